@@ -1,0 +1,20 @@
+# Compiler flags every target of the project shares.
+add_compile_options(-Wall -Wextra)
+if(QUILLON_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(WIN32)
+  # Plain 8-bit API calls unless a unit asks for the wide ones by name;
+  # static linking so the programs need no MinGW DLLs next to them.
+  add_compile_definitions(NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  add_link_options(-static -static-libgcc -static-libstdc++)
+endif()
+
+if(SANITIZE)
+  if(WIN32)
+    message(FATAL_ERROR "SANITIZE is for the native build only")
+  endif()
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

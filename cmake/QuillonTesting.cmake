@@ -1,0 +1,54 @@
+# Tests: GoogleTest built from Debian's source for every toolchain, one CTest entry
+# per test program. Windows programs run under Wine (the toolchain's emulator) in
+# one prefix per build tree, created once by a fixture.
+#
+#   quillon_test(<name> SOURCES <files...> [LIBS <targets...>] [ARGS <args...>])
+
+if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  set(QUILLON_RUN_TESTS OFF)   # built, never run (32-bit Windows)
+else()
+  set(QUILLON_RUN_TESTS ON)
+endif()
+
+option(QUILLON_BUILD_TESTS "Build the test programs" ON)
+
+if(QUILLON_BUILD_TESTS)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  enable_testing()
+endif()
+
+set(QUILLON_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(QUILLON_WINE_ENV "WINEPREFIX=${QUILLON_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+
+if(QUILLON_BUILD_TESTS AND QUILLON_RUN_TESTS AND WIN32)
+  add_test(NAME wine_prefix_setup
+           COMMAND ${CMAKE_COMMAND} -DPREFIX=${QUILLON_WINEPREFIX}
+                   -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
+  set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine)
+  # Leaves no server or service processes behind once the tests are done.
+  add_test(NAME wine_server_stop COMMAND sh -c "/usr/lib/wine/wineserver -k || true")
+  set_tests_properties(wine_server_stop PROPERTIES
+    FIXTURES_CLEANUP wine ENVIRONMENT "${QUILLON_WINE_ENV}")
+endif()
+
+# Marks a test as one that runs a Windows program: it needs the prefix.
+function(quillon_wine_test test)
+  if(WIN32)
+    set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine
+                         ENVIRONMENT "${QUILLON_WINE_ENV}")
+  endif()
+endfunction()
+
+function(quillon_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ARGS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  if(QUILLON_RUN_TESTS)
+    add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+    set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    quillon_wine_test(${name})
+  endif()
+endfunction()
