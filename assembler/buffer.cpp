@@ -1,0 +1,427 @@
+#include "buffer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+
+// ---------------------------------------------------------------- the image
+
+MemoryImage::MemoryImage(std::int32_t size, bool wraps)
+    : bytes_(size > 0 ? size : 0, 0), flags_(size > 0 ? size : 0, 0), wraps_(wraps) {}
+
+std::int64_t MemoryImage::position(std::int64_t address) const {
+  const std::int64_t n = size();
+  if (wraps_ && n > 0) return ((address % n) + n) % n;
+  return address >= 0 && address < n ? address : -1;
+}
+
+void MemoryImage::set_address(std::int64_t address) {
+  address_ = wraps_ && size() > 0 ? position(address) : address;
+}
+
+bool MemoryImage::written(std::int64_t address) const {
+  const std::int64_t p = position(address);
+  return p >= 0 && flags_[p] != 0;
+}
+
+std::uint8_t MemoryImage::byte(std::int64_t address) const {
+  const std::int64_t p = position(address);
+  return p >= 0 ? bytes_[p] : 0;
+}
+
+WriteResult MemoryImage::put_byte(std::uint8_t value) {
+  const std::int64_t p = position(address_);
+  set_address(address_ + 1);
+  if (p < 0) return WriteResult::outside;
+  if (flags_[p]) return WriteResult::overlap;
+  bytes_[p] = value;
+  flags_[p] = 1;
+  return WriteResult::stored;
+}
+
+// Outside wins over overlap: it is the error the user has to see first.
+static WriteResult worse(WriteResult a, WriteResult b) {
+  if (a == WriteResult::outside || b == WriteResult::outside) return WriteResult::outside;
+  if (a == WriteResult::overlap || b == WriteResult::overlap) return WriteResult::overlap;
+  return WriteResult::stored;
+}
+
+WriteResult MemoryImage::put_word(std::uint16_t value) {
+  const WriteResult high = put_byte(static_cast<std::uint8_t>(value >> 8));
+  if (high == WriteResult::stored) return put_byte(static_cast<std::uint8_t>(value));
+  // The low byte is kept back, but the caller's counter still moves past it.
+  const WriteResult low = position(address_) < 0 ? WriteResult::outside : WriteResult::overlap;
+  set_address(address_ + 1);
+  return worse(high, low);
+}
+
+WriteResult MemoryImage::put_string(std::string_view text) {
+  WriteResult result = WriteResult::stored;
+  for (char c : text) result = worse(result, put_byte(static_cast<std::uint8_t>(c)));
+  return result;
+}
+
+std::int32_t MemoryImage::last_written() const {
+  for (std::int32_t p = size() - 1; p >= 0; --p)
+    if (flags_[p]) return p;
+  return -1;
+}
+
+std::int32_t MemoryImage::written_count() const {
+  std::int32_t n = 0;
+  for (std::uint8_t f : flags_) n += f;
+  return n;
+}
+
+// ---------------------------------------------------------------- process-wide images
+
+static MemoryImage the_code_image;
+static MemoryImage the_fdata_image;
+
+MemoryImage& code_image() { return the_code_image; }
+MemoryImage& fdata_image() { return the_fdata_image; }
+
+void init_buffers(std::int32_t code_size, std::int32_t fdata_size) {
+  the_code_image = MemoryImage(code_size, false);
+  the_fdata_image = MemoryImage(fdata_size > 0 ? fdata_size : 8, true);
+}
+
+void free_buffers() {
+  the_code_image = MemoryImage();
+  the_fdata_image = MemoryImage();
+}
+
+void set_addr(std::int64_t address) { the_code_image.set_address(address); }
+void set_daddr(std::int64_t address) { the_fdata_image.set_address(address); }
+WriteResult set_byte(std::uint8_t value) { return the_code_image.put_byte(value); }
+WriteResult set_word(std::uint16_t value) { return the_code_image.put_word(value); }
+WriteResult set_string(std::string_view text) { return the_code_image.put_string(text); }
+WriteResult set_dbyte(std::uint8_t value) { return the_fdata_image.put_byte(value); }
+WriteResult set_dword(std::uint16_t value) { return the_fdata_image.put_word(value); }
+WriteResult set_dstring(std::string_view text) { return the_fdata_image.put_string(text); }
+std::uint8_t get_byte(std::int64_t position) { return the_code_image.byte(position); }
+std::uint8_t get_dbyte(std::int64_t address) { return the_fdata_image.byte(address); }
+
+// ---------------------------------------------------------------- walks and records
+
+namespace {
+
+// One pass over an image: position (start + k) modulo the size goes to output
+// address base + k, for k from 0 to size - 1.
+struct Walk {
+  const MemoryImage* image;
+  std::int64_t start;
+  std::int64_t base;
+
+  std::int64_t position(std::int64_t k) const {
+    return image->size() > 0 ? (start + k) % image->size() : start + k;
+  }
+  bool written(std::int64_t k) const { return image->written(position(k)); }
+  std::uint8_t byte(std::int64_t k) const { return image->byte(position(k)); }
+};
+
+struct Record {
+  std::int64_t address;
+  std::uint8_t count;
+  std::uint8_t bytes[16];
+};
+
+// Runs of up to 16 written bytes, each starting wherever a written run starts.
+std::vector<Record> records_of(const Walk& walk) {
+  std::vector<Record> records;
+  const std::int64_t size = walk.image->size();
+  std::int64_t k = 0;
+  while (k < size) {
+    if (!walk.written(k)) {
+      ++k;
+      continue;
+    }
+    Record r{walk.base + k, 0, {}};
+    while (r.count < 16 && k < size && walk.written(k)) r.bytes[r.count++] = walk.byte(k++);
+    records.push_back(r);
+  }
+  return records;
+}
+
+// The walks an object file of the given kind holds, in file order.
+std::vector<Walk> walks_of(const MemoryImage& code, const MemoryImage& fdata, ImageKind kind,
+                           Placement placement) {
+  const Walk code_walk{&code, 0, 0};
+  const Walk fdata_walk{&fdata, fdata.size() > 0 ? fdata.position(placement.start) : 0, placement.offset};
+  switch (kind) {
+    case ImageKind::code: return {code_walk};
+    case ImageKind::fdata: return {fdata_walk};
+    case ImageKind::unified: return {code_walk, fdata_walk};
+  }
+  return {};
+}
+
+// Unified files that reach past 64K: the first test decides the leading HEX
+// record and wide S-records, the second (looser on the offset) the S8 end.
+bool unified_reaches_past_64k(const MemoryImage& code, const MemoryImage& fdata, Placement placement) {
+  return std::int64_t{code.size()} + fdata.size() > 0x10000 || placement.offset + fdata.size() > 0xFFFF;
+}
+
+std::string hex2(unsigned value) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%02X", value & 0xFFu);
+  return text;
+}
+
+const char* const line_end = "\r\n";
+
+// ---------------------------------------------------------------- Intel HEX
+
+void hex_line(std::ostream& out, std::uint8_t type, std::uint16_t address, const std::uint8_t* bytes,
+              std::uint8_t count) {
+  char head[16];
+  std::snprintf(head, sizeof head, ":%02X%04X%02X", count, address, type);
+  out << head;
+  unsigned sum = count + (address >> 8) + (address & 0xFF) + type;
+  for (std::uint8_t i = 0; i < count; ++i) {
+    out << hex2(bytes[i]);
+    sum += bytes[i];
+  }
+  out << hex2(0x100 - (sum & 0xFF)) << line_end;
+}
+
+void hex_walk(std::ostream& out, const Walk& walk) {
+  std::uint32_t upper = 0;
+  for (const Record& r : records_of(walk)) {
+    const auto address = static_cast<std::uint32_t>(r.address);
+    if ((address >> 16) != upper) {
+      upper = address >> 16;
+      const std::uint8_t linear[2] = {static_cast<std::uint8_t>(upper >> 8), static_cast<std::uint8_t>(upper)};
+      hex_line(out, 4, 0, linear, 2);
+    }
+    hex_line(out, 0, static_cast<std::uint16_t>(address), r.bytes, r.count);
+  }
+}
+
+// ---------------------------------------------------------------- Motorola S-records
+
+void srec_line(std::ostream& out, char type, std::int64_t address, int address_bytes,
+               const std::uint8_t* bytes, std::uint8_t count) {
+  const unsigned length = address_bytes + count + 1;
+  out << 'S' << type << hex2(length);
+  unsigned sum = length;
+  for (int shift = 8 * (address_bytes - 1); shift >= 0; shift -= 8) {
+    const unsigned b = static_cast<unsigned>(address >> shift) & 0xFF;
+    out << hex2(b);
+    sum += b;
+  }
+  for (std::uint8_t i = 0; i < count; ++i) {
+    out << hex2(bytes[i]);
+    sum += bytes[i];
+  }
+  out << hex2(~sum) << line_end;
+}
+
+struct SrecWalk {
+  std::vector<Record> records;
+  bool wide;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- stream writers
+
+void write_hex(std::ostream& out, const MemoryImage& code, const MemoryImage& fdata, ImageKind kind,
+               Placement placement) {
+  if (kind == ImageKind::unified && unified_reaches_past_64k(code, fdata, placement))
+    out << ":020000040000FA" << line_end;
+  for (const Walk& walk : walks_of(code, fdata, kind, placement)) hex_walk(out, walk);
+  out << ":00000001FF" << line_end;
+}
+
+bool write_srec(std::ostream& out, const MemoryImage& code, const MemoryImage& fdata, ImageKind kind,
+                Placement placement) {
+  const bool unified_wide = kind == ImageKind::unified && unified_reaches_past_64k(code, fdata, placement);
+  std::vector<SrecWalk> walks;
+  std::size_t count = 0;
+  for (const Walk& walk : walks_of(code, fdata, kind, placement)) {
+    SrecWalk w{records_of(walk), walk.image->size() > 0x10000 || walk.base > 0xFFFF || unified_wide};
+    for (const Record& r : w.records) {
+      if (r.address > 0xFFFFFF) return false;
+      // A 16-bit record cannot carry a higher address: such a walk takes 24-bit records.
+      if (r.address > 0xFFFF) w.wide = true;
+    }
+    count += w.records.size();
+    walks.push_back(std::move(w));
+  }
+
+  out << "S0030000FC" << line_end;
+  for (const SrecWalk& w : walks)
+    for (const Record& r : w.records) srec_line(out, w.wide ? '2' : '1', r.address, w.wide ? 3 : 2, r.bytes, r.count);
+  // Counts beyond 16 bits take the 24-bit count record.
+  if (count > 0xFFFF)
+    srec_line(out, '6', static_cast<std::int64_t>(count), 3, nullptr, 0);
+  else
+    srec_line(out, '5', static_cast<std::int64_t>(count), 2, nullptr, 0);
+
+  bool s8 = false;
+  switch (kind) {
+    case ImageKind::code: s8 = code.size() > 0x10000; break;
+    case ImageKind::fdata: s8 = fdata.size() > 0x10000 || placement.offset > 0xFFFF; break;
+    case ImageKind::unified: s8 = std::int64_t{code.size()} + fdata.size() > 0x10000 || placement.offset > 0xFFFF; break;
+  }
+  out << (s8 ? "S804000000FB" : "S9030000FC") << line_end;
+  return true;
+}
+
+namespace {
+
+void put_fill(std::ostream& out, std::int64_t count, std::uint8_t fill) {
+  char chunk[4096];
+  std::memset(chunk, fill, sizeof chunk);
+  while (count > 0) {
+    const std::int64_t n = count < std::int64_t{sizeof chunk} ? count : std::int64_t{sizeof chunk};
+    out.write(chunk, static_cast<std::streamsize>(n));
+    count -= n;
+  }
+}
+
+// The walk from its first position through its last written one (at least one byte);
+// returns the number of bytes written.
+std::int64_t bin_walk(std::ostream& out, const Walk& walk, std::uint8_t fill) {
+  std::int64_t last = 0;
+  for (std::int64_t k = walk.image->size() - 1; k > 0; --k)
+    if (walk.written(k)) {
+      last = k;
+      break;
+    }
+  for (std::int64_t k = 0; k <= last; ++k) out.put(static_cast<char>(walk.written(k) ? walk.byte(k) : fill));
+  return last + 1;
+}
+
+}  // namespace
+
+void write_bin(std::ostream& out, const MemoryImage& code, const MemoryImage& fdata, ImageKind kind,
+               Placement placement, std::uint8_t fill) {
+  const std::vector<Walk> walks = walks_of(code, fdata, kind, placement);
+  std::int64_t length = 0;
+  if (kind != ImageKind::fdata) length = bin_walk(out, walks.front(), fill);
+  if (kind == ImageKind::code) return;
+  put_fill(out, placement.offset - length, fill);
+  bin_walk(out, walks.back(), fill);
+}
+
+void write_mem(std::ostream& out, const MemoryImage& code, const MemoryImage& fdata, ImageKind kind,
+               Placement placement, MemStyle style) {
+  for (const Walk& walk : walks_of(code, fdata, kind, placement)) {
+    const char* format = "%04X";
+    if (style == MemStyle::memh) format = walk.image->size() > 0x10000 || walk.base > 0xFFFF ? "@%06X" : "@%04X";
+    for (const Record& r : records_of(walk)) {
+      char address[24];
+      std::snprintf(address, sizeof address, format, static_cast<unsigned>(r.address));
+      out << address;
+      for (std::uint8_t i = 0; i < r.count; ++i) out << ' ' << hex2(r.bytes[i]);
+      out << line_end;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- file writers
+
+namespace {
+
+// Opens the file, lets the writer fill it and reports failures: the open
+// failure on `complaints`, a failed write removes what was half written.
+template <class Writer>
+void write_file(const std::string& name, std::FILE* complaints, Writer writer) {
+  errno = 0;
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    std::fprintf(stderr, "I/O ERROR: %s\n", std::strerror(errno));
+    std::fprintf(complaints, "ERROR: Could not open %s for writing!\n", name.c_str());
+    return;
+  }
+  const bool complete = writer(out);
+  out.close();
+  if (!complete) {
+    std::fprintf(complaints, "ERROR: Addresses beyond 24 bits, %s not written!\n", name.c_str());
+    std::remove(name.c_str());
+  } else if (!out) {
+    std::fprintf(stderr, "I/O ERROR: %s\n", std::strerror(errno));
+    std::fprintf(complaints, "ERROR: Could not write %s!\n", name.c_str());
+    std::remove(name.c_str());
+  }
+}
+
+}  // namespace
+
+void dump_hex(const std::string& name, ImageKind kind, Placement placement) {
+  write_file(name, stderr, [&](std::ostream& out) {
+    write_hex(out, the_code_image, the_fdata_image, kind, placement);
+    return true;
+  });
+}
+
+void dump_srec(const std::string& name, ImageKind kind, Placement placement) {
+  write_file(name, stdout, [&](std::ostream& out) {
+    return write_srec(out, the_code_image, the_fdata_image, kind, placement);
+  });
+}
+
+void dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill) {
+  write_file(name, stdout, [&](std::ostream& out) {
+    write_bin(out, the_code_image, the_fdata_image, kind, placement, fill);
+    return true;
+  });
+}
+
+void dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style) {
+  write_file(name, stdout, [&](std::ostream& out) {
+    write_mem(out, the_code_image, the_fdata_image, kind, placement, style);
+    return true;
+  });
+}
+
+// ---------------------------------------------------------------- object files of a run
+
+std::string object_extension(std::uint8_t file_type) {
+  static const char* const extensions[] = {".omf", ".mem", ".hex", ".srec", ".bin", ".mem"};
+  return file_type < std::size(extensions) ? extensions[file_type] : "";
+}
+
+std::string data_file_name(const std::string& base, std::uint8_t file_type) {
+  return base + ".dat" + object_extension(file_type);
+}
+
+Placement fdata_placement(const PlacementSettings& s) {
+  const bool code_sized = s.unified && !s.mapfseg_set;
+  Placement p;
+  if (!s.fdata_at_eram || s.fseg_physical || s.fseg_start != 0) {
+    if (s.fdata_at_eram && !s.fseg_physical && s.fseg_start != s.dev_eram_size)
+      std::printf("WARNING: Wrong start to FSEG for this device\n");
+    p.start = s.fseg_start;
+    p.offset = code_sized ? s.dev_code_size : s.fseg_offset;
+  } else {
+    p.start = s.dev_eram_size;
+    p.offset = code_sized ? std::int64_t{s.dev_code_size} + p.start : p.start + s.fseg_offset;
+  }
+  if (s.unified && p.offset < s.dev_code_size) std::printf("WARNING: Unified FSEG may overlap CSEG space.\n");
+  return p;
+}
+
+void write_object_files(const ObjectRequest& r) {
+  auto write = [&](const std::string& name, ImageKind kind, Placement placement) {
+    switch (r.file_type) {
+      case file_type_intel: dump_hex(name, kind, placement); break;
+      case file_type_motorola: dump_srec(name, kind, placement); break;
+      case file_type_binary: dump_bin(name, kind, placement, 0xFF); break;
+      case file_type_generic: dump_mem(name, kind, placement, MemStyle::generic); break;
+      case file_type_memh: dump_mem(name, kind, placement, MemStyle::memh); break;
+      default: break;  // OMF-51 has its own writer
+    }
+  };
+  if (r.unified) {
+    write(r.object_name, ImageKind::unified, r.placement);
+    return;
+  }
+  write(r.object_name, ImageKind::code, Placement{});
+  if (r.data_file) write(r.data_name, ImageKind::fdata, r.placement);
+}

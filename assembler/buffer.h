@@ -1,0 +1,146 @@
+// Memory images filled in pass 2 and the object-file writers that dump them.
+//
+// Two process-wide images exist: the code image (CSEG) and the flash-data image
+// (FSEG). Every byte remembers whether it was written, so a position is never
+// written twice and the writers can tell code from gaps. The code image's address
+// is a plain position; the flash-data image takes every address modulo its size.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a write into an image did. `outside` means the position lies before the
+// image or past its end: nothing was stored and the caller reports the source
+// error (outside_code_message); `overlap` means the position was written before
+// and keeps its first value.
+enum class WriteResult { stored, overlap, outside };
+
+inline constexpr const char* outside_code_message = "Address outside code memory";
+
+class MemoryImage {
+ public:
+  // A wrapping image takes every address modulo its size (the flash-data image).
+  MemoryImage(std::int32_t size = 0, bool wraps = false);
+
+  std::int32_t size() const { return static_cast<std::int32_t>(bytes_.size()); }
+  std::int64_t address() const { return address_; }
+  void set_address(std::int64_t address);
+
+  // Each write advances the address by the number of positions it covers,
+  // whatever the outcome.
+  WriteResult put_byte(std::uint8_t value);
+  // High byte first; the low byte is stored only when the high byte was.
+  WriteResult put_word(std::uint16_t value);
+  WriteResult put_string(std::string_view text);
+
+  // Position in the image for an address, or -1 when the address lies outside.
+  std::int64_t position(std::int64_t address) const;
+  bool written(std::int64_t address) const;
+  std::uint8_t byte(std::int64_t address) const;  // 0 outside the image
+
+  // The last written position, or -1 when nothing is written.
+  std::int32_t last_written() const;
+  std::int32_t written_count() const;
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::vector<std::uint8_t> flags_;  // 1 written, 0 not
+  std::int64_t address_ = 0;
+  bool wraps_ = false;
+};
+
+// The process-wide images, valid from init_buffers until free_buffers. Before
+// the first init_buffers (pass 1) both are empty and refuse every write.
+MemoryImage& code_image();
+MemoryImage& fdata_image();
+
+void init_buffers(std::int32_t code_size, std::int32_t fdata_size);
+void free_buffers();
+
+void set_addr(std::int64_t address);
+void set_daddr(std::int64_t address);
+WriteResult set_byte(std::uint8_t value);
+WriteResult set_word(std::uint16_t value);
+WriteResult set_string(std::string_view text);
+WriteResult set_dbyte(std::uint8_t value);
+WriteResult set_dword(std::uint16_t value);
+WriteResult set_dstring(std::string_view text);
+std::uint8_t get_byte(std::int64_t position);
+std::uint8_t get_dbyte(std::int64_t address);
+
+// Which images an object file holds.
+enum class ImageKind { code = 0, fdata = 1, unified = 2 };
+
+// Where flash data lands in the output: the run of image positions that begins
+// at `start` (modulo the size) goes to output address `offset` onwards.
+struct Placement {
+  std::int64_t offset = 0;
+  std::int64_t start = 0;
+};
+
+enum class MemStyle { generic = 0, memh = 1 };
+
+// Stream writers: the file content, byte for byte (lines end in CR LF).
+void write_hex(std::ostream& out, const MemoryImage& code, const MemoryImage& fdata, ImageKind kind,
+               Placement placement);
+// False when an address does not fit the widest record (24 bits): nothing is written.
+bool write_srec(std::ostream& out, const MemoryImage& code, const MemoryImage& fdata, ImageKind kind,
+                Placement placement);
+void write_bin(std::ostream& out, const MemoryImage& code, const MemoryImage& fdata, ImageKind kind,
+               Placement placement, std::uint8_t fill);
+void write_mem(std::ostream& out, const MemoryImage& code, const MemoryImage& fdata, ImageKind kind,
+               Placement placement, MemStyle style);
+
+// File writers over the process-wide images. A file that cannot be written is
+// reported and left absent; assembly goes on and the exit status stays.
+void dump_hex(const std::string& name, ImageKind kind, Placement placement);
+void dump_srec(const std::string& name, ImageKind kind, Placement placement);
+void dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill);
+void dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style);
+
+// Object-file formats, as the settings' file-type byte holds them.
+enum : std::uint8_t {
+  file_type_omf51 = 0,
+  file_type_generic = 1,
+  file_type_intel = 2,
+  file_type_motorola = 3,
+  file_type_binary = 4,
+  file_type_memh = 5,
+};
+
+// ".omf", ".mem", ".hex", ".srec" or ".bin"; empty for an unknown type.
+std::string object_extension(std::uint8_t file_type);
+// The flash-data file beside the object file: base + ".dat" + the extension.
+std::string data_file_name(const std::string& base, std::uint8_t file_type);
+
+// What decides where flash data lands in the object files.
+struct PlacementSettings {
+  bool unified = false;
+  bool mapfseg_set = false;      // bit 0 of the tri-state
+  bool fseg_physical = false;    // bit 0 of the tri-state
+  bool fdata_at_eram = false;    // the device maps flash data at its ERAM size
+  std::int32_t fseg_offset = 0;
+  std::int32_t fseg_start = 0;
+  std::int32_t dev_code_size = 0;
+  std::int32_t dev_eram_size = 0;
+};
+
+// Start and offset of the flash data; prints the placement warnings on standard output.
+Placement fdata_placement(const PlacementSettings& settings);
+
+struct ObjectRequest {
+  std::uint8_t file_type = file_type_intel;
+  bool unified = false;
+  bool data_file = false;  // a separate flash-data file is wanted and pass 2 counted flash-data bytes
+  std::string object_name;
+  std::string data_name;
+  Placement placement;
+};
+
+// The end of assembly: the object file (code, or code and flash data when
+// unified) and the flash-data file, in the requested format. OMF-51 writes
+// nothing here.
+void write_object_files(const ObjectRequest& request);
