@@ -326,12 +326,8 @@ void write_mem(std::ostream& out, const MemoryImage& code, const MemoryImage& fd
 
 // ---------------------------------------------------------------- file writers
 
-namespace {
-
-// Opens the file, lets the writer fill it and reports failures: the open
-// failure on `complaints`, a failed write removes what was half written.
-template <class Writer>
-void write_file(const std::string& name, std::FILE* complaints, Writer writer) {
+void write_file(const std::string& name, std::FILE* complaints,
+                const std::function<std::string(std::ostream&)>& writer) {
   errno = 0;
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   if (!out) {
@@ -339,10 +335,10 @@ void write_file(const std::string& name, std::FILE* complaints, Writer writer) {
     std::fprintf(complaints, "ERROR: Could not open %s for writing!\n", name.c_str());
     return;
   }
-  const bool complete = writer(out);
+  const std::string refusal = writer(out);
   out.close();
-  if (!complete) {
-    std::fprintf(complaints, "ERROR: Addresses beyond 24 bits, %s not written!\n", name.c_str());
+  if (!refusal.empty()) {
+    std::fprintf(complaints, "ERROR: %s, %s not written!\n", refusal.c_str(), name.c_str());
     std::remove(name.c_str());
   } else if (!out) {
     std::fprintf(stderr, "I/O ERROR: %s\n", std::strerror(errno));
@@ -351,32 +347,31 @@ void write_file(const std::string& name, std::FILE* complaints, Writer writer) {
   }
 }
 
-}  // namespace
-
 void dump_hex(const std::string& name, ImageKind kind, Placement placement) {
   write_file(name, stderr, [&](std::ostream& out) {
     write_hex(out, the_code_image, the_fdata_image, kind, placement);
-    return true;
+    return std::string();
   });
 }
 
 void dump_srec(const std::string& name, ImageKind kind, Placement placement) {
   write_file(name, stdout, [&](std::ostream& out) {
-    return write_srec(out, the_code_image, the_fdata_image, kind, placement);
+    const bool fits = write_srec(out, the_code_image, the_fdata_image, kind, placement);
+    return std::string(fits ? "" : "Addresses beyond 24 bits");
   });
 }
 
 void dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill) {
   write_file(name, stdout, [&](std::ostream& out) {
     write_bin(out, the_code_image, the_fdata_image, kind, placement, fill);
-    return true;
+    return std::string();
   });
 }
 
 void dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style) {
   write_file(name, stdout, [&](std::ostream& out) {
     write_mem(out, the_code_image, the_fdata_image, kind, placement, style);
-    return true;
+    return std::string();
   });
 }
 

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -93,6 +95,13 @@ void write_bin(std::ostream& out, const MemoryImage& code, const MemoryImage& fd
                Placement placement, std::uint8_t fill);
 void write_mem(std::ostream& out, const MemoryImage& code, const MemoryImage& fdata, ImageKind kind,
                Placement placement, MemStyle style);
+
+// Opens `name` for binary writing and lets `writer` fill it. An open failure is
+// reported ("I/O ERROR" on standard error, the rest on `complaints`) and writes
+// nothing; a writer's refusal (a non-empty text) or a failed write is reported
+// and removes the half-written file.
+void write_file(const std::string& name, std::FILE* complaints,
+                const std::function<std::string(std::ostream&)>& writer);
 
 // File writers over the process-wide images. A file that cannot be written is
 // reported and left absent; assembly goes on and the exit status stays.
