@@ -1,0 +1,369 @@
+#include "IntelHex.h"
+
+#include "ProgState.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+HexUi SilentUi;
+HexUi* CurrentUi = &SilentUi;
+
+// --- reading ---------------------------------------------------------------
+
+constexpr std::array<std::int8_t, 256> MakeHexDigitTable()
+{
+  std::array<std::int8_t, 256> table{};
+  table.fill(-1);
+  for (int c = '0'; c <= '9'; ++c) table[c] = static_cast<std::int8_t>(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c) table[c] = static_cast<std::int8_t>(c - 'A' + 10);
+  for (int c = 'a'; c <= 'f'; ++c) table[c] = static_cast<std::int8_t>(c - 'a' + 10);
+  return table;
+}
+constexpr auto HexDigitValue = MakeHexDigitTable();
+
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string_view Trim(std::string_view s)
+{
+  while (!s.empty() && IsBlankOrControl(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlankOrControl(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Lines end at CR, LF or CR LF; a break at the very end adds no empty line.
+class LineReader {
+public:
+  explicit LineReader(std::string_view text) : rest_(text) {}
+  bool Next(std::string_view& line)
+  {
+    if (rest_.empty()) return false;
+    const auto end = rest_.find_first_of("\r\n");
+    line = rest_.substr(0, end);
+    if (end == std::string_view::npos) {
+      rest_ = {};
+    } else {
+      const bool crlf = rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n';
+      rest_.remove_prefix(end + (crlf ? 2 : 1));
+    }
+    return true;
+  }
+
+private:
+  std::string_view rest_;
+};
+
+int CountLines(std::string_view text)
+{
+  LineReader reader(text);
+  std::string_view line;
+  int count = 0;
+  while (reader.Next(line)) ++count;
+  return count;
+}
+
+enum RecordType : std::uint8_t {
+  RecData = 0x00,
+  RecExtendedLinearAddress = 0x04,
+};
+
+// One record: count, address high and low, type, data, checksum.
+struct Record {
+  std::array<std::uint8_t, 260> Bytes;
+  std::uint8_t Count() const { return Bytes[0]; }
+  std::uint16_t Address() const { return static_cast<std::uint16_t>(Bytes[1] << 8 | Bytes[2]); }
+  std::uint8_t Type() const { return Bytes[3]; }
+  const std::uint8_t* Data() const { return &Bytes[4]; }
+};
+
+// Checks the line's form and decodes it; the reason on failure, else nullptr.
+const char* DecodeRecord(std::string_view line, Record& record)
+{
+  if (line.size() <= 10 || line.front() != ':') return HexNoColon;
+  const auto digits = line.substr(1);
+  if (std::any_of(digits.begin(), digits.end(),
+                  [](char c) { return HexDigitValue[static_cast<unsigned char>(c)] < 0; }))
+    return HexBadDigit;
+  auto byteAt = [&](std::size_t i) {
+    return static_cast<std::uint8_t>(HexDigitValue[static_cast<unsigned char>(digits[2 * i])] << 4 |
+                                     HexDigitValue[static_cast<unsigned char>(digits[2 * i + 1])]);
+  };
+  const std::size_t count = byteAt(0);
+  if (line.size() != 2 * count + 11) return HexBadLength;
+  const std::size_t total = count + 5;
+  std::uint8_t sum = 0;
+  for (std::size_t i = 0; i < total; ++i) {
+    record.Bytes[i] = byteAt(i);
+    sum = static_cast<std::uint8_t>(sum + record.Bytes[i]);
+  }
+  if (sum != 0) return HexBadChecksum;
+  return nullptr;
+}
+
+// Where data records go. Addresses are linear: the extended address times 65536
+// plus the record's offset plus the byte's index, so a record may run on across a
+// 64 KiB boundary. Records that end beyond the image are dropped quietly (for the
+// DATA image that is every record behind a non-zero extended address).
+class ImageTarget {
+public:
+  explicit ImageTarget(std::span<std::uint8_t> image) : image_(image) {}
+
+  const char* Apply(const Record& record)
+  {
+    switch (record.Type()) {
+    case RecData: return StoreData(record);
+    case RecExtendedLinearAddress: return SetExtendedAddress(record);
+    default: return nullptr;  // end of file, segment and start records change nothing
+    }
+  }
+
+private:
+  const char* StoreData(const Record& record)
+  {
+    const std::uint32_t count = record.Count();
+    if (count == 0) return nullptr;
+    const std::uint64_t start = base_ + record.Address();
+    const std::uint64_t last = start + count - 1;
+    if (last > 0xFFFFFFFF) return HexAddressWraps;
+    if (last < image_.size())
+      std::copy_n(record.Data(), count, image_.begin() + static_cast<std::ptrdiff_t>(start));
+    return nullptr;
+  }
+
+  const char* SetExtendedAddress(const Record& record)
+  {
+    if (record.Count() < 2) return HexBadLength;  // its address would lie past the line's end
+    base_ = std::uint64_t{record.Data()[0]} << 24 | std::uint64_t{record.Data()[1]} << 16;
+    return nullptr;
+  }
+
+  std::span<std::uint8_t> image_;
+  std::uint64_t base_ = 0;
+};
+
+bool FileExists(const std::string& name)
+{
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0;
+}
+
+std::string SystemErrorText(int error) { return std::strerror(error); }
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string ReadWholeFile(const std::string& name)
+{
+  FilePtr file(std::fopen(name.c_str(), "rb"));
+  if (!file) throw EHexFileError("Cannot open file \"" + name + "\". " + SystemErrorText(errno));
+  std::string text;
+  std::array<char, 65536> chunk;
+  std::size_t got;
+  while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) text.append(chunk.data(), got);
+  if (std::ferror(file.get()))
+    throw EHexFileError("Cannot read file \"" + name + "\". " + SystemErrorText(errno));
+  return text;
+}
+
+bool LoadHex(const std::string& fileName, HexImageKind kind, std::span<std::uint8_t> image)
+{
+  std::vector<std::uint8_t> copy(image.size(), 0xFF);
+  if (!ClearBuffersOnLoad) std::copy(image.begin(), image.end(), copy.begin());
+  HexParseResult result;
+  if (!FileExists(fileName)) {
+    result = {false, 0, HexFileNotFound};
+  } else {
+    result = ParseHex(ReadWholeFile(fileName), kind, copy);
+  }
+  if (!result.Ok) {
+    CurrentUi->ShowError(HexErrorMessage(result));
+    return false;
+  }
+  std::copy(copy.begin(), copy.end(), image.begin());
+  return true;
+}
+
+// --- writing ---------------------------------------------------------------
+
+class HexTextWriter {
+public:
+  explicit HexTextWriter(std::size_t records) { text_.reserve(records * 45 + 64); }
+
+  void Record(std::uint8_t type, std::uint16_t address, std::span<const std::uint8_t> data)
+  {
+    std::uint8_t sum = 0;
+    text_ += ':';
+    auto put = [&](std::uint8_t b) {
+      static constexpr char digits[] = "0123456789ABCDEF";
+      text_ += digits[b >> 4];
+      text_ += digits[b & 15];
+      sum = static_cast<std::uint8_t>(sum + b);
+    };
+    put(static_cast<std::uint8_t>(data.size()));
+    put(static_cast<std::uint8_t>(address >> 8));
+    put(static_cast<std::uint8_t>(address));
+    put(type);
+    for (auto b : data) put(b);
+    put(static_cast<std::uint8_t>(-sum));
+    text_ += "\r\n";
+  }
+
+  std::string Take() { return std::move(text_); }
+
+private:
+  std::string text_;
+};
+
+constexpr std::size_t BytesPerRecord = 16;
+constexpr std::uint8_t RecEndOfFile = 0x01;
+constexpr std::uint8_t RecExtendedSegmentAddress = 0x02;
+
+void WriteDataRecords(HexTextWriter& writer, std::span<const std::uint8_t> image, bool linearAddresses)
+{
+  std::uint32_t lastUpper = 0;
+  for (std::size_t k = 0; k < image.size() / BytesPerRecord; ++k) {
+    const auto address = static_cast<std::uint32_t>(k * BytesPerRecord);
+    const std::uint32_t upper = address >> 16;
+    if (linearAddresses && (k == 0 || upper != lastUpper)) {
+      const std::array<std::uint8_t, 2> base{static_cast<std::uint8_t>(upper >> 8), static_cast<std::uint8_t>(upper)};
+      writer.Record(RecExtendedLinearAddress, 0, base);
+      lastUpper = upper;
+    }
+    writer.Record(RecData, static_cast<std::uint16_t>(address), image.subspan(k * BytesPerRecord, BytesPerRecord));
+  }
+  writer.Record(RecEndOfFile, 0, {});
+}
+
+std::string UnusedTempName(const std::string& target)
+{
+  for (unsigned n = 0;; ++n) {
+    auto name = target + ".~" + std::to_string(n) + ".tmp";
+    if (!FileExists(name)) return name;
+  }
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to)
+{
+#ifdef _WIN32
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+  return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
+bool SaveHexText(const std::string& fileName, const std::string& text)
+{
+  const auto temp = UnusedTempName(fileName);
+  FilePtr file(std::fopen(temp.c_str(), "wb"));
+  if (!file) {
+    const int error = errno;
+    if (FileExists(fileName)) {
+      CurrentUi->ShowError(HexCannotRewrite);
+      return false;
+    }
+    throw EHexFileError("Cannot create file \"" + fileName + "\". " + SystemErrorText(error));
+  }
+  const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+  const int error = errno;
+  const bool closed = std::fclose(file.release()) == 0;
+  if (!written || !closed) {
+    std::remove(temp.c_str());
+    throw EHexFileError("Cannot write file \"" + fileName + "\". " + SystemErrorText(error));
+  }
+  if (!ReplaceFile(temp, fileName)) {
+    std::remove(temp.c_str());
+    CurrentUi->ShowError(HexCannotRewrite);
+    return false;
+  }
+  return true;
+}
+
+template <std::size_t N>
+std::span<const std::uint8_t> Prefix(const std::array<std::uint8_t, N>& image, std::uint32_t size)
+{
+  return std::span<const std::uint8_t>(image).first(std::min<std::size_t>(size, N));
+}
+
+}  // namespace
+
+HexUi* SetHexUi(HexUi* Ui)
+{
+  auto* previous = CurrentUi == &SilentUi ? nullptr : CurrentUi;
+  CurrentUi = Ui ? Ui : &SilentUi;
+  return previous;
+}
+
+HexParseResult ParseHex(std::string_view Text, HexImageKind Kind, std::span<std::uint8_t> Image)
+{
+  HexUi& ui = *CurrentUi;
+  ui.SetGaugeMax(CountLines(Text) - 1);
+  ui.SetGaugePosition(0);
+  ImageTarget target(Image);
+  LineReader reader(Text);
+  HexParseResult result;
+  Record record;
+  std::string_view raw;
+  for (int number = 1; reader.Next(raw); ++number) {
+    ui.SetGaugePosition(number - 1);
+    if (Kind == HexImageKind::Data) ui.ProcessMessages();
+    const auto line = Trim(raw);
+    if (line.empty() || line.front() == ';') continue;
+    const char* reason = DecodeRecord(line, record);
+    if (!reason) reason = target.Apply(record);
+    if (reason) {
+      result = {false, number, reason};
+      break;
+    }
+  }
+  ui.SetGaugePosition(0);
+  return result;
+}
+
+std::string HexErrorMessage(const HexParseResult& Result)
+{
+  return "Error at line " + std::to_string(Result.Line) + "\r\n" + Result.Reason;
+}
+
+bool LoadCodeHex(const std::string& FileName) { return LoadHex(FileName, HexImageKind::Code, CodeBuffer); }
+
+bool LoadDataHex(const std::string& FileName) { return LoadHex(FileName, HexImageKind::Data, DataBuffer); }
+
+std::string FormatCodeHex(std::span<const std::uint8_t> Image)
+{
+  HexTextWriter writer(Image.size() / BytesPerRecord);
+  WriteDataRecords(writer, Image, true);
+  return writer.Take();
+}
+
+std::string FormatDataHex(std::span<const std::uint8_t> Image)
+{
+  HexTextWriter writer(Image.size() / BytesPerRecord);
+  const std::array<std::uint8_t, 2> segmentZero{0, 0};
+  writer.Record(RecExtendedSegmentAddress, 0, segmentZero);
+  WriteDataRecords(writer, Image, false);
+  return writer.Take();
+}
+
+bool SaveCodeHex(const std::string& FileName, std::uint32_t CodeSize)
+{
+  return SaveHexText(FileName, FormatCodeHex(Prefix(CodeBuffer, CodeSize)));
+}
+
+bool SaveDataHex(const std::string& FileName, std::uint32_t DataSize)
+{
+  return SaveHexText(FileName, FormatDataHex(Prefix(DataBuffer, DataSize)));
+}

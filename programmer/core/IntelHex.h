@@ -1,0 +1,77 @@
+// Intel HEX reader and writer of the CODE and DATA images.
+//
+// A reader parses into a private copy of the image and replaces the shared image
+// only when the whole file was read without error. A writer writes a temporary
+// file beside the target and replaces the target only once that file is complete.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// What the readers and writers show of themselves: the main window's progress
+// gauge, its message pump and the error message box. The default does nothing.
+class HexUi {
+public:
+  virtual ~HexUi() = default;
+  virtual void SetGaugeMax(int) {}
+  virtual void SetGaugePosition(int) {}
+  virtual void ProcessMessages() {}
+  virtual void ShowError(const std::string&) {}
+};
+
+// Installs the front end (nullptr: the silent default); returns the previous one.
+HexUi* SetHexUi(HexUi* Ui);
+
+// A file that exists but cannot be opened, or that cannot be created.
+class EHexFileError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class HexImageKind {
+  Code,
+  Data,  // lets pending window messages run after every line
+};
+
+struct HexParseResult {
+  bool Ok = true;
+  int Line = 0;          // 1-based number of the failing line
+  std::string Reason;    // the reason shown after the line number
+};
+
+// Reasons a load fails with.
+inline constexpr const char* HexFileNotFound = "File not found !";
+inline constexpr const char* HexNoColon = "Line must begin with \":\" character!";
+inline constexpr const char* HexBadLength = "Line too short!";
+inline constexpr const char* HexBadChecksum = "Checksum error!";
+inline constexpr const char* HexBadDigit = "Invalid hexadecimal digit!";
+inline constexpr const char* HexAddressWraps = "Record address wraps past FFFFFFFF!";
+inline constexpr const char* HexCannotRewrite = "Can not rewrite existing file!";
+
+// Parses Intel HEX text into Image (whose size is the image's: 1 MiB for CODE, 64 KiB
+// for DATA), advancing the gauge per line. Stops at the first failing line; the
+// records before it may already be in Image.
+HexParseResult ParseHex(std::string_view Text, HexImageKind Kind, std::span<std::uint8_t> Image);
+
+// "Error at line " + n + "\r\n" + reason.
+std::string HexErrorMessage(const HexParseResult& Result);
+
+// Read FileName into CodeBuffer or DataBuffer; false (after the error box) leaves
+// the image exactly as it was. Throws EHexFileError when the file exists but
+// cannot be read.
+bool LoadCodeHex(const std::string& FileName);
+bool LoadDataHex(const std::string& FileName);
+
+// The Intel HEX text of an image (whole 16-byte records only), lines ending in CR LF.
+std::string FormatCodeHex(std::span<const std::uint8_t> Image);
+std::string FormatDataHex(std::span<const std::uint8_t> Image);
+
+// Write the first CodeSize (DataSize) bytes of CodeBuffer (DataBuffer), the sizes
+// the current chip form reports. False after "Can not rewrite existing file!" when
+// the old file cannot be replaced, which leaves it untouched. Throws EHexFileError
+// when the file cannot be created.
+bool SaveCodeHex(const std::string& FileName, std::uint32_t CodeSize);
+bool SaveDataHex(const std::string& FileName, std::uint32_t DataSize);

@@ -1,0 +1,300 @@
+#include "IntelHex.h"
+#include "ProgState.h"
+#include "hex_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+namespace {
+
+using namespace hextest;
+
+constexpr std::uint8_t Untouched = 0xAA;
+
+// --- parsing: accepted files ---------------------------------------------------
+
+struct LoadCase {
+  const char* Name;
+  HexImageKind Kind;
+  const char* Text;
+  std::map<std::uint32_t, std::vector<std::uint8_t>> Expected;  // address -> bytes
+};
+
+class HexAccepted : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(HexAccepted, StoresExactlyTheRecordsThatFit)
+{
+  const auto& c = GetParam();
+  std::vector<std::uint8_t> image(c.Kind == HexImageKind::Code ? CodeImageSize : DataImageSize, Untouched);
+  const auto result = ParseHex(c.Text, c.Kind, image);
+  ASSERT_TRUE(result.Ok) << HexErrorMessage(result);
+  auto expected = std::vector<std::uint8_t>(image.size(), Untouched);
+  for (const auto& [address, bytes] : c.Expected) std::copy(bytes.begin(), bytes.end(), expected.begin() + address);
+  EXPECT_TRUE(image == expected);
+}
+
+const std::string Rec10 = ":0400100001020304E2\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, HexAccepted,
+    testing::Values(
+        LoadCase{"DataRecord", HexImageKind::Code, ":0400100001020304E2\r\n:00000001FF\r\n", {{0x10, {1, 2, 3, 4}}}},
+        LoadCase{"LowerCase", HexImageKind::Code, ":0400100001020304e2\n:0400200000ab0cde47\n",
+                 {{0x10, {1, 2, 3, 4}}, {0x20, {0x00, 0xAB, 0x0C, 0xDE}}}},
+        LoadCase{"ExtendedCode", HexImageKind::Code, ":020000040001F9\n:0400100001020304E2\n",
+                 {{0x10010, {1, 2, 3, 4}}}},
+        LoadCase{"ExtendedDataDropped", HexImageKind::Data, ":020000040001F9\n:0400100001020304E2\n", {}},
+        LoadCase{"DataExtendedBackToZero", HexImageKind::Data,
+                 ":020000040001F9\n:0400100001020304E2\n:020000040000FA\n:0400100001020304E2\n",
+                 {{0x10, {1, 2, 3, 4}}}},
+        LoadCase{"BeyondImageDropped", HexImageKind::Code, ":020000040100F9\n:0400100001020304E2\n", {}},
+        LoadCase{"HighestBaseDropped", HexImageKind::Code, ":02000004FFFFFC\n:01FFFF0055AC\n", {}},
+        LoadCase{"LastByteOfImage", HexImageKind::Code, ":02000004000FEB\n:01FFFF00AA57\n", {{0xFFFFF, {0xAA}}}},
+        LoadCase{"RunsOnAcross64KiB", HexImageKind::Code, ":04FFFE0001020304F5\n", {{0xFFFE, {1, 2, 3, 4}}}},
+        LoadCase{"RunsOnBeyondTheDataImage", HexImageKind::Data, ":04FFFE0001020304F5\n", {}},
+        LoadCase{"EndsBeyondTheCodeImage", HexImageKind::Code, ":02000004000FEB\n:02FFFF00AA5501\n", {}},
+        LoadCase{"LastDataByte", HexImageKind::Data, ":01FFFF0011F0\n", {{0xFFFF, {0x11}}}},
+        LoadCase{"BlanksCommentsAndEmptyLines", HexImageKind::Code,
+                 "\r\n; a comment\r\n  \t:0400100001020304E2 \t\r\n\r\n", {{0x10, {1, 2, 3, 4}}}},
+        LoadCase{"CarriageReturnsOnly", HexImageKind::Code, ":0400100001020304E2\r:00000001FF\r", {{0x10, {1, 2, 3, 4}}}},
+        LoadCase{"OtherTypesChangeNothing", HexImageKind::Code,
+                 ":020000021000EC\n:0400000300003800C1\n:0400000500000000F7\n:0400100001020304E2\n",
+                 {{0x10, {1, 2, 3, 4}}}},
+        LoadCase{"EmptyDataRecord", HexImageKind::Code, ":00001000F0\n", {}},
+        LoadCase{"EmptyFile", HexImageKind::Code, "", {}},
+        LoadCase{"ReadOnAfterEndRecord", HexImageKind::Code, ":00000001FF\n:0400100001020304E2\n",
+                 {{0x10, {1, 2, 3, 4}}}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// --- parsing: rejected lines ---------------------------------------------------
+
+struct RejectCase {
+  const char* Name;
+  HexImageKind Kind;
+  const char* Text;
+  int Line;
+  const char* Reason;
+};
+
+class HexRejected : public testing::TestWithParam<RejectCase> {};
+
+TEST_P(HexRejected, NamesTheFailingLineAndReason)
+{
+  const auto& c = GetParam();
+  std::vector<std::uint8_t> image(c.Kind == HexImageKind::Code ? CodeImageSize : DataImageSize, Untouched);
+  const auto result = ParseHex(c.Text, c.Kind, image);
+  EXPECT_FALSE(result.Ok);
+  EXPECT_EQ(result.Line, c.Line);
+  EXPECT_EQ(result.Reason, c.Reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, HexRejected,
+    testing::Values(
+        RejectCase{"NoColon", HexImageKind::Code, "0400100001020304E2\n", 1, HexNoColon},
+        RejectCase{"TenCharacters", HexImageKind::Code, ":00000001F\n", 1, HexNoColon},
+        RejectCase{"TooShort", HexImageKind::Code, ":0400100001020304\n", 1, HexBadLength},
+        RejectCase{"TooLong", HexImageKind::Code, ":0400100001020304E2E2\n", 1, HexBadLength},
+        RejectCase{"Checksum", HexImageKind::Code, ":0400100001020304E3\n", 1, HexBadChecksum},
+        RejectCase{"BadDataDigit", HexImageKind::Code, ":04001000010203G4E2\n", 1, HexBadDigit},
+        RejectCase{"BadCountDigit", HexImageKind::Code, ":0x00100001020304E2\n", 1, HexBadDigit},
+        RejectCase{"BadChecksumDigit", HexImageKind::Data, ":0400100001020304EG\n:00000001FF\n", 1, HexBadDigit},
+        RejectCase{"InnerBlank", HexImageKind::Code, ":04001000 1020304E2\n", 1, HexBadDigit},
+        RejectCase{"AddressWraps", HexImageKind::Code, ":02000004FFFFFC\n:02FFFF00AA5501\n", 2, HexAddressWraps},
+        RejectCase{"AddressWrapsInData", HexImageKind::Data, ":02000004FFFFFC\n:00000001FF\n:10FFF80000000000000000000000000000000000F9\n", 3, HexAddressWraps},
+        RejectCase{"ExtendedAddressPastLineEnd", HexImageKind::Code, ":00000004FC\n", 1, HexBadLength},
+        RejectCase{"ExtendedAddressOneByte", HexImageKind::Code, ":0100000401FA\n", 1, HexBadLength},
+        RejectCase{"BrokenAfterEndRecord", HexImageKind::Code,
+                   ":0400100001020304E2\r\n:00000001FF\r\n:00000001FE\r\n", 3, HexBadChecksum},
+        RejectCase{"CountsEveryLine", HexImageKind::Code, "\n; note\n\n:0400100001020304E2\n:bad\n", 5, HexNoColon},
+        RejectCase{"CrLfCountsOnce", HexImageKind::Data, ":0400100001020304E2\r\n\r\nx\r\n", 3, HexNoColon}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(HexProgress, GaugeFollowsTheLinesAndOnlyTheDataReaderPumps)
+{
+  RecordingUi ui;
+  std::vector<std::uint8_t> code(CodeImageSize), data(DataImageSize);
+  const std::string text = ":0400100001020304E2\r\n; note\r\n:00000001FF\r\n";
+  ASSERT_TRUE(ParseHex(text, HexImageKind::Code, code).Ok);
+  EXPECT_EQ(ui.Max, 2);
+  EXPECT_EQ(ui.Positions, (std::vector<int>{0, 0, 1, 2, 0}));
+  EXPECT_EQ(ui.Pumps, 0);
+  ui.Positions.clear();
+  ASSERT_TRUE(ParseHex(text, HexImageKind::Data, data).Ok);
+  EXPECT_EQ(ui.Pumps, 3);
+  // A failing load returns the gauge to 0 as well.
+  ui.Positions.clear();
+  EXPECT_FALSE(ParseHex(":0400100001020304E2\nbad\n:00000001FF\n", HexImageKind::Code, code).Ok);
+  EXPECT_EQ(ui.Positions, (std::vector<int>{0, 0, 1, 0}));
+}
+
+// --- loading files into the shared images -------------------------------------
+
+class HexFiles : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    ResetProgState();
+    CodeBuffer.fill(Untouched);
+    DataBuffer.fill(Untouched);
+  }
+  void TearDown() override { ResetProgState(); }
+
+  TempDir dir;
+  RecordingUi ui;
+};
+
+TEST_F(HexFiles, MissingFileFailsAtLineZero)
+{
+  EXPECT_FALSE(LoadCodeHex(dir.File("NONE.HEX")));
+  EXPECT_EQ(ui.Errors, std::vector<std::string>{"Error at line 0\r\nFile not found !"});
+  EXPECT_TRUE(std::all_of(CodeBuffer.begin(), CodeBuffer.end(), [](auto b) { return b == Untouched; }));
+}
+
+TEST_F(HexFiles, FailureOnLine57LeavesEitherImageExactlyAsItWas)
+{
+  std::mt19937 random(57);
+  for (auto& b : CodeBuffer) b = static_cast<std::uint8_t>(random());
+  for (auto& b : DataBuffer) b = static_cast<std::uint8_t>(random());
+  const auto codeBefore = CodeBuffer;
+  const auto dataBefore = DataBuffer;
+  std::string text;
+  for (int line = 1; line < 57; ++line) text += ":0400100001020304E2\r\n";
+  text += ":0400100001020304E3\r\n:00000001FF\r\n";
+  WriteFile(dir.File("BAD.HEX"), text);
+  for (bool clear : {true, false}) {
+    ClearBuffersOnLoad = clear;
+    EXPECT_FALSE(LoadCodeHex(dir.File("BAD.HEX")));
+    EXPECT_FALSE(LoadDataHex(dir.File("BAD.HEX")));
+  }
+  EXPECT_TRUE(CodeBuffer == codeBefore);
+  EXPECT_TRUE(DataBuffer == dataBefore);
+  EXPECT_EQ(ui.Errors.size(), 4u);
+  EXPECT_EQ(ui.Errors.front(), "Error at line 57\r\nChecksum error!");
+}
+
+TEST_F(HexFiles, ClearBeforeLoadDecidesWhatSurroundsTheFile)
+{
+  WriteFile(dir.File("A.HEX"), Rec10 + ":00000001FF\r\n");
+  ClearBuffersOnLoad = false;
+  ASSERT_TRUE(LoadCodeHex(dir.File("A.HEX")));
+  EXPECT_EQ(CodeBuffer[0x0F], Untouched);
+  EXPECT_EQ(CodeBuffer[0x13], 0x04);
+  ClearBuffersOnLoad = true;
+  ASSERT_TRUE(LoadDataHex(dir.File("A.HEX")));
+  EXPECT_EQ(DataBuffer[0x0F], 0xFF);
+  EXPECT_EQ(DataBuffer[0x10], 0x01);
+  EXPECT_EQ(DataBuffer[0xFFFF], 0xFF);
+  EXPECT_TRUE(ui.Errors.empty());
+}
+
+TEST_F(HexFiles, FileThatCannotBeReadRaises)
+{
+  std::filesystem::create_directory(dir.File("FOLDER.HEX"));
+  EXPECT_THROW(LoadCodeHex(dir.File("FOLDER.HEX")), EHexFileError);
+  EXPECT_TRUE(ui.Errors.empty());
+}
+
+// --- writing ---------------------------------------------------------------------
+
+std::vector<std::string> Lines(const std::string& text)
+{
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (auto end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  EXPECT_EQ(start, text.size()) << "every line ends with CR LF";
+  return lines;
+}
+
+TEST(HexWriter, Code2048BytesIsOneExtendedRecord128DataRecordsAndTheEnd)
+{
+  std::vector<std::uint8_t> image(2048, 0xFF);
+  image[0] = 0x02;
+  image[2047] = 0x5A;
+  const auto lines = Lines(FormatCodeHex(image));
+  ASSERT_EQ(lines.size(), 130u);
+  EXPECT_EQ(lines[0], ":020000040000FA");
+  EXPECT_EQ(lines[1], ":1000000002FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFD");
+  EXPECT_EQ(lines[128], ":1007F000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFF5AAE");
+  EXPECT_EQ(lines[129], ":00000001FF");
+}
+
+TEST(HexWriter, CodeCrossing64KiBStartsANewExtendedRecord)
+{
+  const std::vector<std::uint8_t> image(0x10020, 0x00);
+  const auto lines = Lines(FormatCodeHex(image));
+  ASSERT_EQ(lines.size(), 1u + 4096 + 1 + 2 + 1);
+  EXPECT_EQ(lines[4097], ":020000040001F9");
+  EXPECT_EQ(lines[4098], ":1000000000000000000000000000000000000000F0");
+}
+
+TEST(HexWriter, DataStartsWithSegmentZeroAndHasNoExtendedRecords)
+{
+  EXPECT_EQ(FormatDataHex({}), ":020000020000FC\r\n:00000001FF\r\n");
+  const std::vector<std::uint8_t> image(DataImageSize, 0x11);
+  const auto lines = Lines(FormatDataHex(image));
+  ASSERT_EQ(lines.size(), 4096u + 2);
+  EXPECT_EQ(lines[4096], ":10FFF00011111111111111111111111111111111F1");
+}
+
+TEST(HexWriter, SizesBelowARecordWriteNoDataRecord)
+{
+  const std::vector<std::uint8_t> image(15, 0x00);
+  EXPECT_EQ(FormatCodeHex(image), ":00000001FF\r\n");
+}
+
+TEST_F(HexFiles, SaveAndLoadRoundTripBothImages)
+{
+  std::mt19937 random(1);
+  for (auto& b : CodeBuffer) b = static_cast<std::uint8_t>(random());
+  for (auto& b : DataBuffer) b = static_cast<std::uint8_t>(random());
+  const auto code = CodeBuffer;
+  const auto data = DataBuffer;
+  ASSERT_TRUE(SaveCodeHex(dir.File("code.hex"), CodeImageSize));
+  ASSERT_TRUE(SaveDataHex(dir.File("data.ihex"), DataImageSize));
+  CodeBuffer.fill(0);
+  DataBuffer.fill(0);
+  ASSERT_TRUE(LoadCodeHex(dir.File("code.hex")));
+  ASSERT_TRUE(LoadDataHex(dir.File("data.ihex")));
+  EXPECT_TRUE(CodeBuffer == code);
+  EXPECT_TRUE(DataBuffer == data);
+  EXPECT_TRUE(ui.Errors.empty());
+}
+
+TEST_F(HexFiles, SaveWritesOnlyTheChipsSizeAndReplacesTheOldFileWhole)
+{
+  const auto target = dir.File("OUT.HEX");
+  WriteFile(target, std::string(100000, 'x'));
+  CodeBuffer.fill(0x00);
+  ASSERT_TRUE(SaveCodeHex(target, 32));
+  EXPECT_EQ(ReadFile(target), ":020000040000FA\r\n"
+                              ":1000000000000000000000000000000000000000F0\r\n"
+                              ":1000100000000000000000000000000000000000E0\r\n"
+                              ":00000001FF\r\n");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"OUT.HEX"});  // no temporary file left
+}
+
+TEST_F(HexFiles, OldFileThatCannotBeReplacedStaysAndNothingIsLeftBehind)
+{
+  const auto target = dir.File("BUSY.HEX");
+  std::filesystem::create_directory(target);  // a folder cannot be replaced by a file
+  WriteFile(target + "/inside", "kept");
+  EXPECT_FALSE(SaveDataHex(target, 16));
+  EXPECT_EQ(ui.Errors, std::vector<std::string>{"Can not rewrite existing file!"});
+  EXPECT_EQ(ReadFile(target + "/inside"), "kept");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"BUSY.HEX"});
+}
+
+TEST_F(HexFiles, FileThatCannotBeCreatedRaises)
+{
+  EXPECT_THROW(SaveCodeHex(dir.File("missing/OUT.HEX"), 16), EHexFileError);
+  EXPECT_TRUE(ui.Errors.empty());
+}
+
+}  // namespace
