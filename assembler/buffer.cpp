@@ -188,8 +188,9 @@ void hex_line(std::ostream& out, std::uint8_t type, std::uint16_t address, const
   out << hex2(0x100 - (sum & 0xFF)) << line_end;
 }
 
-void hex_walk(std::ostream& out, const Walk& walk) {
-  std::uint32_t upper = 0;
+// `upper` is the file's current upper address, kept across walks so a walk never
+// relies on a record an earlier walk made stale.
+void hex_walk(std::ostream& out, const Walk& walk, std::uint32_t& upper) {
   for (const Record& r : records_of(walk)) {
     const auto address = static_cast<std::uint32_t>(r.address);
     if ((address >> 16) != upper) {
@@ -233,7 +234,8 @@ void write_hex(std::ostream& out, const MemoryImage& code, const MemoryImage& fd
                Placement placement) {
   if (kind == ImageKind::unified && unified_reaches_past_64k(code, fdata, placement))
     out << ":020000040000FA" << line_end;
-  for (const Walk& walk : walks_of(code, fdata, kind, placement)) hex_walk(out, walk);
+  std::uint32_t upper = 0;
+  for (const Walk& walk : walks_of(code, fdata, kind, placement)) hex_walk(out, walk, upper);
   out << ":00000001FF" << line_end;
 }
 

@@ -218,6 +218,14 @@ TEST(IntelHex, UnifiedFlashDataPast64KGetsExtendedLinearRecords) {
                    ":00000001FF"}));
 }
 
+TEST(IntelHex, AWalkBelowTheUpperAddressLeftByTheLastWalkRestatesIt) {
+  const MemoryImage code = image_with(0x20000, false, {{0x10005, {0x11}}});
+  const MemoryImage fdata = image_with(16, true, {{0, {0x22}}});
+  EXPECT_EQ(hex(code, fdata, ImageKind::unified, Placement{0x8000, 0}),
+            lines({":020000040000FA", ":020000040001F9", ":0100050011E9", ":020000040000FA", ":01800000225D",
+                   ":00000001FF"}));
+}
+
 TEST(IntelHex, FlashDataAloneStartsItsRunAtTheStartPosition) {
   // 512 bytes of flash data at ERAM 512: position 0 is output at offset + 0.
   const MemoryImage fdata = image_with(512, true, {{512, {1, 2}}, {512 + 511, {3}}});
