@@ -107,3 +107,5 @@ std::string device_table() {
   }
   return text;
 }
+
+void list_devices(std::FILE* out) { std::fputs(device_table().c_str(), out); }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,3 +58,4 @@ std::vector<PredefinedNumber> row_symbols();
 
 // The table as `--devices` prints it.
 std::string device_table();
+void list_devices(std::FILE* out);

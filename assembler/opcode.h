@@ -65,6 +65,8 @@ enum class OperandKind : std::uint8_t {
   AtAltDptrStep,
   AtADptrStep,  // @A+DPTR++ / @A+DPTR--
   AtAAltDptrStep,
+  Invalid,      // an operand the grammar could not read: the statement gets the error
+                // its position calls for ("Illegal operand", "Illegal 2nd operand", ...)
 };
 
 struct Operand {

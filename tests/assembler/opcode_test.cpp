@@ -259,6 +259,13 @@ TEST(Opcode, OperandListsNoFormAccepts) {
       {"add", kPass2, "", "E8/1 Illegal assembly line"},
       {"add a,r0,r1", kPass2, "28", "E29/1 Expected EOL or comment"},
       {"nop a", kPass2, "00", "E29/1 Expected EOL or comment"},
+      // operands the grammar could not read
+      {"mov a,?", kPass2, "", "E20/1 Illegal operand"},
+      {"djnz r3,?", kPass2, "", "E20/1 Illegal 2nd operand"},
+      {"djnz ?", kPass2, "", "E20/1 Illegal operand"},
+      {"cjne r2,#1,?", kPass2, "BA 01 00", "E20/1 Illegal 3rd operand"},
+      {"cjne a,?", kPass2, "", "E20/1 Illegal operand"},
+      {"ret ?", kPass2, "22", "E29/1 Expected EOL or comment"},
   });
   EXPECT_TRUE(encode_text("djnz r0,a", kPass2).skip_line);
   EXPECT_FALSE(encode_text("cjne r1,#5,@r0", kPass2).skip_line);
