@@ -3,6 +3,11 @@
 # one prefix per build tree, created once by a fixture.
 #
 #   quillon_test(<name> SOURCES <files...> [LIBS <targets...>] [ARGS <args...>])
+#   quillon_fuzz(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <dir>] [RUNS <n>])
+#
+# The `fuzz` preset (clang, QUILLON_FUZZ) builds only the libFuzzer targets and
+# runs each for a fixed number of inputs as one CTest entry labelled "fuzz"; the
+# other presets skip them.
 
 if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   set(QUILLON_RUN_TESTS OFF)   # built, never run (32-bit Windows)
@@ -11,6 +16,11 @@ else()
 endif()
 
 option(QUILLON_BUILD_TESTS "Build the test programs" ON)
+option(QUILLON_FUZZ "Build the libFuzzer targets (clang; the fuzz preset builds only them)" OFF)
+if(QUILLON_FUZZ)
+  enable_testing()
+  add_custom_target(fuzz_targets)
+endif()
 
 if(QUILLON_BUILD_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -46,9 +56,28 @@ function(quillon_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
-  if(QUILLON_RUN_TESTS)
+  if(QUILLON_RUN_TESTS AND NOT QUILLON_FUZZ)
     add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
     set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     quillon_wine_test(${name})
   endif()
+endfunction()
+
+function(quillon_fuzz name)
+  if(NOT QUILLON_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "CORPUS;RUNS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_RUNS)
+    set(F_RUNS 20000)
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzz_targets ${name})
+  # A copy of the seed corpus, so the run's new inputs stay in the build tree.
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  add_test(NAME ${name}
+           COMMAND sh -c "mkdir -p '${corpus}' && { [ -z '${F_CORPUS}' ] || cp -r '${F_CORPUS}/.' '${corpus}'; } && exec \"$0\" -runs=${F_RUNS} '${corpus}'" $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
