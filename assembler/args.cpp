@@ -1,0 +1,331 @@
+#include "args.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "error.h"
+#include "hash.h"
+
+namespace {
+
+struct OptionRow {
+  OptionKind kind;
+  char short_letter;
+  const char* long_name;
+  const char* default_value;
+};
+
+// In table order; the index is the OptionIndex.
+constexpr OptionRow kOptionRows[OPT_COUNT] = {
+    {OPT_REPEAT, 'D', "define", nullptr},
+    {OPT_LIST, 'I', "include", nullptr},
+    {OPT_FLAG, 0, "listmac", "1"},
+    {OPT_REQUIRED, 0, "max_errors", "10"},
+    {OPT_FLAG, 0, "devices", nullptr},
+    {OPT_FLAG, 0, "version", nullptr},
+    {OPT_FLAG, 'h', "help", nullptr},
+    {OPT_REPEAT, 'W', "warn", nullptr},
+    {OPT_FILETYPE, 'f', "filetype", "INTEL"},
+    {OPT_OPTIONAL, 'l', "listfile", nullptr},
+    {OPT_FLAG, 0, "nolist", nullptr},
+    {OPT_REQUIRED, 'o', "outfile", nullptr},
+    {OPT_FLAG, 0, "noobject", nullptr},
+    {OPT_FLAG, 0, "nodata", nullptr},
+    {OPT_FLAG, 0, "nopaging", nullptr},
+    {OPT_OPTIONAL, 0, "omf-51", nullptr},
+    {OPT_FLAG, 'g', "debug", nullptr},
+    {OPT_FLAG, 0, "dptr", nullptr},
+    {OPT_REQUIRED, 'd', "datafile", nullptr},
+    {OPT_FLAG, 0, "verbose", nullptr},
+    {OPT_FLAG, 'q', "quiet", nullptr},
+    {OPT_FLAG, 'c', "columns", nullptr},
+    {OPT_REQUIRED, 0, "mapfseg", nullptr},
+    {OPT_FLAG, 'u', "unified", nullptr},
+    {OPT_REQUIRED, 0, "target", nullptr},
+    {OPT_FLAG, 'x', "extmem", nullptr},
+};
+
+struct FileTypeName {
+  const char* name;
+  FileType type;
+};
+
+constexpr FileTypeName kFileTypeNames[] = {
+    {"OMF51", FT_OMF51}, {"GENERIC", FT_GENERIC}, {"INTEL", FT_INTEL},   {"HEX", FT_INTEL},
+    {"MOTOROLA", FT_MOTOROLA}, {"SREC", FT_MOTOROLA}, {"BINARY", FT_BINARY}, {"BIN", FT_BINARY},
+    {"MEMH", FT_MEMH},
+};
+
+struct FileTypeLetter {
+  char letter;
+  FileType type;
+};
+
+constexpr FileTypeLetter kFileTypeLetters[] = {
+    {'O', FT_OMF51}, {'G', FT_GENERIC}, {'I', FT_INTEL}, {'M', FT_MOTOROLA}, {'B', FT_BINARY}, {'V', FT_MEMH},
+};
+
+int file_type_by_name(const char* word) {
+  for (const auto& row : kFileTypeNames)
+    if (same_name(row.name, word)) return row.type;
+  return -1;
+}
+
+int file_type_by_letter(char letter) {
+  for (const auto& row : kFileTypeLetters)
+    if (row.letter == letter) return row.type;
+  return -1;
+}
+
+void io_error(const char* format, const char* argument) {
+  fputs("I/O ERROR: ", out_stream);
+  fprintf(out_stream, format, argument);
+}
+
+void io_error_letter(const char* format, char letter) {
+  fputs("I/O ERROR: ", out_stream);
+  fprintf(out_stream, format, letter);
+}
+
+// Appends every non-empty ';'-separated piece of text.
+void add_split(OptionTable* table, std::vector<const char*>& list, const char* text) {
+  std::string all(text);
+  size_t start = 0;
+  while (start <= all.size()) {
+    size_t end = all.find(';', start);
+    if (end == std::string::npos) end = all.size();
+    if (end > start) {
+      table->owned_texts.push_back(all.substr(start, end - start));
+      add_argu(list, table->owned_texts.back().c_str());
+    }
+    start = end + 1;
+  }
+}
+
+OptionEntry* find_long(OptionTable* table, const char* name) {
+  for (auto& entry : table->entries)
+    if (strcmp(entry.long_name, name) == 0) return &entry;
+  return nullptr;
+}
+
+OptionEntry* find_short(OptionTable* table, char letter) {
+  for (auto& entry : table->entries)
+    if (entry.short_letter && entry.short_letter == letter) return &entry;
+  return nullptr;
+}
+
+bool is_free(const char* word) { return word && word[0] != '-'; }
+
+void store_argument(OptionTable* table, OptionEntry& entry, const char* word) {
+  if (entry.kind == OPT_REQUIRED)
+    entry.text = word;
+  else if (entry.kind == OPT_REPEAT)
+    add_argu(entry.list, word);
+  else
+    add_split(table, entry.list, word);
+}
+
+// One "--name" word; returns false after reporting an error. *next is consumed by setting *used.
+bool read_long(OptionTable* table, const char* word, const char* next, bool* used) {
+  OptionEntry* entry = find_long(table, word + 2);
+  if (!entry) {
+    io_error("Unknown option: %s\n", word);
+    return false;
+  }
+  switch (entry->kind) {
+    case OPT_FLAG:
+      entry->flag = 1;
+      return true;
+    case OPT_OPTIONAL:
+      if (is_free(next)) {
+        entry->text = next;
+        *used = true;
+      } else {
+        entry->without_argument = true;
+      }
+      return true;
+    case OPT_REQUIRED:
+    case OPT_REPEAT:
+    case OPT_LIST:
+      if (!is_free(next)) {
+        io_error("No argument supplied with option: %s\n", word);
+        return false;
+      }
+      store_argument(table, *entry, next);
+      *used = true;
+      return true;
+    case OPT_FILETYPE: {
+      if (!next) {
+        io_error("missing argument for option %s\n", word);
+        return false;
+      }
+      *used = true;
+      int type = file_type_by_name(next);
+      if (type < 0) {
+        io_error("wrong file type %s\n", next);
+        return false;
+      }
+      entry->file_type = type;
+      return true;
+    }
+  }
+  return false;
+}
+
+// One "-abc" group; returns false after reporting an error.
+bool read_group(OptionTable* table, const char* word, const char* next, bool* used) {
+  for (size_t i = 1; word[i] && !*used; ++i) {
+    char letter = word[i];
+    OptionEntry* entry = find_short(table, letter);
+    if (!entry) {
+      io_error_letter("Unknown option: -%c\n", letter);
+      return false;
+    }
+    bool more_letters = word[i + 1] != 0;
+    switch (entry->kind) {
+      case OPT_FLAG:
+        entry->flag = 1;
+        break;
+      case OPT_OPTIONAL:
+        if (is_free(next)) {
+          entry->text = next;
+          *used = true;
+        } else {
+          entry->without_argument = true;
+        }
+        break;
+      case OPT_REQUIRED:
+      case OPT_REPEAT:
+        if (more_letters) {
+          io_error_letter("Option -%c must be followed by it's argument\n", letter);
+          return false;
+        }
+        if (!next) {
+          io_error_letter("No argument supplied with option: -%c\n", letter);
+          return false;
+        }
+        if (!is_free(next)) {
+          io_error("No argument supplied with option: %s\n", word);
+          return false;
+        }
+        store_argument(table, *entry, next);
+        *used = true;
+        break;
+      case OPT_LIST:
+        if (!is_free(next)) {
+          io_error("No argument supplied with option: %s\n", word);
+          return false;
+        }
+        store_argument(table, *entry, next);
+        *used = true;
+        break;
+      case OPT_FILETYPE: {
+        if (!next) {
+          fputs("I/O ERROR: missing arguments: asm file", out_stream);
+          return false;
+        }
+        // The format letter follows directly; the message shows the letter that was examined.
+        char chosen = word[i + 1];
+        int type = file_type_by_letter(chosen);
+        if (type < 0) {
+          if (chosen)
+            io_error_letter("wrong file type '%c'\n", chosen);
+          else
+            fputs("I/O ERROR: wrong file type ''\n", out_stream);
+          return false;
+        }
+        entry->file_type = type;
+        ++i;  // the format letter is part of this option
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+OptionTable* alloc_args(int count) {
+  auto* table = new OptionTable;
+  table->entries.resize(count);
+  return table;
+}
+
+void define_arg(OptionTable* table, int index, OptionKind kind, char short_letter, const char* long_name,
+                const char* default_value) {
+  OptionEntry& entry = table->entries[index];
+  entry.kind = kind;
+  entry.short_letter = short_letter;
+  entry.long_name = long_name;
+  entry.text = default_value;
+}
+
+OptionTable* make_option_table() {
+  OptionTable* table = alloc_args(OPT_COUNT);
+  for (int i = 0; i < OPT_COUNT; ++i) {
+    const OptionRow& row = kOptionRows[i];
+    define_arg(table, i, row.kind, row.short_letter, row.long_name, row.default_value);
+  }
+  return table;
+}
+
+int add_argu(std::vector<const char*>& list, const char* text) {
+  list.push_back(text);
+  return 1;
+}
+
+int read_args(OptionTable* table, int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* word = argv[i];
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    bool used = false;
+    bool ok = true;
+    if (word[0] != '-') {
+      add_argu(table->sources, word);
+    } else if (word[1] == 0) {
+      io_error("Unknown option: %s\n", word);
+      ok = false;
+    } else if (word[1] == '-') {
+      ok = read_long(table, word, next, &used);
+    } else {
+      ok = read_group(table, word, next, &used);
+    }
+    if (!ok) return 0;
+    if (used) ++i;
+  }
+  return 1;
+}
+
+void free_args(OptionTable* table) { delete table; }
+
+void load_environment(OptionTable* table) {
+  const char* value = getenv("VOLTAXINC");
+  if (!value) return;
+  std::string all(value);
+  size_t start = 0;
+  bool first = true;
+  while (start <= all.size()) {
+    size_t end = all.find(';', start);
+    if (end == std::string::npos) end = all.size();
+    std::string dir = all.substr(start, end - start);
+    if (first && !dir.empty() && static_cast<unsigned char>(dir.back()) < 32) dir.pop_back();
+    first = false;
+    if (!dir.empty()) {
+      table->owned_texts.push_back(dir);
+      add_argu(table->entries[OPT_INCLUDE].list, table->owned_texts.back().c_str());
+    }
+    start = end + 1;
+  }
+}
+
+int32_t radix_sscanf(const char* text) {
+  while (*text == ' ' || *text == '\t') ++text;
+  if (*text == '0') return static_cast<int32_t>(strtoll(text, nullptr, 0));
+  int base = 10;
+  for (const char* p = text; *p; ++p) {
+    if (*p == 'H' || *p == 'h') base = 16;
+    if (*p == 'O' || *p == 'o' || *p == 'Q' || *p == 'q') base = 8;
+  }
+  return static_cast<int32_t>(strtoll(text, nullptr, base));
+}

@@ -1,0 +1,274 @@
+#include "symbol.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "error.h"
+#include "hash.h"
+#include "voltax.h"
+
+Symbol* symTbl[kSymbolBuckets];
+Symbol* symTblSorted = nullptr;
+
+namespace {
+
+Symbol* new_symbol(const char* name) {
+  auto* symbol = static_cast<Symbol*>(calloc(1, sizeof(Symbol)));
+  symbol->name = strdup(name);
+  return symbol;
+}
+
+struct PredefinedName {
+  const char* name;
+  uint8_t value;
+};
+
+constexpr PredefinedName kRegs51[] = {
+    {"P0", 0x80},   {"SP", 0x81},  {"DPL", 0x82}, {"DPH", 0x83}, {"PCON", 0x87}, {"TCON", 0x88}, {"TMOD", 0x89},
+    {"TL0", 0x8A},  {"TL1", 0x8B}, {"TH0", 0x8C}, {"TH1", 0x8D}, {"P1", 0x90},   {"SCON", 0x98}, {"SBUF", 0x99},
+    {"P2", 0xA0},   {"IE", 0xA8},  {"P3", 0xB0},  {"IP", 0xB8},  {"PSW", 0xD0},  {"ACC", 0xE0},  {"B", 0xF0},
+};
+
+constexpr PredefinedName kBits51[] = {
+    {"IT0", 0x88}, {"IE0", 0x89}, {"IT1", 0x8A}, {"IE1", 0x8B}, {"TR0", 0x8C}, {"TF0", 0x8D}, {"TR1", 0x8E},
+    {"TF1", 0x8F}, {"RI", 0x98},  {"TI", 0x99},  {"RB8", 0x9A}, {"TB8", 0x9B}, {"REN", 0x9C}, {"SM2", 0x9D},
+    {"SM1", 0x9E}, {"SM0", 0x9F}, {"EX0", 0xA8}, {"ET0", 0xA9}, {"EX1", 0xAA}, {"ET1", 0xAB}, {"ES", 0xAC},
+    {"EA", 0xAF},  {"RXD", 0xB0}, {"TXD", 0xB1}, {"INT0", 0xB2}, {"INT1", 0xB3}, {"T0", 0xB4}, {"T1", 0xB5},
+    {"WR", 0xB6},  {"RD", 0xB7},  {"PX0", 0xB8}, {"PT0", 0xB9}, {"PX1", 0xBA}, {"PT1", 0xBB}, {"PS", 0xBC},
+    {"P", 0xD0},   {"OV", 0xD2},  {"RS0", 0xD3}, {"RS1", 0xD4}, {"F0", 0xD5},  {"AC", 0xD6},  {"CY", 0xD7},
+};
+
+constexpr PredefinedName kRegs52[] = {
+    {"T2CON", 0xC8}, {"T2MOD", 0xC9}, {"RCAP2L", 0xCA}, {"RCAP2H", 0xCB}, {"TL2", 0xCC}, {"TH2", 0xCD},
+};
+
+constexpr PredefinedName kBits52[] = {
+    {"T2", 0x90},   {"T2EX", 0x91}, {"ET2", 0xAD}, {"PT2", 0xBD},  {"CPRL2", 0xC8}, {"CT2", 0xC9},
+    {"TR2", 0xCA},  {"EXEN2", 0xCB}, {"TCLK", 0xCC}, {"RCLK", 0xCD}, {"EXF2", 0xCE}, {"TF2", 0xCF},
+};
+
+template <size_t N>
+void define_all(const PredefinedName (&names)[N], uint8_t type) {
+  for (const auto& entry : names) predef_symb(entry.name, type, entry.value);
+}
+
+// The type column of both listings, nine characters.
+const char* type_text(uint8_t type, bool xref) {
+  static const char* const kTexts[] = {" UNDEF   ", " REGISTER", " REGISTER", " BIT     ", " CODE    ", " DATA    ",
+                                       " EDATA   ", " IDATA   ", " EDATA   ", " XDATA   ", " MACRO   ", " NUMBER  "};
+  if (type == ST_UNDEF && xref) return " undef   ";
+  return type <= ST_NUMBER ? kTexts[type] : "         ";
+}
+
+// Name, type and value columns shared by both listings.
+void print_name_type_value(FILE* file, const Symbol* symbol, bool xref) {
+  size_t length = strlen(symbol->name);
+  if (length < 32)
+    fprintf(file, "%-32s", symbol->name);
+  else
+    fprintf(file, "%.31s ", symbol->name);
+  fputs(type_text(symbol->type, xref), file);
+  switch (symbol->type) {
+    case ST_REG:
+      fprintf(file, "   R%d", symbol->value & 7);
+      break;
+    case ST_A:
+      fputs("    A", file);
+      break;
+    case ST_UNDEF:
+    case ST_MACRO:
+      fputs("     ", file);
+      break;
+    case ST_DATA:
+    case ST_BIT:
+    case ST_IDATA:
+      fprintf(file, "   %02X", static_cast<unsigned>(symbol->value) & 0xFF);
+      break;
+    default:
+      fprintf(file, " %04X", static_cast<unsigned>(symbol->value) & 0xFFFF);
+      break;
+  }
+}
+
+void symbols_head(FILE* file) {
+  fputs("SYMBOL                           TYPE     VALUE     LINE\n", file);
+  fputs("--------------------------------------------------------\n", file);
+}
+
+void xref_head(FILE* file) {
+  fputs("SYMBOL                           TYPE     VALUE  DEFINED   REFERENCED\n", file);
+  fputs("---------------------------------------------------------------------\n", file);
+}
+
+// Line counting of both listings: a new page with the column head when the page is full.
+void page_step(FILE* file, int* line_counter, int page_length, int* page_n, void (*head)(FILE*)) {
+  if (*line_counter == page_length) {
+    ++*page_n;
+    header();
+    head(file);
+    *line_counter = 6;
+  } else {
+    ++*line_counter;
+  }
+}
+
+bool listed(const Symbol* symbol, int list_builtin) { return !symbol->predefined || list_builtin; }
+
+}  // namespace
+
+Symbol* lookup_symb(const char* name) {
+  Symbol** bucket = &symTbl[hash(name)];
+  Symbol* previous = nullptr;
+  for (Symbol* symbol = *bucket; symbol; previous = symbol, symbol = symbol->chain) {
+    if (!same_name(symbol->name, name)) continue;
+    if (previous) {  // move to front: names used again and again stay first
+      previous->chain = symbol->chain;
+      symbol->chain = *bucket;
+      *bucket = symbol;
+    }
+    return symbol;
+  }
+  Symbol* symbol = new_symbol(name);
+  symbol->chain = *bucket;
+  *bucket = symbol;
+  return symbol;
+}
+
+void predef_symb(const char* name, uint8_t type, int32_t value) {
+  Symbol* symbol = lookup_symb(name);
+  symbol->type = type;
+  symbol->value = value;
+  symbol->def_mode = DEF_FIXED;
+  symbol->predefined = 1;
+}
+
+void add_ref(Symbol* symbol, int32_t line, int /*kind*/) {
+  auto* node = static_cast<XrefNode*>(malloc(sizeof(XrefNode)));
+  if (!node) {
+    error("Out of memory!");
+    return;
+  }
+  node->line = line;
+  node->next = nullptr;
+  if (symbol->last_ref)
+    symbol->last_ref->next = node;
+  else
+    symbol->refs = node;
+  symbol->last_ref = node;
+}
+
+void reset_symMacros() {
+  for (Symbol* head : symTbl)
+    for (Symbol* symbol = head; symbol; symbol = symbol->chain)
+      if (symbol->type == ST_MACRO) symbol->type = ST_UNDEF;
+}
+
+Symbol* order_table() {
+  if (symTblSorted) return symTblSorted;
+  Symbol* head = nullptr;
+  Symbol* tail = nullptr;
+  for (Symbol* bucket : symTbl) {
+    for (Symbol* symbol = bucket; symbol; symbol = symbol->chain) {
+      symbol->sorted_next = symbol->sorted_prev = nullptr;
+      if (!head) {
+        head = tail = symbol;
+      } else if (strcmp(symbol->name, head->name) < 0) {
+        symbol->sorted_next = head;
+        head->sorted_prev = symbol;
+        head = symbol;
+      } else {
+        Symbol* at = head->sorted_next;
+        while (at && strcmp(at->name, symbol->name) <= 0) at = at->sorted_next;
+        if (at) {
+          symbol->sorted_prev = at->sorted_prev;
+          symbol->sorted_next = at;
+          at->sorted_prev->sorted_next = symbol;
+          at->sorted_prev = symbol;
+        } else {
+          symbol->sorted_prev = tail;
+          tail->sorted_next = symbol;
+          tail = symbol;
+        }
+      }
+    }
+  }
+  symTblSorted = head;
+  return head;
+}
+
+void print_symbols(FILE* file, int list_builtin, int page_length, int* page_n, int paging) {
+  fputs("              L I S T   O F   S Y M B O L S\n", file);
+  fputs("              =============================\n\n\n", file);
+  symbols_head(file);
+  int line_counter = 10;
+  for (Symbol* symbol = order_table(); symbol; symbol = symbol->sorted_next) {
+    if (!listed(symbol, list_builtin)) continue;
+    print_name_type_value(file, symbol, false);
+    if (!symbol->predefined) fprintf(file, "     %5d", symbol->line);
+    fputc('\n', file);
+    if (paging) page_step(file, &line_counter, page_length, page_n, symbols_head);
+  }
+}
+
+void print_xref(FILE* file, int list_builtin, int page_length, int page_width, int* page_n, int paging) {
+  fputs("              C R O S S - R E F E R E N C E - L I S T I N G\n", file);
+  fputs("              =============================================\n\n\n", file);
+  xref_head(file);
+  int line_counter = 10;
+  for (Symbol* symbol = order_table(); symbol; symbol = symbol->sorted_next) {
+    if (!listed(symbol, list_builtin)) continue;
+    print_name_type_value(file, symbol, true);
+    if (symbol->predefined)
+      fputs("          ", file);
+    else
+      fprintf(file, "     %5d", symbol->line);
+    int column = 60;
+    for (XrefNode* ref = symbol->refs; ref; ref = ref->next) {
+      if (paging) {
+        if (page_width - column <= 5) {
+          fprintf(file, "\n%56s", "");
+          ++line_counter;
+          column = 60;
+          if (line_counter == page_length) {
+            ++*page_n;
+            header();
+            xref_head(file);
+            line_counter = 6;
+          }
+        }
+      }
+      fprintf(file, " %5d", ref->line);
+      column += 6;
+    }
+    fputc('\n', file);
+    if (paging) page_step(file, &line_counter, page_length, page_n, xref_head);
+  }
+}
+
+void define_mod51() {
+  define_all(kRegs51, ST_DATA);
+  define_all(kBits51, ST_BIT);
+}
+
+void define_mod52() {
+  define_all(kRegs52, ST_DATA);
+  define_all(kBits52, ST_BIT);
+}
+
+void destroy_symTbl() {
+  for (Symbol*& head : symTbl) {
+    while (head) {
+      Symbol* next = head->chain;
+      for (XrefNode* ref = head->refs; ref;) {
+        XrefNode* after = ref->next;
+        free(ref);
+        ref = after;
+      }
+      free(head->name);
+      free(head);
+      head = next;
+    }
+  }
+  symTblSorted = nullptr;
+}

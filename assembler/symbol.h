@@ -1,0 +1,59 @@
+// The symbol table: every name the assembler knows apart from keywords.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+struct MacroDef;
+
+enum SymbolType : uint8_t {
+  ST_UNDEF = 0,
+  ST_A = 1,
+  ST_REG = 2,
+  ST_BIT = 3,
+  ST_CODE = 4,
+  ST_DATA = 5,
+  ST_EDATA = 6,
+  ST_IDATA = 7,
+  ST_FDATA = 8,
+  ST_XDATA = 9,
+  ST_MACRO = 10,
+  ST_NUMBER = 11,
+};
+
+// Definition modes.
+enum : uint8_t { DEF_NONE = 0, DEF_FIXED = 1, DEF_SET = 2 };
+
+struct XrefNode {
+  int32_t line;
+  XrefNode* next;
+};
+
+struct Symbol {
+  char* name;
+  uint8_t predefined;
+  uint8_t type;
+  uint8_t def_mode;
+  int32_t value;
+  int32_t line;
+  MacroDef* macro;
+  Symbol* chain;
+  Symbol* sorted_next;
+  Symbol* sorted_prev;
+  XrefNode* refs;
+  XrefNode* last_ref;
+};
+
+constexpr int kSymbolBuckets = 8192;
+extern Symbol* symTbl[kSymbolBuckets];
+extern Symbol* symTblSorted;
+
+Symbol* lookup_symb(const char* name);
+void predef_symb(const char* name, uint8_t type, int32_t value);
+void add_ref(Symbol* symbol, int32_t line, int kind);
+void reset_symMacros();
+Symbol* order_table();
+void print_symbols(FILE* file, int list_builtin, int page_length, int* page_n, int paging);
+void print_xref(FILE* file, int list_builtin, int page_length, int page_width, int* page_n, int paging);
+void define_mod51();
+void define_mod52();
+void destroy_symTbl();

@@ -1,0 +1,116 @@
+// The driver: passes, exit status, output names and the scanner's hard limits.
+#include <gtest/gtest.h>
+
+#include "lex.h"
+#include "voltax_support.h"
+
+namespace {
+
+using voltax_test::read_file;
+using voltax_test::RunResult;
+using voltax_test::run_voltax;
+using voltax_test::ScratchDir;
+using voltax_test::write_file;
+
+const std::string kBanner = "\nVOLTAX 8051 Macro Assembler V1.2\nCopyright (c) 2009 Orvex Corp.\n\n";
+
+TEST(Names, StripExtOnlyLooksAtTheLastPathComponent) {
+  struct {
+    const char* name;
+    const char* base;
+  } const cases[] = {
+      {"prog.asm", "prog"},         {"prog", "prog"},         {"dir.v1/prog", "dir.v1/prog"},
+      {"dir.v1\\prog", "dir.v1\\prog"}, {"a.b/c.d.asm", "a.b/c.d"}, {".hidden", ""},
+      {"..\\up\\x.a51", "..\\up\\x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(strip_ext(c.name), c.base) << c.name;
+}
+
+TEST(Names, StripPathKeepsWhatFollowsTheLastSeparator) {
+  EXPECT_EQ(strip_path("a/b\\c.asm"), "c.asm");
+  EXPECT_EQ(strip_path("a\\b/c"), "c");
+  EXPECT_EQ(strip_path("plain"), "plain");
+}
+
+TEST(Driver, AMissingSourceEndsWithStatusTwo) {
+  ScratchDir dir("missing");
+  RunResult run = run_voltax({"nope.asm"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, kBanner);
+  EXPECT_EQ(run.err.rfind("I/O ERROR: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("\nFATAL ERROR: Could not open input file nope.asm.\n"), std::string::npos) << run.err;
+}
+
+TEST(Driver, PrintsPassResultsAndTheSegmentUsage) {
+  ScratchDir dir("passes");
+  write_file("prog.asm", "nop\n");
+  RunResult run = run_voltax({"prog.asm"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, kBanner +
+                         "\nPass 1 completed with no warnings and 1 errors\n"
+                         "\nPass 2 completed with no warnings and no errors\n"
+                         "\n"
+                         "Segment usage:\n"
+                         "   Code      :      0 bytes\n"
+                         "   Data      :      0 bytes\n"
+                         "   Idata     :      0 bytes\n"
+                         "   Edata     :      0 bytes\n"
+                         "   Fdata     :      0 bytes\n"
+                         "   Xdata     :      0 bytes\n"
+                         "   Bit       :      0 bits\n"
+                         "\n"
+                         "   Register banks used: ---\n"
+                         "\n"
+                         "   Warnings: 0\n"
+                         "   Errors:   1\n"
+                         "\n");
+  EXPECT_EQ(run.err, "ERROR #6  prog.asm(1): Missing END directive.\n");
+}
+
+TEST(Driver, QuietPrintsOnlyTheLineFeedAfterPassTwo) {
+  ScratchDir dir("quiet");
+  write_file("prog.asm", "nop\n");
+  RunResult run = run_voltax({"-q", "prog.asm"});
+  EXPECT_EQ(run.out, "\n");
+}
+
+TEST(Driver, DerivedListNameKeepsDotsInDirectoryNames) {
+  ScratchDir dir("listname");
+  std::filesystem::create_directories("dir.v1");
+  write_file("dir.v1/prog", "nop\n");
+  RunResult run = run_voltax({"-q", "dir.v1/prog", "-l"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(std::filesystem::exists("dir.v1/prog.lst"));
+  EXPECT_FALSE(std::filesystem::exists("dir.lst"));
+}
+
+TEST(Driver, NamedListFileIsMadeAndUnwritableOneIsReported) {
+  ScratchDir dir("listfile");
+  write_file("prog.asm", "nop\n");
+  RunResult run = run_voltax({"-q", "-l", "out.lst", "prog.asm"});
+  EXPECT_TRUE(std::filesystem::exists("out.lst"));
+  run = run_voltax({"-q", "-l", "no/such/dir/out.lst", "prog.asm"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("ERROR: could not open no/such/dir/out.lst for writing\n"), std::string::npos) << run.err;
+}
+
+TEST(Driver, ALineLongerThanTheBufferEndsTheRunWithStatusTwo) {
+  ScratchDir dir("longline");
+  write_file("prog.asm", "nop\n" + std::string(kReadBufferSize - 1, ';') + "\nend\n");
+  RunResult run = run_voltax({"prog.asm"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, kBanner);
+  EXPECT_EQ(run.err, "input buffer overflow, can't enlarge buffer because scanner uses REJECT\n");
+}
+
+TEST(Driver, CarriageReturnsScanLikeBlanks) {
+  ScratchDir dir("crlf");
+  write_file("lf.asm", "nop\nnop\n");
+  write_file("crlf.asm", "nop\r\nnop\r\n");
+  RunResult lf = run_voltax({"lf.asm"});
+  RunResult crlf = run_voltax({"crlf.asm"});
+  EXPECT_EQ(lf.out, crlf.out);
+  EXPECT_EQ(crlf.err, "ERROR #6  crlf.asm(2): Missing END directive.\n");
+}
+
+}  // namespace

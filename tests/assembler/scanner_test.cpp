@@ -1,0 +1,284 @@
+// The scanner: token dumps over tables of inputs for each mode and number form.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "lex.h"
+#include "parser.tab.h"
+#include "symbol.h"
+#include "voltax_support.h"
+
+namespace {
+
+bool is_mnemonic(int token) { return token >= ACALL && token <= XRL; }
+
+std::string describe(int token) {
+  std::string name = token_name(token);
+  switch (token) {
+    case NUMBER:
+    case REG:
+    case AREG:
+      return name + ":" + std::to_string(yylval.num);
+    case STRING: {
+      std::string text = name + ":" + yylval.str;
+      free(yylval.str);
+      return text;
+    }
+    case SYMBOL:
+    case SYMB_A:
+    case SYMB_R:
+      return name + ":" + yylval.sym->name;
+    default:
+      if (is_mnemonic(token)) return name + "#" + std::to_string(yylval.opc);
+      return name;
+  }
+}
+
+struct Scan {
+  std::string tokens;
+  std::string err;
+};
+
+// Scans text as a main source in pass 1 and dumps its tokens (the end token excluded).
+Scan scan(const std::string& text) {
+  FILE* source = tmpfile();
+  fwrite(text.data(), 1, text.size(), source);
+  rewind(source);
+  free(currfile);
+  currfile = strdup("t.asm");
+  pass = 0;
+  body_done = 1;
+  reset_diagnostics();
+  voltax_test::Console console;
+  scan_start(source);
+  std::string tokens;
+  for (int token; (token = yylex()) != 0;) {
+    if (!tokens.empty()) tokens += ' ';
+    tokens += describe(token);
+  }
+  scan_finish();
+  fclose(source);
+  body_done = 0;
+  return {tokens, console.err()};
+}
+
+struct TokenCase {
+  const char* source;
+  const char* tokens;
+  const char* err = "";
+};
+
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.source; }
+
+class Tokens : public ::testing::TestWithParam<TokenCase> {
+ protected:
+  void TearDown() override { destroy_symTbl(); }
+};
+
+TEST_P(Tokens, AreDumpedAsExpected) {
+  const TokenCase& c = GetParam();
+  Scan result = scan(c.source);
+  EXPECT_EQ(result.tokens, c.tokens);
+  EXPECT_EQ(result.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, Tokens,
+    ::testing::Values(
+        TokenCase{"mov a,#0FFh\n", "MOV#31 A ',' '#' NUMBER:255 EOL"},
+        TokenCase{"MOV A,#0ffH", "MOV#31 A ',' '#' NUMBER:255 EOL"},
+        TokenCase{"NOP\r\nNOP\n", "NOP#35 EOL NOP#35 EOL"},
+        TokenCase{"data database\n", "DATA SYMBOL:DATABASE EOL"},
+        TokenCase{"loop: djnz r7,loop ; count\n", "SYMBOL:LOOP ':' DJNZ#14 REG:7 ',' SYMBOL:LOOP EOL"},
+        TokenCase{"mov ar3,@r1 // C comment\n", "MOV#31 AREG:3 ',' '@' REG:1 EOL"},
+        TokenCase{"jmp @a+dptr\n", "JMP#22 '@' A '+' DPTR EOL"},
+        TokenCase{"break\nclr m\nmul ab\nmovc a,@a+pc\nsetb c\n",
+                  "BRK#6 EOL CLR#9 M EOL MUL#34 AB EOL MOVC#32 A ',' '@' A '+' PC EOL SETB#45 C EOL"},
+        TokenCase{"#IFLAG\n", "C_IF SYMBOL:LAG EOL"},
+        TokenCase{"mov a,# IFLAG\n", "MOV#31 A ',' '#' SYMBOL:IFLAG EOL"},
+        TokenCase{"#define X 1\n.define Y\n#undef Z\n", "C_DEFINE SYMBOL:X NUMBER:1 EOL D_DEFINE SYMBOL:Y EOL C_UNDEF SYMBOL:Z EOL"},
+        TokenCase{".flag F, 1\n.byte 1\n.word 2\n", "FLAG SYMBOL:F ',' NUMBER:1 EOL DB NUMBER:1 EOL DW NUMBER:2 EOL"},
+        TokenCase{".equ x,1\n", "'.' EQU SYMBOL:X ',' NUMBER:1 EOL"},
+        TokenCase{"if ifn ifdef ifndef elseif elseifn elseifdef elseifndef else endif\n",
+                  "IF IFN IFDEF IFNDEF ELSEIF ELSEIFN ELSEIFDEF ELSEIFNDEF ELSE ENDIF EOL"},
+        TokenCase{"#if #ifdef #ifndef #elif #else #endif .if .else .endif\n",
+                  "C_IF C_IFDEF C_IFNDEF C_ELIF C_ELSE C_ENDIF D_IF D_ELSE D_ENDIF EOL"},
+        TokenCase{"#error \"x\"\n#warning 1\n#message y\n#pragma z\n",
+                  "C_ERR NUMBER:120 EOL C_WARN NUMBER:1 EOL C_MESG SYMBOL:Y EOL C_PRAGMA SYMBOL:Z EOL"},
+        TokenCase{"equ set bit code data edata idata fdata xdata sfr\n",
+                  "EQU SET BIT CODE DATA EDATA IDATA FDATA XDATA SFR EOL"},
+        TokenCase{"bseg cseg dseg eseg fseg iseg xseg at org ds dbit\n",
+                  "BSEG CSEG DSEG ESEG FSEG ISEG XSEG AT ORG DS DBIT EOL"},
+        TokenCase{"endm endmacro exitm local rept using name end\n",
+                  "ENDM ENDM EXITM LOCAL REPT USING NAME END EOL"},
+        TokenCase{"public x, y\nnop\n", "EOL NOP#35 EOL", "ERROR #23 t.asm(1): Unsupported directive.\n"},
+        TokenCase{"x | y || z\n", "SYMBOL:X '|' SYMBOL:Y OR SYMBOL:Z EOL"},
+        TokenCase{"1 == 2 != 3 <> 4 <= 5 >= 6 < 7 > 8 = 9\n",
+                  "NUMBER:1 EQ NUMBER:2 NE NUMBER:3 NE NUMBER:4 LE NUMBER:5 GE NUMBER:6 '<' NUMBER:7 '>' NUMBER:8 '=' "
+                  "NUMBER:9 EOL"},
+        TokenCase{"eq ne lt gt le ge and or xor mod not high low shl shr && << >>\n",
+                  "EQ NE LT GT LE GE AND OR XOR MOD NOT HIGH LOW SHL SHR AND SHL SHR EOL"},
+        TokenCase{"! # $ % & * + - ^ ~ , . / : @\n", "'!' '#' '$' '%' '&' '*' '+' '-' '^' '~' ',' '.' '/' ':' '@' EOL"},
+        TokenCase{"(1)\n", "'(' NUMBER:1 ')' EOL"},
+        TokenCase{"(1\n", "'(' NUMBER:1 EOL", "ERROR #12 t.asm(1): Unbalanced parantheses (missing closed).\n"},
+        TokenCase{"1)\n", "NUMBER:1 EOL", "ERROR #12 t.asm(1): Unbalanced parantheses (missing open).\n"},
+        TokenCase{"a ` b\n", "A SYMBOL:B EOL", "ERROR #1  t.asm(1): Unrecognized input.\n"},
+        TokenCase{"x 'abc\n", "SYMBOL:X SYMBOL:ABC EOL", "ERROR #1  t.asm(1): Unrecognized input.\n"},
+        TokenCase{"?a_1 _x\n", "SYMBOL:?A_1 SYMBOL:_X EOL"},
+        TokenCase{"\n\n", "EOL EOL"},
+        TokenCase{"", ""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, Tokens,
+    ::testing::Values(
+        TokenCase{"0b 0bh 0b10h 010 019 17q\n", "NUMBER:0 NUMBER:11 NUMBER:2832 NUMBER:8 NUMBER:19 NUMBER:15 EOL"},
+        TokenCase{"0x1F 0X1f 0b101 101b 1b 377o 0377 089 12d 12\n",
+                  "NUMBER:31 NUMBER:31 NUMBER:5 NUMBER:5 NUMBER:1 NUMBER:255 NUMBER:255 NUMBER:89 NUMBER:12 NUMBER:12 EOL"},
+        TokenCase{"0 00 7fh 0ffffffffh 100000000h 4294967297\n",
+                  "NUMBER:0 NUMBER:0 NUMBER:127 NUMBER:-1 NUMBER:0 NUMBER:1 EOL"},
+        TokenCase{"2b\n", "NUMBER:0 EOL", "ERROR #4  t.asm(1): Illegal digit for radix.\n"},
+        TokenCase{"1e 12ab 8o 0x\n", "NUMBER:0 NUMBER:0 NUMBER:0 NUMBER:0 EOL",
+                  "ERROR #4  t.asm(1): Illegal digit for radix.\nERROR #4  t.asm(1): Illegal digit for radix.\n"
+                  "ERROR #4  t.asm(1): Illegal digit for radix.\nERROR #4  t.asm(1): Illegal digit for radix.\n"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Literals, Tokens,
+    ::testing::Values(
+        TokenCase{"'A' 'AB' \"AB\" \"ABC\"\n", "NUMBER:65 NUMBER:16706 NUMBER:16706 STRING:\"ABC\" EOL"},
+        TokenCase{"'''' 'it''s' ''\n", "NUMBER:39 STRING:'it's' STRING:'' EOL"},
+        TokenCase{"\"\\n\" '\\n' \"\\\"\"\n", "NUMBER:10 NUMBER:23662 NUMBER:34 EOL"},
+        TokenCase{"'\x80' 'A\x80'\n", "NUMBER:-128 NUMBER:16512 EOL"},
+        TokenCase{"\"a\\tb\\\\c\"\n", "STRING:\"a\tb\\c\" EOL"},
+        TokenCase{"'a\\', 'b'\n", "STRING:'a\\', ' SYMBOL:B EOL", "ERROR #1  t.asm(1): Unrecognized input.\n"},
+        TokenCase{"\"x\\qy\"\n", "STRING:\"xqy\" EOL", "WARNING: t.asm (1), Invalid escape character: \\q.\n"},
+        TokenCase{"db 'A', \"\", '''', 'ab'\n", "DB STRING:'A' ',' STRING:\"\" ',' NUMBER:39 ',' STRING:'ab' EOL"},
+        TokenCase{"db mov, a\nmov\n", "DB SYMBOL:MOV ',' SYMBOL:A EOL MOV#31 EOL"},
+        TokenCase{"db 1+2 ; x\n", "DB NUMBER:1 '+' NUMBER:2 EOL"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, Tokens,
+    ::testing::Values(
+        TokenCase{"$LIST NOSYMBOLS XREF\n", "G_LIST P_NOSYMBOLS P_XREF EOL"},
+        TokenCase{"$TITLE(My (big) title) NOLIST\n",
+                  "G_TITLE '(' STRING:My  STRING:(big STRING:) title ')' G_NOLIST EOL"},
+        TokenCase{"$OBJECT NOLIST\n", "P_OBJECT STRING: NOLIST EOL"},
+        TokenCase{"$DA\n$DAT\n", "P_DATE EOL G_JUNK EOL"},
+        TokenCase{"$ \tnolist ; off\n", "G_NOLIST EOL"},
+        TokenCase{"$mod51 nomod51 mod52 nobuiltin notabs\n", "P_MOD51 P_NOMOD51 P_MOD52 P_NOBUILTIN P_NOTABS EOL"},
+        TokenCase{"$ge nogen go li noli sa rs ej\n", "G_GEN G_NOGEN G_GENONLY G_LIST G_NOLIST G_SAVE G_RESTORE G_EJECT EOL"},
+        TokenCase{"$sb nosb xr noxr pi nopi oj(a) nooj\n",
+                  "P_SYMBOLS P_NOSYMBOLS P_XREF P_NOXREF P_PAGING P_NOPAGING P_OBJECT '(' STRING:a ')' P_NOOBJECT EOL"},
+        TokenCase{"$pl(60) pw(80) pr(x.lst) nopr\n",
+                  "P_PAGELENGTH '(' STRING:60 ')' P_PAGEWIDTH '(' STRING:80 ')' P_PRINT '(' STRING:x.lst ')' P_NOPRINT EOL"},
+        TokenCase{"$error(bad; thing)\n", "G_ERROR '(' STRING:bad EOL",
+                  "ERROR #12 t.asm(1): Unbalanced parantheses (missing closed).\n"},
+        TokenCase{"$list )\n", "G_LIST EOL", "ERROR #37 t.asm(1): Unexpected input in control.\n"},
+        TokenCase{"$title(a))\n", "G_TITLE '(' STRING:a ')' EOL", "ERROR #37 t.asm(1): Unexpected input in control.\n"},
+        TokenCase{"$list bogus\n", "G_LIST G_JUNK EOL"},
+        TokenCase{"mov a,$\njmp $+3\n", "MOV#31 A ',' '$' EOL JMP#22 '$' '+' NUMBER:3 EOL"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    OtherModes, Tokens,
+    ::testing::Values(
+        TokenCase{"ifb < >\nifb <>\n", "IFB '<' '>' EOL IFB '<' '>' EOL"},
+        TokenCase{"ifnb <x; y> ; c\n", "IFNB '<' STRING:x; y '>' EOL"},
+        TokenCase{"elseifb <x\n", "ELSEIFB '<' STRING:x EOL", "ERROR #33 t.asm(1): Unterminated string, expected >.\n"},
+        TokenCase{"mymac macro a, B ; params\n", "SYMBOL:MYMAC MACRO STRING:a ',' STRING:B EOL"},
+        TokenCase{"$include foo.inc\n", "EOL", "ERROR #50 t.asm(1): Expected one of [ ( < \" ] .\n"},
+        TokenCase{"#include <foo.inc\n", "EOL", "ERROR #50 t.asm(1): Include string not terminated, expected >.\n"},
+        TokenCase{".include \"foo.inc\n", "EOL", "ERROR #50 t.asm(1): Include string not terminated, expected \".\n"},
+        TokenCase{"$ic(foo.inc\n", "EOL", "ERROR #50 t.asm(1): Include string not terminated, expected ).\n"},
+        TokenCase{"#include <>\n", "FATAL", "ERROR #0  t.asm(1): Missing include file.\n"},
+        TokenCase{"#include \"no/such.inc\"\n", "FATAL",
+                  "ERROR #0  t.asm(1): Cound not find include file no/such.inc!.\n"}));
+
+TEST(Scanner, MacroCallArgumentsAndExpressions) {
+  predef_symb("MAC1", ST_MACRO, 1);
+  Scan result = scan("mac1 a b, \"q, r\" , <x,y>>, !,z&w, %1+2, ;c\nnop\n");
+  EXPECT_EQ(result.tokens,
+            "SYMBOL:MAC1 STRING:a STRING:b ',' STRING:\"q, r\" ',' STRING:x,y> ',' STRING:, STRING:z '&' STRING:w ',' "
+            "'%' NUMBER:1 '+' NUMBER:2 ',' EOL NOP#35 EOL");
+  destroy_symTbl();
+}
+
+TEST(Scanner, RegisterAndAccumulatorAliasesComeBackAsTheirOwnTokens) {
+  predef_symb("ACCU", ST_A, 0);
+  predef_symb("COUNTER", ST_REG, 5);
+  EXPECT_EQ(scan("accu counter other\n").tokens, "SYMB_A:ACCU SYMB_R:COUNTER SYMBOL:OTHER EOL");
+  destroy_symTbl();
+}
+
+TEST(Scanner, KeepsEveryLineWithItsLineFeedAndCountsLines) {
+  FILE* source = tmpfile();
+  fputs("first\r\n\tsecond\nlast", source);
+  rewind(source);
+  pass = 0;
+  scan_start(source);
+  std::vector<std::string> lines;
+  std::vector<int> numbers;
+  for (int token; (token = yylex()) != 0;) {
+    if (token != EOL) continue;
+    lines.push_back(yylval.str);
+    numbers.push_back(yylloc.first_line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"first\r\n", "\tsecond\n", "last\n"}));
+  EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(lineno, 4);
+  EXPECT_EQ(linenog, 4);
+  scan_finish();
+  fclose(source);
+  destroy_symTbl();
+}
+
+TEST(Scanner, ColumnsFollowBlanksTabsAndControls) {
+  FILE* source = tmpfile();
+  fputs("ab\tcd  e\n\t$ list\n", source);
+  rewind(source);
+  pass = 0;
+  scan_start(source);
+  std::vector<std::pair<int, int>> columns;
+  for (int token; (token = yylex()) != 0;) columns.emplace_back(yylloc.first_column, yylloc.last_column);
+  // ab at 1, the tab moves to 9, cd at 9, e at 13; the newline resets to 1;
+  // the control's column points at its name.
+  EXPECT_EQ(columns, (std::vector<std::pair<int, int>>{{1, 3}, {9, 11}, {13, 14}, {14, 1}, {11, 15}, {15, 1}}));
+  scan_finish();
+  fclose(source);
+  destroy_symTbl();
+}
+
+TEST(Scanner, LinesUpToTheBufferLimitAreScanned) {
+  std::string line(kReadBufferSize - 2, 'x');
+  Scan result = scan(line + "\n");
+  EXPECT_EQ(result.tokens, "SYMBOL:" + std::string(kReadBufferSize - 2, 'X') + " EOL");
+  destroy_symTbl();
+}
+
+TEST(Scanner, ALineThatDoesNotFitTheBufferEndsTheRun) {
+  std::string line(kReadBufferSize - 1, 'x');
+  EXPECT_THROW(scan(line + "\n"), ScannerAbort);
+  scan_finish();
+  destroy_symTbl();
+}
+
+TEST(DoAscii, ResolvesEscapesOnlyBetweenDoubleQuotes) {
+  struct {
+    const char* text;
+    char quote;
+    std::string result;
+  } const cases[] = {
+      {"\"\\a\\b\\f\\n\\r\\t\\v\\\\\\'\"", '"', std::string("\"\a\b\f\n\r\t\v\\'\"")},
+      {"\"a\\0b\"", '"', std::string("\"a\0b\"", 5)},
+      {"'a\\nb'", '\'', "'a\\nb'"},
+      {"'it''s'", '\'', "'it's'"},
+      {"''", '\'', "''"},
+      {"\"\"", '"', "\"\""},
+  };
+  for (const auto& c : cases) {
+    char* result = do_ascii(c.text, c.quote);
+    EXPECT_EQ(std::string(result, c.result.size()), c.result) << c.text;
+    free(result);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Helpers shared by the assembler's tests: running voltax with its console
+// captured, and files in a scratch folder.
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "error.h"
+#include "voltax.h"
+
+namespace voltax_test {
+
+inline std::string read_stream(FILE* file) {
+  std::string text;
+  rewind(file);
+  char buffer[4096];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  fclose(file);
+  return text;
+}
+
+inline std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void write_file(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The console of one piece of work: what it printed on each stream.
+class Console {
+ public:
+  Console() : out_(tmpfile()), err_(tmpfile()) {
+    out_stream = out_;
+    err_stream = err_;
+  }
+  ~Console() {
+    if (out_) finish();
+  }
+  void finish() {
+    fflush(out_);
+    fflush(err_);
+    out_stream = stdout;
+    err_stream = stderr;
+    out_text_ = read_stream(out_);
+    err_text_ = read_stream(err_);
+    out_ = err_ = nullptr;
+  }
+  const std::string& out() {
+    if (out_) finish();
+    return out_text_;
+  }
+  const std::string& err() {
+    if (out_) finish();
+    return err_text_;
+  }
+
+ private:
+  FILE* out_;
+  FILE* err_;
+  std::string out_text_;
+  std::string err_text_;
+};
+
+struct RunResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+inline RunResult run_voltax(const std::vector<std::string>& words) {
+  std::vector<std::string> storage = {"voltax"};
+  storage.insert(storage.end(), words.begin(), words.end());
+  std::vector<char*> argv;
+  for (auto& word : storage) argv.push_back(word.data());
+  Console console;
+  int status = voltax_main(static_cast<int>(argv.size()), argv.data());
+  return {status, console.out(), console.err()};
+}
+
+// A scratch folder for one test, made empty, and made the working folder.
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string& name)
+      : previous_(std::filesystem::current_path()),
+        path_(std::filesystem::temp_directory_path() / ("voltax_" + name)) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchDir() { std::filesystem::current_path(previous_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+}  // namespace voltax_test
