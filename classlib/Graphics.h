@@ -634,8 +634,6 @@ class TIcon : public TGraphic {
   void SaveToStream(TStream* stream) override;
   void LoadFromResourceName(HINSTANCE instance, const std::string& name);
   void LoadFromResourceID(HINSTANCE instance, int id);
-  void LoadFromClipboardFormat(UINT format, HANDLE data, HPALETTE palette) override;
-  void SaveToClipboardFormat(UINT& format, HANDLE& data, HPALETTE& palette) override;
 
   void Draw(TCanvas* canvas, const TRect& r) override;
 
