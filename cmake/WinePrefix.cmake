@@ -20,3 +20,26 @@ if(NOT EXISTS ${PREFIX}/.quillon-ready)
   execute_process(COMMAND /usr/lib/wine/wineserver -w)
   file(TOUCH ${PREFIX}/.quillon-ready)
 endif()
+
+# Fonts the windows ask for by name: Wine's own Tahoma and Marlett (fonts-wine, which this
+# loader does not pick up from Wine's data folder by itself) go into the prefix, and the
+# Liberation faces (fonts-liberation2) answer for Arial, Times New Roman and Courier New,
+# for GDI and GDI+ alike. Kept apart from the block above so older prefixes get them too.
+if(NOT EXISTS ${PREFIX}/.quillon-fonts)
+  file(GLOB wine_fonts /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf
+                       /usr/share/wine/fonts/marlett.ttf)
+  file(COPY ${wine_fonts} DESTINATION ${PREFIX}/drive_c/windows/Fonts)
+  foreach(pair "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier New=Liberation Mono")
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 face)
+    list(GET pair 1 replacement)
+    execute_process(COMMAND ${wine} reg add "HKCU\\Software\\Wine\\Fonts\\Replacements" /v ${face}
+                            /d ${replacement} /f
+                    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "setting the font replacement for ${face} failed (${rc})")
+    endif()
+  endforeach()
+  execute_process(COMMAND /usr/lib/wine/wineserver -w)
+  file(TOUCH ${PREFIX}/.quillon-fonts)
+endif()

@@ -373,3 +373,43 @@ TEST(Canvas, DrawsOnAContextOwnedElsewhere) {
 }
 
 }  // namespace
+
+namespace {
+
+extern "C" int WINAPI GdipCreateFontFamilyFromName(const WCHAR* name, void* collection, void** family);
+extern "C" int WINAPI GdipDeleteFontFamily(void* family);
+extern "C" int WINAPI GdiplusStartup(ULONG_PTR* token, const void* input, void* output);
+extern "C" void WINAPI GdiplusShutdown(ULONG_PTR token);
+
+// The faces the windows name exist in the test prefix, for GDI and for GDI+.
+TEST(Fonts, TheNamedFacesAreThere) {
+  const struct {
+    const char* face;
+    BYTE charset;
+  } faces[] = {{"Tahoma", DEFAULT_CHARSET}, {"Arial", DEFAULT_CHARSET}, {"Marlett", SYMBOL_CHARSET}};
+  auto bitmap = WhiteBitmap(4, 4);
+  for (const auto& f : faces) {
+    TCanvas* canvas = bitmap->Canvas();
+    canvas->Font()->SetName(f.face);
+    canvas->Font()->SetCharset(f.charset);
+    canvas->TextWidth("x");
+    char face[LF_FACESIZE] = {};
+    GetTextFaceA(canvas->Handle(), LF_FACESIZE, face);
+    EXPECT_STREQ(face, f.face);
+  }
+  ULONG_PTR token = 0;
+  struct {
+    UINT32 version = 1;
+    void* callback = nullptr;
+    BOOL noThread = FALSE, noCodecs = FALSE;
+  } input;
+  ASSERT_EQ(GdiplusStartup(&token, &input, nullptr), 0);
+  for (const WCHAR* name : {L"Tahoma", L"Arial"}) {
+    void* family = nullptr;
+    EXPECT_EQ(GdipCreateFontFamilyFromName(name, nullptr, &family), 0) << name;
+    if (family) GdipDeleteFontFamily(family);
+  }
+  GdiplusShutdown(token);
+}
+
+}  // namespace
