@@ -441,6 +441,9 @@ class TGraphic : public TPersistent {
   virtual void SetPalette(HPALETTE) {}
   bool Modified() const { return modified_; }
   void SetModified(bool modified);
+  // Set by graphics whose colours changed, for the windows that realize palettes.
+  bool PaletteModified() const { return paletteModified_; }
+  void SetPaletteModified(bool modified) { paletteModified_ = modified; }
 
   virtual void LoadFromStream(TStream* stream) = 0;
   virtual void SaveToStream(TStream* stream) = 0;
@@ -469,6 +472,7 @@ class TGraphic : public TPersistent {
 
   bool transparent_ = false;
   bool modified_ = false;
+  bool paletteModified_ = false;
 };
 
 using TGraphicClass = TClass;

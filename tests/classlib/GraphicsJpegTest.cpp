@@ -141,3 +141,27 @@ TEST(Jpeg, DrawsThroughTheCanvas) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes a JPEG file of our own encoder for Pillow to read (check_jpeg_export.py), with
+// the raw pixels it was made from.
+TEST(JpegExport, WritesAFileForAnIndependentDecoder) {
+  auto source = WhiteBitmap(48, 32, pf24bit);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 48; ++x) source->Canvas()->SetPixel(x, y, RGBColor(uint8_t(x * 5), uint8_t(y * 7), 200));
+  TJPEGImage jpeg;
+  jpeg.SetCompressionQuality(92);
+  jpeg.Assign(source.get());
+  jpeg.SaveToFile("exported.jpg");
+  std::ofstream raw("exported.rgb", std::ios::binary);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 48; ++x) {
+      int32_t c = ColorToRGB(source->Canvas()->Pixel(x, y));
+      const char rgb[3] = {char(c & 0xFF), char((c >> 8) & 0xFF), char((c >> 16) & 0xFF)};
+      raw.write(rgb, 3);
+    }
+  EXPECT_TRUE(raw.good());
+}
+
+}  // namespace
