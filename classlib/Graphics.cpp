@@ -144,6 +144,62 @@ int ScreenPixelsPerInch() {
   return ppi;
 }
 
+// ---- Character sets -----------------------------------------------------------------------
+namespace {
+struct CharsetIdent {
+  int32_t value;
+  const char* name;
+};
+
+constexpr CharsetIdent kCharsetIdents[] = {
+    {ANSI_CHARSET, "ANSI_CHARSET"},         {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
+    {SYMBOL_CHARSET, "SYMBOL_CHARSET"},     {MAC_CHARSET, "MAC_CHARSET"},
+    {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"}, {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
+    {JOHAB_CHARSET, "JOHAB_CHARSET"},       {GB2312_CHARSET, "GB2312_CHARSET"},
+    {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"}, {GREEK_CHARSET, "GREEK_CHARSET"},
+    {TURKISH_CHARSET, "TURKISH_CHARSET"},   {VIETNAMESE_CHARSET, "VIETNAMESE_CHARSET"},
+    {HEBREW_CHARSET, "HEBREW_CHARSET"},     {ARABIC_CHARSET, "ARABIC_CHARSET"},
+    {BALTIC_CHARSET, "BALTIC_CHARSET"},     {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"},
+    {THAI_CHARSET, "THAI_CHARSET"},         {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"},
+    {OEM_CHARSET, "OEM_CHARSET"},
+};
+
+const TTypeInfo* CharsetTypeInfo() {
+  static const TTypeInfo info = [] {
+    TTypeInfo t = TypInfo_MakeInteger("TFontCharset", 0, 255);
+    t.IdentToInt = [](const std::string& ident, int64_t& value) {
+      int32_t c;
+      if (!IdentToCharset(ident, c)) return false;
+      value = c;
+      return true;
+    };
+    t.IntToIdent = [](int64_t value, std::string& ident) { return CharsetToIdent(static_cast<int32_t>(value), ident); };
+    return t;
+  }();
+  return &info;
+}
+}  // namespace
+
+bool CharsetToIdent(int32_t charset, std::string& ident) {
+  for (const CharsetIdent& c : kCharsetIdents) {
+    if (c.value == charset) {
+      ident = c.name;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IdentToCharset(const std::string& ident, int32_t& charset) {
+  for (const CharsetIdent& c : kCharsetIdents) {
+    if (SameText(ident, c.name)) {
+      charset = c.value;
+      return true;
+    }
+  }
+  return false;
+}
+
 // ---- TGraphicsObject ----------------------------------------------------------------------
 CLASSLIB_IMPLEMENT(TGraphicsObject)
 
@@ -166,7 +222,7 @@ CLASSLIB_IMPLEMENT(TFont)
 TFont::TFont() : name_("Tahoma"), pixelsPerInch_(ScreenPixelsPerInch()) { height_ = -MulDiv(8, pixelsPerInch_, 72); }
 
 void TFont::Publish(TPublisher<TFont>& p) {
-  p.Property("Charset", &TFont::Charset, &TFont::SetCharset);
+  p.Property("Charset", &TFont::Charset, &TFont::SetCharset).Type(CharsetTypeInfo());
   p.Property("Color", &TFont::Color, &TFont::SetColor);
   p.Property("Height", &TFont::Height, &TFont::SetHeight);
   p.Property("Name", &TFont::Name, &TFont::SetName);

@@ -151,6 +151,9 @@ using TFontStyles = TSet<TFontStyle>;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
 CLASSLIB_ENUM(TFontPitch, "fpDefault", "fpVariable", "fpFixed")
 using TFontCharset = uint8_t;
+// The character-set names of stored form descriptions ("DEFAULT_CHARSET").
+bool CharsetToIdent(int32_t charset, std::string& ident);
+bool IdentToCharset(const std::string& ident, int32_t& charset);
 
 // The logical pixels per inch of the screen (96 under Wine), which fonts size by.
 int ScreenPixelsPerInch();

@@ -144,26 +144,27 @@ struct DibInfo {
   DWORD* Masks() { return reinterpret_cast<DWORD*>(colors); }
 };
 
-// The standard colours of the 4-bit and 8-bit formats made from nothing.
+// The colours of a palette format made from nothing: black and white, the 16 colours of
+// the system's default palette (its 20 static colours less the 4 in the middle), or the
+// halftone palette.
 void DefaultColors(TPixelFormat format, RGBQUAD* colors) {
-  if (format == pf1bit) {
-    colors[1] = RGBQUAD{255, 255, 255, 0};
-    return;
-  }
-  HPALETTE halftone = CreateHalftonePalette(ScreenDC());
   PALETTEENTRY entries[256]{};
-  if (format == pf4bit) {
-    GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 16, entries);
-    // The default palette holds the 20 static colours: the upper 8 of the 16 are last.
-    PALETTEENTRY vga[20]{};
-    GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 20, vga);
-    std::copy(vga, vga + 8, entries);
-    std::copy(vga + 12, vga + 20, entries + 8);
+  int count;
+  if (format == pf1bit) {
+    entries[1] = PALETTEENTRY{255, 255, 255, 0};
+    count = 2;
+  } else if (format == pf4bit) {
+    PALETTEENTRY stock[20]{};
+    GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 20, stock);
+    std::copy(stock, stock + 8, entries);
+    std::copy(stock + 12, stock + 20, entries + 8);
+    count = 16;
   } else {
+    HPALETTE halftone = CreateHalftonePalette(ScreenDC());
     GetPaletteEntries(halftone, 0, 256, entries);
+    DeleteObject(halftone);
+    count = 256;
   }
-  DeleteObject(halftone);
-  int count = format == pf4bit ? 16 : 256;
   for (int i = 0; i < count; ++i) colors[i] = RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
 }
 
@@ -335,7 +336,6 @@ HBITMAP TBitmap::MakeBitmap(int width, int height, TPixelFormat format, const RG
     }
     void* bits = nullptr;
     bitmap = CreateDIBSection(ScreenDC(), info.Info(), DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap) std::memset(bits, 0xFF, size_t(RowStride(width, info.header.biBitCount)) * size_t(height));
   }
   if (!bitmap) throw EOutOfResources(GraphicsConst::SOutOfResources);
   return bitmap;
@@ -358,18 +358,11 @@ void TBitmap::Rebuild(int width, int height, TPixelFormat format) {
   std::vector<RGBQUAD> colors = ColorTable();
   bool keepColors = format == pixelFormat_ && !colors.empty();
   HBITMAP fresh = MakeBitmap(width, height, format, keepColors ? colors.data() : nullptr);
-  if (fresh && bitmap_) {
-    HDC source = CanvasDC();
+  if (fresh) {
     HDC target = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(target, fresh);
     PatBlt(target, 0, 0, width, height, WHITENESS);
-    BitBlt(target, 0, 0, std::min(width, width_), std::min(height, height_), source, 0, 0, SRCCOPY);
-    SelectObject(target, old);
-    DeleteDC(target);
-  } else if (fresh) {
-    HDC target = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(target, fresh);
-    PatBlt(target, 0, 0, width, height, WHITENESS);
+    if (bitmap_) BitBlt(target, 0, 0, std::min(width, width_), std::min(height, height_), CanvasDC(), 0, 0, SRCCOPY);
     SelectObject(target, old);
     DeleteDC(target);
   }

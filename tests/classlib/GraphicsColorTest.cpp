@@ -62,6 +62,18 @@ TEST(Color, PublishedColourPropertiesNameTheirConstants) {
   EXPECT_FALSE(type->IntToIdent(0x123456, ident));
 }
 
+TEST(Color, FontCharsetsHaveTheirNamesToo) {
+  TFont font;
+  const TTypeInfo* type = GetPropInfo(&font, "Charset")->PropType;
+  std::string ident;
+  ASSERT_TRUE(type->IntToIdent(DEFAULT_CHARSET, ident));
+  EXPECT_EQ(ident, "DEFAULT_CHARSET");
+  int64_t value = 0;
+  ASSERT_TRUE(type->IdentToInt("symbol_charset", value));
+  EXPECT_EQ(value, SYMBOL_CHARSET);
+  EXPECT_FALSE(type->IdentToInt("NO_CHARSET", value));
+}
+
 TEST(Color, PublishedStylesReadAndWriteByName) {
   TFont font;
   SetPropValue(&font, "Style", "[fsBold,fsUnderline]");
