@@ -1,16 +1,3 @@
-%{
-// The statement grammar of the assembler.
-#include <cstdlib>
-
-#include "error.h"
-#include "lex.h"
-#include "symbol.h"
-#include "voltax.h"
-
-int in_body = 0;
-int body_done = 0;
-%}
-
 %code requires {
 #include <cstdint>
 
@@ -31,6 +18,95 @@ struct ExprValue {
 %code provides {
 // The grammar's name of a token code (as its syntax messages name it).
 const char* token_name(int token);
+
+// Expression operators. All arithmetic is 32-bit two's complement with wrap-around.
+enum class BinaryOp { Or, Xor, And, Eq, Ne, Lt, Gt, Le, Ge, Add, Sub, Shl, Shr, Mul, Div, Mod };
+enum class UnaryOp { Neg, Plus, Not, Low, High };
+
+// The result type of an infix operator.
+uint8_t compType(uint8_t left, uint8_t right, bool additive);
+ExprValue binary(BinaryOp op, ExprValue left, ExprValue right, const SourceLocation& at);
+ExprValue unary(UnaryOp op, ExprValue operand);
+// left.right: the bit address of bit right of byte left.
+ExprValue bit_address(ExprValue left, ExprValue right, const SourceLocation& at);
+
+// The first body line of pass 1 predefines the register and bit names.
+void do_body();
+}
+
+%code {
+// The statement grammar of the assembler: lines, labels, location counters,
+// expressions and the name positions of definitions.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "buffer.h"
+#include "debug.h"
+#include "device.h"
+#include "error.h"
+#include "lex.h"
+#include "opcode.h"
+#include "symbol.h"
+#include "voltax.h"
+
+int in_body = 0;
+int body_done = 0;
+
+#define YYINITDEPTH 200
+#define YYMAXDEPTH 10000
+
+namespace {
+
+// The operands of the instruction being parsed, with their locations.
+std::vector<Operand> operands;
+std::vector<SourceLocation> operand_locations;
+
+void add_operand(OperandKind kind, const SourceLocation& at, int32_t value = 0, uint8_t type = ST_NUMBER,
+                 const char* symbol = nullptr) {
+  Operand operand;
+  operand.kind = kind;
+  operand.value = value;
+  operand.type = static_cast<ValueType>(type);
+  if (symbol) operand.symbol = symbol;
+  operands.push_back(operand);
+  operand_locations.push_back(at);
+}
+
+bool first_pass() { return pass == 0; }
+
+int32_t& counter() { return assembler->seg_pc[seg_index(assembler->segment)]; }
+
+
+// Actions of the line rules.
+void end_program(const char* line);
+void define_label(Symbol* label, const SourceLocation& at, int32_t count);
+int32_t instruction_count(int32_t count, const SourceLocation& at, int outside_cseg_number);
+int32_t emit_instruction(int mnemonic, const SourceLocation& at);
+void reference(Symbol* symbol);
+Symbol* equ_name(Symbol* symbol, const SourceLocation& at, bool alias);
+Symbol* set_name(Symbol* symbol, const SourceLocation& at);
+void define(Symbol* symbol, ExprValue value, uint8_t mode);
+// The range a typed definition's value must lie in (pass 2), and the error outside it.
+struct Range {
+  int32_t low;
+  int32_t high;
+  const char* message;
+};
+constexpr Range kDataRange = {-128, 255, "DATA address out of range"};
+constexpr Range kIdataRange = {-128, 255, "IDATA address out of range"};
+constexpr Range kSfrRange = {0x80, 0xFF, "SFR address out of range"};
+void define_typed(Symbol* symbol, ExprValue value, uint8_t type, const Range* range, const SourceLocation& at);
+char* string_item(char* list, char* text);
+char* symbol_item(char* list, Symbol* symbol, const SourceLocation& at);
+char* number_item(char* list, int32_t number);
+const char* plain_symbol(const SourceLocation& at);
+ExprValue symbol_value(Symbol* symbol, const SourceLocation& at);
+uint8_t segment_type(int32_t segment);
+ExprValue register_address(int32_t reg);
+
+}  // namespace
 }
 
 %define parse.error verbose
@@ -82,7 +158,13 @@ const char* token_name(int token);
 %token A AB C M PC DPTR
 %token '$' ':' '(' ')' ',' '@' '#' '!'
 
-%destructor { free($$); } STRING
+%type <val> expr defexpr
+%type <sym> undefsym equsym setsym
+%type <count> linerest instr
+%type <opc> mnemonic mnemonic_token
+%type <str> strlist
+
+%destructor { free($$); } STRING strlist
 
 %%
 
@@ -90,13 +172,455 @@ program : line
         | program line
         ;
 
-line    : FATAL       { YYABORT; }
-        | EOL
-        | error EOL   { yyerrok; }
+line    : FATAL                       { YYABORT; }
+        | END EOL                     { end_program($2); }
+        | '.' END EOL                 { end_program($3); }
+        | definition EOL              { do_body(); do_list($2); }
+        | C_ERR strlist EOL           { if (first_pass()) do_err($2, @2, 0, PASS1); free($2); do_list($3); }
+        | C_WARN strlist EOL          { if (first_pass()) warn("%s", $2); free($2); do_list($3); }
+        | C_MESG strlist EOL          { if (first_pass()) fprintf(err_stream, "%s\n", $2); free($2); do_list($3); }
+        | C_PRAGMA strlist EOL        { free($2); do_list($3); }
+        | C_UNDEF SYMBOL EOL          { $2->type = ST_UNDEF; do_list($3); }
+        | '$' error EOL               { do_err("Illegal control statement", @1, 37, PASS1); do_list($3); }
+        | SYMBOL error EOL            {
+                                        do_err("Illegal assembly line", @1, 8, PASS1);
+                                        reference($1);
+                                        do_body();
+                                        do_list($3);
+                                      }
+        | MACRO error EOL             { do_err("Illegal or missing macro name", @1, 45, PASS1); do_list($3); }
+        | LOCAL error EOL             { do_err("LOCAL instruction outside macro!", @1, 47, PASS1); do_list($3); }
+        | undefsym ':' linerest       { define_label($1, @1, $3); }
+        | linerest                    { counter() += $1; }
+        ;
+
+linerest: instr EOL                   { $$ = instruction_count($1, @1, 30); do_body(); do_list($2); }
+        | instr error EOL             {
+                                        $$ = instruction_count($1, @1, 0);
+                                        do_err("Expected EOL or comment", {@2.last_line, @2.last_column, @2.last_line, @2.last_column}, 29, PASS1);
+                                        do_body();
+                                        do_list($3);
+                                      }
+        | error EOL                   { $$ = 0; do_err("Illegal assembly line", @1, 8, PASS1); do_list($2); }
+        | EOL                         { $$ = 0; do_list($1); }
+        ;
+
+definition: equsym EQU defexpr          { define($1, $3, DEF_FIXED); }
+        | '.' EQU equsym ',' defexpr    { define($3, $5, DEF_FIXED); }
+        | '.' EQU equsym '=' defexpr    { define($3, $5, DEF_FIXED); }
+        | C_DEFINE equsym defexpr       { define($2, $3, DEF_FIXED); }
+        | D_DEFINE equsym defexpr       { define($2, $3, DEF_FIXED); }
+        | setsym SET defexpr            { define($1, $3, DEF_SET); }
+        | '.' SET setsym ',' defexpr    { define($3, $5, DEF_SET); }
+        | '.' SET setsym '=' defexpr    { define($3, $5, DEF_SET); }
+        | undefsym BIT expr             { define_typed($1, $3, ST_BIT, nullptr, @3); }
+        | undefsym CODE expr            { define_typed($1, $3, ST_CODE, nullptr, @3); }
+        | undefsym DATA expr            { define_typed($1, $3, ST_DATA, &kDataRange, @3); }
+        | undefsym EDATA expr           { define_typed($1, $3, ST_EDATA, nullptr, @3); }
+        | undefsym FDATA expr           { define_typed($1, $3, ST_FDATA, nullptr, @3); }
+        | undefsym IDATA expr           { define_typed($1, $3, ST_IDATA, &kIdataRange, @3); }
+        | undefsym XDATA expr           { define_typed($1, $3, ST_XDATA, nullptr, @3); }
+        | undefsym SFR expr             { define_typed($1, $3, ST_DATA, &kSfrRange, @3); }
+        | SFR undefsym '=' expr         { define_typed($2, $4, ST_DATA, &kSfrRange, @4); }
+        | FLAG undefsym ',' expr        { define_typed($2, $4, ST_BIT, nullptr, @4); }
+        ;
+
+undefsym: SYMBOL                      {
+                                        $$ = $1;
+                                        if (first_pass() && $1->type != ST_UNDEF) do_err("Duplicate symbol", @1, 3, PASS1);
+                                      }
+        ;
+
+equsym  : SYMBOL                      { $$ = equ_name($1, @1, false); }
+        | SYMB_A                      { $$ = equ_name($1, @1, true); }
+        | SYMB_R                      { $$ = equ_name($1, @1, true); }
+        ;
+
+setsym  : SYMBOL                      { $$ = set_name($1, @1); }
+        | SYMB_A                      { $$ = set_name($1, @1); }
+        | SYMB_R                      { $$ = set_name($1, @1); }
+        ;
+
+defexpr : expr                        { $$ = $1; }
+        | REG                         { $$ = {$1, ST_REG}; }
+        | SYMB_R                      { $$ = {$1->value, ST_REG}; }
+        | A                           { $$ = {0, ST_A}; }
+        | SYMB_A                      { $$ = {0, ST_A}; }
+        ;
+
+strlist : STRING                      { $$ = string_item(nullptr, $1); }
+        | SYMBOL                      { $$ = symbol_item(nullptr, $1, @1); }
+        | NUMBER                      { $$ = number_item(nullptr, $1); }
+        | strlist STRING              { $$ = string_item($1, $2); }
+        | strlist SYMBOL              { $$ = symbol_item($1, $2, @2); }
+        | strlist NUMBER              { $$ = number_item($1, $2); }
+        ;
+
+instr   : mnemonic                    { $$ = emit_instruction($1, @1); }
+        | mnemonic operands           { $$ = emit_instruction($1, @1); }
+        ;
+
+mnemonic: mnemonic_token              { $$ = $1; operands.clear(); operand_locations.clear(); }
+        ;
+
+mnemonic_token: ACALL | ADD | ADDC | AJMP | ANL | ASR | BRK | CALL | CJNE | CLR | CPL | DA | DEC | DIV | DJNZ
+        | ECALL | EJMP | ERET | INC | JB | JBC | JC | JMP | JNB | JNC | JNZ | JZ | LCALL | LJMP | LSL | MAC
+        | MOV | MOVC | MOVX | MUL | NOP | ORL | POP | PUSH | RET | RETI | RL | RLC | RR | RRC | SETB | SJMP
+        | SUBB | SWAP | XCH | XCHD | XRL
+        ;
+
+operands: operand
+        | operands ',' operand
+        ;
+
+operand : A                           { add_operand(OperandKind::A, @1); }
+        | SYMB_A                      { add_operand(OperandKind::A, @1); }
+        | AB                          { add_operand(OperandKind::AB, @1); }
+        | C                           { add_operand(OperandKind::C, @1); }
+        | M                           { add_operand(OperandKind::M, @1); }
+        | DPTR                        { add_operand(OperandKind::Dptr, @1); }
+        | '/' DPTR                    { add_operand(OperandKind::AltDptr, @1); }
+        | REG                         { add_operand(OperandKind::Reg, @1, $1, ST_REG); }
+        | SYMB_R                      { add_operand(OperandKind::Reg, @1, $1->value, ST_REG); }
+        | '@' REG                     { add_operand(OperandKind::IndReg, @1, $2, ST_REG); }
+        | '@' SYMB_R                  { add_operand(OperandKind::IndReg, @1, $2->value, ST_REG); }
+        | expr                        { add_operand(OperandKind::Expr, @1, $1.value, $1.type, plain_symbol(@1)); }
+        | '#' expr                    { add_operand(OperandKind::Imm, @1, $2.value, $2.type); }
+        | '/' expr                    { add_operand(OperandKind::NotBit, @1, $2.value, $2.type); }
+        | '!' expr                    { add_operand(OperandKind::NotBit, @1, $2.value, $2.type); }
+        | '@' DPTR                    { add_operand(OperandKind::AtDptr, @1); }
+        | '@' '/' DPTR                { add_operand(OperandKind::AtAltDptr, @1); }
+        | '@' A '+' DPTR              { add_operand(OperandKind::AtADptr, @1); }
+        | '@' DPTR '+' A              { add_operand(OperandKind::AtADptr, @1); }
+        | '@' A '+' '/' DPTR          { add_operand(OperandKind::AtAAltDptr, @1); }
+        | '@' '/' DPTR '+' A          { add_operand(OperandKind::AtAAltDptr, @1); }
+        | '@' A '+' PC                { add_operand(OperandKind::AtAPc, @1); }
+        | '@' PC '+' A                { add_operand(OperandKind::AtAPc, @1); }
+        | '@' DPTR step               { add_operand(OperandKind::AtDptrStep, @1); }
+        | '@' '/' DPTR step           { add_operand(OperandKind::AtAltDptrStep, @1); }
+        | '@' A '+' DPTR step         { add_operand(OperandKind::AtADptrStep, @1); }
+        | '@' A '+' '/' DPTR step     { add_operand(OperandKind::AtAAltDptrStep, @1); }
+        ;
+
+step    : '+' '+'
+        | '-' '-'
+        ;
+
+expr    : expr OR expr                { $$ = binary(BinaryOp::Or, $1, $3, @2); }
+        | expr XOR expr               { $$ = binary(BinaryOp::Xor, $1, $3, @2); }
+        | expr AND expr               { $$ = binary(BinaryOp::And, $1, $3, @2); }
+        | expr '|' expr               { $$ = binary(BinaryOp::Or, $1, $3, @2); }
+        | expr '^' expr               { $$ = binary(BinaryOp::Xor, $1, $3, @2); }
+        | expr '&' expr               { $$ = binary(BinaryOp::And, $1, $3, @2); }
+        | expr '=' expr               { $$ = binary(BinaryOp::Eq, $1, $3, @2); }
+        | expr EQ expr                { $$ = binary(BinaryOp::Eq, $1, $3, @2); }
+        | expr NE expr                { $$ = binary(BinaryOp::Ne, $1, $3, @2); }
+        | expr '<' expr               { $$ = binary(BinaryOp::Lt, $1, $3, @2); }
+        | expr LT expr                { $$ = binary(BinaryOp::Lt, $1, $3, @2); }
+        | expr '>' expr               { $$ = binary(BinaryOp::Gt, $1, $3, @2); }
+        | expr GT expr                { $$ = binary(BinaryOp::Gt, $1, $3, @2); }
+        | expr LE expr                { $$ = binary(BinaryOp::Le, $1, $3, @2); }
+        | expr GE expr                { $$ = binary(BinaryOp::Ge, $1, $3, @2); }
+        | expr '+' expr               { $$ = binary(BinaryOp::Add, $1, $3, @2); }
+        | expr '-' expr               { $$ = binary(BinaryOp::Sub, $1, $3, @2); }
+        | expr SHL expr               { $$ = binary(BinaryOp::Shl, $1, $3, @2); }
+        | expr SHR expr               { $$ = binary(BinaryOp::Shr, $1, $3, @2); }
+        | expr '*' expr               { $$ = binary(BinaryOp::Mul, $1, $3, @2); }
+        | expr '/' expr               { $$ = binary(BinaryOp::Div, $1, $3, @2); }
+        | expr '%' expr               { $$ = binary(BinaryOp::Mod, $1, $3, @2); }
+        | expr MOD expr               { $$ = binary(BinaryOp::Mod, $1, $3, @2); }
+        | expr '.' expr               { $$ = bit_address($1, $3, @3); }
+        | '-' expr %prec NOT          { $$ = unary(UnaryOp::Neg, $2); }
+        | '+' expr %prec NOT          { $$ = unary(UnaryOp::Plus, $2); }
+        | '~' expr                    { $$ = unary(UnaryOp::Not, $2); }
+        | NOT expr                    { $$ = unary(UnaryOp::Not, $2); }
+        | LOW expr                    { $$ = unary(UnaryOp::Low, $2); }
+        | HIGH expr                   { $$ = unary(UnaryOp::High, $2); }
+        | '(' expr ')'                { $$ = $2; }
+        | NUMBER                      { $$ = {$1, ST_NUMBER}; }
+        | SYMBOL                      { $$ = symbol_value($1, @1); }
+        | '$'                         { $$ = {counter(), segment_type(assembler->segment)}; }
+        | PC                          { $$ = {assembler->seg_pc[PC_CSEG], ST_CODE}; }
+        | AREG                        { $$ = register_address($1); }
         ;
 
 %%
 
 const char* token_name(int token) {
   return yysymbol_name(YYTRANSLATE(token));
+}
+
+namespace {
+
+Symbol* plain_expression_symbol = nullptr;
+SourceLocation plain_expression_at = {};
+
+bool same_location(const SourceLocation& a, const SourceLocation& b) {
+  return a.first_line == b.first_line && a.first_column == b.first_column && a.last_line == b.last_line &&
+         a.last_column == b.last_column;
+}
+
+void report(const Diagnostic& diagnostic, const SourceLocation& statement) {
+  const SourceLocation& at =
+      diagnostic.operand >= 0 && diagnostic.operand < static_cast<int>(operand_locations.size())
+          ? operand_locations[diagnostic.operand]
+          : statement;
+  if (!diagnostic.warning) {
+    do_err(diagnostic.text.c_str(), at, diagnostic.number, diagnostic.pass_mask);
+    return;
+  }
+  bool in_pass = (pass == 0 && (diagnostic.pass_mask & PASS1)) || (pass == 1 && (diagnostic.pass_mask & PASS2));
+  if (in_pass) warn("%s", diagnostic.text.c_str());
+}
+
+// Pass 2: the instruction's bytes go into the code image at its address.
+void write_code(const Encoding& encoding, int32_t address, const SourceLocation& at) {
+  set_addr(address);
+  bool overlap = false;
+  bool outside = false;
+  for (uint8_t byte : encoding.code()) {
+    WriteResult result = set_byte(byte);
+    overlap |= result == WriteResult::overlap;
+    outside |= result == WriteResult::outside;
+  }
+  assembler->seg_used[PC_CSEG] += encoding.length;
+  if (assembler->debug_info) add_line(currfile ? currfile : "", lineno, address);
+  if (overlap) do_err("Address overlaps", at, 0, PASS2);
+  if (outside) do_err(outside_code_message, at, 0, PASS2);
+}
+
+char* append_item(char* list, const char* text, size_t length) {
+  size_t old_length = list ? strlen(list) : 0;
+  auto* joined = static_cast<char*>(realloc(list, old_length + length + 1));
+  memcpy(joined + old_length, text, length);
+  joined[old_length + length] = 0;
+  return joined;
+}
+
+char* hex_item(char* list, int32_t value) {
+  char text[8];
+  snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value) & 0xFFFF);
+  return append_item(list, text, 4);
+}
+
+}  // namespace
+
+void do_body() {
+  if (pass != 0 || in_body) return;
+  in_body = 1;
+  if (assembler->mod51) define_mod51();
+  if (assembler->mod52) define_mod52();
+}
+
+namespace {
+
+void end_program(const char* line) {
+  body_done = 1;
+  do_body();
+  do_list(line);
+}
+
+void define_label(Symbol* label, const SourceLocation& at, int32_t count) {
+  do_body();
+  int32_t& location = counter();
+  if (pass == 1) {
+    if (label->line != linenog - 1)
+      do_err("Duplicate label", at, 3, PASS2);
+    else if (label->value != location)
+      do_err("Synchronization error", at, 40, PASS2);
+  }
+  label->def_mode = DEF_FIXED;
+  if (pass == 0 && label->type == ST_UNDEF) {
+    label->type = segment_type(assembler->segment);
+    label->value = location;
+    label->line = linenog - 1;
+  }
+  location += count;
+}
+
+int32_t instruction_count(int32_t count, const SourceLocation& at, int outside_cseg_number) {
+  if (body_done) {
+    do_err("command past END statement", at, 9, PASS1);
+    return 0;
+  }
+  if (count < 0) {
+    do_err("mnemonic only allowed in CSEG", at, outside_cseg_number, PASS1);
+    return 0;
+  }
+  return count;
+}
+
+int32_t emit_instruction(int mnemonic, const SourceLocation& at) {
+  if (assembler->segment != SEG_CSEG) return -1;
+  if (body_done) return 0;
+  EncodeContext context;
+  context.pass = pass;
+  context.pc = assembler->seg_pc[PC_CSEG];
+  context.extmem = assembler->extmem != 0;
+  context.dptr_mode = assembler->dptr_mode != 0;
+  context.device_flags = assembler->device ? assembler->device->flags : 0;
+  Encoding encoding = encode_instruction(static_cast<Mnemonic>(mnemonic), operands, context);
+  for (const Diagnostic& diagnostic : encoding.diagnostics) report(diagnostic, at);
+  list_data = code_column(context.pc, context.extmem, encoding, pass);
+  if (pass == 1 && encoding.length > 0) write_code(encoding, context.pc, at);
+  return encoding.length;
+}
+
+void reference(Symbol* symbol) {
+  if (pass == 1 && assembler->list_xref) add_ref(symbol, linenog - 1, 0);
+}
+
+Symbol* equ_name(Symbol* symbol, const SourceLocation& at, bool alias) {
+  if (symbol->def_mode == DEF_SET) {
+    do_err("Attempting to EQU a previously SET symbol", at, 24, PASS1);
+    return nullptr;
+  }
+  if (first_pass() && (alias || symbol->type != ST_UNDEF)) {
+    do_err("Duplicate symbol", at, 3, PASS1);
+    return nullptr;
+  }
+  return symbol;
+}
+
+Symbol* set_name(Symbol* symbol, const SourceLocation& at) {
+  if (symbol->def_mode == DEF_FIXED) {
+    do_err("Attempt to SET an EQU symbol", at, 25, PASS1);
+    return nullptr;
+  }
+  return symbol;
+}
+
+void define(Symbol* symbol, ExprValue value, uint8_t mode) {
+  if (!symbol) return;
+  symbol->type = value.type;
+  symbol->value = value.value;
+  symbol->def_mode = mode;
+  symbol->line = linenog - 1;
+  if (mode == DEF_SET) reference(symbol);
+  do_type(value.value, value.type);
+}
+
+void define_typed(Symbol* symbol, ExprValue value, uint8_t type, const Range* range, const SourceLocation& at) {
+  if (range && (value.value < range->low || value.value > range->high)) do_err(range->message, at, 5, PASS2);
+  define(symbol, {value.value, type}, DEF_FIXED);
+}
+
+char* string_item(char* list, char* text) {
+  size_t length = strlen(text);
+  char* joined = append_item(list, length >= 2 ? text + 1 : text, length >= 2 ? length - 2 : 0);
+  free(text);
+  return joined;
+}
+
+char* symbol_item(char* list, Symbol* symbol, const SourceLocation& at) {
+  if (first_pass() && symbol->type == ST_UNDEF) do_err("Undefined symbol", at, 2, PASS1);
+  return hex_item(list, symbol->value);
+}
+
+char* number_item(char* list, int32_t number) { return hex_item(list, number); }
+
+const char* plain_symbol(const SourceLocation& at) {
+  if (plain_expression_symbol && same_location(at, plain_expression_at)) return plain_expression_symbol->name;
+  return nullptr;
+}
+
+ExprValue symbol_value(Symbol* symbol, const SourceLocation& at) {
+  reference(symbol);
+  plain_expression_symbol = symbol;
+  plain_expression_at = at;
+  if (symbol->type != ST_UNDEF) return {symbol->value, symbol->type};
+  if (pass == 1) do_err("Undefined symbol", at, 2, PASS2);
+  return {0, ST_UNDEF};
+}
+
+uint8_t segment_type(int32_t segment) {
+  static const uint8_t kTypes[] = {ST_CODE, ST_DATA, ST_EDATA, ST_IDATA, ST_FDATA, ST_XDATA, ST_BIT};
+  return kTypes[segment];
+}
+
+ExprValue register_address(int32_t reg) {
+  if (assembler->banks_used == 0) assembler->banks_used = 1;
+  return {assembler->reg_bank * 8 + reg, ST_DATA};
+}
+
+}  // namespace
+
+uint8_t compType(uint8_t left, uint8_t right, bool additive) {
+  if (left == ST_UNDEF || right == ST_UNDEF) return ST_UNDEF;
+  if (!additive) return ST_NUMBER;
+  if (left == right) return left;
+  if (left == ST_NUMBER) return right;
+  if (right == ST_NUMBER) return left;
+  return ST_NUMBER;
+}
+
+namespace {
+
+int32_t wrap(uint32_t value) { return static_cast<int32_t>(value); }
+int32_t truth(bool value) { return value ? 0xFFFF : 0; }
+
+// Quotient and remainder truncated toward zero; the one quotient that does not
+// fit (the smallest value by -1) wraps to itself, with remainder 0.
+int32_t quotient(int32_t x, int32_t y) { return (x == INT32_MIN && y == -1) ? INT32_MIN : x / y; }
+int32_t remainder_of(int32_t x, int32_t y) { return (x == INT32_MIN && y == -1) ? 0 : x % y; }
+
+}  // namespace
+
+ExprValue binary(BinaryOp op, ExprValue left, ExprValue right, const SourceLocation& at) {
+  uint32_t a = static_cast<uint32_t>(left.value);
+  uint32_t b = static_cast<uint32_t>(right.value);
+  int32_t x = left.value;
+  int32_t y = right.value;
+  uint8_t type = compType(left.type, right.type, op == BinaryOp::Add || op == BinaryOp::Sub);
+  switch (op) {
+    case BinaryOp::Or: return {wrap(a | b), type};
+    case BinaryOp::Xor: return {wrap(a ^ b), type};
+    case BinaryOp::And: return {wrap(a & b), type};
+    case BinaryOp::Eq: return {truth(x == y), type};
+    case BinaryOp::Ne: return {truth(x != y), type};
+    case BinaryOp::Lt: return {truth(x < y), type};
+    case BinaryOp::Gt: return {truth(x > y), type};
+    case BinaryOp::Le: return {truth(x <= y), type};
+    case BinaryOp::Ge: return {truth(x >= y), type};
+    case BinaryOp::Add: return {wrap(a + b), type};
+    case BinaryOp::Sub: return {wrap(a - b), type};
+    case BinaryOp::Shl: return {wrap(a << (b & 31)), type};
+    case BinaryOp::Shr: return {x >> (b & 31), type};
+    case BinaryOp::Mul: return {wrap(a * b), type};
+    case BinaryOp::Div:
+    case BinaryOp::Mod:
+      if (y == 0) {
+        if (right.type != ST_UNDEF || op == BinaryOp::Mod) do_err("Divide by zero", at, 16, PASS2);
+        return {0, ST_UNDEF};
+      }
+      return {op == BinaryOp::Div ? quotient(x, y) : remainder_of(x, y), type};
+  }
+  return {0, ST_UNDEF};
+}
+
+ExprValue unary(UnaryOp op, ExprValue operand) {
+  uint32_t a = static_cast<uint32_t>(operand.value);
+  switch (op) {
+    case UnaryOp::Neg: return {wrap(0u - a), operand.type};
+    case UnaryOp::Plus: return operand;
+    case UnaryOp::Not: return {wrap(~a), operand.type};
+    case UnaryOp::Low: return {wrap(a & 0xFF), operand.type};
+    case UnaryOp::High: return {(operand.value >> 8) & 0xFF, operand.type};
+  }
+  return operand;
+}
+
+ExprValue bit_address(ExprValue left, ExprValue right, const SourceLocation& at) {
+  uint32_t base = static_cast<uint32_t>(left.value);
+  uint32_t bit = static_cast<uint32_t>(right.value);
+  int32_t value;
+  if (left.value > 0x7F) {
+    if (base & 7) do_err("Invalid base address", at, 17, PASS2);
+    value = wrap(base + bit);
+  } else {
+    if (left.value < 0x20 || left.value > 0x2F) do_err("Invalid base address", at, 17, PASS2);
+    value = wrap((base - 0x20) * 8 + bit);
+  }
+  if (right.value < 0 || right.value > 7) do_err("Invalid bit number", at, 17, PASS2);
+  return {value, ST_BIT};
 }

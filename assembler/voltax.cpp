@@ -2,9 +2,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "buffer.h"
+#include "debug.h"
+#include "device.h"
 #include "error.h"
 #include "hash.h"
 #include "lex.h"
@@ -14,6 +19,7 @@
 AssemblerInfo* assembler = nullptr;
 int pass = 0;
 FILE* list_stream = nullptr;
+std::string list_data;
 int page_n = 1;
 int line_n = 18;
 const char* const kNotice = "Copyright (c) 2009 Orvex Corp.";
@@ -72,6 +78,34 @@ struct TypeLetter {
 const TypeLetter kDefineTypes[] = {
     {'B', ST_BIT}, {'C', ST_CODE}, {'D', ST_DATA}, {'E', ST_EDATA}, {'F', ST_FDATA}, {'I', ST_IDATA}, {'X', ST_XDATA},
 };
+
+// The chip row chosen by --target (or the default row).
+DeviceSelection selected_device;
+
+bool fdata_at_eram() { return assembler->device && (assembler->device->flags & DeviceFlags::FdataAtEram); }
+
+void apply_device(const DeviceSelection& selection) {
+  selected_device = selection;
+  const DeviceInfo& row = *selection.row;
+  assembler->device = &row;
+  assembler->dev_code_size = row.code_size;
+  assembler->dev_eram_size = row.eram_size;
+  assembler->dev_fdata_size = row.fdata_size;
+  assembler->dev_ram_size = row.ram_size;
+  if (row.flags & DeviceFlags::FdataAtEram) assembler->seg_base[PC_FSEG] = row.eram_size;
+}
+
+// --target: the named row; an unknown name keeps the default row and says so.
+void choose_device(const char* target) {
+  DeviceSelection selection = target ? select_device(std::string_view(target)) : select_device(std::nullopt);
+  if (target && !selection.found) fprintf(out_stream, "WARNING: Unknown device %s, using the default device\n", target);
+  if (target && selection.found) assembler->target_given = 1;
+  apply_device(selection);
+}
+
+void predefine(const std::vector<PredefinedNumber>& symbols) {
+  for (const PredefinedNumber& symbol : symbols) predef_symb(symbol.name.c_str(), ST_NUMBER, symbol.value);
+}
 
 void print_usage() {
   for (const char* line : kUsage) fprintf(out_stream, "%s\n", line);
@@ -200,6 +234,12 @@ void drop_save_stack() {
   }
 }
 
+// The FSEG counter starts at the ERAM size on chips that map flash data there.
+void start_fseg() {
+  if (!fdata_at_eram()) return;
+  assembler->seg_pc[PC_FSEG] = assembler->seg_base[PC_FSEG] = assembler->dev_eram_size;
+}
+
 void reset_for_pass2() {
   reset_symMacros();
   pass = 1;
@@ -214,6 +254,66 @@ void reset_for_pass2() {
   assembler->reg_bank = assembler->banks_used = assembler->local_count = 0;
   assembler->list_on = assembler->gen_mode = assembler->cond_mode = 1;
   drop_save_stack();
+  start_fseg();
+}
+
+void start_listing(int32_t fdata_bytes_pass1) {
+  if (!list_stream) return;
+  if (assembler->paging & 1) header();
+  asm_header(fdata_bytes_pass1);
+}
+
+void new_page() {
+  if (!(assembler->paging & 1)) return;
+  ++page_n;
+  header();
+}
+
+void finish_listing() {
+  if (!list_stream) return;
+  new_page();
+  fputs("\nSegment usage:\n", list_stream);
+  print_segment_usage(list_stream);
+  int paging = assembler->paging & 1;
+  if (assembler->list_symbols) {
+    new_page();
+    print_symbols(list_stream, assembler->list_builtin, assembler->page_length, &page_n, paging);
+  }
+  if (assembler->list_xref) {
+    new_page();
+    print_xref(list_stream, assembler->list_builtin, assembler->page_length, assembler->page_width, &page_n, paging);
+  }
+}
+
+void write_objects() {
+  if (!(assembler->object_file & 1)) return;
+  PlacementSettings settings;
+  settings.unified = assembler->unified != 0;
+  settings.mapfseg_set = assembler->mapfseg_set & 1;
+  settings.fseg_physical = assembler->fseg_physical & 1;
+  settings.fdata_at_eram = fdata_at_eram();
+  settings.fseg_offset = assembler->fseg_offset;
+  settings.fseg_start = assembler->fseg_start;
+  settings.dev_code_size = assembler->dev_code_size;
+  settings.dev_eram_size = assembler->dev_eram_size;
+  ObjectRequest request;
+  request.placement = fdata_placement(settings);
+  request.file_type = assembler->file_type;
+  request.unified = settings.unified;
+  request.data_file = (assembler->data_file & 1) && assembler->seg_used[PC_FSEG] > 0;
+  request.object_name = assembler->object_name;
+  request.data_name = assembler->data_name;
+  write_object_files(request);
+}
+
+void write_omf(const std::string& base) {
+  if (!assembler->omf_file) return;
+  if (assembler->omf_name.empty()) assembler->omf_name = base + ".omf";
+  if (assembler->module_name.empty()) assembler->module_name = strip_path(base);
+  std::vector<OmfSymbol> symbols;
+  for (Symbol* symbol = order_table(); symbol; symbol = symbol->sorted_next)
+    symbols.push_back({symbol->name, symbol->type, symbol->value});
+  dump_omf(assembler->omf_name, assembler->module_name, assembler->debug_info != 0, assembler->banks_used, symbols);
 }
 
 // One pass of the parser over the source; the parser's result.
@@ -317,6 +417,8 @@ void free_info() {
 void load_arg_defines() {
   predef_symb("??VOLTAX", ST_NUMBER, 0x8051);
   predef_symb("??VERSION", ST_NUMBER, 0x120);
+  predefine(device_symbols(selected_device));
+  predefine(row_symbols());
   for (const char* word : assembler->options->entries[OPT_DEFINE].list) define_from_command_line(word);
 }
 
@@ -331,6 +433,7 @@ int run_lex() {
   currfile = strdup(assembler->source_name.c_str());
   std::string base = strip_ext(assembler->source_name);
   int status = EXIT_OK;
+  start_fseg();
   try {
     pass = 0;
     int result = parse_pass(source);
@@ -343,11 +446,16 @@ int run_lex() {
       name_outputs(base);
       list_stream = (assembler->list_file & 1) ? open_list_file() : nullptr;
       reset_for_pass2();
+      init_buffers(assembler->dev_code_size, assembler->dev_fdata_size);
+      set_addr(assembler->seg_pc[PC_CSEG]);
+      set_daddr(assembler->seg_pc[PC_FSEG]);
+      start_listing(assembler->seg_used[PC_FSEG]);
       assembler->seg_used[PC_FSEG] = 0;
       result = parse_pass(source);
       if (assembler->verbosity)
         print_pass_result(2, result != 0, get_warnings() - warnings1, get_errors() - errors1);
       fputc('\n', out_stream);
+      finish_listing();
       close_list_file();
       status = result != 0 ? EXIT_ABORT : get_errors() ? EXIT_ERRORS : EXIT_OK;
     }
@@ -363,16 +471,155 @@ int run_lex() {
 int assemble() {
   load_arg_defines();
   int status = run_lex();
-  if (status == EXIT_ABORT) return status;
-  if (assembler->verbosity) {
-    fputs("Segment usage:\n", out_stream);
-    print_segment_usage(out_stream);
+  if (status != EXIT_ABORT) {
+    write_objects();
+    write_omf(strip_ext(assembler->source_name));
+    if (assembler->verbosity) {
+      fputs("Segment usage:\n", out_stream);
+      print_segment_usage(out_stream);
+    }
   }
+  free_lines();
+  free_buffers();
   destroy_symTbl();
   return status;
 }
 
-void header() {}
+namespace {
+
+const char* column_head() {
+  return assembler->extmem ? " Line    I  Addr   Code           Source\n\n" : " Line    I  Addr Code           Source\n\n";
+}
+
+int digits(int value) {
+  int count = 1;
+  while (value > 9 && count < 5) {
+    value /= 10;
+    ++count;
+  }
+  return count;
+}
+
+bool listing_active() {
+  return pass == 1 && list_stream && (assembler->list_file & 1) && assembler->list_on;
+}
+
+// After every listed line: a new page with its header and column head when the page is full.
+void page_step() {
+  if (!(assembler->paging & 1)) return;
+  if (line_n < assembler->page_length) {
+    ++line_n;
+    return;
+  }
+  line_n = 3;
+  ++page_n;
+  header();
+  fputs(column_head(), list_stream);
+  line_n += 2;
+}
+
+// The six characters that show the macro and include depth.
+std::string level_indicator() {
+  char text[16];
+  if (mac_level)
+    snprintf(text, sizeof text, "+%-3d", mac_level);
+  else
+    snprintf(text, sizeof text, ":   ");
+  std::string indicator = text;
+  if (inc_level)
+    snprintf(text, sizeof text, inc_level <= 9 ? "%d " : "%2d", inc_level);
+  else
+    snprintf(text, sizeof text, "  ");
+  return indicator + text;
+}
+
+struct TypeColumn {
+  char letter;
+  const char* normal;
+  const char* wide;
+};
+
+const TypeColumn kTypeColumns[] = {
+    {'U', "     %c      %04X", "       %c    %06X"},  {'R', "     %c         A", "       %c         A"},
+    {'R', "     %c        R%d", "       %c        R%d"}, {'B', "     %c        %02X", "       %c        %02X"},
+    {'C', "     %c      %04X", "       %c    %06X"},  {'D', "     %c        %02X", "       %c        %02X"},
+    {'E', "     %c      %04X", "       %c      %04X"}, {'I', "     %c        %02X", "       %c        %02X"},
+    {'F', "     %c      %04X", "       %c      %04X"}, {'X', "     %c      %04X", "       %c      %04X"},
+    {'M', "     %c      %04X", "       %c      %04X"}, {'N', "     %c      %04X", "       %c    %06X"},
+};
+
+}  // namespace
+
+void header() {
+  const std::string& title = assembler->list_title;
+  int width = assembler->page_width;
+  int date_length = assembler->date.empty() ? 0 : static_cast<int>(assembler->date.size()) + 1;
+  int page_digits = digits(page_n);
+  int pad = width - static_cast<int>(title.size()) - date_length - page_digits - 18;
+  fprintf(list_stream, "\f\nVOLTAX V%d.%d ", kVersionMajor, kVersionMinor);
+  if (pad > 0) {
+    fprintf(list_stream, "%*s%s%*s", (pad + 1) / 2, "", title.c_str(), pad / 2, "");
+  } else {
+    int room = std::max(0, width - date_length - page_digits - 18);
+    fprintf(list_stream, "%.*s", room, title.c_str());
+  }
+  if (!assembler->date.empty()) fprintf(list_stream, " %s", assembler->date.c_str());
+  fprintf(list_stream, " PAGE %d\n\n\n\n", page_n);
+  line_n += 4;
+}
+
+void asm_header(int32_t fdata_bytes_pass1) {
+  fprintf(list_stream, "\n\n        8051 Macro Assembler   V O L T A X   V %d.%d\n", kVersionMajor, kVersionMinor);
+  fprintf(list_stream, "        %s\n\n\n\n", std::string(42, '=').c_str());
+  fprintf(list_stream, "        Source File:     %s\n", assembler->source_name.c_str());
+  if (assembler->object_file & 1) {
+    fprintf(list_stream, "        Object File(s):  %s", assembler->object_name.c_str());
+    if (fdata_bytes_pass1) fprintf(list_stream, " %s", assembler->data_name.c_str());
+    if (assembler->omf_file) fprintf(list_stream, " %s", assembler->omf_name.c_str());
+    fputc('\n', list_stream);
+  } else if (assembler->omf_file) {
+    fprintf(list_stream, "        Object File:     %s\n", assembler->omf_name.c_str());
+  } else {
+    fputs("        Object File:     none\n", list_stream);
+  }
+  fprintf(list_stream, "        List File:       %s\n\n\n\n", assembler->list_name.c_str());
+  fputs(column_head(), list_stream);
+}
+
+void do_list(const char* text) {
+  if (listing_active()) {
+    std::string code = list_data;
+    size_t code_width = assembler->extmem ? 21 : 16;
+    if (code.size() < code_width) code.resize(code_width, ' ');
+    std::string line = text ? text : "";
+    size_t room = assembler->page_width > 32 ? assembler->page_width - 32 : 0;
+    size_t length = line.size() - (!line.empty() && line.back() == '\n' ? 1 : 0);
+    if ((assembler->paging & 1) && length > room) line = line.substr(0, room) + "\n";
+    fprintf(list_stream, "%5d%s %s    %s", linenog - 1, level_indicator().c_str(), code.c_str(), line.c_str());
+    page_step();
+    if (!errStr.empty()) {
+      fputs(errStr.c_str(), list_stream);
+      fputc('\n', list_stream);
+      errStr.clear();
+    }
+  } else if (!list_stream) {
+    errStr.clear();  // reported on standard error already; no listing to mark
+  }
+  list_data.clear();
+}
+
+void do_type(int32_t value, uint8_t type) {
+  const TypeColumn* column = type <= ST_NUMBER ? &kTypeColumns[type] : nullptr;
+  const char* format = column ? (assembler->extmem ? column->wide : column->normal)
+                              : (assembler->extmem ? "       %c      %04X" : "     %c      %04X");
+  bool wide_value = assembler->extmem && format[strlen(format) - 1] == 'X' && strstr(format, "%06X");
+  uint32_t shown = static_cast<uint32_t>(value) & (wide_value ? 0xFFFFFF : 0xFFFF);
+  if (type == ST_BIT || type == ST_DATA || type == ST_IDATA) shown &= 0xFF;
+  if (type == ST_REG) shown = static_cast<uint32_t>(value);
+  char text[64];
+  snprintf(text, sizeof text, format, column ? column->letter : '-', shown);
+  list_data = text;
+}
 
 int voltax_main(int argc, char** argv) {
   reset_run_state();
@@ -388,10 +635,11 @@ int voltax_main(int argc, char** argv) {
     } else if (opt[OPT_VERSION].flag) {
       // the banner was the answer
     } else if (opt[OPT_DEVICES].flag) {
-      // the device table is printed by the chip table
+      fputs(device_table().c_str(), out_stream);
     } else if ((assembler = get_info(table)) == nullptr) {
       fputs("I/O ERROR: no source file specified!\n", out_stream);
     } else {
+      choose_device(opt[OPT_TARGET].text);
       status = assemble();
     }
   }

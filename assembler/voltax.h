@@ -109,4 +109,8 @@ extern int body_done;  // END was met
 extern FILE* list_stream;  // the open list file, or none
 extern int page_n;
 extern int line_n;
+extern std::string list_data;  // the code column of the current line
 void header();
+void asm_header(int32_t fdata_bytes_pass1);
+void do_list(const char* text);
+void do_type(int32_t value, uint8_t type);
