@@ -51,7 +51,7 @@ TEST(Driver, PrintsPassResultsAndTheSegmentUsage) {
                          "\nPass 2 completed with no warnings and no errors\n"
                          "\n"
                          "Segment usage:\n"
-                         "   Code      :      0 bytes\n"
+                         "   Code      :      1 bytes\n"
                          "   Data      :      0 bytes\n"
                          "   Idata     :      0 bytes\n"
                          "   Edata     :      0 bytes\n"
