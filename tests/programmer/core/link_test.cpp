@@ -1,0 +1,534 @@
+// The programmer list and the driver link over the fake driver: listing and
+// merging on real WM_DEVICECHANGE messages, opening with the packet-size rule,
+// the reply waits, the error box and removal under a running operation.
+#include "link_fake.h"
+
+#include "ProgrammerChecks.h"
+
+#include "ProgState.h"
+#include "SpiTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <dbt.h>
+
+#include <thread>
+
+namespace {
+
+const std::string PathA = "\\\\?\\usb#vid_1234&pid_0001#a#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
+const std::string PathB = "\\\\?\\usb#vid_1234&pid_0001#b#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
+const std::string PathC = "\\\\?\\usb#vid_1234&pid_0001#c#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
+
+std::string SystemText(DWORD Code)
+{
+  char buffer[256] = {};
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, Code, 0x400, buffer,
+                 sizeof buffer, nullptr);
+  std::string text = buffer;
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+  return text;
+}
+
+std::vector<std::string> Paths(const TForm_USB& Link)
+{
+  std::vector<std::string> paths;
+  for (const TDevice& d : Link.DeviceList) paths.push_back(d.Path);
+  return paths;
+}
+
+int OpensOf(const TFakeDriver& Driver, const std::string& Path)
+{
+  int opens = 0;
+  for (const TFakeEvent& e : Driver.Transcript) opens += e.What == TFakeEvent::Open && e.Path == Path;
+  return opens;
+}
+
+TEST(DeviceList, NoProgrammerLeavesAnEmptyHiddenListAndNothingToOpen)
+{
+  TLinkRig rig;
+  rig.Link->Visible = true;
+  rig.Broadcast(DBT_DEVICEARRIVAL);
+  EXPECT_TRUE(rig.Link->ListBox_Devices.empty());
+  EXPECT_EQ(rig.Link->ListBox_ItemIndex, -1);
+  EXPECT_EQ(rig.Link->Label_DrvVer, "WDM Internal Version: 0.00.00000");
+  EXPECT_FALSE(rig.Link->Visible);
+  EXPECT_EQ(rig.PanelStates, (std::vector<bool>{false, false}));
+  EXPECT_FALSE(rig.Link->OpenDevice());
+  EXPECT_TRUE(rig.Boxes.Shown.empty());
+}
+
+TEST(DeviceList, FirstProgrammerIsDescribedAndSelected)
+{
+  TFakeDevice device = MakeDevice(PathA, L"Quillon USB Programmer");
+  device.Second = L"Rev B";
+  device.DriverVersion = 0x0A0B000C;
+  TLinkRig rig({device});
+  ASSERT_EQ(rig.Link->DeviceList.size(), 1u);
+  const TDevice& entry = rig.Link->DeviceList[0];
+  EXPECT_EQ(entry.Description, "Quillon USB Programmer   - Rev B");
+  EXPECT_TRUE(entry.Selected);
+  double stamp = 0;
+  ASSERT_TRUE(EncodeDateTime(2024, 5, 17, 10, 0, 0, 0, stamp));
+  EXPECT_DOUBLE_EQ(entry.TimeStamp, stamp);
+  EXPECT_EQ(rig.Link->ListBox_Devices, (std::vector<std::string>{"Quillon USB Programmer   - Rev B"}));
+  EXPECT_EQ(rig.Link->ListBox_ItemIndex, 0);
+  EXPECT_EQ(rig.Link->Label_DrvVer, "WDM Internal Version: 10.11.00012");
+  EXPECT_EQ(rig.PanelStates, (std::vector<bool>{true}));
+  EXPECT_EQ(rig.Driver.OpenHandles.size(), 0u);  // the describing open is closed again
+  EXPECT_NE(rig.Link->NotifyHandle, nullptr);
+  EXPECT_TRUE(rig.Link->UnregisterNotification());
+  EXPECT_EQ(rig.Link->NotifyHandle, nullptr);
+}
+
+TEST(DeviceList, DriverVersionTextPadsMinorAndBuild)
+{
+  EXPECT_EQ(DriverVersionText(0x01020003), "WDM Internal Version: 1.02.00003");
+  EXPECT_EQ(DriverVersionText(0x0A0B000C), "WDM Internal Version: 10.11.00012");
+  EXPECT_EQ(DriverVersionText(0x0005FFFF), "WDM Internal Version: 0.05.65535");
+  EXPECT_EQ(DriverVersionText(0xFFFFFFFF), "WDM Internal Version: 255.255.65535");
+}
+
+TEST(DeviceList, SecondArrivalListsNewestFirstAndKeepsTheFirstSelectedUnqueried)
+{
+  TLinkRig rig({MakeDevice(PathA, L"First", 2024, 0)});
+  rig.Driver.Plug(MakeDevice(PathB, L"Second", 2024, 5));
+  rig.Broadcast(DBT_DEVICEARRIVAL);
+
+  EXPECT_EQ(Paths(*rig.Link), (std::vector<std::string>{PathB, PathA}));
+  EXPECT_EQ(rig.Link->ListBox_Devices, (std::vector<std::string>{"Second", "First"}));
+  EXPECT_EQ(rig.Link->ListBox_ItemIndex, 1);
+  EXPECT_TRUE(rig.Link->DeviceList[1].Selected);
+  EXPECT_FALSE(rig.Link->DeviceList[0].Selected);
+  EXPECT_EQ(OpensOf(rig.Driver, PathA), 1);  // described once, at the first refresh
+
+  // The next refresh orders by the device's own stamps: B (10:05) stays ahead of A (10:00).
+  rig.Broadcast(DBT_DEVICEARRIVAL);
+  EXPECT_EQ(Paths(*rig.Link), (std::vector<std::string>{PathB, PathA}));
+  EXPECT_EQ(rig.PanelStates.back(), true);
+}
+
+TEST(DeviceList, OlderStampedArrivalMovesBehindOnTheNextRefresh)
+{
+  TLinkRig rig({MakeDevice(PathA, L"First", 2024, 30)});
+  rig.Driver.Plug(MakeDevice(PathB, L"Second", 2023, 0));
+  rig.Broadcast(DBT_DEVICEARRIVAL);
+  EXPECT_EQ(Paths(*rig.Link), (std::vector<std::string>{PathB, PathA}));  // "now" was newest
+  rig.Broadcast(DBT_DEVICEARRIVAL);
+  EXPECT_EQ(Paths(*rig.Link), (std::vector<std::string>{PathA, PathB}));
+  EXPECT_EQ(rig.Link->ListBox_ItemIndex, 0);  // the selection follows its entry
+}
+
+TEST(DeviceList, TwoNeighboursVanishingAtOnceAreBothDropped)
+{
+  TLinkRig rig({MakeDevice(PathA, L"A", 2024, 3), MakeDevice(PathB, L"B", 2024, 2), MakeDevice(PathC, L"C", 2024, 1)});
+  rig.Broadcast(DBT_DEVICEARRIVAL);
+  ASSERT_EQ(Paths(*rig.Link), (std::vector<std::string>{PathA, PathB, PathC}));
+  rig.Driver.Unplug(PathA);
+  rig.Driver.Unplug(PathB);
+  rig.Broadcast(DBT_DEVICEREMOVECOMPLETE);
+  EXPECT_EQ(Paths(*rig.Link), (std::vector<std::string>{PathC}));
+  EXPECT_TRUE(rig.Link->DeviceList[0].Selected);
+  EXPECT_EQ(rig.Link->ListBox_ItemIndex, 0);
+}
+
+TEST(DeviceList, OnlyInterfaceArrivalAndRemovalRefresh)
+{
+  TLinkRig rig({MakeDevice(PathA)});
+  const int listings = rig.Driver.Listings;
+  DEV_BROADCAST_HDR volume{sizeof(DEV_BROADCAST_HDR), DBT_DEVTYP_VOLUME, 0};
+  SendMessageA(rig.Link->NotifyWindow, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&volume));
+  SendMessageA(rig.Link->NotifyWindow, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+  SendMessageA(rig.Link->NotifyWindow, WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, 0);
+  rig.Pump();
+  EXPECT_EQ(rig.Driver.Listings, listings);
+  rig.Broadcast(DBT_DEVICEREMOVECOMPLETE);
+  EXPECT_EQ(rig.Driver.Listings, listings + 1);
+}
+
+TEST(DeviceList, FailedListingShowsItsBoxAndKeepsTheList)
+{
+  TLinkRig rig({MakeDevice(PathA)});
+  rig.Driver.ClassDevsFail = true;
+  rig.Driver.Unplug(PathA);
+  rig.Broadcast(DBT_DEVICEREMOVECOMPLETE);
+  EXPECT_EQ(Paths(*rig.Link), (std::vector<std::string>{PathA}));
+  ASSERT_EQ(rig.Boxes.Shown.size(), 1u);
+  EXPECT_EQ(rig.Boxes.Shown[0].Text, "SetupDiGetClassDevs\r\n" + SystemText(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(rig.Boxes.Shown[0].Caption, "Error");
+  EXPECT_EQ(rig.Boxes.Shown[0].Type, UINT(MB_OK | MB_ICONERROR));
+}
+
+TEST(DeviceList, UnreadableDeviceStaysUndescribedAndIsAskedAgain)
+{
+  TFakeDevice device = MakeDevice(PathA);
+  device.Stamp = {2024, 2, 30, 10, 0, 0, 0, 0};  // no such day: the entry keeps its own stamp
+  TLinkRig rig;
+  rig.Driver.Unopenable = {PathA};
+  rig.Driver.Plug(device);
+  rig.Broadcast(DBT_DEVICEARRIVAL);
+  EXPECT_EQ(rig.Link->DeviceList.at(0).Description, "");
+  EXPECT_EQ(rig.Link->ListBox_Devices, (std::vector<std::string>{""}));
+  rig.Driver.Unopenable.clear();
+  rig.Broadcast(DBT_DEVICEARRIVAL);
+  EXPECT_EQ(rig.Link->DeviceList.at(0).Description, "Quillon USB Programmer");
+  EXPECT_DOUBLE_EQ(rig.Link->DeviceList.at(0).TimeStamp, rig.Clock.Date);
+  EXPECT_TRUE(rig.Boxes.Shown.empty());
+}
+
+TEST(DeviceList, ClickAndDoubleClickSelectTheClickedEntry)
+{
+  TLinkRig rig({MakeDevice(PathA, L"A", 2024, 2), MakeDevice(PathB, L"B", 2024, 1)});
+  rig.Link->DeviceList[1].DriverVersion = 0x0005FFFF;
+  rig.Link->ListBox_ItemIndex = 1;
+  rig.Link->ListBox_DevicesClick();
+  EXPECT_EQ(rig.Link->SelectedDeviceIndex(), 1);
+  EXPECT_FALSE(rig.Link->DeviceList[0].Selected);
+  EXPECT_EQ(rig.Link->Label_DrvVer, "WDM Internal Version: 0.05.65535");
+  EXPECT_EQ(rig.Link->ModalResult, 0);
+  rig.Link->ListBox_ItemIndex = -1;
+  rig.Link->ListBox_DevicesDblClick();
+  EXPECT_EQ(rig.Link->SelectedDeviceIndex(), -1);
+  EXPECT_EQ(rig.Link->Label_DrvVer, "WDM Internal Version: 0.05.65535");
+  EXPECT_EQ(rig.Link->ModalResult, 0);
+  rig.Link->ListBox_ItemIndex = 0;
+  rig.Link->ListBox_DevicesDblClick();
+  EXPECT_EQ(rig.Link->ModalResult, ModalResultOk);
+}
+
+struct TPacketSizeCase {
+  const wchar_t* Description;
+  std::uint32_t PacketSize;
+};
+
+class OpenPacketSize : public testing::TestWithParam<TPacketSizeCase> {};
+
+TEST_P(OpenPacketSize, FollowsTheFirst21CharactersAtEveryOpen)
+{
+  TLinkRig rig({MakeDevice(PathA, GetParam().Description)});
+  ASSERT_TRUE(rig.Link->OpenDevice());
+  EXPECT_EQ(rig.Link->PacketSize, GetParam().PacketSize);
+  // The frame of a transfer goes out in one packet of that size.
+  const std::uint8_t frame[] = {0xAC, 0x53, 0x00, 0x00};
+  ASSERT_TRUE(SpiTransfer(frame, 4, 1, 1, 4, 0));
+  ASSERT_EQ(rig.Driver.Written().size(), 1u);
+  EXPECT_EQ(rig.Driver.Written()[0].size(), GetParam().PacketSize);
+  EXPECT_EQ(rig.Driver.ControlValues(FnTransferSize),
+            (std::vector<std::uint32_t>{32, GetParam().PacketSize, 32, GetParam().PacketSize, 32}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AroundTheSmallPacketFirmware, OpenPacketSize,
+    testing::Values(TPacketSizeCase{L"VORTEQ Firmware v1.20", 256}, TPacketSizeCase{L"VORTEQ Firmware v1.20b", 256},
+                    TPacketSizeCase{L"VORTEQ Firmware v1.21", 256}, TPacketSizeCase{L"VORTEQ Firmware v2", 256},
+                    TPacketSizeCase{L"VORTEQ Firmware v1.2", 512}, TPacketSizeCase{L"VORTEQ Firmware v1.19", 512},
+                    TPacketSizeCase{L"VORTEQ", 512}, TPacketSizeCase{L"Quillon USB Programmer", 512}));
+
+TEST(OpenDevice, EmptyDescriptionGivesFullPackets)
+{
+  TFakeDevice device = MakeDevice(PathA, L"");
+  TLinkRig rig({device});
+  ASSERT_TRUE(rig.Link->OpenDevice());
+  EXPECT_EQ(rig.Link->PacketSize, 512u);
+}
+
+TEST(OpenDevice, OpensDeviceAndPipesThenSetsTheDriverTimesAndIdleSize)
+{
+  TLinkRig rig({MakeDevice(PathA)});
+  rig.Driver.Transcript.clear();
+  const double before = rig.Clock.Now;
+  ASSERT_TRUE(rig.Link->OpenDevice());
+  EXPECT_EQ(rig.Link->DevicePath, PathA);
+  std::vector<std::string> opened;
+  for (const TFakeEvent& e : rig.Driver.Transcript)
+    if (e.What == TFakeEvent::Open) opened.push_back(e.Path);
+  EXPECT_EQ(opened, (std::vector<std::string>{PathA, PathA + "\\PIPE04", PathA + "\\PIPE05"}));
+  EXPECT_EQ(rig.Driver.ControlValues(FnTimeTenths), std::vector<std::uint32_t>{0});
+  EXPECT_EQ(rig.Driver.ControlValues(FnTimeMs), std::vector<std::uint32_t>{0});
+  EXPECT_EQ(rig.Driver.ControlValues(FnTransferSize), std::vector<std::uint32_t>{32});
+  EXPECT_GE(rig.Clock.Now - before, DeviceSettleSeconds);
+  EXPECT_EQ(rig.Driver.OpenHandles.size(), 3u);
+  EXPECT_EQ(rig.Driver.WideOpens, 0);
+
+  // A nested level keeps the open link.
+  ASSERT_TRUE(rig.Link->OpenDevice());
+  EXPECT_EQ(rig.Driver.OpenHandles.size(), 3u);
+
+  rig.Driver.Transcript.clear();
+  rig.Link->CloseDevice();
+  std::vector<std::string> closed;
+  for (const TFakeEvent& e : rig.Driver.Transcript)
+    if (e.What == TFakeEvent::Close) closed.push_back(e.Path);
+  EXPECT_EQ(closed, (std::vector<std::string>{PathA + "\\PIPE05", PathA + "\\PIPE04", PathA}));
+  EXPECT_FALSE(rig.Link->IsOpen());
+  EXPECT_EQ(rig.Link->DevicePath, "");
+  EXPECT_TRUE(rig.Boxes.Shown.empty());
+}
+
+TEST(OpenDevice, ThirtyTwoBitProcessOnSixtyFourBitWindowsOpensWide)
+{
+  TLinkRig rig({MakeDevice(PathA)});
+  rig.Driver.Wow = true;
+  ASSERT_TRUE(rig.Link->OpenDevice());
+  EXPECT_EQ(rig.Driver.WideOpens, 3);
+  EXPECT_EQ(rig.Driver.OpenHandles.size(), 3u);
+}
+
+TEST(OpenDevice, MissingIsWow64ProcessMeansNoWow)
+{
+  TLinkRig rig({MakeDevice(PathA)});
+  rig.Driver.HasWow = false;
+  rig.Driver.Wow = true;
+  EXPECT_FALSE(rig.Link->IsWow64());
+  rig.Driver.HasWow = true;
+  EXPECT_TRUE(rig.Link->IsWow64());
+}
+
+TEST(OpenDevice, FailingIsWow64ProcessRaisesAtCreation)
+{
+  TFakeDriver driver;
+  TFakeClock clock;
+  TCapturedBoxes boxes;
+  driver.WowFails = true;
+  try {
+    TForm_USB link(driver, clock, boxes, 2);
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "IsWow64: bad process handle");
+  }
+  EXPECT_EQ(Form_USB, nullptr);
+}
+
+struct TOpenFailure {
+  const char* Suffix;
+  char Digit;
+};
+
+class OpenFailure : public testing::TestWithParam<TOpenFailure> {};
+
+TEST_P(OpenFailure, NamesTheFailedOpenAndClosesWhatWasOpened)
+{
+  TLinkRig rig({MakeDevice(PathA)});
+  rig.Driver.Unopenable = {PathA + GetParam().Suffix};
+  EXPECT_FALSE(rig.Link->OpenDevice());
+  ASSERT_EQ(rig.Boxes.Shown.size(), 1u);
+  EXPECT_EQ(rig.Boxes.Shown[0].Text,
+            "Can not communicate with hardware !\r\n\r\nPlease ensure that device is attached to USB bus\r\n"
+            "and that the drivers are correctly installed." +
+                std::string(1, GetParam().Digit) + "\r\n" + SystemText(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(rig.Boxes.Shown[0].Caption, "Error");
+  EXPECT_TRUE(rig.Driver.OpenHandles.empty());
+  EXPECT_FALSE(rig.Link->IsOpen());
+  EXPECT_EQ(rig.Link->WritePipe, nullptr);
+  EXPECT_EQ(rig.Link->ReadPipe, nullptr);
+  EXPECT_EQ(rig.Link->DevicePath, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachHandle, OpenFailure,
+                         testing::Values(TOpenFailure{"", '1'}, TOpenFailure{"\\PIPE04", '2'},
+                                         TOpenFailure{"\\PIPE05", '3'}));
+
+class OpenControlFailure : public testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(OpenControlFailure, ClosesEverythingAfterTheDriverBox)
+{
+  TLinkRig rig({MakeDevice(PathA)});
+  const std::uint32_t failing = GetParam();
+  rig.Driver.Fails = [failing](TFakeEvent::Kind what, std::uint32_t function) {
+    return what == TFakeEvent::Control && function == failing;
+  };
+  EXPECT_FALSE(rig.Link->OpenDevice());
+  EXPECT_EQ(rig.Boxes.Texts(), std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_GEN_FAILURE)});
+  EXPECT_TRUE(rig.Driver.OpenHandles.empty());
+  EXPECT_FALSE(rig.Link->IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSetting, OpenControlFailure, testing::Values(FnTimeTenths, FnTimeMs, FnTransferSize));
+
+TEST(DriverError, LastErrorZeroShowsTheTextAlone)
+{
+  TLinkRig rig;
+  SetLastError(0);
+  rig.Link->ShowDriverError("Something");
+  SetLastError(ERROR_ACCESS_DENIED);
+  rig.Link->ShowDriverError("Something");
+  EXPECT_EQ(rig.Boxes.Texts(), (std::vector<std::string>{"Something", "Something\r\n" + SystemText(ERROR_ACCESS_DENIED)}));
+  EXPECT_FALSE(SystemText(ERROR_ACCESS_DENIED).empty());
+}
+
+TEST(DriverSettings, ValuesAreRoundedToTenthsAndMilliseconds)
+{
+  TLinkRig rig({MakeDevice(PathA)});
+  ASSERT_TRUE(rig.Link->OpenDevice());
+  rig.Driver.Transcript.clear();
+  EXPECT_TRUE(rig.Link->SetDriverTimeTenths(1.26));
+  EXPECT_TRUE(rig.Link->SetDriverTimeMs(0.0126));
+  EXPECT_TRUE(rig.Link->SetTransferSize(512));
+  EXPECT_EQ(rig.Driver.ControlValues(FnTimeTenths), std::vector<std::uint32_t>{13});
+  EXPECT_EQ(rig.Driver.ControlValues(FnTimeMs), std::vector<std::uint32_t>{13});
+  EXPECT_EQ(rig.Driver.ControlValues(FnTransferSize), std::vector<std::uint32_t>{512});
+}
+
+TEST(WaitSeconds, ZeroStillDispatchesWhatIsQueued)
+{
+  TLinkRig rig;
+  rig.Link->Visible = true;
+  PostMessageA(rig.Link->NotifyWindow, WM_REFRESH_VIEW, 0, 0);
+  rig.Link->WaitSeconds(0);
+  EXPECT_FALSE(rig.Link->Visible);  // the empty list's refresh hid the dialog
+}
+
+// A reply of 5 bytes that the driver hands over as 3 + 3.
+class SplitReply : public testing::TestWithParam<DWORD> {};
+
+TEST_P(SplitReply, NtWaitsForExactlyTheLengthWhile9xTakesWhatCovers)
+{
+  TLinkRig rig({MakeDevice(PathA)}, GetParam());
+  ASSERT_TRUE(rig.Link->OpenDevice());
+  rig.Driver.Firmware = [](bool, const std::vector<std::uint8_t>&) {
+    return TFakeDriver::TAnswer{{1, 2, 3, 4, 5, 6}, {}};
+  };
+  rig.Driver.ReplyChunks = {3, 3};
+  ProgQueueAdd({0x0F}, 5, 0);
+  ProgQueueAdd({0x08}, 0, 0);
+  ASSERT_TRUE(rig.Link->SendQueuedPacket(ProgChannel.SendCode));
+  std::uint32_t received = 0;
+  const bool read = rig.Link->ReadPacketReply(ProgChannel.ReplyCode, received);
+  if (GetParam() == 2) {
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(rig.Link->ReplyTimedOut);
+    EXPECT_EQ(rig.Boxes.Texts(), std::vector<std::string>{"Device's response is timeout !"});
+    EXPECT_EQ(ProgChannel.Count, 0);
+  } else {
+    EXPECT_TRUE(read);
+    EXPECT_EQ(received, 5u);
+    EXPECT_EQ(ProgChannel.Received, 3u);
+    EXPECT_TRUE(rig.Boxes.Shown.empty());
+    EXPECT_EQ(ProgChannel.Reply[5], 6);
+    EXPECT_EQ(ProgChannel.Reply[6], 0xFF);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPlatforms, SplitReply, testing::Values(DWORD{1}, DWORD{2}));
+
+TEST(ReplyWait, NinetyFiveAsksInChunksOf32AndNtForTheWholeReply)
+{
+  for (const DWORD platform : {DWORD{1}, DWORD{2}}) {
+    TLinkRig rig({MakeDevice(PathA)}, platform);
+    ASSERT_TRUE(rig.Link->OpenDevice());
+    rig.Driver.Transcript.clear();
+    ProgQueueAdd({OpFirmware, FirmwareNameQuery}, 28, 0);
+    ASSERT_TRUE(ProgQueueRun());
+    std::vector<std::uint32_t> asked;
+    for (const TFakeEvent& e : rig.Driver.Transcript)
+      if (e.What == TFakeEvent::Control && e.Function == FnProgReply) asked.push_back(e.Asked);
+    EXPECT_EQ(asked, std::vector<std::uint32_t>{platform == 1 ? 32u : 28u});
+    EXPECT_EQ(FirmwareNameText(), "Quillon prog - 8051");
+  }
+}
+
+TEST(ReplyWait, UnknownPlatformReadsNothing)
+{
+  TLinkRig rig({MakeDevice(PathA)}, 3);
+  ASSERT_TRUE(rig.Link->OpenDevice());
+  ProgQueueAdd({OpTargetMode, 3}, 1, 0);
+  ASSERT_TRUE(rig.Link->SendQueuedPacket(ProgChannel.SendCode));
+  rig.Driver.Transcript.clear();
+  std::uint32_t received = 7;
+  EXPECT_FALSE(rig.Link->ReadPacketReply(ProgChannel.ReplyCode, received));
+  EXPECT_TRUE(rig.Driver.Transcript.empty());
+  EXPECT_TRUE(rig.Boxes.Shown.empty());
+  // The run does not walk a packet whose reply never came, and drops the queue.
+  CommandStatus = 0x5A;
+  EXPECT_FALSE(ProgQueueRun());
+  EXPECT_EQ(CommandStatus, 0x5A);
+  EXPECT_EQ(ProgChannel.Count, 0);
+}
+
+TEST(ReplyWait, FailingReplyCallShowsTheDriverBox)
+{
+  TLinkRig rig({MakeDevice(PathA)});
+  ASSERT_TRUE(rig.Link->OpenDevice());
+  rig.Driver.Fails = [](TFakeEvent::Kind what, std::uint32_t function) {
+    return what == TFakeEvent::Control && function == FnProgReply;
+  };
+  ProgQueueAdd({OpTargetMode, 3}, 1, 0);
+  EXPECT_FALSE(ProgQueueRun());
+  EXPECT_EQ(rig.Boxes.Texts(), std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_GEN_FAILURE)});
+}
+
+// The real clock: a reply that never comes ends after 2 s, an open waits 0.2 s.
+TEST(RealClock, ReplyTimesOutAfterTwoSecondsAndOpenSettles)
+{
+  ResetChannels();
+  TFakeDriver driver;
+  TSystemClock clock;
+  TCapturedBoxes boxes;
+  driver.Plug(MakeDevice(PathA));
+  TForm_USB link(driver, clock, boxes, 2);
+  link.PumpMessages();
+  double start = clock.Seconds();
+  ASSERT_TRUE(link.OpenDevice());
+  EXPECT_GE(clock.Seconds() - start, 0.2);
+
+  driver.Firmware = [](bool, const std::vector<std::uint8_t>&) { return TFakeDriver::TAnswer{}; };
+  ProgQueueAdd({OpTargetMode, 3}, 1, 0);
+  start = clock.Seconds();
+  EXPECT_FALSE(ProgQueueRun());
+  const double waited = clock.Seconds() - start;
+  EXPECT_GE(waited, 2.0);
+  EXPECT_LT(waited, 10.0);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Device's response is timeout !"});
+}
+
+TEST(Removal, RefreshWithoutTheOpenProgrammerClosesAllThreeHandles)
+{
+  TLinkRig rig({MakeDevice(PathA, L"A", 2024, 2), MakeDevice(PathB, L"B", 2024, 1)});
+  ASSERT_TRUE(rig.Link->OpenDevice());
+  ASSERT_EQ(rig.Link->DevicePath, PathA);
+  rig.Link->Visible = true;
+  rig.Driver.Unplug(PathA);
+  rig.Broadcast(DBT_DEVICEREMOVECOMPLETE);
+  EXPECT_TRUE(rig.Driver.OpenHandles.empty());
+  EXPECT_FALSE(rig.Link->IsOpen());
+  EXPECT_EQ(rig.Link->WritePipe, nullptr);
+  EXPECT_EQ(rig.Link->ReadPipe, nullptr);
+  EXPECT_TRUE(rig.Link->Visible);  // B is still listed
+  rig.Driver.Unplug(PathB);
+  rig.Broadcast(DBT_DEVICEREMOVECOMPLETE);
+  EXPECT_FALSE(rig.Link->Visible);
+  EXPECT_EQ(rig.PanelStates.back(), false);
+  rig.Link->CloseDevice();  // the chip form's last leave finds nothing left to close
+  EXPECT_EQ(rig.Driver.Count(TFakeEvent::Close), 3 + 2);  // three link handles, two describing opens
+}
+
+// The system's removal broadcast arrives from outside while the transfer waits
+// for its execute reply; it is handled when the wait pumps messages.
+TEST(Removal, UnpluggingDuringATransferEndsItCleanly)
+{
+  TLinkRig rig({MakeDevice(PathA)});
+  ASSERT_TRUE(rig.Link->OpenDevice());
+  std::thread broadcaster;
+  static DEV_BROADCAST_DEVICEINTERFACE_A header{sizeof header, DBT_DEVTYP_DEVICEINTERFACE, 0, {}, {0}};
+  rig.Driver.OnReplyCall = [&] {
+    if (broadcaster.joinable()) return;
+    rig.Driver.Unplug(PathA);
+    const HWND window = rig.Link->NotifyWindow;
+    broadcaster = std::thread([window] {
+      SendMessageA(window, WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, reinterpret_cast<LPARAM>(&header));
+    });
+    while (!(HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE)) Sleep(1);
+  };
+  const std::uint8_t frame[] = {0xAA, 0x55, 0xAC, 0x53};
+  TransferStatus = 0;
+  EXPECT_FALSE(SpiTransfer(frame, 4, 1, 1, 4, 0));
+  broadcaster.join();
+  EXPECT_TRUE(AbortRequested);
+  EXPECT_EQ(rig.Boxes.Texts(), std::vector<std::string>{"USB Transfer error !"});
+  EXPECT_TRUE(rig.Driver.OpenHandles.empty());
+  EXPECT_FALSE(rig.Link->IsOpen());
+  EXPECT_EQ(rig.Driver.Written().size(), 1u);  // no try after the link went
+  EXPECT_TRUE(rig.Link->ListBox_Devices.empty());
+}
+
+}  // namespace
