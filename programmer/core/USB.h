@@ -10,14 +10,13 @@
 #include "FirmwareContract.h"
 #include "LinkClock.h"
 #include "MessageBoxPort.h"
+#include "PrivateMessages.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-inline constexpr UINT WM_REFRESH_VIEW = WM_USER + 10;
 
 struct TDevice {
   std::string Path;         // the interface path as SetupAPI reports it
