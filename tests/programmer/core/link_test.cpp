@@ -479,6 +479,19 @@ TEST(RealClock, ReplyTimesOutAfterTwoSecondsAndOpenSettles)
   EXPECT_GE(waited, 2.0);
   EXPECT_LT(waited, 10.0);
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Device's response is timeout !"});
+
+  // A bulk answer one byte short ends after 1 s, without a box and without storing it.
+  driver.Firmware = [](bool, const std::vector<std::uint8_t>&) {
+    return TFakeDriver::TAnswer{{0}, std::vector<std::uint8_t>(4, 0x33)};
+  };
+  driver.BulkShortBy = 1;
+  ReplyData.fill(0x5A);
+  ProgQueueAdd({OpFrameExecute, 4, 0, 0}, 1, 4);
+  start = clock.Seconds();
+  EXPECT_FALSE(ProgQueueRun());
+  EXPECT_GE(clock.Seconds() - start, 1.0);
+  EXPECT_EQ(ReplyData[0], 0x5A);
+  EXPECT_EQ(boxes.Shown.size(), 1u);
 }
 
 TEST(Removal, RefreshWithoutTheOpenProgrammerClosesAllThreeHandles)
