@@ -102,6 +102,7 @@ char* string_item(char* list, char* text);
 char* symbol_item(char* list, Symbol* symbol, const SourceLocation& at);
 char* number_item(char* list, int32_t number);
 const char* plain_symbol(const SourceLocation& at);
+void start_operands();
 ExprValue symbol_value(Symbol* symbol, const SourceLocation& at);
 uint8_t segment_type(int32_t segment);
 ExprValue register_address(int32_t reg);
@@ -260,7 +261,7 @@ instr   : mnemonic                    { $$ = emit_instruction($1, @1); }
         | mnemonic operands           { $$ = emit_instruction($1, @1); }
         ;
 
-mnemonic: mnemonic_token              { $$ = $1; operands.clear(); operand_locations.clear(); }
+mnemonic: mnemonic_token              { $$ = $1; start_operands(); }
         ;
 
 mnemonic_token: ACALL | ADD | ADDC | AJMP | ANL | ASR | BRK | CALL | CJNE | CLR | CPL | DA | DEC | DIV | DJNZ
@@ -519,9 +520,17 @@ char* symbol_item(char* list, Symbol* symbol, const SourceLocation& at) {
 
 char* number_item(char* list, int32_t number) { return hex_item(list, number); }
 
+// Taken once by the operand the expression makes, so no later operand sees it.
 const char* plain_symbol(const SourceLocation& at) {
-  if (plain_expression_symbol && same_location(at, plain_expression_at)) return plain_expression_symbol->name;
-  return nullptr;
+  Symbol* symbol = plain_expression_symbol;
+  plain_expression_symbol = nullptr;
+  return symbol && same_location(at, plain_expression_at) ? symbol->name : nullptr;
+}
+
+void start_operands() {
+  operands.clear();
+  operand_locations.clear();
+  plain_expression_symbol = nullptr;
 }
 
 ExprValue symbol_value(Symbol* symbol, const SourceLocation& at) {

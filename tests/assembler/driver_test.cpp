@@ -114,3 +114,78 @@ TEST(Driver, CarriageReturnsScanLikeBlanks) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string listing_of(const std::vector<std::string>& args, const std::string& source, RunResult* run) {
+  write_file("t.asm", source);
+  std::vector<std::string> all = {"-q", "--nopaging", "-l", "t.lst"};
+  all.insert(all.end(), args.begin(), args.end());
+  all.push_back("t.asm");
+  *run = run_voltax(all);
+  return read_file("t.lst");
+}
+
+TEST(Driver, AnExpressionDeeperThanTheParserStackGivesUp) {
+  ScratchDir dir("deep");
+  write_file("t.asm", "X EQU " + std::string(12000, '-') + "1\n end\n");
+  RunResult run = run_voltax({"--verbose", "t.asm"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, kBanner + "\nPass 1 failed with no warnings and no errors\n");
+  EXPECT_EQ(run.err, "line 1: memory exhausted at -\n");
+  EXPECT_FALSE(std::filesystem::exists("t.hex"));
+}
+
+TEST(Driver, TargetChoosesTheChipRowAndItsSymbols) {
+  ScratchDir dir("target");
+  RunResult run;
+  std::string listing = listing_of({"--target", "kv210"}, "X EQU ??DEVICE\nY EQU ??CODE_SIZE + ??_KV165_\n end\n", &run);
+  EXPECT_NE(listing.find("\nX                                NUMBER   0015         1\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("\nY                                NUMBER   2026         2\n"), std::string::npos) << listing;
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(Driver, AnUnknownTargetKeepsTheDefaultRow) {
+  ScratchDir dir("unknown_target");
+  RunResult run;
+  std::string listing = listing_of({"--target", "kv999"}, "X EQU ??CODE_SIZE SHR 4\n end\n", &run);
+  EXPECT_EQ(run.out, "WARNING: Unknown device kv999, using the default device\n\n");
+  EXPECT_NE(listing.find("\nX                                NUMBER   1000         1\n"), std::string::npos) << listing;
+}
+
+TEST(Driver, TheChipRowRestrictsInstructions) {
+  ScratchDir dir("restrict");
+  write_file("t.asm", " movx a,@dptr\n end\n");
+  RunResult run = run_voltax({"-q", "--target", "KV300", "t.asm"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "ERROR #15 t.asm(1): Unsupported instruction on this device.\n");
+}
+
+TEST(Driver, DevicesPrintsTheChipTable) {
+  RunResult run = run_voltax({"-q", "--devices"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("Device name  |  Flash   |  Flash  | RAM | ERAM  | XRAM\n", 0), 0u);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4 + 38);
+}
+
+TEST(Driver, IncludeFilesAreSearchedAndReportedUnderTheirOwnName) {
+  ScratchDir dir("include");
+  std::filesystem::create_directories("inc");
+  write_file("inc/defs.inc", "K EQU 7\nBAD BAD\n");
+  RunResult run;
+  std::string listing = listing_of({"-I", "inc"}, "#include <defs.inc>\nX EQU K\nY Y\n end\n", &run);
+  EXPECT_EQ(run.err, "ERROR #8  defs.inc(2): Illegal assembly line.\nERROR #8  t.asm(3): Illegal assembly line.\n");
+  EXPECT_NE(listing.find("\nX                                NUMBER   0007         4\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("    2:   1       N      0007    K EQU 7\n"), std::string::npos) << listing;
+}
+
+TEST(Driver, AnIncludeThatCannotBeFoundStopsThePass) {
+  ScratchDir dir("include_missing");
+  write_file("t.asm", "#include \"none.inc\"\n end\n");
+  RunResult run = run_voltax({"t.asm"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "ERROR #0  t.asm(1): Cound not find include file none.inc!.\n");
+  EXPECT_NE(run.out.find("Pass 1 failed with no warnings and 1 errors\n"), std::string::npos) << run.out;
+}
+
+}  // namespace
