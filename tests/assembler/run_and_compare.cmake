@@ -1,8 +1,13 @@
 # Runs a program (through an emulator when one is given) and compares its
 # standard output byte for byte with a golden file, and its exit status.
-#   -DPROGRAM= -DEMULATOR= -DARGS=a;b -DEXPECTED=file -DSTATUS=n -DWORKDIR=dir [-DSOURCE=file -DSOURCE_TEXT=text]
+# Files the program writes are compared the same way.
+#   -DPROGRAM= -DEMULATOR= -DARGS=a;b -DEXPECTED=file -DSTATUS=n -DWORKDIR=dir
+#   [-DSOURCE=file -DSOURCE_TEXT=text] [-DCOPY=file] [-DOUTPUTS=written=golden;...]
 if(SOURCE)
   file(WRITE ${WORKDIR}/${SOURCE} "${SOURCE_TEXT}")
+endif()
+if(COPY)
+  file(COPY ${COPY} DESTINATION ${WORKDIR})
 endif()
 execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${ARGS}
                 WORKING_DIRECTORY ${WORKDIR}
@@ -16,3 +21,13 @@ endif()
 if(NOT rc STREQUAL STATUS)
   message(FATAL_ERROR "exit status ${rc}, expected ${STATUS}; standard error:\n${err}")
 endif()
+foreach(pair IN LISTS OUTPUTS)
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 written)
+  list(GET pair 1 golden)
+  file(READ ${WORKDIR}/${written} got HEX)
+  file(READ ${golden} want HEX)
+  if(NOT got STREQUAL want)
+    message(FATAL_ERROR "${written} differs from ${golden}\n--- got (hex) ---\n${got}\n--- expected (hex) ---\n${want}")
+  endif()
+endforeach()
