@@ -67,9 +67,6 @@ const char* const kUsage[] = {
     "Report bugs to voltax@orvex.example",
 };
 
-// Object file extensions by FileType.
-const char* const kExtensions[] = {".omf", ".mem", ".hex", ".srec", ".bin", ".mem"};
-
 struct TypeLetter {
   char letter;
   uint8_t type;
@@ -205,11 +202,11 @@ void print_pass_result(int number, bool failed, int warnings, int errors) {
 
 // The derived output names, for those still unset.
 void name_outputs(const std::string& base) {
-  const char* extension = kExtensions[assembler->file_type];
-  if ((assembler->object_file & 1) && assembler->object_name.empty()) assembler->object_name = base + extension;
+  if ((assembler->object_file & 1) && assembler->object_name.empty())
+    assembler->object_name = base + object_extension(assembler->file_type);
   if ((assembler->list_file & 1) && assembler->list_name.empty()) assembler->list_name = base + ".lst";
   if ((assembler->object_file & 1) && assembler->data_name.empty())
-    assembler->data_name = base + ".dat" + extension;
+    assembler->data_name = data_file_name(base, assembler->file_type);
   if (assembler->omf_file && assembler->omf_name.empty()) assembler->omf_name = base + ".omf";
 }
 
