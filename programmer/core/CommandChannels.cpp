@@ -159,7 +159,9 @@ bool SendAndCollect(TCommandChannel& Channel, TBulkArea& Bulk, std::uint32_t& Bu
   if (head.ReplyLen > 0 && !link.ReadPacketReply(Channel.ReplyCode, received)) return false;
   BulkCount = head.BulkLen;
   if (head.BulkLen > 0 && !BulkRead(Channel, Bulk, BulkCount)) return false;
-  return BulkCount == head.BulkLen;
+  if (BulkCount < head.BulkLen) return false;
+  BulkCount = head.BulkLen;  // the walk takes the packet's own share only
+  return true;
 }
 
 bool RunChannel(TCommandChannel& Channel, TOpcodeShapeOf ShapeOf, TStore Store)

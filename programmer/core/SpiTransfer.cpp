@@ -59,10 +59,12 @@ bool SpiTransfer(std::span<const std::uint8_t> Frame, std::uint16_t Len, std::ui
   const auto sum = static_cast<std::uint16_t>(std::accumulate(Frame.begin(), Frame.begin() + Len, 0u));
 
   for (int tries = 0; tries < TransferTries && Form_USB->IsOpen(); ++tries) {
-    if (!WriteFrame(packetSize)) continue;
+    if (!WriteFrame(packetSize)) continue;  // the frame goes out again with the next try
     ProgQueueAdd({OpFrameExecute, Low(Rep), Low(sum), High(sum)}, 1, answerBytes);
-    // Only a status walked from this execute packet's own reply counts.
-    if (ProgQueueRun() && TransferStatus == 0) return true;
+    // Only this execute packet's own status counts. Without it (driver error, time-out,
+    // short answer) a late reply could pass for the next try's: no retry.
+    if (!ProgQueueRun()) break;
+    if (TransferStatus == 0) return true;
   }
   return Fail();
 }

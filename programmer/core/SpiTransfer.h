@@ -18,8 +18,11 @@ extern TBulkArea SpiFrameBuffer;
 // Sends the first Len bytes of Frame: Rep command frames of FrameLen bytes, each
 // answered with AnswerLen bytes that land in ReplyData (frame k's at
 // k x AnswerLen); Wait is the firmware's pause per frame. True when the
-// programmer accepted the frame. A failure sets AbortRequested and shows
-// "USB Transfer error !"; a frame longer than the packet or answers beyond
-// ReplyData are refused that way before anything is sent.
+// programmer accepted the frame. A refused frame or a failed frame write is tried
+// again, five tries in all; an execute packet without its own status and answer
+// ends the transfer at once. A failure sets AbortRequested and shows
+// "USB Transfer error !"; a frame longer than the packet, more frames than the
+// count byte carries or answers beyond ReplyData are refused that way before
+// anything is sent.
 bool SpiTransfer(std::span<const std::uint8_t> Frame, std::uint16_t Len, std::uint16_t Rep, std::uint16_t AnswerLen,
                  std::uint16_t FrameLen, std::uint16_t Wait);

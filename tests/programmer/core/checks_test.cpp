@@ -1,5 +1,5 @@
-// The programmer identity and firmware checks over the fake driver.
-#include "link_fake.h"
+// The programmer identity and firmware checks over the device simulator.
+#include "link_rig.h"
 
 #include "ProgState.h"
 #include "ProgrammerChecks.h"
@@ -11,15 +11,9 @@ namespace {
 const std::string Path = "\\\\?\\usb#vid_1234&pid_0001#1#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
 
 // A block with version 1 holding a WORD item and the given STRING item.
-std::array<std::uint8_t, InfoBlockSize> BlockWithString(const std::string& Text)
+SimInfoBlock BlockWithString(const std::string& Text)
 {
-  std::array<std::uint8_t, InfoBlockSize> block;
-  block.fill(0xFF);
-  const std::vector<std::uint8_t> head = {1, 0, 0, 0, InfoWord, 2, 0x12, 0x34, InfoString,
-                                          static_cast<std::uint8_t>(Text.size())};
-  std::copy(head.begin(), head.end(), block.begin());
-  std::copy(Text.begin(), Text.end(), block.begin() + head.size());
-  return block;
+  return BuildInfoBlock(1, {{InfoWord, {0x12, 0x34}}, InfoStringItem(Text)});
 }
 
 struct TNameCase {
@@ -32,9 +26,9 @@ class ProgrammerName : public testing::TestWithParam<TNameCase> {};
 TEST_P(ProgrammerName, MatchesOnlyTheExactStringItem)
 {
   for (const wchar_t* description : {L"Quillon USB Programmer", L"VORTEQ Firmware v1.20"}) {
-    TLinkRig rig({MakeDevice(Path, description)});
+    TLinkRig rig({{Path, description}});
     ASSERT_TRUE(rig.Link->OpenDevice());
-    rig.Driver.Info = BlockWithString(GetParam().Stored);
+    rig.Driver.Programmer(Path).Firmware.InfoBlock = BlockWithString(GetParam().Stored);
     EXPECT_EQ(CheckProgrammerName("Quillon prog - 8051"), GetParam().Matches);
     std::vector<std::string> lines;
     rig.Link->DecodeConfigArea(lines);
@@ -53,9 +47,9 @@ TEST(ProgrammerNameBlocks, ReadInPacketSizedBlocks)
 {
   for (const auto& [description, packets] :
        {std::pair{L"Quillon USB Programmer", 2}, std::pair{L"VORTEQ Firmware v1.20", 4}}) {
-    TLinkRig rig({MakeDevice(Path, description)});
+    TLinkRig rig({{Path, description}});
     ASSERT_TRUE(rig.Link->OpenDevice());
-    rig.Driver.Info = BlockWithString("Quillon prog - 8051");
+    rig.Driver.Programmer(Path).Firmware.InfoBlock = BlockWithString("Quillon prog - 8051");
     InfoOffset = 999;  // the check starts every read from the beginning
     EXPECT_TRUE(CheckProgrammerName("Quillon prog - 8051"));
     std::vector<std::vector<std::uint8_t>> expected = {{OpInfoPresent}};
@@ -64,12 +58,24 @@ TEST(ProgrammerNameBlocks, ReadInPacketSizedBlocks)
   }
 }
 
+TEST(ProgrammerNameBlocks, GenuineProgrammerPasses)
+{
+  TLinkRig rig({{Path}});
+  ASSERT_TRUE(rig.Link->OpenDevice());
+  EXPECT_TRUE(CheckProgrammerName("Quillon prog - 8051"));
+  std::vector<std::string> lines;
+  rig.Link->DecodeConfigArea(lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"VERSION:$00020001", "STRING:Korvalis", "STRING:Quillon prog - 8051",
+                                             "WORD:272", "DWORD:123456"}));
+  EXPECT_TRUE(CheckFirmwareRevision("Quillon prog - 8051", 0x02060A19, 0xFFFFFFFF));
+  EXPECT_TRUE(rig.Boxes.Shown.empty());
+}
+
 TEST(ProgrammerNameBlocks, NoInformationBlockFailsWithoutReadingOne)
 {
-  TLinkRig rig({MakeDevice(Path)});
+  TLinkRig rig({{Path}});
   ASSERT_TRUE(rig.Link->OpenDevice());
-  rig.Driver.Info = BlockWithString("Quillon prog - 8051");
-  rig.Driver.InfoPresent = 0;
+  rig.Driver.Programmer(Path).Firmware.InfoBlock.reset();
   EXPECT_FALSE(CheckProgrammerName("Quillon prog - 8051"));
   EXPECT_EQ(rig.Driver.SentPackets(FnInfoSend).size(), 1u);
   EXPECT_TRUE(rig.Boxes.Shown.empty());
@@ -77,10 +83,11 @@ TEST(ProgrammerNameBlocks, NoInformationBlockFailsWithoutReadingOne)
 
 TEST(ProgrammerNameBlocks, ClosedLinkFailsOnAnUntouchedBlock)
 {
-  TLinkRig rig({MakeDevice(Path)});
+  TLinkRig rig({{Path}});
   InfoPresent = 1;  // an earlier read's answer
+  rig.Driver.ClearLogs();
   EXPECT_FALSE(CheckProgrammerName("Quillon prog - 8051"));
-  EXPECT_TRUE(rig.Driver.SentPackets(FnInfoSend).empty());
+  EXPECT_TRUE(rig.Driver.Calls.empty());
 }
 
 struct TRevisionCase {
@@ -95,11 +102,11 @@ class FirmwareRevisionCheck : public testing::TestWithParam<TRevisionCase> {};
 TEST_P(FirmwareRevisionCheck, ComparesNameAndRange)
 {
   const TRevisionCase& c = GetParam();
-  TLinkRig rig({MakeDevice(Path)});
+  TLinkRig rig({{Path}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   rig.Link->MainWindow = rig.Link->NotifyWindow;
-  rig.Driver.FirmwareName = c.Name;
-  rig.Driver.FirmwareRevision = c.Revision;
+  rig.Driver.Programmer(Path).Firmware.Name = c.Name;
+  rig.Driver.Programmer(Path).Firmware.Revision = c.Revision;
   EXPECT_EQ(CheckFirmwareRevision("Quillon prog - 8051", c.Min, c.Max), c.Passes);
   EXPECT_EQ(rig.Boxes.Texts(), c.Boxes);
   for (const auto& box : rig.Boxes.Shown) {
@@ -128,19 +135,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FirmwareRevisionRead, NameOfExactly28CharactersIsTakenWhole)
 {
-  TLinkRig rig({MakeDevice(Path)});
+  TLinkRig rig({{Path}});
   ASSERT_TRUE(rig.Link->OpenDevice());
-  rig.Driver.FirmwareName = "0123456789012345678901234567";
+  rig.Driver.Programmer(Path).Firmware.Name = "0123456789012345678901234567";
   EXPECT_TRUE(CheckFirmwareRevision("0123456789012345678901234567", 0, 0xFFFFFFFF));
   EXPECT_EQ(FirmwareName.size(), 28u);
 }
 
 TEST(FirmwareRevisionRead, FailedReadFailsTheCheckOnOldBytes)
 {
-  TLinkRig rig({MakeDevice(Path)});
+  TLinkRig rig({{Path}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   ASSERT_TRUE(CheckFirmwareRevision("Quillon prog - 8051", 0, 0xFFFFFFFF));  // bytes of a good read are stored
-  rig.Driver.Firmware = [](bool, const std::vector<std::uint8_t>&) { return TFakeDriver::TAnswer{}; };
+  SimFirmware& firmware = rig.Driver.Programmer(Path).Firmware;
+  firmware.HangAtPacket = firmware.PacketsTaken + 1;
   EXPECT_FALSE(CheckFirmwareRevision("Quillon prog - 8051", 0, 0xFFFFFFFF));
   EXPECT_EQ(rig.Boxes.Texts(), std::vector<std::string>{"Device's response is timeout !"});
   EXPECT_EQ(FirmwareName, "Quillon prog - 8051");

@@ -1,17 +1,17 @@
-// The programmer list and the driver link over the fake driver: listing and
+// The programmer list and the driver link over the device simulator: listing and
 // merging on real WM_DEVICECHANGE messages, opening with the packet-size rule,
 // the reply waits, the error box and removal under a running operation.
-#include "link_fake.h"
-
-#include "ProgrammerChecks.h"
+#include "link_rig.h"
 
 #include "ProgState.h"
+#include "ProgrammerChecks.h"
 #include "SpiTransfer.h"
 
 #include <gtest/gtest.h>
 
 #include <dbt.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -20,16 +20,6 @@ const std::string PathA = "\\\\?\\usb#vid_1234&pid_0001#a#{6acbf362-9e5b-4441-a6
 const std::string PathB = "\\\\?\\usb#vid_1234&pid_0001#b#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
 const std::string PathC = "\\\\?\\usb#vid_1234&pid_0001#c#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
 
-std::string SystemText(DWORD Code)
-{
-  char buffer[256] = {};
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, Code, 0x400, buffer,
-                 sizeof buffer, nullptr);
-  std::string text = buffer;
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
-  return text;
-}
-
 std::vector<std::string> Paths(const TForm_USB& Link)
 {
   std::vector<std::string> paths;
@@ -37,11 +27,10 @@ std::vector<std::string> Paths(const TForm_USB& Link)
   return paths;
 }
 
-int OpensOf(const TFakeDriver& Driver, const std::string& Path)
+int OpensOf(const TRigDriver& Driver, const std::string& Path)
 {
-  int opens = 0;
-  for (const TFakeEvent& e : Driver.Transcript) opens += e.What == TFakeEvent::Open && e.Path == Path;
-  return opens;
+  const auto opened = Driver.PathsOf(TCall::Open);
+  return static_cast<int>(std::count(opened.begin(), opened.end(), Path));
 }
 
 TEST(DeviceList, NoProgrammerLeavesAnEmptyHiddenListAndNothingToOpen)
@@ -60,10 +49,11 @@ TEST(DeviceList, NoProgrammerLeavesAnEmptyHiddenListAndNothingToOpen)
 
 TEST(DeviceList, FirstProgrammerIsDescribedAndSelected)
 {
-  TFakeDevice device = MakeDevice(PathA, L"Quillon USB Programmer");
-  device.Second = L"Rev B";
-  device.DriverVersion = 0x0A0B000C;
-  TLinkRig rig({device});
+  TLinkRig rig;
+  SimProgrammer& programmer = rig.Plug({PathA, L"Quillon USB Programmer"});
+  programmer.SecondPart = L"Rev B";
+  programmer.DriverVersion = 0x0A0B000C;
+  rig.Broadcast(DBT_DEVICEARRIVAL);
   ASSERT_EQ(rig.Link->DeviceList.size(), 1u);
   const TDevice& entry = rig.Link->DeviceList[0];
   EXPECT_EQ(entry.Description, "Quillon USB Programmer   - Rev B");
@@ -71,11 +61,12 @@ TEST(DeviceList, FirstProgrammerIsDescribedAndSelected)
   double stamp = 0;
   ASSERT_TRUE(EncodeDateTime(2024, 5, 17, 10, 0, 0, 0, stamp));
   EXPECT_DOUBLE_EQ(entry.TimeStamp, stamp);
+  EXPECT_EQ(entry.DriverVersion, 0x0A0B000Cu);
   EXPECT_EQ(rig.Link->ListBox_Devices, (std::vector<std::string>{"Quillon USB Programmer   - Rev B"}));
   EXPECT_EQ(rig.Link->ListBox_ItemIndex, 0);
   EXPECT_EQ(rig.Link->Label_DrvVer, "WDM Internal Version: 10.11.00012");
-  EXPECT_EQ(rig.PanelStates, (std::vector<bool>{true}));
-  EXPECT_EQ(rig.Driver.OpenHandles.size(), 0u);  // the describing open is closed again
+  EXPECT_EQ(rig.PanelStates, (std::vector<bool>{false, true}));
+  EXPECT_EQ(rig.Driver.OpenCount(), 0);  // the describing open is closed again
   EXPECT_NE(rig.Link->NotifyHandle, nullptr);
   EXPECT_TRUE(rig.Link->UnregisterNotification());
   EXPECT_EQ(rig.Link->NotifyHandle, nullptr);
@@ -91,8 +82,8 @@ TEST(DeviceList, DriverVersionTextPadsMinorAndBuild)
 
 TEST(DeviceList, SecondArrivalListsNewestFirstAndKeepsTheFirstSelectedUnqueried)
 {
-  TLinkRig rig({MakeDevice(PathA, L"First", 2024, 0)});
-  rig.Driver.Plug(MakeDevice(PathB, L"Second", 2024, 5));
+  TLinkRig rig({{PathA, L"First", 2024, 0}});
+  rig.Plug({PathB, L"Second", 2024, 5});
   rig.Broadcast(DBT_DEVICEARRIVAL);
 
   EXPECT_EQ(Paths(*rig.Link), (std::vector<std::string>{PathB, PathA}));
@@ -102,7 +93,7 @@ TEST(DeviceList, SecondArrivalListsNewestFirstAndKeepsTheFirstSelectedUnqueried)
   EXPECT_FALSE(rig.Link->DeviceList[0].Selected);
   EXPECT_EQ(OpensOf(rig.Driver, PathA), 1);  // described once, at the first refresh
 
-  // The next refresh orders by the device's own stamps: B (10:05) stays ahead of A (10:00).
+  // The next refresh orders by the devices' own stamps: B (10:05) stays ahead of A (10:00).
   rig.Broadcast(DBT_DEVICEARRIVAL);
   EXPECT_EQ(Paths(*rig.Link), (std::vector<std::string>{PathB, PathA}));
   EXPECT_EQ(rig.PanelStates.back(), true);
@@ -110,8 +101,8 @@ TEST(DeviceList, SecondArrivalListsNewestFirstAndKeepsTheFirstSelectedUnqueried)
 
 TEST(DeviceList, OlderStampedArrivalMovesBehindOnTheNextRefresh)
 {
-  TLinkRig rig({MakeDevice(PathA, L"First", 2024, 30)});
-  rig.Driver.Plug(MakeDevice(PathB, L"Second", 2023, 0));
+  TLinkRig rig({{PathA, L"First", 2024, 30}});
+  rig.Plug({PathB, L"Second", 2023, 0});
   rig.Broadcast(DBT_DEVICEARRIVAL);
   EXPECT_EQ(Paths(*rig.Link), (std::vector<std::string>{PathB, PathA}));  // "now" was newest
   rig.Broadcast(DBT_DEVICEARRIVAL);
@@ -121,7 +112,7 @@ TEST(DeviceList, OlderStampedArrivalMovesBehindOnTheNextRefresh)
 
 TEST(DeviceList, TwoNeighboursVanishingAtOnceAreBothDropped)
 {
-  TLinkRig rig({MakeDevice(PathA, L"A", 2024, 3), MakeDevice(PathB, L"B", 2024, 2), MakeDevice(PathC, L"C", 2024, 1)});
+  TLinkRig rig({{PathA, L"A", 2024, 3}, {PathB, L"B", 2024, 2}, {PathC, L"C", 2024, 1}});
   rig.Broadcast(DBT_DEVICEARRIVAL);
   ASSERT_EQ(Paths(*rig.Link), (std::vector<std::string>{PathA, PathB, PathC}));
   rig.Driver.Unplug(PathA);
@@ -134,7 +125,7 @@ TEST(DeviceList, TwoNeighboursVanishingAtOnceAreBothDropped)
 
 TEST(DeviceList, OnlyInterfaceArrivalAndRemovalRefresh)
 {
-  TLinkRig rig({MakeDevice(PathA)});
+  TLinkRig rig({{PathA}});
   const int listings = rig.Driver.Listings;
   DEV_BROADCAST_HDR volume{sizeof(DEV_BROADCAST_HDR), DBT_DEVTYP_VOLUME, 0};
   SendMessageA(rig.Link->NotifyWindow, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&volume));
@@ -148,8 +139,8 @@ TEST(DeviceList, OnlyInterfaceArrivalAndRemovalRefresh)
 
 TEST(DeviceList, FailedListingShowsItsBoxAndKeepsTheList)
 {
-  TLinkRig rig({MakeDevice(PathA)});
-  rig.Driver.ClassDevsFail = true;
+  TLinkRig rig({{PathA}});
+  rig.Driver.ClassDevsError = ERROR_INVALID_PARAMETER;
   rig.Driver.Unplug(PathA);
   rig.Broadcast(DBT_DEVICEREMOVECOMPLETE);
   EXPECT_EQ(Paths(*rig.Link), (std::vector<std::string>{PathA}));
@@ -161,15 +152,14 @@ TEST(DeviceList, FailedListingShowsItsBoxAndKeepsTheList)
 
 TEST(DeviceList, UnreadableDeviceStaysUndescribedAndIsAskedAgain)
 {
-  TFakeDevice device = MakeDevice(PathA);
-  device.Stamp = {2024, 2, 30, 10, 0, 0, 0, 0};  // no such day: the entry keeps its own stamp
   TLinkRig rig;
-  rig.Driver.Unopenable = {PathA};
-  rig.Driver.Plug(device);
+  SimProgrammer& programmer = rig.Plug({PathA});
+  programmer.TimeStamp = {2024, 2, 30, 10, 0, 0, 0, 0};  // no such day: the entry keeps its own stamp
+  programmer.OpenError[static_cast<int>(SimHandleKind::Control)] = ERROR_ACCESS_DENIED;
   rig.Broadcast(DBT_DEVICEARRIVAL);
   EXPECT_EQ(rig.Link->DeviceList.at(0).Description, "");
   EXPECT_EQ(rig.Link->ListBox_Devices, (std::vector<std::string>{""}));
-  rig.Driver.Unopenable.clear();
+  programmer.OpenError = {};
   rig.Broadcast(DBT_DEVICEARRIVAL);
   EXPECT_EQ(rig.Link->DeviceList.at(0).Description, "Quillon USB Programmer");
   EXPECT_DOUBLE_EQ(rig.Link->DeviceList.at(0).TimeStamp, rig.Clock.Date);
@@ -178,7 +168,7 @@ TEST(DeviceList, UnreadableDeviceStaysUndescribedAndIsAskedAgain)
 
 TEST(DeviceList, ClickAndDoubleClickSelectTheClickedEntry)
 {
-  TLinkRig rig({MakeDevice(PathA, L"A", 2024, 2), MakeDevice(PathB, L"B", 2024, 1)});
+  TLinkRig rig({{PathA, L"A", 2024, 2}, {PathB, L"B", 2024, 1}});
   rig.Link->DeviceList[1].DriverVersion = 0x0005FFFF;
   rig.Link->ListBox_ItemIndex = 1;
   rig.Link->ListBox_DevicesClick();
@@ -205,11 +195,11 @@ class OpenPacketSize : public testing::TestWithParam<TPacketSizeCase> {};
 
 TEST_P(OpenPacketSize, FollowsTheFirst21CharactersAtEveryOpen)
 {
-  TLinkRig rig({MakeDevice(PathA, GetParam().Description)});
+  TLinkRig rig({{PathA, GetParam().Description}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   EXPECT_EQ(rig.Link->PacketSize, GetParam().PacketSize);
-  // The frame of a transfer goes out in one packet of that size.
-  const std::uint8_t frame[] = {0xAC, 0x53, 0x00, 0x00};
+  // The frame of a transfer goes out in one packet of that size, and the firmware takes it.
+  const std::uint8_t frame[] = {0xAA, 0x55, 0xAC, 0x53};
   ASSERT_TRUE(SpiTransfer(frame, 4, 1, 1, 4, 0));
   ASSERT_EQ(rig.Driver.Written().size(), 1u);
   EXPECT_EQ(rig.Driver.Written()[0].size(), GetParam().PacketSize);
@@ -222,74 +212,63 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TPacketSizeCase{L"VORTEQ Firmware v1.20", 256}, TPacketSizeCase{L"VORTEQ Firmware v1.20b", 256},
                     TPacketSizeCase{L"VORTEQ Firmware v1.21", 256}, TPacketSizeCase{L"VORTEQ Firmware v2", 256},
                     TPacketSizeCase{L"VORTEQ Firmware v1.2", 512}, TPacketSizeCase{L"VORTEQ Firmware v1.19", 512},
-                    TPacketSizeCase{L"VORTEQ", 512}, TPacketSizeCase{L"Quillon USB Programmer", 512}));
-
-TEST(OpenDevice, EmptyDescriptionGivesFullPackets)
-{
-  TFakeDevice device = MakeDevice(PathA, L"");
-  TLinkRig rig({device});
-  ASSERT_TRUE(rig.Link->OpenDevice());
-  EXPECT_EQ(rig.Link->PacketSize, 512u);
-}
+                    TPacketSizeCase{L"VORTEQ", 512}, TPacketSizeCase{L"", 512},
+                    TPacketSizeCase{L"Quillon USB Programmer", 512}));
 
 TEST(OpenDevice, OpensDeviceAndPipesThenSetsTheDriverTimesAndIdleSize)
 {
-  TLinkRig rig({MakeDevice(PathA)});
-  rig.Driver.Transcript.clear();
+  TLinkRig rig({{PathA}});
+  rig.Driver.ClearLogs();
   const double before = rig.Clock.Now;
   ASSERT_TRUE(rig.Link->OpenDevice());
   EXPECT_EQ(rig.Link->DevicePath, PathA);
-  std::vector<std::string> opened;
-  for (const TFakeEvent& e : rig.Driver.Transcript)
-    if (e.What == TFakeEvent::Open) opened.push_back(e.Path);
-  EXPECT_EQ(opened, (std::vector<std::string>{PathA, PathA + "\\PIPE04", PathA + "\\PIPE05"}));
+  EXPECT_EQ(rig.Driver.PathsOf(TCall::Open), (std::vector<std::string>{PathA, PathA + "\\PIPE04", PathA + "\\PIPE05"}));
   EXPECT_EQ(rig.Driver.ControlValues(FnTimeTenths), std::vector<std::uint32_t>{0});
   EXPECT_EQ(rig.Driver.ControlValues(FnTimeMs), std::vector<std::uint32_t>{0});
   EXPECT_EQ(rig.Driver.ControlValues(FnTransferSize), std::vector<std::uint32_t>{32});
   EXPECT_GE(rig.Clock.Now - before, DeviceSettleSeconds);
-  EXPECT_EQ(rig.Driver.OpenHandles.size(), 3u);
+  EXPECT_EQ(rig.Driver.OpenCount(), 3);
   EXPECT_EQ(rig.Driver.WideOpens, 0);
 
-  // A nested level keeps the open link.
+  // A nested level keeps the open link (the driver grants no second open).
   ASSERT_TRUE(rig.Link->OpenDevice());
-  EXPECT_EQ(rig.Driver.OpenHandles.size(), 3u);
+  EXPECT_EQ(rig.Driver.OpenCount(), 3);
+  EXPECT_EQ(rig.Driver.PathsOf(TCall::Open).size(), 3u);
 
-  rig.Driver.Transcript.clear();
+  rig.Driver.ClearLogs();
   rig.Link->CloseDevice();
-  std::vector<std::string> closed;
-  for (const TFakeEvent& e : rig.Driver.Transcript)
-    if (e.What == TFakeEvent::Close) closed.push_back(e.Path);
-  EXPECT_EQ(closed, (std::vector<std::string>{PathA + "\\PIPE05", PathA + "\\PIPE04", PathA}));
+  EXPECT_EQ(rig.Driver.PathsOf(TCall::Close), (std::vector<std::string>{PathA + "\\PIPE05", PathA + "\\PIPE04", PathA}));
   EXPECT_FALSE(rig.Link->IsOpen());
   EXPECT_EQ(rig.Link->DevicePath, "");
+  EXPECT_EQ(rig.Driver.OpenCount(), 0);
   EXPECT_TRUE(rig.Boxes.Shown.empty());
 }
 
 TEST(OpenDevice, ThirtyTwoBitProcessOnSixtyFourBitWindowsOpensWide)
 {
-  TLinkRig rig({MakeDevice(PathA)});
-  rig.Driver.Wow = true;
+  TLinkRig rig({{PathA}});
+  rig.Driver.Wow64 = TRUE;
   ASSERT_TRUE(rig.Link->OpenDevice());
   EXPECT_EQ(rig.Driver.WideOpens, 3);
-  EXPECT_EQ(rig.Driver.OpenHandles.size(), 3u);
+  EXPECT_EQ(rig.Driver.OpenCount(), 3);
 }
 
 TEST(OpenDevice, MissingIsWow64ProcessMeansNoWow)
 {
-  TLinkRig rig({MakeDevice(PathA)});
-  rig.Driver.HasWow = false;
-  rig.Driver.Wow = true;
+  TLinkRig rig({{PathA}});
+  rig.Driver.Wow64Available = false;
+  rig.Driver.Wow64 = TRUE;
   EXPECT_FALSE(rig.Link->IsWow64());
-  rig.Driver.HasWow = true;
+  rig.Driver.Wow64Available = true;
   EXPECT_TRUE(rig.Link->IsWow64());
 }
 
 TEST(OpenDevice, FailingIsWow64ProcessRaisesAtCreation)
 {
-  TFakeDriver driver;
+  TRigDriver driver;
   TFakeClock clock;
   TCapturedBoxes boxes;
-  driver.WowFails = true;
+  driver.Wow64Error = ERROR_INVALID_HANDLE;
   try {
     TForm_USB link(driver, clock, boxes, 2);
     FAIL() << "no exception";
@@ -300,7 +279,7 @@ TEST(OpenDevice, FailingIsWow64ProcessRaisesAtCreation)
 }
 
 struct TOpenFailure {
-  const char* Suffix;
+  SimHandleKind Kind;
   char Digit;
 };
 
@@ -308,8 +287,8 @@ class OpenFailure : public testing::TestWithParam<TOpenFailure> {};
 
 TEST_P(OpenFailure, NamesTheFailedOpenAndClosesWhatWasOpened)
 {
-  TLinkRig rig({MakeDevice(PathA)});
-  rig.Driver.Unopenable = {PathA + GetParam().Suffix};
+  TLinkRig rig({{PathA}});
+  rig.Driver.Programmer(PathA).OpenError[static_cast<int>(GetParam().Kind)] = ERROR_FILE_NOT_FOUND;
   EXPECT_FALSE(rig.Link->OpenDevice());
   ASSERT_EQ(rig.Boxes.Shown.size(), 1u);
   EXPECT_EQ(rig.Boxes.Shown[0].Text,
@@ -317,7 +296,7 @@ TEST_P(OpenFailure, NamesTheFailedOpenAndClosesWhatWasOpened)
             "and that the drivers are correctly installed." +
                 std::string(1, GetParam().Digit) + "\r\n" + SystemText(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(rig.Boxes.Shown[0].Caption, "Error");
-  EXPECT_TRUE(rig.Driver.OpenHandles.empty());
+  EXPECT_EQ(rig.Driver.OpenCount(), 0);
   EXPECT_FALSE(rig.Link->IsOpen());
   EXPECT_EQ(rig.Link->WritePipe, nullptr);
   EXPECT_EQ(rig.Link->ReadPipe, nullptr);
@@ -325,21 +304,19 @@ TEST_P(OpenFailure, NamesTheFailedOpenAndClosesWhatWasOpened)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachHandle, OpenFailure,
-                         testing::Values(TOpenFailure{"", '1'}, TOpenFailure{"\\PIPE04", '2'},
-                                         TOpenFailure{"\\PIPE05", '3'}));
+                         testing::Values(TOpenFailure{SimHandleKind::Control, '1'},
+                                         TOpenFailure{SimHandleKind::WritePipe, '2'},
+                                         TOpenFailure{SimHandleKind::ReadPipe, '3'}));
 
 class OpenControlFailure : public testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(OpenControlFailure, ClosesEverythingAfterTheDriverBox)
 {
-  TLinkRig rig({MakeDevice(PathA)});
-  const std::uint32_t failing = GetParam();
-  rig.Driver.Fails = [failing](TFakeEvent::Kind what, std::uint32_t function) {
-    return what == TFakeEvent::Control && function == failing;
-  };
+  TLinkRig rig({{PathA}});
+  rig.Driver.Programmer(PathA).FunctionError[GetParam()] = ERROR_GEN_FAILURE;
   EXPECT_FALSE(rig.Link->OpenDevice());
   EXPECT_EQ(rig.Boxes.Texts(), std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_GEN_FAILURE)});
-  EXPECT_TRUE(rig.Driver.OpenHandles.empty());
+  EXPECT_EQ(rig.Driver.OpenCount(), 0);
   EXPECT_FALSE(rig.Link->IsOpen());
 }
 
@@ -358,9 +335,9 @@ TEST(DriverError, LastErrorZeroShowsTheTextAlone)
 
 TEST(DriverSettings, ValuesAreRoundedToTenthsAndMilliseconds)
 {
-  TLinkRig rig({MakeDevice(PathA)});
+  TLinkRig rig({{PathA}});
   ASSERT_TRUE(rig.Link->OpenDevice());
-  rig.Driver.Transcript.clear();
+  rig.Driver.ClearLogs();
   EXPECT_TRUE(rig.Link->SetDriverTimeTenths(1.26));
   EXPECT_TRUE(rig.Link->SetDriverTimeMs(0.0126));
   EXPECT_TRUE(rig.Link->SetTransferSize(512));
@@ -378,22 +355,21 @@ TEST(WaitSeconds, ZeroStillDispatchesWhatIsQueued)
   EXPECT_FALSE(rig.Link->Visible);  // the empty list's refresh hid the dialog
 }
 
-// A reply of 5 bytes that the driver hands over as 3 + 3.
+// A reply of 5 expected bytes that the driver hands over as 3 + 3: six one-byte
+// answers queued with a reply length of 5.
 class SplitReply : public testing::TestWithParam<DWORD> {};
 
 TEST_P(SplitReply, NtWaitsForExactlyTheLengthWhile9xTakesWhatCovers)
 {
-  TLinkRig rig({MakeDevice(PathA)}, GetParam());
+  TLinkRig rig({{PathA}}, GetParam());
   ASSERT_TRUE(rig.Link->OpenDevice());
-  rig.Driver.Firmware = [](bool, const std::vector<std::uint8_t>&) {
-    return TFakeDriver::TAnswer{{1, 2, 3, 4, 5, 6}, {}};
-  };
-  rig.Driver.ReplyChunks = {3, 3};
-  ProgQueueAdd({0x0F}, 5, 0);
-  ProgQueueAdd({0x08}, 0, 0);
+  rig.Driver.Programmer(PathA).ReplyChunk = 3;
+  ProgQueueAdd({OpClockDivider, 1, OpClockDivider, 2, OpSettle, 3, OpClockDivider, 4, OpSettle, 5, OpTargetMode, 2},
+               5, 0);
   ASSERT_TRUE(rig.Link->SendQueuedPacket(ProgChannel.SendCode));
   std::uint32_t received = 0;
   const bool read = rig.Link->ReadPacketReply(ProgChannel.ReplyCode, received);
+  EXPECT_EQ(rig.Driver.Asked(TCall::Control, FnProgReply).front(), GetParam() == 2 ? 5u : 32u);
   if (GetParam() == 2) {
     EXPECT_FALSE(read);
     EXPECT_TRUE(rig.Link->ReplyTimedOut);
@@ -404,8 +380,9 @@ TEST_P(SplitReply, NtWaitsForExactlyTheLengthWhile9xTakesWhatCovers)
     EXPECT_EQ(received, 5u);
     EXPECT_EQ(ProgChannel.Received, 3u);
     EXPECT_TRUE(rig.Boxes.Shown.empty());
-    EXPECT_EQ(ProgChannel.Reply[5], 6);
+    EXPECT_EQ(ProgChannel.Reply[5], 0x00);  // the sixth answer came along
     EXPECT_EQ(ProgChannel.Reply[6], 0xFF);
+    EmptyQueue(ProgChannel);
   }
 }
 
@@ -414,31 +391,30 @@ INSTANTIATE_TEST_SUITE_P(BothPlatforms, SplitReply, testing::Values(DWORD{1}, DW
 TEST(ReplyWait, NinetyFiveAsksInChunksOf32AndNtForTheWholeReply)
 {
   for (const DWORD platform : {DWORD{1}, DWORD{2}}) {
-    TLinkRig rig({MakeDevice(PathA)}, platform);
+    TLinkRig rig({{PathA}}, platform);
     ASSERT_TRUE(rig.Link->OpenDevice());
-    rig.Driver.Transcript.clear();
+    rig.Driver.Programmer(PathA).ReplyLateReads = 3;  // the firmware takes a while
+    rig.Driver.ClearLogs();
     ProgQueueAdd({OpFirmware, FirmwareNameQuery}, 28, 0);
     ASSERT_TRUE(ProgQueueRun());
-    std::vector<std::uint32_t> asked;
-    for (const TFakeEvent& e : rig.Driver.Transcript)
-      if (e.What == TFakeEvent::Control && e.Function == FnProgReply) asked.push_back(e.Asked);
-    EXPECT_EQ(asked, std::vector<std::uint32_t>{platform == 1 ? 32u : 28u});
+    EXPECT_EQ(rig.Driver.Asked(TCall::Control, FnProgReply), std::vector<std::uint32_t>(4, platform == 1 ? 32u : 28u));
     EXPECT_EQ(FirmwareNameText(), "Quillon prog - 8051");
   }
 }
 
 TEST(ReplyWait, UnknownPlatformReadsNothing)
 {
-  TLinkRig rig({MakeDevice(PathA)}, 3);
+  TLinkRig rig({{PathA}}, 3);
   ASSERT_TRUE(rig.Link->OpenDevice());
   ProgQueueAdd({OpTargetMode, 3}, 1, 0);
   ASSERT_TRUE(rig.Link->SendQueuedPacket(ProgChannel.SendCode));
-  rig.Driver.Transcript.clear();
+  rig.Driver.ClearLogs();
   std::uint32_t received = 7;
   EXPECT_FALSE(rig.Link->ReadPacketReply(ProgChannel.ReplyCode, received));
-  EXPECT_TRUE(rig.Driver.Transcript.empty());
+  EXPECT_TRUE(rig.Driver.Calls.empty());
   EXPECT_TRUE(rig.Boxes.Shown.empty());
   // The run does not walk a packet whose reply never came, and drops the queue.
+  ProgQueueAdd({OpTargetMode, 3}, 1, 0);
   CommandStatus = 0x5A;
   EXPECT_FALSE(ProgQueueRun());
   EXPECT_EQ(CommandStatus, 0x5A);
@@ -447,31 +423,39 @@ TEST(ReplyWait, UnknownPlatformReadsNothing)
 
 TEST(ReplyWait, FailingReplyCallShowsTheDriverBox)
 {
-  TLinkRig rig({MakeDevice(PathA)});
+  TLinkRig rig({{PathA}});
   ASSERT_TRUE(rig.Link->OpenDevice());
-  rig.Driver.Fails = [](TFakeEvent::Kind what, std::uint32_t function) {
-    return what == TFakeEvent::Control && function == FnProgReply;
-  };
+  rig.Driver.Programmer(PathA).FunctionError[FnProgReply] = ERROR_GEN_FAILURE;
   ProgQueueAdd({OpTargetMode, 3}, 1, 0);
   EXPECT_FALSE(ProgQueueRun());
   EXPECT_EQ(rig.Boxes.Texts(), std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_GEN_FAILURE)});
 }
 
-// The real clock: a reply that never comes ends after 2 s, an open waits 0.2 s.
-TEST(RealClock, ReplyTimesOutAfterTwoSecondsAndOpenSettles)
+// The real clock: a reply that never comes ends after 2 s, a short bulk answer
+// after 1 s, and an open waits 0.2 s.
+TEST(RealClock, TimeOutsAndSettling)
 {
   ResetChannels();
-  TFakeDriver driver;
+  TRigDriver driver;
   TSystemClock clock;
   TCapturedBoxes boxes;
-  driver.Plug(MakeDevice(PathA));
+  SimProgrammer& programmer = driver.Plug(PathA, L"Quillon USB Programmer");
   TForm_USB link(driver, clock, boxes, 2);
   link.PumpMessages();
   double start = clock.Seconds();
   ASSERT_TRUE(link.OpenDevice());
   EXPECT_GE(clock.Seconds() - start, 0.2);
 
-  driver.Firmware = [](bool, const std::vector<std::uint8_t>&) { return TFakeDriver::TAnswer{}; };
+  // An execute packet without a setup: refused, and with no answer bytes at all.
+  ReplyData.fill(0x5A);
+  ProgQueueAdd({OpFrameExecute, 4, 0, 0}, 1, 4);
+  start = clock.Seconds();
+  EXPECT_FALSE(ProgQueueRun());
+  EXPECT_GE(clock.Seconds() - start, 1.0);
+  EXPECT_EQ(ReplyData[0], 0x5A);
+  EXPECT_TRUE(boxes.Shown.empty());
+
+  programmer.Firmware.HangAtPacket = programmer.Firmware.PacketsTaken + 1;
   ProgQueueAdd({OpTargetMode, 3}, 1, 0);
   start = clock.Seconds();
   EXPECT_FALSE(ProgQueueRun());
@@ -479,30 +463,17 @@ TEST(RealClock, ReplyTimesOutAfterTwoSecondsAndOpenSettles)
   EXPECT_GE(waited, 2.0);
   EXPECT_LT(waited, 10.0);
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Device's response is timeout !"});
-
-  // A bulk answer one byte short ends after 1 s, without a box and without storing it.
-  driver.Firmware = [](bool, const std::vector<std::uint8_t>&) {
-    return TFakeDriver::TAnswer{{0}, std::vector<std::uint8_t>(4, 0x33)};
-  };
-  driver.BulkShortBy = 1;
-  ReplyData.fill(0x5A);
-  ProgQueueAdd({OpFrameExecute, 4, 0, 0}, 1, 4);
-  start = clock.Seconds();
-  EXPECT_FALSE(ProgQueueRun());
-  EXPECT_GE(clock.Seconds() - start, 1.0);
-  EXPECT_EQ(ReplyData[0], 0x5A);
-  EXPECT_EQ(boxes.Shown.size(), 1u);
 }
 
 TEST(Removal, RefreshWithoutTheOpenProgrammerClosesAllThreeHandles)
 {
-  TLinkRig rig({MakeDevice(PathA, L"A", 2024, 2), MakeDevice(PathB, L"B", 2024, 1)});
+  TLinkRig rig({{PathA, L"A", 2024, 2}, {PathB, L"B", 2024, 1}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   ASSERT_EQ(rig.Link->DevicePath, PathA);
   rig.Link->Visible = true;
   rig.Driver.Unplug(PathA);
   rig.Broadcast(DBT_DEVICEREMOVECOMPLETE);
-  EXPECT_TRUE(rig.Driver.OpenHandles.empty());
+  EXPECT_EQ(rig.Driver.OpenCount(), 0);
   EXPECT_FALSE(rig.Link->IsOpen());
   EXPECT_EQ(rig.Link->WritePipe, nullptr);
   EXPECT_EQ(rig.Link->ReadPipe, nullptr);
@@ -511,15 +482,17 @@ TEST(Removal, RefreshWithoutTheOpenProgrammerClosesAllThreeHandles)
   rig.Broadcast(DBT_DEVICEREMOVECOMPLETE);
   EXPECT_FALSE(rig.Link->Visible);
   EXPECT_EQ(rig.PanelStates.back(), false);
+  rig.Driver.ClearLogs();
   rig.Link->CloseDevice();  // the chip form's last leave finds nothing left to close
-  EXPECT_EQ(rig.Driver.Count(TFakeEvent::Close), 3 + 2);  // three link handles, two describing opens
+  EXPECT_TRUE(rig.Driver.PathsOf(TCall::Close).empty());
+  EXPECT_TRUE(rig.Boxes.Shown.empty());
 }
 
 // The system's removal broadcast arrives from outside while the transfer waits
 // for its execute reply; it is handled when the wait pumps messages.
 TEST(Removal, UnpluggingDuringATransferEndsItCleanly)
 {
-  TLinkRig rig({MakeDevice(PathA)});
+  TLinkRig rig({{PathA}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   std::thread broadcaster;
   static DEV_BROADCAST_DEVICEINTERFACE_A header{sizeof header, DBT_DEVTYP_DEVICEINTERFACE, 0, {}, {0}};
@@ -535,10 +508,11 @@ TEST(Removal, UnpluggingDuringATransferEndsItCleanly)
   const std::uint8_t frame[] = {0xAA, 0x55, 0xAC, 0x53};
   TransferStatus = 0;
   EXPECT_FALSE(SpiTransfer(frame, 4, 1, 1, 4, 0));
+  rig.Pump();
   broadcaster.join();
   EXPECT_TRUE(AbortRequested);
   EXPECT_EQ(rig.Boxes.Texts(), std::vector<std::string>{"USB Transfer error !"});
-  EXPECT_TRUE(rig.Driver.OpenHandles.empty());
+  EXPECT_EQ(rig.Driver.OpenCount(), 0);
   EXPECT_FALSE(rig.Link->IsOpen());
   EXPECT_EQ(rig.Driver.Written().size(), 1u);  // no try after the link went
   EXPECT_TRUE(rig.Link->ListBox_Devices.empty());

@@ -1,0 +1,116 @@
+// The link over the device simulator, with a clock that runs time-outs at once
+// and a message box port that keeps the texts. The simulator's driver gets a few
+// test hooks of its own: pipe calls that fail on demand, reads that deliver less,
+// a hook after every reply read, and a log of which handle each call went to.
+#pragma once
+
+#include "CommandChannels.h"
+#include "FirmwareContract.h"
+#include "LinkClock.h"
+#include "MessageBoxPort.h"
+#include "SimDriver.h"
+#include "USB.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TFakeClock final : public TLinkClock {
+public:
+  double Now = 1000.0;
+  double Step = 0.01;  // every look at the clock moves it on
+  double Date = 46000.0;
+  double Seconds() override { return Now += Step; }
+  double DateTimeNow() override { return Date; }
+  void Idle(double MaxSeconds) override { Now += MaxSeconds; }
+};
+
+class TCapturedBoxes final : public TMessageBoxPort {
+public:
+  struct TBox {
+    HWND Owner;
+    std::string Text, Caption;
+    UINT Type;
+  };
+  std::vector<TBox> Shown;
+  int Show(HWND Owner, const std::string& Text, const std::string& Caption, UINT Type) override;
+  std::vector<std::string> Texts() const;
+};
+
+// One call the link made, as the program saw it.
+struct TCall {
+  enum Kind { Open, Close, Control, Read, Write } What;
+  std::string Path;            // the path opened, or the path of the handle used
+  std::uint32_t Function = 0;  // Control: the driver function
+  std::uint32_t Asked = 0;     // Control: output size; Read: bytes asked for
+};
+
+class TRigDriver final : public SimDriver {
+public:
+  std::vector<TCall> Calls;
+  bool FailReads = false, FailWrites = false;
+  std::optional<std::size_t> ReadBudget;  // bytes the IN pipe still hands over
+  std::function<void()> OnReplyCall;
+  int WideOpens = 0;
+  int Listings = 0;
+
+  HDEVINFO SetupDiGetClassDevsA(const GUID* ClassGuid, PCSTR Enumerator, HWND Parent, DWORD Flags) override;
+  HANDLE CreateFileA(LPCSTR FileName, DWORD Access, DWORD Share, LPSECURITY_ATTRIBUTES Security, DWORD Creation,
+                     DWORD Flags, HANDLE Template) override;
+  HANDLE CreateFileW(LPCWSTR FileName, DWORD Access, DWORD Share, LPSECURITY_ATTRIBUTES Security, DWORD Creation,
+                     DWORD Flags, HANDLE Template) override;
+  BOOL DeviceIoControl(HANDLE Device, DWORD Code, LPVOID In, DWORD InSize, LPVOID Out, DWORD OutSize,
+                       LPDWORD Returned, LPOVERLAPPED Overlapped) override;
+  BOOL ReadFile(HANDLE File, LPVOID Buffer, DWORD ToRead, LPDWORD Read, LPOVERLAPPED Overlapped) override;
+  BOOL WriteFile(HANDLE File, LPCVOID Buffer, DWORD ToWrite, LPDWORD Written, LPOVERLAPPED Overlapped) override;
+  BOOL CloseHandle(HANDLE Object) override;
+
+  SimProgrammer& Programmer(const std::string& Path);
+  void Unplug(const std::string& Path) { SimDriver::Unplug(Programmer(Path)); }
+  int OpenCount();
+  std::vector<std::string> PathsOf(TCall::Kind What) const;
+  std::vector<std::uint32_t> Asked(TCall::Kind What, std::uint32_t Function = 0) const;
+  // From the simulator's transcript: packets sent on a channel, frames that reached
+  // the OUT pipe, 4-byte values of a control code, frames clocked into the chip.
+  std::vector<std::vector<std::uint8_t>> SentPackets(std::uint32_t SendFunction) const;
+  std::vector<std::vector<std::uint8_t>> Written() const;
+  std::vector<std::uint32_t> ControlValues(std::uint32_t Function) const;
+  std::vector<SimEvent> Frames() const { return Transcript.Of(SimEventKind::Frame); }
+  void ClearLogs();
+
+private:
+  std::map<HANDLE, std::string> paths_;
+  std::string PathOf(HANDLE Handle) const;
+  HANDLE Opened(HANDLE Handle, const std::string& Path);
+};
+
+struct TDeviceSpec {
+  std::string Path;
+  std::wstring Description = L"Quillon USB Programmer";
+  std::uint16_t Year = 2024;
+  std::uint16_t Minute = 0;
+};
+
+// A link over the simulator with boxes captured; Form_USB points at it.
+struct TLinkRig {
+  TRigDriver Driver;
+  TFakeClock Clock;
+  TCapturedBoxes Boxes;
+  std::optional<TForm_USB> Link;
+  std::vector<bool> PanelStates;
+
+  explicit TLinkRig(std::vector<TDeviceSpec> Devices = {}, DWORD PlatformId = 2);
+  SimProgrammer& Plug(const TDeviceSpec& Device);
+  // Dispatches what is queued for this thread's windows (the refresh posts itself).
+  void Pump();
+  // The broadcast the system sends for the class's interfaces.
+  void Broadcast(WPARAM Event);
+};
+
+// Clears the channels and the shared programming state between tests.
+void ResetChannels();
+// The system's text for an error code, as the driver box shows it.
+std::string SystemText(DWORD Code);
