@@ -6,6 +6,7 @@
 #include "ProgState.h"
 #include "ProgrammerChecks.h"
 #include "SpiTransfer.h"
+#include "Win32DriverPort.h"
 
 #include <gtest/gtest.h>
 
@@ -463,6 +464,24 @@ TEST(RealClock, TimeOutsAndSettling)
   EXPECT_GE(waited, 2.0);
   EXPECT_LT(waited, 10.0);
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Device's response is timeout !"});
+}
+
+// The shipped program's port on a machine without the programmer's driver.
+TEST(Win32Port, NoDriverListsNothingAndControlCallsFailWithTheSystemsText)
+{
+  ResetChannels();
+  TWin32DriverPort port;
+  TSystemClock clock;
+  TCapturedBoxes boxes;
+  TForm_USB link(port, clock, boxes, 2);
+  link.PumpMessages();
+  EXPECT_TRUE(link.DeviceList.empty());
+  EXPECT_EQ(link.Label_DrvVer, "WDM Internal Version: 0.00.00000");
+  EXPECT_FALSE(link.IsWow64());  // a 64-bit process
+  EXPECT_FALSE(link.OpenDevice());
+  EXPECT_TRUE(boxes.Shown.empty());
+  EXPECT_FALSE(link.SetTransferSize(32));
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_INVALID_HANDLE)});
 }
 
 TEST(Removal, RefreshWithoutTheOpenProgrammerClosesAllThreeHandles)
