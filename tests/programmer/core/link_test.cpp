@@ -13,6 +13,7 @@
 #include <dbt.h>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -79,6 +80,30 @@ TEST(DeviceList, DriverVersionTextPadsMinorAndBuild)
   EXPECT_EQ(DriverVersionText(0x0A0B000C), "WDM Internal Version: 10.11.00012");
   EXPECT_EQ(DriverVersionText(0x0005FFFF), "WDM Internal Version: 0.05.65535");
   EXPECT_EQ(DriverVersionText(0xFFFFFFFF), "WDM Internal Version: 255.255.65535");
+}
+
+TEST(DeviceList, TimeStampsCountDaysFromTheEndOf1899)
+{
+  struct TStampCase {
+    int Year, Month, Day, Hour, Minute, Second, Millisecond;
+    std::optional<double> Days;
+  };
+  const TStampCase cases[] = {
+      {1899, 12, 30, 0, 0, 0, 0, 0.0},         {2000, 1, 1, 12, 0, 0, 0, 36526.5},
+      {2024, 2, 29, 0, 0, 0, 0, 45351.0},      {1900, 3, 1, 6, 0, 0, 0, 61.25},
+      {2023, 2, 29, 0, 0, 0, 0, std::nullopt}, {1900, 2, 29, 0, 0, 0, 0, std::nullopt},
+      {2024, 13, 1, 0, 0, 0, 0, std::nullopt}, {2024, 5, 17, 24, 0, 0, 0, std::nullopt},
+      {2024, 5, 17, 10, 60, 0, 0, std::nullopt}, {2024, 5, 17, 10, 0, 0, 1000, std::nullopt},
+      {0, 1, 1, 0, 0, 0, 0, std::nullopt},
+  };
+  for (const TStampCase& c : cases) {
+    double days = -1;
+    const bool valid = EncodeDateTime(c.Year, c.Month, c.Day, c.Hour, c.Minute, c.Second, c.Millisecond, days);
+    EXPECT_EQ(valid, c.Days.has_value()) << c.Year << "-" << c.Month << "-" << c.Day;
+    if (c.Days) {
+      EXPECT_DOUBLE_EQ(days, *c.Days) << c.Year << "-" << c.Month << "-" << c.Day;
+    }
+  }
 }
 
 TEST(DeviceList, SecondArrivalListsNewestFirstAndKeepsTheFirstSelectedUnqueried)
