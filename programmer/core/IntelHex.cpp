@@ -259,6 +259,10 @@ std::string UnusedTempName(const std::string& target)
 bool ReplaceFile(const std::string& from, const std::string& to)
 {
 #ifdef _WIN32
+  // A read-only file cannot be deleted, so it is not replaced either (not every
+  // implementation of MoveFileEx refuses that by itself).
+  const DWORD attributes = GetFileAttributesA(to.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 #else
   return std::rename(from.c_str(), to.c_str()) == 0;

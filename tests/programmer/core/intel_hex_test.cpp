@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <map>
 #include <random>
@@ -290,6 +294,20 @@ TEST_F(HexFiles, OldFileThatCannotBeReplacedStaysAndNothingIsLeftBehind)
   EXPECT_EQ(ReadFile(target + "/inside"), "kept");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"BUSY.HEX"});
 }
+
+#ifdef _WIN32
+TEST_F(HexFiles, ReadOnlyOldFileIsNotReplaced)
+{
+  const auto target = dir.File("LOCKED.HEX");
+  WriteFile(target, "old");
+  ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(SaveCodeHex(target, 16));
+  EXPECT_EQ(ui.Errors, std::vector<std::string>{"Can not rewrite existing file!"});
+  EXPECT_EQ(ReadFile(target), "old");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"LOCKED.HEX"});
+  SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+#endif
 
 TEST_F(HexFiles, FileThatCannotBeCreatedRaises)
 {
