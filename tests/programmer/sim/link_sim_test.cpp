@@ -114,6 +114,20 @@ TEST_F(LinkOverSimulator, FindsOpensChecksAndNamesTheChip)
   EXPECT_EQ(boxes.Texts, std::vector<std::string>{});
 }
 
+TEST_F(LinkOverSimulator, NestedLevelSharesTheExclusiveLink)
+{
+  auto& programmer = Plug();
+  CreateLink();
+  ASSERT_TRUE(EnterProgrammingMode());
+  const auto opens = driver.Transcript.Of(SimEventKind::Open).size();
+  ASSERT_TRUE(link->OpenDevice());  // a second level: the driver grants no second open
+  EXPECT_TRUE(CheckProgrammerName(Product));
+  EXPECT_EQ(driver.Transcript.Of(SimEventKind::Open).size(), opens);
+  link->CloseDevice();
+  EXPECT_EQ(programmer.Open, (std::array<bool, 3>{false, false, false}));
+  EXPECT_TRUE(boxes.Texts.empty());
+}
+
 TEST_F(LinkOverSimulator, WritesAPageAndReadsItBack)
 {
   auto& programmer = Plug(L"VORTEQ Firmware v1.20");  // later firmware: 256-byte packets
