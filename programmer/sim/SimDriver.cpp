@@ -3,6 +3,7 @@
 #include "FirmwareContract.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -36,7 +37,9 @@ std::string Narrow(std::wstring_view text)
 bool SameText(std::string_view a, std::string_view b)
 {
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
 }
 
 std::uint32_t Le32(std::span<const std::uint8_t> bytes)
