@@ -1,5 +1,7 @@
 #include "buffer.h"
 
+#include "error.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -333,7 +335,7 @@ void write_file(const std::string& name, std::FILE* complaints,
   errno = 0;
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   if (!out) {
-    std::fprintf(stderr, "I/O ERROR: %s\n", std::strerror(errno));
+    std::fprintf(err_stream, "I/O ERROR: %s\n", std::strerror(errno));
     std::fprintf(complaints, "ERROR: Could not open %s for writing!\n", name.c_str());
     return;
   }
@@ -343,35 +345,35 @@ void write_file(const std::string& name, std::FILE* complaints,
     std::fprintf(complaints, "ERROR: %s, %s not written!\n", refusal.c_str(), name.c_str());
     std::remove(name.c_str());
   } else if (!out) {
-    std::fprintf(stderr, "I/O ERROR: %s\n", std::strerror(errno));
+    std::fprintf(err_stream, "I/O ERROR: %s\n", std::strerror(errno));
     std::fprintf(complaints, "ERROR: Could not write %s!\n", name.c_str());
     std::remove(name.c_str());
   }
 }
 
 void dump_hex(const std::string& name, ImageKind kind, Placement placement) {
-  write_file(name, stderr, [&](std::ostream& out) {
+  write_file(name, err_stream, [&](std::ostream& out) {
     write_hex(out, the_code_image, the_fdata_image, kind, placement);
     return std::string();
   });
 }
 
 void dump_srec(const std::string& name, ImageKind kind, Placement placement) {
-  write_file(name, stdout, [&](std::ostream& out) {
+  write_file(name, out_stream, [&](std::ostream& out) {
     const bool fits = write_srec(out, the_code_image, the_fdata_image, kind, placement);
     return std::string(fits ? "" : "Addresses beyond 24 bits");
   });
 }
 
 void dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill) {
-  write_file(name, stdout, [&](std::ostream& out) {
+  write_file(name, out_stream, [&](std::ostream& out) {
     write_bin(out, the_code_image, the_fdata_image, kind, placement, fill);
     return std::string();
   });
 }
 
 void dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style) {
-  write_file(name, stdout, [&](std::ostream& out) {
+  write_file(name, out_stream, [&](std::ostream& out) {
     write_mem(out, the_code_image, the_fdata_image, kind, placement, style);
     return std::string();
   });
@@ -393,25 +395,25 @@ Placement fdata_placement(const PlacementSettings& s) {
   Placement p;
   if (!s.fdata_at_eram || s.fseg_physical || s.fseg_start != 0) {
     if (s.fdata_at_eram && !s.fseg_physical && s.fseg_start != s.dev_eram_size)
-      std::printf("WARNING: Wrong start to FSEG for this device\n");
+      std::fputs("WARNING: Wrong start to FSEG for this device\n", out_stream);
     p.start = s.fseg_start;
     p.offset = code_sized ? s.dev_code_size : s.fseg_offset;
   } else {
     p.start = s.dev_eram_size;
     p.offset = code_sized ? std::int64_t{s.dev_code_size} + p.start : p.start + s.fseg_offset;
   }
-  if (s.unified && p.offset < s.dev_code_size) std::printf("WARNING: Unified FSEG may overlap CSEG space.\n");
+  if (s.unified && p.offset < s.dev_code_size) std::fputs("WARNING: Unified FSEG may overlap CSEG space.\n", out_stream);
   return p;
 }
 
 void write_object_files(const ObjectRequest& r) {
   auto write = [&](const std::string& name, ImageKind kind, Placement placement) {
     switch (r.file_type) {
-      case file_type_intel: dump_hex(name, kind, placement); break;
-      case file_type_motorola: dump_srec(name, kind, placement); break;
-      case file_type_binary: dump_bin(name, kind, placement, 0xFF); break;
-      case file_type_generic: dump_mem(name, kind, placement, MemStyle::generic); break;
-      case file_type_memh: dump_mem(name, kind, placement, MemStyle::memh); break;
+      case FT_INTEL: dump_hex(name, kind, placement); break;
+      case FT_MOTOROLA: dump_srec(name, kind, placement); break;
+      case FT_BINARY: dump_bin(name, kind, placement, 0xFF); break;
+      case FT_GENERIC: dump_mem(name, kind, placement, MemStyle::generic); break;
+      case FT_MEMH: dump_mem(name, kind, placement, MemStyle::memh); break;
       default: break;  // OMF-51 has its own writer
     }
   };

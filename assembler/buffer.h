@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "args.h"
+
 // What a write into an image did. `outside` means the position lies before the
 // image or past its end: nothing was stored and the caller reports the source
 // error (outside_code_message); `overlap` means the position was written before
@@ -97,7 +99,7 @@ void write_mem(std::ostream& out, const MemoryImage& code, const MemoryImage& fd
                Placement placement, MemStyle style);
 
 // Opens `name` for binary writing and lets `writer` fill it. An open failure is
-// reported ("I/O ERROR" on standard error, the rest on `complaints`) and writes
+// reported ("I/O ERROR" on the error stream, the rest on `complaints`) and writes
 // nothing; a writer's refusal (a non-empty text) or a failed write is reported
 // and removes the half-written file.
 void write_file(const std::string& name, std::FILE* complaints,
@@ -110,17 +112,7 @@ void dump_srec(const std::string& name, ImageKind kind, Placement placement);
 void dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill);
 void dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style);
 
-// Object-file formats, as the settings' file-type byte holds them.
-enum : std::uint8_t {
-  file_type_omf51 = 0,
-  file_type_generic = 1,
-  file_type_intel = 2,
-  file_type_motorola = 3,
-  file_type_binary = 4,
-  file_type_memh = 5,
-};
-
-// ".omf", ".mem", ".hex", ".srec" or ".bin"; empty for an unknown type.
+// ".omf", ".mem", ".hex", ".srec" or ".bin" for a FileType; empty for an unknown one.
 std::string object_extension(std::uint8_t file_type);
 // The flash-data file beside the object file: base + ".dat" + the extension.
 std::string data_file_name(const std::string& base, std::uint8_t file_type);
@@ -141,7 +133,7 @@ struct PlacementSettings {
 Placement fdata_placement(const PlacementSettings& settings);
 
 struct ObjectRequest {
-  std::uint8_t file_type = file_type_intel;
+  std::uint8_t file_type = FT_INTEL;  // FileType
   bool unified = false;
   bool data_file = false;  // a separate flash-data file is wanted and pass 2 counted flash-data bytes
   std::string object_name;

@@ -1,6 +1,7 @@
 #include "debug.h"
 
 #include "buffer.h"
+#include "error.h"
 
 #include <cctype>
 #include <iterator>
@@ -187,7 +188,7 @@ void write_omf(std::ostream& out, std::string_view module_name, bool debug, std:
 
 void dump_omf(const std::string& file_name, std::string_view module_name, bool debug, std::int32_t banks_used,
               const std::vector<OmfSymbol>& symbols) {
-  write_file(file_name, stdout, [&](std::ostream& out) {
+  write_file(file_name, out_stream, [&](std::ostream& out) {
     write_omf(out, module_name, debug, banks_used, symbols, filelist, code_image(), fdata_image());
     return std::string();
   });

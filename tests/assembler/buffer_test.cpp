@@ -322,9 +322,9 @@ TEST(ObjectFiles, DataFileNameCarriesDatBeforeTheExtension) {
     std::uint8_t type;
     const char* name;
   };
-  for (const Case& c : {Case{file_type_intel, "prog.dat.hex"}, Case{file_type_motorola, "prog.dat.srec"},
-                        Case{file_type_binary, "prog.dat.bin"}, Case{file_type_generic, "prog.dat.mem"},
-                        Case{file_type_memh, "prog.dat.mem"}, Case{file_type_omf51, "prog.dat.omf"}})
+  for (const Case& c : {Case{FT_INTEL, "prog.dat.hex"}, Case{FT_MOTOROLA, "prog.dat.srec"},
+                        Case{FT_BINARY, "prog.dat.bin"}, Case{FT_GENERIC, "prog.dat.mem"},
+                        Case{FT_MEMH, "prog.dat.mem"}, Case{FT_OMF51, "prog.dat.omf"}})
     EXPECT_EQ(data_file_name("prog", c.type), c.name);
 }
 
@@ -356,15 +356,15 @@ TEST(ObjectFiles, SeparateAndUnifiedRequestsWriteTheRightFiles) {
   set_dbyte(0x5A);
   const Placement placement{0x200, 0};
 
-  write_object_files({file_type_intel, false, true, "sep.hex", "sep.dat.hex", placement});
+  write_object_files({FT_INTEL, false, true, "sep.hex", "sep.dat.hex", placement});
   EXPECT_EQ(read_file("sep.hex"), lines({":0100000002FD", ":00000001FF"}));
   EXPECT_EQ(read_file("sep.dat.hex"), lines({":010200005AA3", ":00000001FF"}));
 
-  write_object_files({file_type_binary, true, true, "uni.bin", "uni.dat.bin", placement});
+  write_object_files({FT_BINARY, true, true, "uni.bin", "uni.dat.bin", placement});
   EXPECT_EQ(read_file("uni.bin"), "\x02" + std::string(0x1FF, '\xFF') + "\x5A");
   EXPECT_FALSE(std::filesystem::exists("uni.dat.bin"));
 
-  write_object_files({file_type_omf51, false, true, "x.omf", "x.dat.omf", placement});
+  write_object_files({FT_OMF51, false, true, "x.omf", "x.dat.omf", placement});
   EXPECT_FALSE(std::filesystem::exists("x.omf"));
   free_buffers();
 }
