@@ -1,6 +1,7 @@
 #include "debug.h"
 
 #include "buffer.h"
+#include "voltax_support.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,71 @@ TEST_F(OmfTest, DumpWritesTheProcessImagesAndLines) {
   const auto records = read_records(std::string((std::istreambuf_iterator<char>(in)), {}));
   EXPECT_EQ(rebuild(records).at(0).at(0x10), 0x22);
   free_buffers();
+}
+
+// ---------------------------------------------------------------- through the assembler
+
+const char* const program =
+    "COUNT   EQU 10\n"
+    "FLAG    BIT 21H\n"
+    "BUF     DATA 30H\n"
+    "\n"
+    "START:  MOV A, #COUNT\n"
+    "        MOV BUF, A\n"
+    "        SETB FLAG\n"
+    "LOOP:   SJMP LOOP\n"
+    "        END\n";
+
+TEST(OmfProgram, DebugModuleHoldsSymbolsLinesAndTheCode) {
+  voltax_test::ScratchDir dir("omf_debug");
+  voltax_test::write_file("prog.asm", program);
+  const auto run = voltax_test::run_voltax({"-g", "prog.asm"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const auto records = read_records(voltax_test::read_file("prog.omf"));
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.front().type, 0x02);
+  EXPECT_EQ(name_at(records.front().body, 0), "PROG");
+  EXPECT_EQ(records.back().type, 0x04);
+
+  std::map<std::string, Item> items;
+  for (const Item& i : symbol_items(records)) items[i.name] = i;
+  struct Expected {
+    const char* name;
+    int usage;
+    unsigned value;
+  };
+  for (const Expected& e : {Expected{"COUNT", 5, 10}, Expected{"FLAG", 4, 0x21}, Expected{"BUF", 2, 0x30},
+                            Expected{"START", 0, 0}, Expected{"LOOP", 0, 6}, Expected{"??VOLTAX", 5, 0x8051}}) {
+    ASSERT_TRUE(items.count(e.name)) << e.name;
+    EXPECT_EQ(items[e.name].usage, e.usage) << e.name;
+    EXPECT_EQ(items[e.name].value, e.value) << e.name;
+  }
+
+  std::vector<std::pair<unsigned, unsigned>> lines;
+  std::vector<std::string> scopes;
+  for (const OmfRecord& r : records) {
+    if (r.type == 0x10) scopes.push_back(name_at(r.body, 1));
+    if (r.type == 0x12 && b(r.body, 0) == 0x03)
+      for (std::size_t i = 1; i < r.body.size(); i += 5) lines.emplace_back(w(r.body, i + 1), w(r.body, i + 3));
+  }
+  EXPECT_EQ(scopes, (std::vector<std::string>{"PROG", "PROG", "PROG.ASM", "PROG.ASM"}));
+  EXPECT_EQ(lines, (std::vector<std::pair<unsigned, unsigned>>{{6, 8}, {4, 7}, {2, 6}, {0, 5}}));
+
+  const std::map<unsigned, std::uint8_t> code{{0, 0x74}, {1, 0x0A}, {2, 0xF5}, {3, 0x30},
+                                              {4, 0xD2}, {5, 0x21}, {6, 0x80}, {7, 0xFE}};
+  EXPECT_EQ(rebuild(records).at(0), code);
+  EXPECT_EQ(voltax_test::read_file("prog.hex"), ":08000000740AF530D22180FEE4\r\n:00000001FF\r\n");
+}
+
+TEST(OmfProgram, WithoutDebugNoScopesOrItems) {
+  voltax_test::ScratchDir dir("omf_plain");
+  voltax_test::write_file("prog.asm", program);
+  const auto run = voltax_test::run_voltax({"-q", "--omf-51", "plain.omf", "prog.asm"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const auto records = read_records(voltax_test::read_file("plain.omf"));
+  std::vector<int> types;
+  for (const OmfRecord& r : records) types.push_back(r.type);
+  EXPECT_EQ(types, (std::vector<int>{0x02, 0x06, 0x04}));
 }
 
 }  // namespace
