@@ -2,6 +2,7 @@
 // accepted by srec_info, and the Intel HEX, S-record, binary and both memory
 // dumps of one image hold the same bytes at the same addresses (srec_cmp).
 #include "buffer.h"
+#include "voltax_support.h"
 
 #include <gtest/gtest.h>
 
@@ -140,5 +141,38 @@ TEST_P(OracleTest, AllFormatsHoldTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Images, OracleTest, testing::ValuesIn(scenarios),
                          [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+// The same checks on what the assembler itself writes for one source in every
+// format it offers (-f letter, the extension the driver gives the file).
+TEST(OracleProgram, EveryFormatOfOneSourceHoldsTheSameBytes) {
+  voltax_test::ScratchDir dir("oracle_program");
+  std::string source = "START:  MOV A, #1\n        LJMP FAR\n";
+  for (int i = 0; i < 40; ++i) source += "        NOP\n";
+  source += "FAR:    MOV R0, #30H\n        SJMP START\n        END\n";
+  voltax_test::write_file("prog.asm", source);
+  const struct {
+    const char* letter;
+    const char* file;
+    const char* reader;
+  } formats[] = {{"I", "prog.hex", "-intel"}, {"M", "prog.srec", "-motorola"}, {"B", "prog.bin", "-binary"},
+                 {"V", "prog.mem", "-vmem"}};
+  for (const auto& f : formats) {
+    const auto run = voltax_test::run_voltax({"-q", std::string("-f") + f.letter, "prog.asm"});
+    ASSERT_EQ(run.status, 0) << f.letter << run.out << run.err;
+    ASSERT_TRUE(fs::exists(f.file)) << f.file;
+    fs::rename(f.file, std::string("saved_") + f.file);
+    sh(std::string("srec_info saved_") + f.file + " " + f.reader);
+  }
+  const auto run = voltax_test::run_voltax({"-q", "-fG", "prog.asm"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  generic_as_vmem("prog.mem", "generic.vmem");
+  sh("srec_info generic.vmem -vmem");
+
+  const std::string hex = "saved_prog.hex -intel";
+  sh("srec_cmp " + hex + " saved_prog.srec -motorola");
+  sh("srec_cmp " + hex + " saved_prog.mem -vmem");
+  sh("srec_cmp " + hex + " generic.vmem -vmem");
+  sh("srec_cmp " + hex + " -fill 0xFF 0 " + std::to_string(fs::file_size("saved_prog.bin")) + " saved_prog.bin -binary");
+}
 
 }  // namespace
