@@ -413,3 +413,45 @@ TEST(Fonts, TheNamedFacesAreThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every setter that changes something reports once; setting the same value is silent.
+TEST(GraphicsObjects, ChangesAreReportedOncePerRealChange) {
+  int fontChanges = 0, penChanges = 0, brushChanges = 0;
+  TFont font;
+  TPen pen;
+  TBrush brush;
+  font.OnChange = [&](TObject*) { ++fontChanges; };
+  pen.OnChange = [&](TObject*) { ++penChanges; };
+  brush.OnChange = [&](TObject*) { ++brushChanges; };
+  font.SetName("Arial");
+  font.SetName("Arial");
+  font.SetSize(font.Size());
+  font.SetColor(clRed);
+  font.SetStyle({fsItalic});
+  font.SetOrientation(900);
+  EXPECT_EQ(fontChanges, 4);
+  pen.SetWidth(2);
+  pen.SetWidth(2);
+  pen.SetStyle(psDash);
+  pen.SetMode(pmXor);
+  pen.SetColor(clBlack);
+  EXPECT_EQ(penChanges, 3);
+  brush.SetStyle(bsCross);
+  brush.SetColor(clWhite);  // the same colour on a hatched brush: silent
+  brush.SetStyle(bsClear);
+  brush.SetColor(clWhite);  // makes a clear brush solid: a change
+  EXPECT_EQ(brush.Style(), bsSolid);
+  EXPECT_EQ(brushChanges, 3);
+
+  TFont copy;
+  copy.Assign(&font);
+  EXPECT_EQ(copy.Name(), "Arial");
+  EXPECT_EQ(copy.Color(), clRed);
+  EXPECT_EQ(copy.Orientation(), 900);
+  EXPECT_TRUE(copy.Style().Contains(fsItalic));
+  EXPECT_THROW(copy.Assign(&pen), EConvertError);
+}
+
+}  // namespace
