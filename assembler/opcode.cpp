@@ -417,7 +417,7 @@ class Encoder {
     if (ctx_.pass == 1) error(number, text, kPass2, operand);
   }
   void warning(const char* text, int operand) {
-    if (ctx_.pass == 1) out_.diagnostics.push_back({true, 0, text, 0, operand});
+    if (ctx_.pass == 1) out_.diagnostics.push_back({true, 0, text, kPass2, operand});
   }
 
   void emit(std::uint8_t byte) { out_.bytes[out_.length++] = byte; }
@@ -646,7 +646,6 @@ Encoding encode_unmatched(Mnemonic m, std::span<const Operand> operands, const E
   }
   Encoding out = encoder.take();
   out.diagnostics.push_back({false, 20, bad_operand_text(m, operands), kPass1, -1});
-  out.skip_line = true;
   return out;
 }
 

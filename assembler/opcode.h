@@ -65,8 +65,6 @@ enum class OperandKind : std::uint8_t {
   AtAltDptrStep,
   AtADptrStep,  // @A+DPTR++ / @A+DPTR--
   AtAAltDptrStep,
-  Invalid,      // an operand the grammar could not read: the statement gets the error
-                // its position calls for ("Illegal operand", "Illegal 2nd operand", ...)
 };
 
 struct Operand {
@@ -88,8 +86,8 @@ struct EncodeContext {
 };
 
 // One complaint, raised in the pass it belongs to. Errors go to `do_err` with
-// `pass_mask`; warnings to `warn`. `operand` is the index of the operand it is about,
-// -1 for the statement as a whole.
+// `pass_mask`; warnings (pass mask 2, raised in the second pass only) to `warn`.
+// `operand` is the index of the operand it is about, -1 for the statement as a whole.
 struct Diagnostic {
   bool warning = false;
   int number = 0;
@@ -102,7 +100,6 @@ struct Diagnostic {
 struct Encoding {
   std::array<std::uint8_t, 5> bytes{};
   int length = 0;              // bytes the statement occupies (0: nothing emitted)
-  bool skip_line = false;      // an operand list no form accepts: skip the rest of the line
   std::vector<Diagnostic> diagnostics;
 
   std::span<const std::uint8_t> code() const {

@@ -81,6 +81,7 @@ int32_t& counter() { return assembler->seg_pc[seg_index(assembler->segment)]; }
 
 // Actions of the line rules.
 void end_program(const char* line);
+void predefine_label(Symbol* label);
 void define_label(Symbol* label, const SourceLocation& at, int32_t count);
 int32_t instruction_count(int32_t count, const SourceLocation& at, int outside_cseg_number);
 int32_t emit_instruction(int mnemonic, const SourceLocation& at);
@@ -191,7 +192,7 @@ line    : FATAL                       { YYABORT; }
                                       }
         | MACRO error EOL             { do_err("Illegal or missing macro name", @1, 45, PASS1); do_list($3); }
         | LOCAL error EOL             { do_err("LOCAL instruction outside macro!", @1, 47, PASS1); do_list($3); }
-        | undefsym ':' linerest       { define_label($1, @1, $3); }
+        | undefsym ':' { predefine_label($1); } linerest { define_label($1, @1, $4); }
         | linerest                    { counter() += $1; }
         ;
 
@@ -421,6 +422,17 @@ void end_program(const char* line) {
   do_list(line);
 }
 
+// A label takes its value before its own statement is encoded, so that an instruction
+// referring to its own label ("x: jmp x") takes the same form in both passes.
+Symbol* early_label = nullptr;
+
+void predefine_label(Symbol* label) {
+  if (pass != 0 || label->type != ST_UNDEF) return;
+  label->type = segment_type(assembler->segment);
+  label->value = counter();
+  early_label = label;
+}
+
 void define_label(Symbol* label, const SourceLocation& at, int32_t count) {
   do_body();
   int32_t& location = counter();
@@ -431,11 +443,12 @@ void define_label(Symbol* label, const SourceLocation& at, int32_t count) {
       do_err("Synchronization error", at, 40, PASS2);
   }
   label->def_mode = DEF_FIXED;
-  if (pass == 0 && label->type == ST_UNDEF) {
+  if (pass == 0 && (label->type == ST_UNDEF || label == early_label)) {
     label->type = segment_type(assembler->segment);
     label->value = location;
     label->line = linenog - 1;
   }
+  early_label = nullptr;
   location += count;
 }
 

@@ -2,7 +2,6 @@
 // grammar. Operands are written as the assembler reads them; an expression is a number
 // (decimal or 0x hex) with an optional type tag (":code", ":data", ":idata", ":bit",
 // ":xdata", ":undef"; default NUMBER), or a plain name, which becomes a DATA symbol.
-// "?" stands for an operand the grammar could not read.
 #pragma once
 
 #include <cctype>
@@ -81,7 +80,6 @@ inline Operand parse_operand(const std::string& original, std::string& keep) {
   if (text.size() == 3 && text[0] == '@' && text[1] == 'r') {
     return make_operand(OperandKind::IndReg, text[2] - '0', ValueType::Register);
   }
-  if (text == "?") return make_operand(OperandKind::Invalid);  // stands for unreadable text
   if (text[0] == '#') return expression_operand(OperandKind::Imm, text.substr(1));
   if (text[0] == '/' || text[0] == '!') return expression_operand(OperandKind::NotBit, text.substr(1));
   if (std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_') {

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "instruction_text.h"
+#include "intel_hex_image.h"
 #include "standard_forms.h"
+#include "voltax_support.h"
 
 namespace {
 
@@ -65,22 +67,6 @@ void write_file(const fs::path& path, const std::string& text) {
 std::vector<std::uint8_t> read_binary(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Data records of an Intel HEX file placed into one image starting at address 0.
-std::vector<std::uint8_t> read_intel_hex(const fs::path& path) {
-  std::vector<std::uint8_t> image;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    if (line.size() < 11 || line[0] != ':') continue;
-    auto byte_at = [&](std::size_t i) { return std::stoi(line.substr(1 + 2 * i, 2), nullptr, 16); };
-    const int count = byte_at(0);
-    const int address = byte_at(1) * 256 + byte_at(2);
-    if (byte_at(3) != 0) continue;
-    if (image.size() < static_cast<std::size_t>(address + count)) image.resize(address + count);
-    for (int i = 0; i < count; ++i) image[address + i] = static_cast<std::uint8_t>(byte_at(4 + i));
-  }
-  return image;
 }
 
 std::string run(const std::string& command, const fs::path& log) {
@@ -137,6 +123,18 @@ TEST_F(IsaOracle, Sdas8051GivesTheSameBytes) {
                 dir_ / "sdld.log");
   ASSERT_TRUE(failure.empty()) << failure;
   expect_same_bytes(program_, read_intel_hex(dir_ / "formsdas.ihx"), "sdas8051");
+}
+
+// The whole assembler, reading the same source, writes the encoder's bytes.
+TEST_F(IsaOracle, VoltaxGivesTheSameBytes) {
+  write_file(dir_ / "formsvx.asm", source_text("", program_) + "\tend\n");
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir_);
+  const voltax_test::RunResult run = voltax_test::run_voltax({"-q", "formsvx.asm"});
+  fs::current_path(previous);
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.err, "");
+  expect_same_bytes(program_, read_intel_hex(dir_ / "formsvx.hex"), "voltax");
 }
 
 }  // namespace

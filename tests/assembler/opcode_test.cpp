@@ -20,12 +20,13 @@ std::string hex(const Encoding& e) {
   return text;
 }
 
-// "E21/1 Illegal indirect register; W Expression greater than 8-bits"
+// "E21/1 Illegal indirect register; W2 Expression greater than 8-bits"
 std::string complaints(const Encoding& e) {
   std::string text;
   for (const Diagnostic& d : e.diagnostics) {
     if (!text.empty()) text += "; ";
-    text += d.warning ? "W " : "E" + std::to_string(d.number) + "/" + std::to_string(d.pass_mask) + " ";
+    text += d.warning ? "W" + std::to_string(d.pass_mask) + " "
+                      : "E" + std::to_string(d.number) + "/" + std::to_string(d.pass_mask) + " ";
     text += d.text;
   }
   return text;
@@ -90,11 +91,11 @@ TEST(Opcode, OperandChecksAndTheirPasses) {
       {"inc @r2", kPass1, "06", "E21/1 Illegal indirect register"},
       {"inc @r2", kPass2, "06", ""},
       {"mov @r3,a", kPass2, "F7", ""},
-      {"mov a,#300", kPass2, "74 2C", "W Expression greater than 8-bits"},
+      {"mov a,#300", kPass2, "74 2C", "W2 Expression greater than 8-bits"},
       {"mov a,#300", kPass1, "74 2C", ""},
       {"mov a,#-128", kPass2, "74 80", ""},
       {"mov 300,a", kPass2, "F5 2C", "E5/2 Expression greater than 8-bits"},
-      {"mov dptr,#0x10000", kPass2, "90 00 00", "W Expression greater than 16-bits"},
+      {"mov dptr,#0x10000", kPass2, "90 00 00", "W2 Expression greater than 16-bits"},
       {"mov dptr,#0xFFFF", kPass2, "90 FF FF", ""},
       {"mov dptr,#-32768", kPass2, "90 80 00", ""},
       {"add a,0x30:idata", kPass2, "25 30", ""},
@@ -135,15 +136,15 @@ TEST(Opcode, AbsoluteTargets) {
       {"ajmp 0x7FF", kPass2, "E1 FF", ""},
       {"ajmp 0x800", kPass2, "01 00", "E19/2 Address outside current 2K page"},
       {"acall 0x800", kPass1, "11 00", ""},
-      {"acall -1", kPass2, "F1 FF", "W Address greater than 16-bits; E19/2 Address outside current 2K page"},
+      {"acall -1", kPass2, "F1 FF", "W2 Address greater than 16-bits; E19/2 Address outside current 2K page"},
       {"acall 0x10000", kExt, "11 00", "E19/2 Address outside current 2K page"},
-      {"ljmp 0x10000", kPass2, "02 00 00", "W Address greater than 16-bits"},
-      {"ljmp 0x10000", kExt, "02 00 00", "W Address outside current 64K page"},
-      {"lcall 0x1000000", kExt, "12 00 00", "W Address greater than 24-bits; W Address outside current 64K page"},
+      {"ljmp 0x10000", kPass2, "02 00 00", "W2 Address greater than 16-bits"},
+      {"ljmp 0x10000", kExt, "02 00 00", "W2 Address outside current 64K page"},
+      {"lcall 0x1000000", kExt, "12 00 00", "W2 Address greater than 24-bits; W2 Address outside current 64K page"},
       {"lcall 0xFFFF", kPass2, "12 FF FF", ""},
       {"ljmp 0:undef", kPass2, "02 00 00", "E27/2 Target address is undefined"},
       {"ljmp 0:xdata", kPass2, "02 00 00", "E27/2 Target address has wrong type"},
-      {"ecall 0x1000000", kExt, "A5 12 00 00 00", "W Address greater than 24-bits"},
+      {"ecall 0x1000000", kExt, "A5 12 00 00 00", "W2 Address greater than 24-bits"},
       {"ecall 0x100", kPass2, "", "E41/1 Instruction requires extended memory mode"},
       {"eret", kPass1, "", "E41/1 Instruction requires extended memory mode"},
   });
@@ -160,8 +161,8 @@ TEST(Opcode, GenericJumpsChooseTheShortestForm) {
       {"jmp 0:undef", kPass1, "02 00 00", ""},
       {"jmp 0x7FF", {.pass = 1, .pc = 0x900}, "02 07 FF", ""},  // another 2K page
       {"jmp 0x102", kExt, "A5 02 00 01 02", ""},
-      {"jmp 0x2000000", kExt, "A5 02 00 00 00", "W Address greater than 24-bits"},
-      {"jmp 0x20000", kPass2, "02 00 00", "W Address greater than 16-bits"},
+      {"jmp 0x2000000", kExt, "A5 02 00 00 00", "W2 Address greater than 24-bits"},
+      {"jmp 0x20000", kPass2, "02 00 00", "W2 Address greater than 16-bits"},
       {"jmp 0x100:data", kPass2, "80 00", "E27/2 Target address has wrong type"},
       {"call 0x100", kPass2, "31 00", ""},
       {"call 0x0FE", kPass2, "11 FE", ""},
@@ -259,16 +260,7 @@ TEST(Opcode, OperandListsNoFormAccepts) {
       {"add", kPass2, "", "E8/1 Illegal assembly line"},
       {"add a,r0,r1", kPass2, "28", "E29/1 Expected EOL or comment"},
       {"nop a", kPass2, "00", "E29/1 Expected EOL or comment"},
-      // operands the grammar could not read
-      {"mov a,?", kPass2, "", "E20/1 Illegal operand"},
-      {"djnz r3,?", kPass2, "", "E20/1 Illegal 2nd operand"},
-      {"djnz ?", kPass2, "", "E20/1 Illegal operand"},
-      {"cjne r2,#1,?", kPass2, "BA 01 00", "E20/1 Illegal 3rd operand"},
-      {"cjne a,?", kPass2, "", "E20/1 Illegal operand"},
-      {"ret ?", kPass2, "22", "E29/1 Expected EOL or comment"},
   });
-  EXPECT_TRUE(encode_text("djnz r0,a", kPass2).skip_line);
-  EXPECT_FALSE(encode_text("cjne r1,#5,@r0", kPass2).skip_line);
 }
 
 TEST(Opcode, CodeColumn) {
