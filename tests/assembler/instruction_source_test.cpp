@@ -29,7 +29,7 @@ Assembled assemble(const std::string& source, std::vector<std::string> options =
 using Bytes = std::vector<std::uint8_t>;
 
 TEST(InstructionSource, GenericJumpsKeepTheirFormInBothPasses) {
-  ScratchDir dir("generic_jumps");
+  ScratchDir dir("isa_generic_jumps");
   const Assembled a = assemble(
       "start:  jmp start\n"
       "back:   nop\n"
@@ -44,7 +44,7 @@ TEST(InstructionSource, GenericJumpsKeepTheirFormInBothPasses) {
 }
 
 TEST(InstructionSource, WarningsArePrintedInTheSecondPassAndNotCounted) {
-  ScratchDir dir("warnings");
+  ScratchDir dir("isa_warnings");
   const Assembled a = assemble("        mov a,#300\n        mov dptr,#10000h\n        end\n");
   EXPECT_EQ(a.run.status, 0);
   EXPECT_EQ(a.run.err,
@@ -54,7 +54,7 @@ TEST(InstructionSource, WarningsArePrintedInTheSecondPassAndNotCounted) {
 }
 
 TEST(InstructionSource, TheChipRowRefusesWhatTheChipLacks) {
-  ScratchDir dir("refused");
+  ScratchDir dir("isa_refused");
   const std::string source =
       "        movx a,@dptr\n"
       "after:  nop\n"
@@ -70,7 +70,7 @@ TEST(InstructionSource, TheChipRowRefusesWhatTheChipLacks) {
 }
 
 TEST(InstructionSource, ErrorsOfBothPassesAreCountedOnce) {
-  ScratchDir dir("counted");
+  ScratchDir dir("isa_counted");
   const Assembled a = assemble(
       "        inc @r2\n"
       "        mov 300,a\n"
@@ -89,7 +89,7 @@ TEST(InstructionSource, ErrorsOfBothPassesAreCountedOnce) {
 }
 
 TEST(InstructionSource, ExtendedMemoryModeWidensTheLongForms) {
-  ScratchDir dir("extmem");
+  ScratchDir dir("isa_extmem");
   const Assembled a = assemble("        ecall 123456h\n        jmp far\nfar:    eret\n        end\n", {"-x"});
   EXPECT_EQ(a.run.status, 0) << a.run.err;
   EXPECT_EQ(a.code, (Bytes{0xA5, 0x12, 0x12, 0x34, 0x56, 0xA5, 0x02, 0x00, 0x00, 0x0A, 0xA5, 0x22}));

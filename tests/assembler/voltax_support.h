@@ -90,7 +90,8 @@ class ScratchDir {
  public:
   explicit ScratchDir(const std::string& name)
       : previous_(std::filesystem::current_path()),
-        path_(std::filesystem::temp_directory_path() / ("voltax_" + name)) {
+        // Inside the build tree: test runs of other trees and presets never share it.
+        path_(std::filesystem::current_path() / ("voltax_" + name)) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
     std::filesystem::current_path(path_);
