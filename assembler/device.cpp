@@ -107,5 +107,3 @@ std::string device_table() {
   }
   return text;
 }
-
-void list_devices(std::FILE* out) { std::fputs(device_table().c_str(), out); }

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,4 +57,3 @@ std::vector<PredefinedNumber> row_symbols();
 
 // The table as `--devices` prints it.
 std::string device_table();
-void list_devices(std::FILE* out);
