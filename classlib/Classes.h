@@ -204,3 +204,289 @@ class TFiler : public TObject {
   TComponent* lookupRoot_ = nullptr;
   TPersistent* ancestor_ = nullptr;
 };
+
+// ---- TStrings / TStringList ---------------------------------------------------------------
+enum TDuplicates { dupIgnore, dupAccept, dupError };
+
+class TStrings : public TPersistent {
+  CLASSLIB_CLASS(TStrings, TPersistent)
+  virtual int Count() const = 0;
+  virtual std::string Get(int index) const = 0;
+  virtual void Put(int index, const std::string& s);
+  virtual TObject* GetObject(int index) const;
+  virtual void PutObject(int index, TObject* obj);
+  virtual void Insert(int index, const std::string& s) = 0;
+  virtual void Delete(int index) = 0;
+  virtual void Clear() = 0;
+  virtual int Add(const std::string& s);
+  virtual int AddObject(const std::string& s, TObject* obj);
+  void InsertObject(int index, const std::string& s, TObject* obj);
+  void AddStrings(TStrings* strings);
+  virtual void Exchange(int a, int b);
+  virtual void Move(int from, int to);
+  virtual int IndexOf(const std::string& s) const;
+  int IndexOfName(const std::string& name) const;
+  int IndexOfObject(TObject* obj) const;
+  std::string operator[](int index) const { return Get(index); }
+  bool Equals(TStrings* other) const;
+
+  // name=value entries (NameValueSeparator); setting an empty value deletes the entry.
+  std::string Names(int index) const;
+  std::string Values(const std::string& name) const;
+  void SetValue(const std::string& name, const std::string& value);
+  std::string ValueFromIndex(int index) const;
+  char NameValueSeparator = '=';
+
+  // Items joined by Delimiter; items holding blanks, controls, the quote or the delimiter
+  // (and empty items) are quoted. Setting splits at delimiters and blanks, quotes group.
+  std::string DelimitedText() const;
+  void SetDelimitedText(const std::string& text);
+  std::string CommaText() const;
+  void SetCommaText(const std::string& text);
+  char Delimiter = ',';
+  char QuoteChar = '"';
+
+  // Every item followed by CR LF; setting splits at CR, LF or CR LF.
+  virtual std::string Text() const;
+  virtual void SetText(const std::string& text);
+  void LoadFromFile(const std::string& fileName);
+  void LoadFromStream(TStream* stream);
+  void SaveToFile(const std::string& fileName);
+  void SaveToStream(TStream* stream);
+
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return updateCount_; }
+
+  void Assign(TPersistent* source) override;
+  void DefineProperties(TFiler* filer) override;
+
+ protected:
+  virtual void SetUpdateState(bool updating);
+  virtual int CompareStrings(const std::string& a, const std::string& b) const;
+  [[noreturn]] static void Error(const char* format, int64_t arg);
+
+ private:
+  int updateCount_ = 0;
+};
+
+class TStringList : public TStrings {
+  CLASSLIB_CLASS(TStringList, TStrings)
+  using TStringListSortCompare = std::function<int(TStringList* list, int a, int b)>;
+
+  ~TStringList() override;
+  int Count() const override { return static_cast<int>(items_.size()); }
+  std::string Get(int index) const override;
+  void Put(int index, const std::string& s) override;
+  TObject* GetObject(int index) const override;
+  void PutObject(int index, TObject* obj) override;
+  int Add(const std::string& s) override;
+  int AddObject(const std::string& s, TObject* obj) override;
+  void Insert(int index, const std::string& s) override;
+  void Delete(int index) override;
+  void Clear() override;
+  void Exchange(int a, int b) override;
+  int IndexOf(const std::string& s) const override;
+  // Binary search of a sorted list; index is where s is or would be inserted.
+  virtual bool Find(const std::string& s, int& index) const;
+  virtual void Sort();
+  virtual void CustomSort(const TStringListSortCompare& compare);
+
+  bool Sorted() const { return sorted_; }
+  void SetSorted(bool sorted);
+  bool CaseSensitive() const { return caseSensitive_; }
+  void SetCaseSensitive(bool caseSensitive);
+  TDuplicates Duplicates = dupIgnore;
+  TNotifyEvent OnChange;
+  TNotifyEvent OnChanging;
+
+ protected:
+  virtual void Changed();
+  virtual void Changing();
+  void SetUpdateState(bool updating) override;
+  int CompareStrings(const std::string& a, const std::string& b) const override;
+  void InsertItem(int index, const std::string& s, TObject* obj);
+
+ private:
+  struct Item {
+    std::string Text;
+    TObject* Object = nullptr;
+  };
+  void CheckIndex(int index) const;
+  std::vector<Item> items_;
+  bool sorted_ = false;
+  bool caseSensitive_ = false;
+};
+
+// ---- TComponent ---------------------------------------------------------------------------
+enum TComponentStateFlag {
+  csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating, csFixups,
+  csFreeNotification, csInline, csDesignInstance
+};
+using TComponentState = TSet<TComponentStateFlag>;
+enum TComponentStyleFlag { csInheritable, csCheckPropAvail, csSubComponent, csTransient };
+using TComponentStyle = TSet<TComponentStyleFlag>;
+enum TOperation { opInsert, opRemove };
+
+class TComponent : public TPersistent, public IInterface {
+  CLASSLIB_CLASS(TComponent, TPersistent)
+  explicit TComponent(TComponent* owner);
+  // Frees the owned components (last first) and leaves the owner's list.
+  ~TComponent() override;
+  static void Publish(TPublisher<TComponent>& p);
+
+  TComponent* Owner() const { return owner_; }
+  const std::string& Name() const { return name_; }
+  // EComponentError: "'<name>' is not a valid component name" or
+  // "A component named <name> already exists" within the owner.
+  virtual void SetName(const std::string& name);
+  intptr_t Tag = 0;
+  intptr_t GetTag() const { return Tag; }
+  void SetTag(intptr_t tag) { Tag = tag; }
+
+  int ComponentCount() const { return static_cast<int>(components_.size()); }
+  TComponent* Components(int index) const;
+  int ComponentIndex() const;
+  void SetComponentIndex(int index);
+  // Case-insensitive among the owned components; null when absent or name is empty.
+  TComponent* FindComponent(const std::string& name) const;
+  void InsertComponent(TComponent* component);
+  void RemoveComponent(TComponent* component);
+  void DestroyComponents();
+  void Destroying();
+
+  TComponentState ComponentState() const { return state_; }
+  TComponentStyle ComponentStyle() const { return style_; }
+  void SetSubComponent(bool isSub);
+  // Both components hear of the other's destruction (Notification with opRemove).
+  void FreeNotification(TComponent* component);
+  void RemoveFreeNotification(TComponent* component);
+
+  // Streaming hooks (see Streaming.h).
+  virtual bool HasParent() const { return false; }
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual void SetParentComponent(TComponent*) {}
+  virtual void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root);
+  virtual TComponent* GetChildOwner() { return nullptr; }
+  virtual TComponent* GetChildParent() { return this; }
+  virtual void ReadState(TReader* reader);
+  virtual void WriteState(TWriter* writer);
+  virtual void Loaded();
+
+  TPersistent* GetOwner() override { return owner_; }
+  std::string GetNamePath() override { return name_; }
+  void SetDesigning(bool designing);
+  void SetState(TComponentStateFlag flag, bool on);
+
+ protected:
+  virtual void Notification(TComponent* component, TOperation operation);
+  virtual void ValidateRename(TComponent* component, const std::string& curName, const std::string& newName);
+  virtual void ValidateInsert(TComponent*) {}
+  virtual void ChangeName(const std::string& newName) { name_ = newName; }
+
+ private:
+  void Insert(TComponent* component);
+  void Remove(TComponent* component);
+  void RemoveNotification(TComponent* component);
+
+  TComponent* owner_ = nullptr;
+  std::string name_;
+  std::vector<TComponent*> components_;
+  std::vector<TComponent*> freeNotifies_;
+  TComponentState state_;
+  TComponentStyle style_ = {csInheritable};
+};
+
+// ---- TCollection --------------------------------------------------------------------------
+class TCollectionItem;
+enum class TCollectionNotification { cnAdded, cnExtracting, cnDeleting };
+
+class TCollection : public TPersistent {
+  CLASSLIB_CLASS(TCollection, TPersistent)
+  explicit TCollection(TClass itemClass);
+  ~TCollection() override;
+
+  TCollectionItem* Add();
+  TCollectionItem* Insert(int index);
+  void Delete(int index);
+  void Clear();
+  int Count() const { return static_cast<int>(items_.size()); }
+  TCollectionItem* Items(int index) const;
+  TCollectionItem* FindItemID(int id) const;
+  TClass ItemClass() const { return itemClass_; }
+  void BeginUpdate();
+  virtual void EndUpdate();
+  int UpdateCount() const { return updateCount_; }
+  // Copies the items of another collection (each item's Assign), as the platform.
+  void Assign(TPersistent* source) override;
+  // Owner's name path "." the published property that holds this collection.
+  std::string GetNamePath() override;
+  std::string PropName();
+
+ protected:
+  friend class TCollectionItem;
+  virtual void Update(TCollectionItem* item);
+  virtual void Notify(TCollectionItem* item, TCollectionNotification action);
+  void Changed();
+  void InsertItem(TCollectionItem* item);
+  void RemoveItem(TCollectionItem* item);
+
+ private:
+  TClass itemClass_;
+  std::vector<TCollectionItem*> items_;
+  int updateCount_ = 0;
+  int nextID_ = 0;
+  std::string propName_;
+};
+
+// A collection whose owner is a persistent object (usually the component holding it).
+class TOwnedCollection : public TCollection {
+  CLASSLIB_CLASS(TOwnedCollection, TCollection)
+  TOwnedCollection(TPersistent* owner, TClass itemClass) : TCollection(itemClass), owner_(owner) {}
+  TPersistent* GetOwner() override { return owner_; }
+
+ private:
+  TPersistent* owner_;
+};
+
+class TCollectionItem : public TPersistent {
+  CLASSLIB_CLASS(TCollectionItem, TPersistent)
+  explicit TCollectionItem(TCollection* collection);
+  ~TCollectionItem() override;
+
+  TCollection* Collection() const { return collection_; }
+  void SetCollection(TCollection* collection);
+  int ID() const { return id_; }
+  int Index() const;
+  virtual void SetIndex(int index);
+  virtual std::string GetDisplayName() { return ClassName(); }
+  std::string DisplayName() { return GetDisplayName(); }
+  // "<collection's name path>[<index>]"
+  std::string GetNamePath() override;
+  TPersistent* GetOwner() override { return collection_; }
+
+ protected:
+  void Changed(bool allItems);
+
+ private:
+  friend class TCollection;
+  TCollection* collection_ = nullptr;
+  int id_ = 0;
+};
+
+// ---- Class registry -----------------------------------------------------------------------
+// Classes that stored form descriptions and component streams may name, looked up by name
+// without regard to case.
+void RegisterClass(TClass c);
+void RegisterClasses(std::initializer_list<TClass> classes);
+void UnRegisterClass(TClass c);
+TClass GetClass(const std::string& name);   // null when unknown
+TClass FindClass(const std::string& name);  // EClassNotFound "Class <name> not found"
+
+// Identifier tables of integer types (colour names, cursor names): looked up by the type
+// record so stored forms and value stores can write "clBtnFace" for the number.
+using TIdentToInt = std::function<bool(const std::string& ident, int64_t& value)>;
+using TIntToIdent = std::function<bool(int64_t value, std::string& ident)>;
+void RegisterIntegerConsts(const TTypeInfo* type, TIdentToInt identToInt, TIntToIdent intToIdent);
+TIdentToInt FindIdentToInt(const TTypeInfo* type);
+TIntToIdent FindIntToIdent(const TTypeInfo* type);

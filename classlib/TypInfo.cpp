@@ -163,6 +163,13 @@ const TMethodEntry* FindMethod(TClass c, const std::string& name) {
   return nullptr;
 }
 
+const TFieldEntry* FindField(TClass c, const std::string& name) {
+  for (; c; c = c->ClassParent())
+    for (const TFieldEntry& f : c->Table().Fields)
+      if (SameText(f.Name, name)) return &f;
+  return nullptr;
+}
+
 std::string MethodName(TObject* root, const TMethodRef& ref) {
   if (!root || !ref.Assigned || ref.Data != static_cast<void*>(root)) return {};
   for (TClass c = root->ClassType(); c; c = c->ClassParent())

@@ -46,9 +46,7 @@ struct TTypeInfo {
   std::vector<std::string> EnumNames;    // tkEnumeration: the value names from 0
   const TTypeInfo* CompType = nullptr;   // tkSet: the element type
   TClass ClassType = nullptr;            // tkClass
-  // Integer types with identifiers (colour names, cursor names): both may be empty.
-  std::function<bool(const std::string&, int64_t&)> IdentToInt;
-  std::function<bool(int64_t, std::string&)> IntToIdent;
+  std::string UnitName;
 };
 
 // The names of an enumeration's values and the ordinal properties of the built-in types.
@@ -205,10 +203,18 @@ struct TInterfaceEntry {
   void* (*Cast)(TObject*);
 };
 
+// A published component field of a form class: set when a component of that name is read.
+struct TFieldEntry {
+  std::string Name;
+  TClass FieldClass;
+  std::function<void(TObject* root, TObject* component)> Set;
+};
+
 namespace classlib_detail {
 struct PropertyTable {
   std::vector<TPropInfo> Properties;  // ancestors' first, in declaration order
   std::vector<TMethodEntry> Methods;
+  std::vector<TFieldEntry> Fields;
   std::vector<TInterfaceEntry> Interfaces;
 
   TPropInfo& Add(TPropInfo info);
@@ -314,6 +320,14 @@ class TPublisher {
     table_.Methods.push_back(std::move(e));
   }
 
+  // A component field that a stored form fills by the component's name.
+  template <class C>
+  void Field(const std::string& name, C* T::* field) {
+    table_.Fields.push_back({name, C::StaticClass(), [field](TObject* root, TObject* c) {
+                               static_cast<T*>(root)->*field = dynamic_cast<C*>(c);
+                             }});
+  }
+
   template <class I>
   void Implements() {
     table_.Interfaces.push_back(
@@ -410,6 +424,8 @@ bool IsPublishedProp(const TObject* obj, const std::string& name);
 bool IsStoredProp(TObject* obj, PPropInfo prop);
 // The published method of that name in the class or its ancestors, or null.
 const TMethodEntry* FindMethod(TClass c, const std::string& name);
+// The published field of that name in the class or its ancestors, or null.
+const TFieldEntry* FindField(TClass c, const std::string& name);
 // The name of the published method that the event calls on `root`, or empty.
 std::string MethodName(TObject* root, const TMethodRef& ref);
 
