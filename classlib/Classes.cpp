@@ -1154,12 +1154,14 @@ void RegisterIntegerConsts(const TTypeInfo* type, TIdentToInt identToInt, TIntTo
 }
 
 TIdentToInt FindIdentToInt(const TTypeInfo* type) {
+  if (type->IdentToInt) return type->IdentToInt;
   for (auto& t : IdentTables())
     if (t.Type == type) return t.ToInt;
   return nullptr;
 }
 
 TIntToIdent FindIntToIdent(const TTypeInfo* type) {
+  if (type->IntToIdent) return type->IntToIdent;
   for (auto& t : IdentTables())
     if (t.Type == type) return t.ToIdent;
   return nullptr;

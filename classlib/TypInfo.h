@@ -47,6 +47,10 @@ struct TTypeInfo {
   const TTypeInfo* CompType = nullptr;   // tkSet: the element type
   TClass ClassType = nullptr;            // tkClass
   std::string UnitName;
+  // Integer types with identifiers (colour names, cursor names): both may be empty; tables
+  // can also be added later with RegisterIntegerConsts (Classes.h).
+  std::function<bool(const std::string&, int64_t&)> IdentToInt;
+  std::function<bool(int64_t, std::string&)> IntToIdent;
 };
 
 // The names of an enumeration's values and the ordinal properties of the built-in types.
