@@ -21,8 +21,9 @@ class Parser {
   int Line() const { return tokenLine_; }
   char FloatSuffix() const { return suffix_; }
 
-  [[noreturn]] void Error(const std::string& message) const {
-    throw EParserError(Format("%s on line %d", {message, tokenLine_}));
+  [[noreturn]] void Error(const std::string& message) const { ErrorAt(tokenLine_, message); }
+  [[noreturn]] static void ErrorAt(int line, const std::string& message) {
+    throw EParserError(Format("%s on line %d", {message, line}));
   }
 
   bool IsChar(char c) const { return tok_ == Tok::Char && ch_ == c; }
@@ -346,8 +347,9 @@ class TextToBinary {
         return;
       }
       case '{': {
+        int line = p_.Line();
         std::string hex = p_.HexBlock();
-        if (hex.size() % 2) p_.Error("Invalid binary value");
+        if (hex.size() % 2) Parser::ErrorAt(line, "Invalid binary value");
         std::vector<uint8_t> data(hex.size() / 2);
         for (size_t i = 0; i < data.size(); ++i)
           data[i] = static_cast<uint8_t>(std::stoi(hex.substr(i * 2, 2), nullptr, 16));
@@ -425,7 +427,8 @@ class BinaryToText {
   }
 
   // Printable runs in quotes, other characters as #code; long texts continue with " +".
-  void QuotedText(const std::wstring& s, int indent) {
+  // Wide texts give every character above 127 as its code, 8-bit texts keep their bytes.
+  void QuotedText(const std::wstring& s, int indent, uint32_t lastPlain) {
     if (s.empty()) {
       out_ += "''";
       return;
@@ -434,10 +437,10 @@ class BinaryToText {
     size_t i = 0;
     while (i < s.size()) {
       uint32_t c = static_cast<uint16_t>(s[i]);
-      if (c >= ' ' && c != '\'' && c < 0x100) {
+      if (c >= ' ' && c != '\'' && c <= lastPlain) {
         std::wstring run;
         while (i < s.size() && static_cast<uint16_t>(s[i]) >= ' ' && s[i] != L'\'' &&
-               static_cast<uint16_t>(s[i]) < 0x100 && i - lineStart < kLineLength)
+               static_cast<uint16_t>(s[i]) <= lastPlain && i - lineStart < kLineLength)
           run += s[i++];
         out_ += "'" + WideToAnsi(run) + "'";
       } else {
@@ -494,9 +497,9 @@ class BinaryToText {
       case TValueType::vaCurrency: out_ += FloatText(r_.ReadFloat()) + "c"; break;
       case TValueType::vaDate: out_ += FloatText(r_.ReadFloat()) + "d"; break;
       case TValueType::vaString:
-      case TValueType::vaLString: QuotedText(AnsiToWide(r_.ReadString()), indent); break;
+      case TValueType::vaLString: QuotedText(AnsiToWide(r_.ReadString()), indent, 0xFFFF); break;
       case TValueType::vaWString:
-      case TValueType::vaUTF8String: QuotedText(r_.ReadWideString(), indent); break;
+      case TValueType::vaUTF8String: QuotedText(r_.ReadWideString(), indent, 0x7F); break;
       case TValueType::vaIdent:
       case TValueType::vaFalse:
       case TValueType::vaTrue:

@@ -493,7 +493,7 @@ void TReader::ReadPropValue(TPersistent* instance, PPropInfo prop) {
         ReadCollection(c);
       } else if (v == TValueType::vaIdent) {
         if (!prop->SetObj) InvalidValue();
-        fixups_.push_back({instance, prop, ReadIdent()});
+        fixups_.push_back({instance, prop, ReadIdent(), propertyOffset_});
       } else {
         SkipValue();
         InvalidValue();
@@ -576,6 +576,7 @@ void TReader::ResolveFixups() {
     else if (root_) target = root_->FindComponent(f.Name);
     if (!target && FindGlobalComponent) target = FindGlobalComponent(f.Name);
     if (!target) {
+      propertyOffset_ = f.Offset;
       std::string owner = dynamic_cast<TComponent*>(f.Instance) ? static_cast<TComponent*>(f.Instance)->Name()
                                                                 : f.Instance->ClassName();
       throw EReadError(Format(kPropertyException, {owner, ".", f.Prop->Name,

@@ -85,6 +85,7 @@ class TReader : public TFiler {
     TPersistent* Instance;
     PPropInfo Prop;
     std::string Name;
+    int64_t Offset;
   };
   TStream* stream_;
   TComponent* owner_ = nullptr;

@@ -273,7 +273,8 @@ std::string WideToAnsi(std::wstring_view s) {
   for (wchar_t wc : s) {
     auto w = static_cast<uint32_t>(wc);
     char out = '?';
-    if (w < 0x80 || (w >= 0xA0 && w <= 0xFF)) {
+    if (w < 0x80 || (w >= 0xA0 && w <= 0xFF) || (w >= 0x80 && w < 0xA0 && !kCp1252High[w - 0x80])) {
+      // The five bytes that code page 1252 leaves undefined map to themselves both ways.
       out = static_cast<char>(w);
     } else {
       for (int i = 0; i < 32; ++i)

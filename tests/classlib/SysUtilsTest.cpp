@@ -166,7 +166,9 @@ TEST(Strings, CaseTrimAndPositions) {
   EXPECT_EQ(StringReplace("aXbxc", "x", "-", true, true), "a-b-c");
   EXPECT_EQ(StringReplace("aXbxc", "x", "-", false, false), "aXb-c");
   EXPECT_EQ(AdjustLineBreaks("a\rb\nc\r\nd"), "a\r\nb\r\nc\r\nd");
-  EXPECT_EQ(WideToAnsi(AnsiToWide("\x80\xe4z")), "\x80\xe4z");
+  std::string all;
+  for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+  EXPECT_EQ(WideToAnsi(AnsiToWide(all)), all);
   EXPECT_EQ(AnsiToWide("\x80")[0], L'\u20ac');
   EXPECT_EQ(WideToAnsi(L"\u4e00"), "?");
   EXPECT_TRUE(IsValidIdent("_a1"));
