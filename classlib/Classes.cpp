@@ -356,7 +356,7 @@ CLASSLIB_IMPLEMENT(TStringList)
 void TStrings::Error(const char* format, int64_t arg) { throw EStringListError(Format(format, {arg})); }
 
 void TStrings::Put(int index, const std::string& s) {
-  TObject* obj = GetObject(index);
+  TObject* obj = Objects(index);
   BeginUpdate();
   try {
     Delete(index);
@@ -368,8 +368,8 @@ void TStrings::Put(int index, const std::string& s) {
   EndUpdate();
 }
 
-TObject* TStrings::GetObject(int) const { return nullptr; }
-void TStrings::PutObject(int, TObject*) {}
+TObject* TStrings::Objects(int) const { return nullptr; }
+void TStrings::SetObject(int, TObject*) {}
 
 int TStrings::Add(const std::string& s) {
   int n = Count();
@@ -379,19 +379,19 @@ int TStrings::Add(const std::string& s) {
 
 int TStrings::AddObject(const std::string& s, TObject* obj) {
   int i = Add(s);
-  PutObject(i, obj);
+  SetObject(i, obj);
   return i;
 }
 
 void TStrings::InsertObject(int index, const std::string& s, TObject* obj) {
   Insert(index, s);
-  PutObject(index, obj);
+  SetObject(index, obj);
 }
 
 void TStrings::AddStrings(TStrings* strings) {
   BeginUpdate();
   try {
-    for (int i = 0; i < strings->Count(); ++i) AddObject(strings->Get(i), strings->GetObject(i));
+    for (int i = 0; i < strings->Count(); ++i) AddObject(strings->Get(i), strings->Objects(i));
   } catch (...) {
     EndUpdate();
     throw;
@@ -403,11 +403,11 @@ void TStrings::Exchange(int a, int b) {
   BeginUpdate();
   try {
     std::string sa = Get(a);
-    TObject* oa = GetObject(a);
+    TObject* oa = Objects(a);
     Put(a, Get(b));
-    PutObject(a, GetObject(b));
+    SetObject(a, Objects(b));
     Put(b, sa);
-    PutObject(b, oa);
+    SetObject(b, oa);
   } catch (...) {
     EndUpdate();
     throw;
@@ -420,7 +420,7 @@ void TStrings::Move(int from, int to) {
   BeginUpdate();
   try {
     std::string s = Get(from);
-    TObject* o = GetObject(from);
+    TObject* o = Objects(from);
     Delete(from);
     InsertObject(to, s, o);
   } catch (...) {
@@ -449,7 +449,7 @@ int TStrings::IndexOfName(const std::string& name) const {
 
 int TStrings::IndexOfObject(TObject* obj) const {
   for (int i = 0; i < Count(); ++i)
-    if (GetObject(i) == obj) return i;
+    if (Objects(i) == obj) return i;
   return -1;
 }
 
@@ -693,12 +693,12 @@ void TStringList::Put(int index, const std::string& s) {
   Changed();
 }
 
-TObject* TStringList::GetObject(int index) const {
+TObject* TStringList::Objects(int index) const {
   CheckIndex(index);
   return items_[static_cast<size_t>(index)].Object;
 }
 
-void TStringList::PutObject(int index, TObject* obj) {
+void TStringList::SetObject(int index, TObject* obj) {
   CheckIndex(index);
   Changing();
   items_[static_cast<size_t>(index)].Object = obj;
@@ -1123,13 +1123,9 @@ std::vector<IdentTable>& IdentTables() {
 }
 }  // namespace
 
-void RegisterClass(TClass c) {
-  if (GetClass(c->ClassName()) == c) return;
-  Registry().push_back(c);
-}
-
 void RegisterClasses(std::initializer_list<TClass> classes) {
-  for (TClass c : classes) RegisterClass(c);
+  for (TClass c : classes)
+    if (GetClass(c->ClassName()) != c) Registry().push_back(c);
 }
 
 void UnRegisterClass(TClass c) {

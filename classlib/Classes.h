@@ -213,8 +213,8 @@ class TStrings : public TPersistent {
   virtual int Count() const = 0;
   virtual std::string Get(int index) const = 0;
   virtual void Put(int index, const std::string& s);
-  virtual TObject* GetObject(int index) const;
-  virtual void PutObject(int index, TObject* obj);
+  virtual TObject* Objects(int index) const;
+  virtual void SetObject(int index, TObject* obj);
   virtual void Insert(int index, const std::string& s) = 0;
   virtual void Delete(int index) = 0;
   virtual void Clear() = 0;
@@ -278,8 +278,8 @@ class TStringList : public TStrings {
   int Count() const override { return static_cast<int>(items_.size()); }
   std::string Get(int index) const override;
   void Put(int index, const std::string& s) override;
-  TObject* GetObject(int index) const override;
-  void PutObject(int index, TObject* obj) override;
+  TObject* Objects(int index) const override;
+  void SetObject(int index, TObject* obj) override;
   int Add(const std::string& s) override;
   int AddObject(const std::string& s, TObject* obj) override;
   void Insert(int index, const std::string& s) override;
@@ -476,8 +476,8 @@ class TCollectionItem : public TPersistent {
 
 // ---- Class registry -----------------------------------------------------------------------
 // Classes that stored form descriptions and component streams may name, looked up by name
-// without regard to case.
-void RegisterClass(TClass c);
+// without regard to case. (Registration of a single class has no function of its own, since
+// the system headers take the name RegisterClass as a macro.)
 void RegisterClasses(std::initializer_list<TClass> classes);
 void UnRegisterClass(TClass c);
 TClass GetClass(const std::string& name);   // null when unknown

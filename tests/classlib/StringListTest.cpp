@@ -129,17 +129,17 @@ TEST(StringList, ObjectsTravelWithTheirStrings) {
   l.AddObject("z", &o1);
   l.AddObject("a", &o2);
   l.Sort();
-  EXPECT_EQ(l.GetObject(0), &o2);
+  EXPECT_EQ(l.Objects(0), &o2);
   l.Exchange(0, 1);
   EXPECT_EQ(l[0], "z");
-  EXPECT_EQ(l.GetObject(0), &o1);
+  EXPECT_EQ(l.Objects(0), &o1);
   l.Move(0, 1);
-  EXPECT_EQ(l.GetObject(1), &o1);
+  EXPECT_EQ(l.Objects(1), &o1);
   EXPECT_EQ(l.IndexOfObject(&o1), 1);
   TStringList copy;
   copy.Assign(&l);
   EXPECT_TRUE(copy.Equals(&l));
-  EXPECT_EQ(copy.GetObject(1), &o1);
+  EXPECT_EQ(copy.Objects(1), &o1);
   EXPECT_THROW(copy.Assign(nullptr), EConvertError);
 }
 
