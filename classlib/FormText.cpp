@@ -38,6 +38,7 @@ class Parser {
     if (!IsSymbol(word)) Error(Format("'%s' expected", {word}));
   }
   int64_t IntValue() const { return int_; }
+  const std::string& NumberText() const { return numText_; }
   double FloatValue() const { return float_; }
 
   void Next() {
@@ -174,6 +175,7 @@ class Parser {
       }
     }
     std::string num = text_.substr(start, pos_ - start);
+    numText_ = num;
     if (pos_ < text_.size() && std::strchr("sScCdD", text_[pos_]) &&
         (pos_ + 1 >= text_.size() || !IsIdentStart(text_[pos_ + 1]))) {
       suffix_ = static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_++])));
@@ -199,7 +201,50 @@ class Parser {
   int64_t int_ = 0;
   double float_ = 0;
   char suffix_ = 0;
+  std::string numText_;
 };
+
+// A currency amount times 10000 from its decimal text, exactly; false beyond the range or
+// with more than four decimals.
+bool ParseCurrency(const std::string& text, int64_t& scaled) {
+  size_t i = 0;
+  bool neg = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) neg = text[i++] == '-';
+  uint64_t v = 0;
+  int decimals = -1;
+  auto push = [&v](unsigned d) {
+    if (v > (UINT64_MAX - d) / 10) return false;
+    v = v * 10 + d;
+    return true;
+  };
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '.' && decimals < 0) {
+      decimals = 0;
+      continue;
+    }
+    if (c < '0' || c > '9' || (decimals >= 0 && ++decimals > 4)) return false;
+    if (!push(static_cast<unsigned>(c - '0'))) return false;
+  }
+  for (int d = decimals < 0 ? 0 : decimals; d < 4; ++d)
+    if (!push(0)) return false;
+  uint64_t limit = static_cast<uint64_t>(INT64_MAX) + (neg ? 1 : 0);
+  if (v > limit) return false;
+  scaled = static_cast<int64_t>(neg ? 0 - v : v);
+  return true;
+}
+
+// The exact decimal text of a currency amount stored times 10000.
+std::string CurrencyText(int64_t scaled) {
+  bool neg = scaled < 0;
+  uint64_t mag = neg ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+  std::string r = std::to_string(mag / 10000);
+  std::string frac = std::to_string(mag % 10000);
+  frac.insert(0, 4 - frac.size(), '0');
+  while (!frac.empty() && frac.back() == '0') frac.pop_back();
+  if (!frac.empty()) r += "." + frac;
+  return (neg ? "-" : "") + r;
+}
 
 // ---- Text to binary --------------------------------------------------------------------------
 class TextToBinary {
@@ -208,6 +253,7 @@ class TextToBinary {
       : p_(p), w_(w), out_(out), lines_(lines) {}
 
   void Object() {
+    Nest nest(*this);
     Mark();
     int flags = 0;
     if (p_.IsSymbol("inherited")) flags = ffInherited;
@@ -272,6 +318,7 @@ class TextToBinary {
   }
 
   void Value() {
+    Nest nest(*this);
     switch (p_.Token()) {
       case Tok::Integer:
         w_.WriteInteger(p_.IntValue());
@@ -280,7 +327,12 @@ class TextToBinary {
       case Tok::Float:
         switch (p_.FloatSuffix()) {
           case 'S': w_.WriteSingle(static_cast<float>(p_.FloatValue())); break;
-          case 'C': w_.WriteCurrency(p_.FloatValue()); break;
+          case 'C': {
+            int64_t scaled;
+            if (!ParseCurrency(p_.NumberText(), scaled)) p_.Error("Invalid numeric value");
+            w_.WriteCurrencyScaled(scaled);
+            break;
+          }
           case 'D': w_.WriteDate(p_.FloatValue()); break;
           default: w_.WriteFloat(p_.FloatValue());
         }
@@ -383,10 +435,20 @@ class TextToBinary {
     }
   }
 
+  // One level of objects, lists or collections; too deep a description is refused.
+  struct Nest {
+    explicit Nest(TextToBinary& t) : t_(t) {
+      if (++t_.depth_ > kMaxStreamNesting) t_.p_.Error("Nesting too deep");
+    }
+    ~Nest() { --t_.depth_; }
+    TextToBinary& t_;
+  };
+
   Parser& p_;
   TWriter& w_;
   TStream* out_;
   std::vector<std::pair<int64_t, int>>* lines_;
+  int depth_ = 0;
 };
 
 // ---- Binary to text --------------------------------------------------------------------------
@@ -398,6 +460,7 @@ class BinaryToText {
   BinaryToText(TReader& r, std::string& out) : r_(r), out_(out) {}
 
   void Object(int indent) {
+    CheckDepth(indent);
     int flags, childPos;
     r_.ReadPrefix(flags, childPos);
     std::string className = r_.ReadStr();
@@ -418,6 +481,10 @@ class BinaryToText {
 
  private:
   void Indent(int n) { out_.append(static_cast<size_t>(n) * 2, ' '); }
+  // The indentation grows by at least one with every level, so it bounds the nesting.
+  static void CheckDepth(int indent) {
+    if (indent > kMaxStreamNesting) throw EReadError(SysConst::SInvalidImage);
+  }
 
   void Property(int indent) {
     Indent(indent);
@@ -456,6 +523,7 @@ class BinaryToText {
   }
 
   static std::string FloatText(double v) {
+    if (v == 0 && std::signbit(v)) return "-0";
     // The shortest text that reads back to the same value.
     for (int digits = 15; digits <= 17; ++digits) {
       std::string s = FloatToStrF(v, TFloatFormat::ffGeneral, digits, 0, TFormatSettings::Invariant());
@@ -475,6 +543,7 @@ class BinaryToText {
   }
 
   void Value(int indent) {
+    CheckDepth(indent);
     switch (r_.NextValue()) {
       case TValueType::vaList:
         r_.ReadValue();
@@ -494,7 +563,7 @@ class BinaryToText {
       case TValueType::vaExtended:
       case TValueType::vaDouble: out_ += NumberText(r_.ReadFloat()); break;
       case TValueType::vaSingle: out_ += FloatText(r_.ReadFloat()) + "s"; break;
-      case TValueType::vaCurrency: out_ += FloatText(r_.ReadFloat()) + "c"; break;
+      case TValueType::vaCurrency: out_ += CurrencyText(r_.ReadCurrency()) + "c"; break;
       case TValueType::vaDate: out_ += FloatText(r_.ReadFloat()) + "d"; break;
       case TValueType::vaString:
       case TValueType::vaLString: QuotedText(AnsiToWide(r_.ReadString()), indent, 0xFFFF); break;

@@ -16,6 +16,23 @@ constexpr const char* kInvalidPropertyValue = "Invalid property value";
 constexpr const char* kPropertyException = "Error reading %s%s%s: %s";
 
 [[noreturn]] void InvalidImage() { throw EReadError(SysConst::SInvalidImage); }
+
+// Counts one level of nesting for the life of the object.
+class NestingGuard {
+ public:
+  explicit NestingGuard(int& depth) : depth_(depth) {
+    if (++depth_ > kMaxStreamNesting) {
+      --depth_;
+      InvalidImage();
+    }
+  }
+  ~NestingGuard() { --depth_; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+
+ private:
+  int& depth_;
+};
 [[noreturn]] void InvalidValue() { throw EReadError(kInvalidPropertyValue); }
 
 std::wstring WideFromUtf8(const std::string& s) {
@@ -110,7 +127,14 @@ TValueType TReader::NextValue() {
   return v;
 }
 
-bool TReader::EndOfList() { return NextValue() == TValueType::vaNull; }
+bool TReader::EndOfList() {
+  // Where a list may end, the next byte is either the end marker or the length byte of a
+  // name (a property or a class name), which can be any number: only compare, don't check.
+  uint8_t b;
+  Read(&b, 1);
+  stream_->Seek(-1, soCurrent);
+  return b == 0;
+}
 
 void TReader::CheckValue(TValueType expected) {
   if (ReadValue() != expected) {
@@ -264,6 +288,13 @@ double TReader::ReadFloat() {
   }
 }
 
+int64_t TReader::ReadCurrency() {
+  CheckValue(TValueType::vaCurrency);
+  uint8_t buf[8];
+  Read(buf, 8);
+  return static_cast<int64_t>(LoadLE<uint64_t>(buf));
+}
+
 std::vector<uint8_t> TReader::ReadBinary() {
   CheckValue(TValueType::vaBinary);
   uint8_t buf[4];
@@ -290,6 +321,7 @@ uint32_t TReader::ReadSet(const TTypeInfo* setType) {
 }
 
 void TReader::SkipValue() {
+  NestingGuard nesting(depth_);
   auto skipBytes = [&](int64_t n) {
     if (n > stream_->Size() - stream_->Position()) InvalidImage();
     stream_->Seek(n, soCurrent);
@@ -344,6 +376,7 @@ void TReader::SkipValue() {
 }
 
 void TReader::ReadCollection(TCollection* collection) {
+  NestingGuard nesting(depth_);
   collection->BeginUpdate();
   try {
     if (!EndOfList()) collection->Clear();
@@ -513,6 +546,7 @@ TClass TReader::FindComponentClass(const std::string& className, const std::stri
 }
 
 TComponent* TReader::ReadComponent(TComponent* component) {
+  NestingGuard nesting(depth_);
   propertyOffset_ = stream_->Position();
   int flags, childPos;
   ReadPrefix(flags, childPos);
@@ -736,9 +770,16 @@ void TWriter::WriteSingle(float v) {
 }
 
 void TWriter::WriteCurrency(double v) {
+  // The platform's currency range; beyond it the value cannot be stored.
+  double scaled = std::round(v * 10000.0);
+  if (!(std::fabs(scaled) < 9.2233720368547758e18)) throw EWriteError(kInvalidPropertyValue);
+  WriteCurrencyScaled(static_cast<int64_t>(scaled));
+}
+
+void TWriter::WriteCurrencyScaled(int64_t amountTimes10000) {
   WriteValue(TValueType::vaCurrency);
   uint8_t buf[8];
-  StoreLE<uint64_t>(static_cast<uint64_t>(std::llround(v * 10000.0)), buf);
+  StoreLE<uint64_t>(static_cast<uint64_t>(amountTimes10000), buf);
   Write(buf, 8);
 }
 

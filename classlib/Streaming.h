@@ -54,6 +54,7 @@ class TReader : public TFiler {
   std::wstring ReadWideString();
   std::string ReadIdent();         // identifiers, and False/True/nil/Null
   double ReadFloat();              // extended, double, single, currency, date or integer
+  int64_t ReadCurrency();          // a currency value as stored: the amount times 10000
   std::string ReadStr();           // raw short string
   std::vector<uint8_t> ReadBinary();
   uint32_t ReadSet(const TTypeInfo* setType);
@@ -95,7 +96,12 @@ class TReader : public TFiler {
   std::string propName_;   // last segment of the property being read (for DefineProperties)
   bool propFound_ = false;
   int64_t propertyOffset_ = 0;
+  int depth_ = 0;  // nesting of lists, collections and components being read
 };
+
+// Nesting deeper than this in a stream or a description is refused as malformed, so damaged
+// input cannot exhaust the stack.
+inline constexpr int kMaxStreamNesting = 256;
 
 class TWriter : public TFiler {
   CLASSLIB_CLASS(TWriter, TFiler)
@@ -121,6 +127,7 @@ class TWriter : public TFiler {
   void WriteDouble(double v);
   void WriteSingle(float v);
   void WriteCurrency(double v);
+  void WriteCurrencyScaled(int64_t amountTimes10000);
   void WriteDate(double v);
   void WriteStr(const std::string& s);  // raw short string (at most 255 bytes)
   void WriteBinary(const std::vector<uint8_t>& data);

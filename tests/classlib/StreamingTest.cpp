@@ -348,6 +348,60 @@ TEST(FormText, MalformedDescriptionsNameTheLine) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(ReadError(text), expected) << text;
 }
 
+TEST(FormText, NumbersKeepTheirKindAndValue) {
+  // Floats of every stored kind, currency exactly, negative zero and integer widths.
+  const char* text =
+      "object F: TTestForm\r\n"
+      "  A = 1.5\r\n"
+      "  B = -0.0\r\n"
+      "  C = 922337203685477.5807c\r\n"
+      "  D = -0.0001c\r\n"
+      "  E = 0.25s\r\n"
+      "  G = 45000.5d\r\n"
+      "  H = 1E-5\r\n"
+      "  I = $FFFFFFFF\r\n"
+      "  J = 9223372036854775807\r\n"
+      "end\r\n";
+  TStringStream in(text);
+  TMemoryStream binary;
+  ObjectTextToBinary(&in, &binary);
+  binary.SetPosition(0);
+  TStringStream out;
+  ObjectBinaryToText(&binary, &out);
+  EXPECT_EQ(out.DataString(),
+            "object F: TTestForm\r\n  A = 1.5\r\n  B = -0.0\r\n  C = 922337203685477.5807c\r\n  D = -0.0001c\r\n"
+            "  E = 0.25s\r\n  G = 45000.5d\r\n  H = 1E-5\r\n  I = -1\r\n  J = 9223372036854775807\r\nend\r\n");
+  for (const char* bad : {"922337203685477.5808c", "1.00001c", "1E5c"}) {
+    TStringStream b(std::string("object F: T\r\n  C = ") + bad + "\r\nend\r\n");
+    TMemoryStream m;
+    EXPECT_THROW(ObjectTextToBinary(&b, &m), EParserError) << bad;
+  }
+}
+
+TEST(FormText, DeepNestingIsRefused) {
+  std::string text = "object F: T\r\n  L = " + std::string(300, '(') + std::string(300, ')') + "\r\nend\r\n";
+  TStringStream in(text);
+  TMemoryStream m;
+  EXPECT_THROW(ObjectTextToBinary(&in, &m), EParserError);
+  // The same in a binary image: 300 nested lists.
+  TMemoryStream bin;
+  TWriter w(&bin);
+  w.WriteSignature();
+  w.WriteStr("TRec");
+  w.WriteStr("");
+  w.WriteStr("L");
+  for (int i = 0; i < 300; ++i) w.WriteListBegin();
+  for (int i = 0; i < 300; ++i) w.WriteListEnd();
+  w.WriteListEnd();
+  w.WriteListEnd();
+  bin.SetPosition(0);
+  TRec r(nullptr);
+  EXPECT_THROW(bin.ReadComponent(&r), EReadError);
+  bin.SetPosition(0);
+  TStringStream out;
+  EXPECT_THROW(ObjectBinaryToText(&bin, &out), EReadError);
+}
+
 TEST(BinaryStream, RecordBytesAsThePlatformWritesThem) {
   TRec r(nullptr);
   r.IntValue = 5;
@@ -357,6 +411,37 @@ TEST(BinaryStream, RecordBytesAsThePlatformWritesThem) {
   const std::vector<uint8_t> expected = {'T', 'P', 'F', '0', 4, 'T', 'R', 'e', 'c', 0,   8,   'I', 'n', 't', 'V',
                                          'a', 'l', 'u', 'e', 2, 5,   4,   'T', 'e', 'x', 't', 6,   1,   'a', 0, 0};
   EXPECT_EQ(m.Bytes(), expected);
+}
+
+TEST(BinaryStream, LongPropertyAndClassNames) {
+  // Name length bytes above the highest value type must not be taken for damaged values.
+  TMemoryStream m;
+  TWriter w(&m);
+  w.WriteSignature();
+  w.WriteStr("TRec");
+  w.WriteStr("");
+  w.WriteStr("Text");
+  w.WriteString("x");
+  w.WriteStr("OfficeHint.Notes.Strings");
+  w.WriteListBegin();
+  w.WriteString("note");
+  w.WriteListEnd();
+  w.WriteListEnd();
+  w.WriteListEnd();
+  m.SetPosition(0);
+  TStringStream text;
+  ObjectBinaryToText(&m, &text);
+  EXPECT_EQ(text.DataString(),
+            "object TRec\r\n  Text = 'x'\r\n  OfficeHint.Notes.Strings = (\r\n    'note')\r\nend\r\n");
+  m.SetPosition(0);
+  TRec r(nullptr);
+  try {
+    m.ReadComponent(&r);
+    FAIL();
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message, "Error reading .OfficeHint.Notes.Strings: Property OfficeHint does not exist");
+  }
+  EXPECT_EQ(r.Text, "x");
 }
 
 TEST(BinaryStream, ImagesFollowEachOtherInOneStream) {
