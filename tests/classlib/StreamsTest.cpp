@@ -115,4 +115,33 @@ TEST(Streams, FileStreamCreateOpenAndErrors) {
   }
   EXPECT_THROW(TFileStream("no_such_dir/new.bin", fmCreate), EFCreateError);
 }
+#ifdef _WIN32
+TEST(Streams, ShareModesBlockOtherOpeners) {
+  const std::string name = "classlib_share_test.bin";
+  { TFileStream create(name, fmCreate); }
+  struct Case {
+    uint16_t first, second;
+    bool secondOpens;
+  };
+  const Case cases[] = {
+      {fmOpenRead | fmShareDenyWrite, fmOpenRead | fmShareDenyNone, true},  // reading beside a reader
+      {fmOpenRead | fmShareDenyWrite, fmOpenRead | fmShareDenyWrite, true},
+      {fmOpenRead | fmShareDenyWrite, fmOpenWrite | fmShareDenyNone, false},
+      {fmOpenReadWrite | fmShareExclusive, fmOpenRead | fmShareDenyNone, false},
+      {fmOpenRead | fmShareDenyNone, fmOpenReadWrite | fmShareDenyNone, true},
+      {fmOpenWrite | fmShareDenyRead, fmOpenRead | fmShareDenyNone, false},
+  };
+  for (const Case& c : cases) {
+    TFileStream first(name, c.first);
+    bool opened = true;
+    try {
+      TFileStream second(name, c.second);
+    } catch (const EFOpenError&) {
+      opened = false;
+    }
+    EXPECT_EQ(opened, c.secondOpens) << std::hex << c.first << " then " << c.second;
+  }
+  std::remove(name.c_str());
+}
+#endif
 }  // namespace
