@@ -66,12 +66,6 @@ WriteResult MemoryImage::put_string(std::string_view text) {
   return result;
 }
 
-std::int32_t MemoryImage::last_written() const {
-  for (std::int32_t p = size() - 1; p >= 0; --p)
-    if (flags_[p]) return p;
-  return -1;
-}
-
 std::int32_t MemoryImage::written_count() const {
   std::int32_t n = 0;
   for (std::uint8_t f : flags_) n += f;
@@ -161,8 +155,8 @@ std::vector<Walk> walks_of(const MemoryImage& code, const MemoryImage& fdata, Im
   return {};
 }
 
-// Unified files that reach past 64K: the first test decides the leading HEX
-// record and wide S-records, the second (looser on the offset) the S8 end.
+// A unified file that reaches past 64K leads with an upper-address HEX record
+// and takes 24-bit S-records throughout.
 bool unified_reaches_past_64k(const MemoryImage& code, const MemoryImage& fdata, Placement placement) {
   return std::int64_t{code.size()} + fdata.size() > 0x10000 || placement.offset + fdata.size() > 0xFFFF;
 }

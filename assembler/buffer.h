@@ -45,8 +45,6 @@ class MemoryImage {
   bool written(std::int64_t address) const;
   std::uint8_t byte(std::int64_t address) const;  // 0 outside the image
 
-  // The last written position, or -1 when nothing is written.
-  std::int32_t last_written() const;
   std::int32_t written_count() const;
 
  private:

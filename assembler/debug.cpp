@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <iterator>
+#include <new>
 #include <ostream>
 
 // ---------------------------------------------------------------- source lines
@@ -18,11 +19,15 @@ static std::string_view without_directory(std::string_view name) {
 
 void add_line(std::string_view currfile, std::int32_t lineno, std::int64_t address) {
   const std::string_view name = without_directory(currfile);
-  SourceLines* file = nullptr;
-  for (SourceLines& f : filelist)
-    if (f.file_name == name) file = &f;
-  if (!file) file = &filelist.emplace_back(SourceLines{std::string(name), {}});
-  file->entries.push_back({static_cast<std::int32_t>(address), lineno - 1});
+  try {
+    SourceLines* file = nullptr;
+    for (SourceLines& f : filelist)
+      if (f.file_name == name) file = &f;
+    if (!file) file = &filelist.emplace_back(SourceLines{std::string(name), {}});
+    file->entries.push_back({static_cast<std::int32_t>(address), lineno - 1});
+  } catch (const std::bad_alloc&) {
+    error("Out of memory!");  // the line is missing from the debug records, nothing else
+  }
 }
 
 void free_lines() { filelist.clear(); }

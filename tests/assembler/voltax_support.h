@@ -91,7 +91,8 @@ class ScratchDir {
   explicit ScratchDir(const std::string& name)
       : previous_(std::filesystem::current_path()),
         // Inside the build tree: test runs of other trees and presets never share it.
-        path_(std::filesystem::current_path() / ("voltax_" + name)) {
+        // "scratch_" keeps it apart from the folders of the program tests ("voltax_...").
+        path_(previous_ / ("scratch_" + name)) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
     std::filesystem::current_path(path_);
