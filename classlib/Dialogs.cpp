@@ -1,0 +1,155 @@
+#include "Dialogs.h"
+
+#include <commdlg.h>
+
+// ---- File dialogs -------------------------------------------------------------------------
+CLASSLIB_IMPLEMENT(TCommonDialog)
+CLASSLIB_IMPLEMENT(TOpenDialog)
+CLASSLIB_IMPLEMENT(TSaveDialog)
+
+std::function<bool(TOpenDialog*, OPENFILENAMEA&)> TOpenDialog::ExecuteHandler;
+
+namespace {
+struct OptionFlag {
+  TOpenOption Option;
+  DWORD Flag;
+};
+constexpr OptionFlag kOptionFlags[] = {
+    {ofReadOnly, OFN_READONLY},           {ofOverwritePrompt, OFN_OVERWRITEPROMPT},
+    {ofHideReadOnly, OFN_HIDEREADONLY},   {ofNoChangeDir, OFN_NOCHANGEDIR},
+    {ofShowHelp, OFN_SHOWHELP},           {ofNoValidate, OFN_NOVALIDATE},
+    {ofAllowMultiSelect, OFN_ALLOWMULTISELECT}, {ofExtensionDifferent, OFN_EXTENSIONDIFFERENT},
+    {ofPathMustExist, OFN_PATHMUSTEXIST}, {ofFileMustExist, OFN_FILEMUSTEXIST},
+    {ofCreatePrompt, OFN_CREATEPROMPT},   {ofShareAware, OFN_SHAREAWARE},
+    {ofNoReadOnlyReturn, OFN_NOREADONLYRETURN}, {ofNoTestFileCreate, OFN_NOTESTFILECREATE},
+    {ofNoNetworkButton, OFN_NONETWORKBUTTON}, {ofNoLongNames, OFN_NOLONGNAMES},
+    {ofNoDereferenceLinks, OFN_NODEREFERENCELINKS}, {ofEnableIncludeNotify, OFN_ENABLEINCLUDENOTIFY},
+    {ofEnableSizing, OFN_ENABLESIZING},   {ofDontAddToRecent, OFN_DONTADDTORECENT},
+    {ofForceShowHidden, OFN_FORCESHOWHIDDEN},
+};
+constexpr size_t kFileBufferSize = 32 * 1024;
+}  // namespace
+
+void TOpenDialog::Publish(TPublisher<TOpenDialog>& p) {
+  p.Property("DefaultExt", &TOpenDialog::DefaultExt);
+  p.Property("FileName", &TOpenDialog::FileName);
+  p.Property("Filter", &TOpenDialog::Filter);
+  p.Property("FilterIndex", &TOpenDialog::FilterIndex).Default(1);
+  p.Property("InitialDir", &TOpenDialog::InitialDir);
+  p.Property("Options", &TOpenDialog::Options).Default(TOpenOptions{ofHideReadOnly, ofEnableSizing});
+  p.Property("Title", &TOpenDialog::Title);
+}
+
+TOpenDialog::TOpenDialog(TComponent* owner) : TCommonDialog(owner), files_(std::make_unique<TStringList>()) {}
+TOpenDialog::~TOpenDialog() = default;
+
+OPENFILENAMEA TOpenDialog::BuildRecord(std::string& filterBuffer, std::vector<char>& fileBuffer) {
+  // "a|b|c|d" becomes "a\0b\0c\0d\0\0".
+  filterBuffer = Filter;
+  for (char& c : filterBuffer)
+    if (c == '|') c = '\0';
+  filterBuffer.append(2, '\0');
+  fileBuffer.assign(kFileBufferSize, '\0');
+  FileName.copy(fileBuffer.data(), std::min(FileName.size(), kFileBufferSize - 2));
+  OPENFILENAMEA r{};
+  r.lStructSize = sizeof(r);
+  HWND active = GetActiveWindow();
+  r.hwndOwner = active ? active : (Application ? Application->Handle() : nullptr);
+  r.lpstrFilter = Filter.empty() ? nullptr : filterBuffer.c_str();
+  r.nFilterIndex = static_cast<DWORD>(FilterIndex);
+  r.lpstrFile = fileBuffer.data();
+  r.nMaxFile = static_cast<DWORD>(fileBuffer.size());
+  r.lpstrInitialDir = InitialDir.empty() ? nullptr : InitialDir.c_str();
+  r.lpstrTitle = Title.empty() ? nullptr : Title.c_str();
+  r.lpstrDefExt = DefaultExt.empty() ? nullptr : DefaultExt.c_str();
+  r.Flags = OFN_EXPLORER;
+  for (const OptionFlag& f : kOptionFlags)
+    if (Options.Contains(f.Option)) r.Flags |= f.Flag;
+  return r;
+}
+
+void TOpenDialog::ReadResult(const OPENFILENAMEA& record, const std::vector<char>& buffer) {
+  files_->Clear();
+  FilterIndex = static_cast<int>(record.nFilterIndex);
+  const char* p = buffer.data();
+  std::string first = p;
+  p += first.size() + 1;
+  if (!Options.Contains(ofAllowMultiSelect) || *p == '\0') {
+    FileName = first;
+    files_->Add(first);
+    return;
+  }
+  // Several files: the folder, then each name, each ending in a zero.
+  std::string folder = first;
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  for (; *p; p += strlen(p) + 1) files_->Add(folder + p);
+  FileName = files_->Count() ? files_->Get(0) : folder;
+}
+
+bool TOpenDialog::DoExecute() {
+  std::string filter;
+  std::vector<char> buffer;
+  OPENFILENAMEA record = BuildRecord(filter, buffer);
+  OnShow(this);
+  bool ok = ExecuteHandler ? ExecuteHandler(this, record) : RunSystemDialog(record);
+  OnClose(this);
+  if (ok) ReadResult(record, buffer);
+  return ok;
+}
+
+bool TOpenDialog::Execute() { return DoExecute(); }
+
+bool TOpenDialog::RunSystemDialog(OPENFILENAMEA& record) {
+  std::vector<HWND> disabled = DisableTaskWindows(record.hwndOwner);
+  bool ok = GetOpenFileNameA(&record) != 0;
+  EnableTaskWindows(disabled);
+  return ok;
+}
+
+bool TSaveDialog::RunSystemDialog(OPENFILENAMEA& record) {
+  std::vector<HWND> disabled = DisableTaskWindows(record.hwndOwner);
+  bool ok = GetSaveFileNameA(&record) != 0;
+  EnableTaskWindows(disabled);
+  return ok;
+}
+
+// ---- Message dialogs ----------------------------------------------------------------------
+namespace {
+struct TypeRow {
+  const char* Caption;
+  UINT Icon;
+};
+constexpr TypeRow kTypes[] = {
+    {"Warning", MB_ICONWARNING}, {"Error", MB_ICONERROR}, {"Information", MB_ICONINFORMATION},
+    {"Confirm", MB_ICONQUESTION}, {nullptr, 0},
+};
+struct ButtonsRow {
+  TMsgDlgButtons Buttons;
+  UINT Flags;
+};
+const ButtonsRow kButtonSets[] = {
+    {{mbOK}, MB_OK},
+    {{mbOK, mbCancel}, MB_OKCANCEL},
+    {{mbYes, mbNo}, MB_YESNO},
+    {{mbYes, mbNo, mbCancel}, MB_YESNOCANCEL},
+    {{mbAbort, mbRetry, mbIgnore}, MB_ABORTRETRYIGNORE},
+    {{mbRetry, mbCancel}, MB_RETRYCANCEL},
+};
+}  // namespace
+
+int MessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int) {
+  InitApplication();
+  buttons.Exclude(mbHelp);
+  const ButtonsRow* row = nullptr;
+  for (const ButtonsRow& r : kButtonSets)
+    if (r.Buttons == buttons) row = &r;
+  if (!row) throw EInvalidOperation("Message dialog buttons without a system message box");
+  const TypeRow& t = kTypes[type];
+  std::string caption = t.Caption ? t.Caption : Application->Title();
+  return Application->MessageBox(msg, caption, row->Flags | t.Icon);
+}
+
+void ShowMessage(const std::string& msg) {
+  InitApplication();
+  Application->MessageBox(msg, Application->Title(), MB_OK);
+}

@@ -1,0 +1,184 @@
+// The platform's menus over HMENU: a tree of TMenuItem under a TMainMenu (the form's menu
+// bar) or a TPopupMenu. Each item has its own command number; the owner window's
+// WM_COMMAND finds the item by it. Shortcuts are looked up before the focused control's
+// KeyDown (see TWinControl's CN_KEYDOWN).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ActnList.h"
+#include "Controls.h"
+
+// Shortcuts: the key in the low byte, scShift / scCtrl / scAlt above it.
+inline constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000, scNone = 0;
+TShortCut ShortCut(WORD key, TShiftState shift);
+void ShortCutToKey(TShortCut shortCut, WORD& key, TShiftState& shift);
+// "Ctrl+S", "Shift+F5", "Alt+Enter"; empty for none.
+std::string ShortCutToText(TShortCut shortCut);
+// The reverse; 0 for a text that is no shortcut.
+TShortCut TextToShortCut(const std::string& text);
+// The caption without its access-key ampersands ("&&" stays one "&").
+std::string StripHotkey(const std::string& caption);
+
+CLASSLIB_EXCEPTION(EMenuError, Exception)
+
+class TMenu;
+class TMenuItem;
+using TMenuDrawItemEvent = TEvent<void(TObject* Sender, TCanvas* ACanvas, RECT ARect, bool Selected)>;
+using TMenuMeasureItemEvent = TEvent<void(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height)>;
+
+class TMenuItem : public TComponent {
+  CLASSLIB_CLASS(TMenuItem, TComponent)
+  explicit TMenuItem(TComponent* owner);
+  ~TMenuItem() override;
+  static void Publish(TPublisher<TMenuItem>& p);
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  TMenuItem* Items(int index) const { return items_.at(static_cast<size_t>(index)); }
+  void Add(TMenuItem* item);
+  void Insert(int index, TMenuItem* item);
+  void Remove(TMenuItem* item);
+  void Delete(int index);
+  void Clear();  // frees the children
+  int IndexOf(TMenuItem* item) const;
+  int MenuIndex() const { return parent_ ? parent_->IndexOf(const_cast<TMenuItem*>(this)) : -1; }
+  TMenuItem* Parent() const { return parent_; }
+  TMenu* GetParentMenu() const;
+  TMenuItem* Find(const std::string& caption) const;  // by caption without access keys
+  bool IsLine() const { return caption_ == "-"; }
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& v);
+  TShortCut ShortCut() const { return shortCut_; }
+  void SetShortCut(TShortCut v);
+  bool Checked() const { return checked_; }
+  void SetChecked(bool v);
+  bool RadioItem() const { return radioItem_; }
+  void SetRadioItem(bool v);
+  int GroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(int v);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  bool Default() const { return default_; }
+  void SetDefault(bool v);
+  bool AutoCheck = false;
+  std::string Hint;
+  int ImageIndex = -1;
+  TBasicAction* Action() const { return link_ ? link_->Action() : nullptr; }
+  void SetAction(TBasicAction* action);
+
+  UINT Command() const { return command_; }
+  // The submenu's handle (items with children), made on first use.
+  HMENU Handle();
+  virtual void Click();
+  void InitiateAction();
+
+  TNotifyEvent OnClick;
+  TMenuDrawItemEvent OnDrawItem;
+  TMenuMeasureItemEvent OnMeasureItem;
+
+  void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* parent) override;
+  void MeasureItem(TCanvas* canvas, int& width, int& height);
+  void DrawItem(TCanvas* canvas, RECT rect, bool selected);
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  friend class TMenu;
+  void MenuChanged(bool rebuild);
+  void AppendTo(HMENU menu, bool ownerDraw);
+  void DestroyHandle();
+  std::string DisplayCaption() const;
+  void ActionChange(TObject* sender);
+  void TurnSiblingsOff();
+
+  TMenuItem* parent_ = nullptr;
+  TMenu* menu_ = nullptr;  // set on the root item of a menu
+  std::vector<TMenuItem*> items_;
+  std::string caption_;
+  TShortCut shortCut_ = 0;
+  bool checked_ = false, radioItem_ = false, enabled_ = true, visible_ = true, default_ = false;
+  int groupIndex_ = 0;
+  UINT command_;
+  HMENU handle_ = nullptr;
+  std::unique_ptr<TBasicActionLink> link_;
+};
+
+class TMenu : public TComponent {
+  CLASSLIB_CLASS(TMenu, TComponent)
+  explicit TMenu(TComponent* owner);
+  ~TMenu() override;
+  static void Publish(TPublisher<TMenu>& p);
+
+  TMenuItem* Items() const { return items_; }
+  virtual HMENU Handle();
+  bool OwnerDraw() const { return ownerDraw_; }
+  void SetOwnerDraw(bool v);
+  // Runs the enabled, visible item whose shortcut the key message carries.
+  bool IsShortCut(TMessage& message);
+  // Runs the item with this command number; false when none has it.
+  bool DispatchCommand(UINT command);
+  TMenuItem* FindItem(UINT command) const;
+  // Rebuilds the handles after a change of the tree.
+  void Rebuild();
+  TWinControl* WindowHandleOwner = nullptr;
+  void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
+  TComponent* GetChildOwner() override { return Owner(); }
+  TComponent* GetChildParent() override { return items_; }
+  void Loaded() override;
+
+ protected:
+  virtual void MenuChanged();
+  HMENU handle_ = nullptr;
+  virtual HMENU CreateMenuHandle() = 0;
+
+ private:
+  friend class TMenuItem;
+  TMenuItem* items_;
+  bool ownerDraw_ = false;
+};
+
+class TMainMenu : public TMenu {
+  CLASSLIB_CLASS(TMainMenu, TMenu)
+  explicit TMainMenu(TComponent* owner) : TMenu(owner) {}
+
+ protected:
+  HMENU CreateMenuHandle() override { return CreateMenu(); }
+  void MenuChanged() override;
+};
+
+enum TPopupAlignment { paLeft, paRight, paCenter };
+CLASSLIB_ENUM(TPopupAlignment, "paLeft", "paRight", "paCenter")
+
+class TPopupMenu : public TMenu {
+  CLASSLIB_CLASS(TPopupMenu, TMenu)
+  explicit TPopupMenu(TComponent* owner) : TMenu(owner) {}
+  static void Publish(TPublisher<TPopupMenu>& p);
+  // Shows the menu at a screen point and runs the chosen item once the menu is gone.
+  virtual void Popup(int x, int y);
+  bool AutoPopup() const { return autoPopup_; }
+  void SetAutoPopup(bool v) { autoPopup_ = v; }
+  TComponent* PopupComponent() const { return popupComponent_; }
+  void SetPopupComponent(TComponent* c) { popupComponent_ = c; }
+  TPopupAlignment Alignment = paLeft;
+  TNotifyEvent OnPopup;
+  // The seam: replaced by tests to choose an item (return its command or 0).
+  static std::function<UINT(TPopupMenu* menu, int x, int y)> TrackHandler;
+
+ protected:
+  HMENU CreateMenuHandle() override { return CreatePopupMenu(); }
+
+ private:
+  bool autoPopup_ = true;
+  TComponent* popupComponent_ = nullptr;
+};
+
+// WM_MEASUREITEM / WM_DRAWITEM of owner-drawn menu items; true when handled.
+bool HandleMenuOwnerDraw(TMessage& message);

@@ -1,0 +1,371 @@
+// The platform's standard controls: labels, buttons, check boxes, radio buttons, group
+// boxes, edits, memos, combo boxes, list boxes and scroll bars. All but the label and the
+// group box are subclasses of the system's own window classes; they hear of their
+// notifications as CN_COMMAND (and CN_DRAWITEM for owner drawing) reflected by the parent.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Controls.h"
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+CLASSLIB_ENUM(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+CLASSLIB_ENUM(TTextLayout, "tlTop", "tlCenter", "tlBottom")
+
+// ---- TLabel -------------------------------------------------------------------------------
+class TCustomLabel : public TGraphicControl {
+  CLASSLIB_CLASS(TCustomLabel, TGraphicControl)
+  explicit TCustomLabel(TComponent* owner);
+  static void Publish(TPublisher<TCustomLabel>& p);
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment v);
+  TTextLayout Layout() const { return layout_; }
+  void SetLayout(TTextLayout v);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool v);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool v);
+  bool ShowAccelChar() const { return showAccelChar_; }
+  void SetShowAccelChar(bool v);
+  TWinControl* FocusControl() const { return focusControl_; }
+  void SetFocusControl(TWinControl* c);
+  bool CanAutoSize(int& newWidth, int& newHeight) override;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void Paint() override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  UINT TextFlags() const;
+  TAlignment alignment_ = taLeftJustify;
+  TTextLayout layout_ = tlTop;
+  bool wordWrap_ = false, transparent_ = false, showAccelChar_ = true;
+  TWinControl* focusControl_ = nullptr;
+};
+
+class TLabel : public TCustomLabel {
+  CLASSLIB_CLASS(TLabel, TCustomLabel)
+  explicit TLabel(TComponent* owner) : TCustomLabel(owner) {}
+};
+
+// ---- Buttons ------------------------------------------------------------------------------
+class TButtonControl : public TWinControl {
+  CLASSLIB_CLASS(TButtonControl, TWinControl)
+  explicit TButtonControl(TComponent* owner);
+};
+
+class TButton : public TButtonControl {
+  CLASSLIB_CLASS(TButton, TButtonControl)
+  explicit TButton(TComponent* owner);
+  static void Publish(TPublisher<TButton>& p);
+  bool Default() const { return default_; }
+  void SetDefault(bool v);
+  bool Cancel() const { return cancel_; }
+  void SetCancel(bool v) { cancel_ = v; }
+  int ModalResult() const { return modalResult_; }
+  void SetModalResult(int v) { modalResult_ = v; }
+  void Click() override;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+
+ private:
+  void SetButtonStyle(bool isDefault);
+  bool default_ = false, cancel_ = false, active_ = false;
+  int modalResult_ = 0;
+};
+
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+CLASSLIB_ENUM(TCheckBoxState, "cbUnchecked", "cbChecked", "cbGrayed")
+
+class TCheckBox : public TButtonControl {
+  CLASSLIB_CLASS(TCheckBox, TButtonControl)
+  explicit TCheckBox(TComponent* owner);
+  static void Publish(TPublisher<TCheckBox>& p);
+  bool Checked() const { return state_ == cbChecked; }
+  void SetChecked(bool v) { SetState(v ? cbChecked : cbUnchecked); }
+  TCheckBoxState State() const { return state_; }
+  void SetState(TCheckBoxState s);
+  bool AllowGrayed = false;
+  TAlignment Alignment = taRightJustify;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+  virtual void Toggle();
+
+ private:
+  TCheckBoxState state_ = cbUnchecked;
+};
+
+class TRadioButton : public TButtonControl {
+  CLASSLIB_CLASS(TRadioButton, TButtonControl)
+  explicit TRadioButton(TComponent* owner);
+  static void Publish(TPublisher<TRadioButton>& p);
+  bool Checked() const { return checked_; }
+  // Checking one unchecks the other radio buttons of the same parent.
+  void SetChecked(bool v);
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+
+ private:
+  bool checked_ = false;
+};
+
+// ---- TGroupBox ----------------------------------------------------------------------------
+class TCustomGroupBox : public TCustomControl {
+  CLASSLIB_CLASS(TCustomGroupBox, TCustomControl)
+  explicit TCustomGroupBox(TComponent* owner);
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void AdjustClientRect(RECT& rect) override;
+  void Paint() override;
+};
+
+class TGroupBox : public TCustomGroupBox {
+  CLASSLIB_CLASS(TGroupBox, TCustomGroupBox)
+  explicit TGroupBox(TComponent* owner) : TCustomGroupBox(owner) {}
+};
+
+// ---- Edits --------------------------------------------------------------------------------
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+CLASSLIB_ENUM(TEditCharCase, "ecNormal", "ecUpperCase", "ecLowerCase")
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+CLASSLIB_ENUM(TScrollStyle, "ssNone", "ssHorizontal", "ssVertical", "ssBoth")
+
+class TCustomEdit : public TWinControl {
+  CLASSLIB_CLASS(TCustomEdit, TWinControl)
+  explicit TCustomEdit(TComponent* owner);
+  static void Publish(TPublisher<TCustomEdit>& p);
+  int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int v);
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool v);
+  char PasswordChar() const { return passwordChar_; }
+  void SetPasswordChar(char c);
+  TEditCharCase CharCase() const { return charCase_; }
+  void SetCharCase(TEditCharCase v);
+  bool AutoSelect = true;
+  bool Modified() const;
+  void SetModified(bool v);
+  int SelStart();
+  void SetSelStart(int v);
+  int SelLength();
+  void SetSelLength(int v);
+  std::string SelText();
+  void SetSelText(const std::string& s);
+  void SelectAll();
+  void Clear() { SetText({}); }
+  TNotifyEvent OnChange;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+  virtual void Change() { OnChange(this); }
+  virtual DWORD EditStyle() const { return ES_AUTOHSCROLL; }
+
+ private:
+  int maxLength_ = 0;
+  bool readOnly_ = false;
+  char passwordChar_ = 0;
+  TEditCharCase charCase_ = ecNormal;
+};
+
+class TEdit : public TCustomEdit {
+  CLASSLIB_CLASS(TEdit, TCustomEdit)
+  explicit TEdit(TComponent* owner) : TCustomEdit(owner) {}
+};
+
+class TMemo : public TCustomEdit {
+  CLASSLIB_CLASS(TMemo, TCustomEdit)
+  explicit TMemo(TComponent* owner);
+  ~TMemo() override;
+  static void Publish(TPublisher<TMemo>& p);
+  // The text as lines (CR LF between them), read from and written to the window.
+  TStrings* Lines() const { return lines_.get(); }
+  void SetLines(TStrings* lines) { lines_->Assign(lines); }
+  TScrollStyle ScrollBars() const { return scrollBars_; }
+  void SetScrollBars(TScrollStyle v);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool v);
+  bool WantReturns = true;
+  bool WantTabs = false;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  DWORD EditStyle() const override;
+
+ private:
+  std::unique_ptr<TStrings> lines_;
+  TScrollStyle scrollBars_ = ssNone;
+  bool wordWrap_ = true;
+};
+
+// ---- Item lists ---------------------------------------------------------------------------
+// The items of a list or combo box: kept here and mirrored into the window when it exists.
+class TListItems : public TStrings {
+  CLASSLIB_CLASS(TListItems, TStrings)
+  struct Messages {
+    UINT Add, Insert, Delete, Reset, GetData, SetData;
+  };
+  TListItems(TWinControl* owner, const Messages& messages) : owner_(owner), msg_(messages) {}
+  int Count() const override { return static_cast<int>(items_.size()); }
+  std::string Get(int index) const override;
+  TObject* Objects(int index) const override;
+  void SetObject(int index, TObject* obj) override;
+  void Insert(int index, const std::string& s) override;
+  int Add(const std::string& s) override;
+  void Delete(int index) override;
+  void Clear() override;
+  bool Sorted = false;
+  // Fills the new window with the items.
+  void Mirror();
+
+ private:
+  void Check(int index) const;
+  TWinControl* owner_;
+  Messages msg_;
+  std::vector<std::pair<std::string, TObject*>> items_;
+};
+
+enum TOwnerDrawStateFlag { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odComboBoxEdit };
+using TOwnerDrawState = TSet<TOwnerDrawStateFlag>;
+TOwnerDrawState OwnerDrawStateOf(UINT itemState);
+using TDrawItemEvent = TEvent<void(TWinControl* Control, int Index, RECT Rect, TOwnerDrawState State)>;
+using TMeasureItemEvent = TEvent<void(TWinControl* Control, int Index, int& Height)>;
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+CLASSLIB_ENUM(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable")
+
+class TComboBox : public TWinControl {
+  CLASSLIB_CLASS(TComboBox, TWinControl)
+  explicit TComboBox(TComponent* owner);
+  ~TComboBox() override;
+  static void Publish(TPublisher<TComboBox>& p);
+  TStrings* Items() const { return items_.get(); }
+  void SetItems(TStrings* items) { items_->Assign(items); }
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+  TComboBoxStyle Style() const { return style_; }
+  void SetStyle(TComboBoxStyle s);
+  int ItemHeight() const { return itemHeight_; }
+  void SetItemHeight(int v);
+  int DropDownCount = 8;
+  bool Sorted() const { return items_->Sorted; }
+  void SetSorted(bool v) { items_->Sorted = v; }
+  bool DroppedDown();
+  void SetDroppedDown(bool v);
+  TCanvas* Canvas() const { return canvas_.get(); }
+  TNotifyEvent OnChange, OnSelect, OnDropDown, OnCloseUp;
+  TDrawItemEvent OnDrawItem;
+  TMeasureItemEvent OnMeasureItem;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  virtual void DrawItem(int index, RECT rect, TOwnerDrawState state);
+
+ private:
+  std::unique_ptr<TListItems> items_;
+  std::unique_ptr<TControlCanvas> canvas_;
+  TComboBoxStyle style_ = csDropDown;
+  int itemHeight_ = 16;
+  mutable int itemIndex_ = -1;
+};
+
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+CLASSLIB_ENUM(TListBoxStyle, "lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable")
+
+class TListBox : public TWinControl {
+  CLASSLIB_CLASS(TListBox, TWinControl)
+  explicit TListBox(TComponent* owner);
+  ~TListBox() override;
+  static void Publish(TPublisher<TListBox>& p);
+  TStrings* Items() const { return items_.get(); }
+  void SetItems(TStrings* items) { items_->Assign(items); }
+  int Count() const { return items_->Count(); }
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+  bool MultiSelect() const { return multiSelect_; }
+  void SetMultiSelect(bool v);
+  bool Selected(int index);
+  void SetSelected(int index, bool v);
+  int SelCount();
+  TListBoxStyle Style() const { return style_; }
+  void SetStyle(TListBoxStyle s);
+  int ItemHeight() const { return itemHeight_; }
+  void SetItemHeight(int v);
+  bool Sorted() const { return items_->Sorted; }
+  void SetSorted(bool v) { items_->Sorted = v; }
+  int TopIndex();
+  void SetTopIndex(int v);
+  int ItemAtPos(POINT p, bool existing);
+  TCanvas* Canvas() const { return canvas_.get(); }
+  TDrawItemEvent OnDrawItem;
+  TMeasureItemEvent OnMeasureItem;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  virtual void DrawItem(int index, RECT rect, TOwnerDrawState state);
+
+ private:
+  std::unique_ptr<TListItems> items_;
+  std::unique_ptr<TControlCanvas> canvas_;
+  TListBoxStyle style_ = lbStandard;
+  bool multiSelect_ = false;
+  int itemHeight_ = 16;
+  mutable int itemIndex_ = -1;
+};
+
+// ---- TScrollBar ---------------------------------------------------------------------------
+enum TScrollBarKind { sbHorizontal, sbVertical };
+CLASSLIB_ENUM(TScrollBarKind, "sbHorizontal", "sbVertical")
+enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+using TScrollEvent = TEvent<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
+
+class TScrollBar : public TWinControl {
+  CLASSLIB_CLASS(TScrollBar, TWinControl)
+  explicit TScrollBar(TComponent* owner);
+  static void Publish(TPublisher<TScrollBar>& p);
+  TScrollBarKind Kind() const { return kind_; }
+  void SetKind(TScrollBarKind k);
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int Position() const { return position_; }
+  int PageSize() const { return pageSize_; }
+  void SetMin(int v) { SetParams(position_, v, max_); }
+  void SetMax(int v) { SetParams(position_, min_, v); }
+  void SetPosition(int v) { SetParams(v, min_, max_); }
+  void SetPageSize(int v);
+  // EInvalidOperation "Scroll bar property out of range" when max < min.
+  void SetParams(int position, int min, int max);
+  int SmallChange = 1;
+  int LargeChange = 1;
+  TNotifyEvent OnChange;
+  TScrollEvent OnScroll;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+
+ private:
+  void UpdateWindow();
+  TScrollBarKind kind_ = sbHorizontal;
+  int min_ = 0, max_ = 100, position_ = 0, pageSize_ = 0;
+};
