@@ -79,6 +79,7 @@ bool TContainedAction::Update() {
 
 // ---- TCustomAction ------------------------------------------------------------------------
 CLASSLIB_IMPLEMENT(TCustomAction)
+CLASSLIB_IMPLEMENT(TAction)
 
 void TCustomAction::Publish(TPublisher<TCustomAction>& p) {
   p.Property("AutoCheck", &TCustomAction::AutoCheck).Default(false);
@@ -157,6 +158,7 @@ void TCustomAction::SetGroupIndex(int v) {
 
 // ---- TCustomActionList --------------------------------------------------------------------
 CLASSLIB_IMPLEMENT(TCustomActionList)
+CLASSLIB_IMPLEMENT(TActionList)
 
 void TCustomActionList::Publish(TPublisher<TCustomActionList>& p) {
   p.Event("OnChange", &TCustomActionList::OnChange);

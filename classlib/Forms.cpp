@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "ActnList.h"
+#include "Buttons.h"
+#include "Dialogs.h"
+#include "ExtCtrls.h"
 #include "Menus.h"
+#include "StdCtrls.h"
 #include "Streaming.h"
 
 TApplication* Application = nullptr;
@@ -199,6 +203,9 @@ void TCustomForm::Publish(TPublisher<TCustomForm>& p) {
   p.Property("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
   p.Property("Icon", &TCustomForm::Icon, &TCustomForm::SetIcon);
   p.Property("KeyPreview", &TCustomForm::KeyPreview).Default(false);
+  p.Property("OldCreateOrder", &TCustomForm::OldCreateOrder).Default(false);
+  p.Property("PixelsPerInch", &TCustomForm::PixelsPerInch);
+  p.Property("TextHeight", &TCustomForm::TextHeight);
   p.Property("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
   p.Property("ModalResult", &TCustomForm::ModalResult, &TCustomForm::SetModalResult).Default(0);
   p.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDefaultPosOnly);
@@ -1098,8 +1105,23 @@ TApplicationEvents::~TApplicationEvents() {
 void TApplicationEvents::Activate() { cancelled_ = false; }
 
 // ---- Set-up -------------------------------------------------------------------------------
+// Stored form descriptions name these classes.
+void RegisterStandardClasses() {
+  RegisterClasses({TForm::StaticClass(), TLabel::StaticClass(), TButton::StaticClass(), TCheckBox::StaticClass(),
+                   TRadioButton::StaticClass(), TGroupBox::StaticClass(), TEdit::StaticClass(), TMemo::StaticClass(),
+                   TComboBox::StaticClass(), TListBox::StaticClass(), TScrollBar::StaticClass(),
+                   TScrollBox::StaticClass(), TPanel::StaticClass(), TPaintBox::StaticClass(), TImage::StaticClass(),
+                   TTimer::StaticClass(), TSpeedButton::StaticClass(), TMainMenu::StaticClass(),
+                   TPopupMenu::StaticClass(), TMenuItem::StaticClass(), TActionList::StaticClass(),
+                   TAction::StaticClass(), TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
+                   TApplicationEvents::StaticClass()});
+}
+
 void InitApplication() {
-  if (!Application) Application = new TApplication(nullptr);
+  if (!Application) {
+    RegisterStandardClasses();
+    Application = new TApplication(nullptr);
+  }
   if (!Screen) Screen = new TScreen(nullptr);
 }
 

@@ -142,6 +142,10 @@ class TCustomForm : public TScrollingWinControl {
   TIcon* Icon() const { return icon_.get(); }
   void SetIcon(TIcon* icon);
   bool KeyPreview = false;
+  // What the designer measured the description with; kept, not applied.
+  int PixelsPerInch = 96;
+  int TextHeight = 13;
+  bool OldCreateOrder = false;
   TMainMenu* Menu() const { return menu_; }
   void SetMenu(TMainMenu* menu);
   void MenuChanged();
@@ -167,6 +171,8 @@ class TCustomForm : public TScrollingWinControl {
   void SetFocus() override;
   bool CanFocus() override;
   TCanvas* Canvas() const { return canvas_.get(); }
+  // Docks the form in another control (a child window) or, with null, makes it top-level.
+  void SetParent(TWinControl* parent) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -179,7 +185,6 @@ class TCustomForm : public TScrollingWinControl {
   virtual void Deactivate() { OnDeactivate(this); }
   void Notification(TComponent* component, TOperation operation) override;
   void Loaded() override;
-  void SetParent(TWinControl* parent) override;
 
  private:
   void DoShowing();

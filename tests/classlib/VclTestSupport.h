@@ -1,0 +1,72 @@
+// Shared pieces of the window tests: the application made once, message boxes captured,
+// keys with modifiers and a message pump with a deadline.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Forms.h"
+
+struct CapturedBox {
+  std::string Text, Caption;
+  UINT Flags;
+};
+
+class VclTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitApplication();
+    boxes.clear();
+    MessageBoxHandler = [this](HWND, const std::string& text, const std::string& caption, UINT flags) {
+      boxes.push_back({text, caption, flags});
+      return answer;
+    };
+  }
+  void TearDown() override {
+    MessageBoxHandler = nullptr;
+    Application->OnException = nullptr;
+    Application->ProcessMessages();
+    SetModifiers({});
+  }
+
+  // Runs the message loop until pred holds; false when it did not within the time.
+  static bool PumpUntil(const std::function<bool()>& pred, int ms = 3000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      Application->ProcessMessages();
+      Sleep(1);
+    }
+    return true;
+  }
+
+  // Sets the thread's view of the Shift, Ctrl and Alt keys.
+  static void SetModifiers(TShiftState shift) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_SHIFT] = shift.Contains(ssShift) ? 0x80 : 0;
+    state[VK_CONTROL] = shift.Contains(ssCtrl) ? 0x80 : 0;
+    state[VK_MENU] = shift.Contains(ssAlt) ? 0x80 : 0;
+    SetKeyboardState(state);
+  }
+
+  // A key press at the focused window, through the application's loop.
+  static void PressKey(WORD key, TShiftState shift = {}) {
+    SetModifiers(shift);
+    HWND focus = GetFocus();
+    LPARAM data = 1 | (shift.Contains(ssAlt) ? 0x20000000 : 0);
+    UINT down = shift.Contains(ssAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    PostMessageA(focus, down, key, data);
+    Application->ProcessMessages();
+    PostMessageA(focus, shift.Contains(ssAlt) ? WM_SYSKEYUP : WM_KEYUP, key, data | 0xC0000000);
+    Application->ProcessMessages();
+    SetModifiers({});
+  }
+
+  std::vector<CapturedBox> boxes;
+  int answer = IDOK;
+};
