@@ -1428,7 +1428,9 @@ void TWinControl::AlignControls(TControl*, RECT& rect) {
 
 // ---- Showing ------------------------------------------------------------------------------
 void TWinControl::UpdateShowing() {
-  bool should = visible_ && (parent_ ? parent_->Showing() : parentWindow_ != nullptr);
+  // A form shows on its own; other controls need a parent or a parent window that shows.
+  bool topLevel = parentWindow_ != nullptr || dynamic_cast<TCustomForm*>(this) != nullptr;
+  bool should = visible_ && (parent_ ? parent_->Showing() : topLevel);
   if (should && !handle_) CreateHandle();
   if (handle_ && should != showing_) {
     showing_ = should;

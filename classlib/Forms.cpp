@@ -233,7 +233,7 @@ TCustomForm::TCustomForm(TComponent* owner)
 }
 
 TCustomForm::~TCustomForm() {
-  if (created_) OnDestroy(this);
+  OnDestroy(this);
   if (Screen) Screen->RemoveForm(this);
   if (Application && Application->mainForm_ == this) Application->mainForm_ = nullptr;
   if (Application && Application->hintControl_ && ContainsControl(Application->hintControl_)) Application->CancelHint();

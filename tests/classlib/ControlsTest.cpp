@@ -205,17 +205,23 @@ TEST_F(ControlsTest, HintShowLetsTheControlChangeOrRefuseTheHint) {
     old(m);
   };
   form->Show();
-  POINT p = panel->ClientToScreen({10, 10});
-  Application->ActivateHint(p);
+  // The hint comes once the mouse has rested on the control for the hint pause.
+  Application->HintPause = 1;
+  auto hintShown = [] { return Application->HintWindow() && IsWindowVisible(Application->HintWindow()->Handle()); };
+  SendMessageA(panel->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  EXPECT_TRUE(PumpUntil(hintShown, 2000));
   EXPECT_EQ(offered, "Short");
-  ASSERT_NE(Application->HintWindow(), nullptr);
-  EXPECT_EQ(Application->HintWindow()->Caption(), "Short (changed)");
-  EXPECT_TRUE(IsWindowVisible(Application->HintWindow()->Handle()));
+  EXPECT_EQ(Application->Hint(), "Long text for the status line");
+  if (Application->HintWindow()) {
+    EXPECT_EQ(Application->HintWindow()->Caption(), "Short (changed)");
+  }
   Application->CancelHint();
-  EXPECT_FALSE(IsWindowVisible(Application->HintWindow()->Handle()));
+  EXPECT_FALSE(hintShown());
   refuse = true;
-  Application->ActivateHint(p);
-  EXPECT_FALSE(IsWindowVisible(Application->HintWindow()->Handle()));
+  offered.clear();
+  SendMessageA(panel->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(11, 10));
+  EXPECT_TRUE(PumpUntil([&] { return !offered.empty(); }, 2000));
+  EXPECT_FALSE(hintShown());
   panel->WindowProc = old;
 }
 

@@ -253,10 +253,11 @@ TEST_F(FormsTest, FileDialogsFillAndReadTheSystemRecord) {
   dialog.FileName = "old.hex";
   dialog.DefaultExt = "hex";
   dialog.Options.Include(ofOverwritePrompt);
+  static constexpr char kWanted[] = "HEX files (*.hex)\0*.hex\0All files\0*.*\0";  // with its own zero: two at the end
   std::string seenFilter, seenFile;
   DWORD seenFlags = 0;
   TOpenDialog::ExecuteHandler = [&](TOpenDialog*, OPENFILENAMEA& r) {
-    seenFilter.assign(r.lpstrFilter, 48);
+    seenFilter.assign(r.lpstrFilter, sizeof kWanted);
     seenFile = r.lpstrFile;
     seenFlags = r.Flags;
     strcpy(r.lpstrFile, "C:\\work\\new.hex");
@@ -265,7 +266,7 @@ TEST_F(FormsTest, FileDialogsFillAndReadTheSystemRecord) {
   };
   EXPECT_TRUE(dialog.Execute());
   TOpenDialog::ExecuteHandler = nullptr;
-  EXPECT_EQ(seenFilter, std::string("HEX files (*.hex)\0*.hex\0All files\0*.*\0\0", 41) + std::string(7, '\0'));
+  EXPECT_EQ(seenFilter, std::string(kWanted, sizeof kWanted));
   EXPECT_EQ(seenFile, "old.hex");
   EXPECT_TRUE(seenFlags & OFN_OVERWRITEPROMPT);
   EXPECT_EQ(dialog.FileName, "C:\\work\\new.hex");
@@ -301,7 +302,7 @@ TEST_F(FormsTest, AFormDocksInAnotherFormsPanel) {
   EXPECT_TRUE(GetWindowLongA(inner->Handle(), GWL_STYLE) & WS_CHILD);
   EXPECT_EQ(GetParent(inner->Handle()), panel->Handle());
   EXPECT_EQ(GetParentForm(edit), &host);
-  EXPECT_EQ(inner->Width(), panel->ClientWidth());
+  EXPECT_EQ(inner->Width(), panel->ClientWidth() - 2);  // inside the panel's bevel
   edit->SetFocus();
   EXPECT_EQ(host.ActiveControl(), edit);
 }
