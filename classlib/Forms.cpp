@@ -263,6 +263,7 @@ void TCustomForm::ReadDescription(const std::string& text, const std::string& so
 
 void TCustomForm::Loaded() {
   TScrollingWinControl::Loaded();
+  if (loadedClientSize_.cx >= 0) SetClientSize(loadedClientSize_.cx, loadedClientSize_.cy);
   if (activeControl_) SetActiveControl(activeControl_);
 }
 
@@ -316,6 +317,8 @@ RECT TCustomForm::ClientRect() {
 }
 
 void TCustomForm::SetClientSize(int width, int height) {
+  // The menu that changes the frame may be read after the size; Loaded sizes again.
+  if (ComponentState().Contains(csLoading)) loadedClientSize_ = {width, height};
   if (HandleAllocated()) {
     TScrollingWinControl::SetClientSize(width, height);
     return;

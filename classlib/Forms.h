@@ -210,6 +210,7 @@ class TCustomForm : public TScrollingWinControl {
   bool active_ = false;
   bool created_ = false;
   bool releasePosted_ = false;
+  SIZE loadedClientSize_{-1, -1};
   std::unique_ptr<TControlCanvas> canvas_;
 };
 

@@ -691,6 +691,11 @@ TComboBox::TComboBox(TComponent* owner)
 
 TComboBox::~TComboBox() = default;
 
+void TComboBox::Loaded() {
+  TWinControl::Loaded();
+  SetItemIndex(itemIndex_);
+}
+
 void TComboBox::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   CreateSubClass(params, "COMBOBOX");
@@ -725,6 +730,11 @@ int TComboBox::ItemIndex() const {
 }
 
 void TComboBox::SetItemIndex(int index) {
+  // While loading, the items may come after the index; Loaded applies it.
+  if (ComponentState().Contains(csLoading)) {
+    itemIndex_ = index;
+    return;
+  }
   if (index < -1 || index >= items_->Count()) index = -1;
   itemIndex_ = index;
   if (handle_) SendMessageA(handle_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
@@ -820,6 +830,11 @@ TListBox::TListBox(TComponent* owner)
 
 TListBox::~TListBox() = default;
 
+void TListBox::Loaded() {
+  TWinControl::Loaded();
+  SetItemIndex(itemIndex_);
+}
+
 void TListBox::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   CreateSubClass(params, "LISTBOX");
@@ -848,6 +863,11 @@ int TListBox::ItemIndex() const {
 }
 
 void TListBox::SetItemIndex(int index) {
+  // While loading, the items may come after the index; Loaded applies it.
+  if (ComponentState().Contains(csLoading)) {
+    itemIndex_ = index;
+    return;
+  }
   if (index < -1 || index >= items_->Count()) index = -1;
   itemIndex_ = index;
   if (!handle_) return;

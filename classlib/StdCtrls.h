@@ -275,6 +275,7 @@ class TComboBox : public TWinControl {
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
+  void Loaded() override;
   virtual void DrawItem(int index, RECT rect, TOwnerDrawState state);
 
  private:
@@ -321,6 +322,7 @@ class TListBox : public TWinControl {
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
+  void Loaded() override;
   virtual void DrawItem(int index, RECT rect, TOwnerDrawState state);
 
  private:
