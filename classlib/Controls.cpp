@@ -1212,6 +1212,8 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   width_ = width;
   height_ = height;
   SetWindowBounds();
+  // Sized by a description: the children's anchors count from the loaded size.
+  if (resized && ComponentState().Contains(csLoading)) oldParentWidth_ = oldParentHeight_ = -1;
   if (parent_ && align_ != alNone) parent_->Realign();
   if (resized && !ComponentState().Contains(csLoading)) {
     Realign();

@@ -219,7 +219,10 @@ CLASSLIB_IMPLEMENT(TButton)
 CLASSLIB_IMPLEMENT(TCheckBox)
 CLASSLIB_IMPLEMENT(TRadioButton)
 
-TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
+TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) {
+  SetTabStop(true);
+  SetParentColor(true);
+}
 
 void TButton::Publish(TPublisher<TButton>& p) {
   p.Property("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);

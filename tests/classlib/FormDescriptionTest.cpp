@@ -39,6 +39,9 @@ TEST_F(FormDescriptionTest, ComponentsPropertiesAndHandlersComeFromTheDescriptio
   EXPECT_EQ(form->ExitItem->ShortCut(), ShortCut('X', {ssCtrl}));
   // The bottom panel is aligned within the client area.
   EXPECT_EQ(form->ButtonPanel->BoundsRect(), (TRect(0, 200, 360, 240)));
+  // Right-anchored buttons keep their stored place: anchors count from the loaded size.
+  EXPECT_EQ(form->OkButton->Left(), 190);
+  EXPECT_EQ(form->CancelButton->Left(), 274);
 }
 
 TEST_F(FormDescriptionTest, TheLoadedFormWorksAsAModalDialog) {

@@ -4,9 +4,8 @@
 int main() {
   InitApplication();
   Application->SetTitle("Sample form");
-  TSampleForm* form = nullptr;
+  TSampleForm* form = nullptr;  // the first control in tab order gets the focus on showing
   Application->CreateForm(form);
-  form->NameEdit->SetFocus();
   Application->Run();
   DoneApplication();
   return 0;
