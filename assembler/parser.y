@@ -108,6 +108,20 @@ ExprValue symbol_value(Symbol* symbol, const SourceLocation& at);
 uint8_t segment_type(int32_t segment);
 ExprValue register_address(int32_t reg);
 
+// Actions of the directives: segments, ORG, USING, NAME, DB, DW, DS and DBIT.
+void select_segment(int32_t segment, const SourceLocation& at);
+void segment_at(int32_t segment, ExprValue value, const SourceLocation& at);
+void org(ExprValue value, const SourceLocation& at);
+void using_bank(ExprValue value, const SourceLocation& at);
+void name_module(Symbol* symbol);
+void start_data();
+int32_t data_count(int32_t count, const char* refusal, const SourceLocation& at);
+int32_t data_byte(ExprValue value, const SourceLocation& at);
+int32_t data_string(char* text, const SourceLocation& at);
+int32_t data_word(ExprValue value, const SourceLocation& at);
+int32_t word_string(char* text, const SourceLocation& at);
+int32_t reserve(ExprValue size, const SourceLocation& at, bool bits);
+
 }  // namespace
 }
 
@@ -162,7 +176,7 @@ ExprValue register_address(int32_t reg);
 
 %type <val> expr defexpr
 %type <sym> undefsym equsym setsym
-%type <count> linerest instr
+%type <count> linerest instr directive2 directive3 bytelist byteitem wordlist
 %type <opc> mnemonic mnemonic_token
 %type <str> strlist
 
@@ -178,6 +192,8 @@ line    : FATAL                       { YYABORT; }
         | END EOL                     { end_program($2); }
         | '.' END EOL                 { end_program($3); }
         | definition EOL              { do_body(); do_list($2); }
+        | directive1 EOL              { do_body(); do_list($2); }
+        | '.' directive1 EOL          { do_body(); do_list($3); }
         | C_ERR strlist EOL           { if (first_pass()) do_err($2, @2, 0, PASS1); free($2); do_list($3); }
         | C_WARN strlist EOL          { if (first_pass()) warn("%s", $2); free($2); do_list($3); }
         | C_MESG strlist EOL          { if (first_pass()) fprintf(err_stream, "%s\n", $2); free($2); do_list($3); }
@@ -204,6 +220,10 @@ linerest: instr EOL                   { $$ = instruction_count($1, @1, 30); do_b
                                         do_list($3);
                                       }
         | error EOL                   { $$ = 0; do_err("Illegal assembly line", @1, 8, PASS1); do_list($2); }
+        | directive2 EOL              { $$ = $1; do_body(); do_blist($2, $1); }
+        | '.' directive2 EOL          { $$ = $2; do_body(); do_blist($3, $2); }
+        | directive3 EOL              { $$ = $1; do_body(); do_list($2); }
+        | '.' directive3 EOL          { $$ = $2; do_body(); do_list($3); }
         | EOL                         { $$ = 0; do_list($1); }
         ;
 
@@ -225,6 +245,55 @@ definition: equsym EQU defexpr          { define($1, $3, DEF_FIXED); }
         | undefsym SFR expr             { define_typed($1, $3, ST_DATA, &kSfrRange, @3); }
         | SFR undefsym '=' expr         { define_typed($2, $4, ST_DATA, &kSfrRange, @4); }
         | FLAG undefsym ',' expr        { define_typed($2, $4, ST_BIT, nullptr, @4); }
+        ;
+
+directive1: CSEG                      { select_segment(SEG_CSEG, @1); }
+        | DSEG                        { select_segment(SEG_DSEG, @1); }
+        | ESEG                        { select_segment(SEG_ESEG, @1); }
+        | ISEG                        { select_segment(SEG_ISEG, @1); }
+        | FSEG                        { select_segment(SEG_FSEG, @1); }
+        | XSEG                        { select_segment(SEG_XSEG, @1); }
+        | BSEG                        { select_segment(SEG_BSEG, @1); }
+        | CSEG AT expr                { segment_at(SEG_CSEG, $3, @3); }
+        | DSEG AT expr                { segment_at(SEG_DSEG, $3, @3); }
+        | ESEG AT expr                { segment_at(SEG_ESEG, $3, @3); }
+        | ISEG AT expr                { segment_at(SEG_ISEG, $3, @3); }
+        | FSEG AT expr                { segment_at(SEG_FSEG, $3, @3); }
+        | XSEG AT expr                { segment_at(SEG_XSEG, $3, @3); }
+        | BSEG AT expr                { segment_at(SEG_BSEG, $3, @3); }
+        | ORG expr                    { org($2, @2); }
+        | USING expr                  { using_bank($2, @2); }
+        | NAME SYMBOL                 { name_module($2); }
+        ;
+
+directive2: db_start bytelist         { $$ = data_count($2, "DB not allowed in this segment!", @1); }
+        | dw_start wordlist           { $$ = data_count($2, "DW not allowed in this segment!", @1); }
+        ;
+
+db_start: DB                          { start_data(); }
+        ;
+
+dw_start: DW                          { start_data(); }
+        ;
+
+bytelist: byteitem                    { $$ = $1; }
+        | bytelist ',' byteitem       { $$ = $1 + $3; }
+        ;
+
+byteitem: expr                        { $$ = data_byte($1, @1); }
+        | STRING                      { $$ = data_string($1, @1); }
+        | error                       { $$ = 0; do_err("Invalid expression", @1, 10, PASS1); }
+        ;
+
+wordlist: expr %prec L_XOR            { $$ = data_word($1, @1); }
+        | STRING                      { $$ = word_string($1, @1); }
+        | wordlist ',' expr %prec L_XOR { $$ = $1 + data_word($3, @3); }
+        | wordlist ',' STRING         { $$ = $1 + word_string($3, @3); }
+        | wordlist expr %prec L_XOR   { $$ = $1; do_err("Expected a COMMA delimiter", @2, 22, PASS1); }
+        ;
+
+directive3: DS expr                   { $$ = reserve($2, @1, false); }
+        | DBIT expr                   { $$ = reserve($2, @1, true); }
         ;
 
 undefsym: SYMBOL                      {
@@ -563,6 +632,260 @@ uint8_t segment_type(int32_t segment) {
 ExprValue register_address(int32_t reg) {
   if (assembler->banks_used == 0) assembler->banks_used = 1;
   return {assembler->reg_bank * 8 + reg, ST_DATA};
+}
+
+}  // namespace
+
+namespace {
+
+bool fdata_at_eram() { return assembler->device && (assembler->device->flags & DeviceFlags::FdataAtEram); }
+bool device_has(uint32_t flag) { return assembler->device && (assembler->device->flags & flag); }
+
+// Why a segment cannot be selected on this chip, or none.
+const char* missing_segment(int32_t segment) {
+  switch (segment) {
+    case SEG_XSEG: return device_has(DeviceFlags::NoXseg) ? "XDATA segment not implemented" : nullptr;
+    case SEG_ESEG: return assembler->dev_eram_size == 0 ? "EDATA Segment not implemented" : nullptr;
+    case SEG_FSEG: return assembler->dev_fdata_size == 0 ? "FDATA segment not implemented" : nullptr;
+    default: return nullptr;
+  }
+}
+
+void select_segment(int32_t segment, const SourceLocation& at) {
+  if (const char* missing = missing_segment(segment)) {
+    do_err(missing, at, 0, PASS1);
+    return;
+  }
+  assembler->segment = segment;
+}
+
+void start_segment_at(int32_t segment, int32_t address) {
+  assembler->segment = segment;
+  int index = seg_index(segment);
+  assembler->seg_pc[index] = assembler->seg_base[index] = address;
+}
+
+// The FSEG upper limit (AT and ORG): only on chips with an ERAM size; where flash
+// data sits at the ERAM size it is the end of the flash data above that base.
+bool fdata_above_limit(int32_t value) {
+  if (assembler->dev_eram_size == 0) return false;
+  int64_t end = assembler->dev_fdata_size;
+  if (fdata_at_eram()) end += assembler->dev_eram_size;
+  return value >= end;
+}
+
+bool code_above_limit(int32_t value) {
+  return device_has(DeviceFlags::CodeLimited) && value >= assembler->dev_code_size;
+}
+
+// An AT value that is still undefined: the message of this pass, or none in pass 2.
+void unknown_at(ExprValue value, const SourceLocation& at, const char* pass2_message, int pass2_number) {
+  if (value.type != ST_UNDEF) return;
+  if (first_pass())
+    do_err("expression must be known on pass 1", at, 10, PASS1);
+  else if (pass2_message)
+    do_err(pass2_message, at, pass2_number, PASS2);
+}
+
+void segment_at(int32_t segment, ExprValue value, const SourceLocation& at) {
+  do_type(value.value, value.type);
+  int32_t v = value.value;
+  switch (segment) {
+    case SEG_CSEG:
+      unknown_at(value, at, "expression not defined", 13);
+      if (code_above_limit(v)) do_err("CODE segment above limit", at, 28, PASS1);
+      start_segment_at(segment, v);
+      set_addr(v);
+      return;
+    case SEG_DSEG:
+      if (v > 0x7F) do_err("DATA segment above limit", at, 28, PASS1);
+      unknown_at(value, at, nullptr, 0);
+      start_segment_at(segment, v & 0x7F);
+      return;
+    case SEG_ISEG:
+      if (v > 0xFF)
+        do_err("IDATA segment above limit", at, 28, PASS1);
+      else if (v >= assembler->dev_ram_size)
+        do_err("IDATA Segment above limit", at, 28, PASS1);
+      unknown_at(value, at, nullptr, 0);
+      start_segment_at(segment, v & 0xFF);
+      return;
+    case SEG_BSEG:
+      if (v > 0x7F) do_err("BIT segment above limit", at, 28, PASS1);
+      unknown_at(value, at, "expression not defined", 13);
+      start_segment_at(segment, v & 0x7F);
+      return;
+    case SEG_XSEG:
+      if (const char* missing = missing_segment(segment)) {
+        do_err(missing, at, 0, PASS1);
+        return;
+      }
+      assembler->segment = segment;
+      unknown_at(value, at, "expression undefined", 10);
+      if (value.type != ST_UNDEF) start_segment_at(segment, v);
+      return;
+    case SEG_ESEG:
+      unknown_at(value, at, nullptr, 0);
+      if (assembler->dev_eram_size == 0) {
+        do_err("EDATA segment not implemented", at, 0, PASS1);
+        return;
+      }
+      if (v >= assembler->dev_eram_size) do_err("EDATA segment above limit", at, 28, PASS1);
+      start_segment_at(segment, v);
+      return;
+    case SEG_FSEG:
+      assembler->segment = segment;
+      unknown_at(value, at, nullptr, 0);
+      if (assembler->dev_fdata_size == 0)
+        do_err("FDATA segment not implemented", at, 0, PASS1);
+      else if (fdata_above_limit(v))
+        do_err("FDATA segment above limit", at, 28, PASS1);
+      else if (fdata_at_eram() && v < assembler->dev_eram_size)
+        do_err("FDATA segment below base", at, 28, PASS1);
+      start_segment_at(segment, v);
+      set_daddr(v);
+      return;
+    default: return;
+  }
+}
+
+// The upper limit ORG must stay below in the current segment, or none.
+const char* org_above_limit(int32_t segment, int32_t v) {
+  switch (segment) {
+    case SEG_CSEG: return code_above_limit(v) ? "CODE segment above limit" : nullptr;
+    case SEG_DSEG: return v >= 0x80 ? "DATA segment above limit" : nullptr;
+    case SEG_ESEG: return v >= assembler->dev_eram_size ? "EDATA Segment above limit" : nullptr;
+    case SEG_ISEG: return v >= assembler->dev_ram_size ? "IDATA Segment above limit" : nullptr;
+    case SEG_FSEG: return fdata_above_limit(v) ? "FDATA segment above limit" : nullptr;
+    default: return nullptr;
+  }
+}
+
+void org(ExprValue value, const SourceLocation& at) {
+  do_type(value.value, value.type);
+  if (value.type == ST_UNDEF) {
+    if (first_pass())
+      do_err("Address must be known on pass 1", at, 10, PASS1);
+    else
+      do_err("expression undefined", at, 10, PASS2);
+    return;
+  }
+  int32_t segment = assembler->segment;
+  const char* fault = org_above_limit(segment, value.value);
+  if (!fault && value.value < assembler->seg_base[seg_index(segment)]) fault = "Address below segment base";
+  if (fault) {
+    do_err(fault, at, 28, PASS1);
+    return;
+  }
+  counter() = value.value;
+  if (segment == SEG_CSEG) set_addr(value.value);
+  if (segment == SEG_FSEG) set_daddr(value.value);
+}
+
+void using_bank(ExprValue value, const SourceLocation& at) {
+  if (value.type == ST_UNDEF)
+    do_err("USING must be known in pass 1!", at, 34, PASS1);
+  else if (value.value < 0 || value.value > 3)
+    do_err("USING must be between 0-3 !", at, 34, PASS1);
+  assembler->reg_bank = value.value & 3;
+  assembler->banks_used |= 1 << assembler->reg_bank;
+}
+
+void name_module(Symbol* symbol) {
+  if (!first_pass()) return;
+  if (!assembler->module_name.empty()) {
+    error("Module name already defined!");
+    return;
+  }
+  assembler->module_name = symbol->name;
+  symbol->line = linenog - 1;
+}
+
+// DB and DW place bytes only in the segments that have an image.
+bool data_segment() { return assembler->segment == SEG_CSEG || assembler->segment == SEG_FSEG; }
+
+// The image of the current segment starts at its location counter.
+void start_data() {
+  if (assembler->segment == SEG_CSEG) set_addr(counter());
+  if (assembler->segment == SEG_FSEG) set_daddr(counter());
+}
+
+int32_t data_count(int32_t count, const char* refusal, const SourceLocation& at) {
+  if (data_segment()) return count;
+  do_err(refusal, at, 30, PASS1);
+  return 0;
+}
+
+// Counts the bytes in the current segment's usage and, in pass 2, writes them
+// at the image address; what the image refused is reported once per item.
+void put_data(const std::string& bytes, const SourceLocation& at, bool report_overlap) {
+  bool code = assembler->segment == SEG_CSEG;
+  assembler->seg_used[code ? PC_CSEG : PC_FSEG] += static_cast<int32_t>(bytes.size());
+  if (first_pass()) return;
+  bool overlap = false;
+  bool outside = false;
+  for (char byte : bytes) {
+    WriteResult result = code ? set_byte(static_cast<uint8_t>(byte)) : set_dbyte(static_cast<uint8_t>(byte));
+    overlap |= result == WriteResult::overlap;
+    outside |= result == WriteResult::outside;
+  }
+  if (outside)
+    do_err(code ? outside_code_message : "Address outside flash data memory", at, 0, PASS2);
+  else if (overlap && report_overlap)
+    do_err("Address overlaps", at, 40, PASS2);
+}
+
+int32_t data_byte(ExprValue value, const SourceLocation& at) {
+  if (!data_segment()) return 0;
+  if (!first_pass() && value.type == ST_UNDEF)
+    do_err("Expression is undefined", at, 13, PASS2);
+  else if (value.value > 255 || value.value < -128)
+    do_err("Expression greater than 8-bits", at, 32, PASS2);
+  put_data(std::string(1, static_cast<char>(value.value)), at, true);
+  return 1;
+}
+
+int32_t data_string(char* text, const SourceLocation& at) {
+  std::string bytes(text);
+  free(text);
+  bytes = bytes.size() >= 2 ? bytes.substr(1, bytes.size() - 2) : std::string();
+  if (!data_segment()) return 0;
+  put_data(bytes, at, true);
+  return static_cast<int32_t>(bytes.size());
+}
+
+int32_t data_word(ExprValue value, const SourceLocation& at) {
+  if (!data_segment()) return 0;
+  if (!first_pass()) {
+    if (value.type == ST_UNDEF)
+      do_err("Expression is undefined", at, 13, PASS2);
+    else if (value.value > 0xFFFF || value.value < -32768)
+      warn("Expression greater than 16-bits");
+  }
+  char bytes[2] = {static_cast<char>(value.value >> 8), static_cast<char>(value.value)};
+  put_data(std::string(bytes, 2), at, false);
+  return 2;
+}
+
+int32_t word_string(char* text, const SourceLocation& at) {
+  free(text);
+  do_err("Character strings not allowed", at, 31, PASS1);
+  return 0;
+}
+
+bool wide_segment(int32_t segment) {
+  return segment == SEG_CSEG || segment == SEG_ESEG || segment == SEG_FSEG || segment == SEG_XSEG;
+}
+
+int32_t reserve(ExprValue size, const SourceLocation& at, bool bits) {
+  int32_t segment = assembler->segment;
+  if (bits != (segment == SEG_BSEG)) {
+    do_err(bits ? "DBIT only allowed in BSEG!" : "DS not allowed in BSEG!", at, 30, PASS1);
+    return 0;
+  }
+  assembler->seg_used[seg_index(segment)] += size.value;
+  do_segmnt(counter(), size.value, size.type, wide_segment(segment));
+  return size.value;
 }
 
 }  // namespace

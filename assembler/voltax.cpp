@@ -545,6 +545,31 @@ const TypeColumn kTypeColumns[] = {
     {'M', "     %c      %04X", "       %c      %04X"}, {'N', "     %c      %04X", "       %c    %06X"},
 };
 
+// The source text of a listed line: with paging cut to the page width less the
+// columns in front of it, and given back its line feed.
+std::string listed_text(const char* text, size_t columns_before) {
+  std::string line = text ? text : "";
+  size_t room = assembler->page_width > columns_before ? assembler->page_width - columns_before : 0;
+  size_t length = line.size() - (!line.empty() && line.back() == '\n' ? 1 : 0);
+  if ((assembler->paging & 1) && length > room) line = line.substr(0, room) + "\n";
+  return line;
+}
+
+// After every line: the pending error blocks go under a listed line; without a
+// list file they were reported on standard error already.
+void finish_line() {
+  if (listing_active()) {
+    if (!errStr.empty()) {
+      fputs(errStr.c_str(), list_stream);
+      fputc('\n', list_stream);
+      errStr.clear();
+    }
+  } else if (!list_stream) {
+    errStr.clear();
+  }
+  list_data.clear();
+}
+
 }  // namespace
 
 void header() {
@@ -588,21 +613,47 @@ void do_list(const char* text) {
     std::string code = list_data;
     size_t code_width = assembler->extmem ? 21 : 16;
     if (code.size() < code_width) code.resize(code_width, ' ');
-    std::string line = text ? text : "";
-    size_t room = assembler->page_width > 32 ? assembler->page_width - 32 : 0;
-    size_t length = line.size() - (!line.empty() && line.back() == '\n' ? 1 : 0);
-    if ((assembler->paging & 1) && length > room) line = line.substr(0, room) + "\n";
+    std::string line = listed_text(text, 32);
     fprintf(list_stream, "%5d%s %s    %s", linenog - 1, level_indicator().c_str(), code.c_str(), line.c_str());
     page_step();
-    if (!errStr.empty()) {
-      fputs(errStr.c_str(), list_stream);
-      fputc('\n', list_stream);
-      errStr.clear();
-    }
-  } else if (!list_stream) {
-    errStr.clear();  // reported on standard error already; no listing to mark
   }
-  list_data.clear();
+  finish_line();
+}
+
+void do_blist(const char* text, int32_t count) {
+  if (listing_active()) {
+    bool fdata = assembler->segment == SEG_FSEG;
+    int32_t address = assembler->segment == SEG_CSEG || fdata ? assembler->seg_pc[seg_index(assembler->segment)] : 0;
+    auto byte_at = [fdata](int32_t at) { return fdata ? get_dbyte(at) : get_byte(at); };
+    const char* address_format = assembler->extmem ? "%06X" : "%04X";
+    fprintf(list_stream, "%5d%s ", linenog - 1, level_indicator().c_str());
+    fprintf(list_stream, address_format, static_cast<unsigned>(address));
+    for (int32_t i = 0; i < 4; ++i) {
+      if (i < count)
+        fprintf(list_stream, " %02X", byte_at(address + i));
+      else
+        fputs("   ", list_stream);
+    }
+    fprintf(list_stream, "    %s", listed_text(text, count > 4 ? 28 : 32).c_str());
+    page_step();
+    for (int32_t start = 4; start < count; start += 4) {
+      fputs("            ", list_stream);
+      fprintf(list_stream, address_format, static_cast<unsigned>(address + start));
+      for (int32_t i = start; i < count && i < start + 4; ++i) fprintf(list_stream, " %02X", byte_at(address + i));
+      fputc('\n', list_stream);
+      page_step();
+    }
+  }
+  finish_line();
+}
+
+void do_segmnt(int32_t address, int32_t size, uint8_t type, bool wide) {
+  const char* format = assembler->extmem ? (wide ? "%06X %c    %06X" : "    %02X %c        %02X")
+                                         : (wide ? "%04X %c      %04X" : "  %02X %c        %02X");
+  char letter = type <= ST_NUMBER ? kTypeColumns[type].letter : '-';
+  char text[64];
+  snprintf(text, sizeof text, format, static_cast<unsigned>(address), letter, static_cast<unsigned>(size) & 0xFFFF);
+  list_data = text;
 }
 
 void do_type(int32_t value, uint8_t type) {

@@ -114,3 +114,7 @@ void header();
 void asm_header(int32_t fdata_bytes_pass1);
 void do_list(const char* text);
 void do_type(int32_t value, uint8_t type);
+// A DB or DW line with its bytes read back from the image, four to a line.
+void do_blist(const char* text, int32_t count);
+// The code column of DS and DBIT: the location counter, the size's type and the size.
+void do_segmnt(int32_t address, int32_t size, uint8_t type, bool wide);

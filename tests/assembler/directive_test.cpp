@@ -1,0 +1,126 @@
+// Directives: segment selection with AT and ORG, USING, NAME, DB, DW, DS and
+// DBIT, with their checks, the bytes they place and how they are listed.
+#include <gtest/gtest.h>
+
+#include "voltax_support.h"
+
+namespace {
+
+using voltax_test::read_file;
+using voltax_test::RunResult;
+using voltax_test::run_voltax;
+using voltax_test::ScratchDir;
+using voltax_test::write_file;
+
+struct Assembly {
+  RunResult run;
+  std::string listing;
+  std::string hex;
+};
+
+Assembly assemble_text(const std::string& text, std::vector<std::string> extra = {}) {
+  ScratchDir dir("directive");
+  write_file("t.asm", text);
+  std::vector<std::string> args = {"-q", "--nopaging", "t.asm", "-l"};
+  args.insert(args.begin(), extra.begin(), extra.end());
+  RunResult run = run_voltax(args);
+  return {run, read_file("t.lst"), read_file("t.hex")};
+}
+
+struct DirectiveCase {
+  const char* source;    // " end" is appended
+  const char* listed;    // a piece of the listing
+  const char* err = "";  // standard error, exactly
+  const char* hex = nullptr;  // the whole HEX file when given
+};
+
+void PrintTo(const DirectiveCase& c, std::ostream* os) { *os << c.source; }
+
+class Directives : public ::testing::TestWithParam<DirectiveCase> {};
+
+TEST_P(Directives, CheckPlaceAndList) {
+  const DirectiveCase& c = GetParam();
+  Assembly a = assemble_text(std::string(c.source) + " end\n");
+  EXPECT_NE(a.listing.find(c.listed), std::string::npos) << a.listing;
+  EXPECT_EQ(a.run.err, c.err);
+  EXPECT_EQ(a.run.status, *c.err ? 1 : 0);
+  if (c.hex) {
+    EXPECT_EQ(a.hex, c.hex);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Segments, Directives,
+    ::testing::Values(
+        // DSEG AT 90H is refused and still moves the counter to 10H.
+        DirectiveCase{" dseg at 90h\nx: ds 1\n", "X                                DATA       10",
+                      "ERROR #28 t.asm(1): DATA segment above limit.\n"},
+        DirectiveCase{" cseg at 200h\n org 100h\nx: nop\n", "X                                CODE     0200",
+                      "ERROR #28 t.asm(2): Address below segment base.\n"},
+        DirectiveCase{" bseg at 10h\n org 5\nf: dbit 1\n", "F                                BIT        10",
+                      "ERROR #28 t.asm(2): Address below segment base.\n"},
+        DirectiveCase{" iseg at 80h\nbuf: ds 4\n org 0FFh\n", "    2:        80 N        04    buf: ds 4"},
+        DirectiveCase{" iseg at 100h\n", "", "ERROR #28 t.asm(1): IDATA segment above limit.\n"},
+        DirectiveCase{" bseg at 80h\n", "", "ERROR #28 t.asm(1): BIT segment above limit.\n"},
+        DirectiveCase{" dseg\n org 80h\n", "", "ERROR #28 t.asm(2): DATA segment above limit.\n"},
+        DirectiveCase{" cseg at fwd\nfwd equ 10h\n", "N      0010",
+                      "ERROR #10 t.asm(1): expression must be known on pass 1.\n"},
+        DirectiveCase{" org fwd\nfwd equ 10h\n", "", "ERROR #10 t.asm(1): Address must be known on pass 1.\n"},
+        DirectiveCase{" xseg at 1234h\nx: ds 2\ny: ds 1\n", "Y                                XDATA    1236"},
+        DirectiveCase{" .dseg at 20h\nf: ds 1\n .cseg\n", "F                                DATA       20"},
+        // USING 4 is refused and selects bank 0; USING 2 marks bank 2.
+        DirectiveCase{" using 4\n using 2\n mov a,ar1\n", "Register banks used: 0, 2",
+                      "ERROR #34 t.asm(1): USING must be between 0-3 !.\n",
+                      ":02000000E51108\r\n:00000001FF\r\n"},
+        DirectiveCase{" name first\n name second\n", "", "ERROR #0  t.asm(2): Module name already defined!.\n"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, Directives,
+    ::testing::Values(
+        DirectiveCase{" db 300\n db -1\n", "    2:      0001 FF              db -1",
+                      "ERROR #32 t.asm(1): Expression greater than 8-bits.\n",
+                      ":020000002CFFD3\r\n:00000001FF\r\n"},
+        DirectiveCase{" db \"AB\", 0\n", "    1:      0000 41 42 00        db \"AB\", 0", "",
+                      ":030000004142007A\r\n:00000001FF\r\n"},
+        DirectiveCase{" db 1\n org 0\n db 2\n", "    3:      0000 01              db 2",
+                      "ERROR #40 t.asm(3): Address overlaps.\n", ":0100000001FE\r\n:00000001FF\r\n"},
+        DirectiveCase{" dw 1234h, -1\n", "    1:      0000 12 34 FF FF     dw 1234h, -1", "",
+                      ":040000001234FFFFB8\r\n:00000001FF\r\n"},
+        // Nine bytes: one line with four, then continuation lines of four and one.
+        DirectiveCase{" org 10h\n db 1,2,3,4,5,6,7,8,9\n",
+                      "    2:      0010 01 02 03 04     db 1,2,3,4,5,6,7,8,9\n"
+                      "            0014 05 06 07 08\n"
+                      "            0018 09\n"},
+        DirectiveCase{" dseg\n db 1\n", "", "ERROR #30 t.asm(2): DB not allowed in this segment!.\n"},
+        DirectiveCase{" xseg\n dw 1\n", "", "ERROR #30 t.asm(2): DW not allowed in this segment!.\n"},
+        DirectiveCase{" dw \"abc\"\n", "", "ERROR #31 t.asm(1): Character strings not allowed.\n"},
+        DirectiveCase{" dw 1 2\n", "", "ERROR #22 t.asm(1): Expected a COMMA delimiter.\n",
+                      ":020000000001FD\r\n:00000001FF\r\n"},
+        DirectiveCase{" db 1, ), 2\n", "", "ERROR #12 t.asm(1): Unbalanced parantheses (missing open).\n"
+                      "ERROR #10 t.asm(1): Invalid expression.\n", ":020000000102FB\r\n:00000001FF\r\n"},
+        DirectiveCase{" db fwd\n", "", "ERROR #2  t.asm(1): Undefined symbol.\nERROR #13 t.asm(1): Expression is undefined.\n"},
+        // DS skips bytes that stay unwritten; the counter and usage move by the size.
+        DirectiveCase{" db 1\n ds 3\n db 2\n", "    2:      0001 N      0003     ds 3", "",
+                      ":0100000001FE\r\n:0100040002F9\r\n:00000001FF\r\n"},
+        DirectiveCase{" dseg\n ds 10\nx: ds 1\n", "   Data      :     11 bytes"},
+        DirectiveCase{" dbit 3\n", "", "ERROR #30 t.asm(1): DBIT only allowed in BSEG!.\n"},
+        DirectiveCase{" bseg\n ds 3\n", "", "ERROR #30 t.asm(2): DS not allowed in BSEG!.\n"},
+        // A DB after END still fills the image.
+        DirectiveCase{" nop\n", "", "", ":0100000000FF\r\n:00000001FF\r\n"}));
+
+// Writes past the end of the code image are errors in the source, never writes.
+TEST(Directives, WritesOutsideTheCodeImageAreSourceErrors) {
+  Assembly a = assemble_text(" org 0FFFFh\n db 1, 2\n dw 3\n cseg at -2\n db 4\n end\n");
+  EXPECT_NE(a.run.err.find("ERROR #0  t.asm(2): Address outside code memory."), std::string::npos) << a.run.err;
+  EXPECT_NE(a.run.err.find("ERROR #0  t.asm(3): Address outside code memory."), std::string::npos) << a.run.err;
+  EXPECT_NE(a.run.err.find("ERROR #0  t.asm(5): Address outside code memory."), std::string::npos) << a.run.err;
+  EXPECT_EQ(a.hex, ":01FFFF000100\r\n:00000001FF\r\n");
+}
+
+TEST(Directives, DataAfterEndStillFillsTheImage) {
+  Assembly a = assemble_text(" nop\n end\n db 5\n");
+  EXPECT_EQ(a.run.err, "");
+  EXPECT_EQ(a.hex, ":020000000005F9\r\n:00000001FF\r\n");
+}
+
+}  // namespace
