@@ -31,7 +31,9 @@ if(QUILLON_BUILD_TESTS)
 endif()
 
 set(QUILLON_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-set(QUILLON_WINE_ENV "WINEPREFIX=${QUILLON_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+# A crashing test program must fail at once: without winedbg disabled, Wine starts
+# the debugger on the crash and the test hangs until its time-out.
+set(QUILLON_WINE_ENV "WINEPREFIX=${QUILLON_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml,winedbg.exe=d")
 
 if(QUILLON_BUILD_TESTS AND QUILLON_RUN_TESTS AND WIN32)
   add_test(NAME wine_prefix_setup
