@@ -30,5 +30,15 @@ void seek_eol();
 char* do_ascii(const char* text, char quote);
 // Text of the token the scanner returned last (for the parser's messages).
 const char* current_token_text();
+
+// Mode switches of conditional assembly and of macro and repeat recording.
+void scan_skipping(bool skipping);
+void scan_record(bool repeat);
+// Plays text as a new source named name (a macro expansion or repeat iteration
+// with count iterations left), numbered from line + 1. False when it is refused.
+bool switch_macro(const char* name, const std::string& text, int32_t count, int32_t line);
+// EXITM: abandons the macro expansion or repeat iteration being read. False when
+// no expansion is being read.
+bool exit_macro();
 // The reader buffer size of every open file.
 constexpr int kReadBufferSize = 16384;

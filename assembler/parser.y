@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "error.h"
+#include "macro.h"
 #include "symbol.h"
 
 // An expression value: a signed 32-bit value and its symbol type.
@@ -43,6 +44,7 @@ void do_body();
 #include <vector>
 
 #include "buffer.h"
+#include "cond.h"
 #include "debug.h"
 #include "device.h"
 #include "error.h"
@@ -122,6 +124,19 @@ int32_t data_word(ExprValue value, const SourceLocation& at);
 int32_t word_string(char* text, const SourceLocation& at);
 int32_t reserve(ExprValue size, const SourceLocation& at, bool bits);
 
+// Macros, repeat blocks and conditional blocks.
+void list_if(bool listed, const char* line);
+void call_macro(Symbol* symbol, MacroArg* args, const SourceLocation& at, const char* line);
+void leave_macro(const SourceLocation& at, const char* line);
+void end_repeat(const char* line);
+char* join_text(char* left, char* right);
+bool tested_symbol(Symbol* symbol);
+int32_t known_value(ExprValue value, const SourceLocation& at);
+void open_block(bool taken, int family, const char* line);
+void next_block(bool taken, int family, const SourceLocation& at, const char* line);
+void else_block(int family, const SourceLocation& at, const char* line);
+void close_block(int family, const char* line);
+
 }  // namespace
 }
 
@@ -135,6 +150,8 @@ int32_t reserve(ExprValue size, const SourceLocation& at, bool bits);
   int opc;
   Symbol* sym;
   char* str;
+  MacroArg* args;
+  MacroName* names;
 }
 
 %token <num> NUMBER
@@ -144,6 +161,7 @@ int32_t reserve(ExprValue size, const SourceLocation& at, bool bits);
 %token <str> STRING
 %token <num> AREG
 
+%precedence ARG_PIECE
 %left L_XOR L_OR
 %left L_AND
 %left XOR OR
@@ -178,9 +196,14 @@ int32_t reserve(ExprValue size, const SourceLocation& at, bool bits);
 %type <sym> undefsym equsym setsym
 %type <count> linerest instr directive2 directive3 bytelist byteitem wordlist
 %type <opc> mnemonic mnemonic_token
-%type <str> strlist
+%type <str> strlist marg piece
+%type <args> margs marglist
+%type <names> mparams mparamlist
+%type <num> blank
 
-%destructor { free($$); } STRING strlist
+%destructor { free($$); } STRING strlist marg piece
+%destructor { free_args($$); } margs marglist
+%destructor { free_names($$); } mparams mparamlist
 
 %%
 
@@ -208,6 +231,21 @@ line    : FATAL                       { YYABORT; }
                                       }
         | MACRO error EOL             { do_err("Illegal or missing macro name", @1, 45, PASS1); do_list($3); }
         | LOCAL error EOL             { do_err("LOCAL instruction outside macro!", @1, 47, PASS1); do_list($3); }
+        | SYMBOL MACRO mparams EOL    {
+                                        define_macro($1, $3, @1);
+                                        do_list($4);
+                                        do_body();
+                                        record_macro($1->macro);
+                                      }
+        | SYMBOL margs EOL            { call_macro($1, $2, @1, $3); }
+        | ENDM EOL                    {
+                                        do_list($2);
+                                        if (pass == 1 && mac_level == 0) do_err("ENDM without MACRO", @1, 46, PASS2);
+                                      }
+        | EXITM EOL                   { leave_macro(@1, $2); }
+        | REPT expr EOL               { do_list($3); do_body(); record_repeat($2.value, lineno - 1); }
+        | ENDR EOL                    { end_repeat($2); }
+        | conditional
         | undefsym ':' { predefine_label($1); } linerest { define_label($1, @1, $4); }
         | linerest                    { counter() += $1; }
         ;
@@ -224,7 +262,64 @@ linerest: instr EOL                   { $$ = instruction_count($1, @1, 30); do_b
         | '.' directive2 EOL          { $$ = $2; do_body(); do_blist($3, $2); }
         | directive3 EOL              { $$ = $1; do_body(); do_list($2); }
         | '.' directive3 EOL          { $$ = $2; do_body(); do_list($3); }
-        | EOL                         { $$ = 0; do_list($1); }
+        | EOL                         { $$ = 0; list_if(empty_line_listed(), $1); }
+        ;
+
+mparams : %empty                      { $$ = nullptr; }
+        | mparamlist                  { $$ = $1; }
+        ;
+
+mparamlist: STRING                    { $$ = add_param(nullptr, $1, @1); }
+        | mparamlist ',' STRING       { $$ = add_param($1, $3, @3); }
+        ;
+
+margs   : %empty                      { $$ = nullptr; }
+        | marglist                    { $$ = $1; }
+        ;
+
+/* Every extra comma adds an empty argument. */
+marglist: marg                        { $$ = add_arg(nullptr, $1); }
+        | ',' marglist                { $$ = append_arg(add_arg(nullptr, nullptr), $2); }
+        | marg ',' marglist           { $$ = append_arg(add_arg(nullptr, $1), $3); }
+        ;
+
+marg    : piece                       { $$ = $1; }
+        | marg piece                  { $$ = join_text($1, $2); }
+        | marg '&' piece              { $$ = join_text($1, $3); }
+        ;
+
+piece   : STRING                      { $$ = $1; }
+        | '%' expr %prec ARG_PIECE    { $$ = arg_number($2.value); }
+        ;
+
+conditional: IF expr EOL              { open_block($2.value != 0, COND_PLAIN, $3); }
+        | IFN expr EOL                { open_block($2.value == 0, COND_PLAIN, $3); }
+        | IFB blank EOL               { open_block($2, COND_PLAIN, $3); }
+        | IFNB blank EOL              { open_block(!$2, COND_PLAIN, $3); }
+        | IFDEF SYMBOL EOL            { open_block(tested_symbol($2), COND_PLAIN, $3); }
+        | IFNDEF SYMBOL EOL           { open_block(!tested_symbol($2), COND_PLAIN, $3); }
+        | C_IF expr EOL               { open_block($2.value != 0, COND_HASH, $3); }
+        | C_IFDEF SYMBOL EOL          { open_block(tested_symbol($2), COND_HASH, $3); }
+        | C_IFNDEF SYMBOL EOL         { open_block(!tested_symbol($2), COND_HASH, $3); }
+        | D_IF expr EOL               { open_block($2.value != 0, COND_DOT, $3); }
+        | ELSEIF expr EOL             { next_block(known_value($2, @2) != 0, COND_PLAIN, @1, $3); }
+        | ELSEIFN expr EOL            { next_block(known_value($2, @2) == 0, COND_PLAIN, @1, $3); }
+        | ELSEIFB blank EOL           { next_block($2, COND_PLAIN, @1, $3); }
+        | ELSEIFNB blank EOL          { next_block(!$2, COND_PLAIN, @1, $3); }
+        | ELSEIFDEF SYMBOL EOL        { next_block(tested_symbol($2), COND_PLAIN, @1, $3); }
+        | ELSEIFNDEF SYMBOL EOL       { next_block(!tested_symbol($2), COND_PLAIN, @1, $3); }
+        | C_ELIF expr EOL             { next_block(known_value($2, @2) != 0, COND_HASH, @1, $3); }
+        | ELSE EOL                    { else_block(COND_PLAIN, @1, $2); }
+        | C_ELSE EOL                  { else_block(COND_HASH, @1, $2); }
+        | D_ELSE EOL                  { else_block(COND_DOT, @1, $2); }
+        | ENDIF EOL                   { close_block(COND_PLAIN, $2); }
+        | C_ENDIF EOL                 { close_block(COND_HASH, $2); }
+        | D_ENDIF EOL                 { close_block(COND_DOT, $2); }
+        ;
+
+/* True for a blank test with nothing between the brackets. */
+blank   : '<' STRING '>'              { free($2); $$ = 0; }
+        | '<' '>'                     { $$ = 1; }
         ;
 
 definition: equsym EQU defexpr          { define($1, $3, DEF_FIXED); }
@@ -622,6 +717,81 @@ ExprValue symbol_value(Symbol* symbol, const SourceLocation& at) {
   if (symbol->type != ST_UNDEF) return {symbol->value, symbol->type};
   if (pass == 1) do_err("Undefined symbol", at, 2, PASS2);
   return {0, ST_UNDEF};
+}
+
+void list_if(bool listed, const char* line) {
+  if (listed)
+    do_list(line);
+  else
+    list_data.clear();
+}
+
+void call_macro(Symbol* symbol, MacroArg* args, const SourceLocation& at, const char* line) {
+  if (symbol->type != ST_MACRO) {
+    do_err("symbol is not a macro!", at, 45, PASS1);
+    do_list(line);
+    free_args(args);
+    return;
+  }
+  symbol->line = linenog - 1;
+  list_if(assembler->gen_mode != 2, line);
+  reference(symbol);
+  if ((assembler->macros_on & 1) && expand_macro(symbol, args) && pass == 1) ++mac_level;
+  free_args(args);
+}
+
+void leave_macro(const SourceLocation& at, const char* line) {
+  list_if(assembler->gen_mode == 1, line);
+  if (!exit_macro()) {
+    do_err("EXITM outside of a macro", at, 46, PASS1);
+    return;
+  }
+  if (pass == 1 && mac_level > 0) --mac_level;
+}
+
+void end_repeat(const char* line) {
+  do_list(line);
+  if (!(assembler->macros_on & 1)) {
+    exit_repeat();
+    return;
+  }
+  if (expand_repeat() && pass == 1) ++mac_level;
+}
+
+char* join_text(char* left, char* right) {
+  char* joined = append_item(left, right, strlen(right));
+  free(right);
+  return joined;
+}
+
+bool tested_symbol(Symbol* symbol) {
+  reference(symbol);
+  return symbol->type != ST_UNDEF;
+}
+
+int32_t known_value(ExprValue value, const SourceLocation& at) {
+  if (first_pass() && value.type == ST_UNDEF) do_err("expression must be known on pass 1", at, 10, PASS1);
+  return value.value;
+}
+
+void open_block(bool taken, int family, const char* line) {
+  list_if(cond_line_listed(), line);
+  start_cond(taken, family);
+}
+
+void next_block(bool taken, int family, const SourceLocation& at, const char* line) {
+  list_if(cond_line_listed(), line);
+  next_cond(taken, family, at);
+}
+
+void else_block(int family, const SourceLocation& at, const char* line) {
+  list_if(cond_line_listed(), line);
+  else_cond(family, at);
+}
+
+void close_block(int family, const char* line) {
+  list_if(cond_line_listed(), line);
+  end_cond(family);
 }
 
 uint8_t segment_type(int32_t segment) {

@@ -13,6 +13,7 @@
 #include "error.h"
 #include "hash.h"
 #include "lex.h"
+#include "macro.h"
 #include "parser.tab.h"
 #include "symbol.h"
 
@@ -115,6 +116,7 @@ void print_banner() {
 void reset_run_state() {
   reset_diagnostics();
   destroy_symTbl();
+  free_macros();
   pass = 0;
   page_n = 1;
   line_n = 18;
@@ -479,6 +481,7 @@ int assemble() {
   free_lines();
   free_buffers();
   destroy_symTbl();
+  free_macros();
   return status;
 }
 
