@@ -65,16 +65,15 @@ void else_cond(int family, const SourceLocation& at) {
   if (block_of(family, "ELSE with no IF", at)) enter_branch(true);
 }
 
+// The mode follows the stack even after a misplaced ENDIF, so skipping that an
+// included file left behind cannot outlive every block.
 void end_cond(int family) {
-  if (!condp) {
+  if (!condp)
     error("ENDIF with no IF");
-    return;
-  }
-  if (condp->family != family) {
+  else if (condp->family != family)
     error("Wrong conditional type");
-    return;
-  }
-  condp = pop_cond(condp);
+  else
+    condp = pop_cond(condp);
   scan_skipping(cond_skipping());
 }
 

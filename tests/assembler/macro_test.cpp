@@ -1,0 +1,156 @@
+// Macros and repeat blocks: the text steps of an expansion, argument forms,
+// and the errors of definitions, calls and runaway nesting.
+#include <gtest/gtest.h>
+
+#include "macro.h"
+#include "voltax_support.h"
+
+namespace {
+
+using voltax_test::read_file;
+using voltax_test::RunResult;
+using voltax_test::run_voltax;
+using voltax_test::ScratchDir;
+using voltax_test::write_file;
+
+struct Assembly {
+  RunResult run;
+  std::string listing;
+  std::string hex;
+};
+
+Assembly assemble_text(const std::string& text) {
+  ScratchDir dir("macro");
+  write_file("t.asm", text);
+  RunResult run = run_voltax({"-q", "--nopaging", "t.asm", "-l"});
+  return {run, read_file("t.lst"), read_file("t.hex")};
+}
+
+struct ReplaceCase {
+  const char* text;
+  const char* name;
+  const char* replacement;  // none deletes the word
+  const char* expected;
+};
+
+TEST(MacroText, WholeWordsAreReplacedOutsideQuotesAndComments) {
+  const ReplaceCase cases[] = {
+      {"mov a,#x+X1+xx\n", "X", "5", "mov a,#5+X1+xx\n"},
+      {"1x x_ ?x\n", "x", "Q", "1Q x_ ?x\n"},
+      {"db \"x\",'x',\"&x\"\n", "X", "7", "db \"x\",'x',\"&7\"\n"},
+      {"nop ; x &x\nx\n", "x", "9", "nop ; x &9\n9\n"},
+      {"db 'it\"s x' x\n", "x", "1", "db 'it\"s x' 1\n"},
+      {"a x b\n", "x", nullptr, "a  b\n"},
+  };
+  for (const ReplaceCase& c : cases) EXPECT_EQ(strrplc(c.text, c.name, c.replacement), c.expected) << c.text;
+}
+
+TEST(MacroText, AmpersandRunsLoseOneAndDoubleSemicolonNotesAreCut) {
+  EXPECT_EQ(strpamp("a&b \"&&\" ;&&&"), "ab \"&\" ;&&");
+  EXPECT_EQ(strpcmt(" db 'text' ;; note\n"), " db 'text' \n");
+  EXPECT_EQ(strpcmt(" db ';;' ; kept\n"), " db ';;' ; kept\n");
+  EXPECT_EQ(strpcmt(" nop"), " nop\n");
+}
+
+TEST(MacroText, ExpressionArgumentsAreSigned16BitNumbers) {
+  for (auto [value, text] : {std::pair{65535, "-1"}, {0x12345, "9029"}, {-2, "-2"}, {7, "7"}}) {
+    char* made = arg_number(value);
+    EXPECT_STREQ(made, text);
+    free(made);
+  }
+}
+
+struct ArgCase {
+  const char* call;
+  const char* symbol;  // the name the body defines from both parameters
+};
+
+void PrintTo(const ArgCase& c, std::ostream* os) { *os << c.call; }
+
+class MacroArguments : public ::testing::TestWithParam<ArgCase> {};
+
+TEST_P(MacroArguments, BuildTheParameterTexts) {
+  Assembly a = assemble_text(std::string("MC MACRO X, Y\nS_&X&_&Y EQU 1\n ENDM\n") + GetParam().call + "\n end\n");
+  EXPECT_EQ(a.run.err, "");
+  EXPECT_NE(a.listing.find("\n" + std::string(GetParam().symbol) + " "), std::string::npos) << a.listing;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, MacroArguments,
+                         ::testing::Values(ArgCase{" MC a,b", "S_A_B"}, ArgCase{" MC a,,c", "S_A_"},
+                                           ArgCase{" MC p q , r", "S_PQ_R"},
+                                           ArgCase{" MC %3+4,x", "S_7_X"}, ArgCase{" MC <ab>,!c", "S_AB_C"},
+                                           ArgCase{" MC a&b,c", "S_AB_C"}, ArgCase{" MC a", "S_A_"}));
+
+struct ErrorCase {
+  const char* source;
+  const char* err;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.source; }
+
+class MacroErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(MacroErrors, AreReportedAndAssemblyGoesOn) {
+  Assembly a = assemble_text(GetParam().source);
+  EXPECT_EQ(a.run.status, 1);
+  EXPECT_EQ(a.run.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MacroErrors,
+    ::testing::Values(
+        ErrorCase{" EXITM\n end\n", "ERROR #46 t.asm(1): EXITM outside of a macro.\n"},
+        ErrorCase{" ENDM\n end\n", "ERROR #46 t.asm(1): ENDM without MACRO.\n"},
+        ErrorCase{"MC MACRO A1, a1\n ENDM\n end\n", "ERROR #48 t.asm(1): Illegal parameter specification.\n"},
+        ErrorCase{"MC MACRO P\n LOCAL P\n nop\n ENDM\n MC\n end\n", "ERROR #0  t.asm(2): Symbol already a parameter.\n"},
+        ErrorCase{"MC MACRO\n nop\n LOCAL L\n ENDM\n end\n",
+                  "ERROR #0  t.asm(3): LOCAL not allowed in MACRO body.\n"},
+        ErrorCase{" REPT 1\n nop\n LOCAL L\n ENDM\n end\n",
+                  "ERROR #47 t.asm(3): LOCAL not allowed in MACRO body.\n"
+                  "ERROR #47 t.asm(3) REPT: LOCAL instruction outside macro!.\n"},
+        ErrorCase{" LOCAL L\n end\n", "ERROR #47 t.asm(1): LOCAL instruction outside macro!.\n"},
+        ErrorCase{"K EQU 1\nK MACRO\n ENDM\n end\n",
+                  "ERROR #3  t.asm(2): Duplicate symbol.\nERROR #45 t.asm(2): Illegal or missing macro name.\n"},
+        ErrorCase{"K EQU 1\n K\n end\n", "ERROR #45 t.asm(2): symbol is not a macro!.\n"},
+        ErrorCase{"MC MACRO\n ENDM\n MC\n end\n",
+                  "ERROR #0  t.asm(3): Missing macro body.\nERROR #0  t.asm(3): Missing macro body.\n"},
+        ErrorCase{"MM MACRO\n IF 0\n ENDM\n MM\n end\n", "ERROR #44 t.asm(2) MM: Missing ENDIF.\n"},
+        ErrorCase{" REPT 2\n IF 1\n ENDM\n end\n", "ERROR #44 t.asm(2) REPT: Missing ENDIF.\n"
+                                                     "ERROR #44 t.asm(2) REPT: Missing ENDIF.\n"}));
+
+TEST(Macros, AnOpenIfOfAnExpansionEndsWithItAndTheCallerGoesOn) {
+  Assembly a = assemble_text("MM MACRO\n IF 0\n ENDM\n MM\n inc a\n end\n");
+  EXPECT_EQ(a.hex, ":0100000004FB\r\n:00000001FF\r\n");
+}
+
+TEST(Macros, ExitmEndsARepeatBlockWithItsIteration) {
+  Assembly a = assemble_text(" REPT 3\n inc a\n EXITM\n ENDM\n REPT 2\n dec a\n ENDM\n end\n");
+  EXPECT_EQ(a.run.err, "");
+  EXPECT_EQ(a.hex, ":03000000041414D1\r\n:00000001FF\r\n");
+}
+
+TEST(Macros, NestedRepeatBlocksPlayEachIterationOfTheInnerOne) {
+  Assembly a = assemble_text(" REPT 2\n REPT 0\n nop\n ENDM\n REPT 2\n inc a\n ENDM\n ENDM\n end\n");
+  EXPECT_EQ(a.run.err, "");
+  EXPECT_EQ(a.hex, ":0400000004040404EC\r\n:00000001FF\r\n");
+}
+
+TEST(Macros, ARecursiveMacroIsStoppedWithAnError) {
+  Assembly a = assemble_text("R MACRO\n inc a\n R\n ENDM\n R\n end\n");
+  EXPECT_EQ(a.run.status, 1);
+  EXPECT_NE(a.run.err.find("Macros nested too deeply, R not expanded.\n"), std::string::npos) << a.run.err;
+}
+
+TEST(Macros, AMacroThatCallsItselfTwiceIsStoppedByTheExpansionBound) {
+  Assembly a = assemble_text("R MACRO\n R\n R\n ENDM\n R\n end\n");
+  EXPECT_EQ(a.run.status, 1);
+  EXPECT_NE(a.run.err.find("Too many macro expansions, R not expanded.\n"), std::string::npos) << a.run.err;
+}
+
+TEST(Macros, AFileThatIncludesItselfStopsThePass) {
+  Assembly a = assemble_text("$include(t.asm)\n end\n");
+  EXPECT_EQ(a.run.status, 2);
+  EXPECT_NE(a.run.err.find("Include files nested too deeply, t.asm not included.\n"), std::string::npos) << a.run.err;
+}
+
+}  // namespace
