@@ -7,22 +7,15 @@
 namespace {
 
 using voltax_test::read_file;
+using voltax_test::Assembly;
 using voltax_test::RunResult;
 using voltax_test::run_voltax;
 using voltax_test::ScratchDir;
 using voltax_test::write_file;
 
-struct Assembly {
-  RunResult run;
-  std::string hex;
-};
-
 Assembly assemble_text(const std::string& text, const std::string& include = "") {
-  ScratchDir dir("cond");
-  write_file("t.asm", text);
-  if (!include.empty()) write_file("c.inc", include);
-  RunResult run = run_voltax({"-q", "--nopaging", "t.asm", "-l"});
-  return {run, read_file("t.hex")};
+  if (include.empty()) return voltax_test::assemble_in("cond", text);
+  return voltax_test::assemble_in("cond", text, {}, {{"c.inc", include}});
 }
 
 struct CondCase {

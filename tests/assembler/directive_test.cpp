@@ -7,24 +7,14 @@
 namespace {
 
 using voltax_test::read_file;
+using voltax_test::Assembly;
 using voltax_test::RunResult;
 using voltax_test::run_voltax;
 using voltax_test::ScratchDir;
 using voltax_test::write_file;
 
-struct Assembly {
-  RunResult run;
-  std::string listing;
-  std::string hex;
-};
-
-Assembly assemble_text(const std::string& text, std::vector<std::string> extra = {}) {
-  ScratchDir dir("directive");
-  write_file("t.asm", text);
-  std::vector<std::string> args = {"-q", "--nopaging", "t.asm", "-l"};
-  args.insert(args.begin(), extra.begin(), extra.end());
-  RunResult run = run_voltax(args);
-  return {run, read_file("t.lst"), read_file("t.hex")};
+Assembly assemble_text(const std::string& text, const std::vector<std::string>& extra = {}) {
+  return voltax_test::assemble_in("directive", text, extra);
 }
 
 struct DirectiveCase {

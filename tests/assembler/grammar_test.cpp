@@ -10,25 +10,14 @@
 namespace {
 
 using voltax_test::read_file;
+using voltax_test::Assembly;
 using voltax_test::RunResult;
 using voltax_test::run_voltax;
 using voltax_test::ScratchDir;
 using voltax_test::write_file;
 
-struct Assembly {
-  RunResult run;
-  std::string listing;
-  std::string hex;
-};
-
-// Assembles text as t.asm with an unpaged list file.
-Assembly assemble_text(const std::string& text, std::vector<std::string> extra = {}) {
-  ScratchDir dir("grammar");
-  write_file("t.asm", text);
-  std::vector<std::string> args = {"-q", "--nopaging", "t.asm", "-l"};
-  args.insert(args.begin(), extra.begin(), extra.end());
-  RunResult run = run_voltax(args);
-  return {run, read_file("t.lst"), read_file("t.hex")};
+Assembly assemble_text(const std::string& text, const std::vector<std::string>& extra = {}) {
+  return voltax_test::assemble_in("grammar", text, extra);
 }
 
 // The symbol table row of a name: type, value and line columns.

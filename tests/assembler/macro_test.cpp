@@ -8,23 +8,13 @@
 namespace {
 
 using voltax_test::read_file;
+using voltax_test::Assembly;
 using voltax_test::RunResult;
 using voltax_test::run_voltax;
 using voltax_test::ScratchDir;
 using voltax_test::write_file;
 
-struct Assembly {
-  RunResult run;
-  std::string listing;
-  std::string hex;
-};
-
-Assembly assemble_text(const std::string& text) {
-  ScratchDir dir("macro");
-  write_file("t.asm", text);
-  RunResult run = run_voltax({"-q", "--nopaging", "t.asm", "-l"});
-  return {run, read_file("t.lst"), read_file("t.hex")};
-}
+Assembly assemble_text(const std::string& text) { return voltax_test::assemble_in("macro", text); }
 
 struct ReplaceCase {
   const char* text;

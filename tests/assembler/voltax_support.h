@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "error.h"
@@ -104,5 +105,25 @@ class ScratchDir {
   std::filesystem::path previous_;
   std::filesystem::path path_;
 };
+
+// One source text assembled as t.asm with an unpaged list file, in the scratch
+// folder `scratch`; `files` (name, text) are written beside it first.
+struct Assembly {
+  RunResult run;
+  std::string listing;
+  std::string hex;
+};
+
+inline Assembly assemble_in(const std::string& scratch, const std::string& text,
+                            const std::vector<std::string>& extra = {},
+                            const std::vector<std::pair<std::string, std::string>>& files = {}) {
+  ScratchDir dir(scratch);
+  write_file("t.asm", text);
+  for (const auto& [name, content] : files) write_file(name, content);
+  std::vector<std::string> args = {"-q", "--nopaging", "t.asm", "-l"};
+  args.insert(args.begin(), extra.begin(), extra.end());
+  RunResult run = run_voltax(args);
+  return {run, read_file("t.lst"), read_file("t.hex")};
+}
 
 }  // namespace voltax_test
