@@ -243,7 +243,12 @@ line    : FATAL                       { YYABORT; }
                                         if (pass == 1 && mac_level == 0) do_err("ENDM without MACRO", @1, 46, PASS2);
                                       }
         | EXITM EOL                   { leave_macro(@1, $2); }
-        | REPT expr EOL               { do_list($3); do_body(); record_repeat($2.value, lineno - 1); }
+        | REPT expr EOL               {
+                                        do_type($2.value, $2.type);
+                                        do_list($3);
+                                        do_body();
+                                        record_repeat($2.value, lineno - 1);
+                                      }
         | ENDR EOL                    { end_repeat($2); }
         | conditional
         | undefsym ':' { predefine_label($1); } linerest { define_label($1, @1, $4); }

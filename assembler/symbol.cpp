@@ -102,8 +102,10 @@ void xref_head(FILE* file) {
 }
 
 // Line counting of both listings: a new page with the column head when the page is full.
+// A continued cross-reference line can carry the counter past the page length:
+// it still ends the page.
 void page_step(FILE* file, int* line_counter, int page_length, int* page_n, void (*head)(FILE*)) {
-  if (*line_counter == page_length) {
+  if (*line_counter >= page_length) {
     ++*page_n;
     header();
     head(file);
@@ -230,7 +232,7 @@ void print_xref(FILE* file, int list_builtin, int page_length, int page_width, i
           fprintf(file, "\n%56s", "");
           ++line_counter;
           column = 60;
-          if (line_counter == page_length) {
+          if (line_counter >= page_length) {
             ++*page_n;
             header();
             xref_head(file);

@@ -491,9 +491,11 @@ const char* column_head() {
   return assembler->extmem ? " Line    I  Addr   Code           Source\n\n" : " Line    I  Addr Code           Source\n\n";
 }
 
+// The page number's width in the header; every digit counts, so that the header
+// keeps its width on any page.
 int digits(int value) {
   int count = 1;
-  while (value > 9 && count < 5) {
+  while (value > 9) {
     value /= 10;
     ++count;
   }
@@ -518,16 +520,19 @@ void page_step() {
   line_n += 2;
 }
 
-// The six characters that show the macro and include depth.
+// The six characters that show the macro and include depth. Depths beyond two
+// digits show as 99, so the code column never moves.
 std::string level_indicator() {
+  int macro = std::clamp(mac_level, 0, 99);
+  int include = std::clamp(inc_level, 0, 99);
   char text[16];
-  if (mac_level)
-    snprintf(text, sizeof text, "+%-3d", mac_level);
+  if (macro)
+    snprintf(text, sizeof text, "+%-3d", macro);
   else
     snprintf(text, sizeof text, ":   ");
   std::string indicator = text;
-  if (inc_level)
-    snprintf(text, sizeof text, inc_level <= 9 ? "%d " : "%2d", inc_level);
+  if (include)
+    snprintf(text, sizeof text, include <= 9 ? "%d " : "%2d", include);
   else
     snprintf(text, sizeof text, "  ");
   return indicator + text;
@@ -547,6 +552,9 @@ const TypeColumn kTypeColumns[] = {
     {'F', "     %c      %04X", "       %c      %04X"}, {'X', "     %c      %04X", "       %c      %04X"},
     {'M', "     %c      %04X", "       %c      %04X"}, {'N', "     %c      %04X", "       %c    %06X"},
 };
+const TypeColumn kOtherType = {'-', "     %c      %04X", "       %c      %04X"};
+
+const TypeColumn& type_column(uint8_t type) { return type <= ST_NUMBER ? kTypeColumns[type] : kOtherType; }
 
 // The source text of a listed line: with paging cut to the page width less the
 // columns in front of it, and given back its line feed.
@@ -653,22 +661,18 @@ void do_blist(const char* text, int32_t count) {
 void do_segmnt(int32_t address, int32_t size, uint8_t type, bool wide) {
   const char* format = assembler->extmem ? (wide ? "%06X %c    %06X" : "    %02X %c        %02X")
                                          : (wide ? "%04X %c      %04X" : "  %02X %c        %02X");
-  char letter = type <= ST_NUMBER ? kTypeColumns[type].letter : '-';
   char text[64];
-  snprintf(text, sizeof text, format, static_cast<unsigned>(address), letter, static_cast<unsigned>(size) & 0xFFFF);
+  snprintf(text, sizeof text, format, static_cast<unsigned>(address), type_column(type).letter,
+           static_cast<unsigned>(size) & 0xFFFF);
   list_data = text;
 }
 
 void do_type(int32_t value, uint8_t type) {
-  const TypeColumn* column = type <= ST_NUMBER ? &kTypeColumns[type] : nullptr;
-  const char* format = column ? (assembler->extmem ? column->wide : column->normal)
-                              : (assembler->extmem ? "       %c      %04X" : "     %c      %04X");
-  bool wide_value = assembler->extmem && format[strlen(format) - 1] == 'X' && strstr(format, "%06X");
-  uint32_t shown = static_cast<uint32_t>(value) & (wide_value ? 0xFFFFFF : 0xFFFF);
-  if (type == ST_BIT || type == ST_DATA || type == ST_IDATA) shown &= 0xFF;
-  if (type == ST_REG) shown = static_cast<uint32_t>(value);
+  const TypeColumn& column = type_column(type);
+  // Every format takes the same value (the register number too): 16 bits, 24 in extended memory.
+  int shown = static_cast<int>(static_cast<uint32_t>(value) & (assembler->extmem ? 0xFFFFFFu : 0xFFFFu));
   char text[64];
-  snprintf(text, sizeof text, format, column ? column->letter : '-', shown);
+  snprintf(text, sizeof text, assembler->extmem ? column.wide : column.normal, column.letter, shown);
   list_data = text;
 }
 
