@@ -201,4 +201,30 @@ TEST_F(SymbolTable, CrossReferenceGolden) {
   EXPECT_EQ(text.find("ACC"), std::string::npos);
 }
 
+TEST_F(SymbolTable, CrossReferenceKeepsPagingAfterAContinuedLine) {
+  // Page length 12: the line of C starts with the page full and needs a second
+  // line; the page breaks there, and the following pages still break.
+  define("A", ST_NUMBER, 1, 1);
+  define("B", ST_NUMBER, 2, 2);
+  Symbol* c = define("C", ST_NUMBER, 3, 3);
+  for (int line : {7, 8, 9}) add_ref(c, line, 0);
+  for (int i = 1; i <= 6; ++i) define(("D" + std::to_string(i)).c_str(), ST_NUMBER, i, 10 + i);
+  page_n = 1;
+  std::string text = listing([&](FILE* f) { print_xref(f, 0, 12, 72, &page_n, 1); });
+  EXPECT_EQ(page_n, 3);
+  const std::string head = "SYMBOL                           TYPE     VALUE  DEFINED   REFERENCED\n"
+                           "---------------------------------------------------------------------\n";
+  auto page = [](int n) { return "\f\nVOLTAX V1.2 " + std::string(26, ' ') + "T" + std::string(26, ' ') + " PAGE " +
+                                 std::to_string(n) + "\n\n\n\n"; };
+  auto line = [](const char* name, int value, int defined) {
+    char text[80];
+    snprintf(text, sizeof text, "%-32s NUMBER   %04X     %5d", name, value, defined);
+    return std::string(text);
+  };
+  EXPECT_EQ(text.substr(text.find("\nA ") + 1),
+            line("A", 1, 1) + "\n" + line("B", 2, 2) + "\n" + line("C", 3, 3) + "     7     8\n" + std::string(56, ' ') +
+                page(2) + head + "     9\n" + line("D1", 1, 11) + "\n" + line("D2", 2, 12) + "\n" + line("D3", 3, 13) +
+                "\n" + line("D4", 4, 14) + "\n" + line("D5", 5, 15) + "\n" + line("D6", 6, 16) + "\n" + page(3) + head);
+}
+
 }  // namespace

@@ -1,0 +1,338 @@
+// The list file's routines: page headers, the line layout, data and definition
+// columns, paging and the error blocks that wait for a listed line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "buffer.h"
+#include "lex.h"
+#include "symbol.h"
+#include "voltax_support.h"
+
+namespace {
+
+std::string blanks(size_t count) { return std::string(count, ' '); }
+
+// Pass 2 with an open list file; line 7 is being listed.
+class ListFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    info_.list_file = 3;
+    info_.list_title = "T";
+    assembler = &info_;
+    pass = 1;
+    linenog = 8;
+    mac_level = inc_level = 0;
+    page_n = 1;
+    line_n = 22;
+    list_data.clear();
+    errStr.clear();
+    list_stream = tmpfile();
+  }
+  void TearDown() override {
+    if (list_stream) fclose(list_stream);
+    list_stream = nullptr;
+    free_buffers();
+    assembler = nullptr;
+    pass = 0;
+    mac_level = inc_level = 0;
+    list_data.clear();
+    errStr.clear();
+  }
+  // What was written so far; the file starts empty again.
+  std::string written() {
+    std::string text = voltax_test::read_stream(list_stream);
+    list_stream = tmpfile();
+    return text;
+  }
+  AssemblerInfo info_;
+};
+
+struct HeaderCase {
+  int width;
+  std::string title;
+  std::string date;
+  int page;
+  std::string line;  // the header line without its line feed
+};
+
+TEST_F(ListFile, HeaderCentresTheTitleOrCutsIt) {
+  const std::string kLong(80, 'L');
+  const HeaderCase cases[] = {
+      // pad 52: 26 blanks on each side
+      {72, "T", "", 1, "VOLTAX V1.2 " + blanks(26) + "T" + blanks(26) + " PAGE 1"},
+      // an odd pad puts the extra blank in front
+      {72, "AB", "", 1, "VOLTAX V1.2 " + blanks(26) + "AB" + blanks(25) + " PAGE 1"},
+      {72, "T", "12-DEC-26", 1, "VOLTAX V1.2 " + blanks(21) + "T" + blanks(21) + " 12-DEC-26 PAGE 1"},
+      // from page 10 on the number takes a column from the blanks
+      {72, "T", "", 9, "VOLTAX V1.2 " + blanks(26) + "T" + blanks(26) + " PAGE 9"},
+      {72, "T", "", 10, "VOLTAX V1.2 " + blanks(26) + "T" + blanks(25) + " PAGE 10"},
+      {72, "T", "", 99999, "VOLTAX V1.2 " + blanks(24) + "T" + blanks(24) + " PAGE 99999"},
+      {72, "T", "", 100000, "VOLTAX V1.2 " + blanks(24) + "T" + blanks(23) + " PAGE 100000"},
+      // pad 1 and pad 0
+      {72, std::string(52, 'M'), "", 1, "VOLTAX V1.2  " + std::string(52, 'M') + " PAGE 1"},
+      {72, std::string(53, 'M'), "", 1, "VOLTAX V1.2 " + std::string(53, 'M') + " PAGE 1"},
+      // too long: cut to the room left
+      {72, kLong, "", 1, "VOLTAX V1.2 " + kLong.substr(0, 53) + " PAGE 1"},
+      {72, kLong, "", 10, "VOLTAX V1.2 " + kLong.substr(0, 52) + " PAGE 10"},
+      {72, kLong, "12-DEC-26", 1, "VOLTAX V1.2 " + kLong.substr(0, 43) + " 12-DEC-26 PAGE 1"},
+      {132, kLong, "", 1, "VOLTAX V1.2 " + blanks(17) + kLong + blanks(16) + " PAGE 1"},
+      {255, "T", "", 1, "VOLTAX V1.2 " + blanks(118) + "T" + blanks(117) + " PAGE 1"},
+  };
+  for (const HeaderCase& c : cases) {
+    info_.page_width = static_cast<uint8_t>(c.width);
+    info_.list_title = c.title;
+    info_.date = c.date;
+    page_n = c.page;
+    line_n = 3;
+    header();
+    EXPECT_EQ(written(), "\f\n" + c.line + "\n\n\n\n") << c.title << " page " << c.page;
+    EXPECT_EQ(c.line.size(), static_cast<size_t>(c.width)) << c.title << " page " << c.page;
+    EXPECT_EQ(line_n, 7);
+  }
+}
+
+TEST_F(ListFile, HeaderWithoutRoomForAnyTitle) {
+  // The date alone is wider than the page: no title at all, nothing written out of place.
+  info_.date = std::string(60, 'D');
+  info_.list_title = "TITLE";
+  header();
+  EXPECT_EQ(written(), "\f\nVOLTAX V1.2  " + info_.date + " PAGE 1\n\n\n\n");
+}
+
+struct IndicatorCase {
+  int macro;
+  int include;
+  const char* indicator;
+};
+
+TEST_F(ListFile, LevelIndicatorIsSixCharacters) {
+  const IndicatorCase cases[] = {
+      {0, 0, ":     "},   {1, 0, "+1    "},  {0, 1, ":   1 "},   {1, 1, "+1  1 "},  {9, 9, "+9  9 "},
+      {10, 10, "+10 10"}, {99, 99, "+99 99"}, {100, 100, "+99 99"}, {12345, 1000, "+99 99"}, {250, 0, "+99   "},
+  };
+  for (const IndicatorCase& c : cases) {
+    mac_level = c.macro;
+    inc_level = c.include;
+    do_list("nop\n");
+    EXPECT_EQ(written(), std::string("    7") + c.indicator + " " + blanks(16) + "    nop\n")
+        << c.macro << "/" << c.include;
+  }
+}
+
+struct LineCase {
+  bool extmem;
+  bool paging;
+  int width;
+  std::string code;
+  std::string text;
+  std::string line;
+};
+
+TEST_F(ListFile, CodeColumnAndSourceCut) {
+  const std::string k100(100, 's');
+  const std::string k40(40, 's');
+  const LineCase cases[] = {
+      {false, true, 72, "0000 74 0A", "mov a,#10\n", "    7:      0000 74 0A          mov a,#10\n"},
+      {true, true, 72, "000000 74 0A", "mov a,#10\n", "    7:      000000 74 0A             mov a,#10\n"},
+      // with paging a source line is cut to the page width less 32 columns
+      {false, true, 72, "", k100 + "\n", "    7:     " + blanks(21) + k40 + "\n"},
+      {false, true, 72, "", k40 + "\n", "    7:     " + blanks(21) + k40 + "\n"},
+      {false, true, 72, "", k40 + "s\n", "    7:     " + blanks(21) + k40 + "\n"},
+      {false, true, 100, "", k100 + "\n", "    7:     " + blanks(21) + k100.substr(0, 68) + "\n"},
+      // the same cut in extended memory, although the source starts five columns later
+      {true, true, 72, "", k100 + "\n", "    7:     " + blanks(26) + k40 + "\n"},
+      // a line without its line feed gets one when it is cut
+      {false, true, 72, "", k100, "    7:     " + blanks(21) + k40 + "\n"},
+      // without paging nothing is cut
+      {false, false, 72, "", k100 + "\n", "    7:     " + blanks(21) + k100 + "\n"},
+      // a code column wider than its field is written whole
+      {false, true, 72, std::string(300, 'c'), "nop\n", "    7:      " + std::string(300, 'c') + "    nop\n"},
+  };
+  for (const LineCase& c : cases) {
+    info_.extmem = c.extmem;
+    info_.paging = c.paging ? 1 : 2;
+    info_.page_width = static_cast<uint8_t>(c.width);
+    list_data = c.code;
+    do_list(c.text.c_str());
+    EXPECT_EQ(written(), c.line) << c.text;
+    EXPECT_TRUE(list_data.empty());
+  }
+}
+
+struct TypeCase {
+  uint8_t type;
+  int32_t value;
+  const char* normal;
+  const char* extended;
+};
+
+TEST_F(ListFile, DefinitionColumnByType) {
+  const TypeCase cases[] = {
+      {ST_UNDEF, 0x1234A5, "     U      34A5", "       U    1234A5"},
+      {ST_A, 0, "     R         A", "       R         A"},
+      {ST_REG, 5, "     R        R5", "       R        R5"},
+      {ST_BIT, 0x2F, "     B        2F", "       B        2F"},
+      {ST_CODE, 0x1234A5, "     C      34A5", "       C    1234A5"},
+      {ST_DATA, 0x90, "     D        90", "       D        90"},
+      {ST_EDATA, 0x1234A5, "     E      34A5", "       E      1234A5"},
+      {ST_IDATA, 0x80, "     I        80", "       I        80"},
+      {ST_FDATA, 0x10020, "     F      0020", "       F      10020"},
+      {ST_XDATA, 0x8000, "     X      8000", "       X      8000"},
+      {ST_MACRO, 3, "     M      0003", "       M      0003"},
+      {ST_NUMBER, 0x1234A5, "     N      34A5", "       N    1234A5"},
+      {ST_NUMBER, -1, "     N      FFFF", "       N    FFFFFF"},
+      {12, 7, "     -      0007", "       -      0007"},
+      {255, 0x12345, "     -      2345", "       -      12345"},
+      // a value out of its type's range shows its 16 bits
+      {ST_DATA, 0x123, "     D        123", "       D        123"},
+  };
+  for (const TypeCase& c : cases) {
+    info_.extmem = 0;
+    do_type(c.value, c.type);
+    EXPECT_EQ(list_data, c.normal) << int(c.type);
+    info_.extmem = 1;
+    do_type(c.value, c.type);
+    EXPECT_EQ(list_data, c.extended) << int(c.type);
+  }
+}
+
+struct ReserveCase {
+  bool extmem;
+  bool wide;
+  int32_t address;
+  int32_t size;
+  uint8_t type;
+  const char* column;
+};
+
+TEST_F(ListFile, ReservationColumn) {
+  const ReserveCase cases[] = {
+      {false, true, 0x100, 0x10, ST_NUMBER, "0100 N      0010"},
+      {false, false, 0x30, 8, ST_NUMBER, "  30 N        08"},
+      {true, true, 0x100, 0x10, ST_NUMBER, "000100 N    000010"},
+      {true, false, 0x30, 8, ST_NUMBER, "    30 N        08"},
+      // the size is taken to 16 bits in both modes
+      {false, true, 0x100, 0x12345, ST_NUMBER, "0100 N      2345"},
+      {true, true, 0x100, 0x12345, ST_NUMBER, "000100 N    002345"},
+      {false, false, 0x20, 2, ST_A, "  20 R        02"},
+      {false, false, 0x20, 2, ST_REG, "  20 R        02"},
+      {false, true, 0, 4, ST_UNDEF, "0000 U      0004"},
+      {false, true, 0, 4, ST_DATA, "0000 D      0004"},
+      {false, true, 0, 4, 12, "0000 -      0004"},
+  };
+  for (const ReserveCase& c : cases) {
+    info_.extmem = c.extmem;
+    do_segmnt(c.address, c.size, c.type, c.wide);
+    EXPECT_EQ(list_data, c.column);
+  }
+}
+
+TEST_F(ListFile, FullPageStartsANewOneWithColumnHead) {
+  info_.page_length = 24;
+  do_list("a\n");  // 22 -> 23
+  do_list("b\n");  // 23 -> 24
+  EXPECT_EQ(line_n, 24);
+  do_list("c\n");  // the page is full: header and column head
+  EXPECT_EQ(page_n, 2);
+  EXPECT_EQ(line_n, 9);
+  const std::string head = "\f\nVOLTAX V1.2 " + blanks(26) + "T" + blanks(26) + " PAGE 2\n\n\n\n";
+  EXPECT_EQ(written(), "    7:     " + blanks(21) + "a\n" + "    7:     " + blanks(21) + "b\n" + "    7:     " +
+                           blanks(21) + "c\n" + head + " Line    I  Addr Code           Source\n\n");
+  info_.extmem = 1;
+  line_n = 24;
+  do_list("d\n");
+  EXPECT_NE(written().find(" Line    I  Addr   Code           Source\n\n"), std::string::npos);
+
+  // Without paging nothing is counted and no form feed is written.
+  info_.paging = 2;
+  line_n = 24;
+  for (int i = 0; i < 100; ++i) do_list("e\n");
+  EXPECT_EQ(line_n, 24);
+  EXPECT_EQ(written().find('\f'), std::string::npos);
+}
+
+TEST_F(ListFile, DataLinesFourBytesEach) {
+  init_buffers(0x100, 0x100);
+  info_.seg_pc[PC_CSEG] = 0x10;
+  set_addr(0x10);
+  for (uint8_t byte = 1; byte <= 9; ++byte) set_byte(byte);
+  const std::string kSource = "\tdb 1,2,3,4,5,6,7,8,9 ; " + std::string(60, 'x') + "\n";
+  // More than 4 bytes: the source is cut at the page width less 28; two
+  // continuation lines follow, the last one 8 above the start.
+  do_blist(kSource.c_str(), 9);
+  EXPECT_EQ(written(), "    7:      0010 01 02 03 04    " + kSource.substr(0, 44) + "\n" +
+                           "            0014 05 06 07 08\n"
+                           "            0018 09\n");
+  EXPECT_EQ(line_n, 25);
+  // At most 4 bytes: blanks fill the missing ones, the cut is at width less 32.
+  do_blist(kSource.c_str(), 2);
+  EXPECT_EQ(written(), "    7:      0010 01 02          " + kSource.substr(0, 40) + "\n");
+  // Extended memory: six-digit addresses on both kinds of line.
+  info_.extmem = 1;
+  do_blist("\tdb 1,2,3,4,5\n", 5);
+  EXPECT_EQ(written(),
+            "    7:      000010 01 02 03 04    \tdb 1,2,3,4,5\n"
+            "            000014 05\n");
+  // In FSEG the flash-data counter and image; elsewhere address 0 and no bytes.
+  info_.extmem = 0;
+  info_.segment = SEG_FSEG;
+  info_.seg_pc[PC_FSEG] = 0x20;
+  set_daddr(0x20);
+  set_dbyte(0xAB);
+  do_blist("\tdb 0abh\n", 1);
+  EXPECT_EQ(written(), "    7:      0020 AB             \tdb 0abh\n");
+  info_.segment = SEG_DSEG;
+  do_blist("\tdb 1\n", 0);
+  EXPECT_EQ(written(), "    7:      0000                \tdb 1\n");
+}
+
+TEST_F(ListFile, ContinuationLinesCountOnThePage) {
+  init_buffers(0x100, 0x100);
+  set_addr(0);
+  for (uint8_t byte = 0; byte < 9; ++byte) set_byte(byte);
+  info_.page_length = 23;
+  do_blist("\tdb 0,1,2,3,4,5,6,7,8\n", 9);
+  const std::string text = written();
+  // source line 22 -> 23; the first continuation line fills the page.
+  const size_t head = text.find("\f\n");
+  ASSERT_NE(head, std::string::npos);
+  EXPECT_LT(text.find("0004 04 05 06 07\n"), head);
+  EXPECT_GT(text.find("0008 08\n"), head);
+  EXPECT_EQ(page_n, 2);
+  EXPECT_EQ(line_n, 10);
+}
+
+TEST_F(ListFile, ErrorBlocksWaitForTheNextListedLine) {
+  info_.list_on = 0;
+  errStr = "BLOCK 1\n";
+  list_data = "0000 00";
+  do_list("hidden\n");
+  EXPECT_EQ(written(), "");
+  EXPECT_TRUE(list_data.empty());
+  errStr += "BLOCK 2\n";
+  do_blist("\tdb 1\n", 0);
+  EXPECT_EQ(written(), "");
+  info_.list_on = 1;
+  do_list("shown\n");
+  EXPECT_EQ(written(), "    7:     " + blanks(21) + "shown\nBLOCK 1\nBLOCK 2\n\n");
+  EXPECT_TRUE(errStr.empty());
+  do_list("next\n");
+  EXPECT_EQ(written(), "    7:     " + blanks(21) + "next\n");
+}
+
+TEST_F(ListFile, WithoutListFileOnlyEmpties) {
+  fclose(list_stream);
+  list_stream = nullptr;
+  errStr = "BLOCK\n";
+  list_data = "0000 00";
+  do_list("a\n");
+  EXPECT_TRUE(list_data.empty());
+  EXPECT_TRUE(errStr.empty());
+  errStr = "BLOCK\n";
+  do_blist("\tdb 1\n", 1);
+  EXPECT_TRUE(errStr.empty());
+  EXPECT_EQ(line_n, 22);
+}
+
+}  // namespace
