@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "buffer.h"
 #include "lex.h"
@@ -333,6 +334,54 @@ TEST_F(ListFile, WithoutListFileOnlyEmpties) {
   do_blist("\tdb 1\n", 1);
   EXPECT_TRUE(errStr.empty());
   EXPECT_EQ(line_n, 22);
+}
+
+struct BannerCase {
+  std::vector<std::string> options;
+  const char* source;
+  const char* line;
+};
+
+TEST(ListingBanner, ObjectFileLineFollowsTheOutputs) {
+  const char* kCode = "\tnop\n\tend\n";
+  const char* kFlashData = "\tFSEG\n\tdb 1\n\tend\n";
+  const BannerCase cases[] = {
+      {{}, kCode, "        Object File(s):  t.hex\n"},
+      {{"--omf-51"}, kCode, "        Object File(s):  t.hex t.omf\n"},
+      {{}, kFlashData, "        Object File(s):  t.hex t.dat.hex\n"},
+      {{"-fB", "--omf-51"}, kFlashData, "        Object File(s):  t.bin t.dat.bin t.omf\n"},
+      {{"-o", "out.hex"}, kCode, "        Object File(s):  out.hex\n"},
+      {{"-fO"}, kCode, "        Object File:     t.omf\n"},
+      {{"--noobject", "--omf-51"}, kCode, "        Object File:     t.omf\n"},
+      {{"--noobject"}, kFlashData, "        Object File:     none\n"},
+  };
+  for (const BannerCase& c : cases) {
+    voltax_test::Assembly assembly = voltax_test::assemble_in("listing_banner", c.source, c.options);
+    const std::string expected = std::string("        Source File:     t.asm\n") + c.line +
+                                 "        List File:       t.lst\n\n\n\n Line    I  Addr Code           Source\n\n";
+    EXPECT_NE(assembly.listing.find(expected), std::string::npos) << c.line << assembly.listing;
+  }
+}
+
+TEST(ListingLevels, IncludeDepthsFromTenOnTakeTwoDigits) {
+  // A file that includes itself until it is twelve deep.
+  const std::string chain =
+      "DEPTH\tSET\tDEPTH + 1\n"
+      "\tIF\tDEPTH < 12\n"
+      "\t#include \"d.inc\"\n"
+      "\tENDIF\n"
+      "\tnop\n";
+  voltax_test::Assembly assembly =
+      voltax_test::assemble_in("listing_levels", "DEPTH\tSET\t0\n\t#include \"d.inc\"\n\tend\n", {}, {{"d.inc", chain}});
+  for (const char* line : {
+           "    2:   1                      \t#include \"d.inc\"\n",
+           "   27:   9       N      0009    DEPTH\tSET\tDEPTH + 1\n",
+           "   30:   10      N      000A    DEPTH\tSET\tDEPTH + 1\n",
+           "   40:   12 0000 00             \tnop\n",
+           "   62:   1  000B 00             \tnop\n",
+           "   63:                          \tend\n",
+       })
+    EXPECT_NE(assembly.listing.find(line), std::string::npos) << line << assembly.listing;
 }
 
 }  // namespace
