@@ -38,8 +38,10 @@ void do_body();
 %code {
 // The statement grammar of the assembler: lines, labels, location counters,
 // expressions and the name positions of definitions.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,19 @@ int32_t data_word(ExprValue value, const SourceLocation& at);
 int32_t word_string(char* text, const SourceLocation& at);
 int32_t reserve(ExprValue size, const SourceLocation& at, bool bits);
 
+// Controls.
+void switch_control(int token, const SourceLocation& at);
+void name_control(int token, char* name, const SourceLocation& at);
+void date_control(char* text, const SourceLocation& at);
+void device_control(char* name, const SourceLocation& at);
+bool incdir_control(char* dir, const SourceLocation& at);
+void mapfseg_control(char* text, const SourceLocation& at);
+void page_length_control(char* text, const SourceLocation& at);
+void page_width_control(char* text, const SourceLocation& at);
+void eject();
+bool save_listing();
+void restore_listing(const SourceLocation& at);
+
 // Macros, repeat blocks and conditional blocks.
 void list_if(bool listed, const char* line);
 void call_macro(Symbol* symbol, MacroArg* args, const SourceLocation& at, const char* line);
@@ -176,10 +191,11 @@ void close_block(int family, const char* line);
 %right '~' LOW HIGH NOT
 
 %token FATAL
-%token G_COND G_NOCOND G_CONDONLY P_DATE P_DEBUG P_NODEBUG G_EJECT P_DEVICE G_ERROR G_WARNING G_MESSAGE
-%token G_GEN G_NOGEN G_GENONLY P_INCDIR G_LIST G_NOLIST P_MACRO P_NOMACRO P_MOD51 P_NOMOD51 P_NOBUILTIN
-%token P_MOD52 P_OBJECT P_NOOBJECT P_PAGING P_NOPAGING P_NOTABS P_PAGELENGTH P_PAGEWIDTH P_PRINT P_NOPRINT
-%token P_MAPFSEG P_UNIFIED G_SAVE G_RESTORE P_SYMBOLS P_NOSYMBOLS G_TITLE P_XREF P_NOXREF G_JUNK
+/* A control token's value is its own code. */
+%token <num> G_COND G_NOCOND G_CONDONLY P_DATE P_DEBUG P_NODEBUG G_EJECT P_DEVICE G_ERROR G_WARNING G_MESSAGE
+%token <num> G_GEN G_NOGEN G_GENONLY P_INCDIR G_LIST G_NOLIST P_MACRO P_NOMACRO P_MOD51 P_NOMOD51 P_NOBUILTIN
+%token <num> P_MOD52 P_OBJECT P_NOOBJECT P_PAGING P_NOPAGING P_NOTABS P_PAGELENGTH P_PAGEWIDTH P_PRINT P_NOPRINT
+%token <num> P_MAPFSEG P_UNIFIED G_SAVE G_RESTORE P_SYMBOLS P_NOSYMBOLS G_TITLE P_XREF P_NOXREF G_JUNK
 %token C_DEFINE D_DEFINE EQU SET BIT CODE DATA EDATA FDATA IDATA XDATA SFR
 %token BSEG CSEG DSEG ESEG ISEG FSEG XSEG AT ORG DB DW DS DBIT FLAG
 %token MACRO ENDM EXITM LOCAL REPT ENDR USING END NAME
@@ -196,12 +212,13 @@ void close_block(int family, const char* line);
 %type <sym> undefsym equsym setsym
 %type <count> linerest instr directive2 directive3 bytelist byteitem wordlist
 %type <opc> mnemonic mnemonic_token
-%type <str> strlist marg piece
+%type <str> strlist marg piece ctrlstr
+%type <num> switch_control
 %type <args> margs marglist
 %type <names> mparams mparamlist
 %type <num> blank
 
-%destructor { free($$); } STRING strlist marg piece
+%destructor { free($$); } STRING strlist marg piece ctrlstr
 %destructor { free_args($$); } margs marglist
 %destructor { free_names($$); } mparams mparamlist
 
@@ -222,6 +239,7 @@ line    : FATAL                       { YYABORT; }
         | C_MESG strlist EOL          { if (first_pass()) fprintf(err_stream, "%s\n", $2); free($2); do_list($3); }
         | C_PRAGMA strlist EOL        { free($2); do_list($3); }
         | C_UNDEF SYMBOL EOL          { $2->type = ST_UNDEF; do_list($3); }
+        | controls EOL                { do_list($2); }
         | '$' error EOL               { do_err("Illegal control statement", @1, 37, PASS1); do_list($3); }
         | SYMBOL error EOL            {
                                         do_err("Illegal assembly line", @1, 8, PASS1);
@@ -268,6 +286,45 @@ linerest: instr EOL                   { $$ = instruction_count($1, @1, 30); do_b
         | directive3 EOL              { $$ = $1; do_body(); do_list($2); }
         | '.' directive3 EOL          { $$ = $2; do_body(); do_list($3); }
         | EOL                         { $$ = 0; list_if(empty_line_listed(), $1); }
+        ;
+
+controls: control
+        | controls control
+        ;
+
+control : switch_control              { switch_control($1, @1); }
+        | P_MACRO '(' STRING ')'      { switch_control(P_MACRO, @1); free($3); }
+        | P_OBJECT '(' STRING ')'     { name_control(P_OBJECT, $3, @1); }
+        | P_PRINT '(' STRING ')'      { name_control(P_PRINT, $3, @1); }
+        | P_DEBUG '(' ctrlstr ')'     { name_control(P_DEBUG, $3, @1); }
+        | P_DATE                      { date_control(nullptr, @1); }
+        | P_DATE '(' ')'              { date_control(nullptr, @1); }
+        | P_DATE '(' ctrlstr ')'      { date_control($3, @1); }
+        | P_DEVICE '(' STRING ')'     { device_control($3, @1); }
+        | P_INCDIR '(' STRING ')'     { if (!incdir_control($3, @1)) YYABORT; }
+        | P_MAPFSEG '(' STRING ')'    { mapfseg_control($3, @1); }
+        | P_PAGELENGTH '(' STRING ')' { page_length_control($3, @1); }
+        | P_PAGEWIDTH '(' STRING ')'  { page_width_control($3, @1); }
+        | G_EJECT                     { eject(); }
+        | G_ERROR '(' ctrlstr ')'     { if (first_pass()) do_err($3, @3, 0, PASS1); free($3); }
+        | G_WARNING '(' ctrlstr ')'   { if (first_pass()) warn("%s\n", $3); free($3); }
+        | G_MESSAGE '(' ctrlstr ')'   { if (first_pass()) fprintf(err_stream, "%s\n", $3); free($3); }
+        | G_SAVE                      { if (!save_listing()) YYABORT; }
+        | G_RESTORE                   { restore_listing(@1); }
+        | G_TITLE '(' ctrlstr ')'     { assembler->list_title = $3; free($3); }
+        | G_JUNK                      { do_err("Illegal control statement", @1, 37, PASS1); }
+        ;
+
+/* Controls without an argument, or whose argument is only a name. */
+switch_control: G_COND | G_NOCOND | G_CONDONLY | G_GEN | G_NOGEN | G_GENONLY | G_LIST | G_NOLIST
+        | P_MACRO | P_NOMACRO | P_MOD51 | P_MOD52 | P_NOMOD51 | P_NOBUILTIN | P_NOTABS | P_NOPAGING
+        | P_SYMBOLS | P_NOSYMBOLS | P_XREF | P_NOXREF | P_UNIFIED
+        | P_OBJECT | P_NOOBJECT | P_PRINT | P_NOPRINT | P_PAGING | P_DEBUG | P_NODEBUG
+        ;
+
+/* The texts of one or more strings, joined. */
+ctrlstr : STRING                      { $$ = $1; }
+        | ctrlstr STRING              { $$ = join_text($1, $2); }
         ;
 
 mparams : %empty                      { $$ = nullptr; }
@@ -722,6 +779,224 @@ ExprValue symbol_value(Symbol* symbol, const SourceLocation& at) {
   if (symbol->type != ST_UNDEF) return {symbol->value, symbol->type};
   if (pass == 1) do_err("Undefined symbol", at, 2, PASS2);
   return {0, ST_UNDEF};
+}
+
+// Primary controls (token names beginning P_) act only in pass 1, before the first
+// body line; there a misplaced one is reported and does nothing.
+bool control_acts(int token, const SourceLocation& at) {
+  if (token_name(token)[0] != 'P') return true;
+  if (!first_pass()) return false;
+  if (!in_body) return true;
+  do_err("Control preceded by non-control lines", at, 37, PASS1);
+  return false;
+}
+
+// Controls that set one or two switches to fixed values.
+struct SwitchSetting {
+  int8_t AssemblerInfo::*field;
+  int8_t value;
+};
+
+struct SwitchControl {
+  int token;
+  SwitchSetting first;
+  SwitchSetting second;
+};
+
+const SwitchControl kSwitchControls[] = {
+    {G_COND, {&AssemblerInfo::cond_mode, 1}, {}},
+    {G_NOCOND, {&AssemblerInfo::cond_mode, 0}, {}},
+    {G_CONDONLY, {&AssemblerInfo::cond_mode, 2}, {}},
+    {G_GEN, {&AssemblerInfo::gen_mode, 1}, {}},
+    {G_NOGEN, {&AssemblerInfo::gen_mode, 0}, {}},
+    {G_GENONLY, {&AssemblerInfo::gen_mode, 2}, {}},
+    {G_LIST, {&AssemblerInfo::list_on, 1}, {}},
+    {G_NOLIST, {&AssemblerInfo::list_on, 0}, {}},
+    {P_MACRO, {&AssemblerInfo::macros_on, 1}, {}},
+    {P_NOMACRO, {&AssemblerInfo::macros_on, 0}, {}},
+    {P_MOD51, {&AssemblerInfo::mod51, 1}, {}},
+    {P_MOD52, {&AssemblerInfo::mod51, 1}, {&AssemblerInfo::mod52, 1}},
+    {P_NOMOD51, {&AssemblerInfo::mod51, 0}, {&AssemblerInfo::mod52, 0}},
+    {P_NOBUILTIN, {&AssemblerInfo::list_builtin, 0}, {}},
+    {P_NOTABS, {}, {}},
+    {P_NOPAGING, {&AssemblerInfo::paging, 0}, {}},
+    {P_SYMBOLS, {&AssemblerInfo::list_symbols, 1}, {&AssemblerInfo::list_xref, 0}},
+    {P_NOSYMBOLS, {&AssemblerInfo::list_symbols, 0}, {}},
+    {P_XREF, {&AssemblerInfo::list_xref, 1}, {&AssemblerInfo::list_symbols, 0}},
+    {P_NOXREF, {&AssemblerInfo::list_xref, 0}, {}},
+    {P_UNIFIED, {&AssemblerInfo::unified, 1}, {}},
+};
+
+// Controls of tri-state switches: they change only what the command line left
+// free (0 and 1) and warn when it fixed the other way.
+struct TriStateControl {
+  int token;
+  int8_t AssemblerInfo::*field;
+  bool on;
+  const char* refusal;  // none: refused silently
+};
+
+const TriStateControl kTriStateControls[] = {
+    {P_OBJECT, &AssemblerInfo::object_file, true, "Control overridden on comand line, $OBJECT ignored"},
+    {P_NOOBJECT, &AssemblerInfo::object_file, false, "Control overridden on comand line, $NOOBJECT ignored"},
+    {P_PRINT, &AssemblerInfo::list_file, true, "Control overridden on command line, $PRINT ignored"},
+    {P_NOPRINT, &AssemblerInfo::list_file, false, "Control overridden on command line, $NOPRINT ignored"},
+    {P_PAGING, &AssemblerInfo::paging, true, "Control overridden on command line, $PAGING ignored"},
+    {P_DEBUG, &AssemblerInfo::debug_info, true, nullptr},
+    {P_NODEBUG, &AssemblerInfo::debug_info, false, nullptr},
+};
+
+// The name argument of $OBJECT, $PRINT and $DEBUG, and when it is refused.
+struct NameControl {
+  int token;
+  std::string AssemblerInfo::*name;
+  bool refused_only_over_command_line;  // else refused whenever a name is known
+  const char* refusal;
+};
+
+const NameControl kNameControls[] = {
+    {P_OBJECT, &AssemblerInfo::object_name, false, "object file previous defined, ignoring %s\n"},
+    {P_PRINT, &AssemblerInfo::list_name, true, "list file specified on command line, ignoring $PRINT(%s)\n"},
+    {P_DEBUG, &AssemblerInfo::omf_name, false, "debug file previous defined, ignoring %s\n"},
+};
+
+void set_switch(const SwitchSetting& setting) {
+  if (setting.field) assembler->*setting.field = setting.value;
+}
+
+void set_tri_state(const TriStateControl& control) {
+  int8_t& value = assembler->*control.field;
+  int8_t from = control.on ? 0 : 1;
+  if (value == from)
+    value = static_cast<int8_t>(1 - from);
+  else if (value == (control.on ? 2 : 3) && control.refusal)
+    warn("%s", control.refusal);
+}
+
+void apply_switch(int token) {
+  for (const SwitchControl& control : kSwitchControls) {
+    if (control.token != token) continue;
+    set_switch(control.first);
+    set_switch(control.second);
+    return;
+  }
+  for (const TriStateControl& control : kTriStateControls)
+    if (control.token == token) set_tri_state(control);
+}
+
+void switch_control(int token, const SourceLocation& at) {
+  if (control_acts(token, at)) apply_switch(token);
+}
+
+void name_control(int token, char* name, const SourceLocation& at) {
+  if (control_acts(token, at)) {
+    apply_switch(token);
+    for (const NameControl& control : kNameControls) {
+      if (control.token != token) continue;
+      std::string& known = assembler->*control.name;
+      bool refused = !known.empty() && (!control.refused_only_over_command_line || assembler->list_file == 3);
+      if (refused)
+        warn(control.refusal, name);
+      else
+        known = name;
+    }
+  }
+  free(name);
+}
+
+void date_control(char* text, const SourceLocation& at) {
+  if (control_acts(P_DATE, at)) assembler->date = text ? std::string(text) : local_date();
+  free(text);
+}
+
+void device_control(char* name, const SourceLocation& at) {
+  if (control_acts(P_DEVICE, at)) {
+    if (assembler->target_given) {
+      warn("Device overridden on command line, $DEVICE ignored");
+    } else {
+      choose_device(name);
+      define_device_symbols();
+    }
+  }
+  free(name);
+}
+
+bool incdir_control(char* dir, const SourceLocation& at) {
+  bool added = true;
+  if (control_acts(P_INCDIR, at)) {
+    try {
+      OptionTable* options = assembler->options;
+      options->owned_texts.push_back(dir);
+      options->entries[OPT_INCLUDE].list.push_back(options->owned_texts.back().c_str());
+    } catch (const std::bad_alloc&) {
+      error("Unable to allocate memory\n");
+      added = false;
+    }
+  }
+  free(dir);
+  return added;
+}
+
+void mapfseg_control(char* text, const SourceLocation& at) {
+  if (control_acts(P_MAPFSEG, at)) {
+    if (assembler->mapfseg_set == 3) {
+      warn("Control overridden on comand line, $MAPFSEG ignored");
+    } else {
+      assembler->mapfseg_set = 1;
+      map_fseg(assembler, text, false);
+    }
+  }
+  free(text);
+}
+
+// A page size: the text read as a C integer, 0 when it holds none.
+long long page_size(const char* text) { return strtoll(text, nullptr, 0); }
+
+void page_length_control(char* text, const SourceLocation& at) {
+  if (control_acts(P_PAGELENGTH, at)) {
+    long long length = page_size(text);
+    if (length < 12) {
+      length = 12;
+      warn("Page length must be >= 12");
+    }
+    assembler->page_length = static_cast<uint16_t>(std::min(length, 65535LL));
+  }
+  free(text);
+}
+
+void page_width_control(char* text, const SourceLocation& at) {
+  if (control_acts(P_PAGEWIDTH, at))
+    assembler->page_width = static_cast<uint8_t>(std::clamp(page_size(text), 72LL, 255LL));
+  free(text);
+}
+
+// The next listed line after this one starts a new page.
+void eject() {
+  if (pass == 1 && list_stream && (assembler->paging & 1)) line_n = assembler->page_length;
+}
+
+bool save_listing() {
+  auto* saved = new (std::nothrow) SavedListState{assembler->list_on, assembler->gen_mode, assembler->cond_mode,
+                                                  assembler->save_stack};
+  if (!saved) {
+    error("Out of memory!");
+    return false;
+  }
+  assembler->save_stack = saved;
+  return true;
+}
+
+void restore_listing(const SourceLocation& at) {
+  SavedListState* saved = assembler->save_stack;
+  if (!saved) {
+    do_err("$RESTORE must be preceded by $SAVE!", at, 35, PASS1);
+    return;
+  }
+  assembler->list_on = saved->list_on;
+  assembler->gen_mode = saved->gen_mode;
+  assembler->cond_mode = saved->cond_mode;
+  assembler->save_stack = saved->next;
+  delete saved;
 }
 
 void list_if(bool listed, const char* line) {

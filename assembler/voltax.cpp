@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -90,15 +91,9 @@ void apply_device(const DeviceSelection& selection) {
   assembler->dev_eram_size = row.eram_size;
   assembler->dev_fdata_size = row.fdata_size;
   assembler->dev_ram_size = row.ram_size;
-  if (row.flags & DeviceFlags::FdataAtEram) assembler->seg_base[PC_FSEG] = row.eram_size;
-}
-
-// --target: the named row; an unknown name keeps the default row and says so.
-void choose_device(const char* target) {
-  DeviceSelection selection = target ? select_device(std::string_view(target)) : select_device(std::nullopt);
-  if (target && !selection.found) fprintf(out_stream, "WARNING: Unknown device %s, using the default device\n", target);
-  if (target && selection.found) assembler->target_given = 1;
-  apply_device(selection);
+  // Nothing is placed yet ($DEVICE stands before the first body line): FSEG starts afresh.
+  int32_t fseg_base = (row.flags & DeviceFlags::FdataAtEram) ? row.eram_size : 0;
+  assembler->seg_base[PC_FSEG] = assembler->seg_pc[PC_FSEG] = fseg_base;
 }
 
 void predefine(const std::vector<PredefinedNumber>& symbols) {
@@ -176,20 +171,6 @@ std::vector<std::string> colon_pieces(const std::string& text) {
   return pieces;
 }
 
-void read_mapfseg_option(AssemblerInfo* info, const char* value) {
-  std::vector<std::string> pieces = colon_pieces(value);
-  const char* second = pieces.size() > 1 ? pieces[1].c_str() : nullptr;
-  info->mapfseg_set = 3;
-  if (same_name(pieces[0].c_str(), "physical")) {
-    info->fseg_start = 0;
-    info->fseg_physical = 3;
-    info->fseg_offset = positive(second ? radix_sscanf(second) : 0, "FSEG offset must be positive");
-    return;
-  }
-  info->fseg_offset = positive(radix_sscanf(pieces[0].c_str()), "FSEG offset must be positive");
-  info->fseg_start = positive(second ? radix_sscanf(second) : 0, "FSEG start must be positive");
-}
-
 void print_pass_result(int number, bool failed, int warnings, int errors) {
   fprintf(out_stream, "\nPass %d %s with ", number, failed ? "failed" : "completed");
   if (warnings)
@@ -252,6 +233,8 @@ void reset_for_pass2() {
   }
   assembler->reg_bank = assembler->banks_used = assembler->local_count = 0;
   assembler->list_on = assembler->gen_mode = assembler->cond_mode = 1;
+  // macros_on stays: $NOMACRO acts in pass 1 only, and pass 2 must expand the
+  // same calls as pass 1 or the addresses of the two passes part.
   drop_save_stack();
   start_fseg();
 }
@@ -345,6 +328,41 @@ void print_segment_usage(FILE* file) {
   fprintf(file, "   Errors:   %d\n\n", get_errors());
 }
 
+namespace {
+
+std::string system_local_date() {
+  time_t now = time(nullptr);
+  char text[32];
+  strftime(text, sizeof text, "%Y/%m/%d", localtime(&now));
+  return text;
+}
+
+}  // namespace
+
+std::string (*local_date)() = system_local_date;
+
+bool choose_device(const char* name) {
+  DeviceSelection selection = name ? select_device(std::string_view(name)) : select_device(std::nullopt);
+  if (name && !selection.found) fprintf(out_stream, "WARNING: Unknown device %s, using the default device\n", name);
+  apply_device(selection);
+  return selection.found;
+}
+
+void define_device_symbols() { predefine(device_symbols(selected_device)); }
+
+void map_fseg(AssemblerInfo* info, const char* text, bool physical_form) {
+  std::vector<std::string> pieces = colon_pieces(text);
+  const char* second = pieces.size() > 1 ? pieces[1].c_str() : nullptr;
+  if (physical_form && same_name(pieces[0].c_str(), "physical")) {
+    info->fseg_start = 0;
+    info->fseg_physical = 3;
+    info->fseg_offset = positive(second ? radix_sscanf(second) : 0, "FSEG offset must be positive");
+    return;
+  }
+  info->fseg_offset = positive(radix_sscanf(pieces[0].c_str()), "FSEG offset must be positive");
+  info->fseg_start = positive(second ? radix_sscanf(second) : 0, "FSEG start must be positive");
+}
+
 int seg_index(int32_t segment) {
   static const int kIndex[] = {PC_CSEG, PC_DSEG, PC_ESEG, PC_ISEG, PC_FSEG, PC_XSEG, PC_BSEG};
   return kIndex[segment];
@@ -402,7 +420,10 @@ AssemblerInfo* get_info(OptionTable* table) {
   info->columns = static_cast<int8_t>(opt[OPT_COLUMNS].flag);
   info->unified = static_cast<int8_t>(opt[OPT_UNIFIED].flag);
   info->extmem = opt[OPT_EXTMEM].flag;
-  if (opt[OPT_MAPFSEG].text) read_mapfseg_option(info, opt[OPT_MAPFSEG].text);
+  if (opt[OPT_MAPFSEG].text) {
+    info->mapfseg_set = 3;
+    map_fseg(info, opt[OPT_MAPFSEG].text, true);
+  }
   return info;
 }
 
@@ -416,7 +437,7 @@ void free_info() {
 void load_arg_defines() {
   predef_symb("??VOLTAX", ST_NUMBER, 0x8051);
   predef_symb("??VERSION", ST_NUMBER, 0x120);
-  predefine(device_symbols(selected_device));
+  define_device_symbols();
   predefine(row_symbols());
   for (const char* word : assembler->options->entries[OPT_DEFINE].list) define_from_command_line(word);
 }
@@ -694,7 +715,8 @@ int voltax_main(int argc, char** argv) {
     } else if ((assembler = get_info(table)) == nullptr) {
       fputs("I/O ERROR: no source file specified!\n", out_stream);
     } else {
-      choose_device(opt[OPT_TARGET].text);
+      const char* target = opt[OPT_TARGET].text;
+      if (choose_device(target) && target) assembler->target_given = 1;
       status = assemble();
     }
   }

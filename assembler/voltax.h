@@ -101,6 +101,19 @@ int seg_index(int32_t segment);
 // The segment usage, register banks and totals (list file and standard output).
 void print_segment_usage(FILE* file);
 
+// Today's local date as "%Y/%m/%d" (the clock); tests put their own in its place.
+extern std::string (*local_date)();
+
+// Selects the chip row named `name` (any case), or the default row when there is
+// no name; a name without a row is reported and leaves the default row. Sets the
+// device size fields and the FSEG base. True when a named row was found.
+bool choose_device(const char* name);
+// Defines the device symbols of the selected row ("??DEVICE", "??CODE_SIZE" ...).
+void define_device_symbols();
+// Remaps FSEG from "offset[:start]" read with radix_sscanf; negative values become 0
+// with a warning on standard output. The command line also knows "physical[:offset]".
+void map_fseg(AssemblerInfo* info, const char* text, bool physical_form);
+
 // Line state of the grammar.
 extern int in_body;    // the first body line of pass 1 was met
 extern int body_done;  // END was met
