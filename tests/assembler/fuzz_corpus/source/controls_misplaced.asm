@@ -1,0 +1,6 @@
+ nop
+$PAGELENGTH(5) DATE() DEVICE(nothing) MAPFSEG(::)
+$OBJECT NOLIST
+$TITLE() SAVE
+$PW(abc) DA(x
+ end
