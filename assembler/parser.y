@@ -85,8 +85,8 @@ int32_t& counter() { return assembler->seg_pc[seg_index(assembler->segment)]; }
 
 // Actions of the line rules.
 void end_program(const char* line);
-void predefine_label(Symbol* label);
-void define_label(Symbol* label, const SourceLocation& at, int32_t count);
+void predefine_label(Symbol* label, const SourceLocation& at);
+void define_label(Symbol* label, int32_t count);
 int32_t instruction_count(int32_t count, const SourceLocation& at, int outside_cseg_number);
 int32_t emit_instruction(int mnemonic, const SourceLocation& at);
 void reference(Symbol* symbol);
@@ -269,7 +269,7 @@ line    : FATAL                       { YYABORT; }
                                       }
         | ENDR EOL                    { end_repeat($2); }
         | conditional
-        | undefsym ':' { predefine_label($1); } linerest { define_label($1, @1, $4); }
+        | undefsym ':' { predefine_label($1, @1); } linerest { define_label($1, $4); }
         | linerest                    { counter() += $1; }
         ;
 
@@ -652,22 +652,27 @@ void end_program(const char* line) {
 // referring to its own label ("x: jmp x") takes the same form in both passes.
 Symbol* early_label = nullptr;
 
-void predefine_label(Symbol* label) {
+// The label's checks run before the rest of the line is listed, so that their
+// error blocks stand under the label's own line.
+void check_label(Symbol* label, const SourceLocation& at) {
+  if (pass != 1) return;
+  if (label->line != linenog - 1)
+    do_err("Duplicate label", at, 3, PASS2);
+  else if (label->value != counter())
+    do_err("Synchronization error", at, 40, PASS2);
+}
+
+void predefine_label(Symbol* label, const SourceLocation& at) {
+  check_label(label, at);
   if (pass != 0 || label->type != ST_UNDEF) return;
   label->type = segment_type(assembler->segment);
   label->value = counter();
   early_label = label;
 }
 
-void define_label(Symbol* label, const SourceLocation& at, int32_t count) {
+void define_label(Symbol* label, int32_t count) {
   do_body();
   int32_t& location = counter();
-  if (pass == 1) {
-    if (label->line != linenog - 1)
-      do_err("Duplicate label", at, 3, PASS2);
-    else if (label->value != location)
-      do_err("Synchronization error", at, 40, PASS2);
-  }
   label->def_mode = DEF_FIXED;
   if (pass == 0 && (label->type == ST_UNDEF || label == early_label)) {
     label->type = segment_type(assembler->segment);

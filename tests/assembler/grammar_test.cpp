@@ -240,6 +240,16 @@ TEST(Listing, ErrorsAreMarkedUnderTheirLine) {
       << a.listing;
 }
 
+TEST(Listing, LabelErrorsStandUnderTheLabelsLine) {
+  // Found before the rest of the line is listed, not under the line after it.
+  Assembly a = assemble_text("lab:\tnop\nlab:\tnop\n\tnop\n end\n");
+  EXPECT_NE(a.listing.find("    2:      0001 00             lab:\tnop\n" + std::string(32, ' ') +
+                           "^\nERROR #3:                 @@@@@ Duplicate label @@@@@\n\n"
+                           "    3:      0002 00             \tnop\n    4:"),
+            std::string::npos)
+      << a.listing;
+}
+
 TEST(Verbose, ShowsTheParsersMessagesInBothPasses) {
   ScratchDir dir("verbose");
   write_file("t.asm", "FOO BAR\n end\n");
