@@ -389,6 +389,12 @@ void TControl::SetClientSize(int width, int height) {
 }
 
 POINT TControl::ClientOrigin() {
+  // A window knows where its client area lies, frames and captions included.
+  if (auto* w = dynamic_cast<TWinControl*>(this); w && w->handle_) {
+    POINT p{0, 0};
+    ::ClientToScreen(w->handle_, &p);
+    return p;
+  }
   if (!parent_) return {left_, top_};
   POINT p = parent_->ClientOrigin();
   return {p.x + left_, p.y + top_};
@@ -1012,6 +1018,10 @@ void TWinControl::Dispatch(TMessage& m) {
     }
     case CM_DIALOGKEY:
     case CM_DIALOGCHAR:
+      Broadcast(m);
+      return;
+    case CM_FOCUSCHANGED:
+      // Every control hears which one has the focus now (default buttons follow it).
       Broadcast(m);
       return;
     case CM_ENTER:

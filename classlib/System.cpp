@@ -88,3 +88,11 @@ TGUID StringToGUID(const std::string& text) {
   for (int i = 0; i < 8; ++i) g.D4[static_cast<size_t>(i)] = bytes[8 + i];
   return g;
 }
+
+uint32_t RandSeed = 0;
+
+int Random(int range) {
+  RandSeed = RandSeed * 0x08088405u + 1;
+  if (range <= 0) return 0;
+  return static_cast<int>((uint64_t(RandSeed) * uint32_t(range)) >> 32);
+}

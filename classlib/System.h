@@ -255,3 +255,10 @@ void FreeAndNil(T*& obj) {
   obj = nullptr;
   delete old;
 }
+
+// ---- The shared pseudo-random generator ---------------------------------------------------
+// The run-time library's linear congruential generator: every caller draws from one
+// sequence, which RandSeed starts (0 at program start).
+extern uint32_t RandSeed;
+// A value in 0 .. range - 1; 0 for a range of 0 or less.
+int Random(int range);

@@ -2,7 +2,8 @@
 # per test program. Windows programs run under Wine (the toolchain's emulator) in
 # one prefix per build tree, created once by a fixture.
 #
-#   quillon_test(<name> SOURCES <files...> [LIBS <targets...>] [ARGS <args...>])
+#   quillon_test(<name> [DESKTOP] SOURCES <files...> [LIBS <targets...>] [ARGS <args...>])
+#     DESKTOP: the test shows windows, so it does not run beside another such test.
 #   quillon_fuzz(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <dir>] [RUNS <n>])
 #
 # The `fuzz` preset (clang, QUILLON_FUZZ) builds only the libFuzzer targets and
@@ -55,13 +56,18 @@ function(quillon_wine_test test)
 endfunction()
 
 function(quillon_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(T "DESKTOP" "" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   if(QUILLON_RUN_TESTS AND NOT QUILLON_FUZZ)
     add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
     set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     quillon_wine_test(${name})
+    if(T_DESKTOP)
+      # Shown windows share one desktop (activation, focus, the cursor): such tests run
+      # one at a time.
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_desktop)
+    endif()
   endif()
 endfunction()
 

@@ -341,3 +341,57 @@ TEST_F(ControlsTest, TimerFiresThroughTheMessageLoopAndStops) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, ClientOriginsCountTheFramesOfTheWindows) {
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(20, 30, 200, 100);
+  auto* button = new TButton(panel);
+  button->SetParent(panel);
+  button->SetBounds(5, 6, 60, 20);
+  auto* label = new TLabel(panel);
+  label->SetParent(panel);
+  label->SetBounds(7, 8, 40, 13);
+  form->Show();
+  for (TWinControl* w : std::initializer_list<TWinControl*>{form, panel, button}) {
+    POINT want{0, 0};
+    ClientToScreen(w->Handle(), &want);
+    POINT got = w->ClientToScreen({0, 0});
+    EXPECT_EQ(got.x, want.x) << w->ClassName();
+    EXPECT_EQ(got.y, want.y) << w->ClassName();
+    POINT back = w->ScreenToClient(want);
+    EXPECT_EQ(back.x, 0);
+    EXPECT_EQ(back.y, 0);
+  }
+  // A graphic control counts from its parent's client area.
+  POINT panelOrigin = panel->ClientToScreen({0, 0});
+  POINT labelOrigin = label->ClientToScreen({0, 0});
+  EXPECT_EQ(labelOrigin.x, panelOrigin.x + 7);
+  EXPECT_EQ(labelOrigin.y, panelOrigin.y + 8);
+}
+
+TEST_F(ControlsTest, EveryControlHearsWhichOneHasTheFocus) {
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  auto* edit = new TEdit(panel);
+  edit->SetParent(panel);
+  auto* other = new TEdit(form);
+  other->SetParent(form);
+  std::vector<TWinControl*> heard;
+  TWndMethod old = edit->WindowProc;
+  edit->WindowProc = [&](TMessage& m) {
+    if (m.Msg == CM_FOCUSCHANGED) heard.push_back(reinterpret_cast<TWinControl*>(m.LParam));
+    old(m);
+  };
+  form->Show();
+  other->SetFocus();
+  edit->SetFocus();
+  ASSERT_GE(heard.size(), 2u);
+  EXPECT_EQ(heard[heard.size() - 2], other);
+  EXPECT_EQ(heard.back(), edit);
+  edit->WindowProc = old;
+}
+
+}  // namespace

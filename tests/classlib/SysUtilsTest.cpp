@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "SysUtils.h"
+#include "System.h"
 
 namespace {
 const TFormatSettings kInv = TFormatSettings::Invariant();
@@ -246,3 +248,22 @@ TEST(Files, NameParts) {
   EXPECT_EQ(ChangeFileExt("a.d/b", ".log"), "a.d/b.log");
 }
 }  // namespace
+
+TEST(RandomNumbers, OneSeededSequenceWithinTheRange) {
+  RandSeed = 12345;
+  std::vector<int> first;
+  for (int i = 0; i < 1000; ++i) first.push_back(Random(10));
+  RandSeed = 12345;
+  std::vector<int> again;
+  for (int i = 0; i < 1000; ++i) again.push_back(Random(10));
+  EXPECT_EQ(first, again);
+  std::vector<int> seen(10, 0);
+  for (int v : first) {
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 10);
+    ++seen[size_t(v)];
+  }
+  for (int n : seen) EXPECT_GT(n, 50);
+  EXPECT_EQ(Random(0), 0);
+  EXPECT_EQ(Random(1), 0);
+}
