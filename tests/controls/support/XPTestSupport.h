@@ -16,6 +16,7 @@
 
 struct Rgb {
   int R, G, B;
+  bool operator==(const Rgb&) const = default;
   bool Near(Rgb o, int tolerance) const {
     return std::abs(R - o.R) <= tolerance && std::abs(G - o.G) <= tolerance && std::abs(B - o.B) <= tolerance;
   }
