@@ -83,25 +83,14 @@ void PaintDotNetFrame(TWinControl* control, TColor color, bool mouseInside) {
   ReleaseDC(wnd, dc);
 }
 
-// ---- TZqExCustomControl -------------------------------------------------------------------
-CLASSLIB_IMPLEMENT(TZqExCustomControl)
-
-void TZqExCustomControl::Publish(TPublisher<TZqExCustomControl>& p) {
-  p.Property("AboutZQXK", &TZqExCustomControl::AboutZQXK, &TZqExCustomControl::SetAboutZQXK).Stored(false);
-  p.Property("DotNetHighlighting", &TZqExCustomControl::DotNetHighlighting,
-             &TZqExCustomControl::SetDotNetHighlighting)
-      .Default(false);
-  p.Implements<IExtendedControl>();
-}
-
-TZqExCustomControl::TZqExCustomControl(TComponent* owner) : TCustomControl(owner) {}
-
-void TZqExCustomControl::WndProc(TMessage& m) {
+// ---- Operations both bases share ----------------------------------------------------------
+template <class Base>
+void TZqExControl<Base>::WndProc(TMessage& m) {
   if (!DispatchOperation(m)) PerformInherited(m);
-  if (dotNetHighlighting_ && IsDotNetFrameMessage(m.Msg)) UpdateDotNetFrame(m.Msg);
 }
 
-bool TZqExCustomControl::DispatchOperation(TMessage& m) {
+template <class Base>
+bool TZqExControl<Base>::DispatchOperation(TMessage& m) {
   // A child's enter and leave reach its parent too (LParam names the child): not ours.
   bool own = m.LParam == 0 || m.LParam == reinterpret_cast<LPARAM>(this);
   switch (m.Msg) {
@@ -129,6 +118,132 @@ bool TZqExCustomControl::DispatchOperation(TMessage& m) {
       if (!own) return false;
       NotifyMouseLeave(this);
       return true;
+    case CM_ZQQUERYINTERFACE: {
+      void* found = nullptr;
+      m.Result = this->GetInterface(kZqQueriedInterface, found) ? 1 : 0;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+template <class Base>
+void TZqExControl<Base>::PerformPlain(UINT msg, WPARAM wParam, LPARAM lParam) {
+  TMessage m{msg, wParam, lParam, 0};
+  PerformInherited(m);
+}
+
+template <class Base>
+void TZqExControl<Base>::NotifyTextChange() {
+  PerformPlain(CM_TEXTCHANGED);
+}
+
+template <class Base>
+bool TZqExControl<Base>::QueryWantKey(WORD key, TShiftState shift, const std::string&) {
+  TMessage m{CM_DIALOGCHAR, key, ShiftStateToKeyFlags(shift), 0};
+  PerformInherited(m);
+  return m.Result != 0;
+}
+
+template <class Base>
+bool TZqExControl<Base>::QueryHitTest(int x, int y) {
+  TMessage m{CM_HITTEST, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)), 0};
+  PerformInherited(m);
+  return m.Result != 0;
+}
+
+template <class Base>
+void TZqExControl<Base>::NotifyFocusChange(TWinControl* control) {
+  PerformPlain(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(control));
+}
+
+template <class Base>
+void TZqExControl<Base>::NotifyVisibleChange() {
+  PerformPlain(CM_VISIBLECHANGED, this->Visible());
+}
+
+template <class Base>
+void TZqExControl<Base>::NotifyEnabledChange() {
+  PerformPlain(CM_ENABLEDCHANGED);
+}
+
+template <class Base>
+void TZqExControl<Base>::NotifyColorChange() {
+  PerformPlain(CM_COLORCHANGED);
+}
+
+template <class Base>
+void TZqExControl<Base>::NotifyFontChange() {
+  PerformPlain(CM_FONTCHANGED);
+}
+
+template <class Base>
+void TZqExControl<Base>::NotifyParentFontChange() {
+  PerformPlain(CM_PARENTFONTCHANGED);
+}
+
+template <class Base>
+void TZqExControl<Base>::NotifyParentColorChange() {
+  PerformPlain(CM_PARENTCOLORCHANGED);
+  OnParentColorUpdate(this);
+}
+
+template <class Base>
+void TZqExControl<Base>::NotifyParentShowHintChange() {
+  PerformPlain(CM_PARENTSHOWHINTCHANGED);
+}
+
+template <class Base>
+bool TZqExControl<Base>::PrepareHint(THintInfo& info) {
+  ResolveHintColor(info, this, HintColor);
+  TMessage m{CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info), 0};
+  PerformInherited(m);
+  return m.Result != 0;
+}
+
+template <class Base>
+void TZqExControl<Base>::NotifyMouseEnter(TControl*) {
+  mouseInside_ = true;
+  OnMouseEnter(this);
+  PerformPlain(CM_MOUSEENTER);
+}
+
+template <class Base>
+void TZqExControl<Base>::NotifyMouseLeave(TControl*) {
+  mouseInside_ = false;
+  PerformPlain(CM_MOUSELEAVE);
+  OnMouseLeave(this);
+}
+
+template class TZqExControl<TGraphicControl>;
+template class TZqExControl<TCustomControl>;
+
+// ---- TZqExGraphicControl ------------------------------------------------------------------
+CLASSLIB_IMPLEMENT(TZqExGraphicControl)
+
+void TZqExGraphicControl::Publish(TPublisher<TZqExGraphicControl>& p) {
+  p.Property("AboutZQXK", &TZqExGraphicControl::AboutZQXK, &TZqExGraphicControl::SetAboutZQXK).Stored(false);
+  p.Implements<IExtendedControl>();
+}
+
+// ---- TZqExCustomControl -------------------------------------------------------------------
+CLASSLIB_IMPLEMENT(TZqExCustomControl)
+
+void TZqExCustomControl::Publish(TPublisher<TZqExCustomControl>& p) {
+  p.Property("AboutZQXK", &TZqExCustomControl::AboutZQXK, &TZqExCustomControl::SetAboutZQXK).Stored(false);
+  p.Property("DotNetHighlighting", &TZqExCustomControl::DotNetHighlighting,
+             &TZqExCustomControl::SetDotNetHighlighting)
+      .Default(false);
+  p.Implements<IExtendedControl>();
+}
+
+void TZqExCustomControl::WndProc(TMessage& m) {
+  TZqExControl::WndProc(m);
+  if (dotNetHighlighting_ && IsDotNetFrameMessage(m.Msg)) UpdateDotNetFrame(m.Msg);
+}
+
+bool TZqExCustomControl::DispatchOperation(TMessage& m) {
+  switch (m.Msg) {
     case CM_CURSORCHANGED: NotifyCursorChange(); return true;
     case CM_SHOWINGCHANGED: NotifyShowingChange(); return true;
     case CM_SHOWHINTCHANGED: NotifyShowHintChange(); return true;
@@ -144,11 +259,6 @@ bool TZqExCustomControl::DispatchOperation(TMessage& m) {
       else NotifyControlListChanging(control, false);
       return true;
     }
-    case CM_ZQQUERYINTERFACE: {
-      void* found = nullptr;
-      m.Result = GetInterface(kZqQueriedInterface, found) ? 1 : 0;
-      return true;
-    }
     case WM_SIZE:
       PerformInherited(m);
       NotifyBoundsChange();
@@ -160,13 +270,8 @@ bool TZqExCustomControl::DispatchOperation(TMessage& m) {
       EraseBackground(m);
       return true;
     case WM_GETDLGCODE: GetDialogCode(m); return true;
-    default: return false;
+    default: return TZqExControl::DispatchOperation(m);
   }
-}
-
-void TZqExCustomControl::PerformPlain(UINT msg, WPARAM wParam, LPARAM lParam) {
-  TMessage m{msg, wParam, lParam, 0};
-  PerformInherited(m);
 }
 
 void TZqExCustomControl::EraseBackground(TMessage& m) {
@@ -191,7 +296,7 @@ void TZqExCustomControl::GetDialogCode(TMessage& m) {
 
 void TZqExCustomControl::UpdateDotNetFrame(UINT msg) {
   if (ComponentState().Contains(csDesigning) || !HandleAllocated()) return;
-  PaintDotNetFrame(this, Color(), mouseInside_);
+  PaintDotNetFrame(this, Color(), MouseInside());
   if (msg != CM_MOUSELEAVE) return;
   // The ring the frame covers is painted again by the control, without erasing.
   HRGN ring = CreateRectRgn(0, 0, Width() - 1, Height() - 1);
@@ -200,21 +305,6 @@ void TZqExCustomControl::UpdateDotNetFrame(UINT msg) {
   InvalidateRgn(Handle(), ring, FALSE);
   DeleteObject(inner);
   DeleteObject(ring);
-}
-
-// ---- Default operations: the message goes on unchanged ------------------------------------
-void TZqExCustomControl::NotifyTextChange() { PerformPlain(CM_TEXTCHANGED); }
-
-bool TZqExCustomControl::QueryWantKey(WORD key, TShiftState shift, const std::string&) {
-  TMessage m{CM_DIALOGCHAR, key, ShiftStateToKeyFlags(shift), 0};
-  PerformInherited(m);
-  return m.Result != 0;
-}
-
-bool TZqExCustomControl::QueryHitTest(int x, int y) {
-  TMessage m{CM_HITTEST, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)), 0};
-  PerformInherited(m);
-  return m.Result != 0;
 }
 
 void TZqExCustomControl::NotifyFocusGained(HWND previous) {
@@ -227,42 +317,6 @@ bool TZqExCustomControl::EraseBackgroundTo(TCanvas* canvas, LPARAM lParam) {
   TMessage m{WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas->Handle()), lParam, 0};
   PerformInherited(m);
   return m.Result != 0;
-}
-
-void TZqExCustomControl::NotifyFocusChange(TWinControl* control) {
-  PerformPlain(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(control));
-}
-
-void TZqExCustomControl::NotifyVisibleChange() { PerformPlain(CM_VISIBLECHANGED, Visible()); }
-void TZqExCustomControl::NotifyEnabledChange() { PerformPlain(CM_ENABLEDCHANGED); }
-void TZqExCustomControl::NotifyColorChange() { PerformPlain(CM_COLORCHANGED); }
-void TZqExCustomControl::NotifyFontChange() { PerformPlain(CM_FONTCHANGED); }
-void TZqExCustomControl::NotifyParentFontChange() { PerformPlain(CM_PARENTFONTCHANGED); }
-
-void TZqExCustomControl::NotifyParentColorChange() {
-  PerformPlain(CM_PARENTCOLORCHANGED);
-  OnParentColorUpdate(this);
-}
-
-void TZqExCustomControl::NotifyParentShowHintChange() { PerformPlain(CM_PARENTSHOWHINTCHANGED); }
-
-bool TZqExCustomControl::PrepareHint(THintInfo& info) {
-  ResolveHintColor(info, this, HintColor);
-  TMessage m{CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info), 0};
-  PerformInherited(m);
-  return m.Result != 0;
-}
-
-void TZqExCustomControl::NotifyMouseEnter(TControl*) {
-  mouseInside_ = true;
-  OnMouseEnter(this);
-  PerformPlain(CM_MOUSEENTER);
-}
-
-void TZqExCustomControl::NotifyMouseLeave(TControl*) {
-  mouseInside_ = false;
-  PerformPlain(CM_MOUSELEAVE);
-  OnMouseLeave(this);
 }
 
 void TZqExCustomControl::NotifyCursorChange() { PerformPlain(CM_CURSORCHANGED); }

@@ -1,9 +1,9 @@
-// The component library's control base: a custom control that turns the component
-// messages into one overridable operation each. Every operation's default hands its message
+// The component library's control bases, a graphic and a custom control, that turn the
+// component messages into one overridable operation each. Every operation's default hands its message
 // to the class library's own handling (PerformInherited), so a descendant that overrides one
 // and calls the inherited operation keeps the usual behaviour. On top the base keeps a
-// mouse-over flag, a hint colour that may defer to the parent, dialog-code and background
-// hooks and an optional flat frame highlight.
+// mouse-over flag and a hint colour that may defer to the parent; the custom control adds
+// focus, size, dialog-code and background hooks and an optional flat frame highlight.
 #pragma once
 
 #include <windows.h>
@@ -40,17 +40,15 @@ class IExtendedControl {
 inline constexpr UINT CM_ZQQUERYINTERFACE = CM_BASE + 2000;
 inline constexpr TGUID kZqQueriedInterface{0x0419F105, 0x0FC4, 0x4EFC, {0xBA, 0x06, 0xF9, 0x93, 0x8B, 0xDB, 0xBB, 0x31}};
 
-class TZqExCustomControl : public TCustomControl, public IExtendedControl {
-  CLASSLIB_CLASS(TZqExCustomControl, TCustomControl)
-  explicit TZqExCustomControl(TComponent* owner);
-  static void Publish(TPublisher<TZqExCustomControl>& p);
+// What both bases share: the operations of the messages every control hears.
+template <class Base>
+class TZqExControl : public Base, public IExtendedControl {
+ public:
+  explicit TZqExControl(TComponent* owner) : Base(owner) {}
   void WndProc(TMessage& message) override;
 
   TZQXKAboutInfo AboutZQXK() const { return {}; }
   void SetAboutZQXK(const TZQXKAboutInfo&) {}
-  bool DotNetHighlighting() const { return dotNetHighlighting_; }
-  void SetDotNetHighlighting(bool v) { dotNetHighlighting_ = v; }
-
   TColor HintColor = clDefault;
   bool MouseInside() const { return mouseInside_; }
   // Not published here; descendants publish events of their own under these names.
@@ -59,17 +57,15 @@ class TZqExCustomControl : public TCustomControl, public IExtendedControl {
 
  protected:
   // The class library's handling of a message, past the operations below.
-  void PerformInherited(TMessage& message) { TCustomControl::WndProc(message); }
+  void PerformInherited(TMessage& message) { Base::WndProc(message); }
+  void PerformPlain(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+  // Runs the operation of a message; false for messages left to the library.
+  virtual bool DispatchOperation(TMessage& m);
 
   virtual void NotifyTextChange();
   // Dialog character: true when the control takes the key.
   virtual bool QueryWantKey(WORD key, TShiftState shift, const std::string& keyText);
   virtual bool QueryHitTest(int x, int y);
-  virtual void NotifyBoundsChange() {}
-  virtual void AdjustDialogCodes(TDialogCodeFlags&) {}
-  virtual void NotifyFocusGained(HWND previous);
-  virtual void NotifyFocusLost(HWND next);
-  virtual bool EraseBackgroundTo(TCanvas* canvas, LPARAM lParam);
   virtual void NotifyFocusChange(TWinControl* control);
   virtual void NotifyVisibleChange();
   virtual void NotifyEnabledChange();
@@ -81,6 +77,37 @@ class TZqExCustomControl : public TCustomControl, public IExtendedControl {
   virtual bool PrepareHint(THintInfo& info);
   virtual void NotifyMouseEnter(TControl* control);
   virtual void NotifyMouseLeave(TControl* control);
+
+ private:
+  bool mouseInside_ = false;
+};
+
+extern template class TZqExControl<TGraphicControl>;
+extern template class TZqExControl<TCustomControl>;
+
+class TZqExGraphicControl : public TZqExControl<TGraphicControl> {
+  CLASSLIB_CLASS(TZqExGraphicControl, TGraphicControl)
+  explicit TZqExGraphicControl(TComponent* owner) : TZqExControl(owner) {}
+  static void Publish(TPublisher<TZqExGraphicControl>& p);
+};
+
+class TZqExCustomControl : public TZqExControl<TCustomControl> {
+  CLASSLIB_CLASS(TZqExCustomControl, TCustomControl)
+  explicit TZqExCustomControl(TComponent* owner) : TZqExControl(owner) {}
+  static void Publish(TPublisher<TZqExCustomControl>& p);
+  void WndProc(TMessage& message) override;
+
+  bool DotNetHighlighting() const { return dotNetHighlighting_; }
+  void SetDotNetHighlighting(bool v) { dotNetHighlighting_ = v; }
+
+ protected:
+  bool DispatchOperation(TMessage& m) override;
+
+  virtual void NotifyBoundsChange() {}
+  virtual void AdjustDialogCodes(TDialogCodeFlags&) {}
+  virtual void NotifyFocusGained(HWND previous);
+  virtual void NotifyFocusLost(HWND next);
+  virtual bool EraseBackgroundTo(TCanvas* canvas, LPARAM lParam);
   virtual void NotifyCursorChange();
   virtual void NotifyShowingChange();
   virtual void NotifyShowHintChange();
@@ -88,13 +115,9 @@ class TZqExCustomControl : public TCustomControl, public IExtendedControl {
   virtual void NotifyControlListChange(TControl* control, bool inserting);
 
  private:
-  // The operation of a message; false for messages the base leaves alone.
-  bool DispatchOperation(TMessage& m);
-  void PerformPlain(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
   void EraseBackground(TMessage& m);
   void GetDialogCode(TMessage& m);
   void UpdateDotNetFrame(UINT msg);
 
-  bool mouseInside_ = false;
   bool dotNetHighlighting_ = false;
 };

@@ -82,8 +82,14 @@ TEST_F(ExControlsTest, HintColourComesFromTheControlTheApplicationOrTheParent) {
   Application->HintColor = clInfoBk;
 }
 
-TEST_F(ExControlsTest, MouseInsideFollowsEnterAndLeaveOfTheControlItself) {
-  auto* c = Add<TZqExCustomControl>(0, 0);
+// Both bases, graphic and windowed, turn the same messages into the same operations.
+template <class C>
+class ExBothBases : public XPFormTest {};
+using Bases = ::testing::Types<TZqExGraphicControl, TZqExCustomControl>;
+TYPED_TEST_SUITE(ExBothBases, Bases);
+
+TYPED_TEST(ExBothBases, MouseInsideFollowsEnterAndLeaveOfTheControlItself) {
+  auto* c = this->template Add<TypeParam>(0, 0);
   std::vector<std::string> log;
   c->OnMouseEnter = [&](TObject*) { log.push_back(c->MouseInside() ? "enter inside" : "enter outside"); };
   c->OnMouseLeave = [&](TObject*) { log.push_back(c->MouseInside() ? "leave inside" : "leave outside"); };
@@ -91,18 +97,24 @@ TEST_F(ExControlsTest, MouseInsideFollowsEnterAndLeaveOfTheControlItself) {
   c->OnParentColorUpdate = [&](TObject*) { ++parentColours; };
   c->Perform(CM_MOUSEENTER);
   EXPECT_TRUE(c->MouseInside());
-  c->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(form.get()));  // another control's
+  c->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this->form.get()));  // another control's
   EXPECT_TRUE(c->MouseInside());
   c->Perform(CM_MOUSELEAVE);
   EXPECT_FALSE(c->MouseInside());
   EXPECT_EQ(log, (std::vector<std::string>{"enter inside", "leave outside"}));
   c->SetParentColor(true);
-  form->SetColor(clTeal);
+  this->form->SetColor(clTeal);
   EXPECT_EQ(c->Color(), clTeal);
   EXPECT_GE(parentColours, 1);
+  // Hints: the own colour, else the parent's answer (a form leaves the colour as it is).
+  c->HintColor = clRed;
+  THintInfo info;
+  c->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.HintColor, clRed);
   // Extended controls say so; the other interface asked by message is not implemented.
   EXPECT_NE(Supports<IExtendedControl>(c), nullptr);
   EXPECT_EQ(c->Perform(CM_ZQQUERYINTERFACE), 0);
+  EXPECT_EQ(GetPropValue(c, "AboutZQXK"), "");
 }
 
 TEST_F(ExControlsTest, TheFlatFrameRepaintsOnlyItsRingWhenTheMouseLeaves) {
