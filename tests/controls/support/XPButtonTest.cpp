@@ -405,3 +405,68 @@ TEST_F(XPButtonTest, GlyphIsPlacedByLayoutAndGreyedWhenDisabled) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string s;
+  for (uint8_t b : bytes) {
+    s += digits[b >> 4];
+    s += digits[b & 15];
+  }
+  return s;
+}
+
+// A stored glyph in the older form: a 32-bit size and the bitmap file, without a class name.
+TEST_F(XPButtonTest, GlyphsReadInBothStoredFormsAndAreWrittenInTheCurrentOne) {
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(5, 5);
+  bitmap.Canvas()->Brush()->SetColor(clRed);
+  bitmap.Canvas()->FillRect(TRect(0, 0, 5, 5));
+  std::vector<uint8_t> file = bitmap.SaveToBytes();
+  ASSERT_GT(file.size() & 0xFF, 63u) << "the size's first byte must not read as a name length";
+  std::vector<uint8_t> older;
+  for (int i = 0; i < 4; ++i) older.push_back(static_cast<uint8_t>(file.size() >> (8 * i)));
+  older.insert(older.end(), file.begin(), file.end());
+  TForm dialog(nullptr);
+  dialog.ReadDescription("object Dialog: TForm\n  object Go: TZqXPButton\n    Glyph.Data = {" + Hex(older) +
+                             "}\n  end\nend\n",
+                         "old.dfm");
+  auto* go = dynamic_cast<TZqXPButton*>(dialog.FindComponent("Go"));
+  ASSERT_NE(go, nullptr);
+  auto* glyph = dynamic_cast<TBitmap*>(go->Glyph()->Graphic());
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_EQ(glyph->Width(), 5);
+  EXPECT_EQ(glyph->Canvas()->Pixel(2, 2), clRed);
+
+  std::string text = WriteComponentToText(&dialog);
+  ASSERT_NE(text.find("Glyph.Data"), std::string::npos) << text;
+  TForm again(nullptr);
+  again.ReadDescription(text, "new.dfm");
+  auto* go2 = dynamic_cast<TZqXPButton*>(again.FindComponent("Go"));
+  ASSERT_NE(go2, nullptr);
+  auto* glyph2 = dynamic_cast<TBitmap*>(go2->Glyph()->Graphic());
+  ASSERT_NE(glyph2, nullptr);
+  EXPECT_EQ(glyph2->Height(), 5);
+  EXPECT_EQ(glyph2->Canvas()->Pixel(4, 4), clRed);
+}
+
+TEST_F(XPButtonTest, TheFocusRectangleShowsOnlyWhenAskedFor) {
+  auto* b = Add<TZqXPButton>(10, 10, "Ok");
+  form->Show();
+  b->SetFocus();
+  ASSERT_TRUE(b->DrawingState().Contains(dsFocused));
+  // The dotted rectangle runs from (3, 3) to (width - 4, height - 4) over the face.
+  auto plain = Painted(b);
+  b->SetShowFocusRect(true);
+  auto dotted = Painted(b);
+  int changed = 0;
+  for (int x = 3; x < b->Width() - 3; ++x)
+    if (!(PixelOf(plain.get(), x, 3) == PixelOf(dotted.get(), x, 3))) ++changed;
+  EXPECT_GT(changed, 10);
+  EXPECT_EQ(PixelOf(plain.get(), b->Width() / 2, b->Height() / 2), PixelOf(dotted.get(), b->Width() / 2, b->Height() / 2));
+}
+
+}  // namespace
