@@ -25,7 +25,6 @@ TZqXPCustomCheckControl::TZqXPCustomCheckControl(TComponent* owner)
   ControlStyle.Exclude(csDoubleClicks);
   SetBounds(Left(), Top(), 161, 17);
   SetTabStop(true);
-  SetParentColor(true);
 }
 
 TZqXPCustomCheckControl::~TZqXPCustomCheckControl() = default;

@@ -14,6 +14,8 @@ CLASSLIB_IMPLEMENT(TZqXPCustomStyleControl)
 TZqXPCustomControl::TZqXPCustomControl(TComponent* owner) : TZqExCustomControl(owner) {
   ControlStyle.Include(csOpaque).Include(csReplicatable);
   DoubleBuffered = true;
+  // The corners outside the rounded frame show the parent, as controls do by default.
+  SetParentColor(true);
   RedrawTriggers = {rtTextChanged,  rtEnabledChanged, rtFocusChanged, rtMouseDown,
                     rtMouseEnter,   rtMouseLeave,     rtMouseUp,      rtParentColorChanged};
 }

@@ -470,3 +470,17 @@ TEST_F(XPButtonTest, TheFocusRectangleShowsOnlyWhenAskedFor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(XPButtonTest, CornersOutsideTheFrameShowTheParentsColour) {
+  form->SetColor(clLime);
+  auto* b = Add<TZqXPButton>(10, 10, "Ok");
+  EXPECT_TRUE(b->ParentColor());
+  EXPECT_EQ(b->Color(), clLime);
+  auto bitmap = Painted(b);
+  EXPECT_EQ(PixelOf(bitmap.get(), 0, 0), RgbOf(clLime));
+  EXPECT_EQ(PixelOf(bitmap.get(), b->Width() - 1, b->Height() - 1), RgbOf(clLime));
+}
+
+}  // namespace
