@@ -10,6 +10,7 @@
 
 using voltax_test::RunResult;
 using voltax_test::run_voltax;
+using voltax_test::set_env;
 
 namespace {
 
@@ -224,14 +225,6 @@ TEST(RadixSscanf, ReadsEveryNotation) {
   } const cases[] = {{"100", 100}, {"  0x1F", 31}, {"017", 15}, {"1FH", 31}, {"1fh", 31},
                      {"17o", 15},  {"17Q", 15},    {"0", 0},    {"-5", -5},  {"12", 12}};
   for (const auto& c : cases) EXPECT_EQ(radix_sscanf(c.text), c.value) << c.text;
-}
-
-void set_env(const char* name, const char* value) {
-#ifdef _WIN32
-  _putenv_s(name, value);
-#else
-  setenv(name, value, 1);
-#endif
 }
 
 TEST(Environment, IncludeDirectoriesComeBeforeThoseOfTheCommandLine) {

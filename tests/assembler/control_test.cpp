@@ -13,6 +13,7 @@ using voltax_test::read_file;
 using voltax_test::RunResult;
 using voltax_test::run_voltax;
 using voltax_test::ScratchDir;
+using voltax_test::set_env;
 using voltax_test::write_file;
 
 namespace fs = std::filesystem;
@@ -126,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"t.lst", " TWO ; call\n"}, {"t.lst", listed("+1", "", " EXITM ; leave")},
                      {"t.lst", "nop ; skipped\n"}},
                     {}},
+        ControlCase{"a SAVE left open is dropped", "$SAVE\n$NOLIST\n$SAVE\n end\n", kListed, "",
+                    {{"t.lst", "$SAVE\n"}}, {{"t.lst", "$NOLIST"}}},
         ControlCase{"RESTORE without SAVE is error 35, marked in the listing",
                     "$RESTORE\n end\n", kListed, "ERROR #35 t.asm(1): $RESTORE must be preceded by $SAVE!.\n",
                     {{"t.lst", "@@@@@ $RESTORE must be preceded by $SAVE! @@@@@"}}, {}},
@@ -233,6 +236,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "ERROR #37 t.asm(2): Control preceded by non-control lines.\n"
                     "ERROR #0  t.asm(3): Cound not find include file v.inc!.\n",
                     {}, {}, "", {{"inc/v.inc", "V EQU 2\n"}}, 2}));
+
+// Include directories in search order: VOLTAXINC, -I, then $INCDIR.
+TEST(IncdirControl, ComesAfterTheEnvironmentAndTheCommandLine) {
+  set_env("VOLTAXINC", "env");
+  Outcome o = assemble("incdir_order",
+                       "$INCDIR(ctl)\n#include \"a.inc\"\n#include \"b.inc\"\n#include \"c.inc\"\n end\n",
+                       {"-l", "--nopaging", "-I", "cmd"},
+                       {{"env/a.inc", "X EQU 1\n"}, {"cmd/a.inc", "X EQU 2\n"}, {"ctl/a.inc", "X EQU 3\n"},
+                        {"cmd/b.inc", "Y EQU 2\n"}, {"ctl/b.inc", "Y EQU 3\n"}, {"ctl/c.inc", "Z EQU 3\n"}});
+  set_env("VOLTAXINC", "");
+  EXPECT_EQ(o.run.err, "");
+  std::string listing = o.file("t.lst");
+  EXPECT_NE(listing.find(row("X", "NUMBER   0001")), std::string::npos) << listing;
+  EXPECT_NE(listing.find(row("Y", "NUMBER   0002")), std::string::npos) << listing;
+  EXPECT_NE(listing.find(row("Z", "NUMBER   0003")), std::string::npos) << listing;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, ControlLines,
