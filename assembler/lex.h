@@ -42,3 +42,7 @@ bool switch_macro(const char* name, const std::string& text, int32_t count, int3
 bool exit_macro();
 // The reader buffer size of every open file.
 constexpr int kReadBufferSize = 16384;
+// Macro expansions and repeat iterations a pass may start; tests and the fuzz
+// harness lower it so that a runaway source costs little.
+constexpr int kDefaultExpansionLimit = 100000;
+void set_expansion_limit(int limit);

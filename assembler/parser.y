@@ -41,6 +41,7 @@ void do_body();
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -1012,17 +1013,17 @@ void list_if(bool listed, const char* line) {
 }
 
 void call_macro(Symbol* symbol, MacroArg* args, const SourceLocation& at, const char* line) {
+  // Freed also when the expansion ends the run (a line too long for the scanner).
+  std::unique_ptr<MacroArg, void (*)(MacroArg*)> owned(args, free_args);
   if (symbol->type != ST_MACRO) {
     do_err("symbol is not a macro!", at, 45, PASS1);
     do_list(line);
-    free_args(args);
     return;
   }
   symbol->line = linenog - 1;
   list_if(assembler->gen_mode != 2, line);
   reference(symbol);
   if ((assembler->macros_on & 1) && expand_macro(symbol, args) && pass == 1) ++mac_level;
-  free_args(args);
 }
 
 void leave_macro(const SourceLocation& at, const char* line) {

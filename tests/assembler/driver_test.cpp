@@ -188,4 +188,34 @@ TEST(Driver, AnIncludeThatCannotBeFoundStopsThePass) {
   EXPECT_NE(run.out.find("Pass 1 failed with no warnings and 1 errors\n"), std::string::npos) << run.out;
 }
 
+// One process runs many assemblies (the tests, the fuzz target): whatever a run
+// leaves open when it stops (expansions, includes, conditionals, a definition
+// without ENDM, saved list states, a bound met, an aborted scan) must not change
+// the next run.
+TEST(Driver, ARunLeavesNothingBehindForTheNext) {
+  ScratchDir dir("rerun");
+  const std::string clean =
+      "ADD2 MACRO X\n LOCAL L\nL: add a,#X\n jnc L\n ENDM\n"
+      " REPT 2\n ADD2 3\n ENDM\n IF 1\nK EQU 5\n ELSE\n nop\n ENDIF\n"
+      " DSEG AT 30h\nV: DS 2\n CSEG\n mov V,#K\n end\n";
+  auto outputs = [](const std::string& source) {
+    write_file("t.asm", source);
+    RunResult run = run_voltax({"-q", "-c", "-l", "-g", "t.asm"});
+    return run.out + run.err + read_file("t.lst") + read_file("t.hex") + read_file("t.omf");
+  };
+  const std::string expected = outputs(clean);
+  const std::string leftover_sources[] = {
+      "$XREF NOSYMBOLS TITLE(left) PAGELENGTH(20) SAVE NOLIST NOMACRO GENONLY\n IF 1\n IF 0\n",
+      "R MACRO\n IF 1\n R\n R\n ENDM\n R\n REPT 3\n USING 3\n",
+      "M1 MACRO\n REPT 2\n IF 1\n $include(none.inc)\n ENDM\n ENDM\n M1\n",
+      "W MACRO X\n db X,X\n ENDM\n W " + std::string(kReadBufferSize / 2, '1') + "\n",
+      "OPEN MACRO P\n LOCAL Q\nQ: nop\n",
+      " FSEG\n db 1\n BSEG\nB: DBIT 1\n ORG 10h\n $MOD52\n (\n",
+  };
+  for (const std::string& leftover : leftover_sources) {
+    outputs(leftover);
+    EXPECT_EQ(outputs(clean), expected) << leftover.substr(0, 100);
+  }
+}
+
 }  // namespace

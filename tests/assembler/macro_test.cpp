@@ -2,6 +2,7 @@
 // and the errors of definitions, calls and runaway nesting.
 #include <gtest/gtest.h>
 
+#include "lex.h"
 #include "macro.h"
 #include "voltax_support.h"
 
@@ -125,16 +126,96 @@ TEST(Macros, NestedRepeatBlocksPlayEachIterationOfTheInnerOne) {
   EXPECT_EQ(a.hex, ":0400000004040404EC\r\n:00000001FF\r\n");
 }
 
-TEST(Macros, ARecursiveMacroIsStoppedWithAnError) {
-  Assembly a = assemble_text("R MACRO\n inc a\n R\n ENDM\n R\n end\n");
-  EXPECT_EQ(a.run.status, 1);
-  EXPECT_NE(a.run.err.find("Macros nested too deeply, R not expanded.\n"), std::string::npos) << a.run.err;
+size_t count_of(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
 }
 
-TEST(Macros, AMacroThatCallsItselfTwiceIsStoppedByTheExpansionBound) {
-  Assembly a = assemble_text("R MACRO\n R\n R\n ENDM\n R\n end\n");
+struct RunawayCase {
+  const char* source;
+  const char* bound;     // the one message of the bound, once a pass
+  size_t error_lines;    // everything reported, the bound included
+};
+
+void PrintTo(const RunawayCase& c, std::ostream* os) { *os << c.source; }
+
+class RunawayExpansions : public ::testing::TestWithParam<RunawayCase> {};
+
+// Once a bound is met nothing more is expanded in the pass: the bodies still
+// waiting to be played add no messages (a macro calling itself twice used to run
+// into 100,000 expansions, each repeating its body's errors).
+TEST_P(RunawayExpansions, StopAtTheBoundWithFewMessages) {
+  Assembly a = assemble_text(GetParam().source);
   EXPECT_EQ(a.run.status, 1);
-  EXPECT_NE(a.run.err.find("Too many macro expansions, R not expanded.\n"), std::string::npos) << a.run.err;
+  EXPECT_EQ(count_of(a.run.err, GetParam().bound), 2u) << a.run.err.substr(0, 2000);
+  EXPECT_EQ(count_of(a.run.err, "\n"), GetParam().error_lines) << a.run.err.substr(0, 2000);
+}
+
+constexpr const char* kTooDeep = "Macros nested too deeply, R not expanded.\n";
+constexpr const char* kTooManyRepeats = "Too many macro expansions, REPT not expanded.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, RunawayExpansions,
+    ::testing::Values(
+        RunawayCase{"R MACRO\n inc a\n R\n ENDM\n R\n end\n", kTooDeep, 2},
+        RunawayCase{"R MACRO\n R\n R\n ENDM\n R\n end\n", kTooDeep, 2},
+        // Each of the 256 expansions that ran reports its faulty line in pass 2.
+        RunawayCase{"R MACRO\n mov q,#1\n R\n R\n ENDM\n R\n end\n", kTooDeep, 2 + 256 * 2},
+        RunawayCase{"R MACRO\n REPT 2\n R\n ENDM\n ENDM\n R\n end\n", "Macros nested too deeply, ", 2},
+        RunawayCase{"Q MACRO\n R\n ENDM\nR MACRO\n Q\n Q\n ENDM\n R\n end\n", "Macros nested too deeply, ", 2},
+        RunawayCase{" REPT 1000000\n mov q,#1\n ENDM\n end\n", kTooManyRepeats, 2},
+        RunawayCase{" REPT 100001\n nop\n ENDM\n end\n", kTooManyRepeats, 2},
+        RunawayCase{" REPT 7FFFFFFFh\n nop\n ENDM\n end\n", kTooManyRepeats, 2}));
+
+// The bound as a lowered limit shows where it cuts: a block that fits is played
+// whole, one that does not is not started, and nothing after it in the pass is.
+class ExpansionLimit : public ::testing::Test {
+ protected:
+  void SetUp() override { set_expansion_limit(6); }
+  void TearDown() override { set_expansion_limit(kDefaultExpansionLimit); }
+};
+
+TEST_F(ExpansionLimit, ABlockThatFitsIsPlayedWhole) {
+  Assembly a = assemble_text(" REPT 6\n inc a\n ENDM\n end\n");
+  EXPECT_EQ(a.run.err, "");
+  EXPECT_EQ(a.hex, ":06000000040404040404E2\r\n:00000001FF\r\n");
+}
+
+TEST_F(ExpansionLimit, ABlockThatCannotFinishIsNotStartedNorAnythingAfterIt) {
+  Assembly a = assemble_text("M1 MACRO\n inc a\n ENDM\n M1\n REPT 6\n dec a\n ENDM\n M1\n nop\n end\n");
+  EXPECT_EQ(a.run.status, 1);
+  EXPECT_EQ(a.run.err, "ERROR #0  t.asm(7): Too many macro expansions, REPT not expanded.\n"
+                       "ERROR #0  t.asm(7): Too many macro expansions, REPT not expanded.\n");
+  EXPECT_EQ(a.hex, ":020000000400FA\r\n:00000001FF\r\n");
+}
+
+TEST_F(ExpansionLimit, IsMetInsideNestedBlocks) {
+  // The outer block's second iteration leaves one expansion for an inner block of three.
+  Assembly a = assemble_text(" REPT 2\n REPT 3\n inc a\n ENDM\n ENDM\n end\n");
+  EXPECT_EQ(count_of(a.run.err, kTooManyRepeats), 2u) << a.run.err;
+  EXPECT_EQ(a.hex, ":03000000040404F1\r\n:00000001FF\r\n");
+}
+
+// An expansion is scanned from its text, yet each of its lines must fit the read
+// buffer as a file's line must: an argument used twice can make a line too long
+// (one far too long used to overrun the scanner's state buffer).
+TEST(Macros, AnExpandedLineLongerThanTheBufferEndsTheRunWithStatusTwo) {
+  struct {
+    size_t digits;  // the argument; the line is " db ", the argument twice and a comma
+    int status;
+  } const cases[] = {{kReadBufferSize / 2 - 4, 0}, {kReadBufferSize / 2 - 3, 2}, {12000, 2}};
+  for (const auto& c : cases) {
+    std::string one(c.digits, '0');
+    one.back() = '1';
+    Assembly a = assemble_text("TWICE MACRO X\n db X,X\n ENDM\n TWICE " + one + "\n end\n");
+    EXPECT_EQ(a.run.status, c.status) << c.digits;
+    if (c.status == 0) {
+      EXPECT_EQ(a.hex, ":020000000101FC\r\n:00000001FF\r\n");
+    } else {
+      EXPECT_EQ(a.run.err, "input buffer overflow, can't enlarge buffer because scanner uses REJECT\n");
+    }
+  }
 }
 
 TEST(Macros, AFileThatIncludesItselfStopsThePass) {

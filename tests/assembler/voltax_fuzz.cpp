@@ -1,29 +1,82 @@
-// libFuzzer target: any bytes as an assembly source, assembled in both passes
-// without objects or listing; the run must end with a status, whatever the input.
+// libFuzzer target: any bytes as an assembly source, assembled in both passes with
+// every output the assembler makes (list file with symbol table, object file in one
+// of the six formats, OMF-51 with debug records) written to a scratch folder of
+// this process. The run must end with a status, whatever the input.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "error.h"
+#include "lex.h"
 #include "voltax.h"
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The object formats as -f options.
+const char* const kFormats[] = {"-fO", "-fG", "-fI", "-fM", "-fB", "-fV"};
+
+// An include file the seeds use: a macro, a conditional left open, no END.
+const char kIncludeText[] =
+    "INCM MACRO P\n"
+    " LOCAL L\n"
+    "L: db P\n"
+    " ENDM\n"
+    "IFDEF INCFLAG\n"
+    " nop\n";
+
+const fs::path& scratch() {
+  static const fs::path dir = [] {
+    fs::path path = fs::temp_directory_path() / ("voltax_fuzz_" + std::to_string(getpid()));
+    fs::create_directories(path);
+    std::atexit([] { std::error_code ignored; fs::remove_all(scratch(), ignored); });
+    std::ofstream(path / "inc.asm", std::ios::binary) << kIncludeText;
+    return path;
+  }();
+  return dir;
+}
+
+// FNV-1a of the input: picks the format and the switches, so every input always
+// runs the same way and the corpus reaches every writer.
+std::uint32_t digest(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  return hash;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // A runaway source meets the bound after a few thousand expansions, not 100,000.
+  set_expansion_limit(2000);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::filesystem::path source = std::filesystem::temp_directory_path() / "voltax_fuzz.asm";
   static FILE* sink = std::fopen("/dev/null", "w");
-  FILE* file = std::fopen(source.string().c_str(), "wb");
+  const fs::path source = scratch() / "f.asm";
+  FILE* file = std::fopen(source.c_str(), "wb");
   if (!file) return 0;
   std::fwrite(data, 1, size, file);
   std::fclose(file);
   out_stream = sink;
   err_stream = sink;
-  std::string name = source.string();
-  char program[] = "voltax";
-  char quiet[] = "-q";
-  char noobject[] = "--noobject";
-  char nolist[] = "--nolist";
-  char* argv[] = {program, quiet, noobject, nolist, name.data()};
-  int status = voltax_main(5, argv);
+
+  std::uint32_t choice = digest(data, size);
+  std::vector<std::string> words = {"voltax", "-q", "-c", "-l", "-g", "-I", scratch().string(), kFormats[choice % 6]};
+  if (choice / 6 % 2) words.push_back("-x");
+  if (choice / 12 % 2) words.push_back("-u");
+  words.push_back(source.string());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  int status = voltax_main(static_cast<int>(argv.size()), argv.data());
   if (status < 0 || status > 2) std::abort();
   return 0;
 }

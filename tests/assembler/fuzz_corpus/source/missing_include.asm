@@ -1,0 +1,3 @@
+	nop
+	$include(no_such_file.inc)
+	end

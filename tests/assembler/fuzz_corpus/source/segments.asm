@@ -1,0 +1,36 @@
+$DEVICE(KV390)
+	NAME SEGTEST
+FLAG	BIT 20h.1
+PORT	SFR 90h
+VAR	DATA 30h
+IVAR	IDATA 90h
+XVAR	XDATA 1234h
+CVAL	CODE 100h
+	DSEG AT 40h
+D1:	DS 4
+	ISEG AT 80h
+I1:	DS 2
+	BSEG AT 10h
+B1:	DBIT 3
+	XSEG AT 2000h
+X1:	DS 16
+	FSEG AT 0
+F1:	DB 1,2,3,"flash"
+	DW 1234h, F1
+	ESEG AT 10h
+E1:	DS 8
+	CSEG AT 0
+	USING 2
+	ljmp START
+	ORG 30h
+START:	mov VAR,#1
+	setb FLAG
+	mov dptr,#XVAR
+	movx @dptr,a
+	mov PORT,VAR
+	mov r0,#IVAR
+	acall START
+	mov c,B1
+	db LOW(F1), HIGH(START)
+	dw START, X1
+	end
