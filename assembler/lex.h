@@ -42,7 +42,12 @@ bool switch_macro(const char* name, const std::string& text, int32_t count, int3
 bool exit_macro();
 // The reader buffer size of every open file.
 constexpr int kReadBufferSize = 16384;
-// Macro expansions and repeat iterations a pass may start; tests and the fuzz
-// harness lower it so that a runaway source costs little.
-constexpr int kDefaultExpansionLimit = 100000;
-void set_expansion_limit(int limit);
+// Bounds on macro expansions and repeat iterations: how deep they may nest and how
+// many a pass may start. Tests and the fuzz harness lower them so that a runaway
+// source costs little.
+struct ExpansionBounds {
+  int depth;
+  int count;
+};
+constexpr ExpansionBounds kDefaultExpansionBounds{256, 100000};
+void set_expansion_bounds(const ExpansionBounds& bounds);

@@ -168,13 +168,19 @@ INSTANTIATE_TEST_SUITE_P(
         RunawayCase{" REPT 100001\n nop\n ENDM\n end\n", kTooManyRepeats, 2},
         RunawayCase{" REPT 7FFFFFFFh\n nop\n ENDM\n end\n", kTooManyRepeats, 2}));
 
-// The bound as a lowered limit shows where it cuts: a block that fits is played
-// whole, one that does not is not started, and nothing after it in the pass is.
+// Lowered bounds show where they cut: a block that fits is played whole, one that
+// does not is not started, and nothing after it in the pass is.
 class ExpansionLimit : public ::testing::Test {
  protected:
-  void SetUp() override { set_expansion_limit(6); }
-  void TearDown() override { set_expansion_limit(kDefaultExpansionLimit); }
+  void SetUp() override { set_expansion_bounds({3, 6}); }
+  void TearDown() override { set_expansion_bounds(kDefaultExpansionBounds); }
 };
+
+TEST_F(ExpansionLimit, DepthCutsARecursionAtItsLevel) {
+  Assembly a = assemble_text("R MACRO\n inc a\n R\n ENDM\n R\n R\n end\n");
+  EXPECT_EQ(count_of(a.run.err, kTooDeep), 2u) << a.run.err;
+  EXPECT_EQ(a.hex, ":03000000040404F1\r\n:00000001FF\r\n");
+}
 
 TEST_F(ExpansionLimit, ABlockThatFitsIsPlayedWhole) {
   Assembly a = assemble_text(" REPT 6\n inc a\n ENDM\n end\n");

@@ -1,12 +1,17 @@
 // libFuzzer target: any bytes as an assembly source, assembled in both passes with
 // every output the assembler makes (list file with symbol table, object file in one
 // of the six formats, OMF-51 with debug records) written to a scratch folder of
-// this process. The run must end with a status, whatever the input.
+// this process, which is also its working folder. Corpus folders and other paths
+// given to it must therefore be absolute. The run must end with a status,
+// whatever the input.
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,15 +37,28 @@ const char kIncludeText[] =
     "IFDEF INCFLAG\n"
     " nop\n";
 
+const char kScratchPrefix[] = "voltax_fuzz_";
+
 const fs::path& scratch() {
   static const fs::path dir = [] {
-    fs::path path = fs::temp_directory_path() / ("voltax_fuzz_" + std::to_string(getpid()));
+    fs::path path = fs::temp_directory_path() / (kScratchPrefix + std::to_string(getpid()));
     fs::create_directories(path);
-    std::atexit([] { std::error_code ignored; fs::remove_all(scratch(), ignored); });
     std::ofstream(path / "inc.asm", std::ios::binary) << kIncludeText;
     return path;
   }();
   return dir;
+}
+
+// libFuzzer ends with _Exit: the folders of processes that are gone are removed
+// by the next one.
+void remove_stale_scratch() {
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path(), ignored)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(kScratchPrefix, 0) != 0) continue;
+    int pid = std::atoi(name.c_str() + std::strlen(kScratchPrefix));
+    if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ignored);
+  }
 }
 
 // FNV-1a of the input: picks the format and the switches, so every input always
@@ -53,9 +71,24 @@ std::uint32_t digest(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // A runaway source meets the bound after a few thousand expansions, not 100,000.
-  set_expansion_limit(2000);
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // A runaway source meets a bound after a few thousand expansions, not 100,000,
+  // and 32 levels deep, not 256: a line that grows at every level costs the
+  // square of the depth.
+  set_expansion_bounds({32, 2000});
+  // Controls ($PRINT, $OBJECT, $DEBUG) name files relative to the working folder:
+  // the runs work in the scratch folder, while crash reports still go to the folder
+  // libFuzzer was started in (its flags are read after this hook).
+  static std::vector<char*> args(*argv, *argv + *argc);
+  static std::string prefix = "-artifact_prefix=" + fs::current_path().string() + "/";
+  bool prefixed = false;
+  for (const char* arg : args) prefixed = prefixed || std::string(arg).rfind("-artifact_prefix=", 0) == 0;
+  if (!prefixed) args.insert(args.begin() + 1, prefix.data());
+  args.push_back(nullptr);
+  *argc = static_cast<int>(args.size()) - 1;
+  *argv = args.data();
+  remove_stale_scratch();
+  fs::current_path(scratch());
   return 0;
 }
 
