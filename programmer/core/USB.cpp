@@ -13,6 +13,9 @@
 #include <stdexcept>
 
 TForm_USB* Form_USB = nullptr;
+TUsbLinkServices UsbLinkServices;
+
+CLASSLIB_IMPLEMENT(TForm_USB)
 
 namespace {
 
@@ -20,6 +23,13 @@ constexpr char NotifyWindowClass[] = "QuillonUsbNotify";
 constexpr DWORD ReplyChunk9x = 32;
 constexpr DWORD PlatformWin9x = 1;
 constexpr DWORD PlatformNT = 2;
+
+template <class T>
+T& Required(T* Service)
+{
+  if (!Service) throw std::logic_error("the programmer dialog is made without its services");
+  return *Service;
+}
 
 GUID InterfaceGuid()
 {
@@ -111,32 +121,72 @@ std::string DriverVersionText(std::uint32_t Version)
   return text;
 }
 
-TForm_USB::TForm_USB(DriverPort& Port, TLinkClock& Clock, TMessageBoxPort& Boxes, DWORD PlatformId)
-    : Port(Port), Clock(Clock), Boxes(Boxes), PlatformId(PlatformId)
+TForm_USB::TForm_USB(TComponent* Owner)
+    : TForm(Owner), Port(Required(UsbLinkServices.Port)), Clock(Required(UsbLinkServices.Clock)),
+      Boxes(Required(UsbLinkServices.Boxes)), PlatformId(UsbLinkServices.PlatformId)
 {
   Form_USB = this;
-  ProgChannel.Received = 0;
-  EmptyQueue(ProgChannel);
-  CreateNotifyWindow();
-  RegisterNotification();
-  EnumerateDevices();
-  try {
-    IsWow64();
-  } catch (...) {
-    UnregisterNotification();
-    DestroyNotifyWindow();
-    Form_USB = nullptr;
-    throw;
-  }
 }
 
 TForm_USB::~TForm_USB()
 {
-  UnregisterNotification();
+  // The form library fires OnDestroy from its own destructor, when this class's
+  // members are gone: the handler runs here instead, while they still exist.
+  OnDestroy(this);
+  OnDestroy = nullptr;
   CloseHandles();
+  if (Form_USB == this) Form_USB = nullptr;
+}
+
+void TForm_USB::Publish(TPublisher<TForm_USB>& p)
+{
+  p.Field("KsqPanel1", &TForm_USB::KsqPanel1);
+  p.Field("Label_DrvVer", &TForm_USB::Label_DrvVer);
+  p.Field("ListBox_Devices", &TForm_USB::ListBox_Devices);
+  p.Field("BitBtn_Ok", &TForm_USB::BitBtn_Ok);
+  p.Field("Timer_TimeOut", &TForm_USB::Timer_TimeOut);
+  p.Method("FormCreate", &TForm_USB::FormCreate);
+  p.Method("FormActivate", &TForm_USB::FormActivate);
+  p.Method("FormClose", &TForm_USB::FormClose);
+  p.Method("FormDestroy", &TForm_USB::FormDestroy);
+  p.Method("Timer_TimeOutTimer", &TForm_USB::Timer_TimeOutTimer);
+  p.Method("BitBtn_OkClick", &TForm_USB::BitBtn_OkClick);
+  p.Method("ListBox_DevicesClick", &TForm_USB::ListBox_DevicesClick);
+  p.Method("ListBox_DevicesDblClick", &TForm_USB::ListBox_DevicesDblClick);
+}
+
+TForm_USB* CreateUsbDialog(TComponent* Owner, const TUsbLinkServices& Services)
+{
+  UsbLinkServices = Services;
+  std::unique_ptr<TForm_USB> form(new TForm_USB(Owner));
+  form->AfterConstruction();
+  return form.release();
+}
+
+void TForm_USB::FormCreate(TObject*)
+{
+  ProgChannel.Received = 0;
+  EmptyQueue(ProgChannel);
+  DeviceHandle = nullptr;
+  CreateNotifyWindow();
+  RegisterNotification();
+  EnumerateDevices();
+  IsWow64();  // only its failure matters here: it ends the creation
+}
+
+// Nothing to do: the list is kept current by the broadcasts, not by showing.
+void TForm_USB::FormActivate(TObject*) {}
+
+void TForm_USB::FormClose(TObject*, TCloseAction&)
+{
+  if (RepaintFileStatusBars) RepaintFileStatusBars();
+}
+
+void TForm_USB::FormDestroy(TObject*)
+{
+  UnregisterNotification();
   DeviceList.clear();
   DestroyNotifyWindow();
-  if (Form_USB == this) Form_USB = nullptr;
 }
 
 void TForm_USB::CreateNotifyWindow()
@@ -167,18 +217,28 @@ LRESULT CALLBACK TForm_USB::NotifyWndProc(HWND Window, UINT Message, WPARAM WPar
     SetWindowLongPtrA(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
   auto* form = reinterpret_cast<TForm_USB*>(GetWindowLongPtrA(Window, GWLP_USERDATA));
-  if (!form || (Message != WM_DEVICECHANGE && Message != WM_REFRESH_VIEW))
-    return DefWindowProcA(Window, Message, WParam, LParam);
-  // No exception may leave a window procedure: it is reported and the message ends.
+  if (!form || Message != WM_DEVICECHANGE) return DefWindowProcA(Window, Message, WParam, LParam);
+  // No exception may leave a window procedure: the application reports it.
   try {
-    if (Message == WM_DEVICECHANGE)
-      form->WMDeviceChange(WParam, LParam);
-    else
-      form->WMRefreshView();
-  } catch (const std::exception& error) {
-    form->Boxes.Show(form->DialogWindow, error.what(), "Error", MB_OK | MB_ICONERROR);
+    form->Perform(Message, WParam, LParam);
+  } catch (...) {
+    Application->HandleException(form);
   }
-  return Message == WM_DEVICECHANGE ? TRUE : 0;
+  return TRUE;
+}
+
+void TForm_USB::Dispatch(TMessage& Message)
+{
+  switch (Message.Msg) {
+    case WM_REFRESH_VIEW:
+      WMRefreshView(Message);
+      return;
+    case WM_DEVICECHANGE:
+      WMDeviceChange(Message);
+      return;
+    default:
+      TForm::Dispatch(Message);
+  }
 }
 
 bool TForm_USB::RegisterNotification()
@@ -198,10 +258,11 @@ bool TForm_USB::UnregisterNotification()
   return true;
 }
 
-void TForm_USB::WMDeviceChange(WPARAM Event, LPARAM Header)
+void TForm_USB::WMDeviceChange(TMessage& Message)
 {
-  if (Event != DBT_DEVICEARRIVAL && Event != DBT_DEVICEREMOVECOMPLETE) return;
-  const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(Header);
+  Message.Result = TRUE;
+  if (Message.WParam != DBT_DEVICEARRIVAL && Message.WParam != DBT_DEVICEREMOVECOMPLETE) return;
+  const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(Message.LParam);
   if (header && header->dbch_devicetype == DBT_DEVTYP_DEVICEINTERFACE) EnumerateDevices();
 }
 
@@ -225,7 +286,7 @@ void TForm_USB::EnumerateDevices()
   std::erase_if(DeviceList, [&](const TDevice& d) {
     return std::find(found.begin(), found.end(), d.Path) == found.end();
   });
-  PostMessageA(NotifyWindow, WM_REFRESH_VIEW, 0, 0);
+  PostMessageA(Handle(), WM_REFRESH_VIEW, 0, 0);
 }
 
 int TForm_USB::SelectedDeviceIndex() const
@@ -267,15 +328,24 @@ void TForm_USB::DescribeDevice(TDevice& Device)
   Port.CloseHandle(handle);
 }
 
+void TForm_USB::FillDeviceList()
+{
+  TStrings* items = ListBox_Devices->Items();
+  items->Clear();
+  for (const TDevice& device : DeviceList) items->Add(device.Description);
+}
+
+// The first selected entry is the list's item; with none, the first entry becomes it.
 void TForm_USB::ShowSelectionInList()
 {
-  ListBox_ItemIndex = SelectedDeviceIndex();
-  if (ListBox_ItemIndex < 0 && !ListBox_Devices.empty()) {
-    ListBox_ItemIndex = 0;
+  int index = SelectedDeviceIndex();
+  if (index < 0 && ListBox_Devices->Count() > 0) {
+    index = 0;
     for (std::size_t i = 0; i < DeviceList.size(); ++i) DeviceList[i].Selected = i == 0;
   }
-  Label_DrvVer = ListBox_ItemIndex < 0 ? std::string(NoDriverVersionText)
-                                       : DriverVersionText(DeviceList[ListBox_ItemIndex].DriverVersion);
+  ListBox_Devices->SetItemIndex(index);
+  Label_DrvVer->SetCaption(index < 0 ? std::string(NoDriverVersionText)
+                                     : DriverVersionText(DeviceList[index].DriverVersion));
 }
 
 // A programmer unplugged under an open link takes all three handles with it, so
@@ -288,33 +358,52 @@ void TForm_USB::CloseWhenOpenDeviceVanished()
   if (!present) CloseHandles();
 }
 
-void TForm_USB::WMRefreshView()
+void TForm_USB::WMRefreshView(TMessage&)
 {
   OrderByTimeStamp();
   for (TDevice& device : DeviceList)
     if (device.Description.empty()) DescribeDevice(device);
 
-  ListBox_Devices.clear();
-  for (const TDevice& device : DeviceList) ListBox_Devices.push_back(device.Description);
+  FillDeviceList();
   ShowSelectionInList();
 
   CloseWhenOpenDeviceVanished();
-  if (ListBox_Devices.empty()) Visible = false;
+  if (ListBox_Devices->Count() == 0) Close();
   if (UsbPanelEnabled) UsbPanelEnabled(!DeviceList.empty());
 }
 
-void TForm_USB::ListBox_DevicesClick()
+void TForm_USB::ListBox_DevicesClick(TObject*)
 {
-  for (std::size_t i = 0; i < DeviceList.size(); ++i)
-    DeviceList[i].Selected = static_cast<int>(i) == ListBox_ItemIndex;
-  if (ListBox_ItemIndex >= 0 && ListBox_ItemIndex < static_cast<int>(DeviceList.size()))
-    Label_DrvVer = DriverVersionText(DeviceList[ListBox_ItemIndex].DriverVersion);
+  const int index = ListBox_Devices->ItemIndex();
+  for (std::size_t i = 0; i < DeviceList.size(); ++i) DeviceList[i].Selected = static_cast<int>(i) == index;
+  if (index >= 0 && index < static_cast<int>(DeviceList.size()))
+    Label_DrvVer->SetCaption(DriverVersionText(DeviceList[index].DriverVersion));
 }
 
-void TForm_USB::ListBox_DevicesDblClick()
+void TForm_USB::ListBox_DevicesDblClick(TObject* Sender)
 {
-  ListBox_DevicesClick();
-  if (ListBox_ItemIndex >= 0) ModalResult = ModalResultOk;
+  ListBox_DevicesClick(Sender);
+  if (ListBox_Devices->ItemIndex() < 0) return;
+  SetModalResult(mrOk);
+  CloseWhenModeless();
+}
+
+void TForm_USB::BitBtn_OkClick(TObject*)
+{
+  SetModalResult(mrOk);
+  CloseWhenModeless();
+}
+
+// A modal run ends on its modal result alone (closing it would turn Ok into
+// Cancel); shown modeless, the dialog closes itself as the user expects.
+void TForm_USB::CloseWhenModeless()
+{
+  if (!Modal()) Close();
+}
+
+void TForm_USB::Timer_TimeOutTimer(TObject*)
+{
+  if (++Timer_TimeOut->Tag >= ReplyTimeoutTicks) ReplyTimedOut = true;
 }
 
 bool TForm_USB::IsOpen() const
@@ -435,35 +524,14 @@ bool TForm_USB::ReadPacketReply(std::uint32_t Code, std::uint32_t& Received)
   TCommandChannel* channel = ChannelForCode(Code);
   if (!channel || channel->Count == 0 || channel->ReplyCode != Code) return false;
   if (PlatformId != PlatformWin9x && PlatformId != PlatformNT) return false;
-  const bool chunked = PlatformId == PlatformWin9x;
   const std::uint32_t replyLen = std::min<std::uint32_t>(channel->Queue[channel->Head].ReplyLen, ReplyAreaSize);
 
   ReplyTimedOut = false;
-  const double deadline = Clock.Seconds() + ReplyTimeoutSeconds;
-  Received = 0;
-  channel->Reply.fill(0xFF);
-  const auto complete = [&] { return chunked ? Received >= replyLen : Received == replyLen; };
-  do {
-    channel->Received = 0;
-    const DWORD room = static_cast<DWORD>(ReplyAreaSize - Received);
-    const DWORD ask = std::min<DWORD>(chunked ? ReplyChunk9x : replyLen, room);
-    DWORD returned = 0;
-    if (!Port.DeviceIoControl(DeviceHandle, Code, nullptr, 0, channel->Reply.data() + Received, ask, &returned,
-                              nullptr)) {
-      ShowDriverError(DriverCallFailedText);
-      EmptyQueue(*channel);
-      return false;
-    }
-    channel->Received = std::min(returned, ask);  // never trust a count beyond the buffer
-    Received += channel->Received;
-    PumpMessages();
-    if (!IsOpen()) {  // unplugged while waiting: the link is gone, the refresh has said so
-      EmptyQueue(*channel);
-      return false;
-    }
-    ReplyTimedOut = !complete() && Clock.Seconds() >= deadline;
-  } while (!complete() && !ReplyTimedOut);
-  if (chunked && Received > replyLen) Received = replyLen;
+  Timer_TimeOut->Tag = 0;
+  Timer_TimeOut->SetEnabled(true);
+  const bool collected = CollectReply(*channel, replyLen, Received);
+  Timer_TimeOut->SetEnabled(false);
+  if (!collected) return false;
 
   if (ReplyTimedOut) {
     SetLastError(0);  // a time-out is no failed system call: no stale system text under it
@@ -474,17 +542,42 @@ bool TForm_USB::ReadPacketReply(std::uint32_t Code, std::uint32_t& Received)
   return true;
 }
 
+// Reads until the reply is complete or the time-out timer has ticked out; false
+// (with the queue emptied) when the driver fails or the link goes meanwhile.
+bool TForm_USB::CollectReply(TCommandChannel& Channel, std::uint32_t ReplyLen, std::uint32_t& Received)
+{
+  const bool chunked = PlatformId == PlatformWin9x;
+  const auto complete = [&] { return chunked ? Received >= ReplyLen : Received == ReplyLen; };
+  Received = 0;
+  Channel.Reply.fill(0xFF);
+  do {
+    Channel.Received = 0;
+    const DWORD room = static_cast<DWORD>(ReplyAreaSize - Received);
+    const DWORD ask = std::min<DWORD>(chunked ? ReplyChunk9x : ReplyLen, room);
+    DWORD returned = 0;
+    if (!Port.DeviceIoControl(DeviceHandle, Channel.ReplyCode, nullptr, 0, Channel.Reply.data() + Received, ask,
+                              &returned, nullptr)) {
+      ShowDriverError(DriverCallFailedText);
+      EmptyQueue(Channel);
+      return false;
+    }
+    Channel.Received = std::min(returned, ask);  // never trust a count beyond the buffer
+    Received += Channel.Received;
+    PumpMessages();
+    if (!IsOpen()) {  // unplugged while waiting: the link is gone, the refresh has said so
+      EmptyQueue(Channel);
+      return false;
+    }
+  } while (!complete() && !ReplyTimedOut);
+  if (chunked && Received > ReplyLen) Received = ReplyLen;
+  if (complete()) ReplyTimedOut = false;  // a reply that came in time is no time-out
+  return true;
+}
+
+// Through the application, so its message hooks and key handling see what arrives.
 void TForm_USB::PumpMessages()
 {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {  // left for the message loop that owns it
-      PostQuitMessage(static_cast<int>(message.wParam));
-      return;
-    }
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
+  Application->ProcessMessages();
 }
 
 void TForm_USB::WaitSeconds(double Seconds)
@@ -503,7 +596,7 @@ void TForm_USB::ShowDriverError(std::string_view Text)
   const DWORD code = GetLastError();
   std::string message(Text);
   if (code != 0) message += "\r\n" + SystemErrorText(code);
-  Boxes.Show(DialogWindow, message, "Error", MB_OK | MB_ICONERROR);
+  Boxes.Show(Handle(), message, "Error", MB_OK | MB_ICONERROR);
 }
 
 bool TForm_USB::IsWow64()

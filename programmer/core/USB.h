@@ -1,22 +1,27 @@
-// The link to the programmer's USB driver and the programmer selection list:
-// finding the programmers, following plugging and unplugging through a hidden
-// notification window, opening and closing the picked one with its two bulk
-// pipes, and the driver primitives the command channels and the framed transfer
-// are built on. The dialog's window joins when the forms exist; until then the
-// list box, label and visibility are plain members that the window will show.
+// The "Select USB Programmer Device" dialog, which is also the owner of the link
+// to the programmer's USB driver: it finds the programmers, follows plugging and
+// unplugging through a hidden notification window, lets the user pick one, opens
+// and closes the picked one with its two bulk pipes, and carries the driver
+// primitives the command channels and the framed transfer are built on. The form
+// is read from its stored description (USB.dfm in the program's resources).
 #pragma once
 
 #include "DriverPort.h"
+#include "ExtCtrls.h"
 #include "FirmwareContract.h"
+#include "Forms.h"
 #include "LinkClock.h"
 #include "MessageBoxPort.h"
 #include "PrivateMessages.h"
+#include "StdCtrls.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct TCommandChannel;
 
 struct TDevice {
   std::string Path;         // the interface path as SetupAPI reports it
@@ -34,20 +39,27 @@ inline constexpr std::string_view CannotCommunicateText =
     "and that the drivers are correctly installed.";
 inline constexpr std::string_view NoDriverVersionText = "WDM Internal Version: 0.00.00000";
 
-// A reply may take 8 ticks of 250 ms; a bulk read ends after 1 s.
-inline constexpr double ReplyTimeoutSeconds = 8 * 0.25;
+// A reply may take 8 ticks of the time-out timer (250 ms each); a bulk read ends after 1 s.
+inline constexpr int ReplyTimeoutTicks = 8;
 inline constexpr double BulkReadSeconds = 1.0;
 inline constexpr double DeviceSettleSeconds = 0.2;
-inline constexpr int ModalResultOk = 1;
 
-class TForm_USB {
-public:
-  // PlatformId is the platform identifier of the system's version record:
-  // 1 (Windows 9x) and 2 (NT) choose how replies are collected.
-  TForm_USB(DriverPort& Port, TLinkClock& Clock, TMessageBoxPort& Boxes, DWORD PlatformId);
-  ~TForm_USB();
-  TForm_USB(const TForm_USB&) = delete;
-  TForm_USB& operator=(const TForm_USB&) = delete;
+// What the dialog reaches the outside through: the driver, the clock of its waits,
+// the message boxes, and the platform identifier of the system's version record
+// (1 Windows 9x, 2 NT), which chooses how replies are collected.
+struct TUsbLinkServices {
+  DriverPort* Port = nullptr;
+  TLinkClock* Clock = nullptr;
+  TMessageBoxPort* Boxes = nullptr;
+  DWORD PlatformId = 0;
+};
+
+class TForm_USB : public TForm {
+  CLASSLIB_CLASS(TForm_USB, TForm)
+  // Takes its services from UsbLinkServices; create it with CreateUsbDialog.
+  explicit TForm_USB(TComponent* Owner);
+  ~TForm_USB() override;
+  static void Publish(TPublisher<TForm_USB>& p);
 
   void EnumerateDevices();
   int SelectedDeviceIndex() const;
@@ -67,11 +79,26 @@ public:
   bool UnregisterNotification();
   void DecodeConfigArea(std::vector<std::string>& Lines) const;
 
-  // Handlers of the notification window and of the dialog's list.
-  void WMRefreshView();
-  void WMDeviceChange(WPARAM Event, LPARAM Header);
-  void ListBox_DevicesClick();
-  void ListBox_DevicesDblClick();
+  // Handlers bound by the stored description.
+  void FormCreate(TObject* Sender);
+  void FormActivate(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void FormDestroy(TObject* Sender);
+  void Timer_TimeOutTimer(TObject* Sender);
+  void BitBtn_OkClick(TObject* Sender);
+  void ListBox_DevicesClick(TObject* Sender);
+  void ListBox_DevicesDblClick(TObject* Sender);
+  // Message handlers: the posted refresh and the device broadcasts.
+  void WMRefreshView(TMessage& Message);
+  void WMDeviceChange(TMessage& Message);
+  void Dispatch(TMessage& Message) override;
+
+  // The dialog's components, from the description.
+  TPanel* KsqPanel1 = nullptr;
+  TLabel* Label_DrvVer = nullptr;
+  TListBox* ListBox_Devices = nullptr;
+  TButton* BitBtn_Ok = nullptr;
+  TTimer* Timer_TimeOut = nullptr;
 
   DriverPort& Port;
   TLinkClock& Clock;
@@ -88,33 +115,36 @@ public:
   HWND NotifyWindow = nullptr;
   bool ReplyTimedOut = false;
 
-  // What the dialog shows: the list box items and selection, the version label,
-  // whether it is shown, and its modal result.
-  std::vector<std::string> ListBox_Devices;
-  int ListBox_ItemIndex = -1;
-  std::string Label_DrvVer{NoDriverVersionText};
-  bool Visible = false;
-  int ModalResult = 0;
-
-  // Owners of the boxes: the dialog's window and the main window, once they exist.
-  HWND DialogWindow = nullptr;
+  // Owner of the boxes the chip forms' steps show: the main window, once it exists.
   HWND MainWindow = nullptr;
-  // The main window's USB image panel follows whether any programmer is listed.
+  // The main window's side: its USB image panel follows whether any programmer is
+  // listed, and its two file status bars are repainted when the dialog closes.
+  // Empty until the main window hooks in.
   std::function<void(bool Enabled)> UsbPanelEnabled;
+  std::function<void()> RepaintFileStatusBars;
 
 private:
   HANDLE OpenPath(const std::string& Path, DWORD Access, bool Wide);
   bool OpenHandles(bool Wide);
   void CloseHandles();
   bool ControlWithValue(std::uint32_t Function, std::int32_t Value);
+  bool CollectReply(TCommandChannel& Channel, std::uint32_t ReplyLen, std::uint32_t& Received);
   void DescribeDevice(TDevice& Device);
   void OrderByTimeStamp();
+  void FillDeviceList();
   void ShowSelectionInList();
   void CloseWhenOpenDeviceVanished();
+  void CloseWhenModeless();
   void CreateNotifyWindow();
   void DestroyNotifyWindow();
   static LRESULT CALLBACK NotifyWndProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
 };
+
+// The services the next dialog is made with.
+extern TUsbLinkServices UsbLinkServices;
+// Makes the dialog from its description with these services; an exception while it
+// is created (a failing IsWow64Process) leaves nothing behind.
+TForm_USB* CreateUsbDialog(TComponent* Owner, const TUsbLinkServices& Services);
 
 extern TForm_USB* Form_USB;
 

@@ -160,13 +160,40 @@ void TRigDriver::ClearLogs()
   Transcript.Clear();
 }
 
+std::unique_ptr<TForm_USB> MakeDialog(DriverPort& Port, TLinkClock& Clock, TMessageBoxPort& Boxes, DWORD PlatformId)
+{
+  InitApplication();
+  return std::unique_ptr<TForm_USB>(CreateUsbDialog(nullptr, {&Port, &Clock, &Boxes, PlatformId}));
+}
+
+std::vector<std::string> ListedTexts(const TForm_USB& Dialog)
+{
+  std::vector<std::string> texts;
+  for (int i = 0; i < Dialog.ListBox_Devices->Count(); ++i) texts.push_back(Dialog.ListBox_Devices->Items()->Get(i));
+  return texts;
+}
+
 TLinkRig::TLinkRig(std::vector<TDeviceSpec> Devices, DWORD PlatformId)
 {
   ResetChannels();
+  InitApplication();
+  MessageBoxHandler = [this](HWND, const std::string& Text, const std::string&, UINT) {
+    ApplicationBoxes.push_back(Text);
+    return IDOK;
+  };
   for (const TDeviceSpec& d : Devices) Plug(d);
-  Link.emplace(Driver, Clock, Boxes, PlatformId);
+  Link = MakeDialog(Driver, Clock, Boxes, PlatformId);
+  Link->Timer_TimeOut->SetInterval(1);
   Link->UsbPanelEnabled = [this](bool Enabled) { PanelStates.push_back(Enabled); };
+  Link->RepaintFileStatusBars = [this] { ++FileBarRepaints; };
   Pump();
+}
+
+TLinkRig::~TLinkRig()
+{
+  Link.reset();
+  Pump();
+  MessageBoxHandler = nullptr;
 }
 
 SimProgrammer& TLinkRig::Plug(const TDeviceSpec& Device)
@@ -178,8 +205,7 @@ SimProgrammer& TLinkRig::Plug(const TDeviceSpec& Device)
 
 void TLinkRig::Pump()
 {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  Application->ProcessMessages();
 }
 
 void TLinkRig::Broadcast(WPARAM Event)

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,21 +95,32 @@ struct TDeviceSpec {
   std::uint16_t Minute = 0;
 };
 
-// A link over the simulator with boxes captured; Form_USB points at it.
+// A link over the simulator with boxes captured; Form_USB points at it. Its reply
+// time-out ticks every millisecond instead of every 250, so time-outs pass quickly.
 struct TLinkRig {
   TRigDriver Driver;
   TFakeClock Clock;
   TCapturedBoxes Boxes;
-  std::optional<TForm_USB> Link;
+  std::unique_ptr<TForm_USB> Link;
   std::vector<bool> PanelStates;
+  int FileBarRepaints = 0;
+  // Boxes the application showed (exceptions that reached its handler).
+  std::vector<std::string> ApplicationBoxes;
 
   explicit TLinkRig(std::vector<TDeviceSpec> Devices = {}, DWORD PlatformId = 2);
+  ~TLinkRig();
   SimProgrammer& Plug(const TDeviceSpec& Device);
   // Dispatches what is queued for this thread's windows (the refresh posts itself).
   void Pump();
   // The broadcast the system sends for the class's interfaces.
   void Broadcast(WPARAM Event);
 };
+
+// The dialog over a driver, with the application made and its boxes kept.
+std::unique_ptr<TForm_USB> MakeDialog(DriverPort& Port, TLinkClock& Clock, TMessageBoxPort& Boxes,
+                                      DWORD PlatformId = 2);
+// The texts of the dialog's list box.
+std::vector<std::string> ListedTexts(const TForm_USB& Dialog);
 
 // Clears the channels and the shared programming state between tests.
 void ResetChannels();

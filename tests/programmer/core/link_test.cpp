@@ -38,12 +38,12 @@ int OpensOf(const TRigDriver& Driver, const std::string& Path)
 TEST(DeviceList, NoProgrammerLeavesAnEmptyHiddenListAndNothingToOpen)
 {
   TLinkRig rig;
-  rig.Link->Visible = true;
+  rig.Link->Show();
   rig.Broadcast(DBT_DEVICEARRIVAL);
-  EXPECT_TRUE(rig.Link->ListBox_Devices.empty());
-  EXPECT_EQ(rig.Link->ListBox_ItemIndex, -1);
-  EXPECT_EQ(rig.Link->Label_DrvVer, "WDM Internal Version: 0.00.00000");
-  EXPECT_FALSE(rig.Link->Visible);
+  EXPECT_TRUE(rig.Link->ListBox_Devices->Count() == 0);
+  EXPECT_EQ(rig.Link->ListBox_Devices->ItemIndex(), -1);
+  EXPECT_EQ(rig.Link->Label_DrvVer->Caption(), "WDM Internal Version: 0.00.00000");
+  EXPECT_FALSE(rig.Link->Visible());
   EXPECT_EQ(rig.PanelStates, (std::vector<bool>{false, false}));
   EXPECT_FALSE(rig.Link->OpenDevice());
   EXPECT_TRUE(rig.Boxes.Shown.empty());
@@ -64,9 +64,9 @@ TEST(DeviceList, FirstProgrammerIsDescribedAndSelected)
   ASSERT_TRUE(EncodeDateTime(2024, 5, 17, 10, 0, 0, 0, stamp));
   EXPECT_DOUBLE_EQ(entry.TimeStamp, stamp);
   EXPECT_EQ(entry.DriverVersion, 0x0A0B000Cu);
-  EXPECT_EQ(rig.Link->ListBox_Devices, (std::vector<std::string>{"Quillon USB Programmer   - Rev B"}));
-  EXPECT_EQ(rig.Link->ListBox_ItemIndex, 0);
-  EXPECT_EQ(rig.Link->Label_DrvVer, "WDM Internal Version: 10.11.00012");
+  EXPECT_EQ(ListedTexts(*rig.Link), (std::vector<std::string>{"Quillon USB Programmer   - Rev B"}));
+  EXPECT_EQ(rig.Link->ListBox_Devices->ItemIndex(), 0);
+  EXPECT_EQ(rig.Link->Label_DrvVer->Caption(), "WDM Internal Version: 10.11.00012");
   EXPECT_EQ(rig.PanelStates, (std::vector<bool>{false, true}));
   EXPECT_EQ(rig.Driver.OpenCount(), 0);  // the describing open is closed again
   EXPECT_NE(rig.Link->NotifyHandle, nullptr);
@@ -113,8 +113,8 @@ TEST(DeviceList, SecondArrivalListsNewestFirstAndKeepsTheFirstSelectedUnqueried)
   rig.Broadcast(DBT_DEVICEARRIVAL);
 
   EXPECT_EQ(Paths(*rig.Link), (std::vector<std::string>{PathB, PathA}));
-  EXPECT_EQ(rig.Link->ListBox_Devices, (std::vector<std::string>{"Second", "First"}));
-  EXPECT_EQ(rig.Link->ListBox_ItemIndex, 1);
+  EXPECT_EQ(ListedTexts(*rig.Link), (std::vector<std::string>{"Second", "First"}));
+  EXPECT_EQ(rig.Link->ListBox_Devices->ItemIndex(), 1);
   EXPECT_TRUE(rig.Link->DeviceList[1].Selected);
   EXPECT_FALSE(rig.Link->DeviceList[0].Selected);
   EXPECT_EQ(OpensOf(rig.Driver, PathA), 1);  // described once, at the first refresh
@@ -133,7 +133,7 @@ TEST(DeviceList, OlderStampedArrivalMovesBehindOnTheNextRefresh)
   EXPECT_EQ(Paths(*rig.Link), (std::vector<std::string>{PathB, PathA}));  // "now" was newest
   rig.Broadcast(DBT_DEVICEARRIVAL);
   EXPECT_EQ(Paths(*rig.Link), (std::vector<std::string>{PathA, PathB}));
-  EXPECT_EQ(rig.Link->ListBox_ItemIndex, 0);  // the selection follows its entry
+  EXPECT_EQ(rig.Link->ListBox_Devices->ItemIndex(), 0);  // the selection follows its entry
 }
 
 TEST(DeviceList, TwoNeighboursVanishingAtOnceAreBothDropped)
@@ -146,7 +146,7 @@ TEST(DeviceList, TwoNeighboursVanishingAtOnceAreBothDropped)
   rig.Broadcast(DBT_DEVICEREMOVECOMPLETE);
   EXPECT_EQ(Paths(*rig.Link), (std::vector<std::string>{PathC}));
   EXPECT_TRUE(rig.Link->DeviceList[0].Selected);
-  EXPECT_EQ(rig.Link->ListBox_ItemIndex, 0);
+  EXPECT_EQ(rig.Link->ListBox_Devices->ItemIndex(), 0);
 }
 
 TEST(DeviceList, OnlyInterfaceArrivalAndRemovalRefresh)
@@ -184,7 +184,7 @@ TEST(DeviceList, UnreadableDeviceStaysUndescribedAndIsAskedAgain)
   programmer.OpenError[static_cast<int>(SimHandleKind::Control)] = ERROR_ACCESS_DENIED;
   rig.Broadcast(DBT_DEVICEARRIVAL);
   EXPECT_EQ(rig.Link->DeviceList.at(0).Description, "");
-  EXPECT_EQ(rig.Link->ListBox_Devices, (std::vector<std::string>{""}));
+  EXPECT_EQ(ListedTexts(*rig.Link), (std::vector<std::string>{""}));
   programmer.OpenError = {};
   rig.Broadcast(DBT_DEVICEARRIVAL);
   EXPECT_EQ(rig.Link->DeviceList.at(0).Description, "Quillon USB Programmer");
@@ -196,20 +196,20 @@ TEST(DeviceList, ClickAndDoubleClickSelectTheClickedEntry)
 {
   TLinkRig rig({{PathA, L"A", 2024, 2}, {PathB, L"B", 2024, 1}});
   rig.Link->DeviceList[1].DriverVersion = 0x0005FFFF;
-  rig.Link->ListBox_ItemIndex = 1;
-  rig.Link->ListBox_DevicesClick();
+  rig.Link->ListBox_Devices->SetItemIndex(1);
+  rig.Link->ListBox_DevicesClick(nullptr);
   EXPECT_EQ(rig.Link->SelectedDeviceIndex(), 1);
   EXPECT_FALSE(rig.Link->DeviceList[0].Selected);
-  EXPECT_EQ(rig.Link->Label_DrvVer, "WDM Internal Version: 0.05.65535");
-  EXPECT_EQ(rig.Link->ModalResult, 0);
-  rig.Link->ListBox_ItemIndex = -1;
-  rig.Link->ListBox_DevicesDblClick();
+  EXPECT_EQ(rig.Link->Label_DrvVer->Caption(), "WDM Internal Version: 0.05.65535");
+  EXPECT_EQ(rig.Link->ModalResult(), mrNone);
+  rig.Link->ListBox_Devices->SetItemIndex(-1);
+  rig.Link->ListBox_DevicesDblClick(nullptr);
   EXPECT_EQ(rig.Link->SelectedDeviceIndex(), -1);
-  EXPECT_EQ(rig.Link->Label_DrvVer, "WDM Internal Version: 0.05.65535");
-  EXPECT_EQ(rig.Link->ModalResult, 0);
-  rig.Link->ListBox_ItemIndex = 0;
-  rig.Link->ListBox_DevicesDblClick();
-  EXPECT_EQ(rig.Link->ModalResult, ModalResultOk);
+  EXPECT_EQ(rig.Link->Label_DrvVer->Caption(), "WDM Internal Version: 0.05.65535");
+  EXPECT_EQ(rig.Link->ModalResult(), mrNone);
+  rig.Link->ListBox_Devices->SetItemIndex(0);
+  rig.Link->ListBox_DevicesDblClick(nullptr);
+  EXPECT_EQ(rig.Link->ModalResult(), mrOk);
 }
 
 struct TPacketSizeCase {
@@ -296,7 +296,7 @@ TEST(OpenDevice, FailingIsWow64ProcessRaisesAtCreation)
   TCapturedBoxes boxes;
   driver.Wow64Error = ERROR_INVALID_HANDLE;
   try {
-    TForm_USB link(driver, clock, boxes, 2);
+    MakeDialog(driver, clock, boxes);
     FAIL() << "no exception";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "IsWow64: bad process handle");
@@ -375,10 +375,10 @@ TEST(DriverSettings, ValuesAreRoundedToTenthsAndMilliseconds)
 TEST(WaitSeconds, ZeroStillDispatchesWhatIsQueued)
 {
   TLinkRig rig;
-  rig.Link->Visible = true;
-  PostMessageA(rig.Link->NotifyWindow, WM_REFRESH_VIEW, 0, 0);
+  rig.Link->Show();
+  PostMessageA(rig.Link->Handle(), WM_REFRESH_VIEW, 0, 0);
   rig.Link->WaitSeconds(0);
-  EXPECT_FALSE(rig.Link->Visible);  // the empty list's refresh hid the dialog
+  EXPECT_FALSE(rig.Link->Visible());  // the empty list's refresh hid the dialog
 }
 
 // A reply of 5 expected bytes that the driver hands over as 3 + 3: six one-byte
@@ -466,10 +466,10 @@ TEST(RealClock, TimeOutsAndSettling)
   TSystemClock clock;
   TCapturedBoxes boxes;
   SimProgrammer& programmer = driver.Plug(PathA, L"Quillon USB Programmer");
-  TForm_USB link(driver, clock, boxes, 2);
-  link.PumpMessages();
+  const auto link = MakeDialog(driver, clock, boxes);
+  link->PumpMessages();
   double start = clock.Seconds();
-  ASSERT_TRUE(link.OpenDevice());
+  ASSERT_TRUE(link->OpenDevice());
   EXPECT_GE(clock.Seconds() - start, 0.2);
 
   // An execute packet without a setup: refused, and with no answer bytes at all.
@@ -498,14 +498,14 @@ TEST(Win32Port, NoDriverListsNothingAndControlCallsFailWithTheSystemsText)
   TWin32DriverPort port;
   TSystemClock clock;
   TCapturedBoxes boxes;
-  TForm_USB link(port, clock, boxes, 2);
-  link.PumpMessages();
-  EXPECT_TRUE(link.DeviceList.empty());
-  EXPECT_EQ(link.Label_DrvVer, "WDM Internal Version: 0.00.00000");
-  EXPECT_FALSE(link.IsWow64());  // a 64-bit process
-  EXPECT_FALSE(link.OpenDevice());
+  const auto link = MakeDialog(port, clock, boxes);
+  link->PumpMessages();
+  EXPECT_TRUE(link->DeviceList.empty());
+  EXPECT_EQ(link->Label_DrvVer->Caption(), "WDM Internal Version: 0.00.00000");
+  EXPECT_FALSE(link->IsWow64());  // a 64-bit process
+  EXPECT_FALSE(link->OpenDevice());
   EXPECT_TRUE(boxes.Shown.empty());
-  EXPECT_FALSE(link.SetTransferSize(32));
+  EXPECT_FALSE(link->SetTransferSize(32));
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_INVALID_HANDLE)});
 }
 
@@ -514,17 +514,17 @@ TEST(Removal, RefreshWithoutTheOpenProgrammerClosesAllThreeHandles)
   TLinkRig rig({{PathA, L"A", 2024, 2}, {PathB, L"B", 2024, 1}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   ASSERT_EQ(rig.Link->DevicePath, PathA);
-  rig.Link->Visible = true;
+  rig.Link->Show();
   rig.Driver.Unplug(PathA);
   rig.Broadcast(DBT_DEVICEREMOVECOMPLETE);
   EXPECT_EQ(rig.Driver.OpenCount(), 0);
   EXPECT_FALSE(rig.Link->IsOpen());
   EXPECT_EQ(rig.Link->WritePipe, nullptr);
   EXPECT_EQ(rig.Link->ReadPipe, nullptr);
-  EXPECT_TRUE(rig.Link->Visible);  // B is still listed
+  EXPECT_TRUE(rig.Link->Visible());  // B is still listed
   rig.Driver.Unplug(PathB);
   rig.Broadcast(DBT_DEVICEREMOVECOMPLETE);
-  EXPECT_FALSE(rig.Link->Visible);
+  EXPECT_FALSE(rig.Link->Visible());
   EXPECT_EQ(rig.PanelStates.back(), false);
   rig.Driver.ClearLogs();
   rig.Link->CloseDevice();  // the chip form's last leave finds nothing left to close
@@ -559,7 +559,7 @@ TEST(Removal, UnpluggingDuringATransferEndsItCleanly)
   EXPECT_EQ(rig.Driver.OpenCount(), 0);
   EXPECT_FALSE(rig.Link->IsOpen());
   EXPECT_EQ(rig.Driver.Written().size(), 1u);  // no try after the link went
-  EXPECT_TRUE(rig.Link->ListBox_Devices.empty());
+  EXPECT_TRUE(rig.Link->ListBox_Devices->Count() == 0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <memory>
 
 namespace {
 
@@ -63,7 +63,9 @@ protected:
   }
   void CreateLink()
   {
-    link.emplace(driver, clock, boxes, 2);
+    InitApplication();
+    link.reset(CreateUsbDialog(nullptr, {&driver, &clock, &boxes, 2}));
+    link->Timer_TimeOut->SetInterval(1);  // reply time-outs pass quickly
     link->PumpMessages();  // the posted refresh describes and selects the programmer
   }
   // The first level of programming mode as a T1 chip form enters it.
@@ -93,7 +95,7 @@ protected:
   SimDriver driver;
   QuickClock clock;
   KeptBoxes boxes;
-  std::optional<TForm_USB> link;
+  std::unique_ptr<TForm_USB> link;
 };
 
 TEST_F(LinkOverSimulator, FindsOpensChecksAndNamesTheChip)
@@ -103,7 +105,7 @@ TEST_F(LinkOverSimulator, FindsOpensChecksAndNamesTheChip)
   ASSERT_EQ(link->DeviceList.size(), 1u);
   EXPECT_EQ(link->DeviceList[0].Description, "Quillon USB Programmer");
   EXPECT_TRUE(link->DeviceList[0].Selected);
-  EXPECT_EQ(link->Label_DrvVer, "WDM Internal Version: 1.02.00003");
+  EXPECT_EQ(link->Label_DrvVer->Caption(), "WDM Internal Version: 1.02.00003");
   ASSERT_TRUE(EnterProgrammingMode());
   EXPECT_EQ(FirmwareName, Product);
   EXPECT_EQ(FirmwareRevision, 0x02070000u);
