@@ -235,7 +235,9 @@ void TControl::DoMouseUp(TMessage& m, TMouseButton button) {
 
 void TControl::Dispatch(TMessage& m) {
   if (const ButtonRow* row = ButtonRowOf(m.Msg)) {
-    if (row->Double && row->Button == mbLeft && ControlStyle.Contains(csDoubleClicks)) DblClick();
+    // Controls over system windows that report double-clicks themselves (list and
+    // combo boxes, buttons) have no click events here: OnDblClick fires once.
+    if (row->Double && row->Button == mbLeft && ControlStyle.Contains(csClickEvents)) DblClick();
     if (row->Down) {
       DoMouseDown(m, row->Button);
     } else {

@@ -292,6 +292,29 @@ TEST_F(ControlsTest, ListAndComboItemsMirrorTheWindow) {
   EXPECT_THROW(list->Items()->Delete(5), EStringListError);
 }
 
+// A double-click fires OnDblClick once: from the mouse message for a panel, from the
+// system's own notification for a list box.
+TEST_F(ControlsTest, DoubleClickFiresOnce) {
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  auto* list = new TListBox(form);
+  list->SetParent(form);
+  list->SetTop(100);
+  list->Items()->Add("a");
+  form->Show();
+  for (TWinControl* control : {static_cast<TWinControl*>(panel), static_cast<TWinControl*>(list)}) {
+    int clicks = 0, doubles = 0;
+    control->OnClick = [&](TObject*) { ++clicks; };
+    control->OnDblClick = [&](TObject*) { ++doubles; };
+    const LPARAM at = MAKELPARAM(5, 5);
+    for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+      SendMessageA(control->Handle(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+    Application->ProcessMessages();
+    EXPECT_EQ(doubles, 1) << control->ClassName();
+    EXPECT_GE(clicks, 1) << control->ClassName();
+  }
+}
+
 TEST_F(ControlsTest, OwnerDrawnComboDrawsThroughItsEvent) {
   auto* combo = new TComboBox(form);
   combo->SetParent(form);
