@@ -46,9 +46,12 @@ void ClickItem(TListBox& List, int Index, bool Double)
   }
 }
 
-void ClickButton(TButton& Button)
+// A user's click in the middle of a control.
+void ClickControl(TWinControl& Control)
 {
-  PostMessageA(Button.Handle(), BM_CLICK, 0, 0);
+  const LPARAM at = MAKELPARAM(Control.Width() / 2, Control.Height() / 2);
+  PostMessageA(Control.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(Control.Handle(), WM_LBUTTONUP, 0, at);
 }
 
 TEST(UsbDialog, MadeFromItsDescription)
@@ -198,14 +201,14 @@ TEST(UsbDialog, DoubleClickPicksAndCloses)
 TEST(UsbDialog, OkEndsTheRunWithOk)
 {
   TLinkRig rig({{PathA}});
-  rig.Link->OnShow = [&](TObject*) { ClickButton(*rig.Link->BitBtn_Ok); };
+  rig.Link->OnShow = [&](TObject*) { ClickControl(*rig.Link->BitBtn_Ok); };
   EXPECT_EQ(rig.Link->ShowModal(), mrOk);
   EXPECT_FALSE(rig.Link->Visible());
   EXPECT_EQ(rig.FileBarRepaints, 1);
 
   rig.Link->OnShow = nullptr;
   rig.Link->Show();
-  ClickButton(*rig.Link->BitBtn_Ok);
+  ClickControl(*rig.Link->BitBtn_Ok);
   rig.Pump();
   EXPECT_FALSE(rig.Link->Visible());
   EXPECT_EQ(rig.FileBarRepaints, 2);
