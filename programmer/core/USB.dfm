@@ -51,7 +51,7 @@ object Form_USB: TForm_USB
       OnClick = ListBox_DevicesClick
       OnDblClick = ListBox_DevicesDblClick
     end
-    object BitBtn_Ok: TButton
+    object BitBtn_Ok: TZqXPButton
       Left = 93
       Top = 156
       Width = 75

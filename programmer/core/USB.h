@@ -14,6 +14,7 @@
 #include "MessageBoxPort.h"
 #include "PrivateMessages.h"
 #include "StdCtrls.h"
+#include "ZqXPButton.h"
 
 #include <cstdint>
 #include <functional>
@@ -97,7 +98,7 @@ class TForm_USB : public TForm {
   TPanel* KsqPanel1 = nullptr;
   TLabel* Label_DrvVer = nullptr;
   TListBox* ListBox_Devices = nullptr;
-  TButton* BitBtn_Ok = nullptr;
+  TZqXPButton* BitBtn_Ok = nullptr;
   TTimer* Timer_TimeOut = nullptr;
 
   DriverPort& Port;
