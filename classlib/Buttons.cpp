@@ -104,7 +104,7 @@ void TSpeedButton::SetDown(bool v) {
   // The last button of a group that may not be all up stays down.
   if (down_ && !allowAllUp_) return;
   down_ = v;
-  state_ = v ? bsExclusive : bsUp;
+  state_ = !Enabled() ? bsDisabled : v ? bsExclusive : bsUp;
   Invalidate();
   if (v) UpdateExclusive();
 }
@@ -159,6 +159,11 @@ void TSpeedButton::Dispatch(TMessage& m) {
         Click();
         m.Result = 1;
       }
+      return;
+    case CM_ENABLEDCHANGED:
+      // A disabled button shows the disabled image; enabled again, it is up or down as it was.
+      state_ = !Enabled() ? bsDisabled : down_ ? bsExclusive : bsUp;
+      TGraphicControl::Dispatch(m);
       return;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:

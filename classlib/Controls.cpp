@@ -191,7 +191,7 @@ TControl::TControl(TComponent* owner)
 TControl::~TControl() {
   if (mouseControl == this) mouseControl = nullptr;
   if (captureControl == this) captureControl = nullptr;
-  if (Application) Application->CancelHint();
+  if (Application && Application->HintControl() == this) Application->CancelHint();
   actionLink_.reset();
   if (parent_) parent_->RemoveControl(this);
 }
@@ -379,7 +379,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   width_ = width;
   height_ = height;
   Invalidate();
-  if (parent_ && align_ != alNone) parent_->Realign();
+  // The parent lays out again: aligned siblings, and the ranges of a scrolling parent.
+  if (parent_) parent_->Realign();
   if (resized && !ComponentState().Contains(csLoading)) Resize();
 }
 
@@ -527,9 +528,9 @@ bool TControl::MouseCapture() { return CaptureControl() == this; }
 void TControl::SetMouseCapture(bool v) {
   if (v == MouseCapture()) return;
   if (v) {
-    captureControl = this;
     if (auto* w = dynamic_cast<TWinControl*>(this)) SetCapture(w->Handle());
     else if (parent_) SetCapture(parent_->Handle());
+    captureControl = this;
   } else {
     captureControl = nullptr;
     ReleaseCapture();
@@ -766,13 +767,15 @@ void TWinControl::CreateWnd() {
   }
   creatingControl = nullptr;
   if (!handle_) RaiseLastOSError();
-  if (params.Style & WS_CHILD) SetWindowLongPtrA(handle_, GWLP_ID, nextControlId++);
   SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), 0);
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& p) {
+  // A child's identifier comes with its creation: owner-drawn controls ask their parent to
+  // measure items (WM_MEASUREITEM, found by identifier) before CreateWindowEx returns.
+  HMENU id = (p.Style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId++)) : nullptr;
   HWND wnd = CreateWindowExA(p.ExStyle, p.WinClassName.c_str(), p.Caption.c_str(), p.Style, p.X, p.Y, p.Width,
-                             p.Height, p.WndParent, nullptr, ClasslibInstance(), p.Param);
+                             p.Height, p.WndParent, id, ClasslibInstance(), p.Param);
   if (wnd && !handle_) {
     handle_ = wnd;
     SetPropA(wnd, kControlProp, this);
@@ -915,14 +918,21 @@ void TWinControl::Dispatch(TMessage& m) {
       return;
     case WM_ERASEBKGND: {
       HDC dc = reinterpret_cast<HDC>(m.WParam);
+      // Double buffered, the off-screen frame covers everything: the system's own erase
+      // (not ours, which passes the context twice) would only make the screen flicker.
+      if (DoubleBuffered && m.WParam != static_cast<WPARAM>(m.LParam)) {
+        m.Result = 1;
+        return;
+      }
       RECT r;
       GetClientRect(handle_, &r);
       if (ParentBackground() && parent_ && parent_->handle_) {
-        // Paint the parent's face under this control, then let it draw on top.
-        POINT org;
-        OffsetWindowOrgEx(dc, left_, top_, &org);
+        // Paint the parent's face under this control (and only there), then let it draw on top.
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+        OffsetWindowOrgEx(dc, left_, top_, nullptr);
         parent_->Perform(WM_ERASEBKGND, m.WParam, m.WParam);
-        SetWindowOrgEx(dc, org.x, org.y, nullptr);
+        RestoreDC(dc, saved);
       } else {
         FillRect(dc, &r, BrushHandle());
       }
@@ -941,7 +951,7 @@ void TWinControl::Dispatch(TMessage& m) {
         GetCursorPos(&p);
         TControl* c = ControlAtPos(ScreenToClient(p), false);
         TCursor cursor = Screen ? Screen->Cursor() : crDefault;
-        if (cursor == crDefault) cursor = c ? c->Cursor() : cursor_;
+        if (cursor == crDefault) cursor = c && c->Cursor() != crDefault ? c->Cursor() : cursor_;
         if (cursor != crDefault && Screen) {
           ::SetCursor(Screen->Cursors(cursor));
           m.Result = 1;
@@ -952,6 +962,17 @@ void TWinControl::Dispatch(TMessage& m) {
     case WM_MOUSELEAVE:
       if (mouseControl && (mouseControl == this || ContainsControl(mouseControl))) SetMouseControl(nullptr);
       return;
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse: a control that held it through this window lets go.
+      if (captureControl && (captureControl == this || captureControl->parent_ == this)) captureControl = nullptr;
+      DefaultHandler(m);
+      return;
+    case WM_WINDOWPOSCHANGING: {
+      auto* pos = reinterpret_cast<WINDOWPOS*>(m.LParam);
+      if (!(pos->flags & SWP_NOSIZE)) constraints_->Apply(pos->cx, pos->cy);
+      DefaultHandler(m);
+      return;
+    }
     case WM_CONTEXTMENU:
       if (popupMenu_ && popupMenu_->AutoPopup()) {
         POINT p = PointOf(m.LParam);
@@ -1147,6 +1168,7 @@ void TWinControl::PaintHandler(TMessage& m) {
 void TWinControl::PaintTo(HDC dc, int x, int y) {
   int saved = SaveDC(dc);
   OffsetWindowOrgEx(dc, -x, -y, nullptr);
+  IntersectClipRect(dc, 0, 0, width_, height_);
   Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
   Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
   for (TControl* c : controls_)
@@ -1226,7 +1248,8 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   SetWindowBounds();
   // Sized by a description: the children's anchors count from the loaded size.
   if (resized && ComponentState().Contains(csLoading)) oldParentWidth_ = oldParentHeight_ = -1;
-  if (parent_ && align_ != alNone) parent_->Realign();
+  // The parent lays out again: aligned siblings, and the ranges of a scrolling parent.
+  if (parent_) parent_->Realign();
   if (resized && !ComponentState().Contains(csLoading)) {
     Realign();
     Resize();
@@ -1288,10 +1311,10 @@ void TWinControl::SetBorderWidth(int v) {
 
 // ---- Children -----------------------------------------------------------------------------
 void TWinControl::InsertControl(TControl* control) {
+  Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(control), TRUE);
   control->parent_ = this;
   controls_.push_back(control);
   if (auto* w = dynamic_cast<TWinControl*>(control)) tabList_.push_back(w);
-  Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(control), TRUE);
   if (!control->ComponentState().Contains(csLoading)) {
     control->Perform(CM_PARENTFONTCHANGED);
     control->Perform(CM_PARENTCOLORCHANGED);
@@ -1645,7 +1668,9 @@ void THintWindow::CreateParams(TCreateParams& params) {
   params.WindowClass.style |= CS_SAVEBITS;
 }
 
-RECT THintWindow::CalcHintRect(int maxWidth, const std::string& hint) {
+TClass HintWindowClass = THintWindow::StaticClass();
+
+RECT THintWindow::CalcHintRect(int maxWidth, const std::string& hint, void*) {
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, Font()->Handle());
   RECT r{0, 0, maxWidth, 0};
@@ -1665,6 +1690,8 @@ void THintWindow::ActivateHint(RECT rect, const std::string& hint) {
                SWP_SHOWWINDOW | SWP_NOACTIVATE);
   Invalidate();
 }
+
+void THintWindow::ActivateHintData(RECT rect, const std::string& hint, void*) { ActivateHint(rect, hint); }
 
 void THintWindow::Paint() {
   RECT r = ClientRect();

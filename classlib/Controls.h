@@ -187,6 +187,9 @@ TShiftState MouseKeysToShiftState(WPARAM keys);
 
 // What a hint shows: filled by the application and adjusted by CM_HINTSHOW handlers
 // (LParam points to it).
+// CursorPos and CursorRect are in the control's client coordinates: while the mouse stays in
+// CursorRect the hint stays; leaving it asks the control again. HintPos is the screen point of
+// the hint window's top-left corner; HintWindowClass, when set, the class of window to show it.
 struct THintInfo {
   TControl* HintControl = nullptr;
   int HintMaxWidth = 0;
@@ -197,6 +200,8 @@ struct THintInfo {
   int HideTimeout = 0;
   std::string HintStr;
   void* HintData = nullptr;
+  POINT HintPos{};
+  TClass HintWindowClass = nullptr;
 };
 
 // Hands the exception being caught to Application->HandleException.
@@ -277,7 +282,7 @@ class TControl : public TComponent {
   virtual void SetAutoSize(bool v);
   // The size AutoSize asks for; false when the control has no preference.
   virtual bool CanAutoSize(int& newWidth, int& newHeight);
-  void AdjustSize();
+  virtual void AdjustSize();
 
   // State
   bool Visible() const { return visible_; }
@@ -573,11 +578,17 @@ class TCustomControl : public TWinControl {
 };
 
 // ---- Hints --------------------------------------------------------------------------------
+// The window a hint shows in. The application sizes it with CalcHintRect (the hint info's
+// HintData passed along), moves the rectangle to the hint position and calls
+// ActivateHintData, which shows it without activating it. ShouldHideHint lets a window
+// that is asked to go away take note first (or refuse).
 class THintWindow : public TCustomControl {
   CLASSLIB_CLASS(THintWindow, TCustomControl)
   explicit THintWindow(TComponent* owner);
   virtual void ActivateHint(RECT rect, const std::string& hint);
-  virtual RECT CalcHintRect(int maxWidth, const std::string& hint);
+  virtual void ActivateHintData(RECT rect, const std::string& hint, void* data);
+  virtual RECT CalcHintRect(int maxWidth, const std::string& hint, void* data = nullptr);
+  virtual bool ShouldHideHint() { return true; }
   void ReleaseHandle() { DestroyHandle(); }
 
  protected:
@@ -585,6 +596,10 @@ class THintWindow : public TCustomControl {
   void Paint() override;
   void Dispatch(TMessage& message) override;
 };
+
+// The class of the application's hint window (THintWindow unless the program sets another);
+// it takes effect when the application makes its hint window again.
+extern TClass HintWindowClass;
 
 // The control under the mouse (for hints and cursors), and the one holding the capture.
 TControl* FindDragTarget(POINT screenPos, bool allowDisabled);

@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 
 #include "ActnList.h"
@@ -83,9 +85,14 @@ void TScrollingWinControl::AlignControls(TControl* control, RECT& rect) {
   UpdateScrollBars();
 }
 
-void TScrollingWinControl::UpdateScrollBars() {
-  if (!HandleAllocated() || updating_) return;
-  updating_ = true;
+void TScrollingWinControl::CreateWnd() {
+  TWinControl::CreateWnd();
+  UpdateScrollBars();
+}
+
+// The ranges cover the children (as placed when unscrolled); a bar shows only while the
+// client is smaller than its range.
+void TScrollingWinControl::SetRanges() {
   int right = 0, bottom = 0;
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
@@ -97,12 +104,30 @@ void TScrollingWinControl::UpdateScrollBars() {
   GetClientRect(handle_, &client);
   horzRange_ = right > client.right ? right : 0;
   vertRange_ = bottom > client.bottom ? bottom : 0;
-  for (auto [bar, range, page] : {std::tuple{SB_HORZ, horzRange_, client.right}, std::tuple{SB_VERT, vertRange_, client.bottom}}) {
-    SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE, 0, range ? range - 1 : 0, static_cast<UINT>(range ? page : 0), 0, 0};
+  for (auto [bar, range, page, pos] : {std::tuple{SB_HORZ, horzRange_, client.right, horzPos_},
+                                       std::tuple{SB_VERT, vertRange_, client.bottom, vertPos_}}) {
+    SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, range ? range - 1 : 0,
+                  static_cast<UINT>(range ? page : 0), range ? pos : 0, 0};
     SetScrollInfo(handle_, bar, &si, TRUE);
   }
-  if (!horzRange_ && horzPos_) ScrollBy(horzPos_, 0);
-  if (!vertRange_ && vertPos_) ScrollBy(0, vertPos_);
+}
+
+void TScrollingWinControl::UpdateScrollBars() {
+  if (!HandleAllocated() || updating_) return;
+  updating_ = true;
+  // A bar that appears narrows the client, which may call for the other bar: settle.
+  for (int round = 0; round < 3; ++round) {
+    RECT before, after;
+    GetClientRect(handle_, &before);
+    SetRanges();
+    GetClientRect(handle_, &after);
+    if (EqualRect(&before, &after)) break;
+  }
+  // A range that shrank takes the position back within it.
+  RECT client;
+  GetClientRect(handle_, &client);
+  int maxH = std::max<int>(horzRange_ - client.right, 0), maxV = std::max<int>(vertRange_ - client.bottom, 0);
+  if (horzPos_ > maxH || vertPos_ > maxV) ScrollBy(std::max(horzPos_ - maxH, 0), std::max(vertPos_ - maxV, 0));
   updating_ = false;
 }
 
@@ -148,11 +173,14 @@ void TScrollingWinControl::Dispatch(TMessage& m) {
   if ((m.Msg == WM_HSCROLL || m.Msg == WM_VSCROLL) && m.LParam == 0) {
     int bar = m.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT;
     int pos = bar == SB_HORZ ? horzPos_ : vertPos_;
+    RECT client;
+    GetClientRect(handle_, &client);
+    int page = (bar == SB_HORZ ? client.right : client.bottom) * 9 / 10;
     switch (LOWORD(m.WParam)) {
       case SB_LINEUP: pos -= 8; break;
       case SB_LINEDOWN: pos += 8; break;
-      case SB_PAGEUP: pos -= 64; break;
-      case SB_PAGEDOWN: pos += 64; break;
+      case SB_PAGEUP: pos -= page; break;
+      case SB_PAGEDOWN: pos += page; break;
       case SB_THUMBTRACK:
       case SB_THUMBPOSITION: pos = HIWORD(m.WParam); break;
       case SB_TOP: pos = 0; break;
@@ -163,6 +191,7 @@ void TScrollingWinControl::Dispatch(TMessage& m) {
     return;
   }
   TWinControl::Dispatch(m);
+  if (m.Msg == WM_SIZE) UpdateScrollBars();
 }
 
 // ---- TScrollBox ---------------------------------------------------------------------------
@@ -787,7 +816,9 @@ CLASSLIB_IMPLEMENT(TApplicationEvents)
 
 
 namespace {
+// The application window's timers: one to show a hint, one to hide it again.
 constexpr UINT_PTR kHintTimer = 1;
+constexpr UINT_PTR kHintHideTimer = 2;
 }
 
 TApplication::TApplication(TComponent* owner) : TComponent(owner) {
@@ -837,9 +868,12 @@ LRESULT CALLBACK TApplication::WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM
         if (wParam == kHintTimer) {
           KillTimer(wnd, kHintTimer);
           app->hintTimer_ = 0;
-          POINT p;
-          GetCursorPos(&p);
-          if (app->hintControl_) app->DoShowHint(app->hintControl_, p);
+          if (app->hintControl_) app->DoShowHint(app->hintControl_, app->hintMousePos_);
+          return 0;
+        }
+        if (wParam == kHintHideTimer) {
+          KillTimer(wnd, kHintHideTimer);
+          app->HideHintWindow();
           return 0;
         }
         break;
@@ -1029,9 +1063,18 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
   return result;
 }
 
+// Switching hints off drops the hint window; switching them on makes one of the current
+// HintWindowClass.
 void TApplication::SetShowHint(bool v) {
+  if (v == showHint_) return;
   showHint_ = v;
-  if (!v) CancelHint();
+  if (v) {
+    MakeHintWindow(HintWindowClass);
+  } else {
+    CancelHint();
+    delete hintWindow_;
+    hintWindow_ = nullptr;
+  }
 }
 
 void TApplication::SetHint(const std::string& hint) {
@@ -1041,12 +1084,31 @@ void TApplication::SetHint(const std::string& hint) {
   ForEachEvents([&](TApplicationEvents* e) { e->OnHint(this); });
 }
 
-void TApplication::HintMouseMessage(TControl* control, TMessage&) {
-  if (!showHint_ || control == hintControl_) return;
+void TApplication::HintMouseMessage(TControl* control, TMessage& m) {
+  if (!showHint_) return;
+  POINT p = control->ClientToScreen({GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
+  if (control == hintControl_) {
+    hintMousePos_ = p;
+    // Leaving the area the hint was meant for asks the control again, soon.
+    if (hintAsked_ && !PtInRect(&hintCursorRect_, p)) {
+      bool wasShown = hintWindow_ && hintWindow_->HandleAllocated() && IsWindowVisible(hintWindow_->Handle());
+      HideHintWindow();
+      hintAsked_ = false;
+      StartHintTimer(kHintTimer, wasShown ? HintShortPause : HintPause);
+    }
+    return;
+  }
+  bool wasShown = hintWindow_ && hintWindow_->HandleAllocated() && IsWindowVisible(hintWindow_->Handle());
   CancelHint();
   hintControl_ = control;
+  hintMousePos_ = p;
   SetHint(LongHint(control->Hint()));
-  hintTimer_ = SetTimer(handle_, kHintTimer, static_cast<UINT>(HintPause), nullptr);
+  StartHintTimer(kHintTimer, wasShown ? HintShortPause : HintPause);
+}
+
+void TApplication::StartHintTimer(UINT_PTR id, int ms) {
+  UINT_PTR timer = SetTimer(handle_, id, static_cast<UINT>(std::max(ms, 1)), nullptr);
+  if (id == kHintTimer) hintTimer_ = timer;
 }
 
 void TApplication::ActivateHint(POINT cursorPos) {
@@ -1057,11 +1119,27 @@ void TApplication::CancelHint() {
   if (hintTimer_) KillTimer(handle_, kHintTimer);
   hintTimer_ = 0;
   hintControl_ = nullptr;
-  if (hintWindow_ && hintWindow_->HandleAllocated()) ShowWindow(hintWindow_->Handle(), SW_HIDE);
+  hintAsked_ = false;
+  HideHintWindow();
 }
 
+void TApplication::HideHintWindow() {
+  KillTimer(handle_, kHintHideTimer);
+  if (hintWindow_ && hintWindow_->HandleAllocated() && hintWindow_->ShouldHideHint())
+    ShowWindow(hintWindow_->Handle(), SW_HIDE);
+}
+
+void TApplication::MakeHintWindow(TClass windowClass) {
+  if (!windowClass || !windowClass->InheritsFrom(THintWindow::StaticClass())) windowClass = THintWindow::StaticClass();
+  if (hintWindow_ && hintWindow_->ClassType() == windowClass) return;
+  delete hintWindow_;
+  hintWindow_ = static_cast<THintWindow*>(windowClass->Create(nullptr));
+}
+
+// Asks the control (CM_HINTSHOW, a nonzero answer refuses) and the OnShowHint handlers for
+// the hint at a screen point, then shows it where and how the hint info says.
 void TApplication::DoShowHint(TControl* control, POINT cursorPos) {
-  if (!showHint_ || !control->ShowHint() || control->Hint().empty()) return;
+  if (!showHint_ || !control->ShowHint()) return;
   THintInfo info;
   info.HintControl = control;
   info.HintColor = HintColor;
@@ -1070,17 +1148,32 @@ void TApplication::DoShowHint(TControl* control, POINT cursorPos) {
   info.CursorRect = control->ClientRect();
   info.HideTimeout = HintHidePause;
   info.HintStr = ShortHint(control->Hint());
+  info.HintPos = {cursorPos.x, cursorPos.y + GetSystemMetrics(SM_CYCURSOR) * 3 / 4};
+  info.HintWindowClass = HintWindowClass;
   bool canShow = control->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
   OnShowHint(info.HintStr, canShow, info);
   ForEachEvents([&](TApplicationEvents* e) { e->OnShowHint(info.HintStr, canShow, info); });
-  if (!canShow || info.HintStr.empty()) return;
-  if (!hintWindow_) hintWindow_ = new THintWindow(nullptr);
-  hintWindow_->SetColor(info.HintColor);
-  if (Screen) hintWindow_->SetFont(Screen->HintFont());
-  RECT r = hintWindow_->CalcHintRect(info.HintMaxWidth, info.HintStr);
-  OffsetRect(&r, cursorPos.x, cursorPos.y + 20);
-  hintWindow_->ActivateHint(r, info.HintStr);
   hintControl_ = control;
+  hintAsked_ = true;
+  POINT topLeft = control->ClientToScreen({info.CursorRect.left, info.CursorRect.top});
+  hintCursorRect_ = {topLeft.x, topLeft.y, topLeft.x + info.CursorRect.right - info.CursorRect.left,
+                     topLeft.y + info.CursorRect.bottom - info.CursorRect.top};
+  if (!canShow || info.HintStr.empty()) {
+    HideHintWindow();
+    return;
+  }
+  MakeHintWindow(info.HintWindowClass ? info.HintWindowClass : HintWindowClass);
+  hintWindow_->SetColor(info.HintColor == clNone ? HintColor : info.HintColor);
+  if (Screen) hintWindow_->SetFont(Screen->HintFont());
+  RECT r = hintWindow_->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
+  OffsetRect(&r, info.HintPos.x - r.left, info.HintPos.y - r.top);
+  hintWindow_->ActivateHintData(r, info.HintStr, info.HintData);
+  if (info.HideTimeout > 0) StartHintTimer(kHintHideTimer, info.HideTimeout);
+  if (info.ReshowTimeout > 0) {
+    // The control wants to be asked again (its hint changes while the mouse rests).
+    hintAsked_ = false;
+    StartHintTimer(kHintTimer, info.ReshowTimeout);
+  }
 }
 
 // ---- TApplicationEvents -------------------------------------------------------------------

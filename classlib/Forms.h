@@ -73,8 +73,10 @@ class TScrollingWinControl : public TWinControl {
 
  protected:
   void AlignControls(TControl* control, RECT& rect) override;
+  void CreateWnd() override;
 
  private:
+  void SetRanges();
   void ScrollBy(int dx, int dy);
   void ScrollTo(int bar, int pos);
   int horzPos_ = 0, vertPos_ = 0;
@@ -317,6 +319,8 @@ class TApplication : public TComponent {
   void ActivateHint(POINT cursorPos);
   void CancelHint();
   THintWindow* HintWindow() const { return hintWindow_; }
+  // The control the mouse rests on for a hint, or null.
+  TControl* HintControl() const { return hintControl_; }
   void HintMouseMessage(TControl* control, TMessage& message);
   void HookMainWindow(std::function<bool(TMessage&)> hook);
 
@@ -342,7 +346,9 @@ class TApplication : public TComponent {
   bool IsHintMsg(const MSG& msg);
   bool IsKeyMsg(MSG& msg);
   void DoShowHint(TControl* control, POINT cursorPos);
-  static void CALLBACK HintTimerProc(HWND, UINT, UINT_PTR, DWORD);
+  void HideHintWindow();
+  void StartHintTimer(UINT_PTR id, int ms);
+  void MakeHintWindow(TClass windowClass);
 
   HWND handle_ = nullptr;
   std::string title_;
@@ -353,6 +359,9 @@ class TApplication : public TComponent {
   THintWindow* hintWindow_ = nullptr;
   TControl* hintControl_ = nullptr;
   UINT_PTR hintTimer_ = 0;
+  POINT hintMousePos_{};     // screen point of the last mouse move over hintControl_
+  RECT hintCursorRect_{};    // screen area in which the hint asked for stays
+  bool hintAsked_ = false;   // hintControl_ has been asked for its hint
   int modalLevel_ = 0;
   std::vector<std::function<bool(TMessage&)>> windowHooks_;
 };

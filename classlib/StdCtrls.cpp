@@ -1,6 +1,7 @@
 #include "StdCtrls.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "Forms.h"
 
@@ -77,6 +78,32 @@ class TMemoStrings : public TStrings {
 };
 }  // namespace
 
+namespace {
+// One owner-drawn item of a list or combo box: the canvas takes the control's font and the
+// colours of the item's state; no item (an empty list showing its focus) is only filled; the
+// focus rectangle goes on top.
+void DrawOwnerItem(TWinControl* control, TControlCanvas* canvas, const DRAWITEMSTRUCT& dis,
+                   const std::function<void(int, RECT, TOwnerDrawState)>& draw) {
+  TOwnerDrawState state = OwnerDrawStateOf(dis.itemState);
+  int index = static_cast<int>(dis.itemID);
+  canvas->SetHandle(dis.hDC);
+  canvas->Font()->Assign(control->Font());
+  canvas->Brush()->SetStyle(bsSolid);
+  bool selected = index >= 0 && state.Contains(odSelected);
+  canvas->Brush()->SetColor(selected ? clHighlight : control->Color());
+  canvas->Font()->SetColor(selected ? clHighlightText : control->Font()->Color());
+  try {
+    if (index >= 0) draw(index, dis.rcItem, state);
+    else canvas->FillRect(dis.rcItem);
+  } catch (...) {
+    canvas->SetHandle(nullptr);
+    throw;
+  }
+  if (state.Contains(odFocused)) DrawFocusRect(dis.hDC, &dis.rcItem);
+  canvas->SetHandle(nullptr);
+}
+}  // namespace
+
 TOwnerDrawState OwnerDrawStateOf(UINT itemState) {
   TOwnerDrawState s;
   if (itemState & ODS_SELECTED) s.Include(odSelected);
@@ -130,6 +157,14 @@ bool TCustomLabel::CanAutoSize(int& newWidth, int& newHeight) {
   newWidth = r.right;
   newHeight = r.bottom;
   return true;
+}
+
+void TCustomLabel::AdjustSize() {
+  if (!AutoSize() || ComponentState().Contains(csLoading)) return;
+  int w = Width(), h = Height();
+  if (!CanAutoSize(w, h)) return;
+  int left = alignment_ == taRightJustify ? Left() + Width() - w : Left();
+  SetBounds(left, Top(), w, h);
 }
 
 void TCustomLabel::Paint() {
@@ -714,10 +749,9 @@ void TComboBox::CreateWnd() {
   std::string text = TWinControl::GetText();
   TWinControl::CreateWnd();
   items_->Mirror();
-  if (style_ >= csOwnerDrawFixed) {
-    SendMessageA(handle_, CB_SETITEMHEIGHT, 0, itemHeight_);
-    SendMessageA(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight_);
-  }
+  // The selection field, and with fixed heights every item (variable ones are measured).
+  if (style_ >= csOwnerDrawFixed) SendMessageA(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight_);
+  if (style_ == csOwnerDrawFixed) SendMessageA(handle_, CB_SETITEMHEIGHT, 0, itemHeight_);
   SendMessageA(handle_, CB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
   if (itemIndex_ < 0 && style_ == csDropDown) SetWindowTextA(handle_, text.c_str());
 }
@@ -785,18 +819,11 @@ void TComboBox::Dispatch(TMessage& m) {
         default: break;
       }
       return;
-    case CN_DRAWITEM: {
-      auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);
-      TOwnerDrawState state = OwnerDrawStateOf(dis->itemState);
-      canvas_->SetHandle(dis->hDC);
-      canvas_->Font()->Assign(Font());
-      canvas_->Brush()->SetColor(state.Contains(odSelected) ? clHighlight : Color());
-      canvas_->Font()->SetColor(state.Contains(odSelected) ? clHighlightText : Font()->Color());
-      DrawItem(static_cast<int>(dis->itemID), dis->rcItem, state);
-      canvas_->SetHandle(nullptr);
+    case CN_DRAWITEM:
+      DrawOwnerItem(this, canvas_.get(), *reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam),
+                    [this](int index, RECT rect, TOwnerDrawState state) { DrawItem(index, rect, state); });
       m.Result = 1;
       return;
-    }
     case CN_MEASUREITEM: {
       auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
       int h = itemHeight_;
@@ -850,7 +877,8 @@ void TListBox::CreateParams(TCreateParams& params) {
 void TListBox::CreateWnd() {
   TWinControl::CreateWnd();
   items_->Mirror();
-  if (style_ != lbStandard) SendMessageA(handle_, LB_SETITEMHEIGHT, 0, itemHeight_);
+  // Variable heights are each item's own (measured as it is added).
+  if (style_ == lbOwnerDrawFixed) SendMessageA(handle_, LB_SETITEMHEIGHT, 0, itemHeight_);
   SetItemIndex(itemIndex_);
 }
 
@@ -942,18 +970,11 @@ void TListBox::Dispatch(TMessage& m) {
         default: break;
       }
       return;
-    case CN_DRAWITEM: {
-      auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);
-      TOwnerDrawState state = OwnerDrawStateOf(dis->itemState);
-      canvas_->SetHandle(dis->hDC);
-      canvas_->Font()->Assign(Font());
-      canvas_->Brush()->SetColor(state.Contains(odSelected) ? clHighlight : Color());
-      canvas_->Font()->SetColor(state.Contains(odSelected) ? clHighlightText : Font()->Color());
-      DrawItem(static_cast<int>(dis->itemID), dis->rcItem, state);
-      canvas_->SetHandle(nullptr);
+    case CN_DRAWITEM:
+      DrawOwnerItem(this, canvas_.get(), *reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam),
+                    [this](int index, RECT rect, TOwnerDrawState state) { DrawItem(index, rect, state); });
       m.Result = 1;
       return;
-    }
     case CN_MEASUREITEM: {
       auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
       int h = itemHeight_;

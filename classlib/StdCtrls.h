@@ -32,6 +32,8 @@ class TCustomLabel : public TGraphicControl {
   TWinControl* FocusControl() const { return focusControl_; }
   void SetFocusControl(TWinControl* c);
   bool CanAutoSize(int& newWidth, int& newHeight) override;
+  // A right-justified label grows and shrinks to the left, keeping its right edge.
+  void AdjustSize() override;
   void Dispatch(TMessage& message) override;
 
  protected:

@@ -11,6 +11,10 @@
 
 #include "Forms.h"
 
+inline void PrintTo(const TRect& r, std::ostream* os) {
+  *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+
 struct CapturedBox {
   std::string Text, Caption;
   UINT Flags;

@@ -1,0 +1,256 @@
+// The mouse over controls under Wine: capture, cursors and hints.
+#include <memory>
+
+#include "ExtCtrls.h"
+#include "StdCtrls.h"
+#include "VclTestSupport.h"
+
+namespace {
+
+class ControlsInputTest : public VclTest {
+ protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    form = new TForm(nullptr);
+    form->SetBounds(100, 100, 400, 300);
+    form->SetPosition(poDesigned);
+  }
+  void TearDown() override {
+    Application->CancelHint();
+    delete form;
+    ReleaseCapture();
+    VclTest::TearDown();
+  }
+  TForm* form = nullptr;
+};
+
+// ---- Capture ------------------------------------------------------------------------------
+TEST_F(ControlsInputTest, AGraphicControlKeepsTheMouseFromPressToRelease) {
+  auto* box = new TPaintBox(form);
+  box->SetParent(form);
+  box->SetBounds(50, 50, 40, 40);
+  std::vector<std::string> log;
+  box->OnMouseMove = [&](TObject*, TShiftState, int x, int y) { log.push_back(Format("move %d,%d", {x, y})); };
+  box->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int x, int y) { log.push_back(Format("up %d,%d", {x, y})); };
+  int clicks = 0;
+  box->OnClick = [&](TObject*) { ++clicks; };
+  form->Show();
+  HWND wnd = form->Handle();
+  SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 60));
+  EXPECT_TRUE(box->MouseCapture());
+  EXPECT_EQ(CaptureControl(), box);
+  EXPECT_EQ(GetCapture(), wnd);
+  // Outside the box the messages still go to it, in its own (here negative) coordinates.
+  SendMessageA(wnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, 20));
+  SendMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(10, 20));
+  EXPECT_EQ(log, (std::vector<std::string>{"move -40,-30", "up -40,-30"}));
+  EXPECT_EQ(clicks, 0);  // released away from it
+  EXPECT_FALSE(box->MouseCapture());
+  EXPECT_EQ(GetCapture(), nullptr);
+  // Released over it, it clicks.
+  SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 60));
+  SendMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(61, 61));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsInputTest, CaptureTakenByAnotherWindowEndsTheControlsCapture) {
+  auto* box = new TPaintBox(form);
+  box->SetParent(form);
+  box->SetBounds(50, 50, 40, 40);
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(200, 0, 100, 100);
+  int boxMoves = 0;
+  box->OnMouseMove = [&](TObject*, TShiftState, int, int) { ++boxMoves; };
+  form->Show();
+  SendMessageA(form->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 60));
+  ASSERT_EQ(CaptureControl(), box);
+  SetCapture(panel->Handle());
+  EXPECT_EQ(CaptureControl(), panel);
+  EXPECT_FALSE(box->MouseCapture());
+  SendMessageA(form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(boxMoves, 0);
+  // A windowed control captures through its own window; without csCaptureMouse nothing does.
+  ReleaseCapture();
+  SendMessageA(panel->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(GetCapture(), panel->Handle());
+  SendMessageA(panel->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(GetCapture(), nullptr);
+  box->ControlStyle.Exclude(csCaptureMouse);
+  SendMessageA(form->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 60));
+  EXPECT_EQ(CaptureControl(), nullptr);
+  SendMessageA(form->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(60, 60));
+}
+
+// ---- Cursors ------------------------------------------------------------------------------
+TEST_F(ControlsInputTest, TheCursorIsThatOfTheControlUnderTheMouse) {
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(0, 0, 100, 100);
+  panel->SetCursor(crHandPoint);
+  auto* box = new TPaintBox(form);
+  box->SetParent(form);
+  box->SetBounds(150, 0, 50, 50);
+  box->SetCursor(crCross);
+  auto* plain = new TPaintBox(form);
+  plain->SetParent(form);
+  plain->SetBounds(250, 0, 50, 50);
+  form->SetCursor(crSizeAll);
+  form->Show();
+  struct Case {
+    TWinControl* Window;
+    POINT At;  // client point of the form
+    TCursor ScreenCursor;
+    TCursor Expected;
+  };
+  const Case cases[] = {
+      {panel, {10, 10}, crDefault, crHandPoint},
+      {form, {160, 10}, crDefault, crCross},     // a graphic child's own
+      {form, {260, 10}, crDefault, crSizeAll},   // no cursor of its own: its parent's
+      {form, {100, 200}, crDefault, crSizeAll},
+      {panel, {10, 10}, crHourGlass, crHourGlass},  // the screen's cursor overrides all
+      {form, {160, 10}, crHourGlass, crHourGlass},
+  };
+  for (const Case& c : cases) {
+    Screen->SetCursor(c.ScreenCursor);
+    POINT screen = form->ClientToScreen(c.At);
+    SetCursorPos(screen.x, screen.y);
+    SetCursor(nullptr);
+    SendMessageA(c.Window->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(c.Window->Handle()),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), Screen->Cursors(c.Expected)) << c.At.x << "," << c.At.y;
+  }
+  Screen->SetCursor(crDefault);
+}
+
+// ---- Hints --------------------------------------------------------------------------------
+// A hint window of the program's own, as the application may be told to use.
+class TOwnHintWindow : public THintWindow {
+  CLASSLIB_CLASS(TOwnHintWindow, THintWindow)
+  using THintWindow::THintWindow;
+  static inline std::vector<std::string> activated;
+  void ActivateHint(RECT rect, const std::string& hint) override {
+    activated.push_back(hint);
+    THintWindow::ActivateHint(rect, hint);
+  }
+};
+CLASSLIB_IMPLEMENT(TOwnHintWindow)
+
+class HintTest : public ControlsInputTest {
+ protected:
+  void SetUp() override {
+    ControlsInputTest::SetUp();
+    panel = new TPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(0, 0, 100, 100);
+    panel->SetHint("Short|Long");
+    panel->SetShowHint(true);
+    old = panel->WindowProc;
+    panel->WindowProc = [this](TMessage& m) {
+      if (m.Msg == CM_HINTSHOW && onHintShow) {
+        onHintShow(*reinterpret_cast<THintInfo*>(m.LParam));
+        m.Result = 0;
+        return;
+      }
+      old(m);
+    };
+    Application->HintPause = 1;
+    Application->HintShortPause = 1;
+    form->Show();
+    TOwnHintWindow::activated.clear();
+  }
+  void TearDown() override {
+    panel->WindowProc = old;
+    HintWindowClass = THintWindow::StaticClass();
+    Application->HintHidePause = 2500;
+    ControlsInputTest::TearDown();
+  }
+  static bool Shown() {
+    THintWindow* w = Application->HintWindow();
+    return w && w->HandleAllocated() && IsWindowVisible(w->Handle());
+  }
+  void MoveTo(int x, int y) {
+    POINT p = panel->ClientToScreen({x, y});
+    SetCursorPos(p.x, p.y);
+    SendMessageA(panel->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  }
+  TPanel* panel = nullptr;
+  TWndMethod old;
+  std::function<void(THintInfo&)> onHintShow;
+};
+
+TEST_F(HintTest, TheHintInfoPlacesColoursAndChoosesTheWindow) {
+  THintInfo seen;
+  onHintShow = [&](THintInfo& info) {
+    seen = info;
+    info.HintPos = {300, 250};
+    info.HintColor = clYellow;
+    info.HintWindowClass = TOwnHintWindow::StaticClass();
+  };
+  MoveTo(10, 20);
+  ASSERT_TRUE(PumpUntil(Shown, 2000));
+  EXPECT_EQ(seen.HintControl, panel);
+  EXPECT_EQ(seen.HintStr, "Short");
+  EXPECT_EQ(seen.CursorPos.x, 10);
+  EXPECT_EQ(seen.CursorPos.y, 20);
+  EXPECT_EQ(TRect(seen.CursorRect), TRect(panel->ClientRect()));
+  // The default position is below the cursor.
+  POINT cursor = panel->ClientToScreen({10, 20});
+  EXPECT_EQ(seen.HintPos.x, cursor.x);
+  EXPECT_GT(seen.HintPos.y, cursor.y);
+  THintWindow* w = Application->HintWindow();
+  EXPECT_TRUE(w->Is<TOwnHintWindow>());
+  EXPECT_EQ(TOwnHintWindow::activated, (std::vector<std::string>{"Short"}));
+  RECT r;
+  GetWindowRect(w->Handle(), &r);
+  EXPECT_EQ(r.left, 300);
+  EXPECT_EQ(r.top, 250);
+  EXPECT_EQ(w->Color(), clYellow);
+}
+
+TEST_F(HintTest, MovingOutOfTheCursorRectAsksAgain) {
+  int asked = 0;
+  onHintShow = [&](THintInfo& info) {
+    ++asked;
+    // Two cells side by side, each with its own text.
+    bool right = info.CursorPos.x >= 50;
+    info.CursorRect = right ? RECT{50, 0, 100, 100} : RECT{0, 0, 50, 100};
+    info.HintStr = right ? "right" : "left";
+  };
+  MoveTo(10, 10);
+  ASSERT_TRUE(PumpUntil(Shown, 2000));
+  EXPECT_EQ(Application->HintWindow()->Caption(), "left");
+  MoveTo(20, 10);  // same cell: the hint stays
+  Application->ProcessMessages();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(Shown());
+  MoveTo(60, 10);
+  ASSERT_TRUE(PumpUntil([&] { return asked == 2 && Shown(); }, 2000));
+  EXPECT_EQ(Application->HintWindow()->Caption(), "right");
+}
+
+TEST_F(HintTest, HintsHideAfterTheHidePauseAndWhenSwitchedOff) {
+  Application->HintHidePause = 50;
+  MoveTo(10, 10);
+  ASSERT_TRUE(PumpUntil(Shown, 2000));
+  EXPECT_TRUE(PumpUntil([] { return !Shown(); }, 2000));
+  // A hint window class set for the application takes effect once hints are switched off
+  // and on again, as the office hint does.
+  HintWindowClass = TOwnHintWindow::StaticClass();
+  Application->SetShowHint(false);
+  EXPECT_EQ(Application->HintWindow(), nullptr);
+  Application->SetShowHint(true);
+  ASSERT_NE(Application->HintWindow(), nullptr);
+  EXPECT_TRUE(Application->HintWindow()->Is<TOwnHintWindow>());
+  // Switched off, nothing shows.
+  Application->SetShowHint(false);
+  Application->HintHidePause = 2500;
+  MoveTo(70, 70);
+  Application->ProcessMessages();
+  Sleep(20);
+  Application->ProcessMessages();
+  EXPECT_FALSE(Shown());
+  Application->SetShowHint(true);
+}
+
+}  // namespace
