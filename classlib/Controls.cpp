@@ -1305,6 +1305,7 @@ void TWinControl::SetParentBackground(bool v) {
 void TWinControl::SetBorderWidth(int v) {
   if (v == borderWidth_) return;
   borderWidth_ = v;
+  Perform(CM_BORDERCHANGED);
   Realign();
   Invalidate();
 }

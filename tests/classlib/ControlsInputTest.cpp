@@ -123,6 +123,45 @@ TEST_F(ControlsInputTest, TheCursorIsThatOfTheControlUnderTheMouse) {
   Screen->SetCursor(crDefault);
 }
 
+// ---- Focus --------------------------------------------------------------------------------
+TEST_F(ControlsInputTest, WindowlessControlsAndDefaultButtonsFollowTheFocus) {
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  auto* inner = new TPaintBox(form);  // deep in a panel, and windowless
+  inner->SetParent(panel);
+  std::vector<TControl*> heard;
+  TWndMethod old = inner->WindowProc;
+  inner->WindowProc = [&](TMessage& m) {
+    if (m.Msg == CM_FOCUSCHANGED) heard.push_back(reinterpret_cast<TControl*>(m.LParam));
+    old(m);
+  };
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->SetTop(100);
+  auto* ok = new TButton(form);
+  ok->SetParent(form);
+  ok->SetTop(150);
+  ok->SetDefault(true);
+  auto* other = new TButton(form);
+  other->SetParent(form);
+  other->SetTop(200);
+  form->Show();
+  auto isDefault = [](TButton* b) { return (GetWindowLongA(b->Handle(), GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON; };
+  edit->SetFocus();
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back(), edit);
+  EXPECT_TRUE(isDefault(ok));
+  // A focused button is the one Enter presses: it shows as the default meanwhile.
+  other->SetFocus();
+  EXPECT_EQ(heard.back(), other);
+  EXPECT_TRUE(isDefault(other));
+  EXPECT_FALSE(isDefault(ok));
+  edit->SetFocus();
+  EXPECT_FALSE(isDefault(other));
+  EXPECT_TRUE(isDefault(ok));
+  inner->WindowProc = old;
+}
+
 // ---- Hints --------------------------------------------------------------------------------
 // A hint window of the program's own, as the application may be told to use.
 class TOwnHintWindow : public THintWindow {

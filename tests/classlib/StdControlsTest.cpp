@@ -331,6 +331,150 @@ TEST_F(ScrollBoxTest, ScrollInViewAndShrinkingRange) {
   EXPECT_FALSE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VSCROLL);
 }
 
+// ---- Buttons, edits and scroll bars -------------------------------------------------------
+TEST_F(StdControlsTest, CheckBoxClicksStepThroughItsStates) {
+  struct Case {
+    bool AllowGrayed;
+    TCheckBoxState Start;
+    std::vector<TCheckBoxState> AfterClicks;
+  };
+  const Case cases[] = {
+      {false, cbUnchecked, {cbChecked, cbUnchecked, cbChecked}},
+      {true, cbUnchecked, {cbGrayed, cbChecked, cbUnchecked}},
+      {true, cbChecked, {cbUnchecked, cbGrayed, cbChecked}},
+      {false, cbGrayed, {cbChecked, cbUnchecked, cbChecked}},
+  };
+  auto* check = new TCheckBox(form);
+  check->SetParent(form);
+  form->Show();
+  static constexpr LRESULT kShown[] = {BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE};
+  for (const Case& c : cases) {
+    check->AllowGrayed = c.AllowGrayed;
+    check->SetState(c.Start);
+    int clicks = 0;
+    check->OnClick = [&](TObject*) { ++clicks; };
+    for (TCheckBoxState expected : c.AfterClicks) {
+      SendMessageA(check->Handle(), BM_CLICK, 0, 0);
+      EXPECT_EQ(check->State(), expected) << c.AllowGrayed << " from " << c.Start;
+      EXPECT_EQ(SendMessageA(check->Handle(), BM_GETCHECK, 0, 0), kShown[expected]);
+    }
+    EXPECT_EQ(clicks, 3);
+    check->OnClick = nullptr;
+  }
+}
+
+TEST_F(StdControlsTest, RadioButtonsOfOneParentUncheckEachOther) {
+  std::vector<TRadioButton*> radios;
+  for (int box = 0; box < 2; ++box) {
+    auto* group = new TGroupBox(form);
+    group->SetParent(form);
+    group->SetLeft(box * 190);
+    for (int i = 0; i < 2; ++i) {
+      auto* r = new TRadioButton(form);
+      r->SetParent(group);
+      r->SetTop(20 + 25 * i);
+      radios.push_back(r);
+    }
+  }
+  form->Show();
+  auto pattern = [&] {
+    std::string s;
+    for (TRadioButton* r : radios) s += SendMessageA(r->Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED ? 'x' : '-';
+    return s;
+  };
+  const std::pair<int, const char*> clicks[] = {{0, "x---"}, {1, "-x--"}, {2, "-xx-"}, {3, "-x-x"}, {3, "-x-x"}};
+  for (auto [index, expected] : clicks) {
+    SendMessageA(radios[index]->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(pattern(), expected) << index;
+    EXPECT_TRUE(radios[index]->Checked());
+  }
+  // Only the checked one of a group is a tab stop, so Tab enters the group at its choice.
+  EXPECT_FALSE(radios[0]->TabStop());
+  EXPECT_TRUE(radios[1]->TabStop());
+}
+
+TEST_F(StdControlsTest, EditsTakeTypedTextWithinTheirLimits) {
+  struct Case {
+    int MaxLength;
+    bool ReadOnly;
+    const char* Typed;
+    const char* Text;
+    int Changes;  // -1: not checked (the system may report the refused character as a change)
+  };
+  const Case cases[] = {
+      {0, false, "abc", "abc", 3},
+      {2, false, "abc", "ab", -1},
+      {0, true, "abc", "", 0},
+  };
+  for (const Case& c : cases) {
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetMaxLength(c.MaxLength);
+    edit->SetReadOnly(c.ReadOnly);
+    int changes = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    form->Show();
+    for (const char* p = c.Typed; *p; ++p) SendMessageA(edit->Handle(), WM_CHAR, static_cast<unsigned char>(*p), 1);
+    EXPECT_EQ(edit->Text(), c.Text);
+    if (c.Changes >= 0) {
+      EXPECT_EQ(changes, c.Changes);
+    }
+    delete edit;
+  }
+  // Selection: a part of the text is read and replaced.
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->SetText("hello world");
+  edit->SetSelStart(6);
+  edit->SetSelLength(5);
+  EXPECT_EQ(edit->SelText(), "world");
+  edit->SetSelText("there");
+  EXPECT_EQ(edit->Text(), "hello there");
+  EXPECT_TRUE(edit->Modified());
+  // A key handler can swallow or change what is typed.
+  edit->OnKeyPress = [](TObject*, char& key) { key = key == 'x' ? 0 : static_cast<char>(std::toupper(key)); };
+  edit->SelectAll();
+  for (char ch : std::string("axb")) SendMessageA(edit->Handle(), WM_CHAR, static_cast<unsigned char>(ch), 1);
+  EXPECT_EQ(edit->Text(), "AB");
+}
+
+TEST_F(StdControlsTest, ScrollBarMovesByItsStepsAndRejectsBadRanges) {
+  auto* bar = new TScrollBar(form);
+  bar->SetParent(form);
+  bar->SetParams(10, 0, 50);
+  bar->SmallChange = 2;
+  bar->LargeChange = 20;
+  std::vector<TScrollCode> codes;
+  int changes = 0;
+  bar->OnScroll = [&](TObject*, TScrollCode code, int& pos) {
+    codes.push_back(code);
+    if (code == scBottom) pos = 45;  // the handler may move it elsewhere
+  };
+  bar->OnChange = [&](TObject*) { ++changes; };
+  form->Show();
+  struct Step {
+    WORD Code;
+    int Position;
+  };
+  const Step steps[] = {{SB_LINEDOWN, 12}, {SB_PAGEDOWN, 32}, {SB_PAGEDOWN, 50}, {SB_LINEUP, 48},
+                        {SB_TOP, 0},       {SB_LINEUP, 0},     {SB_BOTTOM, 45},  {SB_ENDSCROLL, 45}};
+  for (const Step& s : steps) {
+    // The bar tells its parent, which hands the notification back to it.
+    SendMessageA(form->Handle(), WM_HSCROLL, MAKEWPARAM(s.Code, 0), reinterpret_cast<LPARAM>(bar->Handle()));
+    EXPECT_EQ(bar->Position(), s.Position) << "code " << s.Code;
+    EXPECT_EQ(GetScrollPos(bar->Handle(), SB_CTL), s.Position);
+  }
+  EXPECT_EQ(codes.size(), 8u);
+  EXPECT_EQ(codes.back(), scEndScroll);
+  EXPECT_EQ(changes, 6);  // not for the moves that went nowhere
+  EXPECT_THROW(bar->SetParams(5, 10, 0), EInvalidOperation);
+  EXPECT_EQ(bar->Max(), 50);
+  bar->SetPageSize(10);
+  bar->SetPosition(50);
+  EXPECT_EQ(bar->Position(), 41);  // the last page starts there
+  EXPECT_THROW(bar->SetPageSize(60), EInvalidOperation);
+}
+
 // ---- Owner-drawn lists --------------------------------------------------------------------
 TEST_F(StdControlsTest, OwnerDrawnListBoxMeasuresAndDrawsEachItem) {
   auto* list = new TListBox(form);
