@@ -384,4 +384,16 @@ TEST(ListingLevels, IncludeDepthsFromTenOnTakeTwoDigits) {
     EXPECT_NE(assembly.listing.find(line), std::string::npos) << line << assembly.listing;
 }
 
+TEST(ListingSwitches, ErrorsOfUnlistedLinesStandUnderTheNextListedLine) {
+  voltax_test::Assembly assembly =
+      voltax_test::assemble_in("listing_nolist", "$NOLIST\n\tmov\ta,#missing\n$LIST\n\tnop\n\tend\n");
+  EXPECT_EQ(assembly.listing.find("    2:"), std::string::npos) << assembly.listing;
+  EXPECT_NE(assembly.listing.find("    3:" + blanks(26) + "$LIST\n" + blanks(51) +
+                                  "^\nERROR #2:                 @@@@@ Undefined symbol @@@@@\n" + blanks(50) +
+                                  "^\nERROR #13:                @@@@@ Expression is undefined @@@@@\n\n"
+                                  "    4:      0002 00             \tnop\n"),
+            std::string::npos)
+      << assembly.listing;
+}
+
 }  // namespace
