@@ -343,6 +343,10 @@ class TComponent : public TPersistent, public IInterface {
   intptr_t Tag = 0;
   intptr_t GetTag() const { return Tag; }
   void SetTag(intptr_t tag) { Tag = tag; }
+  // Where a form designer placed a component that is no control: Left in the low 16 bits,
+  // Top in the high 16; stored in form descriptions as "Left" and "Top".
+  int32_t DesignInfo() const { return designInfo_; }
+  void SetDesignInfo(int32_t info) { designInfo_ = info; }
 
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   TComponent* Components(int index) const;
@@ -375,6 +379,7 @@ class TComponent : public TPersistent, public IInterface {
 
   TPersistent* GetOwner() override { return owner_; }
   std::string GetNamePath() override { return name_; }
+  void DefineProperties(TFiler* filer) override;
   void SetDesigning(bool designing);
   void SetState(TComponentStateFlag flag, bool on);
 
@@ -395,6 +400,7 @@ class TComponent : public TPersistent, public IInterface {
   std::vector<TComponent*> freeNotifies_;
   TComponentState state_;
   TComponentStyle style_ = {csInheritable};
+  int32_t designInfo_ = 0;
 };
 
 // ---- TCollection --------------------------------------------------------------------------

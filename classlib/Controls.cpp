@@ -15,6 +15,25 @@ const char kControlProp[] = "ClasslibControl";
 // The control whose window CreateWindowEx is making: its first messages come before the
 // window knows its control.
 thread_local TWinControl* creatingControl = nullptr;
+// Windows whose message handlers are running, outermost first; handles rather than controls,
+// since a handler may free other controls.
+std::vector<HWND> handlingWindows;
+// Messages waiting for those handlers to end.
+std::vector<std::pair<HWND, UINT>> waitingPosts;
+
+// Whether a handler of wnd or of a window inside it runs among the outer `frames` handlers.
+bool HandlerRunningWithin(HWND wnd, size_t frames) {
+  return std::any_of(handlingWindows.begin(), handlingWindows.begin() + static_cast<ptrdiff_t>(frames),
+                     [wnd](HWND h) { return h == wnd || IsChild(wnd, h); });
+}
+
+void PostWaitingMessages() {
+  std::vector<std::pair<HWND, UINT>> waiting;
+  waiting.swap(waitingPosts);
+  for (auto [wnd, msg] : waiting) {
+    if (IsWindow(wnd)) PostWhenHandlersDone(wnd, msg);
+  }
+}
 // The control (graphic or windowed) under the mouse, for CM_MOUSEENTER / CM_MOUSELEAVE.
 TControl* mouseControl = nullptr;
 // A graphic control that holds the mouse capture through its parent's window.
@@ -641,11 +660,24 @@ LRESULT CALLBACK ClasslibWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lP
 }
 
 void TWinControl::MainWndProc(TMessage& m) {
+  handlingWindows.push_back(handle_);
   try {
     WindowProc(m);
   } catch (...) {
     HandleCaughtException(this);
   }
+  // The message may have freed this control: nothing of it is touched from here on.
+  handlingWindows.pop_back();
+  if (!waitingPosts.empty()) PostWaitingMessages();
+}
+
+bool WindowHandlerRunning(HWND wnd) {
+  return !handlingWindows.empty() && HandlerRunningWithin(wnd, handlingWindows.size() - 1);
+}
+
+void PostWhenHandlersDone(HWND wnd, UINT msg) {
+  if (HandlerRunningWithin(wnd, handlingWindows.size())) waitingPosts.emplace_back(wnd, msg);
+  else PostMessageA(wnd, msg, 0, 0);
 }
 
 TWinControl* TWinControl::FindControl(HWND wnd) {

@@ -207,6 +207,13 @@ struct THintInfo {
 // Hands the exception being caught to Application->HandleException.
 void HandleCaughtException(TObject* sender);
 
+// True while a message handler of wnd or of a window inside it runs further out than the
+// innermost handler (the caller's own): freeing wnd's control now would pull it from under
+// that handler.
+bool WindowHandlerRunning(HWND wnd);
+// Posts msg to wnd at once, or once no handler of wnd or of a window inside it runs any more.
+void PostWhenHandlersDone(HWND wnd, UINT msg);
+
 // ---- TSizeConstraints ---------------------------------------------------------------------
 class TSizeConstraints : public TPersistent {
   CLASSLIB_CLASS(TSizeConstraints, TPersistent)

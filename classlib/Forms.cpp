@@ -8,6 +8,7 @@
 #include "Buttons.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "ImgList.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "Streaming.h"
@@ -302,6 +303,13 @@ void TCustomForm::SetParent(TWinControl* parent) {
   TScrollingWinControl::SetParent(parent);
 }
 
+void TCustomForm::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  TScrollingWinControl::GetChildren(proc, root);
+  if (root != this) return;
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (!Components(i)->HasParent()) proc(Components(i));
+}
+
 DWORD TCustomForm::WindowStyle() const {
   static constexpr DWORD kStyles[] = {WS_POPUP, WS_CAPTION | WS_BORDER, WS_CAPTION | WS_THICKFRAME,
                                       WS_POPUP | WS_CAPTION | WS_DLGFRAME, WS_CAPTION, WS_CAPTION | WS_THICKFRAME};
@@ -413,10 +421,13 @@ void TCustomForm::SetBorderIcons(TBorderIcons icons) {
 
 void TCustomForm::SetFormStyle(TFormStyle s) {
   if (s == formStyle_) return;
+  const bool wasOnTop = formStyle_ == fsStayOnTop;
   formStyle_ = s;
-  if (handle_ && !Parent())
-    SetWindowPos(handle_, s == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (!handle_ || Parent()) return;
+  if (s == fsStayOnTop)
+    SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  else if (wasOnTop)
+    RecreateWnd();  // some systems keep an owned window on top whatever SetWindowPos asks
 }
 
 void TCustomForm::SetWindowState(TWindowState s) {
@@ -629,7 +640,7 @@ void TCustomForm::Close() {
 void TCustomForm::Release() {
   if (releasePosted_) return;
   releasePosted_ = true;
-  PostMessageA(Handle(), CM_RELEASE, 0, 0);
+  PostWhenHandlersDone(Handle(), CM_RELEASE);
 }
 
 void TCustomForm::PaintWindow(HDC dc) {
@@ -654,6 +665,12 @@ void TCustomForm::Dispatch(TMessage& m) {
       DoShowing();
       return;
     case CM_RELEASE:
+      // A nested message loop inside one of this form's handlers (a modal dialog, a pump
+      // during a long operation) must not free the form under that handler.
+      if (WindowHandlerRunning(handle_)) {
+        PostWhenHandlersDone(handle_, CM_RELEASE);
+        return;
+      }
       delete this;  // nothing of this object is touched after this line
       return;
     case WM_CLOSE:
@@ -1210,7 +1227,7 @@ void RegisterStandardClasses() {
                    TTimer::StaticClass(), TSpeedButton::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass(), TMenuItem::StaticClass(), TActionList::StaticClass(),
                    TAction::StaticClass(), TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
-                   TApplicationEvents::StaticClass()});
+                   TApplicationEvents::StaticClass(), TImageList::StaticClass()});
 }
 
 void InitApplication() {

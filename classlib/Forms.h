@@ -175,6 +175,9 @@ class TCustomForm : public TScrollingWinControl {
   TCanvas* Canvas() const { return canvas_.get(); }
   // Docks the form in another control (a child window) or, with null, makes it top-level.
   void SetParent(TWinControl* parent) override;
+  // Its controls, then the components it owns that sit in no parent (menus, action lists,
+  // timers, dialogs, image lists): what a written description holds.
+  void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;

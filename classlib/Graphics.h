@@ -120,6 +120,7 @@ inline constexpr const char* SJPEGError = "JPEG error #%d";
 inline constexpr const char* SInvalidImageList = "Invalid ImageList";
 inline constexpr const char* SImageIndexError = "Invalid ImageList Index";
 inline constexpr const char* SImageReadFail = "Failed to read ImageList data from stream";
+inline constexpr const char* SImageWriteFail = "Failed to write ImageList data to stream";
 }  // namespace GraphicsConst
 
 class TCanvas;

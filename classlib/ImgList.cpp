@@ -1,6 +1,8 @@
 // Image lists over the common controls' image lists.
 #include "ImgList.h"
 
+#include <objidl.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -222,4 +224,74 @@ void TCustomImageList::Assign(TPersistent* source) {
   drawingStyle_ = other->drawingStyle_;
   if (other->list_) list_ = ImageList_Duplicate(other->list_);
   Change();
+}
+
+// ---- Storage ------------------------------------------------------------------------------
+namespace {
+// A system stream over a block of global memory, released when it goes.
+class GlobalStream {
+ public:
+  explicit GlobalStream(HGLOBAL memory) {
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream_))) {
+      if (memory) GlobalFree(memory);
+      stream_ = nullptr;
+    }
+  }
+  ~GlobalStream() {
+    if (stream_) stream_->Release();
+  }
+  GlobalStream(const GlobalStream&) = delete;
+  GlobalStream& operator=(const GlobalStream&) = delete;
+  IStream* Get() const { return stream_; }
+
+ private:
+  IStream* stream_ = nullptr;
+};
+}  // namespace
+
+void TCustomImageList::DefineProperties(TFiler* filer) {
+  TComponent::DefineProperties(filer);
+  filer->DefineBinaryProperty(
+      "Bitmap", [this](TStream* s) { ReadData(s); }, [this](TStream* s) { WriteData(s); }, Count() > 0);
+}
+
+void TCustomImageList::ReadData(TStream* stream) {
+  const int64_t size = stream->Size() - stream->Position();
+  HGLOBAL memory = size > 0 && size <= INT32_MAX ? GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size)) : nullptr;
+  if (!memory) throw EReadError(GraphicsConst::SImageReadFail);
+  void* bytes = GlobalLock(memory);
+  try {
+    stream->ReadBuffer(bytes, static_cast<int32_t>(size));
+  } catch (...) {
+    GlobalUnlock(memory);
+    GlobalFree(memory);
+    throw;
+  }
+  GlobalUnlock(memory);
+  GlobalStream source(memory);
+  HIMAGELIST read = source.Get() ? ImageList_Read(source.Get()) : nullptr;
+  if (!read) throw EReadError(GraphicsConst::SImageReadFail);
+  if (list_) ImageList_Destroy(list_);
+  list_ = read;
+  ImageList_GetIconSize(list_, &width_, &height_);
+  ImageList_SetBkColor(list_, bkColor_ == clNone ? CLR_NONE : static_cast<COLORREF>(ColorToRGB(bkColor_)));
+  Change();
+}
+
+void TCustomImageList::WriteData(TStream* stream) {
+  GlobalStream target(nullptr);
+  HGLOBAL memory = nullptr;
+  ULARGE_INTEGER end{};
+  if (!target.Get() || !ImageList_Write(Handle(), target.Get()) ||
+      FAILED(target.Get()->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &end)) ||
+      FAILED(GetHGlobalFromStream(target.Get(), &memory)) || end.QuadPart > INT32_MAX)
+    throw EWriteError(GraphicsConst::SImageWriteFail);
+  const void* bytes = GlobalLock(memory);
+  try {
+    stream->WriteBuffer(bytes, static_cast<int32_t>(end.QuadPart));
+  } catch (...) {
+    GlobalUnlock(memory);
+    throw;
+  }
+  GlobalUnlock(memory);
 }

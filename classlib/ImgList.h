@@ -34,6 +34,13 @@ class TCustomImageList : public TComponent {
   ~TCustomImageList() override;
 
   void Assign(TPersistent* source) override;
+  // The images are stored in form descriptions as the binary property "Bitmap", in the
+  // system's own image-list format.
+  void DefineProperties(TFiler* filer) override;
+  // The images as that format; reading replaces the list and takes its image size
+  // (EReadError on damaged data, which leaves the list as it was).
+  void ReadData(TStream* stream);
+  void WriteData(TStream* stream);
 
   HIMAGELIST Handle();
   bool HandleAllocated() const { return list_ != nullptr; }

@@ -341,9 +341,8 @@ void TMenuItem::SetParentComponent(TComponent* parent) {
 }
 
 void TMenuItem::MeasureItem(TCanvas* canvas, int& width, int& height) {
-  SIZE size{};
-  std::string text = StripHotkey(DisplayCaption());
-  GetTextExtentPoint32A(canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &size);
+  // Measured in the canvas's font (the menu font), not the one the bare DC happens to hold.
+  TSize size = canvas->TextExtent(StripHotkey(DisplayCaption()));
   width = size.cx + 24;
   height = IsLine() ? 8 : std::max<int>(size.cy + 4, GetSystemMetrics(SM_CYMENU));
   OnMeasureItem(this, canvas, width, height);
@@ -364,14 +363,20 @@ void TMenuItem::DrawItem(TCanvas* canvas, RECT rect, bool selected) {
   }
   canvas->Font()->SetColor(!enabled_ ? clGrayText : selected ? clHighlightText : clMenuText);
   canvas->Brush()->SetStyle(bsClear);
-  RECT r = rect;
+  TRect r = rect;
   r.left += 20;
-  std::string text = caption_;
-  DrawTextA(canvas->Handle(), text.c_str(), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  canvas->DrawText(caption_, r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   if (shortCut_) {
-    std::string sc = ShortCutToText(shortCut_);
     r.right -= 8;
-    DrawTextA(canvas->Handle(), sc.c_str(), -1, &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    canvas->DrawText(ShortCutToText(shortCut_), r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  }
+  if (checked_) {
+    // The system's own check mark and radio bullet are letters of its Marlett font.
+    canvas->Font()->SetName("Marlett");
+    canvas->Font()->SetCharset(SYMBOL_CHARSET);
+    canvas->Font()->SetHeight(-(rect.bottom - rect.top) * 3 / 4);
+    TRect mark(rect.left, rect.top, rect.left + 20, rect.bottom);
+    canvas->DrawText(radioItem_ ? "h" : "a", mark, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
 }
 

@@ -972,6 +972,37 @@ void TWriter::WriteDescendent(TComponent* root, TComponent*) {
 void TComponent::ReadState(TReader* reader) { reader->ReadData(this); }
 void TComponent::WriteState(TWriter* writer) { writer->WriteData(this); }
 
+namespace {
+// One 16-bit half of a component's design position: "Left" is the low half, "Top" the high.
+struct DesignHalf {
+  const char* Name;
+  int Shift;
+};
+constexpr DesignHalf kDesignHalves[] = {{"Left", 0}, {"Top", 16}};
+
+int16_t DesignHalfOf(int32_t info, int shift) { return static_cast<int16_t>(static_cast<uint32_t>(info) >> shift); }
+}  // namespace
+
+void TComponent::DefineProperties(TFiler* filer) {
+  TPersistent::DefineProperties(filer);
+  auto* ancestor = dynamic_cast<TComponent*>(filer->Ancestor());
+  const int32_t ancestorInfo = ancestor ? ancestor->designInfo_ : 0;
+  for (const DesignHalf& half : kDesignHalves) {
+    filer->DefineProperty(
+        half.Name,
+        [this, half](TReader* r) {
+          // Designers write the half signed or as an unsigned word; anything wider is damage.
+          int64_t v = r->ReadInteger();
+          if (v < INT16_MIN || v > UINT16_MAX) InvalidValue();
+          uint32_t mask = 0xFFFFu << half.Shift;
+          designInfo_ = static_cast<int32_t>((static_cast<uint32_t>(designInfo_) & ~mask) |
+                                             ((static_cast<uint32_t>(v) & 0xFFFFu) << half.Shift));
+        },
+        [this, half](TWriter* w) { w->WriteInteger(DesignHalfOf(designInfo_, half.Shift)); },
+        DesignHalfOf(designInfo_, half.Shift) != DesignHalfOf(ancestorInfo, half.Shift));
+  }
+}
+
 void TStrings::DefineProperties(TFiler* filer) {
   filer->DefineProperty(
       "Strings",

@@ -1,5 +1,6 @@
 // A form made from its stored description in the program's resources.
 #include "SampleForm.h"
+#include "Streaming.h"
 #include "VclTestSupport.h"
 
 namespace {
@@ -42,6 +43,52 @@ TEST_F(FormDescriptionTest, ComponentsPropertiesAndHandlersComeFromTheDescriptio
   // Right-anchored buttons keep their stored place: anchors count from the loaded size.
   EXPECT_EQ(form->OkButton->Left(), 190);
   EXPECT_EQ(form->CancelButton->Left(), 274);
+  // Components that are no controls: their settings and where the designer put them.
+  struct Placed {
+    TComponent* Component;
+    int Left;
+  };
+  for (Placed p : {Placed{form->MainMenu, 16}, Placed{form->Actions, 48}, Placed{form->BusyTimer, 80},
+                   Placed{form->OpenDialog, 112}, Placed{form->Images, 144}}) {
+    ASSERT_NE(p.Component, nullptr) << p.Left;
+    EXPECT_EQ(p.Component->DesignInfo(), 200 << 16 | p.Left) << p.Component->Name();
+  }
+  EXPECT_FALSE(form->BusyTimer->Enabled());
+  EXPECT_EQ(form->BusyTimer->Interval(), 250u);
+  EXPECT_EQ(form->OpenDialog->DefaultExt, "hex");
+  EXPECT_EQ(form->OpenDialog->Filter, "HEX files (*.hex)|*.hex|All files|*.*");
+  // The stored images: three 16 x 16 pictures on a transparent ground.
+  ASSERT_EQ(form->Images->Count(), 3);
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(48, 16);
+  bitmap.Canvas()->Brush()->SetColor(clLime);
+  bitmap.Canvas()->FillRect(Rect(0, 0, 48, 16));
+  for (int i = 0; i < 3; ++i) form->Images->Draw(bitmap.Canvas(), 16 * i, 0, i);
+  EXPECT_EQ(bitmap.Canvas()->Pixel(8, 8), clRed);
+  EXPECT_EQ(bitmap.Canvas()->Pixel(24, 8), clGreen);
+  EXPECT_EQ(bitmap.Canvas()->Pixel(40, 8), clBlue);
+  for (int x : {0, 16, 32}) EXPECT_EQ(bitmap.Canvas()->Pixel(x, 0), clLime) << x;
+}
+
+TEST_F(FormDescriptionTest, TheFormWrittenBackReadsAsTheSameForm) {
+  std::unique_ptr<TSampleForm> form(TCustomForm::Create<TSampleForm>(nullptr));
+  std::string written = WriteComponentToText(form.get());
+  // Components that are no controls keep their place, after their other properties.
+  EXPECT_NE(written.find("  object BusyTimer: TTimer\r\n    Enabled = False\r\n    Interval = 250\r\n"
+                         "    OnTimer = BusyTimerTimer\r\n    Left = 80\r\n    Top = 200\r\n  end\r\n"),
+            std::string::npos)
+      << written;
+  EXPECT_NE(written.find("  object Images: TImageList\r\n    Left = 144\r\n    Top = 200\r\n    Bitmap = {"),
+            std::string::npos)
+      << written;
+  // They read back as they were written (the controls before them have tests of their own).
+  std::unique_ptr<TSampleForm> again(new TSampleForm(nullptr));
+  again->ReadDescription(written, "written");
+  auto components = [](const std::string& t) { return t.substr(std::min(t.size(), t.find("  object MainMenu: "))); };
+  EXPECT_EQ(components(WriteComponentToText(again.get())), components(written));
+  EXPECT_EQ(again->Images->Count(), 3);
+  EXPECT_EQ(again->BusyTimer->DesignInfo(), 200 << 16 | 80);
 }
 
 TEST_F(FormDescriptionTest, TheLoadedFormWorksAsAModalDialog) {

@@ -55,6 +55,33 @@ TEST_F(FormsTest, ShowModalEndsWithTheButtonsModalResult) {
   EXPECT_THROW(d.form->ShowModal(), EInvalidOperation);
 }
 
+TEST_F(FormsTest, ModalDialogsNestAndEachEndsWithItsOwnResult) {
+  Dialog outer, inner;
+  auto* more = new TButton(outer.form);
+  more->SetParent(outer.form);
+  more->SetBounds(10, 90, 75, 25);
+  std::vector<std::string> log;
+  inner.form->OnShow = [&](TObject*) {
+    log.push_back("inner shown, level " + std::to_string(Application->ModalLevel()));
+    PostMessageA(inner.ok->Handle(), BM_CLICK, 0, 0);
+  };
+  more->OnClick = [&](TObject*) {
+    int result = inner.form->ShowModal();
+    log.push_back("inner " + std::to_string(result));
+    // Back in the outer loop: the outer dialog takes input again and closes on its own button.
+    log.push_back(IsWindowEnabled(outer.form->Handle()) ? "outer enabled" : "outer disabled");
+    PostMessageA(outer.cancel->Handle(), BM_CLICK, 0, 0);
+  };
+  inner.ok->OnClick = [&](TObject*) {
+    log.push_back(IsWindowEnabled(outer.form->Handle()) ? "outer enabled" : "outer disabled");
+  };
+  outer.form->OnShow = [&](TObject*) { PostMessageA(more->Handle(), BM_CLICK, 0, 0); };
+  EXPECT_EQ(outer.form->ShowModal(), mrCancel);
+  EXPECT_EQ(log, (std::vector<std::string>{"inner shown, level 2", "outer disabled", "inner 1", "outer enabled"}));
+  EXPECT_EQ(Application->ModalLevel(), 0);
+  EXPECT_FALSE(inner.form->Visible());
+}
+
 TEST_F(FormsTest, CloseQueryCanKeepAModalFormOpen) {
   Dialog d;
   int queries = 0;
@@ -90,6 +117,191 @@ TEST_F(FormsTest, CloseWithFreeIsDeferredUntilTheQueuedMessagesAreDone) {
   EXPECT_FALSE(destroyed);
   EXPECT_TRUE(PumpUntil([&] { return destroyed; }));
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FormsTest, CloseWithFreeInsideAHandlerWaitsUntilTheHandlerHasEnded) {
+  // The handler goes on after Close: it pumps messages, or runs a modal dialog.
+  Dialog later;
+  later.form->OnShow = [&](TObject*) { PostMessageA(later.ok->Handle(), BM_CLICK, 0, 0); };
+  const std::function<void()> goOn[] = {
+      [] { VclTest::PumpUntil([] { return false; }, 100); },
+      [&] { EXPECT_EQ(later.form->ShowModal(), mrOk); },
+  };
+  for (const auto& afterClose : goOn) {
+    auto* form = new TForm(nullptr);
+    form->SetPosition(poDesigned);
+    form->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    bool destroyed = false;
+    form->OnDestroy = [&](TObject*) { destroyed = true; };
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    auto* button = new TButton(form);
+    button->SetParent(panel);
+    std::vector<std::string> log;
+    button->OnClick = [&](TObject*) {
+      form->Close();
+      afterClose();
+      log.push_back(destroyed ? "freed under the handler" : "handler ends");
+      button->SetCaption("still here");
+    };
+    form->Show();
+    PostMessageA(button->Handle(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return destroyed; }));
+    EXPECT_EQ(log, (std::vector<std::string>{"handler ends"}));
+  }
+}
+
+TEST_F(FormsTest, ExceptionsInHandlersEndInHandleException) {
+  TForm form(nullptr);
+  form.SetPosition(poDesigned);
+  auto* button = new TButton(&form);
+  button->SetParent(&form);
+  auto* timer = new TTimer(&form);
+  timer->SetEnabled(false);
+  timer->SetInterval(10);
+  std::string raise = "Bad value";
+  button->OnClick = [&](TObject*) { throw Exception(raise); };
+  timer->OnTimer = [&](TObject*) {
+    timer->SetEnabled(false);
+    throw Exception(raise);
+  };
+  form.Show();
+  struct Source {
+    const char* Name;
+    std::function<void()> Start;
+    TObject* Sender;
+  };
+  const Source sources[] = {
+      {"click", [&] { PostMessageA(button->Handle(), BM_CLICK, 0, 0); }, &form},
+      {"timer", [&] { timer->SetEnabled(true); }, timer},
+  };
+  for (const Source& source : sources) {
+    // Unhandled: the message box with the text made a sentence, then the loop goes on.
+    boxes.clear();
+    raise = "Bad value";
+    source.Start();
+    EXPECT_TRUE(PumpUntil([&] { return !boxes.empty(); })) << source.Name;
+    ASSERT_EQ(boxes.size(), 1u) << source.Name;
+    EXPECT_EQ(boxes[0].Text, "Bad value.");
+    EXPECT_EQ(boxes[0].Caption, Application->Title());
+    EXPECT_EQ(boxes[0].Flags, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+    // Handled by the application's event and by application events objects instead.
+    TObject* sender = nullptr;
+    std::string seen;
+    Application->OnException = [&](TObject* s, std::exception& e) {
+      sender = s;
+      seen = e.what();
+    };
+    raise = "Again";
+    source.Start();
+    EXPECT_TRUE(PumpUntil([&] { return !seen.empty(); })) << source.Name;
+    EXPECT_EQ(seen, "Again");
+    EXPECT_EQ(sender, source.Sender) << source.Name;
+    Application->OnException = nullptr;
+    TApplicationEvents events(nullptr);
+    seen.clear();
+    events.OnException = [&](TObject*, std::exception& e) { seen = e.what(); };
+    source.Start();
+    EXPECT_TRUE(PumpUntil([&] { return !seen.empty(); })) << source.Name;
+    EXPECT_EQ(boxes.size(), 1u) << source.Name;
+  }
+  // EAbort is silent.
+  button->OnClick = [](TObject*) { throw EAbort("Operation aborted"); };
+  SendMessageA(button->Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(FormsTest, BorderStylesIconsAndStayOnTopMakeTheFrame) {
+  struct Case {
+    TBorderStyle Style;
+    TBorderIcons Icons;
+    DWORD Has, HasNot, ExHas, ExHasNot;
+  };
+  const TBorderIcons all{biSystemMenu, biMinimize, biMaximize};
+  const Case cases[] = {
+      {bsSizeable, all, WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0, 0,
+       WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME},
+      {bsSingle, {biSystemMenu}, WS_CAPTION | WS_SYSMENU, WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0, 0},
+      {bsDialog, all, WS_CAPTION | WS_SYSMENU, WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_EX_DLGMODALFRAME, 0},
+      {bsToolWindow, all, WS_CAPTION, WS_THICKFRAME | WS_MINIMIZEBOX, WS_EX_TOOLWINDOW, 0},
+      {bsSizeToolWin, all, WS_CAPTION | WS_THICKFRAME, WS_MINIMIZEBOX, WS_EX_TOOLWINDOW, 0},
+      {bsNone, all, WS_POPUP, WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0},
+      {bsSingle, {}, WS_CAPTION, WS_SYSMENU, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TForm form(nullptr);
+    form.SetBorderStyle(c.Style);
+    form.SetBorderIcons(c.Icons);
+    form.SetClientSize(200, 100);
+    form.Show();
+    DWORD style = GetWindowLongA(form.Handle(), GWL_STYLE), ex = GetWindowLongA(form.Handle(), GWL_EXSTYLE);
+    EXPECT_EQ(style & c.Has, c.Has) << c.Style;
+    EXPECT_EQ(style & c.HasNot, 0u) << c.Style;
+    EXPECT_EQ(ex & c.ExHas, c.ExHas) << c.Style;
+    EXPECT_EQ(ex & c.ExHasNot, 0u) << c.Style;
+    // The client size holds whatever the frame.
+    RECT client;
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, 200) << c.Style;
+    EXPECT_EQ(client.bottom, 100) << c.Style;
+    // Every form is owned by the hidden application window.
+    EXPECT_EQ(GetWindow(form.Handle(), GW_OWNER), Application->Handle());
+  }
+  TForm top(nullptr);
+  top.SetFormStyle(fsStayOnTop);
+  top.Show();
+  EXPECT_TRUE(GetWindowLongA(top.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  top.SetFormStyle(fsNormal);
+  EXPECT_FALSE(GetWindowLongA(top.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_TRUE(IsWindowVisible(top.Handle()));
+  top.SetFormStyle(fsStayOnTop);
+  EXPECT_TRUE(GetWindowLongA(top.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+TEST_F(FormsTest, PositionPlacesTheFormWhenShown) {
+  RECT area = Screen->WorkAreaRect();
+  TForm main(nullptr);
+  main.SetPosition(poDesigned);
+  main.SetBounds(40, 30, 400, 300);
+  TForm form(&main);
+  form.SetBounds(5, 5, 200, 100);
+  struct Case {
+    TPosition Position;
+    int Left, Top;
+  };
+  const Case cases[] = {
+      {poDesigned, 5, 5},
+      {poScreenCenter, (area.left + area.right - 200) / 2, (area.top + area.bottom - 100) / 2},
+      {poOwnerFormCenter, 40 + 100, 30 + 100},
+  };
+  for (const Case& c : cases) {
+    form.Hide();
+    form.SetBounds(5, 5, 200, 100);
+    form.SetPosition(c.Position);
+    form.Show();
+    EXPECT_EQ(form.Left(), c.Left) << c.Position;
+    EXPECT_EQ(form.Top(), c.Top) << c.Position;
+  }
+}
+
+TEST_F(FormsTest, TheApplicationWindowIsHiddenAndCarriesTheTitle) {
+  EXPECT_TRUE(IsWindow(Application->Handle()));
+  EXPECT_FALSE(IsWindowVisible(Application->Handle()));
+  std::string old = Application->Title();
+  Application->SetTitle("Quillon Programmer - by Korvalis");
+  char text[64] = {};
+  GetWindowTextA(Application->Handle(), text, sizeof text);
+  EXPECT_STREQ(text, "Quillon Programmer - by Korvalis");
+  Application->SetTitle(old);
+  // ProcessMessages handles what is queued and returns without waiting.
+  int seen = 0;
+  TApplicationEvents events(nullptr);
+  events.OnMessage = [&](MSG& msg, bool& handled) {
+    if (msg.message == WM_APP + 9) handled = ++seen > 0;
+  };
+  for (int i = 0; i < 3; ++i) PostMessageA(Application->Handle(), WM_APP + 9, 0, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(seen, 3);
 }
 
 TEST_F(FormsTest, ActivateAndShowEventsFireInOrder) {

@@ -1,6 +1,7 @@
 // Image lists: drawing enabled and disabled, masks, change links.
 #include "GraphicsTestSupport.h"
 #include "ImgList.h"
+#include "Streaming.h"
 
 namespace {
 
@@ -129,6 +130,58 @@ TEST_F(ImageListTest, ANewSizeEmptiesTheListAndAssignCopiesIt) {
   list.SetWidth(16);
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(copy.Count(), 2);
+}
+
+TEST_F(ImageListTest, ImagesAreStoredInTheDescriptionInTheSystemsFormat) {
+  auto strip = TwoImages();
+  list.SetName("Images");
+  list.SetDesignInfo(40 << 16 | 24);
+  list.AddMasked(strip.get(), clFuchsia);
+  std::string text = WriteComponentToText(&list);
+  EXPECT_EQ(text.rfind("object Images: TImageList\r\n  Height = 8\r\n  Width = 8\r\n  Left = 24\r\n  Top = 40\r\n"
+                       "  Bitmap = {\r\n    494C0101",
+                       0),
+            0u)
+      << text;
+  // The block is what the system writes: "IL", version 1.1, the image count and size.
+  TMemoryStream block;
+  list.WriteData(&block);
+  const std::vector<uint8_t>& b = block.Bytes();
+  ASSERT_GT(b.size(), 28u);
+  EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 4), (std::vector<uint8_t>{'I', 'L', 1, 1}));
+  EXPECT_EQ(b[4] | b[5] << 8, 2);    // images
+  EXPECT_EQ(b[10] | b[11] << 8, 8);  // width
+  EXPECT_EQ(b[12] | b[13] << 8, 8);  // height
+
+  // Read back: the images with their transparency, at the stored size.
+  TImageList back(nullptr);
+  ReadComponentFromText(text, &back);
+  EXPECT_EQ(back.Count(), 2);
+  EXPECT_EQ(back.Width(), 8);
+  EXPECT_EQ(back.DesignInfo(), 40 << 16 | 24);
+  back.Draw(target->Canvas(), 0, 0, 1);
+  back.Draw(target->Canvas(), 10, 10, 0);
+  EXPECT_EQ(At(3, 3), clRed);
+  EXPECT_EQ(At(0, 0), clLime);
+  EXPECT_EQ(At(13, 13), clBlue);
+  EXPECT_EQ(At(10, 10), clLime);
+  EXPECT_EQ(WriteComponentToText(&back), text);
+
+  // An empty list stores no block; a damaged block is refused and leaves the list as it was.
+  TImageList empty(nullptr);
+  EXPECT_EQ(WriteComponentToText(&empty).find("Bitmap"), std::string::npos);
+  for (size_t keep : {size_t{0}, size_t{3}, size_t{28}, b.size() / 2}) {
+    TMemoryStream damaged;
+    damaged.WriteBuffer(b.data(), static_cast<int32_t>(keep));
+    damaged.SetPosition(0);
+    try {
+      back.ReadData(&damaged);
+      ADD_FAILURE() << "no error after " << keep << " bytes";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message, "Failed to read ImageList data from stream");
+    }
+    EXPECT_EQ(back.Count(), 2) << keep;
+  }
 }
 
 }  // namespace

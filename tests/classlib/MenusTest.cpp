@@ -236,6 +236,53 @@ TEST_F(MenusTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheirEvents) {
   info.fMask = MIIM_FTYPE;
   GetMenuItemInfoA(GetSubMenu(GetMenu(form->Handle()), 0), 0, TRUE, &info);
   EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
+
+  // Drawing on a bitmap: the item's own drawing, else the selection colour, the caption and
+  // a check mark.
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(120, 20);
+  auto draw = [&](TMenuItem* item, bool selected) {
+    bitmap.Canvas()->Brush()->SetColor(clWhite);
+    bitmap.Canvas()->FillRect(Rect(0, 0, 120, 20));
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_MENU;
+    dis.itemID = item->Command();
+    dis.itemState = selected ? ODS_SELECTED : 0;
+    dis.hDC = bitmap.Canvas()->Handle();
+    dis.rcItem = {0, 0, 120, 20};
+    dis.itemData = reinterpret_cast<ULONG_PTR>(item);
+    return SendMessageA(form->Handle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+  };
+  auto inMark = [&](int32_t color) {
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x)
+        if (bitmap.Canvas()->Pixel(x, y) == color) return true;
+    return false;
+  };
+  TRect seenRect;
+  bool seenSelected = false;
+  save->OnDrawItem = [&](TObject*, TCanvas* canvas, RECT r, bool selected) {
+    seenRect = r;
+    seenSelected = selected;
+    canvas->Brush()->SetColor(clRed);
+    canvas->FillRect(r);
+  };
+  EXPECT_EQ(draw(save, true), 1);
+  EXPECT_TRUE(seenSelected);
+  EXPECT_EQ(seenRect, (TRect(0, 0, 120, 20)));
+  EXPECT_EQ(bitmap.Canvas()->Pixel(60, 10), clRed);
+  draw(quit, true);
+  EXPECT_EQ(bitmap.Canvas()->Pixel(1, 1), ColorToRGB(clHighlight));
+  draw(quit, false);
+  EXPECT_EQ(bitmap.Canvas()->Pixel(1, 1), ColorToRGB(clMenu));
+  EXPECT_FALSE(inMark(ColorToRGB(clMenuText)));
+  for (bool radio : {false, true}) {
+    quit->SetRadioItem(radio);
+    quit->SetChecked(true);
+    draw(quit, false);
+    EXPECT_TRUE(inMark(ColorToRGB(clMenuText))) << radio;
+  }
 }
 
 }  // namespace

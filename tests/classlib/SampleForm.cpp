@@ -20,10 +20,14 @@ void TSampleForm::Publish(TPublisher<TSampleForm>& p) {
   p.Field("ExitItem", &TSampleForm::ExitItem);
   p.Field("Actions", &TSampleForm::Actions);
   p.Field("RunAction", &TSampleForm::RunAction);
+  p.Field("BusyTimer", &TSampleForm::BusyTimer);
+  p.Field("OpenDialog", &TSampleForm::OpenDialog);
+  p.Field("Images", &TSampleForm::Images);
   p.Method("FormCreate", &TSampleForm::FormCreate);
   p.Method("RunActionExecute", &TSampleForm::RunActionExecute);
   p.Method("ExitItemClick", &TSampleForm::ExitItemClick);
   p.Method("NameEditChange", &TSampleForm::NameEditChange);
+  p.Method("BusyTimerTimer", &TSampleForm::BusyTimerTimer);
 }
 
 void TSampleForm::FormCreate(TObject*) {
@@ -39,3 +43,5 @@ void TSampleForm::RunActionExecute(TObject*) {
 void TSampleForm::ExitItemClick(TObject*) { Close(); }
 
 void TSampleForm::NameEditChange(TObject*) { Log.push_back("name " + NameEdit->Text()); }
+
+void TSampleForm::BusyTimerTimer(TObject*) { ++Ticks; }

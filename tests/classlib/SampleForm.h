@@ -3,8 +3,10 @@
 #pragma once
 
 #include "ActnList.h"
+#include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "ImgList.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 
@@ -29,15 +31,20 @@ class TSampleForm : public TForm {
   TMenuItem* ExitItem = nullptr;
   TActionList* Actions = nullptr;
   TAction* RunAction = nullptr;
+  TTimer* BusyTimer = nullptr;
+  TOpenDialog* OpenDialog = nullptr;
+  TImageList* Images = nullptr;
 
   int Created = 0;
   int Runs = 0;
+  int Ticks = 0;
   std::vector<std::string> Log;
 
   void FormCreate(TObject* Sender);
   void RunActionExecute(TObject* Sender);
   void ExitItemClick(TObject* Sender);
   void NameEditChange(TObject* Sender);
+  void BusyTimerTimer(TObject* Sender);
 };
 
 // A form class that has no stored description.

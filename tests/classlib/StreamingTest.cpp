@@ -344,8 +344,43 @@ TEST(FormText, MalformedDescriptionsNameTheLine) {
        "EReadError: Unit1.dfm(2): Error reading Form1.Kinds: Invalid property value"},
       {"object Form1: TTestForm\n  Width = 99999999999999999999\nend\n",
        "EParserError: Unit1.dfm: Invalid numeric value on line 2"},
+      {"object Form1: TTestForm\n  Left = 8\n  Top = 65536\nend\n",
+       "EReadError: Unit1.dfm(3): Error reading Form1.Top: Invalid property value"},
+      {"object Form1: TTestForm\n  Left = 'x'\nend\n",
+       "EReadError: Unit1.dfm(2): Error reading Form1.Left: Invalid property value"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(ReadError(text), expected) << text;
+}
+
+TEST(FormText, ComponentsThatAreNoControlsKeepTheirDesignPosition) {
+  // Left and Top of a component without such properties are its design position, 16 bits
+  // each; unsigned words read as the same bits, and a position of 0 is not written.
+  struct Case {
+    const char* Stored;
+    int32_t Info;
+    const char* Written;
+  };
+  const Case cases[] = {
+      {"  Left = 8\r\n  Top = 300\r\n", 300 << 16 | 8, "  Left = 8\r\n  Top = 300\r\n"},
+      {"  Top = 16\r\n", 16 << 16, "  Top = 16\r\n"},
+      {"  Left = -4\r\n  Top = 65535\r\n", -1 << 16 | 0xFFFC, "  Left = -4\r\n  Top = -1\r\n"},
+      {"  Left = 0\r\n", 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string("object R: TRec\r\n  IntValue = 5\r\n") + c.Stored + "end\r\n";
+    TRec r(nullptr);
+    ReadComponentFromText(text, &r);
+    EXPECT_EQ(r.DesignInfo(), c.Info) << c.Stored;
+    EXPECT_EQ(r.IntValue, 5);
+    EXPECT_EQ(WriteComponentToText(&r), std::string("object R: TRec\r\n  IntValue = 5\r\n") + c.Written + "end\r\n");
+    // The binary image carries the same.
+    TMemoryStream m;
+    m.WriteComponent(&r);
+    m.SetPosition(0);
+    TRec back(nullptr);
+    m.ReadComponent(&back);
+    EXPECT_EQ(back.DesignInfo(), c.Info) << c.Stored;
+  }
 }
 
 TEST(FormText, NumbersKeepTheirKindAndValue) {
