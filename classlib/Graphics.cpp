@@ -472,7 +472,9 @@ TCanvas::TCanvas()
 TCanvas::~TCanvas() { SetHandle(nullptr); }
 
 HDC TCanvas::Handle() {
-  RequireState(csHandleValid);
+  // Code that draws on the bare handle (DrawTextA, DrawEdge) finds the canvas's font, pen
+  // and brush in it, not whatever the device context held.
+  RequireState(csHandleValid | csFontValid | csPenValid | csBrushValid);
   return dc_;
 }
 

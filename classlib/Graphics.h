@@ -310,7 +310,8 @@ class TCanvas : public TPersistent {
   TCanvas();
   ~TCanvas() override;
 
-  // The device context, made on demand by CreateHandle; null when there is none.
+  // The device context, made on demand by CreateHandle, with the canvas's font, pen and
+  // brush selected; null when there is none.
   HDC Handle();
   // Draws on a device context owned elsewhere (null detaches it).
   void SetHandle(HDC dc);

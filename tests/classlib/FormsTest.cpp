@@ -256,6 +256,13 @@ TEST_F(FormsTest, BorderStylesIconsAndStayOnTopMakeTheFrame) {
   EXPECT_TRUE(IsWindowVisible(top.Handle()));
   top.SetFormStyle(fsStayOnTop);
   EXPECT_TRUE(GetWindowLongA(top.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  // The icon reaches the window, and a recreated window gets it again.
+  TIcon icon;
+  icon.SetHandle(CopyIcon(LoadIconA(nullptr, IDI_APPLICATION)));
+  top.SetIcon(&icon);
+  EXPECT_NE(SendMessageA(top.Handle(), WM_GETICON, ICON_BIG, 0), 0);
+  top.SetBorderStyle(bsSingle);
+  EXPECT_EQ(SendMessageA(top.Handle(), WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(top.Icon()->Handle()));
 }
 
 TEST_F(FormsTest, PositionPlacesTheFormWhenShown) {

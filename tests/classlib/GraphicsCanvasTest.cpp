@@ -351,6 +351,30 @@ TEST(Canvas, WithoutAContextItRefusesToDraw) {
   EXPECT_THROW(canvas.FillRect(Rect(0, 0, 1, 1)), EInvalidOperation);
 }
 
+TEST(Canvas, TheBareHandleHoldsTheCanvasTools) {
+  // Paint code that draws on the handle itself (DrawTextA, DrawEdge) must find the canvas's
+  // font, pen and brush there, also after they changed, not what the context held before.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ stockFont = GetCurrentObject(dc, OBJ_FONT);
+  {
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    canvas.Font()->SetName("Tahoma");
+    canvas.Font()->SetColor(clRed);
+    canvas.Brush()->SetStyle(bsClear);
+    HDC handle = canvas.Handle();
+    EXPECT_EQ(GetCurrentObject(handle, OBJ_FONT), canvas.Font()->Handle());
+    EXPECT_EQ(GetCurrentObject(handle, OBJ_PEN), canvas.Pen()->Handle());
+    EXPECT_EQ(GetCurrentObject(handle, OBJ_BRUSH), canvas.Brush()->Handle());
+    EXPECT_EQ(GetTextColor(handle), RGB(255, 0, 0));
+    EXPECT_EQ(GetBkMode(handle), TRANSPARENT);
+    canvas.Font()->SetHeight(-30);
+    EXPECT_EQ(GetCurrentObject(canvas.Handle(), OBJ_FONT), canvas.Font()->Handle());
+  }
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), stockFont);
+  DeleteDC(dc);
+}
+
 TEST(Canvas, DrawsOnAContextOwnedElsewhere) {
   HDC dc = CreateCompatibleDC(nullptr);
   BITMAPINFOHEADER h{sizeof h, 8, 8, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
