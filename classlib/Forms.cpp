@@ -1103,7 +1103,17 @@ void TApplication::SetHint(const std::string& hint) {
 
 void TApplication::HintMouseMessage(TControl* control, TMessage& m) {
   if (!showHint_) return;
-  POINT p = control->ClientToScreen({GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
+  POINT local{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+  POINT p = control->ClientToScreen(local);
+  // A disabled graphic child gets no mouse messages but still has its hint; a control that
+  // shows none lends the mouse to the nearest parent that does.
+  if (auto* w = dynamic_cast<TWinControl*>(control))
+    if (TControl* child = w->ControlAtPos(local, true)) control = child;
+  while (control && !control->ShowHint()) control = control->Parent();
+  if (!control) {
+    CancelHint();
+    return;
+  }
   if (control == hintControl_) {
     hintMousePos_ = p;
     // Leaving the area the hint was meant for asks the control again, soon.

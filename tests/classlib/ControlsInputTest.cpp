@@ -268,6 +268,26 @@ TEST_F(HintTest, MovingOutOfTheCursorRectAsksAgain) {
   EXPECT_EQ(Application->HintWindow()->Caption(), "right");
 }
 
+TEST_F(HintTest, DisabledControlsHaveHintsAndOthersLendTheirParents) {
+  auto* box = new TPaintBox(form);
+  box->SetParent(panel);
+  box->SetBounds(10, 10, 20, 20);
+  box->SetHint("disabled box");
+  box->SetShowHint(true);
+  box->SetEnabled(false);
+  auto* silent = new TPaintBox(form);
+  silent->SetParent(panel);
+  silent->SetBounds(50, 10, 20, 20);
+  silent->SetShowHint(false);
+  MoveTo(15, 15);
+  ASSERT_TRUE(PumpUntil(Shown, 2000));
+  EXPECT_EQ(Application->HintWindow()->Caption(), "disabled box");
+  EXPECT_EQ(Application->HintControl(), box);
+  MoveTo(55, 15);
+  ASSERT_TRUE(PumpUntil([] { return Shown() && Application->HintWindow()->Caption() == "Short"; }, 2000));
+  EXPECT_EQ(Application->HintControl(), panel);
+}
+
 TEST_F(HintTest, HintsHideAfterTheHidePauseAndWhenSwitchedOff) {
   Application->HintHidePause = 50;
   MoveTo(10, 10);
