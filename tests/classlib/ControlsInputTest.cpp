@@ -7,21 +7,13 @@
 
 namespace {
 
-class ControlsInputTest : public VclTest {
+class ControlsInputTest : public FormTest {
  protected:
-  void SetUp() override {
-    VclTest::SetUp();
-    form = new TForm(nullptr);
-    form->SetBounds(100, 100, 400, 300);
-    form->SetPosition(poDesigned);
-  }
   void TearDown() override {
     Application->CancelHint();
-    delete form;
+    FormTest::TearDown();
     ReleaseCapture();
-    VclTest::TearDown();
   }
-  TForm* form = nullptr;
 };
 
 // ---- Capture ------------------------------------------------------------------------------

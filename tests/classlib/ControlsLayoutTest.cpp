@@ -9,20 +9,7 @@
 
 namespace {
 
-class ControlsLayoutTest : public VclTest {
- protected:
-  void SetUp() override {
-    VclTest::SetUp();
-    form = new TForm(nullptr);
-    form->SetBounds(100, 100, 400, 300);
-    form->SetPosition(poDesigned);
-  }
-  void TearDown() override {
-    delete form;
-    VclTest::TearDown();
-  }
-  TForm* form = nullptr;
-};
+class ControlsLayoutTest : public FormTest {};
 
 TEST_F(ControlsLayoutTest, AnchorsKeepTheDistancesToTheSidesTheyName) {
   // A 200 x 100 parent grows by 40 x 20; every child starts at (50, 30, 60 x 20).

@@ -44,18 +44,8 @@ class TProbe : public TCustomControl {
   }
 };
 
-class ControlsPaintTest : public VclTest {
+class ControlsPaintTest : public FormTest {
  protected:
-  void SetUp() override {
-    VclTest::SetUp();
-    form = new TForm(nullptr);
-    form->SetBounds(100, 100, 400, 300);
-    form->SetPosition(poDesigned);
-  }
-  void TearDown() override {
-    delete form;
-    VclTest::TearDown();
-  }
   // A bitmap of w x h filled with colour, to erase or paint on.
   static std::unique_ptr<TBitmap> Filled(int w, int h, TColor color) {
     auto b = WhiteBitmap(w, h);
@@ -67,7 +57,6 @@ class ControlsPaintTest : public VclTest {
     HDC dc = b->Canvas()->Handle();
     return c->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
   }
-  TForm* form = nullptr;
 };
 
 TEST_F(ControlsPaintTest, ParentBackgroundShowsThePartOfTheParentUnderTheChild) {

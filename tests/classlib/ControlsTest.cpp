@@ -8,20 +8,7 @@
 
 namespace {
 
-class ControlsTest : public VclTest {
- protected:
-  void SetUp() override {
-    VclTest::SetUp();
-    form = new TForm(nullptr);
-    form->SetBounds(100, 100, 400, 300);
-    form->SetPosition(poDesigned);
-  }
-  void TearDown() override {
-    delete form;
-    VclTest::TearDown();
-  }
-  TForm* form = nullptr;
-};
+class ControlsTest : public FormTest {};
 
 TEST_F(ControlsTest, ComponentMessagesHaveThePlatformNumbers) {
   struct Row {

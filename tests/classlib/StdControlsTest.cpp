@@ -11,19 +11,8 @@
 
 namespace {
 
-class StdControlsTest : public VclTest {
+class StdControlsTest : public FormTest {
  protected:
-  void SetUp() override {
-    VclTest::SetUp();
-    form = new TForm(nullptr);
-    form->SetBounds(100, 100, 400, 300);
-    form->SetPosition(poDesigned);
-  }
-  void TearDown() override {
-    delete form;
-    VclTest::TearDown();
-  }
-
   // What a graphic control paints, on a canvas first filled with background.
   static std::unique_ptr<TBitmap> PaintOf(TControl* control, TColor background = clWhite) {
     auto bitmap = WhiteBitmap(control->Width(), control->Height());
@@ -40,7 +29,6 @@ class StdControlsTest : public VclTest {
     SendMessageA(parent->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(upX, upY));
   }
 
-  TForm* form = nullptr;
 };
 
 // ---- Speed buttons ------------------------------------------------------------------------

@@ -74,3 +74,19 @@ class VclTest : public ::testing::Test {
   std::vector<CapturedBox> boxes;
   int answer = IDOK;
 };
+
+// A window test with one empty 400 x 300 form placed where it was designed.
+class FormTest : public VclTest {
+ protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    form = new TForm(nullptr);
+    form->SetBounds(100, 100, 400, 300);
+    form->SetPosition(poDesigned);
+  }
+  void TearDown() override {
+    delete form;
+    VclTest::TearDown();
+  }
+  TForm* form = nullptr;
+};
