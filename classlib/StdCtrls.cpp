@@ -102,6 +102,20 @@ void DrawOwnerItem(TWinControl* control, TControlCanvas* canvas, const DRAWITEMS
   if (state.Contains(odFocused)) DrawFocusRect(dis.hDC, &dis.rcItem);
   canvas->SetHandle(nullptr);
 }
+
+// What an owner-drawn item shows without a drawing handler: its text on the state's colours.
+void DrawItemText(TCanvas* canvas, TListItems& items, int index, RECT rect) {
+  canvas->FillRect(rect);
+  if (index >= 0 && index < items.Count()) canvas->TextOut(rect.left + 2, rect.top, items.Get(index));
+}
+
+// An owner-drawn item's height: the fixed one, which the handler may change for variable heights.
+void MeasureOwnerItem(TWinControl* control, MEASUREITEMSTRUCT& mis, int itemHeight, bool variable,
+                      TMeasureItemEvent& onMeasure) {
+  int h = itemHeight;
+  if (variable) onMeasure(control, static_cast<int>(mis.itemID), h);
+  mis.itemHeight = static_cast<UINT>(h);
+}
 }  // namespace
 
 TOwnerDrawState OwnerDrawStateOf(UINT itemState) {
@@ -796,11 +810,7 @@ void TComboBox::DrawItem(int index, RECT rect, TOwnerDrawState state) {
     OnDrawItem(this, index, rect, state);
     return;
   }
-  canvas_->FillRect(rect);
-  if (index >= 0 && index < items_->Count()) {
-    std::string s = items_->Get(index);
-    canvas_->TextOut(rect.left + 2, rect.top, s);
-  }
+  DrawItemText(canvas_.get(), *items_, index, rect);
 }
 
 void TComboBox::Dispatch(TMessage& m) {
@@ -824,14 +834,11 @@ void TComboBox::Dispatch(TMessage& m) {
                     [this](int index, RECT rect, TOwnerDrawState state) { DrawItem(index, rect, state); });
       m.Result = 1;
       return;
-    case CN_MEASUREITEM: {
-      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
-      int h = itemHeight_;
-      if (style_ == csOwnerDrawVariable) OnMeasureItem(this, static_cast<int>(mis->itemID), h);
-      mis->itemHeight = static_cast<UINT>(h);
+    case CN_MEASUREITEM:
+      MeasureOwnerItem(this, *reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam), itemHeight_,
+                       style_ == csOwnerDrawVariable, OnMeasureItem);
       m.Result = 1;
       return;
-    }
     default:
       TWinControl::Dispatch(m);
   }
@@ -954,8 +961,7 @@ void TListBox::DrawItem(int index, RECT rect, TOwnerDrawState state) {
     OnDrawItem(this, index, rect, state);
     return;
   }
-  canvas_->FillRect(rect);
-  if (index >= 0 && index < Count()) canvas_->TextOut(rect.left + 2, rect.top, items_->Get(index));
+  DrawItemText(canvas_.get(), *items_, index, rect);
 }
 
 void TListBox::Dispatch(TMessage& m) {
@@ -975,14 +981,11 @@ void TListBox::Dispatch(TMessage& m) {
                     [this](int index, RECT rect, TOwnerDrawState state) { DrawItem(index, rect, state); });
       m.Result = 1;
       return;
-    case CN_MEASUREITEM: {
-      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
-      int h = itemHeight_;
-      if (style_ == lbOwnerDrawVariable) OnMeasureItem(this, static_cast<int>(mis->itemID), h);
-      mis->itemHeight = static_cast<UINT>(h);
+    case CN_MEASUREITEM:
+      MeasureOwnerItem(this, *reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam), itemHeight_,
+                       style_ == lbOwnerDrawVariable, OnMeasureItem);
       m.Result = 1;
       return;
-    }
     // The click of a list box is its change of selection, not its mouse button.
     case WM_LBUTTONUP:
       ControlState.Exclude(csClicked);
