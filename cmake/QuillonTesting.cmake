@@ -4,11 +4,12 @@
 #
 #   quillon_test(<name> [DESKTOP] SOURCES <files...> [LIBS <targets...>] [ARGS <args...>])
 #     DESKTOP: the test shows windows, so it does not run beside another such test.
-#   quillon_fuzz(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <dir>] [RUNS <n>])
+#   quillon_fuzz(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <dirs or files...>])
 #
 # The `fuzz` preset (clang, QUILLON_FUZZ) builds only the libFuzzer targets and
-# runs each for a fixed number of inputs as one CTest entry labelled "fuzz"; the
-# other presets skip them.
+# runs each for QUILLON_FUZZ_SECONDS as one CTest entry labelled "fuzz": a fixed
+# time, not a count of inputs, so that CI's cost does not grow with what an input
+# costs. The other presets skip them.
 
 if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   set(QUILLON_RUN_TESTS OFF)   # built, never run (32-bit Windows)
@@ -18,6 +19,7 @@ endif()
 
 option(QUILLON_BUILD_TESTS "Build the test programs" ON)
 option(QUILLON_FUZZ "Build the libFuzzer targets (clang; the fuzz preset builds only them)" OFF)
+set(QUILLON_FUZZ_SECONDS 30 CACHE STRING "How long each fuzz target runs as a test")
 if(QUILLON_FUZZ)
   enable_testing()
   add_custom_target(fuzz_targets)
@@ -59,6 +61,8 @@ function(quillon_test name)
   cmake_parse_arguments(T "DESKTOP" "" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  quillon_test_options(${name})
   if(QUILLON_RUN_TESTS AND NOT QUILLON_FUZZ)
     add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
     set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -75,10 +79,7 @@ function(quillon_fuzz name)
   if(NOT QUILLON_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(F "" "RUNS" "SOURCES;LIBS;CORPUS" ${ARGN})
-  if(NOT F_RUNS)
-    set(F_RUNS 20000)
-  endif()
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -95,6 +96,6 @@ function(quillon_fuzz name)
     endif()
   endforeach()
   add_test(NAME ${name}
-           COMMAND sh -c "${copy_seeds} && exec \"$0\" -runs=${F_RUNS} '${corpus}'" $<TARGET_FILE:${name}>)
+           COMMAND sh -c "${copy_seeds} && exec \"$0\" -max_total_time=${QUILLON_FUZZ_SECONDS} '${corpus}'" $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()

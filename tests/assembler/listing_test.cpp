@@ -28,7 +28,7 @@ class ListFile : public ::testing::Test {
     line_n = 22;
     list_data.clear();
     errStr.clear();
-    list_stream = tmpfile();
+    list_stream = voltax_test::scratch_file();
   }
   void TearDown() override {
     if (list_stream) fclose(list_stream);
@@ -43,7 +43,7 @@ class ListFile : public ::testing::Test {
   // What was written so far; the file starts empty again.
   std::string written() {
     std::string text = voltax_test::read_stream(list_stream);
-    list_stream = tmpfile();
+    list_stream = voltax_test::scratch_file();
     return text;
   }
   AssemblerInfo info_;

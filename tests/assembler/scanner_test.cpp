@@ -42,7 +42,7 @@ struct Scan {
 
 // Scans text as a main source in pass 1 and dumps its tokens (the end token excluded).
 Scan scan(const std::string& text) {
-  FILE* source = tmpfile();
+  FILE* source = voltax_test::scratch_file();
   fwrite(text.data(), 1, text.size(), source);
   rewind(source);
   free(currfile);
@@ -210,7 +210,7 @@ TEST(Scanner, RegisterAndAccumulatorAliasesComeBackAsTheirOwnTokens) {
 }
 
 TEST(Scanner, KeepsEveryLineWithItsLineFeedAndCountsLines) {
-  FILE* source = tmpfile();
+  FILE* source = voltax_test::scratch_file();
   fputs("first\r\n\tsecond\nlast", source);
   rewind(source);
   pass = 0;
@@ -232,7 +232,7 @@ TEST(Scanner, KeepsEveryLineWithItsLineFeedAndCountsLines) {
 }
 
 TEST(Scanner, ColumnsFollowBlanksTabsAndControls) {
-  FILE* source = tmpfile();
+  FILE* source = voltax_test::scratch_file();
   fputs("ab\tcd  e\n\t$ list\n", source);
   rewind(source);
   pass = 0;

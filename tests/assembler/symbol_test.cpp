@@ -34,7 +34,7 @@ class SymbolTable : public ::testing::Test {
   // Runs a listing into a file and returns its text.
   template <typename Print>
   std::string listing(Print print) {
-    FILE* file = tmpfile();
+    FILE* file = voltax_test::scratch_file();
     list_stream = file;
     print(file);
     list_stream = nullptr;

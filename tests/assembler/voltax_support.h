@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "error.h"
+#include "temp_names.h"
 #include "voltax.h"
 
 namespace voltax_test {
@@ -36,6 +38,18 @@ inline void write_file(const std::filesystem::path& path, const std::string& tex
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// A temporary file of this process alone. tmpfile() is not one: under Wine, test
+// programs started together are handed the same name, and all but one get no file.
+inline FILE* scratch_file() {
+  static int made = 0;
+  std::filesystem::path path = test_support::temp_path("voltax_test");
+  path += "_" + std::to_string(made++) + ".tmp";
+  FILE* file = fopen(path.string().c_str(), "w+b");
+  if (!file) throw std::runtime_error("cannot create " + path.string());
+  test_support::remove_at_exit(path);
+  return file;
+}
+
 inline void set_env(const char* name, const char* value) {
 #ifdef _WIN32
   _putenv_s(name, value);
@@ -47,7 +61,7 @@ inline void set_env(const char* name, const char* value) {
 // The console of one piece of work: what it printed on each stream.
 class Console {
  public:
-  Console() : out_(tmpfile()), err_(tmpfile()) {
+  Console() : out_(scratch_file()), err_(scratch_file()) {
     out_stream = out_;
     err_stream = err_;
   }
@@ -95,17 +109,20 @@ inline RunResult run_voltax(const std::vector<std::string>& words) {
   return {status, console.out(), console.err()};
 }
 
-// A scratch folder for one test, made empty, and made the working folder.
+// A scratch folder for one test, made empty and made the working folder; removed when
+// the test program ends.
 class ScratchDir {
  public:
   explicit ScratchDir(const std::string& name)
       : previous_(std::filesystem::current_path()),
         // Inside the build tree: test runs of other trees and presets never share it.
-        // "scratch_" keeps it apart from the folders of the program tests ("voltax_...").
-        path_(previous_ / ("scratch_" + name)) {
+        // "scratch_" keeps it apart from the folders of the program tests ("voltax_...");
+        // the process id from those of the other test programs working in the same folder.
+        path_(previous_ / ("scratch_" + name + "_" + std::to_string(test_support::process_id()))) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
     std::filesystem::current_path(path_);
+    test_support::remove_at_exit(path_);
   }
   ~ScratchDir() { std::filesystem::current_path(previous_); }
   const std::filesystem::path& path() const { return path_; }

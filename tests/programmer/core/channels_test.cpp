@@ -194,6 +194,7 @@ TEST_F(Channels, FailingSendDropsTheQueueUnsent)
 
 TEST_F(Channels, TimeOutOnTheFirstOfThreeLeavesTheOthersUnsent)
 {
+  QuickTimeOuts(*Rig.Link);
   Programmer.Firmware.HangAtPacket = Programmer.Firmware.PacketsTaken + 1;
   ProgQueueAdd({OpTargetMode, 3}, 1, 0);
   ProgQueueAdd({OpModeInit, 8}, 0, 0);

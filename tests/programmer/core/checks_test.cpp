@@ -149,6 +149,7 @@ TEST(FirmwareRevisionRead, FailedReadFailsTheCheckOnOldBytes)
   ASSERT_TRUE(CheckFirmwareRevision("Quillon prog - 8051", 0, 0xFFFFFFFF));  // bytes of a good read are stored
   SimFirmware& firmware = rig.Driver.Programmer(Path).Firmware;
   firmware.HangAtPacket = firmware.PacketsTaken + 1;
+  QuickTimeOuts(*rig.Link);
   EXPECT_FALSE(CheckFirmwareRevision("Quillon prog - 8051", 0, 0xFFFFFFFF));
   EXPECT_EQ(rig.Boxes.Texts(), std::vector<std::string>{"Device's response is timeout !"});
   EXPECT_EQ(FirmwareName, "Quillon prog - 8051");

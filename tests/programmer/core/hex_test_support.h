@@ -2,6 +2,7 @@
 #pragma once
 
 #include "IntelHex.h"
+#include "temp_names.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ public:
     std::string name = std::string("quillon_") + info->test_suite_name() + "_" + info->name();
     for (auto& c : name)
       if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    path_ = std::filesystem::temp_directory_path() / name;
+    path_ = test_support::temp_path(name);
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

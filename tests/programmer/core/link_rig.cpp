@@ -166,6 +166,11 @@ std::unique_ptr<TForm_USB> MakeDialog(DriverPort& Port, TLinkClock& Clock, TMess
   return std::unique_ptr<TForm_USB>(CreateUsbDialog(nullptr, {&Port, &Clock, &Boxes, PlatformId}));
 }
 
+void QuickTimeOuts(TForm_USB& Link)
+{
+  Link.Timer_TimeOut->SetInterval(1);
+}
+
 std::vector<std::string> ListedTexts(const TForm_USB& Dialog)
 {
   std::vector<std::string> texts;
@@ -183,7 +188,7 @@ TLinkRig::TLinkRig(std::vector<TDeviceSpec> Devices, DWORD PlatformId)
   };
   for (const TDeviceSpec& d : Devices) Plug(d);
   Link = MakeDialog(Driver, Clock, Boxes, PlatformId);
-  Link->Timer_TimeOut->SetInterval(1);
+  Link->Timer_TimeOut->SetInterval(RigTimeOutInterval);
   Link->UsbPanelEnabled = [this](bool Enabled) { PanelStates.push_back(Enabled); };
   Link->RepaintFileStatusBars = [this] { ++FileBarRepaints; };
   Pump();

@@ -95,8 +95,13 @@ struct TDeviceSpec {
   std::uint16_t Minute = 0;
 };
 
-// A link over the simulator with boxes captured; Form_USB points at it. Its reply
-// time-out ticks every millisecond instead of every 250, so time-outs pass quickly.
+// The rig's reply time-out ticks every 2.5 s, ten times the real period: a reply that
+// comes, however slowly a loaded machine runs the wait, never times out. Tests of a
+// reply that never comes make it tick every millisecond, so the time-out passes quickly.
+inline constexpr unsigned RigTimeOutInterval = 2500;
+void QuickTimeOuts(TForm_USB& Link);
+
+// A link over the simulator with boxes captured; Form_USB points at it.
 struct TLinkRig {
   TRigDriver Driver;
   TFakeClock Clock;

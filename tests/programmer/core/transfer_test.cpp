@@ -142,6 +142,7 @@ TEST_F(Transfer, LostExecuteReplyNeverCountsAsAccepted)
   TransferStatus = 0;
   ReplyData.fill(0x5A);
   Programmer.Firmware.HangAtPacket = Programmer.Firmware.PacketsTaken + 2;  // the setup still goes through
+  QuickTimeOuts(*Rig.Link);
   EXPECT_FALSE(SpiTransfer(ProgrammingEnable, 4, 1, 1, 4, 0));
   EXPECT_EQ(Rig.Driver.Written().size(), 1u);  // no second try on a link out of step
   EXPECT_EQ(Rig.Boxes.Texts(), (std::vector<std::string>{"Device's response is timeout !", "USB Transfer error !"}));

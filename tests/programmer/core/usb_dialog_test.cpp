@@ -297,7 +297,10 @@ TEST(UsbDialog, ReplyWaitRunsOnTheTimeOutTimer)
   };
   for (const TReadCase& c : {TReadCase{"answered", false, true}, TReadCase{"hung", true, false}}) {
     SCOPED_TRACE(c.Name);
-    if (c.Hang) programmer.Firmware.HangAtPacket = programmer.Firmware.PacketsTaken + 1;
+    if (c.Hang) {
+      programmer.Firmware.HangAtPacket = programmer.Firmware.PacketsTaken + 1;
+      QuickTimeOuts(*rig.Link);
+    }
     ProgQueueAdd({OpTargetMode, 3}, 1, 0);
     ASSERT_TRUE(rig.Link->SendQueuedPacket(ProgChannel.SendCode));
     std::uint32_t received = 0;

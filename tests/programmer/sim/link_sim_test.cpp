@@ -65,7 +65,8 @@ protected:
   {
     InitApplication();
     link.reset(CreateUsbDialog(nullptr, {&driver, &clock, &boxes, 2}));
-    link->Timer_TimeOut->SetInterval(1);  // reply time-outs pass quickly
+    // Ten times the real period: a reply that comes never times out, however loaded the machine.
+    link->Timer_TimeOut->SetInterval(2500);
     link->PumpMessages();  // the posted refresh describes and selects the programmer
   }
   // The first level of programming mode as a T1 chip form enters it.
@@ -234,6 +235,7 @@ TEST_F(LinkOverSimulator, ReplyThatNeverComesTimesOut)
   CreateLink();
   ASSERT_TRUE(link->OpenDevice());
   programmer.Firmware.HangAtPacket = programmer.Firmware.PacketsTaken + 1;
+  link->Timer_TimeOut->SetInterval(1);  // the reply never comes: the time-out may as well pass quickly
   EXPECT_FALSE(CheckProgrammerName(Product));
   EXPECT_EQ(boxes.Texts, std::vector<std::string>{"Device's response is timeout !"});
 }

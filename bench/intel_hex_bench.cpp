@@ -1,5 +1,5 @@
 // Loading and saving a whole 1 MiB CODE image as Intel HEX (native, by hand:
-// build/native/tests/programmer/core/intel_hex_bench).
+// cmake --build --preset native --target benchmarks; build/native/bench/intel_hex_bench).
 #include "IntelHex.h"
 #include "ProgState.h"
 
