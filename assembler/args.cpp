@@ -52,9 +52,8 @@ struct FileTypeName {
 };
 
 constexpr FileTypeName kFileTypeNames[] = {
-    {"OMF51", FT_OMF51}, {"GENERIC", FT_GENERIC}, {"INTEL", FT_INTEL},   {"HEX", FT_INTEL},
-    {"MOTOROLA", FT_MOTOROLA}, {"SREC", FT_MOTOROLA}, {"BINARY", FT_BINARY}, {"BIN", FT_BINARY},
-    {"MEMH", FT_MEMH},
+    {"OMF51", FT_OMF51},   {"GENERIC", FT_GENERIC}, {"INTEL", FT_INTEL}, {"HEX", FT_INTEL}, {"MOTOROLA", FT_MOTOROLA},
+    {"SREC", FT_MOTOROLA}, {"BINARY", FT_BINARY},   {"BIN", FT_BINARY},  {"MEMH", FT_MEMH},
 };
 
 struct FileTypeLetter {
@@ -118,12 +117,9 @@ OptionEntry* find_short(OptionTable* table, char letter) {
 bool is_free(const char* word) { return word && word[0] != '-'; }
 
 void store_argument(OptionTable* table, OptionEntry& entry, const char* word) {
-  if (entry.kind == OPT_REQUIRED)
-    entry.text = word;
-  else if (entry.kind == OPT_REPEAT)
-    add_argu(entry.list, word);
-  else
-    add_split(table, entry.list, word);
+  if (entry.kind == OPT_REQUIRED) entry.text = word;
+  else if (entry.kind == OPT_REPEAT) add_argu(entry.list, word);
+  else add_split(table, entry.list, word);
 }
 
 // One "--name" word; returns false after reporting an error. *next is consumed by setting *used.
@@ -134,9 +130,7 @@ bool read_long(OptionTable* table, const char* word, const char* next, bool* use
     return false;
   }
   switch (entry->kind) {
-    case OPT_FLAG:
-      entry->flag = 1;
-      return true;
+    case OPT_FLAG: entry->flag = 1; return true;
     case OPT_OPTIONAL:
       if (is_free(next)) {
         entry->text = next;
@@ -184,9 +178,7 @@ bool read_group(OptionTable* table, const char* word, const char* next, bool* us
     }
     bool more_letters = word[i + 1] != 0;
     switch (entry->kind) {
-      case OPT_FLAG:
-        entry->flag = 1;
-        break;
+      case OPT_FLAG: entry->flag = 1; break;
       case OPT_OPTIONAL:
         if (is_free(next)) {
           entry->text = next;
@@ -229,10 +221,8 @@ bool read_group(OptionTable* table, const char* word, const char* next, bool* us
         char chosen = word[i + 1];
         int type = file_type_by_letter(chosen);
         if (type < 0) {
-          if (chosen)
-            io_error_letter("wrong file type '%c'\n", chosen);
-          else
-            fputs("I/O ERROR: wrong file type ''\n", out_stream);
+          if (chosen) io_error_letter("wrong file type '%c'\n", chosen);
+          else fputs("I/O ERROR: wrong file type ''\n", out_stream);
           return false;
         }
         entry->file_type = type;

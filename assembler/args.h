@@ -9,7 +9,7 @@ enum OptionKind : int32_t {
   OPT_FLAG = 0,
   OPT_REQUIRED = 1,
   OPT_OPTIONAL = 2,
-  OPT_LIST = 3,      // split at ';'
+  OPT_LIST = 3,  // split at ';'
   OPT_REPEAT = 4,
   OPT_FILETYPE = 5,
 };
@@ -28,25 +28,48 @@ struct OptionEntry {
   OptionKind kind = OPT_FLAG;
   char short_letter = 0;
   const char* long_name = "";
-  int flag = 0;                    // flags: 1 once given
-  const char* text = nullptr;      // required/optional argument, or the default
-  bool without_argument = false;   // optional argument given without one (the -1 marker)
-  std::vector<const char*> list;   // kinds 3 and 4 (texts are not copied)
-  int file_type = -1;              // file type, -1 until given
+  int flag = 0;                   // flags: 1 once given
+  const char* text = nullptr;     // required/optional argument, or the default
+  bool without_argument = false;  // optional argument given without one (the -1 marker)
+  std::vector<const char*> list;  // kinds 3 and 4 (texts are not copied)
+  int file_type = -1;             // file type, -1 until given
 };
 
 // Option indexes, in table order.
 enum OptionIndex {
-  OPT_DEFINE, OPT_INCLUDE, OPT_LISTMAC, OPT_MAX_ERRORS, OPT_DEVICES, OPT_VERSION, OPT_HELP,
-  OPT_WARN, OPT_FILETYPE_OPT, OPT_LISTFILE, OPT_NOLIST, OPT_OUTFILE, OPT_NOOBJECT, OPT_NODATA,
-  OPT_NOPAGING, OPT_OMF51, OPT_DEBUG, OPT_DPTR, OPT_DATAFILE, OPT_VERBOSE, OPT_QUIET, OPT_COLUMNS,
-  OPT_MAPFSEG, OPT_UNIFIED, OPT_TARGET, OPT_EXTMEM, OPT_COUNT
+  OPT_DEFINE,
+  OPT_INCLUDE,
+  OPT_LISTMAC,
+  OPT_MAX_ERRORS,
+  OPT_DEVICES,
+  OPT_VERSION,
+  OPT_HELP,
+  OPT_WARN,
+  OPT_FILETYPE_OPT,
+  OPT_LISTFILE,
+  OPT_NOLIST,
+  OPT_OUTFILE,
+  OPT_NOOBJECT,
+  OPT_NODATA,
+  OPT_NOPAGING,
+  OPT_OMF51,
+  OPT_DEBUG,
+  OPT_DPTR,
+  OPT_DATAFILE,
+  OPT_VERBOSE,
+  OPT_QUIET,
+  OPT_COLUMNS,
+  OPT_MAPFSEG,
+  OPT_UNIFIED,
+  OPT_TARGET,
+  OPT_EXTMEM,
+  OPT_COUNT
 };
 
 struct OptionTable {
   std::vector<OptionEntry> entries;
-  std::vector<const char*> sources;        // words that do not begin with '-'
-  std::deque<std::string> owned_texts;     // directory strings this table holds itself
+  std::vector<const char*> sources;     // words that do not begin with '-'
+  std::deque<std::string> owned_texts;  // directory strings this table holds itself
 };
 
 OptionTable* alloc_args(int count);

@@ -20,9 +20,7 @@ std::int64_t MemoryImage::position(std::int64_t address) const {
   return address >= 0 && address < n ? address : -1;
 }
 
-void MemoryImage::set_address(std::int64_t address) {
-  address_ = wraps_ && size() > 0 ? position(address) : address;
-}
+void MemoryImage::set_address(std::int64_t address) { address_ = wraps_ && size() > 0 ? position(address) : address; }
 
 bool MemoryImage::written(std::int64_t address) const {
   const std::int64_t p = position(address);
@@ -112,9 +110,7 @@ struct Walk {
   std::int64_t start;
   std::int64_t base;
 
-  std::int64_t position(std::int64_t k) const {
-    return image->size() > 0 ? (start + k) % image->size() : start + k;
-  }
+  std::int64_t position(std::int64_t k) const { return image->size() > 0 ? (start + k) % image->size() : start + k; }
   bool written(std::int64_t k) const { return image->written(position(k)); }
   std::uint8_t byte(std::int64_t k) const { return image->byte(position(k)); }
 };
@@ -143,8 +139,7 @@ std::vector<Record> records_of(const Walk& walk) {
 }
 
 // The walks an object file of the given kind holds, in file order.
-std::vector<Walk> walks_of(const MemoryImage& code, const MemoryImage& fdata, ImageKind kind,
-                           Placement placement) {
+std::vector<Walk> walks_of(const MemoryImage& code, const MemoryImage& fdata, ImageKind kind, Placement placement) {
   const Walk code_walk{&code, 0, 0};
   const Walk fdata_walk{&fdata, fdata.size() > 0 ? fdata.position(placement.start) : 0, placement.offset};
   switch (kind) {
@@ -200,8 +195,8 @@ void hex_walk(std::ostream& out, const Walk& walk, std::uint32_t& upper) {
 
 // ---------------------------------------------------------------- Motorola S-records
 
-void srec_line(std::ostream& out, char type, std::int64_t address, int address_bytes,
-               const std::uint8_t* bytes, std::uint8_t count) {
+void srec_line(std::ostream& out, char type, std::int64_t address, int address_bytes, const std::uint8_t* bytes,
+               std::uint8_t count) {
   const unsigned length = address_bytes + count + 1;
   out << 'S' << type << hex2(length);
   unsigned sum = length;
@@ -255,16 +250,16 @@ bool write_srec(std::ostream& out, const MemoryImage& code, const MemoryImage& f
   for (const SrecWalk& w : walks)
     for (const Record& r : w.records) srec_line(out, w.wide ? '2' : '1', r.address, w.wide ? 3 : 2, r.bytes, r.count);
   // Counts beyond 16 bits take the 24-bit count record.
-  if (count > 0xFFFF)
-    srec_line(out, '6', static_cast<std::int64_t>(count), 3, nullptr, 0);
-  else
-    srec_line(out, '5', static_cast<std::int64_t>(count), 2, nullptr, 0);
+  if (count > 0xFFFF) srec_line(out, '6', static_cast<std::int64_t>(count), 3, nullptr, 0);
+  else srec_line(out, '5', static_cast<std::int64_t>(count), 2, nullptr, 0);
 
   bool s8 = false;
   switch (kind) {
     case ImageKind::code: s8 = code.size() > 0x10000; break;
     case ImageKind::fdata: s8 = fdata.size() > 0x10000 || placement.offset > 0xFFFF; break;
-    case ImageKind::unified: s8 = std::int64_t{code.size()} + fdata.size() > 0x10000 || placement.offset > 0xFFFF; break;
+    case ImageKind::unified:
+      s8 = std::int64_t{code.size()} + fdata.size() > 0x10000 || placement.offset > 0xFFFF;
+      break;
   }
   out << (s8 ? "S804000000FB" : "S9030000FC") << line_end;
   return true;
@@ -396,7 +391,8 @@ Placement fdata_placement(const PlacementSettings& s) {
     p.start = s.dev_eram_size;
     p.offset = code_sized ? std::int64_t{s.dev_code_size} + p.start : p.start + s.fseg_offset;
   }
-  if (s.unified && p.offset < s.dev_code_size) std::fputs("WARNING: Unified FSEG may overlap CSEG space.\n", out_stream);
+  if (s.unified && p.offset < s.dev_code_size)
+    std::fputs("WARNING: Unified FSEG may overlap CSEG space.\n", out_stream);
   return p;
 }
 

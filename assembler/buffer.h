@@ -118,9 +118,9 @@ std::string data_file_name(const std::string& base, std::uint8_t file_type);
 // What decides where flash data lands in the object files.
 struct PlacementSettings {
   bool unified = false;
-  bool mapfseg_set = false;      // bit 0 of the tri-state
-  bool fseg_physical = false;    // bit 0 of the tri-state
-  bool fdata_at_eram = false;    // the device maps flash data at its ERAM size
+  bool mapfseg_set = false;    // bit 0 of the tri-state
+  bool fseg_physical = false;  // bit 0 of the tri-state
+  bool fdata_at_eram = false;  // the device maps flash data at its ERAM size
   std::int32_t fseg_offset = 0;
   std::int32_t fseg_start = 0;
   std::int32_t dev_code_size = 0;

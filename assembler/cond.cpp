@@ -68,12 +68,9 @@ void else_cond(int family, const SourceLocation& at) {
 // The mode follows the stack even after a misplaced ENDIF, so skipping that an
 // included file left behind cannot outlive every block.
 void end_cond(int family) {
-  if (!condp)
-    error("ENDIF with no IF");
-  else if (condp->family != family)
-    error("Wrong conditional type");
-  else
-    condp = pop_cond(condp);
+  if (!condp) error("ENDIF with no IF");
+  else if (condp->family != family) error("Wrong conditional type");
+  else condp = pop_cond(condp);
   scan_skipping(cond_skipping());
 }
 

@@ -96,7 +96,13 @@ void open_omf(std::ostream& out, std::string_view module_name) {
 }
 
 void close_omf(std::ostream& out, std::string_view module_name, std::int32_t banks_used) {
-  Record(module_end).name(upper(module_name)).byte(0).byte(0).byte(static_cast<std::uint8_t>(banks_used)).byte(0).write(out);
+  Record(module_end)
+      .name(upper(module_name))
+      .byte(0)
+      .byte(0)
+      .byte(static_cast<std::uint8_t>(banks_used))
+      .byte(0)
+      .write(out);
 }
 
 void open_scope(std::ostream& out, std::string_view name) {
@@ -110,8 +116,8 @@ void close_scope(std::ostream& out, std::string_view name) {
 // Usage byte of a symbol item by symbol-table type; -1: not written (undefined,
 // A, register, macro).
 int usage_of(std::uint8_t type) {
-  static const int usage[] = {-1, -1, -1, /*BIT*/ 4, /*CODE*/ 0, /*DATA*/ 2, /*EDATA*/ 6,
-                              /*IDATA*/ 3, /*FDATA*/ 7, /*XDATA*/ 1, -1, /*NUMBER*/ 5};
+  static const int usage[] = {-1,          -1,          -1,          /*BIT*/ 4, /*CODE*/ 0,  /*DATA*/ 2, /*EDATA*/ 6,
+                              /*IDATA*/ 3, /*FDATA*/ 7, /*XDATA*/ 1, -1,        /*NUMBER*/ 5};
   return type < std::size(usage) ? usage[type] : -1;
 }
 
@@ -124,7 +130,11 @@ void dump_symbols(std::ostream& out, const std::vector<OmfSymbol>& symbols) {
     const int usage = usage_of(s.type);
     if (usage < 0) continue;
     const std::size_t before = record.size();
-    record.byte(0x00).byte(static_cast<std::uint8_t>(usage)).word(static_cast<std::uint32_t>(s.value)).byte(0x00).name(s.name);
+    record.byte(0x00)
+        .byte(static_cast<std::uint8_t>(usage))
+        .word(static_cast<std::uint32_t>(s.value))
+        .byte(0x00)
+        .name(s.name);
     items += record.size() - before;
     if (items > gather_limit) {
       record.write(out);
@@ -177,8 +187,8 @@ void dump_data(std::ostream& out, const MemoryImage& image, std::uint8_t segment
 }  // namespace
 
 void write_omf(std::ostream& out, std::string_view module_name, bool debug, std::int32_t banks_used,
-               const std::vector<OmfSymbol>& symbols, const std::vector<SourceLines>& files,
-               const MemoryImage& code, const MemoryImage& fdata) {
+               const std::vector<OmfSymbol>& symbols, const std::vector<SourceLines>& files, const MemoryImage& code,
+               const MemoryImage& fdata) {
   open_omf(out, module_name);
   if (debug) {
     open_scope(out, module_name);

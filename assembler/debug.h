@@ -41,8 +41,8 @@ struct OmfSymbol {
 // The whole module. `symbols` in name order; the line tables are written
 // newest file first, each newest entry first.
 void write_omf(std::ostream& out, std::string_view module_name, bool debug, std::int32_t banks_used,
-               const std::vector<OmfSymbol>& symbols, const std::vector<SourceLines>& files,
-               const MemoryImage& code, const MemoryImage& fdata);
+               const std::vector<OmfSymbol>& symbols, const std::vector<SourceLines>& files, const MemoryImage& code,
+               const MemoryImage& fdata);
 
 // The module file over the process-wide images and line tables. A file that
 // cannot be written is reported and left absent; the exit status stays.

@@ -45,8 +45,7 @@ std::string error_prefix() {
     snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d) %s: ", error_n, gap, shown_file(), line, mac_name);
   else if (with_column)
     snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d,%d): ", error_n, gap, shown_file(), line, col_n);
-  else
-    snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d): ", error_n, gap, shown_file(), line);
+  else snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d): ", error_n, gap, shown_file(), line);
   return prefix;
 }
 
@@ -60,9 +59,8 @@ void report_error(const std::string& message) {
 
 std::string listing_block(const char* message, int column, int number) {
   std::string pad(column > 1 ? column - 1 : 0, ' ');
-  const char* format = number <= 9
-      ? "                                %s^\nERROR #%d:                 @@@@@ %s @@@@@\n"
-      : "                                %s^\nERROR #%2d:                @@@@@ %s @@@@@\n";
+  const char* format = number <= 9 ? "                                %s^\nERROR #%d:                 @@@@@ %s @@@@@\n"
+                                   : "                                %s^\nERROR #%2d:                @@@@@ %s @@@@@\n";
   int size = snprintf(nullptr, 0, format, pad.c_str(), number, message);
   std::string block(size, '\0');
   snprintf(block.data(), block.size() + 1, format, pad.c_str(), number, message);
@@ -104,9 +102,7 @@ void warn(const char* format, ...) {
   mesg(line.c_str());
 }
 
-void mesg(const char* text) {
-  fputs(text ? text : "(null)", err_stream);
-}
+void mesg(const char* text) { fputs(text ? text : "(null)", err_stream); }
 
 int get_errors() { return nerror; }
 int get_warnings() { return nwarn; }

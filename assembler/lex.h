@@ -5,14 +5,14 @@
 #include <stdexcept>
 #include <string>
 
-extern char* currfile;   // name of the file being read
-extern int lineno;       // number of the next line of the current source
-extern int linenog;      // lines captured since the pass began, over all sources
-extern char* mac_name;   // macro being expanded, none outside macros
-extern char* listline;   // the current line with its line feed
+extern char* currfile;  // name of the file being read
+extern int lineno;      // number of the next line of the current source
+extern int linenog;     // lines captured since the pass began, over all sources
+extern char* mac_name;  // macro being expanded, none outside macros
+extern char* listline;  // the current line with its line feed
 extern int paren_level;
-extern int inc_level;    // include depth (pass 2)
-extern int mac_level;    // macro depth (pass 2)
+extern int inc_level;  // include depth (pass 2)
+extern int mac_level;  // macro depth (pass 2)
 
 // Thrown when the scanner cannot go on (a line longer than its buffer, no memory):
 // the run ends with status 2 after the message was printed.

@@ -14,13 +14,13 @@ struct MacroName {
 
 // Macro records and repeat records share the layout.
 struct MacroDef {
-  char* name;           // "REPT" for a repeat block
-  char* body;           // the recorded lines, none while nothing was recorded
-  int32_t line;         // repeat block: the line of its REPT
-  int32_t count;        // repeat block: iterations not yet started
-  MacroName* params;    // declaration order
-  MacroName* locals;    // newest first, the front holding the highest index
-  MacroDef* link;       // macro: next of macroTbl; repeat: the enclosing repeat record
+  char* name;         // "REPT" for a repeat block
+  char* body;         // the recorded lines, none while nothing was recorded
+  int32_t line;       // repeat block: the line of its REPT
+  int32_t count;      // repeat block: iterations not yet started
+  MacroName* params;  // declaration order
+  MacroName* locals;  // newest first, the front holding the highest index
+  MacroDef* link;     // macro: next of macroTbl; repeat: the enclosing repeat record
 };
 
 // A call argument; text none for an empty argument.

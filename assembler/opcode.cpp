@@ -116,7 +116,7 @@ enum class Rule : std::uint8_t {
   DptrAlias,    // an extra spelling of an existing opcode, allowed by the dptr switch
   GenericJmp,   // JMP and CALL choose their form from the target
   GenericCall,
-  Refused,      // no such instruction: error 20, `filler` bytes reserved
+  Refused,  // no such instruction: error 20, `filler` bytes reserved
 };
 
 // One instruction form. The opcode is the mnemonic's variant byte at `variant`, ORed
@@ -131,11 +131,11 @@ struct Form {
   Slots slots = {};
   bool prefix = false;
   Rule rule = Rule::Plain;
-  std::uint32_t refused_on = 0;     // chip flags that refuse the form
-  std::uint8_t device_error = 15;   // 15: unsupported instruction, 20: illegal operand
-  const char* refusal = nullptr;    // Rule::Refused: the message
-  std::uint8_t filler = 0;          // Rule::Refused: bytes the statement still occupies
-  std::int8_t b_operand = -1;       // DptrAlias: the operand that must be the symbol B
+  std::uint32_t refused_on = 0;    // chip flags that refuse the form
+  std::uint8_t device_error = 15;  // 15: unsupported instruction, 20: illegal operand
+  const char* refusal = nullptr;   // Rule::Refused: the message
+  std::uint8_t filler = 0;         // Rule::Refused: bytes the statement still occupies
+  std::int8_t b_operand = -1;      // DptrAlias: the operand that must be the symbol B
 };
 
 constexpr std::uint32_t kNoExternalData = 0x01;
@@ -160,6 +160,7 @@ constexpr Slot data8(int op) { return {static_cast<std::int8_t>(op), Field::Data
 constexpr Slot rel(int op) { return {static_cast<std::int8_t>(op), Field::Rel}; }
 
 // Every form the assembler accepts. The first whose mnemonic and operand shapes match wins.
+// clang-format off
 constexpr Form kForms[] = {
     // INC, DEC
     {.mnemonics = kIncDec, .shape = ops(K::A), .or_mask = 0x04},
@@ -332,23 +333,28 @@ constexpr Form kForms[] = {
     {.mnemonics = group({M::Movc}), .shape = ops(K::Expr, K::AtAAltDptrStep), .prefix = true,
      .rule = Rule::DptrAlias, .b_operand = 0},
 };
+// clang-format on
 
 // The forms generic JMP and CALL choose between; their opcodes are JMP's and CALL's own
 // variants (SJMP, AJMP, LJMP; ACALL, LCALL).
-constexpr Form kJmpShort{.mnemonics = group({M::Jmp}), .shape = ops(K::Expr), .variant = 1,
-                         .slots = slots(rel(0))};
-constexpr Form kJmpPage{.mnemonics = group({M::Jmp}), .shape = ops(K::Expr), .variant = 2,
-                        .slots = slots(Slot{0, Field::Addr11})};
-constexpr Form kJmpLong{.mnemonics = group({M::Jmp}), .shape = ops(K::Expr), .variant = 3,
-                        .slots = slots(Slot{0, Field::Addr16})};
-constexpr Form kJmpWide{.mnemonics = group({M::Jmp}), .shape = ops(K::Expr), .variant = 3,
-                        .slots = slots(Slot{0, Field::Addr24}), .prefix = true};
-constexpr Form kCallPage{.mnemonics = group({M::Call}), .shape = ops(K::Expr),
-                         .slots = slots(Slot{0, Field::Addr11})};
-constexpr Form kCallLong{.mnemonics = group({M::Call}), .shape = ops(K::Expr), .variant = 1,
-                         .slots = slots(Slot{0, Field::Addr16})};
-constexpr Form kCallWide{.mnemonics = group({M::Call}), .shape = ops(K::Expr), .variant = 1,
-                         .slots = slots(Slot{0, Field::Addr24}), .prefix = true};
+constexpr Form kJmpShort{.mnemonics = group({M::Jmp}), .shape = ops(K::Expr), .variant = 1, .slots = slots(rel(0))};
+constexpr Form kJmpPage{
+    .mnemonics = group({M::Jmp}), .shape = ops(K::Expr), .variant = 2, .slots = slots(Slot{0, Field::Addr11})};
+constexpr Form kJmpLong{
+    .mnemonics = group({M::Jmp}), .shape = ops(K::Expr), .variant = 3, .slots = slots(Slot{0, Field::Addr16})};
+constexpr Form kJmpWide{.mnemonics = group({M::Jmp}),
+                        .shape = ops(K::Expr),
+                        .variant = 3,
+                        .slots = slots(Slot{0, Field::Addr24}),
+                        .prefix = true};
+constexpr Form kCallPage{.mnemonics = group({M::Call}), .shape = ops(K::Expr), .slots = slots(Slot{0, Field::Addr11})};
+constexpr Form kCallLong{
+    .mnemonics = group({M::Call}), .shape = ops(K::Expr), .variant = 1, .slots = slots(Slot{0, Field::Addr16})};
+constexpr Form kCallWide{.mnemonics = group({M::Call}),
+                         .shape = ops(K::Expr),
+                         .variant = 1,
+                         .slots = slots(Slot{0, Field::Addr24}),
+                         .prefix = true};
 
 constexpr std::uint8_t kPrefix = 0xA5;
 constexpr std::uint8_t kPass1 = 1;
@@ -356,7 +362,8 @@ constexpr std::uint8_t kPass2 = 2;
 
 int field_width(Field field) {
   switch (field) {
-    case Field::Data16: case Field::Addr16: return 2;
+    case Field::Data16:
+    case Field::Addr16: return 2;
     case Field::Addr24: return 3;
     default: return 1;
   }
@@ -368,9 +375,7 @@ int form_length(const Form& form) {
   return length;
 }
 
-bool in_group(std::uint64_t set, Mnemonic m) {
-  return (set >> static_cast<int>(m)) & 1;
-}
+bool in_group(std::uint64_t set, Mnemonic m) { return (set >> static_cast<int>(m)) & 1; }
 
 bool matches(const Form& form, Mnemonic m, std::span<const Operand> operands) {
   if (!in_group(form.mnemonics, m) || form.shape.count != operands.size()) return false;
@@ -388,18 +393,15 @@ const Form* find_form(Mnemonic m, std::span<const Operand> operands) {
 }
 
 bool same_text(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) ==
-                  std::toupper(static_cast<unsigned char>(y));
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
          });
 }
 
 // Collects the bytes and complaints of one statement.
 class Encoder {
  public:
-  Encoder(std::span<const Operand> operands, const EncodeContext& context)
-      : operands_(operands), ctx_(context) {}
+  Encoder(std::span<const Operand> operands, const EncodeContext& context) : operands_(operands), ctx_(context) {}
 
   Encoding take() { return std::move(out_); }
 
@@ -407,9 +409,7 @@ class Encoder {
     out_.diagnostics.push_back({false, number, text, mask, operand});
   }
   // Checks that run in both passes and are counted in the first.
-  void both_passes(int number, const char* text, int operand = -1) {
-    error(number, text, kPass1, operand);
-  }
+  void both_passes(int number, const char* text, int operand = -1) { error(number, text, kPass1, operand); }
   void first_pass(int number, const char* text, int operand = -1) {
     if (ctx_.pass == 0) error(number, text, kPass1, operand);
   }
@@ -481,8 +481,7 @@ class Encoder {
   }
 
   static bool direct_type(const Operand& o) {
-    return o.type == ValueType::Data || o.type == ValueType::Number ||
-           (o.type == ValueType::IData && o.value <= 0x7F);
+    return o.type == ValueType::Data || o.type == ValueType::Number || (o.type == ValueType::IData && o.value <= 0x7F);
   }
 
   void check_byte_address(int i, bool accepted_type) {
@@ -520,8 +519,10 @@ class Encoder {
           warning("Expression greater than 16-bits", i);
         }
         break;
-      case Field::Rel: case Field::Addr11: case Field::Addr16: case Field::Addr24:
-        break;  // checked where the target is placed
+      case Field::Rel:
+      case Field::Addr11:
+      case Field::Addr16:
+      case Field::Addr24: break;  // checked where the target is placed
     }
   }
 
@@ -577,9 +578,7 @@ class Encoder {
         bytes[1] = static_cast<std::uint8_t>(v >> 8);
         bytes[2] = static_cast<std::uint8_t>(v);
         return 0;
-      default:
-        bytes[0] = static_cast<std::uint8_t>(v);
-        return 0;
+      default: bytes[0] = static_cast<std::uint8_t>(v); return 0;
     }
   }
 
@@ -626,8 +625,8 @@ const char* bad_operand_text(Mnemonic m, std::span<const Operand> operands) {
 
 // CJNE Rn,#data followed by a bad target still takes its three bytes with offset 0.
 bool is_cjne_bad_target(Mnemonic m, std::span<const Operand> operands) {
-  return m == M::Cjne && operands.size() >= 2 && operands.size() <= 3 &&
-         operands[0].kind == K::Reg && operands[1].kind == K::Imm;
+  return m == M::Cjne && operands.size() >= 2 && operands.size() <= 3 && operands[0].kind == K::Reg &&
+         operands[1].kind == K::Imm;
 }
 
 Encoding encode_unmatched(Mnemonic m, std::span<const Operand> operands, const EncodeContext& ctx) {
@@ -637,8 +636,11 @@ Encoding encode_unmatched(Mnemonic m, std::span<const Operand> operands, const E
     return encoder.take();
   }
   if (is_cjne_bad_target(m, operands)) {
-    static constexpr Form kCjneReg{.mnemonics = group({M::Cjne}), .shape = ops(K::Reg, K::Imm),
-                                   .or_mask = 0x08, .reg_operand = 0, .slots = slots(data8(1))};
+    static constexpr Form kCjneReg{.mnemonics = group({M::Cjne}),
+                                   .shape = ops(K::Reg, K::Imm),
+                                   .or_mask = 0x08,
+                                   .reg_operand = 0,
+                                   .slots = slots(data8(1))};
     encoder.encode(m, kCjneReg);
     encoder.emit(0x00);
     encoder.both_passes(20, "Illegal 3rd operand", 2);
@@ -652,17 +654,15 @@ Encoding encode_unmatched(Mnemonic m, std::span<const Operand> operands, const E
 }  // namespace
 
 const std::array<OpcodeEntry, kMnemonicCount> opcTbl = {{
-    {"acall", v_acall}, {"add", v_add},     {"addc", v_addc}, {"ajmp", v_ajmp},   {"anl", v_anl},
-    {"asr", v_asr},     {"break", v_brk},   {"call", v_call}, {"cjne", v_cjne},   {"clr", v_clr},
-    {"cpl", v_cpl},     {"da", v_da},       {"dec", v_dec},   {"div", v_div},     {"djnz", v_djnz},
-    {"ecall", v_ecall}, {"ejmp", v_ejmp},   {"eret", v_eret}, {"inc", v_inc},     {"jb", v_jb},
-    {"jbc", v_jbc},     {"jc", v_jc},       {"jmp", v_jmp},   {"jnb", v_jnb},     {"jnc", v_jnc},
-    {"jnz", v_jnz},     {"jz", v_jz},       {"lcall", v_lcall}, {"ljmp", v_ljmp}, {"lsl", v_lsl},
-    {"mac", v_mac},     {"mov", v_mov},     {"movc", v_movc}, {"movx", v_movx},   {"mul", v_mul},
-    {"nop", v_nop},     {"orl", v_orl},     {"pop", v_pop},   {"push", v_push},   {"ret", v_ret},
-    {"reti", v_reti},   {"rl", v_rl},       {"rlc", v_rlc},   {"rr", v_rr},       {"rrc", v_rrc},
-    {"setb", v_setb},   {"sjmp", v_sjmp},   {"subb", v_subb}, {"swap", v_swap},   {"xch", v_xch},
-    {"xchd", v_xchd},   {"xrl", v_xrl},
+    {"acall", v_acall}, {"add", v_add},   {"addc", v_addc}, {"ajmp", v_ajmp},   {"anl", v_anl},   {"asr", v_asr},
+    {"break", v_brk},   {"call", v_call}, {"cjne", v_cjne}, {"clr", v_clr},     {"cpl", v_cpl},   {"da", v_da},
+    {"dec", v_dec},     {"div", v_div},   {"djnz", v_djnz}, {"ecall", v_ecall}, {"ejmp", v_ejmp}, {"eret", v_eret},
+    {"inc", v_inc},     {"jb", v_jb},     {"jbc", v_jbc},   {"jc", v_jc},       {"jmp", v_jmp},   {"jnb", v_jnb},
+    {"jnc", v_jnc},     {"jnz", v_jnz},   {"jz", v_jz},     {"lcall", v_lcall}, {"ljmp", v_ljmp}, {"lsl", v_lsl},
+    {"mac", v_mac},     {"mov", v_mov},   {"movc", v_movc}, {"movx", v_movx},   {"mul", v_mul},   {"nop", v_nop},
+    {"orl", v_orl},     {"pop", v_pop},   {"push", v_push}, {"ret", v_ret},     {"reti", v_reti}, {"rl", v_rl},
+    {"rlc", v_rlc},     {"rr", v_rr},     {"rrc", v_rrc},   {"setb", v_setb},   {"sjmp", v_sjmp}, {"subb", v_subb},
+    {"swap", v_swap},   {"xch", v_xch},   {"xchd", v_xchd}, {"xrl", v_xrl},
 }};
 
 const OpcodeEntry* lookup_opc(int index) {
@@ -677,8 +677,7 @@ int find_opc(std::string_view name) {
   return -1;
 }
 
-Encoding encode_instruction(Mnemonic mnemonic, std::span<const Operand> operands,
-                            const EncodeContext& context) {
+Encoding encode_instruction(Mnemonic mnemonic, std::span<const Operand> operands, const EncodeContext& context) {
   const Form* form = find_form(mnemonic, operands);
   if (!form) {
     // An instruction complete before extra operands stands; the rest of the line is junk.
@@ -713,11 +712,8 @@ Encoding encode_instruction(Mnemonic mnemonic, std::span<const Operand> operands
       }
       break;
     case Rule::GenericJmp:
-    case Rule::GenericCall:
-      form = &generic_form(form->rule == Rule::GenericJmp, operands[0], context);
-      break;
-    case Rule::Plain:
-      break;
+    case Rule::GenericCall: form = &generic_form(form->rule == Rule::GenericJmp, operands[0], context); break;
+    case Rule::Plain: break;
   }
   encoder.encode(mnemonic, *form);
   return encoder.take();

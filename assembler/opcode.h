@@ -14,12 +14,14 @@
 #include <vector>
 
 // Mnemonics in the order of the scanner's token values (the `opcTbl` index).
+// clang-format off
 enum class Mnemonic : std::uint8_t {
   Acall, Add, Addc, Ajmp, Anl, Asr, Break, Call, Cjne, Clr, Cpl, Da, Dec, Div, Djnz,
   Ecall, Ejmp, Eret, Inc, Jb, Jbc, Jc, Jmp, Jnb, Jnc, Jnz, Jz, Lcall, Ljmp, Lsl, Mac,
   Mov, Movc, Movx, Mul, Nop, Orl, Pop, Push, Ret, Reti, Rl, Rlc, Rr, Rrc, Setb, Sjmp,
   Subb, Swap, Xch, Xchd, Xrl
 };
+// clang-format on
 inline constexpr int kMnemonicCount = 52;
 
 // One mnemonic: its lower-case name and its variant bytes (the base opcodes its forms
@@ -38,30 +40,40 @@ int find_opc(std::string_view name);
 
 // Type codes of expression values (the symbol table's type numbering).
 enum class ValueType : std::uint8_t {
-  Undefined = 0, A = 1, Register = 2, Bit = 3, Code = 4, Data = 5, EData = 6, IData = 7,
-  FData = 8, XData = 9, Macro = 10, Number = 11
+  Undefined = 0,
+  A = 1,
+  Register = 2,
+  Bit = 3,
+  Code = 4,
+  Data = 5,
+  EData = 6,
+  IData = 7,
+  FData = 8,
+  XData = 9,
+  Macro = 10,
+  Number = 11
 };
 
 // Operand shapes as the grammar recognises them. "Alt" is the second data pointer
 // written /DPTR; "Step" is a data pointer followed by ++ or --.
 enum class OperandKind : std::uint8_t {
-  A,            // A (or a symbol aliasing A)
-  AB,           // AB
-  C,            // C
-  M,            // M, the multiply-accumulate register
-  Dptr,         // DPTR
-  AltDptr,      // /DPTR
-  Reg,          // R0..R7 (or a register alias): value = register number
-  IndReg,       // @Rn: value = register number
-  Expr,         // an expression: direct address, bit address or target
-  Imm,          // #expression
-  NotBit,       // /bit or !bit
-  AtDptr,       // @DPTR
-  AtAltDptr,    // @/DPTR
-  AtADptr,      // @A+DPTR or @DPTR+A
-  AtAAltDptr,   // @A+/DPTR or @/DPTR+A
-  AtAPc,        // @A+PC or @PC+A
-  AtDptrStep,   // @DPTR++ / @DPTR--
+  A,           // A (or a symbol aliasing A)
+  AB,          // AB
+  C,           // C
+  M,           // M, the multiply-accumulate register
+  Dptr,        // DPTR
+  AltDptr,     // /DPTR
+  Reg,         // R0..R7 (or a register alias): value = register number
+  IndReg,      // @Rn: value = register number
+  Expr,        // an expression: direct address, bit address or target
+  Imm,         // #expression
+  NotBit,      // /bit or !bit
+  AtDptr,      // @DPTR
+  AtAltDptr,   // @/DPTR
+  AtADptr,     // @A+DPTR or @DPTR+A
+  AtAAltDptr,  // @A+/DPTR or @/DPTR+A
+  AtAPc,       // @A+PC or @PC+A
+  AtDptrStep,  // @DPTR++ / @DPTR--
   AtAltDptrStep,
   AtADptrStep,  // @A+DPTR++ / @A+DPTR--
   AtAAltDptrStep,
@@ -99,18 +111,15 @@ struct Diagnostic {
 
 struct Encoding {
   std::array<std::uint8_t, 5> bytes{};
-  int length = 0;              // bytes the statement occupies (0: nothing emitted)
+  int length = 0;  // bytes the statement occupies (0: nothing emitted)
   std::vector<Diagnostic> diagnostics;
 
-  std::span<const std::uint8_t> code() const {
-    return {bytes.data(), static_cast<std::size_t>(length)};
-  }
+  std::span<const std::uint8_t> code() const { return {bytes.data(), static_cast<std::size_t>(length)}; }
 };
 
 // Encodes one instruction statement. In the first pass the bytes of relative and
 // generic jumps are provisional; the length is always final.
-Encoding encode_instruction(Mnemonic mnemonic, std::span<const Operand> operands,
-                            const EncodeContext& context);
+Encoding encode_instruction(Mnemonic mnemonic, std::span<const Operand> operands, const EncodeContext& context);
 
 // The listing's code column: the address ("%04X ", or "%06X " when `wide`) and, in the
 // second pass, the bytes. Empty when the statement emits nothing.

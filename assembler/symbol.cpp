@@ -25,18 +25,18 @@ struct PredefinedName {
 };
 
 constexpr PredefinedName kRegs51[] = {
-    {"P0", 0x80},   {"SP", 0x81},  {"DPL", 0x82}, {"DPH", 0x83}, {"PCON", 0x87}, {"TCON", 0x88}, {"TMOD", 0x89},
-    {"TL0", 0x8A},  {"TL1", 0x8B}, {"TH0", 0x8C}, {"TH1", 0x8D}, {"P1", 0x90},   {"SCON", 0x98}, {"SBUF", 0x99},
-    {"P2", 0xA0},   {"IE", 0xA8},  {"P3", 0xB0},  {"IP", 0xB8},  {"PSW", 0xD0},  {"ACC", 0xE0},  {"B", 0xF0},
+    {"P0", 0x80},  {"SP", 0x81},  {"DPL", 0x82}, {"DPH", 0x83}, {"PCON", 0x87}, {"TCON", 0x88}, {"TMOD", 0x89},
+    {"TL0", 0x8A}, {"TL1", 0x8B}, {"TH0", 0x8C}, {"TH1", 0x8D}, {"P1", 0x90},   {"SCON", 0x98}, {"SBUF", 0x99},
+    {"P2", 0xA0},  {"IE", 0xA8},  {"P3", 0xB0},  {"IP", 0xB8},  {"PSW", 0xD0},  {"ACC", 0xE0},  {"B", 0xF0},
 };
 
 constexpr PredefinedName kBits51[] = {
-    {"IT0", 0x88}, {"IE0", 0x89}, {"IT1", 0x8A}, {"IE1", 0x8B}, {"TR0", 0x8C}, {"TF0", 0x8D}, {"TR1", 0x8E},
-    {"TF1", 0x8F}, {"RI", 0x98},  {"TI", 0x99},  {"RB8", 0x9A}, {"TB8", 0x9B}, {"REN", 0x9C}, {"SM2", 0x9D},
-    {"SM1", 0x9E}, {"SM0", 0x9F}, {"EX0", 0xA8}, {"ET0", 0xA9}, {"EX1", 0xAA}, {"ET1", 0xAB}, {"ES", 0xAC},
-    {"EA", 0xAF},  {"RXD", 0xB0}, {"TXD", 0xB1}, {"INT0", 0xB2}, {"INT1", 0xB3}, {"T0", 0xB4}, {"T1", 0xB5},
-    {"WR", 0xB6},  {"RD", 0xB7},  {"PX0", 0xB8}, {"PT0", 0xB9}, {"PX1", 0xBA}, {"PT1", 0xBB}, {"PS", 0xBC},
-    {"P", 0xD0},   {"OV", 0xD2},  {"RS0", 0xD3}, {"RS1", 0xD4}, {"F0", 0xD5},  {"AC", 0xD6},  {"CY", 0xD7},
+    {"IT0", 0x88}, {"IE0", 0x89}, {"IT1", 0x8A}, {"IE1", 0x8B},  {"TR0", 0x8C},  {"TF0", 0x8D}, {"TR1", 0x8E},
+    {"TF1", 0x8F}, {"RI", 0x98},  {"TI", 0x99},  {"RB8", 0x9A},  {"TB8", 0x9B},  {"REN", 0x9C}, {"SM2", 0x9D},
+    {"SM1", 0x9E}, {"SM0", 0x9F}, {"EX0", 0xA8}, {"ET0", 0xA9},  {"EX1", 0xAA},  {"ET1", 0xAB}, {"ES", 0xAC},
+    {"EA", 0xAF},  {"RXD", 0xB0}, {"TXD", 0xB1}, {"INT0", 0xB2}, {"INT1", 0xB3}, {"T0", 0xB4},  {"T1", 0xB5},
+    {"WR", 0xB6},  {"RD", 0xB7},  {"PX0", 0xB8}, {"PT0", 0xB9},  {"PX1", 0xBA},  {"PT1", 0xBB}, {"PS", 0xBC},
+    {"P", 0xD0},   {"OV", 0xD2},  {"RS0", 0xD3}, {"RS1", 0xD4},  {"F0", 0xD5},   {"AC", 0xD6},  {"CY", 0xD7},
 };
 
 constexpr PredefinedName kRegs52[] = {
@@ -44,8 +44,8 @@ constexpr PredefinedName kRegs52[] = {
 };
 
 constexpr PredefinedName kBits52[] = {
-    {"T2", 0x90},   {"T2EX", 0x91}, {"ET2", 0xAD}, {"PT2", 0xBD},  {"CPRL2", 0xC8}, {"CT2", 0xC9},
-    {"TR2", 0xCA},  {"EXEN2", 0xCB}, {"TCLK", 0xCC}, {"RCLK", 0xCD}, {"EXF2", 0xCE}, {"TF2", 0xCF},
+    {"T2", 0x90},  {"T2EX", 0x91},  {"ET2", 0xAD},  {"PT2", 0xBD},  {"CPRL2", 0xC8}, {"CT2", 0xC9},
+    {"TR2", 0xCA}, {"EXEN2", 0xCB}, {"TCLK", 0xCC}, {"RCLK", 0xCD}, {"EXF2", 0xCE},  {"TF2", 0xCF},
 };
 
 template <size_t N>
@@ -64,30 +64,18 @@ const char* type_text(uint8_t type, bool xref) {
 // Name, type and value columns shared by both listings.
 void print_name_type_value(FILE* file, const Symbol* symbol, bool xref) {
   size_t length = strlen(symbol->name);
-  if (length < 32)
-    fprintf(file, "%-32s", symbol->name);
-  else
-    fprintf(file, "%.31s ", symbol->name);
+  if (length < 32) fprintf(file, "%-32s", symbol->name);
+  else fprintf(file, "%.31s ", symbol->name);
   fputs(type_text(symbol->type, xref), file);
   switch (symbol->type) {
-    case ST_REG:
-      fprintf(file, "   R%d", symbol->value & 7);
-      break;
-    case ST_A:
-      fputs("    A", file);
-      break;
+    case ST_REG: fprintf(file, "   R%d", symbol->value & 7); break;
+    case ST_A: fputs("    A", file); break;
     case ST_UNDEF:
-    case ST_MACRO:
-      fputs("     ", file);
-      break;
+    case ST_MACRO: fputs("     ", file); break;
     case ST_DATA:
     case ST_BIT:
-    case ST_IDATA:
-      fprintf(file, "   %02X", static_cast<unsigned>(symbol->value) & 0xFF);
-      break;
-    default:
-      fprintf(file, " %04X", static_cast<unsigned>(symbol->value) & 0xFFFF);
-      break;
+    case ST_IDATA: fprintf(file, "   %02X", static_cast<unsigned>(symbol->value) & 0xFF); break;
+    default: fprintf(file, " %04X", static_cast<unsigned>(symbol->value) & 0xFFFF); break;
   }
 }
 
@@ -153,10 +141,8 @@ void add_ref(Symbol* symbol, int32_t line, int /*kind*/) {
   }
   node->line = line;
   node->next = nullptr;
-  if (symbol->last_ref)
-    symbol->last_ref->next = node;
-  else
-    symbol->refs = node;
+  if (symbol->last_ref) symbol->last_ref->next = node;
+  else symbol->refs = node;
   symbol->last_ref = node;
 }
 
@@ -221,10 +207,8 @@ void print_xref(FILE* file, int list_builtin, int page_length, int page_width, i
   for (Symbol* symbol = order_table(); symbol; symbol = symbol->sorted_next) {
     if (!listed(symbol, list_builtin)) continue;
     print_name_type_value(file, symbol, true);
-    if (symbol->predefined)
-      fputs("          ", file);
-    else
-      fprintf(file, "     %5d", symbol->line);
+    if (symbol->predefined) fputs("          ", file);
+    else fprintf(file, "     %5d", symbol->line);
     int column = 60;
     for (XrefNode* ref = symbol->refs; ref; ref = ref->next) {
       if (paging) {

@@ -173,14 +173,10 @@ std::vector<std::string> colon_pieces(const std::string& text) {
 
 void print_pass_result(int number, bool failed, int warnings, int errors) {
   fprintf(out_stream, "\nPass %d %s with ", number, failed ? "failed" : "completed");
-  if (warnings)
-    fprintf(out_stream, "%d warnings and ", warnings);
-  else
-    fputs("no warnings and ", out_stream);
-  if (errors)
-    fprintf(out_stream, "%d errors\n", errors);
-  else
-    fputs("no errors\n", out_stream);
+  if (warnings) fprintf(out_stream, "%d warnings and ", warnings);
+  else fputs("no warnings and ", out_stream);
+  if (errors) fprintf(out_stream, "%d errors\n", errors);
+  else fputs("no errors\n", out_stream);
 }
 
 // The derived output names, for those still unset.
@@ -472,8 +468,7 @@ int run_lex() {
       start_listing(assembler->seg_used[PC_FSEG]);
       assembler->seg_used[PC_FSEG] = 0;
       result = parse_pass(source);
-      if (assembler->verbosity)
-        print_pass_result(2, result != 0, get_warnings() - warnings1, get_errors() - errors1);
+      if (assembler->verbosity) print_pass_result(2, result != 0, get_warnings() - warnings1, get_errors() - errors1);
       fputc('\n', out_stream);
       finish_listing();
       close_list_file();
@@ -509,7 +504,8 @@ int assemble() {
 namespace {
 
 const char* column_head() {
-  return assembler->extmem ? " Line    I  Addr   Code           Source\n\n" : " Line    I  Addr Code           Source\n\n";
+  return assembler->extmem ? " Line    I  Addr   Code           Source\n\n"
+                           : " Line    I  Addr Code           Source\n\n";
 }
 
 // The page number's width in the header; every digit counts, so that the header
@@ -523,9 +519,7 @@ int digits(int value) {
   return count;
 }
 
-bool listing_active() {
-  return pass == 1 && list_stream && (assembler->list_file & 1) && assembler->list_on;
-}
+bool listing_active() { return pass == 1 && list_stream && (assembler->list_file & 1) && assembler->list_on; }
 
 // After every listed line: a new page with its header and column head when the page is full.
 void page_step() {
@@ -547,15 +541,11 @@ std::string level_indicator() {
   int macro = std::clamp(mac_level, 0, 99);
   int include = std::clamp(inc_level, 0, 99);
   char text[16];
-  if (macro)
-    snprintf(text, sizeof text, "+%-3d", macro);
-  else
-    snprintf(text, sizeof text, ":   ");
+  if (macro) snprintf(text, sizeof text, "+%-3d", macro);
+  else snprintf(text, sizeof text, ":   ");
   std::string indicator = text;
-  if (include)
-    snprintf(text, sizeof text, include <= 9 ? "%d " : "%2d", include);
-  else
-    snprintf(text, sizeof text, "  ");
+  if (include) snprintf(text, sizeof text, include <= 9 ? "%d " : "%2d", include);
+  else snprintf(text, sizeof text, "  ");
   return indicator + text;
 }
 
@@ -566,12 +556,12 @@ struct TypeColumn {
 };
 
 const TypeColumn kTypeColumns[] = {
-    {'U', "     %c      %04X", "       %c    %06X"},  {'R', "     %c         A", "       %c         A"},
+    {'U', "     %c      %04X", "       %c    %06X"},     {'R', "     %c         A", "       %c         A"},
     {'R', "     %c        R%d", "       %c        R%d"}, {'B', "     %c        %02X", "       %c        %02X"},
-    {'C', "     %c      %04X", "       %c    %06X"},  {'D', "     %c        %02X", "       %c        %02X"},
-    {'E', "     %c      %04X", "       %c      %04X"}, {'I', "     %c        %02X", "       %c        %02X"},
-    {'F', "     %c      %04X", "       %c      %04X"}, {'X', "     %c      %04X", "       %c      %04X"},
-    {'M', "     %c      %04X", "       %c      %04X"}, {'N', "     %c      %04X", "       %c    %06X"},
+    {'C', "     %c      %04X", "       %c    %06X"},     {'D', "     %c        %02X", "       %c        %02X"},
+    {'E', "     %c      %04X", "       %c      %04X"},   {'I', "     %c        %02X", "       %c        %02X"},
+    {'F', "     %c      %04X", "       %c      %04X"},   {'X', "     %c      %04X", "       %c      %04X"},
+    {'M', "     %c      %04X", "       %c      %04X"},   {'N', "     %c      %04X", "       %c    %06X"},
 };
 const TypeColumn kOtherType = {'-', "     %c      %04X", "       %c      %04X"};
 
@@ -661,10 +651,8 @@ void do_blist(const char* text, int32_t count) {
     fprintf(list_stream, "%5d%s ", linenog - 1, level_indicator().c_str());
     fprintf(list_stream, address_format, static_cast<unsigned>(address));
     for (int32_t i = 0; i < 4; ++i) {
-      if (i < count)
-        fprintf(list_stream, " %02X", byte_at(address + i));
-      else
-        fputs("   ", list_stream);
+      if (i < count) fprintf(list_stream, " %02X", byte_at(address + i));
+      else fputs("   ", list_stream);
     }
     fprintf(list_stream, "    %s", listed_text(text, count > 4 ? 28 : 32).c_str());
     page_step();

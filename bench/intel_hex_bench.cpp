@@ -11,19 +11,14 @@
 
 namespace {
 
-std::string BenchFile(const char* name)
-{
-  return (std::filesystem::temp_directory_path() / name).string();
-}
+std::string BenchFile(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
-void FillRandom()
-{
+void FillRandom() {
   std::mt19937 random(1);
   for (auto& b : CodeBuffer) b = static_cast<std::uint8_t>(random());
 }
 
-void BM_SaveCodeHex1MiB(benchmark::State& state)
-{
+void BM_SaveCodeHex1MiB(benchmark::State& state) {
   FillRandom();
   const auto file = BenchFile("quillon_bench_save.hex");
   for (auto _ : state) SaveCodeHex(file, CodeImageSize);
@@ -32,8 +27,7 @@ void BM_SaveCodeHex1MiB(benchmark::State& state)
 }
 BENCHMARK(BM_SaveCodeHex1MiB)->Unit(benchmark::kMillisecond);
 
-void BM_LoadCodeHex1MiB(benchmark::State& state)
-{
+void BM_LoadCodeHex1MiB(benchmark::State& state) {
   FillRandom();
   const auto file = BenchFile("quillon_bench_load.hex");
   SaveCodeHex(file, CodeImageSize);

@@ -28,8 +28,7 @@ void TSpeedButton::Paint() {
   bool pressed = state_ == bsDown || state_ == bsExclusive;
   c->Brush()->SetColor(pressed && state_ == bsExclusive ? clBtnHighlight : Color());
   c->FillRect(r);
-  if (!flat_ || pressed || MouseInControl())
-    DrawEdge(dc, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+  if (!flat_ || pressed || MouseInControl()) DrawEdge(dc, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
   int shift = pressed ? 1 : 0;
   int glyphWidth = 0;
   if (!glyph_->Empty()) {
@@ -170,7 +169,6 @@ void TSpeedButton::Dispatch(TMessage& m) {
       TGraphicControl::Dispatch(m);
       if (flat_ && m.LParam == 0) Invalidate();
       return;
-    default:
-      TGraphicControl::Dispatch(m);
+    default: TGraphicControl::Dispatch(m);
   }
 }

@@ -337,9 +337,7 @@ void TMemoryStream::LoadFromFile(const std::string& fileName) {
   LoadFromStream(&f);
 }
 
-TStringStream::TStringStream(const std::string& text) {
-  data_.assign(text.begin(), text.end());
-}
+TStringStream::TStringStream(const std::string& text) { data_.assign(text.begin(), text.end()); }
 
 std::string TStringStream::ReadString(int32_t count) {
   int64_t n = std::min<int64_t>(count, static_cast<int64_t>(data_.size()) - pos_);
@@ -528,7 +526,7 @@ void TStrings::SetDelimitedText(const std::string& text) {
         }
       } else {
         size_t start = i;
-        while (i < n && static_cast<unsigned char>(text[i]) > ' ' && text[i] != Delimiter) ++i;
+        while (i<n&& static_cast<unsigned char>(text[i])> ' ' && text[i] != Delimiter) ++i;
         s = text.substr(start, i - start);
       }
       Add(s);

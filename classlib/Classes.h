@@ -46,7 +46,7 @@ class TList : public TObject {
   int Add(void* item);
   void Insert(int index, void* item);
   void Delete(int index);
-  int Remove(void* item);   // index it had, or -1
+  int Remove(void* item);  // index it had, or -1
   void* Extract(void* item);
   int IndexOf(void* item) const;
   void Clear();
@@ -190,8 +190,7 @@ class TFiler : public TObject {
   using TWriterProc = std::function<void(TWriter*)>;
   using TStreamProc = std::function<void(TStream*)>;
   // hasData tells the writer whether to store the property at all.
-  virtual void DefineProperty(const std::string& name, TReaderProc readData, TWriterProc writeData,
-                              bool hasData) = 0;
+  virtual void DefineProperty(const std::string& name, TReaderProc readData, TWriterProc writeData, bool hasData) = 0;
   virtual void DefineBinaryProperty(const std::string& name, TStreamProc readData, TStreamProc writeData,
                                     bool hasData) = 0;
   TComponent* Root() const { return root_; }
@@ -320,8 +319,17 @@ class TStringList : public TStrings {
 
 // ---- TComponent ---------------------------------------------------------------------------
 enum TComponentStateFlag {
-  csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating, csFixups,
-  csFreeNotification, csInline, csDesignInstance
+  csLoading,
+  csReading,
+  csWriting,
+  csDestroying,
+  csDesigning,
+  csAncestor,
+  csUpdating,
+  csFixups,
+  csFreeNotification,
+  csInline,
+  csDesignInstance
 };
 using TComponentState = TSet<TComponentStateFlag>;
 enum TComponentStyleFlag { csInheritable, csCheckPropAvail, csSubComponent, csTransient };

@@ -53,10 +53,10 @@ struct ButtonRow {
   bool Double;
 };
 constexpr ButtonRow kButtonRows[] = {
-    {WM_LBUTTONDOWN, mbLeft, true, false},   {WM_LBUTTONUP, mbLeft, false, false},
-    {WM_LBUTTONDBLCLK, mbLeft, true, true},  {WM_RBUTTONDOWN, mbRight, true, false},
-    {WM_RBUTTONUP, mbRight, false, false},   {WM_RBUTTONDBLCLK, mbRight, true, true},
-    {WM_MBUTTONDOWN, mbMiddle, true, false}, {WM_MBUTTONUP, mbMiddle, false, false},
+    {WM_LBUTTONDOWN, mbLeft, true, false},    {WM_LBUTTONUP, mbLeft, false, false},
+    {WM_LBUTTONDBLCLK, mbLeft, true, true},   {WM_RBUTTONDOWN, mbRight, true, false},
+    {WM_RBUTTONUP, mbRight, false, false},    {WM_RBUTTONDBLCLK, mbRight, true, true},
+    {WM_MBUTTONDOWN, mbMiddle, true, false},  {WM_MBUTTONUP, mbMiddle, false, false},
     {WM_MBUTTONDBLCLK, mbMiddle, true, true},
 };
 const ButtonRow* ButtonRowOf(UINT msg) {
@@ -291,9 +291,7 @@ void TControl::Dispatch(TMessage& m) {
     case CM_ENABLEDCHANGED:
     case CM_TEXTCHANGED:
     case CM_COLORCHANGED:
-    case CM_FONTCHANGED:
-      Invalidate();
-      return;
+    case CM_FONTCHANGED: Invalidate(); return;
     case CM_VISIBLECHANGED:
       if (parent_) parent_->Realign();
       Invalidate();
@@ -316,18 +314,11 @@ void TControl::Dispatch(TMessage& m) {
         parentShowHint_ = true;
       }
       return;
-    case CM_HITTEST:
-      m.Result = HTCLIENT;
-      return;
-    case CM_HINTSHOW:
-      m.Result = 0;
-      return;
+    case CM_HITTEST: m.Result = HTCLIENT; return;
+    case CM_HINTSHOW: m.Result = 0; return;
     case CM_ACTIONEXECUTE:
-    case CM_ACTIONUPDATE:
-      m.Result = 0;
-      return;
-    default:
-      DefaultHandler(m);
+    case CM_ACTIONUPDATE: m.Result = 0; return;
+    default: DefaultHandler(m);
   }
 }
 
@@ -346,9 +337,7 @@ void TControl::HandleMouseTracking() {
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   OnMouseDown(this, button, shift, x, y);
 }
-void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  OnMouseUp(this, button, shift, x, y);
-}
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) { OnMouseUp(this, button, shift, x, y); }
 void TControl::MouseMove(TShiftState shift, int x, int y) { OnMouseMove(this, shift, x, y); }
 
 void TControl::Click() {
@@ -806,8 +795,8 @@ void TWinControl::CreateWindowHandle(const TCreateParams& p) {
   // A child's identifier comes with its creation: owner-drawn controls ask their parent to
   // measure items (WM_MEASUREITEM, found by identifier) before CreateWindowEx returns.
   HMENU id = (p.Style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId++)) : nullptr;
-  HWND wnd = CreateWindowExA(p.ExStyle, p.WinClassName.c_str(), p.Caption.c_str(), p.Style, p.X, p.Y, p.Width,
-                             p.Height, p.WndParent, id, ClasslibInstance(), p.Param);
+  HWND wnd = CreateWindowExA(p.ExStyle, p.WinClassName.c_str(), p.Caption.c_str(), p.Style, p.X, p.Y, p.Width, p.Height,
+                             p.WndParent, id, ClasslibInstance(), p.Param);
   if (wnd && !handle_) {
     handle_ = wnd;
     SetPropA(wnd, kControlProp, this);
@@ -888,10 +877,8 @@ void TWinControl::WndProc(TMessage& m) {
     case WM_SETFOCUS:
       if (TCustomForm* form = ParentForm(); form && form != this && !form->SetFocusedControl(this)) return;
       break;
-    case WM_KILLFOCUS:
-      break;
-    default:
-      break;
+    case WM_KILLFOCUS: break;
+    default: break;
   }
   TControl::WndProc(m);
 }
@@ -945,9 +932,7 @@ void TWinControl::Dispatch(TMessage& m) {
       m.Result = reinterpret_cast<LRESULT>(BrushHandle());
       return;
     }
-    case WM_PAINT:
-      PaintHandler(m);
-      return;
+    case WM_PAINT: PaintHandler(m); return;
     case WM_ERASEBKGND: {
       HDC dc = reinterpret_cast<HDC>(m.WParam);
       // Double buffered, the off-screen frame covers everything: the system's own erase
@@ -1048,12 +1033,18 @@ void TWinControl::Dispatch(TMessage& m) {
         UINT mask = 0;
         switch (m.WParam) {
           case VK_TAB: mask = DLGC_WANTTAB; break;
-          case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: mask = DLGC_WANTARROWS; break;
-          case VK_RETURN: case VK_EXECUTE: case VK_ESCAPE: case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
+          case VK_LEFT:
+          case VK_RIGHT:
+          case VK_UP:
+          case VK_DOWN: mask = DLGC_WANTARROWS; break;
+          case VK_RETURN:
+          case VK_EXECUTE:
+          case VK_ESCAPE:
+          case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
           default: break;
         }
-        if (mask && Perform(CM_WANTSPECIALKEY, m.WParam, m.LParam) == 0 &&
-            (Perform(WM_GETDLGCODE) & mask) == 0 && form->Perform(CM_DIALOGKEY, m.WParam, m.LParam) != 0)
+        if (mask && Perform(CM_WANTSPECIALKEY, m.WParam, m.LParam) == 0 && (Perform(WM_GETDLGCODE) & mask) == 0 &&
+            form->Perform(CM_DIALOGKEY, m.WParam, m.LParam) != 0)
           return;
       }
       m.Result = 0;
@@ -1072,19 +1063,13 @@ void TWinControl::Dispatch(TMessage& m) {
       return;
     }
     case CM_DIALOGKEY:
-    case CM_DIALOGCHAR:
-      Broadcast(m);
-      return;
+    case CM_DIALOGCHAR: Broadcast(m); return;
     case CM_FOCUSCHANGED:
       // Every control hears which one has the focus now (default buttons follow it).
       Broadcast(m);
       return;
-    case CM_ENTER:
-      DoEnter();
-      return;
-    case CM_EXIT:
-      DoExit();
-      return;
+    case CM_ENTER: DoEnter(); return;
+    case CM_EXIT: DoExit(); return;
     case CM_ENABLEDCHANGED:
       if (!enabled_ && parent_) RemoveFocus();
       if (handle_) EnableWindow(handle_, enabled_);
@@ -1096,13 +1081,11 @@ void TWinControl::Dispatch(TMessage& m) {
       return;
     case CM_SHOWINGCHANGED:
       if (handle_)
-        SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
-                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
-                         (showing_ ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+        SetWindowPos(
+            handle_, nullptr, 0, 0, 0, 0,
+            SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (showing_ ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
       return;
-    case CM_TEXTCHANGED:
-      Invalidate();
-      return;
+    case CM_TEXTCHANGED: Invalidate(); return;
     case CM_FONTCHANGED:
       if (handle_) SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), TRUE);
       Invalidate();
@@ -1112,9 +1095,7 @@ void TWinControl::Dispatch(TMessage& m) {
       Invalidate();
       NotifyControls(CM_PARENTCOLORCHANGED);
       return;
-    case CM_SHOWHINTCHANGED:
-      NotifyControls(CM_PARENTSHOWHINTCHANGED);
-      return;
+    case CM_SHOWHINTCHANGED: NotifyControls(CM_PARENTSHOWHINTCHANGED); return;
     case CM_RECREATEWND: {
       bool hadFocus = Focused();
       DestroyHandle();
@@ -1122,8 +1103,7 @@ void TWinControl::Dispatch(TMessage& m) {
       if (hadFocus && handle_) ::SetFocus(handle_);
       return;
     }
-    default:
-      break;
+    default: break;
   }
   TControl::Dispatch(m);
 }
@@ -1265,8 +1245,7 @@ void TWinControl::UpdateBounds() {
 }
 
 void TWinControl::SetWindowBounds() {
-  if (handle_)
-    SetWindowPos(handle_, nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (handle_) SetWindowPos(handle_, nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
@@ -1488,9 +1467,7 @@ void TWinControl::AlignControls(TControl*, RECT& rect) {
           c->SetBounds(rect.right - c->width_, rect.top, c->width_, h);
           rect.right -= c->width_;
           break;
-        default:
-          c->SetBounds(rect.left, rect.top, std::max(w, 0), std::max(h, 0));
-          break;
+        default: c->SetBounds(rect.left, rect.top, std::max(w, 0), std::max(h, 0)); break;
       }
     }
   }

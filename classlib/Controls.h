@@ -152,26 +152,49 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 CLASSLIB_ENUM(TMouseButton, "mbLeft", "mbRight", "mbMiddle")
 
 enum TControlStyleFlag {
-  csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption,
-  csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable,
-  csNoStdEvents, csDisplayDragImage, csReflector, csActionClient, csMenuEvents, csNeedsBorderPaint,
+  csAcceptsControls,
+  csCaptureMouse,
+  csDesignInteractive,
+  csClickEvents,
+  csFramed,
+  csSetCaption,
+  csOpaque,
+  csDoubleClicks,
+  csFixedWidth,
+  csFixedHeight,
+  csNoDesignVisible,
+  csReplicatable,
+  csNoStdEvents,
+  csDisplayDragImage,
+  csReflector,
+  csActionClient,
+  csMenuEvents,
+  csNeedsBorderPaint,
   csParentBackground
 };
 using TControlStyle = TSet<TControlStyleFlag>;
 
 enum TControlStateFlag {
-  csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating,
-  csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking
+  csLButtonDown,
+  csClicked,
+  csPalette,
+  csReadingState,
+  csAlignmentNeeded,
+  csFocusing,
+  csCreating,
+  csPaintCopy,
+  csCustomPaint,
+  csDestroyingHandle,
+  csDocking
 };
 using TControlState = TSet<TControlStateFlag>;
 
 // Cursors: the platform's numbers; the screen maps them to cursor handles.
 using TCursor = int16_t;
-inline constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4,
-                         crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9,
-                         crUpArrow = -10, crHourGlass = -11, crDrag = -12, crNoDrop = -13,
-                         crHSplit = -14, crVSplit = -15, crMultiDrag = -16, crSQLWait = -17,
-                         crNo = -18, crAppStart = -19, crHelp = -20, crHandPoint = -21,
+inline constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6,
+                         crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10, crHourGlass = -11,
+                         crDrag = -12, crNoDrop = -13, crHSplit = -14, crVSplit = -15, crMultiDrag = -16,
+                         crSQLWait = -17, crNo = -18, crAppStart = -19, crHelp = -20, crHandPoint = -21,
                          crSizeAll = -22;
 
 using TKeyEvent = TEvent<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
@@ -524,8 +547,8 @@ class TWinControl : public TControl {
   void DestroyChildHandles();
 
   HWND parentWindow_ = nullptr;
-  std::vector<TControl*> controls_;     // all children, z-order
-  std::vector<TWinControl*> tabList_;   // windowed children, tab order
+  std::vector<TControl*> controls_;    // all children, z-order
+  std::vector<TWinControl*> tabList_;  // windowed children, tab order
   bool tabStop_ = false;
   bool showing_ = false;
   int alignDisabled_ = 0;

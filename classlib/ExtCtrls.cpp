@@ -16,8 +16,8 @@ void TCustomPanel::Publish(TPublisher<TCustomPanel>& p) {
 }
 
 TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
-  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csDoubleClicks,
-                  csReplicatable, csParentBackground};
+  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents,  csSetCaption,
+                  csOpaque,          csDoubleClicks, csReplicatable, csParentBackground};
   SetBounds(0, 0, 185, 41);
   SetColor(clBtnFace);
 }
@@ -240,7 +240,8 @@ LRESULT CALLBACK TTimer::WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPara
 
 void TTimer::UpdateTimer() {
   KillTimer(window_, kTimerId);
-  if (enabled_ && interval_ > 0 && !ComponentState().Contains(csLoading)) SetTimer(window_, kTimerId, interval_, nullptr);
+  if (enabled_ && interval_ > 0 && !ComponentState().Contains(csLoading))
+    SetTimer(window_, kTimerId, interval_, nullptr);
 }
 
 void TTimer::Loaded() {

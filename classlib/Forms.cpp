@@ -107,8 +107,13 @@ void TScrollingWinControl::SetRanges() {
   vertRange_ = bottom > client.bottom ? bottom : 0;
   for (auto [bar, range, page, pos] : {std::tuple{SB_HORZ, horzRange_, client.right, horzPos_},
                                        std::tuple{SB_VERT, vertRange_, client.bottom, vertPos_}}) {
-    SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, range ? range - 1 : 0,
-                  static_cast<UINT>(range ? page : 0), range ? pos : 0, 0};
+    SCROLLINFO si{sizeof(si),
+                  SIF_RANGE | SIF_PAGE | SIF_POS,
+                  0,
+                  range ? range - 1 : 0,
+                  static_cast<UINT>(range ? page : 0),
+                  range ? pos : 0,
+                  0};
     SetScrollInfo(handle_, bar, &si, TRUE);
   }
 }
@@ -281,8 +286,7 @@ void TCustomForm::AfterConstruction() {
     ReadDescription(text, (*it)->ClassName());
     found = true;
   }
-  if (!found && !chain.empty())
-    throw EResNotFound("Resource " + UpperCase(chain.front()->ClassName()) + " not found");
+  if (!found && !chain.empty()) throw EResNotFound("Resource " + UpperCase(chain.front()->ClassName()) + " not found");
   created_ = true;
   DoCreate();
 }
@@ -311,8 +315,9 @@ void TCustomForm::GetChildren(const std::function<void(TComponent*)>& proc, TCom
 }
 
 DWORD TCustomForm::WindowStyle() const {
-  static constexpr DWORD kStyles[] = {WS_POPUP, WS_CAPTION | WS_BORDER, WS_CAPTION | WS_THICKFRAME,
-                                      WS_POPUP | WS_CAPTION | WS_DLGFRAME, WS_CAPTION, WS_CAPTION | WS_THICKFRAME};
+  static constexpr DWORD kStyles[] = {
+      WS_POPUP,   WS_CAPTION | WS_BORDER,    WS_CAPTION | WS_THICKFRAME, WS_POPUP | WS_CAPTION | WS_DLGFRAME,
+      WS_CAPTION, WS_CAPTION | WS_THICKFRAME};
   DWORD style = kStyles[borderStyle_] | WS_CLIPCHILDREN;
   bool icons = borderStyle_ != bsNone;
   if (icons && borderIcons_.Contains(biSystemMenu)) style |= WS_SYSMENU;
@@ -424,10 +429,8 @@ void TCustomForm::SetFormStyle(TFormStyle s) {
   const bool wasOnTop = formStyle_ == fsStayOnTop;
   formStyle_ = s;
   if (!handle_ || Parent()) return;
-  if (s == fsStayOnTop)
-    SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  else if (wasOnTop)
-    RecreateWnd();  // some systems keep an owned window on top whatever SetWindowPos asks
+  if (s == fsStayOnTop) SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  else if (wasOnTop) RecreateWnd();  // some systems keep an owned window on top whatever SetWindowPos asks
 }
 
 void TCustomForm::SetWindowState(TWindowState s) {
@@ -472,14 +475,9 @@ void TCustomForm::PlaceByPosition() {
     case poDesktopCenter:
       SetBounds((area.left + area.right - Width()) / 2, (area.top + area.bottom - Height()) / 2, Width(), Height());
       return;
-    case poMainFormCenter:
-      centre = Application ? Application->MainForm() : nullptr;
-      break;
-    case poOwnerFormCenter:
-      centre = dynamic_cast<TCustomForm*>(Owner());
-      break;
-    default:
-      return;
+    case poMainFormCenter: centre = Application ? Application->MainForm() : nullptr; break;
+    case poOwnerFormCenter: centre = dynamic_cast<TCustomForm*>(Owner()); break;
+    default: return;
   }
   if (!centre || centre == this) centre = nullptr;
   if (!centre) {
@@ -502,16 +500,17 @@ void TCustomForm::DoShowing() {
     static constexpr int kShow[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
     ShowWindow(handle_, kShow[windowState_]);
     // The focus goes to the chosen control, else to the first in tab order.
-    TWinControl* target = activeControl_ && activeControl_->CanFocus() ? activeControl_
-                                                                       : FindNextControl(nullptr, true, true, false);
+    TWinControl* target =
+        activeControl_ && activeControl_->CanFocus() ? activeControl_ : FindNextControl(nullptr, true, true, false);
     if (target && GetActiveWindow() == handle_) target->SetFocus();
     else if (target) activeControl_ = target;
   } else {
     OnHide(this);
     if (handle_) {
       if (Parent()) ShowWindow(handle_, SW_HIDE);
-      else SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
-                        SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+      else
+        SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     }
   }
 }
@@ -521,7 +520,8 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
   if (control && (!ContainsControl(control) || control == this))
     throw EInvalidOperation("Invalid form for the active control");
   activeControl_ = control;
-  if (!ComponentState().Contains(csLoading) && control && Active() && control->CanFocus()) ::SetFocus(control->Handle());
+  if (!ComponentState().Contains(csLoading) && control && Active() && control->CanFocus())
+    ::SetFocus(control->Handle());
 }
 
 void TCustomForm::FocusControl(TWinControl* control) {
@@ -661,9 +661,7 @@ void TCustomForm::PaintWindow(HDC dc) {
 
 void TCustomForm::Dispatch(TMessage& m) {
   switch (m.Msg) {
-    case CM_SHOWINGCHANGED:
-      DoShowing();
-      return;
+    case CM_SHOWINGCHANGED: DoShowing(); return;
     case CM_RELEASE:
       // A nested message loop inside one of this form's handlers (a modal dialog, a pump
       // during a long operation) must not free the form under that handler.
@@ -673,9 +671,7 @@ void TCustomForm::Dispatch(TMessage& m) {
       }
       delete this;  // nothing of this object is touched after this line
       return;
-    case WM_CLOSE:
-      Close();
-      return;
+    case WM_CLOSE: Close(); return;
     case WM_ACTIVATE: {
       bool active = LOWORD(m.WParam) != WA_INACTIVE;
       if (active == active_) break;
@@ -716,8 +712,7 @@ void TCustomForm::Dispatch(TMessage& m) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   TScrollingWinControl::Dispatch(m);
 }
@@ -731,11 +726,11 @@ struct CursorRow {
   LPCSTR Id;
 };
 const CursorRow kCursors[] = {
-    {crArrow, IDC_ARROW},       {crCross, IDC_CROSS},         {crIBeam, IDC_IBEAM},   {crSizeNESW, IDC_SIZENESW},
-    {crSizeNS, IDC_SIZENS},     {crSizeNWSE, IDC_SIZENWSE},   {crSizeWE, IDC_SIZEWE}, {crUpArrow, IDC_UPARROW},
-    {crHourGlass, IDC_WAIT},    {crDrag, IDC_ARROW},          {crNoDrop, IDC_NO},     {crHSplit, IDC_SIZEWE},
-    {crVSplit, IDC_SIZENS},     {crMultiDrag, IDC_ARROW},     {crSQLWait, IDC_WAIT},  {crNo, IDC_NO},
-    {crAppStart, IDC_APPSTARTING}, {crHelp, IDC_HELP},        {crHandPoint, IDC_HAND}, {crSizeAll, IDC_SIZEALL},
+    {crArrow, IDC_ARROW},          {crCross, IDC_CROSS},       {crIBeam, IDC_IBEAM},    {crSizeNESW, IDC_SIZENESW},
+    {crSizeNS, IDC_SIZENS},        {crSizeNWSE, IDC_SIZENWSE}, {crSizeWE, IDC_SIZEWE},  {crUpArrow, IDC_UPARROW},
+    {crHourGlass, IDC_WAIT},       {crDrag, IDC_ARROW},        {crNoDrop, IDC_NO},      {crHSplit, IDC_SIZEWE},
+    {crVSplit, IDC_SIZENS},        {crMultiDrag, IDC_ARROW},   {crSQLWait, IDC_WAIT},   {crNo, IDC_NO},
+    {crAppStart, IDC_APPSTARTING}, {crHelp, IDC_HELP},         {crHandPoint, IDC_HAND}, {crSizeAll, IDC_SIZEALL},
 };
 
 int CALLBACK AddFontFamily(const LOGFONTA* lf, const TEXTMETRICA*, DWORD, LPARAM data) {
@@ -831,12 +826,11 @@ void TScreen::SetActiveForm(TCustomForm* form) {
 CLASSLIB_IMPLEMENT(TApplication)
 CLASSLIB_IMPLEMENT(TApplicationEvents)
 
-
 namespace {
 // The application window's timers: one to show a hint, one to hide it again.
 constexpr UINT_PTR kHintTimer = 1;
 constexpr UINT_PTR kHintHideTimer = 2;
-}
+}  // namespace
 
 TApplication::TApplication(TComponent* owner) : TComponent(owner) {
   char path[MAX_PATH] = {};
@@ -851,8 +845,8 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   RegisterClassA(&wc);
   handle_ = CreateWindowExA(0, "TApplication", title_.c_str(),
-                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
-                            nullptr, nullptr, ClasslibInstance(), nullptr);
+                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0, nullptr,
+                            nullptr, ClasslibInstance(), nullptr);
   SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   ApplicationHandle = handle_;
 }
@@ -904,8 +898,7 @@ LRESULT CALLBACK TApplication::WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM
           ForEachEvents([&](TApplicationEvents* e) { e->OnDeactivate(app); });
         }
         break;
-      default:
-        break;
+      default: break;
     }
   } catch (...) {
     app->HandleException(app);
@@ -1230,14 +1223,32 @@ void TApplicationEvents::Activate() { cancelled_ = false; }
 // ---- Set-up -------------------------------------------------------------------------------
 // Stored form descriptions name these classes.
 void RegisterStandardClasses() {
-  RegisterClasses({TForm::StaticClass(), TLabel::StaticClass(), TButton::StaticClass(), TCheckBox::StaticClass(),
-                   TRadioButton::StaticClass(), TGroupBox::StaticClass(), TEdit::StaticClass(), TMemo::StaticClass(),
-                   TComboBox::StaticClass(), TListBox::StaticClass(), TScrollBar::StaticClass(),
-                   TScrollBox::StaticClass(), TPanel::StaticClass(), TPaintBox::StaticClass(), TImage::StaticClass(),
-                   TTimer::StaticClass(), TSpeedButton::StaticClass(), TMainMenu::StaticClass(),
-                   TPopupMenu::StaticClass(), TMenuItem::StaticClass(), TActionList::StaticClass(),
-                   TAction::StaticClass(), TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
-                   TApplicationEvents::StaticClass(), TImageList::StaticClass()});
+  RegisterClasses({TForm::StaticClass(),
+                   TLabel::StaticClass(),
+                   TButton::StaticClass(),
+                   TCheckBox::StaticClass(),
+                   TRadioButton::StaticClass(),
+                   TGroupBox::StaticClass(),
+                   TEdit::StaticClass(),
+                   TMemo::StaticClass(),
+                   TComboBox::StaticClass(),
+                   TListBox::StaticClass(),
+                   TScrollBar::StaticClass(),
+                   TScrollBox::StaticClass(),
+                   TPanel::StaticClass(),
+                   TPaintBox::StaticClass(),
+                   TImage::StaticClass(),
+                   TTimer::StaticClass(),
+                   TSpeedButton::StaticClass(),
+                   TMainMenu::StaticClass(),
+                   TPopupMenu::StaticClass(),
+                   TMenuItem::StaticClass(),
+                   TActionList::StaticClass(),
+                   TAction::StaticClass(),
+                   TOpenDialog::StaticClass(),
+                   TSaveDialog::StaticClass(),
+                   TApplicationEvents::StaticClass(),
+                   TImageList::StaticClass()});
 }
 
 void InitApplication() {

@@ -35,11 +35,17 @@ enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 CLASSLIB_ENUM(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop")
 
 enum TPosition {
-  poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
-  poMainFormCenter, poOwnerFormCenter
+  poDesigned,
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter
 };
-CLASSLIB_ENUM(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
-              "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter")
+CLASSLIB_ENUM(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+              "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter")
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 CLASSLIB_ENUM(TWindowState, "wsNormal", "wsMinimized", "wsMaximized")
@@ -48,9 +54,9 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 CLASSLIB_ENUM(TCloseAction, "caNone", "caHide", "caFree", "caMinimize")
 
 using TModalResult = int;
-inline constexpr TModalResult mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL, mrAbort = IDABORT,
-                              mrRetry = IDRETRY, mrIgnore = IDIGNORE, mrYes = IDYES, mrNo = IDNO,
-                              mrAll = mrNo + 1, mrNoToAll = mrAll + 1, mrYesToAll = mrNoToAll + 1;
+inline constexpr TModalResult mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL, mrAbort = IDABORT, mrRetry = IDRETRY,
+                              mrIgnore = IDIGNORE, mrYes = IDYES, mrNo = IDNO, mrAll = mrNo + 1, mrNoToAll = mrAll + 1,
+                              mrYesToAll = mrNoToAll + 1;
 
 using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = TEvent<void(TObject* Sender, bool& CanClose)>;
@@ -338,7 +344,7 @@ class TApplication : public TComponent {
   TIdleEvent OnIdle;
   TNotifyEvent OnHint, OnActivate, OnDeactivate, OnMinimize, OnRestore;
   TShowHintEvent OnShowHint;
-  TEvent<bool(TBasicAction* Action, bool& Handled)> OnActionExecute, OnActionUpdate;
+  TEvent<bool(TBasicAction*Action, bool&Handled)> OnActionExecute, OnActionUpdate;
   TShortCutEvent OnShortCut;
 
  private:
@@ -362,9 +368,9 @@ class TApplication : public TComponent {
   THintWindow* hintWindow_ = nullptr;
   TControl* hintControl_ = nullptr;
   UINT_PTR hintTimer_ = 0;
-  POINT hintMousePos_{};     // screen point of the last mouse move over hintControl_
-  RECT hintCursorRect_{};    // screen area in which the hint asked for stays
-  bool hintAsked_ = false;   // hintControl_ has been asked for its hint
+  POINT hintMousePos_{};    // screen point of the last mouse move over hintControl_
+  RECT hintCursorRect_{};   // screen area in which the hint asked for stays
+  bool hintAsked_ = false;  // hintControl_ has been asked for its hint
   int modalLevel_ = 0;
   std::vector<std::function<bool(TMessage&)>> windowHooks_;
 };

@@ -210,12 +210,25 @@ class TFont : public TGraphicsObject {
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 CLASSLIB_ENUM(TPenStyle, "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame")
 enum TPenMode {
-  pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
-  pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
+  pmBlack,
+  pmWhite,
+  pmNop,
+  pmNot,
+  pmCopy,
+  pmNotCopy,
+  pmMergePenNot,
+  pmMaskPenNot,
+  pmMergeNotPen,
+  pmMaskNotPen,
+  pmMerge,
+  pmNotMerge,
+  pmMask,
+  pmNotMask,
+  pmXor,
+  pmNotXor
 };
-CLASSLIB_ENUM(TPenMode, "pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
-              "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask",
-              "pmNotMask", "pmXor", "pmNotXor")
+CLASSLIB_ENUM(TPenMode, "pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot", "pmMaskPenNot",
+              "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask", "pmNotMask", "pmXor", "pmNotXor")
 
 class TPen : public TGraphicsObject {
   CLASSLIB_CLASS(TPen, TGraphicsObject)
@@ -242,8 +255,8 @@ class TPen : public TGraphicsObject {
 };
 
 enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
-CLASSLIB_ENUM(TBrushStyle, "bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal",
-              "bsCross", "bsDiagCross")
+CLASSLIB_ENUM(TBrushStyle, "bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal", "bsCross",
+              "bsDiagCross")
 
 class TBrush : public TGraphicsObject {
   CLASSLIB_CLASS(TBrush, TGraphicsObject)
@@ -272,9 +285,9 @@ class TBrush : public TGraphicsObject {
 using TCopyMode = DWORD;  // a raster operation: cmSrcCopy = SRCCOPY ...
 inline constexpr TCopyMode cmBlackness = BLACKNESS, cmDstInvert = DSTINVERT, cmMergeCopy = MERGECOPY,
                            cmMergePaint = MERGEPAINT, cmNotSrcCopy = NOTSRCCOPY, cmNotSrcErase = NOTSRCERASE,
-                           cmPatCopy = PATCOPY, cmPatInvert = PATINVERT, cmPatPaint = PATPAINT,
-                           cmSrcAnd = SRCAND, cmSrcCopy = SRCCOPY, cmSrcErase = SRCERASE,
-                           cmSrcInvert = SRCINVERT, cmSrcPaint = SRCPAINT, cmWhiteness = WHITENESS;
+                           cmPatCopy = PATCOPY, cmPatInvert = PATINVERT, cmPatPaint = PATPAINT, cmSrcAnd = SRCAND,
+                           cmSrcCopy = SRCCOPY, cmSrcErase = SRCERASE, cmSrcInvert = SRCINVERT, cmSrcPaint = SRCPAINT,
+                           cmWhiteness = WHITENESS;
 
 enum TFillStyle { fsSurface, fsBorder };
 
@@ -289,7 +302,9 @@ struct TRect : RECT {
   }
 };
 constexpr TRect Rect(int left, int top, int right, int bottom) { return TRect(left, top, right, bottom); }
-constexpr TRect Bounds(int left, int top, int width, int height) { return TRect(left, top, left + width, top + height); }
+constexpr TRect Bounds(int left, int top, int width, int height) {
+  return TRect(left, top, left + width, top + height);
+}
 
 struct TPoint : POINT {
   constexpr TPoint() : POINT{0, 0} {}
@@ -427,8 +442,8 @@ class TCanvas : public TPersistent {
 
 // ---- Graphics -----------------------------------------------------------------------------
 enum TProgressStage { psStarting, psRunning, psEnding };
-using TProgressEvent = TEvent<void(TObject* Sender, TProgressStage Stage, uint8_t PercentDone,
-                                   bool RedrawNow, const TRect& R, const std::string& Msg)>;
+using TProgressEvent = TEvent<void(TObject* Sender, TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,
+                                   const TRect& R, const std::string& Msg)>;
 
 // The abstract picture: a bitmap, an icon, a metafile, a JPEG or GIF image.
 class TGraphic : public TPersistent {

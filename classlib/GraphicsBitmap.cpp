@@ -172,8 +172,8 @@ void DefaultColors(TPixelFormat format, RGBQUAD* colors) {
 
 // The parts of a bitmap file, checked against its size.
 struct ParsedDib {
-  DibInfo info;           // as in the file (height sign and compression kept)
-  const uint8_t* bits;    // pixel data
+  DibInfo info;         // as in the file (height sign and compression kept)
+  const uint8_t* bits;  // pixel data
   size_t bitsSize;
   int colorCount;
 };

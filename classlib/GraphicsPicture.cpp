@@ -124,8 +124,8 @@ void TIcon::LoadFromBytes(const uint8_t* data, size_t size) {
     Append(image, ReadAt<uint16_t>(entry, 6));
   }
   image.insert(image.end(), data + offset, data + offset + bytes);
-  HICON icon = CreateIconFromResourceEx(image.data(), static_cast<DWORD>(image.size()), !cursor, 0x00030000, 0,
-                                        0, LR_DEFAULTCOLOR);
+  HICON icon = CreateIconFromResourceEx(image.data(), static_cast<DWORD>(image.size()), !cursor, 0x00030000, 0, 0,
+                                        LR_DEFAULTCOLOR);
   if (!icon) InvalidIcon();
   FreeIcon();
   icon_ = icon;
@@ -181,8 +181,8 @@ std::vector<uint8_t> TIcon::FileFromHandle() {
   if (info.hbmColor) DeleteObject(info.hbmColor);
   if (info.hbmMask) DeleteObject(info.hbmMask);
 
-  BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), w, h * 2, 1, 32, BI_RGB,
-                          static_cast<DWORD>(colors.size() + mask.size()), 0, 0, 0, 0};
+  BITMAPINFOHEADER header{
+      sizeof(BITMAPINFOHEADER), w, h * 2, 1, 32, BI_RGB, static_cast<DWORD>(colors.size() + mask.size()), 0, 0, 0, 0};
   const uint32_t imageSize = sizeof header + static_cast<uint32_t>(colors.size() + mask.size());
   std::vector<uint8_t> file;
   Append(file, uint16_t(0));
@@ -291,8 +291,8 @@ void TMetafile::LoadFromBytes(const uint8_t* data, size_t size) {
     const uint16_t inch = ReadAt<uint16_t>(data, 14);
     if (inch == 0 || right <= left || bottom <= top) throw EInvalidGraphic(GraphicsConst::SInvalidMetafile);
     METAFILEPICT pict{MM_ANISOTROPIC, MulDiv(right - left, 2540, inch), MulDiv(bottom - top, 2540, inch), nullptr};
-    HENHMETAFILE emf = SetWinMetaFileBits(static_cast<UINT>(size - kPlaceableHeader), data + kPlaceableHeader,
-                                          nullptr, &pict);
+    HENHMETAFILE emf =
+        SetWinMetaFileBits(static_cast<UINT>(size - kPlaceableHeader), data + kPlaceableHeader, nullptr, &pict);
     if (!emf) throw EInvalidGraphic(GraphicsConst::SInvalidMetafile);
     Clear();
     emf_ = emf;
@@ -400,7 +400,8 @@ void TPicture::RegisterClipboardFormat(UINT format, TGraphicClass graphicClass) 
 
 void TPicture::UnregisterGraphicClass(TGraphicClass graphicClass) {
   std::erase_if(FileFormats(), [&](const FileFormat& f) { return f.graphicClass->InheritsFrom(graphicClass); });
-  std::erase_if(ClipboardFormats(), [&](const ClipboardFormat& f) { return f.graphicClass->InheritsFrom(graphicClass); });
+  std::erase_if(ClipboardFormats(),
+                [&](const ClipboardFormat& f) { return f.graphicClass->InheritsFrom(graphicClass); });
 }
 
 TGraphicClass TPicture::FileFormatClass(const std::string& extension) {
@@ -444,10 +445,8 @@ void TPicture::Hold(TGraphic* graphic) {
   delete std::exchange(graphic_, graphic);
   if (graphic_) {
     graphic_->OnChange = TNotifyEvent(this, &TPicture::Changed);
-    graphic_->OnProgress = [this](TObject* sender, TProgressStage stage, uint8_t percent, bool redraw,
-                                  const TRect& r, const std::string& msg) {
-      OnProgress(sender, stage, percent, redraw, r, msg);
-    };
+    graphic_->OnProgress = [this](TObject* sender, TProgressStage stage, uint8_t percent, bool redraw, const TRect& r,
+                                  const std::string& msg) { OnProgress(sender, stage, percent, redraw, r, msg); };
   }
   Changed(this);
 }
@@ -501,7 +500,8 @@ void TPicture::SaveToFile(const std::string& fileName) {
 
 void TPicture::LoadFromClipboardFormat(UINT format, HANDLE data, HPALETTE palette) {
   auto& formats = ClipboardFormats();
-  auto it = std::find_if(formats.rbegin(), formats.rend(), [&](const ClipboardFormat& f) { return f.format == format; });
+  auto it =
+      std::find_if(formats.rbegin(), formats.rend(), [&](const ClipboardFormat& f) { return f.format == format; });
   if (it == formats.rend()) throw EInvalidGraphic(GraphicsConst::SUnknownClipboardFormat);
   TGraphic* graphic = NewGraphic(it->graphicClass);
   try {

@@ -134,7 +134,7 @@ void TCustomImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabl
 namespace {
 // Where the monochrome source is set the brush, elsewhere the destination.
 constexpr DWORD kRopDSPDxax = 0x00E20746;
-}
+}  // namespace
 
 // The disabled look: every pixel of the image that is not white becomes the shadow colour,
 // with a highlight copy one pixel down and to the right behind it.

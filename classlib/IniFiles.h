@@ -16,8 +16,7 @@ class TCustomIniFile : public TObject {
   explicit TCustomIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
   const std::string& FileName() const { return fileName_; }
 
-  virtual std::string ReadString(const std::string& section, const std::string& ident,
-                                 const std::string& def) = 0;
+  virtual std::string ReadString(const std::string& section, const std::string& ident, const std::string& def) = 0;
   virtual void WriteString(const std::string& section, const std::string& ident, const std::string& value) = 0;
   // The key names of a section, the section names, and the section's "key=value" lines.
   virtual void ReadSection(const std::string& section, TStrings* strings) = 0;
@@ -33,7 +32,7 @@ class TCustomIniFile : public TObject {
   // Decimal or hex ("$1F", "0x1F"); text that is no number gives the default.
   virtual int ReadInteger(const std::string& section, const std::string& ident, int def);
   virtual void WriteInteger(const std::string& section, const std::string& ident, int value);
-  virtual bool ReadBool(const std::string& section, const std::string& ident, bool def);  // integer <> 0
+  virtual bool ReadBool(const std::string& section, const std::string& ident, bool def);     // integer <> 0
   virtual void WriteBool(const std::string& section, const std::string& ident, bool value);  // "1" / "0"
   // Floats and dates in the current format settings; an empty value gives the default and
   // other text that does not convert raises EConvertError.

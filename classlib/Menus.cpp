@@ -11,10 +11,9 @@ struct KeyName {
   const char* Name;
 };
 constexpr KeyName kKeyNames[] = {
-    {VK_BACK, "BkSp"},  {VK_TAB, "Tab"},     {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"},
-    {VK_SPACE, "Space"}, {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"},    {VK_END, "End"},
-    {VK_HOME, "Home"},  {VK_LEFT, "Left"},   {VK_UP, "Up"},        {VK_RIGHT, "Right"},
-    {VK_DOWN, "Down"},  {VK_INSERT, "Ins"},  {VK_DELETE, "Del"},
+    {VK_BACK, "BkSp"},  {VK_TAB, "Tab"},     {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"}, {VK_SPACE, "Space"},
+    {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"},   {VK_END, "End"},      {VK_HOME, "Home"},  {VK_LEFT, "Left"},
+    {VK_UP, "Up"},      {VK_RIGHT, "Right"}, {VK_DOWN, "Down"},    {VK_INSERT, "Ins"}, {VK_DELETE, "Del"},
 };
 struct ModifierName {
   TShortCut Flag;
@@ -319,8 +318,8 @@ void TMenuItem::DestroyHandle() {
 }
 
 void TMenuItem::MenuChanged(bool) {
-  if (TMenu* menu = GetParentMenu(); menu && !menu->ComponentState().Contains(csLoading) &&
-                                     !menu->ComponentState().Contains(csDestroying))
+  if (TMenu* menu = GetParentMenu();
+      menu && !menu->ComponentState().Contains(csLoading) && !menu->ComponentState().Contains(csDestroying))
     menu->MenuChanged();
 }
 
@@ -497,8 +496,8 @@ void TPopupMenu::Popup(int x, int y) {
   } else {
     static constexpr UINT kAlign[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};
     HWND owner = Application ? Application->Handle() : nullptr;
-    command = static_cast<UINT>(TrackPopupMenu(Handle(), kAlign[Alignment] | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, 0,
-                                               owner, nullptr));
+    command = static_cast<UINT>(
+        TrackPopupMenu(Handle(), kAlign[Alignment] | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, 0, owner, nullptr));
   }
   if (command) DispatchCommand(command);
 }

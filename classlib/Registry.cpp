@@ -68,8 +68,8 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     rc = RegOpenKeyExA(base, sub.c_str(), 0, Access, &opened);
   } else {
     DWORD disposition;
-    rc = RegCreateKeyExA(base, sub.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, Access, nullptr, &opened,
-                         &disposition);
+    rc =
+        RegCreateKeyExA(base, sub.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, Access, nullptr, &opened, &disposition);
   }
   if (rc != ERROR_SUCCESS) return false;
   std::string path = (currentKey_ && IsRelative(key) && !currentPath_.empty()) ? currentPath_ + "\\" + sub : sub;
@@ -125,8 +125,8 @@ bool TRegistry::KeyExists(const std::string& key) {
 bool TRegistry::HasSubKeys() {
   DWORD subKeys = 0;
   return currentKey_ &&
-         RegQueryInfoKeyA(currentKey_, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr,
-                          nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+         RegQueryInfoKeyA(currentKey_, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+                          nullptr, nullptr) == ERROR_SUCCESS &&
          subKeys > 0;
 }
 
@@ -274,8 +274,7 @@ auto TRegistryIniFile::InSection(const std::string& section, bool create, F f) -
   return f(sub.OpenKey("\\" + reg_.CurrentPath() + "\\" + section, create) ? &sub : nullptr);
 }
 
-std::string TRegistryIniFile::ReadString(const std::string& section, const std::string& ident,
-                                         const std::string& def) {
+std::string TRegistryIniFile::ReadString(const std::string& section, const std::string& ident, const std::string& def) {
   return InSection(section, false, [&](TRegistry* r) {
     if (!r || !r->ValueExists(ident)) return def;
     if (r->GetDataType(ident) == rdInteger) return IntToStr(r->ReadInteger(ident));

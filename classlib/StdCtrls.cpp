@@ -223,8 +223,7 @@ void TCustomLabel::Dispatch(TMessage& m) {
       AdjustSize();
       Invalidate();
       return;
-    default:
-      TGraphicControl::Dispatch(m);
+    default: TGraphicControl::Dispatch(m);
   }
 }
 
@@ -331,8 +330,7 @@ void TButton::Dispatch(TMessage& m) {
       SetButtonStyle(active_);
       return;
     }
-    default:
-      TButtonControl::Dispatch(m);
+    default: TButtonControl::Dispatch(m);
   }
 }
 
@@ -385,8 +383,7 @@ void TCheckBox::Dispatch(TMessage& m) {
         m.Result = 1;
       }
       return;
-    default:
-      TButtonControl::Dispatch(m);
+    default: TButtonControl::Dispatch(m);
   }
 }
 
@@ -434,8 +431,7 @@ void TRadioButton::Dispatch(TMessage& m) {
         m.Result = 1;
       }
       return;
-    default:
-      TButtonControl::Dispatch(m);
+    default: TButtonControl::Dispatch(m);
   }
 }
 
@@ -495,8 +491,7 @@ void TCustomGroupBox::Dispatch(TMessage& m) {
       Realign();
       Invalidate();
       return;
-    default:
-      TCustomControl::Dispatch(m);
+    default: TCustomControl::Dispatch(m);
   }
 }
 
@@ -601,8 +596,7 @@ void TCustomEdit::Dispatch(TMessage& m) {
       // Programs setting the text hear of it as users typing it do.
       if (!HandleAllocated() && !ComponentState().Contains(csLoading)) Change();
       return;
-    default:
-      TWinControl::Dispatch(m);
+    default: TWinControl::Dispatch(m);
   }
 }
 
@@ -711,10 +705,10 @@ CLASSLIB_IMPLEMENT(TComboBox)
 CLASSLIB_IMPLEMENT(TListBox)
 
 namespace {
-constexpr TListItems::Messages kComboMessages{CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING,
-                                              CB_RESETCONTENT, CB_GETITEMDATA, CB_SETITEMDATA};
-constexpr TListItems::Messages kListMessages{LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING,
-                                             LB_RESETCONTENT, LB_GETITEMDATA, LB_SETITEMDATA};
+constexpr TListItems::Messages kComboMessages{CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING,
+                                              CB_RESETCONTENT, CB_GETITEMDATA,  CB_SETITEMDATA};
+constexpr TListItems::Messages kListMessages{LB_ADDSTRING,    LB_INSERTSTRING, LB_DELETESTRING,
+                                             LB_RESETCONTENT, LB_GETITEMDATA,  LB_SETITEMDATA};
 }  // namespace
 
 void TComboBox::Publish(TPublisher<TComboBox>& p) {
@@ -734,7 +728,8 @@ void TComboBox::Publish(TPublisher<TComboBox>& p) {
 }
 
 TComboBox::TComboBox(TComponent* owner)
-    : TWinControl(owner), items_(std::make_unique<TListItems>(this, kComboMessages)),
+    : TWinControl(owner),
+      items_(std::make_unique<TListItems>(this, kComboMessages)),
       canvas_(std::make_unique<TControlCanvas>(this)) {
   ControlStyle = {csSetCaption, csDoubleClicks};
   SetBounds(0, 0, 145, 21);
@@ -839,8 +834,7 @@ void TComboBox::Dispatch(TMessage& m) {
                        style_ == csOwnerDrawVariable, OnMeasureItem);
       m.Result = 1;
       return;
-    default:
-      TWinControl::Dispatch(m);
+    default: TWinControl::Dispatch(m);
   }
 }
 
@@ -857,7 +851,8 @@ void TListBox::Publish(TPublisher<TListBox>& p) {
 }
 
 TListBox::TListBox(TComponent* owner)
-    : TWinControl(owner), items_(std::make_unique<TListItems>(this, kListMessages)),
+    : TWinControl(owner),
+      items_(std::make_unique<TListItems>(this, kListMessages)),
       canvas_(std::make_unique<TControlCanvas>(this)) {
   ControlStyle = {csSetCaption, csDoubleClicks};
   SetBounds(0, 0, 121, 97);
@@ -876,8 +871,8 @@ void TListBox::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   CreateSubClass(params, "LISTBOX");
   static constexpr DWORD kStyles[] = {0, LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS};
-  params.Style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | kStyles[style_] |
-                  (multiSelect_ ? LBS_EXTENDEDSEL : 0);
+  params.Style |=
+      LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | kStyles[style_] | (multiSelect_ ? LBS_EXTENDEDSEL : 0);
   params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
@@ -991,8 +986,7 @@ void TListBox::Dispatch(TMessage& m) {
       ControlState.Exclude(csClicked);
       TWinControl::Dispatch(m);
       return;
-    default:
-      TWinControl::Dispatch(m);
+    default: TWinControl::Dispatch(m);
   }
 }
 

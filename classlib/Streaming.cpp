@@ -283,8 +283,7 @@ double TReader::ReadFloat() {
       ReadValue();
       Read(buf, 8);
       return static_cast<double>(static_cast<int64_t>(LoadLE<uint64_t>(buf))) / 10000.0;
-    default:
-      return static_cast<double>(ReadInteger());
+    default: return static_cast<double>(ReadInteger());
   }
 }
 
@@ -448,8 +447,8 @@ void TReader::ReadProperty(TPersistent* instance) {
       start = dot + 1;
     }
   } catch (const Exception& e) {
-    std::string name = dynamic_cast<TComponent*>(instance) ? static_cast<TComponent*>(instance)->Name()
-                                                           : instance->ClassName();
+    std::string name =
+        dynamic_cast<TComponent*>(instance) ? static_cast<TComponent*>(instance)->Name() : instance->ClassName();
     if (dynamic_cast<const EReadError*>(&e) && e.Message.rfind("Error reading ", 0) == 0) throw;
     throw EReadError(Format(kPropertyException, {name, ".", path, e.Message}));
   }
@@ -613,8 +612,8 @@ void TReader::ResolveFixups() {
       propertyOffset_ = f.Offset;
       std::string owner = dynamic_cast<TComponent*>(f.Instance) ? static_cast<TComponent*>(f.Instance)->Name()
                                                                 : f.Instance->ClassName();
-      throw EReadError(Format(kPropertyException, {owner, ".", f.Prop->Name,
-                                                   Format("Component %s not found", {f.Name})}));
+      throw EReadError(
+          Format(kPropertyException, {owner, ".", f.Prop->Name, Format("Component %s not found", {f.Name})}));
     }
     f.Prop->SetObj(f.Instance, target);
   }

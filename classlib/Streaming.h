@@ -21,9 +21,28 @@
 #include "Classes.h"
 
 enum class TValueType : uint8_t {
-  vaNull, vaList, vaInt8, vaInt16, vaInt32, vaExtended, vaString, vaIdent, vaFalse, vaTrue,
-  vaBinary, vaSet, vaLString, vaNil, vaCollection, vaSingle, vaCurrency, vaDate, vaWString,
-  vaInt64, vaUTF8String, vaDouble
+  vaNull,
+  vaList,
+  vaInt8,
+  vaInt16,
+  vaInt32,
+  vaExtended,
+  vaString,
+  vaIdent,
+  vaFalse,
+  vaTrue,
+  vaBinary,
+  vaSet,
+  vaLString,
+  vaNil,
+  vaCollection,
+  vaSingle,
+  vaCurrency,
+  vaDate,
+  vaWString,
+  vaInt64,
+  vaUTF8String,
+  vaDouble
 };
 
 enum TFilerFlag { ffInherited = 1, ffChildPos = 2, ffInline = 4 };
@@ -50,12 +69,12 @@ class TReader : public TFiler {
   int64_t ReadInteger();  // any integer width
   int64_t ReadInt64() { return ReadInteger(); }
   bool ReadBoolean();
-  std::string ReadString();        // 8-bit; wide and UTF-8 values are converted
+  std::string ReadString();  // 8-bit; wide and UTF-8 values are converted
   std::wstring ReadWideString();
-  std::string ReadIdent();         // identifiers, and False/True/nil/Null
-  double ReadFloat();              // extended, double, single, currency, date or integer
-  int64_t ReadCurrency();          // a currency value as stored: the amount times 10000
-  std::string ReadStr();           // raw short string
+  std::string ReadIdent();  // identifiers, and False/True/nil/Null
+  double ReadFloat();       // extended, double, single, currency, date or integer
+  int64_t ReadCurrency();   // a currency value as stored: the amount times 10000
+  std::string ReadStr();    // raw short string
   std::vector<uint8_t> ReadBinary();
   uint32_t ReadSet(const TTypeInfo* setType);
   void ReadCollection(TCollection* collection);
@@ -93,7 +112,7 @@ class TReader : public TFiler {
   TComponent* parent_ = nullptr;
   std::vector<TComponent*> loaded_;
   std::vector<Fixup> fixups_;
-  std::string propName_;   // last segment of the property being read (for DefineProperties)
+  std::string propName_;  // last segment of the property being read (for DefineProperties)
   bool propFound_ = false;
   int64_t propertyOffset_ = 0;
   int depth_ = 0;  // nesting of lists, collections and components being read

@@ -56,10 +56,10 @@ bool IsAnsiLowerLatin1(unsigned char c) { return c >= 0xE0 && c <= 0xFE && c != 
 bool IsAnsiUpperLatin1(unsigned char c) { return c >= 0xC0 && c <= 0xDE && c != 0xD7; }
 
 // Code points of 0x80..0x9F in code page 1252 (0 = undefined there).
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 }  // namespace
 
 char AnsiUpperChar(char ch) {
@@ -217,8 +217,7 @@ bool EndsText(std::string_view suffix, std::string_view s) {
   return s.size() >= suffix.size() && AnsiSameText(s.substr(s.size() - suffix.size()), suffix);
 }
 
-std::string StringReplace(std::string_view s, std::string_view from, std::string_view to, bool all,
-                          bool ignoreCase) {
+std::string StringReplace(std::string_view s, std::string_view from, std::string_view to, bool all, bool ignoreCase) {
   if (from.empty()) return std::string(s);
   std::string hay = ignoreCase ? AnsiUpperCase(s) : std::string(s);
   std::string needle = ignoreCase ? AnsiUpperCase(from) : std::string(from);
@@ -438,7 +437,8 @@ std::string SpecialValue(double v) {
 
 std::string ExponentText(int e, int minDigits, bool alwaysSign) {
   std::string digits = std::to_string(std::abs(e));
-  if (static_cast<int>(digits.size()) < minDigits) digits.insert(0, static_cast<size_t>(minDigits) - digits.size(), '0');
+  if (static_cast<int>(digits.size()) < minDigits)
+    digits.insert(0, static_cast<size_t>(minDigits) - digits.size(), '0');
   return std::string(e < 0 ? "-" : (alwaysSign ? "+" : "")) + digits;
 }
 
@@ -501,8 +501,7 @@ std::string FloatToStrF(double v, TFloatFormat format, int precision, int digits
   if (!std::isfinite(v)) return SpecialValue(v);
   precision = std::clamp(precision, 1, 18);
   switch (format) {
-    case TFloatFormat::ffGeneral:
-      return GeneralText(ToDecimal(v, precision), precision, std::clamp(digits, 0, 4), fs);
+    case TFloatFormat::ffGeneral: return GeneralText(ToDecimal(v, precision), precision, std::clamp(digits, 0, 4), fs);
     case TFloatFormat::ffExponent: {
       Decimal d = ToDecimal(v, precision);
       std::string mant = d.Digits;
@@ -814,7 +813,8 @@ std::string Format(std::string_view format, const std::vector<TVarRec>& args, co
           if (type == 'U') text = std::to_string(u);
           else text = IntToHex(static_cast<int64_t>(u), 1);
         }
-        if (precision > static_cast<int>(text.size())) text.insert(0, static_cast<size_t>(precision) - text.size(), '0');
+        if (precision > static_cast<int>(text.size()))
+          text.insert(0, static_cast<size_t>(precision) - text.size(), '0');
         if (neg) text.insert(0, "-");
         break;
       }
@@ -847,8 +847,7 @@ std::string Format(std::string_view format, const std::vector<TVarRec>& args, co
         text = IntToHex(static_cast<int64_t>(reinterpret_cast<uintptr_t>(a.AsPointer())), 2 * sizeof(void*));
         break;
       }
-      default:
-        FormatError(format);
+      default: FormatError(format);
     }
     out += Justify(std::move(text), width, left);
   }
@@ -1211,7 +1210,8 @@ bool ScanDate(std::string_view s, size_t& i, TDateTime& out, const TFormatSettin
     (dm[1] == 'D' ? d : m) = nums[1];
     y = cur_y;
   } else {
-    for (int k = 0; k < 3; ++k) (order[static_cast<size_t>(k)] == 'D' ? d : order[static_cast<size_t>(k)] == 'M' ? m : y) = nums[k];
+    for (int k = 0; k < 3; ++k)
+      (order[static_cast<size_t>(k)] == 'D' ? d : order[static_cast<size_t>(k)] == 'M' ? m : y) = nums[k];
     if (y < 100) {
       // Two-digit years fall within 50 years of this year.
       int century = cur_y / 100 * 100;

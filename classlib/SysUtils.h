@@ -27,11 +27,11 @@ class Exception : public TObject, public std::exception {
 };
 
 // Declares an exception class Name derived from Base, constructible from its message.
-#define CLASSLIB_EXCEPTION(Name, Base)       \
-  class Name : public Base {                 \
-    CLASSLIB_CLASS(Name, Base)               \
-    using Base::Base;                        \
-    Name() = default;                        \
+#define CLASSLIB_EXCEPTION(Name, Base) \
+  class Name : public Base {           \
+    CLASSLIB_CLASS(Name, Base)         \
+    using Base::Base;                  \
+    Name() = default;                  \
   };
 
 CLASSLIB_EXCEPTION(EAbort, Exception)
@@ -149,8 +149,8 @@ struct TFormatSettings {
   char DateSeparator = '/';
   char TimeSeparator = ':';
   std::string CurrencyString = "$";
-  uint8_t CurrencyFormat = 0;     // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
-  uint8_t NegCurrFormat = 0;      // 0 "($1)", 1 "-$1" (the others as 1)
+  uint8_t CurrencyFormat = 0;  // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+  uint8_t NegCurrFormat = 0;   // 0 "($1)", 1 "-$1" (the others as 1)
   uint8_t CurrencyDecimals = 2;
   std::string ShortDateFormat = "M/d/yyyy";
   std::string LongDateFormat = "dddd, MMMM dd, yyyy";
@@ -180,19 +180,19 @@ std::string Format(std::string_view format, std::initializer_list<TVarRec> args,
 std::string Format(std::string_view format, const std::vector<TVarRec>& args, const TFormatSettings& fs);
 
 // ---- Strings ------------------------------------------------------------------------------
-std::string UpperCase(std::string_view s);      // ASCII letters only
+std::string UpperCase(std::string_view s);  // ASCII letters only
 std::string LowerCase(std::string_view s);
 std::string AnsiUpperCase(std::string_view s);  // code page 1252 letters too
 std::string AnsiLowerCase(std::string_view s);
 char AnsiUpperChar(char c);
 char AnsiLowerChar(char c);
-int CompareStr(std::string_view a, std::string_view b);    // byte order, <0 / 0 / >0
-int CompareText(std::string_view a, std::string_view b);   // ASCII case folded
+int CompareStr(std::string_view a, std::string_view b);   // byte order, <0 / 0 / >0
+int CompareText(std::string_view a, std::string_view b);  // ASCII case folded
 bool SameText(std::string_view a, std::string_view b);
 int AnsiCompareStr(std::string_view a, std::string_view b);   // locale order, with case
 int AnsiCompareText(std::string_view a, std::string_view b);  // locale order, case folded
 bool AnsiSameText(std::string_view a, std::string_view b);
-std::string Trim(std::string_view s);       // removes characters <= ' ' at both ends
+std::string Trim(std::string_view s);  // removes characters <= ' ' at both ends
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 int Pos(std::string_view sub, std::string_view s);  // 1-based, 0 when absent
@@ -206,8 +206,7 @@ std::string AnsiQuotedStr(std::string_view s, char quote);
 std::string AnsiDequotedStr(std::string_view s, char quote);
 bool StartsText(std::string_view prefix, std::string_view s);
 bool EndsText(std::string_view suffix, std::string_view s);
-std::string StringReplace(std::string_view s, std::string_view from, std::string_view to, bool all,
-                          bool ignoreCase);
+std::string StringReplace(std::string_view s, std::string_view from, std::string_view to, bool all, bool ignoreCase);
 std::string AdjustLineBreaks(std::string_view s);  // every CR, LF or CR LF becomes CR LF
 bool IsValidIdent(std::string_view s);
 
@@ -225,7 +224,7 @@ int StrToIntDef(std::string_view s, int def);
 int64_t StrToInt64Def(std::string_view s, int64_t def);
 bool TryStrToInt(std::string_view s, int& v);
 bool TryStrToInt64(std::string_view s, int64_t& v);
-bool StrToBool(std::string_view s);  // "True"/"False" (any case) or a number; EConvertError
+bool StrToBool(std::string_view s);                       // "True"/"False" (any case) or a number; EConvertError
 std::string BoolToStr(bool b, bool useBoolStrs = false);  // "-1"/"0" or "True"/"False"
 
 enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };

@@ -74,9 +74,8 @@ class TEvent<R(Args...)> {
   TEvent() = default;
   TEvent(std::nullptr_t) {}
 
-  template <class Callable,
-            class = std::enable_if_t<std::is_invocable_r_v<R, Callable&, Args...> &&
-                                     !std::is_same_v<std::decay_t<Callable>, TEvent>>>
+  template <class Callable, class = std::enable_if_t<std::is_invocable_r_v<R, Callable&, Args...> &&
+                                                     !std::is_same_v<std::decay_t<Callable>, TEvent>>>
   TEvent(Callable callable) : fn_(std::move(callable)) {}
 
   // Binds obj->*method; the object must outlive the binding (the component rules see to it).
@@ -107,9 +106,7 @@ class TEvent<R(Args...)> {
     if (!fn_ || !other.fn_) return !fn_ && !other.fn_;
     return bound_ && other.bound_ && data_ == other.data_ && code_ == other.code_;
   }
-  bool SameCode(const std::array<unsigned char, 2 * sizeof(void*)>& code) const {
-    return bound_ && code_ == code;
-  }
+  bool SameCode(const std::array<unsigned char, 2 * sizeof(void*)>& code) const { return bound_ && code_ == code; }
   const std::array<unsigned char, 2 * sizeof(void*)>& Code() const { return code_; }
 
  private:
@@ -126,8 +123,7 @@ class TMetaClass {
  public:
   using Constructor = TObject* (*)(TObject* ownerOrCollection);
 
-  TMetaClass(const char* name, TClass parent, Constructor construct,
-             void (*publish)(classlib_detail::PropertyTable&));
+  TMetaClass(const char* name, TClass parent, Constructor construct, void (*publish)(classlib_detail::PropertyTable&));
   TMetaClass(const TMetaClass&) = delete;
   TMetaClass& operator=(const TMetaClass&) = delete;
   ~TMetaClass();
@@ -178,26 +174,27 @@ TObject* ConstructInstance(TObject* arg) {
 }
 
 template <class T>
-concept HasOwnPublish = requires(TPublisher<T>& p) { T::Publish(p); };
+concept HasOwnPublish = requires(TPublisher<T>& p) {
+  T::Publish(p);
+};
 
 template <class T>
 void PublishOf(PropertyTable& table);
 }  // namespace classlib_detail
 
 // Declares the class record of Self (derived from Base). Leaves the class body in `public:`.
-#define CLASSLIB_CLASS(Self, Base)                                   \
- public:                                                             \
-  using inherited = Base;                                            \
-  static TClass StaticClass();                                       \
+#define CLASSLIB_CLASS(Self, Base) \
+ public:                           \
+  using inherited = Base;          \
+  static TClass StaticClass();     \
   TClass ClassType() const override { return Self::StaticClass(); }
 
 // Defines the class record of Self; place it in exactly one source file.
-#define CLASSLIB_IMPLEMENT(Self)                                                             \
-  TClass Self::StaticClass() {                                                               \
-    static const TMetaClass record(#Self, Self::inherited::StaticClass(),                    \
-                                   &classlib_detail::ConstructInstance<Self>,                \
-                                   &classlib_detail::PublishOf<Self>);                       \
-    return &record;                                                                          \
+#define CLASSLIB_IMPLEMENT(Self)                                                                                     \
+  TClass Self::StaticClass() {                                                                                       \
+    static const TMetaClass record(#Self, Self::inherited::StaticClass(), &classlib_detail::ConstructInstance<Self>, \
+                                   &classlib_detail::PublishOf<Self>);                                               \
+    return &record;                                                                                                  \
   }
 
 // ---- TObject ------------------------------------------------------------------------------

@@ -34,18 +34,34 @@
 #include "System.h"
 
 enum TTypeKind {
-  tkUnknown, tkInteger, tkChar, tkEnumeration, tkFloat, tkString, tkSet, tkClass, tkMethod,
-  tkWChar, tkLString, tkWString, tkVariant, tkArray, tkRecord, tkInterface, tkInt64, tkDynArray
+  tkUnknown,
+  tkInteger,
+  tkChar,
+  tkEnumeration,
+  tkFloat,
+  tkString,
+  tkSet,
+  tkClass,
+  tkMethod,
+  tkWChar,
+  tkLString,
+  tkWString,
+  tkVariant,
+  tkArray,
+  tkRecord,
+  tkInterface,
+  tkInt64,
+  tkDynArray
 };
 
 struct TTypeInfo {
   TTypeKind Kind = tkUnknown;
   std::string Name;
-  int64_t MinValue = 0;                  // ordinal range
+  int64_t MinValue = 0;  // ordinal range
   int64_t MaxValue = 0;
-  std::vector<std::string> EnumNames;    // tkEnumeration: the value names from 0
-  const TTypeInfo* CompType = nullptr;   // tkSet: the element type
-  TClass ClassType = nullptr;            // tkClass
+  std::vector<std::string> EnumNames;   // tkEnumeration: the value names from 0
+  const TTypeInfo* CompType = nullptr;  // tkSet: the element type
+  TClass ClassType = nullptr;           // tkClass
   std::string UnitName;
   // Integer types with identifiers (colour names, cursor names): both may be empty; tables
   // can also be added later with RegisterIntegerConsts (Classes.h).
@@ -57,13 +73,13 @@ struct TTypeInfo {
 template <class T, class = void>
 struct TTypeOf;
 
-#define CLASSLIB_ENUM(E, ...)                                                            \
-  template <>                                                                            \
-  struct TTypeOf<E> {                                                                    \
-    static const TTypeInfo* Info() {                                                     \
-      static const TTypeInfo info = TypInfo_MakeEnum(#E, {__VA_ARGS__});                 \
-      return &info;                                                                      \
-    }                                                                                    \
+#define CLASSLIB_ENUM(E, ...)                                            \
+  template <>                                                            \
+  struct TTypeOf<E> {                                                    \
+    static const TTypeInfo* Info() {                                     \
+      static const TTypeInfo info = TypInfo_MakeEnum(#E, {__VA_ARGS__}); \
+      return &info;                                                      \
+    }                                                                    \
   };
 
 TTypeInfo TypInfo_MakeEnum(const char* name, std::initializer_list<const char*> names);
@@ -285,12 +301,12 @@ class TPublisher {
 
   // A property read and written through the same field.
   template <class V>
-  TPropBuilder Property(const std::string& name, V T::* field) {
+  TPropBuilder Property(const std::string& name, V T::*field) {
     return Property(name, field, field);
   }
 
   template <class Sig>
-  TPropBuilder Event(const std::string& name, TEvent<Sig> T::* field) {
+  TPropBuilder Event(const std::string& name, TEvent<Sig> T::*field) {
     TPropInfo info;
     info.Name = name;
     info.PropType = TypeInfoMethod();
@@ -318,15 +334,13 @@ class TPublisher {
     TMethodEntry e;
     e.Name = name;
     std::memcpy(e.Code.data(), &method, sizeof(method));
-    e.Bind = [method](TObject* self) -> std::any {
-      return TEvent<R(Args...)>(static_cast<T*>(self), method);
-    };
+    e.Bind = [method](TObject* self) -> std::any { return TEvent<R(Args...)>(static_cast<T*>(self), method); };
     table_.Methods.push_back(std::move(e));
   }
 
   // A component field that a stored form fills by the component's name.
   template <class C>
-  void Field(const std::string& name, C* T::* field) {
+  void Field(const std::string& name, C* T::*field) {
     table_.Fields.push_back({name, C::StaticClass(), [field](TObject* root, TObject* c) {
                                static_cast<T*>(root)->*field = dynamic_cast<C*>(c);
                              }});
@@ -334,8 +348,7 @@ class TPublisher {
 
   template <class I>
   void Implements() {
-    table_.Interfaces.push_back(
-        {I::IID, [](TObject* o) -> void* { return static_cast<I*>(static_cast<T*>(o)); }});
+    table_.Interfaces.push_back({I::IID, [](TObject* o) -> void* { return static_cast<I*>(static_cast<T*>(o)); }});
   }
 
  private:
@@ -354,9 +367,9 @@ class TPublisher {
   template <class V, class C>
   struct Accessor<V C::*> {
     using Value = V;
-    static V Get(T* o, V C::* f) { return o->*f; }
+    static V Get(T* o, V C::*f) { return o->*f; }
     template <class X>
-    static void Set(T* o, V C::* f, X&& v) {
+    static void Set(T* o, V C::*f, X&& v) {
       o->*f = std::forward<X>(v);
     }
   };

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 // The entry points, in binding order.
+// clang-format off
 enum TThemeApiEntry {
   teOpenThemeData, teCloseThemeData, teDrawThemeBackground, teDrawThemeText, teGetThemeBackgroundContentRect,
   teGetThemeBackgroundExtent, teGetThemeTextExtent, teGetThemeTextMetrics, teGetThemeBackgroundRegion,
@@ -22,6 +23,7 @@ enum TThemeApiEntry {
   teGetThemePartSize, teDrawThemeParentBackground, teEnableTheming,
   kThemeApiEntryCount
 };
+// clang-format on
 
 // The entry's name in the library.
 const char* ThemeApiEntryName(TThemeApiEntry entry);
@@ -39,5 +41,5 @@ bool ThemeApiLoaded();
 int ThemeApiLoadCount();
 
 // DrawThemeTextEx, found on first use; E_NOTIMPL when it cannot be called.
-HRESULT CallDrawThemeTextEx(HANDLE theme, HDC dc, int part, int state, const wchar_t* text, int length,
-                            DWORD flags, RECT* rect, const void* options);
+HRESULT CallDrawThemeTextEx(HANDLE theme, HDC dc, int part, int state, const wchar_t* text, int length, DWORD flags,
+                            RECT* rect, const void* options);

@@ -20,8 +20,7 @@ const std::array<TChipTableEntry, 15> ChipTable{{
     {"KV240", {0x1E, 0x73, 0x00, 2}},
 }};
 
-void ChipNameFromSignature(int Count, std::span<const std::uint8_t> Signature, std::string& Name)
-{
+void ChipNameFromSignature(int Count, std::span<const std::uint8_t> Signature, std::string& Name) {
   // Only the three signature bytes can be compared; byte 3 is a count, not a signature byte.
   const auto compared = static_cast<std::size_t>(std::clamp(Count, 0, 3));
   if (Signature.size() < compared) {

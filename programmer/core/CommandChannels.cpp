@@ -41,19 +41,18 @@ struct TStatusSlot {
   std::uint8_t* Target;
 };
 const TStatusSlot ProgStatusSlots[] = {
-    {OpTargetMode, &CommandStatus}, {OpFrameExecute, &TransferStatus}, {OpClockDivider, &Status05},
-    {OpStatus06, &Status06},        {OpSettle, &Status0E},
+    {OpTargetMode, &CommandStatus}, {OpFrameExecute, &TransferStatus},
+    {OpClockDivider, &Status05},    {OpStatus06, &Status06},
+    {OpSettle, &Status0E},
 };
 
 template <std::size_t N>
-void StoreZeroFilled(std::array<std::uint8_t, N>& Target, std::span<const std::uint8_t> Source)
-{
+void StoreZeroFilled(std::array<std::uint8_t, N>& Target, std::span<const std::uint8_t> Source) {
   Target.fill(0);
   std::copy_n(Source.begin(), std::min(Source.size(), N), Target.begin());
 }
 
-void StoreProgStep(const TStep& Step)
-{
+void StoreProgStep(const TStep& Step) {
   for (const TStatusSlot& slot : ProgStatusSlots)
     if (slot.Opcode == Step.Opcode && !Step.Reply.empty()) *slot.Target = Step.Reply[0];
   if (Step.Opcode == OpFrameExecute)
@@ -63,8 +62,7 @@ void StoreProgStep(const TStep& Step)
     StoreZeroFilled(FirmwareRevisionBytes, Step.Reply);
 }
 
-void StoreInfoStep(const TStep& Step)
-{
+void StoreInfoStep(const TStep& Step) {
   if (Step.Opcode == OpInfoPresent && !Step.Reply.empty()) InfoPresent = Step.Reply[0];
   if (Step.Opcode == OpInfoBlock) {
     const std::size_t offset = std::min<std::size_t>(InfoOffset, InfoBlock.size());
@@ -73,8 +71,7 @@ void StoreInfoStep(const TStep& Step)
   }
 }
 
-std::optional<TOpcodeShape> InfoShape(std::uint8_t Opcode, std::optional<std::uint8_t>)
-{
+std::optional<TOpcodeShape> InfoShape(std::uint8_t Opcode, std::optional<std::uint8_t>) {
   return InfoOpcodeShape(Opcode);
 }
 
@@ -82,8 +79,7 @@ std::optional<TOpcodeShape> InfoShape(std::uint8_t Opcode, std::optional<std::ui
 // the front of what is left of the reply. An opcode the firmware does not know
 // ends the walk: nothing after it can be told apart.
 void WalkPacket(const TQueuedCommand& Packet, const TCommandChannel& Channel, std::span<const std::uint8_t> Bulk,
-                TOpcodeShapeOf ShapeOf, TStore Store)
-{
+                TOpcodeShapeOf ShapeOf, TStore Store) {
   std::size_t position = 0;
   std::size_t replyPosition = 0;  // at most 31 opcodes of 28 reply bytes: inside the 2048
   while (position < Packet.Length) {
@@ -100,8 +96,7 @@ void WalkPacket(const TQueuedCommand& Packet, const TCommandChannel& Channel, st
 }
 
 void QueueAdd(TCommandChannel& Channel, std::span<const std::uint8_t> Packet, std::uint32_t ReplyLen,
-              std::uint32_t BulkLen)
-{
+              std::uint32_t BulkLen) {
   if (Channel.Count >= QueueCapacity - Channel.Head) return;
   TQueuedCommand& slot = Channel.Queue[Channel.Head + Channel.Count];
   slot.Length = static_cast<std::uint8_t>(std::min(Packet.size(), slot.Packet.size()));
@@ -111,14 +106,12 @@ void QueueAdd(TCommandChannel& Channel, std::span<const std::uint8_t> Packet, st
   ++Channel.Count;
 }
 
-void PopHead(TCommandChannel& Channel)
-{
+void PopHead(TCommandChannel& Channel) {
   --Channel.Count;
   Channel.Head = Channel.Count == 0 ? 0 : Channel.Head + 1;
 }
 
-bool BulkRead(TCommandChannel& Channel, TBulkArea& Area, std::uint32_t& Count)
-{
+bool BulkRead(TCommandChannel& Channel, TBulkArea& Area, std::uint32_t& Count) {
   TForm_USB& link = *Form_USB;
   const auto fail = [&] {
     Count = 0;
@@ -147,8 +140,7 @@ bool BulkRead(TCommandChannel& Channel, TBulkArea& Area, std::uint32_t& Count)
 
 // Sends the head packet and collects its reply and bulk bytes. Bulk bytes the
 // programmer did not deliver in time fail the packet, so nothing stale is stored.
-bool SendAndCollect(TCommandChannel& Channel, TBulkArea& Bulk, std::uint32_t& BulkCount)
-{
+bool SendAndCollect(TCommandChannel& Channel, TBulkArea& Bulk, std::uint32_t& BulkCount) {
   TForm_USB& link = *Form_USB;
   const TQueuedCommand& head = Channel.Queue[Channel.Head];
   Channel.Reply.fill(0xFF);
@@ -164,8 +156,7 @@ bool SendAndCollect(TCommandChannel& Channel, TBulkArea& Bulk, std::uint32_t& Bu
   return true;
 }
 
-bool RunChannel(TCommandChannel& Channel, TOpcodeShapeOf ShapeOf, TStore Store)
-{
+bool RunChannel(TCommandChannel& Channel, TOpcodeShapeOf ShapeOf, TStore Store) {
   TBulkArea bulk{};
   while (Channel.Count > 0) {
     std::uint32_t bulkCount = 0;
@@ -181,61 +172,42 @@ bool RunChannel(TCommandChannel& Channel, TOpcodeShapeOf ShapeOf, TStore Store)
 
 }  // namespace
 
-void EmptyQueue(TCommandChannel& Channel)
-{
+void EmptyQueue(TCommandChannel& Channel) {
   Channel.Count = 0;
   Channel.Head = 0;
 }
 
-TCommandChannel* ChannelForCode(std::uint32_t Code)
-{
+TCommandChannel* ChannelForCode(std::uint32_t Code) {
   for (TCommandChannel* channel : {&InfoChannel, &ProgChannel})
     if (channel->SendCode == Code || channel->ReplyCode == Code) return channel;
   return nullptr;
 }
 
-void InfoQueueAdd(std::span<const std::uint8_t> Packet, std::uint32_t ReplyLen, std::uint32_t BulkLen)
-{
+void InfoQueueAdd(std::span<const std::uint8_t> Packet, std::uint32_t ReplyLen, std::uint32_t BulkLen) {
   QueueAdd(InfoChannel, Packet, ReplyLen, BulkLen);
 }
 
-void InfoQueueAdd(std::initializer_list<std::uint8_t> Packet, std::uint32_t ReplyLen, std::uint32_t BulkLen)
-{
+void InfoQueueAdd(std::initializer_list<std::uint8_t> Packet, std::uint32_t ReplyLen, std::uint32_t BulkLen) {
   QueueAdd(InfoChannel, std::span(Packet.begin(), Packet.size()), ReplyLen, BulkLen);
 }
 
-void ProgQueueAdd(std::span<const std::uint8_t> Packet, std::uint32_t ReplyLen, std::uint32_t BulkLen)
-{
+void ProgQueueAdd(std::span<const std::uint8_t> Packet, std::uint32_t ReplyLen, std::uint32_t BulkLen) {
   QueueAdd(ProgChannel, Packet, ReplyLen, BulkLen);
 }
 
-void ProgQueueAdd(std::initializer_list<std::uint8_t> Packet, std::uint32_t ReplyLen, std::uint32_t BulkLen)
-{
+void ProgQueueAdd(std::initializer_list<std::uint8_t> Packet, std::uint32_t ReplyLen, std::uint32_t BulkLen) {
   QueueAdd(ProgChannel, std::span(Packet.begin(), Packet.size()), ReplyLen, BulkLen);
 }
 
-bool InfoQueueRun()
-{
-  return RunChannel(InfoChannel, InfoShape, StoreInfoStep);
-}
+bool InfoQueueRun() { return RunChannel(InfoChannel, InfoShape, StoreInfoStep); }
 
-bool ProgQueueRun()
-{
-  return RunChannel(ProgChannel, ProgOpcodeShape, StoreProgStep);
-}
+bool ProgQueueRun() { return RunChannel(ProgChannel, ProgOpcodeShape, StoreProgStep); }
 
-bool InfoBulkRead(TBulkArea& Area, std::uint32_t& Count)
-{
-  return Form_USB && BulkRead(InfoChannel, Area, Count);
-}
+bool InfoBulkRead(TBulkArea& Area, std::uint32_t& Count) { return Form_USB && BulkRead(InfoChannel, Area, Count); }
 
-bool ProgBulkRead(TBulkArea& Area, std::uint32_t& Count)
-{
-  return Form_USB && BulkRead(ProgChannel, Area, Count);
-}
+bool ProgBulkRead(TBulkArea& Area, std::uint32_t& Count) { return Form_USB && BulkRead(ProgChannel, Area, Count); }
 
-bool ProgBulkWrite(const TBulkArea& Buffer, std::uint32_t& Count)
-{
+bool ProgBulkWrite(const TBulkArea& Buffer, std::uint32_t& Count) {
   if (!Form_USB) return false;
   TForm_USB& link = *Form_USB;
   const auto fail = [&] {
@@ -245,8 +217,7 @@ bool ProgBulkWrite(const TBulkArea& Buffer, std::uint32_t& Count)
   };
   if (!link.SetTransferSize(static_cast<std::int32_t>(link.PacketSize))) return fail();
   DWORD written = 0;
-  if (!link.Port.WriteFile(link.WritePipe, Buffer.data(), std::min<DWORD>(Count, Buffer.size()), &written,
-                           nullptr)) {
+  if (!link.Port.WriteFile(link.WritePipe, Buffer.data(), std::min<DWORD>(Count, Buffer.size()), &written, nullptr)) {
     link.ShowDriverError(DriverCallFailedText);
     EmptyQueue(ProgChannel);
     return false;

@@ -14,10 +14,10 @@ inline constexpr std::size_t ReplyAreaSize = 2048;
 inline constexpr std::size_t BulkAreaSize = 512;
 
 struct TQueuedCommand {
-  std::uint8_t Length = 0;                // command bytes held, at most 63
+  std::uint8_t Length = 0;  // command bytes held, at most 63
   std::array<std::uint8_t, 63> Packet{};
-  std::uint32_t ReplyLen = 0;             // bytes answered through the reply code
-  std::uint32_t BulkLen = 0;              // bytes sent on the read pipe after the reply
+  std::uint32_t ReplyLen = 0;  // bytes answered through the reply code
+  std::uint32_t BulkLen = 0;   // bytes sent on the read pipe after the reply
 };
 
 struct TCommandChannel {
@@ -25,8 +25,8 @@ struct TCommandChannel {
   std::uint32_t ReplyCode;
   std::uint32_t Received = 0;  // bytes returned by the last reply-read call
   std::array<std::uint8_t, ReplyAreaSize> Reply{};
-  std::uint16_t Count = 0;     // packets queued
-  std::uint16_t Head = 0;      // the packet to send next
+  std::uint16_t Count = 0;  // packets queued
+  std::uint16_t Head = 0;   // the packet to send next
   std::array<TQueuedCommand, QueueCapacity> Queue{};
 };
 

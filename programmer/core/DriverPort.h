@@ -9,30 +9,26 @@
 #include <setupapi.h>
 
 class DriverPort {
-public:
+ public:
   virtual ~DriverPort() = default;
 
   virtual HDEVINFO SetupDiGetClassDevsA(const GUID* ClassGuid, PCSTR Enumerator, HWND Parent, DWORD Flags) = 0;
   virtual BOOL SetupDiEnumDeviceInterfaces(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA DeviceInfoData,
                                            const GUID* InterfaceClassGuid, DWORD MemberIndex,
                                            PSP_DEVICE_INTERFACE_DATA DeviceInterfaceData) = 0;
-  virtual BOOL SetupDiGetDeviceInterfaceDetailA(HDEVINFO DeviceInfoSet,
-                                                PSP_DEVICE_INTERFACE_DATA DeviceInterfaceData,
+  virtual BOOL SetupDiGetDeviceInterfaceDetailA(HDEVINFO DeviceInfoSet, PSP_DEVICE_INTERFACE_DATA DeviceInterfaceData,
                                                 PSP_DEVICE_INTERFACE_DETAIL_DATA_A Detail, DWORD DetailSize,
                                                 PDWORD RequiredSize, PSP_DEVINFO_DATA DeviceInfoData) = 0;
   virtual BOOL SetupDiDestroyDeviceInfoList(HDEVINFO DeviceInfoSet) = 0;
 
-  virtual HANDLE CreateFileA(LPCSTR FileName, DWORD DesiredAccess, DWORD ShareMode,
-                             LPSECURITY_ATTRIBUTES Security, DWORD CreationDisposition,
-                             DWORD FlagsAndAttributes, HANDLE TemplateFile) = 0;
-  virtual HANDLE CreateFileW(LPCWSTR FileName, DWORD DesiredAccess, DWORD ShareMode,
-                             LPSECURITY_ATTRIBUTES Security, DWORD CreationDisposition,
-                             DWORD FlagsAndAttributes, HANDLE TemplateFile) = 0;
+  virtual HANDLE CreateFileA(LPCSTR FileName, DWORD DesiredAccess, DWORD ShareMode, LPSECURITY_ATTRIBUTES Security,
+                             DWORD CreationDisposition, DWORD FlagsAndAttributes, HANDLE TemplateFile) = 0;
+  virtual HANDLE CreateFileW(LPCWSTR FileName, DWORD DesiredAccess, DWORD ShareMode, LPSECURITY_ATTRIBUTES Security,
+                             DWORD CreationDisposition, DWORD FlagsAndAttributes, HANDLE TemplateFile) = 0;
   virtual BOOL DeviceIoControl(HANDLE Device, DWORD IoControlCode, LPVOID InBuffer, DWORD InBufferSize,
                                LPVOID OutBuffer, DWORD OutBufferSize, LPDWORD BytesReturned,
                                LPOVERLAPPED Overlapped) = 0;
-  virtual BOOL ReadFile(HANDLE File, LPVOID Buffer, DWORD BytesToRead, LPDWORD BytesRead,
-                        LPOVERLAPPED Overlapped) = 0;
+  virtual BOOL ReadFile(HANDLE File, LPVOID Buffer, DWORD BytesToRead, LPDWORD BytesRead, LPOVERLAPPED Overlapped) = 0;
   virtual BOOL WriteFile(HANDLE File, LPCVOID Buffer, DWORD BytesToWrite, LPDWORD BytesWritten,
                          LPOVERLAPPED Overlapped) = 0;
   virtual BOOL CloseHandle(HANDLE Object) = 0;

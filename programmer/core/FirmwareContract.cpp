@@ -30,19 +30,17 @@ constexpr std::array<TOpcodeRow, 16> ProgOpcodes{{
     {1, 0, true},   // 0F
 }};
 
-constexpr std::uint8_t FirmwareReplyLength(std::uint8_t Query)
-{
+constexpr std::uint8_t FirmwareReplyLength(std::uint8_t Query) {
   switch (Query) {
-  case FirmwareNameQuery: return FirmwareNameLength;
-  case FirmwareRevisionQuery: return FirmwareRevisionLength;
-  default: return 0;
+    case FirmwareNameQuery: return FirmwareNameLength;
+    case FirmwareRevisionQuery: return FirmwareRevisionLength;
+    default: return 0;
   }
 }
 
 }  // namespace
 
-std::optional<TOpcodeShape> ProgOpcodeShape(std::uint8_t Opcode, std::optional<std::uint8_t> Param)
-{
+std::optional<TOpcodeShape> ProgOpcodeShape(std::uint8_t Opcode, std::optional<std::uint8_t> Param) {
   if (Opcode == OpFirmware) {
     if (!Param) return std::nullopt;
     return TOpcodeShape{2, FirmwareReplyLength(*Param)};
@@ -51,11 +49,10 @@ std::optional<TOpcodeShape> ProgOpcodeShape(std::uint8_t Opcode, std::optional<s
   return TOpcodeShape{ProgOpcodes[Opcode].Length, ProgOpcodes[Opcode].ReplyLength};
 }
 
-std::optional<TOpcodeShape> InfoOpcodeShape(std::uint8_t Opcode)
-{
+std::optional<TOpcodeShape> InfoOpcodeShape(std::uint8_t Opcode) {
   switch (Opcode) {
-  case OpInfoBlock: return TOpcodeShape{2, 0};
-  case OpInfoPresent: return TOpcodeShape{1, 1};
-  default: return std::nullopt;
+    case OpInfoBlock: return TOpcodeShape{2, 0};
+    case OpInfoPresent: return TOpcodeShape{1, 1};
+    default: return std::nullopt;
   }
 }

@@ -22,12 +22,12 @@ enum DriverFunction : std::uint32_t {
   FnDriverVersion = 0x800,
   FnUnused801 = 0x801,
   FnUnused802 = 0x802,
-  FnString = 0x803,         // input: index 2 (description) or 3 (second part)
-  FnTransferSize = 0x804,   // input: bulk transfer size
-  FnTimeMs = 0x805,         // input: a time value (always 0)
-  FnTimeTenths = 0x806,     // input: a time value (always 0)
+  FnString = 0x803,        // input: index 2 (description) or 3 (second part)
+  FnTransferSize = 0x804,  // input: bulk transfer size
+  FnTimeMs = 0x805,        // input: a time value (always 0)
+  FnTimeTenths = 0x806,    // input: a time value (always 0)
   FnUnused807 = 0x807,
-  FnTimeStamp = 0x808,      // output: 8 words, year .. millisecond, spare
+  FnTimeStamp = 0x808,  // output: 8 words, year .. millisecond, spare
   FnInfoReply = 0x80A,
   FnInfoSend = 0x80B,
   FnProgReply = 0x81A,
@@ -38,20 +38,17 @@ inline constexpr std::uint32_t DriverDeviceType = 0x22;  // FILE_DEVICE_UNKNOWN
 inline constexpr std::uint32_t MethodBuffered = 0;
 inline constexpr std::uint32_t FileAnyAccess = 0;
 
-constexpr std::uint32_t MakeIoctlCode(std::uint32_t DeviceType, std::uint32_t Function,
-                                      std::uint32_t Access, std::uint32_t Method)
-{
+constexpr std::uint32_t MakeIoctlCode(std::uint32_t DeviceType, std::uint32_t Function, std::uint32_t Access,
+                                      std::uint32_t Method) {
   return DeviceType << 16 | Access << 14 | Function << 2 | Method;
 }
 
-constexpr std::uint32_t DriverControlCode(std::uint32_t Function)
-{
+constexpr std::uint32_t DriverControlCode(std::uint32_t Function) {
   return MakeIoctlCode(DriverDeviceType, Function, FileAnyAccess, MethodBuffered);
 }
 
 // The control code's function number, or nothing when it is not one of the driver's.
-constexpr std::optional<std::uint32_t> DriverFunctionOf(std::uint32_t Code)
-{
+constexpr std::optional<std::uint32_t> DriverFunctionOf(std::uint32_t Code) {
   if (Code >> 16 != DriverDeviceType || (Code & 3) != MethodBuffered || (Code >> 14 & 3) != FileAnyAccess)
     return std::nullopt;
   return Code >> 2 & 0xFFF;
@@ -72,8 +69,7 @@ inline constexpr std::uint32_t SecondStringIndex = 3;
 // description sorts at or above this text in its first 21 characters.
 inline constexpr std::string_view SmallPacketFirmware = "VORTEQ Firmware v1.20";
 
-constexpr std::uint32_t PacketSizeForDescription(std::string_view Description)
-{
+constexpr std::uint32_t PacketSizeForDescription(std::string_view Description) {
   const auto head = Description.substr(0, SmallPacketFirmware.size());
   return head < SmallPacketFirmware ? 512 : 256;
 }
@@ -87,8 +83,8 @@ enum ProgOpcode : std::uint8_t {
   OpClockDivider = 0x05,
   OpStatus06 = 0x06,
   OpFamilyInit = 0x07,
-  OpSettle = 0x0E,        // 0E t: 0x14 on entering, 0x32 after an erase frame
-  OpFirmware = 0x10,      // 10 01 name, 10 02 revision
+  OpSettle = 0x0E,    // 0E t: 0x14 on entering, 0x32 after an erase frame
+  OpFirmware = 0x10,  // 10 01 name, 10 02 revision
 };
 
 inline constexpr std::uint8_t TargetModeEnterA = 0x03;

@@ -23,8 +23,7 @@ HexUi* CurrentUi = &SilentUi;
 
 // --- reading ---------------------------------------------------------------
 
-constexpr std::array<std::int8_t, 256> MakeHexDigitTable()
-{
+constexpr std::array<std::int8_t, 256> MakeHexDigitTable() {
   std::array<std::int8_t, 256> table{};
   table.fill(-1);
   for (int c = '0'; c <= '9'; ++c) table[c] = static_cast<std::int8_t>(c - '0');
@@ -36,8 +35,7 @@ constexpr auto HexDigitValue = MakeHexDigitTable();
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-std::string_view Trim(std::string_view s)
-{
+std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlankOrControl(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlankOrControl(s.back())) s.remove_suffix(1);
   return s;
@@ -45,10 +43,9 @@ std::string_view Trim(std::string_view s)
 
 // Lines end at CR, LF or CR LF; a break at the very end adds no empty line.
 class LineReader {
-public:
+ public:
   explicit LineReader(std::string_view text) : rest_(text) {}
-  bool Next(std::string_view& line)
-  {
+  bool Next(std::string_view& line) {
     if (rest_.empty()) return false;
     const auto end = rest_.find_first_of("\r\n");
     line = rest_.substr(0, end);
@@ -61,12 +58,11 @@ public:
     return true;
   }
 
-private:
+ private:
   std::string_view rest_;
 };
 
-int CountLines(std::string_view text)
-{
+int CountLines(std::string_view text) {
   LineReader reader(text);
   std::string_view line;
   int count = 0;
@@ -89,8 +85,7 @@ struct Record {
 };
 
 // Checks the line's form and decodes it; the reason on failure, else nullptr.
-const char* DecodeRecord(std::string_view line, Record& record)
-{
+const char* DecodeRecord(std::string_view line, Record& record) {
   if (line.size() <= 10 || line.front() != ':') return HexNoColon;
   const auto digits = line.substr(1);
   if (std::any_of(digits.begin(), digits.end(),
@@ -117,33 +112,29 @@ const char* DecodeRecord(std::string_view line, Record& record)
 // 64 KiB boundary. Records that end beyond the image are dropped quietly (for the
 // DATA image that is every record behind a non-zero extended address).
 class ImageTarget {
-public:
+ public:
   explicit ImageTarget(std::span<std::uint8_t> image) : image_(image) {}
 
-  const char* Apply(const Record& record)
-  {
+  const char* Apply(const Record& record) {
     switch (record.Type()) {
-    case RecData: return StoreData(record);
-    case RecExtendedLinearAddress: return SetExtendedAddress(record);
-    default: return nullptr;  // end of file, segment and start records change nothing
+      case RecData: return StoreData(record);
+      case RecExtendedLinearAddress: return SetExtendedAddress(record);
+      default: return nullptr;  // end of file, segment and start records change nothing
     }
   }
 
-private:
-  const char* StoreData(const Record& record)
-  {
+ private:
+  const char* StoreData(const Record& record) {
     const std::uint32_t count = record.Count();
     if (count == 0) return nullptr;
     const std::uint64_t start = base_ + record.Address();
     const std::uint64_t last = start + count - 1;
     if (last > 0xFFFFFFFF) return HexAddressWraps;
-    if (last < image_.size())
-      std::copy_n(record.Data(), count, image_.begin() + static_cast<std::ptrdiff_t>(start));
+    if (last < image_.size()) std::copy_n(record.Data(), count, image_.begin() + static_cast<std::ptrdiff_t>(start));
     return nullptr;
   }
 
-  const char* SetExtendedAddress(const Record& record)
-  {
+  const char* SetExtendedAddress(const Record& record) {
     if (record.Count() < 2) return HexBadLength;  // its address would lie past the line's end
     base_ = std::uint64_t{record.Data()[0]} << 24 | std::uint64_t{record.Data()[1]} << 16;
     return nullptr;
@@ -153,8 +144,7 @@ private:
   std::uint64_t base_ = 0;
 };
 
-bool FileExists(const std::string& name)
-{
+bool FileExists(const std::string& name) {
   struct stat info {};
   return ::stat(name.c_str(), &info) == 0;
 }
@@ -166,21 +156,18 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-std::string ReadWholeFile(const std::string& name)
-{
+std::string ReadWholeFile(const std::string& name) {
   FilePtr file(std::fopen(name.c_str(), "rb"));
   if (!file) throw EHexFileError("Cannot open file \"" + name + "\". " + SystemErrorText(errno));
   std::string text;
   std::array<char, 65536> chunk;
   std::size_t got;
   while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) text.append(chunk.data(), got);
-  if (std::ferror(file.get()))
-    throw EHexFileError("Cannot read file \"" + name + "\". " + SystemErrorText(errno));
+  if (std::ferror(file.get())) throw EHexFileError("Cannot read file \"" + name + "\". " + SystemErrorText(errno));
   return text;
 }
 
-bool LoadHex(const std::string& fileName, HexImageKind kind, std::span<std::uint8_t> image)
-{
+bool LoadHex(const std::string& fileName, HexImageKind kind, std::span<std::uint8_t> image) {
   std::vector<std::uint8_t> copy(image.size(), 0xFF);
   if (!ClearBuffersOnLoad) std::copy(image.begin(), image.end(), copy.begin());
   HexParseResult result;
@@ -200,11 +187,10 @@ bool LoadHex(const std::string& fileName, HexImageKind kind, std::span<std::uint
 // --- writing ---------------------------------------------------------------
 
 class HexTextWriter {
-public:
+ public:
   explicit HexTextWriter(std::size_t records) { text_.reserve(records * 45 + 64); }
 
-  void Record(std::uint8_t type, std::uint16_t address, std::span<const std::uint8_t> data)
-  {
+  void Record(std::uint8_t type, std::uint16_t address, std::span<const std::uint8_t> data) {
     std::uint8_t sum = 0;
     text_ += ':';
     auto put = [&](std::uint8_t b) {
@@ -224,7 +210,7 @@ public:
 
   std::string Take() { return std::move(text_); }
 
-private:
+ private:
   std::string text_;
 };
 
@@ -232,8 +218,7 @@ constexpr std::size_t BytesPerRecord = 16;
 constexpr std::uint8_t RecEndOfFile = 0x01;
 constexpr std::uint8_t RecExtendedSegmentAddress = 0x02;
 
-void WriteDataRecords(HexTextWriter& writer, std::span<const std::uint8_t> image, bool linearAddresses)
-{
+void WriteDataRecords(HexTextWriter& writer, std::span<const std::uint8_t> image, bool linearAddresses) {
   std::uint32_t lastUpper = 0;
   for (std::size_t k = 0; k < image.size() / BytesPerRecord; ++k) {
     const auto address = static_cast<std::uint32_t>(k * BytesPerRecord);
@@ -248,16 +233,14 @@ void WriteDataRecords(HexTextWriter& writer, std::span<const std::uint8_t> image
   writer.Record(RecEndOfFile, 0, {});
 }
 
-std::string UnusedTempName(const std::string& target)
-{
+std::string UnusedTempName(const std::string& target) {
   for (unsigned n = 0;; ++n) {
     auto name = target + ".~" + std::to_string(n) + ".tmp";
     if (!FileExists(name)) return name;
   }
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to)
-{
+bool ReplaceFile(const std::string& from, const std::string& to) {
 #ifdef _WIN32
   // A read-only file cannot be deleted, so it is not replaced either (not every
   // implementation of MoveFileEx refuses that by itself).
@@ -269,8 +252,7 @@ bool ReplaceFile(const std::string& from, const std::string& to)
 #endif
 }
 
-bool SaveHexText(const std::string& fileName, const std::string& text)
-{
+bool SaveHexText(const std::string& fileName, const std::string& text) {
   const auto temp = UnusedTempName(fileName);
   FilePtr file(std::fopen(temp.c_str(), "wb"));
   if (!file) {
@@ -297,22 +279,19 @@ bool SaveHexText(const std::string& fileName, const std::string& text)
 }
 
 template <std::size_t N>
-std::span<const std::uint8_t> Prefix(const std::array<std::uint8_t, N>& image, std::uint32_t size)
-{
+std::span<const std::uint8_t> Prefix(const std::array<std::uint8_t, N>& image, std::uint32_t size) {
   return std::span<const std::uint8_t>(image).first(std::min<std::size_t>(size, N));
 }
 
 }  // namespace
 
-HexUi* SetHexUi(HexUi* Ui)
-{
+HexUi* SetHexUi(HexUi* Ui) {
   auto* previous = CurrentUi == &SilentUi ? nullptr : CurrentUi;
   CurrentUi = Ui ? Ui : &SilentUi;
   return previous;
 }
 
-HexParseResult ParseHex(std::string_view Text, HexImageKind Kind, std::span<std::uint8_t> Image)
-{
+HexParseResult ParseHex(std::string_view Text, HexImageKind Kind, std::span<std::uint8_t> Image) {
   HexUi& ui = *CurrentUi;
   ui.SetGaugeMax(CountLines(Text) - 1);
   ui.SetGaugePosition(0);
@@ -337,8 +316,7 @@ HexParseResult ParseHex(std::string_view Text, HexImageKind Kind, std::span<std:
   return result;
 }
 
-std::string HexErrorMessage(const HexParseResult& Result)
-{
+std::string HexErrorMessage(const HexParseResult& Result) {
   return "Error at line " + std::to_string(Result.Line) + "\r\n" + Result.Reason;
 }
 
@@ -346,15 +324,13 @@ bool LoadCodeHex(const std::string& FileName) { return LoadHex(FileName, HexImag
 
 bool LoadDataHex(const std::string& FileName) { return LoadHex(FileName, HexImageKind::Data, DataBuffer); }
 
-std::string FormatCodeHex(std::span<const std::uint8_t> Image)
-{
+std::string FormatCodeHex(std::span<const std::uint8_t> Image) {
   HexTextWriter writer(Image.size() / BytesPerRecord);
   WriteDataRecords(writer, Image, true);
   return writer.Take();
 }
 
-std::string FormatDataHex(std::span<const std::uint8_t> Image)
-{
+std::string FormatDataHex(std::span<const std::uint8_t> Image) {
   HexTextWriter writer(Image.size() / BytesPerRecord);
   const std::array<std::uint8_t, 2> segmentZero{0, 0};
   writer.Record(RecExtendedSegmentAddress, 0, segmentZero);
@@ -362,12 +338,10 @@ std::string FormatDataHex(std::span<const std::uint8_t> Image)
   return writer.Take();
 }
 
-bool SaveCodeHex(const std::string& FileName, std::uint32_t CodeSize)
-{
+bool SaveCodeHex(const std::string& FileName, std::uint32_t CodeSize) {
   return SaveHexText(FileName, FormatCodeHex(Prefix(CodeBuffer, CodeSize)));
 }
 
-bool SaveDataHex(const std::string& FileName, std::uint32_t DataSize)
-{
+bool SaveDataHex(const std::string& FileName, std::uint32_t DataSize) {
   return SaveHexText(FileName, FormatDataHex(Prefix(DataBuffer, DataSize)));
 }

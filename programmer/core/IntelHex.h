@@ -14,7 +14,7 @@
 // What the readers and writers show of themselves: the main window's progress
 // gauge, its message pump and the error message box. The default does nothing.
 class HexUi {
-public:
+ public:
   virtual ~HexUi() = default;
   virtual void SetGaugeMax(int) {}
   virtual void SetGaugePosition(int) {}
@@ -27,7 +27,7 @@ HexUi* SetHexUi(HexUi* Ui);
 
 // A file that exists but cannot be opened, or that cannot be created.
 class EHexFileError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -38,8 +38,8 @@ enum class HexImageKind {
 
 struct HexParseResult {
   bool Ok = true;
-  int Line = 0;          // 1-based number of the failing line
-  std::string Reason;    // the reason shown after the line number
+  int Line = 0;        // 1-based number of the failing line
+  std::string Reason;  // the reason shown after the line number
 };
 
 // Reasons a load fails with.

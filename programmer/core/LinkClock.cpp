@@ -4,14 +4,12 @@
 
 #include <chrono>
 
-double TSystemClock::Seconds()
-{
+double TSystemClock::Seconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-double TSystemClock::DateTimeNow()
-{
+double TSystemClock::DateTimeNow() {
   SYSTEMTIME t;
   GetLocalTime(&t);
   double result = 0;
@@ -19,28 +17,22 @@ double TSystemClock::DateTimeNow()
   return result;
 }
 
-void TSystemClock::Idle(double MaxSeconds)
-{
+void TSystemClock::Idle(double MaxSeconds) {
   if (MaxSeconds <= 0) return;
   MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(MaxSeconds * 1000.0) + 1, QS_ALLINPUT);
 }
 
 namespace {
 
-bool IsLeapYear(int Year)
-{
-  return (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0;
-}
+bool IsLeapYear(int Year) { return (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0; }
 
-int DaysInMonth(int Year, int Month)
-{
+int DaysInMonth(int Year, int Month) {
   static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return Month == 2 && IsLeapYear(Year) ? 29 : days[Month - 1];
 }
 
 // Days from 1 January of year 1 to the given date (day 1 of year 1 is 1).
-long DayNumber(int Year, int Month, int Day)
-{
+long DayNumber(int Year, int Month, int Day) {
   long days = Day;
   for (int m = 1; m < Month; ++m) days += DaysInMonth(Year, m);
   const long y = Year - 1;
@@ -49,11 +41,8 @@ long DayNumber(int Year, int Month, int Day)
 
 }  // namespace
 
-bool EncodeDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second, int Millisecond,
-                    double& Result)
-{
-  if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > DaysInMonth(Year, Month))
-    return false;
+bool EncodeDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second, int Millisecond, double& Result) {
+  if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > DaysInMonth(Year, Month)) return false;
   if (Hour < 0 || Hour > 23 || Minute < 0 || Minute > 59 || Second < 0 || Second > 59 || Millisecond < 0 ||
       Millisecond > 999)
     return false;

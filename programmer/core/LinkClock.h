@@ -4,7 +4,7 @@
 #pragma once
 
 class TLinkClock {
-public:
+ public:
   virtual ~TLinkClock() = default;
 
   // Monotonic seconds from an arbitrary origin.
@@ -16,7 +16,7 @@ public:
 };
 
 class TSystemClock final : public TLinkClock {
-public:
+ public:
   double Seconds() override;
   double DateTimeNow() override;
   void Idle(double MaxSeconds) override;
@@ -24,5 +24,4 @@ public:
 
 // Days since 30 December 1899 for a calendar date and time; false when any part
 // is out of range (device data is not trusted).
-bool EncodeDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second, int Millisecond,
-                    double& Result);
+bool EncodeDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second, int Millisecond, double& Result);

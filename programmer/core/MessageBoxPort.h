@@ -7,12 +7,12 @@
 #include <string>
 
 class TMessageBoxPort {
-public:
+ public:
   virtual ~TMessageBoxPort() = default;
   virtual int Show(HWND Owner, const std::string& Text, const std::string& Caption, UINT Type) = 0;
 };
 
 class TSystemMessageBoxes final : public TMessageBoxPort {
-public:
+ public:
   int Show(HWND Owner, const std::string& Text, const std::string& Caption, UINT Type) override;
 };

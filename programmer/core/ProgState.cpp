@@ -22,16 +22,14 @@ double TargetClockMHz = 8.0;
 std::string FirmwareName;
 std::uint32_t FirmwareRevision = 0;
 
-void FillImagesErased()
-{
+void FillImagesErased() {
   CodeBuffer.fill(0xFF);
   CodeReadBuffer.fill(0xFF);
   DataBuffer.fill(0xFF);
   DataReadBuffer.fill(0xFF);
 }
 
-void ResetProgState()
-{
+void ResetProgState() {
   CodeBuffer.fill(0);
   CodeReadBuffer.fill(0);
   DataBuffer.fill(0);

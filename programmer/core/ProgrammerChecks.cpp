@@ -11,13 +11,11 @@
 
 namespace {
 
-void ShowCheckError(const std::string& Text)
-{
+void ShowCheckError(const std::string& Text) {
   Form_USB->Boxes.Show(Form_USB->MainWindow, Text, "Error", MB_OK | MB_ICONERROR);
 }
 
-bool ReadInfoBlock()
-{
+bool ReadInfoBlock() {
   InfoBlock.fill(0xFF);
   InfoOffset = 0;
   const std::uint32_t packetSize = Form_USB->PacketSize;
@@ -28,8 +26,7 @@ bool ReadInfoBlock()
 
 }  // namespace
 
-bool CheckProgrammerName(const std::string& Name)
-{
+bool CheckProgrammerName(const std::string& Name) {
   if (!Form_USB) return false;
   InfoQueueAdd({OpInfoPresent}, 1, 0);
   if (!InfoQueueRun() || InfoPresent == 0) return false;
@@ -40,8 +37,7 @@ bool CheckProgrammerName(const std::string& Name)
   return std::find(lines.begin(), lines.end(), wanted) != lines.end();
 }
 
-bool CheckFirmwareRevision(const std::string& Name, std::uint32_t MinRevision, std::uint32_t MaxRevision)
-{
+bool CheckFirmwareRevision(const std::string& Name, std::uint32_t MinRevision, std::uint32_t MaxRevision) {
   if (!Form_USB) return false;
   ProgQueueAdd({OpFirmware, FirmwareNameQuery}, FirmwareNameLength, 0);
   ProgQueueAdd({OpFirmware, FirmwareRevisionQuery}, FirmwareRevisionLength, 0);
@@ -58,14 +54,12 @@ bool CheckFirmwareRevision(const std::string& Name, std::uint32_t MinRevision, s
   return nameMatches && !tooOld && !tooNew;
 }
 
-std::string FirmwareNameText()
-{
+std::string FirmwareNameText() {
   const auto* text = reinterpret_cast<const char*>(FirmwareNameBytes.data());
   return std::string(text, strnlen(text, FirmwareNameBytes.size()));
 }
 
-std::uint32_t FirmwareRevisionValue()
-{
+std::uint32_t FirmwareRevisionValue() {
   return std::uint32_t{FirmwareRevisionBytes[0]} << 24 | std::uint32_t{FirmwareRevisionBytes[1]} << 16 |
          std::uint32_t{FirmwareRevisionBytes[2]} << 8 | FirmwareRevisionBytes[3];
 }

@@ -11,18 +11,11 @@ TBulkArea SpiFrameBuffer{};
 
 namespace {
 
-std::uint8_t Low(std::uint16_t Value)
-{
-  return static_cast<std::uint8_t>(Value & 0xFF);
-}
+std::uint8_t Low(std::uint16_t Value) { return static_cast<std::uint8_t>(Value & 0xFF); }
 
-std::uint8_t High(std::uint16_t Value)
-{
-  return static_cast<std::uint8_t>(Value >> 8);
-}
+std::uint8_t High(std::uint16_t Value) { return static_cast<std::uint8_t>(Value >> 8); }
 
-bool Fail()
-{
+bool Fail() {
   AbortRequested = true;
   if (Form_USB)
     Form_USB->Boxes.Show(Form_USB->MainWindow, std::string(TransferErrorText), "Error", MB_OK | MB_ICONERROR);
@@ -30,8 +23,7 @@ bool Fail()
 }
 
 // The frame goes out whole on every try; a short write is no frame.
-bool WriteFrame(std::uint32_t PacketSize)
-{
+bool WriteFrame(std::uint32_t PacketSize) {
   std::uint32_t count = PacketSize;
   return ProgBulkWrite(SpiFrameBuffer, count) && count == PacketSize;
 }
@@ -39,8 +31,7 @@ bool WriteFrame(std::uint32_t PacketSize)
 }  // namespace
 
 bool SpiTransfer(std::span<const std::uint8_t> Frame, std::uint16_t Len, std::uint16_t Rep, std::uint16_t AnswerLen,
-                 std::uint16_t FrameLen, std::uint16_t Wait)
-{
+                 std::uint16_t FrameLen, std::uint16_t Wait) {
   if (!Form_USB) return Fail();
   const std::uint32_t packetSize = Form_USB->PacketSize;
   const std::uint32_t answerBytes = std::uint32_t{AnswerLen} * Rep;
@@ -50,8 +41,8 @@ bool SpiTransfer(std::span<const std::uint8_t> Frame, std::uint16_t Len, std::ui
     return Fail();
 
   // Sent once per transfer; without it the firmware would clock the frame with another's lengths.
-  ProgQueueAdd({OpFrameSetup, Low(FrameLen), High(FrameLen), Low(AnswerLen), High(AnswerLen), Low(Wait), High(Wait)},
-               0, 0);
+  ProgQueueAdd({OpFrameSetup, Low(FrameLen), High(FrameLen), Low(AnswerLen), High(AnswerLen), Low(Wait), High(Wait)}, 0,
+               0);
   if (!ProgQueueRun()) return Fail();
 
   SpiFrameBuffer.fill(0);

@@ -25,10 +25,10 @@
 struct TCommandChannel;
 
 struct TDevice {
-  std::string Path;         // the interface path as SetupAPI reports it
-  std::string Description;  // empty until the device answered
+  std::string Path;                 // the interface path as SetupAPI reports it
+  std::string Description;          // empty until the device answered
   std::uint32_t DriverVersion = 0;  // major 24-31, minor 16-23, build 0-15
-  double TimeStamp = 0;     // days since 30 December 1899
+  double TimeStamp = 0;             // days since 30 December 1899
   bool Selected = false;
 };
 
@@ -124,7 +124,7 @@ class TForm_USB : public TForm {
   std::function<void(bool Enabled)> UsbPanelEnabled;
   std::function<void()> RepaintFileStatusBars;
 
-private:
+ private:
   HANDLE OpenPath(const std::string& Path, DWORD Access, bool Wide);
   bool OpenHandles(bool Wide);
   void CloseHandles();

@@ -4,7 +4,7 @@
 #include "DriverPort.h"
 
 class TWin32DriverPort final : public DriverPort {
-public:
+ public:
   HDEVINFO SetupDiGetClassDevsA(const GUID* ClassGuid, PCSTR Enumerator, HWND Parent, DWORD Flags) override;
   BOOL SetupDiEnumDeviceInterfaces(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA DeviceInfoData,
                                    const GUID* InterfaceClassGuid, DWORD MemberIndex,
@@ -19,8 +19,7 @@ public:
                      DWORD CreationDisposition, DWORD FlagsAndAttributes, HANDLE TemplateFile) override;
   BOOL DeviceIoControl(HANDLE Device, DWORD IoControlCode, LPVOID InBuffer, DWORD InBufferSize, LPVOID OutBuffer,
                        DWORD OutBufferSize, LPDWORD BytesReturned, LPOVERLAPPED Overlapped) override;
-  BOOL ReadFile(HANDLE File, LPVOID Buffer, DWORD BytesToRead, LPDWORD BytesRead,
-                LPOVERLAPPED Overlapped) override;
+  BOOL ReadFile(HANDLE File, LPVOID Buffer, DWORD BytesToRead, LPDWORD BytesRead, LPOVERLAPPED Overlapped) override;
   BOOL WriteFile(HANDLE File, LPCVOID Buffer, DWORD BytesToWrite, LPDWORD BytesWritten,
                  LPOVERLAPPED Overlapped) override;
   BOOL CloseHandle(HANDLE Object) override;

@@ -21,7 +21,7 @@ struct SimChipModel {
 };
 
 class SimChip {
-public:
+ public:
   explicit SimChip(const SimChipModel& model);
   virtual ~SimChip() = default;
 
@@ -43,7 +43,7 @@ public:
   std::vector<std::uint8_t> Lock;
   std::vector<std::uint8_t> Fuses;
 
-protected:
+ protected:
   virtual void Command(std::span<const std::uint8_t> frame, std::span<std::uint8_t> answer) = 0;
 
   void Enable() { enabled_ = true; }
@@ -52,7 +52,7 @@ protected:
                            std::span<const std::uint8_t> bytes);
   static void Answer(std::span<std::uint8_t> answer, std::span<const std::uint8_t> bytes);
 
-private:
+ private:
   const SimChipModel& model_;
   bool targetMode_ = false;
   bool enabled_ = false;

@@ -19,12 +19,11 @@ constexpr std::uint8_t EnableEcho = 0x53;
 constexpr std::uint8_t Locked = 0x00;
 
 class ChipT1 : public SimChip {
-public:
+ public:
   using SimChip::SimChip;
 
-protected:
-  void Command(std::span<const std::uint8_t> frame, std::span<std::uint8_t> answer) override
-  {
+ protected:
+  void Command(std::span<const std::uint8_t> frame, std::span<std::uint8_t> answer) override {
     if (frame.size() < 3 || frame[0] != 0xAA || frame[1] != 0x55) return;
     const auto* row = std::find_if(Commands.begin(), Commands.end(), [&](const auto& r) { return r.Byte == frame[2]; });
     if (row == Commands.end() || frame.size() < row->Length) return;
@@ -32,26 +31,25 @@ protected:
     (this->*row->Run)(frame, answer);
   }
 
-private:
+ private:
   static constexpr std::uint8_t CmdEnable = 0xAC;
 
-  std::uint32_t AddressOf(std::span<const std::uint8_t> frame) const
-  {
+  std::uint32_t AddressOf(std::span<const std::uint8_t> frame) const {
     return static_cast<std::uint32_t>(frame[3] << 8 | frame[4]);
   }
   // Mode 2 (one lock byte programmed) stops writing; mode 3 (both) stops reading too.
   bool WriteLocked() const { return std::count(Lock.begin(), Lock.end(), Locked) > 0; }
   bool ReadLocked() const { return std::count(Lock.begin(), Lock.end(), Locked) == 2; }
 
-  void ProgramEnable(std::span<const std::uint8_t> frame, std::span<std::uint8_t> answer)
-  {
+  void ProgramEnable(std::span<const std::uint8_t> frame, std::span<std::uint8_t> answer) {
     if (frame[3] != EnableEcho) return;
     Enable();
     Answer(answer, std::array{EnableEcho});
   }
-  void ReadSignature(std::span<const std::uint8_t>, std::span<std::uint8_t> answer) { Answer(answer, Model().Signature); }
-  void ReadCode(std::span<const std::uint8_t> frame, std::span<std::uint8_t> answer)
-  {
+  void ReadSignature(std::span<const std::uint8_t>, std::span<std::uint8_t> answer) {
+    Answer(answer, Model().Signature);
+  }
+  void ReadCode(std::span<const std::uint8_t> frame, std::span<std::uint8_t> answer) {
     const auto address = AddressOf(frame);
     for (std::size_t k = 0; k < answer.size() && k < PageSize; ++k) {
       const auto a = address + k;
@@ -60,22 +58,18 @@ private:
   }
   void ReadLock(std::span<const std::uint8_t>, std::span<std::uint8_t> answer) { Answer(answer, Lock); }
   void ReadFuses(std::span<const std::uint8_t>, std::span<std::uint8_t> answer) { Answer(answer, Fuses); }
-  void WritePage(std::span<const std::uint8_t> frame, std::span<std::uint8_t>)
-  {
+  void WritePage(std::span<const std::uint8_t> frame, std::span<std::uint8_t>) {
     if (!WriteLocked()) ProgramByAnd(Code, AddressOf(frame), frame.subspan(5, PageSize));
   }
   // The fuse row is rewritten whole; lock bytes, like flash, only go from 1 to 0.
-  void WriteFuses(std::span<const std::uint8_t> frame, std::span<std::uint8_t>)
-  {
+  void WriteFuses(std::span<const std::uint8_t> frame, std::span<std::uint8_t>) {
     const auto row = frame.subspan(5, Fuses.size());
     std::copy(row.begin(), row.end(), Fuses.begin());
   }
-  void WriteLock(std::span<const std::uint8_t> frame, std::span<std::uint8_t>)
-  {
+  void WriteLock(std::span<const std::uint8_t> frame, std::span<std::uint8_t>) {
     ProgramByAnd(Lock, 0, frame.subspan(5, Lock.size()));
   }
-  void Erase(std::span<const std::uint8_t>, std::span<std::uint8_t>)
-  {
+  void Erase(std::span<const std::uint8_t>, std::span<std::uint8_t>) {
     std::fill(Code.begin(), Code.end(), 0xFF);
     std::fill(Lock.begin(), Lock.end(), 0xFF);
   }

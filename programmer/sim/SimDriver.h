@@ -20,20 +20,20 @@ enum class SimHandleKind { Control, WritePipe, ReadPipe };
 struct SimProgrammer {
   explicit SimProgrammer(SimTranscript& transcript) : Firmware(transcript) {}
 
-  std::string Path;                 // the device interface path
-  std::wstring Description;         // string 2
-  std::wstring SecondPart;          // string 3
+  std::string Path;          // the device interface path
+  std::wstring Description;  // string 2
+  std::wstring SecondPart;   // string 3
   std::uint32_t DriverVersion = 0x01020003;
   std::array<std::uint16_t, 8> TimeStamp{2026, 1, 15, 10, 30, 0, 0, 0};
   SimFirmware Firmware;
 
   // --- faults -----------------------------------------------------------------
-  std::array<DWORD, 3> OpenError{};      // per SimHandleKind: CreateFile fails with it
+  std::array<DWORD, 3> OpenError{};              // per SimHandleKind: CreateFile fails with it
   std::map<std::uint32_t, DWORD> FunctionError;  // driver function -> error of every call
-  std::uint32_t ReplyChunk = 0;          // at most this many reply bytes per read (0: all)
-  std::uint32_t ReplyLateReads = 0;      // reply reads that find nothing before each reply
-  std::uint32_t BulkReadChunk = 0;       // at most this many bytes per bulk read (0: all)
-  int UnplugAtTransfer = 0;              // the N-th call on its handles unplugs it
+  std::uint32_t ReplyChunk = 0;                  // at most this many reply bytes per read (0: all)
+  std::uint32_t ReplyLateReads = 0;              // reply reads that find nothing before each reply
+  std::uint32_t BulkReadChunk = 0;               // at most this many bytes per bulk read (0: all)
+  int UnplugAtTransfer = 0;                      // the N-th call on its handles unplugs it
 
   // --- state ------------------------------------------------------------------
   bool Present = true;
@@ -47,7 +47,7 @@ struct SimProgrammer {
 };
 
 class SimDriver : public DriverPort {
-public:
+ public:
   SimDriver() = default;
   SimDriver(const SimDriver&) = delete;
   SimDriver& operator=(const SimDriver&) = delete;
@@ -59,10 +59,10 @@ public:
   std::list<SimProgrammer>& Programmers() { return programmers_; }
 
   SimTranscript Transcript;
-  DWORD ClassDevsError = 0;       // SetupDiGetClassDevsA fails with it
-  bool Wow64Available = true;     // kernel32 exports IsWow64Process
+  DWORD ClassDevsError = 0;    // SetupDiGetClassDevsA fails with it
+  bool Wow64Available = true;  // kernel32 exports IsWow64Process
   BOOL Wow64 = FALSE;
-  DWORD Wow64Error = 0;           // IsWow64Process fails with it
+  DWORD Wow64Error = 0;  // IsWow64Process fails with it
 
   HDEVINFO SetupDiGetClassDevsA(const GUID* ClassGuid, PCSTR Enumerator, HWND Parent, DWORD Flags) override;
   BOOL SetupDiEnumDeviceInterfaces(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA DeviceInfoData,
@@ -85,7 +85,7 @@ public:
   bool HasIsWow64Process() override { return Wow64Available; }
   BOOL IsWow64Process(HANDLE Process, PBOOL Wow64Process) override;
 
-private:
+ private:
   struct OpenHandle {
     SimProgrammer* Programmer;
     SimHandleKind Kind;
@@ -95,8 +95,8 @@ private:
   // The programmer behind an open handle of the given kind, counting the call as
   // a transfer; nullptr (last error set) when the handle or device is not usable.
   SimProgrammer* TransferTarget(HANDLE handle, SimHandleKind kind);
-  BOOL Control(SimProgrammer& p, std::uint32_t function, std::span<const std::uint8_t> in,
-               std::span<std::uint8_t> out, DWORD& returned);
+  BOOL Control(SimProgrammer& p, std::uint32_t function, std::span<const std::uint8_t> in, std::span<std::uint8_t> out,
+               DWORD& returned);
   BOOL ReadReply(SimProgrammer& p, SimChannel channel, std::span<std::uint8_t> out, DWORD& returned);
   BOOL Fail(DWORD error, const std::string& why);
 

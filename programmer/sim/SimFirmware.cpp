@@ -7,15 +7,13 @@
 
 namespace {
 
-std::uint16_t Le16(std::span<const std::uint8_t> bytes, std::size_t at)
-{
+std::uint16_t Le16(std::span<const std::uint8_t> bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
 // The opcodes of one packet, each with its parameter bytes; empty when the packet
 // is not a well-formed packet of the channel.
-std::vector<std::span<const std::uint8_t>> SplitPacket(SimChannel channel, std::span<const std::uint8_t> packet)
-{
+std::vector<std::span<const std::uint8_t>> SplitPacket(SimChannel channel, std::span<const std::uint8_t> packet) {
   std::vector<std::span<const std::uint8_t>> ops;
   if (packet.empty() || packet.size() > MaxPacketLength) return ops;
   for (std::size_t at = 0; at < packet.size();) {
@@ -30,8 +28,7 @@ std::vector<std::span<const std::uint8_t>> SplitPacket(SimChannel channel, std::
 
 }  // namespace
 
-SimInfoBlock BuildInfoBlock(std::uint32_t version, const std::vector<SimInfoItem>& items)
-{
+SimInfoBlock BuildInfoBlock(std::uint32_t version, const std::vector<SimInfoItem>& items) {
   SimInfoBlock block;
   block.fill(0xFF);
   for (int k = 0; k < 4; ++k) block[k] = static_cast<std::uint8_t>(version >> 8 * k);
@@ -48,8 +45,7 @@ SimInfoBlock BuildInfoBlock(std::uint32_t version, const std::vector<SimInfoItem
 
 SimInfoItem InfoStringItem(const std::string& text) { return {InfoString, {text.begin(), text.end()}}; }
 
-SimInfoBlock DefaultInfoBlock()
-{
+SimInfoBlock DefaultInfoBlock() {
   return BuildInfoBlock(0x00020001, {InfoStringItem("Korvalis"),
                                      InfoStringItem(std::string(ProgrammerProductName)),
                                      {InfoWord, {0x01, 0x10}},
@@ -57,17 +53,13 @@ SimInfoBlock DefaultInfoBlock()
 }
 
 SimFirmware::SimFirmware(SimTranscript& transcript)
-    : Name(ProgrammerProductName), Revision(0x02070000), InfoBlock(DefaultInfoBlock()), transcript_(transcript)
-{
-}
+    : Name(ProgrammerProductName), Revision(0x02070000), InfoBlock(DefaultInfoBlock()), transcript_(transcript) {}
 
-std::deque<std::uint8_t>& SimFirmware::Replies(SimChannel channel)
-{
+std::deque<std::uint8_t>& SimFirmware::Replies(SimChannel channel) {
   return channel == SimChannel::Info ? infoReplies_ : progReplies_;
 }
 
-bool SimFirmware::Packet(SimChannel channel, std::span<const std::uint8_t> packet)
-{
+bool SimFirmware::Packet(SimChannel channel, std::span<const std::uint8_t> packet) {
   const auto sendCode = channel == SimChannel::Info ? FnInfoSend : FnProgSend;
   const auto ops = SplitPacket(channel, packet);
   if (ops.empty()) {
@@ -82,56 +74,50 @@ bool SimFirmware::Packet(SimChannel channel, std::span<const std::uint8_t> packe
   return true;
 }
 
-void SimFirmware::Reply(SimChannel channel, std::span<const std::uint8_t> bytes)
-{
+void SimFirmware::Reply(SimChannel channel, std::span<const std::uint8_t> bytes) {
   auto& replies = Replies(channel);
   replies.insert(replies.end(), bytes.begin(), bytes.end());
 }
 
-void SimFirmware::RunProgOpcode(std::span<const std::uint8_t> op)
-{
+void SimFirmware::RunProgOpcode(std::span<const std::uint8_t> op) {
   const std::array<std::uint8_t, 1> done{0};
   switch (op[0]) {
-  case OpTargetMode:
-    if (Chip) Chip->SetTargetMode(op[1] == TargetModeEnterA || op[1] == TargetModeEnterB);
-    Reply(SimChannel::Prog, done);
-    break;
-  case OpFrameSetup:
-    setup_ = Setup{Le16(op, 1), Le16(op, 3), Le16(op, 5)};
-    break;
-  case OpFrameExecute:
-    Execute(op[1], Le16(op, 2));
-    break;
-  case OpClockDivider:
-    ClockDivider = op[1];
-    Reply(SimChannel::Prog, done);
-    break;
-  case OpSettle:
-    SettleValue = op[1];
-    Reply(SimChannel::Prog, done);
-    break;
-  case OpFirmware:
-    if (op[1] == FirmwareNameQuery) {
-      std::array<std::uint8_t, FirmwareNameLength> name{};
-      std::copy_n(Name.begin(), std::min(Name.size(), name.size()), name.begin());
-      Reply(SimChannel::Prog, name);
-    } else if (op[1] == FirmwareRevisionQuery) {
-      const std::array<std::uint8_t, 4> revision{static_cast<std::uint8_t>(Revision >> 24), static_cast<std::uint8_t>(Revision >> 16),
-                                                 static_cast<std::uint8_t>(Revision >> 8), static_cast<std::uint8_t>(Revision)};
-      Reply(SimChannel::Prog, revision);
+    case OpTargetMode:
+      if (Chip) Chip->SetTargetMode(op[1] == TargetModeEnterA || op[1] == TargetModeEnterB);
+      Reply(SimChannel::Prog, done);
+      break;
+    case OpFrameSetup: setup_ = Setup{Le16(op, 1), Le16(op, 3), Le16(op, 5)}; break;
+    case OpFrameExecute: Execute(op[1], Le16(op, 2)); break;
+    case OpClockDivider:
+      ClockDivider = op[1];
+      Reply(SimChannel::Prog, done);
+      break;
+    case OpSettle:
+      SettleValue = op[1];
+      Reply(SimChannel::Prog, done);
+      break;
+    case OpFirmware:
+      if (op[1] == FirmwareNameQuery) {
+        std::array<std::uint8_t, FirmwareNameLength> name{};
+        std::copy_n(Name.begin(), std::min(Name.size(), name.size()), name.begin());
+        Reply(SimChannel::Prog, name);
+      } else if (op[1] == FirmwareRevisionQuery) {
+        const std::array<std::uint8_t, 4> revision{
+            static_cast<std::uint8_t>(Revision >> 24), static_cast<std::uint8_t>(Revision >> 16),
+            static_cast<std::uint8_t>(Revision >> 8), static_cast<std::uint8_t>(Revision)};
+        Reply(SimChannel::Prog, revision);
+      }
+      break;
+    default: {
+      // The remaining opcodes only acknowledge, with the reply length of the contract.
+      const auto shape = ProgOpcodeShape(op[0], op.size() > 1 ? std::optional(op[1]) : std::nullopt);
+      const std::vector<std::uint8_t> zeros(shape->ReplyLength, 0);
+      Reply(SimChannel::Prog, zeros);
     }
-    break;
-  default: {
-    // The remaining opcodes only acknowledge, with the reply length of the contract.
-    const auto shape = ProgOpcodeShape(op[0], op.size() > 1 ? std::optional(op[1]) : std::nullopt);
-    const std::vector<std::uint8_t> zeros(shape->ReplyLength, 0);
-    Reply(SimChannel::Prog, zeros);
-  }
   }
 }
 
-void SimFirmware::RunInfoOpcode(std::span<const std::uint8_t> op)
-{
+void SimFirmware::RunInfoOpcode(std::span<const std::uint8_t> op) {
   if (op[0] == OpInfoPresent) {
     const std::array<std::uint8_t, 1> present{static_cast<std::uint8_t>(InfoBlock ? 1 : 0)};
     Reply(SimChannel::Info, present);
@@ -142,14 +128,12 @@ void SimFirmware::RunInfoOpcode(std::span<const std::uint8_t> op)
     bulkIn_.push_back(InfoBlock && start + k < InfoBlock->size() ? (*InfoBlock)[start + k] : 0xFF);
 }
 
-void SimFirmware::BulkOut(std::span<const std::uint8_t> bytes)
-{
+void SimFirmware::BulkOut(std::span<const std::uint8_t> bytes) {
   outPacket_.emplace(bytes.begin(), bytes.end());
   transcript_.Add({SimEventKind::BulkOut, 0, *outPacket_});
 }
 
-std::uint8_t SimFirmware::CheckFrame(std::uint8_t repeat, std::uint16_t sum) const
-{
+std::uint8_t SimFirmware::CheckFrame(std::uint8_t repeat, std::uint16_t sum) const {
   if (!setup_) return StatusBadSetup;
   if (!outPacket_ || outPacket_->size() != PacketSize) return StatusNoFrame;
   if (std::size_t{setup_->FrameLength} * repeat > PacketSize ||
@@ -159,8 +143,7 @@ std::uint8_t SimFirmware::CheckFrame(std::uint8_t repeat, std::uint16_t sum) con
   return static_cast<std::uint16_t>(total) == sum ? StatusAccepted : StatusSumMismatch;
 }
 
-void SimFirmware::ClockFrames(std::uint8_t repeat)
-{
+void SimFirmware::ClockFrames(std::uint8_t repeat) {
   const auto frames = std::span<const std::uint8_t>(*outPacket_);
   for (std::size_t k = 0; k < repeat; ++k) {
     const auto frame = frames.subspan(k * setup_->FrameLength, setup_->FrameLength);
@@ -171,8 +154,7 @@ void SimFirmware::ClockFrames(std::uint8_t repeat)
   }
 }
 
-void SimFirmware::Execute(std::uint8_t repeat, std::uint16_t sum)
-{
+void SimFirmware::Execute(std::uint8_t repeat, std::uint16_t sum) {
   std::uint8_t status = CheckFrame(repeat, sum);
   if (!StatusScript.empty()) {
     if (StatusScript.front() != StatusAccepted) status = StatusScript.front();

@@ -34,20 +34,20 @@ SimInfoBlock DefaultInfoBlock();
 enum SimTransferStatus : std::uint8_t {
   StatusAccepted = 0,
   StatusSumMismatch = 1,
-  StatusNoFrame = 2,      // no packet-size frame arrived on the OUT pipe since the last execute
-  StatusBadSetup = 3,     // no setup packet, or the frames do not fit the packet
+  StatusNoFrame = 2,   // no packet-size frame arrived on the OUT pipe since the last execute
+  StatusBadSetup = 3,  // no setup packet, or the frames do not fit the packet
 };
 
 class SimFirmware {
-public:
+ public:
   explicit SimFirmware(SimTranscript& transcript);
 
   // --- what the programmer is -------------------------------------------------
-  std::string Name;                      // answered to 10 01, NUL-padded to 28 bytes
-  std::uint32_t Revision;                // answered to 10 02, most significant byte first
-  std::uint32_t PacketSize = 512;        // bulk packet size
-  std::optional<SimInfoBlock> InfoBlock; // none: 06 answers 0
-  std::unique_ptr<SimChip> Chip;         // none: an empty socket answers 0xFF
+  std::string Name;                       // answered to 10 01, NUL-padded to 28 bytes
+  std::uint32_t Revision;                 // answered to 10 02, most significant byte first
+  std::uint32_t PacketSize = 512;         // bulk packet size
+  std::optional<SimInfoBlock> InfoBlock;  // none: 06 answers 0
+  std::unique_ptr<SimChip> Chip;          // none: an empty socket answers 0xFF
 
   // --- faults -----------------------------------------------------------------
   // Status bytes for the next execute packets, in order; a non-zero one refuses
@@ -70,7 +70,7 @@ public:
   std::optional<std::uint8_t> SettleValue;
   int PacketsTaken = 0;
 
-private:
+ private:
   struct Setup {
     std::uint16_t FrameLength;
     std::uint16_t AnswerLength;

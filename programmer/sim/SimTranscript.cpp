@@ -5,11 +5,10 @@
 
 namespace {
 
-constexpr std::array<const char*, 11> KindNames{"open",  "close", "control", "packet", "reply", "bulk-out",
+constexpr std::array<const char*, 11> KindNames{"open",    "close", "control", "packet", "reply", "bulk-out",
                                                 "bulk-in", "frame", "execute", "unplug", "fault"};
 
-std::string HexBytes(const std::vector<std::uint8_t>& bytes)
-{
+std::string HexBytes(const std::vector<std::uint8_t>& bytes) {
   std::string text;
   char digits[4];
   for (auto b : bytes) {
@@ -21,16 +20,14 @@ std::string HexBytes(const std::vector<std::uint8_t>& bytes)
 
 }  // namespace
 
-std::vector<SimEvent> SimTranscript::Of(SimEventKind kind) const
-{
+std::vector<SimEvent> SimTranscript::Of(SimEventKind kind) const {
   std::vector<SimEvent> matching;
   for (const auto& e : events_)
     if (e.Kind == kind) matching.push_back(e);
   return matching;
 }
 
-std::string SimTranscript::Dump() const
-{
+std::string SimTranscript::Dump() const {
   std::string text;
   char head[48];
   for (const auto& e : events_) {

@@ -7,25 +7,28 @@
 #include <vector>
 
 enum class SimEventKind {
-  Open,      // Text: the path opened
+  Open,  // Text: the path opened
   Close,
-  Control,   // Code: the driver function; Bytes: the input
-  Packet,    // Code: the channel's send function; Bytes: the packet
-  Reply,     // Code: the channel's reply function; Bytes: the bytes delivered
-  BulkOut,   // Bytes: what reached the firmware from the OUT pipe
-  BulkIn,    // Bytes: what the program read from the IN pipe
-  Frame,     // Bytes: one command frame clocked into the chip; Answer: its answer; Code: the wait value
-  Execute,   // Status: the status the firmware answered an execute packet with
+  Control,  // Code: the driver function; Bytes: the input
+  Packet,   // Code: the channel's send function; Bytes: the packet
+  Reply,    // Code: the channel's reply function; Bytes: the bytes delivered
+  BulkOut,  // Bytes: what reached the firmware from the OUT pipe
+  BulkIn,   // Bytes: what the program read from the IN pipe
+  Frame,    // Bytes: one command frame clocked into the chip; Answer: its answer; Code: the wait value
+  Execute,  // Status: the status the firmware answered an execute packet with
   Unplug,
-  Fault,     // Text: a refused call and why
+  Fault,  // Text: a refused call and why
 };
 
 struct SimEvent {
   SimEvent(SimEventKind kind, std::uint32_t code = 0, std::vector<std::uint8_t> bytes = {},
            std::vector<std::uint8_t> answer = {}, int status = 0, std::string text = {})
-      : Kind(kind), Code(code), Bytes(std::move(bytes)), Answer(std::move(answer)), Status(status), Text(std::move(text))
-  {
-  }
+      : Kind(kind),
+        Code(code),
+        Bytes(std::move(bytes)),
+        Answer(std::move(answer)),
+        Status(status),
+        Text(std::move(text)) {}
 
   SimEventKind Kind;
   std::uint32_t Code;
@@ -36,7 +39,7 @@ struct SimEvent {
 };
 
 class SimTranscript {
-public:
+ public:
   void Add(SimEvent event) { events_.push_back(std::move(event)); }
   const std::vector<SimEvent>& Events() const { return events_; }
   std::vector<SimEvent> Of(SimEventKind kind) const;
@@ -44,6 +47,6 @@ public:
   // One line per event, for failure messages.
   std::string Dump() const;
 
-private:
+ private:
   std::vector<SimEvent> events_;
 };

@@ -8,8 +8,8 @@
 #include "symbol.h"
 #include "voltax_support.h"
 
-using voltax_test::RunResult;
 using voltax_test::run_voltax;
+using voltax_test::RunResult;
 using voltax_test::set_env;
 
 namespace {
@@ -41,39 +41,36 @@ TEST_P(CommandLine, PrintsExactlyAndEndsWithZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLine,
-    ::testing::Values(
-        CommandCase{{}, kBanner + "<usage>"},
-        CommandCase{{"-h"}, kBanner + "<usage>"},
-        CommandCase{{"--help", "x.asm"}, kBanner + "<usage>"},
-        CommandCase{{"-q", "--version"}, ""},
-        CommandCase{{"--version"}, kBanner},
-        CommandCase{{"-q"}, "I/O ERROR: no source file specified!\n"},
-        CommandCase{{"-"}, "I/O ERROR: Unknown option: -\n"},
-        CommandCase{{"--bogus"}, "I/O ERROR: Unknown option: --bogus\n"},
-        CommandCase{{"--filetype=hex", "x.asm"}, "I/O ERROR: Unknown option: --filetype=hex\n"},
-        CommandCase{{"--Help"}, "I/O ERROR: Unknown option: --Help\n"},
-        CommandCase{{"-qz"}, "I/O ERROR: Unknown option: -z\n"},
-        CommandCase{{"-o"}, "I/O ERROR: No argument supplied with option: -o\n"},
-        CommandCase{{"-oq", "x.asm"}, "I/O ERROR: Option -o must be followed by it's argument\n"},
-        CommandCase{{"-qo", "-x"}, "I/O ERROR: No argument supplied with option: -qo\n"},
-        CommandCase{{"-D"}, "I/O ERROR: No argument supplied with option: -D\n"},
-        CommandCase{{"--outfile"}, "I/O ERROR: No argument supplied with option: --outfile\n"},
-        CommandCase{{"--outfile", "-q"}, "I/O ERROR: No argument supplied with option: --outfile\n"},
-        CommandCase{{"--mapfseg", "-5"}, "I/O ERROR: No argument supplied with option: --mapfseg\n"},
-        CommandCase{{"-I"}, "I/O ERROR: No argument supplied with option: -I\n"},
-        CommandCase{{"-qI", "-x"}, "I/O ERROR: No argument supplied with option: -qI\n"},
-        CommandCase{{"--include", "-x"}, "I/O ERROR: No argument supplied with option: --include\n"},
-        CommandCase{{"-f"}, "I/O ERROR: missing arguments: asm file"},
-        CommandCase{{"-fI"}, "I/O ERROR: missing arguments: asm file"},
-        CommandCase{{"-f", "I"}, "I/O ERROR: wrong file type ''\n"},
-        CommandCase{{"-fi", "x.asm"}, "I/O ERROR: wrong file type 'i'\n"},
-        CommandCase{{"-qfZ", "x.asm"}, "I/O ERROR: wrong file type 'Z'\n"},
-        CommandCase{{"--filetype"}, "I/O ERROR: missing argument for option --filetype\n"},
-        CommandCase{{"--filetype", "pdf"}, "I/O ERROR: wrong file type pdf\n"},
-        CommandCase{{"-lq", "x.asm"}, kBanner + "I/O ERROR: no source file specified!\n"},
-        CommandCase{{"--listfile", "--quiet"}, "I/O ERROR: no source file specified!\n"},
-        CommandCase{{"-x", "-c", "--max_errors", "3", "--listmac", "-W", "all"},
-                    kBanner + "I/O ERROR: no source file specified!\n"}));
+    ::testing::Values(CommandCase{{}, kBanner + "<usage>"}, CommandCase{{"-h"}, kBanner + "<usage>"},
+                      CommandCase{{"--help", "x.asm"}, kBanner + "<usage>"}, CommandCase{{"-q", "--version"}, ""},
+                      CommandCase{{"--version"}, kBanner},
+                      CommandCase{{"-q"}, "I/O ERROR: no source file specified!\n"},
+                      CommandCase{{"-"}, "I/O ERROR: Unknown option: -\n"},
+                      CommandCase{{"--bogus"}, "I/O ERROR: Unknown option: --bogus\n"},
+                      CommandCase{{"--filetype=hex", "x.asm"}, "I/O ERROR: Unknown option: --filetype=hex\n"},
+                      CommandCase{{"--Help"}, "I/O ERROR: Unknown option: --Help\n"},
+                      CommandCase{{"-qz"}, "I/O ERROR: Unknown option: -z\n"},
+                      CommandCase{{"-o"}, "I/O ERROR: No argument supplied with option: -o\n"},
+                      CommandCase{{"-oq", "x.asm"}, "I/O ERROR: Option -o must be followed by it's argument\n"},
+                      CommandCase{{"-qo", "-x"}, "I/O ERROR: No argument supplied with option: -qo\n"},
+                      CommandCase{{"-D"}, "I/O ERROR: No argument supplied with option: -D\n"},
+                      CommandCase{{"--outfile"}, "I/O ERROR: No argument supplied with option: --outfile\n"},
+                      CommandCase{{"--outfile", "-q"}, "I/O ERROR: No argument supplied with option: --outfile\n"},
+                      CommandCase{{"--mapfseg", "-5"}, "I/O ERROR: No argument supplied with option: --mapfseg\n"},
+                      CommandCase{{"-I"}, "I/O ERROR: No argument supplied with option: -I\n"},
+                      CommandCase{{"-qI", "-x"}, "I/O ERROR: No argument supplied with option: -qI\n"},
+                      CommandCase{{"--include", "-x"}, "I/O ERROR: No argument supplied with option: --include\n"},
+                      CommandCase{{"-f"}, "I/O ERROR: missing arguments: asm file"},
+                      CommandCase{{"-fI"}, "I/O ERROR: missing arguments: asm file"},
+                      CommandCase{{"-f", "I"}, "I/O ERROR: wrong file type ''\n"},
+                      CommandCase{{"-fi", "x.asm"}, "I/O ERROR: wrong file type 'i'\n"},
+                      CommandCase{{"-qfZ", "x.asm"}, "I/O ERROR: wrong file type 'Z'\n"},
+                      CommandCase{{"--filetype"}, "I/O ERROR: missing argument for option --filetype\n"},
+                      CommandCase{{"--filetype", "pdf"}, "I/O ERROR: wrong file type pdf\n"},
+                      CommandCase{{"-lq", "x.asm"}, kBanner + "I/O ERROR: no source file specified!\n"},
+                      CommandCase{{"--listfile", "--quiet"}, "I/O ERROR: no source file specified!\n"},
+                      CommandCase{{"-x", "-c", "--max_errors", "3", "--listmac", "-W", "all"},
+                                  kBanner + "I/O ERROR: no source file specified!\n"}));
 
 TEST(Usage, IsTheDocumentedText) {
   std::string usage = usage_text();
@@ -81,8 +78,9 @@ TEST(Usage, IsTheDocumentedText) {
   EXPECT_NE(usage.find("\n   -D <symbol>[=<value>[:type]]\n                  : Define symbol optionally with value"
                        " and type\nMore Options:\n"),
             std::string::npos);
-  EXPECT_NE(usage.find("   --mapfseg <offset>[:start]]\n                     : Remap FSEG location\n\n\nReport bugs to "),
-            std::string::npos);
+  EXPECT_NE(
+      usage.find("   --mapfseg <offset>[:start]]\n                     : Remap FSEG location\n\n\nReport bugs to "),
+      std::string::npos);
   EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 38);
 }
 
@@ -127,12 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(i.list_title, "Copyright (c) 2009 Orvex Corp.");
                        EXPECT_EQ(i.list_title.size(), 30u);
                      }},
-        SettingsCase{{"first.asm", "second.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.source_name, "first.asm"); }},
+        SettingsCase{{"first.asm", "second.asm"},
+                     [](const AssemblerInfo& i) { EXPECT_EQ(i.source_name, "first.asm"); }},
         SettingsCase{{"-fI", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_INTEL); }},
         SettingsCase{{"-fM", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_MOTOROLA); }},
         SettingsCase{{"-fV", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_MEMH); }},
-        SettingsCase{{"--filetype", "srec", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_MOTOROLA); }},
-        SettingsCase{{"--filetype", "SREC", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_MOTOROLA); }},
+        SettingsCase{{"--filetype", "srec", "x.asm"},
+                     [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_MOTOROLA); }},
+        SettingsCase{{"--filetype", "SREC", "x.asm"},
+                     [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_MOTOROLA); }},
         SettingsCase{{"--filetype", "Bin", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_BINARY); }},
         SettingsCase{{"-fO", "x.asm"},
                      [](const AssemblerInfo& i) {
@@ -155,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(i.object_file, 3);
                        EXPECT_EQ(i.object_name, "a.hex");
                      }},
-        SettingsCase{{"-o", "a.hex", "-o", "b.hex", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.object_name, "b.hex"); }},
+        SettingsCase{{"-o", "a.hex", "-o", "b.hex", "x.asm"},
+                     [](const AssemblerInfo& i) { EXPECT_EQ(i.object_name, "b.hex"); }},
         SettingsCase{{"--noobject", "x.asm"},
                      [](const AssemblerInfo& i) {
                        EXPECT_EQ(i.object_file, 2);

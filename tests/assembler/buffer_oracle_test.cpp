@@ -40,7 +40,11 @@ void fdata_at(std::int64_t address, int count, std::uint8_t first) {
 
 const Scenario scenarios[] = {
     {"empty", 0x10000, 0x10000, ImageKind::code, {}, [] {}},
-    {"holes", 4096, 0, ImageKind::code, {},
+    {"holes",
+     4096,
+     0,
+     ImageKind::code,
+     {},
      [] {
        code_at(0, 3, 0x02);
        code_at(0x100, 20, 0x40);
@@ -49,29 +53,49 @@ const Scenario scenarios[] = {
        code_at(0xFFF, 1, 0xEE);   // the image's last byte
        code_at(0x1000, 4, 0x11);  // past the end: refused
      }},
-    {"top", 0x10000, 0, ImageKind::code, {},
+    {"top",
+     0x10000,
+     0,
+     ImageKind::code,
+     {},
      [] {
        code_at(0xFFE8, 24, 0xC0);
        code_at(-3, 2, 0x01);  // before the start: refused
      }},
-    {"unified_past_64k", 0x10000, 0x10000, ImageKind::unified, {0x10000, 0},
+    {"unified_past_64k",
+     0x10000,
+     0x10000,
+     ImageKind::unified,
+     {0x10000, 0},
      [] {
        code_at(0, 5, 0x75);
        code_at(0xFFFC, 4, 0x30);
        fdata_at(0, 17, 0xA0);
        fdata_at(0xFFF9, 7, 0x50);
      }},
-    {"fdata_straddles_64k", 0x10000, 0x2000, ImageKind::fdata, {0xF000, 0},
+    {"fdata_straddles_64k",
+     0x10000,
+     0x2000,
+     ImageKind::fdata,
+     {0xF000, 0},
      [] {
        fdata_at(0x0FF8, 40, 0x01);
        fdata_at(0x1FFF, 1, 0x99);
      }},
-    {"fdata_eram_start", 4096, 512, ImageKind::fdata, {0x200, 0x100},
+    {"fdata_eram_start",
+     4096,
+     512,
+     ImageKind::fdata,
+     {0x200, 0x100},
      [] {
        fdata_at(512 + 0x100, 8, 0x21);
        fdata_at(512 + 0x1FC, 8, 0x31);  // wraps to position 0
      }},
-    {"unified_eram", 4096, 512, ImageKind::unified, {4096 + 512, 512},
+    {"unified_eram",
+     4096,
+     512,
+     ImageKind::unified,
+     {4096 + 512, 512},
      [] {
        code_at(0, 3, 0x02);
        fdata_at(512, 4, 0x44);
@@ -154,7 +178,9 @@ TEST(OracleProgram, EveryFormatOfOneSourceHoldsTheSameBytes) {
     const char* letter;
     const char* file;
     const char* reader;
-  } formats[] = {{"I", "prog.hex", "-intel"}, {"M", "prog.srec", "-motorola"}, {"B", "prog.bin", "-binary"},
+  } formats[] = {{"I", "prog.hex", "-intel"},
+                 {"M", "prog.srec", "-motorola"},
+                 {"B", "prog.bin", "-binary"},
                  {"V", "prog.mem", "-vmem"}};
   for (const auto& f : formats) {
     const auto run = voltax_test::run_voltax({"-q", std::string("-f") + f.letter, "prog.asm"});
@@ -172,7 +198,8 @@ TEST(OracleProgram, EveryFormatOfOneSourceHoldsTheSameBytes) {
   sh("srec_cmp " + hex + " saved_prog.srec -motorola");
   sh("srec_cmp " + hex + " saved_prog.mem -vmem");
   sh("srec_cmp " + hex + " generic.vmem -vmem");
-  sh("srec_cmp " + hex + " -fill 0xFF 0 " + std::to_string(fs::file_size("saved_prog.bin")) + " saved_prog.bin -binary");
+  sh("srec_cmp " + hex + " -fill 0xFF 0 " + std::to_string(fs::file_size("saved_prog.bin")) +
+     " saved_prog.bin -binary");
 }
 
 }  // namespace

@@ -88,9 +88,9 @@ TEST(MemoryImage, WritesOutsideTheCodeImageAreRefusedNotStored) {
     std::int64_t address;
     WriteResult result;
   };
-  for (const Case& c : {Case{-1, WriteResult::outside}, Case{0, WriteResult::stored},
-                        Case{0xFFFF, WriteResult::stored}, Case{0x10000, WriteResult::outside},
-                        Case{0x7FFFFFFF, WriteResult::outside}, Case{-0x80000000LL, WriteResult::outside}}) {
+  for (const Case& c : {Case{-1, WriteResult::outside}, Case{0, WriteResult::stored}, Case{0xFFFF, WriteResult::stored},
+                        Case{0x10000, WriteResult::outside}, Case{0x7FFFFFFF, WriteResult::outside},
+                        Case{-0x80000000LL, WriteResult::outside}}) {
     MemoryImage image(0x10000);
     image.set_address(c.address);
     EXPECT_EQ(image.put_byte(0xAB), c.result) << c.address;
@@ -182,13 +182,10 @@ TEST(ProcessImages, InitMakesBothImagesAndFreeingEmptiesThem) {
 // ---------------------------------------------------------------- Intel HEX
 
 TEST(IntelHex, ThreeCodeBytes) {
-  EXPECT_EQ(hex(image_with(0x10000, false, {{0, {0x02, 0x01, 0x00}}})),
-            lines({":03000000020100FA", ":00000001FF"}));
+  EXPECT_EQ(hex(image_with(0x10000, false, {{0, {0x02, 0x01, 0x00}}})), lines({":03000000020100FA", ":00000001FF"}));
 }
 
-TEST(IntelHex, EmptyImageIsTheEndRecordAlone) {
-  EXPECT_EQ(hex(MemoryImage(0x10000)), lines({":00000001FF"}));
-}
+TEST(IntelHex, EmptyImageIsTheEndRecordAlone) { EXPECT_EQ(hex(MemoryImage(0x10000)), lines({":00000001FF"})); }
 
 TEST(IntelHex, RecordsFollowTheWrittenRunsNotSixteenByteRows) {
   MemoryImage holes(64);
@@ -214,7 +211,10 @@ TEST(IntelHex, UnifiedFlashDataPast64KGetsExtendedLinearRecords) {
   const MemoryImage code = image_with(0x10000, false, {{0xFFFF, {0x22}}});
   const MemoryImage fdata = image_with(0x10000, true, {{0, {0xA5}}, {0x8000, {0x5A}}});
   EXPECT_EQ(hex(code, fdata, ImageKind::unified, Placement{0x10000, 0}),
-            lines({":020000040000FA", ":01FFFF0022DF", ":020000040001F9", ":01000000A55A", ":01800000" "5A" "25",
+            lines({":020000040000FA", ":01FFFF0022DF", ":020000040001F9", ":01000000A55A",
+                   ":01800000"
+                   "5A"
+                   "25",
                    ":00000001FF"}));
 }
 
@@ -240,7 +240,10 @@ TEST(IntelHex, FlashDataAloneStartsItsRunAtTheStartPosition) {
 
 TEST(SRecords, CodeOnlyIsS0S1S5S9) {
   EXPECT_EQ(srec(image_with(0x10000, false, {{0, {0x02, 0x01, 0x00}}, {0x100, run(0, 20)}})),
-            lines({"S0030000FC", "S1060000020100F6", "S113010000010203040506070809" "0A0B0C0D0E0F" "73",
+            lines({"S0030000FC", "S1060000020100F6",
+                   "S113010000010203040506070809"
+                   "0A0B0C0D0E0F"
+                   "73",
                    "S107011010111213A1", "S5030003F9", "S9030000FC"}));
 }
 
@@ -254,15 +257,21 @@ TEST(SRecords, UnifiedPastSixtyFourKAsksWideRecordsForBothWalks) {
   const MemoryImage code = image_with(0x8000, false, {{0x10, {0x01}}});
   const MemoryImage fdata = image_with(0x8000, true, {{0, {0x02}}});
   // offset + size passes 0xFFFF, the offset itself does not: S2 records, S9 end.
-  EXPECT_EQ(srec(code, fdata, ImageKind::unified, Placement{0x8001, 0}),
-            lines({"S0030000FC", "S20500001001E9", "S20500800102" "77", "S5030002FA", "S9030000FC"}));
+  EXPECT_EQ(srec(code, fdata, ImageKind::unified, Placement{0x8001, 0}), lines({"S0030000FC", "S20500001001E9",
+                                                                                "S20500800102"
+                                                                                "77",
+                                                                                "S5030002FA", "S9030000FC"}));
 }
 
 TEST(SRecords, SixteenBitWalkThatPassesSixtyFourKTakesS2Records) {
   // 8K of flash data mapped at 0xF000: its upper half lies above 0xFFFF.
   const MemoryImage fdata = image_with(0x2000, true, {{0x0FF0, run(0, 16)}, {0x1000, {0x77}}});
   const std::string text = srec(MemoryImage(0x10000), fdata, ImageKind::fdata, Placement{0xF000, 0});
-  EXPECT_EQ(text, lines({"S0030000FC", "S214" "00FFF0" "000102030405060708090A0B0C0D0E0F" "84",
+  EXPECT_EQ(text, lines({"S0030000FC",
+                         "S214"
+                         "00FFF0"
+                         "000102030405060708090A0B0C0D0E0F"
+                         "84",
                          "S2050100007782", "S5030002FA", "S9030000FC"}));
 }
 
@@ -301,8 +310,7 @@ TEST(MemoryDump, GenericAndMemhLines) {
   const MemoryImage code = image_with(0x10000, false, {{0x0100, run(0, 18)}});
   EXPECT_EQ(mem(code, MemStyle::generic),
             lines({"0100 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F", "0110 10 11"}));
-  EXPECT_EQ(mem(code, MemStyle::memh),
-            lines({"@0100 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F", "@0110 10 11"}));
+  EXPECT_EQ(mem(code, MemStyle::memh), lines({"@0100 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F", "@0110 10 11"}));
   EXPECT_EQ(mem(MemoryImage(16), MemStyle::memh), "");
 }
 
@@ -322,9 +330,9 @@ TEST(ObjectFiles, DataFileNameCarriesDatBeforeTheExtension) {
     std::uint8_t type;
     const char* name;
   };
-  for (const Case& c : {Case{FT_INTEL, "prog.dat.hex"}, Case{FT_MOTOROLA, "prog.dat.srec"},
-                        Case{FT_BINARY, "prog.dat.bin"}, Case{FT_GENERIC, "prog.dat.mem"},
-                        Case{FT_MEMH, "prog.dat.mem"}, Case{FT_OMF51, "prog.dat.omf"}})
+  for (const Case& c :
+       {Case{FT_INTEL, "prog.dat.hex"}, Case{FT_MOTOROLA, "prog.dat.srec"}, Case{FT_BINARY, "prog.dat.bin"},
+        Case{FT_GENERIC, "prog.dat.mem"}, Case{FT_MEMH, "prog.dat.mem"}, Case{FT_OMF51, "prog.dat.omf"}})
     EXPECT_EQ(data_file_name("prog", c.type), c.name);
 }
 
@@ -381,10 +389,14 @@ TEST(ObjectFiles, FlashDataPlacement) {
       {"plain chip unified", {true, false, false, false, 0x40, 0x10, 0x10000, 0x10000}, {0x10000, 0x10}, ""},
       {"ERAM-mapped chip", {false, false, false, true, 0x40, 0, 4096, 512}, {512 + 0x40, 512}, ""},
       {"ERAM-mapped unified", {true, false, false, true, 0, 0, 4096, 512}, {4096 + 512, 512}, ""},
-      {"ERAM-mapped, wrong start", {false, true, false, true, 0x100, 8, 4096, 512}, {0x100, 8},
+      {"ERAM-mapped, wrong start",
+       {false, true, false, true, 0x100, 8, 4096, 512},
+       {0x100, 8},
        "WARNING: Wrong start to FSEG for this device\n"},
       {"physical", {false, true, true, true, 0x300, 0, 4096, 512}, {0x300, 0}, ""},
-      {"unified over code", {true, true, false, false, 0x100, 0, 4096, 0}, {0x100, 0},
+      {"unified over code",
+       {true, true, false, false, 0x100, 0, 4096, 0},
+       {0x100, 0},
        "WARNING: Unified FSEG may overlap CSEG space.\n"},
   };
   for (const Case& c : cases) {

@@ -6,10 +6,10 @@
 
 namespace {
 
-using voltax_test::read_file;
 using voltax_test::Assembly;
-using voltax_test::RunResult;
+using voltax_test::read_file;
 using voltax_test::run_voltax;
+using voltax_test::RunResult;
 using voltax_test::ScratchDir;
 using voltax_test::write_file;
 
@@ -40,8 +40,8 @@ TEST_P(CondErrors, AreReportedAndTheStackStaysAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CondErrors,
     ::testing::Values(
-        CondCase{" ENDIF\n inc a\n end\n", "ERROR #0  t.asm(1): ENDIF with no IF.\nERROR #0  t.asm(1): ENDIF with no IF.\n",
-                 "04"},
+        CondCase{" ENDIF\n inc a\n end\n",
+                 "ERROR #0  t.asm(1): ENDIF with no IF.\nERROR #0  t.asm(1): ENDIF with no IF.\n", "04"},
         CondCase{" ELSE\n inc a\n end\n", "ERROR #43 t.asm(1): ELSE with no IF.\n", "04"},
         CondCase{" ELSEIF 1\n inc a\n end\n", "ERROR #43 t.asm(1): ELSEIF with no IF.\n", "04"},
         CondCase{" IF 1\n inc a\n #ENDIF\n dec a\n ENDIF\n end\n",

@@ -10,8 +10,8 @@
 namespace {
 
 using voltax_test::read_file;
-using voltax_test::RunResult;
 using voltax_test::run_voltax;
+using voltax_test::RunResult;
 using voltax_test::ScratchDir;
 using voltax_test::set_env;
 using voltax_test::write_file;
@@ -28,8 +28,8 @@ std::string row(const std::string& name, const std::string& type_and_value) {
 
 // A listed line: the level indicator, the code column and the source text.
 std::string listed(const std::string& indicator, const std::string& code, const std::string& text) {
-  return indicator + std::string(6 - indicator.size(), ' ') + " " + code + std::string(16 - code.size(), ' ') +
-         "    " + text + "\n";
+  return indicator + std::string(6 - indicator.size(), ' ') + " " + code + std::string(16 - code.size(), ' ') + "    " +
+         text + "\n";
 }
 
 // t.asm assembled quietly in a scratch folder with the given options; the folder
@@ -65,12 +65,12 @@ struct ControlCase {
   const char* title;
   std::string source;
   std::vector<std::string> args;
-  std::string err;                   // standard error, exactly
+  std::string err;  // standard error, exactly
   std::vector<FileText> present;
   std::vector<FileText> absent;
-  std::string out = "\n";            // standard output, exactly
+  std::string out = "\n";  // standard output, exactly
   std::vector<std::pair<std::string, std::string>> files = {};
-  int status = -1;                   // -1: 1 after errors, else 0
+  int status = -1;  // -1: 1 after errors, else 0
 };
 
 void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.title; }
@@ -88,8 +88,7 @@ TEST_P(ControlLines, SetTheirSwitches) {
     EXPECT_NE(o.file(want.file).find(want.text), std::string::npos) << want.file << " lacks: " << want.text;
   }
   for (const FileText& unwanted : c.absent) {
-    if (unwanted.text.empty())
-      EXPECT_FALSE(o.exists(unwanted.file)) << unwanted.file;
+    if (unwanted.text.empty()) EXPECT_FALSE(o.exists(unwanted.file)) << unwanted.file;
     else
       EXPECT_EQ(o.file(unwanted.file).find(unwanted.text), std::string::npos)
           << unwanted.file << " holds: " << unwanted.text;
@@ -104,6 +103,7 @@ const char* const kMacroWithExit =
     " EXITM ; leave\n"
     " ENDM\n";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Listing, ControlLines,
     ::testing::Values(
@@ -318,6 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"t.lst", "\f"}}},
         ControlCase{"NOPAGING", "$NOPAGING\n end\n", {"-l"}, "", {}, {{"t.lst", "\f"}}},
         ControlCase{"PAGING after NOPAGING", "$NOPI\n$PI\n end\n", {"-l"}, "", {{"t.lst", "\f\nVOLTAX"}}, {}}));
+// clang-format on
 
 // The page header lines of a listing, in order.
 std::vector<std::string> headers(const std::string& listing) {
@@ -351,8 +352,8 @@ TEST(PageControls, PageWidthIsClampedAndShapesTheHeader) {
   struct {
     const char* control;
     size_t width;
-  } const cases[] = {{"$PAGEWIDTH(100)", 100}, {"$PAGEWIDTH(40)", 72}, {"$PW(300)", 255}, {"$PW(x)", 72},
-                     {"$PAGEWIDTH(0x50)", 80}};
+  } const cases[] = {
+      {"$PAGEWIDTH(100)", 100}, {"$PAGEWIDTH(40)", 72}, {"$PW(300)", 255}, {"$PW(x)", 72}, {"$PAGEWIDTH(0x50)", 80}};
   for (const auto& c : cases) {
     Outcome o = assemble("width", std::string(c.control) + "\n end\n", {"-l"});
     EXPECT_EQ(o.run.err, "") << c.control;
@@ -389,8 +390,8 @@ TEST(PageControls, EjectStartsANewPageAfterItsLineOnlyWithPaging) {
 }
 
 TEST(PageControls, TitlesCarryOverToTheFollowingPages) {
-  Outcome o = assemble("title", "$NOSYMBOLS\n$TITLE(First)\n nop\n$EJECT\n$TT(Second)\n nop\n$EJECT\n nop\n end\n",
-                       {"-l"});
+  Outcome o =
+      assemble("title", "$NOSYMBOLS\n$TITLE(First)\n nop\n$EJECT\n$TT(Second)\n nop\n$EJECT\n nop\n end\n", {"-l"});
   std::vector<std::string> lines = headers(o.file("t.lst"));
   ASSERT_EQ(lines.size(), 4u);
   // 72 columns: 18 for the fixed texts and the page number, the rest around the title.
@@ -428,8 +429,8 @@ TEST_F(DateControl, ShowsTheTextOrTodayInEveryHeader) {
   struct {
     const char* control;
     const char* date;
-  } const cases[] = {{"$DATE", "2031/07/04"}, {"$DA()", "2031/07/04"}, {"$DATE(1 May 99)", "1 May 99"},
-                     {"$DATE(a(b)c)", "a(b)c"}};
+  } const cases[] = {
+      {"$DATE", "2031/07/04"}, {"$DA()", "2031/07/04"}, {"$DATE(1 May 99)", "1 May 99"}, {"$DATE(a(b)c)", "a(b)c"}};
   for (const auto& c : cases) {
     Outcome o = assemble("date", std::string(c.control) + "\n nop\n$EJECT\n nop\n end\n", {"-l"});
     std::vector<std::string> lines = headers(o.file("t.lst"));

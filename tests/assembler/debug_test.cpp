@@ -94,7 +94,8 @@ class OmfTest : public testing::Test {
   void SetUp() override { free_lines(); }
   void TearDown() override { free_lines(); }
 
-  std::string module(std::string_view name, bool debug, std::int32_t banks, const std::vector<OmfSymbol>& symbols = {}) {
+  std::string module(std::string_view name, bool debug, std::int32_t banks,
+                     const std::vector<OmfSymbol>& symbols = {}) {
     std::ostringstream out;
     write_omf(out, name, debug, banks, symbols, source_lines(), code, fdata);
     return out.str();
@@ -127,7 +128,7 @@ TEST_F(OmfTest, WithoutDebugTheModuleIsHeaderContentAndEnd) {
 
 TEST_F(OmfTest, ContentRecordsCarryImagePositionsOfBothImages) {
   put(code, 0xFFFE, bytes({0x11, 0x22}));  // runs to the image end
-  put(fdata, 0x1000 + 5, "ab");           // FSEG based above the image: position 5
+  put(fdata, 0x1000 + 5, "ab");            // FSEG based above the image: position 5
   const auto images = rebuild(read_records(module("m", false, 0)));
   const std::map<unsigned, std::uint8_t> code_bytes{{0xFFFE, 0x11}, {0xFFFF, 0x22}};
   const std::map<unsigned, std::uint8_t> fdata_bytes{{5, 'a'}, {6, 'b'}};
@@ -147,9 +148,9 @@ TEST_F(OmfTest, AFullImageIsSplitIntoRecordsThatFitTheLengthField) {
 
 TEST_F(OmfTest, SymbolsAreLocalItemsWithTheirUsageByte) {
   const std::vector<OmfSymbol> symbols = {
-      {"??VOLTAX", 11, 0x8051}, {"ACC_ALIAS", 1, 0},  {"BITFLAG", 3, 0x21}, {"Counter", 5, 0x30},
-      {"ENTRY", 4, 0x1234},     {"EVAR", 6, 0x100},   {"FTAB", 8, 0x2000}, {"IBUF", 7, 0x80},
-      {"MYMACRO", 10, 0},       {"R_ALIAS", 2, 3},    {"UNDEF", 0, 0},     {"XBUF", 9, 0x12345},
+      {"??VOLTAX", 11, 0x8051}, {"ACC_ALIAS", 1, 0}, {"BITFLAG", 3, 0x21}, {"Counter", 5, 0x30},
+      {"ENTRY", 4, 0x1234},     {"EVAR", 6, 0x100},  {"FTAB", 8, 0x2000},  {"IBUF", 7, 0x80},
+      {"MYMACRO", 10, 0},       {"R_ALIAS", 2, 3},   {"UNDEF", 0, 0},      {"XBUF", 9, 0x12345},
   };
   const auto records = read_records(module("demo", true, 0, symbols));
   const std::vector<Item> expected = {{5, 0x8051, "??VOLTAX"}, {4, 0x21, "BITFLAG"}, {2, 0x30, "Counter"},
@@ -213,8 +214,8 @@ TEST_F(OmfTest, LineTablesPerFileNewestFirst) {
       }
     }
   }
-  const std::vector<std::string> expected_scopes = {"0:MAIN", "3:MAIN", "0:DEFS.INC", "3:DEFS.INC",
-                                                    "0:MAIN.A51", "3:MAIN.A51"};
+  const std::vector<std::string> expected_scopes = {"0:MAIN",     "3:MAIN",     "0:DEFS.INC",
+                                                    "3:DEFS.INC", "0:MAIN.A51", "3:MAIN.A51"};
   EXPECT_EQ(scopes, expected_scopes);
   using Table = std::vector<std::pair<unsigned, unsigned>>;
   ASSERT_EQ(tables.size(), 2u);

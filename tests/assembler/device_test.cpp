@@ -20,11 +20,10 @@ TEST(DeviceTable, SelectsRowsByNameIgnoringCase) {
   const DeviceSelection kv210 = select_device("kv210");
   ASSERT_TRUE(kv210.found);
   EXPECT_EQ(kv210.index, 21);
-  EXPECT_EQ(device_symbols(kv210), (std::vector<PredefinedNumber>{{"??DEVICE", 21},
-                                                                  {"??CODE_SIZE", 8192},
-                                                                  {"??ERAM_SIZE", 0},
-                                                                  {"??FDATA_SIZE", 0},
-                                                                  {"??RAM_SIZE", 256}}));
+  EXPECT_EQ(
+      device_symbols(kv210),
+      (std::vector<PredefinedNumber>{
+          {"??DEVICE", 21}, {"??CODE_SIZE", 8192}, {"??ERAM_SIZE", 0}, {"??FDATA_SIZE", 0}, {"??RAM_SIZE", 256}}));
   const DeviceSelection kv350 = select_device("Kv350");
   EXPECT_EQ(kv350.index, 6);
   EXPECT_EQ(kv350.row->eram_size, 512);
@@ -32,8 +31,8 @@ TEST(DeviceTable, SelectsRowsByNameIgnoringCase) {
 }
 
 TEST(DeviceTable, NoNameOrUnknownNameGivesTheDefaultRow) {
-  for (const DeviceSelection& selection : {select_device(std::nullopt), select_device("KV999"),
-                                           select_device(""), select_device("(default)")}) {
+  for (const DeviceSelection& selection :
+       {select_device(std::nullopt), select_device("KV999"), select_device(""), select_device("(default)")}) {
     ASSERT_NE(selection.row, nullptr);
     EXPECT_EQ(selection.index, 0);
     EXPECT_EQ(selection.row->code_size, 65536);

@@ -6,10 +6,10 @@
 
 namespace {
 
-using voltax_test::read_file;
 using voltax_test::Assembly;
-using voltax_test::RunResult;
+using voltax_test::read_file;
 using voltax_test::run_voltax;
+using voltax_test::RunResult;
 using voltax_test::ScratchDir;
 using voltax_test::write_file;
 
@@ -18,9 +18,9 @@ Assembly assemble_text(const std::string& text, const std::vector<std::string>& 
 }
 
 struct DirectiveCase {
-  const char* source;    // " end" is appended
-  const char* listed;    // a piece of the listing
-  const char* err = "";  // standard error, exactly
+  const char* source;         // " end" is appended
+  const char* listed;         // a piece of the listing
+  const char* err = "";       // standard error, exactly
   const char* hex = nullptr;  // the whole HEX file when given
 };
 
@@ -60,16 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
         DirectiveCase{" .dseg at 20h\nf: ds 1\n .cseg\n", "F                                DATA       20"},
         // USING 4 is refused and selects bank 0; USING 2 marks bank 2.
         DirectiveCase{" using 4\n using 2\n mov a,ar1\n", "Register banks used: 0, 2",
-                      "ERROR #34 t.asm(1): USING must be between 0-3 !.\n",
-                      ":02000000E51108\r\n:00000001FF\r\n"},
+                      "ERROR #34 t.asm(1): USING must be between 0-3 !.\n", ":02000000E51108\r\n:00000001FF\r\n"},
         DirectiveCase{" name first\n name second\n", "", "ERROR #0  t.asm(2): Module name already defined!.\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Data, Directives,
     ::testing::Values(
         DirectiveCase{" db 300\n db -1\n", "    2:      0001 FF              db -1",
-                      "ERROR #32 t.asm(1): Expression greater than 8-bits.\n",
-                      ":020000002CFFD3\r\n:00000001FF\r\n"},
+                      "ERROR #32 t.asm(1): Expression greater than 8-bits.\n", ":020000002CFFD3\r\n:00000001FF\r\n"},
         DirectiveCase{" db \"AB\", 0\n", "    1:      0000 41 42 00        db \"AB\", 0", "",
                       ":030000004142007A\r\n:00000001FF\r\n"},
         DirectiveCase{" db 1\n org 0\n db 2\n", "    3:      0000 01              db 2",
@@ -86,9 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         DirectiveCase{" dw \"abc\"\n", "", "ERROR #31 t.asm(1): Character strings not allowed.\n"},
         DirectiveCase{" dw 1 2\n", "", "ERROR #22 t.asm(1): Expected a COMMA delimiter.\n",
                       ":020000000001FD\r\n:00000001FF\r\n"},
-        DirectiveCase{" db 1, ), 2\n", "", "ERROR #12 t.asm(1): Unbalanced parantheses (missing open).\n"
-                      "ERROR #10 t.asm(1): Invalid expression.\n", ":020000000102FB\r\n:00000001FF\r\n"},
-        DirectiveCase{" db fwd\n", "", "ERROR #2  t.asm(1): Undefined symbol.\nERROR #13 t.asm(1): Expression is undefined.\n"},
+        DirectiveCase{" db 1, ), 2\n", "",
+                      "ERROR #12 t.asm(1): Unbalanced parantheses (missing open).\n"
+                      "ERROR #10 t.asm(1): Invalid expression.\n",
+                      ":020000000102FB\r\n:00000001FF\r\n"},
+        DirectiveCase{" db fwd\n", "",
+                      "ERROR #2  t.asm(1): Undefined symbol.\nERROR #13 t.asm(1): Expression is undefined.\n"},
         // DS skips bytes that stay unwritten; the counter and usage move by the size.
         DirectiveCase{" db 1\n ds 3\n db 2\n", "    2:      0001 N      0003     ds 3", "",
                       ":0100000001FE\r\n:0100040002F9\r\n:00000001FF\r\n"},

@@ -7,8 +7,8 @@
 namespace {
 
 using voltax_test::read_file;
-using voltax_test::RunResult;
 using voltax_test::run_voltax;
+using voltax_test::RunResult;
 using voltax_test::ScratchDir;
 using voltax_test::write_file;
 
@@ -19,9 +19,8 @@ TEST(Names, StripExtOnlyLooksAtTheLastPathComponent) {
     const char* name;
     const char* base;
   } const cases[] = {
-      {"prog.asm", "prog"},         {"prog", "prog"},         {"dir.v1/prog", "dir.v1/prog"},
-      {"dir.v1\\prog", "dir.v1\\prog"}, {"a.b/c.d.asm", "a.b/c.d"}, {".hidden", ""},
-      {"..\\up\\x.a51", "..\\up\\x"},
+      {"prog.asm", "prog"},       {"prog", "prog"}, {"dir.v1/prog", "dir.v1/prog"}, {"dir.v1\\prog", "dir.v1\\prog"},
+      {"a.b/c.d.asm", "a.b/c.d"}, {".hidden", ""},  {"..\\up\\x.a51", "..\\up\\x"},
   };
   for (const auto& c : cases) EXPECT_EQ(strip_ext(c.name), c.base) << c.name;
 }
@@ -139,7 +138,8 @@ TEST(Driver, AnExpressionDeeperThanTheParserStackGivesUp) {
 TEST(Driver, TargetChoosesTheChipRowAndItsSymbols) {
   ScratchDir dir("target");
   RunResult run;
-  std::string listing = listing_of({"--target", "kv210"}, "X EQU ??DEVICE\nY EQU ??CODE_SIZE + ??_KV165_\n end\n", &run);
+  std::string listing =
+      listing_of({"--target", "kv210"}, "X EQU ??DEVICE\nY EQU ??CODE_SIZE + ??_KV165_\n end\n", &run);
   EXPECT_NE(listing.find("\nX                                NUMBER   0015         1\n"), std::string::npos) << listing;
   EXPECT_NE(listing.find("\nY                                NUMBER   2026         2\n"), std::string::npos) << listing;
   EXPECT_EQ(run.status, 0);

@@ -68,7 +68,7 @@ TEST_F(Diagnostics, PassMasksDecideWhereAnErrorIsCounted) {
     bool reported;
     bool marked;
   } const cases[] = {
-      {0, PASS1, true, false}, {1, PASS1, false, true}, {0, PASS2, false, false},
+      {0, PASS1, true, false}, {1, PASS1, false, true},         {0, PASS2, false, false},
       {1, PASS2, true, true},  {0, PASS1 | PASS2, true, false}, {1, PASS1 | PASS2, true, true},
   };
   for (const auto& c : cases) {
@@ -99,7 +99,8 @@ TEST_F(Diagnostics, DirectErrorsShowNumberAndColumnZero) {
   voltax_test::Console console;
   do_err("first", kAt5, 12, PASS1);
   error("Cound not find include file %s!", "x.inc");
-  EXPECT_EQ(console.err(), "ERROR #12 prog.asm(7,5): first.\nERROR #0  prog.asm(7,0): Cound not find include file x.inc!.\n");
+  EXPECT_EQ(console.err(),
+            "ERROR #12 prog.asm(7,5): first.\nERROR #0  prog.asm(7,0): Cound not find include file x.inc!.\n");
 }
 
 TEST_F(Diagnostics, UserTextIsNeverAFormat) {

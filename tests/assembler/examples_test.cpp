@@ -69,7 +69,7 @@ std::map<int, int> run_in_simulator(const std::string& hex, const std::string& s
 
 struct ExampleCase {
   const char* name;
-  int address;                 // of the first expected byte
+  int address;  // of the first expected byte
   std::vector<int> expected;
 };
 
@@ -91,12 +91,11 @@ TEST_P(Examples, LeaveTheirResultsInInternalRam) {
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, Examples,
-    ::testing::Values(
-        ExampleCase{"fill", 0x30, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-        ExampleCase{"lookup", 0x40, {0, 1, 4, 9, 16, 25, 36, 49}},
-        // The sum of the words, then the stack: return address, ACC and R3 saved, and R3 kept.
-        ExampleCase{"stack", 0x50, {0x1D, 0xF1}}, ExampleCase{"stack", 0x60, {0x0D, 0x00, 0x00, 0x05}},
-        ExampleCase{"stack", 0x03, {0x05}}),
+    ::testing::Values(ExampleCase{"fill", 0x30, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+                      ExampleCase{"lookup", 0x40, {0, 1, 4, 9, 16, 25, 36, 49}},
+                      // The sum of the words, then the stack: return address, ACC and R3 saved, and R3 kept.
+                      ExampleCase{"stack", 0x50, {0x1D, 0xF1}}, ExampleCase{"stack", 0x60, {0x0D, 0x00, 0x00, 0x05}},
+                      ExampleCase{"stack", 0x03, {0x05}}),
     [](const auto& info) { return std::string(info.param.name) + "_" + std::to_string(info.index); });
 
 // One source in every object format: srec_info reads each, srec_cmp finds the same bytes.

@@ -9,10 +9,10 @@
 
 namespace {
 
-using voltax_test::read_file;
 using voltax_test::Assembly;
-using voltax_test::RunResult;
+using voltax_test::read_file;
 using voltax_test::run_voltax;
+using voltax_test::RunResult;
 using voltax_test::ScratchDir;
 using voltax_test::write_file;
 
@@ -58,57 +58,53 @@ TEST_P(Expressions, HaveTheirValueAndType) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operators, Expressions,
-    ::testing::Values(
-        ExprCase{"LOW 1234H + 1", " NUMBER   0035"}, ExprCase{"HIGH -1", " NUMBER   00FF"},
-        ExprCase{"HIGH 1234H", " NUMBER   0012"}, ExprCase{"7 / 2", " NUMBER   0003"},
-        ExprCase{"-7 / 2", " NUMBER   FFFD"}, ExprCase{"-7 MOD 2", " NUMBER   FFFF"},
-        ExprCase{"-7 % 2", " NUMBER   FFFF"}, ExprCase{"7 MOD -2", " NUMBER   0001"},
-        ExprCase{"1 SHL 33", " NUMBER   0002"}, ExprCase{"1 << 32", " NUMBER   0001"},
-        ExprCase{"-16 SHR 2", " NUMBER   FFFC"}, ExprCase{"-1 >> 40", " NUMBER   FFFF"},
-        ExprCase{"2 + 3 * 4", " NUMBER   000E"}, ExprCase{"1 + 2 SHL 3", " NUMBER   0011"},
-        ExprCase{"(1 + 2) SHL 3", " NUMBER   0018"}, ExprCase{"5 = 5", " NUMBER   FFFF"},
-        ExprCase{"5 == 4", " NUMBER   0000"}, ExprCase{"3 > 5", " NUMBER   0000"},
-        ExprCase{"-1 < 0", " NUMBER   FFFF"}, ExprCase{"-1 LT 0", " NUMBER   FFFF"},
-        ExprCase{"2 <= 2", " NUMBER   FFFF"}, ExprCase{"2 GE 3", " NUMBER   0000"},
-        ExprCase{"1 <> 2", " NUMBER   FFFF"}, ExprCase{"1 NE 1", " NUMBER   0000"},
-        ExprCase{"1 || 2 && 3", " NUMBER   0003"}, ExprCase{"6 XOR 3", " NUMBER   0005"},
-        ExprCase{"6 ^ 3 | 8", " NUMBER   000D"}, ExprCase{"12 & 10", " NUMBER   0008"},
-        ExprCase{"1 OR 2 AND 2", " NUMBER   0003"}, ExprCase{"~0", " NUMBER   FFFF"},
-        ExprCase{"NOT 0FF00H", " NUMBER   00FF"}, ExprCase{"-(3)", " NUMBER   FFFD"},
-        ExprCase{"+3", " NUMBER   0003"}, ExprCase{"'A' + 1", " NUMBER   0042"},
-        ExprCase{"-8 / -2 * 3", " NUMBER   000C"}));
+    ::testing::Values(ExprCase{"LOW 1234H + 1", " NUMBER   0035"}, ExprCase{"HIGH -1", " NUMBER   00FF"},
+                      ExprCase{"HIGH 1234H", " NUMBER   0012"}, ExprCase{"7 / 2", " NUMBER   0003"},
+                      ExprCase{"-7 / 2", " NUMBER   FFFD"}, ExprCase{"-7 MOD 2", " NUMBER   FFFF"},
+                      ExprCase{"-7 % 2", " NUMBER   FFFF"}, ExprCase{"7 MOD -2", " NUMBER   0001"},
+                      ExprCase{"1 SHL 33", " NUMBER   0002"}, ExprCase{"1 << 32", " NUMBER   0001"},
+                      ExprCase{"-16 SHR 2", " NUMBER   FFFC"}, ExprCase{"-1 >> 40", " NUMBER   FFFF"},
+                      ExprCase{"2 + 3 * 4", " NUMBER   000E"}, ExprCase{"1 + 2 SHL 3", " NUMBER   0011"},
+                      ExprCase{"(1 + 2) SHL 3", " NUMBER   0018"}, ExprCase{"5 = 5", " NUMBER   FFFF"},
+                      ExprCase{"5 == 4", " NUMBER   0000"}, ExprCase{"3 > 5", " NUMBER   0000"},
+                      ExprCase{"-1 < 0", " NUMBER   FFFF"}, ExprCase{"-1 LT 0", " NUMBER   FFFF"},
+                      ExprCase{"2 <= 2", " NUMBER   FFFF"}, ExprCase{"2 GE 3", " NUMBER   0000"},
+                      ExprCase{"1 <> 2", " NUMBER   FFFF"}, ExprCase{"1 NE 1", " NUMBER   0000"},
+                      ExprCase{"1 || 2 && 3", " NUMBER   0003"}, ExprCase{"6 XOR 3", " NUMBER   0005"},
+                      ExprCase{"6 ^ 3 | 8", " NUMBER   000D"}, ExprCase{"12 & 10", " NUMBER   0008"},
+                      ExprCase{"1 OR 2 AND 2", " NUMBER   0003"}, ExprCase{"~0", " NUMBER   FFFF"},
+                      ExprCase{"NOT 0FF00H", " NUMBER   00FF"}, ExprCase{"-(3)", " NUMBER   FFFD"},
+                      ExprCase{"+3", " NUMBER   0003"}, ExprCase{"'A' + 1", " NUMBER   0042"},
+                      ExprCase{"-8 / -2 * 3", " NUMBER   000C"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    WrapAround, Expressions,
-    ::testing::Values(
-        ExprCase{"((-2147483647 - 1) / -1) SHR 16", " NUMBER   8000"},
-        ExprCase{"(-2147483647 - 1) MOD -1", " NUMBER   0000"},
-        ExprCase{"(7FFFFFFFH + 1) SHR 31", " NUMBER   FFFF"},
-        ExprCase{"10000H * 10000H + 1", " NUMBER   0001"},
-        ExprCase{"-(-2147483647 - 1) SHR 16", " NUMBER   8000"},
-        ExprCase{"(80000000H SHL 1) + 7", " NUMBER   0007"}));
+INSTANTIATE_TEST_SUITE_P(WrapAround, Expressions,
+                         ::testing::Values(ExprCase{"((-2147483647 - 1) / -1) SHR 16", " NUMBER   8000"},
+                                           ExprCase{"(-2147483647 - 1) MOD -1", " NUMBER   0000"},
+                                           ExprCase{"(7FFFFFFFH + 1) SHR 31", " NUMBER   FFFF"},
+                                           ExprCase{"10000H * 10000H + 1", " NUMBER   0001"},
+                                           ExprCase{"-(-2147483647 - 1) SHR 16", " NUMBER   8000"},
+                                           ExprCase{"(80000000H SHL 1) + 7", " NUMBER   0007"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Types, Expressions,
-    ::testing::Values(
-        ExprCase{"L2 + 3", " CODE     0004"}, ExprCase{"L2 - L1", " CODE     0001"},
-        ExprCase{"L1 + D1", " NUMBER   0030"}, ExprCase{"3 + D1", " DATA       33"},
-        ExprCase{"L2 * 2", " NUMBER   0002"}, ExprCase{"-L2", " CODE     FFFF"},
-        ExprCase{"(D1)", " DATA       30"}, ExprCase{"10 / FWD", " NUMBER   0005"},
-        ExprCase{"1 / 0", " UNDEF        ", "ERROR #16 t.asm(1): Divide by zero.\n"},
-        ExprCase{"1 MOD ZERO", " UNDEF        ", "ERROR #16 t.asm(1): Divide by zero.\n"},
-        ExprCase{"UNKNOWN + 1", " UNDEF        ", "ERROR #2  t.asm(1): Undefined symbol.\n"},
-        ExprCase{"AR3", " DATA       03"}, ExprCase{"$", " CODE     0000"}, ExprCase{"PC + 1", " CODE     0001"}));
+    ::testing::Values(ExprCase{"L2 + 3", " CODE     0004"}, ExprCase{"L2 - L1", " CODE     0001"},
+                      ExprCase{"L1 + D1", " NUMBER   0030"}, ExprCase{"3 + D1", " DATA       33"},
+                      ExprCase{"L2 * 2", " NUMBER   0002"}, ExprCase{"-L2", " CODE     FFFF"},
+                      ExprCase{"(D1)", " DATA       30"}, ExprCase{"10 / FWD", " NUMBER   0005"},
+                      ExprCase{"1 / 0", " UNDEF        ", "ERROR #16 t.asm(1): Divide by zero.\n"},
+                      ExprCase{"1 MOD ZERO", " UNDEF        ", "ERROR #16 t.asm(1): Divide by zero.\n"},
+                      ExprCase{"UNKNOWN + 1", " UNDEF        ", "ERROR #2  t.asm(1): Undefined symbol.\n"},
+                      ExprCase{"AR3", " DATA       03"}, ExprCase{"$", " CODE     0000"},
+                      ExprCase{"PC + 1", " CODE     0001"}));
 
 INSTANTIATE_TEST_SUITE_P(
     BitAddresses, Expressions,
-    ::testing::Values(
-        ExprCase{"20H.3", " BIT        03"}, ExprCase{"22H.7", " BIT        17"},
-        ExprCase{"80H.1", " BIT        81"}, ExprCase{"ACC.7", " BIT        E7"},
-        ExprCase{"-D1.3", " BIT        83", "ERROR #17 t.asm(1): Invalid base address.\n"},
-        ExprCase{"81H.1", " BIT        82", "ERROR #17 t.asm(1): Invalid base address.\n"},
-        ExprCase{"30H.0", " BIT        80", "ERROR #17 t.asm(1): Invalid base address.\n"},
-        ExprCase{"20H.8", " BIT        08", "ERROR #17 t.asm(1): Invalid bit number.\n"}));
+    ::testing::Values(ExprCase{"20H.3", " BIT        03"}, ExprCase{"22H.7", " BIT        17"},
+                      ExprCase{"80H.1", " BIT        81"}, ExprCase{"ACC.7", " BIT        E7"},
+                      ExprCase{"-D1.3", " BIT        83", "ERROR #17 t.asm(1): Invalid base address.\n"},
+                      ExprCase{"81H.1", " BIT        82", "ERROR #17 t.asm(1): Invalid base address.\n"},
+                      ExprCase{"30H.0", " BIT        80", "ERROR #17 t.asm(1): Invalid base address.\n"},
+                      ExprCase{"20H.8", " BIT        08", "ERROR #17 t.asm(1): Invalid bit number.\n"}));
 
 TEST(ExpressionArithmetic, IsDefinedForEveryInput) {
   pass = 0;
@@ -137,9 +133,10 @@ TEST(ExpressionTypes, FollowTheOperator) {
     bool additive;
     uint8_t result;
   } const cases[] = {
-      {ST_CODE, ST_CODE, true, ST_CODE},    {ST_CODE, ST_NUMBER, true, ST_CODE},  {ST_NUMBER, ST_XDATA, true, ST_XDATA},
-      {ST_CODE, ST_DATA, true, ST_NUMBER},  {ST_UNDEF, ST_CODE, true, ST_UNDEF},  {ST_CODE, ST_UNDEF, false, ST_UNDEF},
-      {ST_CODE, ST_CODE, false, ST_NUMBER}, {ST_BIT, ST_NUMBER, false, ST_NUMBER},
+      {ST_CODE, ST_CODE, true, ST_CODE},     {ST_CODE, ST_NUMBER, true, ST_CODE},
+      {ST_NUMBER, ST_XDATA, true, ST_XDATA}, {ST_CODE, ST_DATA, true, ST_NUMBER},
+      {ST_UNDEF, ST_CODE, true, ST_UNDEF},   {ST_CODE, ST_UNDEF, false, ST_UNDEF},
+      {ST_CODE, ST_CODE, false, ST_NUMBER},  {ST_BIT, ST_NUMBER, false, ST_NUMBER},
   };
   for (const auto& c : cases) EXPECT_EQ(compType(c.left, c.right, c.additive), c.result);
 }
@@ -161,27 +158,27 @@ TEST_P(LineErrors, AreReportedOnceWithNumberAndText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineErrors,
-    ::testing::Values(
-        ErrorCase{"A1: nop\nA1: nop\n end\n",
-                  "ERROR #3  t.asm(2): Duplicate symbol.\nERROR #3  t.asm(2): Duplicate label.\n"},
-        ErrorCase{"X EQU 5\nX SET 6\n end\n", "ERROR #25 t.asm(2): Attempt to SET an EQU symbol.\n"},
-        ErrorCase{"Y SET 1\nY EQU 2\n end\n", "ERROR #24 t.asm(2): Attempting to EQU a previously SET symbol.\n"},
-        ErrorCase{"X EQU 5\nX EQU 6\n end\n", "ERROR #3  t.asm(2): Duplicate symbol.\n"},
-        ErrorCase{"R EQU R3\nR EQU R4\n end\n", "ERROR #3  t.asm(2): Duplicate symbol.\n"},
-        ErrorCase{"FOO BAR\n end\n", "ERROR #8  t.asm(1): Illegal assembly line.\n"},
-        ErrorCase{"L: EQU 5\n end\n", "ERROR #8  t.asm(1): Illegal assembly line.\n"},
-        ErrorCase{" mov a,\n end\n", "ERROR #8  t.asm(1): Illegal assembly line.\n"},
-        ErrorCase{" end\n nop\n", "ERROR #9  t.asm(2): command past END statement.\n"},
-        ErrorCase{" nop nop\n end\n", "ERROR #29 t.asm(1): Expected EOL or comment.\n"},
-        ErrorCase{"MACRO\n end\n", "ERROR #45 t.asm(1): Illegal or missing macro name.\n"},
-        ErrorCase{"LOCAL x\n end\n", "ERROR #47 t.asm(1): LOCAL instruction outside macro!.\n"},
-        ErrorCase{"$ (x)\n end\n", "ERROR #37 t.asm(1): Illegal control statement.\n"},
-        ErrorCase{"#error \"bad %s\" X 5\nX EQU 2\n end\n",
-                  "ERROR #2  t.asm(1): Undefined symbol.\nERROR #0  t.asm(1): bad %s00000005.\n"},
-        ErrorCase{"#warning \"watch\" 1\n#pragma \"x\"\n end\n", "WARNING: t.asm (1), watch0001.\n"},
-        ErrorCase{"#message 'ab' \"cde\"\n end\n", "6162cde\n"},
-        ErrorCase{"X SET Y\nY EQU 1\nX SET X + 1\n end\n", ""},
-        ErrorCase{" nop\n", "ERROR #6  t.asm(1): Missing END directive.\n"}));
+    ::testing::Values(ErrorCase{"A1: nop\nA1: nop\n end\n",
+                                "ERROR #3  t.asm(2): Duplicate symbol.\nERROR #3  t.asm(2): Duplicate label.\n"},
+                      ErrorCase{"X EQU 5\nX SET 6\n end\n", "ERROR #25 t.asm(2): Attempt to SET an EQU symbol.\n"},
+                      ErrorCase{"Y SET 1\nY EQU 2\n end\n",
+                                "ERROR #24 t.asm(2): Attempting to EQU a previously SET symbol.\n"},
+                      ErrorCase{"X EQU 5\nX EQU 6\n end\n", "ERROR #3  t.asm(2): Duplicate symbol.\n"},
+                      ErrorCase{"R EQU R3\nR EQU R4\n end\n", "ERROR #3  t.asm(2): Duplicate symbol.\n"},
+                      ErrorCase{"FOO BAR\n end\n", "ERROR #8  t.asm(1): Illegal assembly line.\n"},
+                      ErrorCase{"L: EQU 5\n end\n", "ERROR #8  t.asm(1): Illegal assembly line.\n"},
+                      ErrorCase{" mov a,\n end\n", "ERROR #8  t.asm(1): Illegal assembly line.\n"},
+                      ErrorCase{" end\n nop\n", "ERROR #9  t.asm(2): command past END statement.\n"},
+                      ErrorCase{" nop nop\n end\n", "ERROR #29 t.asm(1): Expected EOL or comment.\n"},
+                      ErrorCase{"MACRO\n end\n", "ERROR #45 t.asm(1): Illegal or missing macro name.\n"},
+                      ErrorCase{"LOCAL x\n end\n", "ERROR #47 t.asm(1): LOCAL instruction outside macro!.\n"},
+                      ErrorCase{"$ (x)\n end\n", "ERROR #37 t.asm(1): Illegal control statement.\n"},
+                      ErrorCase{"#error \"bad %s\" X 5\nX EQU 2\n end\n",
+                                "ERROR #2  t.asm(1): Undefined symbol.\nERROR #0  t.asm(1): bad %s00000005.\n"},
+                      ErrorCase{"#warning \"watch\" 1\n#pragma \"x\"\n end\n", "WARNING: t.asm (1), watch0001.\n"},
+                      ErrorCase{"#message 'ab' \"cde\"\n end\n", "6162cde\n"},
+                      ErrorCase{"X SET Y\nY EQU 1\nX SET X + 1\n end\n", ""},
+                      ErrorCase{" nop\n", "ERROR #6  t.asm(1): Missing END directive.\n"}));
 
 TEST(Labels, TakeTheLocationBeforeTheirStatementAndAdvanceByIt) {
   Assembly a = assemble_text("L0: nop\nL1: ; comment only\nL2:\nL3: sjmp L0\nL4: mov a,#1\n end\n");

@@ -7,8 +7,8 @@
 
 namespace {
 
-using voltax_test::RunResult;
 using voltax_test::run_voltax;
+using voltax_test::RunResult;
 using voltax_test::ScratchDir;
 using voltax_test::write_file;
 

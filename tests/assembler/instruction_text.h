@@ -30,8 +30,8 @@ inline std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-inline Operand make_operand(OperandKind kind, std::int32_t value = 0,
-                            ValueType type = ValueType::Number, std::string_view symbol = {}) {
+inline Operand make_operand(OperandKind kind, std::int32_t value = 0, ValueType type = ValueType::Number,
+                            std::string_view symbol = {}) {
   Operand operand;
   operand.kind = kind;
   operand.value = value;
@@ -42,7 +42,7 @@ inline Operand make_operand(OperandKind kind, std::int32_t value = 0,
 
 inline Operand expression_operand(OperandKind kind, const std::string& text) {
   static const std::pair<const char*, ValueType> kTypes[] = {
-      {"code", ValueType::Code}, {"data", ValueType::Data}, {"idata", ValueType::IData},
+      {"code", ValueType::Code}, {"data", ValueType::Data},   {"idata", ValueType::IData},
       {"bit", ValueType::Bit},   {"xdata", ValueType::XData}, {"undef", ValueType::Undefined}};
   Operand operand = make_operand(kind);
   const auto colon = text.find(':');
@@ -51,7 +51,10 @@ inline Operand expression_operand(OperandKind kind, const std::string& text) {
     const std::string tag = text.substr(colon + 1);
     bool known = false;
     for (const auto& [name, type] : kTypes) {
-      if (tag == name) { operand.type = type; known = true; }
+      if (tag == name) {
+        operand.type = type;
+        known = true;
+      }
     }
     if (!known) throw std::invalid_argument("unknown type tag: " + tag);
   }
@@ -59,17 +62,28 @@ inline Operand expression_operand(OperandKind kind, const std::string& text) {
 }
 
 inline Operand parse_operand(const std::string& original, std::string& keep) {
-  static const std::pair<const char*, OperandKind> kFixed[] = {
-      {"a", OperandKind::A}, {"ab", OperandKind::AB}, {"c", OperandKind::C}, {"m", OperandKind::M},
-      {"dptr", OperandKind::Dptr}, {"/dptr", OperandKind::AltDptr},
-      {"@dptr", OperandKind::AtDptr}, {"@/dptr", OperandKind::AtAltDptr},
-      {"@a+dptr", OperandKind::AtADptr}, {"@dptr+a", OperandKind::AtADptr},
-      {"@a+/dptr", OperandKind::AtAAltDptr}, {"@/dptr+a", OperandKind::AtAAltDptr},
-      {"@a+pc", OperandKind::AtAPc}, {"@pc+a", OperandKind::AtAPc},
-      {"@dptr++", OperandKind::AtDptrStep}, {"@dptr--", OperandKind::AtDptrStep},
-      {"@/dptr++", OperandKind::AtAltDptrStep}, {"@/dptr--", OperandKind::AtAltDptrStep},
-      {"@a+dptr++", OperandKind::AtADptrStep}, {"@a+dptr--", OperandKind::AtADptrStep},
-      {"@a+/dptr++", OperandKind::AtAAltDptrStep}, {"@a+/dptr--", OperandKind::AtAAltDptrStep}};
+  static const std::pair<const char*, OperandKind> kFixed[] = {{"a", OperandKind::A},
+                                                               {"ab", OperandKind::AB},
+                                                               {"c", OperandKind::C},
+                                                               {"m", OperandKind::M},
+                                                               {"dptr", OperandKind::Dptr},
+                                                               {"/dptr", OperandKind::AltDptr},
+                                                               {"@dptr", OperandKind::AtDptr},
+                                                               {"@/dptr", OperandKind::AtAltDptr},
+                                                               {"@a+dptr", OperandKind::AtADptr},
+                                                               {"@dptr+a", OperandKind::AtADptr},
+                                                               {"@a+/dptr", OperandKind::AtAAltDptr},
+                                                               {"@/dptr+a", OperandKind::AtAAltDptr},
+                                                               {"@a+pc", OperandKind::AtAPc},
+                                                               {"@pc+a", OperandKind::AtAPc},
+                                                               {"@dptr++", OperandKind::AtDptrStep},
+                                                               {"@dptr--", OperandKind::AtDptrStep},
+                                                               {"@/dptr++", OperandKind::AtAltDptrStep},
+                                                               {"@/dptr--", OperandKind::AtAltDptrStep},
+                                                               {"@a+dptr++", OperandKind::AtADptrStep},
+                                                               {"@a+dptr--", OperandKind::AtADptrStep},
+                                                               {"@a+/dptr++", OperandKind::AtAAltDptrStep},
+                                                               {"@a+/dptr--", OperandKind::AtAAltDptrStep}};
   const std::string text = lower_case(original);
   for (const auto& [name, kind] : kFixed) {
     if (text == name) return make_operand(kind);

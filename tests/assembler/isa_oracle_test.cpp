@@ -21,10 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Program {
-  std::vector<std::string> forms;      // with relative targets
-  std::vector<std::string> lines;      // with absolute targets
+  std::vector<std::string> forms;  // with relative targets
+  std::vector<std::string> lines;  // with absolute targets
   std::vector<int> addresses;
-  std::vector<std::uint8_t> bytes;     // what our encoder gives
+  std::vector<std::uint8_t> bytes;  // what our encoder gives
 };
 
 Program encode_standard_forms() {
@@ -60,9 +60,7 @@ std::string source_text(const std::string& head, const Program& program, const c
   return text;
 }
 
-void write_file(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void write_file(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::vector<std::uint8_t> read_binary(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -78,8 +76,7 @@ std::string run(const std::string& command, const fs::path& log) {
 }
 
 // Names the first instruction whose bytes differ.
-void expect_same_bytes(const Program& program, const std::vector<std::uint8_t>& theirs,
-                       const char* tool) {
+void expect_same_bytes(const Program& program, const std::vector<std::uint8_t>& theirs, const char* tool) {
   ASSERT_EQ(program.bytes.size(), theirs.size()) << tool << " produced a different length";
   for (std::size_t i = 0; i < program.lines.size(); ++i) {
     const std::size_t begin = program.addresses[i];
@@ -105,8 +102,8 @@ class IsaOracle : public ::testing::Test {
 TEST_F(IsaOracle, As31GivesTheSameBytes) {
   if (!have_tool("as31")) GTEST_SKIP() << "as31 is not installed";
   write_file(dir_ / "forms31.asm", source_text("\t.org 0\n", program_));
-  const std::string failure = run("as31 -Fbin -O" + (dir_ / "forms31.bin").string() + " " +
-                                      (dir_ / "forms31.asm").string(), dir_ / "as31.log");
+  const std::string failure =
+      run("as31 -Fbin -O" + (dir_ / "forms31.bin").string() + " " + (dir_ / "forms31.asm").string(), dir_ / "as31.log");
   ASSERT_TRUE(failure.empty()) << failure;
   expect_same_bytes(program_, read_binary(dir_ / "forms31.bin"), "as31");
 }
@@ -116,11 +113,11 @@ TEST_F(IsaOracle, Sdas8051GivesTheSameBytes) {
   // sdld misplaces relative offsets to absolute numbers in records that cross a 256-byte
   // boundary, so the targets are written relative to the location counter.
   write_file(dir_ / "formsdas.asm", source_text("\t.area CSEG (ABS,CODE)\n\t.org 0\n", program_, "."));
-  std::string failure = run("sdas8051 -o " + (dir_ / "formsdas.rel").string() + " " +
-                                (dir_ / "formsdas.asm").string(), dir_ / "sdas.log");
+  std::string failure = run("sdas8051 -o " + (dir_ / "formsdas.rel").string() + " " + (dir_ / "formsdas.asm").string(),
+                            dir_ / "sdas.log");
   ASSERT_TRUE(failure.empty()) << failure;
-  failure = run("sdld -i " + (dir_ / "formsdas.ihx").string() + " " + (dir_ / "formsdas.rel").string(),
-                dir_ / "sdld.log");
+  failure =
+      run("sdld -i " + (dir_ / "formsdas.ihx").string() + " " + (dir_ / "formsdas.rel").string(), dir_ / "sdld.log");
   ASSERT_TRUE(failure.empty()) << failure;
   expect_same_bytes(program_, read_intel_hex(dir_ / "formsdas.ihx"), "sdas8051");
 }

@@ -109,7 +109,7 @@ struct IndicatorCase {
 
 TEST_F(ListFile, LevelIndicatorIsSixCharacters) {
   const IndicatorCase cases[] = {
-      {0, 0, ":     "},   {1, 0, "+1    "},  {0, 1, ":   1 "},   {1, 1, "+1  1 "},  {9, 9, "+9  9 "},
+      {0, 0, ":     "},   {1, 0, "+1    "},   {0, 1, ":   1 "},     {1, 1, "+1  1 "},        {9, 9, "+9  9 "},
       {10, 10, "+10 10"}, {99, 99, "+99 99"}, {100, 100, "+99 99"}, {12345, 1000, "+99 99"}, {250, 0, "+99   "},
   };
   for (const IndicatorCase& c : cases) {
@@ -238,8 +238,8 @@ TEST_F(ListFile, FullPageStartsANewOneWithColumnHead) {
   EXPECT_EQ(page_n, 2);
   EXPECT_EQ(line_n, 9);
   const std::string head = "\f\nVOLTAX V1.2 " + blanks(26) + "T" + blanks(26) + " PAGE 2\n\n\n\n";
-  EXPECT_EQ(written(), "    7:     " + blanks(21) + "a\n" + "    7:     " + blanks(21) + "b\n" + "    7:     " +
-                           blanks(21) + "c\n" + head + " Line    I  Addr Code           Source\n\n");
+  EXPECT_EQ(written(), "    7:     " + blanks(21) + "a\n" + "    7:     " + blanks(21) + "b\n" +
+                           "    7:     " + blanks(21) + "c\n" + head + " Line    I  Addr Code           Source\n\n");
   info_.extmem = 1;
   line_n = 24;
   do_list("d\n");
@@ -371,8 +371,8 @@ TEST(ListingLevels, IncludeDepthsFromTenOnTakeTwoDigits) {
       "\t#include \"d.inc\"\n"
       "\tENDIF\n"
       "\tnop\n";
-  voltax_test::Assembly assembly =
-      voltax_test::assemble_in("listing_levels", "DEPTH\tSET\t0\n\t#include \"d.inc\"\n\tend\n", {}, {{"d.inc", chain}});
+  voltax_test::Assembly assembly = voltax_test::assemble_in(
+      "listing_levels", "DEPTH\tSET\t0\n\t#include \"d.inc\"\n\tend\n", {}, {{"d.inc", chain}});
   for (const char* line : {
            "    2:   1                      \t#include \"d.inc\"\n",
            "   27:   9       N      0009    DEPTH\tSET\tDEPTH + 1\n",

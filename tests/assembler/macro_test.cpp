@@ -8,10 +8,10 @@
 
 namespace {
 
-using voltax_test::read_file;
 using voltax_test::Assembly;
-using voltax_test::RunResult;
+using voltax_test::read_file;
 using voltax_test::run_voltax;
+using voltax_test::RunResult;
 using voltax_test::ScratchDir;
 using voltax_test::write_file;
 
@@ -26,12 +26,9 @@ struct ReplaceCase {
 
 TEST(MacroText, WholeWordsAreReplacedOutsideQuotesAndComments) {
   const ReplaceCase cases[] = {
-      {"mov a,#x+X1+xx\n", "X", "5", "mov a,#5+X1+xx\n"},
-      {"1x x_ ?x\n", "x", "Q", "1Q x_ ?x\n"},
-      {"db \"x\",'x',\"&x\"\n", "X", "7", "db \"x\",'x',\"&7\"\n"},
-      {"nop ; x &x\nx\n", "x", "9", "nop ; x &9\n9\n"},
-      {"db 'it\"s x' x\n", "x", "1", "db 'it\"s x' 1\n"},
-      {"a x b\n", "x", nullptr, "a  b\n"},
+      {"mov a,#x+X1+xx\n", "X", "5", "mov a,#5+X1+xx\n"},           {"1x x_ ?x\n", "x", "Q", "1Q x_ ?x\n"},
+      {"db \"x\",'x',\"&x\"\n", "X", "7", "db \"x\",'x',\"&7\"\n"}, {"nop ; x &x\nx\n", "x", "9", "nop ; x &9\n9\n"},
+      {"db 'it\"s x' x\n", "x", "1", "db 'it\"s x' 1\n"},           {"a x b\n", "x", nullptr, "a  b\n"},
   };
   for (const ReplaceCase& c : cases) EXPECT_EQ(strrplc(c.text, c.name, c.replacement), c.expected) << c.text;
 }
@@ -68,9 +65,9 @@ TEST_P(MacroArguments, BuildTheParameterTexts) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, MacroArguments,
                          ::testing::Values(ArgCase{" MC a,b", "S_A_B"}, ArgCase{" MC a,,c", "S_A_"},
-                                           ArgCase{" MC p q , r", "S_PQ_R"},
-                                           ArgCase{" MC %3+4,x", "S_7_X"}, ArgCase{" MC <ab>,!c", "S_AB_C"},
-                                           ArgCase{" MC a&b,c", "S_AB_C"}, ArgCase{" MC a", "S_A_"}));
+                                           ArgCase{" MC p q , r", "S_PQ_R"}, ArgCase{" MC %3+4,x", "S_7_X"},
+                                           ArgCase{" MC <ab>,!c", "S_AB_C"}, ArgCase{" MC a&b,c", "S_AB_C"},
+                                           ArgCase{" MC a", "S_A_"}));
 
 struct ErrorCase {
   const char* source;
@@ -93,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{" EXITM\n end\n", "ERROR #46 t.asm(1): EXITM outside of a macro.\n"},
         ErrorCase{" ENDM\n end\n", "ERROR #46 t.asm(1): ENDM without MACRO.\n"},
         ErrorCase{"MC MACRO A1, a1\n ENDM\n end\n", "ERROR #48 t.asm(1): Illegal parameter specification.\n"},
-        ErrorCase{"MC MACRO P\n LOCAL P\n nop\n ENDM\n MC\n end\n", "ERROR #0  t.asm(2): Symbol already a parameter.\n"},
-        ErrorCase{"MC MACRO\n nop\n LOCAL L\n ENDM\n end\n",
-                  "ERROR #0  t.asm(3): LOCAL not allowed in MACRO body.\n"},
+        ErrorCase{"MC MACRO P\n LOCAL P\n nop\n ENDM\n MC\n end\n",
+                  "ERROR #0  t.asm(2): Symbol already a parameter.\n"},
+        ErrorCase{"MC MACRO\n nop\n LOCAL L\n ENDM\n end\n", "ERROR #0  t.asm(3): LOCAL not allowed in MACRO body.\n"},
         ErrorCase{" REPT 1\n nop\n LOCAL L\n ENDM\n end\n",
                   "ERROR #47 t.asm(3): LOCAL not allowed in MACRO body.\n"
                   "ERROR #47 t.asm(3) REPT: LOCAL instruction outside macro!.\n"},
@@ -106,8 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MC MACRO\n ENDM\n MC\n end\n",
                   "ERROR #0  t.asm(3): Missing macro body.\nERROR #0  t.asm(3): Missing macro body.\n"},
         ErrorCase{"MM MACRO\n IF 0\n ENDM\n MM\n end\n", "ERROR #44 t.asm(2) MM: Missing ENDIF.\n"},
-        ErrorCase{" REPT 2\n IF 1\n ENDM\n end\n", "ERROR #44 t.asm(2) REPT: Missing ENDIF.\n"
-                                                     "ERROR #44 t.asm(2) REPT: Missing ENDIF.\n"}));
+        ErrorCase{" REPT 2\n IF 1\n ENDM\n end\n",
+                  "ERROR #44 t.asm(2) REPT: Missing ENDIF.\n"
+                  "ERROR #44 t.asm(2) REPT: Missing ENDIF.\n"}));
 
 TEST(Macros, AnOpenIfOfAnExpansionEndsWithItAndTheCallerGoesOn) {
   Assembly a = assemble_text("MM MACRO\n IF 0\n ENDM\n MM\n inc a\n end\n");
@@ -134,8 +132,8 @@ size_t count_of(const std::string& text, const std::string& part) {
 
 struct RunawayCase {
   const char* source;
-  const char* bound;     // the one message of the bound, once a pass
-  size_t error_lines;    // everything reported, the bound included
+  const char* bound;   // the one message of the bound, once a pass
+  size_t error_lines;  // everything reported, the bound included
 };
 
 void PrintTo(const RunawayCase& c, std::ostream* os) { *os << c.source; }
@@ -157,16 +155,16 @@ constexpr const char* kTooManyRepeats = "Too many macro expansions, REPT not exp
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, RunawayExpansions,
-    ::testing::Values(
-        RunawayCase{"R MACRO\n inc a\n R\n ENDM\n R\n end\n", kTooDeep, 2},
-        RunawayCase{"R MACRO\n R\n R\n ENDM\n R\n end\n", kTooDeep, 2},
-        // Each of the 256 expansions that ran reports its faulty line in pass 2.
-        RunawayCase{"R MACRO\n mov q,#1\n R\n R\n ENDM\n R\n end\n", kTooDeep, 2 + 256 * 2},
-        RunawayCase{"R MACRO\n REPT 2\n R\n ENDM\n ENDM\n R\n end\n", "Macros nested too deeply, ", 2},
-        RunawayCase{"Q MACRO\n R\n ENDM\nR MACRO\n Q\n Q\n ENDM\n R\n end\n", "Macros nested too deeply, ", 2},
-        RunawayCase{" REPT 1000000\n mov q,#1\n ENDM\n end\n", kTooManyRepeats, 2},
-        RunawayCase{" REPT 100001\n nop\n ENDM\n end\n", kTooManyRepeats, 2},
-        RunawayCase{" REPT 7FFFFFFFh\n nop\n ENDM\n end\n", kTooManyRepeats, 2}));
+    ::testing::Values(RunawayCase{"R MACRO\n inc a\n R\n ENDM\n R\n end\n", kTooDeep, 2},
+                      RunawayCase{"R MACRO\n R\n R\n ENDM\n R\n end\n", kTooDeep, 2},
+                      // Each of the 256 expansions that ran reports its faulty line in pass 2.
+                      RunawayCase{"R MACRO\n mov q,#1\n R\n R\n ENDM\n R\n end\n", kTooDeep, 2 + 256 * 2},
+                      RunawayCase{"R MACRO\n REPT 2\n R\n ENDM\n ENDM\n R\n end\n", "Macros nested too deeply, ", 2},
+                      RunawayCase{"Q MACRO\n R\n ENDM\nR MACRO\n Q\n Q\n ENDM\n R\n end\n",
+                                  "Macros nested too deeply, ", 2},
+                      RunawayCase{" REPT 1000000\n mov q,#1\n ENDM\n end\n", kTooManyRepeats, 2},
+                      RunawayCase{" REPT 100001\n nop\n ENDM\n end\n", kTooManyRepeats, 2},
+                      RunawayCase{" REPT 7FFFFFFFh\n nop\n ENDM\n end\n", kTooManyRepeats, 2}));
 
 // Lowered bounds show where they cut: a block that fits is played whole, one that
 // does not is not started, and nothing after it in the pass is.
@@ -191,8 +189,9 @@ TEST_F(ExpansionLimit, ABlockThatFitsIsPlayedWhole) {
 TEST_F(ExpansionLimit, ABlockThatCannotFinishIsNotStartedNorAnythingAfterIt) {
   Assembly a = assemble_text("M1 MACRO\n inc a\n ENDM\n M1\n REPT 6\n dec a\n ENDM\n M1\n nop\n end\n");
   EXPECT_EQ(a.run.status, 1);
-  EXPECT_EQ(a.run.err, "ERROR #0  t.asm(7): Too many macro expansions, REPT not expanded.\n"
-                       "ERROR #0  t.asm(7): Too many macro expansions, REPT not expanded.\n");
+  EXPECT_EQ(a.run.err,
+            "ERROR #0  t.asm(7): Too many macro expansions, REPT not expanded.\n"
+            "ERROR #0  t.asm(7): Too many macro expansions, REPT not expanded.\n");
   EXPECT_EQ(a.hex, ":020000000400FA\r\n:00000001FF\r\n");
 }
 

@@ -153,11 +153,11 @@ TEST(Opcode, AbsoluteTargets) {
 TEST(Opcode, GenericJumpsChooseTheShortestForm) {
   run_cases({
       {"jmp 0x100", kPass2, "80 FE", ""},
-      {"jmp 0x9C", kPass2, "80 9A", ""},          // 100 bytes back
-      {"jmp 0x83", kPass2, "80 81", ""},          // the farthest SJMP
-      {"jmp 0x82", kPass2, "01 82", ""},          // one further: AJMP
-      {"jmp 0x38", kPass2, "01 38", ""},          // 200 bytes back, same page
-      {"jmp 0x102", kPass2, "02 01 02", ""},      // any later label takes the long form
+      {"jmp 0x9C", kPass2, "80 9A", ""},      // 100 bytes back
+      {"jmp 0x83", kPass2, "80 81", ""},      // the farthest SJMP
+      {"jmp 0x82", kPass2, "01 82", ""},      // one further: AJMP
+      {"jmp 0x38", kPass2, "01 38", ""},      // 200 bytes back, same page
+      {"jmp 0x102", kPass2, "02 01 02", ""},  // any later label takes the long form
       {"jmp 0:undef", kPass1, "02 00 00", ""},
       {"jmp 0x7FF", {.pass = 1, .pc = 0x900}, "02 07 FF", ""},  // another 2K page
       {"jmp 0x102", kExt, "A5 02 00 01 02", ""},
@@ -274,8 +274,7 @@ TEST(Opcode, CodeColumn) {
 TEST(Opcode, LengthIsTheSameInBothPasses) {
   for (const std::string& form : expanded_standard_forms()) {
     const std::string line = with_absolute_target(form, 0x200);
-    EXPECT_EQ(encode_text(line, {.pass = 0, .pc = 0x200}).length,
-              encode_text(line, {.pass = 1, .pc = 0x200}).length)
+    EXPECT_EQ(encode_text(line, {.pass = 0, .pc = 0x200}).length, encode_text(line, {.pass = 1, .pc = 0x200}).length)
         << line;
   }
 }

@@ -18,8 +18,7 @@ std::string describe(int token) {
   switch (token) {
     case NUMBER:
     case REG:
-    case AREG:
-      return name + ":" + std::to_string(yylval.num);
+    case AREG: return name + ":" + std::to_string(yylval.num);
     case STRING: {
       std::string text = name + ":" + yylval.str;
       free(yylval.str);
@@ -27,8 +26,7 @@ std::string describe(int token) {
     }
     case SYMBOL:
     case SYMB_A:
-    case SYMB_R:
-      return name + ":" + yylval.sym->name;
+    case SYMB_R: return name + ":" + yylval.sym->name;
     default:
       if (is_mnemonic(token)) return name + "#" + std::to_string(yylval.opc);
       return name;
@@ -87,17 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
     Statements, Tokens,
     ::testing::Values(
         TokenCase{"mov a,#0FFh\n", "MOV#31 A ',' '#' NUMBER:255 EOL"},
-        TokenCase{"MOV A,#0ffH", "MOV#31 A ',' '#' NUMBER:255 EOL"},
-        TokenCase{"NOP\r\nNOP\n", "NOP#35 EOL NOP#35 EOL"},
+        TokenCase{"MOV A,#0ffH", "MOV#31 A ',' '#' NUMBER:255 EOL"}, TokenCase{"NOP\r\nNOP\n", "NOP#35 EOL NOP#35 EOL"},
         TokenCase{"data database\n", "DATA SYMBOL:DATABASE EOL"},
         TokenCase{"loop: djnz r7,loop ; count\n", "SYMBOL:LOOP ':' DJNZ#14 REG:7 ',' SYMBOL:LOOP EOL"},
         TokenCase{"mov ar3,@r1 // C comment\n", "MOV#31 AREG:3 ',' '@' REG:1 EOL"},
         TokenCase{"jmp @a+dptr\n", "JMP#22 '@' A '+' DPTR EOL"},
         TokenCase{"break\nclr m\nmul ab\nmovc a,@a+pc\nsetb c\n",
                   "BRK#6 EOL CLR#9 M EOL MUL#34 AB EOL MOVC#32 A ',' '@' A '+' PC EOL SETB#45 C EOL"},
-        TokenCase{"#IFLAG\n", "C_IF SYMBOL:LAG EOL"},
-        TokenCase{"mov a,# IFLAG\n", "MOV#31 A ',' '#' SYMBOL:IFLAG EOL"},
-        TokenCase{"#define X 1\n.define Y\n#undef Z\n", "C_DEFINE SYMBOL:X NUMBER:1 EOL D_DEFINE SYMBOL:Y EOL C_UNDEF SYMBOL:Z EOL"},
+        TokenCase{"#IFLAG\n", "C_IF SYMBOL:LAG EOL"}, TokenCase{"mov a,# IFLAG\n", "MOV#31 A ',' '#' SYMBOL:IFLAG EOL"},
+        TokenCase{"#define X 1\n.define Y\n#undef Z\n",
+                  "C_DEFINE SYMBOL:X NUMBER:1 EOL D_DEFINE SYMBOL:Y EOL C_UNDEF SYMBOL:Z EOL"},
         TokenCase{".flag F, 1\n.byte 1\n.word 2\n", "FLAG SYMBOL:F ',' NUMBER:1 EOL DB NUMBER:1 EOL DW NUMBER:2 EOL"},
         TokenCase{".equ x,1\n", "'.' EQU SYMBOL:X ',' NUMBER:1 EOL"},
         TokenCase{"if ifn ifdef ifndef elseif elseifn elseifdef elseifndef else endif\n",
@@ -110,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "EQU SET BIT CODE DATA EDATA IDATA FDATA XDATA SFR EOL"},
         TokenCase{"bseg cseg dseg eseg fseg iseg xseg at org ds dbit\n",
                   "BSEG CSEG DSEG ESEG FSEG ISEG XSEG AT ORG DS DBIT EOL"},
-        TokenCase{"endm endmacro exitm local rept using name end\n",
-                  "ENDM ENDM EXITM LOCAL REPT USING NAME END EOL"},
+        TokenCase{"endm endmacro exitm local rept using name end\n", "ENDM ENDM EXITM LOCAL REPT USING NAME END EOL"},
         TokenCase{"public x, y\nnop\n", "EOL NOP#35 EOL", "ERROR #23 t.asm(1): Unsupported directive.\n"},
         TokenCase{"x | y || z\n", "SYMBOL:X '|' SYMBOL:Y OR SYMBOL:Z EOL"},
         TokenCase{"1 == 2 != 3 <> 4 <= 5 >= 6 < 7 > 8 = 9\n",
@@ -125,16 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"1)\n", "NUMBER:1 EOL", "ERROR #12 t.asm(1): Unbalanced parantheses (missing open).\n"},
         TokenCase{"a ` b\n", "A SYMBOL:B EOL", "ERROR #1  t.asm(1): Unrecognized input.\n"},
         TokenCase{"x 'abc\n", "SYMBOL:X SYMBOL:ABC EOL", "ERROR #1  t.asm(1): Unrecognized input.\n"},
-        TokenCase{"?a_1 _x\n", "SYMBOL:?A_1 SYMBOL:_X EOL"},
-        TokenCase{"\n\n", "EOL EOL"},
-        TokenCase{"", ""}));
+        TokenCase{"?a_1 _x\n", "SYMBOL:?A_1 SYMBOL:_X EOL"}, TokenCase{"\n\n", "EOL EOL"}, TokenCase{"", ""}));
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, Tokens,
     ::testing::Values(
         TokenCase{"0b 0bh 0b10h 010 019 17q\n", "NUMBER:0 NUMBER:11 NUMBER:2832 NUMBER:8 NUMBER:19 NUMBER:15 EOL"},
-        TokenCase{"0x1F 0X1f 0b101 101b 1b 377o 0377 089 12d 12\n",
-                  "NUMBER:31 NUMBER:31 NUMBER:5 NUMBER:5 NUMBER:1 NUMBER:255 NUMBER:255 NUMBER:89 NUMBER:12 NUMBER:12 EOL"},
+        TokenCase{
+            "0x1F 0X1f 0b101 101b 1b 377o 0377 089 12d 12\n",
+            "NUMBER:31 NUMBER:31 NUMBER:5 NUMBER:5 NUMBER:1 NUMBER:255 NUMBER:255 NUMBER:89 NUMBER:12 NUMBER:12 EOL"},
         TokenCase{"0 00 7fh 0ffffffffh 100000000h 4294967297\n",
                   "NUMBER:0 NUMBER:0 NUMBER:127 NUMBER:-1 NUMBER:0 NUMBER:1 EOL"},
         TokenCase{"2b\n", "NUMBER:0 EOL", "ERROR #4  t.asm(1): Illegal digit for radix.\n"},
@@ -162,15 +157,16 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"$LIST NOSYMBOLS XREF\n", "G_LIST P_NOSYMBOLS P_XREF EOL"},
         TokenCase{"$TITLE(My (big) title) NOLIST\n",
                   "G_TITLE '(' STRING:My  STRING:(big STRING:) title ')' G_NOLIST EOL"},
-        TokenCase{"$OBJECT NOLIST\n", "P_OBJECT STRING: NOLIST EOL"},
-        TokenCase{"$DA\n$DAT\n", "P_DATE EOL G_JUNK EOL"},
+        TokenCase{"$OBJECT NOLIST\n", "P_OBJECT STRING: NOLIST EOL"}, TokenCase{"$DA\n$DAT\n", "P_DATE EOL G_JUNK EOL"},
         TokenCase{"$ \tnolist ; off\n", "G_NOLIST EOL"},
         TokenCase{"$mod51 nomod51 mod52 nobuiltin notabs\n", "P_MOD51 P_NOMOD51 P_MOD52 P_NOBUILTIN P_NOTABS EOL"},
-        TokenCase{"$ge nogen go li noli sa rs ej\n", "G_GEN G_NOGEN G_GENONLY G_LIST G_NOLIST G_SAVE G_RESTORE G_EJECT EOL"},
+        TokenCase{"$ge nogen go li noli sa rs ej\n",
+                  "G_GEN G_NOGEN G_GENONLY G_LIST G_NOLIST G_SAVE G_RESTORE G_EJECT EOL"},
         TokenCase{"$sb nosb xr noxr pi nopi oj(a) nooj\n",
                   "P_SYMBOLS P_NOSYMBOLS P_XREF P_NOXREF P_PAGING P_NOPAGING P_OBJECT '(' STRING:a ')' P_NOOBJECT EOL"},
-        TokenCase{"$pl(60) pw(80) pr(x.lst) nopr\n",
-                  "P_PAGELENGTH '(' STRING:60 ')' P_PAGEWIDTH '(' STRING:80 ')' P_PRINT '(' STRING:x.lst ')' P_NOPRINT EOL"},
+        TokenCase{
+            "$pl(60) pw(80) pr(x.lst) nopr\n",
+            "P_PAGELENGTH '(' STRING:60 ')' P_PAGEWIDTH '(' STRING:80 ')' P_PRINT '(' STRING:x.lst ')' P_NOPRINT EOL"},
         TokenCase{"$error(bad; thing)\n", "G_ERROR '(' STRING:bad EOL",
                   "ERROR #12 t.asm(1): Unbalanced parantheses (missing closed).\n"},
         TokenCase{"$list )\n", "G_LIST EOL", "ERROR #37 t.asm(1): Unexpected input in control.\n"},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+// clang-format off
 inline const char* const kStandardForms[] = {
     "nop", "ajmp 291", "ljmp 4660", "rr a", "inc a", "inc 48", "inc @R{i}", "inc R{n}",
     "jbc 32,{-2}", "acall 1929", "lcall 65535", "rrc a", "dec a", "dec 48", "dec @R{i}", "dec R{n}",
@@ -26,6 +27,7 @@ inline const char* const kStandardForms[] = {
     "movx @dptr,a", "movx @R{i},a", "cpl a", "mov 48,a", "mov @R{i},a", "mov R{n},a",
     "mov 0,255", "mov 255,#0",
 };
+// clang-format on
 
 // The table with the register placeholders expanded; targets are still relative.
 inline std::vector<std::string> expanded_standard_forms() {

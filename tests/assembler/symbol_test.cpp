@@ -171,10 +171,12 @@ TEST_F(SymbolTable, SymbolListingPagesWithHeaders) {
             "N0                               NUMBER   0000         1\n"
             "N1                               NUMBER   0001         2\n"
             "N2                               NUMBER   0002         3\n"
-            "\f\n" + kHeaderLine + "\n\n\n\n"
-            "SYMBOL                           TYPE     VALUE     LINE\n"
-            "--------------------------------------------------------\n"
-            "N3                               NUMBER   0003         4\n");
+            "\f\n" +
+                kHeaderLine +
+                "\n\n\n\n"
+                "SYMBOL                           TYPE     VALUE     LINE\n"
+                "--------------------------------------------------------\n"
+                "N3                               NUMBER   0003         4\n");
 }
 
 TEST_F(SymbolTable, CrossReferenceGolden) {
@@ -193,7 +195,7 @@ TEST_F(SymbolTable, CrossReferenceGolden) {
             "ACC                              DATA       E0               5\n"
             "LOOP                             CODE     0020         4     7     7\n" +
                 std::string(56, ' ') + "     7     9\n" + std::string(56, ' ') + "    12\n" +
-            "NEVER                            undef                 0\n");
+                "NEVER                            undef                 0\n");
   text = listing([&](FILE* f) { print_xref(f, 0, 64, 72, &page, 0); });
   EXPECT_NE(text.find("LOOP                             CODE     0020         4     7     7     7     9    12\n"),
             std::string::npos)
@@ -212,19 +214,23 @@ TEST_F(SymbolTable, CrossReferenceKeepsPagingAfterAContinuedLine) {
   page_n = 1;
   std::string text = listing([&](FILE* f) { print_xref(f, 0, 12, 72, &page_n, 1); });
   EXPECT_EQ(page_n, 3);
-  const std::string head = "SYMBOL                           TYPE     VALUE  DEFINED   REFERENCED\n"
-                           "---------------------------------------------------------------------\n";
-  auto page = [](int n) { return "\f\nVOLTAX V1.2 " + std::string(26, ' ') + "T" + std::string(26, ' ') + " PAGE " +
-                                 std::to_string(n) + "\n\n\n\n"; };
+  const std::string head =
+      "SYMBOL                           TYPE     VALUE  DEFINED   REFERENCED\n"
+      "---------------------------------------------------------------------\n";
+  auto page = [](int n) {
+    return "\f\nVOLTAX V1.2 " + std::string(26, ' ') + "T" + std::string(26, ' ') + " PAGE " + std::to_string(n) +
+           "\n\n\n\n";
+  };
   auto line = [](const char* name, int value, int defined) {
     char text[80];
     snprintf(text, sizeof text, "%-32s NUMBER   %04X     %5d", name, value, defined);
     return std::string(text);
   };
   EXPECT_EQ(text.substr(text.find("\nA ") + 1),
-            line("A", 1, 1) + "\n" + line("B", 2, 2) + "\n" + line("C", 3, 3) + "     7     8\n" + std::string(56, ' ') +
-                page(2) + head + "     9\n" + line("D1", 1, 11) + "\n" + line("D2", 2, 12) + "\n" + line("D3", 3, 13) +
-                "\n" + line("D4", 4, 14) + "\n" + line("D5", 5, 15) + "\n" + line("D6", 6, 16) + "\n" + page(3) + head);
+            line("A", 1, 1) + "\n" + line("B", 2, 2) + "\n" + line("C", 3, 3) + "     7     8\n" +
+                std::string(56, ' ') + page(2) + head + "     9\n" + line("D1", 1, 11) + "\n" + line("D2", 2, 12) +
+                "\n" + line("D3", 3, 13) + "\n" + line("D4", 4, 14) + "\n" + line("D5", 5, 15) + "\n" +
+                line("D6", 6, 16) + "\n" + page(3) + head);
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ TEST_F(ControlsInputTest, AGraphicControlKeepsTheMouseFromPressToRelease) {
   box->SetBounds(50, 50, 40, 40);
   std::vector<std::string> log;
   box->OnMouseMove = [&](TObject*, TShiftState, int x, int y) { log.push_back(Format("move %d,%d", {x, y})); };
-  box->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int x, int y) { log.push_back(Format("up %d,%d", {x, y})); };
+  box->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+    log.push_back(Format("up %d,%d", {x, y}));
+  };
   int clicks = 0;
   box->OnClick = [&](TObject*) { ++clicks; };
   form->Show();
@@ -97,8 +99,8 @@ TEST_F(ControlsInputTest, TheCursorIsThatOfTheControlUnderTheMouse) {
   };
   const Case cases[] = {
       {panel, {10, 10}, crDefault, crHandPoint},
-      {form, {160, 10}, crDefault, crCross},     // a graphic child's own
-      {form, {260, 10}, crDefault, crSizeAll},   // no cursor of its own: its parent's
+      {form, {160, 10}, crDefault, crCross},    // a graphic child's own
+      {form, {260, 10}, crDefault, crSizeAll},  // no cursor of its own: its parent's
       {form, {100, 200}, crDefault, crSizeAll},
       {panel, {10, 10}, crHourGlass, crHourGlass},  // the screen's cursor overrides all
       {form, {160, 10}, crHourGlass, crHourGlass},

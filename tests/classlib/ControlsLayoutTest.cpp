@@ -128,8 +128,8 @@ TEST_F(ControlsLayoutTest, ChildListMessagesComeBeforeAndAfterTheChange) {
   form->WindowProc = [&](TMessage& m) {
     if (m.Msg == CM_CONTROLLISTCHANGE || m.Msg == CM_CONTROLCHANGE) {
       bool listed = child->Parent() == form;
-      log.push_back(Format("%s %s %s", {m.Msg == CM_CONTROLLISTCHANGE ? "list" : "change",
-                                        m.LParam ? "in" : "out", listed ? "listed" : "unlisted"}));
+      log.push_back(Format("%s %s %s", {m.Msg == CM_CONTROLLISTCHANGE ? "list" : "change", m.LParam ? "in" : "out",
+                                        listed ? "listed" : "unlisted"}));
       EXPECT_EQ(reinterpret_cast<TControl*>(m.WParam), child);
     }
     old(m);

@@ -15,12 +15,11 @@ TEST_F(ControlsTest, ComponentMessagesHaveThePlatformNumbers) {
     UINT Msg, Number;
   };
   const Row rows[] = {
-      {CM_DIALOGKEY, 0xB005},    {CM_DIALOGCHAR, 0xB006},      {CM_FOCUSCHANGED, 0xB007},
-      {CM_HITTEST, 0xB00A},      {CM_ENABLEDCHANGED, 0xB00C},  {CM_TEXTCHANGED, 0xB012},
-      {CM_MOUSEENTER, 0xB013},   {CM_MOUSELEAVE, 0xB014},      {CM_BUTTONPRESSED, 0xB018},
-      {CM_RELEASE, 0xB021},      {CM_UIACTIVATE, 0xB029},      {CM_CONTROLLISTCHANGE, 0xB02C},
-      {CM_HINTSHOW, 0xB030},     {CM_RECREATEWND, 0xB033},     {CM_CONTROLCHANGE, 0xB036},
-      {CN_COMMAND, 0xBD11},      {CN_KEYDOWN, 0xBD00},         {CN_DRAWITEM, 0xBC2B},
+      {CM_DIALOGKEY, 0xB005},      {CM_DIALOGCHAR, 0xB006},  {CM_FOCUSCHANGED, 0xB007},  {CM_HITTEST, 0xB00A},
+      {CM_ENABLEDCHANGED, 0xB00C}, {CM_TEXTCHANGED, 0xB012}, {CM_MOUSEENTER, 0xB013},    {CM_MOUSELEAVE, 0xB014},
+      {CM_BUTTONPRESSED, 0xB018},  {CM_RELEASE, 0xB021},     {CM_UIACTIVATE, 0xB029},    {CM_CONTROLLISTCHANGE, 0xB02C},
+      {CM_HINTSHOW, 0xB030},       {CM_RECREATEWND, 0xB033}, {CM_CONTROLCHANGE, 0xB036}, {CN_COMMAND, 0xBD11},
+      {CN_KEYDOWN, 0xBD00},        {CN_DRAWITEM, 0xBC2B},
   };
   for (const Row& r : rows) EXPECT_EQ(r.Msg, r.Number);
 }
@@ -166,8 +165,7 @@ TEST_F(ControlsTest, MouseEnterAndLeaveFollowTheControlUnderTheMouse) {
   // A graphic control hears of the mouse through its parent, in its own coordinates.
   SendMessageA(form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(210, 120));
   SendMessageA(form->Handle(), WM_MOUSELEAVE, 0, 0);
-  EXPECT_EQ(log, (std::vector<std::string>{"enter a", "leave a", "enter b", "leave b", "enter paint",
-                                           "leave paint"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"enter a", "leave a", "enter b", "leave b", "enter paint", "leave paint"}));
   ASSERT_EQ(moves.size(), 1u);
   EXPECT_EQ(moves[0].x, 10);
   EXPECT_EQ(moves[0].y, 20);

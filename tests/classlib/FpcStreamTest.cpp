@@ -91,9 +91,9 @@ std::string Dump(TCellRecord& r) {
   }
   return "IntValue=" + IntToStr(r.IntValue) + "\nSmall=" + IntToStr(r.Small) + "\nText=" + r.Text +
          "\nFlag=" + BoolToStr(r.Flag, true) + "\nShade=" + GetEnumName(TTypeOf<TShade>::Info(), r.Shade) +
-         "\nShades=" + SetToString(TTypeOf<TShades>::Info(), r.Shades.Bits()) + "\nRatio=" +
-         FloatToStr(r.Ratio, TFormatSettings::Invariant()) + "\nBig=" + IntToStr(r.Big) + "\nLines=" + lines +
-         "\nItems=" + items + "\n";
+         "\nShades=" + SetToString(TTypeOf<TShades>::Info(), r.Shades.Bits()) +
+         "\nRatio=" + FloatToStr(r.Ratio, TFormatSettings::Invariant()) + "\nBig=" + IntToStr(r.Big) +
+         "\nLines=" + lines + "\nItems=" + items + "\n";
 }
 
 std::string RunPascal(const std::string& args) {

@@ -29,7 +29,7 @@ TEST(Bitmap, EveryPixelFormatSurvivesAStreamRoundTrip) {
     TPixelFormat format;
     int bitCount;
     TPixelFormat loaded;
-  } cases[] = {{pf1bit, 1, pf1bit},   {pf4bit, 4, pf4bit},   {pf8bit, 8, pf8bit},   {pf15bit, 16, pf15bit},
+  } cases[] = {{pf1bit, 1, pf1bit},    {pf4bit, 4, pf4bit},    {pf8bit, 8, pf8bit},    {pf15bit, 16, pf15bit},
                {pf16bit, 16, pf16bit}, {pf24bit, 24, pf24bit}, {pf32bit, 32, pf32bit}, {pfDevice, 24, pf24bit}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);

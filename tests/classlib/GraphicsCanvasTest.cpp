@@ -86,8 +86,8 @@ TEST_F(CanvasTest, PenModesMixWithTheDestination) {
   const struct {
     TPenMode mode;
     TColor onWhite;
-  } cases[] = {{pmNot, clBlack}, {pmXor, TColor(0xFFFF00)}, {pmNop, clWhite}, {pmBlack, clBlack},
-               {pmNotCopy, TColor(0xFFFF00)}, {pmMask, clRed}};
+  } cases[] = {{pmNot, clBlack},   {pmXor, TColor(0xFFFF00)},     {pmNop, clWhite},
+               {pmBlack, clBlack}, {pmNotCopy, TColor(0xFFFF00)}, {pmMask, clRed}};
   int y = 0;
   for (const auto& c : cases) {
     canvas->Pen()->SetColor(clRed);

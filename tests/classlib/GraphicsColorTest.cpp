@@ -19,9 +19,14 @@ TEST(Color, NamesAndNumbersConvertBothWays) {
     TColor color;
     const char* text;
   } cases[] = {
-      {clRed, "clRed"},         {clBtnFace, "clBtnFace"},   {clNone, "clNone"},
-      {clDefault, "clDefault"}, {clSilver, "clSilver"},     {clInfoBk, "clInfoBk"},
-      {TColor(0x123456), "$00123456"}, {TColor(0x0A0B0C0D), "$0A0B0C0D"},
+      {clRed, "clRed"},
+      {clBtnFace, "clBtnFace"},
+      {clNone, "clNone"},
+      {clDefault, "clDefault"},
+      {clSilver, "clSilver"},
+      {clInfoBk, "clInfoBk"},
+      {TColor(0x123456), "$00123456"},
+      {TColor(0x0A0B0C0D), "$0A0B0C0D"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ColorToString(c.color), c.text);

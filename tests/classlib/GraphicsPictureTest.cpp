@@ -156,11 +156,16 @@ TEST(PictureRegistry, ExtensionsNameTheirGraphicClasses) {
   const struct {
     const char* extension;
     TGraphicClass graphicClass;
-  } cases[] = {{"bmp", TBitmap::StaticClass()},    {".BMP", TBitmap::StaticClass()},
-               {"ico", TIcon::StaticClass()},      {"cur", TIcon::StaticClass()},
-               {"emf", TMetafile::StaticClass()},  {"wmf", TMetafile::StaticClass()},
-               {"jpg", TJPEGImage::StaticClass()}, {"JPEG", TJPEGImage::StaticClass()},
-               {"gif", nullptr},                   {"", nullptr}};
+  } cases[] = {{"bmp", TBitmap::StaticClass()},
+               {".BMP", TBitmap::StaticClass()},
+               {"ico", TIcon::StaticClass()},
+               {"cur", TIcon::StaticClass()},
+               {"emf", TMetafile::StaticClass()},
+               {"wmf", TMetafile::StaticClass()},
+               {"jpg", TJPEGImage::StaticClass()},
+               {"JPEG", TJPEGImage::StaticClass()},
+               {"gif", nullptr},
+               {"", nullptr}};
   for (const auto& c : cases) EXPECT_EQ(TPicture::FileFormatClass(c.extension), c.graphicClass) << c.extension;
   std::string filter = TPicture::GraphicFilter(TBitmap::StaticClass());
   EXPECT_EQ(filter, "All (*.bmp)|*.bmp|Bitmaps (*.bmp)|*.bmp");

@@ -62,9 +62,9 @@ TEST_F(ImageListTest, DisabledImagesAreEmbossedInTheButtonColours) {
   list.AddMasked(strip.get(), clFuchsia);
   list.Draw(target->Canvas(), 0, 0, 0, false);
   const TColor shadow = TColor(ColorToRGB(clBtnShadow)), highlight = TColor(ColorToRGB(clBtnHighlight));
-  EXPECT_EQ(At(3, 3), shadow);      // the square itself
-  EXPECT_EQ(At(6, 6), highlight);   // its copy one pixel down and right shows past it
-  EXPECT_EQ(At(0, 0), clLime);      // the transparent part stays
+  EXPECT_EQ(At(3, 3), shadow);     // the square itself
+  EXPECT_EQ(At(6, 6), highlight);  // its copy one pixel down and right shows past it
+  EXPECT_EQ(At(0, 0), clLime);     // the transparent part stays
   EXPECT_EQ(At(7, 7), clLime);
 }
 
@@ -185,4 +185,3 @@ TEST_F(ImageListTest, ImagesAreStoredInTheDescriptionInTheSystemsFormat) {
 }
 
 }  // namespace
-

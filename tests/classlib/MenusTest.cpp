@@ -52,9 +52,12 @@ TEST(ShortCutTest, TextAndKeysConvertBothWays) {
     const char* Text;
   };
   const Case cases[] = {
-      {'S', {ssCtrl}, "Ctrl+S"},         {VK_F5, {ssShift}, "Shift+F5"},
-      {VK_RETURN, {ssAlt}, "Alt+Enter"}, {VK_DELETE, {ssShift, ssCtrl}, "Shift+Ctrl+Del"},
-      {'1', {}, "1"},                    {VK_F12, {}, "F12"},
+      {'S', {ssCtrl}, "Ctrl+S"},
+      {VK_F5, {ssShift}, "Shift+F5"},
+      {VK_RETURN, {ssAlt}, "Alt+Enter"},
+      {VK_DELETE, {ssShift, ssCtrl}, "Shift+Ctrl+Del"},
+      {'1', {}, "1"},
+      {VK_F12, {}, "F12"},
   };
   for (const Case& c : cases) {
     TShortCut sc = ShortCut(c.Key, c.Shift);

@@ -151,8 +151,8 @@ TEST(Interfaces, ByGuid) {
 TEST(PublishedProperties, InheritedRedeclaredAndByName) {
   std::vector<std::string> names;
   for (PPropInfo p : GetPropList(TShadedSwatch::StaticClass())) names.push_back(p->Name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Width", "Title", "Shade", "Shades", "Ratio", "Secret", "OnChange",
-                                             "Extra"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Width", "Title", "Shade", "Shades", "Ratio", "Secret", "OnChange", "Extra"}));
   EXPECT_EQ(*GetPropInfo(TSwatch::StaticClass(), "width")->Default, 10);
   EXPECT_EQ(*GetPropInfo(TShadedSwatch::StaticClass(), "Width")->Default, 20);
   EXPECT_EQ(GetPropInfo(TSwatch::StaticClass(), "Extra"), nullptr);

@@ -121,8 +121,8 @@ TEST_F(Registry, IniInterfaceOverAKey) {
     ini.WriteInteger("Options", "Chip", 4);
     ini.WriteBool("Options", "Verify", true);
     ini.WriteString("History", "File0", "A.HEX");
-    EXPECT_EQ(ini.ReadString("Options", "Chip", ""), "4");       // an integer value as text
-    EXPECT_EQ(ini.ReadInteger("History", "File0", -1), -1);      // text that is no number
+    EXPECT_EQ(ini.ReadString("Options", "Chip", ""), "4");   // an integer value as text
+    EXPECT_EQ(ini.ReadInteger("History", "File0", -1), -1);  // text that is no number
     EXPECT_EQ(ini.ReadInteger("Options", "Chip", -1), 4);
     EXPECT_TRUE(ini.ReadBool("Options", "Verify", false));
     EXPECT_EQ(ini.ReadString("Nowhere", "X", "dflt"), "dflt");

@@ -28,7 +28,6 @@ class StdControlsTest : public FormTest {
     SendMessageA(parent->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(upX, upY));
     SendMessageA(parent->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(upX, upY));
   }
-
 };
 
 // ---- Speed buttons ------------------------------------------------------------------------
@@ -164,10 +163,10 @@ TEST_F(ImageTest, PlacesThePictureByStretchCenterAndProportional) {
       {20, 10, 100, 50, false, false, false, TRect(0, 0, 20, 10)},
       {20, 10, 100, 50, false, true, false, TRect(40, 20, 60, 30)},
       {20, 10, 100, 50, true, false, false, TRect(0, 0, 100, 50)},
-      {20, 10, 100, 80, true, false, true, TRect(0, 0, 100, 50)},   // grows, keeping its shape
+      {20, 10, 100, 80, true, false, true, TRect(0, 0, 100, 50)},  // grows, keeping its shape
       {20, 10, 100, 80, true, true, true, TRect(0, 15, 100, 65)},
-      {20, 10, 100, 80, false, false, true, TRect(0, 0, 20, 10)},   // smaller: kept as is
-      {200, 50, 100, 80, false, false, true, TRect(0, 0, 100, 25)}, // larger: shrinks to fit
+      {20, 10, 100, 80, false, false, true, TRect(0, 0, 20, 10)},    // smaller: kept as is
+      {200, 50, 100, 80, false, false, true, TRect(0, 0, 100, 25)},  // larger: shrinks to fit
       {50, 200, 100, 80, false, true, true, TRect(40, 0, 60, 80)},
       {200, 50, 100, 80, false, true, false, TRect(-50, 15, 150, 65)},  // centred and cut
   };
@@ -276,7 +275,7 @@ TEST_F(ScrollBoxTest, RangesCoverTheChildrenAndScrollingMovesThem) {
       {WM_VSCROLL, SB_BOTTOM, 0, maxV, 0},
       {WM_VSCROLL, SB_LINEDOWN, 0, maxV, 0},  // not past the end
       {WM_VSCROLL, SB_TOP, 0, 0, 0},
-      {WM_VSCROLL, SB_LINEUP, 0, 0, 0},       // nor before the start
+      {WM_VSCROLL, SB_LINEUP, 0, 0, 0},  // nor before the start
       {WM_HSCROLL, SB_THUMBPOSITION, 30, 0, 30},
       {WM_HSCROLL, SB_THUMBPOSITION, 5000, 0, maxH},
   };
@@ -445,7 +444,7 @@ TEST_F(StdControlsTest, ScrollBarMovesByItsStepsAndRejectsBadRanges) {
     int Position;
   };
   const Step steps[] = {{SB_LINEDOWN, 12}, {SB_PAGEDOWN, 32}, {SB_PAGEDOWN, 50}, {SB_LINEUP, 48},
-                        {SB_TOP, 0},       {SB_LINEUP, 0},     {SB_BOTTOM, 45},  {SB_ENDSCROLL, 45}};
+                        {SB_TOP, 0},       {SB_LINEUP, 0},    {SB_BOTTOM, 45},   {SB_ENDSCROLL, 45}};
   for (const Step& s : steps) {
     // The bar tells its parent, which hands the notification back to it.
     SendMessageA(form->Handle(), WM_HSCROLL, MAKEWPARAM(s.Code, 0), reinterpret_cast<LPARAM>(bar->Handle()));

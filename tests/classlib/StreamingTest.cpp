@@ -308,8 +308,9 @@ TEST(FormText, LongTextsAndBinaryBlocksWrap) {
   m.SetPosition(0);
   TStringStream out;
   ObjectBinaryToText(&m, &out);
-  EXPECT_NE(out.DataString().find("  Picture.Data = {\r\n    00070E151C232A31383F464D545B626970777E858C939AA1A8AFB6BDC4CBD2D9\r\n"
-                                  "    E0E7EEF5FC030A11}\r\n"),
+  EXPECT_NE(out.DataString().find(
+                "  Picture.Data = {\r\n    00070E151C232A31383F464D545B626970777E858C939AA1A8AFB6BDC4CBD2D9\r\n"
+                "    E0E7EEF5FC030A11}\r\n"),
             std::string::npos)
       << out.DataString();
   TMemoryStream again;
@@ -335,7 +336,8 @@ TEST(FormText, MalformedDescriptionsNameTheLine) {
       {"object Form1: TTestForm\n  Width 5\nend\n", "EParserError: Unit1.dfm: '=' expected on line 2"},
       {"object Form1: TTestForm\n  Width = 5\n", "EParserError: Unit1.dfm: Identifier expected on line 3"},
       {"object Form1: TTestForm\n  Lines.Strings = (\n 'a'\n", "EParserError: Unit1.dfm: ')' expected on line 4"},
-      {"object Form1: TTestForm\n  P.Data = {\n  0A0G}\nend\n", "EParserError: Unit1.dfm: Invalid binary value on line 3"},
+      {"object Form1: TTestForm\n  P.Data = {\n  0A0G}\nend\n",
+       "EParserError: Unit1.dfm: Invalid binary value on line 3"},
       {"object Form1: TTestForm\n  P.Data = {0A0}\nend\n", "EParserError: Unit1.dfm: Invalid binary value on line 2"},
       {"objekt Form1: TTestForm\nend\n", "EParserError: Unit1.dfm: 'object' expected on line 1"},
       {"object Form1: TTestForm\nend\nend\n", "EParserError: Unit1.dfm: End of description expected on line 3"},
@@ -443,8 +445,8 @@ TEST(BinaryStream, RecordBytesAsThePlatformWritesThem) {
   r.Text = "a";
   TMemoryStream m;
   m.WriteComponent(&r);
-  const std::vector<uint8_t> expected = {'T', 'P', 'F', '0', 4, 'T', 'R', 'e', 'c', 0,   8,   'I', 'n', 't', 'V',
-                                         'a', 'l', 'u', 'e', 2, 5,   4,   'T', 'e', 'x', 't', 6,   1,   'a', 0, 0};
+  const std::vector<uint8_t> expected = {'T', 'P', 'F', '0', 4, 'T', 'R', 'e', 'c', 0,   8, 'I', 'n', 't', 'V', 'a',
+                                         'l', 'u', 'e', 2,   5, 4,   'T', 'e', 'x', 't', 6, 1,   'a', 0,   0};
   EXPECT_EQ(m.Bytes(), expected);
 }
 

@@ -19,8 +19,8 @@ TEST(StringList, SortedDuplicatesRule) {
     V expected;
     bool raises;
   };
-  const Case cases[] = {{dupIgnore, {"a", "B", "c"}, false}, {dupAccept, {"a", "b", "B", "c"}, false},
-                        {dupError, {"a", "B", "c"}, true}};
+  const Case cases[] = {
+      {dupIgnore, {"a", "B", "c"}, false}, {dupAccept, {"a", "b", "B", "c"}, false}, {dupError, {"a", "B", "c"}, true}};
   for (const Case& c : cases) {
     TStringList l;
     l.SetSorted(true);

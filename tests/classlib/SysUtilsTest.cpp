@@ -54,13 +54,12 @@ TEST(Format, ConversionsWidthsAndPrecisions) {
 }
 
 TEST(Format, BadSpecifiersAndMissingArgumentsRaise) {
-  EXPECT_EQ(MessageOf<EConvertError>([] { Format("%d", {"x"}); }),
-            "Format '%d' invalid or incompatible with argument");
-  EXPECT_EQ(MessageOf<EConvertError>([] { Format("%s", {1.5}); }),
-            "Format '%s' invalid or incompatible with argument");
+  EXPECT_EQ(MessageOf<EConvertError>([] { Format("%d", {"x"}); }), "Format '%d' invalid or incompatible with argument");
+  EXPECT_EQ(MessageOf<EConvertError>([] { Format("%s", {1.5}); }), "Format '%s' invalid or incompatible with argument");
   EXPECT_EQ(MessageOf<EConvertError>([] { Format("%d %d", {1}); }), "No argument for format '%d %d'");
   EXPECT_EQ(MessageOf<EConvertError>([] { Format("%q", {1}); }), "Format '%q' invalid or incompatible with argument");
-  EXPECT_EQ(MessageOf<EConvertError>([] { Format("abc%", {}); }), "Format 'abc%' invalid or incompatible with argument");
+  EXPECT_EQ(MessageOf<EConvertError>([] { Format("abc%", {}); }),
+            "Format 'abc%' invalid or incompatible with argument");
 }
 
 TEST(Format, UsesTheGivenDecimalSeparator) {
@@ -72,15 +71,20 @@ TEST(Format, UsesTheGivenDecimalSeparator) {
 
 TEST(FloatToStr, ShortestWithFifteenDigits) {
   const std::pair<double, const char*> cases[] = {
-      {0.0, "0"},           {1.5, "1.5"},
-      {-2.25, "-2.25"},     {0.1, "0.1"},
+      {0.0, "0"},
+      {1.5, "1.5"},
+      {-2.25, "-2.25"},
+      {0.1, "0.1"},
       {1.0 / 3, "0.333333333333333"},
-      {1e20, "1E20"},       {1e-10, "1E-10"},
-      {0.0001, "0.0001"},   {0.00001, "1E-5"},
+      {1e20, "1E20"},
+      {1e-10, "1E-10"},
+      {0.0001, "0.0001"},
+      {0.00001, "1E-5"},
       {123456789012345.0, "123456789012345"},
       {1234567890123456.0, "1.23456789012346E15"},
       {0.999999999999999999, "1"},
-      {INFINITY, "INF"},    {-INFINITY, "-INF"},
+      {INFINITY, "INF"},
+      {-INFINITY, "-INF"},
   };
   for (auto [v, s] : cases) EXPECT_EQ(FloatToStr(v, kInv), s) << v;
   EXPECT_EQ(FloatToStr(std::nan("")), "NAN");
@@ -129,9 +133,15 @@ TEST(StrToFloat, FixedOrGivenSeparator) {
 }
 
 TEST(StrToInt, DecimalAndDollarHex) {
-  const std::pair<const char*, int> good[] = {{"42", 42},       {"  42", 42},         {"-42", -42},
-                                              {"+7", 7},        {"$FF", 255},         {"0x1f", 31},
-                                              {"$FFFFFFFF", -1}, {"-2147483648", INT32_MIN}, {"2147483647", INT32_MAX}};
+  const std::pair<const char*, int> good[] = {{"42", 42},
+                                              {"  42", 42},
+                                              {"-42", -42},
+                                              {"+7", 7},
+                                              {"$FF", 255},
+                                              {"0x1f", 31},
+                                              {"$FFFFFFFF", -1},
+                                              {"-2147483648", INT32_MIN},
+                                              {"2147483647", INT32_MAX}};
   for (auto [s, v] : good) EXPECT_EQ(StrToInt(s), v) << s;
   for (const char* bad : {"", " ", "42 ", "4x", "2147483648", "-2147483649", "$", "$1FFFFFFFF", "--1"}) {
     int v;

@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TStringList keys;
     ini.ReadSection(sections[i], &keys);
     for (int k = 0; k < keys.Count(); ++k)
-      if (ini.ReadString(sections[i], keys[k], "\x01") != again.ReadString(sections[i], keys[k], "\x01"))
-        std::abort();
+      if (ini.ReadString(sections[i], keys[k], "\x01") != again.ReadString(sections[i], keys[k], "\x01")) std::abort();
   }
   return 0;
 }

@@ -15,8 +15,7 @@
 
 namespace test_support {
 
-inline int process_id()
-{
+inline int process_id() {
 #ifdef _WIN32
   return _getpid();
 #else
@@ -25,19 +24,16 @@ inline int process_id()
 }
 
 // <temp>/<stem>_<process id>
-inline std::filesystem::path temp_path(const std::string& stem)
-{
+inline std::filesystem::path temp_path(const std::string& stem) {
   return std::filesystem::temp_directory_path() / (stem + "_" + std::to_string(process_id()));
 }
 
 // Removes the path (a file or a folder) when the test program ends, so that files stay
 // readable to the end of their test while runs leave nothing behind.
-inline void remove_at_exit(const std::filesystem::path& path)
-{
+inline void remove_at_exit(const std::filesystem::path& path) {
   static struct Made {
     std::vector<std::filesystem::path> paths;
-    ~Made()
-    {
+    ~Made() {
       std::error_code ignored;
       for (const auto& path : paths) std::filesystem::remove_all(path, ignored);
     }

@@ -24,8 +24,7 @@ struct KeyFlagBit {
 constexpr KeyFlagBit kKeyFlagBits[] = {{ssAlt, 0x20000000}, {ssCtrl, 0x10000000}, {ssShift, 0x08000000}};
 
 bool IsDotNetFrameMessage(UINT msg) {
-  return msg == WM_SETFOCUS || msg == WM_KILLFOCUS || msg == WM_NCPAINT || msg == CM_MOUSEENTER ||
-         msg == CM_MOUSELEAVE;
+  return msg == WM_SETFOCUS || msg == WM_KILLFOCUS || msg == WM_NCPAINT || msg == CM_MOUSEENTER || msg == CM_MOUSELEAVE;
 }
 
 constexpr COLORREF kFrameHot = 0x733800;
@@ -231,8 +230,7 @@ CLASSLIB_IMPLEMENT(TZqExCustomControl)
 
 void TZqExCustomControl::Publish(TPublisher<TZqExCustomControl>& p) {
   p.Property("AboutZQXK", &TZqExCustomControl::AboutZQXK, &TZqExCustomControl::SetAboutZQXK).Stored(false);
-  p.Property("DotNetHighlighting", &TZqExCustomControl::DotNetHighlighting,
-             &TZqExCustomControl::SetDotNetHighlighting)
+  p.Property("DotNetHighlighting", &TZqExCustomControl::DotNetHighlighting, &TZqExCustomControl::SetDotNetHighlighting)
       .Default(false);
   p.Implements<IExtendedControl>();
 }

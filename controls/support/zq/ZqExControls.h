@@ -38,7 +38,8 @@ class IExtendedControl {
 
 // Asked of an extended control: answers 1 when its class implements kZqQueriedInterface.
 inline constexpr UINT CM_ZQQUERYINTERFACE = CM_BASE + 2000;
-inline constexpr TGUID kZqQueriedInterface{0x0419F105, 0x0FC4, 0x4EFC, {0xBA, 0x06, 0xF9, 0x93, 0x8B, 0xDB, 0xBB, 0x31}};
+inline constexpr TGUID kZqQueriedInterface{
+    0x0419F105, 0x0FC4, 0x4EFC, {0xBA, 0x06, 0xF9, 0x93, 0x8B, 0xDB, 0xBB, 0x31}};
 
 // What both bases share: the operations of the messages every control hears.
 template <class Base>

@@ -16,8 +16,8 @@ TZqXPCustomControl::TZqXPCustomControl(TComponent* owner) : TZqExCustomControl(o
   DoubleBuffered = true;
   // The corners outside the rounded frame show the parent, as controls do by default.
   SetParentColor(true);
-  RedrawTriggers = {rtTextChanged,  rtEnabledChanged, rtFocusChanged, rtMouseDown,
-                    rtMouseEnter,   rtMouseLeave,     rtMouseUp,      rtParentColorChanged};
+  RedrawTriggers = {rtTextChanged, rtEnabledChanged, rtFocusChanged, rtMouseDown,
+                    rtMouseEnter,  rtMouseLeave,     rtMouseUp,      rtParentColorChanged};
 }
 
 void TZqXPCustomControl::EndUpdate() {
@@ -66,8 +66,7 @@ void TZqXPCustomControl::Dispatch(TMessage& m) {
       TZqExCustomControl::Dispatch(m);
       HookBorderChanged();
       return;
-    default:
-      TZqExCustomControl::Dispatch(m);
+    default: TZqExCustomControl::Dispatch(m);
   }
 }
 
@@ -231,7 +230,8 @@ void TZqXPStyleManager::RegisterControls(const std::vector<TZqXPCustomControl*>&
 }
 
 void TZqXPStyleManager::UnregisterControls(const std::vector<TZqXPCustomControl*>& controls) {
-  for (TZqXPCustomControl* c : controls) controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+  for (TZqXPCustomControl* c : controls)
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
 }
 
 // ---- TZqXPCustomStyleControl --------------------------------------------------------------

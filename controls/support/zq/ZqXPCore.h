@@ -16,8 +16,19 @@ enum TZqXPDrawStateFlag { dsHot, dsPressed, dsFocused };
 using TZqXPDrawState = TSet<TZqXPDrawStateFlag>;
 
 enum TZqXPRedrawTrigger {
-  rtTextChanged, rtBorderChanged, rtEnabledChanged, rtFocusChanged, rtMouseDown, rtMouseEnter, rtMouseLeave,
-  rtMouseMove, rtMouseUp, rtParentColorChanged, rtParentFontChanged, rtWindowPosChanged, rtSizeChanged
+  rtTextChanged,
+  rtBorderChanged,
+  rtEnabledChanged,
+  rtFocusChanged,
+  rtMouseDown,
+  rtMouseEnter,
+  rtMouseLeave,
+  rtMouseMove,
+  rtMouseUp,
+  rtParentColorChanged,
+  rtParentFontChanged,
+  rtWindowPosChanged,
+  rtSizeChanged
 };
 using TZqXPRedrawTriggers = TSet<TZqXPRedrawTrigger>;
 

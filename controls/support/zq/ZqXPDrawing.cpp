@@ -12,7 +12,8 @@ struct Rgb {
 
 Rgb RgbOf(TColor color) {
   int32_t c = ColorToRGB(color);
-  return {static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF), static_cast<uint8_t>((c >> 16) & 0xFF)};
+  return {static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
+          static_cast<uint8_t>((c >> 16) & 0xFF)};
 }
 
 // Entry i runs from first to last in n steps, each channel rounded (halves to even).
@@ -96,8 +97,8 @@ void SideBySideBands(PixelRows& px, int width, int height, const std::vector<Rgb
 }
 }  // namespace
 
-void CreateGradientRect(int width, int height, TColor startColor, TColor endColor, int colors,
-                        TZqXPGradientStyle style, bool dithered, TBitmap* bitmap) {
+void CreateGradientRect(int width, int height, TColor startColor, TColor endColor, int colors, TZqXPGradientStyle style,
+                        bool dithered, TBitmap* bitmap) {
   if (width < 1 || height < 1) return;
   bitmap->SetPixelFormat(pf24bit);
   bitmap->SetSize(width, height);
@@ -154,8 +155,8 @@ UINT AlignmentFlags(TAlignment alignment, bool wordWrap) {
   return DT_END_ELLIPSIS | kAlign[alignment] | (wordWrap ? DT_WORDBREAK : DT_SINGLELINE);
 }
 
-void RenderText(TControl*, TCanvas* canvas, std::string text, UINT flags, TRect& r, bool showAccelChar,
-                bool enabled, TFont* font) {
+void RenderText(TControl*, TCanvas* canvas, std::string text, UINT flags, TRect& r, bool showAccelChar, bool enabled,
+                TFont* font) {
   // An empty text still measures one line.
   if ((flags & DT_CALCRECT) && (text.empty() || (showAccelChar && text == "&"))) text += ' ';
   if (!showAccelChar) flags |= DT_NOPREFIX;

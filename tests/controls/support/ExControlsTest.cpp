@@ -11,9 +11,14 @@ TEST(ExControls, DialogCodesAndKeyFlagsConvertBothWays) {
     TDialogCodeFlags Flags;
   };
   const Row rows[] = {
-      {DLGC_WANTALLKEYS, {dcWantAllKeys}}, {DLGC_WANTARROWS, {dcWantArrows}}, {DLGC_WANTCHARS, {dcWantChars}},
-      {DLGC_BUTTON, {dcButton}},           {DLGC_HASSETSEL, {dcHasSetSel}},   {DLGC_WANTTAB, {dcWantTab}},
-      {DLGC_WANTARROWS | DLGC_WANTTAB, {dcWantArrows, dcWantTab}},            {0, {}},
+      {DLGC_WANTALLKEYS, {dcWantAllKeys}},
+      {DLGC_WANTARROWS, {dcWantArrows}},
+      {DLGC_WANTCHARS, {dcWantChars}},
+      {DLGC_BUTTON, {dcButton}},
+      {DLGC_HASSETSEL, {dcHasSetSel}},
+      {DLGC_WANTTAB, {dcWantTab}},
+      {DLGC_WANTARROWS | DLGC_WANTTAB, {dcWantArrows, dcWantTab}},
+      {0, {}},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(DialogCodesFromDLGC(r.Dlgc), r.Flags) << r.Dlgc;

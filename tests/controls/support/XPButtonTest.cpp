@@ -62,8 +62,8 @@ TEST_F(XPButtonTest, DescriptionMakesTheButtonsAndStoresOnlyWhatDiffers) {
   // Written back, the description carries the values read and no default.
   std::string text = WriteComponentToText(&dialog);
   std::string buttons = text.substr(text.find("object BitBtn_Ok"));
-  for (const char* line : {"Caption = 'Close'", "Default = True", "ModalResult = 2", "Spacing = 4",
-                           "WordWrap = False", "object BitBtn_Ok: TZqXPButton"})
+  for (const char* line : {"Caption = 'Close'", "Default = True", "ModalResult = 2", "Spacing = 4", "WordWrap = False",
+                           "object BitBtn_Ok: TZqXPButton"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
   for (const char* name : {"AutoGray", "Cancel =", "Layout", "SmoothEdges", "ShowAccelChar", "ShowFocusRect",
                            "AboutZQXK", "DotNetHighlighting", "Theme", "TabStop"})
@@ -84,10 +84,13 @@ TEST_F(XPButtonTest, PublishedDefaults) {
     const char* Value;
   };
   const Row rows[] = {
-      {"Width", "73"},         {"Height", "21"},          {"TabStop", "True"},      {"AutoGray", "True"},
-      {"Cancel", "False"},     {"Default", "False"},      {"Layout", "blGlyphLeft"}, {"ModalResult", "0"},
-      {"ShowAccelChar", "True"}, {"ShowFocusRect", "False"}, {"SmoothEdges", "True"}, {"Spacing", "3"},
-      {"WordWrap", "True"},    {"DotNetHighlighting", "False"},
+      {"Width", "73"},           {"Height", "21"},
+      {"TabStop", "True"},       {"AutoGray", "True"},
+      {"Cancel", "False"},       {"Default", "False"},
+      {"Layout", "blGlyphLeft"}, {"ModalResult", "0"},
+      {"ShowAccelChar", "True"}, {"ShowFocusRect", "False"},
+      {"SmoothEdges", "True"},   {"Spacing", "3"},
+      {"WordWrap", "True"},      {"DotNetHighlighting", "False"},
   };
   for (const Row& r : rows) EXPECT_EQ(GetPropValue(b, r.Name), r.Value) << r.Name;
   EXPECT_EQ(b->Style()->Theme(), WindowsXP);
@@ -193,16 +196,15 @@ TEST_P(XPButtonKeys, KeysClickTheRightButton) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, XPButtonKeys,
-    ::testing::Values(
-        KeyCase{"EnterInAnEditClicksTheDefault", "edit", WM_KEYDOWN, VK_RETURN, {}, mrOk},
-        KeyCase{"EnterOnAnotherXPButtonClicksThatOne", "other", WM_KEYDOWN, VK_RETURN, {}, mrYes},
-        KeyCase{"EscapeClicksCancel", "edit", WM_KEYDOWN, VK_ESCAPE, {}, mrIgnore},
-        KeyCase{"ShiftEscapeDoesNot", "edit", WM_KEYDOWN, VK_ESCAPE, {ssShift}, mrCancel},
-        KeyCase{"SpaceClicksTheFocusedButton", "other", WM_KEYDOWN, VK_SPACE, {}, mrYes},
-        KeyCase{"ShiftSpaceDoesNot", "other", WM_KEYDOWN, VK_SPACE, {ssShift}, mrCancel},
-        KeyCase{"AltAcceleratorClicksAnUnfocusedButton", "edit", WM_SYSCHAR, 'o', {ssAlt}, mrOk},
-        KeyCase{"AcceleratorAloneDoesNotClickAnUnfocusedOne", "other", WM_CHAR, 'o', {}, mrCancel},
-        KeyCase{"AcceleratorClicksTheFocusedButton", "ok", WM_CHAR, 'o', {}, mrOk}),
+    ::testing::Values(KeyCase{"EnterInAnEditClicksTheDefault", "edit", WM_KEYDOWN, VK_RETURN, {}, mrOk},
+                      KeyCase{"EnterOnAnotherXPButtonClicksThatOne", "other", WM_KEYDOWN, VK_RETURN, {}, mrYes},
+                      KeyCase{"EscapeClicksCancel", "edit", WM_KEYDOWN, VK_ESCAPE, {}, mrIgnore},
+                      KeyCase{"ShiftEscapeDoesNot", "edit", WM_KEYDOWN, VK_ESCAPE, {ssShift}, mrCancel},
+                      KeyCase{"SpaceClicksTheFocusedButton", "other", WM_KEYDOWN, VK_SPACE, {}, mrYes},
+                      KeyCase{"ShiftSpaceDoesNot", "other", WM_KEYDOWN, VK_SPACE, {ssShift}, mrCancel},
+                      KeyCase{"AltAcceleratorClicksAnUnfocusedButton", "edit", WM_SYSCHAR, 'o', {ssAlt}, mrOk},
+                      KeyCase{"AcceleratorAloneDoesNotClickAnUnfocusedOne", "other", WM_CHAR, 'o', {}, mrCancel},
+                      KeyCase{"AcceleratorClicksTheFocusedButton", "ok", WM_CHAR, 'o', {}, mrOk}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(XPButtonTest, SpaceReleasedAwayFromTheMouseStillClicksAndLeavesTheButtonCold) {
@@ -296,14 +298,18 @@ TEST_F(XPButtonTest, PaintsFrameFaceAndStateColours) {
       {"smooth edge", [] {}, 0, 1, closeTo({0x7B, 0x9E, 0xAD}, 0)},
       {"hot frame", [&] { b->Perform(CM_MOUSEENTER); }, 2, h - 3, orange},
       {"pressed face", [&] { b->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5)); }, w / 2, h / 2, pressedFace},
-      {"focus frame", [&] {
+      {"focus frame",
+       [&] {
          b->Perform(WM_LBUTTONUP, 0, At(5, 5));
          b->Perform(CM_MOUSELEAVE);
-       }, 2, h - 3, blue},
-      {"default frame", [&] {
+       },
+       2, h - 3, blue},
+      {"default frame",
+       [&] {
          edit->SetFocus();
          b->SetDefault(true);
-       }, 2, h - 3, blue},
+       },
+       2, h - 3, blue},
       {"plain again", [&] { b->SetDefault(false); }, 2, h - 3, closeTo({0xEF, 0xEB, 0xE7}, 12)},
       {"disabled border", [&] { b->SetEnabled(false); }, w / 2, 0, closeTo(kBorderDisabled, 0)},
       {"disabled edge", [] {}, 0, 1, closeTo(kBorderDisabled, 0)},
@@ -392,8 +398,8 @@ TEST_F(XPButtonTest, GlyphIsPlacedByLayoutAndGreyedWhenDisabled) {
     auto bitmap = Painted(b);
     TRect g = GlyphBox(bitmap.get(), clRed), t = textBox(bitmap.get());
     EXPECT_EQ(g.Width(), 4) << r.Layout;
-    EXPECT_TRUE(r.Placed(g, t)) << r.Layout << " glyph " << g.left << "," << g.top << " text " << t.left << ","
-                                << t.top << "-" << t.right << "," << t.bottom;
+    EXPECT_TRUE(r.Placed(g, t)) << r.Layout << " glyph " << g.left << "," << g.top << " text " << t.left << "," << t.top
+                                << "-" << t.right << "," << t.bottom;
   }
   // Disabled with AutoGray: the red becomes a light grey (mean 85 + 100 = 185).
   b->SetEnabled(false);
@@ -431,9 +437,8 @@ TEST_F(XPButtonTest, GlyphsReadInBothStoredFormsAndAreWrittenInTheCurrentOne) {
   for (int i = 0; i < 4; ++i) older.push_back(static_cast<uint8_t>(file.size() >> (8 * i)));
   older.insert(older.end(), file.begin(), file.end());
   TForm dialog(nullptr);
-  dialog.ReadDescription("object Dialog: TForm\n  object Go: TZqXPButton\n    Glyph.Data = {" + Hex(older) +
-                             "}\n  end\nend\n",
-                         "old.dfm");
+  dialog.ReadDescription(
+      "object Dialog: TForm\n  object Go: TZqXPButton\n    Glyph.Data = {" + Hex(older) + "}\n  end\nend\n", "old.dfm");
   auto* go = dynamic_cast<TZqXPButton*>(dialog.FindComponent("Go"));
   ASSERT_NE(go, nullptr);
   auto* glyph = dynamic_cast<TBitmap*>(go->Glyph()->Graphic());
@@ -466,7 +471,8 @@ TEST_F(XPButtonTest, TheFocusRectangleShowsOnlyWhenAskedFor) {
   for (int x = 3; x < b->Width() - 3; ++x)
     if (!(PixelOf(plain.get(), x, 3) == PixelOf(dotted.get(), x, 3))) ++changed;
   EXPECT_GT(changed, 10);
-  EXPECT_EQ(PixelOf(plain.get(), b->Width() / 2, b->Height() / 2), PixelOf(dotted.get(), b->Width() / 2, b->Height() / 2));
+  EXPECT_EQ(PixelOf(plain.get(), b->Width() / 2, b->Height() / 2),
+            PixelOf(dotted.get(), b->Width() / 2, b->Height() / 2));
 }
 
 }  // namespace

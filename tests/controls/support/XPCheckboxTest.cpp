@@ -94,10 +94,12 @@ TEST_F(XPCheckboxTest, PaintsTheBoxAndTheMarkOfEachStateAndTheme) {
       {"unchecked", [&] { box->SetState(cbUnchecked); }, green, 0, 0, 2, 2, kBoxBorder},
       {"checked", [&] { box->SetState(cbChecked); }, green, 10, 20, 3, 3, {255, 255, 255}},
       {"grayed", [&] { box->SetState(cbGrayed); }, greyMark, 49, 49, 13, 13, {0xEF, 0xEB, 0xE7}},
-      {"office checked", [&] {
+      {"office checked",
+       [&] {
          box->Style()->SetTheme(OfficeXP);
          box->SetState(cbChecked);
-       }, black, 10, 20, 2, 2, kBoxBorder},
+       },
+       black, 10, 20, 2, 2, kBoxBorder},
       {"office hot", [&] { box->Perform(CM_MOUSEENTER); }, black, 10, 20, 5, 12, {0xB5, 0xBE, 0xD6}},
       {"office hot border", [] {}, black, 10, 20, 2, 2, {0x00, 0x33, 0x66}},
   };

@@ -14,18 +14,16 @@ const std::string Path = "\\\\?\\usb#vid_1234&pid_0001#1#{6acbf362-9e5b-4441-a6a
 using TBytes = std::vector<std::uint8_t>;
 
 class Channels : public testing::Test {
-protected:
+ protected:
   TLinkRig Rig{{{Path}}};
   SimProgrammer& Programmer = Rig.Driver.Programmer(Path);
-  void SetUp() override
-  {
+  void SetUp() override {
     ASSERT_TRUE(Rig.Link->OpenDevice());
     Rig.Driver.ClearLogs();
   }
 };
 
-TEST(ChannelsClosed, RunWithoutAProgrammerEmptiesTheQueueAndKeepsTheReplies)
-{
+TEST(ChannelsClosed, RunWithoutAProgrammerEmptiesTheQueueAndKeepsTheReplies) {
   TLinkRig rig({{Path}});
   rig.Driver.ClearLogs();
   CommandStatus = 0x42;
@@ -44,8 +42,7 @@ TEST(ChannelsClosed, RunWithoutAProgrammerEmptiesTheQueueAndKeepsTheReplies)
   EXPECT_TRUE(rig.Boxes.Shown.empty());
 }
 
-TEST_F(Channels, OneReplyFeedsEveryOpcodeOfThePacketInTurn)
-{
+TEST_F(Channels, OneReplyFeedsEveryOpcodeOfThePacketInTurn) {
   Status05 = CommandStatus = 0x77;
   ProgQueueAdd({0x05, 0x12, 0x01, 0x03}, 2, 0);
   EXPECT_TRUE(ProgQueueRun());
@@ -63,8 +60,7 @@ TEST_F(Channels, OneReplyFeedsEveryOpcodeOfThePacketInTurn)
   EXPECT_EQ(CommandStatus, 0x00);
 }
 
-TEST_F(Channels, EveryStatusOpcodeStoresItsByte)
-{
+TEST_F(Channels, EveryStatusOpcodeStoresItsByte) {
   Status05 = Status06 = Status0E = CommandStatus = 0x77;
   ProgQueueAdd({OpStatus06, 0, OpSettle, 0x14, 0x08, 0x0F, OpModeInit, 8, OpFamilyInit, 2, OpTargetMode, 2, 0x10, 0x07,
                 OpClockDivider, 9},
@@ -78,8 +74,7 @@ TEST_F(Channels, EveryStatusOpcodeStoresItsByte)
   EXPECT_EQ(Programmer.Firmware.ClockDivider, 9);
 }
 
-TEST_F(Channels, FirmwareNameAndRevisionInOneRun)
-{
+TEST_F(Channels, FirmwareNameAndRevisionInOneRun) {
   Programmer.Firmware.Name = "Short";
   Programmer.Firmware.Revision = 0x02060A19;
   FirmwareNameBytes.fill('x');
@@ -92,8 +87,7 @@ TEST_F(Channels, FirmwareNameAndRevisionInOneRun)
   EXPECT_EQ(Rig.Driver.SentPackets(FnProgSend).size(), 2u);
 }
 
-TEST_F(Channels, PacketQueuedWithoutItsReplyLengthTakesNoOlderReply)
-{
+TEST_F(Channels, PacketQueuedWithoutItsReplyLengthTakesNoOlderReply) {
   Programmer.Firmware.Revision = 0x11223344;
   ProgQueueAdd({OpFirmware, FirmwareRevisionQuery}, 4, 0);
   EXPECT_TRUE(ProgQueueRun());
@@ -109,8 +103,7 @@ struct TInfoBlockCase {
 
 class InfoBlocks : public testing::TestWithParam<TInfoBlockCase> {};
 
-TEST_P(InfoBlocks, BlocksLandOneAfterTheOther)
-{
+TEST_P(InfoBlocks, BlocksLandOneAfterTheOther) {
   TLinkRig rig({{Path, GetParam().Description}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   SimInfoBlock pattern;
@@ -130,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(BothPacketSizes, InfoBlocks,
                          testing::Values(TInfoBlockCase{L"Quillon USB Programmer", 2},
                                          TInfoBlockCase{L"VORTEQ Firmware v1.20", 4}));
 
-TEST_F(Channels, BulkReadSetsThePacketSizeAroundItself)
-{
+TEST_F(Channels, BulkReadSetsThePacketSizeAroundItself) {
   InfoOffset = 0;
   InfoQueueAdd({OpInfoBlock, 0}, 0, 512);
   EXPECT_TRUE(InfoQueueRun());
@@ -139,8 +131,7 @@ TEST_F(Channels, BulkReadSetsThePacketSizeAroundItself)
   EXPECT_EQ(Rig.Driver.Asked(TCall::Read), std::vector<std::uint32_t>{512});
 }
 
-TEST_F(Channels, ShortBulkReadEndsTheRunWithoutStoringItsBytes)
-{
+TEST_F(Channels, ShortBulkReadEndsTheRunWithoutStoringItsBytes) {
   Rig.Driver.ReadBudget = 511;
   InfoBlock.fill(0xEE);
   InfoOffset = 0;
@@ -154,8 +145,7 @@ TEST_F(Channels, ShortBulkReadEndsTheRunWithoutStoringItsBytes)
   EXPECT_EQ(InfoChannel.Count, 0);
 }
 
-TEST(ChannelBulk, ReadOverSeveralPacketsReportsAllBytesDelivered)
-{
+TEST(ChannelBulk, ReadOverSeveralPacketsReportsAllBytesDelivered) {
   TLinkRig rig({{Path, L"VORTEQ Firmware v1.20"}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   InfoQueueAdd({OpInfoBlock, 0, OpInfoBlock, 1}, 0, 0);  // 512 bytes wait on the IN pipe
@@ -172,28 +162,27 @@ TEST(ChannelBulk, ReadOverSeveralPacketsReportsAllBytesDelivered)
   EmptyQueue(InfoChannel);
 }
 
-TEST_F(Channels, FailingBulkReadShowsTheDriverBox)
-{
+TEST_F(Channels, FailingBulkReadShowsTheDriverBox) {
   Rig.Driver.FailReads = true;
   InfoQueueAdd({OpInfoBlock, 0}, 0, 512);
   EXPECT_FALSE(InfoQueueRun());
-  EXPECT_EQ(Rig.Boxes.Texts(), std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_GEN_FAILURE)});
+  EXPECT_EQ(Rig.Boxes.Texts(),
+            std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_GEN_FAILURE)});
   EXPECT_EQ(Rig.Driver.ControlValues(FnTransferSize), std::vector<std::uint32_t>{512});  // left at the packet size
 }
 
-TEST_F(Channels, FailingSendDropsTheQueueUnsent)
-{
+TEST_F(Channels, FailingSendDropsTheQueueUnsent) {
   Programmer.FunctionError[FnProgSend] = ERROR_GEN_FAILURE;
   ProgQueueAdd({OpTargetMode, 3}, 1, 0);
   ProgQueueAdd({OpModeInit, 8}, 0, 0);
   EXPECT_FALSE(ProgQueueRun());
   EXPECT_EQ(ProgChannel.Count, 0);
-  EXPECT_EQ(Rig.Boxes.Texts(), std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_GEN_FAILURE)});
+  EXPECT_EQ(Rig.Boxes.Texts(),
+            std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_GEN_FAILURE)});
   EXPECT_EQ(Rig.Driver.Asked(TCall::Control, FnProgSend).size(), 1u);
 }
 
-TEST_F(Channels, TimeOutOnTheFirstOfThreeLeavesTheOthersUnsent)
-{
+TEST_F(Channels, TimeOutOnTheFirstOfThreeLeavesTheOthersUnsent) {
   QuickTimeOuts(*Rig.Link);
   Programmer.Firmware.HangAtPacket = Programmer.Firmware.PacketsTaken + 1;
   ProgQueueAdd({OpTargetMode, 3}, 1, 0);
@@ -209,8 +198,7 @@ TEST_F(Channels, TimeOutOnTheFirstOfThreeLeavesTheOthersUnsent)
   EXPECT_EQ(Rig.Driver.SentPackets(FnProgSend).back(), (TBytes{OpModeInit, 8}));
 }
 
-TEST_F(Channels, AddsCutPacketsTo63BytesAndAFullQueueDropsTheRest)
-{
+TEST_F(Channels, AddsCutPacketsTo63BytesAndAFullQueueDropsTheRest) {
   const TBytes long_(70, 0x08);
   ProgQueueAdd(long_, 0, 0);
   EXPECT_EQ(ProgChannel.Queue[0].Length, 63);

@@ -11,8 +11,7 @@ namespace {
 const std::string Path = "\\\\?\\usb#vid_1234&pid_0001#1#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
 
 // A block with version 1 holding a WORD item and the given STRING item.
-SimInfoBlock BlockWithString(const std::string& Text)
-{
+SimInfoBlock BlockWithString(const std::string& Text) {
   return BuildInfoBlock(1, {{InfoWord, {0x12, 0x34}}, InfoStringItem(Text)});
 }
 
@@ -23,8 +22,7 @@ struct TNameCase {
 
 class ProgrammerName : public testing::TestWithParam<TNameCase> {};
 
-TEST_P(ProgrammerName, MatchesOnlyTheExactStringItem)
-{
+TEST_P(ProgrammerName, MatchesOnlyTheExactStringItem) {
   for (const wchar_t* description : {L"Quillon USB Programmer", L"VORTEQ Firmware v1.20"}) {
     TLinkRig rig({{Path, description}});
     ASSERT_TRUE(rig.Link->OpenDevice());
@@ -32,19 +30,19 @@ TEST_P(ProgrammerName, MatchesOnlyTheExactStringItem)
     EXPECT_EQ(CheckProgrammerName("Quillon prog - 8051"), GetParam().Matches);
     std::vector<std::string> lines;
     rig.Link->DecodeConfigArea(lines);
-    EXPECT_EQ(lines, (std::vector<std::string>{"VERSION:$00000001", "WORD:4660",
-                                               std::string("STRING:") + GetParam().Stored}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"VERSION:$00000001", "WORD:4660", std::string("STRING:") + GetParam().Stored}));
     EXPECT_TRUE(rig.Boxes.Shown.empty());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ProgrammerName,
-                         testing::Values(TNameCase{"Quillon prog - 8051", true}, TNameCase{"quillon prog - 8051", false},
+                         testing::Values(TNameCase{"Quillon prog - 8051", true},
+                                         TNameCase{"quillon prog - 8051", false},
                                          TNameCase{"Quillon prog - 8051 ", false},
                                          TNameCase{"Quillon prog - 805", false}));
 
-TEST(ProgrammerNameBlocks, ReadInPacketSizedBlocks)
-{
+TEST(ProgrammerNameBlocks, ReadInPacketSizedBlocks) {
   for (const auto& [description, packets] :
        {std::pair{L"Quillon USB Programmer", 2}, std::pair{L"VORTEQ Firmware v1.20", 4}}) {
     TLinkRig rig({{Path, description}});
@@ -58,8 +56,7 @@ TEST(ProgrammerNameBlocks, ReadInPacketSizedBlocks)
   }
 }
 
-TEST(ProgrammerNameBlocks, GenuineProgrammerPasses)
-{
+TEST(ProgrammerNameBlocks, GenuineProgrammerPasses) {
   TLinkRig rig({{Path}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   EXPECT_TRUE(CheckProgrammerName("Quillon prog - 8051"));
@@ -71,8 +68,7 @@ TEST(ProgrammerNameBlocks, GenuineProgrammerPasses)
   EXPECT_TRUE(rig.Boxes.Shown.empty());
 }
 
-TEST(ProgrammerNameBlocks, NoInformationBlockFailsWithoutReadingOne)
-{
+TEST(ProgrammerNameBlocks, NoInformationBlockFailsWithoutReadingOne) {
   TLinkRig rig({{Path}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   rig.Driver.Programmer(Path).Firmware.InfoBlock.reset();
@@ -81,8 +77,7 @@ TEST(ProgrammerNameBlocks, NoInformationBlockFailsWithoutReadingOne)
   EXPECT_TRUE(rig.Boxes.Shown.empty());
 }
 
-TEST(ProgrammerNameBlocks, ClosedLinkFailsOnAnUntouchedBlock)
-{
+TEST(ProgrammerNameBlocks, ClosedLinkFailsOnAnUntouchedBlock) {
   TLinkRig rig({{Path}});
   InfoPresent = 1;  // an earlier read's answer
   rig.Driver.ClearLogs();
@@ -99,8 +94,7 @@ struct TRevisionCase {
 
 class FirmwareRevisionCheck : public testing::TestWithParam<TRevisionCase> {};
 
-TEST_P(FirmwareRevisionCheck, ComparesNameAndRange)
-{
+TEST_P(FirmwareRevisionCheck, ComparesNameAndRange) {
   const TRevisionCase& c = GetParam();
   TLinkRig rig({{Path}});
   ASSERT_TRUE(rig.Link->OpenDevice());
@@ -123,18 +117,21 @@ const std::string Missing = "[Quillon prog - 8051] Not detected!";
 
 INSTANTIATE_TEST_SUITE_P(
     Revisions, FirmwareRevisionCheck,
-    testing::Values(TRevisionCase{Good, 0x02060A19, 0x02060A19, 0xFFFFFFFF, true, {}},
-                    TRevisionCase{Good, 0x02060A18, 0x02060A19, 0xFFFFFFFF, false, {"New firmware revision required."}},
-                    TRevisionCase{Good, 0xFFFFFFFF, 0x02060A19, 0xFFFFFFFF, true, {}},
-                    TRevisionCase{Good, 0x03000000, 0x02000000, 0x02FFFFFF, false,
-                                  {"Firmware revision is higher than expected."}},
-                    TRevisionCase{"Quillon prog - 8052", 0x02060A19, 0x02060A19, 0xFFFFFFFF, false, {Missing}},
-                    TRevisionCase{"quillon prog - 8051", 0x01000000, 0x02060A19, 0xFFFFFFFF, false,
-                                  {Missing, "New firmware revision required."}},
-                    TRevisionCase{"0123456789012345678901234567", 0x02060A19, 0, 0xFFFFFFFF, false, {Missing}}));
+    testing::Values(
+        TRevisionCase{Good, 0x02060A19, 0x02060A19, 0xFFFFFFFF, true, {}},
+        TRevisionCase{Good, 0x02060A18, 0x02060A19, 0xFFFFFFFF, false, {"New firmware revision required."}},
+        TRevisionCase{Good, 0xFFFFFFFF, 0x02060A19, 0xFFFFFFFF, true, {}},
+        TRevisionCase{Good, 0x03000000, 0x02000000, 0x02FFFFFF, false, {"Firmware revision is higher than expected."}},
+        TRevisionCase{"Quillon prog - 8052", 0x02060A19, 0x02060A19, 0xFFFFFFFF, false, {Missing}},
+        TRevisionCase{"quillon prog - 8051",
+                      0x01000000,
+                      0x02060A19,
+                      0xFFFFFFFF,
+                      false,
+                      {Missing, "New firmware revision required."}},
+        TRevisionCase{"0123456789012345678901234567", 0x02060A19, 0, 0xFFFFFFFF, false, {Missing}}));
 
-TEST(FirmwareRevisionRead, NameOfExactly28CharactersIsTakenWhole)
-{
+TEST(FirmwareRevisionRead, NameOfExactly28CharactersIsTakenWhole) {
   TLinkRig rig({{Path}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   rig.Driver.Programmer(Path).Firmware.Name = "0123456789012345678901234567";
@@ -142,8 +139,7 @@ TEST(FirmwareRevisionRead, NameOfExactly28CharactersIsTakenWhole)
   EXPECT_EQ(FirmwareName.size(), 28u);
 }
 
-TEST(FirmwareRevisionRead, FailedReadFailsTheCheckOnOldBytes)
-{
+TEST(FirmwareRevisionRead, FailedReadFailsTheCheckOnOldBytes) {
   TLinkRig rig({{Path}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   ASSERT_TRUE(CheckFirmwareRevision("Quillon prog - 8051", 0, 0xFFFFFFFF));  // bytes of a good read are stored

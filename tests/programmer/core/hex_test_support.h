@@ -16,9 +16,8 @@ namespace hextest {
 
 // A fresh folder per test, removed afterwards.
 class TempDir {
-public:
-  TempDir()
-  {
+ public:
+  TempDir() {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string("quillon_") + info->test_suite_name() + "_" + info->name();
     for (auto& c : name)
@@ -29,30 +28,27 @@ public:
   }
   ~TempDir() { std::filesystem::remove_all(path_); }
   std::string File(const std::string& name) const { return (path_ / name).string(); }
-  std::vector<std::string> Entries() const
-  {
+  std::vector<std::string> Entries() const {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename().string());
     return names;
   }
 
-private:
+ private:
   std::filesystem::path path_;
 };
 
-inline void WriteFile(const std::string& name, const std::string& text)
-{
+inline void WriteFile(const std::string& name, const std::string& text) {
   std::ofstream(name, std::ios::binary) << text;
 }
 
-inline std::string ReadFile(const std::string& name)
-{
+inline std::string ReadFile(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
 class RecordingUi : public HexUi {
-public:
+ public:
   RecordingUi() { SetHexUi(this); }
   ~RecordingUi() override { SetHexUi(nullptr); }
   void SetGaugeMax(int max) override { Max = max; }

@@ -8,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static std::vector<std::uint8_t> code(CodeImageSize), data64(DataImageSize);
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto codeResult = ParseHex(text, HexImageKind::Code, code);

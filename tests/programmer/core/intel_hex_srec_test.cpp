@@ -14,35 +14,31 @@ namespace {
 
 using namespace hextest;
 
-std::vector<std::uint8_t> RandomBytes(std::size_t size, unsigned seed)
-{
+std::vector<std::uint8_t> RandomBytes(std::size_t size, unsigned seed) {
   std::mt19937 random(seed);
   std::vector<std::uint8_t> bytes(size);
   for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
   return bytes;
 }
 
-void WriteBinary(const std::string& name, const std::vector<std::uint8_t>& bytes)
-{
+void WriteBinary(const std::string& name, const std::vector<std::uint8_t>& bytes) {
   WriteFile(name, std::string(bytes.begin(), bytes.end()));
 }
 
-void SrecCat(const std::string& arguments)
-{
+void SrecCat(const std::string& arguments) {
   const auto command = "srec_cat " + arguments;
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 class SrecOracle : public testing::Test {
-protected:
+ protected:
   void SetUp() override { ResetProgState(); }
   void TearDown() override { ResetProgState(); }
   TempDir dir;
   RecordingUi ui;
 };
 
-TEST_F(SrecOracle, CodeTextEqualsSrecCatsForChipAndWholeImageSizes)
-{
+TEST_F(SrecOracle, CodeTextEqualsSrecCatsForChipAndWholeImageSizes) {
   for (std::size_t size : {2048u, 12288u, 0x20000u + 0x40u, 1048576u}) {
     const auto bytes = RandomBytes(size, static_cast<unsigned>(size));
     WriteBinary(dir.File("in.bin"), bytes);
@@ -52,8 +48,7 @@ TEST_F(SrecOracle, CodeTextEqualsSrecCatsForChipAndWholeImageSizes)
   }
 }
 
-TEST_F(SrecOracle, DataTextEqualsSrecCatsAfterItsOwnFirstRecord)
-{
+TEST_F(SrecOracle, DataTextEqualsSrecCatsAfterItsOwnFirstRecord) {
   // srec_cat opens with an extended linear address 0, the DATA writer with segment 0.
   const auto bytes = RandomBytes(2048, 7);
   WriteBinary(dir.File("in.bin"), bytes);
@@ -72,15 +67,14 @@ struct Layout {
   std::size_t Size;
 };
 
-TEST_F(SrecOracle, FilesWithOtherRecordSizesAndOffsetsLoadToTheSameImage)
-{
-  const Layout layouts[] = {{1, 0, 300},          {7, 0x123, 5000},      {32, 0xFFF8, 0x20000},
+TEST_F(SrecOracle, FilesWithOtherRecordSizesAndOffsetsLoadToTheSameImage) {
+  const Layout layouts[] = {{1, 0, 300},           {7, 0x123, 5000},       {32, 0xFFF8, 0x20000},
                             {255, 0x10005, 70000}, {64, 0xF0000, 0x10000}, {13, 0xFFFF0, 16}};
   for (const auto& layout : layouts) {
     const auto bytes = RandomBytes(layout.Size, layout.RecordSize);
     WriteBinary(dir.File("in.bin"), bytes);
-    SrecCat(dir.File("in.bin") + " -binary -offset " + std::to_string(layout.Offset) + " -o " +
-            dir.File("other.hex") + " -intel -output_block_size=" + std::to_string(layout.RecordSize));
+    SrecCat(dir.File("in.bin") + " -binary -offset " + std::to_string(layout.Offset) + " -o " + dir.File("other.hex") +
+            " -intel -output_block_size=" + std::to_string(layout.RecordSize));
     TCodeImage expected;
     expected.fill(0xFF);
     std::copy(bytes.begin(), bytes.end(), expected.begin() + layout.Offset);
@@ -96,8 +90,7 @@ TEST_F(SrecOracle, FilesWithOtherRecordSizesAndOffsetsLoadToTheSameImage)
   }
 }
 
-TEST_F(SrecOracle, SavedFilesAreWhatSrecCatReadsBackAsTheBinary)
-{
+TEST_F(SrecOracle, SavedFilesAreWhatSrecCatReadsBackAsTheBinary) {
   const auto bytes = RandomBytes(8192, 3);
   std::copy(bytes.begin(), bytes.end(), CodeBuffer.begin());
   ASSERT_TRUE(SaveCodeHex(dir.File("CODE.HEX"), 8192));

@@ -29,8 +29,7 @@ struct LoadCase {
 
 class HexAccepted : public testing::TestWithParam<LoadCase> {};
 
-TEST_P(HexAccepted, StoresExactlyTheRecordsThatFit)
-{
+TEST_P(HexAccepted, StoresExactlyTheRecordsThatFit) {
   const auto& c = GetParam();
   std::vector<std::uint8_t> image(c.Kind == HexImageKind::Code ? CodeImageSize : DataImageSize, Untouched);
   const auto result = ParseHex(c.Text, c.Kind, image);
@@ -46,12 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
     Records, HexAccepted,
     testing::Values(
         LoadCase{"DataRecord", HexImageKind::Code, ":0400100001020304E2\r\n:00000001FF\r\n", {{0x10, {1, 2, 3, 4}}}},
-        LoadCase{"LowerCase", HexImageKind::Code, ":0400100001020304e2\n:0400200000ab0cde47\n",
+        LoadCase{"LowerCase",
+                 HexImageKind::Code,
+                 ":0400100001020304e2\n:0400200000ab0cde47\n",
                  {{0x10, {1, 2, 3, 4}}, {0x20, {0x00, 0xAB, 0x0C, 0xDE}}}},
-        LoadCase{"ExtendedCode", HexImageKind::Code, ":020000040001F9\n:0400100001020304E2\n",
-                 {{0x10010, {1, 2, 3, 4}}}},
+        LoadCase{
+            "ExtendedCode", HexImageKind::Code, ":020000040001F9\n:0400100001020304E2\n", {{0x10010, {1, 2, 3, 4}}}},
         LoadCase{"ExtendedDataDropped", HexImageKind::Data, ":020000040001F9\n:0400100001020304E2\n", {}},
-        LoadCase{"DataExtendedBackToZero", HexImageKind::Data,
+        LoadCase{"DataExtendedBackToZero",
+                 HexImageKind::Data,
                  ":020000040001F9\n:0400100001020304E2\n:020000040000FA\n:0400100001020304E2\n",
                  {{0x10, {1, 2, 3, 4}}}},
         LoadCase{"BeyondImageDropped", HexImageKind::Code, ":020000040100F9\n:0400100001020304E2\n", {}},
@@ -61,16 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"RunsOnBeyondTheDataImage", HexImageKind::Data, ":04FFFE0001020304F5\n", {}},
         LoadCase{"EndsBeyondTheCodeImage", HexImageKind::Code, ":02000004000FEB\n:02FFFF00AA5501\n", {}},
         LoadCase{"LastDataByte", HexImageKind::Data, ":01FFFF0011F0\n", {{0xFFFF, {0x11}}}},
-        LoadCase{"BlanksCommentsAndEmptyLines", HexImageKind::Code,
-                 "\r\n; a comment\r\n  \t:0400100001020304E2 \t\r\n\r\n", {{0x10, {1, 2, 3, 4}}}},
-        LoadCase{"CarriageReturnsOnly", HexImageKind::Code, ":0400100001020304E2\r:00000001FF\r", {{0x10, {1, 2, 3, 4}}}},
-        LoadCase{"OtherTypesChangeNothing", HexImageKind::Code,
+        LoadCase{"BlanksCommentsAndEmptyLines",
+                 HexImageKind::Code,
+                 "\r\n; a comment\r\n  \t:0400100001020304E2 \t\r\n\r\n",
+                 {{0x10, {1, 2, 3, 4}}}},
+        LoadCase{
+            "CarriageReturnsOnly", HexImageKind::Code, ":0400100001020304E2\r:00000001FF\r", {{0x10, {1, 2, 3, 4}}}},
+        LoadCase{"OtherTypesChangeNothing",
+                 HexImageKind::Code,
                  ":020000021000EC\n:0400000300003800C1\n:0400000500000000F7\n:0400100001020304E2\n",
                  {{0x10, {1, 2, 3, 4}}}},
         LoadCase{"EmptyDataRecord", HexImageKind::Code, ":00001000F0\n", {}},
         LoadCase{"EmptyFile", HexImageKind::Code, "", {}},
-        LoadCase{"ReadOnAfterEndRecord", HexImageKind::Code, ":00000001FF\n:0400100001020304E2\n",
-                 {{0x10, {1, 2, 3, 4}}}}),
+        LoadCase{
+            "ReadOnAfterEndRecord", HexImageKind::Code, ":00000001FF\n:0400100001020304E2\n", {{0x10, {1, 2, 3, 4}}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // --- parsing: rejected lines ---------------------------------------------------
@@ -85,8 +91,7 @@ struct RejectCase {
 
 class HexRejected : public testing::TestWithParam<RejectCase> {};
 
-TEST_P(HexRejected, NamesTheFailingLineAndReason)
-{
+TEST_P(HexRejected, NamesTheFailingLineAndReason) {
   const auto& c = GetParam();
   std::vector<std::uint8_t> image(c.Kind == HexImageKind::Code ? CodeImageSize : DataImageSize, Untouched);
   const auto result = ParseHex(c.Text, c.Kind, image);
@@ -108,17 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"BadChecksumDigit", HexImageKind::Data, ":0400100001020304EG\n:00000001FF\n", 1, HexBadDigit},
         RejectCase{"InnerBlank", HexImageKind::Code, ":04001000 1020304E2\n", 1, HexBadDigit},
         RejectCase{"AddressWraps", HexImageKind::Code, ":02000004FFFFFC\n:02FFFF00AA5501\n", 2, HexAddressWraps},
-        RejectCase{"AddressWrapsInData", HexImageKind::Data, ":02000004FFFFFC\n:00000001FF\n:10FFF80000000000000000000000000000000000F9\n", 3, HexAddressWraps},
+        RejectCase{"AddressWrapsInData", HexImageKind::Data,
+                   ":02000004FFFFFC\n:00000001FF\n:10FFF80000000000000000000000000000000000F9\n", 3, HexAddressWraps},
         RejectCase{"ExtendedAddressPastLineEnd", HexImageKind::Code, ":00000004FC\n", 1, HexBadLength},
         RejectCase{"ExtendedAddressOneByte", HexImageKind::Code, ":0100000401FA\n", 1, HexBadLength},
-        RejectCase{"BrokenAfterEndRecord", HexImageKind::Code,
-                   ":0400100001020304E2\r\n:00000001FF\r\n:00000001FE\r\n", 3, HexBadChecksum},
+        RejectCase{"BrokenAfterEndRecord", HexImageKind::Code, ":0400100001020304E2\r\n:00000001FF\r\n:00000001FE\r\n",
+                   3, HexBadChecksum},
         RejectCase{"CountsEveryLine", HexImageKind::Code, "\n; note\n\n:0400100001020304E2\n:bad\n", 5, HexNoColon},
         RejectCase{"CrLfCountsOnce", HexImageKind::Data, ":0400100001020304E2\r\n\r\nx\r\n", 3, HexNoColon}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(HexProgress, GaugeFollowsTheLinesAndOnlyTheDataReaderPumps)
-{
+TEST(HexProgress, GaugeFollowsTheLinesAndOnlyTheDataReaderPumps) {
   RecordingUi ui;
   std::vector<std::uint8_t> code(CodeImageSize), data(DataImageSize);
   const std::string text = ":0400100001020304E2\r\n; note\r\n:00000001FF\r\n";
@@ -138,9 +143,8 @@ TEST(HexProgress, GaugeFollowsTheLinesAndOnlyTheDataReaderPumps)
 // --- loading files into the shared images -------------------------------------
 
 class HexFiles : public testing::Test {
-protected:
-  void SetUp() override
-  {
+ protected:
+  void SetUp() override {
     ResetProgState();
     CodeBuffer.fill(Untouched);
     DataBuffer.fill(Untouched);
@@ -151,15 +155,13 @@ protected:
   RecordingUi ui;
 };
 
-TEST_F(HexFiles, MissingFileFailsAtLineZero)
-{
+TEST_F(HexFiles, MissingFileFailsAtLineZero) {
   EXPECT_FALSE(LoadCodeHex(dir.File("NONE.HEX")));
   EXPECT_EQ(ui.Errors, std::vector<std::string>{"Error at line 0\r\nFile not found !"});
   EXPECT_TRUE(std::all_of(CodeBuffer.begin(), CodeBuffer.end(), [](auto b) { return b == Untouched; }));
 }
 
-TEST_F(HexFiles, FailureOnLine57LeavesEitherImageExactlyAsItWas)
-{
+TEST_F(HexFiles, FailureOnLine57LeavesEitherImageExactlyAsItWas) {
   std::mt19937 random(57);
   for (auto& b : CodeBuffer) b = static_cast<std::uint8_t>(random());
   for (auto& b : DataBuffer) b = static_cast<std::uint8_t>(random());
@@ -180,8 +182,7 @@ TEST_F(HexFiles, FailureOnLine57LeavesEitherImageExactlyAsItWas)
   EXPECT_EQ(ui.Errors.front(), "Error at line 57\r\nChecksum error!");
 }
 
-TEST_F(HexFiles, ClearBeforeLoadDecidesWhatSurroundsTheFile)
-{
+TEST_F(HexFiles, ClearBeforeLoadDecidesWhatSurroundsTheFile) {
   WriteFile(dir.File("A.HEX"), Rec10 + ":00000001FF\r\n");
   ClearBuffersOnLoad = false;
   ASSERT_TRUE(LoadCodeHex(dir.File("A.HEX")));
@@ -195,8 +196,7 @@ TEST_F(HexFiles, ClearBeforeLoadDecidesWhatSurroundsTheFile)
   EXPECT_TRUE(ui.Errors.empty());
 }
 
-TEST_F(HexFiles, FileThatCannotBeReadRaises)
-{
+TEST_F(HexFiles, FileThatCannotBeReadRaises) {
   std::filesystem::create_directory(dir.File("FOLDER.HEX"));
   EXPECT_THROW(LoadCodeHex(dir.File("FOLDER.HEX")), EHexFileError);
   EXPECT_TRUE(ui.Errors.empty());
@@ -204,8 +204,7 @@ TEST_F(HexFiles, FileThatCannotBeReadRaises)
 
 // --- writing ---------------------------------------------------------------------
 
-std::vector<std::string> Lines(const std::string& text)
-{
+std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (auto end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
@@ -216,8 +215,7 @@ std::vector<std::string> Lines(const std::string& text)
   return lines;
 }
 
-TEST(HexWriter, Code2048BytesIsOneExtendedRecord128DataRecordsAndTheEnd)
-{
+TEST(HexWriter, Code2048BytesIsOneExtendedRecord128DataRecordsAndTheEnd) {
   std::vector<std::uint8_t> image(2048, 0xFF);
   image[0] = 0x02;
   image[2047] = 0x5A;
@@ -229,8 +227,7 @@ TEST(HexWriter, Code2048BytesIsOneExtendedRecord128DataRecordsAndTheEnd)
   EXPECT_EQ(lines[129], ":00000001FF");
 }
 
-TEST(HexWriter, CodeCrossing64KiBStartsANewExtendedRecord)
-{
+TEST(HexWriter, CodeCrossing64KiBStartsANewExtendedRecord) {
   const std::vector<std::uint8_t> image(0x10020, 0x00);
   const auto lines = Lines(FormatCodeHex(image));
   ASSERT_EQ(lines.size(), 1u + 4096 + 1 + 2 + 1);
@@ -238,8 +235,7 @@ TEST(HexWriter, CodeCrossing64KiBStartsANewExtendedRecord)
   EXPECT_EQ(lines[4098], ":1000000000000000000000000000000000000000F0");
 }
 
-TEST(HexWriter, DataStartsWithSegmentZeroAndHasNoExtendedRecords)
-{
+TEST(HexWriter, DataStartsWithSegmentZeroAndHasNoExtendedRecords) {
   EXPECT_EQ(FormatDataHex({}), ":020000020000FC\r\n:00000001FF\r\n");
   const std::vector<std::uint8_t> image(DataImageSize, 0x11);
   const auto lines = Lines(FormatDataHex(image));
@@ -247,14 +243,12 @@ TEST(HexWriter, DataStartsWithSegmentZeroAndHasNoExtendedRecords)
   EXPECT_EQ(lines[4096], ":10FFF00011111111111111111111111111111111F1");
 }
 
-TEST(HexWriter, SizesBelowARecordWriteNoDataRecord)
-{
+TEST(HexWriter, SizesBelowARecordWriteNoDataRecord) {
   const std::vector<std::uint8_t> image(15, 0x00);
   EXPECT_EQ(FormatCodeHex(image), ":00000001FF\r\n");
 }
 
-TEST_F(HexFiles, SaveAndLoadRoundTripBothImages)
-{
+TEST_F(HexFiles, SaveAndLoadRoundTripBothImages) {
   std::mt19937 random(1);
   for (auto& b : CodeBuffer) b = static_cast<std::uint8_t>(random());
   for (auto& b : DataBuffer) b = static_cast<std::uint8_t>(random());
@@ -271,21 +265,20 @@ TEST_F(HexFiles, SaveAndLoadRoundTripBothImages)
   EXPECT_TRUE(ui.Errors.empty());
 }
 
-TEST_F(HexFiles, SaveWritesOnlyTheChipsSizeAndReplacesTheOldFileWhole)
-{
+TEST_F(HexFiles, SaveWritesOnlyTheChipsSizeAndReplacesTheOldFileWhole) {
   const auto target = dir.File("OUT.HEX");
   WriteFile(target, std::string(100000, 'x'));
   CodeBuffer.fill(0x00);
   ASSERT_TRUE(SaveCodeHex(target, 32));
-  EXPECT_EQ(ReadFile(target), ":020000040000FA\r\n"
-                              ":1000000000000000000000000000000000000000F0\r\n"
-                              ":1000100000000000000000000000000000000000E0\r\n"
-                              ":00000001FF\r\n");
+  EXPECT_EQ(ReadFile(target),
+            ":020000040000FA\r\n"
+            ":1000000000000000000000000000000000000000F0\r\n"
+            ":1000100000000000000000000000000000000000E0\r\n"
+            ":00000001FF\r\n");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"OUT.HEX"});  // no temporary file left
 }
 
-TEST_F(HexFiles, OldFileThatCannotBeReplacedStaysAndNothingIsLeftBehind)
-{
+TEST_F(HexFiles, OldFileThatCannotBeReplacedStaysAndNothingIsLeftBehind) {
   const auto target = dir.File("BUSY.HEX");
   std::filesystem::create_directory(target);  // a folder cannot be replaced by a file
   WriteFile(target + "/inside", "kept");
@@ -296,8 +289,7 @@ TEST_F(HexFiles, OldFileThatCannotBeReplacedStaysAndNothingIsLeftBehind)
 }
 
 #ifdef _WIN32
-TEST_F(HexFiles, ReadOnlyOldFileIsNotReplaced)
-{
+TEST_F(HexFiles, ReadOnlyOldFileIsNotReplaced) {
   const auto target = dir.File("LOCKED.HEX");
   WriteFile(target, "old");
   ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
@@ -309,8 +301,7 @@ TEST_F(HexFiles, ReadOnlyOldFileIsNotReplaced)
 }
 #endif
 
-TEST_F(HexFiles, FileThatCannotBeCreatedRaises)
-{
+TEST_F(HexFiles, FileThatCannotBeCreatedRaises) {
   EXPECT_THROW(SaveCodeHex(dir.File("missing/OUT.HEX"), 16), EHexFileError);
   EXPECT_TRUE(ui.Errors.empty());
 }

@@ -7,48 +7,41 @@
 #include <algorithm>
 #include <cstring>
 
-int TCapturedBoxes::Show(HWND Owner, const std::string& Text, const std::string& Caption, UINT Type)
-{
+int TCapturedBoxes::Show(HWND Owner, const std::string& Text, const std::string& Caption, UINT Type) {
   Shown.push_back({Owner, Text, Caption, Type});
   return IDOK;
 }
 
-std::vector<std::string> TCapturedBoxes::Texts() const
-{
+std::vector<std::string> TCapturedBoxes::Texts() const {
   std::vector<std::string> texts;
   for (const TBox& box : Shown) texts.push_back(box.Text);
   return texts;
 }
 
-HDEVINFO TRigDriver::SetupDiGetClassDevsA(const GUID* ClassGuid, PCSTR Enumerator, HWND Parent, DWORD Flags)
-{
+HDEVINFO TRigDriver::SetupDiGetClassDevsA(const GUID* ClassGuid, PCSTR Enumerator, HWND Parent, DWORD Flags) {
   ++Listings;
   return SimDriver::SetupDiGetClassDevsA(ClassGuid, Enumerator, Parent, Flags);
 }
 
-std::string TRigDriver::PathOf(HANDLE Handle) const
-{
+std::string TRigDriver::PathOf(HANDLE Handle) const {
   const auto found = paths_.find(Handle);
   return found == paths_.end() ? "?" : found->second;
 }
 
-HANDLE TRigDriver::Opened(HANDLE Handle, const std::string& Path)
-{
+HANDLE TRigDriver::Opened(HANDLE Handle, const std::string& Path) {
   Calls.push_back({TCall::Open, Path});
   if (Handle != INVALID_HANDLE_VALUE) paths_[Handle] = Path;
   return Handle;
 }
 
 HANDLE TRigDriver::CreateFileA(LPCSTR FileName, DWORD Access, DWORD Share, LPSECURITY_ATTRIBUTES Security,
-                               DWORD Creation, DWORD Flags, HANDLE Template)
-{
+                               DWORD Creation, DWORD Flags, HANDLE Template) {
   if (Share != 0) return INVALID_HANDLE_VALUE;  // the driver grants exclusive opens only
   return Opened(SimDriver::CreateFileA(FileName, Access, Share, Security, Creation, Flags, Template), FileName);
 }
 
 HANDLE TRigDriver::CreateFileW(LPCWSTR FileName, DWORD Access, DWORD Share, LPSECURITY_ATTRIBUTES Security,
-                               DWORD Creation, DWORD Flags, HANDLE Template)
-{
+                               DWORD Creation, DWORD Flags, HANDLE Template) {
   ++WideOpens;
   if (Share != 0) return INVALID_HANDLE_VALUE;
   const std::wstring wide(FileName);
@@ -56,16 +49,14 @@ HANDLE TRigDriver::CreateFileW(LPCWSTR FileName, DWORD Access, DWORD Share, LPSE
                 std::string(wide.begin(), wide.end()));
 }
 
-BOOL TRigDriver::CloseHandle(HANDLE Object)
-{
+BOOL TRigDriver::CloseHandle(HANDLE Object) {
   Calls.push_back({TCall::Close, PathOf(Object)});
   paths_.erase(Object);
   return SimDriver::CloseHandle(Object);
 }
 
 BOOL TRigDriver::DeviceIoControl(HANDLE Device, DWORD Code, LPVOID In, DWORD InSize, LPVOID Out, DWORD OutSize,
-                                 LPDWORD Returned, LPOVERLAPPED Overlapped)
-{
+                                 LPDWORD Returned, LPOVERLAPPED Overlapped) {
   const std::uint32_t function = DriverFunctionOf(Code).value_or(0);
   Calls.push_back({TCall::Control, PathOf(Device), function, OutSize});
   const BOOL ok = SimDriver::DeviceIoControl(Device, Code, In, InSize, Out, OutSize, Returned, Overlapped);
@@ -73,8 +64,7 @@ BOOL TRigDriver::DeviceIoControl(HANDLE Device, DWORD Code, LPVOID In, DWORD InS
   return ok;
 }
 
-BOOL TRigDriver::ReadFile(HANDLE File, LPVOID Buffer, DWORD ToRead, LPDWORD Read, LPOVERLAPPED Overlapped)
-{
+BOOL TRigDriver::ReadFile(HANDLE File, LPVOID Buffer, DWORD ToRead, LPDWORD Read, LPOVERLAPPED Overlapped) {
   Calls.push_back({TCall::Read, PathOf(File), 0, ToRead});
   if (FailReads) {
     SetLastError(ERROR_GEN_FAILURE);
@@ -86,8 +76,7 @@ BOOL TRigDriver::ReadFile(HANDLE File, LPVOID Buffer, DWORD ToRead, LPDWORD Read
   return ok;
 }
 
-BOOL TRigDriver::WriteFile(HANDLE File, LPCVOID Buffer, DWORD ToWrite, LPDWORD Written, LPOVERLAPPED Overlapped)
-{
+BOOL TRigDriver::WriteFile(HANDLE File, LPCVOID Buffer, DWORD ToWrite, LPDWORD Written, LPOVERLAPPED Overlapped) {
   Calls.push_back({TCall::Write, PathOf(File), 0, ToWrite});
   if (FailWrites) {
     *Written = 0;
@@ -97,53 +86,46 @@ BOOL TRigDriver::WriteFile(HANDLE File, LPCVOID Buffer, DWORD ToWrite, LPDWORD W
   return SimDriver::WriteFile(File, Buffer, ToWrite, Written, Overlapped);
 }
 
-SimProgrammer& TRigDriver::Programmer(const std::string& Path)
-{
+SimProgrammer& TRigDriver::Programmer(const std::string& Path) {
   for (SimProgrammer& p : Programmers())
     if (p.Path == Path) return p;
   throw std::logic_error("no programmer " + Path);
 }
 
-int TRigDriver::OpenCount()
-{
+int TRigDriver::OpenCount() {
   int open = 0;
   for (const SimProgrammer& p : Programmers()) open += static_cast<int>(std::count(p.Open.begin(), p.Open.end(), true));
   return open;
 }
 
-std::vector<std::string> TRigDriver::PathsOf(TCall::Kind What) const
-{
+std::vector<std::string> TRigDriver::PathsOf(TCall::Kind What) const {
   std::vector<std::string> paths;
   for (const TCall& call : Calls)
     if (call.What == What) paths.push_back(call.Path);
   return paths;
 }
 
-std::vector<std::uint32_t> TRigDriver::Asked(TCall::Kind What, std::uint32_t Function) const
-{
+std::vector<std::uint32_t> TRigDriver::Asked(TCall::Kind What, std::uint32_t Function) const {
   std::vector<std::uint32_t> asked;
   for (const TCall& call : Calls)
     if (call.What == What && call.Function == Function) asked.push_back(call.Asked);
   return asked;
 }
 
-std::vector<std::vector<std::uint8_t>> TRigDriver::SentPackets(std::uint32_t SendFunction) const
-{
+std::vector<std::vector<std::uint8_t>> TRigDriver::SentPackets(std::uint32_t SendFunction) const {
   std::vector<std::vector<std::uint8_t>> packets;
   for (const SimEvent& e : Transcript.Of(SimEventKind::Packet))
     if (e.Code == SendFunction) packets.push_back(e.Bytes);
   return packets;
 }
 
-std::vector<std::vector<std::uint8_t>> TRigDriver::Written() const
-{
+std::vector<std::vector<std::uint8_t>> TRigDriver::Written() const {
   std::vector<std::vector<std::uint8_t>> writes;
   for (const SimEvent& e : Transcript.Of(SimEventKind::BulkOut)) writes.push_back(e.Bytes);
   return writes;
 }
 
-std::vector<std::uint32_t> TRigDriver::ControlValues(std::uint32_t Function) const
-{
+std::vector<std::uint32_t> TRigDriver::ControlValues(std::uint32_t Function) const {
   std::vector<std::uint32_t> values;
   for (const SimEvent& e : Transcript.Of(SimEventKind::Control))
     if (e.Code == Function && e.Bytes.size() == 4) {
@@ -154,32 +136,25 @@ std::vector<std::uint32_t> TRigDriver::ControlValues(std::uint32_t Function) con
   return values;
 }
 
-void TRigDriver::ClearLogs()
-{
+void TRigDriver::ClearLogs() {
   Calls.clear();
   Transcript.Clear();
 }
 
-std::unique_ptr<TForm_USB> MakeDialog(DriverPort& Port, TLinkClock& Clock, TMessageBoxPort& Boxes, DWORD PlatformId)
-{
+std::unique_ptr<TForm_USB> MakeDialog(DriverPort& Port, TLinkClock& Clock, TMessageBoxPort& Boxes, DWORD PlatformId) {
   InitApplication();
   return std::unique_ptr<TForm_USB>(CreateUsbDialog(nullptr, {&Port, &Clock, &Boxes, PlatformId}));
 }
 
-void QuickTimeOuts(TForm_USB& Link)
-{
-  Link.Timer_TimeOut->SetInterval(1);
-}
+void QuickTimeOuts(TForm_USB& Link) { Link.Timer_TimeOut->SetInterval(1); }
 
-std::vector<std::string> ListedTexts(const TForm_USB& Dialog)
-{
+std::vector<std::string> ListedTexts(const TForm_USB& Dialog) {
   std::vector<std::string> texts;
   for (int i = 0; i < Dialog.ListBox_Devices->Count(); ++i) texts.push_back(Dialog.ListBox_Devices->Items()->Get(i));
   return texts;
 }
 
-TLinkRig::TLinkRig(std::vector<TDeviceSpec> Devices, DWORD PlatformId)
-{
+TLinkRig::TLinkRig(std::vector<TDeviceSpec> Devices, DWORD PlatformId) {
   ResetChannels();
   InitApplication();
   MessageBoxHandler = [this](HWND, const std::string& Text, const std::string&, UINT) {
@@ -194,27 +169,21 @@ TLinkRig::TLinkRig(std::vector<TDeviceSpec> Devices, DWORD PlatformId)
   Pump();
 }
 
-TLinkRig::~TLinkRig()
-{
+TLinkRig::~TLinkRig() {
   Link.reset();
   Pump();
   MessageBoxHandler = nullptr;
 }
 
-SimProgrammer& TLinkRig::Plug(const TDeviceSpec& Device)
-{
+SimProgrammer& TLinkRig::Plug(const TDeviceSpec& Device) {
   SimProgrammer& p = Driver.Plug(Device.Path, Device.Description);
   p.TimeStamp = {Device.Year, 5, 17, 10, Device.Minute, 0, 0, 0};
   return p;
 }
 
-void TLinkRig::Pump()
-{
-  Application->ProcessMessages();
-}
+void TLinkRig::Pump() { Application->ProcessMessages(); }
 
-void TLinkRig::Broadcast(WPARAM Event)
-{
+void TLinkRig::Broadcast(WPARAM Event) {
   DEV_BROADCAST_DEVICEINTERFACE_A header{};
   header.dbcc_size = sizeof header;
   header.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
@@ -222,8 +191,7 @@ void TLinkRig::Broadcast(WPARAM Event)
   Pump();
 }
 
-void ResetChannels()
-{
+void ResetChannels() {
   ResetProgState();
   EmptyQueue(InfoChannel);
   EmptyQueue(ProgChannel);
@@ -238,8 +206,7 @@ void ResetChannels()
   FirmwareNameBytes.fill(0);
 }
 
-std::string SystemText(DWORD Code)
-{
+std::string SystemText(DWORD Code) {
   char buffer[256] = {};
   FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, Code, 0x400, buffer,
                  sizeof buffer, nullptr);

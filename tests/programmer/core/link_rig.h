@@ -20,7 +20,7 @@
 #include <vector>
 
 class TFakeClock final : public TLinkClock {
-public:
+ public:
   double Now = 1000.0;
   double Step = 0.01;  // every look at the clock moves it on
   double Date = 46000.0;
@@ -30,7 +30,7 @@ public:
 };
 
 class TCapturedBoxes final : public TMessageBoxPort {
-public:
+ public:
   struct TBox {
     HWND Owner;
     std::string Text, Caption;
@@ -50,7 +50,7 @@ struct TCall {
 };
 
 class TRigDriver final : public SimDriver {
-public:
+ public:
   std::vector<TCall> Calls;
   bool FailReads = false, FailWrites = false;
   std::optional<std::size_t> ReadBudget;  // bytes the IN pipe still hands over
@@ -63,8 +63,8 @@ public:
                      DWORD Flags, HANDLE Template) override;
   HANDLE CreateFileW(LPCWSTR FileName, DWORD Access, DWORD Share, LPSECURITY_ATTRIBUTES Security, DWORD Creation,
                      DWORD Flags, HANDLE Template) override;
-  BOOL DeviceIoControl(HANDLE Device, DWORD Code, LPVOID In, DWORD InSize, LPVOID Out, DWORD OutSize,
-                       LPDWORD Returned, LPOVERLAPPED Overlapped) override;
+  BOOL DeviceIoControl(HANDLE Device, DWORD Code, LPVOID In, DWORD InSize, LPVOID Out, DWORD OutSize, LPDWORD Returned,
+                       LPOVERLAPPED Overlapped) override;
   BOOL ReadFile(HANDLE File, LPVOID Buffer, DWORD ToRead, LPDWORD Read, LPOVERLAPPED Overlapped) override;
   BOOL WriteFile(HANDLE File, LPCVOID Buffer, DWORD ToWrite, LPDWORD Written, LPOVERLAPPED Overlapped) override;
   BOOL CloseHandle(HANDLE Object) override;
@@ -82,7 +82,7 @@ public:
   std::vector<SimEvent> Frames() const { return Transcript.Of(SimEventKind::Frame); }
   void ClearLogs();
 
-private:
+ private:
   std::map<HANDLE, std::string> paths_;
   std::string PathOf(HANDLE Handle) const;
   HANDLE Opened(HANDLE Handle, const std::string& Path);

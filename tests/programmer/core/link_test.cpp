@@ -22,21 +22,18 @@ const std::string PathA = "\\\\?\\usb#vid_1234&pid_0001#a#{6acbf362-9e5b-4441-a6
 const std::string PathB = "\\\\?\\usb#vid_1234&pid_0001#b#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
 const std::string PathC = "\\\\?\\usb#vid_1234&pid_0001#c#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
 
-std::vector<std::string> Paths(const TForm_USB& Link)
-{
+std::vector<std::string> Paths(const TForm_USB& Link) {
   std::vector<std::string> paths;
   for (const TDevice& d : Link.DeviceList) paths.push_back(d.Path);
   return paths;
 }
 
-int OpensOf(const TRigDriver& Driver, const std::string& Path)
-{
+int OpensOf(const TRigDriver& Driver, const std::string& Path) {
   const auto opened = Driver.PathsOf(TCall::Open);
   return static_cast<int>(std::count(opened.begin(), opened.end(), Path));
 }
 
-TEST(DeviceList, NoProgrammerLeavesAnEmptyHiddenListAndNothingToOpen)
-{
+TEST(DeviceList, NoProgrammerLeavesAnEmptyHiddenListAndNothingToOpen) {
   TLinkRig rig;
   rig.Link->Show();
   rig.Broadcast(DBT_DEVICEARRIVAL);
@@ -49,8 +46,7 @@ TEST(DeviceList, NoProgrammerLeavesAnEmptyHiddenListAndNothingToOpen)
   EXPECT_TRUE(rig.Boxes.Shown.empty());
 }
 
-TEST(DeviceList, FirstProgrammerIsDescribedAndSelected)
-{
+TEST(DeviceList, FirstProgrammerIsDescribedAndSelected) {
   TLinkRig rig;
   SimProgrammer& programmer = rig.Plug({PathA, L"Quillon USB Programmer"});
   programmer.SecondPart = L"Rev B";
@@ -74,25 +70,23 @@ TEST(DeviceList, FirstProgrammerIsDescribedAndSelected)
   EXPECT_EQ(rig.Link->NotifyHandle, nullptr);
 }
 
-TEST(DeviceList, DriverVersionTextPadsMinorAndBuild)
-{
+TEST(DeviceList, DriverVersionTextPadsMinorAndBuild) {
   EXPECT_EQ(DriverVersionText(0x01020003), "WDM Internal Version: 1.02.00003");
   EXPECT_EQ(DriverVersionText(0x0A0B000C), "WDM Internal Version: 10.11.00012");
   EXPECT_EQ(DriverVersionText(0x0005FFFF), "WDM Internal Version: 0.05.65535");
   EXPECT_EQ(DriverVersionText(0xFFFFFFFF), "WDM Internal Version: 255.255.65535");
 }
 
-TEST(DeviceList, TimeStampsCountDaysFromTheEndOf1899)
-{
+TEST(DeviceList, TimeStampsCountDaysFromTheEndOf1899) {
   struct TStampCase {
     int Year, Month, Day, Hour, Minute, Second, Millisecond;
     std::optional<double> Days;
   };
   const TStampCase cases[] = {
-      {1899, 12, 30, 0, 0, 0, 0, 0.0},         {2000, 1, 1, 12, 0, 0, 0, 36526.5},
-      {2024, 2, 29, 0, 0, 0, 0, 45351.0},      {1900, 3, 1, 6, 0, 0, 0, 61.25},
-      {2023, 2, 29, 0, 0, 0, 0, std::nullopt}, {1900, 2, 29, 0, 0, 0, 0, std::nullopt},
-      {2024, 13, 1, 0, 0, 0, 0, std::nullopt}, {2024, 5, 17, 24, 0, 0, 0, std::nullopt},
+      {1899, 12, 30, 0, 0, 0, 0, 0.0},           {2000, 1, 1, 12, 0, 0, 0, 36526.5},
+      {2024, 2, 29, 0, 0, 0, 0, 45351.0},        {1900, 3, 1, 6, 0, 0, 0, 61.25},
+      {2023, 2, 29, 0, 0, 0, 0, std::nullopt},   {1900, 2, 29, 0, 0, 0, 0, std::nullopt},
+      {2024, 13, 1, 0, 0, 0, 0, std::nullopt},   {2024, 5, 17, 24, 0, 0, 0, std::nullopt},
       {2024, 5, 17, 10, 60, 0, 0, std::nullopt}, {2024, 5, 17, 10, 0, 0, 1000, std::nullopt},
       {0, 1, 1, 0, 0, 0, 0, std::nullopt},
   };
@@ -106,8 +100,7 @@ TEST(DeviceList, TimeStampsCountDaysFromTheEndOf1899)
   }
 }
 
-TEST(DeviceList, SecondArrivalListsNewestFirstAndKeepsTheFirstSelectedUnqueried)
-{
+TEST(DeviceList, SecondArrivalListsNewestFirstAndKeepsTheFirstSelectedUnqueried) {
   TLinkRig rig({{PathA, L"First", 2024, 0}});
   rig.Plug({PathB, L"Second", 2024, 5});
   rig.Broadcast(DBT_DEVICEARRIVAL);
@@ -125,8 +118,7 @@ TEST(DeviceList, SecondArrivalListsNewestFirstAndKeepsTheFirstSelectedUnqueried)
   EXPECT_EQ(rig.PanelStates.back(), true);
 }
 
-TEST(DeviceList, OlderStampedArrivalMovesBehindOnTheNextRefresh)
-{
+TEST(DeviceList, OlderStampedArrivalMovesBehindOnTheNextRefresh) {
   TLinkRig rig({{PathA, L"First", 2024, 30}});
   rig.Plug({PathB, L"Second", 2023, 0});
   rig.Broadcast(DBT_DEVICEARRIVAL);
@@ -136,8 +128,7 @@ TEST(DeviceList, OlderStampedArrivalMovesBehindOnTheNextRefresh)
   EXPECT_EQ(rig.Link->ListBox_Devices->ItemIndex(), 0);  // the selection follows its entry
 }
 
-TEST(DeviceList, TwoNeighboursVanishingAtOnceAreBothDropped)
-{
+TEST(DeviceList, TwoNeighboursVanishingAtOnceAreBothDropped) {
   TLinkRig rig({{PathA, L"A", 2024, 3}, {PathB, L"B", 2024, 2}, {PathC, L"C", 2024, 1}});
   rig.Broadcast(DBT_DEVICEARRIVAL);
   ASSERT_EQ(Paths(*rig.Link), (std::vector<std::string>{PathA, PathB, PathC}));
@@ -149,8 +140,7 @@ TEST(DeviceList, TwoNeighboursVanishingAtOnceAreBothDropped)
   EXPECT_EQ(rig.Link->ListBox_Devices->ItemIndex(), 0);
 }
 
-TEST(DeviceList, OnlyInterfaceArrivalAndRemovalRefresh)
-{
+TEST(DeviceList, OnlyInterfaceArrivalAndRemovalRefresh) {
   TLinkRig rig({{PathA}});
   const int listings = rig.Driver.Listings;
   DEV_BROADCAST_HDR volume{sizeof(DEV_BROADCAST_HDR), DBT_DEVTYP_VOLUME, 0};
@@ -163,8 +153,7 @@ TEST(DeviceList, OnlyInterfaceArrivalAndRemovalRefresh)
   EXPECT_EQ(rig.Driver.Listings, listings + 1);
 }
 
-TEST(DeviceList, FailedListingShowsItsBoxAndKeepsTheList)
-{
+TEST(DeviceList, FailedListingShowsItsBoxAndKeepsTheList) {
   TLinkRig rig({{PathA}});
   rig.Driver.ClassDevsError = ERROR_INVALID_PARAMETER;
   rig.Driver.Unplug(PathA);
@@ -176,8 +165,7 @@ TEST(DeviceList, FailedListingShowsItsBoxAndKeepsTheList)
   EXPECT_EQ(rig.Boxes.Shown[0].Type, UINT(MB_OK | MB_ICONERROR));
 }
 
-TEST(DeviceList, UnreadableDeviceStaysUndescribedAndIsAskedAgain)
-{
+TEST(DeviceList, UnreadableDeviceStaysUndescribedAndIsAskedAgain) {
   TLinkRig rig;
   SimProgrammer& programmer = rig.Plug({PathA});
   programmer.TimeStamp = {2024, 2, 30, 10, 0, 0, 0, 0};  // no such day: the entry keeps its own stamp
@@ -192,8 +180,7 @@ TEST(DeviceList, UnreadableDeviceStaysUndescribedAndIsAskedAgain)
   EXPECT_TRUE(rig.Boxes.Shown.empty());
 }
 
-TEST(DeviceList, ClickAndDoubleClickSelectTheClickedEntry)
-{
+TEST(DeviceList, ClickAndDoubleClickSelectTheClickedEntry) {
   TLinkRig rig({{PathA, L"A", 2024, 2}, {PathB, L"B", 2024, 1}});
   rig.Link->DeviceList[1].DriverVersion = 0x0005FFFF;
   rig.Link->ListBox_Devices->SetItemIndex(1);
@@ -219,8 +206,7 @@ struct TPacketSizeCase {
 
 class OpenPacketSize : public testing::TestWithParam<TPacketSizeCase> {};
 
-TEST_P(OpenPacketSize, FollowsTheFirst21CharactersAtEveryOpen)
-{
+TEST_P(OpenPacketSize, FollowsTheFirst21CharactersAtEveryOpen) {
   TLinkRig rig({{PathA, GetParam().Description}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   EXPECT_EQ(rig.Link->PacketSize, GetParam().PacketSize);
@@ -241,8 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TPacketSizeCase{L"VORTEQ", 512}, TPacketSizeCase{L"", 512},
                     TPacketSizeCase{L"Quillon USB Programmer", 512}));
 
-TEST(OpenDevice, OpensDeviceAndPipesThenSetsTheDriverTimesAndIdleSize)
-{
+TEST(OpenDevice, OpensDeviceAndPipesThenSetsTheDriverTimesAndIdleSize) {
   TLinkRig rig({{PathA}});
   rig.Driver.ClearLogs();
   const double before = rig.Clock.Now;
@@ -263,15 +248,15 @@ TEST(OpenDevice, OpensDeviceAndPipesThenSetsTheDriverTimesAndIdleSize)
 
   rig.Driver.ClearLogs();
   rig.Link->CloseDevice();
-  EXPECT_EQ(rig.Driver.PathsOf(TCall::Close), (std::vector<std::string>{PathA + "\\PIPE05", PathA + "\\PIPE04", PathA}));
+  EXPECT_EQ(rig.Driver.PathsOf(TCall::Close),
+            (std::vector<std::string>{PathA + "\\PIPE05", PathA + "\\PIPE04", PathA}));
   EXPECT_FALSE(rig.Link->IsOpen());
   EXPECT_EQ(rig.Link->DevicePath, "");
   EXPECT_EQ(rig.Driver.OpenCount(), 0);
   EXPECT_TRUE(rig.Boxes.Shown.empty());
 }
 
-TEST(OpenDevice, ThirtyTwoBitProcessOnSixtyFourBitWindowsOpensWide)
-{
+TEST(OpenDevice, ThirtyTwoBitProcessOnSixtyFourBitWindowsOpensWide) {
   TLinkRig rig({{PathA}});
   rig.Driver.Wow64 = TRUE;
   ASSERT_TRUE(rig.Link->OpenDevice());
@@ -279,8 +264,7 @@ TEST(OpenDevice, ThirtyTwoBitProcessOnSixtyFourBitWindowsOpensWide)
   EXPECT_EQ(rig.Driver.OpenCount(), 3);
 }
 
-TEST(OpenDevice, MissingIsWow64ProcessMeansNoWow)
-{
+TEST(OpenDevice, MissingIsWow64ProcessMeansNoWow) {
   TLinkRig rig({{PathA}});
   rig.Driver.Wow64Available = false;
   rig.Driver.Wow64 = TRUE;
@@ -289,8 +273,7 @@ TEST(OpenDevice, MissingIsWow64ProcessMeansNoWow)
   EXPECT_TRUE(rig.Link->IsWow64());
 }
 
-TEST(OpenDevice, FailingIsWow64ProcessRaisesAtCreation)
-{
+TEST(OpenDevice, FailingIsWow64ProcessRaisesAtCreation) {
   TRigDriver driver;
   TFakeClock clock;
   TCapturedBoxes boxes;
@@ -311,8 +294,7 @@ struct TOpenFailure {
 
 class OpenFailure : public testing::TestWithParam<TOpenFailure> {};
 
-TEST_P(OpenFailure, NamesTheFailedOpenAndClosesWhatWasOpened)
-{
+TEST_P(OpenFailure, NamesTheFailedOpenAndClosesWhatWasOpened) {
   TLinkRig rig({{PathA}});
   rig.Driver.Programmer(PathA).OpenError[static_cast<int>(GetParam().Kind)] = ERROR_FILE_NOT_FOUND;
   EXPECT_FALSE(rig.Link->OpenDevice());
@@ -336,31 +318,30 @@ INSTANTIATE_TEST_SUITE_P(EachHandle, OpenFailure,
 
 class OpenControlFailure : public testing::TestWithParam<std::uint32_t> {};
 
-TEST_P(OpenControlFailure, ClosesEverythingAfterTheDriverBox)
-{
+TEST_P(OpenControlFailure, ClosesEverythingAfterTheDriverBox) {
   TLinkRig rig({{PathA}});
   rig.Driver.Programmer(PathA).FunctionError[GetParam()] = ERROR_GEN_FAILURE;
   EXPECT_FALSE(rig.Link->OpenDevice());
-  EXPECT_EQ(rig.Boxes.Texts(), std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_GEN_FAILURE)});
+  EXPECT_EQ(rig.Boxes.Texts(),
+            std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_GEN_FAILURE)});
   EXPECT_EQ(rig.Driver.OpenCount(), 0);
   EXPECT_FALSE(rig.Link->IsOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSetting, OpenControlFailure, testing::Values(FnTimeTenths, FnTimeMs, FnTransferSize));
 
-TEST(DriverError, LastErrorZeroShowsTheTextAlone)
-{
+TEST(DriverError, LastErrorZeroShowsTheTextAlone) {
   TLinkRig rig;
   SetLastError(0);
   rig.Link->ShowDriverError("Something");
   SetLastError(ERROR_ACCESS_DENIED);
   rig.Link->ShowDriverError("Something");
-  EXPECT_EQ(rig.Boxes.Texts(), (std::vector<std::string>{"Something", "Something\r\n" + SystemText(ERROR_ACCESS_DENIED)}));
+  EXPECT_EQ(rig.Boxes.Texts(),
+            (std::vector<std::string>{"Something", "Something\r\n" + SystemText(ERROR_ACCESS_DENIED)}));
   EXPECT_FALSE(SystemText(ERROR_ACCESS_DENIED).empty());
 }
 
-TEST(DriverSettings, ValuesAreRoundedToTenthsAndMilliseconds)
-{
+TEST(DriverSettings, ValuesAreRoundedToTenthsAndMilliseconds) {
   TLinkRig rig({{PathA}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   rig.Driver.ClearLogs();
@@ -372,8 +353,7 @@ TEST(DriverSettings, ValuesAreRoundedToTenthsAndMilliseconds)
   EXPECT_EQ(rig.Driver.ControlValues(FnTransferSize), std::vector<std::uint32_t>{512});
 }
 
-TEST(WaitSeconds, ZeroStillDispatchesWhatIsQueued)
-{
+TEST(WaitSeconds, ZeroStillDispatchesWhatIsQueued) {
   TLinkRig rig;
   rig.Link->Show();
   PostMessageA(rig.Link->Handle(), WM_REFRESH_VIEW, 0, 0);
@@ -385,14 +365,13 @@ TEST(WaitSeconds, ZeroStillDispatchesWhatIsQueued)
 // answers queued with a reply length of 5.
 class SplitReply : public testing::TestWithParam<DWORD> {};
 
-TEST_P(SplitReply, NtWaitsForExactlyTheLengthWhile9xTakesWhatCovers)
-{
+TEST_P(SplitReply, NtWaitsForExactlyTheLengthWhile9xTakesWhatCovers) {
   TLinkRig rig({{PathA}}, GetParam());
   ASSERT_TRUE(rig.Link->OpenDevice());
   rig.Driver.Programmer(PathA).ReplyChunk = 3;
   if (GetParam() == 2) QuickTimeOuts(*rig.Link);  // that variant waits for the whole reply at once
-  ProgQueueAdd({OpClockDivider, 1, OpClockDivider, 2, OpSettle, 3, OpClockDivider, 4, OpSettle, 5, OpTargetMode, 2},
-               5, 0);
+  ProgQueueAdd({OpClockDivider, 1, OpClockDivider, 2, OpSettle, 3, OpClockDivider, 4, OpSettle, 5, OpTargetMode, 2}, 5,
+               0);
   ASSERT_TRUE(rig.Link->SendQueuedPacket(ProgChannel.SendCode));
   std::uint32_t received = 0;
   const bool read = rig.Link->ReadPacketReply(ProgChannel.ReplyCode, received);
@@ -415,8 +394,7 @@ TEST_P(SplitReply, NtWaitsForExactlyTheLengthWhile9xTakesWhatCovers)
 
 INSTANTIATE_TEST_SUITE_P(BothPlatforms, SplitReply, testing::Values(DWORD{1}, DWORD{2}));
 
-TEST(ReplyWait, NinetyFiveAsksInChunksOf32AndNtForTheWholeReply)
-{
+TEST(ReplyWait, NinetyFiveAsksInChunksOf32AndNtForTheWholeReply) {
   for (const DWORD platform : {DWORD{1}, DWORD{2}}) {
     TLinkRig rig({{PathA}}, platform);
     ASSERT_TRUE(rig.Link->OpenDevice());
@@ -429,8 +407,7 @@ TEST(ReplyWait, NinetyFiveAsksInChunksOf32AndNtForTheWholeReply)
   }
 }
 
-TEST(ReplyWait, UnknownPlatformReadsNothing)
-{
+TEST(ReplyWait, UnknownPlatformReadsNothing) {
   TLinkRig rig({{PathA}}, 3);
   ASSERT_TRUE(rig.Link->OpenDevice());
   ProgQueueAdd({OpTargetMode, 3}, 1, 0);
@@ -448,20 +425,19 @@ TEST(ReplyWait, UnknownPlatformReadsNothing)
   EXPECT_EQ(ProgChannel.Count, 0);
 }
 
-TEST(ReplyWait, FailingReplyCallShowsTheDriverBox)
-{
+TEST(ReplyWait, FailingReplyCallShowsTheDriverBox) {
   TLinkRig rig({{PathA}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   rig.Driver.Programmer(PathA).FunctionError[FnProgReply] = ERROR_GEN_FAILURE;
   ProgQueueAdd({OpTargetMode, 3}, 1, 0);
   EXPECT_FALSE(ProgQueueRun());
-  EXPECT_EQ(rig.Boxes.Texts(), std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_GEN_FAILURE)});
+  EXPECT_EQ(rig.Boxes.Texts(),
+            std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_GEN_FAILURE)});
 }
 
 // The real clock: a reply that never comes ends after 2 s, a short bulk answer
 // after 1 s, and an open waits 0.2 s.
-TEST(RealClock, TimeOutsAndSettling)
-{
+TEST(RealClock, TimeOutsAndSettling) {
   ResetChannels();
   TRigDriver driver;
   TSystemClock clock;
@@ -493,8 +469,7 @@ TEST(RealClock, TimeOutsAndSettling)
 }
 
 // The shipped program's port on a machine without the programmer's driver.
-TEST(Win32Port, NoDriverListsNothingAndControlCallsFailWithTheSystemsText)
-{
+TEST(Win32Port, NoDriverListsNothingAndControlCallsFailWithTheSystemsText) {
   ResetChannels();
   TWin32DriverPort port;
   TSystemClock clock;
@@ -507,11 +482,11 @@ TEST(Win32Port, NoDriverListsNothingAndControlCallsFailWithTheSystemsText)
   EXPECT_FALSE(link->OpenDevice());
   EXPECT_TRUE(boxes.Shown.empty());
   EXPECT_FALSE(link->SetTransferSize(32));
-  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_INVALID_HANDLE)});
+  EXPECT_EQ(boxes.Texts(),
+            std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_INVALID_HANDLE)});
 }
 
-TEST(Removal, RefreshWithoutTheOpenProgrammerClosesAllThreeHandles)
-{
+TEST(Removal, RefreshWithoutTheOpenProgrammerClosesAllThreeHandles) {
   TLinkRig rig({{PathA, L"A", 2024, 2}, {PathB, L"B", 2024, 1}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   ASSERT_EQ(rig.Link->DevicePath, PathA);
@@ -535,8 +510,7 @@ TEST(Removal, RefreshWithoutTheOpenProgrammerClosesAllThreeHandles)
 
 // The system's removal broadcast arrives from outside while the transfer waits
 // for its execute reply; it is handled when the wait pumps messages.
-TEST(Removal, UnpluggingDuringATransferEndsItCleanly)
-{
+TEST(Removal, UnpluggingDuringATransferEndsItCleanly) {
   TLinkRig rig({{PathA}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   std::thread broadcaster;

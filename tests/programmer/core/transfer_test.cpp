@@ -16,11 +16,10 @@ using TBytes = std::vector<std::uint8_t>;
 const std::uint8_t ProgrammingEnable[] = {0xAA, 0x55, 0xAC, 0x53};
 
 class Transfer : public testing::Test {
-protected:
+ protected:
   TLinkRig Rig{{{Path}}};
   SimProgrammer& Programmer = Rig.Driver.Programmer(Path);
-  void SetUp() override
-  {
+  void SetUp() override {
     ASSERT_TRUE(Rig.Link->OpenDevice());
     Rig.Link->MainWindow = Rig.Link->NotifyWindow;
     ProgQueueAdd({OpTargetMode, TargetModeEnterA}, 1, 0);
@@ -28,16 +27,14 @@ protected:
     Rig.Driver.ClearLogs();
   }
   std::vector<TBytes> Sent() const { return Rig.Driver.SentPackets(FnProgSend); }
-  std::vector<int> Statuses() const
-  {
+  std::vector<int> Statuses() const {
     std::vector<int> statuses;
     for (const SimEvent& e : Rig.Driver.Transcript.Of(SimEventKind::Execute)) statuses.push_back(e.Status);
     return statuses;
   }
 };
 
-TEST_F(Transfer, SendsTheExactSetupFrameAndExecutePackets)
-{
+TEST_F(Transfer, SendsTheExactSetupFrameAndExecutePackets) {
   ReplyData.fill(0);
   EXPECT_TRUE(SpiTransfer(ProgrammingEnable, 4, 1, 1, 4, 0));
   EXPECT_EQ(Sent(), (std::vector<TBytes>{{0x02, 0x04, 0x00, 0x01, 0x00, 0x00, 0x00}, {0x03, 0x01, 0xFE, 0x01}}));
@@ -52,21 +49,20 @@ TEST_F(Transfer, SendsTheExactSetupFrameAndExecutePackets)
   EXPECT_TRUE(Rig.Boxes.Shown.empty());
 }
 
-TEST_F(Transfer, SixteenBitFieldsGoLowByteFirst)
-{
+TEST_F(Transfer, SixteenBitFieldsGoLowByteFirst) {
   EXPECT_TRUE(SpiTransfer(ProgrammingEnable, 4, 1, 0, 0x0004, 0x0405));
   const TBytes frame(255, 0xFF);
   EXPECT_TRUE(SpiTransfer(frame, 255, 255, 0, 1, 1000));
   const std::uint16_t sum = 255 * 0xFF;
-  EXPECT_EQ(Sent(), (std::vector<TBytes>{{0x02, 0x04, 0x00, 0x00, 0x00, 0x05, 0x04},
-                                         {0x03, 0x01, 0xFE, 0x01},
-                                         {0x02, 0x01, 0x00, 0x00, 0x00, 0xE8, 0x03},
-                                         {0x03, 0xFF, static_cast<std::uint8_t>(sum), static_cast<std::uint8_t>(sum >> 8)}}));
+  EXPECT_EQ(Sent(),
+            (std::vector<TBytes>{{0x02, 0x04, 0x00, 0x00, 0x00, 0x05, 0x04},
+                                 {0x03, 0x01, 0xFE, 0x01},
+                                 {0x02, 0x01, 0x00, 0x00, 0x00, 0xE8, 0x03},
+                                 {0x03, 0xFF, static_cast<std::uint8_t>(sum), static_cast<std::uint8_t>(sum >> 8)}}));
   EXPECT_EQ(Rig.Driver.Frames().back().Code, 1000u);
 }
 
-TEST_F(Transfer, BatchOf170ThreeByteFramesBrings170Answers)
-{
+TEST_F(Transfer, BatchOf170ThreeByteFramesBrings170Answers) {
   TBytes frame;
   for (int k = 0; k < 170; ++k) frame.insert(frame.end(), {0x20, static_cast<std::uint8_t>(k), 0x00});
   ReplyData.fill(0);
@@ -77,14 +73,14 @@ TEST_F(Transfer, BatchOf170ThreeByteFramesBrings170Answers)
   EXPECT_EQ(ReplyData[170], 0);
 }
 
-TEST_F(Transfer, BatchOfCodeReadsPutsFrameKsAnswerAtKTimesAnswerLength)
-{
+TEST_F(Transfer, BatchOfCodeReadsPutsFrameKsAnswerAtKTimesAnswerLength) {
   std::vector<std::uint8_t>& code = Programmer.Firmware.Chip->Code;
   for (std::size_t a = 0; a < code.size(); ++a) code[a] = static_cast<std::uint8_t>(a * 13 + 5);
   ASSERT_TRUE(SpiTransfer(ProgrammingEnable, 4, 1, 1, 4, 0));
   // 102 five-byte reads fit the 512-byte packet; each answers two bytes.
   TBytes frame;
-  for (int k = 0; k < 102; ++k) frame.insert(frame.end(), {0xAA, 0x55, 0x30, static_cast<std::uint8_t>(k >> 4), static_cast<std::uint8_t>(k * 40)});
+  for (int k = 0; k < 102; ++k)
+    frame.insert(frame.end(), {0xAA, 0x55, 0x30, static_cast<std::uint8_t>(k >> 4), static_cast<std::uint8_t>(k * 40)});
   ReplyData.fill(0);
   EXPECT_TRUE(SpiTransfer(frame, 510, 102, 2, 5, 0));
   for (int k = 0; k < 102; ++k) {
@@ -94,8 +90,7 @@ TEST_F(Transfer, BatchOfCodeReadsPutsFrameKsAnswerAtKTimesAnswerLength)
   }
 }
 
-TEST_F(Transfer, RefusedTwiceThenAcceptedWritesTheFrameThreeTimes)
-{
+TEST_F(Transfer, RefusedTwiceThenAcceptedWritesTheFrameThreeTimes) {
   Programmer.Firmware.StatusScript = {1, 1, 0};
   EXPECT_TRUE(SpiTransfer(ProgrammingEnable, 4, 1, 1, 4, 0));
   EXPECT_EQ(Rig.Driver.Written().size(), 3u);
@@ -109,8 +104,7 @@ TEST_F(Transfer, RefusedTwiceThenAcceptedWritesTheFrameThreeTimes)
   EXPECT_TRUE(Rig.Boxes.Shown.empty());
 }
 
-TEST_F(Transfer, FiveRefusalsAbortWithTheTransferError)
-{
+TEST_F(Transfer, FiveRefusalsAbortWithTheTransferError) {
   Programmer.Firmware.StatusScript = {1, 1, 1, 1, 1, 0};
   EXPECT_FALSE(SpiTransfer(ProgrammingEnable, 4, 1, 1, 4, 0));
   EXPECT_EQ(Rig.Driver.Written().size(), 5u);
@@ -124,21 +118,19 @@ TEST_F(Transfer, FiveRefusalsAbortWithTheTransferError)
   EXPECT_EQ(Rig.Boxes.Shown[0].Owner, Rig.Link->MainWindow);
 }
 
-TEST_F(Transfer, FailedFrameWriteNeverCountsAsAccepted)
-{
+TEST_F(Transfer, FailedFrameWriteNeverCountsAsAccepted) {
   TransferStatus = 0;  // the last exchange was accepted
   Rig.Driver.FailWrites = true;
   EXPECT_FALSE(SpiTransfer(ProgrammingEnable, 4, 1, 1, 4, 0));
   EXPECT_EQ(Rig.Driver.Asked(TCall::Write).size(), 5u);
   EXPECT_EQ(Sent().size(), 1u);  // the setup only: no execute without a frame
   const std::string driverBox = "Error in call to Device driver\r\n" + SystemText(ERROR_GEN_FAILURE);
-  EXPECT_EQ(Rig.Boxes.Texts(), (std::vector<std::string>{driverBox, driverBox, driverBox, driverBox, driverBox,
-                                                         "USB Transfer error !"}));
+  EXPECT_EQ(Rig.Boxes.Texts(),
+            (std::vector<std::string>{driverBox, driverBox, driverBox, driverBox, driverBox, "USB Transfer error !"}));
   EXPECT_TRUE(AbortRequested);
 }
 
-TEST_F(Transfer, LostExecuteReplyNeverCountsAsAccepted)
-{
+TEST_F(Transfer, LostExecuteReplyNeverCountsAsAccepted) {
   TransferStatus = 0;
   ReplyData.fill(0x5A);
   Programmer.Firmware.HangAtPacket = Programmer.Firmware.PacketsTaken + 2;  // the setup still goes through
@@ -150,8 +142,7 @@ TEST_F(Transfer, LostExecuteReplyNeverCountsAsAccepted)
   EXPECT_TRUE(AbortRequested);
 }
 
-TEST_F(Transfer, ShortAnswerNeverReachesReplyData)
-{
+TEST_F(Transfer, ShortAnswerNeverReachesReplyData) {
   TransferStatus = 0;
   ReplyData.fill(0x5A);
   Programmer.Firmware.ShortAnswerBytes = 1;
@@ -163,14 +154,13 @@ TEST_F(Transfer, ShortAnswerNeverReachesReplyData)
   EXPECT_EQ(Rig.Boxes.Texts(), std::vector<std::string>{"USB Transfer error !"});
 }
 
-TEST_F(Transfer, FailedSetupSendsNoFrame)
-{
+TEST_F(Transfer, FailedSetupSendsNoFrame) {
   Programmer.FunctionError[FnProgSend] = ERROR_GEN_FAILURE;
   EXPECT_FALSE(SpiTransfer(ProgrammingEnable, 4, 1, 1, 4, 0));
   EXPECT_TRUE(Rig.Driver.Asked(TCall::Write).empty());
-  EXPECT_EQ(Rig.Boxes.Texts(), (std::vector<std::string>{"Error in call to Device driver\r\n" +
-                                                             SystemText(ERROR_GEN_FAILURE),
-                                                         "USB Transfer error !"}));
+  EXPECT_EQ(Rig.Boxes.Texts(),
+            (std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_GEN_FAILURE),
+                                      "USB Transfer error !"}));
   EXPECT_TRUE(AbortRequested);
 }
 
@@ -181,8 +171,7 @@ struct TRefusedCase {
 
 class RefusedTransfer : public testing::TestWithParam<TRefusedCase> {};
 
-TEST_P(RefusedTransfer, SendsNothingAndAborts)
-{
+TEST_P(RefusedTransfer, SendsNothingAndAborts) {
   TLinkRig rig({{Path, L"VORTEQ Firmware v1.20"}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   rig.Driver.ClearLogs();
@@ -193,15 +182,13 @@ TEST_P(RefusedTransfer, SendsNothingAndAborts)
   EXPECT_EQ(rig.Boxes.Texts(), std::vector<std::string>{"USB Transfer error !"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OutOfBounds, RefusedTransfer,
-    testing::Values(TRefusedCase{257, 257, 1, 0},    // longer than the 256-byte packet
-                    TRefusedCase{4, 5, 1, 0},        // more than the frame holds
-                    TRefusedCase{256, 256, 256, 0},  // more frames than the count byte carries
-                    TRefusedCase{200, 200, 200, 3})); // answers beyond ReplyData
+INSTANTIATE_TEST_SUITE_P(OutOfBounds, RefusedTransfer,
+                         testing::Values(TRefusedCase{257, 257, 1, 0},      // longer than the 256-byte packet
+                                         TRefusedCase{4, 5, 1, 0},          // more than the frame holds
+                                         TRefusedCase{256, 256, 256, 0},    // more frames than the count byte carries
+                                         TRefusedCase{200, 200, 200, 3}));  // answers beyond ReplyData
 
-TEST(TransferClosed, WithoutALinkEndsAtOnce)
-{
+TEST(TransferClosed, WithoutALinkEndsAtOnce) {
   TLinkRig rig({{Path}});
   rig.Driver.ClearLogs();
   TransferStatus = 0;
@@ -211,8 +198,7 @@ TEST(TransferClosed, WithoutALinkEndsAtOnce)
   EXPECT_EQ(rig.Boxes.Texts(), std::vector<std::string>{"USB Transfer error !"});
 }
 
-TEST(TransferSmallPackets, FrameGoesOutIn256Bytes)
-{
+TEST(TransferSmallPackets, FrameGoesOutIn256Bytes) {
   TLinkRig rig({{Path, L"VORTEQ Firmware v1.20"}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   EXPECT_TRUE(SpiTransfer(ProgrammingEnable, 4, 1, 1, 4, 0));

@@ -18,23 +18,18 @@ const std::string PathC = "\\\\?\\usb#vid_1234&pid_0001#c#{6acbf362-9e5b-4441-a6
 
 // A listing that raises instead of answering, as a broken driver port might.
 class TThrowingDriver final : public SimDriver {
-public:
+ public:
   bool Throw = false;
-  HDEVINFO SetupDiGetClassDevsA(const GUID* ClassGuid, PCSTR Enumerator, HWND Parent, DWORD Flags) override
-  {
+  HDEVINFO SetupDiGetClassDevsA(const GUID* ClassGuid, PCSTR Enumerator, HWND Parent, DWORD Flags) override {
     if (Throw) throw std::runtime_error("listing broke");
     return SimDriver::SetupDiGetClassDevsA(ClassGuid, Enumerator, Parent, Flags);
   }
 };
 
-LPARAM PointOf(const RECT& Rect)
-{
-  return MAKELPARAM((Rect.left + Rect.right) / 2, (Rect.top + Rect.bottom) / 2);
-}
+LPARAM PointOf(const RECT& Rect) { return MAKELPARAM((Rect.left + Rect.right) / 2, (Rect.top + Rect.bottom) / 2); }
 
 // A user's click (or double-click) on list item Index.
-void ClickItem(TListBox& List, int Index, bool Double)
-{
+void ClickItem(TListBox& List, int Index, bool Double) {
   RECT rect{};
   SendMessageA(List.Handle(), LB_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&rect));
   const LPARAM at = PointOf(rect);
@@ -47,15 +42,13 @@ void ClickItem(TListBox& List, int Index, bool Double)
 }
 
 // A user's click in the middle of a control.
-void ClickControl(TWinControl& Control)
-{
+void ClickControl(TWinControl& Control) {
   const LPARAM at = MAKELPARAM(Control.Width() / 2, Control.Height() / 2);
   PostMessageA(Control.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
   PostMessageA(Control.Handle(), WM_LBUTTONUP, 0, at);
 }
 
-TEST(UsbDialog, MadeFromItsDescription)
-{
+TEST(UsbDialog, MadeFromItsDescription) {
   ResetChannels();
   TRigDriver driver;
   TFakeClock clock;
@@ -90,8 +83,9 @@ TEST(UsbDialog, MadeFromItsDescription)
   EXPECT_FALSE(dialog->Timer_TimeOut->Enabled());
   EXPECT_EQ(dialog->Timer_TimeOut->Interval(), 250u);
   // Everything visible lies inside the client area.
-  for (TControl* control : {static_cast<TControl*>(dialog->Label_DrvVer), static_cast<TControl*>(dialog->ListBox_Devices),
-                            static_cast<TControl*>(dialog->BitBtn_Ok)}) {
+  for (TControl* control :
+       {static_cast<TControl*>(dialog->Label_DrvVer), static_cast<TControl*>(dialog->ListBox_Devices),
+        static_cast<TControl*>(dialog->BitBtn_Ok)}) {
     EXPECT_EQ(control->Parent(), dialog->KsqPanel1);
     EXPECT_GE(control->Left(), 0);
     EXPECT_LE(control->Left() + control->Width(), 261);
@@ -103,8 +97,7 @@ TEST(UsbDialog, MadeFromItsDescription)
   EXPECT_TRUE(IsWindow(dialog->NotifyWindow));
 }
 
-TEST(UsbDialog, ShowsCentredOnTheScreen)
-{
+TEST(UsbDialog, ShowsCentredOnTheScreen) {
   TLinkRig rig({{PathA}});
   rig.Link->Show();
   RECT area{};
@@ -115,8 +108,7 @@ TEST(UsbDialog, ShowsCentredOnTheScreen)
 
 // Plugging and unplugging one after another, each followed by the system's broadcast:
 // the list box shows the entries newest first and keeps the chosen one chosen.
-TEST(UsbDialog, ListFollowsPluggingAndUnplugging)
-{
+TEST(UsbDialog, ListFollowsPluggingAndUnplugging) {
   struct TStep {
     bool PlugIn;
     TDeviceSpec Device;
@@ -137,10 +129,8 @@ TEST(UsbDialog, ListFollowsPluggingAndUnplugging)
   const int repaints = rig.FileBarRepaints;
   for (const TStep& step : steps) {
     SCOPED_TRACE(step.Device.Path + (step.PlugIn ? " in" : " out"));
-    if (step.PlugIn)
-      rig.Plug(step.Device);
-    else
-      rig.Driver.Unplug(step.Device.Path);
+    if (step.PlugIn) rig.Plug(step.Device);
+    else rig.Driver.Unplug(step.Device.Path);
     rig.Broadcast(step.PlugIn ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE);
     EXPECT_EQ(ListedTexts(*rig.Link), step.Listed);
     EXPECT_EQ(rig.Link->ListBox_Devices->ItemIndex(), step.Item);
@@ -152,8 +142,7 @@ TEST(UsbDialog, ListFollowsPluggingAndUnplugging)
   EXPECT_EQ(rig.FileBarRepaints, repaints + 1);  // closed once, when the last one went
 }
 
-TEST(UsbDialog, ClickingAnItemSelectsItsProgrammer)
-{
+TEST(UsbDialog, ClickingAnItemSelectsItsProgrammer) {
   TLinkRig rig({{PathA, L"Alpha", 2024, 2}, {PathB, L"Bravo", 2024, 1}});
   rig.Link->DeviceList[1].DriverVersion = 0x0005FFFF;
   rig.Link->Show();
@@ -176,8 +165,7 @@ TEST(UsbDialog, ClickingAnItemSelectsItsProgrammer)
 // A double-click picks the item and ends the dialog: a modal run returns Ok, and
 // shown modeless the dialog closes as well instead of staying up with a result
 // nobody reads.
-TEST(UsbDialog, DoubleClickPicksAndCloses)
-{
+TEST(UsbDialog, DoubleClickPicksAndCloses) {
   for (const bool modal : {true, false}) {
     SCOPED_TRACE(modal ? "modal" : "modeless");
     TLinkRig rig({{PathA, L"Alpha", 2024, 2}, {PathB, L"Bravo", 2024, 1}});
@@ -198,8 +186,7 @@ TEST(UsbDialog, DoubleClickPicksAndCloses)
 
 // Ok ends a modal run with Ok (closing the dialog from its handler would have
 // turned the result into Cancel) and closes the dialog shown modeless.
-TEST(UsbDialog, OkEndsTheRunWithOk)
-{
+TEST(UsbDialog, OkEndsTheRunWithOk) {
   TLinkRig rig({{PathA}});
   rig.Link->OnShow = [&](TObject*) { ClickControl(*rig.Link->BitBtn_Ok); };
   EXPECT_EQ(rig.Link->ShowModal(), mrOk);
@@ -216,8 +203,7 @@ TEST(UsbDialog, OkEndsTheRunWithOk)
 
 // The last programmer unplugged while the dialog is up closes it: a modal run ends
 // with Cancel, the open device handle is closed under the operation.
-TEST(UsbDialog, LastProgrammerGoneClosesTheDialog)
-{
+TEST(UsbDialog, LastProgrammerGoneClosesTheDialog) {
   TLinkRig rig({{PathA}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   rig.Link->OnShow = [&](TObject*) {
@@ -233,8 +219,7 @@ TEST(UsbDialog, LastProgrammerGoneClosesTheDialog)
   EXPECT_EQ(rig.PanelStates.back(), false);
 }
 
-TEST(UsbDialog, DriverBoxesAreOwnedByTheDialog)
-{
+TEST(UsbDialog, DriverBoxesAreOwnedByTheDialog) {
   TLinkRig rig({{PathA}});
   rig.Link->Show();
   rig.Driver.ClassDevsError = ERROR_INVALID_PARAMETER;
@@ -251,8 +236,7 @@ TEST(UsbDialog, DriverBoxesAreOwnedByTheDialog)
 
 // An exception while a broadcast is handled goes to the application's handler, and
 // the notification window goes on working.
-TEST(UsbDialog, ExceptionsOfTheBroadcastReachTheApplication)
-{
+TEST(UsbDialog, ExceptionsOfTheBroadcastReachTheApplication) {
   ResetChannels();
   InitApplication();
   std::vector<std::string> shown;
@@ -279,8 +263,7 @@ TEST(UsbDialog, ExceptionsOfTheBroadcastReachTheApplication)
 
 // The reply wait runs on the time-out timer: it counts ticks from 0 at every read,
 // gives up at the eighth, and is stopped again however the read ends.
-TEST(UsbDialog, ReplyWaitRunsOnTheTimeOutTimer)
-{
+TEST(UsbDialog, ReplyWaitRunsOnTheTimeOutTimer) {
   TLinkRig rig({{PathA}});
   for (int tick = 1; tick <= ReplyTimeoutTicks; ++tick) {
     EXPECT_FALSE(rig.Link->ReplyTimedOut) << tick;
@@ -313,8 +296,7 @@ TEST(UsbDialog, ReplyWaitRunsOnTheTimeOutTimer)
   EXPECT_EQ(rig.Boxes.Texts(), std::vector<std::string>{"Device's response is timeout !"});
 }
 
-TEST(UsbDialog, DestroyingEndsTheNotifications)
-{
+TEST(UsbDialog, DestroyingEndsTheNotifications) {
   TLinkRig rig({{PathA}});
   const HWND notifyWindow = rig.Link->NotifyWindow;
   ASSERT_TRUE(rig.Link->OpenDevice());

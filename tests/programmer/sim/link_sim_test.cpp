@@ -24,19 +24,18 @@ constexpr std::uint32_t T1MinimumRevision = 0x02060A19;
 
 // Time-outs pass at once: every wait moves the clock to its deadline.
 class QuickClock final : public TLinkClock {
-public:
+ public:
   double Seconds() override { return now_ += 0.001; }
   double DateTimeNow() override { return 46000.0; }
   void Idle(double MaxSeconds) override { now_ += MaxSeconds; }
 
-private:
+ private:
   double now_ = 100.0;
 };
 
 class KeptBoxes final : public TMessageBoxPort {
-public:
-  int Show(HWND, const std::string& Text, const std::string&, UINT) override
-  {
+ public:
+  int Show(HWND, const std::string& Text, const std::string&, UINT) override {
     Texts.push_back(Text);
     return IDOK;
   }
@@ -44,25 +43,21 @@ public:
 };
 
 class LinkOverSimulator : public testing::Test {
-protected:
-  void SetUp() override
-  {
+ protected:
+  void SetUp() override {
     ResetProgState();
     EmptyQueue(InfoChannel);
     EmptyQueue(ProgChannel);
   }
-  void TearDown() override
-  {
+  void TearDown() override {
     link.reset();
     ResetProgState();
   }
 
-  SimProgrammer& Plug(const std::wstring& description = L"Quillon USB Programmer", const char* chip = "KV320")
-  {
+  SimProgrammer& Plug(const std::wstring& description = L"Quillon USB Programmer", const char* chip = "KV320") {
     return driver.Plug(Path, description, chip);
   }
-  void CreateLink()
-  {
+  void CreateLink() {
     InitApplication();
     link.reset(CreateUsbDialog(nullptr, {&driver, &clock, &boxes, 2}));
     // Ten times the real period: a reply that comes never times out, however loaded the machine.
@@ -70,8 +65,7 @@ protected:
     link->PumpMessages();  // the posted refresh describes and selects the programmer
   }
   // The first level of programming mode as a T1 chip form enters it.
-  bool EnterProgrammingMode()
-  {
+  bool EnterProgrammingMode() {
     if (!link->OpenDevice() || !CheckProgrammerName(Product) ||
         !CheckFirmwareRevision(Product, T1MinimumRevision, 0xFFFFFFFF))
       return false;
@@ -84,8 +78,7 @@ protected:
     SpiTransfer(enable, 4, 1, 1, 4, 0);
     return ReplyData[0] == 0x53;
   }
-  std::string ChipName()
-  {
+  std::string ChipName() {
     const Bytes frame{0xAA, 0x55, 0x38, 0x00, 0x00};
     if (!SpiTransfer(frame, 5, 1, 32, 5, 0)) return "no answer";
     std::string name;
@@ -99,8 +92,7 @@ protected:
   std::unique_ptr<TForm_USB> link;
 };
 
-TEST_F(LinkOverSimulator, FindsOpensChecksAndNamesTheChip)
-{
+TEST_F(LinkOverSimulator, FindsOpensChecksAndNamesTheChip) {
   Plug();
   CreateLink();
   ASSERT_EQ(link->DeviceList.size(), 1u);
@@ -117,8 +109,7 @@ TEST_F(LinkOverSimulator, FindsOpensChecksAndNamesTheChip)
   EXPECT_EQ(boxes.Texts, std::vector<std::string>{});
 }
 
-TEST_F(LinkOverSimulator, NestedLevelSharesTheExclusiveLink)
-{
+TEST_F(LinkOverSimulator, NestedLevelSharesTheExclusiveLink) {
   auto& programmer = Plug();
   CreateLink();
   ASSERT_TRUE(EnterProgrammingMode());
@@ -131,8 +122,7 @@ TEST_F(LinkOverSimulator, NestedLevelSharesTheExclusiveLink)
   EXPECT_TRUE(boxes.Texts.empty());
 }
 
-TEST_F(LinkOverSimulator, WritesAPageAndReadsItBack)
-{
+TEST_F(LinkOverSimulator, WritesAPageAndReadsItBack) {
   auto& programmer = Plug(L"VORTEQ Firmware v1.20");  // later firmware: 256-byte packets
   CreateLink();
   ASSERT_TRUE(EnterProgrammingMode());
@@ -147,16 +137,14 @@ TEST_F(LinkOverSimulator, WritesAPageAndReadsItBack)
   EXPECT_TRUE(boxes.Texts.empty());
 }
 
-TEST_F(LinkOverSimulator, AnotherChipIsNamedAsItself)
-{
+TEST_F(LinkOverSimulator, AnotherChipIsNamedAsItself) {
   Plug(L"Quillon USB Programmer", "KV340");
   CreateLink();
   ASSERT_TRUE(EnterProgrammingMode());
   EXPECT_EQ(ChipName(), "KV340");
 }
 
-TEST_F(LinkOverSimulator, RefusedFramesAreSentAgainUpToFiveTimes)
-{
+TEST_F(LinkOverSimulator, RefusedFramesAreSentAgainUpToFiveTimes) {
   auto& programmer = Plug();
   CreateLink();
   ASSERT_TRUE(EnterProgrammingMode());
@@ -171,8 +159,7 @@ TEST_F(LinkOverSimulator, RefusedFramesAreSentAgainUpToFiveTimes)
   EXPECT_EQ(boxes.Texts, std::vector<std::string>{"USB Transfer error !"});
 }
 
-TEST_F(LinkOverSimulator, SplitLateAndShortAnswersStillArriveWhole)
-{
+TEST_F(LinkOverSimulator, SplitLateAndShortAnswersStillArriveWhole) {
   auto& programmer = Plug();
   programmer.ReplyChunk = 3;
   programmer.ReplyLateReads = 2;
@@ -193,8 +180,7 @@ struct IdentityCase {
 
 class LinkIdentity : public LinkOverSimulator, public testing::WithParamInterface<IdentityCase> {};
 
-TEST_P(LinkIdentity, WrongProgrammerOrFirmwareFailsItsCheck)
-{
+TEST_P(LinkIdentity, WrongProgrammerOrFirmwareFailsItsCheck) {
   GetParam().Spoil(Plug().Firmware);
   CreateLink();
   ASSERT_TRUE(link->OpenDevice());
@@ -203,34 +189,38 @@ TEST_P(LinkIdentity, WrongProgrammerOrFirmwareFailsItsCheck)
   EXPECT_EQ(boxes.Texts, GetParam().Boxes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, LinkIdentity,
-    testing::Values(
-        IdentityCase{"NoInformationBlock",
-                     [](SimFirmware& f) {
-                       f.InfoBlock.reset();
-                       f.Name = "Other programmer";
-                     },
-                     false, {"[Quillon prog - 8051] Not detected!"}},
-        IdentityCase{"OtherProductName",
-                     [](SimFirmware& f) {
-                       f.InfoBlock = BuildInfoBlock(1, {InfoStringItem("Quillon prog - 8052")});
-                       f.Revision = 0x02060A18;
-                     },
-                     false, {"New firmware revision required."}},
-        IdentityCase{"MalformedBlock",
-                     [](SimFirmware& f) {
-                       f.InfoBlock.emplace();
-                       f.InfoBlock->fill(0x05);  // items whose lengths run off the block
-                       f.Name = "Quillon prog - 8051 ";
-                     },
-                     false, {"[Quillon prog - 8051] Not detected!"}},
-        IdentityCase{"OldFirmware", [](SimFirmware& f) { f.Revision = 0x02050000; }, true,
-                     {"New firmware revision required."}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Faults, LinkIdentity,
+                         testing::Values(IdentityCase{"NoInformationBlock",
+                                                      [](SimFirmware& f) {
+                                                        f.InfoBlock.reset();
+                                                        f.Name = "Other programmer";
+                                                      },
+                                                      false,
+                                                      {"[Quillon prog - 8051] Not detected!"}},
+                                         IdentityCase{"OtherProductName",
+                                                      [](SimFirmware& f) {
+                                                        f.InfoBlock =
+                                                            BuildInfoBlock(1, {InfoStringItem("Quillon prog - 8052")});
+                                                        f.Revision = 0x02060A18;
+                                                      },
+                                                      false,
+                                                      {"New firmware revision required."}},
+                                         IdentityCase{"MalformedBlock",
+                                                      [](SimFirmware& f) {
+                                                        f.InfoBlock.emplace();
+                                                        f.InfoBlock->fill(
+                                                            0x05);  // items whose lengths run off the block
+                                                        f.Name = "Quillon prog - 8051 ";
+                                                      },
+                                                      false,
+                                                      {"[Quillon prog - 8051] Not detected!"}},
+                                         IdentityCase{"OldFirmware",
+                                                      [](SimFirmware& f) { f.Revision = 0x02050000; },
+                                                      true,
+                                                      {"New firmware revision required."}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(LinkOverSimulator, ReplyThatNeverComesTimesOut)
-{
+TEST_F(LinkOverSimulator, ReplyThatNeverComesTimesOut) {
   auto& programmer = Plug();
   CreateLink();
   ASSERT_TRUE(link->OpenDevice());
@@ -240,8 +230,7 @@ TEST_F(LinkOverSimulator, ReplyThatNeverComesTimesOut)
   EXPECT_EQ(boxes.Texts, std::vector<std::string>{"Device's response is timeout !"});
 }
 
-TEST_F(LinkOverSimulator, UnpluggingMidTransferEndsItWithTheSystemsText)
-{
+TEST_F(LinkOverSimulator, UnpluggingMidTransferEndsItWithTheSystemsText) {
   auto& programmer = Plug();
   CreateLink();
   ASSERT_TRUE(EnterProgrammingMode());
@@ -252,8 +241,7 @@ TEST_F(LinkOverSimulator, UnpluggingMidTransferEndsItWithTheSystemsText)
   EXPECT_GT(boxes.Texts.front().size(), std::string("Error in call to Device driver\r\n").size());
 }
 
-TEST_F(LinkOverSimulator, FailedPipeOpenClosesEverything)
-{
+TEST_F(LinkOverSimulator, FailedPipeOpenClosesEverything) {
   auto& programmer = Plug();
   programmer.OpenError[static_cast<std::size_t>(SimHandleKind::ReadPipe)] = ERROR_GEN_FAILURE;
   CreateLink();

@@ -18,17 +18,15 @@ const std::string PathA = "\\\\?\\usb#vid_1234&pid_0001#a#{6acbf362-9e5b-4441-a6
 const std::string PathB = "\\\\?\\usb#vid_1234&pid_0001#b#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
 const std::wstring Description = L"Quillon USB Programmer";
 
-GUID ClassGuid()
-{
+GUID ClassGuid() {
   GUID g{ProgrammerInterfaceGuid.Data1, ProgrammerInterfaceGuid.Data2, ProgrammerInterfaceGuid.Data3, {}};
   std::copy(std::begin(ProgrammerInterfaceGuid.Data4), std::end(ProgrammerInterfaceGuid.Data4), g.Data4);
   return g;
 }
 
 class Driver : public testing::Test {
-protected:
-  std::vector<std::string> ListPaths()
-  {
+ protected:
+  std::vector<std::string> ListPaths() {
     const auto guid = ClassGuid();
     const auto set = driver.SetupDiGetClassDevsA(&guid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
     EXPECT_NE(set, INVALID_HANDLE_VALUE);
@@ -53,8 +51,7 @@ protected:
   }
 
   // Opens the device and its two pipes as the link does.
-  void OpenAll(const std::string& path)
-  {
+  void OpenAll(const std::string& path) {
     device = driver.CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     writePipe = driver.CreateFileA((path + "\\PIPE04").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     readPipe = driver.CreateFileA((path + "\\PIPE05").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -63,28 +60,24 @@ protected:
     ASSERT_NE(readPipe, INVALID_HANDLE_VALUE);
   }
 
-  BOOL Control(std::uint32_t function, Bytes in, Bytes& out)
-  {
+  BOOL Control(std::uint32_t function, Bytes in, Bytes& out) {
     returned = 0xDEAD;
     return driver.DeviceIoControl(device, DriverControlCode(function), in.empty() ? nullptr : in.data(),
                                   static_cast<DWORD>(in.size()), out.empty() ? nullptr : out.data(),
                                   static_cast<DWORD>(out.size()), &returned, nullptr);
   }
-  BOOL Control(std::uint32_t function, Bytes in = {})
-  {
+  BOOL Control(std::uint32_t function, Bytes in = {}) {
     Bytes none;
     return Control(function, std::move(in), none);
   }
-  static Bytes Le32(std::uint32_t v)
-  {
+  static Bytes Le32(std::uint32_t v) {
     return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
             static_cast<std::uint8_t>(v >> 24)};
   }
 
   // Reads a reply of the given length as the NT variant does: until complete or
   // until the given number of calls is used up.
-  Bytes Reply(std::uint32_t function, std::size_t length, int calls = 10)
-  {
+  Bytes Reply(std::uint32_t function, std::size_t length, int calls = 10) {
     Bytes reply;
     while (reply.size() < length && calls-- > 0) {
       Bytes out(length - reply.size());
@@ -93,13 +86,11 @@ protected:
     }
     return reply;
   }
-  Bytes Exchange(std::uint32_t send, const Bytes& packet, std::size_t replyLength)
-  {
+  Bytes Exchange(std::uint32_t send, const Bytes& packet, std::size_t replyLength) {
     EXPECT_TRUE(Control(send, packet));
     return Reply(send == FnProgSend ? FnProgReply : FnInfoReply, replyLength);
   }
-  Bytes BulkRead(std::size_t count, int calls = 20)
-  {
+  Bytes BulkRead(std::size_t count, int calls = 20) {
     Bytes bulk;
     while (bulk.size() < count && calls-- > 0) {
       Bytes chunk(512);
@@ -111,9 +102,9 @@ protected:
   }
   // The framed transfer of the link: setup, frame buffer at the packet size, execute.
   std::uint8_t Transfer(const Bytes& frame, std::uint8_t rep, std::uint16_t answerLen, std::uint16_t frameLen,
-                        Bytes& answer, std::uint32_t packetSize = 512)
-  {
-    Exchange(FnProgSend, {0x02, static_cast<std::uint8_t>(frameLen), 0, static_cast<std::uint8_t>(answerLen), 0, 0, 0}, 0);
+                        Bytes& answer, std::uint32_t packetSize = 512) {
+    Exchange(FnProgSend, {0x02, static_cast<std::uint8_t>(frameLen), 0, static_cast<std::uint8_t>(answerLen), 0, 0, 0},
+             0);
     Bytes buffer(packetSize, 0);
     std::copy(frame.begin(), frame.end(), buffer.begin());
     EXPECT_TRUE(Control(FnTransferSize, Le32(packetSize)));
@@ -121,14 +112,14 @@ protected:
     EXPECT_TRUE(driver.WriteFile(writePipe, buffer.data(), packetSize, &written, nullptr));
     EXPECT_TRUE(Control(FnTransferSize, Le32(32)));
     const auto sum = std::accumulate(frame.begin(), frame.end(), 0u);
-    const auto status = Exchange(FnProgSend, {0x03, rep, static_cast<std::uint8_t>(sum), static_cast<std::uint8_t>(sum >> 8)}, 1);
+    const auto status =
+        Exchange(FnProgSend, {0x03, rep, static_cast<std::uint8_t>(sum), static_cast<std::uint8_t>(sum >> 8)}, 1);
     EXPECT_TRUE(Control(FnTransferSize, Le32(packetSize)));
     answer = BulkRead(std::size_t{answerLen} * rep);
     EXPECT_TRUE(Control(FnTransferSize, Le32(32)));
     return status.empty() ? 0xEE : status[0];
   }
-  std::string ChipFound(std::uint32_t packetSize = 512)
-  {
+  std::string ChipFound(std::uint32_t packetSize = 512) {
     Exchange(FnProgSend, {0x05, 0x01, 0x04, 0x08, 0x01, 0x03, 0x0E, 0x14}, 3);
     Bytes answer;
     EXPECT_EQ(Transfer({0xAA, 0x55, 0xAC, 0x53}, 1, 1, 4, answer, packetSize), 0);
@@ -144,8 +135,7 @@ protected:
   DWORD returned = 0;
 };
 
-TEST_F(Driver, ListsThePresentProgrammersOfItsClassOnly)
-{
+TEST_F(Driver, ListsThePresentProgrammersOfItsClassOnly) {
   EXPECT_TRUE(ListPaths().empty());
   driver.Plug(PathA, Description);
   auto& b = driver.Plug(PathB, Description);
@@ -163,8 +153,7 @@ TEST_F(Driver, ListsThePresentProgrammersOfItsClassOnly)
   driver.SetupDiDestroyDeviceInfoList(set);
 }
 
-TEST_F(Driver, SetupApiChecksRecordSizesAndReportsFailures)
-{
+TEST_F(Driver, SetupApiChecksRecordSizesAndReportsFailures) {
   driver.Plug(PathA, Description);
   const auto guid = ClassGuid();
   const auto set = driver.SetupDiGetClassDevsA(&guid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
@@ -184,12 +173,12 @@ TEST_F(Driver, SetupApiChecksRecordSizesAndReportsFailures)
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 
   driver.ClassDevsError = ERROR_ACCESS_DENIED;
-  EXPECT_EQ(driver.SetupDiGetClassDevsA(&guid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(driver.SetupDiGetClassDevsA(&guid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE),
+            INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
-TEST_F(Driver, OpensDeviceAndPipesExclusivelyWithTheirAccessModes)
-{
+TEST_F(Driver, OpensDeviceAndPipesExclusivelyWithTheirAccessModes) {
   driver.Plug(PathA, Description);
   OpenAll(PathA);
   struct Attempt {
@@ -199,14 +188,15 @@ TEST_F(Driver, OpensDeviceAndPipesExclusivelyWithTheirAccessModes)
     DWORD Error;
   };
   const Attempt attempts[] = {
-      {PathA, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, ERROR_ACCESS_DENIED},       // already open
+      {PathA, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, ERROR_ACCESS_DENIED},  // already open
       {PathA + "\\PIPE04", GENERIC_WRITE, OPEN_EXISTING, ERROR_ACCESS_DENIED},
       {PathB, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, ERROR_FILE_NOT_FOUND},
       {PathA + "\\PIPE06", GENERIC_READ, OPEN_EXISTING, ERROR_FILE_NOT_FOUND},
   };
   for (const auto& a : attempts) {
     SetLastError(0);
-    EXPECT_EQ(driver.CreateFileA(a.Path.c_str(), a.Access, 0, nullptr, a.Disposition, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(driver.CreateFileA(a.Path.c_str(), a.Access, 0, nullptr, a.Disposition, 0, nullptr),
+              INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), a.Error) << a.Path;
   }
   EXPECT_TRUE(driver.CloseHandle(readPipe));
@@ -219,15 +209,16 @@ TEST_F(Driver, OpensDeviceAndPipesExclusivelyWithTheirAccessModes)
   EXPECT_EQ(driver.CreateFileA((PathA + "\\PIPE05").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr),
             INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-  EXPECT_EQ(driver.CreateFileA(PathA.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(driver.CreateFileA(PathA.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+            INVALID_HANDLE_VALUE);
   const std::wstring wide(PathA.begin(), PathA.end());
-  const auto handle = driver.CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  const auto handle =
+      driver.CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   EXPECT_NE(handle, INVALID_HANDLE_VALUE);
   EXPECT_NE(handle, nullptr);
 }
 
-TEST_F(Driver, InjectedOpenFailuresSetTheirError)
-{
+TEST_F(Driver, InjectedOpenFailuresSetTheirError) {
   auto& p = driver.Plug(PathA, Description);
   p.OpenError[static_cast<std::size_t>(SimHandleKind::ReadPipe)] = ERROR_GEN_FAILURE;
   EXPECT_NE(driver.CreateFileA((PathA + "\\PIPE04").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr),
@@ -237,8 +228,7 @@ TEST_F(Driver, InjectedOpenFailuresSetTheirError)
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_GEN_FAILURE));
 }
 
-TEST_F(Driver, AnswersTheIdentificationControlCodes)
-{
+TEST_F(Driver, AnswersTheIdentificationControlCodes) {
   auto& p = driver.Plug(PathA, L"VORTEQ Firmware v1.20 x");
   p.SecondPart = L"Rev B";
   p.DriverVersion = 0x0A0B000C;
@@ -266,16 +256,18 @@ TEST_F(Driver, AnswersTheIdentificationControlCodes)
     EXPECT_FALSE(Control(unused));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_FUNCTION));
   }
-  EXPECT_FALSE(driver.DeviceIoControl(device, MakeIoctlCode(0x22, 0x800, 0, 1), nullptr, 0, version.data(), 4, &returned, nullptr));
+  EXPECT_FALSE(driver.DeviceIoControl(device, MakeIoctlCode(0x22, 0x800, 0, 1), nullptr, 0, version.data(), 4,
+                                      &returned, nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_FUNCTION));
-  EXPECT_FALSE(driver.DeviceIoControl(readPipe, DriverControlCode(FnDriverVersion), nullptr, 0, version.data(), 4, &returned, nullptr));
+  EXPECT_FALSE(driver.DeviceIoControl(readPipe, DriverControlCode(FnDriverVersion), nullptr, 0, version.data(), 4,
+                                      &returned, nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_FUNCTION));
-  EXPECT_FALSE(driver.DeviceIoControl(device, DriverControlCode(FnDriverVersion), nullptr, 0, version.data(), 4, nullptr, nullptr));
+  EXPECT_FALSE(driver.DeviceIoControl(device, DriverControlCode(FnDriverVersion), nullptr, 0, version.data(), 4,
+                                      nullptr, nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
-TEST_F(Driver, ProgrammerIdentityThroughBothChannels)
-{
+TEST_F(Driver, ProgrammerIdentityThroughBothChannels) {
   driver.Plug(PathA, Description);
   OpenAll(PathA);
   EXPECT_EQ(Exchange(FnInfoSend, {0x06}, 1), Bytes{0x01});
@@ -296,8 +288,7 @@ TEST_F(Driver, ProgrammerIdentityThroughBothChannels)
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
-TEST_F(Driver, NamesTheChipOnTheSocket)
-{
+TEST_F(Driver, NamesTheChipOnTheSocket) {
   auto& p = driver.Plug(PathA, Description);
   OpenAll(PathA);
   EXPECT_EQ(ChipFound(), "KV320");
@@ -307,15 +298,13 @@ TEST_F(Driver, NamesTheChipOnTheSocket)
   EXPECT_EQ(frames.size(), 4u);
 }
 
-TEST_F(Driver, SmallPacketFirmwareTakesQuarterKilobyteFrames)
-{
+TEST_F(Driver, SmallPacketFirmwareTakesQuarterKilobyteFrames) {
   driver.Plug(PathA, L"VORTEQ Firmware v1.21");
   OpenAll(PathA);
   EXPECT_EQ(ChipFound(256), "KV320");
 }
 
-TEST_F(Driver, BulkTransfersMoveAtMostTheTransferSize)
-{
+TEST_F(Driver, BulkTransfersMoveAtMostTheTransferSize) {
   auto& p = driver.Plug(PathA, Description);
   OpenAll(PathA);
   Exchange(FnProgSend, {0x01, 0x03}, 1);
@@ -335,8 +324,7 @@ TEST_F(Driver, BulkTransfersMoveAtMostTheTransferSize)
   EXPECT_EQ(reads.back().Bytes.size(), 4u);
 }
 
-TEST_F(Driver, RepliesSplitOrLate)
-{
+TEST_F(Driver, RepliesSplitOrLate) {
   auto& p = driver.Plug(PathA, Description);
   OpenAll(PathA);
   p.ReplyChunk = 3;
@@ -350,8 +338,7 @@ TEST_F(Driver, RepliesSplitOrLate)
   EXPECT_EQ(Reply(FnProgReply, 4, 1).size(), 4u);
 }
 
-TEST_F(Driver, TimeOutIsAReplyThatNeverComes)
-{
+TEST_F(Driver, TimeOutIsAReplyThatNeverComes) {
   auto& p = driver.Plug(PathA, Description);
   OpenAll(PathA);
   p.Firmware.HangAtPacket = 2;
@@ -359,8 +346,7 @@ TEST_F(Driver, TimeOutIsAReplyThatNeverComes)
   EXPECT_TRUE(Exchange(FnProgSend, {0x0E, 0x14}, 1).empty());
 }
 
-TEST_F(Driver, InjectedControlFailureSetsItsError)
-{
+TEST_F(Driver, InjectedControlFailureSetsItsError) {
   auto& p = driver.Plug(PathA, Description);
   OpenAll(PathA);
   p.FunctionError[FnTransferSize] = ERROR_IO_DEVICE;
@@ -370,8 +356,7 @@ TEST_F(Driver, InjectedControlFailureSetsItsError)
   EXPECT_TRUE(Control(FnTimeMs, Le32(0)));
 }
 
-TEST_F(Driver, UnplugAtTheNthTransferFailsThatAndEveryLaterCall)
-{
+TEST_F(Driver, UnplugAtTheNthTransferFailsThatAndEveryLaterCall) {
   auto& p = driver.Plug(PathA, Description);
   OpenAll(PathA);
   p.UnplugAtTransfer = 3;
@@ -388,8 +373,7 @@ TEST_F(Driver, UnplugAtTheNthTransferFailsThatAndEveryLaterCall)
   EXPECT_EQ(driver.Transcript.Of(SimEventKind::Unplug).size(), 1u);
 }
 
-TEST_F(Driver, Wow64QueryAsConfigured)
-{
+TEST_F(Driver, Wow64QueryAsConfigured) {
   EXPECT_TRUE(driver.HasIsWow64Process());
   BOOL wow = TRUE;
   EXPECT_TRUE(driver.IsWow64Process(GetCurrentProcess(), &wow));
