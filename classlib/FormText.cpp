@@ -326,7 +326,13 @@ class TextToBinary {
         return;
       case Tok::Float:
         switch (p_.FloatSuffix()) {
-          case 'S': w_.WriteSingle(static_cast<float>(p_.FloatValue())); break;
+          case 'S': {
+            // Beyond a single's range the value would be stored as infinity, which no text reads back as.
+            const float single = static_cast<float>(p_.FloatValue());
+            if (std::isinf(single)) p_.Error("Invalid numeric value");
+            w_.WriteSingle(single);
+            break;
+          }
           case 'C': {
             int64_t scaled;
             if (!ParseCurrency(p_.NumberText(), scaled)) p_.Error("Invalid numeric value");
@@ -392,6 +398,9 @@ class TextToBinary {
         w_.WriteListBegin();
         while (!p_.IsChar(')')) {
           if (p_.Token() == Tok::End) p_.Error("')' expected");
+          // Null's value type is the list's end marker: stored, it would cut the list short
+          // and leave an image that cannot be read back.
+          if (p_.Token() == Tok::Symbol && SameText(p_.Text(), "Null")) p_.Error("Invalid property value");
           Value();
         }
         w_.WriteListEnd();

@@ -336,6 +336,8 @@ TEST(FormText, MalformedDescriptionsNameTheLine) {
       {"object Form1: TTestForm\n  Width 5\nend\n", "EParserError: Unit1.dfm: '=' expected on line 2"},
       {"object Form1: TTestForm\n  Width = 5\n", "EParserError: Unit1.dfm: Identifier expected on line 3"},
       {"object Form1: TTestForm\n  Lines.Strings = (\n 'a'\n", "EParserError: Unit1.dfm: ')' expected on line 4"},
+      {"object Form1: TTestForm\n  Lines.Strings = (\n    'a'\n    Null\n    'b')\nend\n",
+       "EParserError: Unit1.dfm: Invalid property value on line 4"},
       {"object Form1: TTestForm\n  P.Data = {\n  0A0G}\nend\n",
        "EParserError: Unit1.dfm: Invalid binary value on line 3"},
       {"object Form1: TTestForm\n  P.Data = {0A0}\nend\n", "EParserError: Unit1.dfm: Invalid binary value on line 2"},
@@ -408,7 +410,7 @@ TEST(FormText, NumbersKeepTheirKindAndValue) {
   EXPECT_EQ(out.DataString(),
             "object F: TTestForm\r\n  A = 1.5\r\n  B = -0.0\r\n  C = 922337203685477.5807c\r\n  D = -0.0001c\r\n"
             "  E = 0.25s\r\n  G = 45000.5d\r\n  H = 1E-5\r\n  I = -1\r\n  J = 9223372036854775807\r\nend\r\n");
-  for (const char* bad : {"922337203685477.5808c", "1.00001c", "1E5c"}) {
+  for (const char* bad : {"922337203685477.5808c", "1.00001c", "1E5c", "3.5E38s", "1E300s"}) {
     TStringStream b(std::string("object F: T\r\n  C = ") + bad + "\r\nend\r\n");
     TMemoryStream m;
     EXPECT_THROW(ObjectTextToBinary(&b, &m), EParserError) << bad;
