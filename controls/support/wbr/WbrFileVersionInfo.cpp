@@ -10,8 +10,8 @@ CLASSLIB_IMPLEMENT(TWbrFileVersionInfo)
 
 namespace {
 constexpr std::array<const char*, 12> kKeyNames = {
-    "Comments",     "CompanyName",      "FileDescription", "FileVersion",  "InternalName", "LegalCopyright",
-    "LegalTradeMarks", "OriginalFilename", "ProductName",  "ProductVersion", "SpecialBuild", "PrivateBuild"};
+    "Comments",        "CompanyName",      "FileDescription", "FileVersion",    "InternalName", "LegalCopyright",
+    "LegalTradeMarks", "OriginalFilename", "ProductName",     "ProductVersion", "SpecialBuild", "PrivateBuild"};
 constexpr uint32_t kFixedSignature = 0xFEEF04BD;
 
 // The fixed information's flag bits in the order of TFileFlag.

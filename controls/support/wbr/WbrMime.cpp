@@ -6,8 +6,7 @@
 
 namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr size_t kLineBytes = 57;
-constexpr size_t kLineChars = 76;
+constexpr size_t kLineBytes = 57;  // one line of 76 characters
 constexpr uint8_t kInvalid = 0xFF;
 constexpr uint8_t kSkipped = 0xFE;
 constexpr uint8_t kPad = 0xFD;

@@ -5,6 +5,8 @@
 
 #include "Classes.h"
 
+CLASSLIB_IMPLEMENT(EWbrRegistryError)
+
 namespace {
 struct RootName {
   HKEY Key;
@@ -34,9 +36,12 @@ struct KeyCloser {
 };
 using OpenKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
 
+// The system refuses a sub-key that starts with "\", as SubKeyOf leaves one behind a root name.
 OpenKey OpenForRead(HKEY root, const std::string& keyPath) {
+  std::string sub = SubKeyOf(root, keyPath);
+  if (sub.starts_with('\\')) sub.erase(0, 1);
   HKEY key = nullptr;
-  if (RegOpenKeyExA(root, SubKeyOf(root, keyPath).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return nullptr;
+  if (RegOpenKeyExA(root, sub.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return nullptr;
   return OpenKey(key);
 }
 
@@ -86,8 +91,7 @@ bool ReadStringValue(HKEY root, const std::string& keyPath, const std::string& n
     return false;
   }
   if (!IsReadableKind(kind))
-    throw EWbrRegistryError(
-        Format("\"%s\\%s\\%s\" is of wrong kind or size", {RootKeyName(root), keyPath, name}));
+    throw EWbrRegistryError(Format("\"%s\\%s\\%s\" is of wrong kind or size", {RootKeyName(root), keyPath, name}));
   std::string buffer(size + 1, '\0');
   if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &kind, reinterpret_cast<BYTE*>(buffer.data()), &size) !=
       ERROR_SUCCESS) {
@@ -122,8 +126,7 @@ bool SubKeyNames(HKEY root, const std::string& keyPath, TStrings* list) {
     for (DWORD i = 0; read && i < count; ++i) {
       std::string name(longest + 1, '\0');
       DWORD length = longest + 1;
-      if (RegEnumKeyExA(key.get(), i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-        break;
+      if (RegEnumKeyExA(key.get(), i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
       name.resize(length);
       list->Add(name);
     }

@@ -24,8 +24,7 @@ bool KeyExists(HKEY root, const std::string& keyPath);
 bool ReadStringValue(HKEY root, const std::string& keyPath, const std::string& name, std::string& text,
                      bool raiseErrors);
 // The value, or def when it cannot be read; never raises.
-std::string ReadStringOrDefault(HKEY root, const std::string& keyPath, const std::string& name,
-                                const std::string& def);
+std::string ReadStringOrDefault(HKEY root, const std::string& keyPath, const std::string& name, const std::string& def);
 // Fills list with the key's sub-key names in enumeration order; false when the key's
 // information cannot be read. A key that cannot be opened raises.
 bool SubKeyNames(HKEY root, const std::string& keyPath, TStrings* list);

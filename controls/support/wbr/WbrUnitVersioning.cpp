@@ -93,10 +93,38 @@ void TUnitVersioning::RemoveModule(HINSTANCE instance) {
   }
 }
 
-void* NamedBlockAddress(int candidate) {
+namespace {
+// A slot the system hands out or has handed out. Some systems (Wine) report a highest
+// application address above a range they keep for themselves: free, yet refused.
+bool Usable(uintptr_t address) {
+  MEMORY_BASIC_INFORMATION info{};
+  if (VirtualQuery(reinterpret_cast<void*>(address), &info, sizeof info) != sizeof info) return false;
+  if (info.State != MEM_FREE) return true;
+  void* page = VirtualAlloc(reinterpret_cast<void*>(address), 1, MEM_RESERVE, PAGE_NOACCESS);
+  if (page) VirtualFree(page, 0, MEM_RELEASE);
+  return page != nullptr;
+}
+
+// The highest application address rounded down to a 64 KB slot, lowered to the highest
+// slot the system really gives out: every module of the process finds the same one.
+uintptr_t HighestSlot() {
   SYSTEM_INFO system{};
   GetSystemInfo(&system);
-  auto highest = reinterpret_cast<uintptr_t>(system.lpMaximumApplicationAddress) & ~(kStep - 1);
+  uintptr_t high = reinterpret_cast<uintptr_t>(system.lpMaximumApplicationAddress) / kStep;
+  if (Usable(high * kStep)) return high * kStep;
+  uintptr_t low = 1;  // slots in [low, high): low usable, high not
+  while (high - low > 1) {
+    uintptr_t middle = low + (high - low) / 2;
+    (Usable(middle * kStep) ? low : high) = middle;
+  }
+  return low * kStep;
+}
+}  // namespace
+
+void* NamedBlockAddress(int candidate) {
+  static const uintptr_t highest = HighestSlot();
+  SYSTEM_INFO system{};
+  GetSystemInfo(&system);
   uintptr_t address = highest - static_cast<uintptr_t>(candidate) * kStep;
   return reinterpret_cast<void*>(address - address % system.dwPageSize);
 }

@@ -68,7 +68,9 @@ TUnitVersioning* AcquireRegistry();
 // The registry unit's own end: leaves the shared page and, as owner, frees the registry.
 void ReleaseRegistry();
 
-// The shared page (exposed for tests). OpenNamedBlock tries the 21 candidate addresses and
+// The shared page (exposed for tests). Candidate i is the highest application address that
+// the system gives out, rounded down to 64 KB, minus i * 64 KB. OpenNamedBlock tries the 21
+// candidate addresses and
 // returns the address of the user data of the page it created or joined (refCount tells
 // which: 1 for created), or null. CloseNamedBlock leaves it, freeing it with the last user,
 // and returns the remaining count.

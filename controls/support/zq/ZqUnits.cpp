@@ -9,11 +9,15 @@ namespace {
 void BuildCharTables() { CharTables(); }
 void ReadSystemValues() { SystemValues(); }
 
-#define UNIT_VERSION(folder, name, area)                                                          \
-  {"$URL: controls/support/" folder "/" name " $", "$Revision: 1 $",                            \
-   "$Date: 2026-12-12 12:00:00 +0000 (Sat, 12 Dec 2026) $", area, "", nullptr}
-#define WBR(name, area, start) {name, UNIT_VERSION("wbr", name, area), start}
-#define ZQ(name, start) {name, UNIT_VERSION("zq", name, "ZQXK\\run"), start}
+#define UNIT_VERSION(folder, name, area)                                           \
+  {                                                                                \
+    "$URL: controls/support/" folder "/" name " $", "$Revision: 1 $",              \
+        "$Date: 2026-12-12 12:00:00 +0000 (Sat, 12 Dec 2026) $", area, "", nullptr \
+  }
+#define WBR(name, area, start) \
+  { name, UNIT_VERSION("wbr", name, area), start }
+#define ZQ(name, start) \
+  { name, UNIT_VERSION("zq", name, "ZQXK\\run"), start }
 
 constexpr const char* kCommon = "WBR\\source\\common";
 constexpr const char* kWindows = "WBR\\source\\windows";

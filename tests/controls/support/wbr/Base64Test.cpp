@@ -77,7 +77,10 @@ TEST(Base64, SizesAndOneLineForm) {
 
 TEST(Base64, DecodesAcrossPiecesWithPendingState) {
   EXPECT_EQ(Base64DecodeText("YWJj\r\n="), "abc");
-  std::string text = "YWJj" "ZGVm" "Z2g=";  // "abcdefgh"
+  std::string text =
+      "YWJj"
+      "ZGVm"
+      "Z2g=";  // "abcdefgh"
   for (size_t cut = 0; cut <= text.size(); ++cut) {
     uint8_t out[16];
     TBase64Pending pending;

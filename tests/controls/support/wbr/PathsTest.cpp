@@ -24,10 +24,14 @@ TEST(Paths, AttachExtension) {
     const char *path, *extension, *expected;
   };
   const Case cases[] = {
-      {"Settings", "ini", "Settings.ini"},   {"Settings", ".ini", "Settings.ini"},
-      {"Settings.", "ini", "Settings.ini"},  {"Settings.INI", "ini", "Settings.INI"},
-      {"Settings.txt", "ini", "Settings.txt.ini"}, {"", "ini", ""},
-      {"Settings", "", "Settings"},          {"a.b\\Settings", ".ini", "a.b\\Settings.ini"},
+      {"Settings", "ini", "Settings.ini"},
+      {"Settings", ".ini", "Settings.ini"},
+      {"Settings.", "ini", "Settings.ini"},
+      {"Settings.INI", "ini", "Settings.INI"},
+      {"Settings.txt", "ini", "Settings.txt.ini"},
+      {"", "ini", ""},
+      {"Settings", "", "Settings"},
+      {"a.b\\Settings", ".ini", "a.b\\Settings.ini"},
   };
   for (const Case& c : cases) EXPECT_EQ(AttachExtension(c.path, c.extension), c.expected) << c.path;
 }

@@ -83,8 +83,8 @@ TEST(Strings, SplitToList) {
     std::string expected;  // the list's CommaText
   };
   const Case cases[] = {
-      {"a,b,", true, "a,b"},       {"a,,b", false, "a,b"}, {"a,,b", true, "a,\"\",b"},
-      {",a", true, "\"\",a"},      {"", true, ""},         {"abc", false, "abc"},
+      {"a,b,", true, "a,b"},  {"a,,b", false, "a,b"}, {"a,,b", true, "a,\"\",b"},
+      {",a", true, "\"\",a"}, {"", true, ""},         {"abc", false, "abc"},
   };
   TStringList list;
   list.Add("old");

@@ -58,7 +58,7 @@ Node Fixed(uint32_t flags = 0, uint32_t mask = 0x3F) {
     for (int i = 0; i < 4; ++i) v[at + static_cast<size_t>(i)] = static_cast<uint8_t>(x >> (8 * i));
   };
   put32(0, 0xFEEF04BD);
-  put32(8, 0x00020003);   // file version 2.3
+  put32(8, 0x00020003);  // file version 2.3
   put32(24, mask);
   put32(28, flags);
   return Node{"VS_VERSION_INFO", 0, v, {}, {}, {}};
@@ -76,10 +76,14 @@ std::vector<uint8_t> Build(const Node& root) {
 Node Sample() {
   Node root = Fixed(0x21, 0x3F);
   Node strings{"StringFileInfo", 1, {}, {}, {}, {}};
-  strings.Children.push_back(Node{"040904E4", 1, {}, {Str("CompanyName", "Korvalis"), Str("FileVersion", "2.10"),
-                                                      Bin("Word", {0x34, 0x12}), Bin("Long", {1, 2, 3, 4}),
-                                                      Bin("Odd", {0xAB, 0xCD, 0xEF}), Str("Empty", "")},
-                                  {}, {}});
+  strings.Children.push_back(
+      Node{"040904E4",
+           1,
+           {},
+           {Str("CompanyName", "Korvalis"), Str("FileVersion", "2.10"), Bin("Word", {0x34, 0x12}),
+            Bin("Long", {1, 2, 3, 4}), Bin("Odd", {0xAB, 0xCD, 0xEF}), Str("Empty", "")},
+           {},
+           {}});
   strings.Children.push_back(Node{"0x0407 0x04B0", 1, {}, {Str("CompanyName", "Korvalis GmbH")}, {}, {}});
   Node vars{"VarFileInfo", 1, {}, {Bin("Translation", {0x09, 0x04, 0xE4, 0x04, 0x07, 0x04, 0xB0, 0x04})}, {}, {}};
   root.Children = {strings, vars};
@@ -163,8 +167,7 @@ TEST(VersionResource, DamagedResourcesRaise) {
       {"empty", {}},
       {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + 40)},
       {"root longer than the buffer", damaged([](Node& r) { r.Length = 0x7000; })},
-      {"child longer than its parent",
-       damaged([](Node& r) { r.Children[0].Children[0].Children[0].Length = 0x400; })},
+      {"child longer than its parent", damaged([](Node& r) { r.Children[0].Children[0].Children[0].Length = 0x400; })},
       {"text value past its block", damaged([](Node& r) { r.Children[0].Children[0].Children[1].ValueLength = 200; })},
       {"binary value past its block", damaged([](Node& r) { r.Children[0].Children[0].Children[2].ValueLength = 60; })},
       {"zero block length", damaged([](Node& r) { r.Children[0].Children[0].Children[0].Length = 0; })},
