@@ -24,7 +24,7 @@ constexpr const char* kWindows = "WBR\\source\\windows";
 
 // Utility library first, component library over it. Units whose only work here is their
 // version record are rows without start work.
-const std::array<TSupportUnit, 37> kUnits = {{
+const std::array<TSupportUnit, 40> kUnits = {{
     WBR("WbrResources", kCommon, nullptr),
     WBR("WbrBase", kCommon, nullptr),
     WBR("WbrSysUtils", kCommon, nullptr),
@@ -62,6 +62,9 @@ const std::array<TSupportUnit, 37> kUnits = {{
     ZQ("ZqXPCore", nullptr),
     ZQ("ZqXPButton", nullptr),
     ZQ("ZqXPCheckbox", nullptr),
+    ZQ("ZqTranslateString", nullptr),
+    ZQ("ZqAppStorage", nullptr),
+    ZQ("ZqAppIniStorage", nullptr),
 }};
 }  // namespace
 

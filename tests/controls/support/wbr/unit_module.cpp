@@ -5,8 +5,12 @@
 #include "WbrUnitVersioning.h"
 
 namespace {
-const TUnitVersionInfo kModuleUnit = {"$URL: tests/controls/support/wbr/unit_module.cpp $", "$Revision: 1 $",
-                                      "$Date: 2026-12-12 $", "WBR\\tests", "", nullptr};
+const TUnitVersionInfo kModuleUnit = {"$URL: tests/controls/support/wbr/unit_module.cpp $",
+                                      "$Revision: 1 $",
+                                      "$Date: 2026-12-12 $",
+                                      "WBR\\tests",
+                                      "",
+                                      nullptr};
 }
 
 extern "C" __declspec(dllexport) TUnitVersioning* ModuleRegistry() { return AcquireRegistry(); }
