@@ -229,8 +229,8 @@ void TZqCustomAppIniStorage::RawListFolders(const std::string& path, TStrings* s
   iniFile_->ReadSections(strings);
   for (int i = strings->Count() - 1; i >= 0; --i) {
     std::string name = strings->Get(i);
-    bool child = parent.empty() || (StartsText(parent + "\\", name) &&
-                                    name.find('\\', parent.size() + 1) == std::string::npos);
+    bool child =
+        parent.empty() || (StartsText(parent + "\\", name) && name.find('\\', parent.size() + 1) == std::string::npos);
     if (!child || (listIsValue && iniFile_->ValueExists(name, "Count"))) strings->Delete(i);
     else if (!parent.empty()) strings->Put(i, name.substr(parent.size()));
   }
@@ -298,7 +298,8 @@ void TZqAppIniFileStorage::WriteFile() {
     DeleteFileA(temporary.c_str());
     throw EFCreateError(Format(SysConst::SFCreateError, {target, SysErrorMessage(code)}));
   };
-  HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) fail(GetLastError());
   DWORD written = 0;
   bool complete = ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&

@@ -41,9 +41,7 @@ std::wstring FromUtf8(const std::string& text) {
   return out;
 }
 
-bool IsClimb(const std::string& segment) {
-  return segment.find_first_not_of('.') == std::string::npos;
-}
+bool IsClimb(const std::string& segment) { return segment.find_first_not_of('.') == std::string::npos; }
 
 // FNV-1a: the same 64 bits in every process for the same text.
 uint64_t TextHash(const std::string& text) {
@@ -158,8 +156,7 @@ TZqCustomAppStorage::~TZqCustomAppStorage() = default;
 
 void TZqCustomAppStorage::Publish(TPublisher<TZqCustomAppStorage>& p) {
   p.Property("StorageOptions", &TZqCustomAppStorage::StorageOptions, nullptr);
-  p.Property("ActiveTranslateStringEngine", &TZqCustomAppStorage::ActiveTranslateStringEngine, nullptr)
-      .Stored(false);
+  p.Property("ActiveTranslateStringEngine", &TZqCustomAppStorage::ActiveTranslateStringEngine, nullptr).Stored(false);
   p.Property("TranslateStringEngine", &TZqCustomAppStorage::TranslateStringEngine,
              &TZqCustomAppStorage::SetTranslateStringEngine);
   p.Event("OnTranslatePropertyName", &TZqCustomAppStorage::OnTranslatePropertyName);
@@ -201,8 +198,7 @@ void TZqCustomAppStorage::SplitPath(const std::string& path, std::string& keyPat
   valueName = cut == std::string::npos ? absolute : absolute.substr(cut + 1);
 }
 
-void TZqCustomAppStorage::ResolveTarget(const std::string& path, TZqCustomAppStorage*& store,
-                                        std::string& targetPath) {
+void TZqCustomAppStorage::ResolveTarget(const std::string& path, TZqCustomAppStorage*& store, std::string& targetPath) {
   targetPath = "\\" + NormalizePaths({path});
   store = this;
   TZqAppSubStorage* item = subStorages_->MatchingSubStorage(targetPath);
@@ -227,9 +223,7 @@ bool TZqCustomAppStorage::HasValue(const std::string& path) {
   return store->RawValueExists(target);
 }
 
-bool TZqCustomAppStorage::HasList(const std::string& path) {
-  return HasValue(EnsureSuffix("\\", path) + "Count");
-}
+bool TZqCustomAppStorage::HasList(const std::string& path) { return HasValue(EnsureSuffix("\\", path) + "Count"); }
 
 bool TZqCustomAppStorage::IsFolderPath(const std::string& path, bool listIsValue) {
   TZqCustomAppStorage* store;
@@ -246,14 +240,14 @@ void TZqCustomAppStorage::RemoveSubTree(const std::string& path) {
   WriteTo(path, [](TZqCustomAppStorage* s, const std::string& t) { s->RawRemoveSubTree(t); });
 }
 
-#define ZQ_TYPED_VALUE(Name, Type, Param)                                                              \
-  Type TZqCustomAppStorage::Load##Name(const std::string& path, Param def) {                          \
-    TZqCustomAppStorage* store;                                                                       \
-    std::string target;                                                                               \
-    ResolveTarget(path, store, target);                                                               \
-    return store->Load##Name##At(target, def);                                                        \
-  }                                                                                                   \
-  void TZqCustomAppStorage::Store##Name(const std::string& path, Param value) {                       \
+#define ZQ_TYPED_VALUE(Name, Type, Param)                                                                    \
+  Type TZqCustomAppStorage::Load##Name(const std::string& path, Param def) {                                 \
+    TZqCustomAppStorage* store;                                                                              \
+    std::string target;                                                                                      \
+    ResolveTarget(path, store, target);                                                                      \
+    return store->Load##Name##At(target, def);                                                               \
+  }                                                                                                          \
+  void TZqCustomAppStorage::Store##Name(const std::string& path, Param value) {                              \
     WriteTo(path, [&value](TZqCustomAppStorage* s, const std::string& t) { s->Store##Name##At(t, value); }); \
   }
 ZQ_TYPED_VALUE(Integer, int, int)
@@ -309,9 +303,7 @@ void TZqCustomAppStorage::StoreIntegerAt(const std::string& path, int value) { R
 
 // A float is tried in the form the options write first and in the other form second.
 long double TZqCustomAppStorage::LoadFloatAt(const std::string& path, long double def) {
-  auto asText = [&]() -> long double {
-    return StrToFloat(ReadText(path, FloatToStr(static_cast<double>(def))));
-  };
+  auto asText = [&]() -> long double { return StrToFloat(ReadText(path, FloatToStr(static_cast<double>(def)))); };
   auto asFloat = [&] { return RawReadFloat(path, def); };
   return LoadAt(path, def, [&]() -> long double {
     bool textFirst = StorageOptions()->FloatAsString;

@@ -13,9 +13,18 @@ TEST(StoragePaths, Normalize) {
     std::string expected;
   };
   const Case cases[] = {
-      {{"A\\B\\.."}, "A"},     {{"Ab\\B\\.."}, "Ab"}, {{"A\\.."}, ""},          {{"A\\.\\B"}, "A\\B"},
-      {{"A\\\\\\B\\"}, "A\\B"}, {{"A", "\\B"}, "B"},  {{"\\A", "B"}, "A\\B"},   {{"A\\B\\C\\..."}, "A"},
-      {{"A\\...."}, ""},       {{""}, ""},            {{"a\\B", "c"}, "a\\B\\c"}, {{"\\"}, ""},
+      {{"A\\B\\.."}, "A"},
+      {{"Ab\\B\\.."}, "Ab"},
+      {{"A\\.."}, ""},
+      {{"A\\.\\B"}, "A\\B"},
+      {{"A\\\\\\B\\"}, "A\\B"},
+      {{"A", "\\B"}, "B"},
+      {{"\\A", "B"}, "A\\B"},
+      {{"A\\B\\C\\..."}, "A"},
+      {{"A\\...."}, ""},
+      {{""}, ""},
+      {{"a\\B", "c"}, "a\\B\\c"},
+      {{"\\"}, ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TZqCustomAppStorage::NormalizePaths(c.parts), c.expected) << c.parts[0] << " " << c.parts.size();
@@ -59,8 +68,12 @@ TEST_F(SubStorageRouting, LongestRootAtABackslashOnce) {
     std::string target;
   };
   const Case cases[] = {
-      {"A\\B\\C", second.get(), "\\C"}, {"A\\BC", first.get(), "\\BC"}, {"a\\b\\c", second.get(), "\\c"},
-      {"A\\B", first.get(), "\\B"},     {"A", main.get(), "\\A"},        {"X\\A\\B\\C", main.get(), "\\X\\A\\B\\C"},
+      {"A\\B\\C", second.get(), "\\C"},
+      {"A\\BC", first.get(), "\\BC"},
+      {"a\\b\\c", second.get(), "\\c"},
+      {"A\\B", first.get(), "\\B"},
+      {"A", main.get(), "\\A"},
+      {"X\\A\\B\\C", main.get(), "\\X\\A\\B\\C"},
       {"\\A\\..\\A\\B\\D\\E", second.get(), "\\D\\E"},
   };
   for (const Case& c : cases) {
@@ -201,7 +214,8 @@ TEST(TypedValues, FloatsAsTwentyHexDigits) {
   EXPECT_EQ(store->IniFile()->ReadString("Main", "T", ""), "2.5");
   EXPECT_EQ(store->LoadFloat("T", 0.0L), 2.5L);
   store->StoreDateTime("D", EncodeDate(2026, 12, 12) + EncodeTime(13, 14, 15, 0));
-  EXPECT_EQ(store->IniFile()->ReadString("Main", "D", ""), DateTimeToStr(EncodeDate(2026, 12, 12) + EncodeTime(13, 14, 15, 0)));
+  EXPECT_EQ(store->IniFile()->ReadString("Main", "D", ""),
+            DateTimeToStr(EncodeDate(2026, 12, 12) + EncodeTime(13, 14, 15, 0)));
   EXPECT_EQ(store->LoadDateTime("D", 0), EncodeDate(2026, 12, 12) + EncodeTime(13, 14, 15, 0));
 }
 
@@ -209,7 +223,9 @@ TEST(TypedValues, WideStringsAsUtf8AndBinary) {
   auto store = MemoryStore("Main");
   std::wstring wide = L"Gr\u00FC\u00DFe \u03A9 \u0436";
   store->StoreWideString("W", wide);
-  EXPECT_EQ(store->IniFile()->ReadString("Main", "W", ""), "Gr\xC3\xBC\xC3\x9F" "e \xCE\xA9 \xD0\xB6");
+  EXPECT_EQ(store->IniFile()->ReadString("Main", "W", ""),
+            "Gr\xC3\xBC\xC3\x9F"
+            "e \xCE\xA9 \xD0\xB6");
   EXPECT_EQ(store->LoadWideString("W", L""), wide);
   const uint8_t bytes[] = {0x00, 0x9A, 0xFF};
   store->WriteBinary("Bin", bytes, 3);

@@ -75,7 +75,7 @@ TEST(IniEscapes, QuotesKeepBlanks) {
 TEST(IniEscapes, NamesAndValuesThatWouldBreakLinesAreRefused) {
   auto store = MemoryStore("Main");
   const std::pair<std::string, std::string> cases[] = {
-      {"Key", "two\r\nlines"}, {"Key", "cr\ronly"}, {"Bad\nKey", "v"},  {"A=B", "v"},
+      {"Key", "two\r\nlines"}, {"Key", "cr\ronly"}, {"Bad\nKey", "v"},      {"A=B", "v"},
       {";Key", "v"},           {"[Key", "v"},       {"Sec\r\nX\\Key", "v"},
   };
   for (const auto& [path, value] : cases) {
@@ -210,8 +210,8 @@ struct Holder {
       : tag(std::to_string(test_support::process_id()) + "_" + std::to_string(++count)),
         ready(CreateEventA(nullptr, TRUE, FALSE, ("QuillonStoreReady_" + tag).c_str())),
         go(CreateEventA(nullptr, TRUE, FALSE, ("QuillonStoreGo_" + tag).c_str())),
-        child("\"" + storage_test::ProgramFolder() + "\\storage_mutex_holder.exe\" " + mutexName + " QuillonStoreReady_" +
-              tag + " QuillonStoreGo_" + tag) {}
+        child("\"" + storage_test::ProgramFolder() + "\\storage_mutex_holder.exe\" " + mutexName +
+              " QuillonStoreReady_" + tag + " QuillonStoreGo_" + tag) {}
   ~Holder() {
     SetEvent(go);
     child.Wait();

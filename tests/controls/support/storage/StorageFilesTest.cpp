@@ -55,7 +55,9 @@ TEST(StorageFiles, EveryValueKind) {
 class TStoreHolder : public TComponent {
   CLASSLIB_CLASS(TStoreHolder, TComponent)
   explicit TStoreHolder(TComponent* owner) : TComponent(owner) {}
-  TZqAppIniFileStorage* Store() const { return static_cast<TZqAppIniFileStorage*>(FindComponent("ZqAppIniFileStorage")); }
+  TZqAppIniFileStorage* Store() const {
+    return static_cast<TZqAppIniFileStorage*>(FindComponent("ZqAppIniFileStorage"));
+  }
 };
 CLASSLIB_IMPLEMENT(TStoreHolder)
 

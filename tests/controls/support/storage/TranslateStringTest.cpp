@@ -62,8 +62,7 @@ TEST_F(TranslateString, ProgramValuesFromTheVersionResource) {
       {"%FILENAME%.ini", "support_storage_test.ini"},
       {"%FULLDIREXE%", storage_test::ProgramFolder()},
       {"%SCREENSIZE%", Format("%dx%d", {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)})},
-      {"%DESKTOPSIZE%",
-       Format("%dx%d", {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)})},
+      {"%DESKTOPSIZE%", Format("%dx%d", {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)})},
       {"%FORMNAME%|%FORMCAPTION%", "|"},
   };
   for (const Case& c : cases) EXPECT_EQ(translator.ExpandPlaceholders(c.text), c.expected) << c.text;
@@ -90,8 +89,7 @@ TEST_F(TranslateString, FormAmongTheOwners) {
 }
 
 TEST_F(TranslateString, FallbacksWithoutVersionInformation) {
-  std::string out =
-      wbr_test::RunForOutput("\"" + storage_test::ProgramFolder() + "\\storage_translate_probe.exe\"");
+  std::string out = wbr_test::RunForOutput("\"" + storage_test::ProgramFolder() + "\\storage_translate_probe.exe\"");
   std::erase(out, '\r');  // the console's line ends and the box's
   EXPECT_EQ(out,
             "MyZQXKApplication|MyCompany|0.0.0.0|0.0.0.0|MyZQXKApplication|MyCompany\n"

@@ -17,6 +17,7 @@ int main() {
   TZqTranslateString translator(nullptr);
   std::string text = translator.ExpandPlaceholders(
       "%APPL_NAME%|%COMPANY_NAME%|%FILEVERSION%|%PRODUCTVERSION%|%APPL_NAME%|%COMPANY_NAME%");
-  std::printf("%s\n%d boxes\n%s\n", text.c_str(), static_cast<int>(boxes.size()), boxes.empty() ? "" : boxes[0].c_str());
+  std::printf("%s\n%d boxes\n%s\n", text.c_str(), static_cast<int>(boxes.size()),
+              boxes.empty() ? "" : boxes[0].c_str());
   return 0;
 }
