@@ -1,0 +1,287 @@
+// The INI back end: sections and keys, the two escapes, sub-trees and listings, the file's
+// locations, and writing the file (read-only, locked, synchronised with other processes).
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "Forms.h"
+#include "WbrShell.h"
+#include "WbrSynch.h"
+#include "WbrSysInfo.h"
+#include "child_process.h"
+#include "storage_test_support.h"
+
+namespace {
+using storage_test::Bytes;
+using storage_test::FileStore;
+using storage_test::Folder;
+using storage_test::MemoryStore;
+
+TEST(IniSections, DefaultSectionAndDots) {
+  auto store = MemoryStore();
+  try {
+    store->LoadInteger("FormVersion", 0);
+    ADD_FAILURE() << "read without a section";
+  } catch (const EZQXKAppStorageError& e) {
+    EXPECT_EQ(e.Message, "TZqAppIniFileStorage.ReadValue: Section undefined");
+  }
+  EXPECT_THROW(store->StoreInteger(".X\\Key", 1), EZQXKAppStorageError);
+  store->DefaultSection = "Main";
+  store->IniFile()->WriteString("Main", "FormVersion", "4");
+  EXPECT_EQ(store->LoadInteger("FormVersion", 0), 4);
+  store->StoreInteger(".X\\Key", 5);
+  EXPECT_EQ(store->IniFile()->ReadString("Main.X", "Key", ""), "5");
+  store->StoreInteger("A\\B\\Key", 6);
+  EXPECT_EQ(store->IniFile()->ReadString("A\\B", "Key", ""), "6");
+  EXPECT_TRUE(store->HasValue("a\\b\\KEY"));
+}
+
+TEST(IniEscapes, LineBreaksAndBackslashes) {
+  auto store = MemoryStore("Main");
+  store->StorageOptions()->ReplaceCRLF = true;
+  struct Case {
+    std::string value, written;
+  };
+  const Case cases[] = {
+      {"one\r\ntwo", "one\\ntwo"},
+      {"C:\\new", "C:\\\\new"},  // every backslash doubled, so it reads back as written
+      {"a\\b\nc\rd", "a\\\\b\\nc\\nd"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    store->StoreString("V", c.value);
+    EXPECT_EQ(store->IniFile()->ReadString("Main", "V", "-"), c.written);
+    EXPECT_EQ(store->LoadString("V", "-"), c.value == "a\\b\nc\rd" ? "a\\b\r\nc\r\nd" : c.value);
+  }
+  // A file written before every backslash was doubled reads as it always did.
+  store->IniFile()->WriteString("Main", "Old", "C:\\new");
+  EXPECT_EQ(store->LoadString("Old", ""), "C:\r\new");
+}
+
+TEST(IniEscapes, QuotesKeepBlanks) {
+  auto store = MemoryStore("Main");
+  store->StorageOptions()->PreserveLeadingTrailingBlanks = true;
+  struct Case {
+    std::string value, written;
+  };
+  for (const Case& c : {Case{" lead", "\" lead\""}, Case{"trail ", "\"trail \""}, Case{"\"", "\"\"\""},
+                        Case{"\"q\"", "\"\"q\"\""}, Case{"plain", "plain"}, Case{"", ""}}) {
+    store->StoreString("V", c.value);
+    EXPECT_EQ(store->IniFile()->ReadString("Main", "V", "-"), c.written);
+    EXPECT_EQ(store->LoadString("V", "-"), c.value);
+  }
+}
+
+TEST(IniEscapes, NamesAndValuesThatWouldBreakLinesAreRefused) {
+  auto store = MemoryStore("Main");
+  const std::pair<std::string, std::string> cases[] = {
+      {"Key", "two\r\nlines"}, {"Key", "cr\ronly"}, {"Bad\nKey", "v"},      {"A=B", "v"},
+      {";Key", "v"},           {"[Key", "v"},       {"Sec\r\nX\\Key", "v"},
+  };
+  for (const auto& [path, value] : cases) {
+    EXPECT_THROW(store->StoreString(path, value), EZQXKAppStorageError) << path;
+  }
+  EXPECT_EQ(storage_test::IniText(store.get()), "") << "nothing written";
+  store->StoreString("Key;[", "ok");
+  EXPECT_TRUE(store->HasValue("Key;["));
+}
+
+TEST(IniFolders, SubTreesListsAndRemoval) {
+  auto store = MemoryStore("Main");
+  for (const char* path : {"A\\K", "A\\X\\K", "a\\y\\K", "AB\\K", "A\\X\\Z\\K", "B\\K"}) store->StoreInteger(path, 1);
+  store->StoreInteger("A\\L\\Count", 2);
+  store->StoreInteger("A\\L\\Item0", 2);
+
+  TStringList names;
+  store->RawListFolders("A", &names, true);
+  EXPECT_EQ(names.CommaText(), "\\X,\\y");
+  store->RawListFolders("A", &names, false);
+  EXPECT_EQ(names.CommaText(), "\\X,\\y,\\L");
+  store->RawListValues("A\\L", &names, true);
+  EXPECT_EQ(names.CommaText(), "\"\"");
+  store->RawListValues("A\\L", &names, false);
+  EXPECT_EQ(names.CommaText(), "Count,Item0");
+  EXPECT_TRUE(store->IsFolderPath("A\\X"));
+  EXPECT_FALSE(store->IsFolderPath("A\\L"));
+  EXPECT_TRUE(store->IsFolderPath("A\\L", false));
+  EXPECT_TRUE(store->HasList("A\\L"));
+  EXPECT_TRUE(store->RawPathExists("\\A\\X"));
+
+  store->RemoveValue("A\\X");  // no key X in A: the section A\X goes
+  EXPECT_FALSE(store->RawPathExists("A\\X"));
+  EXPECT_TRUE(store->RawPathExists("A\\X\\Z"));
+
+  store->RemoveSubTree("a");
+  TStringList sections;
+  store->IniFile()->ReadSections(&sections);
+  EXPECT_EQ(sections.CommaText(), "AB,B") << "A and all below it, in any case; not AB";
+}
+
+// ---- Files --------------------------------------------------------------------------------
+TEST(IniFile, LocationsAndNames) {
+  auto store = std::make_unique<TZqAppIniFileStorage>(nullptr);
+  store->SetFileName("Settings");
+  EXPECT_EQ(store->FileName(), "Settings.ini");
+  std::string programFolder = storage_test::ProgramFolder() + "\\";
+  EXPECT_TRUE(SameText(store->FullFileName(), programFolder + "Settings.ini")) << store->FullFileName();
+
+  struct Case {
+    TFileLocation location;
+    std::string fileName, expected;
+  };
+  const Case cases[] = {
+      {flWindows, "Sub\\W.ini", EnsureTrailingBackslash(WindowsFolder()) + "W.ini"},
+      {flTemp, "C:\\Elsewhere\\T.ini", EnsureTrailingBackslash(TempFolder()) + "T.ini"},
+      {flExeFile, "Sub\\E.ini", programFolder + "E.ini"},
+      {flUserFolder, "Sub\\U.ini", EnsureTrailingBackslash(AppDataFolder()) + "Sub\\U.ini"},
+      {flUserFolder, "C:\\Rooted\\U.ini", EnsureTrailingBackslash(AppDataFolder()) + "U.ini"},
+      {flCustom, "C:\\Custom\\C.ini", "C:\\Custom\\C.ini"},
+  };
+  for (const Case& c : cases) {
+    store->SetLocation(c.location);
+    store->SetFileName(c.fileName);
+    EXPECT_TRUE(SameText(store->FullFileName(), c.expected)) << c.fileName << " -> " << store->FullFileName();
+  }
+  store->SetLocation(flExeFile);
+  store->SetFileName("%FILENAME%.ini");
+  EXPECT_TRUE(SameText(store->FullFileName(), programFolder + "support_storage_test.ini")) << store->FullFileName();
+  store->SetFileName("");
+  EXPECT_EQ(store->FullFileName(), "");
+  store->SetLocation(flCustom);
+  store->SetOnGetFileName([](TObject*, std::string& name) { name = "C:\\Chosen.ini"; });
+  EXPECT_EQ(store->FullFileName(), "C:\\Chosen.ini");
+}
+
+TEST(IniFile, WritesOnDestructionAndLoadsAgain) {
+  auto file = Folder() / "roundtrip" / "deep.ini";
+  {
+    auto store = FileStore(file);
+    store->StoreString("Main\\Text", "hello");
+    store->StoreInteger("Main\\Number", -42);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "written only at the end";
+  }
+  EXPECT_EQ(Bytes(file), "[Main]\r\nText=hello\r\nNumber=-42\r\n\r\n");
+  auto again = FileStore(file);
+  EXPECT_EQ(again->LoadString("Main\\Text", ""), "hello");
+  EXPECT_EQ(again->LoadInteger("Main\\Number", 0), -42);
+  again->FlushOnDestroy = false;
+  again->StoreInteger("Main\\Number", 1);
+}
+
+TEST(IniFile, AReadOnlyFileIsNotWritten) {
+  auto file = Folder() / "readonly.ini";
+  storage_test::WriteBytes(file, "[Main]\r\nKey=1\r\n");
+  SetFileAttributesA(file.string().c_str(), FILE_ATTRIBUTE_READONLY);
+  {
+    auto store = FileStore(file);
+    EXPECT_TRUE(store->ReadOnly());
+    EXPECT_FALSE(store->StoredReadOnly());
+    store->StoreInteger("Main\\Key", 2);
+    EXPECT_EQ(store->LoadInteger("Main\\Key", 0), 1);
+  }
+  SetFileAttributesA(file.string().c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(Bytes(file), "[Main]\r\nKey=1\r\n");
+}
+
+TEST(IniFile, ALockedFileStaysAsItWasAndTheErrorIsReported) {
+  auto file = Folder() / "locked.ini";
+  storage_test::WriteBytes(file, "[Main]\r\nKey=1\r\n");
+  std::vector<std::string> errors;
+  {
+    auto store = FileStore(file);
+    store->OnError = [&](TObject*, const std::string& message) { errors.push_back(message); };
+    store->StoreInteger("Main\\Key", 2);
+    HANDLE lock = CreateFileA(file.string().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    store->FlushStore();
+    CloseHandle(lock);
+    store->FlushOnDestroy = false;
+  }
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+  EXPECT_EQ(Bytes(file), "[Main]\r\nKey=1\r\n");
+  for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+    EXPECT_EQ(entry.path().extension(), entry.is_directory() ? "" : ".ini") << entry.path();
+}
+
+// ---- Several processes --------------------------------------------------------------------
+struct Holder {
+  explicit Holder(const std::string& mutexName)
+      : tag(std::to_string(test_support::process_id()) + "_" + std::to_string(++count)),
+        ready(CreateEventA(nullptr, TRUE, FALSE, ("QuillonStoreReady_" + tag).c_str())),
+        go(CreateEventA(nullptr, TRUE, FALSE, ("QuillonStoreGo_" + tag).c_str())),
+        child("\"" + storage_test::ProgramFolder() + "\\storage_mutex_holder.exe\" " + mutexName +
+              " QuillonStoreReady_" + tag + " QuillonStoreGo_" + tag) {}
+  ~Holder() {
+    SetEvent(go);
+    child.Wait();
+    CloseHandle(ready);
+    CloseHandle(go);
+  }
+  bool Holding() { return WaitForSingleObject(ready, 60000) == WAIT_OBJECT_0; }
+  void Exit() {
+    SetEvent(go);
+    child.Wait();
+  }
+  static inline int count = 0;
+  std::string tag;
+  HANDLE ready, go;
+  wbr_test::ChildProcess child;
+};
+
+TEST(Synchronized, AnAbandonedMutexIsHandedOver) {
+  auto store = MemoryStore("Main");
+  Holder holder(TZqCustomAppStorage::SynchronizeMutexName("shared-id"));
+  ASSERT_TRUE(holder.Holding());
+  holder.Exit();
+  bool ran = false;
+  store->RunSynchronized("shared-id", [&] { ran = true; });
+  EXPECT_TRUE(ran);
+  TWbrMutex after(nullptr, false, TZqCustomAppStorage::SynchronizeMutexName("shared-id"));
+  EXPECT_EQ(after.WaitTimed(0), TWbrWaitResult::wrSignaled) << "released after the action";
+  after.ReleaseMutexObject();
+  EXPECT_THROW(store->RunSynchronized("shared-id", [] { throw EAbort("stop"); }), EAbort);
+  EXPECT_EQ(after.WaitTimed(0), TWbrWaitResult::wrSignaled) << "released when the action raised";
+  after.ReleaseMutexObject();
+}
+
+TEST(Synchronized, MutexNamesStayWithinTheLimit) {
+  EXPECT_EQ(TZqCustomAppStorage::SynchronizeMutexName("x"), "VFpxQ3VzdG9tQXBwU3RvcmFnZS5TeW5jaHJvbml6ZTp4");
+  std::string longName = "C:\\" + std::string(300, 'n') + ".ini";
+  std::string name = TZqCustomAppStorage::SynchronizeMutexName(longName);
+  EXPECT_LT(name.size(), static_cast<size_t>(MAX_PATH));
+  EXPECT_EQ(name, TZqCustomAppStorage::SynchronizeMutexName(longName)) << "the same in every process";
+  EXPECT_NE(name, TZqCustomAppStorage::SynchronizeMutexName(longName + "2"));
+  TWbrMutex mutex(nullptr, false, name);
+  EXPECT_FALSE(mutex.Existed());
+}
+
+class FlushWaitsForTheMutex : public ::testing::TestWithParam<int> {};
+
+TEST_P(FlushWaitsForTheMutex, ThenGoesOn) {
+  std::string fileName = "sync_" + std::string(static_cast<size_t>(GetParam()), 's') + ".ini";
+  auto store = std::make_unique<TZqAppIniFileStorage>(nullptr);
+  store->SynchronizeFlushReload = true;
+  store->SetLocation(flTemp);
+  store->SetFileName(fileName);
+  std::filesystem::path file = store->FullFileName();
+  std::filesystem::remove(file);
+  test_support::remove_at_exit(file);
+  store->StoreInteger("Main\\Key", 3);
+  std::vector<std::string> errors;
+  store->OnError = [&](TObject*, const std::string& m) { errors.push_back(m); };
+
+  Holder holder(TZqCustomAppStorage::SynchronizeMutexName(store->FullFileName()));
+  ASSERT_TRUE(holder.Holding());
+  std::thread flush([&] { store->FlushStore(); });
+  Sleep(100);
+  EXPECT_FALSE(std::filesystem::exists(file)) << "written while another process held the mutex";
+  holder.Exit();
+  flush.join();
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
+  EXPECT_EQ(Bytes(file), "[Main]\r\nKey=3\r\n\r\n");
+  store->FlushOnDestroy = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(FileNameLengths, FlushWaitsForTheMutex, ::testing::Values(8, 200));
+}  // namespace
