@@ -43,8 +43,9 @@ if(QUILLON_BUILD_TESTS AND QUILLON_RUN_TESTS AND WIN32)
            COMMAND ${CMAKE_COMMAND} -DPREFIX=${QUILLON_WINEPREFIX}
                    -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
   set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine)
-  # Leaves no server or service processes behind once the tests are done.
-  add_test(NAME wine_server_stop COMMAND sh -c "/usr/lib/wine/wineserver -k || true")
+  # Leaves no server or service processes behind once the tests are done, and waits until
+  # the server is gone, so that a run started next does not meet it dying.
+  add_test(NAME wine_server_stop COMMAND sh -c "/usr/lib/wine/wineserver -k; /usr/lib/wine/wineserver -w; true")
   set_tests_properties(wine_server_stop PROPERTIES
     FIXTURES_CLEANUP wine ENVIRONMENT "${QUILLON_WINE_ENV}")
 endif()
