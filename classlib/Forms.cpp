@@ -1061,16 +1061,24 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
   return ShowMessageBox(active ? active : handle_, text, caption, flags);
 }
 
-TMessageBoxHandler MessageBoxHandler;
+namespace {
+// Modal to every window of the thread, not only the owner, as the platform's boxes are.
+class TSystemMessageBoxes final : public TMessageBoxes {
+ public:
+  int Show(HWND owner, const std::string& text, const std::string& caption, unsigned flags) override {
+    HWND active = GetActiveWindow();
+    std::vector<HWND> disabled = DisableTaskWindows(owner);
+    int result = ::MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
+    EnableTaskWindows(disabled);
+    if (active && IsWindow(active)) SetActiveWindow(active);
+    return result;
+  }
+};
+}  // namespace
 
-int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
-  if (MessageBoxHandler) return MessageBoxHandler(owner, text, caption, flags);
-  HWND active = GetActiveWindow();
-  std::vector<HWND> disabled = DisableTaskWindows(owner);
-  int result = ::MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
-  EnableTaskWindows(disabled);
-  if (active && IsWindow(active)) SetActiveWindow(active);
-  return result;
+TMessageBoxes& SystemMessageBoxes() {
+  static TSystemMessageBoxes boxes;
+  return boxes;
 }
 
 // Switching hints off drops the hint window; switching them on makes one of the current

@@ -946,6 +946,13 @@ bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& out) {
   return true;
 }
 
+bool TryEncodeDateTime(int year, int month, int day, int hour, int min, int sec, int msec, TDateTime& out) {
+  TDateTime date, time;
+  if (!TryEncodeDate(year, month, day, date) || !TryEncodeTime(hour, min, sec, msec, time)) return false;
+  out = date + time;
+  return true;
+}
+
 TDateTime EncodeTime(int hour, int min, int sec, int msec) {
   TDateTime r;
   if (!TryEncodeTime(hour, min, sec, msec, r)) throw EConvertError(SysConst::STimeEncodeError);
