@@ -340,8 +340,9 @@ void TWinControl::CMVisibleChanged(TMessage&) {
 
 void TWinControl::CMShowingChanged(TMessage&) {
   if (handle_)
-    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (showing_ ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    SetWindowPos(
+        handle_, nullptr, 0, 0, 0, 0,
+        SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (showing_ ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }
 
 void TWinControl::CMFontChanged(TMessage&) {
