@@ -102,15 +102,10 @@ void TWinControl::AdjustClientRect(RECT& rect) { InflateRect(&rect, -borderWidth
 void TWinControl::AlignChildren() {
   if (aligning_) return;
   aligning_ = true;
+  TScopeGuard done([this] { aligning_ = false; });
   RECT r = ClientRect();
   AdjustClientRect(r);
-  try {
-    AlignControls(nullptr, r);
-  } catch (...) {
-    aligning_ = false;
-    throw;
-  }
-  aligning_ = false;
+  AlignControls(nullptr, r);
 }
 
 void TWinControl::AlignControls(TControl*, RECT& rect) {
@@ -168,12 +163,9 @@ void TWinControl::UpdateShowing() {
   if (should && !handle_) CreateHandle();
   if (handle_ && should != showing_) {
     showing_ = should;
-    try {
-      Perform(CM_SHOWINGCHANGED);
-    } catch (...) {
-      showing_ = !should;
-      throw;
-    }
+    TScopeGuard rollback([this, should] { showing_ = !should; });
+    Perform(CM_SHOWINGCHANGED);
+    rollback.Dismiss();
   }
   for (TControl* c : std::vector<TControl*>(controls_))
     if (auto* w = dynamic_cast<TWinControl*>(c)) w->UpdateShowing();

@@ -101,14 +101,11 @@ void TWinControl::CreateWnd() {
     wc.lpszClassName = params.WinClassName.c_str();
     if (!RegisterClassA(&wc)) RaiseLastOSError();
   }
-  creatingControl = this;
-  try {
+  {
+    creatingControl = this;
+    TScopeGuard done([] { creatingControl = nullptr; });
     CreateWindowHandle(params);
-  } catch (...) {
-    creatingControl = nullptr;
-    throw;
   }
-  creatingControl = nullptr;
   if (!handle_) RaiseLastOSError();
   SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), 0);
 }

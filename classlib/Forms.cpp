@@ -417,7 +417,17 @@ int TCustomForm::ShowModal() {
   HWND activeBefore = GetActiveWindow();
   std::vector<HWND> disabled = DisableTaskWindows(HandleAllocated() ? handle_ : nullptr);
   ++Application->modalLevel_;
-  try {
+  TModalResult result = mrNone;
+  {
+    // However the loop ends, the other windows come back and the form stops being modal;
+    // after a normal end the window active before is again.
+    bool ended = false;
+    TScopeGuard endModal([&] {
+      --Application->modalLevel_;
+      EnableTaskWindows(disabled);
+      if (ended && activeBefore && IsWindow(activeBefore)) SetActiveWindow(activeBefore);
+      modal_ = false;
+    });
     modalResult_ = mrNone;
     Show();
     do {
@@ -425,17 +435,9 @@ int TCustomForm::ShowModal() {
       if (Application->Terminated()) modalResult_ = mrCancel;
       else if (modalResult_ != mrNone) CloseModal();
     } while (modalResult_ == mrNone);
-  } catch (...) {
-    --Application->modalLevel_;
-    EnableTaskWindows(disabled);
-    modal_ = false;
-    throw;
+    result = modalResult_;
+    ended = true;
   }
-  TModalResult result = modalResult_;
-  --Application->modalLevel_;
-  EnableTaskWindows(disabled);
-  if (activeBefore && IsWindow(activeBefore)) SetActiveWindow(activeBefore);
-  modal_ = false;
   Hide();
   return result;
 }
@@ -483,19 +485,10 @@ void TCustomForm::Release() {
 }
 
 void TCustomForm::PaintWindow(HDC dc) {
-  canvas_->Lock();
-  canvas_->SetHandle(dc);
+  TCanvasLoan loan(*canvas_, dc);
   canvas_->Font()->Assign(Font());
   canvas_->Brush()->SetColor(Color());
-  try {
-    OnPaint(this);
-  } catch (...) {
-    canvas_->SetHandle(nullptr);
-    canvas_->Unlock();
-    throw;
-  }
-  canvas_->SetHandle(nullptr);
-  canvas_->Unlock();
+  OnPaint(this);
 }
 
 void TCustomForm::Dispatch(TMessage& m) {

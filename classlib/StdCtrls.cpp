@@ -92,15 +92,10 @@ void DrawOwnerItem(TWinControl* control, TControlCanvas* canvas, const DRAWITEMS
   bool selected = index >= 0 && state.Contains(odSelected);
   canvas->Brush()->SetColor(selected ? clHighlight : control->Color());
   canvas->Font()->SetColor(selected ? clHighlightText : control->Font()->Color());
-  try {
-    if (index >= 0) draw(index, dis.rcItem, state);
-    else canvas->FillRect(dis.rcItem);
-  } catch (...) {
-    canvas->SetHandle(nullptr);
-    throw;
-  }
+  TScopeGuard handBack([canvas] { canvas->SetHandle(nullptr); });
+  if (index >= 0) draw(index, dis.rcItem, state);
+  else canvas->FillRect(dis.rcItem);
   if (state.Contains(odFocused)) DrawFocusRect(dis.hDC, &dis.rcItem);
-  canvas->SetHandle(nullptr);
 }
 
 // What an owner-drawn item shows without a drawing handler: its text on the state's colours.

@@ -376,23 +376,17 @@ void TReader::SkipValue() {
 
 void TReader::ReadCollection(TCollection* collection) {
   NestingGuard nesting(depth_);
-  collection->BeginUpdate();
-  try {
-    if (!EndOfList()) collection->Clear();
-    while (!EndOfList()) {
-      TValueType v = NextValue();
-      if (v == TValueType::vaInt8 || v == TValueType::vaInt16 || v == TValueType::vaInt32) ReadInteger();
-      TCollectionItem* item = collection->Add();
-      ReadListBegin();
-      while (!EndOfList()) ReadProperty(item);
-      ReadListEnd();
-    }
+  TUpdateGuard update(*collection);
+  if (!EndOfList()) collection->Clear();
+  while (!EndOfList()) {
+    TValueType v = NextValue();
+    if (v == TValueType::vaInt8 || v == TValueType::vaInt16 || v == TValueType::vaInt32) ReadInteger();
+    TCollectionItem* item = collection->Add();
+    ReadListBegin();
+    while (!EndOfList()) ReadProperty(item);
     ReadListEnd();
-  } catch (...) {
-    collection->EndUpdate();
-    throw;
   }
-  collection->EndUpdate();
+  ReadListEnd();
 }
 
 void TReader::PropertyError(const std::string& name) {
@@ -569,46 +563,39 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     result = static_cast<TComponent*>(c->Create(owner_));
     created = true;
   }
-  try {
-    result->SetState(csLoading, true);
-    result->SetState(csReading, true);
-    if (!(flags & ffInherited) && result->Name() != name) result->SetName(name);
-    if (root_ && !name.empty())
-      if (const TFieldEntry* f = FindField(root_->ClassType(), name)) f->Set(root_, result);
-    if (std::find(loaded_.begin(), loaded_.end(), result) == loaded_.end()) loaded_.push_back(result);
-    if (parent_) result->SetParentComponent(parent_);
-    result->ReadState(this);
-    result->SetState(csReading, false);
-  } catch (...) {
-    if (created) {
-      loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), result), loaded_.end());
-      if (root_)
-        if (const TFieldEntry* f = FindField(root_->ClassType(), name)) f->Set(root_, nullptr);
-      delete result;
-    }
-    throw;
-  }
+  // A component this read made goes again when the read fails, with every trace of it.
+  TScopeGuard forget([&] {
+    if (!created) return;
+    loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), result), loaded_.end());
+    if (root_)
+      if (const TFieldEntry* f = FindField(root_->ClassType(), name)) f->Set(root_, nullptr);
+    delete result;
+  });
+  result->SetState(csLoading, true);
+  result->SetState(csReading, true);
+  if (!(flags & ffInherited) && result->Name() != name) result->SetName(name);
+  if (root_ && !name.empty())
+    if (const TFieldEntry* f = FindField(root_->ClassType(), name)) f->Set(root_, result);
+  if (std::find(loaded_.begin(), loaded_.end(), result) == loaded_.end()) loaded_.push_back(result);
+  if (parent_) result->SetParentComponent(parent_);
+  result->ReadState(this);
+  result->SetState(csReading, false);
+  forget.Dismiss();
   return result;
 }
 
 void TReader::ReadData(TComponent* instance) {
   while (!EndOfList()) ReadProperty(instance);
   ReadListEnd();
-  TComponent* savedOwner = owner_;
-  TComponent* savedParent = parent_;
+  TScopeGuard restore([this, savedOwner = owner_, savedParent = parent_] {
+    owner_ = savedOwner;
+    parent_ = savedParent;
+  });
   owner_ = instance->GetChildOwner();
   if (!owner_) owner_ = root_;
   parent_ = instance->GetChildParent();
-  try {
-    while (!EndOfList()) ReadComponent(nullptr);
-    ReadListEnd();
-  } catch (...) {
-    owner_ = savedOwner;
-    parent_ = savedParent;
-    throw;
-  }
-  owner_ = savedOwner;
-  parent_ = savedParent;
+  while (!EndOfList()) ReadComponent(nullptr);
+  ReadListEnd();
 }
 
 void TReader::ResolveFixups() {
@@ -646,22 +633,22 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
   lookupRoot_ = root;
   owner_ = root;
   parent_ = nullptr;
-  try {
-    root->SetState(csLoading, true);
-    root->SetState(csReading, true);
-    if (!name.empty() && root->Name() != name) root->SetName(name);
-    loaded_.assign(1, root);
-    root->ReadState(this);
-    root->SetState(csReading, false);
-    ResolveFixups();
-  } catch (...) {
+  // A failed read leaves no component loading, and no root it made.
+  TScopeGuard undo([&] {
     for (TComponent* c : loaded_) {
       c->SetState(csLoading, false);
       c->SetState(csReading, false);
     }
     if (created) delete root;
-    throw;
-  }
+  });
+  root->SetState(csLoading, true);
+  root->SetState(csReading, true);
+  if (!name.empty() && root->Name() != name) root->SetName(name);
+  loaded_.assign(1, root);
+  root->ReadState(this);
+  root->SetState(csReading, false);
+  ResolveFixups();
+  undo.Dismiss();
   // Loaded runs once everything is read and linked, root first.
   std::vector<TComponent*> loaded;
   loaded.swap(loaded_);
@@ -933,10 +920,9 @@ void TWriter::WriteObjectProperty(TPersistent* instance, PPropInfo prop) {
     return;
   }
   if (auto* sub = dynamic_cast<TPersistent*>(obj)) {
-    std::string saved = propPath_;
+    TScopeGuard restore([this, saved = propPath_] { propPath_ = saved; });
     propPath_ += prop->Name + ".";
     WriteProperties(sub);
-    propPath_ = saved;
   }
 }
 
@@ -961,13 +947,8 @@ void TWriter::WriteData(TComponent* instance) {
 
 void TWriter::WriteComponent(TComponent* component) {
   component->SetState(csWriting, true);
-  try {
-    component->WriteState(this);
-  } catch (...) {
-    component->SetState(csWriting, false);
-    throw;
-  }
-  component->SetState(csWriting, false);
+  TScopeGuard done([component] { component->SetState(csWriting, false); });
+  component->WriteState(this);
 }
 
 void TWriter::WriteDescendent(TComponent* root, TComponent*) {
@@ -1017,15 +998,11 @@ void TStrings::DefineProperties(TFiler* filer) {
       "Strings",
       [this](TReader* r) {
         r->ReadListBegin();
-        BeginUpdate();
-        try {
+        {
+          TUpdateGuard update(*this);
           Clear();
           while (!r->EndOfList()) Add(r->ReadString());
-        } catch (...) {
-          EndUpdate();
-          throw;
         }
-        EndUpdate();
         r->ReadListEnd();
       },
       [this](TWriter* w) {
