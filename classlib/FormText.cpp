@@ -403,6 +403,8 @@ class TextToBinary {
     w_.WriteListBegin();
     while (!p_.IsChar(')')) {
       if (p_.Token() == Tok::End) p_.Error("')' expected");
+      // Null's byte ends a list in the binary image: a list holding it could not be read back.
+      if (p_.Token() == Tok::Symbol && SameText(p_.Text(), "Null")) p_.Error("Invalid property value");
       Value();
     }
     w_.WriteListEnd();
