@@ -355,15 +355,9 @@ void TStrings::Error(const char* format, int64_t arg) { throw EStringListError(F
 
 void TStrings::Put(int index, const std::string& s) {
   TObject* obj = Objects(index);
-  BeginUpdate();
-  try {
-    Delete(index);
-    InsertObject(index, s, obj);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateGuard update(*this);
+  Delete(index);
+  InsertObject(index, s, obj);
 }
 
 TObject* TStrings::Objects(int) const { return nullptr; }
@@ -387,45 +381,27 @@ void TStrings::InsertObject(int index, const std::string& s, TObject* obj) {
 }
 
 void TStrings::AddStrings(TStrings* strings) {
-  BeginUpdate();
-  try {
-    for (int i = 0; i < strings->Count(); ++i) AddObject(strings->Get(i), strings->Objects(i));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateGuard update(*this);
+  for (int i = 0; i < strings->Count(); ++i) AddObject(strings->Get(i), strings->Objects(i));
 }
 
 void TStrings::Exchange(int a, int b) {
-  BeginUpdate();
-  try {
-    std::string sa = Get(a);
-    TObject* oa = Objects(a);
-    Put(a, Get(b));
-    SetObject(a, Objects(b));
-    Put(b, sa);
-    SetObject(b, oa);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateGuard update(*this);
+  std::string sa = Get(a);
+  TObject* oa = Objects(a);
+  Put(a, Get(b));
+  SetObject(a, Objects(b));
+  Put(b, sa);
+  SetObject(b, oa);
 }
 
 void TStrings::Move(int from, int to) {
   if (from == to) return;
-  BeginUpdate();
-  try {
-    std::string s = Get(from);
-    TObject* o = Objects(from);
-    Delete(from);
-    InsertObject(to, s, o);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateGuard update(*this);
+  std::string s = Get(from);
+  TObject* o = Objects(from);
+  Delete(from);
+  InsertObject(to, s, o);
 }
 
 int TStrings::CompareStrings(const std::string& a, const std::string& b) const { return AnsiCompareText(a, b); }
@@ -502,72 +478,62 @@ std::string TStrings::DelimitedText() const {
 
 void TStrings::SetDelimitedText(const std::string& text) {
   auto blank = [](char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; };
-  BeginUpdate();
-  try {
-    Clear();
-    size_t i = 0, n = text.size();
-    while (i < n && blank(text[i])) ++i;
-    while (i < n) {
-      std::string s;
-      if (text[i] == QuoteChar) {
-        // Quoted: doubled quotes stand for one; ends at the closing quote.
-        ++i;
-        while (i < n) {
-          if (text[i] == QuoteChar) {
-            if (i + 1 < n && text[i + 1] == QuoteChar) {
-              s += QuoteChar;
-              i += 2;
-              continue;
-            }
-            ++i;
-            break;
+  TUpdateGuard update(*this);
+  Clear();
+  size_t i = 0, n = text.size();
+  while (i < n && blank(text[i])) ++i;
+  while (i < n) {
+    std::string s;
+    if (text[i] == QuoteChar) {
+      // Quoted: doubled quotes stand for one; ends at the closing quote.
+      ++i;
+      while (i < n) {
+        if (text[i] == QuoteChar) {
+          if (i + 1 < n && text[i + 1] == QuoteChar) {
+            s += QuoteChar;
+            i += 2;
+            continue;
           }
-          s += text[i++];
+          ++i;
+          break;
         }
-      } else {
-        size_t start = i;
-        while (i<n&& static_cast<unsigned char>(text[i])> ' ' && text[i] != Delimiter) ++i;
-        s = text.substr(start, i - start);
+        s += text[i++];
       }
-      Add(s);
-      while (i < n && blank(text[i])) ++i;
-      if (i < n && text[i] == Delimiter) {
-        if (i + 1 == n) Add("");
-        do ++i;
-        while (i < n && blank(text[i]));
-      }
+    } else {
+      size_t start = i;
+      while (i<n&& static_cast<unsigned char>(text[i])> ' ' && text[i] != Delimiter) ++i;
+      s = text.substr(start, i - start);
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
+    Add(s);
+    while (i < n && blank(text[i])) ++i;
+    if (i < n && text[i] == Delimiter) {
+      if (i + 1 == n) Add("");
+      do ++i;
+      while (i < n && blank(text[i]));
+    }
   }
-  EndUpdate();
 }
 
+namespace {
+// Runs work with ',' and '"' as the list's delimiter and quote, then puts its own back.
+template <class F>
+decltype(auto) WithCommaQuoting(TStrings& list, F work) {
+  TScopeGuard restore([&list, d = list.Delimiter, q = list.QuoteChar] {
+    list.Delimiter = d;
+    list.QuoteChar = q;
+  });
+  list.Delimiter = ',';
+  list.QuoteChar = '"';
+  return work();
+}
+}  // namespace
+
 std::string TStrings::CommaText() const {
-  auto* self = const_cast<TStrings*>(this);
-  char d = Delimiter, q = QuoteChar;
-  self->Delimiter = ',';
-  self->QuoteChar = '"';
-  std::string r = DelimitedText();
-  self->Delimiter = d;
-  self->QuoteChar = q;
-  return r;
+  return WithCommaQuoting(const_cast<TStrings&>(*this), [this] { return DelimitedText(); });
 }
 
 void TStrings::SetCommaText(const std::string& text) {
-  char d = Delimiter, q = QuoteChar;
-  Delimiter = ',';
-  QuoteChar = '"';
-  try {
-    SetDelimitedText(text);
-  } catch (...) {
-    Delimiter = d;
-    QuoteChar = q;
-    throw;
-  }
-  Delimiter = d;
-  QuoteChar = q;
+  WithCommaQuoting(*this, [&] { SetDelimitedText(text); });
 }
 
 std::string TStrings::Text() const {
@@ -580,22 +546,16 @@ std::string TStrings::Text() const {
 }
 
 void TStrings::SetText(const std::string& text) {
-  BeginUpdate();
-  try {
-    Clear();
-    size_t i = 0, n = text.size();
-    while (i < n) {
-      size_t start = i;
-      while (i < n && text[i] != '\r' && text[i] != '\n') ++i;
-      Add(text.substr(start, i - start));
-      if (i < n && text[i] == '\r') ++i;
-      if (i < n && text[i] == '\n') ++i;
-    }
-  } catch (...) {
-    EndUpdate();
-    throw;
+  TUpdateGuard update(*this);
+  Clear();
+  size_t i = 0, n = text.size();
+  while (i < n) {
+    size_t start = i;
+    while (i < n && text[i] != '\r' && text[i] != '\n') ++i;
+    Add(text.substr(start, i - start));
+    if (i < n && text[i] == '\r') ++i;
+    if (i < n && text[i] == '\n') ++i;
   }
-  EndUpdate();
 }
 
 void TStrings::LoadFromStream(TStream* stream) {
@@ -634,18 +594,12 @@ void TStrings::SetUpdateState(bool) {}
 
 void TStrings::Assign(TPersistent* source) {
   if (auto* src = dynamic_cast<TStrings*>(source)) {
-    BeginUpdate();
-    try {
-      Clear();
-      NameValueSeparator = src->NameValueSeparator;
-      QuoteChar = src->QuoteChar;
-      Delimiter = src->Delimiter;
-      AddStrings(src);
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+    TUpdateGuard update(*this);
+    Clear();
+    NameValueSeparator = src->NameValueSeparator;
+    QuoteChar = src->QuoteChar;
+    Delimiter = src->Delimiter;
+    AddStrings(src);
     return;
   }
   inherited::Assign(source);
@@ -1035,15 +989,9 @@ void TCollection::RemoveItem(TCollectionItem* item) {
 
 void TCollection::Assign(TPersistent* source) {
   if (auto* src = dynamic_cast<TCollection*>(source)) {
-    BeginUpdate();
-    try {
-      Clear();
-      for (TCollectionItem* i : src->items_) Add()->Assign(i);
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+    TUpdateGuard update(*this);
+    Clear();
+    for (TCollectionItem* i : src->items_) Add()->Assign(i);
     return;
   }
   inherited::Assign(source);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,30 @@
 #include "SysUtils.h"
 #include "System.h"
 #include "TypInfo.h"
+
+// BeginUpdate now and EndUpdate when the scope ends, also when it ends by an exception;
+// should EndUpdate throw then as well, the first exception is the one that goes on.
+template <class T>
+class TUpdateGuard {
+ public:
+  explicit TUpdateGuard(T& target) : target_(target), exceptions_(std::uncaught_exceptions()) { target_.BeginUpdate(); }
+  ~TUpdateGuard() noexcept(false) {
+    if (std::uncaught_exceptions() == exceptions_) {
+      target_.EndUpdate();
+      return;
+    }
+    try {
+      target_.EndUpdate();
+    } catch (...) {
+    }
+  }
+  TUpdateGuard(const TUpdateGuard&) = delete;
+  TUpdateGuard& operator=(const TUpdateGuard&) = delete;
+
+ private:
+  T& target_;
+  int exceptions_;
+};
 
 class TFiler;
 class TReader;

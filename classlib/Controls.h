@@ -545,6 +545,26 @@ class TWinControl : public TControl {
   void DoAlignControls();
   void RemoveFocus();
   void DestroyChildHandles();
+  // The window messages of Dispatch, each to a handler named for it.
+  bool DispatchWinMessage(TMessage& message);
+  HWND MeasuredItemWindow(const TMessage& message);
+  void CNCtlColor(TMessage& message);
+  void WMEraseBkgnd(TMessage& message);
+  void WMMove(TMessage& message);
+  bool WMSetCursor(TMessage& message);
+  void WMMouseLeave(TMessage& message);
+  void WMCaptureChanged(TMessage& message);
+  void WMWindowPosChanging(TMessage& message);
+  bool WMContextMenu(TMessage& message);
+  void WMNCDestroy(TMessage& message);
+  void CNKeyDown(TMessage& message);
+  void CNChar(TMessage& message);
+  void CMEnabledChanged(TMessage& message);
+  void CMVisibleChanged(TMessage& message);
+  void CMShowingChanged(TMessage& message);
+  void CMFontChanged(TMessage& message);
+  void CMColorChanged(TMessage& message);
+  void CMRecreateWnd(TMessage& message);
 
   HWND parentWindow_ = nullptr;
   std::vector<TControl*> controls_;    // all children, z-order

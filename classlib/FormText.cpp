@@ -303,6 +303,15 @@ class TextToBinary {
   void Property() {
     Mark();
     p_.CheckSymbol();
+    w_.WriteStr(DottedName());
+    p_.CheckChar('=');
+    p_.Next();
+    Value();
+  }
+
+  // A name and the dotted parts after it (Font.Style, or a component on another form:
+  // Form2.Button1).
+  std::string DottedName() {
     std::string name = p_.Text();
     p_.Next();
     while (p_.IsChar('.')) {
@@ -311,137 +320,136 @@ class TextToBinary {
       name += "." + p_.Text();
       p_.Next();
     }
-    w_.WriteStr(name);
-    p_.CheckChar('=');
-    p_.Next();
-    Value();
+    return name;
   }
 
   void Value() {
     Nest nest(*this);
     switch (p_.Token()) {
-      case Tok::Integer:
-        w_.WriteInteger(p_.IntValue());
-        p_.Next();
-        return;
-      case Tok::Float:
-        switch (p_.FloatSuffix()) {
-          case 'S': {
-            // Beyond a single's range the value would be stored as infinity, which no text reads back as.
-            const float single = static_cast<float>(p_.FloatValue());
-            if (std::isinf(single)) p_.Error("Invalid numeric value");
-            w_.WriteSingle(single);
-            break;
-          }
-          case 'C': {
-            int64_t scaled;
-            if (!ParseCurrency(p_.NumberText(), scaled)) p_.Error("Invalid numeric value");
-            w_.WriteCurrencyScaled(scaled);
-            break;
-          }
-          case 'D': w_.WriteDate(p_.FloatValue()); break;
-          default: w_.WriteFloat(p_.FloatValue());
-        }
-        p_.Next();
-        return;
+      case Tok::Integer: IntegerValue(); return;
+      case Tok::Float: FloatValue(); return;
       case Tok::String:
-      case Tok::WString: {
-        std::wstring w = p_.Wide();
-        bool wide = p_.Token() == Tok::WString;
-        p_.Next();
-        while (p_.IsChar('+')) {
-          p_.Next();
-          if (p_.Token() != Tok::String && p_.Token() != Tok::WString) p_.Error("String expected");
-          w += p_.Wide();
-          wide = wide || p_.Token() == Tok::WString;
-          p_.Next();
-        }
-        if (wide) w_.WriteWideString(w);
-        else w_.WriteString(WideToAnsi(w));
-        return;
-      }
-      case Tok::Symbol: {
-        std::string ident = p_.Text();
-        p_.Next();
-        while (p_.IsChar('.')) {  // a component on another form: Form2.Button1
-          p_.Next();
-          p_.CheckSymbol();
-          ident += "." + p_.Text();
-          p_.Next();
-        }
-        w_.WriteIdent(ident);
-        return;
-      }
+      case Tok::WString: StringValue(); return;
+      case Tok::Symbol: w_.WriteIdent(DottedName()); return;
       case Tok::Char: break;
       case Tok::End: p_.Error("Property value expected");
     }
     switch (p_.CharToken()) {
-      case '[': {
-        p_.Next();
-        w_.WriteValue(TValueType::vaSet);
-        if (!p_.IsChar(']')) {
-          while (true) {
-            if (p_.Token() != Tok::Symbol && p_.Token() != Tok::Integer) p_.Error("Identifier expected");
-            w_.WriteStr(p_.Token() == Tok::Symbol ? p_.Text() : std::to_string(p_.IntValue()));
-            p_.Next();
-            if (p_.IsChar(']')) break;
-            p_.CheckChar(',');
-            p_.Next();
-          }
-        }
-        w_.WriteStr("");
-        p_.Next();
-        return;
-      }
-      case '(': {
-        p_.Next();
-        w_.WriteListBegin();
-        while (!p_.IsChar(')')) {
-          if (p_.Token() == Tok::End) p_.Error("')' expected");
-          // Null's value type is the list's end marker: stored, it would cut the list short
-          // and leave an image that cannot be read back.
-          if (p_.Token() == Tok::Symbol && SameText(p_.Text(), "Null")) p_.Error("Invalid property value");
-          Value();
-        }
-        w_.WriteListEnd();
-        p_.Next();
-        return;
-      }
-      case '{': {
-        int line = p_.Line();
-        std::string hex = p_.HexBlock();
-        if (hex.size() % 2) Parser::ErrorAt(line, "Invalid binary value");
-        std::vector<uint8_t> data(hex.size() / 2);
-        for (size_t i = 0; i < data.size(); ++i)
-          data[i] = static_cast<uint8_t>(std::stoi(hex.substr(i * 2, 2), nullptr, 16));
-        w_.WriteBinary(data);
-        return;
-      }
-      case '<': {
-        p_.Next();
-        w_.WriteValue(TValueType::vaCollection);
-        while (!p_.IsChar('>')) {
-          p_.CheckSymbol("item");
-          p_.Next();
-          if (p_.IsChar('[')) {
-            p_.Next();
-            if (p_.Token() != Tok::Integer) p_.Error("Number expected");
-            w_.WriteInteger(p_.IntValue());
-            p_.Next();
-            p_.CheckChar(']');
-            p_.Next();
-          }
-          w_.WriteListBegin();
-          while (!p_.IsSymbol("end")) Property();
-          w_.WriteListEnd();
-          p_.Next();
-        }
-        w_.WriteListEnd();
-        p_.Next();
-        return;
-      }
+      case '[': SetValue(); return;
+      case '(': ListValue(); return;
+      case '{': BinaryValue(); return;
+      case '<': CollectionValue(); return;
       default: p_.Error("Invalid property value");
     }
+  }
+
+  void IntegerValue() {
+    w_.WriteInteger(p_.IntValue());
+    p_.Next();
+  }
+
+  // The suffix chooses the type: s single, c currency, d date, none extended.
+  void FloatValue() {
+    switch (p_.FloatSuffix()) {
+      case 'S': {
+        // Beyond a single's range the value would be stored as infinity, which no text reads back as.
+        const float single = static_cast<float>(p_.FloatValue());
+        if (std::isinf(single)) p_.Error("Invalid numeric value");
+        w_.WriteSingle(single);
+        break;
+      }
+      case 'C': {
+        int64_t scaled;
+        if (!ParseCurrency(p_.NumberText(), scaled)) p_.Error("Invalid numeric value");
+        w_.WriteCurrencyScaled(scaled);
+        break;
+      }
+      case 'D': w_.WriteDate(p_.FloatValue()); break;
+      default: w_.WriteFloat(p_.FloatValue());
+    }
+    p_.Next();
+  }
+
+  // Parts joined by '+'; wide when any part is.
+  void StringValue() {
+    std::wstring w = p_.Wide();
+    bool wide = p_.Token() == Tok::WString;
+    p_.Next();
+    while (p_.IsChar('+')) {
+      p_.Next();
+      if (p_.Token() != Tok::String && p_.Token() != Tok::WString) p_.Error("String expected");
+      w += p_.Wide();
+      wide = wide || p_.Token() == Tok::WString;
+      p_.Next();
+    }
+    if (wide) w_.WriteWideString(w);
+    else w_.WriteString(WideToAnsi(w));
+  }
+
+  // [a, b]: identifiers or numbers.
+  void SetValue() {
+    p_.Next();
+    w_.WriteValue(TValueType::vaSet);
+    if (!p_.IsChar(']')) {
+      while (true) {
+        if (p_.Token() != Tok::Symbol && p_.Token() != Tok::Integer) p_.Error("Identifier expected");
+        w_.WriteStr(p_.Token() == Tok::Symbol ? p_.Text() : std::to_string(p_.IntValue()));
+        p_.Next();
+        if (p_.IsChar(']')) break;
+        p_.CheckChar(',');
+        p_.Next();
+      }
+    }
+    w_.WriteStr("");
+    p_.Next();
+  }
+
+  void ListValue() {
+    p_.Next();
+    w_.WriteListBegin();
+    while (!p_.IsChar(')')) {
+      if (p_.Token() == Tok::End) p_.Error("')' expected");
+      // Null's byte ends a list in the binary image: a list holding it could not be read back.
+      if (p_.Token() == Tok::Symbol && SameText(p_.Text(), "Null")) p_.Error("Invalid property value");
+      Value();
+    }
+    w_.WriteListEnd();
+    p_.Next();
+  }
+
+  // {hex digits}, in pairs.
+  void BinaryValue() {
+    int line = p_.Line();
+    std::string hex = p_.HexBlock();
+    if (hex.size() % 2) Parser::ErrorAt(line, "Invalid binary value");
+    std::vector<uint8_t> data(hex.size() / 2);
+    for (size_t i = 0; i < data.size(); ++i)
+      data[i] = static_cast<uint8_t>(std::stoi(hex.substr(i * 2, 2), nullptr, 16));
+    w_.WriteBinary(data);
+  }
+
+  // <item [n] properties end ...>
+  void CollectionValue() {
+    p_.Next();
+    w_.WriteValue(TValueType::vaCollection);
+    while (!p_.IsChar('>')) {
+      p_.CheckSymbol("item");
+      p_.Next();
+      if (p_.IsChar('[')) {
+        p_.Next();
+        if (p_.Token() != Tok::Integer) p_.Error("Number expected");
+        w_.WriteInteger(p_.IntValue());
+        p_.Next();
+        p_.CheckChar(']');
+        p_.Next();
+      }
+      w_.WriteListBegin();
+      while (!p_.IsSymbol("end")) Property();
+      w_.WriteListEnd();
+      p_.Next();
+    }
+    w_.WriteListEnd();
+    p_.Next();
   }
 
   // One level of objects, lists or collections; too deep a description is refused.
@@ -554,17 +562,7 @@ class BinaryToText {
   void Value(int indent) {
     CheckDepth(indent);
     switch (r_.NextValue()) {
-      case TValueType::vaList:
-        r_.ReadValue();
-        out_ += "(";
-        while (!r_.EndOfList()) {
-          out_ += "\r\n";
-          Indent(indent + 1);
-          Value(indent + 1);
-        }
-        r_.ReadListEnd();
-        out_ += ")";
-        break;
+      case TValueType::vaList: ListText(indent); break;
       case TValueType::vaInt8:
       case TValueType::vaInt16:
       case TValueType::vaInt32:
@@ -583,56 +581,71 @@ class BinaryToText {
       case TValueType::vaTrue:
       case TValueType::vaNil:
       case TValueType::vaNull: out_ += r_.ReadIdent(); break;
-      case TValueType::vaBinary: {
-        std::vector<uint8_t> data = r_.ReadBinary();
-        out_ += "{";
-        for (size_t i = 0; i < data.size(); ++i) {
-          if (i % kBytesPerLine == 0) {
-            out_ += "\r\n";
-            Indent(indent + 1);
-          }
-          char hex[3];
-          std::snprintf(hex, sizeof hex, "%02X", data[i]);
-          out_ += hex;
-        }
-        out_ += "}";
-        break;
-      }
-      case TValueType::vaSet: {
-        r_.ReadValue();
-        out_ += "[";
-        bool first = true;
-        for (std::string e = r_.ReadStr(); !e.empty(); e = r_.ReadStr()) {
-          if (!first) out_ += ", ";
-          out_ += e;
-          first = false;
-        }
-        out_ += "]";
-        break;
-      }
-      case TValueType::vaCollection: {
-        r_.ReadValue();
-        out_ += "<";
-        while (!r_.EndOfList()) {
-          out_ += "\r\n";
-          Indent(indent + 1);
-          out_ += "item";
-          TValueType v = r_.NextValue();
-          if (v == TValueType::vaInt8 || v == TValueType::vaInt16 || v == TValueType::vaInt32)
-            out_ += Format(" [%d]", {r_.ReadInteger()});
-          out_ += "\r\n";
-          r_.ReadListBegin();
-          while (!r_.EndOfList()) Property(indent + 2);
-          r_.ReadListEnd();
-          Indent(indent + 1);
-          out_ += "end";
-        }
-        r_.ReadListEnd();
-        out_ += ">";
-        break;
-      }
+      case TValueType::vaBinary: BinaryText(indent); break;
+      case TValueType::vaSet: SetValueText(); break;
+      case TValueType::vaCollection: CollectionText(indent); break;
       default: throw EReadError(SysConst::SInvalidImage);
     }
+  }
+
+  void ListText(int indent) {
+    r_.ReadValue();
+    out_ += "(";
+    while (!r_.EndOfList()) {
+      out_ += "\r\n";
+      Indent(indent + 1);
+      Value(indent + 1);
+    }
+    r_.ReadListEnd();
+    out_ += ")";
+  }
+
+  void BinaryText(int indent) {
+    std::vector<uint8_t> data = r_.ReadBinary();
+    out_ += "{";
+    for (size_t i = 0; i < data.size(); ++i) {
+      if (i % kBytesPerLine == 0) {
+        out_ += "\r\n";
+        Indent(indent + 1);
+      }
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02X", data[i]);
+      out_ += hex;
+    }
+    out_ += "}";
+  }
+
+  void SetValueText() {
+    r_.ReadValue();
+    out_ += "[";
+    bool first = true;
+    for (std::string e = r_.ReadStr(); !e.empty(); e = r_.ReadStr()) {
+      if (!first) out_ += ", ";
+      out_ += e;
+      first = false;
+    }
+    out_ += "]";
+  }
+
+  void CollectionText(int indent) {
+    r_.ReadValue();
+    out_ += "<";
+    while (!r_.EndOfList()) {
+      out_ += "\r\n";
+      Indent(indent + 1);
+      out_ += "item";
+      TValueType v = r_.NextValue();
+      if (v == TValueType::vaInt8 || v == TValueType::vaInt16 || v == TValueType::vaInt32)
+        out_ += Format(" [%d]", {r_.ReadInteger()});
+      out_ += "\r\n";
+      r_.ReadListBegin();
+      while (!r_.EndOfList()) Property(indent + 2);
+      r_.ReadListEnd();
+      Indent(indent + 1);
+      out_ += "end";
+    }
+    r_.ReadListEnd();
+    out_ += ">";
   }
 
   TReader& r_;

@@ -9,8 +9,8 @@
 //   its ancestors (base first) and then fire OnCreate.
 //
 // Message boxes
-//   Every message box of the program goes through ShowMessageBox, whose one seam
-//   (MessageBoxHandler) tests replace to read the text and choose the answer.
+//   Every message box of the program goes through ShowMessageBox (MessageBoxes.h), whose
+//   one seam tests replace to read the text and choose the answer.
 #pragma once
 
 #include <functional>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Controls.h"
+#include "MessageBoxes.h"
 
 class TMainMenu;
 class TMenuItem;
@@ -396,14 +397,6 @@ class TApplicationEvents : public TComponent {
  private:
   bool cancelled_ = false;
 };
-
-// Every message box of the program goes through here: the system's MessageBoxA with the
-// other windows of the thread disabled meanwhile, unless a test has set the handler.
-int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);
-using TMessageBoxHandler =
-    std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT flags)>;
-// The seam: an empty handler restores the system's message box.
-extern TMessageBoxHandler MessageBoxHandler;
 
 extern TApplication* Application;
 extern TScreen* Screen;

@@ -440,6 +440,25 @@ class TCanvas : public TPersistent {
   int lockCount_ = 0;
 };
 
+// Lends a device context to a canvas, locked, for the scope, and takes it back however the
+// scope ends (a paint handler may throw).
+class TCanvasLoan {
+ public:
+  TCanvasLoan(TCanvas& canvas, HDC dc) : canvas_(canvas) {
+    canvas_.Lock();
+    canvas_.SetHandle(dc);
+  }
+  ~TCanvasLoan() {
+    canvas_.SetHandle(nullptr);
+    canvas_.Unlock();
+  }
+  TCanvasLoan(const TCanvasLoan&) = delete;
+  TCanvasLoan& operator=(const TCanvasLoan&) = delete;
+
+ private:
+  TCanvas& canvas_;
+};
+
 // ---- Graphics -----------------------------------------------------------------------------
 enum TProgressStage { psStarting, psRunning, psEnding };
 using TProgressEvent = TEvent<void(TObject* Sender, TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,

@@ -459,14 +459,9 @@ void TPicture::SetGraphic(TGraphic* graphic) {
     return;
   }
   if (graphic == graphic_) return;
-  TGraphic* copy = NewGraphic(graphic->ClassType());
-  try {
-    copy->Assign(graphic);
-  } catch (...) {
-    delete copy;
-    throw;
-  }
-  Hold(copy);
+  std::unique_ptr<TGraphic> copy(NewGraphic(graphic->ClassType()));
+  copy->Assign(graphic);
+  Hold(copy.release());
 }
 
 template <class T>
@@ -484,14 +479,9 @@ void TPicture::LoadFromFile(const std::string& fileName) {
   std::string ext = ExtractFileExt(fileName);
   TGraphicClass graphicClass = FileFormatClass(ext);
   if (!graphicClass) throw EInvalidGraphic(Format(GraphicsConst::SUnknownExtension, {NormalExtension(ext)}));
-  TGraphic* graphic = NewGraphic(graphicClass);
-  try {
-    graphic->LoadFromFile(fileName);
-  } catch (...) {
-    delete graphic;
-    throw;
-  }
-  Hold(graphic);
+  std::unique_ptr<TGraphic> graphic(NewGraphic(graphicClass));
+  graphic->LoadFromFile(fileName);
+  Hold(graphic.release());
 }
 
 void TPicture::SaveToFile(const std::string& fileName) {
@@ -503,14 +493,9 @@ void TPicture::LoadFromClipboardFormat(UINT format, HANDLE data, HPALETTE palett
   auto it =
       std::find_if(formats.rbegin(), formats.rend(), [&](const ClipboardFormat& f) { return f.format == format; });
   if (it == formats.rend()) throw EInvalidGraphic(GraphicsConst::SUnknownClipboardFormat);
-  TGraphic* graphic = NewGraphic(it->graphicClass);
-  try {
-    graphic->LoadFromClipboardFormat(format, data, palette);
-  } catch (...) {
-    delete graphic;
-    throw;
-  }
-  Hold(graphic);
+  std::unique_ptr<TGraphic> graphic(NewGraphic(it->graphicClass));
+  graphic->LoadFromClipboardFormat(format, data, palette);
+  Hold(graphic.release());
 }
 
 void TPicture::SaveToClipboardFormat(UINT& format, HANDLE& data, HPALETTE& palette) {
@@ -548,14 +533,9 @@ void TPicture::ReadData(TStream* stream) {
   for (const FileFormat& f : FileFormats())
     if (SameText(f.graphicClass->ClassName(), name)) graphicClass = f.graphicClass;
   if (!graphicClass) throw EReadError(Format("Class %s not found", {name}));
-  TGraphic* graphic = NewGraphic(graphicClass);
-  try {
-    graphic->ReadData(stream);
-  } catch (...) {
-    delete graphic;
-    throw;
-  }
-  Hold(graphic);
+  std::unique_ptr<TGraphic> graphic(NewGraphic(graphicClass));
+  graphic->ReadData(stream);
+  Hold(graphic.release());
 }
 
 void TPicture::WriteData(TStream* stream) {

@@ -259,15 +259,13 @@ void TCustomImageList::ReadData(TStream* stream) {
   const int64_t size = stream->Size() - stream->Position();
   HGLOBAL memory = size > 0 && size <= INT32_MAX ? GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size)) : nullptr;
   if (!memory) throw EReadError(GraphicsConst::SImageReadFail);
-  void* bytes = GlobalLock(memory);
-  try {
+  TScopeGuard freeUnread([memory] { GlobalFree(memory); });
+  {
+    void* bytes = GlobalLock(memory);
+    TScopeGuard unlock([memory] { GlobalUnlock(memory); });
     stream->ReadBuffer(bytes, static_cast<int32_t>(size));
-  } catch (...) {
-    GlobalUnlock(memory);
-    GlobalFree(memory);
-    throw;
   }
-  GlobalUnlock(memory);
+  freeUnread.Dismiss();
   GlobalStream source(memory);
   HIMAGELIST read = source.Get() ? ImageList_Read(source.Get()) : nullptr;
   if (!read) throw EReadError(GraphicsConst::SImageReadFail);
@@ -287,11 +285,6 @@ void TCustomImageList::WriteData(TStream* stream) {
       FAILED(GetHGlobalFromStream(target.Get(), &memory)) || end.QuadPart > INT32_MAX)
     throw EWriteError(GraphicsConst::SImageWriteFail);
   const void* bytes = GlobalLock(memory);
-  try {
-    stream->WriteBuffer(bytes, static_cast<int32_t>(end.QuadPart));
-  } catch (...) {
-    GlobalUnlock(memory);
-    throw;
-  }
-  GlobalUnlock(memory);
+  TScopeGuard unlock([memory] { GlobalUnlock(memory); });
+  stream->WriteBuffer(bytes, static_cast<int32_t>(end.QuadPart));
 }

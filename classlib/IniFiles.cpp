@@ -126,20 +126,14 @@ void TMemIniFile::SetStrings(TStrings* list) {
 }
 
 void TMemIniFile::GetStrings(TStrings* list) {
-  list->BeginUpdate();
-  try {
-    list->Clear();
-    for (int i = 0; i < sections_.Count(); ++i) {
-      list->Add("[" + sections_[i] + "]");
-      TStringList* lines = static_cast<TStringList*>(sections_.Objects(i));
-      for (int k = 0; k < lines->Count(); ++k) list->Add(lines->Get(k));
-      list->Add("");
-    }
-  } catch (...) {
-    list->EndUpdate();
-    throw;
+  TUpdateGuard update(*list);
+  list->Clear();
+  for (int i = 0; i < sections_.Count(); ++i) {
+    list->Add("[" + sections_[i] + "]");
+    TStringList* lines = static_cast<TStringList*>(sections_.Objects(i));
+    for (int k = 0; k < lines->Count(); ++k) list->Add(lines->Get(k));
+    list->Add("");
   }
-  list->EndUpdate();
 }
 
 std::string TMemIniFile::ReadString(const std::string& section, const std::string& ident, const std::string& def) {

@@ -92,15 +92,10 @@ void DrawOwnerItem(TWinControl* control, TControlCanvas* canvas, const DRAWITEMS
   bool selected = index >= 0 && state.Contains(odSelected);
   canvas->Brush()->SetColor(selected ? clHighlight : control->Color());
   canvas->Font()->SetColor(selected ? clHighlightText : control->Font()->Color());
-  try {
-    if (index >= 0) draw(index, dis.rcItem, state);
-    else canvas->FillRect(dis.rcItem);
-  } catch (...) {
-    canvas->SetHandle(nullptr);
-    throw;
-  }
+  TScopeGuard handBack([canvas] { canvas->SetHandle(nullptr); });
+  if (index >= 0) draw(index, dis.rcItem, state);
+  else canvas->FillRect(dis.rcItem);
   if (state.Contains(odFocused)) DrawFocusRect(dis.hDC, &dis.rcItem);
-  canvas->SetHandle(nullptr);
 }
 
 // What an owner-drawn item shows without a drawing handler: its text on the state's colours.
@@ -700,17 +695,92 @@ void TListItems::Mirror() {
     SendMessageA(wnd, msg_.Insert, i, reinterpret_cast<LPARAM>(items_[i].first.c_str()));
 }
 
-// ---- TComboBox ----------------------------------------------------------------------------
+// ---- TCustomListControl -------------------------------------------------------------------
+CLASSLIB_IMPLEMENT(TCustomListControl)
 CLASSLIB_IMPLEMENT(TComboBox)
 CLASSLIB_IMPLEMENT(TListBox)
 
 namespace {
-constexpr TListItems::Messages kComboMessages{CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING,
-                                              CB_RESETCONTENT, CB_GETITEMDATA,  CB_SETITEMDATA};
-constexpr TListItems::Messages kListMessages{LB_ADDSTRING,    LB_INSERTSTRING, LB_DELETESTRING,
-                                             LB_RESETCONTENT, LB_GETITEMDATA,  LB_SETITEMDATA};
+// clang-format off
+constexpr TListControlMessages kComboMessages{
+    {CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT, CB_GETITEMDATA, CB_SETITEMDATA},
+    CB_GETCURSEL, CB_SETCURSEL};
+constexpr TListControlMessages kListMessages{
+    {LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT, LB_GETITEMDATA, LB_SETITEMDATA},
+    LB_GETCURSEL, LB_SETCURSEL};
+// clang-format on
 }  // namespace
 
+TCustomListControl::TCustomListControl(TComponent* owner, const TListControlMessages& messages)
+    : TWinControl(owner),
+      items_(std::make_unique<TListItems>(this, messages.Items)),
+      canvas_(std::make_unique<TControlCanvas>(this)),
+      messages_(messages) {
+  ControlStyle = {csSetCaption, csDoubleClicks};
+  SetTabStop(true);
+}
+
+TCustomListControl::~TCustomListControl() = default;
+
+void TCustomListControl::Loaded() {
+  TWinControl::Loaded();
+  SetItemIndex(itemIndex_);
+}
+
+void TCustomListControl::DestroyWnd() {
+  itemIndex_ = ItemIndex();
+  TWinControl::DestroyWnd();
+}
+
+int TCustomListControl::ItemIndex() const {
+  if (handle_) itemIndex_ = WindowItemIndex();
+  return itemIndex_;
+}
+
+void TCustomListControl::SetItemIndex(int index) {
+  // While loading, the items may come after the index; Loaded applies it.
+  if (ComponentState().Contains(csLoading)) {
+    itemIndex_ = index;
+    return;
+  }
+  if (index < -1 || index >= items_->Count()) index = -1;
+  itemIndex_ = index;
+  if (handle_) SetWindowItemIndex(index);
+}
+
+int TCustomListControl::WindowItemIndex() const {
+  return static_cast<int>(SendMessageA(handle_, messages_.GetIndex, 0, 0));
+}
+
+void TCustomListControl::SetWindowItemIndex(int index) {
+  SendMessageA(handle_, messages_.SetIndex, static_cast<WPARAM>(index), 0);
+}
+
+void TCustomListControl::DrawItem(int index, RECT rect, TOwnerDrawState state) {
+  if (OnDrawItem) {
+    OnDrawItem(this, index, rect, state);
+    return;
+  }
+  DrawItemText(canvas_.get(), *items_, index, rect);
+}
+
+void TCustomListControl::Dispatch(TMessage& m) {
+  switch (m.Msg) {
+    case CN_DRAWITEM:
+      DrawOwnerItem(this, canvas_.get(), *reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam),
+                    [this](int index, RECT rect, TOwnerDrawState state) { DrawItem(index, rect, state); });
+      m.Result = 1;
+      return;
+    case CN_MEASUREITEM:
+      MeasureOwnerItem(this, *reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam), itemHeight_, VariableItemHeights(),
+                       OnMeasureItem);
+      m.Result = 1;
+      return;
+    default: TWinControl::Dispatch(m);
+  }
+}
+
+// ---- TComboBox ----------------------------------------------------------------------------
 void TComboBox::Publish(TPublisher<TComboBox>& p) {
   p.Property("DropDownCount", &TComboBox::DropDownCount).Default(8);
   p.Property("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight);
@@ -727,21 +797,7 @@ void TComboBox::Publish(TPublisher<TComboBox>& p) {
   p.Event("OnSelect", &TComboBox::OnSelect);
 }
 
-TComboBox::TComboBox(TComponent* owner)
-    : TWinControl(owner),
-      items_(std::make_unique<TListItems>(this, kComboMessages)),
-      canvas_(std::make_unique<TControlCanvas>(this)) {
-  ControlStyle = {csSetCaption, csDoubleClicks};
-  SetBounds(0, 0, 145, 21);
-  SetTabStop(true);
-}
-
-TComboBox::~TComboBox() = default;
-
-void TComboBox::Loaded() {
-  TWinControl::Loaded();
-  SetItemIndex(itemIndex_);
-}
+TComboBox::TComboBox(TComponent* owner) : TCustomListControl(owner, kComboMessages) { SetBounds(0, 0, 145, 21); }
 
 void TComboBox::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
@@ -765,27 +821,6 @@ void TComboBox::CreateWnd() {
   if (itemIndex_ < 0 && style_ == csDropDown) SetWindowTextA(handle_, text.c_str());
 }
 
-void TComboBox::DestroyWnd() {
-  itemIndex_ = ItemIndex();
-  TWinControl::DestroyWnd();
-}
-
-int TComboBox::ItemIndex() const {
-  if (handle_) itemIndex_ = static_cast<int>(SendMessageA(handle_, CB_GETCURSEL, 0, 0));
-  return itemIndex_;
-}
-
-void TComboBox::SetItemIndex(int index) {
-  // While loading, the items may come after the index; Loaded applies it.
-  if (ComponentState().Contains(csLoading)) {
-    itemIndex_ = index;
-    return;
-  }
-  if (index < -1 || index >= items_->Count()) index = -1;
-  itemIndex_ = index;
-  if (handle_) SendMessageA(handle_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
-
 void TComboBox::SetStyle(TComboBoxStyle s) {
   if (s == style_) return;
   style_ = s;
@@ -800,41 +835,22 @@ void TComboBox::SetItemHeight(int v) {
 bool TComboBox::DroppedDown() { return handle_ && SendMessageA(handle_, CB_GETDROPPEDSTATE, 0, 0) != 0; }
 void TComboBox::SetDroppedDown(bool v) { SendMessageA(Handle(), CB_SHOWDROPDOWN, v, 0); }
 
-void TComboBox::DrawItem(int index, RECT rect, TOwnerDrawState state) {
-  if (OnDrawItem) {
-    OnDrawItem(this, index, rect, state);
+void TComboBox::Dispatch(TMessage& m) {
+  if (m.Msg != CN_COMMAND) {
+    TCustomListControl::Dispatch(m);
     return;
   }
-  DrawItemText(canvas_.get(), *items_, index, rect);
-}
-
-void TComboBox::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case CN_COMMAND:
-      switch (NotifyCode(m)) {
-        case CBN_SELCHANGE:
-          ItemIndex();
-          OnSelect(this);
-          OnChange(this);
-          Click();
-          break;
-        case CBN_EDITCHANGE: OnChange(this); break;
-        case CBN_DROPDOWN: OnDropDown(this); break;
-        case CBN_CLOSEUP: OnCloseUp(this); break;
-        default: break;
-      }
-      return;
-    case CN_DRAWITEM:
-      DrawOwnerItem(this, canvas_.get(), *reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam),
-                    [this](int index, RECT rect, TOwnerDrawState state) { DrawItem(index, rect, state); });
-      m.Result = 1;
-      return;
-    case CN_MEASUREITEM:
-      MeasureOwnerItem(this, *reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam), itemHeight_,
-                       style_ == csOwnerDrawVariable, OnMeasureItem);
-      m.Result = 1;
-      return;
-    default: TWinControl::Dispatch(m);
+  switch (NotifyCode(m)) {
+    case CBN_SELCHANGE:
+      ItemIndex();
+      OnSelect(this);
+      OnChange(this);
+      Click();
+      break;
+    case CBN_EDITCHANGE: OnChange(this); break;
+    case CBN_DROPDOWN: OnDropDown(this); break;
+    case CBN_CLOSEUP: OnCloseUp(this); break;
+    default: break;
   }
 }
 
@@ -850,21 +866,9 @@ void TListBox::Publish(TPublisher<TListBox>& p) {
   p.Event("OnMeasureItem", &TListBox::OnMeasureItem);
 }
 
-TListBox::TListBox(TComponent* owner)
-    : TWinControl(owner),
-      items_(std::make_unique<TListItems>(this, kListMessages)),
-      canvas_(std::make_unique<TControlCanvas>(this)) {
-  ControlStyle = {csSetCaption, csDoubleClicks};
+TListBox::TListBox(TComponent* owner) : TCustomListControl(owner, kListMessages) {
   SetBounds(0, 0, 121, 97);
-  SetTabStop(true);
   SetColor(clWindow);
-}
-
-TListBox::~TListBox() = default;
-
-void TListBox::Loaded() {
-  TWinControl::Loaded();
-  SetItemIndex(itemIndex_);
 }
 
 void TListBox::CreateParams(TCreateParams& params) {
@@ -884,28 +888,14 @@ void TListBox::CreateWnd() {
   SetItemIndex(itemIndex_);
 }
 
-void TListBox::DestroyWnd() {
-  itemIndex_ = ItemIndex();
-  TWinControl::DestroyWnd();
+int TListBox::WindowItemIndex() const {
+  if (!multiSelect_) return TCustomListControl::WindowItemIndex();
+  return static_cast<int>(SendMessageA(handle_, LB_GETCARETINDEX, 0, 0));
 }
 
-int TListBox::ItemIndex() const {
-  if (!handle_) return itemIndex_;
-  itemIndex_ = static_cast<int>(SendMessageA(handle_, multiSelect_ ? LB_GETCARETINDEX : LB_GETCURSEL, 0, 0));
-  return itemIndex_;
-}
-
-void TListBox::SetItemIndex(int index) {
-  // While loading, the items may come after the index; Loaded applies it.
-  if (ComponentState().Contains(csLoading)) {
-    itemIndex_ = index;
-    return;
-  }
-  if (index < -1 || index >= items_->Count()) index = -1;
-  itemIndex_ = index;
-  if (!handle_) return;
-  if (multiSelect_) SendMessageA(handle_, LB_SETCARETINDEX, static_cast<WPARAM>(index), FALSE);
-  else SendMessageA(handle_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+void TListBox::SetWindowItemIndex(int index) {
+  if (!multiSelect_) TCustomListControl::SetWindowItemIndex(index);
+  else SendMessageA(handle_, LB_SETCARETINDEX, static_cast<WPARAM>(index), FALSE);
 }
 
 void TListBox::SetMultiSelect(bool v) {
@@ -951,14 +941,6 @@ int TListBox::ItemAtPos(POINT p, bool existing) {
   return index;
 }
 
-void TListBox::DrawItem(int index, RECT rect, TOwnerDrawState state) {
-  if (OnDrawItem) {
-    OnDrawItem(this, index, rect, state);
-    return;
-  }
-  DrawItemText(canvas_.get(), *items_, index, rect);
-}
-
 void TListBox::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case CN_COMMAND:
@@ -971,22 +953,12 @@ void TListBox::Dispatch(TMessage& m) {
         default: break;
       }
       return;
-    case CN_DRAWITEM:
-      DrawOwnerItem(this, canvas_.get(), *reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam),
-                    [this](int index, RECT rect, TOwnerDrawState state) { DrawItem(index, rect, state); });
-      m.Result = 1;
-      return;
-    case CN_MEASUREITEM:
-      MeasureOwnerItem(this, *reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam), itemHeight_,
-                       style_ == lbOwnerDrawVariable, OnMeasureItem);
-      m.Result = 1;
-      return;
     // The click of a list box is its change of selection, not its mouse button.
     case WM_LBUTTONUP:
       ControlState.Exclude(csClicked);
-      TWinControl::Dispatch(m);
+      TCustomListControl::Dispatch(m);
       return;
-    default: TWinControl::Dispatch(m);
+    default: TCustomListControl::Dispatch(m);
   }
 }
 

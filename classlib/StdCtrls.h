@@ -246,61 +246,83 @@ TOwnerDrawState OwnerDrawStateOf(UINT itemState);
 using TDrawItemEvent = TEvent<void(TWinControl* Control, int Index, RECT Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = TEvent<void(TWinControl* Control, int Index, int& Height)>;
 
-enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
-CLASSLIB_ENUM(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable")
+// The system list's own messages: its items', and those that read and set the selected item.
+struct TListControlMessages {
+  TListItems::Messages Items;
+  UINT GetIndex, SetIndex;
+};
 
-class TComboBox : public TWinControl {
-  CLASSLIB_CLASS(TComboBox, TWinControl)
-  explicit TComboBox(TComponent* owner);
-  ~TComboBox() override;
-  static void Publish(TPublisher<TComboBox>& p);
+// What the combo box and the list box share: the items mirrored into the system's list,
+// the item index kept while there is no window (and while loading), the canvas and the
+// owner-drawn items.
+class TCustomListControl : public TWinControl {
+  CLASSLIB_CLASS(TCustomListControl, TWinControl)
+  ~TCustomListControl() override;
   TStrings* Items() const { return items_.get(); }
   void SetItems(TStrings* items) { items_->Assign(items); }
   int ItemIndex() const;
   void SetItemIndex(int index);
-  TComboBoxStyle Style() const { return style_; }
-  void SetStyle(TComboBoxStyle s);
   int ItemHeight() const { return itemHeight_; }
-  void SetItemHeight(int v);
-  int DropDownCount = 8;
   bool Sorted() const { return items_->Sorted; }
   void SetSorted(bool v) { items_->Sorted = v; }
-  bool DroppedDown();
-  void SetDroppedDown(bool v);
   TCanvas* Canvas() const { return canvas_.get(); }
-  TNotifyEvent OnChange, OnSelect, OnDropDown, OnCloseUp;
   TDrawItemEvent OnDrawItem;
   TMeasureItemEvent OnMeasureItem;
   void Dispatch(TMessage& message) override;
 
  protected:
-  void CreateParams(TCreateParams& params) override;
-  void CreateWnd() override;
+  TCustomListControl(TComponent* owner, const TListControlMessages& messages);
   void DestroyWnd() override;
   void Loaded() override;
   virtual void DrawItem(int index, RECT rect, TOwnerDrawState state);
+  // The window's item index, read and set.
+  virtual int WindowItemIndex() const;
+  virtual void SetWindowItemIndex(int index);
+  // Whether each item is measured (OnMeasureItem) rather than ItemHeight high.
+  virtual bool VariableItemHeights() const = 0;
 
- private:
   std::unique_ptr<TListItems> items_;
   std::unique_ptr<TControlCanvas> canvas_;
-  TComboBoxStyle style_ = csDropDown;
   int itemHeight_ = 16;
   mutable int itemIndex_ = -1;
+
+ private:
+  const TListControlMessages& messages_;
+};
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+CLASSLIB_ENUM(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable")
+
+class TComboBox : public TCustomListControl {
+  CLASSLIB_CLASS(TComboBox, TCustomListControl)
+  explicit TComboBox(TComponent* owner);
+  static void Publish(TPublisher<TComboBox>& p);
+  TComboBoxStyle Style() const { return style_; }
+  void SetStyle(TComboBoxStyle s);
+  void SetItemHeight(int v);
+  int DropDownCount = 8;
+  bool DroppedDown();
+  void SetDroppedDown(bool v);
+  TNotifyEvent OnChange, OnSelect, OnDropDown, OnCloseUp;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+  bool VariableItemHeights() const override { return style_ == csOwnerDrawVariable; }
+
+ private:
+  TComboBoxStyle style_ = csDropDown;
 };
 
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
 CLASSLIB_ENUM(TListBoxStyle, "lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable")
 
-class TListBox : public TWinControl {
-  CLASSLIB_CLASS(TListBox, TWinControl)
+class TListBox : public TCustomListControl {
+  CLASSLIB_CLASS(TListBox, TCustomListControl)
   explicit TListBox(TComponent* owner);
-  ~TListBox() override;
   static void Publish(TPublisher<TListBox>& p);
-  TStrings* Items() const { return items_.get(); }
-  void SetItems(TStrings* items) { items_->Assign(items); }
   int Count() const { return items_->Count(); }
-  int ItemIndex() const;
-  void SetItemIndex(int index);
   bool MultiSelect() const { return multiSelect_; }
   void SetMultiSelect(bool v);
   bool Selected(int index);
@@ -308,32 +330,23 @@ class TListBox : public TWinControl {
   int SelCount();
   TListBoxStyle Style() const { return style_; }
   void SetStyle(TListBoxStyle s);
-  int ItemHeight() const { return itemHeight_; }
   void SetItemHeight(int v);
-  bool Sorted() const { return items_->Sorted; }
-  void SetSorted(bool v) { items_->Sorted = v; }
   int TopIndex();
   void SetTopIndex(int v);
   int ItemAtPos(POINT p, bool existing);
-  TCanvas* Canvas() const { return canvas_.get(); }
-  TDrawItemEvent OnDrawItem;
-  TMeasureItemEvent OnMeasureItem;
   void Dispatch(TMessage& message) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
-  void DestroyWnd() override;
-  void Loaded() override;
-  virtual void DrawItem(int index, RECT rect, TOwnerDrawState state);
+  // With MultiSelect the item index is the caret's.
+  int WindowItemIndex() const override;
+  void SetWindowItemIndex(int index) override;
+  bool VariableItemHeights() const override { return style_ == lbOwnerDrawVariable; }
 
  private:
-  std::unique_ptr<TListItems> items_;
-  std::unique_ptr<TControlCanvas> canvas_;
   TListBoxStyle style_ = lbStandard;
   bool multiSelect_ = false;
-  int itemHeight_ = 16;
-  mutable int itemIndex_ = -1;
 };
 
 // ---- TScrollBar ---------------------------------------------------------------------------

@@ -376,23 +376,17 @@ void TReader::SkipValue() {
 
 void TReader::ReadCollection(TCollection* collection) {
   NestingGuard nesting(depth_);
-  collection->BeginUpdate();
-  try {
-    if (!EndOfList()) collection->Clear();
-    while (!EndOfList()) {
-      TValueType v = NextValue();
-      if (v == TValueType::vaInt8 || v == TValueType::vaInt16 || v == TValueType::vaInt32) ReadInteger();
-      TCollectionItem* item = collection->Add();
-      ReadListBegin();
-      while (!EndOfList()) ReadProperty(item);
-      ReadListEnd();
-    }
+  TUpdateGuard update(*collection);
+  if (!EndOfList()) collection->Clear();
+  while (!EndOfList()) {
+    TValueType v = NextValue();
+    if (v == TValueType::vaInt8 || v == TValueType::vaInt16 || v == TValueType::vaInt32) ReadInteger();
+    TCollectionItem* item = collection->Add();
+    ReadListBegin();
+    while (!EndOfList()) ReadProperty(item);
     ReadListEnd();
-  } catch (...) {
-    collection->EndUpdate();
-    throw;
   }
-  collection->EndUpdate();
+  ReadListEnd();
 }
 
 void TReader::PropertyError(const std::string& name) {
@@ -456,83 +450,92 @@ void TReader::ReadProperty(TPersistent* instance) {
 
 void TReader::ReadPropValue(TPersistent* instance, PPropInfo prop) {
   if (!prop->IsWritable() && prop->Kind() != tkClass) PropertyError(prop->Name);
-  const TTypeInfo* type = prop->PropType;
   switch (prop->Kind()) {
     case tkInteger:
-    case tkInt64: {
-      int64_t v;
-      if (NextValue() == TValueType::vaIdent) {
-        std::string ident = ReadIdent();
-        TIdentToInt toInt = FindIdentToInt(type);
-        if (!toInt || !toInt(ident, v)) InvalidValue();
-      } else {
-        v = ReadInteger();
-      }
-      if (!prop->SetOrd) InvalidValue();
-      prop->SetOrd(instance, v);
-      break;
-    }
+    case tkInt64: ReadIntegerValue(instance, prop); break;
     case tkChar:
-    case tkWChar: {
-      int64_t v;
-      if (NextValue() == TValueType::vaInt8 || NextValue() == TValueType::vaInt16 ||
-          NextValue() == TValueType::vaInt32) {
-        v = ReadInteger();
-      } else {
-        std::wstring w = ReadWideString();
-        if (w.size() != 1) InvalidValue();
-        v = prop->Kind() == tkChar ? static_cast<unsigned char>(WideToAnsi(w)[0]) : static_cast<uint16_t>(w[0]);
-      }
-      prop->SetOrd(instance, v);
-      break;
-    }
-    case tkEnumeration: {
-      int v = GetEnumValue(type, ReadIdent());
-      if (v < 0) InvalidValue();
-      prop->SetOrd(instance, v);
-      break;
-    }
-    case tkSet: prop->SetOrd(instance, ReadSet(type)); break;
+    case tkWChar: ReadCharValue(instance, prop); break;
+    case tkEnumeration: ReadEnumValue(instance, prop); break;
+    case tkSet: prop->SetOrd(instance, ReadSet(prop->PropType)); break;
     case tkFloat: prop->SetFloat(instance, ReadFloat()); break;
     case tkString:
-    case tkLString:
-      if (prop->SetWStr) prop->SetWStr(instance, ReadWideString());
-      else prop->SetStr(instance, ReadString());
-      break;
+    case tkLString: ReadTextValue(instance, prop); break;
     case tkWString: prop->SetWStr(instance, ReadWideString()); break;
-    case tkMethod: {
-      if (NextValue() == TValueType::vaNil) {
-        ReadValue();
-        prop->SetMethod(instance, nullptr, nullptr);
-        break;
-      }
-      std::string name = ReadIdent();
-      const TMethodEntry* m = root_ ? FindMethod(root_->ClassType(), name) : nullptr;
-      if (!m) throw EReadError(Format("Method %s not found", {name}));
-      prop->SetMethod(instance, root_, m);
-      break;
-    }
-    case tkClass: {
-      TValueType v = NextValue();
-      if (v == TValueType::vaNil) {
-        ReadValue();
-        if (!prop->SetObj) InvalidValue();
-        prop->SetObj(instance, nullptr);
-      } else if (v == TValueType::vaCollection) {
-        ReadValue();
-        auto* c = prop->GetObj ? dynamic_cast<TCollection*>(prop->GetObj(instance)) : nullptr;
-        if (!c) InvalidValue();
-        ReadCollection(c);
-      } else if (v == TValueType::vaIdent) {
-        if (!prop->SetObj) InvalidValue();
-        fixups_.push_back({instance, prop, ReadIdent(), propertyOffset_});
-      } else {
-        SkipValue();
-        InvalidValue();
-      }
-      break;
-    }
+    case tkMethod: ReadMethodValue(instance, prop); break;
+    case tkClass: ReadObjectValue(instance, prop); break;
     default: PropertyError(prop->Name);
+  }
+}
+
+// A number, or an identifier the type maps to one (clRed).
+void TReader::ReadIntegerValue(TPersistent* instance, PPropInfo prop) {
+  int64_t v;
+  if (NextValue() == TValueType::vaIdent) {
+    std::string ident = ReadIdent();
+    TIdentToInt toInt = FindIdentToInt(prop->PropType);
+    if (!toInt || !toInt(ident, v)) InvalidValue();
+  } else {
+    v = ReadInteger();
+  }
+  if (!prop->SetOrd) InvalidValue();
+  prop->SetOrd(instance, v);
+}
+
+// The character's code, or a text of exactly one character.
+void TReader::ReadCharValue(TPersistent* instance, PPropInfo prop) {
+  int64_t v;
+  if (NextValue() == TValueType::vaInt8 || NextValue() == TValueType::vaInt16 || NextValue() == TValueType::vaInt32) {
+    v = ReadInteger();
+  } else {
+    std::wstring w = ReadWideString();
+    if (w.size() != 1) InvalidValue();
+    v = prop->Kind() == tkChar ? static_cast<unsigned char>(WideToAnsi(w)[0]) : static_cast<uint16_t>(w[0]);
+  }
+  prop->SetOrd(instance, v);
+}
+
+void TReader::ReadEnumValue(TPersistent* instance, PPropInfo prop) {
+  int v = GetEnumValue(prop->PropType, ReadIdent());
+  if (v < 0) InvalidValue();
+  prop->SetOrd(instance, v);
+}
+
+void TReader::ReadTextValue(TPersistent* instance, PPropInfo prop) {
+  if (prop->SetWStr) prop->SetWStr(instance, ReadWideString());
+  else prop->SetStr(instance, ReadString());
+}
+
+// nil, or the name of a published method of the root.
+void TReader::ReadMethodValue(TPersistent* instance, PPropInfo prop) {
+  if (NextValue() == TValueType::vaNil) {
+    ReadValue();
+    prop->SetMethod(instance, nullptr, nullptr);
+    return;
+  }
+  std::string name = ReadIdent();
+  const TMethodEntry* m = root_ ? FindMethod(root_->ClassType(), name) : nullptr;
+  if (!m) throw EReadError(Format("Method %s not found", {name}));
+  prop->SetMethod(instance, root_, m);
+}
+
+// nil, a collection's items, or a component's name, linked once the whole tree is read.
+void TReader::ReadObjectValue(TPersistent* instance, PPropInfo prop) {
+  TValueType v = NextValue();
+  if (v == TValueType::vaNil) {
+    ReadValue();
+    if (!prop->SetObj) InvalidValue();
+    prop->SetObj(instance, nullptr);
+  } else if (v == TValueType::vaCollection) {
+    ReadValue();
+    auto* c = prop->GetObj ? dynamic_cast<TCollection*>(prop->GetObj(instance)) : nullptr;
+    if (!c) InvalidValue();
+    ReadCollection(c);
+  } else if (v == TValueType::vaIdent) {
+    if (!prop->SetObj) InvalidValue();
+    fixups_.push_back({instance, prop, ReadIdent(), propertyOffset_});
+  } else {
+    SkipValue();
+    InvalidValue();
   }
 }
 
@@ -560,46 +563,39 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     result = static_cast<TComponent*>(c->Create(owner_));
     created = true;
   }
-  try {
-    result->SetState(csLoading, true);
-    result->SetState(csReading, true);
-    if (!(flags & ffInherited) && result->Name() != name) result->SetName(name);
-    if (root_ && !name.empty())
-      if (const TFieldEntry* f = FindField(root_->ClassType(), name)) f->Set(root_, result);
-    if (std::find(loaded_.begin(), loaded_.end(), result) == loaded_.end()) loaded_.push_back(result);
-    if (parent_) result->SetParentComponent(parent_);
-    result->ReadState(this);
-    result->SetState(csReading, false);
-  } catch (...) {
-    if (created) {
-      loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), result), loaded_.end());
-      if (root_)
-        if (const TFieldEntry* f = FindField(root_->ClassType(), name)) f->Set(root_, nullptr);
-      delete result;
-    }
-    throw;
-  }
+  // A component this read made goes again when the read fails, with every trace of it.
+  TScopeGuard forget([&] {
+    if (!created) return;
+    loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), result), loaded_.end());
+    if (root_)
+      if (const TFieldEntry* f = FindField(root_->ClassType(), name)) f->Set(root_, nullptr);
+    delete result;
+  });
+  result->SetState(csLoading, true);
+  result->SetState(csReading, true);
+  if (!(flags & ffInherited) && result->Name() != name) result->SetName(name);
+  if (root_ && !name.empty())
+    if (const TFieldEntry* f = FindField(root_->ClassType(), name)) f->Set(root_, result);
+  if (std::find(loaded_.begin(), loaded_.end(), result) == loaded_.end()) loaded_.push_back(result);
+  if (parent_) result->SetParentComponent(parent_);
+  result->ReadState(this);
+  result->SetState(csReading, false);
+  forget.Dismiss();
   return result;
 }
 
 void TReader::ReadData(TComponent* instance) {
   while (!EndOfList()) ReadProperty(instance);
   ReadListEnd();
-  TComponent* savedOwner = owner_;
-  TComponent* savedParent = parent_;
+  TScopeGuard restore([this, savedOwner = owner_, savedParent = parent_] {
+    owner_ = savedOwner;
+    parent_ = savedParent;
+  });
   owner_ = instance->GetChildOwner();
   if (!owner_) owner_ = root_;
   parent_ = instance->GetChildParent();
-  try {
-    while (!EndOfList()) ReadComponent(nullptr);
-    ReadListEnd();
-  } catch (...) {
-    owner_ = savedOwner;
-    parent_ = savedParent;
-    throw;
-  }
-  owner_ = savedOwner;
-  parent_ = savedParent;
+  while (!EndOfList()) ReadComponent(nullptr);
+  ReadListEnd();
 }
 
 void TReader::ResolveFixups() {
@@ -637,22 +633,22 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
   lookupRoot_ = root;
   owner_ = root;
   parent_ = nullptr;
-  try {
-    root->SetState(csLoading, true);
-    root->SetState(csReading, true);
-    if (!name.empty() && root->Name() != name) root->SetName(name);
-    loaded_.assign(1, root);
-    root->ReadState(this);
-    root->SetState(csReading, false);
-    ResolveFixups();
-  } catch (...) {
+  // A failed read leaves no component loading, and no root it made.
+  TScopeGuard undo([&] {
     for (TComponent* c : loaded_) {
       c->SetState(csLoading, false);
       c->SetState(csReading, false);
     }
     if (created) delete root;
-    throw;
-  }
+  });
+  root->SetState(csLoading, true);
+  root->SetState(csReading, true);
+  if (!name.empty() && root->Name() != name) root->SetName(name);
+  loaded_.assign(1, root);
+  root->ReadState(this);
+  root->SetState(csReading, false);
+  ResolveFixups();
+  undo.Dismiss();
   // Loaded runs once everything is read and linked, root first.
   std::vector<TComponent*> loaded;
   loaded.swap(loaded_);
@@ -838,95 +834,95 @@ std::string TWriter::ComponentReference(TComponent* c) const {
 }
 
 void TWriter::WriteProperty(TPersistent* instance, PPropInfo prop) {
-  const TTypeInfo* type = prop->PropType;
   switch (prop->Kind()) {
     case tkInteger:
-    case tkInt64: {
-      int64_t v = prop->GetOrd(instance);
-      if (prop->Default ? v == *prop->Default : (prop->Kind() == tkInt64 && v == 0)) return;
-      WritePropName(prop->Name);
-      std::string ident;
-      TIntToIdent toIdent = FindIntToIdent(type);
-      if (toIdent && toIdent(v, ident)) WriteIdent(ident);
-      else WriteInteger(v);
-      return;
-    }
+    case tkInt64: WriteIntegerProperty(instance, prop); return;
     case tkChar:
-    case tkWChar: {
-      int64_t v = prop->GetOrd(instance);
-      if (prop->Default && v == *prop->Default) return;
-      WritePropName(prop->Name);
-      if (prop->Kind() == tkChar) WriteString(std::string(1, static_cast<char>(v)));
-      else WriteWideString(std::wstring(1, static_cast<wchar_t>(v)));
-      return;
-    }
-    case tkEnumeration: {
-      int64_t v = prop->GetOrd(instance);
-      if (prop->Default && v == *prop->Default) return;
-      WritePropName(prop->Name);
-      WriteIdent(GetEnumName(type, v));
-      return;
-    }
-    case tkSet: {
-      int64_t v = prop->GetOrd(instance);
-      if (prop->Default && v == *prop->Default) return;
-      WritePropName(prop->Name);
-      WriteSet(type, static_cast<uint32_t>(v));
-      return;
-    }
-    case tkFloat: {
-      double v = prop->GetFloat(instance);
-      if (v == 0) return;
-      WritePropName(prop->Name);
-      WriteFloat(v);
-      return;
-    }
+    case tkWChar:
+    case tkEnumeration:
+    case tkSet: WriteOrdinalProperty(instance, prop); return;
+    case tkFloat: WriteFloatProperty(instance, prop); return;
     case tkString:
     case tkLString:
-    case tkWString: {
-      if (prop->GetWStr) {
-        std::wstring w = prop->GetWStr(instance);
-        if (w.empty()) return;
-        WritePropName(prop->Name);
-        WriteWideString(w);
-      } else {
-        std::string s = prop->GetStr(instance);
-        if (s.empty()) return;
-        WritePropName(prop->Name);
-        WriteString(s);
-      }
-      return;
-    }
-    case tkMethod: {
-      std::string name = MethodName(root_, prop->GetMethod(instance));
-      if (name.empty()) return;  // unbound, or bound to no published method of the root
-      WritePropName(prop->Name);
-      WriteIdent(name);
-      return;
-    }
-    case tkClass: {
-      TObject* obj = prop->GetObj(instance);
-      auto* comp = dynamic_cast<TComponent*>(obj);
-      if (comp && !comp->ComponentStyle().Contains(csSubComponent)) {
-        if (!prop->SetObj) return;
-        WritePropName(prop->Name);
-        WriteIdent(ComponentReference(comp));
-        return;
-      }
-      if (auto* coll = dynamic_cast<TCollection*>(obj)) {
-        WritePropName(prop->Name);
-        WriteCollection(coll);
-        return;
-      }
-      if (auto* sub = dynamic_cast<TPersistent*>(obj)) {
-        std::string saved = propPath_;
-        propPath_ += prop->Name + ".";
-        WriteProperties(sub);
-        propPath_ = saved;
-      }
-      return;
-    }
+    case tkWString: WriteTextProperty(instance, prop); return;
+    case tkMethod: WriteMethodProperty(instance, prop); return;
+    case tkClass: WriteObjectProperty(instance, prop); return;
     default: return;
+  }
+}
+
+// An Int64 without a default is stored unless 0; an identifier stands for a value that has one.
+void TWriter::WriteIntegerProperty(TPersistent* instance, PPropInfo prop) {
+  int64_t v = prop->GetOrd(instance);
+  if (prop->Default ? v == *prop->Default : (prop->Kind() == tkInt64 && v == 0)) return;
+  WritePropName(prop->Name);
+  std::string ident;
+  TIntToIdent toIdent = FindIntToIdent(prop->PropType);
+  if (toIdent && toIdent(v, ident)) WriteIdent(ident);
+  else WriteInteger(v);
+}
+
+// Characters, enumerations and sets.
+void TWriter::WriteOrdinalProperty(TPersistent* instance, PPropInfo prop) {
+  int64_t v = prop->GetOrd(instance);
+  if (prop->Default && v == *prop->Default) return;
+  WritePropName(prop->Name);
+  switch (prop->Kind()) {
+    case tkChar: WriteString(std::string(1, static_cast<char>(v))); break;
+    case tkWChar: WriteWideString(std::wstring(1, static_cast<wchar_t>(v))); break;
+    case tkEnumeration: WriteIdent(GetEnumName(prop->PropType, v)); break;
+    default: WriteSet(prop->PropType, static_cast<uint32_t>(v));
+  }
+}
+
+void TWriter::WriteFloatProperty(TPersistent* instance, PPropInfo prop) {
+  double v = prop->GetFloat(instance);
+  if (v == 0) return;
+  WritePropName(prop->Name);
+  WriteFloat(v);
+}
+
+void TWriter::WriteTextProperty(TPersistent* instance, PPropInfo prop) {
+  if (prop->GetWStr) {
+    std::wstring w = prop->GetWStr(instance);
+    if (w.empty()) return;
+    WritePropName(prop->Name);
+    WriteWideString(w);
+  } else {
+    std::string s = prop->GetStr(instance);
+    if (s.empty()) return;
+    WritePropName(prop->Name);
+    WriteString(s);
+  }
+}
+
+void TWriter::WriteMethodProperty(TPersistent* instance, PPropInfo prop) {
+  std::string name = MethodName(root_, prop->GetMethod(instance));
+  if (name.empty()) return;  // unbound, or bound to no published method of the root
+  WritePropName(prop->Name);
+  WriteIdent(name);
+}
+
+// A component is written as its name, a collection as its items, any other object as
+// its own properties under this property's name.
+void TWriter::WriteObjectProperty(TPersistent* instance, PPropInfo prop) {
+  TObject* obj = prop->GetObj(instance);
+  auto* comp = dynamic_cast<TComponent*>(obj);
+  if (comp && !comp->ComponentStyle().Contains(csSubComponent)) {
+    if (!prop->SetObj) return;
+    WritePropName(prop->Name);
+    WriteIdent(ComponentReference(comp));
+    return;
+  }
+  if (auto* coll = dynamic_cast<TCollection*>(obj)) {
+    WritePropName(prop->Name);
+    WriteCollection(coll);
+    return;
+  }
+  if (auto* sub = dynamic_cast<TPersistent*>(obj)) {
+    TScopeGuard restore([this, saved = propPath_] { propPath_ = saved; });
+    propPath_ += prop->Name + ".";
+    WriteProperties(sub);
   }
 }
 
@@ -951,13 +947,8 @@ void TWriter::WriteData(TComponent* instance) {
 
 void TWriter::WriteComponent(TComponent* component) {
   component->SetState(csWriting, true);
-  try {
-    component->WriteState(this);
-  } catch (...) {
-    component->SetState(csWriting, false);
-    throw;
-  }
-  component->SetState(csWriting, false);
+  TScopeGuard done([component] { component->SetState(csWriting, false); });
+  component->WriteState(this);
 }
 
 void TWriter::WriteDescendent(TComponent* root, TComponent*) {
@@ -1007,15 +998,11 @@ void TStrings::DefineProperties(TFiler* filer) {
       "Strings",
       [this](TReader* r) {
         r->ReadListBegin();
-        BeginUpdate();
-        try {
+        {
+          TUpdateGuard update(*this);
           Clear();
           while (!r->EndOfList()) Add(r->ReadString());
-        } catch (...) {
-          EndUpdate();
-          throw;
         }
-        EndUpdate();
         r->ReadListEnd();
       },
       [this](TWriter* w) {

@@ -97,6 +97,13 @@ class TReader : public TFiler {
  private:
   void Read(void* buf, int32_t count) { stream_->ReadBuffer(buf, count); }
   void ReadPropValue(TPersistent* instance, PPropInfo prop);
+  // The value of one kind of property; ReadPropValue picks by the property's kind.
+  void ReadIntegerValue(TPersistent* instance, PPropInfo prop);
+  void ReadCharValue(TPersistent* instance, PPropInfo prop);
+  void ReadEnumValue(TPersistent* instance, PPropInfo prop);
+  void ReadTextValue(TPersistent* instance, PPropInfo prop);
+  void ReadMethodValue(TPersistent* instance, PPropInfo prop);
+  void ReadObjectValue(TPersistent* instance, PPropInfo prop);
   TClass FindComponentClass(const std::string& className, const std::string& name);
   void ResolveFixups();
   [[noreturn]] void PropertyError(const std::string& name);
@@ -161,6 +168,13 @@ class TWriter : public TFiler {
   void Write(const void* buf, int32_t count) { stream_->WriteBuffer(buf, count); }
   void WritePropName(const std::string& name) { WriteStr(propPath_ + name); }
   void WriteProperty(TPersistent* instance, PPropInfo prop);
+  // One kind of property, unless it holds its default; WriteProperty picks by the kind.
+  void WriteIntegerProperty(TPersistent* instance, PPropInfo prop);
+  void WriteOrdinalProperty(TPersistent* instance, PPropInfo prop);
+  void WriteFloatProperty(TPersistent* instance, PPropInfo prop);
+  void WriteTextProperty(TPersistent* instance, PPropInfo prop);
+  void WriteMethodProperty(TPersistent* instance, PPropInfo prop);
+  void WriteObjectProperty(TPersistent* instance, PPropInfo prop);
   std::string ComponentReference(TComponent* c) const;
 
   TStream* stream_;

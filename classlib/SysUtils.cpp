@@ -736,120 +736,166 @@ std::string Justify(std::string s, int width, bool left) {
   }
   return s;
 }
+
+// One conversion of a format: %[index:][-][width][.precision]type.
+struct FormatSpec {
+  bool Left = false;
+  int Width = -1, Precision = -1;
+  char Type = 0;  // upper case
+};
+
+// Walks a format, handing out its literal text, its specifiers and their arguments.
+class FormatScanner {
+ public:
+  FormatScanner(std::string_view format, const std::vector<TVarRec>& args) : format_(format), args_(args) {}
+
+  bool AtEnd() const { return i_ >= format_.size(); }
+  // The next character, when it is literal text (%% is a literal %); false at a specifier.
+  bool Literal(char& c) {
+    c = format_[i_++];
+    if (c != '%') return true;
+    if (i_ < format_.size() && format_[i_] == '%') {
+      ++i_;
+      return true;
+    }
+    return false;
+  }
+
+  // The specifier after its '%'.
+  FormatSpec Spec() {
+    FormatSpec spec;
+    int number = 0;
+    bool haveNumber = ReadNumber(number);
+    if (haveNumber && Next(':')) {
+      argIndex_ = static_cast<size_t>(number);
+      haveNumber = false;
+    }
+    if (haveNumber) {
+      spec.Width = number;
+    } else {
+      spec.Left = Next('-');
+      if (ReadNumber(number)) spec.Width = number;
+    }
+    if (Next('.') && !ReadNumber(spec.Precision)) spec.Precision = 0;
+    if (AtEnd()) Fail();
+    spec.Type = static_cast<char>(std::toupper(static_cast<unsigned char>(format_[i_++])));
+    return spec;
+  }
+
+  const TVarRec& NextArg() {
+    if (argIndex_ >= args_.size()) throw EConvertError(Format(SysConst::SArgumentMissing, {format_}));
+    return args_[argIndex_++];
+  }
+
+  [[noreturn]] void Fail() const { FormatError(format_); }
+
+ private:
+  bool Next(char c) {
+    if (i_ >= format_.size() || format_[i_] != c) return false;
+    ++i_;
+    return true;
+  }
+
+  // A number of the specifier: digits, or '*' taking an integer argument.
+  bool ReadNumber(int& value) {
+    if (Next('*')) {
+      const TVarRec& a = NextArg();
+      if (!a.IsInteger()) Fail();
+      value = static_cast<int>(a.AsInt64());
+      return true;
+    }
+    if (i_ >= format_.size() || format_[i_] < '0' || format_[i_] > '9') return false;
+    value = 0;
+    while (i_ < format_.size() && format_[i_] >= '0' && format_[i_] <= '9') value = value * 10 + (format_[i_++] - '0');
+    return true;
+  }
+
+  std::string_view format_;
+  const std::vector<TVarRec>& args_;
+  size_t i_ = 0, argIndex_ = 0;
+};
+
+// %d, %u, %x: the precision is a minimum of digits.
+std::string FormatInteger(const FormatSpec& spec, const TVarRec& a, const FormatScanner& scanner) {
+  if (!a.IsInteger()) scanner.Fail();
+  int64_t v = a.AsInt64();
+  bool neg = false;
+  std::string text;
+  if (spec.Type == 'D') {
+    neg = v < 0;
+    text = std::to_string(neg ? -static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
+  } else {
+    uint64_t u = a.kind() == TVarRec::Kind::Integer ? static_cast<uint32_t>(v) : static_cast<uint64_t>(v);
+    if (spec.Type == 'U') text = std::to_string(u);
+    else text = IntToHex(static_cast<int64_t>(u), 1);
+  }
+  if (spec.Precision > static_cast<int>(text.size()))
+    text.insert(0, static_cast<size_t>(spec.Precision) - text.size(), '0');
+  if (neg) text.insert(0, "-");
+  return text;
+}
+
+// %e, %f, %g, %n, %m: the precision counts digits (e, g) or decimals (f, n, m).
+std::string FormatFloat(const FormatSpec& spec, const TVarRec& a, const TFormatSettings& fs,
+                        const FormatScanner& scanner) {
+  if (a.kind() != TVarRec::Kind::Extended) scanner.Fail();
+  double v = a.AsDouble();
+  auto precisionOr = [&](int def) { return spec.Precision < 0 ? def : spec.Precision; };
+  switch (spec.Type) {
+    case 'E': return FloatToStrF(v, TFloatFormat::ffExponent, precisionOr(15), 3, fs);
+    case 'F': return FloatToStrF(v, TFloatFormat::ffFixed, 18, precisionOr(2), fs);
+    case 'G': return FloatToStrF(v, TFloatFormat::ffGeneral, precisionOr(15), 3, fs);
+    case 'N': return FloatToStrF(v, TFloatFormat::ffNumber, 18, precisionOr(2), fs);
+    default: return FloatToStrF(v, TFloatFormat::ffCurrency, 18, precisionOr(fs.CurrencyDecimals), fs);
+  }
+}
+
+// %s: the precision is a maximum of characters.
+std::string FormatText(const FormatSpec& spec, const TVarRec& a, const FormatScanner& scanner) {
+  std::string text;
+  if (a.kind() == TVarRec::Kind::String || a.kind() == TVarRec::Kind::Char) text = a.AsString();
+  else if (a.kind() == TVarRec::Kind::WideString) text = WideToAnsi(a.AsWide());
+  else scanner.Fail();
+  if (spec.Precision >= 0 && static_cast<int>(text.size()) > spec.Precision)
+    text.resize(static_cast<size_t>(spec.Precision));
+  return text;
+}
+
+std::string FormatPointer(const TVarRec& a, const FormatScanner& scanner) {
+  if (a.kind() != TVarRec::Kind::Pointer) scanner.Fail();
+  return IntToHex(static_cast<int64_t>(reinterpret_cast<uintptr_t>(a.AsPointer())), 2 * sizeof(void*));
+}
+
+std::string FormatArgument(const FormatSpec& spec, const TVarRec& a, const TFormatSettings& fs,
+                           const FormatScanner& scanner) {
+  switch (spec.Type) {
+    case 'D':
+    case 'U':
+    case 'X': return FormatInteger(spec, a, scanner);
+    case 'E':
+    case 'F':
+    case 'G':
+    case 'N':
+    case 'M': return FormatFloat(spec, a, fs, scanner);
+    case 'S': return FormatText(spec, a, scanner);
+    case 'P': return FormatPointer(a, scanner);
+    default: scanner.Fail();
+  }
+}
 }  // namespace
 
 std::string Format(std::string_view format, const std::vector<TVarRec>& args, const TFormatSettings& fs) {
   std::string out;
-  size_t argIndex = 0;
-  size_t i = 0;
-  auto nextArg = [&]() -> const TVarRec& {
-    if (argIndex >= args.size()) throw EConvertError(Format(SysConst::SArgumentMissing, {format}));
-    return args[argIndex++];
-  };
-  // A number of the specifier: digits, or '*' taking an integer argument.
-  auto readNumber = [&](int& value) -> bool {
-    if (i < format.size() && format[i] == '*') {
-      ++i;
-      const TVarRec& a = nextArg();
-      if (!a.IsInteger()) FormatError(format);
-      value = static_cast<int>(a.AsInt64());
-      return true;
-    }
-    if (i >= format.size() || format[i] < '0' || format[i] > '9') return false;
-    value = 0;
-    while (i < format.size() && format[i] >= '0' && format[i] <= '9') value = value * 10 + (format[i++] - '0');
-    return true;
-  };
-
-  while (i < format.size()) {
-    char c = format[i++];
-    if (c != '%') {
+  FormatScanner scanner(format, args);
+  while (!scanner.AtEnd()) {
+    char c;
+    if (scanner.Literal(c)) {
       out += c;
       continue;
     }
-    if (i < format.size() && format[i] == '%') {
-      out += '%';
-      ++i;
-      continue;
-    }
-    bool left = false;
-    int width = -1, precision = -1;
-    int number = 0;
-    bool haveNumber = readNumber(number);
-    if (haveNumber && i < format.size() && format[i] == ':') {
-      argIndex = static_cast<size_t>(number);
-      ++i;
-      haveNumber = false;
-    }
-    if (!haveNumber) {
-      if (i < format.size() && format[i] == '-') {
-        left = true;
-        ++i;
-      }
-      if (readNumber(number)) width = number;
-    } else {
-      width = number;
-    }
-    if (i < format.size() && format[i] == '.') {
-      ++i;
-      if (!readNumber(precision)) precision = 0;
-    }
-    if (i >= format.size()) FormatError(format);
-    char type = static_cast<char>(std::toupper(static_cast<unsigned char>(format[i++])));
-    const TVarRec& a = nextArg();
-    std::string text;
-    switch (type) {
-      case 'D':
-      case 'U':
-      case 'X': {
-        if (!a.IsInteger()) FormatError(format);
-        int64_t v = a.AsInt64();
-        bool neg = false;
-        if (type == 'D') {
-          neg = v < 0;
-          text = std::to_string(neg ? -static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
-        } else {
-          uint64_t u = a.kind() == TVarRec::Kind::Integer ? static_cast<uint32_t>(v) : static_cast<uint64_t>(v);
-          if (type == 'U') text = std::to_string(u);
-          else text = IntToHex(static_cast<int64_t>(u), 1);
-        }
-        if (precision > static_cast<int>(text.size()))
-          text.insert(0, static_cast<size_t>(precision) - text.size(), '0');
-        if (neg) text.insert(0, "-");
-        break;
-      }
-      case 'E':
-      case 'F':
-      case 'G':
-      case 'N':
-      case 'M': {
-        if (a.kind() != TVarRec::Kind::Extended) FormatError(format);
-        double v = a.AsDouble();
-        switch (type) {
-          case 'E': text = FloatToStrF(v, TFloatFormat::ffExponent, precision < 0 ? 15 : precision, 3, fs); break;
-          case 'F': text = FloatToStrF(v, TFloatFormat::ffFixed, 18, precision < 0 ? 2 : precision, fs); break;
-          case 'G': text = FloatToStrF(v, TFloatFormat::ffGeneral, precision < 0 ? 15 : precision, 3, fs); break;
-          case 'N': text = FloatToStrF(v, TFloatFormat::ffNumber, 18, precision < 0 ? 2 : precision, fs); break;
-          default:
-            text = FloatToStrF(v, TFloatFormat::ffCurrency, 18, precision < 0 ? fs.CurrencyDecimals : precision, fs);
-        }
-        break;
-      }
-      case 'S': {
-        if (a.kind() == TVarRec::Kind::String || a.kind() == TVarRec::Kind::Char) text = a.AsString();
-        else if (a.kind() == TVarRec::Kind::WideString) text = WideToAnsi(a.AsWide());
-        else FormatError(format);
-        if (precision >= 0 && static_cast<int>(text.size()) > precision) text.resize(static_cast<size_t>(precision));
-        break;
-      }
-      case 'P': {
-        if (a.kind() != TVarRec::Kind::Pointer) FormatError(format);
-        text = IntToHex(static_cast<int64_t>(reinterpret_cast<uintptr_t>(a.AsPointer())), 2 * sizeof(void*));
-        break;
-      }
-      default: FormatError(format);
-    }
-    out += Justify(std::move(text), width, left);
+    const FormatSpec spec = scanner.Spec();
+    const TVarRec& a = scanner.NextArg();
+    out += Justify(FormatArgument(spec, a, fs, scanner), spec.Width, spec.Left);
   }
   return out;
 }
@@ -946,6 +992,13 @@ bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& out) {
   return true;
 }
 
+bool TryEncodeDateTime(int year, int month, int day, int hour, int min, int sec, int msec, TDateTime& out) {
+  TDateTime date, time;
+  if (!TryEncodeDate(year, month, day, date) || !TryEncodeTime(hour, min, sec, msec, time)) return false;
+  out = date + time;
+  return true;
+}
+
 TDateTime EncodeTime(int hour, int min, int sec, int msec) {
   TDateTime r;
   if (!TryEncodeTime(hour, min, sec, msec, r)) throw EConvertError(SysConst::STimeEncodeError);
@@ -1031,7 +1084,9 @@ bool MatchesAt(std::string_view f, size_t i, std::string_view word) {
   return f.size() - i >= word.size() && SameText(f.substr(i, word.size()), word);
 }
 
-void FormatDatePart(std::string& out, std::string_view f, TDateTime dt, const TFormatSettings& fs, int depth);
+bool AmPmAt(std::string_view f, size_t i) {
+  return MatchesAt(f, i, "am/pm") || MatchesAt(f, i, "a/p") || MatchesAt(f, i, "ampm");
+}
 
 // A run of the same letter (case-insensitive) starting at i.
 size_t RunLength(std::string_view f, size_t i) {
@@ -1043,134 +1098,165 @@ size_t RunLength(std::string_view f, size_t i) {
 
 bool HasAmPmAfter(std::string_view f, size_t i) {
   for (; i < f.size(); ++i)
-    if (MatchesAt(f, i, "am/pm") || MatchesAt(f, i, "a/p") || MatchesAt(f, i, "ampm")) return true;
+    if (AmPmAt(f, i)) return true;
   return false;
 }
 
-void FormatDatePart(std::string& out, std::string_view f, TDateTime dt, const TFormatSettings& fs, int depth) {
-  if (depth > 2) return;  // nested standard formats go two levels at most
-  int y, mo, d, h, mi, s, ms;
-  DecodeDate(dt, y, mo, d);
-  DecodeTime(dt, h, mi, s, ms);
-  bool lastWasHour = false;
-  size_t i = 0;
-  while (i < f.size()) {
-    char c = f[i];
-    char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (c == '"' || c == '\'') {
-      size_t end = f.find(c, i + 1);
-      if (end == std::string_view::npos) end = f.size();
-      out.append(f.substr(i + 1, end - i - 1));
-      i = end + 1;
-      continue;
-    }
-    if (MatchesAt(f, i, "am/pm") || MatchesAt(f, i, "a/p") || MatchesAt(f, i, "ampm")) {
-      if (MatchesAt(f, i, "ampm")) {
-        out += h < 12 ? fs.TimeAMString : fs.TimePMString;
-        i += 4;
-      } else {
-        bool full = MatchesAt(f, i, "am/pm");
-        std::string_view token = f.substr(i, full ? 5 : 3);
-        // The case of the letters as written decides the case of the output.
-        size_t pick = h < 12 ? 0 : (full ? 3 : 2);
-        out.append(token.substr(pick, full ? 2 : 1));
-        i += token.size();
-      }
-      continue;
-    }
-    size_t n = RunLength(f, i);
-    bool token = true;
-    switch (u) {
-      case 'C':
-        FormatDatePart(out, fs.ShortDateFormat, dt, fs, depth + 1);
-        if (dt - std::trunc(dt) != 0) {
-          out += ' ';
-          FormatDatePart(out, fs.LongTimeFormat, dt, fs, depth + 1);
-        }
-        n = 1;
-        break;
-      case 'D':
-        switch (std::min<size_t>(n, 6)) {
-          case 1: out += std::to_string(d); break;
-          case 2: out += Pad2(d); break;
-          case 3: out += fs.ShortDayNames[DayOfWeek(dt) - 1]; break;
-          case 4: out += fs.LongDayNames[DayOfWeek(dt) - 1]; break;
-          case 5: FormatDatePart(out, fs.ShortDateFormat, dt, fs, depth + 1); break;
-          default: FormatDatePart(out, fs.LongDateFormat, dt, fs, depth + 1); break;
-        }
-        n = std::min<size_t>(n, 6);
-        break;
-      case 'M':
-        if (lastWasHour && n <= 2) {
-          out += n == 1 ? std::to_string(mi) : Pad2(mi);
-        } else {
-          n = std::min<size_t>(n, 4);
-          if (n == 1) out += std::to_string(mo);
-          else if (n == 2) out += Pad2(mo);
-          else if (n == 3) out += fs.ShortMonthNames[mo - 1];
-          else out += fs.LongMonthNames[mo - 1];
-        }
-        break;
-      case 'Y':
-        if (n <= 2) out += Pad2(y % 100);
-        else {
-          std::string ys = std::to_string(y);
-          out += std::string(ys.size() < 4 ? 4 - ys.size() : 0, '0') + ys;
-        }
-        break;
-      case 'H': {
-        n = std::min<size_t>(n, 2);
-        int hh = h;
-        if (HasAmPmAfter(f, i)) {
-          hh = h % 12;
-          if (hh == 0) hh = 12;
-        }
-        out += n == 1 ? std::to_string(hh) : Pad2(hh);
-        break;
-      }
-      case 'N':
-        n = std::min<size_t>(n, 2);
-        out += n == 1 ? std::to_string(mi) : Pad2(mi);
-        break;
-      case 'S':
-        n = std::min<size_t>(n, 2);
-        out += n == 1 ? std::to_string(s) : Pad2(s);
-        break;
-      case 'Z': {
-        n = n >= 3 ? 3 : 1;
-        std::string z = std::to_string(ms);
-        if (n == 3) z.insert(0, 3 - z.size(), '0');
-        out += z;
-        break;
-      }
-      case 'T':
-        n = std::min<size_t>(n, 2);
-        FormatDatePart(out, n == 1 ? fs.ShortTimeFormat : fs.LongTimeFormat, dt, fs, depth + 1);
-        break;
-      case '/':
-        out += fs.DateSeparator;
-        n = 1;
-        token = false;
-        break;
-      case ':':
-        out += fs.TimeSeparator;
-        n = 1;
-        token = false;
-        break;
-      default:
-        out += c;
-        n = 1;
-        token = false;
-    }
-    if (token) lastWasHour = u == 'H';
-    i += n;
+// A number in one digit or more (n == 1) or in two at least.
+std::string Digits(int v, size_t n) { return n == 1 ? std::to_string(v) : Pad2(v); }
+
+// Writes a date and time by the letters of a format, as FormatDateTime says; the standard
+// formats a letter stands for (c, ddddd, t ...) run through a formatter one level down.
+class TDateFormatter {
+ public:
+  TDateFormatter(std::string& out, TDateTime dt, const TFormatSettings& fs, int depth)
+      : out_(out), dt_(dt), fs_(fs), depth_(depth) {
+    DecodeDate(dt, y_, mo_, d_);
+    DecodeTime(dt, h_, mi_, s_, ms_);
   }
-}
+
+  void Run(std::string_view f) {
+    if (depth_ > 2) return;  // nested standard formats go two levels at most
+    size_t i = 0;
+    while (i < f.size()) {
+      if (f[i] == '"' || f[i] == '\'') i = AfterQuoted(f, i);
+      else if (AmPmAt(f, i)) i += AmPm(f, i);
+      else i += Letters(f, i);
+    }
+  }
+
+ private:
+  void Nested(std::string_view f) { TDateFormatter(out_, dt_, fs_, depth_ + 1).Run(f); }
+
+  // Quoted text stands as it is; an open quote runs to the end.
+  size_t AfterQuoted(std::string_view f, size_t i) {
+    size_t end = f.find(f[i], i + 1);
+    if (end == std::string_view::npos) end = f.size();
+    out_.append(f.substr(i + 1, end - i - 1));
+    return end + 1;
+  }
+
+  size_t AmPm(std::string_view f, size_t i) {
+    if (MatchesAt(f, i, "ampm")) {
+      out_ += h_ < 12 ? fs_.TimeAMString : fs_.TimePMString;
+      return 4;
+    }
+    bool full = MatchesAt(f, i, "am/pm");
+    std::string_view token = f.substr(i, full ? 5 : 3);
+    // The case of the letters as written decides the case of the output.
+    size_t pick = h_ < 12 ? 0 : (full ? 3 : 2);
+    out_.append(token.substr(pick, full ? 2 : 1));
+    return token.size();
+  }
+
+  // One run of a letter (or one other character); answers how much of it it took.
+  size_t Letters(std::string_view f, size_t i) {
+    const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(f[i])));
+    const size_t n = RunLength(f, i);
+    size_t taken;
+    switch (u) {
+      case 'C': taken = DateAndTime(); break;
+      case 'D': taken = Day(n); break;
+      case 'M': taken = Month(n); break;
+      case 'Y': taken = Year(n); break;
+      case 'H': taken = Hour(std::min<size_t>(n, 2), HasAmPmAfter(f, i)); break;
+      case 'N': taken = Number(mi_, std::min<size_t>(n, 2)); break;
+      case 'S': taken = Number(s_, std::min<size_t>(n, 2)); break;
+      case 'Z': taken = Milliseconds(n >= 3 ? 3 : 1); break;
+      case 'T': taken = Time(std::min<size_t>(n, 2)); break;
+      default: Separator(f[i]); return 1;
+    }
+    lastWasHour_ = u == 'H';
+    return taken;
+  }
+
+  size_t DateAndTime() {
+    Nested(fs_.ShortDateFormat);
+    if (dt_ - std::trunc(dt_) != 0) {
+      out_ += ' ';
+      Nested(fs_.LongTimeFormat);
+    }
+    return 1;
+  }
+
+  size_t Day(size_t n) {
+    n = std::min<size_t>(n, 6);
+    switch (n) {
+      case 1:
+      case 2: out_ += Digits(d_, n); break;
+      case 3: out_ += fs_.ShortDayNames[DayOfWeek(dt_) - 1]; break;
+      case 4: out_ += fs_.LongDayNames[DayOfWeek(dt_) - 1]; break;
+      case 5: Nested(fs_.ShortDateFormat); break;
+      default: Nested(fs_.LongDateFormat); break;
+    }
+    return n;
+  }
+
+  // Right after an hour, m and mm are the minutes.
+  size_t Month(size_t n) {
+    if (lastWasHour_ && n <= 2) return Number(mi_, n);
+    n = std::min<size_t>(n, 4);
+    if (n <= 2) out_ += Digits(mo_, n);
+    else if (n == 3) out_ += fs_.ShortMonthNames[mo_ - 1];
+    else out_ += fs_.LongMonthNames[mo_ - 1];
+    return n;
+  }
+
+  size_t Year(size_t n) {
+    if (n <= 2) {
+      out_ += Pad2(y_ % 100);
+    } else {
+      std::string ys = std::to_string(y_);
+      out_ += std::string(ys.size() < 4 ? 4 - ys.size() : 0, '0') + ys;
+    }
+    return n;
+  }
+
+  // With an am/pm later in the format the hour counts 12 hours.
+  size_t Hour(size_t n, bool twelveHours) {
+    int hh = h_;
+    if (twelveHours) {
+      hh = h_ % 12;
+      if (hh == 0) hh = 12;
+    }
+    return Number(hh, n);
+  }
+
+  size_t Number(int v, size_t n) {
+    out_ += Digits(v, n);
+    return n;
+  }
+
+  size_t Milliseconds(size_t n) {
+    std::string z = std::to_string(ms_);
+    if (n == 3) z.insert(0, 3 - z.size(), '0');
+    out_ += z;
+    return n;
+  }
+
+  size_t Time(size_t n) {
+    Nested(n == 1 ? fs_.ShortTimeFormat : fs_.LongTimeFormat);
+    return n;
+  }
+
+  void Separator(char c) {
+    if (c == '/') out_ += fs_.DateSeparator;
+    else if (c == ':') out_ += fs_.TimeSeparator;
+    else out_ += c;
+  }
+
+  std::string& out_;
+  TDateTime dt_;
+  const TFormatSettings& fs_;
+  int depth_;
+  int y_, mo_, d_, h_, mi_, s_, ms_;
+  bool lastWasHour_ = false;
+};
 }  // namespace
 
 std::string FormatDateTime(std::string_view format, TDateTime dt, const TFormatSettings& fs) {
   std::string out;
-  FormatDatePart(out, format.empty() ? std::string_view("c") : format, dt, fs, 0);
+  TDateFormatter(out, dt, fs, 0).Run(format.empty() ? std::string_view("c") : format);
   return out;
 }
 

@@ -47,6 +47,25 @@ class TCollectionItem;
 class TMetaClass;
 using TClass = const TMetaClass*;
 
+// ---- Scope guards -------------------------------------------------------------------------
+// Runs a clean-up when the scope ends, however it ends: a state put back, a borrowed handle
+// returned. Dismiss() drops it, for a rollback once the work has succeeded.
+template <class F>
+class TScopeGuard {
+ public:
+  explicit TScopeGuard(F cleanUp) : cleanUp_(std::move(cleanUp)) {}
+  ~TScopeGuard() {
+    if (armed_) cleanUp_();
+  }
+  TScopeGuard(const TScopeGuard&) = delete;
+  TScopeGuard& operator=(const TScopeGuard&) = delete;
+  void Dismiss() { armed_ = false; }
+
+ private:
+  F cleanUp_;
+  bool armed_ = true;
+};
+
 // ---- GUIDs --------------------------------------------------------------------------------
 struct TGUID {
   uint32_t D1 = 0;

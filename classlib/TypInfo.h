@@ -305,8 +305,10 @@ class TPublisher {
     return Property(name, field, field);
   }
 
-  template <class Sig>
-  TPropBuilder Event(const std::string& name, TEvent<Sig> T::*field) {
+  // The field may be inherited: a class publishes the events of an unpublished base.
+  template <class Sig, class B>
+  TPropBuilder Event(const std::string& name, TEvent<Sig> B::*field) {
+    static_assert(std::is_base_of_v<B, T>, "an event of the class or of a base");
     TPropInfo info;
     info.Name = name;
     info.PropType = TypeInfoMethod();

@@ -1,5 +1,6 @@
 #include "IntelHex.h"
 
+#include "MessageBoxes.h"
 #include "ProgState.h"
 
 #include <sys/stat.h>
@@ -177,7 +178,7 @@ bool LoadHex(const std::string& fileName, HexImageKind kind, std::span<std::uint
     result = ParseHex(ReadWholeFile(fileName), kind, copy);
   }
   if (!result.Ok) {
-    CurrentUi->ShowError(HexErrorMessage(result));
+    ShowErrorBox(nullptr, HexErrorMessage(result));
     return false;
   }
   std::copy(copy.begin(), copy.end(), image.begin());
@@ -258,7 +259,7 @@ bool SaveHexText(const std::string& fileName, const std::string& text) {
   if (!file) {
     const int error = errno;
     if (FileExists(fileName)) {
-      CurrentUi->ShowError(HexCannotRewrite);
+      ShowErrorBox(nullptr, HexCannotRewrite);
       return false;
     }
     throw EHexFileError("Cannot create file \"" + fileName + "\". " + SystemErrorText(error));
@@ -272,7 +273,7 @@ bool SaveHexText(const std::string& fileName, const std::string& text) {
   }
   if (!ReplaceFile(temp, fileName)) {
     std::remove(temp.c_str());
-    CurrentUi->ShowError(HexCannotRewrite);
+    ShowErrorBox(nullptr, HexCannotRewrite);
     return false;
   }
   return true;

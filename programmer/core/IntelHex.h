@@ -12,14 +12,14 @@
 #include <string_view>
 
 // What the readers and writers show of themselves: the main window's progress
-// gauge, its message pump and the error message box. The default does nothing.
+// gauge and its message pump. The default does nothing. Errors go to the error
+// message box (ShowErrorBox).
 class HexUi {
  public:
   virtual ~HexUi() = default;
   virtual void SetGaugeMax(int) {}
   virtual void SetGaugePosition(int) {}
   virtual void ProcessMessages() {}
-  virtual void ShowError(const std::string&) {}
 };
 
 // Installs the front end (nullptr: the silent default); returns the previous one.

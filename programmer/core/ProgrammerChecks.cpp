@@ -11,9 +11,7 @@
 
 namespace {
 
-void ShowCheckError(const std::string& Text) {
-  Form_USB->Boxes.Show(Form_USB->MainWindow, Text, "Error", MB_OK | MB_ICONERROR);
-}
+void ShowCheckError(const std::string& Text) { ShowErrorBox(Form_USB->MainWindow, Text); }
 
 bool ReadInfoBlock() {
   InfoBlock.fill(0xFF);

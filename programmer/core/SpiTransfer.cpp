@@ -17,8 +17,7 @@ std::uint8_t High(std::uint16_t Value) { return static_cast<std::uint8_t>(Value 
 
 bool Fail() {
   AbortRequested = true;
-  if (Form_USB)
-    Form_USB->Boxes.Show(Form_USB->MainWindow, std::string(TransferErrorText), "Error", MB_OK | MB_ICONERROR);
+  if (Form_USB) ShowErrorBox(Form_USB->MainWindow, std::string(TransferErrorText));
   return false;
 }
 

@@ -114,7 +114,6 @@ TForm_USB::TForm_USB(TComponent* Owner)
     : TForm(Owner),
       Port(Required(UsbLinkServices.Port)),
       Clock(Required(UsbLinkServices.Clock)),
-      Boxes(Required(UsbLinkServices.Boxes)),
       PlatformId(UsbLinkServices.PlatformId) {
   Form_USB = this;
 }
@@ -287,7 +286,7 @@ void TForm_USB::DescribeDevice(TDevice& Device) {
   if (Port.DeviceIoControl(handle, DriverControlCode(FnTimeStamp), nullptr, 0, words, sizeof words, &returned,
                            nullptr)) {
     // A stamp that is no valid date and time leaves the entry's own.
-    EncodeDateTime(words[0], words[1], words[2], words[3], words[4], words[5], words[6], Device.TimeStamp);
+    TryEncodeDateTime(words[0], words[1], words[2], words[3], words[4], words[5], words[6], Device.TimeStamp);
   }
   std::uint32_t version = 0;
   if (Port.DeviceIoControl(handle, DriverControlCode(FnDriverVersion), nullptr, 0, &version, sizeof version, &returned,
@@ -531,7 +530,7 @@ void TForm_USB::ShowDriverError(std::string_view Text) {
   const DWORD code = GetLastError();
   std::string message(Text);
   if (code != 0) message += "\r\n" + SystemErrorText(code);
-  Boxes.Show(Handle(), message, "Error", MB_OK | MB_ICONERROR);
+  ShowErrorBox(Handle(), message);
 }
 
 bool TForm_USB::IsWow64() {

@@ -10,8 +10,8 @@
 #include "ExtCtrls.h"
 #include "FirmwareContract.h"
 #include "Forms.h"
-#include "LinkClock.h"
-#include "MessageBoxPort.h"
+#include "Clock.h"
+#include "MessageBoxes.h"
 #include "PrivateMessages.h"
 #include "StdCtrls.h"
 #include "ZqXPButton.h"
@@ -45,13 +45,12 @@ inline constexpr int ReplyTimeoutTicks = 8;
 inline constexpr double BulkReadSeconds = 1.0;
 inline constexpr double DeviceSettleSeconds = 0.2;
 
-// What the dialog reaches the outside through: the driver, the clock of its waits,
-// the message boxes, and the platform identifier of the system's version record
+// What the dialog reaches the outside through: the driver, the clock of its waits
+// and stamps, and the platform identifier of the system's version record
 // (1 Windows 9x, 2 NT), which chooses how replies are collected.
 struct TUsbLinkServices {
   DriverPort* Port = nullptr;
-  TLinkClock* Clock = nullptr;
-  TMessageBoxPort* Boxes = nullptr;
+  TClock* Clock = nullptr;
   DWORD PlatformId = 0;
 };
 
@@ -102,8 +101,7 @@ class TForm_USB : public TForm {
   TTimer* Timer_TimeOut = nullptr;
 
   DriverPort& Port;
-  TLinkClock& Clock;
-  TMessageBoxPort& Boxes;
+  TClock& Clock;
   DWORD PlatformId;
 
   std::vector<TDevice> DeviceList;

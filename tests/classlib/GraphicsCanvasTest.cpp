@@ -10,16 +10,7 @@ class CanvasTest : public ::testing::Test {
   TColor At(int x, int y) { return canvas->Pixel(x, y); }
   // The bounding box of the pixels that are not white.
   TRect Painted() {
-    TRect box(1000, 1000, -1, -1);
-    for (int y = 0; y < bitmap->Height(); ++y)
-      for (int x = 0; x < bitmap->Width(); ++x)
-        if (At(x, y) != clWhite) {
-          box.left = std::min<LONG>(box.left, x);
-          box.top = std::min<LONG>(box.top, y);
-          box.right = std::max<LONG>(box.right, x + 1);
-          box.bottom = std::max<LONG>(box.bottom, y + 1);
-        }
-    return box;
+    return BoundingBox(bitmap.get(), [](TColor c) { return c != clWhite; });
   }
 };
 
@@ -148,9 +139,9 @@ TEST_F(CanvasTest, PixelsTakeSystemColoursAsTheirRgb) {
 
 TEST_F(CanvasTest, FocusRectangleDrawnTwiceVanishes) {
   canvas->DrawFocusRect(Rect(5, 5, 30, 20));
-  EXPECT_NE(Painted(), Rect(1000, 1000, -1, -1));
+  EXPECT_NE(Painted(), NoPixels);
   canvas->DrawFocusRect(Rect(5, 5, 30, 20));
-  EXPECT_EQ(Painted(), Rect(1000, 1000, -1, -1));
+  EXPECT_EQ(Painted(), NoPixels);
 }
 
 TEST_F(CanvasTest, FloodFillStopsAtTheBorderOrTheSurfaceColour) {
@@ -187,7 +178,7 @@ TEST_F(CanvasTest, TextOnAClearBrushLeavesTheBackground) {
   canvas->Brush()->SetStyle(bsClear);
   canvas->TextOut(2, 2, "Hg");
   EXPECT_EQ(At(2, 2), clWhite);
-  EXPECT_NE(Painted(), Rect(1000, 1000, -1, -1));
+  EXPECT_NE(Painted(), NoPixels);
 }
 
 TEST_F(CanvasTest, TextRectClipsAndFillsItsRectangle) {

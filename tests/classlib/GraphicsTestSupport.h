@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Graphics.h"
+#include "PixelProbe.h"
 
 // A white 24-bit bitmap of the given size.
 inline std::unique_ptr<TBitmap> WhiteBitmap(int width, int height, TPixelFormat format = pf24bit) {
@@ -23,19 +24,6 @@ inline std::vector<uint8_t> FileBytes(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   EXPECT_TRUE(in.good()) << name;
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline std::string Hex(TColor c) { return ColorToString(c); }
-
-// Colours equal within a tolerance per channel.
-inline ::testing::AssertionResult ColorNear(TColor actual, TColor expected, int tolerance) {
-  int32_t a = ColorToRGB(actual), e = ColorToRGB(expected);
-  for (int shift = 0; shift < 24; shift += 8) {
-    int d = int((a >> shift) & 0xFF) - int((e >> shift) & 0xFF);
-    if (d > tolerance || d < -tolerance)
-      return ::testing::AssertionFailure() << Hex(actual) << " is not within " << tolerance << " of " << Hex(expected);
-  }
-  return ::testing::AssertionSuccess();
 }
 
 inline std::vector<uint8_t> StreamBytes(TGraphic* graphic) {

@@ -336,7 +336,7 @@ TEST(FormText, MalformedDescriptionsNameTheLine) {
       {"object Form1: TTestForm\n  Width 5\nend\n", "EParserError: Unit1.dfm: '=' expected on line 2"},
       {"object Form1: TTestForm\n  Width = 5\n", "EParserError: Unit1.dfm: Identifier expected on line 3"},
       {"object Form1: TTestForm\n  Lines.Strings = (\n 'a'\n", "EParserError: Unit1.dfm: ')' expected on line 4"},
-      {"object Form1: TTestForm\n  Lines.Strings = (\n    'a'\n    Null\n    'b')\nend\n",
+      {"object Form1: TTestForm\n  Lines.Strings = (\n 'a'\n null)\nend\n",
        "EParserError: Unit1.dfm: Invalid property value on line 4"},
       {"object Form1: TTestForm\n  P.Data = {\n  0A0G}\nend\n",
        "EParserError: Unit1.dfm: Invalid binary value on line 3"},

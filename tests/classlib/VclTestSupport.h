@@ -9,29 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "CapturedBoxes.h"
 #include "Forms.h"
 
 inline void PrintTo(const TRect& r, std::ostream* os) {
   *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
 
-struct CapturedBox {
-  std::string Text, Caption;
-  UINT Flags;
-};
-
 class VclTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InitApplication();
-    boxes.clear();
-    MessageBoxHandler = [this](HWND, const std::string& text, const std::string& caption, UINT flags) {
-      boxes.push_back({text, caption, flags});
-      return answer;
-    };
-  }
+  void SetUp() override { InitApplication(); }
   void TearDown() override {
-    MessageBoxHandler = nullptr;
     Application->OnException = nullptr;
     Application->ProcessMessages();
     SetModifiers({});
@@ -71,8 +59,9 @@ class VclTest : public ::testing::Test {
     SetModifiers({});
   }
 
-  std::vector<CapturedBox> boxes;
-  int answer = IDOK;
+  test_support::TCapturedBoxes captured;
+  std::vector<test_support::TCapturedBoxes::TBox>& boxes = captured.Shown;
+  int& answer = captured.Answer;
 };
 
 // A window test with one empty 400 x 300 form placed where it was designed.

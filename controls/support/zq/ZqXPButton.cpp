@@ -1,6 +1,7 @@
 #include "ZqXPButton.h"
 
 #include "Forms.h"
+#include "ZqXPLooks.h"
 
 CLASSLIB_IMPLEMENT(TZqXPCustomButton)
 CLASSLIB_IMPLEMENT(TZqXPButton)
@@ -8,15 +9,6 @@ CLASSLIB_IMPLEMENT(TZqXPButton)
 namespace {
 // Stored form descriptions name the button and its style manager.
 const bool registered = (RegisterClasses({TZqXPButton::StaticClass(), TZqXPStyleManager::StaticClass()}), true);
-
-// Gradients of the face (top to bottom), 64 colours, dithered.
-constexpr int kGradientColors = 64;
-constexpr TColor kFaceTop = clWhite, kFaceBottom = TColor(15199215);
-constexpr TColor kPressedTop = TColor(13029334), kPressedBottom = TColor(15463415);
-constexpr TColor kFocusTop = TColor(16771022), kFocusBottom = TColor(15697005);
-constexpr TColor kHotTop = TColor(13562879), kHotBottom = TColor(38631);
-constexpr TColor kBorder = TColor(7550976), kBorderDisabled = TColor(12437454);
-constexpr TColor kSmoothEdge = TColor(11378299);
 }  // namespace
 
 TZqXPCustomButton::TZqXPCustomButton(TComponent* owner)
@@ -33,13 +25,6 @@ TZqXPCustomButton::TZqXPCustomButton(TComponent* owner)
 }
 
 TZqXPCustomButton::~TZqXPCustomButton() = default;
-
-template <class V>
-void TZqXPCustomButton::Store(V& field, V value) {
-  if (field == value) return;
-  field = value;
-  Redraw();
-}
 
 void TZqXPCustomButton::SetAutoGray(bool v) { Store(autoGray_, v); }
 void TZqXPCustomButton::SetLayout(TZqXPLayout v) { Store(layout_, v); }
@@ -75,10 +60,12 @@ bool TZqXPCustomButton::IsSpecialDrawState(bool ignoreDefault) const {
 void TZqXPCustomButton::HookResized() {
   int w = Width(), h = Height();
   int d = IsSpecialDrawState(true) ? 6 : 2;
-  CreateGradientRect(w - d, h - d, kFaceTop, kFaceBottom, kGradientColors, gsTop, true, face_.get());
-  CreateGradientRect(w - 2, h - 2, kPressedTop, kPressedBottom, kGradientColors, gsTop, true, pressedFace_.get());
-  CreateGradientRect(w - 2, h - 2, kFocusTop, kFocusBottom, kGradientColors, gsTop, true, focusFrame_.get());
-  CreateGradientRect(w - 2, h - 2, kHotTop, kHotBottom, kGradientColors, gsTop, true, hotFrame_.get());
+  const TZqXPLook& look = Look();
+  const int n = look.ButtonGradientColors;  // dithered, top to bottom
+  CreateGradientRect(w - d, h - d, look.FaceTop, look.FaceBottom, n, gsTop, true, face_.get());
+  CreateGradientRect(w - 2, h - 2, look.PressedTop, look.PressedBottom, n, gsTop, true, pressedFace_.get());
+  CreateGradientRect(w - 2, h - 2, look.FocusTop, look.FocusBottom, n, gsTop, true, focusFrame_.get());
+  CreateGradientRect(w - 2, h - 2, look.HotTop, look.HotBottom, n, gsTop, true, hotFrame_.get());
   Redraw();
 }
 
@@ -148,11 +135,12 @@ void TZqXPCustomButton::PaintFace(TCanvas* c, int w, int h) {
 }
 
 void TZqXPCustomButton::PaintBorder(TCanvas* c, int w, int h) {
-  c->Pen()->SetColor(Enabled() ? kBorder : kBorderDisabled);
+  const TZqXPLook& look = Look();
+  c->Pen()->SetColor(Enabled() ? look.Border : look.BorderDisabled);
   c->Brush()->SetStyle(bsClear);
   c->RoundRect(0, 0, w, h, 5, 5);
   if (!smoothEdges_) return;
-  c->Pen()->SetColor(Enabled() ? kSmoothEdge : kBorderDisabled);
+  c->Pen()->SetColor(Enabled() ? look.SmoothEdge : look.BorderDisabled);
   DrawLine(c, 0, 1, 2, 0);
   DrawLine(c, w - 2, 0, w, 2);
   DrawLine(c, 0, h - 2, 2, h);

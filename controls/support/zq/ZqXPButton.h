@@ -51,8 +51,6 @@ class TZqXPCustomButton : public TZqXPCustomStyleControl {
   void HookResized() override;
 
  private:
-  template <class V>
-  void Store(V& field, V value);
   void GlyphChanged(TObject*);
   bool DialogKeyClicks(const TMessage& m);
   void PaintFace(TCanvas* canvas, int w, int h);

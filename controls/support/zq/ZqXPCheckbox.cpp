@@ -1,20 +1,12 @@
 #include "ZqXPCheckbox.h"
 
+#include "ZqXPLooks.h"
+
 CLASSLIB_IMPLEMENT(TZqXPCustomCheckControl)
 CLASSLIB_IMPLEMENT(TZqXPCheckbox)
 
 namespace {
 const bool registered = (RegisterClasses({TZqXPCheckbox::StaticClass()}), true);
-
-// The box faces: 16 colours top to bottom.
-constexpr int kBoxColors = 16;
-constexpr TColor kFaceTop = clWhite, kFaceBottom = TColor(15199215);
-constexpr TColor kPressedTop = TColor(13029334), kPressedBottom = TColor(15463415);
-constexpr TColor kHotTop = TColor(13562879), kHotBottom = TColor(38631);
-constexpr TColor kBoxBorder = TColor(8671512), kBoxBorderOfficeHot = TColor(6697728);
-constexpr TColor kOfficeHot = TColor(14073525), kOfficePressed = TColor(13408665);
-constexpr TColor kBoundWindows = TColor(7550976), kBoundOffice = TColor(16251903);
-constexpr TColor kMarkWindows = TColor(2205217), kGrayWindows = TColor(7456369);
 }  // namespace
 
 TZqXPCustomCheckControl::TZqXPCustomCheckControl(TComponent* owner)
@@ -51,17 +43,8 @@ void TZqXPCustomCheckControl::SetAllowGrayed(bool v) {
   }
 }
 
-void TZqXPCustomCheckControl::SetBoundLines(TZqXPBoundLines v) {
-  if (v == boundLines_) return;
-  boundLines_ = v;
-  Redraw();
-}
-
-void TZqXPCustomCheckControl::SetSpacing(uint8_t v) {
-  if (v == spacing_) return;
-  spacing_ = v;
-  Redraw();
-}
+void TZqXPCustomCheckControl::SetBoundLines(TZqXPBoundLines v) { Store(boundLines_, v); }
+void TZqXPCustomCheckControl::SetSpacing(uint8_t v) { Store(spacing_, v); }
 
 void TZqXPCustomCheckControl::Click() {
   static constexpr TCheckBoxState kNext[] = {cbChecked, cbGrayed, cbUnchecked};
@@ -78,9 +61,11 @@ void TZqXPCustomCheckControl::KeyPress(char& key) {
 
 void TZqXPCustomCheckControl::HookResized() {
   int n = checkSize_ - 2;
-  CreateGradientRect(n, n, kFaceTop, kFaceBottom, kBoxColors, gsTop, false, face_.get());
-  CreateGradientRect(n, n, kPressedTop, kPressedBottom, kBoxColors, gsTop, true, pressedFace_.get());
-  CreateGradientRect(n, n, kHotTop, kHotBottom, kBoxColors, gsTop, true, hotFrame_.get());
+  const TZqXPLook& look = Look();
+  const int colors = look.BoxGradientColors;
+  CreateGradientRect(n, n, look.FaceTop, look.FaceBottom, colors, gsTop, false, face_.get());
+  CreateGradientRect(n, n, look.PressedTop, look.PressedBottom, colors, gsTop, true, pressedFace_.get());
+  CreateGradientRect(n, n, look.HotTop, look.HotBottom, colors, gsTop, true, hotFrame_.get());
   Redraw();
 }
 
@@ -90,8 +75,7 @@ void TZqXPCustomCheckControl::Paint() {
   c->Brush()->SetColor(Color());
   c->FillRect(r);
   if (ComponentState().Contains(csDesigning)) c->DrawFocusRect(r);
-  if (!boundLines_.Empty())
-    DrawBoundLines(c, boundLines_, Style()->GetTheme() == OfficeXP ? kBoundOffice : kBoundWindows, r);
+  if (!boundLines_.Empty()) DrawBoundLines(c, boundLines_, Look().BoundLines, r);
   if (DrawingState().Contains(dsFocused)) {
     c->Brush()->SetStyle(bsSolid);
     c->DrawFocusRect(r);
@@ -124,10 +108,10 @@ void TZqXPCheckbox::DrawCheckSymbol(const TRect& r) {
   int cs = CheckSize();
   int y0 = (ClientHeight() - cs) / 2, x0 = r.left + 2;
   bool hot = DrawingState().Contains(dsHot), pressed = DrawingState().Contains(dsPressed);
-  bool office = Style()->GetTheme() == OfficeXP;
-  c->Pen()->SetColor(office && hot ? kBoxBorderOfficeHot : kBoxBorder);
+  const TZqXPLook& look = Look();
+  c->Pen()->SetColor(hot ? look.BoxBorderHot : look.BoxBorder);
   c->Rectangle(Bounds(x0, y0, cs, cs));
-  if (!office) {
+  if (!look.FlatBox) {
     if (hot && pressed) {
       c->Draw(x0 + 1, y0 + 1, PressedFace());
     } else {
@@ -136,17 +120,19 @@ void TZqXPCheckbox::DrawCheckSymbol(const TRect& r) {
       c->CopyRect(Bounds(x0 + 1 + h, y0 + 1 + h, size, size), Face()->Canvas(), TRect(0, 0, size, size));
     }
   } else if (hot) {
-    c->Brush()->SetColor(pressed ? kOfficePressed : kOfficeHot);
+    c->Brush()->SetColor(pressed ? look.BoxPressed : look.BoxHot);
     c->FillRect(Bounds(x0 + 1, y0 + 1, cs - 2, cs - 2));
   }
   if (State() == cbUnchecked) return;
-  c->Brush()->SetColor(clSilver);
-  c->Pen()->SetColor(kBoundWindows);
+  c->Brush()->SetColor(look.MarkBrush);
+  c->Pen()->SetColor(look.MarkPen);
   bool checked = State() == cbChecked;
   TBitmap mark;
   mark.LoadFromResourceName(ClasslibInstance(), checked ? "ZqXPCheckboxCHECKBOX" : "ZqXPCheckboxCHECKBOXGRAY");
-  if (!office) ColorizeBitmap(&mark, checked ? kMarkWindows : kGrayWindows);
-  else if (hot && pressed) ColorizeBitmap(&mark, clWhite);
+  const TColor tint = hot && pressed && look.MarkPressed != clNone ? look.MarkPressed
+                      : checked                                    ? look.Mark
+                                                                   : look.GrayMark;
+  if (tint != clNone) ColorizeBitmap(&mark, tint);
   mark.SetTransparent(checked);
   c->Draw(cs / 2 - 1, y0 + 3, &mark);
 }

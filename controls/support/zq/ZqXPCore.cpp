@@ -1,5 +1,7 @@
 #include "ZqXPCore.h"
 
+#include "ZqXPLooks.h"
+
 #include <algorithm>
 
 #include "Forms.h"
@@ -262,3 +264,5 @@ void TZqXPCustomStyleControl::Notification(TComponent* component, TOperation ope
   TZqXPCustomControl::Notification(component, operation);
   if (operation == opRemove && component == styleManager_) styleManager_ = nullptr;
 }
+
+const TZqXPLook& TZqXPCustomStyleControl::Look() const { return ZqXPLook(Style()->GetTheme()); }

@@ -65,6 +65,13 @@ class TZqXPCustomControl : public TZqExCustomControl {
   void Include(TZqXPDrawStateFlag flag) { drawState_.Include(flag); }
   void Exclude(TZqXPDrawStateFlag flag) { drawState_.Exclude(flag); }
   bool Has(TZqXPDrawStateFlag flag) const { return drawState_.Contains(flag); }
+  // The setters of the controls' published properties: a new value repaints.
+  template <class V>
+  void Store(V& field, V value) {
+    if (field == value) return;
+    field = value;
+    Redraw();
+  }
 
   // What the control does after the library has handled each message.
   virtual void HookBorderChanged() { RedrawOn(rtBorderChanged); }
@@ -104,6 +111,7 @@ class TZqXPCustomControl : public TZqExCustomControl {
 };
 
 class TZqXPCustomStyleControl;
+struct TZqXPLook;
 
 // The look of one style control.
 class TZqXPStyle : public TPersistent {
@@ -154,6 +162,8 @@ class TZqXPCustomStyleControl : public TZqXPCustomControl {
   void SetStyle(TZqXPStyle* style) { style_->Assign(style); }
   TZqXPStyleManager* StyleManager() const { return styleManager_; }
   virtual void SetStyleManager(TZqXPStyleManager* manager);
+  // The colours of the theme the style chooses.
+  const TZqXPLook& Look() const;
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;

@@ -358,20 +358,6 @@ std::unique_ptr<TZqPicture> Glyph(TColor color) {
   return picture;
 }
 
-// Where the glyph's colour lands: its bounding box in the painted button.
-TRect GlyphBox(TBitmap* bitmap, TColor color) {
-  TRect box(10000, 10000, -1, -1);
-  for (int y = 0; y < bitmap->Height(); ++y)
-    for (int x = 0; x < bitmap->Width(); ++x)
-      if (bitmap->Canvas()->Pixel(x, y) == TColor(ColorToRGB(color))) {
-        box.left = std::min<LONG>(box.left, x);
-        box.top = std::min<LONG>(box.top, y);
-        box.right = std::max<LONG>(box.right, x + 1);
-        box.bottom = std::max<LONG>(box.bottom, y + 1);
-      }
-  return box;
-}
-
 TEST_F(XPButtonTest, GlyphIsPlacedByLayoutAndGreyedWhenDisabled) {
   auto* b = Add<TZqXPButton>(10, 10, "Ok");
   b->SetBounds(10, 10, 100, 60);
@@ -379,10 +365,10 @@ TEST_F(XPButtonTest, GlyphIsPlacedByLayoutAndGreyedWhenDisabled) {
   b->SetGlyph(Glyph(clRed).get());
   // Without a caption the glyph sits in the middle.
   b->SetCaption("");
-  EXPECT_EQ(GlyphBox(Painted(b).get(), clRed), Bounds(47, 27, 4, 4));
+  EXPECT_EQ(BoxOf(Painted(b).get(), clRed), Bounds(47, 27, 4, 4));
   b->SetCaption("Ok");
   b->Font()->SetColor(clBlack);
-  auto textBox = [&](TBitmap* bm) { return GlyphBox(bm, clBlack); };
+  auto textBox = [&](TBitmap* bm) { return BoxOf(bm, clBlack); };
   struct Row {
     TZqXPLayout Layout;
     std::function<bool(const TRect& glyph, const TRect& text)> Placed;
@@ -396,7 +382,7 @@ TEST_F(XPButtonTest, GlyphIsPlacedByLayoutAndGreyedWhenDisabled) {
   for (const Row& r : rows) {
     b->SetLayout(r.Layout);
     auto bitmap = Painted(b);
-    TRect g = GlyphBox(bitmap.get(), clRed), t = textBox(bitmap.get());
+    TRect g = BoxOf(bitmap.get(), clRed), t = textBox(bitmap.get());
     EXPECT_EQ(g.Width(), 4) << r.Layout;
     EXPECT_TRUE(r.Placed(g, t)) << r.Layout << " glyph " << g.left << "," << g.top << " text " << t.left << "," << t.top
                                 << "-" << t.right << "," << t.bottom;
@@ -404,10 +390,10 @@ TEST_F(XPButtonTest, GlyphIsPlacedByLayoutAndGreyedWhenDisabled) {
   // Disabled with AutoGray: the red becomes a light grey (mean 85 + 100 = 185).
   b->SetEnabled(false);
   auto grey = Painted(b);
-  EXPECT_EQ(GlyphBox(grey.get(), clRed).right, -1);
-  EXPECT_EQ(GlyphBox(grey.get(), RGBColor(185, 185, 185)).Width(), 4);
+  EXPECT_EQ(BoxOf(grey.get(), clRed).right, -1);
+  EXPECT_EQ(BoxOf(grey.get(), RGBColor(185, 185, 185)).Width(), 4);
   b->SetAutoGray(false);
-  EXPECT_EQ(GlyphBox(Painted(b).get(), clRed).Width(), 4);
+  EXPECT_EQ(BoxOf(Painted(b).get(), clRed).Width(), 4);
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_P(FirmwareRevisionCheck, ComparesNameAndRange) {
   EXPECT_EQ(rig.Boxes.Texts(), c.Boxes);
   for (const auto& box : rig.Boxes.Shown) {
     EXPECT_EQ(box.Caption, "Error");
-    EXPECT_EQ(box.Type, UINT(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(box.Flags, UINT(MB_OK | MB_ICONERROR));
     EXPECT_EQ(box.Owner, rig.Link->MainWindow);
   }
   EXPECT_EQ(FirmwareName, std::string(c.Name).substr(0, 28));

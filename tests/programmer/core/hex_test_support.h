@@ -1,6 +1,7 @@
 // Temporary folders and a recording front end for the Intel HEX tests.
 #pragma once
 
+#include "CapturedBoxes.h"
 #include "IntelHex.h"
 #include "temp_names.h"
 
@@ -54,12 +55,12 @@ class RecordingUi : public HexUi {
   void SetGaugeMax(int max) override { Max = max; }
   void SetGaugePosition(int position) override { Positions.push_back(position); }
   void ProcessMessages() override { ++Pumps; }
-  void ShowError(const std::string& text) override { Errors.push_back(text); }
 
   int Max = -99;
   std::vector<int> Positions;
   int Pumps = 0;
-  std::vector<std::string> Errors;
+  // The error boxes the readers and writers showed.
+  test_support::TCapturedBoxes Boxes;
 };
 
 }  // namespace hextest

@@ -78,7 +78,7 @@ TEST_F(SrecOracle, FilesWithOtherRecordSizesAndOffsetsLoadToTheSameImage) {
     TCodeImage expected;
     expected.fill(0xFF);
     std::copy(bytes.begin(), bytes.end(), expected.begin() + layout.Offset);
-    ASSERT_TRUE(LoadCodeHex(dir.File("other.hex"))) << testing::PrintToString(ui.Errors);
+    ASSERT_TRUE(LoadCodeHex(dir.File("other.hex"))) << testing::PrintToString(ui.Boxes.Texts());
     EXPECT_TRUE(CodeBuffer == expected) << "record size " << layout.RecordSize << " offset " << layout.Offset;
     if (layout.Offset + layout.Size <= DataImageSize) {
       TDataImage expectedData;

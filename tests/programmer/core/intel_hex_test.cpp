@@ -157,7 +157,7 @@ class HexFiles : public testing::Test {
 
 TEST_F(HexFiles, MissingFileFailsAtLineZero) {
   EXPECT_FALSE(LoadCodeHex(dir.File("NONE.HEX")));
-  EXPECT_EQ(ui.Errors, std::vector<std::string>{"Error at line 0\r\nFile not found !"});
+  EXPECT_EQ(ui.Boxes.Texts(), std::vector<std::string>{"Error at line 0\r\nFile not found !"});
   EXPECT_TRUE(std::all_of(CodeBuffer.begin(), CodeBuffer.end(), [](auto b) { return b == Untouched; }));
 }
 
@@ -178,8 +178,8 @@ TEST_F(HexFiles, FailureOnLine57LeavesEitherImageExactlyAsItWas) {
   }
   EXPECT_TRUE(CodeBuffer == codeBefore);
   EXPECT_TRUE(DataBuffer == dataBefore);
-  EXPECT_EQ(ui.Errors.size(), 4u);
-  EXPECT_EQ(ui.Errors.front(), "Error at line 57\r\nChecksum error!");
+  EXPECT_EQ(ui.Boxes.Texts().size(), 4u);
+  EXPECT_EQ(ui.Boxes.Texts().front(), "Error at line 57\r\nChecksum error!");
 }
 
 TEST_F(HexFiles, ClearBeforeLoadDecidesWhatSurroundsTheFile) {
@@ -193,13 +193,13 @@ TEST_F(HexFiles, ClearBeforeLoadDecidesWhatSurroundsTheFile) {
   EXPECT_EQ(DataBuffer[0x0F], 0xFF);
   EXPECT_EQ(DataBuffer[0x10], 0x01);
   EXPECT_EQ(DataBuffer[0xFFFF], 0xFF);
-  EXPECT_TRUE(ui.Errors.empty());
+  EXPECT_TRUE(ui.Boxes.Texts().empty());
 }
 
 TEST_F(HexFiles, FileThatCannotBeReadRaises) {
   std::filesystem::create_directory(dir.File("FOLDER.HEX"));
   EXPECT_THROW(LoadCodeHex(dir.File("FOLDER.HEX")), EHexFileError);
-  EXPECT_TRUE(ui.Errors.empty());
+  EXPECT_TRUE(ui.Boxes.Texts().empty());
 }
 
 // --- writing ---------------------------------------------------------------------
@@ -262,7 +262,7 @@ TEST_F(HexFiles, SaveAndLoadRoundTripBothImages) {
   ASSERT_TRUE(LoadDataHex(dir.File("data.ihex")));
   EXPECT_TRUE(CodeBuffer == code);
   EXPECT_TRUE(DataBuffer == data);
-  EXPECT_TRUE(ui.Errors.empty());
+  EXPECT_TRUE(ui.Boxes.Texts().empty());
 }
 
 TEST_F(HexFiles, SaveWritesOnlyTheChipsSizeAndReplacesTheOldFileWhole) {
@@ -283,7 +283,7 @@ TEST_F(HexFiles, OldFileThatCannotBeReplacedStaysAndNothingIsLeftBehind) {
   std::filesystem::create_directory(target);  // a folder cannot be replaced by a file
   WriteFile(target + "/inside", "kept");
   EXPECT_FALSE(SaveDataHex(target, 16));
-  EXPECT_EQ(ui.Errors, std::vector<std::string>{"Can not rewrite existing file!"});
+  EXPECT_EQ(ui.Boxes.Texts(), std::vector<std::string>{"Can not rewrite existing file!"});
   EXPECT_EQ(ReadFile(target + "/inside"), "kept");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"BUSY.HEX"});
 }
@@ -294,7 +294,7 @@ TEST_F(HexFiles, ReadOnlyOldFileIsNotReplaced) {
   WriteFile(target, "old");
   ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_FALSE(SaveCodeHex(target, 16));
-  EXPECT_EQ(ui.Errors, std::vector<std::string>{"Can not rewrite existing file!"});
+  EXPECT_EQ(ui.Boxes.Texts(), std::vector<std::string>{"Can not rewrite existing file!"});
   EXPECT_EQ(ReadFile(target), "old");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"LOCKED.HEX"});
   SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -303,7 +303,7 @@ TEST_F(HexFiles, ReadOnlyOldFileIsNotReplaced) {
 
 TEST_F(HexFiles, FileThatCannotBeCreatedRaises) {
   EXPECT_THROW(SaveCodeHex(dir.File("missing/OUT.HEX"), 16), EHexFileError);
-  EXPECT_TRUE(ui.Errors.empty());
+  EXPECT_TRUE(ui.Boxes.Texts().empty());
 }
 
 }  // namespace

@@ -7,17 +7,6 @@
 #include <algorithm>
 #include <cstring>
 
-int TCapturedBoxes::Show(HWND Owner, const std::string& Text, const std::string& Caption, UINT Type) {
-  Shown.push_back({Owner, Text, Caption, Type});
-  return IDOK;
-}
-
-std::vector<std::string> TCapturedBoxes::Texts() const {
-  std::vector<std::string> texts;
-  for (const TBox& box : Shown) texts.push_back(box.Text);
-  return texts;
-}
-
 HDEVINFO TRigDriver::SetupDiGetClassDevsA(const GUID* ClassGuid, PCSTR Enumerator, HWND Parent, DWORD Flags) {
   ++Listings;
   return SimDriver::SetupDiGetClassDevsA(ClassGuid, Enumerator, Parent, Flags);
@@ -141,9 +130,9 @@ void TRigDriver::ClearLogs() {
   Transcript.Clear();
 }
 
-std::unique_ptr<TForm_USB> MakeDialog(DriverPort& Port, TLinkClock& Clock, TMessageBoxPort& Boxes, DWORD PlatformId) {
+std::unique_ptr<TForm_USB> MakeDialog(DriverPort& Port, TClock& Clock, DWORD PlatformId) {
   InitApplication();
-  return std::unique_ptr<TForm_USB>(CreateUsbDialog(nullptr, {&Port, &Clock, &Boxes, PlatformId}));
+  return std::unique_ptr<TForm_USB>(CreateUsbDialog(nullptr, {&Port, &Clock, PlatformId}));
 }
 
 void QuickTimeOuts(TForm_USB& Link) { Link.Timer_TimeOut->SetInterval(1); }
@@ -157,12 +146,8 @@ std::vector<std::string> ListedTexts(const TForm_USB& Dialog) {
 TLinkRig::TLinkRig(std::vector<TDeviceSpec> Devices, DWORD PlatformId) {
   ResetChannels();
   InitApplication();
-  MessageBoxHandler = [this](HWND, const std::string& Text, const std::string&, UINT) {
-    ApplicationBoxes.push_back(Text);
-    return IDOK;
-  };
   for (const TDeviceSpec& d : Devices) Plug(d);
-  Link = MakeDialog(Driver, Clock, Boxes, PlatformId);
+  Link = MakeDialog(Driver, Clock, PlatformId);
   Link->Timer_TimeOut->SetInterval(RigTimeOutInterval);
   Link->UsbPanelEnabled = [this](bool Enabled) { PanelStates.push_back(Enabled); };
   Link->RepaintFileStatusBars = [this] { ++FileBarRepaints; };
@@ -172,7 +157,6 @@ TLinkRig::TLinkRig(std::vector<TDeviceSpec> Devices, DWORD PlatformId) {
 TLinkRig::~TLinkRig() {
   Link.reset();
   Pump();
-  MessageBoxHandler = nullptr;
 }
 
 SimProgrammer& TLinkRig::Plug(const TDeviceSpec& Device) {

@@ -6,8 +6,8 @@
 
 #include "CommandChannels.h"
 #include "FirmwareContract.h"
-#include "LinkClock.h"
-#include "MessageBoxPort.h"
+#include "CapturedBoxes.h"
+#include "Clock.h"
 #include "SimDriver.h"
 #include "USB.h"
 
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-class TFakeClock final : public TLinkClock {
+class TFakeClock final : public TClock {
  public:
   double Now = 1000.0;
   double Step = 0.01;  // every look at the clock moves it on
@@ -29,17 +29,7 @@ class TFakeClock final : public TLinkClock {
   void Idle(double MaxSeconds) override { Now += MaxSeconds; }
 };
 
-class TCapturedBoxes final : public TMessageBoxPort {
- public:
-  struct TBox {
-    HWND Owner;
-    std::string Text, Caption;
-    UINT Type;
-  };
-  std::vector<TBox> Shown;
-  int Show(HWND Owner, const std::string& Text, const std::string& Caption, UINT Type) override;
-  std::vector<std::string> Texts() const;
-};
+using test_support::TCapturedBoxes;
 
 // One call the link made, as the program saw it.
 struct TCall {
@@ -105,12 +95,10 @@ void QuickTimeOuts(TForm_USB& Link);
 struct TLinkRig {
   TRigDriver Driver;
   TFakeClock Clock;
-  TCapturedBoxes Boxes;
+  TCapturedBoxes Boxes;  // the link's and the application's
   std::unique_ptr<TForm_USB> Link;
   std::vector<bool> PanelStates;
   int FileBarRepaints = 0;
-  // Boxes the application showed (exceptions that reached its handler).
-  std::vector<std::string> ApplicationBoxes;
 
   explicit TLinkRig(std::vector<TDeviceSpec> Devices = {}, DWORD PlatformId = 2);
   ~TLinkRig();
@@ -121,9 +109,8 @@ struct TLinkRig {
   void Broadcast(WPARAM Event);
 };
 
-// The dialog over a driver, with the application made and its boxes kept.
-std::unique_ptr<TForm_USB> MakeDialog(DriverPort& Port, TLinkClock& Clock, TMessageBoxPort& Boxes,
-                                      DWORD PlatformId = 2);
+// The dialog over a driver, with the application made.
+std::unique_ptr<TForm_USB> MakeDialog(DriverPort& Port, TClock& Clock, DWORD PlatformId = 2);
 // The texts of the dialog's list box.
 std::vector<std::string> ListedTexts(const TForm_USB& Dialog);
 

@@ -57,7 +57,7 @@ TEST(DeviceList, FirstProgrammerIsDescribedAndSelected) {
   EXPECT_EQ(entry.Description, "Quillon USB Programmer   - Rev B");
   EXPECT_TRUE(entry.Selected);
   double stamp = 0;
-  ASSERT_TRUE(EncodeDateTime(2024, 5, 17, 10, 0, 0, 0, stamp));
+  ASSERT_TRUE(TryEncodeDateTime(2024, 5, 17, 10, 0, 0, 0, stamp));
   EXPECT_DOUBLE_EQ(entry.TimeStamp, stamp);
   EXPECT_EQ(entry.DriverVersion, 0x0A0B000Cu);
   EXPECT_EQ(ListedTexts(*rig.Link), (std::vector<std::string>{"Quillon USB Programmer   - Rev B"}));
@@ -92,7 +92,7 @@ TEST(DeviceList, TimeStampsCountDaysFromTheEndOf1899) {
   };
   for (const TStampCase& c : cases) {
     double days = -1;
-    const bool valid = EncodeDateTime(c.Year, c.Month, c.Day, c.Hour, c.Minute, c.Second, c.Millisecond, days);
+    const bool valid = TryEncodeDateTime(c.Year, c.Month, c.Day, c.Hour, c.Minute, c.Second, c.Millisecond, days);
     EXPECT_EQ(valid, c.Days.has_value()) << c.Year << "-" << c.Month << "-" << c.Day;
     if (c.Days) {
       EXPECT_DOUBLE_EQ(days, *c.Days) << c.Year << "-" << c.Month << "-" << c.Day;
@@ -162,7 +162,7 @@ TEST(DeviceList, FailedListingShowsItsBoxAndKeepsTheList) {
   ASSERT_EQ(rig.Boxes.Shown.size(), 1u);
   EXPECT_EQ(rig.Boxes.Shown[0].Text, "SetupDiGetClassDevs\r\n" + SystemText(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(rig.Boxes.Shown[0].Caption, "Error");
-  EXPECT_EQ(rig.Boxes.Shown[0].Type, UINT(MB_OK | MB_ICONERROR));
+  EXPECT_EQ(rig.Boxes.Shown[0].Flags, UINT(MB_OK | MB_ICONERROR));
 }
 
 TEST(DeviceList, UnreadableDeviceStaysUndescribedAndIsAskedAgain) {
@@ -279,7 +279,7 @@ TEST(OpenDevice, FailingIsWow64ProcessRaisesAtCreation) {
   TCapturedBoxes boxes;
   driver.Wow64Error = ERROR_INVALID_HANDLE;
   try {
-    MakeDialog(driver, clock, boxes);
+    MakeDialog(driver, clock);
     FAIL() << "no exception";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "IsWow64: bad process handle");
@@ -443,7 +443,7 @@ TEST(RealClock, TimeOutsAndSettling) {
   TSystemClock clock;
   TCapturedBoxes boxes;
   SimProgrammer& programmer = driver.Plug(PathA, L"Quillon USB Programmer");
-  const auto link = MakeDialog(driver, clock, boxes);
+  const auto link = MakeDialog(driver, clock);
   link->PumpMessages();
   double start = clock.Seconds();
   ASSERT_TRUE(link->OpenDevice());
@@ -474,7 +474,7 @@ TEST(Win32Port, NoDriverListsNothingAndControlCallsFailWithTheSystemsText) {
   TWin32DriverPort port;
   TSystemClock clock;
   TCapturedBoxes boxes;
-  const auto link = MakeDialog(port, clock, boxes);
+  const auto link = MakeDialog(port, clock);
   link->PumpMessages();
   EXPECT_TRUE(link->DeviceList.empty());
   EXPECT_EQ(link->Label_DrvVer->Caption(), "WDM Internal Version: 0.00.00000");

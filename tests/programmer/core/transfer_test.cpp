@@ -114,7 +114,7 @@ TEST_F(Transfer, FiveRefusalsAbortWithTheTransferError) {
   ASSERT_EQ(Rig.Boxes.Shown.size(), 1u);
   EXPECT_EQ(Rig.Boxes.Shown[0].Text, "USB Transfer error !");
   EXPECT_EQ(Rig.Boxes.Shown[0].Caption, "Error");
-  EXPECT_EQ(Rig.Boxes.Shown[0].Type, UINT(MB_OK | MB_ICONERROR));
+  EXPECT_EQ(Rig.Boxes.Shown[0].Flags, UINT(MB_OK | MB_ICONERROR));
   EXPECT_EQ(Rig.Boxes.Shown[0].Owner, Rig.Link->MainWindow);
 }
 

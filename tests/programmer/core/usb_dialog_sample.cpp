@@ -1,7 +1,6 @@
 // Shows the programmer selection dialog over two simulated programmers, for
 // tools/screenshot; not a test of its own.
-#include "LinkClock.h"
-#include "MessageBoxPort.h"
+#include "Clock.h"
 #include "SimDriver.h"
 #include "USB.h"
 
@@ -18,8 +17,7 @@ int main() {
       driver.Plug("\\\\?\\usb#vid_1234&pid_0001#b#{6acbf362-9e5b-4441-a6ab-795ccf197240}", L"VORTEQ Firmware v1.20");
   newer.DriverVersion = 0x0A0B000C;
   TSystemClock clock;
-  TSystemMessageBoxes boxes;
-  const std::unique_ptr<TForm_USB> dialog(CreateUsbDialog(nullptr, {&driver, &clock, &boxes, 2}));
+  const std::unique_ptr<TForm_USB> dialog(CreateUsbDialog(nullptr, {&driver, &clock, 2}));
   dialog->ShowModal();
   return 0;
 }

@@ -53,7 +53,7 @@ TEST(UsbDialog, MadeFromItsDescription) {
   TRigDriver driver;
   TFakeClock clock;
   TCapturedBoxes boxes;
-  const auto dialog = MakeDialog(driver, clock, boxes);
+  const auto dialog = MakeDialog(driver, clock);
   EXPECT_EQ(Form_USB, dialog.get());
   EXPECT_EQ(dialog->Caption(), "Select USB Programmer Device");
   EXPECT_EQ(dialog->BorderStyle(), bsSingle);
@@ -229,7 +229,7 @@ TEST(UsbDialog, DriverBoxesAreOwnedByTheDialog) {
   EXPECT_EQ(rig.Boxes.Shown[0].Owner, rig.Link->Handle());
   EXPECT_EQ(rig.Boxes.Shown[0].Text, "SetupDiGetClassDevs\r\n" + SystemText(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(rig.Boxes.Shown[0].Caption, "Error");
-  EXPECT_EQ(rig.Boxes.Shown[0].Type, UINT(MB_OK | MB_ICONERROR));
+  EXPECT_EQ(rig.Boxes.Shown[0].Flags, UINT(MB_OK | MB_ICONERROR));
   EXPECT_TRUE(rig.Link->Visible());  // no refresh came: the list still holds A
   EXPECT_EQ(ListedTexts(*rig.Link), std::vector<std::string>{"Quillon USB Programmer"});
 }
@@ -239,26 +239,20 @@ TEST(UsbDialog, DriverBoxesAreOwnedByTheDialog) {
 TEST(UsbDialog, ExceptionsOfTheBroadcastReachTheApplication) {
   ResetChannels();
   InitApplication();
-  std::vector<std::string> shown;
-  MessageBoxHandler = [&](HWND, const std::string& Text, const std::string&, UINT) {
-    shown.push_back(Text);
-    return IDOK;
-  };
   TThrowingDriver driver;
   TFakeClock clock;
   TCapturedBoxes boxes;
-  const auto dialog = MakeDialog(driver, clock, boxes);
+  const auto dialog = MakeDialog(driver, clock);
   Application->ProcessMessages();
   DEV_BROADCAST_DEVICEINTERFACE_A header{sizeof header, DBT_DEVTYP_DEVICEINTERFACE, 0, {}, {0}};
   driver.Throw = true;
   SendMessageA(dialog->NotifyWindow, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&header));
-  EXPECT_EQ(shown, std::vector<std::string>{"listing broke."});
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"listing broke."});
   driver.Throw = false;
   driver.Plug(PathA, L"Alpha");
   SendMessageA(dialog->NotifyWindow, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&header));
   Application->ProcessMessages();
   EXPECT_EQ(ListedTexts(*dialog), std::vector<std::string>{"Alpha"});
-  MessageBoxHandler = nullptr;
 }
 
 // The reply wait runs on the time-out timer: it counts ticks from 0 at every read,

@@ -2,6 +2,7 @@
 // simulated programmer, opens it, checks its identity and firmware, enters
 // programming mode and names, writes and reads the chip through framed
 // transfers; and it meets the simulator's faults the way the real ones come.
+#include "CapturedBoxes.h"
 #include "ChipTable.h"
 #include "CommandChannels.h"
 #include "ProgState.h"
@@ -23,7 +24,7 @@ const std::string Product(ProgrammerProductName);
 constexpr std::uint32_t T1MinimumRevision = 0x02060A19;
 
 // Time-outs pass at once: every wait moves the clock to its deadline.
-class QuickClock final : public TLinkClock {
+class QuickClock final : public TClock {
  public:
   double Seconds() override { return now_ += 0.001; }
   double DateTimeNow() override { return 46000.0; }
@@ -31,15 +32,6 @@ class QuickClock final : public TLinkClock {
 
  private:
   double now_ = 100.0;
-};
-
-class KeptBoxes final : public TMessageBoxPort {
- public:
-  int Show(HWND, const std::string& Text, const std::string&, UINT) override {
-    Texts.push_back(Text);
-    return IDOK;
-  }
-  std::vector<std::string> Texts;
 };
 
 class LinkOverSimulator : public testing::Test {
@@ -59,7 +51,7 @@ class LinkOverSimulator : public testing::Test {
   }
   void CreateLink() {
     InitApplication();
-    link.reset(CreateUsbDialog(nullptr, {&driver, &clock, &boxes, 2}));
+    link.reset(CreateUsbDialog(nullptr, {&driver, &clock, 2}));
     // Ten times the real period: a reply that comes never times out, however loaded the machine.
     link->Timer_TimeOut->SetInterval(2500);
     link->PumpMessages();  // the posted refresh describes and selects the programmer
@@ -88,7 +80,7 @@ class LinkOverSimulator : public testing::Test {
 
   SimDriver driver;
   QuickClock clock;
-  KeptBoxes boxes;
+  test_support::TCapturedBoxes boxes;
   std::unique_ptr<TForm_USB> link;
 };
 
@@ -106,7 +98,7 @@ TEST_F(LinkOverSimulator, FindsOpensChecksAndNamesTheChip) {
   EXPECT_EQ(ChipName(), "KV320");
   link->CloseDevice();
   EXPECT_FALSE(link->IsOpen());
-  EXPECT_EQ(boxes.Texts, std::vector<std::string>{});
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
 }
 
 TEST_F(LinkOverSimulator, NestedLevelSharesTheExclusiveLink) {
@@ -119,7 +111,7 @@ TEST_F(LinkOverSimulator, NestedLevelSharesTheExclusiveLink) {
   EXPECT_EQ(driver.Transcript.Of(SimEventKind::Open).size(), opens);
   link->CloseDevice();
   EXPECT_EQ(programmer.Open, (std::array<bool, 3>{false, false, false}));
-  EXPECT_TRUE(boxes.Texts.empty());
+  EXPECT_TRUE(boxes.Texts().empty());
 }
 
 TEST_F(LinkOverSimulator, WritesAPageAndReadsItBack) {
@@ -134,7 +126,7 @@ TEST_F(LinkOverSimulator, WritesAPageAndReadsItBack) {
   const Bytes read{0xAA, 0x55, 0x30, 0x01, 0x20};
   ASSERT_TRUE(SpiTransfer(read, 5, 1, 32, 5, 0));
   EXPECT_TRUE(std::equal(page.begin() + 5, page.end(), ReplyData.begin()));
-  EXPECT_TRUE(boxes.Texts.empty());
+  EXPECT_TRUE(boxes.Texts().empty());
 }
 
 TEST_F(LinkOverSimulator, AnotherChipIsNamedAsItself) {
@@ -156,7 +148,7 @@ TEST_F(LinkOverSimulator, RefusedFramesAreSentAgainUpToFiveTimes) {
   programmer.Firmware.StatusScript = {1, 1, 1, 1, 1};
   EXPECT_EQ(ChipName(), "no answer");
   EXPECT_TRUE(AbortRequested);
-  EXPECT_EQ(boxes.Texts, std::vector<std::string>{"USB Transfer error !"});
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"USB Transfer error !"});
 }
 
 TEST_F(LinkOverSimulator, SplitLateAndShortAnswersStillArriveWhole) {
@@ -168,7 +160,7 @@ TEST_F(LinkOverSimulator, SplitLateAndShortAnswersStillArriveWhole) {
   ASSERT_TRUE(EnterProgrammingMode());
   EXPECT_EQ(FirmwareName, Product);
   EXPECT_EQ(ChipName(), "KV320");
-  EXPECT_TRUE(boxes.Texts.empty());
+  EXPECT_TRUE(boxes.Texts().empty());
 }
 
 struct IdentityCase {
@@ -186,7 +178,7 @@ TEST_P(LinkIdentity, WrongProgrammerOrFirmwareFailsItsCheck) {
   ASSERT_TRUE(link->OpenDevice());
   EXPECT_EQ(CheckProgrammerName(Product), GetParam().NameOk);
   EXPECT_FALSE(CheckFirmwareRevision(Product, T1MinimumRevision, 0xFFFFFFFF));
-  EXPECT_EQ(boxes.Texts, GetParam().Boxes);
+  EXPECT_EQ(boxes.Texts(), GetParam().Boxes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LinkIdentity,
@@ -227,7 +219,7 @@ TEST_F(LinkOverSimulator, ReplyThatNeverComesTimesOut) {
   programmer.Firmware.HangAtPacket = programmer.Firmware.PacketsTaken + 1;
   link->Timer_TimeOut->SetInterval(1);  // the reply never comes: the time-out may as well pass quickly
   EXPECT_FALSE(CheckProgrammerName(Product));
-  EXPECT_EQ(boxes.Texts, std::vector<std::string>{"Device's response is timeout !"});
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Device's response is timeout !"});
 }
 
 TEST_F(LinkOverSimulator, UnpluggingMidTransferEndsItWithTheSystemsText) {
@@ -236,9 +228,9 @@ TEST_F(LinkOverSimulator, UnpluggingMidTransferEndsItWithTheSystemsText) {
   ASSERT_TRUE(EnterProgrammingMode());
   programmer.UnplugAtTransfer = programmer.Transfers + 3;
   EXPECT_EQ(ChipName(), "no answer");
-  ASSERT_FALSE(boxes.Texts.empty());
-  EXPECT_EQ(boxes.Texts.front().rfind("Error in call to Device driver\r\n", 0), 0u) << boxes.Texts.front();
-  EXPECT_GT(boxes.Texts.front().size(), std::string("Error in call to Device driver\r\n").size());
+  ASSERT_FALSE(boxes.Texts().empty());
+  EXPECT_EQ(boxes.Texts().front().rfind("Error in call to Device driver\r\n", 0), 0u) << boxes.Texts().front();
+  EXPECT_GT(boxes.Texts().front().size(), std::string("Error in call to Device driver\r\n").size());
 }
 
 TEST_F(LinkOverSimulator, FailedPipeOpenClosesEverything) {
@@ -246,8 +238,8 @@ TEST_F(LinkOverSimulator, FailedPipeOpenClosesEverything) {
   programmer.OpenError[static_cast<std::size_t>(SimHandleKind::ReadPipe)] = ERROR_GEN_FAILURE;
   CreateLink();
   EXPECT_FALSE(link->OpenDevice());
-  ASSERT_EQ(boxes.Texts.size(), 1u);
-  EXPECT_NE(boxes.Texts[0].find("drivers are correctly installed.3\r\n"), std::string::npos) << boxes.Texts[0];
+  ASSERT_EQ(boxes.Texts().size(), 1u);
+  EXPECT_NE(boxes.Texts()[0].find("drivers are correctly installed.3\r\n"), std::string::npos) << boxes.Texts()[0];
   EXPECT_EQ(programmer.Open, (std::array<bool, 3>{false, false, false}));
 }
 
