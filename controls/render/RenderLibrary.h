@@ -1,0 +1,9 @@
+// The start-up and shut-down of the rendering library, called by every program and test
+// main before the first window and after the last (a lone static initialiser can be
+// dropped by the linker, so nothing here starts by itself).
+#pragma once
+
+// GDI+ started (version 1, no background thread), then the theme library bound.
+void StartRenderLibrary();
+// In reverse: the theme library released, GDI+ shut down; the composition library freed.
+void StopRenderLibrary();
