@@ -3,10 +3,12 @@
 #include "KsqDWM.h"
 #include "KsqGDIP.h"
 #include "KsqXPVS.h"
+#include "MiniHtml.h"
 
 void StartRenderLibrary() {
   GdipStartupLibrary();
   BindThemeApi();
+  DecideXPOrLater();
 }
 
 void StopRenderLibrary() {

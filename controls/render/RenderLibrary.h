@@ -3,7 +3,8 @@
 // dropped by the linker, so nothing here starts by itself).
 #pragma once
 
-// GDI+ started (version 1, no background thread), then the theme library bound.
+// GDI+ started (version 1, no background thread), the theme library bound, and the
+// Windows version the grid entry's form controls ask for decided.
 void StartRenderLibrary();
 // In reverse: the theme library released, GDI+ shut down; the composition library freed.
 void StopRenderLibrary();
