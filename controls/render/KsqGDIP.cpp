@@ -13,7 +13,7 @@ struct Binding {
   Binding() {
     HMODULE library = LoadLibraryA("gdiplus.dll");
     if (!library) return;
-#define KSQ_GDIP_BIND(name, result, args)                                                                         \
+#define KSQ_GDIP_BIND(name, result, args)                                                                     \
   api.name = reinterpret_cast<result(WINAPI*) args>(reinterpret_cast<void*>(GetProcAddress(library, #name))); \
   bound += api.name != nullptr;
     KSQ_GDIP_FUNCTIONS(KSQ_GDIP_BIND)
@@ -96,7 +96,9 @@ void TGdiplusBase::operator delete(void* memory) { GdipApi().GdipFree(memory); }
 TGPGraphics::TGPGraphics(HDC dc) { Created(GdipApi().GdipCreateFromHDC(dc, &native_)); }
 TGPGraphics::~TGPGraphics() { GdipApi().GdipDeleteGraphics(native_); }
 
-GpStatus TGPGraphics::SetTextRenderingHint(int hint) { return Record(GdipApi().GdipSetTextRenderingHint(native_, hint)); }
+GpStatus TGPGraphics::SetTextRenderingHint(int hint) {
+  return Record(GdipApi().GdipSetTextRenderingHint(native_, hint));
+}
 GpStatus TGPGraphics::SetSmoothingMode(int mode) { return Record(GdipApi().GdipSetSmoothingMode(native_, mode)); }
 
 namespace {
@@ -156,9 +158,9 @@ GpStatus TGPGraphics::DrawImageRect(TGPImage* image, int x, int y, int width, in
 GpStatus TGPGraphics::DrawImageRectRect(TGPImage* image, const TGPRectF& dest, float srcX, float srcY, float srcWidth,
                                         float srcHeight, int srcUnit, TGPImageAttributes* attributes,
                                         TGpDrawImageAbort callback, void* callbackData) {
-  return Record(GdipApi().GdipDrawImageRectRect(native_, NativeOf(image), dest.X, dest.Y, dest.Width, dest.Height,
-                                                srcX, srcY, srcWidth, srcHeight, srcUnit, NativeOf(attributes),
-                                                callback, callbackData));
+  return Record(GdipApi().GdipDrawImageRectRect(native_, NativeOf(image), dest.X, dest.Y, dest.Width, dest.Height, srcX,
+                                                srcY, srcWidth, srcHeight, srcUnit, NativeOf(attributes), callback,
+                                                callbackData));
 }
 
 GpStatus TGPGraphics::FillPath(TGPBrush* brush, TGPGraphicsPath* path) {

@@ -168,19 +168,7 @@ CLASSLIB_ENUM(StringTrimming, "StringTrimmingNone", "StringTrimmingCharacter", "
               "StringTrimmingEllipsisCharacter", "StringTrimmingEllipsisWord", "StringTrimmingEllipsisPath")
 
 // The picture formats GetImageRawFormat tells apart (0: none of them).
-enum TGPImageFormat : int {
-  ifUnknown,
-  ifMemoryBmp,
-  ifBmp,
-  ifEmf,
-  ifWmf,
-  ifJpeg,
-  ifPng,
-  ifGif,
-  ifTiff,
-  ifExif,
-  ifIcon
-};
+enum TGPImageFormat : int { ifUnknown, ifMemoryBmp, ifBmp, ifEmf, ifWmf, ifJpeg, ifPng, ifGif, ifTiff, ifExif, ifIcon };
 
 // ---- Free routines ------------------------------------------------------------------------
 // A platform colour (system colours resolved) as opaque ARGB: red and blue change places.

@@ -22,8 +22,8 @@ void DecideXPOrLater();
 
 struct TMiniHtmlParams {
   TCanvas* Canvas = nullptr;
-  std::string Text;
-  TRect Rect;
+  std::string Text = {};
+  TRect Rect = {};
   TCustomImageList* Images = nullptr;
   int X = -1, Y = -1;
   int FocusLink = -1;
@@ -62,8 +62,8 @@ bool DrawMiniHtml(const TMiniHtmlParams& params, TMiniHtmlResults& results);
 
 struct TMiniHtmlExParams {
   TCanvas* Canvas = nullptr;
-  std::string Text;
-  TRect Rect;
+  std::string Text = {};
+  TRect Rect = {};
   TCustomImageList* Images = nullptr;
   int X = -1, Y = -1;
   int FocusLink = -1;
@@ -82,7 +82,7 @@ struct TMiniHtmlExParams {
   TColor HoverColor = clNone;
   TColor HoverFontColor = clNone;
   TColor ShadowColor = clGray;
-  std::string CtrlID;  // with CheckHotSpot: the control asked for
+  std::string CtrlID = {};  // with CheckHotSpot: the control asked for
   THTMLPictureCache* Cache = nullptr;
   TPictureContainer* Container = nullptr;
   HWND Window = nullptr;

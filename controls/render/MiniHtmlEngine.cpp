@@ -10,12 +10,12 @@ namespace {
 // The state of one run of the line routine over one line.
 struct Pass {
   bool drawing = false;
-  Rect L;                // the line rectangle
-  Rect B;                // where the next run goes
-  int x = 0;             // position within the line (drawing: pictures, controls, IND, OF only)
-  int available = 0;     // width the runs may take
-  int startOffset = 0;   // the "<OF" offset the line started with
-  int trailing = 0;      // width of the blank the last taken run ended in
+  Rect L;               // the line rectangle
+  Rect B;               // where the next run goes
+  int x = 0;            // position within the line (drawing: pictures, controls, IND, OF only)
+  int available = 0;    // width the runs may take
+  int startOffset = 0;  // the "<OF" offset the line started with
+  int trailing = 0;     // width of the blank the last taken run ended in
   bool endOfLine = false, lineFull = false;
   bool onAnchorText = false, onAnchorPicture = false;
   bool firstRun = true;
@@ -54,9 +54,7 @@ class Engine {
   void CloseFocusRect(Pass& p, int bottom);
   void EndLine(Pass& p);
   void TakeFirstItem(std::string& text, std::string& lineText);
-  bool HoverApplies(const Pass& p) const {
-    return p.drawing && (!in_.HoverStyle || anchors_ == in_.HoverLink);
-  }
+  bool HoverApplies(const Pass& p) const { return p.drawing && (!in_.HoverStyle || anchors_ == in_.HoverLink); }
   CarriedState Carried() const { return {inAnchor_, target_, shadow_, errorLine_, hidden_, offset_}; }
   void Restore(const CarriedState& c) {
     inAnchor_ = c.inAnchor;
@@ -163,8 +161,7 @@ Pass Engine::LineRoutine(std::string& text, const Rect& L, bool drawing, Font& f
     std::string run;
     if (lt == std::string::npos || (blank != std::string::npos && blank < lt))
       run = blank != std::string::npos ? text.substr(0, blank + 1) : text;
-    else
-      run = text.substr(0, lt);
+    else run = text.substr(0, lt);
     if (!run.empty() && !TakeRun(p, text, run, font)) break;
     if (text.empty() || text[0] != '<') continue;
     const size_t close = text.find('>');
@@ -182,6 +179,17 @@ Pass Engine::LineRoutine(std::string& text, const Rect& L, bool drawing, Font& f
   return p;
 }
 
+// The line so far ends inside a word: its last character outside the tags is no blank.
+bool EndsInWord(const std::string& lineText) {
+  size_t end = lineText.size();
+  while (end > 0 && lineText[end - 1] == '>') {
+    const size_t open = lineText.rfind('<', end - 1);
+    if (open == std::string::npos) break;
+    end = open;
+  }
+  return end > 0 && lineText[end - 1] != ' ';
+}
+
 // Lays out (measuring) or draws one run; false when it ends the line untaken.
 bool Engine::TakeRun(Pass& p, std::string& text, const std::string& run, Font& font) {
   const std::string shown = ReplaceRunEntities(run);
@@ -190,8 +198,8 @@ bool Engine::TakeRun(Pass& p, std::string& text, const std::string& run, Font& f
   if (sub_) subRoom_ = std::max(subRoom_, h / 4);
   if (sup_) supRoom_ = std::max(supRoom_, h / 4);
   lineHeight_ = std::max(lineHeight_, h);
-  out_.StripVal += shown;
   if (hidden_) {  // takes no room, but the drawing pass meets it too
+    out_.StripVal += shown;
     p.lineText += run;
     text.erase(0, run.size());
     return true;
@@ -215,10 +223,12 @@ bool Engine::TakeRun(Pass& p, std::string& text, const std::string& run, Font& f
   p.x = SaturatedAdd(p.x, w);
   bool fits = p.x < p.available || w >= p.available;
   // The grid keeps a word whose letters a tag interrupted on one line.
-  if (!fits && entry_.WordsAcrossTags && !p.lineText.empty() && p.lineText.back() != ' ') fits = true;
+  if (!fits && entry_.WordsAcrossTags && run[0] != ' ' && EndsInWord(p.lineText)) fits = true;
   const bool first = p.firstRun;
   p.firstRun = false;
   if (fits || !in_.WordWrap) {
+    // A run left for the next line is not plain text yet: it is counted where it is taken.
+    out_.StripVal += shown;
     p.lineText += run;
     text.erase(0, run.size());
     TrailingBlanks(p, run, font);
@@ -256,7 +266,10 @@ void Engine::DrawRun(Pass& p, const std::string& shown, Font& font) {
   if (entry_.MeasureBeforeDraw) {
     s_.MeasureRun(shown, measured, flags_ | kCalcRect);
     const bool room = in_.WordWrap || B.left < p.L.right - s_.TextExtent("w").cx;
-    if (room) s_.DrawRun(shown, Rect{B.left, B.top, measured.right, B.bottom}, flags_, background_);
+    // Drawn up to the line's right at least: a box cut at the measured extent clips the
+    // last glyph on some systems.
+    if (room)
+      s_.DrawRun(shown, Rect{B.left, B.top, std::max(measured.right, p.L.right), B.bottom}, flags_, background_);
   } else {
     s_.DrawRun(shown, B, flags_, background_);
     s_.MeasureRun(shown, measured, flags_ | kCalcRect);

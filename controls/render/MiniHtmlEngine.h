@@ -73,19 +73,19 @@ class TMiniHtmlSurface {
 
 // How an entry reads and lays out the markup.
 struct TMiniHtmlEntry {
-  bool AmpersandRule;        // " & " in the text turns prefix processing off
-  bool EveryHashMarker;      // every "<#" marker, not only the first
-  bool OffsetTag;            // "<OF" moves the position and the following lines
-  int WidthExtra;            // added to the width output
-  bool LineSpacing;          // the caller's line spacing is added to every line
-  bool DropOverflow;         // word wrap off: the run that overflows is cut with an ellipsis
-                             // and the text after it dropped
-  bool WordsAcrossTags;      // a run continuing a word (no blank before it) still fits
-  bool ShadowWithoutLeading; // the shadow run is drawn without kExternalLeading
-  bool MeasureBeforeDraw;    // a run is measured into its box, then drawn (else the reverse)
-  bool HrefAndTitle;         // anchors take "HREF" and "TITLE"; else the first quoted string
-  bool SourceCaseKept;       // picture sources as written, not upper-cased
-  bool GridBodyColor;        // the body "BGCOLOR" of the grid (names by "CL", hex by "#")
+  bool AmpersandRule;         // " & " in the text turns prefix processing off
+  bool EveryHashMarker;       // every "<#" marker, not only the first
+  bool OffsetTag;             // "<OF" moves the position and the following lines
+  int WidthExtra;             // added to the width output
+  bool LineSpacing;           // the caller's line spacing is added to every line
+  bool DropOverflow;          // word wrap off: the run that overflows is cut with an ellipsis
+                              // and the text after it dropped
+  bool WordsAcrossTags;       // a run continuing a word (no blank before it) still fits
+  bool ShadowWithoutLeading;  // the shadow run is drawn without kExternalLeading
+  bool MeasureBeforeDraw;     // a run is measured into its box, then drawn (else the reverse)
+  bool HrefAndTitle;          // anchors take "HREF" and "TITLE"; else the first quoted string
+  bool SourceCaseKept;        // picture sources as written, not upper-cased
+  bool GridBodyColor;         // the body "BGCOLOR" of the grid (names by "CL", hex by "#")
 };
 
 // clang-format off
@@ -101,20 +101,20 @@ inline constexpr TMiniHtmlEntry kGridEntry{
 
 // The inputs both entries share, in the order of their parameters.
 struct TMiniHtmlInput {
-  std::string Text;
+  std::string Text = {};
   Rect Bounds;
-  int X = -1, Y = -1;      // the point to test
-  int FocusLink = -1;      // focused anchor, from 0
-  int HoverLink = -1;      // hovered anchor, from 1
+  int X = -1, Y = -1;  // the point to test
+  int FocusLink = -1;  // focused anchor, from 0
+  int HoverLink = -1;  // hovered anchor, from 1
   int ShadowOffset = 0;
   bool CheckHotSpot = false;  // hit test: the second pass measures again
   bool CheckHeight = false;   // measure only
   bool Print = false;
-  bool Selected = false;      // keep the caller's colours
-  bool Blink = false;         // blink phase: blinking text visible
-  bool HoverStyle = false;    // underline and hover colours only on the hovered anchor
+  bool Selected = false;    // keep the caller's colours
+  bool Blink = false;       // blink phase: blinking text visible
+  bool HoverStyle = false;  // underline and hover colours only on the hovered anchor
   bool WordWrap = false;
-  bool Pressed = false;       // grid: the mouse button is down
+  bool Pressed = false;  // grid: the mouse button is down
   double ResFactor = 1.0;
   Color URLColor = 0xFF0000;
   Color HoverColor = kNone;
@@ -124,14 +124,14 @@ struct TMiniHtmlInput {
 };
 
 struct TMiniHtmlOutput {
-  bool Result = false;       // the point lies on an anchor's text or picture
-  std::string AnchorVal;     // target under the point
-  std::string StripVal;      // plain text
-  std::string FocusAnchor;   // target of the focused anchor
-  std::string AnchorTitle;   // grid: "TITLE" of the last anchor met with one
+  bool Result = false;      // the point lies on an anchor's text or picture
+  std::string AnchorVal;    // target under the point
+  std::string StripVal;     // plain text
+  std::string FocusAnchor;  // target of the focused anchor
+  std::string AnchorTitle;  // grid: "TITLE" of the last anchor met with one
   int XSize = 0, YSize = 0;
   int HyperLinks = 0;
-  int MouseLink = -1;        // hovered anchor under the point, from 1
+  int MouseLink = -1;  // hovered anchor under the point, from 1
   Rect HoverRect;
 };
 

@@ -101,8 +101,8 @@ std::string LineBreaksToBrTags(std::string_view text, bool convert) {
 std::string PreprocessMarkup(std::string text, bool everyHashMarker) {
   // Every replacement is shorter than its entity, so the rounds end.
   static constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
-      {"&amp;", "&&"},       {"&quot;", "\""},     {"&sect;", "\xA7"},  {"&permil;", "\x89"}, {"&reg;", "\xAE"},
-      {"&copy;", "\xA9"},    {"&para;", "\xB6"},   {"&trade;", "\x99"}, {"&euro;", "\x80"},
+      {"&amp;", "&&"},    {"&quot;", "\""},   {"&sect;", "\xA7"},  {"&permil;", "\x89"}, {"&reg;", "\xAE"},
+      {"&copy;", "\xA9"}, {"&para;", "\xB6"}, {"&trade;", "\x99"}, {"&euro;", "\x80"},
   };
   if (text.find('&') != std::string::npos) {
     for (bool replaced = true; replaced;) {
@@ -189,7 +189,8 @@ int DigitsAt(std::string_view value, size_t& end) {
   if (negative) ++i;
   long long n = 0;
   const size_t first = i;
-  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) n = std::min<long long>(n * 10 + (value[i] - '0'), INT_MAX);
+  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
+    n = std::min<long long>(n * 10 + (value[i] - '0'), INT_MAX);
   end = i == first ? 0 : i;
   return static_cast<int>(negative ? -n : n);
 }

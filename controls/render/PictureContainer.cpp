@@ -231,6 +231,6 @@ THTMLPicture* TPictureContainer::PictureByName(const std::string& name) {
 
 std::string TPictureContainer::Version() const {
   constexpr uint32_t kVersion = 0x01000000;
-  return Format("%d.%d.%d.%d", {int(kVersion >> 24), int((kVersion >> 16) & 0xFF), int((kVersion >> 8) & 0xFF),
-                                int(kVersion & 0xFF)});
+  return Format("%d.%d.%d.%d",
+                {int(kVersion >> 24), int((kVersion >> 16) & 0xFF), int((kVersion >> 8) & 0xFF), int(kVersion & 0xFF)});
 }

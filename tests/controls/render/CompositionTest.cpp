@@ -41,7 +41,8 @@ TEST_F(CompositionFake, CallsGoThroughTheEntriesTheLibraryHas) {
   EXPECT_EQ(CallDwmExtendFrameIntoClientArea(nullptr, margins), S_OK);
   HMODULE fake = GetModuleHandleA("dwmapi.dll");
   ASSERT_NE(fake, nullptr);
-  auto kept = reinterpret_cast<void(WINAPI*)(int*)>(reinterpret_cast<void*>(GetProcAddress(fake, "FakeDwmKeptMargins")));
+  auto kept =
+      reinterpret_cast<void(WINAPI*)(int*)>(reinterpret_cast<void*>(GetProcAddress(fake, "FakeDwmKeptMargins")));
   ASSERT_NE(kept, nullptr);
   int seen[4] = {};
   kept(seen);

@@ -64,7 +64,9 @@ class TFakeMiniHtmlSurface : public minihtml::TMiniHtmlSurface {
     runs.push_back({text, r, selected, background, flags});
   }
   void FillRect(const minihtml::Rect& r, minihtml::Color) override { fills.push_back(r); }
-  void Line(int x1, int y1, int x2, int y2, minihtml::Color color) override { lines.push_back({x1, y1, x2, y2, color}); }
+  void Line(int x1, int y1, int x2, int y2, minihtml::Color color) override {
+    lines.push_back({x1, y1, x2, y2, color});
+  }
   void FocusRect(const minihtml::Rect& r) override { focusRects.push_back(r); }
   void Restore(const minihtml::Font& font, minihtml::Color) override {
     selected = font;

@@ -16,8 +16,7 @@ namespace {
 // A GDI+ image over the bytes; the stream stays alive as long as the image.
 struct StreamImage {
   explicit StreamImage(const std::vector<uint8_t>& bytes)
-      : stream(GlobalStream::CopyToBlock(bytes.data(), bytes.size())),
-        image(new TGPImage(stream.Get(), false)) {}
+      : stream(GlobalStream::CopyToBlock(bytes.data(), bytes.size())), image(new TGPImage(stream.Get(), false)) {}
   GlobalStream stream;
   std::unique_ptr<TGPImage> image;
 };
@@ -155,9 +154,9 @@ TEST(GdipImages, RawFormatTellsTheFileFormats) {
     UINT width;
   };
   const Case cases[] = {
-      {"bmp", PictureBytes("quad.bmp"), ifBmp, 40},   {"jpeg", PictureBytes("quad.jpg"), ifJpeg, 40},
-      {"png", PictureBytes("quad.png"), ifPng, 40},   {"gif", PictureBytes("quad.gif"), ifGif, 40},
-      {"tiff", PictureBytes("quad.tif"), ifTiff, 40}, {"emf", RecordedEmf(), ifEmf, 0},
+      {"bmp", PictureBytes("quad.bmp"), ifBmp, 40},           {"jpeg", PictureBytes("quad.jpg"), ifJpeg, 40},
+      {"png", PictureBytes("quad.png"), ifPng, 40},           {"gif", PictureBytes("quad.gif"), ifGif, 40},
+      {"tiff", PictureBytes("quad.tif"), ifTiff, 40},         {"emf", RecordedEmf(), ifEmf, 0},
       {"garbage", PictureBytes("garbage.bin"), ifUnknown, 0},
   };
   for (const Case& c : cases) {
@@ -283,7 +282,9 @@ std::unique_ptr<TBitmap> TextDrawn(const std::function<void(TGPGraphics&, TGPFon
 
 TEST(GdipText, AnsiTextInTheSystemCodePageDrawsAsItsWideText) {
   ASSERT_EQ(GetACP(), 1252u);
-  const std::string ansi = "Gr\xFC\xDF" "e \x80 5";  // "Grüße € 5" in code page 1252
+  const std::string ansi =
+      "Gr\xFC\xDF"
+      "e \x80 5";  // "Grüße € 5" in code page 1252
   const std::wstring wide = L"Gr\u00FC\u00DFe \u20AC 5";
   const TGPRectF layout = MakeGpRectF(2, 2, 150, 26);
   auto viaAnsi = TextDrawn([&](TGPGraphics& g, TGPFont* f, TGPBrush* b) {
@@ -300,8 +301,10 @@ TEST(GdipText, AnsiTextInTheSystemCodePageDrawsAsItsWideText) {
     EXPECT_EQ(g.DrawAnsiString(ansi, 4000, f, layout, nullptr, b), GpOk);
   });
   EXPECT_TRUE(SamePixels(tooLong.get(), viaWide.get()));
-  auto part = TextDrawn([&](TGPGraphics& g, TGPFont* f, TGPBrush* b) { g.DrawAnsiString(ansi, 2, f, layout, nullptr, b); });
-  auto widePart = TextDrawn([&](TGPGraphics& g, TGPFont* f, TGPBrush* b) { g.DrawString(L"Gr", 2, f, layout, nullptr, b); });
+  auto part =
+      TextDrawn([&](TGPGraphics& g, TGPFont* f, TGPBrush* b) { g.DrawAnsiString(ansi, 2, f, layout, nullptr, b); });
+  auto widePart =
+      TextDrawn([&](TGPGraphics& g, TGPFont* f, TGPBrush* b) { g.DrawString(L"Gr", 2, f, layout, nullptr, b); });
   EXPECT_TRUE(SamePixels(part.get(), widePart.get()));
 }
 

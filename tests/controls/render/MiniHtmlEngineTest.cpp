@@ -32,8 +32,8 @@ TEST(MiniHtmlEngine, MeasuresLinesPerEntry) {
       {"", 200, 0, 0, 10},
       {"Hello", 200, 27, 25, 10},
       {"<B>Hello</B>", 200, 32, 30, 10},
-      {"aaa bbb ccc", 41, 37, 35, 20},    // "aaa " on one line, "bbb ccc" on the next
-      {"aaa   ", 200, 17, 15, 10},       // the last blank does not count
+      {"aaa bbb ccc", 41, 37, 35, 20},  // "aaa " on one line, "bbb ccc" on the next
+      {"aaa   ", 200, 17, 15, 10},      // the last blank does not count
       {"one<BR>two<BR>three", 200, 27, 25, 30},
       {"<FONT SIZE=\"5\">Big</FONT> x", 200, 2 + 3 * 10 + 10, 3 * 10 + 10, 21},
       {"a<BR><BR>b", 200, 7, 5, 30},
@@ -85,7 +85,9 @@ TEST(MiniHtmlEngine, AlignmentAndIndentPlaceTheLine) {
       {"<P align=\"right\">abcd   ", 101 - 20},  // trailing blanks do not count
       {"<P align=\"center\">abcd", 1 + 40},
       {"<P indent=\"7\">abcd", 8},
-      {"<P align=\"right\">" "aaaaaaaaaaaaaaaaaaaaaaaa", 1},  // wider than the line: stays left
+      {"<P align=\"right\">"
+       "aaaaaaaaaaaaaaaaaaaaaaaa",
+       1},  // wider than the line: stays left
   };
   for (const Case& c : cases) {
     Call call;
@@ -123,9 +125,9 @@ TEST(MiniHtmlEngine, HitTestsFindTheAnchorUnderThePoint) {
     EXPECT_TRUE(call.surface.runs.empty());
   }
   Call measureOnly;
-  EXPECT_FALSE(measureOnly.Run(kGridEntry, {.Text = text, .Bounds = {0, 0, 200, 50}, .X = 20, .Y = 5,
-                                            .CheckHeight = true})
-                   .Result);
+  EXPECT_FALSE(
+      measureOnly.Run(kGridEntry, {.Text = text, .Bounds = {0, 0, 200, 50}, .X = 20, .Y = 5, .CheckHeight = true})
+          .Result);
 }
 
 TEST(MiniHtmlEngine, AnchorsTakeTheirTargetsAndColoursPerEntry) {
@@ -148,8 +150,12 @@ TEST(MiniHtmlEngine, AnchorsTakeTheirTargetsAndColoursPerEntry) {
 TEST(MiniHtmlEngine, HoverOnlyUnderlinesTheHoveredAnchor) {
   const std::string text = "<A \"a\">x</A><A \"b\">y</A>";
   Call call;
-  call.Run(kStatusBarEntry, {.Text = text, .Bounds = {0, 0, 200, 50}, .HoverLink = 2, .HoverStyle = true,
-                             .HoverColor = 0x00FF00, .HoverFontColor = 0x0000FF});
+  call.Run(kStatusBarEntry, {.Text = text,
+                             .Bounds = {0, 0, 200, 50},
+                             .HoverLink = 2,
+                             .HoverStyle = true,
+                             .HoverColor = 0x00FF00,
+                             .HoverFontColor = 0x0000FF});
   ASSERT_EQ(call.surface.runs.size(), 2u);
   EXPECT_FALSE(call.surface.runs[0].font.Style & kFontUnderline);
   EXPECT_EQ(call.surface.runs[0].background, kNone);
@@ -160,8 +166,8 @@ TEST(MiniHtmlEngine, HoverOnlyUnderlinesTheHoveredAnchor) {
 
 TEST(MiniHtmlEngine, ShadowBlinkKeepColoursAndZigZag) {
   Call shadow;
-  shadow.Run(kStatusBarEntry, {.Text = "<SHADOW>ab</SHADOW>", .Bounds = {0, 0, 100, 50}, .ShadowOffset = 2,
-                               .ShadowColor = 0x222222});
+  shadow.Run(kStatusBarEntry,
+             {.Text = "<SHADOW>ab</SHADOW>", .Bounds = {0, 0, 100, 50}, .ShadowOffset = 2, .ShadowColor = 0x222222});
   ASSERT_EQ(shadow.surface.runs.size(), 2u);
   EXPECT_EQ(shadow.surface.runs[0].font.TextColor, 0x222222);
   EXPECT_EQ(shadow.surface.runs[0].r.left, shadow.surface.runs[1].r.left + 2);

@@ -50,25 +50,62 @@ TEST(MiniHtmlMarkup, TagsAreKnownByTheirFirstLetters) {
     Tag expected;
   };
   const Case cases[] = {
-      {"<A HREF=\"x\">", Tag::Anchor}, {"<B>", Tag::Bold},          {"<b>", Tag::Bold},
-      {"<BLINK>", Tag::Blink},         {"<BODY>", Tag::Body},       {"<BOX>", Tag::Body},
-      {"<BR>", Tag::Break},            {"<BIG>", Tag::Ignored},     {"<CONTROL>", Tag::Control},
-      {"<E>", Tag::ErrorLine},         {"<FONT>", Tag::Font},       {"<HI>", Tag::Highlight},
-      {"<HR>", Tag::Rule},             {"<H1>", Tag::Ignored},      {"<I>", Tag::Italic},
-      {"<IND x=\"4\">", Tag::Indent},  {"<IMG>", Tag::Image},       {"<LI>", Tag::ListItem},
-      {"<OF x=\"4\">", Tag::Offset},   {"<P>", Tag::Paragraph},     {"<R a=\"90\">", Tag::Rotate},
-      {"<S>", Tag::Strike},            {"<SHADOW>", Tag::Shadow},   {"<SUB>", Tag::Sub},
-      {"<sub>", Tag::Sub},             {"<SUP>", Tag::Sup},         {"<SUBX>", Tag::Ignored},
-      {"<STRONG>", Tag::Ignored},      {"<U>", Tag::Underline},     {"<UL>", Tag::List},
-      {"<Z>", Tag::Hidden},            {"<Q>", Tag::Ignored},       {"</A>", Tag::EndAnchor},
-      {"</B>", Tag::EndBold},          {"</BLINK>", Tag::EndColor}, {"</E>", Tag::EndErrorLine},
-      {"</FONT>", Tag::EndFont},       {"</HI>", Tag::EndHighlight}, {"</I>", Tag::EndItalic},
-      {"</LI>", Tag::EndListItem},     {"</OF>", Tag::EndOffset},   {"</P>", Tag::EndParagraph},
-      {"</R>", Tag::EndRotate},        {"</SUB>", Tag::EndSubSup},  {"</sup>", Tag::EndSubSup},
-      {"</SHADOW>", Tag::EndShadow},   {"</S>", Tag::EndStrike},    {"</STRIKE>", Tag::EndStrike},
-      {"</U>", Tag::EndUnderline},     {"</UL>", Tag::EndList},     {"</Z>", Tag::EndHidden},
-      {"</X>", Tag::Ignored},          {"<>", Tag::Ignored},        {"</>", Tag::Ignored},
-      {"", Tag::Ignored},              {"<", Tag::Ignored},
+      {"<A HREF=\"x\">", Tag::Anchor},
+      {"<B>", Tag::Bold},
+      {"<b>", Tag::Bold},
+      {"<BLINK>", Tag::Blink},
+      {"<BODY>", Tag::Body},
+      {"<BOX>", Tag::Body},
+      {"<BR>", Tag::Break},
+      {"<BIG>", Tag::Ignored},
+      {"<CONTROL>", Tag::Control},
+      {"<E>", Tag::ErrorLine},
+      {"<FONT>", Tag::Font},
+      {"<HI>", Tag::Highlight},
+      {"<HR>", Tag::Rule},
+      {"<H1>", Tag::Ignored},
+      {"<I>", Tag::Italic},
+      {"<IND x=\"4\">", Tag::Indent},
+      {"<IMG>", Tag::Image},
+      {"<LI>", Tag::ListItem},
+      {"<OF x=\"4\">", Tag::Offset},
+      {"<P>", Tag::Paragraph},
+      {"<R a=\"90\">", Tag::Rotate},
+      {"<S>", Tag::Strike},
+      {"<SHADOW>", Tag::Shadow},
+      {"<SUB>", Tag::Sub},
+      {"<sub>", Tag::Sub},
+      {"<SUP>", Tag::Sup},
+      {"<SUBX>", Tag::Ignored},
+      {"<STRONG>", Tag::Ignored},
+      {"<U>", Tag::Underline},
+      {"<UL>", Tag::List},
+      {"<Z>", Tag::Hidden},
+      {"<Q>", Tag::Ignored},
+      {"</A>", Tag::EndAnchor},
+      {"</B>", Tag::EndBold},
+      {"</BLINK>", Tag::EndColor},
+      {"</E>", Tag::EndErrorLine},
+      {"</FONT>", Tag::EndFont},
+      {"</HI>", Tag::EndHighlight},
+      {"</I>", Tag::EndItalic},
+      {"</LI>", Tag::EndListItem},
+      {"</OF>", Tag::EndOffset},
+      {"</P>", Tag::EndParagraph},
+      {"</R>", Tag::EndRotate},
+      {"</SUB>", Tag::EndSubSup},
+      {"</sup>", Tag::EndSubSup},
+      {"</SHADOW>", Tag::EndShadow},
+      {"</S>", Tag::EndStrike},
+      {"</STRIKE>", Tag::EndStrike},
+      {"</U>", Tag::EndUnderline},
+      {"</UL>", Tag::EndList},
+      {"</Z>", Tag::EndHidden},
+      {"</X>", Tag::Ignored},
+      {"<>", Tag::Ignored},
+      {"</>", Tag::Ignored},
+      {"", Tag::Ignored},
+      {"<", Tag::Ignored},
   };
   for (const Case& c : cases) EXPECT_EQ(ClassifyTag(c.tag), c.expected) << c.tag;
 }
@@ -106,8 +143,14 @@ TEST(MiniHtmlMarkup, NumbersTakeLeadingDigitsAndSaturate) {
     bool whole;
   };
   const Case cases[] = {
-      {"12", 12, true},          {"12px", 12, false}, {"", 0, false},         {"px", 0, false},
-      {"-5", -5, true},          {"-", 0, false},     {"007", 7, true},       {"99999999999", INT_MAX, true},
+      {"12", 12, true},
+      {"12px", 12, false},
+      {"", 0, false},
+      {"px", 0, false},
+      {"-5", -5, true},
+      {"-", 0, false},
+      {"007", 7, true},
+      {"99999999999", INT_MAX, true},
       {"-99999999999", -INT_MAX, true},
   };
   for (const Case& c : cases) {
@@ -127,10 +170,12 @@ TEST(MiniHtmlMarkup, FontSizesOneToFiveAreHtmlSizesOthersArePoints) {
     int points;
   };
   const Case cases[] = {
-      {"<FONT SIZE=\"1\">", true, 8},  {"<FONT SIZE=\"2\">", true, 10}, {"<FONT SIZE=\"3\">", true, 12},
-      {"<FONT SIZE=\"4\">", true, 14}, {"<FONT SIZE=\"5\">", true, 16}, {"<FONT SIZE=3>", true, 12},
-      {"<FONT SIZE = 4>", true, 14},   {"<FONT SIZE=\"20\">", true, 20}, {"<FONT SIZE=\"X\">", true, 0},
-      {"<FONT>", false, 0},            {"<FONT SIZE>", false, 0},
+      {"<FONT SIZE=\"1\">", true, 8},  {"<FONT SIZE=\"2\">", true, 10},
+      {"<FONT SIZE=\"3\">", true, 12}, {"<FONT SIZE=\"4\">", true, 14},
+      {"<FONT SIZE=\"5\">", true, 16}, {"<FONT SIZE=3>", true, 12},
+      {"<FONT SIZE = 4>", true, 14},   {"<FONT SIZE=\"20\">", true, 20},
+      {"<FONT SIZE=\"X\">", true, 0},  {"<FONT>", false, 0},
+      {"<FONT SIZE>", false, 0},
   };
   for (const Case& c : cases) {
     int points = 0;
@@ -147,11 +192,21 @@ TEST(MiniHtmlMarkup, ColoursByHexValueOrName) {
     Color color;
   };
   const Case cases[] = {
-      {"#FF0000", 0x0000FF},   {"#00FF00", 0x00FF00},       {"#0000FF", 0xFF0000},
-      {"#123456", 0x563412},   {"#FF", 0x0000FF},           {"#", 0},
-      {"clRed", 0x0000FF},     {"CLNAVY", 0x800000},        {"clmaroon", 0x000080},
-      {"clblack", 0},          {"nosuch", 0},               {"", kNone},
-      {"clBtnFace", Color(0xFF00000F)}, {"clbackground", Color(0xFF000001)}, {"CLINFOBK", Color(0xFF000018)},
+      {"#FF0000", 0x0000FF},
+      {"#00FF00", 0x00FF00},
+      {"#0000FF", 0xFF0000},
+      {"#123456", 0x563412},
+      {"#FF", 0x0000FF},
+      {"#", 0},
+      {"clRed", 0x0000FF},
+      {"CLNAVY", 0x800000},
+      {"clmaroon", 0x000080},
+      {"clblack", 0},
+      {"nosuch", 0},
+      {"", kNone},
+      {"clBtnFace", Color(0xFF00000F)},
+      {"clbackground", Color(0xFF000001)},
+      {"CLINFOBK", Color(0xFF000018)},
       {"clhighlighttext", Color(0xFF00000E)},
   };
   for (const Case& c : cases) EXPECT_EQ(ColorValue(c.value), c.color) << c.value;
@@ -175,14 +230,10 @@ TEST(MiniHtmlMarkup, PictureSourcesByTheirMarks) {
     const char* rest;
   };
   const Case cases[] = {
-      {"IDX:3", SourceKind::ImageList, "3"},
-      {"SSYS:C:\\X.TXT", SourceKind::SmallSystem, "C:\\X.TXT"},
-      {"LSYS:12", SourceKind::LargeSystem, "12"},
-      {"logo", SourceKind::Container, "logo"},
-      {"RES://A", SourceKind::Address, "RES://A"},
-      {"file://c:/a.png", SourceKind::Address, "file://c:/a.png"},
-      {"c:\\x.png", SourceKind::None, ""},
-      {"", SourceKind::Container, ""},
+      {"IDX:3", SourceKind::ImageList, "3"},       {"SSYS:C:\\X.TXT", SourceKind::SmallSystem, "C:\\X.TXT"},
+      {"LSYS:12", SourceKind::LargeSystem, "12"},  {"logo", SourceKind::Container, "logo"},
+      {"RES://A", SourceKind::Address, "RES://A"}, {"file://c:/a.png", SourceKind::Address, "file://c:/a.png"},
+      {"c:\\x.png", SourceKind::None, ""},         {"", SourceKind::Container, ""},
   };
   for (const Case& c : cases) {
     PictureSource s = ReadPictureSource(c.source);

@@ -30,8 +30,8 @@ TEST(KsqImage, DecodesEveryFormatOfTheLoaderAtPillowsSizes) {
     const char* name;
     int width, height;
   };
-  for (const Case& c : {Case{"quad.bmp", 40, 30}, Case{"quad.jpg", 40, 30}, Case{"quad.gif", 40, 30},
-                        Case{"red.ico", 32, 32}}) {
+  for (const Case& c :
+       {Case{"quad.bmp", 40, 30}, Case{"quad.jpg", 40, 30}, Case{"quad.gif", 40, 30}, Case{"red.ico", 32, 32}}) {
     TKsqImage image;
     int changes = 0;
     image.OnChange = [&](TObject*) { ++changes; };

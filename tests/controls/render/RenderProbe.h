@@ -36,8 +36,8 @@ inline ::testing::AssertionResult ColorNear(TColor actual, TColor expected, int 
   for (int shift = 0; shift < 24; shift += 8) {
     int d = int((a >> shift) & 0xFF) - int((e >> shift) & 0xFF);
     if (d > tolerance || d < -tolerance)
-      return ::testing::AssertionFailure() << ColorToString(actual) << " is not within " << tolerance << " of "
-                                           << ColorToString(expected);
+      return ::testing::AssertionFailure()
+             << ColorToString(actual) << " is not within " << tolerance << " of " << ColorToString(expected);
   }
   return ::testing::AssertionSuccess();
 }
