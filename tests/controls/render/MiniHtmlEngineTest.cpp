@@ -8,6 +8,7 @@
 using namespace minihtml;
 
 namespace {
+using minihtml::Rect;  // not the class library's, which Windows builds see too
 
 struct Call {
   TFakeMiniHtmlSurface surface;

@@ -15,17 +15,25 @@ namespace {
 
 constexpr int kFontHeight = -11;  // Tahoma 8 points at 96 dots per inch
 
-// A piece's extent in a font made here with GDI alone.
-SIZE Extent(const std::string& text, int height = kFontHeight, bool bold = false) {
+// Runs use on a memory context holding a Tahoma font made here with GDI alone.
+template <class Use>
+auto WithTahoma(int height, bool bold, Use use) {
   HDC dc = CreateCompatibleDC(nullptr);
   HFONT font = CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
   HGDIOBJ old = SelectObject(dc, font);
-  SIZE size{};
-  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  auto result = use(dc);
   SelectObject(dc, old);
   DeleteObject(font);
   DeleteDC(dc);
-  return size;
+  return result;
+}
+
+SIZE Extent(const std::string& text, int height = kFontHeight, bool bold = false) {
+  return WithTahoma(height, bold, [&](HDC dc) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size;
+  });
 }
 int W(const std::string& text, int height = kFontHeight, bool bold = false) { return Extent(text, height, bold).cx; }
 int H(int height = kFontHeight) { return Extent("gh", height).cy; }
@@ -49,8 +57,12 @@ struct Measured {
 Measured MeasureStatus(const std::string& text, int width, bool wrap, int spacing = 0) {
   Sheet sheet;
   TMiniHtmlResults r;
-  DrawMiniHtml({.Canvas = sheet.Canvas(), .Text = text, .Rect = Rect(0, 0, width, 100), .CheckHeight = true,
-                .WordWrap = wrap, .LineSpacing = spacing},
+  DrawMiniHtml({.Canvas = sheet.Canvas(),
+                .Text = text,
+                .Rect = Rect(0, 0, width, 100),
+                .CheckHeight = true,
+                .WordWrap = wrap,
+                .LineSpacing = spacing},
                r);
   return {r.XSize, r.YSize, r.HyperLinks, r.StripVal};
 }
@@ -58,9 +70,9 @@ Measured MeasureStatus(const std::string& text, int width, bool wrap, int spacin
 Measured MeasureGrid(const std::string& text, int width, bool wrap) {
   Sheet sheet;
   TMiniHtmlExResults r;
-  DrawMiniHtmlEx({.Canvas = sheet.Canvas(), .Text = text, .Rect = Rect(0, 0, width, 100), .CheckHeight = true,
-                  .WordWrap = wrap},
-                 r);
+  DrawMiniHtmlEx(
+      {.Canvas = sheet.Canvas(), .Text = text, .Rect = Rect(0, 0, width, 100), .CheckHeight = true, .WordWrap = wrap},
+      r);
   return {r.XSize, r.YSize, r.HyperLinks, r.StripVal};
 }
 
@@ -75,19 +87,28 @@ TEST(MiniHtmlGdi, MeasuresAsGdiMeasuresThePieces) {
   const std::string abort = "Press <ESC> to Abort Operation...";
   std::vector<Case> cases = {
       {"", 200, true, {0, gh, 0, ""}, {0, gh, 0, ""}},
-      {"Hello world", 200, true, {W("Hello world") + 2, gh, 0, "Hello world"}, {W("Hello world"), gh, 0, "Hello world"}},
+      {"Hello world",
+       200,
+       true,
+       {W("Hello world") + 2, gh, 0, "Hello world"},
+       {W("Hello world"), gh, 0, "Hello world"}},
       {"ab<BR>cdef", 200, true, {W("cdef") + 2, 2 * gh, 0, "ab\rcdef"}, {W("cdef"), 2 * gh, 0, "ab\rcdef"}},
       {"x<SUB>2</SUB>", 200, true, {W("x2") + 2, gh + gh / 4, 0, "x2"}, {W("x2"), gh + gh / 4, 0, "x2"}},
       {"x<SUP>2</SUP>", 200, true, {W("x2") + 2, gh + gh / 4, 0, "x2"}, {W("x2"), gh + gh / 4, 0, "x2"}},
       {"<P align=\"right\">ab   ", 200, true, {W("ab") + 2, gh, 0, "ab   "}, {W("ab"), gh, 0, "ab   "}},
       {"<P align=\"center\">ab ", 200, false, {W("ab") + 2, gh, 0, "ab "}, {W("ab"), gh, 0, "ab "}},
-      {"Supercalifragilistic ok", 40, true,
+      {"Supercalifragilistic ok",
+       40,
+       true,
        {W("Supercalifragilistic") + 2, 2 * gh, 0, "Supercalifragilistic ok"},
        {W("Supercalifragilistic"), 2 * gh, 0, "Supercalifragilistic ok"}},
       {"<Z>hidden</Z>shown", 200, true, {W("shown") + 2, gh, 0, "hiddenshown"}, {W("shown"), gh, 0, "hiddenshown"}},
       {"<A href=\"1\">a</A> <A href=\"2\">b</A>", 200, true, {W("a b") + 2, gh, 2, "a b"}, {W("a b"), gh, 2, "a b"}},
-      {"<B><FONT color=\"#FF0000\">Press &lt;ESC&gt; to Abort Operation...</FONT></B>", 400, true,
-       {W(abort, kFontHeight, true) + 2, gh, 0, abort}, {W(abort, kFontHeight, true), gh, 0, abort}},
+      {"<B><FONT color=\"#FF0000\">Press &lt;ESC&gt; to Abort Operation...</FONT></B>",
+       400,
+       true,
+       {W(abort, kFontHeight, true) + 2, gh, 0, abort},
+       {W(abort, kFontHeight, true), gh, 0, abort}},
   };
   for (int size = 1; size <= 5; ++size) {
     const int height = PointsHeight(6 + 2 * size);
@@ -110,15 +131,11 @@ TEST(MiniHtmlGdi, MeasuresAsGdiMeasuresThePieces) {
 
 // What DrawText reports for a run measured with an ellipsis inside a rectangle.
 int EllipsisWidth(const std::string& text, int width) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HFONT font = CreateFontA(kFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
-  HGDIOBJ old = SelectObject(dc, font);
-  RECT r{0, 0, width, 100};
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_END_ELLIPSIS | 0x268);
-  SelectObject(dc, old);
-  DeleteObject(font);
-  DeleteDC(dc);
-  return r.right;
+  return WithTahoma(kFontHeight, false, [&](HDC dc) {
+    RECT r{0, 0, width, 100};
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_END_ELLIPSIS | 0x268);
+    return r.right;
+  });
 }
 
 TEST(MiniHtmlGdi, WrapOffAndLineSpacingPerEntry) {
@@ -165,14 +182,24 @@ TEST(MiniHtmlGdi, HitTestsNameTheAnchorUnderThePoint) {
       TRect hover;
       if (grid) {
         TMiniHtmlExResults r;
-        result = DrawMiniHtmlEx({.Canvas = sheet.Canvas(), .Text = text, .Rect = Rect(0, 0, 300, 100), .X = c.x,
-                                 .Y = c.y, .CheckHotSpot = true, .WordWrap = true},
+        result = DrawMiniHtmlEx({.Canvas = sheet.Canvas(),
+                                 .Text = text,
+                                 .Rect = Rect(0, 0, 300, 100),
+                                 .X = c.x,
+                                 .Y = c.y,
+                                 .CheckHotSpot = true,
+                                 .WordWrap = true},
                                 r);
         target = r.AnchorVal, mouseLink = r.MouseLink, hover = r.HoverRect;
       } else {
         TMiniHtmlResults r;
-        result = DrawMiniHtml({.Canvas = sheet.Canvas(), .Text = text, .Rect = Rect(0, 0, 300, 100), .X = c.x,
-                               .Y = c.y, .CheckHotSpot = true, .WordWrap = true},
+        result = DrawMiniHtml({.Canvas = sheet.Canvas(),
+                               .Text = text,
+                               .Rect = Rect(0, 0, 300, 100),
+                               .X = c.x,
+                               .Y = c.y,
+                               .CheckHotSpot = true,
+                               .WordWrap = true},
                               r);
         target = r.AnchorVal, mouseLink = r.MouseLink, hover = r.HoverRect;
       }

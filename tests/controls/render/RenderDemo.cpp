@@ -1,6 +1,8 @@
 // The rendering library's sample: a PNG through TGDIPPicture, frame 2 of an animated GIF
 // through THTMLPicture, a JPEG through TKsqImage and an anti-aliased disc through the GDI+
-// layer. "render_demo FILE.bmp" paints them into a bitmap and exits (Pillow checks the
+// layer; below them tagged text through both mini-HTML entries (the status bar's and the
+// grid's), whose anchors follow the mouse and whose blinking text follows a timer.
+// "render_demo FILE.bmp" paints it all into a bitmap and exits (Pillow checks the picture
 // colours); without a file it shows them in a window for screenshots.
 #include <memory>
 #include <string>
@@ -10,12 +12,32 @@
 #include "GDIPicture.h"
 #include "KsqGDIP.h"
 #include "KsqImage.h"
+#include "MiniHtml.h"
 #include "PictureContainer.h"
 #include "RenderLibrary.h"
 
 namespace {
 
-constexpr int kWidth = 340, kHeight = 80;
+constexpr int kWidth = 340, kHeight = 250;
+
+// What the markup panes show; the first is the status bar's, the second a grid cell's.
+const std::string kStatusMarkup =
+    "<B><FONT color=\"#FF0000\">Press &lt;ESC&gt; to Abort Operation...</FONT></B><BR>"
+    "<P align=\"center\">CODE Memory Size: <FONT color=\"clNavy\">8192</FONT></P>"
+    "<A href=\"help\">Help</A> | <A href=\"about\">About</A> <BLINK>blinking</BLINK> "
+    "<SHADOW>shadow</SHADOW> <E>misspelt</E> H<SUB>2</SUB>O x<SUP>2</SUP> <HI>highlight</HI>";
+const std::string kGridMarkup =
+    "<FONT face=\"Arial\" size=\"4\">Grid cell</FONT> with <U>underline</U>, <I>italic</I>, <S>strike</S> "
+    "and a <A href=\"cell\" title=\"a link in a cell\">link</A> that wraps across the lines of the cell"
+    "<HR>overflowing text that the grid ends with an ellipsis at the right edge";
+
+constexpr TRect kStatusPane(10, 90, 330, 160);
+constexpr TRect kGridPane(10, 170, 330, 240);
+
+struct MarkupState {
+  int hoverStatus = -1, hoverGrid = -1;
+  bool blink = true;
+};
 
 void LoadFromRawResource(TGraphic* graphic, const char* name) {
   HRSRC found = FindResourceA(nullptr, name, MAKEINTRESOURCEA(10));
@@ -25,7 +47,45 @@ void LoadFromRawResource(TGraphic* graphic, const char* name) {
   graphic->LoadFromStream(&stream);
 }
 
-void PaintDemo(TCanvas* canvas) {
+// Both entries take the same drawing options.
+template <class Params, class Results, class Draw>
+void PaintPane(TCanvas* canvas, const std::string& text, const TRect& pane, TColor colour, int hover, bool blink,
+               Draw draw) {
+  canvas->Brush()->SetColor(colour);
+  canvas->FillRect(pane);
+  Results results;
+  draw({.Canvas = canvas,
+        .Text = text,
+        .Rect = pane,
+        .HoverLink = hover,
+        .ShadowOffset = 1,
+        .Blink = blink,
+        .HoverStyle = true,
+        .WordWrap = true,
+        .HoverColor = clYellow,
+        .HoverFontColor = clRed},
+       results);
+}
+
+void PaintMarkup(TCanvas* canvas, const MarkupState& state) {
+  canvas->Font()->SetName("Tahoma");
+  canvas->Font()->SetHeight(-11);
+  canvas->Font()->SetColor(clBlack);
+  PaintPane<TMiniHtmlParams, TMiniHtmlResults>(canvas, kStatusMarkup, kStatusPane, clCream, state.hoverStatus,
+                                               state.blink, DrawMiniHtml);
+  PaintPane<TMiniHtmlExParams, TMiniHtmlExResults>(canvas, kGridMarkup, kGridPane, clMoneyGreen, state.hoverGrid,
+                                                   state.blink, DrawMiniHtmlEx);
+}
+
+// The anchor under the point in a pane (from 1), or -1.
+template <class Params, class Results, class Draw>
+int HoveredIn(TCanvas* canvas, const std::string& text, const TRect& pane, int x, int y, Draw draw) {
+  Results results;
+  Params params{.Canvas = canvas, .Text = text, .Rect = pane, .X = x, .Y = y, .CheckHotSpot = true, .WordWrap = true};
+  return draw(params, results) ? results.MouseLink : -1;
+}
+
+void PaintDemo(TCanvas* canvas, const MarkupState& state) {
   canvas->Brush()->SetColor(clWhite);
   canvas->FillRect(Rect(0, 0, kWidth, kHeight));
 
@@ -49,6 +109,9 @@ void PaintDemo(TCanvas* canvas) {
   disc->AddPathEllipse(260, 10, 60, 60);
   std::unique_ptr<TGPSolidBrush> blue(new TGPSolidBrush(ColorToGpArgb(clNavy)));
   graphics->FillPath(blue.get(), disc.get());
+  graphics.reset();
+
+  PaintMarkup(canvas, state);
 }
 
 class TRenderDemoForm : public TForm {
@@ -60,8 +123,28 @@ class TRenderDemoForm : public TForm {
     auto* box = new TPaintBox(this);
     box->SetParent(this);
     box->SetAlign(alClient);
-    box->OnPaint = [box](TObject*) { PaintDemo(box->Canvas()); };
+    box->OnPaint = [this, box](TObject*) { PaintDemo(box->Canvas(), state_); };
+    box->OnMouseMove = [this, box](TObject*, TShiftState, int x, int y) {
+      MarkupState next = state_;
+      next.hoverStatus =
+          HoveredIn<TMiniHtmlParams, TMiniHtmlResults>(box->Canvas(), kStatusMarkup, kStatusPane, x, y, DrawMiniHtml);
+      next.hoverGrid =
+          HoveredIn<TMiniHtmlExParams, TMiniHtmlExResults>(box->Canvas(), kGridMarkup, kGridPane, x, y, DrawMiniHtmlEx);
+      if (next.hoverStatus == state_.hoverStatus && next.hoverGrid == state_.hoverGrid) return;
+      state_ = next;
+      box->Invalidate();
+    };
+    auto* blink = new TTimer(this);
+    blink->SetInterval(500);
+    blink->OnTimer = [this, box](TObject*) {
+      state_.blink = !state_.blink;
+      box->Invalidate();
+    };
+    blink->SetEnabled(true);
   }
+
+ private:
+  MarkupState state_;
 };
 
 }  // namespace
@@ -72,7 +155,7 @@ int main(int argc, char** argv) {
     TBitmap bitmap;
     bitmap.SetPixelFormat(pf24bit);
     bitmap.SetSize(kWidth, kHeight);
-    PaintDemo(bitmap.Canvas());
+    PaintDemo(bitmap.Canvas(), MarkupState{.hoverStatus = 1, .hoverGrid = 1});
     bitmap.SaveToFile(argv[1]);
   } else {
     InitApplication();
