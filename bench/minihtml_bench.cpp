@@ -24,9 +24,8 @@ void Run(benchmark::State& state, const TMiniHtmlEntry& entry, const std::string
   for (auto _ : state) {
     TFakeMiniHtmlSurface surface;
     TMiniHtmlOutput out;
-    RunMiniHtml(surface, entry, {.Text = text, .Bounds = {0, 0, width, 1 << 20}, .CheckHeight = measureOnly,
-                                 .WordWrap = true},
-                out);
+    RunMiniHtml(surface, entry,
+                {.Text = text, .Bounds = {0, 0, width, 1 << 20}, .CheckHeight = measureOnly, .WordWrap = true}, out);
     benchmark::DoNotOptimize(out.YSize);
   }
 }

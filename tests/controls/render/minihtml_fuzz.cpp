@@ -1,11 +1,15 @@
 // libFuzzer target of the mini-HTML reader and engine on a surface of fixed metrics: both
 // entries measure, draw and hit-test the input in a cell-sized and a hint-sized rectangle.
-// The first input byte picks the options, so flags and points vary with the text.
+// The first input byte picks the options, so flags and points vary with the text. The
+// grid's helpers run on it too.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include <cstdlib>
+
 #include "FakeMiniHtmlSurface.h"
+#include "MiniHtmlHelpers.h"
 #include "MiniHtmlEngine.h"
 
 using namespace minihtml;
@@ -37,6 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           .LineSpacing = options % 5};
         RunMiniHtml(surface, *entry, in, out);
       }
+  // The helpers; a value survives being written into a control tag and read back.
+  if (DecodeHtmlEntities(EncodeHtmlEntities(text)) != text) std::abort();
+  std::string cell = "<CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"9\">" + text;
+  if (!SetHtmlControlValue(cell, "e", text) || ParseHtmlControlTag(cell.substr(0, cell.find('>') + 1)).Value != text)
+    std::abort();
+  HtmlToPlainText(text);
+  NextHtmlEditControl(text, "e");
+  ClearHtmlRadioControls(text);
+  const std::string search = text.substr(0, options % 4);
+  RemoveHtmlTagPair(HighlightHtmlText(text, search, "M", (options & 1) != 0), "M");
   // The reader alone, on the same text.
   PreprocessMarkup(text, true);
   ClassifyTag(text);
