@@ -81,6 +81,14 @@ bool DrawMiniHtmlEx(const TMiniHtmlExParams& params, TMiniHtmlExResults& results
   return out.Result;
 }
 
+void FillSteppedGradient(TCanvas* canvas, TColor start, TColor end, bool horizontal, const TRect& r, int bands,
+                         TColor border) {
+  TCanvasMiniHtmlSurface surface(canvas);
+  minihtml::FillSteppedGradient(surface, start, end, horizontal, FromTRect(r), bands,
+                                border == clNone ? minihtml::kNone : minihtml::Color(border));
+  surface.Restore(surface.CanvasFont(), surface.CanvasBrush());
+}
+
 // ---- The canvas surface -------------------------------------------------------------------
 TCanvasMiniHtmlSurface::TCanvasMiniHtmlSurface(TCanvas* canvas)
     : canvas_(canvas),
@@ -93,7 +101,7 @@ TCanvasMiniHtmlSurface::TCanvasMiniHtmlSurface(TCanvas* canvas)
 
 minihtml::Font TCanvasMiniHtmlSurface::CanvasFont() {
   TFont* f = canvas_->Font();
-  return {f->Name(), f->Height(), static_cast<unsigned>(f->Style().Bits()), f->Color()};
+  return {f->Name(), f->Height(), static_cast<unsigned>(f->Style().Bits()), f->Color(), f->Orientation()};
 }
 
 void TCanvasMiniHtmlSurface::SelectFont(const minihtml::Font& font) {
@@ -102,6 +110,7 @@ void TCanvasMiniHtmlSurface::SelectFont(const minihtml::Font& font) {
   if (f->Height() != font.Height) f->SetHeight(font.Height);
   if (static_cast<unsigned>(f->Style().Bits()) != font.Style) f->SetStyle(TFontStyles::FromBits(font.Style));
   if (f->Color() != TColor(font.TextColor)) f->SetColor(TColor(font.TextColor));
+  if (f->Orientation() != font.Orientation) f->SetOrientation(font.Orientation);
 }
 
 int TCanvasMiniHtmlSurface::PointsToHeight(int points) {

@@ -106,6 +106,11 @@ struct TMiniHtmlExResults {
 
 bool DrawMiniHtmlEx(const TMiniHtmlExParams& params, TMiniHtmlExResults& results);
 
+// Fills r in bands stepping from start to end (across when horizontal; a count below 1
+// counts as 1), then outlines it in border unless that is clNone.
+void FillSteppedGradient(TCanvas* canvas, TColor start, TColor end, bool horizontal, const TRect& r, int bands,
+                         TColor border);
+
 // The engine's surface over a canvas: DrawText, FillRect, lines and focus rectangles in
 // the canvas's font, brush and pen.
 class TCanvasMiniHtmlSurface : public minihtml::TMiniHtmlSurface {
@@ -119,6 +124,7 @@ class TCanvasMiniHtmlSurface : public minihtml::TMiniHtmlSurface {
   void MeasureRun(const std::string& text, minihtml::Rect& r, unsigned flags) override;
   void DrawRun(const std::string& text, const minihtml::Rect& r, unsigned flags, minihtml::Color background) override;
   void FillRect(const minihtml::Rect& r, minihtml::Color color) override;
+  minihtml::Color ResolveColor(minihtml::Color color) override { return ColorToRGB(TColor(color)); }
   void Line(int x1, int y1, int x2, int y2, minihtml::Color color) override;
   void FocusRect(const minihtml::Rect& r) override;
   void Restore(const minihtml::Font& font, minihtml::Color brush) override;

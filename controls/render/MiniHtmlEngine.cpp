@@ -1,6 +1,7 @@
 #include "MiniHtmlEngine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "SysUtils.h"
 
@@ -16,7 +17,7 @@ struct Pass {
   int available = 0;    // width the runs may take
   int startOffset = 0;  // the "<OF" offset the line started with
   int trailing = 0;     // width of the blank the last taken run ended in
-  bool endOfLine = false, lineFull = false;
+  bool endOfLine = false, lineFull = false, listItemSeen = false;
   bool onAnchorText = false, onAnchorPicture = false;
   bool firstRun = true;
   std::string lineText;  // what the line took, tags included, as written
@@ -54,6 +55,13 @@ class Engine {
   void CloseFocusRect(Pass& p, int bottom);
   void EndLine(Pass& p);
   void TakeFirstItem(std::string& text, std::string& lineText);
+  void ListItem(Pass& p, Font& font);
+  void ParagraphBackground(Pass& p, const std::string& upper);
+  void Body(Pass& p, const std::string& upper);
+  // The line's band across the whole text rectangle, taller by extra pixels.
+  Rect Band(const Rect& L, int extra) const {
+    return {in_.Bounds.left, L.top, in_.Bounds.right, SaturatedAdd(SaturatedAdd(L.top, lineHeight_), extra)};
+  }
   bool HoverApplies(const Pass& p) const { return p.drawing && (!in_.HoverStyle || anchors_ == in_.HoverLink); }
   CarriedState Carried() const { return {inAnchor_, target_, shadow_, errorLine_, hidden_, offset_}; }
   void Restore(const CarriedState& c) {
@@ -87,6 +95,7 @@ class Engine {
   Color savedHoverBack_ = kNone, savedHoverText_ = kNone;
   Color savedHiText_ = kBlack, savedHiBack_ = kNone;
   Color savedFontBack_ = kNone, savedParaBack_ = kNone;
+  bool paraBackground_ = false;
   bool focusOpen_ = false;
   Rect focus_;
   int anchorStartX_ = 0, anchorStartTop_ = 0;
@@ -155,6 +164,7 @@ Pass Engine::LineRoutine(std::string& text, const Rect& L, bool drawing, Font& f
     if (drawing) p.B.left = SaturatedAdd(p.B.left, offset_);
   }
   p.available = L.right - L.left - (entry_.OffsetTag ? offset_ : 0);
+  if (drawing && paraBackground_) s_.FillRect(Band(L, 0), background_);
   while (!text.empty() && !p.endOfLine && !p.lineFull) {
     const size_t lt = text.find('<');
     const size_t blank = in_.WordWrap ? text.find(' ') : std::string::npos;
@@ -252,6 +262,8 @@ void Engine::TrailingBlanks(Pass& p, const std::string& run, const Font& font) {
 
 void Engine::DrawRun(Pass& p, const std::string& shown, Font& font) {
   Rect& B = p.B;
+  // Turned text leaves its box (it rises from the box's bottom): not cut at the box.
+  const unsigned flags = flags_ | (font.Orientation != 0 ? unsigned(kNoClip) : 0u);
   B.bottom = p.L.bottom - subRoom_ - (sup_ ? supRoom_ : 0) + (sub_ ? subRoom_ : 0) - raise_;
   if (shadow_) {
     Font shade = font;
@@ -259,7 +271,7 @@ void Engine::DrawRun(Pass& p, const std::string& shown, Font& font) {
     s_.SelectFont(shade);
     const Rect moved{SaturatedAdd(B.left, in_.ShadowOffset), SaturatedAdd(B.top, in_.ShadowOffset),
                      SaturatedAdd(B.right, in_.ShadowOffset), SaturatedAdd(B.bottom, in_.ShadowOffset)};
-    s_.DrawRun(shown, moved, entry_.ShadowWithoutLeading ? flags_ & ~kExternalLeading : flags_, kNone);
+    s_.DrawRun(shown, moved, entry_.ShadowWithoutLeading ? flags & ~kExternalLeading : flags, kNone);
     s_.SelectFont(font);
   }
   Rect measured = B;
@@ -268,10 +280,9 @@ void Engine::DrawRun(Pass& p, const std::string& shown, Font& font) {
     const bool room = in_.WordWrap || B.left < p.L.right - s_.TextExtent("w").cx;
     // Drawn up to the line's right at least: a box cut at the measured extent clips the
     // last glyph on some systems.
-    if (room)
-      s_.DrawRun(shown, Rect{B.left, B.top, std::max(measured.right, p.L.right), B.bottom}, flags_, background_);
+    if (room) s_.DrawRun(shown, Rect{B.left, B.top, std::max(measured.right, p.L.right), B.bottom}, flags, background_);
   } else {
-    s_.DrawRun(shown, B, flags_, background_);
+    s_.DrawRun(shown, B, flags, background_);
     s_.MeasureRun(shown, measured, flags_ | kCalcRect);
     if (entry_.DropOverflow) measured.right = std::min(measured.right, p.L.right);  // cut by the ellipsis
   }
@@ -282,12 +293,14 @@ void Engine::DrawRun(Pass& p, const std::string& shown, Font& font) {
   B.right = p.L.right;
 }
 
-// A red zig-zag under the run: two pixels a step, in phase with every fourth pixel.
+// A red zig-zag under the run: two pixels a step, in phase with every fourth pixel. It is
+// drawn within the text rectangle only: a run in a huge font is millions of steps wide.
 void Engine::ZigZag(const Rect& B) {
-  int x = B.left / 2 * 2;
+  int x = std::max(B.left, in_.Bounds.left - 4) / 2 * 2;
+  const int right = std::min(B.right, SaturatedAdd(in_.Bounds.right, 4));
   int phase = x % 4 == 0 ? 2 : 0;
   int y = B.bottom + phase - 1;
-  while (x < B.right) {
+  while (x < right) {
     phase = 2 - phase;
     const int next = B.bottom + phase - 1;
     s_.Line(x, y, x + 2, next, kRed);
@@ -391,12 +404,23 @@ void Engine::DoTag(Pass& p, const std::string& tag, Font& font) {
       const int a = ParagraphAlignment(upper);
       if (a >= 0) align_ = a;
       if (HasAttribute(upper, "INDENT")) indent_ = ReadNumber(Attribute(upper, "INDENT"));
+      ParagraphBackground(p, upper);
       break;
     }
     case Tag::EndParagraph:
       p.endOfLine = true;
-      if (p.drawing) background_ = savedParaBack_;
+      if (p.drawing) {  // only a drawing pass fills, so only it ends the fill
+        background_ = savedParaBack_;
+        paraBackground_ = false;
+      }
       break;
+    case Tag::ListItem: ListItem(p, font); break;
+    case Tag::Body: Body(p, upper); break;
+    case Tag::Rotate:
+      font.Orientation =
+          static_cast<int>(std::clamp<long long>(ReadNumber(LetterAttribute(tag, 'a')) * 10LL, -3600, 3600));
+      break;
+    case Tag::EndRotate: font.Orientation = reference_.Orientation; break;
     case Tag::Shadow: shadow_ = true; break;
     case Tag::EndShadow: shadow_ = false; break;
     case Tag::Sub: sub_ = true; break;
@@ -415,14 +439,73 @@ void Engine::DoTag(Pass& p, const std::string& tag, Font& font) {
       else font.Style &= ~kFontUnderline;
       break;
     case Tag::EndListItem: p.endOfLine = true; break;
-    case Tag::Body:
     case Tag::Control:
     case Tag::Image:
-    case Tag::ListItem:
-    case Tag::Rotate:
-    case Tag::EndRotate:
     case Tag::Ignored: break;
   }
+}
+
+// A bullet for the list level, 12 pixels a level: a filled one at odd levels, a ring at
+// even ones. A second item on one line starts the next line.
+void Engine::ListItem(Pass& p, Font& font) {
+  if (p.listItemSeen) {
+    p.lineFull = true;
+    return;
+  }
+  p.listItemSeen = true;
+  constexpr int kIndent = 12;
+  const int level = std::min(listLevel_, 1 << 16);
+  p.x = SaturatedAdd(p.x, kIndent * level);
+  p.B.left = SaturatedAdd(p.B.left, kIndent * level - kIndent);
+  if (p.drawing && !(entry_.BulletHidesWithText && hidden_)) {
+    Font symbol = font;
+    symbol.Name = "Symbol";
+    s_.SelectFont(symbol);
+    s_.DrawRun(level % 2 == 1 ? "\xB7" : "o", p.B, 0, kNone);
+    s_.SelectFont(font);
+  }
+  p.B.left = SaturatedAdd(p.B.left, kIndent);
+}
+
+void Engine::ParagraphBackground(Pass& p, const std::string& upper) {
+  const Color color = ColorValue(Attribute(upper, "BGCOLOR"));
+  if (!p.drawing || color == kNone) return;
+  paraBackground_ = true;
+  savedParaBack_ = background_;
+  background_ = color;
+  const Color to = entry_.StatusBackgrounds ? ColorValue(Attribute(upper, "BGCOLORTO")) : kNone;
+  if (to == kNone) {
+    s_.FillRect(Band(p.L, 0), color);
+    return;
+  }
+  FillSteppedGradient(s_, color, to, true, Band(p.L, 2), 64, kNone);
+  background_ = kNone;
+}
+
+void Engine::Body(Pass& p, const std::string& upper) {
+  if (!p.drawing || (entry_.StatusBackgrounds && in_.Selected)) return;
+  const std::string value = Attribute(upper, "BGCOLOR");
+  if (entry_.GridBodyColor) {
+    Color color = background_;
+    if (value.find("CL") != std::string::npos) color = HtmlColorFromName(LowerCase(value));
+    if (value.find('#') != std::string::npos) color = HexColorToColor(value);
+    background_ = color;
+    savedFontBack_ = background_;
+    if (color != kNone) s_.FillRect(in_.Bounds, color);
+    return;
+  }
+  const Color color = ColorValue(value);
+  if (color == kNone) return;
+  const Color to = ColorValue(Attribute(upper, "BGCOLORTO"));
+  if (to == kNone) {
+    savedFontBack_ = background_;
+    background_ = color;
+    s_.FillRect(Rect{in_.Bounds.left - 2, in_.Bounds.top, in_.Bounds.right, in_.Bounds.bottom}, color);
+    return;
+  }
+  const std::string dir = Attribute(upper, "DIR");
+  FillSteppedGradient(s_, color, to, dir.empty() || dir == "H", in_.Bounds, 64, kNone);
+  background_ = kNone;
 }
 
 void Engine::FontTag(Pass& p, const std::string& upper, Font& font) {
@@ -494,6 +577,37 @@ void Engine::CloseAnchor(Pass& p, Font& font) {
 }
 
 }  // namespace
+
+void FillSteppedGradient(TMiniHtmlSurface& s, Color from, Color to, bool horizontal, const Rect& r, int bands,
+                         Color border) {
+  bands = std::clamp(bands, 1, 4096);
+  const Color a = s.ResolveColor(from), b = s.ResolveColor(to);
+  const int extent = horizontal ? r.Width() : r.Height();
+  const double size = static_cast<double>(extent) / bands;
+  auto channel = [&](int shift, int i) {
+    const int start = (a >> shift) & 0xFF, end = (b >> shift) & 0xFF;
+    return static_cast<Color>(start + static_cast<int>(std::nearbyint(static_cast<double>(i) * (end - start) / bands)));
+  };
+  for (int i = 0; i < bands; ++i) {
+    const Color color = channel(0, i) | (channel(8, i) << 8) | (channel(16, i) << 16);
+    const int first = static_cast<int>(std::nearbyint(i * size));  // halves to even
+    const int length = static_cast<int>(size) + 1;
+    Rect band = r;
+    if (horizontal) {
+      band.left = r.left + first;
+      band.right = std::min(r.right, band.left + length);
+    } else {
+      band.top = r.top + first;
+      band.bottom = std::min(r.bottom, band.top + length);
+    }
+    s.FillRect(band, color);
+  }
+  if (border == kNone) return;
+  s.Line(r.left, r.top, r.right - 1, r.top, border);
+  s.Line(r.right - 1, r.top, r.right - 1, r.bottom - 1, border);
+  s.Line(r.right - 1, r.bottom - 1, r.left, r.bottom - 1, border);
+  s.Line(r.left, r.bottom - 1, r.left, r.top, border);
+}
 
 void RunMiniHtml(TMiniHtmlSurface& surface, const TMiniHtmlEntry& entry, const TMiniHtmlInput& in,
                  TMiniHtmlOutput& out) {

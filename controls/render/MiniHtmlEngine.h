@@ -31,6 +31,7 @@ enum : unsigned {
   kBottom = 0x8,
   kSingleLine = 0x20,
   kExpandTabs = 0x40,
+  kNoClip = 0x100,
   kExternalLeading = 0x200,
   kCalcRect = 0x400,
   kNoPrefix = 0x800,
@@ -45,6 +46,7 @@ struct Font {
   int Height = 0;  // pixels, negative for the character height, as the platform keeps it
   unsigned Style = 0;
   Color TextColor = kBlack;
+  int Orientation = 0;  // tenths of a degree: "<R>" turns the text
   bool operator==(const Font&) const = default;
 };
 
@@ -65,6 +67,8 @@ class TMiniHtmlSurface {
   // DrawText in the selected font's colour on background (kNone: transparent).
   virtual void DrawRun(const std::string& text, const Rect& r, unsigned flags, Color background) = 0;
   virtual void FillRect(const Rect& r, Color color) = 0;
+  // A colour as red, green and blue (system colours resolved).
+  virtual Color ResolveColor(Color color) = 0;
   virtual void Line(int x1, int y1, int x2, int y2, Color color) = 0;
   virtual void FocusRect(const Rect& r) = 0;
   // Called once when the call ends: the canvas gets its font and brush back.
@@ -86,17 +90,21 @@ struct TMiniHtmlEntry {
   bool HrefAndTitle;          // anchors take "HREF" and "TITLE"; else the first quoted string
   bool SourceCaseKept;        // picture sources as written, not upper-cased
   bool GridBodyColor;         // the body "BGCOLOR" of the grid (names by "CL", hex by "#")
+  bool StatusBackgrounds;     // "BGCOLORTO" gradients, "DIR"; the body also skipped when keeping colours
+  bool BulletHidesWithText;   // a list bullet inside hidden text is not drawn
 };
 
 // clang-format off
 inline constexpr TMiniHtmlEntry kStatusBarEntry{
     .AmpersandRule = true, .EveryHashMarker = false, .OffsetTag = true, .WidthExtra = 2,
     .LineSpacing = true, .DropOverflow = false, .WordsAcrossTags = false, .ShadowWithoutLeading = true,
-    .MeasureBeforeDraw = true, .HrefAndTitle = false, .SourceCaseKept = true, .GridBodyColor = false};
+    .MeasureBeforeDraw = true, .HrefAndTitle = false, .SourceCaseKept = true, .GridBodyColor = false,
+    .StatusBackgrounds = true, .BulletHidesWithText = true};
 inline constexpr TMiniHtmlEntry kGridEntry{
     .AmpersandRule = false, .EveryHashMarker = true, .OffsetTag = false, .WidthExtra = 0,
     .LineSpacing = false, .DropOverflow = true, .WordsAcrossTags = true, .ShadowWithoutLeading = false,
-    .MeasureBeforeDraw = false, .HrefAndTitle = true, .SourceCaseKept = false, .GridBodyColor = true};
+    .MeasureBeforeDraw = false, .HrefAndTitle = true, .SourceCaseKept = false, .GridBodyColor = true,
+    .StatusBackgrounds = false, .BulletHidesWithText = false};
 // clang-format on
 
 // The inputs both entries share, in the order of their parameters.
@@ -134,6 +142,11 @@ struct TMiniHtmlOutput {
   int MouseLink = -1;  // hovered anchor under the point, from 1
   Rect HoverRect;
 };
+
+// Fills r in bands stepping from one colour to the other (across when horizontal), then
+// outlines it unless border is kNone. A band count below 1 counts as 1.
+void FillSteppedGradient(TMiniHtmlSurface& surface, Color from, Color to, bool horizontal, const Rect& r, int bands,
+                         Color border);
 
 // Lays out, draws or hit-tests the text on the surface.
 void RunMiniHtml(TMiniHtmlSurface& surface, const TMiniHtmlEntry& entry, const TMiniHtmlInput& in,

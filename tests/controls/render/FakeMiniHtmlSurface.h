@@ -28,7 +28,12 @@ class TFakeMiniHtmlSurface : public minihtml::TMiniHtmlSurface {
   minihtml::Font canvasFont{"Tahoma", -10, 0, 0};
   minihtml::Color brush = 0xFFFFFF;
   std::vector<Drawn> runs;
-  std::vector<minihtml::Rect> fills, focusRects;
+  struct Fill {
+    minihtml::Rect r;
+    minihtml::Color color;
+  };
+  std::vector<Fill> fills;
+  std::vector<minihtml::Rect> focusRects;
   std::vector<Segment> lines;
   minihtml::Font selected;
   int restored = 0;
@@ -63,7 +68,8 @@ class TFakeMiniHtmlSurface : public minihtml::TMiniHtmlSurface {
   void DrawRun(const std::string& text, const minihtml::Rect& r, unsigned flags, minihtml::Color background) override {
     runs.push_back({text, r, selected, background, flags});
   }
-  void FillRect(const minihtml::Rect& r, minihtml::Color) override { fills.push_back(r); }
+  void FillRect(const minihtml::Rect& r, minihtml::Color color) override { fills.push_back({r, color}); }
+  minihtml::Color ResolveColor(minihtml::Color color) override { return color; }
   void Line(int x1, int y1, int x2, int y2, minihtml::Color color) override {
     lines.push_back({x1, y1, x2, y2, color});
   }

@@ -214,4 +214,101 @@ TEST(MiniHtmlEngine, AttributeNumbersSaturateAndEveryLineAdvances) {
   EXPECT_EQ(wrapped.out.YSize, 2000 * 10);
 }
 
+TEST(MiniHtmlEngine, ListBulletsIndentTwelvePixelsALevel) {
+  Call call;
+  call.Run(kStatusBarEntry, {.Text = "<LI>zero<UL><LI>one<UL><LI>two<LI>next</UL></UL>", .Bounds = {0, 0, 200, 100}});
+  std::vector<std::pair<std::string, int>> seen;  // bullets and text with their left edges
+  for (const auto& run : call.surface.runs)
+    seen.push_back({run.font.Name == "Symbol" ? "bullet " + run.text : run.text, run.r.left});
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"bullet o", 1 - 12}, {"zero", 1},   // level 0: the bullet left of the position
+      {"bullet \xB7", 1},   {"one", 13},   // level 1
+      {"bullet o", 13},     {"two", 25},   // level 2, even: a ring
+      {"bullet o", 13},     {"next", 25},  // a second item starts a line
+  };
+  EXPECT_EQ(seen, expected);
+  Call measured;
+  EXPECT_EQ(measured.Run(kGridEntry, Measure("<UL><LI>ab")).XSize, 12 + 10);
+  Call hidden;
+  hidden.Run(kStatusBarEntry, {.Text = "<Z><LI>x</Z>", .Bounds = {0, 0, 200, 100}});
+  EXPECT_TRUE(hidden.surface.runs.empty());
+  Call gridHidden;
+  gridHidden.Run(kGridEntry, {.Text = "<Z><LI>x</Z>", .Bounds = {0, 0, 200, 100}});
+  EXPECT_EQ(gridHidden.surface.runs.size(), 1u);
+}
+
+TEST(MiniHtmlEngine, SteppedGradientBands) {
+  TFakeMiniHtmlSurface s;
+  FillSteppedGradient(s, 0x000000, 0x0000FF, true, {10, 0, 20, 5}, 4, kNone);
+  ASSERT_EQ(s.fills.size(), 4u);
+  // Bands of 2.5 pixels: from 10 + round(i * 2.5) (halves to even) over 3 pixels, cut at 20.
+  const int lefts[] = {10, 12, 15, 18};
+  const Color reds[] = {0, 64, 128, 191};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(s.fills[i].r.left, lefts[i]) << i;
+    EXPECT_EQ(s.fills[i].r.right, std::min(20, lefts[i] + 3)) << i;
+    EXPECT_EQ(s.fills[i].color, reds[i]) << i;
+  }
+  TFakeMiniHtmlSurface none;
+  FillSteppedGradient(none, 0x123456, 0xFFFFFF, false, {0, 0, 10, 10}, 0, 0x00FF00);
+  ASSERT_EQ(none.fills.size(), 1u);
+  EXPECT_EQ(none.fills[0].color, 0x123456);
+  EXPECT_EQ(none.fills[0].r, (Rect{0, 0, 10, 10}));
+  EXPECT_EQ(none.lines.size(), 4u);
+}
+
+TEST(MiniHtmlEngine, ParagraphAndBodyBackgrounds) {
+  Call para;
+  para.Run(kGridEntry, {.Text = "<P bgcolor=\"clYellow\">a<BR>b</P>c", .Bounds = {0, 0, 50, 100}});
+  ASSERT_GE(para.surface.fills.size(), 2u);
+  EXPECT_EQ(para.surface.fills[0].r, (Rect{0, 0, 50, 10}));
+  EXPECT_EQ(para.surface.fills[0].color, 0x00FFFF);
+  EXPECT_EQ(para.surface.fills[1].r, (Rect{0, 10, 50, 20}));  // the next line of the paragraph
+  EXPECT_EQ(para.surface.runs[0].background, 0x00FFFF);
+  EXPECT_EQ(para.surface.runs.back().background, kNone);  // after "</P>"
+
+  Call gradient;
+  gradient.Run(kStatusBarEntry, {.Text = "<P bgcolor=\"clBlack\" bgcolorto=\"clRed\">a", .Bounds = {0, 0, 64, 100}});
+  EXPECT_EQ(gradient.surface.fills.size(), 64u);
+  EXPECT_EQ(gradient.surface.fills[0].r.bottom, 12);  // two pixels taller than the line
+
+  struct Case {
+    const TMiniHtmlEntry* entry;
+    const char* text;
+    size_t fills;
+    Rect first;
+    Color color;
+  };
+  const Case cases[] = {
+      {&kStatusBarEntry, "<BODY bgcolor=\"clRed\">x", 1, {-2, 0, 40, 30}, 0x0000FF},
+      {&kStatusBarEntry, "<BODY bgcolor=\"clRed\" bgcolorto=\"clBlue\" dir=\"v\">x", 64, {0, 0, 40, 1}, 0x0000FF},
+      {&kGridEntry, "<BODY bgcolor=\"clRed\">x", 1, {0, 0, 40, 30}, 0x0000FF},
+      {&kGridEntry, "<BODY bgcolor=\"#00FF00\">x", 1, {0, 0, 40, 30}, 0x00FF00},
+      {&kGridEntry, "<BODY bgcolor=\"red\">x", 0, {}, 0},  // neither a name nor a value
+  };
+  for (const Case& c : cases) {
+    Call call;
+    call.Run(*c.entry, {.Text = c.text, .Bounds = {0, 0, 40, 30}});
+    ASSERT_EQ(call.surface.fills.size(), c.fills) << c.text;
+    if (c.fills == 0) continue;
+    EXPECT_EQ(call.surface.fills[0].r, c.first) << c.text;
+    EXPECT_EQ(call.surface.fills[0].color, c.color) << c.text;
+  }
+  Call kept, measured;
+  kept.Run(kStatusBarEntry, {.Text = "<BODY bgcolor=\"clRed\">x", .Bounds = {0, 0, 40, 30}, .Selected = true});
+  measured.Run(kGridEntry, {.Text = "<BODY bgcolor=\"clRed\">x", .Bounds = {0, 0, 40, 30}, .CheckHeight = true});
+  EXPECT_TRUE(kept.surface.fills.empty());
+  EXPECT_TRUE(measured.surface.fills.empty());
+}
+
+TEST(MiniHtmlEngine, RotationStaysBalanced) {
+  Call call;
+  call.Run(kStatusBarEntry,
+           {.Text = "<R a=\"90\">up<R a=\"45\">half</R>flat</R>same<R a=\"30\">open", .Bounds = {0, 0, 300, 100}});
+  std::vector<int> orientations;
+  for (const auto& run : call.surface.runs) orientations.push_back(run.font.Orientation);
+  EXPECT_EQ(orientations, (std::vector<int>{900, 450, 0, 0, 300}));
+  EXPECT_EQ(call.surface.selected.Orientation, 0);  // the open rotation is undone at the end
+}
+
 }  // namespace

@@ -380,4 +380,38 @@ TEST(MiniHtmlGdi, SeventyThousandUnclosedCallsLeaveGdiUsable) {
   EXPECT_EQ(sheet.Canvas()->Font()->Name(), "Tahoma");
 }
 
+TEST(MiniHtmlGdi, SteppedGradientsOnACanvas) {
+  Sheet sheet;
+  FillSteppedGradient(sheet.Canvas(), clBlack, clRed, true, Rect(0, 0, 100, 20), 4, clNone);
+  // Band i is red i * 255 / 4 rounded (halves to even): 0, 64, 128, 191, 25 pixels each.
+  const int reds[] = {0, 64, 128, 191};
+  for (int i = 0; i < 4; ++i)
+    for (int x : {i * 25, i * 25 + 24})
+      EXPECT_TRUE(ColorNear(PixelOf(sheet.bitmap.get(), x, 10), RGBColor(reds[i], 0, 0), 0)) << x;
+  EXPECT_TRUE(ColorNear(PixelOf(sheet.bitmap.get(), 100, 10), clWhite, 0));
+
+  Sheet one;
+  FillSteppedGradient(one.Canvas(), clBlue, clRed, false, Rect(0, 0, 10, 10), 0, clLime);
+  EXPECT_TRUE(ColorNear(PixelOf(one.bitmap.get(), 5, 5), clBlue, 0));
+  EXPECT_TRUE(ColorNear(PixelOf(one.bitmap.get(), 0, 0), clLime, 0));
+  EXPECT_TRUE(ColorNear(PixelOf(one.bitmap.get(), 9, 9), clLime, 0));
+  EXPECT_EQ(one.Canvas()->Brush()->Style(), bsSolid);  // the caller's brush comes back
+}
+
+TEST(MiniHtmlGdi, RotatedTextAndBullets) {
+  auto rotated = Drawn("<BR><BR><BR><BR><BR><R a=\"90\">rotated</R>", false, 300);
+  TRect box = BoundingBox(rotated.get(), Dark);
+  ASSERT_NE(box, TRect());
+  EXPECT_GT(box.Height(), box.Width());
+  EXPECT_GE(box.Height(), W("rotated") - 2);
+
+  auto bullets = Drawn("<UL><LI>item</UL>", false, 300);
+  const int gh = H();
+  TRect bullet = BoundingBox(bullets.get(), Dark);
+  ASSERT_NE(bullet, TRect());
+  EXPECT_GE(bullet.left, 1);
+  EXPECT_LT(bullet.left, 13);  // the bullet stands in the 12 pixels before the item
+  EXPECT_GE(bullet.top, gh);   // "<UL>" ended the first line
+}
+
 }  // namespace

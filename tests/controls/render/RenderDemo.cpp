@@ -1,7 +1,8 @@
 // The rendering library's sample: a PNG through TGDIPPicture, frame 2 of an animated GIF
 // through THTMLPicture, a JPEG through TKsqImage and an anti-aliased disc through the GDI+
 // layer; below them tagged text through both mini-HTML entries (the status bar's and the
-// grid's), whose anchors follow the mouse and whose blinking text follows a timer.
+// grid's), whose anchors follow the mouse and whose blinking text follows a timer, and a
+// pane of bullets, backgrounds and rotated text.
 // "render_demo FILE.bmp" paints it all into a bitmap and exits (Pillow checks the picture
 // colours); without a file it shows them in a window for screenshots.
 #include <memory>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kWidth = 340, kHeight = 250;
+constexpr int kWidth = 340, kHeight = 340;
 
 // What the markup panes show; the first is the status bar's, the second a grid cell's.
 const std::string kStatusMarkup =
@@ -31,8 +32,14 @@ const std::string kGridMarkup =
     "and a <A href=\"cell\" title=\"a link in a cell\">link</A> that wraps across the lines of the cell"
     "<HR>overflowing text that the grid ends with an ellipsis at the right edge";
 
+const std::string kListMarkup =
+    "<BODY bgcolor=\"#F0F0FF\" bgcolorto=\"clWhite\"><P bgcolor=\"clYellow\" bgcolorto=\"clWhite\">"
+    "A paragraph on a gradient</P><UL><LI>first item<LI>second item<UL><LI>nested item</UL></UL>"
+    "<IND x=\"200\"><R a=\"90\">rotated</R>";
+
 constexpr TRect kStatusPane(10, 90, 330, 160);
 constexpr TRect kGridPane(10, 170, 330, 240);
+constexpr TRect kListPane(10, 250, 330, 330);
 
 struct MarkupState {
   int hoverStatus = -1, hoverGrid = -1;
@@ -75,6 +82,7 @@ void PaintMarkup(TCanvas* canvas, const MarkupState& state) {
                                                state.blink, DrawMiniHtml);
   PaintPane<TMiniHtmlExParams, TMiniHtmlExResults>(canvas, kGridMarkup, kGridPane, clMoneyGreen, state.hoverGrid,
                                                    state.blink, DrawMiniHtmlEx);
+  PaintPane<TMiniHtmlParams, TMiniHtmlResults>(canvas, kListMarkup, kListPane, clWhite, -1, state.blink, DrawMiniHtml);
 }
 
 // The anchor under the point in a pane (from 1), or -1.

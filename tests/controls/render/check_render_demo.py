@@ -6,7 +6,7 @@ import sys
 from PIL import Image
 
 im = Image.open(sys.argv[1]).convert("RGB")
-assert im.size == (340, 250), im.size
+assert im.size == (340, 340), im.size
 
 RED, GREEN, BLUE, WHITE, NAVY = (255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255), (0, 0, 128)
 checks = [
