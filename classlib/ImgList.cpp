@@ -1,6 +1,8 @@
 // Image lists over the common controls' image lists.
 #include "ImgList.h"
 
+#include "GlobalStream.h"
+
 #include <objidl.h>
 
 #include <algorithm>
@@ -227,27 +229,6 @@ void TCustomImageList::Assign(TPersistent* source) {
 }
 
 // ---- Storage ------------------------------------------------------------------------------
-namespace {
-// A system stream over a block of global memory, released when it goes.
-class GlobalStream {
- public:
-  explicit GlobalStream(HGLOBAL memory) {
-    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream_))) {
-      if (memory) GlobalFree(memory);
-      stream_ = nullptr;
-    }
-  }
-  ~GlobalStream() {
-    if (stream_) stream_->Release();
-  }
-  GlobalStream(const GlobalStream&) = delete;
-  GlobalStream& operator=(const GlobalStream&) = delete;
-  IStream* Get() const { return stream_; }
-
- private:
-  IStream* stream_ = nullptr;
-};
-}  // namespace
 
 void TCustomImageList::DefineProperties(TFiler* filer) {
   TComponent::DefineProperties(filer);

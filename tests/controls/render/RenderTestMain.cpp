@@ -1,0 +1,12 @@
+// The rendering tests start and stop the library as the programs do.
+#include <gtest/gtest.h>
+
+#include "RenderLibrary.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  StartRenderLibrary();
+  int result = RUN_ALL_TESTS();
+  StopRenderLibrary();
+  return result;
+}
