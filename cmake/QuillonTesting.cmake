@@ -2,8 +2,9 @@
 # per test program. Windows programs run under Wine (the toolchain's emulator) in
 # one prefix per build tree, created once by a fixture.
 #
-#   quillon_test(<name> [DESKTOP] SOURCES <files...> [LIBS <targets...>] [ARGS <args...>])
+#   quillon_test(<name> [DESKTOP] SOURCES <files...> [LIBS <targets...>] [ARGS <args...>] [LOCKS <names...>])
 #     DESKTOP: the test shows windows, so it does not run beside another such test.
+#     LOCKS: what else the test may not share with a test running beside it (e.g. reg_exe).
 #   quillon_fuzz(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <dirs or files...>])
 #
 # The `fuzz` preset (clang, QUILLON_FUZZ) builds only the libFuzzer targets and
@@ -31,6 +32,10 @@ if(QUILLON_BUILD_TESTS)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
   enable_testing()
+  # A test program with a main of its own calls test_support::PrepareTestProcess() in it.
+  add_library(quillon_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+  target_link_libraries(quillon_test_main PUBLIC GTest::gtest)
+  target_include_directories(quillon_test_main PUBLIC ${PROJECT_SOURCE_DIR}/tests/support)
 endif()
 
 set(QUILLON_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
@@ -59,10 +64,9 @@ function(quillon_wine_test test)
 endfunction()
 
 function(quillon_test name)
-  cmake_parse_arguments(T "DESKTOP" "" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(T "DESKTOP" "" "SOURCES;LIBS;ARGS;LOCKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_main)
   quillon_test_options(${name})
   if(QUILLON_RUN_TESTS AND NOT QUILLON_FUZZ)
     add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
@@ -71,7 +75,10 @@ function(quillon_test name)
     if(T_DESKTOP)
       # Shown windows share one desktop (activation, focus, the cursor): such tests run
       # one at a time.
-      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_desktop)
+      list(APPEND T_LOCKS wine_desktop)
+    endif()
+    if(T_LOCKS)
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${T_LOCKS}")
     endif()
   endif()
 endfunction()

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Streaming.h"
+#include "test_process.h"
 
 enum TShade { shLight, shMedium, shDark };
 CLASSLIB_ENUM(TShade, "shLight", "shMedium", "shDark")
@@ -155,6 +156,7 @@ TEST_F(FpcStream, EachReadsTheOther) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  test_support::PrepareTestProcess();
   testing::InitGoogleTest(&argc, argv);
   if (argc > 1) gFpcProgram = argv[1];
   return RUN_ALL_TESTS();

@@ -3,6 +3,7 @@
 // version resource, the fallbacks and their one message box per value.
 #include <gtest/gtest.h>
 
+#include "CapturedBoxes.h"
 #include "Forms.h"
 #include "child_process.h"
 #include "storage_test_support.h"
@@ -10,16 +11,9 @@
 namespace {
 class TranslateString : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InitApplication();
-    MessageBoxHandler = [this](HWND, const std::string& text, const std::string&, UINT) {
-      boxes.push_back(text);
-      return IDOK;
-    };
-  }
-  void TearDown() override { MessageBoxHandler = nullptr; }
+  void SetUp() override { InitApplication(); }
+  test_support::TCapturedBoxes boxes;
   TZqTranslateString translator{nullptr};
-  std::vector<std::string> boxes;
 };
 
 TEST_F(TranslateString, Scan) {
@@ -66,7 +60,7 @@ TEST_F(TranslateString, ProgramValuesFromTheVersionResource) {
       {"%FORMNAME%|%FORMCAPTION%", "|"},
   };
   for (const Case& c : cases) EXPECT_EQ(translator.ExpandPlaceholders(c.text), c.expected) << c.text;
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(boxes.Shown.empty());
   std::string date = translator.ExpandPlaceholders("%DATE%");
   EXPECT_EQ(date, FormatDateTime("dd_mm_yyyy", Now()));
   EXPECT_EQ(date.size(), 10u);
