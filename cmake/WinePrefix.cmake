@@ -43,8 +43,3 @@ if(NOT EXISTS ${PREFIX}/.quillon-fonts)
   execute_process(COMMAND /usr/lib/wine/wineserver -w)
   file(TOUCH ${PREFIX}/.quillon-fonts)
 endif()
-
-# One server for the whole run, started before the tests: test programs started side by
-# side would otherwise race to start it. It stays up a minute after its last client; its
-# output goes nowhere, so that CTest does not wait on its pipes.
-execute_process(COMMAND sh -c "/usr/lib/wine/wineserver -p60 </dev/null >/dev/null 2>&1")

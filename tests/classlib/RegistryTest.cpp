@@ -4,19 +4,13 @@
 #include <cstdio>
 
 #include "Registry.h"
+#include "child_process.h"
 
 namespace {
 const char* kKey = "\\Software\\QuillonTest\\classlib";
 
-std::string RegQuery(const std::string& args) {
-  std::string out;
-  FILE* p = _popen(("reg query " + args + " 2>nul").c_str(), "r");
-  if (!p) return "<cannot run reg>";
-  char buf[512];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  _pclose(p);
-  return out;
-}
+// reg.exe started directly: through the shell (_popen) its output went missing now and then.
+std::string RegQuery(const std::string& args) { return test_support::RunForOutput("reg.exe query " + args); }
 
 template <class F>
 std::string RegErrorOf(F f) {

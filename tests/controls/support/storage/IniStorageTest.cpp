@@ -226,7 +226,7 @@ struct Holder {
   static inline int count = 0;
   std::string tag;
   HANDLE ready, go;
-  wbr_test::ChildProcess child;
+  test_support::ChildProcess child;
 };
 
 TEST(Synchronized, AnAbandonedMutexIsHandedOver) {

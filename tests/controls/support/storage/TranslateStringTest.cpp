@@ -83,7 +83,8 @@ TEST_F(TranslateString, FormAmongTheOwners) {
 }
 
 TEST_F(TranslateString, FallbacksWithoutVersionInformation) {
-  std::string out = wbr_test::RunForOutput("\"" + storage_test::ProgramFolder() + "\\storage_translate_probe.exe\"");
+  std::string out =
+      test_support::RunForOutput("\"" + storage_test::ProgramFolder() + "\\storage_translate_probe.exe\"");
   std::erase(out, '\r');  // the console's line ends and the box's
   EXPECT_EQ(out,
             "MyZQXKApplication|MyCompany|0.0.0.0|0.0.0.0|MyZQXKApplication|MyCompany\n"

@@ -26,7 +26,7 @@ TEST(Mutex, HeldByAnotherProcessThenAbandoned) {
   std::string tag = std::to_string(test_support::process_id());
   std::string name = "QuillonWbrMutex_" + tag;
   NamedEvent ready("QuillonWbrReady_" + tag), go("QuillonWbrGo_" + tag);
-  wbr_test::ChildProcess holder("\"" + HolderPath() + "\" " + name + " " + ready.Name + " " + go.Name);
+  test_support::ChildProcess holder("\"" + HolderPath() + "\" " + name + " " + ready.Name + " " + go.Name);
   ASSERT_TRUE(holder.Started());
   ASSERT_EQ(WaitForSingleObject(ready.Handle, 60000), WAIT_OBJECT_0);
 

@@ -11,7 +11,7 @@
 #include "temp_names.h"
 
 namespace {
-using wbr_test::RunForOutput;
+using test_support::RunForOutput;
 
 class RegistryRead : public ::testing::Test {
  protected:

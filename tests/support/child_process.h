@@ -1,11 +1,12 @@
-// Running other programs from the Windows tests: the system's reg.exe, the mutex holder.
+// Running other programs from the Windows tests (the system's reg.exe, helper processes),
+// started directly rather than through a shell, with their output read through a pipe.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-namespace wbr_test {
+namespace test_support {
 
 // A started program; its handle is closed, and the program waited for, on destruction.
 class ChildProcess {
@@ -65,4 +66,4 @@ inline std::string RunForOutput(const std::string& commandLine, DWORD* exitCode 
   return out;
 }
 
-}  // namespace wbr_test
+}  // namespace test_support
