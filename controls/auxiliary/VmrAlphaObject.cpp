@@ -4,7 +4,7 @@
 
 #include "Streaming.h"
 #include "SysUtils.h"
-#include "VmrCustomImageList.h"
+#include "VmrCont.h"
 
 CLASSLIB_IMPLEMENT(TVmrAlphaObject)
 
@@ -68,15 +68,12 @@ void TVmrAlphaObject::Assign(TPersistent* source) {
   listIndex_ = alpha->listIndex_;
 }
 
-// "Internal" names one of the global container's image lists; no list is kept, so it is
-// only read (from older streams), never written.
+// "Internal" names one of the global container's image lists ("VmrBML30", "VmrIML30").
+// No list is kept, so it is never written; read from older streams, the list it names goes
+// to the list's setter all the same.
 void TVmrAlphaObject::DefineProperties(TFiler* filer) {
   TVmrObject::DefineProperties(filer);
   filer->DefineProperty(
-      "Internal",
-      [this](TReader* reader) {
-        reader->ReadString();
-        SetImageList(nullptr);
-      },
-      nullptr, false);
+      "Internal", [this](TReader* reader) { SetImageList(GlobalImageListNamed(reader->ReadString())); }, nullptr,
+      false);
 }

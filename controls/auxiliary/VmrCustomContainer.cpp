@@ -23,12 +23,18 @@ uint8_t TVmrListItem::ItemFlags() {
   return flags;
 }
 
-uint8_t TVmrListItem::ReadHead(TStream* stream) {
-  const uint8_t flags = ReadByte(stream);
-  compressed_ = flags & kItemCompressed;
-  description_ = flags & kItemDescription ? ReadShortStr(stream) : std::string();
-  ident_ = flags & kItemIdent ? static_cast<uint16_t>(ReadInt32(stream)) : 0;
-  return flags;
+TVmrListItem::THead TVmrListItem::ReadHead(TStream* stream) {
+  THead head;
+  head.Flags = ReadByte(stream);
+  if (head.Flags & kItemDescription) head.Description = ReadShortStr(stream);
+  if (head.Flags & kItemIdent) head.Ident = static_cast<uint16_t>(ReadInt32(stream));
+  return head;
+}
+
+void TVmrListItem::TakeHead(const THead& head) {
+  compressed_ = head.Flags & kItemCompressed;
+  description_ = head.Description;
+  ident_ = head.Ident;
 }
 
 uint8_t TVmrListItem::WriteHead(TStream* stream) {

@@ -60,8 +60,15 @@ class TVmrListItem : public TVmrCustomComponent {
   void DefineProperties(TFiler* filer) override;
 
  protected:
-  // Reads the flags and the optional description and ident; returns the flags.
-  uint8_t ReadHead(TStream* stream);
+  // The head of an item record, read before the item takes it, so that a record that
+  // fails later leaves the item as it was.
+  struct THead {
+    uint8_t Flags = 0;
+    std::string Description;
+    uint16_t Ident = 0;
+  };
+  THead ReadHead(TStream* stream);
+  void TakeHead(const THead& head);
   // Writes ItemFlags() and the optional parts; returns the flags written.
   uint8_t WriteHead(TStream* stream);
   // Copies description, ident and the compressed flag.

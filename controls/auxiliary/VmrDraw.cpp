@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "VmrClass.h"
 #include "VmrUtils.h"
 
 namespace {
@@ -19,8 +20,8 @@ bool IsEmpty(const TRect& r) { return r.Width() <= 0 || r.Height() <= 0; }
 int RoundEven(long double v) { return static_cast<int>(std::lrint(v)); }
 
 // Bit 0 of the application object's options: realize palettes only on displays of more than
-// 8 bits per pixel. Clear unless an application object says otherwise.
-bool RealizesOnDeepDisplaysOnly() { return false; }
+// 8 bits per pixel.
+bool RealizesOnDeepDisplaysOnly() { return GlobalApplication && (GlobalApplication->Options & 1); }
 
 int DisplayBits() { return GetDeviceCaps(ScreenDC(), BITSPIXEL) * GetDeviceCaps(ScreenDC(), PLANES); }
 

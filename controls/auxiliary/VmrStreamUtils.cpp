@@ -13,16 +13,10 @@ struct ListTypeRow {
   const char* Signature;
   const char* Extension;
 };
-// clang-format off
 constexpr ListTypeRow kListTypes[ltUnknown] = {
-    {"VmrIML30", "iml"},
-    {"VmrBML30", "bmp"},
-    {"VmrWVL30", "wav"},
-    {"VmrSLL30", "txt"},
-    {"VmrGLL50", "*"},
-    {"VmrRTL50", "rtf"},
+    {"VmrIML30", "iml"}, {"VmrBML30", "bmp"}, {"VmrWVL30", "wav"},
+    {"VmrSLL30", "txt"}, {"VmrGLL50", "*"},   {"VmrRTL50", "rtf"},
 };
-// clang-format on
 constexpr size_t kSignatureLength = 8;
 constexpr const char* kCannotOpenFile = "Cannot open file %s";
 

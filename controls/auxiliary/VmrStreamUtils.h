@@ -14,6 +14,7 @@ class TStream;
 class TStrings;
 class TVmrWave;
 class TVmrListItem;
+class TBitmap;
 
 void WriteInt32(TStream* stream, int32_t value);
 void WriteByte(TStream* stream, uint8_t value);
@@ -76,3 +77,16 @@ TVmrListType ReadListFileHeader(const std::string& fileName, int32_t& count, std
 // the list has no item of that index; an offset outside the file raises EReadError.
 bool LoadListFileItem(const std::string& fileName, TVmrListType expected, std::vector<int32_t>* offsets, int index,
                       TVmrListItem* item);
+
+#ifdef _WIN32
+// A bitmap block: colour count -1 keeps the bitmap's own stream form; any other count makes
+// a BMP file image of that many colours (2, 16, 256; 0 for the bitmap's own depth; 65536 as
+// 24 bits), and inside a compressed block a monochrome bitmap always takes 2. An empty
+// bitmap is written as no bytes.
+void WriteBitmapBlock(TStream* stream, TBitmap* bitmap, int colorCount, bool compressed);
+// Reads a block of either form; no bytes leave the bitmap empty.
+void ReadBitmapBlock(TStream* stream, TBitmap* bitmap, bool compressed);
+// The BMP file image: a 40-byte header, the colour table below 24 bits, the rows as
+// GetDIBits gives them. A bitmap without a handle raises "Bitmap image is not valid".
+std::vector<uint8_t> WriteBitmapAsDib(TBitmap* bitmap, int colorCount);
+#endif

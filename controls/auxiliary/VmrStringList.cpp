@@ -20,8 +20,11 @@ void TVmrStringListItem::WriteItem(TStream* stream) {
 }
 
 void TVmrStringListItem::ReadItem(TStream* stream) {
-  if (ReadHead(stream) & kItemData) ReadStringsBlock(stream, items_.get(), Compressed());
-  else items_->Clear();
+  const THead head = ReadHead(stream);
+  TStringList lines;
+  if (head.Flags & kItemData) ReadStringsBlock(stream, &lines, head.Flags & kItemCompressed);
+  TakeHead(head);
+  items_->Assign(&lines);
 }
 
 void TVmrStringListItem::Assign(TPersistent* source) {

@@ -66,6 +66,8 @@ std::string SixBitEncode(std::string_view text);
 std::string SixBitDecode(std::string_view text);
 
 #ifdef _WIN32
+// The path of the program's executable file.
+std::string ProgramFileName();
 // The system's folders (no trailing "\"), and the program's (with it).
 std::string WindowsFolder();
 std::string SystemFolder();

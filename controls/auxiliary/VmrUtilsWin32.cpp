@@ -12,19 +12,19 @@ std::string FolderOf(FolderCall call) {
   UINT length = call(buffer, MAX_PATH);
   return length < MAX_PATH ? std::string(buffer, length) : std::string();
 }
+}  // namespace
 
-std::string ModuleFileName() {
+std::string ProgramFileName() {
   char buffer[MAX_PATH];
   DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
   return std::string(buffer, length);
 }
-}  // namespace
 
 std::string WindowsFolder() { return FolderOf(GetWindowsDirectoryA); }
 
 std::string SystemFolder() { return FolderOf(GetSystemDirectoryA); }
 
-std::string AppFolder() { return ExtractFilePath(ModuleFileName()); }
+std::string AppFolder() { return ExtractFilePath(ProgramFileName()); }
 
 std::string BuildPathPrefix(TVmrPathPrefix prefix, bool withBackslash) {
   std::string folder;

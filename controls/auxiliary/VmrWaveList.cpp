@@ -23,9 +23,13 @@ void TVmrWaveListItem::WriteItem(TStream* stream) {
 // An item without data still carries the (empty) block its writer always writes: read it
 // so that the next item is read from its own start.
 void TVmrWaveListItem::ReadItem(TStream* stream) {
-  if (ReadHead(stream) & kItemData) return ReadWaveBlock(stream, wave_.get(), Compressed());
-  ReadBlockBytes(stream, Compressed());
-  wave_->ClearWave();
+  const THead head = ReadHead(stream);
+  const bool compressed = head.Flags & kItemCompressed;
+  TVmrWave wave;
+  if (head.Flags & kItemData) ReadWaveBlock(stream, &wave, compressed);
+  else ReadBlockBytes(stream, compressed);
+  TakeHead(head);
+  wave_->Assign(&wave);
 }
 
 void TVmrWaveListItem::Assign(TPersistent* source) {

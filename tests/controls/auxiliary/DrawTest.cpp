@@ -6,33 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "AuxPixels.h"
 #include "Graphics.h"
 #include "VmrDraw.h"
 
 namespace {
-constexpr TColor kGrey = TColor(0x808080);
-
-std::unique_ptr<TBitmap> Filled(int width, int height, TColor color, TPixelFormat format = pf24bit) {
-  auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetPixelFormat(format);
-  bitmap->SetSize(width, height);
-  bitmap->Canvas()->Brush()->SetColor(color);
-  bitmap->Canvas()->FillRect(Rect(0, 0, width, height));
-  return bitmap;
-}
-
-struct Probe {
-  int X, Y;
-  TColor Color;
-};
-
-std::string Name(TColor c) { return ColorToString(TColor(ColorToRGB(c))); }
-
-void ExpectPixels(TBitmap* bitmap, const std::vector<Probe>& probes) {
-  for (const Probe& p : probes)
-    EXPECT_EQ(Name(bitmap->Canvas()->Pixel(p.X, p.Y)), Name(p.Color)) << "at " << p.X << "," << p.Y;
-}
-
 std::string Text(const TRect& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
          std::to_string(r.bottom);

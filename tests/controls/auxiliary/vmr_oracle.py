@@ -8,6 +8,7 @@
                             container streams, each beside the bytes it must restore
   vmr_oracle.py restore BLOCK FILE
                             restores a file packed as one block and compares it
+  vmr_oracle.py bitmaps DIR reads with Pillow the BMP images the tests wrote there
 """
 import io
 import os
@@ -168,6 +169,74 @@ def wav_bytes(channels, width, rate, frames):
     return out.getvalue()
 
 
+# ---- bitmaps -------------------------------------------------------------------------------
+# Pixels of the test pictures, by ident: each picture is 3 x 2, its colours as (r, g, b).
+PICTURES = {
+    0: [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0), (0, 0, 0), (255, 255, 255)],
+    1: [(0, 0, 255), (0, 0, 255), (255, 255, 255), (0, 0, 0), (0, 255, 0), (255, 0, 0)],
+    2: [(128, 0, 0), (0, 128, 0), (0, 0, 128), (192, 192, 192), (128, 128, 128), (0, 255, 255)],
+    3: [(10, 20, 30), (40, 50, 60), (70, 80, 90), (100, 110, 120), (130, 140, 150), (160, 170, 180)],
+}
+
+
+def bmp_bytes(ident):
+    from PIL import Image
+    picture = Image.new("RGB", (3, 2))
+    picture.putdata(PICTURES[ident])
+    out = io.BytesIO()
+    picture.save(out, "BMP")
+    return out.getvalue()
+
+
+def bitmap_item(ident, compressed):
+    data = bmp_bytes(ident)
+    return item_head(head_flags(compressed, b"", ident, data), b"", ident) + block(data, compressed)
+
+
+def make_bitmaps(folder):
+    """Bitmap list files (each item's ident equals its index), separate files named after a
+    list ("pic" and the ident), and a picture for the test's resources."""
+    for compressed in (False, True):
+        records = [bitmap_item(ident, compressed) for ident in sorted(PICTURES)]
+        with open(os.path.join(folder, "bitmaps_%s.vmrlist" % ("z" if compressed else "p")), "wb") as f:
+            f.write(list_file(b"VmrBML30", records))
+    for ident in (1, 3):
+        with open(os.path.join(folder, "pic%d.bmp" % ident), "wb") as f:
+            f.write(bmp_bytes(ident))
+    with open(os.path.join(folder, "resource2.bmp"), "wb") as f:
+        f.write(bmp_bytes(2))
+    with open(os.path.join(folder, "pictures.txt"), "w") as f:
+        for ident, pixels in sorted(PICTURES.items()):
+            f.write("%d %s\n" % (ident, " ".join("%02x%02x%02x" % p for p in pixels)))
+
+
+def check_bitmaps(folder):
+    """Each BMP image a test wrote, against its line in bitmaps.txt: the bits per pixel and
+    the colour of every pixel, as Pillow reads them."""
+    from PIL import Image
+    checked = 0
+    with open(os.path.join(folder, "bitmaps.txt")) as f:
+        for line in f:
+            name, bits, width, *pixels = line.split()
+            with Image.open(os.path.join(folder, name)) as picture:
+                assert picture.format == "BMP", name
+                assert picture.info.get("compression", 0) == 0, name + ": compressed"
+                read_bits = {"1": 1, "P": 8, "RGB": 24}[picture.mode]
+                if picture.mode == "P":
+                    with open(os.path.join(folder, name), "rb") as raw:
+                        read_bits = struct.unpack("<H", raw.read(30)[28:30])[0]
+                assert read_bits == int(bits), "%s: %d bits, expected %s" % (name, read_bits, bits)
+                rgb = picture.convert("RGB")
+                assert rgb.size[0] == int(width), name + ": width"
+                for i, expected in enumerate(pixels):
+                    x, y = i % rgb.size[0], i // rgb.size[0]
+                    got = "%02x%02x%02x" % rgb.getpixel((x, y))
+                    assert got == expected, "%s at %d,%d: %s, expected %s" % (name, x, y, got, expected)
+            checked += 1
+    assert checked >= 5, "too few pictures in " + folder
+    print("checked", checked, "pictures")
+
+
 # ---- text encodings ------------------------------------------------------------------------
 def keyed_encode(data, key):
     out = bytearray()
@@ -220,6 +289,7 @@ def make(folder):
             f.write(list_file(b"VmrWVL30", sounds))
     with open(os.path.join(folder, "unknown.vmrlist"), "wb") as f:
         f.write(list_file(b"VmrXXX30", [b"\0"]))
+    make_bitmaps(folder)
 
     texts = [b"", b"a", b"abc", b"abcd", bytes(range(256)), b"Quillon \xb0\xff\x00 key"]
     with open(os.path.join(folder, "keyed_cases.txt"), "w") as f:
@@ -293,4 +363,4 @@ def restore(block, original):
 
 
 if __name__ == "__main__":
-    {"make": make, "check": check, "restore": restore}[sys.argv[1]](*sys.argv[2:])
+    {"make": make, "check": check, "restore": restore, "bitmaps": check_bitmaps}[sys.argv[1]](*sys.argv[2:])
