@@ -280,7 +280,7 @@ TFileStream::~TFileStream() {
 }
 
 int32_t TCustomMemoryStream::Read(void* buffer, int32_t count) {
-  if (count <= 0 || pos_ >= static_cast<int64_t>(data_.size())) return 0;
+  if (count <= 0 || pos_ < 0 || pos_ >= static_cast<int64_t>(data_.size())) return 0;
   int64_t n = std::min<int64_t>(count, static_cast<int64_t>(data_.size()) - pos_);
   std::memcpy(buffer, data_.data() + pos_, static_cast<size_t>(n));
   pos_ += n;

@@ -421,6 +421,7 @@ class TComponent : public TPersistent, public IInterface {
   virtual void ValidateRename(TComponent* component, const std::string& curName, const std::string& newName);
   virtual void ValidateInsert(TComponent*) {}
   virtual void ChangeName(const std::string& newName) { name_ = newName; }
+  void SetComponentStyle(TComponentStyle style) { style_ = style; }
 
  private:
   void Insert(TComponent* component);

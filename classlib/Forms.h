@@ -332,7 +332,11 @@ class TApplication : public TComponent {
   // The control the mouse rests on for a hint, or null.
   TControl* HintControl() const { return hintControl_; }
   void HintMouseMessage(TControl* control, TMessage& message);
-  void HookMainWindow(std::function<bool(TMessage&)> hook);
+  // Hooks see the application window's messages first; a hook that returns true has
+  // handled the message. Unhooking takes the first hook equal to the one given.
+  using TWindowHook = TEvent<bool(TMessage& Message)>;
+  void HookMainWindow(TWindowHook hook);
+  void UnhookMainWindow(const TWindowHook& hook);
 
   // Actions: updates every action of the visible forms (called when idle).
   void UpdateActions();
@@ -373,7 +377,7 @@ class TApplication : public TComponent {
   RECT hintCursorRect_{};   // screen area in which the hint asked for stays
   bool hintAsked_ = false;  // hintControl_ has been asked for its hint
   int modalLevel_ = 0;
-  std::vector<std::function<bool(TMessage&)>> windowHooks_;
+  std::vector<TWindowHook> windowHooks_;
 };
 
 // One object's view of the application's events: several may exist, each sees every event

@@ -53,7 +53,9 @@ LRESULT CALLBACK TApplication::WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM
   if (!app) return DefWindowProcA(wnd, msg, wParam, lParam);
   TMessage m{msg, wParam, lParam, 0};
   try {
-    for (auto& hook : app->windowHooks_)
+    // A copy: a hook may unhook itself or others.
+    const std::vector<TWindowHook> hooks = app->windowHooks_;
+    for (const TWindowHook& hook : hooks)
       if (hook(m)) return m.Result;
     switch (msg) {
       case WM_CLOSE:
@@ -95,7 +97,12 @@ LRESULT CALLBACK TApplication::WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM
   return DefWindowProcA(wnd, msg, wParam, lParam);
 }
 
-void TApplication::HookMainWindow(std::function<bool(TMessage&)> hook) { windowHooks_.push_back(std::move(hook)); }
+void TApplication::HookMainWindow(TWindowHook hook) { windowHooks_.push_back(std::move(hook)); }
+
+void TApplication::UnhookMainWindow(const TWindowHook& hook) {
+  auto it = std::find(windowHooks_.begin(), windowHooks_.end(), hook);
+  if (it != windowHooks_.end()) windowHooks_.erase(it);
+}
 
 void TApplication::SetTitle(const std::string& title) {
   title_ = title;

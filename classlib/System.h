@@ -181,7 +181,10 @@ TObject* ConstructInstance(TObject* arg) {
   if constexpr (std::is_abstract_v<T>) {
     return nullptr;
   } else if constexpr (std::is_base_of_v<TComponent, T>) {
-    return new T(DownCast<std::conditional_t<true, TComponent, T>>(arg));
+    // A component whose constructor wants more than its owner is made by its subclasses.
+    if constexpr (std::is_constructible_v<T, std::conditional_t<true, TComponent, T>*>)
+      return new T(DownCast<std::conditional_t<true, TComponent, T>>(arg));
+    else return nullptr;
   } else if constexpr (std::is_base_of_v<TCollectionItem, T>) {
     return new T(DownCast<std::conditional_t<true, TCollection, T>>(arg));
   } else if constexpr (std::is_default_constructible_v<T>) {
