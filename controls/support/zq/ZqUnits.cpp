@@ -24,7 +24,7 @@ constexpr const char* kWindows = "WBR\\source\\windows";
 
 // Utility library first, component library over it. Units whose only work here is their
 // version record are rows without start work.
-const std::array<TSupportUnit, 40> kUnits = {{
+const std::array<TSupportUnit, 41> kUnits = {{
     WBR("WbrResources", kCommon, nullptr),
     WBR("WbrBase", kCommon, nullptr),
     WBR("WbrSysUtils", kCommon, nullptr),
@@ -45,6 +45,7 @@ const std::array<TSupportUnit, 40> kUnits = {{
     WBR("WbrConsole", kWindows, nullptr),
     WBR("WbrIniFiles", kCommon, nullptr),
     WBR("WbrMime", kCommon, nullptr),
+    WBR("WbrRTTI", kCommon, nullptr),
     ZQ("ZQXKVer", nullptr),
     ZQ("ZqWin32", nullptr),
     ZQ("ZqConsts", nullptr),
