@@ -262,8 +262,7 @@ int64_t TWbrSetTypeInfo::MemberOrdinal(const std::string& text) const {
   int64_t o = StrToInt(text);
   // Checked before a range is walked: a member outside would land beyond the set's bytes.
   if (o < Element()->MinValue || o > Element()->MaxValue)
-    throw EWbrRTTIError(
-        Format("Set member %s outside %d..%d.", {text, Element()->MinValue, Element()->MaxValue}));
+    throw EWbrRTTIError(Format("Set member %s outside %d..%d.", {text, Element()->MinValue, Element()->MaxValue}));
   return o;
 }
 
@@ -605,8 +604,7 @@ int SetByteSize(const TTypeInfo* setType) {
   return bytes == 3 ? 4 : bytes;
 }
 
-std::string SetToTextList(const TTypeInfo* setType, const void* value, bool brackets, TStrings* scratch,
-                          bool ranges) {
+std::string SetToTextList(const TTypeInfo* setType, const void* value, bool brackets, TStrings* scratch, bool ranges) {
   int first = scratch->Count();
   WrapTypeInfo(setType).As<IWbrSetTypeInfo>()->SetToList(value, scratch, ranges);
   std::string text;

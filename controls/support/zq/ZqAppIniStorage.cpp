@@ -77,6 +77,10 @@ void TZqCustomAppIniStorage::SplitPath(const std::string& path, std::string& key
   if (keyPath.empty()) keyPath = DefaultSection;
 }
 
+std::string TZqCustomAppIniStorage::CharElementName(int code) {
+  return code == '=' ? "Char#" + IntToStr(code) : TZqCustomAppMemoryFileStorage::CharElementName(code);
+}
+
 std::string TZqCustomAppIniStorage::ResolveSection(const std::string& section) const {
   if (!section.empty() && section[0] != '.') return section;
   std::string resolved = DefaultSection + section;

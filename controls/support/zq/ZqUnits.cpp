@@ -24,7 +24,7 @@ constexpr const char* kWindows = "WBR\\source\\windows";
 
 // Utility library first, component library over it. Units whose only work here is their
 // version record are rows without start work.
-const std::array<TSupportUnit, 41> kUnits = {{
+const std::array<TSupportUnit, 42> kUnits = {{
     WBR("WbrResources", kCommon, nullptr),
     WBR("WbrBase", kCommon, nullptr),
     WBR("WbrSysUtils", kCommon, nullptr),
@@ -66,6 +66,7 @@ const std::array<TSupportUnit, 41> kUnits = {{
     ZQ("ZqTranslateString", nullptr),
     ZQ("ZqAppStorage", nullptr),
     ZQ("ZqAppIniStorage", nullptr),
+    ZQ("ZqPropertyStorage", nullptr),
 }};
 }  // namespace
 

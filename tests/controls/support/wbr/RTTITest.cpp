@@ -120,10 +120,10 @@ TEST(RTTI, ObjectOfEachKind) {
       {TypeInfoString(), IWbrTypeInfo::IID, 0},
       {&variant, IWbrTypeInfo::IID, 0},
   };
-  const TGUID all[] = {IWbrOrdinalTypeInfo::IID,   IWbrOrdinalRangeTypeInfo::IID, IWbrEnumerationTypeInfo::IID,
-                       IWbrSetTypeInfo::IID,       IWbrFloatTypeInfo::IID,        IWbrStringTypeInfo::IID,
-                       IWbrClassTypeInfo::IID,     IWbrEventTypeInfo::IID,        IWbrInterfaceTypeInfo::IID,
-                       IWbrInt64TypeInfo::IID,     IWbrDynArrayTypeInfo::IID,     IWbrPropInfo::IID,
+  const TGUID all[] = {IWbrOrdinalTypeInfo::IID, IWbrOrdinalRangeTypeInfo::IID, IWbrEnumerationTypeInfo::IID,
+                       IWbrSetTypeInfo::IID,     IWbrFloatTypeInfo::IID,        IWbrStringTypeInfo::IID,
+                       IWbrClassTypeInfo::IID,   IWbrEventTypeInfo::IID,        IWbrInterfaceTypeInfo::IID,
+                       IWbrInt64TypeInfo::IID,   IWbrDynArrayTypeInfo::IID,     IWbrPropInfo::IID,
                        IWbrEventParamInfo::IID};
   for (const Case& c : cases) {
     TWbrIntf<IWbrTypeInfo> info = WrapTypeInfo(c.type);
@@ -331,8 +331,7 @@ class TProbeChild : public TProbe {
 CLASSLIB_IMPLEMENT(TProbeChild)
 
 TEST(RTTI, ClassPropertiesAndAccess) {
-  TWbrIntf<IWbrClassTypeInfo> child =
-      WrapTypeInfo(TypeInfoClass(TProbeChild::StaticClass())).As<IWbrClassTypeInfo>();
+  TWbrIntf<IWbrClassTypeInfo> child = WrapTypeInfo(TypeInfoClass(TProbeChild::StaticClass())).As<IWbrClassTypeInfo>();
   ASSERT_TRUE(child);
   EXPECT_EQ(child->PropertyCount(), 1);
   EXPECT_EQ(child->TotalPropertyCount(), 6);
@@ -444,10 +443,9 @@ TEST(RTTI, Declarations) {
 
 TEST(RTTI, Dumps) {
   std::string head = "Type info: #\n";
-  EXPECT_EQ(Dump(TTypeOf<TFruit>::Info()),
-            "Name: TFruit\nType kind: tkEnumeration\n" + head +
-                "Ordinal type: otUByte\nMin value: 0\nMax value: 3\nUnit name: \n"
-                "Names: (frApple, frBanana, frCherry, frDate)\n");
+  EXPECT_EQ(Dump(TTypeOf<TFruit>::Info()), "Name: TFruit\nType kind: tkEnumeration\n" + head +
+                                               "Ordinal type: otUByte\nMin value: 0\nMax value: 3\nUnit name: \n"
+                                               "Names: (frApple, frBanana, frCherry, frDate)\n");
   EXPECT_EQ(Dump(Smalls()), "Name: set of TSmall\nType kind: tkSet\n" + head +
                                 "Ordinal type: otULong\nBased on: \n  Name: TSmall\n  Type kind: tkInteger\n"
                                 "  Type info: #\n  Ordinal type: otUByte\n  Min value: 10\n  Max value: 30\n");
