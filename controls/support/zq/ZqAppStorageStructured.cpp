@@ -214,7 +214,7 @@ TZqAppStoragePropertyEngineList::~TZqAppStoragePropertyEngineList() {
 }
 
 TZqAppStoragePropertyBaseEngine* TZqAppStoragePropertyEngineList::EngineFor(TObject* object,
-                                                                           TObject* propertyOwner) const {
+                                                                            TObject* propertyOwner) const {
   for (void* item : List()) {
     auto* engine = static_cast<TZqAppStoragePropertyBaseEngine*>(item);
     if (engine->Supports(object, propertyOwner)) return engine;
@@ -222,16 +222,15 @@ TZqAppStoragePropertyBaseEngine* TZqAppStoragePropertyEngineList::EngineFor(TObj
   return nullptr;
 }
 
-bool TZqAppStoragePropertyEngineList::ReadProperty(TZqCustomAppStorage* store, const std::string& path,
-                                                   bool clearFirst, bool recursive, TObject* object,
-                                                   TObject* propertyOwner) const {
+bool TZqAppStoragePropertyEngineList::ReadProperty(TZqCustomAppStorage* store, const std::string& path, bool clearFirst,
+                                                   bool recursive, TObject* object, TObject* propertyOwner) const {
   TZqAppStoragePropertyBaseEngine* engine = EngineFor(object, propertyOwner);
   if (engine) engine->ReadProperty(store, path, clearFirst, recursive, object, propertyOwner);
   return engine != nullptr;
 }
 
-bool TZqAppStoragePropertyEngineList::WriteProperty(TZqCustomAppStorage* store, const std::string& path,
-                                                    bool recursive, TObject* object, TObject* propertyOwner) const {
+bool TZqAppStoragePropertyEngineList::WriteProperty(TZqCustomAppStorage* store, const std::string& path, bool recursive,
+                                                    TObject* object, TObject* propertyOwner) const {
   TZqAppStoragePropertyBaseEngine* engine = EngineFor(object, propertyOwner);
   if (engine) engine->WriteProperty(store, path, recursive, object, propertyOwner);
   return engine != nullptr;
@@ -480,8 +479,8 @@ void TZqCustomAppStorage::StoreProperty(const std::string& path, TPersistent* in
   row->Store(this, path, instance, prop, recursive);
 }
 
-void TZqCustomAppStorage::LoadProperty(const std::string& path, TPersistent* instance, bool clearFirst,
-                                       bool recursive, const std::string& name) {
+void TZqCustomAppStorage::LoadProperty(const std::string& path, TPersistent* instance, bool clearFirst, bool recursive,
+                                       const std::string& name) {
   PPropInfo prop = instance ? GetPropInfo(instance, name) : nullptr;
   const KindRow* row = prop ? RowOf(prop) : nullptr;
   if (row) row->Load(this, path, instance, prop, clearFirst, recursive);

@@ -50,17 +50,15 @@ PPropInfo TZqPropInfoList::FindProp(const std::string& name) const {
 }
 
 // ==== The worker ==============================================================================
-std::string TZqPropertyStorage::ReadItemText(const std::string& path, const std::string& item,
-                                             const std::string& def) {
+std::string TZqPropertyStorage::ReadItemText(const std::string& path, const std::string& item, const std::string& def) {
   if (!AppStorage) return def;
-  return AppStorage->LoadString(
-      TZqCustomAppStorage::JoinPaths(path, AppStorage->StorageNameOf(nullptr, item, true)), def);
+  return AppStorage->LoadString(TZqCustomAppStorage::JoinPaths(path, AppStorage->StorageNameOf(nullptr, item, true)),
+                                def);
 }
 
 void TZqPropertyStorage::WriteItemText(const std::string& path, const std::string& item, const std::string& value) {
   if (!AppStorage) return;
-  AppStorage->StoreString(TZqCustomAppStorage::JoinPaths(path, AppStorage->StorageNameOf(nullptr, item, false)),
-                          value);
+  AppStorage->StoreString(TZqCustomAppStorage::JoinPaths(path, AppStorage->StorageNameOf(nullptr, item, false)), value);
 }
 
 void TZqPropertyStorage::EraseFolder(const std::string& path) {

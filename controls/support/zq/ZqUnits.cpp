@@ -24,7 +24,7 @@ constexpr const char* kWindows = "WBR\\source\\windows";
 
 // Utility library first, component library over it. Units whose only work here is their
 // version record are rows without start work.
-const std::array<TSupportUnit, 42> kUnits = {{
+const std::array<TSupportUnit, 44> kUnits = {{
     WBR("WbrResources", kCommon, nullptr),
     WBR("WbrBase", kCommon, nullptr),
     WBR("WbrSysUtils", kCommon, nullptr),
@@ -67,6 +67,8 @@ const std::array<TSupportUnit, 42> kUnits = {{
     ZQ("ZqAppStorage", nullptr),
     ZQ("ZqAppIniStorage", nullptr),
     ZQ("ZqPropertyStorage", nullptr),
+    ZQ("ZqWndProcHook", nullptr),
+    ZQ("ZqFormPlacement", nullptr),
 }};
 }  // namespace
 

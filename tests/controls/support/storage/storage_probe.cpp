@@ -40,9 +40,7 @@ void TProbeSelfStored::WriteToAppStorage(TZqCustomAppStorage* store, const std::
   store->StoreString(TZqCustomAppStorage::JoinPaths(basePath, "Secret"), Secret);
 }
 
-void TProbeSelfStoredToo::Publish(TPublisher<TProbeSelfStoredToo>& p) {
-  p.Implements<IZqAppStoragePublishedProps>();
-}
+void TProbeSelfStoredToo::Publish(TPublisher<TProbeSelfStoredToo>& p) { p.Implements<IZqAppStoragePublishedProps>(); }
 
 TProbe::TProbe(TComponent* owner)
     : TComponent(owner),
