@@ -107,8 +107,8 @@ TPosition PositionAfterRestore(TPosition position, TPlacementOptions options) {
 }
 
 // Step 3 of a restore: flags, positions and the normal rectangle.
-void RestoreRectangle(TCustomForm* form, TZqCustomAppStorage* store, const std::string& path,
-                      TPlacementOptions options, WINDOWPLACEMENT& wp) {
+void RestoreRectangle(TCustomForm* form, TZqCustomAppStorage* store, const std::string& path, TPlacementOptions options,
+                      WINDOWPLACEMENT& wp) {
   wp.flags = static_cast<UINT>(store->LoadInteger(Key(path, "Flags"), static_cast<int>(wp.flags)));
   bool found = false;
   int64_t minX = wp.ptMinPosition.x, minY = wp.ptMinPosition.y, maxX = wp.ptMaxPosition.x, maxY = wp.ptMaxPosition.y;
@@ -157,9 +157,8 @@ void RestoreRectangle(TCustomForm* form, TZqCustomAppStorage* store, const std::
 
 // Step 4 of a restore; false when the main form was minimised (which ends the restore).
 bool RestoreState(TCustomForm* form, TZqCustomAppStorage* store, const std::string& path) {
-  bool maximisedByDefault =
-      IsMainOrNone(form) &&
-      (form->FormStyle() == fsMDIForm || (form->FormStyle() == fsNormal && form->Position() == poDefault));
+  bool maximisedByDefault = IsMainOrNone(form) && (form->FormStyle() == fsMDIForm ||
+                                                   (form->FormStyle() == fsNormal && form->Position() == poDefault));
   TWindowState state = maximisedByDefault ? wsMaximized : wsNormal;
   int command = store->LoadInteger(Key(path, "ShowCmd"), 0);
   for (const ShowCommandRow& row : kShowCommands)
@@ -492,14 +491,13 @@ void TZqFormPlacement::WriteValue(const std::string& name, Write write) {
   write(appStorage_, TZqCustomAppStorage::JoinPaths(appStoragePath_, stored));
 }
 
-#define ZQ_PLACEMENT_VALUE(Name, Type, Param)                                                  \
-  Type TZqFormPlacement::Read##Name(const std::string& name, Param def) {                     \
-    return ReadValue(name, def, [&](TZqCustomAppStorage* store, const std::string& path) {     \
-      return store->Load##Name(path, def);                                                     \
-    });                                                                                        \
-  }                                                                                            \
-  void TZqFormPlacement::Write##Name(const std::string& name, Param value) {                   \
-    WriteValue(name, [&](TZqCustomAppStorage* store, const std::string& path) { store->Store##Name(path, value); }); \
+#define ZQ_PLACEMENT_VALUE(Name, Type, Param)                                                                          \
+  Type TZqFormPlacement::Read##Name(const std::string& name, Param def) {                                              \
+    return ReadValue(                                                                                                  \
+        name, def, [&](TZqCustomAppStorage* store, const std::string& path) { return store->Load##Name(path, def); }); \
+  }                                                                                                                    \
+  void TZqFormPlacement::Write##Name(const std::string& name, Param value) {                                           \
+    WriteValue(name, [&](TZqCustomAppStorage* store, const std::string& path) { store->Store##Name(path, value); });   \
   }
 ZQ_PLACEMENT_VALUE(String, std::string, const std::string&)
 ZQ_PLACEMENT_VALUE(Integer, int, int)

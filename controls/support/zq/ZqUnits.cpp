@@ -24,7 +24,7 @@ constexpr const char* kWindows = "WBR\\source\\windows";
 
 // Utility library first, component library over it. Units whose only work here is their
 // version record are rows without start work.
-const std::array<TSupportUnit, 44> kUnits = {{
+const std::array<TSupportUnit, 47> kUnits = {{
     WBR("WbrResources", kCommon, nullptr),
     WBR("WbrBase", kCommon, nullptr),
     WBR("WbrSysUtils", kCommon, nullptr),
@@ -46,6 +46,8 @@ const std::array<TSupportUnit, 44> kUnits = {{
     WBR("WbrIniFiles", kCommon, nullptr),
     WBR("WbrMime", kCommon, nullptr),
     WBR("WbrRTTI", kCommon, nullptr),
+    WBR("WbrStreams", kCommon, nullptr),
+    WBR("WbrCompression", kCommon, nullptr),
     ZQ("ZQXKVer", nullptr),
     ZQ("ZqWin32", nullptr),
     ZQ("ZqConsts", nullptr),
@@ -69,6 +71,7 @@ const std::array<TSupportUnit, 44> kUnits = {{
     ZQ("ZqPropertyStorage", nullptr),
     ZQ("ZqWndProcHook", nullptr),
     ZQ("ZqFormPlacement", nullptr),
+    ZQ("ZqZlibMultiple", nullptr),
 }};
 }  // namespace
 

@@ -255,8 +255,9 @@ TEST_F(StoredValues, ValuesStayInTheDescription) {
 
 // ---- Stored properties and forms that store themselves ----
 TEST_F(StoredValues, PropertiesOfTheFormsComponents) {
-  const std::string props = "    StoredPropsPath = 'Props'\n    StoredProps.Strings = (\n      'Edit1.Text'\n"
-                            "      'Edit2.Text'\n      'Ghost.Text')\n";
+  const std::string props =
+      "    StoredPropsPath = 'Props'\n    StoredProps.Strings = (\n      'Edit1.Text'\n"
+      "      'Edit2.Text'\n      'Ghost.Text')\n";
   TPlacementForm* form = StorageForm("", props);
   TStrings* items = StorageOf(form)->StoredProps();
   EXPECT_EQ(items->Text(), "Edit1.Text\r\nEdit2.Text\r\n") << "resolved at the end of loading";

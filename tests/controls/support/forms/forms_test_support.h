@@ -86,14 +86,17 @@ class PlacementTest : public VclTest {
   // the class given) under "Placed".
   TPlacementForm* PlacedForm(const std::string& placementLines = {}, const std::string& formLines = {},
                              const std::string& placementClass = "TZqFormPlacement") {
-    return NewForm("  Left = 100\n  Top = 80\n  Width = 300\n  Height = 200\n  Position = poDesigned\n"
-                   "  OnShow = FormShow\n" +
-                       formLines,
-                   "  object Edit1: TEdit\n    Left = 8\n    Top = 8\n  end\n"
-                   "  object Edit2: TEdit\n    Left = 8\n    Top = 40\n  end\n"
-                   "  object Placement: " + placementClass + "\n    AppStorage = Holder.Settings\n"
-                   "    AppStoragePath = 'Placed'\n" +
-                       placementLines + "  end\n");
+    return NewForm(
+        "  Left = 100\n  Top = 80\n  Width = 300\n  Height = 200\n  Position = poDesigned\n"
+        "  OnShow = FormShow\n" +
+            formLines,
+        "  object Edit1: TEdit\n    Left = 8\n    Top = 8\n  end\n"
+        "  object Edit2: TEdit\n    Left = 8\n    Top = 40\n  end\n"
+        "  object Placement: " +
+            placementClass +
+            "\n    AppStorage = Holder.Settings\n"
+            "    AppStoragePath = 'Placed'\n" +
+            placementLines + "  end\n");
   }
 
   void Drop(TCustomForm* form) {
