@@ -24,7 +24,7 @@ constexpr const char* kWindows = "WBR\\source\\windows";
 
 // Utility library first, component library over it. Units whose only work here is their
 // version record are rows without start work.
-const std::array<TSupportUnit, 47> kUnits = {{
+const std::array<TSupportUnit, 48> kUnits = {{
     WBR("WbrResources", kCommon, nullptr),
     WBR("WbrBase", kCommon, nullptr),
     WBR("WbrSysUtils", kCommon, nullptr),
@@ -72,6 +72,7 @@ const std::array<TSupportUnit, 47> kUnits = {{
     ZQ("ZqWndProcHook", nullptr),
     ZQ("ZqFormPlacement", nullptr),
     ZQ("ZqZlibMultiple", nullptr),
+    ZQ("ZqNTEventLog", nullptr),
 }};
 }  // namespace
 

@@ -11,7 +11,7 @@ CLASSLIB_IMPLEMENT(TZqZlibMultiple)
 
 namespace {
 constexpr int32_t kPieceSize = 1024;
-constexpr size_t kLongestText = 255;       // one length byte
+constexpr size_t kLongestText = 255;          // one length byte
 constexpr int64_t kLargestFile = UINT32_MAX;  // four size bytes
 
 // A file's folder: where it is rooted (a drive "C:", a share "\\machine\share", "\" or
@@ -142,8 +142,8 @@ std::unique_ptr<TMemoryStream> TZqZlibMultiple::PackFilesToStream(TStrings* file
   return result;
 }
 
-void TZqZlibMultiple::PackOneFile(const std::string& name, const std::string& storedPath,
-                                  const std::string& fullName, TStream* destination) {
+void TZqZlibMultiple::PackOneFile(const std::string& name, const std::string& storedPath, const std::string& fullName,
+                                  TStream* destination) {
   TMemoryStream packed;
   TFileStream file(fullName, fmOpenRead | (IgnoreExclusive ? fmShareDenyNone : fmShareDenyWrite));
   TWbrZLibCompressStream compress(&packed, CompressionLevel);

@@ -40,8 +40,8 @@ class TZqZlibMultiple : public TZqComponent {
   // the header (its size is the count of bytes packed) and the zlib stream.
   void PackOneFile(const std::string& name, const std::string& storedPath, const std::string& fullName,
                    TStream* destination);
-  void WriteEntryHeader(TStream* destination, const std::string& storedPath, const std::string& name,
-                        uint32_t fileSize, uint32_t packedSize);
+  void WriteEntryHeader(TStream* destination, const std::string& storedPath, const std::string& name, uint32_t fileSize,
+                        uint32_t packedSize);
   // The stored path of each file: its folder relative to the folder the files share.
   static std::vector<std::string> StoredPaths(TStrings* files);
 

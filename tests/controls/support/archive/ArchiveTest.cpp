@@ -11,9 +11,11 @@
 #include <random>
 
 #include "ZqZlibMultiple.h"
+#include "error_of.h"
 #include "temp_names.h"
 
 namespace {
+using test_support::ErrorOf;
 // A destination that keeps each write's size.
 class TRecordingStream : public TMemoryStream {
  public:
@@ -56,15 +58,6 @@ std::vector<std::string> Inflate(const std::vector<uint8_t>& data) {
     if (result != Z_STREAM_END) break;
   }
   return streams;
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.ClassName() + ": " + e.Message;
-  }
-  return "<no error>";
 }
 
 TEST(ZLibCompressStream, StagingGoesOutOnlyWhenFullOrFinished) {
@@ -176,9 +169,12 @@ TEST(ZLibCompressStream, ZLibErrors) {
     int result;
     std::string text;
   };
-  const Case cases[] = {{-1, "zlib returned: ERRNO"},        {-2, "zlib returned: Stream error"},
-                        {-3, "zlib returned: data error"},   {-4, "zlib returned: memory error"},
-                        {-5, "zlib returned: buffer error"}, {-6, "zlib returned: version error"},
+  const Case cases[] = {{-1, "zlib returned: ERRNO"},
+                        {-2, "zlib returned: Stream error"},
+                        {-3, "zlib returned: data error"},
+                        {-4, "zlib returned: memory error"},
+                        {-5, "zlib returned: buffer error"},
+                        {-6, "zlib returned: version error"},
                         {-7, "zLib returned: unknown error (-7)"}};
   for (const Case& c : cases) EXPECT_EQ(ErrorOf([&] { ZLibCheck(c.result); }), "EWbrCompressionError: " + c.text);
   EXPECT_EQ(ZLibCheck(1), 1);
@@ -229,7 +225,9 @@ TEST_F(Archive, EventsAndProgressInOrder) {
                                            "1024/1024", "1024/1024", "packed k1024.bin", "done"}));
   std::string bytes = Bytes(archive);
   // The empty file: no path, its name, size 0, packed size 0, no stream.
-  EXPECT_EQ(bytes.substr(0, 19), std::string("\0\x09" "empty.bin\0\0\0\0\0\0\0\0", 19));
+  EXPECT_EQ(bytes.substr(0, 19), std::string("\0\x09"
+                                             "empty.bin\0\0\0\0\0\0\0\0",
+                                             19));
 }
 
 TEST_F(Archive, EmptyListGivesAnEmptyArchive) {
