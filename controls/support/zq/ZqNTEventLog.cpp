@@ -27,12 +27,10 @@ class TSystemPort : public TZqEventLogPort {
   }
   BOOL Close(HANDLE log) override { return ::CloseEventLog(log); }
   BOOL Read(HANDLE log, DWORD flags, DWORD recordNumber, void* buffer, DWORD size, DWORD* read,
-                    DWORD* needed) override {
+            DWORD* needed) override {
     return ::ReadEventLogA(log, flags, recordNumber, buffer, size, read, needed);
   }
-  BOOL RecordCount(HANDLE log, DWORD* count) override {
-    return ::GetNumberOfEventLogRecords(log, count);
-  }
+  BOOL RecordCount(HANDLE log, DWORD* count) override { return ::GetNumberOfEventLogRecords(log, count); }
   BOOL OldestRecord(HANDLE log, DWORD* oldest) override { return ::GetOldestEventLogRecord(log, oldest); }
   BOOL NotifyChange(HANDLE log, HANDLE event) override { return ::NotifyChangeEventLog(log, event); }
 };
@@ -152,7 +150,8 @@ std::string TZqNTEventLogRecord::FormattedMessage() const {
   size_t start = 0;
   while (start <= libraries.size() && !libraries.empty()) {
     size_t semicolon = libraries.find(';', start);
-    std::string library = libraries.substr(start, semicolon == std::string::npos ? std::string::npos : semicolon - start);
+    std::string library =
+        libraries.substr(start, semicolon == std::string::npos ? std::string::npos : semicolon - start);
     std::string text;
     if (!library.empty() && FormatFrom(library, Header().EventID, arguments, text)) return text;
     if (semicolon == std::string::npos) break;

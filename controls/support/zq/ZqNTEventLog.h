@@ -27,7 +27,7 @@ class TZqEventLogPort {
   virtual HANDLE Open(const std::string& server, const std::string& source) = 0;
   virtual BOOL Close(HANDLE log) = 0;
   virtual BOOL Read(HANDLE log, DWORD flags, DWORD recordNumber, void* buffer, DWORD size, DWORD* read,
-                            DWORD* needed) = 0;
+                    DWORD* needed) = 0;
   virtual BOOL RecordCount(HANDLE log, DWORD* count) = 0;
   virtual BOOL OldestRecord(HANDLE log, DWORD* oldest) = 0;
   virtual BOOL NotifyChange(HANDLE log, HANDLE event) = 0;

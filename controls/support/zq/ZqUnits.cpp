@@ -24,7 +24,7 @@ constexpr const char* kWindows = "WBR\\source\\windows";
 
 // Utility library first, component library over it. Units whose only work here is their
 // version record are rows without start work.
-const std::array<TSupportUnit, 48> kUnits = {{
+const std::array<TSupportUnit, 50> kUnits = {{
     WBR("WbrResources", kCommon, nullptr),
     WBR("WbrBase", kCommon, nullptr),
     WBR("WbrSysUtils", kCommon, nullptr),
@@ -48,6 +48,7 @@ const std::array<TSupportUnit, 48> kUnits = {{
     WBR("WbrRTTI", kCommon, nullptr),
     WBR("WbrStreams", kCommon, nullptr),
     WBR("WbrCompression", kCommon, nullptr),
+    WBR("WbrMapi", kWindows, nullptr),
     ZQ("ZQXKVer", nullptr),
     ZQ("ZqWin32", nullptr),
     ZQ("ZqConsts", nullptr),
@@ -73,6 +74,7 @@ const std::array<TSupportUnit, 48> kUnits = {{
     ZQ("ZqFormPlacement", nullptr),
     ZQ("ZqZlibMultiple", nullptr),
     ZQ("ZqNTEventLog", nullptr),
+    ZQ("ZqMail", nullptr),
 }};
 }  // namespace
 

@@ -13,9 +13,9 @@
 #include "recorded_log.h"
 
 namespace {
-using test_support::ErrorOf;
 using eventlog_test::RecordFields;
 using eventlog_test::TRecordedLog;
+using test_support::ErrorOf;
 
 constexpr char kLogKey[] = "SYSTEM\\CurrentControlSet\\Services\\EventLog\\";
 
@@ -152,8 +152,8 @@ TEST_F(EventLog, FieldsOfARecord) {
     WORD type;
     const char* text;
   };
-  const Case severities[] = {{1, "Error"},         {2, "Warning"},         {4, "Information"},
-                             {8, "Success Audit"}, {16, "Failure Audit"}, {0, ""}, {3, ""}};
+  const Case severities[] = {
+      {1, "Error"}, {2, "Warning"}, {4, "Information"}, {8, "Success Audit"}, {16, "Failure Audit"}, {0, ""}, {3, ""}};
   for (const Case& c : severities) {
     RecordFields g;
     g.EventType = c.type;
@@ -186,8 +186,8 @@ TEST_F(EventLog, PartsBeyondTheRecordAreNotRead) {
       {"strings beyond the length", [](auto&, EVENTLOGRECORD& h) { h.StringOffset = h.Length + 100; }, 0, true},
       {"SID beyond the length", [](auto&, EVENTLOGRECORD& h) { h.UserSidOffset = h.Length - 2; }, 2, false},
       {"SID longer than the record", [](auto&, EVENTLOGRECORD& h) { h.UserSidLength = 0x7FFFFFFF; }, 2, false},
-      {"length shorter than the bytes",
-       [](auto&, EVENTLOGRECORD& h) { h.Length = static_cast<DWORD>(sizeof h + 4); }, 0, false},
+      {"length shorter than the bytes", [](auto&, EVENTLOGRECORD& h) { h.Length = static_cast<DWORD>(sizeof h + 4); },
+       0, false},
       {"no terminator within the length",
        [](std::vector<uint8_t>& b, EVENTLOGRECORD& h) {
          for (size_t i = h.StringOffset; i < b.size(); ++i) b[i] = 'x';

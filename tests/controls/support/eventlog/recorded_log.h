@@ -78,8 +78,7 @@ class TRecordedLog : public TZqEventLogPort {
     ++Closes;
     return TRUE;
   }
-  BOOL Read(HANDLE, DWORD flags, DWORD number, void* buffer, DWORD size, DWORD* read,
-                    DWORD* needed) override {
+  BOOL Read(HANDLE, DWORD flags, DWORD number, void* buffer, DWORD size, DWORD* read, DWORD* needed) override {
     Sizes.push_back(size);
     if (FailRead) return Fail(FailRead);
     size_t index = cursor_;
