@@ -261,15 +261,19 @@ class TextToBinary {
     else p_.CheckSymbol("object");
     p_.Next();
     p_.CheckSymbol();
+    int classLine = p_.Line();
     std::string name, className = p_.Text();
     p_.Next();
     if (p_.IsChar(':')) {
       p_.Next();
       p_.CheckSymbol();
       name = className;
+      classLine = p_.Line();
       className = p_.Text();
       p_.Next();
     }
+    // A class name's length byte of 0xF0 or more would read back as the flags prefix.
+    if (className.size() >= 0xF0) p_.ErrorAt(classLine, "Class name too long");
     int64_t childPos = 0;
     if (p_.IsChar('[')) {
       p_.Next();

@@ -12,6 +12,7 @@ TTypeInfo TypInfo_MakeEnum(const char* name, std::initializer_list<const char*> 
   for (const char* n : names) t.EnumNames.emplace_back(n);
   t.MinValue = 0;
   t.MaxValue = static_cast<int64_t>(t.EnumNames.size()) - 1;
+  t.OrdType = t.EnumNames.size() <= 256 ? otUByte : otUWord;
   return t;
 }
 
@@ -21,6 +22,33 @@ TTypeInfo TypInfo_MakeInteger(const char* name, int64_t min, int64_t max) {
   t.Name = name;
   t.MinValue = min;
   t.MaxValue = max;
+  t.OrdType = TypInfo_OrdTypeOf(min, max);
+  return t;
+}
+
+TOrdType TypInfo_OrdTypeOf(int64_t min, int64_t max) {
+  struct Row {
+    TOrdType Type;
+    int64_t Min, Max;
+  };
+  // clang-format off
+  static constexpr Row kRows[] = {
+      {otUByte, 0, UINT8_MAX},            {otSByte, INT8_MIN, INT8_MAX},
+      {otUWord, 0, UINT16_MAX},           {otSWord, INT16_MIN, INT16_MAX},
+      {otULong, 0, UINT32_MAX},           {otSLong, INT32_MIN, INT32_MAX}};
+  // clang-format on
+  for (const Row& r : kRows)
+    if (min >= r.Min && max <= r.Max) return r.Type;
+  return otSLong;
+}
+
+TTypeInfo TypInfo_MakeMethod(std::string result, std::vector<TParamInfo> params) {
+  TTypeInfo t;
+  t.Kind = tkMethod;
+  t.Name = "TMethod";
+  t.MethodKind = result.empty() ? mkProcedure : mkFunction;
+  t.ResultType = std::move(result);
+  t.Params = std::move(params);
   return t;
 }
 
@@ -37,6 +65,7 @@ const TTypeInfo* Simple(TTypeKind kind, const char* name, int64_t min = 0, int64
   t->Name = name;
   t->MinValue = min;
   t->MaxValue = max;
+  t->OrdType = TypInfo_OrdTypeOf(min, max);
   return t;
 }
 }  // namespace
@@ -85,16 +114,16 @@ const TTypeInfo* TypeInfoDouble() {
   static const TTypeInfo* t = Simple(tkFloat, "Double");
   return t;
 }
+const TTypeInfo* TypeInfoDateTime() {
+  static const TTypeInfo* t = Simple(tkFloat, "TDateTime");
+  return t;
+}
 const TTypeInfo* TypeInfoString() {
   static const TTypeInfo* t = Simple(tkLString, "AnsiString");
   return t;
 }
 const TTypeInfo* TypeInfoWideString() {
   static const TTypeInfo* t = Simple(tkWString, "WideString");
-  return t;
-}
-const TTypeInfo* TypeInfoMethod() {
-  static const TTypeInfo* t = Simple(tkMethod, "TMethod");
   return t;
 }
 
@@ -107,6 +136,9 @@ const TTypeInfo* TypeInfoSetOf(const TTypeInfo* element) {
   t->Kind = tkSet;
   t->Name = "set of " + element->Name;
   t->CompType = element;
+  // Held in the bytes from the one of the lowest member to the one of the highest.
+  int64_t bytes = element->MaxValue / 8 - element->MinValue / 8 + 1;
+  t->OrdType = bytes <= 1 ? otUByte : bytes <= 2 ? otUWord : otULong;
   sets.emplace_back(element, t);
   return t;
 }

@@ -54,15 +54,52 @@ enum TTypeKind {
   tkDynArray
 };
 
+// How an ordinal (or a set of up to 32 members) is held in memory: signed or unsigned 8, 16
+// or 32 bits.
+enum TOrdType { otSByte, otUByte, otSWord, otUWord, otSLong, otULong };
+enum TFloatType { ftSingle, ftDouble, ftExtended, ftComp, ftCurr };
+enum TMethodKind {
+  mkProcedure,
+  mkFunction,
+  mkConstructor,
+  mkDestructor,
+  mkClassProcedure,
+  mkClassFunction,
+  mkSafeProcedure,
+  mkSafeFunction
+};
+enum TParamFlag { pfVar, pfConst, pfArray, pfAddress, pfReference, pfOut };
+enum TIntfFlag { ifHasGuid, ifDispInterface, ifDispatch };
+
+// One parameter of a method type: its flags (bits of TParamFlag) and its type's name. C++
+// signatures carry no parameter names.
+struct TParamInfo {
+  uint32_t Flags = 0;
+  std::string TypeName;
+};
+
 struct TTypeInfo {
   TTypeKind Kind = tkUnknown;
   std::string Name;
   int64_t MinValue = 0;  // ordinal range
   int64_t MaxValue = 0;
+  TOrdType OrdType = otSLong;           // ordinal types and sets
   std::vector<std::string> EnumNames;   // tkEnumeration: the value names from 0
-  const TTypeInfo* CompType = nullptr;  // tkSet: the element type
-  TClass ClassType = nullptr;           // tkClass
+  const TTypeInfo* CompType = nullptr;  // tkSet, tkDynArray: the element type
+  // tkEnumeration: the enumeration a sub-range takes its names from (null: its own names);
+  // tkInterface: the parent interface.
+  const TTypeInfo* BaseType = nullptr;
+  TClass ClassType = nullptr;  // tkClass
   std::string UnitName;
+  TFloatType FloatType = ftDouble;       // tkFloat
+  int MaxLength = 255;                   // tkString: the length of a short string type
+  TGUID Guid;                            // tkInterface
+  uint32_t IntfFlags = 0;                // tkInterface: bits of TIntfFlag
+  int ElementSize = 0;                   // tkDynArray
+  int VarType = -1;                      // tkDynArray: the variant type of its elements, -1 none
+  TMethodKind MethodKind = mkProcedure;  // tkMethod
+  std::vector<TParamInfo> Params;        // tkMethod
+  std::string ResultType;                // tkMethod: a function's result type
   // Integer types with identifiers (colour names, cursor names): both may be empty; tables
   // can also be added later with RegisterIntegerConsts (Classes.h).
   std::function<bool(const std::string&, int64_t&)> IdentToInt;
@@ -85,6 +122,18 @@ struct TTypeOf;
 TTypeInfo TypInfo_MakeEnum(const char* name, std::initializer_list<const char*> names);
 // An integer type of its own (for identifier tables such as colours).
 TTypeInfo TypInfo_MakeInteger(const char* name, int64_t min = INT32_MIN, int64_t max = INT32_MAX);
+// The storage of an ordinal range: the narrowest of the six that holds it.
+TOrdType TypInfo_OrdTypeOf(int64_t min, int64_t max);
+
+CLASSLIB_ENUM(TTypeKind, "tkUnknown", "tkInteger", "tkChar", "tkEnumeration", "tkFloat", "tkString", "tkSet", "tkClass",
+              "tkMethod", "tkWChar", "tkLString", "tkWString", "tkVariant", "tkArray", "tkRecord", "tkInterface",
+              "tkInt64", "tkDynArray")
+CLASSLIB_ENUM(TOrdType, "otSByte", "otUByte", "otSWord", "otUWord", "otSLong", "otULong")
+CLASSLIB_ENUM(TFloatType, "ftSingle", "ftDouble", "ftExtended", "ftComp", "ftCurr")
+CLASSLIB_ENUM(TMethodKind, "mkProcedure", "mkFunction", "mkConstructor", "mkDestructor", "mkClassProcedure",
+              "mkClassFunction", "mkSafeProcedure", "mkSafeFunction")
+CLASSLIB_ENUM(TParamFlag, "pfVar", "pfConst", "pfArray", "pfAddress", "pfReference", "pfOut")
+CLASSLIB_ENUM(TIntfFlag, "ifHasGuid", "ifDispInterface", "ifDispatch")
 
 const TTypeInfo* TypeInfoBoolean();
 const TTypeInfo* TypeInfoInteger();   // 32-bit signed
@@ -97,9 +146,10 @@ const TTypeInfo* TypeInfoInt64();
 const TTypeInfo* TypeInfoChar();
 const TTypeInfo* TypeInfoWideChar();
 const TTypeInfo* TypeInfoDouble();
+// A day count (TDateTime is a double): publish date-time properties with .Type(TypeInfoDateTime()).
+const TTypeInfo* TypeInfoDateTime();
 const TTypeInfo* TypeInfoString();
 const TTypeInfo* TypeInfoWideString();
-const TTypeInfo* TypeInfoMethod();
 const TTypeInfo* TypeInfoSetOf(const TTypeInfo* element);
 const TTypeInfo* TypeInfoClass(TClass c);
 
@@ -169,9 +219,52 @@ template <class C>
 struct TTypeOf<C*, std::enable_if_t<std::is_base_of_v<TObject, C>>> {
   static const TTypeInfo* Info() { return TypeInfoClass(C::StaticClass()); }
 };
-template <class Sig>
-struct TTypeOf<TEvent<Sig>> {
-  static const TTypeInfo* Info() { return TypeInfoMethod(); }
+// Whether T has a type record (a set, when its element has one).
+template <class T>
+constexpr bool TypInfo_HasTypeInfo = requires {
+  TTypeOf<T>::Info();
+};
+template <class E>
+constexpr bool TypInfo_HasTypeInfo<TSet<E>> = TypInfo_HasTypeInfo<E>;
+
+// The name of a parameter's or result's type: a class's name for an object pointer, the
+// type record's name where there is one, else "???". A class only declared so far has no
+// name here.
+template <class T>
+std::string TypInfo_TypeName() {
+  using D = std::remove_cvref_t<T>;
+  if constexpr (std::is_void_v<D>) {
+    return {};
+  } else if constexpr (std::is_pointer_v<D> && std::is_class_v<std::remove_cv_t<std::remove_pointer_t<D>>>) {
+    using C = std::remove_cv_t<std::remove_pointer_t<D>>;
+    if constexpr (requires { sizeof(C); }) {
+      if constexpr (std::is_base_of_v<TObject, C>) return C::StaticClass()->ClassName();
+    }
+    return "???";
+  } else if constexpr (TypInfo_HasTypeInfo<D>) {
+    return TTypeOf<D>::Info()->Name;
+  } else {
+    return "???";
+  }
+}
+
+template <class T>
+TParamInfo TypInfo_ParamOf() {
+  constexpr bool ref = std::is_lvalue_reference_v<T>;
+  constexpr bool constant = std::is_const_v<std::remove_reference_t<T>>;
+  uint32_t flags = ref && constant ? 1u << pfConst : ref ? 1u << pfVar : 0;
+  return {flags, TypInfo_TypeName<T>()};
+}
+
+TTypeInfo TypInfo_MakeMethod(std::string result, std::vector<TParamInfo> params);
+
+// One record per event signature: its kind, parameters and result.
+template <class R, class... Args>
+struct TTypeOf<TEvent<R(Args...)>> {
+  static const TTypeInfo* Info() {
+    static const TTypeInfo info = TypInfo_MakeMethod(TypInfo_TypeName<R>(), {TypInfo_ParamOf<Args>()...});
+    return &info;
+  }
 };
 
 // ---- Methods (event handlers published by name) -------------------------------------------
@@ -192,9 +285,45 @@ struct TMethodRef {
 };
 
 // ---- Properties ---------------------------------------------------------------------------
+// How a published property is read, written or decided stored, as its registration says: a
+// field (Value: its offset), a method (Value: its address, or for a virtual one its offset in
+// the virtual table) or a constant (stored only: Value 0 or 1).
+enum TPropAccessKind { pakNone, pakField, pakStaticMethod, pakVirtualMethod, pakConstant };
+struct TPropAccess {
+  TPropAccessKind Kind = pakNone;
+  intptr_t Value = 0;
+};
+
+// The access of a member pointer, read from its representation in the Itanium C++ ABI (GCC
+// and Clang, MinGW included): a data member pointer is the offset; a member function pointer
+// is an address, or 1 + the virtual-table offset for a virtual function.
+template <class M>
+TPropAccess TypInfo_AccessOf(M member) {
+  if constexpr (std::is_member_object_pointer_v<M>) {
+    static_assert(sizeof(M) == sizeof(intptr_t));
+    intptr_t offset;
+    std::memcpy(&offset, &member, sizeof offset);
+    return {pakField, offset};
+  } else if constexpr (std::is_member_function_pointer_v<M>) {
+    struct {
+      uintptr_t Ptr;
+      intptr_t Adjust;
+    } rep;
+    static_assert(sizeof(M) == sizeof rep);
+    std::memcpy(&rep, &member, sizeof rep);
+    if (rep.Ptr & 1) return {pakVirtualMethod, static_cast<intptr_t>(rep.Ptr - 1)};
+    return {pakStaticMethod, static_cast<intptr_t>(rep.Ptr)};
+  } else {
+    return {};
+  }
+}
+
 struct TPropInfo {
   std::string Name;
   const TTypeInfo* PropType = nullptr;
+  TPropAccess ReadAccess, WriteAccess;
+  TPropAccess StoredAccess{pakConstant, 1};
+  std::optional<int> Index;                 // an indexed property's index
   std::function<int64_t(TObject*)> GetOrd;  // integers, chars, enumerations, sets (bits)
   std::function<void(TObject*, int64_t)> SetOrd;
   std::function<double(TObject*)> GetFloat;
@@ -260,11 +389,17 @@ class TPropBuilder {
   }
   TPropBuilder& Stored(bool stored) {
     info_.StoredFlag = stored;
+    info_.StoredAccess = {pakConstant, stored ? 1 : 0};
     return *this;
   }
   template <class T>
   TPropBuilder& Stored(bool (T::*pred)() const) {
     info_.StoredFn = [pred](TObject* o) { return (static_cast<T*>(o)->*pred)(); };
+    info_.StoredAccess = TypInfo_AccessOf(pred);
+    return *this;
+  }
+  TPropBuilder& Index(int index) {
+    info_.Index = index;
     return *this;
   }
   // Replaces the type deduced from the accessors (an integer type with identifiers).
@@ -291,6 +426,8 @@ class TPublisher {
     TPropInfo info;
     info.Name = name;
     info.PropType = TTypeOf<V>::Info();
+    info.ReadAccess = TypInfo_AccessOf(getter);
+    info.WriteAccess = TypInfo_AccessOf(setter);
     auto get = [getter](TObject* o) -> V { return Accessor<G>::Get(static_cast<T*>(o), getter); };
     std::function<void(TObject*, V)> set;
     if constexpr (!std::is_same_v<S, std::nullptr_t>)
@@ -311,7 +448,8 @@ class TPublisher {
     static_assert(std::is_base_of_v<B, T>, "an event of the class or of a base");
     TPropInfo info;
     info.Name = name;
-    info.PropType = TypeInfoMethod();
+    info.PropType = TTypeOf<TEvent<Sig>>::Info();
+    info.ReadAccess = info.WriteAccess = TypInfo_AccessOf(field);
     info.GetMethod = [field](TObject* o) {
       const TEvent<Sig>& ev = static_cast<T*>(o)->*field;
       return TMethodRef{ev.Data(), ev.Code(), static_cast<bool>(ev)};

@@ -338,6 +338,8 @@ TEST(FormText, MalformedDescriptionsNameTheLine) {
       {"object Form1: TTestForm\n  Lines.Strings = (\n 'a'\n", "EParserError: Unit1.dfm: ')' expected on line 4"},
       {"object Form1: TTestForm\n  Lines.Strings = (\n 'a'\n null)\nend\n",
        "EParserError: Unit1.dfm: Invalid property value on line 4"},
+      // A length byte of 0xF0 or more would read back as the flags prefix.
+      {"object Form1: T" + std::string(239, 'x') + "\nend\n", "EParserError: Unit1.dfm: Class name too long on line 1"},
       {"object Form1: TTestForm\n  P.Data = {\n  0A0G}\nend\n",
        "EParserError: Unit1.dfm: Invalid binary value on line 3"},
       {"object Form1: TTestForm\n  P.Data = {0A0}\nend\n", "EParserError: Unit1.dfm: Invalid binary value on line 2"},

@@ -77,6 +77,10 @@ void TZqCustomAppIniStorage::SplitPath(const std::string& path, std::string& key
   if (keyPath.empty()) keyPath = DefaultSection;
 }
 
+std::string TZqCustomAppIniStorage::CharElementName(int code) {
+  return code == '=' ? "Char#" + IntToStr(code) : TZqCustomAppMemoryFileStorage::CharElementName(code);
+}
+
 std::string TZqCustomAppIniStorage::ResolveSection(const std::string& section) const {
   if (!section.empty() && section[0] != '.') return section;
   std::string resolved = DefaultSection + section;
@@ -293,22 +297,7 @@ void TZqAppIniFileStorage::WriteFile() {
   if (error) throw EFCreateError(Format(SysConst::SFCreateError, {target, error.message()}));
   IniFile()->Rename(target, false);
   std::string text = ReadAllText();
-  std::string temporary = target + "." + IntToStr(GetCurrentProcessId()) + ".tmp";
-  auto fail = [&](DWORD code) {
-    DeleteFileA(temporary.c_str());
-    throw EFCreateError(Format(SysConst::SFCreateError, {target, SysErrorMessage(code)}));
-  };
-  HANDLE file =
-      CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) fail(GetLastError());
-  DWORD written = 0;
-  bool complete = ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-                  written == text.size() && FlushFileBuffers(file);
-  DWORD code = GetLastError();
-  CloseHandle(file);
-  if (!complete) fail(code);
-  if (!MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    fail(GetLastError());
+  ReplaceFileContents(target, text.data(), text.size());
 }
 
 void TZqAppIniFileStorage::ReloadStore() {

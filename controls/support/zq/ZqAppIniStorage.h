@@ -32,6 +32,8 @@ class TZqCustomAppIniStorage : public TZqCustomAppMemoryFileStorage {
   std::string DefaultSection;
 
   void SplitPath(const std::string& path, std::string& keyPath, std::string& valueName) override;
+  // "=" would end the key: that character's element is named by its code.
+  std::string CharElementName(int code) override;
   virtual std::string ReadIniValue(const std::string& section, const std::string& key);
   // A line break in a key, a section or (without ReplaceCRLF) a value, and a key with "=" or
   // a leading ";" or "[", would change the file's lines: EZQXKAppStorageError, nothing written.

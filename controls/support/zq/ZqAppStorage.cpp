@@ -216,20 +216,22 @@ void TZqCustomAppStorage::WriteTo(const std::string& path, Write write) {
   if (!store->ReadOnly()) write(store, target);
 }
 
-bool TZqCustomAppStorage::HasValue(const std::string& path) {
+template <class Read>
+auto TZqCustomAppStorage::ReadFrom(const std::string& path, Read read) {
   TZqCustomAppStorage* store;
   std::string target;
   ResolveTarget(path, store, target);
-  return store->RawValueExists(target);
+  return read(store, target);
+}
+
+bool TZqCustomAppStorage::HasValue(const std::string& path) {
+  return ReadFrom(path, [](TZqCustomAppStorage* s, const std::string& t) { return s->RawValueExists(t); });
 }
 
 bool TZqCustomAppStorage::HasList(const std::string& path) { return HasValue(EnsureSuffix("\\", path) + "Count"); }
 
 bool TZqCustomAppStorage::IsFolderPath(const std::string& path, bool listIsValue) {
-  TZqCustomAppStorage* store;
-  std::string target;
-  ResolveTarget(path, store, target);
-  return store->RawIsFolder(target, listIsValue);
+  return ReadFrom(path, [&](TZqCustomAppStorage* s, const std::string& t) { return s->RawIsFolder(t, listIsValue); });
 }
 
 void TZqCustomAppStorage::RemoveValue(const std::string& path) {
@@ -240,15 +242,12 @@ void TZqCustomAppStorage::RemoveSubTree(const std::string& path) {
   WriteTo(path, [](TZqCustomAppStorage* s, const std::string& t) { s->RawRemoveSubTree(t); });
 }
 
-#define ZQ_TYPED_VALUE(Name, Type, Param)                                                                    \
-  Type TZqCustomAppStorage::Load##Name(const std::string& path, Param def) {                                 \
-    TZqCustomAppStorage* store;                                                                              \
-    std::string target;                                                                                      \
-    ResolveTarget(path, store, target);                                                                      \
-    return store->Load##Name##At(target, def);                                                               \
-  }                                                                                                          \
-  void TZqCustomAppStorage::Store##Name(const std::string& path, Param value) {                              \
-    WriteTo(path, [&value](TZqCustomAppStorage* s, const std::string& t) { s->Store##Name##At(t, value); }); \
+#define ZQ_TYPED_VALUE(Name, Type, Param)                                                                           \
+  Type TZqCustomAppStorage::Load##Name(const std::string& path, Param def) {                                        \
+    return ReadFrom(path, [&](TZqCustomAppStorage* s, const std::string& t) { return s->Load##Name##At(t, def); }); \
+  }                                                                                                                 \
+  void TZqCustomAppStorage::Store##Name(const std::string& path, Param value) {                                     \
+    WriteTo(path, [&value](TZqCustomAppStorage* s, const std::string& t) { s->Store##Name##At(t, value); });        \
   }
 ZQ_TYPED_VALUE(Integer, int, int)
 ZQ_TYPED_VALUE(Float, long double, long double)
@@ -256,6 +255,23 @@ ZQ_TYPED_VALUE(String, std::string, const std::string&)
 ZQ_TYPED_VALUE(DateTime, TDateTime, TDateTime)
 ZQ_TYPED_VALUE(Boolean, bool, bool)
 #undef ZQ_TYPED_VALUE
+
+int64_t TZqCustomAppStorage::LoadEnumeration(const std::string& path, const TTypeInfo* type, int64_t def) {
+  return ReadFrom(path,
+                  [&](TZqCustomAppStorage* s, const std::string& t) { return s->LoadEnumerationAt(t, type, def); });
+}
+
+void TZqCustomAppStorage::StoreEnumeration(const std::string& path, const TTypeInfo* type, int64_t value) {
+  WriteTo(path, [&](TZqCustomAppStorage* s, const std::string& t) { s->StoreEnumerationAt(t, type, value); });
+}
+
+uint32_t TZqCustomAppStorage::LoadSet(const std::string& path, const TTypeInfo* type, uint32_t def) {
+  return ReadFrom(path, [&](TZqCustomAppStorage* s, const std::string& t) { return s->LoadSetAt(t, type, def); });
+}
+
+void TZqCustomAppStorage::StoreSet(const std::string& path, const TTypeInfo* type, uint32_t value) {
+  WriteTo(path, [&](TZqCustomAppStorage* s, const std::string& t) { s->StoreSetAt(t, type, value); });
+}
 
 std::wstring TZqCustomAppStorage::LoadWideString(const std::string& path, const std::wstring& def) {
   return FromUtf8(LoadString(path, ToUtf8(def)));
@@ -266,10 +282,7 @@ void TZqCustomAppStorage::StoreWideString(const std::string& path, const std::ws
 }
 
 int TZqCustomAppStorage::ReadBinary(const std::string& path, void* buffer, int size) {
-  TZqCustomAppStorage* store;
-  std::string target;
-  ResolveTarget(path, store, target);
-  return store->LoadBinaryAt(target, buffer, size);
+  return ReadFrom(path, [&](TZqCustomAppStorage* s, const std::string& t) { return s->LoadBinaryAt(t, buffer, size); });
 }
 
 void TZqCustomAppStorage::WriteBinary(const std::string& path, const void* buffer, int size) {

@@ -7,6 +7,14 @@
 //
 //   store->StoreInteger("Form_KV210\\FormVersion", 0);   // section Form_KV210, key FormVersion
 //   int v = store->LoadInteger("Form_KV210\\FormVersion", -1);
+//
+// Structured values are built on the scalar ones (ZqAppStorageStructured.cpp): a list is its
+// "Count" and one entry per element (P\Item0, P\Item1, ...); an object one entry per
+// published property, named after it; an enumeration one key; a set one key of text or a
+// folder of Boolean keys, one per element of its base type.
+//
+//   store->StoreObject("Settings", form->Settings);
+//   store->LoadObject("Settings", form->Settings);
 #pragma once
 
 #include <functional>
@@ -21,6 +29,56 @@ CLASSLIB_EXCEPTION(EZQXKException, Exception)
 CLASSLIB_EXCEPTION(EZQXKAppStorageError, EZQXKException)
 
 class TZqCustomAppStorage;
+
+// ---- Objects that store themselves, and engines for other objects ----------------------------
+// An object that writes and reads its values itself; its published properties are stored as
+// well only when it also implements IZqAppStoragePublishedProps.
+class IZqAppStorageHandler {
+ public:
+  static constexpr TGUID IID{0xCE8C2666, 0x0983, 0x4DA6, {0x94, 0xE7, 0x0C, 0x50, 0xC5, 0x66, 0xA2, 0x79}};
+  virtual ~IZqAppStorageHandler() = default;
+  virtual void ReadFromAppStorage(TZqCustomAppStorage* store, const std::string& basePath) = 0;
+  virtual void WriteToAppStorage(TZqCustomAppStorage* store, const std::string& basePath) = 0;
+};
+
+class IZqAppStoragePublishedProps {
+ public:
+  static constexpr TGUID IID{0xF48633F9, 0x8447, 0x42AF, {0x8A, 0x21, 0xC7, 0x9F, 0xB0, 0x95, 0xB3, 0xC9}};
+  virtual ~IZqAppStoragePublishedProps() = default;
+};
+
+// Stores and loads object properties of the kinds it accepts, before the stores' own rules.
+class TZqAppStoragePropertyBaseEngine : public TObject {
+  CLASSLIB_CLASS(TZqAppStoragePropertyBaseEngine, TObject)
+  TZqAppStoragePropertyBaseEngine() = default;
+  // Whether the engine handles object, the value of a property of propertyOwner.
+  virtual bool Supports(TObject* object, TObject* propertyOwner);
+  virtual void ReadProperty(TZqCustomAppStorage* store, const std::string& path, bool clearFirst, bool recursive,
+                            TObject* object, TObject* propertyOwner);
+  virtual void WriteProperty(TZqCustomAppStorage* store, const std::string& path, bool recursive, TObject* object,
+                             TObject* propertyOwner);
+};
+
+// The registered engines, owned: asked in the order they were registered, freed from the last.
+class TZqAppStoragePropertyEngineList : public TList {
+  CLASSLIB_CLASS(TZqAppStoragePropertyEngineList, TList)
+  TZqAppStoragePropertyEngineList() = default;
+  ~TZqAppStoragePropertyEngineList() override;
+  void RegisterEngine(TZqAppStoragePropertyBaseEngine* engine) { Add(engine); }
+  TZqAppStoragePropertyBaseEngine* EngineFor(TObject* object, TObject* propertyOwner) const;
+  // True when an engine took the property.
+  bool ReadProperty(TZqCustomAppStorage* store, const std::string& path, bool clearFirst, bool recursive,
+                    TObject* object, TObject* propertyOwner) const;
+  bool WriteProperty(TZqCustomAppStorage* store, const std::string& path, bool recursive, TObject* object,
+                     TObject* propertyOwner) const;
+};
+
+// The program's one list (none registered in the device programmer).
+TZqAppStoragePropertyEngineList* RegisteredAppStoragePropertyEngineList();
+
+// What a list's item reader, writer and remover are called with.
+using TZqAppStorageListItemEvent = std::function<void(TZqCustomAppStorage* Sender, const std::string& Path,
+                                                      TObject* List, int Index, const std::string& ItemName)>;
 
 // ---- Options ------------------------------------------------------------------------------
 class TZqCustomAppStorageOptions : public TPersistent {
@@ -143,6 +201,42 @@ class TZqCustomAppStorage : public TZqComponent {
   int ReadBinary(const std::string& path, void* buffer, int size);
   void WriteBinary(const std::string& path, const void* buffer, int size);
 
+  // Lists: "Count" under path and the items path\<itemName><index>. LoadList runs the reader
+  // for each stored index and answers the count. StoreList writes the count and each item,
+  // and removes the items beyond a smaller count; nothing when path's store is read-only.
+  int LoadList(const std::string& path, TObject* list, const TZqAppStorageListItemEvent& itemReader,
+               const std::string& itemName = "Item");
+  void StoreList(const std::string& path, TObject* list, int count, const TZqAppStorageListItemEvent& itemWriter,
+                 const TZqAppStorageListItemEvent& itemRemover, const std::string& itemName = "Item");
+  // Without a stored "Count" (and DefaultIfValueNotExists) the list stays as it is and its
+  // count is answered; otherwise the stored count. The object's own published properties go
+  // to path as well.
+  int LoadStringList(const std::string& path, TStrings* strings, bool clearFirst = true,
+                     const std::string& itemName = "Item");
+  void StoreStringList(const std::string& path, TStrings* strings, const std::string& itemName = "Item");
+  // Each item an object under its item path; an item that fails to load is kept as added.
+  int LoadCollection(const std::string& path, TCollection* collection, bool clearFirst = true,
+                     const std::string& itemName = "Item");
+  void StoreCollection(const std::string& path, TCollection* collection, const std::string& itemName = "Item");
+  // Ordinals of Booleans, characters, integers (by identifier where the type has a converter)
+  // and enumerations (by name or number), in the width of the type; "Invalid type" for others.
+  int64_t LoadEnumeration(const std::string& path, const TTypeInfo* type, int64_t def);
+  void StoreEnumeration(const std::string& path, const TTypeInfo* type, int64_t value);
+  // Sets of up to 32 bits (a set of characters keeps the codes 0 to 31): a text, or with
+  // SetAsString off a folder of one Boolean key per element of the base type.
+  uint32_t LoadSet(const std::string& path, const TTypeInfo* type, uint32_t def);
+  void StoreSet(const std::string& path, const TTypeInfo* type, uint32_t value);
+  // Every published property (ignoring the names in ignoreProperties) under path joined with
+  // its stored name; an IZqAppStorageHandler stores itself instead.
+  void LoadObject(const std::string& path, TPersistent* instance, TStrings* ignoreProperties = nullptr,
+                  bool clearFirst = true, bool recursive = true);
+  void StoreObject(const std::string& path, TPersistent* instance, TStrings* ignoreProperties = nullptr,
+                   bool recursive = true);
+  // One published property by its type; a read-only one is stored but not loaded.
+  void LoadProperty(const std::string& path, TPersistent* instance, bool clearFirst, bool recursive,
+                    const std::string& name);
+  void StoreProperty(const std::string& path, TPersistent* instance, bool recursive, const std::string& name);
+
   // The typed operations on a resolved path, with the default and conversion rules.
   virtual int LoadIntegerAt(const std::string& path, int def);
   virtual void StoreIntegerAt(const std::string& path, int value);
@@ -156,6 +250,14 @@ class TZqCustomAppStorage : public TZqComponent {
   virtual void StoreDateTimeAt(const std::string& path, TDateTime value);
   virtual bool LoadBooleanAt(const std::string& path, bool def);
   virtual void StoreBooleanAt(const std::string& path, bool value);
+  virtual int64_t LoadEnumerationAt(const std::string& path, const TTypeInfo* type, int64_t def);
+  virtual void StoreEnumerationAt(const std::string& path, const TTypeInfo* type, int64_t value);
+  virtual uint32_t LoadSetAt(const std::string& path, const TTypeInfo* type, uint32_t def);
+  virtual void StoreSetAt(const std::string& path, const TTypeInfo* type, uint32_t value);
+  // The key of a set element: "Char_" and the character for codes 33 to 122, else "Char#"
+  // and the code (also for "\", which would split the path); "Int_" and the number.
+  virtual std::string CharElementName(int code);
+  virtual std::string IntElementName(int64_t value);
 
   // The back end.
   virtual void RawListFolders(const std::string& path, TStrings* strings, bool listIsValue) = 0;
@@ -240,6 +342,9 @@ class TZqCustomAppStorage : public TZqComponent {
   // Resolves path and runs write on the target unless it is read-only.
   template <class Write>
   void WriteTo(const std::string& path, Write write);
+  // Resolves path and answers what read answers of the target.
+  template <class Read>
+  auto ReadFrom(const std::string& path, Read read);
 
   std::unique_ptr<TZqCustomAppStorageOptions> storageOptions_;
   std::unique_ptr<TZqAppSubStorages> subStorages_;

@@ -24,7 +24,7 @@ constexpr const char* kWindows = "WBR\\source\\windows";
 
 // Utility library first, component library over it. Units whose only work here is their
 // version record are rows without start work.
-const std::array<TSupportUnit, 40> kUnits = {{
+const std::array<TSupportUnit, 50> kUnits = {{
     WBR("WbrResources", kCommon, nullptr),
     WBR("WbrBase", kCommon, nullptr),
     WBR("WbrSysUtils", kCommon, nullptr),
@@ -45,6 +45,10 @@ const std::array<TSupportUnit, 40> kUnits = {{
     WBR("WbrConsole", kWindows, nullptr),
     WBR("WbrIniFiles", kCommon, nullptr),
     WBR("WbrMime", kCommon, nullptr),
+    WBR("WbrRTTI", kCommon, nullptr),
+    WBR("WbrStreams", kCommon, nullptr),
+    WBR("WbrCompression", kCommon, nullptr),
+    WBR("WbrMapi", kWindows, nullptr),
     ZQ("ZQXKVer", nullptr),
     ZQ("ZqWin32", nullptr),
     ZQ("ZqConsts", nullptr),
@@ -65,6 +69,12 @@ const std::array<TSupportUnit, 40> kUnits = {{
     ZQ("ZqTranslateString", nullptr),
     ZQ("ZqAppStorage", nullptr),
     ZQ("ZqAppIniStorage", nullptr),
+    ZQ("ZqPropertyStorage", nullptr),
+    ZQ("ZqWndProcHook", nullptr),
+    ZQ("ZqFormPlacement", nullptr),
+    ZQ("ZqZlibMultiple", nullptr),
+    ZQ("ZqNTEventLog", nullptr),
+    ZQ("ZqMail", nullptr),
 }};
 }  // namespace
 

@@ -1,11 +1,13 @@
 // Files that Python's configparser reads afterwards (check_storage_files.py): every value
-// kind written with the main window's options, and the chip form's "MCU Settings.INI"
-// beside the program, from a store made by a stored description.
+// kind written with the main window's options, a component publishing every property kind
+// stored as structured values, and the chip form's "MCU Settings.INI" beside the program,
+// from a store made by a stored description.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "Streaming.h"
+#include "storage_probe.h"
 #include "storage_test_support.h"
 
 namespace {
@@ -49,6 +51,39 @@ TEST(StorageFiles, EveryValueKind) {
   EXPECT_EQ(store->LoadFloat("Floats\\Tiny", 0), 1e-310L);
   EXPECT_EQ(store->LoadFloat("Floats\\Subnormal", 0), std::ldexp(1.0L, -16400));
   store->FlushOnDestroy = false;
+}
+
+// The probe with the default options under Probe, and under Plain with enumerations and
+// colours as numbers, sets as texts and defaults left out; both read back from the file.
+TEST(StorageFiles, StructuredValues) {
+  std::filesystem::path file = storage_test::ProgramFolder() + "\\structured.ini";
+  std::filesystem::remove(file);
+  TProbe written(nullptr);
+  written.SetName("Probe");
+  written.Fill();
+  {
+    auto store = std::make_unique<TZqAppIniFileStorage>(nullptr);
+    store->SetFileName("structured.ini");
+    store->StoreObject("Probe", &written);
+    store->StoreString("Expected\\When", DateTimeToStr(written.When));
+    TZqCustomAppStorageOptions* o = store->StorageOptions();
+    o->EnumerationAsString = o->TypedIntegerAsString = false;
+    o->SetAsString = true;
+    o->StoreDefaultValues = false;
+    written.Count = 0;
+    store->StoreObject("Plain", &written);
+  }
+  auto store = std::make_unique<TZqAppIniFileStorage>(nullptr);
+  store->SetFileName("structured.ini");
+  store->FlushOnDestroy = false;
+  TProbe plain(nullptr);
+  plain.SetName("Probe");  // a name is not stored (defaults left out)
+  store->LoadObject("Plain", &plain);
+  EXPECT_EQ(ProbeValues(&plain), ProbeValues(&written)) << "numbers read back under names";
+  written.Count = 7;
+  TProbe probe(nullptr);
+  store->LoadObject("Probe", &probe);
+  EXPECT_EQ(ProbeValues(&probe), ProbeValues(&written));
 }
 
 // The main window's store as its stored form makes it, owned by a holder component.
