@@ -1,7 +1,5 @@
 #include "buffer.h"
 
-#include "error.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -319,12 +317,12 @@ void write_mem(std::ostream& out, const MemoryImage& code, const MemoryImage& fd
 
 // ---------------------------------------------------------------- file writers
 
-void write_file(const std::string& name, std::FILE* complaints,
+void write_file(const std::string& name, std::FILE* errors, std::FILE* complaints,
                 const std::function<std::string(std::ostream&)>& writer) {
   errno = 0;
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   if (!out) {
-    std::fprintf(err_stream, "I/O ERROR: %s\n", std::strerror(errno));
+    std::fprintf(errors, "I/O ERROR: %s\n", std::strerror(errno));
     std::fprintf(complaints, "ERROR: Could not open %s for writing!\n", name.c_str());
     return;
   }
@@ -334,35 +332,35 @@ void write_file(const std::string& name, std::FILE* complaints,
     std::fprintf(complaints, "ERROR: %s, %s not written!\n", refusal.c_str(), name.c_str());
     std::remove(name.c_str());
   } else if (!out) {
-    std::fprintf(err_stream, "I/O ERROR: %s\n", std::strerror(errno));
+    std::fprintf(errors, "I/O ERROR: %s\n", std::strerror(errno));
     std::fprintf(complaints, "ERROR: Could not write %s!\n", name.c_str());
     std::remove(name.c_str());
   }
 }
 
-void dump_hex(const std::string& name, ImageKind kind, Placement placement) {
-  write_file(name, err_stream, [&](std::ostream& out) {
+void dump_hex(const std::string& name, ImageKind kind, Placement placement, const Console& console) {
+  write_file(name, console.err, console.err, [&](std::ostream& out) {
     write_hex(out, the_code_image, the_fdata_image, kind, placement);
     return std::string();
   });
 }
 
-void dump_srec(const std::string& name, ImageKind kind, Placement placement) {
-  write_file(name, out_stream, [&](std::ostream& out) {
+void dump_srec(const std::string& name, ImageKind kind, Placement placement, const Console& console) {
+  write_file(name, console.err, console.out, [&](std::ostream& out) {
     const bool fits = write_srec(out, the_code_image, the_fdata_image, kind, placement);
     return std::string(fits ? "" : "Addresses beyond 24 bits");
   });
 }
 
-void dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill) {
-  write_file(name, out_stream, [&](std::ostream& out) {
+void dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill, const Console& console) {
+  write_file(name, console.err, console.out, [&](std::ostream& out) {
     write_bin(out, the_code_image, the_fdata_image, kind, placement, fill);
     return std::string();
   });
 }
 
-void dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style) {
-  write_file(name, out_stream, [&](std::ostream& out) {
+void dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style, const Console& console) {
+  write_file(name, console.err, console.out, [&](std::ostream& out) {
     write_mem(out, the_code_image, the_fdata_image, kind, placement, style);
     return std::string();
   });
@@ -379,12 +377,12 @@ std::string data_file_name(const std::string& base, std::uint8_t file_type) {
   return base + ".dat" + object_extension(file_type);
 }
 
-Placement fdata_placement(const PlacementSettings& s) {
+Placement fdata_placement(const PlacementSettings& s, const Console& console) {
   const bool code_sized = s.unified && !s.mapfseg_set;
   Placement p;
   if (!s.fdata_at_eram || s.fseg_physical || s.fseg_start != 0) {
     if (s.fdata_at_eram && !s.fseg_physical && s.fseg_start != s.dev_eram_size)
-      std::fputs("WARNING: Wrong start to FSEG for this device\n", out_stream);
+      std::fputs("WARNING: Wrong start to FSEG for this device\n", console.out);
     p.start = s.fseg_start;
     p.offset = code_sized ? s.dev_code_size : s.fseg_offset;
   } else {
@@ -392,18 +390,18 @@ Placement fdata_placement(const PlacementSettings& s) {
     p.offset = code_sized ? std::int64_t{s.dev_code_size} + p.start : p.start + s.fseg_offset;
   }
   if (s.unified && p.offset < s.dev_code_size)
-    std::fputs("WARNING: Unified FSEG may overlap CSEG space.\n", out_stream);
+    std::fputs("WARNING: Unified FSEG may overlap CSEG space.\n", console.out);
   return p;
 }
 
-void write_object_files(const ObjectRequest& r) {
+void write_object_files(const ObjectRequest& r, const Console& console) {
   auto write = [&](const std::string& name, ImageKind kind, Placement placement) {
     switch (r.file_type) {
-      case FT_INTEL: dump_hex(name, kind, placement); break;
-      case FT_MOTOROLA: dump_srec(name, kind, placement); break;
-      case FT_BINARY: dump_bin(name, kind, placement, 0xFF); break;
-      case FT_GENERIC: dump_mem(name, kind, placement, MemStyle::generic); break;
-      case FT_MEMH: dump_mem(name, kind, placement, MemStyle::memh); break;
+      case FT_INTEL: dump_hex(name, kind, placement, console); break;
+      case FT_MOTOROLA: dump_srec(name, kind, placement, console); break;
+      case FT_BINARY: dump_bin(name, kind, placement, 0xFF, console); break;
+      case FT_GENERIC: dump_mem(name, kind, placement, MemStyle::generic, console); break;
+      case FT_MEMH: dump_mem(name, kind, placement, MemStyle::memh, console); break;
       default: break;  // OMF-51 has its own writer
     }
   };

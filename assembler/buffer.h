@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "args.h"
+#include "environment.h"
 
 // What a write into an image did. `outside` means the position lies before the
 // image or past its end: nothing was stored and the caller reports the source
@@ -97,18 +98,20 @@ void write_mem(std::ostream& out, const MemoryImage& code, const MemoryImage& fd
                Placement placement, MemStyle style);
 
 // Opens `name` for binary writing and lets `writer` fill it. An open failure is
-// reported ("I/O ERROR" on the error stream, the rest on `complaints`) and writes
-// nothing; a writer's refusal (a non-empty text) or a failed write is reported
-// and removes the half-written file.
-void write_file(const std::string& name, std::FILE* complaints,
+// reported ("I/O ERROR" on `errors`, the console's error stream, the rest on
+// `complaints`) and writes nothing; a writer's refusal (a non-empty text) or a
+// failed write is reported and removes the half-written file.
+void write_file(const std::string& name, std::FILE* errors, std::FILE* complaints,
                 const std::function<std::string(std::ostream&)>& writer);
 
 // File writers over the process-wide images. A file that cannot be written is
 // reported and left absent; assembly goes on and the exit status stays.
-void dump_hex(const std::string& name, ImageKind kind, Placement placement);
-void dump_srec(const std::string& name, ImageKind kind, Placement placement);
-void dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill);
-void dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style);
+void dump_hex(const std::string& name, ImageKind kind, Placement placement, const Console& console = {});
+void dump_srec(const std::string& name, ImageKind kind, Placement placement, const Console& console = {});
+void dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill,
+              const Console& console = {});
+void dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style,
+              const Console& console = {});
 
 // ".omf", ".mem", ".hex", ".srec" or ".bin" for a FileType; empty for an unknown one.
 std::string object_extension(std::uint8_t file_type);
@@ -128,7 +131,7 @@ struct PlacementSettings {
 };
 
 // Start and offset of the flash data; prints the placement warnings on standard output.
-Placement fdata_placement(const PlacementSettings& settings);
+Placement fdata_placement(const PlacementSettings& settings, const Console& console = {});
 
 struct ObjectRequest {
   std::uint8_t file_type = FT_INTEL;  // FileType
@@ -142,4 +145,4 @@ struct ObjectRequest {
 // The end of assembly: the object file (code, or code and flash data when
 // unified) and the flash-data file, in the requested format. OMF-51 writes
 // nothing here.
-void write_object_files(const ObjectRequest& request);
+void write_object_files(const ObjectRequest& request, const Console& console = {});

@@ -1,7 +1,6 @@
 #include "debug.h"
 
 #include "buffer.h"
-#include "error.h"
 
 #include <cctype>
 #include <iterator>
@@ -17,7 +16,7 @@ static std::string_view without_directory(std::string_view name) {
   return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
-void add_line(std::string_view currfile, std::int32_t lineno, std::int64_t address) {
+bool add_line(std::string_view currfile, std::int32_t lineno, std::int64_t address) {
   const std::string_view name = without_directory(currfile);
   try {
     SourceLines* file = nullptr;
@@ -26,8 +25,9 @@ void add_line(std::string_view currfile, std::int32_t lineno, std::int64_t addre
     if (!file) file = &filelist.emplace_back(SourceLines{std::string(name), {}});
     file->entries.push_back({static_cast<std::int32_t>(address), lineno - 1});
   } catch (const std::bad_alloc&) {
-    error("Out of memory!");  // the line is missing from the debug records, nothing else
+    return false;
   }
+  return true;
 }
 
 void free_lines() { filelist.clear(); }
@@ -202,8 +202,8 @@ void write_omf(std::ostream& out, std::string_view module_name, bool debug, std:
 }
 
 void dump_omf(const std::string& file_name, std::string_view module_name, bool debug, std::int32_t banks_used,
-              const std::vector<OmfSymbol>& symbols) {
-  write_file(file_name, out_stream, [&](std::ostream& out) {
+              const std::vector<OmfSymbol>& symbols, const Console& console) {
+  write_file(file_name, console.err, console.out, [&](std::ostream& out) {
     write_omf(out, module_name, debug, banks_used, symbols, filelist, code_image(), fdata_image());
     return std::string();
   });

@@ -7,29 +7,23 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "context.h"
 #include "hash.h"
-#include "lex.h"
-#include "symbol.h"
-#include "voltax.h"
-
-MacroDef* macroTbl = nullptr;
-MacroDef* currRept = nullptr;
-MacroDef* currMacro = nullptr;
 
 namespace {
 
-char* copy_of(const char* text) {
+char* copy_of(AsmContext& ctx, const char* text) {
   char* copy = strdup(text ? text : "");
   if (!copy) {
-    error("Out of memory!");
+    error(ctx, "Out of memory!");
     throw ScannerAbort("Out of memory!");
   }
   return copy;
 }
 
-MacroDef* new_record(const char* name) {
+MacroDef* new_record(AsmContext& ctx, const char* name) {
   auto* record = new MacroDef{};
-  record->name = copy_of(name);
+  record->name = copy_of(ctx, name);
   return record;
 }
 
@@ -37,40 +31,39 @@ bool word_start(char ch) { return isalpha(static_cast<unsigned char>(ch)) || ch 
 bool word_char(char ch) { return word_start(ch) || isdigit(static_cast<unsigned char>(ch)); }
 
 // LOCAL names become ??nnnn, fresh numbers for every expansion.
-std::string replace_locals(std::string text, const MacroDef& record) {
-  int32_t base = assembler->local_count;
+std::string replace_locals(AsmContext& ctx, std::string text, const MacroDef& record) {
+  int32_t base = ctx.info.local_count;
   int32_t count = 0;
   for (const MacroName* local = record.locals; local; local = local->next, ++count) {
     char name[32];
     snprintf(name, sizeof name, "??%04d", base + local->index);
     text = strrplc(text, local->name, name);
   }
-  assembler->local_count += count;
+  ctx.info.local_count += count;
   return text;
 }
 
 }  // namespace
 
-MacroDef* lookup_macro(const char* name) {
-  for (MacroDef* record = macroTbl; record; record = record->link)
-    if (same_name(record->name, name)) return record;
-  return nullptr;
+MacroTable::~MacroTable() {
+  free_macros(*this);
+  free_repeats(*this);
 }
 
-MacroDef* add_macro(const char* name, MacroName* params) {
-  MacroDef* record = new_record(name);
+MacroDef* add_macro(AsmContext& ctx, const char* name, MacroName* params) {
+  MacroDef* record = new_record(ctx, name);
   record->params = params;
-  record->link = macroTbl;
-  macroTbl = record;
+  record->link = ctx.macros.macros;
+  ctx.macros.macros = record;
   return record;
 }
 
-MacroName* add_param(MacroName* list, char* name, const SourceLocation& at) {
+MacroName* add_param(AsmContext& ctx, MacroName* list, char* name, const SourceLocation& at) {
   auto* node = new MacroName{name, 0, nullptr};
   if (!list) return node;
   MacroName* last = list;
   for (MacroName* p = list; p; p = p->next) {
-    if (same_name(p->name, name)) do_err("Illegal parameter specification", at, 48, PASS1);
+    if (same_name(p->name, name)) do_err(ctx, "Illegal parameter specification", at, 48, PASS1);
     last = p;
   }
   node->index = last->index + 1;
@@ -87,16 +80,16 @@ void free_names(MacroName* list) {
   }
 }
 
-void add_local(MacroDef* record, const char* name) {
+void add_local(AsmContext& ctx, MacroDef* record, const char* name) {
   if (!record) return;
   for (const MacroName* param = record->params; param; param = param->next) {
     if (same_name(param->name, name)) {
-      error("Symbol already a parameter");
+      error(ctx, "Symbol already a parameter");
       return;
     }
   }
   int index = record->locals ? record->locals->index + 1 : 0;
-  record->locals = new MacroName{copy_of(name), index, record->locals};
+  record->locals = new MacroName{copy_of(ctx, name), index, record->locals};
 }
 
 MacroArg* add_arg(MacroArg* list, char* text) {
@@ -128,13 +121,13 @@ void free_args(MacroArg* list) {
   }
 }
 
-void macro_append(MacroDef* record, const char* line) {
+void macro_append(AsmContext& ctx, MacroDef* record, const char* line) {
   if (!record) return;
   std::string text = strpcmt(line);
   size_t old_length = record->body ? strlen(record->body) : 0;
   auto* body = static_cast<char*>(realloc(record->body, old_length + text.size() + 1));
   if (!body) {
-    error("Out of memory!");
+    error(ctx, "Out of memory!");
     return;
   }
   memcpy(body + old_length, text.c_str(), text.size() + 1);
@@ -150,84 +143,84 @@ void free_macro(MacroDef* record) {
   delete record;
 }
 
-void free_macros() {
-  while (macroTbl) {
-    MacroDef* next = macroTbl->link;
-    free_macro(macroTbl);
-    macroTbl = next;
+void free_macros(MacroTable& table) {
+  while (table.macros) {
+    MacroDef* next = table.macros->link;
+    free_macro(table.macros);
+    table.macros = next;
   }
-  currMacro = nullptr;
+  table.recording = nullptr;
 }
 
-void free_repeats() {
-  while (currRept) exit_repeat();
+void free_repeats(MacroTable& table) {
+  while (table.repeats) exit_repeat(table);
 }
 
-void define_macro(Symbol* symbol, MacroName* params, const SourceLocation& at) {
-  if (pass == 0 && symbol->type != ST_UNDEF) {
-    do_err("Duplicate symbol", at, 3, PASS1);
-    do_err("Illegal or missing macro name", at, 45, PASS1);
+void define_macro(AsmContext& ctx, Symbol* symbol, MacroName* params, const SourceLocation& at) {
+  if (ctx.pass == 0 && symbol->type != ST_UNDEF) {
+    do_err(ctx, "Duplicate symbol", at, 3, PASS1);
+    do_err(ctx, "Illegal or missing macro name", at, 45, PASS1);
   }
   symbol->type = ST_MACRO;
-  symbol->value = lineno - 1;
-  symbol->line = linenog - 1;
-  if (pass == 0) {
-    symbol->macro = add_macro(symbol->name, params);
+  symbol->value = ctx.source.line - 1;
+  symbol->line = ctx.source.global_line - 1;
+  if (ctx.pass == 0) {
+    symbol->macro = add_macro(ctx, symbol->name, params);
   } else {
     free_names(params);
   }
 }
 
-void record_macro(MacroDef* record) {
-  currMacro = record;
-  scan_record(false);
+void record_macro(AsmContext& ctx, MacroDef* record) {
+  ctx.macros.recording = record;
+  scan_record(ctx, false);
 }
 
-void record_repeat(int32_t count, int32_t line) {
-  MacroDef* record = new_record("REPT");
+void record_repeat(AsmContext& ctx, int32_t count, int32_t line) {
+  MacroDef* record = new_record(ctx, "REPT");
   record->count = count;
   record->line = line;
-  record->link = currRept;
-  currRept = record;
-  scan_record(true);
+  record->link = ctx.macros.repeats;
+  ctx.macros.repeats = record;
+  scan_record(ctx, true);
 }
 
-bool expand_macro(const Symbol* symbol, const MacroArg* args) {
+bool expand_macro(AsmContext& ctx, const Symbol* symbol, const MacroArg* args) {
   const MacroDef* record = symbol->macro;
   if (!record || !record->body) {
-    error("Missing macro body");
+    error(ctx, "Missing macro body");
     return false;
   }
-  std::string text = replace_locals(record->body, *record);
+  std::string text = replace_locals(ctx, record->body, *record);
   const MacroArg* arg = args;
   for (const MacroName* param = record->params; param; param = param->next) {
     while (arg && arg->index < param->index) arg = arg->next;
     const char* value = arg && arg->index == param->index ? arg->text : nullptr;
     text = strrplc(text, param->name, value);
   }
-  return switch_macro(record->name, strpamp(text), 0, symbol->value);
+  return switch_macro(ctx, record->name, strpamp(text), 0, symbol->value);
 }
 
-bool expand_repeat() {
-  MacroDef* record = currRept;
+bool expand_repeat(AsmContext& ctx) {
+  MacroDef* record = ctx.macros.repeats;
   if (!record) return false;
   if (record->count == 0 || !record->body) {
     // Nothing to play: the block is over at once, so it cannot stay the innermost one.
-    if (record->count != 0) error("Missing macro body");
-    exit_repeat();
+    if (record->count != 0) error(ctx, "Missing macro body");
+    exit_repeat(ctx.macros);
     return false;
   }
-  std::string text = replace_locals(record->body, *record);
+  std::string text = replace_locals(ctx, record->body, *record);
   --record->count;
-  if (switch_macro(record->name, text, record->count, record->line)) return true;
-  exit_repeat();
+  if (switch_macro(ctx, record->name, text, record->count, record->line)) return true;
+  exit_repeat(ctx.macros);
   return false;
 }
 
-void exit_repeat() {
-  MacroDef* record = currRept;
+void exit_repeat(MacroTable& table) {
+  MacroDef* record = table.repeats;
   if (!record) return;
-  currRept = record->link;
+  table.repeats = record->link;
   free_macro(record);
 }
 
@@ -291,8 +284,8 @@ std::string strpcmt(const char* line) {
   return text;
 }
 
-char* arg_number(int32_t value) {
+char* arg_number(AsmContext& ctx, int32_t value) {
   char text[16];
   snprintf(text, sizeof text, "%d", static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)));
-  return copy_of(text);
+  return copy_of(ctx, text);
 }

@@ -30,42 +30,48 @@ struct MacroArg {
   MacroArg* next;
 };
 
-extern MacroDef* macroTbl;
-extern MacroDef* currRept;   // innermost repeat record
-extern MacroDef* currMacro;  // the macro being recorded
+struct MacroTable {
+  MacroDef* macros = nullptr;     // newest first
+  MacroDef* repeats = nullptr;    // innermost repeat record
+  MacroDef* recording = nullptr;  // the macro being recorded
 
-MacroDef* lookup_macro(const char* name);
-MacroDef* add_macro(const char* name, MacroName* params);
+  MacroTable() = default;
+  MacroTable(const MacroTable&) = delete;
+  MacroTable& operator=(const MacroTable&) = delete;
+  ~MacroTable();
+};
+
+MacroDef* add_macro(AsmContext& ctx, const char* name, MacroName* params);
 // Appends a parameter (takes the name); a name already in the list is reported and still added.
-MacroName* add_param(MacroName* list, char* name, const SourceLocation& at);
+MacroName* add_param(AsmContext& ctx, MacroName* list, char* name, const SourceLocation& at);
 void free_names(MacroName* list);
-void add_local(MacroDef* record, const char* name);
+void add_local(AsmContext& ctx, MacroDef* record, const char* name);
 // Appends an argument (takes the text, none for an empty one).
 MacroArg* add_arg(MacroArg* list, char* text);
 // list followed by more, renumbered to continue list's indexes.
 MacroArg* append_arg(MacroArg* list, MacroArg* more);
 void free_args(MacroArg* list);
-void macro_append(MacroDef* record, const char* line);
+void macro_append(AsmContext& ctx, MacroDef* record, const char* line);
 void free_macro(MacroDef* record);
 // Every macro record (end of the run) / every repeat record (start of a pass).
-void free_macros();
-void free_repeats();
+void free_macros(MacroTable& table);
+void free_repeats(MacroTable& table);
 
 // The macro name being defined: its symbol becomes a macro (pass 1 makes the record).
 struct Symbol;
-void define_macro(Symbol* symbol, MacroName* params, const SourceLocation& at);
+void define_macro(AsmContext& ctx, Symbol* symbol, MacroName* params, const SourceLocation& at);
 
 // Recording and playing.
-void record_macro(MacroDef* record);
-void record_repeat(int32_t count, int32_t line);
+void record_macro(AsmContext& ctx, MacroDef* record);
+void record_repeat(AsmContext& ctx, int32_t count, int32_t line);
 // True when an expansion started.
-bool expand_macro(const Symbol* symbol, const MacroArg* args);
-bool expand_repeat();
-void exit_repeat();
+bool expand_macro(AsmContext& ctx, const Symbol* symbol, const MacroArg* args);
+bool expand_repeat(AsmContext& ctx);
+void exit_repeat(MacroTable& table);
 
 // Text steps of an expansion.
 std::string strrplc(const std::string& text, const char* name, const char* replacement);
 std::string strpamp(const std::string& text);
 std::string strpcmt(const char* line);
 // The text of a %expression argument: the low 16 bits as a signed number.
-char* arg_number(int32_t value);
+char* arg_number(AsmContext& ctx, int32_t value);

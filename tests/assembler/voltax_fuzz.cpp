@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "error.h"
-#include "lex.h"
 #include "voltax.h"
 
 namespace {
@@ -61,6 +59,20 @@ void remove_stale_scratch() {
   }
 }
 
+// What every run is given: no console, and low bounds on expansion. A runaway
+// source meets a bound after a few thousand expansions, not 100,000, and 32 levels
+// deep, not 256: a line that grows at every level costs the square of the depth.
+Environment& environment() {
+  static Environment shared = [] {
+    FILE* sink = std::fopen("/dev/null", "w");
+    Environment made;
+    made.console = {sink, sink};
+    made.bounds = {32, 2000};
+    return made;
+  }();
+  return shared;
+}
+
 // FNV-1a of the input: picks the format and the switches, so every input always
 // runs the same way and the corpus reaches every writer.
 std::uint32_t digest(const std::uint8_t* data, std::size_t size) {
@@ -72,10 +84,6 @@ std::uint32_t digest(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  // A runaway source meets a bound after a few thousand expansions, not 100,000,
-  // and 32 levels deep, not 256: a line that grows at every level costs the
-  // square of the depth.
-  set_expansion_bounds({32, 2000});
   // Controls ($PRINT, $OBJECT, $DEBUG) name files relative to the working folder:
   // the runs work in the scratch folder, while crash reports still go to the folder
   // libFuzzer was started in (its flags are read after this hook).
@@ -93,14 +101,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static FILE* sink = std::fopen("/dev/null", "w");
   const fs::path source = scratch() / "f.asm";
   FILE* file = std::fopen(source.c_str(), "wb");
   if (!file) return 0;
   std::fwrite(data, 1, size, file);
   std::fclose(file);
-  out_stream = sink;
-  err_stream = sink;
 
   std::uint32_t choice = digest(data, size);
   std::vector<std::string> words = {"voltax", "-q", "-c", "-l", "-g", "-I", scratch().string(), kFormats[choice % 6]};
@@ -109,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   words.push_back(source.string());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
-  int status = voltax_main(static_cast<int>(argv.size()), argv.data());
+  int status = voltax_main(static_cast<int>(argv.size()), argv.data(), environment());
   if (status < 0 || status > 2) std::abort();
   return 0;
 }
