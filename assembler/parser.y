@@ -48,8 +48,7 @@ const char* token_name(int token);
   int opc;
   Symbol* sym;
   char* str;
-  MacroArg* args;
-  MacroName* names;
+  TextList* texts;
 }
 
 %token <num> NUMBER
@@ -97,13 +96,11 @@ const char* token_name(int token);
 %type <opc> mnemonic mnemonic_token
 %type <str> strlist marg piece ctrlstr
 %type <num> switch_control
-%type <args> margs marglist
-%type <names> mparams mparamlist
+%type <texts> margs marglist mparams mparamlist
 %type <num> blank
 
 %destructor { free($$); } STRING strlist marg piece ctrlstr
-%destructor { free_args($$); } margs marglist
-%destructor { free_names($$); } mparams mparamlist
+%destructor { delete $$; } margs marglist mparams mparamlist
 
 %%
 
@@ -200,9 +197,9 @@ margs   : %empty                      { $$ = nullptr; }
         ;
 
 /* Every extra comma adds an empty argument. */
-marglist: marg                        { $$ = add_arg(nullptr, $1); }
-        | ',' marglist                { $$ = append_arg(add_arg(nullptr, nullptr), $2); }
-        | marg ',' marglist           { $$ = append_arg(add_arg(nullptr, $1), $3); }
+marglist: marg                        { $$ = add_arg($1, nullptr); }
+        | ',' marglist                { $$ = add_arg(nullptr, $2); }
+        | marg ',' marglist           { $$ = add_arg($1, $3); }
         ;
 
 marg    : piece                       { $$ = $1; }

@@ -321,16 +321,16 @@ void define_typed(AsmContext& ctx, Symbol* symbol, ExprValue value, uint8_t type
   define(ctx, symbol, {value.value, type}, DEF_FIXED);
 }
 
-void macro_line(AsmContext& ctx, Symbol* symbol, MacroName* params, const SourceLocation& at, const char* line) {
+void macro_line(AsmContext& ctx, Symbol* symbol, TextList* params, const SourceLocation& at, const char* line) {
   define_macro(ctx, symbol, params, at);
   do_list(ctx, line);
   do_body(ctx);
   record_macro(ctx, symbol->macro);
 }
 
-void call_macro(AsmContext& ctx, Symbol* symbol, MacroArg* args, const SourceLocation& at, const char* line) {
+void call_macro(AsmContext& ctx, Symbol* symbol, TextList* args, const SourceLocation& at, const char* line) {
   // Freed also when the expansion ends the run (a line too long for the scanner).
-  std::unique_ptr<MacroArg, void (*)(MacroArg*)> owned(args, free_args);
+  std::unique_ptr<TextList> owned(args);
   if (symbol->type != ST_MACRO) {
     do_err(ctx, "symbol is not a macro!", at, 45, PASS1);
     do_list(ctx, line);

@@ -92,8 +92,8 @@ void define_typed(AsmContext& ctx, Symbol* symbol, ExprValue value, uint8_t type
                   const SourceLocation& at);
 
 // Macros and repeat blocks.
-void macro_line(AsmContext& ctx, Symbol* symbol, MacroName* params, const SourceLocation& at, const char* line);
-void call_macro(AsmContext& ctx, Symbol* symbol, MacroArg* args, const SourceLocation& at, const char* line);
+void macro_line(AsmContext& ctx, Symbol* symbol, TextList* params, const SourceLocation& at, const char* line);
+void call_macro(AsmContext& ctx, Symbol* symbol, TextList* args, const SourceLocation& at, const char* line);
 void end_macro_line(AsmContext& ctx, const SourceLocation& at, const char* line);
 void leave_macro(AsmContext& ctx, const SourceLocation& at, const char* line);
 void repeat_line(AsmContext& ctx, ExprValue count, const char* line);
