@@ -154,9 +154,16 @@ bool unified_reaches_past_64k(const MemoryImage& code, const MemoryImage& fdata,
   return std::int64_t{code.size()} + fdata.size() > 0x10000 || placement.offset + fdata.size() > 0xFFFF;
 }
 
+// Appends the two upper-case hex digits of the low byte of value.
+void put_hex2(std::string& text, unsigned value) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  text += kDigits[(value >> 4) & 0xF];
+  text += kDigits[value & 0xF];
+}
+
 std::string hex2(unsigned value) {
-  char text[4];
-  std::snprintf(text, sizeof text, "%02X", value & 0xFFu);
+  std::string text;
+  put_hex2(text, value);
   return text;
 }
 
@@ -166,15 +173,16 @@ const char* const line_end = "\r\n";
 
 void hex_line(std::ostream& out, std::uint8_t type, std::uint16_t address, const std::uint8_t* bytes,
               std::uint8_t count) {
-  char head[16];
-  std::snprintf(head, sizeof head, ":%02X%04X%02X", count, address, type);
-  out << head;
+  std::string line = ":";
+  for (unsigned head : {unsigned{count}, unsigned{address} >> 8, unsigned{address}, unsigned{type}})
+    put_hex2(line, head);
   unsigned sum = count + (address >> 8) + (address & 0xFF) + type;
   for (std::uint8_t i = 0; i < count; ++i) {
-    out << hex2(bytes[i]);
+    put_hex2(line, bytes[i]);
     sum += bytes[i];
   }
-  out << hex2(0x100 - (sum & 0xFF)) << line_end;
+  put_hex2(line, 0x100 - (sum & 0xFF));
+  out << line << line_end;
 }
 
 // `upper` is the file's current upper address, kept across walks so a walk never
@@ -196,18 +204,20 @@ void hex_walk(std::ostream& out, const Walk& walk, std::uint32_t& upper) {
 void srec_line(std::ostream& out, char type, std::int64_t address, int address_bytes, const std::uint8_t* bytes,
                std::uint8_t count) {
   const unsigned length = address_bytes + count + 1;
-  out << 'S' << type << hex2(length);
+  std::string line = {'S', type};
+  put_hex2(line, length);
   unsigned sum = length;
   for (int shift = 8 * (address_bytes - 1); shift >= 0; shift -= 8) {
     const unsigned b = static_cast<unsigned>(address >> shift) & 0xFF;
-    out << hex2(b);
+    put_hex2(line, b);
     sum += b;
   }
   for (std::uint8_t i = 0; i < count; ++i) {
-    out << hex2(bytes[i]);
+    put_hex2(line, bytes[i]);
     sum += bytes[i];
   }
-  out << hex2(~sum) << line_end;
+  put_hex2(line, ~sum);
+  out << line << line_end;
 }
 
 struct SrecWalk {

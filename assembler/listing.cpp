@@ -25,8 +25,9 @@ int digits(int value) {
   return count;
 }
 
+// The current line is listed.
 bool listing_active(const AsmContext& ctx) {
-  return ctx.pass == 1 && ctx.listing.stream && (ctx.info.list_file & 1) && ctx.info.list_on;
+  return listing_written(ctx) && (ctx.info.list_file & 1) && ctx.info.list_on;
 }
 
 // After every listed line: a new page with its header and column head when the page is full.
@@ -110,6 +111,8 @@ void new_page(AsmContext& ctx) {
 
 }  // namespace
 
+bool listing_written(const AsmContext& ctx) { return ctx.pass == 1 && ctx.listing.stream; }
+
 void header(AsmContext& ctx) {
   FILE* stream = ctx.listing.stream;
   const std::string& title = ctx.info.list_title;
@@ -191,6 +194,7 @@ void do_blist(AsmContext& ctx, const char* text, int32_t count) {
 }
 
 void do_segmnt(AsmContext& ctx, int32_t address, int32_t size, uint8_t type, bool wide) {
+  if (!listing_written(ctx)) return;
   const char* format = ctx.info.extmem ? (wide ? "%06X %c    %06X" : "    %02X %c        %02X")
                                        : (wide ? "%04X %c      %04X" : "  %02X %c        %02X");
   char text[64];
@@ -200,6 +204,7 @@ void do_segmnt(AsmContext& ctx, int32_t address, int32_t size, uint8_t type, boo
 }
 
 void do_type(AsmContext& ctx, int32_t value, uint8_t type) {
+  if (!listing_written(ctx)) return;
   const TypeColumn& column = type_column(type);
   // Every format takes the same value (the register number too): 16 bits, 24 in extended memory.
   int shown = static_cast<int>(static_cast<uint32_t>(value) & (ctx.info.extmem ? 0xFFFFFFu : 0xFFFFu));

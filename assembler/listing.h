@@ -14,6 +14,10 @@ struct ListingState {
   std::string code;        // the code column of the current line
 };
 
+// Whether a list file is being written in this pass: only then are code columns
+// formatted, for no other line reads them.
+bool listing_written(const AsmContext& ctx);
+
 void header(AsmContext& ctx);
 void asm_header(AsmContext& ctx, int32_t fdata_bytes_pass1);
 void do_list(AsmContext& ctx, const char* text);

@@ -249,7 +249,7 @@ int32_t emit_instruction(AsmContext& ctx, int mnemonic, const SourceLocation& at
   context.device_flags = info.device ? info.device->flags : 0;
   Encoding encoding = encode_instruction(static_cast<Mnemonic>(mnemonic), ctx.statement.operands, context);
   for (const Diagnostic& diagnostic : encoding.diagnostics) report(ctx, diagnostic, at);
-  ctx.listing.code = code_column(context.pc, context.extmem, encoding, ctx.pass);
+  if (listing_written(ctx)) ctx.listing.code = code_column(context.pc, context.extmem, encoding, ctx.pass);
   if (ctx.pass == 1 && encoding.length > 0) write_code(ctx, encoding, context.pc, at);
   return encoding.length;
 }
