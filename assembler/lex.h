@@ -54,9 +54,10 @@ struct Scanner {
   // Recording of a macro or repeat body: nested definitions, and whether the body has begun.
   int record_nesting = 0;
   bool record_begun = false;
-  int skip_offset = 0;       // characters of the skipped line already scanned
-  std::string incfile;       // the name read from the current include directive
-  std::string control_text;  // '(' or ')' that opens the next control-argument text
+  int skip_offset = 0;         // characters of the skipped line already scanned
+  bool fed_line_feed = false;  // the line to capture is a file's last, given a line feed
+  std::string incfile;         // the name read from the current include directive
+  std::string control_text;    // '(' or ')' that opens the next control-argument text
 };
 
 // Thrown when the scanner cannot go on (a line longer than its buffer, no memory):
@@ -89,5 +90,6 @@ bool switch_macro(AsmContext& ctx, const char* name, const std::string& text, in
 // EXITM: abandons the macro expansion or repeat iteration being read. False when
 // no expansion is being read.
 bool exit_macro(AsmContext& ctx);
-// The reader buffer size of every open file.
+// The reader's buffer: a line of kReadBufferSize bytes or more, its line feed
+// included, ends the run.
 constexpr int kReadBufferSize = 16384;

@@ -262,6 +262,14 @@ TEST(Scanner, ALineThatDoesNotFitTheBufferEndsTheRun) {
   EXPECT_THROW(scan(line + "\n"), ScannerAbort);
 }
 
+// A last line without a line feed may be one character longer: the line feed it is
+// given does not count.
+TEST(Scanner, ALastLineWithoutLineFeedFitsWithoutTheOneItIsGiven) {
+  std::string line(kReadBufferSize - 1, 'x');
+  EXPECT_EQ(scan(line).tokens, "SYMBOL:" + std::string(kReadBufferSize - 1, 'X') + " EOL");
+  EXPECT_THROW(scan(line + "x"), ScannerAbort);
+}
+
 TEST(DoAscii, ResolvesEscapesOnlyBetweenDoubleQuotes) {
   struct {
     const char* text;
