@@ -1,8 +1,10 @@
 #include "symbol.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "hash.h"
 #include "context.h"
@@ -148,37 +150,24 @@ void reset_symMacros(SymbolTable& table) {
       if (symbol->type == ST_MACRO) symbol->type = ST_UNDEF;
 }
 
+// Byte-wise name order, built once the table is complete. Names that compare equal
+// (none do: the table's names differ in more than case) would stay in bucket order.
 Symbol* order_table(SymbolTable& table) {
   if (table.sorted) return table.sorted;
-  Symbol* head = nullptr;
-  Symbol* tail = nullptr;
-  for (Symbol* bucket : table.buckets) {
-    for (Symbol* symbol = bucket; symbol; symbol = symbol->chain) {
-      symbol->sorted_next = symbol->sorted_prev = nullptr;
-      if (!head) {
-        head = tail = symbol;
-      } else if (strcmp(symbol->name, head->name) < 0) {
-        symbol->sorted_next = head;
-        head->sorted_prev = symbol;
-        head = symbol;
-      } else {
-        Symbol* at = head->sorted_next;
-        while (at && strcmp(at->name, symbol->name) <= 0) at = at->sorted_next;
-        if (at) {
-          symbol->sorted_prev = at->sorted_prev;
-          symbol->sorted_next = at;
-          at->sorted_prev->sorted_next = symbol;
-          at->sorted_prev = symbol;
-        } else {
-          symbol->sorted_prev = tail;
-          tail->sorted_next = symbol;
-          tail = symbol;
-        }
-      }
-    }
+  std::vector<Symbol*> symbols;
+  for (Symbol* bucket : table.buckets)
+    for (Symbol* symbol = bucket; symbol; symbol = symbol->chain) symbols.push_back(symbol);
+  std::stable_sort(symbols.begin(), symbols.end(),
+                   [](const Symbol* a, const Symbol* b) { return strcmp(a->name, b->name) < 0; });
+  Symbol* previous = nullptr;
+  for (Symbol* symbol : symbols) {
+    symbol->sorted_prev = previous;
+    symbol->sorted_next = nullptr;
+    if (previous) previous->sorted_next = symbol;
+    previous = symbol;
   }
-  table.sorted = head;
-  return head;
+  table.sorted = symbols.empty() ? nullptr : symbols.front();
+  return table.sorted;
 }
 
 void print_symbols(AsmContext& ctx, FILE* file, int list_builtin, int page_length, int* page_n, int paging) {
