@@ -51,4 +51,4 @@ void write_omf(std::ostream& out, std::string_view module_name, bool debug, std:
 // The module file over the process-wide images and line tables. A file that
 // cannot be written is reported and left absent; the exit status stays.
 void dump_omf(const std::string& file_name, std::string_view module_name, bool debug, std::int32_t banks_used,
-              const std::vector<OmfSymbol>& symbols, const Console& console = {});
+              const std::vector<OmfSymbol>& symbols, const Environment& env = {});

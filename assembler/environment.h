@@ -1,6 +1,7 @@
 // What a run of the assembler is given from outside: the console it reports on,
-// the clock that dates its listing and the bounds on macro expansion. The program
-// takes the defaults; tests and the fuzz harness put their own in their place.
+// where its files go, the clock that dates its listing and the bounds on macro
+// expansion. The program takes the defaults; tests and the fuzz harness put their
+// own in their place.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -23,8 +24,21 @@ constexpr ExpansionBounds kDefaultExpansionBounds{256, 100000};
 // Today's local date as "%Y/%m/%d".
 std::string system_local_date();
 
+// Files on disk: created empty for binary writing (none, with errno set, when that
+// fails), and removed.
+FILE* create_on_disk(const char* name);
+void remove_from_disk(const char* name);
+
+// Where the files a run writes go (list, object and debug files): each is created
+// for writing from its start, and one a writer gave up on is removed.
+struct FileSystem {
+  FILE* (*create)(const char* name) = create_on_disk;
+  void (*remove)(const char* name) = remove_from_disk;
+};
+
 struct Environment {
   Console console;
+  FileSystem files;
   std::string (*today)() = system_local_date;
   ExpansionBounds bounds = kDefaultExpansionBounds;
 };

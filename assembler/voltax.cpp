@@ -170,7 +170,7 @@ void name_outputs(AssemblerInfo& info, const std::string& base) {
 
 FILE* open_list_file(const AsmContext& ctx) {
   const std::string& name = ctx.info.list_name;
-  FILE* file = fopen(name.c_str(), "wb");
+  FILE* file = ctx.env.files.create(name.c_str());
   if (!file) {
     fprintf(ctx.env.console.err, "I/O ERROR: %s\n", strerror(errno));
     fprintf(ctx.env.console.err, "ERROR: could not open %s for writing\n", name.c_str());
@@ -228,7 +228,7 @@ void write_objects(AsmContext& ctx) {
   request.data_file = (info.data_file & 1) && info.seg_used[PC_FSEG] > 0;
   request.object_name = info.object_name;
   request.data_name = info.data_name;
-  write_object_files(request, ctx.env.console);
+  write_object_files(request, ctx.env);
 }
 
 void write_omf(AsmContext& ctx, const std::string& base) {
@@ -239,7 +239,7 @@ void write_omf(AsmContext& ctx, const std::string& base) {
   std::vector<OmfSymbol> symbols;
   for (Symbol* symbol = order_table(ctx.symbols); symbol; symbol = symbol->sorted_next)
     symbols.push_back({symbol->name, symbol->type, symbol->value});
-  dump_omf(info.omf_name, info.module_name, info.debug_info != 0, info.banks_used, symbols, ctx.env.console);
+  dump_omf(info.omf_name, info.module_name, info.debug_info != 0, info.banks_used, symbols, ctx.env);
 }
 
 // One pass of the parser over the source; the parser's result.
@@ -257,6 +257,10 @@ std::string system_local_date() {
   strftime(text, sizeof text, "%Y/%m/%d", localtime(&now));
   return text;
 }
+
+FILE* create_on_disk(const char* name) { return fopen(name, "wb"); }
+
+void remove_from_disk(const char* name) { std::remove(name); }
 
 bool choose_device(AsmContext& ctx, const char* name) {
   DeviceSelection selection = name ? select_device(std::string_view(name)) : select_device(std::nullopt);

@@ -1,9 +1,9 @@
 // libFuzzer target: any bytes as an assembly source, assembled in both passes with
 // every output the assembler makes (list file with symbol table, object file in one
-// of the six formats, OMF-51 with debug records) written to a scratch folder of
-// this process, which is also its working folder. Corpus folders and other paths
-// given to it must therefore be absolute. The run must end with a status,
-// whatever the input.
+// of the six formats, OMF-51 with debug records) written to memory. The source and
+// the include file it may name are in a scratch folder of this process, which is
+// also its working folder: corpus folders and other paths given to it must
+// therefore be absolute. The run must end with a status, whatever the input.
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -37,9 +38,15 @@ const char kIncludeText[] =
 
 const char kScratchPrefix[] = "voltax_fuzz_";
 
+// Every input is written there as the source: a RAM file system where there is one.
+fs::path scratch_parent() {
+  std::error_code ignored;
+  return fs::is_directory("/dev/shm", ignored) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
 const fs::path& scratch() {
   static const fs::path dir = [] {
-    fs::path path = fs::temp_directory_path() / (kScratchPrefix + std::to_string(getpid()));
+    fs::path path = scratch_parent() / (kScratchPrefix + std::to_string(getpid()));
     fs::create_directories(path);
     std::ofstream(path / "inc.asm", std::ios::binary) << kIncludeText;
     return path;
@@ -51,7 +58,7 @@ const fs::path& scratch() {
 // by the next one.
 void remove_stale_scratch() {
   std::error_code ignored;
-  for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path(), ignored)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(scratch_parent(), ignored)) {
     std::string name = entry.path().filename().string();
     if (name.rfind(kScratchPrefix, 0) != 0) continue;
     int pid = std::atoi(name.c_str() + std::strlen(kScratchPrefix));
@@ -59,14 +66,36 @@ void remove_stale_scratch() {
   }
 }
 
-// What every run is given: no console, and low bounds on expansion. A runaway
-// source meets a bound after a few thousand expansions, not 100,000, and 32 levels
-// deep, not 256: a line that grows at every level costs the square of the depth.
+// The files a run writes, each a stream over a buffer of this process; the buffers
+// go when the next input starts (the run has closed every stream by then).
+struct MemoryFile {
+  char* data = nullptr;
+  std::size_t size = 0;
+};
+std::deque<MemoryFile> memory_files;
+
+FILE* create_in_memory(const char*) {
+  MemoryFile& file = memory_files.emplace_back();
+  return open_memstream(&file.data, &file.size);
+}
+
+void remove_from_memory(const char*) {}
+
+void drop_memory_files() {
+  for (MemoryFile& file : memory_files) std::free(file.data);
+  memory_files.clear();
+}
+
+// What every run is given: no console, files in memory, and low bounds on
+// expansion. A runaway source meets a bound after a few thousand expansions, not
+// 100,000, and 32 levels deep, not 256: a line that grows at every level costs the
+// square of the depth.
 Environment& environment() {
   static Environment shared = [] {
     FILE* sink = std::fopen("/dev/null", "w");
     Environment made;
     made.console = {sink, sink};
+    made.files = {create_in_memory, remove_from_memory};
     made.bounds = {32, 2000};
     return made;
   }();
@@ -115,6 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   int status = voltax_main(static_cast<int>(argv.size()), argv.data(), environment());
+  drop_memory_files();
   if (status < 0 || status > 2) std::abort();
   return 0;
 }
