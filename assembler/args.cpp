@@ -1,10 +1,10 @@
 #include "args.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "error.h"
 #include "hash.h"
 
 namespace {
@@ -77,14 +77,14 @@ int file_type_by_letter(char letter) {
   return -1;
 }
 
-void io_error(const char* format, const char* argument) {
-  fputs("I/O ERROR: ", out_stream);
-  fprintf(out_stream, format, argument);
+void io_error(FILE* out, const char* format, const char* argument) {
+  fputs("I/O ERROR: ", out);
+  fprintf(out, format, argument);
 }
 
-void io_error_letter(const char* format, char letter) {
-  fputs("I/O ERROR: ", out_stream);
-  fprintf(out_stream, format, letter);
+void io_error_letter(FILE* out, const char* format, char letter) {
+  fputs("I/O ERROR: ", out);
+  fprintf(out, format, letter);
 }
 
 // Appends every non-empty ';'-separated piece of text.
@@ -123,10 +123,10 @@ void store_argument(OptionTable* table, OptionEntry& entry, const char* word) {
 }
 
 // One "--name" word; returns false after reporting an error. *next is consumed by setting *used.
-bool read_long(OptionTable* table, const char* word, const char* next, bool* used) {
+bool read_long(OptionTable* table, const char* word, const char* next, bool* used, FILE* out) {
   OptionEntry* entry = find_long(table, word + 2);
   if (!entry) {
-    io_error("Unknown option: %s\n", word);
+    io_error(out, "Unknown option: %s\n", word);
     return false;
   }
   switch (entry->kind) {
@@ -143,7 +143,7 @@ bool read_long(OptionTable* table, const char* word, const char* next, bool* use
     case OPT_REPEAT:
     case OPT_LIST:
       if (!is_free(next)) {
-        io_error("No argument supplied with option: %s\n", word);
+        io_error(out, "No argument supplied with option: %s\n", word);
         return false;
       }
       store_argument(table, *entry, next);
@@ -151,13 +151,13 @@ bool read_long(OptionTable* table, const char* word, const char* next, bool* use
       return true;
     case OPT_FILETYPE: {
       if (!next) {
-        io_error("missing argument for option %s\n", word);
+        io_error(out, "missing argument for option %s\n", word);
         return false;
       }
       *used = true;
       int type = file_type_by_name(next);
       if (type < 0) {
-        io_error("wrong file type %s\n", next);
+        io_error(out, "wrong file type %s\n", next);
         return false;
       }
       entry->file_type = type;
@@ -168,12 +168,12 @@ bool read_long(OptionTable* table, const char* word, const char* next, bool* use
 }
 
 // One "-abc" group; returns false after reporting an error.
-bool read_group(OptionTable* table, const char* word, const char* next, bool* used) {
+bool read_group(OptionTable* table, const char* word, const char* next, bool* used, FILE* out) {
   for (size_t i = 1; word[i] && !*used; ++i) {
     char letter = word[i];
     OptionEntry* entry = find_short(table, letter);
     if (!entry) {
-      io_error_letter("Unknown option: -%c\n", letter);
+      io_error_letter(out, "Unknown option: -%c\n", letter);
       return false;
     }
     bool more_letters = word[i + 1] != 0;
@@ -190,15 +190,15 @@ bool read_group(OptionTable* table, const char* word, const char* next, bool* us
       case OPT_REQUIRED:
       case OPT_REPEAT:
         if (more_letters) {
-          io_error_letter("Option -%c must be followed by it's argument\n", letter);
+          io_error_letter(out, "Option -%c must be followed by it's argument\n", letter);
           return false;
         }
         if (!next) {
-          io_error_letter("No argument supplied with option: -%c\n", letter);
+          io_error_letter(out, "No argument supplied with option: -%c\n", letter);
           return false;
         }
         if (!is_free(next)) {
-          io_error("No argument supplied with option: %s\n", word);
+          io_error(out, "No argument supplied with option: %s\n", word);
           return false;
         }
         store_argument(table, *entry, next);
@@ -206,7 +206,7 @@ bool read_group(OptionTable* table, const char* word, const char* next, bool* us
         break;
       case OPT_LIST:
         if (!is_free(next)) {
-          io_error("No argument supplied with option: %s\n", word);
+          io_error(out, "No argument supplied with option: %s\n", word);
           return false;
         }
         store_argument(table, *entry, next);
@@ -214,15 +214,15 @@ bool read_group(OptionTable* table, const char* word, const char* next, bool* us
         break;
       case OPT_FILETYPE: {
         if (!next) {
-          fputs("I/O ERROR: missing arguments: asm file", out_stream);
+          fputs("I/O ERROR: missing arguments: asm file", out);
           return false;
         }
         // The format letter follows directly; the message shows the letter that was examined.
         char chosen = word[i + 1];
         int type = file_type_by_letter(chosen);
         if (type < 0) {
-          if (chosen) io_error_letter("wrong file type '%c'\n", chosen);
-          else fputs("I/O ERROR: wrong file type ''\n", out_stream);
+          if (chosen) io_error_letter(out, "wrong file type '%c'\n", chosen);
+          else fputs("I/O ERROR: wrong file type ''\n", out);
           return false;
         }
         entry->file_type = type;
@@ -265,7 +265,8 @@ int add_argu(std::vector<const char*>& list, const char* text) {
   return 1;
 }
 
-int read_args(OptionTable* table, int argc, char** argv) {
+int read_args(OptionTable* table, int argc, char** argv, const Console& console) {
+  FILE* out = console.out;
   for (int i = 1; i < argc; ++i) {
     const char* word = argv[i];
     const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -274,12 +275,12 @@ int read_args(OptionTable* table, int argc, char** argv) {
     if (word[0] != '-') {
       add_argu(table->sources, word);
     } else if (word[1] == 0) {
-      io_error("Unknown option: %s\n", word);
+      io_error(out, "Unknown option: %s\n", word);
       ok = false;
     } else if (word[1] == '-') {
-      ok = read_long(table, word, next, &used);
+      ok = read_long(table, word, next, &used, out);
     } else {
-      ok = read_group(table, word, next, &used);
+      ok = read_group(table, word, next, &used, out);
     }
     if (!ok) return 0;
     if (used) ++i;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "environment.h"
+
 enum OptionKind : int32_t {
   OPT_FLAG = 0,
   OPT_REQUIRED = 1,
@@ -75,7 +77,8 @@ struct OptionTable {
 OptionTable* alloc_args(int count);
 void define_arg(OptionTable* table, int index, OptionKind kind, char short_letter, const char* long_name,
                 const char* default_value);
-int read_args(OptionTable* table, int argc, char** argv);
+// Complaints about the words go to the console's standard output; 0 after one.
+int read_args(OptionTable* table, int argc, char** argv, const Console& console = {});
 int add_argu(std::vector<const char*>& list, const char* text);
 void free_args(OptionTable* table);
 void load_environment(OptionTable* table);

@@ -1,13 +1,12 @@
 #include "buffer.h"
 
-#include "error.h"
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 
 // ---------------------------------------------------------------- the image
 
@@ -39,6 +38,8 @@ WriteResult MemoryImage::put_byte(std::uint8_t value) {
   if (flags_[p]) return WriteResult::overlap;
   bytes_[p] = value;
   flags_[p] = 1;
+  lowest_ = highest_ < 0 ? p : std::min(lowest_, p);
+  highest_ = std::max(highest_, p);
   return WriteResult::stored;
 }
 
@@ -68,6 +69,19 @@ std::int32_t MemoryImage::written_count() const {
   std::int32_t n = 0;
   for (std::uint8_t f : flags_) n += f;
   return n;
+}
+
+std::int64_t MemoryImage::next_written(std::int64_t position) const {
+  if (highest_ < position) return size();
+  position = std::max(position, lowest_);
+  const void* found = std::memchr(flags_.data() + position, 1, static_cast<std::size_t>(highest_ + 1 - position));
+  return static_cast<const std::uint8_t*>(found) - flags_.data();
+}
+
+std::int64_t MemoryImage::last_written_before(std::int64_t end) const {
+  for (std::int64_t p = std::min(end, highest_ + 1) - 1; p >= lowest_; --p)
+    if (flags_[p]) return p;
+  return -1;
 }
 
 // ---------------------------------------------------------------- process-wide images
@@ -113,6 +127,28 @@ struct Walk {
   std::int64_t position(std::int64_t k) const { return image->size() > 0 ? (start + k) % image->size() : start + k; }
   bool written(std::int64_t k) const { return image->written(position(k)); }
   std::uint8_t byte(std::int64_t k) const { return image->byte(position(k)); }
+
+  // The first written k at or after k, or the size when there is none: the
+  // positions from start + k to the end, then those below start.
+  std::int64_t next_written(std::int64_t k) const {
+    const std::int64_t size = image->size();
+    if (k >= size) return size;
+    if (start + k < size) {
+      const std::int64_t p = image->next_written(start + k);
+      if (p < size) return p - start;
+      k = size - start;
+    }
+    const std::int64_t p = image->next_written(start + k - size);
+    return p < start ? p + size - start : size;
+  }
+
+  // The last written k, or -1 when there is none: positions below start come last.
+  std::int64_t last_written() const {
+    const std::int64_t size = image->size();
+    if (const std::int64_t p = image->last_written_before(start); p >= 0) return p + size - start;
+    const std::int64_t p = image->last_written_before(size);
+    return p >= start ? p - start : -1;
+  }
 };
 
 struct Record {
@@ -125,12 +161,7 @@ struct Record {
 std::vector<Record> records_of(const Walk& walk) {
   std::vector<Record> records;
   const std::int64_t size = walk.image->size();
-  std::int64_t k = 0;
-  while (k < size) {
-    if (!walk.written(k)) {
-      ++k;
-      continue;
-    }
+  for (std::int64_t k = walk.next_written(0); k < size; k = walk.next_written(k)) {
     Record r{walk.base + k, 0, {}};
     while (r.count < 16 && k < size && walk.written(k)) r.bytes[r.count++] = walk.byte(k++);
     records.push_back(r);
@@ -156,9 +187,16 @@ bool unified_reaches_past_64k(const MemoryImage& code, const MemoryImage& fdata,
   return std::int64_t{code.size()} + fdata.size() > 0x10000 || placement.offset + fdata.size() > 0xFFFF;
 }
 
+// Appends the two upper-case hex digits of the low byte of value.
+void put_hex2(std::string& text, unsigned value) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  text += kDigits[(value >> 4) & 0xF];
+  text += kDigits[value & 0xF];
+}
+
 std::string hex2(unsigned value) {
-  char text[4];
-  std::snprintf(text, sizeof text, "%02X", value & 0xFFu);
+  std::string text;
+  put_hex2(text, value);
   return text;
 }
 
@@ -168,15 +206,16 @@ const char* const line_end = "\r\n";
 
 void hex_line(std::ostream& out, std::uint8_t type, std::uint16_t address, const std::uint8_t* bytes,
               std::uint8_t count) {
-  char head[16];
-  std::snprintf(head, sizeof head, ":%02X%04X%02X", count, address, type);
-  out << head;
+  std::string line = ":";
+  for (unsigned head : {unsigned{count}, unsigned{address} >> 8, unsigned{address}, unsigned{type}})
+    put_hex2(line, head);
   unsigned sum = count + (address >> 8) + (address & 0xFF) + type;
   for (std::uint8_t i = 0; i < count; ++i) {
-    out << hex2(bytes[i]);
+    put_hex2(line, bytes[i]);
     sum += bytes[i];
   }
-  out << hex2(0x100 - (sum & 0xFF)) << line_end;
+  put_hex2(line, 0x100 - (sum & 0xFF));
+  out << line << line_end;
 }
 
 // `upper` is the file's current upper address, kept across walks so a walk never
@@ -198,18 +237,20 @@ void hex_walk(std::ostream& out, const Walk& walk, std::uint32_t& upper) {
 void srec_line(std::ostream& out, char type, std::int64_t address, int address_bytes, const std::uint8_t* bytes,
                std::uint8_t count) {
   const unsigned length = address_bytes + count + 1;
-  out << 'S' << type << hex2(length);
+  std::string line = {'S', type};
+  put_hex2(line, length);
   unsigned sum = length;
   for (int shift = 8 * (address_bytes - 1); shift >= 0; shift -= 8) {
     const unsigned b = static_cast<unsigned>(address >> shift) & 0xFF;
-    out << hex2(b);
+    put_hex2(line, b);
     sum += b;
   }
   for (std::uint8_t i = 0; i < count; ++i) {
-    out << hex2(bytes[i]);
+    put_hex2(line, bytes[i]);
     sum += bytes[i];
   }
-  out << hex2(~sum) << line_end;
+  put_hex2(line, ~sum);
+  out << line << line_end;
 }
 
 struct SrecWalk {
@@ -280,12 +321,7 @@ void put_fill(std::ostream& out, std::int64_t count, std::uint8_t fill) {
 // The walk from its first position through its last written one (at least one byte);
 // returns the number of bytes written.
 std::int64_t bin_walk(std::ostream& out, const Walk& walk, std::uint8_t fill) {
-  std::int64_t last = 0;
-  for (std::int64_t k = walk.image->size() - 1; k > 0; --k)
-    if (walk.written(k)) {
-      last = k;
-      break;
-    }
+  const std::int64_t last = std::max<std::int64_t>(walk.last_written(), 0);
   for (std::int64_t k = 0; k <= last; ++k) out.put(static_cast<char>(walk.written(k) ? walk.byte(k) : fill));
   return last + 1;
 }
@@ -319,50 +355,53 @@ void write_mem(std::ostream& out, const MemoryImage& code, const MemoryImage& fd
 
 // ---------------------------------------------------------------- file writers
 
-void write_file(const std::string& name, std::FILE* complaints,
+void write_file(const std::string& name, const Environment& env, std::FILE* complaints,
                 const std::function<std::string(std::ostream&)>& writer) {
   errno = 0;
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    std::fprintf(err_stream, "I/O ERROR: %s\n", std::strerror(errno));
+  std::FILE* file = env.files.create(name.c_str());
+  if (!file) {
+    std::fprintf(env.console.err, "I/O ERROR: %s\n", std::strerror(errno));
     std::fprintf(complaints, "ERROR: Could not open %s for writing!\n", name.c_str());
     return;
   }
-  const std::string refusal = writer(out);
-  out.close();
+  std::ostringstream text;
+  const std::string refusal = writer(text);
+  const std::string_view bytes = text.view();
+  const bool written = refusal.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool closed = std::fclose(file) == 0;
   if (!refusal.empty()) {
     std::fprintf(complaints, "ERROR: %s, %s not written!\n", refusal.c_str(), name.c_str());
-    std::remove(name.c_str());
-  } else if (!out) {
-    std::fprintf(err_stream, "I/O ERROR: %s\n", std::strerror(errno));
+    env.files.remove(name.c_str());
+  } else if (!written || !closed) {
+    std::fprintf(env.console.err, "I/O ERROR: %s\n", std::strerror(errno));
     std::fprintf(complaints, "ERROR: Could not write %s!\n", name.c_str());
-    std::remove(name.c_str());
+    env.files.remove(name.c_str());
   }
 }
 
-void dump_hex(const std::string& name, ImageKind kind, Placement placement) {
-  write_file(name, err_stream, [&](std::ostream& out) {
+void dump_hex(const std::string& name, ImageKind kind, Placement placement, const Environment& env) {
+  write_file(name, env, env.console.err, [&](std::ostream& out) {
     write_hex(out, the_code_image, the_fdata_image, kind, placement);
     return std::string();
   });
 }
 
-void dump_srec(const std::string& name, ImageKind kind, Placement placement) {
-  write_file(name, out_stream, [&](std::ostream& out) {
+void dump_srec(const std::string& name, ImageKind kind, Placement placement, const Environment& env) {
+  write_file(name, env, env.console.out, [&](std::ostream& out) {
     const bool fits = write_srec(out, the_code_image, the_fdata_image, kind, placement);
     return std::string(fits ? "" : "Addresses beyond 24 bits");
   });
 }
 
-void dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill) {
-  write_file(name, out_stream, [&](std::ostream& out) {
+void dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill, const Environment& env) {
+  write_file(name, env, env.console.out, [&](std::ostream& out) {
     write_bin(out, the_code_image, the_fdata_image, kind, placement, fill);
     return std::string();
   });
 }
 
-void dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style) {
-  write_file(name, out_stream, [&](std::ostream& out) {
+void dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style, const Environment& env) {
+  write_file(name, env, env.console.out, [&](std::ostream& out) {
     write_mem(out, the_code_image, the_fdata_image, kind, placement, style);
     return std::string();
   });
@@ -379,12 +418,12 @@ std::string data_file_name(const std::string& base, std::uint8_t file_type) {
   return base + ".dat" + object_extension(file_type);
 }
 
-Placement fdata_placement(const PlacementSettings& s) {
+Placement fdata_placement(const PlacementSettings& s, const Console& console) {
   const bool code_sized = s.unified && !s.mapfseg_set;
   Placement p;
   if (!s.fdata_at_eram || s.fseg_physical || s.fseg_start != 0) {
     if (s.fdata_at_eram && !s.fseg_physical && s.fseg_start != s.dev_eram_size)
-      std::fputs("WARNING: Wrong start to FSEG for this device\n", out_stream);
+      std::fputs("WARNING: Wrong start to FSEG for this device\n", console.out);
     p.start = s.fseg_start;
     p.offset = code_sized ? s.dev_code_size : s.fseg_offset;
   } else {
@@ -392,18 +431,18 @@ Placement fdata_placement(const PlacementSettings& s) {
     p.offset = code_sized ? std::int64_t{s.dev_code_size} + p.start : p.start + s.fseg_offset;
   }
   if (s.unified && p.offset < s.dev_code_size)
-    std::fputs("WARNING: Unified FSEG may overlap CSEG space.\n", out_stream);
+    std::fputs("WARNING: Unified FSEG may overlap CSEG space.\n", console.out);
   return p;
 }
 
-void write_object_files(const ObjectRequest& r) {
+void write_object_files(const ObjectRequest& r, const Environment& env) {
   auto write = [&](const std::string& name, ImageKind kind, Placement placement) {
     switch (r.file_type) {
-      case FT_INTEL: dump_hex(name, kind, placement); break;
-      case FT_MOTOROLA: dump_srec(name, kind, placement); break;
-      case FT_BINARY: dump_bin(name, kind, placement, 0xFF); break;
-      case FT_GENERIC: dump_mem(name, kind, placement, MemStyle::generic); break;
-      case FT_MEMH: dump_mem(name, kind, placement, MemStyle::memh); break;
+      case FT_INTEL: dump_hex(name, kind, placement, env); break;
+      case FT_MOTOROLA: dump_srec(name, kind, placement, env); break;
+      case FT_BINARY: dump_bin(name, kind, placement, 0xFF, env); break;
+      case FT_GENERIC: dump_mem(name, kind, placement, MemStyle::generic, env); break;
+      case FT_MEMH: dump_mem(name, kind, placement, MemStyle::memh, env); break;
       default: break;  // OMF-51 has its own writer
     }
   };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "args.h"
+#include "environment.h"
 
 // What a write into an image did. `outside` means the position lies before the
 // image or past its end: nothing was stored and the caller reports the source
@@ -46,12 +47,19 @@ class MemoryImage {
   std::uint8_t byte(std::int64_t address) const;  // 0 outside the image
 
   std::int32_t written_count() const;
+  // The first written position at or after `position`, or size() when there is none.
+  // The writers step over the gaps of an image with these, not a position at a time.
+  std::int64_t next_written(std::int64_t position) const;
+  // The last written position before `end`, or -1 when there is none.
+  std::int64_t last_written_before(std::int64_t end) const;
 
  private:
   std::vector<std::uint8_t> bytes_;
   std::vector<std::uint8_t> flags_;  // 1 written, 0 not
   std::int64_t address_ = 0;
   bool wraps_ = false;
+  std::int64_t lowest_ = 0;    // the lowest written position, when highest_ >= 0
+  std::int64_t highest_ = -1;  // the highest written position, -1 before the first
 };
 
 // The process-wide images, valid from init_buffers until free_buffers. Before
@@ -96,19 +104,21 @@ void write_bin(std::ostream& out, const MemoryImage& code, const MemoryImage& fd
 void write_mem(std::ostream& out, const MemoryImage& code, const MemoryImage& fdata, ImageKind kind,
                Placement placement, MemStyle style);
 
-// Opens `name` for binary writing and lets `writer` fill it. An open failure is
-// reported ("I/O ERROR" on the error stream, the rest on `complaints`) and writes
-// nothing; a writer's refusal (a non-empty text) or a failed write is reported
-// and removes the half-written file.
-void write_file(const std::string& name, std::FILE* complaints,
+// Creates `name` in the run's file system and lets `writer` fill it. A failure to
+// create it is reported ("I/O ERROR" on the console's error stream, the rest on
+// `complaints`) and writes nothing; a writer's refusal (a non-empty text) or a
+// failed write is reported and removes the file.
+void write_file(const std::string& name, const Environment& env, std::FILE* complaints,
                 const std::function<std::string(std::ostream&)>& writer);
 
 // File writers over the process-wide images. A file that cannot be written is
 // reported and left absent; assembly goes on and the exit status stays.
-void dump_hex(const std::string& name, ImageKind kind, Placement placement);
-void dump_srec(const std::string& name, ImageKind kind, Placement placement);
-void dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill);
-void dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style);
+void dump_hex(const std::string& name, ImageKind kind, Placement placement, const Environment& env = {});
+void dump_srec(const std::string& name, ImageKind kind, Placement placement, const Environment& env = {});
+void dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill,
+              const Environment& env = {});
+void dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style,
+              const Environment& env = {});
 
 // ".omf", ".mem", ".hex", ".srec" or ".bin" for a FileType; empty for an unknown one.
 std::string object_extension(std::uint8_t file_type);
@@ -128,7 +138,7 @@ struct PlacementSettings {
 };
 
 // Start and offset of the flash data; prints the placement warnings on standard output.
-Placement fdata_placement(const PlacementSettings& settings);
+Placement fdata_placement(const PlacementSettings& settings, const Console& console = {});
 
 struct ObjectRequest {
   std::uint8_t file_type = FT_INTEL;  // FileType
@@ -142,4 +152,4 @@ struct ObjectRequest {
 // The end of assembly: the object file (code, or code and flash data when
 // unified) and the flash-data file, in the requested format. OMF-51 writes
 // nothing here.
-void write_object_files(const ObjectRequest& request);
+void write_object_files(const ObjectRequest& request, const Environment& env = {});

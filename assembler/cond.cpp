@@ -2,34 +2,32 @@
 // reading statements and skipping lines.
 #include "cond.h"
 
-#include "lex.h"
-#include "voltax.h"
-
-CondFrame* condp = nullptr;
+#include "context.h"
 
 namespace {
 
 const char* const kNoMatching[] = {"No matching IF", "No matching #IF", "No matching .IF"};
 
 // A branch that follows a taken one, or any branch of a block inside skipped text, is skipped.
-void enter_branch(bool taken) {
-  if (condp->state == COND_SEARCHING && taken) {
-    condp->state = COND_TAKING;
-    scan_skipping(false);
+void enter_branch(AsmContext& ctx, bool taken) {
+  CondFrame* block = ctx.conds;
+  if (block->state == COND_SEARCHING && taken) {
+    block->state = COND_TAKING;
+    scan_skipping(ctx, false);
   } else {
-    if (condp->state != COND_SEARCHING) condp->state = COND_DONE;
-    scan_skipping(true);
+    if (block->state != COND_SEARCHING) block->state = COND_DONE;
+    scan_skipping(ctx, true);
   }
 }
 
 // The open block a continuing line belongs to, or none after reporting why not.
-bool block_of(int family, const char* none_message, const SourceLocation& at) {
-  if (!condp) {
-    do_err(none_message, at, 43, PASS1);
+bool block_of(AsmContext& ctx, int family, const char* none_message, const SourceLocation& at) {
+  if (!ctx.conds) {
+    do_err(ctx, none_message, at, 43, PASS1);
     return false;
   }
-  if (condp->family != family) {
-    do_err("Wrong conditional type", at, 43, PASS1);
+  if (ctx.conds->family != family) {
+    do_err(ctx, "Wrong conditional type", at, 43, PASS1);
     return false;
   }
   return true;
@@ -52,42 +50,45 @@ void drop_conds(CondFrame* frame) {
   while (frame) frame = pop_cond(frame);
 }
 
-void start_cond(bool taken, int family) {
-  condp = push_cond(condp, taken ? COND_TAKING : COND_SEARCHING, family);
-  scan_skipping(!taken);
+void start_cond(AsmContext& ctx, bool taken, int family) {
+  ctx.conds = push_cond(ctx.conds, taken ? COND_TAKING : COND_SEARCHING, family);
+  scan_skipping(ctx, !taken);
 }
 
-void next_cond(bool taken, int family, const SourceLocation& at) {
-  if (block_of(family, "ELSEIF with no IF", at)) enter_branch(taken);
+void next_cond(AsmContext& ctx, bool taken, int family, const SourceLocation& at) {
+  if (block_of(ctx, family, "ELSEIF with no IF", at)) enter_branch(ctx, taken);
 }
 
-void else_cond(int family, const SourceLocation& at) {
-  if (block_of(family, "ELSE with no IF", at)) enter_branch(true);
+void else_cond(AsmContext& ctx, int family, const SourceLocation& at) {
+  if (block_of(ctx, family, "ELSE with no IF", at)) enter_branch(ctx, true);
 }
 
 // The mode follows the stack even after a misplaced ENDIF, so skipping that an
 // included file left behind cannot outlive every block.
-void end_cond(int family) {
-  if (!condp) error("ENDIF with no IF");
-  else if (condp->family != family) error("Wrong conditional type");
-  else condp = pop_cond(condp);
-  scan_skipping(cond_skipping());
+void end_cond(AsmContext& ctx, int family) {
+  if (!ctx.conds) error(ctx, "ENDIF with no IF");
+  else if (ctx.conds->family != family) error(ctx, "Wrong conditional type");
+  else ctx.conds = pop_cond(ctx.conds);
+  scan_skipping(ctx, cond_skipping(ctx));
 }
 
-bool skipped_branch(int family, bool else_like, const SourceLocation& at) {
-  if (!condp || (!else_like && condp->family != family)) {
-    do_err(kNoMatching[family], at, 43, PASS1);
+bool skipped_branch(AsmContext& ctx, int family, bool else_like, const SourceLocation& at) {
+  const CondFrame* block = ctx.conds;
+  if (!block || (!else_like && block->family != family)) {
+    do_err(ctx, kNoMatching[family], at, 43, PASS1);
     return false;
   }
-  if (condp->family != family) {
-    do_err("Wrong conditional type", at, 43, PASS1);
+  if (block->family != family) {
+    do_err(ctx, "Wrong conditional type", at, 43, PASS1);
     return false;
   }
-  return condp->state == COND_SEARCHING;
+  return block->state == COND_SEARCHING;
 }
 
-bool cond_skipping() { return condp && condp->state != COND_TAKING; }
+bool cond_skipping(const AsmContext& ctx) { return ctx.conds && ctx.conds->state != COND_TAKING; }
 
-bool cond_line_listed() { return assembler->cond_mode != 2; }
+bool cond_line_listed(const AsmContext& ctx) { return ctx.info.cond_mode != 2; }
 
-bool empty_line_listed() { return !condp || assembler->cond_mode == 1 || condp->state == COND_TAKING; }
+bool empty_line_listed(const AsmContext& ctx) {
+  return !ctx.conds || ctx.info.cond_mode == 1 || ctx.conds->state == COND_TAKING;
+}

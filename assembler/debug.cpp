@@ -1,7 +1,6 @@
 #include "debug.h"
 
 #include "buffer.h"
-#include "error.h"
 
 #include <cctype>
 #include <iterator>
@@ -17,7 +16,7 @@ static std::string_view without_directory(std::string_view name) {
   return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
-void add_line(std::string_view currfile, std::int32_t lineno, std::int64_t address) {
+bool add_line(std::string_view currfile, std::int32_t lineno, std::int64_t address) {
   const std::string_view name = without_directory(currfile);
   try {
     SourceLines* file = nullptr;
@@ -26,8 +25,9 @@ void add_line(std::string_view currfile, std::int32_t lineno, std::int64_t addre
     if (!file) file = &filelist.emplace_back(SourceLines{std::string(name), {}});
     file->entries.push_back({static_cast<std::int32_t>(address), lineno - 1});
   } catch (const std::bad_alloc&) {
-    error("Out of memory!");  // the line is missing from the debug records, nothing else
+    return false;
   }
+  return true;
 }
 
 void free_lines() { filelist.clear(); }
@@ -171,12 +171,8 @@ void dump_lines(std::ostream& out, const std::vector<SourceLines>& files) {
 void dump_data(std::ostream& out, const MemoryImage& image, std::uint8_t segment_id) {
   constexpr std::int32_t max_data = static_cast<std::int32_t>(max_body) - 3;
   const std::int32_t size = image.size();
-  std::int32_t p = 0;
-  while (p < size) {
-    if (!image.written(p)) {
-      ++p;
-      continue;
-    }
+  for (std::int32_t p = static_cast<std::int32_t>(image.next_written(0)); p < size;
+       p = static_cast<std::int32_t>(image.next_written(p))) {
     Record record(content);
     record.byte(segment_id).word(static_cast<std::uint32_t>(p));
     for (std::int32_t n = 0; n < max_data && p < size && image.written(p); ++n) record.byte(image.byte(p++));
@@ -202,8 +198,8 @@ void write_omf(std::ostream& out, std::string_view module_name, bool debug, std:
 }
 
 void dump_omf(const std::string& file_name, std::string_view module_name, bool debug, std::int32_t banks_used,
-              const std::vector<OmfSymbol>& symbols) {
-  write_file(file_name, out_stream, [&](std::ostream& out) {
+              const std::vector<OmfSymbol>& symbols, const Environment& env) {
+  write_file(file_name, env, env.console.out, [&](std::ostream& out) {
     write_omf(out, module_name, debug, banks_used, symbols, filelist, code_image(), fdata_image());
     return std::string();
   });

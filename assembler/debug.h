@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "environment.h"
+
 class MemoryImage;
 
 struct LineEntry {
@@ -26,7 +28,9 @@ struct SourceLines {
 // Pass 2, once per instruction while debug information is on: files the
 // instruction at `address` under the current file and line (the scanner's
 // line number, one ahead of the line being parsed).
-void add_line(std::string_view currfile, std::int32_t lineno, std::int64_t address);
+// False when there was no memory for it: the line is missing from the debug
+// records, nothing else.
+bool add_line(std::string_view currfile, std::int32_t lineno, std::int64_t address);
 void free_lines();
 // Oldest file first; the module lists them newest first.
 const std::vector<SourceLines>& source_lines();
@@ -47,4 +51,4 @@ void write_omf(std::ostream& out, std::string_view module_name, bool debug, std:
 // The module file over the process-wide images and line tables. A file that
 // cannot be written is reported and left absent; the exit status stays.
 void dump_omf(const std::string& file_name, std::string_view module_name, bool debug, std::int32_t banks_used,
-              const std::vector<OmfSymbol>& symbols);
+              const std::vector<OmfSymbol>& symbols, const Environment& env = {});

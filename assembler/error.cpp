@@ -1,19 +1,9 @@
 #include "error.h"
 
 #include <cstdarg>
-#include <cstring>
+#include <cstdio>
 
-#include "lex.h"
-#include "voltax.h"
-
-FILE* out_stream = stdout;
-FILE* err_stream = stderr;
-
-int error_n = 0;
-int col_n = 0;
-int nerror = 0;
-int nwarn = 0;
-std::string errStr;
+#include "context.h"
 
 namespace {
 
@@ -31,30 +21,27 @@ std::string cut(std::string line) {
   return line;
 }
 
-const char* shown_file() { return currfile ? currfile : ""; }
-
 // "ERROR #n  file(line[,col])[ macro]: " with one space less from number 10 on.
-std::string error_prefix() {
-  const char* gap = error_n >= 10 ? " " : "  ";
+std::string error_prefix(const AsmContext& ctx, int number, int column) {
+  const char* gap = number >= 10 ? " " : "  ";
+  const char* file = ctx.source.file.c_str();
+  const char* macro = ctx.source.macro.c_str();
   char prefix[kMaxLine + 1];
-  int line = lineno - 1;
-  bool with_column = assembler && assembler->columns;
-  if (mac_name && with_column)
-    snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d,%d) %s: ", error_n, gap, shown_file(), line, col_n, mac_name);
-  else if (mac_name)
-    snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d) %s: ", error_n, gap, shown_file(), line, mac_name);
-  else if (with_column)
-    snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d,%d): ", error_n, gap, shown_file(), line, col_n);
-  else snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d): ", error_n, gap, shown_file(), line);
+  int line = ctx.source.line - 1;
+  bool with_column = ctx.info.columns;
+  bool in_macro = !ctx.source.macro.empty();
+  if (in_macro && with_column)
+    snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d,%d) %s: ", number, gap, file, line, column, macro);
+  else if (in_macro) snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d) %s: ", number, gap, file, line, macro);
+  else if (with_column) snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d,%d): ", number, gap, file, line, column);
+  else snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d): ", number, gap, file, line);
   return prefix;
 }
 
-void report_error(const std::string& message) {
-  ++nerror;
-  std::string line = cut(error_prefix() + message + ".\n");
-  mesg(line.c_str());
-  error_n = 0;
-  col_n = 0;
+void report_error(AsmContext& ctx, const std::string& message, int number, int column) {
+  ++ctx.diagnostics.errors;
+  std::string line = cut(error_prefix(ctx, number, column) + message + ".\n");
+  mesg(ctx, line.c_str());
 }
 
 std::string listing_block(const char* message, int column, int number) {
@@ -69,50 +56,41 @@ std::string listing_block(const char* message, int column, int number) {
 
 }  // namespace
 
-void do_err(const char* message, const SourceLocation& location, int number, uint8_t pass_mask) {
-  error_n = number;
-  col_n = location.first_column;
-  bool in_pass1 = pass == 0;
+void do_err(AsmContext& ctx, const char* message, const SourceLocation& location, int number, uint8_t pass_mask) {
+  bool in_pass1 = ctx.pass == 0;
   if ((in_pass1 && (pass_mask & PASS1)) || (!in_pass1 && (pass_mask & PASS2))) {
     // The message is user text in some cases ($ERROR): never a format.
-    report_error(message);
+    report_error(ctx, message, number, location.first_column);
   }
-  if (!in_pass1) errStr += listing_block(message, location.first_column, number);
-  error_n = 0;
-  col_n = 0;
+  if (!in_pass1) ctx.diagnostics.blocks += listing_block(message, location.first_column, number);
 }
 
-void error(const char* format, ...) {
+void error(AsmContext& ctx, const char* format, ...) {
   va_list args;
   va_start(args, format);
   std::string message = format_line(format, args);
   va_end(args);
-  report_error(message);
+  report_error(ctx, message, 0, 0);
 }
 
-void warn(const char* format, ...) {
+void warn(AsmContext& ctx, const char* format, ...) {
   va_list args;
   va_start(args, format);
   std::string message = format_line(format, args);
   va_end(args);
-  ++nwarn;
+  ++ctx.diagnostics.warnings;
   char prefix[kMaxLine + 1];
-  snprintf(prefix, sizeof prefix, "WARNING: %s (%d), ", shown_file(), lineno - 1);
+  snprintf(prefix, sizeof prefix, "WARNING: %s (%d), ", ctx.source.file.c_str(), ctx.source.line - 1);
   std::string line = cut(prefix + message + ".\n");
-  mesg(line.c_str());
+  mesg(ctx, line.c_str());
 }
 
-void mesg(const char* text) { fputs(text ? text : "(null)", err_stream); }
+void mesg(AsmContext& ctx, const char* text) { fputs(text ? text : "(null)", ctx.env.console.err); }
 
-int get_errors() { return nerror; }
-int get_warnings() { return nwarn; }
+int get_errors(const AsmContext& ctx) { return ctx.diagnostics.errors; }
+int get_warnings(const AsmContext& ctx) { return ctx.diagnostics.warnings; }
 
-void yyerror(const char* message) {
-  if (!assembler || assembler->verbosity < 2) return;
-  fprintf(err_stream, "line %d: %s at %s\n", linenog - 1, message, current_token_text());
-}
-
-void reset_diagnostics() {
-  error_n = col_n = nerror = nwarn = 0;
-  errStr.clear();
+void yyerror(const SourceLocation*, AsmContext& ctx, const char* message) {
+  if (ctx.info.verbosity < 2) return;
+  fprintf(ctx.env.console.err, "line %d: %s at %s\n", ctx.source.global_line - 1, message, current_token_text(ctx));
 }

@@ -6,229 +6,134 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
+#include "context.h"
 #include "hash.h"
-#include "lex.h"
-#include "symbol.h"
-#include "voltax.h"
-
-MacroDef* macroTbl = nullptr;
-MacroDef* currRept = nullptr;
-MacroDef* currMacro = nullptr;
 
 namespace {
-
-char* copy_of(const char* text) {
-  char* copy = strdup(text ? text : "");
-  if (!copy) {
-    error("Out of memory!");
-    throw ScannerAbort("Out of memory!");
-  }
-  return copy;
-}
-
-MacroDef* new_record(const char* name) {
-  auto* record = new MacroDef{};
-  record->name = copy_of(name);
-  return record;
-}
 
 bool word_start(char ch) { return isalpha(static_cast<unsigned char>(ch)) || ch == '_' || ch == '?'; }
 bool word_char(char ch) { return word_start(ch) || isdigit(static_cast<unsigned char>(ch)); }
 
-// LOCAL names become ??nnnn, fresh numbers for every expansion.
-std::string replace_locals(std::string text, const MacroDef& record) {
-  int32_t base = assembler->local_count;
-  int32_t count = 0;
-  for (const MacroName* local = record.locals; local; local = local->next, ++count) {
+bool has_name(const TextList& names, const char* name) {
+  for (const std::string& known : names)
+    if (same_name(known.c_str(), name)) return true;
+  return false;
+}
+
+// LOCAL names become ??nnnn, fresh numbers for every expansion. The newest LOCAL
+// name is replaced first, with the highest number.
+std::string replace_locals(AsmContext& ctx, std::string text, const MacroDef& record) {
+  int32_t base = ctx.info.local_count;
+  for (size_t index = record.locals.size(); index-- > 0;) {
     char name[32];
-    snprintf(name, sizeof name, "??%04d", base + local->index);
-    text = strrplc(text, local->name, name);
+    snprintf(name, sizeof name, "??%04d", static_cast<int>(base + index));
+    text = strrplc(text, record.locals[index].c_str(), name);
   }
-  assembler->local_count += count;
+  ctx.info.local_count += static_cast<int32_t>(record.locals.size());
   return text;
 }
 
 }  // namespace
 
-MacroDef* lookup_macro(const char* name) {
-  for (MacroDef* record = macroTbl; record; record = record->link)
-    if (same_name(record->name, name)) return record;
-  return nullptr;
+TextList* add_param(AsmContext& ctx, TextList* list, char* name, const SourceLocation& at) {
+  std::unique_ptr<TextList> names(list ? list : new TextList);
+  if (has_name(*names, name)) do_err(ctx, "Illegal parameter specification", at, 48, PASS1);
+  names->push_back(name);
+  free(name);
+  return names.release();
 }
 
-MacroDef* add_macro(const char* name, MacroName* params) {
-  MacroDef* record = new_record(name);
-  record->params = params;
-  record->link = macroTbl;
-  macroTbl = record;
-  return record;
+TextList* add_arg(char* first, TextList* rest) {
+  std::unique_ptr<TextList> args(rest ? rest : new TextList);
+  args->insert(args->begin(), first ? first : "");
+  free(first);
+  return args.release();
 }
 
-MacroName* add_param(MacroName* list, char* name, const SourceLocation& at) {
-  auto* node = new MacroName{name, 0, nullptr};
-  if (!list) return node;
-  MacroName* last = list;
-  for (MacroName* p = list; p; p = p->next) {
-    if (same_name(p->name, name)) do_err("Illegal parameter specification", at, 48, PASS1);
-    last = p;
-  }
-  node->index = last->index + 1;
-  last->next = node;
-  return list;
-}
-
-void free_names(MacroName* list) {
-  while (list) {
-    MacroName* next = list->next;
-    free(list->name);
-    delete list;
-    list = next;
-  }
-}
-
-void add_local(MacroDef* record, const char* name) {
+void add_local(AsmContext& ctx, MacroDef* record, const char* name) {
   if (!record) return;
-  for (const MacroName* param = record->params; param; param = param->next) {
-    if (same_name(param->name, name)) {
-      error("Symbol already a parameter");
-      return;
-    }
-  }
-  int index = record->locals ? record->locals->index + 1 : 0;
-  record->locals = new MacroName{copy_of(name), index, record->locals};
-}
-
-MacroArg* add_arg(MacroArg* list, char* text) {
-  auto* node = new MacroArg{text, 0, nullptr};
-  if (!list) return node;
-  MacroArg* last = list;
-  while (last->next) last = last->next;
-  node->index = last->index + 1;
-  last->next = node;
-  return list;
-}
-
-MacroArg* append_arg(MacroArg* list, MacroArg* more) {
-  if (!list) return more;
-  MacroArg* last = list;
-  while (last->next) last = last->next;
-  int index = last->index + 1;
-  last->next = more;
-  for (MacroArg* arg = more; arg; arg = arg->next) arg->index = index++;
-  return list;
-}
-
-void free_args(MacroArg* list) {
-  while (list) {
-    MacroArg* next = list->next;
-    free(list->text);
-    delete list;
-    list = next;
-  }
-}
-
-void macro_append(MacroDef* record, const char* line) {
-  if (!record) return;
-  std::string text = strpcmt(line);
-  size_t old_length = record->body ? strlen(record->body) : 0;
-  auto* body = static_cast<char*>(realloc(record->body, old_length + text.size() + 1));
-  if (!body) {
-    error("Out of memory!");
+  if (has_name(record->params, name)) {
+    error(ctx, "Symbol already a parameter");
     return;
   }
-  memcpy(body + old_length, text.c_str(), text.size() + 1);
-  record->body = body;
+  record->locals.push_back(name);
 }
 
-void free_macro(MacroDef* record) {
+void macro_append(AsmContext& ctx, MacroDef* record, const char* line) {
   if (!record) return;
-  free(record->name);
-  free(record->body);
-  free_names(record->params);
-  free_names(record->locals);
-  delete record;
-}
-
-void free_macros() {
-  while (macroTbl) {
-    MacroDef* next = macroTbl->link;
-    free_macro(macroTbl);
-    macroTbl = next;
+  try {
+    record->body += strpcmt(line);
+  } catch (const std::bad_alloc&) {
+    error(ctx, "Out of memory!");
   }
-  currMacro = nullptr;
 }
 
-void free_repeats() {
-  while (currRept) exit_repeat();
-}
+MacroDef* innermost_repeat(MacroTable& table) { return table.repeats.empty() ? nullptr : &table.repeats.back(); }
 
-void define_macro(Symbol* symbol, MacroName* params, const SourceLocation& at) {
-  if (pass == 0 && symbol->type != ST_UNDEF) {
-    do_err("Duplicate symbol", at, 3, PASS1);
-    do_err("Illegal or missing macro name", at, 45, PASS1);
+void define_macro(AsmContext& ctx, Symbol* symbol, TextList* params, const SourceLocation& at) {
+  std::unique_ptr<TextList> names(params);
+  if (ctx.pass == 0 && symbol->type != ST_UNDEF) {
+    do_err(ctx, "Duplicate symbol", at, 3, PASS1);
+    do_err(ctx, "Illegal or missing macro name", at, 45, PASS1);
   }
   symbol->type = ST_MACRO;
-  symbol->value = lineno - 1;
-  symbol->line = linenog - 1;
-  if (pass == 0) {
-    symbol->macro = add_macro(symbol->name, params);
-  } else {
-    free_names(params);
-  }
+  symbol->value = ctx.source.line - 1;
+  symbol->line = ctx.source.global_line - 1;
+  if (ctx.pass != 0) return;
+  auto record = std::make_unique<MacroDef>();
+  record->name = symbol->name;
+  if (names) record->params = std::move(*names);
+  symbol->macro = record.get();
+  ctx.macros.macros.push_back(std::move(record));
 }
 
-void record_macro(MacroDef* record) {
-  currMacro = record;
-  scan_record(false);
+void record_macro(AsmContext& ctx, MacroDef* record) {
+  ctx.macros.recording = record;
+  scan_record(ctx, false);
 }
 
-void record_repeat(int32_t count, int32_t line) {
-  MacroDef* record = new_record("REPT");
-  record->count = count;
-  record->line = line;
-  record->link = currRept;
-  currRept = record;
-  scan_record(true);
+void record_repeat(AsmContext& ctx, int32_t count, int32_t line) {
+  MacroDef& record = ctx.macros.repeats.emplace_back();
+  record.name = "REPT";
+  record.count = count;
+  record.line = line;
+  scan_record(ctx, true);
 }
 
-bool expand_macro(const Symbol* symbol, const MacroArg* args) {
+bool expand_macro(AsmContext& ctx, const Symbol* symbol, const TextList* args) {
   const MacroDef* record = symbol->macro;
-  if (!record || !record->body) {
-    error("Missing macro body");
+  if (!record || record->body.empty()) {
+    error(ctx, "Missing macro body");
     return false;
   }
-  std::string text = replace_locals(record->body, *record);
-  const MacroArg* arg = args;
-  for (const MacroName* param = record->params; param; param = param->next) {
-    while (arg && arg->index < param->index) arg = arg->next;
-    const char* value = arg && arg->index == param->index ? arg->text : nullptr;
-    text = strrplc(text, param->name, value);
+  std::string text = replace_locals(ctx, record->body, *record);
+  for (size_t index = 0; index < record->params.size(); ++index) {
+    const bool given = args && index < args->size();
+    text = strrplc(text, record->params[index].c_str(), given ? (*args)[index].c_str() : nullptr);
   }
-  return switch_macro(record->name, strpamp(text), 0, symbol->value);
+  return switch_macro(ctx, record->name.c_str(), strpamp(text), 0, symbol->value);
 }
 
-bool expand_repeat() {
-  MacroDef* record = currRept;
+bool expand_repeat(AsmContext& ctx) {
+  MacroDef* record = innermost_repeat(ctx.macros);
   if (!record) return false;
-  if (record->count == 0 || !record->body) {
+  if (record->count == 0 || record->body.empty()) {
     // Nothing to play: the block is over at once, so it cannot stay the innermost one.
-    if (record->count != 0) error("Missing macro body");
-    exit_repeat();
+    if (record->count != 0) error(ctx, "Missing macro body");
+    exit_repeat(ctx.macros);
     return false;
   }
-  std::string text = replace_locals(record->body, *record);
+  std::string text = replace_locals(ctx, record->body, *record);
   --record->count;
-  if (switch_macro(record->name, text, record->count, record->line)) return true;
-  exit_repeat();
+  if (switch_macro(ctx, record->name.c_str(), text, record->count, record->line)) return true;
+  exit_repeat(ctx.macros);
   return false;
 }
 
-void exit_repeat() {
-  MacroDef* record = currRept;
-  if (!record) return;
-  currRept = record->link;
-  free_macro(record);
+void exit_repeat(MacroTable& table) {
+  if (!table.repeats.empty()) table.repeats.pop_back();
 }
 
 std::string strrplc(const std::string& text, const char* name, const char* replacement) {
@@ -291,8 +196,13 @@ std::string strpcmt(const char* line) {
   return text;
 }
 
-char* arg_number(int32_t value) {
+char* arg_number(AsmContext& ctx, int32_t value) {
   char text[16];
   snprintf(text, sizeof text, "%d", static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)));
-  return copy_of(text);
+  char* copy = strdup(text);
+  if (!copy) {
+    error(ctx, "Out of memory!");
+    throw ScannerAbort("Out of memory!");
+  }
+  return copy;
 }

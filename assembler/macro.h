@@ -1,71 +1,61 @@
 // Macros and repeat blocks: their records, recorded bodies and expansion texts.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "error.h"
 
-// A parameter or LOCAL name of a record.
-struct MacroName {
-  char* name;
-  int index;
-  MacroName* next;
-};
+// The parameter names of a definition, or the arguments of a call in order (an
+// empty text for an empty argument).
+using TextList = std::vector<std::string>;
 
 // Macro records and repeat records share the layout.
 struct MacroDef {
-  char* name;         // "REPT" for a repeat block
-  char* body;         // the recorded lines, none while nothing was recorded
-  int32_t line;       // repeat block: the line of its REPT
-  int32_t count;      // repeat block: iterations not yet started
-  MacroName* params;  // declaration order
-  MacroName* locals;  // newest first, the front holding the highest index
-  MacroDef* link;     // macro: next of macroTbl; repeat: the enclosing repeat record
+  std::string name;   // "REPT" for a repeat block
+  std::string body;   // the recorded lines, each with its line feed
+  int32_t line = 0;   // repeat block: the line of its REPT
+  int32_t count = 0;  // repeat block: iterations not yet started
+  TextList params;
+  TextList locals;  // in the order of their LOCAL lines
 };
 
-// A call argument; text none for an empty argument.
-struct MacroArg {
-  char* text;
-  int index;
-  MacroArg* next;
+struct MacroTable {
+  std::vector<std::unique_ptr<MacroDef>> macros;  // every macro of the run; symbols point at them
+  std::vector<MacroDef> repeats;                  // the open repeat blocks, innermost last
+  MacroDef* recording = nullptr;                  // the macro being recorded
 };
 
-extern MacroDef* macroTbl;
-extern MacroDef* currRept;   // innermost repeat record
-extern MacroDef* currMacro;  // the macro being recorded
+// The parameter list of a definition with one more name (taken); a name already in
+// it is reported and still added. A list of none is made.
+TextList* add_param(AsmContext& ctx, TextList* list, char* name, const SourceLocation& at);
+// A call's arguments: `first` (taken; none for an empty argument) in front of `rest`
+// (taken; none for no more arguments).
+TextList* add_arg(char* first, TextList* rest);
+void add_local(AsmContext& ctx, MacroDef* record, const char* name);
+void macro_append(AsmContext& ctx, MacroDef* record, const char* line);
+// The innermost open repeat block, none outside one.
+MacroDef* innermost_repeat(MacroTable& table);
 
-MacroDef* lookup_macro(const char* name);
-MacroDef* add_macro(const char* name, MacroName* params);
-// Appends a parameter (takes the name); a name already in the list is reported and still added.
-MacroName* add_param(MacroName* list, char* name, const SourceLocation& at);
-void free_names(MacroName* list);
-void add_local(MacroDef* record, const char* name);
-// Appends an argument (takes the text, none for an empty one).
-MacroArg* add_arg(MacroArg* list, char* text);
-// list followed by more, renumbered to continue list's indexes.
-MacroArg* append_arg(MacroArg* list, MacroArg* more);
-void free_args(MacroArg* list);
-void macro_append(MacroDef* record, const char* line);
-void free_macro(MacroDef* record);
-// Every macro record (end of the run) / every repeat record (start of a pass).
-void free_macros();
-void free_repeats();
-
-// The macro name being defined: its symbol becomes a macro (pass 1 makes the record).
+// The macro name being defined: its symbol becomes a macro (pass 1 makes the record
+// and keeps the parameters, which are taken).
 struct Symbol;
-void define_macro(Symbol* symbol, MacroName* params, const SourceLocation& at);
+void define_macro(AsmContext& ctx, Symbol* symbol, TextList* params, const SourceLocation& at);
 
 // Recording and playing.
-void record_macro(MacroDef* record);
-void record_repeat(int32_t count, int32_t line);
+void record_macro(AsmContext& ctx, MacroDef* record);
+void record_repeat(AsmContext& ctx, int32_t count, int32_t line);
 // True when an expansion started.
-bool expand_macro(const Symbol* symbol, const MacroArg* args);
-bool expand_repeat();
-void exit_repeat();
+bool expand_macro(AsmContext& ctx, const Symbol* symbol, const TextList* args);
+bool expand_repeat(AsmContext& ctx);
+void exit_repeat(MacroTable& table);
 
 // Text steps of an expansion.
+// Every whole word `name` outside quotes and comments (or right after '&') becomes
+// `replacement`; none deletes it.
 std::string strrplc(const std::string& text, const char* name, const char* replacement);
 std::string strpamp(const std::string& text);
 std::string strpcmt(const char* line);
 // The text of a %expression argument: the low 16 bits as a signed number.
-char* arg_number(int32_t value);
+char* arg_number(AsmContext& ctx, int32_t value);

@@ -375,10 +375,33 @@ int form_length(const Form& form) {
   return length;
 }
 
-bool in_group(std::uint64_t set, Mnemonic m) { return (set >> static_cast<int>(m)) & 1; }
+constexpr bool in_group(std::uint64_t set, Mnemonic m) { return (set >> static_cast<int>(m)) & 1; }
 
-bool matches(const Form& form, Mnemonic m, std::span<const Operand> operands) {
-  if (!in_group(form.mnemonics, m) || form.shape.count != operands.size()) return false;
+// The rows of kForms that belong to each mnemonic, in table order, so that a look-up
+// runs over its own forms only.
+struct FormRows {
+  std::array<std::uint8_t, 24> row{};
+  std::uint8_t count = 0;
+};
+
+constexpr std::array<FormRows, kMnemonicCount> rows_by_mnemonic() {
+  static_assert(std::size(kForms) <= 256, "rows are bytes");
+  std::array<FormRows, kMnemonicCount> rows{};
+  for (std::size_t i = 0; i < std::size(kForms); ++i) {
+    for (int m = 0; m < kMnemonicCount; ++m) {
+      if (!in_group(kForms[i].mnemonics, static_cast<Mnemonic>(m))) continue;
+      FormRows& own = rows[m];
+      if (own.count == own.row.size()) throw "a mnemonic has more forms than FormRows holds";
+      own.row[own.count++] = static_cast<std::uint8_t>(i);
+    }
+  }
+  return rows;
+}
+
+constexpr std::array<FormRows, kMnemonicCount> kRowsOf = rows_by_mnemonic();
+
+bool matches(const Form& form, std::span<const Operand> operands) {
+  if (form.shape.count != operands.size()) return false;
   for (std::size_t i = 0; i < operands.size(); ++i) {
     if (operands[i].kind != form.shape.kinds[i]) return false;
   }
@@ -386,8 +409,9 @@ bool matches(const Form& form, Mnemonic m, std::span<const Operand> operands) {
 }
 
 const Form* find_form(Mnemonic m, std::span<const Operand> operands) {
-  for (const Form& form : kForms) {
-    if (matches(form, m, operands)) return &form;
+  const FormRows& rows = kRowsOf[static_cast<int>(m)];
+  for (std::uint8_t i = 0; i < rows.count; ++i) {
+    if (matches(kForms[rows.row[i]], operands)) return &kForms[rows.row[i]];
   }
   return nullptr;
 }

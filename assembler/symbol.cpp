@@ -1,15 +1,13 @@
 #include "symbol.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "error.h"
 #include "hash.h"
-#include "voltax.h"
-
-Symbol* symTbl[kSymbolBuckets];
-Symbol* symTblSorted = nullptr;
+#include "context.h"
 
 namespace {
 
@@ -49,8 +47,8 @@ constexpr PredefinedName kBits52[] = {
 };
 
 template <size_t N>
-void define_all(const PredefinedName (&names)[N], uint8_t type) {
-  for (const auto& entry : names) predef_symb(entry.name, type, entry.value);
+void define_all(SymbolTable& table, const PredefinedName (&names)[N], uint8_t type) {
+  for (const auto& entry : names) predef_symb(table, entry.name, type, entry.value);
 }
 
 // The type column of both listings, nine characters.
@@ -92,10 +90,10 @@ void xref_head(FILE* file) {
 // Line counting of both listings: a new page with the column head when the page is full.
 // A continued cross-reference line can carry the counter past the page length:
 // it still ends the page.
-void page_step(FILE* file, int* line_counter, int page_length, int* page_n, void (*head)(FILE*)) {
+void page_step(AsmContext& ctx, FILE* file, int* line_counter, int page_length, int* page_n, void (*head)(FILE*)) {
   if (*line_counter >= page_length) {
     ++*page_n;
-    header();
+    header(ctx);
     head(file);
     *line_counter = 6;
   } else {
@@ -107,8 +105,10 @@ bool listed(const Symbol* symbol, int list_builtin) { return !symbol->predefined
 
 }  // namespace
 
-Symbol* lookup_symb(const char* name) {
-  Symbol** bucket = &symTbl[hash(name)];
+SymbolTable::~SymbolTable() { destroy_symTbl(*this); }
+
+Symbol* lookup_symb(SymbolTable& table, const char* name) {
+  Symbol** bucket = &table.buckets[hash(name)];
   Symbol* previous = nullptr;
   for (Symbol* symbol = *bucket; symbol; previous = symbol, symbol = symbol->chain) {
     if (!same_name(symbol->name, name)) continue;
@@ -125,86 +125,72 @@ Symbol* lookup_symb(const char* name) {
   return symbol;
 }
 
-void predef_symb(const char* name, uint8_t type, int32_t value) {
-  Symbol* symbol = lookup_symb(name);
+void predef_symb(SymbolTable& table, const char* name, uint8_t type, int32_t value) {
+  Symbol* symbol = lookup_symb(table, name);
   symbol->type = type;
   symbol->value = value;
   symbol->def_mode = DEF_FIXED;
   symbol->predefined = 1;
 }
 
-void add_ref(Symbol* symbol, int32_t line, int /*kind*/) {
+bool add_ref(Symbol* symbol, int32_t line) {
   auto* node = static_cast<XrefNode*>(malloc(sizeof(XrefNode)));
-  if (!node) {
-    error("Out of memory!");
-    return;
-  }
+  if (!node) return false;
   node->line = line;
   node->next = nullptr;
   if (symbol->last_ref) symbol->last_ref->next = node;
   else symbol->refs = node;
   symbol->last_ref = node;
+  return true;
 }
 
-void reset_symMacros() {
-  for (Symbol* head : symTbl)
+void reset_symMacros(SymbolTable& table) {
+  for (Symbol* head : table.buckets)
     for (Symbol* symbol = head; symbol; symbol = symbol->chain)
       if (symbol->type == ST_MACRO) symbol->type = ST_UNDEF;
 }
 
-Symbol* order_table() {
-  if (symTblSorted) return symTblSorted;
-  Symbol* head = nullptr;
-  Symbol* tail = nullptr;
-  for (Symbol* bucket : symTbl) {
-    for (Symbol* symbol = bucket; symbol; symbol = symbol->chain) {
-      symbol->sorted_next = symbol->sorted_prev = nullptr;
-      if (!head) {
-        head = tail = symbol;
-      } else if (strcmp(symbol->name, head->name) < 0) {
-        symbol->sorted_next = head;
-        head->sorted_prev = symbol;
-        head = symbol;
-      } else {
-        Symbol* at = head->sorted_next;
-        while (at && strcmp(at->name, symbol->name) <= 0) at = at->sorted_next;
-        if (at) {
-          symbol->sorted_prev = at->sorted_prev;
-          symbol->sorted_next = at;
-          at->sorted_prev->sorted_next = symbol;
-          at->sorted_prev = symbol;
-        } else {
-          symbol->sorted_prev = tail;
-          tail->sorted_next = symbol;
-          tail = symbol;
-        }
-      }
-    }
+// Byte-wise name order, built once the table is complete. Names that compare equal
+// (none do: the table's names differ in more than case) would stay in bucket order.
+Symbol* order_table(SymbolTable& table) {
+  if (table.sorted) return table.sorted;
+  std::vector<Symbol*> symbols;
+  for (Symbol* bucket : table.buckets)
+    for (Symbol* symbol = bucket; symbol; symbol = symbol->chain) symbols.push_back(symbol);
+  std::stable_sort(symbols.begin(), symbols.end(),
+                   [](const Symbol* a, const Symbol* b) { return strcmp(a->name, b->name) < 0; });
+  Symbol* previous = nullptr;
+  for (Symbol* symbol : symbols) {
+    symbol->sorted_prev = previous;
+    symbol->sorted_next = nullptr;
+    if (previous) previous->sorted_next = symbol;
+    previous = symbol;
   }
-  symTblSorted = head;
-  return head;
+  table.sorted = symbols.empty() ? nullptr : symbols.front();
+  return table.sorted;
 }
 
-void print_symbols(FILE* file, int list_builtin, int page_length, int* page_n, int paging) {
+void print_symbols(AsmContext& ctx, FILE* file, int list_builtin, int page_length, int* page_n, int paging) {
   fputs("              L I S T   O F   S Y M B O L S\n", file);
   fputs("              =============================\n\n\n", file);
   symbols_head(file);
   int line_counter = 10;
-  for (Symbol* symbol = order_table(); symbol; symbol = symbol->sorted_next) {
+  for (Symbol* symbol = order_table(ctx.symbols); symbol; symbol = symbol->sorted_next) {
     if (!listed(symbol, list_builtin)) continue;
     print_name_type_value(file, symbol, false);
     if (!symbol->predefined) fprintf(file, "     %5d", symbol->line);
     fputc('\n', file);
-    if (paging) page_step(file, &line_counter, page_length, page_n, symbols_head);
+    if (paging) page_step(ctx, file, &line_counter, page_length, page_n, symbols_head);
   }
 }
 
-void print_xref(FILE* file, int list_builtin, int page_length, int page_width, int* page_n, int paging) {
+void print_xref(AsmContext& ctx, FILE* file, int list_builtin, int page_length, int page_width, int* page_n,
+                int paging) {
   fputs("              C R O S S - R E F E R E N C E - L I S T I N G\n", file);
   fputs("              =============================================\n\n\n", file);
   xref_head(file);
   int line_counter = 10;
-  for (Symbol* symbol = order_table(); symbol; symbol = symbol->sorted_next) {
+  for (Symbol* symbol = order_table(ctx.symbols); symbol; symbol = symbol->sorted_next) {
     if (!listed(symbol, list_builtin)) continue;
     print_name_type_value(file, symbol, true);
     if (symbol->predefined) fputs("          ", file);
@@ -218,7 +204,7 @@ void print_xref(FILE* file, int list_builtin, int page_length, int page_width, i
           column = 60;
           if (line_counter >= page_length) {
             ++*page_n;
-            header();
+            header(ctx);
             xref_head(file);
             line_counter = 6;
           }
@@ -228,22 +214,22 @@ void print_xref(FILE* file, int list_builtin, int page_length, int page_width, i
       column += 6;
     }
     fputc('\n', file);
-    if (paging) page_step(file, &line_counter, page_length, page_n, xref_head);
+    if (paging) page_step(ctx, file, &line_counter, page_length, page_n, xref_head);
   }
 }
 
-void define_mod51() {
-  define_all(kRegs51, ST_DATA);
-  define_all(kBits51, ST_BIT);
+void define_mod51(SymbolTable& table) {
+  define_all(table, kRegs51, ST_DATA);
+  define_all(table, kBits51, ST_BIT);
 }
 
-void define_mod52() {
-  define_all(kRegs52, ST_DATA);
-  define_all(kBits52, ST_BIT);
+void define_mod52(SymbolTable& table) {
+  define_all(table, kRegs52, ST_DATA);
+  define_all(table, kBits52, ST_BIT);
 }
 
-void destroy_symTbl() {
-  for (Symbol*& head : symTbl) {
+void destroy_symTbl(SymbolTable& table) {
+  for (Symbol*& head : table.buckets) {
     while (head) {
       Symbol* next = head->chain;
       for (XrefNode* ref = head->refs; ref;) {
@@ -256,5 +242,5 @@ void destroy_symTbl() {
       head = next;
     }
   }
-  symTblSorted = nullptr;
+  table.sorted = nullptr;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+struct AsmContext;
 struct MacroDef;
 
 enum SymbolType : uint8_t {
@@ -44,16 +45,28 @@ struct Symbol {
 };
 
 constexpr int kSymbolBuckets = 8192;
-extern Symbol* symTbl[kSymbolBuckets];
-extern Symbol* symTblSorted;
 
-Symbol* lookup_symb(const char* name);
-void predef_symb(const char* name, uint8_t type, int32_t value);
-void add_ref(Symbol* symbol, int32_t line, int kind);
-void reset_symMacros();
-Symbol* order_table();
-void print_symbols(FILE* file, int list_builtin, int page_length, int* page_n, int paging);
-void print_xref(FILE* file, int list_builtin, int page_length, int page_width, int* page_n, int paging);
-void define_mod51();
-void define_mod52();
-void destroy_symTbl();
+// Buckets of case-blind names; the symbols are the table's own.
+struct SymbolTable {
+  Symbol* buckets[kSymbolBuckets] = {};
+  Symbol* sorted = nullptr;  // name order, made once the table is complete
+
+  SymbolTable() = default;
+  SymbolTable(const SymbolTable&) = delete;
+  SymbolTable& operator=(const SymbolTable&) = delete;
+  ~SymbolTable();
+};
+
+Symbol* lookup_symb(SymbolTable& table, const char* name);
+void predef_symb(SymbolTable& table, const char* name, uint8_t type, int32_t value);
+// False when there was no memory for the reference.
+bool add_ref(Symbol* symbol, int32_t line);
+void reset_symMacros(SymbolTable& table);
+Symbol* order_table(SymbolTable& table);
+// The listings of the symbol table; a full page goes on under a new page header.
+void print_symbols(AsmContext& ctx, FILE* file, int list_builtin, int page_length, int* page_n, int paging);
+void print_xref(AsmContext& ctx, FILE* file, int list_builtin, int page_length, int page_width, int* page_n,
+                int paging);
+void define_mod51(SymbolTable& table);
+void define_mod52(SymbolTable& table);
+void destroy_symTbl(SymbolTable& table);

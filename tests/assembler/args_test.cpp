@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "args.h"
 #include "symbol.h"
@@ -101,12 +102,11 @@ TEST_P(Settings, FollowTheOptions) {
   for (auto& word : storage) argv.push_back(word.data());
   OptionTable* table = make_option_table();
   voltax_test::Console console;
-  ASSERT_EQ(read_args(table, static_cast<int>(argv.size()), argv.data()), 1);
-  AssemblerInfo* info = get_info(table);
-  ASSERT_NE(info, nullptr);
+  ASSERT_EQ(read_args(table, static_cast<int>(argv.size()), argv.data(), console.streams()), 1);
+  std::optional<AssemblerInfo> info = get_info(table, console.streams());
+  ASSERT_TRUE(info);
   EXPECT_EQ(console.out(), c.out);
   c.check(*info);
-  delete info;
   free_args(table);
 }
 

@@ -136,6 +136,21 @@ TEST(MemoryImage, StringWritesEveryCharacterEvenAnEmbeddedZero) {
   EXPECT_EQ(image.byte(8), 0x99);
 }
 
+TEST(MemoryImage, WrittenPositionsAreFoundAcrossTheGaps) {
+  MemoryImage image(0x100);
+  EXPECT_EQ(image.next_written(0), 0x100);
+  EXPECT_EQ(image.last_written_before(0x100), -1);
+  for (std::int64_t p : {0x10, 0x11, 0x80, 0xFF}) {
+    image.set_address(p);
+    image.put_byte(1);
+  }
+  const std::pair<std::int64_t, std::int64_t> next[] = {{0, 0x10}, {0x11, 0x11}, {0x12, 0x80}, {0x81, 0xFF}};
+  for (const auto& [from, found] : next) EXPECT_EQ(image.next_written(from), found) << from;
+  EXPECT_EQ(image.next_written(0x100), 0x100);
+  const std::pair<std::int64_t, std::int64_t> last[] = {{0x100, 0xFF}, {0xFF, 0x80}, {0x80, 0x11}, {0x10, -1}};
+  for (const auto& [end, found] : last) EXPECT_EQ(image.last_written_before(end), found) << end;
+}
+
 TEST(MemoryImage, FlashDataAddressesFoldIntoTheImage) {
   MemoryImage image(512, true);
   image.set_address(512 + 3);  // an FSEG based at the ERAM size

@@ -416,10 +416,10 @@ TEST(PageControls, TheTitleIsATextOfJoinedPiecesCutToTheWidth) {
 class DateControl : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = local_date;
-    local_date = [] { return std::string("2031/07/04"); };
+    saved_ = voltax_test::environment().today;
+    voltax_test::environment().today = [] { return std::string("2031/07/04"); };
   }
-  void TearDown() override { local_date = saved_; }
+  void TearDown() override { voltax_test::environment().today = saved_; }
 
  private:
   std::string (*saved_)();
@@ -449,7 +449,7 @@ TEST_F(DateControl, AMisplacedDateIsRefused) {
 }
 
 TEST(DateSource, TheClockGivesAFourDigitYearMonthAndDay) {
-  std::string today = local_date();
+  std::string today = system_local_date();
   ASSERT_EQ(today.size(), 10u) << today;
   for (size_t i = 0; i < today.size(); ++i)
     EXPECT_TRUE(i == 4 || i == 7 ? today[i] == '/' : isdigit(static_cast<unsigned char>(today[i]))) << today;

@@ -1,9 +1,6 @@
 // Diagnostics: numbered errors with their pass masks, formats and listing blocks.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "lex.h"
 #include "voltax_support.h"
 
 namespace {
@@ -11,22 +8,13 @@ namespace {
 class Diagnostics : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_diagnostics();
-    free(currfile);
-    currfile = strdup("prog.asm");
-    lineno = 8;  // line 7 is being parsed
-    mac_name = nullptr;
-    info_.columns = 0;
-    assembler = &info_;
-    pass = 0;
+    ctx_.source.file = "prog.asm";
+    ctx_.source.line = 8;  // line 7 is being parsed
   }
-  void TearDown() override {
-    assembler = nullptr;
-    mac_name = nullptr;
-    pass = 0;
-    reset_diagnostics();
-  }
-  AssemblerInfo info_;
+  // The console of the next piece of work.
+  void capture(voltax_test::Console& console) { ctx_.env.console = console.streams(); }
+  AsmContext ctx_;
+  AssemblerInfo& info_ = ctx_.info;
 };
 
 const SourceLocation kAt5 = {7, 5, 7, 9};
@@ -39,7 +27,7 @@ struct FormatCase {
 };
 
 TEST_F(Diagnostics, ErrorLinesFollowNumberColumnsAndMacro) {
-  static char macro[] = "MYMAC";
+  const char* macro = "MYMAC";
   const FormatCase cases[] = {
       {4, false, nullptr, "ERROR #4  prog.asm(7): Bad thing.\n"},
       {12, false, nullptr, "ERROR #12 prog.asm(7): Bad thing.\n"},
@@ -52,13 +40,14 @@ TEST_F(Diagnostics, ErrorLinesFollowNumberColumnsAndMacro) {
   };
   for (const auto& c : cases) {
     info_.columns = c.columns;
-    mac_name = c.macro ? macro : nullptr;
+    ctx_.source.macro = c.macro ? macro : "";
     voltax_test::Console console;
-    do_err("Bad thing", kAt5, c.number, PASS1);
+    capture(console);
+    do_err(ctx_, "Bad thing", kAt5, c.number, PASS1);
     EXPECT_EQ(console.err(), c.line);
     EXPECT_EQ(console.out(), "");
   }
-  EXPECT_EQ(get_errors(), 8);
+  EXPECT_EQ(get_errors(ctx_), 8);
 }
 
 TEST_F(Diagnostics, PassMasksDecideWhereAnErrorIsCounted) {
@@ -72,22 +61,24 @@ TEST_F(Diagnostics, PassMasksDecideWhereAnErrorIsCounted) {
       {1, PASS2, true, true},  {0, PASS1 | PASS2, true, false}, {1, PASS1 | PASS2, true, true},
   };
   for (const auto& c : cases) {
-    reset_diagnostics();
-    pass = c.pass;
+    ctx_.diagnostics = {};
+    ctx_.pass = c.pass;
     voltax_test::Console console;
-    do_err("Undefined symbol", kAt5, 2, c.mask);
+    capture(console);
+    do_err(ctx_, "Undefined symbol", kAt5, 2, c.mask);
     EXPECT_EQ(!console.err().empty(), c.reported);
-    EXPECT_EQ(get_errors(), c.reported ? 1 : 0);
-    EXPECT_EQ(!errStr.empty(), c.marked);
+    EXPECT_EQ(get_errors(ctx_), c.reported ? 1 : 0);
+    EXPECT_EQ(!ctx_.diagnostics.blocks.empty(), c.marked);
   }
 }
 
 TEST_F(Diagnostics, ListingBlocksPutTheCaretUnderTheColumn) {
-  pass = 1;
+  ctx_.pass = 1;
   voltax_test::Console console;
-  do_err("Undefined symbol", kAt5, 2, PASS2);
-  do_err("Relative offset exceeds -128 / +127", {7, 1, 7, 2}, 18, PASS2);
-  EXPECT_EQ(errStr,
+  capture(console);
+  do_err(ctx_, "Undefined symbol", kAt5, 2, PASS2);
+  do_err(ctx_, "Relative offset exceeds -128 / +127", {7, 1, 7, 2}, 18, PASS2);
+  EXPECT_EQ(ctx_.diagnostics.blocks,
             "                                    ^\n"
             "ERROR #2:                 @@@@@ Undefined symbol @@@@@\n"
             "                                ^\n"
@@ -97,53 +88,61 @@ TEST_F(Diagnostics, ListingBlocksPutTheCaretUnderTheColumn) {
 TEST_F(Diagnostics, DirectErrorsShowNumberAndColumnZero) {
   info_.columns = 1;
   voltax_test::Console console;
-  do_err("first", kAt5, 12, PASS1);
-  error("Cound not find include file %s!", "x.inc");
+  capture(console);
+  do_err(ctx_, "first", kAt5, 12, PASS1);
+  error(ctx_, "Cound not find include file %s!", "x.inc");
   EXPECT_EQ(console.err(),
             "ERROR #12 prog.asm(7,5): first.\nERROR #0  prog.asm(7,0): Cound not find include file x.inc!.\n");
 }
 
 TEST_F(Diagnostics, UserTextIsNeverAFormat) {
   voltax_test::Console console;
-  do_err("100% %s %d done", kAt5, 0, PASS1);
-  warn("%s", "50% %n");
+  capture(console);
+  do_err(ctx_, "100% %s %d done", kAt5, 0, PASS1);
+  warn(ctx_, "%s", "50% %n");
   EXPECT_EQ(console.err(), "ERROR #0  prog.asm(7): 100% %s %d done.\nWARNING: prog.asm (7), 50% %n.\n");
-  EXPECT_EQ(get_warnings(), 1);
+  EXPECT_EQ(get_warnings(ctx_), 1);
 }
 
 TEST_F(Diagnostics, WarningsEndWithAPointEvenAfterALineFeed) {
   voltax_test::Console console;
-  warn("%s\n", "text of $WARNING");
-  warn("%s", "text of #WARNING");
+  capture(console);
+  warn(ctx_, "%s\n", "text of $WARNING");
+  warn(ctx_, "%s", "text of #WARNING");
   EXPECT_EQ(console.err(), "WARNING: prog.asm (7), text of $WARNING\n.\nWARNING: prog.asm (7), text of #WARNING.\n");
 }
 
 TEST_F(Diagnostics, LinesAreCutAt2048Characters) {
   voltax_test::Console console;
-  error("%s", std::string(3000, 'x').c_str());
+  capture(console);
+  error(ctx_, "%s", std::string(3000, 'x').c_str());
   EXPECT_EQ(console.err().size(), 2048u);
 }
 
 TEST_F(Diagnostics, MesgShowsNullForNoText) {
   voltax_test::Console console;
-  mesg(nullptr);
-  mesg("plain");
+  capture(console);
+  mesg(ctx_, nullptr);
+  mesg(ctx_, "plain");
   EXPECT_EQ(console.err(), "(null)plain");
-  EXPECT_EQ(get_errors(), 0);
+  EXPECT_EQ(get_errors(ctx_), 0);
 }
 
 TEST_F(Diagnostics, ParserMessagesOnlyWhenVerbose) {
-  linenog = 4;
+  ctx_.source.global_line = 4;
+  const SourceLocation at = {3, 1, 3, 1};
   {
     voltax_test::Console console;
-    yyerror("syntax error");
+    capture(console);
+    yyerror(&at, ctx_, "syntax error");
     EXPECT_EQ(console.err(), "");
   }
   info_.verbosity = 2;
   voltax_test::Console console;
-  yyerror("syntax error, unexpected EOL");
+  capture(console);
+  yyerror(&at, ctx_, "syntax error, unexpected EOL");
   EXPECT_EQ(console.err().substr(0, 40), "line 3: syntax error, unexpected EOL at ");
-  EXPECT_EQ(get_errors(), 0);
+  EXPECT_EQ(get_errors(ctx_), 0);
 }
 
 }  // namespace

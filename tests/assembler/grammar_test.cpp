@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "parser.tab.h"
+#include "expression.h"
 #include "voltax_support.h"
 
 namespace {
@@ -107,22 +107,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ExprCase{"20H.8", " BIT        08", "ERROR #17 t.asm(1): Invalid bit number.\n"}));
 
 TEST(ExpressionArithmetic, IsDefinedForEveryInput) {
-  pass = 0;
+  AsmContext ctx;
   const ExprValue min{INT32_MIN, ST_NUMBER};
   const ExprValue minus_one{-1, ST_NUMBER};
   const SourceLocation at{1, 1, 1, 1};
-  EXPECT_EQ(binary(BinaryOp::Div, min, minus_one, at).value, INT32_MIN);
-  EXPECT_EQ(binary(BinaryOp::Mod, min, minus_one, at).value, 0);
-  EXPECT_EQ(binary(BinaryOp::Add, {INT32_MAX, ST_NUMBER}, {1, ST_NUMBER}, at).value, INT32_MIN);
-  EXPECT_EQ(binary(BinaryOp::Sub, min, {1, ST_NUMBER}, at).value, INT32_MAX);
-  EXPECT_EQ(binary(BinaryOp::Mul, min, minus_one, at).value, INT32_MIN);
-  EXPECT_EQ(binary(BinaryOp::Shl, {1, ST_NUMBER}, {31, ST_NUMBER}, at).value, INT32_MIN);
-  EXPECT_EQ(binary(BinaryOp::Shl, {3, ST_NUMBER}, {-1, ST_NUMBER}, at).value, INT32_MIN);
-  EXPECT_EQ(binary(BinaryOp::Shr, min, {63, ST_NUMBER}, at).value, -1);
+  EXPECT_EQ(binary(ctx, BinaryOp::Div, min, minus_one, at).value, INT32_MIN);
+  EXPECT_EQ(binary(ctx, BinaryOp::Mod, min, minus_one, at).value, 0);
+  EXPECT_EQ(binary(ctx, BinaryOp::Add, {INT32_MAX, ST_NUMBER}, {1, ST_NUMBER}, at).value, INT32_MIN);
+  EXPECT_EQ(binary(ctx, BinaryOp::Sub, min, {1, ST_NUMBER}, at).value, INT32_MAX);
+  EXPECT_EQ(binary(ctx, BinaryOp::Mul, min, minus_one, at).value, INT32_MIN);
+  EXPECT_EQ(binary(ctx, BinaryOp::Shl, {1, ST_NUMBER}, {31, ST_NUMBER}, at).value, INT32_MIN);
+  EXPECT_EQ(binary(ctx, BinaryOp::Shl, {3, ST_NUMBER}, {-1, ST_NUMBER}, at).value, INT32_MIN);
+  EXPECT_EQ(binary(ctx, BinaryOp::Shr, min, {63, ST_NUMBER}, at).value, -1);
   EXPECT_EQ(unary(UnaryOp::Neg, min).value, INT32_MIN);
   EXPECT_EQ(unary(UnaryOp::High, min).value, 0);
-  EXPECT_EQ(bit_address({INT32_MIN, ST_NUMBER}, {INT32_MAX, ST_NUMBER}, at).type, ST_BIT);
-  ExprValue forward = binary(BinaryOp::Div, {10, ST_NUMBER}, {0, ST_UNDEF}, at);
+  EXPECT_EQ(bit_address(ctx, {INT32_MIN, ST_NUMBER}, {INT32_MAX, ST_NUMBER}, at).type, ST_BIT);
+  ExprValue forward = binary(ctx, BinaryOp::Div, {10, ST_NUMBER}, {0, ST_UNDEF}, at);
   EXPECT_EQ(forward.value, 0);
   EXPECT_EQ(forward.type, ST_UNDEF);
 }

@@ -20,33 +20,26 @@ class ListFile : public ::testing::Test {
   void SetUp() override {
     info_.list_file = 3;
     info_.list_title = "T";
-    assembler = &info_;
-    pass = 1;
-    linenog = 8;
-    mac_level = inc_level = 0;
-    page_n = 1;
-    line_n = 22;
-    list_data.clear();
-    errStr.clear();
-    list_stream = voltax_test::scratch_file();
+    ctx_.pass = 1;
+    ctx_.source.global_line = 8;
+    listing_.page_line = 22;
+    listing_.stream = voltax_test::scratch_file();
   }
   void TearDown() override {
-    if (list_stream) fclose(list_stream);
-    list_stream = nullptr;
+    if (listing_.stream) fclose(listing_.stream);
+    listing_.stream = nullptr;
     free_buffers();
-    assembler = nullptr;
-    pass = 0;
-    mac_level = inc_level = 0;
-    list_data.clear();
-    errStr.clear();
   }
   // What was written so far; the file starts empty again.
   std::string written() {
-    std::string text = voltax_test::read_stream(list_stream);
-    list_stream = voltax_test::scratch_file();
+    std::string text = voltax_test::read_stream(listing_.stream);
+    listing_.stream = voltax_test::scratch_file();
     return text;
   }
-  AssemblerInfo info_;
+  AsmContext ctx_;
+  AssemblerInfo& info_ = ctx_.info;
+  ListingState& listing_ = ctx_.listing;
+  std::string& blocks_ = ctx_.diagnostics.blocks;
 };
 
 struct HeaderCase {
@@ -84,12 +77,12 @@ TEST_F(ListFile, HeaderCentresTheTitleOrCutsIt) {
     info_.page_width = static_cast<uint8_t>(c.width);
     info_.list_title = c.title;
     info_.date = c.date;
-    page_n = c.page;
-    line_n = 3;
-    header();
+    listing_.page = c.page;
+    listing_.page_line = 3;
+    header(ctx_);
     EXPECT_EQ(written(), "\f\n" + c.line + "\n\n\n\n") << c.title << " page " << c.page;
     EXPECT_EQ(c.line.size(), static_cast<size_t>(c.width)) << c.title << " page " << c.page;
-    EXPECT_EQ(line_n, 7);
+    EXPECT_EQ(listing_.page_line, 7);
   }
 }
 
@@ -97,7 +90,7 @@ TEST_F(ListFile, HeaderWithoutRoomForAnyTitle) {
   // The date alone is wider than the page: no title at all, nothing written out of place.
   info_.date = std::string(60, 'D');
   info_.list_title = "TITLE";
-  header();
+  header(ctx_);
   EXPECT_EQ(written(), "\f\nVOLTAX V1.2  " + info_.date + " PAGE 1\n\n\n\n");
 }
 
@@ -113,9 +106,9 @@ TEST_F(ListFile, LevelIndicatorIsSixCharacters) {
       {10, 10, "+10 10"}, {99, 99, "+99 99"}, {100, 100, "+99 99"}, {12345, 1000, "+99 99"}, {250, 0, "+99   "},
   };
   for (const IndicatorCase& c : cases) {
-    mac_level = c.macro;
-    inc_level = c.include;
-    do_list("nop\n");
+    ctx_.source.macro_level = c.macro;
+    ctx_.source.include_level = c.include;
+    do_list(ctx_, "nop\n");
     EXPECT_EQ(written(), std::string("    7") + c.indicator + " " + blanks(16) + "    nop\n")
         << c.macro << "/" << c.include;
   }
@@ -154,10 +147,10 @@ TEST_F(ListFile, CodeColumnAndSourceCut) {
     info_.extmem = c.extmem;
     info_.paging = c.paging ? 1 : 2;
     info_.page_width = static_cast<uint8_t>(c.width);
-    list_data = c.code;
-    do_list(c.text.c_str());
+    listing_.code = c.code;
+    do_list(ctx_, c.text.c_str());
     EXPECT_EQ(written(), c.line) << c.text;
-    EXPECT_TRUE(list_data.empty());
+    EXPECT_TRUE(listing_.code.empty());
   }
 }
 
@@ -190,11 +183,11 @@ TEST_F(ListFile, DefinitionColumnByType) {
   };
   for (const TypeCase& c : cases) {
     info_.extmem = 0;
-    do_type(c.value, c.type);
-    EXPECT_EQ(list_data, c.normal) << int(c.type);
+    do_type(ctx_, c.value, c.type);
+    EXPECT_EQ(listing_.code, c.normal) << int(c.type);
     info_.extmem = 1;
-    do_type(c.value, c.type);
-    EXPECT_EQ(list_data, c.extended) << int(c.type);
+    do_type(ctx_, c.value, c.type);
+    EXPECT_EQ(listing_.code, c.extended) << int(c.type);
   }
 }
 
@@ -224,32 +217,32 @@ TEST_F(ListFile, ReservationColumn) {
   };
   for (const ReserveCase& c : cases) {
     info_.extmem = c.extmem;
-    do_segmnt(c.address, c.size, c.type, c.wide);
-    EXPECT_EQ(list_data, c.column);
+    do_segmnt(ctx_, c.address, c.size, c.type, c.wide);
+    EXPECT_EQ(listing_.code, c.column);
   }
 }
 
 TEST_F(ListFile, FullPageStartsANewOneWithColumnHead) {
   info_.page_length = 24;
-  do_list("a\n");  // 22 -> 23
-  do_list("b\n");  // 23 -> 24
-  EXPECT_EQ(line_n, 24);
-  do_list("c\n");  // the page is full: header and column head
-  EXPECT_EQ(page_n, 2);
-  EXPECT_EQ(line_n, 9);
+  do_list(ctx_, "a\n");  // 22 -> 23
+  do_list(ctx_, "b\n");  // 23 -> 24
+  EXPECT_EQ(listing_.page_line, 24);
+  do_list(ctx_, "c\n");  // the page is full: header and column head
+  EXPECT_EQ(listing_.page, 2);
+  EXPECT_EQ(listing_.page_line, 9);
   const std::string head = "\f\nVOLTAX V1.2 " + blanks(26) + "T" + blanks(26) + " PAGE 2\n\n\n\n";
   EXPECT_EQ(written(), "    7:     " + blanks(21) + "a\n" + "    7:     " + blanks(21) + "b\n" +
                            "    7:     " + blanks(21) + "c\n" + head + " Line    I  Addr Code           Source\n\n");
   info_.extmem = 1;
-  line_n = 24;
-  do_list("d\n");
+  listing_.page_line = 24;
+  do_list(ctx_, "d\n");
   EXPECT_NE(written().find(" Line    I  Addr   Code           Source\n\n"), std::string::npos);
 
   // Without paging nothing is counted and no form feed is written.
   info_.paging = 2;
-  line_n = 24;
-  for (int i = 0; i < 100; ++i) do_list("e\n");
-  EXPECT_EQ(line_n, 24);
+  listing_.page_line = 24;
+  for (int i = 0; i < 100; ++i) do_list(ctx_, "e\n");
+  EXPECT_EQ(listing_.page_line, 24);
   EXPECT_EQ(written().find('\f'), std::string::npos);
 }
 
@@ -261,17 +254,17 @@ TEST_F(ListFile, DataLinesFourBytesEach) {
   const std::string kSource = "\tdb 1,2,3,4,5,6,7,8,9 ; " + std::string(60, 'x') + "\n";
   // More than 4 bytes: the source is cut at the page width less 28; two
   // continuation lines follow, the last one 8 above the start.
-  do_blist(kSource.c_str(), 9);
+  do_blist(ctx_, kSource.c_str(), 9);
   EXPECT_EQ(written(), "    7:      0010 01 02 03 04    " + kSource.substr(0, 44) + "\n" +
                            "            0014 05 06 07 08\n"
                            "            0018 09\n");
-  EXPECT_EQ(line_n, 25);
+  EXPECT_EQ(listing_.page_line, 25);
   // At most 4 bytes: blanks fill the missing ones, the cut is at width less 32.
-  do_blist(kSource.c_str(), 2);
+  do_blist(ctx_, kSource.c_str(), 2);
   EXPECT_EQ(written(), "    7:      0010 01 02          " + kSource.substr(0, 40) + "\n");
   // Extended memory: six-digit addresses on both kinds of line.
   info_.extmem = 1;
-  do_blist("\tdb 1,2,3,4,5\n", 5);
+  do_blist(ctx_, "\tdb 1,2,3,4,5\n", 5);
   EXPECT_EQ(written(),
             "    7:      000010 01 02 03 04    \tdb 1,2,3,4,5\n"
             "            000014 05\n");
@@ -281,10 +274,10 @@ TEST_F(ListFile, DataLinesFourBytesEach) {
   info_.seg_pc[PC_FSEG] = 0x20;
   set_daddr(0x20);
   set_dbyte(0xAB);
-  do_blist("\tdb 0abh\n", 1);
+  do_blist(ctx_, "\tdb 0abh\n", 1);
   EXPECT_EQ(written(), "    7:      0020 AB             \tdb 0abh\n");
   info_.segment = SEG_DSEG;
-  do_blist("\tdb 1\n", 0);
+  do_blist(ctx_, "\tdb 1\n", 0);
   EXPECT_EQ(written(), "    7:      0000                \tdb 1\n");
 }
 
@@ -293,47 +286,47 @@ TEST_F(ListFile, ContinuationLinesCountOnThePage) {
   set_addr(0);
   for (uint8_t byte = 0; byte < 9; ++byte) set_byte(byte);
   info_.page_length = 23;
-  do_blist("\tdb 0,1,2,3,4,5,6,7,8\n", 9);
+  do_blist(ctx_, "\tdb 0,1,2,3,4,5,6,7,8\n", 9);
   const std::string text = written();
   // source line 22 -> 23; the first continuation line fills the page.
   const size_t head = text.find("\f\n");
   ASSERT_NE(head, std::string::npos);
   EXPECT_LT(text.find("0004 04 05 06 07\n"), head);
   EXPECT_GT(text.find("0008 08\n"), head);
-  EXPECT_EQ(page_n, 2);
-  EXPECT_EQ(line_n, 10);
+  EXPECT_EQ(listing_.page, 2);
+  EXPECT_EQ(listing_.page_line, 10);
 }
 
 TEST_F(ListFile, ErrorBlocksWaitForTheNextListedLine) {
   info_.list_on = 0;
-  errStr = "BLOCK 1\n";
-  list_data = "0000 00";
-  do_list("hidden\n");
+  blocks_ = "BLOCK 1\n";
+  listing_.code = "0000 00";
+  do_list(ctx_, "hidden\n");
   EXPECT_EQ(written(), "");
-  EXPECT_TRUE(list_data.empty());
-  errStr += "BLOCK 2\n";
-  do_blist("\tdb 1\n", 0);
+  EXPECT_TRUE(listing_.code.empty());
+  blocks_ += "BLOCK 2\n";
+  do_blist(ctx_, "\tdb 1\n", 0);
   EXPECT_EQ(written(), "");
   info_.list_on = 1;
-  do_list("shown\n");
+  do_list(ctx_, "shown\n");
   EXPECT_EQ(written(), "    7:     " + blanks(21) + "shown\nBLOCK 1\nBLOCK 2\n\n");
-  EXPECT_TRUE(errStr.empty());
-  do_list("next\n");
+  EXPECT_TRUE(blocks_.empty());
+  do_list(ctx_, "next\n");
   EXPECT_EQ(written(), "    7:     " + blanks(21) + "next\n");
 }
 
 TEST_F(ListFile, WithoutListFileOnlyEmpties) {
-  fclose(list_stream);
-  list_stream = nullptr;
-  errStr = "BLOCK\n";
-  list_data = "0000 00";
-  do_list("a\n");
-  EXPECT_TRUE(list_data.empty());
-  EXPECT_TRUE(errStr.empty());
-  errStr = "BLOCK\n";
-  do_blist("\tdb 1\n", 1);
-  EXPECT_TRUE(errStr.empty());
-  EXPECT_EQ(line_n, 22);
+  fclose(listing_.stream);
+  listing_.stream = nullptr;
+  blocks_ = "BLOCK\n";
+  listing_.code = "0000 00";
+  do_list(ctx_, "a\n");
+  EXPECT_TRUE(listing_.code.empty());
+  EXPECT_TRUE(blocks_.empty());
+  blocks_ = "BLOCK\n";
+  do_blist(ctx_, "\tdb 1\n", 1);
+  EXPECT_TRUE(blocks_.empty());
+  EXPECT_EQ(listing_.page_line, 22);
 }
 
 struct BannerCase {

@@ -41,8 +41,9 @@ TEST(MacroText, AmpersandRunsLoseOneAndDoubleSemicolonNotesAreCut) {
 }
 
 TEST(MacroText, ExpressionArgumentsAreSigned16BitNumbers) {
+  AsmContext ctx;
   for (auto [value, text] : {std::pair{65535, "-1"}, {0x12345, "9029"}, {-2, "-2"}, {7, "7"}}) {
-    char* made = arg_number(value);
+    char* made = arg_number(ctx, value);
     EXPECT_STREQ(made, text);
     free(made);
   }
@@ -170,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
 // does not is not started, and nothing after it in the pass is.
 class ExpansionLimit : public ::testing::Test {
  protected:
-  void SetUp() override { set_expansion_bounds({3, 6}); }
-  void TearDown() override { set_expansion_bounds(kDefaultExpansionBounds); }
+  void SetUp() override { voltax_test::environment().bounds = {3, 6}; }
+  void TearDown() override { voltax_test::environment().bounds = kDefaultExpansionBounds; }
 };
 
 TEST_F(ExpansionLimit, DepthCutsARecursionAtItsLevel) {

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 #include "lex.h"
 #include "parser.tab.h"
@@ -13,51 +15,61 @@ namespace {
 
 bool is_mnemonic(int token) { return token >= ACALL && token <= XRL; }
 
-std::string describe(int token) {
+std::string describe(int token, YYSTYPE& value) {
   std::string name = token_name(token);
   switch (token) {
     case NUMBER:
     case REG:
-    case AREG: return name + ":" + std::to_string(yylval.num);
+    case AREG: return name + ":" + std::to_string(value.num);
     case STRING: {
-      std::string text = name + ":" + yylval.str;
-      free(yylval.str);
+      std::string text = name + ":" + value.str;
+      free(value.str);
       return text;
     }
     case SYMBOL:
     case SYMB_A:
-    case SYMB_R: return name + ":" + yylval.sym->name;
+    case SYMB_R: return name + ":" + value.sym->name;
     default:
-      if (is_mnemonic(token)) return name + "#" + std::to_string(yylval.opc);
+      if (is_mnemonic(token)) return name + "#" + std::to_string(value.opc);
       return name;
   }
 }
+
+// Where the parser starts a pass: its location before the first token.
+SourceLocation start_location() { return {1, 1, 1, 1}; }
 
 struct Scan {
   std::string tokens;
   std::string err;
 };
 
-// Scans text as a main source in pass 1 and dumps its tokens (the end token excluded).
-Scan scan(const std::string& text) {
+// Scans text as a main source in pass 1 and dumps its tokens (the end token excluded);
+// `symbols` are predefined (name, type, value).
+Scan scan(const std::string& text, const std::vector<std::tuple<const char*, uint8_t, int32_t>>& symbols = {}) {
   FILE* source = voltax_test::scratch_file();
   fwrite(text.data(), 1, text.size(), source);
   rewind(source);
-  free(currfile);
-  currfile = strdup("t.asm");
-  pass = 0;
-  body_done = 1;
-  reset_diagnostics();
   voltax_test::Console console;
-  scan_start(source);
+  AsmContext ctx;
+  ctx.env.console = console.streams();
+  for (const auto& [name, type, value] : symbols) predef_symb(ctx.symbols, name, type, value);
+  ctx.source.file = "t.asm";
+  ctx.statement.body_done = true;
+  scan_start(ctx, source);
   std::string tokens;
-  for (int token; (token = yylex()) != 0;) {
-    if (!tokens.empty()) tokens += ' ';
-    tokens += describe(token);
+  YYSTYPE value;
+  SourceLocation location = start_location();
+  try {
+    for (int token; (token = yylex(&value, &location, ctx)) != 0;) {
+      if (!tokens.empty()) tokens += ' ';
+      tokens += describe(token, value);
+    }
+  } catch (...) {
+    fclose(source);
+    throw;
   }
-  scan_finish();
+  scan_finish(ctx);
   fclose(source);
-  body_done = 0;
   return {tokens, console.err()};
 }
 
@@ -69,10 +81,7 @@ struct TokenCase {
 
 void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.source; }
 
-class Tokens : public ::testing::TestWithParam<TokenCase> {
- protected:
-  void TearDown() override { destroy_symTbl(); }
-};
+class Tokens : public ::testing::TestWithParam<TokenCase> {};
 
 TEST_P(Tokens, AreDumpedAsExpected) {
   const TokenCase& c = GetParam();
@@ -190,71 +199,75 @@ INSTANTIATE_TEST_SUITE_P(
                   "ERROR #0  t.asm(1): Cound not find include file no/such.inc!.\n"}));
 
 TEST(Scanner, MacroCallArgumentsAndExpressions) {
-  predef_symb("MAC1", ST_MACRO, 1);
-  Scan result = scan("mac1 a b, \"q, r\" , <x,y>>, !,z&w, %1+2, ;c\nnop\n");
+  Scan result = scan("mac1 a b, \"q, r\" , <x,y>>, !,z&w, %1+2, ;c\nnop\n", {{"MAC1", ST_MACRO, 1}});
   EXPECT_EQ(result.tokens,
             "SYMBOL:MAC1 STRING:a STRING:b ',' STRING:\"q, r\" ',' STRING:x,y> ',' STRING:, STRING:z '&' STRING:w ',' "
             "'%' NUMBER:1 '+' NUMBER:2 ',' EOL NOP#35 EOL");
-  destroy_symTbl();
 }
 
 TEST(Scanner, RegisterAndAccumulatorAliasesComeBackAsTheirOwnTokens) {
-  predef_symb("ACCU", ST_A, 0);
-  predef_symb("COUNTER", ST_REG, 5);
-  EXPECT_EQ(scan("accu counter other\n").tokens, "SYMB_A:ACCU SYMB_R:COUNTER SYMBOL:OTHER EOL");
-  destroy_symTbl();
+  EXPECT_EQ(scan("accu counter other\n", {{"ACCU", ST_A, 0}, {"COUNTER", ST_REG, 5}}).tokens,
+            "SYMB_A:ACCU SYMB_R:COUNTER SYMBOL:OTHER EOL");
 }
 
 TEST(Scanner, KeepsEveryLineWithItsLineFeedAndCountsLines) {
   FILE* source = voltax_test::scratch_file();
   fputs("first\r\n\tsecond\nlast", source);
   rewind(source);
-  pass = 0;
-  scan_start(source);
+  AsmContext ctx;
+  scan_start(ctx, source);
   std::vector<std::string> lines;
   std::vector<int> numbers;
-  for (int token; (token = yylex()) != 0;) {
+  YYSTYPE value;
+  SourceLocation location = start_location();
+  for (int token; (token = yylex(&value, &location, ctx)) != 0;) {
     if (token != EOL) continue;
-    lines.push_back(yylval.str);
-    numbers.push_back(yylloc.first_line);
+    lines.push_back(value.str);
+    numbers.push_back(location.first_line);
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"first\r\n", "\tsecond\n", "last\n"}));
   EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(lineno, 4);
-  EXPECT_EQ(linenog, 4);
-  scan_finish();
+  EXPECT_EQ(ctx.source.line, 4);
+  EXPECT_EQ(ctx.source.global_line, 4);
+  scan_finish(ctx);
   fclose(source);
-  destroy_symTbl();
 }
 
 TEST(Scanner, ColumnsFollowBlanksTabsAndControls) {
   FILE* source = voltax_test::scratch_file();
   fputs("ab\tcd  e\n\t$ list\n", source);
   rewind(source);
-  pass = 0;
-  scan_start(source);
+  AsmContext ctx;
+  scan_start(ctx, source);
   std::vector<std::pair<int, int>> columns;
-  for (int token; (token = yylex()) != 0;) columns.emplace_back(yylloc.first_column, yylloc.last_column);
+  YYSTYPE value;
+  SourceLocation location = start_location();
+  for (int token; (token = yylex(&value, &location, ctx)) != 0;)
+    columns.emplace_back(location.first_column, location.last_column);
   // ab at 1, the tab moves to 9, cd at 9, e at 13; the newline resets to 1;
   // the control's column points at its name.
   EXPECT_EQ(columns, (std::vector<std::pair<int, int>>{{1, 3}, {9, 11}, {13, 14}, {14, 1}, {11, 15}, {15, 1}}));
-  scan_finish();
+  scan_finish(ctx);
   fclose(source);
-  destroy_symTbl();
 }
 
 TEST(Scanner, LinesUpToTheBufferLimitAreScanned) {
   std::string line(kReadBufferSize - 2, 'x');
   Scan result = scan(line + "\n");
   EXPECT_EQ(result.tokens, "SYMBOL:" + std::string(kReadBufferSize - 2, 'X') + " EOL");
-  destroy_symTbl();
 }
 
 TEST(Scanner, ALineThatDoesNotFitTheBufferEndsTheRun) {
   std::string line(kReadBufferSize - 1, 'x');
   EXPECT_THROW(scan(line + "\n"), ScannerAbort);
-  scan_finish();
-  destroy_symTbl();
+}
+
+// A last line without a line feed may be one character longer: the line feed it is
+// given does not count.
+TEST(Scanner, ALastLineWithoutLineFeedFitsWithoutTheOneItIsGiven) {
+  std::string line(kReadBufferSize - 1, 'x');
+  EXPECT_EQ(scan(line).tokens, "SYMBOL:" + std::string(kReadBufferSize - 1, 'X') + " EOL");
+  EXPECT_THROW(scan(line + "x"), ScannerAbort);
 }
 
 TEST(DoAscii, ResolvesEscapesOnlyBetweenDoubleQuotes) {
@@ -270,8 +283,9 @@ TEST(DoAscii, ResolvesEscapesOnlyBetweenDoubleQuotes) {
       {"''", '\'', "''"},
       {"\"\"", '"', "\"\""},
   };
+  AsmContext ctx;
   for (const auto& c : cases) {
-    char* result = do_ascii(c.text, c.quote);
+    char* result = do_ascii(ctx, c.text, c.quote);
     EXPECT_EQ(std::string(result, c.result.size()), c.result) << c.text;
     free(result);
   }

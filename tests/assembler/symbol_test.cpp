@@ -13,16 +13,11 @@ namespace {
 class SymbolTable : public ::testing::Test {
  protected:
   void SetUp() override {
-    destroy_symTbl();
-    info_.list_title = "T";
-    info_.page_width = 72;
-    assembler = &info_;
+    ctx_.info.list_title = "T";
+    ctx_.info.page_width = 72;
   }
-  void TearDown() override {
-    destroy_symTbl();
-    assembler = nullptr;
-    list_stream = nullptr;
-  }
+  Symbol* lookup_symb(const char* name) { return ::lookup_symb(ctx_.symbols, name); }
+  void predef_symb(const char* name, uint8_t type, int32_t value) { ::predef_symb(ctx_.symbols, name, type, value); }
   Symbol* define(const char* name, uint8_t type, int32_t value, int32_t line) {
     Symbol* symbol = lookup_symb(name);
     symbol->type = type;
@@ -35,12 +30,13 @@ class SymbolTable : public ::testing::Test {
   template <typename Print>
   std::string listing(Print print) {
     FILE* file = voltax_test::scratch_file();
-    list_stream = file;
+    ctx_.listing.stream = file;
     print(file);
-    list_stream = nullptr;
+    ctx_.listing.stream = nullptr;
     return voltax_test::read_stream(file);
   }
-  AssemblerInfo info_;
+  AsmContext ctx_;
+  int& page_n = ctx_.listing.page;
 };
 
 TEST(Hash, IsLookup3WithTheTableSeed) {
@@ -75,9 +71,9 @@ TEST_F(SymbolTable, NewNamesAreUndefinedAndAFoundOneMovesToTheFront) {
   EXPECT_EQ(a->value, 0);
   EXPECT_EQ(a->line, 0);
   EXPECT_EQ(a->def_mode, DEF_NONE);
-  EXPECT_EQ(symTbl[hash(first.c_str())], b);
+  EXPECT_EQ(ctx_.symbols.buckets[hash(first.c_str())], b);
   EXPECT_EQ(lookup_symb(first.c_str()), a);
-  EXPECT_EQ(symTbl[hash(first.c_str())], a);
+  EXPECT_EQ(ctx_.symbols.buckets[hash(first.c_str())], a);
   EXPECT_EQ(a->chain, b);
 }
 
@@ -93,13 +89,13 @@ TEST_F(SymbolTable, PredefinitionOverwritesAndKeepsTheLine) {
 }
 
 TEST_F(SymbolTable, PredefinedRegistersAndBits) {
-  define_mod51();
+  define_mod51(ctx_.symbols);
   EXPECT_EQ(lookup_symb("P0")->value, 0x80);
   EXPECT_EQ(lookup_symb("B")->type, ST_DATA);
   EXPECT_EQ(lookup_symb("CY")->value, 0xD7);
   EXPECT_EQ(lookup_symb("CY")->type, ST_BIT);
   EXPECT_EQ(lookup_symb("T2CON")->type, ST_UNDEF);
-  define_mod52();
+  define_mod52(ctx_.symbols);
   EXPECT_EQ(lookup_symb("T2CON")->value, 0xC8);
   EXPECT_EQ(lookup_symb("TF2")->value, 0xCF);
   EXPECT_EQ(lookup_symb("TF2")->type, ST_BIT);
@@ -108,7 +104,7 @@ TEST_F(SymbolTable, PredefinedRegistersAndBits) {
 TEST_F(SymbolTable, MacrosAreUndefinedBetweenThePasses) {
   define("M1", ST_MACRO, 3, 1);
   define("C1", ST_CODE, 3, 1);
-  reset_symMacros();
+  reset_symMacros(ctx_.symbols);
   EXPECT_EQ(lookup_symb("M1")->type, ST_UNDEF);
   EXPECT_EQ(lookup_symb("C1")->type, ST_CODE);
 }
@@ -116,10 +112,10 @@ TEST_F(SymbolTable, MacrosAreUndefinedBetweenThePasses) {
 TEST_F(SymbolTable, NameOrderIsByteWise) {
   for (const char* name : {"beta", "ALPHA", "??X", "Zed", "ALPH", "_u"}) lookup_symb(name);
   std::vector<std::string> names;
-  for (Symbol* symbol = order_table(); symbol; symbol = symbol->sorted_next) names.push_back(symbol->name);
+  for (Symbol* symbol = order_table(ctx_.symbols); symbol; symbol = symbol->sorted_next) names.push_back(symbol->name);
   EXPECT_EQ(names, (std::vector<std::string>{"??X", "ALPH", "ALPHA", "Zed", "_u", "beta"}));
   lookup_symb("AAA");
-  EXPECT_EQ(order_table()->name, std::string("??X"));  // built once
+  EXPECT_EQ(order_table(ctx_.symbols)->name, std::string("??X"));  // built once
 }
 
 TEST_F(SymbolTable, SymbolListingGolden) {
@@ -134,7 +130,7 @@ TEST_F(SymbolTable, SymbolListingGolden) {
   lookup_symb("USED");
   predef_symb("P0", ST_DATA, 0x80);
   int page = 1;
-  std::string text = listing([&](FILE* f) { print_symbols(f, 1, 64, &page, 0); });
+  std::string text = listing([&](FILE* f) { print_symbols(ctx_, f, 1, 64, &page, 0); });
   EXPECT_EQ(text,
             "              L I S T   O F   S Y M B O L S\n"
             "              =============================\n\n\n"
@@ -150,7 +146,7 @@ TEST_F(SymbolTable, SymbolListingGolden) {
             "P0                               DATA       80\n"
             "START                            CODE     1234        12\n"
             "USED                             UNDEF                 0\n");
-  text = listing([&](FILE* f) { print_symbols(f, 0, 64, &page, 0); });
+  text = listing([&](FILE* f) { print_symbols(ctx_, f, 0, 64, &page, 0); });
   EXPECT_EQ(text.find("P0"), std::string::npos);
   EXPECT_EQ(page, 1);
 }
@@ -161,7 +157,7 @@ TEST_F(SymbolTable, SymbolListingPagesWithHeaders) {
   ASSERT_EQ(kHeaderLine.size(), 72u);
   for (int i = 0; i < 4; ++i) define(("N" + std::to_string(i)).c_str(), ST_NUMBER, i, i + 1);
   page_n = 1;
-  std::string text = listing([&](FILE* f) { print_symbols(f, 1, 12, &page_n, 1); });
+  std::string text = listing([&](FILE* f) { print_symbols(ctx_, f, 1, 12, &page_n, 1); });
   EXPECT_EQ(page_n, 2);
   EXPECT_EQ(text,
             "              L I S T   O F   S Y M B O L S\n"
@@ -181,12 +177,12 @@ TEST_F(SymbolTable, SymbolListingPagesWithHeaders) {
 
 TEST_F(SymbolTable, CrossReferenceGolden) {
   Symbol* loop = define("LOOP", ST_CODE, 0x20, 4);
-  for (int line : {7, 7, 7, 9, 12}) add_ref(loop, line, 0);
+  for (int line : {7, 7, 7, 9, 12}) add_ref(loop, line);
   lookup_symb("NEVER");
   predef_symb("ACC", ST_DATA, 0xE0);
-  add_ref(lookup_symb("ACC"), 5, 0);
+  add_ref(lookup_symb("ACC"), 5);
   int page = 1;
-  std::string text = listing([&](FILE* f) { print_xref(f, 1, 64, 72, &page, 1); });
+  std::string text = listing([&](FILE* f) { print_xref(ctx_, f, 1, 64, 72, &page, 1); });
   EXPECT_EQ(text,
             "              C R O S S - R E F E R E N C E - L I S T I N G\n"
             "              =============================================\n\n\n"
@@ -196,7 +192,7 @@ TEST_F(SymbolTable, CrossReferenceGolden) {
             "LOOP                             CODE     0020         4     7     7\n" +
                 std::string(56, ' ') + "     7     9\n" + std::string(56, ' ') + "    12\n" +
                 "NEVER                            undef                 0\n");
-  text = listing([&](FILE* f) { print_xref(f, 0, 64, 72, &page, 0); });
+  text = listing([&](FILE* f) { print_xref(ctx_, f, 0, 64, 72, &page, 0); });
   EXPECT_NE(text.find("LOOP                             CODE     0020         4     7     7     7     9    12\n"),
             std::string::npos)
       << text;
@@ -209,10 +205,10 @@ TEST_F(SymbolTable, CrossReferenceKeepsPagingAfterAContinuedLine) {
   define("A", ST_NUMBER, 1, 1);
   define("B", ST_NUMBER, 2, 2);
   Symbol* c = define("C", ST_NUMBER, 3, 3);
-  for (int line : {7, 8, 9}) add_ref(c, line, 0);
+  for (int line : {7, 8, 9}) add_ref(c, line);
   for (int i = 1; i <= 6; ++i) define(("D" + std::to_string(i)).c_str(), ST_NUMBER, i, 10 + i);
   page_n = 1;
-  std::string text = listing([&](FILE* f) { print_xref(f, 0, 12, 72, &page_n, 1); });
+  std::string text = listing([&](FILE* f) { print_xref(ctx_, f, 0, 12, 72, &page_n, 1); });
   EXPECT_EQ(page_n, 3);
   const std::string head =
       "SYMBOL                           TYPE     VALUE  DEFINED   REFERENCED\n"

@@ -1,9 +1,9 @@
 // libFuzzer target: any bytes as an assembly source, assembled in both passes with
 // every output the assembler makes (list file with symbol table, object file in one
-// of the six formats, OMF-51 with debug records) written to a scratch folder of
-// this process, which is also its working folder. Corpus folders and other paths
-// given to it must therefore be absolute. The run must end with a status,
-// whatever the input.
+// of the six formats, OMF-51 with debug records) written to memory. The source and
+// the include file it may name are in a scratch folder of this process, which is
+// also its working folder: corpus folders and other paths given to it must
+// therefore be absolute. The run must end with a status, whatever the input.
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,13 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "error.h"
-#include "lex.h"
 #include "voltax.h"
 
 namespace {
@@ -39,9 +38,15 @@ const char kIncludeText[] =
 
 const char kScratchPrefix[] = "voltax_fuzz_";
 
+// Every input is written there as the source: a RAM file system where there is one.
+fs::path scratch_parent() {
+  std::error_code ignored;
+  return fs::is_directory("/dev/shm", ignored) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
 const fs::path& scratch() {
   static const fs::path dir = [] {
-    fs::path path = fs::temp_directory_path() / (kScratchPrefix + std::to_string(getpid()));
+    fs::path path = scratch_parent() / (kScratchPrefix + std::to_string(getpid()));
     fs::create_directories(path);
     std::ofstream(path / "inc.asm", std::ios::binary) << kIncludeText;
     return path;
@@ -53,12 +58,48 @@ const fs::path& scratch() {
 // by the next one.
 void remove_stale_scratch() {
   std::error_code ignored;
-  for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path(), ignored)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(scratch_parent(), ignored)) {
     std::string name = entry.path().filename().string();
     if (name.rfind(kScratchPrefix, 0) != 0) continue;
     int pid = std::atoi(name.c_str() + std::strlen(kScratchPrefix));
     if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ignored);
   }
+}
+
+// The files a run writes, each a stream over a buffer of this process; the buffers
+// go when the next input starts (the run has closed every stream by then).
+struct MemoryFile {
+  char* data = nullptr;
+  std::size_t size = 0;
+};
+std::deque<MemoryFile> memory_files;
+
+FILE* create_in_memory(const char*) {
+  MemoryFile& file = memory_files.emplace_back();
+  return open_memstream(&file.data, &file.size);
+}
+
+void remove_from_memory(const char*) {}
+
+void drop_memory_files() {
+  for (MemoryFile& file : memory_files) std::free(file.data);
+  memory_files.clear();
+}
+
+// What every run is given: no console, files in memory, and low bounds on
+// expansion. A runaway source meets a bound after a few thousand expansions, not
+// 100,000, and 32 levels deep, not 256: a line that grows at every level costs the
+// square of the depth.
+Environment& environment() {
+  static Environment shared = [] {
+    FILE* sink = std::fopen("/dev/null", "w");
+    Environment made;
+    made.console = {sink, sink};
+    made.files = {create_in_memory, remove_from_memory};
+    made.bounds = {32, 2000};
+    return made;
+  }();
+  return shared;
 }
 
 // FNV-1a of the input: picks the format and the switches, so every input always
@@ -72,10 +113,6 @@ std::uint32_t digest(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  // A runaway source meets a bound after a few thousand expansions, not 100,000,
-  // and 32 levels deep, not 256: a line that grows at every level costs the
-  // square of the depth.
-  set_expansion_bounds({32, 2000});
   // Controls ($PRINT, $OBJECT, $DEBUG) name files relative to the working folder:
   // the runs work in the scratch folder, while crash reports still go to the folder
   // libFuzzer was started in (its flags are read after this hook).
@@ -93,14 +130,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static FILE* sink = std::fopen("/dev/null", "w");
   const fs::path source = scratch() / "f.asm";
   FILE* file = std::fopen(source.c_str(), "wb");
   if (!file) return 0;
   std::fwrite(data, 1, size, file);
   std::fclose(file);
-  out_stream = sink;
-  err_stream = sink;
 
   std::uint32_t choice = digest(data, size);
   std::vector<std::string> words = {"voltax", "-q", "-c", "-l", "-g", "-I", scratch().string(), kFormats[choice % 6]};
@@ -109,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   words.push_back(source.string());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
-  int status = voltax_main(static_cast<int>(argv.size()), argv.data());
+  int status = voltax_main(static_cast<int>(argv.size()), argv.data(), environment());
+  drop_memory_files();
   if (status < 0 || status > 2) std::abort();
   return 0;
 }

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "error.h"
+#include "context.h"
 #include "temp_names.h"
 #include "voltax.h"
 
@@ -58,21 +58,25 @@ inline void set_env(const char* name, const char* value) {
 #endif
 }
 
+// What every run of voltax_main in a test is given; a fixture may change it (and
+// puts it back when it is done).
+inline Environment& environment() {
+  static Environment shared;
+  return shared;
+}
+
 // The console of one piece of work: what it printed on each stream.
 class Console {
  public:
-  Console() : out_(scratch_file()), err_(scratch_file()) {
-    out_stream = out_;
-    err_stream = err_;
-  }
+  Console() : out_(scratch_file()), err_(scratch_file()) {}
   ~Console() {
     if (out_) finish();
   }
+  // The streams to hand to the work.
+  ::Console streams() const { return {out_, err_}; }
   void finish() {
     fflush(out_);
     fflush(err_);
-    out_stream = stdout;
-    err_stream = stderr;
     out_text_ = read_stream(out_);
     err_text_ = read_stream(err_);
     out_ = err_ = nullptr;
@@ -105,7 +109,9 @@ inline RunResult run_voltax(const std::vector<std::string>& words) {
   std::vector<char*> argv;
   for (auto& word : storage) argv.push_back(word.data());
   Console console;
-  int status = voltax_main(static_cast<int>(argv.size()), argv.data());
+  Environment run_environment = environment();
+  run_environment.console = console.streams();
+  int status = voltax_main(static_cast<int>(argv.size()), argv.data(), run_environment);
   return {status, console.out(), console.err()};
 }
 

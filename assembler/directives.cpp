@@ -1,0 +1,246 @@
+// The directives that place things: segments and their AT addresses, ORG, USING,
+// NAME, DB, DW, DS and DBIT.
+#include "directives.h"
+
+#include <string>
+
+#include "buffer.h"
+#include "context.h"
+
+namespace {
+
+bool device_has(const AsmContext& ctx, uint32_t flag) { return ctx.info.device && (ctx.info.device->flags & flag); }
+bool fdata_at_eram(const AsmContext& ctx) { return device_has(ctx, DeviceFlags::FdataAtEram); }
+
+// Why a segment cannot be selected on this chip, or none.
+const char* missing_segment(AsmContext& ctx, int32_t segment) {
+  switch (segment) {
+    case SEG_XSEG: return device_has(ctx, DeviceFlags::NoXseg) ? "XDATA segment not implemented" : nullptr;
+    case SEG_ESEG: return ctx.info.dev_eram_size == 0 ? "EDATA Segment not implemented" : nullptr;
+    case SEG_FSEG: return ctx.info.dev_fdata_size == 0 ? "FDATA segment not implemented" : nullptr;
+    default: return nullptr;
+  }
+}
+
+void start_segment_at(AsmContext& ctx, int32_t segment, int32_t address) {
+  ctx.info.segment = segment;
+  int index = seg_index(segment);
+  ctx.info.seg_pc[index] = ctx.info.seg_base[index] = address;
+}
+
+// The FSEG upper limit (AT and ORG): only on chips with an ERAM size; where flash
+// data sits at the ERAM size it is the end of the flash data above that base.
+bool fdata_above_limit(AsmContext& ctx, int32_t value) {
+  if (ctx.info.dev_eram_size == 0) return false;
+  int64_t end = ctx.info.dev_fdata_size;
+  if (fdata_at_eram(ctx)) end += ctx.info.dev_eram_size;
+  return value >= end;
+}
+
+bool code_above_limit(AsmContext& ctx, int32_t value) {
+  return device_has(ctx, DeviceFlags::CodeLimited) && value >= ctx.info.dev_code_size;
+}
+
+// An AT value that is still undefined: the message of this pass, or none in pass 2.
+void unknown_at(AsmContext& ctx, ExprValue value, const SourceLocation& at, const char* pass2_message,
+                int pass2_number) {
+  if (value.type != ST_UNDEF) return;
+  if (first_pass(ctx)) do_err(ctx, "expression must be known on pass 1", at, 10, PASS1);
+  else if (pass2_message) do_err(ctx, pass2_message, at, pass2_number, PASS2);
+}
+
+// The upper limit ORG must stay below in the current segment, or none.
+const char* org_above_limit(AsmContext& ctx, int32_t segment, int32_t v) {
+  switch (segment) {
+    case SEG_CSEG: return code_above_limit(ctx, v) ? "CODE segment above limit" : nullptr;
+    case SEG_DSEG: return v >= 0x80 ? "DATA segment above limit" : nullptr;
+    case SEG_ESEG: return v >= ctx.info.dev_eram_size ? "EDATA Segment above limit" : nullptr;
+    case SEG_ISEG: return v >= ctx.info.dev_ram_size ? "IDATA Segment above limit" : nullptr;
+    case SEG_FSEG: return fdata_above_limit(ctx, v) ? "FDATA segment above limit" : nullptr;
+    default: return nullptr;
+  }
+}
+
+// DB and DW place bytes only in the segments that have an image.
+bool data_segment(AsmContext& ctx) { return ctx.info.segment == SEG_CSEG || ctx.info.segment == SEG_FSEG; }
+
+// Counts the bytes in the current segment's usage and, in pass 2, writes them
+// at the image address; what the image refused is reported once per item.
+void put_data(AsmContext& ctx, const std::string& bytes, const SourceLocation& at, bool report_overlap) {
+  bool code = ctx.info.segment == SEG_CSEG;
+  ctx.info.seg_used[code ? PC_CSEG : PC_FSEG] += static_cast<int32_t>(bytes.size());
+  if (first_pass(ctx)) return;
+  bool overlap = false;
+  bool outside = false;
+  for (char byte : bytes) {
+    WriteResult result = code ? set_byte(static_cast<uint8_t>(byte)) : set_dbyte(static_cast<uint8_t>(byte));
+    overlap |= result == WriteResult::overlap;
+    outside |= result == WriteResult::outside;
+  }
+  if (outside) do_err(ctx, code ? outside_code_message : "Address outside flash data memory", at, 0, PASS2);
+  else if (overlap && report_overlap) do_err(ctx, "Address overlaps", at, 40, PASS2);
+}
+
+bool wide_segment(int32_t segment) {
+  return segment == SEG_CSEG || segment == SEG_ESEG || segment == SEG_FSEG || segment == SEG_XSEG;
+}
+
+}  // namespace
+
+void select_segment(AsmContext& ctx, int32_t segment, const SourceLocation& at) {
+  if (const char* missing = missing_segment(ctx, segment)) {
+    do_err(ctx, missing, at, 0, PASS1);
+    return;
+  }
+  ctx.info.segment = segment;
+}
+
+void segment_at(AsmContext& ctx, int32_t segment, ExprValue value, const SourceLocation& at) {
+  do_type(ctx, value.value, value.type);
+  int32_t v = value.value;
+  switch (segment) {
+    case SEG_CSEG:
+      unknown_at(ctx, value, at, "expression not defined", 13);
+      if (code_above_limit(ctx, v)) do_err(ctx, "CODE segment above limit", at, 28, PASS1);
+      start_segment_at(ctx, segment, v);
+      set_addr(v);
+      return;
+    case SEG_DSEG:
+      if (v > 0x7F) do_err(ctx, "DATA segment above limit", at, 28, PASS1);
+      unknown_at(ctx, value, at, nullptr, 0);
+      start_segment_at(ctx, segment, v & 0x7F);
+      return;
+    case SEG_ISEG:
+      if (v > 0xFF) do_err(ctx, "IDATA segment above limit", at, 28, PASS1);
+      else if (v >= ctx.info.dev_ram_size) do_err(ctx, "IDATA Segment above limit", at, 28, PASS1);
+      unknown_at(ctx, value, at, nullptr, 0);
+      start_segment_at(ctx, segment, v & 0xFF);
+      return;
+    case SEG_BSEG:
+      if (v > 0x7F) do_err(ctx, "BIT segment above limit", at, 28, PASS1);
+      unknown_at(ctx, value, at, "expression not defined", 13);
+      start_segment_at(ctx, segment, v & 0x7F);
+      return;
+    case SEG_XSEG:
+      if (const char* missing = missing_segment(ctx, segment)) {
+        do_err(ctx, missing, at, 0, PASS1);
+        return;
+      }
+      ctx.info.segment = segment;
+      unknown_at(ctx, value, at, "expression undefined", 10);
+      if (value.type != ST_UNDEF) start_segment_at(ctx, segment, v);
+      return;
+    case SEG_ESEG:
+      unknown_at(ctx, value, at, nullptr, 0);
+      if (ctx.info.dev_eram_size == 0) {
+        do_err(ctx, "EDATA segment not implemented", at, 0, PASS1);
+        return;
+      }
+      if (v >= ctx.info.dev_eram_size) do_err(ctx, "EDATA segment above limit", at, 28, PASS1);
+      start_segment_at(ctx, segment, v);
+      return;
+    case SEG_FSEG:
+      ctx.info.segment = segment;
+      unknown_at(ctx, value, at, nullptr, 0);
+      if (ctx.info.dev_fdata_size == 0) do_err(ctx, "FDATA segment not implemented", at, 0, PASS1);
+      else if (fdata_above_limit(ctx, v)) do_err(ctx, "FDATA segment above limit", at, 28, PASS1);
+      else if (fdata_at_eram(ctx) && v < ctx.info.dev_eram_size) do_err(ctx, "FDATA segment below base", at, 28, PASS1);
+      start_segment_at(ctx, segment, v);
+      set_daddr(v);
+      return;
+    default: return;
+  }
+}
+
+void org(AsmContext& ctx, ExprValue value, const SourceLocation& at) {
+  do_type(ctx, value.value, value.type);
+  if (value.type == ST_UNDEF) {
+    if (first_pass(ctx)) do_err(ctx, "Address must be known on pass 1", at, 10, PASS1);
+    else do_err(ctx, "expression undefined", at, 10, PASS2);
+    return;
+  }
+  int32_t segment = ctx.info.segment;
+  const char* fault = org_above_limit(ctx, segment, value.value);
+  if (!fault && value.value < ctx.info.seg_base[seg_index(segment)]) fault = "Address below segment base";
+  if (fault) {
+    do_err(ctx, fault, at, 28, PASS1);
+    return;
+  }
+  counter(ctx) = value.value;
+  if (segment == SEG_CSEG) set_addr(value.value);
+  if (segment == SEG_FSEG) set_daddr(value.value);
+}
+
+void using_bank(AsmContext& ctx, ExprValue value, const SourceLocation& at) {
+  if (value.type == ST_UNDEF) do_err(ctx, "USING must be known in pass 1!", at, 34, PASS1);
+  else if (value.value < 0 || value.value > 3) do_err(ctx, "USING must be between 0-3 !", at, 34, PASS1);
+  ctx.info.reg_bank = value.value & 3;
+  ctx.info.banks_used |= 1 << ctx.info.reg_bank;
+}
+
+void name_module(AsmContext& ctx, Symbol* symbol) {
+  if (!first_pass(ctx)) return;
+  if (!ctx.info.module_name.empty()) {
+    error(ctx, "Module name already defined!");
+    return;
+  }
+  ctx.info.module_name = symbol->name;
+  symbol->line = ctx.source.global_line - 1;
+}
+
+// The image of the current segment starts at its location counter.
+void start_data(AsmContext& ctx) {
+  if (ctx.info.segment == SEG_CSEG) set_addr(counter(ctx));
+  if (ctx.info.segment == SEG_FSEG) set_daddr(counter(ctx));
+}
+
+int32_t data_count(AsmContext& ctx, int32_t count, const char* refusal, const SourceLocation& at) {
+  if (data_segment(ctx)) return count;
+  do_err(ctx, refusal, at, 30, PASS1);
+  return 0;
+}
+
+int32_t data_byte(AsmContext& ctx, ExprValue value, const SourceLocation& at) {
+  if (!data_segment(ctx)) return 0;
+  if (!first_pass(ctx) && value.type == ST_UNDEF) do_err(ctx, "Expression is undefined", at, 13, PASS2);
+  else if (value.value > 255 || value.value < -128) do_err(ctx, "Expression greater than 8-bits", at, 32, PASS2);
+  put_data(ctx, std::string(1, static_cast<char>(value.value)), at, true);
+  return 1;
+}
+
+int32_t data_string(AsmContext& ctx, char* text, const SourceLocation& at) {
+  std::string bytes(text);
+  free(text);
+  bytes = bytes.size() >= 2 ? bytes.substr(1, bytes.size() - 2) : std::string();
+  if (!data_segment(ctx)) return 0;
+  put_data(ctx, bytes, at, true);
+  return static_cast<int32_t>(bytes.size());
+}
+
+int32_t data_word(AsmContext& ctx, ExprValue value, const SourceLocation& at) {
+  if (!data_segment(ctx)) return 0;
+  if (!first_pass(ctx)) {
+    if (value.type == ST_UNDEF) do_err(ctx, "Expression is undefined", at, 13, PASS2);
+    else if (value.value > 0xFFFF || value.value < -32768) warn(ctx, "Expression greater than 16-bits");
+  }
+  char bytes[2] = {static_cast<char>(value.value >> 8), static_cast<char>(value.value)};
+  put_data(ctx, std::string(bytes, 2), at, false);
+  return 2;
+}
+
+int32_t word_string(AsmContext& ctx, char* text, const SourceLocation& at) {
+  free(text);
+  do_err(ctx, "Character strings not allowed", at, 31, PASS1);
+  return 0;
+}
+
+int32_t reserve(AsmContext& ctx, ExprValue size, const SourceLocation& at, bool bits) {
+  int32_t segment = ctx.info.segment;
+  if (bits != (segment == SEG_BSEG)) {
+    do_err(ctx, bits ? "DBIT only allowed in BSEG!" : "DS not allowed in BSEG!", at, 30, PASS1);
+    return 0;
+  }
+  ctx.info.seg_used[seg_index(segment)] += size.value;
+  do_segmnt(ctx, counter(ctx), size.value, size.type, wide_segment(segment));
+  return size.value;
+}

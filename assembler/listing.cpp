@@ -1,0 +1,264 @@
+// The list file of pass 2: page headers, the listed lines with their code columns,
+// the error blocks under them, and the segment usage at the end.
+#include "listing.h"
+
+#include <algorithm>
+
+#include "buffer.h"
+#include "context.h"
+
+namespace {
+
+const char* column_head(const AsmContext& ctx) {
+  return ctx.info.extmem ? " Line    I  Addr   Code           Source\n\n"
+                         : " Line    I  Addr Code           Source\n\n";
+}
+
+// The page number's width in the header; every digit counts, so that the header
+// keeps its width on any page.
+int digits(int value) {
+  int count = 1;
+  while (value > 9) {
+    value /= 10;
+    ++count;
+  }
+  return count;
+}
+
+// The current line is listed.
+bool listing_active(const AsmContext& ctx) {
+  return listing_written(ctx) && (ctx.info.list_file & 1) && ctx.info.list_on;
+}
+
+// After every listed line: a new page with its header and column head when the page is full.
+void page_step(AsmContext& ctx) {
+  ListingState& listing = ctx.listing;
+  if (!(ctx.info.paging & 1)) return;
+  if (listing.page_line < ctx.info.page_length) {
+    ++listing.page_line;
+    return;
+  }
+  listing.page_line = 3;
+  ++listing.page;
+  header(ctx);
+  fputs(column_head(ctx), listing.stream);
+  listing.page_line += 2;
+}
+
+// The six characters that show the macro and include depth. Depths beyond two
+// digits show as 99, so the code column never moves.
+std::string level_indicator(const AsmContext& ctx) {
+  int macro = std::clamp(ctx.source.macro_level, 0, 99);
+  int include = std::clamp(ctx.source.include_level, 0, 99);
+  char text[16];
+  if (macro) snprintf(text, sizeof text, "+%-3d", macro);
+  else snprintf(text, sizeof text, ":   ");
+  std::string indicator = text;
+  if (include) snprintf(text, sizeof text, include <= 9 ? "%d " : "%2d", include);
+  else snprintf(text, sizeof text, "  ");
+  return indicator + text;
+}
+
+struct TypeColumn {
+  char letter;
+  const char* normal;
+  const char* wide;
+};
+
+const TypeColumn kTypeColumns[] = {
+    {'U', "     %c      %04X", "       %c    %06X"},     {'R', "     %c         A", "       %c         A"},
+    {'R', "     %c        R%d", "       %c        R%d"}, {'B', "     %c        %02X", "       %c        %02X"},
+    {'C', "     %c      %04X", "       %c    %06X"},     {'D', "     %c        %02X", "       %c        %02X"},
+    {'E', "     %c      %04X", "       %c      %04X"},   {'I', "     %c        %02X", "       %c        %02X"},
+    {'F', "     %c      %04X", "       %c      %04X"},   {'X', "     %c      %04X", "       %c      %04X"},
+    {'M', "     %c      %04X", "       %c      %04X"},   {'N', "     %c      %04X", "       %c    %06X"},
+};
+const TypeColumn kOtherType = {'-', "     %c      %04X", "       %c      %04X"};
+
+const TypeColumn& type_column(uint8_t type) { return type <= ST_NUMBER ? kTypeColumns[type] : kOtherType; }
+
+// The source text of a listed line: with paging cut to the page width less the
+// columns in front of it, and given back its line feed.
+std::string listed_text(const AsmContext& ctx, const char* text, size_t columns_before) {
+  std::string line = text ? text : "";
+  size_t room = ctx.info.page_width > columns_before ? ctx.info.page_width - columns_before : 0;
+  size_t length = line.size() - (!line.empty() && line.back() == '\n' ? 1 : 0);
+  if ((ctx.info.paging & 1) && length > room) line = line.substr(0, room) + "\n";
+  return line;
+}
+
+// After every line: the pending error blocks go under a listed line; without a
+// list file they were reported on standard error already.
+void finish_line(AsmContext& ctx) {
+  std::string& blocks = ctx.diagnostics.blocks;
+  if (listing_active(ctx)) {
+    if (!blocks.empty()) {
+      fputs(blocks.c_str(), ctx.listing.stream);
+      fputc('\n', ctx.listing.stream);
+      blocks.clear();
+    }
+  } else if (!ctx.listing.stream) {
+    blocks.clear();
+  }
+  ctx.listing.code.clear();
+}
+
+void new_page(AsmContext& ctx) {
+  if (!(ctx.info.paging & 1)) return;
+  ++ctx.listing.page;
+  header(ctx);
+}
+
+}  // namespace
+
+bool listing_written(const AsmContext& ctx) { return ctx.pass == 1 && ctx.listing.stream; }
+
+void header(AsmContext& ctx) {
+  FILE* stream = ctx.listing.stream;
+  const std::string& title = ctx.info.list_title;
+  const std::string& date = ctx.info.date;
+  int width = ctx.info.page_width;
+  int date_length = date.empty() ? 0 : static_cast<int>(date.size()) + 1;
+  int page_digits = digits(ctx.listing.page);
+  int pad = width - static_cast<int>(title.size()) - date_length - page_digits - 18;
+  fprintf(stream, "\f\nVOLTAX V%d.%d ", kVersionMajor, kVersionMinor);
+  if (pad > 0) {
+    fprintf(stream, "%*s%s%*s", (pad + 1) / 2, "", title.c_str(), pad / 2, "");
+  } else {
+    int room = std::max(0, width - date_length - page_digits - 18);
+    fprintf(stream, "%.*s", room, title.c_str());
+  }
+  if (!date.empty()) fprintf(stream, " %s", date.c_str());
+  fprintf(stream, " PAGE %d\n\n\n\n", ctx.listing.page);
+  ctx.listing.page_line += 4;
+}
+
+void asm_header(AsmContext& ctx, int32_t fdata_bytes_pass1) {
+  FILE* stream = ctx.listing.stream;
+  const AssemblerInfo& info = ctx.info;
+  fprintf(stream, "\n\n        8051 Macro Assembler   V O L T A X   V %d.%d\n", kVersionMajor, kVersionMinor);
+  fprintf(stream, "        %s\n\n\n\n", std::string(42, '=').c_str());
+  fprintf(stream, "        Source File:     %s\n", info.source_name.c_str());
+  if (info.object_file & 1) {
+    fprintf(stream, "        Object File(s):  %s", info.object_name.c_str());
+    if (fdata_bytes_pass1) fprintf(stream, " %s", info.data_name.c_str());
+    if (info.omf_file) fprintf(stream, " %s", info.omf_name.c_str());
+    fputc('\n', stream);
+  } else if (info.omf_file) {
+    fprintf(stream, "        Object File:     %s\n", info.omf_name.c_str());
+  } else {
+    fputs("        Object File:     none\n", stream);
+  }
+  fprintf(stream, "        List File:       %s\n\n\n\n", info.list_name.c_str());
+  fputs(column_head(ctx), stream);
+}
+
+void do_list(AsmContext& ctx, const char* text) {
+  if (listing_active(ctx)) {
+    std::string code = ctx.listing.code;
+    size_t code_width = ctx.info.extmem ? 21 : 16;
+    if (code.size() < code_width) code.resize(code_width, ' ');
+    std::string line = listed_text(ctx, text, 32);
+    fprintf(ctx.listing.stream, "%5d%s %s    %s", ctx.source.global_line - 1, level_indicator(ctx).c_str(),
+            code.c_str(), line.c_str());
+    page_step(ctx);
+  }
+  finish_line(ctx);
+}
+
+void do_blist(AsmContext& ctx, const char* text, int32_t count) {
+  if (listing_active(ctx)) {
+    FILE* stream = ctx.listing.stream;
+    int32_t segment = ctx.info.segment;
+    bool fdata = segment == SEG_FSEG;
+    int32_t address = segment == SEG_CSEG || fdata ? ctx.info.seg_pc[seg_index(segment)] : 0;
+    auto byte_at = [fdata](int32_t at) { return fdata ? get_dbyte(at) : get_byte(at); };
+    const char* address_format = ctx.info.extmem ? "%06X" : "%04X";
+    fprintf(stream, "%5d%s ", ctx.source.global_line - 1, level_indicator(ctx).c_str());
+    fprintf(stream, address_format, static_cast<unsigned>(address));
+    for (int32_t i = 0; i < 4; ++i) {
+      if (i < count) fprintf(stream, " %02X", byte_at(address + i));
+      else fputs("   ", stream);
+    }
+    fprintf(stream, "    %s", listed_text(ctx, text, count > 4 ? 28 : 32).c_str());
+    page_step(ctx);
+    for (int32_t start = 4; start < count; start += 4) {
+      fputs("            ", stream);
+      fprintf(stream, address_format, static_cast<unsigned>(address + start));
+      for (int32_t i = start; i < count && i < start + 4; ++i) fprintf(stream, " %02X", byte_at(address + i));
+      fputc('\n', stream);
+      page_step(ctx);
+    }
+  }
+  finish_line(ctx);
+}
+
+void do_segmnt(AsmContext& ctx, int32_t address, int32_t size, uint8_t type, bool wide) {
+  if (!listing_written(ctx)) return;
+  const char* format = ctx.info.extmem ? (wide ? "%06X %c    %06X" : "    %02X %c        %02X")
+                                       : (wide ? "%04X %c      %04X" : "  %02X %c        %02X");
+  char text[64];
+  snprintf(text, sizeof text, format, static_cast<unsigned>(address), type_column(type).letter,
+           static_cast<unsigned>(size) & 0xFFFF);
+  ctx.listing.code = text;
+}
+
+void do_type(AsmContext& ctx, int32_t value, uint8_t type) {
+  if (!listing_written(ctx)) return;
+  const TypeColumn& column = type_column(type);
+  // Every format takes the same value (the register number too): 16 bits, 24 in extended memory.
+  int shown = static_cast<int>(static_cast<uint32_t>(value) & (ctx.info.extmem ? 0xFFFFFFu : 0xFFFFu));
+  char text[64];
+  snprintf(text, sizeof text, ctx.info.extmem ? column.wide : column.normal, column.letter, shown);
+  ctx.listing.code = text;
+}
+
+void list_if(AsmContext& ctx, bool listed, const char* line) {
+  if (listed) do_list(ctx, line);
+  else ctx.listing.code.clear();
+}
+
+void print_segment_usage(AsmContext& ctx, FILE* file) {
+  const int32_t* used = ctx.info.seg_used;
+  fprintf(file, "   Code      : %6d bytes\n", used[PC_CSEG]);
+  fprintf(file, "   Data      : %6d bytes\n", used[PC_DSEG]);
+  fprintf(file, "   Idata     : %6d bytes\n", used[PC_ISEG]);
+  fprintf(file, "   Edata     : %6d bytes\n", used[PC_ESEG]);
+  fprintf(file, "   Fdata     : %6d bytes\n", used[PC_FSEG]);
+  fprintf(file, "   Xdata     : %6d bytes\n", used[PC_XSEG]);
+  fprintf(file, "   Bit       : %6d bits\n\n", used[PC_BSEG]);
+  fputs("   Register banks used: ", file);
+  bool any = false;
+  for (int bank = 0; bank < 4; ++bank) {
+    if (!(ctx.info.banks_used & (1 << bank))) continue;
+    fprintf(file, any ? ", %d" : "%d", bank);
+    any = true;
+  }
+  fputs(any ? "\n\n" : "---\n\n", file);
+  fprintf(file, "   Warnings: %d\n", get_warnings(ctx));
+  fprintf(file, "   Errors:   %d\n\n", get_errors(ctx));
+}
+
+void start_listing(AsmContext& ctx, int32_t fdata_bytes_pass1) {
+  if (!ctx.listing.stream) return;
+  if (ctx.info.paging & 1) header(ctx);
+  asm_header(ctx, fdata_bytes_pass1);
+}
+
+void finish_listing(AsmContext& ctx) {
+  FILE* stream = ctx.listing.stream;
+  if (!stream) return;
+  const AssemblerInfo& info = ctx.info;
+  new_page(ctx);
+  fputs("\nSegment usage:\n", stream);
+  print_segment_usage(ctx, stream);
+  int paging = info.paging & 1;
+  if (info.list_symbols) {
+    new_page(ctx);
+    print_symbols(ctx, stream, info.list_builtin, info.page_length, &ctx.listing.page, paging);
+  }
+  if (info.list_xref) {
+    new_page(ctx);
+    print_xref(ctx, stream, info.list_builtin, info.page_length, info.page_width, &ctx.listing.page, paging);
+  }
+}

@@ -1,0 +1,109 @@
+// The statement lines of the grammar: labels, instructions, definitions, message
+// lines, and the lines that define, call and end macros, repeat blocks and
+// conditional blocks. The grammar's actions call these, one call an action.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "error.h"
+#include "expression.h"
+#include "macro.h"
+#include "opcode.h"
+#include "symbol.h"
+
+// What the statements keep between tokens and lines of a pass.
+struct StatementState {
+  bool in_body = false;    // the first body line of pass 1 was met
+  bool body_done = false;  // END was met
+  // The operands of the instruction being parsed, with their locations.
+  std::vector<Operand> operands;
+  std::vector<SourceLocation> operand_locations;
+  // The last symbol an expression read, where it stood: an operand that is this
+  // symbol alone names it.
+  Symbol* plain_symbol = nullptr;
+  SourceLocation plain_symbol_at = {};
+  // A label takes its value before its own statement is encoded.
+  Symbol* early_label = nullptr;
+};
+
+bool first_pass(const AsmContext& ctx);
+// The location counter of the current segment.
+int32_t& counter(AsmContext& ctx);
+// A cross-reference to the symbol on the current line (pass 2, with $XREF).
+void reference(AsmContext& ctx, Symbol* symbol);
+// The first body line of pass 1 predefines the register and bit names.
+void do_body(AsmContext& ctx);
+
+// Whole lines.
+void end_program(AsmContext& ctx, const char* line);
+void body_line(AsmContext& ctx, const char* line);
+int32_t empty_line(AsmContext& ctx, const char* line);
+// A line that is reported and listed; it places nothing.
+int32_t faulty_line(AsmContext& ctx, const char* message, const SourceLocation& at, int number, const char* line);
+void faulty_symbol_line(AsmContext& ctx, Symbol* symbol, const SourceLocation& at, const char* line);
+// An item of a list that is reported; it places nothing.
+int32_t faulty_item(AsmContext& ctx, const char* message, const SourceLocation& at, int number);
+void advance_counter(AsmContext& ctx, int32_t count);
+
+// #ERROR, #WARNING, #MESSAGE and #PRAGMA with their joined texts (taken), #UNDEF.
+void error_line(AsmContext& ctx, char* text, const SourceLocation& at, const char* line);
+void warning_line(AsmContext& ctx, char* text, const char* line);
+void message_line(AsmContext& ctx, char* text, const char* line);
+void pragma_line(AsmContext& ctx, char* text, const char* line);
+void undefine_line(AsmContext& ctx, Symbol* symbol, const char* line);
+// The text of those lines: strings without their quotes, symbols and numbers in hex.
+char* string_item(char* list, char* text);
+char* symbol_item(AsmContext& ctx, char* list, Symbol* symbol, const SourceLocation& at);
+char* number_item(char* list, int32_t number);
+// left followed by right (both taken).
+char* join_text(char* left, char* right);
+
+// Labels: checked and valued before the rest of their line, defined after it.
+void predefine_label(AsmContext& ctx, Symbol* label, const SourceLocation& at);
+void define_label(AsmContext& ctx, Symbol* label, int32_t count);
+
+// Instructions.
+int start_operands(AsmContext& ctx, int mnemonic);
+void add_operand(AsmContext& ctx, OperandKind kind, const SourceLocation& at, ExprValue value = {0, ST_NUMBER});
+void add_expression_operand(AsmContext& ctx, const SourceLocation& at, ExprValue value);
+// The bytes an instruction occupies; -1 outside CSEG.
+int32_t emit_instruction(AsmContext& ctx, int mnemonic, const SourceLocation& at);
+int32_t instruction_line(AsmContext& ctx, int32_t count, const SourceLocation& at, const char* line);
+int32_t instruction_with_trailer(AsmContext& ctx, int32_t count, const SourceLocation& at,
+                                 const SourceLocation& trailer, const char* line);
+int32_t data_line(AsmContext& ctx, int32_t count, const char* line);
+int32_t reservation_line(AsmContext& ctx, int32_t count, const char* line);
+
+// Definitions: the name positions, then the value.
+Symbol* new_name(AsmContext& ctx, Symbol* symbol, const SourceLocation& at);
+Symbol* equ_name(AsmContext& ctx, Symbol* symbol, const SourceLocation& at, bool alias);
+Symbol* set_name(AsmContext& ctx, Symbol* symbol, const SourceLocation& at);
+void define(AsmContext& ctx, Symbol* symbol, ExprValue value, uint8_t mode);
+// The range a typed definition's value must lie in (pass 2), and the error outside it.
+struct Range {
+  int32_t low;
+  int32_t high;
+  const char* message;
+};
+constexpr Range kDataRange = {-128, 255, "DATA address out of range"};
+constexpr Range kIdataRange = {-128, 255, "IDATA address out of range"};
+constexpr Range kSfrRange = {0x80, 0xFF, "SFR address out of range"};
+void define_typed(AsmContext& ctx, Symbol* symbol, ExprValue value, uint8_t type, const Range* range,
+                  const SourceLocation& at);
+
+// Macros and repeat blocks.
+void macro_line(AsmContext& ctx, Symbol* symbol, TextList* params, const SourceLocation& at, const char* line);
+void call_macro(AsmContext& ctx, Symbol* symbol, TextList* args, const SourceLocation& at, const char* line);
+void end_macro_line(AsmContext& ctx, const SourceLocation& at, const char* line);
+void leave_macro(AsmContext& ctx, const SourceLocation& at, const char* line);
+void repeat_line(AsmContext& ctx, ExprValue count, const char* line);
+void end_repeat(AsmContext& ctx, const char* line);
+
+// Conditional blocks.
+bool tested_symbol(AsmContext& ctx, Symbol* symbol);
+// An ELSEIF value, which pass 1 must know.
+int32_t known_value(AsmContext& ctx, ExprValue value, const SourceLocation& at);
+void open_block(AsmContext& ctx, bool taken, int family, const char* line);
+void next_block(AsmContext& ctx, bool taken, int family, const SourceLocation& at, const char* line);
+void else_block(AsmContext& ctx, int family, const SourceLocation& at, const char* line);
+void close_block(AsmContext& ctx, int family, const char* line);
