@@ -494,11 +494,13 @@ void TCustomGrid::ClampInView(TGridCoord cell) {
   auto height = [this](int i) { return RowHeights(i); };
   if (cell.X >= fixedCols_) {
     if (cell.X < topLeft_.X) next.X = cell.X;
-    else if (cell.X > info.Horz.LastFullVisibleCell) next.X = FirstCellShowing(info.Horz, cell.X, gridLineWidth_, width);
+    else if (cell.X > info.Horz.LastFullVisibleCell)
+      next.X = FirstCellShowing(info.Horz, cell.X, gridLineWidth_, width);
   }
   if (cell.Y >= fixedRows_) {
     if (cell.Y < topLeft_.Y) next.Y = cell.Y;
-    else if (cell.Y > info.Vert.LastFullVisibleCell) next.Y = FirstCellShowing(info.Vert, cell.Y, gridLineWidth_, height);
+    else if (cell.Y > info.Vert.LastFullVisibleCell)
+      next.Y = FirstCellShowing(info.Vert, cell.Y, gridLineWidth_, height);
   }
   MoveTopLeft(next.X, next.Y);
 }
@@ -514,10 +516,10 @@ void TCustomGrid::InvalidateRect(const TGridRect& cells) {
   TGridDrawInfo info;
   CalcDrawInfo(info);
   int left, right, top, bottom;
-  if (!AxisSpan(info.Horz, cells.Left, cells.Right, gridLineWidth_, [this](int i) { return ColWidths(i); }, left,
-                right) ||
-      !AxisSpan(info.Vert, cells.Top, cells.Bottom, gridLineWidth_, [this](int i) { return RowHeights(i); }, top,
-                bottom))
+  if (!AxisSpan(
+          info.Horz, cells.Left, cells.Right, gridLineWidth_, [this](int i) { return ColWidths(i); }, left, right) ||
+      !AxisSpan(
+          info.Vert, cells.Top, cells.Bottom, gridLineWidth_, [this](int i) { return RowHeights(i); }, top, bottom))
     return;
   RECT r{left, top, right, bottom};
   ::InvalidateRect(Handle(), &r, FALSE);
@@ -583,9 +585,9 @@ void TCustomGrid::PaintCells(const TGridDrawInfo& info, int firstCol, int firstR
 // and below it.
 void TCustomGrid::PaintDefaultCell(TCanvas* canvas, const TRect& where, TGridDrawState state) {
   const bool fixed = state.Contains(gdFixed);
-  const bool highlight = state.Contains(gdSelected) &&
-                         (!state.Contains(gdFocused) || options_.Contains(goDrawFocusSelected) ||
-                          options_.Contains(goRowSelect));
+  const bool highlight =
+      state.Contains(gdSelected) &&
+      (!state.Contains(gdFocused) || options_.Contains(goDrawFocusSelected) || options_.Contains(goRowSelect));
   canvas->Font()->Assign(Font());
   canvas->Brush()->SetStyle(bsSolid);
   canvas->Brush()->SetColor(fixed ? fixedColor_ : highlight ? clHighlight : Color());

@@ -26,7 +26,10 @@ void TCustomGrid::Dispatch(TMessage& m) {
     case WM_SETCURSOR: WMSetCursor(m); return;
     case WM_MOUSEWHEEL: WMMouseWheel(m); return;
     case WM_KILLFOCUS: WMKillFocus(m); return;
-    case WM_SETFOCUS: TCustomControl::Dispatch(m); CMFocusChanged(m); return;
+    case WM_SETFOCUS:
+      TCustomControl::Dispatch(m);
+      CMFocusChanged(m);
+      return;
     case WM_CHAR:
       if (DoKeyPress(m)) return;
       if (options_.Contains(goEditing) && (m.WParam == 8 || m.WParam >= 32)) {

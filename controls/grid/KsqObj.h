@@ -21,11 +21,11 @@ class TIntList : public TList {
   CLASSLIB_CLASS(TIntList, TList)
   TIntList(int col = -1, int row = -1) : Col(col), Row(row) {}
   int GetInteger(int index) const;
-  void SetInteger(int index, int value);  // fires OnChange
-  void AddValue(int value);               // fires OnChange
+  void SetInteger(int index, int value);   // fires OnChange
+  void AddValue(int value);                // fires OnChange
   void InsertValue(int index, int value);  // silent
-  void DeleteAt(int index);               // fires OnChange
-  void DeleteValue(int value);            // the first equal item, through DeleteAt
+  void DeleteAt(int index);                // fires OnChange
+  void DeleteValue(int value);             // the first equal item, through DeleteAt
   bool HasValue(int value) const;
   // "3,-1,12"; setting clears and appends each piece (EConvertError stops at a bad one).
   std::string GetCommaValues() const;

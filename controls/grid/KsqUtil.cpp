@@ -318,7 +318,8 @@ TDateTime ParseShortDate(std::string_view text, bool monthFirst) {
   int a = 0, b = 0, year = 0;
   if (!TryStrToInt(first, a) || !TryStrToInt(second, b) || !TryStrToInt(rest, year)) return 0;
   // Years of one or two digits only are expanded; "2009" stays 2009.
-  if (std::count_if(rest.begin(), rest.end(), IsDigitChar) <= 2) year = year >= 0 && year <= 25 ? 2000 + year : 1900 + year;
+  if (std::count_if(rest.begin(), rest.end(), IsDigitChar) <= 2)
+    year = year >= 0 && year <= 25 ? 2000 + year : 1900 + year;
   return monthFirst ? EncodeDate(year, a, b) : EncodeDate(year, b, a);
 }
 }  // namespace

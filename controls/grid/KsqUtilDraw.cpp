@@ -62,8 +62,7 @@ void PaintGradientStripes(TCanvas* canvas, TColor from, TColor to, int steps, co
     const int64_t offset = Round(i * stripe), size = Round(stripe) + 1;
     if (horizontal)
       canvas->Rectangle(static_cast<int>(r.left + offset), r.top, static_cast<int>(r.left + offset + size), r.bottom);
-    else
-      canvas->Rectangle(r.left, static_cast<int>(r.top + offset), r.right, static_cast<int>(r.top + offset + size));
+    else canvas->Rectangle(r.left, static_cast<int>(r.top + offset), r.right, static_cast<int>(r.top + offset + size));
   }
 }
 
@@ -140,8 +139,8 @@ void DrawButtonFrame(TCanvas* canvas, TColor fill, TColor fillTo, TColor mirror,
   // The inner corner pixels of an end (edge column and the one inside it), then its two
   // outer ones.
   auto corner = [&](int edge, int in) {
-    for (POINT p : {POINT{in, T}, POINT{in, T + 1}, POINT{edge, T + 1}, POINT{in, B}, POINT{in, B - 1},
-                    POINT{edge, B - 1}})
+    for (POINT p :
+         {POINT{in, T}, POINT{in, T + 1}, POINT{edge, T + 1}, POINT{in, B}, POINT{in, B - 1}, POINT{edge, B - 1}})
       canvas->SetPixel(p.x, p.y, innerCorner);
     canvas->SetPixel(edge, T, outerCorner);
     canvas->SetPixel(edge, B, outerCorner);
@@ -410,7 +409,8 @@ void DrawSpinButtons(TCanvas* canvas, HWND window, const TRect& cell, bool theme
   const RECT r{cell.right - 15 - 1, cell.top - 1, cell.right - 1, cell.bottom - 1};
   const int mid = r.top + (r.bottom - r.top) / 2;
   HDC dc = canvas->Handle();
-  if (themed && DrawThemeParts(window, dc, L"spin", {{1, {r.left, r.top, r.right, mid}}, {2, {r.left, mid, r.right, r.bottom}}}))
+  if (themed &&
+      DrawThemeParts(window, dc, L"spin", {{1, {r.left, r.top, r.right, mid}}, {2, {r.left, mid, r.right, r.bottom}}}))
     return;
   RECT up{r.left, r.top, r.right, mid}, down{r.left, mid + 1, r.right, r.bottom};
   DrawFrameControl(dc, &up, DFC_SCROLL, DFCS_SCROLLUP | DFCS_FLAT);

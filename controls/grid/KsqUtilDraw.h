@@ -16,8 +16,8 @@
 // The shared core of DrawGradientRect and DrawButtonGradient.
 void PaintGradientStripes(TCanvas* canvas, TColor from, TColor to, int steps, const TRect& r, bool horizontal);
 void DrawGradientRect(TCanvas* canvas, TColor from, TColor to, int steps, const TRect& r, bool horizontal);
-void FillCellBackground(TCanvas* canvas, const TRect& r, TColor color, TColor colorTo, TColor mirror,
-                        TColor mirrorTo, bool topToBottom, TColor border, bool sidesOnly, bool fill);
+void FillCellBackground(TCanvas* canvas, const TRect& r, TColor color, TColor colorTo, TColor mirror, TColor mirrorTo,
+                        bool topToBottom, TColor border, bool sidesOnly, bool fill);
 // The colour at position of low..high between from and to; from when to is clNone or the
 // range is empty.
 TColor GradientStepColor(TColor from, TColor to, int low, int high, int position);
@@ -29,8 +29,7 @@ void DrawCellProgress(TCanvas* canvas, TRect r, TColor complete, TColor complete
                       const std::string& format, TColor border);
 
 struct TProgressAppearanceRecord {
-  TColor Level0Color, Level0ColorTo, Level1Color, Level1ColorTo, Level2Color, Level2ColorTo, Level3Color,
-      Level3ColorTo;
+  TColor Level0Color, Level0ColorTo, Level1Color, Level1ColorTo, Level2Color, Level2ColorTo, Level3Color, Level3ColorTo;
   int Level1Perc, Level2Perc;
   TColor BorderColor;
   bool ShowBorder, Stacked, ShowPercentage;

@@ -32,8 +32,8 @@ void PaintPrimitives(TWinControl* owner, TCanvas* canvas) {
   }
   canvas->Font()->SetName("Tahoma");
   canvas->Font()->SetSize(8);
-  DrawCellProgress(canvas, TRect(10, 95, 140, 115), clNavy, clWhite, TColor(0xE0E0E0), clBlack, 62, 0, 0, 0, 100,
-                   "", clGray);
+  DrawCellProgress(canvas, TRect(10, 95, 140, 115), clNavy, clWhite, TColor(0xE0E0E0), clBlack, 62, 0, 0, 0, 100, "",
+                   clGray);
   TProgressAppearanceRecord look{};
   look.Level0Color = clLime;
   look.Level0ColorTo = TColor(0x00A000);
@@ -78,8 +78,8 @@ void DrawGridCell(TStringGrid* grid, int col, int row, TRect r, TGridDrawState s
   } else if (state.Contains(gdSelected)) {
     const TGridRect sel = grid->Selection();
     const int part = sel.Left == sel.Right ? 0 : col == sel.Left ? 1 : col == sel.Right ? 2 : 3;
-    DrawButtonFrame(canvas, TColor(0xD7FFFD), TColor(0x58D4FC), TColor(0x58D4FC), TColor(0xB3F1FC),
-                    TColor(0xF4FEFF), TColor(0xCAF8FF), TColor(0x8DD7D3), TColor(0xC3D9DF), clWhite,
+    DrawButtonFrame(canvas, TColor(0xD7FFFD), TColor(0x58D4FC), TColor(0x58D4FC), TColor(0xB3F1FC), TColor(0xF4FEFF),
+                    TColor(0xCAF8FF), TColor(0x8DD7D3), TColor(0xC3D9DF), clWhite,
                     TRect(r.left, r.top, r.right + 1, r.bottom + 1), part);
   } else {
     FillSolidRect(canvas, TRect(r.left, r.top, r.right + 1, r.bottom + 1), row % 2 ? clWhite : TColor(0xF8F0E8));

@@ -78,15 +78,15 @@ TEST(GridDraw, ButtonFrameCornersByPart) {
     TColor color;
   };
   const Probe probes[] = {
-      {0, 0, 0, outer},   {1, 0, 0, outer},   {2, 0, 0, border},   {3, 0, 0, border},  {0, 18, 0, outer},
-      {1, 18, 0, border}, {2, 18, 0, outer},  {3, 18, 0, border},  {0, 1, 0, inner},   {3, 1, 0, border},
-      {0, 0, 10, outer},  {2, 17, 10, inner}, {1, 0, 1, inner},    {0, 5, 1, upper},   {0, 5, 9, lower},
-      {3, 5, 5, fill},    {1, 1, 4, upper},   {2, 17, 8, lower},   {3, 0, 5, fill},    {0, 0, 5, border},
+      {0, 0, 0, outer},   {1, 0, 0, outer},   {2, 0, 0, border},  {3, 0, 0, border}, {0, 18, 0, outer},
+      {1, 18, 0, border}, {2, 18, 0, outer},  {3, 18, 0, border}, {0, 1, 0, inner},  {3, 1, 0, border},
+      {0, 0, 10, outer},  {2, 17, 10, inner}, {1, 0, 1, inner},   {0, 5, 1, upper},  {0, 5, 9, lower},
+      {3, 5, 5, fill},    {1, 1, 4, upper},   {2, 17, 8, lower},  {3, 0, 5, fill},   {0, 0, 5, border},
   };
   for (const Probe& p : probes) {
     auto b = WhiteBitmap(20, 12);
-    DrawButtonFrame(b->Canvas(), fill, clNone, clNone, clNone, upper, lower, border, inner, outer,
-                    TRect(0, 0, 20, 12), p.part);
+    DrawButtonFrame(b->Canvas(), fill, clNone, clNone, clNone, upper, lower, border, inner, outer, TRect(0, 0, 20, 12),
+                    p.part);
     EXPECT_EQ(PixelOf(b.get(), p.x, p.y), RgbOf(p.color)) << "part " << p.part << " at " << p.x << "," << p.y;
   }
 }

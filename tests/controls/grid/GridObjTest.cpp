@@ -127,8 +127,9 @@ TEST_F(ArrowTest, RegionsByDirection) {
   for (uint8_t direction = 0; direction < 5; ++direction) {
     auto* arrow = new TArrowWindow(&form, direction == 4 ? 7 : direction);
     arrow->SetBounds(0, 0, 11, 11);
-    EXPECT_EQ(GetWindowLongA(arrow->Handle(), GWL_STYLE) & ~(WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DISABLED),
-              static_cast<LONG>(WS_POPUP));
+    EXPECT_EQ(
+        GetWindowLongA(arrow->Handle(), GWL_STYLE) & ~(WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DISABLED),
+        static_cast<LONG>(WS_POPUP));
     EXPECT_FALSE(arrow->Visible());
     HRGN actual = CreateRectRgn(0, 0, 0, 0);
     const int kind = GetWindowRgn(arrow->Handle(), actual);

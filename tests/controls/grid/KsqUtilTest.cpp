@@ -32,10 +32,10 @@ TEST_F(KsqUtil, NumberKinds) {
     int kind;
   };
   const Case cases[] = {
-      {"123", nkInteger},       {"-5", nkInteger},       {"-", nkInteger},        {"1,234.5", nkDecimal},
-      {"1,23,4", nkNoNumber},   {"1.5E-3", nkExponent},  {"-1.5E-3", nkExponent}, {"E5", nkNoNumber},
-      {"1E", nkNoNumber},       {"1.2.3", nkNoNumber},   {"12-3", nkNoNumber},    {"", nkNoNumber},
-      {"1E5E5", nkNoNumber},    {"--1", nkNoNumber},     {"12a", nkNoNumber},     {"1,234,567.25", nkDecimal},
+      {"123", nkInteger},     {"-5", nkInteger},      {"-", nkInteger},        {"1,234.5", nkDecimal},
+      {"1,23,4", nkNoNumber}, {"1.5E-3", nkExponent}, {"-1.5E-3", nkExponent}, {"E5", nkNoNumber},
+      {"1E", nkNoNumber},     {"1.2.3", nkNoNumber},  {"12-3", nkNoNumber},    {"", nkNoNumber},
+      {"1E5E5", nkNoNumber},  {"--1", nkNoNumber},    {"12a", nkNoNumber},     {"1,234,567.25", nkDecimal},
   };
   for (const Case& c : cases) EXPECT_EQ(GetNumberKind(c.text), c.kind) << c.text;
 }
@@ -45,8 +45,8 @@ TEST_F(KsqUtil, NumberTextsForTheFloatParser) {
     const char* text;
     const char* plain;
   };
-  const Case cases[] = {{"$ 1,234.50", "1234.50"}, {"(42)", "-42"}, {" -7 kg", "-7"}, {"abc", ""},
-                        {"", ""},                  {"1.5E-3", "1.5E-3"}};
+  const Case cases[] = {{"$ 1,234.50", "1234.50"}, {"(42)", "-42"}, {" -7 kg", "-7"}, {"abc", ""}, {"", ""},
+                        {"1.5E-3", "1.5E-3"}};
   std::string out = "stale";
   for (const Case& c : cases) {
     ExtractNumberText(c.text, out);
@@ -116,14 +116,17 @@ TEST_F(KsqUtil, ShortDatesExpandOnlyTwoDigitYears) {
     TDateTime date;
   };
   const Case cases[] = {
-      {"12/24/09", true, EncodeDate(2009, 12, 24)},   {"24-12-99", false, EncodeDate(1999, 12, 24)},
-      {"12/24.09", true, 0},                          {"12/24/2009", true, EncodeDate(2009, 12, 24)},
-      {"24.12.1899", false, EncodeDate(1899, 12, 24)}, {"1/2/25", true, EncodeDate(2025, 1, 2)},
-      {"1/2/26", true, EncodeDate(1926, 1, 2)},       {"nodate", true, 0},
+      {"12/24/09", true, EncodeDate(2009, 12, 24)},
+      {"24-12-99", false, EncodeDate(1999, 12, 24)},
+      {"12/24.09", true, 0},
+      {"12/24/2009", true, EncodeDate(2009, 12, 24)},
+      {"24.12.1899", false, EncodeDate(1899, 12, 24)},
+      {"1/2/25", true, EncodeDate(2025, 1, 2)},
+      {"1/2/26", true, EncodeDate(1926, 1, 2)},
+      {"nodate", true, 0},
       {"a/2/26", true, 0},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.monthFirst ? ParseDateMDY(c.text) : ParseDateDMY(c.text), c.date) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(c.monthFirst ? ParseDateMDY(c.text) : ParseDateDMY(c.text), c.date) << c.text;
   EXPECT_THROW(ParseDateMDY("2/30/2009"), EConvertError);
 }
 
@@ -166,12 +169,9 @@ TEST_F(KsqUtil, RowColumnReferences) {
 }
 
 TEST_F(KsqUtil, MixedCase) {
-  const std::pair<const char*, const char*> cases[] = {{"mcdonald", "McDonald"},
-                                                       {"OLD MCDONALD", "Old McDonald"},
-                                                       {"henry iii", "Henry III"},
-                                                       {"louis ii", "Louis II"},
-                                                       {"o'neil-smith", "O'Neil-Smith"},
-                                                       {"", ""}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"mcdonald", "McDonald"}, {"OLD MCDONALD", "Old McDonald"}, {"henry iii", "Henry III"},
+      {"louis ii", "Louis II"}, {"o'neil-smith", "O'Neil-Smith"}, {"", ""}};
   std::string out;
   for (auto [text, mixed] : cases) {
     ToMixedCase(text, out);
@@ -210,12 +210,21 @@ TEST_F(KsqUtil, WideTextDecoding) {
 
 TEST_F(KsqUtil, LineBreakEncodings) {
   EXPECT_EQ(EncodeLineBreaks("a\nb"), "a\nb");  // LF alone is left
-  EXPECT_EQ(EncodeLineBreaks("a\r\nb\0c"s), "a\t\bb\x01" "c");
-  EXPECT_EQ(DecodeLineBreaks("a\t\bb\x01" "c", true), "a\r\nb\0c"s);
+  EXPECT_EQ(EncodeLineBreaks("a\r\nb\0c"s),
+            "a\t\bb\x01"
+            "c");
+  EXPECT_EQ(DecodeLineBreaks("a\t\bb\x01"
+                             "c",
+                             true),
+            "a\r\nb\0c"s);
   EXPECT_EQ(DecodeLineBreaks("a\tb", true), "a\tb");  // no character 8: unchanged
   EXPECT_EQ(DecodeLineBreaks("a\t\bb", false), "a");
-  EXPECT_EQ(QuoteMultiLine("a\r\nb\"c"), "\"a\x0B" "b\"c\"");
-  EXPECT_EQ(VTabToLineBreak("a\x0B" "b"), "a\r\nb");
+  EXPECT_EQ(QuoteMultiLine("a\r\nb\"c"),
+            "\"a\x0B"
+            "b\"c\"");
+  EXPECT_EQ(VTabToLineBreak("a\x0B"
+                            "b"),
+            "a\r\nb");
   EXPECT_EQ(TildeToLineBreak("a~b"), "a\r\nb");
   EXPECT_EQ(TildeToLineBreak("^"), "");
   EXPECT_EQ(ExpandNewLineEscapes("a\\nb"), "a\rb");

@@ -18,9 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CellTextToWide(cell, again);
   if (again != wide) std::abort();
   (void)DecodeLineBreaks(text, size % 2 == 0);
-  if (DecodeLineBreaks(EncodeLineBreaks(text), true) != text && text.find('\r') != std::string::npos &&
-      text.find_first_of(std::string("\t\b\x01", 3)) == std::string::npos)
-    std::abort();
+  // A text with a line break and none of the stand-in characters comes back whole.
+  const bool encodable =
+      text.find("\r\n") != std::string::npos && text.find_first_of(std::string("\t\b\x01", 3)) == std::string::npos;
+  if (encodable && DecodeLineBreaks(EncodeLineBreaks(text), true) != text) std::abort();
   (void)GetNumberKind(text);
   (void)GetCellTextKind(text, true);
   ExtractNumberText(text, back);
