@@ -137,7 +137,7 @@ void name_control(AsmContext& ctx, int token, char* name, const SourceLocation& 
 }
 
 void date_control(AsmContext& ctx, char* text, const SourceLocation& at) {
-  if (control_acts(ctx, P_DATE, at)) ctx.info.date = text ? std::string(text) : ctx.env.today();
+  if (control_acts(ctx, P_DATE, at)) ctx.info.date = text ? std::string(text) : listing_date(*ctx.env.clock);
   free(text);
 }
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "Clock.h"
+
 // The console: every message of the assembler goes through these two streams.
 struct Console {
   FILE* out = stdout;  // standard output
@@ -21,8 +23,11 @@ struct ExpansionBounds {
 };
 constexpr ExpansionBounds kDefaultExpansionBounds{256, 100000};
 
-// Today's local date as "%Y/%m/%d".
-std::string system_local_date();
+// The clock's local date as "%Y/%m/%d", as a listing's $DATE takes it.
+std::string listing_date(TClock& clock);
+
+// The program's clock: the system's.
+TClock& system_clock();
 
 // Files on disk: created empty for binary writing (none, with errno set, when that
 // fails), and removed.
@@ -39,6 +44,6 @@ struct FileSystem {
 struct Environment {
   Console console;
   FileSystem files;
-  std::string (*today)() = system_local_date;
+  TClock* clock = &system_clock();
   ExpansionBounds bounds = kDefaultExpansionBounds;
 };

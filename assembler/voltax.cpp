@@ -251,11 +251,17 @@ int parse_pass(AsmContext& ctx, FILE* source) {
 
 }  // namespace
 
-std::string system_local_date() {
-  time_t now = time(nullptr);
+std::string listing_date(TClock& clock) {
+  int year, month, day;
+  DecodeDate(clock.DateTimeNow(), year, month, day);
   char text[32];
-  strftime(text, sizeof text, "%Y/%m/%d", localtime(&now));
+  snprintf(text, sizeof text, "%04d/%02d/%02d", year, month, day);
   return text;
+}
+
+TClock& system_clock() {
+  static TSystemClock clock;
+  return clock;
 }
 
 FILE* create_on_disk(const char* name) { return fopen(name, "wb"); }

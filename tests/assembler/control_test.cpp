@@ -413,16 +413,29 @@ TEST(PageControls, TheTitleIsATextOfJoinedPiecesCutToTheWidth) {
   EXPECT_EQ(first, "VOLTAX V1.2 " + std::string(53, 'T') + " PAGE 1");
 }
 
+// A clock standing on one day.
+class FixedDay final : public TClock {
+ public:
+  explicit FixedDay(TDateTime day) : day_(day) {}
+  double Seconds() override { return 0; }
+  TDateTime DateTimeNow() override { return day_; }
+  void Idle(double) override {}
+
+ private:
+  TDateTime day_;
+};
+
 class DateControl : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = voltax_test::environment().today;
-    voltax_test::environment().today = [] { return std::string("2031/07/04"); };
+    saved_ = voltax_test::environment().clock;
+    voltax_test::environment().clock = &day_;
   }
-  void TearDown() override { voltax_test::environment().today = saved_; }
+  void TearDown() override { voltax_test::environment().clock = saved_; }
 
  private:
-  std::string (*saved_)();
+  FixedDay day_{EncodeDate(2031, 7, 4) + 0.75};
+  TClock* saved_;
 };
 
 TEST_F(DateControl, ShowsTheTextOrTodayInEveryHeader) {
@@ -449,7 +462,7 @@ TEST_F(DateControl, AMisplacedDateIsRefused) {
 }
 
 TEST(DateSource, TheClockGivesAFourDigitYearMonthAndDay) {
-  std::string today = system_local_date();
+  std::string today = listing_date(system_clock());
   ASSERT_EQ(today.size(), 10u) << today;
   for (size_t i = 0; i < today.size(); ++i)
     EXPECT_TRUE(i == 4 || i == 7 ? today[i] == '/' : isdigit(static_cast<unsigned char>(today[i]))) << today;

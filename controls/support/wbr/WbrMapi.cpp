@@ -10,13 +10,14 @@ CLASSLIB_IMPLEMENT(EWbrMapiError)
 CLASSLIB_IMPLEMENT(TWbrSimpleMapi)
 
 const char* const TWbrSimpleMapi::FunctionNames[12] = {
-    "MAPIAddress", "MAPIDeleteMail",  "MAPIDetails",       "MAPIFindNext", "MAPIFreeBuffer",    "MAPILogoff",
-    "MAPILogon",   "MAPIReadMail",    "MAPIResolveName",   "MAPISaveMail", "MAPISendDocuments", "MAPISendMail"};
+    "MAPIAddress", "MAPIDeleteMail", "MAPIDetails",     "MAPIFindNext", "MAPIFreeBuffer",    "MAPILogoff",
+    "MAPILogon",   "MAPIReadMail",   "MAPIResolveName", "MAPISaveMail", "MAPISendDocuments", "MAPISendMail"};
 
 namespace {
 constexpr char kMessagingKey[] = "SOFTWARE\\Microsoft\\Windows Messaging Subsystem";
 constexpr char kClientsKey[] = "SOFTWARE\\Clients\\Mail";
-constexpr char kProfilesKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Windows Messaging Subsystem\\Profiles";
+constexpr char kProfilesKey[] =
+    "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Windows Messaging Subsystem\\Profiles";
 
 // A missing key or value, or one that is no text, reads as an empty text.
 std::string Text(HKEY root, const std::string& key, const std::string& name) {

@@ -119,8 +119,11 @@ TEST_F(Mail, DriverLogMessageAsTheClientReceivesIt) {
             "recipient 2 Carbon Copy <cc@example.com>\n"
             "recipient 1 support@example.com <support@example.com>\n"
             "files=2\n"
-            "file -1 " + archive + " as QPLINK.ZRV\n"
-            "file -1 " + other + " as Shown.zrv\n");
+            "file -1 " +
+                archive +
+                " as QPLINK.ZRV\n"
+                "file -1 " +
+                other + " as Shown.zrv\n");
   mail.Attachment()->Clear();
   mail.LogonOptions = {};
   mail.SubmitMail(false);
@@ -210,8 +213,7 @@ TEST_F(Mail, RefusedBeforeTheClientIsCalled) {
   int sends = Sends();
   mail.Recipient()->AppendRecipient("a@example.com", "A");
   mail.Recipient()->AppendRecipient("", "Nobody");
-  EXPECT_EQ(ErrorOf([&] { mail.SubmitMail(true); }),
-            "EWbrMapiError: Recipient Mail1.Recipient[1] has invalid address");
+  EXPECT_EQ(ErrorOf([&] { mail.SubmitMail(true); }), "EWbrMapiError: Recipient Mail1.Recipient[1] has invalid address");
   mail.Recipient()->Delete(1);
   mail.Attachment()->Add(Folder() + "not_there.zrv");
   EXPECT_EQ(ErrorOf([&] { mail.SubmitMail(true); }),

@@ -37,8 +37,8 @@ FAKE_MAPI MAPISendMail(LHANDLE session, ULONG_PTR parent, lpMapiMessage m, FLAGS
   lastMessage += "subject=" + Text(m->lpszSubject) + "\nnote=" + Text(m->lpszNoteText) + "\n";
   for (ULONG i = 0; i < m->nRecipCount; ++i) {
     const MapiRecipDesc& r = m->lpRecips[i];
-    lastMessage += "recipient " + std::to_string(r.ulRecipClass) + " " + Text(r.lpszName) + " <" +
-                   Text(r.lpszAddress) + ">\n";
+    lastMessage +=
+        "recipient " + std::to_string(r.ulRecipClass) + " " + Text(r.lpszName) + " <" + Text(r.lpszAddress) + ">\n";
   }
   lastMessage += "files=" + std::to_string(m->nFileCount) + (m->lpFiles ? "" : " (none)") + "\n";
   for (ULONG i = 0; i < m->nFileCount; ++i) {
