@@ -118,7 +118,9 @@ function(quillon_sample name)
   quillon_precompile(${name})
   if(QUILLON_RUN_TESTS AND NOT QUILLON_FUZZ)
     add_test(NAME ${name} COMMAND ${name} --bmp ${name}.bmp)
-    set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    # The sample shows its window (hints are found under the mouse's point): one desktop.
+    set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                         RESOURCE_LOCK wine_desktop)
     quillon_wine_test(${name})
   endif()
 endfunction()

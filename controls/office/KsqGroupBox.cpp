@@ -15,7 +15,7 @@ namespace gb = ksq_groupbox;
 namespace {
 const bool registered = (RegisterClasses({TKsqGroupBox::StaticClass()}), true);
 
-constexpr int kCaptionInset = 8;   // from the box's left or right edge
+constexpr int kCaptionInset = 8;  // from the box's left or right edge
 constexpr int kImageTextGap = 3;
 constexpr int kCornerEllipse = 6;  // round edges
 constexpr int kDoubleLineGap = 2;  // between the two frames of a double border
@@ -105,9 +105,7 @@ int TKsqCustomGroupBox::BorderWidthOf() const {
   return 1;
 }
 
-bool TKsqCustomGroupBox::HasCaptionOrImage() const {
-  return !Caption().empty() || (images_ && imageIndex_ >= 0);
-}
+bool TKsqCustomGroupBox::HasCaptionOrImage() const { return !Caption().empty() || (images_ && imageIndex_ >= 0); }
 
 TRect TKsqCustomGroupBox::CaptionRect() {
   int tw = 0, th = 0;
@@ -223,11 +221,9 @@ void TKsqCustomGroupBox::Paint() {
 }
 
 void TKsqGroupBox::Publish(TPublisher<TKsqGroupBox>& p) {
-  p.Property("BorderColor", &TKsqGroupBox::BorderColor, &TKsqGroupBox::SetBorderColor)
-      .Default(kGroupBoxColors.Border);
+  p.Property("BorderColor", &TKsqGroupBox::BorderColor, &TKsqGroupBox::SetBorderColor).Default(kGroupBoxColors.Border);
   p.Property("BorderStyle", &TKsqGroupBox::BorderStyle, &TKsqGroupBox::SetBorderStyle).Default(gb::bsSingle);
-  p.Property("CaptionPosition", &TKsqGroupBox::CaptionPosition, &TKsqGroupBox::SetCaptionPosition)
-      .Default(cpTopLeft);
+  p.Property("CaptionPosition", &TKsqGroupBox::CaptionPosition, &TKsqGroupBox::SetCaptionPosition).Default(cpTopLeft);
   p.Property("Images", &TKsqGroupBox::Images, &TKsqGroupBox::SetImages);
   p.Property("ImageIndex", &TKsqGroupBox::ImageIndex, &TKsqGroupBox::SetImageIndex).Default(-1);
   p.Property("Transparent", &TKsqGroupBox::Transparent, &TKsqGroupBox::SetTransparent).Default(true);

@@ -16,8 +16,8 @@ namespace {
 const bool registered = (RegisterClasses({TKsqOfficeCheckBox::StaticClass()}), true);
 
 constexpr int kThemedGlyph = 16;
-constexpr int kGlyphStrip = 20;     // invalidated when the state changes
-constexpr int kGlyphDownStrip = 16; // invalidated on presses and releases
+constexpr int kGlyphStrip = 20;      // invalidated when the state changes
+constexpr int kGlyphDownStrip = 16;  // invalidated on presses and releases
 constexpr int kCaptionTop = 4, kCaptionIndent = 16, kAnchorIndent = 17;
 constexpr int kButtonCheckBoxPart = 3;  // BP_CHECKBOX of the "button" class
 
@@ -387,9 +387,7 @@ void TCustomKsqOfficeCheckBox::Dispatch(TMessage& m) {
 }
 
 // ---- TKsqOfficeCheckBox -------------------------------------------------------------------
-TKsqOfficeCheckBox::TKsqOfficeCheckBox(TComponent* owner) : TCustomKsqOfficeCheckBox(owner) {
-  SetCaption(ClassName());
-}
+TKsqOfficeCheckBox::TKsqOfficeCheckBox(TComponent* owner) : TCustomKsqOfficeCheckBox(owner) { SetCaption(ClassName()); }
 
 void TKsqOfficeCheckBox::Publish(TPublisher<TKsqOfficeCheckBox>& p) {
   p.Property("Checked", &TKsqOfficeCheckBox::Checked, &TKsqOfficeCheckBox::SetChecked).Default(false);

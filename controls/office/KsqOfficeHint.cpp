@@ -348,8 +348,7 @@ void TKsqOfficeHintWindow::Paint() {
   const TRect client = ClientRect();
   // The region is set without a redraw: this paint is the redraw.
   SetWindowRgn(Handle(), CreateRoundRectRgn(0, 0, client.right, client.bottom, kCornerRegion, kCornerRegion), FALSE);
-  DrawBandGradient(canvas, office->HintColor(), office->HintColorTo(), client, kHintGradientBands,
-                   TBandRule::LastColorReached);
+  DrawBandGradient(canvas, office->HintColor(), office->HintColorTo(), client, kHintGradientBands, kHintBands);
   canvas->Pen()->SetColor(kHintFrameColor);
   canvas->Pen()->SetWidth(1);
   canvas->Brush()->SetStyle(bsClear);

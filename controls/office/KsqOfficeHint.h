@@ -42,8 +42,7 @@ class TKsqHintInfo : public TPersistent {
   bool showHelp_ = false;
 };
 
-using TBeforeShowHint =
-    TEvent<void(TObject* Sender, TControl* AControl, TKsqHintInfo* AHintInfo, bool& UseOfficeHint)>;
+using TBeforeShowHint = TEvent<void(TObject* Sender, TControl* AControl, TKsqHintInfo* AHintInfo, bool& UseOfficeHint)>;
 
 class TKsqOfficeHint : public TComponent, public IStyledComponent {
   CLASSLIB_CLASS(TKsqOfficeHint, TComponent)

@@ -24,11 +24,19 @@ void DrawBandGradient(TCanvas* canvas, TColor first, TColor last, const TRect& r
   canvas->Pen()->SetStyle(psSolid);
   canvas->Pen()->SetWidth(1);
   canvas->Brush()->SetStyle(bsSolid);
+  const bool column = vertical && r.right - r.left == 1;
   for (const TGradientBand& band : GradientBands(from, to, start, length, bands, rule)) {
     canvas->Pen()->SetColor(TColor(band.Rgb));
     canvas->Brush()->SetColor(TColor(band.Rgb));
-    if (vertical) canvas->Rectangle(r.left, band.Start, r.right, band.End);
-    else canvas->Rectangle(band.Start, r.top, band.End, r.bottom);
+    if (column) {
+      // A rectangle one pixel wide takes its bands as lines.
+      canvas->MoveTo(r.left, band.Start);
+      canvas->LineTo(r.left, band.End);
+    } else if (vertical) {
+      canvas->Rectangle(r.left, band.Start, r.right, band.End);
+    } else {
+      canvas->Rectangle(band.Start, r.top, band.End, r.bottom);
+    }
   }
 }
 
@@ -72,4 +80,8 @@ void DrawDottedFrame(TCanvas* canvas, const TRect& r, TColor color) {
     canvas->SetPixel(r.left, y, color);
     canvas->SetPixel(r.right - 1, y, color);
   }
+}
+
+TColor MixColors(TColor c1, TColor c2, int percent) {
+  return TColor(MixRgb(static_cast<uint32_t>(ColorToRGB(c1)), static_cast<uint32_t>(ColorToRGB(c2)), percent));
 }

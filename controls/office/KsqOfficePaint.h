@@ -50,3 +50,7 @@ int DrawEitherText(TCanvas* canvas, const std::string& text, const std::wstring&
 // A frame of every other pixel, one pixel wide, in the colour (a focus frame that does not
 // depend on the system's focus-rectangle drawing).
 void DrawDottedFrame(TCanvas* canvas, const TRect& r, TColor color);
+
+// c1 when percent >= 100, c2 when percent <= 0, else each channel mixed by the percent
+// (system colours resolved first). Shared by the status bar and the glow buttons.
+TColor MixColors(TColor c1, TColor c2, int percent);

@@ -10,8 +10,7 @@ constexpr int kTipCornerEllipse = 3;
 constexpr DWORD kDropShadow = 0x20000;  // CS_DROPSHADOW
 }  // namespace
 
-TShortCutHintWindow::TShortCutHintWindow(TComponent* owner)
-    : TBorderlessHintWindow(owner), colorTo_(kKeyTipTopColor) {
+TShortCutHintWindow::TShortCutHintWindow(TComponent* owner) : TBorderlessHintWindow(owner), colorTo_(kKeyTipTopColor) {
   SetColor(kKeyTipTopColor);
 }
 
@@ -49,7 +48,7 @@ void TShortCutHintWindow::SetTipText(const std::string& text) {
 void TShortCutHintWindow::Paint() {
   TCanvas* canvas = Canvas();
   const TRect client = ClientRect();
-  DrawBandGradient(canvas, Color(), colorTo_, client, kKeyTipGradientBands, TBandRule::LastColorShort);
+  DrawBandGradient(canvas, Color(), colorTo_, client, kKeyTipGradientBands, kKeyTipBands);
   canvas->Brush()->SetStyle(bsClear);
   canvas->Font()->Assign(Font());
   TRect text = client;
@@ -67,8 +66,7 @@ void ShowShortCutHintAt(TShortCutHintWindow* tip, TControl* control, const std::
   const TTipPoint at =
       ShortCutHintPlace(pos, {origin.x, origin.y}, control->Width(), control->Height(), tip->Width(), tip->Height());
   tip->SetBounds(at.X, at.Y, tip->Width(), tip->Height());
-  SetWindowPos(tip->Handle(), HWND_TOPMOST, at.X, at.Y, tip->Width(), tip->Height(),
-               SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  SetWindowPos(tip->Handle(), HWND_TOPMOST, at.X, at.Y, tip->Width(), tip->Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
   tip->Invalidate();
 }
 

@@ -22,7 +22,7 @@ TRect ExpectedCaption(TKsqGroupBox* box, TCaptionPosition pos) {
   scratch.Canvas()->Font()->Assign(box->Font());
   const TSize text = scratch.Canvas()->TextExtent(box->Caption());
   const int w = text.cx, h = text.cy + 2;
-  const int left = pos == cpTopLeft || pos == cpBottomLeft    ? 8
+  const int left = pos == cpTopLeft || pos == cpBottomLeft     ? 8
                    : pos == cpTopRight || pos == cpBottomRight ? kW - 8 - w
                                                                : (kW - w) / 2;
   const int top = AtTop(pos) ? 0 : kH - h;

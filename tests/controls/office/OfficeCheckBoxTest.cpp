@@ -262,7 +262,8 @@ TEST_F(OfficeCheckBoxTest, AnchorsOpenThroughTheShellOrTheEventOnceFocused) {
   RecordingShell shell;
   SetKsqShell(&shell);
   TScopeGuard restore([] { SetKsqShell(nullptr); });
-  auto* box = Add<TKsqOfficeCheckBox>(10, 10, 300, 20, "<A href=\"http://example.org\">site</A> <A href=\"help\">help</A>");
+  auto* box =
+      Add<TKsqOfficeCheckBox>(10, 10, 300, 20, "<A href=\"http://example.org\">site</A> <A href=\"help\">help</A>");
   std::vector<std::string> clicked;
   box->OnAnchorClick = [&](TObject*, const std::string& a) { clicked.push_back(a); };
   auto find = [&](const std::string& anchor) {

@@ -32,7 +32,7 @@ struct TBoxRow {
   bool RoundEdges, Ctl3D;
 };
 constexpr TBoxRow kBoxRows[] = {
-    {gb::bsNone, false, false},  {gb::bsSingle, false, false}, {gb::bsSingle, true, false},
+    {gb::bsNone, false, false},   {gb::bsSingle, false, false}, {gb::bsSingle, true, false},
     {gb::bsDouble, false, false}, {gb::bsDouble, true, false},  {gb::bsDouble, false, true},
 };
 
@@ -41,9 +41,10 @@ struct TBoxLook {
   const char* Name;
   bool Hot, Down, Disabled;
 };
-constexpr TBoxLook kBoxLooks[] = {
-    {"normal", false, false, false}, {"hot", true, false, false}, {"down", false, true, false},
-    {"disabled", false, false, true}};
+constexpr TBoxLook kBoxLooks[] = {{"normal", false, false, false},
+                                  {"hot", true, false, false},
+                                  {"down", false, true, false},
+                                  {"disabled", false, false, true}};
 const char* const kStateNames[] = {"unchecked", "checked", "grayed"};
 
 // Wine's common controls report version 5.81 although they draw themed parts: the sample
@@ -104,8 +105,8 @@ class TOfficeSampleForm : public TForm {
           auto* box = new TKsqOfficeCheckBox(this);
           box->SetParent(this);
           box->SetBounds(8 + look * 100 + themed * 408, 396 + state * 22, 98, 20);
-          box->SetCaption(std::string(themed ? "<I>" : "<B>") + kStateNames[state] + (themed ? "</I>" : "</B>") +
-                          " " + kBoxLooks[look].Name);
+          box->SetCaption(std::string(themed ? "<I>" : "<B>") + kStateNames[state] + (themed ? "</I>" : "</B>") + " " +
+                          kBoxLooks[look].Name);
           box->SetThemed(themed == 1);
           box->SetState(TCheckBoxState(state));
           box->SetDown(kBoxLooks[look].Down);

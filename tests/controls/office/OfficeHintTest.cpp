@@ -346,19 +346,31 @@ TEST(OfficeHintOtherProcess, AnotherProgramsWindowsHoldNoControlOfOurs) {
     CloseHandle(child.hThread);
     CloseHandle(child.hProcess);
   });
-  // The sample's form (the application's hidden window has the same title but no size).
-  HWND other = nullptr;
-  RECT r{};
+  // The child's form: its visible window of some size (its application's window has none).
+  struct Search {
+    DWORD Process;
+    HWND Found;
+  } search{child.dwProcessId, nullptr};
+  auto visit = [](HWND wnd, LPARAM data) -> BOOL {
+    auto* s = reinterpret_cast<Search*>(data);
+    DWORD process = 0;
+    RECT box;
+    GetWindowThreadProcessId(wnd, &process);
+    if (process != s->Process || !IsWindowVisible(wnd) || !GetWindowRect(wnd, &box) || box.right - box.left < 100)
+      return TRUE;
+    s->Found = wnd;
+    return FALSE;
+  };
   const auto deadline = GetTickCount64() + 20000;
-  while (GetTickCount64() < deadline) {
-    other = FindWindowExA(nullptr, nullptr, nullptr, "Office controls");
-    while (other && (!IsWindowVisible(other) || !GetWindowRect(other, &r) || r.right - r.left < 100))
-      other = FindWindowExA(nullptr, other, nullptr, "Office controls");
-    if (other) break;
-    Sleep(20);
+  while (!search.Found && GetTickCount64() < deadline) {
+    EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
+    if (!search.Found) Sleep(20);
   }
+  HWND other = search.Found;
+  RECT r{};
   ASSERT_NE(other, nullptr);
   SetWindowPos(other, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  GetWindowRect(other, &r);
   const POINT inside{r.left + 60, r.top + 60};
   HWND at = WindowFromPoint(inside);
   DWORD owner = 0;
