@@ -62,8 +62,8 @@ void FillSegment(TCanvas* canvas, const TRect& r, const TLevel& level, const TGa
     const int middle = r.left + (r.right - r.left) / 2;
     DrawBandGradient(canvas, level.ColorTo, level.Color, TRect(r.left, r.top, middle, r.bottom), s.Steps, kGaugeBands,
                      false);
-    DrawBandGradient(canvas, level.Color, level.ColorTo, TRect(middle, r.top, r.right, r.bottom), s.Steps,
-                     kGaugeBands, false);
+    DrawBandGradient(canvas, level.Color, level.ColorTo, TRect(middle, r.top, r.right, r.bottom), s.Steps, kGaugeBands,
+                     false);
   }
 }
 
@@ -97,7 +97,8 @@ void PaintZones(TCanvas* canvas, const TRect& r, const TGaugeSettings& s, int si
   int at = vertical ? r.bottom - 2 : r.left + 2;
   for (int i = 0; i < 3; ++i) {
     int length = lengths[i];
-    TRect zone = vertical ? TRect(r.left + 1, at - length, r.right - 1, at) : TRect(at, r.top + 1, at + length, r.bottom - 1);
+    TRect zone =
+        vertical ? TRect(r.left + 1, at - length, r.right - 1, at) : TRect(at, r.top + 1, at + length, r.bottom - 1);
     if (vertical && i == 0) zone = TRect(r.left + 1, r.bottom - b + 1, r.right - 1, r.bottom - 2);
     if (zones[i] != clNone) FillSolid(canvas, zone, zones[i]);
     at = vertical ? zone.top - (i == 1 ? 1 : 0) : zone.right;
@@ -106,10 +107,9 @@ void PaintZones(TCanvas* canvas, const TRect& r, const TGaugeSettings& s, int si
 
 void PaintBlocks(TCanvas* canvas, const TRect& r, const TLevel& level, const TGaugeSettings& s, int g, bool vertical) {
   for (const TGaugeSpan& block : GaugeBlocks(g)) {
-    TRect b = vertical ? TRect(r.left + 2, r.bottom - 2 - block.Start - block.Length, r.right - 2,
-                               r.bottom - 2 - block.Start)
-                       : TRect(r.left + 2 + block.Start, r.top + 2, r.left + 2 + block.Start + block.Length,
-                               r.bottom - 2);
+    TRect b =
+        vertical ? TRect(r.left + 2, r.bottom - 2 - block.Start - block.Length, r.right - 2, r.bottom - 2 - block.Start)
+                 : TRect(r.left + 2 + block.Start, r.top + 2, r.left + 2 + block.Start + block.Length, r.bottom - 2);
     if (vertical) b.top = std::max<LONG>(b.top, r.top + 2);
     FillSegment(canvas, b, level, s, vertical);
   }
@@ -124,7 +124,8 @@ void PaintFill(TCanvas* canvas, const TRect& r, const TGaugeSettings& s, int per
     for (const TSegment& seg : StackedSegments(percent, level1, level2, size)) {
       // The first segment's length counts from the gauge's edge, not from 2 pixels in.
       const int length = first ? seg.Length - 2 : seg.Length;
-      TRect part = vertical ? TRect(r.left + 1, at - length, r.right - 1, at) : TRect(at, r.top + 1, at + length, r.bottom - 1);
+      TRect part =
+          vertical ? TRect(r.left + 1, at - length, r.right - 1, at) : TRect(at, r.top + 1, at + length, r.bottom - 1);
       if (vertical && first) part = TRect(r.left + 1, r.bottom - seg.Length + 1, r.right - 1, r.bottom - 2);
       FillSegment(canvas, part, LevelColors(s, seg.Level), s, vertical);
       at = vertical ? part.top - (seg.Level == 1 ? 1 : 0) : part.right;
@@ -156,8 +157,7 @@ void PaintInfiniteChunk(TCanvas* canvas, const TRect& r, const TGaugeSettings& s
   } else {
     FillSolid(canvas, TRect(r.left + 2, r.top + 1, std::max<int>(r.left + l - kChunkBefore, r.left + 2), r.bottom - 1),
               s.BackgroundColor);
-    FillSolid(canvas,
-              TRect(std::min<int>(r.left + l + kChunkAfter, r.right - 2), r.top + 2, r.right - 2, r.bottom - 2),
+    FillSolid(canvas, TRect(std::min<int>(r.left + l + kChunkAfter, r.right - 2), r.top + 2, r.right - 2, r.bottom - 2),
               s.BackgroundColor);
   }
 }

@@ -131,3 +131,24 @@ inline constexpr TKsqStatusBarColors kStatusBarColors{TColor(0x825A3B),
                                                       50,
                                                       10,
                                                       50};
+
+// ---- Status-bar presets -------------------------------------------------------------------
+// One cell of a preset: a colour to set, or a property the preset leaves as it is.
+struct TPresetCell {
+  bool Touched;
+  TColor Color;
+};
+
+// The eighteen cells of one appearance set, in this order: Color, ColorTo, ColorMirror,
+// ColorMirrorTo, BorderColor, TextColor, then the same six for hot (ColorHot ...
+// TextColorHot) and for down (ColorDown ... TextColorDown).
+inline constexpr int kPresetCells = 18;
+
+struct TKsqStatusBarPreset {
+  TColor BorderColor;
+  TPresetCell Light[kPresetCells], Dark[kPresetCells];
+};
+
+// The preset of a status-bar style by its ordinal (those of TKsqStyle's looks 0 to 9), or
+// null for psCustom and ordinals past them.
+const TKsqStatusBarPreset* KsqStatusBarPreset(int style);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ActnList.h"
+#include "Clock.h"
 #include "Forms.h"
 #include "KsqGaugePaint.h"
 #include "KsqOfficeBasics.h"
@@ -11,13 +13,19 @@
 #include "KsqStyleIF.h"
 
 CLASSLIB_IMPLEMENT(TKsqOfficeStatusBar)
+CLASSLIB_IMPLEMENT(TDummyHintControl)
 
 namespace {
 const bool registered = (RegisterClasses({TKsqOfficeStatusBar::StaticClass()}), true);
 
 constexpr int kPanelGaugeSteps = 11;
 constexpr int kGripWidth = 15;  // the last panel's content keeps clear of the grip
+constexpr UINT_PTR kTimerId = 111;
+constexpr UINT kTimerPeriod = 100;  // milliseconds; 11 ticks make the blink cycle
+constexpr int kLastTick = 10;
+constexpr int kEdgeTransparent = 4;  // the form's border takes the mouse this near the edge
 TPagerCaptionColor pagerCaptionColor = nullptr;
+TSystemClock systemClock;
 
 // The toolbar library's classes, recognised by name: the status bar links against none of
 // them.
@@ -34,7 +42,9 @@ TKsqOfficeStatusBar::TKsqOfficeStatusBar(TComponent* owner)
     : TCustomControl(owner),
       panels_(std::make_unique<TKsqOfficeStatusPanels>(this, this)),
       internalStyler_(new TCustomKsqOfficeStatusBarStyler(this)),
-      urlColor_(kStatusBarColors.URL) {
+      urlColor_(kStatusBarColors.URL),
+      hintControl_(new TDummyHintControl(this)),
+      clock_(&systemClock) {
   ControlStyle = {csCaptureMouse, csClickEvents, csDoubleClicks, csAcceptsControls};
   DoubleBuffered = true;
   internalStyler_->SetName("InternalStyler");
@@ -110,11 +120,6 @@ void TKsqOfficeStatusBar::SetStretchPanel(int v) {
   Invalidate();
 }
 
-void TKsqOfficeStatusBar::Loaded() {
-  TCustomControl::Loaded();
-  if (stretchPanel_ < -1 || stretchPanel_ >= panels_->Count()) stretchPanel_ = -1;
-}
-
 TCustomKsqOfficeStatusBarStyler* TKsqOfficeStatusBar::StylerInEffect() const {
   return styler_ ? styler_ : internalStyler_;
 }
@@ -135,8 +140,16 @@ void TKsqOfficeStatusBar::SetStyler(TCustomKsqOfficeStatusBarStyler* v) {
 
 void TKsqOfficeStatusBar::SetUseSystemFont(bool v) {
   useSystemFont_ = v;
-  if (v && Screen) Font()->Assign(Screen->HintFont());
+  if (!v) return;
+  SetParentFont(false);
+  UseHintFont();
 }
+
+void TKsqOfficeStatusBar::UseHintFont() {
+  if (useSystemFont_ && Screen) Font()->Assign(Screen->HintFont());
+}
+
+void TKsqOfficeStatusBar::SetClock(TClock* clock) { clock_ = clock ? clock : &systemClock; }
 
 void TKsqOfficeStatusBar::SetAntiAlias(TAntiAlias v) {
   antiAlias_ = v;
@@ -150,14 +163,53 @@ void TKsqOfficeStatusBar::Notification(TComponent* component, TOperation operati
   if (component == images_) images_ = nullptr;
   if (component == disabledImages_) disabledImages_ = nullptr;
   if (component == pictureContainer_) pictureContainer_ = nullptr;
+  for (int i = 0; panels_ && i < panels_->Count(); ++i)
+    if (panels_->Items(i)->AnimationImages() == component) panels_->Items(i)->SetAnimationImages(nullptr);
 }
 
 void TKsqOfficeStatusBar::Dispatch(TMessage& m) {
-  if (m.Msg == WM_ERASEBKGND) {
-    m.Result = 1;
-    return;
+  switch (m.Msg) {
+    case WM_ERASEBKGND: m.Result = 1; return;
+    case WM_TIMER: WMTimer(); return;
+    case WM_DESTROY:
+      KillTimer(Handle(), kTimerId);
+      TCustomControl::Dispatch(m);
+      return;
+    case WM_NCHITTEST: WMNCHitTest(m); return;
+    case WM_GETTEXTLENGTH: m.Result = static_cast<LRESULT>(simpleText_.size()); return;
+    case CM_HINTSHOW: CMHintShow(m); return;
+    case CM_MOUSELEAVE:
+      TCustomControl::Dispatch(m);
+      Track(pressedPanel_, -1, false);
+      Track(hotPanel_, -1, false);
+      return;
+    case WM_LBUTTONDBLCLK:
+      TCustomControl::Dispatch(m);
+      OnPanelDblClick(this, PanelAt(static_cast<short>(LOWORD(m.LParam))));
+      return;
+    case WM_SIZE:
+      TCustomControl::Dispatch(m);
+      if (!ComponentState().Contains(csLoading)) Repaint();
+      return;
+    case CM_SYSFONTCHANGED: UseHintFont(); return;
+    case WM_SETTINGCHANGE:
+      TCustomControl::Dispatch(m);
+      if (m.WParam == 0 || m.WParam == SPI_SETNONCLIENTMETRICS) UseHintFont();
+      return;
+    case CM_PARENTFONTCHANGED:
+      if (ParentFont() && useSystemFont_) useSystemFont_ = false;
+      TCustomControl::Dispatch(m);
+      return;
+    case CM_COLORCHANGED:
+    case CM_SYSCOLORCHANGE:
+      TCustomControl::Dispatch(m);
+      if (HandleAllocated()) RecreateWnd();
+      return;
+    case CM_ACTIONEXECUTE:
+      if (!CMActionExecute(m)) TCustomControl::Dispatch(m);
+      return;
+    default: TCustomControl::Dispatch(m);
   }
-  TCustomControl::Dispatch(m);
 }
 
 // ---- Geometry -----------------------------------------------------------------------------
@@ -291,10 +343,10 @@ void TKsqOfficeStatusBar::Paint() {
   else PaintPanels();
   if (SizeGripShown()) {
     TCustomKsqOfficeStatusBarStyler* styler = StylerInEffect();
-    DrawSizeGrip(canvas, TRect(Width() - 18, 0, Width() - 3, Height() - 1),
-                 MixColors(styler->PanelAppearanceDark()->Look().Color, kStatusBarColors.Mix,
-                           kStatusBarColors.GripPercent),
-                 styler->BorderColor());
+    DrawSizeGrip(
+        canvas, TRect(Width() - 18, 0, Width() - 3, Height() - 1),
+        MixColors(styler->PanelAppearanceDark()->Look().Color, kStatusBarColors.Mix, kStatusBarColors.GripPercent),
+        styler->BorderColor());
   }
   PaintFrame(canvas);
   if (InheritsFromNamed(Parent(), "TKsqToolBarForm")) PaintCaptionFormCorners(canvas);
@@ -547,4 +599,231 @@ void TKsqOfficeStatusBar::DrawAnimationPanel(TCanvas* canvas, TKsqOfficeStatusPa
   }
   r.left += 2;
   DrawTextInPanel(canvas, panel, r, panel->Alignment(), kPanelTextFlags | DT_END_ELLIPSIS, true);
+}
+
+// ---- Timer --------------------------------------------------------------------------------
+void TKsqOfficeStatusBar::CreateWnd() {
+  TCustomControl::CreateWnd();
+  if (ComponentState().Contains(csDesigning) && panels_->Count() == 0)
+    for (int width : {80, 100, 130, 50}) panels_->Add()->SetWidth(width);
+  SetTimer(Handle(), kTimerId, kTimerPeriod, nullptr);
+}
+
+void TKsqOfficeStatusBar::WMTimer() {
+  UpdateTimedPanels();
+  if (++tick_ > kLastTick) tick_ = 0;
+}
+
+void TKsqOfficeStatusBar::UpdateTimedPanels() {
+  if (ComponentState().Contains(csDestroying)) return;
+  static constexpr struct {
+    TKsqOfficeStatusPanelStyle Style;
+    int Key;
+    const char* Text;
+  } kLocks[] = {{psNumLock, VK_NUMLOCK, "NUM"}, {psCapsLock, VK_CAPITAL, "CAP"}, {psScrollLock, VK_SCROLL, "SCRL"}};
+  for (int i = 0; i < panels_->Count(); ++i) {
+    TKsqOfficeStatusPanel* panel = panels_->Items(i);
+    const std::string text = panel->Text();
+    switch (panel->Style()) {
+      case psHTML:
+        // Set twice, so the panel repaints in the new blink phase.
+        if ((tick_ == 5 || tick_ == kLastTick) && UpperCase(text).find("<BLINK") != std::string::npos) {
+          panel->SetText("");
+          panel->SetText(text);
+        }
+        break;
+      case psTime: panel->SetText(FormatDateTime(panel->TimeFormat(), clock_->DateTimeNow())); break;
+      case psDate: panel->SetText(FormatDateTime(panel->DateFormat(), clock_->DateTimeNow())); break;
+      case psNumLock:
+      case psCapsLock:
+      case psScrollLock:
+        for (const auto& lock : kLocks)
+          if (lock.Style == panel->Style()) panel->SetText(GetKeyState(lock.Key) & 1 ? lock.Text : "");
+        break;
+      case psAnimation:
+        if (TCustomImageList* frames = panel->AnimationImages(); frames && tick_ % (panel->AnimationDelay() + 1) == 0) {
+          panel->SetAnimationFrame(panel->AnimationFrame() + 1 >= frames->Count() ? 0 : panel->AnimationFrame() + 1);
+          panel->SetText("*");
+          panel->SetText(text);
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+void TKsqOfficeStatusBar::Loaded() {
+  TCustomControl::Loaded();
+  if (stretchPanel_ < -1 || stretchPanel_ >= panels_->Count()) stretchPanel_ = -1;
+  UpdateTimedPanels();
+  AutoSizePanels();
+}
+
+bool TKsqOfficeStatusBar::DoHint() {
+  if (!OnHint) return false;
+  OnHint(this);
+  return true;
+}
+
+// ---- Mouse, anchors and hints -------------------------------------------------------------
+int TKsqOfficeStatusBar::PanelAt(int x) {
+  for (int i = 0; i < panels_->Count(); ++i) {
+    const TRect r = GetPanelRect(i);
+    if (x >= r.left && x <= r.right) return i;
+  }
+  return -1;
+}
+
+// Where a panel's markup lies, as it is painted.
+TRect TKsqOfficeStatusBar::HtmlRect(TKsqOfficeStatusPanel* panel, int index) {
+  TRect r = GetPanelRect(index);
+  r.left += 2 + panel->HTMLOffsetX();
+  r.right += -2 + panel->HTMLOffsetX();
+  r.top += panel->HTMLOffsetY();
+  r.bottom += panel->HTMLOffsetY();
+  return r;
+}
+
+std::string TKsqOfficeStatusBar::AnchorAt(int x, int y) {
+  std::string text;
+  TRect r;
+  if (simplePanel_) {
+    text = simpleText_;
+    r = TRect(3, 3, Width() + 1, Height() + 1);
+  } else {
+    const int index = PanelAt(x);
+    if (index < 0) return "";
+    text = panels_->Items(index)->Text();
+    r = HtmlRect(panels_->Items(index), index);
+  }
+  TMeasureCanvas canvas;
+  canvas->Font()->Assign(Font());
+  TMiniHtmlParams params = HtmlParams(canvas.Get(), text, r);
+  params.X = x;
+  params.Y = y;
+  params.CheckHotSpot = true;
+  TMiniHtmlResults hit;
+  DrawMiniHtml(params, hit);
+  return hit.AnchorVal;
+}
+
+// Hot and pressed panels: the old one is forgotten and repainted; a button panel in reach
+// becomes the new one.
+void TKsqOfficeStatusBar::Track(int& tracked, int index, bool take) {
+  if (index == tracked && take) return;
+  if (tracked >= 0) {
+    const int old = tracked;
+    tracked = -1;
+    RepaintPanel(old);
+  }
+  if (take && index >= 0 && panels_->Items(index)->Button()) {
+    tracked = index;
+    RepaintPanel(index);
+  }
+}
+
+void TKsqOfficeStatusBar::MouseMove(TShiftState shift, int x, int y) {
+  const std::string anchor = AnchorAt(x, y);
+  const int index = PanelAt(x);
+  if (index != lastHinted_) {
+    if (Application) Application->CancelHint();
+    lastHinted_ = index;
+  }
+  if (index != hotPanel_) Track(hotPanel_, index, y > 0 && y < Height());
+  if (!anchor.empty() && (Cursor() == crDefault || anchor != lastAnchor_)) {
+    lastAnchor_ = anchor;
+    SetCursor(crHandPoint);
+    if (anchorHint_ && Application) Application->CancelHint();
+    OnAnchorEnter(this, anchor);
+  } else if (anchor.empty() && Cursor() == crHandPoint) {
+    SetCursor(crDefault);
+    OnAnchorExit(this, "");
+  }
+  TCustomControl::MouseMove(shift, x, y);
+}
+
+// The press is the click: the main window's abort panel relies on it firing at once.
+void TKsqOfficeStatusBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseDown(button, shift, x, y);
+  const int index = PanelAt(x);
+  if (index != pressedPanel_) Track(pressedPanel_, index, true);
+  if (button == mbLeft) OnPanelClick(this, index);
+  else if (button == mbRight) OnPanelRightClick(this, index);
+  if (const std::string anchor = AnchorAt(x, y); !anchor.empty()) OpenAnchor(this, anchor, OnAnchorClick);
+}
+
+void TKsqOfficeStatusBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseUp(button, shift, x, y);
+  Track(pressedPanel_, -1, false);
+}
+
+void TKsqOfficeStatusBar::CMHintShow(TMessage& m) {
+  m.Result = 0;
+  auto* info = reinterpret_cast<THintInfo*>(m.LParam);
+  if (!info || simplePanel_) return;
+  const int index = PanelAt(info->CursorPos.x);
+  if (index < 0) return;
+  TKsqOfficeStatusPanel* panel = panels_->Items(index);
+  hintControl_->SetOfficeHint(panel->OfficeHint());
+  if (panel->Style() == psHTML && anchorHint_) {
+    if (const std::string anchor = AnchorAt(info->CursorPos.x, info->CursorPos.y); !anchor.empty()) {
+      const POINT cursor = ClientToScreen(info->CursorPos);
+      info->HintPos = {cursor.x + 10, cursor.y - 10};
+      hintControl_->OfficeHint()->SetTitle("");
+      hintControl_->OfficeHint()->Notes()->SetText(anchor);
+    }
+  }
+  info->HintControl = hintControl_;
+}
+
+// The grip's corner resizes the form; the last pixels of the bottom and right edges belong
+// to the form's own border.
+void TKsqOfficeStatusBar::WMNCHitTest(TMessage& m) {
+  TCustomControl::Dispatch(m);
+  if (ComponentState().Contains(csDesigning)) return;
+  const POINT p = ScreenToClient({static_cast<short>(LOWORD(m.LParam)), static_cast<short>(HIWORD(m.LParam))});
+  if (p.y > Height() - GetSystemMetrics(SM_CYHSCROLL) && p.x > Width() - GetSystemMetrics(SM_CXHSCROLL) &&
+      m.Result == HTCLIENT && SizeGripShown()) {
+    SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    m.Result = HTBOTTOMRIGHT;
+  } else if (p.y >= Height() - kEdgeTransparent || p.x >= Width() - kEdgeTransparent) {
+    m.Result = HTTRANSPARENT;
+  }
+}
+
+// A hint action of the platform (known by its class name) shows its hint in the bar when
+// nobody handles OnHint.
+bool TKsqOfficeStatusBar::CMActionExecute(TMessage& m) {
+  auto* action = reinterpret_cast<TBasicAction*>(m.LParam);
+  if (!autoHint_ || !action || action->ClassName() != "THintAction" || DoHint()) return false;
+  auto* hinted = dynamic_cast<TCustomAction*>(action);
+  if (!hinted) return false;
+  if (simplePanel_ || panels_->Count() == 0) SetSimpleText(hinted->Hint());
+  else panels_->Items(0)->SetText(hinted->Hint());
+  m.Result = 1;
+  return true;
+}
+
+void TKsqOfficeStatusBar::FlipChildren(bool) {
+  if (!HandleAllocated() || simplePanel_ || panels_->Count() == 0) return;
+  const int count = panels_->Count();
+  const int firstWidth = panels_->Items(0)->Width();
+  int othersWidth = 0;
+  for (int i = 0; i < count - 1; ++i) othersWidth += panels_->Items(i)->Width();
+  TKsqOfficeStatusPanels copy(nullptr, nullptr);
+  copy.Assign(panels_.get());
+  TUpdateGuard update(*panels_);
+  for (int i = 0; i < count; ++i) panels_->Items(i)->Assign(copy.Items(count - 1 - i));
+  panels_->Items(count - 1)->SetWidth(firstWidth);
+  panels_->Items(0)->SetWidth(ClientWidth() - othersWidth);
+}
+
+// ---- TDummyHintControl --------------------------------------------------------------------
+TDummyHintControl::TDummyHintControl(TComponent* owner)
+    : TControl(owner), officeHint_(std::make_unique<TKsqHintInfo>()) {
+  SetVisible(false);
+}
+
+void TDummyHintControl::Publish(TPublisher<TDummyHintControl>& p) {
+  p.Property("OfficeHint", &TDummyHintControl::OfficeHint, &TDummyHintControl::SetOfficeHint);
 }

@@ -17,6 +17,20 @@
 #include "PictureContainer.h"
 
 class TKsqOfficeStatusBar;
+class TClock;
+
+// The hidden control a status bar hands to the hint machinery: it publishes the hovered
+// panel's OfficeHint, so the office hint shows it.
+class TDummyHintControl : public TControl {
+  CLASSLIB_CLASS(TDummyHintControl, TControl)
+  explicit TDummyHintControl(TComponent* owner);
+  static void Publish(TPublisher<TDummyHintControl>& p);
+  TKsqHintInfo* OfficeHint() const { return officeHint_.get(); }
+  void SetOfficeHint(TKsqHintInfo* v) { officeHint_->Assign(v); }
+
+ private:
+  std::unique_ptr<TKsqHintInfo> officeHint_;
+};
 
 using TPanelClick = TEvent<void(TObject* Sender, int PanelIndex)>;
 using TDrawPanelEvent = TEvent<void(TKsqOfficeStatusBar* StatusBar, TKsqOfficeStatusPanel* Panel, const TRect& Rect)>;
@@ -79,8 +93,23 @@ class TKsqOfficeStatusBar : public TCustomControl, public IStatusPanelHost {
   void AutoSizePanels() override;
   // The blink phase of blinking markup: the second half of each second.
   bool BlinkPhase() const { return tick_ > 5; }
+  int Tick() const { return tick_; }
   int HotPanel() const { return hotPanel_; }
   int PressedPanel() const { return pressedPanel_; }
+
+  // The timer's work: blinking, time and date, lock-key and animation panels.
+  virtual void UpdateTimedPanels();
+  // OnHint when assigned: true after calling it.
+  virtual bool DoHint();
+  // The first panel whose rectangle holds x, both edges included; -1 past them.
+  int PanelAt(int x);
+  // The anchor under a client point, or empty.
+  std::string AnchorAt(int x, int y);
+  // Reverses the panels, keeping the first and last widths at the ends.
+  void FlipChildren(bool allLevels);
+  TDummyHintControl* HintControl() const { return hintControl_; }
+  // Where time and date panels read the time (the system's clock unless a test sets one).
+  void SetClock(TClock* clock);
 
   TDrawPanelEvent OnDrawPanel;
   TPanelClick OnPanelClick, OnPanelRightClick, OnPanelDblClick;
@@ -96,6 +125,10 @@ class TKsqOfficeStatusBar : public TCustomControl, public IStatusPanelHost {
   void Paint() override;
   virtual void DrawPanel(TKsqOfficeStatusPanel* panel, const TRect& r);
   void Dispatch(TMessage& message) override;
+  void CreateWnd() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void Notification(TComponent* component, TOperation operation) override;
   void Loaded() override;
 
@@ -124,9 +157,16 @@ class TKsqOfficeStatusBar : public TCustomControl, public IStatusPanelHost {
   int DrawPanelImage(TCanvas* canvas, TCustomImageList* images, int index, int x, const TRect& r, bool enabled);
   void DrawImagePanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, TRect r);
   void DrawAnimationPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, TRect r);
-  void DrawTextInPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, const TRect& r, TAlignment alignment,
-                       UINT flags, bool ellipsis);
+  void DrawTextInPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, const TRect& r, TAlignment alignment, UINT flags,
+                       bool ellipsis);
   int MeasuredPanelWidth(TCanvas* canvas, TKsqOfficeStatusPanel* panel);
+  TRect HtmlRect(TKsqOfficeStatusPanel* panel, int index);
+  void Track(int& tracked, int index, bool take);
+  void WMTimer();
+  void WMNCHitTest(TMessage& message);
+  void CMHintShow(TMessage& message);
+  bool CMActionExecute(TMessage& message);
+  void UseHintFont();
 
   std::unique_ptr<TKsqOfficeStatusPanels> panels_;
   TCustomKsqOfficeStatusBarStyler* internalStyler_;  // owned as a sub-component
@@ -139,4 +179,8 @@ class TKsqOfficeStatusBar : public TCustomControl, public IStatusPanelHost {
   TColor urlColor_;
   bool anchorHint_ = false, autoHint_ = false, useSystemFont_ = true;
   TAntiAlias antiAlias_ = aaClearType;
+  int lastHinted_ = -1;
+  std::string lastAnchor_;
+  TDummyHintControl* hintControl_;  // owned as a component
+  TClock* clock_;
 };

@@ -23,8 +23,8 @@ void PanelGradient(TCanvas* canvas, TColor from, TColor to, bool columns, const 
   DrawBandGradient(canvas, from, to, r, steps, kKeyTipBands, !columns);
 }
 
-void DrawVistaGradient(TCanvas* canvas, const TRect& r, TColor color, TColor colorTo, TColor mirror,
-                       TColor mirrorTo, TColor border, bool gradient, bool topAndBottom) {
+void DrawVistaGradient(TCanvas* canvas, const TRect& r, TColor color, TColor colorTo, TColor mirror, TColor mirrorTo,
+                       TColor border, bool gradient, bool topAndBottom) {
   if (gradient && color != clNone) {
     const bool columns = !topAndBottom;
     if (mirror != clNone) {
@@ -58,9 +58,7 @@ void DrawPanelSeparator(TCanvas* canvas, int left, int top, int bottom, TColor c
 
 void DrawSizeGrip(TCanvas* canvas, const TRect& r, TColor dots, TColor shadow) {
   // (x offset from the grip's left, rows above the bottom) of each dot.
-  static constexpr struct {
-    int X, Above;
-  } kDots[] = {{5, 4}, {9, 4}, {13, 4}, {9, 8}, {13, 8}, {13, 12}};
+  static constexpr struct { int X, Above; } kDots[] = {{5, 4}, {9, 4}, {13, 4}, {9, 8}, {13, 8}, {13, 12}};
   const int left = r.right - 15;
   for (auto [color, shift] : {std::pair{dots, 0}, std::pair{shadow, 1}})
     for (const auto& dot : kDots) {
@@ -156,8 +154,8 @@ TRect DrawThroughGdiplus(const TPanelTextParams& p, TFont* font) {
   std::string suffix;
   if (box.Width > layout.Width && (p.Ellipsis || !p.WordWrap)) {
     if (p.Ellipsis) suffix = "...";
-    for (size_t round = 0; round <= p.Text.size() && !text.empty() &&
-                           gdip.Measure(Wide(text + suffix), wide).Width > layout.Width;
+    for (size_t round = 0;
+         round <= p.Text.size() && !text.empty() && gdip.Measure(Wide(text + suffix), wide).Width > layout.Width;
          ++round)
       text.pop_back();
   }

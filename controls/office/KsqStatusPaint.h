@@ -14,8 +14,8 @@ void PanelFillRect(TCanvas* canvas, const TRect& r, TColor color);
 void PanelGradient(TCanvas* canvas, TColor from, TColor to, bool columns, const TRect& r, int steps);
 // The first half Color to ColorTo, the second ColorMirror to ColorMirrorTo (or the whole
 // rectangle Color to ColorTo without a mirror colour), 128 bands; then the border.
-void DrawVistaGradient(TCanvas* canvas, const TRect& r, TColor color, TColor colorTo, TColor mirror,
-                       TColor mirrorTo, TColor border, bool gradient, bool topAndBottom);
+void DrawVistaGradient(TCanvas* canvas, const TRect& r, TColor color, TColor colorTo, TColor mirror, TColor mirrorTo,
+                       TColor border, bool gradient, bool topAndBottom);
 // The separator at a panel's left edge: two columns fading from the middle towards the ends.
 void DrawPanelSeparator(TCanvas* canvas, int left, int top, int bottom, TColor colorTo);
 // Six dots in dots' colour with the same pattern one pixel up and left in shadow's, inside

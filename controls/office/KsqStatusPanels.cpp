@@ -43,8 +43,7 @@ void TVistaBackground::Publish(TPublisher<TVistaBackground>& p) {
   using T = TVistaBackground;
   p.Property("Steps", &T::Get<&L::Steps>, &T::Set<&L::Steps>).Default(kVistaDefaults.Steps);
   // One line per colour: the name, the field and its default are one word.
-#define KSQ_VISTA_COLOR(name) \
-  p.Property(#name, &T::Get<&L::name>, &T::Set<&L::name>).Default(kVistaDefaults.name)
+#define KSQ_VISTA_COLOR(name) p.Property(#name, &T::Get<&L::name>, &T::Set<&L::name>).Default(kVistaDefaults.name)
   KSQ_VISTA_COLOR(Color);
   KSQ_VISTA_COLOR(ColorTo);
   KSQ_VISTA_COLOR(ColorHot);

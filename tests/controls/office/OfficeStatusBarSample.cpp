@@ -1,15 +1,19 @@
 // The status family's sample: progress bars in each mode (one infinite and animated), three
 // status bars laid out like the programmer's main window (two file-name bars; chip,
 // operation and version panels) and a bar with a panel of every style.
-// "office_statusbar_sample --bmp FILE" paints the client area into a bitmap and exits; bare,
-// it stays up for screenshots.
+// All bars take their look from one office styler, set through the form styler:
+// "--style tsOffice2007Luna" picks the look. Blinking, time, key-state and animation panels
+// run live. "--bmp FILE" paints the client area into a bitmap and exits; without it the
+// window stays up for screenshots.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "Forms.h"
 #include "ImgList.h"
+#include "KsqAppStyler.h"
 #include "KsqOfficeStatusBar.h"
+#include "KsqOfficeStatusBarStylers.h"
 #include "KsqProgressBar.h"
 #include "OfficeSampleSupport.h"
 #include "RenderLibrary.h"
@@ -45,6 +49,8 @@ class TStatusSampleForm : public TForm {
     SetColor(clBtnFace);
     images_ = new TImageList(this);
     FillImages(images_);
+    styler_ = new TKsqOfficeStatusBarOfficeStyler(this);
+    formStyler_ = new TKsqFormStyler(this);
     AddProgressBars();
     // Bottom-aligned bars stack upwards: the main bar first, at the very bottom.
     AddMainWindowBars();
@@ -70,7 +76,8 @@ class TStatusSampleForm : public TForm {
         {"smooth", [](TKsqProgressBar* b) { b->SetCompletionSmooth(true), b->SetPosition(80); }},
         {"stacked", [](TKsqProgressBar* b) { b->SetStacked(true), b->SetPosition(95); }},
         {"solid", [](TKsqProgressBar* b) { b->SetShowGradient(false), b->SetPosition(100); }},
-        {"zones", [](TKsqProgressBar* b) {
+        {"zones",
+         [](TKsqProgressBar* b) {
            b->SetLevel0BkColor(TColor(0xE0FFE0)), b->SetLevel1BkColor(TColor(0xE0FFFF));
            b->SetLevel2BkColor(TColor(0xE0E0FF)), b->SetPosition(20);
          }},
@@ -96,6 +103,7 @@ class TStatusSampleForm : public TForm {
     auto* bar = new TKsqOfficeStatusBar(this);
     bar->SetParent(this);
     bar->SetImages(images_);
+    bar->SetStyler(styler_);
     return bar;
   }
 
@@ -111,17 +119,20 @@ class TStatusSampleForm : public TForm {
   void AddEveryStyleBar() {
     TKsqOfficeStatusBar* bar = AddStatusBar();
     bar->SetSizeGrip(false);
-    AddPanel(bar, psHTML, 70, "<B>HTML</B> <FONT color=\"clRed\">x</FONT>");
-    AddPanel(bar, psText, 50, "Text");
-    AddPanel(bar, psOwnerDraw, 50, "Owner");
-    AddPanel(bar, psTime, 50, "12:00");
-    AddPanel(bar, psDate, 60, "1/1/2026");
-    AddPanel(bar, psNumLock, 40, "NUM");
+    AddPanel(bar, psHTML, 70, "<B>HTML</B> <BLINK><FONT color=\"clRed\">blink</FONT></BLINK>");
+    AddPanel(bar, psText, 50, "Text")->SetAppearanceStyle(psDark);
+    AddPanel(bar, psOwnerDraw, 50, "Owner")->SetButton(true);
+    AddPanel(bar, psTime, 56, "")->SetTimeFormat("h:mm:ss");
+    AddPanel(bar, psDate, 60, "");
+    AddPanel(bar, psCapsLock, 40, "");
     AddPanel(bar, psProgress, 80, "")->Progress()->Set<&TProgressValues::Position>(45);
     AddPanel(bar, psImage, 60, "Image")->SetImageIndex(1);
     TKsqOfficeStatusPanel* list = AddPanel(bar, psImageList, 70, "");
     list->ImageIndexes()->SetText("0\n2\n3\n");
-    AddPanel(bar, psAnimation, 50, "Anim")->SetAnimationImages(images_);
+    TKsqOfficeStatusPanel* animation = AddPanel(bar, psAnimation, 50, "Anim");
+    animation->SetAnimationImages(images_);
+    animation->SetAnimated(true);
+    animation->SetAnimationDelay(4);
     AddPanel(bar, psEllipsText, 60, "A text far too long for it");
     AddPanel(bar, psFileEllipsText, 100, "C:\\Projects\\firmware\\build\\main.hex");
     AddPanel(bar, psText, 60, "Disabled")->SetEnabled(false);
@@ -131,7 +142,7 @@ class TStatusSampleForm : public TForm {
   // and CODE file names.
   void AddMainWindowBars() {
     TKsqOfficeStatusBar* main = AddStatusBar();
-    AddPanel(main, psHTML, 140, "Chip: <B>KV200</B>");
+    AddPanel(main, psText, 140, "Chip: KV200");
     AddPanel(main, psHTML, 300, "<FONT color=\"clGreen\">Writing CODE memory...</FONT>");
     TKsqOfficeStatusPanel* version = AddPanel(main, psHTML, 120, "Programmer v1.20");
     version->SetAlignment(taRightJustify);
@@ -145,7 +156,27 @@ class TStatusSampleForm : public TForm {
   }
 
   TImageList* images_ = nullptr;
+  TKsqOfficeStatusBarOfficeStyler* styler_ = nullptr;
+
+ public:
+  TKsqFormStyler* formStyler_ = nullptr;
 };
+
+// The look named on the command line ("--style tsWhidbey"), or tsCustom.
+TKsqStyle StyleArgument(int argc, char** argv) {
+  const std::vector<std::string>& names = TTypeOf<TKsqStyle>::Info()->EnumNames;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--style") == 0)
+      for (size_t s = 0; s < names.size(); ++s)
+        if (names[s] == argv[i + 1]) return TKsqStyle(s);
+  return tsCustom;
+}
+
+const char* BitmapArgument(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--bmp") == 0) return argv[i + 1];
+  return nullptr;
+}
 
 }  // namespace
 
@@ -156,9 +187,10 @@ int main(int argc, char** argv) {
   TStatusSampleForm* form = nullptr;
   Application->CreateForm(form);
   form->SetBorderStyle(bsSizeable);
+  form->formStyler_->SetStyle(StyleArgument(argc, argv));
   form->Show();
   Application->ProcessMessages();
-  if (argc > 2 && std::strcmp(argv[1], "--bmp") == 0) SaveClientArea(form, {}, argv[2]);
+  if (const char* file = BitmapArgument(argc, argv)) SaveClientArea(form, {}, file);
   else Application->Run();
   DoneApplication();
   StopRenderLibrary();
