@@ -9,8 +9,7 @@ CLASSLIB_IMPLEMENT(TKsqFormStyler)
 CLASSLIB_IMPLEMENT(TKsqAppStyler)
 
 namespace {
-const bool registered =
-    (RegisterClasses({TKsqFormStyler::StaticClass(), TKsqAppStyler::StaticClass()}), true);
+const bool registered = (RegisterClasses({TKsqFormStyler::StaticClass(), TKsqAppStyler::StaticClass()}), true);
 constexpr uint32_t kVersion = 0x01020001;
 
 bool Designing(const TComponent* c) { return c->ComponentState().Contains(csDesigning); }
@@ -170,8 +169,7 @@ void TKsqAppStyler::Loaded() {
 }
 
 void TKsqAppStyler::AddFormStyler(TKsqFormStyler* styler) {
-  if (std::find(formStylers_.begin(), formStylers_.end(), styler) == formStylers_.end())
-    formStylers_.push_back(styler);
+  if (std::find(formStylers_.begin(), formStylers_.end(), styler) == formStylers_.end()) formStylers_.push_back(styler);
 }
 
 void TKsqAppStyler::RemoveFormStyler(TKsqFormStyler* styler) {

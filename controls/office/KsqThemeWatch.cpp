@@ -64,8 +64,7 @@ int DetectXPColorScheme() {
   TLoadedLibrary library(themeLibrary);
   auto isThemeActive = library.Entry<BOOL(WINAPI*)()>("IsThemeActive");
   if (!isThemeActive || !isThemeActive()) return 0;
-  auto currentThemeName =
-      library.Entry<HRESULT(WINAPI*)(LPWSTR, int, LPWSTR, int, LPWSTR, int)>("GetCurrentThemeName");
+  auto currentThemeName = library.Entry<HRESULT(WINAPI*)(LPWSTR, int, LPWSTR, int, LPWSTR, int)>("GetCurrentThemeName");
   if (!currentThemeName) return 0;
   wchar_t file[kNameLength] = L"", color[kNameLength] = L"", size[kNameLength] = L"";
   currentThemeName(file, kNameLength, color, kNameLength, size, kNameLength);

@@ -13,8 +13,8 @@ extern "C" __declspec(dllexport) BOOL WINAPI IsThemeActive() {
 #endif
 
 #ifndef FAKE_WITHOUT_THEME_NAME
-extern "C" __declspec(dllexport) HRESULT WINAPI GetCurrentThemeName(LPWSTR file, int fileLength, LPWSTR color,
-                                                                   int colorLength, LPWSTR size, int sizeLength) {
+extern "C" __declspec(dllexport) HRESULT WINAPI
+    GetCurrentThemeName(LPWSTR file, int fileLength, LPWSTR color, int colorLength, LPWSTR size, int sizeLength) {
   if (fileLength > 0) file[0] = 0;
   if (sizeLength > 0) size[0] = 0;
   if (colorLength > 0) {

@@ -364,3 +364,38 @@ TEST_F(BehaviourTest, TheSystemFontFollowsUntilTheParentFontTakesOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole road: the mouse rests on a panel, the application asks the bar, the office hint
+// on the main window shows the panel's OfficeHint.
+TEST(StatusBarHint, TheOfficeHintShowsThePanelsHint) {
+  InitApplication();
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  TScopeGuard release([&] {
+    Application->CancelHint();
+    delete main;
+  });
+  main->SetPosition(poDesigned);
+  main->SetBounds(100, 100, 420, 200);
+  main->Show();
+  SetWindowPos(main->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  auto* office = new TKsqOfficeHint(main);
+  auto* bar = new TKsqOfficeStatusBar(main);
+  bar->SetParent(main);
+  bar->SetShowHint(true);
+  TKsqOfficeStatusPanel* panel = bar->Panels()->Add();
+  panel->SetWidth(200);
+  panel->SetStyle(psText);
+  panel->OfficeHint()->SetTitle("Programmer");
+  panel->OfficeHint()->Notes()->SetText("Click to abort the operation");
+  Application->ActivateHint(bar->ClientToScreen({50, 8}));
+  THintWindow* window = Application->HintWindow();
+  ASSERT_TRUE(window && window->HandleAllocated() && IsWindowVisible(window->Handle()));
+  EXPECT_EQ(office->HintControl(), bar->HintControl());
+  EXPECT_TRUE(office->OfficeLayout());
+  EXPECT_EQ(office->CurrentHint()->Title(), "Programmer");
+}
+
+}  // namespace

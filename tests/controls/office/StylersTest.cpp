@@ -16,10 +16,9 @@ using L = TKsqVistaLook;
 // The eighteen properties of a set in the preset cells' order.
 std::vector<TColor> Cells(TVistaBackground* set) {
   const L& l = set->Look();
-  return {l.Color,          l.ColorTo,          l.ColorMirror,     l.ColorMirrorTo,     l.BorderColor,
-          l.TextColor,      l.ColorHot,         l.ColorHotTo,      l.ColorMirrorHot,    l.ColorMirrorHotTo,
-          l.BorderColorHot, l.TextColorHot,     l.ColorDown,       l.ColorDownTo,       l.ColorMirrorDown,
-          l.ColorMirrorDownTo, l.BorderColorDown, l.TextColorDown};
+  return {l.Color,     l.ColorTo,     l.ColorMirror,     l.ColorMirrorTo,     l.BorderColor,     l.TextColor,
+          l.ColorHot,  l.ColorHotTo,  l.ColorMirrorHot,  l.ColorMirrorHotTo,  l.BorderColorHot,  l.TextColorHot,
+          l.ColorDown, l.ColorDownTo, l.ColorMirrorDown, l.ColorMirrorDownTo, l.BorderColorDown, l.TextColorDown};
 }
 
 using StylerTest = OfficeFormTest;
@@ -47,8 +46,8 @@ TEST_F(StylerTest, EveryPresetSetsItsCellsAndLeavesTheOthers) {
     for (int i = 0; i < kPresetCells; ++i) {
       // Only the two marked text colours may be left untouched; they keep the mark.
       const bool marked = i == 11 || i == 17;  // TextColorHot, TextColorDown
-      for (auto [cells, values, name] : {std::tuple{preset->Light, &light, "light"},
-                                         std::tuple{preset->Dark, &dark, "dark"}}) {
+      for (auto [cells, values, name] :
+           {std::tuple{preset->Light, &light, "light"}, std::tuple{preset->Dark, &dark, "dark"}}) {
         if (cells[i].Touched) {
           EXPECT_EQ((*values)[i], cells[i].Color) << name << " cell " << i;
         } else {
@@ -157,14 +156,12 @@ TEST_F(ThemeSchemeTest, TheSchemeComesFromTheThemeLibrary) {
     int Want;
   };
   const Case cases[] = {
-      {"fake_theme_full.dll", "1", "NormalColor", 1},
-      {"fake_theme_full.dll", "1", "HomeStead", 2},
-      {"fake_theme_full.dll", "1", "Metallic", 3},
-      {"fake_theme_full.dll", "1", "Royale", 0},
-      {"fake_theme_full.dll", "0", "Metallic", 0},       // themes off
-      {"fake_theme_noactive.dll", "1", "Metallic", 0},   // no IsThemeActive
-      {"fake_theme_noname.dll", "1", "Metallic", 0},     // no GetCurrentThemeName
-      {"no_such_theme_library.dll", "1", "Metallic", 0}, // no library
+      {"fake_theme_full.dll", "1", "NormalColor", 1},    {"fake_theme_full.dll", "1", "HomeStead", 2},
+      {"fake_theme_full.dll", "1", "Metallic", 3},       {"fake_theme_full.dll", "1", "Royale", 0},
+      {"fake_theme_full.dll", "0", "Metallic", 0},        // themes off
+      {"fake_theme_noactive.dll", "1", "Metallic", 0},    // no IsThemeActive
+      {"fake_theme_noname.dll", "1", "Metallic", 0},      // no GetCurrentThemeName
+      {"no_such_theme_library.dll", "1", "Metallic", 0},  // no library
   };
   for (const Case& c : cases) {
     SetThemeLibraryName(c.Library);
@@ -283,7 +280,7 @@ TEST_F(AppStylerTest, ApplicationStylersSetEveryFormStylerAndGoInEitherOrder) {
   app->SetStyle(tsOffice2007Obsidian);
   first->SetAppStyle(app.get());
   other->SetAppStyle(app.get());
-  other->SetAppStyle(app.get());  // listed once
+  other->SetAppStyle(app.get());                    // listed once
   EXPECT_EQ(first->Style(), tsOffice2007Obsidian);  // joining takes the look
   EXPECT_EQ(app->FormStylers().size(), 2u);
   app->SetStyle(tsWhidbey);
