@@ -69,7 +69,13 @@ void PostWhenHandlersDone(HWND wnd, UINT msg) {
 }
 
 TWinControl* TWinControl::FindControl(HWND wnd) {
-  return wnd ? static_cast<TWinControl*>(GetPropA(wnd, kControlProp)) : nullptr;
+  if (!wnd) return nullptr;
+  // A window of another process may carry a property of the same name (another program of
+  // ours under the mouse): its value is no object of this process.
+  DWORD process = 0;
+  GetWindowThreadProcessId(wnd, &process);
+  if (process != GetCurrentProcessId()) return nullptr;
+  return static_cast<TWinControl*>(GetPropA(wnd, kControlProp));
 }
 
 TWinControl* FindVCLWindow(POINT screenPos) {

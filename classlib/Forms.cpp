@@ -66,6 +66,12 @@ TCustomForm* GetParentForm(TControl* control) {
 // ---- TCustomForm --------------------------------------------------------------------------
 CLASSLIB_IMPLEMENT(TCustomForm)
 CLASSLIB_IMPLEMENT(TForm)
+CLASSLIB_IMPLEMENT(TFrame)
+
+TFrame::TFrame(TComponent* owner) : TScrollingWinControl(owner) {
+  ControlStyle.Include(csAcceptsControls);
+  SetBounds(0, 0, 320, 240);
+}
 
 void TCustomForm::Publish(TPublisher<TCustomForm>& p) {
   p.Property("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);

@@ -231,6 +231,14 @@ class TForm : public TCustomForm {
   explicit TForm(TComponent* owner) : TCustomForm(owner) {}
 };
 
+// A frame: a container placed on a form whose own components belong to it, not to the form
+// (a stored description's components inside a frame are owned by the frame).
+class TFrame : public TScrollingWinControl {
+  CLASSLIB_CLASS(TFrame, TScrollingWinControl)
+  explicit TFrame(TComponent* owner);
+  TComponent* GetChildOwner() override { return this; }
+};
+
 using TFormClass = TClass;
 
 // The form that holds the control, or null.

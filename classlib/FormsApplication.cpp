@@ -306,19 +306,15 @@ void TApplicationEvents::Activate() { cancelled_ = false; }
 // ---- Set-up -------------------------------------------------------------------------------
 // Stored form descriptions name these classes.
 void RegisterStandardClasses() {
-  RegisterClasses({TForm::StaticClass(),        TLabel::StaticClass(),
-                   TButton::StaticClass(),      TCheckBox::StaticClass(),
-                   TRadioButton::StaticClass(), TGroupBox::StaticClass(),
-                   TEdit::StaticClass(),        TMemo::StaticClass(),
-                   TComboBox::StaticClass(),    TListBox::StaticClass(),
-                   TScrollBar::StaticClass(),   TScrollBox::StaticClass(),
-                   TStringGrid::StaticClass(),  TPanel::StaticClass(),
-                   TPaintBox::StaticClass(),    TImage::StaticClass(),
-                   TTimer::StaticClass(),       TSpeedButton::StaticClass(),
-                   TMainMenu::StaticClass(),    TPopupMenu::StaticClass(),
-                   TMenuItem::StaticClass(),    TActionList::StaticClass(),
-                   TAction::StaticClass(),      TOpenDialog::StaticClass(),
-                   TSaveDialog::StaticClass(),  TApplicationEvents::StaticClass(),
+  RegisterClasses({TForm::StaticClass(),        TFrame::StaticClass(),      TLabel::StaticClass(),
+                   TButton::StaticClass(),      TCheckBox::StaticClass(),   TRadioButton::StaticClass(),
+                   TGroupBox::StaticClass(),    TEdit::StaticClass(),       TMemo::StaticClass(),
+                   TComboBox::StaticClass(),    TListBox::StaticClass(),    TScrollBar::StaticClass(),
+                   TScrollBox::StaticClass(),   TStringGrid::StaticClass(), TPanel::StaticClass(),
+                   TPaintBox::StaticClass(),    TImage::StaticClass(),      TTimer::StaticClass(),
+                   TSpeedButton::StaticClass(), TMainMenu::StaticClass(),   TPopupMenu::StaticClass(),
+                   TMenuItem::StaticClass(),    TActionList::StaticClass(), TAction::StaticClass(),
+                   TOpenDialog::StaticClass(),  TSaveDialog::StaticClass(), TApplicationEvents::StaticClass(),
                    TImageList::StaticClass()});
 }
 

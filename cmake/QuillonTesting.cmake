@@ -6,6 +6,9 @@
 #     DESKTOP: the test shows windows, so it does not run beside another such test.
 #     LOCKS: what else the test may not share with a test running beside it (e.g. reg_exe).
 #   quillon_fuzz(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <dirs or files...>])
+#   quillon_sample(<name> SOURCES <files...> [LIBS <targets...>])
+#     A control family's sample program: shown for screenshots when run bare; its CTest
+#     entry runs it with `--bmp <name>.bmp`, so its painting is exercised with the tests.
 #
 # The `fuzz` preset (clang, QUILLON_FUZZ) builds only the libFuzzer targets and
 # runs each for QUILLON_FUZZ_SECONDS as one CTest entry labelled "fuzz": a fixed
@@ -106,4 +109,18 @@ function(quillon_fuzz name)
   add_test(NAME ${name}
            COMMAND sh -c "${copy_seeds} && exec \"$0\" -max_total_time=${QUILLON_FUZZ_SECONDS} '${corpus}'" $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
+endfunction()
+
+function(quillon_sample name)
+  cmake_parse_arguments(S "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} WIN32 ${S_SOURCES})
+  target_link_libraries(${name} PRIVATE ${S_LIBS})
+  quillon_precompile(${name})
+  if(QUILLON_RUN_TESTS AND NOT QUILLON_FUZZ)
+    add_test(NAME ${name} COMMAND ${name} --bmp ${name}.bmp)
+    # The sample shows its window (hints are found under the mouse's point): one desktop.
+    set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                         RESOURCE_LOCK wine_desktop)
+    quillon_wine_test(${name})
+  endif()
 endfunction()

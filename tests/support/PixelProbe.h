@@ -1,6 +1,6 @@
-// Pixel probes of painted bitmaps for the graphics and control tests: a pixel as RGB,
-// colours compared within a tolerance per channel, the bounding box and the count of
-// the pixels that match.
+// Pixel probes of painted bitmaps for the graphics and control tests: a control painted
+// into a bitmap, a pixel as RGB, colours compared within a tolerance per channel, the
+// bounding box and the count of the pixels that match.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,8 +9,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 
+#include "Controls.h"
 #include "Graphics.h"
 
 struct Rgb {
@@ -60,6 +62,16 @@ TRect BoundingBox(TBitmap* bitmap, Match matches) {
 inline TRect BoxOf(TBitmap* bitmap, TColor color) {
   const TColor rgb = TColor(ColorToRGB(color));
   return BoundingBox(bitmap, [rgb](TColor c) { return c == rgb; });
+}
+
+// The control as it paints itself, in a 24-bit bitmap of its size.
+inline std::unique_ptr<TBitmap> Painted(TWinControl* control) {
+  control->HandleNeeded();
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(pf24bit);
+  bitmap->SetSize(control->Width(), control->Height());
+  control->PaintTo(bitmap->Canvas()->Handle(), 0, 0);
+  return bitmap;
 }
 
 // Pixels of the rectangle in exactly this colour.

@@ -13,16 +13,6 @@
 #include "VclTestSupport.h"
 #include "ZqXPButton.h"
 
-// The control as it paints itself, in a 24-bit bitmap of its size.
-inline std::unique_ptr<TBitmap> Painted(TWinControl* control) {
-  control->HandleNeeded();
-  auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetPixelFormat(pf24bit);
-  bitmap->SetSize(control->Width(), control->Height());
-  control->PaintTo(bitmap->Canvas()->Handle(), 0, 0);
-  return bitmap;
-}
-
 class XPFormTest : public VclTest {
  protected:
   void SetUp() override {

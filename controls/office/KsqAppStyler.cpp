@@ -1,0 +1,185 @@
+#include "KsqAppStyler.h"
+
+#include <algorithm>
+
+#include "KsqOfficeBasics.h"
+
+CLASSLIB_IMPLEMENT(TThemeNotifierWindow)
+CLASSLIB_IMPLEMENT(TKsqFormStyler)
+CLASSLIB_IMPLEMENT(TKsqAppStyler)
+
+namespace {
+const bool registered = (RegisterClasses({TKsqFormStyler::StaticClass(), TKsqAppStyler::StaticClass()}), true);
+constexpr uint32_t kVersion = 0x01020001;
+
+bool Designing(const TComponent* c) { return c->ComponentState().Contains(csDesigning); }
+
+TThemeNotifierWindow* MakeNotifier(TComponent* owner, TWinControl* parent, std::function<void()> handler) {
+  auto* notifier = new TThemeNotifierWindow(owner);
+  notifier->SetParent(parent);
+  notifier->OnThemeChanged = std::move(handler);
+  return notifier;
+}
+}  // namespace
+
+TKsqStyle StyleOfXPScheme(int scheme) {
+  static constexpr TKsqStyle kBySchemes[] = {tsOffice2003Classic, tsOffice2003Blue, tsOffice2003Olive,
+                                             tsOffice2003Silver};
+  return scheme >= 0 && scheme <= 3 ? kBySchemes[scheme] : tsOffice2003Classic;
+}
+
+// ---- TKsqFormStyler -----------------------------------------------------------------------
+TKsqFormStyler::TKsqFormStyler(TComponent* owner) : TComponent(owner) {
+  if (!Designing(this)) notifier_ = MakeNotifier(this, NearestWindowedOwner(this), [this] { ThemeChanged(); });
+}
+
+TKsqFormStyler::~TKsqFormStyler() {
+  if (appStyle_ && !Designing(this)) appStyle_->RemoveFormStyler(this);
+}
+
+void TKsqFormStyler::Publish(TPublisher<TKsqFormStyler>& p) {
+  using T = TKsqFormStyler;
+  p.Property("Style", &T::Style, &T::SetStyle).Default(tsCustom);
+  p.Property("AutoThemeAdapt", &T::AutoThemeAdapt, &T::SetAutoThemeAdapt).Default(false);
+  p.Property("AppStyle", &T::AppStyle, &T::SetAppStyle);
+  p.Property("Version", &T::Version, &T::SetVersion).Stored(false);
+  p.Event("OnApplyStyle", &T::OnApplyStyle);
+  p.Event("OnChange", &T::OnChange);
+}
+
+std::string TKsqFormStyler::Version() const { return VersionText(kVersion); }
+
+void TKsqFormStyler::SetStyle(TKsqStyle v) {
+  if (v == style_) return;
+  style_ = v;
+  if (v != tsCustom) ApplyToOwner(v);
+  OnChange(this);
+}
+
+void TKsqFormStyler::SetAutoThemeAdapt(bool v) {
+  autoThemeAdapt_ = v;
+  ThemeChanged();
+}
+
+void TKsqFormStyler::SetAppStyle(TKsqAppStyler* v) {
+  if (appStyle_) {
+    appStyle_->RemoveFormStyler(this);
+    appStyle_->RemoveFreeNotification(this);
+  }
+  appStyle_ = v;
+  if (!v) return;
+  v->FreeNotification(this);
+  if (!ComponentState().Contains(csLoading)) SetStyle(v->Style());
+  if (!Designing(this)) v->AddFormStyler(this);
+}
+
+void TKsqFormStyler::ThemeChanged() {
+  if (autoThemeAdapt_) SetStyle(StyleOfXPScheme(DetectXPColorScheme()));
+}
+
+// The stored look is applied once the form has been read: by way of tsCustom, so a look
+// stored as the current value is applied too.
+void TKsqFormStyler::Loaded() {
+  TComponent::Loaded();
+  if (appStyle_) {
+    SetStyle(appStyle_->Style());
+  } else {
+    const TKsqStyle stored = style_;
+    SetStyle(tsCustom);
+    SetStyle(stored);
+  }
+  if (!Designing(this)) ThemeChanged();
+}
+
+void TKsqFormStyler::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == appStyle_) appStyle_ = nullptr;
+}
+
+void TKsqFormStyler::Assign(TPersistent* source) {
+  auto* other = dynamic_cast<TKsqFormStyler*>(source);
+  if (!other) return;
+  SetAutoThemeAdapt(other->autoThemeAdapt_);
+  SetStyle(other->style_);
+}
+
+void TKsqFormStyler::ApplyToOwner(TKsqStyle style) {
+  TComponent* owner = Owner();
+  if (dynamic_cast<TCustomForm*>(owner)) ApplyToComponents(owner, style, false);
+  else if (dynamic_cast<TFrame*>(owner)) ApplyToComponents(owner, style, true);
+}
+
+// The container's own components in order; frames among them are entered depth first when
+// the container is itself a frame (a form's frames keep their own look).
+void TKsqFormStyler::ApplyToComponents(TComponent* container, TKsqStyle style, bool enterFrames) {
+  for (int i = 0; i < container->ComponentCount(); ++i) {
+    TComponent* component = container->Components(i);
+    if (auto* styled = Supports<IStyledComponent>(component)) {
+      bool allow = true;
+      OnApplyStyle(this, component, allow);
+      if (allow) styled->ApplyComponentStyle(style);
+    }
+    if (enterFrames && dynamic_cast<TFrame*>(component)) ApplyToComponents(component, style, true);
+  }
+}
+
+// ---- TKsqAppStyler ------------------------------------------------------------------------
+TKsqAppStyler::TKsqAppStyler(TComponent* owner) : TComponent(owner) {
+  if (!Designing(this) && Application)
+    notifier_ = MakeNotifier(this, Application->MainForm(), [this] { ThemeChanged(); });
+}
+
+TKsqAppStyler::~TKsqAppStyler() {
+  for (TKsqFormStyler* styler : formStylers_) {
+    styler->ForgetAppStyle();
+    styler->RemoveFreeNotification(this);
+  }
+}
+
+void TKsqAppStyler::Publish(TPublisher<TKsqAppStyler>& p) {
+  using T = TKsqAppStyler;
+  p.Property("Style", &T::Style, &T::SetStyle).Default(tsCustom);
+  p.Property("AutoThemeAdapt", &T::AutoThemeAdapt, &T::SetAutoThemeAdapt).Default(false);
+  p.Property("Version", &T::Version, &T::SetVersion).Stored(false);
+  p.Event("OnChange", &T::OnChange);
+}
+
+std::string TKsqAppStyler::Version() const { return VersionText(kVersion); }
+
+void TKsqAppStyler::SetStyle(TKsqStyle v) {
+  if (v == style_) return;
+  style_ = v;
+  if (!ComponentState().Contains(csLoading) && !Designing(this))
+    for (TKsqFormStyler* styler : std::vector<TKsqFormStyler*>(formStylers_)) styler->SetStyle(v);
+  OnChange(this);
+}
+
+void TKsqAppStyler::SetAutoThemeAdapt(bool v) {
+  autoThemeAdapt_ = v;
+  ThemeChanged();
+}
+
+void TKsqAppStyler::ThemeChanged() {
+  if (autoThemeAdapt_) SetStyle(StyleOfXPScheme(DetectXPColorScheme()));
+}
+
+void TKsqAppStyler::Loaded() {
+  TComponent::Loaded();
+  if (autoThemeAdapt_) ThemeChanged();
+}
+
+void TKsqAppStyler::AddFormStyler(TKsqFormStyler* styler) {
+  if (std::find(formStylers_.begin(), formStylers_.end(), styler) == formStylers_.end()) formStylers_.push_back(styler);
+}
+
+void TKsqAppStyler::RemoveFormStyler(TKsqFormStyler* styler) {
+  auto it = std::find(formStylers_.begin(), formStylers_.end(), styler);
+  if (it != formStylers_.end()) formStylers_.erase(it);
+}
+
+void TKsqAppStyler::Assign(TPersistent* source) {
+  auto* other = dynamic_cast<TKsqAppStyler*>(source);
+  if (!other) return;
+  SetStyle(other->style_);
+  SetAutoThemeAdapt(other->autoThemeAdapt_);
+}

@@ -1,0 +1,115 @@
+#include "KsqOfficeLooks.h"
+
+namespace {
+
+struct TKsqHintRow {
+  TKsqStyle Style;
+  TKsqHintLook Look;
+};
+
+// clang-format off
+constexpr TKsqHintRow kHintRows[] = {
+  {tsOffice2003Blue,     {TColor(0xFCE1CB), TColor(0xE0A57D), TColor(0x962D00)}},
+  {tsOffice2003Silver,   {TColor(0xECE2E1), TColor(0xB39698), TColor(0x947C7C)}},
+  {tsOffice2003Olive,    {TColor(0xCFF0EA), TColor(0x8CC0B1), TColor(0x588060)}},
+  {tsOffice2003Classic,  {TColor(0xFFFFFF), TColor(0xC9D1D5), TColor(0x8C8D8E)}},
+  {tsOffice2007Luna,     {TColor(0xFFFFFF), TColor(0xEFD9CA), TColor(0xFFC69A)}},
+  {tsOffice2007Obsidian, {TColor(0xF2F1F0), TColor(0xC9C2BD), TColor(0xC9C2BD)}},
+  {tsOffice2007Silver,   {TColor(0xF2F1F0), TColor(0xC9C2BD), TColor(0xC9C2BD)}},
+  {tsWindowsXP,          {TColor(0xFFFFFF), clBtnFace,        TColor(0x808080)}},
+  {tsWhidbey,            {TColor(0xF5F9FA), TColor(0xA8C0C0), TColor(0x7E9898)}},
+};
+// clang-format on
+
+}  // namespace
+
+const TKsqHintLook* KsqHintLook(TKsqStyle style) {
+  for (const TKsqHintRow& row : kHintRows)
+    if (row.Style == style) return &row.Look;
+  return nullptr;
+}
+
+namespace {
+
+constexpr TPresetCell C(uint32_t rgb) { return {true, TColor(rgb)}; }
+constexpr TPresetCell kNone{true, clNone};
+constexpr TPresetCell kFace{true, clBtnFace};
+constexpr TPresetCell kKeep{false, clNone};  // the preset does not touch it
+
+// Rows by style ordinal: 0 Office 2003 blue, 1 silver, 2 olive, 3 classic, 4 Office 2007
+// Luna, 5 Obsidian, 6 Windows XP, 7 Whidbey, (8 custom: none), 9 Office 2007 silver.
+// clang-format off
+constexpr TKsqStatusBarPreset kStatusBarPresets[] = {
+  {TColor(0xE4AE88),
+   {C(0xFADDC6), C(0xE2A982), C(0xE2A982), C(0xE2A982), C(0xE3B28D), C(0x000000),
+    C(0xD4FBFF), C(0x63C4F7), C(0x63C4F7), C(0x63C4F7), C(0x808080), C(0x000000),
+    C(0x8CE1FA), C(0x1D9AEF), C(0x1D9AEF), C(0x1D9AEF), C(0x9C430F), C(0x000000)},
+   {C(0xD38355), C(0x9C430F), C(0x9C430F), C(0x9C430F), kNone,       C(0xFFFFFF),
+    C(0xD4FBFF), C(0x63C4F7), C(0x63C4F7), C(0x63C4F7), C(0x808080), C(0xFFFFFF),
+    C(0x8CE1FA), C(0x1D9AEF), C(0x1D9AEF), C(0x1D9AEF), C(0x9C430F), C(0xFFFFFF)}},
+  {TColor(0xB39698),
+   {C(0xF7F3F3), C(0xE6D8D8), C(0xE6D8D8), C(0xE6D8D8), kNone,       C(0x000000),
+    C(0xD4FBFF), C(0x63C4F7), C(0x63C4F7), C(0x63C4F7), C(0x808080), kKeep,
+    C(0x8CE1FA), C(0x1D9AEF), C(0x1D9AEF), C(0x1D9AEF), C(0xB79B9D), kKeep},
+   {C(0xE6D8D8), C(0xB79B9D), C(0xB79B9D), C(0xB79B9D), kNone,       C(0xFFFFFF),
+    C(0xD4FBFF), C(0x63C4F7), C(0x63C4F7), C(0x63C4F7), C(0x808080), C(0xFFFFFF),
+    C(0x8CE1FA), C(0x1D9AEF), C(0x1D9AEF), C(0x1D9AEF), C(0xB79B9D), C(0xFFFFFF)}},
+  {TColor(0x8CC0B1),
+   {C(0xCFF0EA), C(0x90C3B5), C(0x90C3B5), C(0x90C3B5), kNone,       C(0x000000),
+    C(0xD4FBFF), C(0x63C4F7), C(0x63C4F7), C(0x63C4F7), C(0x808080), C(0x000000),
+    C(0x8CE1FA), C(0x1D9AEF), C(0x1D9AEF), C(0x1D9AEF), C(0x4D846E), C(0x000000)},
+   {C(0x81BFAE), C(0x4D846E), C(0x4D846E), C(0x4D846E), kNone,       C(0xFFFFFF),
+    C(0xD4FBFF), C(0x63C4F7), C(0x63C4F7), C(0x63C4F7), C(0x808080), kKeep,
+    C(0x8CE1FA), C(0x1D9AEF), C(0x1D9AEF), C(0x1D9AEF), C(0x4D846E), kKeep}},
+  {TColor(0xC9D1D5),
+   {C(0xFFFFFF), C(0xC9D1D5), kNone,       kNone,       kNone,       C(0x000000),
+    C(0xD2BDB6), C(0xD2BDB6), C(0xD2BDB6), C(0xD2BDB6), C(0x808080), C(0x000000),
+    C(0xE2B598), C(0xE2B598), kNone,       kNone,       C(0x000000), C(0x000000)},
+   {C(0x808080), C(0x808080), kNone,       kNone,       kNone,       C(0xFFFFFF),
+    C(0xD2BDB6), C(0xD2BDB6), kNone,       kNone,       C(0x808080), C(0xFFFFFF),
+    C(0xE2B598), C(0xE2B598), kNone,       kNone,       C(0x000000), C(0xFFFFFF)}},
+  {TColor(0xB07D56),
+   {C(0xF9E6D7), C(0xF8DCC7), C(0xF5D0B3), C(0xF7E0CD), kNone,       C(0x612009),
+    C(0xFBFFFF), C(0xC0F0FF), C(0x6BD8FF), C(0xA0E6FC), C(0x99CEDB), C(0x000000),
+    C(0x77B4F7), C(0x459AF9), C(0x1982F8), C(0x03AEFF), C(0x45667B), C(0x000000)},
+   {C(0xF8DCC5), C(0xF5B687), C(0xEAB690), C(0xC29574), kNone,       C(0x612009),
+    C(0xFBFFFF), C(0xC0F0FF), C(0x6BD8FF), C(0xA0E6FC), C(0x99CEDB), C(0x612009),
+    C(0x77B4F7), C(0x459AF9), C(0x1982F8), C(0x03AEFF), C(0x45667B), C(0x612009)}},
+  {TColor(0x414141),
+   {C(0x414141), C(0x30302F), C(0x30302F), C(0x4C4C4C), kNone,       C(0xFFFFFF),
+    C(0xFBFFFF), C(0xC0F0FF), C(0x6BD8FF), C(0xA0E6FC), C(0x99CEDB), C(0xFFFFFF),
+    C(0x77B4F7), C(0x459AF9), C(0x1982F8), C(0x03AEFF), C(0x45667B), C(0xFFFFFF)},
+   {C(0xA19F9E), C(0x635F5E), C(0x635F5E), C(0x534D4B), kNone,       C(0xFFFFFF),
+    C(0xFBFFFF), C(0xC0F0FF), C(0x6BD8FF), C(0xA0E6FC), C(0x99CEDB), C(0xFFFFFF),
+    C(0x77B4F7), C(0x459AF9), C(0x1982F8), C(0x03AEFF), C(0x45667B), C(0xFFFFFF)}},
+  {TColor(0xC0C0C0),
+   {kFace,       kFace,       kFace,       kFace,       kNone,       C(0x000000),
+    C(0xEFD3C6), C(0xEFD3C6), kNone,       kNone,       C(0x808080), C(0x000000),
+    C(0xB59284), C(0xB59284), kNone,       kNone,       C(0x000000), C(0x000000)},
+   {C(0xFFFFFF), kFace,       kFace,       kFace,       kNone,       C(0x000000),
+    C(0xEFD3C6), C(0xEFD3C6), kNone,       kNone,       C(0x808080), C(0x000000),
+    C(0xB59284), C(0xB59284), kNone,       kNone,       C(0x000000), C(0x000000)}},
+  {TColor(0xA8C0C0),
+   {C(0xF5F9FA), C(0xA8C0C0), kNone,       kNone,       kNone,       C(0x000000),
+    C(0xD4FBFF), C(0x63C4F7), C(0x63C4F7), C(0x63C4F7), C(0x808080), C(0x000000),
+    C(0x8CE1FA), C(0x1D9AEF), C(0x1D9AEF), C(0x1D9AEF), C(0x000000), C(0x000000)},
+   {C(0xEBEEEF), C(0x7E9898), kNone,       kNone,       kNone,       C(0x000000),
+    C(0xD4FBFF), C(0x63C4F7), C(0x63C4F7), C(0x63C4F7), C(0x808080), kKeep,
+    C(0x8CE1FA), C(0x1D9AEF), C(0x1D9AEF), C(0x1D9AEF), C(0x000000), kKeep}},
+  {TColor(0x766A61),
+   {C(0xEBE8E7), C(0xC7BBB5), C(0xB7B0AA), C(0xCEC9C7), kNone,       C(0x2A2623),
+    C(0xFBFFFF), C(0xC0F0FF), C(0x6BD8FF), C(0xA0E6FC), C(0x99CEDB), C(0x000000),
+    C(0x77B4F7), C(0x459AF9), C(0x1982F8), C(0x03AEFF), C(0x45667B), C(0x000000)},
+   {C(0xEBE8E7), C(0xC7BBB6), C(0xBAB4AE), C(0xAFABA5), kNone,       C(0x2A2623),
+    C(0xFBFFFF), C(0xC0F0FF), C(0x6BD8FF), C(0xA0E6FC), C(0x99CEDB), C(0x612009),
+    C(0x77B4F7), C(0x459AF9), C(0x1982F8), C(0x03AEFF), C(0x45667B), C(0x612009)}},
+};
+// clang-format on
+
+}  // namespace
+
+const TKsqStatusBarPreset* KsqStatusBarPreset(int style) {
+  constexpr int kCustom = 8;
+  if (style < 0 || style == kCustom || style > 9) return nullptr;
+  return &kStatusBarPresets[style < kCustom ? style : style - 1];
+}

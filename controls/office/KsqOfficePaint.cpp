@@ -1,0 +1,87 @@
+#include "KsqOfficePaint.h"
+
+CLASSLIB_IMPLEMENT(TBorderlessHintWindow)
+
+void TBorderlessHintWindow::CreateParams(TCreateParams& params) {
+  THintWindow::CreateParams(params);
+  params.Style &= ~WS_BORDER;
+}
+
+void TBorderlessHintWindow::Dispatch(TMessage& m) {
+  if (m.Msg == WM_ERASEBKGND) {
+    m.Result = 1;
+    return;
+  }
+  THintWindow::Dispatch(m);
+}
+
+void DrawBandGradient(TCanvas* canvas, TColor first, TColor last, const TRect& r, int bands, TBandRule rule,
+                      bool vertical) {
+  const int start = vertical ? r.top : r.left;
+  const int length = vertical ? r.bottom - r.top : r.right - r.left;
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  const auto from = static_cast<uint32_t>(ColorToRGB(first)), to = static_cast<uint32_t>(ColorToRGB(last));
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Pen()->SetWidth(1);
+  canvas->Brush()->SetStyle(bsSolid);
+  const bool column = vertical && r.right - r.left == 1;
+  for (const TGradientBand& band : GradientBands(from, to, start, length, bands, rule)) {
+    canvas->Pen()->SetColor(TColor(band.Rgb));
+    canvas->Brush()->SetColor(TColor(band.Rgb));
+    if (column) {
+      // A rectangle one pixel wide takes its bands as lines.
+      canvas->MoveTo(r.left, band.Start);
+      canvas->LineTo(r.left, band.End);
+    } else if (vertical) {
+      canvas->Rectangle(r.left, band.Start, r.right, band.End);
+    } else {
+      canvas->Rectangle(band.Start, r.top, band.End, r.bottom);
+    }
+  }
+}
+
+void PaintParentBackground(TControl* control, HDC dc) {
+  TWinControl* parent = control->Parent();
+  if (!parent || !parent->HandleAllocated()) return;
+  const int saved = SaveDC(dc);
+  OffsetWindowOrgEx(dc, control->Left(), control->Top(), nullptr);
+  RECT client = parent->ClientRect();
+  IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+  parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
+  parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  RestoreDC(dc, saved);
+}
+
+TMeasureCanvas::TMeasureCanvas() : dc_(CreateCompatibleDC(nullptr)) { canvas_.SetHandle(dc_); }
+
+TMeasureCanvas::~TMeasureCanvas() {
+  canvas_.SetHandle(nullptr);
+  DeleteDC(dc_);
+}
+
+int DrawEitherText(TCanvas* canvas, const std::string& text, const std::wstring& wide, TRect& r, UINT flags) {
+  if (!text.empty() || wide.empty()) return canvas->DrawText(text, r, flags);
+  // The narrow call selects the canvas's font and brush; the wide text then goes through
+  // the same device context.
+  TRect none(r.left, r.top, r.left, r.top);
+  canvas->DrawText("", none, DT_CALCRECT);
+  std::wstring buffer = wide;
+  buffer.resize(wide.size() + 4);
+  return ::DrawTextW(canvas->Handle(), buffer.data(), static_cast<int>(wide.size()), &r, flags);
+}
+
+void DrawDottedFrame(TCanvas* canvas, const TRect& r, TColor color) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  for (int x = r.left; x < r.right; x += 2) {
+    canvas->SetPixel(x, r.top, color);
+    canvas->SetPixel(x, r.bottom - 1, color);
+  }
+  for (int y = r.top; y < r.bottom; y += 2) {
+    canvas->SetPixel(r.left, y, color);
+    canvas->SetPixel(r.right - 1, y, color);
+  }
+}
+
+TColor MixColors(TColor c1, TColor c2, int percent) {
+  return TColor(MixRgb(static_cast<uint32_t>(ColorToRGB(c1)), static_cast<uint32_t>(ColorToRGB(c2)), percent));
+}

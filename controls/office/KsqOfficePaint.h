@@ -1,0 +1,56 @@
+// Stateless drawing routines shared by the office controls: stepped band gradients, the
+// parent's painting behind a see-through control, and a canvas for measuring text where
+// no window is at hand.
+#pragma once
+
+#include "Controls.h"
+#include "Graphics.h"
+#include "KsqOfficeBasics.h"
+
+// Fills r in bands from first (top, or left when across) to last; each band is a rectangle
+// drawn with pen and brush in its colour.
+void DrawBandGradient(TCanvas* canvas, TColor first, TColor last, const TRect& r, int bands, TBandRule rule,
+                      bool vertical = true);
+
+// Has the control's parent erase and paint its client area into dc, moved so that the
+// control's own top-left is dc's origin and clipped to the parent's client area: a control
+// that shows its parent through it draws this first.
+void PaintParentBackground(TControl* control, HDC dc);
+
+// The office hint and key-tip windows: no border, and no background erase (their paint
+// covers every pixel).
+class TBorderlessHintWindow : public THintWindow {
+  CLASSLIB_CLASS(TBorderlessHintWindow, THintWindow)
+  explicit TBorderlessHintWindow(TComponent* owner) : THintWindow(owner) {}
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void Dispatch(TMessage& message) override;
+};
+
+// A canvas on a screen-compatible memory device context, for measuring.
+class TMeasureCanvas {
+ public:
+  TMeasureCanvas();
+  ~TMeasureCanvas();
+  TMeasureCanvas(const TMeasureCanvas&) = delete;
+  TMeasureCanvas& operator=(const TMeasureCanvas&) = delete;
+  TCanvas* operator->() { return &canvas_; }
+  TCanvas* Get() { return &canvas_; }
+
+ private:
+  HDC dc_;
+  TCanvas canvas_;
+};
+
+// Draws (or with DT_CALCRECT measures) the narrow text, or the wide one when the narrow
+// one is empty, in the canvas's font; answers the height as DrawText does.
+int DrawEitherText(TCanvas* canvas, const std::string& text, const std::wstring& wide, TRect& r, UINT flags);
+
+// A frame of every other pixel, one pixel wide, in the colour (a focus frame that does not
+// depend on the system's focus-rectangle drawing).
+void DrawDottedFrame(TCanvas* canvas, const TRect& r, TColor color);
+
+// c1 when percent >= 100, c2 when percent <= 0, else each channel mixed by the percent
+// (system colours resolved first). Shared by the status bar and the glow buttons.
+TColor MixColors(TColor c1, TColor c2, int percent);

@@ -1,0 +1,78 @@
+#include "KsqOfficeStatusBarStylers.h"
+
+CLASSLIB_IMPLEMENT(TKsqOfficeStatusBarOfficeStyler)
+
+namespace {
+const bool registered = (RegisterClasses({TKsqOfficeStatusBarOfficeStyler::StaticClass()}), true);
+
+using L = TKsqVistaLook;
+using TSetter = void (TVistaBackground::*)(TColor);
+
+// The setters of a preset's cells, in the cells' order.
+constexpr TSetter kCellSetters[kPresetCells] = {
+    &TVistaBackground::Set<&L::Color>,           &TVistaBackground::Set<&L::ColorTo>,
+    &TVistaBackground::Set<&L::ColorMirror>,     &TVistaBackground::Set<&L::ColorMirrorTo>,
+    &TVistaBackground::Set<&L::BorderColor>,     &TVistaBackground::Set<&L::TextColor>,
+    &TVistaBackground::Set<&L::ColorHot>,        &TVistaBackground::Set<&L::ColorHotTo>,
+    &TVistaBackground::Set<&L::ColorMirrorHot>,  &TVistaBackground::Set<&L::ColorMirrorHotTo>,
+    &TVistaBackground::Set<&L::BorderColorHot>,  &TVistaBackground::Set<&L::TextColorHot>,
+    &TVistaBackground::Set<&L::ColorDown>,       &TVistaBackground::Set<&L::ColorDownTo>,
+    &TVistaBackground::Set<&L::ColorMirrorDown>, &TVistaBackground::Set<&L::ColorMirrorDownTo>,
+    &TVistaBackground::Set<&L::BorderColorDown>, &TVistaBackground::Set<&L::TextColorDown>,
+};
+
+void ApplyCells(TVistaBackground* set, const TPresetCell (&cells)[kPresetCells]) {
+  for (int i = 0; i < kPresetCells; ++i)
+    if (cells[i].Touched) (set->*kCellSetters[i])(cells[i].Color);
+}
+
+// The XP colour schemes by DetectXPColorScheme's answer; anything else is the XP look.
+TOfficeStatusBarStyle StyleOfScheme(int scheme) {
+  static constexpr TOfficeStatusBarStyle kBySchemes[] = {psWindowsXP, psOffice2003Blue, psOffice2003Olive,
+                                                         psOffice2003Silver};
+  return scheme >= 0 && scheme <= 3 ? kBySchemes[scheme] : psWindowsXP;
+}
+}  // namespace
+
+TKsqOfficeStatusBarOfficeStyler::TKsqOfficeStatusBarOfficeStyler(TComponent* owner)
+    : TCustomKsqOfficeStatusBarStyler(owner), notifier_(new TNotifierWindow(this)) {
+  notifier_->SetParent(NearestWindowedOwner(this));
+  notifier_->OnThemeChanged = [this] { ThemeChanged(); };
+  // Style reads blue already: a detour through another look applies the blue preset.
+  SetStyle(psWindowsXP);
+  SetStyle(psOffice2003Blue);
+}
+
+void TKsqOfficeStatusBarOfficeStyler::Publish(TPublisher<TKsqOfficeStatusBarOfficeStyler>& p) {
+  using T = TKsqOfficeStatusBarOfficeStyler;
+  p.Property("Style", &T::Style, &T::SetStyle).Default(psOffice2003Blue);
+  p.Property("AutoThemeAdapt", &T::AutoThemeAdapt, &T::SetAutoThemeAdapt).Default(false);
+  p.Property("BorderColor", &T::BorderColor, &T::SetBorderColor);
+  p.Property("PanelAppearanceLight", &T::PanelAppearanceLight, &T::SetPanelAppearanceLight);
+  p.Property("PanelAppearanceDark", &T::PanelAppearanceDark, &T::SetPanelAppearanceDark);
+  p.Implements<IStyledComponent>();
+}
+
+void TKsqOfficeStatusBarOfficeStyler::SetStyle(TOfficeStatusBarStyle v) {
+  if (v == style_) return;
+  style_ = v;
+  if (const TKsqStatusBarPreset* preset = KsqStatusBarPreset(v)) {
+    SetBorderColor(preset->BorderColor);
+    ApplyCells(PanelAppearanceLight(), preset->Light);
+    ApplyCells(PanelAppearanceDark(), preset->Dark);
+  }
+  ChangeNotify();
+}
+
+void TKsqOfficeStatusBarOfficeStyler::ApplyComponentStyle(TKsqStyle style) {
+  if (style <= tsOffice2007Silver) SetStyle(TOfficeStatusBarStyle(style));
+}
+
+void TKsqOfficeStatusBarOfficeStyler::ThemeChanged() {
+  if (AutoThemeAdapt()) SetStyle(StyleOfScheme(DetectXPColorScheme()));
+}
+
+void TKsqOfficeStatusBarOfficeStyler::Loaded() {
+  TCustomKsqOfficeStatusBarStyler::Loaded();
+  if (!ComponentState().Contains(csDesigning)) ThemeChanged();
+}

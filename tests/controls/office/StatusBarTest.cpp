@@ -1,0 +1,442 @@
+// The office status bar: its panel model (each setter's rule, Assign, the appearance and
+// progress settings, the stored description), its layout (panel rectangles, the stretch
+// panel), what it paints in the styler's colours (gradients, separators, frame, grip) and
+// its texts against the system's own drawing.
+#include "KsqOfficePaint.h"
+#include "KsqOfficeStatusBar.h"
+#include "KsqStatusPaint.h"
+#include "OfficeTestSupport.h"
+#include "Streaming.h"
+
+// Stand-ins of the toolbar library's custom-caption form and ribbon pager, known by name.
+class TKsqToolBarForm : public TForm {
+  CLASSLIB_CLASS(TKsqToolBarForm, TForm)
+  explicit TKsqToolBarForm(TComponent* owner) : TForm(owner) {}
+};
+class TKsqToolBarPager : public TPanel {
+  CLASSLIB_CLASS(TKsqToolBarPager, TPanel)
+  explicit TKsqToolBarPager(TComponent* owner) : TPanel(owner) {}
+};
+
+CLASSLIB_IMPLEMENT(TKsqToolBarForm)
+CLASSLIB_IMPLEMENT(TKsqToolBarPager)
+
+namespace {
+
+class StatusBarTest : public OfficeFormTest {
+ protected:
+  void SetUp() override {
+    OfficeFormTest::SetUp();
+    form->SetBorderStyle(bsSizeable);
+    bar = new TKsqOfficeStatusBar(form.get());
+    bar->SetParent(form.get());
+    bar->HandleNeeded();
+  }
+  TKsqOfficeStatusPanel* AddPanel(int width, const std::string& text = {}) {
+    TKsqOfficeStatusPanel* p = bar->Panels()->Add();
+    p->SetWidth(width);
+    p->SetText(text);
+    return p;
+  }
+  // Paints are noted, then the window is clean again.
+  void Validate() {
+    bar->Repaint();
+    ValidateRect(bar->Handle(), nullptr);
+  }
+  bool UpdatePending() {
+    RECT r;
+    return GetUpdateRect(bar->Handle(), &r, FALSE) != 0;
+  }
+  TKsqOfficeStatusBar* bar = nullptr;
+};
+
+TEST_F(StatusBarTest, PanelRectanglesFollowTheWidthsAndTheStretchPanel) {
+  form->SetClientWidth(400);  // the bar is aligned to the bottom: as wide as the form
+  struct Case {
+    std::vector<int> Widths;
+    int Stretch;
+    std::vector<TRect> Want;
+  };
+  const int h = bar->Height();
+  const Case cases[] = {
+      {{100, 80, 50}, -1, {TRect(0, 1, 100, h - 1), TRect(100, 1, 180, h - 1), TRect(180, 1, 399, h - 1)}},
+      // The stretch panel takes what the others leave; the ones after it follow its end.
+      {{100, 80, 50}, 1, {TRect(0, 1, 100, h - 1), TRect(100, 1, 350, h - 1), TRect(350, 1, 399, h - 1)}},
+      // Fixed widths above the bar's: the stretch panel gets no width.
+      {{300, 80, 200}, 1, {TRect(0, 1, 300, h - 1), TRect(300, 1, 300, h - 1), TRect(300, 1, 399, h - 1)}},
+      {{500}, -1, {TRect(0, 1, 399, h - 1)}},
+      {{500, 30}, -1, {TRect(0, 1, 500, h - 1), TRect(500, 1, 500, h - 1)}},
+  };
+  for (const Case& c : cases) {
+    bar->SetStretchPanel(-1);
+    bar->Panels()->Clear();
+    for (int w : c.Widths) AddPanel(w);
+    bar->SetStretchPanel(c.Stretch);
+    for (size_t i = 0; i < c.Want.size(); ++i)
+      EXPECT_EQ(bar->GetPanelRect(static_cast<int>(i)), c.Want[i]) << "panel " << i << " of " << c.Widths.size();
+    EXPECT_EQ(bar->GetPanelRect(static_cast<int>(c.Want.size())), TRect(-1, -1, -1, -1));
+  }
+  // A stretch panel past the last is ignored.
+  bar->SetStretchPanel(bar->Panels()->Count());
+  EXPECT_EQ(bar->StretchPanel(), -1);
+  EXPECT_THROW(bar->Panels()->Items(bar->Panels()->Count()), EListError);
+}
+
+TEST_F(StatusBarTest, PanelSettersRepaintByTheirOwnRules) {
+  AddPanel(100, "Ready");
+  TKsqOfficeStatusPanel* panel = AddPanel(100, "Chip");
+  Validate();
+  panel->SetText("Chip");  // the same text: nothing
+  EXPECT_FALSE(UpdatePending());
+  panel->SetText("Reading");
+  RECT r;
+  ASSERT_TRUE(GetUpdateRect(bar->Handle(), &r, FALSE));
+  Validate();
+  panel->SetEnabled(true);  // the same value still repaints
+  EXPECT_TRUE(UpdatePending());
+  Validate();
+  panel->SetMinWidth(5);  // stored only
+  EXPECT_FALSE(UpdatePending());
+  panel->SetAnimationDelay(4);
+  panel->SetAnimationDelay(-1);
+  EXPECT_EQ(panel->AnimationDelay(), 4);
+  // Inside an update block the collection holds its notices back.
+  Validate();
+  bar->Panels()->BeginUpdate();
+  panel->SetWidth(120);
+  EXPECT_FALSE(UpdatePending());
+  bar->Panels()->EndUpdate();
+  EXPECT_TRUE(UpdatePending());
+  // A progress setting repaints only its panel, without erasing.
+  Validate();
+  panel->Progress()->Set<&TProgressValues::Position>(30);
+  ASSERT_TRUE(GetUpdateRect(bar->Handle(), &r, FALSE));
+  EXPECT_EQ(TRect(r), bar->GetPanelRect(1));
+}
+
+TEST_F(StatusBarTest, AssignCopiesTheListedFieldsOnly) {
+  TKsqOfficeStatusPanel* from = AddPanel(120, "From");
+  TKsqOfficeStatusPanel* to = AddPanel(40, "To");
+  from->SetStyle(psText);
+  from->SetAlignment(taCenter);
+  from->SetImageIndex(3);
+  from->SetEnabled(false);
+  from->SetAppearanceStyle(psDark);
+  from->SetMinWidth(33);
+  from->Progress()->Set<&TProgressValues::Prefix>("Byte ");
+  from->Progress()->Set<&TProgressValues::Suffix>(" of 8192");
+  from->Progress()->Set<&TProgressValues::Max>(8191);
+  from->OfficeHint()->SetTitle("Status");
+  to->Assign(from);
+  EXPECT_EQ(to->Text(), "From");
+  EXPECT_EQ(to->Width(), 120);
+  EXPECT_EQ(to->Style(), psText);
+  EXPECT_EQ(to->Alignment(), taCenter);
+  EXPECT_EQ(to->AppearanceStyle(), psDark);
+  EXPECT_EQ(to->MinWidth(), 33);
+  EXPECT_EQ(to->Progress()->Values().Prefix, "Byte ");
+  EXPECT_EQ(to->Progress()->Values().Suffix, " of 8192");
+  EXPECT_EQ(to->Progress()->Values().Max, 8191);
+  EXPECT_EQ(to->OfficeHint()->Title(), "Status");
+  EXPECT_EQ(to->ImageIndex(), -1);  // not copied
+  EXPECT_TRUE(to->Enabled());       // not copied
+  // A progress style takes only another progress style.
+  TStringList other;
+  EXPECT_THROW(to->Progress()->Assign(&other), EInvalidCast);
+  EXPECT_EQ(to->GetDisplayName(), "From");
+  to->SetText("");
+  EXPECT_EQ(to->GetDisplayName(), "TKsqOfficeStatusPanel");
+  // Image lists: a line that is no number counts as -1; past the list, -1.
+  to->ImageIndexes()->SetText("2\nseven\n-3\n");
+  EXPECT_EQ(to->ImageIndexAt(0), 2);
+  EXPECT_EQ(to->ImageIndexAt(1), -1);
+  EXPECT_EQ(to->ImageIndexAt(2), -3);
+  EXPECT_EQ(to->ImageIndexAt(3), -1);
+}
+
+TEST_F(StatusBarTest, AppearanceSettersTellTheirChangeByATable) {
+  TVistaBackground look;
+  int changes = 0;
+  look.OnChange = [&](TObject*) { ++changes; };
+  using L = TKsqVistaLook;
+  struct Case {
+    const char* Name;
+    std::function<void(TColor)> Set;
+    bool Fires;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"Color",             [&](TColor c) { look.Set<&L::Color>(c); },             true},
+    {"ColorTo",           [&](TColor c) { look.Set<&L::ColorTo>(c); },           true},
+    {"ColorMirror",       [&](TColor c) { look.Set<&L::ColorMirror>(c); },       true},
+    {"ColorMirrorTo",     [&](TColor c) { look.Set<&L::ColorMirrorTo>(c); },     true},
+    {"BorderColor",       [&](TColor c) { look.Set<&L::BorderColor>(c); },       true},
+    {"BorderColorDown",   [&](TColor c) { look.Set<&L::BorderColorDown>(c); },   true},
+    {"ColorDown",         [&](TColor c) { look.Set<&L::ColorDown>(c); },         true},
+    {"ColorDownTo",       [&](TColor c) { look.Set<&L::ColorDownTo>(c); },       true},
+    {"ColorMirrorDown",   [&](TColor c) { look.Set<&L::ColorMirrorDown>(c); },   true},
+    {"ColorMirrorDownTo", [&](TColor c) { look.Set<&L::ColorMirrorDownTo>(c); }, true},
+    {"TextColor",         [&](TColor c) { look.Set<&L::TextColor>(c); },         true},
+    {"TextColorDown",     [&](TColor c) { look.Set<&L::TextColorDown>(c); },     true},
+    {"BorderColorHot",    [&](TColor c) { look.Set<&L::BorderColorHot>(c); },    false},
+    {"ColorHot",          [&](TColor c) { look.Set<&L::ColorHot>(c); },          false},
+    {"ColorHotTo",        [&](TColor c) { look.Set<&L::ColorHotTo>(c); },        false},
+    {"ColorMirrorHot",    [&](TColor c) { look.Set<&L::ColorMirrorHot>(c); },    false},
+    {"ColorMirrorHotTo",  [&](TColor c) { look.Set<&L::ColorMirrorHotTo>(c); },  false},
+    {"TextColorHot",      [&](TColor c) { look.Set<&L::TextColorHot>(c); },      false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    changes = 0;
+    c.Set(TColor(0x123456));
+    c.Set(TColor(0x123456));  // the same value again: silent for all of them
+    EXPECT_EQ(changes, c.Fires ? 1 : 0) << c.Name;
+  }
+  changes = 0;
+  look.Set<&L::Steps>(12);
+  look.Set<&L::Steps>(12);
+  look.SetTextStyle({fsBold});
+  look.SetTextStyle({fsBold});  // always
+  EXPECT_EQ(changes, 3);
+  TVistaBackground copy;
+  int copied = 0;
+  copy.OnChange = [&](TObject*) { ++copied; };
+  copy.Assign(&look);
+  EXPECT_EQ(copied, 1);
+  EXPECT_EQ(copy.Look().ColorHot, TColor(0x123456));
+  EXPECT_EQ(copy.TextStyle(), TFontStyles{fsBold});
+}
+
+TEST_F(StatusBarTest, StylersListTheirBarsAndForgetThemWhateverOwnsThem) {
+  TCustomKsqOfficeStatusBarStyler* internal = bar->StylerInEffect();
+  EXPECT_EQ(internal->Name(), "InternalStyler");
+  EXPECT_EQ(internal->BorderColor(), TColor(0x825A3B));
+  ASSERT_EQ(internal->ControlCount(), 1);
+  EXPECT_EQ(internal->Controls(0), bar);
+  for (int bad : {1, -1}) {
+    try {
+      internal->Controls(bad);
+      FAIL() << bad;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, "Index out of bounds in list read access");
+    }
+  }
+  // A styler on another form: the bar and it watch each other for destruction.
+  auto other = std::make_unique<TForm>(nullptr);
+  auto* styler = new TCustomKsqOfficeStatusBarStyler(other.get());
+  bar->SetStyler(styler);
+  EXPECT_EQ(bar->StylerInEffect(), styler);
+  EXPECT_EQ(styler->ControlCount(), 1);
+  other.reset();
+  EXPECT_EQ(bar->Styler(), nullptr);
+  EXPECT_EQ(bar->StylerInEffect(), internal);
+  auto third = std::make_unique<TForm>(nullptr);
+  styler = new TCustomKsqOfficeStatusBarStyler(third.get());
+  bar->SetStyler(styler);
+  delete bar;
+  bar = nullptr;
+  EXPECT_EQ(styler->ControlCount(), 0);
+}
+
+// A styler whose colours are flat, so each part of the bar shows one colour.
+struct FlatLook {
+  TColor Panel = TColor(0xC08040), PanelTo = TColor(0x40C080), Dark = TColor(0x2060A0), Border = TColor(0x3B5A82);
+};
+
+TEST_F(StatusBarTest, PaintsPanelsSeparatorsFrameAndGripInTheStylersColours) {
+  FlatLook f;
+  auto* styler = new TCustomKsqOfficeStatusBarStyler(form.get());
+  using L = TKsqVistaLook;
+  styler->PanelAppearanceLight()->Set<&L::Color>(f.Panel);
+  styler->PanelAppearanceLight()->Set<&L::ColorTo>(f.Panel);
+  styler->PanelAppearanceLight()->Set<&L::ColorMirror>(f.PanelTo);
+  styler->PanelAppearanceLight()->Set<&L::ColorMirrorTo>(f.PanelTo);
+  styler->PanelAppearanceDark()->Set<&L::Color>(f.Dark);
+  styler->SetBorderColor(f.Border);
+  bar->SetStyler(styler);
+  form->SetClientWidth(300);
+  bar->SetHeight(22);
+  AddPanel(100);
+  AddPanel(100);
+  auto b = Painted(bar);
+  const int h = 22;
+  // The frame: left, bottom and right in the border colour; the top edge is the linked
+  // styler's border line.
+  EXPECT_EQ(PixelOf(b.get(), 0, 10), RgbOf(f.Border));
+  EXPECT_EQ(PixelOf(b.get(), 150, h - 1), RgbOf(f.Border));
+  EXPECT_EQ(PixelOf(b.get(), 299, 10), RgbOf(f.Border));
+  EXPECT_EQ(PixelOf(b.get(), 150, 0), RgbOf(f.Border));
+  // Panels shrink by one at top and bottom under a linked border: upper half, then mirror.
+  EXPECT_EQ(PixelOf(b.get(), 50, 3), RgbOf(f.Panel));
+  EXPECT_EQ(PixelOf(b.get(), 50, 15), RgbOf(f.PanelTo));
+  // The second panel's separator at x = 100: faded towards the ends, full in the middle.
+  const int top = 1, bottom = h - 2, middle = top + (bottom - top) / 2;
+  EXPECT_TRUE(ColorNear(b->Canvas()->Pixel(100, middle), f.Panel, 8));
+  EXPECT_TRUE(ColorNear(b->Canvas()->Pixel(100, top), MixColors(f.Panel, clWhite, 70), 8));
+  EXPECT_TRUE(ColorNear(b->Canvas()->Pixel(101, top), MixColors(f.Panel, clWhite, 50), 8));
+  EXPECT_TRUE(ColorNear(b->Canvas()->Pixel(101, middle), MixColors(f.Panel, clWhite, 10), 8));
+  // Grip dots: light ones shifted under dark ones, in the grip at the right.
+  const int gripLeft = 300 - 3 - 15;
+  const TColor light = MixColors(f.Dark, clWhite, 50);
+  EXPECT_EQ(PixelOf(b.get(), gripLeft + 13 + 1, h - 1 - 4 + 1), RgbOf(light));
+  EXPECT_EQ(PixelOf(b.get(), gripLeft + 13 - 1, h - 1 - 4 - 1), RgbOf(f.Border));
+  EXPECT_EQ(PixelOf(b.get(), gripLeft + 5 + 1, 5), RgbOf(f.Panel));  // no dot there
+  // Without a linked styler the top edge is the border mixed with white.
+  bar->SetStyler(nullptr);
+  b = Painted(bar);
+  EXPECT_EQ(PixelOf(b.get(), 150, 0), RgbOf(MixColors(TColor(0x825A3B), clWhite, 80)));
+  // No grip on a form that is not sizeable.
+  form->SetBorderStyle(bsDialog);
+  EXPECT_FALSE(bar->SizeGripShown());
+}
+
+TEST_F(StatusBarTest, TextPanelsDrawAsTheSystemDrawsWithTheSameFlags) {
+  bar->SetAntiAlias(aaNone);
+  form->SetClientWidth(300);
+  AddPanel(150, "Chip: KV200 connected and ready")->SetStyle(psText);
+  AddPanel(150, "C:\\Projects\\firmware\\build\\main.hex")->SetStyle(psFileEllipsText);
+  bar->SetSizeGrip(false);
+  auto painted = Painted(bar);
+  auto expected = Painted(bar);
+  // The oracle: the background without texts, then DrawText with the flags the panels use.
+  bar->Panels()->Items(0)->SetText("");
+  bar->Panels()->Items(1)->SetText("");
+  expected = Painted(bar);
+  TCanvas* c = expected->Canvas();
+  c->Font()->Assign(bar->Font());
+  c->Font()->SetColor(clBlack);
+  c->Brush()->SetStyle(bsClear);
+  TRect first(1 + 2 + 2, 0, 150 - 2 - 2, bar->Height() - 1);
+  c->DrawText("Chip: KV200 connected and ready", first, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  TRect second(150 + 2 + 2, 0, 298 - 2, bar->Height() - 1);
+  c->DrawText("C:\\Projects\\firmware\\build\\main.hex", second,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_PATH_ELLIPSIS);
+  for (int y = 0; y < bar->Height(); ++y)
+    for (int x = 0; x < 300; ++x)
+      ASSERT_EQ(PixelOf(painted.get(), x, y), PixelOf(expected.get(), x, y)) << x << "," << y;
+}
+
+TEST_F(StatusBarTest, AntiAliasedTextsAreTrimmedToTheirPanel) {
+  TBitmap b;
+  b.SetPixelFormat(pf24bit);
+  b.SetSize(200, 20);
+  b.Canvas()->Brush()->SetColor(clWhite);
+  b.Canvas()->FillRect(TRect(0, 0, 200, 20));
+  b.Canvas()->Font()->SetName("Tahoma");
+  b.Canvas()->Font()->SetColor(clBlack);
+  ASSERT_TRUE(IsScalableScreenFont(b.Canvas()));
+  const std::string text = "Reading CODE memory of the KV200 at 12 MHz";
+  const TRect r(10, 0, 90, 20);
+  // Measured without drawing, in the rectangle given (as auto-sizing does, 1000 wide).
+  const TRect measured = DrawPanelText({.Canvas = b.Canvas(),
+                                        .Flags = DT_SINGLELINE | DT_VCENTER,
+                                        .Rect = TRect(0, 0, 1000, 100),
+                                        .Text = text,
+                                        .Draw = false,
+                                        .AntiAlias = aaAntiAlias});
+  EXPECT_GT(measured.right - measured.left, 80);  // the whole text, wider than the panel
+  DrawPanelText({.Canvas = b.Canvas(),
+                 .Flags = DT_SINGLELINE | DT_VCENTER,
+                 .Rect = r,
+                 .Text = text,
+                 .AntiAlias = aaAntiAlias,
+                 .Ellipsis = true});
+  const TRect inked = BoundingBox(&b, [](TColor c) { return c != clWhite; });
+  ASSERT_NE(inked, NoPixels);
+  EXPECT_GE(inked.left, r.left);
+  EXPECT_LE(inked.right, r.right);  // cut to fit, "..." included
+  EXPECT_GT(inked.right, r.right - 20);
+  // A raster font goes through the system's text output.
+  b.Canvas()->Font()->SetName("System");
+  EXPECT_FALSE(IsScalableScreenFont(b.Canvas()));
+}
+
+TControl* askedPager = nullptr;
+bool PagerCaption(TControl* pager, TColor& color) {
+  askedPager = pager;
+  color = clPurple;
+  return true;
+}
+
+TEST_F(StatusBarTest, OnTheCustomCaptionFormThePagerDecidesGripAndFrameColour) {
+  TKsqToolBarForm ribbon(nullptr);
+  ribbon.SetBorderStyle(bsDialog);
+  auto* onRibbon = new TKsqOfficeStatusBar(&ribbon);
+  onRibbon->SetParent(&ribbon);
+  EXPECT_FALSE(onRibbon->SizeGripAllowed());
+  auto* pager = new TKsqToolBarPager(&ribbon);
+  pager->SetParent(&ribbon);
+  EXPECT_TRUE(onRibbon->SizeGripAllowed());
+  SetPagerCaptionColorSource(PagerCaption);
+  TScopeGuard restore([] { SetPagerCaptionColorSource(nullptr); });
+  Painted(onRibbon);
+  EXPECT_EQ(askedPager, pager);
+}
+
+TEST_F(StatusBarTest, ProgressPanelsShowTheirPercentOrPrefixPositionAndSuffix) {
+  TKsqOfficeStatusPanel* panel = AddPanel(200);
+  panel->SetStyle(psProgress);
+  panel->Progress()->Set<&TProgressValues::Max>(0);  // Min = Max: an empty gauge, "0%"
+  auto b = Painted(bar);
+  EXPECT_EQ(BoxOf(b.get(), clLime), NoPixels);
+  panel->Progress()->Set<&TProgressValues::Max>(100);
+  panel->Progress()->Set<&TProgressValues::Position>(100);
+  panel->Progress()->Set<&TProgressValues::BackGround>(clWhite);
+  panel->Progress()->Set<&TProgressValues::ShowGradient>(false);
+  b = Painted(bar);
+  EXPECT_NE(BoxOf(b.get(), clRed), NoPixels);  // full: level 3
+}
+
+TEST_F(StatusBarTest, PanelsAndTheirProgressSettingsComeFromTheStoredDescription) {
+  TForm dialog(nullptr);
+  dialog.ReadDescription(R"(object Dialog: TForm
+  object Bar: TKsqOfficeStatusBar
+    StretchPanel = 1
+    SizeGrip = False
+    Panels = <
+      item
+        Text = 'Chip'
+        Width = 120
+        Style = psText
+      end
+      item
+        Width = 200
+        Style = psProgress
+        Progress.Max = 8191
+        Progress.Indication = piAbsolute
+        Progress.Prefix = 'Byte '
+        Progress.ShowBorder = True
+      end
+      item
+        Alignment = taRightJustify
+        AppearanceStyle = psDark
+        Enabled = False
+        Text = 'v1.20'
+      end>
+  end
+end
+)",
+                         "Dialog.dfm");
+  auto* loaded = dynamic_cast<TKsqOfficeStatusBar*>(dialog.FindComponent("Bar"));
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->Panels()->Count(), 3);
+  EXPECT_EQ(loaded->StretchPanel(), 1);
+  EXPECT_FALSE(loaded->SizeGrip());
+  EXPECT_EQ(loaded->Panels()->Items(0)->Style(), psText);
+  EXPECT_EQ(loaded->Panels()->Items(0)->Width(), 120);
+  const TProgressValues& progress = loaded->Panels()->Items(1)->Progress()->Values();
+  EXPECT_EQ(progress.Max, 8191);
+  EXPECT_EQ(progress.Indication, piAbsolute);
+  EXPECT_EQ(progress.Prefix, "Byte ");
+  EXPECT_TRUE(progress.ShowBorder);
+  EXPECT_EQ(loaded->Panels()->Items(2)->AppearanceStyle(), psDark);
+  EXPECT_FALSE(loaded->Panels()->Items(2)->Enabled());
+  EXPECT_EQ(loaded->Align(), alBottom);
+  EXPECT_EQ(loaded->Height(), 19);
+  EXPECT_EQ(loaded->Version(), "1.2.0.6");
+  const std::string text = WriteComponentToText(&dialog);
+  EXPECT_NE(text.find("Progress.Prefix = 'Byte '"), std::string::npos) << text;
+  EXPECT_EQ(text.find("InternalStyler"), std::string::npos) << text;
+}
+
+}  // namespace
