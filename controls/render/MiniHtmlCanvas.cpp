@@ -121,7 +121,10 @@ minihtml::PictureInfo TCanvasMiniHtmlSurface::FindPicture(minihtml::SourceKind k
     }
   }
   if (!picture || picture->Empty()) return {};
-  return {picture, {picture->AreaWidth(), picture->AreaHeight()}, picture->FrameXOffset(), picture->FrameYOffset(),
+  return {picture,
+          {picture->AreaWidth(), picture->AreaHeight()},
+          picture->FrameXOffset(),
+          picture->FrameYOffset(),
           picture->CountFrames()};
 }
 
@@ -144,8 +147,7 @@ void TCanvasMiniHtmlSurface::Unclip() { canvas_->RestoreDC(savedDC_); }
 
 // ---- Form controls ------------------------------------------------------------------------
 // Without theme data for the class the classic control stands in.
-void TCanvasMiniHtmlSurface::DrawControlFace(const minihtml::ControlFace& face, const minihtml::Rect& r,
-                                             bool themed) {
+void TCanvasMiniHtmlSurface::DrawControlFace(const minihtml::ControlFace& face, const minihtml::Rect& r, bool themed) {
   RECT box = ToTRect(r);
   HDC dc = canvas_->Handle();
   if (themed && DrawThemePart(sources_.Window, AnsiToWide(face.ThemeClass).c_str(), dc, face.Part, face.State, box))

@@ -39,14 +39,24 @@ int ShellIconIndex(const std::string& source, UINT sizeFlag) {
   SHGetFileInfoA(source.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info, flags);
   return info.iIcon;
 }
+
+// The shell's image list of small or large icons: one per process, never freed, so it is
+// asked for once (the shell takes milliseconds to answer).
+HIMAGELIST SystemImageList(UINT sizeFlag) {
+  static HIMAGELIST lists[2] = {};
+  HIMAGELIST& list = lists[sizeFlag == SHGFI_LARGEICON];
+  SHFILEINFOA info{};
+  if (!list)
+    list = reinterpret_cast<HIMAGELIST>(SHGetFileInfoA("", 0, &info, sizeof info, SHGFI_SYSICONINDEX | sizeFlag));
+  return list;
+}
 }  // namespace
 
 void DrawShellIcon(TCanvas* canvas, int x, int y, TSize& size, double factor, bool print, bool draw, bool large,
                    const std::string& source) {
   const UINT sizeFlag = large ? SHGFI_LARGEICON : SHGFI_SMALLICON;
   const int index = ShellIconIndex(source, sizeFlag);
-  SHFILEINFOA info{};
-  auto list = reinterpret_cast<HIMAGELIST>(SHGetFileInfoA("", 0, &info, sizeof info, SHGFI_SYSICONINDEX | sizeFlag));
+  HIMAGELIST list = SystemImageList(sizeFlag);
   int w = 0, h = 0;
   if (list) ImageList_GetIconSize(list, &w, &h);
   size = TSize(w, h);
@@ -61,9 +71,9 @@ void DrawShellIcon(TCanvas* canvas, int x, int y, TSize& size, double factor, bo
   icon.Canvas()->Brush()->SetColor(clWhite);
   icon.Canvas()->FillRect(Rect(0, 0, w, h));
   ImageList_Draw(list, index, icon.Canvas()->Handle(), 0, 0, ILD_TRANSPARENT);
-  StretchDrawBitmapDib(canvas, Bounds(x, y, static_cast<int>(std::nearbyint(w * factor)),
-                                      static_cast<int>(std::nearbyint(h * factor))),
-                       &icon);
+  StretchDrawBitmapDib(
+      canvas, Bounds(x, y, static_cast<int>(std::nearbyint(w * factor)), static_cast<int>(std::nearbyint(h * factor))),
+      &icon);
 }
 
 void StretchDrawBitmapDib(TCanvas* canvas, const TRect& r, TBitmap* bitmap) {
@@ -81,6 +91,6 @@ void StretchDrawBitmapDib(TCanvas* canvas, const TRect& r, TBitmap* bitmap) {
   const int rows = GetDIBits(screen, bitmap->Handle(), 0, h, bits.data(), &info, DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
   if (rows == 0) return;
-  StretchDIBits(canvas->Handle(), r.left, r.top, r.Width(), r.Height(), 0, 0, w, h, bits.data(), &info,
-                DIB_RGB_COLORS, SRCCOPY);
+  StretchDIBits(canvas->Handle(), r.left, r.top, r.Width(), r.Height(), 0, 0, w, h, bits.data(), &info, DIB_RGB_COLORS,
+                SRCCOPY);
 }

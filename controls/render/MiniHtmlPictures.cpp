@@ -194,8 +194,7 @@ void Engine::Tile(const PictureInfo& picture, Size size, const Rect& clip) {
   };
   const long long width = r.Width(), height = r.Height();
   for (long long row = first(r.top, clip.top, size.cy); row < height && r.top + row < clip.bottom; row += size.cy)
-    for (long long col = first(r.left, clip.left, size.cx); col < width && r.left + col < clip.right;
-         col += size.cx) {
+    for (long long col = first(r.left, clip.left, size.cx); col < width && r.left + col < clip.right; col += size.cx) {
       const int x = static_cast<int>(r.left + col), y = static_cast<int>(r.top + row);
       s_.DrawPicture(picture, {x, y, SaturatedAdd(x, size.cx), SaturatedAdd(y, size.cy)}, false);
     }

@@ -11,7 +11,8 @@ using namespace minihtml;
 namespace {
 using minihtml::Rect;  // not the class library's, which Windows builds see too
 
-std::string Tag(const std::string& type, const std::string& width, const std::string& value = "", const std::string& id = "i") {
+std::string Tag(const std::string& type, const std::string& width, const std::string& value = "",
+                const std::string& id = "i") {
   return "<CONTROL TYPE=\"" + type + "\" ID=\"" + id + "\" VALUE=\"" + value + "\" WIDTH=\"" + width + "\">";
 }
 
@@ -21,23 +22,31 @@ TEST(MiniHtmlControls, EachTypeTakesItsRoom) {
     int x, y;
   };
   const Case cases[] = {
-      {Tag("EDIT", "40"), 40, 16},   {Tag("password", "40"), 40, 16}, {Tag("MASK", "40"), 40, 16},
-      {Tag("COMBO", "50"), 50, 25},  {Tag("CHECK", "99"), 16, 16},    {Tag("RADIO", "1"), 16, 16},
-      {Tag("BUTTON", "30"), 30, 18}, {Tag("SLIDER", "30"), 30, 16},  // unknown: room, no drawing
-      {"<CONTROL TYPE=\"EDIT\" ID=\"i\">", 0, 10},                     // no width: ignored
-      {Tag("EDIT", ""), 0, 10},      {Tag("EDIT", "4O"), 0, 10},      {Tag("EDIT", "-5"), 0, 10},
+      {Tag("EDIT", "40"), 40, 16},
+      {Tag("password", "40"), 40, 16},
+      {Tag("MASK", "40"), 40, 16},
+      {Tag("COMBO", "50"), 50, 25},
+      {Tag("CHECK", "99"), 16, 16},
+      {Tag("RADIO", "1"), 16, 16},
+      {Tag("BUTTON", "30"), 30, 18},
+      {Tag("SLIDER", "30"), 30, 16},                // unknown: room, no drawing
+      {"<CONTROL TYPE=\"EDIT\" ID=\"i\">", 0, 10},  // no width: ignored
+      {Tag("EDIT", ""), 0, 10},
+      {Tag("EDIT", "4O"), 0, 10},
+      {Tag("EDIT", "-5"), 0, 10},
       {"ab" + Tag("EDIT", "40") + "cd", 60, 16},
   };
   for (const Case& c : cases) {
     TMiniHtmlCall call;
-    const TMiniHtmlOutput& out = call.Run(kGridEntry, {.Text = c.text, .Bounds = {0, 0, 200, 100}, .CheckHeight = true});
+    const TMiniHtmlOutput& out =
+        call.Run(kGridEntry, {.Text = c.text, .Bounds = {0, 0, 200, 100}, .CheckHeight = true});
     EXPECT_EQ(out.XSize, c.x) << c.text;
     EXPECT_EQ(out.YSize, c.y) << c.text;
   }
   TMiniHtmlCall status;  // the status bar knows no form controls
-  EXPECT_EQ(status.Run(kStatusBarEntry, {.Text = Tag("EDIT", "40"), .Bounds = {0, 0, 200, 100}, .CheckHeight = true})
-                .XSize,
-            0);
+  EXPECT_EQ(
+      status.Run(kStatusBarEntry, {.Text = Tag("EDIT", "40"), .Bounds = {0, 0, 200, 100}, .CheckHeight = true}).XSize,
+      0);
   TMiniHtmlCall other;
   other.Run(kGridEntry, {.Text = Tag("SLIDER", "30", "v"), .Bounds = {0, 0, 200, 100}});
   EXPECT_TRUE(other.surface.faces.empty());
@@ -77,8 +86,9 @@ TEST(MiniHtmlControls, FacesFollowTheValueThePointAndTheButton) {
   for (const Case& c : cases)
     for (bool themed : {true, false}) {
       TMiniHtmlCall call;
-      call.Run(kGridEntry, {.Text = c.text, .Bounds = {0, 0, 200, 100}, .X = c.x, .Y = c.y, .Pressed = c.pressed,
-                            .Themed = themed});
+      call.Run(
+          kGridEntry,
+          {.Text = c.text, .Bounds = {0, 0, 200, 100}, .X = c.x, .Y = c.y, .Pressed = c.pressed, .Themed = themed});
       ASSERT_EQ(call.surface.faces.size(), 1u) << c.text;
       EXPECT_EQ(call.surface.faces[0].face, c.face) << c.text << " at " << c.x << "," << c.y;
       EXPECT_EQ(call.surface.faces[0].r, c.at) << c.text;
@@ -146,8 +156,8 @@ TEST(MiniHtmlControls, TheControlUnderThePointOrAskedForIsReported) {
   for (const Case& c : cases) {
     TMiniHtmlCall call;
     const TMiniHtmlOutput& out =
-        call.Run(kGridEntry, {.Text = cell, .Bounds = {0, 0, 300, 50}, .X = c.x, .Y = c.y, .CheckHotSpot = true,
-                              .CtrlID = c.id});
+        call.Run(kGridEntry,
+                 {.Text = cell, .Bounds = {0, 0, 300, 50}, .X = c.x, .Y = c.y, .CheckHotSpot = true, .CtrlID = c.id});
     EXPECT_EQ(out.Result, c.result) << c.x << "," << c.y << " " << c.id;
     EXPECT_EQ(out.AnchorVal, c.anchor) << c.x << "," << c.y << " " << c.id;
     EXPECT_EQ(out.CtrlID, c.ctrlID) << c.x << "," << c.y << " " << c.id;

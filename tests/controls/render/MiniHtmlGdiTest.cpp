@@ -7,47 +7,15 @@
 #include <string>
 
 #include "MiniHtml.h"
+#include "MiniHtmlSheet.h"
 #include "RenderProbe.h"
 
+using namespace minihtml_sheet;
 using namespace render_probe;
 
 namespace {
 
-constexpr int kFontHeight = -11;  // Tahoma 8 points at 96 dots per inch
-
-// Runs use on a memory context holding a Tahoma font made here with GDI alone.
-template <class Use>
-auto WithTahoma(int height, bool bold, Use use) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HFONT font = CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
-  HGDIOBJ old = SelectObject(dc, font);
-  auto result = use(dc);
-  SelectObject(dc, old);
-  DeleteObject(font);
-  DeleteDC(dc);
-  return result;
-}
-
-SIZE Extent(const std::string& text, int height = kFontHeight, bool bold = false) {
-  return WithTahoma(height, bold, [&](HDC dc) {
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    return size;
-  });
-}
-int W(const std::string& text, int height = kFontHeight, bool bold = false) { return Extent(text, height, bold).cx; }
-int H(int height = kFontHeight) { return Extent("gh", height).cy; }
 int PointsHeight(int points) { return -MulDiv(points, 96, 72); }
-
-struct Sheet {
-  std::unique_ptr<TBitmap> bitmap = WhiteBitmap(320, 120);
-  Sheet() {
-    bitmap->Canvas()->Font()->SetName("Tahoma");
-    bitmap->Canvas()->Font()->SetHeight(kFontHeight);
-    bitmap->Canvas()->Font()->SetColor(clBlack);
-  }
-  TCanvas* Canvas() { return bitmap->Canvas(); }
-};
 
 struct Measured {
   int width, height, anchors;

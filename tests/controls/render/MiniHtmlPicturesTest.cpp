@@ -64,7 +64,7 @@ TEST(MiniHtmlPictures, EachSourceIsDrawnAtTheRunsCornerAndTakesItsRoom) {
       {&kStatusBarEntry, "ab<IMG src=\"LSYS:3\">cd", k96, "large 3", {11, 0, 11, 0}, false, 54, 32},
       {&kStatusBarEntry, "ab<IMG src=\"logo\">cd", k96, "logo", {11, 0, 31, 10}, false, 42, 10},
       {&kGridEntry, "ab<IMG src=\"logo\">cd", k96, "logo", {11, 0, 31, 10}, false, 40, 10},  // as "LOGO"
-      {&kStatusBarEntry, "ab<IMG src=\"res://X\">cd", k96, "", {}, false, 22, 10},  // not "RES://X"
+      {&kStatusBarEntry, "ab<IMG src=\"res://X\">cd", k96, "", {}, false, 22, 10},           // not "RES://X"
       {&kStatusBarEntry, "ab<IMG src=\"nobody\">cd", k96, "", {}, false, 22, 10},
       {&kStatusBarEntry, "ab<IMG src=\"RES://X\">cd", k96, "RES://X", {11, 0, 23, 12}, false, 34, 12},
       {&kStatusBarEntry, "<IMG src=\"logo\" width=\"40\" height=\"30\">", k96, "logo", {1, 0, 41, 30}, true, 42, 30},
@@ -228,7 +228,8 @@ TEST(MiniHtmlPictures, TheBodyTilesItsPictureOverTheClipBoxOnly) {
   BodyCall dots(kGridEntry, "<BODY background=\"dot\">x", {0, 0, 65535, 65535}, {0, 0, 300, 100});
   EXPECT_EQ(dots.Tiles().size(), 300u * 100u);
 
-  for (const char* text : {"<BODY background=\"none\">x", "<BODY background=\"nobody\">x", "<BODY bgcolor=\"clRed\">"}) {
+  for (const char* text :
+       {"<BODY background=\"none\">x", "<BODY background=\"nobody\">x", "<BODY bgcolor=\"clRed\">"}) {
     BodyCall nothing(kStatusBarEntry, text);
     EXPECT_TRUE(nothing.Tiles().empty()) << text;
     EXPECT_TRUE(nothing.call.surface.clips.empty()) << text;

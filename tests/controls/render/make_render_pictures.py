@@ -47,4 +47,7 @@ f3 = f2.copy()
 f3.paste(BLUE, (25, 10, 35, 20))
 f1.save(out / "anim.gif", save_all=True, append_images=[f2, f3], duration=100, loop=0)
 
+# One orange pixel: tiled over a free-running rectangle.
+Image.new("RGB", (1, 1), (255, 128, 0)).save(out / "dot.bmp")
+
 (out / "garbage.bin").write_bytes(bytes(range(7, 250)) * 3)
