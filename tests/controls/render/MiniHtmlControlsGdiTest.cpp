@@ -120,8 +120,8 @@ TEST(MiniHtmlControlsGdi, EachTypeAndStateIsTheSystemsDrawing) {
     Sheet drawn(200, 40), reference(200, 40);
     TMiniHtmlExResults results;
     DrawMiniHtmlEx({.Canvas = drawn.Canvas(),
-                    .Text = "<CONTROL TYPE=\"" + c.type + "\" ID=\"x\" VALUE=\"" + minihtml::EncodeHtmlEntities(c.value) +
-                            "\" WIDTH=\"" + std::to_string(c.width) + "\">",
+                    .Text = "<CONTROL TYPE=\"" + c.type + "\" ID=\"x\" VALUE=\"" +
+                            minihtml::EncodeHtmlEntities(c.value) + "\" WIDTH=\"" + std::to_string(c.width) + "\">",
                     .Rect = Rect(0, 0, 200, 40),
                     .X = c.x,
                     .Y = c.y,
@@ -135,9 +135,10 @@ TEST(MiniHtmlControlsGdi, EachTypeAndStateIsTheSystemsDrawing) {
 
 TEST(MiniHtmlControlsGdi, TheControlUnderThePointOfACell) {
   const int x0 = 1 + W("ab"), gh = H();
-  const std::string cell = "ab<CONTROL TYPE=\"EDIT\" ID=\"e\" VALUE=\"J&amp;J\" WIDTH=\"40\">"
-                           "<CONTROL TYPE=\"CHECK\" ID=\"c\" VALUE=\"TRUE\" WIDTH=\"16\">"
-                           "<CONTROL TYPE=\"BUTTON\" ID=\"b\" VALUE=\"Go\" WIDTH=\"30\">";
+  const std::string cell =
+      "ab<CONTROL TYPE=\"EDIT\" ID=\"e\" VALUE=\"J&amp;J\" WIDTH=\"40\">"
+      "<CONTROL TYPE=\"CHECK\" ID=\"c\" VALUE=\"TRUE\" WIDTH=\"16\">"
+      "<CONTROL TYPE=\"BUTTON\" ID=\"b\" VALUE=\"Go\" WIDTH=\"30\">";
   struct Case {
     int x, y;
     std::string asked;

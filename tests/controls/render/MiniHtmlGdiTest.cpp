@@ -380,6 +380,20 @@ TEST(MiniHtmlGdi, RotatedTextAndBullets) {
   EXPECT_GE(bullet.left, 1);
   EXPECT_LT(bullet.left, 13);  // the bullet stands in the 12 pixels before the item
   EXPECT_GE(bullet.top, gh);   // "<UL>" ended the first line
+
+  // Each level 12 pixels further right: the second level's ring ("o" in Symbol, whatever
+  // face stands in for it) in the 12 pixels before its text, on the third line.
+  auto deep = Drawn("<UL><UL><LI>x", false, 300);
+  Sheet reference;
+  TCanvas* c = reference.Canvas();
+  c->Brush()->SetStyle(bsClear);
+  c->Font()->SetName("Symbol");
+  TRect ring(13, 2 * gh, 300, 3 * gh);
+  c->DrawText("o", ring, 0);
+  c->Font()->SetName("Tahoma");
+  TRect text(25, 2 * gh, 300, 3 * gh);
+  c->DrawText("x", text, 0x268);
+  EXPECT_TRUE(SamePixels(deep.get(), reference.bitmap.get()));
 }
 
 }  // namespace

@@ -237,15 +237,16 @@ TEST(MiniHtmlPicturesGdi, PrintingScalesPicturesButLeavesTheTextWhereTheScreenHa
 TEST(MiniHtmlPicturesGdi, TheBodyTilesOverItsColourWithinTheRectangle) {
   // The text rectangle (5, 5, 105, 75) on a larger sheet: tiles of 40 by 30 from its corner.
   Page page(130, 100);
-  page.Status("<BODY background=\"quad\" bgcolor=\"clYellow\">", [](TMiniHtmlParams& p) { p.Rect = Rect(5, 5, 105, 75); });
+  page.Status("<BODY background=\"quad\" bgcolor=\"clYellow\">",
+              [](TMiniHtmlParams& p) { p.Rect = Rect(5, 5, 105, 75); });
   struct Probe {
     int x, y;
     TColor colour;
   };
   const Probe probes[] = {
-      {5, 5, clRed},    {44, 5, clLime},  {45, 5, clRed},    {84, 5, clLime}, {85, 5, clRed},
-      {104, 5, clRed},  {105, 5, clWhite}, {5, 35, clRed},   {5, 34, clBlue}, {5, 74, clRed},
-      {5, 75, clWhite}, {104, 74, clRed},  {2, 5, clWhite},  {5, 4, clWhite},
+      {5, 5, clRed},    {44, 5, clLime},   {45, 5, clRed},  {84, 5, clLime}, {85, 5, clRed},
+      {104, 5, clRed},  {105, 5, clWhite}, {5, 35, clRed},  {5, 34, clBlue}, {5, 74, clRed},
+      {5, 75, clWhite}, {104, 74, clRed},  {2, 5, clWhite}, {5, 4, clWhite},
   };
   for (const Probe& p : probes) EXPECT_EQ(PixelOf(page.Bitmap(), p.x, p.y), RgbOf(p.colour)) << p.x << "," << p.y;
   // The colour lies under the tiles; only the two pixels it reaches further left show.
@@ -280,6 +281,31 @@ TEST(MiniHtmlPicturesGdi, CornerPicturesOfTheStatusBarsBody) {
   EXPECT_EQ(grid.Box(clRed), NoPixels);
 }
 
+TEST(MiniHtmlPicturesGdi, TheDrawingHelpers) {
+  EXPECT_TRUE(IsDirectoryPath("C:\\windows"));
+  EXPECT_FALSE(IsDirectoryPath(PicturePath("quad.bmp")));
+  EXPECT_FALSE(IsDirectoryPath("C:\\no such folder"));
+
+  // A bitmap's bits stretched: each pixel of a 2 by 1 bitmap becomes a 3 by 2 block.
+  TBitmap two;
+  two.SetPixelFormat(pf24bit);
+  two.SetSize(2, 1);
+  two.Canvas()->SetPixel(0, 0, clRed);
+  two.Canvas()->SetPixel(1, 0, clBlue);
+  auto sheet = WhiteBitmap(10, 4);
+  StretchDrawBitmapDib(sheet->Canvas(), Rect(1, 1, 7, 3), &two);
+  EXPECT_EQ(BoxOf(sheet.get(), clRed), Rect(1, 1, 4, 3));
+  EXPECT_EQ(BoxOf(sheet.get(), clBlue), Rect(4, 1, 7, 3));
+
+  // Measuring a shell icon draws nothing.
+  auto blank = WhiteBitmap(40, 40);
+  TSize size;
+  DrawShellIcon(blank->Canvas(), 0, 0, size, 1, false, false, true, "C:\\windows");
+  EXPECT_EQ(size.cx, 32);
+  EXPECT_EQ(size.cy, 32);
+  EXPECT_EQ(BoundingBox(blank.get(), [](TColor c) { return c != clWhite; }), NoPixels);
+}
+
 // GDI objects the process can still make, up to limit.
 int FreeGdiHandles(int limit) {
   std::vector<HRGN> made;
@@ -310,7 +336,8 @@ struct GdiSqueeze {
 TEST(MiniHtmlPicturesGdi, CallsGiveBackFontsBitmapsClippingAndThemes) {
   Page page(60, 40);
   const std::string text = "<BODY background=\"dot\"><R a=\"90\">up<IMG src=\"IDX:0\"><IMG src=\"SSYS:0\">";
-  const std::string cell = "<CONTROL TYPE=\"COMBO\" ID=\"c\" WIDTH=\"40\"><CONTROL TYPE=\"CHECK\" ID=\"k\" WIDTH=\"9\">";
+  const std::string cell =
+      "<CONTROL TYPE=\"COMBO\" ID=\"c\" WIDTH=\"40\"><CONTROL TYPE=\"CHECK\" ID=\"k\" WIDTH=\"9\">";
   auto draw = [&] {
     page.Status(text, [](TMiniHtmlParams& p) {
       p.Print = true;
@@ -352,9 +379,10 @@ TEST(MiniHtmlDpi, PicturesAndIconsTakeRoomAtTheCanvassResolution) {
     const char* text;
     int width, height;  // at 96 dots per inch
   };
-  for (const Case& c : {Case{"<IMG src=\"quad\">", quadWidth, quadHeight},
-                        Case{"<IMG src=\"quad\" width=\"20\" height=\"10\">", 20, 10}, Case{"<IMG src=\"IDX:0\">", 16, 16},
-                        Case{"<IMG src=\"LSYS:C:\\windows\">", icon, iconHeight}}) {
+  for (const Case& c :
+       {Case{"<IMG src=\"quad\">", quadWidth, quadHeight},
+        Case{"<IMG src=\"quad\" width=\"20\" height=\"10\">", 20, 10}, Case{"<IMG src=\"IDX:0\">", 16, 16},
+        Case{"<IMG src=\"LSYS:C:\\windows\">", icon, iconHeight}}) {
     Page page;
     page.Status(c.text, [](TMiniHtmlParams& p) { p.CheckHeight = true; });
     EXPECT_EQ(page.status.XSize, scaled(c.width) + 2) << c.text;

@@ -237,6 +237,11 @@ TEST(MiniHtmlPictures, TheBodyTilesItsPictureOverTheClipBoxOnly) {
   BodyCall measured(kStatusBarEntry, "<BODY background=\"tile\">x", {0, 0, 100, 50}, {-100000, -100000, 100000, 100000},
                     true);
   EXPECT_TRUE(measured.Tiles().empty());
+  TMiniHtmlCall kept;  // the status bar keeping the caller's colours paints no body
+  Stock(kept.surface);
+  kept.Run(kStatusBarEntry,
+           {.Text = "<BODY background=\"logo\" bgtopleft=\"logo\">x", .Bounds = {0, 0, 100, 50}, .Selected = true});
+  EXPECT_TRUE(kept.surface.placed.empty());
 }
 
 TEST(MiniHtmlPictures, TheStatusBarsBodyDrawsCornerPicturesAndListOrIconSourcesOnce) {

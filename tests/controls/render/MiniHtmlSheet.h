@@ -35,7 +35,9 @@ inline SIZE Extent(const std::string& text, int height = kFontHeight, bool bold 
     return size;
   });
 }
-inline int W(const std::string& text, int height = kFontHeight, bool bold = false) { return Extent(text, height, bold).cx; }
+inline int W(const std::string& text, int height = kFontHeight, bool bold = false) {
+  return Extent(text, height, bold).cx;
+}
 inline int H(int height = kFontHeight) { return Extent("gh", height).cy; }
 
 struct Sheet {
