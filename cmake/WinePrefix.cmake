@@ -43,3 +43,10 @@ if(NOT EXISTS ${PREFIX}/.quillon-fonts)
   execute_process(COMMAND /usr/lib/wine/wineserver -w)
   file(TOUCH ${PREFIX}/.quillon-fonts)
 endif()
+
+# One server for the whole run, started before the tests: test programs started side by
+# side would otherwise race to start it. It stays up a minute after its last client; its
+# output goes nowhere, so that CTest does not wait on its pipes. The same for the services
+# the first program of a session starts (they outlive it, holding its test's pipes for that
+# minute): wineboot starts them here.
+execute_process(COMMAND sh -c "/usr/lib/wine/wineserver -p60 </dev/null >/dev/null 2>&1; ${wine} wineboot </dev/null >/dev/null 2>&1")

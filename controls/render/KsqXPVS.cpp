@@ -100,6 +100,27 @@ void UnbindThemeApi() {
   b.DrawThemeTextEx = nullptr;
 }
 
+bool ThemeActive() {
+  using Fn = BOOL(WINAPI*)();
+  auto active = ThemeApi<Fn>(teIsThemeActive);
+  return ThemeApiLoaded() && active && active();
+}
+
+bool DrawThemePart(HWND window, const wchar_t* themeClass, HDC dc, int part, int state, const RECT& r) {
+  using OpenFn = HANDLE(WINAPI*)(HWND, const wchar_t*);
+  using CloseFn = HRESULT(WINAPI*)(HANDLE);
+  using DrawFn = HRESULT(WINAPI*)(HANDLE, HDC, int, int, const RECT*, const RECT*);
+  auto open = ThemeApi<OpenFn>(teOpenThemeData);
+  auto close = ThemeApi<CloseFn>(teCloseThemeData);
+  auto draw = ThemeApi<DrawFn>(teDrawThemeBackground);
+  if (!open || !close || !draw) return false;
+  HANDLE theme = open(window, themeClass);
+  if (!theme) return false;
+  draw(theme, dc, part, state, &r, nullptr);
+  close(theme);
+  return true;
+}
+
 HRESULT CallDrawThemeTextEx(HANDLE theme, HDC dc, int part, int state, const wchar_t* text, int length, DWORD flags,
                             RECT* rect, const void* options) {
   Binding& b = TheBinding();

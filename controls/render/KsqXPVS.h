@@ -40,6 +40,12 @@ void UnbindThemeApi();
 bool ThemeApiLoaded();
 int ThemeApiLoadCount();
 
+// A visual style is in force: the library is bound and reports an active theme.
+bool ThemeActive();
+// Draws part in state of the theme class into r: the theme data is opened for the window
+// and closed again. False, drawing nothing, when there is no theme data for the class.
+bool DrawThemePart(HWND window, const wchar_t* themeClass, HDC dc, int part, int state, const RECT& r);
+
 // DrawThemeTextEx, found on first use; E_NOTIMPL when it cannot be called.
 HRESULT CallDrawThemeTextEx(HANDLE theme, HDC dc, int part, int state, const wchar_t* text, int length, DWORD flags,
                             RECT* rect, const void* options);

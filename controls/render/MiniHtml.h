@@ -111,11 +111,37 @@ bool DrawMiniHtmlEx(const TMiniHtmlExParams& params, TMiniHtmlExResults& results
 void FillSteppedGradient(TCanvas* canvas, TColor start, TColor end, bool horizontal, const TRect& r, int bands,
                          TColor border);
 
+// Draws (when draw is set) or only measures an icon of the shell's small or large system
+// image list at (x, y); size receives the list's icon size. source is an index into the
+// list, or a file or folder whose icon is shown; a name that does not exist, and any
+// network or device path (which is never looked at), shows the icon of its extension.
+// Printing draws the icon as a bitmap stretched by factor.
+void DrawShellIcon(TCanvas* canvas, int x, int y, TSize& size, double factor, bool print, bool draw, bool large,
+                   const std::string& source);
+// The bitmap's device-independent bits, all of it, copied stretched into r: so that it
+// reaches a printer at the printer's resolution.
+void StretchDrawBitmapDib(TCanvas* canvas, const TRect& r, TBitmap* bitmap);
+// True when the path's attributes can be read and name a folder.
+bool IsDirectoryPath(const std::string& path);
+
+// The engine's rectangles and the class library's.
+inline TRect ToTRect(const minihtml::Rect& r) { return TRect(r.left, r.top, r.right, r.bottom); }
+inline minihtml::Rect FromTRect(const TRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// Where the engine's pictures come from, and the window whose theme draws form controls.
+struct TMiniHtmlSources {
+  TCustomImageList* Images = nullptr;
+  THTMLPictureCache* Cache = nullptr;
+  TPictureContainer* Container = nullptr;
+  HWND Window = nullptr;
+};
+
 // The engine's surface over a canvas: DrawText, FillRect, lines and focus rectangles in
-// the canvas's font, brush and pen.
+// the canvas's font, brush and pen; the sources' pictures; form controls in the theme or
+// as classic frame controls.
 class TCanvasMiniHtmlSurface : public minihtml::TMiniHtmlSurface {
  public:
-  explicit TCanvasMiniHtmlSurface(TCanvas* canvas);
+  explicit TCanvasMiniHtmlSurface(TCanvas* canvas, const TMiniHtmlSources& sources = {});
   minihtml::Font CanvasFont() override;
   minihtml::Color CanvasBrush() override { return brushColor_; }
   void SelectFont(const minihtml::Font& font) override;
@@ -127,10 +153,23 @@ class TCanvasMiniHtmlSurface : public minihtml::TMiniHtmlSurface {
   minihtml::Color ResolveColor(minihtml::Color color) override { return ColorToRGB(TColor(color)); }
   void Line(int x1, int y1, int x2, int y2, minihtml::Color color) override;
   void FocusRect(const minihtml::Rect& r) override;
+  minihtml::Size LogPixels() override;
+  int ListCount() override;
+  minihtml::Size ListImageSize() override;
+  void DrawListImage(int index, int x, int y, bool print, double factor) override;
+  minihtml::Size ShellIcon(const std::string& source, bool large, int x, int y, bool draw, bool print,
+                           double factor) override;
+  minihtml::PictureInfo FindPicture(minihtml::SourceKind kind, const std::string& name) override;
+  void DrawPicture(const minihtml::PictureInfo& picture, const minihtml::Rect& r, bool stretch) override;
+  minihtml::Rect ClipTo(const minihtml::Rect& r) override;
+  void Unclip() override;
+  void DrawControlFace(const minihtml::ControlFace& face, const minihtml::Rect& r, bool themed) override;
   void Restore(const minihtml::Font& font, minihtml::Color brush) override;
 
  private:
   TCanvas* canvas_;
+  TMiniHtmlSources sources_;
+  int savedDC_ = 0;
   TColor brushColor_;
   TBrushStyle brushStyle_;
   TColor penColor_;

@@ -1,114 +1,32 @@
 #include "MiniHtmlEngine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "SysUtils.h"
 
+#include "MiniHtmlEngineInternal.h"
+
 namespace minihtml {
-namespace {
+namespace detail {
 
-// The state of one run of the line routine over one line.
-struct Pass {
-  bool drawing = false;
-  Rect L;               // the line rectangle
-  Rect B;               // where the next run goes
-  int x = 0;            // position within the line (drawing: pictures, controls, IND, OF only)
-  int available = 0;    // width the runs may take
-  int startOffset = 0;  // the "<OF" offset the line started with
-  int trailing = 0;     // width of the blank the last taken run ended in
-  bool endOfLine = false, lineFull = false, listItemSeen = false;
-  bool onAnchorText = false, onAnchorPicture = false;
-  bool firstRun = true;
-  std::string lineText;  // what the line took, tags included, as written
-};
-
-// What a line's measuring pass changes that its drawing pass must find as it was.
-struct CarriedState {
-  bool inAnchor;
-  std::string target;
-  bool shadow, errorLine, hidden;
-  int offset;
-};
-
-// Counters each drawing pass continues from the previous drawing pass.
-struct Counters {
-  int anchors = 0, pictures = 0, listLevel = 0;
-};
-
-class Engine {
- public:
-  Engine(TMiniHtmlSurface& s, const TMiniHtmlEntry& entry, const TMiniHtmlInput& in, TMiniHtmlOutput& out)
-      : s_(s), entry_(entry), in_(in), out_(out) {}
-  void Run();
-
- private:
-  Pass LineRoutine(std::string& text, const Rect& L, bool drawing, Font& font);
-  bool TakeRun(Pass& p, std::string& text, const std::string& run, Font& font);
-  void DrawRun(Pass& p, const std::string& shown, Font& font);
-  void TrailingBlanks(Pass& p, const std::string& run, const Font& font);
-  void DoTag(Pass& p, const std::string& tag, Font& font);
-  void OpenAnchor(Pass& p, const std::string& tag, const std::string& upper, Font& font);
-  void CloseAnchor(Pass& p, Font& font);
-  void FontTag(Pass& p, const std::string& upper, Font& font);
-  void ZigZag(const Rect& B);
-  void CloseFocusRect(Pass& p, int bottom);
-  void EndLine(Pass& p);
-  void TakeFirstItem(std::string& text, std::string& lineText);
-  void ListItem(Pass& p, Font& font);
-  void ParagraphBackground(Pass& p, const std::string& upper);
-  void Body(Pass& p, const std::string& upper);
-  // The line's band across the whole text rectangle, taller by extra pixels.
-  Rect Band(const Rect& L, int extra) const {
-    return {in_.Bounds.left, L.top, in_.Bounds.right, SaturatedAdd(SaturatedAdd(L.top, lineHeight_), extra)};
-  }
-  bool HoverApplies(const Pass& p) const { return p.drawing && (!in_.HoverStyle || anchors_ == in_.HoverLink); }
-  CarriedState Carried() const { return {inAnchor_, target_, shadow_, errorLine_, hidden_, offset_}; }
-  void Restore(const CarriedState& c) {
-    inAnchor_ = c.inAnchor;
-    target_ = c.target;
-    shadow_ = c.shadow;
-    errorLine_ = c.errorLine;
-    hidden_ = c.hidden;
-    offset_ = c.offset;
-  }
-
-  TMiniHtmlSurface& s_;
-  const TMiniHtmlEntry& entry_;
-  const TMiniHtmlInput& in_;
-  TMiniHtmlOutput& out_;
-
-  Font reference_;
-  Color blinkBackground_ = kNone;
-  Color background_ = kNone;  // text background in force (kNone: transparent)
-  unsigned flags_ = kRunFlags;
-  Rect R_;
-  int gh_ = 0;  // height of "gh" in the measuring font at the line's start
-
-  int lineHeight_ = 0, subRoom_ = 0, supRoom_ = 0, raise_ = 0;
-  int align_ = 0, indent_ = 0, offset_ = 0;
-  int lastWidth_ = 0;  // the width of the line the routine last ran over
-  int anchors_ = 0, pictures_ = 0, listLevel_ = 0;
-  bool inAnchor_ = false, anchorHovered_ = false;
-  std::string target_;
-  bool shadow_ = false, errorLine_ = false, hidden_ = false, sub_ = false, sup_ = false;
-  Color savedHoverBack_ = kNone, savedHoverText_ = kNone;
-  Color savedHiText_ = kBlack, savedHiBack_ = kNone;
-  Color savedFontBack_ = kNone, savedParaBack_ = kNone;
-  bool paraBackground_ = false;
-  bool focusOpen_ = false;
-  Rect focus_;
-  int anchorStartX_ = 0, anchorStartTop_ = 0;
-};
+int ScaleFrom96(int pixels, int dpi) {
+  const long long n = static_cast<long long>(pixels) * dpi;
+  const long long rounded = (n >= 0 ? n + 48 : n - 48) / 96;
+  return static_cast<int>(std::clamp<long long>(rounded, INT_MIN, INT_MAX));
+}
 
 void Engine::Run() {
   out_ = TMiniHtmlOutput{};
+  if (in_.CheckHotSpot) out_.CtrlID = in_.CtrlID;
   reference_ = s_.CanvasFont();
+  dpi_ = s_.LogPixels();
   blinkBackground_ = s_.CanvasBrush();
   Font passFont[2] = {reference_, reference_};  // measuring, drawing
   const bool noPrefix = entry_.AmpersandRule && in_.Text.find(" & ") != std::string::npos;
   flags_ = kRunFlags | (noPrefix ? unsigned(kNoPrefix) : 0u) | (in_.WordWrap ? 0u : unsigned(kEndEllipsis));
-  std::string text = PreprocessMarkup(in_.Text, entry_.EveryHashMarker);
+  std::string text = PreprocessMarkup(in_.Text, entry_.EveryHashMarker, entry_.FormControls);
   R_ = in_.Bounds;
   R_.left += 1;
   s_.SelectFont(reference_);
@@ -189,6 +107,7 @@ Pass Engine::LineRoutine(std::string& text, const Rect& L, bool drawing, Font& f
   return p;
 }
 
+namespace {
 // The line so far ends inside a word: its last character outside the tags is no blank.
 bool EndsInWord(const std::string& lineText) {
   size_t end = lineText.size();
@@ -199,6 +118,7 @@ bool EndsInWord(const std::string& lineText) {
   }
   return end > 0 && lineText[end - 1] != ' ';
 }
+}  // namespace
 
 // Lays out (measuring) or draws one run; false when it ends the line untaken.
 bool Engine::TakeRun(Pass& p, std::string& text, const std::string& run, Font& font) {
@@ -415,7 +335,11 @@ void Engine::DoTag(Pass& p, const std::string& tag, Font& font) {
       }
       break;
     case Tag::ListItem: ListItem(p, font); break;
-    case Tag::Body: Body(p, upper); break;
+    case Tag::Body: Body(p, tag, upper); break;
+    case Tag::Image: Image(p, tag, upper); break;
+    case Tag::Control:
+      if (entry_.FormControls) Control(p, tag);
+      break;
     case Tag::Rotate:
       font.Orientation =
           static_cast<int>(std::clamp<long long>(ReadNumber(LetterAttribute(tag, 'a')) * 10LL, -3600, 3600));
@@ -439,73 +363,21 @@ void Engine::DoTag(Pass& p, const std::string& tag, Font& font) {
       else font.Style &= ~kFontUnderline;
       break;
     case Tag::EndListItem: p.endOfLine = true; break;
-    case Tag::Control:
-    case Tag::Image:
     case Tag::Ignored: break;
   }
 }
 
-// A bullet for the list level, 12 pixels a level: a filled one at odd levels, a ring at
-// even ones. A second item on one line starts the next line.
-void Engine::ListItem(Pass& p, Font& font) {
-  if (p.listItemSeen) {
+// Pictures and controls narrower than the line that do not fit in the rest of it start the
+// next line; any other takes its room here (a wider one overflows the line).
+bool Engine::Fit(Pass& p, Size room) {
+  if (room.cx < p.available && SaturatedAdd(p.x, room.cx) > p.available) {
     p.lineFull = true;
-    return;
+    return false;
   }
-  p.listItemSeen = true;
-  constexpr int kIndent = 12;
-  const int level = std::min(listLevel_, 1 << 16);
-  p.x = SaturatedAdd(p.x, kIndent * level);
-  p.B.left = SaturatedAdd(p.B.left, kIndent * level - kIndent);
-  if (p.drawing && !(entry_.BulletHidesWithText && hidden_)) {
-    Font symbol = font;
-    symbol.Name = "Symbol";
-    s_.SelectFont(symbol);
-    s_.DrawRun(level % 2 == 1 ? "\xB7" : "o", p.B, 0, kNone);
-    s_.SelectFont(font);
-  }
-  p.B.left = SaturatedAdd(p.B.left, kIndent);
-}
-
-void Engine::ParagraphBackground(Pass& p, const std::string& upper) {
-  const Color color = ColorValue(Attribute(upper, "BGCOLOR"));
-  if (!p.drawing || color == kNone) return;
-  paraBackground_ = true;
-  savedParaBack_ = background_;
-  background_ = color;
-  const Color to = entry_.StatusBackgrounds ? ColorValue(Attribute(upper, "BGCOLORTO")) : kNone;
-  if (to == kNone) {
-    s_.FillRect(Band(p.L, 0), color);
-    return;
-  }
-  FillSteppedGradient(s_, color, to, true, Band(p.L, 2), 64, kNone);
-  background_ = kNone;
-}
-
-void Engine::Body(Pass& p, const std::string& upper) {
-  if (!p.drawing || (entry_.StatusBackgrounds && in_.Selected)) return;
-  const std::string value = Attribute(upper, "BGCOLOR");
-  if (entry_.GridBodyColor) {
-    Color color = background_;
-    if (value.find("CL") != std::string::npos) color = HtmlColorFromName(LowerCase(value));
-    if (value.find('#') != std::string::npos) color = HexColorToColor(value);
-    background_ = color;
-    savedFontBack_ = background_;
-    if (color != kNone) s_.FillRect(in_.Bounds, color);
-    return;
-  }
-  const Color color = ColorValue(value);
-  if (color == kNone) return;
-  const Color to = ColorValue(Attribute(upper, "BGCOLORTO"));
-  if (to == kNone) {
-    savedFontBack_ = background_;
-    background_ = color;
-    s_.FillRect(Rect{in_.Bounds.left - 2, in_.Bounds.top, in_.Bounds.right, in_.Bounds.bottom}, color);
-    return;
-  }
-  const std::string dir = Attribute(upper, "DIR");
-  FillSteppedGradient(s_, color, to, dir.empty() || dir == "H", in_.Bounds, 64, kNone);
-  background_ = kNone;
+  p.x = SaturatedAdd(p.x, room.cx);
+  p.B.left = SaturatedAdd(p.B.left, room.cx);
+  lineHeight_ = std::max(lineHeight_, room.cy);
+  return true;
 }
 
 void Engine::FontTag(Pass& p, const std::string& upper, Font& font) {
@@ -576,42 +448,11 @@ void Engine::CloseAnchor(Pass& p, Font& font) {
   if (focusOpen_ && anchors_ - 1 == in_.FocusLink) CloseFocusRect(p, p.B.bottom - raise_);
 }
 
-}  // namespace
-
-void FillSteppedGradient(TMiniHtmlSurface& s, Color from, Color to, bool horizontal, const Rect& r, int bands,
-                         Color border) {
-  bands = std::clamp(bands, 1, 4096);
-  const Color a = s.ResolveColor(from), b = s.ResolveColor(to);
-  const int extent = horizontal ? r.Width() : r.Height();
-  const double size = static_cast<double>(extent) / bands;
-  auto channel = [&](int shift, int i) {
-    const int start = (a >> shift) & 0xFF, end = (b >> shift) & 0xFF;
-    return static_cast<Color>(start + static_cast<int>(std::nearbyint(static_cast<double>(i) * (end - start) / bands)));
-  };
-  for (int i = 0; i < bands; ++i) {
-    const Color color = channel(0, i) | (channel(8, i) << 8) | (channel(16, i) << 16);
-    const int first = static_cast<int>(std::nearbyint(i * size));  // halves to even
-    const int length = static_cast<int>(size) + 1;
-    Rect band = r;
-    if (horizontal) {
-      band.left = r.left + first;
-      band.right = std::min(r.right, band.left + length);
-    } else {
-      band.top = r.top + first;
-      band.bottom = std::min(r.bottom, band.top + length);
-    }
-    s.FillRect(band, color);
-  }
-  if (border == kNone) return;
-  s.Line(r.left, r.top, r.right - 1, r.top, border);
-  s.Line(r.right - 1, r.top, r.right - 1, r.bottom - 1, border);
-  s.Line(r.right - 1, r.bottom - 1, r.left, r.bottom - 1, border);
-  s.Line(r.left, r.bottom - 1, r.left, r.top, border);
-}
+}  // namespace detail
 
 void RunMiniHtml(TMiniHtmlSurface& surface, const TMiniHtmlEntry& entry, const TMiniHtmlInput& in,
                  TMiniHtmlOutput& out) {
-  Engine(surface, entry, in, out).Run();
+  detail::Engine(surface, entry, in, out).Run();
 }
 
 }  // namespace minihtml

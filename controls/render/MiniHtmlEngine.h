@@ -4,12 +4,14 @@
 // field of TMiniHtmlEntry, never a second copy of the routine.
 //
 // The engine is portable: it draws through TMiniHtmlSurface, a small seam (measure and draw
-// a run, fill, line, focus rectangle, font). The GDI surface over a canvas ships
-// (MiniHtml.h); a fixed-metrics fake runs the whole engine in native tests and the fuzzer.
+// a run, fill, line, focus rectangle, font; the caller's pictures; form-control faces). The
+// GDI surface over a canvas ships (MiniHtml.h); a fixed-metrics fake runs the whole engine
+// in native tests and the fuzzer.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "MiniHtmlMarkup.h"
 
@@ -28,6 +30,8 @@ struct Size {
 
 // The platform's DrawText flags the engine passes to the surface.
 enum : unsigned {
+  kCenter = 0x1,
+  kVCenter = 0x4,
   kBottom = 0x8,
   kSingleLine = 0x20,
   kExpandTabs = 0x40,
@@ -48,6 +52,23 @@ struct Font {
   Color TextColor = kBlack;
   int Orientation = 0;  // tenths of a degree: "<R>" turns the text
   bool operator==(const Font&) const = default;
+};
+
+// A container or cache picture as the engine lays it out.
+struct PictureInfo {
+  const void* Id = nullptr;    // null: no such picture, or an empty one
+  Size Area;                   // the animation area, else the picture's size, at 96 dots per inch
+  int FrameX = 0, FrameY = 0;  // where the shown frame lies in the area
+  int Frames = 0;
+};
+
+// How a form control's frame is drawn: a part of a theme class in a state, or the classic
+// frame control (DrawFrameControl's type and state).
+struct ControlFace {
+  std::string_view ThemeClass;
+  int Part, State;
+  unsigned FrameType, FrameState;
+  bool operator==(const ControlFace&) const = default;
 };
 
 // What the engine needs of a canvas.
@@ -71,6 +92,30 @@ class TMiniHtmlSurface {
   virtual Color ResolveColor(Color color) = 0;
   virtual void Line(int x1, int y1, int x2, int y2, Color color) = 0;
   virtual void FocusRect(const Rect& r) = 0;
+
+  // ---- Pictures: sizes are the pictures' own; the engine scales them to LogPixels.
+  // The canvas's logical dots per inch, across and down.
+  virtual Size LogPixels() = 0;
+  // The caller's image list: its number of images (0 without a list) and their size.
+  virtual int ListCount() = 0;
+  virtual Size ListImageSize() = 0;
+  // Image index at (x, y); printing, as a bitmap stretched by factor.
+  virtual void DrawListImage(int index, int x, int y, bool print, double factor) = 0;
+  // A system icon, small or large, of source (an index, or a file or folder name): its size,
+  // and it is drawn at (x, y) when draw is set (printing, as a bitmap stretched by factor).
+  virtual Size ShellIcon(const std::string& source, bool large, int x, int y, bool draw, bool print, double factor) = 0;
+  // A picture of the caller's container (SourceKind::Container) or cache (Address).
+  virtual PictureInfo FindPicture(SourceKind kind, const std::string& name) = 0;
+  // At its own size at r's top-left, or stretched into r.
+  virtual void DrawPicture(const PictureInfo& picture, const Rect& r, bool stretch) = 0;
+  // Clips drawing to r within the clipping already in force and answers the clip box;
+  // Unclip puts the caller's clipping back.
+  virtual Rect ClipTo(const Rect& r) = 0;
+  virtual void Unclip() = 0;
+
+  // ---- Form controls: the face in the theme when themed, else the classic frame control.
+  virtual void DrawControlFace(const ControlFace& face, const Rect& r, bool themed) = 0;
+
   // Called once when the call ends: the canvas gets its font and brush back.
   virtual void Restore(const Font& font, Color brush) = 0;
 };
@@ -92,6 +137,9 @@ struct TMiniHtmlEntry {
   bool GridBodyColor;         // the body "BGCOLOR" of the grid (names by "CL", hex by "#")
   bool StatusBackgrounds;     // "BGCOLORTO" gradients, "DIR"; the body also skipped when keeping colours
   bool BulletHidesWithText;   // a list bullet inside hidden text is not drawn
+  bool StatusPictures;        // "WRAP"; the body's image-list and icon sources, "BGTOPLEFT", "BGTOPRIGHT"
+  bool AreaFill;              // an animated picture's area is filled with the blink background first
+  bool FormControls;          // "<CONTROL" tags
 };
 
 // clang-format off
@@ -99,12 +147,14 @@ inline constexpr TMiniHtmlEntry kStatusBarEntry{
     .AmpersandRule = true, .EveryHashMarker = false, .OffsetTag = true, .WidthExtra = 2,
     .LineSpacing = true, .DropOverflow = false, .WordsAcrossTags = false, .ShadowWithoutLeading = true,
     .MeasureBeforeDraw = true, .HrefAndTitle = false, .SourceCaseKept = true, .GridBodyColor = false,
-    .StatusBackgrounds = true, .BulletHidesWithText = true};
+    .StatusBackgrounds = true, .BulletHidesWithText = true, .StatusPictures = true, .AreaFill = false,
+    .FormControls = false};
 inline constexpr TMiniHtmlEntry kGridEntry{
     .AmpersandRule = false, .EveryHashMarker = true, .OffsetTag = false, .WidthExtra = 0,
     .LineSpacing = false, .DropOverflow = true, .WordsAcrossTags = true, .ShadowWithoutLeading = false,
     .MeasureBeforeDraw = false, .HrefAndTitle = true, .SourceCaseKept = false, .GridBodyColor = true,
-    .StatusBackgrounds = false, .BulletHidesWithText = false};
+    .StatusBackgrounds = false, .BulletHidesWithText = false, .StatusPictures = false, .AreaFill = true,
+    .FormControls = true};
 // clang-format on
 
 // The inputs both entries share, in the order of their parameters.
@@ -122,13 +172,15 @@ struct TMiniHtmlInput {
   bool Blink = false;       // blink phase: blinking text visible
   bool HoverStyle = false;  // underline and hover colours only on the hovered anchor
   bool WordWrap = false;
-  bool Pressed = false;  // grid: the mouse button is down
-  double ResFactor = 1.0;
+  bool Pressed = false;    // grid: the mouse button is down
+  bool Themed = false;     // grid: form controls in the theme's look
+  double ResFactor = 1.0;  // printing: image-list pictures and icons are scaled by it
   Color URLColor = 0xFF0000;
   Color HoverColor = kNone;
   Color HoverFontColor = kNone;
   Color ShadowColor = 0x808080;
   int LineSpacing = 0;
+  std::string CtrlID = {};  // grid, hit test: the form control asked for without a point
 };
 
 struct TMiniHtmlOutput {
@@ -141,7 +193,13 @@ struct TMiniHtmlOutput {
   int HyperLinks = 0;
   int MouseLink = -1;  // hovered anchor under the point, from 1
   Rect HoverRect;
+  // Grid: the form control under the point (or the one asked for); AnchorVal is then "ctrl".
+  Rect CtrlRect;
+  std::string CtrlID, CtrlVal, CtrlType;
 };
+
+// A one-pixel frame just inside r.
+void Outline(TMiniHtmlSurface& surface, const Rect& r, Color color);
 
 // Fills r in bands stepping from one colour to the other (across when horizontal), then
 // outlines it unless border is kNone. A band count below 1 counts as 1.

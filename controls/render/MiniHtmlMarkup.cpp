@@ -98,17 +98,43 @@ std::string LineBreaksToBrTags(std::string_view text, bool convert) {
   return out;
 }
 
-std::string PreprocessMarkup(std::string text, bool everyHashMarker) {
-  // Every replacement is shorter than its entity, so the rounds end.
+namespace {
+// Each round replaces the first occurrence of every entity; every replacement is shorter
+// than its entity, so the rounds end.
+void ReplaceMarkupEntities(std::string& text) {
   static constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
       {"&amp;", "&&"},    {"&quot;", "\""},   {"&sect;", "\xA7"},  {"&permil;", "\x89"}, {"&reg;", "\xAE"},
       {"&copy;", "\xA9"}, {"&para;", "\xB6"}, {"&trade;", "\x99"}, {"&euro;", "\x80"},
   };
+  for (bool replaced = true; replaced;) {
+    replaced = false;
+    for (const auto& [entity, replacement] : kEntities) replaced |= ReplaceHtmlEntity(entity, replacement, text);
+  }
+}
+
+// The entity pass over the text between the form-control tags.
+std::string ReplaceEntitiesBesideControls(const std::string& text) {
+  const std::string upper = Upper(text);
+  std::string out;
+  size_t from = 0;
+  while (from < text.size()) {
+    const size_t tag = std::min(upper.find("<C", from), text.size());
+    std::string piece = text.substr(from, tag - from);
+    ReplaceMarkupEntities(piece);
+    out += piece;
+    const size_t close = upper.find('>', tag);
+    const size_t end = close == std::string::npos ? text.size() : close + 1;
+    out.append(text, tag, end - tag);
+    from = end;
+  }
+  return out;
+}
+}  // namespace
+
+std::string PreprocessMarkup(std::string text, bool everyHashMarker, bool keepControlTags) {
   if (text.find('&') != std::string::npos) {
-    for (bool replaced = true; replaced;) {
-      replaced = false;
-      for (const auto& [entity, replacement] : kEntities) replaced |= ReplaceHtmlEntity(entity, replacement, text);
-    }
+    if (keepControlTags) text = ReplaceEntitiesBesideControls(text);
+    else ReplaceMarkupEntities(text);
   }
   return LineBreaksToBrTags(RemoveHashTag(std::move(text), everyHashMarker), true);
 }

@@ -33,8 +33,11 @@ std::string RemoveHashTag(std::string text, bool every);
 // Line feeds go; carriage returns become "<BR>" when convert is set, else go too.
 std::string LineBreaksToBrTags(std::string_view text, bool convert);
 
-// Entities, then markers, then line breaks: what the engine lays out.
-std::string PreprocessMarkup(std::string text, bool everyHashMarker);
+// Entities, then markers, then line breaks: what the engine lays out. With
+// keepControlTags the entity pass leaves the form-control tags ("<C...>") alone: their
+// values are decoded once, when the tag is read, so "&amp;" and "&quot;" in a value stay
+// one ampersand and a quote inside the value.
+std::string PreprocessMarkup(std::string text, bool everyHashMarker, bool keepControlTags = false);
 // "&nbsp;", "&lt;" and "&gt;" inside one run of text.
 std::string ReplaceRunEntities(std::string run);
 

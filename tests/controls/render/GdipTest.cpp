@@ -176,7 +176,7 @@ struct Surface {
   explicit Surface(TPixelFormat format = pf24bit) : bitmap(WhiteBitmap(100, 60, format)) {}
   std::unique_ptr<TBitmap> bitmap;
   std::unique_ptr<TGPGraphics> graphics{new TGPGraphics(bitmap->Canvas()->Handle())};
-  TColor At(int x, int y) {
+  Rgb At(int x, int y) {
     graphics.reset();  // flushes GDI+'s drawing into the context
     return PixelOf(bitmap.get(), x, y);
   }
@@ -202,7 +202,7 @@ int BlendedPixels(TBitmap* bitmap) {
   int blended = 0;
   for (int y = 0; y < bitmap->Height(); ++y)
     for (int x = 0; x < bitmap->Width(); ++x) {
-      int level = ColorToRGB(PixelOf(bitmap, x, y)) & 0xFF;
+      int level = PixelOf(bitmap, x, y).R;
       blended += level > 0 && level < 255;
     }
   return blended;
@@ -293,7 +293,7 @@ TEST(GdipText, AnsiTextInTheSystemCodePageDrawsAsItsWideText) {
   auto viaWide = TextDrawn([&](TGPGraphics& g, TGPFont* f, TGPBrush* b) {
     EXPECT_EQ(g.DrawString(wide.c_str(), -1, f, layout, nullptr, b), GpOk);
   });
-  EXPECT_NE(BoundingBoxOf(viaWide.get(), clBlack, 128), TRect());
+  EXPECT_NE(BoundingBoxOf(viaWide.get(), clBlack, 128), NoPixels);
   EXPECT_TRUE(SamePixels(viaAnsi.get(), viaWide.get()));
 
   // A length beyond the text draws the text and nothing past it.

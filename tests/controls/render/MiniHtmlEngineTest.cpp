@@ -10,14 +10,7 @@ using namespace minihtml;
 namespace {
 using minihtml::Rect;  // not the class library's, which Windows builds see too
 
-struct Call {
-  TFakeMiniHtmlSurface surface;
-  TMiniHtmlOutput out;
-  const TMiniHtmlOutput& Run(const TMiniHtmlEntry& entry, TMiniHtmlInput in) {
-    RunMiniHtml(surface, entry, in, out);
-    return out;
-  }
-};
+using Call = TMiniHtmlCall;
 
 TMiniHtmlInput Measure(std::string text, int width = 200, bool wrap = true) {
   return {.Text = std::move(text), .Bounds = {0, 0, width, 400}, .CheckHeight = true, .WordWrap = wrap};

@@ -7,47 +7,15 @@
 #include <string>
 
 #include "MiniHtml.h"
+#include "MiniHtmlSheet.h"
 #include "RenderProbe.h"
 
+using namespace minihtml_sheet;
 using namespace render_probe;
 
 namespace {
 
-constexpr int kFontHeight = -11;  // Tahoma 8 points at 96 dots per inch
-
-// Runs use on a memory context holding a Tahoma font made here with GDI alone.
-template <class Use>
-auto WithTahoma(int height, bool bold, Use use) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HFONT font = CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
-  HGDIOBJ old = SelectObject(dc, font);
-  auto result = use(dc);
-  SelectObject(dc, old);
-  DeleteObject(font);
-  DeleteDC(dc);
-  return result;
-}
-
-SIZE Extent(const std::string& text, int height = kFontHeight, bool bold = false) {
-  return WithTahoma(height, bold, [&](HDC dc) {
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    return size;
-  });
-}
-int W(const std::string& text, int height = kFontHeight, bool bold = false) { return Extent(text, height, bold).cx; }
-int H(int height = kFontHeight) { return Extent("gh", height).cy; }
 int PointsHeight(int points) { return -MulDiv(points, 96, 72); }
-
-struct Sheet {
-  std::unique_ptr<TBitmap> bitmap = WhiteBitmap(320, 120);
-  Sheet() {
-    bitmap->Canvas()->Font()->SetName("Tahoma");
-    bitmap->Canvas()->Font()->SetHeight(kFontHeight);
-    bitmap->Canvas()->Font()->SetColor(clBlack);
-  }
-  TCanvas* Canvas() { return bitmap->Canvas(); }
-};
 
 struct Measured {
   int width, height, anchors;
@@ -207,7 +175,7 @@ TEST(MiniHtmlGdi, HitTestsNameTheAnchorUnderThePoint) {
       EXPECT_EQ(target, c.target) << c.x << "," << c.y << " grid " << grid;
       EXPECT_EQ(mouseLink, c.mouseLink) << c.x << "," << c.y << " grid " << grid;
       EXPECT_EQ(hover, c.hover) << c.x << "," << c.y << " grid " << grid;
-      EXPECT_EQ(BoundingBox(sheet.bitmap.get(), [](TColor c) { return c != clWhite; }), TRect());  // nothing drawn
+      EXPECT_EQ(BoundingBox(sheet.bitmap.get(), [](TColor c) { return c != clWhite; }), NoPixels);  // nothing drawn
     }
   }
 }
@@ -235,8 +203,8 @@ TEST(MiniHtmlGdi, ColouredRunsStayInsideTheirBoxes) {
   const int gh = H();
   TRect red = BoundingBoxOf(bitmap.get(), clRed, 60);
   TRect blue = BoundingBoxOf(bitmap.get(), clBlue, 60);
-  ASSERT_NE(red, TRect());
-  ASSERT_NE(blue, TRect());
+  ASSERT_NE(red, NoPixels);
+  ASSERT_NE(blue, NoPixels);
   EXPECT_GE(red.left, 1);
   EXPECT_LE(red.right, 1 + W("red"));
   EXPECT_GE(blue.left, 1 + W("red "));
@@ -250,7 +218,7 @@ TEST(MiniHtmlGdi, ColouredRunsStayInsideTheirBoxes) {
 TEST(MiniHtmlGdi, HighlightRuleShadowAndBlink) {
   const int gh = H();
   auto hi = Drawn("<HI>hi</HI>");
-  EXPECT_TRUE(ColorNear(PixelOf(hi.get(), 1, 1), TColor(ColorToRGB(clHighlight)), 0));
+  EXPECT_TRUE(ColorNear(PixelOf(hi.get(), 1, 1), clHighlight, 0));
   EXPECT_TRUE(ColorNear(PixelOf(hi.get(), 1 + W("hi") + 2, 1), clWhite, 0));
 
   auto rule = Drawn("a<HR>b");
@@ -281,13 +249,13 @@ TEST(MiniHtmlGdi, HighlightRuleShadowAndBlink) {
   EXPECT_EQ(shade.Width(), text.Width());
 
   auto hidden = Drawn("<BLINK>abc</BLINK>", false, 300, [](TMiniHtmlParams& p) { p.Blink = false; });
-  EXPECT_EQ(BoundingBox(hidden.get(), [](TColor c) { return c != clWhite; }), TRect());
+  EXPECT_EQ(BoundingBox(hidden.get(), [](TColor c) { return c != clWhite; }), NoPixels);
   auto shown = Drawn("<BLINK>abc</BLINK>", false, 300, [](TMiniHtmlParams& p) { p.Blink = true; });
-  EXPECT_NE(BoundingBox(shown.get(), Dark), TRect());
+  EXPECT_NE(BoundingBox(shown.get(), Dark), NoPixels);
 
   auto kept = Drawn("<FONT color=\"clRed\">abc</FONT>", false, 300, [](TMiniHtmlParams& p) { p.Selected = true; });
-  EXPECT_EQ(BoundingBoxOf(kept.get(), clRed, 60), TRect());
-  EXPECT_NE(BoundingBox(kept.get(), Dark), TRect());
+  EXPECT_EQ(BoundingBoxOf(kept.get(), clRed, 60), NoPixels);
+  EXPECT_NE(BoundingBox(kept.get(), Dark), NoPixels);
 }
 
 TEST(MiniHtmlGdi, TheErrorZigZagIsExact) {
@@ -323,7 +291,7 @@ TEST(MiniHtmlGdi, HoverOnlyUnderlinesTheHoveredAnchor) {
   auto underlined = [&](int left, int right) {
     for (int y = gh / 2; y < gh + 2; ++y) {
       bool full = true;
-      for (int x = left + 1; x < right - 1 && full; ++x) full = Dark(PixelOf(bitmap.get(), x, y));
+      for (int x = left + 1; x < right - 1 && full; ++x) full = Dark(bitmap->Canvas()->Pixel(x, y));
       if (full) return true;
     }
     return false;
@@ -376,7 +344,7 @@ TEST(MiniHtmlGdi, SeventyThousandUnclosedCallsLeaveGdiUsable) {
   ASSERT_NE(font, nullptr);
   DeleteObject(font);
   auto after = Drawn("still paints");
-  EXPECT_NE(BoundingBox(after.get(), Dark), TRect());
+  EXPECT_NE(BoundingBox(after.get(), Dark), NoPixels);
   EXPECT_EQ(sheet.Canvas()->Font()->Name(), "Tahoma");
 }
 
@@ -401,17 +369,31 @@ TEST(MiniHtmlGdi, SteppedGradientsOnACanvas) {
 TEST(MiniHtmlGdi, RotatedTextAndBullets) {
   auto rotated = Drawn("<BR><BR><BR><BR><BR><R a=\"90\">rotated</R>", false, 300);
   TRect box = BoundingBox(rotated.get(), Dark);
-  ASSERT_NE(box, TRect());
+  ASSERT_NE(box, NoPixels);
   EXPECT_GT(box.Height(), box.Width());
   EXPECT_GE(box.Height(), W("rotated") - 2);
 
   auto bullets = Drawn("<UL><LI>item</UL>", false, 300);
   const int gh = H();
   TRect bullet = BoundingBox(bullets.get(), Dark);
-  ASSERT_NE(bullet, TRect());
+  ASSERT_NE(bullet, NoPixels);
   EXPECT_GE(bullet.left, 1);
   EXPECT_LT(bullet.left, 13);  // the bullet stands in the 12 pixels before the item
   EXPECT_GE(bullet.top, gh);   // "<UL>" ended the first line
+
+  // Each level 12 pixels further right: the second level's ring ("o" in Symbol, whatever
+  // face stands in for it) in the 12 pixels before its text, on the third line.
+  auto deep = Drawn("<UL><UL><LI>x", false, 300);
+  Sheet reference;
+  TCanvas* c = reference.Canvas();
+  c->Brush()->SetStyle(bsClear);
+  c->Font()->SetName("Symbol");
+  TRect ring(13, 2 * gh, 300, 3 * gh);
+  c->DrawText("o", ring, 0);
+  c->Font()->SetName("Tahoma");
+  TRect text(25, 2 * gh, 300, 3 * gh);
+  c->DrawText("x", text, 0x268);
+  EXPECT_TRUE(SamePixels(deep.get(), reference.bitmap.get()));
 }
 
 }  // namespace

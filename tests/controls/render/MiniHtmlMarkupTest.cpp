@@ -33,6 +33,15 @@ TEST(MiniHtmlMarkup, PreprocessingReplacesEntitiesMarkersAndLineBreaks) {
       {"", false, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(PreprocessMarkup(c.text, c.every), c.expected) << c.text;
+  // The grid keeps its form-control tags out of the entity pass: they decode their values.
+  struct Kept {
+    const char* text;
+    const char* expected;
+  };
+  for (const Kept& k : {Kept{"a&amp;<CONTROL VALUE=\"&amp;&quot;\">&amp;", "a&&<CONTROL VALUE=\"&amp;&quot;\">&&"},
+                        Kept{"<control value=\"&amp;\"", "<control value=\"&amp;\""},
+                        Kept{"&amp;<C>&amp;<c x=\"&quot;\">", "&&<C>&&<c x=\"&quot;\">"}})
+    EXPECT_EQ(PreprocessMarkup(k.text, true, true), k.expected) << k.text;
   EXPECT_EQ(LineBreaksToBrTags("a\r\nb", false), "ab");
   EXPECT_EQ(ReplaceRunEntities("a&nbsp;b&lt;c&gt;&lt;"), "a b<c><");
   EXPECT_EQ(ReplaceRunEntities("&NBSP;&LT;"), "&NBSP;&LT;");

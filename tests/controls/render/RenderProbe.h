@@ -1,19 +1,19 @@
-// Pixel probes of the rendering tests: white 24-bit bitmaps to draw on, a pixel's colour,
-// one colour tolerance, the bounding box of what was painted, and the test pictures' bytes.
-// (Kept in one header so the shared probe header can replace it with one edit.)
+// What the rendering tests need beside the shared pixel probes: white 24-bit bitmaps to
+// draw on, one colour tolerance for probed pixels, the bounding box of a colour within it,
+// equal bitmaps, and the test pictures' bytes.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Graphics.h"
+#include "PixelProbe.h"
 
 namespace render_probe {
 
@@ -29,42 +29,22 @@ inline std::unique_ptr<TBitmap> WhiteBitmap(int width, int height, TPixelFormat 
   return bitmap;
 }
 
-inline TColor PixelOf(TBitmap* bitmap, int x, int y) { return bitmap->Canvas()->Pixel(x, y); }
-
-inline ::testing::AssertionResult ColorNear(TColor actual, TColor expected, int tolerance = kTolerance) {
-  int32_t a = ColorToRGB(actual), e = ColorToRGB(expected);
-  for (int shift = 0; shift < 24; shift += 8) {
-    int d = int((a >> shift) & 0xFF) - int((e >> shift) & 0xFF);
-    if (d > tolerance || d < -tolerance)
-      return ::testing::AssertionFailure()
-             << ColorToString(actual) << " is not within " << tolerance << " of " << ColorToString(expected);
-  }
-  return ::testing::AssertionSuccess();
+// A probed pixel within tolerance of a colour, with both in the message when not.
+inline ::testing::AssertionResult ColorNear(Rgb actual, TColor expected, int tolerance = kTolerance) {
+  if (actual.Near(RgbOf(expected), tolerance)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << actual << " is not within " << tolerance << " of " << RgbOf(expected);
 }
 
-// The smallest rectangle holding every pixel for which painted() holds (empty: all zero).
-inline TRect BoundingBox(TBitmap* bitmap, const std::function<bool(TColor)>& painted) {
-  TRect box(bitmap->Width(), bitmap->Height(), 0, 0);
-  for (int y = 0; y < bitmap->Height(); ++y)
-    for (int x = 0; x < bitmap->Width(); ++x)
-      if (painted(PixelOf(bitmap, x, y))) {
-        box.left = std::min<LONG>(box.left, x);
-        box.top = std::min<LONG>(box.top, y);
-        box.right = std::max<LONG>(box.right, x + 1);
-        box.bottom = std::max<LONG>(box.bottom, y + 1);
-      }
-  return box.right == 0 ? TRect() : box;
-}
-
+// The bounding box of the pixels within tolerance of a colour (NoPixels for none).
 inline TRect BoundingBoxOf(TBitmap* bitmap, TColor colour, int tolerance = kTolerance) {
-  return BoundingBox(bitmap, [&](TColor c) { return static_cast<bool>(ColorNear(c, colour, tolerance)); });
+  return BoundingBox(bitmap, [&](TColor c) { return RgbOf(c).Near(RgbOf(colour), tolerance); });
 }
 
 inline bool SamePixels(TBitmap* a, TBitmap* b) {
   if (a->Width() != b->Width() || a->Height() != b->Height()) return false;
   for (int y = 0; y < a->Height(); ++y)
     for (int x = 0; x < a->Width(); ++x)
-      if (PixelOf(a, x, y) != PixelOf(b, x, y)) return false;
+      if (!(PixelOf(a, x, y) == PixelOf(b, x, y))) return false;
   return true;
 }
 

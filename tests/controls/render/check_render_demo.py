@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Reads the bitmap render_demo wrote and checks its colours with Pillow: the PNG's four
-quadrants stretched, frame 2's red square, the JPEG's quadrants and the navy disc."""
+quadrants stretched, frame 2's red square, the JPEG's quadrants and the navy disc; the
+image list's squares at the pictures pane's corner and the checker tiled from the tile
+pane's corner."""
 import sys
 
 from PIL import Image
 
 im = Image.open(sys.argv[1]).convert("RGB")
-assert im.size == (340, 340), im.size
+assert im.size == (600, 340), im.size
 
 RED, GREEN, BLUE, WHITE, NAVY = (255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255), (0, 0, 128)
 checks = [
@@ -14,6 +16,8 @@ checks = [
     ((105, 15), RED), ((115, 35), WHITE),  # frame 2: red square drawn first, the rest of the frame
     ((165, 15), RED), ((235, 15), GREEN), ((165, 65), BLUE), ((235, 65), WHITE),  # JPEG
     ((290, 40), NAVY), ((262, 12), WHITE), ((95, 75), WHITE),
+    ((352, 11), RED), ((357, 16), WHITE), ((368, 11), (0, 128, 0)), ((384, 11), BLUE),  # the image list
+    ((350, 100), (160, 190, 240)), ((358, 100), (200, 220, 255)), ((374, 108), (160, 190, 240)),  # tiles
 ]
 failures = []
 for (x, y), want in checks:

@@ -47,4 +47,13 @@ f3 = f2.copy()
 f3.paste(BLUE, (25, 10, 35, 20))
 f1.save(out / "anim.gif", save_all=True, append_images=[f2, f3], duration=100, loop=0)
 
+# A checker of two blues, 16 pixels square: the sample tiles it under text.
+checker = Image.new("RGB", (16, 16), (200, 220, 255))
+checker.paste((160, 190, 240), (0, 0, 8, 8))
+checker.paste((160, 190, 240), (8, 8, 16, 16))
+checker.save(out / "checker.gif")
+
+# One orange pixel: tiled over a free-running rectangle.
+Image.new("RGB", (1, 1), (255, 128, 0)).save(out / "dot.bmp")
+
 (out / "garbage.bin").write_bytes(bytes(range(7, 250)) * 3)

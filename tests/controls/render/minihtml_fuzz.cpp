@@ -1,7 +1,8 @@
 // libFuzzer target of the mini-HTML reader and engine on a surface of fixed metrics: both
 // entries measure, draw and hit-test the input in a cell-sized and a hint-sized rectangle.
-// The first input byte picks the options, so flags and points vary with the text. The
-// grid's helpers run on it too.
+// The first input byte picks the options, so flags, points and the resolution vary with
+// the text. The surface holds an image list and pictures for the sources the seeds name.
+// The grid's helpers run on it too.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,6 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const Rect& bounds : kBounds)
       for (int mode = 0; mode < 3; ++mode) {
         TFakeMiniHtmlSurface surface;
+        surface.listCount = 2;
+        surface.AddPicture('C', "logo", 20, 10);
+        surface.AddPicture('C', "anim", 40, 30, 3, 10, 5);
+        surface.AddPicture('C', "dot", 5, 5);  // tiled over the whole rectangle
+        surface.AddPicture('A', "RES://X", 12, 12);
+        surface.dpi = {96 + options % 4 * 24, 96 + options % 3 * 48};
         TMiniHtmlOutput out;
         TMiniHtmlInput in{.Text = text,
                           .Bounds = bounds,
@@ -33,12 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           .ShadowOffset = 1,
                           .CheckHotSpot = mode == 1,
                           .CheckHeight = mode == 2,
+                          .Print = (options & 2) != 0,
                           .Selected = (options & 0x40) != 0,
                           .Blink = (options & 0x20) != 0,
                           .HoverStyle = (options & 0x80) != 0,
                           .WordWrap = (options & 1) != 0,
+                          .Pressed = (options & 8) != 0,
+                          .Themed = (options & 4) != 0,
+                          .ResFactor = 1.0 + options % 3,
                           .HoverColor = 0x00FF00,
-                          .LineSpacing = options % 5};
+                          .LineSpacing = options % 5,
+                          .CtrlID = "e"};
         RunMiniHtml(surface, *entry, in, out);
       }
   // The helpers; a value survives being written into a control tag and read back.
