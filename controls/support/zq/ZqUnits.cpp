@@ -4,6 +4,10 @@
 
 #include "WbrAnsiStrings.h"
 #include "WbrSysInfo.h"
+#include "ZqAni.h"
+#include "ZqGIF.h"
+#include "ZqIconList.h"
+#include "ZqZQXKUtils.h"
 
 namespace {
 void BuildCharTables() { CharTables(); }
@@ -18,13 +22,15 @@ void ReadSystemValues() { SystemValues(); }
   { name, UNIT_VERSION("wbr", name, area), start }
 #define ZQ(name, start) \
   { name, UNIT_VERSION("zq", name, "ZQXK\\run"), start }
+#define ZQ_ENDING(name, start, end) \
+  { name, UNIT_VERSION("zq", name, "ZQXK\\run"), start, end }
 
 constexpr const char* kCommon = "WBR\\source\\common";
 constexpr const char* kWindows = "WBR\\source\\windows";
 
 // Utility library first, component library over it. Units whose only work here is their
 // version record are rows without start work.
-const std::array<TSupportUnit, 40> kUnits = {{
+const std::array<TSupportUnit, 43> kUnits = {{
     WBR("WbrResources", kCommon, nullptr),
     WBR("WbrBase", kCommon, nullptr),
     WBR("WbrSysUtils", kCommon, nullptr),
@@ -55,7 +61,7 @@ const std::array<TSupportUnit, 40> kUnits = {{
     ZQ("ZqWBRUtils", nullptr),
     ZQ("ZqTypes", nullptr),
     ZQ("ZqProgressUtils", nullptr),
-    ZQ("ZqZQXKUtils", nullptr),
+    ZQ("ZqZQXKUtils", RegisterDragCursors),
     ZQ("ZqThemes", nullptr),
     ZQ("ZqExControls", nullptr),
     ZQ("ZqXPDrawing", nullptr),
@@ -65,6 +71,9 @@ const std::array<TSupportUnit, 40> kUnits = {{
     ZQ("ZqTranslateString", nullptr),
     ZQ("ZqAppStorage", nullptr),
     ZQ("ZqAppIniStorage", nullptr),
+    ZQ("ZqIconList", StartIconListUnit),
+    ZQ_ENDING("ZqAni", StartAniUnit, EndAniUnit),
+    ZQ_ENDING("ZqGIF", StartGifUnit, EndGifUnit),
 }};
 }  // namespace
 
@@ -80,6 +89,8 @@ void StartSupportUnits(HINSTANCE module) {
 // The first unit to end drops all of the module's records (the others would find none);
 // the registry's own end comes last.
 void EndSupportUnits(HINSTANCE module) {
+  for (auto unit = kUnits.rbegin(); unit != kUnits.rend(); ++unit)
+    if (unit->End) unit->End();
   DropModuleUnitVersions(module);
   ReleaseRegistry();
 }
