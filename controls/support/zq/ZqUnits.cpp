@@ -7,6 +7,7 @@
 #include "ZqAni.h"
 #include "ZqGIF.h"
 #include "ZqIconList.h"
+#include "ZqLinkLabel.h"
 #include "ZqZQXKUtils.h"
 
 namespace {
@@ -30,7 +31,7 @@ constexpr const char* kWindows = "WBR\\source\\windows";
 
 // Utility library first, component library over it. Units whose only work here is their
 // version record are rows without start work.
-const std::array<TSupportUnit, 43> kUnits = {{
+const std::array<TSupportUnit, 49> kUnits = {{
     WBR("WbrResources", kCommon, nullptr),
     WBR("WbrBase", kCommon, nullptr),
     WBR("WbrSysUtils", kCommon, nullptr),
@@ -74,6 +75,12 @@ const std::array<TSupportUnit, 43> kUnits = {{
     ZQ("ZqIconList", StartIconListUnit),
     ZQ_ENDING("ZqAni", StartAniUnit, EndAniUnit),
     ZQ_ENDING("ZqGIF", StartGifUnit, EndGifUnit),
+    ZQ("ZqLinkLabelTools", nullptr),
+    ZQ("ZqLinkLabelTree", nullptr),
+    ZQ("ZqLinkLabelParser", nullptr),
+    ZQ("ZqLinkLabelTextHandler", nullptr),
+    ZQ("ZqLinkLabelRenderer", nullptr),
+    ZQ("ZqLinkLabel", StartLinkLabelUnit),
 }};
 }  // namespace
 

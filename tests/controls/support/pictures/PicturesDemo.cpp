@@ -12,7 +12,7 @@
 #include "StdCtrls.h"
 #include "ZqAni.h"
 #include "ZqGIF.h"
-#include "ZqUnits.h"
+#include "SupportSample.h"
 
 namespace {
 
@@ -79,23 +79,4 @@ class TPicturesForm : public TForm {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  InitApplication();
-  StartSupportUnits(GetModuleHandleA(nullptr));
-  TPicturesForm* form = nullptr;
-  Application->CreateForm(form);
-  if (argc > 2 && std::string(argv[1]) == "--bmp") {
-    TBitmap bitmap;
-    bitmap.SetPixelFormat(pf24bit);
-    bitmap.SetSize(form->ClientWidth(), form->ClientHeight());
-    form->HandleNeeded();
-    form->PaintTo(bitmap.Canvas()->Handle(), 0, 0);
-    bitmap.SaveToFile(argv[2]);
-  } else {
-    form->Show();
-    Application->Run();
-  }
-  EndSupportUnits(GetModuleHandleA(nullptr));
-  DoneApplication();
-  return 0;
-}
+int main(int argc, char** argv) { return RunSupportSample<TPicturesForm>(argc, argv); }
