@@ -31,7 +31,7 @@ constexpr const char* kWindows = "WBR\\source\\windows";
 
 // Utility library first, component library over it. Units whose only work here is their
 // version record are rows without start work.
-const std::array<TSupportUnit, 49> kUnits = {{
+const std::array<TSupportUnit, 51> kUnits = {{
     WBR("WbrResources", kCommon, nullptr),
     WBR("WbrBase", kCommon, nullptr),
     WBR("WbrSysUtils", kCommon, nullptr),
@@ -65,6 +65,8 @@ const std::array<TSupportUnit, 49> kUnits = {{
     ZQ("ZqZQXKUtils", RegisterDragCursors),
     ZQ("ZqThemes", nullptr),
     ZQ("ZqExControls", nullptr),
+    ZQ("ZqExStdCtrls", nullptr),
+    ZQ("ZqExForms", nullptr),
     ZQ("ZqXPDrawing", nullptr),
     ZQ("ZqXPCore", nullptr),
     ZQ("ZqXPButton", nullptr),
