@@ -2,6 +2,7 @@
 // bitmap files of each depth (written for Pillow to read too), icons at their real size.
 #include <cstring>
 
+#include "Forms.h"
 #include "ZqZQXKUtils.h"
 #include "picture_test_support.h"
 
@@ -126,6 +127,16 @@ TEST(BitmapUtils, IconsAreDrawnAtTheSizeOfTheImageChosenForTheScreen) {
   DrawIconRealSize(target->Canvas(), &icon, 10, 20);
   EXPECT_EQ(BoxOf(target.get(), RGBColor(0x20, 0x40, 0xC0)), Bounds(10, 20, size, size));
 
+  // The screen counts 32 bits as one colour: a later image of 16 colours replaces the first
+  // candidate of none.
+  const std::vector<uint8_t> mixedFile = picture_fixtures::Bytes("mixed.ico");
+  TIcon mixed;
+  mixed.LoadFromBytes(mixedFile.data(), mixedFile.size());
+  auto mixedTarget = WhiteCanvas(100, 100);
+  DrawIconRealSize(mixedTarget->Canvas(), &mixed, 0, 0);
+  EXPECT_EQ(BoundingBox(mixedTarget.get(), [](TColor c) { return c != clWhite; }), Bounds(0, 0, 24, 24))
+      << "the 24 x 24 image";
+
   // An image whose offset lies outside the icon's bytes is not read: the icon's own handle
   // is drawn instead.
   struct TBrokenIcon : TIcon {
@@ -138,6 +149,15 @@ TEST(BitmapUtils, IconsAreDrawnAtTheSizeOfTheImageChosenForTheScreen) {
   auto other = WhiteCanvas(100, 100);
   DrawIconRealSize(other->Canvas(), &broken, 0, 0);
   EXPECT_EQ(BoxOf(other.get(), RGBColor(0x20, 0x40, 0xC0)), Bounds(0, 0, broken.Width(), broken.Height()));
+}
+
+TEST(BitmapUtils, TheDragCursorsAreRegisteredAtStartUp) {
+  InitApplication();
+  RegisterDragCursors();
+  struct Row {
+    TCursor Number, System;
+  } rows[] = {{100, crMultiDrag}, {101, crDrag}, {102, crMultiDrag}, {103, crMultiDrag}};
+  for (const Row& r : rows) EXPECT_EQ(Screen->Cursors(r.Number), Screen->Cursors(r.System)) << r.Number;
 }
 
 }  // namespace

@@ -103,6 +103,17 @@ std::vector<uint8_t> TinyGif(const std::vector<uint8_t>& blocks) {
   return f;
 }
 
+TEST(GifCodec, APlainTextBlockDropsTheBlocksCollectedBeforeIt) {
+  const std::vector<uint8_t> blocks = {0x21, 0xFE, 4,   'l', 'o',  's',  't', 0,  // a comment, then
+                                       0x21, 0x01, 12,  0,   0,    0,    0,   0,   0,   0,   0,   0,
+                                       0,    0,    0,  // plain text
+                                       2,    'h',  'i', 0,   0x21, 0xFE, 4,   'k', 'e', 'p', 't', 0};
+  const TFileRecord file = Read(TinyGif(blocks));
+  ASSERT_EQ(file.Frames.size(), 1u);
+  ASSERT_EQ(file.Frames[0].Extensions.size(), 1u);
+  EXPECT_EQ(file.Frames[0].Extensions[0].Data, std::vector<std::string>{"kept"});
+}
+
 TEST(GifCodec, LoopCountsAreCappedAndLongDelaysClampInsteadOfWrapping) {
   const std::vector<uint8_t> loop = {0x21, 0xFF, 11,  'N', 'E', 'T', 'S',  'C',  'A', 'P',
                                      'E',  '2',  '.', '0', 3,   1,   0xFF, 0xFF, 0};

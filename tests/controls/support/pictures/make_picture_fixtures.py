@@ -225,6 +225,10 @@ huge_chunk = bytearray(ani(icons[:1]))
 huge_chunk[16:20] = struct.pack("<I", 0xFFFFFFF8)  # a LIST/anih size near 4 GiB
 (out / "huge_chunk.ani").write_bytes(bytes(huge_chunk))
 
+# Two images for the screen's choice: a 32-bit one first (no colour count), then a 16-colour
+# one of another size, which a 32-bit screen takes instead.
+(out / "mixed.ico").write_bytes(icon_file([(16, icon_image(16, (32, 64, 192))), (24, icon_image(24, (32, 64, 192), 4))]))
+
 # An icon of several images by ImageMagick (BMP images below 256 pixels).
 subprocess.run(["convert", "-size", "48x48", "xc:#2040C0", "-define", "icon:auto-resize=48,32,16",
                 str(out / "several.ico")], check=True)
