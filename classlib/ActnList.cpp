@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Forms.h"
+#include "ImgList.h"
 #include "Menus.h"
 
 // ---- TBasicAction -------------------------------------------------------------------------
@@ -161,6 +162,7 @@ CLASSLIB_IMPLEMENT(TCustomActionList)
 CLASSLIB_IMPLEMENT(TActionList)
 
 void TCustomActionList::Publish(TPublisher<TCustomActionList>& p) {
+  p.Property("Images", &TCustomActionList::Images, &TCustomActionList::SetImages);
   p.Event("OnChange", &TCustomActionList::OnChange);
   p.Event("OnExecute", &TCustomActionList::OnExecute);
   p.Event("OnUpdate", &TCustomActionList::OnUpdate);
@@ -187,6 +189,15 @@ void TCustomActionList::Notification(TComponent* component, TOperation operation
   TComponent::Notification(component, operation);
   if (operation != opRemove) return;
   actions_.erase(std::remove(actions_.begin(), actions_.end(), component), actions_.end());
+  if (component == images_) images_ = nullptr;
+}
+
+void TCustomActionList::SetImages(TCustomImageList* images) {
+  if (images == images_) return;
+  if (images_) images_->RemoveFreeNotification(this);
+  images_ = images;
+  if (images_) images_->FreeNotification(this);
+  for (TContainedAction* a : std::vector<TContainedAction*>(actions_)) a->Change();
 }
 
 bool TCustomActionList::IsShortCut(TMessage& message) {

@@ -9,6 +9,7 @@
 
 class TBasicActionLink;
 class TCustomActionList;
+class TCustomImageList;
 class TControl;
 struct TMessage;
 
@@ -115,6 +116,11 @@ class TCustomActionList : public TComponent {
   TComponent* GetChildOwner() override { return Owner(); }
   TComponent* GetChildParent() override { return this; }
 
+  // The images the actions' ImageIndex values point into; cleared when the list goes. A
+  // new list tells every action's clients, which read their image again.
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* images);
+
   TActionEvent OnExecute, OnUpdate;
   TNotifyEvent OnChange;
 
@@ -124,6 +130,7 @@ class TCustomActionList : public TComponent {
  private:
   friend class TContainedAction;
   std::vector<TContainedAction*> actions_;
+  TCustomImageList* images_ = nullptr;
 };
 
 class TActionList : public TCustomActionList {

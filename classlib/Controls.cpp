@@ -174,6 +174,8 @@ void TControl::Publish(TPublisher<TControl>& p) {
   p.Event("OnMouseEnter", &TControl::OnMouseEnter);
   p.Event("OnMouseLeave", &TControl::OnMouseLeave);
   p.Event("OnContextPopup", &TControl::OnContextPopup);
+  p.Property("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode).Stored(&TControl::OwnBiDiMode);
+  p.Property("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
 }
 
 TControl::TControl(TComponent* owner)
@@ -201,6 +203,11 @@ void TControl::WndProc(TMessage& m) {
   if (IsMouseMessage(m.Msg)) {
     if (m.Msg == WM_MOUSEMOVE && Application) Application->HintMouseMessage(this, m);
     if (const ButtonRow* row = ButtonRowOf(m.Msg); row && row->Button == mbLeft) {
+      // An automatic drag takes the press: the control starts dragging instead of clicking.
+      if (row->Down && !row->Double && dragMode_ == dmAutomatic && !ComponentState().Contains(csDesigning)) {
+        BeginDrag(false);
+        return;
+      }
       if (row->Down) {
         if (ControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
         if (ControlStyle.Contains(csClickEvents)) ControlState.Include(csClicked);
@@ -272,6 +279,9 @@ void TControl::Dispatch(TMessage& m) {
       if (parent_) parent_->Realign();
       Invalidate();
       return;
+    case CM_PARENTBIDIMODECHANGED: CMParentBiDiModeChanged(); return;
+    case CM_BIDIMODECHANGED: Invalidate(); return;
+    case CM_DRAG: CMDrag(m); return;
     case CM_PARENTFONTCHANGED:
       if (parentFont_ && parent_) {
         font_->Assign(parent_->Font());
@@ -353,8 +363,33 @@ void TControl::SetParentComponent(TComponent* parent) {
   if (auto* w = dynamic_cast<TWinControl*>(parent)) SetParent(w);
 }
 
+bool TControl::CanResize(int& newWidth, int& newHeight) {
+  bool resize = true;
+  OnCanResize(this, newWidth, newHeight, resize);
+  return resize;
+}
+
+void TControl::ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight) {
+  OnConstrainedResize(this, minWidth, minHeight, maxWidth, maxHeight);
+}
+
+bool TControl::CheckNewSize(int& width, int& height) {
+  if ((width != width_ || height != height_) && !CanResize(width, height)) return false;
+  TSizeConstraints limits;
+  limits.Assign(constraints_.get());
+  int minWidth = limits.MinWidth(), minHeight = limits.MinHeight(), maxWidth = limits.MaxWidth(),
+      maxHeight = limits.MaxHeight();
+  ConstrainedResize(minWidth, minHeight, maxWidth, maxHeight);
+  limits.SetMaxWidth(maxWidth);
+  limits.SetMaxHeight(maxHeight);
+  limits.SetMinWidth(minWidth);
+  limits.SetMinHeight(minHeight);
+  limits.Apply(width, height);
+  return true;
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
-  constraints_->Apply(width, height);
+  if (!CheckNewSize(width, height)) return;
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
   bool resized = width != width_ || height != height_;
   Invalidate();
@@ -521,7 +556,37 @@ void TControl::SetMouseCapture(bool v) {
   }
 }
 
+// ---- Reading order ------------------------------------------------------------------------
+void TControl::SetBiDiMode(TBiDiMode mode) {
+  parentBiDiMode_ = false;
+  if (mode == biDiMode_) return;
+  biDiMode_ = mode;
+  Perform(CM_BIDIMODECHANGED);
+}
+
+void TControl::SetParentBiDiMode(bool v) {
+  parentBiDiMode_ = v;
+  if (v && parent_) Perform(CM_PARENTBIDIMODECHANGED);
+}
+
+void TControl::CMParentBiDiModeChanged() {
+  if (!parentBiDiMode_ || !parent_) return;
+  SetBiDiMode(parent_->BiDiMode());
+  parentBiDiMode_ = true;
+}
+
+UINT TControl::DrawTextBiDiModeFlags(UINT flags) const {
+  if (UseRightToLeftAlignment()) {
+    if (flags & DT_RIGHT) flags &= ~UINT(DT_RIGHT);
+    else if (!(flags & DT_CENTER)) flags |= DT_RIGHT;
+  }
+  if (UseRightToLeftReading()) flags |= DT_RTLREADING;
+  return flags;
+}
+
 TBasicAction* TControl::Action() const { return actionLink_ ? actionLink_->Action() : nullptr; }
+
+std::unique_ptr<TControlActionLink> TControl::CreateActionLink() { return std::make_unique<TControlActionLink>(this); }
 
 void TControl::SetAction(TBasicAction* action) {
   if (!action) {
@@ -530,7 +595,7 @@ void TControl::SetAction(TBasicAction* action) {
     return;
   }
   ControlStyle.Include(csActionClient);
-  if (!actionLink_) actionLink_ = std::make_unique<TControlActionLink>(this);
+  if (!actionLink_) actionLink_ = CreateActionLink();
   actionLink_->SetAction(action);
   actionLink_->OnChange = [this](TObject* sender) { ActionChange(sender, false); };
   ActionChange(action, ComponentState().Contains(csLoading));
@@ -601,6 +666,7 @@ void TControl::Loaded() {
   if (parent_ && parentFont_) Perform(CM_PARENTFONTCHANGED);
   if (parent_ && parentColor_) Perform(CM_PARENTCOLORCHANGED);
   if (parent_ && parentShowHint_) Perform(CM_PARENTSHOWHINTCHANGED);
+  if (parent_ && parentBiDiMode_) Perform(CM_PARENTBIDIMODECHANGED);
   AdjustSize();
 }
 

@@ -105,6 +105,8 @@ inline constexpr UINT CM_SYSFONTCHANGED = CM_BASE + 53;
 inline constexpr UINT CM_CONTROLCHANGE = CM_BASE + 54;
 inline constexpr UINT CM_CHANGED = CM_BASE + 55;
 inline constexpr UINT CM_BORDERCHANGED = CM_BASE + 59;
+inline constexpr UINT CM_BIDIMODECHANGED = CM_BASE + 60;
+inline constexpr UINT CM_PARENTBIDIMODECHANGED = CM_BASE + 61;
 inline constexpr UINT CM_ACTIONUPDATE = CM_BASE + 63;
 inline constexpr UINT CM_ACTIONEXECUTE = CM_BASE + 64;
 inline constexpr UINT CM_HINTSHOWPAUSE = CM_BASE + 65;
@@ -202,6 +204,51 @@ using TKeyPressEvent = TEvent<void(TObject* Sender, char& Key)>;
 using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TContextPopupEvent = TEvent<void(TObject* Sender, POINT MousePos, bool& Handled)>;
+
+// Reading order of a control's text; a control follows its parent's unless given its own.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+CLASSLIB_ENUM(TBiDiMode, "bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly")
+
+// ---- Drag and drop ------------------------------------------------------------------------
+// A drag starts with BeginDrag (or a left press on a control whose DragMode is automatic and
+// a move past the threshold); the control under the cursor then hears CM_DRAG with a
+// TDragRec (enter, move, leave, drop) and answers through DragOver / OnDragOver whether it
+// takes the drop; releasing the button drops, Escape or the right button cancels, and the
+// source hears OnEndDrag. Docking is not carried.
+enum TDragMode { dmManual, dmAutomatic };
+CLASSLIB_ENUM(TDragMode, "dmManual", "dmAutomatic")
+enum TDragKind { dkDrag, dkDock };
+CLASSLIB_ENUM(TDragKind, "dkDrag", "dkDock")
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel };
+
+// What is dragged: the source control unless OnStartDrag gives an object of its own.
+class TDragObject : public TObject {
+  CLASSLIB_CLASS(TDragObject, TObject)
+  TDragObject() = default;
+};
+class TDragControlObject : public TDragObject {
+  CLASSLIB_CLASS(TDragControlObject, TDragObject)
+  explicit TDragControlObject(TControl* control = nullptr) : Control(control) {}
+  TControl* Control;
+};
+
+// CM_DRAG's LParam: Source is what the events see as their source (the control, or the
+// object OnStartDrag made); Accept is the target's answer.
+struct TDragRec {
+  TDragMessage Msg;
+  TObject* Source;
+  POINT Pos;  // in the target's client coordinates
+  bool Accept;
+};
+
+using TStartDragEvent = TEvent<void(TObject* Sender, TDragObject*& DragObject)>;
+using TDragOverEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TEndDragEvent = TEvent<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TCanResizeEvent = TEvent<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
+using TConstrainedResizeEvent =
+    TEvent<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
 
 // The shift state of a key message's key data, and of the keyboard now.
 TShiftState KeyDataToShiftState(LPARAM keyData);
@@ -353,6 +400,38 @@ class TControl : public TComponent {
   void SetMouseCapture(bool v);
   bool MouseInControl() const { return mouseInControl_; }
 
+  // Reading order: its own, or the parent's while ParentBiDiMode holds.
+  TBiDiMode BiDiMode() const { return biDiMode_; }
+  void SetBiDiMode(TBiDiMode mode);
+  bool ParentBiDiMode() const { return parentBiDiMode_; }
+  void SetParentBiDiMode(bool v);
+  bool OwnBiDiMode() const { return !parentBiDiMode_; }
+  bool UseRightToLeftReading() const { return biDiMode_ != bdLeftToRight; }
+  bool UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
+  // Text flags for the mode: right-to-left reading, and left and right alignment swapped.
+  UINT DrawTextBiDiModeFlags(UINT flags) const;
+
+  // Drag and drop (see TDragRec above).
+  TCursor DragCursor() const { return dragCursor_; }
+  void SetDragCursor(TCursor c) { dragCursor_ = c; }
+  TDragKind DragKind() const { return dragKind_; }
+  void SetDragKind(TDragKind k) { dragKind_ = k; }
+  TDragMode DragMode() const { return dragMode_; }
+  void SetDragMode(TDragMode m) { dragMode_ = m; }
+  // Starts a drag at once, or once the mouse moved threshold pixels (-1: 5).
+  void BeginDrag(bool immediate, int threshold = -1);
+  // Ends this control's drag, dropping on the target that accepts when drop is set.
+  void EndDrag(bool drop);
+  bool Dragging() const;
+  TStartDragEvent OnStartDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+  // Asked before a new size is taken (Resize false keeps the bounds), then for the
+  // constraints to apply to it.
+  TCanResizeEvent OnCanResize;
+  TConstrainedResizeEvent OnConstrainedResize;
+
   // Actions
   TBasicAction* Action() const;
   void SetAction(TBasicAction* action);
@@ -388,6 +467,18 @@ class TControl : public TComponent {
   virtual void Changed() { Perform(CM_CHANGED, 0, reinterpret_cast<LPARAM>(this)); }
   virtual void VisibleChanging() {}
   virtual void ActionChange(TObject* sender, bool checkDefaults);
+  // The link SetAction makes; controls with links of their own class override it.
+  virtual std::unique_ptr<TControlActionLink> CreateActionLink();
+  TControlActionLink* ActionLink() const { return actionLink_.get(); }
+  virtual void DoStartDrag(TDragObject*& dragObject) { OnStartDrag(this, dragObject); }
+  // Accepts when OnDragOver is set and says so.
+  virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
+  virtual void DragDrop(TObject* source, int x, int y) { OnDragDrop(this, source, x, y); }
+  virtual void DoEndDrag(TObject* target, int x, int y) { OnEndDrag(this, target, x, y); }
+  virtual bool CanResize(int& newWidth, int& newHeight);
+  virtual void ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
+  // The size a SetBounds may take: false when CanResize refuses; else constrained.
+  bool CheckNewSize(int& width, int& height);
   void RequestAlign();
   void Notification(TComponent* component, TOperation operation) override;
   void Loaded() override;
@@ -401,6 +492,9 @@ class TControl : public TComponent {
   void DoMouseDown(TMessage& m, TMouseButton button);
   void DoMouseUp(TMessage& m, TMouseButton button);
   void HandleMouseTracking();
+  void CMDrag(TMessage& m);
+  void CMParentBiDiModeChanged();
+  friend struct TDragAccess;
 
   TWinControl* parent_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -421,6 +515,11 @@ class TControl : public TComponent {
   bool parentShowHint_ = true;
   TPopupMenu* popupMenu_ = nullptr;
   bool mouseInControl_ = false;
+  TBiDiMode biDiMode_ = bdLeftToRight;
+  bool parentBiDiMode_ = true;
+  TCursor dragCursor_ = crDrag;
+  TDragKind dragKind_ = dkDrag;
+  TDragMode dragMode_ = dmManual;
   std::unique_ptr<TControlActionLink> actionLink_;
 };
 

@@ -18,6 +18,7 @@ void TWinControl::InsertControl(TControl* control) {
     control->Perform(CM_PARENTFONTCHANGED);
     control->Perform(CM_PARENTCOLORCHANGED);
     control->Perform(CM_PARENTSHOWHINTCHANGED);
+    control->Perform(CM_PARENTBIDIMODECHANGED);
   }
   if (auto* w = dynamic_cast<TWinControl*>(control)) {
     if (w->handle_ && handle_) ::SetParent(w->handle_, handle_);

@@ -28,4 +28,9 @@ inline bool IsMouseMessage(UINT msg) { return msg >= WM_MOUSEFIRST && msg <= WM_
 // Moves the mouse to control, telling the old one it left and the new one it came.
 void SetMouseControl(TControl* control);
 
+// While a drag runs, the mouse messages of the window holding the capture move and drop it
+// (true: the message was the drag's), and Escape cancels it (ControlsDrag.cpp).
+bool DragMouseMessage(HWND wnd, TMessage& m);
+bool DragKeyMessage(const TMessage& m);
+
 }  // namespace controls_internal

@@ -105,6 +105,7 @@ void TWinControl::DefaultHandler(TMessage& m) {
 }
 
 void TWinControl::WndProc(TMessage& m) {
+  if ((IsMouseMessage(m.Msg) && DragMouseMessage(handle_, m)) || DragKeyMessage(m)) return;
   if (IsMouseMessage(m.Msg) && m.Msg != WM_MOUSEWHEEL) {
     // Messages for graphic children go to them, in their own coordinates.
     TControl* target = captureControl && captureControl->parent_ == this ? captureControl : nullptr;
@@ -193,6 +194,10 @@ bool TWinControl::DispatchWinMessage(TMessage& m) {
     case CM_FONTCHANGED: CMFontChanged(m); return true;
     case CM_COLORCHANGED: CMColorChanged(m); return true;
     case CM_SHOWHINTCHANGED: NotifyControls(CM_PARENTSHOWHINTCHANGED); return true;
+    case CM_BIDIMODECHANGED:
+      Invalidate();
+      NotifyControls(CM_PARENTBIDIMODECHANGED);
+      return true;
     case CM_RECREATEWND: CMRecreateWnd(m); return true;
     default: return false;
   }

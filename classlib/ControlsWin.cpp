@@ -268,7 +268,7 @@ void TWinControl::SetWindowBounds() {
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
-  constraints_->Apply(width, height);
+  if (!CheckNewSize(width, height)) return;
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
   bool resized = width != width_ || height != height_;
   left_ = left;

@@ -83,9 +83,11 @@ void PaintDotNetFrame(TWinControl* control, TColor color, bool mouseInside) {
 }
 
 // ---- Operations both bases share ----------------------------------------------------------
+bool IsDesignerMessage(TControl*, const TMessage&) { return false; }
+
 template <class Base>
 void TZqExControl<Base>::WndProc(TMessage& m) {
-  if (!DispatchOperation(m)) PerformInherited(m);
+  if (IsDesignerMessage(this, m) || !DispatchOperation(m)) PerformInherited(m);
 }
 
 template <class Base>
@@ -195,6 +197,7 @@ void TZqExControl<Base>::NotifyParentShowHintChange() {
 template <class Base>
 bool TZqExControl<Base>::PrepareHint(THintInfo& info) {
   ResolveHintColor(info, this, HintColor);
+  if (CustomHintWindowClass) info.HintWindowClass = CustomHintWindowClass;
   TMessage m{CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info), 0};
   PerformInherited(m);
   return m.Result != 0;

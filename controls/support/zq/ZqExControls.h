@@ -26,6 +26,9 @@ LPARAM ShiftStateToKeyFlags(TShiftState shift);
 // Puts the control's hint colour into info: clNone is the application's, clDefault asks
 // the parent (with a copy of info) and takes the parent's answer.
 void ResolveHintColor(THintInfo& info, TControl* control, TColor color);
+// Whether a message of a control belongs to the form designer: never, as a running program
+// has no designer (keyboard and mouse messages never would).
+bool IsDesignerMessage(TControl* control, const TMessage& message);
 // The flat two-pixel frame, drawn on the control's window context.
 void PaintDotNetFrame(TWinControl* control, TColor color, bool mouseInside);
 
@@ -51,6 +54,9 @@ class TZqExControl : public Base, public IExtendedControl {
   TZQXKAboutInfo AboutZQXK() const { return {}; }
   void SetAboutZQXK(const TZQXKAboutInfo&) {}
   TColor HintColor = clDefault;
+  // The class of window the control's hints show in (a THintWindow descendant), or null for
+  // the application's.
+  TClass CustomHintWindowClass = nullptr;
   bool MouseInside() const { return mouseInside_; }
   // Not published here; descendants publish events of their own under these names.
   TNotifyEvent OnMouseEnter, OnMouseLeave;

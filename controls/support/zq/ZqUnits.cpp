@@ -4,6 +4,11 @@
 
 #include "WbrAnsiStrings.h"
 #include "WbrSysInfo.h"
+#include "ZqAni.h"
+#include "ZqGIF.h"
+#include "ZqIconList.h"
+#include "ZqLinkLabel.h"
+#include "ZqZQXKUtils.h"
 
 namespace {
 void BuildCharTables() { CharTables(); }
@@ -18,13 +23,15 @@ void ReadSystemValues() { SystemValues(); }
   { name, UNIT_VERSION("wbr", name, area), start }
 #define ZQ(name, start) \
   { name, UNIT_VERSION("zq", name, "ZQXK\\run"), start }
+#define ZQ_ENDING(name, start, end) \
+  { name, UNIT_VERSION("zq", name, "ZQXK\\run"), start, end }
 
 constexpr const char* kCommon = "WBR\\source\\common";
 constexpr const char* kWindows = "WBR\\source\\windows";
 
 // Utility library first, component library over it. Units whose only work here is their
 // version record are rows without start work.
-const std::array<TSupportUnit, 50> kUnits = {{
+const TSupportUnit kUnits[] = {
     WBR("WbrResources", kCommon, nullptr),
     WBR("WbrBase", kCommon, nullptr),
     WBR("WbrSysUtils", kCommon, nullptr),
@@ -59,9 +66,11 @@ const std::array<TSupportUnit, 50> kUnits = {{
     ZQ("ZqWBRUtils", nullptr),
     ZQ("ZqTypes", nullptr),
     ZQ("ZqProgressUtils", nullptr),
-    ZQ("ZqZQXKUtils", nullptr),
+    ZQ("ZqZQXKUtils", RegisterDragCursors),
     ZQ("ZqThemes", nullptr),
     ZQ("ZqExControls", nullptr),
+    ZQ("ZqExStdCtrls", nullptr),
+    ZQ("ZqExForms", nullptr),
     ZQ("ZqXPDrawing", nullptr),
     ZQ("ZqXPCore", nullptr),
     ZQ("ZqXPButton", nullptr),
@@ -75,7 +84,16 @@ const std::array<TSupportUnit, 50> kUnits = {{
     ZQ("ZqZlibMultiple", nullptr),
     ZQ("ZqNTEventLog", nullptr),
     ZQ("ZqMail", nullptr),
-}};
+    ZQ("ZqIconList", StartIconListUnit),
+    ZQ_ENDING("ZqAni", StartAniUnit, EndAniUnit),
+    ZQ_ENDING("ZqGIF", StartGifUnit, EndGifUnit),
+    ZQ("ZqLinkLabelTools", nullptr),
+    ZQ("ZqLinkLabelTree", nullptr),
+    ZQ("ZqLinkLabelParser", nullptr),
+    ZQ("ZqLinkLabelTextHandler", nullptr),
+    ZQ("ZqLinkLabelRenderer", nullptr),
+    ZQ("ZqLinkLabel", StartLinkLabelUnit),
+};
 }  // namespace
 
 std::span<const TSupportUnit> SupportUnits() { return kUnits; }
@@ -90,6 +108,8 @@ void StartSupportUnits(HINSTANCE module) {
 // The first unit to end drops all of the module's records (the others would find none);
 // the registry's own end comes last.
 void EndSupportUnits(HINSTANCE module) {
+  for (auto unit = std::rbegin(kUnits); unit != std::rend(kUnits); ++unit)
+    if (unit->End) unit->End();
   DropModuleUnitVersions(module);
   ReleaseRegistry();
 }

@@ -14,7 +14,8 @@
 struct TSupportUnit {
   const char* Name;
   TUnitVersionInfo Version;
-  void (*Start)();  // the unit's own work after recording its version, or null
+  void (*Start)();          // the unit's own work after recording its version, or null
+  void (*End)() = nullptr;  // the unit's own work at the end, before the records go
 };
 
 // The units in start order; they end in reverse.

@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "ZqXPLooks.h"
 
+CLASSLIB_IMPLEMENT(TZqXPCustomButtonActionLink)
 CLASSLIB_IMPLEMENT(TZqXPCustomButton)
 CLASSLIB_IMPLEMENT(TZqXPButton)
 
@@ -14,6 +15,7 @@ const bool registered = (RegisterClasses({TZqXPButton::StaticClass(), TZqXPStyle
 TZqXPCustomButton::TZqXPCustomButton(TComponent* owner)
     : TZqXPCustomStyleControl(owner),
       glyph_(std::make_unique<TZqPicture>()),
+      imageChangeLink_(std::make_unique<TChangeLink>()),
       face_(std::make_unique<TBitmap>()),
       pressedFace_(std::make_unique<TBitmap>()),
       focusFrame_(std::make_unique<TBitmap>()),
@@ -22,9 +24,60 @@ TZqXPCustomButton::TZqXPCustomButton(TComponent* owner)
   SetBounds(Left(), Top(), 73, 21);
   SetTabStop(true);
   glyph_->OnChange = TNotifyEvent(this, &TZqXPCustomButton::GlyphChanged);
+  imageChangeLink_->OnChange = TNotifyEvent(this, &TZqXPCustomButton::ImageListChange);
 }
 
-TZqXPCustomButton::~TZqXPCustomButton() = default;
+// The action link goes while the button is whole (its end repaints the button); the change
+// link leaves its image list as it goes.
+TZqXPCustomButton::~TZqXPCustomButton() { SetAction(nullptr); }
+
+// ---- Action images ------------------------------------------------------------------------
+TZqXPCustomButtonActionLink::TZqXPCustomButtonActionLink(TZqXPCustomButton* client)
+    : TControlActionLink(client), button_(client) {}
+
+TZqXPCustomButtonActionLink::~TZqXPCustomButtonActionLink() {
+  if (button_) button_->Redraw();
+}
+
+void TZqXPCustomButtonActionLink::SetImageIndex(int index) {
+  if (!button_) return;
+  button_->imageIndex_ = index;
+  button_->Redraw();
+}
+
+std::unique_ptr<TControlActionLink> TZqXPCustomButton::CreateActionLink() {
+  return std::make_unique<TZqXPCustomButtonActionLink>(this);
+}
+
+TCustomAction* TZqXPCustomButton::LinkedAction() const { return dynamic_cast<TCustomAction*>(Action()); }
+
+// The action list's images, when the button has an action whose list has some.
+TCustomImageList* TZqXPCustomButton::ActionImages() const {
+  TCustomAction* action = LinkedAction();
+  TCustomActionList* list = action ? action->ActionList() : nullptr;
+  return list ? list->Images() : nullptr;
+}
+
+void TZqXPCustomButton::ActionChange(TObject* sender, bool checkDefaults) {
+  TZqXPCustomStyleControl::ActionChange(sender, checkDefaults);
+  auto* action = dynamic_cast<TCustomAction*>(sender);
+  TCustomImageList* images = action && action->ActionList() ? action->ActionList()->Images() : nullptr;
+  if (images && imageChangeLink_->Sender != images) {
+    if (imageChangeLink_->Sender) imageChangeLink_->Sender->UnRegisterChanges(imageChangeLink_.get());
+    images->RegisterChanges(imageChangeLink_.get());
+  }
+  auto* link = static_cast<TZqXPCustomButtonActionLink*>(ActionLink());
+  if (images && link && action->ImageIndex() >= 0 && action->ImageIndex() < images->Count())
+    link->SetImageIndex(action->ImageIndex());
+  Redraw();
+}
+
+void TZqXPCustomButton::ImageListChange(TObject*) {
+  TCustomAction* action = LinkedAction();
+  TCustomImageList* images = ActionImages();
+  imageIndex_ = images && action->ImageIndex() < images->Count() ? action->ImageIndex() : -1;
+  Redraw();
+}
 
 void TZqXPCustomButton::SetAutoGray(bool v) { Store(autoGray_, v); }
 void TZqXPCustomButton::SetLayout(TZqXPLayout v) { Store(layout_, v); }
@@ -147,16 +200,46 @@ void TZqXPCustomButton::PaintBorder(TCanvas* c, int w, int h) {
   DrawLine(c, w - 3, h, w, h - 3);
 }
 
+// The glyph to draw: the action's image, else Glyph's picture of any class. A bitmap (and
+// any picture greyed for a disabled button) is drawn from a copy, transparent where its
+// bottom-left pixel's colour is; another picture is drawn as it is, transparent by itself.
+TGraphic* TZqXPCustomButton::GlyphPicture(TBitmap& copy) {
+  TGraphic* picture = glyph_->Graphic();
+  const bool grey = autoGray_ && !Enabled();
+  if (TCustomImageList* images = ActionImages(); images && imageIndex_ >= 0 && imageIndex_ < images->Count()) {
+    images->GetBitmap(imageIndex_, &copy);
+  } else if (!picture || picture->Empty()) {
+    return nullptr;
+  } else if (auto* bitmap = dynamic_cast<TBitmap*>(picture)) {
+    copy.Assign(bitmap);
+  } else if (!grey) {
+    return picture;
+  } else {
+    // Greyed on magenta, which stays magenta and stands for the picture's transparent parts.
+    copy.SetPixelFormat(pf24bit);
+    copy.SetSize(picture->Width(), picture->Height());
+    copy.Canvas()->Brush()->SetColor(clFuchsia);
+    copy.Canvas()->FillRect(Rect(0, 0, copy.Width(), copy.Height()));
+    copy.Canvas()->Draw(0, 0, picture);
+    ConvertToGray(&copy, clFuchsia);
+    copy.SetTransparentColor(clFuchsia);
+    copy.SetTransparent(true);
+    return &copy;
+  }
+  if (grey) ConvertToGray(&copy);
+  copy.SetTransparent(true);
+  return &copy;
+}
+
 void TZqXPCustomButton::PaintContent(TCanvas* c, int w, int h) {
   UINT flags = DT_END_ELLIPSIS | (wordWrap_ ? DT_WORDBREAK : 0);
-  TBitmap glyph;
-  if (auto* bitmap = dynamic_cast<TBitmap*>(glyph_->Graphic())) glyph.Assign(bitmap);
-  if (autoGray_ && !Enabled()) ConvertToGray(&glyph);
+  TBitmap copy;
+  TGraphic* glyph = GlyphPicture(copy);
   c->Font()->Assign(Font());
   std::string caption = Caption();
-  int gw = glyph.Width(), gh = glyph.Height();
+  int gw = glyph ? glyph->Width() : 0, gh = glyph ? glyph->Height() : 0;
   TRect r = ClientRect();
-  if (!glyph.Empty() && !caption.empty()) {
+  if (glyph && !caption.empty()) {
     switch (layout_) {
       case blGlyphLeft: r.left += gw + spacing_; break;
       case blGlyphRight:
@@ -174,7 +257,7 @@ void TZqXPCustomButton::PaintContent(TCanvas* c, int w, int h) {
   }
   int p = Has(dsHot) && Has(dsPressed) ? 1 : 0;
   OffsetRect(&r, p, p);
-  if (!glyph.Empty()) {
+  if (glyph) {
     int centreX = (w - gw) / 2 + p, centreY = (h - gh) / 2 + p;
     TPoint at(centreX, centreY);
     if (!caption.empty()) {
@@ -185,8 +268,7 @@ void TZqXPCustomButton::PaintContent(TCanvas* c, int w, int h) {
         case blGlyphBottom: at = TPoint(centreX, r.bottom + spacing_); break;
       }
     }
-    glyph.SetTransparent(true);
-    c->Draw(at.x, at.y, &glyph);
+    c->Draw(at.x, at.y, glyph);
   }
   if (Has(dsFocused) && showFocusRect_) c->DrawFocusRect(Bounds(3, 3, w - 6, h - 6));
   c->Brush()->SetStyle(bsClear);
@@ -209,6 +291,7 @@ void TZqXPButton::Publish(TPublisher<TZqXPButton>& p) {
   p.Property("WordWrap", &TZqXPButton::WordWrap, &TZqXPButton::SetWordWrap).Default(true);
   p.Property("Style", &TZqXPButton::Style, &TZqXPButton::SetStyle);
   p.Property("StyleManager", &TZqXPButton::StyleManager, &TZqXPButton::SetStyleManager);
+  PublishDragAndSize(p);
   // The core's own enter and leave events, in place of the class library's.
   using Event = TNotifyEvent TZqXPButton::*;
   p.Event("OnMouseEnter", static_cast<Event>(&TZqXPButton::OnMouseEnter));

@@ -6,12 +6,29 @@
 
 #include <memory>
 
+#include "ActnList.h"
+#include "ImgList.h"
 #include "ZqXPCore.h"
 #include "ZqXPDrawing.h"
 #include "ZqZQXKUtils.h"
 
 enum TZqXPLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 CLASSLIB_ENUM(TZqXPLayout, "blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom")
+
+class TZqXPCustomButton;
+
+// A button's link to its action: the action's image index always reaches the button, which
+// repaints with it; the link's end repaints the button too.
+class TZqXPCustomButtonActionLink : public TControlActionLink {
+  CLASSLIB_CLASS(TZqXPCustomButtonActionLink, TControlActionLink)
+  explicit TZqXPCustomButtonActionLink(TZqXPCustomButton* client = nullptr);
+  ~TZqXPCustomButtonActionLink() override;
+  bool IsImageIndexLinked() const { return true; }
+  void SetImageIndex(int index);
+
+ private:
+  TZqXPCustomButton* button_;
+};
 
 class TZqXPCustomButton : public TZqXPCustomStyleControl {
   CLASSLIB_CLASS(TZqXPCustomButton, TZqXPCustomStyleControl)
@@ -43,8 +60,13 @@ class TZqXPCustomButton : public TZqXPCustomStyleControl {
   // or unless ignoreDefault the default button while no XP-look control is active.
   bool IsSpecialDrawState(bool ignoreDefault) const;
   void Dispatch(TMessage& message) override;
+  // The image of the action's image list the button shows, or -1.
+  int ImageIndex() const { return imageIndex_; }
 
  protected:
+  friend class TZqXPCustomButtonActionLink;
+  std::unique_ptr<TControlActionLink> CreateActionLink() override;
+  void ActionChange(TObject* sender, bool checkDefaults) override;
   void Paint() override;
   void KeyDown(WORD& key, TShiftState shift) override;
   void KeyUp(WORD& key, TShiftState shift) override;
@@ -52,6 +74,10 @@ class TZqXPCustomButton : public TZqXPCustomStyleControl {
 
  private:
   void GlyphChanged(TObject*);
+  void ImageListChange(TObject*);
+  TCustomAction* LinkedAction() const;
+  TCustomImageList* ActionImages() const;
+  TGraphic* GlyphPicture(TBitmap& copy);
   bool DialogKeyClicks(const TMessage& m);
   void PaintFace(TCanvas* canvas, int w, int h);
   void PaintBorder(TCanvas* canvas, int w, int h);
@@ -62,6 +88,8 @@ class TZqXPCustomButton : public TZqXPCustomStyleControl {
   TZqXPLayout layout_ = blGlyphLeft;
   uint8_t spacing_ = 3;
   std::unique_ptr<TZqPicture> glyph_;
+  int imageIndex_ = -1;
+  std::unique_ptr<TChangeLink> imageChangeLink_;
   std::unique_ptr<TBitmap> face_, pressedFace_, focusFrame_, hotFrame_;
 };
 

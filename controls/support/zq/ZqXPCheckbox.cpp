@@ -83,8 +83,11 @@ void TZqXPCustomCheckControl::Paint() {
   DrawCheckSymbol(r);
   c->Brush()->SetStyle(bsClear);
   c->Font()->Assign(Font());
-  r.left += checkSize_ + spacing_ + 4;
-  PlaceText(this, c, Caption(), r, true, taLeftJustify, true, Enabled(), Font());
+  const int beside = checkSize_ + spacing_ + 4;
+  if (UseRightToLeftReading()) r.right -= beside;
+  else r.left += beside;
+  PlaceText(this, c, Caption(), r, true, UseRightToLeftReading() ? taRightJustify : taLeftJustify, true, Enabled(),
+            Font());
 }
 
 // ---- TZqXPCheckbox ------------------------------------------------------------------------
@@ -98,6 +101,7 @@ void TZqXPCheckbox::Publish(TPublisher<TZqXPCheckbox>& p) {
   p.Property("State", &TZqXPCheckbox::State, &TZqXPCheckbox::SetState).Default(cbUnchecked);
   p.Property("Style", &TZqXPCheckbox::Style, &TZqXPCheckbox::SetStyle);
   p.Property("StyleManager", &TZqXPCheckbox::StyleManager, &TZqXPCheckbox::SetStyleManager);
+  PublishDragAndSize(p);
   using Event = TNotifyEvent TZqXPCheckbox::*;
   p.Event("OnMouseEnter", static_cast<Event>(&TZqXPCheckbox::OnMouseEnter));
   p.Event("OnMouseLeave", static_cast<Event>(&TZqXPCheckbox::OnMouseLeave));
@@ -106,7 +110,9 @@ void TZqXPCheckbox::Publish(TPublisher<TZqXPCheckbox>& p) {
 void TZqXPCheckbox::DrawCheckSymbol(const TRect& r) {
   TCanvas* c = Canvas();
   int cs = CheckSize();
-  int y0 = (ClientHeight() - cs) / 2, x0 = r.left + 2;
+  // Right-to-left reading puts the box at the right edge.
+  const bool rightToLeft = UseRightToLeftReading();
+  int y0 = (ClientHeight() - cs) / 2, x0 = rightToLeft ? r.right - cs - 2 : r.left + 2;
   bool hot = DrawingState().Contains(dsHot), pressed = DrawingState().Contains(dsPressed);
   const TZqXPLook& look = Look();
   c->Pen()->SetColor(hot ? look.BoxBorderHot : look.BoxBorder);
@@ -134,5 +140,5 @@ void TZqXPCheckbox::DrawCheckSymbol(const TRect& r) {
                                                                    : look.GrayMark;
   if (tint != clNone) ColorizeBitmap(&mark, tint);
   mark.SetTransparent(checked);
-  c->Draw(cs / 2 - 1, y0 + 3, &mark);
+  c->Draw(rightToLeft ? r.right - cs + 1 : cs / 2 - 1, y0 + 3, &mark);
 }

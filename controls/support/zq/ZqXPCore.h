@@ -172,3 +172,17 @@ class TZqXPCustomStyleControl : public TZqXPCustomControl {
   std::unique_ptr<TZqXPStyle> style_;
   TZqXPStyleManager* styleManager_ = nullptr;
 };
+
+// The drag-and-drop and sizing properties and events the XP-look controls publish.
+template <class T>
+void PublishDragAndSize(TPublisher<T>& p) {
+  p.Property("DragCursor", &T::DragCursor, &T::SetDragCursor).Default(crDrag);
+  p.Property("DragKind", &T::DragKind, &T::SetDragKind).Default(dkDrag);
+  p.Property("DragMode", &T::DragMode, &T::SetDragMode).Default(dmManual);
+  p.Event("OnStartDrag", &T::OnStartDrag);
+  p.Event("OnDragOver", &T::OnDragOver);
+  p.Event("OnDragDrop", &T::OnDragDrop);
+  p.Event("OnEndDrag", &T::OnEndDrag);
+  p.Event("OnCanResize", &T::OnCanResize);
+  p.Event("OnConstrainedResize", &T::OnConstrainedResize);
+}

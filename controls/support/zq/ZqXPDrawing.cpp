@@ -8,6 +8,7 @@
 namespace {
 struct Rgb {
   uint8_t R, G, B;
+  bool operator==(const Rgb&) const = default;
 };
 
 Rgb RgbOf(TColor color) {
@@ -125,13 +126,16 @@ void DrawBoundLines(TCanvas* canvas, TZqXPBoundLines lines, TColor color, const 
   if (lines.Contains(blBottom)) DrawLine(canvas, r.left, r.bottom - 1, r.right, r.bottom - 1);
 }
 
-void ConvertToGray(TBitmap* bitmap) {
+void ConvertToGray(TBitmap* bitmap, TColor keep) {
   if (bitmap->Empty()) return;
   bitmap->SetPixelFormat(pf24bit);
   PixelRows px(bitmap);
+  const bool keeps = keep != clNone;
+  const Rgb kept = keeps ? RgbOf(keep) : Rgb{};
   for (int y = 0; y < bitmap->Height(); ++y)
     for (int x = 0; x < bitmap->Width(); ++x) {
       Rgb c = px.Get(x, y);
+      if (keeps && c == kept) continue;
       int a = (c.R + c.G + c.B) / 3;
       auto g = static_cast<uint8_t>(a < 156 ? a + 100 : 255);
       px.Set(x, y, {g, g, g});
@@ -155,11 +159,12 @@ UINT AlignmentFlags(TAlignment alignment, bool wordWrap) {
   return DT_END_ELLIPSIS | kAlign[alignment] | (wordWrap ? DT_WORDBREAK : DT_SINGLELINE);
 }
 
-void RenderText(TControl*, TCanvas* canvas, std::string text, UINT flags, TRect& r, bool showAccelChar, bool enabled,
-                TFont* font) {
+void RenderText(TControl* control, TCanvas* canvas, std::string text, UINT flags, TRect& r, bool showAccelChar,
+                bool enabled, TFont* font) {
   // An empty text still measures one line.
   if ((flags & DT_CALCRECT) && (text.empty() || (showAccelChar && text == "&"))) text += ' ';
   if (!showAccelChar) flags |= DT_NOPREFIX;
+  if (control) flags = control->DrawTextBiDiModeFlags(flags);
   canvas->Font()->Assign(font);
   if (enabled) {
     canvas->DrawText(text, r, flags);

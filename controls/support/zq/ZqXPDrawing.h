@@ -26,8 +26,8 @@ void CreateGradientRect(int width, int height, TColor startColor, TColor endColo
                         bool dithered, TBitmap* bitmap);
 void DrawLine(TCanvas* canvas, int x1, int y1, int x2, int y2);
 void DrawBoundLines(TCanvas* canvas, TZqXPBoundLines lines, TColor color, const TRect& r);
-// Every pixel becomes a light grey of its brightness.
-void ConvertToGray(TBitmap* bitmap);
+// Every pixel (but those of the colour keep) becomes a light grey of its brightness.
+void ConvertToGray(TBitmap* bitmap, TColor keep = clNone);
 // Every black pixel takes the colour.
 void ColorizeBitmap(TBitmap* bitmap, TColor color);
 
