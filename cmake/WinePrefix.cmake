@@ -1,5 +1,6 @@
-# Creates the build tree's Wine prefix once, with the null graphics driver so
-# windows exist without a display.
+# Creates a Wine prefix once: the build tree's for the tests, with the null graphics driver
+# so windows exist without a display; or, with -DDISPLAY_PREFIX=ON, the one tools/screenshot
+# shows windows in, on the display, with the same fonts.
 set(wine /usr/lib/wine/wine64)
 set(ENV{WINEPREFIX} ${PREFIX})
 set(ENV{WINEDEBUG} -all)
@@ -12,10 +13,12 @@ if(NOT EXISTS ${PREFIX}/.quillon-ready)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "wineboot failed (${rc})")
   endif()
-  execute_process(COMMAND ${wine} reg add "HKCU\\Software\\Wine\\Drivers" /v Graphics /d null /f
-                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "setting the null graphics driver failed (${rc})")
+  if(NOT DISPLAY_PREFIX)
+    execute_process(COMMAND ${wine} reg add "HKCU\\Software\\Wine\\Drivers" /v Graphics /d null /f
+                    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "setting the null graphics driver failed (${rc})")
+    endif()
   endif()
   execute_process(COMMAND /usr/lib/wine/wineserver -w)
   file(TOUCH ${PREFIX}/.quillon-ready)
@@ -42,6 +45,10 @@ if(NOT EXISTS ${PREFIX}/.quillon-fonts)
   endforeach()
   execute_process(COMMAND /usr/lib/wine/wineserver -w)
   file(TOUCH ${PREFIX}/.quillon-fonts)
+endif()
+
+if(DISPLAY_PREFIX)
+  return()
 endif()
 
 # One server for the whole run, started before the tests: test programs started side by
