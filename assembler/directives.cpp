@@ -3,6 +3,7 @@
 #include "directives.h"
 
 #include <string>
+#include <string_view>
 
 #include "buffer.h"
 #include "context.h"
@@ -64,21 +65,21 @@ const char* org_above_limit(AsmContext& ctx, int32_t segment, int32_t v) {
 // DB and DW place bytes only in the segments that have an image.
 bool data_segment(AsmContext& ctx) { return ctx.info.segment == SEG_CSEG || ctx.info.segment == SEG_FSEG; }
 
-// Counts the bytes in the current segment's usage and, in pass 2, writes them
-// at the image address; what the image refused is reported once per item.
-void put_data(AsmContext& ctx, const std::string& bytes, const SourceLocation& at, bool report_overlap) {
+// Counts an item's `size` bytes in the current segment's usage and, in pass 2, stores
+// it at the image address with the image's store for its kind (byte, word or string);
+// what the image refused is reported once per item.
+template <typename Item>
+void put_data(AsmContext& ctx, Item item, int32_t size, WriteResult (*to_code)(Item), WriteResult (*to_fdata)(Item),
+              const SourceLocation& at, bool report_overlap) {
   bool code = ctx.info.segment == SEG_CSEG;
-  ctx.info.seg_used[code ? PC_CSEG : PC_FSEG] += static_cast<int32_t>(bytes.size());
+  ctx.info.seg_used[code ? PC_CSEG : PC_FSEG] += size;
   if (first_pass(ctx)) return;
-  bool overlap = false;
-  bool outside = false;
-  for (char byte : bytes) {
-    WriteResult result = code ? set_byte(static_cast<uint8_t>(byte)) : set_dbyte(static_cast<uint8_t>(byte));
-    overlap |= result == WriteResult::overlap;
-    outside |= result == WriteResult::outside;
+  WriteResult result = code ? to_code(item) : to_fdata(item);
+  if (result == WriteResult::outside) {
+    do_err(ctx, code ? outside_code_message : "Address outside flash data memory", at, 0, PASS2);
+  } else if (result == WriteResult::overlap && report_overlap) {
+    do_err(ctx, "Address overlaps", at, 40, PASS2);
   }
-  if (outside) do_err(ctx, code ? outside_code_message : "Address outside flash data memory", at, 0, PASS2);
-  else if (overlap && report_overlap) do_err(ctx, "Address overlaps", at, 40, PASS2);
 }
 
 bool wide_segment(int32_t segment) {
@@ -204,7 +205,7 @@ int32_t data_byte(AsmContext& ctx, ExprValue value, const SourceLocation& at) {
   if (!data_segment(ctx)) return 0;
   if (!first_pass(ctx) && value.type == ST_UNDEF) do_err(ctx, "Expression is undefined", at, 13, PASS2);
   else if (value.value > 255 || value.value < -128) do_err(ctx, "Expression greater than 8-bits", at, 32, PASS2);
-  put_data(ctx, std::string(1, static_cast<char>(value.value)), at, true);
+  put_data(ctx, static_cast<uint8_t>(value.value), 1, set_byte, set_dbyte, at, true);
   return 1;
 }
 
@@ -213,8 +214,9 @@ int32_t data_string(AsmContext& ctx, char* text, const SourceLocation& at) {
   free(text);
   bytes = bytes.size() >= 2 ? bytes.substr(1, bytes.size() - 2) : std::string();
   if (!data_segment(ctx)) return 0;
-  put_data(ctx, bytes, at, true);
-  return static_cast<int32_t>(bytes.size());
+  const auto size = static_cast<int32_t>(bytes.size());
+  put_data<std::string_view>(ctx, bytes, size, set_string, set_dstring, at, true);
+  return size;
 }
 
 int32_t data_word(AsmContext& ctx, ExprValue value, const SourceLocation& at) {
@@ -223,8 +225,8 @@ int32_t data_word(AsmContext& ctx, ExprValue value, const SourceLocation& at) {
     if (value.type == ST_UNDEF) do_err(ctx, "Expression is undefined", at, 13, PASS2);
     else if (value.value > 0xFFFF || value.value < -32768) warn(ctx, "Expression greater than 16-bits");
   }
-  char bytes[2] = {static_cast<char>(value.value >> 8), static_cast<char>(value.value)};
-  put_data(ctx, std::string(bytes, 2), at, false);
+  // A word stores its low byte only where its high byte was stored.
+  put_data(ctx, static_cast<uint16_t>(value.value), 2, set_word, set_dword, at, false);
   return 2;
 }
 

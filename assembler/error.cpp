@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 #include "context.h"
 
@@ -57,6 +58,7 @@ std::string listing_block(const char* message, int column, int number) {
 }  // namespace
 
 void do_err(AsmContext& ctx, const char* message, const SourceLocation& location, int number, uint8_t pass_mask) {
+  release_held_err(ctx);
   bool in_pass1 = ctx.pass == 0;
   if ((in_pass1 && (pass_mask & PASS1)) || (!in_pass1 && (pass_mask & PASS2))) {
     // The message is user text in some cases ($ERROR): never a format.
@@ -65,7 +67,22 @@ void do_err(AsmContext& ctx, const char* message, const SourceLocation& location
   if (!in_pass1) ctx.diagnostics.blocks += listing_block(message, location.first_column, number);
 }
 
+void hold_err(AsmContext& ctx, const char* message, const SourceLocation& location, int number, uint8_t pass_mask) {
+  release_held_err(ctx);
+  ctx.diagnostics.held = HeldError{message, location, number, pass_mask};
+}
+
+void release_held_err(AsmContext& ctx) {
+  if (!ctx.diagnostics.held) return;
+  HeldError held = std::move(*ctx.diagnostics.held);
+  ctx.diagnostics.held.reset();
+  do_err(ctx, held.message.c_str(), held.location, held.number, held.pass_mask);
+}
+
+void drop_held_err(AsmContext& ctx) { ctx.diagnostics.held.reset(); }
+
 void error(AsmContext& ctx, const char* format, ...) {
+  release_held_err(ctx);
   va_list args;
   va_start(args, format);
   std::string message = format_line(format, args);
@@ -74,6 +91,7 @@ void error(AsmContext& ctx, const char* format, ...) {
 }
 
 void warn(AsmContext& ctx, const char* format, ...) {
+  release_held_err(ctx);
   va_list args;
   va_start(args, format);
   std::string message = format_line(format, args);
@@ -92,5 +110,6 @@ int get_warnings(const AsmContext& ctx) { return ctx.diagnostics.warnings; }
 
 void yyerror(const SourceLocation*, AsmContext& ctx, const char* message) {
   if (ctx.info.verbosity < 2) return;
+  release_held_err(ctx);
   fprintf(ctx.env.console.err, "line %d: %s at %s\n", ctx.source.global_line - 1, message, current_token_text(ctx));
 }

@@ -90,7 +90,7 @@ ExprValue symbol_value(AsmContext& ctx, Symbol* symbol, const SourceLocation& at
   ctx.statement.plain_symbol = symbol;
   ctx.statement.plain_symbol_at = at;
   if (symbol->type != ST_UNDEF) return {symbol->value, symbol->type};
-  if (ctx.pass == 1) do_err(ctx, "Undefined symbol", at, 2, PASS2);
+  if (ctx.pass == 1) undefined_name(ctx, at);
   return {0, ST_UNDEF};
 }
 

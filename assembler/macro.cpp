@@ -78,9 +78,10 @@ void define_macro(AsmContext& ctx, Symbol* symbol, TextList* params, const Sourc
     do_err(ctx, "Duplicate symbol", at, 3, PASS1);
     do_err(ctx, "Illegal or missing macro name", at, 45, PASS1);
   }
+  // A macro's line is that of its latest call; a new macro has had none.
+  if (symbol->type != ST_MACRO) symbol->line = 0;
   symbol->type = ST_MACRO;
   symbol->value = ctx.source.line - 1;
-  symbol->line = ctx.source.global_line - 1;
   if (ctx.pass != 0) return;
   auto record = std::make_unique<MacroDef>();
   record->name = symbol->name;

@@ -446,12 +446,20 @@ class Encoder {
 
   void emit(std::uint8_t byte) { out_.bytes[out_.length++] = byte; }
 
+  // The register of every @Ri among the first `count` operands.
+  void check_indirect_registers(int count) {
+    for (int i = 0; i < count; ++i) {
+      if (op(i).kind == K::IndReg && (op(i).value < 0 || op(i).value > 1))
+        first_pass(21, "Illegal indirect register", i);
+    }
+  }
+
   void fill(int count) {
     for (int i = 0; i < count; ++i) emit(0x00);
   }
 
   void encode(Mnemonic m, const Form& form) {
-    check_indirect_registers(form);
+    check_indirect_registers(form.shape.count);
     const int length = form_length(form);
     const std::int32_t end = ctx_.pc + length;
     std::uint8_t opcode = opcTbl[static_cast<int>(m)].variants[form.variant] | form.or_mask;
@@ -474,14 +482,6 @@ class Encoder {
   static std::uint8_t register_bits(const Operand& operand) {
     const auto n = static_cast<std::uint8_t>(operand.value);
     return operand.kind == K::IndReg ? (n & 1) : (n & 7);
-  }
-
-  void check_indirect_registers(const Form& form) {
-    for (int i = 0; i < form.shape.count; ++i) {
-      if (form.shape.kinds[i] == K::IndReg && (op(i).value < 0 || op(i).value > 1)) {
-        first_pass(21, "Illegal indirect register", i);
-      }
-    }
   }
 
   // Undefined values and unsuitable types; true when the value may be used.
@@ -639,8 +639,9 @@ int complete_prefix_length(Mnemonic m, std::span<const Operand> operands) {
   return -1;
 }
 
-// The message for an operand list that no form accepts.
+// The message for an operand list that no form accepts, by its mnemonic and first operand.
 const char* bad_operand_text(Mnemonic m, std::span<const Operand> operands) {
+  if (operands.empty()) return "Illegal operand";
   const K first = operands[0].kind;
   if (m == M::Djnz && (first == K::Expr || first == K::Reg)) return "Illegal 2nd operand";
   if ((m == M::Anl || m == M::Orl) && first == K::C) return "Illegal operand, expected bit";
@@ -653,23 +654,26 @@ bool is_cjne_bad_target(Mnemonic m, std::span<const Operand> operands) {
          operands[1].kind == K::Imm;
 }
 
+Encoding encode_cjne_without_target(std::span<const Operand> operands, const EncodeContext& ctx) {
+  static constexpr Form kCjneReg{.mnemonics = group({M::Cjne}),
+                                 .shape = ops(K::Reg, K::Imm),
+                                 .or_mask = 0x08,
+                                 .reg_operand = 0,
+                                 .slots = slots(data8(1))};
+  Encoder encoder(operands, ctx);
+  encoder.encode(M::Cjne, kCjneReg);
+  encoder.emit(0x00);
+  encoder.both_passes(20, "Illegal 3rd operand", 2);
+  return encoder.take();
+}
+
 Encoding encode_unmatched(Mnemonic m, std::span<const Operand> operands, const EncodeContext& ctx) {
   Encoder encoder(operands, ctx);
   if (operands.empty()) {
     encoder.both_passes(8, "Illegal assembly line");
     return encoder.take();
   }
-  if (is_cjne_bad_target(m, operands)) {
-    static constexpr Form kCjneReg{.mnemonics = group({M::Cjne}),
-                                   .shape = ops(K::Reg, K::Imm),
-                                   .or_mask = 0x08,
-                                   .reg_operand = 0,
-                                   .slots = slots(data8(1))};
-    encoder.encode(m, kCjneReg);
-    encoder.emit(0x00);
-    encoder.both_passes(20, "Illegal 3rd operand", 2);
-    return encoder.take();
-  }
+  if (is_cjne_bad_target(m, operands)) return encode_cjne_without_target(operands, ctx);
   Encoding out = encoder.take();
   out.diagnostics.push_back({false, 20, bad_operand_text(m, operands), kPass1, -1});
   return out;
@@ -740,6 +744,26 @@ Encoding encode_instruction(Mnemonic mnemonic, std::span<const Operand> operands
     case Rule::Plain: break;
   }
   encoder.encode(mnemonic, *form);
+  Encoding out = encoder.take();
+  out.name_operand = form->b_operand;
+  return out;
+}
+
+Recovery recovery_after(Mnemonic mnemonic, std::span<const Operand> operands) {
+  if (find_form(mnemonic, operands)) return Recovery::Junk;
+  return is_cjne_bad_target(mnemonic, operands) ? Recovery::NextToken : Recovery::NextLine;
+}
+
+Encoding encode_broken(Mnemonic mnemonic, std::span<const Operand> operands, const EncodeContext& context) {
+  switch (recovery_after(mnemonic, operands)) {
+    case Recovery::Junk: return encode_instruction(mnemonic, operands, context);
+    case Recovery::NextToken: return encode_cjne_without_target(operands, context);
+    case Recovery::NextLine: break;
+  }
+  // Nothing is emitted; an @Ri before the bad operand is still checked.
+  Encoder encoder(operands, context);
+  encoder.check_indirect_registers(static_cast<int>(operands.size()));
+  encoder.both_passes(20, bad_operand_text(mnemonic, operands));
   return encoder.take();
 }
 

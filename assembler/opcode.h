@@ -113,6 +113,8 @@ struct Encoding {
   std::array<std::uint8_t, 5> bytes{};
   int length = 0;  // bytes the statement occupies (0: nothing emitted)
   std::vector<Diagnostic> diagnostics;
+  // The operand taken as the register name B, whose value the form never reads; -1 when none.
+  int name_operand = -1;
 
   std::span<const std::uint8_t> code() const { return {bytes.data(), static_cast<std::size_t>(length)}; }
 };
@@ -120,6 +122,17 @@ struct Encoding {
 // Encodes one instruction statement. In the first pass the bytes of relative and
 // generic jumps are provisional; the length is always final.
 Encoding encode_instruction(Mnemonic mnemonic, std::span<const Operand> operands, const EncodeContext& context);
+
+// How a line goes on after an operand that no form accepts (a token that cannot start or
+// end an operand), given the good operands before it.
+enum class Recovery : std::uint8_t {
+  Junk,       // they form an instruction, which stands: the rest of the line is junk (error 29)
+  NextToken,  // the statement keeps its bytes; the line goes on after the token that broke it
+  NextLine,   // nothing is emitted and the rest of the line is skipped
+};
+Recovery recovery_after(Mnemonic mnemonic, std::span<const Operand> operands);
+// Encodes such a statement from its good operands (none when the first operand is bad).
+Encoding encode_broken(Mnemonic mnemonic, std::span<const Operand> operands, const EncodeContext& context);
 
 // The listing's code column: the address ("%04X ", or "%06X " when `wide`) and, in the
 // second pass, the bytes. Empty when the statement emits nothing.

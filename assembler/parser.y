@@ -33,6 +33,17 @@ const char* token_name(int token);
 
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
+
+// After an operand that no rule accepts, the statement's recovery says what goes: the
+// token that showed the fault, and with it the rest of the line. The line's end never
+// goes (it ends the statement), nor junk after a complete instruction (the trailer rule
+// reports it).
+#define RECOVER_FROM_BAD_OPERAND(recovery)                                    \
+  if (yychar > YYEOF && yychar != EOL && (recovery) != Recovery::Junk) {     \
+    yydestruct("Recovery: dropping", YYTRANSLATE(yychar), &yylval, &yylloc, ctx); \
+    yyclearin;                                                                \
+    if ((recovery) == Recovery::NextLine) seek_eol(ctx);                      \
+  }
 }
 
 %define api.pure full
@@ -137,6 +148,8 @@ line    : FATAL                       { YYABORT; }
 
 linerest: instr EOL                   { $$ = instruction_line(ctx, $1, @1, $2); }
         | instr error EOL             { $$ = instruction_with_trailer(ctx, $1, @1, @2, $3); }
+        | mnemonic EOL                { $$ = instruction_line(ctx, emit_instruction(ctx, $1, @1), @1, $2); }
+        | mnemonic error EOL          { $$ = mnemonic_with_trailer(ctx, $1, @1, @2, $3); }
         | error EOL                   { $$ = faulty_line(ctx, "Illegal assembly line", @1, 8, $2); }
         | directive2 EOL              { $$ = data_line(ctx, $1, $2); }
         | '.' directive2 EOL          { $$ = data_line(ctx, $2, $3); }
@@ -338,8 +351,15 @@ strlist : STRING                      { $$ = string_item(nullptr, $1); }
         | strlist NUMBER              { $$ = number_item($1, $2); }
         ;
 
-instr   : mnemonic                    { $$ = emit_instruction(ctx, $1, @1); }
-        | mnemonic operands           { $$ = emit_instruction(ctx, $1, @1); }
+/* A bare mnemonic is a linerest of its own: a state that reduced it by default would
+   never see the error its bad first operand raises. */
+instr   : mnemonic operands           { $$ = emit_instruction(ctx, $1, @1); }
+        | mnemonic operands ',' error {
+                                        BrokenInstruction broken =
+                                            emit_broken_instruction(ctx, $1, @1, @3, yychar == EOL);
+                                        $$ = broken.count;
+                                        RECOVER_FROM_BAD_OPERAND(broken.recovery);
+                                      }
         ;
 
 mnemonic: mnemonic_token              { $$ = start_operands(ctx, $1); }

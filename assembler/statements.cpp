@@ -79,6 +79,50 @@ void check_label(AsmContext& ctx, Symbol* label, const SourceLocation& at) {
   else if (label->value != counter(ctx)) do_err(ctx, "Synchronization error", at, 40, PASS2);
 }
 
+EncodeContext encode_context(const AsmContext& ctx) {
+  const AssemblerInfo& info = ctx.info;
+  EncodeContext context;
+  context.pass = ctx.pass;
+  context.pc = info.seg_pc[PC_CSEG];
+  context.extmem = info.extmem != 0;
+  context.dptr_mode = info.dptr_mode != 0;
+  context.device_flags = info.device ? info.device->flags : 0;
+  return context;
+}
+
+// The undefined name an operand held is reported unless the form took it as a name.
+void settle_held_name(AsmContext& ctx, int name_operand) {
+  if (!ctx.diagnostics.held) return;
+  if (ctx.statement.held_operand >= 0 && ctx.statement.held_operand == name_operand) drop_held_err(ctx);
+  else release_held_err(ctx);
+}
+
+using Encode = Encoding (*)(Mnemonic, std::span<const Operand>, const EncodeContext&);
+
+// Encodes the statement from its operands into the listing's code column and, in pass 2,
+// the code image. Outside CSEG nothing is encoded (-1), nor after END (0).
+template <Encode encode>
+int32_t emit(AsmContext& ctx, int mnemonic, const SourceLocation& at) {
+  ctx.statement.in_operands = false;
+  if (ctx.info.segment != SEG_CSEG || ctx.statement.body_done) {
+    release_held_err(ctx);
+    return ctx.info.segment != SEG_CSEG ? -1 : 0;
+  }
+  const EncodeContext context = encode_context(ctx);
+  Encoding encoding = encode(static_cast<Mnemonic>(mnemonic), ctx.statement.operands, context);
+  settle_held_name(ctx, encoding.name_operand);
+  for (const Diagnostic& diagnostic : encoding.diagnostics) report(ctx, diagnostic, at);
+  if (listing_written(ctx)) ctx.listing.code = code_column(context.pc, context.extmem, encoding, ctx.pass);
+  if (ctx.pass == 1 && encoding.length > 0) write_code(ctx, encoding, context.pc, at);
+  return encoding.length;
+}
+
+// Error 29, its caret at the end of the unexpected text.
+void report_trailer(AsmContext& ctx, const SourceLocation& trailer) {
+  do_err(ctx, "Expected EOL or comment",
+         {trailer.last_line, trailer.last_column, trailer.last_line, trailer.last_column}, 29, PASS1);
+}
+
 int32_t instruction_count(AsmContext& ctx, int32_t count, const SourceLocation& at, int outside_cseg_number) {
   if (ctx.statement.body_done) {
     do_err(ctx, "command past END statement", at, 9, PASS1);
@@ -216,9 +260,12 @@ void define_label(AsmContext& ctx, Symbol* label, int32_t count) {
 }
 
 int start_operands(AsmContext& ctx, int mnemonic) {
-  ctx.statement.operands.clear();
-  ctx.statement.operand_locations.clear();
-  ctx.statement.plain_symbol = nullptr;
+  StatementState& statement = ctx.statement;
+  statement.in_operands = true;
+  statement.operands.clear();
+  statement.operand_locations.clear();
+  statement.plain_symbol = nullptr;
+  statement.held_operand = -1;
   return mnemonic;
 }
 
@@ -232,26 +279,36 @@ void add_operand(AsmContext& ctx, OperandKind kind, const SourceLocation& at, Ex
 }
 
 void add_expression_operand(AsmContext& ctx, const SourceLocation& at, ExprValue value) {
+  StatementState& statement = ctx.statement;
   const char* symbol = plain_symbol(ctx, at);
+  // The held report of an undefined name is this operand's when the name is all of it.
+  if (symbol && ctx.diagnostics.held && same_location(ctx.diagnostics.held->location, at)) {
+    statement.held_operand = static_cast<int>(statement.operands.size());
+  }
   add_operand(ctx, OperandKind::Expr, at, value);
-  if (symbol) ctx.statement.operands.back().symbol = symbol;
+  if (symbol) statement.operands.back().symbol = symbol;
+}
+
+void undefined_name(AsmContext& ctx, const SourceLocation& at) {
+  if (!ctx.statement.in_operands) {
+    do_err(ctx, "Undefined symbol", at, 2, PASS2);
+    return;
+  }
+  hold_err(ctx, "Undefined symbol", at, 2, PASS2);
+  ctx.statement.held_operand = -1;
 }
 
 int32_t emit_instruction(AsmContext& ctx, int mnemonic, const SourceLocation& at) {
-  const AssemblerInfo& info = ctx.info;
-  if (info.segment != SEG_CSEG) return -1;
-  if (ctx.statement.body_done) return 0;
-  EncodeContext context;
-  context.pass = ctx.pass;
-  context.pc = info.seg_pc[PC_CSEG];
-  context.extmem = info.extmem != 0;
-  context.dptr_mode = info.dptr_mode != 0;
-  context.device_flags = info.device ? info.device->flags : 0;
-  Encoding encoding = encode_instruction(static_cast<Mnemonic>(mnemonic), ctx.statement.operands, context);
-  for (const Diagnostic& diagnostic : encoding.diagnostics) report(ctx, diagnostic, at);
-  if (listing_written(ctx)) ctx.listing.code = code_column(context.pc, context.extmem, encoding, ctx.pass);
-  if (ctx.pass == 1 && encoding.length > 0) write_code(ctx, encoding, context.pc, at);
-  return encoding.length;
+  return emit<encode_instruction>(ctx, mnemonic, at);
+}
+
+BrokenInstruction emit_broken_instruction(AsmContext& ctx, int mnemonic, const SourceLocation& at,
+                                          const SourceLocation& rest, bool line_ends) {
+  const Recovery recovery = recovery_after(static_cast<Mnemonic>(mnemonic), ctx.statement.operands);
+  const int32_t count = emit<encode_broken>(ctx, mnemonic, at);
+  // Junk that is more than the line's end is the grammar's to report, where it ends.
+  if (recovery == Recovery::Junk && line_ends) report_trailer(ctx, rest);
+  return {count, recovery};
 }
 
 int32_t instruction_line(AsmContext& ctx, int32_t count, const SourceLocation& at, const char* line) {
@@ -263,10 +320,16 @@ int32_t instruction_line(AsmContext& ctx, int32_t count, const SourceLocation& a
 int32_t instruction_with_trailer(AsmContext& ctx, int32_t count, const SourceLocation& at,
                                  const SourceLocation& trailer, const char* line) {
   int32_t placed = instruction_count(ctx, count, at, 0);
-  do_err(ctx, "Expected EOL or comment",
-         {trailer.last_line, trailer.last_column, trailer.last_line, trailer.last_column}, 29, PASS1);
+  report_trailer(ctx, trailer);
   body_line(ctx, line);
   return placed;
+}
+
+int32_t mnemonic_with_trailer(AsmContext& ctx, int mnemonic, const SourceLocation& at, const SourceLocation& trailer,
+                              const char* line) {
+  BrokenInstruction broken = emit_broken_instruction(ctx, mnemonic, at, trailer, false);
+  if (broken.recovery == Recovery::Junk) return instruction_with_trailer(ctx, broken.count, at, trailer, line);
+  return instruction_line(ctx, broken.count, at, line);
 }
 
 int32_t data_line(AsmContext& ctx, int32_t count, const char* line) {

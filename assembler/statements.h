@@ -15,9 +15,13 @@
 struct StatementState {
   bool in_body = false;    // the first body line of pass 1 was met
   bool body_done = false;  // END was met
-  // The operands of the instruction being parsed, with their locations.
+  // The operands of the instruction being parsed (from its mnemonic to its encoding),
+  // with their locations.
+  bool in_operands = false;
   std::vector<Operand> operands;
   std::vector<SourceLocation> operand_locations;
+  // The operand that is all of the undefined name whose report is held, -1 when none is.
+  int held_operand = -1;
   // The last symbol an expression read, where it stood: an operand that is this
   // symbol alone names it.
   Symbol* plain_symbol = nullptr;
@@ -66,11 +70,27 @@ void define_label(AsmContext& ctx, Symbol* label, int32_t count);
 int start_operands(AsmContext& ctx, int mnemonic);
 void add_operand(AsmContext& ctx, OperandKind kind, const SourceLocation& at, ExprValue value = {0, ST_NUMBER});
 void add_expression_operand(AsmContext& ctx, const SourceLocation& at, ExprValue value);
+// A name still undefined in pass 2 (error 2). In an operand that is the name alone the
+// report waits for the instruction's form: the register name B of the data-pointer
+// aliases is a name, not a value.
+void undefined_name(AsmContext& ctx, const SourceLocation& at);
 // The bytes an instruction occupies; -1 outside CSEG.
 int32_t emit_instruction(AsmContext& ctx, int mnemonic, const SourceLocation& at);
+// An instruction whose operand list breaks off, after the operands parsed so far, at an
+// operand that no rule accepts; `rest` is the text after those operands, `line_ends` tells
+// whether the token that broke the list ends the line.
+struct BrokenInstruction {
+  int32_t count;
+  Recovery recovery;
+};
+BrokenInstruction emit_broken_instruction(AsmContext& ctx, int mnemonic, const SourceLocation& at,
+                                          const SourceLocation& rest, bool line_ends);
 int32_t instruction_line(AsmContext& ctx, int32_t count, const SourceLocation& at, const char* line);
 int32_t instruction_with_trailer(AsmContext& ctx, int32_t count, const SourceLocation& at,
                                  const SourceLocation& trailer, const char* line);
+// A mnemonic followed by something that starts no operand.
+int32_t mnemonic_with_trailer(AsmContext& ctx, int mnemonic, const SourceLocation& at, const SourceLocation& trailer,
+                              const char* line);
 int32_t data_line(AsmContext& ctx, int32_t count, const char* line);
 int32_t reservation_line(AsmContext& ctx, int32_t count, const char* line);
 

@@ -74,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "ERROR #40 t.asm(3): Address overlaps.\n", ":0100000001FE\r\n:00000001FF\r\n"},
         DirectiveCase{" dw 1234h, -1\n", "    1:      0000 12 34 FF FF     dw 1234h, -1", "",
                       ":040000001234FFFFB8\r\n:00000001FF\r\n"},
+        // A word whose high byte lands on a written one keeps its low byte back, without
+        // an error; the address still moves by two.
+        DirectiveCase{" org 10h\n db 0bbh\n org 10h\n dw 5678h\n db 1\n", "    4:      0010 BB 00           dw 5678h",
+                      "", ":01001000BB34\r\n:0100120001EC\r\n:00000001FF\r\n"},
         // Nine bytes: one line with four, then continuation lines of four and one.
         DirectiveCase{" org 10h\n db 1,2,3,4,5,6,7,8,9\n",
                       "    2:      0010 01 02 03 04     db 1,2,3,4,5,6,7,8,9\n"

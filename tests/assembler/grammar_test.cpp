@@ -167,7 +167,49 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"R EQU R3\nR EQU R4\n end\n", "ERROR #3  t.asm(2): Duplicate symbol.\n"},
                       ErrorCase{"FOO BAR\n end\n", "ERROR #8  t.asm(1): Illegal assembly line.\n"},
                       ErrorCase{"L: EQU 5\n end\n", "ERROR #8  t.asm(1): Illegal assembly line.\n"},
-                      ErrorCase{" mov a,\n end\n", "ERROR #8  t.asm(1): Illegal assembly line.\n"},
+                      // An operand list that breaks off: error 20 names the operand by the
+                      // mnemonic and the first operand; nothing is placed.
+                      ErrorCase{" mov a,\n end\n", "ERROR #20 t.asm(1): Illegal operand.\n"},
+                      ErrorCase{" add a,,\n end\n", "ERROR #20 t.asm(1): Illegal operand.\n"},
+                      ErrorCase{" mov a,#IFLAG\n end\n", "ERROR #20 t.asm(1): Illegal operand.\n"},
+                      ErrorCase{" xrl 30h,+\n end\n", "ERROR #20 t.asm(1): Illegal operand.\n"},
+                      ErrorCase{" mov @r2,,\n end\n",
+                                "ERROR #21 t.asm(1): Illegal indirect register.\n"
+                                "ERROR #20 t.asm(1): Illegal operand.\n"},
+                      ErrorCase{" mov /dptr,#\n end\n", "ERROR #20 t.asm(1): Illegal operand.\n"},
+                      ErrorCase{" orl c,,\n end\n", "ERROR #20 t.asm(1): Illegal operand, expected bit.\n"},
+                      ErrorCase{" djnz r0,,\n end\n", "ERROR #20 t.asm(1): Illegal 2nd operand.\n"},
+                      ErrorCase{" djnz 30h,#IFLAG\n end\n", "ERROR #20 t.asm(1): Illegal 2nd operand.\n"},
+                      ErrorCase{" djnz ,$\n end\n", "ERROR #20 t.asm(1): Illegal operand.\n"},
+                      ErrorCase{" cjne @r1,,$\n end\n", "ERROR #20 t.asm(1): Illegal operand.\n"},
+                      ErrorCase{" cjne #1\n end\n", "ERROR #20 t.asm(1): Illegal operand.\n"},
+                      ErrorCase{" inc ,\n end\n", "ERROR #20 t.asm(1): Illegal operand.\n"},
+                      // The rest of the line is skipped: what it holds is never scanned.
+                      ErrorCase{" add a,,)\"\n end\n", "ERROR #20 t.asm(1): Illegal operand.\n"},
+                      ErrorCase{" add a,\"text\" x\n end\n", "ERROR #20 t.asm(1): Illegal operand.\n"},
+                      // CJNE Rn,#data keeps its bytes and the line goes on after the bad token.
+                      ErrorCase{" cjne r1,#5,,\n end\n", "ERROR #20 t.asm(1): Illegal 3rd operand.\n"},
+                      ErrorCase{" cjne r1,#5,#IFLAG\n end\n",
+                                "ERROR #20 t.asm(1): Illegal 3rd operand.\n"
+                                "ERROR #29 t.asm(1): Expected EOL or comment.\n"},
+                      // A complete instruction stands; what follows is junk.
+                      ErrorCase{" add a,r0,\n end\n", "ERROR #29 t.asm(1): Expected EOL or comment.\n"},
+                      ErrorCase{" add a,r0,,x\n end\n", "ERROR #29 t.asm(1): Expected EOL or comment.\n"},
+                      // The register name B of a data-pointer alias is a name, never a value:
+                      // another name is error 20 alone, whether it is defined or not.
+                      ErrorCase{" movx @dptr,qq\n end\n",
+                                "ERROR #15 t.asm(1): Illegal dptr instruction.\n"
+                                "ERROR #20 t.asm(1): Illegal operand.\n"},
+                      ErrorCase{" movc qq,@dptr++\n end\n",
+                                "ERROR #15 t.asm(1): Illegal dptr instruction.\n"
+                                "ERROR #20 t.asm(1): Illegal operand.\n"},
+                      // ... while an undefined name used as a value is reported, in source order.
+                      ErrorCase{" movx @dptr,qq+1\n end\n",
+                                "ERROR #20 t.asm(1): Illegal operand.\nERROR #2  t.asm(1): Undefined symbol.\n"},
+                      ErrorCase{" mov qq,yy/0\n end\n",
+                                "ERROR #2  t.asm(1): Undefined symbol.\nERROR #2  t.asm(1): Undefined symbol.\n"
+                                "ERROR #16 t.asm(1): Divide by zero.\nERROR #13 t.asm(1): Expression is undefined.\n"
+                                "ERROR #13 t.asm(1): Expression is undefined.\n"},
                       ErrorCase{" end\n nop\n", "ERROR #9  t.asm(2): command past END statement.\n"},
                       ErrorCase{" nop nop\n end\n", "ERROR #29 t.asm(1): Expected EOL or comment.\n"},
                       ErrorCase{"MACRO\n end\n", "ERROR #45 t.asm(1): Illegal or missing macro name.\n"},

@@ -77,6 +77,8 @@ TEST(InstructionSource, ErrorsOfBothPassesAreCountedOnce) {
       "        ecall 5\n"
       "        movx @dptr++,a\n"
       "        djnz r0,a\n"
+      "        add a,,\n"
+      "        cjne r1,#5,,\n"
       "        end\n");
   EXPECT_EQ(a.run.status, 1);
   EXPECT_EQ(a.run.err,
@@ -84,8 +86,10 @@ TEST(InstructionSource, ErrorsOfBothPassesAreCountedOnce) {
             "ERROR #41 prog.asm(3): Instruction requires extended memory mode.\n"
             "ERROR #15 prog.asm(4): Illegal dptr instruction.\n"
             "ERROR #20 prog.asm(5): Illegal 2nd operand.\n"
+            "ERROR #20 prog.asm(6): Illegal operand.\n"
+            "ERROR #20 prog.asm(7): Illegal 3rd operand.\n"
             "ERROR #5  prog.asm(2): Expression greater than 8-bits.\n");
-  EXPECT_EQ(a.code, (Bytes{0x06, 0xF5, 0x2C, 0xF0}));
+  EXPECT_EQ(a.code, (Bytes{0x06, 0xF5, 0x2C, 0xF0, 0xB9, 0x05, 0x00}));
 }
 
 TEST(InstructionSource, ExtendedMemoryModeWidensTheLongForms) {

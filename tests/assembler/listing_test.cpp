@@ -377,6 +377,29 @@ TEST(ListingLevels, IncludeDepthsFromTenOnTakeTwoDigits) {
     EXPECT_NE(assembly.listing.find(line), std::string::npos) << line << assembly.listing;
 }
 
+struct SymbolRowCase {
+  const char* source;
+  const char* row;  // the symbol's line in the symbol table or the cross reference
+};
+
+TEST(ListingSymbols, AMacrosLineIsThatOfItsLatestCallAndZeroBeforeAny) {
+  const char* kMacros = "MM MACRO\n nop\n ENDM\nTW MACRO\n nop\n ENDM\n TW\n TW\n end\n";
+  const SymbolRowCase cases[] = {
+      {kMacros, "\nMM                               MACRO                 0\n"},
+      // the calls stand on lines 7 and 9, each followed by its expansion line
+      {kMacros, "\nTW                               MACRO                 9\n"},
+      // the cross reference's defined column is the same line
+      {"$XREF\nMM MACRO\n nop\n ENDM\n end\n", "\nMM                               MACRO                 0\n"},
+      {"$XREF\nTW MACRO\n nop\n ENDM\n TW\n TW\n end\n",
+       "\nTW                               MACRO                 7     5     7\n"},
+  };
+  for (const SymbolRowCase& c : cases) {
+    voltax_test::Assembly assembly = voltax_test::assemble_in("listing_symbols", c.source);
+    EXPECT_EQ(assembly.run.err, "");
+    EXPECT_NE(assembly.listing.find(c.row), std::string::npos) << c.row << assembly.listing;
+  }
+}
+
 TEST(ListingSwitches, ErrorsOfUnlistedLinesStandUnderTheNextListedLine) {
   voltax_test::Assembly assembly =
       voltax_test::assemble_in("listing_nolist", "$NOLIST\n\tmov\ta,#missing\n$LIST\n\tnop\n\tend\n");

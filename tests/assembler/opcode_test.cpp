@@ -194,6 +194,10 @@ TEST(Opcode, DptrAliases) {
       {"movx acc,@dptr", {.pass = 0, .dptr_mode = true}, "E0", "E20/1 Illegal operand"},
       {"movc acc,@dptr", {.pass = 0}, "93", "E15/1 Illegal dptr instruction; E20/1 Illegal operand"},
   });
+  // The statement is told which operand is the name B, whose value it must not check.
+  EXPECT_EQ(encode_text("movx @dptr,qq", kDptr).name_operand, 1);
+  EXPECT_EQ(encode_text("movc qq,@/dptr", kDptr).name_operand, 0);
+  EXPECT_EQ(encode_text("movx a,@dptr", kDptr).name_operand, -1);
 }
 
 TEST(Opcode, DeviceRestrictions) {
@@ -261,6 +265,39 @@ TEST(Opcode, OperandListsNoFormAccepts) {
       {"add a,r0,r1", kPass2, "28", "E29/1 Expected EOL or comment"},
       {"nop a", kPass2, "00", "E29/1 Expected EOL or comment"},
   });
+}
+
+struct BrokenCase {
+  const char* line;  // the mnemonic and the operands before the one no rule accepts
+  EncodeContext context;
+  const char* bytes;
+  const char* complaints;
+  Recovery recovery;
+};
+
+TEST(Opcode, OperandListsThatBreakOff) {
+  const BrokenCase cases[] = {
+      {"add", kPass2, "", "E20/1 Illegal operand", Recovery::NextLine},
+      {"add a", kPass2, "", "E20/1 Illegal operand", Recovery::NextLine},
+      {"mov 0x30", kPass2, "", "E20/1 Illegal operand", Recovery::NextLine},
+      {"mov @r2", kPass1, "", "E21/1 Illegal indirect register; E20/1 Illegal operand", Recovery::NextLine},
+      {"anl c", kPass2, "", "E20/1 Illegal operand, expected bit", Recovery::NextLine},
+      {"xrl c", kPass2, "", "E20/1 Illegal operand", Recovery::NextLine},
+      {"djnz r0", kPass2, "", "E20/1 Illegal 2nd operand", Recovery::NextLine},
+      {"djnz", kPass2, "", "E20/1 Illegal operand", Recovery::NextLine},
+      {"cjne a", kPass2, "", "E20/1 Illegal operand", Recovery::NextLine},
+      {"cjne r1,#5", kPass2, "B9 05 00", "E20/1 Illegal 3rd operand", Recovery::NextToken},
+      // operands that already form an instruction: it stands, the rest is junk
+      {"add a,r0", kPass2, "28", "", Recovery::Junk},
+      {"nop", kPass2, "00", "", Recovery::Junk},
+  };
+  for (const BrokenCase& c : cases) {
+    const InstructionText instruction = parse_instruction(c.line);
+    const Encoding e = encode_broken(instruction.mnemonic, instruction.operands, c.context);
+    EXPECT_EQ(hex(e), c.bytes) << c.line;
+    EXPECT_EQ(complaints(e), c.complaints) << c.line;
+    EXPECT_EQ(recovery_after(instruction.mnemonic, instruction.operands), c.recovery) << c.line;
+  }
 }
 
 TEST(Opcode, CodeColumn) {
