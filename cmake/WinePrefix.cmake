@@ -21,6 +21,19 @@ if(NOT EXISTS ${PREFIX}/.quillon-ready)
     endif()
   endif()
   execute_process(COMMAND /usr/lib/wine/wineserver -w)
+  # wineboot copies every built-in library into the prefix, about 650 MB a prefix. Copies
+  # equal to Wine's own files become links to them; the prefix then must never update
+  # itself, which would write through the links, so updates are switched off.
+  execute_process(COMMAND sh -c [[
+    lib=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
+    find "$0/drive_c/windows" -type f -size +16k | while IFS= read -r f; do
+      src=$lib/${f##*/}
+      if [ -f "$src" ] && cmp -s "$f" "$src"; then ln -sf "$src" "$f"; fi
+    done
+    echo disable >"$0/.update-timestamp"]] ${PREFIX} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "linking the prefix's libraries to Wine's failed (${rc})")
+  endif()
   file(TOUCH ${PREFIX}/.quillon-ready)
 endif()
 

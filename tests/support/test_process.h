@@ -11,9 +11,20 @@
 namespace test_support {
 
 #ifdef _WIN32
+// The Windows builds carry no debug information, so the report names the module and the
+// offset in it: `nm -C --defined-only` of that module finds the function around it.
 inline LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
-  std::fprintf(stderr, "crash: exception %08lx at %p\n", info->ExceptionRecord->ExceptionCode,
-               info->ExceptionRecord->ExceptionAddress);
+  void* address = info->ExceptionRecord->ExceptionAddress;
+  HMODULE module = nullptr;
+  char name[MAX_PATH] = "?";
+  if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                             GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         static_cast<LPCSTR>(address), &module))
+    GetModuleFileNameA(module, name, sizeof name);
+  std::fprintf(stderr, "crash: exception %08lx at %p (%s+0x%llx)\n",
+               info->ExceptionRecord->ExceptionCode, address, name,
+               static_cast<unsigned long long>(static_cast<const char*>(address) -
+                                               reinterpret_cast<const char*>(module)));
   std::fflush(stderr);
   return EXCEPTION_CONTINUE_SEARCH;
 }
