@@ -17,14 +17,12 @@ inline LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
   void* address = info->ExceptionRecord->ExceptionAddress;
   HMODULE module = nullptr;
   char name[MAX_PATH] = "?";
-  if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                             GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+  if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                          static_cast<LPCSTR>(address), &module))
     GetModuleFileNameA(module, name, sizeof name);
-  std::fprintf(stderr, "crash: exception %08lx at %p (%s+0x%llx)\n",
-               info->ExceptionRecord->ExceptionCode, address, name,
-               static_cast<unsigned long long>(static_cast<const char*>(address) -
-                                               reinterpret_cast<const char*>(module)));
+  std::fprintf(
+      stderr, "crash: exception %08lx at %p (%s+0x%llx)\n", info->ExceptionRecord->ExceptionCode, address, name,
+      static_cast<unsigned long long>(static_cast<const char*>(address) - reinterpret_cast<const char*>(module)));
   std::fflush(stderr);
   return EXCEPTION_CONTINUE_SEARCH;
 }
