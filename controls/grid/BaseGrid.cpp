@@ -2,6 +2,7 @@
 // through base cells and display hooks, and freeing and detaching properties.
 #include "BaseGrid.h"
 
+#include <climits>
 #include <memory>
 
 #include "KsqUtil.h"
@@ -94,7 +95,8 @@ TBaseGrid::TBaseGrid(TComponent* owner) : TStringGrid(owner) {
   SetDefaultDrawing(false);
 }
 
-TBaseGrid::~TBaseGrid() { FreeAllProperties(); }
+// Every stored properties object goes, also in cells left past a lowered count.
+TBaseGrid::~TBaseGrid() { FreePropertiesInRange(0, 0, INT_MAX, INT_MAX); }
 
 void TBaseGrid::SetActiveRowColor(TColor v) {
   activeRowColor_ = v;

@@ -194,7 +194,7 @@ class TCellProperties : public TPersistent {
 class TBaseGrid : public TStringGrid {
   CLASSLIB_CLASS(TBaseGrid, TStringGrid)
   explicit TBaseGrid(TComponent* owner);
-  // Frees every cell's properties object before the string grid goes.
+  // Frees every cell's properties object (also past the counts) before the string grid goes.
   ~TBaseGrid() override;
   static void Publish(TPublisher<TBaseGrid>& p);
 

@@ -202,10 +202,6 @@ void TKsqStringGrid::UnchainFormResize() {
 
 void TKsqStringGrid::FormResized(TObject* sender) {
   if (InDesigner() || ComponentState().Contains(csDestroying)) return;
-  if (chainedForm_) {
-    formWidth_ = chainedForm_->Width();
-    formHeight_ = chainedForm_->Height();
-  }
   try {
     formResize_(sender);
   } catch (...) {

@@ -11,6 +11,7 @@
 
 #include "BaseGrid.h"
 #include "Forms.h"
+#include "KsqGrid.h"
 #include "KsqGridLooks.h"
 #include "KsqUtil.h"
 #include "PixelProbe.h"
@@ -346,6 +347,22 @@ TEST_F(BaseGridTest, FreeingAndDetaching) {
   delete kept;  // the mover's to keep
   grid->FreeAllProperties();
   EXPECT_FALSE(grid->CellHasProperties(2, 2));
+}
+
+TEST_F(BaseGridTest, DestructionFreesPropertiesPastTheCounts) {
+  int freed = 0;
+  struct TCounted : TObject {
+    explicit TCounted(int& n) : n_(n) {}
+    ~TCounted() override { ++n_; }
+    int& n_;
+  };
+  auto* graphic = new TCellGraphic();
+  graphic->CellType = ctImages;  // its object goes with it
+  graphic->GraphicObject = new TCounted(freed);
+  grid->SetCellGraphic(2, 8, graphic);
+  grid->SetRowCount(4);
+  form.reset();
+  EXPECT_EQ(freed, 1);
 }
 
 TEST_F(BaseGridTest, RectanglesFollowTheScrollPositionIn64Bits) {

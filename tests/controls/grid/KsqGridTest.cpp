@@ -493,6 +493,9 @@ TEST_F(KsqGridTest, SmallDispatchers) {
   grid->DoGetAlignment(0, 1, h, v);
   EXPECT_EQ(h, taCenter);
 
+  EXPECT_EQ(TKsqStringGrid::FindOwnerForm(grid), form.get());
+  EXPECT_EQ(TKsqStringGrid::FindOwnerForm(nullptr), nullptr);
+
   EXPECT_FALSE(grid->HasCellBorderEvent());
   grid->OnGetCellBorder = [](TObject*, int, int, TPen*, TCellBorders& b) { b = {cbBottom}; };
   EXPECT_TRUE(grid->HasCellBorderEvent());
