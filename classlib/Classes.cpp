@@ -30,6 +30,34 @@ void TPersistent::Assign(TPersistent* Source) {
 
 void TPersistent::AssignTo(TPersistent* Dest) { Dest->AssignError(this); }
 
+namespace {
+void AssignPublishedObject(TPersistent* dest, PPropInfo to, TObject* value) {
+  auto* component = dynamic_cast<TComponent*>(value);
+  auto* owned = dynamic_cast<TPersistent*>(to->GetObj(dest));
+  if (component && !component->ComponentStyle().Contains(csSubComponent)) {
+    if (to->SetObj) to->SetObj(dest, value);
+  } else if (owned && value) {
+    owned->Assign(dynamic_cast<TPersistent*>(value));
+  } else if (to->SetObj) {
+    to->SetObj(dest, value);
+  }
+}
+}  // namespace
+
+void AssignPublishedProperties(TPersistent* dest, TPersistent* source, std::initializer_list<std::string_view> except) {
+  for (PPropInfo to : GetPropList(dest->ClassType())) {
+    if (std::any_of(except.begin(), except.end(), [&](std::string_view name) { return SameText(to->Name, name); }))
+      continue;
+    PPropInfo from = GetPropInfo(source, to->Name);
+    if (!from || from->Kind() != to->Kind()) continue;
+    if (to->SetOrd && from->GetOrd) to->SetOrd(dest, from->GetOrd(source));
+    else if (to->SetFloat && from->GetFloat) to->SetFloat(dest, from->GetFloat(source));
+    else if (to->SetStr && from->GetStr) to->SetStr(dest, from->GetStr(source));
+    else if (to->SetWStr && from->GetWStr) to->SetWStr(dest, from->GetWStr(source));
+    else if (to->GetObj && from->GetObj) AssignPublishedObject(dest, to, from->GetObj(source));
+  }
+}
+
 void TPersistent::AssignError(TPersistent* Source) {
   std::string sourceName = Source ? Source->ClassName() : "nil";
   throw EConvertError(Format(SysConst::SAssignError, {sourceName, ClassName()}));

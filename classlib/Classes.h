@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SysUtils.h"
@@ -60,6 +62,13 @@ class TPersistent : public TObject {
   virtual void AssignTo(TPersistent* Dest);
   [[noreturn]] void AssignError(TPersistent* Source);
 };
+
+// Copies the published properties of source into dest, by name: ordinal, float and text
+// values through dest's setters, objects dest owns by their own Assign, references to
+// components as references. Events and read-only values stay; so do the names in except
+// (any case). The settings objects' Assign is this with the properties they keep.
+void AssignPublishedProperties(TPersistent* dest, TPersistent* source,
+                               std::initializer_list<std::string_view> except = {});
 
 // ---- TList: a list of untyped pointers ----------------------------------------------------
 enum class TListNotification { lnAdded, lnExtracted, lnDeleted };

@@ -105,6 +105,7 @@ CLASSLIB_IMPLEMENT(EInvalidGridOperation)
 CLASSLIB_IMPLEMENT(TCustomGrid)
 
 void TCustomGrid::Publish(TPublisher<TCustomGrid>& p) {
+  p.Property("BorderStyle", &TCustomGrid::BorderStyle, &TCustomGrid::SetBorderStyle).Default(bsSingle);
   p.Property("ColCount", &TCustomGrid::ColCount, &TCustomGrid::SetColCount).Default(5);
   p.Property("DefaultColWidth", &TCustomGrid::DefaultColWidth, &TCustomGrid::SetDefaultColWidth).Default(64);
   p.Property("DefaultDrawing", &TCustomGrid::DefaultDrawing, &TCustomGrid::SetDefaultDrawing).Default(true);
@@ -137,7 +138,8 @@ TCustomGrid::~TCustomGrid() = default;
 
 void TCustomGrid::CreateParams(TCreateParams& params) {
   TCustomControl::CreateParams(params);
-  params.Style |= WS_TABSTOP | WS_BORDER;
+  params.Style |= WS_TABSTOP;
+  if (borderStyle_ == bsSingle) params.Style |= WS_BORDER;
   if (scrollBars_ == ssVertical || scrollBars_ == ssBoth) params.Style |= WS_VSCROLL;
   if (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth) params.Style |= WS_HSCROLL;
   params.WindowClass.style = CS_DBLCLKS;
@@ -337,6 +339,12 @@ void TCustomGrid::SetDefaultDrawing(bool v) {
   if (v == defaultDrawing_) return;
   defaultDrawing_ = v;
   Invalidate();
+}
+
+void TCustomGrid::SetBorderStyle(TBorderStyle v) {
+  if (v == borderStyle_) return;
+  borderStyle_ = v;
+  RecreateWnd();
 }
 
 void TCustomGrid::SetFixedColor(TColor v) {

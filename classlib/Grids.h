@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Controls.h"
+#include "Forms.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
@@ -156,6 +157,9 @@ class TCustomGrid : public TCustomControl {
   void SetDefaultDrawing(bool v);
   TColor FixedColor() const { return fixedColor_; }
   void SetFixedColor(TColor v);
+  // bsSingle frames the window, bsNone does not.
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle v);
   bool TabStops(int col) const;
   void SetTabStops(int col, bool v);
 
@@ -297,6 +301,7 @@ class TCustomGrid : public TCustomControl {
   TScrollStyle scrollBars_ = ssBoth;
   bool defaultDrawing_ = true;
   TColor fixedColor_ = clBtnFace;
+  TBorderStyle borderStyle_ = bsSingle;
   TGridCoord current_{1, 1}, anchor_{1, 1}, topLeft_{1, 1};
   TGridState gridState_ = gsNormal;
   // Sizing and moving by mouse.
@@ -335,6 +340,9 @@ class TStringGrid : public TCustomGrid {
   void ClearRow(int row);
   // How many cells hold something (a far write adds one).
   size_t StoredCellCount() const;
+  // The cells of the range (also beyond the counts) whose object is not null, row by row;
+  // only stored cells are visited.
+  std::vector<TGridCoord> CellsWithObjects(const TGridRect& range) const;
 
  protected:
   void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;

@@ -61,6 +61,14 @@ size_t TStringGrid::StoredCellCount() const {
   return n;
 }
 
+std::vector<TGridCoord> TStringGrid::CellsWithObjects(const TGridRect& range) const {
+  std::vector<TGridCoord> cells;
+  for (auto r = rows_.lower_bound(range.Top); r != rows_.end() && r->first <= range.Bottom; ++r)
+    for (auto c = r->second.lower_bound(range.Left); c != r->second.end() && c->first <= range.Right; ++c)
+      if (c->second.Object) cells.push_back({c->first, r->first});
+  return cells;
+}
+
 void TStringGrid::CopyRow(int from, int to) {
   if (from < 0 || to < 0) throw EInvalidGridOperation("Grid index out of range");
   if (from == to) return;

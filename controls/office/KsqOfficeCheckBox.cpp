@@ -37,7 +37,7 @@ constexpr const char* kGlyphBitmaps[2][3] = {
 // clang-format on
 }  // namespace
 
-int SystemComctlMajorVersion() {
+int SystemComctlVersion() {
   const char* const file = "COMCTL32.DLL";
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeA(file, &ignored);
@@ -48,7 +48,12 @@ int SystemComctlMajorVersion() {
   if (!GetFileVersionInfoA(file, 0, size, data.data()) ||
       !VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || !fixed)
     return -1;
-  return static_cast<int>((fixed->dwFileVersionMS >> 16) & 0xFF);
+  return static_cast<int>(((fixed->dwFileVersionMS >> 16) & 0xFF) << 16 | (fixed->dwFileVersionMS & 0xFFFF));
+}
+
+int SystemComctlMajorVersion() {
+  const int version = SystemComctlVersion();
+  return version < 0 ? -1 : version >> 16;
 }
 
 int ComctlMajorVersion() { return comctlSource ? comctlSource() : SystemComctlMajorVersion(); }

@@ -23,6 +23,8 @@ using TLeftRight = TAlignment;
 using TComctlVersionSource = int (*)();
 int ComctlMajorVersion();
 int SystemComctlMajorVersion();
+// The system's file version of "COMCTL32.DLL" as major * 65536 + minor, -1 without one.
+int SystemComctlVersion();
 void SetComctlVersionSource(TComctlVersionSource source);
 
 class TCustomKsqOfficeCheckBox : public TCustomControl {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Classes.h"
 
 // A small family of persistent classes with published properties, an interface and handlers.
@@ -71,6 +73,25 @@ class TOther : public TPersistent {
   CLASSLIB_CLASS(TOther, TPersistent)
 };
 CLASSLIB_IMPLEMENT(TOther)
+
+// Settings with an owned list, a component reference and a read-only value.
+class TKit : public TShadedSwatch {
+  CLASSLIB_CLASS(TKit, TShadedSwatch)
+  static void Publish(TPublisher<TKit>& p) {
+    p.Property("Items", &TKit::GetItems, &TKit::SetItems);
+    p.Property("Link", &TKit::Link);
+    p.Property("Serial", &TKit::GetSerial, nullptr);
+  }
+  TStringList* GetItems() const { return items_.get(); }
+  void SetItems(TStringList* v) { items_->Assign(v); }
+  int GetSerial() const { return serial_; }
+  TComponent* Link = nullptr;
+  int serial_ = 0;
+
+ private:
+  std::unique_ptr<TStringList> items_ = std::make_unique<TStringList>();
+};
+CLASSLIB_IMPLEMENT(TKit)
 
 namespace {
 TEST(ObjectModel, ClassRecords) {
@@ -177,6 +198,39 @@ TEST(PublishedProperties, InheritedRedeclaredAndByName) {
   EXPECT_THROW(SetPropValue(&s, "Shades", "[shBlue]"), EPropertyError);
   EXPECT_THROW(SetPropValue(&s, "Width", "wide"), EConvertError);
   EXPECT_THROW(GetStrProp(&s, "Width"), EPropertyError);
+}
+
+TEST(PublishedProperties, AssignedByNameExceptTheKeptOnes) {
+  TComponent linked(nullptr);
+  TKit a, b;
+  a.SetWidth(7);
+  a.Title = "title";
+  a.Shade = shDark;
+  a.Shades = {shLight};
+  a.Ratio = 1.5;
+  a.Extra = "extra";
+  a.GetItems()->Add("one");
+  a.Link = &linked;
+  a.serial_ = 9;
+  a.OnChange = [](TObject*) {};
+  AssignPublishedProperties(&b, &a, {"title", "Ratio"});
+  EXPECT_EQ(b.GetWidth(), 7);
+  EXPECT_EQ(b.Title, "");
+  EXPECT_EQ(b.Shade, shDark);
+  EXPECT_EQ(b.Shades, (TShades{shLight}));
+  EXPECT_EQ(b.Ratio, 0);
+  EXPECT_EQ(b.Extra, "extra");
+  EXPECT_EQ(b.GetItems()->Text(), "one\r\n");  // copied into b's own list
+  EXPECT_NE(b.GetItems(), a.GetItems());
+  EXPECT_EQ(b.Link, &linked);
+  EXPECT_EQ(b.serial_, 0);
+  EXPECT_FALSE(b.OnChange);
+
+  TSwatch plain;  // the properties both have
+  plain.SetWidth(3);
+  AssignPublishedProperties(&b, &plain);
+  EXPECT_EQ(b.GetWidth(), 3);
+  EXPECT_EQ(b.Extra, "extra");
 }
 
 TEST(PublishedProperties, EventsBindToPublishedMethodsByName) {

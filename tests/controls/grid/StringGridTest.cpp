@@ -3,6 +3,7 @@
 // the inplace editor, sparse cell storage and the stored form description.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -283,6 +284,25 @@ TEST_F(StringGridTest, CellsAreKeptSparselyAndPastALoweredCount) {
   EXPECT_EQ(grid->Cells(1, 1), "r1");
   grid->MoveRow(1, 3);
   EXPECT_EQ(grid->Cells(1, 3), "r1");
+}
+
+TEST_F(StringGridTest, CellsWithObjectsVisitsOnlyStoredCellsOfTheRange) {
+  TObject a, b, c;
+  grid->SetObjects(1, 1, &a);
+  grid->SetObjects(3, 2, &b);
+  grid->SetObjects(2, 5000000, &c);  // far past the count
+  grid->SetCells(2, 2, "text only");
+  EXPECT_EQ(grid->CellsWithObjects({0, 0, 9, 29}), (std::vector<TGridCoord>{{1, 1}, {3, 2}}));
+  EXPECT_EQ(grid->CellsWithObjects({2, 0, INT_MAX, INT_MAX}), (std::vector<TGridCoord>{{3, 2}, {2, 5000000}}));
+  EXPECT_TRUE(grid->CellsWithObjects({4, 0, 9, 29}).empty());
+}
+
+TEST_F(StringGridTest, BorderStyleFramesTheWindowOrNot) {
+  EXPECT_EQ(grid->BorderStyle(), bsSingle);
+  EXPECT_TRUE(GetWindowLongPtrA(grid->Handle(), GWL_STYLE) & WS_BORDER);
+  grid->SetBorderStyle(bsNone);
+  EXPECT_FALSE(GetWindowLongPtrA(grid->Handle(), GWL_STYLE) & WS_BORDER);
+  EXPECT_EQ(grid->ClientWidth(), grid->Width());
 }
 
 TEST_F(StringGridTest, WritingATextRepaintsItsCellOnly) {

@@ -123,6 +123,7 @@ TEST_F(OfficeCheckBoxTest, ThemedGlyphIsTheThemesCheckBoxInTheStateOfTheBox) {
 
 TEST_F(OfficeCheckBoxTest, WinesOwnCommonControlsTakeTheBitmapRoute) {
   EXPECT_EQ(SystemComctlMajorVersion(), 5);  // Wine's comctl32 is 5.81
+  EXPECT_EQ(SystemComctlVersion(), 5 * 65536 + 81);
   auto* box = AddBox();
   box->SetThemed(true);
   EXPECT_FALSE(box->ThemedGlyph());

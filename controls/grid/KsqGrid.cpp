@@ -1,0 +1,392 @@
+// TKsqStringGrid's life cycle: construction in its fixed order, window creation with the
+// grid timer, loading from a stored form, assignment, destruction, bounds, invalidation, the
+// owner form's resize chain and the published vocabulary.
+#include "KsqGrid.h"
+
+#include <algorithm>
+
+#include "IniFiles.h"
+#include "KsqOfficeBasics.h"
+#include "KsqOfficeCheckBox.h"
+#include "KsqOfficeHint.h"
+#include "KsqStyleIF.h"
+#include "KsqUtil.h"
+#include "KsqXPVS.h"
+#include "PictureContainer.h"
+#include "ksgcheck.h"
+
+CLASSLIB_IMPLEMENT(TKsqStringGrid)
+
+namespace {
+constexpr uint32_t kVersion = 0x04060008;
+constexpr UINT_PTR kGridTimer = 111;
+constexpr UINT kGridTimerMs = 500;
+constexpr int kDefaultRowHeight = 22;
+constexpr int kCreatedWidth = 400, kCreatedHeight = 250;
+
+}  // namespace
+
+TCursor GridLinkCursor = crHandPoint;
+
+void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
+  p.Property("ColCount", &TKsqStringGrid::ColCount, &TKsqStringGrid::SetColCount).Default(5);
+  p.Property("DefaultRowHeight", &TKsqStringGrid::DefaultRowHeight, &TKsqStringGrid::SetDefaultRowHeight)
+      .Default(kDefaultRowHeight);
+  p.Property("RowCount", &TKsqStringGrid::RowCount, &TKsqStringGrid::SetRowCount).Default(10);
+  p.Property("ActiveCellShow", &TKsqStringGrid::ActiveCellShow, &TKsqStringGrid::SetActiveCellShow).Default(false);
+  p.Property("ActiveCellFont", &TKsqStringGrid::ActiveCellFont, &TKsqStringGrid::SetActiveCellFont);
+  p.Property("ActiveCellColor", &TKsqStringGrid::ActiveCellColor, &TKsqStringGrid::SetActiveCellColor)
+      .Default(TColor(0x808080));
+  p.Property("ActiveCellColorTo", &TKsqStringGrid::ActiveCellColorTo, &TKsqStringGrid::SetActiveCellColorTo)
+      .Default(clNone);
+  p.Property("CellChecker", &TKsqStringGrid::CellChecker, &TKsqStringGrid::SetCellChecker);
+  p.Property("CellNode", &TKsqStringGrid::CellNode, &TKsqStringGrid::SetCellNode);
+  p.Property("ColumnHeaders", &TKsqStringGrid::ColumnHeaders, &TKsqStringGrid::SetColumnHeaders);
+  p.Property("ColumnSize", &TKsqStringGrid::ColumnSize, &TKsqStringGrid::SetColumnSize);
+  p.Property("DefaultEditor", &TKsqStringGrid::DefaultEditor).Default(edNormal);
+  p.Property("DragScrollOptions", &TKsqStringGrid::DragScrollOptions, &TKsqStringGrid::SetDragScrollOptions);
+  p.Property("FixedColAlways", &TKsqStringGrid::FixedColAlways).Default(false);
+  p.Property("FixedFont", &TKsqStringGrid::FixedFont, &TKsqStringGrid::SetFixedFont);
+  p.Property("FixedRowAlways", &TKsqStringGrid::FixedRowAlways).Default(false);
+  p.Property("FloatFormat", &TKsqStringGrid::FloatFormat);
+  p.Property("HTMLSettings", &TKsqStringGrid::HTMLSettings, &TKsqStringGrid::SetHTMLSettings);
+  p.Property("IntegralHeight", &TKsqStringGrid::IntegralHeight).Default(false);
+  p.Property("MouseActions", &TKsqStringGrid::MouseActions, &TKsqStringGrid::SetMouseActions);
+  p.Property("Navigation", &TKsqStringGrid::Navigation, &TKsqStringGrid::SetNavigation);
+  p.Property("PrintSettings", &TKsqStringGrid::PrintSettings, &TKsqStringGrid::SetPrintSettings);
+  p.Property("RowHeaders", &TKsqStringGrid::RowHeaders, &TKsqStringGrid::SetRowHeaders);
+  p.Property("RowIndicator", &TKsqStringGrid::RowIndicator, &TKsqStringGrid::SetRowIndicator);
+  p.Property("ScrollWidth", &TKsqStringGrid::ScrollWidth).Default(17);
+  p.Property("ShowSelection", &TKsqStringGrid::GetShowSelection, &TKsqStringGrid::SetShowSelection).Default(true);
+  p.Property("SizeWhileTyping", &TKsqStringGrid::SizeWhileTyping, &TKsqStringGrid::SetSizeWhileTyping);
+  p.Property("Version", &TKsqStringGrid::Version, &TKsqStringGrid::SetVersion);
+  p.Property("WordWrap", &TKsqStringGrid::GetWordWrap, &TKsqStringGrid::SetWordWrap).Default(true);
+  p.Event("OnCanEditCell", &TKsqStringGrid::OnCanEditCell);
+  p.Event("OnFooterCalc", &TKsqStringGrid::OnFooterCalc);
+  p.Event("OnGetAlignment", &TKsqStringGrid::OnGetAlignment);
+  p.Event("OnGetCellBorder", &TKsqStringGrid::OnGetCellBorder);
+  p.Event("OnGetCellColor", &TKsqStringGrid::OnGetCellColor);
+  p.Event("OnGetCellPrintBorder", &TKsqStringGrid::OnGetCellPrintBorder);
+  p.Event("OnGetCellPrintColor", &TKsqStringGrid::OnGetCellPrintColor);
+  p.Event("OnGetCheckFalse", &TKsqStringGrid::OnGetCheckFalse);
+  p.Event("OnGetCheckTrue", &TKsqStringGrid::OnGetCheckTrue);
+  p.Event("OnGetColumnFilter", &TKsqStringGrid::OnGetColumnFilter);
+  p.Event("OnGetEditorType", &TKsqStringGrid::OnGetEditorType);
+  p.Event("OnGetWordWrap", &TKsqStringGrid::OnGetWordWrap);
+  p.Event("OnGridHint", &TKsqStringGrid::OnGridHint);
+  p.Event("OnGridWideHint", &TKsqStringGrid::OnGridWideHint);
+  p.Event("OnHasComboBox", &TKsqStringGrid::OnHasComboBox);
+  p.Event("OnHasSpinEdit", &TKsqStringGrid::OnHasSpinEdit);
+  p.Event("OnIsFixedCell", &TKsqStringGrid::OnIsFixedCell);
+  p.Event("OnIsPasswordCell", &TKsqStringGrid::OnIsPasswordCell);
+  p.Event("OnOfficeHint", &TKsqStringGrid::OnOfficeHint);
+}
+
+// ---- Construction -------------------------------------------------------------------------
+TKsqStringGrid::TKsqStringGrid(TComponent* owner) : TBaseGrid(owner) {
+  ControlStyle.Include(csAcceptsControls);
+  CreateOwnedObjects();
+  ChainFormResize();
+  DetectSystem();
+  CreateLastObjects();
+  GridLinkCursor = crHandPoint;
+}
+
+// The settings, lists, fonts and helpers, in the order the features rely on (the objects of
+// the later features join at their places: footer and search panels first, then sorting,
+// drag and drop and cell-control settings beside the print settings, bands and grouping
+// beside the cell node, background, hint window and progress look beside the row indicator,
+// the hidden rows and the filter after the size, balloons and modified marks after those).
+void TKsqStringGrid::CreateOwnedObjects() {
+  printSettings_ = std::make_unique<TPrintSettings>();
+  htmlSettings_ = std::make_unique<THTMLSettings>();
+  dragScrollOptions_ = std::make_unique<TDragScrollOptions>();
+  navigation_ = std::make_unique<TNavigation>();
+  navigation_->OnChange = TNotifyEvent(this, &TKsqStringGrid::NavigationChanged);
+  columnSize_ = std::make_unique<TColumnSize>();
+  cellNode_ = std::make_unique<TCellNode>(this);
+  sizeWhileTyping_ = std::make_unique<TSizeWhileTyping>();
+  mouseActions_ = std::make_unique<TMouseActions>(this);
+  mouseActions_->OnChange = TNotifyEvent(this, &TKsqStringGrid::MouseActionsChanged);
+  columnHeaders_ = std::make_unique<TStringList>();
+  pictureCache_ = std::make_unique<THTMLPictureCache>();
+  fixedFont_ = std::make_unique<TFont>();
+  fixedFont_->SetName("Tahoma");
+  fixedFont_->SetStyle({fsBold});
+  activeCellFont_ = std::make_unique<TFont>();
+  activeCellFont_->SetStyle({fsBold});
+  if (InDesigner()) activeCellFont_->SetName("Tahoma");
+  auto repaint = [this](TObject*) { Invalidate(); };
+  fixedFont_->OnChange = repaint;
+  activeCellFont_->OnChange = repaint;
+  rowHeaders_ = std::make_unique<TStringList>();
+  lookupItems_ = std::make_unique<TStringList>();
+  rowIndicator_ = std::make_unique<TBitmap>();
+  cellControls_ = std::make_unique<TControlList>();
+  SetRowCount(10);
+  SetBounds(Left(), Top(), kCreatedWidth, kCreatedHeight);
+  SetDefaultRowHeight(kDefaultRowHeight);
+}
+
+void TKsqStringGrid::CreateLastObjects() {
+  columnOrder_ = std::make_unique<TIntList>();
+  rowCheckGraphic_ = std::make_unique<TCellGraphic>();
+  officeHint_ = std::make_unique<TKsqHintInfo>();
+  dropList_ = new TListBox(this);
+  dropList_->SetName("droplist");
+  dropList_->SetBounds(0, 0, 0, 0);
+  dropList_->SetVisible(false);
+  dropList_->SetParent(this);
+  columnFilter_ = std::make_unique<TStringList>();
+  if (InDesigner()) return;
+  for (uint8_t direction = 0; direction < 4; ++direction) arrows_[direction] = new TArrowWindow(this, direction);
+}
+
+// The Windows versions that decide the looks, and where the wheel's settings come from: the
+// wheel driver's window on systems older than Windows 98 and NT 4, the system elsewhere.
+void TKsqStringGrid::DetectSystem() {
+  windowsXP_ = IsWinXPOrLater();
+  vista_ = SystemIsVistaOrLater();
+  comctl6_ = ComctlMajorVersion() > 5;
+  ScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+  OSVERSIONINFOA info{};
+  info.dwOSVersionInfoSize = sizeof(info);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  GetVersionExA(&info);
+#pragma GCC diagnostic pop
+  const DWORD version = info.dwMajorVersion * 100 + info.dwMinorVersion;
+  const bool oldSystem = (info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS && version < 410) ||
+                         (info.dwPlatformId == VER_PLATFORM_WIN32_NT && info.dwMajorVersion < 4);
+  if (!oldSystem) {
+    UINT lines = 0;
+    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    wheelScrollLines_ = static_cast<int>(lines);
+    wheelMessage_ = WM_MOUSEWHEEL;
+    return;
+  }
+  if (HWND wheel = FindWindowA("MouseZ", "Magellan MSWHEEL")) {
+    wheelMessage_ = RegisterWindowMessageA("MSH_SCROLL_LINES_MSG");
+    wheelScrollLines_ = static_cast<int>(SendMessageA(wheel, wheelMessage_, 0, 0));
+  }
+}
+
+// ---- The owner form's resize chain ----------------------------------------------------------
+// Each grid on a form calls on the handler it found; a grid that goes takes itself out of the
+// chain wherever it is in it, so the form never calls a grid that is gone.
+void TKsqStringGrid::ChainFormResize() {
+  auto* form = dynamic_cast<TCustomForm*>(Owner());
+  if (!form || InDesigner()) return;
+  chainedForm_ = form;
+  formResize_ = form->OnResize;
+  form->OnResize = TNotifyEvent(this, &TKsqStringGrid::FormResized);
+  formWidth_ = form->Width();
+  formHeight_ = form->Height();
+}
+
+void TKsqStringGrid::UnchainFormResize() {
+  if (!chainedForm_ || chainedForm_->ComponentState().Contains(csDestroying)) return;
+  const TNotifyEvent self(this, &TKsqStringGrid::FormResized);
+  if (chainedForm_->OnResize == self) {
+    chainedForm_->OnResize = formResize_;
+    return;
+  }
+  for (int i = 0; i < chainedForm_->ComponentCount(); ++i) {
+    auto* other = dynamic_cast<TKsqStringGrid*>(chainedForm_->Components(i));
+    if (other && other != this && other->chainedForm_ == chainedForm_ && other->formResize_ == self) {
+      other->formResize_ = formResize_;
+      return;
+    }
+  }
+}
+
+void TKsqStringGrid::FormResized(TObject* sender) {
+  if (InDesigner() || ComponentState().Contains(csDestroying)) return;
+  try {
+    formResize_(sender);
+  } catch (...) {
+  }
+}
+
+// ---- Destruction --------------------------------------------------------------------------
+TKsqStringGrid::~TKsqStringGrid() {
+  UnchainFormResize();
+  SaveColumnWidthsOnExit();
+  const int cols = std::max(ColCount(), maxColCount_), rows = std::max(RowCount(), maxRowCount_);
+  if (cols > 0 && rows > 0 && PropertiesCreated) FreePropertiesInRange(0, 0, cols - 1, rows - 1);
+  delete dropList_;
+  for (TArrowWindow*& arrow : arrows_) FreeAndNil(arrow);
+  if (loaded_) SetCursor(restoreCursor_);
+}
+
+// The destructor must not throw: a store that fails goes to the application's handler.
+void TKsqStringGrid::SaveColumnWidthsOnExit() {
+  if (!columnSize_->Save) return;
+  try {
+    SaveColumnWidths();
+  } catch (...) {
+    HandleCaughtException(this);
+  }
+}
+
+// ---- Window, loading, assignment ----------------------------------------------------------
+void TKsqStringGrid::CreateWnd() {
+  if (ComponentState().Contains(csDestroying)) return;
+  TBaseGrid::CreateWnd();
+  if (!Parent()) return;
+  if (columnSize_->Save) LoadColumnWidths();
+  SetTimer(Handle(), kGridTimer, kGridTimerMs, nullptr);
+  if (InDesigner() && !ComponentState().Contains(csLoading) && !loaded_) Font()->SetName("Tahoma");
+  if (windowsXP_) {
+    auto themeActive = ThemeApi<BOOL(WINAPI*)()>(teIsThemeActive);
+    windowsXP_ = themeActive && themeActive();
+  }
+}
+
+void TKsqStringGrid::Loaded() {
+  TBaseGrid::Loaded();
+  restoreCursor_ = Cursor();
+  ApplyLoadedHeaders();
+  if (columnSize_->Save) LoadColumnWidths();
+  loadedFixedRows_ = FixedRows();
+  loadedFixedCols_ = FixedCols();
+  loadedDefaultRowHeight_ = DefaultRowHeight();
+  maxRowCount_ = RowCount();
+  loaded_ = true;
+  if (Options().Contains(goAlwaysShowEditor)) {
+    navigation_->AlwaysEdit = true;
+    SetOptions(Options() - TGridOptions{goAlwaysShowEditor});
+  }
+}
+
+// Each line with its "\n" escapes as line breaks, into the fixed row and fixed column.
+void TKsqStringGrid::ApplyLoadedHeaders() {
+  if (FixedRows() > 0)
+    for (int i = 0; i < columnHeaders_->Count() && i < ColCount(); ++i)
+      SetCellText(i, 0, ExpandNewLineEscapes(columnHeaders_->Get(i)));
+  if (FixedCols() > 0)
+    for (int i = 0; i < rowHeaders_->Count() && i < RowCount(); ++i)
+      SetCellText(0, i, ExpandNewLineEscapes(rowHeaders_->Get(i)));
+}
+
+void TKsqStringGrid::Assign(TPersistent* source) {
+  auto* s = dynamic_cast<TKsqStringGrid*>(source);
+  if (!s) return;
+  Font()->Assign(s->Font());
+  activeCellColor_ = s->activeCellColor_;
+  activeCellColorTo_ = s->activeCellColorTo_;
+  activeCellFont_->Assign(s->activeCellFont_.get());
+  activeCellShow_ = s->activeCellShow_;
+  SetActiveRowShow(s->ActiveRowShow());
+  SetAlign(s->Align());
+  mouseActions_->Assign(s->mouseActions_.get());
+  navigation_->Assign(s->navigation_.get());
+  printSettings_->Assign(s->printSettings_.get());
+  htmlSettings_->Assign(s->htmlSettings_.get());
+  cellNode_->Assign(s->cellNode_.get());
+  dragScrollOptions_->Assign(s->dragScrollOptions_.get());
+  columnSize_->Assign(s->columnSize_.get());
+  officeHint_->Assign(s->officeHint_.get());
+  FixedRowAlways = s->FixedRowAlways;
+  SetColCount(s->ColCount());
+  SetRowCount(s->RowCount());
+  SetFixedRows(s->FixedRows());
+  SetFixedCols(s->FixedCols());
+  SetDefaultColWidth(s->DefaultColWidth());
+  SetDefaultRowHeight(s->DefaultRowHeight());
+  SetOptions(s->Options());
+  for (int col = 0; col < ColCount(); ++col) SetColWidths(col, s->ColWidths(col));
+  columnHeaders_->Assign(s->columnHeaders_.get());
+  for (int row = 0; row < RowCount(); ++row) SetRowHeights(row, s->RowHeights(row));
+  ScrollWidth = s->ScrollWidth;
+  SetScrollBars(s->ScrollBars());
+}
+
+// ---- Structure, bounds, painting ----------------------------------------------------------
+void TKsqStringGrid::SetColCount(int v) {
+  TBaseGrid::SetColCount(v);
+  maxColCount_ = std::max(maxColCount_, ColCount());
+}
+
+void TKsqStringGrid::SetRowCount(int v) {
+  TBaseGrid::SetRowCount(v);
+  NormalRowCount = RowCount();
+  maxRowCount_ = std::max(maxRowCount_, RowCount());
+}
+
+// With IntegralHeight the height holds whole rows between the frame and a horizontal bar.
+void TKsqStringGrid::SetBounds(int left, int top, int width, int height) {
+  if (IntegralHeight && updateCount_ == 0 && DefaultRowHeight() > 0) {
+    const int bar = VisibleColCount() + FixedCols() < ColCount() ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+    const int frame = BorderStyle() == bsSingle ? 2 : 0;
+    int rows = height - bar - frame;
+    rows -= rows % DefaultRowHeight();
+    height = rows + bar + 2 * frame;
+  }
+  TBaseGrid::SetBounds(left, top, width, height);
+}
+
+void TKsqStringGrid::Invalidate() {
+  if (SkipNextInvalidate) {
+    SkipNextInvalidate = false;
+    return;
+  }
+  TBaseGrid::Invalidate();
+}
+
+void TKsqStringGrid::Resize() {
+  TBaseGrid::Resize();
+  if (InDesigner()) Invalidate();
+}
+
+void TKsqStringGrid::Notification(TComponent* component, TOperation operation) {
+  if (operation == opRemove && component == cellChecker_) cellChecker_ = nullptr;
+  TBaseGrid::Notification(component, operation);
+}
+
+// ---- Properties ---------------------------------------------------------------------------
+std::string TKsqStringGrid::Version() const { return VersionText(kVersion); }
+
+// A grid being made for the designer knows it only from its owner.
+bool TKsqStringGrid::InDesigner() const {
+  return ComponentState().Contains(csDesigning) || (Owner() && Owner()->ComponentState().Contains(csDesigning));
+}
+
+void TKsqStringGrid::SetOfficeHint(TKsqHintInfo* v) { officeHint_->Assign(v); }
+
+void TKsqStringGrid::SetCellChecker(TKsqStringGridCheck* v) {
+  cellChecker_ = v;
+  if (v) v->FreeNotification(this);
+}
+
+void TKsqStringGrid::SetWordWrap(bool v) {
+  WordWrap = v;
+  Invalidate();
+}
+
+void TKsqStringGrid::SetShowSelection(bool v) {
+  ShowSelection = v;
+  Invalidate();
+}
+
+void TKsqStringGrid::SetActiveCellFont(TFont* v) {
+  activeCellFont_->Assign(v);
+  Invalidate();
+}
+
+void TKsqStringGrid::SetRowIndicator(TBitmap* v) {
+  rowIndicator_->Assign(v);
+  RedrawCell(0, Row());
+}
+
+void TKsqStringGrid::SetSelectionRect(const TGridRect& r) {
+  SetSelection(r);
+  if (!activeCellShow_) return;
+  InvalidateRow(0);
+  InvalidateCol(0);
+}
+
+void TKsqStringGrid::ResetColumnOrder() {
+  columnOrder_->Clear();
+  for (int col = 0; col < ColCount(); ++col) columnOrder_->AddValue(col);
+}

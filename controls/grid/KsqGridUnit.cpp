@@ -1,0 +1,31 @@
+// The grid unit's start-up and shutdown, run from the program's start-up pair.
+#include <ole2.h>
+
+#include "KsqGrid.h"
+#include "KsqOfficeCheckBox.h"
+
+namespace {
+UINT cellsFormat = 0, editDoneMessage = 0;
+bool datePickers = false, oleStarted = false;
+// Common controls 4.70, the first with date pickers, as major * 65536 + minor.
+constexpr int kDatePickerVersion = 0x40046;
+}  // namespace
+
+bool DatePickersSupported(int version) { return version >= kDatePickerVersion; }
+
+void StartKsqGridUnit() {
+  oleStarted = SUCCEEDED(OleInitialize(nullptr));
+  RegisterClasses({TKsqStringGrid::StaticClass()});
+  datePickers = DatePickersSupported(SystemComctlVersion());
+  cellsFormat = RegisterClipboardFormatA("TKsqStringGrid Cells");
+  editDoneMessage = RegisterWindowMessageA("GridEditDone");
+}
+
+void EndKsqGridUnit() {
+  if (oleStarted) OleUninitialize();
+  oleStarted = false;
+}
+
+UINT GridCellsClipboardFormat() { return cellsFormat; }
+UINT GridEditDoneMessage() { return editDoneMessage; }
+bool GridHasDatePickers() { return datePickers; }
