@@ -149,8 +149,8 @@ class TKVChipForm : public TKVForm {
   bool WalkPages(const char* Status, std::uint32_t Size, std::uint16_t PageSize,
                  const std::function<bool(std::uint32_t Address)>& Page);
   bool ReadMemory(const TKVMemoryStep& Step, std::span<std::uint8_t> Image);
-  bool VerifyMemory(const TKVMemoryStep& Step, std::span<const std::uint8_t> Image,
-                    std::span<std::uint8_t> ReadBack, std::int32_t& Errors);
+  bool VerifyMemory(const TKVMemoryStep& Step, std::span<const std::uint8_t> Image, std::span<std::uint8_t> ReadBack,
+                    std::int32_t& Errors);
   bool WriteMemory(const TKVMemoryStep& Step, std::span<const std::uint8_t> Image);
 
   // Lock and fuse steps.

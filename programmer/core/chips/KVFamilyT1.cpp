@@ -19,10 +19,9 @@ constexpr TKVLockMode LockModes[] = {
 };
 
 constexpr TKVFuseField FuseFields[] = {
-    {"ComboBox_CS", 0, 2},      {"ComboBox_SUT", 2, 2},      {"ComboBox_RST", 4, 1},
-    {"ComboBox_BOD", 5, 1},     {"ComboBox_OCD", 6, 1},      {"ComboBox_ISP", 7, 1},
-    {"SpinEdit_RC", 8, 8},      {"ComboBox_USRSIGN", 16, 1}, {"ComboBox_TRIS", 17, 1},
-    {"ComboBox_OCDINT", 18, 1},
+    {"ComboBox_CS", 0, 2},    {"ComboBox_SUT", 2, 2},     {"ComboBox_RST", 4, 1}, {"ComboBox_BOD", 5, 1},
+    {"ComboBox_OCD", 6, 1},   {"ComboBox_ISP", 7, 1},     {"SpinEdit_RC", 8, 8},  {"ComboBox_USRSIGN", 16, 1},
+    {"ComboBox_TRIS", 17, 1}, {"ComboBox_OCDINT", 18, 1},
 };
 
 constexpr std::uint16_t PageSize = 32;

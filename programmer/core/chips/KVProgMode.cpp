@@ -57,8 +57,8 @@ bool TKVChipForm::EnterProgMode() {
     outcome_ = TOperationOutcome::Failed;
     return false;
   }
-  for (const auto& [step, text] : {std::pair{&TKVChipForm::ProgramEnable, NoSyncText},
-                                   std::pair{&TKVChipForm::ReadSignature, NoSignatureText}}) {
+  for (const auto& [step, text] :
+       {std::pair{&TKVChipForm::ProgramEnable, NoSyncText}, std::pair{&TKVChipForm::ReadSignature, NoSignatureText}}) {
     if ((this->*step)()) continue;
     LeaveProgMode();
     ReportMessage(Handle(), text, "Error", MB_OK | MB_ICONERROR);

@@ -39,44 +39,92 @@ std::string DriverError(DWORD Code) { return "Error in call to Device driver\r\n
 
 const TFault Faults[] = {
     {"no programmer", false, [](TChipRig&) {}, &TKVForm::VerifyDevice, {}, 0, TOperationOutcome::NotStarted, false},
-    {"wrong programmer", true,
+    {"wrong programmer",
+     true,
      [](TChipRig& Rig) {
        Rig.Programmer().Firmware.InfoBlock =
            BuildInfoBlock(0x00020001, {InfoStringItem("Korvalis"), InfoStringItem("Other prog - 8051")});
      },
-     &TKVForm::ReadDevice, {"Device currently selected is not  [Quillon prog - 8051] !"}, 0,
-     TOperationOutcome::NotStarted, false},
-    {"old firmware", true, [](TChipRig& Rig) { Rig.Programmer().Firmware.Revision = 0x02060A18; },
-     &TKVForm::ReadDevice, {"New firmware revision required."}, 0, TOperationOutcome::NotStarted, false},
-    {"wrong chip answered No", true,
+     &TKVForm::ReadDevice,
+     {"Device currently selected is not  [Quillon prog - 8051] !"},
+     0,
+     TOperationOutcome::NotStarted,
+     false},
+    {"old firmware",
+     true,
+     [](TChipRig& Rig) { Rig.Programmer().Firmware.Revision = 0x02060A18; },
+     &TKVForm::ReadDevice,
+     {"New firmware revision required."},
+     0,
+     TOperationOutcome::NotStarted,
+     false},
+    {"wrong chip answered No",
+     true,
      [](TChipRig& Rig) {
        Rig.Socket("KV330");
        Rig.Link.Boxes.Answer = IDNO;
      },
-     &TKVForm::ReadDevice, {"- Chip detected: KV330\r\n- Chip selected: KV320\r\n\r\nContinue anyway ?"}, 2,
-     TOperationOutcome::NotStarted, false},
-    {"empty socket", true, [](TChipRig& Rig) { Rig.Socket(nullptr); }, &TKVForm::ReadDevice,
-     {"Can not synchronize device with programmer."}, 1, TOperationOutcome::Failed, false},
-    {"enable refused five times", true,
-     [](TChipRig& Rig) { Rig.Programmer().Firmware.StatusScript = {1, 1, 1, 1, 1}; }, &TKVForm::ReadDevice,
-     {TransferError, "Can not synchronize device with programmer."}, 0, TOperationOutcome::Failed, false},
-    {"signature refused five times", true,
-     [](TChipRig& Rig) { Rig.Programmer().Firmware.StatusScript = {0, 1, 1, 1, 1, 1}; }, &TKVForm::ReadDevice,
-     {TransferError, "Can not read signature bytes."}, 1, TOperationOutcome::Failed, false},
-    {"third page refused five times", true,
+     &TKVForm::ReadDevice,
+     {"- Chip detected: KV330\r\n- Chip selected: KV320\r\n\r\nContinue anyway ?"},
+     2,
+     TOperationOutcome::NotStarted,
+     false},
+    {"empty socket",
+     true,
+     [](TChipRig& Rig) { Rig.Socket(nullptr); },
+     &TKVForm::ReadDevice,
+     {"Can not synchronize device with programmer."},
+     1,
+     TOperationOutcome::Failed,
+     false},
+    {"enable refused five times",
+     true,
+     [](TChipRig& Rig) {
+       Rig.Programmer().Firmware.StatusScript = {1, 1, 1, 1, 1};
+     },
+     &TKVForm::ReadDevice,
+     {TransferError, "Can not synchronize device with programmer."},
+     0,
+     TOperationOutcome::Failed,
+     false},
+    {"signature refused five times",
+     true,
+     [](TChipRig& Rig) { Rig.Programmer().Firmware.StatusScript = {0, 1, 1, 1, 1, 1}; },
+     &TKVForm::ReadDevice,
+     {TransferError, "Can not read signature bytes."},
+     1,
+     TOperationOutcome::Failed,
+     false},
+    {"third page refused five times",
+     true,
      [](TChipRig& Rig) { Rig.Programmer().Firmware.StatusScript = {0, 0, 0, 0, 1, 1, 1, 1, 1}; },
-     &TKVForm::ReadDevice, {TransferError}, 4, TOperationOutcome::Failed, false},
-    {"third page of a Verify refused", true,
+     &TKVForm::ReadDevice,
+     {TransferError},
+     4,
+     TOperationOutcome::Failed,
+     false},
+    {"third page of a Verify refused",
+     true,
      [](TChipRig& Rig) { Rig.Programmer().Firmware.StatusScript = {0, 0, 0, 0, 1, 1, 1, 1, 1}; },
-     &TKVForm::VerifyDevice, {TransferError}, 4, TOperationOutcome::Failed, false},
-    {"lock row refused five times", true,
+     &TKVForm::VerifyDevice,
+     {TransferError},
+     4,
+     TOperationOutcome::Failed,
+     false},
+    {"lock row refused five times",
+     true,
      [](TChipRig& Rig) {
        auto& script = Rig.Programmer().Firmware.StatusScript;
        script.assign(2 + 64, 0);
        script.insert(script.end(), 5, 1);
      },
-     &TKVForm::ReadDevice, {TransferError}, 2 + 64, TOperationOutcome::Failed, true},
-    {"reply time-out after five frames", true,
+     &TKVForm::ReadDevice,
+     {TransferError},
+     2 + 64,
+     TOperationOutcome::Failed,
+     true},
+    {"reply time-out after five frames",
+     true,
      [](TChipRig& Rig) {
        QuickTimeOuts(*Rig.Link.Link);
        Rig.OnReply = AfterFrame(Rig, 5, [&Rig] {
@@ -84,21 +132,34 @@ const TFault Faults[] = {
          firmware.HangAtPacket = firmware.PacketsTaken + 1;
        });
      },
-     &TKVForm::ReadDevice, {Timeout, TransferError, Timeout}, 5, TOperationOutcome::Failed, false},
-    {"unplugged after five frames", true,
+     &TKVForm::ReadDevice,
+     {Timeout, TransferError, Timeout},
+     5,
+     TOperationOutcome::Failed,
+     false},
+    {"unplugged after five frames",
+     true,
      [](TChipRig& Rig) {
        Rig.OnReply = AfterFrame(Rig, 5, [&Rig] {
          SimProgrammer& programmer = Rig.Programmer();
          programmer.UnplugAtTransfer = programmer.Transfers + 1;
        });
      },
-     &TKVForm::ReadDevice, {DriverError(ERROR_DEVICE_NOT_CONNECTED), TransferError, DriverError(ERROR_DEVICE_NOT_CONNECTED)},
-     5, TOperationOutcome::Failed, false},
-    {"Escape posted during the tenth frame", true,
+     &TKVForm::ReadDevice,
+     {DriverError(ERROR_DEVICE_NOT_CONNECTED), TransferError, DriverError(ERROR_DEVICE_NOT_CONNECTED)},
+     5,
+     TOperationOutcome::Failed,
+     false},
+    {"Escape posted during the tenth frame",
+     true,
      [](TChipRig& Rig) {
        Rig.OnReply = AfterFrame(Rig, 10, [&Rig] { PostMessageA(Rig.Form()->Handle(), WM_KEYDOWN, VK_ESCAPE, 0); });
      },
-     &TKVForm::ReadDevice, {}, 10, TOperationOutcome::Aborted, false},
+     &TKVForm::ReadDevice,
+     {},
+     10,
+     TOperationOutcome::Aborted,
+     false},
 };
 
 class ChipFaults : public testing::TestWithParam<TFault> {};
@@ -137,7 +198,8 @@ TEST_P(ChipFaults, EndIdleClosedAndUnsuccessful) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ChipFaults, testing::ValuesIn(Faults), [](const auto& info) {
   std::string name = info.param.Name;
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
   return name;
 });
 

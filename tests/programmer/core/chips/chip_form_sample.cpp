@@ -35,8 +35,8 @@ bool LoadHex(const std::string& file) {
 }
 
 void Save(const std::string& file, std::span<const std::uint8_t> bytes) {
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 void DumpChip(const SimChip& chip, const std::string& prefix) {

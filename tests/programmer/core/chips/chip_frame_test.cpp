@@ -67,6 +67,7 @@ TEST_F(ChipFrame, ShownFormIsDockedCurrentAndNamed) {
   EXPECT_EQ(form->ClientWidth(), 372);
   EXPECT_EQ(form->ClientHeight(), 374);
   EXPECT_TRUE(IsWindowVisible(form->Handle()));
+  EXPECT_EQ(GetTopWindow(Rig.Host->Handle()), form->Handle()) << "over the host's other controls";
   EXPECT_EQ(form->GetFormHandle(), form->Handle());
   EXPECT_EQ(Rig.Host->StatusPanelText(0), " Device: KV320");
   EXPECT_TRUE(Rig.Host->Gauge->Visible());
@@ -297,7 +298,8 @@ TEST_F(TestFamilyFrame, EnableByTransferAndSignatureFromTheTable) {
 
 TEST_F(TestFamilyFrame, FramesAfterTheSettlePacket) {
   Form->EraseDevice();
-  EXPECT_EQ(Rig.Frames(), (std::vector<TBytes>{{0xAA, 0x55, 0xAC, 0x53}, {0xAA, 0x55, 0x8A}, {0xAA, 0x55, 0xE1, 0x00, 0x00}}));
+  EXPECT_EQ(Rig.Frames(),
+            (std::vector<TBytes>{{0xAA, 0x55, 0xAC, 0x53}, {0xAA, 0x55, 0x8A}, {0xAA, 0x55, 0xE1, 0x00, 0x00}}));
   const std::vector<TBytes> packets = Rig.ProgPackets();
   const auto settle = std::find(packets.begin(), packets.end(), TBytes{0x0E, 0x32});
   ASSERT_NE(settle, packets.end());

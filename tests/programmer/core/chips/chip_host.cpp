@@ -62,6 +62,7 @@ TChipHostForm::TChipHostForm(TComponent* Owner, const std::string& IniFile) : TF
   Label_PROGRESS->SetVisible(false);
   Gauge = Place<TKsqProgressBar>(this, Panel_Buttons, 8, 346, 150, 18);
   Gauge->SetHint("Progress of Action");
+  Gauge->SetPosition(0);
   Gauge->SetVisible(false);
 
   ZqAppIniFileStorage = new TZqAppIniFileStorage(this);

@@ -3,7 +3,6 @@
 #include "Spin.h"
 #include "temp_names.h"
 
-
 namespace {
 
 std::vector<TDeviceSpec> Programmers(bool Plugged) {
@@ -48,9 +47,7 @@ TChipRig::~TChipRig() {
   ChipFormHost = nullptr;
 }
 
-void TChipRig::Socket(const char* ChipName) {
-  Programmer().Firmware.Chip = ChipName ? MakeSimChip(ChipName) : nullptr;
-}
+void TChipRig::Socket(const char* ChipName) { Programmer().Firmware.Chip = ChipName ? MakeSimChip(ChipName) : nullptr; }
 
 TKVChipForm* TChipRig::Show(const std::string& ChipName) {
   Host->SelectChip(ChipName);

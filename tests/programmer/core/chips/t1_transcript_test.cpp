@@ -96,7 +96,7 @@ TEST_F(T1Transcript, VerifyReadsTheSameFramesAndIgnoresData) {
 }
 
 TEST_F(T1Transcript, WriteSkipsBlankPagesAndSendsAChangedPageWhole) {
-  CodeBuffer[33] = 0x12;  // page 1
+  CodeBuffer[33] = 0x12;                                                                // page 1
   for (unsigned a = 2016; a < 2048; ++a) CodeBuffer[a] = static_cast<std::uint8_t>(a);  // the last page
   Form->WriteDevice(true, false, false, false);
   TBytes page1 = {0xAA, 0x55, 0x50, 0x00, 0x20};
@@ -122,8 +122,8 @@ struct TFuseSetting {
 
 void Apply(TKVChipForm* Form, const TFuseSetting& s) {
   const std::pair<const char*, int> combos[] = {
-      {"ComboBox_CS", s.CS},   {"ComboBox_SUT", s.SUT},         {"ComboBox_RST", s.RST},
-      {"ComboBox_BOD", s.BOD}, {"ComboBox_OCD", s.OCD},         {"ComboBox_ISP", s.ISP},
+      {"ComboBox_CS", s.CS},     {"ComboBox_SUT", s.SUT},         {"ComboBox_RST", s.RST},
+      {"ComboBox_BOD", s.BOD},   {"ComboBox_OCD", s.OCD},         {"ComboBox_ISP", s.ISP},
       {"ComboBox_TRIS", s.TRIS}, {"ComboBox_USRSIGN", s.USRSIGN}, {"ComboBox_OCDINT", s.OCDINT}};
   for (const auto& [name, item] : combos) Combo(Form, name)->SetItemIndex(item);
   Spin(Form)->SetValue(s.RC);
