@@ -69,6 +69,17 @@ const TFault Faults[] = {
      2,
      TOperationOutcome::NotStarted,
      false},
+    {"reply time-out in the enter script",
+     true,
+     [](TChipRig& Rig) {
+       QuickTimeOuts(*Rig.Link.Link);
+       Rig.Programmer().Firmware.HangAtPacket = 6;  // 06, two info blocks, 10 01, 10 02, then [05 d]
+     },
+     &TKVForm::ReadDevice,
+     {Timeout, Timeout},
+     0,
+     TOperationOutcome::Failed,
+     false},
     {"empty socket",
      true,
      [](TChipRig& Rig) { Rig.Socket(nullptr); },
@@ -216,6 +227,29 @@ TEST(ChipFaultsBeyond, WrongChipAnsweredYesGoesOn) {
   EXPECT_EQ(rig.Link.Boxes.Shown[0].Flags, static_cast<unsigned>(MB_YESNO | MB_ICONWARNING));
   EXPECT_EQ(form->Label_DevType->Caption(), "KV340");
   EXPECT_EQ(rig.Frames().size(), 2u + 64u + 2u);
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Done);
+}
+
+// A Verify that stops at a refused page counts the pages it got, never bytes it did not read.
+TEST(ChipFaultsBeyond, StoppedVerifyCountsOnlyThePagesItGot) {
+  TChipRig rig;
+  TKVChipForm* form = rig.Show("KV320");
+  for (std::size_t i = 0; i < 2048; ++i) rig.Chip().Code[i] = CodeBuffer[i] = static_cast<std::uint8_t>(i);
+  CodeBuffer[40] ^= 0xFF;  // one difference in the second page
+  CodeReadBuffer.fill(0x00);
+  rig.Programmer().Firmware.StatusScript = {0, 0, 0, 0, 1, 1, 1, 1, 1};
+  form->VerifyDevice(true, true, true, true);
+  EXPECT_EQ(CodeErrors, 1);
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Failed);
+}
+
+// A Write shows no earlier Verify's counters as its own.
+TEST(ChipFaultsBeyond, WriteStartsWithTheCountersAtZero) {
+  TChipRig rig;
+  TKVChipForm* form = rig.Show("KV320");
+  CodeErrors = DataErrors = LockErrors = FuseErrors = 5;
+  form->WriteDevice(true, true, true, true);
+  EXPECT_EQ(CodeErrors + DataErrors + LockErrors + FuseErrors, 0);
   EXPECT_EQ(OperationOutcome, TOperationOutcome::Done);
 }
 

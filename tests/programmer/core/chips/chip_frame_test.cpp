@@ -101,8 +101,9 @@ TEST_F(ChipFrame, FirstShowErasesTheImagesAndAReopenKeepsThem) {
   DataBuffer[7] = 0x56;
   first->ComboBox_LB->SetItemIndex(2);
   const int forms = Screen->FormCount();
+  const HWND firstWindow = first->Handle();
   TKVChipForm* second = Rig.Show("KV320");
-  EXPECT_NE(second, first);
+  EXPECT_FALSE(IsWindow(firstWindow));
   EXPECT_EQ(Screen->FormCount(), forms) << "the earlier form object is gone";
   EXPECT_EQ(CurrentChipForm, second);
   EXPECT_EQ(CodeBuffer[100], 0x12);
