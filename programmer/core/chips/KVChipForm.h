@@ -142,6 +142,7 @@ class TKVChipForm : public TKVForm {
   bool CheckChipName();
   void SetOptionGroupsEnabled(bool Enabled);
   bool StopAfterFailure();
+  void LeaveAtTheEnd();
   void SetStatus(const char* Text);
   void Pause();
 
@@ -154,6 +155,7 @@ class TKVChipForm : public TKVForm {
   bool WriteMemory(const TKVMemoryStep& Step, std::span<const std::uint8_t> Image);
 
   // Lock and fuse steps.
+  bool ReadBitsStep(const TKVBitsStep& Step, const char* Status, const std::function<void(std::uint32_t Value)>& Use);
   bool ReadBits(const TKVBitsStep& Step, const char* Status, std::uint32_t& Value);
   bool WriteBits(const TKVBitsStep& Step, std::uint32_t Value);
 

@@ -40,7 +40,8 @@ bool IsBlank(std::span<const std::uint8_t> Page) {
   return std::all_of(Page.begin(), Page.end(), [](std::uint8_t b) { return b == 0xFF; });
 }
 
-// An operation that ends inside another keeps the other's worst news.
+// A nested operation that did not get to its end fails the one it runs in, or aborts it
+// when the user aborted it.
 TOperationOutcome NestedFailure(TOperationOutcome Nested) {
   return Nested == TOperationOutcome::Aborted ? TOperationOutcome::Aborted : TOperationOutcome::Failed;
 }
@@ -96,26 +97,13 @@ void TKVChipForm::ReadWalk(TKVSelection Selection) {
     ReadMemory(Family().Data, DataImage());
     if (CheckAbort()) return;
   }
-  std::uint32_t value;
-  if (Selection.Lock) {
-    if (!ReadBits(Family().Lock, Family().Lock.Status.Read, value)) {
-      StopAfterFailure();
-      return;
-    }
-    LockBitsToUI(value);
-    if (Family().Lock.AbortTestAfterRead && CheckAbort()) return;
-  }
-  if (Selection.Fuse) {
-    if (!ReadBits(Family().Fuse, Family().Fuse.Status.Read, value)) {
-      StopAfterFailure();
-      return;
-    }
-    FuseBitsToUI(value);
-    if (Family().Fuse.AbortTestAfterRead && CheckAbort()) return;
-  }
-  AbortRequested = false;
-  LeaveProgMode();
-  SetStatus("Idle");
+  if (Selection.Lock &&
+      !ReadBitsStep(Family().Lock, Family().Lock.Status.Read, [this](std::uint32_t v) { LockBitsToUI(v); }))
+    return;
+  if (Selection.Fuse &&
+      !ReadBitsStep(Family().Fuse, Family().Fuse.Status.Read, [this](std::uint32_t v) { FuseBitsToUI(v); }))
+    return;
+  LeaveAtTheEnd();
 }
 
 // The counters start at 0 before anything else, so a Verify that cannot start leaves them so.
@@ -131,26 +119,15 @@ void TKVChipForm::VerifyWalk(TKVSelection Selection) {
     VerifyMemory(Family().Data, DataImage(), {DataReadBuffer.data(), Constants().DataSize}, DataErrors);
     if (CheckAbort()) return;
   }
-  std::uint32_t value;
-  if (Selection.Lock) {
-    if (!ReadBits(Family().Lock, Family().Lock.Status.Verify, value)) {
-      StopAfterFailure();
-      return;
-    }
-    if (!LockBitsMatch(value)) ++LockErrors;
-    if (Family().Lock.AbortTestAfterRead && CheckAbort()) return;
-  }
-  if (Selection.Fuse) {
-    if (!ReadBits(Family().Fuse, Family().Fuse.Status.Verify, value)) {
-      StopAfterFailure();
-      return;
-    }
-    if (!FuseBitsMatch(value)) ++FuseErrors;
-    if (Family().Fuse.AbortTestAfterRead && CheckAbort()) return;
-  }
-  AbortRequested = false;
-  LeaveProgMode();
-  SetStatus("Idle");
+  if (Selection.Lock && !ReadBitsStep(Family().Lock, Family().Lock.Status.Verify, [this](std::uint32_t v) {
+        if (!LockBitsMatch(v)) ++LockErrors;
+      }))
+    return;
+  if (Selection.Fuse && !ReadBitsStep(Family().Fuse, Family().Fuse.Status.Verify, [this](std::uint32_t v) {
+        if (!FuseBitsMatch(v)) ++FuseErrors;
+      }))
+    return;
+  LeaveAtTheEnd();
 }
 
 // The counters are zeroed too, so a Write never shows an earlier Verify as its result.
@@ -181,9 +158,7 @@ void TKVChipForm::WriteWalk(TKVSelection Selection) {
     if (row.Step.PauseAfterWrite) Pause();
     if (CheckAbort()) return;
   }
-  AbortRequested = false;
-  LeaveProgMode();
-  SetStatus("Idle");
+  LeaveAtTheEnd();
 }
 
 void TKVChipForm::EraseWalk(TKVSelection) {
@@ -191,9 +166,7 @@ void TKVChipForm::EraseWalk(TKVSelection) {
   if (!EnterProgMode()) return;
   SetStatus("Erasing...");
   ChipErase();
-  AbortRequested = false;  // an Escape during the erase is dropped
-  LeaveProgMode();
-  SetStatus("Idle");
+  LeaveAtTheEnd();  // an Escape during the erase is dropped
 }
 
 // With DATA preserved, a read that did not get all of DATA erases nothing: the chip keeps
@@ -233,6 +206,13 @@ void TKVChipForm::Pause() {
 bool TKVChipForm::StopAfterFailure() {
   AbortRequested = true;
   return CheckAbort();
+}
+
+// An operation's normal end: an abort asked for too late to stop a step is forgotten.
+void TKVChipForm::LeaveAtTheEnd() {
+  AbortRequested = false;
+  LeaveProgMode();
+  SetStatus("Idle");
 }
 
 // True when every page was done: the loop stops after a page whose transfer failed and
@@ -293,6 +273,18 @@ bool TKVChipForm::ReadBits(const TKVBitsStep& Step, const char* Status, std::uin
   if (!TransferRow(Step.Read)) return false;
   Value = ValueOfBytes(ReplyData, Step.Bits);
   return true;
+}
+
+// The LOCK or FUSE step of Read and Verify; false when the operation has ended.
+bool TKVChipForm::ReadBitsStep(const TKVBitsStep& Step, const char* Status,
+                               const std::function<void(std::uint32_t Value)>& Use) {
+  std::uint32_t value;
+  if (!ReadBits(Step, Status, value)) {
+    StopAfterFailure();
+    return false;
+  }
+  Use(value);
+  return !(Step.AbortTestAfterRead && CheckAbort());
 }
 
 bool TKVChipForm::WriteBits(const TKVBitsStep& Step, std::uint32_t Value) {
