@@ -641,6 +641,9 @@ class TWinControl : public TControl {
   void MainWndProc(TMessage& message);
   void UpdateBounds();
   void SetWindowBounds();
+  // The window a new window of control is placed under: that of the first windowed child
+  // listed after it that has one, or HWND_TOP.
+  HWND PrecedingWindow(TWinControl* control) const;
   void DoAlignControls();
   void RemoveFocus();
   void DestroyChildHandles();

@@ -125,11 +125,23 @@ void TWinControl::CreateWindowHandle(const TCreateParams& p) {
 void TWinControl::CreateHandle() {
   if (handle_) return;
   CreateWnd();
+  // The system links a new child window anywhere among its siblings: it goes where its
+  // place in the parent's list says, under the windowed siblings listed after it.
+  if (parent_)
+    SetWindowPos(handle_, parent_->PrecedingWindow(this), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   // Windowed children that already had windows keep their z-order under the new one.
   for (TControl* c : controls_)
     if (auto* w = dynamic_cast<TWinControl*>(c); w && w->handle_)
       SetWindowPos(w->handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   UpdateBounds();
+}
+
+HWND TWinControl::PrecedingWindow(TWinControl* control) const {
+  auto after = std::find(controls_.begin(), controls_.end(), control);
+  if (after == controls_.end()) return HWND_TOP;
+  for (++after; after != controls_.end(); ++after)
+    if (auto* w = dynamic_cast<TWinControl*>(*after); w && w->handle_) return w->handle_;
+  return HWND_TOP;
 }
 
 void TWinControl::DestroyChildHandles() {

@@ -12,6 +12,7 @@
 #include "Grids.h"
 #include "ImgList.h"
 #include "Menus.h"
+#include "Spin.h"
 #include "StdCtrls.h"
 #include "Streaming.h"
 
@@ -315,7 +316,7 @@ void RegisterStandardClasses() {
                    TSpeedButton::StaticClass(), TMainMenu::StaticClass(),   TPopupMenu::StaticClass(),
                    TMenuItem::StaticClass(),    TActionList::StaticClass(), TAction::StaticClass(),
                    TOpenDialog::StaticClass(),  TSaveDialog::StaticClass(), TApplicationEvents::StaticClass(),
-                   TImageList::StaticClass()});
+                   TImageList::StaticClass(),   TSpinEdit::StaticClass()});
 }
 
 void InitApplication() {

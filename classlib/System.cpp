@@ -1,5 +1,6 @@
 #include "System.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "SysUtils.h"
@@ -96,3 +97,5 @@ int Random(int range) {
   if (range <= 0) return 0;
   return static_cast<int>((uint64_t(RandSeed) * uint32_t(range)) >> 32);
 }
+
+void Randomize() { RandSeed = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()); }

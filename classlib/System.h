@@ -281,3 +281,5 @@ void FreeAndNil(T*& obj) {
 extern uint32_t RandSeed;
 // A value in 0 .. range - 1; 0 for a range of 0 or less.
 int Random(int range);
+// Starts the sequence from the clock, so each run draws other values.
+void Randomize();

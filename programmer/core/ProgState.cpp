@@ -12,6 +12,7 @@ std::int32_t FuseErrors = 0;
 
 bool AbortRequested = false;
 TKVForm* CurrentChipForm = nullptr;
+TOperationOutcome OperationOutcome = TOperationOutcome::NotStarted;
 
 bool VerifyAfterWrite = true;
 bool SpiFuseEnabled = false;
@@ -21,6 +22,10 @@ double TargetClockMHz = 8.0;
 
 std::string FirmwareName;
 std::uint32_t FirmwareRevision = 0;
+
+int ReportMessage(TBoxOwner Owner, const std::string& Text, const std::string& Caption, unsigned Flags) {
+  return ShowMessageBox(Owner, Text, Caption, Flags);
+}
 
 void FillImagesErased() {
   CodeBuffer.fill(0xFF);
@@ -37,6 +42,7 @@ void ResetProgState() {
   CodeErrors = DataErrors = LockErrors = FuseErrors = 0;
   AbortRequested = false;
   CurrentChipForm = nullptr;
+  OperationOutcome = TOperationOutcome::NotStarted;
   VerifyAfterWrite = true;
   SpiFuseEnabled = false;
   ClearBuffersOnLoad = true;

@@ -1,5 +1,5 @@
 // Placing controls under Wine: anchors, constraints, automatic sizes, the messages of a
-// changing child list, and windows made again with their state.
+// changing child list, windows made again with their state, and the stacking of windows.
 #include <memory>
 
 #include "Buttons.h"
@@ -184,6 +184,26 @@ TEST_F(ControlsLayoutTest, RecreatedWindowsKeepTheirState) {
   SendMessageA(check->Handle(), BM_CLICK, 0, 0);
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(check->Checked());
+}
+
+// A window made later, or made again, stacks by its place in the parent's list: over the
+// children listed before it, under those listed after it.
+TEST_F(ControlsLayoutTest, WindowsStackInTheOrderOfTheList) {
+  auto* below = new TPanel(form);
+  below->SetParent(form);
+  below->SetBounds(0, 0, 200, 200);
+  form->Show();
+  auto* above = new TPanel(form);
+  above->SetParent(form);
+  above->SetBounds(20, 20, 100, 100);
+  EXPECT_EQ(GetTopWindow(form->Handle()), above->Handle()) << "made after the form was shown";
+  below->RecreateWnd();
+  EXPECT_EQ(GetTopWindow(form->Handle()), above->Handle());
+  EXPECT_EQ(GetWindow(above->Handle(), GW_HWNDNEXT), below->Handle());
+  above->RecreateWnd();
+  EXPECT_EQ(GetTopWindow(form->Handle()), above->Handle());
+  below->BringToFront();
+  EXPECT_EQ(GetTopWindow(form->Handle()), below->Handle());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Standard controls under Wine: speed buttons, images, scroll boxes and owner-drawn lists.
+// Standard controls under Wine: speed buttons, images, scroll boxes, owner-drawn lists and
+// the spin edit.
 // Painting is read back from memory bitmaps the controls paint into.
 #include <map>
 #include <memory>
@@ -6,6 +7,7 @@
 #include "Buttons.h"
 #include "ExtCtrls.h"
 #include "GraphicsTestSupport.h"
+#include "Spin.h"
 #include "StdCtrls.h"
 #include "VclTestSupport.h"
 
@@ -558,6 +560,115 @@ TEST_F(StdControlsTest, DrawStateTellsSelectedAndFocusedItems) {
   list->SetFocus();
   list->PaintTo(shot->Canvas()->Handle(), 0, 0);
   EXPECT_EQ(indices, std::vector<int>{});
+}
+
+// ---- Spin edit ----------------------------------------------------------------------------
+class SpinEditTest : public StdControlsTest {
+ protected:
+  TSpinEdit* Spin() {
+    form->ReadDescription(R"(object Form1: TForm
+  object SpinEdit_RC: TSpinEdit
+    Left = 10
+    Top = 10
+    Width = 60
+    Height = 21
+    MaxLength = 3
+    MaxValue = 255
+    MinValue = 0
+    Value = 7
+  end
+end
+)");
+    form->Show();
+    return static_cast<TSpinEdit*>(form->FindComponent("SpinEdit_RC"));
+  }
+  // A press and release on the upper or lower half of the arrows.
+  static void ClickArrow(TSpinEdit* spin, bool up) {
+    RECT r;
+    GetClientRect(spin->ButtonHandle(), &r);
+    const LPARAM at = MAKELPARAM(r.right / 2, up ? 2 : r.bottom - 3);
+    SendMessageA(spin->ButtonHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(spin->ButtonHandle(), WM_LBUTTONUP, 0, at);
+  }
+  static void Type(TSpinEdit* spin, const std::string& text) {
+    for (char ch : text) SendMessageA(spin->Handle(), WM_CHAR, static_cast<unsigned char>(ch), 1);
+  }
+};
+
+TEST_F(SpinEditTest, ValueIsTheTextClampedToTheRange) {
+  struct Case {
+    const char* Text;
+    int Min, Max, Value;
+  };
+  const Case cases[] = {
+      {"42", 0, 255, 42}, {"300", 0, 255, 255}, {"-3", 0, 255, 0},  {"abc", 5, 255, 5},
+      {"", 5, 255, 5},    {" 17 ", 0, 255, 17}, {"300", 0, 0, 300},  // an empty range clamps nothing
+  };
+  auto* spin = new TSpinEdit(form);
+  spin->SetParent(form);
+  EXPECT_EQ(spin->Text(), "0");
+  for (const Case& c : cases) {
+    spin->SetMinValue(c.Min);
+    spin->SetMaxValue(c.Max);
+    spin->SetText(c.Text);
+    EXPECT_EQ(spin->Value(), c.Value) << '"' << c.Text << '"';
+  }
+  spin->SetMaxValue(255);
+  spin->SetValue(999);
+  EXPECT_EQ(spin->Text(), "255");
+}
+
+TEST_F(SpinEditTest, StoredFormGivesTheRangeAndValue) {
+  TSpinEdit* spin = Spin();
+  ASSERT_NE(spin, nullptr);
+  EXPECT_EQ(spin->MaxLength(), 3);
+  EXPECT_EQ(spin->MaxValue(), 255);
+  EXPECT_EQ(spin->Value(), 7);
+  EXPECT_EQ(spin->Text(), "7");
+}
+
+TEST_F(SpinEditTest, ArrowsAndKeysStepWithinTheRange) {
+  TSpinEdit* spin = Spin();
+  ASSERT_NE(spin->ButtonHandle(), nullptr);
+  int changes = 0;
+  spin->OnChange = [&](TObject*) { ++changes; };
+  ClickArrow(spin, true);
+  EXPECT_EQ(spin->Value(), 8);
+  ClickArrow(spin, false);
+  ClickArrow(spin, false);
+  EXPECT_EQ(spin->Value(), 6);
+  SendMessageA(spin->Handle(), WM_KEYDOWN, VK_UP, 1);
+  EXPECT_EQ(spin->Value(), 7);
+  SendMessageA(spin->Handle(), WM_KEYDOWN, VK_DOWN, 1);
+  EXPECT_EQ(spin->Value(), 6);
+  EXPECT_EQ(changes, 5);
+  spin->SetValue(255);
+  ClickArrow(spin, true);
+  EXPECT_EQ(spin->Text(), "255") << "the top of the range holds";
+  spin->SetValue(0);
+  SendMessageA(spin->Handle(), WM_KEYDOWN, VK_DOWN, 1);
+  EXPECT_EQ(spin->Text(), "0");
+  spin->SetReadOnly(true);
+  ClickArrow(spin, true);
+  EXPECT_EQ(spin->Text(), "0") << "a read-only edit does not step";
+}
+
+TEST_F(SpinEditTest, TypingTakesDigitsAndLeavingCorrectsTheText) {
+  TSpinEdit* spin = Spin();
+  spin->SelectAll();
+  Type(spin, "1x2-");
+  EXPECT_EQ(spin->Text(), "12-") << "letters are refused";
+  spin->SelectAll();
+  Type(spin, "9999");
+  EXPECT_EQ(spin->Text(), "999") << "at most MaxLength characters";
+  spin->Perform(CM_EXIT, 0, 0);
+  EXPECT_EQ(spin->Text(), "255");
+  spin->EditorEnabled = false;
+  spin->SelectAll();
+  Type(spin, "4\b");
+  EXPECT_EQ(spin->Text(), "255") << "no typing while the editor is off";
+  ClickArrow(spin, false);
+  EXPECT_EQ(spin->Value(), 254) << "the arrows still step";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "SysUtils.h"
@@ -276,4 +278,15 @@ TEST(RandomNumbers, OneSeededSequenceWithinTheRange) {
   for (int n : seen) EXPECT_GT(n, 50);
   EXPECT_EQ(Random(0), 0);
   EXPECT_EQ(Random(1), 0);
+}
+
+// Runs draw other values: the seed comes from the clock, not from the last run.
+TEST(RandomNumbers, RandomizeSeedsFromTheClock) {
+  RandSeed = 0;
+  Randomize();
+  const uint32_t first = RandSeed;
+  EXPECT_NE(first, 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  Randomize();
+  EXPECT_NE(RandSeed, first);
 }

@@ -24,9 +24,13 @@ class TFakeClock final : public TClock {
   double Now = 1000.0;
   double Step = 0.01;  // every look at the clock moves it on
   double Date = 46000.0;
+  std::function<void()> OnIdle;  // a look at the program while it waits
   double Seconds() override { return Now += Step; }
   double DateTimeNow() override { return Date; }
-  void Idle(double MaxSeconds) override { Now += MaxSeconds; }
+  void Idle(double MaxSeconds) override {
+    Now += MaxSeconds;
+    if (OnIdle) OnIdle();
+  }
 };
 
 using test_support::TCapturedBoxes;

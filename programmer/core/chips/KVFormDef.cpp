@@ -1,0 +1,3 @@
+#include "KVFormDef.h"
+
+CLASSLIB_IMPLEMENT(TKVForm)

@@ -1,0 +1,124 @@
+#include "chip_host.h"
+
+#include "CommandChannels.h"
+#include "KV320.h"
+#include "KV330.h"
+#include "KV340.h"
+#include "ProgState.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+CLASSLIB_IMPLEMENT(TChipHostForm)
+
+namespace {
+
+template <class C>
+C* Place(TComponent* Owner, TWinControl* Parent, int Left, int Top, int Width, int Height) {
+  auto* control = new C(Owner);
+  control->SetParent(Parent);
+  control->SetBounds(Left, Top, Width, Height);
+  return control;
+}
+
+}  // namespace
+
+TChipHostForm::TChipHostForm(TComponent* Owner, const std::string& IniFile) : TForm(Owner) {
+  SetName("Form_MAIN");
+  SetCaption("Korvalis - Quillon Programmer   [ v2.10 ]");
+  SetBorderStyle(bsSingle);
+  SetPosition(poDesigned);
+  SetBounds(0, 0, 620, 480);
+  SetClientWidth(604);
+  SetClientHeight(446);
+
+  VmrStatusBar = new TKsqOfficeStatusBar(this);
+  VmrStatusBar->SetParent(this);
+  for (const auto& [width, text] : {std::pair{180, "Device:"}, std::pair{200, ""}, std::pair{130, ""}}) {
+    TKsqOfficeStatusPanel* panel = VmrStatusBar->Panels()->Add();
+    panel->SetStyle(psHTML);
+    panel->SetWidth(width);
+    panel->SetText(text);
+  }
+
+  KsqPanel1 = Place<TPanel>(this, this, 0, 0, 437, 390);
+  KsqPanel1->SetColor(clWhite);
+  KsqPanel1->SetParentBackground(false);
+  KsqPanel1->SetBevelOuter(bvNone);
+  Panel_Buttons = Place<TPanel>(this, this, 437, 0, 167, 390);
+  Panel_Buttons->SetAlign(alRight);
+
+  auto* device = Place<TLabel>(this, Panel_Buttons, 8, 8, 150, 13);
+  device->SetCaption("Device");
+  ComboBox_MPU = Place<TComboBox>(this, Panel_Buttons, 8, 24, 150, 21);
+  ComboBox_MPU->SetStyle(csDropDownList);
+  for (const TUnitRef& unit : ChipUnits()) ComboBox_MPU->Items()->Add(unit.Name);
+
+  CheckBox_SPIENprg = Place<TKsqOfficeCheckBox>(this, Panel_Buttons, 8, 56, 150, 20);
+  CheckBox_SPIENprg->SetCaption("Enable SPI FUSE prog.");
+
+  Label_PROGRESS = Place<TLabel>(this, Panel_Buttons, 8, 330, 150, 13);
+  Label_PROGRESS->SetCaption("Progress:");
+  Label_PROGRESS->SetVisible(false);
+  Gauge = Place<TKsqProgressBar>(this, Panel_Buttons, 8, 346, 150, 18);
+  Gauge->SetHint("Progress of Action");
+  Gauge->SetPosition(0);
+  Gauge->SetVisible(false);
+
+  ZqAppIniFileStorage = new TZqAppIniFileStorage(this);
+  ZqAppIniFileStorage->SetName("ZqAppIniFileStorage");
+  if (IniFile.empty()) {
+    ZqAppIniFileStorage->SetFileName("MCU Settings.INI");
+  } else {
+    ZqAppIniFileStorage->SetLocation(flCustom);
+    ZqAppIniFileStorage->SetFileName(IniFile);
+  }
+  ZqAppIniFileStorage->ReloadStore();
+  KsqPanelStyler1 = new TComponent(this);
+  KsqPanelStyler1->SetName("KsqPanelStyler1");
+}
+
+void TChipHostForm::ShowProgress() {
+  Label_PROGRESS->SetVisible(true);
+  Gauge->SetVisible(true);
+}
+
+void TChipHostForm::SetStatusPanelText(int Panel, const std::string& Text) {
+  VmrStatusBar->Panels()->Items(Panel)->SetText(Text);
+}
+
+std::string TChipHostForm::StatusPanelText(int Panel) const { return VmrStatusBar->Panels()->Items(Panel)->Text(); }
+
+std::string TChipHostForm::HardwareVersionText() {
+  std::string text = " HW:  " + FirmwareName + "   v";
+  for (std::size_t i = 0; i < FirmwareRevisionBytes.size(); ++i) {
+    char part[8];
+    std::snprintf(part, sizeof part, "%s%02u", i ? "." : "", static_cast<unsigned>(FirmwareRevisionBytes[i]));
+    text += part;
+  }
+  return text;
+}
+
+std::string TChipHostForm::ChipComboText() {
+  const int item = ComboBox_MPU->ItemIndex();
+  return item < 0 ? std::string() : ComboBox_MPU->Items()->Get(item);
+}
+
+void TChipHostForm::SelectChip(const std::string& ChipName) {
+  ComboBox_MPU->SetItemIndex(ComboBox_MPU->Items()->IndexOf(ChipName));
+}
+
+const std::vector<TUnitRef>& ChipUnits() {
+  static const std::vector<TUnitRef> units = {
+      {"KV320", &KV320::ShowChipForm, KV320::ChipConstants, Form_KV320},
+      {"KV330", &KV330::ShowChipForm, KV330::ChipConstants, Form_KV330},
+      {"KV340", &KV340::ShowChipForm, KV340::ChipConstants, Form_KV340},
+  };
+  return units;
+}
+
+const TUnitRef& UnitNamed(const std::string& Name) {
+  for (const TUnitRef& unit : ChipUnits())
+    if (Name == unit.Name) return unit;
+  throw std::logic_error("no chip unit " + Name);
+}

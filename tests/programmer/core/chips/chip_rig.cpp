@@ -1,0 +1,101 @@
+#include "chip_rig.h"
+
+#include "Spin.h"
+#include "temp_names.h"
+
+namespace {
+
+std::vector<TDeviceSpec> Programmers(bool Plugged) {
+  if (!Plugged) return {};
+  return {{ProgrammerPath}};
+}
+
+std::string FreshIniFile() {
+  const auto folder = test_support::temp_path("chip_forms");
+  std::filesystem::create_directories(folder);
+  test_support::remove_at_exit(folder);
+  const auto file = folder / "MCU Settings.INI";
+  std::filesystem::remove(file);
+  return file.string();
+}
+
+}  // namespace
+
+TChipRig::TChipRig(bool Plugged) : Link(Programmers(Plugged)), IniFile(FreshIniFile()) {
+  Host = std::make_unique<TChipHostForm>(nullptr, IniFile);
+  Host->Show();
+  Link.Link->MainWindow = Host->Handle();
+  ChipFormHost = Host.get();
+  for (const TUnitRef& unit : ChipUnits()) {
+    unit.Constants.Shown = false;
+    unit.Constants.EnterCount = 0;
+  }
+  Link.Driver.OnReplyCall = [this] {
+    Sample();
+    if (OnReply) OnReply();
+  };
+  Link.Clock.OnIdle = [this] { LogStatus(); };
+  Link.Pump();
+}
+
+TChipRig::~TChipRig() {
+  Link.Driver.OnReplyCall = nullptr;
+  Link.Clock.OnIdle = nullptr;
+  for (const TUnitRef& unit : ChipUnits()) delete unit.Form;
+  Link.Pump();  // forms released by a close go now
+  Host.reset();
+  ChipFormHost = nullptr;
+}
+
+void TChipRig::Socket(const char* ChipName) { Programmer().Firmware.Chip = ChipName ? MakeSimChip(ChipName) : nullptr; }
+
+TKVChipForm* TChipRig::Show(const std::string& ChipName) {
+  Host->SelectChip(ChipName);
+  const TUnitRef& unit = UnitNamed(ChipName);
+  unit.Show();
+  return unit.Form;
+}
+
+TKVChipForm* TChipRig::Form() const { return dynamic_cast<TKVChipForm*>(CurrentChipForm); }
+
+std::vector<TBytes> TChipRig::Frames() const {
+  std::vector<TBytes> frames;
+  for (const SimEvent& e : Link.Driver.Frames()) frames.push_back(e.Bytes);
+  return frames;
+}
+
+std::vector<std::uint16_t> TChipRig::Waits() const {
+  std::vector<std::uint16_t> waits;
+  for (const SimEvent& e : Link.Driver.Frames()) waits.push_back(static_cast<std::uint16_t>(e.Code));
+  return waits;
+}
+
+std::vector<TBytes> TChipRig::ProgPackets() const { return Link.Driver.SentPackets(FnProgSend); }
+
+void TChipRig::ClearLogs() {
+  Link.Driver.ClearLogs();
+  Samples.clear();
+  StatusLog.clear();
+  Link.Boxes.Shown.clear();
+}
+
+void TChipRig::Sample() {
+  const std::vector<SimEvent> frames = Link.Driver.Frames();
+  TKVChipForm* form = Form();
+  if (!form) return;
+  while (Samples.size() < frames.size())
+    Samples.push_back(
+        {frames[Samples.size()].Bytes, form->Label_DevStatus->Caption(), Host->Gauge->Max(), Host->Gauge->Position()});
+  LogStatus();
+}
+
+void TChipRig::LogStatus() {
+  TKVChipForm* form = Form();
+  if (!form) return;
+  const std::string status = form->Label_DevStatus->Caption();
+  if (StatusLog.empty() || StatusLog.back() != status) StatusLog.push_back(status);
+}
+
+TComboBox* Combo(TKVChipForm* Form, const char* Name) { return dynamic_cast<TComboBox*>(Form->FindComponent(Name)); }
+
+TSpinEdit* Spin(TKVChipForm* Form) { return dynamic_cast<TSpinEdit*>(Form->FindComponent("SpinEdit_RC")); }
