@@ -314,8 +314,8 @@ void TCustomKsqPanel::AutoSizeStep() {
   canvas->Font()->Assign(Font());
   const int availableWidth = autoSize_->Width ? kUnmeasured : Width() - 2 * bevel;
   const int availableHeight = autoSize_->Height ? kUnmeasured : Height() - 2 * bevel;
-  TMiniHtmlParams params = HtmlParams(canvas.Get(), text_, TRect(0, 0, availableWidth, availableHeight),
-                                      hover_.BodyIndex, !ellipsis_);
+  TMiniHtmlParams params =
+      HtmlParams(canvas.Get(), text_, TRect(0, 0, availableWidth, availableHeight), hover_.BodyIndex, !ellipsis_);
   params.CheckHeight = true;
   TMiniHtmlResults measured;
   DrawMiniHtml(params, measured);
@@ -351,8 +351,12 @@ void TCustomKsqPanel::AlignControls(TControl* control, RECT& rect) {
   TCustomPanel::AlignControls(control, rect);
 }
 
+// While expanded, FullHeight follows the extent however it changes (alignment, a group,
+// the user); collapsed or animating it stays.
 void TCustomKsqPanel::SetBounds(int left, int top, int width, int height) {
+  const int extent = Extent();
   TCustomPanel::SetBounds(left, top, width, height);
+  if (Extent() != extent && !collaps_ && !animating_) fullHeight_ = Extent();
   if (Designing()) NotifyGroup();
   if (Width() != lastWidth_ || Height() != lastHeight_) {
     for (int i = 0; i < ControlCount(); ++i) Controls(i)->Invalidate();
@@ -441,11 +445,9 @@ void TKsqPanel::Publish(TPublisher<TKsqPanel>& p) {
   p.Property("AnchorHint", &T::Get<&S::AnchorHint>, &T::SetField<&S::AnchorHint>).Default(false);
   p.Property("Hover", &T::Get<&S::Hover>, &T::SetField<&S::Hover>).Default(false);
   p.Property("HoverColor", &T::Get<&S::HoverColor>, &T::SetField<&S::HoverColor>).Default(d.HoverColor);
-  p.Property("HoverFontColor", &T::Get<&S::HoverFontColor>, &T::SetField<&S::HoverFontColor>)
-      .Default(d.HoverFontColor);
+  p.Property("HoverFontColor", &T::Get<&S::HoverFontColor>, &T::SetField<&S::HoverFontColor>).Default(d.HoverFontColor);
   p.Property("ShadowColor", &T::Get<&S::ShadowColor>, &T::SetRepainting<&S::ShadowColor>).Default(d.ShadowColor);
-  p.Property("ShadowOffset", &T::Get<&S::ShadowOffset>, &T::SetRepainting<&S::ShadowOffset>)
-      .Default(d.ShadowOffset);
+  p.Property("ShadowOffset", &T::Get<&S::ShadowOffset>, &T::SetRepainting<&S::ShadowOffset>).Default(d.ShadowOffset);
   p.Property("CanSize", &T::Get<&S::CanSize>, &T::SetRepainting<&S::CanSize>).Default(false);
   p.Property("CanMove", &T::Get<&S::CanMove>, &T::SetField<&S::CanMove>).Default(false);
   p.Property("ShowMoveCursor", &T::Get<&S::ShowMoveCursor>, &T::SetField<&S::ShowMoveCursor>).Default(false);

@@ -31,9 +31,17 @@ class TKsqPanelGroup;
 class TKsqPanelSettings;
 class TKsqPanelStyler;
 
-enum TBackGroundPosition : uint8_t { bpTopLeft, bpTopRight, bpBottomLeft, bpBottomRight, bpTiled, bpStretched, bpCenter };
-CLASSLIB_ENUM(TBackGroundPosition, "bpTopLeft", "bpTopRight", "bpBottomLeft", "bpBottomRight", "bpTiled",
-              "bpStretched", "bpCenter")
+enum TBackGroundPosition : uint8_t {
+  bpTopLeft,
+  bpTopRight,
+  bpBottomLeft,
+  bpBottomRight,
+  bpTiled,
+  bpStretched,
+  bpCenter
+};
+CLASSLIB_ENUM(TBackGroundPosition, "bpTopLeft", "bpTopRight", "bpBottomLeft", "bpBottomRight", "bpTiled", "bpStretched",
+              "bpCenter")
 
 enum TTextVAlignment : uint8_t { tvaTop, tvaCenter, tvaBottom };
 CLASSLIB_ENUM(TTextVAlignment, "tvaTop", "tvaCenter", "tvaBottom")
@@ -458,8 +466,7 @@ class TCustomKsqPanel : public TCustomPanel {
   // Themes count on Windows XP or later, with the theme library reporting them active.
   bool Themed() const;
 
-  TNotifyEvent OnCaptionClick, OnCaptionDBlClick, OnClose, OnMinimize, OnMaximize, OnEndCollapsExpand,
-      OnEndMoveSize;
+  TNotifyEvent OnCaptionClick, OnCaptionDBlClick, OnClose, OnMinimize, OnMaximize, OnEndCollapsExpand, OnEndMoveSize;
   TAnchorEvent OnAnchorClick, OnAnchorEnter, OnAnchorExit;
   TAnchorHintEvent OnAnchorHint;
   TPaintEvent OnPaint;

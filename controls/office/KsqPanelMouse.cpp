@@ -293,10 +293,8 @@ void TCustomKsqPanel::WMNCHitTest(TMessage& m) {
   const bool fixedHeight = shared_.FixedHeight, fixedWidth = shared_.FixedWidth;
   if (!fixedHeight && !fixedWidth && p.y > Height() - frameHeight - 2 && p.x > Width() - frameWidth - 2)
     m.Result = HTBOTTOMRIGHT;
-  else if (!fixedHeight && p.y > Height() - frameHeight)
-    m.Result = HTBOTTOM;
-  else if (!fixedWidth && p.x > Width() - frameWidth)
-    m.Result = HTRIGHT;
+  else if (!fixedHeight && p.y > Height() - frameHeight) m.Result = HTBOTTOM;
+  else if (!fixedWidth && p.x > Width() - frameWidth) m.Result = HTRIGHT;
   if (m.Result != HTCLIENT) BringToFront();
 }
 

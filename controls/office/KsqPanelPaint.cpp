@@ -64,9 +64,9 @@ struct TPicturePlace {
   bool Right, Bottom, Halved;
 };
 constexpr TPicturePlace kPicturePlaces[] = {
-    /* bpTopLeft */ {false, false, false},    /* bpTopRight */ {true, false, false},
-    /* bpBottomLeft */ {false, true, false},  /* bpBottomRight */ {true, true, false},
-    /* bpTiled */ {false, false, false},      /* bpStretched */ {false, false, false},
+    /* bpTopLeft */ {false, false, false},   /* bpTopRight */ {true, false, false},
+    /* bpBottomLeft */ {false, true, false}, /* bpBottomRight */ {true, true, false},
+    /* bpTiled */ {false, false, false},     /* bpStretched */ {false, false, false},
     /* bpCenter */ {true, true, true},
 };
 
@@ -76,8 +76,8 @@ void DrawPanelGradient(TCanvas* canvas, TColor from, TColor to, bool horizontal,
 
 // Two half gradients split across the direction: left and right for horizontal, top and
 // bottom for vertical.
-void DrawMirrorGradient(TCanvas* canvas, const TRect& r, TColor color, TColor colorTo, TColor mirror,
-                        TColor mirrorTo, TGradientDirection direction) {
+void DrawMirrorGradient(TCanvas* canvas, const TRect& r, TColor color, TColor colorTo, TColor mirror, TColor mirrorTo,
+                        TGradientDirection direction) {
   const bool horizontal = direction == gdHorizontal;
   TRect first = r, second = r;
   if (horizontal) first.right = second.left = r.left + r.Width() / 2;
@@ -430,7 +430,8 @@ void TCustomKsqPanel::DrawCaptionBackground(TCanvas* canvas, TRect r) {
       clip.Whole();
       if (c.Shape == csRounded) {
         canvas->Pen()->SetColor(k.Shadow);
-        Line(canvas, TPoint(r.left + kRoundedLineInset, r.bottom - 1), TPoint(r.right - kRoundedLineInset, r.bottom - 1));
+        Line(canvas, TPoint(r.left + kRoundedLineInset, r.bottom - 1),
+             TPoint(r.right - kRoundedLineInset, r.bottom - 1));
         r.top += 1;
         clip.To(RoundedRegion(r.left, r.top, r.right, r.bottom));
       } else {
@@ -496,7 +497,8 @@ void TCustomKsqPanel::DrawCaptionButtons(TCanvas* canvas, TRect& r) {
   if (c.CloseButton) {
     const TPoint o = ButtonOrigin(place, r);
     if (themed) {
-      const TRect t(o.x + place.Themed.left, o.y + place.Themed.top, o.x + place.Themed.right, o.y + place.Themed.bottom);
+      const TRect t(o.x + place.Themed.left, o.y + place.Themed.top, o.x + place.Themed.right,
+                    o.y + place.Themed.bottom);
       DrawThemePart(Handle(), kWindowTheme, canvas->Handle(), kClosePart, 1, t);
     } else {
       TBitmap *min = caption_->CloseMinGlyph(), *max = caption_->CloseMaxGlyph();
@@ -526,7 +528,8 @@ void TCustomKsqPanel::DrawCaptionButtons(TCanvas* canvas, TRect& r) {
     DrawGlyph(canvas, glyph, o, place.Glyph);
     return;
   }
-  const TColor color = hover_.MinMax && c.MinMaxButtonHoverColor != clNone ? c.MinMaxButtonHoverColor : c.MinMaxButtonColor;
+  const TColor color =
+      hover_.MinMax && c.MinMaxButtonHoverColor != clNone ? c.MinMaxButtonHoverColor : c.MinMaxButtonColor;
   canvas->Pen()->SetWidth(1);
   canvas->Pen()->SetColor(color);
   canvas->Brush()->SetColor(color);
@@ -573,7 +576,8 @@ void TCustomKsqPanel::PaintStatusBar(TCanvas* canvas) {
   if (b.Color != clNone) {
     canvas->Pen()->SetColor(b.Color);
     canvas->Brush()->SetColor(b.Color);
-    if (b.ColorTo != clNone) DrawPanelGradient(canvas, b.Color, b.ColorTo, b.GradientDirection == gdHorizontal, s, kBands);
+    if (b.ColorTo != clNone)
+      DrawPanelGradient(canvas, b.Color, b.ColorTo, b.GradientDirection == gdHorizontal, s, kBands);
     else canvas->Rectangle(s);
   }
   const bool gripClear = collaps_ || !shared_.CanSize;
@@ -603,8 +607,9 @@ void TCustomKsqPanel::PaintStatusBar(TCanvas* canvas) {
     canvas->Brush()->SetStyle(bsSolid);
   }
   if (b.BevelInner) {
-    const std::vector<TPoint> dark = left ? std::vector{TPoint(s.left, h), TPoint(s.left, s.top), TPoint(s.right - 1, s.top)}
-                                          : std::vector{TPoint(0, s.bottom - 1), TPoint(0, s.top), TPoint(s.right, s.top)};
+    const std::vector<TPoint> dark =
+        left ? std::vector{TPoint(s.left, h), TPoint(s.left, s.top), TPoint(s.right - 1, s.top)}
+             : std::vector{TPoint(0, s.bottom - 1), TPoint(0, s.top), TPoint(s.right, s.top)};
     const std::vector<TPoint> light =
         left ? std::vector{TPoint(s.left, h), TPoint(s.right - 1, h), TPoint(s.right - 1, s.top)}
              : std::vector{TPoint(0, s.bottom - 1), TPoint(s.right - 1, s.bottom - 1), TPoint(s.right - 1, s.top)};

@@ -44,26 +44,21 @@ void TPanelCaption::Publish(TPublisher<TPanelCaption>& p) {
   p.Property("Font", &T::Font, &T::SetFont);
   p.Property("Visible", &T::Visible, &T::SetVisible).Default(false);
   p.Property("Position", &T::Position, &T::SetPosition).Default(d.Position);
-  p.Property("ButtonPosition", &T::Get<&V::ButtonPosition>, &T::Set<&V::ButtonPosition>)
-      .Default(d.ButtonPosition);
+  p.Property("ButtonPosition", &T::Get<&V::ButtonPosition>, &T::Set<&V::ButtonPosition>).Default(d.ButtonPosition);
   p.Property("CloseButton", &T::Get<&V::CloseButton>, &T::Set<&V::CloseButton>).Default(false);
   p.Property("CloseButtonColor", &T::Get<&V::CloseButtonColor>, &T::Set<&V::CloseButtonColor>)
       .Default(d.CloseButtonColor);
-  p.Property("CloseButtonHoverColor", &T::Get<&V::CloseButtonHoverColor>,
-             &T::Set<&V::CloseButtonHoverColor>)
+  p.Property("CloseButtonHoverColor", &T::Get<&V::CloseButtonHoverColor>, &T::Set<&V::CloseButtonHoverColor>)
       .Default(d.CloseButtonHoverColor);
-  p.Property("CloseColor", &T::Get<&V::CloseColor>, &T::Set<&V::CloseColor>)
-      .Default(d.CloseColor);
+  p.Property("CloseColor", &T::Get<&V::CloseColor>, &T::Set<&V::CloseColor>).Default(d.CloseColor);
   p.Property("CloseMinGlyph", &T::CloseMinGlyph, &T::SetCloseMinGlyph);
   p.Property("CloseMaxGlyph", &T::CloseMaxGlyph, &T::SetCloseMaxGlyph);
   p.Property("MinGlyph", &T::MinGlyph, &T::SetMinGlyph);
   p.Property("MaxGlyph", &T::MaxGlyph, &T::SetMaxGlyph);
-  p.Property("MinMaxButton", &T::Get<&V::MinMaxButton>, &T::Set<&V::MinMaxButton>)
-      .Default(false);
+  p.Property("MinMaxButton", &T::Get<&V::MinMaxButton>, &T::Set<&V::MinMaxButton>).Default(false);
   p.Property("MinMaxButtonColor", &T::Get<&V::MinMaxButtonColor>, &T::Set<&V::MinMaxButtonColor>)
       .Default(d.MinMaxButtonColor);
-  p.Property("MinMaxButtonHoverColor", &T::Get<&V::MinMaxButtonHoverColor>,
-             &T::Set<&V::MinMaxButtonHoverColor>)
+  p.Property("MinMaxButtonHoverColor", &T::Get<&V::MinMaxButtonHoverColor>, &T::Set<&V::MinMaxButtonHoverColor>)
       .Default(d.MinMaxButtonHoverColor);
   p.Property("MinMaxCaption", &T::Get<&V::MinMaxCaption>, &T::Set<&V::MinMaxCaption>).Default(false);
   p.Property("Flat", &T::Get<&V::Flat>, &T::Set<&V::Flat>).Default(false);

@@ -176,7 +176,8 @@ std::string WithoutTags(const std::string& text) {
 }  // namespace
 
 TShadePixels ShadeCaption(TShadeType type, int width, int height, uint32_t rgb, int shadeLight, int grain) {
-  TShadePixels bitmap{width, height, std::vector<uint32_t>(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0))};
+  TShadePixels bitmap{width, height,
+                      std::vector<uint32_t>(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0))};
   if (width <= 0 || height <= 0) return bitmap;
   const uint32_t savedSeed = RandSeed;
   TScopeGuard restore([savedSeed] { RandSeed = savedSeed; });

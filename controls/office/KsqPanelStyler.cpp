@@ -18,11 +18,19 @@ constexpr uint8_t kShadedGrain = 32;
 constexpr int kShadedLight = 255;
 
 // The panel look of each TKsqStyle, in its order; none for those without one.
-constexpr std::optional<TKsqPanelStyle> kStyleOfLook[] = {
-    ps::psOffice2003Blue,     ps::psOffice2003Silver, ps::psOffice2003Olive, ps::psOffice2003Classic,
-    ps::psOffice2007Luna,     ps::psOffice2007Obsidian, ps::psWindowsXP,     ps::psWhidbey,
-    std::nullopt /* tsCustom */, ps::psOffice2007Silver, std::nullopt /* tsWindowsVista */,
-    std::nullopt /* tsWindows7 */, std::nullopt /* tsTerminal */};
+constexpr std::optional<TKsqPanelStyle> kStyleOfLook[] = {ps::psOffice2003Blue,
+                                                          ps::psOffice2003Silver,
+                                                          ps::psOffice2003Olive,
+                                                          ps::psOffice2003Classic,
+                                                          ps::psOffice2007Luna,
+                                                          ps::psOffice2007Obsidian,
+                                                          ps::psWindowsXP,
+                                                          ps::psWhidbey,
+                                                          std::nullopt /* tsCustom */,
+                                                          ps::psOffice2007Silver,
+                                                          std::nullopt /* tsWindowsVista */,
+                                                          std::nullopt /* tsWindows7 */,
+                                                          std::nullopt /* tsTerminal */};
 static_assert(std::size(kStyleOfLook) == tsTerminal + 1);
 
 // The XP colour schemes by DetectXPColorScheme's answer; anything else is the XP look.
@@ -86,8 +94,7 @@ void TKsqPanelSettings::Publish(TPublisher<TKsqPanelSettings>& p) {
   using S = TPanelSharedValues;
   constexpr S d = kSettingsInitial;
   p.Property("AnchorHint", &T::Get<&S::AnchorHint>, &T::SetChanging<&S::AnchorHint>).Default(false);
-  p.Property("AutoHideChildren", &T::Get<&S::AutoHideChildren>, &T::SetChanging<&S::AutoHideChildren>)
-      .Default(true);
+  p.Property("AutoHideChildren", &T::Get<&S::AutoHideChildren>, &T::SetChanging<&S::AutoHideChildren>).Default(true);
   p.Property("BevelInner", &T::BevelInner, &T::SetBevelInner).Default(bvNone);
   p.Property("BevelOuter", &T::BevelOuter, &T::SetBevelOuter).Default(bvNone);
   p.Property("BevelWidth", &T::BevelWidth, &T::SetBevelWidth).Default(1);
@@ -105,8 +112,7 @@ void TKsqPanelSettings::Publish(TPublisher<TKsqPanelSettings>& p) {
   p.Property("Color", &T::Color).Default(clBtnFace);
   p.Property("ColorTo", &T::Get<&S::ColorTo>, &T::SetChanging<&S::ColorTo>).Default(d.ColorTo);
   p.Property("ColorMirror", &T::Get<&S::ColorMirror>, &T::SetChanging<&S::ColorMirror>).Default(d.ColorMirror);
-  p.Property("ColorMirrorTo", &T::Get<&S::ColorMirrorTo>, &T::SetChanging<&S::ColorMirrorTo>)
-      .Default(d.ColorMirrorTo);
+  p.Property("ColorMirrorTo", &T::Get<&S::ColorMirrorTo>, &T::SetChanging<&S::ColorMirrorTo>).Default(d.ColorMirrorTo);
   p.Property("Cursor", &T::Cursor, &T::SetCursor).Default(crDefault);
   p.Property("Font", &T::Font, &T::SetFont);
   p.Property("FixedTop", &T::Get<&S::FixedTop>, &T::SetField<&S::FixedTop>).Default(false);

@@ -20,12 +20,13 @@ using C = TPanelCaptionValues;
 
 constexpr int kClientWidth = 1000, kClientHeight = 710;
 
-const char* const kLookNames[] = {"XP",         "Flat",          "Ksq",           "Classic",     "2003 Blue",
-                                  "2003 Olive", "2003 Silver",   "2003 Classic",  "2007 Luna",   "2007 Obsidian",
-                                  "Whidbey",    "Windows XP",    "Custom",        "2007 Silver"};
-const char* const kShadeNames[] = {"Normal",  "Noise",   "DiagShade", "HShade",      "VShade",      "HBump",  "VBump",
-                                   "SoftBump", "HardBump", "LMetal",  "RMetal",      "IRadial",     "ORadial", "HShadeInv",
-                                   "VShadeInv", "XPCaption", "Bitmap", "BitmapLStretch", "BitmapRStretch"};
+const char* const kLookNames[] = {"XP",         "Flat",        "Ksq",          "Classic",    "2003 Blue",
+                                  "2003 Olive", "2003 Silver", "2003 Classic", "2007 Luna",  "2007 Obsidian",
+                                  "Whidbey",    "Windows XP",  "Custom",       "2007 Silver"};
+const char* const kShadeNames[] = {"Normal",    "Noise",   "DiagShade",      "HShade",        "VShade",
+                                   "HBump",     "VBump",   "SoftBump",       "HardBump",      "LMetal",
+                                   "RMetal",    "IRadial", "ORadial",        "HShadeInv",     "VShadeInv",
+                                   "XPCaption", "Bitmap",  "BitmapLStretch", "BitmapRStretch"};
 
 // A small picture as the OLE loader reads it: a bitmap file's bytes.
 void LoadChecks(TKsqImage* image) {
@@ -177,8 +178,9 @@ class TPanelSampleForm : public TForm {
     anchors->SetRepaintingIfDiffers<&TPanelSharedValues::ColorTo>(TColor(0xF0E0D0));
     anchors->SetField<&TPanelSharedValues::Hover>(true);
     anchors->SetField<&TPanelSharedValues::HoverFontColor>(clRed);
-    anchors->SetText("Mail <A href=\"mailto:support@example.org\">support</A> or run "
-                     "<A href=\"tool\">the tool</A>.<BR><I>Hover</I> shows the links.");
+    anchors->SetText(
+        "Mail <A href=\"mailto:support@example.org\">support</A> or run "
+        "<A href=\"tool\">the tool</A>.<BR><I>Hover</I> shows the links.");
     TKsqPanel* tiled = AddPanel(316, 470, 200, 120, "Tiled background");
     LoadChecks(tiled->Background());
     tiled->SetBackgroundPosition(bpTiled);

@@ -98,8 +98,8 @@ TEST(PanelShades, ANarrowHardBumpIsItsFirstPass) {
 
 TEST(PanelShades, EveryComputedTypeShadesTheWholeBitmap) {
   // A shade that skipped pixels would leave the white it starts from.
-  for (TShadeType type : {stDiagShade, stHShade, stVShade, stHBump, stVBump, stSoftBump, stHardBump, stHShadeInv,
-                          stVShadeInv}) {
+  for (TShadeType type :
+       {stDiagShade, stHShade, stVShade, stHBump, stVBump, stSoftBump, stHardBump, stHShadeInv, stVShadeInv}) {
     const TShadePixels b = ShadeCaption(type, 33, 18, 0x208040, 255, 32);
     for (uint32_t p : b.Pixels) ASSERT_NE(p, kWhite) << int(type);
   }
@@ -111,11 +111,11 @@ TEST(PanelShades, StripPanelTagsLeavesThePlainText) {
       {"<B>Bold</B> word", "Bold word"},
       {"one<BR>two<br>three<hR>four", "one\r\ntwo\r\nthree\r\nfour"},
       {"shown<z>hidden</z> again<Z>HIDDEN</Z>!", "shown again!"},
-      {"<z>a</Z>b</z>c", "c"},                   // the lower-case pair only closes itself
-      {"keep<z>to the end", "keep"},             // hidden to the end when not closed
-      {"keep<Z>to the end</z>", "keep"},         // the other case does not close it
-      {"a < b and c > d", "a  d"},               // "<...>" is a tag whatever it holds
-      {"x < y", "x < y"},                        // no closing bracket: text
+      {"<z>a</Z>b</z>c", "c"},            // the lower-case pair only closes itself
+      {"keep<z>to the end", "keep"},      // hidden to the end when not closed
+      {"keep<Z>to the end</z>", "keep"},  // the other case does not close it
+      {"a < b and c > d", "a  d"},        // "<...>" is a tag whatever it holds
+      {"x < y", "x < y"},                 // no closing bracket: text
       {"<A href=\"mailto:me\">mail</A>", "mail"},
       {"", ""},
   };
