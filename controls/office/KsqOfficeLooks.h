@@ -158,15 +158,14 @@ struct TKsqStatusBarPreset {
 const TKsqStatusBarPreset* KsqStatusBarPreset(int style);
 
 // ---- Panels -------------------------------------------------------------------------------
-// What the panel draws with besides its properties: the caption's light and dark edges, the
-// face its border shadow fades into (two lines, at 50 % and 20 % of the border colour), and
-// the colours its anchor hit test runs with.
+// What the panel draws with besides its properties: the light and dark edges of its caption
+// and status bar, and the face its border shadow fades into (two lines, at 50 % and 20 % of
+// the border colour).
 struct TKsqPanelColors {
   TColor Highlight, Shadow, ShadowFace;
   int ShadowInnerPercent, ShadowOuterPercent;
-  TColor HitHover, HitHoverFont, HitShadow;
 };
-inline constexpr TKsqPanelColors kPanelColors{clWhite, clGray, clBtnFace, 50, 20, clBlue, clRed, clGray};
+inline constexpr TKsqPanelColors kPanelColors{clWhite, clGray, clBtnFace, 50, 20};
 
 // One look of the panel styler. An empty optional is a value the look leaves as it is;
 // the mirror colours, the inner bevels and the panel border style are reset by every look.

@@ -295,8 +295,9 @@ TEST_F(PanelTest, AnchorsGoToTheShellOrToTheEvent) {
   RecordingShell shell;
   SetKsqShell(&shell);
   TKsqPanel* panel = CaptionPanel(300, 120);
-  panel->SetText("<A href=\"mailto:me@example.org\">mail</A> <A href=\"tool\">tool</A> "
-                 "<A href=\"file://C:/run.exe\">file</A>");
+  panel->SetText(
+      "<A href=\"mailto:me@example.org\">mail</A> <A href=\"tool\">tool</A> "
+      "<A href=\"file://C:/run.exe\">file</A>");
   std::vector<std::string> events;
   panel->OnAnchorClick = [&](TObject*, const std::string& a) { events.push_back(a); };
   for (const char* anchor : {"mailto:me@example.org", "tool", "file://C:/run.exe"}) {

@@ -17,7 +17,9 @@ using B = TPanelStatusBarValues;
 constexpr TColor kRed = TColor(0x0000FF), kLime = TColor(0x00FF00), kNavy = TColor(0x800000);
 
 // A channel of c mixed with face by the percent of c, rounded as the panel rounds.
-int Mixed(int c, int face, int percent) { return int(std::nearbyint(percent / 100.0 * c + (1 - percent / 100.0) * face)); }
+int Mixed(int c, int face, int percent) {
+  return int(std::nearbyint(percent / 100.0 * c + (1 - percent / 100.0) * face));
+}
 
 class PanelPaintTest : public PanelFormTest {
  protected:
@@ -92,12 +94,13 @@ TEST_F(PanelPaintTest, TheBorderShadowFadesIntoTheFaceInTwoLines) {
 
 TEST_F(PanelPaintTest, BevelsFrameTheBody) {
   TKsqPanel* panel = Plain(60, 40);
+  panel->SetColor(clYellow);
   panel->SetBevelOuter(bvRaised);
   panel->SetRepainting<&S::BorderColor>(clNone);
   auto shot = Painted(panel);
   EXPECT_EQ(At(shot.get(), 0, 10), TColor(ColorToRGB(clBtnHighlight)));
   EXPECT_EQ(At(shot.get(), 59, 10), TColor(ColorToRGB(clBtnShadow)));
-  EXPECT_EQ(At(shot.get(), 1, 10), clWhite);  // the frame in the panel's colour after it
+  EXPECT_EQ(At(shot.get(), 1, 10), clYellow);  // the frame in the panel's colour after it
   panel->SetBevelOuter(bvLowered);
   shot = Painted(panel);
   EXPECT_EQ(At(shot.get(), 0, 10), TColor(ColorToRGB(clBtnShadow)));
@@ -306,8 +309,8 @@ TEST_F(PanelPaintTest, BackgroundPicturesGoWhereTheirPositionSays) {
   // The body starts at (0, 0) without caption; the right and bottom places keep clear of
   // the bevel width (1).
   const Place places[] = {
-      {bpTopLeft, {0, 0, 10, 10}},     {bpTopRight, {89, 0, 99, 10}},  {bpBottomLeft, {0, 69, 10, 79}},
-      {bpBottomRight, {89, 69, 99, 79}}, {bpCenter, {44, 34, 54, 44}}, {bpStretched, {0, 0, 100, 80}},
+      {bpTopLeft, {0, 0, 10, 10}},       {bpTopRight, {89, 0, 99, 10}}, {bpBottomLeft, {0, 69, 10, 79}},
+      {bpBottomRight, {89, 69, 99, 79}}, {bpCenter, {44, 34, 54, 44}},  {bpStretched, {0, 0, 100, 80}},
       {bpTiled, {0, 0, 100, 80}},
   };
   for (const Place& p : places) {
@@ -315,6 +318,29 @@ TEST_F(PanelPaintTest, BackgroundPicturesGoWhereTheirPositionSays) {
     auto shot = Painted(panel);
     EXPECT_EQ(BoxOf(shot.get(), kRed), p.Box) << int(p.Position);
   }
+}
+
+TEST_F(PanelPaintTest, ATiledPictureWithoutExtentDrawsNothingAndEnds) {
+  // An enhanced metafile with nothing drawn: a picture the loader takes, of no size.
+  HDC recorder = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  HENHMETAFILE emf = CloseEnhMetaFile(recorder);
+  std::vector<uint8_t> bytes(GetEnhMetaFileBits(emf, 0, nullptr));
+  GetEnhMetaFileBits(emf, static_cast<UINT>(bytes.size()), bytes.data());
+  DeleteEnhMetaFile(emf);
+  TKsqPanel* panel = Plain(60, 40);
+  TMemoryStream stream;
+  stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  stream.SetPosition(0);
+  try {
+    panel->Background()->LoadFromStream(&stream);
+  } catch (const Exception&) {
+  }
+  TKsqImage* picture = panel->Background();
+  if (picture->Empty() || (picture->Width() > 0 && picture->Height() > 0))
+    GTEST_SKIP() << "the loader gives no picture of zero extent here";
+  panel->SetBackgroundPosition(bpTiled);
+  auto shot = Painted(panel);  // returns: the tiling does not loop
+  EXPECT_EQ(At(shot.get(), 30, 20), clWhite);
 }
 
 }  // namespace

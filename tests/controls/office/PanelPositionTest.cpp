@@ -50,9 +50,10 @@ class PanelPositionTest : public PanelFormTest {
   static std::string Description(const char* location, const std::string& key, const std::string& section) {
     std::string escaped;
     for (char c : key) escaped += c == '\'' ? std::string("''") : std::string(1, c);
-    return std::string("object Dialog: TForm\n  object Panel: TKsqPanel\n    Left = 1\n    Top = 2\n"
-                       "    Width = 50\n    Height = 40\n    Caption.Visible = True\n    Position.Save = True\n"
-                       "    Position.Key = '") +
+    return std::string(
+               "object Dialog: TForm\n  object Panel: TKsqPanel\n    Left = 1\n    Top = 2\n"
+               "    Width = 50\n    Height = 40\n    Caption.Visible = True\n    Position.Save = True\n"
+               "    Position.Key = '") +
            escaped + "'\n    Position.Section = '" + section + "'\n    Position.Location = " + location +
            "\n  end\nend\n";
   }

@@ -31,7 +31,7 @@ TEST_F(PanelStylerTest, WhidbeyGivesThePanelsTheProgrammersLook) {
   auto* styler = new TKsqPanelStyler(form.get());
   EXPECT_EQ(styler->Style(), ps::psXP);
   auto* panel = AddPanel(8, 8, 200, 100);
-  panel->SetStyler(styler);  // applied at once, outside loading
+  panel->SetStyler(styler);                                    // applied at once, outside loading
   EXPECT_EQ(panel->Caption()->Get<&C::Color>(), clHighlight);  // psXP's
   styler->SetStyle(ps::psWhidbey);
   TPanelCaption* c = panel->Caption();
@@ -78,8 +78,8 @@ TEST_F(PanelStylerTest, PresetsMatchThePublishedLooksAndLeaveTheirDashes) {
       {ps::psOffice2007Obsidian, TColor(13616833), TColor(12958644), TColor(15527141), TColor(12105910),
        TColor(10526878), TColor(10592158), clBlack, bvNone, clHighlight},
       {ps::psWindowsXP, clBtnFace, clNone, clNone, clWhite, clNone, clBtnFace, clNone, bvRaised, clBtnFace},
-      {ps::psOffice2007Silver, TColor(16381427), TColor(15195349), TColor(16513776), TColor(16316406),
-       TColor(15261915), TColor(16445163), clBlack, bvNone, clHighlight},
+      {ps::psOffice2007Silver, TColor(16381427), TColor(15195349), TColor(16513776), TColor(16316406), TColor(15261915),
+       TColor(16445163), clBlack, bvNone, clHighlight},
   };
   for (const Spot& p : spots) {
     SCOPED_TRACE(int(p.Style));
@@ -161,10 +161,14 @@ TEST_F(PanelStylerTest, EachStylePushesOnceAndOnlyToItsOwnFormsPanels) {
 TEST_F(PanelStylerTest, AFormStylerAndTheColourSchemeChooseTheLook) {
   auto* styler = new TKsqPanelStyler(form.get());
   const std::pair<TKsqStyle, TKsqPanelStyle> looks[] = {
-      {tsOffice2003Blue, ps::psOffice2003Blue},   {tsOffice2003Silver, ps::psOffice2003Silver},
-      {tsOffice2003Olive, ps::psOffice2003Olive}, {tsOffice2003Classic, ps::psOffice2003Classic},
-      {tsOffice2007Luna, ps::psOffice2007Luna},   {tsOffice2007Obsidian, ps::psOffice2007Obsidian},
-      {tsWindowsXP, ps::psWindowsXP},             {tsWhidbey, ps::psWhidbey},
+      {tsOffice2003Blue, ps::psOffice2003Blue},
+      {tsOffice2003Silver, ps::psOffice2003Silver},
+      {tsOffice2003Olive, ps::psOffice2003Olive},
+      {tsOffice2003Classic, ps::psOffice2003Classic},
+      {tsOffice2007Luna, ps::psOffice2007Luna},
+      {tsOffice2007Obsidian, ps::psOffice2007Obsidian},
+      {tsWindowsXP, ps::psWindowsXP},
+      {tsWhidbey, ps::psWhidbey},
       {tsOffice2007Silver, ps::psOffice2007Silver},
   };
   for (auto [look, want] : looks) {
