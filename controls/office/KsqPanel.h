@@ -369,7 +369,8 @@ class TCustomKsqPanel : public TCustomPanel {
   void Assign(TPersistent* source) override;
   void DefineProperties(TFiler* filer) override;
 
-  // The body text (tagged). Repaints, then sizes the panel to it when AutoSize says so.
+  // The body text (tagged). Repaints, then sizes the panel to it when AutoSize says so. It is
+  // the control's own text setter, so SetText through a TControl reaches it too.
   const std::string& Text() const { return text_; }
   void SetText(const std::string& v) override;
   TKsqImage* Background() const { return background_.get(); }
@@ -447,7 +448,8 @@ class TCustomKsqPanel : public TCustomPanel {
   virtual void ChangeScale(int m, int d);
   // Sizes the panel to its text when AutoSize is enabled.
   void AutoSizeStep();
-  // Repaints the panel and its children when the size changed.
+  // Repaints the panel and its children when the size changed; while expanded FullHeight
+  // follows the extent.
   void SetBounds(int left, int top, int width, int height) override;
   // Keeps the children clear of the caption and the status bar.
   void AlignControls(TControl* control, RECT& rect) override;
