@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Controls.h"
+#include "Forms.h"
 #include "StdCtrls.h"
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
@@ -19,9 +20,13 @@ class TCustomPanel : public TCustomControl {
   void SetBevelWidth(int v);
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment v);
+  // bsSingle gives the window a sunken client edge; the other styles are taken as bsNone.
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle v);
   void Dispatch(TMessage& message) override;
 
  protected:
+  void CreateParams(TCreateParams& params) override;
   void AdjustClientRect(RECT& rect) override;
   void Paint() override;
 
@@ -30,6 +35,7 @@ class TCustomPanel : public TCustomControl {
   TBevelCut bevelInner_ = bvNone, bevelOuter_ = bvRaised;
   int bevelWidth_ = 1;
   TAlignment alignment_ = taCenter;
+  TBorderStyle borderStyle_ = bsNone;
 };
 
 class TPanel : public TCustomPanel {

@@ -20,6 +20,7 @@ struct TBandRule {
 inline constexpr TBandRule kHintBands{true, false, true};     // the office hint
 inline constexpr TBandRule kKeyTipBands{false, true, false};  // key tips and status panels
 inline constexpr TBandRule kGaugeBands{false, false, true};   // the progress gauges
+inline constexpr TBandRule kPanelBands{false, false, true};   // the panels
 
 struct TGradientBand {
   uint32_t Rgb;    // 0x00BBGGRR

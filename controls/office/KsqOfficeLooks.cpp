@@ -113,3 +113,77 @@ const TKsqStatusBarPreset* KsqStatusBarPreset(int style) {
   if (style < 0 || style == kCustom || style > 9) return nullptr;
   return &kStatusBarPresets[style < kCustom ? style : style - 1];
 }
+
+// ---- Panels -------------------------------------------------------------------------------
+namespace {
+
+constexpr TColor P(int decimal) { return TColor(decimal); }
+constexpr std::optional<TColor> kFontKept;
+constexpr std::optional<int> kKept;
+constexpr std::optional<bool> kLeft;
+
+// The colours as the looks were published: decimal 0x00BBGGRR values.
+// clang-format off
+constexpr TKsqPanelPreset kPanelPresets[] = {
+  // psXP
+  {clWhite, P(14938354), clNone, clNone, kFontKept, bvNone, clGray, true, clBtnFace,
+   clHighlight, clBlue, clHighlightText, false, 2, 20, kLeft, stNormal, false,
+   P(14938354), clWhite, clSilver, clBlack, true, kLeft},
+  // psFlat
+  {clBtnFace, clNone, clNone, clNone, clWindowText, bvNone, clGray, false, clBtnFace,
+   clHighlight, clNone, clHighlightText, false, 0, 20, kLeft, stNormal, false,
+   clBtnFace, clNone, clSilver, clBlack, true, kLeft},
+  // psKsq
+  {clWhite, P(15000804), clNone, clNone, clWindowText, bvNone, clGray, true, clBtnFace,
+   clWhite, clNone, clBlack, false, 4, 20, true, stRMetal, true,
+   P(14606046), P(11119017), clWhite, clBlack, true, kLeft},
+  // psClassic
+  {clBtnFace, clNone, clNone, clNone, clWindowText, bvRaised, clGray, false, clBtnFace,
+   clWhite, clNone, clBlack, false, kKept, kKept, false, stNormal, true,
+   clBtnFace, clNone, clNone, clBlack, false, kLeft},
+  // psOffice2003Blue
+  {P(16640730), P(14986888), clNone, clNone, clWindowText, bvNone, clGray, false, clHighlight,
+   P(14059353), P(9648131), clWhite, true, kKept, kKept, kLeft, stNormal, true,
+   P(14716773), P(16374724), clNone, clWhite, true, kLeft},
+  // psOffice2003Olive
+  {P(13627626), P(9224369), clNone, clNone, clWindowText, bvNone, clGray, false, clHighlight,
+   P(13037543), P(9747893), clBlack, true, kKept, kKept, kLeft, stNormal, true,
+   P(8433825), P(13886691), clNone, clBlack, true, kLeft},
+  // psOffice2003Silver
+  {P(15524577), P(11769496), clNone, clNone, clWindowText, bvNone, clGray, false, clHighlight,
+   P(15722471), P(11176072), clBlack, true, kKept, kKept, kLeft, stNormal, true,
+   P(12560553), P(14602191), clNone, clBlack, true, kLeft},
+  // psOffice2003Classic
+  {clWhite, P(14938354), clNone, clNone, kFontKept, bvNone, clGray, true, clBtnFace,
+   clHighlight, clBlue, clHighlightText, false, 2, 20, kLeft, stNormal, false,
+   P(14938354), clWhite, clSilver, clBlack, true, kLeft},
+  // psOffice2007Luna
+  {P(16445929), P(15587527), P(15587527), P(16773863), P(7485192), bvNone, P(16765615), false, clHighlight,
+   P(16773091), P(16765615), clBlack, true, kKept, kKept, kLeft, stNormal, true,
+   P(16245715), P(16109747), P(16765615), P(7485192), true, true},
+  // psOffice2007Obsidian
+  {P(13616833), P(12958644), P(12958644), P(15527141), P(7485192), bvNone, P(16765615), false, clHighlight,
+   P(12105910), P(10526878), clWhite, true, kKept, kKept, kLeft, stNormal, true,
+   P(10592158), P(5459275), clBlack, clWhite, true, true},
+  // psWhidbey
+  {clWhite, P(14938354), clNone, clNone, kFontKept, bvNone, clGray, true, clBtnFace,
+   P(15988728), P(11322307), clBlack, true, 2, 20, kLeft, stNormal, false,
+   P(14938354), clWhite, clSilver, clBlack, true, kLeft},
+  // psWindowsXP
+  {clBtnFace, clNone, clNone, clNone, clWindowText, bvRaised, clGray, false, clBtnFace,
+   clWhite, clNone, clHighlightText, false, kKept, kKept, false, stNormal, true,
+   clBtnFace, clNone, clNone, clBlack, false, kLeft},
+  // psOffice2007Silver
+  {P(16381427), P(15195349), P(15195349), P(16513776), P(7485192), bvNone, P(16765615), false, clHighlight,
+   P(16316406), P(15261915), clBlack, true, kKept, kKept, kLeft, stNormal, true,
+   P(16445163), P(15064023), clBlack, P(7485192), true, true},
+};
+// clang-format on
+
+}  // namespace
+
+const TKsqPanelPreset* KsqPanelPreset(int style) {
+  constexpr int kCustom = 12;
+  if (style < 0 || style == kCustom || style > 13) return nullptr;
+  return &kPanelPresets[style < kCustom ? style : style - 1];
+}

@@ -3,7 +3,11 @@
 // files take every colour from here.
 #pragma once
 
+#include <optional>
+
+#include "ExtCtrls.h"
 #include "Graphics.h"
+#include "KsqPanelShades.h"
 #include "KsqStyleIF.h"
 
 // The office hint's three preset colours.
@@ -152,3 +156,39 @@ struct TKsqStatusBarPreset {
 // The preset of a status-bar style by its ordinal (those of TKsqStyle's looks 0 to 9), or
 // null for psCustom and ordinals past them.
 const TKsqStatusBarPreset* KsqStatusBarPreset(int style);
+
+// ---- Panels -------------------------------------------------------------------------------
+// What the panel draws with besides its properties: the light and dark edges of its caption
+// and status bar, and the face its border shadow fades into (two lines, at 50 % and 20 % of
+// the border colour).
+struct TKsqPanelColors {
+  TColor Highlight, Shadow, ShadowFace;
+  int ShadowInnerPercent, ShadowOuterPercent;
+};
+inline constexpr TKsqPanelColors kPanelColors{clWhite, clGray, clBtnFace, 50, 20};
+
+// One look of the panel styler. An empty optional is a value the look leaves as it is;
+// the mirror colours, the inner bevels and the panel border style are reset by every look.
+struct TKsqPanelPreset {
+  // The body and its border.
+  TColor Color, ColorTo, ColorMirror, ColorMirrorTo;
+  std::optional<TColor> FontColor;
+  TBevelCut BevelOuter;
+  TColor BorderColor;
+  bool BorderShadow;
+  TColor CollapsColor;
+  // The caption: ShadeGrain 32 and ShadeLight 255 when Shaded.
+  TColor CaptionColor, CaptionColorTo, CaptionFontColor;
+  bool CaptionVertical;
+  std::optional<int> CaptionIndent, CaptionHeight;
+  std::optional<bool> CaptionVisible;
+  TShadeType CaptionShade;
+  bool Shaded;
+  // The status bar: a single border or none (then with an inner bevel).
+  TColor StatusColor, StatusColorTo, StatusBorderColor, StatusFontColor;
+  bool StatusSingleBorder;
+  std::optional<bool> StatusVertical;
+};
+
+// The preset of a panel style by its ordinal, or null for psCustom and ordinals past them.
+const TKsqPanelPreset* KsqPanelPreset(int style);

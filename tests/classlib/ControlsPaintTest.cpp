@@ -167,4 +167,19 @@ TEST_F(ControlsPaintTest, GraphicChildrenPaintInZOrderClippedToThemselves) {
   EXPECT_EQ(shot->Canvas()->Pixel(55, 15), clWhite);
 }
 
+TEST_F(ControlsPaintTest, APanelsSingleBorderIsASunkenClientEdge) {
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(0, 0, 100, 60);
+  form->Show();
+  EXPECT_EQ(panel->BorderStyle(), bsNone);
+  EXPECT_EQ(panel->ClientRect().right, 100);
+  panel->SetBorderStyle(bsSingle);
+  EXPECT_TRUE(GetWindowLongA(panel->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_LT(panel->ClientRect().right, 100);  // the edge is outside the client area
+  panel->SetBorderStyle(bsNone);
+  EXPECT_FALSE(GetWindowLongA(panel->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_EQ(panel->ClientRect().right, 100);
+}
+
 }  // namespace
