@@ -10,8 +10,7 @@ CLASSLIB_IMPLEMENT(TKsqGlowButton)
 CLASSLIB_IMPLEMENT(TKsqGlowMenuButton)
 
 namespace {
-const bool registered =
-    (RegisterClasses({TKsqGlowButton::StaticClass(), TKsqGlowMenuButton::StaticClass()}), true);
+const bool registered = (RegisterClasses({TKsqGlowButton::StaticClass(), TKsqGlowMenuButton::StaticClass()}), true);
 
 constexpr int kDesignedWidth = 100, kDesignedHeight = 41, kMenuButtonWidth = 32;
 constexpr const char* kNotesFace = "Tahoma";
@@ -151,8 +150,8 @@ void TKsqCustomGlowButton::ReMeasure() {
     return;
   }
   measureRequested_ = true;
-  const bool canPaint = Parent() && HandleAllocated() && !ComponentState().Contains(csLoading) &&
-                        !ComponentState().Contains(csDesigning);
+  const bool canPaint =
+      Parent() && HandleAllocated() && !ComponentState().Contains(csLoading) && !ComponentState().Contains(csDesigning);
   if (canPaint) Repaint();
   else Invalidate();
 }

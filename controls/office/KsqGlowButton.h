@@ -71,20 +71,20 @@ class TGlowButtonAppearance : public TPersistent {
     OnChange(this);
   }
 
-#define KSQ_GLOW_STATE_ACCESSORS(Suffix, S)                                                                        \
-  TColor Color##Suffix() const { return Get<S, &TKsqGlowStateLook::Color>(); }                                     \
-  void SetColor##Suffix(TColor v) { Set<S, &TKsqGlowStateLook::Color>(v); }                                        \
-  TColor Color##Suffix##To() const { return Get<S, &TKsqGlowStateLook::ColorTo>(); }                               \
-  void SetColor##Suffix##To(TColor v) { Set<S, &TKsqGlowStateLook::ColorTo>(v); }                                  \
-  TColor ColorMirror##Suffix() const { return Get<S, &TKsqGlowStateLook::ColorMirror>(); }                         \
-  void SetColorMirror##Suffix(TColor v) { Set<S, &TKsqGlowStateLook::ColorMirror>(v); }                            \
-  TColor ColorMirror##Suffix##To() const { return Get<S, &TKsqGlowStateLook::ColorMirrorTo>(); }                   \
-  void SetColorMirror##Suffix##To(TColor v) { Set<S, &TKsqGlowStateLook::ColorMirrorTo>(v); }                      \
-  TColor BorderColor##Suffix() const { return Get<S, &TKsqGlowStateLook::BorderColor>(); }                         \
-  void SetBorderColor##Suffix(TColor v) { Set<S, &TKsqGlowStateLook::BorderColor>(v); }                            \
-  TGDIPGradient Gradient##Suffix() const { return Get<S, &TKsqGlowStateLook::Gradient>(); }                        \
-  void SetGradient##Suffix(TGDIPGradient v) { Set<S, &TKsqGlowStateLook::Gradient>(v); }                           \
-  TGDIPGradient GradientMirror##Suffix() const { return Get<S, &TKsqGlowStateLook::GradientMirror>(); }            \
+#define KSQ_GLOW_STATE_ACCESSORS(Suffix, S)                                                             \
+  TColor Color##Suffix() const { return Get<S, &TKsqGlowStateLook::Color>(); }                          \
+  void SetColor##Suffix(TColor v) { Set<S, &TKsqGlowStateLook::Color>(v); }                             \
+  TColor Color##Suffix##To() const { return Get<S, &TKsqGlowStateLook::ColorTo>(); }                    \
+  void SetColor##Suffix##To(TColor v) { Set<S, &TKsqGlowStateLook::ColorTo>(v); }                       \
+  TColor ColorMirror##Suffix() const { return Get<S, &TKsqGlowStateLook::ColorMirror>(); }              \
+  void SetColorMirror##Suffix(TColor v) { Set<S, &TKsqGlowStateLook::ColorMirror>(v); }                 \
+  TColor ColorMirror##Suffix##To() const { return Get<S, &TKsqGlowStateLook::ColorMirrorTo>(); }        \
+  void SetColorMirror##Suffix##To(TColor v) { Set<S, &TKsqGlowStateLook::ColorMirrorTo>(v); }           \
+  TColor BorderColor##Suffix() const { return Get<S, &TKsqGlowStateLook::BorderColor>(); }              \
+  void SetBorderColor##Suffix(TColor v) { Set<S, &TKsqGlowStateLook::BorderColor>(v); }                 \
+  TGDIPGradient Gradient##Suffix() const { return Get<S, &TKsqGlowStateLook::Gradient>(); }             \
+  void SetGradient##Suffix(TGDIPGradient v) { Set<S, &TKsqGlowStateLook::Gradient>(v); }                \
+  TGDIPGradient GradientMirror##Suffix() const { return Get<S, &TKsqGlowStateLook::GradientMirror>(); } \
   void SetGradientMirror##Suffix(TGDIPGradient v) { Set<S, &TKsqGlowStateLook::GradientMirror>(v); }
   KSQ_GLOW_STATE_ACCESSORS(, TGlowLookState::Normal)
   KSQ_GLOW_STATE_ACCESSORS(Hot, TGlowLookState::Hot)

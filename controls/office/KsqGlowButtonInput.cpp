@@ -11,9 +11,7 @@ constexpr int kGlowStep = 20;
 // The strip over which hovering lights the arrow part (narrower than the part itself).
 constexpr int kDropDownHoverStrip = 12;
 
-POINT PointOf(LPARAM lParam) {
-  return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-}
+POINT PointOf(LPARAM lParam) { return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}; }
 }  // namespace
 
 bool TKsqCustomGlowButton::Designing() const { return ComponentState().Contains(csDesigning); }

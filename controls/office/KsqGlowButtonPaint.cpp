@@ -35,8 +35,8 @@ void TKsqCustomGlowButton::Paint() {
   DrawGlowButton(paint);
   AfterPaint();
   const TGlowButtonState state = buttonState_ == kGlowPressed ? TGlowButtonState::gsDown
-                                 : mouseIn_                  ? TGlowButtonState::gsHot
-                                                             : TGlowButtonState::gsNormal;
+                                 : mouseIn_                   ? TGlowButtonState::gsHot
+                                                              : TGlowButtonState::gsNormal;
   OnDrawButton(this, canvas, paint.Rect, state);
   PaintCorners(canvas);
 }

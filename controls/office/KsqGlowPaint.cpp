@@ -55,8 +55,8 @@ void FillLinear(TGPGraphics* graphics, const TRect& part, TColor a, TColor b, TG
 
 }  // namespace
 
-void FillGlowGradient(TCanvas* canvas, TGPGraphics* graphics, const TRect& part, TColor a, TColor b,
-                      TGDIPGradient kind, bool upper) {
+void FillGlowGradient(TCanvas* canvas, TGPGraphics* graphics, const TRect& part, TColor a, TColor b, TGDIPGradient kind,
+                      bool upper) {
   if (part.Width() <= 0 || part.Height() <= 0) return;
   canvas->Brush()->SetStyle(bsSolid);
   canvas->Brush()->SetColor(upper ? a : b);
@@ -363,18 +363,14 @@ constexpr TLayoutRule kLayoutRules[] = {
 constexpr float kMeasureExtent = 4096;
 
 // Every "\n" (backslash and n, any case) becomes a line break, or a space where the glyph
-// has a forced size. The break is CR LF: GDI+ draws the CR of an LF CR pair as a box.
+// has a forced size. The break is a line feed alone: both text routes break there, and
+// GDI+ draws a carriage return beside it as a box.
 template <class S>
 S ExpandLineBreaks(const S& text, bool forcedGlyph) {
   S out;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 'N')) {
-      if (forcedGlyph) {
-        out += ' ';
-      } else {
-        out += '\r';
-        out += '\n';
-      }
+      out += forcedGlyph ? ' ' : '\n';
       ++i;
     } else {
       out += text[i];
@@ -443,7 +439,7 @@ class TGlowPainter {
   int w_, h_;
   TRect content_, dropDown_;
   GpOwned<TGPGraphics> graphics_;
-  TSize glyph_;         // as drawn
+  TSize glyph_;          // as drawn
   int gw_ = 0, gh_ = 0;  // with the spacing beside or above a caption
   std::string narrow_;
   std::wstring wide_;  // the caption GDI+ draws: the 8-bit one widened, else the wide one
@@ -619,13 +615,14 @@ void TGlowPainter::MeasureOnCanvas() {
 TSize TGlowPainter::MeasuredSize() const {
   const double spacing = p_.Spacing;
   if (BesideLayout(layout_))
-    return TSize(RoundEven(std::max(tw_, nw_) + gw_ + spacing), RoundEven(std::max(gh_ + spacing, th_ + spacing + nh_)));
+    return TSize(RoundEven(std::max(tw_, nw_) + gw_ + spacing),
+                 RoundEven(std::max(gh_ + spacing, th_ + spacing + nh_)));
   return TSize(RoundEven(std::max(gw_ + spacing, tw_ + spacing)), RoundEven(th_ + gh_ + spacing));
 }
 
 void TGlowPainter::Place() {
-  const TPlaceIn in{p_.Rect.left,    p_.Rect.top,    content_.Width(), content_.Height(), gw_,     gh_,
-                    RoundEven(tx_),  RoundEven(tw_), RoundEven(th_),   p_.Spacing,        !gdiplus_};
+  const TPlaceIn in{p_.Rect.left,   p_.Rect.top,    content_.Width(), content_.Height(), gw_,      gh_,
+                    RoundEven(tx_), RoundEven(tw_), RoundEven(th_),   p_.Spacing,        !gdiplus_};
   place_ = Rule().Place(in);
   if (p_.ToolbarMode) place_.Text = p_.Rect;
 }
@@ -711,7 +708,8 @@ void TGlowPainter::DrawGlyphAt(int x, int y) {
     else DrawPictureAt(canvas_, p_.Picture, x, y);
   } else if (ImageGlyph()) {
     TWinControl* parent = p_.Button ? p_.Button->Parent() : nullptr;
-    if (parent && parent->ClassName() == "TKsqQuickAccessToolBar") DrawImageListImage(canvas_, p_.Images, p_.ImageIndex, x, y);
+    if (parent && parent->ClassName() == "TKsqQuickAccessToolBar")
+      DrawImageListImage(canvas_, p_.Images, p_.ImageIndex, x, y);
     else p_.Images->Draw(canvas_, x, y, p_.ImageIndex, p_.ImagesEnabled);
   }
 }

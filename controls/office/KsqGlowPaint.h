@@ -58,8 +58,8 @@ inline constexpr TColor (&BlendColor)(TColor, TColor, int) = MixColors;
 // less 2) and takes the part's right and bottom as its width and height, centred on the
 // middle of the part's top (upper) or bottom (lower) edge, centre colour b (upper) or a
 // (lower), surround the other.
-void FillGlowGradient(TCanvas* canvas, TGPGraphics* graphics, const TRect& part, TColor a, TColor b,
-                      TGDIPGradient kind, bool upper);
+void FillGlowGradient(TCanvas* canvas, TGPGraphics* graphics, const TRect& part, TColor a, TColor b, TGDIPGradient kind,
+                      bool upper);
 
 // Outlines with a one-pixel pen from (x, y) to (x + w, y + h), corners of radius r (none
 // at 0). A standalone button's; the left, middle and right pieces of a joined row, whose

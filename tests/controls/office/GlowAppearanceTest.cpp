@@ -171,16 +171,17 @@ TEST_F(GlowStyleTest, StoredFormsCarryOnlyWhatDiffersFromTheDeclaredDefaults) {
   EXPECT_TRUE(m->DropDownButton());
 
   const std::string text = WriteComponentToText(&main);
-  const std::string button = text.substr(text.find("object ReadButton"), text.find("object Menu") - text.find("object ReadButton"));
+  const std::string button =
+      text.substr(text.find("object ReadButton"), text.find("object Menu") - text.find("object ReadButton"));
   for (const char* line : {"Appearance.BorderColor = clRed", "Appearance.ColorHot = clBlue",
                            "Appearance.GradientHot = ggVertical", "Appearance.SystemFont = False", "Down = True",
                            "GroupIndex = 2", "Layout = blGlyphTopAdjusted", "Spacing = 5", "ShortCutHint = 'R'",
                            // Fills of the other states have no declared default: always written.
                            "Appearance.ColorHotTo =", "Appearance.ColorDisabled ="})
     EXPECT_NE(button.find(line), std::string::npos) << line << "\n" << button;
-  for (const char* absent : {"Appearance.Color =", "Appearance.ColorTo =", "Appearance.BorderColorHot",
-                             "Appearance.GradientDown", "Version", "AntiAlias", "Rounded", "\n    Font.", "TabStop",
-                             "WordWrap", "DropDownSplit", "MarginHorz"})
+  for (const char* absent :
+       {"Appearance.Color =", "Appearance.ColorTo =", "Appearance.BorderColorHot", "Appearance.GradientDown", "Version",
+        "AntiAlias", "Rounded", "\n    Font.", "TabStop", "WordWrap", "DropDownSplit", "MarginHorz"})
     EXPECT_EQ(button.find(absent), std::string::npos) << absent << "\n" << button;
   const std::string menu = text.substr(text.find("object Menu"));
   EXPECT_EQ(menu.find("DropDownButton"), std::string::npos) << menu;

@@ -17,8 +17,8 @@ namespace {
 
 constexpr int kClientWidth = 900, kClientHeight = 600;
 
-const char* const kLayoutNames[] = {"Left",         "Top",           "Right",         "Bottom",
-                                    "Left adjusted", "Right adjusted", "Top adjusted", "Bottom adjusted"};
+const char* const kLayoutNames[] = {"Left",           "Top",          "Right",          "Bottom", "Left adjusted",
+                                    "Right adjusted", "Top adjusted", "Bottom adjusted"};
 const char* const kLookNames[] = {"2003 Blue", "2003 Silver", "2003 Olive", "2003 Classic", "2007 Luna",
                                   "Obsidian",  "Windows XP",  "Whidbey",    "Custom",       "2007 Silver",
                                   "Vista",     "Windows 7",   "Terminal"};

@@ -42,7 +42,8 @@ class GlowButtonTest : public OfficeFormTest {
       const std::string s = state;
       for (const std::string& name : {"Color" + s, "Color" + s + "To", "ColorMirror" + s, "ColorMirror" + s + "To"})
         SetOrdProp(b->Appearance(), name, colour);
-      for (const std::string& name : {"Gradient" + s, "GradientMirror" + s}) SetOrdProp(b->Appearance(), name, ggVertical);
+      for (const std::string& name : {"Gradient" + s, "GradientMirror" + s})
+        SetOrdProp(b->Appearance(), name, ggVertical);
     }
   }
   // The face's colour away from caption and frame.
@@ -680,23 +681,40 @@ TEST_F(GlowButtonTest, PublishedDefaultsAndTheVersion) {
     const char *Name, *Value;
   };
   const Row rows[] = {
-      {"Width", "100"},           {"Height", "41"},
-      {"AntiAlias", "aaClearType"}, {"BorderStyle", "bsSingle"},
-      {"FocusType", "ftBorder"},  {"ImageIndex", "-1"},
-      {"MarginHorz", "1"},        {"MarginVert", "1"},
-      {"ModalResult", "0"},       {"Position", "bpStandalone"},
-      {"InitRepeatPause", "400"}, {"RepeatPause", "100"},
-      {"RepeatClick", "False"},   {"Rounded", "True"},
-      {"ShortCutHintPos", "shpTop"}, {"ShowCaption", "True"},
-      {"ShowDisabled", "True"},   {"Spacing", "2"},
-      {"TabStop", "False"},       {"Transparent", "False"},
-      {"Trimming", "StringTrimmingNone"}, {"WordWrap", "True"},
-      {"Version", "1.8.4.7"},     {"AllowAllUp", "False"},
-      {"Down", "False"},          {"GroupIndex", "0"},
-      {"Layout", "blGlyphLeft"},  {"Style", "bsButton"},
-      {"MaxButtonSizeState", "bsLarge"}, {"MinButtonSizeState", "bsGlyph"},
-      {"DropDownButton", "False"}, {"DropDownPosition", "dpRight"},
-      {"DropDownDirection", "ddDown"}, {"DropDownSplit", "True"},
+      {"Width", "100"},
+      {"Height", "41"},
+      {"AntiAlias", "aaClearType"},
+      {"BorderStyle", "bsSingle"},
+      {"FocusType", "ftBorder"},
+      {"ImageIndex", "-1"},
+      {"MarginHorz", "1"},
+      {"MarginVert", "1"},
+      {"ModalResult", "0"},
+      {"Position", "bpStandalone"},
+      {"InitRepeatPause", "400"},
+      {"RepeatPause", "100"},
+      {"RepeatClick", "False"},
+      {"Rounded", "True"},
+      {"ShortCutHintPos", "shpTop"},
+      {"ShowCaption", "True"},
+      {"ShowDisabled", "True"},
+      {"Spacing", "2"},
+      {"TabStop", "False"},
+      {"Transparent", "False"},
+      {"Trimming", "StringTrimmingNone"},
+      {"WordWrap", "True"},
+      {"Version", "1.8.4.7"},
+      {"AllowAllUp", "False"},
+      {"Down", "False"},
+      {"GroupIndex", "0"},
+      {"Layout", "blGlyphLeft"},
+      {"Style", "bsButton"},
+      {"MaxButtonSizeState", "bsLarge"},
+      {"MinButtonSizeState", "bsGlyph"},
+      {"DropDownButton", "False"},
+      {"DropDownPosition", "dpRight"},
+      {"DropDownDirection", "ddDown"},
+      {"DropDownSplit", "True"},
   };
   for (const Row& r : rows) EXPECT_EQ(GetPropValue(b, r.Name), r.Value) << r.Name;
   SetPropValue(b, "Version", "9.9.9.9");

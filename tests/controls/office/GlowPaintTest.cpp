@@ -176,9 +176,7 @@ TEST_F(GlowPaintTest, TheArrowIsDrawnPixelByPixel) {
       {true,
        {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {1, 1}, {2, 1}, {3, 1}, {2, 2}},
        {{0, 1}, {4, 1}, {1, 2}, {3, 2}, {2, 3}}},
-      {false,
-       {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 1}, {1, 2}, {1, 3}, {2, 2}},
-       {{2, 1}, {1, 4}, {3, 2}}},
+      {false, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 1}, {1, 2}, {1, 3}, {2, 2}}, {{2, 1}, {1, 4}, {3, 2}}},
   };
   for (const Case& c : cases) {
     auto b = Canvas(10, 10);
@@ -283,10 +281,10 @@ TEST_F(GlowPaintTest, GlyphsAreCentredWithoutCaptionAndOneByOneBitmapsIgnored) {
   q.Caption = "Read";
   q.AntiAlias = aaNone;
   EXPECT_EQ(Measure(q).cx, Measure([&] {
-              TGlowButtonPaint r = q;
-              r.GlyphBitmap = nullptr;
-              return r;
-            }())
+                             TGlowButtonPaint r = q;
+                             r.GlyphBitmap = nullptr;
+                             return r;
+                           }())
                                .cx);
 }
 
@@ -452,6 +450,10 @@ TEST_F(GlowPaintTest, TheGdiplusRouteMeasuresAndDrawsTheCaption) {
   const TRect text = BoundingBox(b.get(), [](TColor c) { return RgbOf(c).R < 128; });
   EXPECT_GT(text.right - text.left, 10);
   EXPECT_NEAR((text.left + text.right) / 2, 50, 4);
+  // "\n" breaks the caption here too.
+  TGlowButtonPaint lines = p;
+  lines.Caption = "Read\\nCode";
+  EXPECT_GE(Measure(lines).cy, 2 * (size.cy - 2));
   // Disabled text is grey.
   p.Enabled = false;
   auto grey = Canvas(100, 41);
