@@ -621,8 +621,17 @@ TSize TGlowPainter::MeasuredSize() const {
 }
 
 void TGlowPainter::Place() {
-  const TPlaceIn in{p_.Rect.left,   p_.Rect.top,    content_.Width(), content_.Height(), gw_,      gh_,
-                    RoundEven(tx_), RoundEven(tw_), RoundEven(th_),   p_.Spacing,        !gdiplus_};
+  const TPlaceIn in{.Left = p_.Rect.left,
+                    .Top = p_.Rect.top,
+                    .W2 = content_.Width(),
+                    .H2 = content_.Height(),
+                    .GW = gw_,
+                    .GH = gh_,
+                    .TX = RoundEven(tx_),
+                    .TW = RoundEven(tw_),
+                    .TH = RoundEven(th_),
+                    .Spacing = p_.Spacing,
+                    .Canvas = !gdiplus_};
   place_ = Rule().Place(in);
   if (p_.ToolbarMode) place_.Text = p_.Rect;
 }

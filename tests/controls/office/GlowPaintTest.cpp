@@ -6,6 +6,13 @@
 #include "OfficeSampleSupport.h"
 #include "OfficeTestSupport.h"
 
+// A stand-in of the toolbar library's quick-access toolbar, known by its class name.
+class TKsqQuickAccessToolBar : public TPanel {
+  CLASSLIB_CLASS(TKsqQuickAccessToolBar, TPanel)
+  explicit TKsqQuickAccessToolBar(TComponent* owner) : TPanel(owner) {}
+};
+CLASSLIB_IMPLEMENT(TKsqQuickAccessToolBar)
+
 namespace {
 
 constexpr TColor kUpper = TColor(0x30C0F0), kLower = TColor(0xA06020), kBorder = TColor(0x404080);
@@ -314,6 +321,49 @@ TEST_F(GlowPaintTest, ImageListAndPictureGlyphs) {
   EXPECT_EQ(PixelOf(pictured.get(), 50, 20), RgbOf(clNavy));
   EXPECT_EQ(CountPixels(pictured.get(), TRect(0, 0, 100, 41), clWhite), 0);
   EXPECT_EQ(PixelOf(pictured.get(), 42, 12), RgbOf(kUpper));
+}
+
+TEST_F(GlowPaintTest, OnAQuickAccessToolBarImagesDrawThroughGdiplusWithTheirCornerColourKeyedOut) {
+  TImageList images(nullptr);
+  auto square = SolidBitmap(16, clLime);
+  square->Canvas()->Brush()->SetColor(clWhite);
+  square->Canvas()->FillRect(TRect(0, 8, 16, 16));  // the bottom half white, as its bottom-left pixel
+  images.AddMasked(square.get(), clFuchsia);
+  TForm owner(nullptr);
+  for (bool quickAccess : {false, true}) {
+    TWinControl* parent = quickAccess ? static_cast<TWinControl*>(new TKsqQuickAccessToolBar(&owner))
+                                      : static_cast<TWinControl*>(new TPanel(&owner));
+    auto* button = new TPanel(&owner);
+    button->SetParent(parent);
+    auto b = Canvas(100, 41);
+    TGlowButtonPaint p = Paint(b.get());
+    p.Button = button;
+    p.Images = &images;
+    p.ImageIndex = 0;
+    DrawGlowButton(p);
+    EXPECT_EQ(PixelOf(b.get(), 45, 15), RgbOf(clLime)) << quickAccess;
+    EXPECT_EQ(PixelOf(b.get(), 45, 24), quickAccess ? RgbOf(kLower) : RgbOf(clWhite)) << quickAccess;
+  }
+}
+
+TEST_F(GlowPaintTest, InToolbarModeOnlyTheGlyphBitmapIsDrawnBeforeTheText) {
+  auto red = SolidBitmap(16, clRed);
+  TGDIPPicture picture;
+  MakeDiscPicture(&picture, 16, clNavy);
+  auto b = Canvas(100, 41);
+  TGlowButtonPaint p = Paint(b.get());
+  p.ToolbarMode = true;
+  p.DrawCaption = true;
+  p.Caption = "Tool";
+  p.AntiAlias = aaNone;
+  p.Picture = &picture;
+  DrawGlowButton(p);
+  EXPECT_EQ(BoxOf(b.get(), clNavy), NoPixels);
+  p.GlyphBitmap = red.get();
+  DrawGlowButton(p);
+  const TRect glyph = BoxOf(b.get(), clRed);
+  EXPECT_EQ(glyph.right - glyph.left, 16);
+  EXPECT_EQ(glyph.bottom - glyph.top, 16);
 }
 
 TEST_F(GlowPaintTest, MeasuredSizesFollowTheLayoutOnTheCanvasRoute) {
