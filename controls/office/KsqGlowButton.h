@@ -355,6 +355,13 @@ class TKsqCustomGlowButton : public TCustomControl, public IStyledComponent {
   void ResyncHover();
   void MouseEntered();
   void MouseLeft();
+  void WMLButtonDown(TMessage& m);
+  void WMFocus(TMessage& m);
+  void WMGetDlgCode(TMessage& m);
+  void CMMouseEnterLeave(TMessage& m);
+  void CMFocusChanged(TMessage& m);
+  void CNCommand(TMessage& m);
+  void CMTextChanged(TMessage& m);
   void WMTimer(TMessage& m);
   void GlowTick();
   void StartGlow();
@@ -362,8 +369,8 @@ class TKsqCustomGlowButton : public TCustomControl, public IStyledComponent {
   void FinishGlow();
   void StartRepeat();
   void StopRepeat();
-  bool DialogKey(TMessage& m);
-  bool DialogChar(TMessage& m);
+  void CMDialogKey(TMessage& m);
+  void CMDialogChar(TMessage& m);
   void FocusChanged(TMessage& m);
   void ButtonPressed(TMessage& m);
   void SetFocused(bool focused);

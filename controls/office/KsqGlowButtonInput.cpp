@@ -21,49 +21,60 @@ int TKsqCustomGlowButton::RestingState() const { return down_ && Grouped() ? kGl
 
 void TKsqCustomGlowButton::Dispatch(TMessage& m) {
   switch (m.Msg) {
-    case WM_LBUTTONDOWN:
-      lButtonDownSeen_ = true;
-      TCustomControl::Dispatch(m);
-      return;
+    case WM_LBUTTONDOWN: WMLButtonDown(m); return;
     case WM_LBUTTONUP: WMLButtonUp(m); return;
     case WM_TIMER: WMTimer(m); return;
     case WM_ERASEBKGND: m.Result = 1; return;  // the paint covers every pixel
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      TCustomControl::Dispatch(m);
-      SetFocused(m.Msg == WM_SETFOCUS);
-      return;
-    case WM_GETDLGCODE:
-      if (OnInternalKeyDown) m.Result = DLGC_WANTARROWS;
-      else TCustomControl::Dispatch(m);
-      return;
+    case WM_KILLFOCUS: WMFocus(m); return;
+    case WM_GETDLGCODE: WMGetDlgCode(m); return;
     case CM_MOUSEENTER:
-    case CM_MOUSELEAVE:
-      TCustomControl::Dispatch(m);
-      if (m.LParam != 0) return;  // a child's notice on its way to the parent
-      if (m.Msg == CM_MOUSEENTER) MouseEntered();
-      else MouseLeft();
-      return;
-    case CM_DIALOGKEY:
-      if (!DialogKey(m)) TCustomControl::Dispatch(m);
-      return;
-    case CM_DIALOGCHAR:
-      if (!DialogChar(m)) TCustomControl::Dispatch(m);
-      return;
-    case CM_FOCUSCHANGED:
-      FocusChanged(m);
-      TCustomControl::Dispatch(m);
-      return;
+    case CM_MOUSELEAVE: CMMouseEnterLeave(m); return;
+    case CM_DIALOGKEY: CMDialogKey(m); return;
+    case CM_DIALOGCHAR: CMDialogChar(m); return;
+    case CM_FOCUSCHANGED: CMFocusChanged(m); return;
     case CM_BUTTONPRESSED: ButtonPressed(m); return;
-    case CN_COMMAND:
-      if (HIWORD(m.WParam) == BN_CLICKED) Click();
-      return;
-    case CM_TEXTCHANGED:
-      TCustomControl::Dispatch(m);
-      if (AutoSize()) ReMeasure();
-      return;
+    case CN_COMMAND: CNCommand(m); return;
+    case CM_TEXTCHANGED: CMTextChanged(m); return;
     default: TCustomControl::Dispatch(m);
   }
+}
+
+void TKsqCustomGlowButton::WMLButtonDown(TMessage& m) {
+  lButtonDownSeen_ = true;
+  TCustomControl::Dispatch(m);
+}
+
+void TKsqCustomGlowButton::WMFocus(TMessage& m) {
+  TCustomControl::Dispatch(m);
+  SetFocused(m.Msg == WM_SETFOCUS);
+}
+
+// A toolbar that hooks the keys wants the arrows too.
+void TKsqCustomGlowButton::WMGetDlgCode(TMessage& m) {
+  if (OnInternalKeyDown) m.Result = DLGC_WANTARROWS;
+  else TCustomControl::Dispatch(m);
+}
+
+void TKsqCustomGlowButton::CMMouseEnterLeave(TMessage& m) {
+  TCustomControl::Dispatch(m);
+  if (m.LParam != 0) return;  // a child's notice on its way to the parent
+  if (m.Msg == CM_MOUSEENTER) MouseEntered();
+  else MouseLeft();
+}
+
+void TKsqCustomGlowButton::CMFocusChanged(TMessage& m) {
+  FocusChanged(m);
+  TCustomControl::Dispatch(m);
+}
+
+void TKsqCustomGlowButton::CNCommand(TMessage& m) {
+  if (HIWORD(m.WParam) == BN_CLICKED) Click();
+}
+
+void TKsqCustomGlowButton::CMTextChanged(TMessage& m) {
+  TCustomControl::Dispatch(m);
+  if (AutoSize()) ReMeasure();
 }
 
 // ---- Presses ------------------------------------------------------------------------------
@@ -397,23 +408,27 @@ void TKsqCustomGlowButton::KeyPress(char& key) {
 }
 
 // Enter presses the button Enter belongs to now, Escape a Cancel button, both without
-// modifiers.
-bool TKsqCustomGlowButton::DialogKey(TMessage& m) {
+// modifiers; other keys go on.
+void TKsqCustomGlowButton::CMDialogKey(TMessage& m) {
   const bool ours = (m.WParam == VK_RETURN && isDefaultNow_) || (m.WParam == VK_ESCAPE && cancel_);
-  if (!ours || !KeyDataToShiftState(m.LParam).Empty() || !CanFocus()) return false;
+  if (!ours || !KeyDataToShiftState(m.LParam).Empty() || !CanFocus()) {
+    TCustomControl::Dispatch(m);
+    return;
+  }
   PressByKey();
   buttonState_ = RestingState();
   m.Result = 1;
-  return true;
 }
 
-bool TKsqCustomGlowButton::DialogChar(TMessage& m) {
+void TKsqCustomGlowButton::CMDialogChar(TMessage& m) {
   const std::string caption = Caption().empty() ? WideToAnsi(wideCaption_) : Caption();
-  if (!IsAccel(static_cast<char>(m.WParam), caption) || !CanFocus()) return false;
+  if (!IsAccel(static_cast<char>(m.WParam), caption) || !CanFocus()) {
+    TCustomControl::Dispatch(m);
+    return;
+  }
   if (AlwaysDropDown() || dropDownMenu_) DropDown();
   else Click();
   m.Result = 1;
-  return true;
 }
 
 // Enter belongs to the focused glow button, or to the default one while no glow button has
