@@ -327,14 +327,13 @@ void TWinControl::CNKeyDown(TMessage& m) {
   m.Result = 0;
 }
 
+// Only the form's dialog characters (accelerators) come first; KeyPress runs once, for the
+// WM_CHAR that is dispatched when this answers 0.
 void TWinControl::CNChar(TMessage& m) {
-  TMessage copy{WM_CHAR, m.WParam, m.LParam, 0};
   m.Result = 1;
-  if (m.Msg == CN_CHAR && DoKeyPress(copy)) return;
   bool wantsChars = m.Msg == CN_CHAR && (Perform(WM_GETDLGCODE) & DLGC_WANTCHARS);
   TCustomForm* form = ParentForm();
   if (!wantsChars && form && form->Perform(CM_DIALOGCHAR, m.WParam, m.LParam) != 0) return;
-  if (m.Msg == CN_CHAR) m.WParam = copy.WParam;
   m.Result = 0;
 }
 

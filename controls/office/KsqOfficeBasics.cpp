@@ -128,6 +128,18 @@ uint32_t MixRgb(uint32_t c1, uint32_t c2, int percent) {
   return rgb;
 }
 
+uint32_t ChangeRgbPercent(uint32_t rgb, int redPercent, int greenPercent, int bluePercent) {
+  const int percents[] = {redPercent, greenPercent, bluePercent};
+  uint32_t result = 0;
+  for (int i = 0; i < 3; ++i) {
+    const int channel = Channel(rgb, 8 * i), percent = percents[i];
+    const int changed =
+        channel == 0 ? std::max(percent, 0) : RoundEven(channel * std::min(100.0 + percent, 100.0) / 100);
+    result |= uint32_t(std::clamp(changed, 0, 255)) << (8 * i);
+  }
+  return result;
+}
+
 // ---- Gauges -------------------------------------------------------------------------------
 namespace {
 int64_t RoundPercent(double v) { return static_cast<int64_t>(std::nearbyint(v)); }

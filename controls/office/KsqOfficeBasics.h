@@ -76,6 +76,11 @@ std::string WithoutTrailingLineBreak(std::string text);
 // round(p * c1 + (1 - p) * c2) with p = percent / 100 (plain RGB colours).
 uint32_t MixRgb(uint32_t c1, uint32_t c2, int percent);
 
+// Each channel of a plain RGB colour times min(100 + percent, 100) / 100 with its own
+// percent, rounded half to even; a channel of 0 becomes max(percent, 0). Channels stay in
+// 0..255 whatever the percents.
+uint32_t ChangeRgbPercent(uint32_t rgb, int redPercent, int greenPercent, int bluePercent);
+
 // ---- Gauges -------------------------------------------------------------------------------
 // The progress bar's percent: 0 when min = max, else round((position - min) / (max - min)
 // * 100), halves to even; in 64 bits, as a position may lie far outside the range.

@@ -14,10 +14,7 @@ CLASSLIB_IMPLEMENT(TKsqOfficeHintWindow)
 
 namespace {
 const bool registered = (RegisterClasses({TKsqOfficeHint::StaticClass()}), true);
-
-const char* const kSystemFaceVista = "Segoe UI";
-const char* const kSystemFaceOlder = "Tahoma";
-const char* SystemFace() { return SystemIsVistaOrLater() ? kSystemFaceVista : kSystemFaceOlder; }
+const char* SystemFace() { return OfficeSystemFace(SystemIsVistaOrLater()); }
 }  // namespace
 
 // ---- TKsqHintInfo -------------------------------------------------------------------------

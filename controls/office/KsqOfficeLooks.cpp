@@ -187,3 +187,45 @@ const TKsqPanelPreset* KsqPanelPreset(int style) {
   if (style < 0 || style == kCustom || style > 13) return nullptr;
   return &kPanelPresets[style < kCustom ? style : style - 1];
 }
+
+namespace {
+
+constexpr TKsqGlowStatePreset Same(uint32_t rgb, TPresetCell border) {
+  return {TColor(rgb), TColor(rgb), TColor(rgb), TColor(rgb), border};
+}
+
+// clang-format off
+constexpr TKsqGlowStateSet kGlowOrangeSet{
+  /* hot */     {TColor(0xEBFDFF), TColor(0xACECFF), TColor(0x59DAFF), TColor(0xA4E9FF), C(0x99CEDB)},
+  /* down */    {TColor(0x76AFF1), TColor(0x4190F3), TColor(0x0E72F1), TColor(0x4C9FFD), C(0x45667B)},
+  /* checked */ {TColor(0xB5DBFB), TColor(0x78C7FE), TColor(0x9FEBFD), TColor(0x56B4FE), kKeep},
+};
+constexpr TPresetCell kSystemHighlight{true, clHighlight};
+constexpr TKsqGlowStateSet kGlowXPSet{
+  Same(0xEFD3C6, kSystemHighlight), Same(0xB59284, kSystemHighlight), Same(0xB9D8DC, C(0x000000))};
+
+struct TKsqGlowPresetRow {
+  TKsqStyle Style;
+  TKsqGlowPreset Preset;
+};
+
+constexpr TKsqGlowPresetRow kGlowPresets[] = {
+  {tsOffice2003Blue,     {TColor(0xEEDBC8), TColor(0xF6DDC9), TColor(0xEDD4C0), TColor(0xF7E1D0), TColor(0xE0B99B), &kGlowOrangeSet, kKeep}},
+  {tsOffice2003Silver,   {TColor(0xE6E9E2), TColor(0xE6D8D8), TColor(0xE6E9E2), TColor(0xC8B2B3), TColor(0x927476), &kGlowOrangeSet, kKeep}},
+  {tsOffice2003Olive,    {TColor(0xCFF0EA), TColor(0xCFF0EA), TColor(0xCFF0EA), TColor(0x8CC0B1), TColor(0x8CC0B1), &kGlowOrangeSet, kKeep}},
+  {tsOffice2003Classic,  {TColor(0xFFFFFF), TColor(0xC9D1D5), TColor(0xFFFFFF), TColor(0xC9D1D5), TColor(0x000000), &kGlowOrangeSet, kKeep}},
+  {tsOffice2007Luna,     {TColor(0xEEDBC8), TColor(0xF6DDC9), TColor(0xEDD4C0), TColor(0xF7E1D0), TColor(0xE0B99B), &kGlowOrangeSet, C(0x45667B)}},
+  {tsOffice2007Obsidian, {TColor(0xDFDED6), TColor(0xE4E2DB), TColor(0xD7D5CE), TColor(0xE7E5E0), TColor(0xC0BCB2), &kGlowOrangeSet, C(0x45667B)}},
+  {tsOffice2007Silver,   {TColor(0xF3F3F1), TColor(0xF5F5F3), TColor(0xEEEAE7), TColor(0xF8F7F6), TColor(0xCCCAC9), &kGlowOrangeSet, C(0x45667B)}},
+  {tsWhidbey,            {TColor(0xFFFFFF), TColor(0xDFEDF0), TColor(0xDFEDF0), TColor(0xDFEDF0), TColor(0x99A8AC), &kGlowOrangeSet, kKeep}},
+  {tsWindowsXP,          {TColor(0xFFFFFF), TColor(0xB9D8DC), TColor(0xB9D8DC), TColor(0xB9D8DC), TColor(0xB9D8DC), &kGlowXPSet,     kKeep}},
+};
+// clang-format on
+
+}  // namespace
+
+const TKsqGlowPreset* KsqGlowPreset(TKsqStyle style) {
+  for (const TKsqGlowPresetRow& row : kGlowPresets)
+    if (row.Style == style) return &row.Preset;
+  return nullptr;
+}

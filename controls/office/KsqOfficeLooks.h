@@ -192,3 +192,64 @@ struct TKsqPanelPreset {
 
 // The preset of a panel style by its ordinal, or null for psCustom and ordinals past them.
 const TKsqPanelPreset* KsqPanelPreset(int style);
+// ---- Glow buttons -------------------------------------------------------------------------
+// How a half of a glow button is filled: a path gradient on an oversized ellipse, or a
+// linear gradient (vertical, forward or backward diagonal).
+enum TGDIPGradient : uint8_t { ggRadial, ggVertical, ggDiagonalForward, ggDiagonalBackward };
+CLASSLIB_ENUM(TGDIPGradient, "ggRadial", "ggVertical", "ggDiagonalForward", "ggDiagonalBackward")
+
+// One visual state of a glow button: the upper half's fill, the lower ("mirror") half's,
+// the frame, and the kinds of the two fills.
+struct TKsqGlowStateLook {
+  TColor Color, ColorTo, ColorMirror, ColorMirrorTo, BorderColor;
+  TGDIPGradient Gradient, GradientMirror;
+};
+enum class TGlowLookState : uint8_t { Normal, Hot, Down, Checked, Disabled };
+inline constexpr int kGlowLookStates = 5;
+struct TKsqGlowLook {
+  TKsqGlowStateLook States[kGlowLookStates];
+  const TKsqGlowStateLook& operator[](TGlowLookState s) const { return States[int(s)]; }
+};
+
+// A new appearance. Down and checked are the hot colours with red and green 10 % darker,
+// disabled the normal ones 5 % darker (tests hold the table to that rule).
+// clang-format off
+inline constexpr TKsqGlowLook kGlowDefaultLook{{
+  /* normal */   {TColor(0xFFFFFF), TColor(0xFFFFFF), TColor(0xC0C0C0), TColor(0xFFFFFF), TColor(0xC0C0C0), ggVertical, ggVertical},
+  /* hot */      {TColor(0xF5F0E1), TColor(0xF9D2B2), TColor(0xF5C8AD), TColor(0xFFF8F4), TColor(0xFF0000), ggRadial,   ggRadial},
+  /* down */     {TColor(0xF5D8CA), TColor(0xF9BDA0), TColor(0xF5B49C), TColor(0xFFDFDC), TColor(0x800000), ggRadial,   ggRadial},
+  /* checked */  {TColor(0xF5D8CA), TColor(0xF9BDA0), TColor(0xF5B49C), TColor(0xFFDFDC), TColor(0xFF0000), ggRadial,   ggVertical},
+  /* disabled */ {TColor(0xF2F2F2), TColor(0xF2F2F2), TColor(0xB6B6B6), TColor(0xF2F2F2), TColor(0x808080), ggRadial,   ggRadial},
+}};
+// clang-format on
+
+// A look's preset for one of the hot, down and checked states (fills vertical); a frame
+// the preset leaves as it is is not touched.
+struct TKsqGlowStatePreset {
+  TColor Color, ColorTo, ColorMirror, ColorMirrorTo;
+  TPresetCell BorderColor;
+};
+struct TKsqGlowStateSet {
+  TKsqGlowStatePreset Hot, Down, Checked;
+};
+// A look's glow-button preset: its normal colours (fills vertical), the shared set of hot,
+// down and checked colours it takes, and a checked frame some looks set besides. The
+// disabled colours are never part of a preset.
+struct TKsqGlowPreset {
+  TColor Color, ColorTo, ColorMirror, ColorMirrorTo, BorderColor;
+  const TKsqGlowStateSet* States;
+  TPresetCell CheckedBorder;
+};
+// The preset of a look, or null for those without one (tsCustom, tsWindowsVista,
+// tsWindows7, tsTerminal): they change nothing.
+const TKsqGlowPreset* KsqGlowPreset(TKsqStyle style);
+
+// What the glow-button painter draws in fixed colours: the focus marks, disabled text and
+// arrows, the arrow and its light pixels, and the light joint between joined buttons;
+// then the percents it changes colours by.
+struct TKsqGlowPaintColors {
+  TColor FocusFrame, FocusDots, Disabled, Arrow, ArrowLight, JointLight;
+  int DarkerPercent, JointPercent, LightJointPercent;
+};
+inline constexpr TKsqGlowPaintColors kGlowPaintColors{
+    TColor(0xE4AD89), TColor(0x808080), TColor(0x808080), clBlack, clWhite, clWhite, -10, -5, -10};

@@ -82,6 +82,8 @@ void DrawDottedFrame(TCanvas* canvas, const TRect& r, TColor color) {
   }
 }
 
+const char* OfficeSystemFace(bool vistaOrLater) { return vistaOrLater ? "Segoe UI" : "Tahoma"; }
+
 TColor MixColors(TColor c1, TColor c2, int percent) {
   return TColor(MixRgb(static_cast<uint32_t>(ColorToRGB(c1)), static_cast<uint32_t>(ColorToRGB(c2)), percent));
 }

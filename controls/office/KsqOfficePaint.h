@@ -51,6 +51,10 @@ int DrawEitherText(TCanvas* canvas, const std::string& text, const std::wstring&
 // depend on the system's focus-rectangle drawing).
 void DrawDottedFrame(TCanvas* canvas, const TRect& r, TColor color);
 
+// The face the office controls' system-font switches choose: "Segoe UI" on Vista or
+// later, else "Tahoma".
+const char* OfficeSystemFace(bool vistaOrLater);
+
 // c1 when percent >= 100, c2 when percent <= 0, else each channel mixed by the percent
 // (system colours resolved first). Shared by the status bar and the glow buttons.
 TColor MixColors(TColor c1, TColor c2, int percent);

@@ -232,6 +232,12 @@ TGPFontFamily::TGPFontFamily(const std::wstring& name, GpHandle collection) {
 }
 TGPFontFamily::~TGPFontFamily() { GdipApi().GdipDeleteFontFamily(native_); }
 
+TGPFontFamily* TGPFontFamily::GenericSansSerif() {
+  auto* family = new TGPFontFamily();
+  family->Created(GdipApi().GdipGetGenericFontFamilySansSerif(&family->native_));
+  return family;
+}
+
 TGPFont::TGPFont(TGPFontFamily* family, float size, int style, int unit) {
   Created(GdipApi().GdipCreateFont(NativeOf(family), size, style, unit, &native_));
 }

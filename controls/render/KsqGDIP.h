@@ -44,7 +44,8 @@ struct TGdiplusStartupOutput {
 
 using TGpDrawImageAbort = BOOL(WINAPI*)(void*);
 
-// name, result, arguments: the 64 functions this layer calls.
+// name, result, arguments: the 65 functions this layer calls (the last one for the
+// painters' last fallback family).
 // clang-format off
 #define KSQ_GDIP_FUNCTIONS(X) \
   X(GdiplusStartup, GpStatus, (ULONG_PTR*, const TGdiplusStartupInput*, TGdiplusStartupOutput*)) \
@@ -110,7 +111,8 @@ using TGpDrawImageAbort = BOOL(WINAPI*)(void*);
   X(GdipBitmapGetPixel, GpStatus, (GpHandle, int, int, GpArgb*)) \
   X(GdipCreateImageAttributes, GpStatus, (GpHandle*)) \
   X(GdipDisposeImageAttributes, GpStatus, (GpHandle)) \
-  X(GdipSetImageAttributesColorKeys, GpStatus, (GpHandle, int, BOOL, GpArgb, GpArgb))
+  X(GdipSetImageAttributesColorKeys, GpStatus, (GpHandle, int, BOOL, GpArgb, GpArgb)) \
+  X(GdipGetGenericFontFamilySansSerif, GpStatus, (GpHandle*))
 // clang-format on
 
 struct TGdipApi {
@@ -148,6 +150,7 @@ enum : int { FontStyleRegular = 0, FontStyleBold = 1, FontStyleItalic = 2, FontS
              FontStyleStrikeout = 8 };
 enum : int { StringAlignmentNear = 0, StringAlignmentCenter = 1, StringAlignmentFar = 2 };
 enum : int { HotkeyPrefixNone = 0, HotkeyPrefixShow = 1, HotkeyPrefixHide = 2 };
+enum : int { StringFormatFlagsNoWrap = 0x1000 };
 enum : int { DashStyleSolid = 0, DashStyleDash = 1, DashStyleDot = 2, DashStyleDashDot = 3 };
 enum : int { ColorAdjustTypeDefault = 0, ColorAdjustTypeBitmap = 1 };
 // clang-format on
@@ -292,6 +295,11 @@ class TGPFontFamily : public TGdiplusBase {
  public:
   explicit TGPFontFamily(const std::wstring& name, GpHandle collection = nullptr);
   ~TGPFontFamily() override;
+  // The system's generic sans-serif family.
+  static TGPFontFamily* GenericSansSerif();
+
+ private:
+  TGPFontFamily() = default;
 };
 
 class TGPFont : public TGdiplusBase {

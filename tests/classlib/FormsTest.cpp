@@ -408,6 +408,21 @@ TEST_F(FormsTest, KeyPreviewLetsTheFormSeeAndEatKeysFirst) {
   EXPECT_EQ(log, (std::vector<std::string>{"form 113", "form 114", "edit 114"}));
 }
 
+TEST_F(FormsTest, ATypedCharacterReachesKeyPressOnce) {
+  Dialog d;
+  std::vector<std::string> log;
+  d.form->OnKeyPress = [&](TObject*, char& key) { log.push_back(std::string("form ") + key); };
+  d.edit->OnKeyPress = [&](TObject*, char& key) { log.push_back(std::string("edit ") + key); };
+  d.form->Show();
+  d.edit->SetFocus();
+  PressKey('A');
+  EXPECT_EQ(log, (std::vector<std::string>{"edit a"}));
+  log.clear();
+  d.form->KeyPreview = true;
+  PressKey('B');
+  EXPECT_EQ(log, (std::vector<std::string>{"form b", "edit b"}));
+}
+
 TEST_F(FormsTest, ApplicationEventsSeeMessagesLatestFirstAndCanStopTheRest) {
   TApplicationEvents first(nullptr), second(nullptr);
   std::vector<std::string> log;

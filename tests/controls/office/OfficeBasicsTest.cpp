@@ -159,6 +159,27 @@ TEST(OfficeBasics, ColoursMixByPercent) {
   EXPECT_EQ(MixRgb(0x000301, 0x000000, 50), 0x000200u);
 }
 
+TEST(OfficeBasics, ChannelsChangeByPercentAndStayInRange) {
+  struct Case {
+    const char* Name;
+    uint32_t Rgb;
+    int Red, Green, Blue;
+    uint32_t Expected;
+  };
+  const Case cases[] = {
+      // 0xE1 * 0.9 = 202.5 -> 202 (halves to even), 0xF0 -> 216, blue kept.
+      {"hot to down", 0xF5F0E1, -10, -10, 0, 0xF5D8CA},
+      {"five percent darker", 0xC0C0C0, -5, -5, -5, 0xB6B6B6},
+      {"white ten percent darker", 0xFFFFFF, -10, -10, -10, 0xE6E6E6},
+      {"a positive percent never brightens", 0x804020, 30, 30, 30, 0x804020},
+      {"a zero channel takes the percent", 0x00FF00, 20, -10, 5, 0x05E614},
+      {"a zero channel stays 0 when darkened", 0x000000, -10, -10, -10, 0x000000},
+      {"beyond -100 the channel stops at 0", 0x808080, -150, -200, -101, 0x000000},
+      {"a large percent stops at 255", 0x000000, 300, 256, 255, 0xFFFFFF},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChangeRgbPercent(c.Rgb, c.Red, c.Green, c.Blue), c.Expected) << c.Name;
+}
+
 TEST(OfficeBasics, GaugePercentsAreRoundedAndNeverOverflow) {
   struct Case {
     int64_t Position, Min, Max, Bar, Panel;

@@ -31,9 +31,9 @@ std::vector<uint8_t> RecordedEmf() {
   return bytes;
 }
 
-TEST(GdipApi, BindsAllSixtyFourFunctionsByName) {
-  EXPECT_EQ(GdipApiSize(), 64);
-  EXPECT_EQ(GdipApiBound(), 64);
+TEST(GdipApi, BindsAllSixtyFiveFunctionsByName) {
+  EXPECT_EQ(GdipApiSize(), 65);
+  EXPECT_EQ(GdipApiBound(), 65);
   HMODULE gdiplus = GetModuleHandleA("gdiplus.dll");
   ASSERT_NE(gdiplus, nullptr);
   EXPECT_EQ(reinterpret_cast<void*>(GdipApi().GdipDrawString),
