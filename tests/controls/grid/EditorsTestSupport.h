@@ -1,0 +1,59 @@
+// A shown form for the editor controls, controls added to it, painting into memory bitmaps
+// and the pixel probes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "KsqOfficeCheckBox.h"
+#include "PixelProbe.h"
+#include "VclTestSupport.h"
+
+inline int ComctlSix() { return 6; }
+
+class EditorFormTest : public VclTest {
+ protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    form = std::make_unique<TForm>(nullptr);
+    form->SetPosition(poDesigned);
+    form->SetBounds(100, 100, 420, 300);
+    form->SetColor(clWhite);
+    form->Show();
+  }
+  void TearDown() override {
+    form.reset();
+    SetComctlVersionSource(nullptr);
+    VclTest::TearDown();
+  }
+
+  template <class T>
+  T* Add(int left, int top, int width, int height, TWinControl* parent = nullptr) {
+    auto* c = new T(form.get());
+    c->SetParent(parent ? parent : form.get());
+    c->SetBounds(left, top, width, height);
+    return c;
+  }
+
+  // Posts a message to a window and lets the loop deliver it.
+  static void Post(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    PostMessageA(wnd, msg, wParam, lParam);
+    Application->ProcessMessages();
+  }
+
+  std::unique_ptr<TForm> form;
+};
+
+// A bitmap of w x h in one colour.
+inline std::unique_ptr<TBitmap> SolidBitmap(int w, int h, TColor color) {
+  auto b = std::make_unique<TBitmap>();
+  b->SetPixelFormat(pf24bit);
+  b->SetSize(w, h);
+  b->Canvas()->Brush()->SetColor(color);
+  b->Canvas()->FillRect(TRect(0, 0, w, h));
+  return b;
+}
