@@ -236,8 +236,12 @@ void TWinControl::PaintTo(HDC dc, int x, int y) {
   int saved = SaveDC(dc);
   OffsetWindowOrgEx(dc, -x, -y, nullptr);
   IntersectClipRect(dc, 0, 0, width_, height_);
+  // A system control's painting may leave the context clipped to its text: the children
+  // are painted on the context as it was.
+  const int own = SaveDC(dc);
   Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
   Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  RestoreDC(dc, own);
   for (TControl* c : controls_)
     if (auto* w = dynamic_cast<TWinControl*>(c); w && w->visible_) w->PaintTo(dc, c->left_, c->top_);
   RestoreDC(dc, saved);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,17 @@ class EditorFormTest : public VclTest {
 
   std::unique_ptr<TForm> form;
 };
+
+// Puts 8-bit text on the clipboard.
+inline void SetClipboardText(const std::string& text) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+  GlobalUnlock(block);
+  SetClipboardData(CF_TEXT, block);
+  CloseClipboard();
+}
 
 // A bitmap of w x h in one colour.
 inline std::unique_ptr<TBitmap> SolidBitmap(int w, int h, TColor color) {
