@@ -173,11 +173,15 @@ void TDateTimePicker::SetFormat(const std::string& v) {
 }
 
 void TDateTimePicker::Dispatch(TMessage& m) {
-  if (m.Msg == CN_NOTIFY) {
-    CNNotify(m);
-    return;
+  switch (m.Msg) {
+    case CN_NOTIFY: CNNotify(m); return;
+    case CM_CTL3DCHANGED:
+      // The sunken edge is a window style.
+      TWinControl::Dispatch(m);
+      RecreateWnd();
+      return;
+    default: TWinControl::Dispatch(m);
   }
-  TWinControl::Dispatch(m);
 }
 
 void TDateTimePicker::CNNotify(TMessage& m) {
