@@ -3,6 +3,7 @@
 #include "KsqOfficeBasics.h"
 #include "KsqOfficeCheckBox.h"
 #include "Forms.h"
+#include "KsqObj.h"
 #include "KsqXPVS.h"
 
 // ---- Frame painters -----------------------------------------------------------------------
@@ -14,7 +15,7 @@ void Frame(HDC dc, const RECT& r, TColor color) {
 }
 }  // namespace
 
-void PaintFlatComboBorder(HDC dc, const TFlatComboFrame& f) {
+void PaintFlatComboBorder(HDC dc, const TFlatComboFrame& f, bool inner) {
   RECT r = f.Window;
   if (f.HotFramed) {
     DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
@@ -27,6 +28,9 @@ void PaintFlatComboBorder(HDC dc, const TFlatComboFrame& f) {
   if (f.SingleFrame) return;
   InflateRect(&r, -1, -1);
   Frame(dc, r, f.ParentColor);
+  if (!inner) return;
+  InflateRect(&r, -1, -1);
+  Frame(dc, r, f.Color);
 }
 
 void PaintFlatComboButtonFrame(HDC dc, const TFlatComboFrame& f) {
@@ -62,15 +66,83 @@ void PaintFlatComboButton(HDC dc, HWND window, const TFlatComboFrame& f, bool xp
 
 bool MouseButtonHeld() { return GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0; }
 
+// ---- TFlatComboLook -----------------------------------------------------------------------
+TFlatComboLook::TFlatComboLook(TCustomComboBox* combo)
+    : combo_(combo),
+      buttonWidth_(GetSystemMetrics(SM_CXVSCROLL) + 4),
+      savedColor_(combo->Color()),
+      savedParentColor_(combo->ParentColor()) {}
+
+bool TFlatComboLook::SetButtonWidth(int v) {
+  if (v < 14 || v > 32) return false;
+  buttonWidth_ = v;
+  return true;
+}
+
+bool TFlatComboLook::SetFlat(bool v) {
+  if (v == flat_) return false;
+  flat_ = v;
+  combo_->SetCtl3D(!v);
+  return true;
+}
+
+bool TFlatComboLook::SetEtched(bool v) { return StoreChanged(etched_, v); }
+
+void TFlatComboLook::SetDropWidth(int v) {
+  dropWidth_ = v;
+  if (v > 0) SendMessageA(combo_->Handle(), CB_SETDROPPEDWIDTH, static_cast<WPARAM>(v), 0);
+}
+
+bool TFlatComboLook::MouseEntered() {
+  if (mouseIn_ || !combo_->Enabled()) return false;
+  mouseIn_ = true;
+  return true;
+}
+
+bool TFlatComboLook::MouseLeft() {
+  if (!mouseIn_ || !combo_->Enabled()) return false;
+  mouseIn_ = false;
+  return true;
+}
+
+bool TFlatComboLook::HotOrActive() const { return mouseIn_ || (Screen && Screen->ActiveControl() == combo_); }
+
+// Disabled, a flat combo takes its parent's colour; enabled again, its own comes back.
+void TFlatComboLook::EnabledChanging() {
+  if (!flat_) return;
+  if (combo_->Enabled()) {
+    combo_->SetParentColor(savedParentColor_);
+    if (!savedParentColor_) combo_->SetColor(savedColor_);
+  } else {
+    savedParentColor_ = combo_->ParentColor();
+    savedColor_ = combo_->Color();
+    combo_->SetParentColor(true);
+  }
+}
+
+TFlatComboFrame TFlatComboLook::Frame() const {
+  RECT window{0, 0, combo_->Width(), combo_->Height()};
+  if (combo_->HandleAllocated()) {
+    GetWindowRect(combo_->Handle(), &window);
+    OffsetRect(&window, -window.left, -window.top);
+  }
+  const bool designing = combo_->ComponentState().Contains(csDesigning);
+  return {.Window = window,
+          .ClientWidth = combo_->ClientWidth(),
+          .ClientHeight = combo_->ClientHeight(),
+          .ButtonWidth = buttonWidth_,
+          .HotFramed = !designing && HotOrActive() && FocusBorder,
+          .ParentColor = combo_->Parent() ? combo_->Parent()->Color() : clBtnFace,
+          .Color = combo_->Color(),
+          .Etched = etched_,
+          .SingleFrame = IsWinXP && ComctlMajorVersion() > 5};
+}
+
 // ---- TKSGCustomCombo ----------------------------------------------------------------------
 CLASSLIB_IMPLEMENT(TKSGCustomCombo)
 CLASSLIB_IMPLEMENT(TKSGComboBox)
 
-TKSGCustomCombo::TKSGCustomCombo(TComponent* owner)
-    : TCustomComboBox(owner),
-      buttonWidth_(GetSystemMetrics(SM_CXVSCROLL) + 4),
-      savedColor_(Color()),
-      savedParentColor_(ParentColor()) {}
+TKSGCustomCombo::TKSGCustomCombo(TComponent* owner) : TCustomComboBox(owner), look_(this) {}
 
 void TKSGComboBox::Publish(TPublisher<TKSGComboBox>& p) {
   using T = TKSGComboBox;
@@ -84,66 +156,32 @@ void TKSGComboBox::Publish(TPublisher<TKSGComboBox>& p) {
 }
 
 void TKSGCustomCombo::SetButtonWidth(int v) {
-  if (v < 14 || v > 32) return;
-  buttonWidth_ = v;
-  Invalidate();
+  if (look_.SetButtonWidth(v)) Invalidate();
 }
 
 void TKSGCustomCombo::SetFlat(bool v) {
-  if (v == flat_) return;
-  flat_ = v;
-  SetCtl3D(!v);
-  Invalidate();
+  if (look_.SetFlat(v)) Invalidate();
 }
 
 void TKSGCustomCombo::SetEtched(bool v) {
-  if (v == etched_) return;
-  etched_ = v;
-  Invalidate();
-}
-
-void TKSGCustomCombo::SetDropWidth(int v) {
-  dropWidth_ = v;
-  if (v > 0) SendMessageA(Handle(), CB_SETDROPPEDWIDTH, static_cast<WPARAM>(v), 0);
+  if (look_.SetEtched(v)) Invalidate();
 }
 
 std::string TKSGCustomCombo::Version() const { return VersionText(GetVersionNumber()); }
 
-bool TKSGCustomCombo::HotFramed() {
-  const bool active = Screen && Screen->ActiveControl() == this;
-  return !ComponentState().Contains(csDesigning) && (mouseIn_ || active) && focusBorder_;
-}
-
-TFlatComboFrame TKSGCustomCombo::Frame() {
-  RECT window{0, 0, Width(), Height()};
-  if (HandleAllocated()) {
-    GetWindowRect(Handle(), &window);
-    OffsetRect(&window, -window.left, -window.top);
-  }
-  return {.Window = window,
-          .ClientWidth = ClientWidth(),
-          .ClientHeight = ClientHeight(),
-          .ButtonWidth = buttonWidth_,
-          .HotFramed = HotFramed(),
-          .ParentColor = Parent() ? Parent()->Color() : clBtnFace,
-          .Color = Color(),
-          .Etched = etched_,
-          .SingleFrame = IsWinXP && ComctlMajorVersion() > 5};
-}
-
 void TKSGCustomCombo::RedrawBorders(HDC given) {
-  if (!flat_ || !HandleAllocated()) return;
+  if (!look_.Flat() || !HandleAllocated()) return;
   HDC dc = given ? given : GetWindowDC(Handle());
   const int saved = SaveDC(dc);
   const TFlatComboFrame frame = Frame();
   PaintFlatComboBorder(dc, frame);
-  if (Style() != csSimple && BiDiMode() == bdLeftToRight && !IsWinXP) PaintFlatComboButtonFrame(dc, frame);
+  if (Style() != csSimple && BiDiMode() == bdLeftToRight && !look_.IsWinXP) PaintFlatComboButtonFrame(dc, frame);
   RestoreDC(dc, saved);
   if (!given) ReleaseDC(Handle(), dc);
 }
 
 void TKSGCustomCombo::WMPaint(TMessage& m) {
-  if (!flat_) {
+  if (!look_.Flat()) {
     TCustomComboBox::Dispatch(m);
     return;
   }
@@ -154,7 +192,7 @@ void TKSGCustomCombo::WMPaint(TMessage& m) {
   if (Style() != csSimple) {
     const RECT client = ClientRect();
     FillRect(dc, &client, BrushHandle());
-    if (BiDiMode() == bdLeftToRight) PaintFlatComboButton(dc, Handle(), Frame(), IsWinXP, MouseButtonHeld());
+    if (BiDiMode() == bdLeftToRight) PaintFlatComboButton(dc, Handle(), Frame(), look_.IsWinXP, MouseButtonHeld());
   }
   TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
   DefaultHandler(paint);
@@ -164,45 +202,13 @@ void TKSGCustomCombo::WMPaint(TMessage& m) {
   m.Result = 0;
 }
 
-// Disabled, a flat combo takes its parent's colour; enabled again, its own comes back.
-void TKSGCustomCombo::CMEnabledChanged(TMessage& m) {
-  if (flat_) {
-    if (Enabled()) {
-      SetParentColor(savedParentColor_);
-      if (!savedParentColor_) SetColor(savedColor_);
-    } else {
-      savedParentColor_ = ParentColor();
-      savedColor_ = Color();
-      SetParentColor(true);
-    }
-  }
-  TCustomComboBox::Dispatch(m);
-}
-
-void TKSGCustomCombo::CMMouseEnter(TMessage& m) {
-  TCustomComboBox::Dispatch(m);
-  if (!mouseIn_ && Enabled()) {
-    mouseIn_ = true;
-    RedrawBorders();
-  }
-  if (autoFocus_ && CanFocus()) SetFocus();
-}
-
-void TKSGCustomCombo::CMMouseLeave(TMessage& m) {
-  TCustomComboBox::Dispatch(m);
-  if (mouseIn_ && Enabled()) {
-    mouseIn_ = false;
-    RedrawBorders();
-  }
-}
-
 // The button shows pressed while the list is open: it is painted again at each change.
 void TKSGCustomCombo::CNCommand(TMessage& m) {
   TCustomComboBox::Dispatch(m);
   const WORD code = HIWORD(m.WParam);
   if (code != CBN_DROPDOWN && code != CBN_CLOSEUP) return;
   RECT r = ClientRect();
-  r.left = r.right - buttonWidth_;
+  r.left = r.right - look_.ButtonWidth();
   InvalidateRect(Handle(), &r, FALSE);
 }
 
@@ -219,15 +225,21 @@ void TKSGCustomCombo::Dispatch(TMessage& m) {
       TCustomComboBox::Dispatch(m);
       if (!designing) RedrawBorders();
       return;
-    case CM_ENABLEDCHANGED: CMEnabledChanged(m); return;
+    case CM_ENABLEDCHANGED:
+      look_.EnabledChanging();
+      TCustomComboBox::Dispatch(m);
+      return;
     case CM_MOUSEENTER:
-      if (m.LParam == 0) return CMMouseEnter(m);
-      break;
+      TCustomComboBox::Dispatch(m);
+      if (m.LParam != 0) return;
+      if (look_.MouseEntered()) RedrawBorders();
+      if (look_.AutoFocus && CanFocus()) SetFocus();
+      return;
     case CM_MOUSELEAVE:
-      if (m.LParam == 0) return CMMouseLeave(m);
-      break;
+      TCustomComboBox::Dispatch(m);
+      if (m.LParam == 0 && look_.MouseLeft()) RedrawBorders();
+      return;
     case CN_COMMAND: CNCommand(m); return;
-    default: break;
+    default: TCustomComboBox::Dispatch(m);
   }
-  TCustomComboBox::Dispatch(m);
 }
