@@ -25,6 +25,12 @@ int MinHeight(TFont* font) {
   return f + std::min(s, f) / 4;
 }
 
+bool RaiseToLeastHeight(TControl* control, int least) {
+  if (control->Height() >= least) return false;
+  control->SetHeight(least);
+  return true;
+}
+
 void PlaceButton(TWinControl* edit, bool bordered, TControl* button) {
   const int w = button->Width();
   if (edit->Ctl3D()) {
@@ -207,12 +213,7 @@ void TKsgEditBtn::SetEditRect() {
 
 void TKsgEditBtn::WMSize(TMessage& m) {
   TCustomEdit::Dispatch(m);
-  const int minHeight = edit_button::MinHeight(Font());
-  if (Height() < minHeight) {
-    SetHeight(minHeight);
-    return;
-  }
-  if (!button_) return;
+  if (edit_button::RaiseToLeastHeight(this, edit_button::MinHeight(Font())) || !button_) return;
   edit_button::PlaceButton(this, BorderStyle() != bsNone, button_);
   SetEditRect();
 }

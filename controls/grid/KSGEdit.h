@@ -17,6 +17,8 @@ namespace edit_button {
 // The least height that shows the font: its height plus a quarter of the smaller of it and
 // the system font's.
 int MinHeight(TFont* font);
+// A control lower than least is raised to it (true: it was, and the resize ends there).
+bool RaiseToLeastHeight(TControl* control, int least);
 // The button at the edit's right edge: under new-style controls with Ctl3D it spans the
 // client height from the top (d = 5 with a border, 1 without), else it sits one pixel down.
 void PlaceButton(TWinControl* edit, bool bordered, TControl* button);

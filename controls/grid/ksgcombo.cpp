@@ -120,6 +120,73 @@ void TFlatComboLook::EnabledChanging() {
   }
 }
 
+void TFlatComboLook::Paint(TMessage& m, const TWndMethod& inherited, const TPaintOn& button, const TPaintOn& borders) {
+  if (!flat_) {
+    inherited(m);
+    return;
+  }
+  HWND wnd = combo_->Handle();
+  PAINTSTRUCT ps;
+  HDC given = reinterpret_cast<HDC>(m.WParam);
+  HDC dc = given ? given : BeginPaint(wnd, &ps);
+  const int saved = SaveDC(dc);
+  if (combo_->Style() != csSimple) {
+    RECT client;
+    GetClientRect(wnd, &client);
+    HBRUSH face = CreateSolidBrush(ColorToRGB(combo_->Color()));
+    FillRect(dc, &client, face);
+    DeleteObject(face);
+    button(dc);
+  }
+  TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
+  inherited(paint);
+  RestoreDC(dc, saved);
+  if (!given) EndPaint(wnd, &ps);
+  borders(given);
+  m.Result = 0;
+}
+
+bool TFlatComboLook::Handle(TMessage& m, const TWndMethod& inherited, const TPaintOn& borders) {
+  switch (m.Msg) {
+    case WM_NCPAINT:
+      inherited(m);
+      borders(nullptr);
+      return true;
+    case CM_ENTER:
+    case CM_EXIT:
+      inherited(m);
+      if (!combo_->ComponentState().Contains(csDesigning)) borders(nullptr);
+      return true;
+    case CM_ENABLEDCHANGED:
+      EnabledChanging();
+      inherited(m);
+      return true;
+    case CM_MOUSEENTER:
+      inherited(m);
+      if (m.LParam != 0) return true;
+      if (MouseEntered()) borders(nullptr);
+      if (AutoFocus && combo_->CanFocus()) combo_->SetFocus();
+      return true;
+    case CM_MOUSELEAVE:
+      inherited(m);
+      if (m.LParam == 0 && MouseLeft()) borders(nullptr);
+      return true;
+    case CN_COMMAND: {
+      inherited(m);
+      // The button shows pressed while the list is open: it is painted again at each change.
+      const WORD code = HIWORD(m.WParam);
+      if (code == CBN_DROPDOWN || code == CBN_CLOSEUP) {
+        RECT r;
+        GetClientRect(combo_->Handle(), &r);
+        r.left = r.right - buttonWidth_;
+        InvalidateRect(combo_->Handle(), &r, FALSE);
+      }
+      return true;
+    }
+    default: return false;
+  }
+}
+
 TFlatComboFrame TFlatComboLook::Frame() const {
   RECT window{0, 0, combo_->Width(), combo_->Height()};
   if (combo_->HandleAllocated()) {
@@ -180,66 +247,18 @@ void TKSGCustomCombo::RedrawBorders(HDC given) {
   if (!given) ReleaseDC(Handle(), dc);
 }
 
-void TKSGCustomCombo::WMPaint(TMessage& m) {
-  if (!look_.Flat()) {
-    TCustomComboBox::Dispatch(m);
+void TKSGCustomCombo::Dispatch(TMessage& m) {
+  const TWndMethod inherited = [this](TMessage& x) { TCustomComboBox::Dispatch(x); };
+  const TFlatComboLook::TPaintOn borders = [this](HDC dc) { RedrawBorders(dc); };
+  if (m.Msg == WM_PAINT) {
+    look_.Paint(
+        m, inherited,
+        [this](HDC dc) {
+          if (BiDiMode() == bdLeftToRight)
+            PaintFlatComboButton(dc, Handle(), Frame(), look_.IsWinXP, MouseButtonHeld());
+        },
+        borders);
     return;
   }
-  PAINTSTRUCT ps;
-  HDC given = reinterpret_cast<HDC>(m.WParam);
-  HDC dc = given ? given : BeginPaint(Handle(), &ps);
-  const int saved = SaveDC(dc);
-  if (Style() != csSimple) {
-    const RECT client = ClientRect();
-    FillRect(dc, &client, BrushHandle());
-    if (BiDiMode() == bdLeftToRight) PaintFlatComboButton(dc, Handle(), Frame(), look_.IsWinXP, MouseButtonHeld());
-  }
-  TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
-  DefaultHandler(paint);
-  RestoreDC(dc, saved);
-  if (!given) EndPaint(Handle(), &ps);
-  RedrawBorders(given);
-  m.Result = 0;
-}
-
-// The button shows pressed while the list is open: it is painted again at each change.
-void TKSGCustomCombo::CNCommand(TMessage& m) {
-  TCustomComboBox::Dispatch(m);
-  const WORD code = HIWORD(m.WParam);
-  if (code != CBN_DROPDOWN && code != CBN_CLOSEUP) return;
-  RECT r = ClientRect();
-  r.left = r.right - look_.ButtonWidth();
-  InvalidateRect(Handle(), &r, FALSE);
-}
-
-void TKSGCustomCombo::Dispatch(TMessage& m) {
-  const bool designing = ComponentState().Contains(csDesigning);
-  switch (m.Msg) {
-    case WM_PAINT: WMPaint(m); return;
-    case WM_NCPAINT:
-      TCustomComboBox::Dispatch(m);
-      RedrawBorders();
-      return;
-    case CM_ENTER:
-    case CM_EXIT:
-      TCustomComboBox::Dispatch(m);
-      if (!designing) RedrawBorders();
-      return;
-    case CM_ENABLEDCHANGED:
-      look_.EnabledChanging();
-      TCustomComboBox::Dispatch(m);
-      return;
-    case CM_MOUSEENTER:
-      TCustomComboBox::Dispatch(m);
-      if (m.LParam != 0) return;
-      if (look_.MouseEntered()) RedrawBorders();
-      if (look_.AutoFocus && CanFocus()) SetFocus();
-      return;
-    case CM_MOUSELEAVE:
-      TCustomComboBox::Dispatch(m);
-      if (m.LParam == 0 && look_.MouseLeft()) RedrawBorders();
-      return;
-    case CN_COMMAND: CNCommand(m); return;
-    default: TCustomComboBox::Dispatch(m);
-  }
+  if (!look_.Handle(m, inherited, borders)) TCustomComboBox::Dispatch(m);
 }

@@ -6,6 +6,7 @@
 // (TFlatComboLook) also serve the Unicode flat combo.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "StdCtrls.h"
@@ -64,6 +65,17 @@ class TFlatComboLook {
   void EnabledChanging();
   TFlatComboFrame Frame() const;
 
+  // How a flat combo paints and keeps its frame: inherited is its base's dispatch, button
+  // paints its drop-down button into the client area, borders its frames (on the window's
+  // context for null).
+  using TPaintOn = std::function<void(HDC dc)>;
+  // WM_PAINT: the client filled and the button drawn, the system's painting over them with
+  // the button kept out, then the borders.
+  void Paint(TMessage& message, const TWndMethod& inherited, const TPaintOn& button, const TPaintOn& borders);
+  // The messages that change the frame (non-client painting, focus, enabled, the mouse,
+  // the list opening and closing); false for the others.
+  bool Handle(TMessage& message, const TWndMethod& inherited, const TPaintOn& borders);
+
  private:
   TCustomComboBox* combo_;
   int buttonWidth_;
@@ -103,8 +115,6 @@ class TKSGCustomCombo : public TCustomComboBox {
   void Dispatch(TMessage& message) override;
 
  private:
-  void WMPaint(TMessage& message);
-  void CNCommand(TMessage& message);
   TFlatComboLook look_;
 };
 
