@@ -95,10 +95,12 @@ void TCustomUNIComboBox::CreateWindowHandle(const TCreateParams& params) {
 }
 
 // The children's procedures, read 8-bit and written wide: the children become Unicode too.
+// The base puts back its 8-bit copy of the text; the caption holder's wide one wins.
 void TCustomUNIComboBox::CreateWnd() {
   TCustomComboBox::CreateWnd();
   for (HWND child : {ListHandle(), EditHandle()})
     if (child) SetWindowLongPtrW(child, GWLP_WNDPROC, GetWindowLongPtrA(child, GWLP_WNDPROC));
+  if (ItemIndex() < 0) SetWideWindowText(this, WideCaptionHolderOf(this, {})->Text);
 }
 
 std::wstring TCustomUNIComboBox::Text() const { return GetWideWindowText(const_cast<TCustomUNIComboBox*>(this)); }

@@ -18,26 +18,6 @@ class EditButtonTest : public EditorFormTest {
     edit->OnClickBtn = [this](TObject* sender) { senders.push_back(sender); };
     return edit;
   }
-  static TRect TextRect(HWND edit) {
-    RECT r{};
-    SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
-    return r;
-  }
-  // What the system makes of a requested formatting rectangle (it adds the border's and the
-  // font's margins): a system edit of the same styles, size and font is asked.
-  static TRect SystemTextRect(TWinControl* like, const RECT& requested) {
-    HWND wnd = like->Handle();
-    RECT client;
-    GetClientRect(wnd, &client);
-    HWND reference =
-        CreateWindowExA(GetWindowLongA(wnd, GWL_EXSTYLE), "EDIT", "", GetWindowLongA(wnd, GWL_STYLE) & ~WS_VISIBLE, 0,
-                        0, like->Width(), like->Height(), GetParent(wnd), nullptr, nullptr, nullptr);
-    SendMessageA(reference, WM_SETFONT, reinterpret_cast<WPARAM>(like->Font()->Handle()), 0);
-    SendMessageA(reference, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&requested));
-    const TRect r = TextRect(reference);
-    DestroyWindow(reference);
-    return r;
-  }
   std::vector<TObject*> senders;
 };
 
@@ -137,10 +117,10 @@ TEST_F(EditButtonTest, TextRectangleLeavesRoomForButtonAndUnit) {
     edit->SetBorderStyle(c.Border);
     const RECT requested{c.Inset, c.Inset, edit->ClientWidth() - (18 + (c.Unit ? 20 : 0) + 5) - (c.Unit ? 3 : 0),
                          edit->ClientHeight() + 1};
-    EXPECT_EQ(TextRect(edit->Handle()), SystemTextRect(edit, requested));
+    EXPECT_EQ(TextRectOf(edit->Handle()), SystemTextRect(edit, requested));
     // Another border asks for another rectangle.
     const RECT other{4 - c.Inset, 4 - c.Inset, requested.right, requested.bottom};
-    EXPECT_NE(TextRect(edit->Handle()), SystemTextRect(edit, other));
+    EXPECT_NE(TextRectOf(edit->Handle()), SystemTextRect(edit, other));
     delete edit;
   }
 }

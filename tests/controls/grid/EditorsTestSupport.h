@@ -49,6 +49,27 @@ class EditorFormTest : public VclTest {
   std::unique_ptr<TForm> form;
 };
 
+// The formatting rectangle of an edit window.
+inline TRect TextRectOf(HWND edit) {
+  RECT r{};
+  SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  return r;
+}
+
+// What the system makes of a requested formatting rectangle (it adds the border's and the
+// font's margins): a system edit of the same styles, size and font is asked.
+inline TRect SystemTextRect(TWinControl* like, const RECT& requested) {
+  HWND wnd = like->Handle();
+  HWND reference =
+      CreateWindowExA(GetWindowLongA(wnd, GWL_EXSTYLE), "EDIT", "", GetWindowLongA(wnd, GWL_STYLE) & ~WS_VISIBLE, 0, 0,
+                      like->Width(), like->Height(), GetParent(wnd), nullptr, nullptr, nullptr);
+  SendMessageA(reference, WM_SETFONT, reinterpret_cast<WPARAM>(like->Font()->Handle()), 0);
+  SendMessageA(reference, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&requested));
+  const TRect r = TextRectOf(reference);
+  DestroyWindow(reference);
+  return r;
+}
+
 // Puts 8-bit text on the clipboard.
 inline void SetClipboardText(const std::string& text) {
   ASSERT_TRUE(OpenClipboard(nullptr));
