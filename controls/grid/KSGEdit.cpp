@@ -17,11 +17,16 @@ int TextHeightOf(HDC dc, HGDIOBJ font) {
 }
 }  // namespace
 
-int MinHeight(TFont* font) {
+void FontHeights(TFont* font, int& fontHeight, int& systemHeight) {
   HDC dc = GetDC(nullptr);
-  const int f = TextHeightOf(dc, font->Handle());
-  const int s = TextHeightOf(dc, GetStockObject(SYSTEM_FONT));
+  fontHeight = TextHeightOf(dc, font->Handle());
+  systemHeight = TextHeightOf(dc, GetStockObject(SYSTEM_FONT));
   ReleaseDC(nullptr, dc);
+}
+
+int MinHeight(TFont* font) {
+  int f, s;
+  FontHeights(font, f, s);
   return f + std::min(s, f) / 4;
 }
 
@@ -44,6 +49,12 @@ void PlaceButton(TWinControl* edit, bool bordered, TControl* button) {
 bool InputPasses(UINT msg, bool editorEnabled, bool readOnly) {
   if (msg == WM_CHAR) return editorEnabled;
   return editorEnabled && !readOnly;
+}
+
+void FocusAfterPress(TWinControl* buttonWindow, TWinControl* focusControl) {
+  if (focusControl && focusControl->CanFocus() && focusControl->TabStop() && !focusControl->Focused())
+    focusControl->SetFocus();
+  else if (buttonWindow->TabStop() && !buttonWindow->Focused() && buttonWindow->CanFocus()) buttonWindow->SetFocus();
 }
 
 void SetTextRect(HWND edit, const RECT& r) { SendMessageA(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&r)); }
@@ -159,9 +170,7 @@ void TKsgEditButton::Dispatch(TMessage& m) {
 void TKsgEditButton::ButtonReleased(TObject* sender, TMouseButton button, TShiftState, int, int) {
   if (button != mbLeft) return;
   if (sender == button_) OnClick(this);
-  if (focusControl_ && focusControl_->CanFocus() && focusControl_->TabStop() && !focusControl_->Focused())
-    focusControl_->SetFocus();
-  else if (TabStop() && !Focused() && CanFocus()) SetFocus();
+  edit_button::FocusAfterPress(this, focusControl_);
 }
 
 // ---- TKsgEditBtn --------------------------------------------------------------------------

@@ -14,6 +14,8 @@
 
 // ---- What the edits with a button share ---------------------------------------------------
 namespace edit_button {
+// The heights (tmHeight) of the font and of the system font, on the screen.
+void FontHeights(TFont* font, int& fontHeight, int& systemHeight);
 // The least height that shows the font: its height plus a quarter of the smaller of it and
 // the system font's.
 int MinHeight(TFont* font);
@@ -24,6 +26,9 @@ bool RaiseToLeastHeight(TControl* control, int least);
 void PlaceButton(TWinControl* edit, bool bordered, TControl* button);
 // Typing (WM_CHAR) needs the editor enabled; pasting and cutting also a writable edit.
 bool InputPasses(UINT msg, bool editorEnabled, bool readOnly);
+// After a press on a button window: its focus control takes the focus (a tab stop that can
+// and has not yet), else the button window itself when it is a tab stop.
+void FocusAfterPress(TWinControl* buttonWindow, TWinControl* focusControl);
 // The formatting rectangle of a multi-line edit, set without redrawing.
 void SetTextRect(HWND edit, const RECT& r);
 }  // namespace edit_button
