@@ -73,19 +73,22 @@ void TDateTimePicker::CreateParams(TCreateParams& params) {
 }
 
 void TDateTimePicker::CreateWnd() {
+  windowHasValue_ = false;
   TWinControl::CreateWnd();
   if (!format_.empty()) SendMessageA(handle_, DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>(format_.c_str()));
+  windowHasValue_ = true;
   WriteValue();
 }
 
 void TDateTimePicker::DestroyWnd() {
   DateTime();
   checked_ = Checked();
+  windowHasValue_ = false;
   TWinControl::DestroyWnd();
 }
 
 void TDateTimePicker::WriteValue() {
-  if (!handle_) return;
+  if (!WindowHasValue()) return;
   SYSTEMTIME st{};
   if (showCheckbox_ && !checked_) {
     SendMessageA(handle_, DTM_SETSYSTEMTIME, GDT_NONE, 0);
@@ -102,7 +105,7 @@ TDateTime TDateTimePicker::DaysOf(TDateTime v) {
 
 TDateTime TDateTimePicker::DateTime() {
   SYSTEMTIME st{};
-  if (handle_ && SendMessageA(handle_, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) == GDT_VALID)
+  if (WindowHasValue() && SendMessageA(handle_, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) == GDT_VALID)
     dateTime_ = SystemTimeRecordToDateTime(st);
   return dateTime_;
 }
@@ -131,7 +134,7 @@ void TDateTimePicker::SetTime(TDateTime v) {
 }
 
 bool TDateTimePicker::Checked() {
-  if (handle_ && showCheckbox_) {
+  if (WindowHasValue() && showCheckbox_) {
     SYSTEMTIME st{};
     checked_ = SendMessageA(handle_, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) == GDT_VALID;
   }

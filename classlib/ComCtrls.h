@@ -70,10 +70,13 @@ class TDateTimePicker : public TWinControl {
  private:
   void CNNotify(TMessage& message);
   void WriteValue();
+  bool WindowHasValue() const { return handle_ && windowHasValue_; }
   TDateTimeKind kind_ = dtkDate;
   TDTDateMode dateMode_ = dmComboBox;
   TDTDateFormat dateFormat_ = dfShort;
   bool showCheckbox_ = false, checked_ = true;
   std::string format_;
   TDateTime dateTime_;
+  // The window shows dateTime_: until then (while it is being made) it is not read.
+  bool windowHasValue_ = false;
 };

@@ -11,8 +11,13 @@ CLASSLIB_IMPLEMENT(TKSGUniCustomCombo)
 CLASSLIB_IMPLEMENT(TKSGUniComboBox)
 
 // ---- TComboBoxStrings ---------------------------------------------------------------------
-// The items live in the window; the library's 8-bit copy serves only 8-bit windows.
-bool TComboBoxStrings::Wide() const { return combo_->HandleAllocated() && IsWindowUnicode(combo_->Handle()); }
+// The items live in the window, made for them when the combo has a parent (as a window
+// handle is asked for); the library's 8-bit copy serves only a combo without one.
+bool TComboBoxStrings::Wide() const {
+  if (!combo_->HandleAllocated() && combo_->Parent() && !combo_->ComponentState().Contains(csDestroying))
+    combo_->HandleNeeded();
+  return combo_->HandleAllocated() && IsWindowUnicode(combo_->Handle());
+}
 
 std::wstring TComboBoxStrings::Get(int index) const {
   if (!Wide()) return AnsiToWide(combo_->TCustomListControl::Items()->Get(index));

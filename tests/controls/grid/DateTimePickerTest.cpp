@@ -55,6 +55,20 @@ TEST_F(DateTimePickerTest, ValueDropsItsMillisecondsInBothWindows) {
   EXPECT_DOUBLE_EQ(picker->DateTime(), EncodeDate(2009, 2, 3) + EncodeTime(13, 14, 15, 0));
 }
 
+TEST_F(DateTimePickerTest, ValueSetBeforeTheWindowIsShown) {
+  const TDateTime value = EncodeDate(2009, 2, 3) + EncodeTime(13, 14, 15, 0);
+  for (TKsqDateTimeKind kind : {dkDateTime, dkDate, dkTime}) {
+    auto* picker = new TKsqDateTimePicker(form.get());
+    picker->SetKind(kind);
+    picker->SetDateTime(value);
+    picker->SetParent(form.get());
+    picker->HandleNeeded();
+    EXPECT_DOUBLE_EQ(picker->DateTime(), value) << kind;
+    EXPECT_EQ(WindowTime(picker).wYear, 2009) << kind;
+    delete picker;
+  }
+}
+
 TEST_F(DateTimePickerTest, DaysBefore1899KeepTheirTime) {
   auto* picker = AddPicker();
   // 29 December 1899, 18:00: day -1 and three quarters of a day.

@@ -51,6 +51,19 @@ TEST_F(UnicodeComboTest, WideItemsLiveInTheWindow) {
   EXPECT_EQ(combo->ItemIndex(), 2);
 }
 
+TEST_F(UnicodeComboTest, ItemsAddedBeforeTheWindowIsMadeKeepTheirCharacters) {
+  auto* combo = new TKSGUniComboBox(form.get());
+  combo->SetParent(form.get());
+  combo->Items()->Add(L"\u041C\u043E\u0441\u043A\u0432\u0430");
+  combo->SetItemIndex(0);
+  EXPECT_EQ(combo->Items()->Strings(0), L"\u041C\u043E\u0441\u043A\u0432\u0430");
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  // Without a parent there is no window: the 8-bit copy takes what the code page holds.
+  TKSGUniComboBox orphan(nullptr);
+  orphan.Items()->Add(L"\u0416x");
+  EXPECT_EQ(orphan.Items()->Strings(0), L"?x");
+}
+
 TEST_F(UnicodeComboTest, ClearingKeepsTheEditText) {
   auto* combo = AddCombo();
   combo->Items()->SetText(L"a\nb");
