@@ -205,6 +205,10 @@ using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftStat
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TContextPopupEvent = TEvent<void(TObject* Sender, POINT MousePos, bool& Handled)>;
 
+// A window's border: forms take all values, edits and other controls bsNone and bsSingle.
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+CLASSLIB_ENUM(TBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin")
+
 // Reading order of a control's text; a control follows its parent's unless given its own.
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 CLASSLIB_ENUM(TBiDiMode, "bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly")
@@ -587,6 +591,17 @@ class TWinControl : public TControl {
   void SetParentBackground(bool v);
   int BorderWidth() const { return borderWidth_; }
   void SetBorderWidth(int v);
+  // The sunken 3-D look of a bordered control; a child follows its parent's while ParentCtl3D
+  // holds. Controls hear of a change as CM_CTL3DCHANGED.
+  bool Ctl3D() const { return ctl3D_; }
+  void SetCtl3D(bool v);
+  bool ParentCtl3D() const { return parentCtl3D_; }
+  void SetParentCtl3D(bool v);
+  bool OwnCtl3D() const { return !parentCtl3D_; }
+  // The procedure the control's default handling calls (the system class's for a subclass);
+  // replaced by layers that route the control's messages through their own.
+  WNDPROC DefWndProc() const { return defWndProc_; }
+  void SetDefWndProc(WNDPROC proc) { defWndProc_ = proc; }
 
   RECT ClientRect() override;
   void SetBounds(int left, int top, int width, int height) override;
@@ -667,6 +682,7 @@ class TWinControl : public TControl {
   void CMFontChanged(TMessage& message);
   void CMColorChanged(TMessage& message);
   void CMRecreateWnd(TMessage& message);
+  void CMParentCtl3DChanged(TMessage& message);
 
   HWND parentWindow_ = nullptr;
   std::vector<TControl*> controls_;    // all children, z-order
@@ -680,6 +696,7 @@ class TWinControl : public TControl {
   TColor brushColor_ = clNone;
   int oldParentWidth_ = -1, oldParentHeight_ = -1;
   bool aligning_ = false;
+  bool ctl3D_ = true, parentCtl3D_ = true;
 };
 
 // ---- Painted controls ---------------------------------------------------------------------

@@ -19,6 +19,7 @@ void TWinControl::InsertControl(TControl* control) {
     control->Perform(CM_PARENTCOLORCHANGED);
     control->Perform(CM_PARENTSHOWHINTCHANGED);
     control->Perform(CM_PARENTBIDIMODECHANGED);
+    control->Perform(CM_PARENTCTL3DCHANGED);
   }
   if (auto* w = dynamic_cast<TWinControl*>(control)) {
     if (w->handle_ && handle_) ::SetParent(w->handle_, handle_);
@@ -86,6 +87,7 @@ void TWinControl::GetChildren(const std::function<void(TComponent*)>& proc, TCom
 
 void TWinControl::Loaded() {
   TControl::Loaded();
+  if (parent_ && parentCtl3D_) Perform(CM_PARENTCTL3DCHANGED);
   Realign();
 }
 

@@ -101,7 +101,10 @@ void TWinControl::DefaultHandler(TMessage& m) {
     m.Result = 0;
     return;
   }
-  m.Result = CallWindowProcA(defWndProc_ ? defWndProc_ : DefWindowProcA, handle_, m.Msg, m.WParam, m.LParam);
+  // A Unicode window's messages carry wide text: its default procedure is called wide.
+  if (IsWindowUnicode(handle_))
+    m.Result = CallWindowProcW(defWndProc_ ? defWndProc_ : DefWindowProcW, handle_, m.Msg, m.WParam, m.LParam);
+  else m.Result = CallWindowProcA(defWndProc_ ? defWndProc_ : DefWindowProcA, handle_, m.Msg, m.WParam, m.LParam);
 }
 
 void TWinControl::WndProc(TMessage& m) {
@@ -199,6 +202,8 @@ bool TWinControl::DispatchWinMessage(TMessage& m) {
       NotifyControls(CM_PARENTBIDIMODECHANGED);
       return true;
     case CM_RECREATEWND: CMRecreateWnd(m); return true;
+    case CM_CTL3DCHANGED: NotifyControls(CM_PARENTCTL3DCHANGED); return true;
+    case CM_PARENTCTL3DCHANGED: CMParentCtl3DChanged(m); return true;
     default: return false;
   }
 }
@@ -327,14 +332,15 @@ void TWinControl::CNKeyDown(TMessage& m) {
   m.Result = 0;
 }
 
-// Only the form's dialog characters (accelerators) come first; KeyPress runs once, for the
-// WM_CHAR that is dispatched when this answers 0.
+// Only the form's dialog characters (accelerators) are taken here; the key press itself
+// fires once, when the character reaches the window as WM_CHAR. A character of a Unicode
+// window beyond the 8-bit range is no accelerator.
 void TWinControl::CNChar(TMessage& m) {
-  m.Result = 1;
+  m.Result = 0;
+  if (m.WParam > 0xFF) return;
   bool wantsChars = m.Msg == CN_CHAR && (Perform(WM_GETDLGCODE) & DLGC_WANTCHARS);
   TCustomForm* form = ParentForm();
-  if (!wantsChars && form && form->Perform(CM_DIALOGCHAR, m.WParam, m.LParam) != 0) return;
-  m.Result = 0;
+  if (!wantsChars && form && form->Perform(CM_DIALOGCHAR, m.WParam, m.LParam) != 0) m.Result = 1;
 }
 
 void TWinControl::CMEnabledChanged(TMessage&) {
@@ -364,6 +370,12 @@ void TWinControl::CMFontChanged(TMessage&) {
 void TWinControl::CMColorChanged(TMessage&) {
   Invalidate();
   NotifyControls(CM_PARENTCOLORCHANGED);
+}
+
+void TWinControl::CMParentCtl3DChanged(TMessage&) {
+  if (!parentCtl3D_ || !parent_) return;
+  SetCtl3D(parent_->Ctl3D());
+  parentCtl3D_ = true;
 }
 
 void TWinControl::CMRecreateWnd(TMessage&) {
@@ -399,7 +411,8 @@ bool TWinControl::DoKeyPress(TMessage& m) {
   char key = static_cast<char>(m.WParam);
   KeyPress(key);
   if (key == 0) return true;
-  m.WParam = static_cast<unsigned char>(key);
+  // The character is the low word; the high word stays for those who keep data there.
+  m.WParam = (m.WParam & ~WPARAM(0xFFFF)) | static_cast<unsigned char>(key);
   return false;
 }
 

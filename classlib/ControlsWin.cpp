@@ -17,6 +17,8 @@ void TWinControl::Publish(TPublisher<TWinControl>& p) {
   p.Property("BorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth).Default(0);
   p.Property("DoubleBuffered", &TWinControl::DoubleBuffered).Default(false);
   p.Property("ParentBackground", &TWinControl::ParentBackground, &TWinControl::SetParentBackground);
+  p.Property("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D).Stored(&TWinControl::OwnCtl3D);
+  p.Property("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D).Default(true);
   p.Event("OnKeyDown", &TWinControl::OnKeyDown);
   p.Event("OnKeyUp", &TWinControl::OnKeyUp);
   p.Event("OnKeyPress", &TWinControl::OnKeyPress);
@@ -246,8 +248,12 @@ void TWinControl::PaintTo(HDC dc, int x, int y) {
   int saved = SaveDC(dc);
   OffsetWindowOrgEx(dc, -x, -y, nullptr);
   IntersectClipRect(dc, 0, 0, width_, height_);
+  // A system control's painting may leave the context clipped to its text: the children
+  // are painted on the context as it was.
+  const int own = SaveDC(dc);
   Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
   Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  RestoreDC(dc, own);
   for (TControl* c : controls_)
     if (auto* w = dynamic_cast<TWinControl*>(c); w && w->visible_) w->PaintTo(dc, c->left_, c->top_);
   RestoreDC(dc, saved);
@@ -342,6 +348,19 @@ void TWinControl::SetParentBackground(bool v) {
   if (v) ControlStyle.Include(csParentBackground);
   else ControlStyle.Exclude(csParentBackground);
   Invalidate();
+}
+
+void TWinControl::SetCtl3D(bool v) {
+  parentCtl3D_ = false;
+  if (v == ctl3D_) return;
+  ctl3D_ = v;
+  Perform(CM_CTL3DCHANGED);
+}
+
+void TWinControl::SetParentCtl3D(bool v) {
+  if (v == parentCtl3D_) return;
+  parentCtl3D_ = v;
+  if (v) Perform(CM_PARENTCTL3DCHANGED);
 }
 
 void TWinControl::SetBorderWidth(int v) {

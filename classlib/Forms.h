@@ -24,8 +24,6 @@ class TMainMenu;
 class TMenuItem;
 class TTimer;
 
-enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-CLASSLIB_ENUM(TBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin")
 using TFormBorderStyle = TBorderStyle;
 
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };

@@ -119,7 +119,11 @@ void TApplication::Run() {
 void TApplication::Terminate() { PostQuitMessage(0); }
 
 bool TApplication::ProcessMessage(MSG& msg) {
-  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  // A Unicode window's messages are taken and dispatched wide, so that its characters keep
+  // what the 8-bit code page cannot hold.
+  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) return false;
+  const bool wide = msg.hwnd && IsWindowUnicode(msg.hwnd);
+  if (!(wide ? PeekMessageW : PeekMessageA)(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
   if (msg.message == WM_QUIT) {
     terminated_ = true;
     return true;
@@ -133,7 +137,8 @@ bool TApplication::ProcessMessage(MSG& msg) {
       });
     if (!handled && !IsHintMsg(msg) && !IsKeyMsg(msg)) {
       TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+      if (wide) DispatchMessageW(&msg);
+      else DispatchMessageA(&msg);
     }
   } catch (...) {
     HandleException(this);

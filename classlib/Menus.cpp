@@ -502,6 +502,16 @@ void TPopupMenu::Popup(int x, int y) {
   if (command) DispatchCommand(command);
 }
 
+std::function<UINT(HMENU, int, int)> MenuHandleTrackHandler;
+
+void TrackMenuHandle(HMENU menu, int x, int y, HWND owner) {
+  if (!MenuHandleTrackHandler) {
+    TrackPopupMenu(menu, TPM_LEFTBUTTON, x, y, 0, owner, nullptr);
+    return;
+  }
+  if (const UINT command = MenuHandleTrackHandler(menu, x, y)) PostMessageA(owner, WM_COMMAND, command, 0);
+}
+
 // ---- Owner drawing ------------------------------------------------------------------------
 bool HandleMenuOwnerDraw(TMessage& m) {
   if (m.Msg == WM_MEASUREITEM) {

@@ -180,5 +180,12 @@ class TPopupMenu : public TMenu {
   TComponent* popupComponent_ = nullptr;
 };
 
+// A pop-up menu made from a bare handle (items with command numbers of their own), tracked
+// with the left button for owner, which hears of the chosen item as WM_COMMAND. The seam:
+// tests set MenuHandleTrackHandler to choose an item (its command, or 0 for none); the
+// command then reaches owner as the system would post it.
+void TrackMenuHandle(HMENU menu, int x, int y, HWND owner);
+extern std::function<UINT(HMENU menu, int x, int y)> MenuHandleTrackHandler;
+
 // WM_MEASUREITEM / WM_DRAWITEM of owner-drawn menu items; true when handled.
 bool HandleMenuOwnerDraw(TMessage& message);

@@ -497,6 +497,7 @@ CLASSLIB_IMPLEMENT(TMemo)
 
 void TCustomEdit::Publish(TPublisher<TCustomEdit>& p) {
   p.Property("AutoSelect", &TCustomEdit::AutoSelect).Default(true);
+  p.Property("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle).Default(bsSingle);
   p.Property("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase).Default(ecNormal);
   p.Property("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength).Default(0);
   p.Property("PasswordChar", &TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar).Default(0);
@@ -516,7 +517,16 @@ void TCustomEdit::CreateParams(TCreateParams& params) {
   CreateSubClass(params, "EDIT");
   static constexpr DWORD kCase[] = {0, ES_UPPERCASE, ES_LOWERCASE};
   params.Style |= EditStyle() | kCase[charCase_] | (readOnly_ ? ES_READONLY : 0);
-  params.ExStyle |= WS_EX_CLIENTEDGE;
+  if (borderStyle_ == bsSingle) {
+    if (Ctl3D()) params.ExStyle |= WS_EX_CLIENTEDGE;
+    else params.Style |= WS_BORDER;
+  }
+}
+
+void TCustomEdit::SetBorderStyle(TBorderStyle v) {
+  if (v == borderStyle_) return;
+  borderStyle_ = v;
+  RecreateWnd();
 }
 
 void TCustomEdit::CreateWnd() {
@@ -590,6 +600,10 @@ void TCustomEdit::Dispatch(TMessage& m) {
     case CM_TEXTCHANGED:
       // Programs setting the text hear of it as users typing it do.
       if (!HandleAllocated() && !ComponentState().Contains(csLoading)) Change();
+      return;
+    case CM_CTL3DCHANGED:
+      if (borderStyle_ == bsSingle) RecreateWnd();
+      TWinControl::Dispatch(m);
       return;
     default: TWinControl::Dispatch(m);
   }
@@ -697,6 +711,7 @@ void TListItems::Mirror() {
 
 // ---- TCustomListControl -------------------------------------------------------------------
 CLASSLIB_IMPLEMENT(TCustomListControl)
+CLASSLIB_IMPLEMENT(TCustomComboBox)
 CLASSLIB_IMPLEMENT(TComboBox)
 CLASSLIB_IMPLEMENT(TListBox)
 
@@ -743,7 +758,7 @@ void TCustomListControl::SetItemIndex(int index) {
     itemIndex_ = index;
     return;
   }
-  if (index < -1 || index >= items_->Count()) index = -1;
+  if (index < -1 || index >= ItemCount()) index = -1;
   itemIndex_ = index;
   if (handle_) SetWindowItemIndex(index);
 }
@@ -780,26 +795,36 @@ void TCustomListControl::Dispatch(TMessage& m) {
   }
 }
 
-// ---- TComboBox ----------------------------------------------------------------------------
-void TComboBox::Publish(TPublisher<TComboBox>& p) {
-  p.Property("DropDownCount", &TComboBox::DropDownCount).Default(8);
-  p.Property("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight);
-  p.Property("ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex).Default(-1);
-  p.Property("Items", &TComboBox::Items, &TComboBox::SetItems);
-  p.Property("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted).Default(false);
-  p.Property("Style", &TComboBox::Style, &TComboBox::SetStyle).Default(csDropDown);
-  p.Property("Text", &TComboBox::Text, &TComboBox::SetText);
-  p.Event("OnChange", &TComboBox::OnChange);
-  p.Event("OnCloseUp", &TComboBox::OnCloseUp);
-  p.Event("OnDrawItem", &TComboBox::OnDrawItem);
-  p.Event("OnDropDown", &TComboBox::OnDropDown);
-  p.Event("OnMeasureItem", &TComboBox::OnMeasureItem);
-  p.Event("OnSelect", &TComboBox::OnSelect);
+// ---- TCustomComboBox ----------------------------------------------------------------------
+namespace {
+// The window property that leads from a hooked child to its combo box.
+constexpr char kComboChildProp[] = "ClasslibComboChild";
+}  // namespace
+
+void TCustomComboBox::Publish(TPublisher<TCustomComboBox>& p) {
+  using T = TCustomComboBox;
+  p.Property("DropDownCount", &T::DropDownCount).Default(8);
+  p.Property("ItemHeight", &T::ItemHeight, &T::SetItemHeight);
+  p.Property("ItemIndex", &T::ItemIndex, &T::SetItemIndex).Default(-1);
+  p.Property("Items", &T::Items, &T::SetItems);
+  p.Property("Sorted", &T::Sorted, &T::SetSorted).Default(false);
+  p.Property("Style", &T::Style, &T::SetStyle).Default(csDropDown);
+  p.Property("Text", &T::Text, &T::SetText);
+  p.Event("OnChange", &T::OnChange);
+  p.Event("OnCloseUp", &T::OnCloseUp);
+  p.Event("OnDrawItem", &T::OnDrawItem);
+  p.Event("OnDropDown", &T::OnDropDown);
+  p.Event("OnMeasureItem", &T::OnMeasureItem);
+  p.Event("OnSelect", &T::OnSelect);
 }
 
-TComboBox::TComboBox(TComponent* owner) : TCustomListControl(owner, kComboMessages) { SetBounds(0, 0, 145, 21); }
+TCustomComboBox::TCustomComboBox(TComponent* owner) : TCustomListControl(owner, kComboMessages) {
+  SetBounds(0, 0, 145, 21);
+}
 
-void TComboBox::CreateParams(TCreateParams& params) {
+TCustomComboBox::~TCustomComboBox() { DestroyHandle(); }
+
+void TCustomComboBox::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   CreateSubClass(params, "COMBOBOX");
   static constexpr DWORD kStyles[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST,
@@ -810,9 +835,15 @@ void TComboBox::CreateParams(TCreateParams& params) {
   params.Height = Height() + ItemHeight() * DropDownCount;
 }
 
-void TComboBox::CreateWnd() {
+void TCustomComboBox::CreateWnd() {
   std::string text = TWinControl::GetText();
   TWinControl::CreateWnd();
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  if (GetComboBoxInfo(handle_, &info)) {
+    HookChild(edit_, info.hwndItem != handle_ ? info.hwndItem : nullptr);
+    HookChild(list_, info.hwndList);
+  }
   items_->Mirror();
   // The selection field, and with fixed heights every item (variable ones are measured).
   if (style_ >= csOwnerDrawFixed) SendMessageA(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight_);
@@ -821,21 +852,95 @@ void TComboBox::CreateWnd() {
   if (itemIndex_ < 0 && style_ == csDropDown) SetWindowTextA(handle_, text.c_str());
 }
 
-void TComboBox::SetStyle(TComboBoxStyle s) {
+void TCustomComboBox::DestroyWindowHandle() {
+  UnhookChild(edit_);
+  UnhookChild(list_);
+  TCustomListControl::DestroyWindowHandle();
+}
+
+// The hook is installed with the call that matches the child, so a Unicode child stays one.
+void TCustomComboBox::HookChild(ChildHook& hook, HWND child) {
+  if (!child) return;
+  hook.Wnd = child;
+  SetPropA(child, kComboChildProp, this);
+  if (IsWindowUnicode(child))
+    hook.Proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TCustomComboBox::ChildHookProc)));
+  else
+    hook.Proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TCustomComboBox::ChildHookProc)));
+}
+
+void TCustomComboBox::UnhookChild(ChildHook& hook) {
+  if (!hook.Wnd) return;
+  if (IsWindow(hook.Wnd)) {
+    RemovePropA(hook.Wnd, kComboChildProp);
+    if (IsWindowUnicode(hook.Wnd)) SetWindowLongPtrW(hook.Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook.Proc));
+    else SetWindowLongPtrA(hook.Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook.Proc));
+  }
+  hook = {};
+}
+
+WNDPROC TCustomComboBox::ChildProc(HWND child) const {
+  if (child && child == edit_.Wnd) return edit_.Proc;
+  if (child && child == list_.Wnd) return list_.Proc;
+  return nullptr;
+}
+
+LRESULT CALLBACK TCustomComboBox::ChildHookProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* combo = static_cast<TCustomComboBox*>(GetPropA(wnd, kComboChildProp));
+  WNDPROC proc = combo ? combo->ChildProc(wnd) : nullptr;
+  if (!proc) return (IsWindowUnicode(wnd) ? DefWindowProcW : DefWindowProcA)(wnd, msg, wParam, lParam);
+  TMessage m{msg, wParam, lParam, 0};
+  try {
+    combo->ComboWndProc(m, wnd, proc);
+  } catch (...) {
+    HandleCaughtException(combo);
+  }
+  return m.Result;
+}
+
+void TCustomComboBox::CallChildProc(TMessage& m, HWND child, WNDPROC childProc) {
+  m.Result = IsWindowUnicode(child) ? CallWindowProcW(childProc, child, m.Msg, m.WParam, m.LParam)
+                                    : CallWindowProcA(childProc, child, m.Msg, m.WParam, m.LParam);
+}
+
+void TCustomComboBox::ComboWndProc(TMessage& m, HWND child, WNDPROC childProc) {
+  switch (m.Msg) {
+    case WM_SETFOCUS:
+      if (TCustomForm* form = ParentForm(); form && !form->SetFocusedControl(this)) return;
+      break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (DoKeyDown(m)) return;
+      break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      if (DoKeyUp(m)) return;
+      break;
+    case WM_CHAR:
+      if (DoKeyPress(m)) return;
+      break;
+    default: break;
+  }
+  CallChildProc(m, child, childProc);
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle s) {
   if (s == style_) return;
   style_ = s;
   RecreateWnd();
 }
 
-void TComboBox::SetItemHeight(int v) {
+void TCustomComboBox::SetItemHeight(int v) {
   itemHeight_ = v;
   RecreateWnd();
 }
 
-bool TComboBox::DroppedDown() { return handle_ && SendMessageA(handle_, CB_GETDROPPEDSTATE, 0, 0) != 0; }
-void TComboBox::SetDroppedDown(bool v) { SendMessageA(Handle(), CB_SHOWDROPDOWN, v, 0); }
+bool TCustomComboBox::DroppedDown() { return handle_ && SendMessageA(handle_, CB_GETDROPPEDSTATE, 0, 0) != 0; }
+void TCustomComboBox::SetDroppedDown(bool v) { SendMessageA(Handle(), CB_SHOWDROPDOWN, v, 0); }
 
-void TComboBox::Dispatch(TMessage& m) {
+void TCustomComboBox::Dispatch(TMessage& m) {
   if (m.Msg != CN_COMMAND) {
     TCustomListControl::Dispatch(m);
     return;

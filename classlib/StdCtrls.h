@@ -157,6 +157,9 @@ class TCustomEdit : public TWinControl {
   TEditCharCase CharCase() const { return charCase_; }
   void SetCharCase(TEditCharCase v);
   bool AutoSelect = true;
+  // bsSingle: a sunken edge with Ctl3D, else a flat line; changing either makes the window anew.
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle v);
   bool Modified() const;
   void SetModified(bool v);
   int SelStart();
@@ -178,6 +181,7 @@ class TCustomEdit : public TWinControl {
 
  private:
   int maxLength_ = 0;
+  TBorderStyle borderStyle_ = bsSingle;
   bool readOnly_ = false;
   char passwordChar_ = 0;
   TEditCharCase charCase_ = ecNormal;
@@ -280,6 +284,9 @@ class TCustomListControl : public TWinControl {
   virtual void SetWindowItemIndex(int index);
   // Whether each item is measured (OnMeasureItem) rather than ItemHeight high.
   virtual bool VariableItemHeights() const = 0;
+  // The items a selection may reach: those of Items, unless a subclass keeps its items in
+  // the window alone.
+  virtual int ItemCount() const { return items_->Count(); }
 
   std::unique_ptr<TListItems> items_;
   std::unique_ptr<TControlCanvas> canvas_;
@@ -293,26 +300,53 @@ class TCustomListControl : public TWinControl {
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 CLASSLIB_ENUM(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable")
 
-class TComboBox : public TCustomListControl {
-  CLASSLIB_CLASS(TComboBox, TCustomListControl)
-  explicit TComboBox(TComponent* owner);
-  static void Publish(TPublisher<TComboBox>& p);
+// The combo box. Its edit and list children are hooked: their messages pass through
+// ComboWndProc first, where the combo's key events fire and a subclass may take them.
+class TCustomComboBox : public TCustomListControl {
+  CLASSLIB_CLASS(TCustomComboBox, TCustomListControl)
+  explicit TCustomComboBox(TComponent* owner);
+  ~TCustomComboBox() override;
+  static void Publish(TPublisher<TCustomComboBox>& p);
   TComboBoxStyle Style() const { return style_; }
   void SetStyle(TComboBoxStyle s);
   void SetItemHeight(int v);
   int DropDownCount = 8;
   bool DroppedDown();
   void SetDroppedDown(bool v);
+  // The children's windows (null without a window, or for a style without the child).
+  HWND EditHandle() const { return edit_.Wnd; }
+  HWND ListHandle() const { return list_.Wnd; }
   TNotifyEvent OnChange, OnSelect, OnDropDown, OnCloseUp;
   void Dispatch(TMessage& message) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
+  void DestroyWindowHandle() override;
   bool VariableItemHeights() const override { return style_ == csOwnerDrawVariable; }
+  // A message of the edit or list child: focus and key events go to the combo, the rest to
+  // the child's own procedure (CallChildProc).
+  virtual void ComboWndProc(TMessage& message, HWND child, WNDPROC childProc);
+  // The child's own procedure, called wide for a Unicode child.
+  static void CallChildProc(TMessage& message, HWND child, WNDPROC childProc);
+  // The procedure the hook of a child replaced (null when it has no hook).
+  WNDPROC ChildProc(HWND child) const;
 
  private:
+  struct ChildHook {
+    HWND Wnd = nullptr;
+    WNDPROC Proc = nullptr;
+  };
+  static LRESULT CALLBACK ChildHookProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void HookChild(ChildHook& hook, HWND child);
+  void UnhookChild(ChildHook& hook);
   TComboBoxStyle style_ = csDropDown;
+  ChildHook edit_, list_;
+};
+
+class TComboBox : public TCustomComboBox {
+  CLASSLIB_CLASS(TComboBox, TCustomComboBox)
+  explicit TComboBox(TComponent* owner) : TCustomComboBox(owner) {}
 };
 
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };

@@ -1051,6 +1051,19 @@ void DecodeTime(TDateTime dt, int& hour, int& min, int& sec, int& msec) {
   msec = static_cast<int>(ms % 1000);
 }
 
+TDateTime IncMonth(TDateTime dt, int months) {
+  int year, month, day;
+  DecodeDate(dt, year, month, day);
+  const int64_t total = int64_t{year} * 12 + (month - 1) + months;
+  const int64_t newYear = total / 12;
+  if (total < 0 || newYear < 1 || newYear > 9999) throw EConvertError(SysConst::SDateEncodeError);
+  year = static_cast<int>(newYear);
+  month = static_cast<int>(total % 12) + 1;
+  const TDateTime date = EncodeDate(year, month, std::min(day, DaysInAMonth(year, month)));
+  const double time = std::fabs(dt - std::trunc(dt));
+  return date < 0 ? date - time : date + time;
+}
+
 int DayOfWeek(TDateTime dt) {
   int64_t days = static_cast<int64_t>(std::trunc(dt));
   // 30 Dec 1899 was a Saturday.
@@ -1268,13 +1281,14 @@ std::string DateTimeToStr(TDateTime dt) { return FormatDateTime("c", dt); }
 namespace {
 // Reads up to three numbers of a date in the order of the short date format.
 bool ScanDate(std::string_view s, size_t& i, TDateTime& out, const TFormatSettings& fs) {
-  int nums[3];
+  int nums[3], widths[3];
   int count = 0;
   while (count < 3) {
     while (i < s.size() && s[i] == ' ') ++i;
     if (i >= s.size() || s[i] < '0' || s[i] > '9') break;
     int v = 0, digits = 0;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9' && digits < 5) v = v * 10 + (s[i++] - '0'), ++digits;
+    widths[count] = digits;
     nums[count++] = v;
     if (i < s.size() && s[i] == fs.DateSeparator) ++i;
     else break;
@@ -1296,10 +1310,14 @@ bool ScanDate(std::string_view s, size_t& i, TDateTime& out, const TFormatSettin
     (dm[1] == 'D' ? d : m) = nums[1];
     y = cur_y;
   } else {
-    for (int k = 0; k < 3; ++k)
-      (order[static_cast<size_t>(k)] == 'D' ? d : order[static_cast<size_t>(k)] == 'M' ? m : y) = nums[k];
-    if (y < 100) {
-      // Two-digit years fall within 50 years of this year.
+    int yearDigits = 0;
+    for (int k = 0; k < 3; ++k) {
+      const char part = order[static_cast<size_t>(k)];
+      (part == 'D' ? d : part == 'M' ? m : y) = nums[k];
+      if (part == 'Y') yearDigits = widths[k];
+    }
+    if (y < 100 && yearDigits <= 2) {
+      // Years of one or two digits fall within 50 years of this year; "0001" is year 1.
       int century = cur_y / 100 * 100;
       y += century;
       if (y > cur_y + 50) y -= 100;

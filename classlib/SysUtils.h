@@ -251,6 +251,9 @@ bool TryEncodeDateTime(int year, int month, int day, int hour, int min, int sec,
 void DecodeDate(TDateTime dt, int& year, int& month, int& day);
 void DecodeTime(TDateTime dt, int& hour, int& min, int& sec, int& msec);
 int DayOfWeek(TDateTime dt);  // 1 = Sunday
+// The date months later (earlier when negative), the day cut to the month's length and the
+// time of day kept; EConvertError when the year leaves 1..9999.
+TDateTime IncMonth(TDateTime dt, int months);
 bool IsLeapYear(int year);
 int DaysInAMonth(int year, int month);
 TDateTime Now();

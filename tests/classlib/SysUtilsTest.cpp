@@ -208,6 +208,22 @@ TEST(Dates, EncodeDecodeAndErrors) {
   EXPECT_EQ(DayOfWeek(EncodeDate(2024, 3, 5)), 3);  // a Tuesday
 }
 
+TEST(Dates, IncMonthCutsTheDayAndKeepsTheTime) {
+  const struct {
+    int Y, M, D, Months, EY, EM, ED;
+  } cases[] = {{2009, 1, 31, 1, 2009, 2, 28},   {2008, 1, 31, 1, 2008, 2, 29},   {2009, 12, 15, 1, 2010, 1, 15},
+               {2009, 1, 15, -1, 2008, 12, 15}, {2009, 3, 31, -13, 2008, 2, 29}, {1, 1, 1, 119987, 9999, 12, 1}};
+  for (const auto& c : cases) {
+    int y, m, d;
+    DecodeDate(IncMonth(EncodeDate(c.Y, c.M, c.D), c.Months), y, m, d);
+    EXPECT_EQ(y * 10000 + m * 100 + d, c.EY * 10000 + c.EM * 100 + c.ED) << c.Y << "-" << c.M << "-" << c.D;
+  }
+  EXPECT_DOUBLE_EQ(IncMonth(EncodeDate(2009, 5, 2) + 0.25, 2), EncodeDate(2009, 7, 2) + 0.25);
+  EXPECT_DOUBLE_EQ(IncMonth(EncodeDate(1800, 5, 2) - 0.25, 1), EncodeDate(1800, 6, 2) - 0.25);
+  EXPECT_THROW(IncMonth(EncodeDate(9999, 12, 1), 1), EConvertError);
+  EXPECT_THROW(IncMonth(EncodeDate(1, 1, 31), -1), EConvertError);
+}
+
 TEST(Dates, FormatDateTimePatterns) {
   TDateTime dt = EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 45);
   const std::pair<const char*, const char*> cases[] = {
@@ -236,6 +252,15 @@ TEST(Dates, ParseInShortDateOrder) {
   EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn", dt, kInv), "2024-03-05 14:07");
   EXPECT_FALSE(TryStrToDateTime("31.02.2024", dt, fs));
   EXPECT_FALSE(TryStrToDateTime("tomorrow", dt, fs));
+  // Only years of one or two digits move to this century; a written-out year stays.
+  ASSERT_TRUE(TryStrToDateTime("01.01.0001", dt, fs));
+  EXPECT_EQ(dt, EncodeDate(1, 1, 1));
+  ASSERT_TRUE(TryStrToDateTime("01.01.0099", dt, fs));
+  EXPECT_EQ(dt, EncodeDate(99, 1, 1));
+  int year, month, day;
+  ASSERT_TRUE(TryStrToDateTime("01.01.07", dt, fs));
+  DecodeDate(dt, year, month, day);
+  EXPECT_GT(year, 1900);
 }
 
 TEST(OSErrors, MessageCarriesCodeAndSystemText) {

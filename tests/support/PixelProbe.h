@@ -82,3 +82,11 @@ inline int CountPixels(TBitmap* bitmap, const TRect& r, TColor color) {
       if (bitmap->Canvas()->Pixel(x, y) == TColor(ColorToRGB(color))) ++n;
   return n;
 }
+
+// The two bitmaps hold the same pixels in r.
+inline bool SamePixels(TBitmap* a, TBitmap* b, const TRect& r) {
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (a->Canvas()->Pixel(x, y) != b->Canvas()->Pixel(x, y)) return false;
+  return true;
+}

@@ -1,0 +1,3 @@
+#include "Mask.h"
+
+CLASSLIB_IMPLEMENT(TCustomMaskEdit)
