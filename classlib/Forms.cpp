@@ -226,6 +226,8 @@ void TCustomForm::CreateWnd() {
   TScrollingWinControl::CreateWnd();
   CreateMDIClient();
   UpdateMenuHandle();
+  // The menu hears that it has a window now (and an MDI frame's client).
+  if (menu_) menu_->MenuChanged(this, nullptr, false);
   if (!icon_->Empty()) SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_->Handle()));
 }
 

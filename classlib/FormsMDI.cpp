@@ -57,6 +57,8 @@ void TCustomForm::MDIChildParams(TCreateParams& params) const {
   params.Style = (WindowStyle() & ~WS_POPUP) | WS_CHILD | WS_CLIPSIBLINGS;
   params.ExStyle = WindowExStyle() | WS_EX_MDICHILD;
   params.WndParent = client;
+  // The client places children at default positions one below the other.
+  if (position_ == poDefault || position_ == poDefaultPosOnly) params.X = params.Y = CW_USEDEFAULT;
 }
 
 void TCustomForm::DefaultHandler(TMessage& m) {

@@ -37,13 +37,21 @@ std::unique_ptr<TFont> SystemMenuFont(TColor color, int smallerBy = 0) {
   return font;
 }
 
-// A glyph from the program's resources: a one-bit picture, transparent where white.
+// Glyphs are drawn transparent. A one-bit glyph is a black figure on white: white is its
+// transparent colour (the sub-menu arrow's bottom-left pixel belongs to the figure, so the
+// automatic colour would draw the arrow's outside instead). Others take the automatic one.
+void MakeGlyphTransparent(TBitmap* glyph) {
+  if (glyph->Monochrome()) glyph->SetTransparentColor(clWhite);
+  else glyph->SetTransparentMode(tmAuto);
+  glyph->SetTransparent(true);
+}
+
+// A glyph from the program's resources (empty when the program has none).
 std::unique_ptr<TBitmap> ResourceGlyph(const char* name) {
   auto glyph = std::make_unique<TBitmap>();
   HINSTANCE program = GetModuleHandleA(nullptr);
   if (FindResourceA(program, name, MAKEINTRESOURCEA(2) /* RT_BITMAP */)) glyph->LoadFromResourceName(program, name);
-  glyph->SetTransparentMode(tmAuto);
-  glyph->SetTransparent(true);
+  MakeGlyphTransparent(glyph.get());
   return glyph;
 }
 
@@ -338,8 +346,7 @@ void TMenuGlyphs::Publish(TPublisher<TMenuGlyphs>& p) {
 
 void TMenuGlyphs::Take(TBitmap* glyph, TBitmap* v) {
   glyph->Assign(v);
-  glyph->SetTransparentMode(tmAuto);
-  glyph->SetTransparent(true);
+  MakeGlyphTransparent(glyph);
   Refresh();
 }
 

@@ -59,7 +59,9 @@ void MeasuringFont(TCustomKsqMenuStyler* styler, bool bar, TCanvas* canvas) {
   }
 }
 
-void MeasureNotes(TCustomKsqMenuStyler* styler, TMenuItem* item, TCanvas* canvas, int& width, int& height) {
+// sideBar: the width the side bar takes beside the item (a last note line needs it too).
+void MeasureNotes(TCustomKsqMenuStyler* styler, TMenuItem* item, TCanvas* canvas, int sideBar, int& width,
+                  int& height) {
   canvas->Font()->Assign(styler->NotesFont());
   const int lineHeight = canvas->TextHeight("gh");
   std::vector<std::string> segments = Segments(item->Caption());
@@ -68,7 +70,7 @@ void MeasureNotes(TCustomKsqMenuStyler* styler, TMenuItem* item, TCanvas* canvas
     height += lineHeight;
   }
   if (!segments.back().empty())
-    width = std::max(width, canvas->TextWidth(segments.back()) + styler->IconBar()->Size() + kNoteMinExtra);
+    width = std::max(width, canvas->TextWidth(segments.back()) + styler->IconBar()->Size() + kNoteMinExtra + sideBar);
 }
 
 // The colour of a disabled item's text.
@@ -220,8 +222,9 @@ int MaximisedChildButtons(TMenu* menu) {
   return n;
 }
 
-// The bar's gradient under a menu-bar item at rest; false when the bar has no window.
-bool PaintBarGradient(const TItemPaint& p, TRect& r) {
+// The bar's gradient under a menu-bar item at rest (the last of a row also paints the rest
+// of the row); false when the bar has no window.
+bool PaintBarGradient(const TItemPaint& p, TRect r) {
   TRootItem* root = p.Styler->RootItem();
   if (root->Color() == clNone) return true;
   HWND bar = BarWindow(p.Item);
@@ -253,7 +256,7 @@ void PaintBarItemBox(const TItemPaint& p, const TRect& r, bool selected) {
 }
 
 // The item's background; false when nothing at all is to be drawn.
-bool PaintItemBackground(const TItemPaint& p, TRect& r) {
+bool PaintItemBackground(const TItemPaint& p, const TRect& r) {
   if (p.Bar && p.Selected()) PaintBarItemBox(p, r, true);
   else if (p.Bar && p.State.Contains(odHotLight)) PaintBarItemBox(p, r, false);
   else if (p.Bar) return PaintBarGradient(p, r);
@@ -470,10 +473,12 @@ void MeasureMenuItem(TMenuItem* item, TCanvas* canvas, int& width, bool sideBar,
   if (!styler->UseSystemFont()) height = r.Height() + 6;
   if (bar) return;
   if (item->ShortCut() & scWin) width += canvas->TextWidth(kWinKeyText);
-  if (sideBar && !InAfterBreakColumn(item)) width += styler->SideBar()->Size() + styler->SideBar()->SplitterWidth();
+  const int sideBarWidth =
+      sideBar && !InAfterBreakColumn(item) ? styler->SideBar()->Size() + styler->SideBar()->SplitterWidth() : 0;
+  width += sideBarWidth;
   height += height % 2;
   width += kPopupFrame;
-  if (notes) MeasureNotes(styler, item, canvas, width, height);
+  if (notes) MeasureNotes(styler, item, canvas, sideBarWidth, width, height);
 }
 
 void DrawMenuItem(TMenuItem* item, TCanvas* canvas, RECT rect, bool sideBar, TOwnerDrawState state) {

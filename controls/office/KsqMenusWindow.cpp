@@ -21,7 +21,8 @@ TRect ScreenRectOf(HMENU menu, int index) {
   return r;
 }
 
-// Whether the item's sub-menu opens to the right of the item (true for menu-bar items).
+// Whether the sub-menu the item lies in opened to the right of its parent item (true for
+// menu-bar items).
 bool OpensToTheRight(TMenuItem* item) {
   if (IsMenuBarItem(item)) return true;
   if (!item->Visible() || !item->Parent()) return false;
@@ -219,7 +220,7 @@ void DecoratePopupWindow(TMenuItem* item, TCanvas* canvas) {
   IStyledMenu* styled = StyledMenuOfItem(item);
   if (IsMenuBarItem(item) || !IsWindow(wnd) || !menu || !styled || wnd == menu->WindowHandle()) return;
   const int level = MenuLevel(item);
-  const bool opensRight = level >= 2 && OpensToTheRight(item->Parent());
+  const bool opensRight = level >= 2 && OpensToTheRight(item);
   if (GetWindowLongPtrA(wnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&DecorationProc))
     InstallDecoration(wnd, level, opensRight);
 
