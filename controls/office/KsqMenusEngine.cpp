@@ -236,7 +236,7 @@ bool PaintBarGradient(const TItemPaint& p, TRect r) {
   OffsetRect(&client, -window.left, -window.top);
   const TRect reference(client.left, r.top, client.right + 100, r.bottom);
   TMenu* menu = p.Item->GetParentMenu();
-  if (EndsBarRow(bar, menu->Handle(), NativeIndexOf(p.Item)))
+  if (EndsBarRow(bar, menu->Handle(), NativePositionOf(menu->Handle(), p.Item)))
     r.right = client.right - GetSystemMetrics(SM_CXMENUSIZE) * MaximisedChildButtons(menu);
   FillGradientPart(p.Canvas, reference, root->GradientDirection(), root->ColorTo(), root->Color(), r);
   return true;

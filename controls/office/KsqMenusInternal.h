@@ -14,6 +14,9 @@ int MenuLevel(TMenuItem* item);
 HMENU NativeMenuOf(TMenuItem* item);
 // The item's place among the native items (its visible siblings before it).
 int NativeIndexOf(TMenuItem* item);
+// The item's place in the native menu found by its command (the system may have put items
+// of its own there, a maximised MDI child's buttons on the bar); -1 when it is not there.
+int NativePositionOf(HMENU menu, TMenuItem* item);
 // Some visible sibling at or before the item starts a new column.
 bool InAfterBreakColumn(TMenuItem* item);
 // The first visible item among the item's siblings is the item.

@@ -70,7 +70,8 @@ void OpenTowardsBarItem(TMenuItem* item, TCanvas* canvas, HWND wnd, TColor color
   HWND bar = menu ? menu->WindowHandle() : nullptr;
   if (!barItem || !bar) return;
   RECT r{}, w;
-  if (!GetMenuItemRect(bar, menu->Handle(), UINT(NativeIndexOf(barItem)), &r)) return;
+  const int position = NativePositionOf(menu->Handle(), barItem);
+  if (position < 0 || !GetMenuItemRect(bar, menu->Handle(), UINT(position), &r)) return;
   GetWindowRect(wnd, &w);
   canvas->Pen()->SetColor(color);
   canvas->MoveTo(r.left - w.left + 1, 1);
@@ -133,6 +134,16 @@ int NativeIndexOf(TMenuItem* item) {
   for (int i = 0; i < parent->Count() && parent->Items(i) != item; ++i)
     if (parent->Items(i)->Visible()) ++index;
   return index;
+}
+
+int NativePositionOf(HMENU menu, TMenuItem* item) {
+  for (int i = 0, n = menu ? GetMenuItemCount(menu) : 0; i < n; ++i) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_ID;
+    if (GetMenuItemInfoA(menu, UINT(i), TRUE, &info) && info.wID == item->Command()) return i;
+  }
+  return -1;
 }
 
 bool InAfterBreakColumn(TMenuItem* item) {

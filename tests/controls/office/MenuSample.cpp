@@ -2,7 +2,7 @@
 // items, notes, short-cuts, sub-menus, a disabled and a default item, a menu of the nine
 // looks) and a popup menu of its own styler with a side bar. Bare, it opens the popup for
 // screenshots; "--mdi" makes the window an MDI frame with three children (two of one
-// caption) and opens its Window menu; "--bmp FILE" draws the popup item by item through the
+// caption) listed in its Window menu, the last one maximised; "--bmp FILE" draws the popup item by item through the
 // engine into a bitmap (default office styler) and exits.
 #include <cstring>
 #include <string>
@@ -181,12 +181,8 @@ class TMenuSampleForm : public TForm {
 
   void OpenMenus() {
     if (mdi_) {
-      // The Window menu drops down as a click on its bar item opens it.
-      RECT r;
-      GetMenuItemRect(Handle(), GetMenu(Handle()), UINT(MainMenu()->Items()->Count() - 1), &r);
-      SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-      mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-      mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+      // The last child maximised: its icon on the bar, its buttons at the bar's end.
+      ActiveMDIChild()->SetWindowState(wsMaximized);
       return;
     }
     POINT at = ClientToScreen({60, 40});
