@@ -115,6 +115,7 @@ void TKsqStyledMenu<TBaseMenu>::InstallOwnStyler() {
 template <class TBaseMenu>
 void TKsqStyledMenu<TBaseMenu>::SetMenuStyler(TCustomKsqMenuStyler* styler) {
   if (styler == linked_) return;
+  if (active_) StylerLeft();
   if (linked_) linked_->RemoveFreeNotification(this);
   if (styler) {
     const bool loading =
@@ -211,15 +212,26 @@ TKsqMainMenu::TKsqMainMenu(TComponent* owner) : TKsqStyledMenu<TMainMenu>(owner)
   StylerTaken();
 }
 
-TKsqMainMenu::~TKsqMainMenu() { UnhookClient(); }
+TKsqMainMenu::~TKsqMainMenu() {
+  if (ActiveStyler()) StylerLeft();
+  UnhookClient();
+}
 
 void TKsqMainMenu::Publish(TPublisher<TKsqMainMenu>& p) { PublishStyledMenu(p); }
 
 TCustomKsqMenuStyler* TKsqMainMenu::NewInternalStyler() { return new TKsqMenuStyler(this); }
 
 void TKsqMainMenu::StylerTaken() {
-  ActiveStyler()->Font()->OnChange = [this](TObject*) { RefreshMenu(this, false, false); };
+  ActiveStyler()->Font()->OnChange = TNotifyEvent(this, &TKsqMainMenu::StylerFontChanged);
 }
+
+// A styler that outlives the menu keeps no handler of it.
+void TKsqMainMenu::StylerLeft() {
+  if (ActiveStyler()->Font()->OnChange == TNotifyEvent(this, &TKsqMainMenu::StylerFontChanged))
+    ActiveStyler()->Font()->OnChange = nullptr;
+}
+
+void TKsqMainMenu::StylerFontChanged(TObject*) { RefreshMenu(this, false, false); }
 
 void TKsqMainMenu::Loaded() {
   TKsqStyledMenu<TMainMenu>::Loaded();

@@ -60,8 +60,10 @@ class TKsqStyledMenu : public TBaseMenu, public IStyledMenu {
   void Notification(TComponent* component, TOperation operation) override;
   // The styler a menu of this class makes for itself.
   virtual TCustomKsqMenuStyler* NewInternalStyler() = 0;
-  // Called with every styler that becomes active.
+  // Called with every styler that becomes active, and with the active one before another
+  // takes its place or the menu goes.
   virtual void StylerTaken() {}
+  virtual void StylerLeft() {}
   // The engine's entries for the items.
   void MeasureItem(TObject* sender, TCanvas* canvas, int& width, int& height);
   virtual void DrawItem(TObject* sender, TCanvas* canvas, RECT rect, TOwnerDrawState state) = 0;
@@ -98,12 +100,14 @@ class TKsqMainMenu : public TKsqStyledMenu<TMainMenu> {
   void Loaded() override;
   TCustomKsqMenuStyler* NewInternalStyler() override;
   void StylerTaken() override;
+  void StylerLeft() override;
   void DrawItem(TObject* sender, TCanvas* canvas, RECT rect, TOwnerDrawState state) override;
 
  private:
   friend LRESULT CALLBACK MDIClientWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT RefreshWindowList(TCustomForm* frame);
   void UnhookClient();
+  void StylerFontChanged(TObject* sender);
   void PaintMDIChildIcon(TMenuItem* item, const RECT& rect);
   int updateCount_ = 0;
   bool updating_ = false;

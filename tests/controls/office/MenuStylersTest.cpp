@@ -313,6 +313,7 @@ end
   const std::string written = WriteComponentToText(owner.get());
   EXPECT_NE(written.find("MenuStyler = MenuStyler"), std::string::npos);
   EXPECT_EQ(written.find("2.5.2.10"), std::string::npos);
+  EXPECT_EQ(written.find("OwnerDraw"), std::string::npos) << "on by default";
 }
 
 TEST_F(MenuStylersTest, TheGlyphsComeFromTheResources) {

@@ -68,6 +68,21 @@ TEST_F(MenuWindowTest, AMenuAlwaysHasAStyler) {
   EXPECT_EQ(main->Version(), "2.4.0.10");
 }
 
+TEST_F(MenuWindowTest, AStylerThatOutlivesItsMainMenuKeepsNoHandlerOfIt) {
+  auto styler = std::make_unique<TKsqMenuStyler>(nullptr);
+  auto* menu = new TKsqMainMenu(form.get());
+  menu->SetMenuStyler(styler.get());
+  EXPECT_TRUE(static_cast<bool>(styler->Font()->OnChange)) << "its font refreshes the menu";
+  auto* other = new TKsqMenuStyler(form.get());
+  menu->SetMenuStyler(other);
+  EXPECT_FALSE(static_cast<bool>(styler->Font()->OnChange));
+  menu->SetMenuStyler(styler.get());
+  delete menu;
+  EXPECT_FALSE(static_cast<bool>(styler->Font()->OnChange));
+  EXPECT_EQ(styler->Menu(), nullptr);
+  styler->Font()->SetSize(20);
+}
+
 TEST_F(MenuWindowTest, ItemsKeepTheirOwnHandlers) {
   auto* menu = new TKsqPopupMenu(form.get());
   auto* own = new TMenuItem(form.get());
