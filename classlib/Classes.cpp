@@ -823,7 +823,10 @@ void TComponent::Destroying() {
 void TComponent::DestroyComponents() {
   while (!components_.empty()) {
     TComponent* c = components_.back();
-    Remove(c);
+    // One that others watch (FreeNotification) is announced to its siblings first: a
+    // sibling that keeps a reference to it is not left with a dangling one.
+    if (c->state_.Contains(csFreeNotification)) RemoveComponent(c);
+    else Remove(c);
     delete c;
   }
 }

@@ -65,6 +65,13 @@ TShiftState KeyDataToShiftState(LPARAM keyData) {
   return s;
 }
 
+TOwnerDrawState OwnerDrawStateOf(UINT itemState) {
+  TOwnerDrawState s;
+  for (int flag = odSelected; flag <= odComboBoxEdit; ++flag)
+    if (itemState & (1u << flag)) s.Include(TOwnerDrawStateFlag(flag));
+  return s;
+}
+
 TShiftState KeyboardStateToShiftState() {
   TShiftState s;
   if (GetKeyState(VK_SHIFT) < 0) s.Include(ssShift);

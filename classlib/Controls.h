@@ -259,6 +259,26 @@ TShiftState KeyDataToShiftState(LPARAM keyData);
 TShiftState KeyboardStateToShiftState();
 TShiftState MouseKeysToShiftState(WPARAM keys);
 
+// The state of an owner-drawn item (list, combo box or menu): flag n is the system's
+// ODS_ bit n (odComboBoxEdit is ODS_COMBOBOXEDIT, bit 12).
+enum TOwnerDrawStateFlag {
+  odSelected,
+  odGrayed,
+  odDisabled,
+  odChecked,
+  odFocused,
+  odDefault,
+  odHotLight,
+  odInactive,
+  odNoAccel,
+  odNoFocusRect,
+  odReserved1,
+  odReserved2,
+  odComboBoxEdit
+};
+using TOwnerDrawState = TSet<TOwnerDrawStateFlag>;
+TOwnerDrawState OwnerDrawStateOf(UINT itemState);
+
 // What a hint shows: filled by the application and adjusted by CM_HINTSHOW handlers
 // (LParam points to it).
 // CursorPos and CursorRect are in the control's client coordinates: while the mouse stays in

@@ -89,6 +89,7 @@ void TCustomForm::Publish(TPublisher<TCustomForm>& p) {
   p.Property("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
   p.Property("ModalResult", &TCustomForm::ModalResult, &TCustomForm::SetModalResult).Default(0);
   p.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDefaultPosOnly);
+  p.Property("WindowMenu", &TCustomForm::WindowMenu, &TCustomForm::SetWindowMenu);
   p.Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState).Default(wsNormal);
   p.Event("OnActivate", &TCustomForm::OnActivate);
   p.Event("OnClose", &TCustomForm::OnClose);
@@ -115,6 +116,9 @@ TCustomForm::TCustomForm(TComponent* owner)
 TCustomForm::~TCustomForm() {
   OnDestroy(this);
   if (Screen) Screen->RemoveForm(this);
+  // A frame's children go before its client, and a child leaves through the client: both
+  // while this is still a form (the base destructor destroys a plain window).
+  if (clientHandle_ || IsMDIChild()) DestroyHandle();
   if (Application && Application->mainForm_ == this) Application->mainForm_ = nullptr;
   if (Application && Application->hintControl_ && ContainsControl(Application->hintControl_)) Application->CancelHint();
   SetMenu(nullptr);
@@ -185,6 +189,10 @@ DWORD TCustomForm::WindowExStyle() const {
 void TCustomForm::CreateParams(TCreateParams& params) {
   TScrollingWinControl::CreateParams(params);
   if (Parent()) return;  // docked in another control: a child window
+  if (formStyle_ == fsMDIChild) {
+    MDIChildParams(params);
+    return;
+  }
   params.Style = WindowStyle();
   params.ExStyle = WindowExStyle();
   params.WndParent = ApplicationHandle;
@@ -216,21 +224,27 @@ void TCustomForm::SetClientSize(int width, int height) {
 
 void TCustomForm::CreateWnd() {
   TScrollingWinControl::CreateWnd();
+  CreateMDIClient();
   UpdateMenuHandle();
+  // The menu hears that it has a window now (and an MDI frame's client).
+  if (menu_) menu_->MenuChanged(this, nullptr, false);
   if (!icon_->Empty()) SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_->Handle()));
 }
 
 void TCustomForm::DestroyWnd() {
-  if (handle_ && menu_) ::SetMenu(handle_, nullptr);  // the menu outlives the window
+  DestroyMDIChildren();
+  if (handle_ && menu_ && !IsMDIChild()) ::SetMenu(handle_, nullptr);  // the menu outlives the window
   TScrollingWinControl::DestroyWnd();
 }
 
 void TCustomForm::UpdateMenuHandle() {
-  if (!handle_ || Parent()) return;
-  // Keep the client size when the menu bar comes or goes.
-  RECT client;
-  GetClientRect(handle_, &client);
-  ::SetMenu(handle_, menu_ ? menu_->Handle() : nullptr);
+  if (!handle_ || Parent() || IsMDIChild()) return;
+  HMENU menu = menu_ ? menu_->Handle() : nullptr;
+  // A frame's client keeps the buttons of a maximised child on the bar and the window list.
+  if (clientHandle_ && menu)
+    SendMessageA(clientHandle_, WM_MDISETMENU, reinterpret_cast<WPARAM>(menu),
+                 reinterpret_cast<LPARAM>(WindowMenuForClient()));
+  else ::SetMenu(handle_, menu);
   DrawMenuBar(handle_);
 }
 
@@ -243,7 +257,10 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
 }
 
 void TCustomForm::MenuChanged() {
-  if (handle_ && menu_) DrawMenuBar(handle_);
+  if (!handle_ || !menu_) return;
+  // The native items were made again: a frame's client is told the new window menu.
+  if (clientHandle_) UpdateMenuHandle();
+  else DrawMenuBar(handle_);
 }
 
 void TCustomForm::Notification(TComponent* component, TOperation operation) {
@@ -253,6 +270,7 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
     menu_ = nullptr;
     if (handle_) ::SetMenu(handle_, nullptr);
   }
+  if (component == windowMenu_) windowMenu_ = nullptr;
   if (component == activeControl_) activeControl_ = nullptr;
   if (component == focusedControl_) focusedControl_ = nullptr;
 }
@@ -304,7 +322,7 @@ void TCustomForm::SetFocus() {
 
 void TCustomForm::Show() {
   SetVisible(true);
-  if (handle_ && !Parent()) {
+  if (handle_ && !Parent() && !IsMDIChild()) {
     SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(handle_);
   }
@@ -344,6 +362,7 @@ void TCustomForm::DoShowing() {
     }
     static constexpr int kShow[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
     ShowWindow(handle_, kShow[windowState_]);
+    if (IsMDIChild()) ShowMDIChild();
     // The focus goes to the chosen control, else to the first in tab order.
     TWinControl* target =
         activeControl_ && activeControl_->CanFocus() ? activeControl_ : FindNextControl(nullptr, true, true, false);
@@ -535,6 +554,11 @@ void TCustomForm::Dispatch(TMessage& m) {
     case WM_DRAWITEM:
       if (HandleMenuOwnerDraw(m)) return;
       break;
+    case WM_MDIACTIVATE:
+    case CM_TEXTCHANGED:
+      TScrollingWinControl::Dispatch(m);
+      MDIChildDispatch(m);
+      return;
     case CM_DIALOGKEY: {
       TShiftState shift = KeyDataToShiftState(m.LParam);
       if (m.WParam == VK_TAB && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) {

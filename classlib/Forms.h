@@ -156,6 +156,19 @@ class TCustomForm : public TScrollingWinControl {
   TMainMenu* Menu() const { return menu_; }
   void SetMenu(TMainMenu* menu);
   void MenuChanged();
+
+  // MDI. A frame (fsMDIForm) keeps its children (fsMDIChild forms, made while a frame
+  // exists) in the system's MDI client window, which fills the client area its aligned
+  // controls leave. The system lists the children in the frame's WindowMenu unless the
+  // frame's menu is owner-drawn (such a menu lists them itself); a frame asks its client to
+  // refresh that list (WM_MDIREFRESHMENU) whenever a child comes, goes, is activated or
+  // renamed.
+  HWND ClientHandle() const { return clientHandle_; }
+  TMenuItem* WindowMenu() const { return windowMenu_; }
+  void SetWindowMenu(TMenuItem* item);
+  TCustomForm* ActiveMDIChild() const;
+  int MDIChildCount() const;
+  TCustomForm* MDIChildren(int index) const;
   TWinControl* ActiveControl() const { return activeControl_; }
   void SetActiveControl(TWinControl* control);
   // Takes the focus for control (from WM_SETFOCUS); false when refused.
@@ -188,6 +201,9 @@ class TCustomForm : public TScrollingWinControl {
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
+  void DestroyWindowHandle() override;
+  void DefaultHandler(TMessage& message) override;
+  void AlignControls(TControl* control, RECT& rect) override;
   void PaintWindow(HDC dc) override;
   virtual void DoCreate() { OnCreate(this); }
   virtual void DoClose(TCloseAction& action) { OnClose(this, action); }
@@ -205,6 +221,15 @@ class TCustomForm : public TScrollingWinControl {
   DWORD WindowStyle() const;
   DWORD WindowExStyle() const;
   void UpdateMenuHandle();
+  // MDI (FormsMDI.cpp).
+  bool IsMDIChild() const { return formStyle_ == fsMDIChild && !Parent(); }
+  void CreateMDIClient();
+  void MDIChildParams(TCreateParams& params) const;
+  void DestroyMDIChildren();
+  void ShowMDIChild();
+  HMENU WindowMenuForClient() const;
+  void RefreshMDIMenu() const;
+  void MDIChildDispatch(TMessage& message);
 
   TBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_ = {biSystemMenu, biMinimize, biMaximize};
@@ -213,6 +238,8 @@ class TCustomForm : public TScrollingWinControl {
   TWindowState windowState_ = wsNormal;
   std::unique_ptr<TIcon> icon_;
   TMainMenu* menu_ = nullptr;
+  TMenuItem* windowMenu_ = nullptr;
+  HWND clientHandle_ = nullptr;
   TWinControl* activeControl_ = nullptr;
   TWinControl* focusedControl_ = nullptr;
   TModalResult modalResult_ = mrNone;
@@ -365,6 +392,8 @@ class TApplication : public TComponent {
   void Idle(const MSG& msg);
   bool IsHintMsg(const MSG& msg);
   bool IsKeyMsg(MSG& msg);
+  // The system keys of an MDI frame's children (Ctrl+F4, Ctrl+F6 ...).
+  bool IsMDIMsg(MSG& msg);
   void DoShowHint(TControl* control, POINT cursorPos);
   void HideHintWindow();
   void StartHintTimer(UINT_PTR id, int ms);

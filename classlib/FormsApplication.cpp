@@ -135,7 +135,7 @@ bool TApplication::ProcessMessage(MSG& msg) {
       ForEachEvents([&](TApplicationEvents* e) {
         if (!handled) e->OnMessage(msg, handled);
       });
-    if (!handled && !IsHintMsg(msg) && !IsKeyMsg(msg)) {
+    if (!handled && !IsHintMsg(msg) && !IsKeyMsg(msg) && !IsMDIMsg(msg)) {
       TranslateMessage(&msg);
       if (wide) DispatchMessageW(&msg);
       else DispatchMessageA(&msg);
@@ -199,6 +199,11 @@ bool TApplication::IsHintMsg(const MSG& msg) {
        (msg.message >= WM_LBUTTONDOWN && msg.message <= WM_MOUSELAST) || msg.message == WM_NCLBUTTONDOWN))
     CancelHint();
   return false;
+}
+
+bool TApplication::IsMDIMsg(MSG& msg) {
+  HWND client = mainForm_ ? mainForm_->ClientHandle() : nullptr;
+  return client && TranslateMDISysAccel(client, &msg);
 }
 
 // Keys go to the control first as CN_* (shortcuts, dialog keys); a nonzero answer eats them.

@@ -107,6 +107,9 @@ CLASSLIB_IMPLEMENT(TMenuItem)
 void TMenuItem::Publish(TPublisher<TMenuItem>& p) {
   p.Property("Action", &TMenuItem::Action, &TMenuItem::SetAction);
   p.Property("AutoCheck", &TMenuItem::AutoCheck).Default(false);
+  p.Property("AutoLineReduction", &TMenuItem::AutoLineReduction).Default(maParent);
+  p.Property("Bitmap", &TMenuItem::Bitmap, &TMenuItem::SetBitmap);
+  p.Property("Break", &TMenuItem::Break, &TMenuItem::SetBreak).Default(mbNone);
   p.Property("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
   p.Property("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false);
   p.Property("Default", &TMenuItem::Default, &TMenuItem::SetDefault).Default(false);
@@ -117,12 +120,16 @@ void TMenuItem::Publish(TPublisher<TMenuItem>& p) {
   p.Property("RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem).Default(false);
   p.Property("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut).Default(0);
   p.Property("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).Default(true);
+  p.Event("OnAdvancedDrawItem", &TMenuItem::OnAdvancedDrawItem);
   p.Event("OnClick", &TMenuItem::OnClick);
   p.Event("OnDrawItem", &TMenuItem::OnDrawItem);
   p.Event("OnMeasureItem", &TMenuItem::OnMeasureItem);
 }
 
-TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), command_(NewCommand()) {}
+TMenuItem::TMenuItem(TComponent* owner)
+    : TComponent(owner), bitmap_(std::make_unique<TBitmap>()), command_(NewCommand()) {
+  bitmap_->OnChange = TNotifyEvent(this, &TMenuItem::BitmapChanged);
+}
 
 TMenuItem::~TMenuItem() {
   Clear();
@@ -232,6 +239,19 @@ void TMenuItem::SetDefault(bool v) {
   MenuChanged(true);
 }
 
+void TMenuItem::SetBreak(TMenuBreak v) {
+  if (v == break_) return;
+  break_ = v;
+  MenuChanged(true);
+}
+
+void TMenuItem::BitmapChanged(TObject*) { MenuChanged(true); }
+
+TCustomImageList* TMenuItem::GetImageList() const {
+  TMenu* menu = GetParentMenu();
+  return menu ? menu->Images() : nullptr;
+}
+
 void TMenuItem::SetAction(TBasicAction* action) {
   if (!action) {
     link_.reset();
@@ -299,7 +319,14 @@ void TMenuItem::AppendTo(HMENU menu, bool ownerDraw) {
   info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA | MIIM_STRING;
   std::string text = DisplayCaption();
   info.fType = IsLine() ? MFT_SEPARATOR : (ownerDraw ? MFT_OWNERDRAW : MFT_STRING);
+  static constexpr UINT kBreaks[] = {0, MFT_MENUBREAK, MFT_MENUBARBREAK};
+  info.fType |= kBreaks[break_];
   if (radioItem_) info.fType |= MFT_RADIOCHECK;
+  if (TMenu* owner = GetParentMenu(); owner && owner->IsRightToLeft()) info.fType |= MFT_RIGHTORDER;
+  if (!ownerDraw && HasBitmap()) {
+    info.fMask |= MIIM_BITMAP;
+    info.hbmpItem = bitmap_->Handle();
+  }
   info.fState = (checked_ ? MFS_CHECKED : 0) | (enabled_ ? 0 : MFS_GRAYED) | (default_ ? MFS_DEFAULT : 0);
   info.wID = command_;
   info.dwItemData = reinterpret_cast<ULONG_PTR>(this);
@@ -317,10 +344,10 @@ void TMenuItem::DestroyHandle() {
   handle_ = nullptr;
 }
 
-void TMenuItem::MenuChanged(bool) {
+void TMenuItem::MenuChanged(bool rebuild) {
   if (TMenu* menu = GetParentMenu();
       menu && !menu->ComponentState().Contains(csLoading) && !menu->ComponentState().Contains(csDestroying))
-    menu->MenuChanged();
+    menu->MenuChanged(this, this == menu->items_ ? nullptr : this, rebuild);
 }
 
 void TMenuItem::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
@@ -347,11 +374,13 @@ void TMenuItem::MeasureItem(TCanvas* canvas, int& width, int& height) {
   OnMeasureItem(this, canvas, width, height);
 }
 
-void TMenuItem::DrawItem(TCanvas* canvas, RECT rect, bool selected) {
-  if (OnDrawItem) {
-    OnDrawItem(this, canvas, rect, selected);
-    return;
-  }
+void TMenuItem::AdvancedDrawItem(TCanvas* canvas, RECT rect, TOwnerDrawState state) {
+  if (OnAdvancedDrawItem) OnAdvancedDrawItem(this, canvas, rect, state);
+  else if (OnDrawItem) OnDrawItem(this, canvas, rect, state.Contains(odSelected));
+  else DrawDefault(canvas, rect, state.Contains(odSelected));
+}
+
+void TMenuItem::DrawDefault(TCanvas* canvas, RECT rect, bool selected) {
   canvas->Brush()->SetColor(selected ? clHighlight : clMenu);
   canvas->FillRect(rect);
   if (IsLine()) {
@@ -385,15 +414,51 @@ CLASSLIB_IMPLEMENT(TMainMenu)
 CLASSLIB_IMPLEMENT(TPopupMenu)
 
 void TMenu::Publish(TPublisher<TMenu>& p) {
+  p.Property("BiDiMode", &TMenu::BiDiMode, &TMenu::SetBiDiMode).Default(bdLeftToRight);
+  p.Property("Images", &TMenu::Images, &TMenu::SetImages);
   p.Property("OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw).Default(false);
 }
 
-TMenu::TMenu(TComponent* owner) : TComponent(owner), items_(new TMenuItem(nullptr)) { items_->menu_ = this; }
+TMenu::TMenu(TComponent* owner) : TComponent(owner), items_(new TMenuItem(nullptr)) {
+  items_->menu_ = this;
+  imageLink_.OnChange = TNotifyEvent(this, &TMenu::ImageListChange);
+}
 
 TMenu::~TMenu() {
   SetState(csDestroying, true);
+  SetImages(nullptr);
   delete items_;
   if (handle_) DestroyMenu(handle_);
+}
+
+void TMenu::SetImages(TCustomImageList* images) {
+  if (images == images_) return;
+  if (images_) {
+    images_->UnRegisterChanges(&imageLink_);
+    images_->RemoveFreeNotification(this);
+  }
+  images_ = images;
+  if (images_) {
+    images_->RegisterChanges(&imageLink_);
+    images_->FreeNotification(this);
+  }
+  ImageListChange(images_);
+}
+
+void TMenu::ImageListChange(TObject* sender) {
+  if (!ComponentState().Contains(csLoading) && !ComponentState().Contains(csDestroying))
+    MenuChanged(sender, nullptr, true);
+}
+
+void TMenu::SetBiDiMode(TBiDiMode mode) {
+  if (mode == biDiMode_) return;
+  biDiMode_ = mode;
+  MenuChanged(this, nullptr, true);
+}
+
+void TMenu::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == images_) SetImages(nullptr);
 }
 
 HMENU TMenu::Handle() {
@@ -411,17 +476,19 @@ void TMenu::Rebuild() {
   for (TMenuItem* i : items_->items_) i->AppendTo(handle_, ownerDraw_);
 }
 
-void TMenu::MenuChanged() { Rebuild(); }
+void TMenu::MenuChanged(TObject*, TMenuItem*, bool rebuild) {
+  if (rebuild) Rebuild();
+}
 
 void TMenu::SetOwnerDraw(bool v) {
   if (v == ownerDraw_) return;
   ownerDraw_ = v;
-  MenuChanged();
+  MenuChanged(this, nullptr, true);
 }
 
 void TMenu::Loaded() {
   TComponent::Loaded();
-  MenuChanged();
+  MenuChanged(this, nullptr, true);
 }
 
 TMenuItem* TMenu::FindItem(UINT command) const {
@@ -467,9 +534,14 @@ void TMenu::GetChildren(const std::function<void(TComponent*)>& proc, TComponent
   items_->GetChildren(proc, root);
 }
 
-void TMainMenu::MenuChanged() {
-  TMenu::MenuChanged();
+void TMainMenu::MenuChanged(TObject* sender, TMenuItem* source, bool rebuild) {
+  TMenu::MenuChanged(sender, source, rebuild);
   if (auto* form = dynamic_cast<TCustomForm*>(Owner()); form && form->Menu() == this) form->MenuChanged();
+}
+
+HWND TMainMenu::WindowHandle() const {
+  auto* form = dynamic_cast<TCustomForm*>(Owner());
+  return form && form->Menu() == this && form->HandleAllocated() ? form->Handle() : nullptr;
 }
 
 // ---- TPopupMenu ---------------------------------------------------------------------------
@@ -480,6 +552,10 @@ void TPopupMenu::Publish(TPublisher<TPopupMenu>& p) {
   p.Property("Alignment", &TPopupMenu::Alignment).Default(paLeft);
   p.Event("OnPopup", &TPopupMenu::OnPopup);
 }
+
+HWND TPopupMenu::WindowHandle() const { return PopupListWindow(); }
+
+HWND PopupListWindow() { return Application ? Application->Handle() : nullptr; }
 
 void TPopupMenu::Popup(int x, int y) {
   OnPopup(this);
@@ -495,9 +571,8 @@ void TPopupMenu::Popup(int x, int y) {
     command = TrackHandler(this, x, y);
   } else {
     static constexpr UINT kAlign[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};
-    HWND owner = Application ? Application->Handle() : nullptr;
-    command = static_cast<UINT>(
-        TrackPopupMenu(Handle(), kAlign[Alignment] | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, 0, owner, nullptr));
+    UINT flags = kAlign[Alignment] | TPM_RIGHTBUTTON | TPM_RETURNCMD | (IsRightToLeft() ? TPM_LAYOUTRTL : 0);
+    command = static_cast<UINT>(TrackPopupMenu(Handle(), flags, x, y, 0, PopupListWindow(), nullptr));
   }
   if (command) DispatchCommand(command);
 }
@@ -538,7 +613,7 @@ bool HandleMenuOwnerDraw(TMessage& m) {
     TCanvas canvas;
     canvas.SetHandle(dis->hDC);
     if (Screen) canvas.Font()->Assign(Screen->MenuFont());
-    item->DrawItem(&canvas, dis->rcItem, (dis->itemState & ODS_SELECTED) != 0);
+    item->AdvancedDrawItem(&canvas, dis->rcItem, OwnerDrawStateOf(dis->itemState));
     canvas.SetHandle(nullptr);
     m.Result = 1;
     return true;

@@ -2,13 +2,21 @@
 // bar) or a TPopupMenu. Each item has its own command number; the owner window's
 // WM_COMMAND finds the item by it. Shortcuts are looked up before the focused control's
 // KeyDown (see TWinControl's CN_KEYDOWN).
+//
+// Owner drawing: with OwnerDraw every item is measured (WM_MEASUREITEM) and drawn
+// (WM_DRAWITEM) by the window that shows it: the form for its menu bar and drop-downs, the
+// popup-list window (PopupListWindow) for popup menus. An item draws through its
+// OnAdvancedDrawItem (with the whole owner-draw state), else its OnDrawItem, else in the
+// system's colours.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ActnList.h"
 #include "Controls.h"
+#include "ImgList.h"
 
 // Shortcuts: the key in the low byte, scShift / scCtrl / scAlt above it.
 inline constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000, scNone = 0;
@@ -26,7 +34,15 @@ CLASSLIB_EXCEPTION(EMenuError, Exception)
 class TMenu;
 class TMenuItem;
 using TMenuDrawItemEvent = TEvent<void(TObject* Sender, TCanvas* ACanvas, RECT ARect, bool Selected)>;
+using TAdvancedMenuDrawItemEvent = TEvent<void(TObject* Sender, TCanvas* ACanvas, RECT ARect, TOwnerDrawState State)>;
 using TMenuMeasureItemEvent = TEvent<void(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height)>;
+
+// Where an item starts a new column: mbBreak a plain one, mbBarBreak one after a line
+// (a new row on the menu bar either way).
+enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
+CLASSLIB_ENUM(TMenuBreak, "mbNone", "mbBreak", "mbBarBreak")
+enum TMenuItemAutoFlag { maAutomatic, maManual, maParent };
+CLASSLIB_ENUM(TMenuItemAutoFlag, "maAutomatic", "maManual", "maParent")
 
 class TMenuItem : public TComponent {
   CLASSLIB_CLASS(TMenuItem, TComponent)
@@ -64,6 +80,15 @@ class TMenuItem : public TComponent {
   void SetVisible(bool v);
   bool Default() const { return default_; }
   void SetDefault(bool v);
+  TMenuBreak Break() const { return break_; }
+  void SetBreak(TMenuBreak v);
+  // The picture drawn beside the caption; an empty one shows nothing.
+  TBitmap* Bitmap() const { return bitmap_.get(); }
+  void SetBitmap(TBitmap* v) { bitmap_->Assign(v); }
+  bool HasBitmap() const { return !bitmap_->Empty(); }
+  // The images ImageIndex points into: the menu's Images.
+  TCustomImageList* GetImageList() const;
+  TMenuItemAutoFlag AutoLineReduction = maParent;
   bool AutoCheck = false;
   std::string Hint;
   int ImageIndex = -1;
@@ -78,6 +103,7 @@ class TMenuItem : public TComponent {
 
   TNotifyEvent OnClick;
   TMenuDrawItemEvent OnDrawItem;
+  TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
   TMenuMeasureItemEvent OnMeasureItem;
 
   void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
@@ -85,14 +111,19 @@ class TMenuItem : public TComponent {
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* parent) override;
   void MeasureItem(TCanvas* canvas, int& width, int& height);
-  void DrawItem(TCanvas* canvas, RECT rect, bool selected);
+  // OnAdvancedDrawItem, else OnDrawItem (told whether the item is selected), else the
+  // system's look.
+  void AdvancedDrawItem(TCanvas* canvas, RECT rect, TOwnerDrawState state);
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
   friend class TMenu;
+  // Tells the menu that this item changed (rebuild: its native items must be made again).
   void MenuChanged(bool rebuild);
+  void DrawDefault(TCanvas* canvas, RECT rect, bool selected);
+  void BitmapChanged(TObject* sender);
   void AppendTo(HMENU menu, bool ownerDraw);
   void DestroyHandle();
   std::string DisplayCaption() const;
@@ -105,6 +136,8 @@ class TMenuItem : public TComponent {
   std::string caption_;
   TShortCut shortCut_ = 0;
   bool checked_ = false, radioItem_ = false, enabled_ = true, visible_ = true, default_ = false;
+  TMenuBreak break_ = mbNone;
+  std::unique_ptr<TBitmap> bitmap_;
   int groupIndex_ = 0;
   UINT command_;
   HMENU handle_ = nullptr;
@@ -126,32 +159,51 @@ class TMenu : public TComponent {
   // Runs the item with this command number; false when none has it.
   bool DispatchCommand(UINT command);
   TMenuItem* FindItem(UINT command) const;
-  // Rebuilds the handles after a change of the tree.
+  // Makes the native items again (owner-drawn ones are measured anew when next shown).
   void Rebuild();
-  TWinControl* WindowHandleOwner = nullptr;
+  // The window that shows the menu and handles its messages, or null.
+  virtual HWND WindowHandle() const = 0;
   void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
   TComponent* GetChildOwner() override { return Owner(); }
   TComponent* GetChildParent() override { return items_; }
   void Loaded() override;
 
+  // The images of the items' ImageIndex; a change of the list rebuilds the menu.
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* images);
+  // Reading order: right-to-left menus put their native items in right-to-left order.
+  TBiDiMode BiDiMode() const { return biDiMode_; }
+  void SetBiDiMode(TBiDiMode mode);
+  bool IsRightToLeft() const { return biDiMode_ != bdLeftToRight; }
+
+  // Called for every change of an item (sender), with the item it concerns (source; null
+  // for the menu as a whole); rebuild when the native items must be made again.
+  virtual void MenuChanged(TObject* sender, TMenuItem* source, bool rebuild);
+
  protected:
-  virtual void MenuChanged();
+  void Notification(TComponent* component, TOperation operation) override;
   HMENU handle_ = nullptr;
   virtual HMENU CreateMenuHandle() = 0;
 
  private:
   friend class TMenuItem;
+  void ImageListChange(TObject* sender);
   TMenuItem* items_;
   bool ownerDraw_ = false;
+  TCustomImageList* images_ = nullptr;
+  TChangeLink imageLink_;
+  TBiDiMode biDiMode_ = bdLeftToRight;
 };
 
 class TMainMenu : public TMenu {
   CLASSLIB_CLASS(TMainMenu, TMenu)
   explicit TMainMenu(TComponent* owner) : TMenu(owner) {}
+  // The owner form's window while the form shows this menu.
+  HWND WindowHandle() const override;
+  void MenuChanged(TObject* sender, TMenuItem* source, bool rebuild) override;
 
  protected:
   HMENU CreateMenuHandle() override { return CreateMenu(); }
-  void MenuChanged() override;
 };
 
 enum TPopupAlignment { paLeft, paRight, paCenter };
@@ -169,6 +221,8 @@ class TPopupMenu : public TMenu {
   void SetPopupComponent(TComponent* c) { popupComponent_ = c; }
   TPopupAlignment Alignment = paLeft;
   TNotifyEvent OnPopup;
+  // The popup-list window.
+  HWND WindowHandle() const override;
   // The seam: replaced by tests to choose an item (return its command or 0).
   static std::function<UINT(TPopupMenu* menu, int x, int y)> TrackHandler;
 
@@ -189,3 +243,7 @@ extern std::function<UINT(HMENU menu, int x, int y)> MenuHandleTrackHandler;
 
 // WM_MEASUREITEM / WM_DRAWITEM of owner-drawn menu items; true when handled.
 bool HandleMenuOwnerDraw(TMessage& message);
+
+// The window that owns the popup menus while they are tracked: it receives their measure,
+// draw and command messages (the application's window).
+HWND PopupListWindow();

@@ -113,18 +113,6 @@ void MeasureOwnerItem(TWinControl* control, MEASUREITEMSTRUCT& mis, int itemHeig
 }
 }  // namespace
 
-TOwnerDrawState OwnerDrawStateOf(UINT itemState) {
-  TOwnerDrawState s;
-  if (itemState & ODS_SELECTED) s.Include(odSelected);
-  if (itemState & ODS_GRAYED) s.Include(odGrayed);
-  if (itemState & ODS_DISABLED) s.Include(odDisabled);
-  if (itemState & ODS_CHECKED) s.Include(odChecked);
-  if (itemState & ODS_FOCUS) s.Include(odFocused);
-  if (itemState & ODS_DEFAULT) s.Include(odDefault);
-  if (itemState & ODS_COMBOBOXEDIT) s.Include(odComboBoxEdit);
-  return s;
-}
-
 // ---- TCustomLabel -------------------------------------------------------------------------
 CLASSLIB_IMPLEMENT(TCustomLabel)
 CLASSLIB_IMPLEMENT(TLabel)

@@ -244,9 +244,6 @@ class TListItems : public TStrings {
   std::vector<std::pair<std::string, TObject*>> items_;
 };
 
-enum TOwnerDrawStateFlag { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odComboBoxEdit };
-using TOwnerDrawState = TSet<TOwnerDrawStateFlag>;
-TOwnerDrawState OwnerDrawStateOf(UINT itemState);
 using TDrawItemEvent = TEvent<void(TWinControl* Control, int Index, RECT Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = TEvent<void(TWinControl* Control, int Index, int& Height)>;
 

@@ -68,6 +68,5 @@ class TVmrWndProcComponent : public TVmrCustomComponent {
   HWND client_ = nullptr;
 };
 
-// The MDI client window of a form, or null. The class library makes none itself: a program
-// that gives its MDI parent form one ("MDICLIENT") has it found here.
+// The MDI client window of a form ("MDICLIENT", the one an MDI parent form makes), or null.
 HWND MDIClientOf(TWinControl* form);

@@ -192,12 +192,6 @@ void DrawShadowedArrow(TCanvas* canvas, TPoint origin, TColor color, bool down, 
   }
 }
 
-void CenterRect(TRect& r, int width, int height) {
-  const int left = r.left + (r.Width() - width) / 2;
-  const int top = r.top + (r.Height() - height) / 2;
-  r = TRect(left, top, left + width, top + height);
-}
-
 // ---- Pictures -----------------------------------------------------------------------------
 namespace {
 

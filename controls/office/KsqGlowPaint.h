@@ -13,6 +13,7 @@
 #include "ImgList.h"
 #include "KsqGDIP.h"
 #include "KsqOfficeLooks.h"
+#include "KsqMenuUtil.h"  // CenterRect
 #include "KsqOfficePaint.h"
 
 // Where the glyph goes beside the caption. Scoped: the XP button's layouts bear the same
@@ -76,9 +77,6 @@ void DrawDottedRoundRect(TGPGraphics* graphics, TColor color, int x, int y, int 
 // A 5-3-1 pixel arrow from origin, pointing down (or right), with light pixels in the
 // highlight colour below (or beside) it.
 void DrawShadowedArrow(TCanvas* canvas, TPoint origin, TColor color, bool down, TColor highlight);
-
-// r becomes a rectangle of the size centred in it (halves truncated toward zero).
-void CenterRect(TRect& r, int width, int height);
 
 // ---- Pictures -----------------------------------------------------------------------------
 // Each opens the picture's bytes anew; an empty picture draws nothing. A block for the

@@ -127,6 +127,23 @@ TEST(Component, FreeNotificationAcrossOwners) {
   EXPECT_NE(user->watched, nullptr);
 }
 
+TEST(Component, AWatchedComponentIsAnnouncedToItsSiblingsWhenTheOwnerGoes) {
+  std::vector<std::string> log;
+  TProbe form(nullptr);
+  auto* user = new TProbe(&form);
+  user->SetName("User");
+  user->log = &log;
+  auto* used = new TProbe(&form);
+  used->SetName("Used");
+  auto* plain = new TProbe(&form);
+  plain->SetName("Plain");
+  used->FreeNotification(user);
+  log.clear();
+  form.DestroyComponents();
+  // The last made goes first; only the watched one is announced before its end.
+  EXPECT_EQ(log, (std::vector<std::string>{"User -Used", "destroy User"}));
+}
+
 TEST(Component, LoadedClearsTheLoadingState) {
   TProbe p(nullptr);
   p.SetState(csLoading, true);

@@ -288,4 +288,114 @@ TEST_F(MenusTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheirEvents) {
   }
 }
 
+TEST_F(MenusTest, AdvancedDrawingGetsTheWholeStateAndComesBeforeTheSimpleEvent) {
+  menu->SetOwnerDraw(true);
+  form->Show();
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(60, 20);
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_MENU;
+  dis.itemID = save->Command();
+  dis.itemState = ODS_SELECTED | ODS_DISABLED | ODS_HOTLIGHT | ODS_DEFAULT;
+  dis.hDC = bitmap.Canvas()->Handle();
+  dis.rcItem = {0, 0, 60, 20};
+  dis.itemData = reinterpret_cast<ULONG_PTR>(save);
+  TOwnerDrawState seen;
+  int simple = 0;
+  save->OnDrawItem = [&](TObject*, TCanvas*, RECT, bool) { ++simple; };
+  save->OnAdvancedDrawItem = [&](TObject*, TCanvas*, RECT, TOwnerDrawState state) { seen = state; };
+  SendMessageA(form->Handle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+  EXPECT_EQ(seen, (TOwnerDrawState{odSelected, odDisabled, odHotLight, odDefault}));
+  EXPECT_EQ(simple, 0);
+  EXPECT_EQ(OwnerDrawStateOf(ODS_COMBOBOXEDIT | ODS_NOFOCUSRECT), (TOwnerDrawState{odComboBoxEdit, odNoFocusRect}));
+}
+
+TEST_F(MenusTest, BreaksBitmapsAndReadingOrderReachTheNativeItems) {
+  quit->SetBreak(mbBarBreak);
+  save->Bitmap()->SetSize(12, 12);
+  form->Show();
+  auto typeOf = [&](int pos) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE | MIIM_BITMAP;
+    GetMenuItemInfoA(GetSubMenu(GetMenu(form->Handle()), 0), static_cast<UINT>(pos), TRUE, &info);
+    return info;
+  };
+  EXPECT_TRUE(typeOf(2).fType & MFT_MENUBARBREAK);
+  EXPECT_FALSE(typeOf(0).fType & (MFT_MENUBREAK | MFT_MENUBARBREAK));
+  EXPECT_EQ(typeOf(0).hbmpItem, save->Bitmap()->Handle());
+  quit->SetBreak(mbBreak);
+  EXPECT_TRUE(typeOf(2).fType & MFT_MENUBREAK);
+  EXPECT_FALSE(typeOf(0).fType & MFT_RIGHTORDER);
+  menu->SetBiDiMode(bdRightToLeft);
+  EXPECT_TRUE(menu->IsRightToLeft());
+  EXPECT_TRUE(typeOf(0).fType & MFT_RIGHTORDER);
+}
+
+// Records what the menu is told of its items' changes.
+class TWatchedMenu : public TPopupMenu {
+ public:
+  using TPopupMenu::TPopupMenu;
+  void MenuChanged(TObject* sender, TMenuItem* source, bool rebuild) override {
+    Changes.push_back({sender, source, rebuild});
+    TPopupMenu::MenuChanged(sender, source, rebuild);
+  }
+  struct Change {
+    TObject* Sender;
+    TMenuItem* Source;
+    bool Rebuild;
+    bool operator==(const Change&) const = default;
+  };
+  std::vector<Change> Changes;
+};
+
+TEST_F(MenusTest, ItemsImagesAndReadingOrderTellTheMenuWhatChanged) {
+  auto* popup = new TWatchedMenu(form);
+  auto* item = new TMenuItem(form);
+  popup->Items()->Add(item);
+  ASSERT_EQ(popup->Changes.back(), (TWatchedMenu::Change{popup->Items(), nullptr, true}));
+  item->SetCaption("Copy");
+  EXPECT_EQ(popup->Changes.back(), (TWatchedMenu::Change{item, item, true}));
+  item->Bitmap()->SetSize(8, 8);
+  EXPECT_EQ(popup->Changes.back(), (TWatchedMenu::Change{item, item, true}));
+
+  auto* images = new TImageList(form);
+  popup->SetImages(images);
+  EXPECT_EQ(popup->Changes.back(), (TWatchedMenu::Change{images, nullptr, true}));
+  EXPECT_EQ(item->GetImageList(), images);
+  popup->Changes.clear();
+  images->SetWidth(20);  // the list's change rebuilds: images of another size are measured anew
+  EXPECT_FALSE(popup->Changes.empty());
+  delete images;
+  EXPECT_EQ(popup->Images(), nullptr);
+  EXPECT_EQ(item->GetImageList(), nullptr);
+  popup->SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(popup->Changes.back(), (TWatchedMenu::Change{popup, nullptr, true}));
+  EXPECT_EQ(popup->WindowHandle(), PopupListWindow());
+  EXPECT_EQ(menu->WindowHandle(), nullptr);
+  form->Show();
+  EXPECT_EQ(menu->WindowHandle(), form->Handle());
+}
+
+TEST_F(MenusTest, ThePopupListWindowMeasuresPopupItems) {
+  auto* popup = new TPopupMenu(form);
+  popup->SetOwnerDraw(true);
+  auto* item = new TMenuItem(form);
+  item->SetCaption("Copy");
+  popup->Items()->Add(item);
+  item->OnMeasureItem = [](TObject*, TCanvas*, int& w, int& h) {
+    w = 77;
+    h = 19;
+  };
+  MEASUREITEMSTRUCT mis{};
+  mis.CtlType = ODT_MENU;
+  mis.itemID = item->Command();
+  mis.itemWidth = mis.itemHeight = 10;
+  mis.itemData = reinterpret_cast<ULONG_PTR>(item);
+  SendMessageA(PopupListWindow(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+  EXPECT_EQ(mis.itemWidth, 77u);
+  EXPECT_EQ(mis.itemHeight, 19u);
+}
+
 }  // namespace

@@ -239,9 +239,8 @@ TEST_F(Hooks, DisabledOrDesignedOwnersStayUnhooked) {
 
 TEST_F(Hooks, AnMdiParentsClientWindowIsHooked) {
   form->SetFormStyle(fsMDIForm);
-  CLIENTCREATESTRUCT ccs{nullptr, 0xFF00};
-  HWND client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, form->Handle(), nullptr,
-                                GetModuleHandleA(nullptr), &ccs);
+  form->HandleNeeded();  // an MDI parent's window comes with its client window
+  HWND client = form->ClientHandle();
   ASSERT_NE(client, nullptr);
   const LONG_PTR clientProc = GetWindowLongPtrA(client, GWLP_WNDPROC);
   Spy(form);
@@ -273,6 +272,9 @@ TEST_F(Hooks, AnMdiParentsClientWindowIsHooked) {
 }
 
 TEST_F(Hooks, AnMdiChildUnhooksAtItsEndAndPassesItOn) {
+  TForm parent(nullptr);  // an MDI child's window needs an MDI parent's client window
+  parent.SetFormStyle(fsMDIForm);
+  parent.HandleNeeded();
   form->SetFormStyle(fsMDIChild);
   Spy(form);
   auto* recorder = new TRecorder(form);
@@ -284,6 +286,8 @@ TEST_F(Hooks, AnMdiChildUnhooksAtItsEndAndPassesItOn) {
   DestroyWindow(form->Handle());
   EXPECT_FALSE(recorder->IsHooked());
   EXPECT_EQ(passed, std::vector<UINT>{WM_DESTROY});
+  delete form;  // before its parent
+  form = nullptr;
 }
 
 TEST_F(Hooks, TheApplicationWindowToo) {

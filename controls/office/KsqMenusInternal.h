@@ -1,0 +1,34 @@
+// What the units of the styled menus (KsqMenus*.cpp) share and no other unit sees.
+#pragma once
+
+#include "KsqMenus.h"
+
+namespace ksq_menus_internal {
+
+// A top-level item of a main menu.
+bool IsMenuBarItem(TMenuItem* item);
+// 0 for menu-bar items, 1 for the items of their drop-downs, one more for each deeper
+// sub-menu; a popup menu's own items are 1.
+int MenuLevel(TMenuItem* item);
+// The native menu holding the item (its parent's sub-menu, or the menu's own).
+HMENU NativeMenuOf(TMenuItem* item);
+// The item's place among the native items (its visible siblings before it).
+int NativeIndexOf(TMenuItem* item);
+// The item's place in the native menu found by its command (the system may have put items
+// of its own there, a maximised MDI child's buttons on the bar); -1 when it is not there.
+int NativePositionOf(HMENU menu, TMenuItem* item);
+// Some visible sibling at or before the item starts a new column.
+bool InAfterBreakColumn(TMenuItem* item);
+// The first visible item among the item's siblings is the item.
+bool IsFirstVisibleItem(TMenuItem* item);
+// The popup's rectangle from (0, 0): the union of its native item rectangles, else (a
+// canvas of no menu window) the whole drawing surface; the right edge 17 pixels in.
+TRect PopupRect(TMenuItem* item, TCanvas* canvas);
+// The width the engine keeps free at the right of every popup item for the frame.
+inline constexpr int kPopupFrame = 17;
+// The images a styled menu draws its disabled items with (null when none or no such menu).
+TCustomImageList* DisabledImagesOf(TMenu* menu);
+// The glyph in one colour at (x, y): its transparent pixels leave the canvas as it is.
+void DrawGlyph(TCanvas* canvas, int x, int y, TBitmap* glyph, TColor color);
+
+}  // namespace ksq_menus_internal

@@ -1,0 +1,567 @@
+// The styled menus on real windows: styler links, the engine's hooks, a form's main menu,
+// popup placement, a popup really tracked and its window inspected while it is open, popup
+// window decoration, the MDI window list, the side-bar caption and menu animation.
+#include <map>
+
+#include "KsqMenuUtil.h"
+#include "KsqMenus.h"
+#include "KsqOfficePaint.h"
+#include "MenuTestSupport.h"
+#include "OfficeTestSupport.h"
+#include "StdCtrls.h"
+#include "child_process.h"
+
+namespace {
+
+using namespace ksq_menus;
+
+class MenuWindowTest : public OfficeFormTest {
+ protected:
+  TMenuItem* Item(TMenuItem* parent, const std::string& caption) {
+    auto* item = new TMenuItem(form.get());
+    item->SetCaption(caption);
+    parent->Add(item);
+    return item;
+  }
+};
+
+TEST_F(MenuWindowTest, AMenuAlwaysHasAStyler) {
+  auto* menu = new TKsqPopupMenu(form.get());
+  TCustomKsqMenuStyler* own = menu->ActiveStyler();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->Name(), "InternalMenuStyler");
+  EXPECT_TRUE(own->ComponentStyle().Contains(csSubComponent));
+  EXPECT_EQ(menu->MenuStyler(), nullptr);
+  EXPECT_EQ(own->Menu(), menu);
+  menu->SetMenuStyler(nullptr);  // none linked: nothing changes
+  EXPECT_EQ(menu->ActiveStyler(), own);
+
+  auto* shared = new TKsqMenuOfficeStyler(form.get());
+  menu->SetMenuStyler(shared);
+  EXPECT_EQ(menu->ActiveStyler(), shared);
+  EXPECT_EQ(menu->FindComponent("InternalMenuStyler"), nullptr);
+  EXPECT_EQ(shared->Menu(), menu);
+  menu->SetMenuStyler(shared);  // the same again: nothing changes
+  EXPECT_EQ(menu->ActiveStyler(), shared);
+
+  menu->SetMenuStyler(nullptr);  // unlinked: a fresh styler of its own
+  TCustomKsqMenuStyler* fresh = menu->ActiveStyler();
+  EXPECT_NE(fresh, shared);
+  EXPECT_EQ(fresh->Name(), "InternalMenuStyler");
+  EXPECT_EQ(fresh->ClassType(), TCustomKsqMenuStyler::StaticClass());
+
+  // A linked styler that goes away leaves the menu with one of its own, also when a main
+  // menu and the styler share their owner.
+  auto* main = new TKsqMainMenu(form.get());
+  EXPECT_EQ(main->ActiveStyler()->ClassType(), TKsqMenuStyler::StaticClass());
+  auto* other = new TKsqMenuStyler(nullptr);
+  main->SetMenuStyler(other);
+  delete other;
+  EXPECT_NE(main->ActiveStyler(), nullptr);
+  EXPECT_EQ(main->MenuStyler(), nullptr);
+  EXPECT_EQ(main->ActiveStyler()->Menu(), main);
+  main->SetMenuStyler(shared);
+  delete shared;
+  EXPECT_EQ(main->ActiveStyler()->Name(), "InternalMenuStyler");
+  EXPECT_EQ(main->Version(), "2.4.0.10");
+  main->SetVersion("9.9.9.9");
+  EXPECT_EQ(main->Version(), "2.4.0.10");
+}
+
+TEST_F(MenuWindowTest, AStylerThatOutlivesItsMainMenuKeepsNoHandlerOfIt) {
+  auto styler = std::make_unique<TKsqMenuStyler>(nullptr);
+  auto* menu = new TKsqMainMenu(form.get());
+  menu->SetMenuStyler(styler.get());
+  EXPECT_TRUE(static_cast<bool>(styler->Font()->OnChange)) << "its font refreshes the menu";
+  auto* other = new TKsqMenuStyler(form.get());
+  menu->SetMenuStyler(other);
+  EXPECT_FALSE(static_cast<bool>(styler->Font()->OnChange));
+  menu->SetMenuStyler(styler.get());
+  delete menu;
+  EXPECT_FALSE(static_cast<bool>(styler->Font()->OnChange));
+  EXPECT_EQ(styler->Menu(), nullptr);
+  styler->Font()->SetSize(20);
+}
+
+TEST_F(MenuWindowTest, ItemsKeepTheirOwnHandlers) {
+  auto* menu = new TKsqPopupMenu(form.get());
+  auto* own = new TMenuItem(form.get());
+  int measured = 0;
+  own->OnMeasureItem = [&](TObject*, TCanvas*, int&, int&) { ++measured; };
+  auto* drawn = new TMenuItem(form.get());
+  drawn->OnDrawItem = [](TObject*, TCanvas*, RECT, bool) {};
+  menu->Items()->Add(own);
+  menu->Items()->Add(drawn);
+  Item(menu->Items(), "Plain");
+  EXPECT_TRUE(static_cast<bool>(own->OnAdvancedDrawItem)) << "the engine still draws it";
+  MeasuredItem(own);
+  EXPECT_EQ(measured, 1);
+  EXPECT_FALSE(static_cast<bool>(drawn->OnAdvancedDrawItem));
+  EXPECT_TRUE(static_cast<bool>(menu->Items()->Items(2)->OnAdvancedDrawItem));
+  EXPECT_TRUE(static_cast<bool>(menu->Items()->Items(2)->OnMeasureItem));
+  // Items added later are hooked as they come, sub-items included.
+  TMenuItem* late = new TMenuItem(form.get());
+  Item(late, "Sub");
+  menu->Items()->Add(late);
+  EXPECT_TRUE(static_cast<bool>(late->Items(0)->OnAdvancedDrawItem));
+}
+
+TEST_F(MenuWindowTest, AFormsMainMenuIsMeasuredAndDrawnByTheEngine) {
+  auto* styler = new TKsqMenuOfficeStyler(form.get());
+  auto* menu = new TKsqMainMenu(form.get());
+  menu->SetMenuStyler(styler);
+  TMenuItem* file = Item(menu->Items(), "&File");
+  TMenuItem* save = Item(file, "&Save");
+  save->SetShortCut(ShortCut('S', {ssCtrl}));
+  int saves = 0;
+  save->OnClick = [&](TObject*) { ++saves; };
+  form->SetMenu(menu);
+  auto* edit = new TEdit(form.get());
+  edit->SetParent(form.get());
+  std::vector<WORD> keys;
+  edit->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { keys.push_back(key); };
+  Application->ProcessMessages();
+
+  MEASUREITEMSTRUCT mis{ODT_MENU, 0, file->Command(), 10, 10, reinterpret_cast<ULONG_PTR>(file)};
+  SendMessageA(form->Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+  TMeasureCanvas canvas;
+  canvas->Font()->Assign(Screen->MenuFont());
+  TRect text(0, 0, 0, 0);
+  canvas->DrawText("&File", text, DT_CALCRECT | DT_SINGLELINE);
+  EXPECT_EQ(int(mis.itemWidth), text.Width()) << "a bar item without picture: its caption";
+
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(pf24bit);
+  bitmap->SetSize(60, 20);
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_MENU;
+  dis.itemID = file->Command();
+  dis.itemState = ODS_SELECTED;
+  dis.hDC = bitmap->Canvas()->Handle();
+  dis.rcItem = {0, 0, 60, 20};
+  dis.itemData = reinterpret_cast<ULONG_PTR>(file);
+  SendMessageA(form->Handle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+  TRootItem* root = styler->RootItem();
+  EXPECT_EQ(PixelOf(bitmap.get(), 30, 0), RgbOf(root->SelectedBorderColor()));
+  EXPECT_TRUE(ColorNear(bitmap->Canvas()->Pixel(2, 1), root->GetSelectedColor(0), 6));
+  // The drop-down joins the open item: its bottom row in the background colour.
+  EXPECT_EQ(PixelOf(bitmap.get(), 30, 19), RgbOf(styler->Background()->Color()));
+
+  // Short-cuts run before the focused control's KeyDown.
+  edit->SetFocus();
+  PressKey('S', {ssCtrl});
+  EXPECT_EQ(saves, 1);
+  EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(MenuWindowTest, PopupsLeaveRoomForTheirFrame) {
+  struct Case {
+    TPopupAlignment Alignment;
+    int X, Width, Desktop, Want;
+  };
+  const Case cases[] = {
+      {paLeft, 100, 150, 1024, 100},    // room on the right
+      {paLeft, 900, 150, 1024, 917},    // none: moved right
+      {paLeft, 1015, 150, 1024, 1023},  // but never to the desktop's width
+      {paRight, 500, 150, 1024, 517},   // room on the left
+      {paRight, 100, 150, 1024, 100},   // none
+      {paCenter, 500, 150, 1024, 508}, {paCenter, 1020, 150, 1024, 1023},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PopupMenuX(c.X, c.Width, c.Desktop, c.Alignment), c.Want) << c.Alignment << " " << c.X;
+
+  auto* popup = new TKsqPopupMenu(form.get());
+  int tracked = 0, popups = 0;
+  POINT at{};
+  TPopupMenu::TrackHandler = [&](TPopupMenu*, int x, int y) {
+    ++tracked;
+    at = {x, y};
+    return UINT(0);
+  };
+  popup->OnPopup = [&](TObject*) { ++popups; };
+  popup->Popup(10, 10);
+  EXPECT_EQ(tracked, 0) << "an empty popup does not open";
+  EXPECT_EQ(popups, 0);
+  Item(popup->Items(), "Read device");
+  const int width = MeasuredItem(popup->Items()->Items(0)).cx + 17;
+  const int desktop = GetSystemMetrics(SM_CXSCREEN);
+  popup->PopupAt({desktop - 20, 30});
+  TPopupMenu::TrackHandler = nullptr;
+  EXPECT_EQ(tracked, 1);
+  EXPECT_EQ(at.x, PopupMenuX(desktop - 20, width, desktop, paLeft));
+  EXPECT_EQ(at.x, desktop - 3);
+  EXPECT_EQ(at.y, 30);
+}
+
+// Watches the thread's popup-menu windows: where the system first placed each one (before
+// any of its items is drawn).
+class PopupWindowWatch {
+ public:
+  PopupWindowWatch() {
+    self = this;
+    hook_ = SetWindowsHookExA(WH_CALLWNDPROCRET, &Hook, nullptr, GetCurrentThreadId());
+  }
+  ~PopupWindowWatch() {
+    UnhookWindowsHookEx(hook_);
+    self = nullptr;
+  }
+  PopupWindowWatch(const PopupWindowWatch&) = delete;
+  PopupWindowWatch& operator=(const PopupWindowWatch&) = delete;
+  // The shown popup-menu windows, in the order they opened.
+  std::vector<HWND> Shown() const {
+    std::vector<HWND> shown;
+    for (HWND wnd : order_)
+      if (IsWindow(wnd) && IsWindowVisible(wnd)) shown.push_back(wnd);
+    return shown;
+  }
+  RECT Native(HWND wnd) const { return native_.at(wnd); }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM w, LPARAM l) {
+    auto* m = reinterpret_cast<CWPRETSTRUCT*>(l);
+    char cls[16] = {};
+    if (code >= 0 && m->message == WM_WINDOWPOSCHANGED && GetClassNameA(m->hwnd, cls, sizeof cls) &&
+        std::string(cls) == "#32768" && !self->native_.count(m->hwnd)) {
+      RECT r;
+      GetWindowRect(m->hwnd, &r);
+      if (r.right > r.left) {
+        self->native_[m->hwnd] = r;
+        self->order_.push_back(m->hwnd);
+      }
+    }
+    return CallNextHookEx(nullptr, code, w, l);
+  }
+  static inline PopupWindowWatch* self = nullptr;
+  HHOOK hook_;
+  std::map<HWND, RECT> native_;
+  std::vector<HWND> order_;
+};
+
+struct OpenPopup {
+  RECT Native, Now, Region;
+  int RegionKind;
+  bool Subclassed;
+  int Width() const { return Native.right - Native.left; }
+  int Height() const { return Native.bottom - Native.top; }
+};
+
+OpenPopup Inspect(const PopupWindowWatch& watch, HWND wnd) {
+  OpenPopup p{};
+  p.Native = watch.Native(wnd);
+  GetWindowRect(wnd, &p.Now);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  p.RegionKind = GetWindowRgn(wnd, region);
+  GetRgnBox(region, &p.Region);
+  DeleteObject(region);
+  p.Subclassed = GetWindowLongPtrA(wnd, GWLP_USERDATA) != 0 &&
+                 GetWindowLongPtrA(wnd, GWLP_WNDPROC) != LONG_PTR(GetClassLongPtrA(wnd, GCLP_WNDPROC));
+  return p;
+}
+
+// Runs the steps one after the other from a timer while the popup is tracked; the last one
+// should close it.
+class TrackedSteps {
+ public:
+  explicit TrackedSteps(std::vector<std::function<void()>> steps) : steps_(std::move(steps)) {
+    self = this;
+    timer_ = SetTimer(nullptr, 0, 150, &Tick);
+  }
+  ~TrackedSteps() {
+    KillTimer(nullptr, timer_);
+    self = nullptr;
+  }
+  TrackedSteps(const TrackedSteps&) = delete;
+  TrackedSteps& operator=(const TrackedSteps&) = delete;
+  size_t Done() const { return next_; }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (!self || self->next_ >= self->steps_.size()) {
+      EndMenu();  // whatever happened, the test goes on
+      return;
+    }
+    self->steps_[self->next_++]();
+  }
+  static inline TrackedSteps* self = nullptr;
+  std::vector<std::function<void()>> steps_;
+  size_t next_ = 0;
+  UINT_PTR timer_;
+};
+
+TEST_F(MenuWindowTest, ATrackedPopupIsFramedMovedAndRestoredWhenItCloses) {
+  auto* popup = new TKsqPopupMenu(form.get());
+  TMenuItem* clock = Item(popup->Items(), "&Clock");
+  Item(clock, "4 MHz");
+  Item(clock, "8 MHz");
+  Item(popup->Items(), "&Read device");
+  Item(popup->Items(), "&Write device");
+  PopupWindowWatch watch;
+  std::vector<OpenPopup> seen;
+  HWND first = nullptr;
+  TrackedSteps steps({
+      [&] {
+        std::vector<HWND> shown = watch.Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        first = shown[0];
+        seen.push_back(Inspect(watch, first));
+        // The first item is selected and its sub-menu opened by the keyboard.
+        PostMessageA(first, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(first, WM_KEYDOWN, VK_RIGHT, 0);
+      },
+      [&] {
+        std::vector<HWND> shown = watch.Shown();
+        ASSERT_EQ(shown.size(), 2u);
+        seen.push_back(Inspect(watch, shown[1]));
+        EndMenu();
+      },
+  });
+  popup->Popup(200, 150);
+  ASSERT_EQ(seen.size(), 2u) << "the popup was open while the steps ran";
+  const OpenPopup& top = seen[0];
+  // A top-level popup: 1 pixel left, 2 up; its region 1 in from every side and 17 more at
+  // the right; the decoration's window procedure in place.
+  EXPECT_EQ(top.Now.left - top.Native.left, -1);
+  EXPECT_EQ(top.Now.top - top.Native.top, -2);
+  EXPECT_EQ(top.RegionKind, SIMPLEREGION);
+  EXPECT_EQ(top.Region.left, 1);
+  EXPECT_EQ(top.Region.top, 1);
+  EXPECT_EQ(top.Region.right, top.Width() - 1 - 17);
+  EXPECT_EQ(top.Region.bottom, top.Height() - 1);
+  EXPECT_TRUE(top.Subclassed);
+  // Its sub-menu opens to the right and is moved 14 pixels left.
+  const OpenPopup& sub = seen[1];
+  EXPECT_GT(sub.Native.left, top.Now.left);
+  EXPECT_EQ(sub.Now.left - sub.Native.left, -14);
+  EXPECT_EQ(sub.Now.top, sub.Native.top);
+  EXPECT_TRUE(sub.Subclassed);
+  // Closed: gone, or back to its own procedure without the region.
+  if (IsWindow(first)) {
+    EXPECT_EQ(GetWindowLongPtrA(first, GWLP_USERDATA), 0);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(first, region), ERROR);
+    DeleteObject(region);
+  }
+}
+
+TEST_F(MenuWindowTest, ASubMenuOpeningToTheLeftIsMovedRight) {
+  auto* popup = new TKsqPopupMenu(form.get());
+  TMenuItem* clock = Item(popup->Items(), "&Clock");
+  Item(clock, "4 MHz");
+  Item(popup->Items(), "&Read device");
+  PopupWindowWatch watch;
+  std::vector<OpenPopup> seen;
+  TrackedSteps steps({
+      [&] {
+        std::vector<HWND> shown = watch.Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        seen.push_back(Inspect(watch, shown[0]));
+        PostMessageA(shown[0], WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(shown[0], WM_KEYDOWN, VK_RIGHT, 0);
+      },
+      [&] {
+        std::vector<HWND> shown = watch.Shown();
+        ASSERT_EQ(shown.size(), 2u);
+        seen.push_back(Inspect(watch, shown[1]));
+        EndMenu();
+      },
+  });
+  // At the right edge of the desktop there is no room for the sub-menu on the right.
+  popup->Popup(GetSystemMetrics(SM_CXSCREEN) - 120, 150);
+  ASSERT_EQ(seen.size(), 2u);
+  ASSERT_LT(seen[1].Native.left, seen[0].Now.left) << "the sub-menu opened to the left";
+  EXPECT_EQ(seen[1].Now.left - seen[1].Native.left, 20);
+}
+
+TEST_F(MenuWindowTest, TheSideBarCaptionStartsAboveTheBottom) {
+  auto* popup = new TKsqPopupMenu(form.get());
+  TSideBar* bar = popup->ActiveStyler()->SideBar();
+  bar->SetCaption("Quillon");
+  bar->Font()->SetColor(clWhite);
+  auto captionBottom = [&] {
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(25, 200);
+    b.Canvas()->Brush()->SetColor(clBlack);
+    b.Canvas()->FillRect(TRect(0, 0, 25, 200));
+    DrawSideBarCaption(popup, b.Canvas(), TRect(0, 0, 25, 200));
+    return BoxOf(&b, clWhite).bottom;
+  };
+  // Reading upwards from 6 pixels above the bar's end (the glyphs' cells may end a little
+  // higher).
+  const int bottom = captionBottom();
+  EXPECT_LE(bottom, 200 - 6 + 1);
+  EXPECT_GE(bottom, 200 - 6 - 3);
+  // Less the height of a picture at the bottom of the bar.
+  TBitmap picture;
+  picture.SetSize(10, 40);
+  TPicture holder;
+  holder.SetGraphic(&picture);
+  bar->Image()->SetImage(&holder);
+  bar->Image()->SetPosition(bpBottomLeft);
+  EXPECT_EQ(captionBottom(), bottom - 40);
+}
+
+TEST_F(MenuWindowTest, APopupWindowIsDecoratedOnceAndUndecoratedWhenHidden) {
+  auto* menu = new TKsqMainMenu(form.get());
+  TMenuItem* file = Item(menu->Items(), "&File");
+  TMenuItem* open = Item(file, "&Open");
+  TMenuItem* recent = Item(file, "&Recent");
+  TMenuItem* first = Item(recent, "1 Flash.hex");
+  TCustomKsqMenuStyler* styler = menu->ActiveStyler();
+  styler->SetMenuBorderColor(clRed);
+  styler->Background()->SetColor(0, clLime);
+  auto decorate = [&](TMenuItem* item, int x, int y) {
+    HWND wnd = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP | WS_VISIBLE, x, y, 120, 80, nullptr, nullptr,
+                               nullptr, nullptr);
+    const LONG_PTR own = GetWindowLongPtrA(wnd, GWLP_WNDPROC);
+    HDC dc = GetDC(wnd);
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    DecoratePopupWindow(item, &canvas);
+    DecoratePopupWindow(item, &canvas);  // a second item moves nothing more
+    canvas.SetHandle(nullptr);
+    ReleaseDC(wnd, dc);
+    return std::pair{wnd, own};
+  };
+  auto [drop, own] = decorate(open, 300, 200);
+  RECT r;
+  GetWindowRect(drop, &r);
+  EXPECT_EQ(r.left, 299);
+  EXPECT_EQ(r.top, 198);
+  EXPECT_NE(GetWindowLongPtrA(drop, GWLP_WNDPROC), own);
+  // The frame: two nested rectangles, the outer in the menu border, the inner in the
+  // background colour, 17 pixels short of the right.
+  auto painted = std::make_unique<TBitmap>();
+  painted->SetPixelFormat(pf24bit);
+  painted->SetSize(120, 80);
+  HDC windowDC = GetWindowDC(drop);
+  BitBlt(painted->Canvas()->Handle(), 0, 0, 120, 80, windowDC, 0, 0, SRCCOPY);
+  ReleaseDC(drop, windowDC);
+  EXPECT_EQ(PixelOf(painted.get(), 50, 78), RgbOf(clRed));
+  EXPECT_EQ(PixelOf(painted.get(), 120 - 1 - 17 - 1, 40), RgbOf(clRed));
+  EXPECT_EQ(PixelOf(painted.get(), 50, 77), RgbOf(clLime));
+  // Hidden: the region and the procedure are given back.
+  ShowWindow(drop, SW_HIDE);
+  EXPECT_EQ(GetWindowLongPtrA(drop, GWLP_WNDPROC), own);
+  EXPECT_EQ(GetWindowLongPtrA(drop, GWLP_USERDATA), 0);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(drop, region), ERROR);
+  DeleteObject(region);
+  DestroyWindow(drop);
+  // A second-level sub-menu that opens to the right: 14 pixels left.
+  auto [sub, subOwn] = decorate(first, 300, 200);
+  GetWindowRect(sub, &r);
+  EXPECT_EQ(r.left, 286);
+  EXPECT_EQ(r.top, 200);
+  DestroyWindow(sub);
+  EXPECT_NE(subOwn, 0);
+}
+
+class MenuMDITest : public VclTest {
+ protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    frame = new TForm(nullptr);
+    frame->SetPosition(poDesigned);
+    frame->SetBounds(50, 50, 600, 400);
+    frame->SetFormStyle(fsMDIForm);
+    menu = new TKsqMainMenu(frame);
+    window = new TMenuItem(frame);
+    window->SetCaption("&Window");
+    auto* tile = new TMenuItem(frame);
+    tile->SetCaption("&Tile");
+    window->Add(tile);
+    menu->Items()->Add(window);
+    frame->SetMenu(menu);
+    frame->SetWindowMenu(window);
+    frame->Show();
+  }
+  void TearDown() override {
+    delete frame;
+    VclTest::TearDown();
+  }
+  TForm* Child(const std::string& caption) {
+    auto* child = new TForm(frame);
+    child->SetFormStyle(fsMDIChild);
+    child->SetCaption(caption);
+    child->Show();
+    return child;
+  }
+  std::vector<std::string> Listed() {
+    std::vector<std::string> captions;
+    for (int i = 0; i < window->Count(); ++i) captions.push_back(window->Items(i)->Caption());
+    return captions;
+  }
+  TForm* frame;
+  TKsqMainMenu* menu;
+  TMenuItem* window;
+};
+
+TEST_F(MenuMDITest, TheWindowMenuListsTheChildrenSortedAndChecksTheActiveOne) {
+  ASSERT_EQ(menu->HookedClient(), frame->ClientHandle());
+  TForm* beta = Child("Beta");
+  TForm* alpha = Child("Alpha");
+  TForm* beta2 = Child("Beta");
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"&Tile", "-", "1 Alpha", "2 Beta", "3 Beta"}));
+  TMenuItem* mark = window->Items(1);
+  EXPECT_EQ(mark->ShortCut(), 0xABCD);
+  EXPECT_TRUE(mark->Visible());
+  EXPECT_EQ(mark->AutoLineReduction, maAutomatic);
+  for (int i = 2; i < 5; ++i) {
+    TMenuItem* item = window->Items(i);
+    EXPECT_TRUE(item->RadioItem());
+    EXPECT_EQ(item->GroupIndex(), 205);
+    EXPECT_EQ(item->Checked(), HWND(item->Tag) == beta2->Handle()) << item->Caption();
+    EXPECT_TRUE(static_cast<bool>(item->OnAdvancedDrawItem)) << "drawn by the engine";
+  }
+  EXPECT_TRUE(HWND(window->Items(2)->Tag) == alpha->Handle());
+  // The native menu holds the list as owner-drawn items.
+  HMENU native = window->Handle();
+  EXPECT_EQ(GetMenuItemCount(native), 5);
+  // A click on an entry activates its child.
+  window->Items(2)->Click();
+  EXPECT_EQ(frame->ActiveMDIChild(), alpha);
+  EXPECT_TRUE(window->Items(2)->Checked());
+  EXPECT_FALSE(window->Items(4)->Checked());
+  // A child that goes leaves the list; the line goes with the last one.
+  delete beta;
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"&Tile", "-", "1 Alpha", "2 Beta"}));
+  delete alpha;
+  delete beta2;
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"&Tile", "-"}));
+  EXPECT_FALSE(window->Items(1)->Visible());
+}
+
+TEST_F(MenuMDITest, TheHookAnswersNothingWithoutAWindowMenuAndLeavesWithItsMenu) {
+  HWND client = frame->ClientHandle();
+  const LONG_PTR hooked = GetWindowLongPtrA(client, GWLP_WNDPROC);
+  frame->SetWindowMenu(nullptr);
+  EXPECT_EQ(SendMessageA(client, WM_MDIREFRESHMENU, 0, 0), 0);
+  frame->SetWindowMenu(window);
+  EXPECT_EQ(HMENU(SendMessageA(client, WM_MDIREFRESHMENU, 0, 0)), menu->Handle());
+  frame->SetMenu(nullptr);
+  delete menu;
+  EXPECT_NE(GetWindowLongPtrA(client, GWLP_WNDPROC), hooked);
+  EXPECT_EQ(GetWindowLongPtrA(client, GWLP_USERDATA), 0);
+}
+
+TEST(MenuAnimation, IsOffWhileTheProgramRunsAndNeverWrittenToTheProfile) {
+  const std::string query = R"(reg query "HKCU\Control Panel\Desktop" /v UserPreferencesMask)";
+  const std::string stored = test_support::RunForOutput(query);
+  BOOL before = FALSE;
+  SystemParametersInfoA(SPI_GETMENUANIMATION, 0, &before, 0);
+  StartKsqMenus();
+  BOOL running = TRUE;
+  SystemParametersInfoA(SPI_GETMENUANIMATION, 0, &running, 0);
+  EXPECT_FALSE(running);
+  EXPECT_EQ(test_support::RunForOutput(query), stored);
+  EXPECT_NE(LayeredWindowFunctions().UpdateLayeredWindow, nullptr);
+  EXPECT_TRUE(LayeredWindowFunctions().HasLayeredAttributes);
+  StopKsqMenus();
+  BOOL after = !before;
+  SystemParametersInfoA(SPI_GETMENUANIMATION, 0, &after, 0);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(test_support::RunForOutput(query), stored);
+}
+
+}  // namespace
