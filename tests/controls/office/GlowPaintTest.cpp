@@ -530,9 +530,9 @@ TEST(GlowRoutines, CenterRectTruncatesTowardZero) {
     TRect Out;
   };
   const Case cases[] = {
-      {TRect(0, 0, 10, 10), 4, 4, TRect(3, 3, 7, 7)},
-      {TRect(10, 20, 15, 25), 2, 2, TRect(11, 21, 13, 23)},
-      {TRect(0, 0, 4, 4), 7, 7, TRect(-1, -1, 6, 6)},  // (4 - 7) / 2 = -1
+      {TRect(0, 0, 10, 10), 4, 4, TRect(3, 3, 7, 7)},         {TRect(10, 20, 15, 25), 2, 2, TRect(11, 21, 13, 23)},
+      {TRect(0, 0, 4, 4), 7, 7, TRect(-2, -2, 5, 5)},          // right (0 + 4 + 7) / 2 = 5
+      {TRect(-10, -10, -5, -5), 2, 2, TRect(-8, -8, -6, -6)},  // right -13 / 2 = -6
       {TRect(0, 0, 0, 0), 0, 0, TRect(0, 0, 0, 0)},
   };
   for (const Case& c : cases) {
