@@ -526,9 +526,11 @@ class TGroupAppearance : public TPersistent {
 
 class TTabGroups;
 
+// The indexes start at 0, as a new object's fields do: the constructor's setters then report
+// each as it becomes -1 (unset).
 struct TTabGroupItemValues {
   std::string Caption;
-  int ImageIndex = -1, TabIndexStart = -1, TabIndexEnd = -1;
+  int ImageIndex = 0, TabIndexStart = 0, TabIndexEnd = 0;
   bool DefaultAppearance = true;
   TAlignment CaptionAlignment = taLeftJustify;
 };

@@ -78,16 +78,18 @@ TEST_F(ToolBarPaintTest, LineGlyphsAsPixelMaps) {
       {"drop-down arrow", [](TCanvas* c) { DrawDropDownArrow(c, TPoint(1, 1), clBlack); },
        {".......", ".#####.", "..###..", "...#...", "......."}},
       {"minimize, centred", [](TCanvas* c) { DrawMinimizeGlyph(c, TRect(0, 0, 9, 4), clBlack, true); },
-       {"........", "........", "######..", "######.."}},
+       {"........", "........", ".######.", ".######."}},
       {"maximize, centred",
        [](TCanvas* c) { DrawMaximizeGlyph(c, TRect(0, 0, 11, 11), clBlack, true); },
-       {"...........", "#########..", "#########..", "#.......#..", "#.......#..", "#.......#..", "#.......#..",
-        "#.......#..", "#########..", "...........", "..........."}},
+       {"...........", "...........", ".#########.", ".#########.", ".#.......#.", ".#.......#.", ".#.......#.",
+        ".#.......#.", ".#.......#.", ".#########.", "..........."}},
       {"close, size 3", [](TCanvas* c) { DrawCloseGlyph(c, TRect(0, 0, 6, 6), clBlack, 3); },
-       {"......", ".#####", ".#####", ".####.", ".#####", ".#####"}},
-      {"raised vertical grip",
-       [](TCanvas* c) { Draw3DGripLine(c, TPoint(3, 5), TPoint(3, 1), true, true); },
-       {"......", "..###.", "..#.#.", "..#.#.", "..#.#.", "..###.", "......"}},
+       {"......", "......", ".####.", "..##..", ".####.", "......"}},
+      // On white only the shadow side shows: right and bottom when raised, left and top not.
+      {"raised vertical grip", [](TCanvas* c) { Draw3DGripLine(c, TPoint(3, 5), TPoint(3, 1), true, true); },
+       {"......", "....#.", "....#.", "....#.", "....#.", "...##.", "......"}},
+      {"sunken horizontal grip", [](TCanvas* c) { Draw3DGripLine(c, TPoint(1, 3), TPoint(5, 3), false, false); },
+       {".......", ".......", "######.", "#......", "#......", "......."}},
   };
   for (const Case& c : cases) {
     auto bitmap = White(int(c.Map[0].size()), int(c.Map.size()));
