@@ -93,24 +93,24 @@ std::unique_ptr<TFont> MakeSystemFont(bool pagerSize);
 
 // Each appearance class keeps its values in a row V (the member initialisers are its initial
 // values) and reaches them through Get<&V::Field>() and Set<&V::Field>(v).
-#define KSQ_TOOLBAR_VALUES(VALUES)                                       \
- public:                                                            \
-  using V = VALUES;                                                      \
-  const VALUES& Values() const { return v_; }                            \
-  template <auto F>                                                 \
-  auto Get() const {                                                \
-    return v_.*F;                                                   \
-  }                                                                 \
-  template <auto F>                                                 \
-  void Set(std::decay_t<decltype(VALUES{}.*F)> value) {                  \
-    ApplySetter<kSetter<F>>(this, v_.*F, value);                    \
-  }                                                                 \
-  void Changed() { OnChange(this); }                                \
-  TNotifyEvent OnChange;                                            \
-                                                                    \
- protected:                                                         \
-  VALUES v_;                                                             \
-                                                                    \
+#define KSQ_TOOLBAR_VALUES(VALUES)                      \
+ public:                                                \
+  using V = VALUES;                                     \
+  const VALUES& Values() const { return v_; }           \
+  template <auto F>                                     \
+  auto Get() const {                                    \
+    return v_.*F;                                       \
+  }                                                     \
+  template <auto F>                                     \
+  void Set(std::decay_t<decltype(VALUES{}.*F)> value) { \
+    ApplySetter<kSetter<F>>(this, v_.*F, value);        \
+  }                                                     \
+  void Changed() { OnChange(this); }                    \
+  TNotifyEvent OnChange;                                \
+                                                        \
+ protected:                                             \
+  VALUES v_;                                            \
+                                                        \
  public:
 
 // ---- Appearance objects ---------------------------------------------------------------------
@@ -236,8 +236,8 @@ class TContainerAppearance : public TPersistent {
 
 struct TCaptionAppearanceValues {
   TColor CaptionTextColorHot = TColor(0xFFFFFF), CaptionTextColor = TColor(0xFFFFFF), CaptionBorderColorHot = clNone,
-         CaptionColorHot = clNone, CaptionColorTo = clNone, CaptionColor = TColor(0x808080),
-         CaptionColorHotTo = clNone, CaptionBorderColor = clNone;
+         CaptionColorHot = clNone, CaptionColorTo = clNone, CaptionColor = TColor(0x808080), CaptionColorHotTo = clNone,
+         CaptionBorderColor = clNone;
 };
 
 // Caption bar colours, normal and hot.
@@ -628,8 +628,8 @@ struct TStylerSetter {
 template <auto Field>
 inline constexpr TStylerSetter kStylerSetter{TSetterKind::ReportIfChanged, scLook};
 template <>
-inline constexpr TStylerSetter kStylerSetter<&TToolBarStylerValues::BackGroundTransparent>{
-    TSetterKind::ReportIfChanged, scBackground};
+inline constexpr TStylerSetter kStylerSetter<&TToolBarStylerValues::BackGroundTransparent>{TSetterKind::ReportIfChanged,
+                                                                                           scBackground};
 template <>
 inline constexpr TStylerSetter kStylerSetter<&TToolBarStylerValues::BackGroundDisplay>{TSetterKind::ReportIfChanged,
                                                                                        scBackground};

@@ -31,7 +31,6 @@ std::unique_ptr<TFont> MakeSystemFont(bool pagerSize) {
   return font;
 }
 
-
 // ---- TGradientBackground --------------------------------------------------------------------
 void TGradientBackground::Publish(TPublisher<TGradientBackground>& p) {
   using V = TGradientBackgroundValues;

@@ -182,8 +182,7 @@ void TTabGroupItem::Publish(TPublisher<TTabGroupItem>& p) {
   using T = TTabGroupItem;
   using V = TTabGroupItemValues;
   p.Property("Caption", &T::Get<&V::Caption>, &T::Set<&V::Caption>);
-  p.Property("CaptionAlignment", &T::Get<&V::CaptionAlignment>, &T::Set<&V::CaptionAlignment>)
-      .Default(taLeftJustify);
+  p.Property("CaptionAlignment", &T::Get<&V::CaptionAlignment>, &T::Set<&V::CaptionAlignment>).Default(taLeftJustify);
   p.Property("DefaultAppearance", &T::Get<&V::DefaultAppearance>, &T::Set<&V::DefaultAppearance>).Default(true);
   p.Property("ImageIndex", &T::Get<&V::ImageIndex>, &T::Set<&V::ImageIndex>).Default(-1);
   p.Property("TabIndexStart", &T::Get<&V::TabIndexStart>, &T::Set<&V::TabIndexStart>).Default(-1);

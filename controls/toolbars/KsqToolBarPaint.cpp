@@ -360,9 +360,7 @@ TRect RoundedBox(const TGPRectF& box) {
   return TRect(Nearest(box.X), Nearest(box.Y), Nearest(box.X + box.Width), Nearest(box.Y + box.Height));
 }
 
-int HintOf(int antiAlias) {
-  return antiAlias == 1 ? TextRenderingHintClearTypeGridFit : TextRenderingHintAntiAlias;
-}
+int HintOf(int antiAlias) { return antiAlias == 1 ? TextRenderingHintClearTypeGridFit : TextRenderingHintAntiAlias; }
 
 // Drops characters until the text with its suffix fits the width (or nothing is left).
 std::wstring Shortened(TGPGraphics* graphics, const TGpText& gp, std::wstring text, const std::wstring& suffix,
@@ -422,8 +420,8 @@ void DrawSmoothTextW(TCanvas* canvas, int alignment, const TRect& r, const std::
   }
   canvas->Font()->Assign(font);
   TRect measure(r.left, r.top, r.left + 2, r.top);
-  measure.bottom = r.top + DrawTextW(canvas->Handle(), shown.c_str(), int(shown.size()), &measure,
-                                     DT_CALCRECT | DT_WORDBREAK);
+  measure.bottom =
+      r.top + DrawTextW(canvas->Handle(), shown.c_str(), int(shown.size()), &measure, DT_CALCRECT | DT_WORDBREAK);
   textRect = measure;
   if (!draw) return;
   UINT flags = DT_SINGLELINE | DT_VCENTER;
@@ -517,7 +515,8 @@ void DrawGlassInto(HDC dc, HANDLE theme, const std::string& text, const TRect& d
   LOGFONTW logFont{};
   HFONT font = nullptr;
   HGDIOBJ oldFont = nullptr;
-  if (auto getFont = ThemeApi<TGetSysFont>(teGetThemeSysFont); getFont && getFont(theme, kCaptionFontId, &logFont) >= 0) {
+  if (auto getFont = ThemeApi<TGetSysFont>(teGetThemeSysFont);
+      getFont && getFont(theme, kCaptionFontId, &logFont) >= 0) {
     font = CreateFontIndirectW(&logFont);
     oldFont = SelectObject(memory, font);
   }
@@ -622,7 +621,7 @@ void TMirrorPainter::FillUpperHalf() {
   const TGPRectF fill = MakeGpRectF(float(r_.left + 1), float(r_.top + 1), float(w_ - 1), float(h_ - half - 1));
   if (Linear(p_.Gradient)) {
     const int spanHeight = p_.Gradient == ggVertical ? half_ : h_;
-    const int mode = p_.Gradient == ggVertical            ? LinearGradientModeVertical
+    const int mode = p_.Gradient == ggVertical          ? LinearGradientModeVertical
                      : p_.Gradient == ggDiagonalForward ? LinearGradientModeForwardDiagonal
                                                         : LinearGradientModeBackwardDiagonal;
     GpOwned<TGPLinearGradientBrush> brush(
@@ -650,8 +649,8 @@ void TMirrorPainter::DrawBorderAndFocus() {
   }
   if (!p_.Focused) return;
   DrawRoundRect(graphics_.get(), TColor(RGB(137, 174, 228)), r_.left + 1, r_.top + 1, r_.right - 3, r_.bottom - 3, 3);
-  DrawDottedRoundRect(graphics_.get(), TColor(RGB(128, 128, 128)), r_.left + 2, r_.top + 2, r_.right - 5,
-                      r_.bottom - 5, 3);
+  DrawDottedRoundRect(graphics_.get(), TColor(RGB(128, 128, 128)), r_.left + 2, r_.top + 2, r_.right - 5, r_.bottom - 5,
+                      3);
 }
 
 TSize TMirrorPainter::GlyphSize() const {

@@ -38,11 +38,11 @@ T FromRow(uint32_t value) {
 // clang-format on
 
 const TLookFieldInfo kLookFields[] = {
-    KSQ_TOOLBAR_LOOK_FIELDS(KSQ_LOOK_FIELD, KSQ_LOOK_GLOW_FIELD)
-    {"lfCopyGlowToCompact", [](TCustomKsqToolBarStyler&) { return uint32_t(0); },
-     [](TCustomKsqToolBarStyler& s, uint32_t) {
-       s.CompactGlowButtonAppearance()->Assign(s.GlowButtonAppearance());
-     }},
+    KSQ_TOOLBAR_LOOK_FIELDS(KSQ_LOOK_FIELD, KSQ_LOOK_GLOW_FIELD){
+        "lfCopyGlowToCompact", [](TCustomKsqToolBarStyler&) { return uint32_t(0); },
+        [](TCustomKsqToolBarStyler& s, uint32_t) {
+          s.CompactGlowButtonAppearance()->Assign(s.GlowButtonAppearance());
+        }},
 };
 static_assert(std::size(kLookFields) == kLookFieldCount, "one entry per field, in the enumeration's order");
 

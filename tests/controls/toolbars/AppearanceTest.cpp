@@ -39,36 +39,38 @@ TEST(ToolBarAppearance, SettersReportByTheirKind) {
   TFont font;
   font.SetSize(30);
   const std::vector<Case> cases = {
-      {"gradient, same colour", [&] { return ReportsOf(gradient, [&] {
-         gradient.Set<&TGradientBackgroundValues::Color>(TColor(0xFFFFFF)); }); }, 1},
-      {"gradient, same steps", [&] { return ReportsOf(gradient, [&] {
-         gradient.Set<&TGradientBackgroundValues::Steps>(64); }); }, 1},
-      {"mirror, same colour", [&] { return ReportsOf(mirror, [&] {
-         mirror.Set<&TMirrorGradientValues::ColorMirror>(TColor(0xEDD9C8)); }); }, 0},
-      {"mirror, new colour", [&] { return ReportsOf(mirror, [&] {
-         mirror.Set<&TMirrorGradientValues::ColorMirror>(TColor(1)); }); }, 1},
+      {"gradient, same colour",
+       [&] { return ReportsOf(gradient, [&] { gradient.Set<&TGradientBackgroundValues::Color>(TColor(0xFFFFFF)); }); },
+       1},
+      {"gradient, same steps",
+       [&] { return ReportsOf(gradient, [&] { gradient.Set<&TGradientBackgroundValues::Steps>(64); }); }, 1},
+      {"mirror, same colour",
+       [&] { return ReportsOf(mirror, [&] { mirror.Set<&TMirrorGradientValues::ColorMirror>(TColor(0xEDD9C8)); }); },
+       0},
+      {"mirror, new colour",
+       [&] { return ReportsOf(mirror, [&] { mirror.Set<&TMirrorGradientValues::ColorMirror>(TColor(1)); }); }, 1},
       {"vista, same colour", [&] { return ReportsOf(vista, [&] { vista.Set<&VB::Color>(TColor(0xFFFFFF)); }); }, 0},
       {"page, shadow", [&] { return ReportsOf(page, [&] { page.Set<&VB::ShadowColor>(TColor(1)); }); }, 0},
       {"page, highlight", [&] { return ReportsOf(page, [&] { page.Set<&VB::HighLightColor>(TColor(1)); }); }, 0},
-      {"QAT, same colour", [&] { return ReportsOf(qat, [&] { qat.Set<&TQATAppearanceValues::Color>(TColor(0xFFFFFF)); }); },
-       0},
-      {"button, BorderDownColor", [&] { return ReportsOf(button, [&] { button.Set<&BA::BorderDownColor>(TColor(1)); }); },
-       0},
+      {"QAT, same colour",
+       [&] { return ReportsOf(qat, [&] { qat.Set<&TQATAppearanceValues::Color>(TColor(0xFFFFFF)); }); }, 0},
+      {"button, BorderDownColor",
+       [&] { return ReportsOf(button, [&] { button.Set<&BA::BorderDownColor>(TColor(1)); }); }, 0},
       {"button, BorderHotColor", [&] { return ReportsOf(button, [&] { button.Set<&BA::BorderHotColor>(TColor(1)); }); },
        0},
-      {"button, GradientDirectionHot", [&] { return ReportsOf(button, [&] {
-         button.Set<&BA::GradientDirectionHot>(ksq_toolbar::gdHorizontal); }); }, 0},
+      {"button, GradientDirectionHot",
+       [&] { return ReportsOf(button, [&] { button.Set<&BA::GradientDirectionHot>(ksq_toolbar::gdHorizontal); }); }, 0},
       {"button, ColorHot", [&] { return ReportsOf(button, [&] { button.Set<&BA::ColorHot>(TColor(1)); }); }, 1},
       {"button, caption font", [&] { return ReportsOf(button, [&] { button.SetCaptionFont(&font); }); }, 1},
       {"button, caption font object", [&] { return ReportsOf(button, [&] { button.CaptionFont()->SetSize(3); }); }, 0},
-      {"tab, BorderColorHot", [&] { return ReportsOf(tab, [&] {
-         tab.Set<&TCustomTabAppearanceValues::BorderColorHot>(TColor(1)); }); }, 0},
-      {"tab, ShadowColor", [&] { return ReportsOf(tab, [&] {
-         tab.Set<&TCustomTabAppearanceValues::ShadowColor>(TColor(1)); }); }, 0},
-      {"tab, HighLightColorDown", [&] { return ReportsOf(tab, [&] {
-         tab.Set<&TCustomTabAppearanceValues::HighLightColorDown>(TColor(1)); }); }, 0},
-      {"tab, background inside", [&] { return ReportsOf(tab, [&] {
-         tab.BackGround()->Set<&TGradientBackgroundValues::Steps>(64); }); }, 1},
+      {"tab, BorderColorHot",
+       [&] { return ReportsOf(tab, [&] { tab.Set<&TCustomTabAppearanceValues::BorderColorHot>(TColor(1)); }); }, 0},
+      {"tab, ShadowColor",
+       [&] { return ReportsOf(tab, [&] { tab.Set<&TCustomTabAppearanceValues::ShadowColor>(TColor(1)); }); }, 0},
+      {"tab, HighLightColorDown",
+       [&] { return ReportsOf(tab, [&] { tab.Set<&TCustomTabAppearanceValues::HighLightColorDown>(TColor(1)); }); }, 0},
+      {"tab, background inside",
+       [&] { return ReportsOf(tab, [&] { tab.BackGround()->Set<&TGradientBackgroundValues::Steps>(64); }); }, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(c.Run(), c.Reports) << c.Name;
 }
@@ -109,8 +111,8 @@ TEST(ToolBarAppearance, AssignCopiesItsFieldsAndRefusesStrangers) {
   ksq_toolbar::TVistaBackground vista;
   TKsqPageCaption pageCaption;
   TGroupAppearance group;
-  for (TPersistent* target : std::initializer_list<TPersistent*>{&mirror, &container, &caption, &vista, &pageCaption,
-                                                                 &group})
+  for (TPersistent* target :
+       std::initializer_list<TPersistent*>{&mirror, &container, &caption, &vista, &pageCaption, &group})
     EXPECT_THROW(target->Assign(&font), Exception) << target->ClassName();
 
   ksq_toolbar::TButtonAppearance other;

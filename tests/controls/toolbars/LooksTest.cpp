@@ -10,10 +10,9 @@
 
 namespace {
 
-constexpr TToolBarStyle kLookStyles[] = {bsOffice2003Blue,     bsOffice2003Silver, bsOffice2003Olive,
-                                         bsOffice2003Classic,  bsOffice2007Luna,   bsOffice2007Obsidian,
-                                         bsWindowsXP,          bsWhidbeyStyle,     bsOffice2007Silver,
-                                         bsOfficeXP};
+constexpr TToolBarStyle kLookStyles[] = {
+    bsOffice2003Blue,     bsOffice2003Silver, bsOffice2003Olive, bsOffice2003Classic, bsOffice2007Luna,
+    bsOffice2007Obsidian, bsWindowsXP,        bsWhidbeyStyle,    bsOffice2007Silver,  bsOfficeXP};
 
 uint32_t Read(TCustomKsqToolBarStyler& s, TLookField f) { return LookField(f).Get(s); }
 
@@ -141,9 +140,11 @@ TEST_F(ToolBarLooksTest, TheLooksHoldTheirValues) {
 
 TEST_F(ToolBarLooksTest, StylesFromTheStyleInterface) {
   TKsqToolBarOfficeStyler styler(owner.get());
-  const std::pair<TKsqStyle, TToolBarStyle> cases[] = {
-      {tsOffice2007Luna, bsOffice2007Luna}, {tsWindowsVista, bsOfficeXP}, {tsCustom, bsCustom},
-      {tsOffice2007Silver, bsOffice2007Silver}, {tsWindows7, TToolBarStyle(11)}};
+  const std::pair<TKsqStyle, TToolBarStyle> cases[] = {{tsOffice2007Luna, bsOffice2007Luna},
+                                                       {tsWindowsVista, bsOfficeXP},
+                                                       {tsCustom, bsCustom},
+                                                       {tsOffice2007Silver, bsOffice2007Silver},
+                                                       {tsWindows7, TToolBarStyle(11)}};
   for (auto [look, style] : cases) {
     styler.ApplyComponentStyle(look);
     EXPECT_EQ(styler.Style(), style) << int(look);

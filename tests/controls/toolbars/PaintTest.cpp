@@ -75,20 +75,25 @@ TEST_F(ToolBarPaintTest, LineGlyphsAsPixelMaps) {
     std::vector<std::string> Map;
   };
   const std::vector<Case> cases = {
-      {"drop-down arrow", [](TCanvas* c) { DrawDropDownArrow(c, TPoint(1, 1), clBlack); },
+      {"drop-down arrow",
+       [](TCanvas* c) { DrawDropDownArrow(c, TPoint(1, 1), clBlack); },
        {".......", ".#####.", "..###..", "...#...", "......."}},
-      {"minimize, centred", [](TCanvas* c) { DrawMinimizeGlyph(c, TRect(0, 0, 9, 4), clBlack, true); },
+      {"minimize, centred",
+       [](TCanvas* c) { DrawMinimizeGlyph(c, TRect(0, 0, 9, 4), clBlack, true); },
        {"........", "........", ".######.", ".######."}},
       {"maximize, centred",
        [](TCanvas* c) { DrawMaximizeGlyph(c, TRect(0, 0, 11, 11), clBlack, true); },
        {"...........", "...........", ".#########.", ".#########.", ".#.......#.", ".#.......#.", ".#.......#.",
         ".#.......#.", ".#.......#.", ".#########.", "..........."}},
-      {"close, size 3", [](TCanvas* c) { DrawCloseGlyph(c, TRect(0, 0, 6, 6), clBlack, 3); },
+      {"close, size 3",
+       [](TCanvas* c) { DrawCloseGlyph(c, TRect(0, 0, 6, 6), clBlack, 3); },
        {"......", "......", ".####.", "..##..", ".####.", "......"}},
       // On white only the shadow side shows: right and bottom when raised, left and top not.
-      {"raised vertical grip", [](TCanvas* c) { Draw3DGripLine(c, TPoint(3, 5), TPoint(3, 1), true, true); },
+      {"raised vertical grip",
+       [](TCanvas* c) { Draw3DGripLine(c, TPoint(3, 5), TPoint(3, 1), true, true); },
        {"......", "....#.", "....#.", "....#.", "....#.", "...##.", "......"}},
-      {"sunken horizontal grip", [](TCanvas* c) { Draw3DGripLine(c, TPoint(1, 3), TPoint(5, 3), false, false); },
+      {"sunken horizontal grip",
+       [](TCanvas* c) { Draw3DGripLine(c, TPoint(1, 3), TPoint(5, 3), false, false); },
        {".......", ".......", "######.", "#......", "#......", "......."}},
   };
   for (const Case& c : cases) {
@@ -165,8 +170,8 @@ TEST_F(ToolBarPaintTest, SmoothTextShortensLikeGdiplusDrawsIt) {
   EXPECT_EQ(BoundingBox(none.get(), [](TColor c) { return c != clWhite; }), NoPixels);
   DrawSmoothText(none->Canvas(), 0, 0, TRect(4, 4, 90, 24), "", &font, true, true, 2, true, false, measured);
   EXPECT_EQ(measured, TRect());
-  DrawSmoothText(none->Canvas(), 0, DT_SINGLELINE, TRect(50, 50, 60, 60), "Wide", &font, true, false, 0, false,
-                 false, measured);
+  DrawSmoothText(none->Canvas(), 0, DT_SINGLELINE, TRect(50, 50, 60, 60), "Wide", &font, true, false, 0, false, false,
+                 measured);
   EXPECT_EQ(measured.left, 0);
   EXPECT_EQ(measured.top, 0);
   EXPECT_GT(measured.right, 10);

@@ -14,9 +14,9 @@
 namespace {
 
 constexpr std::pair<TToolBarStyle, const char*> kSampleLooks[] = {
-    {bsOffice2003Blue, "2003 Blue"},    {bsOffice2003Silver, "2003 Silver"},     {bsOffice2003Olive, "2003 Olive"},
+    {bsOffice2003Blue, "2003 Blue"},       {bsOffice2003Silver, "2003 Silver"}, {bsOffice2003Olive, "2003 Olive"},
     {bsOffice2003Classic, "2003 Classic"}, {bsOffice2007Luna, "2007 Luna"},     {bsOffice2007Obsidian, "Obsidian"},
-    {bsWindowsXP, "Windows XP"},        {bsWhidbeyStyle, "Whidbey"},             {bsOffice2007Silver, "2007 Silver"},
+    {bsWindowsXP, "Windows XP"},           {bsWhidbeyStyle, "Whidbey"},         {bsOffice2007Silver, "2007 Silver"},
 };
 constexpr int kRowHeight = 34, kTop = 24, kLabelWidth = 84;
 
