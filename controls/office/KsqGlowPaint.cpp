@@ -85,8 +85,9 @@ class TOutline {
   void Draw(TGPGraphics* graphics, TColor color, int dashStyle = DashStyleSolid) {
     GpOwned<TGPPen> pen(new TGPPen(ColorToGpArgb(color), 1));
     pen->SetPenDashStyle(dashStyle);
-    graphics->DrawPath(pen.get(), path_.get());
+    Draw(graphics, pen.get());
   }
+  void Draw(TGPGraphics* graphics, TGPPen* pen) { graphics->DrawPath(pen, path_.get()); }
   float Radius() const { return d_ / 2; }
 
  private:
@@ -139,6 +140,10 @@ void DrawRoundRect(TGPGraphics* graphics, TColor color, int x, int y, int w, int
 
 void DrawDottedRoundRect(TGPGraphics* graphics, TColor color, int x, int y, int w, int h, int radius) {
   RoundedOutline(x, y, w, h, radius).Draw(graphics, color, DashStyleDot);
+}
+
+void DrawRoundRectWithPen(TGPGraphics* graphics, TGPPen* pen, int x, int y, int w, int h, int radius) {
+  RoundedOutline(x, y, w, h, radius).Draw(graphics, pen);
 }
 
 void DrawGroupBorderLeft(TGPGraphics* graphics, TColor color, int x, int y, int w, int h, int radius) {

@@ -71,8 +71,10 @@ void DrawRoundRect(TGPGraphics* graphics, TColor color, int x, int y, int w, int
 void DrawGroupBorderLeft(TGPGraphics* graphics, TColor color, int x, int y, int w, int h, int radius);
 void DrawGroupBorderMiddle(TGPGraphics* graphics, TColor color, int x, int y, int w, int h, int radius, bool down);
 void DrawGroupBorderRight(TGPGraphics* graphics, TColor color, int x, int y, int w, int h, int radius, bool down);
-// The rounded outline with a dotted pen.
+// The rounded outline with a dotted pen, and with a pen of the caller's (the toolbar
+// library's outlines).
 void DrawDottedRoundRect(TGPGraphics* graphics, TColor color, int x, int y, int w, int h, int radius);
+void DrawRoundRectWithPen(TGPGraphics* graphics, TGPPen* pen, int x, int y, int w, int h, int radius);
 
 // A 5-3-1 pixel arrow from origin, pointing down (or right), with light pixels in the
 // highlight colour below (or beside) it.

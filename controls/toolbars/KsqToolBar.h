@@ -1,0 +1,761 @@
+// The toolbar library: one header over several source files split by concern.
+//   KsqToolBarLists.cpp       TDbgList, the checked list every list of the library is
+//   KsqToolBarAppearance.cpp  the appearance objects the styler, buttons and groups own
+//   KsqToolBarPager.cpp       the pager's caption, tab, scroller and tab-group settings
+//   KsqToolBarStyler.cpp      TCustomKsqToolBarStyler: every colour, font and option of the
+//                             family, and the broadcast of its changes to linked controls
+// The painting routines every painter of the library shares are KsqToolBarPaint.h; the
+// office styler with its eleven looks is KsqToolBarStylers.h. The toolbar, dock panel,
+// pager and their parts join this header with files of their own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "Classes.h"
+#include "Controls.h"
+#include "ExtCtrls.h"  // TBevelCut
+#include "StdCtrls.h"  // TAlignment
+#include "Graphics.h"
+#include "KsqGlowButton.h"  // TGlowButtonAppearance, TGDIPGradient
+#include "KsqMenuStylers.h"
+#include "KsqStyleIF.h"
+
+class TCustomKsqToolBarStyler;
+
+// ---- Lists ----------------------------------------------------------------------------------
+// The library's list: reading or writing at or past Count raises "Index out of bounds in
+// list read access" (or "write access"); a negative index gets the platform list's error.
+class TDbgList : public TList {
+ public:
+  void* GetItem(int index) const;
+  void SetItem(int index, void* item);
+};
+
+// ---- Enumerations ---------------------------------------------------------------------------
+enum TBackGroundDisplay : uint8_t { bdTile, bdCenter, bdStretch };
+CLASSLIB_ENUM(TBackGroundDisplay, "bdTile", "bdCenter", "bdStretch")
+
+enum TDragGripStyle : uint8_t { dsDots, dsSingleLine, dsDoubleLine, dsFlatDots, dsNone };
+CLASSLIB_ENUM(TDragGripStyle, "dsDots", "dsSingleLine", "dsDoubleLine", "dsFlatDots", "dsNone")
+
+enum TDockAlign : uint8_t { daLeft, daTop, daRight, daBottom };
+CLASSLIB_ENUM(TDockAlign, "daLeft", "daTop", "daRight", "daBottom")
+
+// The toolbar unit's namesakes of the panel's and the menus' types, kept apart by namespace:
+// its gradient direction lists horizontal first.
+namespace ksq_toolbar {
+enum TGradientDirection : uint8_t { gdHorizontal, gdVertical };
+}  // namespace ksq_toolbar
+using TToolBarGradientDirection = ksq_toolbar::TGradientDirection;
+CLASSLIB_ENUM(TToolBarGradientDirection, "gdHorizontal", "gdVertical")
+
+// ---- The setter kinds -----------------------------------------------------------------------
+// Every value of an appearance object is set one of three ways; object values are copied with
+// their own Assign. The rule of each field is kSetter<&Values::Field>, reporting only a
+// change unless specialised beside its values row.
+enum class TSetterKind { ReportIfChanged, ReportAlways, StoreOnly };
+template <auto Field>
+inline constexpr TSetterKind kSetter = TSetterKind::ReportIfChanged;
+
+template <class O, class T>
+void ReportIfChanged(O* self, T& field, T value) {
+  if (field == value) return;
+  field = value;
+  self->Changed();
+}
+template <class O, class T>
+void ReportAlways(O* self, T& field, T value) {
+  field = value;
+  self->Changed();
+}
+template <class T>
+void StoreOnly(T& field, T value) {
+  field = value;
+}
+template <TSetterKind Kind, class O, class T>
+void ApplySetter(O* self, T& field, T value) {
+  if constexpr (Kind == TSetterKind::ReportIfChanged) ReportIfChanged(self, field, value);
+  else if constexpr (Kind == TSetterKind::ReportAlways) ReportAlways(self, field, value);
+  else StoreOnly(field, value);
+}
+// The system-font rule: the name becomes "Segoe UI" where SystemIsVistaOrLater holds, else
+// "Tahoma", when the flag is set; size and style stay.
+void ApplySystemFontName(TFont* font, bool flag);
+// The SystemFont setter of every object that has one: stores a different value and renames
+// the font when it turns on; never reports.
+void SetSystemFontFlag(bool& field, bool value, TFont* font);
+// A font made with its name by the system-font rule (the pager's settings: 8 points too).
+std::unique_ptr<TFont> MakeSystemFont(bool pagerSize);
+
+// Each appearance class keeps its values in a row V (the member initialisers are its initial
+// values) and reaches them through Get<&V::Field>() and Set<&V::Field>(v).
+#define KSQ_TOOLBAR_VALUES(VALUES)                      \
+ public:                                                \
+  using V = VALUES;                                     \
+  const VALUES& Values() const { return v_; }           \
+  template <auto F>                                     \
+  auto Get() const {                                    \
+    return v_.*F;                                       \
+  }                                                     \
+  template <auto F>                                     \
+  void Set(std::decay_t<decltype(VALUES{}.*F)> value) { \
+    ApplySetter<kSetter<F>>(this, v_.*F, value);        \
+  }                                                     \
+  void Changed() { OnChange(this); }                    \
+  TNotifyEvent OnChange;                                \
+                                                        \
+ protected:                                             \
+  VALUES v_;                                            \
+                                                        \
+ public:
+
+// ---- Appearance objects ---------------------------------------------------------------------
+struct TGradientBackgroundValues {
+  int Steps = 64;
+  TColor Color = TColor(0xFFFFFF), ColorTo = clBtnFace;
+  TToolBarGradientDirection Direction = ksq_toolbar::gdHorizontal;
+};
+template <>
+inline constexpr TSetterKind kSetter<&TGradientBackgroundValues::Steps> = TSetterKind::ReportAlways;
+template <>
+inline constexpr TSetterKind kSetter<&TGradientBackgroundValues::Color> = TSetterKind::ReportAlways;
+template <>
+inline constexpr TSetterKind kSetter<&TGradientBackgroundValues::ColorTo> = TSetterKind::ReportAlways;
+template <>
+inline constexpr TSetterKind kSetter<&TGradientBackgroundValues::Direction> = TSetterKind::ReportAlways;
+
+// A two-colour gradient; every setter reports, changed or not.
+class TGradientBackground : public TPersistent {
+  CLASSLIB_CLASS(TGradientBackground, TPersistent)
+  KSQ_TOOLBAR_VALUES(TGradientBackgroundValues)
+  TGradientBackground() = default;
+  static void Publish(TPublisher<TGradientBackground>& p);
+  // From any gradient, silently; anything else is ignored.
+  void Assign(TPersistent* source) override;
+};
+
+struct TMirrorGradientValues {
+  TColor ColorTo = clBtnFace, Color = TColor(0xFFFFFF), ColorMirrorTo = TColor(0xFFF4E3),
+         ColorMirror = TColor(0xEDD9C8);
+};
+
+// The colours of a mirrored lower half.
+class TMirrorGradient : public TPersistent {
+  CLASSLIB_CLASS(TMirrorGradient, TPersistent)
+  KSQ_TOOLBAR_VALUES(TMirrorGradientValues)
+  TMirrorGradient() = default;
+  static void Publish(TPublisher<TMirrorGradient>& p);
+  // From another mirror, silently; anything else raises the assignment error.
+  void Assign(TPersistent* source) override;
+};
+
+// A gradient with a mirror, whose changes it does not report.
+class TVistaGradientBackground : public TGradientBackground {
+  CLASSLIB_CLASS(TVistaGradientBackground, TGradientBackground)
+  TVistaGradientBackground();
+  static void Publish(TPublisher<TVistaGradientBackground>& p);
+  void Assign(TPersistent* source) override;
+  TMirrorGradient* Mirror() const { return mirror_.get(); }
+  void SetMirror(TMirrorGradient* v) { mirror_->Assign(v); }
+
+ private:
+  std::unique_ptr<TMirrorGradient> mirror_ = std::make_unique<TMirrorGradient>();
+};
+
+namespace ksq_toolbar {
+
+struct TButtonAppearanceValues {
+  TColor ColorHot = TColor(0xD2BDB6), ColorTo = clNone, Color = clNone, ColorHotTo = clNone, ColorDownTo = clNone,
+         ColorDown = TColor(0xB59285), BorderDownColor = TColor(0x6A240A), BorderColor = clNone,
+         BorderHotColor = TColor(0x6A240A);
+  TToolBarGradientDirection GradientDirection = gdVertical;
+  TColor ColorChecked = TColor(0xD8D5D4), ColorCheckedTo = clNone, CaptionTextColorChecked = TColor(0),
+         CaptionTextColor = TColor(0), CaptionTextColorHot = TColor(0), CaptionTextColorDown = TColor(0),
+         BorderCheckedColor = TColor(0x6A240A);
+  TToolBarGradientDirection GradientDirectionDown = gdVertical, GradientDirectionHot = gdVertical,
+                            GradientDirectionChecked = gdVertical;
+};
+
+}  // namespace ksq_toolbar
+template <>
+inline constexpr TSetterKind kSetter<&ksq_toolbar::TButtonAppearanceValues::BorderDownColor> = TSetterKind::StoreOnly;
+template <>
+inline constexpr TSetterKind kSetter<&ksq_toolbar::TButtonAppearanceValues::BorderHotColor> = TSetterKind::StoreOnly;
+template <>
+inline constexpr TSetterKind kSetter<&ksq_toolbar::TButtonAppearanceValues::GradientDirectionDown> =
+    TSetterKind::StoreOnly;
+template <>
+inline constexpr TSetterKind kSetter<&ksq_toolbar::TButtonAppearanceValues::GradientDirectionHot> =
+    TSetterKind::StoreOnly;
+template <>
+inline constexpr TSetterKind kSetter<&ksq_toolbar::TButtonAppearanceValues::GradientDirectionChecked> =
+    TSetterKind::StoreOnly;
+
+namespace ksq_toolbar {
+
+// The toolbar buttons' colours per state (the menu unit has a class of this name too).
+class TButtonAppearance : public TPersistent {
+  CLASSLIB_CLASS(TButtonAppearance, TPersistent)
+  KSQ_TOOLBAR_VALUES(TButtonAppearanceValues)
+  TButtonAppearance();
+  static void Publish(TPublisher<TButtonAppearance>& p);
+  // From another button appearance the colours and GradientDirection, silently; not the
+  // caption font, SystemFont or the per-state directions. Anything else is ignored.
+  void Assign(TPersistent* source) override;
+  TFont* CaptionFont() const { return captionFont_.get(); }
+  // Copies the font and reports.
+  void SetCaptionFont(TFont* v);
+  bool SystemFont() const { return systemFont_; }
+  void SetSystemFont(bool v) { SetSystemFontFlag(systemFont_, v, captionFont_.get()); }
+
+ private:
+  std::unique_ptr<TFont> captionFont_;
+  bool systemFont_ = true;
+};
+
+}  // namespace ksq_toolbar
+
+struct TContainerAppearanceValues {
+  bool Line3D = true;
+  TColor LineColor = clBtnShadow;
+};
+
+// The toolbar container's lines.
+class TContainerAppearance : public TPersistent {
+  CLASSLIB_CLASS(TContainerAppearance, TPersistent)
+  KSQ_TOOLBAR_VALUES(TContainerAppearanceValues)
+  TContainerAppearance() = default;
+  static void Publish(TPublisher<TContainerAppearance>& p);
+  // LineColor, then Line3D, through the setters; anything else raises.
+  void Assign(TPersistent* source) override;
+};
+
+struct TCaptionAppearanceValues {
+  TColor CaptionTextColorHot = TColor(0xFFFFFF), CaptionTextColor = TColor(0xFFFFFF), CaptionBorderColorHot = clNone,
+         CaptionColorHot = clNone, CaptionColorTo = clNone, CaptionColor = TColor(0x808080), CaptionColorHotTo = clNone,
+         CaptionBorderColor = clNone;
+};
+
+// Caption bar colours, normal and hot.
+class TCaptionAppearance : public TPersistent {
+  CLASSLIB_CLASS(TCaptionAppearance, TPersistent)
+  KSQ_TOOLBAR_VALUES(TCaptionAppearanceValues)
+  TCaptionAppearance() = default;
+  static void Publish(TPublisher<TCaptionAppearance>& p);
+  // Six colours silently, then CaptionColorHotTo and CaptionTextColorHot through the
+  // setters; anything else raises.
+  void Assign(TPersistent* source) override;
+};
+
+namespace ksq_toolbar {
+struct TVistaBackgroundValues {
+  int Steps = 64;
+  TColor Color = TColor(0xFFFFFF), ColorTo = TColor(0xFFFFFF), ColorMirror = TColor(0xC0C0C0),
+         ColorMirrorTo = TColor(0xFFFFFF), BorderColor = TColor(0x808080);
+  TGDIPGradient GradientMirror = ggVertical, Gradient = ggVertical;
+  TColor ShadowColor = TColor(0xC4AA96), HighLightColor = TColor(0xFDF9CE);
+};
+}  // namespace ksq_toolbar
+template <>
+inline constexpr TSetterKind kSetter<&ksq_toolbar::TVistaBackgroundValues::ShadowColor> = TSetterKind::StoreOnly;
+template <>
+inline constexpr TSetterKind kSetter<&ksq_toolbar::TVistaBackgroundValues::HighLightColor> = TSetterKind::StoreOnly;
+
+namespace ksq_toolbar {
+
+// A background in two gradient halves with a border (the status-bar unit has a class of
+// this name too).
+class TVistaBackground : public TPersistent {
+  CLASSLIB_CLASS(TVistaBackground, TPersistent)
+  KSQ_TOOLBAR_VALUES(TVistaBackgroundValues)
+  TVistaBackground() = default;
+  static void Publish(TPublisher<TVistaBackground>& p);
+  // From any Vista background: eight values silently, then the two gradients through the
+  // setters; anything else raises.
+  void Assign(TPersistent* source) override;
+};
+
+}  // namespace ksq_toolbar
+
+// Pages and group pages: publishes the shadow and highlight colours too.
+class TVistaPageBackground : public ksq_toolbar::TVistaBackground {
+  CLASSLIB_CLASS(TVistaPageBackground, ksq_toolbar::TVistaBackground)
+  TVistaPageBackground() = default;
+  static void Publish(TPublisher<TVistaPageBackground>& p);
+};
+
+struct TVistaTextBackgroundValues {
+  TColor TextColor = TColor(0xFF0000), TextColorExtended = TColor(0x808080);
+};
+
+// The pager's caption band: a background with text colours and a font.
+class TVistaTextBackground : public ksq_toolbar::TVistaBackground {
+  CLASSLIB_CLASS(TVistaTextBackground, ksq_toolbar::TVistaBackground)
+  TVistaTextBackground();
+  static void Publish(TPublisher<TVistaTextBackground>& p);
+  void Assign(TPersistent* source) override;
+  template <auto F>
+  auto GetText() const {
+    return text_.*F;
+  }
+  template <auto F>
+  void SetText(TColor value) {
+    ReportIfChanged(this, text_.*F, value);
+  }
+  TFont* Font() const { return font_.get(); }
+  void SetFont(TFont* v) { font_->Assign(v); }
+  bool SystemFont() const { return systemFont_; }
+  void SetSystemFont(bool v) { SetSystemFontFlag(systemFont_, v, font_.get()); }
+
+ private:
+  TVistaTextBackgroundValues text_;
+  std::unique_ptr<TFont> font_;
+  bool systemFont_ = true;
+};
+
+struct TQATAppearanceValues {
+  TColor FullSizeColorTo = TColor(0xE3B28D), FullSizeColor = TColor(0xE3B28D), FullSizeBorderColor = TColor(0xC59F81);
+  int Steps = 64;
+  TColor Color = TColor(0xFFFFFF), ColorTo = TColor(0xC0C0C0), BorderColor = TColor(0x808080);
+};
+
+// The quick-access toolbar's colours, normal and full size.
+class TQATAppearance : public TPersistent {
+  CLASSLIB_CLASS(TQATAppearance, TPersistent)
+  KSQ_TOOLBAR_VALUES(TQATAppearanceValues)
+  TQATAppearance() = default;
+  static void Publish(TPublisher<TQATAppearance>& p);
+  // Five colours silently, then FullSizeColorTo through its setter; not Steps.
+  void Assign(TPersistent* source) override;
+};
+
+struct TToolBarAppearanceValues {
+  TColor BorderColorHot = clNone, BorderColor = clNone;
+};
+
+// The toolbar colours inside a tab group; changes inside its gradients are not reported.
+class TToolBarAppearance : public TPersistent {
+  CLASSLIB_CLASS(TToolBarAppearance, TPersistent)
+  KSQ_TOOLBAR_VALUES(TToolBarAppearanceValues)
+  TToolBarAppearance();
+  static void Publish(TPublisher<TToolBarAppearance>& p);
+  void Assign(TPersistent* source) override;
+  TGradientBackground* Color() const { return color_.get(); }
+  void SetColor(TGradientBackground* v) { color_->Assign(v); }
+  TGradientBackground* ColorHot() const { return colorHot_.get(); }
+  void SetColorHot(TGradientBackground* v) { colorHot_->Assign(v); }
+
+ private:
+  std::unique_ptr<TGradientBackground> color_ = std::make_unique<TGradientBackground>();
+  std::unique_ptr<TGradientBackground> colorHot_ = std::make_unique<TGradientBackground>();
+};
+
+// ---- Pager settings -------------------------------------------------------------------------
+struct TKsqPageCaptionValues {
+  bool Visible = true;
+  int Height = 27;
+  std::string Caption;
+  int Indent = 100;
+  int RightSpace = 0;
+  std::wstring UnicodeCaption;
+  int MinWidth = 100;
+};
+template <>
+inline constexpr TSetterKind kSetter<&TKsqPageCaptionValues::RightSpace> = TSetterKind::StoreOnly;
+template <>
+inline constexpr TSetterKind kSetter<&TKsqPageCaptionValues::UnicodeCaption> = TSetterKind::StoreOnly;
+
+// The caption band above the pager's tabs.
+class TKsqPageCaption : public TPersistent {
+  CLASSLIB_CLASS(TKsqPageCaption, TPersistent)
+  KSQ_TOOLBAR_VALUES(TKsqPageCaptionValues)
+  TKsqPageCaption() = default;
+  static void Publish(TPublisher<TKsqPageCaption>& p);
+  // Caption and Height silently; Visible, Indent, MinWidth through the setters.
+  void Assign(TPersistent* source) override;
+};
+
+struct TKTBTabSettingsValues {
+  int LeftMargin = 4, RightMargin = 4, Height = 26, StartMargin = 60, EndMargin = 0, Spacing = 4, LeastSpacing = 3,
+      LeastMargin = 3;
+};
+template <>
+inline constexpr TSetterKind kSetter<&TKTBTabSettingsValues::LeastSpacing> = TSetterKind::StoreOnly;
+template <>
+inline constexpr TSetterKind kSetter<&TKTBTabSettingsValues::LeastMargin> = TSetterKind::StoreOnly;
+
+// The pager's tab geometry.
+class TKTBTabSettings : public TPersistent {
+  CLASSLIB_CLASS(TKTBTabSettings, TPersistent)
+  KSQ_TOOLBAR_VALUES(TKTBTabSettingsValues)
+  TKTBTabSettings() = default;
+  static void Publish(TPublisher<TKTBTabSettings>& p);
+  // The two margins, Height, StartMargin and EndMargin through the setters; not Spacing.
+  void Assign(TPersistent* source) override;
+};
+
+// The scroll state of a row of tabs.
+class TKTBTabScroller {
+ public:
+  int Lowest() const { return lowest_; }
+  int Highest() const { return highest_; }
+  int Current() const { return current_; }
+  bool CanScrollBack() const { return current_ > lowest_; }
+  bool CanScrollForward() const { return current_ < highest_; }
+  // Kept only when it leaves Lowest at or below Highest.
+  void SetHighest(int v) {
+    if (v >= lowest_) highest_ = v;
+  }
+  void SetLowest(int v) {
+    if (v <= highest_) lowest_ = v;
+  }
+  void SetCurrent(int v) { current_ = v; }
+
+ private:
+  int lowest_ = 0, highest_ = 0, current_ = 0;
+};
+
+struct TCustomTabAppearanceValues {
+  TColor BorderColor = clBtnFace, BorderColorHot = TColor(0xFF0000), Color = clBtnFace, ColorTo = TColor(0xFFFFFF),
+         ColorHot = TColor(0x00FFFF), ColorHotTo = clNone, ColorSelectedTo = clBtnFace, BorderColorDisabled = clNone,
+         BorderColorSelected = clBtnFace, ColorDisabled = clNone, ColorDisabledTo = clNone,
+         ColorSelected = TColor(0xFFFFFF), ColorMirror = TColor(0xFFFFFF), ColorMirrorTo = TColor(0xFFFFFF),
+         ColorMirrorHot = clNone, ColorMirrorHotTo = clNone;
+  TGDIPGradient GradientMirror = ggVertical, GradientMirrorHot = ggVertical, Gradient = ggVertical,
+                GradientHot = ggVertical;
+  TColor ColorMirrorDisabledTo = clNone, ColorMirrorDisabled = clNone, ColorMirrorSelectedTo = TColor(0xFFFFFF),
+         ColorMirrorSelected = TColor(0xFFFFFF);
+  TGDIPGradient GradientSelected = ggVertical, GradientDisabled = ggVertical, GradientMirrorSelected = ggVertical,
+                GradientMirrorDisabled = ggVertical;
+  TColor TextColorDisabled = TColor(0xFFFFFF), TextColorSelected = TColor(0xFF0000), TextColor = TColor(0xFF0000),
+         TextColorHot = TColor(0xFF0000), BorderColorSelectedHot = clNone, BorderColorDown = clNone,
+         ShadowColor = TColor(0xE8C7AE), HighLightColor = TColor(0xFFFABF), HighLightColorSelected = TColor(0x63CCF8),
+         HighLightColorDown = TColor(0xFFFBD0), HighLightColorHot = TColor(0xFDF4ED),
+         HighLightColorSelectedHot = TColor(0xBDFFFF);
+};
+template <>
+inline constexpr TSetterKind kSetter<&TCustomTabAppearanceValues::BorderColorHot> = TSetterKind::StoreOnly;
+template <>
+inline constexpr TSetterKind kSetter<&TCustomTabAppearanceValues::ShadowColor> = TSetterKind::StoreOnly;
+template <>
+inline constexpr TSetterKind kSetter<&TCustomTabAppearanceValues::HighLightColor> = TSetterKind::StoreOnly;
+template <>
+inline constexpr TSetterKind kSetter<&TCustomTabAppearanceValues::HighLightColorSelected> = TSetterKind::StoreOnly;
+template <>
+inline constexpr TSetterKind kSetter<&TCustomTabAppearanceValues::HighLightColorDown> = TSetterKind::StoreOnly;
+template <>
+inline constexpr TSetterKind kSetter<&TCustomTabAppearanceValues::HighLightColorHot> = TSetterKind::StoreOnly;
+template <>
+inline constexpr TSetterKind kSetter<&TCustomTabAppearanceValues::HighLightColorSelectedHot> = TSetterKind::StoreOnly;
+
+// Pager tab colours per state: normal, hot, selected, selected-hot, down and disabled.
+class TCustomTabAppearance : public TPersistent {
+  CLASSLIB_CLASS(TCustomTabAppearance, TPersistent)
+  KSQ_TOOLBAR_VALUES(TCustomTabAppearanceValues)
+  TCustomTabAppearance();
+  static void Publish(TPublisher<TCustomTabAppearance>& p);
+  // From any tab appearance: colours, gradients, shadow and highlights silently, the font,
+  // TextColor and TextColorHot through the setters, last BackGround; not SystemFont.
+  void Assign(TPersistent* source) override;
+  // Changes inside it are reported as this object's.
+  TGradientBackground* BackGround() const { return backGround_.get(); }
+  void SetBackGround(TGradientBackground* v) { backGround_->Assign(v); }
+  TFont* Font() const { return font_.get(); }
+  void SetFont(TFont* v) { font_->Assign(v); }
+  bool SystemFont() const { return systemFont_; }
+  void SetSystemFont(bool v) { SetSystemFontFlag(systemFont_, v, font_.get()); }
+
+ private:
+  std::unique_ptr<TGradientBackground> backGround_ = std::make_unique<TGradientBackground>();
+  std::unique_ptr<TFont> font_;
+  bool systemFont_ = true;
+};
+
+// The styler's tab appearance: publishes BackGround too.
+class TTabAppearance : public TCustomTabAppearance {
+  CLASSLIB_CLASS(TTabAppearance, TCustomTabAppearance)
+  TTabAppearance() = default;
+  static void Publish(TPublisher<TTabAppearance>& p);
+};
+
+struct TGroupAppearanceValues {
+  int Steps = 64;
+  TColor Color = TColor(0xFFFFFF), ColorTo = TColor(0xFFFFFF), ColorMirror = TColor(0xC0C0C0),
+         ColorMirrorTo = TColor(0xFFFFFF), BorderColor = TColor(0xA3B8AC);
+  TGDIPGradient GradientMirror = ggVertical, Gradient = ggVertical;
+  TColor TextColor = TColor(0xFF0000);
+};
+template <>
+inline constexpr TSetterKind kSetter<&TGroupAppearanceValues::Steps> = TSetterKind::StoreOnly;
+
+// The look of one tab group: band, caption, page, toolbars and tabs; changes inside the four
+// owned appearances are reported as this object's.
+class TGroupAppearance : public TPersistent {
+  CLASSLIB_CLASS(TGroupAppearance, TPersistent)
+  KSQ_TOOLBAR_VALUES(TGroupAppearanceValues)
+  TGroupAppearance();
+  static void Publish(TPublisher<TGroupAppearance>& p);
+  // Caption, page and tab appearances, seven values silently, the font, then both gradients
+  // through the setters; not the toolbar appearance or SystemFont.
+  void Assign(TPersistent* source) override;
+  TCaptionAppearance* CaptionAppearance() const { return caption_.get(); }
+  void SetCaptionAppearance(TCaptionAppearance* v) { caption_->Assign(v); }
+  TVistaPageBackground* PageAppearance() const { return page_.get(); }
+  void SetPageAppearance(TVistaPageBackground* v) { page_->Assign(v); }
+  TToolBarAppearance* ToolBarAppearance() const { return toolBar_.get(); }
+  void SetToolBarAppearance(TToolBarAppearance* v) { toolBar_->Assign(v); }
+  TCustomTabAppearance* TabAppearance() const { return tab_.get(); }
+  void SetTabAppearance(TCustomTabAppearance* v) { tab_->Assign(v); }
+  TFont* Font() const { return font_.get(); }
+  void SetFont(TFont* v) { font_->Assign(v); }
+  bool SystemFont() const { return systemFont_; }
+  void SetSystemFont(bool v) { SetSystemFontFlag(systemFont_, v, font_.get()); }
+
+ private:
+  std::unique_ptr<TCaptionAppearance> caption_ = std::make_unique<TCaptionAppearance>();
+  std::unique_ptr<TVistaPageBackground> page_ = std::make_unique<TVistaPageBackground>();
+  std::unique_ptr<TToolBarAppearance> toolBar_ = std::make_unique<TToolBarAppearance>();
+  std::unique_ptr<TCustomTabAppearance> tab_ = std::make_unique<TCustomTabAppearance>();
+  std::unique_ptr<TFont> font_;
+  bool systemFont_ = true;
+};
+
+class TTabGroups;
+
+// The indexes start at 0, as a new object's fields do: the constructor's setters then report
+// each as it becomes -1 (unset).
+struct TTabGroupItemValues {
+  std::string Caption;
+  int ImageIndex = 0, TabIndexStart = 0, TabIndexEnd = 0;
+  bool DefaultAppearance = true;
+  TAlignment CaptionAlignment = taLeftJustify;
+};
+
+// One tab group: a run of adjacent tabs under one band and caption. Each change is reported
+// to the collection.
+class TTabGroupItem : public TCollectionItem {
+  CLASSLIB_CLASS(TTabGroupItem, TCollectionItem)
+  explicit TTabGroupItem(TCollection* collection);
+  static void Publish(TPublisher<TTabGroupItem>& p);
+  // Caption and the three indexes through the setters; anything else raises.
+  void Assign(TPersistent* source) override;
+  const TTabGroupItemValues& Values() const { return v_; }
+  template <auto F>
+  auto Get() const {
+    return v_.*F;
+  }
+  template <auto F>
+  void Set(std::decay_t<decltype(TTabGroupItemValues{}.*F)> value) {
+    ReportIfChanged(this, v_.*F, value);
+  }
+  // Tells the owning collection.
+  void Changed();
+  TGroupAppearance* GroupAppearance() const { return groupAppearance_.get(); }
+  void SetGroupAppearance(TGroupAppearance* v) { groupAppearance_->Assign(v); }
+
+ private:
+  // Made first: the collection's hook may read it at the item's first report.
+  std::unique_ptr<TGroupAppearance> groupAppearance_;
+  TTabGroupItemValues v_;
+};
+
+// The pager's tab groups; every change inside reaches the change hook.
+class TTabGroups : public TCollection {
+  CLASSLIB_CLASS(TTabGroups, TCollection)
+  explicit TTabGroups(TPersistent* pager = nullptr);
+  TTabGroupItem* Items(int index) const { return static_cast<TTabGroupItem*>(TCollection::Items(index)); }
+  TTabGroupItem* Add() { return static_cast<TTabGroupItem*>(TCollection::Add()); }
+  TPersistent* GetOwner() override { return pager_; }
+  void ChangeTabGroups();
+  TEvent<void(TTabGroups*)> OnChange;
+
+ private:
+  TPersistent* pager_;
+};
+
+// ---- The styler -----------------------------------------------------------------------------
+// What the styler tells linked controls has changed.
+enum TStylerChange : int {
+  scBackground = 1,
+  scLook = 2,
+  scContainer = 4,
+  scGrip = 5,
+  scMenuStyler = 6,
+  scGlowButtons = 7,
+  scPager = 10,
+  scPagerCaption = 11,
+  scQuickAccess = 12
+};
+
+// Implemented by the controls that link to a styler (toolbars, dock panels, pagers): the
+// broadcast reaches them only through this.
+class IToolBarStylerReceiver {
+ public:
+  virtual ~IToolBarStylerReceiver() = default;
+  // Something of this kind changed.
+  virtual void StylerChanged(int kind) = 0;
+  // The styler is going away, still whole: drop it (unlinking is welcome meanwhile).
+  virtual void StylerReleased(TCustomKsqToolBarStyler* styler) = 0;
+};
+
+struct TToolBarStylerValues {
+  bool BackGroundTransparent = true;
+  TBackGroundDisplay BackGroundDisplay = bdTile;
+  TDragGripStyle DragGripStyle = dsDots;
+  bool TransparentToolBars = false, RoundedFrame = true;
+  TColor RightHandleColor = TColor(0x9E9E9E), RightHandleColorHot = TColor(0xD2BDB6), RightHandleColorTo = TColor(0),
+         RightHandleColorHotTo = TColor(0);
+  int FloatingWindowBorderWidth = 2;
+  TColor FloatingWindowBorderColor = TColor(0x6D6D6D);
+  bool AutoThemeAdapt = false;
+  TColor RightHandleColorDownTo = TColor(0x2DA0FF), RightHandleColorDown = TColor(0x76C1FF);
+  TBevelCut ToolBarBevel = bvNone;  // the frame's bevel
+  bool ShowToolBarBevel = false;
+  TColor BorderColorHot = clNone, BorderColor = clNone;
+  TKsqStyle ChildStyle = tsOffice2003Blue;
+  bool SystemFont = true, QATDeepCurve = false;
+};
+
+// How each styler value is set: the setter kind and the change it broadcasts (0: none).
+struct TStylerSetter {
+  TSetterKind Kind;
+  int Broadcast;
+};
+template <auto Field>
+inline constexpr TStylerSetter kStylerSetter{TSetterKind::ReportIfChanged, scLook};
+template <>
+inline constexpr TStylerSetter kStylerSetter<&TToolBarStylerValues::BackGroundTransparent>{TSetterKind::ReportIfChanged,
+                                                                                           scBackground};
+template <>
+inline constexpr TStylerSetter kStylerSetter<&TToolBarStylerValues::BackGroundDisplay>{TSetterKind::ReportIfChanged,
+                                                                                       scBackground};
+template <>
+inline constexpr TStylerSetter kStylerSetter<&TToolBarStylerValues::DragGripStyle>{TSetterKind::ReportIfChanged,
+                                                                                   scGrip};
+template <>
+inline constexpr TStylerSetter kStylerSetter<&TToolBarStylerValues::RoundedFrame>{TSetterKind::ReportAlways, scLook};
+template <>
+inline constexpr TStylerSetter kStylerSetter<&TToolBarStylerValues::AutoThemeAdapt>{TSetterKind::StoreOnly, 0};
+// Written only by the office styler's looks (none is published): stored, never broadcast.
+template <>
+inline constexpr TStylerSetter kStylerSetter<&TToolBarStylerValues::ChildStyle>{TSetterKind::StoreOnly, 0};
+template <>
+inline constexpr TStylerSetter kStylerSetter<&TToolBarStylerValues::QATDeepCurve>{TSetterKind::StoreOnly, 0};
+template <>
+inline constexpr TStylerSetter kStylerSetter<&TToolBarStylerValues::TransparentToolBars>{TSetterKind::StoreOnly, 0};
+
+// The one appearance model of the toolbar family. Controls link to it and read it whenever
+// they paint; every change is broadcast to them with its kind.
+class TCustomKsqToolBarStyler : public TComponent {
+  CLASSLIB_CLASS(TCustomKsqToolBarStyler, TComponent)
+  explicit TCustomKsqToolBarStyler(TComponent* owner);
+  // Releases the linked controls while still whole, then frees its parts.
+  ~TCustomKsqToolBarStyler() override;
+  // From another toolbar styler: the linked menu styler's settings, Color, DockColor,
+  // BackGround, the background flags, Font, DragGripStyle, both images, the floating border
+  // and the caption and button appearances. Anything else raises the assignment error.
+  void Assign(TPersistent* source) override;
+
+  const TToolBarStylerValues& Values() const { return v_; }
+  template <auto F>
+  auto Get() const {
+    return v_.*F;
+  }
+  // The setters of the plain values. ChildStyle, QATDeepCurve and TransparentToolBars are
+  // not published: only the office looks write them, silently.
+  template <auto F>
+  void Set(std::decay_t<decltype(TToolBarStylerValues{}.*F)> value) {
+    constexpr TStylerSetter setter = kStylerSetter<F>;
+    if (setter.Kind == TSetterKind::ReportIfChanged && v_.*F == value) return;
+    v_.*F = value;
+    if constexpr (setter.Broadcast != 0) BroadcastChange(setter.Broadcast);
+  }
+  // Stores a different value; turning it on renames Font and CaptionFont by the rule.
+  void SetSystemFont(bool v);
+
+  TBitmap* BackGround() const { return backGround_.get(); }
+  void SetBackGround(TBitmap* v);  // broadcasts 1
+  TVistaGradientBackground* Color() const { return color_.get(); }
+  void SetColor(TVistaGradientBackground* v) { color_->Assign(v); }
+  TGradientBackground* DockColor() const { return dockColor_.get(); }
+  void SetDockColor(TGradientBackground* v) { dockColor_->Assign(v); }
+  TBitmap* DragGripImage() const { return dragGripImage_.get(); }
+  void SetDragGripImage(TBitmap* v) { dragGripImage_->Assign(v); }
+  TBitmap* RightHandleImage() const { return rightHandleImage_.get(); }
+  void SetRightHandleImage(TBitmap* v);  // broadcasts 2
+  TFont* Font() const { return font_.get(); }
+  void SetFont(TFont* v);  // broadcasts 1
+  TFont* CaptionFont() const { return captionFont_.get(); }
+  void SetCaptionFont(TFont* v);  // broadcasts 2
+  ksq_toolbar::TButtonAppearance* ButtonAppearance() const { return buttonAppearance_.get(); }
+  void SetButtonAppearance(ksq_toolbar::TButtonAppearance* v) { buttonAppearance_->Assign(v); }
+  TVistaGradientBackground* ColorHot() const { return colorHot_.get(); }
+  void SetColorHot(TVistaGradientBackground* v) { colorHot_->Assign(v); }
+  TContainerAppearance* ContainerAppearance() const { return containerAppearance_.get(); }
+  void SetContainerAppearance(TContainerAppearance* v) { containerAppearance_->Assign(v); }
+  TGlowButtonAppearance* GlowButtonAppearance() const { return glowButtonAppearance_.get(); }
+  void SetGlowButtonAppearance(TGlowButtonAppearance* v) { glowButtonAppearance_->Assign(v); }
+  TGlowButtonAppearance* CompactGlowButtonAppearance() const { return compactGlowButtonAppearance_.get(); }
+  void SetCompactGlowButtonAppearance(TGlowButtonAppearance* v) { compactGlowButtonAppearance_->Assign(v); }
+  TVistaTextBackground* PagerCaption() const { return pagerCaption_.get(); }
+  void SetPagerCaption(TVistaTextBackground* v) { pagerCaption_->Assign(v); }
+  TTabAppearance* TabAppearance() const { return tabAppearance_.get(); }
+  void SetTabAppearance(TTabAppearance* v) { tabAppearance_->Assign(v); }
+  TVistaPageBackground* PageAppearance() const { return pageAppearance_.get(); }
+  void SetPageAppearance(TVistaPageBackground* v) { pageAppearance_->Assign(v); }
+  TCaptionAppearance* CaptionAppearance() const { return captionAppearance_.get(); }
+  void SetCaptionAppearance(TCaptionAppearance* v) { captionAppearance_->Assign(v); }
+  TGroupAppearance* GroupAppearance() const { return groupAppearance_.get(); }
+  void SetGroupAppearance(TGroupAppearance* v) { groupAppearance_->Assign(v); }
+  TQATAppearance* QATAppearance() const { return qatAppearance_.get(); }
+  void SetQATAppearance(TQATAppearance* v) { qatAppearance_->Assign(v); }
+
+  // The linked menu styler (watched for destruction), or null.
+  TCustomKsqMenuStyler* KsqMenuStyler() const { return menuStyler_; }
+  // Broadcasts 6, changed or not.
+  void SetKsqMenuStyler(TCustomKsqMenuStyler* v);
+  // The linked menu styler, else the internal one: what menus of linked controls use.
+  TCustomKsqMenuStyler* ActiveMenuStyler() const;
+  TKsqMenuStyler* InternalMenuStyler() const { return internalMenuStyler_; }
+
+  // Appends the control (duplicates kept); both hear of the other's destruction.
+  void LinkControl(TComponent* control);
+  // Removes the first occurrence; nothing when absent.
+  void UnlinkControl(TComponent* control);
+  // The linked controls in link order.
+  std::vector<TComponent*> LinkedControls() const;
+  // Tells the controls linked at entry that are still linked at their turn; those linked
+  // meanwhile wait for the next change.
+  void BroadcastChange(int kind);
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  void ReleaseControls();
+  void ColorChanged(TObject*) { BroadcastChange(scLook); }
+  TToolBarStylerValues v_;
+  std::unique_ptr<TBitmap> backGround_, dragGripImage_, rightHandleImage_;
+  std::unique_ptr<TFont> font_, captionFont_;
+  std::unique_ptr<TVistaGradientBackground> color_, colorHot_;
+  std::unique_ptr<TGradientBackground> dockColor_;
+  std::unique_ptr<ksq_toolbar::TButtonAppearance> buttonAppearance_;
+  std::unique_ptr<TContainerAppearance> containerAppearance_;
+  std::unique_ptr<TGlowButtonAppearance> glowButtonAppearance_, compactGlowButtonAppearance_;
+  std::unique_ptr<TVistaTextBackground> pagerCaption_;
+  std::unique_ptr<TTabAppearance> tabAppearance_;
+  std::unique_ptr<TVistaPageBackground> pageAppearance_;
+  std::unique_ptr<TCaptionAppearance> captionAppearance_;
+  std::unique_ptr<TGroupAppearance> groupAppearance_;
+  std::unique_ptr<TQATAppearance> qatAppearance_;
+  TKsqMenuStyler* internalMenuStyler_;  // owned as a component
+  TCustomKsqMenuStyler* menuStyler_ = nullptr;
+  // Unlinked entries are null while a broadcast walks the list, dropped after it.
+  std::vector<TComponent*> linked_;
+  int broadcasting_ = 0;
+  bool releasing_ = false;
+};
