@@ -297,7 +297,6 @@ void TKsqStringGrid::FormResized(TObject* sender) {
 TKsqStringGrid::~TKsqStringGrid() {
   UnchainFormResize();
   SaveColumnWidthsOnExit();
-  delete dragScrollTimer_;
   FreeHiddenProperties();
   const int cols = std::max(ColCount(), maxColCount_), rows = std::max(RowCount(), maxRowCount_);
   if (cols > 0 && rows > 0 && PropertiesCreated) FreePropertiesInRange(0, 0, cols - 1, rows - 1);
@@ -455,6 +454,7 @@ void TKsqStringGrid::Invalidate() {
 
 void TKsqStringGrid::Resize() {
   TBaseGrid::Resize();
+  UpdateScrollBarsAlways(false);
   if (InDesigner()) Invalidate();
 }
 
@@ -462,7 +462,6 @@ void TKsqStringGrid::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == cellChecker_) cellChecker_ = nullptr;
   if (operation == opRemove && component == gridImages_) gridImages_ = nullptr;
   if (operation == opRemove && component == pictureContainer_) pictureContainer_ = nullptr;
-  if (operation == opRemove && component == dragScrollTimer_) dragScrollTimer_ = nullptr;
   TBaseGrid::Notification(component, operation);
 }
 

@@ -1242,7 +1242,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   int hiddenColCount_ = 0;
   int lastReportedRow_ = -1;
   // Scrolling: the ScrollBars copy, the scroll settings, the flat bars, the scroll hint and
-  // the timer (owned by the parent) of a drag near the edges.
+  // the timer of a drag near the edges (the grid's own: a timer of the parent's was freed
+  // with the parent's other components, before or after the grid, and left it dangling).
   TScrollStyle scrollBars_ = ssBoth;
   TScrollBarAlways scrollBarAlways_ = saNone;
   TScrollType scrollType_ = ssNormal;

@@ -300,8 +300,7 @@ void TKsqStringGrid::DragOver(TObject* source, int x, int y, TDragState state, b
     if (dragScrollDirections_.Empty()) {
       StopDragScroll();
     } else if (!dragScrollTimer_) {
-      dragScrollTimer_ = new TTimer(Parent());
-      dragScrollTimer_->FreeNotification(this);
+      dragScrollTimer_ = new TTimer(this);
       dragScrollTimer_->SetInterval(initial);
       dragScrollTimer_->OnTimer = TNotifyEvent(this, &TKsqStringGrid::DragScrollTick);
       dragScrollTimer_->SetEnabled(true);
