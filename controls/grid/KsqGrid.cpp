@@ -151,6 +151,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnIsFixedCell", &TKsqStringGrid::OnIsFixedCell);
   p.Event("OnIsPasswordCell", &TKsqStringGrid::OnIsPasswordCell);
   p.Event("OnOfficeHint", &TKsqStringGrid::OnOfficeHint);
+  p.Implements<IStyledComponent>();
 }
 
 // ---- Construction -------------------------------------------------------------------------
