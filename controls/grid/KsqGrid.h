@@ -971,6 +971,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
 
   // ---- Window messages, timer, paint suspension and validation (KsqGridMessages.cpp,
   // KsqGridValidate.cpp) ----
+  // The 500 ms grid timer on the grid's window.
+  static constexpr UINT_PTR kGridTimerId = 111;
   // While the count is above 0 nothing is painted.
   void BeginUpdate();
   void EndUpdate();
@@ -1055,7 +1057,6 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // A cell edits alone while the grid's options lack goEditing.
   bool cellEditMode_ = false;
 
-  static constexpr UINT_PTR kGridTimerId = 111;
   // The platform grid's notifications and painting.
   void Paint() override;
   void SizeChanged(int oldColCount, int oldRowCount) override;
