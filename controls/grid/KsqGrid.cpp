@@ -81,8 +81,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Property("PrintSettings", &TKsqStringGrid::PrintSettings, &TKsqStringGrid::SetPrintSettings);
   p.Property("RowHeaders", &TKsqStringGrid::RowHeaders, &TKsqStringGrid::SetRowHeaders);
   p.Property("RowIndicator", &TKsqStringGrid::RowIndicator, &TKsqStringGrid::SetRowIndicator);
-  p.Property("ScrollBarAlways", &TKsqStringGrid::ScrollBarAlways, &TKsqStringGrid::SetScrollBarAlways)
-      .Default(saNone);
+  p.Property("ScrollBarAlways", &TKsqStringGrid::ScrollBarAlways, &TKsqStringGrid::SetScrollBarAlways).Default(saNone);
   p.Property("ScrollColor", &TKsqStringGrid::ScrollColor, &TKsqStringGrid::SetScrollColor).Default(clNone);
   p.Property("ScrollHints", &TKsqStringGrid::ScrollHints).Default(shNone);
   p.Property("ScrollProportional", &TKsqStringGrid::ScrollProportional, &TKsqStringGrid::SetScrollProportional)

@@ -571,14 +571,12 @@ using TGridGradientEvent = TEvent<void(TObject* Sender, int ARow, int ACol, TCol
                                        TColor& ColorMirror, TColor& ColorMirrorTo, TCellGradientDirection& GD)>;
 using TGridBorderPropEvent =
     TEvent<void(TObject* Sender, int ARow, int ACol, TPen* LeftPen, TPen* TopPen, TPen* RightPen, TPen* BottomPen)>;
-using TFloatFormatEvent =
-    TEvent<void(TObject* Sender, int ACol, int ARow, bool& IsFloat, std::string& FloatFormat)>;
+using TFloatFormatEvent = TEvent<void(TObject* Sender, int ACol, int ARow, bool& IsFloat, std::string& FloatFormat)>;
 using TRowDisjunctSelectEvent = TEvent<void(TObject* Sender, int ARow, bool AState, bool& Allow)>;
 using TRowDisjunctSelectedEvent = TEvent<void(TObject* Sender, int ARow)>;
 using TCellsChangedEvent = TEvent<void(TObject* Sender, TRect R)>;
 using TCellValidateEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value, bool& Valid)>;
-using TCellValidateWideEvent =
-    TEvent<void(TObject* Sender, int ACol, int ARow, std::wstring& Value, bool& Valid)>;
+using TCellValidateWideEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::wstring& Value, bool& Valid)>;
 
 // The grid's misuse errors: typed cells that hold no such value, rows and columns outside.
 CLASSLIB_EXCEPTION(EKsqGridError, Exception)

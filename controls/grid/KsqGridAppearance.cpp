@@ -33,8 +33,8 @@ void TKsqStringGrid::GetCellAppearance(int col, int row, TGridDrawState& state, 
   font->Assign(fixedLine ? (printFonts ? printSettings_->FixedFont() : fixedFont_.get())
                          : (printFonts ? printSettings_->Font() : Font()));
   const int c = displayIndex ? MapDisplayToRealColumn(col) : col;
-  const int selectionRow = mouseActions_->DisjunctRowSelect() && mouseActions_->RowSelectPersistent ? RealRowIndex(row)
-                                                                                                      : row;
+  const int selectionRow =
+      mouseActions_->DisjunctRowSelect() && mouseActions_->RowSelectPersistent ? RealRowIndex(row) : row;
   brush->SetColor(clNone);
   visuals.ColorTo = visuals.MirrorColor = visuals.MirrorColorTo = clNone;
   bool coloured = false;
@@ -88,12 +88,9 @@ void TKsqStringGrid::ApplySelectionLook(int col, int row, int realCol, int selec
            (DisjunctMouseSelecting && !selected && state.Contains(gdSelected));
   };
   bool selected = false;
-  if (mouseActions_->DisjunctRowSelect())
-    selected = disjunctSelected(IsRowSelected(selectionRow), row == Row());
-  else if (mouseActions_->DisjunctColSelect())
-    selected = disjunctSelected(IsColSelected(realCol), col == Col());
-  else
-    selected = Selection().Contains(col, row) || (state.Contains(gdSelected) && DisjunctMouseSelecting);
+  if (mouseActions_->DisjunctRowSelect()) selected = disjunctSelected(IsRowSelected(selectionRow), row == Row());
+  else if (mouseActions_->DisjunctColSelect()) selected = disjunctSelected(IsColSelected(realCol), col == Col());
+  else selected = Selection().Contains(col, row) || (state.Contains(gdSelected) && DisjunctMouseSelecting);
   if (!selected) {
     if (mouseActions_->DisjunctRowSelect() || mouseActions_->DisjunctColSelect()) state.Exclude(gdSelected);
     return;
@@ -161,8 +158,14 @@ void TKsqStringGrid::GetCellTextSize(int col, int displayCol, int row, TPoint& s
     case ctkMarkup: {
       if (!wrapToWidth) r.right = r.bottom = kFreeExtent;
       TMiniHtmlExResults measured;
-      DrawMiniHtmlEx({.Canvas = canvas, .Text = text, .Rect = r, .Images = gridImages_, .CheckHeight = true,
-                      .WordWrap = wrapToWidth, .Cache = pictureCache_.get(), .Container = pictureContainer_,
+      DrawMiniHtmlEx({.Canvas = canvas,
+                      .Text = text,
+                      .Rect = r,
+                      .Images = gridImages_,
+                      .CheckHeight = true,
+                      .WordWrap = wrapToWidth,
+                      .Cache = pictureCache_.get(),
+                      .Container = pictureContainer_,
                       .Window = Handle()},
                      measured);
       size = {measured.XSize + 2 * mx + 2, measured.YSize + 2 * my + 2};
@@ -172,8 +175,8 @@ void TKsqStringGrid::GetCellTextSize(int col, int displayCol, int row, TPoint& s
       std::wstring wide;
       CellTextToWide(text, wide);
       const UINT lines = WordWrap || Multilinecells ? DT_WORDBREAK : DT_SINGLELINE;
-      const int height = ::DrawTextW(canvas->Handle(), wide.data(), static_cast<int>(wide.size()), &r,
-                                     kMeasureFlags | lines);
+      const int height =
+          ::DrawTextW(canvas->Handle(), wide.data(), static_cast<int>(wide.size()), &r, kMeasureFlags | lines);
       size = {r.right + 2 * mx - (r.left), height};
       break;
     }
@@ -205,6 +208,7 @@ TPoint TKsqStringGrid::PlainTextSize(std::string text, TRect r, bool wrapToWidth
 TPoint TKsqStringGrid::RotatedSize(TPoint size, int angle) {
   const double a = angle * std::numbers::pi / 180.0;
   const int w = std::abs(static_cast<int>(size.x * std::cos(a))), h = std::abs(static_cast<int>(size.y * std::sin(a)));
-  const int ws = std::abs(static_cast<int>(size.x * std::sin(a))), hc = std::abs(static_cast<int>(size.y * std::cos(a)));
+  const int ws = std::abs(static_cast<int>(size.x * std::sin(a))),
+            hc = std::abs(static_cast<int>(size.y * std::cos(a)));
   return {std::abs(h - w) + 12, std::abs(hc - ws) + 12};
 }

@@ -15,12 +15,13 @@ constexpr int kSizingReach = 4;  // a border is grabbed closer than this many pi
 
 TGridItem* ItemAt(const TCollection& items, int index) { return static_cast<TGridItem*>(items.Items(index)); }
 
-bool NearEdge(int pos, int low, int high) { return std::abs(pos - low) < kSizingReach || std::abs(pos - high) < kSizingReach; }
+bool NearEdge(int pos, int low, int high) {
+  return std::abs(pos - low) < kSizingReach || std::abs(pos - high) < kSizingReach;
+}
 }  // namespace
 
 // ---- TGridItem ----------------------------------------------------------------------------
-TGridItem::TGridItem(TCollection* collection)
-    : TCollectionItem(collection), items_(std::make_unique<TStringList>()) {}
+TGridItem::TGridItem(TCollection* collection) : TCollectionItem(collection), items_(std::make_unique<TStringList>()) {}
 
 TGridItem::~TGridItem() = default;
 
@@ -109,8 +110,7 @@ void TKsqStringGrid::PlaceRowControl(int displayRow, bool show) {
 void TKsqStringGrid::FreeHiddenProperties() {
   for (int i = 0; i < hiddenRows_->Count(); ++i) {
     TStrings* items = ItemAt(*hiddenRows_, i)->Items();
-    for (int col = 0; col < items->Count(); ++col)
-      FreeProperties(dynamic_cast<TCellProperties*>(items->Objects(col)));
+    for (int col = 0; col < items->Count(); ++col) FreeProperties(dynamic_cast<TCellProperties*>(items->Objects(col)));
   }
 }
 
@@ -229,9 +229,7 @@ int TKsqStringGrid::MapDisplayToRealColumn(int col) const {
   return 0;
 }
 
-bool TKsqStringGrid::IsHiddenColumn(int col) const {
-  return col >= 0 && col < kMappedColumns && !columnVisible_[col];
-}
+bool TKsqStringGrid::IsHiddenColumn(int col) const { return col >= 0 && col < kMappedColumns && !columnVisible_[col]; }
 
 // ---- Cells under a point ------------------------------------------------------------------
 void TKsqStringGrid::ScreenPointToCell(POINT screen, int& col, int& row) {

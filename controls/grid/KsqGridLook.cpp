@@ -21,8 +21,8 @@ void WriteSet(TControlLook* look, TFixedColorSet set, const TFixedCellColors& c,
     Setter From, To, Mirror, MirrorTo, Border;
   };
   static constexpr Parts kParts[] = {
-      {&TControlLook::SetFixedGradientFrom, &TControlLook::SetFixedGradientTo, &TControlLook::SetFixedGradientMirrorFrom,
-       &TControlLook::SetFixedGradientMirrorTo, nullptr},
+      {&TControlLook::SetFixedGradientFrom, &TControlLook::SetFixedGradientTo,
+       &TControlLook::SetFixedGradientMirrorFrom, &TControlLook::SetFixedGradientMirrorTo, nullptr},
       {&TControlLook::SetFixedGradientHoverFrom, &TControlLook::SetFixedGradientHoverTo,
        &TControlLook::SetFixedGradientHoverMirrorFrom, &TControlLook::SetFixedGradientHoverMirrorTo,
        &TControlLook::SetFixedGradientHoverBorder},

@@ -10,8 +10,8 @@ namespace {
 constexpr int kScrollMax = 127;
 constexpr int kHintMaxWidth = 100;
 // The flat scroll bar properties of the common controls.
-constexpr int kFlatVertStyle = 0x100, kFlatHorzStyle = 0x200, kFlatVertBackground = 0x40,
-              kFlatHorzBackground = 0x80, kFlatVertWidth = 8, kFlatHorzHeight = 4;
+constexpr int kFlatVertStyle = 0x100, kFlatHorzStyle = 0x200, kFlatVertBackground = 0x40, kFlatHorzBackground = 0x80,
+              kFlatVertWidth = 8, kFlatHorzHeight = 4;
 constexpr int kFlatStyles[] = {0, 2, 1};  // by TScrollType: standard, flat, Encarta
 
 // A flat scroll bar function of the loaded common controls library, or null.

@@ -105,7 +105,8 @@ void TKsqStringGrid::InvalidateCellPair(int col1, int row1, int col2, int row2) 
 // The range is cut to the grid first, so its corners are real cells.
 void TKsqStringGrid::InvalidateCellRange(const TGridRect& cells) {
   if (cells.Left < 0 || cells.Top < 0 || cells.Right < 0 || cells.Bottom < 0) return;
-  const TGridRect r{cells.Left, cells.Top, std::min(cells.Right, ColCount() - 1), std::min(cells.Bottom, RowCount() - 1)};
+  const TGridRect r{cells.Left, cells.Top, std::min(cells.Right, ColCount() - 1),
+                    std::min(cells.Bottom, RowCount() - 1)};
   if (r.Left > r.Right || r.Top > r.Bottom || !HandleAllocated()) return;
   const TRect first = CellRect(r.Left, r.Top), last = CellRect(r.Right, r.Bottom);
   if (first.Width() <= 0 || last.Width() <= 0) {
@@ -130,8 +131,9 @@ void TKsqStringGrid::RehighlightBlock(const TGridRect& block,
 }
 
 void TKsqStringGrid::HighlightTextInBlock(const std::string& text, const std::string& tag, const TGridRect& block,
-                                         bool caseSensitive) {
-  RehighlightBlock(block, [&](const std::string& cell) { return minihtml::HighlightHtmlText(cell, text, tag, caseSensitive); });
+                                          bool caseSensitive) {
+  RehighlightBlock(
+      block, [&](const std::string& cell) { return minihtml::HighlightHtmlText(cell, text, tag, caseSensitive); });
 }
 
 void TKsqStringGrid::RemoveBlockHighlight(const std::string& tag, const TGridRect& block) {

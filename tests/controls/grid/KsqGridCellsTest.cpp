@@ -67,8 +67,10 @@ TEST_F(CellsTest, TypedAccessOutsideTheGridNamesTheIndex) {
     int col, row;
     const char* message;
   };
-  const Case cases[] = {{6, 1, "Invalid column accessed"}, {-1, 1, "Invalid column accessed"},
-                        {1, 10, "Invalid row accessed"},   {1, -1, "Invalid row accessed"}};
+  const Case cases[] = {{6, 1, "Invalid column accessed"},
+                        {-1, 1, "Invalid column accessed"},
+                        {1, 10, "Invalid row accessed"},
+                        {1, -1, "Invalid row accessed"}};
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorOf([&] { grid->GetIntegerCell(c.col, c.row); }), c.message);
     EXPECT_EQ(ErrorOf([&] { grid->SetFloatCell(c.col, c.row, 1); }), c.message);

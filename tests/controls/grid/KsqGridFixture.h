@@ -15,15 +15,15 @@
 // The protected state of the mouse, the editor and validation, as those features will set it.
 class TFeatureGrid : public TKsqStringGrid {
  public:
-  using TKsqStringGrid::TKsqStringGrid;
-  using TKsqStringGrid::DragOver;
   using TKsqStringGrid::cursorMode_;
+  using TKsqStringGrid::DragOver;
   using TKsqStringGrid::editMemory_;
   using TKsqStringGrid::editPending_;
   using TKsqStringGrid::lookupIdleTicks_;
   using TKsqStringGrid::lookupText_;
   using TKsqStringGrid::sizingCol_;
   using TKsqStringGrid::sizingStartSize_;
+  using TKsqStringGrid::TKsqStringGrid;
   using TKsqStringGrid::userSizingCol_;
 };
 

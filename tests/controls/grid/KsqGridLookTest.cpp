@@ -87,12 +87,12 @@ TEST_F(LookTest, StylePresetsWriteTheirColours) {
     uint8_t selectionLook;
   };
   const Case cases[] = {
-      {tsOffice2003Blue, TColor(0xFCE1CB), TColor(0xE0A57D), clNone, clNone, TColor(0xFCE1CB), TColor(0x94E6FB),
-       clNone, 0},
+      {tsOffice2003Blue, TColor(0xFCE1CB), TColor(0xE0A57D), clNone, clNone, TColor(0xFCE1CB), TColor(0x94E6FB), clNone,
+       0},
       {tsOffice2003Classic, clWhite, TColor(0xCCD4D8), clNone, clNone, clNone, TColor(0xD8D5D4), clNone, 0},
       {tsWindowsXP, clBtnFace, clBtnFace, clNone, clNone, clNone, clBtnFace, clNone, 0},
-      {tsWindowsVista, clWhite, clWhite, TColor(0xFAF8F7), TColor(0xF4F2F1), clNone, TColor(0xFDF8F1),
-       TColor(0xF4F2F1), 1},
+      {tsWindowsVista, clWhite, clWhite, TColor(0xFAF8F7), TColor(0xF4F2F1), clNone, TColor(0xFDF8F1), TColor(0xF4F2F1),
+       1},
       {tsWindows7, TColor(0xFDFCFA), TColor(0xFAF0E6), TColor(0xF4E6DC), TColor(0xF7E9DD), clNone, TColor(0xFCEBDC),
        TColor(0xF7E9DD), 2},
   };

@@ -196,8 +196,7 @@ TEST_F(ValidationTest, ARefusedEditPutsTheEditorBackOnItsCell) {
     const char* replacement;  // null: the handler leaves the value
     const char* cell;
   };
-  const Case cases[] = {{"the handler's value stays", "KV3?", "KV3?"},
-                        {"the old text comes back", nullptr, "2,3"}};
+  const Case cases[] = {{"the handler's value stays", "KV3?", "KV3?"}, {"the old text comes back", nullptr, "2,3"}};
   for (const Case& c : cases) {
     grid->OnCellValidate = [&](TObject*, int col, int row, std::string& value, bool& valid) {
       EXPECT_EQ(col, 2);

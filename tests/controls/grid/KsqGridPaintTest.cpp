@@ -108,8 +108,8 @@ TEST_F(PaintTest, AutoNumAlignPutsNumbersRight) {
     const char* text;
     TAlignment align;
   };
-  const Case cases[] = {{"12", taRightJustify}, {"-3.5", taRightJustify}, {"1E5", taRightJustify},
-                        {"12a", taLeftJustify}};
+  const Case cases[] = {
+      {"12", taRightJustify}, {"-3.5", taRightJustify}, {"1E5", taRightJustify}, {"12a", taLeftJustify}};
   for (const Case& c : cases) {
     grid->SetCellText(2, 2, c.text);
     grid->GetCellProperties(2, 2)->SetAlignment(taCenter);
