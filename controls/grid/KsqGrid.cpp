@@ -177,7 +177,7 @@ void TKsqStringGrid::CreateOwnedObjects() {
   controlLook_ = std::make_unique<TControlLook>(this);
   navigation_ = std::make_unique<TNavigation>();
   navigation_->OnChange = TNotifyEvent(this, &TKsqStringGrid::NavigationChanged);
-  columnSize_ = std::make_unique<TColumnSize>();
+  columnSize_ = std::make_unique<TColumnSize>(this);
   cellNode_ = std::make_unique<TCellNode>(this);
   sizeWhileTyping_ = std::make_unique<TSizeWhileTyping>();
   mouseActions_ = std::make_unique<TMouseActions>(this);

@@ -209,14 +209,21 @@ CLASSLIB_ENUM(TColumnSizeLocation, "clRegistry", "clIniFile")
 // section in it) and how columns follow the grid's width.
 class TColumnSize : public TPersistent {
   CLASSLIB_CLASS(TColumnSize, TPersistent)
+  explicit TColumnSize(TKsqStringGrid* grid = nullptr) : grid_(grid) {}
   static void Publish(TPublisher<TColumnSize>& p);
   void Assign(TPersistent* source) override;
   bool Save = false;
   std::string Key, Section;
-  bool Stretch = false;
+  // A grid with a parent stretches its column at once.
+  bool Stretch() const { return stretch_; }
+  void SetStretch(bool v);
   int StretchColumn = -1;
   bool SynchWithGrid = false, SynchNormalCellsOnly = false;
   TColumnSizeLocation Location = clRegistry;
+
+ private:
+  TKsqStringGrid* grid_;
+  bool stretch_ = false;
 };
 
 enum TAdvanceDirection { adLeftRight, adTopBottom };

@@ -186,7 +186,7 @@ void TKsqStringGrid::SyncColumnsWithWidth() {
 // The stretch column takes what the others leave of the width; the scroll bars follow what
 // then still does not fit.
 void TKsqStringGrid::ApplyStretchOnSize(bool& stretched) {
-  if (!columnSize_->Stretch || (scrollBarAlways_ != saNone && scrollBarAlways_ != saVert)) return;
+  if (!columnSize_->Stretch() || (scrollBarAlways_ != saNone && scrollBarAlways_ != saVert)) return;
   const int stretchCol = columnSize_->StretchColumn < 0 ? ColCount() - 1 : columnSize_->StretchColumn;
   if (stretchCol >= ColCount()) return;
   const int64_t others = ColumnsWidth(0, ColCount()) - ColWidths(stretchCol);

@@ -137,7 +137,7 @@ void TColumnSize::Publish(TPublisher<TColumnSize>& p) {
   p.Property("Save", &TColumnSize::Save).Default(false);
   p.Property("Key", &TColumnSize::Key);
   p.Property("Section", &TColumnSize::Section);
-  p.Property("Stretch", &TColumnSize::Stretch).Default(false);
+  p.Property("Stretch", &TColumnSize::Stretch, &TColumnSize::SetStretch).Default(false);
   p.Property("StretchColumn", &TColumnSize::StretchColumn).Default(-1);
   p.Property("SynchWithGrid", &TColumnSize::SynchWithGrid).Default(false);
   p.Property("SynchNormalCellsOnly", &TColumnSize::SynchNormalCellsOnly).Default(false);
@@ -145,6 +145,11 @@ void TColumnSize::Publish(TPublisher<TColumnSize>& p) {
 }
 
 void TColumnSize::Assign(TPersistent* source) { AssignSame(this, source); }
+
+void TColumnSize::SetStretch(bool v) {
+  stretch_ = v;
+  if (grid_ && grid_->Parent()) grid_->StretchColumn(StretchColumn);
+}
 
 // ---- TNavigation --------------------------------------------------------------------------
 void TNavigation::Publish(TPublisher<TNavigation>& p) {

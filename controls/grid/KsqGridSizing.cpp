@@ -13,7 +13,7 @@ void TKsqStringGrid::StretchColumn(int col) {
   if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
   if (col == -1) col = ColCount() - 1;
   if (col >= ColCount()) throw Exception(kStretchOutOfRange);
-  if (ColCount() == 0 || !columnSize_->Stretch || stretching_) return;
+  if (ColCount() == 0 || !columnSize_->Stretch() || stretching_) return;
   stretching_ = true;
   stretchAllowed_ = false;
   TScopeGuard done([this] {
@@ -38,7 +38,7 @@ void TKsqStringGrid::StretchSettingColumn() {
 
 void TKsqStringGrid::SizeChanged(int oldColCount, int oldRowCount) {
   if (!Parent() || ComponentState().Contains(csLoading) || ComponentState().Contains(csReading)) return;
-  if (columnSize_->Stretch) StretchSettingColumn();
+  if (columnSize_->Stretch()) StretchSettingColumn();
   TBaseGrid::SizeChanged(oldColCount, oldRowCount);
   const bool rows = VisibleRowCount() + FixedRows() < RowCount();
   CallFlatShowScrollBar(SB_VERT, rows);
@@ -58,7 +58,7 @@ void TKsqStringGrid::ColWidthsChanged() {
   }
   userSizingCol_ = false;
   if (HasCheckBox(MapDisplayToRealColumn(Col()), Row())) HideEditor();
-  if (columnSize_->Stretch && scrollProportional_) UpdateProportionalVert();
+  if (columnSize_->Stretch() && scrollProportional_) UpdateProportionalVert();
 }
 
 void TKsqStringGrid::RowHeightsChanged() {

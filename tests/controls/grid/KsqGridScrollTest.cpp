@@ -116,12 +116,14 @@ TEST_F(ScrollTest, TheStretchColumnTakesWhatTheOthersLeave) {
   grid->SetColCount(5);
   grid->SetBounds(0, 0, 400, 200);
   for (int col = 0; col < 4; ++col) grid->SetColWidths(col, 75);
-  grid->ColumnSize()->Stretch = true;
+  grid->ColumnSize()->SetStretch(true);  // with a parent it stretches at once
+  EXPECT_EQ(grid->ColWidths(4), 99);
+  grid->SetColWidths(4, 20);
   grid->StretchColumn(-1);
   EXPECT_EQ(grid->ColWidths(4), 99);
   grid->SetColWidths(0, 400);  // the others are wider now: the default width when not scrolled
   EXPECT_EQ(grid->ColWidths(4), grid->DefaultColWidth());
-  grid->ColumnSize()->Stretch = false;
+  grid->ColumnSize()->SetStretch(false);
   try {
     grid->StretchColumn(5);
     ADD_FAILURE() << "no exception";
@@ -129,6 +131,10 @@ TEST_F(ScrollTest, TheStretchColumnTakesWhatTheOthersLeave) {
     EXPECT_EQ(e.Message, "Stretch column index out of range");
   }
   EXPECT_EQ(grid->ColWidths(4), grid->DefaultColWidth());
+  TKsqStringGrid orphan(nullptr);  // without a parent the flag is only stored
+  orphan.ColumnSize()->SetStretch(true);
+  EXPECT_TRUE(orphan.ColumnSize()->Stretch());
+  EXPECT_EQ(orphan.ColWidths(4), orphan.DefaultColWidth());
 }
 
 TEST_F(ScrollTest, SizingOneColumnWithAllColumnSizeSizesTheOthers) {

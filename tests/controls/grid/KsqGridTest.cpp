@@ -158,8 +158,9 @@ TEST_F(KsqGridTest, SettingsSettersWithEffects) {
   EXPECT_FALSE(grid->MouseActions()->DisjunctColSelect());
   form->SetDesigning(false);
 
-  grid->ColumnSize()->Stretch = true;  // no stretching without a parent
-  EXPECT_TRUE(grid->ColumnSize()->Stretch);
+  TKsqStringGrid orphan(nullptr);
+  orphan.ColumnSize()->SetStretch(true);  // no stretching without a parent
+  EXPECT_TRUE(orphan.ColumnSize()->Stretch());
 }
 
 TEST_F(KsqGridTest, AssignmentRulesOfTheSettings) {
