@@ -92,8 +92,10 @@ void TKsqStringGrid::TickBlinking() {
   };
   for (int row = 0; row <= lastRow; ++row) {
     if (row >= FixedRows() && row < TopRow()) continue;
-    for (int col = 0; col <= lastCol; ++col)
-      if (col < FixedCols() || col >= LeftCol()) repaintBlinking(col, row);
+    for (int col = 0; col <= lastCol; ++col) {
+      const bool corner = row < FixedRows() && col < FixedCols();
+      if (!corner && (col < FixedCols() || col >= LeftCol())) repaintBlinking(col, row);
+    }
   }
 }
 
@@ -157,10 +159,8 @@ void TKsqStringGrid::WMSize(TMessage& m) {
   SyncColumnsWithWidth();
   bool stretched = false;
   ApplyStretchOnSize(stretched);
-  if (stretched && scrollBarAlways_ == saNone) {
-    OnResize(this);
-    return;
-  }
+  // The class library raises OnResize when it takes the new bounds, after this message.
+  if (stretched && scrollBarAlways_ == saNone) return;
   TBaseGrid::Dispatch(m);
   if (stretched || sizeHandling_) return;
   TScopeGuard done([this] { sizeHandling_ = false; });

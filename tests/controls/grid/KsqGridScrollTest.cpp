@@ -137,6 +137,22 @@ TEST_F(ScrollTest, TheStretchColumnTakesWhatTheOthersLeave) {
   EXPECT_EQ(orphan.ColWidths(4), orphan.DefaultColWidth());
 }
 
+// A new width stretches the column again while the others leave room, and scales every
+// column with SynchWithGrid.
+TEST_F(ScrollTest, ResizingTheGridStretchesOrScalesItsColumns) {
+  grid->ColumnSize()->SetStretch(true);
+  grid->SetBounds(0, 0, 400, 200);
+  EXPECT_EQ(grid->ColWidths(5), 400 - 5 * 60 - 1);
+  grid->SetBounds(0, 0, 250, 200);  // the others are wider than the grid
+  EXPECT_EQ(grid->ColWidths(5), 99);
+  grid->ColumnSize()->SetStretch(false);
+  for (int col = 0; col < 6; ++col) grid->SetColWidths(col, 50);
+  grid->ColumnSize()->SynchWithGrid = true;
+  grid->RememberColumnWidths();
+  grid->SetBounds(0, 0, 500, 200);
+  for (int col = 0; col < 6; ++col) EXPECT_EQ(grid->ColWidths(col), 100) << col;
+}
+
 TEST_F(ScrollTest, SizingOneColumnWithAllColumnSizeSizesTheOthers) {
   for (int col = 0; col < 6; ++col) grid->SetColWidths(col, 50);
   grid->MouseActions()->AllColumnSize = true;
