@@ -1,60 +1,19 @@
 # libjpeg for MinGW, built once per build tree from the source of Debian's
 # libjpeg-turbo package and exposed as the imported static library `jpeg`.
 #
-# The source is unpacked at configure time from Debian's source package, fetched
-# with `apt-get source` (tools/setup adds the deb-src entry). The build runs as an
-# external project with the same toolchain and ccache; its stamps keep later
-# builds of the tree from touching it again.
+# The source is unpacked at configure time from Debian's source package
+# (QuillonDebianSource.cmake). The build runs as an external project with the same
+# toolchain and ccache; its stamps keep later builds of the tree from touching it again.
 include_guard(GLOBAL)
 include(ExternalProject)
+
+include(${CMAKE_CURRENT_LIST_DIR}/QuillonDebianSource.cmake)
 
 set(QUILLON_JPEG_ROOT ${CMAKE_BINARY_DIR}/libjpeg-turbo)
 set(QUILLON_JPEG_SOURCE ${QUILLON_JPEG_ROOT}/source)
 
-# Debian's source package (.dsc and tarballs) is kept in a cache shared by every
-# clone on the machine, so fresh clones (CI) unpack it without the network.
-set(QUILLON_JPEG_PACKAGE_CACHE "$ENV{HOME}/.cache/quillon/libjpeg-turbo" CACHE PATH
-    "Where Debian's libjpeg-turbo source package is kept between build trees")
-
-function(quillon_fetch_jpeg_source)
-  if(EXISTS ${QUILLON_JPEG_SOURCE}/CMakeLists.txt)
-    return()
-  endif()
-  set(cache ${QUILLON_JPEG_PACKAGE_CACHE})
-  file(GLOB dsc ${cache}/libjpeg-turbo_*.dsc)
-  if(NOT dsc)
-    set(scratch ${cache}.download)
-    file(REMOVE_RECURSE ${scratch})
-    file(MAKE_DIRECTORY ${scratch})
-    message(STATUS "Downloading the libjpeg-turbo source package with apt-get source")
-    execute_process(COMMAND apt-get source --download-only -qq libjpeg-turbo
-                    WORKING_DIRECTORY ${scratch}
-                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-    file(GLOB dsc ${scratch}/libjpeg-turbo_*.dsc)
-    if(NOT rc EQUAL 0 OR NOT dsc)
-      message(FATAL_ERROR "apt-get source libjpeg-turbo failed (${rc}); run tools/setup "
-                          "(it adds the deb-src entry and installs dpkg-dev):\n${out}")
-    endif()
-    # Renamed only when complete, so an interrupted download is fetched again.
-    file(REMOVE_RECURSE ${cache})
-    file(RENAME ${scratch} ${cache})
-    file(GLOB dsc ${cache}/libjpeg-turbo_*.dsc)
-  endif()
-  list(GET dsc 0 dsc)
-  set(scratch ${QUILLON_JPEG_ROOT}/unpack)
-  file(REMOVE_RECURSE ${scratch})
-  file(MAKE_DIRECTORY ${QUILLON_JPEG_ROOT})
-  execute_process(COMMAND dpkg-source --no-check -x ${dsc} ${scratch}
-                  WORKING_DIRECTORY ${QUILLON_JPEG_ROOT}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "dpkg-source could not unpack ${dsc} (${rc}):\n${out}")
-  endif()
-  file(RENAME ${scratch} ${QUILLON_JPEG_SOURCE})
-endfunction()
-
 if(NOT TARGET jpeg)
-  quillon_fetch_jpeg_source()
+  quillon_debian_source(PACKAGE libjpeg-turbo DESTINATION ${QUILLON_JPEG_SOURCE})
 
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(jpeg_processor x86_64)

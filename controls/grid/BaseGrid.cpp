@@ -255,11 +255,17 @@ void TBaseGrid::FreeCellProperties(int col, int row) {
 void TBaseGrid::FreePropertiesInRange(int col1, int row1, int col2, int row2) {
   if (!PropertiesCreated || col2 < col1) return;
   for (const TGridCoord& cell : CellsWithObjects({col1, row1, col2, row2})) {
-    std::unique_ptr<TCellProperties> p(PropertiesOf(cell.X, cell.Y));
+    TCellProperties* p = PropertiesOf(cell.X, cell.Y);
     if (!p) continue;
     SetObjects(cell.X, cell.Y, nullptr);
-    if (TObject* graphic = p->GraphicObject(); graphic && graphic->ClassName() == "TCellGraphic") delete graphic;
+    FreeProperties(p);
   }
+}
+
+void TBaseGrid::FreeProperties(TCellProperties* properties) {
+  std::unique_ptr<TCellProperties> p(properties);
+  if (!p) return;
+  if (TObject* graphic = p->GraphicObject(); graphic && graphic->ClassName() == "TCellGraphic") delete graphic;
 }
 
 void TBaseGrid::FreeAllProperties() { FreePropertiesInRange(0, 0, ColCount() - 1, RowCount() - 1); }

@@ -259,6 +259,8 @@ class TBaseGrid : public TStringGrid {
   // ---- Freeing and detaching ----
   // Frees the properties object (not its graphic) and empties the slot.
   void FreeCellProperties(int col, int row);
+  // Frees a properties object and the cell graphic it holds (null: nothing).
+  static void FreeProperties(TCellProperties* properties);
   // Frees the properties objects of the range and the cell graphics they hold.
   void FreePropertiesInRange(int col1, int row1, int col2, int row2);
   void FreeAllProperties();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "IniFiles.h"
+#include "ImgList.h"
 #include "KsqOfficeBasics.h"
 #include "KsqOfficeCheckBox.h"
 #include "KsqOfficeHint.h"
@@ -19,7 +20,6 @@ CLASSLIB_IMPLEMENT(TKsqStringGrid)
 
 namespace {
 constexpr uint32_t kVersion = 0x04060008;
-constexpr UINT_PTR kGridTimer = 111;
 constexpr UINT kGridTimerMs = 500;
 constexpr int kDefaultRowHeight = 22;
 constexpr int kCreatedWidth = 400, kCreatedHeight = 250;
@@ -32,36 +32,106 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Property("ColCount", &TKsqStringGrid::ColCount, &TKsqStringGrid::SetColCount).Default(5);
   p.Property("DefaultRowHeight", &TKsqStringGrid::DefaultRowHeight, &TKsqStringGrid::SetDefaultRowHeight)
       .Default(kDefaultRowHeight);
+  p.Property("FixedCols", &TKsqStringGrid::GetFixedCols, &TKsqStringGrid::SetFixedCols).Default(1);
   p.Property("RowCount", &TKsqStringGrid::RowCount, &TKsqStringGrid::SetRowCount).Default(10);
+  p.Property("FixedRows", &TKsqStringGrid::GetFixedRows, &TKsqStringGrid::SetFixedRows).Default(1);
+  p.Property("ScrollBars", &TKsqStringGrid::GetScrollBars, &TKsqStringGrid::SetScrollBars).Default(ssBoth);
   p.Property("ActiveCellShow", &TKsqStringGrid::ActiveCellShow, &TKsqStringGrid::SetActiveCellShow).Default(false);
   p.Property("ActiveCellFont", &TKsqStringGrid::ActiveCellFont, &TKsqStringGrid::SetActiveCellFont);
   p.Property("ActiveCellColor", &TKsqStringGrid::ActiveCellColor, &TKsqStringGrid::SetActiveCellColor)
       .Default(TColor(0x808080));
   p.Property("ActiveCellColorTo", &TKsqStringGrid::ActiveCellColorTo, &TKsqStringGrid::SetActiveCellColorTo)
       .Default(clNone);
+  p.Property("AutoNumAlign", &TKsqStringGrid::AutoNumAlign).Default(false);
+  p.Property("AutoThemeAdapt", &TKsqStringGrid::AutoThemeAdapt, &TKsqStringGrid::SetAutoThemeAdapt).Default(false);
   p.Property("CellChecker", &TKsqStringGrid::CellChecker, &TKsqStringGrid::SetCellChecker);
   p.Property("CellNode", &TKsqStringGrid::CellNode, &TKsqStringGrid::SetCellNode);
   p.Property("ColumnHeaders", &TKsqStringGrid::ColumnHeaders, &TKsqStringGrid::SetColumnHeaders);
   p.Property("ColumnSize", &TKsqStringGrid::ColumnSize, &TKsqStringGrid::SetColumnSize);
+  p.Property("ControlLook", &TKsqStringGrid::ControlLook, &TKsqStringGrid::SetControlLook);
   p.Property("DefaultEditor", &TKsqStringGrid::DefaultEditor).Default(edNormal);
   p.Property("DragScrollOptions", &TKsqStringGrid::DragScrollOptions, &TKsqStringGrid::SetDragScrollOptions);
+  p.Property("EnableBlink", &TKsqStringGrid::EnableBlink).Default(false);
+  p.Property("EnableHTML", &TKsqStringGrid::EnableHTML).Default(true);
+  p.Property("EnhTextSize", &TKsqStringGrid::EnhTextSize).Default(false);
   p.Property("FixedColAlways", &TKsqStringGrid::FixedColAlways).Default(false);
+  p.Property("FixedColWidth", &TKsqStringGrid::FixedColWidth, &TKsqStringGrid::SetFixedColWidth).Default(64);
+  p.Property("FixedFooters", &TKsqStringGrid::FixedFooters, &TKsqStringGrid::SetFixedFooters).Default(0);
+  p.Property("FixedRightCols", &TKsqStringGrid::FixedRightCols, &TKsqStringGrid::SetFixedRightCols).Default(0);
+  p.Property("FixedRowHeight", &TKsqStringGrid::FixedRowHeight, &TKsqStringGrid::SetFixedRowHeight).Default(21);
   p.Property("FixedFont", &TKsqStringGrid::FixedFont, &TKsqStringGrid::SetFixedFont);
   p.Property("FixedRowAlways", &TKsqStringGrid::FixedRowAlways).Default(false);
+  p.Property("Flat", &TKsqStringGrid::Flat, &TKsqStringGrid::SetFlat).Default(false);
   p.Property("FloatFormat", &TKsqStringGrid::FloatFormat);
+  p.Property("GridImages", &TKsqStringGrid::GridImages, &TKsqStringGrid::SetGridImages);
+  p.Property("HideFocusRect", &TKsqStringGrid::HideFocusRect).Default(false);
+  p.Property("HintColor", &TKsqStringGrid::HintColor).Default(clInfoBk);
+  p.Property("HoverFixedCells", &TKsqStringGrid::HoverFixedCells).Default(hfNone);
+  p.Property("Hovering", &TKsqStringGrid::Hovering).Default(false);
   p.Property("HTMLSettings", &TKsqStringGrid::HTMLSettings, &TKsqStringGrid::SetHTMLSettings);
   p.Property("IntegralHeight", &TKsqStringGrid::IntegralHeight).Default(false);
+  p.Property("InvalidEntryIcon", &TKsqStringGrid::InvalidEntryIcon).Default(ieWarning);
+  p.Property("InvalidEntryText", &TKsqStringGrid::InvalidEntryText);
+  p.Property("InvalidEntryTitle", &TKsqStringGrid::InvalidEntryTitle);
+  p.Property("Look", &TKsqStringGrid::Look, &TKsqStringGrid::SetLook).Default(glXP);
   p.Property("MouseActions", &TKsqStringGrid::MouseActions, &TKsqStringGrid::SetMouseActions);
+  p.Property("Multilinecells", &TKsqStringGrid::Multilinecells).Default(false);
   p.Property("Navigation", &TKsqStringGrid::Navigation, &TKsqStringGrid::SetNavigation);
+  p.Property("PictureContainer", &TKsqStringGrid::PictureContainer, &TKsqStringGrid::SetPictureContainer);
   p.Property("PrintSettings", &TKsqStringGrid::PrintSettings, &TKsqStringGrid::SetPrintSettings);
   p.Property("RowHeaders", &TKsqStringGrid::RowHeaders, &TKsqStringGrid::SetRowHeaders);
   p.Property("RowIndicator", &TKsqStringGrid::RowIndicator, &TKsqStringGrid::SetRowIndicator);
-  p.Property("ScrollWidth", &TKsqStringGrid::ScrollWidth).Default(17);
+  p.Property("ScrollBarAlways", &TKsqStringGrid::ScrollBarAlways, &TKsqStringGrid::SetScrollBarAlways).Default(saNone);
+  p.Property("ScrollColor", &TKsqStringGrid::ScrollColor, &TKsqStringGrid::SetScrollColor).Default(clNone);
+  p.Property("ScrollHints", &TKsqStringGrid::ScrollHints).Default(shNone);
+  p.Property("ScrollProportional", &TKsqStringGrid::ScrollProportional, &TKsqStringGrid::SetScrollProportional)
+      .Default(false);
+  p.Property("ScrollSynch", &TKsqStringGrid::ScrollSynch).Default(false);
+  p.Property("ScrollType", &TKsqStringGrid::ScrollType, &TKsqStringGrid::SetScrollType).Default(ssNormal);
+  p.Property("SearchFooter", &TKsqStringGrid::SearchFooter, &TKsqStringGrid::SetSearchFooter);
+  p.Property("SelectionColor", &TKsqStringGrid::SelectionColor, &TKsqStringGrid::SetSelectionColor)
+      .Default(TColor(0xEACAB6));
+  p.Property("SelectionColorTo", &TKsqStringGrid::SelectionColorTo, &TKsqStringGrid::SetSelectionColorTo)
+      .Default(clNone);
+  p.Property("SelectionMirrorColor", &TKsqStringGrid::SelectionMirrorColor, &TKsqStringGrid::SetSelectionMirrorColor)
+      .Default(clNone);
+  p.Property("SelectionMirrorColorTo", &TKsqStringGrid::SelectionMirrorColorTo,
+             &TKsqStringGrid::SetSelectionMirrorColorTo)
+      .Default(clNone);
+  p.Property("SelectionRectangle", &TKsqStringGrid::SelectionRectangle, &TKsqStringGrid::SetSelectionRectangle)
+      .Default(false);
+  p.Property("SelectionResizer", &TKsqStringGrid::SelectionResizer, &TKsqStringGrid::SetSelectionResizer)
+      .Default(false);
+  p.Property("SelectionRTFKeep", &TKsqStringGrid::SelectionRTFKeep).Default(false);
+  p.Property("SelectionTextColor", &TKsqStringGrid::SelectionTextColor, &TKsqStringGrid::SetSelectionTextColor)
+      .Default(clBlack);
+  p.Property("ShowModified", &TKsqStringGrid::ShowModified, &TKsqStringGrid::SetShowModified);
+  p.Property("ScrollWidth", &TKsqStringGrid::ScrollWidth, &TKsqStringGrid::SetScrollWidth).Default(17);
   p.Property("ShowSelection", &TKsqStringGrid::GetShowSelection, &TKsqStringGrid::SetShowSelection).Default(true);
   p.Property("SizeWhileTyping", &TKsqStringGrid::SizeWhileTyping, &TKsqStringGrid::SetSizeWhileTyping);
+  p.Property("SortSettings", &TKsqStringGrid::SortSettings, &TKsqStringGrid::SetSortSettings);
+  p.Property("URLColor", &TKsqStringGrid::URLColor, &TKsqStringGrid::SetURLColor).Default(clBlue);
+  p.Property("URLFull", &TKsqStringGrid::URLFull, &TKsqStringGrid::SetURLFull).Default(false);
+  p.Property("URLShow", &TKsqStringGrid::URLShow, &TKsqStringGrid::SetURLShow).Default(false);
+  p.Property("VAlignment", &TKsqStringGrid::VAlignment, &TKsqStringGrid::SetVAlignment).Default(vtaTop);
   p.Property("Version", &TKsqStringGrid::Version, &TKsqStringGrid::SetVersion);
   p.Property("WordWrap", &TKsqStringGrid::GetWordWrap, &TKsqStringGrid::SetWordWrap).Default(true);
   p.Event("OnCanEditCell", &TKsqStringGrid::OnCanEditCell);
+  p.Event("OnCellsChanged", &TKsqStringGrid::OnCellsChanged);
+  p.Event("OnCellValidate", &TKsqStringGrid::OnCellValidate);
+  p.Event("OnCellValidateWide", &TKsqStringGrid::OnCellValidateWide);
+  p.Event("OnCustomCellDraw", &TKsqStringGrid::OnCustomCellDraw);
+  p.Event("OnDragScroll", &TKsqStringGrid::OnDragScroll);
+  p.Event("OnEndColumnSize", &TKsqStringGrid::OnEndColumnSize);
+  p.Event("OnEndRowSize", &TKsqStringGrid::OnEndRowSize);
+  p.Event("OnGetCellBorderProp", &TKsqStringGrid::OnGetCellBorderProp);
+  p.Event("OnGetCellGradient", &TKsqStringGrid::OnGetCellGradient);
+  p.Event("OnGetFloatFormat", &TKsqStringGrid::OnGetFloatFormat);
+  p.Event("OnRowDisjunctSelect", &TKsqStringGrid::OnRowDisjunctSelect);
+  p.Event("OnRowDisjunctSelected", &TKsqStringGrid::OnRowDisjunctSelected);
+  p.Event("OnRowUpdate", &TKsqStringGrid::OnRowUpdate);
+  p.Event("OnScrollHint", &TKsqStringGrid::OnScrollHint);
+  p.Event("OnUpdateColumnSize", &TKsqStringGrid::OnUpdateColumnSize);
   p.Event("OnFooterCalc", &TKsqStringGrid::OnFooterCalc);
   p.Event("OnGetAlignment", &TKsqStringGrid::OnGetAlignment);
   p.Event("OnGetCellBorder", &TKsqStringGrid::OnGetCellBorder);
@@ -80,6 +150,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnIsFixedCell", &TKsqStringGrid::OnIsFixedCell);
   p.Event("OnIsPasswordCell", &TKsqStringGrid::OnIsPasswordCell);
   p.Event("OnOfficeHint", &TKsqStringGrid::OnOfficeHint);
+  p.Implements<IStyledComponent>();
 }
 
 // ---- Construction -------------------------------------------------------------------------
@@ -98,17 +169,21 @@ TKsqStringGrid::TKsqStringGrid(TComponent* owner) : TBaseGrid(owner) {
 // beside the cell node, background, hint window and progress look beside the row indicator,
 // the hidden rows and the filter after the size, balloons and modified marks after those).
 void TKsqStringGrid::CreateOwnedObjects() {
+  searchFooter_ = std::make_unique<TSearchFooter>();
   printSettings_ = std::make_unique<TPrintSettings>();
   htmlSettings_ = std::make_unique<THTMLSettings>();
+  sortSettings_ = std::make_unique<TSortSettings>(this);
   dragScrollOptions_ = std::make_unique<TDragScrollOptions>();
+  controlLook_ = std::make_unique<TControlLook>(this);
   navigation_ = std::make_unique<TNavigation>();
   navigation_->OnChange = TNotifyEvent(this, &TKsqStringGrid::NavigationChanged);
-  columnSize_ = std::make_unique<TColumnSize>();
+  columnSize_ = std::make_unique<TColumnSize>(this);
   cellNode_ = std::make_unique<TCellNode>(this);
   sizeWhileTyping_ = std::make_unique<TSizeWhileTyping>();
   mouseActions_ = std::make_unique<TMouseActions>(this);
   mouseActions_->OnChange = TNotifyEvent(this, &TKsqStringGrid::MouseActionsChanged);
   columnHeaders_ = std::make_unique<TStringList>();
+  columnHeaders_->OnChange = TNotifyEvent(this, &TKsqStringGrid::ColumnHeadersChanged);
   pictureCache_ = std::make_unique<THTMLPictureCache>();
   fixedFont_ = std::make_unique<TFont>();
   fixedFont_->SetName("Tahoma");
@@ -120,12 +195,22 @@ void TKsqStringGrid::CreateOwnedObjects() {
   fixedFont_->OnChange = repaint;
   activeCellFont_->OnChange = repaint;
   rowHeaders_ = std::make_unique<TStringList>();
+  rowHeaders_->OnChange = TNotifyEvent(this, &TKsqStringGrid::RowHeadersChanged);
   lookupItems_ = std::make_unique<TStringList>();
+  unsortedColumns_ = std::make_unique<TIntList>();
+  disjunctRowOrder_ = std::make_unique<TIntList>();
+  autoMergeColumns_ = std::make_unique<TIntList>();
+  autoMergeColumns_->OnChange = TIntListChangeEvent(this, &TKsqStringGrid::AutoMergeChanged);
   rowIndicator_ = std::make_unique<TBitmap>();
   cellControls_ = std::make_unique<TControlList>();
   SetRowCount(10);
   SetBounds(Left(), Top(), kCreatedWidth, kCreatedHeight);
+  hiddenRows_ = std::make_unique<TCollection>(TGridItem::StaticClass());
+  std::fill(std::begin(columnVisible_), std::end(columnVisible_), true);
   SetDefaultRowHeight(kDefaultRowHeight);
+  showModified_ = std::make_unique<TShowModified>();
+  showModified_->OnChange = repaint;
+  InitLookColors();
 }
 
 void TKsqStringGrid::CreateLastObjects() {
@@ -148,7 +233,7 @@ void TKsqStringGrid::DetectSystem() {
   windowsXP_ = IsWinXPOrLater();
   vista_ = SystemIsVistaOrLater();
   comctl6_ = ComctlMajorVersion() > 5;
-  ScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+  scrollWidth_ = GetSystemMetrics(SM_CXVSCROLL);
   OSVERSIONINFOA info{};
   info.dwOSVersionInfoSize = sizeof(info);
 #pragma GCC diagnostic push
@@ -212,6 +297,7 @@ void TKsqStringGrid::FormResized(TObject* sender) {
 TKsqStringGrid::~TKsqStringGrid() {
   UnchainFormResize();
   SaveColumnWidthsOnExit();
+  FreeHiddenProperties();
   const int cols = std::max(ColCount(), maxColCount_), rows = std::max(RowCount(), maxRowCount_);
   if (cols > 0 && rows > 0 && PropertiesCreated) FreePropertiesInRange(0, 0, cols - 1, rows - 1);
   delete dropList_;
@@ -235,18 +321,23 @@ void TKsqStringGrid::CreateWnd() {
   TBaseGrid::CreateWnd();
   if (!Parent()) return;
   if (columnSize_->Save) LoadColumnWidths();
-  SetTimer(Handle(), kGridTimer, kGridTimerMs, nullptr);
+  SetTimer(Handle(), kGridTimerId, kGridTimerMs, nullptr);
   if (InDesigner() && !ComponentState().Contains(csLoading) && !loaded_) Font()->SetName("Tahoma");
   if (windowsXP_) {
     auto themeActive = ThemeApi<BOOL(WINAPI*)()>(teIsThemeActive);
     windowsXP_ = themeActive && themeActive();
+  }
+  if (scrollType_ != ssNormal && !ComponentState().Contains(csLoading)) {
+    InitFlatScrollBars();
+    SetupFlatScrollBars();
   }
 }
 
 void TKsqStringGrid::Loaded() {
   TBaseGrid::Loaded();
   restoreCursor_ = Cursor();
-  ApplyLoadedHeaders();
+  ApplyColumnHeaders();
+  ApplyRowHeaders();
   if (columnSize_->Save) LoadColumnWidths();
   loadedFixedRows_ = FixedRows();
   loadedFixedCols_ = FixedCols();
@@ -257,16 +348,10 @@ void TKsqStringGrid::Loaded() {
     navigation_->AlwaysEdit = true;
     SetOptions(Options() - TGridOptions{goAlwaysShowEditor});
   }
-}
-
-// Each line with its "\n" escapes as line breaks, into the fixed row and fixed column.
-void TKsqStringGrid::ApplyLoadedHeaders() {
-  if (FixedRows() > 0)
-    for (int i = 0; i < columnHeaders_->Count() && i < ColCount(); ++i)
-      SetCellText(i, 0, ExpandNewLineEscapes(columnHeaders_->Get(i)));
-  if (FixedCols() > 0)
-    for (int i = 0; i < rowHeaders_->Count() && i < RowCount(); ++i)
-      SetCellText(0, i, ExpandNewLineEscapes(rowHeaders_->Get(i)));
+  searchFooter_->SetAutoThemeAdapt(autoThemeAdapt_);
+  UpdateScrollBarsAlways(false);
+  if (autoThemeAdapt_) ApplyThemeScheme(GetThemeScheme());
+  RememberColumnWidths();
 }
 
 void TKsqStringGrid::Assign(TPersistent* source) {
@@ -279,11 +364,15 @@ void TKsqStringGrid::Assign(TPersistent* source) {
   activeCellShow_ = s->activeCellShow_;
   SetActiveRowShow(s->ActiveRowShow());
   SetAlign(s->Align());
+  AutoNumAlign = s->AutoNumAlign;
+  autoThemeAdapt_ = s->autoThemeAdapt_;
   mouseActions_->Assign(s->mouseActions_.get());
   navigation_->Assign(s->navigation_.get());
+  searchFooter_->Assign(s->searchFooter_.get());
   printSettings_->Assign(s->printSettings_.get());
   htmlSettings_->Assign(s->htmlSettings_.get());
   cellNode_->Assign(s->cellNode_.get());
+  sortSettings_->Assign(s->sortSettings_.get());
   dragScrollOptions_->Assign(s->dragScrollOptions_.get());
   columnSize_->Assign(s->columnSize_.get());
   officeHint_->Assign(s->officeHint_.get());
@@ -294,24 +383,53 @@ void TKsqStringGrid::Assign(TPersistent* source) {
   SetFixedCols(s->FixedCols());
   SetDefaultColWidth(s->DefaultColWidth());
   SetDefaultRowHeight(s->DefaultRowHeight());
+  SetFixedRowHeight(s->FixedRowHeight());
+  SetFixedColWidth(s->FixedColWidth());
+  InvalidEntryTitle = s->InvalidEntryTitle;
+  InvalidEntryIcon = s->InvalidEntryIcon;
+  InvalidEntryText = s->InvalidEntryText;
   SetOptions(s->Options());
   for (int col = 0; col < ColCount(); ++col) SetColWidths(col, s->ColWidths(col));
   columnHeaders_->Assign(s->columnHeaders_.get());
   for (int row = 0; row < RowCount(); ++row) SetRowHeights(row, s->RowHeights(row));
-  ScrollWidth = s->ScrollWidth;
-  SetScrollBars(s->ScrollBars());
+  scrollProportional_ = s->scrollProportional_;
+  ScrollSynch = s->ScrollSynch;
+  ScrollHints = s->ScrollHints;
+  scrollBarAlways_ = s->scrollBarAlways_;
+  SetScrollBars(s->GetScrollBars());
+  SetScrollColor(s->scrollColor_);
+  SetScrollType(s->scrollType_);
+  SetScrollWidth(s->scrollWidth_);
 }
 
 // ---- Structure, bounds, painting ----------------------------------------------------------
+// A fixed count lowered for want of columns or rows comes back with them.
 void TKsqStringGrid::SetColCount(int v) {
   TBaseGrid::SetColCount(v);
+  if (FixedColAlways && rememberedFixedCols_ < ColCount() && FixedCols() != rememberedFixedCols_)
+    TBaseGrid::SetFixedCols(rememberedFixedCols_);
   maxColCount_ = std::max(maxColCount_, ColCount());
+  SetBounds(Left(), Top(), Width(), Height());
+  UpdateProportionalHorz();
+  UpdateProportionalVert();
 }
 
+// The floating footer's row stays the last row: its texts and properties move with it.
 void TKsqStringGrid::SetRowCount(int v) {
+  const int old = RowCount();
   TBaseGrid::SetRowCount(v);
+  if (FixedRowAlways && rememberedFixedRows_ < RowCount() && FixedRows() != rememberedFixedRows_)
+    TBaseGrid::SetFixedRows(rememberedFixedRows_);
   NormalRowCount = RowCount();
   maxRowCount_ = std::max(maxRowCount_, RowCount());
+  UpdateProportionalHorz();
+  UpdateProportionalVert();
+  UpdateScrollBarsAlways(false);
+  if (FooterRowActive && RowCount() != old) {
+    CopyRow(old - 1, RowCount() - 1);
+    ClearRow(old - 1);
+    FootersChanged();
+  }
 }
 
 // With IntegralHeight the height holds whole rows between the frame and a horizontal bar.
@@ -336,11 +454,14 @@ void TKsqStringGrid::Invalidate() {
 
 void TKsqStringGrid::Resize() {
   TBaseGrid::Resize();
+  UpdateScrollBarsAlways(false);
   if (InDesigner()) Invalidate();
 }
 
 void TKsqStringGrid::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == cellChecker_) cellChecker_ = nullptr;
+  if (operation == opRemove && component == gridImages_) gridImages_ = nullptr;
+  if (operation == opRemove && component == pictureContainer_) pictureContainer_ = nullptr;
   TBaseGrid::Notification(component, operation);
 }
 
@@ -361,13 +482,10 @@ void TKsqStringGrid::SetCellChecker(TKsqStringGridCheck* v) {
 
 void TKsqStringGrid::SetWordWrap(bool v) {
   WordWrap = v;
-  Invalidate();
+  if (updateCount_ == 0) Invalidate();
 }
 
-void TKsqStringGrid::SetShowSelection(bool v) {
-  ShowSelection = v;
-  Invalidate();
-}
+void TKsqStringGrid::SetShowSelection(bool v) { StoreChanged(ShowSelection, v); }
 
 void TKsqStringGrid::SetActiveCellFont(TFont* v) {
   activeCellFont_->Assign(v);

@@ -13,16 +13,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BaseGrid.h"
+#include "KsqGridLooks.h"
 #include "KsqObj.h"
+#include "KsqStyleIF.h"
+#include "MiniHtml.h"
 
 class TKsqStringGrid;
 class TKsqStringGridCheck;
 class TKsqHintInfo;
 class THTMLPictureCache;
+class TPictureContainer;
+class TCustomImageList;
 class TCustomIniFile;
 
 // ---- Cell graphics ------------------------------------------------------------------------
@@ -202,14 +209,21 @@ CLASSLIB_ENUM(TColumnSizeLocation, "clRegistry", "clIniFile")
 // section in it) and how columns follow the grid's width.
 class TColumnSize : public TPersistent {
   CLASSLIB_CLASS(TColumnSize, TPersistent)
+  explicit TColumnSize(TKsqStringGrid* grid = nullptr) : grid_(grid) {}
   static void Publish(TPublisher<TColumnSize>& p);
   void Assign(TPersistent* source) override;
   bool Save = false;
   std::string Key, Section;
-  bool Stretch = false;
+  // A grid with a parent stretches its column at once.
+  bool Stretch() const { return stretch_; }
+  void SetStretch(bool v);
   int StretchColumn = -1;
   bool SynchWithGrid = false, SynchNormalCellsOnly = false;
   TColumnSizeLocation Location = clRegistry;
+
+ private:
+  TKsqStringGrid* grid_;
+  bool stretch_ = false;
 };
 
 enum TAdvanceDirection { adLeftRight, adTopBottom };
@@ -362,6 +376,157 @@ class TDragScrollOptions : public TPersistent {
   TDragScrollMargins margins_;
 };
 
+// ---- Looks ----------------------------------------------------------------------------------
+// How fixed cells are drawn; each look but glCustom also loads a colour preset.
+enum TGridLook { glStandard, glSoft, glClassic, glKsq, glXP, glListView, glVista, glWin7, glOffice2007, glCustom };
+CLASSLIB_ENUM(TGridLook, "glStandard", "glSoft", "glClassic", "glKsq", "glXP", "glListView", "glVista", "glWin7",
+              "glOffice2007", "glCustom")
+
+// The grid keeps three sets: the look's own gradient (no frame), the one under the pointer
+// and the pressed one.
+enum TFixedColorSet { fcsLook, fcsHover, fcsDown };
+
+// The looks of fixed cells and of the cell controls. Writing a fixed gradient colour other
+// than clNone also writes the grid's copy of it, which is what painting reads.
+class TControlLook : public TPersistent {
+  CLASSLIB_CLASS(TControlLook, TPersistent)
+  explicit TControlLook(TKsqStringGrid* grid = nullptr) : grid_(grid) {}
+  static void Publish(TPublisher<TControlLook>& p);
+  // The gradient pairs crosswise (From takes the source's To), the borders and sizes straight.
+  void Assign(TPersistent* source) override;
+
+  int CheckSize() const { return checkSize_; }
+  void SetCheckSize(int v) { StoreAndInvalidate(checkSize_, v); }
+  int RadioSize() const { return radioSize_; }
+  void SetRadioSize(int v) { StoreAndInvalidate(radioSize_, v); }
+  bool DropDownAlwaysVisible() const { return dropDownAlwaysVisible_; }
+  void SetDropDownAlwaysVisible(bool v) { StoreAndInvalidate(dropDownAlwaysVisible_, v); }
+  bool SpinButtonsAlwaysVisible() const { return spinButtonsAlwaysVisible_; }
+  void SetSpinButtonsAlwaysVisible(bool v) { StoreAndInvalidate(spinButtonsAlwaysVisible_, v); }
+  bool FixedDropDownButton = false;
+
+  const TFixedCellColors& Colors(TFixedColorSet set) const { return sets_[set]; }
+  TColor FixedGradientFrom() const { return sets_[fcsLook].From; }
+  void SetFixedGradientFrom(TColor v) { StoreGradient(fcsLook, &TFixedCellColors::From, v); }
+  TColor FixedGradientTo() const { return sets_[fcsLook].To; }
+  void SetFixedGradientTo(TColor v) { StoreGradient(fcsLook, &TFixedCellColors::To, v); }
+  TColor FixedGradientMirrorFrom() const { return sets_[fcsLook].Mirror; }
+  void SetFixedGradientMirrorFrom(TColor v) { StoreGradient(fcsLook, &TFixedCellColors::Mirror, v); }
+  TColor FixedGradientMirrorTo() const { return sets_[fcsLook].MirrorTo; }
+  void SetFixedGradientMirrorTo(TColor v) { StoreGradient(fcsLook, &TFixedCellColors::MirrorTo, v); }
+  TColor FixedGradientHoverFrom() const { return sets_[fcsHover].From; }
+  void SetFixedGradientHoverFrom(TColor v) { StoreGradient(fcsHover, &TFixedCellColors::From, v); }
+  TColor FixedGradientHoverTo() const { return sets_[fcsHover].To; }
+  void SetFixedGradientHoverTo(TColor v) { StoreGradient(fcsHover, &TFixedCellColors::To, v); }
+  TColor FixedGradientHoverMirrorFrom() const { return sets_[fcsHover].Mirror; }
+  void SetFixedGradientHoverMirrorFrom(TColor v) { StoreGradient(fcsHover, &TFixedCellColors::Mirror, v); }
+  TColor FixedGradientHoverMirrorTo() const { return sets_[fcsHover].MirrorTo; }
+  void SetFixedGradientHoverMirrorTo(TColor v) { StoreGradient(fcsHover, &TFixedCellColors::MirrorTo, v); }
+  TColor FixedGradientHoverBorder() const { return sets_[fcsHover].Border; }
+  void SetFixedGradientHoverBorder(TColor v) { StoreGradient(fcsHover, &TFixedCellColors::Border, v); }
+  TColor FixedGradientDownFrom() const { return sets_[fcsDown].From; }
+  void SetFixedGradientDownFrom(TColor v) { StoreGradient(fcsDown, &TFixedCellColors::From, v); }
+  TColor FixedGradientDownTo() const { return sets_[fcsDown].To; }
+  void SetFixedGradientDownTo(TColor v) { StoreGradient(fcsDown, &TFixedCellColors::To, v); }
+  TColor FixedGradientDownMirrorFrom() const { return sets_[fcsDown].Mirror; }
+  void SetFixedGradientDownMirrorFrom(TColor v) { StoreGradient(fcsDown, &TFixedCellColors::Mirror, v); }
+  TColor FixedGradientDownMirrorTo() const { return sets_[fcsDown].MirrorTo; }
+  void SetFixedGradientDownMirrorTo(TColor v) { StoreGradient(fcsDown, &TFixedCellColors::MirrorTo, v); }
+  TColor FixedGradientDownBorder() const { return sets_[fcsDown].Border; }
+  void SetFixedGradientDownBorder(TColor v) { StoreGradient(fcsDown, &TFixedCellColors::Border, v); }
+
+ private:
+  void StoreGradient(TFixedColorSet set, TColor TFixedCellColors::*part, TColor v);
+  template <class T>
+  void StoreAndInvalidate(T& field, T value);
+  TKsqStringGrid* grid_;
+  TFixedCellColors sets_[3];
+  int checkSize_ = 15, radioSize_ = 10;
+  bool dropDownAlwaysVisible_ = false, spinButtonsAlwaysVisible_ = false;
+};
+
+// The search footer's colours and its theme switch; the footer itself comes with searching.
+class TSearchFooter : public TPersistent {
+  CLASSLIB_CLASS(TSearchFooter, TPersistent)
+  static void Publish(TPublisher<TSearchFooter>& p);
+  // Copies without firing OnChange.
+  void Assign(TPersistent* source) override;
+  TColor Color() const { return color_; }
+  void SetColor(TColor v) { Store(color_, v); }
+  TColor ColorTo() const { return colorTo_; }
+  void SetColorTo(TColor v) { Store(colorTo_, v); }
+  bool AutoThemeAdapt() const { return autoThemeAdapt_; }
+  void SetAutoThemeAdapt(bool v) { Store(autoThemeAdapt_, v); }
+  TNotifyEvent OnChange;
+
+ private:
+  template <class T>
+  void Store(T& field, T value) {
+    field = value;
+    OnChange(this);
+  }
+  TColor color_ = clWhite, colorTo_ = clBtnFace;
+  bool autoThemeAdapt_ = false;
+};
+
+// The sort column and the colours of its header; the sorting itself comes with its own unit.
+class TSortSettings : public TPersistent {
+  CLASSLIB_CLASS(TSortSettings, TPersistent)
+  explicit TSortSettings(TKsqStringGrid* grid = nullptr) : grid_(grid) {}
+  static void Publish(TPublisher<TSortSettings>& p);
+  void Assign(TPersistent* source) override;
+  int Column = -1;
+  // Each setter repaints the last fixed row when the value changes.
+  TColor HeaderColor() const { return header_.From; }
+  void SetHeaderColor(TColor v) { StoreHeader(header_.From, v); }
+  TColor HeaderColorTo() const { return header_.To; }
+  void SetHeaderColorTo(TColor v) { StoreHeader(header_.To, v); }
+  TColor HeaderMirrorColor() const { return header_.Mirror; }
+  void SetHeaderMirrorColor(TColor v) { StoreHeader(header_.Mirror, v); }
+  TColor HeaderMirrorColorTo() const { return header_.MirrorTo; }
+  void SetHeaderMirrorColorTo(TColor v) { StoreHeader(header_.MirrorTo, v); }
+  const TFixedCellColors& HeaderColors() const { return header_; }
+
+ private:
+  void StoreHeader(TColor& field, TColor v);
+  TKsqStringGrid* grid_;
+  TFixedCellColors header_;
+};
+
+// The modified mark at the right edge of a modified row's first cell.
+class TShowModified : public TPersistent {
+  CLASSLIB_CLASS(TShowModified, TPersistent)
+  static void Publish(TPublisher<TShowModified>& p);
+  // Copies without firing OnChange.
+  void Assign(TPersistent* source) override;
+  bool Enabled = false;
+  TColor Color() const { return color_; }
+  void SetColor(TColor v) {
+    color_ = v;
+    OnChange(this);
+  }
+  TNotifyEvent OnChange;
+
+ private:
+  TColor color_ = clYellow;
+};
+
+// ---- Hidden rows ----------------------------------------------------------------------------
+// One hidden row: its texts and cell objects (the objects are not freed with the item), its
+// height, and where it was (Idx) and in which batch (Level, 0 for a row range).
+class TGridItem : public TCollectionItem {
+  CLASSLIB_CLASS(TGridItem, TCollectionItem)
+  explicit TGridItem(TCollection* collection);
+  ~TGridItem() override;
+  static void Publish(TPublisher<TGridItem>& p);
+  int Idx = 0, Height = 0, Level = 0;
+  TStrings* Items() const { return items_.get(); }
+  void SetItems(TStrings* v) { items_->Assign(v); }
+
+ private:
+  std::unique_ptr<TStringList> items_;
+};
+
 // ---- Events -------------------------------------------------------------------------------
 // Cell events pass the row first; editor events the column first.
 enum TCellBorder { cbTop, cbLeft, cbRight, cbBottom };
@@ -386,6 +551,43 @@ using TGridWideHintEvent = TEvent<void(TObject* Sender, int ARow, int ACol, std:
 using TOfficeHintEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TKsqHintInfo* AHintInfo)>;
 using TFooterCalcEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value)>;
 
+enum TScrollBarAlways { saNone, saVert, saHorz, saBoth };
+CLASSLIB_ENUM(TScrollBarAlways, "saNone", "saVert", "saHorz", "saBoth")
+enum TScrollType { ssNormal, ssFlat, ssEncarta };
+CLASSLIB_ENUM(TScrollType, "ssNormal", "ssFlat", "ssEncarta")
+enum TScrollHintType { shNone, shVertical, shHorizontal, shBoth };
+CLASSLIB_ENUM(TScrollHintType, "shNone", "shVertical", "shHorizontal", "shBoth")
+enum THoverFixedCells { hfNone, hfAll, hfFixedRows, hfFixedColumns };
+CLASSLIB_ENUM(THoverFixedCells, "hfNone", "hfAll", "hfFixedRows", "hfFixedColumns")
+enum TInvalidEntryIcon { ieNone, ieInfo, ieWarning, ieError };
+CLASSLIB_ENUM(TInvalidEntryIcon, "ieNone", "ieInfo", "ieWarning", "ieError")
+// Where a drag near the edges scrolls: up 1, down 2, left 4, right 8 as bits.
+enum TDragScrollDirection { dsUp, dsDown, dsLeft, dsRight };
+using TDragScrollDirections = TSet<TDragScrollDirection>;
+
+using TRowUpdateEvent = TEvent<void(TObject* Sender, int OldRow, int NewRow)>;
+using TDragScrollEvent =
+    TEvent<void(TObject* Sender, int ATopRow, int ALeftCol, TDragScrollDirections& Directions, bool& CanScroll)>;
+using TScrollHintEvent = TEvent<void(TObject* Sender, int ALine, std::string& Hint)>;
+using TEndColumnSizeEvent = TEvent<void(TObject* Sender, int ACol)>;
+using TEndRowSizeEvent = TEvent<void(TObject* Sender, int ARow)>;
+using TUpdateColumnSizeEvent = TEvent<void(TObject* Sender, int ACol, int& AWidth)>;
+using TCustomCellDrawEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, int ACol, int ARow, TGridDrawState AState,
+                                         TRect ARect, bool Printing)>;
+using TGridGradientEvent = TEvent<void(TObject* Sender, int ARow, int ACol, TColor& Color, TColor& ColorTo,
+                                       TColor& ColorMirror, TColor& ColorMirrorTo, TCellGradientDirection& GD)>;
+using TGridBorderPropEvent =
+    TEvent<void(TObject* Sender, int ARow, int ACol, TPen* LeftPen, TPen* TopPen, TPen* RightPen, TPen* BottomPen)>;
+using TFloatFormatEvent = TEvent<void(TObject* Sender, int ACol, int ARow, bool& IsFloat, std::string& FloatFormat)>;
+using TRowDisjunctSelectEvent = TEvent<void(TObject* Sender, int ARow, bool AState, bool& Allow)>;
+using TRowDisjunctSelectedEvent = TEvent<void(TObject* Sender, int ARow)>;
+using TCellsChangedEvent = TEvent<void(TObject* Sender, TRect R)>;
+using TCellValidateEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value, bool& Valid)>;
+using TCellValidateWideEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::wstring& Value, bool& Valid)>;
+
+// The grid's misuse errors: typed cells that hold no such value, rows and columns outside.
+CLASSLIB_EXCEPTION(EKsqGridError, Exception)
+
 // ---- The unit's start-up ------------------------------------------------------------------
 // Before the first grid: OLE for the thread, the grid class registered for stored forms,
 // the clipboard format "TKsqStringGrid Cells" and the message "GridEditDone" registered, and
@@ -402,7 +604,7 @@ bool DatePickersSupported(int version);
 extern TCursor GridLinkCursor;
 
 // ---- TKsqStringGrid -----------------------------------------------------------------------
-class TKsqStringGrid : public TBaseGrid {
+class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   CLASSLIB_CLASS(TKsqStringGrid, TBaseGrid)
   explicit TKsqStringGrid(TComponent* owner);
   ~TKsqStringGrid() override;
@@ -447,10 +649,11 @@ class TKsqStringGrid : public TBaseGrid {
   // The height is cut to whole rows when the bounds are set.
   bool IntegralHeight = false;
   bool FixedRowAlways = false, FixedColAlways = false;
+  // Written into row 0 and column 0 (with the fixed rows and columns) at each change.
   TStringList* ColumnHeaders() const { return columnHeaders_.get(); }
-  void SetColumnHeaders(TStringList* v) { columnHeaders_->Assign(v); }
+  void SetColumnHeaders(TStringList* v);
   TStringList* RowHeaders() const { return rowHeaders_.get(); }
-  void SetRowHeaders(TStringList* v) { rowHeaders_->Assign(v); }
+  void SetRowHeaders(TStringList* v);
   TStringList* LookupItems() const { return lookupItems_.get(); }
   void SetLookupItems(TStringList* v) { lookupItems_->Assign(v); }
   // The list in which the column order is kept, made 0 .. ColCount-1 again.
@@ -477,8 +680,6 @@ class TKsqStringGrid : public TBaseGrid {
   TBitmap* RowIndicator() const { return rowIndicator_.get(); }
   void SetRowIndicator(TBitmap* v);
   std::string FloatFormat = "%.2f";
-  // The system's vertical scroll-bar width after construction.
-  int ScrollWidth = 17;
   TEditorType DefaultEditor = edNormal;
   std::string CheckedText = "Y", UncheckedText = "N";
   char PasswordChar = '*';
@@ -524,6 +725,294 @@ class TKsqStringGrid : public TBaseGrid {
   virtual void DoGetCheckFalse(int col, int row, std::string& value);
   virtual bool DoGetColumnFilter(int col);
   TStringList* ColumnFilter() const { return columnFilter_.get(); }
+
+  // ---- Hidden rows and columns (KsqGridHidden.cpp) ----
+  // Display rows are the platform grid's own indexes; real rows count the hidden ones too.
+  int GetTopRow() const { return TopRow(); }
+  int GetRow() const { return Row(); }
+  // The platform's move, then OnRowUpdate when the row differs from the last one reported,
+  // then the selection into the disjunct row flags when those are on.
+  void SetRow(int row);
+  int RealRowIndex(int displayRow) const;
+  int RowToReal(int displayRow) const { return RealRowIndex(displayRow); }
+  int DisplayRowIndex(int realRow) const;
+  int RowToDisplay(int realRow) const { return DisplayRowIndex(realRow); }
+  int HiddenRowTotal() const { return hiddenRows_->Count(); }
+  bool RowIsHidden(int realRow) const;
+  // The same test through a list of the hidden rows made on the first call of a loop.
+  bool RowIsHiddenCached(int realRow, std::unique_ptr<TIntList>& cache) const;
+  // Real rows; a reversed range, or one outside the grid, hides or shows nothing.
+  void HideRowRange(int fromRow, int toRow);
+  void ShowRowRange(int fromRow, int toRow);
+  // Display rows, hidden as one batch (sorted, without repeats, cut to the grid's rows).
+  void HideRowBatch(const TIntList& rows);
+  // Shows the rows of the latest batch again; batches are numbered from 1.
+  void RestoreRowBatch();
+  TCollection* HiddenRows() const { return hiddenRows_.get(); }
+  int MapRealToDisplayColumn(int col) const;
+  int MapDisplayToRealColumn(int col) const;
+  int ToRealColumn(int col) const { return MapDisplayToRealColumn(col); }
+  int ToDisplayColumn(int col) override { return MapRealToDisplayColumn(col); }
+  int RealCurrentColumn() const { return MapDisplayToRealColumn(Col()); }
+  bool IsHiddenColumn(int col) const;
+  int HiddenColumnCount() const { return hiddenColCount_; }
+  int TotalColumnCount() const { return ColCount() + hiddenColCount_; }
+  // Columns every sort comparison treats as equal; filled by the application.
+  TIntList* UnsortedColumns() const { return unsortedColumns_.get(); }
+  bool ColumnIsUnsorted(int col) const { return unsortedColumns_->HasValue(col); }
+  // The whole grid, fixed and footer cells included, is copied and streamed.
+  int ExportFirstCol() const { return 0; }
+  int ExportFirstRow() const { return 0; }
+  int ExportLastCol() const { return ColCount() - 1; }
+  int ExportLastRow() const { return RowCount() - 1; }
+  int ExportColCount() const { return ColCount(); }
+  int ExportRowCount() const { return RowCount(); }
+  // -1, -1 outside the cells.
+  void ScreenPointToCell(POINT screen, int& col, int& row);
+  // Within 3 pixels of a column border in the first rows, or of a row border in the first
+  // columns, as the sizing options allow.
+  bool IsOnSizingEdge(int x, int y);
+  TRowUpdateEvent OnRowUpdate;
+
+  // ---- Scrolling and sizing (KsqGridScroll.cpp, KsqGridSizing.cpp) ----
+  TScrollStyle GetScrollBars() const { return scrollBars_; }
+  void SetScrollBars(TScrollStyle v);
+  TScrollBarAlways ScrollBarAlways() const { return scrollBarAlways_; }
+  void SetScrollBarAlways(TScrollBarAlways v);
+  TScrollType ScrollType() const { return scrollType_; }
+  void SetScrollType(TScrollType v);
+  TColor ScrollColor() const { return scrollColor_; }
+  void SetScrollColor(TColor v);
+  // The system's vertical scroll-bar width after construction.
+  int ScrollWidth() const { return scrollWidth_; }
+  void SetScrollWidth(int v);
+  bool ScrollProportional() const { return scrollProportional_; }
+  void SetScrollProportional(bool v);
+  bool ScrollSynch = false;
+  TScrollHintType ScrollHints = shNone;
+  TColor HintColor = clInfoBk;
+  // The flat scroll bars of the common controls, bound by name at each call: without the
+  // library or the function nothing happens and the standard bars stay.
+  bool FlatScrollBarsActive() const { return flatActive_; }
+  void InitFlatScrollBars();
+  void DoneFlatScrollBars();
+  void CallFlatSetScrollInfo(int bar, const SCROLLINFO& info, bool redraw);
+  void CallFlatSetScrollProp(int index, int value, bool redraw);
+  void CallFlatShowScrollBar(int bar, bool show);
+  void ApplyFlatScrollStyle();
+  void ApplyFlatScrollColor();
+  void ApplyFlatScrollWidth();
+  void RefreshFlatVertBar();
+  void RefreshFlatHorzBar();
+  void SetupFlatScrollBars();
+  void UpdateScrollBarsAlways(bool force);
+  void UpdateProportionalHorz();
+  void UpdateProportionalVert();
+  // -1: the last column. An index at or past ColCount raises Exception.
+  void StretchColumn(int col);
+  virtual void DoUpdateColumnSize(int col, int& width) { OnUpdateColumnSize(this, col, width); }
+  virtual void DoUpdateAutoColumnSize(int col, int& width) { OnUpdateColumnSize(this, col, width); }
+  TDragScrollDirections DragScrollDirections() const { return dragScrollDirections_; }
+  TTimer* DragScrollTimer() const { return dragScrollTimer_; }
+  TDragScrollEvent OnDragScroll;
+  TScrollHintEvent OnScrollHint;
+  TEndColumnSizeEvent OnEndColumnSize;
+  TEndRowSizeEvent OnEndRowSize;
+  TUpdateColumnSizeEvent OnUpdateColumnSize;
+
+  // ---- Cell painting (KsqGridPaint.cpp, KsqGridPaintText.cpp, KsqGridAppearance.cpp) ----
+  bool Flat() const { return flat_; }
+  void SetFlat(bool v);
+  TColor SelectionColor() const { return selectionColors_.From; }
+  void SetSelectionColor(TColor v) { StoreChanged(selectionColors_.From, v); }
+  TColor SelectionColorTo() const { return selectionColors_.To; }
+  void SetSelectionColorTo(TColor v) { StoreChanged(selectionColors_.To, v); }
+  TColor SelectionMirrorColor() const { return selectionColors_.Mirror; }
+  void SetSelectionMirrorColor(TColor v) { StoreChanged(selectionColors_.Mirror, v); }
+  TColor SelectionMirrorColorTo() const { return selectionColors_.MirrorTo; }
+  void SetSelectionMirrorColorTo(TColor v) { StoreChanged(selectionColors_.MirrorTo, v); }
+  TColor SelectionTextColor() const { return selectionTextColor_; }
+  void SetSelectionTextColor(TColor v) { StoreChanged(selectionTextColor_, v); }
+  bool SelectionRectangle() const { return selectionRectangle_; }
+  void SetSelectionRectangle(bool v) { StoreChanged(selectionRectangle_, v); }
+  bool SelectionResizer() const { return selectionResizer_; }
+  void SetSelectionResizer(bool v) { StoreChanged(selectionResizer_, v); }
+  bool SelectionRTFKeep = false;
+  TColor URLColor() const { return urlColor_; }
+  void SetURLColor(TColor v);
+  bool URLShow() const { return urlShow_; }
+  void SetURLShow(bool v);
+  bool URLFull() const { return urlFull_; }
+  void SetURLFull(bool v);
+  bool EnableHTML = true, EnhTextSize = false, Multilinecells = false, AutoNumAlign = false, HideFocusRect = false;
+  TVAlignment VAlignment() const { return vAlignment_; }
+  void SetVAlignment(TVAlignment v);
+  // Not owned; forgotten when they are removed. Setting the images does not repaint.
+  TCustomImageList* GridImages() const { return gridImages_; }
+  void SetGridImages(TCustomImageList* v);
+  TPictureContainer* PictureContainer() const { return pictureContainer_; }
+  void SetPictureContainer(TPictureContainer* v);
+  // The text margin inside every cell, and the zoom step added to every painted font size.
+  TPoint CellMargin{2, 2};
+  int ZoomTotal = 0;
+  // The mouse keeps these: the fixed cell under the pointer, the pressed states, the column
+  // being moved and a disjunct selection being made with Ctrl held.
+  THoverFixedCells HoverFixedCells = hfNone;
+  TGridCoord HoverFixedCell{-1, -1};
+  bool LeftButtonDown = false, FixedDropDownPressed = false, DisjunctMouseSelecting = false;
+  int MovingColumn = -1;
+  // The grid's copies of the fixed-cell colours the painting reads.
+  const TFixedCellColors& FixedColors(TFixedColorSet set) const { return fixedColors_[set]; }
+  void TakeFixedColor(TFixedColorSet set, TColor TFixedCellColors::*part, TColor v);
+  // The text width of the last painted cell, and what the last painted markup cell laid out
+  // (its anchors and form controls, for the mouse).
+  int LastTextWidth() const { return lastTextWidth_; }
+  const TMiniHtmlExResults& LastMarkup() const { return lastMarkup_; }
+  void DrawCellContent(TCanvas* canvas, int col, int row, TRect rect, TGridDrawState state) override;
+  void GetCellAppearance(int col, int row, TGridDrawState& state, bool printing, bool useSelection, bool displayIndex,
+                         TBrush* brush, TFont* font, TCellVisuals& visuals) override;
+  struct TCellAlignment {
+    TAlignment HAlign;
+    TVAlignment VAlign;
+  };
+  TCellAlignment GetCellAlignment(int col, int row);
+  virtual void GetFormattedCellText(int col, int row, std::string& text);
+  void GetCellFont(int col, int displayCol, int row, TBrush* brush, TFont* font);
+  // The size a cell's text takes as painting lays it out.
+  void GetCellTextSize(int col, int displayCol, int row, TPoint& size, bool reserveButton, bool wrapToWidth);
+  void GetCellTextSizeAt(int col, int row, TPoint& size, bool reserveButton, bool wrapToWidth);
+  TCustomCellDrawEvent OnCustomCellDraw;
+  TGridGradientEvent OnGetCellGradient;
+  TGridBorderPropEvent OnGetCellBorderProp;
+  TFloatFormatEvent OnGetFloatFormat;
+
+  // ---- Looks (KsqGridLook.cpp) ----
+  TGridLook Look() const { return look_; }
+  void SetLook(TGridLook v);
+  // The preset of a style; tsCustom and tsTerminal only reset the selection colours.
+  void SetComponentStyle(TKsqStyle style);
+  void ApplyComponentStyle(TKsqStyle style) override { SetComponentStyle(style); }
+  // Unchanged for glCustom.
+  static void GetLookName(TGridLook look, std::string& name);
+  bool AutoThemeAdapt() const { return autoThemeAdapt_; }
+  void SetAutoThemeAdapt(bool v);
+  // 4 on Vista or later; else 1 "NormalColor", 2 "HomeStead", 3 "Metallic" of an active
+  // theme, 0 for any other.
+  int GetThemeScheme();
+  void ApplyThemeScheme(int scheme);
+  TControlLook* ControlLook() const { return controlLook_.get(); }
+  void SetControlLook(TControlLook* v) { controlLook_->Assign(v); }
+  TSearchFooter* SearchFooter() const { return searchFooter_.get(); }
+  void SetSearchFooter(TSearchFooter* v) { searchFooter_->Assign(v); }
+  TSortSettings* SortSettings() const { return sortSettings_.get(); }
+  void SetSortSettings(TSortSettings* v) { sortSettings_->Assign(v); }
+
+  // ---- Typed cells, graphics and nodes (KsqGridCells.cpp) ----
+  int GetIntegerCell(int col, int row);
+  void SetIntegerCell(int col, int row, int value);
+  double GetFloatCell(int col, int row);
+  // Counting the hidden rows: row is a real row.
+  double GetFloatCellAllRows(int col, int row);
+  void SetFloatCell(int col, int row, double value);
+  void SetDateCell(int col, int row, TDateTime value);
+  virtual TCellGraphic* GetCellGraphic(int col, int row);
+  virtual TCellType GetCellType(int col, int row);
+  bool HasCheckBox(int col, int row);
+  TCellGraphic* NewCellGraphic(int col, int row);
+  bool DropCellGraphic(int col, int row);
+  bool DropCellGraphicOfType(int col, int row, TCellType type);
+  TIntList* CellImageIndexList(int col, int row);
+  intptr_t CellGraphicSortKey(int col, int row);
+  // The width and height the cell's graphic needs.
+  virtual TPoint CellGraphicExtent(int col, int row);
+  int GetNodeIndent(int row) override;
+
+  // ---- Selection, repainting and highlighting (KsqGridSelection.cpp) ----
+  // Rows and columns outside the grid raise EKsqGridError.
+  bool IsRowSelected(int row);
+  bool IsColSelected(int col);
+  void SetDisjunctRow(int row, bool select);
+  void SetDisjunctCol(int col, bool select);
+  void ClearDisjunctRows();
+  void ClearDisjunctCols();
+  void SelectionToDisjunctRows(bool all = false);
+  void SelectionToDisjunctCols(bool all = false);
+  int CountSelectedRows();
+  // The selected rows in the order they were selected.
+  TIntList* DisjunctRowOrder() const { return disjunctRowOrder_.get(); }
+  void MoveToCell(int col, int row);
+  void InvalidateCellPair(int col1, int row1, int col2, int row2);
+  // Nothing for negative coordinates; the whole grid when either corner is out of view.
+  void InvalidateCellRange(const TGridRect& cells);
+  void HighlightTextInBlock(const std::string& text, const std::string& tag, const TGridRect& block,
+                            bool caseSensitive);
+  void RemoveBlockHighlight(const std::string& tag, const TGridRect& block);
+  void HighlightTextInGrid(const std::string& text, bool caseSensitive, bool all);
+  void RemoveGridHighlight(bool all);
+  TRowDisjunctSelectEvent OnRowDisjunctSelect;
+  TRowDisjunctSelectedEvent OnRowDisjunctSelected;
+
+  // ---- Structure and sizes (KsqGridStructure.cpp) ----
+  // Read 1 while stored 0 with FixedRowAlways or FixedColAlways.
+  int GetFixedRows() const;
+  void SetFixedRows(int v);
+  int GetFixedCols() const;
+  void SetFixedCols(int v);
+  void SetDefaultRowHeight(int v);
+  int FixedColWidth() const { return ColWidths(0); }
+  void SetFixedColWidth(int v);
+  int FixedRowHeight() const { return fixedRowHeight_; }
+  void SetFixedRowHeight(int v);
+  int FixedFooters() const { return fixedFooters_; }
+  void SetFixedFooters(int v);
+  int FixedRightCols() const { return fixedRightCols_; }
+  void SetFixedRightCols(int v);
+  // Columns whose equal neighbouring cells are merged; a change merges them again.
+  TIntList* AutoMergeColumns() const { return autoMergeColumns_.get(); }
+
+  // The column widths and the grid width that WM_SIZE scales from with
+  // ColumnSize.SynchWithGrid.
+  void RememberColumnWidths();
+
+  // ---- Window messages, timer, paint suspension and validation (KsqGridMessages.cpp,
+  // KsqGridValidate.cpp) ----
+  // The 500 ms grid timer on the grid's window.
+  static constexpr UINT_PTR kGridTimerId = 111;
+  // While the count is above 0 nothing is painted.
+  void BeginUpdate();
+  void EndUpdate();
+  void IncUpdateCount() { ++updateCount_; }
+  void ResetUpdateCount();
+  int UpdateCount() const { return updateCount_; }
+  bool IsHoverFixedCell(int col, int row) const;
+  bool EnableBlink = false, Hovering = false;
+  bool BlinkPhase() const { return blinkPhase_; }
+  int GridTickCount() const { return tickCount_; }
+  const std::string& LookupText() const { return lookupText_; }
+  bool GridModified() const { return gridModified_; }
+  bool IsRowModified(int row) const;
+  void MarkRowModified(int row, bool modified);
+  TShowModified* ShowModified() const { return showModified_.get(); }
+  void SetShowModified(TShowModified* v) { showModified_->Assign(v); }
+  std::string InvalidEntryTitle, InvalidEntryText;
+  TInvalidEntryIcon InvalidEntryIcon = ieWarning;
+  virtual void NotifyCellChanged(int, int) {}
+  virtual void RememberEditCell(int col, int row);
+  virtual void CellsChanged(const TRect& r);
+  virtual void FootersChanged() {}
+  virtual void ClickHook(int, int) {}
+  virtual void EditorKeyUpHook(WPARAM) {}
+  virtual void EditorKeyDownHook(WORD, TShiftState) {}
+  virtual void EditorKeyMessageHook(TMessage&) {}
+  virtual void GoToFirstRow() { SetRow(FixedRows()); }
+  // An ended edit against the remembered cell; false puts the editor back on it.
+  virtual bool ValidateEdit(const std::string& text);
+  virtual bool ValidateWideEdit(const std::wstring& text);
+  void Dispatch(TMessage& message) override;
+  void Click() override;
+  TCellsChangedEvent OnCellsChanged;
+  TCellValidateEvent OnCellValidate;
+  TCellValidateWideEvent OnCellValidateWide;
 
   // ---- Base grid hooks ----
   void GetCellVisuals(int col, int row, TFont* font, TBrush* brush, TCellVisuals& visuals) override;
@@ -573,22 +1062,153 @@ class TKsqStringGrid : public TBaseGrid {
   // A cell edits alone while the grid's options lack goEditing.
   bool cellEditMode_ = false;
 
+  // The platform grid's notifications and painting.
+  void Paint() override;
+  void SizeChanged(int oldColCount, int oldRowCount) override;
+  void ColWidthsChanged() override;
+  void RowHeightsChanged() override;
+  void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
+
+  // The window messages, each to a handler named for it; Dispatch finds them in a table.
+  void WMTimer(TMessage& m);
+  void WMPaint(TMessage& m);
+  void WMEraseBkgnd(TMessage& m) { m.Result = 0; }
+  void WMSize(TMessage& m);
+  void WMSetCursor(TMessage& m);
+  void WMHScroll(TMessage& m);
+  void WMVScroll(TMessage& m);
+  void WMGetDlgCode(TMessage& m);
+  void CMCursorChanged(TMessage& m);
+
+  // Kept by the mouse: the cursor mode (0 none, 1 column select, 2 row select, 3 select all,
+  // 5 the selection's resize handle), whether the grid set that cursor itself, the fixed
+  // borders being sized and the click-hook mode.
+  uint8_t cursorMode_ = 0;
+  bool cursorSetByGrid_ = false;
+  bool fixedColSizeHot_ = false, fixedColSizing_ = false, fixedRowSizeHot_ = false, fixedRowSizing_ = false;
+  bool clickHookMode_ = false;
+  // A column or row border the user drags: its index (-1 none), its size when the drag
+  // began and whether the drag is still running.
+  int sizingCol_ = -1, sizingRow_ = -1, sizingStartSize_ = 0;
+  bool userSizingCol_ = false, userSizingRow_ = false;
+  // The typed lookup prefix and the timer ticks since the last typed character.
+  std::string lookupText_;
+  int lookupIdleTicks_ = 0;
+  // The cell an edit started on, with its texts and the editor's modified mark.
+  struct TEditMemory {
+    int Col = -1, Row = -1;
+    std::string Text;
+    std::wstring WideText;
+    bool Modified = false;
+  };
+  TEditMemory editMemory_;
+  std::string lastValidatedText_;
+  bool editPending_ = false, validating_ = false, editOpened_ = false, gridModified_ = false;
+
  private:
   template <class T>
   void StoreAndInvalidate(T& field, T value);
+  template <class T>
+  void StoreChanged(T& field, T value);
+  // The glXP look's fixed gradient a new grid starts with.
+  void InitLookColors();
+  // Hidden rows.
+  int HiddenBelow(int realRow) const;
+  void MoveRowInto(int toRow, const TGridItem& item);
+  void CopyRowInto(TGridItem& item, int displayRow);
+  void PlaceRowControl(int displayRow, bool show);
+  void FreeHiddenProperties();
+  // Scrolling.
+  void ShowScrollHint(const std::string& text);
+  void HideScrollHint();
+  std::string ScrollHintText(int pos, bool rows);
+  int ThumbLine(int pos, bool rows);
+  int RescaledFlatThumb(int pos);
+  void StopDragScroll();
+  void DragScrollTick(TObject*);
+  void ApplyStretchOnSize(bool& stretched);
+  void StretchSettingColumn();
+  void SizeOtherLines(bool columns);
+  void ReportEndOfColumnSizing();
+  void SyncColumnsWithWidth();
+  // Looks.
+  void ApplyPlainLook(TGridLook look);
+  void WriteStyleFixedColors(const TGridStyleLook& row);
+  void WriteStyleFixedSets(const TGridStyleLook& row);
+  // Painting: one cell's layers share what the earlier layers left.
+  struct TCellPaint {
+    TCanvas* Canvas;
+    int Col, Row, RealCol;
+    TRect Rect;
+    TGridDrawState State;
+    TCellVisuals Visuals;
+    bool Fixed;
+    TColor NormalBrush, NormalFont;
+  };
+  bool IsLookBackgroundCell(const TCellPaint& cell) const;
+  bool IsHotFixedCell(const TCellPaint& cell) const;
+  void PaintLookBackground(TCellPaint& cell);
+  void PaintHotBackground(TCellPaint& cell);
+  int PaintRowIndicator(TCellPaint& cell);
+  void PaintListViewHeader(TCellPaint& cell);
+  void PaintModifiedMark(const TCellPaint& cell);
+  void PaintTextLayer(TCellPaint& cell);
+  void PrepareTextColours(TCellPaint& cell, TColor& urlColor);
+  void PaintSelectionOutline(const TCellPaint& cell);
+  void DrawMarkupText(TCellPaint& cell, const std::string& text, TColor urlColor);
+  void DrawWideText(TCellPaint& cell, const std::string& text);
+  void DrawPlainText(TCellPaint& cell, std::string text, TColor urlColor);
+  UINT TextAlignFlags(const TCellPaint& cell) const;
+  void PaintCellBorders(const TCellPaint& cell);
+  void PaintFixedEdges(const TCellPaint& cell);
+  void PaintFixedRightFrame(const TCellPaint& cell);
+  void PaintFocusRect(const TCellPaint& cell);
+  TColor SelectionFrameColor();
+  // Appearance.
+  void ApplySelectionLook(int col, int row, int realCol, int selectionRow, TGridDrawState& state, TBrush* brush,
+                          TFont* font, TCellVisuals& visuals);
+  TPoint PlainTextSize(std::string text, TRect r, bool wrapToWidth);
+  static TPoint RotatedSize(TPoint size, int angle);
+  // Selection.
+  // EKsqGridError unless 0 <= row < RowCount + hidden rows, 0 <= col < count.
+  void CheckRow(int row);
+  void CheckCol(int col, int count);
+  // A shown cell of the typed accessors.
+  void CheckCell(int col, int row);
+  void SetFlag(std::vector<bool>& flags, int index, bool value);
+  void RehighlightBlock(const TGridRect& block, const std::function<std::string(const std::string&)>& change);
+  // Structure.
+  void ColumnHeadersChanged(TObject*);
+  void RowHeadersChanged(TObject*);
+  void ApplyColumnHeaders();
+  void ApplyRowHeaders();
+  void AutoMergeChanged(TObject*, int, int);
+  void MergeColumnRuns(int col, bool followEarlier);
+  // Timer and painting.
+  void TickLookup();
+  void TickHovering();
+  void TickBlinking();
+  void ShowCursorResource(int id);
+  void ApplySizingCursors();
+  // Validation.
+  void RejectEdit(const std::string& value);
+  void ShowInvalidEntryBalloon();
+  void MarkEditedRow(int row);
   void CreateOwnedObjects();
   void CreateLastObjects();
   void DetectSystem();
   void ChainFormResize();
   void UnchainFormResize();
-  void ApplyLoadedHeaders();
   void SaveColumnWidthsOnExit();
   std::unique_ptr<TCustomIniFile> OpenColumnStore() const;
 
   // Owned objects, in construction order.
+  std::unique_ptr<TSearchFooter> searchFooter_;
   std::unique_ptr<TPrintSettings> printSettings_;
   std::unique_ptr<THTMLSettings> htmlSettings_;
+  std::unique_ptr<TSortSettings> sortSettings_;
   std::unique_ptr<TDragScrollOptions> dragScrollOptions_;
+  std::unique_ptr<TControlLook> controlLook_;
   std::unique_ptr<TNavigation> navigation_;
   std::unique_ptr<TColumnSize> columnSize_;
   std::unique_ptr<TCellNode> cellNode_;
@@ -598,8 +1218,11 @@ class TKsqStringGrid : public TBaseGrid {
   std::unique_ptr<THTMLPictureCache> pictureCache_;
   std::unique_ptr<TFont> fixedFont_, activeCellFont_;
   std::unique_ptr<TStringList> rowHeaders_, lookupItems_;
+  std::unique_ptr<TIntList> unsortedColumns_, disjunctRowOrder_, autoMergeColumns_;
   std::unique_ptr<TBitmap> rowIndicator_;
   std::unique_ptr<TControlList> cellControls_;
+  std::unique_ptr<TCollection> hiddenRows_;
+  std::unique_ptr<TShowModified> showModified_;
   std::unique_ptr<TIntList> columnOrder_;
   std::unique_ptr<TCellGraphic> rowCheckGraphic_;
   std::unique_ptr<TKsqHintInfo> officeHint_;
@@ -617,6 +1240,55 @@ class TKsqStringGrid : public TBaseGrid {
   TCustomForm* chainedForm_ = nullptr;
   TNotifyEvent formResize_;
   int formWidth_ = 0, formHeight_ = 0;
+
+  // Hidden rows and columns: the next batch's number (from 1: level 0 is the row ranges'),
+  // the column visibility table and the row OnRowUpdate last reported.
+  int batchCounter_ = 1;
+  bool columnVisible_[513];
+  int hiddenColCount_ = 0;
+  int lastReportedRow_ = -1;
+  // Scrolling: the ScrollBars copy, the scroll settings, the flat bars, the scroll hint and
+  // the timer of a drag near the edges (the grid's own: a timer of the parent's was freed
+  // with the parent's other components, before or after the grid, and left it dangling).
+  TScrollStyle scrollBars_ = ssBoth;
+  TScrollBarAlways scrollBarAlways_ = saNone;
+  TScrollType scrollType_ = ssNormal;
+  TColor scrollColor_ = clNone;
+  int scrollWidth_ = 17;
+  bool scrollProportional_ = false, flatActive_ = false;
+  THintWindow* scrollHint_ = nullptr;
+  TTimer* dragScrollTimer_ = nullptr;
+  TDragScrollDirections dragScrollDirections_;
+  bool stretchAllowed_ = true, stretching_ = false, sizeHandling_ = false;
+  // Painting and looks.
+  bool flat_ = false;
+  TFixedCellColors selectionColors_{TColor(0xEACAB6), clNone, clNone, clNone, clNone};
+  TColor selectionTextColor_ = clBlack;
+  bool selectionRectangle_ = false, selectionResizer_ = false;
+  TColor urlColor_ = clBlue;
+  bool urlShow_ = false, urlFull_ = false;
+  TVAlignment vAlignment_ = vtaTop;
+  TCustomImageList* gridImages_ = nullptr;
+  TPictureContainer* pictureContainer_ = nullptr;
+  TFixedCellColors fixedColors_[3];
+  TGridLook look_ = glXP;
+  bool autoThemeAdapt_ = false;
+  int lastTextWidth_ = 0;
+  TMiniHtmlExResults lastMarkup_;
+  // Selection and row marks, one flag per row or column.
+  std::vector<bool> disjunctRows_, disjunctCols_, rowModified_;
+  // Structure.
+  int fixedRowHeight_ = 21, fixedFooters_ = 0, fixedRightCols_ = 0;
+  // The fixed counts last set outside loading, given back when the counts allow them again.
+  int rememberedFixedRows_ = 1, rememberedFixedCols_ = 1;
+  // Timer and paint suspension: which BeginUpdate raised the count, and a paint skipped
+  // while it was raised.
+  int tickCount_ = 0;
+  bool blinkPhase_ = false;
+  std::vector<bool> updateRaised_;
+  bool paintOwed_ = false, firstPainted_ = false;
+  std::vector<int> rememberedWidths_;
+  int rememberedGridWidth_ = 0;
 };
 
 template <class T>
@@ -630,4 +1302,17 @@ template <class T>
 void TKsqStringGrid::StoreAndInvalidate(T& field, T value) {
   field = value;
   Invalidate();
+}
+
+template <class T>
+void TKsqStringGrid::StoreChanged(T& field, T value) {
+  if (field == value) return;
+  field = value;
+  Invalidate();
+}
+
+template <class T>
+void TControlLook::StoreAndInvalidate(T& field, T value) {
+  field = value;
+  if (grid_) grid_->Invalidate();
 }

@@ -12,6 +12,10 @@ CLASSLIB_IMPLEMENT(TPrintSettings)
 CLASSLIB_IMPLEMENT(TDragScrollDelays)
 CLASSLIB_IMPLEMENT(TDragScrollMargins)
 CLASSLIB_IMPLEMENT(TDragScrollOptions)
+CLASSLIB_IMPLEMENT(TControlLook)
+CLASSLIB_IMPLEMENT(TSearchFooter)
+CLASSLIB_IMPLEMENT(TSortSettings)
+CLASSLIB_IMPLEMENT(TShowModified)
 
 namespace {
 // The settings' Assign: every published property from an object of the same class; another
@@ -19,6 +23,15 @@ namespace {
 template <class T>
 void AssignSame(T* dest, TPersistent* source, std::initializer_list<std::string_view> kept = {}) {
   if (auto* s = dynamic_cast<T*>(source); s && s != dest) AssignPublishedProperties(dest, s, kept);
+}
+
+// The same, with the object's change notice kept quiet meanwhile.
+template <class T>
+void AssignSilently(T* dest, TPersistent* source, std::initializer_list<std::string_view> kept = {}) {
+  const TNotifyEvent onChange = dest->OnChange;
+  dest->OnChange = nullptr;
+  TScopeGuard restore([&] { dest->OnChange = onChange; });
+  AssignSame(dest, source, kept);
 }
 }  // namespace
 
@@ -124,7 +137,7 @@ void TColumnSize::Publish(TPublisher<TColumnSize>& p) {
   p.Property("Save", &TColumnSize::Save).Default(false);
   p.Property("Key", &TColumnSize::Key);
   p.Property("Section", &TColumnSize::Section);
-  p.Property("Stretch", &TColumnSize::Stretch).Default(false);
+  p.Property("Stretch", &TColumnSize::Stretch, &TColumnSize::SetStretch).Default(false);
   p.Property("StretchColumn", &TColumnSize::StretchColumn).Default(-1);
   p.Property("SynchWithGrid", &TColumnSize::SynchWithGrid).Default(false);
   p.Property("SynchNormalCellsOnly", &TColumnSize::SynchNormalCellsOnly).Default(false);
@@ -132,6 +145,11 @@ void TColumnSize::Publish(TPublisher<TColumnSize>& p) {
 }
 
 void TColumnSize::Assign(TPersistent* source) { AssignSame(this, source); }
+
+void TColumnSize::SetStretch(bool v) {
+  stretch_ = v;
+  if (grid_ && grid_->Parent()) grid_->StretchColumn(StretchColumn);
+}
 
 // ---- TNavigation --------------------------------------------------------------------------
 void TNavigation::Publish(TPublisher<TNavigation>& p) {
@@ -296,3 +314,107 @@ void TDragScrollOptions::Publish(TPublisher<TDragScrollOptions>& p) {
 }
 
 void TDragScrollOptions::Assign(TPersistent* source) { AssignSame(this, source); }
+
+// ---- TControlLook -------------------------------------------------------------------------
+void TControlLook::Publish(TPublisher<TControlLook>& p) {
+  p.Property("CheckSize", &TControlLook::CheckSize, &TControlLook::SetCheckSize).Default(15);
+  p.Property("RadioSize", &TControlLook::RadioSize, &TControlLook::SetRadioSize).Default(10);
+  p.Property("DropDownAlwaysVisible", &TControlLook::DropDownAlwaysVisible, &TControlLook::SetDropDownAlwaysVisible)
+      .Default(false);
+  p.Property("SpinButtonsAlwaysVisible", &TControlLook::SpinButtonsAlwaysVisible,
+             &TControlLook::SetSpinButtonsAlwaysVisible)
+      .Default(false);
+  p.Property("FixedGradientFrom", &TControlLook::FixedGradientFrom, &TControlLook::SetFixedGradientFrom)
+      .Default(clNone);
+  p.Property("FixedGradientTo", &TControlLook::FixedGradientTo, &TControlLook::SetFixedGradientTo).Default(clNone);
+  p.Property("FixedGradientMirrorFrom", &TControlLook::FixedGradientMirrorFrom,
+             &TControlLook::SetFixedGradientMirrorFrom)
+      .Default(clNone);
+  p.Property("FixedGradientMirrorTo", &TControlLook::FixedGradientMirrorTo, &TControlLook::SetFixedGradientMirrorTo)
+      .Default(clNone);
+  p.Property("FixedGradientHoverFrom", &TControlLook::FixedGradientHoverFrom, &TControlLook::SetFixedGradientHoverFrom)
+      .Default(clNone);
+  p.Property("FixedGradientHoverTo", &TControlLook::FixedGradientHoverTo, &TControlLook::SetFixedGradientHoverTo)
+      .Default(clNone);
+  p.Property("FixedGradientHoverMirrorFrom", &TControlLook::FixedGradientHoverMirrorFrom,
+             &TControlLook::SetFixedGradientHoverMirrorFrom)
+      .Default(clNone);
+  p.Property("FixedGradientHoverMirrorTo", &TControlLook::FixedGradientHoverMirrorTo,
+             &TControlLook::SetFixedGradientHoverMirrorTo)
+      .Default(clNone);
+  p.Property("FixedGradientHoverBorder", &TControlLook::FixedGradientHoverBorder,
+             &TControlLook::SetFixedGradientHoverBorder)
+      .Default(clNone);
+  p.Property("FixedGradientDownFrom", &TControlLook::FixedGradientDownFrom, &TControlLook::SetFixedGradientDownFrom)
+      .Default(clNone);
+  p.Property("FixedGradientDownTo", &TControlLook::FixedGradientDownTo, &TControlLook::SetFixedGradientDownTo)
+      .Default(clNone);
+  p.Property("FixedGradientDownMirrorFrom", &TControlLook::FixedGradientDownMirrorFrom,
+             &TControlLook::SetFixedGradientDownMirrorFrom)
+      .Default(clNone);
+  p.Property("FixedGradientDownMirrorTo", &TControlLook::FixedGradientDownMirrorTo,
+             &TControlLook::SetFixedGradientDownMirrorTo)
+      .Default(clNone);
+  p.Property("FixedGradientDownBorder", &TControlLook::FixedGradientDownBorder,
+             &TControlLook::SetFixedGradientDownBorder)
+      .Default(clNone);
+  p.Property("FixedDropDownButton", &TControlLook::FixedDropDownButton).Default(false);
+}
+
+void TControlLook::StoreGradient(TFixedColorSet set, TColor TFixedCellColors::*part, TColor v) {
+  sets_[set].*part = v;
+  if (v != clNone && grid_) grid_->TakeFixedColor(set, part, v);
+}
+
+// Each From/To pair is taken crosswise, through the setters so that the grid's copies follow.
+void TControlLook::Assign(TPersistent* source) {
+  auto* s = dynamic_cast<TControlLook*>(source);
+  if (!s || s == this) return;
+  checkSize_ = s->checkSize_;
+  radioSize_ = s->radioSize_;
+  dropDownAlwaysVisible_ = s->dropDownAlwaysVisible_;
+  spinButtonsAlwaysVisible_ = s->spinButtonsAlwaysVisible_;
+  for (TFixedColorSet set : {fcsLook, fcsHover, fcsDown}) {
+    const TFixedCellColors from = s->sets_[set];
+    StoreGradient(set, &TFixedCellColors::From, from.To);
+    StoreGradient(set, &TFixedCellColors::To, from.From);
+    StoreGradient(set, &TFixedCellColors::Mirror, from.MirrorTo);
+    StoreGradient(set, &TFixedCellColors::MirrorTo, from.Mirror);
+    StoreGradient(set, &TFixedCellColors::Border, from.Border);
+  }
+}
+
+// ---- TSearchFooter ------------------------------------------------------------------------
+void TSearchFooter::Publish(TPublisher<TSearchFooter>& p) {
+  p.Property("Color", &TSearchFooter::Color, &TSearchFooter::SetColor).Default(clWhite);
+  p.Property("ColorTo", &TSearchFooter::ColorTo, &TSearchFooter::SetColorTo).Default(clBtnFace);
+}
+
+void TSearchFooter::Assign(TPersistent* source) { AssignSilently(this, source); }
+
+// ---- TSortSettings ------------------------------------------------------------------------
+void TSortSettings::Publish(TPublisher<TSortSettings>& p) {
+  p.Property("Column", &TSortSettings::Column).Default(-1);
+  p.Property("HeaderColor", &TSortSettings::HeaderColor, &TSortSettings::SetHeaderColor).Default(clNone);
+  p.Property("HeaderColorTo", &TSortSettings::HeaderColorTo, &TSortSettings::SetHeaderColorTo).Default(clNone);
+  p.Property("HeaderMirrorColor", &TSortSettings::HeaderMirrorColor, &TSortSettings::SetHeaderMirrorColor)
+      .Default(clNone);
+  p.Property("HeaderMirrorColorTo", &TSortSettings::HeaderMirrorColorTo, &TSortSettings::SetHeaderMirrorColorTo)
+      .Default(clNone);
+}
+
+void TSortSettings::Assign(TPersistent* source) { AssignSame(this, source); }
+
+void TSortSettings::StoreHeader(TColor& field, TColor v) {
+  if (field == v) return;
+  field = v;
+  if (grid_ && grid_->FixedRows() > 0) grid_->InvalidateRow(grid_->FixedRows() - 1);
+}
+
+// ---- TShowModified ------------------------------------------------------------------------
+void TShowModified::Publish(TPublisher<TShowModified>& p) {
+  p.Property("Color", &TShowModified::Color, &TShowModified::SetColor).Default(clYellow);
+  p.Property("Enabled", &TShowModified::Enabled).Default(false);
+}
+
+void TShowModified::Assign(TPersistent* source) { AssignSilently(this, source); }

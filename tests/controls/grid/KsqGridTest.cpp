@@ -59,7 +59,7 @@ TEST_F(KsqGridTest, ConstructionMakesTheGridOfTheDesign) {
   EXPECT_EQ(grid->Height(), 250);
   EXPECT_EQ(grid->DefaultRowHeight(), 22);
   EXPECT_EQ(grid->Version(), "4.6.0.8");
-  EXPECT_EQ(grid->ScrollWidth, GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(grid->ScrollWidth(), GetSystemMetrics(SM_CXVSCROLL));
   EXPECT_EQ(grid->FloatFormat, "%.2f");
   EXPECT_EQ(grid->GridLineWidth(), 1);
   EXPECT_FALSE(grid->DefaultDrawing());
@@ -158,8 +158,9 @@ TEST_F(KsqGridTest, SettingsSettersWithEffects) {
   EXPECT_FALSE(grid->MouseActions()->DisjunctColSelect());
   form->SetDesigning(false);
 
-  grid->ColumnSize()->Stretch = true;  // no stretching without a parent
-  EXPECT_TRUE(grid->ColumnSize()->Stretch);
+  TKsqStringGrid orphan(nullptr);
+  orphan.ColumnSize()->SetStretch(true);  // no stretching without a parent
+  EXPECT_TRUE(orphan.ColumnSize()->Stretch());
 }
 
 TEST_F(KsqGridTest, AssignmentRulesOfTheSettings) {
@@ -614,6 +615,8 @@ end
 
 // The DATA view's grid: 17 columns (column 0 fixed and 50 wide, the others 24), rows 19
 // high, no fixed row, lines drawn and thumb tracking, the font Fixedsys 12 pixels high.
+// FixedColWidth is written because it reads column 0's width; reading it back while loading
+// changes nothing.
 const char* const kDataView = R"(object Form_DATA: TForm
   Left = 0
   Top = 0
@@ -648,6 +651,7 @@ const char* const kDataView = R"(object Form_DATA: TForm
     ActiveCellFont.Height = -11
     ActiveCellFont.Name = 'Tahoma'
     ActiveCellFont.Style = [fsBold]
+    FixedColWidth = 50
     FixedFont.Charset = DEFAULT_CHARSET
     FixedFont.Color = clWindowText
     FixedFont.Height = -11

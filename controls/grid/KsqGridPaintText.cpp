@@ -1,0 +1,177 @@
+// The text layer of a cell: selection colours, the selected range's outline, then the text
+// by its kind (markup through the mini-HTML engine, wide text, plain text with URLs,
+// passwords and the error underline).
+#include "KsqGrid.h"
+#include "KsqUtil.h"
+#include "KsqUtilDraw.h"
+
+namespace {
+// clang-format off
+constexpr UINT kHorizontalFlags[] = {DT_LEFT, DT_RIGHT, DT_CENTER};  // by TAlignment
+constexpr UINT kVerticalFlags[]   = {DT_TOP, DT_VCENTER, DT_BOTTOM};  // by TVAlignment
+// clang-format on
+constexpr int kMarkupShadow = 1;
+constexpr TColor kMarkupShadowColor = TColor(0x808080);
+constexpr int kResizerSize = 4;
+
+bool IsCheckBoxCell(TCellType type) {
+  return type == ctCheckBox || type == ctDataCheckBox || type == ctVirtCheckBox || type == ctRowCheckBox;
+}
+}  // namespace
+
+UINT TKsqStringGrid::TextAlignFlags(const TCellPaint& cell) const {
+  return kHorizontalFlags[cell.Visuals.HAlign] | kVerticalFlags[cell.Visuals.VAlign];
+}
+
+TColor TKsqStringGrid::SelectionFrameColor() {
+  return SelectionLook() == 0 ? clHighlight : SelectionFrameLook(SelectionLook(), true).Border;
+}
+
+void TKsqStringGrid::PaintTextLayer(TCellPaint& cell) {
+  TColor urlColor = urlColor_;
+  PrepareTextColours(cell, urlColor);
+  std::string text;
+  GetFormattedCellText(cell.RealCol, cell.Row, text);
+  const int kind = GetCellTextKind(text, EnableHTML);
+  bool password = false;
+  DoIsPasswordCell(cell.RealCol, cell.Row, password);
+  if (password) FillWithChar(text, PasswordChar);
+  if (IsFixedCell(cell.Col, cell.Row)) {
+    cell.Rect.left += GridLineWidth();
+    cell.Rect.top += GridLineWidth();
+  }
+  PaintSelectionOutline(cell);
+  cell.Rect.left += CellMargin.x;
+  cell.Rect.right -= CellMargin.x;
+  cell.Rect.top += CellMargin.y;
+  switch (kind) {
+    case ctkMarkup: DrawMarkupText(cell, text, urlColor); break;
+    case ctkWide: DrawWideText(cell, text); break;
+    default: DrawPlainText(cell, text, urlColor); break;
+  }
+  cell.Rect.left -= CellMargin.x;
+  cell.Rect.right += CellMargin.x;
+  cell.Rect.top -= CellMargin.y;
+}
+
+// Selected cells in the selection colours; a cell that is not painted selected takes its
+// normal colours again (TBaseGrid::DrawCell may have left the selection's on the canvas).
+void TKsqStringGrid::PrepareTextColours(TCellPaint& cell, TColor& urlColor) {
+  TCanvas* canvas = cell.Canvas;
+  const bool normal = !cell.Fixed;
+  const bool rowSelected = Options().Contains(goRowSelect) && mouseActions_->DisjunctRowSelect() &&
+                           cell.Row < RowCount() + HiddenRowTotal() && IsRowSelected(cell.Row) &&
+                           cell.Col >= FixedCols() && cell.Col < ColCount() - fixedRightCols_;
+  const bool selected = cell.State.Contains(gdSelected) || rowSelected;
+  if (selected && normal && ShowSelection) {
+    if (SelectionColor() != clNone) canvas->Brush()->SetColor(SelectionColor());
+    if (SelectionTextColor() != clNone) {
+      canvas->Font()->SetColor(SelectionTextColor());
+      urlColor = SelectionTextColor();
+    }
+  }
+  if (selected && !ShowSelection && (!Focused() || IsCheckBoxCell(GetCellType(cell.RealCol, cell.Row)))) {
+    canvas->Brush()->SetColor(cell.NormalBrush);
+    canvas->Font()->SetColor(cell.NormalFont);
+  }
+  if (!normal || selected || DisjunctMouseSelecting) return;
+  canvas->Brush()->SetColor(Color());
+  canvas->Font()->SetColor(Font()->Color());
+  const int size = canvas->Font()->Size();
+  DoGetCellColor(cell.RealCol, cell.Row, canvas->Font(), canvas->Brush(), cell.State);
+  if (canvas->Font()->Size() != size) canvas->Font()->SetSize(canvas->Font()->Size() + ZoomTotal);
+}
+
+// Sides of the selected range in a pen of 2, and the resizer square in its corner.
+void TKsqStringGrid::PaintSelectionOutline(const TCellPaint& cell) {
+  const TGridRect s = Selection();
+  if (!selectionRectangle_ || !s.Contains(cell.Col, cell.Row)) return;
+  TCanvas* canvas = cell.Canvas;
+  const TRect& r = cell.Rect;
+  const int lw = GridLineWidth();
+  const TColor frame = SelectionFrameColor();
+  canvas->Pen()->SetColor(frame);
+  canvas->Pen()->SetWidth(2);
+  const int right = cell.Col == s.Right ? r.right - 1 : r.right;
+  auto line = [canvas](int x1, int y1, int x2, int y2) {
+    canvas->MoveTo(x1, y1);
+    canvas->LineTo(x2, y2);
+  };
+  if (cell.Col == s.Left) line(r.left - lw + 1, r.bottom, r.left - lw + 1, r.top - lw);
+  if (cell.Col == s.Right) line(r.right - 1, r.bottom, r.right - 1, r.top - lw);
+  if (cell.Row == s.Top) line(r.left - lw, r.top - lw + 1, right, r.top - lw + 1);
+  if (cell.Row == s.Bottom) line(r.left - lw, r.bottom, right, r.bottom);
+  if (selectionResizer_ && cell.Col == s.Right && cell.Row == s.Bottom)
+    FillSolidRect(canvas, TRect(r.right - kResizerSize, r.bottom - kResizerSize, r.right, r.bottom), frame);
+  canvas->Pen()->SetWidth(1);
+}
+
+// ---- Text by kind -------------------------------------------------------------------------
+void TKsqStringGrid::DrawMarkupText(TCellPaint& cell, const std::string& text, TColor urlColor) {
+  TRect r = cell.Rect;
+  --r.left;
+  lastMarkup_ = {};
+  DrawMiniHtmlEx({.Canvas = cell.Canvas,
+                  .Text = text,
+                  .Rect = r,
+                  .Images = gridImages_,
+                  .X = r.left,
+                  .Y = r.top,
+                  .FocusLink = -1,
+                  .HoverLink = 0,
+                  .ShadowOffset = kMarkupShadow,
+                  .Blink = blinkPhase_,
+                  .WordWrap = !EnhTextSize,
+                  .ResFactor = 0.0,
+                  .URLColor = urlColor,
+                  .ShadowColor = kMarkupShadowColor,
+                  .Cache = pictureCache_.get(),
+                  .Container = pictureContainer_,
+                  .Window = Handle()},
+                 lastMarkup_);
+  lastTextWidth_ = lastMarkup_.XSize + 2;
+}
+
+void TKsqStringGrid::DrawWideText(TCellPaint& cell, const std::string& text) {
+  std::wstring wide;
+  CellTextToWide(text, wide);
+  const bool wrap = cell.Visuals.WordWrap || Multilinecells;
+  const UINT flags = TextAlignFlags(cell) | DT_END_ELLIPSIS | DT_NOPREFIX | (wrap ? DT_WORDBREAK : DT_SINGLELINE);
+  TCanvas* canvas = cell.Canvas;
+  canvas->Brush()->SetStyle(bsClear);
+  RECT r = cell.Rect;
+  ::DrawTextW(canvas->Handle(), wide.data(), static_cast<int>(wide.size()), &r, flags);
+  canvas->Brush()->SetStyle(bsSolid);
+}
+
+// URLs lose their prefix and underline in the URL colour; one line unless the cell wraps or
+// holds several lines; a graphic-less cell's error range is underlined in red.
+void TKsqStringGrid::DrawPlainText(TCellPaint& cell, std::string text, TColor urlColor) {
+  TCanvas* canvas = cell.Canvas;
+  const bool url = urlShow_ && HasURLPrefix(text);
+  if (url) {
+    if (!urlFull_) StripURLPrefix(text);
+    canvas->Font()->SetStyle(canvas->Font()->Style() + TFontStyles{fsUnderline});
+    canvas->Font()->SetColor(urlColor);
+  }
+  const bool wrap = cell.Visuals.WordWrap;
+  UINT flags = DT_EDITCONTROL;
+  if (CountLines(text, Multilinecells) == 1 && !wrap) {
+    text = TakeFirstLine(text, false);
+    flags = DT_SINGLELINE | (EnhTextSize ? DT_END_ELLIPSIS : 0);
+  } else if (wrap && EnhTextSize && !Multilinecells) {
+    flags |= DT_END_ELLIPSIS;
+  }
+  flags |= DT_NOPREFIX | DT_EXPANDTABS | TextAlignFlags(cell);
+  flags |= wrap ? DT_WORDBREAK | DT_EDITCONTROL : (Multilinecells ? 0 : DT_SINGLELINE);
+  if (UseRightToLeftReading()) flags |= DT_RTLREADING;
+  canvas->Brush()->SetStyle(bsClear);
+  TRect r = cell.Rect;
+  canvas->DrawText(text, r, flags);
+  canvas->Brush()->SetStyle(bsSolid);
+  const TCellGraphic* graphic = GetCellGraphic(cell.RealCol, cell.Row);
+  if (graphic && graphic->CellType == ctEmpty && graphic->CellErrLen > 0)
+    DrawErrorUnderline(this, canvas, text, cell.Rect, canvas->TextHeight("hg"), graphic->CellErrFrom,
+                       graphic->CellErrLen);
+  if (url) canvas->Font()->SetStyle(canvas->Font()->Style() - TFontStyles{fsUnderline});
+}

@@ -1,0 +1,124 @@
+// An ended edit against the cell it started on: the cell checker's correction, the
+// application's veto, the modified marks, the undo entry and the change notice; a refused
+// edit puts the editor back on its cell with the invalid-entry balloon.
+#include <commctrl.h>
+
+#include "KsqGrid.h"
+#include "KsqUtil.h"
+#include "ksgcheck.h"
+
+void TKsqStringGrid::RememberEditCell(int col, int row) {
+  editMemory_.Col = col;
+  editMemory_.Row = row;
+  editMemory_.Text = ReadRawCell(MapDisplayToRealColumn(col), row);
+  CellTextToWide(editMemory_.Text, editMemory_.WideText);
+  editMemory_.Modified = InplaceEditor() && InplaceEditor()->Modified();
+}
+
+void TKsqStringGrid::CellsChanged(const TRect& r) {
+  OnCellsChanged(this, r);
+  FootersChanged();
+}
+
+bool TKsqStringGrid::IsRowModified(int row) const {
+  return row >= 0 && row < static_cast<int>(rowModified_.size()) && rowModified_[row];
+}
+
+void TKsqStringGrid::MarkRowModified(int row, bool modified) {
+  if (row < 0) return;
+  if (row >= static_cast<int>(rowModified_.size())) rowModified_.resize(row + 1, false);
+  rowModified_[row] = modified;
+  InvalidateCell(0, row);
+}
+
+void TKsqStringGrid::MarkEditedRow(int row) {
+  gridModified_ = true;
+  if (FixedCols() > 0) MarkRowModified(row, true);
+}
+
+// ---- Validation ---------------------------------------------------------------------------
+bool TKsqStringGrid::ValidateEdit(const std::string& text) {
+  if (!editPending_ || validating_) return true;
+  editPending_ = false;
+  validating_ = true;
+  TScopeGuard done([this] {
+    RememberEditCell(Col(), Row());
+    validating_ = false;
+  });
+  const int col = MapDisplayToRealColumn(editMemory_.Col), row = editMemory_.Row;
+  lastValidatedText_ = text;
+  if (text == editMemory_.Text) return true;
+  const bool advance = std::exchange(navigation_->AdvanceOnEnter, false);
+  TScopeGuard restoreAdvance([&] { navigation_->AdvanceOnEnter = advance; });
+  std::string value = text;
+  if (cellChecker_ && cellChecker_->AutoCorrect) value = cellChecker_->Correct(col, row, value);
+  const std::string offered = value;
+  bool valid = true;
+  OnCellValidate(this, col, row, value, valid);
+  const bool changed = value != editMemory_.Text;
+  if (changed) MarkEditedRow(row);
+  if (valid) NotifyCellChanged(col, row);
+  if (cellChecker_ && cellChecker_->AutoMarkError) value = cellChecker_->MarkError(col, row, value);
+  if (valid && UndoRedo()) UndoRedo()->RegisterChange(col, row, value, editMemory_.Text);
+  if (valid && changed) CellsChanged(TRect(col, row, col, row));
+  if (valid) {
+    SetCellText(col, row, value);
+    if (CellIsMergedPart(col, row)) WriteRawCell(col, row, value);
+  } else {
+    RejectEdit(value != offered ? value : editMemory_.Text);
+  }
+  editMemory_.Text = ReadRawCell(col, row);
+  return valid;
+}
+
+bool TKsqStringGrid::ValidateWideEdit(const std::wstring& text) {
+  if (!editPending_ || validating_) return true;
+  editPending_ = false;
+  validating_ = true;
+  TScopeGuard done([this] {
+    RememberEditCell(Col(), Row());
+    validating_ = false;
+  });
+  const int col = MapDisplayToRealColumn(editMemory_.Col), row = editMemory_.Row;
+  if (text == editMemory_.WideText) return true;
+  NotifyCellChanged(col, row);
+  std::wstring value = text;
+  bool valid = true;
+  OnCellValidateWide(this, col, row, value, valid);
+  const bool changed = value != editMemory_.WideText;
+  if (valid) {
+    SetCellWideText(col, row, value);
+  } else {
+    std::string kept;
+    WideToCellText(value != text ? value : editMemory_.WideText, kept);
+    RejectEdit(kept);
+  }
+  if (changed) MarkEditedRow(row);
+  if (valid && changed) CellsChanged(TRect(col, row, col, row));
+  return valid;
+}
+
+// The cell gets the handler's value (or its old text back), and the editor reopens on it.
+void TKsqStringGrid::RejectEdit(const std::string& value) {
+  HideEditor();
+  WriteRawCell(MapDisplayToRealColumn(editMemory_.Col), editMemory_.Row, value);
+  const int oldCol = Col();
+  MoveCurrent(editMemory_.Col, editMemory_.Row, true, true);
+  ShowEditor();
+  editPending_ = true;
+  if (editMemory_.Col != oldCol) InvalidateEditor();
+  if (InplaceEditor()) InplaceEditor()->SetModified(editMemory_.Modified);
+  if (!InvalidEntryTitle.empty() || !InvalidEntryText.empty()) ShowInvalidEntryBalloon();
+}
+
+// The record's size is the system's own, for 32-bit and 64-bit builds alike.
+void TKsqStringGrid::ShowInvalidEntryBalloon() {
+  if (!InplaceEditor() || !InplaceEditor()->HandleAllocated()) return;
+  const std::wstring title = AnsiToWide(InvalidEntryTitle), text = AnsiToWide(InvalidEntryText);
+  EDITBALLOONTIP tip{};
+  tip.cbStruct = sizeof(tip);
+  tip.pszTitle = title.c_str();
+  tip.pszText = text.c_str();
+  tip.ttiIcon = static_cast<INT>(InvalidEntryIcon);
+  SendMessageA(InplaceEditor()->Handle(), EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
+}

@@ -1,0 +1,59 @@
+// The grid component's feature tests share this grid: 6 columns of 60 and 10 rows of 20
+// pixels with one fixed row and column, no frame and no scroll bars, on a hidden form, with
+// each cell's text naming it ("c,r"). Tests show the form when they need a visible grid.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Forms.h"
+#include "KsqGrid.h"
+#include "VclTestSupport.h"
+
+// The protected state of the mouse, the editor and validation, as those features will set it.
+class TFeatureGrid : public TKsqStringGrid {
+ public:
+  using TKsqStringGrid::cursorMode_;
+  using TKsqStringGrid::DragOver;
+  using TKsqStringGrid::editMemory_;
+  using TKsqStringGrid::editPending_;
+  using TKsqStringGrid::lookupIdleTicks_;
+  using TKsqStringGrid::lookupText_;
+  using TKsqStringGrid::sizingCol_;
+  using TKsqStringGrid::sizingStartSize_;
+  using TKsqStringGrid::TKsqStringGrid;
+  using TKsqStringGrid::userSizingCol_;
+};
+
+class KsqGridFeatureTest : public VclTest {
+ protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    StartKsqGridUnit();
+    form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 500, 400);
+    grid = new TFeatureGrid(form.get());
+    grid->SetBorderStyle(bsNone);
+    grid->SetScrollBars(ssNone);
+    grid->SetParent(form.get());
+    grid->SetBounds(0, 0, 360, 200);
+    grid->SetColCount(6);
+    grid->SetRowCount(10);
+    grid->SetDefaultColWidth(60);
+    grid->SetDefaultRowHeight(20);
+    grid->SetColor(clWhite);
+    for (int row = 0; row < 10; ++row)
+      for (int col = 0; col < 6; ++col) grid->SetCellText(col, row, Name(col, row));
+    grid->HandleNeeded();
+  }
+  void TearDown() override {
+    form.reset();
+    VclTest::TearDown();
+  }
+  static std::string Name(int col, int row) { return std::to_string(col) + "," + std::to_string(row); }
+
+  std::unique_ptr<TForm> form;
+  TFeatureGrid* grid = nullptr;
+};

@@ -1,0 +1,196 @@
+// The grid component's cell painting, probed in bitmaps the grid paints itself into: the
+// fixed cells of the looks, the selection looks, the active-cell headers, number alignment,
+// URLs, wide and password texts, the modified mark and the row indicator.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "KsqGridFixture.h"
+#include "KsqUtil.h"
+#include "PixelProbe.h"
+
+namespace {
+
+constexpr int kTolerance = 12;
+
+class PaintTest : public KsqGridFeatureTest {
+ protected:
+  // Cell (col, row) lies at x 60col..60col+59 and y 20row..20row+19; its line takes the last
+  // column and row of pixels.
+  static TRect Cell(int col, int row) { return TRect(60 * col, 20 * row, 60 * col + 59, 20 * row + 19); }
+  // The box of the pixels of a cell that are not its background: the text.
+  static TRect InkOf(TBitmap* b, const TRect& cell, TColor background) {
+    TRect box = NoPixels;
+    const Rgb bg = RgbOf(background);
+    for (int y = cell.top + 1; y < cell.bottom - 1; ++y)
+      for (int x = cell.left + 1; x < cell.right - 1; ++x)
+        if (!PixelOf(b, x, y).Near(bg, 40)) {
+          box.left = std::min<LONG>(box.left, x);
+          box.top = std::min<LONG>(box.top, y);
+          box.right = std::max<LONG>(box.right, x + 1);
+          box.bottom = std::max<LONG>(box.bottom, y + 1);
+        }
+    return box;
+  }
+  int TextWidth(const std::string& text) {
+    TBitmap scratch;
+    scratch.Canvas()->Font()->Assign(grid->Font());
+    return scratch.Canvas()->TextWidth(text);
+  }
+  // The width of the ink of a wide text drawn alone in the grid's font.
+  int InkWidth(const std::wstring& text) {
+    TBitmap scratch;
+    scratch.SetPixelFormat(pf24bit);
+    scratch.SetSize(200, 20);
+    scratch.Canvas()->Brush()->SetColor(clWhite);
+    scratch.Canvas()->FillRect(TRect(0, 0, 200, 20));
+    scratch.Canvas()->Font()->Assign(grid->Font());
+    RECT r{0, 0, 200, 20};
+    DrawTextW(scratch.Canvas()->Handle(), text.c_str(), static_cast<int>(text.size()), &r, DT_NOPREFIX | DT_SINGLELINE);
+    return InkOf(&scratch, TRect(0, 0, 200, 20), clWhite).Width();
+  }
+  void ClearTexts() {
+    for (int row = 0; row < 10; ++row)
+      for (int col = 0; col < 6; ++col) grid->SetCellText(col, row, "");
+  }
+};
+
+// ---- Fixed cells in the looks -------------------------------------------------------------
+TEST_F(PaintTest, XPFixedCellsFallFromWhiteToTheButtonFace) {
+  ClearTexts();
+  auto b = Painted(grid);
+  const TRect header = Cell(2, 0);
+  EXPECT_TRUE(PixelOf(b.get(), 90, header.top + 1).Near(RgbOf(clWhite), kTolerance));
+  EXPECT_TRUE(PixelOf(b.get(), 90, header.bottom - 3).Near(RgbOf(clBtnFace), kTolerance));
+}
+
+TEST_F(PaintTest, Office2007FixedCellsAndTheThirdSelectionLook) {
+  ClearTexts();
+  grid->SetLook(glOffice2007);
+  EXPECT_EQ(grid->SelectionLook(), 3);
+  grid->SetOptions(grid->Options() + TGridOptions{goDrawFocusSelected});
+  grid->SetSelection({2, 3, 2, 3});
+  auto b = Painted(grid);
+  EXPECT_TRUE(PixelOf(b.get(), 150, 1).Near(RgbOf(TColor(0xFBF9F6)), kTolerance));
+  EXPECT_TRUE(PixelOf(b.get(), 150, 17).Near(RgbOf(TColor(0xE8DBD2)), kTolerance));
+  const TSelectionFrameLook& frame = SelectionFrameLook(3, true);
+  // The frame's border on the cell's left edge, its fill under the light upper line.
+  EXPECT_TRUE(PixelOf(b.get(), 120, 70).Near(RgbOf(frame.Border), kTolerance));
+  EXPECT_TRUE(PixelOf(b.get(), 150, 62).Near(RgbOf(frame.Fill), kTolerance));
+  EXPECT_EQ(PixelOf(b.get(), 150, 79), RgbOf(TColor(0xF1EDEB)));  // the look's grid line
+}
+
+// The headers of the current row and column take the active-cell colour and follow the
+// current cell.
+TEST_F(PaintTest, ActiveCellHeadersFollowTheCurrentCell) {
+  ClearTexts();
+  grid->SetActiveCellShow(true);
+  grid->SetActiveCellColor(clLime);
+  const Rgb active = RgbOf(clLime);
+  grid->MoveToCell(2, 3);
+  auto b = Painted(grid);
+  EXPECT_EQ(PixelOf(b.get(), 150, 8), active);  // column 2's header
+  EXPECT_EQ(PixelOf(b.get(), 30, 68), active);  // row 3's header
+  EXPECT_NE(PixelOf(b.get(), 270, 8), active);
+  grid->MoveToCell(4, 5);
+  b = Painted(grid);
+  EXPECT_NE(PixelOf(b.get(), 150, 8), active);
+  EXPECT_NE(PixelOf(b.get(), 30, 68), active);
+  EXPECT_EQ(PixelOf(b.get(), 270, 8), active);
+  EXPECT_EQ(PixelOf(b.get(), 30, 108), active);
+}
+
+// ---- Texts --------------------------------------------------------------------------------
+// Numbers stand right whatever the cell's own alignment says.
+TEST_F(PaintTest, AutoNumAlignPutsNumbersRight) {
+  grid->AutoNumAlign = true;
+  struct Case {
+    const char* text;
+    TAlignment align;
+  };
+  const Case cases[] = {
+      {"12", taRightJustify}, {"-3.5", taRightJustify}, {"1E5", taRightJustify}, {"12a", taLeftJustify}};
+  for (const Case& c : cases) {
+    grid->SetCellText(2, 2, c.text);
+    grid->GetCellProperties(2, 2)->SetAlignment(taCenter);
+    EXPECT_EQ(grid->GetCellAlignment(2, 2).HAlign, c.align) << c.text;
+  }
+  grid->SetCellText(2, 2, "12");
+  grid->SetCellText(3, 2, "12a");
+  auto b = Painted(grid);
+  EXPECT_GT(InkOf(b.get(), Cell(2, 2), clWhite).left, 150);
+  EXPECT_LT(InkOf(b.get(), Cell(3, 2), clWhite).left, 200);
+  grid->AutoNumAlign = false;
+  EXPECT_EQ(grid->GetCellAlignment(2, 2).HAlign, taCenter);
+}
+
+TEST_F(PaintTest, AURLLosesItsPrefixAndIsUnderlinedInItsColour) {
+  grid->SetColWidths(2, 200);
+  grid->SetCellText(2, 2, "http://kv.example");
+  grid->SetURLShow(true);
+  grid->SetURLColor(clRed);
+  auto b = Painted(grid);
+  const TRect red = BoxOf(b.get(), clRed);
+  ASSERT_NE(red, NoPixels);
+  EXPECT_NEAR(red.Width(), TextWidth("kv.example"), 2);
+  EXPECT_GE(CountPixels(b.get(), TRect(red.left, red.bottom - 1, red.right, red.bottom), clRed), red.Width() - 2);
+  grid->SetSelectionTextColor(clBlue);
+  grid->SetSelection({2, 2, 2, 2});
+  b = Painted(grid);
+  EXPECT_EQ(BoxOf(b.get(), clRed), NoPixels);
+  EXPECT_NE(BoxOf(b.get(), clBlue), NoPixels);
+}
+
+TEST_F(PaintTest, WideAndPasswordTextsAreDrawnAsTheyShow) {
+  grid->SetColWidths(2, 200);
+  std::string cyrillic;
+  WideToCellText(L"\x041A\x0432\x0430\x0440\x0446", cyrillic);  // five Cyrillic letters
+  grid->SetCellText(2, 2, cyrillic);
+  grid->SetCellText(2, 3, "secret");
+  grid->OnIsPasswordCell = [](TObject*, int row, int col, bool& password) { password = col == 2 && row == 3; };
+  auto b = Painted(grid);
+  EXPECT_NEAR(InkOf(b.get(), TRect(120, 40, 319, 59), clWhite).Width(), InkWidth(L"\x041A\x0432\x0430\x0440\x0446"), 1);
+  EXPECT_NEAR(InkOf(b.get(), TRect(120, 60, 319, 79), clWhite).Width(), InkWidth(L"******"), 1);
+}
+
+TEST_F(PaintTest, WithoutShowSelectionSelectedCellsKeepTheirColours) {
+  ClearTexts();
+  grid->SetSelection({2, 2, 3, 3});
+  auto b = Painted(grid);
+  EXPECT_EQ(PixelOf(b.get(), 150, 50), RgbOf(grid->SelectionColor()));
+  grid->SetShowSelection(false);
+  b = Painted(grid);
+  EXPECT_EQ(PixelOf(b.get(), 150, 50), RgbOf(clWhite));
+}
+
+// ---- Marks --------------------------------------------------------------------------------
+TEST_F(PaintTest, ModifiedRowsShowTheirMarkWhenEnabled) {
+  grid->MarkRowModified(3, true);
+  auto b = Painted(grid);
+  EXPECT_EQ(CountPixels(b.get(), TRect(50, 60, 59, 79), clYellow), 0);
+  grid->ShowModified()->Enabled = true;
+  b = Painted(grid);
+  EXPECT_GT(CountPixels(b.get(), TRect(50, 60, 59, 79), clYellow), 40);
+  EXPECT_EQ(CountPixels(b.get(), TRect(50, 40, 59, 59), clYellow), 0);
+  EXPECT_TRUE(grid->IsRowModified(3));
+  EXPECT_FALSE(grid->IsRowModified(30));
+}
+
+TEST_F(PaintTest, TheRowIndicatorMarksTheCurrentRow) {
+  ClearTexts();
+  TBitmap arrow;
+  arrow.SetSize(8, 8);
+  arrow.Canvas()->Brush()->SetColor(clWhite);
+  arrow.Canvas()->FillRect(TRect(0, 0, 8, 8));
+  arrow.Canvas()->Brush()->SetColor(clFuchsia);
+  arrow.Canvas()->FillRect(TRect(2, 2, 6, 6));
+  grid->SetRowIndicator(&arrow);
+  grid->MoveToCell(2, 4);
+  auto b = Painted(grid);
+  const TRect box = BoxOf(b.get(), clFuchsia);
+  EXPECT_EQ(box.left, 2 + 2);  // two pixels in, the glyph's own margin after
+  EXPECT_GE(box.top, 80);
+  EXPECT_LT(box.bottom, 100);
+}
+
+}  // namespace
