@@ -176,6 +176,7 @@ std::string TMainRig::Query(const std::string& Name) const {
   if (at == std::string::npos) return {};
   std::string rest = out.substr(at + 4 + Name.size() + 4);
   rest = rest.substr(0, rest.find_first_of("\r\n"));
+  while (!rest.empty() && rest.back() == ' ') rest.pop_back();
   const std::size_t gap = rest.find("    ");
   return gap == std::string::npos ? rest : rest.substr(0, gap) + " " + rest.substr(gap + 4);
 }
