@@ -53,11 +53,10 @@ void CopySelections(TForm_MAIN& Main, std::span<const TSelectionBox> Boxes) {
 // What DisableControls disables and EnableControls enables again: the menus, the two
 // combos and the buttons (the Reload buttons follow their histories when enabled).
 constexpr const char* OperationControls[] = {
-    "MenuItem_File",        "MenuItem_Device",      "MenuItem_Buffer",      "MenuItem_Windows",
-    "MenuItem_USB",         "MenuItem_About",       "MenuItem_History",     "ComboBox_MPU",
-    "ComboBox_MPUclk",      "SpeedButton_RD",       "SpeedButton_WR",       "SpeedButton_VERIFY",
-    "SpeedButton_ERASE",    "SpeedButton_HEXloadF", "SpeedButton_HEXloadE", "SpeedButton_HEXsaveF",
-    "SpeedButton_HEXsaveE", "SpeedButton_CODE",     "SpeedButton_DATA",     "SpeedButton_Options",
+    "MenuItem_File",        "MenuItem_Device",      "MenuItem_Buffer",   "MenuItem_Windows",     "MenuItem_USB",
+    "MenuItem_About",       "MenuItem_History",     "ComboBox_MPU",      "ComboBox_MPUclk",      "SpeedButton_RD",
+    "SpeedButton_WR",       "SpeedButton_VERIFY",   "SpeedButton_ERASE", "SpeedButton_HEXloadF", "SpeedButton_HEXloadE",
+    "SpeedButton_HEXsaveF", "SpeedButton_HEXsaveE", "SpeedButton_CODE",  "SpeedButton_DATA",     "SpeedButton_Options",
 };
 
 TVerifyCounts Counters() { return {CodeErrors, DataErrors, LockErrors, FuseErrors}; }
@@ -133,8 +132,7 @@ void TForm_MAIN::ReportRead() { SetStatusPanelText(1, ""); }
 // early has been reported by the chip form and found nothing to count.
 void TForm_MAIN::ReportVerify() {
   const TVerifyCounts counts = Counters();
-  if (counts.Any())
-    ShowErrorBox(Handle(), VerifyDifferencesText(counts));
+  if (counts.Any()) ShowErrorBox(Handle(), VerifyDifferencesText(counts));
   else if (OperationOutcome == TOperationOutcome::Done)
     ShowMessageBox(Handle(), VerifySuccessText, "Information", MB_OK | MB_ICONINFORMATION);
   SetStatusPanelText(1, "");

@@ -16,8 +16,8 @@ struct TOptionFlag {
   const char* Box;
 };
 const TOptionFlag OptionFlags[] = {
-    {&VerifyAfterWrite, "CheckBox_VerifyWR"},    {&SpiFuseEnabled, "CheckBox_SPIENprg"},
-    {&AutoHexReload, "CheckBox_AutoHEXReload"},  {&ClearBuffersOnLoad, "CheckBox_ClrBuffOnLOAD"},
+    {&VerifyAfterWrite, "CheckBox_VerifyWR"},   {&SpiFuseEnabled, "CheckBox_SPIENprg"},
+    {&AutoHexReload, "CheckBox_AutoHEXReload"}, {&ClearBuffersOnLoad, "CheckBox_ClrBuffOnLOAD"},
     {&PreserveData, "CheckBox_DATApreserve"},
 };
 

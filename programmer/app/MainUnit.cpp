@@ -39,8 +39,8 @@ const bool registered =
     (RegisterClasses({TKsqPanel::StaticClass(), TKsqPanelStyler::StaticClass(), TKsqGlowButton::StaticClass(),
                       TKsqGroupBox::StaticClass(), TKsqProgressBar::StaticClass(), TKsqOfficeStatusBar::StaticClass(),
                       TKsqOfficeStatusBarOfficeStyler::StaticClass(), TKsqMainMenu::StaticClass(),
-                      TKsqPopupMenu::StaticClass(), TKsqMenuOfficeStyler::StaticClass(),
-                      TKsqOfficeHint::StaticClass(), TKsqFormStyler::StaticClass(), TKsqGlowMenuButton::StaticClass(),
+                      TKsqPopupMenu::StaticClass(), TKsqMenuOfficeStyler::StaticClass(), TKsqOfficeHint::StaticClass(),
+                      TKsqFormStyler::StaticClass(), TKsqGlowMenuButton::StaticClass(),
                       TKsqOfficeCheckBox::StaticClass(), TZqAppIniFileStorage::StaticClass()}),
      true);
 
@@ -360,20 +360,13 @@ struct THintedControl {
   const char* Name;
 };
 const THintedControl HintedControls[] = {
-    {THintWindow::Main, "SpeedButton_RD"},
-    {THintWindow::Main, "SpeedButton_WR"},
-    {THintWindow::Main, "SpeedButton_ERASE"},
-    {THintWindow::Main, "SpeedButton_HEXloadF"},
-    {THintWindow::Main, "SpeedButton_HEXloadE"},
-    {THintWindow::Main, "SpeedButton_HEXsaveF"},
-    {THintWindow::Main, "SpeedButton_HEXsaveE"},
-    {THintWindow::Main, "SpeedButton_VERIFY"},
-    {THintWindow::Main, "SpeedButton_CODE"},
-    {THintWindow::Main, "SpeedButton_DATA"},
-    {THintWindow::Main, "SpeedButton_Options"},
-    {THintWindow::Main, "VmrStatusBar_FileF"},
-    {THintWindow::Main, "VmrStatusBar"},
-    {THintWindow::Options, "CheckBox_AutoHEXReload"},
+    {THintWindow::Main, "SpeedButton_RD"},       {THintWindow::Main, "SpeedButton_WR"},
+    {THintWindow::Main, "SpeedButton_ERASE"},    {THintWindow::Main, "SpeedButton_HEXloadF"},
+    {THintWindow::Main, "SpeedButton_HEXloadE"}, {THintWindow::Main, "SpeedButton_HEXsaveF"},
+    {THintWindow::Main, "SpeedButton_HEXsaveE"}, {THintWindow::Main, "SpeedButton_VERIFY"},
+    {THintWindow::Main, "SpeedButton_CODE"},     {THintWindow::Main, "SpeedButton_DATA"},
+    {THintWindow::Main, "SpeedButton_Options"},  {THintWindow::Main, "VmrStatusBar_FileF"},
+    {THintWindow::Main, "VmrStatusBar"},         {THintWindow::Options, "CheckBox_AutoHEXReload"},
     {THintWindow::Options, "CheckBox_VerifyWR"},
 };
 

@@ -22,14 +22,14 @@ object Form_Settings: TForm_Settings
   object GroupBox_W: TKsqGroupBox
     Left = 8
     Top = 8
-    Width = 170
+    Width = 150
     Height = 142
     Caption = 'Program Options:'
     TabOrder = 0
     object CheckBox_W_ALL: TKsqOfficeCheckBox
       Left = 12
       Top = 20
-      Width = 150
+      Width = 130
       Height = 20
       Caption = 'Program ALL'
       OnClick = CheckBox_W_ALLClick
@@ -37,7 +37,7 @@ object Form_Settings: TForm_Settings
     object CheckBox_W_CODE: TKsqOfficeCheckBox
       Left = 12
       Top = 44
-      Width = 150
+      Width = 130
       Height = 20
       Caption = 'CODE'
       Checked = True
@@ -45,7 +45,7 @@ object Form_Settings: TForm_Settings
     object CheckBox_W_DATA: TKsqOfficeCheckBox
       Left = 12
       Top = 68
-      Width = 150
+      Width = 130
       Height = 20
       Caption = 'DATA (EEPROM)'
       Checked = True
@@ -53,7 +53,7 @@ object Form_Settings: TForm_Settings
     object CheckBox_W_LOCK: TKsqOfficeCheckBox
       Left = 12
       Top = 92
-      Width = 150
+      Width = 130
       Height = 20
       Caption = 'LOCK bits'
       Checked = True
@@ -61,23 +61,23 @@ object Form_Settings: TForm_Settings
     object CheckBox_W_FUSE: TKsqOfficeCheckBox
       Left = 12
       Top = 116
-      Width = 150
+      Width = 130
       Height = 20
       Caption = 'FUSE bits'
       Checked = True
     end
   end
   object GroupBox_V: TKsqGroupBox
-    Left = 185
+    Left = 164
     Top = 8
-    Width = 170
+    Width = 150
     Height = 142
     Caption = 'Verify Options:'
     TabOrder = 1
     object CheckBox_V_ALL: TKsqOfficeCheckBox
       Left = 12
       Top = 20
-      Width = 150
+      Width = 130
       Height = 20
       Caption = 'Program ALL'
       OnClick = CheckBox_V_ALLClick
@@ -85,7 +85,7 @@ object Form_Settings: TForm_Settings
     object CheckBox_V_CODE: TKsqOfficeCheckBox
       Left = 12
       Top = 44
-      Width = 150
+      Width = 130
       Height = 20
       Caption = 'CODE'
       Checked = True
@@ -93,7 +93,7 @@ object Form_Settings: TForm_Settings
     object CheckBox_V_DATA: TKsqOfficeCheckBox
       Left = 12
       Top = 68
-      Width = 150
+      Width = 130
       Height = 20
       Caption = 'DATA (EEPROM)'
       Checked = True
@@ -101,7 +101,7 @@ object Form_Settings: TForm_Settings
     object CheckBox_V_LOCK: TKsqOfficeCheckBox
       Left = 12
       Top = 92
-      Width = 150
+      Width = 130
       Height = 20
       Caption = 'LOCK bits'
       Checked = True
@@ -109,23 +109,23 @@ object Form_Settings: TForm_Settings
     object CheckBox_V_FUSE: TKsqOfficeCheckBox
       Left = 12
       Top = 116
-      Width = 150
+      Width = 130
       Height = 20
       Caption = 'FUSE bits'
       Checked = True
     end
   end
   object GroupBox_ADVANCED: TKsqGroupBox
-    Left = 362
+    Left = 320
     Top = 8
-    Width = 170
+    Width = 212
     Height = 142
     Caption = 'Advanced Options:'
     TabOrder = 2
     object CheckBox_VerifyWR: TKsqOfficeCheckBox
       Left = 12
       Top = 20
-      Width = 150
+      Width = 192
       Height = 20
       Caption = 'Verify Writes'
       Checked = True
@@ -134,14 +134,14 @@ object Form_Settings: TForm_Settings
     object CheckBox_SPIENprg: TKsqOfficeCheckBox
       Left = 12
       Top = 44
-      Width = 150
+      Width = 192
       Height = 20
       Caption = 'Enable SPI FUSE prog.'
     end
     object CheckBox_AutoHEXReload: TKsqOfficeCheckBox
       Left = 12
       Top = 68
-      Width = 150
+      Width = 192
       Height = 20
       Caption = 'Automatic HEX File Reload'
       Checked = True
@@ -150,7 +150,7 @@ object Form_Settings: TForm_Settings
     object CheckBox_ClrBuffOnLOAD: TKsqOfficeCheckBox
       Left = 12
       Top = 92
-      Width = 150
+      Width = 192
       Height = 20
       Caption = 'Clear Buffers Before Load'
       Checked = True
@@ -158,7 +158,7 @@ object Form_Settings: TForm_Settings
     object CheckBox_DATApreserve: TKsqOfficeCheckBox
       Left = 12
       Top = 116
-      Width = 150
+      Width = 192
       Height = 20
       Caption = 'Preserve DATA (EEPROM)'
     end

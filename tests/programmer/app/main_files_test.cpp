@@ -58,9 +58,13 @@ TEST_F(MainFilesTest, TheDialogsAreSetUpForTheirImage) {
     const char* Extension;
     TOpenOptions Options;
   } dialogs[] = {
-      {&TForm_MAIN::HexFOpenDialog, "HEX Files|*.HEX|All Files|*.*", "HEX",
+      {&TForm_MAIN::HexFOpenDialog,
+       "HEX Files|*.HEX|All Files|*.*",
+       "HEX",
        {ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing}},
-      {&TForm_MAIN::HexEOpenDialog, "EEPROM HEX Files|*.IHEX|HEX Files|*.HEX|All Files|*.*", "IHEX",
+      {&TForm_MAIN::HexEOpenDialog,
+       "EEPROM HEX Files|*.IHEX|HEX Files|*.HEX|All Files|*.*",
+       "IHEX",
        {ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing}},
   };
   for (const auto& d : dialogs) {

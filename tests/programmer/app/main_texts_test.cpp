@@ -12,7 +12,7 @@ TEST(MainTexts, ElapsedTimeCountsHoursIntoTheMinutesAndShowsThreeDigitsOfMillise
     double Seconds;
     const char* Shown;
   } cases[] = {
-      {0.0, "00:00.000"},    {3.005, "00:03.005"},   {3.05, "00:03.050"},   {3.125, "00:03.125"},
+      {0.0, "00:00.000"},     {3.005, "00:03.005"}, {3.05, "00:03.050"},   {3.125, "00:03.125"},
       {59.9996, "01:00.000"}, {75.5, "01:15.500"},  {3601.0, "60:01.000"}, {6000.25, "100:00.250"},
   };
   for (const auto& c : cases) EXPECT_EQ(ElapsedTimeText(c.Seconds), c.Shown) << c.Seconds;
@@ -25,15 +25,18 @@ TEST(MainTexts, VerifyListsAllFourCountersAndWriteOnlyTheNonZeroOnes) {
     const char* Verify;
     const char* Write;
   } cases[] = {
-      {{0, 0, 0, 0}, false,
+      {{0, 0, 0, 0},
+       false,
        "\tDifferences found !\t\r\n\r\n- CODE: 0 Error(s)\r\n- DATA: 0 Error(s)\r\n- LOCK bits: 0 Error(s)\r\n"
        "- FUSE bits: 0 Error(s)",
        "Differences found !\r\n\r\n"},
-      {{0, 0, 1, 0}, true,
+      {{0, 0, 1, 0},
+       true,
        "\tDifferences found !\t\r\n\r\n- CODE: 0 Error(s)\r\n- DATA: 0 Error(s)\r\n- LOCK bits: 1 Error(s)\r\n"
        "- FUSE bits: 0 Error(s)",
        "Differences found !\r\n\r\n- LOCK bits: 1 Error(s)\r\n"},
-      {{1234, 7, 0, 2}, true,
+      {{1234, 7, 0, 2},
+       true,
        "\tDifferences found !\t\r\n\r\n- CODE: 1234 Error(s)\r\n- DATA: 7 Error(s)\r\n- LOCK bits: 0 Error(s)\r\n"
        "- FUSE bits: 2 Error(s)",
        "Differences found !\r\n\r\n- CODE: 1234 Error(s)\r\n- DATA: 7 Error(s)\r\n- FUSE bits: 2 Error(s)\r\n"},

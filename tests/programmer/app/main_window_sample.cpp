@@ -1,10 +1,11 @@
 // The main window over the device simulator, with the options dialog and the programmer
 // dialog made as the program makes them, and a programmer holding a KV320:
-//   main_window_sample [--hex FILE] [--write] [--bmp FILE]
+//   main_window_sample [--hex FILE] [--write] [--options] [--bmp FILE]
 // --hex loads FILE as the FLASH file once the chip form stands; --write then writes it
 // (the exit status is 1 when the Write did not run to its end). --bmp paints the client
-// area into a bitmap and ends; without it the window stays up for screenshots. The sample
-// keeps its settings under a registry key of its own.
+// area into a bitmap and ends; without it the window stays up for screenshots, with
+// --options over it the options dialog as the Options button opens it. The sample keeps
+// its settings under a registry key of its own.
 #include "KsqMenus.h"
 #include "MainUnit.h"
 #include "ProgState.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
 
   Application->ProcessMessages();
   if (const char* file = Argument(argc, argv, "--bmp")) SaveClientArea(Form_MAIN, file);
+  else if (Flag(argc, argv, "--options")) Form_MAIN->SpeedButton_OptionsClick(nullptr);
   else Application->Run();
 
   DoneApplication();

@@ -32,9 +32,9 @@ struct TControlStates {
 
 TControlStates ControlsOf(const TForm_MAIN& Main) {
   auto* file = dynamic_cast<TMenuItem*>(Main.FindComponent("MenuItem_File"));
-  return {Main.SpeedButton_RD->Enabled(),    Main.ComboBox_MPU->Enabled(),
-          file->Enabled(),                   Main.SpeedButton_HEXloadF->Enabled(),
-          Main.SpeedButton_Options->Enabled(), Main.VmrStatusBar_FileF->Enabled()};
+  return {
+      Main.SpeedButton_RD->Enabled(),       Main.ComboBox_MPU->Enabled(),        file->Enabled(),
+      Main.SpeedButton_HEXloadF->Enabled(), Main.SpeedButton_Options->Enabled(), Main.VmrStatusBar_FileF->Enabled()};
 }
 
 bool AllEnabled(const TControlStates& s) {
@@ -146,7 +146,8 @@ TEST_F(MainWindowTest, TheUsbPanelFollowsTheProgrammerList) {
 
 TEST_F(MainWindowTest, ClockItemsSetTheTargetClock) {
   Rig.Start();
-  const double clocks[] = {1.0, 2.0, 4.0, 6.0, 8.0, 10.0, 11.0592, 12.0, 16.0, 20.0, 24.0, 25.0, 27.0, 30.0, 32.0, 33.0};
+  const double clocks[] = {1.0,  2.0,  4.0,  6.0,  8.0,  10.0, 11.0592, 12.0,
+                           16.0, 20.0, 24.0, 25.0, 27.0, 30.0, 32.0,    33.0};
   ASSERT_EQ(Rig.Main->ComboBox_MPUclk->Items()->Count(), 16);
   for (int i = 0; i < 16; ++i) {
     TargetClockMHz = -1;
@@ -308,7 +309,8 @@ TEST_F(MainWindowTest, VerifyReportsSuccessOnlyWhenItRanToItsEnd) {
   const std::vector<std::uint8_t> image = LoadImage();
   std::copy(image.begin(), image.end(), Rig.Chip().Code.begin());
   // Only CODE is compared, so the result depends on the bytes alone.
-  for (const char* box : {"CheckBox_V_DATA", "CheckBox_V_LOCK", "CheckBox_V_FUSE"}) Rig.Options->Box(box).SetChecked(false);
+  for (const char* box : {"CheckBox_V_DATA", "CheckBox_V_LOCK", "CheckBox_V_FUSE"})
+    Rig.Options->Box(box).SetChecked(false);
   auto& boxes = Rig.Link.Boxes;
 
   boxes.Shown.clear();
@@ -430,9 +432,12 @@ TEST_F(MainWindowTest, BufferMenuClearsOrRandomizesAndNamesTheImages) {
     bool Code, Data;
     const char* Name;
   } cases[] = {
-      {"MenuItem_BufferEraseAll", true, true, ""},       {"MenuItem_BufferEraseCODE", true, false, ""},
-      {"MenuItem_BufferEraseDATA", false, true, ""},     {"MenuItem_BufferRandomAll", true, true, "Randomize"},
-      {"MenuItem_BufferRandomCODE", true, false, "Randomize"}, {"MenuItem_BufferRandomDATA", false, true, "Randomize"},
+      {"MenuItem_BufferEraseAll", true, true, ""},
+      {"MenuItem_BufferEraseCODE", true, false, ""},
+      {"MenuItem_BufferEraseDATA", false, true, ""},
+      {"MenuItem_BufferRandomAll", true, true, "Randomize"},
+      {"MenuItem_BufferRandomCODE", true, false, "Randomize"},
+      {"MenuItem_BufferRandomDATA", false, true, "Randomize"},
   };
   for (const auto& c : cases) {
     Rig.Main->FlashHexFileName = "F.HEX";
@@ -442,7 +447,8 @@ TEST_F(MainWindowTest, BufferMenuClearsOrRandomizesAndNamesTheImages) {
     const auto code = std::vector<std::uint8_t>(CodeBuffer.begin(), CodeBuffer.begin() + CodeSize);
     const bool randomized = std::string(c.Name) == "Randomize";
     if (!c.Code) EXPECT_EQ(code, std::vector<std::uint8_t>(CodeSize, 0x5A)) << c.Item;
-    else if (randomized) EXPECT_GT(std::count_if(code.begin(), code.end(), [](auto b) { return b != 0x5A; }), 1000) << c.Item;
+    else if (randomized)
+      EXPECT_GT(std::count_if(code.begin(), code.end(), [](auto b) { return b != 0x5A; }), 1000) << c.Item;
     else EXPECT_EQ(code, std::vector<std::uint8_t>(CodeSize, 0xFF)) << c.Item;
     EXPECT_EQ(Rig.Main->FlashHexFileName, c.Code ? c.Name : "F.HEX") << c.Item;
     EXPECT_EQ(Rig.Main->EepromHexFileName, c.Data ? c.Name : "E.HEX") << c.Item;

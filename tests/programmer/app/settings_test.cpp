@@ -22,14 +22,22 @@ struct TBoxValue {
   bool Default;
 };
 constexpr TBoxValue BoxValues[] = {
-    {"CheckBox_VerifyWR", "Verify WR", true},         {"CheckBox_SPIENprg", "Write SPI Fuse", false},
-    {"CheckBox_AutoHEXReload", "Auto HEX Reload", true}, {"CheckBox_ClrBuffOnLOAD", "Clr Buffs PreLoad", true},
-    {"CheckBox_DATApreserve", "DATA Preserve", false}, {"CheckBox_HINTSD", "Hints Disabled", false},
-    {"CheckBox_W_ALL", "Program ALL", false},          {"CheckBox_W_CODE", "Program CODE", true},
-    {"CheckBox_W_DATA", "Program DATA", true},         {"CheckBox_W_LOCK", "Program LOCK", true},
-    {"CheckBox_W_FUSE", "Program FUSE", true},         {"CheckBox_V_ALL", "Verify ALL", false},
-    {"CheckBox_V_CODE", "Verify CODE", true},          {"CheckBox_V_DATA", "Verify DATA", true},
-    {"CheckBox_V_LOCK", "Verify LOCK", true},          {"CheckBox_V_FUSE", "Verify FUSE", true},
+    {"CheckBox_VerifyWR", "Verify WR", true},
+    {"CheckBox_SPIENprg", "Write SPI Fuse", false},
+    {"CheckBox_AutoHEXReload", "Auto HEX Reload", true},
+    {"CheckBox_ClrBuffOnLOAD", "Clr Buffs PreLoad", true},
+    {"CheckBox_DATApreserve", "DATA Preserve", false},
+    {"CheckBox_HINTSD", "Hints Disabled", false},
+    {"CheckBox_W_ALL", "Program ALL", false},
+    {"CheckBox_W_CODE", "Program CODE", true},
+    {"CheckBox_W_DATA", "Program DATA", true},
+    {"CheckBox_W_LOCK", "Program LOCK", true},
+    {"CheckBox_W_FUSE", "Program FUSE", true},
+    {"CheckBox_V_ALL", "Verify ALL", false},
+    {"CheckBox_V_CODE", "Verify CODE", true},
+    {"CheckBox_V_DATA", "Verify DATA", true},
+    {"CheckBox_V_LOCK", "Verify LOCK", true},
+    {"CheckBox_V_FUSE", "Verify FUSE", true},
 };
 
 struct TBoxState {
@@ -146,10 +154,12 @@ TEST(Settings, OkStoresEveryValueWithItsTypeAndPassesTheOptionsOn) {
     const char* Value;
     const char* Stored;
   } stored[] = {
-      {"KV Index", "REG_DWORD 0x0"},        {"KV SPI Clk", "REG_DWORD 0x7"},   {"Verify WR", "REG_DWORD 0x0"},
-      {"Write SPI Fuse", "REG_DWORD 0x0"},  {"Auto HEX Reload", "REG_DWORD 0x1"}, {"Clr Buffs PreLoad", "REG_DWORD 0x1"},
-      {"DATA Preserve", "REG_DWORD 0x1"},   {"Hints Disabled", "REG_DWORD 0x0"}, {"Theme", "REG_DWORD 0x7"},
-      {"Program ALL", "REG_DWORD 0x0"},     {"Program CODE", "REG_DWORD 0x1"}, {"Verify ALL", "REG_DWORD 0x1"},
+      {"KV Index", "REG_DWORD 0x0"},        {"KV SPI Clk", "REG_DWORD 0x7"},
+      {"Verify WR", "REG_DWORD 0x0"},       {"Write SPI Fuse", "REG_DWORD 0x0"},
+      {"Auto HEX Reload", "REG_DWORD 0x1"}, {"Clr Buffs PreLoad", "REG_DWORD 0x1"},
+      {"DATA Preserve", "REG_DWORD 0x1"},   {"Hints Disabled", "REG_DWORD 0x0"},
+      {"Theme", "REG_DWORD 0x7"},           {"Program ALL", "REG_DWORD 0x0"},
+      {"Program CODE", "REG_DWORD 0x1"},    {"Verify ALL", "REG_DWORD 0x1"},
       {"Verify FUSE", "REG_DWORD 0x1"},     {"LastFile F1", ""},
   };
   for (const auto& s : stored) EXPECT_EQ(rig.Query(s.Value), s.Stored) << s.Value;
