@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 class TFileHistory {
  public:

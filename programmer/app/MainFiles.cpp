@@ -71,11 +71,11 @@ void TForm_MAIN::MenuItem_ClearHistFClick(TObject*) { ClearHistory(FlashSide); }
 void TForm_MAIN::MenuItem_ClearHistEClick(TObject*) { ClearHistory(EepromSide); }
 
 void TForm_MAIN::LoadFlashFile(const std::string& FileName) {
-  if (CurrentChipForm && !FileName.empty()) LoadNamed(FlashSide, FileName);
+  if (CurrentChipForm && !FileName.empty() && !OperationRunning()) LoadNamed(FlashSide, FileName);
 }
 
 void TForm_MAIN::LoadEepromFile(const std::string& FileName) {
-  if (CurrentChipForm && !FileName.empty()) LoadNamed(EepromSide, FileName);
+  if (CurrentChipForm && !FileName.empty() && !OperationRunning()) LoadNamed(EepromSide, FileName);
 }
 
 // Without a chip form nothing is loaded or saved: the form says how much of the image its
