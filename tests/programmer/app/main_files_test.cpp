@@ -18,15 +18,19 @@ class MainFilesTest : public testing::Test {
  protected:
   void SetUp() override { Rig.Start(); }
 
+  // Small files load quickly: the gauge paints as the reader goes through the lines.
+  static constexpr std::size_t FileBytes = 256;
+
   // A HEX file of the first Size bytes, named as given (letters as they are), in the
   // test's folder.
-  std::string WriteHex(const std::string& Name, unsigned Seed, std::size_t Size = 2048) {
+  std::string WriteHex(const std::string& Name, unsigned Seed, std::size_t Size = FileBytes) {
     const std::string file = Dir.File(Name);
     hextest::WriteFile(file, HexImageText(Size, Seed));
     return file;
   }
-  static std::vector<std::uint8_t> Image(std::size_t Size, unsigned Seed) {
-    std::vector<std::uint8_t> image(Size, 0xFF);
+  // The first Span bytes of an image loaded from a file of Size bytes.
+  static std::vector<std::uint8_t> Image(std::size_t Size, unsigned Seed, std::size_t Span = 2048) {
+    std::vector<std::uint8_t> image(Span, 0xFF);
     ParseHex(HexImageText(Size, Seed), HexImageKind::Code, image);
     return image;
   }
@@ -86,7 +90,7 @@ TEST_F(MainFilesTest, ALoadedNameIsUpperCasedBecomesCurrentAndEntersTheHistory) 
   const std::string file = WriteHex("first.hex", 3);
   LoadByDialog(file);
   const std::string upper = UpperCase(file);
-  EXPECT_EQ(Code(), Image(2048, 3));
+  EXPECT_EQ(Code(), Image(FileBytes, 3));
   EXPECT_EQ(Rig.Main->FlashHexFileName, upper);
   EXPECT_EQ(Rig.Main->FlashHistory.At(1), upper);
   EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: " + upper);
@@ -96,9 +100,10 @@ TEST_F(MainFilesTest, ALoadedNameIsUpperCasedBecomesCurrentAndEntersTheHistory) 
   EXPECT_EQ(Item("MenuItem_HistF2")->Caption(), "2 -");
   EXPECT_TRUE(Rig.Main->SpeedButton_HEXreloadF->Enabled());
   EXPECT_FALSE(Rig.Main->SpeedButton_HEXreloadE->Enabled()) << "the EEPROM history is apart";
-  EXPECT_EQ(Rig.Query("LastFile F1"), "REG_SZ " + upper);
-  EXPECT_EQ(Rig.Query("LastFile F2"), "REG_SZ");
-  EXPECT_EQ(Rig.Query("LastFile E1"), "") << "nothing written for the other history";
+  const auto stored = Rig.StoredValues();
+  EXPECT_EQ(Stored(stored, "LastFile F1"), "REG_SZ " + upper);
+  EXPECT_EQ(Stored(stored, "LastFile F2"), "REG_SZ");
+  EXPECT_EQ(Stored(stored, "LastFile E1"), "") << "nothing written for the other history";
 
   // The same file named in other letters is found in the history, not added again.
   LoadByDialog(Dir.File("FIRST.HEX"));
@@ -113,7 +118,7 @@ TEST_F(MainFilesTest, AFileWithErrorsStillBecomesCurrentAndEntersTheHistory) {
   LoadByDialog(bad);
   ASSERT_EQ(Rig.Link.Boxes.Shown.size(), 1u);
   EXPECT_EQ(Rig.Link.Boxes.Shown[0].Caption, "Error");
-  EXPECT_EQ(Code(), Image(2048, 4)) << "the image keeps what it had";
+  EXPECT_EQ(Code(), Image(FileBytes, 4)) << "the image keeps what it had";
   EXPECT_EQ(Rig.Main->FlashHexFileName, UpperCase(bad));
   EXPECT_EQ(Rig.Main->FlashHistory.At(1), UpperCase(bad));
   EXPECT_EQ(Rig.Main->FlashHistory.At(2), UpperCase(Dir.File("good.hex")));
@@ -148,9 +153,10 @@ TEST_F(MainFilesTest, HistoriesKeepTenNamesNewestFirst) {
   EXPECT_EQ(Rig.Main->FlashHistory.At(10), names[1]);
   EXPECT_EQ(Item("MenuItem_HistF10")->Caption(), "1&0 - " + names[1]);
   EXPECT_EQ(Item("MenuItem_HistF3")->Caption(), "&3 - " + names[8]);
+  const auto stored = Rig.StoredValues();
   for (int n = 1; n <= 10; ++n) {
     EXPECT_TRUE(Item("MenuItem_HistF" + std::to_string(n))->Visible());
-    EXPECT_EQ(Rig.Query("LastFile F" + std::to_string(n)), "REG_SZ " + names[11 - n]) << n;
+    EXPECT_EQ(Stored(stored, "LastFile F" + std::to_string(n)), "REG_SZ " + names[11 - n]) << n;
   }
 
   // Position 4 goes to the top; 1 to 3 move down one; 5 to 10 stay.
@@ -172,8 +178,8 @@ TEST_F(MainFilesTest, AHistoryChoiceSwapsWithTheTopAndReloads) {
   EXPECT_EQ(History(Rig.Main->FlashHistory),
             (std::vector<std::string>{names[1], names[2], names[3], names[0], "", "", "", "", "", ""}));
   EXPECT_EQ(Rig.Main->FlashHexFileName, names[1]);
-  EXPECT_EQ(Code(), Image(2048, 2));
-  EXPECT_EQ(Rig.Query("LastFile F3"), "REG_SZ " + names[3]);
+  EXPECT_EQ(Code(), Image(FileBytes, 2));
+  EXPECT_EQ(Stored(Rig.StoredValues(), "LastFile F3"), "REG_SZ " + names[3]);
   EXPECT_EQ(Item("MenuItem_HistF1")->Caption(), "&1 - " + names[1]);
 
   // Item 1 changes no order and reloads.
@@ -181,7 +187,7 @@ TEST_F(MainFilesTest, AHistoryChoiceSwapsWithTheTopAndReloads) {
   Rig.ChooseMenuItem("MenuItem_HistF1");
   EXPECT_EQ(Rig.Main->FlashHistory.At(1), names[1]);
   EXPECT_EQ(Rig.Main->FlashHistory.At(3), names[3]);
-  EXPECT_EQ(Code(), Image(2048, 2));
+  EXPECT_EQ(Code(), Image(FileBytes, 2));
 }
 
 TEST_F(MainFilesTest, TheEepromHistoryIsApart) {
@@ -198,10 +204,10 @@ TEST_F(MainFilesTest, TheEepromHistoryIsApart) {
   EXPECT_EQ(Rig.Main->EepromHexFileName, e1);
   EXPECT_EQ(Rig.Main->EepromHistory.At(1), e1);
   EXPECT_EQ(Rig.Main->EepromHistory.At(2), e2);
-  EXPECT_EQ(std::vector<std::uint8_t>(DataBuffer.begin(), DataBuffer.begin() + 64), Image(64, 5));
+  EXPECT_EQ(std::vector<std::uint8_t>(DataBuffer.begin(), DataBuffer.begin() + 64), Image(64, 5, 64));
   EXPECT_EQ(Rig.Main->FlashHexFileName, flash);
   EXPECT_EQ(History(Rig.Main->FlashHistory), (std::vector<std::string>{flash, "", "", "", "", "", "", "", "", ""}));
-  EXPECT_EQ(Rig.Query("LastFile E1"), "REG_SZ " + e1);
+  EXPECT_EQ(Stored(Rig.StoredValues(), "LastFile E1"), "REG_SZ " + e1);
 }
 
 TEST_F(MainFilesTest, AVanishedFileIsReportedOnReloadAndOnAHistoryChoice) {
@@ -243,7 +249,7 @@ TEST_F(MainFilesTest, AReloadMakesTheFilesFolderCurrentAndLeavesTheHistory) {
   Rig.Main->LoadFlashFile(UpperCase(WriteHex("s.hex", 8)));
   Rig.Main->FlashHexFileName = file;
   TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF);
-  EXPECT_EQ(Code(), Image(2048, 7));
+  EXPECT_EQ(Code(), Image(FileBytes, 7));
   EXPECT_EQ(Rig.Main->FlashHistory.At(1), UpperCase(Dir.File("s.hex")));
   EXPECT_EQ(Rig.Main->HexFOpenDialog->InitialDir, ExtractFilePath(file));
   char folder[MAX_PATH] = {};
@@ -277,7 +283,7 @@ TEST_F(MainFilesTest, ClearHistoryEmptiesItsMenuAndValuesButNotTheStatusBar) {
   for (int n = 1; n <= 10; ++n) EXPECT_FALSE(Item("MenuItem_HistF" + std::to_string(n))->Visible());
   EXPECT_TRUE(Item("MenuItem_ClearHistF")->Visible());
   EXPECT_FALSE(Rig.Main->SpeedButton_HEXreloadF->Enabled());
-  EXPECT_EQ(Rig.Query("LastFile F1"), "REG_SZ");
+  EXPECT_EQ(Stored(Rig.StoredValues(), "LastFile F1"), "REG_SZ");
   EXPECT_FALSE(Rig.Main->EepromHistory.Empty());
   EXPECT_TRUE(Rig.Main->SpeedButton_HEXreloadE->Enabled());
 }

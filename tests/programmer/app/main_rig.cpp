@@ -169,16 +169,27 @@ void TMainRig::StoreString(const std::string& Name, const std::string& Value) {
   registry.WriteString(Name, Value);
 }
 
-// reg.exe prints "    <name>    <type>    <data>".
-std::string TMainRig::Query(const std::string& Name) const {
-  const std::string out = test_support::RunForOutput("reg query \"" + RegKey + "\" /v \"" + Name + "\"");
-  const std::size_t at = out.find("    " + Name + "    ");
-  if (at == std::string::npos) return {};
-  std::string rest = out.substr(at + 4 + Name.size() + 4);
-  rest = rest.substr(0, rest.find_first_of("\r\n"));
-  while (!rest.empty() && rest.back() == ' ') rest.pop_back();
-  const std::size_t gap = rest.find("    ");
-  return gap == std::string::npos ? rest : rest.substr(0, gap) + " " + rest.substr(gap + 4);
+// reg.exe prints each value as "    <name>    <type>    <data>".
+std::map<std::string, std::string> TMainRig::StoredValues() const {
+  const std::string out = test_support::RunForOutput("reg query \"" + RegKey + "\"");
+  std::map<std::string, std::string> values;
+  std::size_t at = 0;
+  while (at < out.size()) {
+    std::size_t end = out.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = out.size();
+    std::string line = out.substr(at, end - at);
+    at = end + 1;
+    if (line.rfind("    ", 0) != 0) continue;
+    line.erase(0, 4);
+    const std::size_t gap = line.find("    ");
+    if (gap == std::string::npos) continue;
+    std::string stored = line.substr(gap + 4);
+    const std::size_t dataGap = stored.find("    ");
+    if (dataGap != std::string::npos) stored.replace(dataGap, 4, " ");
+    while (!stored.empty() && stored.back() == ' ') stored.pop_back();
+    values[line.substr(0, gap)] = stored;
+  }
+  return values;
 }
 
 std::string HexImageText(std::size_t Size, unsigned Seed) {

@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,16 @@ struct TMainRig {
   // Registry values written before Start, as a former run left them.
   void StoreInteger(const std::string& Name, int Value);
   void StoreString(const std::string& Name, const std::string& Value);
-  // reg.exe's answer for a value: its type and data, "REG_DWORD 0x3", or "" when absent.
-  std::string Query(const std::string& Name) const;
+  // The key's values as reg.exe lists them, by name: type and data ("REG_DWORD 0x3",
+  // "REG_SZ C:\\A.HEX", "REG_SZ" for an empty string). One reg.exe run.
+  std::map<std::string, std::string> StoredValues() const;
 };
+
+// A value of StoredValues(), or "" when the key has none of that name.
+inline std::string Stored(const std::map<std::string, std::string>& Values, const std::string& Name) {
+  const auto found = Values.find(Name);
+  return found == Values.end() ? std::string() : found->second;
+}
 
 // The CODE image as a HEX file of the chip's first Size bytes, Seed making them distinct.
 std::string HexImageText(std::size_t Size, unsigned Seed);

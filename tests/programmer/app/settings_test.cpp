@@ -115,8 +115,9 @@ TEST(Settings, StoredValuesAreReadAndAValueOfAnotherTypeIsSkipped) {
 
   // Ok without touching anything keeps the theme.
   rig.RunOptions([](TForm_Settings&) {}, true);
-  EXPECT_EQ(rig.Query("Theme"), "REG_DWORD 0x3");
-  EXPECT_EQ(rig.Query("Verify WR"), "REG_DWORD 0x1") << "rewritten with its type";
+  const auto stored = rig.StoredValues();
+  EXPECT_EQ(Stored(stored, "Theme"), "REG_DWORD 0x3");
+  EXPECT_EQ(Stored(stored, "Verify WR"), "REG_DWORD 0x1") << "rewritten with its type";
 }
 
 TEST(Settings, AStoredIndexOutsideTheListsSelectsTheFirstChipAndNoClock) {
@@ -162,7 +163,8 @@ TEST(Settings, OkStoresEveryValueWithItsTypeAndPassesTheOptionsOn) {
       {"Program CODE", "REG_DWORD 0x1"},    {"Verify ALL", "REG_DWORD 0x1"},
       {"Verify FUSE", "REG_DWORD 0x1"},     {"LastFile F1", ""},
   };
-  for (const auto& s : stored) EXPECT_EQ(rig.Query(s.Value), s.Stored) << s.Value;
+  const auto values = rig.StoredValues();
+  for (const auto& s : stored) EXPECT_EQ(Stored(values, s.Value), s.Stored) << s.Value;
   EXPECT_FALSE(VerifyAfterWrite);
   EXPECT_TRUE(PreserveData);
   for (const char* box : {"CheckBox_V_CODE", "CheckBox_V_DATA", "CheckBox_V_LOCK", "CheckBox_V_FUSE"})
@@ -191,11 +193,12 @@ TEST(Settings, TheCloseBoxGivesEveryBoxBackItsCheckAndState) {
   EXPECT_EQ(States(*rig.Options), before);
   EXPECT_TRUE(HintsShown(*rig.Main)) << "switched back with the restored box";
   EXPECT_TRUE(ClearBuffersOnLoad);
-  EXPECT_EQ(rig.Query("Clr Buffs PreLoad"), "") << "nothing written";
+  const auto stored = rig.StoredValues();
+  EXPECT_EQ(Stored(stored, "Clr Buffs PreLoad"), "") << "nothing written";
   // The look stays; only Ok stores it.
   EXPECT_EQ(rig.Main->KsqFormStyler1->Style(), tsOffice2003Blue);
-  EXPECT_EQ(rig.Query("Theme"), "");
-  EXPECT_EQ(rig.Query("Program ALL"), "REG_DWORD 0x1");
+  EXPECT_EQ(Stored(stored, "Theme"), "");
+  EXPECT_EQ(Stored(stored, "Program ALL"), "REG_DWORD 0x1");
 }
 
 TEST(Settings, ProgramAllChecksAndDisablesItsBoxesAndGivesThemBack) {
