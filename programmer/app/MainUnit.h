@@ -36,7 +36,6 @@ class TKsqPanel;
 class TKsqPanelStyler;
 class TKsqPopupMenu;
 class TKsqProgressBar;
-class TMenuItem;
 class TZqAppIniFileStorage;
 
 // One entry of the chip list the chip combo draws from.

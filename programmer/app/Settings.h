@@ -9,7 +9,6 @@
 #include "KsqStyleIF.h"
 #include "StdCtrls.h"
 
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>

@@ -14,6 +14,7 @@
 #include "ProgState.h"
 #include "main_rig.h"
 
+#include <dbt.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,8 +81,8 @@ class MainWindowTest : public testing::Test {
     Rig.Main->LoadFlashFile(UpperCase(file));
     return {CodeBuffer.begin(), CodeBuffer.begin() + CodeSize};
   }
-  std::vector<std::uint8_t> ChipCode() const {
-    const SimChip& chip = const_cast<TMainRig&>(Rig).Chip();
+  std::vector<std::uint8_t> ChipCode() {
+    const SimChip& chip = Rig.Chip();
     return {chip.Code.begin(), chip.Code.begin() + CodeSize};
   }
 
@@ -137,10 +138,10 @@ TEST_F(MainWindowTest, FirstActivationWithoutAStoredKeyTakesTheDefaultsAndShowsT
 TEST_F(MainWindowTest, TheUsbPanelFollowsTheProgrammerList) {
   Rig.Start();
   Rig.Link.Driver.Unplug(ProgrammerPath);
-  Rig.Link.Broadcast(0x8004);  // DBT_DEVICEREMOVECOMPLETE
+  Rig.Link.Broadcast(DBT_DEVICEREMOVECOMPLETE);
   EXPECT_FALSE(Rig.Main->VmrStatusBar_FileF->Panels()->Items(1)->Enabled());
   Rig.Link.Plug({ProgrammerPath});
-  Rig.Link.Broadcast(0x8000);  // DBT_DEVICEARRIVAL
+  Rig.Link.Broadcast(DBT_DEVICEARRIVAL);
   EXPECT_TRUE(Rig.Main->VmrStatusBar_FileF->Panels()->Items(1)->Enabled());
 }
 
