@@ -362,6 +362,7 @@ class TKsqCustomGlowButton : public TCustomControl, public IStyledComponent {
   void CMFocusChanged(TMessage& m);
   void CNCommand(TMessage& m);
   void CMTextChanged(TMessage& m);
+  void CMEnabledChanged(TMessage& m);
   void WMTimer(TMessage& m);
   void GlowTick();
   void StartGlow();

@@ -36,6 +36,7 @@ void TKsqCustomGlowButton::Dispatch(TMessage& m) {
     case CM_BUTTONPRESSED: ButtonPressed(m); return;
     case CN_COMMAND: CNCommand(m); return;
     case CM_TEXTCHANGED: CMTextChanged(m); return;
+    case CM_ENABLEDCHANGED: CMEnabledChanged(m); return;
     default: TCustomControl::Dispatch(m);
   }
 }
@@ -75,6 +76,12 @@ void TKsqCustomGlowButton::CNCommand(TMessage& m) {
 void TKsqCustomGlowButton::CMTextChanged(TMessage& m) {
   TCustomControl::Dispatch(m);
   if (AutoSize()) ReMeasure();
+}
+
+// The window is enabled or disabled by the base; the face shows the state only once painted.
+void TKsqCustomGlowButton::CMEnabledChanged(TMessage& m) {
+  TCustomControl::Dispatch(m);
+  Invalidate();
 }
 
 // ---- Presses ------------------------------------------------------------------------------

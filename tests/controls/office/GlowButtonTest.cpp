@@ -70,6 +70,19 @@ class GlowButtonTest : public OfficeFormTest {
 };
 
 // ---- Presses ------------------------------------------------------------------------------
+// The disabled look must come and go with the state: the button's window is repainted.
+TEST_F(GlowButtonTest, EnablingOrDisablingRepaintsTheButton) {
+  auto* b = AddButton();
+  for (bool enabled : {false, true}) {
+    UpdateWindow(b->Handle());
+    RECT update;
+    ASSERT_FALSE(GetUpdateRect(b->Handle(), &update, FALSE));
+    b->SetEnabled(enabled);
+    EXPECT_TRUE(GetUpdateRect(b->Handle(), &update, FALSE)) << enabled;
+    EXPECT_EQ(IsWindowEnabled(b->Handle()) != FALSE, enabled);
+  }
+}
+
 TEST_F(GlowButtonTest, APressAndReleaseInsideClicksOnce) {
   auto* b = AddButton();
   Press(b);

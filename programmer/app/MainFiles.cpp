@@ -1,0 +1,178 @@
+// The main window's HEX files: loading through the dialogs or by name, reloading, saving,
+// the two ten-entry histories with their submenus and registry values, and the Reload
+// buttons. The FLASH and EEPROM sides differ only in the data of their THexSide row.
+#include "KVFormDef.h"
+#include "KsqGlowButton.h"
+#include "MainUnit.h"
+#include "Menus.h"
+#include "ProgState.h"
+
+// One image's file: its current name and history, its dialogs and Reload button, its reader
+// and writer, the size the chip form gives it and its history submenu.
+struct TForm_MAIN::THexSide {
+  std::string TForm_MAIN::*FileName;
+  TFileHistory TForm_MAIN::*History;
+  TOpenDialog* TForm_MAIN::*OpenDialog;
+  TSaveDialog* TForm_MAIN::*SaveDialog;
+  TKsqGlowButton* TForm_MAIN::*ReloadButton;
+  bool (*Load)(const std::string& FileName);
+  bool (*Save)(const std::string& FileName, std::uint32_t Size);
+  int (TKVForm::*Size)();
+  const char* HistoryItem;  // the items' names without their position
+  void (TForm_MAIN::*HistoryClick)(TObject* Sender);
+};
+
+const TForm_MAIN::THexSide TForm_MAIN::FlashSide{&TForm_MAIN::FlashHexFileName,
+                                                 &TForm_MAIN::FlashHistory,
+                                                 &TForm_MAIN::HexFOpenDialog,
+                                                 &TForm_MAIN::HexFSaveDialog,
+                                                 &TForm_MAIN::SpeedButton_HEXreloadF,
+                                                 &LoadCodeHex,
+                                                 &SaveCodeHex,
+                                                 &TKVForm::GetCodeSize,
+                                                 "MenuItem_HistF",
+                                                 &TForm_MAIN::MenuItem_HistxFClick};
+const TForm_MAIN::THexSide TForm_MAIN::EepromSide{&TForm_MAIN::EepromHexFileName,
+                                                  &TForm_MAIN::EepromHistory,
+                                                  &TForm_MAIN::HexEOpenDialog,
+                                                  &TForm_MAIN::HexESaveDialog,
+                                                  &TForm_MAIN::SpeedButton_HEXreloadE,
+                                                  &LoadDataHex,
+                                                  &SaveDataHex,
+                                                  &TKVForm::GetDataSize,
+                                                  "MenuItem_HistE",
+                                                  &TForm_MAIN::MenuItem_HistxEClick};
+
+namespace {
+
+// A file that vanished since it became current: the reader's own words for it.
+void ReportVanishedFile() { ShowErrorBox(nullptr, HexErrorMessage({false, 0, HexFileNotFound})); }
+
+}  // namespace
+
+void TForm_MAIN::SpeedButton_HEXloadFClick(TObject*) { LoadByDialog(FlashSide); }
+
+void TForm_MAIN::SpeedButton_HEXloadEClick(TObject*) { LoadByDialog(EepromSide); }
+
+void TForm_MAIN::SpeedButton_HEXreloadFClick(TObject*) { Reload(FlashSide); }
+
+void TForm_MAIN::SpeedButton_HEXreloadEClick(TObject*) { Reload(EepromSide); }
+
+void TForm_MAIN::SpeedButton_HEXsaveFClick(TObject*) { SaveByDialog(FlashSide); }
+
+void TForm_MAIN::SpeedButton_HEXsaveEClick(TObject*) { SaveByDialog(EepromSide); }
+
+void TForm_MAIN::MenuItem_HistxFClick(TObject* Sender) { ChooseHistoryItem(FlashSide, Sender); }
+
+void TForm_MAIN::MenuItem_HistxEClick(TObject* Sender) { ChooseHistoryItem(EepromSide, Sender); }
+
+void TForm_MAIN::MenuItem_ClearHistFClick(TObject*) { ClearHistory(FlashSide); }
+
+void TForm_MAIN::MenuItem_ClearHistEClick(TObject*) { ClearHistory(EepromSide); }
+
+void TForm_MAIN::LoadFlashFile(const std::string& FileName) {
+  if (CurrentChipForm && !FileName.empty() && !OperationRunning()) LoadNamed(FlashSide, FileName);
+}
+
+void TForm_MAIN::LoadEepromFile(const std::string& FileName) {
+  if (CurrentChipForm && !FileName.empty() && !OperationRunning()) LoadNamed(EepromSide, FileName);
+}
+
+// Without a chip form nothing is loaded or saved: the form says how much of the image its
+// chip uses. Nor while an operation works on the images.
+void TForm_MAIN::LoadByDialog(const THexSide& Side) {
+  if (!CurrentChipForm || OperationRunning()) return;
+  TOpenDialog* dialog = this->*Side.OpenDialog;
+  if (!dialog->Execute()) return;
+  LoadNamed(Side, UpperCase(dialog->FileName));
+}
+
+// The name becomes current and enters the history whatever the reader reported.
+void TForm_MAIN::LoadNamed(const THexSide& Side, const std::string& FileName) {
+  this->*Side.FileName = FileName;
+  Side.Load(FileName);
+  TFileHistory& history = this->*Side.History;
+  history.MoveToTop(FileName);
+  StoreHistory(history);
+  SetCaption(MakeCaption());
+  RefreshHistoryMenus();
+}
+
+void TForm_MAIN::Reload(const THexSide& Side) {
+  if (!CurrentChipForm || OperationRunning()) return;
+  std::string& name = this->*Side.FileName;
+  if (!name.empty() && FileExists(name)) {
+    const std::string folder = ExtractFilePath(name);
+    SetCurrentDirectoryA(folder.c_str());
+    (this->*Side.OpenDialog)->InitialDir = folder;
+    Side.Load(name);
+    return;
+  }
+  if (!name.empty()) ReportVanishedFile();
+  name.clear();
+  SetCaption(MakeCaption());
+}
+
+// Written to the path as the dialog gives it; neither the current name nor the history
+// changes.
+void TForm_MAIN::SaveByDialog(const THexSide& Side) {
+  if (!CurrentChipForm || OperationRunning()) return;
+  TSaveDialog* dialog = this->*Side.SaveDialog;
+  if (!dialog->Execute()) return;
+  Side.Save(dialog->FileName, static_cast<std::uint32_t>((CurrentChipForm->*Side.Size)()));
+}
+
+// The chosen entry and the newest swap places and the file is reloaded. A file that has
+// vanished is reported and leaves the history and the current name as they were.
+void TForm_MAIN::ChooseHistoryItem(const THexSide& Side, TObject* Item) {
+  Application->ProcessMessages();
+  auto* item = dynamic_cast<TComponent*>(Item);
+  const int position = item ? static_cast<int>(item->GetTag()) : 0;
+  if (position < 1 || position > TFileHistory::Size) return;
+  TFileHistory& history = this->*Side.History;
+  const std::string chosen = history.At(position);
+  if (!FileExists(chosen)) {
+    ReportVanishedFile();
+    return;
+  }
+  this->*Side.FileName = chosen;
+  history.SwapWithTop(position);
+  StoreHistory(history);
+  SetCaption(MakeCaption());
+  RefreshHistoryMenus();
+  Reload(Side);
+}
+
+// Only a history whose registry key opens is cleared, so the menu never shows an empty
+// history that comes back at the next start.
+void TForm_MAIN::ClearHistory(const THexSide& Side) {
+  TFileHistory& history = this->*Side.History;
+  WithSettingsKey([&](TRegistry& Key) {
+    history.Clear();
+    this->*Side.FileName = {};
+    WriteHistory(Key, history);
+  });
+  RefreshHistoryMenus();
+}
+
+void TForm_MAIN::StoreHistory(const TFileHistory& History) {
+  WithSettingsKey([&](TRegistry& Key) { WriteHistory(Key, History); });
+}
+
+void TForm_MAIN::RefreshHistoryMenus() {
+  RefreshHistoryMenu(FlashSide);
+  RefreshHistoryMenu(EepromSide);
+}
+
+void TForm_MAIN::RefreshHistoryMenu(const THexSide& Side) {
+  const TFileHistory& history = this->*Side.History;
+  for (int n = 1; n <= TFileHistory::Size; ++n) {
+    auto* item = dynamic_cast<TMenuItem*>(FindComponent(Side.HistoryItem + std::to_string(n)));
+    if (!item) continue;
+    const std::string& name = history.At(n);
+    item->SetCaption(HistoryCaption(n, name));
+    item->SetVisible(!name.empty());
+    item->OnClick = name.empty() ? TNotifyEvent() : TNotifyEvent(this, Side.HistoryClick);
+  }
+  (this->*Side.ReloadButton)->SetEnabled(!history.Empty());
+}

@@ -1,0 +1,204 @@
+// The main window's device operations (Read, Verify, Write, Erase), their time and result
+// boxes, the controls they disable while they run, and the buffer menu.
+#include "KVFormDef.h"
+#include "KsqGlowButton.h"
+#include "KsqOfficeStatusBar.h"
+#include "MainTexts.h"
+#include "MainUnit.h"
+#include "Menus.h"
+#include "PrivateMessages.h"
+#include "ProgState.h"
+#include "Settings.h"
+
+// What an operation calls on the chip form and how it reports. Erase alone has no time
+// caption: it shows no abort hint, is not timed and reports nothing.
+struct TForm_MAIN::TDeviceOperation {
+  void (TForm_MAIN::*Run)(TKVForm& Chip);
+  const char* TimeCaption;
+  void (TForm_MAIN::*Report)();
+};
+
+const TForm_MAIN::TDeviceOperation TForm_MAIN::ReadOperation{&TForm_MAIN::ReadChip, "Read Time",
+                                                             &TForm_MAIN::ReportRead};
+const TForm_MAIN::TDeviceOperation TForm_MAIN::VerifyOperation{&TForm_MAIN::VerifyChip, "Verify Time",
+                                                               &TForm_MAIN::ReportVerify};
+const TForm_MAIN::TDeviceOperation TForm_MAIN::WriteOperation{&TForm_MAIN::WriteChip, "Write Time",
+                                                              &TForm_MAIN::ReportWrite};
+const TForm_MAIN::TDeviceOperation TForm_MAIN::EraseOperation{&TForm_MAIN::EraseChip, nullptr, nullptr};
+
+namespace {
+
+// Copied from the options dialog's boxes at each Write and Verify.
+struct TSelectionBox {
+  bool TForm_MAIN::*Selection;
+  const char* Box;
+};
+constexpr TSelectionBox ProgramSelections[] = {
+    {&TForm_MAIN::WriteCode, "CheckBox_W_CODE"},
+    {&TForm_MAIN::WriteData, "CheckBox_W_DATA"},
+    {&TForm_MAIN::WriteLock, "CheckBox_W_LOCK"},
+    {&TForm_MAIN::WriteFuse, "CheckBox_W_FUSE"},
+};
+constexpr TSelectionBox VerifySelections[] = {
+    {&TForm_MAIN::VerifyCode, "CheckBox_V_CODE"},
+    {&TForm_MAIN::VerifyData, "CheckBox_V_DATA"},
+    {&TForm_MAIN::VerifyLock, "CheckBox_V_LOCK"},
+    {&TForm_MAIN::VerifyFuse, "CheckBox_V_FUSE"},
+};
+
+void CopySelections(TForm_MAIN& Main, std::span<const TSelectionBox> Boxes) {
+  for (const TSelectionBox& box : Boxes) Main.*box.Selection = Form_Settings->Checked(box.Box);
+}
+
+// What DisableControls disables and EnableControls enables again: the menus, the two
+// combos and the buttons (the Reload buttons follow their histories when enabled).
+constexpr const char* OperationControls[] = {
+    "MenuItem_File",        "MenuItem_Device",      "MenuItem_Buffer",   "MenuItem_Windows",     "MenuItem_USB",
+    "MenuItem_About",       "MenuItem_History",     "ComboBox_MPU",      "ComboBox_MPUclk",      "SpeedButton_RD",
+    "SpeedButton_WR",       "SpeedButton_VERIFY",   "SpeedButton_ERASE", "SpeedButton_HEXloadF", "SpeedButton_HEXloadE",
+    "SpeedButton_HEXsaveF", "SpeedButton_HEXsaveE", "SpeedButton_CODE",  "SpeedButton_DATA",     "SpeedButton_Options",
+};
+
+TVerifyCounts Counters() { return {CodeErrors, DataErrors, LockErrors, FuseErrors}; }
+
+}  // namespace
+
+// ---- The operations -------------------------------------------------------------------------
+
+void TForm_MAIN::SpeedButton_RDClick(TObject*) { RunDeviceOperation(ReadOperation); }
+
+void TForm_MAIN::SpeedButton_VERIFYClick(TObject*) { RunDeviceOperation(VerifyOperation); }
+
+void TForm_MAIN::SpeedButton_WRClick(TObject*) { RunDeviceOperation(WriteOperation); }
+
+void TForm_MAIN::SpeedButton_ERASEClick(TObject*) { RunDeviceOperation(EraseOperation); }
+
+void TForm_MAIN::MenuItem_ReadClick(TObject* Sender) { SpeedButton_RDClick(Sender); }
+
+void TForm_MAIN::MenuItem_WriteClick(TObject* Sender) { SpeedButton_WRClick(Sender); }
+
+void TForm_MAIN::MenuItem_VerifyClick(TObject* Sender) { SpeedButton_VERIFYClick(Sender); }
+
+void TForm_MAIN::MenuItem_EraseClick(TObject* Sender) { SpeedButton_ERASEClick(Sender); }
+
+// The operation runs to its end in here; the chip form lets messages run meanwhile. A key
+// or a posted step cannot start another one inside it. However it ends, even by an
+// exception, the controls come back, the operation counts as run and the automation goes on.
+void TForm_MAIN::RunDeviceOperation(const TDeviceOperation& Operation) {
+  if (!CurrentChipForm || OperationRunning()) return;
+  TKVForm& chip = *CurrentChipForm;
+  ++operationDepth_;
+  TScopeGuard end([this] { EndOperation(); });
+  DisableControls();
+  if (Operation.TimeCaption) SetStatusPanelText(1, AbortHintText);
+  SetStatusPanelText(2, "");
+  const double start = Clock->Seconds();
+  (this->*Operation.Run)(chip);
+  const double elapsed = Clock->Seconds() - start;
+  if (Operation.TimeCaption && ShowOperationTime)
+    ShowMessageBox(Handle(), ElapsedTimeText(elapsed), Operation.TimeCaption, MB_OK);
+  if (Operation.Report) (this->*Operation.Report)();
+}
+
+void TForm_MAIN::EndOperation() {
+  --operationDepth_;
+  SetStatusPanelText(1, "");
+  EnableControls();
+  OperationDone = true;
+  PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
+}
+
+void TForm_MAIN::ReadChip(TKVForm& Chip) { Chip.ReadDevice(true, true, true, true); }
+
+void TForm_MAIN::VerifyChip(TKVForm& Chip) {
+  CopySelections(*this, VerifySelections);
+  Chip.VerifyDevice(VerifyCode, VerifyData, VerifyLock, VerifyFuse);
+}
+
+// Nothing is programmed onto a chip whose erase did not run to its end, and the result box
+// counts only what this Write found.
+void TForm_MAIN::WriteChip(TKVForm& Chip) {
+  CopySelections(*this, ProgramSelections);
+  CodeErrors = DataErrors = LockErrors = FuseErrors = 0;
+  Chip.EraseDevice();
+  if (OperationOutcome == TOperationOutcome::Done) Chip.WriteDevice(WriteCode, WriteData, WriteLock, WriteFuse);
+}
+
+void TForm_MAIN::EraseChip(TKVForm& Chip) { Chip.EraseDevice(); }
+
+void TForm_MAIN::ReportRead() { SetStatusPanelText(1, ""); }
+
+// Success only for a Verify that ran to its end: one that never reached the chip or stopped
+// early has been reported by the chip form and found nothing to count.
+void TForm_MAIN::ReportVerify() {
+  const TVerifyCounts counts = Counters();
+  if (counts.Any()) ShowErrorBox(Handle(), VerifyDifferencesText(counts));
+  else if (OperationOutcome == TOperationOutcome::Done)
+    ShowMessageBox(Handle(), VerifySuccessText, "Information", MB_OK | MB_ICONINFORMATION);
+  SetStatusPanelText(1, "");
+}
+
+void TForm_MAIN::ReportWrite() {
+  SetStatusPanelText(1, "");
+  const TVerifyCounts counts = Counters();
+  if (VerifyAfterWrite && counts.Any()) ShowErrorBox(Handle(), WriteDifferencesText(counts));
+}
+
+// ---- Controls during an operation -----------------------------------------------------------
+
+void TForm_MAIN::SetControlsEnabled(bool Enabled) {
+  for (const char* name : OperationControls) {
+    TComponent* component = FindComponent(name);
+    if (auto* item = dynamic_cast<TMenuItem*>(component)) item->SetEnabled(Enabled);
+    else if (auto* control = dynamic_cast<TControl*>(component)) control->SetEnabled(Enabled);
+  }
+  for (TKsqOfficeStatusBar* bar : {VmrStatusBar_FileF, VmrStatusBar_FileE}) {
+    bar->SetEnabled(Enabled);
+    bar->Repaint();
+  }
+}
+
+void TForm_MAIN::DisableControls() {
+  SetControlsEnabled(false);
+  SpeedButton_HEXreloadF->SetEnabled(false);
+  SpeedButton_HEXreloadE->SetEnabled(false);
+}
+
+void TForm_MAIN::EnableControls() {
+  SetControlsEnabled(true);
+  RefreshHistoryMenus();
+}
+
+// ---- Buffer menu ----------------------------------------------------------------------------
+
+struct TForm_MAIN::TBufferAction {
+  bool Code, Data, Randomize;
+};
+
+void TForm_MAIN::MenuItem_BufferEraseAllClick(TObject*) { RunBufferAction({true, true, false}); }
+
+void TForm_MAIN::MenuItem_BufferEraseCODEClick(TObject*) { RunBufferAction({true, false, false}); }
+
+void TForm_MAIN::MenuItem_BufferEraseDATAClick(TObject*) { RunBufferAction({false, true, false}); }
+
+void TForm_MAIN::MenuItem_BufferRandomAllClick(TObject*) { RunBufferAction({true, true, true}); }
+
+void TForm_MAIN::MenuItem_BufferRandomCODEClick(TObject*) { RunBufferAction({true, false, true}); }
+
+void TForm_MAIN::MenuItem_BufferRandomDATAClick(TObject*) { RunBufferAction({false, true, true}); }
+
+// The images do not change under a running operation.
+void TForm_MAIN::RunBufferAction(const TBufferAction& Action) {
+  if (!CurrentChipForm || OperationRunning()) return;
+  TKVForm& chip = *CurrentChipForm;
+  const std::string name = Action.Randomize ? "Randomize" : "";
+  if (Action.Code) {
+    Action.Randomize ? chip.RandomizeCodeBuffer() : chip.ClearCodeBuffer();
+    FlashHexFileName = name;
+  }
+  if (Action.Data) {
+    Action.Randomize ? chip.RandomizeDataBuffer() : chip.ClearDataBuffer();
+    EepromHexFileName = name;
+  }
+  RefreshFileStatus();
+}

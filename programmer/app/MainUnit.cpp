@@ -1,0 +1,413 @@
+// The main window's making and first activation, the chip and clock choice, the caption,
+// the keys, the hints and its side of the chip forms' host. Operations are in
+// MainOperations.cpp, HEX files and histories in MainFiles.cpp, the options in
+// MainOptions.cpp.
+#include "MainUnit.h"
+
+#include "ChipUnits.h"
+#include "CommandChannels.h"
+#include "KVFormDef.h"
+#include "KsqAppStyler.h"
+#include "KsqGlowButton.h"
+#include "KsqGroupBox.h"
+#include "KsqMenuStylers.h"
+#include "KsqMenus.h"
+#include "KsqOfficeCheckBox.h"
+#include "KsqOfficeHint.h"
+#include "KsqOfficeStatusBar.h"
+#include "KsqOfficeStatusBarStylers.h"
+#include "KsqPanel.h"
+#include "KsqProgressBar.h"
+#include "MainTexts.h"
+#include "PrivateMessages.h"
+#include "ProgState.h"
+#include "Settings.h"
+#include "USB.h"
+#include "ZqAppIniStorage.h"
+
+#include <charconv>
+#include <memory>
+
+CLASSLIB_IMPLEMENT(TForm_MAIN)
+
+TForm_MAIN* Form_MAIN = nullptr;
+
+namespace {
+
+// The classes the main window's stored description names beyond the standard ones.
+const bool registered =
+    (RegisterClasses({TKsqPanel::StaticClass(), TKsqPanelStyler::StaticClass(), TKsqGlowButton::StaticClass(),
+                      TKsqGroupBox::StaticClass(), TKsqProgressBar::StaticClass(), TKsqOfficeStatusBar::StaticClass(),
+                      TKsqOfficeStatusBarOfficeStyler::StaticClass(), TKsqMainMenu::StaticClass(),
+                      TKsqPopupMenu::StaticClass(), TKsqMenuOfficeStyler::StaticClass(), TKsqOfficeHint::StaticClass(),
+                      TKsqFormStyler::StaticClass(), TKsqGlowMenuButton::StaticClass(),
+                      TKsqOfficeCheckBox::StaticClass(), TZqAppIniFileStorage::StaticClass()}),
+     true);
+
+TSystemClock SystemClock;
+
+// The chip combo's text colours by the chip list's kinds.
+constexpr TColor KindColors[] = {clGray, clRed, clNavy};
+
+}  // namespace
+
+// ---- Making ---------------------------------------------------------------------------------
+
+TForm_MAIN::TForm_MAIN(TComponent* Owner) : TForm(Owner), Clock(&SystemClock), previousHexUi_(SetHexUi(this)) {
+  Form_MAIN = this;
+  ChipFormHost = this;
+}
+
+TForm_MAIN::~TForm_MAIN() {
+  if (Form_USB) {
+    Form_USB->UsbPanelEnabled = nullptr;
+    Form_USB->RepaintFileStatusBars = nullptr;
+    if (HandleAllocated() && Form_USB->MainWindow == Handle()) Form_USB->MainWindow = nullptr;
+  }
+  SetHexUi(previousHexUi_);
+  if (ChipFormHost == this) ChipFormHost = nullptr;
+  if (Form_MAIN == this) Form_MAIN = nullptr;
+}
+
+TForm_MAIN* CreateMainWindow(TComponent* Owner) {
+  std::unique_ptr<TForm_MAIN> form(new TForm_MAIN(Owner));
+  form->AfterConstruction();
+  return form.release();
+}
+
+void TForm_MAIN::Publish(TPublisher<TForm_MAIN>& p) {
+  using T = TForm_MAIN;
+  p.Field("KsqPanel1", &T::KsqPanel1);
+  p.Field("Panel_Buttons", &T::Panel_Buttons);
+  p.Field("ComboBox_MPU", &T::ComboBox_MPU);
+  p.Field("ComboBox_MPUclk", &T::ComboBox_MPUclk);
+  p.Field("SpeedButton_RD", &T::SpeedButton_RD);
+  p.Field("SpeedButton_WR", &T::SpeedButton_WR);
+  p.Field("SpeedButton_VERIFY", &T::SpeedButton_VERIFY);
+  p.Field("SpeedButton_ERASE", &T::SpeedButton_ERASE);
+  p.Field("GroupBox_F", &T::GroupBox_F);
+  p.Field("SpeedButton_HEXloadF", &T::SpeedButton_HEXloadF);
+  p.Field("SpeedButton_HEXreloadF", &T::SpeedButton_HEXreloadF);
+  p.Field("SpeedButton_HEXsaveF", &T::SpeedButton_HEXsaveF);
+  p.Field("SpeedButton_CODE", &T::SpeedButton_CODE);
+  p.Field("GroupBox_E", &T::GroupBox_E);
+  p.Field("SpeedButton_HEXloadE", &T::SpeedButton_HEXloadE);
+  p.Field("SpeedButton_HEXreloadE", &T::SpeedButton_HEXreloadE);
+  p.Field("SpeedButton_HEXsaveE", &T::SpeedButton_HEXsaveE);
+  p.Field("SpeedButton_DATA", &T::SpeedButton_DATA);
+  p.Field("SpeedButton_Options", &T::SpeedButton_Options);
+  p.Field("Label_PROGRESS", &T::Label_PROGRESS);
+  p.Field("Gauge", &T::Gauge);
+  p.Field("VmrStatusBar_FileF", &T::VmrStatusBar_FileF);
+  p.Field("VmrStatusBar_FileE", &T::VmrStatusBar_FileE);
+  p.Field("VmrStatusBar", &T::VmrStatusBar);
+  p.Field("HexFOpenDialog", &T::HexFOpenDialog);
+  p.Field("HexFSaveDialog", &T::HexFSaveDialog);
+  p.Field("HexEOpenDialog", &T::HexEOpenDialog);
+  p.Field("HexESaveDialog", &T::HexESaveDialog);
+  p.Field("MainMenu", &T::MainMenu);
+  p.Field("KsqPopupMenu1", &T::KsqPopupMenu1);
+  p.Field("ZqAppIniFileStorage", &T::ZqAppIniFileStorage);
+  p.Field("KsqMenuOfficeStyler1", &T::KsqMenuOfficeStyler1);
+  p.Field("KsqOfficeStatusBarOfficeStyler2", &T::KsqOfficeStatusBarOfficeStyler2);
+  p.Field("KsqPanelStyler1", &T::KsqPanelStyler1);
+  p.Field("KsqOfficeHint1", &T::KsqOfficeHint1);
+  p.Field("KsqFormStyler1", &T::KsqFormStyler1);
+  p.Method("FormCreate", &T::FormCreate);
+  p.Method("FormActivate", &T::FormActivate);
+  p.Method("FormKeyDown", &T::FormKeyDown);
+  p.Method("ComboBox_MPUSelect", &T::ComboBox_MPUSelect);
+  p.Method("ComboBox_MPUDrawItem", &T::ComboBox_MPUDrawItem);
+  p.Method("ComboBox_MPUclkSelect", &T::ComboBox_MPUclkSelect);
+  p.Method("SpeedButton_RDClick", &T::SpeedButton_RDClick);
+  p.Method("SpeedButton_VERIFYClick", &T::SpeedButton_VERIFYClick);
+  p.Method("SpeedButton_WRClick", &T::SpeedButton_WRClick);
+  p.Method("SpeedButton_ERASEClick", &T::SpeedButton_ERASEClick);
+  p.Method("SpeedButton_OptionsClick", &T::SpeedButton_OptionsClick);
+  p.Method("SpeedButton_HEXloadFClick", &T::SpeedButton_HEXloadFClick);
+  p.Method("SpeedButton_HEXloadEClick", &T::SpeedButton_HEXloadEClick);
+  p.Method("SpeedButton_HEXreloadFClick", &T::SpeedButton_HEXreloadFClick);
+  p.Method("SpeedButton_HEXreloadEClick", &T::SpeedButton_HEXreloadEClick);
+  p.Method("SpeedButton_HEXsaveFClick", &T::SpeedButton_HEXsaveFClick);
+  p.Method("SpeedButton_HEXsaveEClick", &T::SpeedButton_HEXsaveEClick);
+  p.Method("MenuItem_ReadClick", &T::MenuItem_ReadClick);
+  p.Method("MenuItem_WriteClick", &T::MenuItem_WriteClick);
+  p.Method("MenuItem_VerifyClick", &T::MenuItem_VerifyClick);
+  p.Method("MenuItem_EraseClick", &T::MenuItem_EraseClick);
+  p.Method("MenuItem_BufferEraseAllClick", &T::MenuItem_BufferEraseAllClick);
+  p.Method("MenuItem_BufferEraseCODEClick", &T::MenuItem_BufferEraseCODEClick);
+  p.Method("MenuItem_BufferEraseDATAClick", &T::MenuItem_BufferEraseDATAClick);
+  p.Method("MenuItem_BufferRandomAllClick", &T::MenuItem_BufferRandomAllClick);
+  p.Method("MenuItem_BufferRandomCODEClick", &T::MenuItem_BufferRandomCODEClick);
+  p.Method("MenuItem_BufferRandomDATAClick", &T::MenuItem_BufferRandomDATAClick);
+  p.Method("MenuItem_USBshowdevClick", &T::MenuItem_USBshowdevClick);
+  p.Method("MenuItem_ExitClick", &T::MenuItem_ExitClick);
+  p.Method("MenuItem_HistxFClick", &T::MenuItem_HistxFClick);
+  p.Method("MenuItem_HistxEClick", &T::MenuItem_HistxEClick);
+  p.Method("MenuItem_ClearHistFClick", &T::MenuItem_ClearHistFClick);
+  p.Method("MenuItem_ClearHistEClick", &T::MenuItem_ClearHistEClick);
+  p.Method("VmrStatusBarPanelClick", &T::VmrStatusBarPanelClick);
+  p.Method("VmrStatusBar_FileFMouseUp", &T::VmrStatusBar_FileFMouseUp);
+}
+
+void TForm_MAIN::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_LATE_INIT: WMLateInit(Message); return;
+    default: TForm::Dispatch(Message);
+  }
+}
+
+void TForm_MAIN::FormCreate(TObject*) {
+  SetLeft(0);
+  SetTop(0);
+  FlashHexFileName.clear();
+  EepromHexFileName.clear();
+  OsVersion = {};
+  OsVersion.dwOSVersionInfoSize = sizeof OsVersion;
+  GetVersionExA(&OsVersion);
+  PostMessageA(Handle(), WM_LATE_INIT, 0, 0);
+}
+
+// ---- First activation -----------------------------------------------------------------------
+
+void TForm_MAIN::WMLateInit(TMessage&) { FormActivate(this); }
+
+void TForm_MAIN::FormActivate(TObject*) {
+  if (!Initialized) FirstActivation();
+  ApplyHintSetting();
+}
+
+void TForm_MAIN::FirstActivation() {
+  Initialized = true;
+  FillChipList();
+  ReadStoredSettings();
+  SetTargetClockFromItem(ComboBox_MPUclk->ItemIndex());
+  CopyAdvancedOptions();
+  Form_Settings->ApplyAllMemoriesRules();
+  const int chip = ComboBox_MPU->ItemIndex();
+  if (chip < 0 || chip >= ComboBox_MPU->Items()->Count()) ComboBox_MPU->SetItemIndex(0);
+  Application->ProcessMessages();
+  SetCaption(MakeCaption());
+  RefreshHistoryMenus();
+  HookLinkDialog();
+  StartAutomation();
+}
+
+void TForm_MAIN::FillChipList() {
+  ChipList.clear();
+  ComboBox_MPU->Items()->Clear();
+  for (const TChipUnitRow& row : ChipUnitRows()) {
+    ChipList.push_back({row.Name, 2});
+    ComboBox_MPU->Items()->Add(row.Name);
+  }
+}
+
+// The programmer dialog shows its boxes over this window, enables the USB image panel while
+// a programmer is listed and repaints the file status bars when it closes.
+void TForm_MAIN::HookLinkDialog() {
+  if (!Form_USB) return;
+  Form_USB->MainWindow = Handle();
+  Form_USB->UsbPanelEnabled = [this](bool Enabled) {
+    VmrStatusBar_FileF->Panels()->Items(1)->SetEnabled(Enabled);
+    VmrStatusBar_FileF->Repaint();
+  };
+  Form_USB->RepaintFileStatusBars = [this] {
+    VmrStatusBar_FileF->Repaint();
+    VmrStatusBar_FileE->Repaint();
+  };
+  Form_USB->UsbPanelEnabled(!Form_USB->DeviceList.empty());
+}
+
+// The window shows, and the chip chosen in the combo gets its form, as the automation's
+// first step does for a command line without switches.
+void TForm_MAIN::StartAutomation() {
+  Show();
+  ComboBox_MPUSelect(ComboBox_MPU);
+}
+
+// ---- Chip and clock -------------------------------------------------------------------------
+
+void TForm_MAIN::ComboBox_MPUSelect(TObject*) {
+  const int index = ComboBox_MPU->ItemIndex();
+  // The chip form stays while an operation runs on it.
+  if (index == LastChipIndex || OperationRunning()) return;
+  if (CurrentChipForm) {
+    CurrentChipForm->Close();
+    CurrentChipForm = nullptr;
+  }
+  Application->ProcessMessages();
+  LastChipIndex = index;
+  Label_PROGRESS->SetVisible(false);
+  Gauge->SetVisible(false);
+  ShowChip(index);
+}
+
+void TForm_MAIN::ShowChip(int Index) {
+  if (Index < 0 || Index >= ComboBox_MPU->Items()->Count()) return;
+  const TChipUnitRow* unit = ChipUnitNamed(ComboBox_MPU->Items()->Get(Index));
+  if (unit && unit->Show) unit->Show();
+}
+
+void TForm_MAIN::ComboBox_MPUDrawItem(TWinControl*, int Index, RECT Rect, TOwnerDrawState) {
+  TCanvas* canvas = ComboBox_MPU->Canvas();
+  canvas->Brush()->SetColor(clWhite);
+  canvas->FillRect(Rect);
+  if (Index < 0 || Index >= static_cast<int>(ChipList.size())) return;
+  const TChipListEntry& entry = ChipList[static_cast<std::size_t>(Index)];
+  const bool known = entry.Kind >= 0 && entry.Kind < static_cast<int>(std::size(KindColors));
+  canvas->Font()->SetColor(known ? KindColors[entry.Kind] : clWindowText);
+  canvas->TextOut(Rect.left + 5, Rect.top, entry.Name);
+}
+
+bool TForm_MAIN::ClockItemMHz(int Index, double& MHz) const {
+  if (Index < 0 || Index >= ComboBox_MPUclk->Items()->Count()) return false;
+  std::string text = ComboBox_MPUclk->Items()->Get(Index);
+  text.erase(0, text.find_first_not_of(' '));
+  return std::from_chars(text.data(), text.data() + text.size(), MHz).ec == std::errc{};
+}
+
+void TForm_MAIN::SetTargetClockFromItem(int Index) {
+  double mhz;
+  if (ClockItemMHz(Index, mhz)) TargetClockMHz = mhz;
+}
+
+void TForm_MAIN::ComboBox_MPUclkSelect(TObject*) {
+  SetTargetClockFromItem(ComboBox_MPUclk->ItemIndex());
+  if (Visible() && ComboBox_MPU->CanFocus()) ComboBox_MPU->SetFocus();
+}
+
+// ---- Caption and status ---------------------------------------------------------------------
+
+std::string TForm_MAIN::MakeCaption() {
+  const std::string caption = MainCaptionText();
+  Application->SetTitle(caption);
+  VmrStatusBar_FileF->Panels()->Items(0)->SetText("FLASH HEX File: " + FlashHexFileName);
+  VmrStatusBar_FileE->Panels()->Items(0)->SetText("EEPROM HEX File: " + EepromHexFileName);
+  return caption;
+}
+
+void TForm_MAIN::RefreshFileStatus() {
+  VmrStatusBar_FileF->Repaint();
+  VmrStatusBar_FileE->Repaint();
+  SetCaption(MakeCaption());
+}
+
+void TForm_MAIN::VmrStatusBarPanelClick(TObject*, int PanelIndex) {
+  if (PanelIndex == 2) AbortRequested = true;
+}
+
+void TForm_MAIN::VmrStatusBar_FileFMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+  VmrStatusBar_FileF->Repaint();
+}
+
+// ---- Keys, menus and hints ------------------------------------------------------------------
+
+namespace {
+
+void DropChipList(TForm_MAIN& Main) {
+  if (!Main.ComboBox_MPU->CanFocus()) return;
+  Main.ComboBox_MPU->SetFocus();
+  Main.ComboBox_MPU->SetDroppedDown(true);
+}
+
+void ReloadBoth(TForm_MAIN& Main) {
+  if (Main.SpeedButton_HEXreloadF->Enabled()) Main.SpeedButton_HEXreloadFClick(&Main);
+  if (Main.SpeedButton_HEXreloadE->Enabled()) Main.SpeedButton_HEXreloadEClick(&Main);
+}
+
+// The window's keys beyond the menus' shortcuts; the modifiers are compared exactly.
+struct TWindowKey {
+  WORD Key;
+  TShiftState Shift;
+  void (*Run)(TForm_MAIN& Main);
+};
+const TWindowKey WindowKeys[] = {
+    {'D', TShiftState{ssAlt}, &DropChipList},
+    {'R', TShiftState{ssCtrl}, &ReloadBoth},
+};
+
+}  // namespace
+
+// Menu shortcuts (Ctrl+O, Ctrl+S) never arrive here: the menu takes them first.
+void TForm_MAIN::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
+  for (const TWindowKey& key : WindowKeys) {
+    if (key.Key != Key || key.Shift != Shift) continue;
+    key.Run(*this);
+    Key = 0;
+    return;
+  }
+}
+
+void TForm_MAIN::MenuItem_USBshowdevClick(TObject*) {
+  if (Form_USB) Form_USB->Show();
+}
+
+void TForm_MAIN::MenuItem_ExitClick(TObject*) { Close(); }
+
+namespace {
+
+enum class THintWindow { Main, Options };
+
+TCustomForm* WindowOf(THintWindow Window) {
+  return Window == THintWindow::Main ? static_cast<TCustomForm*>(Form_MAIN) : Form_Settings;
+}
+
+// The controls whose hints "Hints Disabled" switches off: the main window's buttons and
+// status bars, the options dialog's two boxes; the CODE and DATA views' Erase and Randomize
+// buttons join as the views are built.
+struct THintedControl {
+  THintWindow Window;
+  const char* Name;
+};
+const THintedControl HintedControls[] = {
+    {THintWindow::Main, "SpeedButton_RD"},       {THintWindow::Main, "SpeedButton_WR"},
+    {THintWindow::Main, "SpeedButton_ERASE"},    {THintWindow::Main, "SpeedButton_HEXloadF"},
+    {THintWindow::Main, "SpeedButton_HEXloadE"}, {THintWindow::Main, "SpeedButton_HEXsaveF"},
+    {THintWindow::Main, "SpeedButton_HEXsaveE"}, {THintWindow::Main, "SpeedButton_VERIFY"},
+    {THintWindow::Main, "SpeedButton_CODE"},     {THintWindow::Main, "SpeedButton_DATA"},
+    {THintWindow::Main, "SpeedButton_Options"},  {THintWindow::Main, "VmrStatusBar_FileF"},
+    {THintWindow::Main, "VmrStatusBar"},         {THintWindow::Options, "CheckBox_AutoHEXReload"},
+    {THintWindow::Options, "CheckBox_VerifyWR"},
+};
+
+}  // namespace
+
+void TForm_MAIN::ApplyHintSetting() {
+  if (!Form_Settings) return;
+  const bool show = !Form_Settings->CheckBox_HINTSD->Checked();
+  for (const THintedControl& hinted : HintedControls)
+    if (TCustomForm* window = WindowOf(hinted.Window))
+      if (auto* control = dynamic_cast<TControl*>(window->FindComponent(hinted.Name))) control->SetShowHint(show);
+}
+
+// ---- The chip forms' host -------------------------------------------------------------------
+
+TWinControl* TForm_MAIN::DockSite() { return KsqPanel1; }
+
+void TForm_MAIN::SetGaugeMax(int Max) { Gauge->SetMax(Max); }
+
+void TForm_MAIN::SetGaugePosition(int Position) { Gauge->SetPosition(Position); }
+
+void TForm_MAIN::ShowProgress() {
+  Label_PROGRESS->SetVisible(true);
+  Gauge->SetVisible(true);
+}
+
+void TForm_MAIN::SetStatusPanelText(int Panel, const std::string& Text) {
+  VmrStatusBar->Panels()->Items(Panel)->SetText(Text);
+}
+
+std::string TForm_MAIN::HardwareVersionText() { return ::HardwareVersionText(FirmwareName, FirmwareRevisionBytes); }
+
+std::string TForm_MAIN::ChipComboText() {
+  const int item = ComboBox_MPU->ItemIndex();
+  return item < 0 ? std::string() : ComboBox_MPU->Items()->Get(item);
+}
+
+bool TForm_MAIN::SpiFuseProgEnabled() { return Form_Settings && Form_Settings->CheckBox_SPIENprg->Checked(); }
+
+TComponent* TForm_MAIN::PanelStyler() { return KsqPanelStyler1; }
+
+TComponent* TForm_MAIN::IniStore() { return ZqAppIniFileStorage; }
+
+void TForm_MAIN::ProcessMessages() { Application->ProcessMessages(); }

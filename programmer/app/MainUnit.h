@@ -1,0 +1,244 @@
+// The programmer's main window: the chip and clock choice, Read, Verify, Write and Erase
+// with their progress and results, the buffer menu, the HEX files of the two images with
+// their histories and file status bars, and the Options button over the settings dialog.
+// It owns the programming state the chip forms work on, and it is the host the chip forms
+// reach back to (ChipFormHost.h) and the front end of the Intel HEX readers (HexUi).
+//
+// The unit is split by concern: MainUnit.cpp (making, first activation, chip and clock,
+// caption, keys, hints, the host), MainOperations.cpp (the device operations and the buffer
+// menu), MainFiles.cpp (loading, reloading and saving HEX files, the histories), MainOptions.cpp
+// (the settings dialog's outcome and the registry store).
+#pragma once
+
+#include "ChipFormHost.h"
+#include "Clock.h"
+#include "Dialogs.h"
+#include "FileHistory.h"
+#include "Forms.h"
+#include "IntelHex.h"
+#include "SettingsStore.h"
+#include "StdCtrls.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TKVForm;
+class TKsqFormStyler;
+class TKsqGlowButton;
+class TKsqGroupBox;
+class TKsqMainMenu;
+class TKsqMenuOfficeStyler;
+class TKsqOfficeHint;
+class TKsqOfficeStatusBar;
+class TKsqOfficeStatusBarOfficeStyler;
+class TKsqPanel;
+class TKsqPanelStyler;
+class TKsqPopupMenu;
+class TKsqProgressBar;
+class TZqAppIniFileStorage;
+
+// One entry of the chip list the chip combo draws from.
+struct TChipListEntry {
+  std::string Name;
+  std::int32_t Kind;  // 0 grey, 1 red, 2 navy text
+};
+
+// Status panel 1 while Read, Verify and Write run.
+inline constexpr const char* AbortHintText =
+    "<B><FONT color=\"#FF0000\">Press &lt;ESC&gt; to Abort Operation...</FONT></B>";
+
+class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSettingsHolder {
+  CLASSLIB_CLASS(TForm_MAIN, TForm)
+  // Read from its stored description; it becomes Form_MAIN, the chip forms' host and the
+  // HEX readers' front end.
+  explicit TForm_MAIN(TComponent* Owner);
+  ~TForm_MAIN() override;
+  static void Publish(TPublisher<TForm_MAIN>& p);
+  void Dispatch(TMessage& Message) override;
+
+  // Handlers bound by the stored description.
+  void FormCreate(TObject* Sender);
+  void FormActivate(TObject* Sender);
+  void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void ComboBox_MPUSelect(TObject* Sender);
+  void ComboBox_MPUDrawItem(TWinControl* Control, int Index, RECT Rect, TOwnerDrawState State);
+  void ComboBox_MPUclkSelect(TObject* Sender);
+  void SpeedButton_RDClick(TObject* Sender);
+  void SpeedButton_VERIFYClick(TObject* Sender);
+  void SpeedButton_WRClick(TObject* Sender);
+  void SpeedButton_ERASEClick(TObject* Sender);
+  void SpeedButton_OptionsClick(TObject* Sender);
+  void SpeedButton_HEXloadFClick(TObject* Sender);
+  void SpeedButton_HEXloadEClick(TObject* Sender);
+  void SpeedButton_HEXreloadFClick(TObject* Sender);
+  void SpeedButton_HEXreloadEClick(TObject* Sender);
+  void SpeedButton_HEXsaveFClick(TObject* Sender);
+  void SpeedButton_HEXsaveEClick(TObject* Sender);
+  void MenuItem_ReadClick(TObject* Sender);
+  void MenuItem_WriteClick(TObject* Sender);
+  void MenuItem_VerifyClick(TObject* Sender);
+  void MenuItem_EraseClick(TObject* Sender);
+  void MenuItem_BufferEraseAllClick(TObject* Sender);
+  void MenuItem_BufferEraseCODEClick(TObject* Sender);
+  void MenuItem_BufferEraseDATAClick(TObject* Sender);
+  void MenuItem_BufferRandomAllClick(TObject* Sender);
+  void MenuItem_BufferRandomCODEClick(TObject* Sender);
+  void MenuItem_BufferRandomDATAClick(TObject* Sender);
+  void MenuItem_USBshowdevClick(TObject* Sender);
+  void MenuItem_ExitClick(TObject* Sender);
+  void MenuItem_HistxFClick(TObject* Sender);
+  void MenuItem_HistxEClick(TObject* Sender);
+  void MenuItem_ClearHistFClick(TObject* Sender);
+  void MenuItem_ClearHistEClick(TObject* Sender);
+  void VmrStatusBarPanelClick(TObject* Sender, int PanelIndex);
+  void VmrStatusBar_FileFMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+  // The first activation, posted to itself when the window is made.
+  void WMLateInit(TMessage& Message);
+
+  void DisableControls();
+  // Enables what DisableControls disabled; the Reload buttons follow their histories.
+  void EnableControls();
+  // The caption text; also the application title, and the two file status bars show the
+  // current file names.
+  std::string MakeCaption();
+  // Repaints the file status bars and rebuilds the caption (after a view changed an image).
+  void RefreshFileStatus();
+  // Rebuilds both history submenus and the Reload buttons' states.
+  void RefreshHistoryMenus();
+  // Loads a named file as the current FLASH (EEPROM) file, as the automation's file steps
+  // do; nothing without a chip form or with an empty name.
+  void LoadFlashFile(const std::string& FileName);
+  void LoadEepromFile(const std::string& FileName);
+  // The hint display of the controls the "Hints Disabled" box governs, from that box.
+  void ApplyHintSetting();
+  // The value of clock item Index in MHz; false for an index that is no clock item.
+  bool ClockItemMHz(int Index, double& MHz) const;
+  // A Read, Verify, Write or Erase is running (its handler has not returned).
+  bool OperationRunning() const { return operationDepth_ > 0; }
+
+  // TChipFormHost
+  TWinControl* DockSite() override;
+  void SetGaugeMax(int Max) override;
+  void SetGaugePosition(int Position) override;
+  void ShowProgress() override;
+  void SetStatusPanelText(int Panel, const std::string& Text) override;
+  std::string HardwareVersionText() override;
+  std::string ChipComboText() override;
+  bool SpiFuseProgEnabled() override;
+  TComponent* PanelStyler() override;
+  TComponent* IniStore() override;
+  // HexUi
+  void ProcessMessages() override;
+  // TSettingsHolder
+  int SettingOf(const TSettingValue& Value) override;
+  void TakeSetting(const TSettingValue& Value, int Setting) override;
+
+  // The window's components, from the description.
+  TKsqPanel* KsqPanel1 = nullptr;
+  TKsqPanel* Panel_Buttons = nullptr;
+  TComboBox* ComboBox_MPU = nullptr;
+  TComboBox* ComboBox_MPUclk = nullptr;
+  TKsqGlowButton* SpeedButton_RD = nullptr;
+  TKsqGlowButton* SpeedButton_WR = nullptr;
+  TKsqGlowButton* SpeedButton_VERIFY = nullptr;
+  TKsqGlowButton* SpeedButton_ERASE = nullptr;
+  TKsqGroupBox* GroupBox_F = nullptr;
+  TKsqGlowButton* SpeedButton_HEXloadF = nullptr;
+  TKsqGlowButton* SpeedButton_HEXreloadF = nullptr;
+  TKsqGlowButton* SpeedButton_HEXsaveF = nullptr;
+  TKsqGlowButton* SpeedButton_CODE = nullptr;
+  TKsqGroupBox* GroupBox_E = nullptr;
+  TKsqGlowButton* SpeedButton_HEXloadE = nullptr;
+  TKsqGlowButton* SpeedButton_HEXreloadE = nullptr;
+  TKsqGlowButton* SpeedButton_HEXsaveE = nullptr;
+  TKsqGlowButton* SpeedButton_DATA = nullptr;
+  TKsqGlowButton* SpeedButton_Options = nullptr;
+  TLabel* Label_PROGRESS = nullptr;
+  TKsqProgressBar* Gauge = nullptr;
+  TKsqOfficeStatusBar* VmrStatusBar_FileF = nullptr;
+  TKsqOfficeStatusBar* VmrStatusBar_FileE = nullptr;
+  TKsqOfficeStatusBar* VmrStatusBar = nullptr;
+  TOpenDialog* HexFOpenDialog = nullptr;
+  TSaveDialog* HexFSaveDialog = nullptr;
+  TOpenDialog* HexEOpenDialog = nullptr;
+  TSaveDialog* HexESaveDialog = nullptr;
+  TKsqMainMenu* MainMenu = nullptr;
+  TKsqPopupMenu* KsqPopupMenu1 = nullptr;
+  TZqAppIniFileStorage* ZqAppIniFileStorage = nullptr;
+  TKsqMenuOfficeStyler* KsqMenuOfficeStyler1 = nullptr;
+  TKsqOfficeStatusBarOfficeStyler* KsqOfficeStatusBarOfficeStyler2 = nullptr;
+  TKsqPanelStyler* KsqPanelStyler1 = nullptr;
+  TKsqOfficeHint* KsqOfficeHint1 = nullptr;
+  TKsqFormStyler* KsqFormStyler1 = nullptr;
+
+  // The programming state the window keeps.
+  std::vector<TChipListEntry> ChipList;
+  std::int32_t LastChipIndex = -1;  // the chip whose form is shown
+  bool Initialized = false;         // the first activation has run
+  bool ShowOperationTime = false;   // Read, Verify and Write show their time (automation)
+  bool OperationDone = false;       // a Read, Verify, Write or Erase has been started
+  bool WriteCode = true, WriteData = true, WriteLock = true, WriteFuse = true;
+  bool VerifyCode = true, VerifyData = true, VerifyLock = true, VerifyFuse = true;
+  OSVERSIONINFOA OsVersion{};
+  std::string FlashHexFileName;   // "Randomize" after a CODE randomize
+  std::string EepromHexFileName;  // likewise for DATA
+  TFileHistory FlashHistory{"LastFile F"};
+  TFileHistory EepromHistory{"LastFile E"};
+
+  // Where operations read the time; the system's clock unless a test sets one.
+  TClock* Clock;
+
+ private:
+  struct THexSide;
+  struct TDeviceOperation;
+  struct TBufferAction;
+  static const THexSide FlashSide;
+  static const THexSide EepromSide;
+  static const TDeviceOperation ReadOperation;
+  static const TDeviceOperation VerifyOperation;
+  static const TDeviceOperation WriteOperation;
+  static const TDeviceOperation EraseOperation;
+
+  // First activation.
+  void FirstActivation();
+  void FillChipList();
+  void ReadStoredSettings();
+  void CopyAdvancedOptions();
+  void SetTargetClockFromItem(int Index);
+  void HookLinkDialog();
+  void StartAutomation();
+  void ShowChip(int Index);
+
+  // Device operations.
+  void RunDeviceOperation(const TDeviceOperation& Operation);
+  void EndOperation();
+  void ReadChip(TKVForm& Chip);
+  void VerifyChip(TKVForm& Chip);
+  void WriteChip(TKVForm& Chip);
+  void EraseChip(TKVForm& Chip);
+  void ReportRead();
+  void ReportVerify();
+  void ReportWrite();
+  void RunBufferAction(const TBufferAction& Action);
+  void SetControlsEnabled(bool Enabled);
+
+  // HEX files.
+  void LoadByDialog(const THexSide& Side);
+  void LoadNamed(const THexSide& Side, const std::string& FileName);
+  void Reload(const THexSide& Side);
+  void SaveByDialog(const THexSide& Side);
+  void ChooseHistoryItem(const THexSide& Side, TObject* Item);
+  void ClearHistory(const THexSide& Side);
+  void StoreHistory(const TFileHistory& History);
+  void RefreshHistoryMenu(const THexSide& Side);
+
+  HexUi* previousHexUi_;
+  int operationDepth_ = 0;
+};
+
+extern TForm_MAIN* Form_MAIN;
+
+// Makes the main window from its description.
+TForm_MAIN* CreateMainWindow(TComponent* Owner);

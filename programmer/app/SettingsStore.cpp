@@ -1,0 +1,83 @@
+#include "SettingsStore.h"
+
+#include "MainTexts.h"
+
+std::string DefaultSettingsKeyPath() {
+  std::string path = "\\Software\\Korvalis\\Quillon 8051\\";
+  return path.append(AppVersion);
+}
+
+std::string SettingsKeyPath = DefaultSettingsKeyPath();
+
+namespace {
+
+using K = TSettingKind;
+constexpr TSettingValue Values[] = {
+    {"KV Index", K::ChipIndex},
+    {"KV SPI Clk", K::ClockIndex},
+    {"Verify WR", K::Box, "CheckBox_VerifyWR"},
+    {"Write SPI Fuse", K::Box, "CheckBox_SPIENprg"},
+    {"Auto HEX Reload", K::Box, "CheckBox_AutoHEXReload"},
+    {"Clr Buffs PreLoad", K::Box, "CheckBox_ClrBuffOnLOAD"},
+    {"DATA Preserve", K::Box, "CheckBox_DATApreserve"},
+    {"Hints Disabled", K::Box, "CheckBox_HINTSD"},
+    {"Theme", K::Theme},
+    {"Program ALL", K::Box, "CheckBox_W_ALL"},
+    {"Program CODE", K::Box, "CheckBox_W_CODE"},
+    {"Program DATA", K::Box, "CheckBox_W_DATA"},
+    {"Program LOCK", K::Box, "CheckBox_W_LOCK"},
+    {"Program FUSE", K::Box, "CheckBox_W_FUSE"},
+    {"Verify ALL", K::Box, "CheckBox_V_ALL"},
+    {"Verify CODE", K::Box, "CheckBox_V_CODE"},
+    {"Verify DATA", K::Box, "CheckBox_V_DATA"},
+    {"Verify LOCK", K::Box, "CheckBox_V_LOCK"},
+    {"Verify FUSE", K::Box, "CheckBox_V_FUSE"},
+};
+
+}  // namespace
+
+std::span<const TSettingValue> SettingValues() { return Values; }
+
+bool WithSettingsKey(const std::function<void(TRegistry& Key)>& Use) {
+  try {
+    TRegistry key;
+    key.SetRootKey(HKEY_CURRENT_USER);
+    if (!key.OpenKey(SettingsKeyPath, true)) return false;
+    Use(key);
+    return true;
+  } catch (const ERegistryException&) {
+    return false;
+  }
+}
+
+void ReadSettingValues(TRegistry& Key, TSettingsHolder& Holder) {
+  for (const TSettingValue& value : Values) {
+    if (!Key.ValueExists(value.Name)) continue;
+    try {
+      Holder.TakeSetting(value, Key.ReadInteger(value.Name));
+    } catch (const ERegistryException&) {
+      // Another type: this value keeps its default, the values after it are still read.
+    }
+  }
+}
+
+void WriteSettingValues(TRegistry& Key, TSettingsHolder& Holder) {
+  for (const TSettingValue& value : Values) Key.WriteInteger(value.Name, Holder.SettingOf(value));
+}
+
+void ReadHistory(TRegistry& Key, TFileHistory& History) {
+  for (int n = 1; n <= TFileHistory::Size; ++n) {
+    History.SetAt(n, {});
+    const std::string name = History.ValueName(n);
+    if (!Key.ValueExists(name)) continue;
+    try {
+      History.SetAt(n, Key.ReadString(name));
+    } catch (const ERegistryException&) {
+      // Another type: a free position.
+    }
+  }
+}
+
+void WriteHistory(TRegistry& Key, const TFileHistory& History) {
+  for (int n = 1; n <= TFileHistory::Size; ++n) Key.WriteString(History.ValueName(n), History.At(n));
+}

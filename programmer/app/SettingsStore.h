@@ -1,0 +1,54 @@
+// The programmer's registry store: one key under the current user holding the chip and
+// clock choices, the options of the settings dialog, the theme and the two file histories.
+// Every value of the table is a 32-bit number (Booleans 0 or 1, read as true when not 0);
+// the histories are strings. Registry failures are ignored: the program goes on with the
+// values it has.
+#pragma once
+
+#include "FileHistory.h"
+#include "Registry.h"
+
+#include <functional>
+#include <span>
+#include <string>
+
+// "\Software\Korvalis\Quillon 8051\2.10"; tests point it at a key of their own.
+extern std::string SettingsKeyPath;
+std::string DefaultSettingsKeyPath();
+
+enum class TSettingKind {
+  ChipIndex,   // the chip combo's item index
+  ClockIndex,  // the clock combo's item index
+  Box,         // a check box of the settings dialog, by name
+  Theme,       // the theme index
+};
+
+struct TSettingValue {
+  const char* Name;
+  TSettingKind Kind;
+  const char* Box = nullptr;
+};
+
+// In the order they are read and written.
+std::span<const TSettingValue> SettingValues();
+
+// Where the values of the table live: the main window's combos and the settings dialog.
+class TSettingsHolder {
+ public:
+  virtual ~TSettingsHolder() = default;
+  virtual int SettingOf(const TSettingValue& Value) = 0;
+  virtual void TakeSetting(const TSettingValue& Value, int Setting) = 0;
+};
+
+// Opens the key, creating it when missing, and runs Use on it. False when the key cannot
+// be opened or a registry call inside Use failed (which ends Use).
+bool WithSettingsKey(const std::function<void(TRegistry& Key)>& Use);
+
+// Reads every value of the table that exists into the holder; a value of another type is
+// skipped and the reading goes on.
+void ReadSettingValues(TRegistry& Key, TSettingsHolder& Holder);
+void WriteSettingValues(TRegistry& Key, TSettingsHolder& Holder);
+
+// An absent value (or one of another type) is a free position.
+void ReadHistory(TRegistry& Key, TFileHistory& History);
+void WriteHistory(TRegistry& Key, const TFileHistory& History);

@@ -1,0 +1,314 @@
+// The main window's HEX files: loading through the dialogs, reloading, saving, the two
+// histories with their submenus, Reload buttons and registry values (read back with
+// reg.exe), and files that vanish.
+#include "../core/hex_test_support.h"
+#include "KsqGlowButton.h"
+#include "KsqOfficeStatusBar.h"
+#include "Menus.h"
+#include "ProgState.h"
+#include "main_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class MainFilesTest : public testing::Test {
+ protected:
+  void SetUp() override { Rig.Start(); }
+
+  // Small files load quickly: the gauge paints as the reader goes through the lines.
+  static constexpr std::size_t FileBytes = 256;
+
+  // A HEX file of the first Size bytes, named as given (letters as they are), in the
+  // test's folder.
+  std::string WriteHex(const std::string& Name, unsigned Seed, std::size_t Size = FileBytes) {
+    const std::string file = Dir.File(Name);
+    hextest::WriteFile(file, HexImageText(Size, Seed));
+    return file;
+  }
+  // The first Span bytes of an image loaded from a file of Size bytes.
+  static std::vector<std::uint8_t> Image(std::size_t Size, unsigned Seed, std::size_t Span = 2048) {
+    std::vector<std::uint8_t> image(Span, 0xFF);
+    ParseHex(HexImageText(Size, Seed), HexImageKind::Code, image);
+    return image;
+  }
+  static std::vector<std::uint8_t> Code(std::size_t Size = 2048) {
+    return {CodeBuffer.begin(), CodeBuffer.begin() + static_cast<std::ptrdiff_t>(Size)};
+  }
+
+  TMenuItem* Item(const std::string& Name) { return dynamic_cast<TMenuItem*>(Rig.Main->FindComponent(Name)); }
+  std::vector<std::string> History(const TFileHistory& History) {
+    std::vector<std::string> names;
+    for (int n = 1; n <= TFileHistory::Size; ++n) names.push_back(History.At(n));
+    return names;
+  }
+  void LoadByDialog(const std::string& File, bool Flash = true) {
+    Rig.DialogAnswers.push_back(File);
+    TMainRig::Click(Flash ? Rig.Main->SpeedButton_HEXloadF : Rig.Main->SpeedButton_HEXloadE);
+  }
+
+  hextest::TempDir Dir;
+  TMainRig Rig;
+};
+
+}  // namespace
+
+TEST_F(MainFilesTest, TheDialogsAreSetUpForTheirImage) {
+  const struct {
+    TOpenDialog* TForm_MAIN::*Dialog;
+    const char* Filter;
+    const char* Extension;
+    TOpenOptions Options;
+  } dialogs[] = {
+      {&TForm_MAIN::HexFOpenDialog,
+       "HEX Files|*.HEX|All Files|*.*",
+       "HEX",
+       {ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing}},
+      {&TForm_MAIN::HexEOpenDialog,
+       "EEPROM HEX Files|*.IHEX|HEX Files|*.HEX|All Files|*.*",
+       "IHEX",
+       {ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing}},
+  };
+  for (const auto& d : dialogs) {
+    const TOpenDialog* dialog = Rig.Main->*d.Dialog;
+    EXPECT_EQ(dialog->Filter, d.Filter);
+    EXPECT_EQ(dialog->DefaultExt, d.Extension);
+    EXPECT_EQ(dialog->Options, d.Options);
+  }
+  const TOpenOptions save{ofOverwritePrompt, ofPathMustExist, ofEnableSizing};
+  EXPECT_EQ(Rig.Main->HexFSaveDialog->Filter, "HEX Files|*.HEX|EEPROM HEX Files|*.IHEX|All Files|*.*");
+  EXPECT_EQ(Rig.Main->HexFSaveDialog->DefaultExt, "HEX");
+  EXPECT_EQ(Rig.Main->HexFSaveDialog->Options, save);
+  EXPECT_EQ(Rig.Main->HexESaveDialog->Filter, "EEPROM HEX Files|*.IHEX|HEX Files|*.HEX|All Files|*.*");
+  EXPECT_EQ(Rig.Main->HexESaveDialog->DefaultExt, "IHEX");
+  EXPECT_EQ(Rig.Main->HexESaveDialog->Options, save);
+}
+
+TEST_F(MainFilesTest, ALoadedNameIsUpperCasedBecomesCurrentAndEntersTheHistory) {
+  const std::string file = WriteHex("first.hex", 3);
+  LoadByDialog(file);
+  const std::string upper = UpperCase(file);
+  EXPECT_EQ(Code(), Image(FileBytes, 3));
+  EXPECT_EQ(Rig.Main->FlashHexFileName, upper);
+  EXPECT_EQ(Rig.Main->FlashHistory.At(1), upper);
+  EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: " + upper);
+  EXPECT_EQ(Item("MenuItem_HistF1")->Caption(), "&1 - " + upper);
+  EXPECT_TRUE(Item("MenuItem_HistF1")->Visible());
+  EXPECT_FALSE(Item("MenuItem_HistF2")->Visible());
+  EXPECT_EQ(Item("MenuItem_HistF2")->Caption(), "2 -");
+  EXPECT_TRUE(Rig.Main->SpeedButton_HEXreloadF->Enabled());
+  EXPECT_FALSE(Rig.Main->SpeedButton_HEXreloadE->Enabled()) << "the EEPROM history is apart";
+  const auto stored = Rig.StoredValues();
+  EXPECT_EQ(Stored(stored, "LastFile F1"), "REG_SZ " + upper);
+  EXPECT_EQ(Stored(stored, "LastFile F2"), "REG_SZ");
+  EXPECT_EQ(Stored(stored, "LastFile E1"), "") << "nothing written for the other history";
+
+  // The same file named in other letters is found in the history, not added again.
+  LoadByDialog(Dir.File("FIRST.HEX"));
+  EXPECT_EQ(History(Rig.Main->FlashHistory), (std::vector<std::string>{upper, "", "", "", "", "", "", "", "", ""}));
+}
+
+TEST_F(MainFilesTest, AFileWithErrorsStillBecomesCurrentAndEntersTheHistory) {
+  LoadByDialog(WriteHex("good.hex", 4));
+  const std::string bad = Dir.File("bad.hex");
+  hextest::WriteFile(bad, ":10000000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF01\r\n");  // checksum wrong
+  Rig.Link.Boxes.Shown.clear();
+  LoadByDialog(bad);
+  ASSERT_EQ(Rig.Link.Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Rig.Link.Boxes.Shown[0].Caption, "Error");
+  EXPECT_EQ(Code(), Image(FileBytes, 4)) << "the image keeps what it had";
+  EXPECT_EQ(Rig.Main->FlashHexFileName, UpperCase(bad));
+  EXPECT_EQ(Rig.Main->FlashHistory.At(1), UpperCase(bad));
+  EXPECT_EQ(Rig.Main->FlashHistory.At(2), UpperCase(Dir.File("good.hex")));
+}
+
+TEST_F(MainFilesTest, ACancelledDialogOrAMissingChipFormChangesNothing) {
+  TMainRig::Click(Rig.Main->SpeedButton_HEXloadF);  // no answer: cancelled
+  EXPECT_EQ(Rig.DialogsRun.size(), 1u);
+  EXPECT_EQ(Rig.Main->FlashHexFileName, "");
+  EXPECT_TRUE(Rig.Main->FlashHistory.Empty());
+
+  TMainRig::SelectItem(Rig.Main->ComboBox_MPU, 4);  // a chip without a form yet
+  Rig.Pump();
+  ASSERT_EQ(CurrentChipForm, nullptr);
+  Rig.DialogsRun.clear();
+  Rig.DialogAnswers.push_back(WriteHex("a.hex", 1));
+  TMainRig::Click(Rig.Main->SpeedButton_HEXloadF);
+  TMainRig::Click(Rig.Main->SpeedButton_HEXsaveE);
+  Rig.Main->LoadFlashFile(UpperCase(Dir.File("a.hex")));
+  EXPECT_TRUE(Rig.DialogsRun.empty());
+  EXPECT_TRUE(Rig.Main->FlashHistory.Empty());
+}
+
+TEST_F(MainFilesTest, HistoriesKeepTenNamesNewestFirst) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 11; ++i) {
+    names.push_back(UpperCase(WriteHex("f" + std::to_string(i) + ".hex", i)));
+    Rig.Main->LoadFlashFile(names.back());
+  }
+  // The eleventh pushed the first out.
+  EXPECT_EQ(Rig.Main->FlashHistory.At(1), names[10]);
+  EXPECT_EQ(Rig.Main->FlashHistory.At(10), names[1]);
+  EXPECT_EQ(Item("MenuItem_HistF10")->Caption(), "1&0 - " + names[1]);
+  EXPECT_EQ(Item("MenuItem_HistF3")->Caption(), "&3 - " + names[8]);
+  const auto stored = Rig.StoredValues();
+  for (int n = 1; n <= 10; ++n) {
+    EXPECT_TRUE(Item("MenuItem_HistF" + std::to_string(n))->Visible());
+    EXPECT_EQ(Stored(stored, "LastFile F" + std::to_string(n)), "REG_SZ " + names[11 - n]) << n;
+  }
+
+  // Position 4 goes to the top; 1 to 3 move down one; 5 to 10 stay.
+  const std::vector<std::string> before = History(Rig.Main->FlashHistory);
+  Rig.Main->LoadFlashFile(before[3]);
+  EXPECT_EQ(History(Rig.Main->FlashHistory),
+            (std::vector<std::string>{before[3], before[0], before[1], before[2], before[4], before[5], before[6],
+                                      before[7], before[8], before[9]}));
+}
+
+TEST_F(MainFilesTest, AHistoryChoiceSwapsWithTheTopAndReloads) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 4; ++i) {
+    names.push_back(UpperCase(WriteHex("h" + std::to_string(i) + ".hex", i)));
+    Rig.Main->LoadFlashFile(names.back());
+  }
+  // Positions now: h4, h3, h2, h1. Item 3 is h2.
+  Rig.ChooseMenuItem("MenuItem_HistF3");
+  EXPECT_EQ(History(Rig.Main->FlashHistory),
+            (std::vector<std::string>{names[1], names[2], names[3], names[0], "", "", "", "", "", ""}));
+  EXPECT_EQ(Rig.Main->FlashHexFileName, names[1]);
+  EXPECT_EQ(Code(), Image(FileBytes, 2));
+  EXPECT_EQ(Stored(Rig.StoredValues(), "LastFile F3"), "REG_SZ " + names[3]);
+  EXPECT_EQ(Item("MenuItem_HistF1")->Caption(), "&1 - " + names[1]);
+
+  // Item 1 changes no order and reloads.
+  std::fill(CodeBuffer.begin(), CodeBuffer.begin() + 2048, 0);
+  Rig.ChooseMenuItem("MenuItem_HistF1");
+  EXPECT_EQ(Rig.Main->FlashHistory.At(1), names[1]);
+  EXPECT_EQ(Rig.Main->FlashHistory.At(3), names[3]);
+  EXPECT_EQ(Code(), Image(FileBytes, 2));
+}
+
+TEST_F(MainFilesTest, TheEepromHistoryIsApart) {
+  const std::string flash = UpperCase(WriteHex("code.hex", 1));
+  Rig.Main->LoadFlashFile(flash);
+  const std::string e1 = UpperCase(WriteHex("one.ihex", 5, 64));
+  const std::string e2 = UpperCase(WriteHex("two.ihex", 6, 64));
+  Rig.Main->LoadEepromFile(e1);
+  Rig.Main->LoadEepromFile(e2);
+  EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: " + e2);
+  EXPECT_TRUE(Rig.Main->SpeedButton_HEXreloadE->Enabled());
+
+  Rig.ChooseMenuItem("MenuItem_HistE2");
+  EXPECT_EQ(Rig.Main->EepromHexFileName, e1);
+  EXPECT_EQ(Rig.Main->EepromHistory.At(1), e1);
+  EXPECT_EQ(Rig.Main->EepromHistory.At(2), e2);
+  EXPECT_EQ(std::vector<std::uint8_t>(DataBuffer.begin(), DataBuffer.begin() + 64), Image(64, 5, 64));
+  EXPECT_EQ(Rig.Main->FlashHexFileName, flash);
+  EXPECT_EQ(History(Rig.Main->FlashHistory), (std::vector<std::string>{flash, "", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(Stored(Rig.StoredValues(), "LastFile E1"), "REG_SZ " + e1);
+}
+
+TEST_F(MainFilesTest, AVanishedFileIsReportedOnReloadAndOnAHistoryChoice) {
+  const std::string kept = UpperCase(WriteHex("kept.hex", 1));
+  const std::string gone = UpperCase(WriteHex("gone.hex", 2));
+  Rig.Main->LoadFlashFile(kept);
+  Rig.Main->LoadFlashFile(gone);
+  std::filesystem::remove(gone);
+  const std::string missing = "Error at line 0\r\nFile not found !";
+
+  // A history choice of the vanished entry leaves order and current name.
+  Rig.ChooseMenuItem("MenuItem_HistF2");  // kept.hex: swaps and reloads
+  EXPECT_EQ(Rig.Main->FlashHexFileName, kept);
+  Rig.Link.Boxes.Shown.clear();
+  Rig.ChooseMenuItem("MenuItem_HistF2");  // gone.hex
+  ASSERT_EQ(Rig.Link.Boxes.Texts(), std::vector<std::string>{missing});
+  EXPECT_EQ(Rig.Main->FlashHistory.At(1), kept);
+  EXPECT_EQ(Rig.Main->FlashHistory.At(2), gone);
+  EXPECT_EQ(Rig.Main->FlashHexFileName, kept);
+
+  // Reload of a current file that vanished empties the current name and says so.
+  Rig.Main->LoadFlashFile(gone);
+  Rig.Link.Boxes.Shown.clear();
+  TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF);
+  EXPECT_EQ(Rig.Link.Boxes.Texts(), std::vector<std::string>{missing});
+  EXPECT_EQ(Rig.Main->FlashHexFileName, "");
+  EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: ");
+  EXPECT_TRUE(Rig.Main->SpeedButton_HEXreloadF->Enabled()) << "the history still holds names";
+
+  // With no current name a reload only rebuilds the status bar, quietly.
+  Rig.Link.Boxes.Shown.clear();
+  TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF);
+  EXPECT_TRUE(Rig.Link.Boxes.Shown.empty());
+}
+
+TEST_F(MainFilesTest, AReloadMakesTheFilesFolderCurrentAndLeavesTheHistory) {
+  const std::string file = UpperCase(WriteHex("r.hex", 7));
+  Rig.Main->LoadFlashFile(file);
+  Rig.Main->LoadFlashFile(UpperCase(WriteHex("s.hex", 8)));
+  Rig.Main->FlashHexFileName = file;
+  TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF);
+  EXPECT_EQ(Code(), Image(FileBytes, 7));
+  EXPECT_EQ(Rig.Main->FlashHistory.At(1), UpperCase(Dir.File("s.hex")));
+  EXPECT_EQ(Rig.Main->HexFOpenDialog->InitialDir, ExtractFilePath(file));
+  char folder[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, folder);
+  EXPECT_EQ(UpperCase(IncludeTrailingPathDelimiter(folder)), ExtractFilePath(file));
+}
+
+TEST_F(MainFilesTest, SavingWritesThePathAsChosenAndChangesNoName) {
+  const std::string loaded = UpperCase(WriteHex("in.hex", 9));
+  Rig.Main->LoadFlashFile(loaded);
+  const std::string out = Dir.File("Out Image.hex");
+  Rig.DialogAnswers.push_back(out);
+  TMainRig::Click(Rig.Main->SpeedButton_HEXsaveF);
+  ASSERT_EQ(Rig.DialogsRun.back(), Rig.Main->HexFSaveDialog);
+  const std::vector<std::string> entries = Dir.Entries();
+  EXPECT_NE(std::find(entries.begin(), entries.end(), "Out Image.hex"), entries.end()) << "not upper-cased";
+  EXPECT_EQ(hextest::ReadFile(out), FormatCodeHex(Code()));
+  EXPECT_EQ(Rig.Main->FlashHexFileName, loaded);
+  EXPECT_EQ(Rig.Main->FlashHistory.At(1), loaded);
+  EXPECT_EQ(Rig.Main->FlashHistory.At(2), "");
+}
+
+TEST_F(MainFilesTest, ClearHistoryEmptiesItsMenuAndValuesButNotTheStatusBar) {
+  const std::string file = UpperCase(WriteHex("c.hex", 1));
+  Rig.Main->LoadFlashFile(file);
+  Rig.Main->LoadEepromFile(UpperCase(WriteHex("d.ihex", 2, 64)));
+  Rig.ChooseMenuItem("MenuItem_ClearHistF");
+  EXPECT_TRUE(Rig.Main->FlashHistory.Empty());
+  EXPECT_EQ(Rig.Main->FlashHexFileName, "");
+  EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: " + file) << "the caption is not rebuilt";
+  for (int n = 1; n <= 10; ++n) EXPECT_FALSE(Item("MenuItem_HistF" + std::to_string(n))->Visible());
+  EXPECT_TRUE(Item("MenuItem_ClearHistF")->Visible());
+  EXPECT_FALSE(Rig.Main->SpeedButton_HEXreloadF->Enabled());
+  EXPECT_EQ(Stored(Rig.StoredValues(), "LastFile F1"), "REG_SZ");
+  EXPECT_FALSE(Rig.Main->EepromHistory.Empty());
+  EXPECT_TRUE(Rig.Main->SpeedButton_HEXreloadE->Enabled());
+}
+
+TEST_F(MainFilesTest, AnAmpersandInANameShowsAsItself) {
+  const std::string file = UpperCase(WriteHex("r&d.hex", 1));
+  Rig.Main->LoadFlashFile(file);
+  EXPECT_EQ(Item("MenuItem_HistF1")->Caption(), "&1 - " + StringReplace(file, "&", "&&", true, false));
+}
+
+TEST(MainFilesStart, StoredHistoriesBuildTheMenusAtTheFirstActivation) {
+  TMainRig rig;
+  rig.StoreString("LastFile F1", "C:\\A.HEX");
+  rig.StoreString("LastFile F3", "C:\\C.HEX");
+  rig.StoreInteger("LastFile F2", 7);  // another type: a free position
+  rig.StoreString("LastFile E10", "C:\\E.IHEX");
+  rig.Start();
+  EXPECT_EQ(rig.Main->FlashHistory.At(1), "C:\\A.HEX");
+  EXPECT_EQ(rig.Main->FlashHistory.At(2), "");
+  EXPECT_EQ(rig.Main->FlashHistory.At(3), "C:\\C.HEX");
+  EXPECT_EQ(rig.Main->EepromHistory.At(10), "C:\\E.IHEX");
+  auto* item = dynamic_cast<TMenuItem*>(rig.Main->FindComponent("MenuItem_HistE10"));
+  EXPECT_EQ(item->Caption(), "1&0 - C:\\E.IHEX");
+  EXPECT_TRUE(item->Visible());
+  EXPECT_TRUE(rig.Main->SpeedButton_HEXreloadF->Enabled());
+  EXPECT_TRUE(rig.Main->SpeedButton_HEXreloadE->Enabled());
+  EXPECT_EQ(rig.Main->FlashHexFileName, "") << "current names stay empty until the automation sets them";
+}

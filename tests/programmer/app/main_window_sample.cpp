@@ -1,0 +1,79 @@
+// The main window over the device simulator, with the options dialog and the programmer
+// dialog made as the program makes them, and a programmer holding a KV320:
+//   main_window_sample [--hex FILE] [--write] [--options] [--bmp FILE]
+// --hex loads FILE as the FLASH file once the chip form stands; --write then writes it
+// (the exit status is 1 when the Write did not run to its end). --bmp paints the client
+// area into a bitmap and ends; without it the window stays up for screenshots, with
+// --options over it the options dialog as the Options button opens it. The sample keeps
+// its settings under a registry key of its own.
+#include "KsqMenus.h"
+#include "MainUnit.h"
+#include "ProgState.h"
+#include "RenderLibrary.h"
+#include "Settings.h"
+#include "SimDriver.h"
+#include "USB.h"
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char* Argument(int argc, char** argv, const char* name) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+  return nullptr;
+}
+
+bool Flag(int argc, char** argv, const char* name) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], name) == 0) return true;
+  return false;
+}
+
+void SaveClientArea(TCustomForm* form, const std::string& file) {
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(form->ClientWidth(), form->ClientHeight());
+  form->PaintTo(bitmap.Canvas()->Handle(), 0, 0);
+  bitmap.SaveToFile(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  StartRenderLibrary();
+  InitApplication();
+  StartKsqMenus();
+  SettingsKeyPath = "\\Software\\Korvalis\\Quillon 8051 sample\\2.10";
+
+  SimDriver driver;
+  driver.Plug("\\\\?\\usb#vid_1234&pid_0001#sample#{6acbf362-9e5b-4441-a6ab-795ccf197240}", L"Quillon USB Programmer",
+              "KV320");
+  TSystemClock clock;
+  Application->CreateForm(Form_MAIN);
+  Application->CreateForm(Form_Settings);
+  CreateUsbDialog(Application, {&driver, &clock, 2});
+  Application->ProcessMessages();  // the first activation shows the window and the chip form
+
+  int status = 0;
+  if (const char* hex = Argument(argc, argv, "--hex")) {
+    Form_MAIN->LoadFlashFile(UpperCase(std::filesystem::absolute(hex).string()));
+    if (Flag(argc, argv, "--write")) {
+      Form_MAIN->SpeedButton_WRClick(Form_MAIN);
+      status = OperationOutcome == TOperationOutcome::Done ? 0 : 1;
+    }
+  }
+
+  Application->ProcessMessages();
+  if (const char* file = Argument(argc, argv, "--bmp")) SaveClientArea(Form_MAIN, file);
+  else if (Flag(argc, argv, "--options")) Form_MAIN->SpeedButton_OptionsClick(nullptr);
+  else Application->Run();
+
+  DoneApplication();
+  StopKsqMenus();
+  StopRenderLibrary();
+  return status;
+}

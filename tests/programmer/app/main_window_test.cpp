@@ -1,0 +1,511 @@
+// The main window over the device simulator and the chip forms, driven by messages: the
+// first activation, the chip and clock choice, Read, Verify, Write and Erase with their
+// controls, progress, abort and results, the buffer menu and the keys.
+#include "../core/hex_test_support.h"
+#include "KVChipForm.h"
+#include "KsqGlowButton.h"
+#include "KsqOfficeCheckBox.h"
+#include "KsqOfficeStatusBar.h"
+#include "KsqProgressBar.h"
+#include "MainTexts.h"
+#include "PixelProbe.h"
+#include "Menus.h"
+#include "PrivateMessages.h"
+#include "ProgState.h"
+#include "main_rig.h"
+
+#include <dbt.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <stdexcept>
+
+namespace {
+
+const std::vector<std::string> ChipOrder = {"KV320", "KV330", "KV340", "KV350", "KV360", "KV300", "KV310", "KV200",
+                                            "KV210", "KV270", "KV220", "KV250", "KV260", "KV230", "KV240"};
+
+// The programming controls' states, as DisableControls and EnableControls set them.
+struct TControlStates {
+  bool ReadButton, ChipCombo, FileMenu, LoadButton, OptionsButton, FileBar;
+};
+
+TControlStates ControlsOf(const TForm_MAIN& Main) {
+  auto* file = dynamic_cast<TMenuItem*>(Main.FindComponent("MenuItem_File"));
+  return {
+      Main.SpeedButton_RD->Enabled(),       Main.ComboBox_MPU->Enabled(),        file->Enabled(),
+      Main.SpeedButton_HEXloadF->Enabled(), Main.SpeedButton_Options->Enabled(), Main.VmrStatusBar_FileF->Enabled()};
+}
+
+bool AllEnabled(const TControlStates& s) {
+  return s.ReadButton && s.ChipCombo && s.FileMenu && s.LoadButton && s.OptionsButton && s.FileBar;
+}
+bool NoneEnabled(const TControlStates& s) {
+  return !s.ReadButton && !s.ChipCombo && !s.FileMenu && !s.LoadButton && !s.OptionsButton && !s.FileBar;
+}
+
+// The automation's next step, posted by the operation's end: taken off the queue.
+bool AutomationStepPosted(TForm_MAIN& Main) {
+  MSG message;
+  bool posted = false;
+  while (PeekMessageA(&message, Main.Handle(), WM_AUTOMATION_STEP, WM_AUTOMATION_STEP, PM_REMOVE)) posted = true;
+  return posted;
+}
+
+// Boxes answered from a list, in turn (OK when it has run out).
+class TAnswerList final : public TMessageBoxes {
+ public:
+  explicit TAnswerList(std::vector<int> Answers) : answers_(std::move(Answers)), previous_(SetMessageBoxes(this)) {}
+  ~TAnswerList() override { SetMessageBoxes(previous_); }
+  int Show(TBoxOwner, const std::string&, const std::string& Caption, unsigned) override {
+    Captions.push_back(Caption);
+    if (answers_.empty()) return IDOK;
+    const int answer = answers_.front();
+    answers_.erase(answers_.begin());
+    return answer;
+  }
+  std::vector<std::string> Captions;
+
+ private:
+  std::vector<int> answers_;
+  TMessageBoxes* previous_;
+};
+
+class MainWindowTest : public testing::Test {
+ protected:
+  // Writes a HEX file of the KV320's 2 KiB CODE and loads it as the FLASH file.
+  std::vector<std::uint8_t> LoadImage(unsigned Seed = 1) {
+    const std::string file = Dir.File("image" + std::to_string(Seed) + ".hex");
+    hextest::WriteFile(file, HexImageText(CodeSize, Seed));
+    Rig.Main->LoadFlashFile(UpperCase(file));
+    return {CodeBuffer.begin(), CodeBuffer.begin() + CodeSize};
+  }
+  std::vector<std::uint8_t> ChipCode() {
+    const SimChip& chip = Rig.Chip();
+    return {chip.Code.begin(), chip.Code.begin() + CodeSize};
+  }
+
+  static constexpr std::size_t CodeSize = 2048;
+  hextest::TempDir Dir;
+  TMainRig Rig;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, FirstActivationWithoutAStoredKeyTakesTheDefaultsAndShowsTheFirstChip) {
+  Rig.Start();
+  TForm_MAIN& main = *Rig.Main;
+  EXPECT_TRUE(main.Initialized);
+  EXPECT_TRUE(main.Visible());
+  EXPECT_EQ(main.Left(), 0);
+  EXPECT_EQ(main.Top(), 0);
+  EXPECT_EQ(main.Caption(), "Korvalis - Quillon Programmer   [ v2.10 ]");
+  EXPECT_EQ(Application->Title(), main.Caption());
+
+  std::vector<std::string> combo, list;
+  for (int i = 0; i < main.ComboBox_MPU->Items()->Count(); ++i) combo.push_back(main.ComboBox_MPU->Items()->Get(i));
+  for (const TChipListEntry& entry : main.ChipList) {
+    list.push_back(entry.Name);
+    EXPECT_EQ(entry.Kind, 2);
+  }
+  EXPECT_EQ(combo, ChipOrder);
+  EXPECT_EQ(list, ChipOrder);
+
+  EXPECT_EQ(main.ComboBox_MPU->ItemIndex(), 0);
+  EXPECT_EQ(main.LastChipIndex, 0);
+  ASSERT_NE(CurrentChipForm, nullptr);
+  EXPECT_EQ(CurrentChipForm->Caption(), "KV320");
+  EXPECT_EQ(Rig.StatusPanel(0), " Device: KV320");
+  EXPECT_TRUE(main.Gauge->Visible());
+  EXPECT_TRUE(main.Label_PROGRESS->Visible());
+
+  EXPECT_EQ(main.ComboBox_MPUclk->ItemIndex(), -1);
+  EXPECT_EQ(TargetClockMHz, 8.0);
+  EXPECT_TRUE(VerifyAfterWrite);
+  EXPECT_FALSE(SpiFuseEnabled);
+  EXPECT_TRUE(AutoHexReload);
+  EXPECT_TRUE(ClearBuffersOnLoad);
+  EXPECT_FALSE(PreserveData);
+  EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: ");
+  EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: ");
+  EXPECT_FALSE(main.SpeedButton_HEXreloadF->Enabled());
+  EXPECT_FALSE(main.SpeedButton_HEXreloadE->Enabled());
+  EXPECT_TRUE(main.VmrStatusBar_FileF->Panels()->Items(1)->Enabled()) << "a programmer is listed";
+  EXPECT_EQ(Rig.Link.Link->MainWindow, main.Handle());
+}
+
+TEST_F(MainWindowTest, TheUsbPanelFollowsTheProgrammerList) {
+  Rig.Start();
+  Rig.Link.Driver.Unplug(ProgrammerPath);
+  Rig.Link.Broadcast(DBT_DEVICEREMOVECOMPLETE);
+  EXPECT_FALSE(Rig.Main->VmrStatusBar_FileF->Panels()->Items(1)->Enabled());
+  Rig.Link.Plug({ProgrammerPath});
+  Rig.Link.Broadcast(DBT_DEVICEARRIVAL);
+  EXPECT_TRUE(Rig.Main->VmrStatusBar_FileF->Panels()->Items(1)->Enabled());
+}
+
+TEST_F(MainWindowTest, ClockItemsSetTheTargetClock) {
+  Rig.Start();
+  const double clocks[] = {1.0,  2.0,  4.0,  6.0,  8.0,  10.0, 11.0592, 12.0,
+                           16.0, 20.0, 24.0, 25.0, 27.0, 30.0, 32.0,    33.0};
+  ASSERT_EQ(Rig.Main->ComboBox_MPUclk->Items()->Count(), 16);
+  for (int i = 0; i < 16; ++i) {
+    TargetClockMHz = -1;
+    TMainRig::SelectItem(Rig.Main->ComboBox_MPUclk, i);
+    EXPECT_EQ(TargetClockMHz, clocks[i]) << i;
+    EXPECT_EQ(Rig.Main->ComboBox_MPUclk->Items()->Get(i)[0], ' ');
+  }
+  double mhz = 0;
+  EXPECT_FALSE(Rig.Main->ClockItemMHz(16, mhz));
+  EXPECT_FALSE(Rig.Main->ClockItemMHz(-1, mhz));
+}
+
+TEST_F(MainWindowTest, ChoosingTheShownChipKeepsItsFormAndImagesAndAnotherChipReplacesThem) {
+  Rig.Start();
+  TKVForm* first = CurrentChipForm;
+  auto* lock = dynamic_cast<TKVChipForm*>(first)->ComboBox_LB;
+  lock->SetItemIndex(2);
+  CodeBuffer[0] = 0x12;
+
+  TMainRig::SelectItem(Rig.Main->ComboBox_MPU, 0);
+  EXPECT_EQ(CurrentChipForm, first);
+  EXPECT_EQ(lock->ItemIndex(), 2);
+  EXPECT_EQ(CodeBuffer[0], 0x12);
+
+  TMainRig::SelectItem(Rig.Main->ComboBox_MPU, 1);
+  Rig.Pump();
+  ASSERT_NE(CurrentChipForm, nullptr);
+  EXPECT_EQ(CurrentChipForm->Caption(), "KV330");
+  EXPECT_EQ(Rig.Main->LastChipIndex, 1);
+  EXPECT_EQ(Rig.StatusPanel(0), " Device: KV330");
+  EXPECT_EQ(CodeBuffer[0], 0xFF) << "a newly chosen chip's images start erased";
+
+  // A chip whose family has not joined yet shows no form; the operations then do nothing.
+  TMainRig::SelectItem(Rig.Main->ComboBox_MPU, 4);
+  Rig.Pump();
+  EXPECT_EQ(CurrentChipForm, nullptr);
+  EXPECT_FALSE(Rig.Main->Gauge->Visible());
+  Rig.Main->SpeedButton_RDClick(nullptr);
+  EXPECT_FALSE(Rig.Main->OperationDone);
+  EXPECT_FALSE(AutomationStepPosted(*Rig.Main));
+}
+
+TEST_F(MainWindowTest, ChipItemsAreDrawnInTheColourOfTheirKind) {
+  Rig.Start();
+  TForm_MAIN& main = *Rig.Main;
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(120, 20);
+  const TRect item(0, 0, 120, 20);
+  const struct {
+    int Kind;
+    TColor Colour;
+  } kinds[] = {{0, clGray}, {1, clRed}, {2, clNavy}};
+  for (const auto& k : kinds) {
+    main.ChipList[0].Kind = k.Kind;
+    bitmap.Canvas()->Brush()->SetColor(clBlack);
+    bitmap.Canvas()->FillRect(item);
+    {
+      TCanvasLoan loan(*main.ComboBox_MPU->Canvas(), bitmap.Canvas()->Handle());
+      main.ComboBox_MPUDrawItem(main.ComboBox_MPU, 0, item, TOwnerDrawState{odSelected, odFocused});
+    }
+    EXPECT_GT(CountPixels(&bitmap, item, k.Colour), 10) << k.Kind;
+    EXPECT_EQ(CountPixels(&bitmap, TRect(0, 0, 5, 20), clWhite), 100) << "white, also when selected";
+  }
+  // An item past the list is only filled.
+  bitmap.Canvas()->Brush()->SetColor(clBlack);
+  bitmap.Canvas()->FillRect(item);
+  {
+    TCanvasLoan loan(*main.ComboBox_MPU->Canvas(), bitmap.Canvas()->Handle());
+    main.ComboBox_MPUDrawItem(main.ComboBox_MPU, 15, item, {});
+  }
+  EXPECT_EQ(CountPixels(&bitmap, item, clWhite), 120 * 20);
+}
+
+TEST_F(MainWindowTest, WriteOfALoadedFileProgramsTheImageWithTheControlsDisabledMeanwhile) {
+  Rig.Start();
+  const std::vector<std::uint8_t> image = LoadImage();
+  struct TSample {
+    TControlStates Controls;
+    std::string Hint, Version;
+    int GaugeMax, GaugePosition;
+  };
+  std::vector<TSample> samples;
+  Rig.Link.Driver.OnReplyCall = [&] {
+    samples.push_back({ControlsOf(*Rig.Main), Rig.StatusPanel(1), Rig.StatusPanel(2), Rig.Main->Gauge->Max(),
+                       Rig.Main->Gauge->Position()});
+  };
+  Rig.Link.Boxes.Shown.clear();
+  TMainRig::Click(Rig.Main->SpeedButton_WR);
+  Rig.Link.Driver.OnReplyCall = nullptr;
+
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Done);
+  EXPECT_EQ(ChipCode(), image);
+  ASSERT_FALSE(samples.empty());
+  int moving = 0;
+  for (const TSample& s : samples) {
+    EXPECT_TRUE(NoneEnabled(s.Controls));
+    EXPECT_EQ(s.Hint, AbortHintText);
+    if (s.GaugeMax == static_cast<int>(CodeSize) - 1 && s.GaugePosition > 0) ++moving;
+  }
+  EXPECT_GT(moving, 1) << "the gauge moves through the CODE pages";
+  EXPECT_EQ(samples.back().Version, Rig.Main->HardwareVersionText());
+  EXPECT_NE(samples.back().Version.find(" HW:  "), std::string::npos);
+
+  EXPECT_TRUE(AllEnabled(ControlsOf(*Rig.Main)));
+  EXPECT_EQ(Rig.StatusPanel(1), "");
+  EXPECT_TRUE(Rig.Main->OperationDone);
+  EXPECT_TRUE(AutomationStepPosted(*Rig.Main));
+  EXPECT_TRUE(Rig.Link.Boxes.Shown.empty()) << Rig.Link.Boxes.Texts()[0];
+  EXPECT_TRUE(Rig.Main->SpeedButton_HEXreloadF->Enabled()) << "its history holds the file";
+}
+
+TEST_F(MainWindowTest, AClickOnStatusPanelTwoAbortsTheWrite) {
+  Rig.Start();
+  LoadImage();
+  int replies = 0;
+  Rig.Link.Driver.OnReplyCall = [&] {
+    if (++replies != 40) return;
+    const TRect panel = Rig.Main->VmrStatusBar->GetPanelRect(2);
+    TMainRig::Click(Rig.Main->VmrStatusBar, (panel.left + panel.right) / 2, (panel.top + panel.bottom) / 2);
+  };
+  TMainRig::Click(Rig.Main->SpeedButton_WR);
+  Rig.Link.Driver.OnReplyCall = nullptr;
+  ASSERT_GE(replies, 40);
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Aborted);
+  EXPECT_NE(ChipCode(), std::vector<std::uint8_t>(CodeBuffer.begin(), CodeBuffer.begin() + CodeSize));
+  EXPECT_TRUE(AllEnabled(ControlsOf(*Rig.Main)));
+  EXPECT_EQ(Rig.StatusPanel(1), "");
+  EXPECT_TRUE(Rig.Main->OperationDone);
+
+  // Outside an operation the click only sets the flag, which the next operation clears.
+  AbortRequested = false;
+  const TRect panel = Rig.Main->VmrStatusBar->GetPanelRect(2);
+  TMainRig::Click(Rig.Main->VmrStatusBar, panel.left + 5, panel.top + 5);
+  EXPECT_TRUE(AbortRequested);
+  AbortRequested = false;
+  TMainRig::Click(Rig.Main->VmrStatusBar, 5, 5);
+  EXPECT_FALSE(AbortRequested) << "panel 0";
+}
+
+// The socket holds another chip: the erase asks whether to go on and is told No. The Write
+// then programs nothing, and is not asked again.
+TEST_F(MainWindowTest, WriteProgramsNothingAfterAnEraseThatDidNotRunToItsEnd) {
+  Rig.Start();
+  LoadImage();
+  Rig.Programmer().Firmware.Chip = MakeSimChip("KV330");
+  const std::vector<std::uint8_t> before = ChipCode();
+  TAnswerList answers({IDNO, IDYES});
+  TMainRig::Click(Rig.Main->SpeedButton_WR);
+  EXPECT_NE(OperationOutcome, TOperationOutcome::Done);
+  ASSERT_EQ(answers.Captions.size(), 1u);
+  EXPECT_EQ(answers.Captions[0], "Warrning !");
+  EXPECT_EQ(ChipCode(), before);
+  EXPECT_TRUE(Rig.Main->OperationDone);
+}
+
+TEST_F(MainWindowTest, VerifyReportsSuccessOnlyWhenItRanToItsEnd) {
+  Rig.Start();
+  const std::vector<std::uint8_t> image = LoadImage();
+  std::copy(image.begin(), image.end(), Rig.Chip().Code.begin());
+  // Only CODE is compared, so the result depends on the bytes alone.
+  for (const char* box : {"CheckBox_V_DATA", "CheckBox_V_LOCK", "CheckBox_V_FUSE"})
+    Rig.Options->Box(box).SetChecked(false);
+  auto& boxes = Rig.Link.Boxes;
+
+  boxes.Shown.clear();
+  TMainRig::Click(Rig.Main->SpeedButton_VERIFY);
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Shown[0].Text, "There is no differences.\r\nVerification SUCCESS!");
+  EXPECT_EQ(boxes.Shown[0].Caption, "Information");
+  EXPECT_FALSE(Rig.Main->VerifyLock);
+  EXPECT_TRUE(Rig.Main->VerifyCode);
+
+  Rig.Chip().Code[100] ^= 0x01;
+  Rig.Chip().Code[2000] ^= 0x80;
+  boxes.Shown.clear();
+  TMainRig::Click(Rig.Main->SpeedButton_VERIFY);
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Shown[0].Caption, "Error");
+  EXPECT_EQ(boxes.Shown[0].Text, VerifyDifferencesText({2, 0, 0, 0}));
+
+  // Stopped early, the counters found nothing yet: no box claims success.
+  Rig.Chip().Code[100] ^= 0x01;
+  Rig.Chip().Code[2000] ^= 0x80;
+  int replies = 0;
+  Rig.Link.Driver.OnReplyCall = [&] {
+    if (++replies == 30) AbortRequested = true;
+  };
+  boxes.Shown.clear();
+  TMainRig::Click(Rig.Main->SpeedButton_VERIFY);
+  Rig.Link.Driver.OnReplyCall = nullptr;
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Aborted);
+  EXPECT_TRUE(boxes.Shown.empty()) << boxes.Texts()[0];
+}
+
+TEST_F(MainWindowTest, VerifyWithoutAProgrammerShowsNoSuccess) {
+  TMainRig rig(false);
+  rig.Start();
+  rig.Link.Boxes.Shown.clear();
+  TMainRig::Click(rig.Main->SpeedButton_VERIFY);
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::NotStarted);
+  for (const std::string& text : rig.Link.Boxes.Texts()) EXPECT_EQ(text.find("SUCCESS"), std::string::npos);
+  EXPECT_TRUE(rig.Main->OperationDone);
+}
+
+TEST_F(MainWindowTest, TimeBoxesNameTheirOperation) {
+  Rig.Start();
+  LoadImage();
+  Rig.Main->ShowOperationTime = true;
+  const struct {
+    TKsqGlowButton* TForm_MAIN::*Button;
+    const char* Caption;
+  } operations[] = {
+      {&TForm_MAIN::SpeedButton_RD, "Read Time"},
+      {&TForm_MAIN::SpeedButton_VERIFY, "Verify Time"},
+      {&TForm_MAIN::SpeedButton_WR, "Write Time"},
+      {&TForm_MAIN::SpeedButton_ERASE, nullptr},
+  };
+  const std::regex time(R"(\d\d+:\d\d\.\d\d\d)");
+  for (const auto& o : operations) {
+    Rig.Link.Boxes.Shown.clear();
+    TMainRig::Click(Rig.Main->*o.Button);
+    if (!o.Caption) {
+      EXPECT_TRUE(Rig.Link.Boxes.Shown.empty()) << "Erase is not timed";
+      continue;
+    }
+    ASSERT_FALSE(Rig.Link.Boxes.Shown.empty()) << o.Caption;
+    EXPECT_EQ(Rig.Link.Boxes.Shown[0].Caption, o.Caption);
+    EXPECT_TRUE(std::regex_match(Rig.Link.Boxes.Shown[0].Text, time)) << Rig.Link.Boxes.Shown[0].Text;
+  }
+}
+
+TEST_F(MainWindowTest, EraseShowsNoAbortHintAndEndsLikeTheOthers) {
+  Rig.Start();
+  std::vector<std::string> hints;
+  Rig.Link.Driver.OnReplyCall = [&] { hints.push_back(Rig.StatusPanel(1)); };
+  Rig.Main->SetStatusPanelText(2, "old");
+  TMainRig::Click(Rig.Main->SpeedButton_ERASE);
+  Rig.Link.Driver.OnReplyCall = nullptr;
+  ASSERT_FALSE(hints.empty());
+  for (const std::string& hint : hints) EXPECT_EQ(hint, "");
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Done);
+  EXPECT_NE(Rig.StatusPanel(2), "old");
+  EXPECT_TRUE(Rig.Main->OperationDone);
+  EXPECT_TRUE(AutomationStepPosted(*Rig.Main));
+}
+
+TEST_F(MainWindowTest, AnExceptionInsideAnOperationStillEndsIt) {
+  Rig.Start();
+  Rig.Link.Driver.OnReplyCall = [] { throw std::runtime_error("driver fault"); };
+  EXPECT_THROW(Rig.Main->SpeedButton_RDClick(nullptr), std::runtime_error);
+  Rig.Link.Driver.OnReplyCall = nullptr;
+  EXPECT_FALSE(Rig.Main->OperationRunning());
+  EXPECT_TRUE(AllEnabled(ControlsOf(*Rig.Main)));
+  EXPECT_EQ(Rig.StatusPanel(1), "");
+  EXPECT_TRUE(Rig.Main->OperationDone);
+  EXPECT_TRUE(AutomationStepPosted(*Rig.Main));
+}
+
+// A key or a posted step reaching the window while a Read runs starts nothing, and the
+// controls stay disabled to the Read's end.
+TEST_F(MainWindowTest, NoSecondOperationStartsInsideARunningOne) {
+  Rig.Start();
+  int replies = 0;
+  std::vector<bool> enabled;
+  Rig.Link.Driver.OnReplyCall = [&] {
+    if (++replies == 5) Rig.Main->SpeedButton_ERASEClick(nullptr);
+    enabled.push_back(Rig.Main->SpeedButton_RD->Enabled());
+  };
+  TMainRig::Click(Rig.Main->SpeedButton_RD);
+  Rig.Link.Driver.OnReplyCall = nullptr;
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Done);
+  ASSERT_GT(enabled.size(), 5u);
+  EXPECT_TRUE(std::none_of(enabled.begin(), enabled.end(), [](bool e) { return e; }));
+  EXPECT_TRUE(AllEnabled(ControlsOf(*Rig.Main)));
+}
+
+TEST_F(MainWindowTest, BufferMenuClearsOrRandomizesAndNamesTheImages) {
+  Rig.Start();
+  const struct {
+    const char* Item;
+    bool Code, Data;
+    const char* Name;
+  } cases[] = {
+      {"MenuItem_BufferEraseAll", true, true, ""},
+      {"MenuItem_BufferEraseCODE", true, false, ""},
+      {"MenuItem_BufferEraseDATA", false, true, ""},
+      {"MenuItem_BufferRandomAll", true, true, "Randomize"},
+      {"MenuItem_BufferRandomCODE", true, false, "Randomize"},
+      {"MenuItem_BufferRandomDATA", false, true, "Randomize"},
+  };
+  for (const auto& c : cases) {
+    Rig.Main->FlashHexFileName = "F.HEX";
+    Rig.Main->EepromHexFileName = "E.HEX";
+    std::fill(CodeBuffer.begin(), CodeBuffer.begin() + CodeSize, 0x5A);
+    Rig.ChooseMenuItem(c.Item);
+    const auto code = std::vector<std::uint8_t>(CodeBuffer.begin(), CodeBuffer.begin() + CodeSize);
+    const bool randomized = std::string(c.Name) == "Randomize";
+    if (!c.Code) EXPECT_EQ(code, std::vector<std::uint8_t>(CodeSize, 0x5A)) << c.Item;
+    else if (randomized)
+      EXPECT_GT(std::count_if(code.begin(), code.end(), [](auto b) { return b != 0x5A; }), 1000) << c.Item;
+    else EXPECT_EQ(code, std::vector<std::uint8_t>(CodeSize, 0xFF)) << c.Item;
+    EXPECT_EQ(Rig.Main->FlashHexFileName, c.Code ? c.Name : "F.HEX") << c.Item;
+    EXPECT_EQ(Rig.Main->EepromHexFileName, c.Data ? c.Name : "E.HEX") << c.Item;
+    EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: " + Rig.Main->FlashHexFileName) << c.Item;
+    EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: " + Rig.Main->EepromHexFileName) << c.Item;
+  }
+}
+
+TEST_F(MainWindowTest, KeysCtrlRReloadsBothFilesAndMenuShortcutsComeBeforeTheKeyHandler) {
+  Rig.Start();
+  const std::vector<std::uint8_t> image = LoadImage();
+  const std::string eeprom = Dir.File("data.ihex");
+  hextest::WriteFile(eeprom, HexImageText(64, 9));
+  Rig.Main->LoadEepromFile(UpperCase(eeprom));
+  const std::uint8_t data0 = DataBuffer[0];
+
+  CodeBuffer[5] ^= 0xFF;
+  DataBuffer[0] ^= 0xFF;
+  Rig.PressKey('R', TShiftState{ssCtrl});
+  EXPECT_EQ(std::vector<std::uint8_t>(CodeBuffer.begin(), CodeBuffer.begin() + CodeSize), image);
+  EXPECT_EQ(DataBuffer[0], data0);
+
+  // Ctrl+O is the File menu's "Load HEX": the FLASH load dialog, cancelled here.
+  Rig.DialogsRun.clear();
+  Rig.PressKey('O', TShiftState{ssCtrl});
+  ASSERT_EQ(Rig.DialogsRun.size(), 1u);
+  EXPECT_EQ(Rig.DialogsRun[0], Rig.Main->HexFOpenDialog);
+  Rig.PressKey('S', TShiftState{ssCtrl});
+  ASSERT_EQ(Rig.DialogsRun.size(), 2u);
+  EXPECT_EQ(Rig.DialogsRun[1], Rig.Main->HexFSaveDialog);
+
+  // With the File menu disabled the shortcut still belongs to it: nothing happens, and the
+  // key handler does not see the key either.
+  Rig.Main->DisableControls();
+  Rig.DialogsRun.clear();
+  Rig.PressKey('O', TShiftState{ssCtrl});
+  EXPECT_TRUE(Rig.DialogsRun.empty());
+  Rig.Main->EnableControls();
+
+  // Ctrl+Shift+R is no key of the window.
+  CodeBuffer[5] ^= 0xFF;
+  Rig.PressKey('R', TShiftState{ssCtrl, ssShift});
+  EXPECT_NE(CodeBuffer[5], image[5]);
+}
+
+TEST_F(MainWindowTest, AltDDropsTheChipList) {
+  Rig.Start();
+  Rig.PressKey('D', TShiftState{ssAlt});
+  EXPECT_EQ(GetFocus(), Rig.Main->ComboBox_MPU->Handle());
+  EXPECT_TRUE(Rig.Main->ComboBox_MPU->DroppedDown());
+  Rig.Main->ComboBox_MPU->SetDroppedDown(false);
+}
+
+TEST_F(MainWindowTest, ShowDevicesShowsTheProgrammerDialog) {
+  Rig.Start();
+  Rig.ChooseMenuItem("MenuItem_USBshowdev");
+  EXPECT_TRUE(Rig.Link.Link->Visible());
+  Rig.Link.Link->Hide();
+}
