@@ -5,6 +5,8 @@
 
 #include "ExtCtrls.h"
 #include "KsqGroupBox.h"
+#include "KsqOfficeCheckBox.h"
+#include "PrivateMessages.h"
 #include "Spin.h"
 #include "Streaming.h"
 #include "ZqFormPlacement.h"
@@ -19,7 +21,9 @@ CLASSLIB_IMPLEMENT(TKVChipForm)
 namespace {
 
 // The classes of the chip forms' stored descriptions beyond the standard ones.
-const bool registered = (RegisterClasses({TKsqGroupBox::StaticClass(), TZqFormStorage::StaticClass()}), true);
+const bool registered =
+    (RegisterClasses({TKsqGroupBox::StaticClass(), TKsqOfficeCheckBox::StaticClass(), TZqFormStorage::StaticClass()}),
+     true);
 
 // The names the chip forms' stored descriptions give the main window's components.
 struct THostComponent {
@@ -117,13 +121,26 @@ void TKVChipForm::FormCreate(TObject*) {
   FindFuseControls();
 }
 
+namespace {
+
+bool IsFuseControl(TComponent* Control) {
+  return dynamic_cast<TComboBox*>(Control) || dynamic_cast<TSpinEdit*>(Control) ||
+         dynamic_cast<TKsqOfficeCheckBox*>(Control);
+}
+
+}  // namespace
+
 void TKVChipForm::FindFuseControls() {
   fuseControls_.clear();
   for (const TKVFuseField& field : Family().FuseFields) {
     TComponent* control = FindComponent(field.Control);
-    if (!dynamic_cast<TComboBox*>(control) && !dynamic_cast<TSpinEdit*>(control))
-      throw EComponentError(std::string("the form has no fuse control ") + field.Control);
+    if (!IsFuseControl(control)) throw EComponentError(std::string("the form has no fuse control ") + field.Control);
     fuseControls_.push_back(static_cast<TControl*>(control));
+  }
+  spiFuseBox_ = nullptr;
+  if (const TKVSpiFuseBox* box = Family().SpiFuseBox) {
+    spiFuseBox_ = dynamic_cast<TKsqOfficeCheckBox*>(FindComponent(box->Control));
+    if (!spiFuseBox_) throw EComponentError(std::string("the form has no check box ") + box->Control);
   }
 }
 
@@ -133,9 +150,27 @@ void TKVChipForm::FormShow(TObject*) {
   Label_EEPROMSize->SetCaption(IntToStr(Constants().DataSize) + " Bytes");
   if (Constants().Shown) return;
   FillImagesErased();
+  if (spiFuseBox_) FollowSpiFuseSetting();
   RefreshLockHint();
   Constants().Shown = true;
 }
+
+void TKVChipForm::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_SETTINGS_CHANGED) {
+    SettingsChanged();
+    return;
+  }
+  TKVForm::Dispatch(Message);
+}
+
+// The settings dialog closed with Ok: the SPI fuse's box follows its setting again.
+void TKVChipForm::SettingsChanged() {
+  if (!spiFuseBox_) return;
+  FollowSpiFuseSetting();
+  if (Family().SpiFuseBox->CheckWhileLocked && !spiFuseBox_->Enabled()) spiFuseBox_->SetChecked(true);
+}
+
+void TKVChipForm::FollowSpiFuseSetting() { spiFuseBox_->SetEnabled(Host().SpiFuseProgEnabled()); }
 
 void TKVChipForm::FormClose(TObject*, TCloseAction& Action) {
   if (Busy()) {
@@ -206,14 +241,18 @@ int LockModeOf(const TKVFamily& Family, std::uint32_t Value) {
   return mode == modes.end() ? -1 : static_cast<int>(mode - modes.begin());
 }
 
-// A combo box gives its item index (no item: all ones), a spin edit its value.
+// A combo box gives its item index (no item: all ones), a spin edit its value, a check
+// box 1 when unchecked.
 std::uint32_t FieldValue(TControl* Control) {
   if (auto* combo = dynamic_cast<TComboBox*>(Control)) return static_cast<std::uint32_t>(combo->ItemIndex());
+  if (auto* box = dynamic_cast<TKsqOfficeCheckBox*>(Control)) return box->Checked() ? 0 : 1;
   return static_cast<std::uint32_t>(static_cast<TSpinEdit*>(Control)->Value());
 }
 
+// A check box is set also while it is disabled.
 void SetFieldValue(TControl* Control, std::uint32_t Value) {
   if (auto* combo = dynamic_cast<TComboBox*>(Control)) combo->SetItemIndex(static_cast<int>(Value));
+  else if (auto* box = dynamic_cast<TKsqOfficeCheckBox*>(Control)) box->SetChecked(Value == 0);
   else static_cast<TSpinEdit*>(Control)->SetValue(static_cast<int>(Value));
 }
 

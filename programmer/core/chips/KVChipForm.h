@@ -26,6 +26,7 @@
 class TApplicationEvents;
 class TComboBox;
 class TKsqGroupBox;
+class TKsqOfficeCheckBox;
 class TLabel;
 class TPanel;
 class TZqFormStorage;
@@ -90,6 +91,8 @@ class TKVChipForm : public TKVForm {
   void ApplicationEventsMessage(MSG& Msg, bool& Handled);
   void ComboBox_LBClick(TObject* Sender);
   void ComboBox_LBEnter(TObject* Sender);
+  // WM_SETTINGS_CHANGED: the settings dialog closed with Ok.
+  void Dispatch(TMessage& Message) override;
 
   // The unit procedures of every chip.
   bool ProgramEnable();
@@ -167,10 +170,13 @@ class TKVChipForm : public TKVForm {
   std::span<std::uint8_t> DataImage() const;
   void RefreshLockHint();
   void FindFuseControls();
+  void SettingsChanged();
+  void FollowSpiFuseSetting();
   TChipFormHost& Host() const;
 
   const TKVChipUnit& unit_;
   std::vector<TControl*> fuseControls_;  // in the order of the family's fuse rows
+  TKsqOfficeCheckBox* spiFuseBox_ = nullptr;
   int running_ = 0;
   bool closeWhenDone_ = false;
   TOperationOutcome outcome_ = TOperationOutcome::NotStarted;

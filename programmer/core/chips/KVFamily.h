@@ -8,16 +8,18 @@
 #include <cstdint>
 #include <span>
 
-// One command frame: fixed bytes, then (Addressed) the address high byte and low byte, then
-// the payload (page or bit bytes) up to Length. Length is both the bytes handed over and
-// the frame length; AnswerLength the bytes the chip answers; Wait the firmware's pause.
+// One transfer: fixed bytes, then (Addressed) the address high byte and low byte, then
+// the payload (page or bit bytes) up to Length, the bytes handed over. They are Repeat
+// command frames of Length / Repeat bytes each (a signature read as three one-byte
+// frames), each answered with AnswerLength bytes; Wait is the firmware's pause.
 struct TKVFrame {
-  std::array<std::uint8_t, 5> Header;
+  std::array<std::uint8_t, 9> Header;
   std::uint8_t HeaderLength;
   bool Addressed;
   std::uint16_t Length;
   std::uint16_t AnswerLength;
   std::uint16_t Wait;
+  std::uint8_t Repeat = 1;
 };
 
 struct TKVStatusTexts {
@@ -36,8 +38,17 @@ struct TKVMemoryStep {
   bool PauseAfterWrite;
 };
 
-// LOCK or FUSE: a value whose bit i travels as byte i of the frame, 0xFF for 1 and 0x00 for
-// 0 (a byte read back counts as 1 only when it is 0xFF); bits beyond the row are 1.
+// How a lock or fuse value travels.
+enum class TKVBitsWire {
+  // Bit i is byte i of the payload, 0xFF for 1 and 0x00 for 0; a byte read back counts as
+  // 1 only when it is 0xFF, and the bits beyond the row are 1.
+  BytePerBit,
+  // The value's Bits low bits, over the fixed bits ByteBase, are one byte of the write
+  // frame at ByteAt; the first answer byte is the value read.
+  PackedByte,
+};
+
+// LOCK or FUSE: Bits bits of a value, read and written with one frame each.
 struct TKVBitsStep {
   TKVStatusTexts Status;
   std::uint8_t Bits;
@@ -45,6 +56,9 @@ struct TKVBitsStep {
   TKVFrame Write;
   bool AbortTestAfterRead;  // in Read and Verify (Write always tests)
   bool PauseAfterWrite;
+  TKVBitsWire Wire = TKVBitsWire::BytePerBit;
+  std::uint8_t ByteAt = 0;
+  std::uint8_t ByteBase = 0;
 };
 
 // An item of the lock combo: the low lock bits it writes and reads back as, and its hint.
@@ -54,7 +68,8 @@ struct TKVLockMode {
 };
 
 // A fuse control of the stored description and its bits in the fuse word: a combo box
-// gives its item index, a spin edit its value, masked to Width bits.
+// gives its item index, a spin edit its value, masked to Width bits; a check box gives 1
+// when unchecked (a checked box programs its fuse, which reads as 0).
 struct TKVFuseField {
   const char* Control;
   std::uint8_t Bit;
@@ -67,10 +82,20 @@ struct TKVMember {
   std::uint16_t DataSize;
 };
 
-// How ProgramEnable judges an accepted enable frame (a refused one always fails).
+// How ProgramEnable judges the enable frame.
 enum class TKVEnableRule {
-  EchoByte,        // the first answer byte is EnableEcho
+  EchoByte,        // accepted, and the first answer byte is EnableEcho
   TransferResult,  // accepted is enough
+  Always,          // never fails (a refused frame has shown its own box and set the abort flag)
+};
+
+// The check box of the fuse that enables in-system programming: it can be changed only
+// while the settings dialog's "Enable SPI FUSE prog." box is checked. Its enabled state
+// follows that box at the first show and whenever the settings change; with
+// CheckWhileLocked it is also checked again then while it is disabled.
+struct TKVSpiFuseBox {
+  const char* Control;
+  bool CheckWhileLocked;
 };
 
 // Where the signature comes from: the chip's answer, or the chip table's row of the chip
@@ -97,6 +122,10 @@ struct TKVFamily {
   std::span<const TKVFuseField> FuseFields;
   TKVFrame Erase;
   std::span<const TKVFrame> AfterSettle;  // frames after the erase's settle packet
+  const TKVSpiFuseBox* SpiFuseBox = nullptr;
 };
 
 extern const TKVFamily FamilyT1;
+extern const TKVFamily FamilyT2;
+extern const TKVFamily FamilyT3;
+extern const TKVFamily FamilyT4;

@@ -36,6 +36,24 @@ std::uint32_t ValueOfBytes(std::span<const std::uint8_t> Answer, std::uint8_t Bi
   return value;
 }
 
+// The row's fixed bytes, the address when the row takes one, then the payload; a short
+// payload (a chip's last, partial page) is filled up with 0xFF.
+std::vector<std::uint8_t> FrameBytes(const TKVFrame& Row, std::uint32_t Address = 0,
+                                     std::span<const std::uint8_t> Payload = {}) {
+  std::vector<std::uint8_t> frame(Row.Length, 0xFF);
+  auto at = std::copy_n(Row.Header.begin(), std::min<std::size_t>(Row.HeaderLength, frame.size()), frame.begin());
+  if (Row.Addressed && frame.end() - at >= 2) {
+    *at++ = static_cast<std::uint8_t>(Address >> 8);
+    *at++ = static_cast<std::uint8_t>(Address);
+  }
+  std::copy_n(Payload.begin(), std::min<std::size_t>(Payload.size(), static_cast<std::size_t>(frame.end() - at)), at);
+  return frame;
+}
+
+std::uint8_t PackedByte(const TKVBitsStep& Step, std::uint32_t Value) {
+  return static_cast<std::uint8_t>(Step.ByteBase | (Value & ((1u << Step.Bits) - 1)));
+}
+
 bool IsBlank(std::span<const std::uint8_t> Page) {
   return std::all_of(Page.begin(), Page.end(), [](std::uint8_t b) { return b == 0xFF; });
 }
@@ -271,7 +289,7 @@ bool TKVChipForm::WriteMemory(const TKVMemoryStep& Step, std::span<const std::ui
 bool TKVChipForm::ReadBits(const TKVBitsStep& Step, const char* Status, std::uint32_t& Value) {
   SetStatus(Status);
   if (!TransferRow(Step.Read)) return false;
-  Value = ValueOfBytes(ReplyData, Step.Bits);
+  Value = Step.Wire == TKVBitsWire::PackedByte ? ReplyData[0] : ValueOfBytes(ReplyData, Step.Bits);
   return true;
 }
 
@@ -289,26 +307,20 @@ bool TKVChipForm::ReadBitsStep(const TKVBitsStep& Step, const char* Status,
 
 bool TKVChipForm::WriteBits(const TKVBitsStep& Step, std::uint32_t Value) {
   SetStatus(Step.Status.Write);
-  return TransferRow(Step.Write, 0, BitBytes(Value, Step.Bits));
+  if (Step.Wire == TKVBitsWire::BytePerBit) return TransferRow(Step.Write, 0, BitBytes(Value, Step.Bits));
+  std::vector<std::uint8_t> frame = FrameBytes(Step.Write);
+  frame.at(Step.ByteAt) = PackedByte(Step, Value);
+  return Transfer(Step.Write, frame);
 }
 
 // ---- Frames ----------------------------------------------------------------------------------
 
-// The row's fixed bytes, the address when the row takes one, then the payload; a short
-// payload (a chip's last, partial page) is filled up with 0xFF.
 bool TKVChipForm::TransferRow(const TKVFrame& Row, std::uint32_t Address, std::span<const std::uint8_t> Payload) {
-  std::vector<std::uint8_t> frame(Row.Length, 0xFF);
-  auto at = std::copy_n(Row.Header.begin(), std::min<std::size_t>(Row.HeaderLength, frame.size()), frame.begin());
-  if (Row.Addressed && frame.end() - at >= 2) {
-    *at++ = static_cast<std::uint8_t>(Address >> 8);
-    *at++ = static_cast<std::uint8_t>(Address);
-  }
-  std::copy_n(Payload.begin(), std::min<std::size_t>(Payload.size(), static_cast<std::size_t>(frame.end() - at)), at);
-  return Transfer(Row, frame);
+  return Transfer(Row, FrameBytes(Row, Address, Payload));
 }
 
 bool TKVChipForm::Transfer(const TKVFrame& Row, std::span<const std::uint8_t> Frame) {
-  if (SpiTransfer(Frame, Row.Length, 1, Row.AnswerLength, Row.Length, Row.Wait)) return true;
+  if (SpiTransfer(Frame, Row.Length, Row.Repeat, Row.AnswerLength, Row.Length / Row.Repeat, Row.Wait)) return true;
   outcome_ = TOperationOutcome::Failed;
   return false;
 }

@@ -1,9 +1,15 @@
 #include "chip_host.h"
 
 #include "CommandChannels.h"
+#include "KV250.h"
+#include "KV260.h"
+#include "KV300.h"
+#include "KV310.h"
 #include "KV320.h"
 #include "KV330.h"
 #include "KV340.h"
+#include "KV350.h"
+#include "KV360.h"
 #include "ProgState.h"
 
 #include <cstdio>
@@ -113,6 +119,12 @@ const std::vector<TUnitRef>& ChipUnits() {
       {"KV320", &KV320::ShowChipForm, KV320::ChipConstants, Form_KV320},
       {"KV330", &KV330::ShowChipForm, KV330::ChipConstants, Form_KV330},
       {"KV340", &KV340::ShowChipForm, KV340::ChipConstants, Form_KV340},
+      {"KV350", &KV350::ShowChipForm, KV350::ChipConstants, Form_KV350},
+      {"KV360", &KV360::ShowChipForm, KV360::ChipConstants, Form_KV360},
+      {"KV300", &KV300::ShowChipForm, KV300::ChipConstants, Form_KV300},
+      {"KV310", &KV310::ShowChipForm, KV310::ChipConstants, Form_KV310},
+      {"KV250", &KV250::ShowChipForm, KV250::ChipConstants, Form_KV250},
+      {"KV260", &KV260::ShowChipForm, KV260::ChipConstants, Form_KV260},
   };
   return units;
 }

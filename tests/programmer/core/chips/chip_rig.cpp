@@ -1,7 +1,10 @@
 #include "chip_rig.h"
 
+#include "KsqOfficeCheckBox.h"
 #include "Spin.h"
 #include "temp_names.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +25,7 @@ std::string FreshIniFile() {
 }  // namespace
 
 TChipRig::TChipRig(bool Plugged) : Link(Programmers(Plugged)), IniFile(FreshIniFile()) {
+  ResetProgState();  // no setting of an earlier test carries over
   Host = std::make_unique<TChipHostForm>(nullptr, IniFile);
   Host->Show();
   Link.Link->MainWindow = Host->Handle();
@@ -70,6 +74,12 @@ std::vector<std::uint16_t> TChipRig::Waits() const {
   return waits;
 }
 
+std::size_t TChipRig::Transfers() const {
+  const std::vector<SimEvent> executes = Link.Driver.Transcript.Of(SimEventKind::Execute);
+  return static_cast<std::size_t>(
+      std::count_if(executes.begin(), executes.end(), [](const SimEvent& e) { return e.Status == StatusAccepted; }));
+}
+
 std::vector<TBytes> TChipRig::ProgPackets() const { return Link.Driver.SentPackets(FnProgSend); }
 
 void TChipRig::ClearLogs() {
@@ -99,3 +109,7 @@ void TChipRig::LogStatus() {
 TComboBox* Combo(TKVChipForm* Form, const char* Name) { return dynamic_cast<TComboBox*>(Form->FindComponent(Name)); }
 
 TSpinEdit* Spin(TKVChipForm* Form) { return dynamic_cast<TSpinEdit*>(Form->FindComponent("SpinEdit_RC")); }
+
+TKsqOfficeCheckBox* CheckBox(TKVChipForm* Form, const char* Name) {
+  return dynamic_cast<TKsqOfficeCheckBox*>(Form->FindComponent(Name));
+}

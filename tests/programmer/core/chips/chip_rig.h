@@ -53,6 +53,8 @@ struct TChipRig {
   std::vector<TBytes> Frames() const;
   std::vector<TBytes> ProgPackets() const;
   std::vector<std::uint16_t> Waits() const;
+  // Transfers the programmer accepted (each clocks one or more frames into the chip).
+  std::size_t Transfers() const;
   void ClearLogs();
 
   std::string IniFile;
@@ -66,5 +68,7 @@ struct TChipRig {
 
 // The fuse controls of a chip form, by their stored names.
 TComboBox* Combo(TKVChipForm* Form, const char* Name);
+class TKsqOfficeCheckBox;
+TKsqOfficeCheckBox* CheckBox(TKVChipForm* Form, const char* Name);
 class TSpinEdit;
 TSpinEdit* Spin(TKVChipForm* Form);
