@@ -53,6 +53,12 @@ TKVChipForm* CreateHosted(const TKVChipUnit& Unit, TChipFormHost& Host) {
   return Unit.Create(Application);
 }
 
+// The controls a fuse field can be.
+bool IsFuseControl(TComponent* Control) {
+  return dynamic_cast<TComboBox*>(Control) || dynamic_cast<TSpinEdit*>(Control) ||
+         dynamic_cast<TKsqOfficeCheckBox*>(Control);
+}
+
 constexpr std::uint32_t LowBits(unsigned Count) { return Count >= 32 ? 0xFFFFFFFFu : (1u << Count) - 1; }
 
 std::uint32_t FieldMask(const TKVFuseField& Field) { return LowBits(Field.Width) << Field.Bit; }
@@ -120,15 +126,6 @@ void TKVChipForm::FormCreate(TObject*) {
   SetBounds(8, 8, Width(), Height());
   FindFuseControls();
 }
-
-namespace {
-
-bool IsFuseControl(TComponent* Control) {
-  return dynamic_cast<TComboBox*>(Control) || dynamic_cast<TSpinEdit*>(Control) ||
-         dynamic_cast<TKsqOfficeCheckBox*>(Control);
-}
-
-}  // namespace
 
 void TKVChipForm::FindFuseControls() {
   fuseControls_.clear();

@@ -20,9 +20,9 @@ constexpr TKVLockMode LockModes[] = {
 };
 
 constexpr TKVFuseField FuseFields[] = {
-    {"ComboBox_CS", 0, 2},        {"ComboBox_SUT", 2, 2},   {"ComboBox_RST", 4, 1},     {"ComboBox_BOD", 5, 1},
-    {"ComboBox_OCD", 6, 1},       {"ComboBox_ISP", 7, 1},   {"ComboBox_USRSIGN", 8, 1}, {"ComboBox_TRIS", 9, 1},
-    {"ComboBox_OCDINT", 10, 1},   {"ComboBox_IAP", 11, 1},
+    {"ComboBox_CS", 0, 2},      {"ComboBox_SUT", 2, 2},  {"ComboBox_RST", 4, 1},     {"ComboBox_BOD", 5, 1},
+    {"ComboBox_OCD", 6, 1},     {"ComboBox_ISP", 7, 1},  {"ComboBox_USRSIGN", 8, 1}, {"ComboBox_TRIS", 9, 1},
+    {"ComboBox_OCDINT", 10, 1}, {"ComboBox_IAP", 11, 1},
 };
 
 constexpr std::uint16_t PageSize = 64;

@@ -241,8 +241,9 @@ TEST_P(T2Transcript, ClearSetsTheFuseControlsWithoutTouchingTheChip) {
   EXPECT_EQ(form->SpeedButton_FUSEclr->Caption(), "Clear");
   form->SpeedButton_FUSEclr->Click();
   EXPECT_TRUE(Rig.Link.Driver.Calls.empty()) << "the programmer is not even opened";
-  for (const auto& [name, item] : {std::pair{"ComboBox_CS", "Internal RC Oscillator (IRC)"},
-                                   std::pair{"ComboBox_OCDINT", "Fast two-wire"}, std::pair{"ComboBox_IAP", "Disabled"}}) {
+  for (const auto& [name, item] :
+       {std::pair{"ComboBox_CS", "Internal RC Oscillator (IRC)"}, std::pair{"ComboBox_OCDINT", "Fast two-wire"},
+        std::pair{"ComboBox_IAP", "Disabled"}}) {
     TComboBox* combo = Combo(Form, name);
     EXPECT_EQ(combo->Items()->Get(combo->ItemIndex()), item) << name;
   }
