@@ -8,18 +8,16 @@ namespace {
 
 std::span<const std::span<const SimChipModel>> Families() {
   static const std::span<const SimChipModel> families[] = {
-      SimChipModelsT1(),
-      SimChipModelsT2(),
-      SimChipModelsT3(),
-      SimChipModelsT4(),
+      SimChipModelsT1(), SimChipModelsT2(), SimChipModelsT3(), SimChipModelsT4(),
+      SimChipModelsT5(), SimChipModelsT6(), SimChipModelsT7(), SimChipModelsT8(),
   };
   return families;
 }
 
 std::uint32_t AddressOf(const SimAddressField& field, std::span<const std::uint8_t> frame) {
-  std::uint32_t address = 0;
+  std::uint32_t address = field.HighInCommand ? frame[0] >> 3 : 0;
   for (std::uint8_t k = 0; k < field.Bytes; ++k) address = address << 8 | frame[field.At + k];
-  return address & field.Mask;
+  return (address & field.Mask) + field.Base;
 }
 
 // The payload's bytes with the bits outside its mask standing as 1.
@@ -67,10 +65,23 @@ const SimCommand* SimChip::CommandOf(std::span<const std::uint8_t> frame) const 
     return nullptr;
   const std::size_t at = preamble.size();
   const std::uint8_t sub = at + 1 < frame.size() ? frame[at + 1] : 0;
-  for (const SimCommand& command : model_.Family->Commands)
-    if ((frame[at] & command.OpMask) == command.Op && (sub & command.SubMask) == command.Sub)
-      return frame.size() >= command.Length ? &command : nullptr;
+  for (const auto commands : {model_.Commands, model_.Family->Commands})
+    for (const SimCommand& command : commands)
+      if ((frame[at] & command.OpMask) == command.Op && (sub & command.SubMask) == command.Sub)
+        return frame.size() >= command.Length ? &command : nullptr;
   return nullptr;
+}
+
+void SimChip::ReadLock(std::span<std::uint8_t> answer) const {
+  std::vector<std::uint8_t> lock = Lock;
+  if (!lock.empty()) lock[0] ^= model_.Family->LockReadInverted;
+  Answer(answer, lock);
+}
+
+void SimChip::ProgramLockBits(std::size_t count) {
+  const auto cells = model_.Family->LockCells;
+  for (std::size_t k = 0; k < count && k < cells.size(); ++k)
+    Lock[cells[k].Byte] &= static_cast<std::uint8_t>(~cells[k].Mask);
 }
 
 int SimChip::LockLevel() const {
@@ -96,9 +107,10 @@ void SimChip::Run(const SimCommand& command, std::span<const std::uint8_t> frame
     case SimAction::ReadData: ReadMemory(Data, address, answer); break;
     case SimAction::WriteCode: WriteMemory(Code, address, payload); break;
     case SimAction::WriteData: WriteMemory(Data, address, payload); break;
-    case SimAction::ReadLock: Answer(answer, Lock); break;
+    case SimAction::ReadLock: ReadLock(answer); break;
     case SimAction::ReadFuses: Answer(answer, Fuses); break;
     case SimAction::WriteLock: ProgramByAnd(Lock, 0, payload); break;
+    case SimAction::LockLevel: ProgramLockBits(frame[command.Payload.At] & command.Payload.Mask); break;
     case SimAction::WriteFuses:
       std::copy_n(payload.begin(), std::min(payload.size(), Fuses.size()), Fuses.begin());
       break;

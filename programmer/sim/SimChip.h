@@ -24,15 +24,19 @@ enum class SimAction : std::uint8_t {
   ReadLock,    // answer the lock or fuse bytes
   ReadFuses,   //
   WriteLock,   // programs the payload's lock bits by AND
+  LockLevel,   // programs the first n lock bits, n the payload's value
   WriteFuses,  // rewrites the fuse bytes whole with the payload
   Erase,       // CODE and the lock bits back to 0xFF (DATA too where the family says so)
 };
 
-// The address a frame carries: Bytes bytes from At (0: none; 2: high byte first), masked.
+// The address a frame carries: Bytes bytes from At (0: none; 2: high byte first), masked,
+// plus Base. With HighInCommand the command byte's bits 3 to 7 are address bits 8 to 12.
 struct SimAddressField {
   std::uint8_t At = 0;
   std::uint8_t Bytes = 0;
   std::uint16_t Mask = 0xFFFF;
+  bool HighInCommand = false;
+  std::uint16_t Base = 0;
 };
 
 // The bytes a frame carries from At on; only the bits of Mask count, the others stand as 1.
@@ -56,8 +60,8 @@ struct SimCommand {
   std::uint8_t OpMask = 0xFF;
 };
 
-// A lock bit: the bits of one lock byte that are 0 once it is programmed. One programmed
-// lock bit stops writing, two stop reading too.
+// A lock bit: the bits of one lock byte that are 0 once it is programmed, in the order a
+// family programs them. One programmed lock bit stops writing, two stop reading too.
 struct SimLockCell {
   std::uint8_t Byte;
   std::uint8_t Mask;
@@ -71,6 +75,7 @@ struct SimChipFamilyRows {
   std::span<const SimCommand> Commands;
   std::span<const SimLockCell> LockCells;
   bool EraseClearsData;
+  std::uint8_t LockReadInverted = 0;  // lock bits that read back as 1 where programmed
 };
 
 struct SimChipModel {
@@ -81,6 +86,7 @@ struct SimChipModel {
   std::uint32_t DataSize;
   std::uint32_t LockBytes;
   std::uint32_t FuseBytes;
+  std::span<const SimCommand> Commands = {};  // the member's own, tried before the family's
 };
 
 class SimChip {
@@ -112,6 +118,8 @@ class SimChip {
   const SimCommand* CommandOf(std::span<const std::uint8_t> frame) const;
   void Run(const SimCommand& command, std::span<const std::uint8_t> frame, std::span<std::uint8_t> answer);
   void ReadMemory(const std::vector<std::uint8_t>& memory, std::uint32_t address, std::span<std::uint8_t> answer) const;
+  void ReadLock(std::span<std::uint8_t> answer) const;
+  void ProgramLockBits(std::size_t count);
   void WriteMemory(std::vector<std::uint8_t>& memory, std::uint32_t address, std::span<const std::uint8_t> bytes);
   void Erase();
 

@@ -9,3 +9,7 @@ std::span<const SimChipModel> SimChipModelsT1();
 std::span<const SimChipModel> SimChipModelsT2();
 std::span<const SimChipModel> SimChipModelsT3();
 std::span<const SimChipModel> SimChipModelsT4();
+std::span<const SimChipModel> SimChipModelsT5();
+std::span<const SimChipModel> SimChipModelsT6();
+std::span<const SimChipModel> SimChipModelsT7();
+std::span<const SimChipModel> SimChipModelsT8();

@@ -121,10 +121,14 @@ TChipFormHost& TKVChipForm::Host() const { return RequiredHost(); }
 
 // ---- Life cycle ------------------------------------------------------------------------------
 
+// A family's defaults for the fuse controls apply to every form object, also to one the
+// reopen step makes, whose first show does not run.
 void TKVChipForm::FormCreate(TObject*) {
   SetParent(Host().DockSite());
   SetBounds(8, 8, Width(), Height());
   FindFuseControls();
+  if (Family().CreateFuses) FuseBitsToUI(*Family().CreateFuses);
+  if (Family().LockHintAtCreate) RefreshLockHint();
 }
 
 void TKVChipForm::FindFuseControls() {
@@ -167,7 +171,11 @@ void TKVChipForm::SettingsChanged() {
   if (Family().SpiFuseBox->CheckWhileLocked && !spiFuseBox_->Enabled()) spiFuseBox_->SetChecked(true);
 }
 
-void TKVChipForm::FollowSpiFuseSetting() { spiFuseBox_->SetEnabled(Host().SpiFuseProgEnabled()); }
+void TKVChipForm::FollowSpiFuseSetting() {
+  const bool allowed =
+      Family().SpiFuseBox->Setting == TKVSpiSetting::DialogBox ? Host().SpiFuseProgEnabled() : SpiFuseEnabled;
+  spiFuseBox_->SetEnabled(allowed);
+}
 
 void TKVChipForm::FormClose(TObject*, TCloseAction& Action) {
   if (Busy()) {
@@ -255,13 +263,14 @@ void SetFieldValue(TControl* Control, std::uint32_t Value) {
 
 }  // namespace
 
-// No selection writes all lock bits 1.
+// No selection writes all lock bits 1, or mode index 0: "Mode 1".
 std::uint32_t TKVChipForm::LockBitsFromUI() {
   const std::uint32_t mask = LowBits(Family().Lock.Bits);
   const auto modes = Family().LockModes;
   const int item = ComboBox_LB->ItemIndex();
-  const std::uint32_t bits = item >= 0 && item < static_cast<int>(modes.size()) ? modes[item].Bits : mask;
-  return ~mask | (bits & mask);
+  const bool selected = item >= 0 && item < static_cast<int>(modes.size());
+  if (Family().LockValue == TKVLockValue::ModeIndex) return selected ? static_cast<std::uint32_t>(item) : 0;
+  return ~mask | ((selected ? modes[item].Bits : mask) & mask);
 }
 
 // A value that names no mode leaves the combo as it is.

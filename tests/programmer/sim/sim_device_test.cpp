@@ -35,6 +35,7 @@ struct Wire {
   Bytes EnableAnswer;  // what the enable frame answers, one byte per answer byte asked
   std::vector<Bytes> Signature;
   std::size_t SignatureAnswer;  // per signature frame
+  int SignatureCompared;
   std::uint16_t PageSize;
   Bytes (*ReadPage)(std::uint16_t a);
   Bytes (*WritePage)(std::uint16_t a, std::uint8_t fill);
@@ -45,91 +46,184 @@ struct Wire {
   Bytes Erase;
 };
 
+// T1 and T2: two lock bytes; T3: the lock byte after two zero bytes; T4, T8: the lock bits
+// in an AC frame's second byte; T5: lock steps AC E1.. program bits 2 to 4, which read back
+// set; T6: the lock frame AC E0 + m programs bits 2 to 4 up to the m-th. T5 reads and writes
+// one byte per frame; T8 reads one byte per frame (as many as asked here) and writes pages.
 const Wire Wires[] = {
-    {"KV320",
-     0x03,
-     {0xAA, 0x55, 0xAC, 0x53},
-     {0x53},
-     {{0xAA, 0x55, 0x38, 0x00, 0x00}},
-     3,
-     32,
-     [](std::uint16_t a) {
-       return Bytes{0xAA, 0x55, 0x30, High(a), Low(a)};
-     },
-     [](std::uint16_t a, std::uint8_t fill) {
-       return Join({0xAA, 0x55, 0x50, High(a), Low(a)}, Bytes(32, fill));
-     },
-     {0xAA, 0x55, 0x64, 0x00, 0x00},
-     2,
-     [](int mode) {
-       const Bytes rows[] = {{0xFF, 0xFF}, {0x00, 0xFF}, {0x00, 0x00}};
-       return Join({0xAA, 0x55, 0xE4, 0x00, 0x00}, rows[mode - 1]);
-     },
-     {{0xFF, 0xFF}, {0x00, 0xFF}, {0x00, 0x00}},
-     {0xAA, 0x55, 0x8A}},
-    {"KV360",
-     0x03,
-     {0xAA, 0x55, 0xAC, 0x53},
-     {0x53},
-     {{0xAA, 0x55, 0x38, 0x00, 0x00}},
-     3,
-     64,
-     [](std::uint16_t a) {
-       return Bytes{0xAA, 0x55, 0x30, High(a), Low(a)};
-     },
-     [](std::uint16_t a, std::uint8_t fill) {
-       return Join({0xAA, 0x55, 0x50, High(a), Low(a)}, Bytes(64, fill));
-     },
-     {0xAA, 0x55, 0x64, 0x00, 0x00},
-     2,
-     [](int mode) {
-       const Bytes rows[] = {{0xFF, 0xFF}, {0x00, 0xFF}, {0x00, 0x00}};
-       return Join({0xAA, 0x55, 0xE4, 0x00, 0x00}, rows[mode - 1]);
-     },
-     {{0xFF, 0xFF}, {0x00, 0xFF}, {0x00, 0x00}},
-     {0xAA, 0x55, 0x8A}},
-    {"KV310",
-     0x03,
-     {0xAA, 0xAC, 0x53},
-     {0x53},
-     {{0xAA, 0x38, 0x00, 0x00}},
-     3,
-     32,
-     [](std::uint16_t a) {
-       return Bytes{0xAA, 0x30, High(a), Low(a)};
-     },
-     [](std::uint16_t a, std::uint8_t fill) {
-       return Join({0xAA, 0x50, High(a), Low(a)}, Bytes(32, fill));
-     },
-     {0xAA, 0x64, 0x00, 0x00},
-     1,
-     [](int mode) {
-       const std::uint8_t bytes[] = {0xFF, 0xFE, 0xFC};
-       return Bytes{0xAA, 0xE4, 0x00, 0x00, bytes[mode - 1]};
-     },
-     {{0xFF}, {0xFE}, {0xFC}},
-     {0xAA, 0x8A}},
-    {"KV250",
-     0x01,
-     {0xAC, 0x53, 0x00, 0x00},
-     {},
-     {{0x28, 0x00, 0x00}, {0x28, 0x00, 0x01}, {0x28, 0x00, 0x02}},
-     1,
-     32,
-     [](std::uint16_t a) {
-       return Bytes{0x30, High(a), Low(a)};
-     },
-     [](std::uint16_t a, std::uint8_t fill) {
-       return Join({0x50, High(a), Low(a)}, Bytes(32, fill));
-     },
-     {0x24, 0x00, 0x00},
-     1,
-     [](int mode) {
-       const std::uint8_t bytes[] = {0xE3, 0xE2, 0xE0};
-       return Bytes{0xAC, bytes[mode - 1], 0x00, 0x00};
-     },
-     {{0xFF}, {0xFE}, {0xFC}},
-     {0xAC, 0x80, 0x00, 0x00}},
+    {.Chip = "KV320",
+     .TargetMode = 0x03,
+     .Enable = {0xAA, 0x55, 0xAC, 0x53},
+     .EnableAnswer = {0x53},
+     .Signature = {{0xAA, 0x55, 0x38, 0x00, 0x00}},
+     .SignatureAnswer = 3,
+     .SignatureCompared = 3,
+     .PageSize = 32,
+     .ReadPage =
+         [](std::uint16_t a) {
+           return Bytes{0xAA, 0x55, 0x30, High(a), Low(a)};
+         },
+     .WritePage =
+         [](std::uint16_t a, std::uint8_t fill) {
+           return Join({0xAA, 0x55, 0x50, High(a), Low(a)}, Bytes(32, fill));
+         },
+     .LockRead = {0xAA, 0x55, 0x64, 0x00, 0x00},
+     .LockAnswer = 2,
+     .LockWrite =
+         [](int mode) {
+           const Bytes rows[] = {{0xFF, 0xFF}, {0x00, 0xFF}, {0x00, 0x00}};
+           return Join({0xAA, 0x55, 0xE4, 0x00, 0x00}, rows[mode - 1]);
+         },
+     .LockReadAs = {{0xFF, 0xFF}, {0x00, 0xFF}, {0x00, 0x00}},
+     .Erase = {0xAA, 0x55, 0x8A}},
+    {.Chip = "KV360",
+     .TargetMode = 0x03,
+     .Enable = {0xAA, 0x55, 0xAC, 0x53},
+     .EnableAnswer = {0x53},
+     .Signature = {{0xAA, 0x55, 0x38, 0x00, 0x00}},
+     .SignatureAnswer = 3,
+     .SignatureCompared = 3,
+     .PageSize = 64,
+     .ReadPage =
+         [](std::uint16_t a) {
+           return Bytes{0xAA, 0x55, 0x30, High(a), Low(a)};
+         },
+     .WritePage =
+         [](std::uint16_t a, std::uint8_t fill) {
+           return Join({0xAA, 0x55, 0x50, High(a), Low(a)}, Bytes(64, fill));
+         },
+     .LockRead = {0xAA, 0x55, 0x64, 0x00, 0x00},
+     .LockAnswer = 2,
+     .LockWrite =
+         [](int mode) {
+           const Bytes rows[] = {{0xFF, 0xFF}, {0x00, 0xFF}, {0x00, 0x00}};
+           return Join({0xAA, 0x55, 0xE4, 0x00, 0x00}, rows[mode - 1]);
+         },
+     .LockReadAs = {{0xFF, 0xFF}, {0x00, 0xFF}, {0x00, 0x00}},
+     .Erase = {0xAA, 0x55, 0x8A}},
+    {.Chip = "KV310",
+     .TargetMode = 0x03,
+     .Enable = {0xAA, 0xAC, 0x53},
+     .EnableAnswer = {0x53},
+     .Signature = {{0xAA, 0x38, 0x00, 0x00}},
+     .SignatureAnswer = 3,
+     .SignatureCompared = 3,
+     .PageSize = 32,
+     .ReadPage =
+         [](std::uint16_t a) {
+           return Bytes{0xAA, 0x30, High(a), Low(a)};
+         },
+     .WritePage =
+         [](std::uint16_t a, std::uint8_t fill) {
+           return Join({0xAA, 0x50, High(a), Low(a)}, Bytes(32, fill));
+         },
+     .LockRead = {0xAA, 0x64, 0x00, 0x00},
+     .LockAnswer = 1,
+     .LockWrite =
+         [](int mode) {
+           const std::uint8_t bytes[] = {0xFF, 0xFE, 0xFC};
+           return Bytes{0xAA, 0xE4, 0x00, 0x00, bytes[mode - 1]};
+         },
+     .LockReadAs = {{0xFF}, {0xFE}, {0xFC}},
+     .Erase = {0xAA, 0x8A}},
+    {.Chip = "KV250",
+     .TargetMode = 0x01,
+     .Enable = {0xAC, 0x53, 0x00, 0x00},
+     .EnableAnswer = {},
+     .Signature = {{0x28, 0x00, 0x00}, {0x28, 0x00, 0x01}, {0x28, 0x00, 0x02}},
+     .SignatureAnswer = 1,
+     .SignatureCompared = 3,
+     .PageSize = 32,
+     .ReadPage =
+         [](std::uint16_t a) {
+           return Bytes{0x30, High(a), Low(a)};
+         },
+     .WritePage =
+         [](std::uint16_t a, std::uint8_t fill) {
+           return Join({0x50, High(a), Low(a)}, Bytes(32, fill));
+         },
+     .LockRead = {0x24, 0x00, 0x00},
+     .LockAnswer = 1,
+     .LockWrite =
+         [](int mode) {
+           const std::uint8_t bytes[] = {0xE3, 0xE2, 0xE0};
+           return Bytes{0xAC, bytes[mode - 1], 0x00, 0x00};
+         },
+     .LockReadAs = {{0xFF}, {0xFE}, {0xFC}},
+     .Erase = {0xAC, 0x80, 0x00, 0x00}},
+    {.Chip = "KV210",
+     .TargetMode = 0x01,
+     .Enable = {0xAC, 0x53, 0x00},
+     .EnableAnswer = {0x69},
+     .Signature = {{0x28, 0x00, 0x00}, {0x28, 0x01, 0x00}, {0x28, 0x02, 0x00}},
+     .SignatureAnswer = 1,
+     .SignatureCompared = 3,
+     .PageSize = 1,
+     .ReadPage =
+         [](std::uint16_t a) {
+           return Bytes{0x20, static_cast<std::uint8_t>(High(a) & 0x1F), Low(a)};
+         },
+     .WritePage =
+         [](std::uint16_t a, std::uint8_t fill) {
+           return Bytes{0x40, static_cast<std::uint8_t>(High(a) & 0x1F), Low(a), fill};
+         },
+     .LockRead = {0x24, 0x00, 0x00},
+     .LockAnswer = 1,
+     .LockWrite =
+         [](int mode) {
+           return Bytes{0xAC, static_cast<std::uint8_t>(0xE0 + mode - 1), 0x00, 0x00};
+         },
+     .LockReadAs = {{0xE3}, {0xE7}, {0xEF}},
+     .Erase = {0xAC, 0x80, 0x00, 0x00}},
+    {.Chip = "KV270",
+     .TargetMode = 0x01,
+     .Enable = {0xAC, 0x53, 0x00, 0x00},
+     .EnableAnswer = {},
+     .Signature = {{0x28, 0x00, 0x30}, {0x28, 0x00, 0x31}, {0x28, 0x00, 0x32}},
+     .SignatureAnswer = 1,
+     .SignatureCompared = 3,
+     .PageSize = 64,
+     .ReadPage =
+         [](std::uint16_t a) {
+           return Bytes{0x30, High(a), Low(a)};
+         },
+     .WritePage =
+         [](std::uint16_t a, std::uint8_t fill) {
+           return Join({0x50, High(a), Low(a)}, Bytes(64, fill));
+         },
+     .LockRead = {0x24, 0x00, 0x00},
+     .LockAnswer = 1,
+     .LockWrite =
+         [](int mode) {
+           return Bytes{0xAC, static_cast<std::uint8_t>(0xE0 + mode - 1), 0x00, 0x00};
+         },
+     .LockReadAs = {{0xFF}, {0xFB}, {0xF3}},
+     .Erase = {0xAC, 0x80, 0x00, 0x00}},
+    {.Chip = "KV240",
+     .TargetMode = 0x01,
+     .Enable = {0xAC, 0x53, 0x00, 0x00},
+     .EnableAnswer = {},
+     .Signature = {{0x28, 0x00, 0x30}, {0x28, 0x00, 0x31}},
+     .SignatureAnswer = 1,
+     .SignatureCompared = 2,
+     .PageSize = 64,
+     .ReadPage =
+         [](std::uint16_t a) {
+           return Bytes{0x20, High(a), Low(a)};
+         },
+     .WritePage =
+         [](std::uint16_t a, std::uint8_t fill) {
+           return Join({0x50, High(a), Low(a)}, Bytes(64, fill));
+         },
+     .LockRead = {0x24, 0x00, 0x00},
+     .LockAnswer = 1,
+     .LockWrite =
+         [](int mode) {
+           const std::uint8_t bytes[] = {0xE7, 0xE6, 0xE4};
+           return Bytes{0xAC, bytes[mode - 1], 0x00, 0x00};
+         },
+     .LockReadAs = {{0xFF}, {0xFE}, {0xFC}},
+     .Erase = {0xAC, 0x80, 0x00, 0x00}},
 };
 
 void PrintTo(const Wire& wire, std::ostream* os) { *os << wire.Chip; }
@@ -159,7 +253,7 @@ TEST_P(ChipModels, SignatureNamesTheChip) {
     }
   }
   std::string named;
-  ChipNameFromSignature(3, signature, named);
+  ChipNameFromSignature(GetParam().SignatureCompared, signature, named);
   EXPECT_EQ(named, GetParam().Chip);
 }
 
@@ -233,6 +327,8 @@ TEST(SimChipModels, EveryChipOfTheFamiliesHasItsSizesAndSignature) {
       {"KV320", 2048, 0, 2, 19},   {"KV330", 2048, 0, 2, 19},    {"KV340", 2048, 0, 2, 19},
       {"KV350", 4096, 512, 2, 12}, {"KV360", 8192, 1024, 2, 12}, {"KV300", 2048, 0, 1, 1},
       {"KV310", 4096, 0, 1, 1},    {"KV250", 2048, 0, 1, 1},     {"KV260", 4096, 0, 1, 1},
+      {"KV200", 4096, 0, 1, 0},    {"KV210", 8192, 0, 1, 0},     {"KV270", 8192, 0, 1, 1},
+      {"KV220", 12288, 0, 1, 0},   {"KV230", 8192, 2048, 1, 0},  {"KV240", 12288, 2048, 1, 1},
   };
   std::vector<std::string_view> names;
   for (const auto& row : rows) {
@@ -303,6 +399,20 @@ TEST(SimChipModels, FusesAreRewrittenWholeAndSurviveErase) {
        {0x21, 0x00, 0x00},
        {0xAC, 0x80, 0x00, 0x00},
        {0xF5}},
+      {"KV270",
+       0x01,
+       {0xAC, 0x53, 0x00, 0x00},
+       {0xAC, 0x13, 0x00, 0x00},
+       {0x21, 0x00, 0x00},
+       {0xAC, 0x80, 0x00, 0x00},
+       {0x13}},
+      {"KV240",
+       0x01,
+       {0xAC, 0x53, 0x00, 0x00},
+       {0xAC, 0x1B, 0x00, 0x00},
+       {0x21, 0x00, 0x00},
+       {0xAC, 0x80, 0x00, 0x00},
+       {0xFB}},
   };
   for (const auto& row : rows) {
     auto chip = MakeSimChip(row.Chip);
@@ -312,6 +422,41 @@ TEST(SimChipModels, FusesAreRewrittenWholeAndSurviveErase) {
     chip->Clock(row.Erase, {});
     EXPECT_EQ(Clock(*chip, row.Read, row.Fuses.size()), row.Fuses) << row.Chip;
   }
+}
+
+// Family T7: the command byte carries the operation and the high address bits, the KV220's
+// operations 5 and 6 reach CODE from 0x2000, the KV230's the EEPROM, which an erase clears;
+// the lock byte's bits 7 and 6 stop writing, then reading; no signature is answered.
+TEST(SimChipModels, FamilyT7AddressesByTheCommandByte) {
+  auto kv220 = MakeSimChip("KV220");
+  kv220->TargetModePacket(0x01);
+  kv220->Clock(Bytes{0xAC, 0x53, 0x00}, {});
+  kv220->Clock(Bytes{0xFA, 0xFF, 0x12}, {});  // CODE write at 0x1FFF
+  kv220->Clock(Bytes{0x06, 0x00, 0x34}, {});  // CODE write at 0x2000
+  EXPECT_EQ(kv220->Code[0x1FFF], 0x12);
+  EXPECT_EQ(kv220->Code[0x2000], 0x34);
+  EXPECT_EQ(Clock(*kv220, {0xF9, 0xFF}, 1), Bytes{0x12});
+  EXPECT_EQ(Clock(*kv220, {0x05, 0x00}, 1), Bytes{0x34});
+  EXPECT_EQ(Clock(*kv220, {0x28, 0x00, 0x00}, 1), Bytes{0xFF}) << "no signature";
+
+  auto kv230 = MakeSimChip("KV230");
+  kv230->TargetModePacket(0x01);
+  kv230->Clock(Bytes{0xAC, 0x53, 0x00}, {});
+  kv230->Clock(Bytes{0x3E, 0xA5, 0x5A}, {});  // DATA write at 0x7A5
+  EXPECT_EQ(kv230->Data[0x7A5], 0x5A);
+  EXPECT_EQ(Clock(*kv230, {0x3D, 0xA5}, 1), Bytes{0x5A});
+  kv230->Clock(Bytes{0x0A, 0x10, 0x77}, {});  // CODE write at 0x110
+  EXPECT_EQ(kv230->Code[0x110], 0x77);
+  kv230->Clock(Bytes{0xAC, 0x7F, 0x00}, {});
+  EXPECT_EQ(kv230->LockLevel(), 1);
+  kv230->Clock(Bytes{0x0A, 0x11, 0x00}, {});
+  EXPECT_EQ(kv230->Code[0x111], 0xFF) << "writing refused";
+  kv230->Clock(Bytes{0xAC, 0x3F, 0x00}, {});
+  EXPECT_EQ(Clock(*kv230, {0x09, 0x10}, 1), Bytes{0x00}) << "reading hidden";
+  kv230->Clock(Bytes{0xAC, 0x04, 0x00}, {});
+  EXPECT_EQ(kv230->LockLevel(), 0);
+  EXPECT_EQ(kv230->Data, Bytes(2048, 0xFF));
+  EXPECT_EQ(kv230->Code, Bytes(8192, 0xFF));
 }
 
 // DATA pages of family T2, which an erase clears with CODE.

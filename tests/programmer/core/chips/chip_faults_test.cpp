@@ -27,16 +27,25 @@ std::function<void()> AfterTransfer(TChipRig& Rig, std::size_t N, std::function<
 // The chips the table runs on, one of each family, and the chip that stands for a wrong one.
 struct TFaultChip {
   const char* Chip;
-  const char* WrongChip;
-  std::size_t Pages;  // the CODE and DATA pages a full Read transfers
+  const char* WrongChip;  // nullptr: the family reads no signature, so it names no chip
+  const char* WrongChipFound;
+  std::size_t Entry;  // the enable and signature transfers
+  std::size_t Pages;  // the CODE and DATA pages or batches a full Read transfers
   bool EnableNeverFails;
+  bool ReadsLock;
+  bool ReadsFuses;
 };
 
+// A KV320 answers nothing in the KV240's target mode.
 const TFaultChip FaultChips[] = {
-    {"KV320", "KV330", 64, false},
-    {"KV350", "KV360", 64 + 8, false},
-    {"KV300", "KV310", 64, false},
-    {"KV250", "KV260", 64, true},
+    {"KV320", "KV330", "KV330", 2, 64, false, true, true},
+    {"KV350", "KV360", "KV360", 2, 64 + 8, false, true, true},
+    {"KV300", "KV310", "KV310", 2, 64, false, true, true},
+    {"KV250", "KV260", "KV260", 2, 64, true, true, true},
+    {"KV240", "KV320", "Unknown !", 2, 73 + 13, true, true, true},
+    {"KV200", "KV210", "KV210", 2, 25, false, true, false},
+    {"KV270", "KV260", "KV260", 2, 128, true, true, true},
+    {"KV230", nullptr, nullptr, 1, 33 + 9, false, false, false},
 };
 
 // How a fault ends on a chip.
@@ -54,6 +63,7 @@ struct TFault {
   void (*Arrange)(TChipRig& Rig, const TFaultChip& Chip);
   void (TKVForm::*Run)(bool, bool, bool, bool);
   TEnd (*End)(const TFaultChip& Chip);
+  bool (*Applies)(const TFaultChip& Chip) = [](const TFaultChip&) { return true; };
 };
 
 std::string DriverError(DWORD Code) { return "Error in call to Device driver\r\n" + SystemText(Code); }
@@ -65,11 +75,13 @@ std::string Mismatch(const std::string& Found, const std::string& Selected) {
 const std::string NoSync = "Can not synchronize device with programmer.";
 
 // The transfers a Read gets through before its lock row (1) or fuse row (2) is refused.
-void RefuseAfterThePages(TChipRig& Rig, const TFaultChip& Chip, std::size_t Rows) {
+void RefuseAfter(TChipRig& Rig, std::size_t Accepted) {
   auto& script = Rig.Programmer().Firmware.StatusScript;
-  script.assign(2 + Chip.Pages + Rows - 1, 0);
+  script.assign(Accepted, 0);
   script.insert(script.end(), 5, 1);
 }
+
+bool NamesChips(const TFaultChip& Chip) { return Chip.WrongChip != nullptr; }
 
 const TFault Faults[] = {
     {"no programmer", false, [](TChipRig&, const TFaultChip&) {}, &TKVForm::VerifyDevice,
@@ -101,8 +113,9 @@ const TFault Faults[] = {
      },
      &TKVForm::ReadDevice,
      [](const TFaultChip& Chip) {
-       return TEnd{{Mismatch(Chip.WrongChip, Chip.Chip)}, 2, TOperationOutcome::NotStarted, false};
-     }},
+       return TEnd{{Mismatch(Chip.WrongChipFound, Chip.Chip)}, 2, TOperationOutcome::NotStarted, false};
+     },
+     NamesChips},
     {"reply time-out in the enter script", true,
      [](TChipRig& Rig, const TFaultChip&) {
        QuickTimeOuts(*Rig.Link.Link);
@@ -117,7 +130,8 @@ const TFault Faults[] = {
      [](const TFaultChip& Chip) {
        return Chip.EnableNeverFails ? TEnd{{Mismatch("Unknown !", Chip.Chip)}, 2, TOperationOutcome::NotStarted, false}
                                     : TEnd{{NoSync}, 1, TOperationOutcome::Failed, false};
-     }},
+     },
+     NamesChips},
     // An enable that never fails goes on to the signature of a chip that was not enabled.
     {"enable refused five times", true,
      [](TChipRig& Rig, const TFaultChip&) {
@@ -134,29 +148,31 @@ const TFault Faults[] = {
      &TKVForm::ReadDevice,
      [](const TFaultChip&) {
        return TEnd{{TransferError, "Can not read signature bytes."}, 1, TOperationOutcome::Failed, false};
+     },
+     NamesChips},
+    // A page, or a batch of one-byte frames.
+    {"third chunk refused five times", true,
+     [](TChipRig& Rig, const TFaultChip& Chip) { RefuseAfter(Rig, Chip.Entry + 2); }, &TKVForm::ReadDevice,
+     [](const TFaultChip& Chip) {
+       return TEnd{{TransferError}, Chip.Entry + 2, TOperationOutcome::Failed, false};
      }},
-    {"third page refused five times", true,
-     [](TChipRig& Rig, const TFaultChip&) { Rig.Programmer().Firmware.StatusScript = {0, 0, 0, 0, 1, 1, 1, 1, 1}; },
-     &TKVForm::ReadDevice,
-     [](const TFaultChip&) {
-       return TEnd{{TransferError}, 4, TOperationOutcome::Failed, false};
-     }},
-    {"third page of a Verify refused", true,
-     [](TChipRig& Rig, const TFaultChip&) { Rig.Programmer().Firmware.StatusScript = {0, 0, 0, 0, 1, 1, 1, 1, 1}; },
-     &TKVForm::VerifyDevice,
-     [](const TFaultChip&) {
-       return TEnd{{TransferError}, 4, TOperationOutcome::Failed, false};
+    {"third chunk of a Verify refused", true,
+     [](TChipRig& Rig, const TFaultChip& Chip) { RefuseAfter(Rig, Chip.Entry + 2); }, &TKVForm::VerifyDevice,
+     [](const TFaultChip& Chip) {
+       return TEnd{{TransferError}, Chip.Entry + 2, TOperationOutcome::Failed, false};
      }},
     {"lock row refused five times", true,
-     [](TChipRig& Rig, const TFaultChip& Chip) { RefuseAfterThePages(Rig, Chip, 1); }, &TKVForm::ReadDevice,
+     [](TChipRig& Rig, const TFaultChip& Chip) { RefuseAfter(Rig, Chip.Entry + Chip.Pages); }, &TKVForm::ReadDevice,
      [](const TFaultChip& Chip) {
-       return TEnd{{TransferError}, 2 + Chip.Pages, TOperationOutcome::Failed, true};
-     }},
+       return TEnd{{TransferError}, Chip.Entry + Chip.Pages, TOperationOutcome::Failed, true};
+     },
+     [](const TFaultChip& Chip) { return Chip.ReadsLock; }},
     {"fuse row refused five times", true,
-     [](TChipRig& Rig, const TFaultChip& Chip) { RefuseAfterThePages(Rig, Chip, 2); }, &TKVForm::ReadDevice,
+     [](TChipRig& Rig, const TFaultChip& Chip) { RefuseAfter(Rig, Chip.Entry + Chip.Pages + 1); }, &TKVForm::ReadDevice,
      [](const TFaultChip& Chip) {
-       return TEnd{{TransferError}, 3 + Chip.Pages, TOperationOutcome::Failed, true, true};
-     }},
+       return TEnd{{TransferError}, Chip.Entry + Chip.Pages + 1, TOperationOutcome::Failed, true, true};
+     },
+     [](const TFaultChip& Chip) { return Chip.ReadsFuses; }},
     {"reply time-out after five transfers", true,
      [](TChipRig& Rig, const TFaultChip&) {
        QuickTimeOuts(*Rig.Link.Link);
@@ -206,6 +222,7 @@ bool Blank(std::span<const std::uint8_t> Image) {
 
 TEST_P(ChipFaults, EndIdleClosedAndUnsuccessful) {
   const auto& [fault, chip] = GetParam();
+  if (!fault.Applies(chip)) GTEST_SKIP() << "the family has no such step";
   const TEnd end = fault.End(chip);
   TChipRig rig(fault.Plugged);
   if (fault.Plugged) rig.Socket(chip.Chip);
@@ -351,6 +368,50 @@ TEST(ChipFaultsBeyond, UnpluggedInTheMiddleOfADataWrite) {
     EXPECT_TRUE(std::equal(data.begin(), data.begin() + 4 * 64, rig.Chip().Data.begin()))
         << "the pages before the unplug were written";
   }
+}
+
+// A batch write unplugged halfway: the operation fails and ends idle and closed; the
+// batches before the unplug are in the chip and the image is as it was.
+TEST(ChipFaultsBeyond, UnpluggedDuringABatchWrite) {
+  TChipRig rig;
+  rig.Socket("KV200");
+  TKVChipForm* form = rig.Show("KV200");
+  for (std::size_t i = 0; i < 4096; ++i) CodeBuffer[i] = static_cast<std::uint8_t>(i * 3 + 1);
+  const std::vector<std::uint8_t> image(CodeBuffer.begin(), CodeBuffer.begin() + 4096);
+  rig.ClearLogs();
+  rig.OnReply = AfterTransfer(rig, 2 + 3, [&rig] {
+    SimProgrammer& programmer = rig.Programmer();
+    programmer.UnplugAtTransfer = programmer.Transfers + 1;
+  });
+  form->WriteDevice(true, false, false, false);
+  rig.OnReply = nullptr;
+  EXPECT_EQ(rig.Transfers(), 2u + 3u);
+  EXPECT_EQ(rig.Link.Boxes.Texts(), (std::vector<std::string>{DriverError(ERROR_DEVICE_NOT_CONNECTED), TransferError,
+                                                              DriverError(ERROR_DEVICE_NOT_CONNECTED)}));
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Failed);
+  EXPECT_EQ(form->Label_DevStatus->Caption(), "Idle");
+  EXPECT_EQ(form->Constants().EnterCount, 0);
+  EXPECT_FALSE(rig.Link.Link->IsOpen());
+  EXPECT_TRUE(std::equal(image.begin(), image.begin() + 3 * 127, rig.Chip().Code.begin()));
+  EXPECT_EQ(rig.Chip().Code[3 * 127], 0xFF);
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), CodeBuffer.begin()));
+}
+
+// Family T7 reads no signature: a KV220 in a KV230's socket is not named, and a Verify counts
+// the DATA differences (the KV220 answers the DATA frames from its blank CODE).
+TEST(ChipFaultsBeyond, WrongChipOfAFamilyWithoutSignatureIsNotNamed) {
+  TChipRig rig;
+  rig.Socket("KV220");
+  TKVChipForm* form = rig.Show("KV230");
+  for (std::size_t i = 0; i < 2048; i += 3) DataBuffer[i] = static_cast<std::uint8_t>(i);
+  const auto differing =
+      std::count_if(DataBuffer.begin(), DataBuffer.begin() + 2048, [](std::uint8_t b) { return b != 0xFF; });
+  form->VerifyDevice(true, true, true, true);
+  EXPECT_TRUE(rig.Link.Boxes.Shown.empty());
+  EXPECT_EQ(form->Label_DevType->Caption(), "KV230");
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Done);
+  EXPECT_EQ(CodeErrors, 0);
+  EXPECT_EQ(DataErrors, differing);
 }
 
 }  // namespace

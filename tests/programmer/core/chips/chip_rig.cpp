@@ -8,9 +8,9 @@
 
 namespace {
 
-std::vector<TDeviceSpec> Programmers(bool Plugged) {
+std::vector<TDeviceSpec> Programmers(bool Plugged, const std::wstring& Description) {
   if (!Plugged) return {};
-  return {{ProgrammerPath}};
+  return {{ProgrammerPath, Description}};
 }
 
 std::string FreshIniFile() {
@@ -24,7 +24,8 @@ std::string FreshIniFile() {
 
 }  // namespace
 
-TChipRig::TChipRig(bool Plugged) : Link(Programmers(Plugged)), IniFile(FreshIniFile()) {
+TChipRig::TChipRig(bool Plugged, const std::wstring& Description)
+    : Link(Programmers(Plugged, Description)), IniFile(FreshIniFile()) {
   ResetProgState();  // no setting of an earlier test carries over
   Host = std::make_unique<TChipHostForm>(nullptr, IniFile);
   Host->Show();
@@ -85,17 +86,22 @@ std::vector<TBytes> TChipRig::ProgPackets() const { return Link.Driver.SentPacke
 void TChipRig::ClearLogs() {
   Link.Driver.ClearLogs();
   Samples.clear();
+  sampledEvents_ = 0;
   StatusLog.clear();
   Link.Boxes.Shown.clear();
 }
 
+// Only the events since the last look are visited: a batch-mode read logs thousands of
+// frames, and this runs after every reply.
 void TChipRig::Sample() {
-  const std::vector<SimEvent> frames = Link.Driver.Frames();
+  const std::vector<SimEvent>& events = Link.Driver.Transcript.Events();
   TKVChipForm* form = Form();
   if (!form) return;
-  while (Samples.size() < frames.size())
-    Samples.push_back(
-        {frames[Samples.size()].Bytes, form->Label_DevStatus->Caption(), Host->Gauge->Max(), Host->Gauge->Position()});
+  for (; sampledEvents_ < events.size(); ++sampledEvents_) {
+    const SimEvent& e = events[sampledEvents_];
+    if (e.Kind == SimEventKind::Frame)
+      Samples.push_back({e.Bytes, form->Label_DevStatus->Caption(), Host->Gauge->Max(), Host->Gauge->Position()});
+  }
   LogStatus();
 }
 
