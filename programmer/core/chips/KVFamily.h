@@ -45,7 +45,7 @@ struct TKVStatusTexts {
 // batches of one-byte frames (Batched rows).
 struct TKVMemoryStep {
   TKVStatusTexts Status;
-  std::uint16_t PageSize;  // 0: the family has no frames for this memory
+  std::uint16_t PageSize;  // of a page frame (1 for one-byte frames); 0: no frames for this memory
   TKVFrame Read;
   TKVFrame Write;
   bool SkipBlankPages;  // Write sends no page or batch whose image bytes are all 0xFF

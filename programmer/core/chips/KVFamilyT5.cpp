@@ -13,9 +13,10 @@ constexpr TKVMember Members[] = {
 // The lock bits read back as L = bits 2 to 4 of the lock byte, set where programmed.
 constexpr TKVLockMode LockModes[] = {
     {0, "No program lock features."},
-    {1, "MOVC instructions executed from external program memory are disabled from fetching code bytes from "
-        "internal memory, EA is sampled and latched on reset, and further programming of the Flash memory is "
-        "disabled."},
+    {1,
+     "MOVC instructions executed from external program memory are disabled from fetching code bytes from "
+     "internal memory, EA is sampled and latched on reset, and further programming of the Flash memory is "
+     "disabled."},
     {3, "Same as mode 2, but verify is also disabled."},
     {7, "Same as mode 3, but external execution is also disabled."},
 };

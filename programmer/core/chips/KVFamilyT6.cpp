@@ -13,9 +13,10 @@ constexpr TKVMember Members[] = {
 // the mode is written as its item index.
 constexpr TKVLockMode LockModes[] = {
     {7, "No program lock features."},
-    {6, "MOVC instructions executed from external program memory are disabled from fetching code bytes from "
-        "internal memory, EA is sampled and latched on reset, and further programming of the Flash memory is "
-        "disabled."},
+    {6,
+     "MOVC instructions executed from external program memory are disabled from fetching code bytes from "
+     "internal memory, EA is sampled and latched on reset, and further programming of the Flash memory is "
+     "disabled."},
     {4, "Same as mode 2, but verify is also disabled."},
     {0, "Same as mode 3, but external execution is also disabled."},
 };

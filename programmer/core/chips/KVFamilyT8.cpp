@@ -15,9 +15,10 @@ constexpr TKVMember Members[] = {
 // The low three bits of the lock byte, as written.
 constexpr TKVLockMode LockModes[] = {
     {0b111, "No internal memory lock feature.."},
-    {0b110, "MOVC instructions executed from external program memory are disabled from fetching code bytes from "
-            "internal memory. EA is sampled and latched on reset, and further programming of the Flash memory "
-            "(parallel or serial mode) is disabled."},
+    {0b110,
+     "MOVC instructions executed from external program memory are disabled from fetching code bytes from "
+     "internal memory. EA is sampled and latched on reset, and further programming of the Flash memory "
+     "(parallel or serial mode) is disabled."},
     {0b100, "Same as Mode 2, but parallel or serial verify are also disabled."},
     {0b000, "Same as Mode 3, but external execution is also disabled."},
 };

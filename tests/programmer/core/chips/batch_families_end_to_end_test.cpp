@@ -17,9 +17,7 @@ void FillRandom(std::span<std::uint8_t> Bytes, unsigned Seed) {
 std::vector<std::uint8_t> Bytes(std::span<const std::uint8_t> Image) { return {Image.begin(), Image.end()}; }
 
 // Fuse bits the family's controls set, as the frame's fuse word holds them.
-std::uint32_t FuseMask(const TBatchWire& Wire) {
-  return &Wire == &WireT8 ? 0xF : &Wire == &WireT6 ? 0xE : 0;
-}
+std::uint32_t FuseMask(const TBatchWire& Wire) { return &Wire == &WireT8 ? 0xF : &Wire == &WireT6 ? 0xE : 0; }
 
 class BatchEndToEnd : public testing::TestWithParam<TBatchCase> {
  protected:
@@ -182,7 +180,8 @@ TEST_P(BatchEndToEnd, PreservingEraseKeepsTheData) {
   EXPECT_EQ(std::count(frames.begin(), erase, firstRead), 1) << "DATA read once before the erase";
   const TMemoryWire& wire = Member().Wire->Data;
   const bool blankWritten = std::any_of(erase, frames.end(), [&](const TBytes& f) {
-    return f == wire.Write(0x300, std::span<const std::uint8_t>(data).subspan(0x300, wire.WritePage ? wire.WritePage : 1));
+    return f ==
+           wire.Write(0x300, std::span<const std::uint8_t>(data).subspan(0x300, wire.WritePage ? wire.WritePage : 1));
   });
   EXPECT_FALSE(blankWritten) << "a blank chunk is not written back";
 }

@@ -87,9 +87,12 @@ class BatchTranscript : public testing::TestWithParam<TBatchCase> {
   }
 };
 
+// The divider of the 8 MHz target clock: factor 48 gives 7 (T7), factor 16 gives 1.
 TEST_P(BatchTranscript, EnterScriptEnableAndSignature) {
   Form->ReadDevice(false, false, false, false);
   const std::vector<TBytes> packets = Rig->ProgPackets();
+  const TBytes divider{0x05, static_cast<std::uint8_t>(&Wire() == &WireT7 ? 7 : 1)};
+  EXPECT_NE(std::find(packets.begin(), packets.end(), divider), packets.end());
   const auto mode = std::find(packets.begin(), packets.end(), Wire().TargetMode);
   ASSERT_NE(mode, packets.end());
   EXPECT_EQ(*(mode + 1), (Wire().FamilyInit ? TBytes{0x07, 0x02} : TBytes{0x0E, 0x14}));
@@ -268,9 +271,9 @@ TEST(BatchFigures, FramesAtNamedAddresses) {
     TBytes Start;
   } cases[] = {
       {"KV240", false, 0x1234, true, {0x50, 0x12, 0x00}}, {"KV240", true, 0x7A5, true, {0xD0, 0x07, 0xA0}},
-      {"KV220", false, 0x1FFF, false, {0xF9, 0xFF}},     {"KV220", false, 0x2000, false, {0x05, 0x00}},
-      {"KV220", false, 0x1FFF, true, {0xFA, 0xFF}},      {"KV220", false, 0x2000, true, {0x06, 0x00}},
-      {"KV230", false, 0x1FFF, false, {0xF9, 0xFF}},     {"KV230", true, 0x7A5, false, {0x3D, 0xA5}},
+      {"KV220", false, 0x1FFF, false, {0xF9, 0xFF}},      {"KV220", false, 0x2000, false, {0x05, 0x00}},
+      {"KV220", false, 0x1FFF, true, {0xFA, 0xFF}},       {"KV220", false, 0x2000, true, {0x06, 0x00}},
+      {"KV230", false, 0x1FFF, false, {0xF9, 0xFF}},      {"KV230", true, 0x7A5, false, {0x3D, 0xA5}},
   };
   for (const auto& c : cases) {
     TChipRig rig;
