@@ -245,7 +245,7 @@ void TForm_MAIN::ComboBox_MPUSelect(TObject*) {
 void TForm_MAIN::ShowChip(int Index) {
   if (Index < 0 || Index >= ComboBox_MPU->Items()->Count()) return;
   const TChipUnitRow* unit = ChipUnitNamed(ComboBox_MPU->Items()->Get(Index));
-  if (unit && unit->Show) unit->Show();
+  if (unit) unit->Show();
 }
 
 void TForm_MAIN::ComboBox_MPUDrawItem(TWinControl*, int Index, RECT Rect, TOwnerDrawState) {

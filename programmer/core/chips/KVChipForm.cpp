@@ -4,8 +4,10 @@
 #include "KVChipForm.h"
 
 #include "ExtCtrls.h"
+#include "KsqGlowButton.h"
 #include "KsqGroupBox.h"
 #include "KsqOfficeCheckBox.h"
+#include "KsqPanel.h"
 #include "PrivateMessages.h"
 #include "Spin.h"
 #include "Streaming.h"
@@ -22,7 +24,8 @@ namespace {
 
 // The classes of the chip forms' stored descriptions beyond the standard ones.
 const bool registered =
-    (RegisterClasses({TKsqGroupBox::StaticClass(), TKsqOfficeCheckBox::StaticClass(), TZqFormStorage::StaticClass()}),
+    (RegisterClasses({TKsqPanel::StaticClass(), TKsqGroupBox::StaticClass(), TKsqOfficeCheckBox::StaticClass(),
+                      TKsqGlowButton::StaticClass(), TZqFormStorage::StaticClass()}),
      true);
 
 // The names the chip forms' stored descriptions give the main window's components.

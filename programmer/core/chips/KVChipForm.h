@@ -28,7 +28,7 @@ class TComboBox;
 class TKsqGroupBox;
 class TKsqOfficeCheckBox;
 class TLabel;
-class TPanel;
+class TKsqPanel;
 class TZqFormStorage;
 class TKVChipForm;
 
@@ -115,7 +115,7 @@ class TKVChipForm : public TKVForm {
 
   // The frame's components, from the stored description. The fuse controls are the
   // family's and found by the names of its rows.
-  TPanel* KsqPanel1 = nullptr;
+  TKsqPanel* KsqPanel1 = nullptr;
   TLabel* Label_ProgMemSize = nullptr;
   TLabel* Label_EEPROMSize = nullptr;
   TLabel* Label_DevStatus = nullptr;

@@ -3,7 +3,7 @@
 // an erase that preserves DATA carries it across.
 #include "KVFamilyT2.h"
 
-#include "StdCtrls.h"
+#include "KsqGlowButton.h"
 
 namespace {
 

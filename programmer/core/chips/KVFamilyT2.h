@@ -5,7 +5,7 @@
 
 #include "KVChipForm.h"
 
-class TButton;
+class TKsqGlowButton;
 
 class TKVFamilyT2Form : public TKVChipForm {
   CLASSLIB_CLASS(TKVFamilyT2Form, TKVChipForm)
@@ -14,5 +14,5 @@ class TKVFamilyT2Form : public TKVChipForm {
 
   void SpeedButton_FUSEclrClick(TObject* Sender);
 
-  TButton* SpeedButton_FUSEclr = nullptr;
+  TKsqGlowButton* SpeedButton_FUSEclr = nullptr;
 };

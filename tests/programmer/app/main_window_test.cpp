@@ -181,11 +181,16 @@ TEST_F(MainWindowTest, ChoosingTheShownChipKeepsItsFormAndImagesAndAnotherChipRe
   EXPECT_EQ(Rig.StatusPanel(0), " Device: KV330");
   EXPECT_EQ(CodeBuffer[0], 0xFF) << "a newly chosen chip's images start erased";
 
-  // A chip whose family has not joined yet shows no form; the operations then do nothing.
+  // Every chip of the list has its form, also of another family.
   TMainRig::SelectItem(Rig.Main->ComboBox_MPU, 4);
   Rig.Pump();
-  EXPECT_EQ(CurrentChipForm, nullptr);
-  EXPECT_FALSE(Rig.Main->Gauge->Visible());
+  ASSERT_NE(CurrentChipForm, nullptr);
+  EXPECT_EQ(CurrentChipForm->Caption(), "KV360");
+
+  // Without a chip form the operations do nothing.
+  CurrentChipForm->Close();
+  Rig.Pump();
+  ASSERT_EQ(CurrentChipForm, nullptr);
   Rig.Main->SpeedButton_RDClick(nullptr);
   EXPECT_FALSE(Rig.Main->OperationDone);
   EXPECT_FALSE(AutomationStepPosted(*Rig.Main));

@@ -86,7 +86,7 @@ TChipHostForm::TChipHostForm(TComponent* Owner, const std::string& IniFile) : TF
     ZqAppIniFileStorage->SetFileName(IniFile);
   }
   ZqAppIniFileStorage->ReloadStore();
-  KsqPanelStyler1 = new TComponent(this);
+  KsqPanelStyler1 = new TKsqPanelStyler(this);
   KsqPanelStyler1->SetName("KsqPanelStyler1");
 }
 

@@ -2,6 +2,7 @@
 // for each operation, as the simulator records them, against the families' wire
 // descriptions (family_wires.h).
 #include "KVFamilyT2.h"
+#include "KsqGlowButton.h"
 #include "KsqOfficeCheckBox.h"
 #include "PrivateMessages.h"
 #include "family_wires.h"
