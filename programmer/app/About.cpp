@@ -30,9 +30,8 @@ std::optional<std::string> WebTarget(const std::string& text) {
 
 std::optional<std::string> MailTarget(const std::string& text) {
   const auto at = std::count(text.begin(), text.end(), '@');
-  if (at != 1 || text.front() == '@' || text.back() == '@' || !std::all_of(text.begin(), text.end(), [](char c) {
-        return c == '@' || IsAddressChar(c);
-      }))
+  if (at != 1 || text.front() == '@' || text.back() == '@' ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c == '@' || IsAddressChar(c); }))
     return std::nullopt;
   return "mailto:" + text;
 }
@@ -101,8 +100,7 @@ void TForm_About::ZqLinkLabel_WEBsuppLinkClick(TObject*, int LinkNumber, const s
   OpenLink(TAboutLink::Web, LinkNumber, LinkText);
 }
 
-void TForm_About::ZqLinkLabel_WEBLinkClick(TObject*, int LinkNumber, const std::string& LinkText,
-                                           const std::string&) {
+void TForm_About::ZqLinkLabel_WEBLinkClick(TObject*, int LinkNumber, const std::string& LinkText, const std::string&) {
   OpenLink(TAboutLink::Web, LinkNumber, LinkText);
 }
 

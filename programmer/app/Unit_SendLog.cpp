@@ -45,8 +45,8 @@ void TForm_SendLog::Publish(TPublisher<TForm_SendLog>& p) {
 std::string TForm_SendLog::BodyText() const {
   return "Name: " + Edit_Name->Text() + "\r\n" + "Last Name: " + Edit_LastName->Text() + "\r\n" +
          "Company: " + Edit_Company->Text() + "\r\n" + "Invoice/Order Num.: " + Edit_Invoice->Text() + "\r\n" +
-         "E-Mail: " + Edit_EMail->Text() + "\r\n" + "\r\n\r\n" + "Description:" + "\r\n" +
-         Memo_Description->Text() + "\r\n";
+         "E-Mail: " + Edit_EMail->Text() + "\r\n" + "\r\n\r\n" + "Description:" + "\r\n" + Memo_Description->Text() +
+         "\r\n";
 }
 
 // The caret at the end of the name, nothing selected.

@@ -26,15 +26,15 @@
 // One driver entry as the log file holds it, byte for byte. Texts are short strings: a length
 // byte, then the characters, cut to the field's size less one; unused bytes are 0.
 struct TDriverEventRecord {
-  double Time;                  // written, in days since 30 December 1899 (not local time)
-  std::uint8_t Type[128];       // severity text
-  std::uint8_t User[128];       // domain "\" account, or the reader's text for a missing SID
-  std::uint8_t Computer[128];   // computer name
-  std::uint8_t Source[16];      // source name
-  std::uint32_t Category;       // event category
-  std::uint32_t EventId;        // event identifier, its upper 4 bits cleared
-  std::uint8_t Message[256];    // formatted message text
-  std::uint8_t Strings[256];    // the insert strings joined without separator
+  double Time;                 // written, in days since 30 December 1899 (not local time)
+  std::uint8_t Type[128];      // severity text
+  std::uint8_t User[128];      // domain "\" account, or the reader's text for a missing SID
+  std::uint8_t Computer[128];  // computer name
+  std::uint8_t Source[16];     // source name
+  std::uint32_t Category;      // event category
+  std::uint32_t EventId;       // event identifier, its upper 4 bits cleared
+  std::uint8_t Message[256];   // formatted message text
+  std::uint8_t Strings[256];   // the insert strings joined without separator
 };
 static_assert(sizeof(TDriverEventRecord) == 928);
 static_assert(offsetof(TDriverEventRecord, Type) == 8 && offsetof(TDriverEventRecord, User) == 136 &&

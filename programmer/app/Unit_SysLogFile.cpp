@@ -7,10 +7,17 @@
 
 namespace {
 // The environment lines, in the file's order.
-constexpr const char* kEnvironmentNames[] = {
-    "COMPUTERNAME", "ComSpec",         "LOGONSERVER",   "NUMBER_OF_PROCESSORS",
-    "OS",           "PROCESSOR_ARCHITECTURE", "PROCESSOR_IDENTIFIER", "PROCESSOR_LEVEL",
-    "PROCESSOR_REVISION", "USERDOMAIN", "USERNAME"};
+constexpr const char* kEnvironmentNames[] = {"COMPUTERNAME",
+                                             "ComSpec",
+                                             "LOGONSERVER",
+                                             "NUMBER_OF_PROCESSORS",
+                                             "OS",
+                                             "PROCESSOR_ARCHITECTURE",
+                                             "PROCESSOR_IDENTIFIER",
+                                             "PROCESSOR_LEVEL",
+                                             "PROCESSOR_REVISION",
+                                             "USERDOMAIN",
+                                             "USERNAME"};
 
 constexpr std::uint32_t kDriverLogSignature = 0x01000000;  // the bytes 00 00 00 01
 // Records go to the file this many at a time.

@@ -21,11 +21,15 @@ void FillLog(eventlog_test::TRecordedLog& log) {
     WORD Category;
   };
   static constexpr Entry entries[] = {
-      {0, EVENTLOG_INFORMATION_TYPE, "QPLINK", 1, 0},   {2, EVENTLOG_INFORMATION_TYPE, "Tcpip", 4201, 0},
-      {5, EVENTLOG_WARNING_TYPE, "QPLINK", 0x80000003, 2}, {9, EVENTLOG_ERROR_TYPE, "qplink", 0xC0000005, 3},
+      {0, EVENTLOG_INFORMATION_TYPE, "QPLINK", 1, 0},
+      {2, EVENTLOG_INFORMATION_TYPE, "Tcpip", 4201, 0},
+      {5, EVENTLOG_WARNING_TYPE, "QPLINK", 0x80000003, 2},
+      {9, EVENTLOG_ERROR_TYPE, "qplink", 0xC0000005, 3},
       {12, EVENTLOG_INFORMATION_TYPE, "Service Control Manager", 7036, 0},
-      {17, EVENTLOG_ERROR_TYPE, "QPLINK", 0xC0000011, 3}, {23, EVENTLOG_INFORMATION_TYPE, "QPLINK", 1, 0},
-      {31, EVENTLOG_WARNING_TYPE, "Disk", 51, 0},        {44, EVENTLOG_INFORMATION_TYPE, "QpLink", 2, 1},
+      {17, EVENTLOG_ERROR_TYPE, "QPLINK", 0xC0000011, 3},
+      {23, EVENTLOG_INFORMATION_TYPE, "QPLINK", 1, 0},
+      {31, EVENTLOG_WARNING_TYPE, "Disk", 51, 0},
+      {44, EVENTLOG_INFORMATION_TYPE, "QpLink", 2, 1},
       {58, EVENTLOG_WARNING_TYPE, "QPLINK", 0x80000004, 2},
   };
   for (const Entry& e : entries) {

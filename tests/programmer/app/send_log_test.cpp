@@ -63,9 +63,9 @@ TEST_F(SendLog, MadeFromItsDescription) {
                                                     {form->Label_Invoice, "Invoice/Order Number (Optional)"},
                                                     {form->Label_Description, "Description (Optional)"}};
   for (const auto& [label, caption] : labels) EXPECT_EQ(label->Caption(), caption);
-  for (TWinControl* field : std::initializer_list<TWinControl*>{form->Edit_Name, form->Edit_LastName, form->Edit_EMail,
-                                                                form->Edit_Company, form->Edit_Invoice,
-                                                                form->Memo_Description})
+  for (TWinControl* field :
+       std::initializer_list<TWinControl*>{form->Edit_Name, form->Edit_LastName, form->Edit_EMail, form->Edit_Company,
+                                           form->Edit_Invoice, form->Memo_Description})
     EXPECT_EQ(field->Text(), "");
   EXPECT_EQ(form->ZqXPButton_Send->Caption(), "Send");
   EXPECT_TRUE(form->ZqXPButton_Send->Default());

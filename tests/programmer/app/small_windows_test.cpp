@@ -384,7 +384,8 @@ TEST_F(EllipsLabelTest, DrawTextFlagsFromTheProperties) {
        DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS},
       {taCenter, true, tlBottom, etPathEllips, false, bdLeftToRight,
        DT_CENTER | DT_WORDBREAK | DT_BOTTOM | DT_PATH_ELLIPSIS | DT_NOPREFIX},
-      {taLeftJustify, false, tlTop, etNone, false, bdRightToLeft, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX | DT_RTLREADING},
+      {taLeftJustify, false, tlTop, etNone, false, bdRightToLeft,
+       DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX | DT_RTLREADING},
   };
   for (const Case& c : cases) {
     label->SetAlignment(c.alignment);

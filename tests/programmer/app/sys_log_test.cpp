@@ -74,7 +74,7 @@ TEST_F(SysLog, MadeFromItsDescription) {
   EXPECT_TRUE(list->ReadOnly());
   const DWORD extended = static_cast<DWORD>(SendMessageA(list->Handle(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
   EXPECT_EQ(extended & (LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT), DWORD(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT));
-  const std::pair<std::string, int> columns[] = {{"Type", 70},     {"Date", 70},  {"Time", 60}, {"Source", 70},
+  const std::pair<std::string, int> columns[] = {{"Type", 70},     {"Date", 70},  {"Time", 60},  {"Source", 70},
                                                  {"Category", 55}, {"Event", 60}, {"User", 100}, {"Computer", 120}};
   ASSERT_EQ(list->Columns()->Count(), 8);
   for (int i = 0; i < 8; ++i) {
@@ -300,7 +300,8 @@ TEST_F(SysLogArchive, TheLogFileAsWritten) {
   WriteDriverLog(written, "A: 1", form->VersionRecord, form->DriverEvents);
   const auto* b = static_cast<const std::uint8_t*>(written.Memory());
   ASSERT_EQ(written.Size(), 8 + 4 + 148 + 4 + 2 * 928);
-  EXPECT_EQ(std::vector<std::uint8_t>(b, b + 12), (std::vector<std::uint8_t>{0, 0, 0, 1, 4, 0, 0, 0, 'A', ':', ' ', '1'}));
+  EXPECT_EQ(std::vector<std::uint8_t>(b, b + 12),
+            (std::vector<std::uint8_t>{0, 0, 0, 1, 4, 0, 0, 0, 'A', ':', ' ', '1'}));
   EXPECT_EQ(std::memcmp(b + 12, &form->VersionRecord, 148), 0);
   EXPECT_EQ(std::vector<std::uint8_t>(b + 160, b + 164), (std::vector<std::uint8_t>{2, 0, 0, 0}));
   EXPECT_EQ(std::memcmp(b + 164, form->DriverEvents.data(), 2 * 928), 0);
