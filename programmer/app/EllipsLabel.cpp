@@ -3,6 +3,9 @@
 CLASSLIB_IMPLEMENT(TEllipsLabel)
 
 namespace {
+// Stored descriptions (the settings dialog's) name the class.
+const bool registered = (RegisterClasses({TEllipsLabel::StaticClass()}), true);
+
 constexpr std::uint32_t kEllipsLabelVersion = 0x01000000;
 
 // Flags by property value, in the order of each enumeration.

@@ -117,11 +117,10 @@ void TForm_SysLog::ReadDriverEvents() {
   const unsigned listing = ++listing_;
   ++listingsRunning_;
   TListViewItems* rows = ListView_Sys->Items();
-  rows->BeginUpdate();
+  TUpdateGuard<TListViewItems> frozen(*rows);
   const TCursor cursor = Screen->Cursor();
   Screen->SetCursor(crHourGlass);
   TScopeGuard release([&] {
-    rows->EndUpdate();
     Screen->SetCursor(cursor);
     --listingsRunning_;
   });

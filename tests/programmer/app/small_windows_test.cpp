@@ -356,7 +356,6 @@ TEST_F(EllipsLabelTest, PublishedDefaultsAndTheReadOnlyVersion) {
   label->SetVersion("9.9.9.9");
   EXPECT_EQ(label->GetVersion(), "1.0.0.0");
   EXPECT_EQ(VersionBytesText(0x0A0B0C0D), "10.11.12.13");
-  RegisterClasses({TEllipsLabel::StaticClass()});
   TForm holder(nullptr);
   ReadComponentFromText(
       "object Holder: TForm\n  object EllipsLabel1: TEllipsLabel\n    Caption = 'Theme:'\n"
@@ -366,6 +365,24 @@ TEST_F(EllipsLabelTest, PublishedDefaultsAndTheReadOnlyVersion) {
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->EllipsType(), etPathEllips);
   EXPECT_EQ(read->GetVersion(), "1.0.0.0");
+}
+
+TEST_F(EllipsLabelTest, ANewEllipsisTypeRepaintsTheSameDoesNot) {
+  form->Show();
+  Application->ProcessMessages();
+  RECT pending{};
+  auto invalidated = [&] {
+    const bool any = GetUpdateRect(form->Handle(), &pending, FALSE);
+    ValidateRect(form->Handle(), nullptr);
+    return any;
+  };
+  invalidated();
+  label->SetEllipsType(etNone);
+  EXPECT_FALSE(invalidated());
+  label->SetEllipsType(etEndEllips);
+  EXPECT_TRUE(invalidated());
+  label->SetEllipsType(etEndEllips);
+  EXPECT_FALSE(invalidated());
 }
 
 TEST_F(EllipsLabelTest, DrawTextFlagsFromTheProperties) {
