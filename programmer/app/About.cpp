@@ -15,7 +15,7 @@ const bool registered = (RegisterClasses({TKsqPanel::StaticClass(), TKsqPanelSty
                                           TKsqFormStyler::StaticClass(), TZqLinkLabel::StaticClass()}),
                          true);
 
-bool IsAddressChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || std::strchr(".-_+", c); }
+bool IsAddressChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || (c && std::strchr(".-_+", c)); }
 
 // Printable characters without blanks, quotes or angle brackets: what an address needs.
 bool IsWebChar(char c) { return c > ' ' && c < 0x7F && !std::strchr("\"<>\\", c); }
