@@ -72,9 +72,13 @@ void TForm_About::Publish(TPublisher<TForm_About>& p) {
   p.Method("ZqLinkLabel_MAIL2LinkClick", &T::ZqLinkLabel_MAIL2LinkClick);
 }
 
-void TForm_About::ShowOver(TCustomForm* MainWindow) {
+void TForm_About::CenterOver(TCustomForm* MainWindow) {
   SetBounds(MainWindow->Left() + (MainWindow->Width() - Width()) / 2,
             MainWindow->Top() + (MainWindow->Height() - Height()) / 2, Width(), Height());
+}
+
+void TForm_About::ShowOver(TCustomForm* MainWindow) {
+  CenterOver(MainWindow);
   Show();
 }
 

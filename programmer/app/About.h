@@ -28,6 +28,8 @@ class TForm_About : public TForm {
   ~TForm_About() override;
   static void Publish(TPublisher<TForm_About>& p);
 
+  // Centres the window over the main window (the main window's first show does this).
+  void CenterOver(TCustomForm* MainWindow);
   // The main window's "About" item: centres the window over the main window, then shows it.
   void ShowOver(TCustomForm* MainWindow);
 

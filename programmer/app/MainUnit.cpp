@@ -4,8 +4,10 @@
 // MainOptions.cpp.
 #include "MainUnit.h"
 
+#include "About.h"
 #include "ChipUnits.h"
 #include "CommandChannels.h"
+#include "FileInfo.h"
 #include "KVFormDef.h"
 #include "KsqAppStyler.h"
 #include "KsqGlowButton.h"
@@ -23,6 +25,8 @@
 #include "ProgState.h"
 #include "Settings.h"
 #include "USB.h"
+#include "Unit_Changes.h"
+#include "Unit_SysLog.h"
 #include "ZqAppIniStorage.h"
 
 #include <charconv>
@@ -115,6 +119,7 @@ void TForm_MAIN::Publish(TPublisher<TForm_MAIN>& p) {
   p.Field("KsqFormStyler1", &T::KsqFormStyler1);
   p.Method("FormCreate", &T::FormCreate);
   p.Method("FormActivate", &T::FormActivate);
+  p.Method("FormShow", &T::FormShow);
   p.Method("FormKeyDown", &T::FormKeyDown);
   p.Method("ComboBox_MPUSelect", &T::ComboBox_MPUSelect);
   p.Method("ComboBox_MPUDrawItem", &T::ComboBox_MPUDrawItem);
@@ -141,6 +146,10 @@ void TForm_MAIN::Publish(TPublisher<TForm_MAIN>& p) {
   p.Method("MenuItem_BufferRandomCODEClick", &T::MenuItem_BufferRandomCODEClick);
   p.Method("MenuItem_BufferRandomDATAClick", &T::MenuItem_BufferRandomDATAClick);
   p.Method("MenuItem_USBshowdevClick", &T::MenuItem_USBshowdevClick);
+  p.Method("MenuItem_USBsyslogClick", &T::MenuItem_USBsyslogClick);
+  p.Method("MenuItem_AboutClick", &T::MenuItem_AboutClick);
+  p.Method("MenuItem_HistoryClick", &T::MenuItem_HistoryClick);
+  p.Method("MenuItem_InfoClick", &T::MenuItem_InfoClick);
   p.Method("MenuItem_ExitClick", &T::MenuItem_ExitClick);
   p.Method("MenuItem_HistxFClick", &T::MenuItem_HistxFClick);
   p.Method("MenuItem_HistxEClick", &T::MenuItem_HistxEClick);
@@ -340,6 +349,29 @@ void TForm_MAIN::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
 
 void TForm_MAIN::MenuItem_USBshowdevClick(TObject*) {
   if (Form_USB) Form_USB->Show();
+}
+
+void TForm_MAIN::MenuItem_USBsyslogClick(TObject*) {
+  if (Form_SysLog) Form_SysLog->Show();
+}
+
+void TForm_MAIN::MenuItem_AboutClick(TObject*) {
+  if (Form_About) Form_About->ShowOver(this);
+}
+
+void TForm_MAIN::MenuItem_HistoryClick(TObject*) {
+  if (Form_Changes) Form_Changes->Show();
+}
+
+void TForm_MAIN::MenuItem_InfoClick(TObject*) {
+  if (Form_FInfo && FileExists(FlashHexFileName)) Form_FInfo->ShowModalFor(FlashHexFileName);
+}
+
+// The about window is centred over the main window once, at the main window's first show.
+void TForm_MAIN::FormShow(TObject*) {
+  if (GetTag() != 0) return;
+  SetTag(1);
+  if (Form_About) Form_About->CenterOver(this);
 }
 
 void TForm_MAIN::MenuItem_ExitClick(TObject*) { Close(); }

@@ -19,6 +19,7 @@ object Form_MAIN: TForm_MAIN
   Position = poDesigned
   OnActivate = FormActivate
   OnCreate = FormCreate
+  OnShow = FormShow
   OnKeyDown = FormKeyDown
   PixelsPerInch = 96
   TextHeight = 13
@@ -471,6 +472,7 @@ object Form_MAIN: TForm_MAIN
       end
       object MenuItem_Info: TMenuItem
         Caption = '&Info'
+        OnClick = MenuItem_InfoClick
       end
       object MenuItem_FileSep3: TMenuItem
         Caption = '-'
@@ -549,13 +551,16 @@ object Form_MAIN: TForm_MAIN
       end
       object MenuItem_USBsyslog: TMenuItem
         Caption = 'Driver Messages'
+        OnClick = MenuItem_USBsyslogClick
       end
     end
     object MenuItem_About: TMenuItem
       Caption = 'About'
+      OnClick = MenuItem_AboutClick
     end
     object MenuItem_History: TMenuItem
       Caption = 'History'
+      OnClick = MenuItem_HistoryClick
     end
   end
   object KsqPopupMenu1: TKsqPopupMenu
