@@ -34,7 +34,8 @@ int MaxAlphaOf(HBITMAP bitmap) {
     return -1;
   const auto* pixels = static_cast<const BYTE*>(section.dsBm.bmBits);
   int alpha = 0;
-  for (LONG i = 0; i < section.dsBm.bmWidth * section.dsBm.bmHeight; ++i) alpha = std::max<int>(alpha, pixels[i * 4 + 3]);
+  for (LONG i = 0; i < section.dsBm.bmWidth * section.dsBm.bmHeight; ++i)
+    alpha = std::max<int>(alpha, pixels[i * 4 + 3]);
   return alpha;
 }
 
@@ -61,9 +62,9 @@ extern "C" __declspec(dllexport) HRESULT WINAPI GetThemeSysFont(HANDLE, int font
   return S_OK;
 }
 
-extern "C" __declspec(dllexport) HRESULT WINAPI DrawThemeTextEx(HANDLE, HDC dc, int part, int state, LPCWSTR text,
-                                                                int length, DWORD flags, RECT* rect,
-                                                                const void* options) {
+extern "C" __declspec(dllexport) HRESULT WINAPI
+    DrawThemeTextEx(HANDLE, HDC dc, int part, int state, LPCWSTR text, int length, DWORD flags, RECT* rect,
+                    const void* options) {
   ++record.Draws;
   lstrcpynW(record.Text, text, std::min(64, length + 1));
   record.Length = length;
