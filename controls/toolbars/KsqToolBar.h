@@ -828,6 +828,8 @@ class TKsqCustomToolBarControl : public TGraphicControl {
   TCustomImageList* BarDisabledImages() const;
   TCustomKsqToolBarStyler* BarStyler() const;
   void ReadState(TReader* reader) override;
+  // Inside a toolbar container the container's toolbar is its toolbar.
+  void SetParent(TWinControl* parent) override;
 
  protected:
   friend class TKsqCustomToolBar;
@@ -869,8 +871,12 @@ class TKsqCustomToolBarButton : public TKsqCustomToolBarControl {
   int Spacing() const { return spacing_; }
   int Margin() const { return margin_; }
   bool Transparent() const { return transparent_; }
+  // Not published: the Up and Disabled states paint no background or border while set.
+  void SetTransparent(bool v);
   bool Flat() const { return flat_; }
+  // 0 push button, 1 check button (each click toggles Down), 2 and more inert. Not published.
   uint8_t Style() const { return style_; }
+  void SetStyle(uint8_t v);
   TBitmap* Glyph() const { return glyph_.get(); }
   void SetGlyph(TBitmap* v);
   TBitmap* GlyphHot() const { return glyphHot_.get(); }
@@ -945,7 +951,6 @@ class TKsqCustomToolBarButton : public TKsqCustomToolBarControl {
  protected:
   void Loaded() override;
   void Notification(TComponent* component, TOperation operation) override;
-  void SetParent(TWinControl* parent) override;
   void Dispatch(TMessage& message) override;
   void Paint() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -1213,11 +1218,12 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   bool InRibbonGroup() const;
   void SetBounds(int left, int top, int width, int height) override;
   void Update() override;
+  // Docked in a dock panel, floating in a floating window, free anywhere else.
+  void SetParent(TWinControl* parent) override;
 
  protected:
   void Loaded() override;
   void Notification(TComponent* component, TOperation operation) override;
-  void SetParent(TWinControl* parent) override;
   void Dispatch(TMessage& message) override;
   void AlignControls(TControl* control, RECT& rect) override;
   void AdjustClientRect(RECT& rect) override;

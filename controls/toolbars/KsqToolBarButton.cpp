@@ -224,6 +224,18 @@ void TKsqCustomToolBarButton::SetShaded(bool v) {
   if (v && !ComponentState().Contains(csLoading)) CreateShadedGlyph();
 }
 
+void TKsqCustomToolBarButton::SetTransparent(bool v) {
+  if (v == transparent_) return;
+  transparent_ = v;
+  Invalidate();
+}
+
+void TKsqCustomToolBarButton::SetStyle(uint8_t v) {
+  if (v == style_) return;
+  style_ = v;
+  Invalidate();
+}
+
 void TKsqCustomToolBarButton::SetParentStyler(bool v) {
   if (v == parentStyler_) return;
   parentStyler_ = v;
@@ -482,7 +494,7 @@ void TKsqCustomToolBarButton::MouseMove(TShiftState shift, int x, int y) {
   TKsqCustomToolBarControl::MouseMove(shift, x, y);
   if (ComponentState().Contains(csDesigning)) return;
   if (tracking_) {
-    TToolButtonState state = down_ ? TToolButtonState::Exclusive
+    TToolButtonState state = down_                ? TToolButtonState::Exclusive
                              : InsideClient(x, y) ? TToolButtonState::Down
                                                   : TToolButtonState::Up;
     if (style_ == 1 && down_) state = TToolButtonState::Down;
@@ -585,8 +597,8 @@ void TKsqCustomToolBarButton::Notification(TComponent* component, TOperation ope
   if (component == BarImages() && component) SetImageIndex(-1);
 }
 
-void TKsqCustomToolBarButton::SetParent(TWinControl* parent) {
-  TKsqCustomToolBarControl::SetParent(parent);
+void TKsqCustomToolBarControl::SetParent(TWinControl* parent) {
+  TGraphicControl::SetParent(parent);
   if (parent && parent->ClassName() == "TKsqToolBarContainer") {
     for (TWinControl* p = parent->Parent(); p; p = p->Parent())
       if (auto* bar = dynamic_cast<TKsqCustomToolBar*>(p)) {

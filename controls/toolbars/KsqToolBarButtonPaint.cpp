@@ -12,12 +12,12 @@ namespace {
 
 using ksq_toolbar::gdHorizontal;
 
-constexpr UINT kSingleCentred = DT_SINGLELINE | DT_VCENTER | DT_CENTER;                // 25
-constexpr UINT kSingleLeft = DT_SINGLELINE | DT_VCENTER | DT_LEFT;                     // 24
-constexpr UINT kSingleRight = DT_SINGLELINE | DT_VCENTER | DT_RIGHT;                   // 26
-constexpr UINT kSingleTop = DT_SINGLELINE | DT_CENTER | DT_TOP;                        // 21
-constexpr UINT kSingleBottom = DT_SINGLELINE | DT_CENTER | DT_BOTTOM;                  // 29
-constexpr UINT kEllipsisLeft = DT_SINGLELINE | DT_END_ELLIPSIS;                         // 8020
+constexpr UINT kSingleCentred = DT_SINGLELINE | DT_VCENTER | DT_CENTER;                      // 25
+constexpr UINT kSingleLeft = DT_SINGLELINE | DT_VCENTER | DT_LEFT;                           // 24
+constexpr UINT kSingleRight = DT_SINGLELINE | DT_VCENTER | DT_RIGHT;                         // 26
+constexpr UINT kSingleTop = DT_SINGLELINE | DT_CENTER | DT_TOP;                              // 21
+constexpr UINT kSingleBottom = DT_SINGLELINE | DT_CENTER | DT_BOTTOM;                        // 29
+constexpr UINT kEllipsisLeft = DT_SINGLELINE | DT_END_ELLIPSIS;                              // 8020
 constexpr UINT kEllipsisCentred = DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS;  // 8025
 
 bool IsHorizontal(TToolBarGradientDirection d) { return d == gdHorizontal; }
@@ -284,7 +284,8 @@ void TKsqCustomToolBarButton::DrawContent(TCanvas* canvas, const TRect& face, TB
   const int sp = tw >= 1 && th >= 1 ? Spacing() : 0;
   TContentPlace place;
   place.Caption = face;
-  place.Origin = Horizontal() ? TPoint(face.left, face.top) : TPoint(face.right + 1 - (w - th) / 2, face.top + (h - tw) / 2);
+  place.Origin =
+      Horizontal() ? TPoint(face.left, face.top) : TPoint(face.right + 1 - (w - th) / 2, face.top + (h - tw) / 2);
 
   // The image source: the list, else the state glyph, else the picture.
   const TListImage image = ListImage();
@@ -382,8 +383,8 @@ void TKsqCustomToolBarButton::DrawContent(TCanvas* canvas, const TRect& face, TB
     place.GY = DrawPosition()->ImageY();
   }
   // The grey silhouette of a hot button, two pixels right and down.
-  const bool hotUp = (MouseInside() || PointerIsHot()) && Shaded() && Enabled() &&
-                     drawState_ == TToolButtonState::Up && !mouseDown_;
+  const bool hotUp =
+      (MouseInside() || PointerIsHot()) && Shaded() && Enabled() && drawState_ == TToolButtonState::Up && !mouseDown_;
   if (hotUp && (useList || useGlyph)) {
     if (shadowFromGlyph_ == useList) CreateShadedGlyph();
     if (!ShadowGlyph()->Empty()) {

@@ -242,11 +242,11 @@ void TKsqCustomToolBar::RebuildControlList() {
     int place = 0;
     for (int j = controlList_->Count() - 1; j >= 0; --j) {
       TControl* e = ControlAt(controlList_.get(), j);
-      const bool before = Horizontal() ? e->Left() < c->Left() ||
-                                             (e->Left() == c->Left() &&
-                                              (Parent() == nullptr || Parent()->ClassName() != "TKsqPage" ||
-                                               e->Top() <= c->Top()))
-                                       : e->Top() <= c->Top();
+      const bool before =
+          Horizontal() ? e->Left() < c->Left() ||
+                             (e->Left() == c->Left() &&
+                              (Parent() == nullptr || Parent()->ClassName() != "TKsqPage" || e->Top() <= c->Top()))
+                       : e->Top() <= c->Top();
       if (before) {
         place = j + 1;
         break;

@@ -373,7 +373,8 @@ void TKsqCustomToolBar::PromoteControl(TControl* control) {
         core.Items.push_back({0, IsSeparator(c), c->Visible()});
         core.HideOrder.push_back(i);
       }
-      for (int i = 0; i < hiddenControls_->Count(); ++i) core.Hidden.push_back(indexOf[ControlAt(hiddenControls_.get(), i)]);
+      for (int i = 0; i < hiddenControls_->Count(); ++i)
+        core.Hidden.push_back(indexOf[ControlAt(hiddenControls_.get(), i)]);
       const std::vector<int> restored = core.Promote(index, true);
       hiddenControls_->Clear();
       for (int i : core.Hidden) hiddenControls_->Add(controls[size_t(i)]);
@@ -413,8 +414,8 @@ void TKsqCustomToolBar::GetFloatingSize(int& height, int& width) {
 
 bool TKsqCustomToolBar::GetFloatingSizeForRows(int rows, int& height, int& width) {
   if (rows < 1 || rows > MaxFloatingRows()) return false;
-  const auto size = ksq_toolbar::FloatingSizeForRows(LengthsOf(controlList_.get(), Horizontal()), minimumLength_,
-                                                     rows, rowHeight_, captionHeight_);
+  const auto size = ksq_toolbar::FloatingSizeForRows(LengthsOf(controlList_.get(), Horizontal()), minimumLength_, rows,
+                                                     rowHeight_, captionHeight_);
   height = size.Height;
   width = size.Width;
   return true;

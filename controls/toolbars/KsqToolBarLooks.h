@@ -284,5 +284,5 @@ struct TToolBarPaintColors {
   TColor ShadowGlyph;    // the silhouette under a hot button's glyph
   TColor ShadowKey;      // the backdrop an image-list glyph is drawn on for its silhouette
 };
-inline constexpr TToolBarPaintColors kToolBarPaintColors{
-    TColor(0x800000), TColor(0), TColor(0xFFFFFF), TColor(0xA5A5A5), TColor(0x808080), TColor(0xFF00FF)};
+inline constexpr TToolBarPaintColors kToolBarPaintColors{TColor(0x800000), TColor(0),        TColor(0xFFFFFF),
+                                                         TColor(0xA5A5A5), TColor(0x808080), TColor(0xFF00FF)};

@@ -31,10 +31,10 @@ class TToolBarOverflow {
   std::vector<int> Hidden;
 
   struct TBar {
-    int Length = 0;         // the bar's length
-    int Start = 2;          // where the first control starts (grip offset)
-    int HandleWidth = 14;   // RightHandleWidth
-    int GripWidth = 0;      // DragGripWidth when the grip counts, else 0
+    int Length = 0;        // the bar's length
+    int Start = 2;         // where the first control starts (grip offset)
+    int HandleWidth = 14;  // RightHandleWidth
+    int GripWidth = 0;     // DragGripWidth when the grip counts, else 0
   };
   // Hides from the end of HideOrder while the shown controls reach past the handle, or gives
   // hidden controls back while they fit; answers the controls given back, in that order.
@@ -58,9 +58,9 @@ class TToolBarOverflow {
   void HideUntilFits(int overlap);
   void RestoreWhileFree(int free, std::vector<int>& restored);
   void RestoreAllThatFit(int free, std::vector<int>& restored);
-  std::vector<char> hidden_;     // membership of Hidden
-  std::vector<int> group_;       // each control's group: the runs between separators
-  std::vector<int> groupShown_;  // per group: its shown controls that are not separators
+  std::vector<char> hidden_;                // membership of Hidden
+  std::vector<int> group_;                  // each control's group: the runs between separators
+  std::vector<int> groupShown_;             // per group: its shown controls that are not separators
   std::vector<int> groupStart_, groupEnd_;  // per group: first and one past last index
 };
 

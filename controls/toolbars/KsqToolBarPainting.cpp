@@ -159,9 +159,7 @@ void TKsqCustomToolBar::PaintBackground(const TRect& controlArea) {
         for (int x = 0; x < Width() - 1; x += picture->Width()) canvas->Draw(x, y, picture);
       break;
     case bdCenter: canvas->Draw((Width() - picture->Width()) / 2, (Height() - picture->Height()) / 2, picture); break;
-    case bdStretch:
-      canvas->StretchDraw(TRect(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2), picture);
-      break;
+    case bdStretch: canvas->StretchDraw(TRect(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2), picture); break;
   }
 }
 
@@ -205,7 +203,8 @@ void TKsqCustomToolBar::PaintGrip() {
       break;
     }
     case dsSingleLine:
-      if (horizontal) Draw3DGripLine(canvas, TPoint(g.left + 4, g.bottom - 4), TPoint(g.left + 4, g.top + 3), true, true);
+      if (horizontal)
+        Draw3DGripLine(canvas, TPoint(g.left + 4, g.bottom - 4), TPoint(g.left + 4, g.top + 3), true, true);
       else Draw3DGripLine(canvas, TPoint(g.left + 3, g.top + 4), TPoint(g.right - 5, g.top + 4), true, false);
       break;
     case dsDoubleLine:
@@ -300,7 +299,8 @@ void TKsqCustomToolBar::PaintRightHandle() {
     canvas->StretchDraw(h, currentStyler_->RightHandleImage());
     return;
   }
-  const TRect face = horizontal ? TRect(h.left + 3, h.top, h.right, h.bottom) : TRect(h.left, h.top + 3, h.right, h.bottom);
+  const TRect face =
+      horizontal ? TRect(h.left + 3, h.top, h.right, h.bottom) : TRect(h.left, h.top + 3, h.right, h.bottom);
   if (from == clNone || to == clNone) FillPair(canvas, face, from == clNone ? to : from, clNone, 1, horizontal);
   else DrawStepGradient(canvas, from, to, kHandleSteps, face, horizontal);
   const bool chevron = GrowableLength() > 0 && hiddenControls_->Count() > 0;
@@ -313,7 +313,8 @@ void TKsqCustomToolBar::PaintRightHandle() {
   if (to == clNone) to = from;
   // The inner corners where the handle meets the bar, three pixels each.
   if (horizontal) {
-    for (TPoint p : {TPoint(h.left + 1, h.bottom - 2), TPoint(h.left + 2, h.bottom - 2), TPoint(h.left + 2, h.bottom - 3)})
+    for (TPoint p :
+         {TPoint(h.left + 1, h.bottom - 2), TPoint(h.left + 2, h.bottom - 2), TPoint(h.left + 2, h.bottom - 3)})
       canvas->SetPixel(p.x, p.y, to);
     for (TPoint p : {TPoint(h.left + 1, h.top), TPoint(h.left + 2, h.top), TPoint(h.left + 2, h.top + 1)})
       canvas->SetPixel(p.x, p.y, from);
@@ -336,8 +337,8 @@ void TKsqCustomToolBar::PaintCaptionOptionButton() {
     DrawMirrorFace(Canvas(), r, look.Color, look.ColorTo, look.ColorMirror, look.ColorMirrorTo, look.BorderColor,
                    look.Gradient, look.GradientMirror, "", Font(), true, false, int(antiAlias_), false);
   }
-  TGDIPPicture* picture = !Enabled() && !optionPictureDisabled_->Empty() ? optionPictureDisabled_.get()
-                                                                          : optionPicture_.get();
+  TGDIPPicture* picture =
+      !Enabled() && !optionPictureDisabled_->Empty() ? optionPictureDisabled_.get() : optionPicture_.get();
   if (picture->Empty() || !picture->MeasureImage()) return;
   const int x = r.left + std::max(0, (r.Width() - picture->Width()) / 2);
   const int y = r.top + std::max(0, (r.Height() - picture->Height()) / 2);
