@@ -283,7 +283,7 @@ void TControl::Dispatch(TMessage& m) {
     case CM_COLORCHANGED:
     case CM_FONTCHANGED: Invalidate(); return;
     case CM_VISIBLECHANGED:
-      if (parent_) parent_->Realign();
+      if (parent_) parent_->AlignControl(this);
       Invalidate();
       return;
     case CM_PARENTBIDIMODECHANGED: CMParentBiDiModeChanged(); return;

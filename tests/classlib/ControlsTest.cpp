@@ -122,7 +122,8 @@ TEST_F(ControlsTest, AlignFillsSidesInOrderAndAnchorsFollowTheParent) {
   EXPECT_EQ(client->BoundsRect(), (TRect(0, 40, 500, 350)));
 }
 
-// A parent that places its children itself hears which child was moved by someone else.
+// A parent that places its children itself hears which child was moved, or shown or hidden,
+// by someone else.
 TEST_F(ControlsTest, AlignControlsHearsTheControlWhoseBoundsChanged) {
   struct TRecordingPanel : TPanel {
     using TPanel::TPanel;
@@ -141,8 +142,10 @@ TEST_F(ControlsTest, AlignControlsHearsTheControlWhoseBoundsChanged) {
   panel->Heard.clear();
   label->SetBounds(5, 5, 40, 20);
   edit->SetBounds(5, 30, 80, 21);
+  label->Hide();
+  edit->Hide();
   panel->Realign();
-  EXPECT_EQ(panel->Heard, (std::vector<TControl*>{label, edit, nullptr}));
+  EXPECT_EQ(panel->Heard, (std::vector<TControl*>{label, edit, label, edit, nullptr}));
 }
 
 TEST_F(ControlsTest, ConstraintsAndAutoSize) {

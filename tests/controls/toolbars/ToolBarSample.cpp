@@ -17,11 +17,16 @@
 namespace {
 
 constexpr std::pair<const char*, TToolBarStyle> kStyles[] = {
-    {"bsOffice2003Blue", bsOffice2003Blue},       {"bsOffice2003Silver", bsOffice2003Silver},
-    {"bsOffice2003Olive", bsOffice2003Olive},     {"bsOffice2003Classic", bsOffice2003Classic},
-    {"bsOffice2007Luna", bsOffice2007Luna},       {"bsOffice2007Obsidian", bsOffice2007Obsidian},
-    {"bsWindowsXP", bsWindowsXP},                 {"bsWhidbeyStyle", bsWhidbeyStyle},
-    {"bsOffice2007Silver", bsOffice2007Silver},   {"bsOfficeXP", bsOfficeXP},
+    {"bsOffice2003Blue", bsOffice2003Blue},
+    {"bsOffice2003Silver", bsOffice2003Silver},
+    {"bsOffice2003Olive", bsOffice2003Olive},
+    {"bsOffice2003Classic", bsOffice2003Classic},
+    {"bsOffice2007Luna", bsOffice2007Luna},
+    {"bsOffice2007Obsidian", bsOffice2007Obsidian},
+    {"bsWindowsXP", bsWindowsXP},
+    {"bsWhidbeyStyle", bsWhidbeyStyle},
+    {"bsOffice2007Silver", bsOffice2007Silver},
+    {"bsOfficeXP", bsOfficeXP},
 };
 
 // Sixteen-pixel images: a coloured square, a disc and a triangle on a magenta key.
