@@ -2,6 +2,7 @@
 // the portable core of KsqToolBarOverflow) and the rectangles of its caption parts.
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "KsqToolBar.h"
 #include "KsqToolBarOverflow.h"
@@ -11,6 +12,13 @@ namespace {
 constexpr int kLeastThickness = 26, kEmptyLength = 15, kSmallButtonsPerColumn = 3;
 
 TControl* ControlAt(const TDbgList* list, int i) { return static_cast<TControl*>(list->GetItem(i)); }
+
+// A list's members as a set: asked once per control, a list scan would cost the square.
+std::unordered_set<TControl*> MembersOf(const TDbgList* list) {
+  std::unordered_set<TControl*> members;
+  for (int i = 0; i < list->Count(); ++i) members.insert(ControlAt(list, i));
+  return members;
+}
 
 bool IsSeparator(TControl* c) { return dynamic_cast<TKsqToolBarSeparator*>(c) != nullptr; }
 
@@ -134,13 +142,14 @@ void TKsqCustomToolBar::PlaceInRow(bool) {
   const bool horizontal = Horizontal();
   int along = GripOffset();
   const int across = showCaption_ && !captionAtEnd_ ? captionHeight_ + 2 : 2;
+  const std::unordered_set<TControl*> hidden = MembersOf(hiddenControls_.get());
   for (int i = 0; i < controlList_->Count(); ++i) {
     TControl* c = ControlAt(controlList_.get(), i);
     if (!ControlCounts(c)) {
       HideControl(c);
       continue;
     }
-    if (hiddenControls_->IndexOf(c) >= 0) {
+    if (hidden.contains(c)) {
       if (c->Parent() == this) HideControl(c);
       continue;
     }
@@ -188,9 +197,10 @@ int TKsqCustomToolBar::NeededLength(bool horizontal) {
   int needed = minimumLength_;
   if (controlList_->Count() > 0) {
     needed = kEmptyLength;
+    const std::unordered_set<TControl*> hidden = MembersOf(hiddenControls_.get());
     for (int i = controlList_->Count() - 1; i >= 0; --i) {
       TControl* c = ControlAt(controlList_.get(), i);
-      const bool shown = hiddenControls_->IndexOf(c) < 0 && (c->Visible() || (designing && horizontal));
+      const bool shown = !hidden.contains(c) && (c->Visible() || (designing && horizontal));
       if (!shown) continue;
       needed = horizontal ? c->Left() + c->Width() : c->Top() + c->Height();
       if (horizontal && InRibbonGroup()) {
@@ -361,7 +371,7 @@ void TKsqCustomToolBar::PromoteControl(TControl* control) {
   if (promoteUsedControls_) {
     hideOrder_->Remove(control);
     hideOrder_->Insert(0, control);
-    if (hiddenControls_->IndexOf(control) >= 0) {
+    if (MembersOf(hiddenControls_.get()).contains(control)) {
       // Its group shows nothing: the group's hidden separator (the left one first) first.
       std::vector<TControl*> controls;
       ksq_toolbar::TToolBarOverflow core;

@@ -220,13 +220,23 @@ TEST_F(ToolBarButtonTest, StatesPaintTheirColoursPerLook) {
   a->SetShowCaption(false);
   struct State {
     const char* Name;
-    std::function<void()> Enter;
+    std::function<void()> Enter, Leave;
     TColor V::*From;
     TColor V::*To;
   };
   const State states[] = {
-      {"hot", [&] { a->Perform(CM_MOUSEENTER); }, &V::ColorHot, &V::ColorHotTo},
-      {"pressed", [&] { Press(a); }, &V::ColorDown, &V::ColorDownTo},
+      {"hot", [&] { a->Perform(CM_MOUSEENTER); }, [&] { a->SetHot(false); }, &V::ColorHot, &V::ColorHotTo},
+      {"pressed", [&] { Press(a); }, [&] { Release(a, 60, 5); }, &V::ColorDown, &V::ColorDownTo},
+      {"checked",
+       [&] {
+         a->SetStyle(1);
+         a->SetDown(true);
+       },
+       [&] {
+         a->SetDown(false);
+         a->SetStyle(0);
+       },
+       &V::ColorChecked, &V::ColorCheckedTo},
   };
   for (TToolBarStyle look : {bsOffice2003Blue, bsOffice2007Luna, bsWhidbeyStyle, bsOfficeXP}) {
     styler->SetStyle(look);
@@ -238,19 +248,29 @@ TEST_F(ToolBarButtonTest, StatesPaintTheirColoursPerLook) {
       EXPECT_TRUE(ColorNear(bitmap->Canvas()->Pixel(a->Left() + 7, a->Top() + 2), from, 12)) << s.Name << " " << look;
       EXPECT_TRUE(ColorNear(bitmap->Canvas()->Pixel(a->Left() + 7, a->Top() + a->Height() - 3), to, 12))
           << s.Name << " " << look;
-      Release(a, 60, 5);
+      s.Leave();
       a->ResetState();
-      a->SetHot(false);
     }
   }
 }
 
-TEST_F(ToolBarButtonTest, ATransparentUpButtonShowsTheBar) {
+// Up and Disabled paint no background and no border while Transparent (a button without a
+// glyph then shows the bar only, as an inert one does); an opaque one paints its own colours.
+TEST_F(ToolBarButtonTest, ATransparentUpOrDisabledButtonShowsTheBar) {
   auto* a = AddButton(bar);
-  auto bitmap = OnWhite(bar);
+  auto up = OnWhite(bar);
+  a->SetEnabled(false);
+  auto disabled = OnWhite(bar);
+  a->SetEnabled(true);
   a->SetStyle(2);  // inert: paints nothing at all
   auto bare = OnWhite(bar);
-  EXPECT_TRUE(SamePixels(bitmap.get(), bare.get(), a->BoundsRect()));
+  EXPECT_TRUE(SamePixels(up.get(), bare.get(), a->BoundsRect()));
+  EXPECT_TRUE(SamePixels(disabled.get(), bare.get(), a->BoundsRect()));
+  a->SetStyle(0);
+  a->SetTransparent(false);
+  a->Appearance()->Set<&ksq_toolbar::TButtonAppearanceValues::Color>(clYellow);
+  auto opaque = OnWhite(bar);
+  EXPECT_EQ(opaque->Canvas()->Pixel(a->Left() + 5, a->Top() + 5), clYellow);
 }
 
 TEST_F(ToolBarButtonTest, ASplitPressShowsTheMainPartDownAndTheArrowPartHot) {
@@ -277,8 +297,8 @@ TEST_F(ToolBarButtonTest, ArrowsPointBySide) {
   for (const Case& c : cases) {
     TKsqCustomToolBar* b = AddBar(10, 100);
     b->SetDockAlign(c.Side);
-    TKsqCustomToolBarButton* button = c.MenuButton ? static_cast<TKsqCustomToolBarButton*>(AddButton(b))
-                                                   : AddButton<TKsqCustomToolBarButton>(b);
+    TKsqCustomToolBarButton* button =
+        c.MenuButton ? static_cast<TKsqCustomToolBarButton*>(AddButton(b)) : AddButton<TKsqCustomToolBarButton>(b);
     button->SetDropDownButton(true);
     auto bitmap = OnWhite(b);
     // The drop-down part's black pixels, as a map from its box.

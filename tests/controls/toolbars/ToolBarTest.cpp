@@ -78,9 +78,8 @@ TEST_F(ToolBarTest, PublishedDefaultsAreNotWrittenAndComeBack) {
   line->SetKsqToolBar(bar);
   const std::string text = WriteComponentToText(&source);
   // (A free bar's ParentStyler is off: it is written.)
-  for (const char* name : {"ShowCaption", "CaptionAtEnd", "CaptionHeight", "DockAlign",
-                           "ShowRightHandle", "ImageIndex", "DropDownSplit", "GlyphPosition", "Shaded",
-                           "SeparatorStyle", "Version"})
+  for (const char* name : {"ShowCaption", "CaptionAtEnd", "CaptionHeight", "DockAlign", "ShowRightHandle", "ImageIndex",
+                           "DropDownSplit", "GlyphPosition", "Shaded", "SeparatorStyle", "Version"})
     EXPECT_EQ(text.find(std::string(name) + " ="), std::string::npos) << name << " in\n" << text;
   // Values other than the defaults come back.
   bar->SetShowCaption(true);
@@ -282,16 +281,12 @@ TEST_F(ToolBarPaintingTest, BarRowsRoundedFrameGripAndHandle) {
     TColor Colour;
   };
   const Row rows[] = {
-      {"background", TPoint(w / 2, h / 2), kBar},
-      {"handle face", TPoint(w - 6, 3), kHandle},
-      {"border", TPoint(w / 2, 0), kBorder},
-      {"rounded corner: the parent's colour", TPoint(0, 0), kForm},
-      {"corner's neighbour", TPoint(1, 0), kForm},
-      {"grip dot", TPoint(4, 5), clBtnShadow},
+      {"background", TPoint(w / 2, h / 2), kBar},  {"handle face", TPoint(w - 6, 3), kHandle},
+      {"border", TPoint(w / 2, 0), kBorder},       {"rounded corner: the parent's colour", TPoint(0, 0), kForm},
+      {"corner's neighbour", TPoint(1, 0), kForm}, {"grip dot", TPoint(4, 5), clBtnShadow},
       {"grip dot's light", TPoint(5, 7), clWhite},
   };
-  for (const Row& r : rows)
-    EXPECT_TRUE(ColorNear(bitmap->Canvas()->Pixel(r.At.x, r.At.y), r.Colour, 0)) << r.What;
+  for (const Row& r : rows) EXPECT_TRUE(ColorNear(bitmap->Canvas()->Pixel(r.At.x, r.At.y), r.Colour, 0)) << r.What;
   // A raised bevel makes the frame square (no corner pixels; the border, drawn last, is a
   // plain rectangle over it): without a border, light top and left, shadow at the bottom.
   plain->Set<&TToolBarStylerValues::ToolBarBevel>(bvRaised);
@@ -321,7 +316,7 @@ TEST_F(ToolBarPaintingTest, GripsAsPixelCounts) {
     bool Some;
   };
   const Case cases[] = {
-      {dsDots, clBtnShadow, true},     {dsSingleLine, clBtnShadow, true}, {dsDoubleLine, clBtnShadow, true},
+      {dsDots, clBtnShadow, true},          {dsSingleLine, clBtnShadow, true}, {dsDoubleLine, clBtnShadow, true},
       {dsFlatDots, TColor(0xA5A5A5), true}, {dsNone, clBtnShadow, false},
   };
   TKsqCustomToolBar* bar = AddBar();
