@@ -36,3 +36,5 @@ void BM_OverflowShrinkAndWiden(benchmark::State& state) {
 BENCHMARK(BM_OverflowShrinkAndWiden)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
