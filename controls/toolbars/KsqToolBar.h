@@ -839,19 +839,24 @@ class TKsqCustomToolBarControl : public TGraphicControl {
 };
 
 class TKsqCustomToolBarButton;
+class TCustomAction;
 
 // Lets a button's Down and GroupIndex follow its action's Checked and GroupIndex.
 class TKsqToolBarButtonActionLink : public TControlActionLink {
   CLASSLIB_CLASS(TKsqToolBarButtonActionLink, TControlActionLink)
   explicit TKsqToolBarButtonActionLink(TKsqCustomToolBarButton* client = nullptr);
   TKsqCustomToolBarButton* ButtonClient() const { return button_; }
+  // The action's Checked equals the button's Down; its GroupIndex equals the button's.
   bool IsCheckedLinked() const;
   bool IsGroupIndexLinked() const;
-  void SetChecked(bool v);
-  void SetGroupIndex(int v);
+  // The action changed: Down and GroupIndex follow where they agreed with the action as the
+  // link saw it last (linked before the change).
+  void Follow(TCustomAction* action);
 
  private:
   TKsqCustomToolBarButton* button_;
+  bool seen_ = false, checked_ = false;
+  int groupIndex_ = 0;
 };
 
 // A toolbar button: a push, check or group button with an optional drop-down part, its
@@ -1230,6 +1235,9 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   void Resize() override;
   // ---- Painting (KsqToolBarPainting.cpp)
   void Paint() override;
+  void PaintFloatingCaption(const TRect& caption);
+  void PaintCloseButton();
+  void PaintOptionButton();
   void PaintCaptionStrip(const TRect& caption);
   void PaintBackground(const TRect& area);
   void PaintBevel();

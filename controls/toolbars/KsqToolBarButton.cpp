@@ -103,12 +103,15 @@ bool TKsqToolBarButtonActionLink::IsGroupIndexLinked() const {
   return action && button_ && action->GroupIndex() == button_->GroupIndex();
 }
 
-void TKsqToolBarButtonActionLink::SetChecked(bool v) {
-  if (IsCheckedLinked()) button_->SetDown(v);
-}
-
-void TKsqToolBarButtonActionLink::SetGroupIndex(int v) {
-  if (IsGroupIndexLinked()) button_->SetGroupIndex(v);
+void TKsqToolBarButtonActionLink::Follow(TCustomAction* action) {
+  if (seen_) {
+    if (action->Checked() != checked_ && button_->Down() == checked_) button_->SetDown(action->Checked());
+    if (action->GroupIndex() != groupIndex_ && button_->GroupIndex() == groupIndex_)
+      button_->SetGroupIndex(action->GroupIndex());
+  }
+  seen_ = true;
+  checked_ = action->Checked();
+  groupIndex_ = action->GroupIndex();
 }
 
 // ---- Button: construction -------------------------------------------------------------------
@@ -614,6 +617,7 @@ void TKsqCustomToolBarButton::ActionChange(TObject* sender, bool checkDefaults) 
   if (!action) return;
   if (checkDefaults || groupIndex_ == 0) SetGroupIndex(action->GroupIndex());
   SetImageIndex(action->ImageIndex());
+  if (auto* link = dynamic_cast<TKsqToolBarButtonActionLink*>(ActionLink())) link->Follow(action);
 }
 
 std::unique_ptr<TControlActionLink> TKsqCustomToolBarButton::CreateActionLink() {

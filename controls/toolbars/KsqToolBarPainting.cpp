@@ -46,13 +46,68 @@ void Outline(TCanvas* canvas, const TRect& r, TColor color) {
 void TKsqCustomToolBar::Paint() {
   if (!currentStyler_ || Width() <= 0 || Height() <= 0) return;
   const TRect area = GetControlArea();
-  if (showCaption_ && state_ != 1) PaintCaptionStrip(GetCaptionRect());
+  if (state_ == 1) PaintFloatingCaption(GetCaptionRect());
+  else if (showCaption_) PaintCaptionStrip(GetCaptionRect());
   PaintBackground(area);
   PaintBevel();
   PaintGrip();
   PaintRightHandle();
   PaintCorners(area);
   PaintBorder(area);
+}
+
+// ---- Floating caption -------------------------------------------------------------------------
+void TKsqCustomToolBar::PaintFloatingCaption(const TRect& caption) {
+  TCanvas* canvas = Canvas();
+  const TCaptionAppearance* look = currentStyler_->CaptionAppearance();
+  FillPair(canvas, caption, look->Get<&C::CaptionColor>(), look->Get<&C::CaptionColorTo>(), kCaptionSteps, false);
+  Outline(canvas, caption, look->Get<&C::CaptionBorderColor>());
+  if (!caption_.empty()) {
+    canvas->Font()->Assign(parentStyler_ ? currentStyler_->CaptionFont() : captionFont_.get());
+    canvas->Font()->SetColor(look->Get<&C::CaptionTextColor>());
+    canvas->Brush()->SetStyle(bsClear);
+    TRect r(caption.left + 3, caption.top, caption.right, caption.bottom);
+    if (showOptionButton_) r.right = GetOptionButtonRect().left;
+    else if (showCloseButton_) r.right = GetCloseButtonRect().left;
+    DrawTextA(canvas->Handle(), caption_.c_str(), int(caption_.size()), &r, DT_SINGLELINE | DT_VCENTER);
+  }
+  PaintOptionButton();
+  PaintCloseButton();
+}
+
+// A caption button's frame and fill: pressed and hot in the active menu styler's root-item
+// colours with a black frame, otherwise in the caption colour.
+namespace {
+TColor FrameCaptionButton(TCanvas* canvas, const TRect& r, TCustomKsqToolBarStyler* styler, bool down, bool hot) {
+  const ksq_menus::TRootItem* root = styler->ActiveMenuStyler()->RootItem();
+  const TColor caption = styler->CaptionAppearance()->Get<&C::CaptionColor>();
+  const TColor black = kToolBarPaintColors.Arrow, white = kToolBarPaintColors.Light;
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Pen()->SetColor(down || hot ? black : caption);
+  canvas->Brush()->SetColor(down ? root->GetColor(0) : hot ? root->GetHoverColor(0) : caption);
+  canvas->Rectangle(r);
+  return hot && !down ? black : white;
+}
+}  // namespace
+
+void TKsqCustomToolBar::PaintCloseButton() {
+  if (state_ != 1 || !showCloseButton_) return;
+  TCanvas* canvas = Canvas();
+  const TRect r = GetCloseButtonRect();
+  canvas->Pen()->SetColor(FrameCaptionButton(canvas, r, currentStyler_, closeButtonDown_, closeButtonHot_));
+  const int x = r.left + 4, y = r.top + 4;
+  Line(canvas, x, y + 7, x + 8, y);
+  Line(canvas, x + 1, y + 7, x + 7, y);
+  Line(canvas, x, y + 1, x + 8, y + 8);
+  Line(canvas, x + 1, y + 1, x + 7, y + 8);
+}
+
+void TKsqCustomToolBar::PaintOptionButton() {
+  if (state_ != 1 || !showOptionButton_) return;
+  TCanvas* canvas = Canvas();
+  const TRect r = GetOptionButtonRect();
+  canvas->Pen()->SetColor(FrameCaptionButton(canvas, r, currentStyler_, optionButtonDown_, optionButtonHot_));
+  for (int i = 0; i < 4; ++i) Line(canvas, r.left + i + 5, r.bottom + i - 10, r.left - i + 12, r.bottom + i - 10);
 }
 
 // ---- Caption strip ----------------------------------------------------------------------------
@@ -144,6 +199,12 @@ void TKsqCustomToolBar::PaintBackground(const TRect& controlArea) {
   if (!currentStyler_->Get<&V::TransparentToolBars>()) {
     if (to == clNone) {
       FillPair(canvas, r, from, clNone, 1, horizontal);
+    } else if (state_ == 1 && floatingRows_ > 1) {
+      // Each row its own band.
+      for (int i = 0; i < floatingRows_; ++i) {
+        const int top = r.top + i * rowHeight_;
+        DrawStepGradient(canvas, from, to, steps, TRect(r.left, top, r.right, top + rowHeight_), horizontal);
+      }
     } else if (ribbon) {
       DrawSplitGradient(canvas, r, captionAtEnd_ ? std::max(0, kSplitTop - Top()) : 0, from, to, mirrorFrom, mirrorTo,
                         clNone, kSplitRadius);

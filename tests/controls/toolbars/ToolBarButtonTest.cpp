@@ -4,6 +4,7 @@
 // state, arrows per side, shadows, disabled images and fixed draw positions.
 #include <functional>
 
+#include "ActnList.h"
 #include "KsqMenus.h"
 #include "ToolBarTestSupport.h"
 
@@ -175,6 +176,59 @@ TEST_F(ToolBarButtonTest, AcceleratorsClickNothing) {
   a->Perform(CM_DIALOGCHAR, 'S', 0);
   form->Perform(CM_DIALOGCHAR, 'S', 0);
   EXPECT_TRUE(clicks.empty());
+}
+
+// ---- Glyphs, menu items, actions ------------------------------------------------------------
+TEST_F(ToolBarButtonTest, AGlyphMakesItsDisabledCopyOnceInLightGrey) {
+  auto* a = AddButton(bar);
+  auto glyphOf = [](TColor colour) {
+    auto glyph = std::make_unique<TBitmap>();
+    glyph->SetPixelFormat(pf24bit);
+    glyph->SetSize(16, 16);
+    glyph->Canvas()->Brush()->SetColor(colour);
+    glyph->Canvas()->FillRect(TRect(0, 0, 16, 16));
+    glyph->Canvas()->SetPixel(0, 15, clFuchsia);
+    return glyph;
+  };
+  a->SetGlyph(glyphOf(clRed).get());
+  // v = ((r + g + b) / 3) / 2 + 96: red 138, magenta 181.
+  EXPECT_EQ(a->GlyphDisabled()->Canvas()->Pixel(5, 5), TColor(RGB(138, 138, 138)));
+  EXPECT_EQ(a->GlyphDisabled()->Canvas()->Pixel(0, 15), TColor(RGB(181, 181, 181)));
+  EXPECT_EQ(a->Width(), 16 + 8) << "sized to the glyph";
+  a->SetGlyph(glyphOf(TColor(RGB(0, 128, 0))).get());
+  EXPECT_EQ(a->GlyphDisabled()->Canvas()->Pixel(5, 5), TColor(RGB(138, 138, 138))) << "made once";
+}
+
+TEST_F(ToolBarButtonTest, AMenuItemIsMirroredUntilItGoes) {
+  auto* item = new TMenuItem(form.get());
+  item->SetCaption("Print");
+  item->SetEnabled(false);
+  item->Hint = "Prints";
+  item->ImageIndex = 2;
+  auto* a = AddButton(bar);
+  a->SetMenuItem(item);
+  EXPECT_EQ(a->Caption(), "Print");
+  EXPECT_FALSE(a->Enabled());
+  EXPECT_EQ(a->Hint(), "Prints");
+  EXPECT_EQ(a->ImageIndex(), 2);
+  delete item;
+  EXPECT_EQ(a->MenuItem(), nullptr);
+}
+
+TEST_F(ToolBarButtonTest, AnActionsCheckedAndGroupIndexReachTheButtonWhileLinked) {
+  auto* action = new TAction(form.get());
+  action->SetGroupIndex(3);
+  auto* a = AddButton(bar);
+  a->SetAction(action);
+  EXPECT_EQ(a->GroupIndex(), 3);
+  action->SetChecked(true);
+  EXPECT_TRUE(a->Down());
+  action->SetImageIndex(1);
+  EXPECT_EQ(a->ImageIndex(), 1);
+  // Unlinked (the button changed its group): the action's group no longer reaches it.
+  a->SetGroupIndex(5);
+  action->SetGroupIndex(4);
+  EXPECT_EQ(a->GroupIndex(), 5);
 }
 
 // ---- Freed by its own handlers ---------------------------------------------------------------
