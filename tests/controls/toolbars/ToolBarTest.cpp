@@ -24,12 +24,16 @@ const char* const kStoredBar = R"(object Holder: TForm
   Top = 0
   Width = 400
   Height = 200
+  object Styler: TKsqToolBarOfficeStyler
+    Style = bsOffice2007Luna
+  end
   object Bar: TKsqCustomToolBar
     Left = 8
     Top = 8
     Width = 200
     Height = 26
     Caption = 'Tools'
+    ToolBarStyler = Styler
     object Third: TKsqToolBarMenuButton
       Left = 90
       Top = 2
@@ -57,11 +61,12 @@ TEST_F(ToolBarTest, AStoredBarOrdersItsControlsByPosition) {
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(NamesOf(bar), (std::vector<std::string>{"First", "Second", "Line", "Third"}));
   EXPECT_EQ(bar->Caption(), "Tools");
+  EXPECT_EQ(bar->CurrentStyler(), holder.FindComponent("Styler")) << "the stored styler stays";
   // Laid out after loading: one after the other from the grip.
   auto* first = dynamic_cast<TControl*>(holder.FindComponent("First"));
   auto* second = dynamic_cast<TControl*>(holder.FindComponent("Second"));
-  EXPECT_EQ(first->Left(), 9);
-  EXPECT_EQ(second->Left(), 9 + first->Width());
+  EXPECT_EQ(first->Left(), bar->GripOffset());
+  EXPECT_EQ(second->Left(), bar->GripOffset() + first->Width());
   EXPECT_EQ(dynamic_cast<TKsqToolBarMenuButton*>(first)->KsqToolBar(), bar);
 }
 
