@@ -360,10 +360,16 @@ TEST_F(ToolBarPaintingTest, DegenerateBarsPaintWithoutRaising) {
   bar->SetCaption("Caption");
   bar->SetShowCaption(true);
   bar->SetCaptionHeight(40);
-  EXPECT_NO_THROW(OnWhite(bar));
+  AddButton(bar, 0);
+  EXPECT_NO_THROW(OnWhite(bar)) << "thinner than its caption";
   bar->Constraints()->SetMinWidth(0);
   bar->Constraints()->SetMaxWidth(0);
-  EXPECT_NO_THROW(bar->PaintTo(OnWhite(form.get())->Canvas()->Handle(), 0, 0));
+  bar->SetBounds(bar->Left(), bar->Top(), 0, 0);
+  ASSERT_EQ(bar->Width(), 0);
+  EXPECT_NO_THROW(OnWhite(bar)) << "0 x 0";
+  bar->SetDockAlign(daLeft);
+  bar->SetBounds(bar->Left(), bar->Top(), 3, 3);
+  EXPECT_NO_THROW(OnWhite(bar)) << "a vertical bar of 3 x 3";
 }
 
 // ---- What a bar lets go of ------------------------------------------------------------------
