@@ -246,6 +246,10 @@ class TCustomGrid : public TCustomControl {
   void Resize() override;
   // False when SelectCell refused the cell.
   bool MoveCurrent(int col, int row, bool moveAnchor, bool show);
+  // A drag the grid ends or starts itself; leaving a drag stops its scrolling timer.
+  void SetGridState(TGridState state);
+  // The inplace editor freed by someone else is forgotten.
+  void Notification(TComponent* component, TOperation operation) override;
   void MoveAnchor(TGridCoord anchor);
   void MoveTopLeft(int left, int top);
   void ClampInView(TGridCoord cell);

@@ -217,6 +217,11 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
   TCustomControl::MouseDown(button, shift, x, y);
 }
 
+void TCustomGrid::SetGridState(TGridState state) {
+  if (IsDragState(gridState_) && !IsDragState(state) && HandleAllocated()) KillTimer(handle_, kDragTimer);
+  gridState_ = state;
+}
+
 void TCustomGrid::StartMove(TGridState state, int index, POINT) {
   gridState_ = state;
   moveIndex_ = movePos_ = index;

@@ -20,6 +20,7 @@ CLASSLIB_IMPLEMENT(TKsqStringGrid)
 
 namespace {
 constexpr uint32_t kVersion = 0x04060008;
+const char* const kVersionDate = "Jul, 2009";
 constexpr UINT kGridTimerMs = 500;
 constexpr int kDefaultRowHeight = 22;
 constexpr int kCreatedWidth = 400, kCreatedHeight = 250;
@@ -150,6 +151,41 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnIsFixedCell", &TKsqStringGrid::OnIsFixedCell);
   p.Event("OnIsPasswordCell", &TKsqStringGrid::OnIsPasswordCell);
   p.Event("OnOfficeHint", &TKsqStringGrid::OnOfficeHint);
+  p.Property("Cursor", &TKsqStringGrid::Cursor, &TKsqStringGrid::SetCursor).Default(crDefault);
+  p.Property("EditWithTags", &TKsqStringGrid::EditWithTags).Default(false);
+  p.Property("ExcelStyleDecimalSeparator", &TKsqStringGrid::ExcelStyleDecimalSeparator).Default(false);
+  p.Property("Lookup", &TKsqStringGrid::Lookup).Default(false);
+  p.Property("LookupCaseSensitive", &TKsqStringGrid::LookupCaseSensitive).Default(false);
+  p.Property("LookupHistory", &TKsqStringGrid::LookupHistory).Default(false);
+  p.Property("LookupItems", &TKsqStringGrid::LookupItems, &TKsqStringGrid::SetLookupItems);
+  p.Property("MaxComboLength", &TKsqStringGrid::MaxComboLength).Default(0);
+  p.Property("MaxEditLength", &TKsqStringGrid::MaxEditLength, &TKsqStringGrid::SetMaxEditLength).Default(0);
+  p.Property("SizeWithForm", &TKsqStringGrid::SizeWithForm).Default(false);
+  p.Property("ValidChars", &TKsqStringGrid::ValidChars);
+  p.Event("OnAnchorClick", &TKsqStringGrid::OnAnchorClick);
+  p.Event("OnAnchorEnter", &TKsqStringGrid::OnAnchorEnter);
+  p.Event("OnAnchorExit", &TKsqStringGrid::OnAnchorExit);
+  p.Event("OnAutoAddRow", &TKsqStringGrid::OnAutoAddRow);
+  p.Event("OnAutoAdvance", &TKsqStringGrid::OnAutoAdvance);
+  p.Event("OnAutoInsertCol", &TKsqStringGrid::OnAutoInsertCol);
+  p.Event("OnCanAddRow", &TKsqStringGrid::OnCanAddRow);
+  p.Event("OnCanClickCell", &TKsqStringGrid::OnCanClickCell);
+  p.Event("OnCellChanging", &TKsqStringGrid::OnCellChanging);
+  p.Event("OnClickCell", &TKsqStringGrid::OnClickCell);
+  p.Event("OnClipboardBeforePasteCell", &TKsqStringGrid::OnClipboardBeforePasteCell);
+  p.Event("OnClipboardCopy", &TKsqStringGrid::OnClipboardCopy);
+  p.Event("OnClipboardCut", &TKsqStringGrid::OnClipboardCut);
+  p.Event("OnClipboardPaste", &TKsqStringGrid::OnClipboardPaste);
+  p.Event("OnColChanging", &TKsqStringGrid::OnColChanging);
+  p.Event("OnDblClickCell", &TKsqStringGrid::OnDblClickCell);
+  p.Event("OnEditCellDone", &TKsqStringGrid::OnEditCellDone);
+  p.Event("OnEditChange", &TKsqStringGrid::OnEditChange);
+  p.Event("OnEditingDone", &TKsqStringGrid::OnEditingDone);
+  p.Event("OnEllipsClick", &TKsqStringGrid::OnEllipsClick);
+  p.Event("OnGetEditorProp", &TKsqStringGrid::OnGetEditorProp);
+  p.Event("OnRightClickCell", &TKsqStringGrid::OnRightClickCell);
+  p.Event("OnRowChanging", &TKsqStringGrid::OnRowChanging);
+  p.Event("OnSelectionChanged", &TKsqStringGrid::OnSelectionChanged);
   p.Implements<IStyledComponent>();
 }
 
@@ -285,16 +321,12 @@ void TKsqStringGrid::UnchainFormResize() {
   }
 }
 
-void TKsqStringGrid::FormResized(TObject* sender) {
-  if (InDesigner() || ComponentState().Contains(csDestroying)) return;
-  try {
-    formResize_(sender);
-  } catch (...) {
-  }
-}
-
 // ---- Destruction --------------------------------------------------------------------------
+// The editor goes first, while the grid is whole, and ends without validating or calling
+// anyone back: the grid is marked as going before it.
 TKsqStringGrid::~TKsqStringGrid() {
+  Destroying();
+  delete InplaceEditor();
   UnchainFormResize();
   SaveColumnWidthsOnExit();
   FreeHiddenProperties();
@@ -467,6 +499,8 @@ void TKsqStringGrid::Notification(TComponent* component, TOperation operation) {
 
 // ---- Properties ---------------------------------------------------------------------------
 std::string TKsqStringGrid::Version() const { return VersionText(kVersion); }
+uint32_t TKsqStringGrid::GetVersionNr() const { return kVersion; }
+std::string TKsqStringGrid::GetVersionString() const { return Version() + " " + kVersionDate; }
 
 // A grid being made for the designer knows it only from its owner.
 bool TKsqStringGrid::InDesigner() const {
