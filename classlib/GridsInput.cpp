@@ -31,12 +31,14 @@ void TCustomGrid::Dispatch(TMessage& m) {
       CMFocusChanged(m);
       return;
     case WM_CHAR:
+      // KeyPress runs once: what it leaves goes to the window, not through it again.
       if (DoKeyPress(m)) return;
       if (options_.Contains(goEditing) && (m.WParam == 8 || m.WParam >= 32)) {
         ShowEditorChar(static_cast<char>(m.WParam));
         return;
       }
-      break;
+      DefaultHandler(m);
+      return;
     default: break;
   }
   TCustomControl::Dispatch(m);

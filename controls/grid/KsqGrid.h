@@ -680,13 +680,16 @@ class TKsqInplaceEdit : public TInplaceEdit {
   bool HasSelection();
   std::string EditedText();
   std::string CurrentRawText();
+  void SetTextAsTyped(const std::string& text);
   void SetTextQuietly(const std::string& text);
 
   bool vAlign_ = false, wordWrap_ = false, passwordWindow_ = false;
   int editCol_ = -1, editRow_ = -1;
   // The caret at the last key-down: as the notification saw it and as the message did.
   int keyDownCaret_ = 0, keyMessageCaret_ = 0;
-  bool lookupArmed_ = false, altBackspaceHeld_ = false, leftByUpDown_ = false;
+  bool lookupArmed_ = false, altBackspaceHeld_ = false, leftByUpDown_ = false, enterRefused_ = false;
+  // Changed by its user since it was filled.
+  bool typed_ = false;
 };
 
 // ---- The unit's start-up ------------------------------------------------------------------
@@ -1476,6 +1479,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void ApplySizingCursors();
   // Editing and advancing.
   bool EditRunning() const;
+  void StoreInplaceText(const std::string& text);
   void MoveToMergedBase(TGridCoord base);
   bool ChangingAllowed(int col, int row);
   void FollowEditingMode(int col, int row);
@@ -1541,6 +1545,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void RightPressSelects(TGridCoord hit, POINT p);
   // The window procedure and cell utilities.
   void GridEditDone(int col, int row);
+  void WithTextCanvas(const std::function<void(TCanvas*)>& use);
   void ClearRowCellColours(int row, bool onlyUncoloured);
   TGridCoord CurrentRealBaseCell();
   void PlaceCellControl(const TCellControlEntry& entry);

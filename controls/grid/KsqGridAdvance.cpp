@@ -16,8 +16,7 @@ constexpr TCellType kClickControlTypes[] = {ctCheckBox,     ctDataCheckBox, ctRa
 // ---- Cell queries -------------------------------------------------------------------------
 bool TKsqStringGrid::IsClickControlCell(int realCol, int row) {
   const TCellType type = GetCellType(realCol, row);
-  return std::find(std::begin(kClickControlTypes), std::end(kClickControlTypes), type) !=
-         std::end(kClickControlTypes);
+  return std::find(std::begin(kClickControlTypes), std::end(kClickControlTypes), type) != std::end(kClickControlTypes);
 }
 
 bool TKsqStringGrid::CanEditCell(int col, int row) {

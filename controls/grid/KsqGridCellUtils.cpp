@@ -82,9 +82,25 @@ void TKsqStringGrid::PlaceRotatedTextStart(TRect& rect, TAlignment hAlign, TVAli
 void TKsqStringGrid::GetRotatedTextStart(TRect& rect, int angle, TVAlignment vAlign, TAlignment hAlign,
                                          const std::string& text) {
   SIZE size{};
-  GetTextExtentPoint32A(Canvas()->Handle(), text.data(), static_cast<int>(text.size()), &size);
+  WithTextCanvas([&](TCanvas* canvas) {
+    GetTextExtentPoint32A(canvas->Handle(), text.data(), static_cast<int>(text.size()), &size);
+  });
   InflateRect(&rect, -2, -2);
   PlaceRotatedTextStart(rect, hAlign, vAlign, RotatedExtents(size.cx, size.cy, angle), angle);
+}
+
+// The grid's canvas while it paints; else the screen's, with the grid canvas's font.
+void TKsqStringGrid::WithTextCanvas(const std::function<void(TCanvas*)>& use) {
+  if (Canvas()->HandleAllocated()) {
+    use(Canvas());
+    return;
+  }
+  HDC dc = GetDC(nullptr);
+  TScopeGuard release([dc] { ReleaseDC(nullptr, dc); });
+  TCanvas screen;
+  TCanvasLoan loan(screen, dc);
+  screen.SetFont(Canvas()->Font());
+  use(&screen);
 }
 
 // ---- Rows and cells -----------------------------------------------------------------------
@@ -227,8 +243,8 @@ void TKsqStringGrid::PlaceCellControl(const TCellControlEntry& entry) {
     return;
   }
   const bool normal = col >= FixedCols() && row >= FixedRows();
-  const bool outside = col < LeftCol() || col > LeftCol() + VisibleColCount() || row < TopRow() ||
-                       row > TopRow() + VisibleRowCount();
+  const bool outside =
+      col < LeftCol() || col > LeftCol() + VisibleColCount() || row < TopRow() || row > TopRow() + VisibleRowCount();
   if (!normal) return;
   if (outside) {
     entry.Control->SetVisible(false);

@@ -8,7 +8,7 @@
 
 namespace {
 // The kinds the platform's inplace editor serves; every other kind but edNone has a control.
-constexpr TEditorType kInplaceKinds[] = {edNormal,  edNumeric,   edPositiveNumeric, edFloat,    edCapital,
+constexpr TEditorType kInplaceKinds[] = {edNormal,    edNumeric,  edPositiveNumeric, edFloat,     edCapital,
                                          edMixedCase, edPassword, edLowerCase,       edUpperCase, edValidChars};
 }  // namespace
 

@@ -82,9 +82,9 @@ struct TKindFilter {
   TVerdict (*Verdict)(char& c, const TTyping& t);
 };
 constexpr TKindFilter kKindFilters[] = {
-    {edNumeric, NumericVerdict},        {edPositiveNumeric, PositiveNumericVerdict},
-    {edFloat, FloatVerdict},            {edCapital, UpperVerdict},
-    {edUpperCase, UpperVerdict},        {edLowerCase, LowerVerdict},
+    {edNumeric, NumericVerdict},       {edPositiveNumeric, PositiveNumericVerdict},
+    {edFloat, FloatVerdict},           {edCapital, UpperVerdict},
+    {edUpperCase, UpperVerdict},       {edLowerCase, LowerVerdict},
     {edValidChars, ValidCharsVerdict},
 };
 
@@ -149,6 +149,7 @@ void TKsqInplaceEdit::UpdateContents() {
   TKsqStringGrid* grid = OwnerGrid();
   if (HandleAllocated() && passwordWindow_ != (grid->editorKind_ == edPassword)) RecreateWnd();
   TInplaceEdit::UpdateContents();
+  typed_ = false;
   grid->editTextRequested_ = false;
   TBrush brush;
   TFont font;
@@ -186,10 +187,11 @@ bool TKsqInplaceEdit::CaretOnLastLine() {
   return line >= SendMessageA(Handle(), EM_GETLINECOUNT, 0, 0) - 1;
 }
 
-// The text an edit ends with: what was typed, or, in an editor nobody typed in, the cell's
-// own text (a markup cell shows its plain text, and would otherwise lose its tags).
+// The text an edit ends with: what was typed, or, in an editor nobody typed in since it was
+// filled, the cell's own text (a markup cell shows its plain text, and would otherwise lose
+// its tags).
 std::string TKsqInplaceEdit::EditedText() {
-  if (Modified()) return Text();
+  if (typed_) return Text();
   TKsqStringGrid* grid = OwnerGrid();
   const TGridCoord base = grid->ResolveBaseCell(grid->Col(), grid->Row());
   return grid->ReadRawCell(grid->MapDisplayToRealColumn(base.X), base.Y);
@@ -201,12 +203,21 @@ std::string TKsqInplaceEdit::CurrentRawText() {
   return grid->ReadRawCell(grid->MapDisplayToRealColumn(base.X), base.Y);
 }
 
+// A text the editor puts in for its user, stored as typing stores it: a multi-line edit
+// reports no change for a text set in code.
+void TKsqInplaceEdit::SetTextAsTyped(const std::string& text) {
+  SetText(text);
+  typed_ = true;
+  OwnerGrid()->StoreInplaceText(text);
+}
+
 // A text the program puts in: no OnEditChange, nothing stored.
 void TKsqInplaceEdit::SetTextQuietly(const std::string& text) {
   TKsqStringGrid* grid = OwnerGrid();
   TScopeGuard done([grid] { grid->editTextRequested_ = false; });
   grid->editTextRequested_ = true;
   SetText(text);
+  typed_ = false;
 }
 
 // ---- Messages -----------------------------------------------------------------------------
@@ -273,7 +284,7 @@ void TKsqInplaceEdit::TypeMixedCase(TMessage& m) {
   TInplaceEdit::Dispatch(m);
   std::string mixed;
   ToMixedCase(Text(), mixed);
-  if (mixed != Text()) SetText(mixed);
+  if (mixed != Text()) SetTextAsTyped(mixed);
   SetSelStart(caret + 1);
   SetSelLength(0);
 }
@@ -288,9 +299,11 @@ void TKsqInplaceEdit::AdvanceWhenMaskFilled() {
   grid->KeyPress(enter);
 }
 
+// The Enter whose key-down refused the text is used up without a second validation.
 void TKsqInplaceEdit::KeyPress(char& key) {
   TKsqStringGrid* grid = OwnerGrid();
-  if (key == kEnter && !grid->Navigation()->LineFeedOnEnter && !grid->ValidateEdit(EditedText())) {
+  const bool refused = std::exchange(enterRefused_, false);
+  if (key == kEnter && !grid->Navigation()->LineFeedOnEnter && (refused || !grid->ValidateEdit(EditedText()))) {
     SetTextQuietly(CurrentRawText());
     key = 0;
     return;
@@ -303,7 +316,9 @@ void TKsqInplaceEdit::KeyPress(char& key) {
 void TKsqInplaceEdit::Change() {
   TCustomEdit::Change();
   TKsqStringGrid* grid = OwnerGrid();
-  if (!grid->editTextRequested_) grid->OnEditChange(grid, grid->Col(), grid->Row(), Text());
+  if (grid->editTextRequested_) return;
+  typed_ = true;
+  grid->OnEditChange(grid, grid->Col(), grid->Row(), Text());
 }
 
 // ---- Clipboard ----------------------------------------------------------------------------
@@ -340,12 +355,7 @@ void TKsqInplaceEdit::PasteText(std::string text) {
   const int selStart = length > 0 ? start : start + static_cast<int>(text.size());
   const int selLength = length > 0 ? static_cast<int>(text.size()) : 0;
   const bool fits = LengthLimit <= 0 || pasted.size() <= static_cast<size_t>(LengthLimit);
-  if (fits && AcceptPastedText(pasted)) {
-    SetText(pasted);
-    SetModified(true);
-    TKsqStringGrid* grid = OwnerGrid();
-    grid->SetEditText(grid->Col(), grid->Row(), pasted);
-  }
+  if (fits && AcceptPastedText(pasted)) SetTextAsTyped(pasted);
   SetSelStart(selStart);
   SetSelLength(selLength);
 }
@@ -381,7 +391,7 @@ void TKsqInplaceEdit::WMKeyDown(TMessage& m) {
   TKsqStringGrid* grid = OwnerGrid();
   grid->EditorKeyMessageHook(m);
   keyMessageCaret_ = CaretPos();
-  leftByUpDown_ = false;
+  leftByUpDown_ = enterRefused_ = false;
   const WORD key = static_cast<WORD>(m.WParam);
   if (!KeyDownMessageGoesOn(key, KeyboardStateToShiftState())) {
     m.Result = 1;
@@ -407,12 +417,14 @@ bool TKsqInplaceEdit::KeyDownMessageGoesOn(WORD key, TShiftState shift) {
   switch (key) {
     case VK_ESCAPE:
       SetText(grid->startText_);
+      grid->StoreInplaceText(grid->startText_);
       grid->EndControlEdit();
       return true;
     case VK_RETURN:
       if (ctrl && !nav->AllowCtrlEnter) return false;
       if (ctrl || nav->LineFeedOnEnter) return true;
-      return ValidateOrTakeHandlersText();
+      enterRefused_ = !ValidateOrTakeHandlersText();
+      return !enterRefused_;
     case VK_TAB:
       if (grid->HasCellValidation()) TabOut(shifted);
       return !grid->HasCellValidation();
@@ -515,8 +527,8 @@ bool TKsqInplaceEdit::WalkOut(WORD key, TShiftState shift) {
   if (!left && !right) return false;
   const int span = grid->GetCellSpan(grid->Col(), grid->Row()).X + 1;
   const int neighbour = left ? grid->Col() - 1 : grid->Col() + span;
-  const bool neighbourInside = left ? neighbour > grid->FixedCols() - 1
-                                    : grid->Col() < grid->ColCount() - grid->FixedRightCols() - 1;
+  const bool neighbourInside =
+      left ? neighbour > grid->FixedCols() - 1 : grid->Col() < grid->ColCount() - grid->FixedRightCols() - 1;
   if (neighbourInside && neighbour < grid->ColCount() &&
       grid->IsClickControlCell(grid->MapDisplayToRealColumn(neighbour), grid->Row())) {
     if (grid->ValidateEdit(EditedText())) {
@@ -549,8 +561,7 @@ void TKsqInplaceEdit::CompleteLookup() {
   for (int i = 0; i < grid->LookupItems()->Count(); ++i) {
     const std::string item = grid->LookupItems()->Get(i);
     if (fold(item).compare(0, prefix.size(), prefix) != 0 || item.size() < prefix.size()) continue;
-    SetText(typed + item.substr(typed.size(), 255));
-    SetModified(true);
+    SetTextAsTyped(typed + item.substr(typed.size(), 255));
     SendMessageA(Handle(), EM_SETSEL, typed.size(), -1);
     lookupArmed_ = false;
     return;

@@ -63,8 +63,7 @@ void TKsqStringGrid::WMKeyDown(TMessage& m) {
   const TShiftState shift = KeyboardStateToShiftState();
   const TGridRect previous = Selection();
   const int leftCol = LeftCol();
-  const bool keepHorizontal =
-      IsVerticalPageKey(key) && Options().Contains(goRowSelect) && navigation_->KeepHorizScroll;
+  const bool keepHorizontal = IsVerticalPageKey(key) && Options().Contains(goRowSelect) && navigation_->KeepHorizScroll;
   if (keepHorizontal) BeginUpdate();
   // Every way out resumes painting, not only the end of the steps.
   TScopeGuard restore([&] {

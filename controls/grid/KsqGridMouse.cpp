@@ -65,19 +65,21 @@ std::string TKsqStringGrid::AnchorAt(int col, int row, int x, int y, TMiniHtmlEx
   TRect r = CellRect(col, row);
   r.left += CellMargin.x + 1 + (HasCheckBox(realCol, row) ? controlLook_->CheckSize() : 0);
   r.top += CellMargin.y + 1;
-  DrawMiniHtmlEx({.Canvas = Canvas(),
-                  .Text = text,
-                  .Rect = r,
-                  .Images = gridImages_,
-                  .X = x,
-                  .Y = y,
-                  .CheckHotSpot = true,
-                  .WordWrap = !EnhTextSize,
-                  .URLColor = urlColor_,
-                  .Cache = pictureCache_.get(),
-                  .Container = pictureContainer_,
-                  .Window = Handle()},
-                 results);
+  WithTextCanvas([&](TCanvas* canvas) {
+    DrawMiniHtmlEx({.Canvas = canvas,
+                    .Text = text,
+                    .Rect = r,
+                    .Images = gridImages_,
+                    .X = x,
+                    .Y = y,
+                    .CheckHotSpot = true,
+                    .WordWrap = !EnhTextSize,
+                    .URLColor = urlColor_,
+                    .Cache = pictureCache_.get(),
+                    .Container = pictureContainer_,
+                    .Window = Handle()},
+                   results);
+  });
   return results.AnchorVal;
 }
 

@@ -54,8 +54,12 @@ void TKsqStringGrid::WMCommand(TMessage& m) {
   if (HIWORD(m.WParam) != EN_CHANGE || !editor || !editor->HandleAllocated()) return;
   if (reinterpret_cast<HWND>(m.LParam) != editor->Handle() || !IsInplaceKind(editorKind_)) return;
   SendMessageA(editor->Handle(), WM_SETREDRAW, FALSE, 0);
-  if (!insideMouseDown_ && editorShown_ && !editTextRequested_) SetEditText(Col(), Row(), editor->Text());
+  StoreInplaceText(editor->Text());
   SendMessageA(editor->Handle(), WM_SETREDRAW, TRUE, 0);
+}
+
+void TKsqStringGrid::StoreInplaceText(const std::string& text) {
+  if (!insideMouseDown_ && editorShown_ && !editTextRequested_) SetEditText(Col(), Row(), text);
 }
 
 void TKsqStringGrid::TopLeftChanged() {
