@@ -22,13 +22,13 @@ TEST(RotatedTextTest, TheStartFollowsTheQuadrantTable) {
     int left, top;
   };
   const Case cases[] = {
-      {45, taLeftJustify, vtaTop, 10, 61},     {45, taRightJustify, vtaCenter, 71, 62},
-      {45, taCenter, vtaBottom, 40, 64},       {90, taCenter, vtaCenter, 40, 62},
-      {135, taLeftJustify, vtaTop, 40, 67},    {135, taRightJustify, vtaCenter, 101, 68},
-      {135, taCenter, vtaBottom, 71, 70},      {200, taLeftJustify, vtaTop, 49, 26},
+      {45, taLeftJustify, vtaTop, 10, 61},       {45, taRightJustify, vtaCenter, 71, 62},
+      {45, taCenter, vtaBottom, 40, 64},         {90, taCenter, vtaCenter, 40, 62},
+      {135, taLeftJustify, vtaTop, 40, 67},      {135, taRightJustify, vtaCenter, 101, 68},
+      {135, taCenter, vtaBottom, 71, 70},        {200, taLeftJustify, vtaTop, 49, 26},
       {200, taRightJustify, vtaCenter, 110, 27}, {200, taCenter, vtaBottom, 80, 29},
-      {270, taLeftJustify, vtaBottom, 49, 29}, {300, taLeftJustify, vtaTop, 19, 20},
-      {300, taRightJustify, vtaCenter, 80, 21}, {300, taCenter, vtaBottom, 49, 23},
+      {270, taLeftJustify, vtaBottom, 49, 29},   {300, taLeftJustify, vtaTop, 19, 20},
+      {300, taRightJustify, vtaCenter, 80, 21},  {300, taCenter, vtaBottom, 49, 23},
   };
   for (const Case& c : cases) {
     TRect r(10, 20, 110, 70);

@@ -225,12 +225,8 @@ TEST_F(EditTest, EnterAdvancesInTheNavigationsDirection) {
     TAdvanceDirection direction;
     TGridCoord from, to;
   };
-  const Case cases[] = {{adLeftRight, {2, 3}, {3, 3}},
-                        {adLeftRight, {5, 3}, {1, 4}},
-                        {adLeftRight, {5, 9}, {1, 1}},
-                        {adTopBottom, {2, 3}, {2, 4}},
-                        {adTopBottom, {2, 9}, {3, 1}},
-                        {adTopBottom, {5, 9}, {1, 1}}};
+  const Case cases[] = {{adLeftRight, {2, 3}, {3, 3}}, {adLeftRight, {5, 3}, {1, 4}}, {adLeftRight, {5, 9}, {1, 1}},
+                        {adTopBottom, {2, 3}, {2, 4}}, {adTopBottom, {2, 9}, {3, 1}}, {adTopBottom, {5, 9}, {1, 1}}};
   for (const Case& c : cases) {
     grid->Navigation()->SetAdvanceDirection(c.direction);
     grid->MoveToCell(c.from.X, c.from.Y);
@@ -248,12 +244,8 @@ TEST_F(EditTest, BackwardAdvanceWrapsTheOtherWay) {
     TAdvanceDirection direction;
     TGridCoord from, to;
   };
-  const Case cases[] = {{adLeftRight, {3, 3}, {2, 3}},
-                        {adLeftRight, {1, 3}, {5, 2}},
-                        {adLeftRight, {1, 1}, {5, 9}},
-                        {adTopBottom, {2, 3}, {2, 2}},
-                        {adTopBottom, {2, 1}, {1, 9}},
-                        {adTopBottom, {1, 1}, {5, 9}}};
+  const Case cases[] = {{adLeftRight, {3, 3}, {2, 3}}, {adLeftRight, {1, 3}, {5, 2}}, {adLeftRight, {1, 1}, {5, 9}},
+                        {adTopBottom, {2, 3}, {2, 2}}, {adTopBottom, {2, 1}, {1, 9}}, {adTopBottom, {1, 1}, {5, 9}}};
   for (const Case& c : cases) {
     grid->Navigation()->SetAdvanceDirection(c.direction);
     grid->MoveToCell(c.from.X, c.from.Y);

@@ -110,9 +110,14 @@ TEST_F(KeysTest, ScrollOnlyKeysMoveTheTopRowAndLeaveTheCell) {
     int topBefore, topAfter;
   };
   const int visible = grid->VisibleRowCount();
-  const Case cases[] = {{VK_DOWN, 1, 2},         {VK_UP, 2, 1},       {VK_UP, 1, 1},
-                        {VK_NEXT, 1, 1 + visible}, {VK_PRIOR, 1 + visible, 1}, {VK_END, 1, 40 - visible},
-                        {VK_HOME, 20, 1},        {VK_DOWN, 40 - visible, 40 - visible}};
+  const Case cases[] = {{VK_DOWN, 1, 2},
+                        {VK_UP, 2, 1},
+                        {VK_UP, 1, 1},
+                        {VK_NEXT, 1, 1 + visible},
+                        {VK_PRIOR, 1 + visible, 1},
+                        {VK_END, 1, 40 - visible},
+                        {VK_HOME, 20, 1},
+                        {VK_DOWN, 40 - visible, 40 - visible}};
   for (const Case& c : cases) {
     grid->SetTopRow(c.topBefore);
     Key(c.key);
@@ -134,7 +139,7 @@ TEST_F(KeysTest, HomeAndEndByRowStayInTheNormalRows) {
   EXPECT_EQ(Current(), (TGridCoord{3, 1}));
   Key(VK_END, {ssShift});
   EXPECT_EQ(grid->Selection(), (TGridRect{0, 1, 5, 7}));  // whole rows from the row before
-  grid->SetFixedFooters(9);  // no normal row left: the keys do nothing
+  grid->SetFixedFooters(9);                               // no normal row left: the keys do nothing
   const TGridCoord before = Current();
   Key(VK_END, {ssShift});
   Key(VK_HOME);
