@@ -54,6 +54,8 @@ bool TKsqStringGrid::CanEditShow() {
     if (kind == edNone) return false;
     editorKind_ = kind;
     editorShown_ = true;
+    // The cell an edit starts on is what its end is measured against.
+    if (!editPending_) RememberEditCell(Col(), Row());
   }
   editOpened_ = true;
   if (!IsInplaceKind(editorKind_)) {

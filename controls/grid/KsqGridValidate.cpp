@@ -38,7 +38,7 @@ void TKsqStringGrid::MarkEditedRow(int row) {
 
 // ---- Validation ---------------------------------------------------------------------------
 bool TKsqStringGrid::ValidateEdit(const std::string& text) {
-  if (!editPending_ || validating_) return true;
+  if (!editPending_ || validating_ || editMemory_.Col < 0 || editMemory_.Row < 0) return true;
   editPending_ = false;
   validating_ = true;
   TScopeGuard done([this] {
@@ -72,7 +72,7 @@ bool TKsqStringGrid::ValidateEdit(const std::string& text) {
 }
 
 bool TKsqStringGrid::ValidateWideEdit(const std::wstring& text) {
-  if (!editPending_ || validating_) return true;
+  if (!editPending_ || validating_ || editMemory_.Col < 0 || editMemory_.Row < 0) return true;
   editPending_ = false;
   validating_ = true;
   TScopeGuard done([this] {

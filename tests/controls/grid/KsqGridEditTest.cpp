@@ -219,6 +219,26 @@ TEST_F(EditTest, NothingTypedBeforeTheCaretCompletesNothing) {
 }
 
 // ---- Enter, validation, Escape ------------------------------------------------------------
+// Typed on the cell the grid started on (never moved to), in a cell of two hex digits.
+TEST_F(EditTest, TheFirstCellsEditIsValidatedAgainstItsOwnText) {
+  grid->DefaultEditor = edValidChars;
+  grid->ValidChars = "0123456789ABCDEF\b\r";
+  grid->SetMaxEditLength(2);
+  grid->Navigation()->AdvanceOnEnter = true;
+  std::vector<std::string> validated;
+  grid->OnCellValidate = [&](TObject*, int col, int row, std::string& value, bool&) {
+    validated.push_back(std::to_string(col) + "," + std::to_string(row) + "=" + value);
+    value.insert(0, 2 - std::min<size_t>(value.size(), 2), '0');
+  };
+  Type("7");
+  Key(VK_RETURN);
+  EXPECT_EQ(validated, std::vector<std::string>{"1,1=7"});
+  EXPECT_EQ(grid->ReadRawCell(1, 1), "07");
+  EXPECT_EQ(Current(), (TGridCoord{2, 1}));
+  Type("AB9");
+  EXPECT_EQ(Editor()->Text(), "AB");
+}
+
 TEST_F(EditTest, EnterAdvancesInTheNavigationsDirection) {
   grid->Navigation()->AdvanceOnEnter = true;
   struct Case {

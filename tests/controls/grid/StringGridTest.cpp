@@ -3,6 +3,7 @@
 // the inplace editor, sparse cell storage and the stored form description.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <vector>
@@ -286,6 +287,22 @@ TEST_F(StringGridTest, AnEditorFreedElsewhereIsForgotten) {
   Key(VK_F2);  // a new one is made
   ASSERT_NE(grid->InplaceEditor(), nullptr);
   EXPECT_TRUE(grid->InplaceEditor()->Visible());
+}
+
+// Without fixed rows and columns the first row and column are cells like any other.
+TEST_F(StringGridTest, AGridWithoutFixedLinesPaintsAllItsCells) {
+  grid->SetFixedRows(0);
+  grid->SetFixedCols(0);
+  std::vector<TGridCoord> drawn;
+  grid->OnDrawCell = [&](TObject*, int col, int row, TRect, TGridDrawState) {
+    if (col == 0 || row == 0) drawn.push_back({col, row});
+  };
+  TBitmap bitmap;
+  bitmap.SetSize(grid->Width(), grid->Height());
+  grid->PaintTo(bitmap.Canvas()->Handle(), 0, 0);
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), TGridCoord{0, 0}), drawn.end());
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), TGridCoord{3, 0}), drawn.end());
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), TGridCoord{0, 5}), drawn.end());
 }
 
 TEST_F(StringGridTest, CellsAreKeptSparselyAndPastALoweredCount) {
