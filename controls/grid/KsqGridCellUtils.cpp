@@ -259,10 +259,11 @@ void TKsqStringGrid::PlaceCellControl(const TCellControlEntry& entry) {
 // (an exception from it goes no further), then the stretch column takes the width.
 void TKsqStringGrid::FormResized(TObject* sender) {
   if (InDesigner() || ComponentState().Contains(csDestroying)) return;
-  if (SizeWithForm && chainedForm_) {
+  if (chainedForm_) {
     const int width = Width() + chainedForm_->Width() - formWidth_;
     const int height = Height() + chainedForm_->Height() - formHeight_;
-    if (width > 0 && height > 0) SetBounds(Left(), Top(), width, height);
+    if (SizeWithForm && width > 0 && height > 0) SetBounds(Left(), Top(), width, height);
+    // Remembered also while the setting is off: only what the form changes later counts.
     formWidth_ = chainedForm_->Width();
     formHeight_ = chainedForm_->Height();
   }

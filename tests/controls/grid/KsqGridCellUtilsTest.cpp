@@ -188,4 +188,34 @@ TEST_F(CellUtilsTest, ClickControlCellsOpenNoEditor) {
   EXPECT_EQ(grid->EditorKind(), edValidChars);
 }
 
+// Fixed: the fixed lines, footer rows, right columns, cells the application names, and the
+// header row kept by FixedRowAlways while nothing else is left.
+TEST_F(CellUtilsTest, FixedCellsByEveryRule) {
+  grid->SetFixedFooters(1);
+  grid->SetFixedRightCols(1);
+  grid->OnIsFixedCell = [](TObject*, int row, int col, bool& fixed) { fixed = col == 2 && row == 4; };
+  struct Case {
+    int col, row;
+    bool fixed;
+  };
+  const Case cases[] = {{0, 5, true}, {3, 0, true},  {3, 9, true}, {5, 3, true},
+                        {2, 4, true}, {2, 5, false}, {4, 8, false}};
+  for (const Case& c : cases) EXPECT_EQ(grid->IsFixedCell(c.col, c.row), c.fixed) << c.col << "," << c.row;
+  grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+  EXPECT_TRUE(grid->CanEditCell(4, 8));
+  EXPECT_FALSE(grid->CanEditCell(2, 4));
+  grid->GetCellProperties(4, 8)->SetReadOnly(true);
+  EXPECT_FALSE(grid->CanEditCell(4, 8));
+}
+
+TEST_F(CellUtilsTest, TheGridGrowsWithItsFormWhenAsked) {
+  const int width = grid->Width(), height = grid->Height();
+  form->SetBounds(0, 0, 540, 430);
+  EXPECT_EQ(grid->Width(), width);
+  grid->SizeWithForm = true;
+  form->SetBounds(0, 0, 560, 440);
+  EXPECT_EQ(grid->Width(), width + 20);
+  EXPECT_EQ(grid->Height(), height + 10);
+}
+
 }  // namespace

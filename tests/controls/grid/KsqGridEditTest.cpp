@@ -433,4 +433,40 @@ TEST_F(EditTest, AFormFreedWhileTheEditorHasTheFocusCallsNobodyBack) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST_F(EditTest, AGridFreedWhileItsEditorHasTheFocusCallsNobodyBack) {
+  int calls = 0;
+  grid->OnCellValidate = [&](TObject*, int, int, std::string&, bool&) { ++calls; };
+  grid->OnEditingDone = [&](TObject*) { ++calls; };
+  grid->OnEditCellDone = [&](TObject*, int, int) { ++calls; };
+  grid->MoveToCell(2, 3);
+  Type("kv");
+  ASSERT_EQ(GetFocus(), Editor()->Handle());
+  calls = 0;
+  delete grid;
+  grid = nullptr;
+  Application->ProcessMessages();
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(EditTest, TheEditorTakesANewLengthLimitAtOnce) {
+  grid->MoveToCell(2, 3);
+  Type("12");
+  grid->SetMaxEditLength(3);
+  Type("345");
+  EXPECT_EQ(Editor()->Text(), "123");
+}
+
+// An editor control's navigation key: the edit ends and the key moves on in the grid.
+TEST_F(EditTest, EditorKeysGoOnInTheGrid) {
+  grid->Navigation()->AdvanceOnEnter = true;
+  grid->MoveToCell(2, 3);
+  Type("z");
+  grid->EditorKeyToGrid(VK_DOWN, {});
+  EXPECT_EQ(Current(), (TGridCoord{2, 4}));
+  EXPECT_EQ(GetFocus(), grid->Handle());
+  grid->EditorKeyToGrid(VK_RETURN, {});
+  EXPECT_EQ(Current(), (TGridCoord{3, 4}));
+  EXPECT_FALSE(grid->Navigation()->AlwaysEdit);
+}
+
 }  // namespace

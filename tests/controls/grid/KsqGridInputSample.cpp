@@ -61,9 +61,9 @@ class TInputSampleForm : public TForm {
 
   // What the keys must have left.
   bool Checked() {
-    return bytes_[2 * 16 + 2] == 0xA5 && data_->GetCellText(3, 2) == "A5" && data_->Col() == 4 &&
-           data_->Row() == 2 && edit_->GetCellText(1, 1) == "07" && edit_->Col() == 2 &&
-           edit_->InplaceEditor() && edit_->InplaceEditor()->Visible() && edit_->InplaceEditor()->Text() == "c";
+    return bytes_[2 * 16 + 2] == 0xA5 && data_->GetCellText(3, 2) == "A5" && data_->Col() == 4 && data_->Row() == 2 &&
+           edit_->GetCellText(1, 1) == "07" && edit_->Col() == 2 && edit_->InplaceEditor() &&
+           edit_->InplaceEditor()->Visible() && edit_->InplaceEditor()->Text() == "c";
   }
 
   void Dispatch(TMessage& m) override {

@@ -10,6 +10,9 @@
 #include "KsqGridFixture.h"
 
 inline void PrintTo(const TGridCoord& c, std::ostream* os) { *os << "(" << c.X << ", " << c.Y << ")"; }
+inline void PrintTo(const TGridRect& r, std::ostream* os) {
+  *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
+}
 
 namespace {
 
@@ -244,6 +247,17 @@ TEST_F(KeysTest, TypedCharactersFindTheRowWithoutEditing) {
   Type("x");  // nothing begins so: the prefix is forgotten
   EXPECT_EQ(grid->LookupText(), "");
   EXPECT_EQ(grid->Row(), 1);
+}
+
+TEST_F(KeysTest, EachMoveOfTheSelectionIsReportedOnce) {
+  std::vector<TGridRect> reported;
+  grid->OnSelectionChanged = [&](TObject*, int left, int top, int right, int bottom) {
+    reported.push_back({left, top, right, bottom});
+  };
+  Key(VK_RIGHT);
+  Key(VK_DOWN, {ssShift});
+  Key(VK_F2);  // moves nothing
+  EXPECT_EQ(reported, (std::vector<TGridRect>{{2, 1, 2, 1}, {2, 1, 2, 2}}));
 }
 
 }  // namespace
