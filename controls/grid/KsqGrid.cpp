@@ -70,7 +70,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Property("HoverFixedCells", &TKsqStringGrid::HoverFixedCells).Default(hfNone);
   p.Property("Hovering", &TKsqStringGrid::Hovering).Default(false);
   p.Property("HTMLSettings", &TKsqStringGrid::HTMLSettings, &TKsqStringGrid::SetHTMLSettings);
-  p.Property("IntegralHeight", &TKsqStringGrid::IntegralHeight).Default(false);
+  p.Property("IntegralHeight", &TKsqStringGrid::IntegralHeight, &TKsqStringGrid::SetIntegralHeight).Default(false);
   p.Property("InvalidEntryIcon", &TKsqStringGrid::InvalidEntryIcon).Default(ieWarning);
   p.Property("InvalidEntryText", &TKsqStringGrid::InvalidEntryText);
   p.Property("InvalidEntryTitle", &TKsqStringGrid::InvalidEntryTitle);
@@ -161,6 +161,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Property("MaxComboLength", &TKsqStringGrid::MaxComboLength).Default(0);
   p.Property("MaxEditLength", &TKsqStringGrid::MaxEditLength, &TKsqStringGrid::SetMaxEditLength).Default(0);
   p.Property("SizeWithForm", &TKsqStringGrid::SizeWithForm).Default(false);
+  p.Property("URLEdit", &TKsqStringGrid::URLEdit).Default(false);
   p.Property("ValidChars", &TKsqStringGrid::ValidChars);
   p.Event("OnAnchorClick", &TKsqStringGrid::OnAnchorClick);
   p.Event("OnAnchorEnter", &TKsqStringGrid::OnAnchorEnter);
@@ -245,7 +246,8 @@ void TKsqStringGrid::CreateOwnedObjects() {
   std::fill(std::begin(columnVisible_), std::end(columnVisible_), true);
   SetDefaultRowHeight(kDefaultRowHeight);
   showModified_ = std::make_unique<TShowModified>();
-  showModified_->OnChange = repaint;
+  // Only the first column shows the marks.
+  showModified_->OnChange = [this](TObject*) { InvalidateCol(0); };
   InitLookColors();
 }
 
@@ -466,7 +468,7 @@ void TKsqStringGrid::SetRowCount(int v) {
 
 // With IntegralHeight the height holds whole rows between the frame and a horizontal bar.
 void TKsqStringGrid::SetBounds(int left, int top, int width, int height) {
-  if (IntegralHeight && updateCount_ == 0 && DefaultRowHeight() > 0) {
+  if (integralHeight_ && updateCount_ == 0 && DefaultRowHeight() > 0) {
     const int bar = VisibleColCount() + FixedCols() < ColCount() ? GetSystemMetrics(SM_CYHSCROLL) : 0;
     const int frame = BorderStyle() == bsSingle ? 2 : 0;
     int rows = height - bar - frame;
@@ -474,6 +476,11 @@ void TKsqStringGrid::SetBounds(int left, int top, int width, int height) {
     height = rows + bar + 2 * frame;
   }
   TBaseGrid::SetBounds(left, top, width, height);
+}
+
+void TKsqStringGrid::SetIntegralHeight(bool v) {
+  integralHeight_ = v;
+  SetBounds(Left(), Top(), Width(), Height());
 }
 
 void TKsqStringGrid::Invalidate() {

@@ -750,8 +750,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void SetColCount(int v);
   void SetRowCount(int v);
   int MaxRowCount() const { return maxRowCount_; }
-  // The height is cut to whole rows when the bounds are set.
-  bool IntegralHeight = false;
+  // The height is cut to whole rows when the bounds are set; setting it applies it at once.
+  bool IntegralHeight() const { return integralHeight_; }
+  void SetIntegralHeight(bool v);
   bool FixedRowAlways = false, FixedColAlways = false;
   // Written into row 0 and column 0 (with the fixed rows and columns) at each change.
   TStringList* ColumnHeaders() const { return columnHeaders_.get(); }
@@ -1244,6 +1245,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   virtual std::string GetVersionString() const;
   // The grid's size follows its form's by the same difference.
   bool SizeWithForm = false;
+  // With URLShow a right press on a URL edits its cell.
+  bool URLEdit = false;
 
   // ---- Base grid hooks ----
   void GetCellVisuals(int col, int row, TFont* font, TBrush* brush, TCellVisuals& visuals) override;
@@ -1638,6 +1641,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   std::vector<bool> disjunctRows_, disjunctCols_, rowModified_;
   // Structure.
   int fixedRowHeight_ = 21, fixedFooters_ = 0, fixedRightCols_ = 0;
+  bool integralHeight_ = false;
   // The fixed counts last set outside loading, given back when the counts allow them again.
   int rememberedFixedRows_ = 1, rememberedFixedCols_ = 1;
   // Timer and paint suspension: which BeginUpdate raised the count, and a paint skipped

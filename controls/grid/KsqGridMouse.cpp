@@ -574,6 +574,9 @@ void TKsqStringGrid::WMRButtonDown(TMessage& m) {
   const bool normal = hit.X >= FixedCols() && hit.Y >= FixedRows() && !IsFixedCell(hit.X, hit.Y);
   if (mouseActions_->SelectOnRightClick && normal) RightPressSelects(hit, p);
   OnRightClickCell(this, hit.Y, hit.X);
+  if (!urlShow_ || !URLEdit || !normal || !HasURLPrefix(GetCellText(MapDisplayToRealColumn(hit.X), hit.Y))) return;
+  MoveToCell(hit.X, hit.Y);
+  ShowEditor();
 }
 
 void TKsqStringGrid::RightPressSelects(TGridCoord hit, POINT p) {

@@ -196,4 +196,20 @@ TEST_F(MouseTest, EditOnDblClickOnlyEditsOnTheDoubleClick) {
   EXPECT_TRUE(EditorShowing());
 }
 
+TEST_F(MouseTest, ARightPressOnAURLEditsItWithURLEdit) {
+  grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+  grid->SetCellText(3, 4, "http://kv.example/fw");
+  Press(WM_RBUTTONDOWN, 3, 4);
+  Press(WM_RBUTTONUP, 3, 4);
+  EXPECT_FALSE(EditorShowing());
+  grid->SetURLShow(true);
+  grid->URLEdit = true;
+  Press(WM_RBUTTONDOWN, 3, 4);
+  Press(WM_RBUTTONUP, 3, 4);
+  EXPECT_EQ(Current(), (TGridCoord{3, 4}));
+  ASSERT_TRUE(EditorShowing());
+  EXPECT_EQ(Editor()->Text(), "http://kv.example/fw");
+  EXPECT_TRUE(shell.Opened.empty());
+}
+
 }  // namespace
