@@ -1368,27 +1368,23 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // anyone back.
   bool Going() const;
 
-  // The running edit: its kind; EditorShown from its start until its value is stored; the
-  // control of a control kind shown and its end still to be notified; Enter may advance;
-  // the text the cell had when it became current; the character that started the edit; a
-  // click asking for the caret at its point; the editor being filled (no OnEditChange).
+  // The running edit: its kind; EditorShown from its start until its value is stored; a
+  // control kind's end still to be notified; the editor being filled (no OnEditChange); the
+  // platform's press running; a click asking for the caret at its point; the character that
+  // starts an edit being handed to the editor; the text the cell had when it became current.
   TEditorType editorKind_ = edNormal;
-  bool editorShown_ = false, controlShown_ = false, notifyPending_ = false, advanceAllowed_ = true;
-  bool storing_ = false, editTextRequested_ = false, insideMouseDown_ = false, keyboardEditEnd_ = false;
+  bool editorShown_ = false, notifyPending_ = false, editTextRequested_ = false, insideMouseDown_ = false;
   bool caretPositioning_ = false, startCharHandover_ = false;
   std::string startText_;
-  char pendingStartChar_ = 0;
   int maxEditLength_ = 0;
   // Set while Enter advances: the move fires its own OnCellChanging.
   bool advancing_ = false;
   // Edits refused so far: a move during which one was refused does not happen.
   int rejections_ = 0;
-  // A left press: where it was, how far into its cell, the header row or column a header
-  // selection began on, the fixed header pressed, a Ctrl press on a flagged disjunct row or
-  // column (the release clears it), and a column or row moved or sized meanwhile.
-  TPoint pressPos_, pressOffset_;
-  int headerAnchor_ = -1, moveSource_ = -1;
-  bool disjunctToggled_ = false, movedDuringPress_ = false, sizedDuringPress_ = false;
+  // A left press: the header row or column a header selection began on, a Ctrl press on a
+  // flagged disjunct row or column (the release clears it).
+  int headerAnchor_ = -1;
+  bool disjunctToggled_ = false;
   // The selection frame last drawn while dragging, and the selection last reported.
   TGridRect lastDrawnSelection_, lastReportedSelection_;
   std::string lastAnchor_;

@@ -210,7 +210,6 @@ int TKsqStringGrid::FindLookupRow(const std::string& upperText) {
 void TKsqStringGrid::AdvanceToNextCell(int col, int row, bool force, bool autoEdit, bool forward, bool editAfter) {
   if (!navigation_->AdvanceOnEnter && !force) return;
   if (mouseActions_->RangeSelectAndEdit && !Options().Contains(goEditing)) SwitchEditing(true);
-  pendingStartChar_ = 0;
   TGridCoord target{col, row};
   if (!FindAdvanceTarget(target, forward)) return;
   int newRow = target.Y, newCol = target.X;

@@ -66,18 +66,12 @@ bool TKsqStringGrid::CanEditShow() {
   return true;
 }
 
-void TKsqStringGrid::ShowCellEditor(int, int) {
-  editPending_ = controlShown_ = notifyPending_ = true;
-  advanceAllowed_ = editorKind_ != edCustom;
-  pendingStartChar_ = 0;
-}
+void TKsqStringGrid::ShowCellEditor(int, int) { editPending_ = notifyPending_ = true; }
 
+// A control kind reports the real column to OnEditCellDone.
 void TKsqStringGrid::StoreEditorValue(int col, int row) {
-  controlShown_ = false;
-  storing_ = true;
-  pendingStartChar_ = 0;
   if (editorKind_ != edNormal && notifyPending_) NotifyEditDone(MapDisplayToRealColumn(col), row);
-  storing_ = notifyPending_ = false;
+  notifyPending_ = false;
 }
 
 bool TKsqStringGrid::IsPasswordCell(int col, int row) {
@@ -138,13 +132,9 @@ void TKsqStringGrid::NotifyEditDone(int col, int row) {
 }
 
 void TKsqStringGrid::EditorKeyToGrid(WORD key, TShiftState) {
-  keyboardEditEnd_ = true;
   editPending_ = false;
   const bool alwaysEdit = navigation_->AlwaysEdit;
-  TScopeGuard done([&] {
-    navigation_->AlwaysEdit = alwaysEdit;
-    keyboardEditEnd_ = false;
-  });
+  TScopeGuard done([&] { navigation_->AlwaysEdit = alwaysEdit; });
   EndControlEdit();
   if (key == VK_DOWN && navigation_->AppendOnArrowDown && IsLastNormalRow()) AddRowAtEnd();
   if (key == VK_TAB || (key >= VK_LEFT && key <= VK_DOWN)) Perform(WM_KEYDOWN, key, 0);

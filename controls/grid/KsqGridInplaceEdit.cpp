@@ -600,7 +600,6 @@ void TKsqInplaceEdit::WMKillFocus(TMessage& m) {
     TInplaceEdit::Dispatch(m);
     return;
   }
-  grid->pendingStartChar_ = 0;
   if (grid->LookupHistory && grid->LookupItems()->IndexOf(Text()) < 0) grid->LookupItems()->Add(Text());
   TInplaceEdit::Dispatch(m);
   if (altBackspaceHeld_) return;

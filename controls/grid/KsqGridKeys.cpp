@@ -314,7 +314,6 @@ void TKsqStringGrid::OrdinaryChar(TMessage& m) {
   OnKeyPress(this, ch);
   m.WParam = static_cast<unsigned char>(ch);
   if (ch == 0) return;
-  pendingStartChar_ = ch;
   if (!clickControl) ShowEditorWithChar(ch, m.LParam);
 }
 
@@ -324,7 +323,6 @@ void TKsqStringGrid::RangeSelectChar(TMessage& m) {
   const char typed = static_cast<char>(m.WParam);
   char key = typed;
   OnKeyPress(this, key);
-  pendingStartChar_ = typed;
   SwitchEditing(true);
   ShowCellCentred(Col(), Row());
   const TRect cell = CellRect(Col(), Row());

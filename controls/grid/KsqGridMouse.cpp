@@ -102,7 +102,6 @@ void TKsqStringGrid::WMLButtonDown(TMessage& m) {
     Invalidate();
   }
   lookupText_.clear();
-  pressPos_ = TPoint(p.x, p.y);
   if (hit.X < 0 || hit.Y < 0) {
     EndControlEdit();
     if (!FixedRowAlways) TBaseGrid::Dispatch(m);
@@ -128,8 +127,6 @@ void TKsqStringGrid::PressOnCell(TMessage& m, TGridCoord cell, TPressModifier mo
   DisjunctColsOnPress(c, modifier);
   if (PressOnAnchor(c, r, p.x, p.y)) return;
   HeaderSelectionOnPress(c, r, modifier == TPressModifier::Shift);
-  moveSource_ = r < FixedRows() && c >= FixedCols() ? c : c < FixedCols() && r >= FixedRows() ? r : -1;
-  pressOffset_ = TPoint(p.x - rect.left, p.y - rect.top);
 
   const bool editable = EditableByMouse(c, r);
   const bool dropDown = controlLook_->DropDownAlwaysVisible() && !inFixedLines && HasComboBox(c, r);
@@ -434,7 +431,6 @@ void TKsqStringGrid::ShowAnchorCursor() {
 void TKsqStringGrid::WMLButtonUp(TMessage& m) {
   const POINT p = PointOfMessage(m);
   const TGridCoord hit = MouseCoord(p.x, p.y);
-  movedDuringPress_ = sizedDuringPress_ = false;
   cursorMode_ = kNoHeaderAction;
   LeftButtonDown = false;
   headerAnchor_ = -1;
