@@ -96,6 +96,8 @@ class CodeViewTest : public testing::Test {
     canvas->FillRect(TRect(0, 0, expected.Width(), expected.Height()));
     canvas->Font()->Assign(View->PaintBox->Font());
     const int height = canvas->TextHeight("Ag");
+    ASSERT_GE(expected.Width(), 10 + canvas->TextWidth(CodeDumpLine(View->Buffer, 0))) << "a whole line fits";
+    ASSERT_GE(expected.Height(), Count * height) << "every row fits";
     for (int i = 0; i < Count; ++i) canvas->TextOut(10, i * height, CodeDumpLine(View->Buffer, First + i));
     const int top = View->DumpPanel->Top();
     int differing = 0;
