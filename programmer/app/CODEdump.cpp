@@ -22,8 +22,7 @@ const bool registered = (RegisterClasses({TKsqPanel::StaticClass(), TKsqPanelSty
 struct TScreenRows {
   int Height, Rows;
 };
-constexpr TScreenRows ScreenRows[] = {{480, 8},  {600, 25}, {768, 36},  {864, 42},
-                                      {960, 48}, {1024, 52}, {1200, 64}};
+constexpr TScreenRows ScreenRows[] = {{480, 8}, {600, 25}, {768, 36}, {864, 42}, {960, 48}, {1024, 52}, {1200, 64}};
 constexpr int OtherScreenRows = 32;
 
 constexpr int LineLeft = 10;

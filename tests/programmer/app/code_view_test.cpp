@@ -44,8 +44,8 @@ TEST(CodeDumpLines, PagesNeverLeaveTheImage) {
   const struct {
     int Position, Rows, Lines, First, Last;
   } cases[] = {
-      {0, 32, 1024, 0, 31},    {992, 32, 1024, 992, 1023}, {1023, 32, 1024, 992, 1023},
-      {0, 32, 16, 0, 15},      {5, 32, 16, 0, 15},         {0, 52, 1024, 0, 51},
+      {0, 32, 1024, 0, 31}, {992, 32, 1024, 992, 1023}, {1023, 32, 1024, 992, 1023},
+      {0, 32, 16, 0, 15},   {5, 32, 16, 0, 15},         {0, 52, 1024, 0, 51},
   };
   for (const auto& c : cases) {
     const TDumpPage page = CodeDumpPage(c.Position, c.Rows, c.Lines);
@@ -170,11 +170,11 @@ TEST_F(CodeViewTest, ThePlainWheelScrollsALineANotch) {
     WORD Keys;
     int Position;
   } steps[] = {
-      {WHEEL_DELTA, 0, 0},              // not above the first line
-      {-WHEEL_DELTA, 0, 1},             // down a line
-      {-WHEEL_DELTA, MK_CONTROL, 1},    // a shift key held: nothing
-      {-WHEEL_DELTA, MK_LBUTTON, 1},    // a mouse button held: nothing
-      {-2 * WHEEL_DELTA, 0, 2},         // a line per message
+      {WHEEL_DELTA, 0, 0},            // not above the first line
+      {-WHEEL_DELTA, 0, 1},           // down a line
+      {-WHEEL_DELTA, MK_CONTROL, 1},  // a shift key held: nothing
+      {-WHEEL_DELTA, MK_LBUTTON, 1},  // a mouse button held: nothing
+      {-2 * WHEEL_DELTA, 0, 2},       // a line per message
       {WHEEL_DELTA, 0, 1},
   };
   for (const auto& s : steps) {

@@ -27,8 +27,8 @@ TEST(DataViewTexts, AddressesAndBytes) {
   const struct {
     const char* Text;
     bool Byte;
-  } texts[] = {{"", true},     {"5", true},   {"A5", true},  {"ff", true}, {"A55", false},
-               {"G1", false},  {" 5", false}, {"5 ", false}, {"-1", false}};
+  } texts[] = {{"", true},    {"5", true},   {"A5", true},  {"ff", true}, {"A55", false},
+               {"G1", false}, {" 5", false}, {"5 ", false}, {"-1", false}};
   for (const auto& t : texts) EXPECT_EQ(IsHexByteText(t.Text), t.Byte) << t.Text;
 }
 
@@ -82,9 +82,7 @@ class DataViewTest : public testing::Test {
 };
 
 TEST_F(DataViewTest, RowsAndAddressesFollowTheSize) {
-  const struct {
-    int Size, Rows, Shown;
-  } cases[] = {{512, 32, 16}, {128, 8, 8}, {1024, 64, 16}};
+  const struct { int Size, Rows, Shown; } cases[] = {{512, 32, 16}, {128, 8, 8}, {1024, 64, 16}};
   for (const auto& c : cases) {
     ShowImage(c.Size);
     EXPECT_EQ(Grid->RowCount(), c.Rows) << c.Size;
@@ -136,9 +134,7 @@ TEST_F(DataViewTest, TypingInTheGridWritesTheByteThroughTheEditor) {
 
 TEST_F(DataViewTest, EnterWritesAndMovesToTheNextCellWrappingToRowZero) {
   ShowImage(512);
-  const struct {
-    int Col, Row, NextCol, NextRow;
-  } cases[] = {{5, 3, 6, 3}, {16, 3, 1, 4}, {16, 31, 1, 0}};
+  const struct { int Col, Row, NextCol, NextRow; } cases[] = {{5, 3, 6, 3}, {16, 3, 1, 4}, {16, 31, 1, 0}};
   for (const auto& c : cases) {
     Grid->SetCol(c.Col);
     Grid->SetRow(c.Row);
