@@ -98,6 +98,32 @@ TEST_F(DataViewTest, RowsAndAddressesFollowTheSize) {
   EXPECT_EQ(Cell(0, 31), "0x1F0");
 }
 
+// Made, the view stands at the bottom of the work area against the screen's right edge.
+TEST_F(DataViewTest, TheViewIsMadeAtTheBottomOfTheWorkArea) {
+  RECT workArea{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+  EXPECT_EQ(View->Top(), workArea.bottom - View->Height());
+  EXPECT_EQ(View->Left(), Screen->Width() - View->Width());
+}
+
+// Arrow keys move the current cell; the editor and the address label follow it.
+TEST_F(DataViewTest, TheEditorAndTheLabelFollowTheCellTheKeysSelect) {
+  ShowImage(512);
+  ClickCell(1, 0);
+  const struct {
+    WORD Key;
+    int Col, Row;
+  } keys[] = {{VK_RIGHT, 2, 0}, {VK_DOWN, 2, 1}, {VK_END, 16, 1}, {VK_LEFT, 15, 1}, {VK_UP, 15, 0}};
+  for (const auto& k : keys) {
+    PostMessageA(Grid->Handle(), WM_KEYDOWN, k.Key, 1);
+    Rig.Pump();
+    EXPECT_EQ(Grid->Col(), k.Col) << k.Key;
+    EXPECT_EQ(Grid->Row(), k.Row) << k.Key;
+    EXPECT_EQ(View->HexEdit->Text(), Cell(k.Col, k.Row)) << k.Key;
+    EXPECT_EQ(View->AdrLabel->Caption(), Format("0x%.4X", {k.Row * 16 + k.Col - 1})) << k.Key;
+  }
+}
+
 TEST_F(DataViewTest, TypingInTheGridWritesTheByteThroughTheEditor) {
   ShowImage(512);
   ClickCell(3, 2);
