@@ -106,6 +106,7 @@ void TForm_MAIN::EndOperation() {
   EnableControls();
   OperationDone = true;
   PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
+  AfterOperation();
 }
 
 void TForm_MAIN::ReadChip(TKVForm& Chip) { Chip.ReadDevice(true, true, true, true); }
