@@ -15,12 +15,12 @@
 
 // The pending requests; all false or empty when idle.
 struct TCmdRec {
-  bool bActive = false;  // pending work: set by every parse and by the Alt keys
-  std::string sMCU;      // chip to select, as in the chip combo
-  std::string sMCUclk;   // target clock in hertz, as written
-  std::string sHEX;      // FLASH file to load
+  bool bActive = false;   // pending work: set by every parse and by the Alt keys
+  std::string sMCU{};     // chip to select, as in the chip combo
+  std::string sMCUclk{};  // target clock in hertz, as written
+  std::string sHEX{};     // FLASH file to load
   bool bHEXcode = false;
-  std::string sHEXdata;  // EEPROM file to load
+  std::string sHEXdata{};  // EEPROM file to load
   bool bHEXdata = false;
   bool bREAD = false;
   bool bVERIFY = false;
