@@ -204,7 +204,7 @@ class TFakeForeground final : public TForegroundPort {
  public:
   bool Iconic = false;
   bool AttachWorks = true;
-  bool SetWorks = true;      // SetForeground makes the window the foreground window
+  bool SetWorks = true;          // SetForeground makes the window the foreground window
   bool SetWorksUnlocked = true;  // ... also when the lock time-out is 0
   HWND Foreground = Other;
   DWORD TimeOut = 200000;
