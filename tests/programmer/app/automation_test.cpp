@@ -133,8 +133,12 @@ TEST_F(AutomationTest, ClockStepSetsTheTargetClockAndAnItemOfThatValue) {
     double Mhz;  // -1: unchanged
     const char* Item;
   } cases[] = {
-      {"11059200", 11.0592, " 11.0592"}, {"0XB71B00", 12.0, " 12.0"}, {"7372800", 7.3728, " 12.0"},
-      {"ABC", -1, " 12.0"},              {"0", -1, " 12.0"},          {"4294967296", -1, " 12.0"},
+      {"11059200", 11.0592, " 11.0592"},
+      {"0XB71B00", 12.0, " 12.0"},
+      {"7372800", 7.3728, " 12.0"},
+      {"ABC", -1, " 12.0"},
+      {"0", -1, " 12.0"},
+      {"4294967296", -1, " 12.0"},
   };
   for (const auto& c : cases) {
     TargetClockMHz = -1;
