@@ -106,8 +106,7 @@ class TProgram {
 
 class InstanceTest : public testing::Test {
  protected:
-  InstanceTest()
-      : Sim(WindowsPath(QUILLON_SIM_EXE)), Flash(test_support::temp_path("instance_flash.bin").string()) {
+  InstanceTest() : Sim(WindowsPath(QUILLON_SIM_EXE)), Flash(test_support::temp_path("instance_flash.bin").string()) {
     DeleteSettings();
     SetEnvironmentVariableA("QUILLON_SIM_CHIP", "KV320");
     SetEnvironmentVariableA("QUILLON_SIM_FLASH", Flash.c_str());
