@@ -11,6 +11,7 @@
 #include "Unit_CmdLine.h"
 
 #include <optional>
+#include <utility>
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "MainUnit.h"
 
 #include "Foreground.h"
-#include "KVFormDef.h"
 #include "PrivateMessages.h"
 #include "ProgState.h"
 #include "USB.h"

@@ -9,6 +9,7 @@
 #include "ProgramMain.h"
 #include "SimDriver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>

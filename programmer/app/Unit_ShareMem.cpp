@@ -1,7 +1,5 @@
 #include "Unit_ShareMem.h"
 
-#include "SysUtils.h"
-
 #include <algorithm>
 #include <array>
 #include <cstring>
