@@ -61,7 +61,8 @@ std::vector<std::string> SortedUnique(const std::vector<std::string>& Tokens) {
   return sorted;
 }
 
-// A switch's argument: what stands after its first quote, up to the next one.
+// A switch's argument: what stands after its first quote, up to the next one; all of it
+// when it has no quote.
 std::string Unquote(std::string Text) {
   const std::size_t open = Text.find('"');
   if (open == std::string::npos) return Text;

@@ -62,6 +62,8 @@ std::string TextOf(HWND Window) {
   return text;
 }
 
+const std::string MainCaption = "Korvalis - Quillon Programmer   [ v2.10 ]";
+
 // A program started with its own command line, ended at the latest when the test ends.
 class TProgram {
  public:
@@ -89,12 +91,12 @@ class TProgram {
     if (WaitUntil([this] { return Ended(); })) GetExitCodeProcess(info_.hProcess, &code);
     return code;
   }
-  // Its main window once it shows, else null.
+  // Its main window once its first activation has built the caption, else null.
   HWND MainWindow() const {
     HWND main = nullptr;
     WaitUntil([&] {
       const auto windows = VisibleWindowsOf(Id(), "TForm_MAIN");
-      main = windows.empty() ? nullptr : windows.front();
+      main = windows.empty() || TextOf(windows.front()) != MainCaption ? nullptr : windows.front();
       return main != nullptr || Ended();
     });
     return main;
@@ -208,8 +210,7 @@ TEST_F(InstanceTest, ALineTooLongForTheHandOverIsRefusedWithABox) {
 TEST_F(InstanceTest, TheShippedProgramStartsAndCloses) {
   TProgram quillon(WindowsPath(QUILLON_EXE));
   const HWND main = quillon.MainWindow();
-  ASSERT_NE(main, nullptr);
-  EXPECT_EQ(TextOf(main), "Korvalis - Quillon Programmer   [ v2.10 ]");
+  ASSERT_NE(main, nullptr) << "shown, with the caption its first activation builds";
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(quillon.ExitCode(), 0u);
 }
