@@ -80,3 +80,147 @@ class TDateTimePicker : public TWinControl {
   // The window shows dateTime_: until then (while it is being made) it is not read.
   bool windowHasValue_ = false;
 };
+
+// ---- TListView ----------------------------------------------------------------------------
+// The platform's list view over the common controls' "SysListView32" window. The rows live
+// here, not in the window: the window is a virtual list (LVS_OWNERDATA) that asks for the
+// text it shows, so tens of thousands of rows cost the window nothing, and sorting reorders
+// the rows here. (The list and combo boxes' TListItems is another class; the list view's
+// rows are TListViewItems.)
+enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+CLASSLIB_ENUM(TViewStyle, "vsIcon", "vsSmallIcon", "vsList", "vsReport")
+// stText and stBoth keep the rows in the order of their captions; stData (the platform's
+// sort by a comparison event) sorts nothing here.
+enum TSortType { stNone, stData, stText, stBoth };
+CLASSLIB_ENUM(TSortType, "stNone", "stData", "stText", "stBoth")
+
+class TListView;
+
+class TListColumn : public TCollectionItem {
+  CLASSLIB_CLASS(TListColumn, TCollectionItem)
+  explicit TListColumn(TCollection* collection) : TCollectionItem(collection) {}
+  static void Publish(TPublisher<TListColumn>& p);
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& v);
+  int Width() const { return width_; }
+  void SetWidth(int v);
+  std::string GetDisplayName() override { return caption_.empty() ? TCollectionItem::GetDisplayName() : caption_; }
+
+ private:
+  std::string caption_;
+  int width_ = 50;
+};
+
+class TListColumns : public TCollection {
+  CLASSLIB_CLASS(TListColumns, TCollection)
+  explicit TListColumns(TListView* owner = nullptr);
+  TPersistent* GetOwner() override;
+  TListColumn* Add() { return static_cast<TListColumn*>(TCollection::Add()); }
+  TListColumn* Items(int index) const { return static_cast<TListColumn*>(TCollection::Items(index)); }
+
+ protected:
+  void Update(TCollectionItem* item) override;
+
+ private:
+  TListView* owner_;
+};
+
+class TListViewItems;
+
+// One row: its caption (the first column) and the texts of the columns after it.
+class TListItem : public TPersistent {
+  CLASSLIB_CLASS(TListItem, TPersistent)
+  explicit TListItem(TListViewItems* owner);
+  ~TListItem() override;
+  const std::string& Caption() const { return caption_; }
+  // A sorting list moves the row to its caption's place.
+  void SetCaption(const std::string& v);
+  TStrings* SubItems() const { return subItems_.get(); }
+  void SetSubItems(TStrings* v) { subItems_->Assign(v); }
+  int Index() const;
+  TListViewItems* Owner() const { return owner_; }
+
+ private:
+  TListViewItems* owner_;
+  std::string caption_;
+  std::unique_ptr<TStringList> subItems_;
+};
+
+class TListViewItems : public TPersistent {
+  CLASSLIB_CLASS(TListViewItems, TPersistent)
+  explicit TListViewItems(TListView* owner);
+  ~TListViewItems() override;
+  TListItem* Add();
+  void Delete(int index);
+  void Clear();
+  int Count() const { return static_cast<int>(items_.size()); }
+  // EListError "List index out of bounds (%d)" outside 0..Count-1.
+  TListItem* Item(int index) const;
+  int IndexOf(const TListItem* item) const;
+  // Changes between them reach the window once, at the last EndUpdate.
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return updateCount_; }
+  TListView* Owner() const { return owner_; }
+
+ private:
+  friend class TListView;
+  friend class TListItem;
+  void Changed();
+  void SortByCaption();
+  TListView* owner_;
+  std::vector<std::unique_ptr<TListItem>> items_;
+  int updateCount_ = 0;
+  bool changedWhileUpdating_ = false;
+};
+
+class TListView : public TWinControl {
+  CLASSLIB_CLASS(TListView, TWinControl)
+  explicit TListView(TComponent* owner);
+  ~TListView() override;
+  static void Publish(TPublisher<TListView>& p);
+
+  TListColumns* Columns() const { return columns_.get(); }
+  void SetColumns(TListColumns* v) { columns_->Assign(v); }
+  TListViewItems* Items() const { return items_.get(); }
+  TViewStyle ViewStyle() const { return viewStyle_; }
+  void SetViewStyle(TViewStyle v);
+  bool GridLines() const { return gridLines_; }
+  void SetGridLines(bool v);
+  bool RowSelect() const { return rowSelect_; }
+  void SetRowSelect(bool v);
+  // Read-only: the user cannot edit captions in place.
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool v);
+  TSortType SortType() const { return sortType_; }
+  void SetSortType(TSortType v);
+  // Orders the rows by their captions (case folded, in the locale's order); rows of equal
+  // captions keep their order.
+  void AlphaSort();
+  // The row the window shows selected first, or null.
+  TListItem* Selected();
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+  void Loaded() override;
+
+ private:
+  friend class TListColumns;
+  friend class TListViewItems;
+  friend class TListItem;
+  bool SortsByText() const { return sortType_ == stText || sortType_ == stBoth; }
+  void CNNotify(TMessage& message);
+  void ShowText(UINT code, LPARAM item);
+  std::string TextAt(int row, int column) const;
+  void UpdateColumns();
+  void UpdateRows();
+  void UpdateExtendedStyle();
+
+  std::unique_ptr<TListColumns> columns_;
+  std::unique_ptr<TListViewItems> items_;
+  TViewStyle viewStyle_ = vsIcon;
+  bool gridLines_ = false, rowSelect_ = false, readOnly_ = false;
+  TSortType sortType_ = stNone;
+};

@@ -85,6 +85,7 @@ void TCustomForm::Publish(TPublisher<TCustomForm>& p) {
   p.Property("KeyPreview", &TCustomForm::KeyPreview).Default(false);
   p.Property("OldCreateOrder", &TCustomForm::OldCreateOrder).Default(false);
   p.Property("PixelsPerInch", &TCustomForm::PixelsPerInch);
+  p.Property("Scaled", &TCustomForm::Scaled).Default(true);
   p.Property("TextHeight", &TCustomForm::TextHeight);
   p.Property("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
   p.Property("ModalResult", &TCustomForm::ModalResult, &TCustomForm::SetModalResult).Default(0);

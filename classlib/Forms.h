@@ -152,6 +152,8 @@ class TCustomForm : public TScrollingWinControl {
   // What the designer measured the description with; kept, not applied.
   int PixelsPerInch = 96;
   int TextHeight = 13;
+  // Whether the designer's sizes were to follow the screen's resolution; kept, not applied.
+  bool Scaled = true;
   bool OldCreateOrder = false;
   TMainMenu* Menu() const { return menu_; }
   void SetMenu(TMainMenu* menu);

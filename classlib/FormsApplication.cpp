@@ -6,6 +6,8 @@
 
 #include "ActnList.h"
 #include "Buttons.h"
+#include "CheckLst.h"
+#include "ComCtrls.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "FormsInternal.h"
@@ -326,7 +328,8 @@ void RegisterStandardClasses() {
                    TSpeedButton::StaticClass(), TMainMenu::StaticClass(),   TPopupMenu::StaticClass(),
                    TMenuItem::StaticClass(),    TActionList::StaticClass(), TAction::StaticClass(),
                    TOpenDialog::StaticClass(),  TSaveDialog::StaticClass(), TApplicationEvents::StaticClass(),
-                   TImageList::StaticClass(),   TSpinEdit::StaticClass()});
+                   TImageList::StaticClass(),   TSpinEdit::StaticClass(),   TListView::StaticClass(),
+                   TCheckListBox::StaticClass()});
 }
 
 void InitApplication() {

@@ -650,23 +650,23 @@ void TListItems::Check(int index) const {
 
 std::string TListItems::Get(int index) const {
   Check(index);
-  return items_[static_cast<size_t>(index)].first;
+  return items_[static_cast<size_t>(index)].Text;
 }
 
 TObject* TListItems::Objects(int index) const {
   Check(index);
-  return items_[static_cast<size_t>(index)].second;
+  return items_[static_cast<size_t>(index)].Object;
 }
 
 void TListItems::SetObject(int index, TObject* obj) {
   Check(index);
-  items_[static_cast<size_t>(index)].second = obj;
+  items_[static_cast<size_t>(index)].Object = obj;
 }
 
 int TListItems::Add(const std::string& s) {
   if (!Sorted) return TStrings::Add(s);
   auto it = std::upper_bound(items_.begin(), items_.end(), s,
-                             [this](const std::string& a, const auto& b) { return CompareStrings(a, b.first) < 0; });
+                             [this](const std::string& a, const auto& b) { return CompareStrings(a, b.Text) < 0; });
   int index = static_cast<int>(it - items_.begin());
   Insert(index, s);
   return index;
@@ -674,7 +674,7 @@ int TListItems::Add(const std::string& s) {
 
 void TListItems::Insert(int index, const std::string& s) {
   if (index < 0 || index > Count()) Error("List index out of bounds (%d)", index);
-  items_.insert(items_.begin() + index, {s, nullptr});
+  items_.insert(items_.begin() + index, {s, nullptr, 0});
   if (owner_->HandleAllocated())
     SendMessageA(owner_->Handle(), msg_.Insert, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(s.c_str()));
 }
@@ -683,6 +683,16 @@ void TListItems::Delete(int index) {
   Check(index);
   items_.erase(items_.begin() + index);
   if (owner_->HandleAllocated()) SendMessageA(owner_->Handle(), msg_.Delete, static_cast<WPARAM>(index), 0);
+}
+
+uint32_t TListItems::ItemWord(int index) const {
+  Check(index);
+  return items_[static_cast<size_t>(index)].Word;
+}
+
+void TListItems::SetItemWord(int index, uint32_t word) {
+  Check(index);
+  items_[static_cast<size_t>(index)].Word = word;
 }
 
 void TListItems::Clear() {
@@ -694,7 +704,7 @@ void TListItems::Mirror() {
   HWND wnd = owner_->Handle();
   SendMessageA(wnd, msg_.Reset, 0, 0);
   for (size_t i = 0; i < items_.size(); ++i)
-    SendMessageA(wnd, msg_.Insert, i, reinterpret_cast<LPARAM>(items_[i].first.c_str()));
+    SendMessageA(wnd, msg_.Insert, i, reinterpret_cast<LPARAM>(items_[i].Text.c_str()));
 }
 
 // ---- TCustomListControl -------------------------------------------------------------------

@@ -236,12 +236,21 @@ class TListItems : public TStrings {
   bool Sorted = false;
   // Fills the new window with the items.
   void Mirror();
+  // A word the list control keeps with each item (the check list box's check state): 0 for a
+  // new item, and it moves with its item when sorted insertion places the others.
+  uint32_t ItemWord(int index) const;
+  void SetItemWord(int index, uint32_t word);
 
  private:
+  struct Item {
+    std::string Text;
+    TObject* Object;
+    uint32_t Word;
+  };
   void Check(int index) const;
   TWinControl* owner_;
   Messages msg_;
-  std::vector<std::pair<std::string, TObject*>> items_;
+  std::vector<Item> items_;
 };
 
 using TDrawItemEvent = TEvent<void(TWinControl* Control, int Index, RECT Rect, TOwnerDrawState State)>;

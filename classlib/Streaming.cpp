@@ -9,6 +9,17 @@ CLASSLIB_IMPLEMENT(TWriter)
 
 std::function<TComponent*(const std::string&)> TReader::FindGlobalComponent;
 
+TGlobalComponentScope::TGlobalComponentScope(std::vector<std::pair<std::string, TComponent*>> names)
+    : previous_(TReader::FindGlobalComponent) {
+  TReader::FindGlobalComponent = [names = std::move(names), previous = previous_](const std::string& name) {
+    for (const auto& [known, component] : names)
+      if (SameText(name, known)) return component;
+    return previous ? previous(name) : nullptr;
+  };
+}
+
+TGlobalComponentScope::~TGlobalComponentScope() { TReader::FindGlobalComponent = previous_; }
+
 namespace {
 constexpr char kSignature[4] = {'T', 'P', 'F', '0'};
 constexpr const char* kUnknownProperty = "Property %s does not exist";

@@ -125,6 +125,21 @@ class TReader : public TFiler {
   int depth_ = 0;  // nesting of lists, collections and components being read
 };
 
+// While one lives, references to these names of other roots' components ("Form_MAIN.Styler1",
+// compared without case) resolve to the given components; other names go to the resolver in
+// place before. For a form whose description names another form's components, made before or
+// apart from that form.
+class TGlobalComponentScope {
+ public:
+  explicit TGlobalComponentScope(std::vector<std::pair<std::string, TComponent*>> names);
+  ~TGlobalComponentScope();
+  TGlobalComponentScope(const TGlobalComponentScope&) = delete;
+  TGlobalComponentScope& operator=(const TGlobalComponentScope&) = delete;
+
+ private:
+  std::function<TComponent*(const std::string& name)> previous_;
+};
+
 // Nesting deeper than this in a stream or a description is refused as malformed, so damaged
 // input cannot exhaust the stack.
 inline constexpr int kMaxStreamNesting = 256;

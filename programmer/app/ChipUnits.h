@@ -1,6 +1,5 @@
 // The fifteen chips in the chip combo's order, each with the show procedure of its chip
-// unit. A chip family joins by naming its members' show procedures here; a chip whose
-// family has not joined yet is listed and shows no form.
+// unit.
 #pragma once
 
 #include <span>
@@ -8,7 +7,7 @@
 
 struct TChipUnitRow {
   const char* Name;
-  void (*Show)();  // makes, docks and shows the chip's option form; null: no unit yet
+  void (*Show)();  // makes, docks and shows the chip's option form
 };
 
 std::span<const TChipUnitRow> ChipUnitRows();

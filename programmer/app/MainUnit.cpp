@@ -5,8 +5,10 @@
 // MainInstance.cpp.
 #include "MainUnit.h"
 
+#include "About.h"
 #include "ChipUnits.h"
 #include "CommandChannels.h"
+#include "FileInfo.h"
 #include "KVFormDef.h"
 #include "KsqAppStyler.h"
 #include "KsqGlowButton.h"
@@ -26,6 +28,8 @@
 #include "USB.h"
 #include "Unit_CmdLine.h"
 #include "Unit_ShareMem.h"
+#include "Unit_Changes.h"
+#include "Unit_SysLog.h"
 #include "ZqAppIniStorage.h"
 
 #include <charconv>
@@ -121,6 +125,7 @@ void TForm_MAIN::Publish(TPublisher<TForm_MAIN>& p) {
   p.Method("FormActivate", &T::FormActivate);
   p.Method("FormCloseQuery", &T::FormCloseQuery);
   p.Method("ApplicationEventsMessage", &T::ApplicationEventsMessage);
+  p.Method("FormShow", &T::FormShow);
   p.Method("FormKeyDown", &T::FormKeyDown);
   p.Method("ComboBox_MPUSelect", &T::ComboBox_MPUSelect);
   p.Method("ComboBox_MPUDrawItem", &T::ComboBox_MPUDrawItem);
@@ -147,6 +152,10 @@ void TForm_MAIN::Publish(TPublisher<TForm_MAIN>& p) {
   p.Method("MenuItem_BufferRandomCODEClick", &T::MenuItem_BufferRandomCODEClick);
   p.Method("MenuItem_BufferRandomDATAClick", &T::MenuItem_BufferRandomDATAClick);
   p.Method("MenuItem_USBshowdevClick", &T::MenuItem_USBshowdevClick);
+  p.Method("MenuItem_USBsyslogClick", &T::MenuItem_USBsyslogClick);
+  p.Method("MenuItem_AboutClick", &T::MenuItem_AboutClick);
+  p.Method("MenuItem_HistoryClick", &T::MenuItem_HistoryClick);
+  p.Method("MenuItem_InfoClick", &T::MenuItem_InfoClick);
   p.Method("MenuItem_ExitClick", &T::MenuItem_ExitClick);
   p.Method("MenuItem_HistxFClick", &T::MenuItem_HistxFClick);
   p.Method("MenuItem_HistxEClick", &T::MenuItem_HistxEClick);
@@ -254,7 +263,7 @@ void TForm_MAIN::ComboBox_MPUSelect(TObject*) {
 void TForm_MAIN::ShowChip(int Index) {
   if (Index < 0 || Index >= ComboBox_MPU->Items()->Count()) return;
   const TChipUnitRow* unit = ChipUnitNamed(ComboBox_MPU->Items()->Get(Index));
-  if (unit && unit->Show) unit->Show();
+  if (unit) unit->Show();
 }
 
 void TForm_MAIN::ComboBox_MPUDrawItem(TWinControl*, int Index, RECT Rect, TOwnerDrawState) {
@@ -361,6 +370,29 @@ void TForm_MAIN::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
 
 void TForm_MAIN::MenuItem_USBshowdevClick(TObject*) {
   if (Form_USB) Form_USB->Show();
+}
+
+void TForm_MAIN::MenuItem_USBsyslogClick(TObject*) {
+  if (Form_SysLog) Form_SysLog->Show();
+}
+
+void TForm_MAIN::MenuItem_AboutClick(TObject*) {
+  if (Form_About) Form_About->ShowOver(this);
+}
+
+void TForm_MAIN::MenuItem_HistoryClick(TObject*) {
+  if (Form_Changes) Form_Changes->Show();
+}
+
+void TForm_MAIN::MenuItem_InfoClick(TObject*) {
+  if (Form_FInfo && FileExists(FlashHexFileName)) Form_FInfo->ShowModalFor(FlashHexFileName);
+}
+
+// The about window is centred over the main window once, at the main window's first show.
+void TForm_MAIN::FormShow(TObject*) {
+  if (GetTag() != 0) return;
+  SetTag(1);
+  if (Form_About) Form_About->CenterOver(this);
 }
 
 void TForm_MAIN::MenuItem_ExitClick(TObject*) { Close(); }

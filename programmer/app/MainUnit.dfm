@@ -20,6 +20,7 @@ object Form_MAIN: TForm_MAIN
   OnActivate = FormActivate
   OnCloseQuery = FormCloseQuery
   OnCreate = FormCreate
+  OnShow = FormShow
   OnKeyDown = FormKeyDown
   PixelsPerInch = 96
   TextHeight = 13
@@ -472,6 +473,7 @@ object Form_MAIN: TForm_MAIN
       end
       object MenuItem_Info: TMenuItem
         Caption = '&Info'
+        OnClick = MenuItem_InfoClick
       end
       object MenuItem_FileSep3: TMenuItem
         Caption = '-'
@@ -550,13 +552,16 @@ object Form_MAIN: TForm_MAIN
       end
       object MenuItem_USBsyslog: TMenuItem
         Caption = 'Driver Messages'
+        OnClick = MenuItem_USBsyslogClick
       end
     end
     object MenuItem_About: TMenuItem
       Caption = 'About'
+      OnClick = MenuItem_AboutClick
     end
     object MenuItem_History: TMenuItem
       Caption = 'History'
+      OnClick = MenuItem_HistoryClick
     end
   end
   object KsqPopupMenu1: TKsqPopupMenu

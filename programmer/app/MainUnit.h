@@ -67,6 +67,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void FormCloseQuery(TObject* Sender, bool& CanClose);
   // The single-instance receiver: the registered message another start broadcasts.
   void ApplicationEventsMessage(MSG& Msg, bool& Handled);
+  void FormShow(TObject* Sender);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void ComboBox_MPUSelect(TObject* Sender);
   void ComboBox_MPUDrawItem(TWinControl* Control, int Index, RECT Rect, TOwnerDrawState State);
@@ -93,6 +94,10 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void MenuItem_BufferRandomCODEClick(TObject* Sender);
   void MenuItem_BufferRandomDATAClick(TObject* Sender);
   void MenuItem_USBshowdevClick(TObject* Sender);
+  void MenuItem_USBsyslogClick(TObject* Sender);
+  void MenuItem_AboutClick(TObject* Sender);
+  void MenuItem_HistoryClick(TObject* Sender);
+  void MenuItem_InfoClick(TObject* Sender);
   void MenuItem_ExitClick(TObject* Sender);
   void MenuItem_HistxFClick(TObject* Sender);
   void MenuItem_HistxEClick(TObject* Sender);

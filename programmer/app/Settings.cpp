@@ -1,11 +1,16 @@
 #include "Settings.h"
 
+#include "About.h"
+#include "EllipsLabel.h"
+#include "FileInfo.h"
 #include "KVFormDef.h"
 #include "KsqAppStyler.h"
 #include "KsqGlowButton.h"
 #include "KsqGroupBox.h"
 #include "KsqMenuStylers.h"
 #include "KsqMenus.h"
+#include "Unit_SendLog.h"
+#include "Unit_SysLog.h"
 #include "KsqOfficeCheckBox.h"
 #include "MainUnit.h"
 #include "ProgState.h"
@@ -56,7 +61,8 @@ const TThemeRow* ThemeOfIndex(int Index) {
 // programmer selection, file information: each window joins here as it is built.
 std::vector<TCustomForm*> ThemedWindows() {
   std::vector<TCustomForm*> windows;
-  for (TCustomForm* form : std::initializer_list<TCustomForm*>{Form_MAIN, Form_Settings, Form_USB})
+  for (TCustomForm* form : std::initializer_list<TCustomForm*>{Form_MAIN, Form_Settings, Form_About, Form_SysLog,
+                                                               Form_SendLog, Form_USB, Form_FInfo})
     if (form) windows.push_back(form);
   return windows;
 }

@@ -178,7 +178,7 @@ object Form_Settings: TForm_Settings
       Caption = 'Hints Disabled'
       OnClick = CheckBox_HINTSDClick
     end
-    object EllipsLabel1: TLabel
+    object EllipsLabel1: TEllipsLabel
       Left = 185
       Top = 28
       Width = 40

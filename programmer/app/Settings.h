@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class TEllipsLabel;
 class TKsqFormStyler;
 class TKsqGlowMenuButton;
 class TKsqGroupBox;
@@ -76,7 +77,7 @@ class TForm_Settings : public TForm {
   TKsqGroupBox* KsqGroupBox1 = nullptr;
   TKsqOfficeCheckBox* CheckBox_SPIENprg = nullptr;
   TKsqOfficeCheckBox* CheckBox_HINTSD = nullptr;
-  TLabel* EllipsLabel1 = nullptr;
+  TEllipsLabel* EllipsLabel1 = nullptr;
   TKsqGlowMenuButton* KsqGlowMenuButton1 = nullptr;
   TKsqPopupMenu* KsqPopupMenu1 = nullptr;
   TButton* Button_Ok = nullptr;

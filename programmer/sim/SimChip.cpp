@@ -6,11 +6,34 @@
 
 namespace {
 
-std::span<const SimChipFamily> Families() {
-  static const SimChipFamily families[] = {
-      {SimChipModelsT1(), MakeSimChipT1},
+std::span<const std::span<const SimChipModel>> Families() {
+  static const std::span<const SimChipModel> families[] = {
+      SimChipModelsT1(), SimChipModelsT2(), SimChipModelsT3(), SimChipModelsT4(),
+      SimChipModelsT5(), SimChipModelsT6(), SimChipModelsT7(), SimChipModelsT8(),
   };
   return families;
+}
+
+std::uint32_t AddressOf(const SimAddressField& field, std::span<const std::uint8_t> frame) {
+  std::uint32_t address = field.HighInCommand ? frame[0] >> 3 : 0;
+  for (std::uint8_t k = 0; k < field.Bytes; ++k) address = address << 8 | frame[field.At + k];
+  return (address & field.Mask) + field.Base;
+}
+
+// The payload's bytes with the bits outside its mask standing as 1.
+std::vector<std::uint8_t> PayloadOf(const SimPayload& payload, std::span<const std::uint8_t> frame) {
+  std::vector<std::uint8_t> bytes(frame.begin() + payload.At, frame.begin() + payload.At + payload.Length);
+  for (std::uint8_t& b : bytes) b |= static_cast<std::uint8_t>(~payload.Mask);
+  return bytes;
+}
+
+// Flash and lock cells only go from 1 to 0 when programmed; erase brings them back to 1.
+void ProgramByAnd(std::vector<std::uint8_t>& memory, std::uint32_t address, std::span<const std::uint8_t> bytes) {
+  for (std::size_t k = 0; k < bytes.size() && address + k < memory.size(); ++k) memory[address + k] &= bytes[k];
+}
+
+void Answer(std::span<std::uint8_t> answer, std::span<const std::uint8_t> bytes) {
+  std::copy_n(bytes.begin(), std::min(answer.size(), bytes.size()), answer.begin());
 }
 
 }  // namespace
@@ -22,35 +45,110 @@ SimChip::SimChip(const SimChipModel& model)
       Fuses(model.FuseBytes, 0xFF),
       model_(model) {}
 
-void SimChip::SetTargetMode(bool on) {
-  targetMode_ = on;
+void SimChip::TargetModePacket(std::uint8_t mode) {
+  targetMode_ = mode == model_.Family->TargetMode;
   enabled_ = false;
 }
 
 void SimChip::Clock(std::span<const std::uint8_t> frame, std::span<std::uint8_t> answer) {
   std::fill(answer.begin(), answer.end(), 0xFF);
-  if (targetMode_) Command(frame, answer);
+  if (!targetMode_) return;
+  const SimCommand* command = CommandOf(frame);
+  if (!command) return;
+  if (!enabled_ && command->Action != SimAction::Enable) return;
+  Run(*command, frame, answer);
 }
 
-void SimChip::ProgramByAnd(std::vector<std::uint8_t>& memory, std::uint32_t address,
-                           std::span<const std::uint8_t> bytes) {
-  for (std::size_t k = 0; k < bytes.size() && address + k < memory.size(); ++k) memory[address + k] &= bytes[k];
+const SimCommand* SimChip::CommandOf(std::span<const std::uint8_t> frame) const {
+  const auto preamble = model_.Family->Preamble;
+  if (frame.size() < preamble.size() + 1 || !std::equal(preamble.begin(), preamble.end(), frame.begin()))
+    return nullptr;
+  const std::size_t at = preamble.size();
+  const std::uint8_t sub = at + 1 < frame.size() ? frame[at + 1] : 0;
+  for (const auto commands : {model_.Commands, model_.Family->Commands})
+    for (const SimCommand& command : commands)
+      if ((frame[at] & command.OpMask) == command.Op && (sub & command.SubMask) == command.Sub)
+        return frame.size() >= command.Length ? &command : nullptr;
+  return nullptr;
 }
 
-void SimChip::Answer(std::span<std::uint8_t> answer, std::span<const std::uint8_t> bytes) {
-  std::copy_n(bytes.begin(), std::min(answer.size(), bytes.size()), answer.begin());
+void SimChip::ReadLock(std::span<std::uint8_t> answer) const {
+  std::vector<std::uint8_t> lock = Lock;
+  if (!lock.empty()) lock[0] ^= model_.Family->LockReadInverted;
+  Answer(answer, lock);
+}
+
+void SimChip::ProgramLockBits(std::size_t count) {
+  const auto cells = model_.Family->LockCells;
+  for (std::size_t k = 0; k < count && k < cells.size(); ++k)
+    Lock[cells[k].Byte] &= static_cast<std::uint8_t>(~cells[k].Mask);
+}
+
+int SimChip::LockLevel() const {
+  const auto cells = model_.Family->LockCells;
+  return static_cast<int>(
+      std::count_if(cells.begin(), cells.end(), [&](const SimLockCell& c) { return (Lock[c.Byte] & c.Mask) == 0; }));
+}
+
+void SimChip::Run(const SimCommand& command, std::span<const std::uint8_t> frame, std::span<std::uint8_t> answer) {
+  const std::uint32_t address = AddressOf(command.Address, frame);
+  const std::vector<std::uint8_t> payload = PayloadOf(command.Payload, frame);
+  switch (command.Action) {
+    case SimAction::Enable:
+      enabled_ = true;
+      Answer(answer, std::array{model_.Family->EnableEcho});
+      break;
+    case SimAction::Signature: {
+      const auto& signature = model_.Signature;
+      if (address < signature.size()) Answer(answer, std::span(signature).subspan(address));
+      break;
+    }
+    case SimAction::ReadCode: ReadMemory(Code, address, answer); break;
+    case SimAction::ReadData: ReadMemory(Data, address, answer); break;
+    case SimAction::WriteCode: WriteMemory(Code, address, payload); break;
+    case SimAction::WriteData: WriteMemory(Data, address, payload); break;
+    case SimAction::ReadLock: ReadLock(answer); break;
+    case SimAction::ReadFuses: Answer(answer, Fuses); break;
+    case SimAction::WriteLock: ProgramByAnd(Lock, 0, payload); break;
+    case SimAction::LockLevel: ProgramLockBits(frame[command.Payload.At] & command.Payload.Mask); break;
+    case SimAction::WriteFuses:
+      std::copy_n(payload.begin(), std::min(payload.size(), Fuses.size()), Fuses.begin());
+      break;
+    case SimAction::Erase: Erase(); break;
+  }
+}
+
+void SimChip::ReadMemory(const std::vector<std::uint8_t>& memory, std::uint32_t address,
+                         std::span<std::uint8_t> answer) const {
+  const bool hidden = LockLevel() >= 2;
+  for (std::size_t k = 0; k < answer.size(); ++k) {
+    const std::size_t a = address + k;
+    answer[k] = hidden ? 0x00 : a < memory.size() ? memory[a] : 0xFF;
+  }
+}
+
+void SimChip::WriteMemory(std::vector<std::uint8_t>& memory, std::uint32_t address,
+                          std::span<const std::uint8_t> bytes) {
+  if (LockLevel() == 0) ProgramByAnd(memory, address, bytes);
+}
+
+// The fuses stay as written.
+void SimChip::Erase() {
+  std::fill(Code.begin(), Code.end(), 0xFF);
+  std::fill(Lock.begin(), Lock.end(), 0xFF);
+  if (model_.Family->EraseClearsData) std::fill(Data.begin(), Data.end(), 0xFF);
 }
 
 std::unique_ptr<SimChip> MakeSimChip(std::string_view name) {
-  for (const auto& family : Families())
-    for (const auto& model : family.Models)
-      if (name == model.Name) return family.Make(model);
+  for (const auto& models : Families())
+    for (const auto& model : models)
+      if (name == model.Name) return std::make_unique<SimChip>(model);
   return nullptr;
 }
 
 std::vector<std::string_view> SimChipNames() {
   std::vector<std::string_view> names;
-  for (const auto& family : Families())
-    for (const auto& model : family.Models) names.emplace_back(model.Name);
+  for (const auto& models : Families())
+    for (const auto& model : models) names.emplace_back(model.Name);
   return names;
 }

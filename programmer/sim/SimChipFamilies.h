@@ -1,13 +1,15 @@
-// The chip families the simulator models: each family's model rows and the
-// constructor of its model class. A new family adds one entry to SimChip.cpp.
+// The chip families the simulator models, each as rows in a unit of its own
+// (SimChipT1.cpp ...): its SimChipFamilyRows and its members' SimChipModel rows. A new
+// family adds its unit, declares its models here and lists them in SimChip.cpp.
 #pragma once
 
 #include "SimChip.h"
 
-struct SimChipFamily {
-  std::span<const SimChipModel> Models;
-  std::unique_ptr<SimChip> (*Make)(const SimChipModel& model);
-};
-
 std::span<const SimChipModel> SimChipModelsT1();
-std::unique_ptr<SimChip> MakeSimChipT1(const SimChipModel& model);
+std::span<const SimChipModel> SimChipModelsT2();
+std::span<const SimChipModel> SimChipModelsT3();
+std::span<const SimChipModel> SimChipModelsT4();
+std::span<const SimChipModel> SimChipModelsT5();
+std::span<const SimChipModel> SimChipModelsT6();
+std::span<const SimChipModel> SimChipModelsT7();
+std::span<const SimChipModel> SimChipModelsT8();

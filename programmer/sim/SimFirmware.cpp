@@ -83,7 +83,7 @@ void SimFirmware::RunProgOpcode(std::span<const std::uint8_t> op) {
   const std::array<std::uint8_t, 1> done{0};
   switch (op[0]) {
     case OpTargetMode:
-      if (Chip) Chip->SetTargetMode(op[1] == TargetModeEnterA || op[1] == TargetModeEnterB);
+      if (Chip) Chip->TargetModePacket(op[1]);
       Reply(SimChannel::Prog, done);
       break;
     case OpFrameSetup: setup_ = Setup{Le16(op, 1), Le16(op, 3), Le16(op, 5)}; break;

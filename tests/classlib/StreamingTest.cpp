@@ -358,6 +358,27 @@ TEST(FormText, MalformedDescriptionsNameTheLine) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(ReadError(text), expected) << text;
 }
 
+TEST(FormText, OtherRootsComponentsResolveWhileTheirScopeLives) {
+  const std::string text = "object Form1: TTestForm\n  Buddy = Form_MAIN.Styler1\nend\n";
+  TWidget styler(nullptr), other(nullptr);
+  const auto before = TReader::FindGlobalComponent;
+  {
+    TGlobalComponentScope outer({{"Form_MAIN.Styler1", &other}, {"Form_MAIN.Other", &other}});
+    TGlobalComponentScope inner({{"form_main.STYLER1", &styler}});
+    TTestForm form(nullptr);
+    ReadComponentFromText(text, &form);
+    EXPECT_EQ(form.Buddy, &styler) << "the inner scope first, names without case";
+    TTestForm second(nullptr);
+    ReadComponentFromText("object Form1: TTestForm\n  Buddy = Form_MAIN.Other\nend\n", &second);
+    EXPECT_EQ(second.Buddy, &other) << "other names from the scope before";
+  }
+  EXPECT_EQ(static_cast<bool>(TReader::FindGlobalComponent), static_cast<bool>(before))
+      << "each scope puts back the resolver before it";
+  EXPECT_EQ(ReadError(text),
+            "EReadError: Unit1.dfm(2): Error reading Form1.Buddy: Component Form_MAIN.Styler1 not found");
+  TReader::FindGlobalComponent = before;
+}
+
 TEST(FormText, ComponentsThatAreNoControlsKeepTheirDesignPosition) {
   // Left and Top of a component without such properties are its design position, 16 bits
   // each; unsigned words read as the same bits, and a position of 0 is not written.

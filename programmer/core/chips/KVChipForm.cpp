@@ -4,7 +4,11 @@
 #include "KVChipForm.h"
 
 #include "ExtCtrls.h"
+#include "KsqGlowButton.h"
 #include "KsqGroupBox.h"
+#include "KsqOfficeCheckBox.h"
+#include "KsqPanel.h"
+#include "PrivateMessages.h"
 #include "Spin.h"
 #include "Streaming.h"
 #include "ZqFormPlacement.h"
@@ -19,7 +23,10 @@ CLASSLIB_IMPLEMENT(TKVChipForm)
 namespace {
 
 // The classes of the chip forms' stored descriptions beyond the standard ones.
-const bool registered = (RegisterClasses({TKsqGroupBox::StaticClass(), TZqFormStorage::StaticClass()}), true);
+const bool registered =
+    (RegisterClasses({TKsqPanel::StaticClass(), TKsqGroupBox::StaticClass(), TKsqOfficeCheckBox::StaticClass(),
+                      TKsqGlowButton::StaticClass(), TZqFormStorage::StaticClass()}),
+     true);
 
 // The names the chip forms' stored descriptions give the main window's components.
 struct THostComponent {
@@ -47,6 +54,12 @@ TKVChipForm* CreateHosted(const TKVChipUnit& Unit, TChipFormHost& Host) {
     return previous ? previous(Name) : nullptr;
   };
   return Unit.Create(Application);
+}
+
+// The controls a fuse field can be.
+bool IsFuseControl(TComponent* Control) {
+  return dynamic_cast<TComboBox*>(Control) || dynamic_cast<TSpinEdit*>(Control) ||
+         dynamic_cast<TKsqOfficeCheckBox*>(Control);
 }
 
 constexpr std::uint32_t LowBits(unsigned Count) { return Count >= 32 ? 0xFFFFFFFFu : (1u << Count) - 1; }
@@ -111,19 +124,27 @@ TChipFormHost& TKVChipForm::Host() const { return RequiredHost(); }
 
 // ---- Life cycle ------------------------------------------------------------------------------
 
+// A family's defaults for the fuse controls apply to every form object, also to one the
+// reopen step makes, whose first show does not run.
 void TKVChipForm::FormCreate(TObject*) {
   SetParent(Host().DockSite());
   SetBounds(8, 8, Width(), Height());
   FindFuseControls();
+  if (Family().CreateFuses) FuseBitsToUI(*Family().CreateFuses);
+  if (Family().LockHintAtCreate) RefreshLockHint();
 }
 
 void TKVChipForm::FindFuseControls() {
   fuseControls_.clear();
   for (const TKVFuseField& field : Family().FuseFields) {
     TComponent* control = FindComponent(field.Control);
-    if (!dynamic_cast<TComboBox*>(control) && !dynamic_cast<TSpinEdit*>(control))
-      throw EComponentError(std::string("the form has no fuse control ") + field.Control);
+    if (!IsFuseControl(control)) throw EComponentError(std::string("the form has no fuse control ") + field.Control);
     fuseControls_.push_back(static_cast<TControl*>(control));
+  }
+  spiFuseBox_ = nullptr;
+  if (const TKVSpiFuseBox* box = Family().SpiFuseBox) {
+    spiFuseBox_ = dynamic_cast<TKsqOfficeCheckBox*>(FindComponent(box->Control));
+    if (!spiFuseBox_) throw EComponentError(std::string("the form has no check box ") + box->Control);
   }
 }
 
@@ -133,8 +154,30 @@ void TKVChipForm::FormShow(TObject*) {
   Label_EEPROMSize->SetCaption(IntToStr(Constants().DataSize) + " Bytes");
   if (Constants().Shown) return;
   FillImagesErased();
+  if (spiFuseBox_) FollowSpiFuseSetting();
   RefreshLockHint();
   Constants().Shown = true;
+}
+
+void TKVChipForm::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_SETTINGS_CHANGED) {
+    SettingsChanged();
+    return;
+  }
+  TKVForm::Dispatch(Message);
+}
+
+// The settings dialog closed with Ok: the SPI fuse's box follows its setting again.
+void TKVChipForm::SettingsChanged() {
+  if (!spiFuseBox_) return;
+  FollowSpiFuseSetting();
+  if (Family().SpiFuseBox->CheckWhileLocked && !spiFuseBox_->Enabled()) spiFuseBox_->SetChecked(true);
+}
+
+void TKVChipForm::FollowSpiFuseSetting() {
+  const bool allowed =
+      Family().SpiFuseBox->Setting == TKVSpiSetting::DialogBox ? Host().SpiFuseProgEnabled() : SpiFuseEnabled;
+  spiFuseBox_->SetEnabled(allowed);
 }
 
 void TKVChipForm::FormClose(TObject*, TCloseAction& Action) {
@@ -206,26 +249,31 @@ int LockModeOf(const TKVFamily& Family, std::uint32_t Value) {
   return mode == modes.end() ? -1 : static_cast<int>(mode - modes.begin());
 }
 
-// A combo box gives its item index (no item: all ones), a spin edit its value.
+// A combo box gives its item index (no item: all ones), a spin edit its value, a check
+// box 1 when unchecked.
 std::uint32_t FieldValue(TControl* Control) {
   if (auto* combo = dynamic_cast<TComboBox*>(Control)) return static_cast<std::uint32_t>(combo->ItemIndex());
+  if (auto* box = dynamic_cast<TKsqOfficeCheckBox*>(Control)) return box->Checked() ? 0 : 1;
   return static_cast<std::uint32_t>(static_cast<TSpinEdit*>(Control)->Value());
 }
 
+// A check box is set also while it is disabled.
 void SetFieldValue(TControl* Control, std::uint32_t Value) {
   if (auto* combo = dynamic_cast<TComboBox*>(Control)) combo->SetItemIndex(static_cast<int>(Value));
+  else if (auto* box = dynamic_cast<TKsqOfficeCheckBox*>(Control)) box->SetChecked(Value == 0);
   else static_cast<TSpinEdit*>(Control)->SetValue(static_cast<int>(Value));
 }
 
 }  // namespace
 
-// No selection writes all lock bits 1.
+// No selection writes all lock bits 1, or mode index 0: "Mode 1".
 std::uint32_t TKVChipForm::LockBitsFromUI() {
   const std::uint32_t mask = LowBits(Family().Lock.Bits);
   const auto modes = Family().LockModes;
   const int item = ComboBox_LB->ItemIndex();
-  const std::uint32_t bits = item >= 0 && item < static_cast<int>(modes.size()) ? modes[item].Bits : mask;
-  return ~mask | (bits & mask);
+  const bool selected = item >= 0 && item < static_cast<int>(modes.size());
+  if (Family().LockValue == TKVLockValue::ModeIndex) return selected ? static_cast<std::uint32_t>(item) : 0;
+  return ~mask | ((selected ? modes[item].Bits : mask) & mask);
 }
 
 // A value that names no mode leaves the combo as it is.

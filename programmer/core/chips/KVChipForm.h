@@ -26,8 +26,9 @@
 class TApplicationEvents;
 class TComboBox;
 class TKsqGroupBox;
+class TKsqOfficeCheckBox;
 class TLabel;
-class TPanel;
+class TKsqPanel;
 class TZqFormStorage;
 class TKVChipForm;
 
@@ -90,6 +91,8 @@ class TKVChipForm : public TKVForm {
   void ApplicationEventsMessage(MSG& Msg, bool& Handled);
   void ComboBox_LBClick(TObject* Sender);
   void ComboBox_LBEnter(TObject* Sender);
+  // WM_SETTINGS_CHANGED: the settings dialog closed with Ok.
+  void Dispatch(TMessage& Message) override;
 
   // The unit procedures of every chip.
   bool ProgramEnable();
@@ -112,7 +115,7 @@ class TKVChipForm : public TKVForm {
 
   // The frame's components, from the stored description. The fuse controls are the
   // family's and found by the names of its rows.
-  TPanel* KsqPanel1 = nullptr;
+  TKsqPanel* KsqPanel1 = nullptr;
   TLabel* Label_ProgMemSize = nullptr;
   TLabel* Label_EEPROMSize = nullptr;
   TLabel* Label_DevStatus = nullptr;
@@ -146,31 +149,43 @@ class TKVChipForm : public TKVForm {
   void SetStatus(const char* Text);
   void Pause();
 
-  // Memory steps: the page loop, and what Read, Verify and Write do with each page.
-  bool WalkPages(const char* Status, std::uint32_t Size, std::uint16_t PageSize,
-                 const std::function<bool(std::uint32_t Address)>& Page);
+  // Memory steps: the loop over pages or batches, and what Read, Verify and Write do with
+  // each.
+  bool WalkChunks(const char* Status, const TKVMemoryStep& Step, const TKVFrame& Row, std::uint32_t Size,
+                  const std::function<bool(std::uint32_t Address, std::uint32_t Count)>& Chunk);
+  std::uint32_t ChunkSize(const TKVMemoryStep& Step, const TKVFrame& Row) const;
+  bool HasData() const { return Family().Data.PageSize && Constants().DataSize; }
   bool ReadMemory(const TKVMemoryStep& Step, std::span<std::uint8_t> Image);
   bool VerifyMemory(const TKVMemoryStep& Step, std::span<const std::uint8_t> Image, std::span<std::uint8_t> ReadBack,
                     std::int32_t& Errors);
   bool WriteMemory(const TKVMemoryStep& Step, std::span<const std::uint8_t> Image);
+  bool VerifyWritten(TKVSelection Only, const std::int32_t& Errors);
 
   // Lock and fuse steps.
-  bool ReadBitsStep(const TKVBitsStep& Step, const char* Status, const std::function<void(std::uint32_t Value)>& Use);
+  bool ReadBitsStep(const TKVBitsStep& Step, const char* Status, bool AbortTest,
+                    const std::function<void(std::uint32_t Value)>& Use);
   bool ReadBits(const TKVBitsStep& Step, const char* Status, std::uint32_t& Value);
   bool WriteBits(const TKVBitsStep& Step, std::uint32_t Value);
 
   // Frames.
-  bool Transfer(const TKVFrame& Row, std::span<const std::uint8_t> Frame);
+  std::uint32_t PacketSize() const;
+  bool Transfer(const TKVFrame& Row, std::span<const std::uint8_t> Frames, std::uint16_t Count);
   bool TransferRow(const TKVFrame& Row, std::uint32_t Address = 0, std::span<const std::uint8_t> Payload = {});
+  bool TransferChunk(const TKVFrame& Row, std::uint32_t Address, std::uint32_t Count,
+                     std::span<const std::uint8_t> Bytes = {});
+  bool TransferByte(const TKVBitsStep& Step, std::uint8_t Byte);
 
   std::span<std::uint8_t> CodeImage() const;
   std::span<std::uint8_t> DataImage() const;
   void RefreshLockHint();
   void FindFuseControls();
+  void SettingsChanged();
+  void FollowSpiFuseSetting();
   TChipFormHost& Host() const;
 
   const TKVChipUnit& unit_;
   std::vector<TControl*> fuseControls_;  // in the order of the family's fuse rows
+  TKsqOfficeCheckBox* spiFuseBox_ = nullptr;
   int running_ = 0;
   bool closeWhenDone_ = false;
   TOperationOutcome outcome_ = TOperationOutcome::NotStarted;

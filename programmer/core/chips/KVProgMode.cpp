@@ -67,7 +67,7 @@ bool TKVChipForm::EnterProgMode() {
   }
   if (!CheckChipName()) {
     LeaveProgMode();
-    outcome_ = TOperationOutcome::NotStarted;
+    if (outcome_ == TOperationOutcome::Done) outcome_ = TOperationOutcome::NotStarted;  // a refused enable failed
     return false;
   }
   return true;
@@ -97,10 +97,16 @@ bool TKVChipForm::RunEnterScript() {
   return ProgQueueRun();
 }
 
-// A refused enable frame fails whatever its stale answer bytes hold.
+// A refused enable frame fails whatever its stale answer bytes hold, unless the family's
+// enable never fails.
 bool TKVChipForm::ProgramEnable() {
-  if (!TransferRow(Family().Enable)) return false;
-  return Family().EnableRule == TKVEnableRule::TransferResult || ReplyData[0] == Family().EnableEcho;
+  const bool accepted = TransferRow(Family().Enable);
+  switch (Family().EnableRule) {
+    case TKVEnableRule::Always: return true;
+    case TKVEnableRule::TransferResult: return accepted;
+    case TKVEnableRule::EchoByte: return accepted && ReplyData[0] == Family().EnableEcho;
+  }
+  return false;
 }
 
 bool TKVChipForm::ReadSignature() {

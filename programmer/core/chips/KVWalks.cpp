@@ -1,7 +1,8 @@
 // The chip-form frame's operations: Read, Verify and Write walk CODE, DATA, then LOCK and
-// FUSE (Write: FUSE before LOCK); Erase runs the family's erase frames, reading DATA before
-// and writing it back after when DATA is to be preserved. Every page and bit row is one
-// framed transfer built from the family's rows.
+// FUSE (Write: FUSE before LOCK, and with the family's verification inside Write a nested
+// Verify after CODE, DATA and FUSE); Erase runs the family's erase frames, reading DATA
+// before and writing it back after when DATA is to be preserved. Every page, batch of
+// one-byte frames and bit row is one framed transfer built from the family's rows.
 //
 // What reaches the images and counters is only what the chip answered to accepted frames:
 // a Read fills an image once its step has read every page, a Verify counts the pages it
@@ -19,7 +20,11 @@
 namespace {
 
 constexpr std::uint8_t EraseSettle = 0x32;
+constexpr TKVSelection CodeOnly{true, false, false, false};
 constexpr TKVSelection DataOnly{false, true, false, false};
+constexpr TKVSelection FuseOnly{false, false, false, true};
+// Only the low byte of a transfer's frame count reaches the firmware.
+constexpr std::uint32_t MaxBatchFrames = 255;
 
 // Byte i of the row is bit i of the value: 0xFF for 1, 0x00 for 0.
 std::vector<std::uint8_t> BitBytes(std::uint32_t Value, std::uint8_t Bits) {
@@ -34,6 +39,28 @@ std::uint32_t ValueOfBytes(std::span<const std::uint8_t> Answer, std::uint8_t Bi
   for (std::uint8_t i = 0; i < Bits && i < Answer.size(); ++i)
     if (Answer[i] == 0xFF) value |= 1u << i;
   return value;
+}
+
+// The row's fixed bytes, the address when the row takes one, then the payload; a short
+// payload (a chip's last, partial page) is filled up with 0xFF.
+std::vector<std::uint8_t> FrameBytes(const TKVFrame& Row, std::uint32_t Address = 0,
+                                     std::span<const std::uint8_t> Payload = {}) {
+  std::vector<std::uint8_t> frame(Row.Length, 0xFF);
+  auto at = std::copy_n(Row.Header.begin(), std::min<std::size_t>(Row.HeaderLength, frame.size()), frame.begin());
+  const std::uint32_t address = Address & Row.AddressMask;
+  if (Row.Addressed && Row.AddressInCommand && !frame.empty() && at != frame.end()) {
+    frame[0] |= static_cast<std::uint8_t>((address >> 8 & 0x1F) << 3 | (address >> 13 & 1) << 2);
+    *at++ = static_cast<std::uint8_t>(address);
+  } else if (Row.Addressed && frame.end() - at >= 2) {
+    *at++ = static_cast<std::uint8_t>(address >> 8);
+    *at++ = static_cast<std::uint8_t>(address);
+  }
+  std::copy_n(Payload.begin(), std::min<std::size_t>(Payload.size(), static_cast<std::size_t>(frame.end() - at)), at);
+  return frame;
+}
+
+std::uint8_t PackedByte(const TKVBitsStep& Step, std::uint32_t Value) {
+  return static_cast<std::uint8_t>(Step.ByteBase | (Value & ((1u << Step.Bits) - 1)));
 }
 
 bool IsBlank(std::span<const std::uint8_t> Page) {
@@ -93,15 +120,17 @@ void TKVChipForm::ReadWalk(TKVSelection Selection) {
     ReadMemory(Family().Code, CodeImage());
     if (CheckAbort()) return;
   }
-  if (Selection.Data && Family().Data.PageSize) {
+  if (Selection.Data && HasData()) {
     ReadMemory(Family().Data, DataImage());
     if (CheckAbort()) return;
   }
+  const TKVBitsStep& lock = Family().Lock;
   if (Selection.Lock &&
-      !ReadBitsStep(Family().Lock, Family().Lock.Status.Read, [this](std::uint32_t v) { LockBitsToUI(v); }))
+      !ReadBitsStep(lock, lock.Status.Read, lock.AbortTestAfterRead, [this](std::uint32_t v) { LockBitsToUI(v); }))
     return;
+  const TKVBitsStep& fuse = Family().Fuse;
   if (Selection.Fuse &&
-      !ReadBitsStep(Family().Fuse, Family().Fuse.Status.Read, [this](std::uint32_t v) { FuseBitsToUI(v); }))
+      !ReadBitsStep(fuse, fuse.Status.Read, fuse.AbortTestAfterRead, [this](std::uint32_t v) { FuseBitsToUI(v); }))
     return;
   LeaveAtTheEnd();
 }
@@ -115,15 +144,17 @@ void TKVChipForm::VerifyWalk(TKVSelection Selection) {
     VerifyMemory(Family().Code, CodeImage(), {CodeReadBuffer.data(), Constants().CodeSize}, CodeErrors);
     if (CheckAbort()) return;
   }
-  if (Selection.Data && Family().Data.PageSize) {
+  if (Selection.Data && HasData()) {
     VerifyMemory(Family().Data, DataImage(), {DataReadBuffer.data(), Constants().DataSize}, DataErrors);
     if (CheckAbort()) return;
   }
-  if (Selection.Lock && !ReadBitsStep(Family().Lock, Family().Lock.Status.Verify, [this](std::uint32_t v) {
+  const TKVBitsStep& lock = Family().Lock;
+  if (Selection.Lock && !ReadBitsStep(lock, lock.Status.Verify, lock.AbortTestAfterVerify, [this](std::uint32_t v) {
         if (!LockBitsMatch(v)) ++LockErrors;
       }))
     return;
-  if (Selection.Fuse && !ReadBitsStep(Family().Fuse, Family().Fuse.Status.Verify, [this](std::uint32_t v) {
+  const TKVBitsStep& fuse = Family().Fuse;
+  if (Selection.Fuse && !ReadBitsStep(fuse, fuse.Status.Verify, fuse.AbortTestAfterVerify, [this](std::uint32_t v) {
         if (!FuseBitsMatch(v)) ++FuseErrors;
       }))
     return;
@@ -139,26 +170,43 @@ void TKVChipForm::WriteWalk(TKVSelection Selection) {
     bool Selected;
     const TKVMemoryStep& Step;
     std::span<std::uint8_t> Image;
-  } memories[] = {{Selection.Code, Family().Code, CodeImage()}, {Selection.Data, Family().Data, DataImage()}};
+    TKVSelection Verify;
+    const std::int32_t& Errors;
+  } memories[] = {{Selection.Code, Family().Code, CodeImage(), CodeOnly, CodeErrors},
+                  {Selection.Data, Family().Data, DataImage(), DataOnly, DataErrors}};
   for (const auto& memory : memories) {
     if (!memory.Selected) continue;
     WriteMemory(memory.Step, memory.Image);
     if (memory.Step.PauseAfterWrite) Pause();
-    if (CheckAbort()) return;
+    if (CheckAbort() || !VerifyWritten(memory.Verify, memory.Errors)) return;
   }
   const struct {
     bool Selected;
     const TKVBitsStep& Step;
     std::uint32_t (TKVChipForm::*FromUI)();
-  } bits[] = {{Selection.Fuse, Family().Fuse, &TKVChipForm::FuseBitsFromUI},
-              {Selection.Lock, Family().Lock, &TKVChipForm::LockBitsFromUI}};
+    bool Verified;
+  } bits[] = {{Selection.Fuse, Family().Fuse, &TKVChipForm::FuseBitsFromUI, true},
+              {Selection.Lock, Family().Lock, &TKVChipForm::LockBitsFromUI, false}};
   for (const auto& row : bits) {
     if (!row.Selected) continue;
     WriteBits(row.Step, (this->*row.FromUI)());
     if (row.Step.PauseAfterWrite) Pause();
-    if (CheckAbort()) return;
+    if (CheckAbort() || (row.Verified && !VerifyWritten(FuseOnly, FuseErrors))) return;
   }
   LeaveAtTheEnd();
+}
+
+// The family's verification inside Write: a nested Verify of what the step wrote. False
+// when the Write ends here: on differences, and (unlike a Write that went on, judged on
+// bytes it never read) when the user aborted the verification or it failed.
+bool TKVChipForm::VerifyWritten(TKVSelection Only, const std::int32_t& Errors) {
+  if (!Family().VerifyInsideWrite || !VerifyAfterWrite) return true;
+  const TOperationOutcome verify = Run(&TKVChipForm::VerifyWalk, Only);
+  if (verify == TOperationOutcome::Done && Errors == 0) return true;
+  outcome_ = verify == TOperationOutcome::Done ? TOperationOutcome::Failed : NestedFailure(verify);
+  AbortRequested = true;
+  CheckAbort();
+  return false;
 }
 
 void TKVChipForm::EraseWalk(TKVSelection) {
@@ -215,20 +263,22 @@ void TKVChipForm::LeaveAtTheEnd() {
   SetStatus("Idle");
 }
 
-// True when every page was done: the loop stops after a page whose transfer failed and
-// when the abort flag is set.
-bool TKVChipForm::WalkPages(const char* Status, std::uint32_t Size, std::uint16_t PageSize,
-                            const std::function<bool(std::uint32_t Address)>& Page) {
+// True when every chunk was done: the loop stops after a chunk whose transfer failed and
+// when the abort flag is set. Chunk gets the chunk's address and its byte count.
+bool TKVChipForm::WalkChunks(const char* Status, const TKVMemoryStep& Step, const TKVFrame& Row, std::uint32_t Size,
+                             const std::function<bool(std::uint32_t Address, std::uint32_t Count)>& Chunk) {
   SetStatus(Status);
-  if (PageSize == 0) return true;
+  const std::uint32_t chunk = ChunkSize(Step, Row);
+  if (chunk == 0) return true;
   Host().SetGaugePosition(0);
   Host().SetGaugeMax(static_cast<int>(Size) - 1);
   std::uint32_t address = 0;
   bool accepted = true;
   while (address < Size) {
-    accepted = Page(address);
-    address += PageSize;
-    Host().SetGaugePosition(static_cast<int>(address));
+    const std::uint32_t count = std::min(chunk, Size - address);
+    accepted = Chunk(address, count);
+    Host().SetGaugePosition(static_cast<int>(Step.GaugeAtPageStart ? address : address + count));
+    address += count;
     Application->ProcessMessages();
     if (!accepted || AbortRequested) break;
   }
@@ -236,23 +286,30 @@ bool TKVChipForm::WalkPages(const char* Status, std::uint32_t Size, std::uint16_
   return accepted && address >= Size;
 }
 
+// A page, or as many one-byte frames as one packet holds (the count byte allowing).
+std::uint32_t TKVChipForm::ChunkSize(const TKVMemoryStep& Step, const TKVFrame& Row) const {
+  if (Step.PageSize == 0 || !Row.Batched) return Step.PageSize;
+  return std::min(MaxBatchFrames, (PacketSize() - 1) / Row.Length);
+}
+
+std::uint32_t TKVChipForm::PacketSize() const { return Form_USB ? Form_USB->PacketSize : MaxBulkPacketSize; }
+
 bool TKVChipForm::ReadMemory(const TKVMemoryStep& Step, std::span<std::uint8_t> Image) {
   std::vector<std::uint8_t> fetched(Image.size());
-  const bool complete = WalkPages(Step.Status.Read, Image.size(), Step.PageSize, [&](std::uint32_t address) {
-    if (!TransferRow(Step.Read, address)) return false;
-    std::copy_n(ReplyData.begin(), std::min<std::size_t>(Step.PageSize, Image.size() - address),
-                fetched.begin() + address);
-    return true;
-  });
+  const bool complete =
+      WalkChunks(Step.Status.Read, Step, Step.Read, Image.size(), [&](std::uint32_t address, std::uint32_t count) {
+        if (!TransferChunk(Step.Read, address, count)) return false;
+        std::copy_n(ReplyData.begin(), count, fetched.begin() + address);
+        return true;
+      });
   if (complete) std::ranges::copy(fetched, Image.begin());
   return complete;
 }
 
 bool TKVChipForm::VerifyMemory(const TKVMemoryStep& Step, std::span<const std::uint8_t> Image,
                                std::span<std::uint8_t> ReadBack, std::int32_t& Errors) {
-  return WalkPages(Step.Status.Verify, Image.size(), Step.PageSize, [&](std::uint32_t address) {
-    if (!TransferRow(Step.Read, address)) return false;
-    const std::size_t count = std::min<std::size_t>(Step.PageSize, Image.size() - address);
+  return WalkChunks(Step.Status.Verify, Step, Step.Read, Image.size(), [&](std::uint32_t address, std::uint32_t count) {
+    if (!TransferChunk(Step.Read, address, count)) return false;
     std::copy_n(ReplyData.begin(), count, ReadBack.begin() + address);
     for (std::size_t k = address; k < address + count; ++k)
       if (ReadBack[k] != Image[k]) ++Errors;
@@ -261,54 +318,81 @@ bool TKVChipForm::VerifyMemory(const TKVMemoryStep& Step, std::span<const std::u
 }
 
 bool TKVChipForm::WriteMemory(const TKVMemoryStep& Step, std::span<const std::uint8_t> Image) {
-  return WalkPages(Step.Status.Write, Image.size(), Step.PageSize, [&](std::uint32_t address) {
-    const auto page = Image.subspan(address, std::min<std::size_t>(Step.PageSize, Image.size() - address));
-    if (Step.SkipBlankPages && IsBlank(page)) return true;
-    return TransferRow(Step.Write, address, page);
+  return WalkChunks(Step.Status.Write, Step, Step.Write, Image.size(), [&](std::uint32_t address, std::uint32_t count) {
+    const auto bytes = Image.subspan(address, count);
+    if (Step.SkipBlankPages && IsBlank(bytes)) return true;
+    return TransferChunk(Step.Write, address, count, bytes);
   });
+}
+
+// A page frame, or a batch of one-byte frames for Count addresses from Address on, each
+// carrying its byte of Bytes (reads carry none).
+bool TKVChipForm::TransferChunk(const TKVFrame& Row, std::uint32_t Address, std::uint32_t Count,
+                                std::span<const std::uint8_t> Bytes) {
+  if (!Row.Batched) return TransferRow(Row, Address, Bytes);
+  std::vector<std::uint8_t> batch;
+  for (std::uint32_t k = 0; k < Count; ++k) {
+    const std::vector<std::uint8_t> frame = FrameBytes(Row, Address + k, Bytes.empty() ? Bytes : Bytes.subspan(k, 1));
+    batch.insert(batch.end(), frame.begin(), frame.end());
+  }
+  return Transfer(Row, batch, static_cast<std::uint16_t>(Count));
 }
 
 bool TKVChipForm::ReadBits(const TKVBitsStep& Step, const char* Status, std::uint32_t& Value) {
   SetStatus(Status);
   if (!TransferRow(Step.Read)) return false;
-  Value = ValueOfBytes(ReplyData, Step.Bits);
+  Value = Step.Wire == TKVBitsWire::BytePerBit ? ValueOfBytes(ReplyData, Step.Bits) : ReplyData[0] >> Step.ReadShift;
   return true;
 }
 
-// The LOCK or FUSE step of Read and Verify; false when the operation has ended.
-bool TKVChipForm::ReadBitsStep(const TKVBitsStep& Step, const char* Status,
+// The LOCK or FUSE step of Read and Verify (none without a read frame); false when the
+// operation has ended.
+bool TKVChipForm::ReadBitsStep(const TKVBitsStep& Step, const char* Status, bool AbortTest,
                                const std::function<void(std::uint32_t Value)>& Use) {
+  if (Step.Read.Length == 0) return true;
   std::uint32_t value;
   if (!ReadBits(Step, Status, value)) {
     StopAfterFailure();
     return false;
   }
   Use(value);
-  return !(Step.AbortTestAfterRead && CheckAbort());
+  return !(AbortTest && CheckAbort());
 }
 
+// A step without a write frame only shows its status.
 bool TKVChipForm::WriteBits(const TKVBitsStep& Step, std::uint32_t Value) {
   SetStatus(Step.Status.Write);
-  return TransferRow(Step.Write, 0, BitBytes(Value, Step.Bits));
+  if (Step.Write.Length == 0) return true;
+  switch (Step.Wire) {
+    case TKVBitsWire::BytePerBit: return TransferRow(Step.Write, 0, BitBytes(Value, Step.Bits));
+    case TKVBitsWire::PackedByte: return TransferByte(Step, PackedByte(Step, Value));
+    case TKVBitsWire::Steps:
+      for (std::uint32_t k = 1; k <= Value; ++k)
+        if (!TransferByte(Step, static_cast<std::uint8_t>(Step.ByteBase + k))) return false;
+      return true;
+  }
+  return false;
+}
+
+bool TKVChipForm::TransferByte(const TKVBitsStep& Step, std::uint8_t Byte) {
+  std::vector<std::uint8_t> frame = FrameBytes(Step.Write);
+  frame.at(Step.ByteAt) = Byte;
+  return Transfer(Step.Write, frame, Step.Write.Repeat);
 }
 
 // ---- Frames ----------------------------------------------------------------------------------
 
-// The row's fixed bytes, the address when the row takes one, then the payload; a short
-// payload (a chip's last, partial page) is filled up with 0xFF.
 bool TKVChipForm::TransferRow(const TKVFrame& Row, std::uint32_t Address, std::span<const std::uint8_t> Payload) {
-  std::vector<std::uint8_t> frame(Row.Length, 0xFF);
-  auto at = std::copy_n(Row.Header.begin(), std::min<std::size_t>(Row.HeaderLength, frame.size()), frame.begin());
-  if (Row.Addressed && frame.end() - at >= 2) {
-    *at++ = static_cast<std::uint8_t>(Address >> 8);
-    *at++ = static_cast<std::uint8_t>(Address);
-  }
-  std::copy_n(Payload.begin(), std::min<std::size_t>(Payload.size(), static_cast<std::size_t>(frame.end() - at)), at);
-  return Transfer(Row, frame);
+  return Transfer(Row, FrameBytes(Row, Address, Payload), Row.Repeat);
 }
 
-bool TKVChipForm::Transfer(const TKVFrame& Row, std::span<const std::uint8_t> Frame) {
-  if (SpiTransfer(Frame, Row.Length, 1, Row.AnswerLength, Row.Length, Row.Wait)) return true;
+// Count command frames of equal length; a WholePacket row hands over the whole packet.
+bool TKVChipForm::Transfer(const TKVFrame& Row, std::span<const std::uint8_t> Frames, std::uint16_t Count) {
+  std::vector<std::uint8_t> sent(Frames.begin(), Frames.end());
+  if (Row.WholePacket) sent.resize(std::max<std::size_t>(sent.size(), PacketSize()), 0x00);
+  const auto frameLength = static_cast<std::uint16_t>(Frames.size() / Count);
+  if (SpiTransfer(sent, static_cast<std::uint16_t>(sent.size()), Count, Row.AnswerLength, frameLength, Row.Wait))
+    return true;
   outcome_ = TOperationOutcome::Failed;
   return false;
 }

@@ -130,7 +130,7 @@ TEST_F(MainFilesTest, ACancelledDialogOrAMissingChipFormChangesNothing) {
   EXPECT_EQ(Rig.Main->FlashHexFileName, "");
   EXPECT_TRUE(Rig.Main->FlashHistory.Empty());
 
-  TMainRig::SelectItem(Rig.Main->ComboBox_MPU, 4);  // a chip without a form yet
+  CurrentChipForm->Close();  // no chip form any more
   Rig.Pump();
   ASSERT_EQ(CurrentChipForm, nullptr);
   Rig.DialogsRun.clear();

@@ -2,6 +2,8 @@
 // first activation, the chip and clock choice, Read, Verify, Write and Erase with their
 // controls, progress, abort and results, the buffer menu and the keys.
 #include "../core/hex_test_support.h"
+#include "About.h"
+#include "FileInfo.h"
 #include "KVChipForm.h"
 #include "KsqGlowButton.h"
 #include "KsqOfficeCheckBox.h"
@@ -11,6 +13,9 @@
 #include "PixelProbe.h"
 #include "Menus.h"
 #include "PrivateMessages.h"
+#include "Unit_Changes.h"
+#include "Unit_SysLog.h"
+#include "ZqUnits.h"
 #include "ProgState.h"
 #include "main_rig.h"
 
@@ -181,11 +186,16 @@ TEST_F(MainWindowTest, ChoosingTheShownChipKeepsItsFormAndImagesAndAnotherChipRe
   EXPECT_EQ(Rig.StatusPanel(0), " Device: KV330");
   EXPECT_EQ(CodeBuffer[0], 0xFF) << "a newly chosen chip's images start erased";
 
-  // A chip whose family has not joined yet shows no form; the operations then do nothing.
+  // Every chip of the list has its form, also of another family.
   TMainRig::SelectItem(Rig.Main->ComboBox_MPU, 4);
   Rig.Pump();
-  EXPECT_EQ(CurrentChipForm, nullptr);
-  EXPECT_FALSE(Rig.Main->Gauge->Visible());
+  ASSERT_NE(CurrentChipForm, nullptr);
+  EXPECT_EQ(CurrentChipForm->Caption(), "KV360");
+
+  // Without a chip form the operations do nothing.
+  CurrentChipForm->Close();
+  Rig.Pump();
+  ASSERT_EQ(CurrentChipForm, nullptr);
   Rig.Main->SpeedButton_RDClick(nullptr);
   EXPECT_FALSE(Rig.Main->OperationDone);
   EXPECT_FALSE(AutomationStepPosted(*Rig.Main));
@@ -508,4 +518,53 @@ TEST_F(MainWindowTest, ShowDevicesShowsTheProgrammerDialog) {
   Rig.ChooseMenuItem("MenuItem_USBshowdev");
   EXPECT_TRUE(Rig.Link.Link->Visible());
   Rig.Link.Link->Hide();
+}
+
+namespace {
+
+// Closes the modal window the main window runs, after noting its file name.
+std::string ModalFileName;
+void CALLBACK CloseFileInfo(HWND, UINT, UINT_PTR Id, DWORD) {
+  KillTimer(nullptr, Id);
+  ModalFileName = Form_FInfo->Edit_Name->Text();
+  Form_FInfo->SetModalResult(mrOk);
+}
+
+}  // namespace
+
+// The shell's small windows open from the main window's menu; the about window is centred
+// over the main window at its first show and again by its item.
+TEST_F(MainWindowTest, TheShellWindowsOpenFromTheirMenuItems) {
+  static const bool started = (StartSupportUnits(GetModuleHandleA(nullptr)), true);  // the about GIFs
+  (void)started;
+  std::unique_ptr<TForm_About> about(TCustomForm::Create<TForm_About>(Application));
+  std::unique_ptr<TForm_Changes> changes(TCustomForm::Create<TForm_Changes>(Application));
+  std::unique_ptr<TForm_SysLog> sysLog(TCustomForm::Create<TForm_SysLog>(Application));
+  Rig.Start();
+  std::unique_ptr<TForm_FInfo> info(CreateFileInfoForm(Application, Rig.Main->KsqPanelStyler1));
+  const auto centred = [&] {
+    return TPoint{about->Left(), about->Top()} == TPoint{Rig.Main->Left() + (Rig.Main->Width() - about->Width()) / 2,
+                                                         Rig.Main->Top() + (Rig.Main->Height() - about->Height()) / 2};
+  };
+  EXPECT_TRUE(centred()) << "at the main window's first show";
+  EXPECT_FALSE(about->Visible());
+
+  Rig.Main->SetBounds(40, 30, Rig.Main->Width(), Rig.Main->Height());
+  Rig.ChooseMenuItem("MenuItem_About");
+  EXPECT_TRUE(about->Visible());
+  EXPECT_TRUE(centred()) << "again over the moved main window";
+
+  Rig.ChooseMenuItem("MenuItem_History");
+  EXPECT_TRUE(changes->Visible());
+  Rig.ChooseMenuItem("MenuItem_USBsyslog");
+  EXPECT_TRUE(sysLog->Visible());
+
+  // "&Info" shows the FLASH file's information only while that file exists.
+  ModalFileName.clear();
+  Rig.ChooseMenuItem("MenuItem_Info");
+  EXPECT_EQ(ModalFileName, "") << "no FLASH file";
+  LoadImage();
+  SetTimer(nullptr, 0, 50, CloseFileInfo);
+  Rig.ChooseMenuItem("MenuItem_Info");
+  EXPECT_EQ(ModalFileName, "IMAGE1.HEX");
 }

@@ -15,204 +15,258 @@ namespace {
 const std::string TransferError = "USB Transfer error !";
 const std::string Timeout = "Device's response is timeout !";
 
-// Runs Then once, after the N-th frame has reached the chip.
-std::function<void()> AfterFrame(TChipRig& Rig, std::size_t N, std::function<void()> Then) {
+// Runs Then once, after the programmer has accepted the N-th transfer.
+std::function<void()> AfterTransfer(TChipRig& Rig, std::size_t N, std::function<void()> Then) {
   return [&Rig, N, Then, done = false]() mutable {
-    if (done || Rig.Samples.size() < N) return;
+    if (done || Rig.Transfers() < N) return;
     done = true;
     Then();
   };
 }
 
+// The chips the table runs on, one of each family, and the chip that stands for a wrong one.
+struct TFaultChip {
+  const char* Chip;
+  const char* WrongChip;  // nullptr: the family reads no signature, so it names no chip
+  const char* WrongChipFound;
+  std::size_t Entry;  // the enable and signature transfers
+  std::size_t Pages;  // the CODE and DATA pages or batches a full Read transfers
+  bool EnableNeverFails;
+  bool ReadsLock;
+  bool ReadsFuses;
+};
+
+// A KV320 answers nothing in the KV240's target mode.
+const TFaultChip FaultChips[] = {
+    {"KV320", "KV330", "KV330", 2, 64, false, true, true},
+    {"KV350", "KV360", "KV360", 2, 64 + 8, false, true, true},
+    {"KV300", "KV310", "KV310", 2, 64, false, true, true},
+    {"KV250", "KV260", "KV260", 2, 64, true, true, true},
+    {"KV240", "KV320", "Unknown !", 2, 73 + 13, true, true, true},
+    {"KV200", "KV210", "KV210", 2, 25, false, true, false},
+    {"KV270", "KV260", "KV260", 2, 128, true, true, true},
+    {"KV230", nullptr, nullptr, 1, 33 + 9, false, false, false},
+};
+
+// How a fault ends on a chip.
+struct TEnd {
+  std::vector<std::string> Boxes;
+  std::size_t Transfers;  // accepted, all before the fault
+  TOperationOutcome Outcome;
+  bool MemoriesRead;  // Read's CODE and DATA steps completed before the fault
+  bool LockRead = false;
+};
+
 struct TFault {
   const char* Name;
   bool Plugged;
-  void (*Arrange)(TChipRig& Rig);
+  void (*Arrange)(TChipRig& Rig, const TFaultChip& Chip);
   void (TKVForm::*Run)(bool, bool, bool, bool);
-  std::vector<std::string> Boxes;
-  std::size_t Frames;  // that reached the chip, all before the fault
-  TOperationOutcome Outcome;
-  bool CodeRead;  // the CODE step completed before the fault
+  TEnd (*End)(const TFaultChip& Chip);
+  bool (*Applies)(const TFaultChip& Chip) = [](const TFaultChip&) { return true; };
 };
 
 std::string DriverError(DWORD Code) { return "Error in call to Device driver\r\n" + SystemText(Code); }
 
+std::string Mismatch(const std::string& Found, const std::string& Selected) {
+  return "- Chip detected: " + Found + "\r\n- Chip selected: " + Selected + "\r\n\r\nContinue anyway ?";
+}
+
+const std::string NoSync = "Can not synchronize device with programmer.";
+
+// The transfers a Read gets through before its lock row (1) or fuse row (2) is refused.
+void RefuseAfter(TChipRig& Rig, std::size_t Accepted) {
+  auto& script = Rig.Programmer().Firmware.StatusScript;
+  script.assign(Accepted, 0);
+  script.insert(script.end(), 5, 1);
+}
+
+bool NamesChips(const TFaultChip& Chip) { return Chip.WrongChip != nullptr; }
+
 const TFault Faults[] = {
-    {"no programmer", false, [](TChipRig&) {}, &TKVForm::VerifyDevice, {}, 0, TOperationOutcome::NotStarted, false},
-    {"wrong programmer",
-     true,
-     [](TChipRig& Rig) {
+    {"no programmer", false, [](TChipRig&, const TFaultChip&) {}, &TKVForm::VerifyDevice,
+     [](const TFaultChip&) {
+       return TEnd{{}, 0, TOperationOutcome::NotStarted, false};
+     }},
+    {"wrong programmer", true,
+     [](TChipRig& Rig, const TFaultChip&) {
        Rig.Programmer().Firmware.InfoBlock =
            BuildInfoBlock(0x00020001, {InfoStringItem("Korvalis"), InfoStringItem("Other prog - 8051")});
      },
      &TKVForm::ReadDevice,
-     {"Device currently selected is not  [Quillon prog - 8051] !"},
-     0,
-     TOperationOutcome::NotStarted,
-     false},
-    {"old firmware",
-     true,
-     [](TChipRig& Rig) { Rig.Programmer().Firmware.Revision = 0x02060A18; },
+     [](const TFaultChip&) {
+       return TEnd{
+           {"Device currently selected is not  [Quillon prog - 8051] !"}, 0, TOperationOutcome::NotStarted, false};
+     }},
+    {"old firmware", true,
+     [](TChipRig& Rig, const TFaultChip&) {
+       Rig.Programmer().Firmware.Revision = Rig.Form()->Family().MinFirmware - 1;
+     },
      &TKVForm::ReadDevice,
-     {"New firmware revision required."},
-     0,
-     TOperationOutcome::NotStarted,
-     false},
-    {"wrong chip answered No",
-     true,
-     [](TChipRig& Rig) {
-       Rig.Socket("KV330");
+     [](const TFaultChip&) {
+       return TEnd{{"New firmware revision required."}, 0, TOperationOutcome::NotStarted, false};
+     }},
+    {"wrong chip answered No", true,
+     [](TChipRig& Rig, const TFaultChip& Chip) {
+       Rig.Socket(Chip.WrongChip);
        Rig.Link.Boxes.Answer = IDNO;
      },
      &TKVForm::ReadDevice,
-     {"- Chip detected: KV330\r\n- Chip selected: KV320\r\n\r\nContinue anyway ?"},
-     2,
-     TOperationOutcome::NotStarted,
-     false},
-    {"reply time-out in the enter script",
-     true,
-     [](TChipRig& Rig) {
+     [](const TFaultChip& Chip) {
+       return TEnd{{Mismatch(Chip.WrongChipFound, Chip.Chip)}, 2, TOperationOutcome::NotStarted, false};
+     },
+     NamesChips},
+    {"reply time-out in the enter script", true,
+     [](TChipRig& Rig, const TFaultChip&) {
        QuickTimeOuts(*Rig.Link.Link);
        Rig.Programmer().Firmware.HangAtPacket = 6;  // 06, two info blocks, 10 01, 10 02, then [05 d]
      },
      &TKVForm::ReadDevice,
-     {Timeout, Timeout},
-     0,
-     TOperationOutcome::Failed,
-     false},
-    {"empty socket",
-     true,
-     [](TChipRig& Rig) { Rig.Socket(nullptr); },
-     &TKVForm::ReadDevice,
-     {"Can not synchronize device with programmer."},
-     1,
-     TOperationOutcome::Failed,
-     false},
-    {"enable refused five times",
-     true,
-     [](TChipRig& Rig) {
+     [](const TFaultChip&) {
+       return TEnd{{Timeout, Timeout}, 0, TOperationOutcome::Failed, false};
+     }},
+    // An enable that never fails goes on to the signature, which names no chip.
+    {"empty socket", true, [](TChipRig& Rig, const TFaultChip&) { Rig.Socket(nullptr); }, &TKVForm::ReadDevice,
+     [](const TFaultChip& Chip) {
+       return Chip.EnableNeverFails ? TEnd{{Mismatch("Unknown !", Chip.Chip)}, 2, TOperationOutcome::NotStarted, false}
+                                    : TEnd{{NoSync}, 1, TOperationOutcome::Failed, false};
+     },
+     NamesChips},
+    // An enable that never fails goes on to the signature of a chip that was not enabled.
+    {"enable refused five times", true,
+     [](TChipRig& Rig, const TFaultChip&) {
        Rig.Programmer().Firmware.StatusScript = {1, 1, 1, 1, 1};
      },
      &TKVForm::ReadDevice,
-     {TransferError, "Can not synchronize device with programmer."},
-     0,
-     TOperationOutcome::Failed,
-     false},
-    {"signature refused five times",
-     true,
-     [](TChipRig& Rig) { Rig.Programmer().Firmware.StatusScript = {0, 1, 1, 1, 1, 1}; },
+     [](const TFaultChip& Chip) {
+       return Chip.EnableNeverFails
+                  ? TEnd{{TransferError, Mismatch("Unknown !", Chip.Chip)}, 1, TOperationOutcome::Failed, false}
+                  : TEnd{{TransferError, NoSync}, 0, TOperationOutcome::Failed, false};
+     }},
+    {"signature refused five times", true,
+     [](TChipRig& Rig, const TFaultChip&) { Rig.Programmer().Firmware.StatusScript = {0, 1, 1, 1, 1, 1}; },
      &TKVForm::ReadDevice,
-     {TransferError, "Can not read signature bytes."},
-     1,
-     TOperationOutcome::Failed,
-     false},
-    {"third page refused five times",
-     true,
-     [](TChipRig& Rig) { Rig.Programmer().Firmware.StatusScript = {0, 0, 0, 0, 1, 1, 1, 1, 1}; },
-     &TKVForm::ReadDevice,
-     {TransferError},
-     4,
-     TOperationOutcome::Failed,
-     false},
-    {"third page of a Verify refused",
-     true,
-     [](TChipRig& Rig) { Rig.Programmer().Firmware.StatusScript = {0, 0, 0, 0, 1, 1, 1, 1, 1}; },
-     &TKVForm::VerifyDevice,
-     {TransferError},
-     4,
-     TOperationOutcome::Failed,
-     false},
-    {"lock row refused five times",
-     true,
-     [](TChipRig& Rig) {
-       auto& script = Rig.Programmer().Firmware.StatusScript;
-       script.assign(2 + 64, 0);
-       script.insert(script.end(), 5, 1);
+     [](const TFaultChip&) {
+       return TEnd{{TransferError, "Can not read signature bytes."}, 1, TOperationOutcome::Failed, false};
      },
-     &TKVForm::ReadDevice,
-     {TransferError},
-     2 + 64,
-     TOperationOutcome::Failed,
-     true},
-    {"reply time-out after five frames",
-     true,
-     [](TChipRig& Rig) {
+     NamesChips},
+    // A page, or a batch of one-byte frames.
+    {"third chunk refused five times", true,
+     [](TChipRig& Rig, const TFaultChip& Chip) { RefuseAfter(Rig, Chip.Entry + 2); }, &TKVForm::ReadDevice,
+     [](const TFaultChip& Chip) {
+       return TEnd{{TransferError}, Chip.Entry + 2, TOperationOutcome::Failed, false};
+     }},
+    {"third chunk of a Verify refused", true,
+     [](TChipRig& Rig, const TFaultChip& Chip) { RefuseAfter(Rig, Chip.Entry + 2); }, &TKVForm::VerifyDevice,
+     [](const TFaultChip& Chip) {
+       return TEnd{{TransferError}, Chip.Entry + 2, TOperationOutcome::Failed, false};
+     }},
+    {"lock row refused five times", true,
+     [](TChipRig& Rig, const TFaultChip& Chip) { RefuseAfter(Rig, Chip.Entry + Chip.Pages); }, &TKVForm::ReadDevice,
+     [](const TFaultChip& Chip) {
+       return TEnd{{TransferError}, Chip.Entry + Chip.Pages, TOperationOutcome::Failed, true};
+     },
+     [](const TFaultChip& Chip) { return Chip.ReadsLock; }},
+    {"fuse row refused five times", true,
+     [](TChipRig& Rig, const TFaultChip& Chip) { RefuseAfter(Rig, Chip.Entry + Chip.Pages + 1); }, &TKVForm::ReadDevice,
+     [](const TFaultChip& Chip) {
+       return TEnd{{TransferError}, Chip.Entry + Chip.Pages + 1, TOperationOutcome::Failed, true, true};
+     },
+     [](const TFaultChip& Chip) { return Chip.ReadsFuses; }},
+    {"reply time-out after five transfers", true,
+     [](TChipRig& Rig, const TFaultChip&) {
        QuickTimeOuts(*Rig.Link.Link);
-       Rig.OnReply = AfterFrame(Rig, 5, [&Rig] {
+       Rig.OnReply = AfterTransfer(Rig, 5, [&Rig] {
          SimFirmware& firmware = Rig.Programmer().Firmware;
          firmware.HangAtPacket = firmware.PacketsTaken + 1;
        });
      },
      &TKVForm::ReadDevice,
-     {Timeout, TransferError, Timeout},
-     5,
-     TOperationOutcome::Failed,
-     false},
-    {"unplugged after five frames",
-     true,
-     [](TChipRig& Rig) {
-       Rig.OnReply = AfterFrame(Rig, 5, [&Rig] {
+     [](const TFaultChip&) {
+       return TEnd{{Timeout, TransferError, Timeout}, 5, TOperationOutcome::Failed, false};
+     }},
+    {"unplugged after five transfers", true,
+     [](TChipRig& Rig, const TFaultChip&) {
+       Rig.OnReply = AfterTransfer(Rig, 5, [&Rig] {
          SimProgrammer& programmer = Rig.Programmer();
          programmer.UnplugAtTransfer = programmer.Transfers + 1;
        });
      },
      &TKVForm::ReadDevice,
-     {DriverError(ERROR_DEVICE_NOT_CONNECTED), TransferError, DriverError(ERROR_DEVICE_NOT_CONNECTED)},
-     5,
-     TOperationOutcome::Failed,
-     false},
-    {"Escape posted during the tenth frame",
-     true,
-     [](TChipRig& Rig) {
-       Rig.OnReply = AfterFrame(Rig, 10, [&Rig] { PostMessageA(Rig.Form()->Handle(), WM_KEYDOWN, VK_ESCAPE, 0); });
+     [](const TFaultChip&) {
+       return TEnd{{DriverError(ERROR_DEVICE_NOT_CONNECTED), TransferError, DriverError(ERROR_DEVICE_NOT_CONNECTED)},
+                   5,
+                   TOperationOutcome::Failed,
+                   false};
+     }},
+    {"Escape posted during the tenth transfer", true,
+     [](TChipRig& Rig, const TFaultChip&) {
+       Rig.OnReply = AfterTransfer(Rig, 10, [&Rig] { PostMessageA(Rig.Form()->Handle(), WM_KEYDOWN, VK_ESCAPE, 0); });
      },
      &TKVForm::ReadDevice,
-     {},
-     10,
-     TOperationOutcome::Aborted,
-     false},
+     [](const TFaultChip&) {
+       return TEnd{{}, 10, TOperationOutcome::Aborted, false};
+     }},
 };
 
-class ChipFaults : public testing::TestWithParam<TFault> {};
+using TFaultCase = std::tuple<TFault, TFaultChip>;
+
+void PrintTo(const TFault& Fault, std::ostream* Os) { *Os << Fault.Name; }
+void PrintTo(const TFaultChip& Chip, std::ostream* Os) { *Os << Chip.Chip; }
+
+class ChipFaults : public testing::TestWithParam<TFaultCase> {};
+
+bool Blank(std::span<const std::uint8_t> Image) {
+  return std::all_of(Image.begin(), Image.end(), [](std::uint8_t b) { return b == 0xFF; });
+}
 
 TEST_P(ChipFaults, EndIdleClosedAndUnsuccessful) {
-  const TFault& fault = GetParam();
+  const auto& [fault, chip] = GetParam();
+  if (!fault.Applies(chip)) GTEST_SKIP() << "the family has no such step";
+  const TEnd end = fault.End(chip);
   TChipRig rig(fault.Plugged);
-  TKVChipForm* form = rig.Show("KV320");
-  if (fault.Plugged)
-    for (std::size_t i = 0; i < rig.Chip().Code.size(); ++i) rig.Chip().Code[i] = static_cast<std::uint8_t>(i * 7);
+  if (fault.Plugged) rig.Socket(chip.Chip);
+  TKVChipForm* form = rig.Show(chip.Chip);
+  if (fault.Plugged) {
+    SimChip& simChip = rig.Chip();
+    for (std::size_t i = 0; i < simChip.Code.size(); ++i) simChip.Code[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::size_t i = 0; i < simChip.Data.size(); ++i) simChip.Data[i] = static_cast<std::uint8_t>(i * 5);
+  }
   form->ComboBox_LB->SetItemIndex(2);
   const std::uint32_t fuses = form->FuseBitsFromUI();
   rig.ClearLogs();
-  fault.Arrange(rig);
+  fault.Arrange(rig, chip);
 
   (form->*fault.Run)(true, true, true, true);
   rig.OnReply = nullptr;
 
-  EXPECT_EQ(rig.Link.Boxes.Texts(), fault.Boxes);
+  EXPECT_EQ(rig.Link.Boxes.Texts(), end.Boxes);
   EXPECT_EQ(form->Label_DevStatus->Caption(), "Idle");
   EXPECT_TRUE(form->GroupBox_LOCK->Enabled());
   EXPECT_TRUE(form->GroupBox_FUSE->Enabled());
   EXPECT_EQ(form->Constants().EnterCount, 0);
   EXPECT_FALSE(rig.Link.Link->IsOpen());
   EXPECT_EQ(rig.Link.Driver.OpenCount(), 0);
-  EXPECT_EQ(rig.Frames().size(), fault.Frames) << rig.Link.Driver.Transcript.Dump();
-  EXPECT_EQ(OperationOutcome, fault.Outcome);
+  EXPECT_EQ(rig.Transfers(), end.Transfers) << rig.Link.Driver.Transcript.Dump();
+  EXPECT_EQ(OperationOutcome, end.Outcome);
   EXPECT_FALSE(AbortRequested);
-  EXPECT_EQ(std::all_of(CodeBuffer.begin(), CodeBuffer.begin() + 2048, [](std::uint8_t b) { return b == 0xFF; }),
-            !fault.CodeRead)
+  EXPECT_EQ(Blank({CodeBuffer.data(), static_cast<std::size_t>(form->GetCodeSize())}), !end.MemoriesRead)
       << "a Read step fills the image only when it completes";
-  EXPECT_EQ(form->ComboBox_LB->ItemIndex(), 2);
-  EXPECT_EQ(form->FuseBitsFromUI(), fuses);
+  EXPECT_EQ(Blank({DataBuffer.data(), static_cast<std::size_t>(form->GetDataSize())}),
+            !end.MemoriesRead || form->GetDataSize() == 0);
+  EXPECT_EQ(form->ComboBox_LB->ItemIndex(), end.LockRead ? 0 : 2) << "an erased chip's lock bits are \"Mode 1\"";
+  EXPECT_EQ(form->FuseBitsFromUI(), fuses) << "a failed fuse read changes no fuse control";
   EXPECT_EQ(LockErrors + FuseErrors, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ChipFaults, testing::ValuesIn(Faults), [](const auto& info) {
-  std::string name = info.param.Name;
-  std::replace_if(
-      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Table, ChipFaults, testing::Combine(testing::ValuesIn(Faults), testing::ValuesIn(FaultChips)),
+                         [](const auto& info) {
+                           std::string name = std::get<0>(info.param).Name;
+                           std::replace_if(
+                               name.begin(), name.end(),
+                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                           return name + "_" + std::get<1>(info.param).Chip;
+                         });
 
 // A wrong chip answered Yes goes on with the selected chip's frames.
 TEST(ChipFaultsBeyond, WrongChipAnsweredYesGoesOn) {
@@ -261,7 +315,7 @@ TEST(ChipFaultsBeyond, InnerLevelCheckFailureErasesNothing) {
   rig.Chip().Code.assign(2048, 0x00);
   PreserveData = true;
   rig.ClearLogs();
-  rig.OnReply = AfterFrame(rig, 2, [&rig] { rig.Programmer().Firmware.Revision = 0x01000000; });
+  rig.OnReply = AfterTransfer(rig, 2, [&rig] { rig.Programmer().Firmware.Revision = 0x01000000; });
   form->EraseDevice();
   rig.OnReply = nullptr;
   EXPECT_EQ(rig.Link.Boxes.Texts(), std::vector<std::string>{"New firmware revision required."});
@@ -275,6 +329,89 @@ TEST(ChipFaultsBeyond, InnerLevelCheckFailureErasesNothing) {
   EXPECT_EQ(form->Constants().EnterCount, 0);
   EXPECT_TRUE(form->GroupBox_FUSE->Enabled());
   EXPECT_EQ(form->Label_DevStatus->Caption(), "Idle");
+}
+
+// Family T2's DATA write unplugged halfway: by Write's DATA step, or by the write-back of an
+// erase that preserves DATA. The operation fails and ends idle and closed, and the DATA image
+// still holds what is to be written: the chip's own DATA, read before the erase.
+TEST(ChipFaultsBeyond, UnpluggedInTheMiddleOfADataWrite) {
+  for (const bool preserve : {false, true}) {
+    TChipRig rig;
+    rig.Socket("KV350");
+    TKVChipForm* form = rig.Show("KV350");
+    std::vector<std::uint8_t> data(512);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 3 + 1);
+    if (preserve) rig.Chip().Data = data;
+    else std::copy(data.begin(), data.end(), DataBuffer.begin());
+    PreserveData = preserve;
+    rig.ClearLogs();
+    // Entry, then (preserving) the eight DATA reads and the erase, then four DATA pages.
+    const std::size_t before = 2 + (preserve ? 9 : 0) + 4;
+    rig.OnReply = AfterTransfer(rig, before, [&rig] {
+      SimProgrammer& programmer = rig.Programmer();
+      programmer.UnplugAtTransfer = programmer.Transfers + 1;
+    });
+    if (preserve) form->EraseDevice();
+    else form->WriteDevice(false, true, false, false);
+    rig.OnReply = nullptr;
+
+    EXPECT_EQ(rig.Transfers(), before) << "preserve " << preserve;
+    EXPECT_EQ(rig.Link.Boxes.Texts(), (std::vector<std::string>{DriverError(ERROR_DEVICE_NOT_CONNECTED), TransferError,
+                                                                DriverError(ERROR_DEVICE_NOT_CONNECTED)}))
+        << "preserve " << preserve;
+    EXPECT_EQ(OperationOutcome, TOperationOutcome::Failed);
+    EXPECT_EQ(form->Label_DevStatus->Caption(), "Idle");
+    EXPECT_EQ(form->Constants().EnterCount, 0);
+    EXPECT_FALSE(rig.Link.Link->IsOpen());
+    EXPECT_TRUE(form->GroupBox_FUSE->Enabled());
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), DataBuffer.begin())) << "preserve " << preserve;
+    EXPECT_TRUE(std::equal(data.begin(), data.begin() + 4 * 64, rig.Chip().Data.begin()))
+        << "the pages before the unplug were written";
+  }
+}
+
+// A batch write unplugged halfway: the operation fails and ends idle and closed; the
+// batches before the unplug are in the chip and the image is as it was.
+TEST(ChipFaultsBeyond, UnpluggedDuringABatchWrite) {
+  TChipRig rig;
+  rig.Socket("KV200");
+  TKVChipForm* form = rig.Show("KV200");
+  for (std::size_t i = 0; i < 4096; ++i) CodeBuffer[i] = static_cast<std::uint8_t>(i * 3 + 1);
+  const std::vector<std::uint8_t> image(CodeBuffer.begin(), CodeBuffer.begin() + 4096);
+  rig.ClearLogs();
+  rig.OnReply = AfterTransfer(rig, 2 + 3, [&rig] {
+    SimProgrammer& programmer = rig.Programmer();
+    programmer.UnplugAtTransfer = programmer.Transfers + 1;
+  });
+  form->WriteDevice(true, false, false, false);
+  rig.OnReply = nullptr;
+  EXPECT_EQ(rig.Transfers(), 2u + 3u);
+  EXPECT_EQ(rig.Link.Boxes.Texts(), (std::vector<std::string>{DriverError(ERROR_DEVICE_NOT_CONNECTED), TransferError,
+                                                              DriverError(ERROR_DEVICE_NOT_CONNECTED)}));
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Failed);
+  EXPECT_EQ(form->Label_DevStatus->Caption(), "Idle");
+  EXPECT_EQ(form->Constants().EnterCount, 0);
+  EXPECT_FALSE(rig.Link.Link->IsOpen());
+  EXPECT_TRUE(std::equal(image.begin(), image.begin() + 3 * 127, rig.Chip().Code.begin()));
+  EXPECT_EQ(rig.Chip().Code[3 * 127], 0xFF);
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), CodeBuffer.begin()));
+}
+
+// Family T7 reads no signature: a KV220 in a KV230's socket is not named, and a Verify counts
+// the DATA differences (the KV220 answers the DATA frames from its blank CODE).
+TEST(ChipFaultsBeyond, WrongChipOfAFamilyWithoutSignatureIsNotNamed) {
+  TChipRig rig;
+  rig.Socket("KV220");
+  TKVChipForm* form = rig.Show("KV230");
+  for (std::size_t i = 0; i < 2048; i += 3) DataBuffer[i] = static_cast<std::uint8_t>(i);
+  const auto differing =
+      std::count_if(DataBuffer.begin(), DataBuffer.begin() + 2048, [](std::uint8_t b) { return b != 0xFF; });
+  form->VerifyDevice(true, true, true, true);
+  EXPECT_TRUE(rig.Link.Boxes.Shown.empty());
+  EXPECT_EQ(form->Label_DevType->Caption(), "KV230");
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Done);
+  EXPECT_EQ(CodeErrors, 0);
+  EXPECT_EQ(DataErrors, differing);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A chip form docked in the test host over the device simulator, with the chip in the
 // programmer's socket:
-//   chip_form_sample [--chip KV320] [--hex FILE] [--dump PREFIX] [--bmp FILE]
-// --hex loads FILE into the CODE image and erases and writes the chip; --dump saves the
+//   chip_form_sample [--chip KV320] [--hex FILE] [--data FILE] [--dump PREFIX] [--bmp FILE]
+// --hex loads FILE into the CODE image and --data FILE into the DATA image, and either
+// erases and writes the chip; --dump saves the
 // simulated chip's CODE, DATA, lock and fuse bytes as PREFIX.code.bin ... (the exit status
 // is 1 when the write did not run to its end). --bmp paints the client area into a bitmap
 // and ends; without it the window stays up for screenshots.
@@ -12,6 +13,7 @@
 #include "USB.h"
 #include "chip_host.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -27,11 +29,17 @@ const char* Argument(int argc, char** argv, const char* name, const char* fallba
   return fallback;
 }
 
-bool LoadHex(const std::string& file) {
+bool LoadHex(const std::string& file, HexImageKind kind, std::span<std::uint8_t> image) {
   std::ifstream in(file, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  CodeBuffer.fill(0xFF);
-  return in && ParseHex(text, HexImageKind::Code, CodeBuffer).Ok;
+  std::fill(image.begin(), image.end(), 0xFF);
+  return in && ParseHex(text, kind, image).Ok;
+}
+
+// Loads the files named; false when one of them cannot be read.
+bool LoadImages(const char* code, const char* data) {
+  return (!code || LoadHex(code, HexImageKind::Code, CodeBuffer)) &&
+         (!data || LoadHex(data, HexImageKind::Data, DataBuffer));
 }
 
 void Save(const std::string& file, std::span<const std::uint8_t> bytes) {
@@ -79,8 +87,10 @@ int main(int argc, char** argv) {
   unit.Show();
 
   int status = 0;
-  if (const char* hex = Argument(argc, argv, "--hex")) {
-    const bool loaded = LoadHex(hex);
+  const char* code = Argument(argc, argv, "--hex");
+  const char* data = Argument(argc, argv, "--data");
+  if (code || data) {
+    const bool loaded = LoadImages(code, data);
     if (loaded) {
       CurrentChipForm->EraseDevice();
       CurrentChipForm->WriteDevice(true, true, true, true);
@@ -91,7 +101,7 @@ int main(int argc, char** argv) {
 
   Application->ProcessMessages();
   if (const char* file = Argument(argc, argv, "--bmp")) SaveClientArea(host.get(), file);
-  else if (!Argument(argc, argv, "--hex")) Application->Run();
+  else if (!code && !data) Application->Run();
 
   delete unit.Form;
   host.reset();

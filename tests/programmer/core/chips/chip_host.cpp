@@ -1,9 +1,21 @@
 #include "chip_host.h"
 
 #include "CommandChannels.h"
+#include "KV200.h"
+#include "KV210.h"
+#include "KV220.h"
+#include "KV230.h"
+#include "KV240.h"
+#include "KV250.h"
+#include "KV260.h"
+#include "KV270.h"
+#include "KV300.h"
+#include "KV310.h"
 #include "KV320.h"
 #include "KV330.h"
 #include "KV340.h"
+#include "KV350.h"
+#include "KV360.h"
 #include "ProgState.h"
 
 #include <cstdio>
@@ -74,7 +86,7 @@ TChipHostForm::TChipHostForm(TComponent* Owner, const std::string& IniFile) : TF
     ZqAppIniFileStorage->SetFileName(IniFile);
   }
   ZqAppIniFileStorage->ReloadStore();
-  KsqPanelStyler1 = new TComponent(this);
+  KsqPanelStyler1 = new TKsqPanelStyler(this);
   KsqPanelStyler1->SetName("KsqPanelStyler1");
 }
 
@@ -113,6 +125,18 @@ const std::vector<TUnitRef>& ChipUnits() {
       {"KV320", &KV320::ShowChipForm, KV320::ChipConstants, Form_KV320},
       {"KV330", &KV330::ShowChipForm, KV330::ChipConstants, Form_KV330},
       {"KV340", &KV340::ShowChipForm, KV340::ChipConstants, Form_KV340},
+      {"KV350", &KV350::ShowChipForm, KV350::ChipConstants, Form_KV350},
+      {"KV360", &KV360::ShowChipForm, KV360::ChipConstants, Form_KV360},
+      {"KV300", &KV300::ShowChipForm, KV300::ChipConstants, Form_KV300},
+      {"KV310", &KV310::ShowChipForm, KV310::ChipConstants, Form_KV310},
+      {"KV250", &KV250::ShowChipForm, KV250::ChipConstants, Form_KV250},
+      {"KV260", &KV260::ShowChipForm, KV260::ChipConstants, Form_KV260},
+      {"KV240", &KV240::ShowChipForm, KV240::ChipConstants, Form_KV240},
+      {"KV200", &KV200::ShowChipForm, KV200::ChipConstants, Form_KV200},
+      {"KV210", &KV210::ShowChipForm, KV210::ChipConstants, Form_KV210},
+      {"KV270", &KV270::ShowChipForm, KV270::ChipConstants, Form_KV270},
+      {"KV220", &KV220::ShowChipForm, KV220::ChipConstants, Form_KV220},
+      {"KV230", &KV230::ShowChipForm, KV230::ChipConstants, Form_KV230},
   };
   return units;
 }

@@ -11,6 +11,7 @@
 #include "Forms.h"
 #include "KsqOfficeCheckBox.h"
 #include "KsqOfficeStatusBar.h"
+#include "KsqPanel.h"
 #include "KsqProgressBar.h"
 #include "StdCtrls.h"
 #include "ZqAppIniStorage.h"
@@ -48,7 +49,7 @@ class TChipHostForm : public TForm, public TChipFormHost {
   TKsqOfficeCheckBox* CheckBox_SPIENprg = nullptr;
   TKsqOfficeStatusBar* VmrStatusBar = nullptr;
   TZqAppIniFileStorage* ZqAppIniFileStorage = nullptr;
-  TComponent* KsqPanelStyler1 = nullptr;  // the panel styler's place until the styler stands
+  TKsqPanelStyler* KsqPanelStyler1 = nullptr;
 };
 
 // A chip unit as the host's chip choice reaches it.

@@ -1,13 +1,16 @@
 #include "chip_rig.h"
 
+#include "KsqOfficeCheckBox.h"
 #include "Spin.h"
 #include "temp_names.h"
 
+#include <algorithm>
+
 namespace {
 
-std::vector<TDeviceSpec> Programmers(bool Plugged) {
+std::vector<TDeviceSpec> Programmers(bool Plugged, const std::wstring& Description) {
   if (!Plugged) return {};
-  return {{ProgrammerPath}};
+  return {{ProgrammerPath, Description}};
 }
 
 std::string FreshIniFile() {
@@ -21,7 +24,9 @@ std::string FreshIniFile() {
 
 }  // namespace
 
-TChipRig::TChipRig(bool Plugged) : Link(Programmers(Plugged)), IniFile(FreshIniFile()) {
+TChipRig::TChipRig(bool Plugged, const std::wstring& Description)
+    : Link(Programmers(Plugged, Description)), IniFile(FreshIniFile()) {
+  ResetProgState();  // no setting of an earlier test carries over
   Host = std::make_unique<TChipHostForm>(nullptr, IniFile);
   Host->Show();
   Link.Link->MainWindow = Host->Handle();
@@ -70,22 +75,33 @@ std::vector<std::uint16_t> TChipRig::Waits() const {
   return waits;
 }
 
+std::size_t TChipRig::Transfers() const {
+  const std::vector<SimEvent> executes = Link.Driver.Transcript.Of(SimEventKind::Execute);
+  return static_cast<std::size_t>(
+      std::count_if(executes.begin(), executes.end(), [](const SimEvent& e) { return e.Status == StatusAccepted; }));
+}
+
 std::vector<TBytes> TChipRig::ProgPackets() const { return Link.Driver.SentPackets(FnProgSend); }
 
 void TChipRig::ClearLogs() {
   Link.Driver.ClearLogs();
   Samples.clear();
+  sampledEvents_ = 0;
   StatusLog.clear();
   Link.Boxes.Shown.clear();
 }
 
+// Only the events since the last look are visited: a batch-mode read logs thousands of
+// frames, and this runs after every reply.
 void TChipRig::Sample() {
-  const std::vector<SimEvent> frames = Link.Driver.Frames();
+  const std::vector<SimEvent>& events = Link.Driver.Transcript.Events();
   TKVChipForm* form = Form();
   if (!form) return;
-  while (Samples.size() < frames.size())
-    Samples.push_back(
-        {frames[Samples.size()].Bytes, form->Label_DevStatus->Caption(), Host->Gauge->Max(), Host->Gauge->Position()});
+  for (; sampledEvents_ < events.size(); ++sampledEvents_) {
+    const SimEvent& e = events[sampledEvents_];
+    if (e.Kind == SimEventKind::Frame)
+      Samples.push_back({e.Bytes, form->Label_DevStatus->Caption(), Host->Gauge->Max(), Host->Gauge->Position()});
+  }
   LogStatus();
 }
 
@@ -99,3 +115,7 @@ void TChipRig::LogStatus() {
 TComboBox* Combo(TKVChipForm* Form, const char* Name) { return dynamic_cast<TComboBox*>(Form->FindComponent(Name)); }
 
 TSpinEdit* Spin(TKVChipForm* Form) { return dynamic_cast<TSpinEdit*>(Form->FindComponent("SpinEdit_RC")); }
+
+TKsqOfficeCheckBox* CheckBox(TKVChipForm* Form, const char* Name) {
+  return dynamic_cast<TKsqOfficeCheckBox*>(Form->FindComponent(Name));
+}

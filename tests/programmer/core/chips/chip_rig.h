@@ -35,8 +35,9 @@ struct TChipRig {
   // Runs after every reply the link reads (the simulator has answered a packet).
   std::function<void()> OnReply;
 
-  // With Plugged false no programmer is attached.
-  explicit TChipRig(bool Plugged = true);
+  // With Plugged false no programmer is attached; the programmer's description sets its
+  // packet size (512, or 256 from "VORTEQ Firmware v1.20" on).
+  explicit TChipRig(bool Plugged = true, const std::wstring& Description = L"Quillon USB Programmer");
   ~TChipRig();
 
   SimProgrammer& Programmer() { return Link.Driver.Programmer(ProgrammerPath); }
@@ -53,6 +54,8 @@ struct TChipRig {
   std::vector<TBytes> Frames() const;
   std::vector<TBytes> ProgPackets() const;
   std::vector<std::uint16_t> Waits() const;
+  // Transfers the programmer accepted (each clocks one or more frames into the chip).
+  std::size_t Transfers() const;
   void ClearLogs();
 
   std::string IniFile;
@@ -62,9 +65,12 @@ struct TChipRig {
 
  private:
   void Sample();
+  std::size_t sampledEvents_ = 0;
 };
 
 // The fuse controls of a chip form, by their stored names.
 TComboBox* Combo(TKVChipForm* Form, const char* Name);
+class TKsqOfficeCheckBox;
+TKsqOfficeCheckBox* CheckBox(TKVChipForm* Form, const char* Name);
 class TSpinEdit;
 TSpinEdit* Spin(TKVChipForm* Form);
