@@ -41,12 +41,13 @@ void BringForward(TForegroundPort& Port, HWND Window) {
   Port.SetForeground(Window);
 }
 
+// The window's thread shares the foreground thread's input state for a moment.
 bool ThroughAttachedInput(TForegroundPort& Port, HWND Window) {
   const DWORD foregroundThread = Port.ThreadOf(Port.ForegroundWindow());
   const DWORD ownThread = Port.ThreadOf(Window);
-  if (!Port.AttachInput(foregroundThread, ownThread, true)) return false;
+  if (!Port.AttachInput(ownThread, foregroundThread, true)) return false;
   BringForward(Port, Window);
-  Port.AttachInput(foregroundThread, ownThread, false);
+  Port.AttachInput(ownThread, foregroundThread, false);
   return Port.ForegroundWindow() == Window;
 }
 

@@ -9,23 +9,20 @@
 // the operation still uses is released under it.
 #include "MainUnit.h"
 
+#include "About.h"
 #include "Foreground.h"
 #include "PrivateMessages.h"
 #include "ProgState.h"
 #include "USB.h"
+#include "Unit_Changes.h"
 #include "Unit_ShareMem.h"
 
 namespace {
 
-// The windows a hand-over closes, by name, where they exist.
-constexpr const char* WindowsClosedAtHandOver[] = {"Form_About", "Form_Changes"};
-
+// The about and version-history windows close at a hand-over.
 void CloseWindowsAtHandOver() {
-  for (int i = Screen->FormCount() - 1; i >= 0; --i) {
-    TCustomForm* form = Screen->Forms(i);
-    for (const char* name : WindowsClosedAtHandOver)
-      if (form->Name() == name && form->Visible()) form->Close();
-  }
+  for (TCustomForm* form : {static_cast<TCustomForm*>(Form_About), static_cast<TCustomForm*>(Form_Changes)})
+    if (form && form->Visible()) form->Close();
 }
 
 constexpr const char* OpenHandlesText = "Program have open handles to Device!\r\nTerminate anyway?";

@@ -1,9 +1,14 @@
 #include "ProgramMain.h"
 
+#include "About.h"
+#include "FileInfo.h"
 #include "LibraryUnits.h"
 #include "MainUnit.h"
 #include "Settings.h"
+#include "Unit_Changes.h"
+#include "Unit_SendLog.h"
 #include "Unit_ShareMem.h"
+#include "Unit_SysLog.h"
 
 #include <memory>
 
@@ -13,15 +18,23 @@ namespace {
 
 void CreateMain() { Application->CreateForm(Form_MAIN); }
 void CreateOptions() { Application->CreateForm(Form_Settings); }
+// Its panel is styled by the main window's panel styler.
+void CreateFileInformation() { CreateFileInfoForm(Application, Form_MAIN->KsqPanelStyler1); }
+void CreateVersionHistory() { Application->CreateForm(Form_Changes); }
+// The driver log carries the version record the main window filled at its making.
+void CreateDriverMessages() {
+  Application->CreateForm(Form_SysLog);
+  Form_SysLog->VersionRecord = Form_MAIN->OsVersion;
+}
+void CreateAbout() { Application->CreateForm(Form_About); }
+void CreateSendDriverLog() { Application->CreateForm(Form_SendLog); }
 void CreateProgrammerSelection() { CreateUsbDialog(Application, UsbLinkServices); }
 
-// The windows in the order they are made: the file information, version history, driver
-// messages, about and send driver log windows come between the options and the programmer
-// selection, the CODE and DATA views after it. The message loop shows only the first.
+// The windows in the order they are made; the CODE and DATA views join after the programmer
+// selection. The message loop shows only the first.
 constexpr void (*Windows[])() = {
-    &CreateMain,
-    &CreateOptions,
-    &CreateProgrammerSelection,
+    &CreateMain,           &CreateOptions, &CreateFileInformation, &CreateVersionHistory,
+    &CreateDriverMessages, &CreateAbout,   &CreateSendDriverLog,   &CreateProgrammerSelection,
 };
 
 // A window that cannot be made is reported, and the program ends.

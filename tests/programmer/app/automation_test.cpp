@@ -4,11 +4,13 @@
 // the receiver takes a handed-over line once; a failed step shows its fault and the run goes
 // on; closing asks while the programmer is open, and closing during a Write ends it first.
 #include "../core/hex_test_support.h"
+#include "About.h"
 #include "KVChipForm.h"
 #include "KsqGlowButton.h"
 #include "MainTexts.h"
 #include "PrivateMessages.h"
 #include "ProgState.h"
+#include "Unit_Changes.h"
 #include "Unit_CmdLine.h"
 #include "Unit_ShareMem.h"
 #include "main_rig.h"
@@ -229,19 +231,21 @@ TEST_F(AutomationTest, AltKeysRunTheirOperationAsAStepAndWaitForARunningOne) {
 TEST_F(AutomationTest, TheReceiverTakesAHandedOverLineOnceAndRunsIt) {
   PrepareHandOver();
   Rig.Start();
-  TForm about(nullptr), changes(nullptr), other(nullptr);
-  about.SetName("Form_About");
-  changes.SetName("Form_Changes");
-  other.SetName("Form_Other");
-  for (TForm* form : {&about, &changes, &other}) form->Show();
+  TMainRig::StartSupportLibrary();
+  const std::unique_ptr<TForm_About> about(TCustomForm::Create<TForm_About>(Application));
+  const std::unique_ptr<TForm_Changes> changes(TCustomForm::Create<TForm_Changes>(Application));
+  TForm other(nullptr);
+  for (TCustomForm* form : {static_cast<TCustomForm*>(about.get()), static_cast<TCustomForm*>(changes.get()),
+                            static_cast<TCustomForm*>(&other)})
+    form->Show();
 
   HandOver("\"C:\\Q.EXE\" -PKV330");
   Rig.Pump();
   EXPECT_EQ(ReceivedCommandLine, "\"C:\\Q.EXE\" -PKV330");
   EXPECT_EQ(AreaText(), "") << "taken once";
   EXPECT_EQ(ChipShown(), "KV330");
-  EXPECT_FALSE(about.Visible());
-  EXPECT_FALSE(changes.Visible());
+  EXPECT_FALSE(about->Visible());
+  EXPECT_FALSE(changes->Visible());
   EXPECT_TRUE(other.Visible()) << "only the about and version-history windows close";
 
   // Its own broadcast at start-up, and the message to another window, are left alone.

@@ -40,6 +40,8 @@ struct TMainRig {
 
   // Makes the windows and runs the first activation (which shows the chip's form).
   void Start();
+  // The support library's units, which the about window's pictures need; once per program.
+  static void StartSupportLibrary();
   void Pump() { Link.Pump(); }
 
   SimProgrammer& Programmer() { return Link.Driver.Programmer(ProgrammerPath); }

@@ -253,7 +253,7 @@ TEST(ForceForeground, AttachesToTheForegroundWindowsInput) {
   TForegroundRig rig;
   rig.Port.Iconic = true;
   EXPECT_TRUE(ForceForeground(Window, Os(VER_PLATFORM_WIN32_NT, 5, 1)));
-  EXPECT_EQ(rig.Port.Log, (std::vector<std::string>{"restore", "attach 2 1", "top", "foreground", "detach 2 1"}));
+  EXPECT_EQ(rig.Port.Log, (std::vector<std::string>{"restore", "attach 1 2", "top", "foreground", "detach 1 2"}));
 }
 
 TEST(ForceForeground, LiftsTheLockTimeOutForAMomentAndPutsBackTheValueItFound) {
@@ -279,7 +279,7 @@ TEST(ForceForeground, OlderSystemsOnlyBringTheWindowToTheTop) {
   }
   TForegroundRig windows98;
   ForceForeground(Window, Os(VER_PLATFORM_WIN32_WINDOWS, 4, 10));
-  EXPECT_EQ(windows98.Port.Log.front(), "attach 2 1") << "Windows 98 locks the foreground";
+  EXPECT_EQ(windows98.Port.Log.front(), "attach 1 2") << "Windows 98 locks the foreground";
 }
 
 TEST(ForceForeground, TheForegroundWindowNeedsNothing) {
