@@ -78,9 +78,9 @@ TEST_F(ProgramMainTest, TheFirstStartMakesItsWindowsInOrderAndRunsThemUntilTheMa
   EXPECT_EQ(Run(), TProgramEnd::Ran);
   KillTimer(nullptr, timer);
   ASSERT_TRUE(Looked);
-  EXPECT_EQ(Seen.Windows, (std::vector<std::string>{"Form_MAIN", "Form_Settings", "Form_FInfo", "Form_Changes",
-                                                    "Form_SysLog", "Form_About", "Form_SendLog", "Form_USB",
-                                                    "Form_KV320"}))
+  EXPECT_EQ(Seen.Windows,
+            (std::vector<std::string>{"Form_MAIN", "Form_Settings", "Form_FInfo", "Form_Changes", "Form_SysLog",
+                                      "Form_About", "Form_SendLog", "Form_USB", "Form_KV320"}))
       << "the windows in their order, then the chip form of the automation's first step";
   EXPECT_TRUE(Seen.SysLogHasVersion) << "the driver log carries the main window's version record";
   EXPECT_EQ(Seen.Title, "Korvalis - Quillon Programmer   [ v2.10 ]") << "the first activation replaced the title";
