@@ -73,12 +73,12 @@ void TForm_MAIN::MenuItem_ClearHistFClick(TObject*) { ClearHistory(FlashSide); }
 
 void TForm_MAIN::MenuItem_ClearHistEClick(TObject*) { ClearHistory(EepromSide); }
 
-void TForm_MAIN::LoadFlashFile(const std::string& FileName) {
-  if (CurrentChipForm && !FileName.empty() && !OperationRunning()) LoadNamed(FlashSide, FileName);
+bool TForm_MAIN::LoadFlashFile(const std::string& FileName) {
+  return CurrentChipForm && !FileName.empty() && !OperationRunning() && LoadNamed(FlashSide, FileName);
 }
 
-void TForm_MAIN::LoadEepromFile(const std::string& FileName) {
-  if (CurrentChipForm && !FileName.empty() && !OperationRunning()) LoadNamed(EepromSide, FileName);
+bool TForm_MAIN::LoadEepromFile(const std::string& FileName) {
+  return CurrentChipForm && !FileName.empty() && !OperationRunning() && LoadNamed(EepromSide, FileName);
 }
 
 // Without a chip form nothing is loaded or saved: the form says how much of the image its
@@ -91,15 +91,16 @@ void TForm_MAIN::LoadByDialog(const THexSide& Side) {
 }
 
 // The name becomes current and enters the history whatever the reader reported.
-void TForm_MAIN::LoadNamed(const THexSide& Side, const std::string& FileName) {
+bool TForm_MAIN::LoadNamed(const THexSide& Side, const std::string& FileName) {
   this->*Side.FileName = FileName;
-  Side.Load(FileName);
+  const bool loaded = Side.Load(FileName);
   RefreshView(Side.View);
   TFileHistory& history = this->*Side.History;
   history.MoveToTop(FileName);
   StoreHistory(history);
   SetCaption(MakeCaption());
   RefreshHistoryMenus();
+  return loaded;
 }
 
 void TForm_MAIN::Reload(const THexSide& Side) {

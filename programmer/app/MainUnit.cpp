@@ -1,7 +1,8 @@
 // The main window's making and first activation, the chip and clock choice, the caption,
 // the keys, the hints and its side of the chip forms' host. Operations are in
 // MainOperations.cpp, HEX files and histories in MainFiles.cpp, the options in
-// MainOptions.cpp.
+// MainOptions.cpp, the automation in MainAutomation.cpp, the hand-over and closing in
+// MainInstance.cpp.
 #include "MainUnit.h"
 
 #include "About.h"
@@ -27,6 +28,8 @@
 #include "ProgState.h"
 #include "Settings.h"
 #include "USB.h"
+#include "Unit_CmdLine.h"
+#include "Unit_ShareMem.h"
 #include "Unit_Changes.h"
 #include "Unit_SysLog.h"
 #include "ZqAppIniStorage.h"
@@ -119,8 +122,11 @@ void TForm_MAIN::Publish(TPublisher<TForm_MAIN>& p) {
   p.Field("KsqPanelStyler1", &T::KsqPanelStyler1);
   p.Field("KsqOfficeHint1", &T::KsqOfficeHint1);
   p.Field("KsqFormStyler1", &T::KsqFormStyler1);
+  p.Field("ApplicationEvents", &T::ApplicationEvents);
   p.Method("FormCreate", &T::FormCreate);
   p.Method("FormActivate", &T::FormActivate);
+  p.Method("FormCloseQuery", &T::FormCloseQuery);
+  p.Method("ApplicationEventsMessage", &T::ApplicationEventsMessage);
   p.Method("FormShow", &T::FormShow);
   p.Method("FormKeyDown", &T::FormKeyDown);
   p.Method("ComboBox_MPUSelect", &T::ComboBox_MPUSelect);
@@ -168,6 +174,9 @@ void TForm_MAIN::Publish(TPublisher<TForm_MAIN>& p) {
 void TForm_MAIN::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_LATE_INIT: WMLateInit(Message); return;
+    case WM_AUTOMATION_STEP: WMAutomationStep(Message); return;
+    case WM_REMOTE_COMMAND: WMRemoteCommand(Message); return;
+    case WM_CLOSE_MAIN: WMCloseMain(Message); return;
     default: TForm::Dispatch(Message);
   }
 }
@@ -233,11 +242,11 @@ void TForm_MAIN::HookLinkDialog() {
   Form_USB->UsbPanelEnabled(!Form_USB->DeviceList.empty());
 }
 
-// The window shows, and the chip chosen in the combo gets its form, as the automation's
-// first step does for a command line without switches.
+// The automation's first step selects the chip, which makes the first chip form.
 void TForm_MAIN::StartAutomation() {
+  TakeCommandLine(SavedCommandLine);
   Show();
-  ComboBox_MPUSelect(ComboBox_MPU);
+  PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
 }
 
 // ---- Chip and clock -------------------------------------------------------------------------
@@ -331,6 +340,14 @@ void ReloadBoth(TForm_MAIN& Main) {
   if (Main.SpeedButton_HEXreloadE->Enabled()) Main.SpeedButton_HEXreloadEClick(&Main);
 }
 
+// Alt+R, V, W and E: the operation runs as a step of the automation.
+template <bool TCmdRec::*Request>
+void RequestStep(TForm_MAIN& Main) {
+  CommandLine.bActive = true;
+  CommandLine.*Request = true;
+  PostMessageA(Main.Handle(), WM_AUTOMATION_STEP, 0, 0);
+}
+
 // The window's keys beyond the menus' shortcuts; the modifiers are compared exactly.
 struct TWindowKey {
   WORD Key;
@@ -340,6 +357,10 @@ struct TWindowKey {
 const TWindowKey WindowKeys[] = {
     {'D', TShiftState{ssAlt}, &DropChipList},
     {'R', TShiftState{ssCtrl}, &ReloadBoth},
+    {'R', TShiftState{ssAlt}, &RequestStep<&TCmdRec::bREAD>},
+    {'V', TShiftState{ssAlt}, &RequestStep<&TCmdRec::bVERIFY>},
+    {'W', TShiftState{ssAlt}, &RequestStep<&TCmdRec::bWRITE>},
+    {'E', TShiftState{ssAlt}, &RequestStep<&TCmdRec::bERASE>},
 };
 
 }  // namespace

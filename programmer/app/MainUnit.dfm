@@ -18,6 +18,7 @@ object Form_MAIN: TForm_MAIN
   PopupMenu = KsqPopupMenu1
   Position = poDesigned
   OnActivate = FormActivate
+  OnCloseQuery = FormCloseQuery
   OnCreate = FormCreate
   OnShow = FormShow
   OnKeyDown = FormKeyDown
@@ -644,6 +645,9 @@ object Form_MAIN: TForm_MAIN
     DefaultExt = 'IHEX'
     Filter = 'EEPROM HEX Files|*.IHEX|HEX Files|*.HEX|All Files|*.*'
     Options = [ofOverwritePrompt, ofPathMustExist, ofEnableSizing]
+  end
+  object ApplicationEvents: TApplicationEvents
+    OnMessage = ApplicationEventsMessage
   end
   object ZqAppIniFileStorage: TZqAppIniFileStorage
     FileName = 'MCU Settings.INI'

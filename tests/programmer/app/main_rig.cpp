@@ -14,6 +14,7 @@
 #include "ProgState.h"
 #include "Registry.h"
 #include "ZqAppIniStorage.h"
+#include "ZqUnits.h"
 #include "child_process.h"
 #include "gtest/gtest.h"
 #include "temp_names.h"
@@ -122,6 +123,11 @@ void TMainRig::ChooseChip(int Index) {
 void TMainRig::Click(TControl* Control, int X, int Y) {
   Control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(X, Y));
   Control->Perform(WM_LBUTTONUP, 0, MAKELPARAM(X, Y));
+}
+
+void TMainRig::StartSupportLibrary() {
+  static const bool started = (StartSupportUnits(GetModuleHandleA(nullptr)), true);
+  (void)started;
 }
 
 void TMainRig::ChooseMenuItem(const char* Name) {

@@ -41,6 +41,8 @@ struct TMainRig {
   // Makes the windows (the CODE and DATA views among them, hidden) and runs the first
   // activation (which shows the chip's form).
   void Start();
+  // The support library's units, which the about window's pictures need; once per program.
+  static void StartSupportLibrary();
   void Pump() { Link.Pump(); }
   // Chooses the chip of that index in the chip combo, as the user does.
   void ChooseChip(int Index);
