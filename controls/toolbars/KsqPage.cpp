@@ -337,7 +337,8 @@ void TKsqPage::UpdateScrollButtons() {
     if (!button) button = MakeScrollButton(left);
     button->SetVisible(true);
     button->BringToFront();
-    if (pager_ && pager_->CurrentStyler()) button->SetAppearance(pager_->CurrentStyler()->CompactGlowButtonAppearance());
+    if (pager_ && pager_->CurrentStyler())
+      button->SetAppearance(pager_->CurrentStyler()->CompactGlowButtonAppearance());
   };
   place(leftScrollButton_, toolBarScroller_.CanScrollBack(), true);
   place(rightScrollButton_, toolBarScroller_.CanScrollForward(), false);
@@ -503,10 +504,18 @@ void TKsqPage::CopyPagerCorners() {
   const struct {
     int X, Y, FromX, FromY;
   } corners[] = {
-      {0, 0, l - 1, t - 1},         {1, 0, l + 1, t - 1},         {0, 1, l - 1, t},
-      {0, h - 1, l - 1, t + h},     {1, h - 1, l - 1, t + h},     {0, h - 2, l - 1, t + h},
-      {w - 1, 0, l + w + 1, t},     {w - 2, 0, l + w + 1, t},     {w - 1, 1, l + w + 1, t},
-      {w - 1, h - 1, l + w + 1, t + h}, {w - 1, h - 2, l + w + 1, t + h}, {w - 2, h - 1, l + w + 1, t + h},
+      {0, 0, l - 1, t - 1},
+      {1, 0, l + 1, t - 1},
+      {0, 1, l - 1, t},
+      {0, h - 1, l - 1, t + h},
+      {1, h - 1, l - 1, t + h},
+      {0, h - 2, l - 1, t + h},
+      {w - 1, 0, l + w + 1, t},
+      {w - 2, 0, l + w + 1, t},
+      {w - 1, 1, l + w + 1, t},
+      {w - 1, h - 1, l + w + 1, t + h},
+      {w - 1, h - 2, l + w + 1, t + h},
+      {w - 2, h - 1, l + w + 1, t + h},
   };
   for (const auto& k : corners) own->SetPixel(k.X, k.Y, pager->Pixel(k.FromX, k.FromY));
 }

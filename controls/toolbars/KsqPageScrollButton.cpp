@@ -8,8 +8,7 @@ CLASSLIB_IMPLEMENT(TKsqPageScrollButton)
 CLASSLIB_IMPLEMENT(TKsqVistaButton)
 
 namespace {
-const bool registered =
-    (RegisterClasses({TKsqPageScrollButton::StaticClass(), TKsqVistaButton::StaticClass()}), true);
+const bool registered = (RegisterClasses({TKsqPageScrollButton::StaticClass(), TKsqVistaButton::StaticClass()}), true);
 
 bool Designing(const TComponent* c) { return c->ComponentState().Contains(csDesigning); }
 
@@ -258,7 +257,8 @@ void TKsqVistaButton::DrawGlyph() {
   TCanvas* c = Canvas();
   const int w = Width(), h = Height();
   if (glyph_ == 0 || (glyph_ == 2 && glyphVariant_ == 0)) {
-    DrawScrollArrow(c, w, h, glyph_, state_.Colors(*appearance_, Enabled(), state_.Pressed || droppedDown_).BorderColor);
+    DrawScrollArrow(c, w, h, glyph_,
+                    state_.Colors(*appearance_, Enabled(), state_.Pressed || droppedDown_).BorderColor);
     return;
   }
   if (glyph_ == 2 && glyphVariant_ == 1) {

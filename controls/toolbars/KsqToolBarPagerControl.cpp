@@ -191,7 +191,8 @@ void TKsqToolBarPager::SetToolBarStyler(TCustomKsqToolBarStyler* styler) {
   if (!ComponentState().Contains(csDestroying) && !Loading()) {
     for (int i = 0; i < PageCount(); ++i) {
       TKsqPage* page = Pages(i);
-      for (int t = 0; t < page->ToolBarCount(); ++t) page->ToolBars(t)->SetParentStyler(page->ToolBars(t)->ParentStyler());
+      for (int t = 0; t < page->ToolBarCount(); ++t)
+        page->ToolBars(t)->SetParentStyler(page->ToolBars(t)->ParentStyler());
       page->Invalidate();
     }
   }

@@ -55,7 +55,7 @@ struct TKsqToolBarPager::TTabColors {
 TGroupAppearance* TKsqToolBarPager::GroupAppearanceOf(int group) const {
   TTabGroupItem* item = tabGroups_->Items(group);
   return item->Get<&TTabGroupItemValues::DefaultAppearance>() ? currentStyler_->GroupAppearance()
-                                                               : item->GroupAppearance();
+                                                              : item->GroupAppearance();
 }
 
 TCustomTabAppearance* TKsqToolBarPager::TabAppearanceOf(int index) const {
@@ -142,8 +142,8 @@ void TKsqToolBarPager::GetCaptionTextRect(int& alignment, TRect& rect) {
   alignment = 0;
   auto scratch = MakeBitmap(1, 1);
   TRect measured;
-  DrawSmoothTextW(scratch->Canvas(), 0, band, cap.Caption, cap.UnicodeCaption,
-                  currentStyler_->PagerCaption()->Font(), true, false, antiAlias_, measured);
+  DrawSmoothTextW(scratch->Canvas(), 0, band, cap.Caption, cap.UnicodeCaption, currentStyler_->PagerCaption()->Font(),
+                  true, false, antiAlias_, measured);
   rect.left = std::max<LONG>(rect.left, (band.Width() - measured.Width()) / 2);
 }
 
@@ -288,8 +288,8 @@ void TKsqToolBarPager::DrawTabGroups() {
     font.Assign(a->Font());
     font.SetColor(v.TextColor);
     TRect drawn;
-    DrawSmoothText(c, alignment, kMeasureFlags, text, item->Get<&TTabGroupItemValues::Caption>(), &font, Enabled(), true,
-                   antiAlias_, true, false, drawn);
+    DrawSmoothText(c, alignment, kMeasureFlags, text, item->Get<&TTabGroupItemValues::Caption>(), &font, Enabled(),
+                   true, antiAlias_, true, false, drawn);
   }
 }
 
@@ -501,8 +501,7 @@ void TKsqToolBarPager::PaintGlassCaption() {
     GetTabGroupRect(g, leftEdge, gr, rightEdge);
     if (!Exists(gr)) continue;
     TRect h(gr.left - shift, gr.top + 5, gr.right - shift, strip.top);
-    if (unscrolled)
-      FillFadeGradient(memory, h, GroupAppearanceOf(g)->Get<&TGroupAppearanceValues::ColorMirrorTo>());
+    if (unscrolled) FillFadeGradient(memory, h, GroupAppearanceOf(g)->Get<&TGroupAppearanceValues::ColorMirrorTo>());
     h.top += 3;
     if (!unscrolled) continue;
     const std::string& text = tabGroups_->Items(g)->Get<&TTabGroupItemValues::Caption>();

@@ -114,8 +114,7 @@ int TKsqToolBarPager::NarrowestShrunkTab(bool preferGrouped) const {
 bool TKsqToolBarPager::HasShrinkableTab(bool includeGrouped) const {
   for (int i = 0; i < PageCount(); ++i) {
     const TKsqPage* page = Pages(i);
-    if (page->TabVisible() && (includeGrouped || !page->IsInTabGroup()) && TabWidthOf(i) > MinTabWidth())
-      return true;
+    if (page->TabVisible() && (includeGrouped || !page->IsInTabGroup()) && TabWidthOf(i) > MinTabWidth()) return true;
   }
   return false;
 }
@@ -165,8 +164,8 @@ void TKsqToolBarPager::ShrinkTabs(int over, int avail) {
     while (over > 0 && tabSpacing_ > s.LeastSpacing) over = ShrinkMetric(tabSpacing_, s.LeastSpacing, over, avail);
     ReflowTabs();
   }
-  for (auto [left, right] : {std::pair{&tabLeftMargin_, &tabRightMargin_},
-                             std::pair{&groupTabLeftMargin_, &groupTabRightMargin_}}) {
+  for (auto [left, right] :
+       {std::pair{&tabLeftMargin_, &tabRightMargin_}, std::pair{&groupTabLeftMargin_, &groupTabRightMargin_}}) {
     if (over <= 0) break;
     while (over > 0 && (*left > s.LeastMargin || *right > s.LeastMargin)) {
       over = ShrinkMetric(*left, s.LeastMargin, over, avail);
@@ -217,8 +216,8 @@ void TKsqToolBarPager::GrowTabs(int room, int avail) {
   bool roomLeft = avail - AllTabsWidth() > 0;
   while (roomLeft && tabSpacing_ < s.Spacing) roomLeft = GrowMetric(tabSpacing_, s.Spacing, avail);
   ReflowTabs();
-  for (auto [left, right] : {std::pair{&groupTabLeftMargin_, &groupTabRightMargin_},
-                             std::pair{&tabLeftMargin_, &tabRightMargin_}}) {
+  for (auto [left, right] :
+       {std::pair{&groupTabLeftMargin_, &groupTabRightMargin_}, std::pair{&tabLeftMargin_, &tabRightMargin_}}) {
     while (roomLeft && (*left < s.LeftMargin || *right < s.RightMargin)) {
       roomLeft = GrowMetric(*left, s.LeftMargin, avail);
       if (roomLeft) roomLeft = GrowMetric(*right, s.RightMargin, avail);

@@ -47,22 +47,36 @@ struct GeometryCase {
 TEST_F(PagerTest, BandsFollowTheCaptionTabSettingsAndMargins) {
   const GeometryCase cases[] = {
       {"defaults", [](TKsqToolBarPager*) {}, {0, 0, 600, 27}, {0, 27, 600, 53}, {64, 31, 596, 57}, {4, 53, 596, 144}},
-      {"caption hidden", [](TKsqToolBarPager* p) { p->PagerCaption()->Set<&TKsqPageCaptionValues::Visible>(false); },
-       kNone, {0, 0, 600, 26}, {64, 4, 596, 30}, {4, 26, 596, 144}},
-      {"MDI buttons take 59", [](TKsqToolBarPager* p) { p->SetAutoMDIButtons(true); }, {0, 0, 600, 27},
-       {0, 27, 600, 53}, {64, 31, 537, 57}, {4, 53, 596, 144}},
+      {"caption hidden",
+       [](TKsqToolBarPager* p) { p->PagerCaption()->Set<&TKsqPageCaptionValues::Visible>(false); },
+       kNone,
+       {0, 0, 600, 26},
+       {64, 4, 596, 30},
+       {4, 26, 596, 144}},
+      {"MDI buttons take 59",
+       [](TKsqToolBarPager* p) { p->SetAutoMDIButtons(true); },
+       {0, 0, 600, 27},
+       {0, 27, 600, 53},
+       {64, 31, 537, 57},
+       {4, 53, 596, 144}},
       {"page margins",
        [](TKsqToolBarPager* p) {
          p->SetPageLeftMargin(10);
          p->SetPageRightMargin(20);
        },
-       {0, 0, 600, 27}, {0, 27, 600, 53}, {74, 31, 576, 57}, {14, 53, 576, 144}},
+       {0, 0, 600, 27},
+       {0, 27, 600, 53},
+       {74, 31, 576, 57},
+       {14, 53, 576, 144}},
       {"tall tabs, end margin",
        [](TKsqToolBarPager* p) {
          p->TabSettings()->Set<&TKTBTabSettingsValues::Height>(30);
          p->TabSettings()->Set<&TKTBTabSettingsValues::EndMargin>(8);
        },
-       {0, 0, 600, 27}, {0, 27, 600, 57}, {64, 31, 588, 61}, {4, 57, 596, 144}},
+       {0, 0, 600, 27},
+       {0, 27, 600, 57},
+       {64, 31, 588, 61},
+       {4, 57, 596, 144}},
   };
   for (const GeometryCase& c : cases) {
     SCOPED_TRACE(c.Name);
