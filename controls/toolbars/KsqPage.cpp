@@ -499,7 +499,8 @@ void TKsqPage::OpenTopUnderTab(TColor background) {
 // The rounded frame's corners show the pager behind the page.
 void TKsqPage::CopyPagerCorners() {
   TCanvas* own = Canvas();
-  TCanvas* pager = pager_->Canvas();
+  HWND pagerWindow = pager_->Handle();
+  HDC pager = GetDC(pagerWindow);
   const int w = Width(), h = Height(), l = Left(), t = Top();
   const struct {
     int X, Y, FromX, FromY;
@@ -517,7 +518,8 @@ void TKsqPage::CopyPagerCorners() {
       {w - 1, h - 2, l + w + 1, t + h},
       {w - 2, h - 1, l + w + 1, t + h},
   };
-  for (const auto& k : corners) own->SetPixel(k.X, k.Y, pager->Pixel(k.FromX, k.FromY));
+  for (const auto& k : corners) own->SetPixel(k.X, k.Y, TColor(GetPixel(pager, k.FromX, k.FromY)));
+  ReleaseDC(pagerWindow, pager);
 }
 
 // ---- Tab fade -------------------------------------------------------------------------------

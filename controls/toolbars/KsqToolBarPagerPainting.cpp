@@ -34,12 +34,20 @@ std::unique_ptr<TBitmap> MakeBitmap(int w, int h) {
   return b;
 }
 
+// One line of text on a clear background; the canvas takes the font first, as the platform's
+// drawing (no antialiasing) reads it there.
+TRect DrawLine(TCanvas* canvas, int alignment, const TRect& r, const std::string& text, TFont* font, bool enabled,
+               bool draw, int antiAlias, bool ellipsis) {
+  canvas->Font()->Assign(font);
+  canvas->Brush()->SetStyle(bsClear);
+  TRect measured;
+  DrawSmoothText(canvas, alignment, kMeasureFlags, r, text, font, enabled, draw, antiAlias, ellipsis, false, measured);
+  return measured;
+}
+
 // Text measured without drawing, one line, as the title's parts are.
 int MeasuredWidth(TCanvas* canvas, const std::string& text, TFont* font, int antiAlias) {
-  TRect measured;
-  DrawSmoothText(canvas, 0, kMeasureFlags, TRect(1, 1, 1000, 100), text, font, true, false, antiAlias, false, false,
-                 measured);
-  return measured.Width();
+  return DrawLine(canvas, 0, TRect(1, 1, 1000, 100), text, font, true, false, antiAlias, false).Width();
 }
 }  // namespace
 
@@ -184,12 +192,9 @@ void TKsqToolBarPager::DrawTitle(TCanvas* c, const TRect& band) {
   font.SetColor(pc->GetText<&TVistaTextBackgroundValues::TextColorExtended>());
   TRect first = t;
   first.right -= MeasuredWidth(c, "W...", &font, antiAlias_) + 1;
-  DrawSmoothText(c, 0, kMeasureFlags, first, cap.Caption.substr(0, dash + 1), &font, Enabled(), true, antiAlias_, true,
-                 false, drawn);
-  t.left += drawn.Width();
+  t.left += DrawLine(c, 0, first, cap.Caption.substr(0, dash + 1), &font, Enabled(), true, antiAlias_, true).Width();
   font.SetColor(pc->GetText<&TVistaTextBackgroundValues::TextColor>());
-  DrawSmoothText(c, 0, kMeasureFlags, t, cap.Caption.substr(dash + 1), &font, Enabled(), true, antiAlias_, false, false,
-                 drawn);
+  DrawLine(c, 0, t, cap.Caption.substr(dash + 1), &font, Enabled(), true, antiAlias_, false);
 }
 
 // ---- Tab strip ------------------------------------------------------------------------------

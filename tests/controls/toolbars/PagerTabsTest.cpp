@@ -72,8 +72,8 @@ class PagerFitTest : public PagerFormTest {
   void SetUp() override {
     PagerFormTest::SetUp();
     pager->SetWidth(2000);
-    for (const char* caption : {"Home", "Insert", "Page Layout", "Formulas", "Data", "Review", "View", "Developer",
-                                "Add-Ins", "Help"})
+    for (const char* caption :
+         {"Home", "Insert", "Page Layout", "Formulas", "Data", "Review", "View", "Developer", "Add-Ins", "Help"})
       AddPage(caption);
     pager->Loaded();
     natural = pager->AllTabsWidth();
@@ -217,8 +217,7 @@ TEST_F(PagerTabsTest, HostileStripsEndTheirLayoutAndShowNoIdleButtons) {
        [](TKsqToolBarPager* p) {
          for (int i = 0; i < p->PageCount(); ++i) p->Pages(i)->SetTabVisible(false);
        }},
-      {"a tab wider than the area", 1,
-       [](TKsqToolBarPager* p) { p->Pages(0)->SetCaption(std::string(200, 'W')); }},
+      {"a tab wider than the area", 1, [](TKsqToolBarPager* p) { p->Pages(0)->SetCaption(std::string(200, 'W')); }},
       {"wide tabs between narrow ones", 3, [](TKsqToolBarPager* p) { p->Pages(1)->SetCaption(std::string(150, 'W')); }},
       {"no area at all", 3,
        [](TKsqToolBarPager* p) { p->TabSettings()->Set<&TKTBTabSettingsValues::StartMargin>(900); }},
