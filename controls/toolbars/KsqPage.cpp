@@ -60,8 +60,11 @@ void TKsqPage::Publish(TPublisher<TKsqPage>& p) {
 }
 
 // Rebuilt from the children by position: a toolbar goes before the first with a greater Left.
+// The inherited work lays out the children: the list read so far must not place them first.
 void TKsqPage::Loaded() {
+  arranging_ = true;
   TCustomControl::Loaded();
+  arranging_ = false;
   toolBarList_->Clear();
   for (int i = 0; i < ControlCount(); ++i) {
     auto* tb = dynamic_cast<TKsqCustomToolBar*>(Controls(i));
@@ -376,8 +379,8 @@ int TKsqPage::ScrollToolBars(int steps) {
   return n;
 }
 
-// Moves the toolbars 5 pixels a pass; the last pass lands the target (or the end of the row)
-// exactly on the 3-pixel margin.
+// Moves the toolbars 5 pixels a pass; the last pass, shorter or even backwards, lands the
+// target (or the end of the row) exactly on the 3-pixel margin.
 void TKsqPage::ScrollToToolBar(int index) {
   index = std::max(index, 0);
   if (index >= VisibleToolBarCount() || arranging_) return;
@@ -413,7 +416,6 @@ void TKsqPage::MoveToolBarsLeft(const std::vector<TKsqCustomToolBar*>& list, int
       step = list[target]->Left() - kMargin;
       last = true;
     }
-    if (step <= 0) return;  // already there: a pass over no distance moves nothing
     for (TKsqCustomToolBar* tb : list) tb->SetLeft(tb->Left() - step);
   }
 }
@@ -429,7 +431,6 @@ void TKsqPage::MoveToolBarsRight(const std::vector<TKsqCustomToolBar*>& list, in
       step = kMargin - list[target]->Left();
       last = true;
     }
-    if (step <= 0) return;
     for (TKsqCustomToolBar* tb : list) tb->SetLeft(tb->Left() + step);
   }
 }

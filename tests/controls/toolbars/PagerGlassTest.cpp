@@ -75,7 +75,7 @@ class PagerGlassTest : public VclTest {
   TOpenPager* pager = nullptr;
 
  private:
-  void(WINAPI*read_)(void*, int) = nullptr;
+  void(WINAPI* read_)(void*, int) = nullptr;
 };
 
 TEST_F(PagerGlassTest, GlassComesAtCreationAndGoesForGoodOnAnyOtherParent) {
