@@ -1,6 +1,7 @@
 // The pager: making and freeing it, what it publishes, its stylers, the pages and the
 // active page, the geometry of its bands and the change hooks of its settings.
 #include "KsqMenus.h"
+#include "KsqOfficeStatusBar.h"
 #include "KsqPageScrollButton.h"
 #include "KsqStyleIF.h"
 #include "KsqToolBarForm.h"
@@ -13,6 +14,17 @@ CLASSLIB_IMPLEMENT(TKsqToolBarPager)
 
 namespace {
 const bool registered = (RegisterClasses({TKsqToolBarPager::StaticClass()}), true);
+
+// What the status bar reads of a pager on the custom-caption form: the caption text colour of
+// its linked styler, else of its internal one.
+bool PagerCaptionTextColor(TControl* control, TColor& colour) {
+  auto* pager = dynamic_cast<TKsqToolBarPager*>(control);
+  if (!pager) return false;
+  TCustomKsqToolBarStyler* styler = pager->ToolBarStyler() ? pager->ToolBarStyler() : pager->InternalStyler();
+  colour = styler->CaptionAppearance()->Get<&TCaptionAppearanceValues::CaptionTextColor>();
+  return true;
+}
+const bool hooked = (SetPagerCaptionColorSource(&PagerCaptionTextColor), true);
 
 constexpr int kDesignedHeight = 149, kTabAreaInset = 4, kPageBottomGap = 5;
 const TRect kNone(-1, -1, -1, -1);

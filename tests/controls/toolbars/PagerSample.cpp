@@ -15,11 +15,16 @@
 namespace {
 
 constexpr std::pair<const char*, TToolBarStyle> kStyles[] = {
-    {"bsOffice2003Blue", bsOffice2003Blue},       {"bsOffice2003Silver", bsOffice2003Silver},
-    {"bsOffice2003Olive", bsOffice2003Olive},     {"bsOffice2003Classic", bsOffice2003Classic},
-    {"bsOffice2007Luna", bsOffice2007Luna},       {"bsOffice2007Obsidian", bsOffice2007Obsidian},
-    {"bsWindowsXP", bsWindowsXP},                 {"bsWhidbeyStyle", bsWhidbeyStyle},
-    {"bsOffice2007Silver", bsOffice2007Silver},   {"bsOfficeXP", bsOfficeXP},
+    {"bsOffice2003Blue", bsOffice2003Blue},
+    {"bsOffice2003Silver", bsOffice2003Silver},
+    {"bsOffice2003Olive", bsOffice2003Olive},
+    {"bsOffice2003Classic", bsOffice2003Classic},
+    {"bsOffice2007Luna", bsOffice2007Luna},
+    {"bsOffice2007Obsidian", bsOffice2007Obsidian},
+    {"bsWindowsXP", bsWindowsXP},
+    {"bsWhidbeyStyle", bsWhidbeyStyle},
+    {"bsOffice2007Silver", bsOffice2007Silver},
+    {"bsOfficeXP", bsOfficeXP},
 };
 
 // The pager with its loading step reachable, as a stored form would run it.
@@ -113,8 +118,8 @@ TKsqToolBarPager* BuildScrolled(TForm* form, TToolBarStyle style) {
   TSamplePager* pager = MakePager(form, Styler(form, style), TRect(0, 159, 360, 308));
   pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Scrolled tabs");
   pager->SetShowNonSelectedTabs(true);
-  const char* names[] = {"Project", "Device", "Buffer", "Options", "Serial", "Script", "Log", "Help",
-                         "Settings", "About", "Tools", "Window"};
+  const char* names[] = {"Project", "Device", "Buffer",   "Options", "Serial", "Script",
+                         "Log",     "Help",   "Settings", "About",   "Tools",  "Window"};
   for (const char* name : names) AddPage(form, pager, name);
   pager->Loaded();
   pager->SetActivePageIndex(5);

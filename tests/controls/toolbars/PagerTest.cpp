@@ -3,6 +3,9 @@
 // hit tests, and the parents it and its pages refuse.
 #include <functional>
 
+#include "KsqOfficeStatusBar.h"
+#include "KsqStyleIF.h"
+#include "KsqToolBarForm.h"
 #include "PagerTestSupport.h"
 #include "SysUtils.h"
 
@@ -298,6 +301,28 @@ TEST_F(PagerTest, APageDroppedOnAPageOutsideThePagerNamesBothIndexes) {
   EXPECT_EQ(pager->Pages(2)->Parent(), pager);
   EXPECT_EQ(pager->Pages(2)->PageIndex(), 2);
   pager->Pages(0)->ReleasePopupPage();
+}
+
+// The status bar on the custom-caption form rounds its corners (before Vista) in the colour
+// the pager's styler gives: the linked one's, else the internal one's.
+TEST_F(PagerTest, TheStatusBarTakesTheCaptionColourOfTheLinkedStylerElseTheInternalOne) {
+  SetVistaProbeModule(GetModuleHandleA("user32"));
+  TScopeGuard restore([] { SetVistaProbeModule(nullptr); });
+  TKsqToolBarForm ribbon(nullptr);
+  ribbon.SetBounds(40, 40, 400, 300);
+  auto* ribbonPager = new TKsqToolBarPager(&ribbon);
+  ribbonPager->SetParent(&ribbon);
+  auto* bar = new TKsqOfficeStatusBar(&ribbon);
+  bar->SetParent(&ribbon);
+  ribbon.Show();
+  ribbonPager->InternalStyler()->CaptionAppearance()->Set<&TCaptionAppearanceValues::CaptionTextColor>(clTeal);
+  auto internal = Painted(bar);
+  EXPECT_EQ(PixelOf(internal.get(), 0, bar->Height() - 1), RgbOf(clTeal)) << "not the office look's";
+  auto* styler = new TKsqToolBarOfficeStyler(&ribbon);
+  styler->CaptionAppearance()->Set<&TCaptionAppearanceValues::CaptionTextColor>(clPurple);
+  ribbonPager->SetToolBarStyler(styler);
+  auto linked = Painted(bar);
+  EXPECT_EQ(PixelOf(linked.get(), 0, bar->Height() - 1), RgbOf(clPurple));
 }
 
 }  // namespace
