@@ -203,6 +203,24 @@ TEST_F(PagerScrollTest, RemovingAPagePlacesTheTabsAgainAndWithoutPagesTheButtons
   EXPECT_FALSE(pager->ScrollRightButton()->Visible());
 }
 
+// Tabs whose row already ends inside the area (lefts left over from an earlier layout): a
+// forward scroll has no distance to go and must not push them right.
+TEST_F(PagerTabsTest, AForwardScrollWithNoDistanceLeftMovesNothing) {
+  pager->SetWidth(PagerWidthFor(100));
+  LoadPages(6);
+  const TRect area = pager->GetTabAreaRect();
+  const int last = pager->LastVisibleTabIndex();
+  const int shift = pager->Pages(last)->TabLeft() + pager->Pages(last)->TabWidth() - (area.right - 17);
+  std::vector<int> lefts;
+  for (int i = 0; i < pager->PageCount(); ++i) {
+    pager->Pages(i)->SetTabLeft(pager->Pages(i)->TabLeft() - shift);
+    lefts.push_back(pager->Pages(i)->TabLeft());
+  }
+  pager->ScrollToTab(last);
+  ASSERT_GT(pager->FirstShownTab(), 0) << "the scroll went forward";
+  for (int i = 0; i < pager->PageCount(); ++i) EXPECT_EQ(pager->Pages(i)->TabLeft(), lefts[i]) << i;
+}
+
 // Strips that leave no room: layout and scrolling end, and a button shown always moves.
 struct HostileCase {
   const char* Name;
