@@ -38,7 +38,6 @@ TKsqPage::TKsqPage(TComponent* owner) : TCustomControl(owner), officeHint_(std::
   ControlStyle.Include(csAcceptsControls);
   ControlStyle.Exclude(csOpaque);
   DoubleBuffered = true;
-  previousWidth_ = Width();
 }
 
 TKsqPage::~TKsqPage() {
@@ -86,7 +85,7 @@ void TKsqPage::Dispatch(TMessage& m) {
     case CM_CONTROLCHANGE: CMControlChange(m); return;
     case WM_SIZE:
       TCustomControl::Dispatch(m);
-      if (previousWidth_ != Width()) ResetToolBarScroll();
+      ResetToolBarScroll();
       return;
     default: TCustomControl::Dispatch(m);
   }
@@ -112,7 +111,6 @@ void TKsqPage::AlignControls(TControl* control, RECT& rect) {
 }
 
 void TKsqPage::SetBounds(int left, int top, int width, int height) {
-  if (width != Width()) previousWidth_ = Width();
   TCustomControl::SetBounds(left, top, width, height);
   ArrangeToolBars();
 }

@@ -232,7 +232,7 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   std::unique_ptr<TKTBTabSettings> tabSettings_;
   std::unique_ptr<TKsqPageCaption> caption_;
   TKTBTabScroller tabScroller_;
-  int activePageIndex_ = -1, hotTab_ = -1, downTab_ = -1, hintTab_ = -1;
+  int activePageIndex_ = -1, hotTab_ = -1, downTab_ = -1;
   TCustomImageList* images_ = nullptr;
   TCustomImageList* disabledImages_ = nullptr;
   bool showTabHint_ = false;
@@ -246,13 +246,12 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   int mdiButtonSize_ = 16, mdiButtonSpacing_ = 2;
   bool expanded_ = true;
   int expandedHeight_ = 0;
-  uint8_t lastFormWindowState_ = 0;
   int tabSpacing_ = 0, tabLeftMargin_ = 0, tabRightMargin_ = 0, groupTabLeftMargin_ = 0, groupTabRightMargin_ = 0;
   TKsqPageScrollButton* scrollLeftButton_ = nullptr;
   TKsqPageScrollButton* scrollRightButton_ = nullptr;
   int firstShownTab_ = 0;
   bool enableWheel_ = true, hidePagesOnDblClick_ = true;
-  bool glass_ = false, firstPaint_ = true;
+  bool glass_ = false;
   TWinControl* captionLayer_ = nullptr;
 };
 
@@ -373,7 +372,6 @@ class TKsqPage : public TCustomControl {
   TKsqPageScrollButton* leftScrollButton_ = nullptr;
   TKsqPageScrollButton* rightScrollButton_ = nullptr;
   int tabLeft_ = 0, tabContentWidth_ = 0, naturalTabWidth_ = 0;
-  int previousWidth_ = 0;
   TKsqPage* popupTwin_ = nullptr;
   bool listFrozen_ = false, savedAutoPosition_ = true;
 };

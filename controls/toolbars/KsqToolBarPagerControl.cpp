@@ -173,7 +173,7 @@ void TKsqToolBarPager::AlignControls(TControl* control, RECT& rect) {
 // Glass is kept only on the custom-caption form; nothing gives it back.
 void TKsqToolBarPager::SetParent(TWinControl* parent) {
   if (RefusedParent(parent)) throw Exception("Invalid Parent");
-  if (parent && !Designing() && !dynamic_cast<TKsqToolBarForm*>(parent)) {
+  if (!Designing() && !dynamic_cast<TKsqToolBarForm*>(parent)) {
     glass_ = false;
     ControlStyle.Exclude(csParentBackground);
   }

@@ -73,7 +73,6 @@ TCustomTabAppearance* TKsqToolBarPager::TabAppearanceOf(int index) const {
 
 // ---- Paint ----------------------------------------------------------------------------------
 void TKsqToolBarPager::Paint() {
-  firstPaint_ = false;
   if (!currentStyler_) return;
   PaintBackgroundPicture();
   DrawCaption();
