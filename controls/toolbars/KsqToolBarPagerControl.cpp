@@ -34,6 +34,15 @@ bool Exists(const TRect& r) { return r != kNone; }
 // Glass needs themed common controls, Vista or later, visual styles and composition.
 bool GlassAvailable() { return ComCtl32Version6() && SystemIsVistaOrLater() && ThemeActive() && CompositionEnabled(); }
 
+// The picture takes the program's bitmap resource of that name, when there is one.
+void LoadOptionPicture(TGDIPPicture* picture, const char* name) {
+  HMODULE program = GetModuleHandleA(nullptr);
+  if (!FindResourceA(program, name, MAKEINTRESOURCEA(2) /* RT_BITMAP */)) return;
+  TBitmap bitmap;
+  bitmap.LoadFromResourceName(program, name);
+  picture->Assign(&bitmap);
+}
+
 // Parents a pager may not sit on: its own family's containers.
 bool RefusedParent(TWinControl* parent) {
   if (!parent) return false;
@@ -69,6 +78,8 @@ TKsqToolBarPager::TKsqToolBarPager(TComponent* owner)
       page->InvalidateToolBars();
     }
   };
+  LoadOptionPicture(optionPicture_.get(), "OPTIONIND_PIC");
+  LoadOptionPicture(optionDisabledPicture_.get(), "OPTIONIND_PICD");
   optionPicture_->OnChange = repaintOptions;
   optionDisabledPicture_->OnChange = repaintOptions;
   tabSettings_->OnChange = [this](TObject*) { TabSettingsChanged(); };

@@ -38,6 +38,9 @@ TEST_F(PagerTest, MadeAsDesigned) {
   EXPECT_EQ(fresh.HotTab(), -1);
   EXPECT_TRUE(fresh.Expanded());
   EXPECT_EQ(fresh.InternalStyler()->Name(), "InternalStyler");
+  // From the program's resources: 8 x 8 option indicators, enabled and disabled.
+  EXPECT_EQ(fresh.OptionPicture()->Width(), 8);
+  EXPECT_EQ(fresh.OptionDisabledPicture()->Height(), 8);
 }
 
 // ---- Geometry -------------------------------------------------------------------------------
