@@ -38,6 +38,8 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   TKsqToolBarOfficeStyler* OfficeStyler() const { return officeStyler_; }
   void StylerChanged(int kind) override;
   void StylerReleased(TCustomKsqToolBarStyler* styler) override;
+  // Children of the class "TKsqShapeButton" repaint; on glass they take the strip's colour.
+  void UpdateShapeButtons();
 
   // ---- Pages
   int PageCount() const { return pageList_->Count(); }
@@ -212,6 +214,7 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   void PlaceScrollButton(TKsqPageScrollButton*& button, bool wanted, bool left);
   int CaptionTop() const;
   void PaintBackgroundPicture();
+  void PaintDesignHint();
   void PaintActivePageShadow();
   void PaintCornerMarks();
   struct TTabColors;

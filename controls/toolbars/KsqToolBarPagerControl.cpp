@@ -233,6 +233,10 @@ void TKsqToolBarPager::SetPopupMenuStyled(TPopupMenu* menu) {
 void TKsqToolBarPager::StylerChanged(int) {
   Invalidate();
   if (TKsqPage* page = ActivePage()) page->Invalidate();
+  UpdateShapeButtons();
+}
+
+void TKsqToolBarPager::UpdateShapeButtons() {
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
     if (c->ClassName() != "TKsqShapeButton") continue;

@@ -77,6 +77,7 @@ void TKsqToolBarPager::Paint() {
   PaintBackgroundPicture();
   DrawCaption();
   DrawTabStrip();
+  if (Designing() && !PageCount()) PaintDesignHint();
   PaintActivePageShadow();
   PaintCornerMarks();
 }
@@ -94,6 +95,26 @@ void TKsqToolBarPager::PaintBackgroundPicture() {
       break;
     case bdCenter: c->Draw((Width() - bw) / 2, (Height() - bh) / 2, picture); break;
     case bdStretch: c->StretchDraw(TRect(2, 2, Width() - 2, Height() - 2), picture); break;
+  }
+}
+
+// In the designer a pager without pages tells how to add one.
+void TKsqToolBarPager::PaintDesignHint() {
+  static const struct {
+    const char* Text;
+    int Line;
+    bool Italic;
+  } kLines[] = {{"Right-click and choose \"New Page\"", 0, false},
+                {"to insert a new tabsheet", 1, false},
+                {"If no such right-click menu option appears", 3, true},
+                {"please install designtime package!", 4, true}};
+  TCanvas* c = Canvas();
+  c->Font()->Assign(Font());
+  c->Brush()->SetStyle(bsClear);
+  const int h = c->TextHeight("gh");
+  for (const auto& line : kLines) {
+    c->Font()->SetStyle(line.Italic ? TFontStyles{fsItalic} : TFontStyles{});
+    c->TextOut(10, Height() / 2 + line.Line * h, line.Text);
   }
 }
 

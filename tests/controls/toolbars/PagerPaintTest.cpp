@@ -233,4 +233,18 @@ TEST_F(PagerPaintTest, TheActivePageOpensItsTopUnderItsTab) {
   EXPECT_TRUE(PixelOf(b.get(), tab.right + 40, 53).Near(RgbOf(border), 24)) << "the border elsewhere";
 }
 
+TEST_F(PagerFormTest, InTheDesignerAPagerWithoutPagesTellsHowToAddOne) {
+  pager->Font()->SetColor(clRed);
+  const TRect hint(10, pager->Height() / 2, 400, pager->Height());
+  auto running = Painted(pager);
+  EXPECT_EQ(CountPixels(running.get(), hint, clRed), 0);
+  pager->SetDesigning(true);
+  auto designed = Painted(pager);
+  EXPECT_GT(CountPixels(designed.get(), hint, clRed), 100);
+  AddPage("One");
+  auto withPage = Painted(pager);
+  pager->SetDesigning(false);
+  EXPECT_EQ(CountPixels(withPage.get(), hint, clRed), 0);
+}
+
 }  // namespace
