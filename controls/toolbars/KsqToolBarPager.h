@@ -159,7 +159,7 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   // The window over the caption band that shows the title on glass; made with the glass
   // frame handling, which hands it here.
   TWinControl* CaptionLayer() const { return captionLayer_; }
-  void SetCaptionLayer(TWinControl* layer) { captionLayer_ = layer; }
+  void SetCaptionLayer(TWinControl* layer);
   // The tab under the mouse and a tab pressed while active or disabled (the mouse sets them).
   int HotTab() const { return hotTab_; }
   void SetHotTab(int index) { hotTab_ = index; }
@@ -185,6 +185,7 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
 
   void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
   void SetParent(TWinControl* parent) override;
+  // The pop-up menu; a styled one takes the menu styler of the styler in force.
   void SetPopupMenuStyled(TPopupMenu* menu);
 
  protected:

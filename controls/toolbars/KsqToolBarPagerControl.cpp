@@ -154,6 +154,7 @@ void TKsqToolBarPager::Notification(TComponent* component, TOperation operation)
   if (component == images_) SetImages(nullptr);
   if (component == disabledImages_) SetDisabledImages(nullptr);
   if (component == PopupMenu()) SetPopupMenu(nullptr);
+  if (component == captionLayer_) captionLayer_ = nullptr;
 }
 
 void TKsqToolBarPager::Dispatch(TMessage& m) {
@@ -528,6 +529,11 @@ void TKsqToolBarPager::CaptionChanged() {
   }
   UpdatePagePositions();
   Invalidate();
+}
+
+void TKsqToolBarPager::SetCaptionLayer(TWinControl* layer) {
+  captionLayer_ = layer;
+  if (layer) layer->FreeNotification(this);
 }
 
 void TKsqToolBarPager::SetImages(TCustomImageList* v) {

@@ -139,6 +139,8 @@ TEST_F(PagerGlassTest, TheTitleGlowsOnTheCaptionLayer) {
   EXPECT_EQ(r.Rect.top, 6);
   EXPECT_EQ(r.Rect.right, 800 - 105);
   EXPECT_EQ(r.Rect.bottom, 27);
+  delete layer;
+  EXPECT_EQ(pager->CaptionLayer(), nullptr) << "the pager hears of the layer's end";
 }
 
 TEST_F(PagerGlassTest, GroupCaptionsGlowBeforeTheTitle) {
