@@ -4,6 +4,8 @@
 // opened under its tab.
 #include <functional>
 
+#include "KsqStyleIF.h"
+#include "KsqToolBarForm.h"
 #include "KsqToolBarPaint.h"
 #include "StdCtrls.h"
 #include "PagerTestSupport.h"
@@ -177,6 +179,41 @@ TEST_F(PagerPaintTest, ATabCutByTheAreaSparesWhatLiesBeyond) {
   auto b = Painted(pager);
   for (int x = area.right; x < pager->Width(); ++x) EXPECT_EQ(PixelOf(b.get(), x, 45), RgbOf(kStrip)) << x;
   EXPECT_EQ(PixelOf(b.get(), FacePoint(cut).x, 45), RgbOf(kNormal)) << "its visible part is painted";
+}
+
+TEST_F(PagerPaintTest, AShrunkTabCutsItsTextAtItsContentsEdge) {
+  pager->SetShowNonSelectedTabs(true);
+  pager->Pages(1)->SetCaption("A caption far too long for its share of the strip");
+  pager->SetWidth(300);
+  ASSERT_TRUE(pager->HasShrunkTab());
+  const TRect tab = pager->GetTabRect(1);
+  auto b = Painted(pager);
+  EXPECT_GT(CountPixels(b.get(), TRect(tab.left, tab.top, tab.right - 2, 53), kText), 10);
+  EXPECT_EQ(CountPixels(b.get(), TRect(tab.right - 2, tab.top, pager->GetTabRect(2).left, 53), kText), 0)
+      << "nothing past the content's right edge";
+}
+
+// Before Vista, on the custom-caption form, the pager marks the form's square corners in the
+// caption text colour (black for white).
+TEST_F(PagerPaintTest, OnTheCustomCaptionFormBeforeVistaTheCornersAreMarked) {
+  SetVistaProbeModule(GetModuleHandleA("user32"));
+  TScopeGuard restore([] { SetVistaProbeModule(nullptr); });
+  TKsqToolBarForm ribbon(nullptr);
+  ribbon.SetBounds(40, 40, 400, 300);
+  auto* onRibbon = new TOpenPager(&ribbon);
+  onRibbon->SetParent(&ribbon);
+  onRibbon->SetToolBarStyler(styler);
+  ribbon.Show();
+  const int w = onRibbon->Width();
+  for (auto [text, mark] : {std::pair{clRed, clRed}, std::pair{clWhite, clBlack}}) {
+    styler->CaptionAppearance()->Set<&TCaptionAppearanceValues::CaptionTextColor>(text);
+    auto b = Painted(onRibbon);
+    for (TPoint p : {TPoint(0, 0), TPoint(1, 0), TPoint(0, 1), TPoint(w - 2, 0), TPoint(w - 1, 0), TPoint(w - 1, 1)})
+      EXPECT_EQ(PixelOf(b.get(), p.x, p.y), RgbOf(mark)) << p.x << "," << p.y;
+  }
+  auto plain = Painted(pager);
+  EXPECT_NE(PixelOf(plain.get(), 1, 0), RgbOf(clBlack)) << "not on a plain form";
+  EXPECT_NE(PixelOf(plain.get(), 1, 0), RgbOf(clRed));
 }
 
 // ---- Title ------------------------------------------------------------------------------------
