@@ -268,6 +268,31 @@ TEST_F(PagerPaintTest, TheActivePageOpensItsTopUnderItsTab) {
   EXPECT_EQ(PixelOf(b.get(), (tab.left + tab.right) / 2, 53), RgbOf(page));
   const TColor border = styler->PageAppearance()->Get<&ksq_toolbar::TVistaBackgroundValues::BorderColor>();
   EXPECT_TRUE(PixelOf(b.get(), tab.right + 40, 53).Near(RgbOf(border), 24)) << "the border elsewhere";
+  pager->TabSettings()->Set<&TKTBTabSettingsValues::Height>(0);
+  auto flat = Painted(pager);
+  const int top = pager->ActivePage()->Top();
+  EXPECT_TRUE(PixelOf(flat.get(), (tab.left + tab.right) / 2, top).Near(RgbOf(border), 24))
+      << "no tabs: the border stays closed";
+}
+
+// The active page of a group without the default look takes the group's own page look.
+TEST_F(PagerPaintTest, TheActivePageOfAGroupTakesTheGroupsPageLook) {
+  TTabGroupItem* group = pager->TabGroups()->Add();
+  group->Set<&TTabGroupItemValues::TabIndexStart>(1);
+  group->Set<&TTabGroupItemValues::TabIndexEnd>(2);
+  group->Set<&TTabGroupItemValues::DefaultAppearance>(false);
+  using V = ksq_toolbar::TVistaBackgroundValues;
+  TVistaPageBackground* look = group->GroupAppearance()->PageAppearance();
+  look->Set<&V::Color>(clAqua);
+  look->Set<&V::ColorTo>(clAqua);
+  look->Set<&V::ColorMirror>(clAqua);
+  look->Set<&V::ColorMirrorTo>(clAqua);
+  pager->SetActivePageIndex(2);
+  auto grouped = Painted(pager);
+  EXPECT_EQ(PixelOf(grouped.get(), 300, 100), RgbOf(clAqua));
+  pager->SetActivePageIndex(0);
+  auto plain = Painted(pager);
+  EXPECT_NE(PixelOf(plain.get(), 300, 100), RgbOf(clAqua)) << "outside the group: the styler's page look";
 }
 
 TEST_F(PagerFormTest, InTheDesignerAPagerWithoutPagesTellsHowToAddOne) {
