@@ -135,9 +135,8 @@ TEST_F(PagerPaintTest, AHoverFadeBlendsTheHotFaceIntoTheStrip) {
   TKsqPage* page = pager->Pages(2);
   pager->SetHotTab(2);
   page->StartTabFade(0, 20);
-  page->TabFadeTick(nullptr);
-  page->TabFadeTick(nullptr);
-  EXPECT_EQ(page->HoverFade(), 40);
+  ASSERT_TRUE(PumpUntil([page] { return page->HoverFade() >= 40; })) << "the timer ticks";
+  EXPECT_EQ(page->HoverFade(), 40) << "one step of 20 per tick";
   auto rising = Painted(pager);
   EXPECT_EQ(PixelOf(rising.get(), FacePoint(2).x, FacePoint(2).y), RgbOf(BlendColor(kHot, kStrip, 40)));
   // The mouse left: no longer hot, the face fades out over the strip.
