@@ -20,6 +20,7 @@ struct TForm_MAIN::THexSide {
   int (TKVForm::*Size)();
   const char* HistoryItem;  // the items' names without their position
   void (TForm_MAIN::*HistoryClick)(TObject* Sender);
+  TImageView View;  // shows the image once it is loaded
 };
 
 const TForm_MAIN::THexSide TForm_MAIN::FlashSide{&TForm_MAIN::FlashHexFileName,
@@ -31,7 +32,8 @@ const TForm_MAIN::THexSide TForm_MAIN::FlashSide{&TForm_MAIN::FlashHexFileName,
                                                  &SaveCodeHex,
                                                  &TKVForm::GetCodeSize,
                                                  "MenuItem_HistF",
-                                                 &TForm_MAIN::MenuItem_HistxFClick};
+                                                 &TForm_MAIN::MenuItem_HistxFClick,
+                                                 TImageView::Code};
 const TForm_MAIN::THexSide TForm_MAIN::EepromSide{&TForm_MAIN::EepromHexFileName,
                                                   &TForm_MAIN::EepromHistory,
                                                   &TForm_MAIN::HexEOpenDialog,
@@ -41,7 +43,8 @@ const TForm_MAIN::THexSide TForm_MAIN::EepromSide{&TForm_MAIN::EepromHexFileName
                                                   &SaveDataHex,
                                                   &TKVForm::GetDataSize,
                                                   "MenuItem_HistE",
-                                                  &TForm_MAIN::MenuItem_HistxEClick};
+                                                  &TForm_MAIN::MenuItem_HistxEClick,
+                                                  TImageView::Data};
 
 namespace {
 
@@ -91,6 +94,7 @@ void TForm_MAIN::LoadByDialog(const THexSide& Side) {
 void TForm_MAIN::LoadNamed(const THexSide& Side, const std::string& FileName) {
   this->*Side.FileName = FileName;
   Side.Load(FileName);
+  RefreshView(Side.View);
   TFileHistory& history = this->*Side.History;
   history.MoveToTop(FileName);
   StoreHistory(history);
@@ -106,6 +110,7 @@ void TForm_MAIN::Reload(const THexSide& Side) {
     SetCurrentDirectoryA(folder.c_str());
     (this->*Side.OpenDialog)->InitialDir = folder;
     Side.Load(name);
+    RefreshView(Side.View);
     return;
   }
   if (!name.empty()) ReportVanishedFile();

@@ -126,7 +126,11 @@ void TForm_MAIN::WriteChip(TKVForm& Chip) {
 
 void TForm_MAIN::EraseChip(TKVForm& Chip) { Chip.EraseDevice(); }
 
-void TForm_MAIN::ReportRead() { SetStatusPanelText(1, ""); }
+void TForm_MAIN::ReportRead() {
+  SetStatusPanelText(1, "");
+  RefreshView(TImageView::Data);
+  RefreshView(TImageView::Code);
+}
 
 // Success only for a Verify that ran to its end: one that never reached the chip or stopped
 // early has been reported by the chip form and found nothing to count.
@@ -201,4 +205,6 @@ void TForm_MAIN::RunBufferAction(const TBufferAction& Action) {
     EepromHexFileName = name;
   }
   RefreshFileStatus();
+  if (Action.Code) RefreshView(TImageView::Code);
+  if (Action.Data) RefreshView(TImageView::Data);
 }

@@ -5,7 +5,9 @@
 #include "MainUnit.h"
 
 #include "About.h"
+#include "CODEdump.h"
 #include "ChipUnits.h"
+#include "DATAdump.h"
 #include "CommandChannels.h"
 #include "FileInfo.h"
 #include "KVFormDef.h"
@@ -129,6 +131,10 @@ void TForm_MAIN::Publish(TPublisher<TForm_MAIN>& p) {
   p.Method("SpeedButton_WRClick", &T::SpeedButton_WRClick);
   p.Method("SpeedButton_ERASEClick", &T::SpeedButton_ERASEClick);
   p.Method("SpeedButton_OptionsClick", &T::SpeedButton_OptionsClick);
+  p.Method("SpeedButton_CODEClick", &T::SpeedButton_CODEClick);
+  p.Method("SpeedButton_DATAClick", &T::SpeedButton_DATAClick);
+  p.Method("MenuItem_CODEClick", &T::MenuItem_CODEClick);
+  p.Method("MenuItem_DATAClick", &T::MenuItem_DATAClick);
   p.Method("SpeedButton_HEXloadFClick", &T::SpeedButton_HEXloadFClick);
   p.Method("SpeedButton_HEXloadEClick", &T::SpeedButton_HEXloadEClick);
   p.Method("SpeedButton_HEXreloadFClick", &T::SpeedButton_HEXreloadFClick);
@@ -240,6 +246,7 @@ void TForm_MAIN::ComboBox_MPUSelect(TObject*) {
   const int index = ComboBox_MPU->ItemIndex();
   // The chip form stays while an operation runs on it.
   if (index == LastChipIndex || OperationRunning()) return;
+  CloseViews();
   if (CurrentChipForm) {
     CurrentChipForm->Close();
     CurrentChipForm = nullptr;
@@ -378,28 +385,40 @@ void TForm_MAIN::MenuItem_ExitClick(TObject*) { Close(); }
 
 namespace {
 
-enum class THintWindow { Main, Options };
+enum class THintWindow { Main, Options, CodeView, DataView };
 
 TCustomForm* WindowOf(THintWindow Window) {
-  return Window == THintWindow::Main ? static_cast<TCustomForm*>(Form_MAIN) : Form_Settings;
+  TCustomForm* const windows[] = {Form_MAIN, Form_Settings, Form_CODE, Form_DATA};
+  return windows[static_cast<int>(Window)];
 }
 
 // The controls whose hints "Hints Disabled" switches off: the main window's buttons and
-// status bars, the options dialog's two boxes; the CODE and DATA views' Erase and Randomize
-// buttons join as the views are built.
+// status bars, the options dialog's two boxes, the CODE and DATA views' Erase and Randomize
+// buttons.
 struct THintedControl {
   THintWindow Window;
   const char* Name;
 };
 const THintedControl HintedControls[] = {
-    {THintWindow::Main, "SpeedButton_RD"},       {THintWindow::Main, "SpeedButton_WR"},
-    {THintWindow::Main, "SpeedButton_ERASE"},    {THintWindow::Main, "SpeedButton_HEXloadF"},
-    {THintWindow::Main, "SpeedButton_HEXloadE"}, {THintWindow::Main, "SpeedButton_HEXsaveF"},
-    {THintWindow::Main, "SpeedButton_HEXsaveE"}, {THintWindow::Main, "SpeedButton_VERIFY"},
-    {THintWindow::Main, "SpeedButton_CODE"},     {THintWindow::Main, "SpeedButton_DATA"},
-    {THintWindow::Main, "SpeedButton_Options"},  {THintWindow::Main, "VmrStatusBar_FileF"},
-    {THintWindow::Main, "VmrStatusBar"},         {THintWindow::Options, "CheckBox_AutoHEXReload"},
+    {THintWindow::Main, "SpeedButton_RD"},
+    {THintWindow::Main, "SpeedButton_WR"},
+    {THintWindow::Main, "SpeedButton_ERASE"},
+    {THintWindow::Main, "SpeedButton_HEXloadF"},
+    {THintWindow::Main, "SpeedButton_HEXloadE"},
+    {THintWindow::Main, "SpeedButton_HEXsaveF"},
+    {THintWindow::Main, "SpeedButton_HEXsaveE"},
+    {THintWindow::Main, "SpeedButton_VERIFY"},
+    {THintWindow::Main, "SpeedButton_CODE"},
+    {THintWindow::Main, "SpeedButton_DATA"},
+    {THintWindow::Main, "SpeedButton_Options"},
+    {THintWindow::Main, "VmrStatusBar_FileF"},
+    {THintWindow::Main, "VmrStatusBar"},
+    {THintWindow::Options, "CheckBox_AutoHEXReload"},
     {THintWindow::Options, "CheckBox_VerifyWR"},
+    {THintWindow::CodeView, "SpeedButton_BufferErase"},
+    {THintWindow::CodeView, "SpeedButton_BufferRandom"},
+    {THintWindow::DataView, "SpeedButton_BufferErase"},
+    {THintWindow::DataView, "SpeedButton_BufferRandom"},
 };
 
 }  // namespace

@@ -241,6 +241,7 @@ object Form_MAIN: TForm_MAIN
         OfficeHint.Notes.Strings = (
           'CODE Buffer Map')
         ShowHint = True
+        OnClick = SpeedButton_CODEClick
       end
     end
     object GroupBox_E: TKsqGroupBox
@@ -286,6 +287,7 @@ object Form_MAIN: TForm_MAIN
         OfficeHint.Notes.Strings = (
           'DATA Buffer Map')
         ShowHint = True
+        OnClick = SpeedButton_DATAClick
       end
     end
     object SpeedButton_Options: TKsqGlowButton
@@ -538,9 +540,11 @@ object Form_MAIN: TForm_MAIN
       Caption = 'Windows'
       object MenuItem_CODE: TMenuItem
         Caption = 'CODE View'
+        OnClick = MenuItem_CODEClick
       end
       object MenuItem_DATA: TMenuItem
         Caption = 'DATA (EE) View'
+        OnClick = MenuItem_DATAClick
       end
     end
     object MenuItem_USB: TMenuItem

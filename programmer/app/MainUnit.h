@@ -7,7 +7,8 @@
 // The unit is split by concern: MainUnit.cpp (making, first activation, chip and clock,
 // caption, keys, hints, the host), MainOperations.cpp (the device operations and the buffer
 // menu), MainFiles.cpp (loading, reloading and saving HEX files, the histories), MainOptions.cpp
-// (the settings dialog's outcome and the registry store).
+// (the settings dialog's outcome and the registry store), MainViews.cpp (the CODE and DATA
+// view buttons and items, the views' refreshes).
 #pragma once
 
 #include "ChipFormHost.h"
@@ -44,6 +45,12 @@ struct TChipListEntry {
   std::int32_t Kind;  // 0 grey, 1 red, 2 navy text
 };
 
+// The two image views: CODE (read-only dump) and DATA (byte editor).
+enum class TImageView { Code, Data };
+
+// A chip form exists and no device operation runs on it: the views may change the images.
+bool ImagesChangeable();
+
 // Status panel 1 while Read, Verify and Write run.
 inline constexpr const char* AbortHintText =
     "<B><FONT color=\"#FF0000\">Press &lt;ESC&gt; to Abort Operation...</FONT></B>";
@@ -70,6 +77,10 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void SpeedButton_WRClick(TObject* Sender);
   void SpeedButton_ERASEClick(TObject* Sender);
   void SpeedButton_OptionsClick(TObject* Sender);
+  void SpeedButton_CODEClick(TObject* Sender);
+  void SpeedButton_DATAClick(TObject* Sender);
+  void MenuItem_CODEClick(TObject* Sender);
+  void MenuItem_DATAClick(TObject* Sender);
   void SpeedButton_HEXloadFClick(TObject* Sender);
   void SpeedButton_HEXloadEClick(TObject* Sender);
   void SpeedButton_HEXreloadFClick(TObject* Sender);
@@ -110,6 +121,12 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   std::string MakeCaption();
   // Repaints the file status bars and rebuilds the caption (after a view changed an image).
   void RefreshFileStatus();
+  // A view closed: its button pops out and its "Windows" item loses its check mark.
+  void ViewClosed(TImageView View);
+  // Repaints the view of that image when it is open.
+  void RefreshView(TImageView View);
+  // Closes the views that are open (a chip change).
+  void CloseViews();
   // Rebuilds both history submenus and the Reload buttons' states.
   void RefreshHistoryMenus();
   // Loads a named file as the current FLASH (EEPROM) file, as the automation's file steps
@@ -199,6 +216,8 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   struct THexSide;
   struct TDeviceOperation;
   struct TBufferAction;
+  struct TViewSwitch;
+  static const TViewSwitch ViewSwitches[];
   static const THexSide FlashSide;
   static const THexSide EepromSide;
   static const TDeviceOperation ReadOperation;
@@ -228,6 +247,10 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void ReportWrite();
   void RunBufferAction(const TBufferAction& Action);
   void SetControlsEnabled(bool Enabled);
+
+  // The views.
+  void ToggleView(TImageView View);
+  void PressViewButton(TImageView View);
 
   // HEX files.
   void LoadByDialog(const THexSide& Side);

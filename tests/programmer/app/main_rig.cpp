@@ -1,9 +1,13 @@
 #include "main_rig.h"
 
+#include "CODEdump.h"
+#include "DATAdump.h"
 #include "IntelHex.h"
 #include "KV320.h"
 #include "KV330.h"
 #include "KV340.h"
+#include "KV360.h"
+#include "KsqGridUnit.h"
 #include "KsqGlowButton.h"
 #include "KsqOfficeStatusBar.h"
 #include "Menus.h"
@@ -44,7 +48,8 @@ std::string FreshIniFile() {
 
 // The chip units keep their marks for the whole run; each test starts as a new program.
 void ResetChipUnits() {
-  for (TChipConstants* constants : {&KV320::ChipConstants, &KV330::ChipConstants, &KV340::ChipConstants}) {
+  for (TChipConstants* constants :
+       {&KV320::ChipConstants, &KV330::ChipConstants, &KV340::ChipConstants, &KV360::ChipConstants}) {
     constants->Shown = false;
     constants->EnterCount = 0;
   }
@@ -85,6 +90,9 @@ TMainRig::~TMainRig() {
   TOpenDialog::ExecuteHandler = nullptr;
   delete CurrentChipForm;
   Pump();
+  delete Form_DATA;
+  delete Form_CODE;
+  EndKsqGridUnit();
   delete Options;
   delete Main;
   Pump();
@@ -100,6 +108,14 @@ void TMainRig::Start() {
   Main->ZqAppIniFileStorage->SetFileName(FreshIniFile());
   Main->ZqAppIniFileStorage->ReloadStore();
   Options = CreateSettingsDialog(nullptr);
+  StartKsqGridUnit();
+  CreateCodeView(nullptr);
+  CreateDataView(nullptr);
+  Pump();
+}
+
+void TMainRig::ChooseChip(int Index) {
+  SelectItem(Main->ComboBox_MPU, Index);
   Pump();
 }
 

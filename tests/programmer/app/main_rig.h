@@ -38,9 +38,12 @@ struct TMainRig {
   explicit TMainRig(bool Plugged = true);
   ~TMainRig();
 
-  // Makes the windows and runs the first activation (which shows the chip's form).
+  // Makes the windows (the CODE and DATA views among them, hidden) and runs the first
+  // activation (which shows the chip's form).
   void Start();
   void Pump() { Link.Pump(); }
+  // Chooses the chip of that index in the chip combo, as the user does.
+  void ChooseChip(int Index);
 
   SimProgrammer& Programmer() { return Link.Driver.Programmer(ProgrammerPath); }
   SimChip& Chip() { return *Programmer().Firmware.Chip; }
