@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BaseGrid.h"
+#include "ExtCtrls.h"
 #include "KsqGridLooks.h"
 #include "KsqObj.h"
 #include "KsqStyleIF.h"
@@ -103,6 +104,11 @@ class TCellGraphic : public TPersistent {
   int CellErrFrom = 0;
   int CellErrLen = 0;
   std::string CellText;
+  // Where the object slots hold colours (progress bars, pies, range indicators): the first
+  // slot's and the second's. Neither published nor copied, as the slots are not.
+  TColor FirstColor = clNone, SecondColor = clNone;
+  // A node's extra value (-1, or the column a group header groups); a radio group's index.
+  int VariantValue = 0;
 };
 
 // ---- Settings objects ---------------------------------------------------------------------
@@ -386,6 +392,10 @@ CLASSLIB_ENUM(TGridLook, "glStandard", "glSoft", "glClassic", "glKsq", "glXP", "
 // and the pressed one.
 enum TFixedColorSet { fcsLook, fcsHover, fcsDown };
 
+// How check boxes, radio buttons and cell buttons are drawn.
+enum TGridControlStyle { csClassic, csFlat, csWinXP, csTarvel, csKsq, csGlyph, csTheme };
+CLASSLIB_ENUM(TGridControlStyle, "csClassic", "csFlat", "csWinXP", "csTarvel", "csKsq", "csGlyph", "csTheme")
+
 // The looks of fixed cells and of the cell controls. Writing a fixed gradient colour other
 // than clNone also writes the grid's copy of it, which is what painting reads.
 class TControlLook : public TPersistent {
@@ -404,6 +414,36 @@ class TControlLook : public TPersistent {
   bool SpinButtonsAlwaysVisible() const { return spinButtonsAlwaysVisible_; }
   void SetSpinButtonsAlwaysVisible(bool v) { StoreAndInvalidate(spinButtonsAlwaysVisible_, v); }
   bool FixedDropDownButton = false;
+  // The cell controls' look: each setter repaints the grid.
+  TGridControlStyle ControlStyle() const { return controlStyle_; }
+  void SetControlStyle(TGridControlStyle v) { StoreAndInvalidate(controlStyle_, v); }
+  TColor Color() const { return color_; }
+  void SetColor(TColor v) { StoreAndInvalidate(color_, v); }
+  TColor CommentColor() const { return commentColor_; }
+  void SetCommentColor(TColor v) { StoreAndInvalidate(commentColor_, v); }
+  TBitmap* CheckedGlyph() const { return glyphs_[0].get(); }
+  void SetCheckedGlyph(TBitmap* v) { StoreGlyph(0, v); }
+  TBitmap* UnCheckedGlyph() const { return glyphs_[1].get(); }
+  void SetUnCheckedGlyph(TBitmap* v) { StoreGlyph(1, v); }
+  TBitmap* RadioOnGlyph() const { return glyphs_[2].get(); }
+  void SetRadioOnGlyph(TBitmap* v) { StoreGlyph(2, v); }
+  TBitmap* RadioOffGlyph() const { return glyphs_[3].get(); }
+  void SetRadioOffGlyph(TBitmap* v) { StoreGlyph(3, v); }
+  bool FlatButton() const { return flatButton_; }
+  void SetFlatButton(bool v) { StoreAndInvalidate(flatButton_, v); }
+  bool NoDisabledCheckRadioLook() const { return noDisabledCheckRadioLook_; }
+  void SetNoDisabledCheckRadioLook(bool v) { StoreAndInvalidate(noDisabledCheckRadioLook_, v); }
+  bool NoDisabledButtonLook() const { return noDisabledButtonLook_; }
+  void SetNoDisabledButtonLook(bool v) { StoreAndInvalidate(noDisabledButtonLook_, v); }
+  int ProgressMarginX() const { return progressMarginX_; }
+  void SetProgressMarginX(int v) { StoreAndInvalidate(progressMarginX_, v); }
+  int ProgressMarginY() const { return progressMarginY_; }
+  void SetProgressMarginY(int v) { StoreAndInvalidate(progressMarginY_, v); }
+  bool ProgressXP() const { return progressXP_; }
+  void SetProgressXP(bool v) { StoreAndInvalidate(progressXP_, v); }
+  TColor ProgressBorderColor = clGray;
+  // Check boxes and radio groups react also in cells that may not be edited.
+  bool CheckAlwaysActive = false, RadioAlwaysActive = false;
 
   const TFixedCellColors& Colors(TFixedColorSet set) const { return sets_[set]; }
   TColor FixedGradientFrom() const { return sets_[fcsLook].From; }
@@ -443,6 +483,14 @@ class TControlLook : public TPersistent {
   TFixedCellColors sets_[3];
   int checkSize_ = 15, radioSize_ = 10;
   bool dropDownAlwaysVisible_ = false, spinButtonsAlwaysVisible_ = false;
+  void StoreGlyph(int index, TBitmap* v);
+  TGridControlStyle controlStyle_ = csTheme;
+  TColor color_ = clBlack, commentColor_ = clRed;
+  // Checked, unchecked, radio on, radio off.
+  std::unique_ptr<TBitmap> glyphs_[4]{std::make_unique<TBitmap>(), std::make_unique<TBitmap>(),
+                                      std::make_unique<TBitmap>(), std::make_unique<TBitmap>()};
+  bool flatButton_ = false, noDisabledCheckRadioLook_ = false, noDisabledButtonLook_ = false, progressXP_ = false;
+  int progressMarginX_ = 2, progressMarginY_ = 2;
 };
 
 // The search footer's colours and its theme switch; the footer itself comes with searching.
@@ -510,6 +558,257 @@ class TShowModified : public TPersistent {
  private:
   TColor color_ = clYellow;
 };
+
+// ---- Background, bands and the progress look ------------------------------------------------
+enum TBackGroundDisplay { bdTile, bdFixed, bdGradientHorz, bdGradientVert };
+CLASSLIB_ENUM(TBackGroundDisplay, "bdTile", "bdFixed", "bdGradientHorz", "bdGradientVert")
+enum TBackGroundCells { bcNormal, bcFixed, bcAll };
+CLASSLIB_ENUM(TBackGroundCells, "bcNormal", "bcFixed", "bcAll")
+
+// A picture (tiled over the cells or placed at Left, Top) or a gradient from Color to ColorTo
+// behind the cells Cells names and in the client area beyond them. Every setter repaints.
+class TBackGround : public TPersistent {
+  CLASSLIB_CLASS(TBackGround, TPersistent)
+  explicit TBackGround(TKsqStringGrid* grid = nullptr);
+  ~TBackGround() override;
+  static void Publish(TPublisher<TBackGround>& p);
+  void Assign(TPersistent* source) override;
+  int Top() const { return top_; }
+  void SetTop(int v) { Store(top_, v); }
+  int Left() const { return left_; }
+  void SetLeft(int v) { Store(left_, v); }
+  TBackGroundDisplay Display() const { return display_; }
+  void SetDisplay(TBackGroundDisplay v) { Store(display_, v); }
+  TBackGroundCells Cells() const { return cells_; }
+  void SetCells(TBackGroundCells v) { Store(cells_, v); }
+  TColor ColorTo() const { return colorTo_; }
+  void SetColorTo(TColor v) { Store(colorTo_, v); }
+  TColor Color() const { return color_; }
+  void SetColor(TColor v) { Store(color_, v); }
+  // Copies the given bitmap.
+  TBitmap* Bitmap() const { return bitmap_.get(); }
+  void SetBitmap(TBitmap* v);
+  bool IsGradient() const { return display_ == bdGradientHorz || display_ == bdGradientVert; }
+
+ private:
+  template <class T>
+  void Store(T& field, T value);
+  TKsqStringGrid* grid_;
+  int top_ = 0, left_ = 0;
+  TBackGroundDisplay display_ = bdTile;
+  TBackGroundCells cells_ = bcNormal;
+  TColor colorTo_ = clBtnFace, color_ = clWindow;
+  std::unique_ptr<TBitmap> bitmap_;
+};
+
+// Rows in turns of PrimaryLength rows in PrimaryColor and SecondaryLength in SecondaryColor.
+// Active repaints; the colours and lengths repaint only while Active.
+class TBands : public TPersistent {
+  CLASSLIB_CLASS(TBands, TPersistent)
+  explicit TBands(TKsqStringGrid* grid = nullptr) : grid_(grid) {}
+  static void Publish(TPublisher<TBands>& p);
+  // Copies without repainting.
+  void Assign(TPersistent* source) override;
+  bool Print = false;
+  bool Active() const { return active_; }
+  void SetActive(bool v);
+  int PrimaryLength() const { return primaryLength_; }
+  void SetPrimaryLength(int v) { Store(primaryLength_, v); }
+  int SecondaryLength() const { return secondaryLength_; }
+  void SetSecondaryLength(int v) { Store(secondaryLength_, v); }
+  TColor PrimaryColor() const { return primaryColor_; }
+  void SetPrimaryColor(TColor v) { Store(primaryColor_, v); }
+  TColor SecondaryColor() const { return secondaryColor_; }
+  void SetSecondaryColor(TColor v) { Store(secondaryColor_, v); }
+  int TotalLength() const { return primaryLength_ + secondaryLength_; }
+  // The colour of a row counted from the first normal row; clNone without a length.
+  TColor ColorOfRow(int normalRow) const;
+
+ private:
+  template <class T>
+  void Store(T& field, T value);
+  TKsqStringGrid* grid_;
+  bool active_ = false;
+  int primaryLength_ = 1, secondaryLength_ = 1;
+  TColor primaryColor_ = clInfoBk, secondaryColor_ = clWindow;
+};
+
+// The look of ctXPProgress cells. A setter that changes a value raises OnChange.
+class TGridProgressAppearance : public TPersistent {
+  CLASSLIB_CLASS(TGridProgressAppearance, TPersistent)
+  static void Publish(TPublisher<TGridProgressAppearance>& p);
+  // Everything but OnChange, then OnChange.
+  void Assign(TPersistent* source) override;
+  struct TValues {
+    TColor CompleteColor = clRed, CompleteFontColor = clBlue, UnCompleteColor = clNone,
+           UnCompleteFontColor = clWindowText;
+    TColor Level0Color = clLime, Level0ColorTo = TColor(0xE1FFE1), Level1Color = clYellow,
+           Level1ColorTo = TColor(0xCAFFFF), Level2Color = TColor(0x53A9FF), Level2ColorTo = TColor(0xA8D3FF),
+           Level3Color = clRed, Level3ColorTo = TColor(0xCACAFF);
+    int Level1Perc = 70, Level2Perc = 90;
+    TColor BorderColor = clBlack;
+    bool ShowBorder = false, Stacked = false, ShowPercentage = true, CompletionSmooth = true, ShowGradient = true;
+    int Steps = 11;
+  };
+  const TValues& Values() const { return values_; }
+  template <auto Field>
+  auto Get() const {
+    return values_.*Field;
+  }
+  template <auto Field, class T>
+  void Set(T v) {
+    if (values_.*Field == v) return;
+    values_.*Field = v;
+    Changed();
+  }
+  void Changed() { OnChange(this); }
+  TNotifyEvent OnChange;
+
+ private:
+  TValues values_;
+};
+
+// ---- Cell graphics an application draws ------------------------------------------------------
+// The object of a ctInterface cell: it draws itself, before the text when IsBackground.
+class IGridCellGraphic {
+ public:
+  static constexpr TGUID IID{0xE3049910, 0xE249, 0x4EA2, {0x9E, 0x2B, 0x02, 0x43, 0x1F, 0x4D, 0x17, 0x97}};
+  virtual ~IGridCellGraphic() = default;
+  virtual void Draw(TCanvas* canvas, const TRect& rect, int col, int row, bool selected, TKsqStringGrid* grid) = 0;
+  virtual int GetWidth() = 0;
+  virtual int GetHeight() = 0;
+  virtual bool IsBackground() = 0;
+};
+
+// ---- Floating footer ------------------------------------------------------------------------
+enum TFooterStyle { fsFixedLastRow, fsColumnPreview, fsCustomPreview };
+CLASSLIB_ENUM(TFooterStyle, "fsFixedLastRow", "fsColumnPreview", "fsCustomPreview")
+using TCalcFooterEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value)>;
+
+// A strip along the grid's bottom that stays while the rows scroll: the last row as fixed
+// footer cells, a preview of one column of the current row, or a template of it.
+class TFloatingFooter : public TPersistent {
+  CLASSLIB_CLASS(TFloatingFooter, TPersistent)
+  explicit TFloatingFooter(TKsqStringGrid* grid = nullptr) : grid_(grid) {}
+  static void Publish(TPublisher<TFloatingFooter>& p);
+  void Assign(TPersistent* source) override;
+  TColor BorderColor() const { return borderColor_; }
+  void SetBorderColor(TColor v);
+  bool CalculateHiddenRows = true;
+  TColor Color() const { return color_; }
+  void SetColor(TColor v);
+  int Column() const { return column_; }
+  void SetColumn(int v);
+  const std::string& CustomTemplate() const { return customTemplate_; }
+  void SetCustomTemplate(const std::string& v);
+  TFooterStyle FooterStyle() const { return footerStyle_; }
+  void SetFooterStyle(TFooterStyle v);
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool v);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  // Follows the grid's DefaultRowHeight.
+  int Height = 22;
+  bool EnableCalculation = true;
+  TCalcFooterEvent OnCalcFooter;
+  // Repaints the panel.
+  void Invalidate();
+
+ private:
+  TKsqStringGrid* grid_;
+  TColor borderColor_ = clNone, color_ = clBtnFace;
+  int column_ = 0;
+  std::string customTemplate_;
+  TFooterStyle footerStyle_ = fsFixedLastRow;
+  bool showHint_ = false, visible_ = false;
+};
+
+// The floating footer's panel: it paints in its footer's style and hands clicks and hints of
+// its columns to the grid's events.
+class TFooterPanel : public TCustomPanel {
+  CLASSLIB_CLASS(TFooterPanel, TCustomPanel)
+  explicit TFooterPanel(TComponent* owner);
+  // The column whose hint was last prepared; -1 none.
+  int HoverColumn = -1;
+  // The column at x: fixed columns from 0, then those from LeftCol; -1 beyond the last.
+  int ColumnAt(int x);
+  // "<#n>" becomes the text of column n of the current row.
+  std::string ExpandTemplate(std::string templ);
+  TRect MirrorRect(bool rightToLeft, const TRect& r);
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateWnd() override;
+  void Paint() override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+ private:
+  TKsqStringGrid* Grid() const;
+  TRect FooterArea(int& width);
+  int PaintFixedLastRow();
+  int PaintColumnPreview();
+  int PaintCustomPreview();
+  void PaintFooterSeparators(const TRect& area);
+  void PaintFooterCell(int col, TRect r, bool scrolling);
+  void PaintPreviewFrame(const TRect& area);
+  void CMHintShow(TMessage& m);
+};
+
+// ---- Hints and balloons -----------------------------------------------------------------------
+// The balloon tooltip's settings; Enable reports through OnEnableChange.
+class TBalloonSettings : public TPersistent {
+  CLASSLIB_CLASS(TBalloonSettings, TPersistent)
+  static void Publish(TPublisher<TBalloonSettings>& p);
+  // Not Transparency; Enable without OnEnableChange.
+  void Assign(TPersistent* source) override;
+  int AutoHideDelay = -1, InitialDelay = -1, ReshowDelay = -1;  // milliseconds; -1 the system's
+  TColor BackgroundColor = clNone, TextColor = clNone;
+  uint8_t Transparency = 0;
+  bool Enable() const { return enable_; }
+  void SetEnable(bool v);
+  TNotifyEvent OnEnableChange;
+
+ private:
+  bool enable_ = false;
+};
+
+// A hint window that draws markup with the mini-HTML engine and UTF-16 cell texts with the
+// system's wide text drawing, framed, with a shadow, kept inside its monitor.
+class THTMLHintWindow : public THintWindow {
+  CLASSLIB_CLASS(THTMLHintWindow, THintWindow)
+  explicit THTMLHintWindow(TComponent* owner);
+  void ActivateHint(RECT rect, const std::string& hint) override;
+  RECT CalcHintRect(int maxWidth, const std::string& hint, void* data = nullptr) override;
+  void DrawFrame(const TRect& r, TColor topLeft, TColor bottomRight);
+  void Dispatch(TMessage& message) override;
+  // The face wide hints are drawn in; grids write theirs each time they prepare a hint.
+  static std::string WideHintFont;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void Paint() override;
+
+ private:
+  TPoint MeasureHint(int maxWidth, const std::string& hint);
+  int textWidth_ = 0, textHeight_ = 0;
+  std::wstring wideHint_;
+  bool wide_ = false;
+};
+
+// ---- Events of nodes, cell controls, the footer and hints -----------------------------------
+using TNodeAllowEvent = TEvent<void(TObject* Sender, int ARow, int ARowReal, bool& Allow)>;
+using TNodeClickEvent = TEvent<void(TObject* Sender, int ARow, int ARowReal)>;
+using TCheckBoxClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, bool State)>;
+using TRadioClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, int AIdx)>;
+using TRadioButtonClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
+using TButtonClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
+using TScrollCellEvent =
+    TEvent<void(TObject* Sender, int ACol, int ARow, int ScrollPosition, int ScrollMin, int ScrollMax)>;
+using TFooterPaintEvent = TEvent<void(TObject* Sender, int AColumn, TCanvas* Canvas, TRect ARect)>;
+using TAnchorHintEvent = TEvent<void(TObject* Sender, int ARow, int ACol, std::string& Anchor)>;
+using TCellBalloonEvent =
+    TEvent<void(TObject* Sender, int ACol, int ARow, std::string& ATitle, std::string& AText, int& AIcon)>;
 
 // ---- Hidden rows ----------------------------------------------------------------------------
 // One hidden row: its texts and cell objects (the objects are not freed with the item), its
