@@ -187,6 +187,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnRightClickCell", &TKsqStringGrid::OnRightClickCell);
   p.Event("OnRowChanging", &TKsqStringGrid::OnRowChanging);
   p.Event("OnSelectionChanged", &TKsqStringGrid::OnSelectionChanged);
+  PublishCellFeatures(p);
   p.Implements<IStyledComponent>();
 }
 
@@ -254,6 +255,7 @@ void TKsqStringGrid::CreateOwnedObjects() {
 void TKsqStringGrid::CreateLastObjects() {
   columnOrder_ = std::make_unique<TIntList>();
   rowCheckGraphic_ = std::make_unique<TCellGraphic>();
+  CreateCellFeatureObjects();
   officeHint_ = std::make_unique<TKsqHintInfo>();
   dropList_ = new TListBox(this);
   dropList_->SetName("droplist");

@@ -1331,6 +1331,64 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   virtual TPoint CellGraphicExtent(int col, int row);
   int GetNodeIndent(int row) override;
 
+  // ---- Background, bands, cell graphics and cell controls (KsqGridBackground.cpp,
+  // KsqGridGraphics.cpp, KsqGridGlyphs.cpp, KsqGridCheckRadio.cpp) ----
+  TBackGround* BackGround() const { return backGround_.get(); }
+  void SetBackGround(TBackGround* v) { backGround_->Assign(v); }
+  TBands* Bands() const { return bands_.get(); }
+  void SetBands(TBands* v) { bands_->Assign(v); }
+  TGridProgressAppearance* ProgressAppearance() const { return progressAppearance_.get(); }
+  void SetProgressAppearance(TGridProgressAppearance* v) { progressAppearance_->Assign(v); }
+  // The client area right of the last column and below the last row.
+  void PaintBackgroundOutsideCells();
+  // The band colour of a cell, clNone where bands do not colour it.
+  TColor BandColor(int col, int row, bool printing);
+  // The cell's graphic (null when none) with where it goes and the room it takes.
+  TCellGraphic* GetCellGraphicLayout(int col, int row, TCellVAlign& vAlign, TCellHAlign& hAlign, bool& textBeside,
+                                     int& height, int& width);
+  void DrawCheckGlyph(TCanvas* canvas, const TRect& r, bool checked, TGridControlStyle style, bool enabled);
+  void DrawRadioGroup(TCanvas* canvas, const TRect& r, double scale, TGridControlStyle style, int col, int row,
+                      bool cellSelected, TStrings* items, bool disabled, bool horizontal, int index, int count);
+  // Cell kinds; all but the graphic itself follow merged cells to their base cell.
+  bool HasRadio(int col, int row);
+  bool HasRadioButton(int col, int row);
+  bool HasButton(int col, int row);
+  bool IsWideCell(int col, int row);
+  // Check boxes: the state of a real row (hidden rows included); a displayed row to set.
+  bool GetCheckBoxState(int col, int realRow, bool& state);
+  bool SetCheckBoxState(int col, int row, bool state);
+  // A user toggle needs an editable cell unless ControlLook.CheckAlwaysActive.
+  virtual bool ToggleCheckBox(int col, int row, bool user);
+  virtual bool SelectRadioButton(int col, int row, bool user);
+  void CheckAll(int col);
+  void UnCheckAll(int col);
+  bool IsCheckBoxHit(int col, int row, int y, int x);
+  bool GetRadioIndex(int col, int row, int& index);
+  bool SetRadioIndex(int col, int row, int index);
+  TStrings* GetRadioItems(int col, int row);
+  void NextRadioItem(int col, int row, bool user);
+  bool SetRadioButtonState(int col, int row, bool state);
+  void SetRadioButtonColumn(int col, int row);
+  // A displayed column: the pressed look of buttons, and where a button lies.
+  void SetCellGraphicState(int col, int row, bool state);
+  TRect GetButtonRect(int col, int row);
+  bool GetCommentText(int col, int row, std::string& text);
+  bool IsScrollBarCell(int col, int row);
+  bool IsScrollBarCellTracking(int col, int row);
+  void SetScrollBarPosition(int col, int row, int position);
+  int GetScrollBarPosition(int col, int row);
+  void SetScrollBarRange(int col, int row, int minimum, int maximum);
+  void GetScrollBarRange(int col, int row, int& minimum, int& maximum);
+  void GetCellErrorRange(int col, int row, int& from, int& length);
+  // Picks the radio item under a point given from the cell's top left.
+  void ClickRadioGroup(int col, int row, int dy, int dx);
+  TCheckBoxClickEvent OnCheckBoxClick, OnCheckBoxMouseUp;
+  TRadioClickEvent OnRadioClick, OnRadioMouseUp;
+  TRadioButtonClickEvent OnRadioButtonClick;
+  TButtonClickEvent OnButtonClick;
+  // The cell button held down by the mouse, (-1, -1) when none.
+  TGridCoord PressedButtonCell{-1, -1};
+
   // ---- Selection, repainting and highlighting (KsqGridSelection.cpp) ----
   // Rows and columns outside the grid raise EKsqGridError.
   bool IsRowSelected(int row);
@@ -1729,6 +1787,12 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
     TCellVisuals Visuals;
     bool Fixed;
     TColor NormalBrush, NormalFont;
+    // The cell's graphic and its layout, and the width the text layer measured (0: none).
+    TCellGraphic* Graphic = nullptr;
+    TCellVAlign GraphicVAlign = vaTop;
+    TCellHAlign GraphicHAlign = haLeft;
+    bool TextBeside = true;
+    int GraphicWidth = 0, GraphicHeight = 0, TextWidth = 0;
   };
   bool IsLookBackgroundCell(const TCellPaint& cell) const;
   bool IsHotFixedCell(const TCellPaint& cell) const;
@@ -1738,6 +1802,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void PaintListViewHeader(TCellPaint& cell);
   void PaintModifiedMark(const TCellPaint& cell);
   void PaintTextLayer(TCellPaint& cell);
+  void ReserveGraphicSpace(TCellPaint& cell);
   void PrepareTextColours(TCellPaint& cell, TColor& urlColor);
   void PaintSelectionOutline(const TCellPaint& cell);
   void DrawMarkupText(TCellPaint& cell, const std::string& text, TColor urlColor);
@@ -1749,6 +1814,41 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void PaintFixedRightFrame(const TCellPaint& cell);
   void PaintFocusRect(const TCellPaint& cell);
   TColor SelectionFrameColor();
+  // Background, bands, graphics and cell controls.
+  static void PublishCellFeatures(TPublisher<TKsqStringGrid>& p);
+  void CreateCellFeatureObjects();
+  bool ShowsBackground(const TCellPaint& cell);
+  bool PaintBackgroundGraphic(TCellPaint& cell);
+  void PaintCellBackground(const TCellPaint& cell);
+  void DrawPlacedPicture(TCanvas* canvas, const TRect& r);
+  void DrawTiledPicture(TCanvas* canvas, const TRect& r, int col, int row);
+  void DrawGradientSlice(TCanvas* canvas, const TRect& r);
+  TRect PlaceGraphic(const TCellPaint& cell, const TCellGraphic& g, TRect r, int w, int h);
+  void DrawCellGraphic(TCellPaint& cell, const TCellGraphic& g, TRect r, int w, int h);
+  void DrawGraphicKind(TCellPaint& cell, const TCellGraphic& g, const TRect& placed, const TRect& cellRect);
+  void DrawBitmapGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& placed);
+  void DrawImagesGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& placed);
+  void DrawCheckGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& placed);
+  void DrawRotatedGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& cellRect);
+  void DrawPictureGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& placed);
+  void DrawProgressGraphic(TCellPaint& cell, const TCellGraphic& g, TRect r);
+  void DrawXPProgressGraphic(TCellPaint& cell, const TCellGraphic& g, TRect r);
+  void DrawCommentGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& cellRect);
+  void DrawButtonGraphic(TCellPaint& cell, TCellGraphic& g, const TRect& placed, const TRect& cellRect);
+  void DrawNodeGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& cellRect);
+  void DrawTreeLines(TCellPaint& cell, const TRect& cellRect);
+  bool CellControlEnabled(int col, int row);
+  TGridControlStyle EffectiveStyle(TGridControlStyle style);
+  void DrawRadioGlyph(TCanvas* canvas, const TRect& r, double scale, TGridControlStyle style, bool on, bool disabled);
+  int NodeLevelOf(int row);
+  std::string CheckTrueText(int col, int row);
+  std::string CheckFalseText(int col, int row);
+  TCellGraphic* CheckGraphicOfRealRow(int col, int realRow, std::string& text);
+  bool PressOnRadioOrButton(int c, int r, const POINT& p);
+  bool PressOnCheckGlyph(int c, int r, const POINT& p);
+  void ReleaseOnCellControl(TGridCoord hit);
+  void ClickControlKey(WORD key);
+
   // Appearance.
   void ApplySelectionLook(int col, int row, int realCol, int selectionRow, TGridDrawState& state, TBrush* brush,
                           TFont* font, TCellVisuals& visuals);
@@ -1884,6 +1984,10 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   std::unique_ptr<TCellGraphic> rowCheckGraphic_;
   std::unique_ptr<TKsqHintInfo> officeHint_;
   std::unique_ptr<TStringList> columnFilter_;
+  // Background, bands and the progress look.
+  std::unique_ptr<TBackGround> backGround_;
+  std::unique_ptr<TBands> bands_;
+  std::unique_ptr<TGridProgressAppearance> progressAppearance_;
   // Children of the grid, freed with it as its components.
   TListBox* dropList_ = nullptr;
   TArrowWindow* arrows_[4]{};

@@ -125,7 +125,9 @@ void TKsqStringGrid::PressOnCell(TMessage& m, TGridCoord cell, TPressModifier mo
   }
   if (DisjunctRowsOnPress(m, c, r, modifier)) return;
   DisjunctColsOnPress(c, modifier);
+  if (PressOnRadioOrButton(c, r, p)) return;
   if (PressOnAnchor(c, r, p.x, p.y)) return;
+  if (PressOnCheckGlyph(c, r, p)) return;
   HeaderSelectionOnPress(c, r, modifier == TPressModifier::Shift);
 
   const bool editable = EditableByMouse(c, r);
@@ -448,6 +450,7 @@ void TKsqStringGrid::WMLButtonUp(TMessage& m) {
     DisjunctRowsOnRelease(hit);
     DisjunctColsOnRelease(hit);
   }
+  ReleaseOnCellControl(hit);
   ControlState.Exclude(csClicked);
   TBaseGrid::Dispatch(m);
 }
