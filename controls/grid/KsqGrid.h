@@ -2078,3 +2078,15 @@ void TControlLook::StoreAndInvalidate(T& field, T value) {
   field = value;
   if (grid_) grid_->Invalidate();
 }
+
+template <class T>
+void TBackGround::Store(T& field, T value) {
+  field = value;
+  if (grid_) grid_->Invalidate();
+}
+
+template <class T>
+void TBands::Store(T& field, T value) {
+  field = value;
+  if (active_ && grid_) grid_->Invalidate();
+}

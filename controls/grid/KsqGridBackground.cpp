@@ -50,12 +50,6 @@ void TBackGround::Assign(TPersistent* source) {
   SetBitmap(s->bitmap_.get());
 }
 
-template <class T>
-void TBackGround::Store(T& field, T value) {
-  field = value;
-  if (grid_) grid_->Invalidate();
-}
-
 void TBackGround::SetBitmap(TBitmap* v) {
   bitmap_->Assign(v);
   if (grid_) grid_->Invalidate();
@@ -87,12 +81,6 @@ void TBands::SetActive(bool v) {
   if (grid_) grid_->Invalidate();
 }
 
-template <class T>
-void TBands::Store(T& field, T value) {
-  field = value;
-  if (active_ && grid_) grid_->Invalidate();
-}
-
 // A negative length counts as none, so the other colour takes every row.
 TColor TBands::ColorOfRow(int normalRow) const {
   const int primary = std::max(0, primaryLength_), total = primary + std::max(0, secondaryLength_);
@@ -111,17 +99,13 @@ void TGridProgressAppearance::Publish(TPublisher<TGridProgressAppearance>& p) {
   p.Property("UnCompleteFontColor", &A::Get<&V::UnCompleteFontColor>, &A::Set<&V::UnCompleteFontColor, TColor>)
       .Default(clWindowText);
   p.Property("Level0Color", &A::Get<&V::Level0Color>, &A::Set<&V::Level0Color, TColor>).Default(clLime);
-  p.Property("Level0ColorTo", &A::Get<&V::Level0ColorTo>, &A::Set<&V::Level0ColorTo, TColor>)
-      .Default(TColor(0xE1FFE1));
+  p.Property("Level0ColorTo", &A::Get<&V::Level0ColorTo>, &A::Set<&V::Level0ColorTo, TColor>).Default(TColor(0xE1FFE1));
   p.Property("Level1Color", &A::Get<&V::Level1Color>, &A::Set<&V::Level1Color, TColor>).Default(clYellow);
-  p.Property("Level1ColorTo", &A::Get<&V::Level1ColorTo>, &A::Set<&V::Level1ColorTo, TColor>)
-      .Default(TColor(0xCAFFFF));
+  p.Property("Level1ColorTo", &A::Get<&V::Level1ColorTo>, &A::Set<&V::Level1ColorTo, TColor>).Default(TColor(0xCAFFFF));
   p.Property("Level2Color", &A::Get<&V::Level2Color>, &A::Set<&V::Level2Color, TColor>).Default(TColor(0x53A9FF));
-  p.Property("Level2ColorTo", &A::Get<&V::Level2ColorTo>, &A::Set<&V::Level2ColorTo, TColor>)
-      .Default(TColor(0xA8D3FF));
+  p.Property("Level2ColorTo", &A::Get<&V::Level2ColorTo>, &A::Set<&V::Level2ColorTo, TColor>).Default(TColor(0xA8D3FF));
   p.Property("Level3Color", &A::Get<&V::Level3Color>, &A::Set<&V::Level3Color, TColor>).Default(clRed);
-  p.Property("Level3ColorTo", &A::Get<&V::Level3ColorTo>, &A::Set<&V::Level3ColorTo, TColor>)
-      .Default(TColor(0xCACAFF));
+  p.Property("Level3ColorTo", &A::Get<&V::Level3ColorTo>, &A::Set<&V::Level3ColorTo, TColor>).Default(TColor(0xCACAFF));
   p.Property("Level1Perc", &A::Get<&V::Level1Perc>, &A::Set<&V::Level1Perc, int>).Default(70);
   p.Property("Level2Perc", &A::Get<&V::Level2Perc>, &A::Set<&V::Level2Perc, int>).Default(90);
   p.Property("BorderColor", &A::Get<&V::BorderColor>, &A::Set<&V::BorderColor, TColor>).Default(clBlack);
@@ -157,8 +141,8 @@ bool TKsqStringGrid::ShowsBackground(const TCellPaint& cell) {
   const TCellProperties* p = PropertiesOf(cell.RealCol, cell.Row);
   const bool ownColour = p && p->BrushColor() != clNone;
   if (ownColour && !IsClickControlCell(cell.RealCol, cell.Row)) return false;
-  const bool selected = cell.State.Contains(gdSelected) &&
-                        !(cell.State.Contains(gdFocused) && !Options().Contains(goDrawFocusSelected));
+  const bool selected =
+      cell.State.Contains(gdSelected) && !(cell.State.Contains(gdFocused) && !Options().Contains(goDrawFocusSelected));
   return !selected || !ShowSelection;
 }
 

@@ -193,23 +193,24 @@ void TKsqStringGrid::ClickRadioGroup(int col, int row, int dy, int dx) {
   TCellGraphic* g = GetCellGraphic(col, row);
   TStrings* items = GetRadioItems(col, row);
   if (!g || !items || items->Count() == 0) return;
-  TCanvas* canvas = Canvas();
-  canvas->Font()->Assign(Font());
   const TGridControlStyle style = EffectiveStyle(controlLook_->ControlStyle());
   const bool classic = style == csClassic || style == csFlat;
   const int radioSize = controlLook_->RadioSize();
   int picked = -1;
-  if (g->CellBoolean) {
-    int x = 2;
-    for (int i = 0; i < items->Count() && picked < 0; ++i) {
-      x += (classic ? radioSize : 16) + canvas->TextWidth(items->Get(i));
-      if (dx < x) picked = i;
+  WithTextCanvas([&](TCanvas* canvas) {
+    canvas->Font()->Assign(Font());
+    if (g->CellBoolean) {
+      int x = 2;
+      for (int i = 0; i < items->Count() && picked < 0; ++i) {
+        x += (classic ? radioSize : 16) + canvas->TextWidth(items->Get(i));
+        if (dx < x) picked = i;
+      }
+      return;
     }
-  } else {
     const int textHeight = canvas->TextHeight("gh");
     const int lineHeight = classic ? textHeight : std::max(16, textHeight);
     picked = lineHeight > 0 ? (dy - 2) / lineHeight : -1;
-  }
+  });
   if (picked < 0 || picked >= items->Count()) return;
   if (g->CellIndex >= 0) g->CellIndex = picked;
   g->VariantValue = picked;

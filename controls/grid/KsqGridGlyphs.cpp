@@ -189,8 +189,7 @@ void TKsqStringGrid::DrawRadioGroup(TCanvas* canvas, const TRect& r, double scal
       gy = r.top + (i - 1) * lineHeight + 2;
       gx = r.left + 2;
       if (!hasText) gx = r.left + (r.Width() - glyphHeight) / 2;
-      tx = classic ? r.left + 2 + static_cast<int>(std::lround(scale * (radioSize + 4)))
-                   : r.left + (bitmap ? 18 : 20);
+      tx = classic ? r.left + 2 + static_cast<int>(std::lround(scale * (radioSize + 4))) : r.left + (bitmap ? 18 : 20);
       ty = gy + (bitmap ? 1 : 0);
     }
     DrawRadioGlyph(canvas, TRect(gx, gy, gx + glyphHeight, gy + glyphHeight), scale, style, on, disabled);

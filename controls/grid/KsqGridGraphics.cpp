@@ -126,8 +126,7 @@ TRect TKsqStringGrid::PlaceGraphic(const TCellPaint& cell, const TCellGraphic& g
   int x = r.left + 1;
   const bool control = IsCheckKind(g.CellType) || g.CellType == ctRadioButton;
   if (control) {
-    if (textAlign == taRightJustify)
-      x = IsDataCheckKind(g.CellType) ? r.right - w - 1 : r.right - tw - w - 1;
+    if (textAlign == taRightJustify) x = IsDataCheckKind(g.CellType) ? r.right - w - 1 : r.right - tw - w - 1;
     else if (textAlign == taCenter)
       x = tw == 0 || IsDataCheckKind(g.CellType) ? r.left + std::max(0, width - w) / 2
                                                  : r.left + std::max(0, width - tw) / 2 - w;
@@ -209,8 +208,8 @@ void TKsqStringGrid::DrawGraphicKind(TCellPaint& cell, const TCellGraphic& g, co
       auto* items = dynamic_cast<TStrings*>(g.GraphicObject);
       const int count = items ? items->Count() : 0;
       DrawRadioGroup(canvas, cellRect, 1.0, controlLook_->ControlStyle(), cell.RealCol, cell.Row,
-                     cell.State.Contains(gdSelected), items, !CellControlEnabled(cell.RealCol, cell.Row),
-                     g.CellBoolean, g.CellIndex, count);
+                     cell.State.Contains(gdSelected), items, !CellControlEnabled(cell.RealCol, cell.Row), g.CellBoolean,
+                     g.CellIndex, count);
       break;
     }
     case ctRotated: DrawRotatedGraphic(cell, g, cellRect); break;
@@ -234,8 +233,8 @@ void TKsqStringGrid::DrawGraphicKind(TCellPaint& cell, const TCellGraphic& g, co
     case ctBitButton: DrawButtonGraphic(cell, const_cast<TCellGraphic&>(g), placed, cellRect); break;
     case ctInterface:
       if (auto* drawn = dynamic_cast<IGridCellGraphic*>(g.GraphicObject); drawn && !drawn->IsBackground())
-        drawn->Draw(canvas, TRect(placed.left - 1, placed.top - 1, placed.right, placed.bottom), cell.RealCol,
-                    cell.Row, cell.State.Contains(gdSelected), this);
+        drawn->Draw(canvas, TRect(placed.left - 1, placed.top - 1, placed.right, placed.bottom), cell.RealCol, cell.Row,
+                    cell.State.Contains(gdSelected), this);
       break;
     default: break;
   }
@@ -347,12 +346,26 @@ void TKsqStringGrid::DrawXPProgressGraphic(TCellPaint& cell, const TCellGraphic&
   TFont font;
   font.Assign(Font());
   font.SetColor(a.CompleteFontColor);
-  const TProgressAppearanceRecord look{
-      a.Level0Color,   a.Level0ColorTo, a.Level1Color, a.Level1ColorTo, a.Level2Color,
-      a.Level2ColorTo, a.Level3Color,   a.Level3ColorTo, a.Level1Perc,  a.Level2Perc,
-      a.BorderColor,   a.ShowBorder,    a.Stacked,       a.ShowPercentage, &font,
-      a.CompletionSmooth, a.ShowGradient, a.Steps,
-      a.UnCompleteColor != clNone ? a.UnCompleteColor : cell.Canvas->Brush()->Color(), false};
+  const TProgressAppearanceRecord look{a.Level0Color,
+                                       a.Level0ColorTo,
+                                       a.Level1Color,
+                                       a.Level1ColorTo,
+                                       a.Level2Color,
+                                       a.Level2ColorTo,
+                                       a.Level3Color,
+                                       a.Level3ColorTo,
+                                       a.Level1Perc,
+                                       a.Level2Perc,
+                                       a.BorderColor,
+                                       a.ShowBorder,
+                                       a.Stacked,
+                                       a.ShowPercentage,
+                                       &font,
+                                       a.CompletionSmooth,
+                                       a.ShowGradient,
+                                       a.Steps,
+                                       a.UnCompleteColor != clNone ? a.UnCompleteColor : cell.Canvas->Brush()->Color(),
+                                       false};
   InflateRect(&r, -controlLook_->ProgressMarginX(), -controlLook_->ProgressMarginY());
   --r.right, --r.bottom;
   const int range = g.CellErrLen - g.CellErrFrom;
@@ -369,15 +382,14 @@ void TKsqStringGrid::DrawCommentGraphic(TCellPaint& cell, const TCellGraphic& g,
   const TColor brush = canvas->Brush()->Color();
   canvas->Brush()->SetColor(color);
   canvas->Pen()->SetColor(color);
-  canvas->Polygon({{r.right + mx - 8, r.top - my + 1}, {r.right + mx - 3, r.top - my + 1},
-                   {r.right + mx - 3, r.top - my + 6}});
+  canvas->Polygon(
+      {{r.right + mx - 8, r.top - my + 1}, {r.right + mx - 3, r.top - my + 1}, {r.right + mx - 3, r.top - my + 6}});
   canvas->Brush()->SetColor(brush);
 }
 
 // The button remembers its offset in the cell for the mouse: a button wider than its cell
 // starts at the cell's left, so the packed offset stays a pair of positive 16-bit values.
-void TKsqStringGrid::DrawButtonGraphic(TCellPaint& cell, TCellGraphic& g, const TRect& placed,
-                                       const TRect& cellRect) {
+void TKsqStringGrid::DrawButtonGraphic(TCellPaint& cell, TCellGraphic& g, const TRect& placed, const TRect& cellRect) {
   TCanvas* canvas = cell.Canvas;
   TRect r = placed;
   if (r.left < cellRect.left) OffsetRect(&r, cellRect.left - r.left, 0);

@@ -27,6 +27,9 @@ class TFeatureGrid : public TKsqStringGrid {
   using TKsqStringGrid::startText_;
   using TKsqStringGrid::TKsqStringGrid;
   using TKsqStringGrid::userSizingCol_;
+  // The system's answers, set by tests of the themed looks.
+  using TKsqStringGrid::comctl6_;
+  using TKsqStringGrid::windowsXP_;
 };
 
 class KsqGridFeatureTest : public VclTest {
