@@ -1389,6 +1389,17 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // The cell button held down by the mouse, (-1, -1) when none.
   TGridCoord PressedButtonCell{-1, -1};
 
+  // ---- The floating footer (KsqGridFooter.cpp) ----
+  TFloatingFooter* FloatingFooter() const { return floatingFooter_.get(); }
+  void SetFloatingFooter(TFloatingFooter* v) { floatingFooter_->Assign(v); }
+  TFooterPanel* FooterPanel() const { return footerPanel_; }
+  // The last row is the footer's (FooterRowActive): the grid leaves it to the panel.
+  bool HideLastRow() const { return FooterRowActive; }
+  // Set while the panel draws grid cells.
+  bool PaintingFooter = false;
+  TFooterPaintEvent OnFooterPaint;
+  TNotifyEvent OnCreatedFloatingFooter;
+
   // ---- Selection, repainting and highlighting (KsqGridSelection.cpp) ----
   // Rows and columns outside the grid raise EKsqGridError.
   bool IsRowSelected(int row);
@@ -1988,6 +1999,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   std::unique_ptr<TBackGround> backGround_;
   std::unique_ptr<TBands> bands_;
   std::unique_ptr<TGridProgressAppearance> progressAppearance_;
+  std::unique_ptr<TFloatingFooter> floatingFooter_;
+  TFooterPanel* footerPanel_ = nullptr;  // a child component, freed with the grid
   // Children of the grid, freed with it as its components.
   TListBox* dropList_ = nullptr;
   TArrowWindow* arrows_[4]{};

@@ -230,6 +230,7 @@ void TKsqStringGrid::PaintBackgroundOutsideCells() {
     if (bottom < client.bottom) add(TRect(client.left, bottom, client.right, client.bottom));
   }
   if (!region) return;
+  if (floatingFooter_->Visible()) client.bottom -= floatingFooter_->Height;
   TCanvas* canvas = Canvas();
   canvas->SelectClipRgn(region);
   TBitmap* picture = backGround_->Bitmap();
@@ -261,13 +262,21 @@ void TKsqStringGrid::CreateCellFeatureObjects() {
   bands_ = std::make_unique<TBands>(this);
   progressAppearance_ = std::make_unique<TGridProgressAppearance>();
   progressAppearance_->OnChange = [this](TObject*) { Invalidate(); };
+  floatingFooter_ = std::make_unique<TFloatingFooter>(this);
+  footerPanel_ = new TFooterPanel(this);
+  footerPanel_->SetAlign(alBottom);
+  footerPanel_->SetVisible(false);
+  footerPanel_->SetParent(this);
 }
 
 void TKsqStringGrid::PublishCellFeatures(TPublisher<TKsqStringGrid>& p) {
   p.Property("BackGround", &TKsqStringGrid::BackGround, &TKsqStringGrid::SetBackGround);
   p.Property("Bands", &TKsqStringGrid::Bands, &TKsqStringGrid::SetBands);
   p.Property("ProgressAppearance", &TKsqStringGrid::ProgressAppearance, &TKsqStringGrid::SetProgressAppearance);
+  p.Property("FloatingFooter", &TKsqStringGrid::FloatingFooter, &TKsqStringGrid::SetFloatingFooter);
   p.Event("OnButtonClick", &TKsqStringGrid::OnButtonClick);
+  p.Event("OnCreatedFloatingFooter", &TKsqStringGrid::OnCreatedFloatingFooter);
+  p.Event("OnFooterPaint", &TKsqStringGrid::OnFooterPaint);
   p.Event("OnCheckBoxClick", &TKsqStringGrid::OnCheckBoxClick);
   p.Event("OnCheckBoxMouseUp", &TKsqStringGrid::OnCheckBoxMouseUp);
   p.Event("OnRadioButtonClick", &TKsqStringGrid::OnRadioButtonClick);

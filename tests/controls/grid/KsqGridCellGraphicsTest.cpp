@@ -59,9 +59,9 @@ TEST_F(CellGraphicsTest, BandsColourNormalRowsInTurnsAndSpareFixedAndFooterRows)
     int x;
     TColor colour;
   } const probes[] = {
-      {1, 150, kPrimary},   {2, 150, kPrimary},   {3, 150, kSecondary}, {4, 150, kPrimary},
-      {5, 150, kPrimary},   {6, 150, kSecondary}, {7, 150, kPrimary},   {9, 150, grid->FixedColor()},
-      {2, 330, grid->FixedColor()},  // the fixed right column
+      {1, 150, kPrimary}, {2, 150, kPrimary},           {3, 150, kSecondary},
+      {4, 150, kPrimary}, {5, 150, kPrimary},           {6, 150, kSecondary},
+      {7, 150, kPrimary}, {9, 150, grid->FixedColor()}, {2, 330, grid->FixedColor()},  // the fixed right column
   };
   for (const auto& p : probes) {
     EXPECT_TRUE(PixelOf(b.get(), p.x, 20 * p.row + 10).Near(RgbOf(p.colour), kTolerance)) << "row " << p.row;
@@ -227,16 +227,15 @@ TEST_F(CellGraphicsTest, ThemedGlyphsAreTheThemesPartAndState) {
     bool radio, on, enabled;
     int part, state;
   } const cases[] = {
-      {false, true, true, 3, 5},  {false, true, false, 3, 8}, {false, false, true, 3, 1},
-      {false, false, false, 3, 4}, {true, true, true, 2, 5},  {true, false, false, 2, 4},
+      {false, true, true, 3, 5},   {false, true, false, 3, 8}, {false, false, true, 3, 1},
+      {false, false, false, 3, 4}, {true, true, true, 2, 5},   {true, false, false, 2, 4},
   };
   for (const auto& c : cases) {
     auto drawn = Blank(40, 40), expected = Blank(40, 40);
     if (c.radio)
       grid->DrawRadioGroup(drawn->Canvas(), TRect(0, 0, 40, 40), 1.0, csTheme, 1, 1, false, nullptr, !c.enabled, false,
                            c.on ? 0 : -1, 1);
-    else
-      grid->DrawCheckGlyph(drawn->Canvas(), TRect(4, 4, 30, 30), c.on, csTheme, c.enabled);
+    else grid->DrawCheckGlyph(drawn->Canvas(), TRect(4, 4, 30, 30), c.on, csTheme, c.enabled);
     const RECT box = c.radio ? RECT{(40 - 16) / 2, 2, (40 - 16) / 2 + 16, 18} : RECT{4, 4, 19, 19};
     DrawThemePart(grid->Handle(), L"button", expected->Canvas()->Handle(), c.part, c.state, box);
     EXPECT_TRUE(SamePixels(drawn.get(), expected.get(), TRect(0, 0, 40, 40)))
@@ -285,8 +284,7 @@ TEST_F(CellGraphicsTest, RadioGroupWithoutIndexSelectsTheItemEqualToTheText) {
     grid->SetCellText(2, 2, text);
     auto drawn = Blank(60, 60), one = Blank(60, 60);
     grid->ControlLook()->SetControlStyle(csClassic);
-    grid->DrawRadioGroup(drawn->Canvas(), TRect(0, 0, 60, 60), 1.0, csClassic, 2, 2, false, items, false, false, -1,
-                         2);
+    grid->DrawRadioGroup(drawn->Canvas(), TRect(0, 0, 60, 60), 1.0, csClassic, 2, 2, false, items, false, false, -1, 2);
     grid->DrawRadioGroup(one->Canvas(), TRect(0, 0, 60, 60), 1.0, csClassic, 2, 2, false, items, false, false,
                          std::string(text) == "two" ? 1 : -2, 2);
     EXPECT_TRUE(SamePixels(drawn.get(), one.get(), TRect(0, 0, 60, 60))) << text;
