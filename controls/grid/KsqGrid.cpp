@@ -388,6 +388,7 @@ void TKsqStringGrid::Loaded() {
   UpdateScrollBarsAlways(false);
   if (autoThemeAdapt_) ApplyThemeScheme(GetThemeScheme());
   RememberColumnWidths();
+  LoadedCellFeatures();
 }
 
 void TKsqStringGrid::Assign(TPersistent* source) {

@@ -1389,6 +1389,22 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // The cell button held down by the mouse, (-1, -1) when none.
   TGridCoord PressedButtonCell{-1, -1};
 
+  // ---- Automatic sizing (KsqGridAutoSize.cpp) ----
+  // Limits of the widths and heights set from contents (0: none); loading from a stored form
+  // makes the lower ones 10 and the default row height.
+  int MinAutoColWidth = 0, MaxAutoColWidth = 0, MinAutoRowHeight = 0, MaxAutoRowHeight = 0;
+  // Switching it on fits the normal columns with 10 pixels to spare.
+  bool GetAutoSize() const { return fitColumnsOnAutoSize_; }
+  void SetAutoSize(bool v) override;
+  void AutoSizeColumns(bool doFixedCols, int extra);
+  void AutoSizeColumn(int col);
+  // A displayed column; with onlyGrow it is never narrowed.
+  void FitColumnToText(int col, bool onlyGrow);
+  void FitRowToContent(int row, bool onlyGrow);
+  void FitRowHeight(int row, int extra);
+  void SizeRowToLines(int row, int lines, int extra);
+  void SizeWhileTypingKeyUp();
+
   // ---- The floating footer (KsqGridFooter.cpp) ----
   TFloatingFooter* FloatingFooter() const { return floatingFooter_.get(); }
   void SetFloatingFooter(TFloatingFooter* v) { floatingFooter_->Assign(v); }
@@ -1828,6 +1844,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // Background, bands, graphics and cell controls.
   static void PublishCellFeatures(TPublisher<TKsqStringGrid>& p);
   void CreateCellFeatureObjects();
+  void LoadedCellFeatures();
+  void WithMeasuringCanvas(const std::function<void()>& measure);
   bool ShowsBackground(const TCellPaint& cell);
   bool PaintBackgroundGraphic(TCellPaint& cell);
   void PaintCellBackground(const TCellPaint& cell);
@@ -2001,6 +2019,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   std::unique_ptr<TGridProgressAppearance> progressAppearance_;
   std::unique_ptr<TFloatingFooter> floatingFooter_;
   TFooterPanel* footerPanel_ = nullptr;  // a child component, freed with the grid
+  bool fitColumnsOnAutoSize_ = false;
   // Children of the grid, freed with it as its components.
   TListBox* dropList_ = nullptr;
   TArrowWindow* arrows_[4]{};

@@ -269,10 +269,16 @@ void TKsqStringGrid::CreateCellFeatureObjects() {
   footerPanel_->SetParent(this);
 }
 
+void TKsqStringGrid::LoadedCellFeatures() {
+  MinAutoColWidth = 10;
+  MinAutoRowHeight = DefaultRowHeight();
+}
+
 void TKsqStringGrid::PublishCellFeatures(TPublisher<TKsqStringGrid>& p) {
   p.Property("BackGround", &TKsqStringGrid::BackGround, &TKsqStringGrid::SetBackGround);
   p.Property("Bands", &TKsqStringGrid::Bands, &TKsqStringGrid::SetBands);
   p.Property("ProgressAppearance", &TKsqStringGrid::ProgressAppearance, &TKsqStringGrid::SetProgressAppearance);
+  p.Property("AutoSize", &TKsqStringGrid::GetAutoSize, &TKsqStringGrid::SetAutoSize).Default(false);
   p.Property("FloatingFooter", &TKsqStringGrid::FloatingFooter, &TKsqStringGrid::SetFloatingFooter);
   p.Event("OnButtonClick", &TKsqStringGrid::OnButtonClick);
   p.Event("OnCreatedFloatingFooter", &TKsqStringGrid::OnCreatedFloatingFooter);

@@ -15,9 +15,7 @@ CLASSLIB_IMPLEMENT(TFooterPanel)
 namespace {
 constexpr TColor kWhite = TColor(0xFFFFFF), kGray = TColor(0x808080);
 
-bool HasRaisedFixedLook(TGridLook look) {
-  return look == glSoft || look == glKsq || look == glXP || look == glVista;
-}
+bool HasRaisedFixedLook(TGridLook look) { return look == glSoft || look == glKsq || look == glXP || look == glVista; }
 
 void Line(TCanvas* canvas, int x1, int y1, int x2, int y2) {
   canvas->MoveTo(x1, y1);
@@ -32,8 +30,7 @@ void TFloatingFooter::Publish(TPublisher<TFloatingFooter>& p) {
   p.Property("Color", &TFloatingFooter::Color, &TFloatingFooter::SetColor).Default(clBtnFace);
   p.Property("Column", &TFloatingFooter::Column, &TFloatingFooter::SetColumn).Default(0);
   p.Property("CustomTemplate", &TFloatingFooter::CustomTemplate, &TFloatingFooter::SetCustomTemplate);
-  p.Property("FooterStyle", &TFloatingFooter::FooterStyle, &TFloatingFooter::SetFooterStyle)
-      .Default(fsFixedLastRow);
+  p.Property("FooterStyle", &TFloatingFooter::FooterStyle, &TFloatingFooter::SetFooterStyle).Default(fsFixedLastRow);
   p.Property("ShowHint", &TFloatingFooter::ShowHint, &TFloatingFooter::SetShowHint).Default(false);
   p.Property("Visible", &TFloatingFooter::Visible, &TFloatingFooter::SetVisible).Default(false);
   p.Event("OnCalcFooter", &TFloatingFooter::OnCalcFooter);
@@ -286,8 +283,7 @@ int TFooterPanel::PaintColumnPreview() {
   const int column = grid->FloatingFooter()->Column();
   if (grid->OnFooterPaint)
     grid->OnFooterPaint(this, column, Canvas(), MirrorRect(grid->UseRightToLeftAlignment(), area));
-  else
-    grid->DrawCellContent(Canvas(), column, grid->Row(), area, TGridDrawState{});
+  else grid->DrawCellContent(Canvas(), column, grid->Row(), area, TGridDrawState{});
   return width;
 }
 

@@ -29,6 +29,7 @@ class TFeatureGrid : public TKsqStringGrid {
   using TKsqStringGrid::userSizingCol_;
   // The system's answers, set by tests of the themed looks.
   using TKsqStringGrid::comctl6_;
+  using TKsqStringGrid::Loaded;
   using TKsqStringGrid::windowsXP_;
 };
 

@@ -43,7 +43,7 @@ TEST_F(FooterTest, TemplatesTakeColumnsOfTheCurrentRow) {
   } const cases[] = {
       {"Name: <#2>", "Name: 2,4"},
       {"<#1>-<#3>!", "1,4-3,4!"},
-      {"a<#x>b", "ab"},            // no integer: the tag goes
+      {"a<#x>b", "ab"},                    // no integer: the tag goes
       {"a<#2 and more", "a<#2 and more"},  // no closing ">": the rest is copied
       {"plain", "plain"},
   };
