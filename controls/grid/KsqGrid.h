@@ -617,6 +617,7 @@ using TAutoAdvanceEvent = TEvent<void(TObject* Sender, int OldRow, int OldCol, i
 using TAutoAddRowEvent = TEvent<void(TObject* Sender, int ARow)>;
 using TAutoInsertColEvent = TEvent<void(TObject* Sender, int ACol)>;
 using TCanAddRowEvent = TEvent<void(TObject* Sender, bool& CanAdd)>;
+using TCanInsertRowEvent = TEvent<void(TObject* Sender, int ARow, bool& CanInsert)>;
 using TEditCellDoneEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
 using TGetEditorPropEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TEditLink* AEditLink)>;
 using TEllipsClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& S)>;
@@ -764,7 +765,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // The list in which the column order is kept, made 0 .. ColCount-1 again.
   TIntList* ColumnOrder() const { return columnOrder_.get(); }
   void ResetColumnOrder();
-  virtual void AddRow() { SetRowCount(RowCount() + 1); }
+  // One row at the end (before a shown floating footer), emptied.
+  virtual void AddRow();
 
   // ---- Looks kept for painting ----
   bool GetWordWrap() const { return WordWrap; }
@@ -1248,6 +1250,42 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // With URLShow a right press on a URL edits its cell.
   bool URLEdit = false;
 
+  // ---- Row and column insertion and removal (KsqGridRows.cpp) ----
+  // Rows are displayed rows, columns real ones. Every move empties the slots it leaves
+  // without freeing, so each cell object has one cell and is freed once. Negative starts or
+  // counts do nothing; counts past the end are cut; no row goes after a shown floating footer.
+  virtual void RemoveRows(int row, int count);
+  virtual void CanAddRow(bool& canAdd) { OnCanAddRow(this, canAdd); }
+  virtual void CanInsertRow(int row, bool& canInsert) { OnCanInsertRow(this, row, canInsert); }
+  // Drops the rows' cell objects without freeing them (their owner keeps them elsewhere).
+  virtual void RemoveRowsNoFree(int row, int count);
+  virtual void RemoveRowsEx(int row, int count);
+  virtual void InsertRows(int row, int count, bool moveControls = true);
+  virtual void RemoveCols(int col, int count);
+  virtual void InsertCols(int col, int count);
+  virtual void ClearRect(int col1, int row1, int col2, int row2);
+  // The keyboard's row insertion (a real row) and deletion (a displayed row).
+  virtual void AutoInsertRow(int realRow);
+  virtual void AutoDeleteRow(int row);
+  void RemoveRowRange(int row, int count, bool full);
+  void ClearRows(int row, int count);
+  void ClearCols(int col, int count);
+  void RemoveSelectedRows();
+  void ClearSelection();
+  void ClearAll();
+  void SplitColumnCells(int col);
+  void MergeColumnCells(int col, bool first);
+  // The selection moves outside the grid and comes back.
+  void HideSelection();
+  void RestoreSelection();
+  bool SelectionHidden() const { return selectionHidden_; }
+  // Scrolls the cell into view, centred.
+  void ShowCell(int col, int row);
+  // Read by ClearRect: references only dropped, no OnCellsChanged.
+  bool SuppressCellFree = false, SuppressCellsChanged = false;
+  TCanInsertRowEvent OnCanInsertRow;
+  TAutoAddRowEvent OnAutoInsertRow, OnAutoDeleteRow;
+
   // ---- Base grid hooks ----
   void GetCellVisuals(int col, int row, TFont* font, TBrush* brush, TCellVisuals& visuals) override;
   bool HasCellBorderEvent() override { return static_cast<bool>(OnGetCellBorder); }
@@ -1648,6 +1686,19 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool paintOwed_ = false, firstPainted_ = false;
   std::vector<int> rememberedWidths_;
   int rememberedGridWidth_ = 0;
+
+  // ---- Row and column insertion and removal ----
+  // The selection HideSelection moved out of the grid.
+  TGridRect hiddenSelection_{};
+  bool selectionHidden_ = false;
+  void EndEditBeforeRowMove();
+  void ClearCellObject(int col, int row);
+  void DropRowMarks(std::vector<bool>& marks, int row, int count);
+  void ShiftHiddenRowsAbove(int realRow, int delta);
+  void ShiftCellControlRows(int fromRealRow, int delta);
+  void DropCellControlsInRows(int row, int count);
+  void PlaceCurrentAfterRemoval(int row, int topRow);
+  void ShiftHiddenRowCells(int col, int count, bool insert);
 };
 
 template <class T>
