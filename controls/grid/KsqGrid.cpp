@@ -187,6 +187,13 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnRightClickCell", &TKsqStringGrid::OnRightClickCell);
   p.Event("OnRowChanging", &TKsqStringGrid::OnRowChanging);
   p.Event("OnSelectionChanged", &TKsqStringGrid::OnSelectionChanged);
+  // Rows inserted, removed and sorted.
+  p.Event("OnAutoDeleteRow", &TKsqStringGrid::OnAutoDeleteRow);
+  p.Event("OnAutoInsertRow", &TKsqStringGrid::OnAutoInsertRow);
+  p.Event("OnCanInsertRow", &TKsqStringGrid::OnCanInsertRow);
+  p.Event("OnCustomCompare", &TKsqStringGrid::OnCustomCompare);
+  p.Event("OnGetFormat", &TKsqStringGrid::OnGetFormat);
+  p.Event("OnRawCompare", &TKsqStringGrid::OnRawCompare);
   p.Implements<IStyledComponent>();
 }
 

@@ -469,13 +469,75 @@ class TSearchFooter : public TPersistent {
   bool autoThemeAdapt_ = false;
 };
 
-// The sort column and the colours of its header; the sorting itself comes with its own unit.
+// ---- Sorting -------------------------------------------------------------------------------
+enum TSortStyle {
+  ssAutomatic,
+  ssAlphabetic,
+  ssNumeric,
+  ssDate,
+  ssAlphaNoCase,
+  ssAlphaCase,
+  ssShortDateEU,
+  ssShortDateUS,
+  ssCustom,
+  ssFinancial,
+  ssAnsiAlphaCase,
+  ssAnsiAlphaNoCase,
+  ssRaw,
+  ssHTML,
+  ssImages,
+  ssCheckBox,
+  ssUnicode,
+  ssDateTime,
+  ssTime,
+  ssAlphaNumeric,
+  ssAlphaNumericNoCase
+};
+CLASSLIB_ENUM(TSortStyle, "ssAutomatic", "ssAlphabetic", "ssNumeric", "ssDate", "ssAlphaNoCase", "ssAlphaCase",
+              "ssShortDateEU", "ssShortDateUS", "ssCustom", "ssFinancial", "ssAnsiAlphaCase", "ssAnsiAlphaNoCase",
+              "ssRaw", "ssHTML", "ssImages", "ssCheckBox", "ssUnicode", "ssDateTime", "ssTime", "ssAlphaNumeric",
+              "ssAlphaNumericNoCase")
+enum TSortDirection { sdAscending, sdDescending };
+CLASSLIB_ENUM(TSortDirection, "sdAscending", "sdDescending")
+enum TSortBlankPosition { blFirst, blLast };
+CLASSLIB_ENUM(TSortBlankPosition, "blFirst", "blLast")
+
+// How the grid sorts, and the colours and glyphs of its sort header.
 class TSortSettings : public TPersistent {
   CLASSLIB_CLASS(TSortSettings, TPersistent)
-  explicit TSortSettings(TKsqStringGrid* grid = nullptr) : grid_(grid) {}
+  explicit TSortSettings(TKsqStringGrid* grid = nullptr);
+  ~TSortSettings() override;
   static void Publish(TPublisher<TSortSettings>& p);
+  // All but SortOnVirtualCells and IgnoreCase; the glyphs by picture.
   void Assign(TPersistent* source) override;
+  bool AutoSortForGrouping = true, AutoColumnMerge = false;
   int Column = -1;
+  // Repaints the grid.
+  bool Show() const { return show_; }
+  void SetShow(bool v);
+  bool IndexShow = false;
+  TColor IndexColor = clYellow;
+  bool Full = true, SingleColumn = false, IgnoreBlanks = false;
+  TSortBlankPosition BlankPos = blFirst;
+  bool AutoFormat = true;
+  TSortDirection Direction = sdAscending;
+  bool IgnoreCase = false;
+  TSortDirection InitSortDirection = sdAscending;
+  bool FixedCols = false, NormalCellsOnly = false;
+  // Below the grid's fixed rows, or Exception "Sort row should be smaller than number of fixed
+  // rows" and the old value stays.
+  int Row() const { return row_; }
+  void SetRow(int v);
+  bool UndoSort = false, SortOnVirtualCells = true;
+  // Owned; the setters copy the picture.
+  TBitmap* UpGlyph() const { return glyphs_[0].get(); }
+  void SetUpGlyph(TBitmap* v) { glyphs_[0]->Assign(v); }
+  TBitmap* DownGlyph() const { return glyphs_[1].get(); }
+  void SetDownGlyph(TBitmap* v) { glyphs_[1]->Assign(v); }
+  TBitmap* IndexUpGlyph() const { return glyphs_[2].get(); }
+  void SetIndexUpGlyph(TBitmap* v) { glyphs_[2]->Assign(v); }
+  TBitmap* IndexDownGlyph() const { return glyphs_[3].get(); }
+  void SetIndexDownGlyph(TBitmap* v) { glyphs_[3]->Assign(v); }
   // Each setter repaints the last fixed row when the value changes.
   TColor HeaderColor() const { return header_.From; }
   void SetHeaderColor(TColor v) { StoreHeader(header_.From, v); }
@@ -490,6 +552,9 @@ class TSortSettings : public TPersistent {
  private:
   void StoreHeader(TColor& field, TColor v);
   TKsqStringGrid* grid_;
+  bool show_ = false;
+  int row_ = 0;
+  std::unique_ptr<TBitmap> glyphs_[4];
   TFixedCellColors header_;
 };
 
@@ -618,6 +683,10 @@ using TAutoAddRowEvent = TEvent<void(TObject* Sender, int ARow)>;
 using TAutoInsertColEvent = TEvent<void(TObject* Sender, int ACol)>;
 using TCanAddRowEvent = TEvent<void(TObject* Sender, bool& CanAdd)>;
 using TCanInsertRowEvent = TEvent<void(TObject* Sender, int ARow, bool& CanInsert)>;
+using TGridFormatEvent =
+    TEvent<void(TObject* Sender, int ACol, TSortStyle& AStyle, std::string& aPrefix, std::string& aSuffix)>;
+using TCustomCompareEvent = TEvent<void(TObject* Sender, const std::string& str1, const std::string& str2, int& Res)>;
+using TRawCompareEvent = TEvent<void(TObject* Sender, int ACol, int Row1, int Row2, int& Res)>;
 using TEditCellDoneEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
 using TGetEditorPropEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TEditLink* AEditLink)>;
 using TEllipsClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& S)>;
@@ -1286,6 +1355,33 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TCanInsertRowEvent OnCanInsertRow;
   TAutoAddRowEvent OnAutoInsertRow, OnAutoDeleteRow;
 
+  // ---- Sorting (KsqGridSort.cpp) ----
+  // Exchanges two rows: texts, objects, heights, marks and their RowOrder entries.
+  virtual void SwapRows(int row1, int row2);
+  // All normal rows by SortSettings.Column (nothing for a column outside the grid or fewer
+  // than two rows); by SortIndexes (EKsqGridError "No indexes specified for indexed sort"
+  // when empty); back to RowOrder (only when it has RowCount entries).
+  virtual void SortByColumn();
+  virtual void SortIndexed();
+  virtual void UnSort();
+  // -1, 0 or 1; the direction only places blanks.
+  int CompareCells(int col, int row1, int row2, TSortDirection direction);
+  int CompareRows(int col, int row1, int row2);
+  int CompareRowsIndexed(int index, int row1, int row2);
+  void QuickSortRows(int col, int first, int last);
+  void QuickSortRowsIndexed(int first, int last);
+  void QuickSortRowOrder(int first, int last);
+  void ResetRowOrder();
+  // For each row position, the index the row had when the list was last reset.
+  TIntList* RowOrder() const { return rowOrder_.get(); }
+  // Column (low 31 bits) and descending (bit 31) of an indexed sort, in priority order.
+  TSortIndexList* SortIndexes() const { return sortIndexes_.get(); }
+  // While a sort runs: where the row that was current is now.
+  int FollowRow = -1;
+  TGridFormatEvent OnGetFormat;
+  TCustomCompareEvent OnCustomCompare;
+  TRawCompareEvent OnRawCompare;
+
   // ---- Base grid hooks ----
   void GetCellVisuals(int col, int row, TFont* font, TBrush* brush, TCellVisuals& visuals) override;
   bool HasCellBorderEvent() override { return static_cast<bool>(OnGetCellBorder); }
@@ -1699,6 +1795,23 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void DropCellControlsInRows(int row, int count);
   void PlaceCurrentAfterRemoval(int row, int topRow);
   void ShiftHiddenRowCells(int col, int count, bool insert);
+
+  // ---- Sorting ----
+  struct TSortPair;
+  std::unique_ptr<TIntList> rowOrder_ = std::make_unique<TIntList>();
+  std::unique_ptr<TSortIndexList> sortIndexes_ = std::make_unique<TSortIndexList>();
+  std::vector<int> rowOrderWork_;
+  int sortStartRow_ = -1;
+  TSortStyle PlainSortStyle() const;
+  TSortStyle DetectSortStyle(const TSortPair& pair);
+  int CompareByStyle(TSortStyle style, const TSortPair& pair);
+  bool CheckedForSort(int col, int row);
+  void CopyPivot(int row);
+  template <class Compare>
+  void HoareSortRows(int first, int last, int sign, bool swapEqual, Compare compare);
+  void SwapMarks(std::vector<bool>& marks, int row1, int row2);
+  void SplitMergesForSort(int first, int last);
+  void RunSort(int first, int last, bool placeRow, const std::function<void()>& sort);
 };
 
 template <class T>

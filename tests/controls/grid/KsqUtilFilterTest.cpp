@@ -57,21 +57,21 @@ TEST_F(FilterConditions, TheLanguageAsTheUserWritesIt) {
       {"(a*|b*)&*e", "apple", true, true},
       {"(a*|b*)&*e", "bike", true, true},
       {"(a*|b*)&*e", "bark", true, false},
-      {"a&b|c", "c", true, true},      // (a and b) or c
-      {"a|b&c", "a", true, false},     // (a or b) and c
+      {"a&b|c", "c", true, true},   // (a and b) or c
+      {"a|b&c", "a", true, false},  // (a or b) and c
       {"APP*", "apple", false, true},
       {"APP*", "apple", true, false},
-      {"<b", "A", false, true},        // upper-cased before comparing: "A" < "B"
+      {"<b", "A", false, true},  // upper-cased before comparing: "A" < "B"
       {"", "", true, true},
       {"", "x", true, false},
       {"=", "", true, true},
       {"=", "x", true, false},
       {"=a*", "ab", true, true},
-      {"\"a b\"", "a b", true, true},  // the blank inside quotes stays, quotes are ignored
+      {"\"a b\"", "a b", true, true},                // the blank inside quotes stays, quotes are ignored
       {">\"New York\"", "New Jersey", true, false},  // the operand is the whole quoted text
       {"<\"New York\"", "New Jersey", true, false},  // after "<" it ends at the blank: "New"
-      {"ab(cd)", "ab", true, true},    // "(" ends the term, the rest is dropped
-      {">1/5/2020", "2/1/2020", true, true},  // dates by the short date format
+      {"ab(cd)", "ab", true, true},                  // "(" ends the term, the rest is dropped
+      {">1/5/2020", "2/1/2020", true, true},         // dates by the short date format
       {">1/5/2020", "12/1/2019", true, false},
   };
   for (const Case& c : cases)
@@ -138,8 +138,8 @@ TEST_F(FilterConditions, SupportingRoutines) {
 
 TEST_F(FilterConditions, TermsAndConditionsDirectly) {
   EXPECT_TRUE(MatchCondition(">=5 ", "5"));
-  EXPECT_FALSE(MatchCondition("!x", "x"));  // the negation's operand is only scanned
-  EXPECT_TRUE(MatchCondition("\">3^<1\"", "0"));  // "^" inside quotes: either comparison
+  EXPECT_FALSE(MatchCondition("!x", "x"));         // the negation's operand is only scanned
+  EXPECT_TRUE(MatchCondition("\">3^<1\"", "0"));   // "^" inside quotes: either comparison
   EXPECT_FALSE(MatchCondition("\">3&<5\"", "9"));  // "&" inside quotes: both
   EXPECT_TRUE(MatchFilterTerm("A?C", "abc", false));
   EXPECT_FALSE(MatchFilterTerm("A?C", "abc", true));
