@@ -117,6 +117,12 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Property("VAlignment", &TKsqStringGrid::VAlignment, &TKsqStringGrid::SetVAlignment).Default(vtaTop);
   p.Property("Version", &TKsqStringGrid::Version, &TKsqStringGrid::SetVersion);
   p.Property("WordWrap", &TKsqStringGrid::GetWordWrap, &TKsqStringGrid::SetWordWrap).Default(true);
+  // Filtering.
+  p.Property("AutoFilterUpdate", &TKsqStringGrid::AutoFilterUpdate).Default(true);
+  p.Property("Filter", &TKsqStringGrid::Filter, &TKsqStringGrid::SetFilter).Stored(&TKsqStringGrid::FilterStored);
+  p.Property("FilterActive", &TKsqStringGrid::FilterActive, &TKsqStringGrid::SetFilterActive).Default(false);
+  p.Property("FilterDropDown", &TKsqStringGrid::FilterDropDown, &TKsqStringGrid::SetFilterDropDown);
+  p.Property("FilterDropDownRow", &TKsqStringGrid::FilterDropDownRow, &TKsqStringGrid::SetFilterDropDownRow).Default(0);
   p.Event("OnCanEditCell", &TKsqStringGrid::OnCanEditCell);
   p.Event("OnCellsChanged", &TKsqStringGrid::OnCellsChanged);
   p.Event("OnCellValidate", &TKsqStringGrid::OnCellValidate);
@@ -187,7 +193,11 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnRightClickCell", &TKsqStringGrid::OnRightClickCell);
   p.Event("OnRowChanging", &TKsqStringGrid::OnRowChanging);
   p.Event("OnSelectionChanged", &TKsqStringGrid::OnSelectionChanged);
-  // Rows inserted, removed and sorted.
+  // Rows inserted, removed, sorted and filtered.
+  p.Event("OnCustomFilter", &TKsqStringGrid::OnCustomFilter);
+  p.Event("OnFilterDone", &TKsqStringGrid::OnFilterDone);
+  p.Event("OnFilterProgress", &TKsqStringGrid::OnFilterProgress);
+  p.Event("OnFilterSelect", &TKsqStringGrid::OnFilterSelect);
   p.Event("OnAutoDeleteRow", &TKsqStringGrid::OnAutoDeleteRow);
   p.Event("OnAutoInsertRow", &TKsqStringGrid::OnAutoInsertRow);
   p.Event("OnCanInsertRow", &TKsqStringGrid::OnCanInsertRow);
@@ -262,7 +272,7 @@ void TKsqStringGrid::CreateLastObjects() {
   columnOrder_ = std::make_unique<TIntList>();
   rowCheckGraphic_ = std::make_unique<TCellGraphic>();
   officeHint_ = std::make_unique<TKsqHintInfo>();
-  dropList_ = new TListBox(this);
+  dropList_ = new TDropList(this);
   dropList_->SetName("droplist");
   dropList_->SetBounds(0, 0, 0, 0);
   dropList_->SetVisible(false);

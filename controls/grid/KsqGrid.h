@@ -576,6 +576,82 @@ class TShowModified : public TPersistent {
   TColor color_ = clYellow;
 };
 
+// ---- Filtering ---------------------------------------------------------------------------
+enum TFilterCells { fcVirtual, fcNormal, fcStripHTML, fcCalculated, fcRow };
+CLASSLIB_ENUM(TFilterCells, "fcVirtual", "fcNormal", "fcStripHTML", "fcCalculated", "fcRow")
+enum TFilterOperation { foSHORT, foNONE, foAND, foXOR, foOR };
+CLASSLIB_ENUM(TFilterOperation, "foSHORT", "foNONE", "foAND", "foXOR", "foOR")
+
+// One condition on one column (a real index), and how its result joins the ones before it.
+class TFilterData : public TCollectionItem {
+  CLASSLIB_CLASS(TFilterData, TCollectionItem)
+  explicit TFilterData(TCollection* collection) : TCollectionItem(collection) {}
+  static void Publish(TPublisher<TFilterData>& p);
+  void Assign(TPersistent* source) override;
+  int16_t Column = 0;
+  std::string Condition;
+  bool CaseSensitive = true;
+  TFilterCells Data = fcVirtual;
+  std::string Prefix, Suffix;
+  TFilterOperation Operation = foSHORT;
+};
+
+class TFilter : public TOwnedCollection {
+  CLASSLIB_CLASS(TFilter, TOwnedCollection)
+  explicit TFilter(TPersistent* grid = nullptr) : TOwnedCollection(grid, TFilterData::StaticClass()) {}
+  TFilterData* Add() { return static_cast<TFilterData*>(TCollection::Add()); }
+  TFilterData* Items(int index) const { return static_cast<TFilterData*>(TCollection::Items(index)); }
+  // The first item on the column, or a new one for it.
+  TFilterData* ColumnFilter(int column);
+};
+
+// The look of the filter drop-down list and the header button that opens it.
+class TFilterDropDown : public TPersistent {
+  CLASSLIB_CLASS(TFilterDropDown, TPersistent)
+  TFilterDropDown();
+  ~TFilterDropDown() override;
+  static void Publish(TPublisher<TFilterDropDown>& p);
+  // Color, ColumnWidth, Font, Height and Width.
+  void Assign(TPersistent* source) override;
+  bool AutoSize = false;
+  TColor Color = clWindow;
+  // As wide as the column, at its left edge.
+  bool ColumnWidth = false;
+  int Height = 150, Width = 150;
+  TFont* Font() const { return font_.get(); }
+  void SetFont(TFont* v) { font_->Assign(v); }
+  // Written to a description only once changed.
+  bool FontStored() const { return fontChanged_; }
+  // Any change of the bitmap fires OnChange.
+  TBitmap* Glyph() const { return glyph_.get(); }
+  void SetGlyph(TBitmap* v) { glyph_->Assign(v); }
+  TNotifyEvent OnChange;
+
+ private:
+  std::unique_ptr<TFont> font_;
+  std::unique_ptr<TBitmap> glyph_;
+  bool fontChanged_ = false;
+};
+
+using TDropSelectEvent = TEvent<void(TObject* Sender, int ItemIndex)>;
+
+// The filter list under a header button: Enter or a release over it hides it and reports the
+// chosen item; activation messages are swallowed so that the form keeps its caption look.
+class TDropList : public TListBox {
+  CLASSLIB_CLASS(TDropList, TListBox)
+  explicit TDropList(TComponent* owner) : TListBox(owner) {}
+  static void Publish(TPublisher<TDropList>& p);
+  void Dispatch(TMessage& message) override;
+  TDropSelectEvent OnSelect;
+
+ protected:
+  void KeyPress(char& key) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+ private:
+  void Choose();
+};
+
 // ---- Hidden rows ----------------------------------------------------------------------------
 // One hidden row: its texts and cell objects (the objects are not freed with the item), its
 // height, and where it was (Idx) and in which batch (Level, 0 for a row range).
@@ -687,6 +763,10 @@ using TGridFormatEvent =
     TEvent<void(TObject* Sender, int ACol, TSortStyle& AStyle, std::string& aPrefix, std::string& aSuffix)>;
 using TCustomCompareEvent = TEvent<void(TObject* Sender, const std::string& str1, const std::string& str2, int& Res)>;
 using TRawCompareEvent = TEvent<void(TObject* Sender, int ACol, int Row1, int Row2, int& Res)>;
+using TCustomFilterEvent = TEvent<void(TObject* Sender, int ARow, bool& AcceptRow)>;
+using TFilterProgressEvent = TEvent<void(TObject* Sender, int16_t Progress)>;
+using TFilterSelectEvent = TEvent<void(TObject* Sender, int Column, int ItemIndex, const std::string& FriendlyName,
+                                       std::string& FilterCondition)>;
 using TEditCellDoneEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
 using TGetEditorPropEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TEditLink* AEditLink)>;
 using TEllipsClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& S)>;
@@ -1382,6 +1462,36 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TCustomCompareEvent OnCustomCompare;
   TRawCompareEvent OnRawCompare;
 
+  // ---- Filtering (KsqGridFilter.cpp) ----
+  TFilter* Filter() const { return filter_.get(); }
+  bool FilterStored() const { return filter_->Count() > 0; }
+  void SetFilter(TFilter* v) { filter_->Assign(v); }
+  // On: every normal row the filter rejects is hidden as one batch; off: they come back.
+  bool FilterActive() const { return filterActive_; }
+  void SetFilterActive(bool v);
+  bool AutoFilterUpdate = true;
+  TFilterDropDown* FilterDropDown() const { return filterDropDown_.get(); }
+  void SetFilterDropDown(TFilterDropDown* v) { filterDropDown_->Assign(v); }
+  // Only a fixed row is taken.
+  int FilterDropDownRow() const { return filterDropDownRow_; }
+  void SetFilterDropDownRow(int v);
+  TDropList* DropList() const { return static_cast<TDropList*>(dropList_); }
+  // The column whose list is open, -1 when none.
+  int FilterListColumn() const { return filterListColumn_; }
+  virtual bool RowMatchesFilter(int row);
+  void ApplyFilter();
+  // The drop list's choice: the column's condition, applied at once with AutoFilterUpdate.
+  virtual void SelectColumnFilter(TObject* sender, int itemIndex);
+  // Opens the column's list when (x, y) is on its header button; any other release closes it.
+  bool ReleaseOnFilterButton(int col, int row, int x, int y);
+  // The text a formula cell calculates to; this grid has none, so the cell text.
+  virtual void CalcFormula(int col, int row, std::string& text) { text = GetCellText(col, row); }
+  virtual void FilterDone() { OnFilterDone(this); }
+  TCustomFilterEvent OnCustomFilter;
+  TFilterProgressEvent OnFilterProgress;
+  TFilterSelectEvent OnFilterSelect;
+  TNotifyEvent OnFilterDone;
+
   // ---- Base grid hooks ----
   void GetCellVisuals(int col, int row, TFont* font, TBrush* brush, TCellVisuals& visuals) override;
   bool HasCellBorderEvent() override { return static_cast<bool>(OnGetCellBorder); }
@@ -1812,6 +1922,17 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void SwapMarks(std::vector<bool>& marks, int row1, int row2);
   void SplitMergesForSort(int first, int last);
   void RunSort(int first, int last, bool placeRow, const std::function<void()>& sort);
+
+  // ---- Filtering ----
+  std::unique_ptr<TFilter> filter_ = std::make_unique<TFilter>(this);
+  std::unique_ptr<TFilterDropDown> filterDropDown_ = std::make_unique<TFilterDropDown>();
+  bool filterActive_ = false;
+  int filterDropDownRow_ = 0, filterListColumn_ = -1, filterFixedRows_ = 0;
+  std::string FilterText(const TFilterData& item, int row);
+  bool ItemMatches(const TFilterData& item, int row);
+  void RemoveFilter();
+  void KeepCurrentRowShown(int realRow);
+  void ShowFilterList(int col, int row);
 };
 
 template <class T>

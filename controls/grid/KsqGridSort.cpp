@@ -78,7 +78,8 @@ class TColumn0Keeper {
  public:
   TColumn0Keeper(TKsqStringGrid& grid, bool active) : grid_(grid) {
     if (!active) return;
-    for (int row = 0; row < grid.RowCount(); ++row) saved_.emplace_back(grid.ReadRawCell(0, row), grid.ReadRawObject(0, row));
+    for (int row = 0; row < grid.RowCount(); ++row)
+      saved_.emplace_back(grid.ReadRawCell(0, row), grid.ReadRawObject(0, row));
   }
   ~TColumn0Keeper() {
     for (size_t row = 0; row < saved_.size(); ++row) {
@@ -101,9 +102,7 @@ struct TKsqStringGrid::TSortPair {
   std::string Text1, Text2, Prefix, Suffix;
 };
 
-TSortStyle TKsqStringGrid::PlainSortStyle() const {
-  return sortSettings_->IgnoreCase ? ssAlphaNoCase : ssAlphabetic;
-}
+TSortStyle TKsqStringGrid::PlainSortStyle() const { return sortSettings_->IgnoreCase ? ssAlphaNoCase : ssAlphabetic; }
 
 // From the first row's cell: a check box, a number, a date (with a time), a time, else text.
 TSortStyle TKsqStringGrid::DetectSortStyle(const TSortPair& pair) {

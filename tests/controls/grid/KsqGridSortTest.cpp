@@ -49,7 +49,8 @@ class GridSortTest : public KsqGridFeatureTest {
   std::string Column(int col) { return grid_probes::ColumnTexts(*grid, col); }
   std::vector<int> Ids() {
     std::vector<int> ids;
-    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) ids.push_back(std::stoi(grid->GetCellText(2, row)));
+    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+      ids.push_back(std::stoi(grid->GetCellText(2, row)));
     return ids;
   }
   void SortColumn(int col, TSortDirection direction = sdAscending) {
@@ -90,21 +91,28 @@ TEST_F(GridSortTest, TheSettingsEdgeCases) {
     const char* column;  // the sorted column's texts, header first
   } cases[] = {
       {"numbers found by themselves", {"10", "9", "100"}, [](TKsqStringGrid&) {}, 1, " 9 10 100"},
-      {"numbers as text without AutoFormat", {"10", "9", "100"},
-       [](TKsqStringGrid& g) { g.SortSettings()->AutoFormat = false; }, 1, " 10 100 9"},
-      {"upper case before lower case", {"a", "A", "b"},
+      {"numbers as text without AutoFormat",
+       {"10", "9", "100"},
+       [](TKsqStringGrid& g) { g.SortSettings()->AutoFormat = false; },
+       1,
+       " 10 100 9"},
+      {"upper case before lower case",
+       {"a", "A", "b"},
        [](TKsqStringGrid& g) {
          g.SortSettings()->AutoFormat = false;
          g.SortSettings()->IgnoreCase = true;
        },
-       1, " A a b"},
-      {"blanks last both ways", {"3", "", "1"},
+       1,
+       " A a b"},
+      {"blanks last both ways",
+       {"3", "", "1"},
        [](TKsqStringGrid& g) {
          g.SortSettings()->IgnoreBlanks = true;
          g.SortSettings()->BlankPos = blLast;
          g.SortSettings()->Direction = sdDescending;
        },
-       1, " 3 1 "},
+       1,
+       " 3 1 "},
       {"a column outside the grid", {"b", "a"}, [](TKsqStringGrid&) {}, 7, " b a"},
       {"no column", {"b", "a"}, [](TKsqStringGrid&) {}, -1, " b a"},
       {"one normal row", {"b"}, [](TKsqStringGrid&) {}, 1, " b"},
@@ -165,7 +173,7 @@ TEST_F(GridSortTest, RowsTakeTheirHeightsMarksAndObjectsAlong) {
   EXPECT_EQ(grid->RowHeights(3), 41);
   EXPECT_TRUE(grid->IsRowModified(1));
   EXPECT_EQ(grid->ReadRawObject(2, 3), p);
-  EXPECT_EQ(grid->Row(), 3);  // the current row went along
+  EXPECT_EQ(grid->Row(), 3);                                                          // the current row went along
   for (int row = 4; row < 8; ++row) EXPECT_EQ(grid->ReadRawObject(2, row), nullptr);  // scratch rows empty
 }
 
