@@ -193,14 +193,19 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnRightClickCell", &TKsqStringGrid::OnRightClickCell);
   p.Event("OnRowChanging", &TKsqStringGrid::OnRowChanging);
   p.Event("OnSelectionChanged", &TKsqStringGrid::OnSelectionChanged);
-  // Rows inserted, removed, sorted and filtered.
+  // Rows inserted, removed, sorted, filtered and searched.
   p.Event("OnCustomFilter", &TKsqStringGrid::OnCustomFilter);
   p.Event("OnFilterDone", &TKsqStringGrid::OnFilterDone);
   p.Event("OnFilterProgress", &TKsqStringGrid::OnFilterProgress);
   p.Event("OnFilterSelect", &TKsqStringGrid::OnFilterSelect);
   p.Event("OnAutoDeleteRow", &TKsqStringGrid::OnAutoDeleteRow);
   p.Event("OnAutoInsertRow", &TKsqStringGrid::OnAutoInsertRow);
+  p.Event("OnCanDeleteRow", &TKsqStringGrid::OnCanDeleteRow);
   p.Event("OnCanInsertRow", &TKsqStringGrid::OnCanInsertRow);
+  p.Event("OnCreatedSearchFooter", &TKsqStringGrid::OnCreatedSearchFooter);
+  p.Event("OnSearchEditChange", &TKsqStringGrid::OnSearchEditChange);
+  p.Event("OnSearchFooterAction", &TKsqStringGrid::OnSearchFooterAction);
+  p.Event("OnSearchFooterClose", &TKsqStringGrid::OnSearchFooterClose);
   p.Event("OnCustomCompare", &TKsqStringGrid::OnCustomCompare);
   p.Event("OnGetFormat", &TKsqStringGrid::OnGetFormat);
   p.Event("OnRawCompare", &TKsqStringGrid::OnRawCompare);
@@ -278,6 +283,7 @@ void TKsqStringGrid::CreateLastObjects() {
   dropList_->SetVisible(false);
   dropList_->SetParent(this);
   columnFilter_ = std::make_unique<TStringList>();
+  CreateSearchPanel();
   if (InDesigner()) return;
   for (uint8_t direction = 0; direction < 4; ++direction) arrows_[direction] = new TArrowWindow(this, direction);
 }

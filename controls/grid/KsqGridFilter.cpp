@@ -21,7 +21,8 @@ std::string NarrowWideCell(const std::string& text) {
   std::wstring wide;
   CellTextToWide(text, wide);
   if (wide.empty()) return {};
-  const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  const int n =
+      WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
   std::string out(n, '\0');
   WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
   return out;
@@ -30,8 +31,7 @@ std::string NarrowWideCell(const std::string& text) {
 void StripAffixes(std::string& text, const std::string& prefix, const std::string& suffix) {
   if (!prefix.empty() && text.starts_with(prefix)) text.erase(0, prefix.size());
   if (suffix.empty()) return;
-  if (const size_t at = text.find(suffix); at != std::string::npos && at + suffix.size() == text.size())
-    text.erase(at);
+  if (const size_t at = text.find(suffix); at != std::string::npos && at + suffix.size() == text.size()) text.erase(at);
 }
 
 // "Large=>100": the name the list shows, and the condition.
@@ -214,8 +214,8 @@ void TKsqStringGrid::SetFilterDropDownRow(int v) {
 bool TKsqStringGrid::ReleaseOnFilterButton(int col, int row, int x, int y) {
   const TRect cell = col >= 0 && row >= 0 ? CellRect(col, row) : TRect();
   const int realCol = ToRealColumn(col);
-  const bool onButton = row == filterDropDownRow_ && col >= 0 && realCol != filterListColumn_ &&
-                        x > cell.right - 16 && x < cell.right - 3 && y < cell.top + 19 && DoGetColumnFilter(realCol);
+  const bool onButton = row == filterDropDownRow_ && col >= 0 && realCol != filterListColumn_ && x > cell.right - 16 &&
+                        x < cell.right - 3 && y < cell.top + 19 && DoGetColumnFilter(realCol);
   if (!onButton) {
     if (filterListColumn_ >= 0) dropList_->SetVisible(false);
     filterListColumn_ = -1;
@@ -238,7 +238,8 @@ void TKsqStringGrid::ShowFilterList(int col, int row) {
     int widest = 0;
     WithTextCanvas([&](TCanvas* canvas) {
       canvas->Font()->Assign(filterDropDown_->Font());
-      for (int i = 0; i < list->Items()->Count(); ++i) widest = std::max(widest, canvas->TextWidth(list->Items()->Get(i)));
+      for (int i = 0; i < list->Items()->Count(); ++i)
+        widest = std::max(widest, canvas->TextWidth(list->Items()->Get(i)));
     });
     height = list->Items()->Count() * list->ItemHeight() + 2 * GetSystemMetrics(SM_CYEDGE);
     width = widest + 8 + 2 * GetSystemMetrics(SM_CXEDGE);

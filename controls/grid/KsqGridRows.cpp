@@ -314,6 +314,38 @@ void TKsqStringGrid::AutoDeleteRow(int row) {
   OnAutoDeleteRow(this, row);
 }
 
+// Insert puts a row before the current one (after it with pInsertAfter, moving onto it);
+// Delete removes the current row (empties the only one). Events may refuse either.
+void TKsqStringGrid::RowInsertDeleteKey(WORD key, TShiftState shift) {
+  const bool modifiers = shift.Contains(ssCtrl) || shift.Contains(ssShift) || shift.Contains(ssAlt);
+  if (key == VK_INSERT && !modifiers && navigation_->AllowInsertRow) {
+    bool canInsert = true;
+    CanInsertRow(Row(), canInsert);
+    if (!canInsert) return;
+    const bool after = navigation_->InsertPosition == pInsertAfter;
+    if (after && FixedRowAlways && FixedRows() == RowCount()) {
+      AutoInsertRow(RealRowIndex(Row()));
+      SetRow(1);
+    } else if (after) {
+      AutoInsertRow(RealRowIndex(Row()) + 1);
+      SetRow(Row() + 1);
+    } else {
+      AutoInsertRow(RealRowIndex(Row()));
+    }
+    FootersChanged();
+  }
+  if (key == VK_DELETE && !shift.Contains(ssAlt) && !shift.Contains(ssShift) && navigation_->AllowDeleteRow &&
+      RowCount() - FixedRows() - fixedFooters_ > 0) {
+    bool canDelete = true;
+    OnCanDeleteRow(this, Row(), canDelete);
+    if (!canDelete) return;
+    AutoDeleteRow(Row());
+    if (FooterRowActive && Row() == RowCount() - 1 && RowCount() > 1) SetRow(RowCount() - 2);
+    RememberEditCell(Col(), Row());
+    FootersChanged();
+  }
+}
+
 // ---- The selection out of the grid and back -----------------------------------------------
 void TKsqStringGrid::HideSelection() {
   hiddenSelection_ = Selection();

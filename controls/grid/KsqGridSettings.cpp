@@ -13,7 +13,6 @@ CLASSLIB_IMPLEMENT(TDragScrollDelays)
 CLASSLIB_IMPLEMENT(TDragScrollMargins)
 CLASSLIB_IMPLEMENT(TDragScrollOptions)
 CLASSLIB_IMPLEMENT(TControlLook)
-CLASSLIB_IMPLEMENT(TSearchFooter)
 CLASSLIB_IMPLEMENT(TSortSettings)
 CLASSLIB_IMPLEMENT(TShowModified)
 
@@ -383,14 +382,6 @@ void TControlLook::Assign(TPersistent* source) {
     StoreGradient(set, &TFixedCellColors::Border, from.Border);
   }
 }
-
-// ---- TSearchFooter ------------------------------------------------------------------------
-void TSearchFooter::Publish(TPublisher<TSearchFooter>& p) {
-  p.Property("Color", &TSearchFooter::Color, &TSearchFooter::SetColor).Default(clWhite);
-  p.Property("ColorTo", &TSearchFooter::ColorTo, &TSearchFooter::SetColorTo).Default(clBtnFace);
-}
-
-void TSearchFooter::Assign(TPersistent* source) { AssignSilently(this, source); }
 
 // ---- TSortSettings ------------------------------------------------------------------------
 TSortSettings::TSortSettings(TKsqStringGrid* grid) : grid_(grid) {

@@ -59,14 +59,10 @@ TEST_F(GridFilterTest, RowsAcceptedByTheItems) {
          item->Data = fcRow;
        },
        true},
-      {"case-insensitive", "Apple",
-       [](GridFilterTest& t) { t.Item(2, "app*")->CaseSensitive = false; }, true},
-      {"markup stripped", "<b>bold</b>",
-       [](GridFilterTest& t) { t.Item(2, "bold")->Data = fcStripHTML; }, true},
+      {"case-insensitive", "Apple", [](GridFilterTest& t) { t.Item(2, "app*")->CaseSensitive = false; }, true},
+      {"markup stripped", "<b>bold</b>", [](GridFilterTest& t) { t.Item(2, "bold")->Data = fcStripHTML; }, true},
       {"custom filter has the last word", "x",
-       [](GridFilterTest& t) {
-         t.Grid()->OnCustomFilter = [](TObject*, int, bool& accept) { accept = !accept; };
-       },
+       [](GridFilterTest& t) { t.Grid()->OnCustomFilter = [](TObject*, int, bool& accept) { accept = !accept; }; },
        false},
   };
   for (const Case& c : cases) {
