@@ -202,6 +202,8 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnAutoInsertRow", &TKsqStringGrid::OnAutoInsertRow);
   p.Event("OnCanDeleteRow", &TKsqStringGrid::OnCanDeleteRow);
   p.Event("OnCanInsertRow", &TKsqStringGrid::OnCanInsertRow);
+  p.Event("OnCanSort", &TKsqStringGrid::OnCanSort);
+  p.Event("OnClickSort", &TKsqStringGrid::OnClickSort);
   p.Event("OnCreatedSearchFooter", &TKsqStringGrid::OnCreatedSearchFooter);
   p.Event("OnSearchEditChange", &TKsqStringGrid::OnSearchEditChange);
   p.Event("OnSearchFooterAction", &TKsqStringGrid::OnSearchFooterAction);

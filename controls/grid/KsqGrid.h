@@ -903,6 +903,8 @@ using TGridFormatEvent =
     TEvent<void(TObject* Sender, int ACol, TSortStyle& AStyle, std::string& aPrefix, std::string& aSuffix)>;
 using TCustomCompareEvent = TEvent<void(TObject* Sender, const std::string& str1, const std::string& str2, int& Res)>;
 using TRawCompareEvent = TEvent<void(TObject* Sender, int ACol, int Row1, int Row2, int& Res)>;
+using TCanSortEvent = TEvent<void(TObject* Sender, int ACol, bool& DoSort)>;
+using TClickSortEvent = TEvent<void(TObject* Sender, int ACol)>;
 using TSearchEditChangeEvent = TEvent<void(TObject* Sender, const std::string& Value, bool& DefaultSearch)>;
 enum TSearchFooterAction { saFindFirst, saFindPrevious, saFindNext };
 CLASSLIB_ENUM(TSearchFooterAction, "saFindFirst", "saFindPrevious", "saFindNext")
@@ -1606,9 +1608,17 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TSortIndexList* SortIndexes() const { return sortIndexes_.get(); }
   // While a sort runs: where the row that was current is now.
   int FollowRow = -1;
+  // A release on a header: the filter button's list, else the click sort of SortSettings.Row.
+  void ReleaseOnHeader(TGridCoord hit, int x, int y, TShiftState shift);
+  // The sort mark of a header cell centred on (x, y).
+  void DrawSortIndicator(TCanvas* canvas, int col, int y, int x);
+  // The sort mark and the filter button over a painted header cell.
+  void PaintHeaderMarks(TCanvas* canvas, int col, int row, const TRect& rect);
   TGridFormatEvent OnGetFormat;
   TCustomCompareEvent OnCustomCompare;
   TRawCompareEvent OnRawCompare;
+  TCanSortEvent OnCanSort;
+  TClickSortEvent OnClickSort;
 
   // ---- Filtering (KsqGridFilter.cpp) ----
   TFilter* Filter() const { return filter_.get(); }
@@ -2099,12 +2109,18 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void SwapMarks(std::vector<bool>& marks, int row1, int row2);
   void SplitMergesForSort(int first, int last);
   void RunSort(int first, int last, bool placeRow, const std::function<void()>& sort);
+  bool IsClickSortRelease(TGridCoord hit, int x, int y);
+  void ClickSort(int col, TShiftState shift);
+  void ClickSortIndexed(int col, TShiftState shift);
+  bool IsSortedHeader(int col, int row);
+  void PaintFilterButton(TCanvas* canvas, const TRect& rect);
 
   // ---- Filtering ----
   std::unique_ptr<TFilter> filter_ = std::make_unique<TFilter>(this);
   std::unique_ptr<TFilterDropDown> filterDropDown_ = std::make_unique<TFilterDropDown>();
   bool filterActive_ = false;
   int filterDropDownRow_ = 0, filterListColumn_ = -1, filterFixedRows_ = 0;
+  std::vector<std::string> filterListEntries_;
   std::string FilterText(const TFilterData& item, int row);
   bool ItemMatches(const TFilterData& item, int row);
   void RemoveFilter();

@@ -231,7 +231,12 @@ void TKsqStringGrid::ShowFilterList(int col, int row) {
   list->SetColor(filterDropDown_->Color);
   list->Font()->Assign(filterDropDown_->Font());
   list->Items()->Clear();
-  for (int i = 0; i < ColumnFilter()->Count(); ++i) list->Items()->Add(FriendlyName(ColumnFilter()->Get(i)));
+  // Painting asks every header for its filter list, so the open list keeps its own entries.
+  filterListEntries_.clear();
+  for (int i = 0; i < ColumnFilter()->Count(); ++i) {
+    filterListEntries_.push_back(ColumnFilter()->Get(i));
+    list->Items()->Add(FriendlyName(filterListEntries_.back()));
+  }
   const TRect cell = CellRect(col, row);
   int width = filterDropDown_->Width, height = filterDropDown_->Height;
   if (filterDropDown_->AutoSize) {
@@ -261,8 +266,8 @@ void TKsqStringGrid::SelectColumnFilter(TObject*, int itemIndex) {
   if (CanFocus()) SetFocus();
   const int col = filterListColumn_;
   filterListColumn_ = -1;
-  if (col < 0 || itemIndex < 0 || itemIndex >= ColumnFilter()->Count()) return;
-  const std::string entry = ColumnFilter()->Get(itemIndex);
+  if (col < 0 || itemIndex < 0 || itemIndex >= static_cast<int>(filterListEntries_.size())) return;
+  const std::string entry = filterListEntries_[itemIndex];
   std::string condition = ConditionOf(entry);
   if (AutoFilterUpdate) SetFilterActive(false);
   OnFilterSelect(this, col, itemIndex, FriendlyName(entry), condition);
@@ -272,4 +277,19 @@ void TKsqStringGrid::SelectColumnFilter(TObject*, int itemIndex) {
   SetFilterActive(true);
   if (RowCount() != FixedRows() && RowCount() != 1) MoveToCell(Col(), FixedRows());
   FilterDone();
+}
+
+// The column's filter button: the drop-down's glyph, else the built-in funnel, at the cell's
+// right edge.
+void TKsqStringGrid::PaintFilterButton(TCanvas* canvas, const TRect& rect) {
+  TBitmap builtIn;
+  TBitmap* glyph = filterDropDown_->Glyph();
+  if (glyph->Empty()) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (!FindResourceA(instance, "KSGFILT", reinterpret_cast<LPCSTR>(RT_BITMAP))) return;
+    builtIn.LoadFromResourceName(instance, "KSGFILT");
+    glyph = &builtIn;
+  }
+  glyph->SetTransparent(true);
+  canvas->Draw(rect.right - 16, rect.top, glyph);
 }

@@ -18,7 +18,8 @@ TKsqStringGrid::TFindRange TKsqStringGrid::FindRangeFor(TGridFindOptions options
   if (options.Contains(foFixedCells)) r = {0, 0, ColCount() - 1, RowCount() - 1};
   if (options.Contains(foSelection)) {
     const TGridRect s = Selection();
-    r = {std::max(s.Left, 0), std::max(s.Top, 0), std::min(s.Right, ColCount() - 1), std::min(s.Bottom, RowCount() - 1)};
+    r = {std::max(s.Left, 0), std::max(s.Top, 0), std::min(s.Right, ColCount() - 1),
+         std::min(s.Bottom, RowCount() - 1)};
   }
   if (options.Contains(foHiddenColumns)) r.Col1 += hiddenColCount_;
   if (options.Contains(foHiddenRows)) r.Row1 += HiddenRowTotal();
@@ -39,8 +40,7 @@ TPoint TKsqStringGrid::FindCell(TPoint start, const std::string& text, TGridFind
   if (ColCount() == FixedCols() || ColCount() == 0 || RowCount() == FixedRows() || RowCount() == 0) return {-1, -1};
   const TFindRange range = FindRangeFor(options);
   if (range.Col0 > range.Col1 || range.Row0 > range.Row1) return {-1, -1};
-  const TPoint found =
-      FindInRange(range, start, options.Contains(foRowWise), options.Contains(foBackward), wide);
+  const TPoint found = FindInRange(range, start, options.Contains(foRowWise), options.Contains(foBackward), wide);
   if (found.x < 0) return found;
   lastFound_ = found;
   if (options.Contains(foGoTo)) GoToFound(found);

@@ -79,6 +79,7 @@ void TKsqStringGrid::DrawCellContent(TCanvas* canvas, int col, int row, TRect re
   if (cell.Fixed && look_ == glListView && !flat_) PaintListViewHeader(cell);
   PaintModifiedMark(cell);
   PaintTextLayer(cell);
+  PaintHeaderMarks(canvas, col, row, cell.Rect);
   canvas->Brush()->SetColor(cell.NormalBrush);
   canvas->Font()->SetColor(cell.NormalFont);
   InflateRect(&cell.Rect, 1, 1);

@@ -410,3 +410,143 @@ void TKsqStringGrid::UnSort() {
   TColumn0Keeper keepColumn0(*this, sortSettings_->NormalCellsOnly && FixedCols() > 0);
   QuickSortRowOrder(0, RowCount() - 1);
 }
+
+// ---- The click sort -----------------------------------------------------------------------
+void TKsqStringGrid::ReleaseOnHeader(TGridCoord hit, int x, int y, TShiftState shift) {
+  if (hit.X < 0 || hit.Y < 0) return;
+  if (ReleaseOnFilterButton(hit.X, hit.Y, x, y)) return;
+  if (!IsClickSortRelease(hit, x, y)) return;
+  const int col = ToRealColumn(hit.X);
+  bool doSort = !ColumnIsUnsorted(col);
+  if (doSort) OnCanSort(this, col, doSort);
+  if (!doSort) {
+    InvalidateCell(hit.X, hit.Y);
+    return;
+  }
+  ClickSort(col, shift);
+}
+
+// A release on the sort row of a normal column (fixed ones with SortSettings.FixedCols), away
+// from a sizing border, a drop-down or a filter button.
+bool TKsqStringGrid::IsClickSortRelease(TGridCoord hit, int x, int y) {
+  const TSortSettings& s = *sortSettings_;
+  if (!s.Show() || hit.Y != s.Row() || FixedRows() == 0 || RowCount() <= 2) return false;
+  if (hit.X < FixedCols() && !s.FixedCols) return false;
+  const TRect cell = CellRect(hit.X, hit.Y);
+  if (hit.Y == 0 && Options().Contains(goColSizing) && (x - cell.left < 4 || cell.right - x < 4)) return false;
+  const bool button = controlLook_->FixedDropDownButton || DoGetColumnFilter(ToRealColumn(hit.X));
+  if (button && cell.right - x < 16) return false;
+  return y >= 0 && sizingCol_ < 0;
+}
+
+void TKsqStringGrid::ClickSort(int col, TShiftState shift) {
+  EndEditBeforeRowMove();
+  TSortSettings& s = *sortSettings_;
+  if (rowOrder_->Count() != RowCount()) ResetRowOrder();
+  if (s.AutoColumnMerge)
+    for (int c = 0; c < ColCount(); ++c) SplitColumnCells(c);
+  if (s.IndexShow) {
+    ClickSortIndexed(col, shift);
+  } else if (col == s.Column) {
+    const TSortDirection was = s.Direction;
+    s.Direction = was == sdAscending ? sdDescending : sdAscending;
+    if (!HasNodes() && was != s.InitSortDirection && s.UndoSort) {
+      UnSort();
+      s.Column = -1;
+    } else {
+      SortByColumn();
+    }
+  } else {
+    s.Direction = s.InitSortDirection;
+    s.Column = col;
+    SortByColumn();
+  }
+  if (s.AutoColumnMerge)
+    for (int i = 0; i < autoMergeColumns_->Count(); ++i) MergeColumnCells(autoMergeColumns_->GetInteger(i), i == 0);
+  Invalidate();
+  OnClickSort(this, s.Column);
+}
+
+// Shift adds a column (or turns a listed one round); a plain click sorts by the column alone.
+void TKsqStringGrid::ClickSortIndexed(int col, TShiftState shift) {
+  TSortSettings& s = *sortSettings_;
+  const bool ascending = s.InitSortDirection == sdAscending;
+  if (shift.Contains(ssShift)) {
+    if (sortIndexes_->IndexOfColumn(col) < 0) sortIndexes_->AddSortColumn(col, ascending);
+    else sortIndexes_->ToggleDirection(col);
+  } else if (sortIndexes_->Count() == 1 && sortIndexes_->ColumnAt(0) == col) {
+    sortIndexes_->ToggleDirection(col);
+  } else {
+    sortIndexes_->Clear();
+    sortIndexes_->AddSortColumn(col, ascending);
+  }
+  SortIndexed();
+  s.Column = sortIndexes_->Count() > 0 ? sortIndexes_->ColumnAt(0) : -1;
+}
+
+// ---- Header marks -------------------------------------------------------------------------
+bool TKsqStringGrid::IsSortedHeader(int col, int row) {
+  const TSortSettings& s = *sortSettings_;
+  if (!s.Show() || row != s.Row() || RowCount() <= 2 || FixedRows() == 0) return false;
+  if (col < FixedCols() && !s.FixedCols) return false;
+  const int real = ToRealColumn(col);
+  if (s.IndexShow) return sortIndexes_->IndexOfColumn(real) >= 0;
+  return real == s.Column;
+}
+
+void TKsqStringGrid::PaintHeaderMarks(TCanvas* canvas, int col, int row, const TRect& rect) {
+  if (row == filterDropDownRow_ && row < FixedRows() && DoGetColumnFilter(ToRealColumn(col)))
+    PaintFilterButton(canvas, rect);
+  if (!IsSortedHeader(col, row)) return;
+  const int textWidth = canvas->TextWidth(GetCellText(ToRealColumn(col), row));
+  const int x = rect.left + std::max(0, std::min(rect.Width() - 16, textWidth)) + 10;
+  DrawSortIndicator(canvas, col, rect.top + rect.Height() / 2, x);
+}
+
+// An indexed sort marks each column with its place; a plain sort with a raised triangle (or
+// the settings' glyphs).
+void TKsqStringGrid::DrawSortIndicator(TCanvas* canvas, int col, int y, int x) {
+  const TSortSettings& s = *sortSettings_;
+  const int real = ToRealColumn(col);
+  if (s.IndexShow) {
+    const int index = sortIndexes_->IndexOfColumn(real);
+    if (index < 0) return;
+    const bool descending = sortIndexes_->Descending(index);
+    TBitmap* glyph = descending ? s.IndexUpGlyph() : s.IndexDownGlyph();
+    canvas->Brush()->SetColor(s.IndexColor);
+    canvas->Pen()->SetColor(clBlack);
+    if (s.IndexUpGlyph()->Empty() || s.IndexDownGlyph()->Empty()) {
+      const std::vector<TPoint> down = {{x - 7, y - 5}, {x + 7, y - 5}, {x, y + 8}};
+      const std::vector<TPoint> up = {{x - 6, y + 8}, {x + 6, y + 8}, {x, y - 4}};
+      canvas->Polygon(descending ? down : up);
+    } else {
+      canvas->Draw(x - 7, y - 7, glyph);
+    }
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Font()->SetColor(clBlack);
+    canvas->Font()->SetSize(6);
+    canvas->TextOut(x - 2, descending ? y - 4 : y - 2, std::to_string(index + 1));
+    canvas->Brush()->SetStyle(bsSolid);
+    return;
+  }
+  const bool descending = s.Direction == sdDescending;
+  TBitmap* glyph = descending ? s.DownGlyph() : s.UpGlyph();
+  if (!s.UpGlyph()->Empty() && !s.DownGlyph()->Empty()) {
+    canvas->Draw(x - 4, y - 4, glyph);
+    return;
+  }
+  // The lit edge white, the shaded ones grey.
+  const int tip = descending ? 4 : -4, base = -tip;
+  canvas->Pen()->SetColor(clWhite);
+  canvas->MoveTo(descending ? x + 4 : x - 4, y + base);
+  canvas->LineTo(descending ? x : x + 4, descending ? y + tip : y + base);
+  canvas->Pen()->SetColor(TColor(0x808080));
+  if (descending) {
+    canvas->LineTo(x - 4, y - 4);
+    canvas->LineTo(x + 4, y - 4);
+  } else {
+    canvas->LineTo(x, y - 4);
+    canvas->LineTo(x - 4, y + 4);
+  }
+  canvas->Pen()->SetColor(clBlack);
+}

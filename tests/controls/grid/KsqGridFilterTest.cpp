@@ -154,3 +154,34 @@ TEST_F(GridFilterTest, AChosenEntrySetsTheConditionAndFilters) {
 }
 
 }  // namespace
+
+namespace {
+
+// The header button's list by real clicks: the list opens under the button, a click on an
+// entry filters.
+class FilterListTest : public KsqGridInputTest {};
+
+TEST_F(FilterListTest, TheListOpensUnderTheButtonAndAClickFilters) {
+  grid->SetCellText(3, 4, "keep");
+  grid->OnGetColumnFilter = [](TObject*, int col, TStrings* list) {
+    if (col != 3) return;
+    list->Add("Kept=keep");
+    list->Add("Others=!keep");
+  };
+  const TRect header = grid->CellRect(3, 0);
+  Click(3, 0, header.Width() - 8, 4);
+  TDropList* list = grid->DropList();
+  ASSERT_TRUE(list->Visible());
+  EXPECT_EQ(list->Left(), header.right - 16);
+  EXPECT_EQ(list->Top(), header.top + 16);
+  EXPECT_EQ(list->Items()->Get(1), "Others");
+  const int itemHeight = list->ItemHeight();
+  PostMessageA(list->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(6, itemHeight / 2));
+  PostMessageA(list->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(6, itemHeight / 2));
+  Application->ProcessMessages();
+  EXPECT_FALSE(list->Visible());
+  EXPECT_TRUE(grid->FilterActive());
+  EXPECT_EQ(grid_probes::ColumnTexts(*grid, 0), "0,0 0,4");
+}
+
+}  // namespace

@@ -272,3 +272,48 @@ TEST_F(GridSortTest, TwoHundredThousandAdversarialRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Header clicks by real input: ascending, descending, then the order before with UndoSort.
+class ClickSortTest : public KsqGridInputTest {};
+
+TEST_F(ClickSortTest, HeaderClicksSortAndTurnAndUndo) {
+  const char* values[] = {"c", "a", "d", "b", "f", "e", "h", "g", "i"};
+  for (int row = 1; row < 10; ++row) grid->SetCellText(2, row, values[row - 1]);
+  grid->SortSettings()->SetShow(true);
+  grid->SortSettings()->UndoSort = true;
+  std::vector<int> clicked;
+  grid->OnClickSort = [&](TObject*, int col) { clicked.push_back(col); };
+  Click(2, 0, 20);
+  EXPECT_EQ(grid_probes::ColumnTexts(*grid, 2), "2,0 a b c d e f g h i");
+  Click(2, 0, 20);
+  EXPECT_EQ(grid_probes::ColumnTexts(*grid, 2), "2,0 i h g f e d c b a");
+  Click(2, 0, 20);
+  EXPECT_EQ(grid_probes::ColumnTexts(*grid, 2), "2,0 c a d b f e h g i");
+  EXPECT_EQ(clicked, (std::vector<int>{2, 2, -1}));
+  grid->OnCanSort = [](TObject*, int, bool& doSort) { doSort = false; };
+  Click(2, 0, 20);
+  EXPECT_EQ(grid_probes::ColumnTexts(*grid, 2), "2,0 c a d b f e h g i");
+}
+
+TEST_F(ClickSortTest, ShiftClicksBuildAnIndexedSort) {
+  const char* first[] = {"b", "a", "b", "a", "b", "a", "b", "a", "b"};
+  for (int row = 1; row < 10; ++row) {
+    grid->SetCellText(2, row, first[row - 1]);
+    grid->SetCellText(3, row, std::string(1, static_cast<char>('a' + row)));
+  }
+  grid->SortSettings()->SetShow(true);
+  grid->SortSettings()->IndexShow = true;
+  Click(2, 0, 20);
+  SetModifiers({ssShift});
+  Click(3, 0, 20);
+  Click(3, 0, 20);  // the listed column turns round
+  SetModifiers({});
+  EXPECT_EQ(grid->SortIndexes()->Count(), 2);
+  EXPECT_EQ(grid_probes::ColumnTexts(*grid, 2), "2,0 a a a a b b b b b");
+  EXPECT_EQ(grid_probes::ColumnTexts(*grid, 3), "3,0 i g e c j h f d b");  // descending within each
+  EXPECT_EQ(grid->SortSettings()->Column, 2);
+}
+
+}  // namespace
