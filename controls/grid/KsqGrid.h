@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -493,37 +494,237 @@ class TControlLook : public TPersistent {
   int progressMarginX_ = 2, progressMarginY_ = 2;
 };
 
-// The search footer's colours and its theme switch; the footer itself comes with searching.
+// ---- Searching -----------------------------------------------------------------------------
+enum TGridFindOption {
+  foCaseSensitive,
+  foWholeCell,
+  foPattern,
+  foRowWise,
+  foAtStart,
+  foCurrentRow,
+  foCurrentColumn,
+  foFixedCells,
+  foGoTo,
+  foPlainText,
+  foBackward,
+  foHiddenColumns,
+  foGivenColumn,
+  foGivenRow,
+  foSelection,
+  foHiddenRows
+};
+using TGridFindOptions = TSet<TGridFindOption>;
+enum TSearchDirection { sdTopBottom, sdLeftRight };
+CLASSLIB_ENUM(TSearchDirection, "sdTopBottom", "sdLeftRight")
+
+// What the search footer shows and how its searches run. Every setter fires OnChange (the
+// Show... and Visible setters only on a change); the grid then refreshes the panel.
 class TSearchFooter : public TPersistent {
   CLASSLIB_CLASS(TSearchFooter, TPersistent)
+  TSearchFooter();
+  ~TSearchFooter() override;
   static void Publish(TPublisher<TSearchFooter>& p);
-  // Copies without firing OnChange.
+  // Copies all but AutoSearch and SearchFixedCells, without firing OnChange.
   void Assign(TPersistent* source) override;
+  bool AutoSearch() const { return autoSearch_; }
+  void SetAutoSearch(bool v) { Store(autoSearch_, v); }
   TColor Color() const { return color_; }
   void SetColor(TColor v) { Store(color_, v); }
   TColor ColorTo() const { return colorTo_; }
   void SetColorTo(TColor v) { Store(colorTo_, v); }
+  TFont* Font() const { return font_.get(); }
+  void SetFont(TFont* v);
+  // Captions and hints, each with its setter firing OnChange.
+  const std::string& FindNextCaption() const { return texts_[0]; }
+  void SetFindNextCaption(const std::string& v) { Store(texts_[0], v); }
+  const std::string& FindPrevCaption() const { return texts_[1]; }
+  void SetFindPrevCaption(const std::string& v) { Store(texts_[1], v); }
+  const std::string& HighLightCaption() const { return texts_[2]; }
+  void SetHighLightCaption(const std::string& v) { Store(texts_[2], v); }
+  const std::string& HintClose() const { return texts_[3]; }
+  void SetHintClose(const std::string& v) { Store(texts_[3], v); }
+  const std::string& HintFindNext() const { return texts_[4]; }
+  void SetHintFindNext(const std::string& v) { Store(texts_[4], v); }
+  const std::string& HintFindPrev() const { return texts_[5]; }
+  void SetHintFindPrev(const std::string& v) { Store(texts_[5], v); }
+  const std::string& HintHighlight() const { return texts_[6]; }
+  void SetHintHighlight(const std::string& v) { Store(texts_[6], v); }
+  const std::string& MatchCaseCaption() const { return texts_[7]; }
+  void SetMatchCaseCaption(const std::string& v) { Store(texts_[7], v); }
+  bool SearchActiveColumnOnly() const { return searchActiveColumnOnly_; }
+  void SetSearchActiveColumnOnly(bool v) { Store(searchActiveColumnOnly_, v); }
+  int SearchColumn() const { return searchColumn_; }
+  void SetSearchColumn(int v) { Store(searchColumn_, v); }
+  bool SearchMatchStart() const { return searchMatchStart_; }
+  void SetSearchMatchStart(bool v) { Store(searchMatchStart_, v); }
+  bool SearchFixedCells() const { return searchFixedCells_; }
+  void SetSearchFixedCells(bool v) { Store(searchFixedCells_, v); }
+  TSearchDirection SearchDirection() const { return searchDirection_; }
+  void SetSearchDirection(TSearchDirection v) { Store(searchDirection_, v); }
+  bool ShowClose() const { return shows_[0]; }
+  void SetShowClose(bool v) { StoreChanged(shows_[0], v); }
+  bool ShowFindNext() const { return shows_[1]; }
+  void SetShowFindNext(bool v) { StoreChanged(shows_[1], v); }
+  bool ShowFindPrev() const { return shows_[2]; }
+  void SetShowFindPrev(bool v) { StoreChanged(shows_[2], v); }
+  bool ShowHighLight() const { return shows_[3]; }
+  void SetShowHighLight(bool v) { StoreChanged(shows_[3], v); }
+  bool ShowMatchCase() const { return shows_[4]; }
+  void SetShowMatchCase(bool v) { StoreChanged(shows_[4], v); }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v) { StoreChanged(visible_, v); }
   bool AutoThemeAdapt() const { return autoThemeAdapt_; }
   void SetAutoThemeAdapt(bool v) { Store(autoThemeAdapt_, v); }
+  // The text the buttons searched for last.
+  std::string LastSearch;
   TNotifyEvent OnChange;
+  // Captions, hints and the font are written to a description only once changed.
+  template <int I>
+  bool TextStored() const {
+    return texts_[I] != kDefaultTexts[I];
+  }
+  bool FontStored() const { return fontChanged_; }
 
  private:
+  static constexpr const char* kDefaultTexts[8] = {
+      "Find &next",           "Find &previous", "Highlight", "Close", "Find next occurence", "Find previous occurence",
+      "Highlight occurences", "Match case"};
   template <class T>
   void Store(T& field, T value) {
     field = value;
     OnChange(this);
   }
+  template <class T>
+  void StoreChanged(T& field, T value) {
+    if (field != value) Store(field, value);
+  }
+  bool autoSearch_ = true;
   TColor color_ = clWhite, colorTo_ = clBtnFace;
-  bool autoThemeAdapt_ = false;
+  std::unique_ptr<TFont> font_;
+  std::string texts_[8] = {kDefaultTexts[0], kDefaultTexts[1], kDefaultTexts[2], kDefaultTexts[3],
+                           kDefaultTexts[4], kDefaultTexts[5], kDefaultTexts[6], kDefaultTexts[7]};
+  bool fontChanged_ = false;
+  bool searchActiveColumnOnly_ = false, searchMatchStart_ = false, searchFixedCells_ = false;
+  int searchColumn_ = -1;
+  TSearchDirection searchDirection_ = sdTopBottom;
+  bool shows_[5] = {true, true, true, true, true};
+  bool visible_ = false, autoThemeAdapt_ = false;
 };
 
-// The sort column and the colours of its header; the sorting itself comes with its own unit.
+// The find edit: Enter and Ctrl+Enter are its own (no line break, no beep).
+class TRetEdit : public TEdit {
+  CLASSLIB_CLASS(TRetEdit, TEdit)
+  explicit TRetEdit(TComponent* owner) : TEdit(owner) {}
+  void Dispatch(TMessage& message) override;
+  TNotifyEvent OnReturn, OnCtrlReturn;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+};
+
+class TKsqGridButton;
+class TCheckBox;
+
+// The search footer's panel at the grid's bottom: find edit, find-next, find-previous,
+// highlight and close buttons and a match-case box.
+class TSearchPanel : public TPanel {
+  CLASSLIB_CLASS(TSearchPanel, TPanel)
+  explicit TSearchPanel(TComponent* owner);
+  static void Publish(TPublisher<TSearchPanel>& p);
+  TColor ColorTo() const { return colorTo_; }
+  void SetColorTo(TColor v);
+  TColor LineColor = clSilver;
+  TRetEdit* FindEdit() const { return edit_; }
+  TKsqGridButton* ForwardButton() const { return forward_; }
+  TKsqGridButton* BackwardButton() const { return backward_; }
+  TKsqGridButton* HighlightButton() const { return highlight_; }
+  TKsqGridButton* CloseButton() const { return close_; }
+  TCheckBox* MatchCase() const { return matchCase_; }
+  // Places the children (mirrored when reading right to left).
+  void PlaceChildren();
+  TNotifyEvent OnForwardClick, OnBackwardClick, OnEditChange, OnHighlightClick, OnCloseClick, OnCreated;
+
+ protected:
+  void CreateWnd() override;
+  void Paint() override;
+
+ private:
+  void EditChanged(TObject*);
+  TRetEdit* edit_;
+  TKsqGridButton *forward_, *backward_, *highlight_, *close_;
+  TCheckBox* matchCase_;
+  TColor colorTo_ = clNone;
+};
+
+// ---- Sorting -------------------------------------------------------------------------------
+enum TSortStyle {
+  ssAutomatic,
+  ssAlphabetic,
+  ssNumeric,
+  ssDate,
+  ssAlphaNoCase,
+  ssAlphaCase,
+  ssShortDateEU,
+  ssShortDateUS,
+  ssCustom,
+  ssFinancial,
+  ssAnsiAlphaCase,
+  ssAnsiAlphaNoCase,
+  ssRaw,
+  ssHTML,
+  ssImages,
+  ssCheckBox,
+  ssUnicode,
+  ssDateTime,
+  ssTime,
+  ssAlphaNumeric,
+  ssAlphaNumericNoCase
+};
+CLASSLIB_ENUM(TSortStyle, "ssAutomatic", "ssAlphabetic", "ssNumeric", "ssDate", "ssAlphaNoCase", "ssAlphaCase",
+              "ssShortDateEU", "ssShortDateUS", "ssCustom", "ssFinancial", "ssAnsiAlphaCase", "ssAnsiAlphaNoCase",
+              "ssRaw", "ssHTML", "ssImages", "ssCheckBox", "ssUnicode", "ssDateTime", "ssTime", "ssAlphaNumeric",
+              "ssAlphaNumericNoCase")
+enum TSortDirection { sdAscending, sdDescending };
+CLASSLIB_ENUM(TSortDirection, "sdAscending", "sdDescending")
+enum TSortBlankPosition { blFirst, blLast };
+CLASSLIB_ENUM(TSortBlankPosition, "blFirst", "blLast")
+
+// How the grid sorts, and the colours and glyphs of its sort header.
 class TSortSettings : public TPersistent {
   CLASSLIB_CLASS(TSortSettings, TPersistent)
-  explicit TSortSettings(TKsqStringGrid* grid = nullptr) : grid_(grid) {}
+  explicit TSortSettings(TKsqStringGrid* grid = nullptr);
+  ~TSortSettings() override;
   static void Publish(TPublisher<TSortSettings>& p);
+  // All but SortOnVirtualCells and IgnoreCase; the glyphs by picture.
   void Assign(TPersistent* source) override;
+  bool AutoSortForGrouping = true, AutoColumnMerge = false;
   int Column = -1;
+  // Repaints the grid.
+  bool Show() const { return show_; }
+  void SetShow(bool v);
+  bool IndexShow = false;
+  TColor IndexColor = clYellow;
+  bool Full = true, SingleColumn = false, IgnoreBlanks = false;
+  TSortBlankPosition BlankPos = blFirst;
+  bool AutoFormat = true;
+  TSortDirection Direction = sdAscending;
+  bool IgnoreCase = false;
+  TSortDirection InitSortDirection = sdAscending;
+  bool FixedCols = false, NormalCellsOnly = false;
+  // Below the grid's fixed rows, or Exception "Sort row should be smaller than number of fixed
+  // rows" and the old value stays.
+  int Row() const { return row_; }
+  void SetRow(int v);
+  bool UndoSort = false, SortOnVirtualCells = true;
+  // Owned; the setters copy the picture.
+  TBitmap* UpGlyph() const { return glyphs_[0].get(); }
+  void SetUpGlyph(TBitmap* v) { glyphs_[0]->Assign(v); }
+  TBitmap* DownGlyph() const { return glyphs_[1].get(); }
+  void SetDownGlyph(TBitmap* v) { glyphs_[1]->Assign(v); }
+  TBitmap* IndexUpGlyph() const { return glyphs_[2].get(); }
+  void SetIndexUpGlyph(TBitmap* v) { glyphs_[2]->Assign(v); }
+  TBitmap* IndexDownGlyph() const { return glyphs_[3].get(); }
+  void SetIndexDownGlyph(TBitmap* v) { glyphs_[3]->Assign(v); }
   // Each setter repaints the last fixed row when the value changes.
   TColor HeaderColor() const { return header_.From; }
   void SetHeaderColor(TColor v) { StoreHeader(header_.From, v); }
@@ -538,6 +739,9 @@ class TSortSettings : public TPersistent {
  private:
   void StoreHeader(TColor& field, TColor v);
   TKsqStringGrid* grid_;
+  bool show_ = false;
+  int row_ = 0;
+  std::unique_ptr<TBitmap> glyphs_[4];
   TFixedCellColors header_;
 };
 
@@ -810,6 +1014,82 @@ using TAnchorHintEvent = TEvent<void(TObject* Sender, int ARow, int ACol, std::s
 using TCellBalloonEvent =
     TEvent<void(TObject* Sender, int ACol, int ARow, std::string& ATitle, std::string& AText, int& AIcon)>;
 
+// ---- Filtering ---------------------------------------------------------------------------
+enum TFilterCells { fcVirtual, fcNormal, fcStripHTML, fcCalculated, fcRow };
+CLASSLIB_ENUM(TFilterCells, "fcVirtual", "fcNormal", "fcStripHTML", "fcCalculated", "fcRow")
+enum TFilterOperation { foSHORT, foNONE, foAND, foXOR, foOR };
+CLASSLIB_ENUM(TFilterOperation, "foSHORT", "foNONE", "foAND", "foXOR", "foOR")
+
+// One condition on one column (a real index), and how its result joins the ones before it.
+class TFilterData : public TCollectionItem {
+  CLASSLIB_CLASS(TFilterData, TCollectionItem)
+  explicit TFilterData(TCollection* collection) : TCollectionItem(collection) {}
+  static void Publish(TPublisher<TFilterData>& p);
+  void Assign(TPersistent* source) override;
+  int16_t Column = 0;
+  std::string Condition;
+  bool CaseSensitive = true;
+  TFilterCells Data = fcVirtual;
+  std::string Prefix, Suffix;
+  TFilterOperation Operation = foSHORT;
+};
+
+class TFilter : public TOwnedCollection {
+  CLASSLIB_CLASS(TFilter, TOwnedCollection)
+  explicit TFilter(TPersistent* grid = nullptr) : TOwnedCollection(grid, TFilterData::StaticClass()) {}
+  TFilterData* Add() { return static_cast<TFilterData*>(TCollection::Add()); }
+  TFilterData* Items(int index) const { return static_cast<TFilterData*>(TCollection::Items(index)); }
+  // The first item on the column, or a new one for it.
+  TFilterData* ColumnFilter(int column);
+};
+
+// The look of the filter drop-down list and the header button that opens it.
+class TFilterDropDown : public TPersistent {
+  CLASSLIB_CLASS(TFilterDropDown, TPersistent)
+  TFilterDropDown();
+  ~TFilterDropDown() override;
+  static void Publish(TPublisher<TFilterDropDown>& p);
+  // Color, ColumnWidth, Font, Height and Width.
+  void Assign(TPersistent* source) override;
+  bool AutoSize = false;
+  TColor Color = clWindow;
+  // As wide as the column, at its left edge.
+  bool ColumnWidth = false;
+  int Height = 150, Width = 150;
+  TFont* Font() const { return font_.get(); }
+  void SetFont(TFont* v) { font_->Assign(v); }
+  // Written to a description only once changed.
+  bool FontStored() const { return fontChanged_; }
+  // Any change of the bitmap fires OnChange.
+  TBitmap* Glyph() const { return glyph_.get(); }
+  void SetGlyph(TBitmap* v) { glyph_->Assign(v); }
+  TNotifyEvent OnChange;
+
+ private:
+  std::unique_ptr<TFont> font_;
+  std::unique_ptr<TBitmap> glyph_;
+  bool fontChanged_ = false;
+};
+
+using TDropSelectEvent = TEvent<void(TObject* Sender, int ItemIndex)>;
+
+// The filter list under a header button: Enter or a release over it hides it and reports the
+// chosen item; activation messages are swallowed so that the form keeps its caption look.
+class TDropList : public TListBox {
+  CLASSLIB_CLASS(TDropList, TListBox)
+  explicit TDropList(TComponent* owner) : TListBox(owner) {}
+  static void Publish(TPublisher<TDropList>& p);
+  void Dispatch(TMessage& message) override;
+  TDropSelectEvent OnSelect;
+
+ protected:
+  void KeyPress(char& key) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+ private:
+  void Choose();
+};
+
 // ---- Hidden rows ----------------------------------------------------------------------------
 // One hidden row: its texts and cell objects (the objects are not freed with the item), its
 // height, and where it was (Idx) and in which batch (Level, 0 for a row range).
@@ -916,6 +1196,23 @@ using TAutoAdvanceEvent = TEvent<void(TObject* Sender, int OldRow, int OldCol, i
 using TAutoAddRowEvent = TEvent<void(TObject* Sender, int ARow)>;
 using TAutoInsertColEvent = TEvent<void(TObject* Sender, int ACol)>;
 using TCanAddRowEvent = TEvent<void(TObject* Sender, bool& CanAdd)>;
+using TCanInsertRowEvent = TEvent<void(TObject* Sender, int ARow, bool& CanInsert)>;
+using TCanDeleteRowEvent = TEvent<void(TObject* Sender, int ARow, bool& CanDelete)>;
+using TGridFormatEvent =
+    TEvent<void(TObject* Sender, int ACol, TSortStyle& AStyle, std::string& aPrefix, std::string& aSuffix)>;
+using TCustomCompareEvent = TEvent<void(TObject* Sender, const std::string& str1, const std::string& str2, int& Res)>;
+using TRawCompareEvent = TEvent<void(TObject* Sender, int ACol, int Row1, int Row2, int& Res)>;
+using TCanSortEvent = TEvent<void(TObject* Sender, int ACol, bool& DoSort)>;
+using TClickSortEvent = TEvent<void(TObject* Sender, int ACol)>;
+using TSearchEditChangeEvent = TEvent<void(TObject* Sender, const std::string& Value, bool& DefaultSearch)>;
+enum TSearchFooterAction { saFindFirst, saFindPrevious, saFindNext };
+CLASSLIB_ENUM(TSearchFooterAction, "saFindFirst", "saFindPrevious", "saFindNext")
+using TSearchFooterActionEvent =
+    TEvent<void(TObject* Sender, const std::string& Value, int ACol, int ARow, TSearchFooterAction SearchAction)>;
+using TCustomFilterEvent = TEvent<void(TObject* Sender, int ARow, bool& AcceptRow)>;
+using TFilterProgressEvent = TEvent<void(TObject* Sender, int16_t Progress)>;
+using TFilterSelectEvent = TEvent<void(TObject* Sender, int Column, int ItemIndex, const std::string& FriendlyName,
+                                       std::string& FilterCondition)>;
 using TEditCellDoneEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
 using TGetEditorPropEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TEditLink* AEditLink)>;
 using TEllipsClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& S)>;
@@ -1063,7 +1360,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // The list in which the column order is kept, made 0 .. ColCount-1 again.
   TIntList* ColumnOrder() const { return columnOrder_.get(); }
   void ResetColumnOrder();
-  virtual void AddRow() { SetRowCount(RowCount() + 1); }
+  // One row at the end (before a shown floating footer), emptied.
+  virtual void AddRow();
 
   // ---- Looks kept for painting ----
   bool GetWordWrap() const { return WordWrap; }
@@ -1632,6 +1930,139 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // With URLShow a right press on a URL edits its cell.
   bool URLEdit = false;
 
+  // ---- Row and column insertion and removal (KsqGridRows.cpp) ----
+  // Rows are displayed rows, columns real ones. Every move empties the slots it leaves
+  // without freeing, so each cell object has one cell and is freed once. Negative starts or
+  // counts do nothing; counts past the end are cut; no row goes after a shown floating footer.
+  virtual void RemoveRows(int row, int count);
+  virtual void CanAddRow(bool& canAdd) { OnCanAddRow(this, canAdd); }
+  virtual void CanInsertRow(int row, bool& canInsert) { OnCanInsertRow(this, row, canInsert); }
+  // Drops the rows' cell objects without freeing them (their owner keeps them elsewhere).
+  virtual void RemoveRowsNoFree(int row, int count);
+  virtual void RemoveRowsEx(int row, int count);
+  virtual void InsertRows(int row, int count, bool moveControls = true);
+  virtual void RemoveCols(int col, int count);
+  virtual void InsertCols(int col, int count);
+  virtual void ClearRect(int col1, int row1, int col2, int row2);
+  // The keyboard's row insertion (a real row) and deletion (a displayed row).
+  virtual void AutoInsertRow(int realRow);
+  virtual void AutoDeleteRow(int row);
+  void RemoveRowRange(int row, int count, bool full);
+  void ClearRows(int row, int count);
+  void ClearCols(int col, int count);
+  void RemoveSelectedRows();
+  void ClearSelection();
+  void ClearAll();
+  void SplitColumnCells(int col);
+  void MergeColumnCells(int col, bool first);
+  // The selection moves outside the grid and comes back.
+  void HideSelection();
+  void RestoreSelection();
+  bool SelectionHidden() const { return selectionHidden_; }
+  // Scrolls the cell into view, centred.
+  void ShowCell(int col, int row);
+  // Read by ClearRect: references only dropped, no OnCellsChanged.
+  bool SuppressCellFree = false, SuppressCellsChanged = false;
+  // Insert and Delete with AllowInsertRow and AllowDeleteRow.
+  void RowInsertDeleteKey(WORD key, TShiftState shift);
+  TCanInsertRowEvent OnCanInsertRow;
+  TCanDeleteRowEvent OnCanDeleteRow;
+  TAutoAddRowEvent OnAutoInsertRow, OnAutoDeleteRow;
+
+  // ---- Sorting (KsqGridSort.cpp) ----
+  // Exchanges two rows: texts, objects, heights, marks and their RowOrder entries.
+  virtual void SwapRows(int row1, int row2);
+  // All normal rows by SortSettings.Column (nothing for a column outside the grid or fewer
+  // than two rows); by SortIndexes (EKsqGridError "No indexes specified for indexed sort"
+  // when empty); back to RowOrder (only when it has RowCount entries).
+  virtual void SortByColumn();
+  virtual void SortIndexed();
+  virtual void UnSort();
+  // -1, 0 or 1; the direction only places blanks.
+  int CompareCells(int col, int row1, int row2, TSortDirection direction);
+  int CompareRows(int col, int row1, int row2);
+  int CompareRowsIndexed(int index, int row1, int row2);
+  void QuickSortRows(int col, int first, int last);
+  void QuickSortRowsIndexed(int first, int last);
+  void QuickSortRowOrder(int first, int last);
+  void ResetRowOrder();
+  // For each row position, the index the row had when the list was last reset.
+  TIntList* RowOrder() const { return rowOrder_.get(); }
+  // Column (low 31 bits) and descending (bit 31) of an indexed sort, in priority order.
+  TSortIndexList* SortIndexes() const { return sortIndexes_.get(); }
+  // While a sort runs: where the row that was current is now.
+  int FollowRow = -1;
+  // A release on a header: the filter button's list, else the click sort of SortSettings.Row.
+  void ReleaseOnHeader(TGridCoord hit, int x, int y, TShiftState shift);
+  // The sort mark of a header cell centred on (x, y).
+  void DrawSortIndicator(TCanvas* canvas, int col, int y, int x);
+  // The sort mark and the filter button over a painted header cell.
+  void PaintHeaderMarks(TCanvas* canvas, int col, int row, const TRect& rect);
+  TGridFormatEvent OnGetFormat;
+  TCustomCompareEvent OnCustomCompare;
+  TRawCompareEvent OnRawCompare;
+  TCanSortEvent OnCanSort;
+  TClickSortEvent OnClickSort;
+
+  // ---- Filtering (KsqGridFilter.cpp) ----
+  TFilter* Filter() const { return filter_.get(); }
+  bool FilterStored() const { return filter_->Count() > 0; }
+  void SetFilter(TFilter* v) { filter_->Assign(v); }
+  // On: every normal row the filter rejects is hidden as one batch; off: they come back.
+  bool FilterActive() const { return filterActive_; }
+  void SetFilterActive(bool v);
+  bool AutoFilterUpdate = true;
+  TFilterDropDown* FilterDropDown() const { return filterDropDown_.get(); }
+  void SetFilterDropDown(TFilterDropDown* v) { filterDropDown_->Assign(v); }
+  // Only a fixed row is taken.
+  int FilterDropDownRow() const { return filterDropDownRow_; }
+  void SetFilterDropDownRow(int v);
+  TDropList* DropList() const { return static_cast<TDropList*>(dropList_); }
+  // The column whose list is open, -1 when none.
+  int FilterListColumn() const { return filterListColumn_; }
+  virtual bool RowMatchesFilter(int row);
+  void ApplyFilter();
+  // The drop list's choice: the column's condition, applied at once with AutoFilterUpdate.
+  virtual void SelectColumnFilter(TObject* sender, int itemIndex);
+  // Opens the column's list when (x, y) is on its header button; any other release closes it.
+  bool ReleaseOnFilterButton(int col, int row, int x, int y);
+  // The text a formula cell calculates to; this grid has none, so the cell text.
+  virtual void CalcFormula(int col, int row, std::string& text) { text = GetCellText(col, row); }
+  virtual void FilterDone() { OnFilterDone(this); }
+  TCustomFilterEvent OnCustomFilter;
+  TFilterProgressEvent OnFilterProgress;
+  TFilterSelectEvent OnFilterSelect;
+  TNotifyEvent OnFilterDone;
+
+  // ---- Find and the search footer (KsqGridFind.cpp, KsqGridSearchFooter.cpp) ----
+  // The next cell from start ((-1, -1): from the range's first cell) whose text matches;
+  // (-1, -1) when none. The range is cut to the grid.
+  TPoint FindCell(TPoint start, const std::string& text, TGridFindOptions options, bool wide = false,
+                  const std::wstring& wideText = {});
+  TPoint FindText(TPoint start, const std::string& text, TGridFindOptions options) {
+    return FindCell(start, text, options);
+  }
+  bool MatchFindCell(int col, int row, bool wide);
+  // The column and row foGivenColumn and foGivenRow search.
+  int FindCol = 0, FindRow = 0;
+  TPoint LastFoundCell() const { return lastFound_; }
+  TSearchPanel* SearchPanel() const { return searchPanel_; }
+  // The footer's settings into its panel (OnChange of SearchFooter).
+  void ApplySearchFooterSettings(TObject* = nullptr);
+  void SearchEditChanged(TObject* sender);
+  void SearchFindNext(TObject* sender);
+  void SearchFindPrevious(TObject* sender);
+  void SearchClose(TObject* sender);
+  void SearchHighlight(TObject* sender);
+  // An accelerator letter of the footer's buttons, typed in the grid: true when one ran.
+  bool SearchFooterAccelerator(char key);
+  // Ctrl+F: the find edit takes the focus while the footer shows.
+  void FocusSearchFooter();
+  void CMDialogChar(TMessage& m);
+  TSearchEditChangeEvent OnSearchEditChange;
+  TSearchFooterActionEvent OnSearchFooterAction;
+  TNotifyEvent OnSearchFooterClose, OnCreatedSearchFooter;
+
   // ---- Base grid hooks ----
   void GetCellVisuals(int col, int row, TFont* font, TBrush* brush, TCellVisuals& visuals) override;
   bool HasCellBorderEvent() override { return static_cast<bool>(OnGetCellBorder); }
@@ -2083,6 +2514,74 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool paintOwed_ = false, firstPainted_ = false;
   std::vector<int> rememberedWidths_;
   int rememberedGridWidth_ = 0;
+
+  // ---- Row and column insertion and removal ----
+  // The selection HideSelection moved out of the grid.
+  TGridRect hiddenSelection_{};
+  bool selectionHidden_ = false;
+  void EndEditBeforeRowMove();
+  void ClearCellObject(int col, int row);
+  void DropRowMarks(std::vector<bool>& marks, int row, int count);
+  void ShiftHiddenRowsAbove(int realRow, int delta);
+  void ShiftCellControlRows(int fromRealRow, int delta);
+  void DropCellControlsInRows(int row, int count);
+  void PlaceCurrentAfterRemoval(int row, int topRow);
+  void ShiftHiddenRowCells(int col, int count, bool insert);
+
+  // ---- Sorting ----
+  struct TSortPair;
+  std::unique_ptr<TIntList> rowOrder_ = std::make_unique<TIntList>();
+  std::unique_ptr<TSortIndexList> sortIndexes_ = std::make_unique<TSortIndexList>();
+  std::vector<int> rowOrderWork_;
+  int sortStartRow_ = -1;
+  TSortStyle PlainSortStyle() const;
+  TSortStyle DetectSortStyle(const TSortPair& pair);
+  int CompareByStyle(TSortStyle style, const TSortPair& pair);
+  bool CheckedForSort(int col, int row);
+  void CopyPivot(int row);
+  template <class Compare>
+  void HoareSortRows(int first, int last, int sign, bool swapEqual, Compare compare);
+  void SwapMarks(std::vector<bool>& marks, int row1, int row2);
+  void SplitMergesForSort(int first, int last);
+  void RunSort(int first, int last, bool placeRow, const std::function<void()>& sort);
+  bool IsClickSortRelease(TGridCoord hit, int x, int y);
+  void ClickSort(int col, TShiftState shift);
+  void ClickSortIndexed(int col, TShiftState shift);
+  bool IsSortedHeader(int col, int row);
+  void PaintFilterButton(TCanvas* canvas, const TRect& rect);
+
+  // ---- Filtering ----
+  std::unique_ptr<TFilter> filter_ = std::make_unique<TFilter>(this);
+  std::unique_ptr<TFilterDropDown> filterDropDown_ = std::make_unique<TFilterDropDown>();
+  bool filterActive_ = false;
+  int filterDropDownRow_ = 0, filterListColumn_ = -1, filterFixedRows_ = 0;
+  std::vector<std::string> filterListEntries_;
+  std::string FilterText(const TFilterData& item, int row);
+  bool ItemMatches(const TFilterData& item, int row);
+  void RemoveFilter();
+  void KeepCurrentRowShown(int realRow);
+  void ShowFilterList(int col, int row);
+
+  // ---- Find and the search footer ----
+  struct TFindRange {
+    int Col0, Row0, Col1, Row1;
+  };
+  TGridFindOptions findOptions_;
+  std::string findText_;
+  std::wstring findWideText_;
+  TPoint lastFound_{-1, -1};
+  TSearchPanel* searchPanel_ = nullptr;
+  // The texts the footer's highlight rewrote: (column, row) -> (before, after).
+  std::map<std::pair<int, int>, std::pair<std::string, std::string>> searchHighlights_;
+  TFindRange FindRangeFor(TGridFindOptions options);
+  TPoint FindInRange(const TFindRange& range, TPoint start, bool rowWise, bool backward, bool wide);
+  void GoToFound(TPoint cell);
+  void CreateSearchPanel();
+  TGridFindOptions FooterOptions(bool autoSearch);
+  void BringFoundIntoView(TPoint cell);
+  void KeepCurrentAboveFooter();
+  void HighlightSearchText(const std::string& text);
+  void RemoveSearchHighlight();
 };
 
 template <class T>

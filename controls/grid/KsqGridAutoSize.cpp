@@ -46,17 +46,17 @@ void TKsqStringGrid::FitColumnToText(int col, bool onlyGrow) {
   const int lw = GridLineWidth(), mx = CellMargin.x;
   int widest = 0;
   WithMeasuringCanvas([&] {
-  for (int row = 0; row < RowCount(); ++row) {
-    if (CellSpansColumns(col, row)) continue;
-    const int graphic = CellGraphicExtent(realCol, row).x;
-    TPoint text;
-    GetCellTextSize(realCol, col, row, text, false, false);
-    int w = graphic + text.x;
-    if (controlLook_->DropDownAlwaysVisible() && HasComboBox(realCol, row)) w += 16;
-    if (const TCellGraphic* g = GetCellGraphic(realCol, row); g && g->CellHAlign == haFull)
-      w = graphic - 2 * lw - mx - 2;
-    widest = std::max(widest, w);
-  }
+    for (int row = 0; row < RowCount(); ++row) {
+      if (CellSpansColumns(col, row)) continue;
+      const int graphic = CellGraphicExtent(realCol, row).x;
+      TPoint text;
+      GetCellTextSize(realCol, col, row, text, false, false);
+      int w = graphic + text.x;
+      if (controlLook_->DropDownAlwaysVisible() && HasComboBox(realCol, row)) w += 16;
+      if (const TCellGraphic* g = GetCellGraphic(realCol, row); g && g->CellHAlign == haFull)
+        w = graphic - 2 * lw - mx - 2;
+      widest = std::max(widest, w);
+    }
   });
   int width = widest + 2 * lw + mx + 2;
   if (onlyGrow && ColWidths(col) >= width) return;
@@ -69,29 +69,28 @@ void TKsqStringGrid::FitColumnToText(int col, bool onlyGrow) {
 void TKsqStringGrid::FitRowToContent(int row, bool onlyGrow) {
   int tallest = 0;
   WithMeasuringCanvas([&] {
-  for (int col = 0; col < ColCount(); ++col) {
-    if (CellSpansRows(col, row)) continue;
-    const int realCol = MapDisplayToRealColumn(col);
-    TPoint text;
-    GetCellTextSizeAt(realCol, row, text, false, WordWrap);
-    int t = text.y;
-    int g = CellGraphicExtent(realCol, row).y;
-    const TCellGraphic* graphic = GetCellGraphic(realCol, row);
-    if (graphic) {
-      if (graphic->CellVAlign == vaFull) g = t != 0 ? 0 : DefaultRowHeight();
-      if ((graphic->CellType == ctDataCheckBox || graphic->CellType == ctVirtCheckBox) && g > 0) t = 0;
+    for (int col = 0; col < ColCount(); ++col) {
+      if (CellSpansRows(col, row)) continue;
+      const int realCol = MapDisplayToRealColumn(col);
+      TPoint text;
+      GetCellTextSizeAt(realCol, row, text, false, WordWrap);
+      int t = text.y;
+      int g = CellGraphicExtent(realCol, row).y;
+      const TCellGraphic* graphic = GetCellGraphic(realCol, row);
+      if (graphic) {
+        if (graphic->CellVAlign == vaFull) g = t != 0 ? 0 : DefaultRowHeight();
+        if ((graphic->CellType == ctDataCheckBox || graphic->CellType == ctVirtCheckBox) && g > 0) t = 0;
+      }
+      int h = t + g;
+      if (TGridCoord base; !TestBaseCell(col, row, base)) h = 0;
+      if (graphic && SizesToRowHeight(graphic->CellType)) h = DefaultRowHeight();
+      tallest = std::max(tallest, h);
     }
-    int h = t + g;
-    if (TGridCoord base; !TestBaseCell(col, row, base)) h = 0;
-    if (graphic && SizesToRowHeight(graphic->CellType)) h = DefaultRowHeight();
-    tallest = std::max(tallest, h);
-  }
   });
   const int height = tallest + 2 * GridLineWidth() + CellMargin.y;
   const bool allVisible = VisibleRowCount() == RowCount();
   const bool typing = EditorMode() && sizeWhileTyping_->Height;
-  if (!onlyGrow || RowHeights(row) < height)
-    SetRowHeights(row, LimitValue(height, MinAutoRowHeight, MaxAutoRowHeight));
+  if (!onlyGrow || RowHeights(row) < height) SetRowHeights(row, LimitValue(height, MinAutoRowHeight, MaxAutoRowHeight));
   if (!(allVisible && typing) || VisibleRowCount() == RowCount()) return;
   if (!IsClickControlCell(RealCurrentColumn(), Row())) {
     if (Row() < TopRow()) SetTopRow(Row());

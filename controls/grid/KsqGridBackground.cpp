@@ -13,6 +13,7 @@ CLASSLIB_IMPLEMENT(TGridProgressAppearance)
 
 namespace {
 constexpr int kGradientSteps = 128;
+constexpr int kSearchFooterHeight = 32;
 
 // Sums of many column widths or row heights: a long grid passes 2^31 pixels.
 int64_t SumOfExtents(int from, int to, const std::function<int(int)>& extent) {
@@ -230,6 +231,7 @@ void TKsqStringGrid::PaintBackgroundOutsideCells() {
     if (bottom < client.bottom) add(TRect(client.left, bottom, client.right, client.bottom));
   }
   if (!region) return;
+  if (searchFooter_->Visible()) client.bottom -= kSearchFooterHeight;
   if (floatingFooter_->Visible()) client.bottom -= floatingFooter_->Height;
   TCanvas* canvas = Canvas();
   canvas->SelectClipRgn(region);

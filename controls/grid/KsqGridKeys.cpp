@@ -244,6 +244,8 @@ bool TKsqStringGrid::ShortcutKey(WORD key, TShiftState shift) {
   }
   if (key == VK_SPACE && mouseActions_->DisjunctColSelect()) SetDisjunctCol(Col(), !IsColSelected(Col()));
   if (IsEditStartKey(key)) RememberEditCell(Col(), Row());
+  if (key == 'F' && ctrl) FocusSearchFooter();
+  RowInsertDeleteKey(key, shift);
   return selectAll;
 }
 

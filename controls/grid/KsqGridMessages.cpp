@@ -47,6 +47,7 @@ void TKsqStringGrid::Dispatch(TMessage& m) {
       {WM_RBUTTONDOWN, &TKsqStringGrid::WMRButtonDown},
       {CM_MOUSELEAVE, &TKsqStringGrid::CMMouseLeave},
       {WM_COMMAND, &TKsqStringGrid::WMCommand},
+      {CM_DIALOGCHAR, &TKsqStringGrid::CMDialogChar},
   };
   for (const TEntry& entry : kHandlers)
     if (entry.Msg == m.Msg) {

@@ -83,6 +83,7 @@ void TKsqStringGrid::DrawCellContent(TCanvas* canvas, int col, int row, TRect re
   PaintModifiedMark(cell);
   const bool backgroundGraphic = PaintBackgroundGraphic(cell);
   PaintTextLayer(cell);
+  PaintHeaderMarks(canvas, col, row, cell.Rect);
   canvas->Brush()->SetColor(cell.NormalBrush);
   canvas->Font()->SetColor(cell.NormalFont);
   InflateRect(&cell.Rect, 1, 1);
