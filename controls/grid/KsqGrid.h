@@ -1703,6 +1703,42 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void SizeRowToLines(int row, int lines, int extra);
   void SizeWhileTypingKeyUp();
 
+  // ---- Row nodes (KsqGridNodes.cpp) ----
+  // Rows are displayed rows unless named real.
+  int NodeCount = 0;
+  // Set while ContractNode runs: a cell selection then moves freely.
+  bool NodeOperationBusy = false;
+  bool HasNodes() override;
+  void AddNode(int realRow, int span);
+  void RemoveNode(int realRow);
+  void RemoveAllNodes();
+  bool IsNode(int row);
+  bool IsSummaryRow(int row);
+  bool IsNodeContracted(int row);
+  // -1 for rows that are no nodes (GetNodeInsertedRows: 0).
+  int GetNodeLevel(int row);
+  int GetNodeSpan(int row);
+  int GetNodeInsertedRows(int row);
+  void AddNodeSpan(int row, int delta);
+  void AddNodeInsertedRows(int row, int delta);
+  void ExpandNode(int realRow);
+  void ExpandNodeRow(int realRow);
+  void ContractNode(int realRow);
+  void ExpandAll();
+  void ContractAll();
+  // The node of a node row is itself; -1 outside every node.
+  int GetParentNode(int row);
+  void InsertNodeRow(int realRow, int offset);
+  void RemoveNodeRow(int realRow);
+  void InsertRowOutsideNode(int realRow);
+  void RemoveRowOutsideNode(int row);
+  bool IsNodeHit(int row, int x);
+  // 0 a node row, 1 a row whose line ends, 2 a row whose line goes on.
+  int GetTreeLineKind(int row);
+  void MarkSummaryRow(int realRow);
+  TNodeAllowEvent OnBeforeExpandNode, OnBeforeContractNode;
+  TNodeClickEvent OnExpandNode, OnContractNode;
+
   // ---- The floating footer (KsqGridFooter.cpp) ----
   TFloatingFooter* FloatingFooter() const { return floatingFooter_.get(); }
   void SetFloatingFooter(TFloatingFooter* v) { floatingFooter_->Assign(v); }
@@ -2277,6 +2313,16 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void CreateCellFeatureObjects();
   void LoadedCellFeatures();
   void WithMeasuringCanvas(const std::function<void()>& measure);
+  TCellGraphic* NodeGraphic(int row);
+  int NextNodeRow(int row);
+  int NodeExtent(int row);
+  void RaiseNodeLevels(int row, int count, int delta);
+  int RealRowAfter(int displayRow);
+  void ShowRangeHiddenRows(int fromReal, int toReal);
+  void MoveNodeRowContents(int row);
+  void ToggleNodeByUser(int row);
+  bool PressOnNode(int c, int r, const POINT& p);
+  void NodeKey(WORD key);
   bool ShowsBackground(const TCellPaint& cell);
   bool PaintBackgroundGraphic(TCellPaint& cell);
   void PaintCellBackground(const TCellPaint& cell);

@@ -282,7 +282,11 @@ void TKsqStringGrid::PublishCellFeatures(TPublisher<TKsqStringGrid>& p) {
   p.Property("ProgressAppearance", &TKsqStringGrid::ProgressAppearance, &TKsqStringGrid::SetProgressAppearance);
   p.Property("AutoSize", &TKsqStringGrid::GetAutoSize, &TKsqStringGrid::SetAutoSize).Default(false);
   p.Property("FloatingFooter", &TKsqStringGrid::FloatingFooter, &TKsqStringGrid::SetFloatingFooter);
+  p.Event("OnBeforeContractNode", &TKsqStringGrid::OnBeforeContractNode);
+  p.Event("OnBeforeExpandNode", &TKsqStringGrid::OnBeforeExpandNode);
   p.Event("OnButtonClick", &TKsqStringGrid::OnButtonClick);
+  p.Event("OnContractNode", &TKsqStringGrid::OnContractNode);
+  p.Event("OnExpandNode", &TKsqStringGrid::OnExpandNode);
   p.Event("OnCreatedFloatingFooter", &TKsqStringGrid::OnCreatedFloatingFooter);
   p.Event("OnFooterPaint", &TKsqStringGrid::OnFooterPaint);
   p.Event("OnCheckBoxClick", &TKsqStringGrid::OnCheckBoxClick);

@@ -125,6 +125,7 @@ void TKsqStringGrid::PressOnCell(TMessage& m, TGridCoord cell, TPressModifier mo
   }
   if (DisjunctRowsOnPress(m, c, r, modifier)) return;
   DisjunctColsOnPress(c, modifier);
+  if (PressOnNode(c, r, p)) return;
   if (PressOnRadioOrButton(c, r, p)) return;
   if (PressOnAnchor(c, r, p.x, p.y)) return;
   if (PressOnCheckGlyph(c, r, p)) return;
