@@ -1703,6 +1703,27 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void SizeRowToLines(int row, int lines, int extra);
   void SizeWhileTypingKeyUp();
 
+  // ---- Cell hints, the sizing hint and balloons (KsqGridHints.cpp) ----
+  bool HintShowCells = false, HintShowLargeText = false, HintShowSizing = false, HTMLHint = false, AnchorHint = false;
+  TBalloonSettings* Balloon() const { return balloon_.get(); }
+  void SetBalloon(TBalloonSettings* v) { balloon_->Assign(v); }
+  // The cell of the last computed hint and of the last balloon, (-1, -1) when none.
+  TGridCoord HintCell{-1, -1}, BalloonCell{-1, -1};
+  bool SizingHintShown = false;
+  HWND BalloonWindow() const { return balloonWindow_; }
+  // Fills the hint's text, place, window class and colour for the cell under its point.
+  void GetCellHint(std::string& hint, bool& canShow, THintInfo& info);
+  void ShowSizingHint(const std::string& text, POINT screen);
+  void HideSizingHint();
+  void CreateBalloon();
+  void DestroyBalloon();
+  void BalloonChanged(TObject* sender);
+  void AddBalloonTool(int icon, const std::string& text, const std::string& title);
+  // What a balloon shows for a cell.
+  void BalloonTextOfCell(int col, int row, std::string& title, std::string& text, int& icon);
+  TAnchorHintEvent OnAnchorHint;
+  TCellBalloonEvent OnCellBalloon;
+
   // ---- Row nodes (KsqGridNodes.cpp) ----
   // Rows are displayed rows unless named real.
   int NodeCount = 0;
@@ -2323,6 +2344,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void ToggleNodeByUser(int row);
   bool PressOnNode(int c, int r, const POINT& p);
   void NodeKey(WORD key);
+  void CMHintShow(TMessage& m);
+  void WMNotify(TMessage& m);
+  void TrackHintCells(TGridCoord hit);
   bool ShowsBackground(const TCellPaint& cell);
   bool PaintBackgroundGraphic(TCellPaint& cell);
   void PaintCellBackground(const TCellPaint& cell);
@@ -2497,6 +2521,10 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   std::unique_ptr<TFloatingFooter> floatingFooter_;
   TFooterPanel* footerPanel_ = nullptr;  // a child component, freed with the grid
   bool fitColumnsOnAutoSize_ = false;
+  std::unique_ptr<TBalloonSettings> balloon_;
+  HWND balloonWindow_ = nullptr;
+  std::string balloonText_;                // read by the tooltip after the notification returns
+  THTMLHintWindow* sizingHint_ = nullptr;  // a component of the grid's
   // Children of the grid, freed with it as its components.
   TListBox* dropList_ = nullptr;
   TArrowWindow* arrows_[4]{};

@@ -269,11 +269,14 @@ void TKsqStringGrid::CreateCellFeatureObjects() {
   footerPanel_->SetAlign(alBottom);
   footerPanel_->SetVisible(false);
   footerPanel_->SetParent(this);
+  balloon_ = std::make_unique<TBalloonSettings>();
+  balloon_->OnEnableChange = [this](TObject* sender) { BalloonChanged(sender); };
 }
 
 void TKsqStringGrid::LoadedCellFeatures() {
   MinAutoColWidth = 10;
   MinAutoRowHeight = DefaultRowHeight();
+  if (balloon_->Enable()) CreateBalloon();
 }
 
 void TKsqStringGrid::PublishCellFeatures(TPublisher<TKsqStringGrid>& p) {
@@ -281,6 +284,14 @@ void TKsqStringGrid::PublishCellFeatures(TPublisher<TKsqStringGrid>& p) {
   p.Property("Bands", &TKsqStringGrid::Bands, &TKsqStringGrid::SetBands);
   p.Property("ProgressAppearance", &TKsqStringGrid::ProgressAppearance, &TKsqStringGrid::SetProgressAppearance);
   p.Property("AutoSize", &TKsqStringGrid::GetAutoSize, &TKsqStringGrid::SetAutoSize).Default(false);
+  p.Property("AnchorHint", &TKsqStringGrid::AnchorHint).Default(false);
+  p.Property("Balloon", &TKsqStringGrid::Balloon, &TKsqStringGrid::SetBalloon);
+  p.Property("HintShowCells", &TKsqStringGrid::HintShowCells).Default(false);
+  p.Property("HintShowLargeText", &TKsqStringGrid::HintShowLargeText).Default(false);
+  p.Property("HintShowSizing", &TKsqStringGrid::HintShowSizing).Default(false);
+  p.Property("HTMLHint", &TKsqStringGrid::HTMLHint).Default(false);
+  p.Event("OnAnchorHint", &TKsqStringGrid::OnAnchorHint);
+  p.Event("OnCellBalloon", &TKsqStringGrid::OnCellBalloon);
   p.Property("FloatingFooter", &TKsqStringGrid::FloatingFooter, &TKsqStringGrid::SetFloatingFooter);
   p.Event("OnBeforeContractNode", &TKsqStringGrid::OnBeforeContractNode);
   p.Event("OnBeforeExpandNode", &TKsqStringGrid::OnBeforeExpandNode);

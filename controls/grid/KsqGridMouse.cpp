@@ -336,6 +336,7 @@ void TKsqStringGrid::MouseMove(TShiftState shift, int x, int y) {
     SwitchEditing(false);
   InvalidateChangedSelection();
   const TGridCoord hit = MouseCoord(x, y);
+  TrackHintCells(hit);
   TrackHoveredFixedCell(hit);
   DragHeaderSelection(hit, y);
   bool cursorSet = DecideHeaderAction(hit, x, y);

@@ -371,8 +371,7 @@ void TKsqStringGrid::ToggleNodeByUser(int row) {
 // A press on a node button; true when the press ends here.
 bool TKsqStringGrid::PressOnNode(int c, int r, const POINT& p) {
   if (c != 0 || !IsNode(r) || !IsNodeHit(r, p.x)) {
-    if (c == 0 && r >= FixedRows() && HasNodes() && !mouseActions_->RowSelect &&
-        !Options().Contains(goRowSizing)) {
+    if (c == 0 && r >= FixedRows() && HasNodes() && !mouseActions_->RowSelect && !Options().Contains(goRowSizing)) {
       OnClickCell(this, r, c);
       return true;
     }

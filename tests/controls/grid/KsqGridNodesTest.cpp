@@ -191,8 +191,8 @@ TEST_F(NodesTest, TreeLinesJoinThreeLevels) {
   const int x0 = row5.left + 3 * indent + indent / 2 - indent + 2;
   for (int level = 0; level < 3; ++level)
     EXPECT_TRUE(PixelOf(b.get(), x0 - indent * level, row5.top + 2).Near(RgbOf(clRed), 10)) << level;
-  const bool branch = PixelOf(b.get(), x0 + 3, mid).Near(RgbOf(clRed), 10) ||
-                      PixelOf(b.get(), x0 + 3, mid - 1).Near(RgbOf(clRed), 10);
+  const bool branch =
+      PixelOf(b.get(), x0 + 3, mid).Near(RgbOf(clRed), 10) || PixelOf(b.get(), x0 + 3, mid - 1).Near(RgbOf(clRed), 10);
   EXPECT_TRUE(branch);  // the branch to the text
 }
 
