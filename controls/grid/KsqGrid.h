@@ -2353,6 +2353,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void DrawPlacedPicture(TCanvas* canvas, const TRect& r);
   void DrawTiledPicture(TCanvas* canvas, const TRect& r, int col, int row);
   void DrawGradientSlice(TCanvas* canvas, const TRect& r);
+  void FillOutsideCells(TCanvas* canvas, const TRect& client);
   TRect PlaceGraphic(const TCellPaint& cell, const TCellGraphic& g, TRect r, int w, int h);
   void DrawCellGraphic(TCellPaint& cell, const TCellGraphic& g, TRect r, int w, int h);
   void DrawGraphicKind(TCellPaint& cell, const TCellGraphic& g, const TRect& placed, const TRect& cellRect);

@@ -3,6 +3,7 @@
 // bands, and the progress look of XP progress cells.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "KsqGrid.h"
 #include "KsqUtilDraw.h"
@@ -212,50 +213,51 @@ void TKsqStringGrid::PaintBackgroundOutsideCells() {
   if (!lastColShown && !lastRowShown) return;
   TRect client = ClientRect();
   const int lw = GridLineWidth();
-  HRGN region = nullptr;
-  auto add = [&region](const TRect& part) {
-    HRGN r = CreateRectRgnIndirect(&part);
-    if (!region) {
-      region = r;
-      return;
-    }
-    CombineRgn(region, region, r, RGN_OR);
-    DeleteObject(r);
-  };
+  std::vector<TRect> parts;
   if (lastColShown) {
     const int right = CellRect(ColCount() - 1, TopRow()).right + lw;
-    if (right < client.right) add(TRect(right, client.top, client.right, client.bottom));
+    if (right < client.right) parts.emplace_back(right, client.top, client.right, client.bottom);
   }
   if (lastRowShown) {
     const int bottom = CellRect(LeftCol(), RowCount() - 1).bottom + lw;
-    if (bottom < client.bottom) add(TRect(client.left, bottom, client.right, client.bottom));
+    if (bottom < client.bottom) parts.emplace_back(client.left, bottom, client.right, client.bottom);
   }
-  if (!region) return;
   if (searchFooter_->Visible()) client.bottom -= kSearchFooterHeight;
   if (floatingFooter_->Visible()) client.bottom -= floatingFooter_->Height;
+  // Clipped part by part in logical units: a device region would miss when the grid paints
+  // into another context at an offset.
   TCanvas* canvas = Canvas();
-  canvas->SelectClipRgn(region);
+  for (const TRect& part : parts) {
+    const int saved = canvas->SaveDC();
+    canvas->IntersectClipRect(part);
+    FillOutsideCells(canvas, client);
+    canvas->RestoreDC(saved);
+  }
+}
+
+void TKsqStringGrid::FillOutsideCells(TCanvas* canvas, const TRect& client) {
   TBitmap* picture = backGround_->Bitmap();
   if (picture->Empty()) {
     if (backGround_->IsGradient())
       DrawGradientRect(canvas, backGround_->Color(), backGround_->ColorTo(), kGradientSteps, client,
                        backGround_->Display() == bdGradientHorz);
-  } else if (backGround_->Display() != bdTile) {
-    DrawPlacedPicture(canvas, client);
-  } else if (backGround_->Cells() != bcFixed) {
-    TRect area = client;
-    if (backGround_->Cells() == bcNormal) {
-      const TRect corner = CellRect(FixedCols(), FixedRows());
-      area.left = corner.left, area.top = corner.top;
-    }
-    OffsetRect(&area, CellMargin.x, CellMargin.y);
-    const int w = picture->Width(), h = picture->Height();
-    for (int y = area.top - 1; y < area.bottom; y += h)
-      for (int x = area.left - 1; x < area.right; x += w)
-        canvas->CopyRect(TRect(x, y, x + w, y + h), picture->Canvas(), TRect(0, 0, w, h));
+    return;
   }
-  canvas->SelectClipRgn(nullptr);
-  DeleteObject(region);
+  if (backGround_->Display() != bdTile) {
+    DrawPlacedPicture(canvas, client);
+    return;
+  }
+  if (backGround_->Cells() == bcFixed) return;
+  TRect area = client;
+  if (backGround_->Cells() == bcNormal) {
+    const TRect corner = CellRect(FixedCols(), FixedRows());
+    area.left = corner.left, area.top = corner.top;
+  }
+  OffsetRect(&area, CellMargin.x, CellMargin.y);
+  const int w = picture->Width(), h = picture->Height();
+  for (int y = area.top - 1; y < area.bottom; y += h)
+    for (int x = area.left - 1; x < area.right; x += w)
+      canvas->CopyRect(TRect(x, y, x + w, y + h), picture->Canvas(), TRect(0, 0, w, h));
 }
 
 // ---- The grid's objects of its cell features ----------------------------------------------

@@ -282,9 +282,10 @@ void TKsqStringGrid::DrawTreeLines(TCellPaint& cell, const TRect& r) {
   const int x0 = r.left + GetNodeIndent(row) + indent / 2 - indent + 2;
   canvas->Pen()->SetColor(node.TreeColor());
   canvas->Pen()->SetWidth(1);
-  if (level > 0) Line(canvas, x0, mid, node.ShowTreeFull() ? r.right : r.left + GetNodeIndent(row) + 4, mid);
-  const int last = LastNormalRow();
   const bool nodeRow = IsNodeRow(row);
+  if (level > 0 && !nodeRow)
+    Line(canvas, x0, mid, node.ShowTreeFull() ? r.right : r.left + GetNodeIndent(row) + 4, mid);
+  const int last = LastNormalRow();
   const int nextLevel = row < last ? NodeLevelOf(row + 1) : 0;
   const int state = nodeRow ? 0 : (row < last && PropertiesOf(0, row + 1) && nextLevel >= level ? 2 : 1);
   if (state == 1) Line(canvas, x0, r.top, x0, mid);

@@ -74,8 +74,7 @@ THTMLHintWindow::THTMLHintWindow(TComponent* owner) : THintWindow(owner) {}
 void THTMLHintWindow::CreateParams(TCreateParams& params) {
   THintWindow::CreateParams(params);
   params.Style &= ~WS_BORDER;
-  if (IsWinXPOrLater())
-    params.WindowClass.style |= CS_DROPSHADOW;
+  if (IsWinXPOrLater()) params.WindowClass.style |= CS_DROPSHADOW;
 }
 
 TPoint THTMLHintWindow::MeasureHint(int maxWidth, const std::string& hint) {
@@ -90,12 +89,9 @@ TPoint THTMLHintWindow::MeasureHint(int maxWidth, const std::string& hint) {
     return {r.right, r.bottom};
   }
   TMiniHtmlExResults measured;
-  DrawMiniHtmlEx({.Canvas = canvas,
-                  .Text = hint,
-                  .Rect = TRect(0, 0, maxWidth, 4096),
-                  .CheckHeight = true,
-                  .URLColor = clBlue},
-                 measured);
+  DrawMiniHtmlEx(
+      {.Canvas = canvas, .Text = hint, .Rect = TRect(0, 0, maxWidth, 4096), .CheckHeight = true, .URLColor = clBlue},
+      measured);
   return {measured.XSize, measured.YSize};
 }
 
@@ -157,8 +153,7 @@ void THTMLHintWindow::Paint() {
               DT_SINGLELINE | DT_NOPREFIX);
   } else {
     TMiniHtmlExResults results;
-    DrawMiniHtmlEx({.Canvas = canvas, .Text = Caption(), .Rect = r, .URLColor = clBlue, .HoverColor = clGray},
-                   results);
+    DrawMiniHtmlEx({.Canvas = canvas, .Text = Caption(), .Rect = r, .URLColor = clBlue, .HoverColor = clGray}, results);
   }
   canvas->Brush()->SetStyle(bsSolid);
 }
@@ -209,8 +204,8 @@ void TKsqStringGrid::GetCellHint(std::string& hint, bool& canShow, THintInfo& in
     }
     return HTMLHint ? text : minihtml::HtmlToPlainText(text);
   };
-  const bool normal = c >= FixedCols() && r >= FixedRows() && c < ColCount() - fixedRightCols_ &&
-                      r < RowCount() - fixedFooters_;
+  const bool normal =
+      c >= FixedCols() && r >= FixedRows() && c < ColCount() - fixedRightCols_ && r < RowCount() - fixedFooters_;
   if (HintShowCells && normal) {
     at.y = rect.top;
     hint = contentHint();

@@ -39,12 +39,10 @@ TEST_F(HintsTest, CellHintsTakeTheirTextPlaceClassAndColourFromTheCell) {
     std::string text;
     bool below, markupWindow;
   } const cases[] = {
-      {2, 3, false, false, "", true, false},
-      {2, 3, true, false, "2,3", false, false},
+      {2, 3, false, false, "", true, false},        {2, 3, true, false, "2,3", false, false},
       {4, 5, false, false, "a note", false, false},  // at the top right
       {4, 5, true, false, "4,5", false, false},      // the content, still at the top right
-      {3, 6, true, false, "bold", false, false},
-      {3, 6, true, true, "<B>bold</B>", false, true},
+      {3, 6, true, false, "bold", false, false},    {3, 6, true, true, "<B>bold</B>", false, true},
   };
   for (const auto& c : cases) {
     grid->HintShowCells = c.showCells;
