@@ -138,7 +138,7 @@ bool TKsqStringGrid::IsCheckBoxHit(int col, int row, int y, int x) {
       left = r.right - s - 2;
       if (!GetCellText(col, row).empty()) {
         TPoint size;
-        GetCellTextSizeAt(col, row, size, false, false);
+        WithMeasuringCanvas([&] { GetCellTextSizeAt(col, row, size, false, false); });
         left -= size.x;
       }
       break;

@@ -453,6 +453,7 @@ void TKsqStringGrid::WMLButtonUp(TMessage& m) {
     DisjunctColsOnRelease(hit);
   }
   ReleaseOnCellControl(hit);
+  if (SizingHintShown) HideSizingHint();
   ControlState.Exclude(csClicked);
   TBaseGrid::Dispatch(m);
 }

@@ -53,8 +53,8 @@ TBitmap* Chip() {
 void FillCells(TKsqStringGrid* grid) {
   const char* const headers[] = {"Tree", "Kind", "Cell", "More"};
   for (int col = 0; col < 4; ++col) grid->SetCellText(col, 0, headers[col]);
-  const char* const names[] = {"",       "Controls", "Checks", "",       "",        "Radios", "",      "Bars",
-                               "",       "",         "Pictures", "",     "",        "Marks",  "",      "Total"};
+  const char* const names[] = {"", "Controls", "Checks",   "", "", "Radios", "", "Bars",
+                               "", "",         "Pictures", "", "", "Marks",  "", "Total"};
   for (int row = 1; row < 16; ++row) grid->SetCellText(0, row, names[row]);
 
   grid->SetCellText(1, 3, "check box");
@@ -129,8 +129,7 @@ void FillCells(TKsqStringGrid* grid) {
 }
 
 // The first grid shows row bands, the second a tiled background.
-TKsqStringGrid* MakeGrid(TForm* form, int left, TGridLook look, TGridControlStyle style, TNodeType nodes,
-                         bool tiled) {
+TKsqStringGrid* MakeGrid(TForm* form, int left, TGridLook look, TGridControlStyle style, TNodeType nodes, bool tiled) {
   auto* grid = new TKsqStringGrid(form);
   grid->SetBounds(left, kMargin, kGridWidth, kGridHeight);
   grid->SetColCount(4);

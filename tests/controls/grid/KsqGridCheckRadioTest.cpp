@@ -137,6 +137,18 @@ TEST_F(CheckRadioTest, PreciseChecksToggleOnTheSquareAndNotOnTheText) {
   EXPECT_FALSE(Checked(2, 3));
   Click(2, 3, 6, 10);
   EXPECT_TRUE(Checked(2, 3));
+  // Right-aligned with a text: the square stands left of the text, which does not toggle.
+  grid->SetColWidths(3, 90);
+  Graphic(3, 3, ctCheckBox);
+  grid->SetCellText(3, 3, "abc");
+  grid->GetCellProperties(3, 3)->SetAlignment(taRightJustify);
+  TBitmap scratch;
+  scratch.Canvas()->Font()->Assign(grid->Font());
+  const int square = 90 - 15 - 2 - (scratch.Canvas()->TextWidth("abc") + 2 * 2);
+  Click(3, 3, 86, 10);  // on the text
+  EXPECT_FALSE(Checked(3, 3));
+  Click(3, 3, square + 7, 10);
+  EXPECT_TRUE(Checked(3, 3));
 }
 
 TEST_F(CheckRadioTest, CheckAllCheckInTheHeaderSetsTheColumn) {
