@@ -103,6 +103,26 @@ TEST_F(HintsTest, BalloonTextsAreCutAndLoseLeadingLineBreaks) {
   EXPECT_EQ(icon, 2);
 }
 
+// The tooltip asks for its text with TTN_NEEDTEXT: the cell under the pointer answers.
+TEST_F(HintsTest, TheBalloonAsksTheCellUnderThePointer) {
+  grid->Balloon()->SetEnable(true);
+  grid->SetCellText(3, 4, "\r\n" + std::string(1500, 'y'));
+  const TRect r = grid->CellRect(3, 4);
+  POINT p{r.left + 5, r.top + 5};
+  ClientToScreen(grid->Handle(), &p);
+  SetCursorPos(p.x, p.y);
+  POINT at;
+  GetCursorPos(&at);
+  if (at.x != p.x || at.y != p.y) GTEST_SKIP() << "the pointer cannot be placed here";
+  NMTTDISPINFOA need{};
+  need.hdr.hwndFrom = grid->BalloonWindow();
+  need.hdr.code = TTN_NEEDTEXTA;
+  grid->Perform(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&need));
+  ASSERT_NE(need.lpszText, nullptr);
+  EXPECT_EQ(std::string(need.lpszText), std::string(1021, 'y') + "...");
+  EXPECT_EQ(grid->BalloonCell, (TGridCoord{3, 4}));
+}
+
 TEST_F(HintsTest, EnablingBalloonsMakesTheTooltipAndDisablingEndsIt) {
   grid->Balloon()->SetEnable(true);
   ASSERT_NE(grid->BalloonWindow(), nullptr);
