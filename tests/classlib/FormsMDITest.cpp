@@ -155,6 +155,32 @@ TEST_F(MDITest, TheClientIsAskedToRefreshWhenChildrenComeGoAreActivatedOrRenamed
   EXPECT_GT(counter.Refreshes, beforeDelete);
 }
 
+// A frame subclassed by a party that draws the active child's caption buttons hears when a
+// child is maximized, restored or closed, but not of a plain resize.
+TEST_F(MDITest, TheFrameHearsOfNewChildStatesButNotOfPlainResizes) {
+  static int notices = 0;
+  static WNDPROC old = nullptr;
+  notices = 0;
+  old = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+      frame->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == CM_MDICHILDCHANGE) ++notices;
+        return CallWindowProcA(old, w, m, wp, lp);
+      })));
+  TForm* a = Child("Alpha");
+  int before = notices;
+  a->SetBounds(10, 10, 220, 160);
+  EXPECT_EQ(notices, before) << "a plain resize";
+  a->SetWindowState(wsMaximized);
+  EXPECT_GT(notices, before) << "maximized";
+  before = notices;
+  a->SetWindowState(wsNormal);
+  EXPECT_GT(notices, before) << "restored";
+  before = notices;
+  delete a;
+  EXPECT_GT(notices, before) << "closed";
+  SetWindowLongPtrA(frame->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+}
+
 TEST(MDIChildTest, AChildNeedsAFrame) {
   InitApplication();
   TForm child(nullptr);
