@@ -769,6 +769,9 @@ class TCustomKsqToolBarStyler : public TComponent {
 // KsqToolBarPainting.cpp  the bar's face: caption strip, background, grip, handle, frame
 // KsqToolBarButton.cpp    the control base, buttons, separators, the action link
 // KsqToolBarButtonPaint.cpp  a button's colours, background, arrow, glyph and caption
+// KsqToolBarDrag.cpp      docking, dragging, tearing off, floating and following the form
+// KsqToolBarDockPanel.cpp TKsqDockPanel; KsqToolBarRows.cpp its rows (TRowCollection)
+// KsqToolBarFloating.cpp  TFloatingWindow
 class TKsqCustomToolBar;
 class TKsqQuickAccessToolBar;
 
@@ -1093,12 +1096,16 @@ class TControlSelectorPanel;
 class TCompactWindow;
 class TPersistence;
 
+// The dock-panel sides as a set (bit 1 << TDockAlign).
+inline constexpr uint8_t kAllDockAligns = 0x0F;
+
 // The toolbar: a windowed control holding buttons, separators and any other controls in one
 // row, docked in a dock panel, floating, lying freely on a form or serving as a group of a
 // ribbon page. Its look comes from the styler in force.
 class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   CLASSLIB_CLASS(TKsqCustomToolBar, TCustomControl)
   explicit TKsqCustomToolBar(TComponent* owner);
+  // Leaves its dock panel and frees its floating window before it goes.
   ~TKsqCustomToolBar() override;
   static void Publish(TPublisher<TKsqCustomToolBar>& p);
 
@@ -1153,6 +1160,10 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   bool AutoSizeBar() const { return autoSizeBar_; }
   bool PromoteUsedControls() const { return promoteUsedControls_; }
   bool AllowFloating() const { return allowFloating_; }
+  // A floating bar keeps it on.
+  void SetAllowFloating(bool v);
+  uint8_t AllowedDockAligns() const { return allowedDockAligns_; }
+  void SetAllowedDockAligns(uint8_t v) { allowedDockAligns_ = v & kAllDockAligns; }
   bool Locked() const { return locked_; }
   void SetLocked(bool v) { locked_ = v; }
   TAntiAlias AntiAlias() const { return antiAlias_; }
@@ -1164,7 +1175,19 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   TKsqHintInfo* CompactOfficeHint() const { return compactOfficeHint_.get(); }
   // 0 docked (parent a dock panel), 1 floating, 2 free.
   uint8_t State() const { return state_; }
+  uint8_t PreviousState() const { return previousState_; }
   TKsqDockPanel* DockPanel() const { return dockPanel_; }
+  // The panel the bar was last docked in: its styler, its form and the drag's search start.
+  TKsqDockPanel* HomeDockPanel() const { return homeDockPanel_; }
+  TFloatingWindow* FloatingWindow() const { return floatingWindow_; }
+  TComponent* OwnerComponent() const { return ownerComponent_; }
+  // The form a floating bar follows (hidden with it, shown again with it).
+  TCustomForm* OwnerForm() const { return ownerForm_; }
+  bool HiddenWithForm() const { return hiddenWithForm_; }
+  UINT_PTR FloatTimerID() const { return floatTimerId_; }
+  // While set, SetBounds asks the dock panel nothing (the panel's own moves).
+  bool SuspendDockNotify() const { return suspendDockNotify_; }
+  void SetSuspendDockNotify(bool v) { suspendDockNotify_ = v; }
   TMainMenu* Menu() const { return menu_; }
   // The menu-bar mode: its tracking with the mouse captured, its drop-down showing, and the
   // drop-down it opens for a menu button (nothing opens without that mode: false).
@@ -1223,8 +1246,37 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   bool InRibbonGroup() const;
   void SetBounds(int left, int top, int width, int height) override;
   void Update() override;
-  // Docked in a dock panel, floating in a floating window, free anywhere else.
+  // Docked in a dock panel, floating in a floating window, free anywhere else. A panel that
+  // will not take the bar leaves parent and state as they were.
   void SetParent(TWinControl* parent) override;
+  // The panel takes bars of its sides; a locked panel that finished loading only those it
+  // holds already.
+  bool CanDockTo(TKsqDockPanel* panel) const;
+
+  // ---- Dragging and floating (KsqToolBarDrag.cpp)
+  bool Dragging() const { return dragging_; }
+  bool PtInDragGrip(TPoint p) const;
+  bool PtInFloatingCaption(TPoint p);
+  // The modal drag: runs while the bar's window holds the mouse capture; a release, a lost
+  // capture or a quit message (posted again) ends it.
+  void DragLoop(TShiftState shift, int x, int y);
+  // One pointer move of the drag, at (x, y) of the bar's client area.
+  void DragStep(TShiftState shift, int x, int y);
+  void EndDrag();
+  // The dock panels a drag may drop the bar into, with their screen rectangles widened on the
+  // panel's inner side; empty outside a drag.
+  struct TDockTarget {
+    TKsqDockPanel* Panel;
+    TRect Rect;
+  };
+  const std::vector<TDockTarget>& DockTargets() const { return dockTargets_; }
+  // Tears the bar off into a new floating window at (x, y), or at the cursor.
+  void MakeFloating(int x, int y, bool atPoint);
+  // The floating close button: window and bar hidden, OnClose.
+  void CloseFloating();
+  // The follow timer: its id and interval.
+  static constexpr UINT_PTR kFloatTimer = 500;
+  static constexpr UINT kFloatInterval = 40;
 
  protected:
   void Loaded() override;
@@ -1233,6 +1285,9 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   void AlignControls(TControl* control, RECT& rect) override;
   void AdjustClientRect(RECT& rect) override;
   void Resize() override;
+  void WndProc(TMessage& message) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
   // ---- Painting (KsqToolBarPainting.cpp)
   void Paint() override;
   void PaintFloatingCaption(const TRect& caption);
@@ -1248,7 +1303,31 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   void PaintBorder(const TRect& area);
 
  private:
+  friend class TKsqDockPanel;
+  friend class TFloatingWindow;
+  friend class TRowCollectionItem;
   void CMControlChange(TMessage& m);
+  void CMVisibleChanged(TMessage& m);
+  // ---- Parent changes and the floating window (KsqToolBarDrag.cpp)
+  bool DockInto(TKsqDockPanel* panel, TWinControl* oldParent);
+  void FloatInto();
+  void BecomeFree(TWinControl* parent);
+  void LeaveDockPanel();
+  void FreeFloatingWindow();
+  void FloatingWindowGone();
+  void DockPanelGone(TKsqDockPanel* panel);
+  // A panel going leaves the targets of the drag under way.
+  static void DockTargetGone(TKsqDockPanel* panel);
+  void KillFloatTimer();
+  void FollowOwnerForm();
+  void CollectDockTargets(TControl* control);
+  void RecomputeDockTargets();
+  bool DockAtCursor();
+  bool StepDocked(int x, int y);
+  void InvalidateFarCorners();
+  // The colour behind the bar at a point of it: the dock panel's background there, else the
+  // parent's colour.
+  TColor ColourBehind(int x, int y) const;
   void ForgetControl(TControl* control);
   bool IsOwnWindow(TControl* control) const;
   void ApplyOverflow(const std::vector<int>& restored, const std::vector<TControl*>& controls);
@@ -1283,7 +1362,8 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   int rowIndex_ = -1;
   uint8_t state_ = 2;
   bool suspendDockNotify_ = false;
-  uint8_t allowedDockAligns_ = 0x0F;
+  uint8_t allowedDockAligns_ = kAllDockAligns;
+  std::vector<TDockTarget> dockTargets_;
   TFloatingWindow* floatingWindow_ = nullptr;
   TComponent* ownerComponent_;
   std::string caption_;
@@ -1338,4 +1418,202 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   int rowTops_[3] = {-100, -100, -100};
   // The resize comes from a control moved by hand (UpdateSize may shrink the bar at once).
   bool movedControl_ = false;
+  // False once the bar is freed: a drag loop on the stack that freed it touches nothing after.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// ---- Dock rows (KsqToolBarRows.cpp) -------------------------------------------------------
+class TRowCollection;
+
+// One row of a dock panel: its toolbars in order along the row and its rectangle. In a top or
+// bottom panel a bar's start is its Left and its length its Width; in a left or right panel
+// they are Top and Height (the cross position and thickness the other two).
+class TRowCollectionItem : public TCollectionItem {
+  CLASSLIB_CLASS(TRowCollectionItem, TCollectionItem)
+  explicit TRowCollectionItem(TCollection* collection);
+  // Tells OnDeleteRow first.
+  ~TRowCollectionItem() override;
+  TRowCollection* Rows() const;
+  TDbgList* ToolBars() const { return toolBars_.get(); }
+  int ToolBarCount() const { return toolBars_->Count(); }
+  TKsqCustomToolBar* ToolBar(int index) const { return static_cast<TKsqCustomToolBar*>(toolBars_->GetItem(index)); }
+  TRect Bounds;
+  // Places the bar after the last one (the first bar of a vertical row at its bottom end);
+  // the bar's index, -1 when the row holds it already.
+  int AddToolBar(TKsqCustomToolBar* bar);
+  void RemoveToolBar(TKsqCustomToolBar* bar, bool deleteIfEmpty);
+  // The thickest bar's thickness, at least 26.
+  int Thickness() const;
+  // The room between two bars of the row (either may be none: the row's ends).
+  int FreeSpace(TKsqCustomToolBar* a, TKsqCustomToolBar* b) const;
+  // Pushes, grows and shrinks the bars so they fit the row without overlapping.
+  void ArrangeRow();
+  // Answers a bar's request for a new start and length along the row: "Invalid ToolBar
+  // Index" for a bar the row does not hold.
+  void MoveWithinRow(TKsqCustomToolBar* bar, int& start, int& length);
+
+ private:
+  std::unique_ptr<TDbgList> toolBars_;
+};
+
+// The rows of a dock panel: lays them out, sizes the panel and answers the bounds requests of
+// dragged bars (along their row, to another row, into a new row).
+class TRowCollection : public TCollection {
+  CLASSLIB_CLASS(TRowCollection, TCollection)
+  explicit TRowCollection(TKsqDockPanel* panel);
+  TPersistent* GetOwner() override;
+  TKsqDockPanel* Panel() const { return panel_; }
+  TRowCollectionItem* Items(int index) const { return static_cast<TRowCollectionItem*>(TCollection::Items(index)); }
+  TRowCollectionItem* AddRow();
+  TRowCollectionItem* InsertRow(int index);
+  int RowOf(TKsqCustomToolBar* bar) const;
+  // "Invalid Row Index" for an index outside the rows; the bar goes to the row's end.
+  void MoveToolBarToRow(TKsqCustomToolBar* bar, int index);
+  void DeleteRowIfEmpty(TRowCollectionItem* row);
+  void LayoutRows();
+  void UpdatePanelSize();
+  // Answers a bar's request for a new cross position and thickness: another row, or a new
+  // row opened 3 to 5 pixels off its own row's near edge.
+  void MoveAcrossRows(TKsqCustomToolBar* bar, int& crossPos, int& thickness);
+  void UpdateVisibility(TKsqCustomToolBar* bar);
+  // Rows are fixed: LockHeight at run time after loading.
+  bool Locked() const;
+  bool Horizontal() const;
+  int RowSpacing = 1;
+  int ToolBarSpacing = 2;
+  TEvent<void(TRowCollection* Rows, int Index)> OnDeleteRow;
+
+ private:
+  void InsertRowWith(TKsqCustomToolBar* bar, int index);
+  TKsqDockPanel* panel_;
+};
+
+// ---- Dock panel (KsqToolBarDockPanel.cpp) -------------------------------------------------
+// A strip along one side of its parent that holds toolbars in rows, sizes itself to them and
+// paints its background from the styler in force for the bars to show through.
+class TKsqDockPanel : public TCustomControl, public IToolBarStylerReceiver {
+  CLASSLIB_CLASS(TKsqDockPanel, TCustomControl)
+  explicit TKsqDockPanel(TComponent* owner);
+  // Lets go of its bars (free, and no longer naming it) before its rows go, and leaves any
+  // drag's targets.
+  ~TKsqDockPanel() override;
+  static void Publish(TPublisher<TKsqDockPanel>& p);
+
+  TDockAlign DockAlign() const { return dockAlign_; }
+  // Published as Align: the side, and every docked bar's orientation.
+  void SetDockAlign(TDockAlign v);
+  bool Horizontal() const { return dockAlign_ == daTop || dockAlign_ == daBottom; }
+  TCustomKsqToolBarStyler* ToolBarStyler() const { return toolBarStyler_; }
+  void SetToolBarStyler(TCustomKsqToolBarStyler* styler);
+  TCustomKsqToolBarStyler* CurrentStyler() const { return currentStyler_; }
+  TCustomKsqToolBarStyler* OwnStyler() const { return ownStyler_; }
+  void StylerChanged(int kind) override;
+  void StylerReleased(TCustomKsqToolBarStyler* styler) override;
+  int MinimumSize() const { return minimumSize_; }
+  void SetMinimumSize(int v);
+  bool LockHeight() const { return lockHeight_; }
+  void SetLockHeight(bool v) { lockHeight_ = v; }
+  bool UseRunTimeHeight() const { return useRunTimeHeight_; }
+  void SetUseRunTimeHeight(bool v);
+  bool LoadedOnce() const { return loadedOnce_; }
+  int EndMargin() const { return 0; }
+  int SideMargin() const { return 1; }
+  std::string Version() const { return "3.1.9.3"; }
+  void SetVersion(const std::string&) {}
+  // A styled popup menu takes the menu styler in force.
+  void SetPopupMenu(TPopupMenu* menu);
+  TRowCollection* Rows() const { return rows_.get(); }
+  int RowCount() const { return rows_ ? rows_->Count() : 0; }
+  int ToolBarCount() const { return toolBars_->Count(); }
+  TKsqCustomToolBar* ToolBarItems(int index) const {
+    return static_cast<TKsqCustomToolBar*>(toolBars_->GetItem(index));
+  }
+  TDbgList* ToolBars() const { return toolBars_.get(); }
+  TDbgList* HiddenToolBars() const { return hiddenToolBars_.get(); }
+  // The panel's background as last painted: bars read it for their corners.
+  TBitmap* BackgroundBitmap() const { return backgroundBitmap_.get(); }
+
+  // The bar's position in its row (0 in a new row), or -1 when refused.
+  int AddToolBar(TKsqCustomToolBar* bar);
+  // Whether AddToolBar would take the bar.
+  bool WouldTake(TKsqCustomToolBar* bar) const;
+  void RemoveToolBar(TKsqCustomToolBar* bar);
+  // Lets the rows rewrite a docked bar's requested bounds.
+  void AdjustToolBarBounds(TKsqCustomToolBar* bar, int& left, int& top, int& width, int& height);
+  void ToolBarVisibilityChanged(TKsqCustomToolBar* bar);
+  // The last row of a left or top panel, the first of a right or bottom one; -1 without rows.
+  int FindRowFor(TKsqCustomToolBar* bar) const;
+  // "Invalid Parent" on a dock panel or a toolbar.
+  void SetParent(TWinControl* parent) override;
+  // Being destroyed: it takes no bar and its rows answer nothing.
+  bool Destroying() const { return ComponentState().Contains(csDestroying); }
+
+ protected:
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void Dispatch(TMessage& message) override;
+  void Paint() override;
+
+ private:
+  void SortLoadedToolBars();
+  void PaintBackground(TCanvas* canvas);
+  bool RunTimeLocked() const;
+
+  TCustomKsqToolBarStyler* ownStyler_;  // owned as a sub-component
+  TCustomKsqToolBarStyler* toolBarStyler_ = nullptr;
+  TCustomKsqToolBarStyler* currentStyler_ = nullptr;
+  TDockAlign dockAlign_ = daTop;
+  std::unique_ptr<TRowCollection> rows_;
+  std::unique_ptr<TDbgList> toolBars_, hiddenToolBars_;
+  std::unique_ptr<TBitmap> backgroundBitmap_;
+  int minimumSize_ = 3;
+  bool lockHeight_ = false, loadedOnce_ = false, useRunTimeHeight_ = false;
+};
+
+// ---- Floating window (KsqToolBarFloating.cpp) ---------------------------------------------
+// The small borderless tool window of a torn-off toolbar: a frame around the bar, its size
+// the bar's plus the frame, and edge drags that wrap the bar into more or fewer rows.
+class TFloatingWindow : public TCustomForm {
+  CLASSLIB_CLASS(TFloatingWindow, TCustomForm)
+  explicit TFloatingWindow(TComponent* owner);
+  // Lets go of its toolbar first: the bar becomes free and forgets the window.
+  ~TFloatingWindow() override;
+  static void Publish(TPublisher<TFloatingWindow>& p);
+  TKsqCustomToolBar* KsqCustomToolBar() const { return toolBar_; }
+  // Set by the toolbar; the window adapts to it.
+  void SetKsqCustomToolBar(TKsqCustomToolBar* bar);
+  TComponent* OwnerComponent() const { return ownerComponent_; }
+  int BorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int v);
+  TColor BorderColor() const { return borderColor_; }
+  void SetBorderColor(TColor v) { borderColor_ = v; }
+  bool Resizing() const { return resizing_; }
+  uint8_t ResizeEdge() const { return resizeEdge_; }
+  int ResizeDirection() const { return resizeDirection_; }
+  // The bar's size plus the frame; the bar inside the frame.
+  void UpdateFrameSize();
+
+ protected:
+  void Loaded() override;
+  // The frame after the form's face.
+  void PaintWindow(HDC dc) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+ private:
+  friend class TKsqCustomToolBar;
+  void SetEdgeCursor(int x, int y);
+  void DragEdge(int x, int y);
+  // SetFloatingRows on the bar; repaints when the rows changed.
+  bool SetRows(int rows);
+
+  TKsqCustomToolBar* toolBar_ = nullptr;
+  TComponent* ownerComponent_;
+  int borderWidth_ = 2;
+  TColor borderColor_ = TColor(0x6D6D6D);
+  TCursor savedCursor_ = crDefault;
+  bool resizing_ = false;
+  int anchorX_ = 0, anchorY_ = 0, resizeDirection_ = 0;
+  uint8_t resizeEdge_ = 0;
 };

@@ -240,6 +240,7 @@ void TKsqCustomToolBar::UpdateSize() {
       GetFloatingSize(height, width);
     }
     SetBounds(Left(), Top(), width, height);
+    if (floatingWindow_) floatingWindow_->UpdateFrameSize();
     return;
   }
   if (Horizontal()) UpdateSizeHorizontal();
@@ -310,12 +311,14 @@ int TKsqCustomToolBar::GetFullLength() {
   return std::max(length, minimumLength_);
 }
 
+// Never below nothing: a cleared limit (0) gives no room, where a negative amount would make
+// the dock rows move bars the wrong way.
 int TKsqCustomToolBar::ShrinkableLength() {
-  return Horizontal() ? Width() - Constraints()->MinWidth() : Height() - Constraints()->MinHeight();
+  return std::max(0, Horizontal() ? Width() - Constraints()->MinWidth() : Height() - Constraints()->MinHeight());
 }
 
 int TKsqCustomToolBar::GrowableLength() {
-  return Horizontal() ? Constraints()->MaxWidth() - Width() : Constraints()->MaxHeight() - Height();
+  return std::max(0, Horizontal() ? Constraints()->MaxWidth() - Width() : Constraints()->MaxHeight() - Height());
 }
 
 // ---- Overflow -------------------------------------------------------------------------------
@@ -493,6 +496,7 @@ TRect TKsqCustomToolBar::GetControlArea() {
 
 // ---- Overrides ------------------------------------------------------------------------------
 void TKsqCustomToolBar::SetBounds(int left, int top, int width, int height) {
+  if (state_ == 0 && dockPanel_ && !suspendDockNotify_) dockPanel_->AdjustToolBarBounds(this, left, top, width, height);
   const int oldLength = Horizontal() ? Width() : Height();
   TCustomControl::SetBounds(left, top, width, height);
   if (!ComponentState().Contains(csLoading) && (Horizontal() ? Width() : Height()) != oldLength) UpdateOverflow();

@@ -21,9 +21,8 @@ std::vector<TSubclass>& Table() {
 
 TSubclass* Find(HWND window, WNDPROC hook) {
   auto& table = Table();
-  auto it = std::find_if(table.begin(), table.end(), [&](const TSubclass& s) {
-    return s.Window == window && s.Hook == hook;
-  });
+  auto it = std::find_if(table.begin(), table.end(),
+                         [&](const TSubclass& s) { return s.Window == window && s.Hook == hook; });
   return it == table.end() ? nullptr : &*it;
 }
 
