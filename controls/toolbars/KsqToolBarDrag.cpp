@@ -175,6 +175,7 @@ void TKsqCustomToolBar::MakeFloating(int x, int y, bool atPoint) {
   rowHeight_ = GetThickness(true);
   RestoreHiddenControls();
   floatingWindow_ = window;
+  window->HandleNeeded();  // a drag's window moves into it, keeping the capture
   SetParent(window);
   window->SetKsqCustomToolBar(this);
   window->SetBounds(at.x, at.y, window->Width(), window->Height());

@@ -36,9 +36,7 @@ struct TAxis {
   void SetStart(TKsqCustomToolBar* b, int start) const { Place(b, start, Length(b), Cross(b), Thickness(b)); }
   void SetLength(TKsqCustomToolBar* b, int length) const { Place(b, Start(b), length, Cross(b), Thickness(b)); }
   void SetCross(TKsqCustomToolBar* b, int cross) const { Place(b, Start(b), Length(b), cross, Thickness(b)); }
-  void SetThickness(TKsqCustomToolBar* b, int thickness) const {
-    Place(b, Start(b), Length(b), Cross(b), thickness);
-  }
+  void SetThickness(TKsqCustomToolBar* b, int thickness) const { Place(b, Start(b), Length(b), Cross(b), thickness); }
   // Grows (or shrinks) the bar at its start side: its end stays.
   void GrowAtStart(TKsqCustomToolBar* b, int amount) const {
     Place(b, Start(b) - amount, Length(b) + amount, Cross(b), Thickness(b));
@@ -74,8 +72,8 @@ int TRowCollectionItem::AddToolBar(TKsqCustomToolBar* bar) {
   const TAxis axis = AxisOf(this);
   const int spacing = Rows()->ToolBarSpacing;
   if (index == 0) {
-    axis.SetStart(bar, axis.Horizontal ? axis.RowStart(Bounds) + spacing
-                                       : axis.RowEnd(Bounds) - spacing - axis.Length(bar));
+    axis.SetStart(bar,
+                  axis.Horizontal ? axis.RowStart(Bounds) + spacing : axis.RowEnd(Bounds) - spacing - axis.Length(bar));
   } else {
     TKsqCustomToolBar* previous = ToolBar(index - 1);
     axis.SetStart(bar, axis.Start(previous) + axis.Length(previous) + spacing);
@@ -314,8 +312,7 @@ void TRowCollectionItem::MoveWithinRow(TKsqCustomToolBar* bar, int& start, int& 
 }
 
 // ---- The rows -----------------------------------------------------------------------------
-TRowCollection::TRowCollection(TKsqDockPanel* panel)
-    : TCollection(TRowCollectionItem::StaticClass()), panel_(panel) {}
+TRowCollection::TRowCollection(TKsqDockPanel* panel) : TCollection(TRowCollectionItem::StaticClass()), panel_(panel) {}
 
 TPersistent* TRowCollection::GetOwner() { return panel_; }
 

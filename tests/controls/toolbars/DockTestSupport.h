@@ -9,12 +9,12 @@
 #include "Streaming.h"
 #include "ToolBarTestSupport.h"
 
-#define EXPECT_THROW_MESSAGE(statement, text)                   \
-  try {                                                         \
-    statement;                                                  \
-    ADD_FAILURE() << "no exception";                            \
-  } catch (const Exception& e) {                                \
-    EXPECT_EQ(std::string(e.what()), text);                     \
+#define EXPECT_THROW_MESSAGE(statement, text) \
+  try {                                       \
+    statement;                                \
+    ADD_FAILURE() << "no exception";          \
+  } catch (const Exception& e) {              \
+    EXPECT_EQ(std::string(e.what()), text);   \
   }
 
 // A panel made in code, as if it had finished loading (its locked rows then hold).
