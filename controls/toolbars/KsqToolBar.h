@@ -770,6 +770,9 @@ class TCustomKsqToolBarStyler : public TComponent {
 // KsqToolBarButton.cpp    the control base, buttons, separators, the action link
 // KsqToolBarButtonPaint.cpp  a button's colours, background, arrow, glyph and caption
 // KsqToolBarDrag.cpp      docking, dragging, tearing off, floating and following the form
+// KsqToolBarMouse.cpp     the bar's mouse: grip, floating caption, MDI buttons
+// KsqToolBarMenuBar.cpp   the menu bar: menu buttons, drop-downs and their thread hooks
+// KsqToolBarMDI.cpp       merging an MDI child's menu, its caption buttons and the form hook
 // KsqToolBarDockPanel.cpp TKsqDockPanel; KsqToolBarRows.cpp its rows (TRowCollection)
 // KsqToolBarFloating.cpp  TFloatingWindow
 class TKsqCustomToolBar;
@@ -996,6 +999,7 @@ class TKsqCustomToolBarButton : public TKsqCustomToolBarControl {
 
  private:
   friend class TKsqToolBarButtonActionLink;
+  friend class TKsqCustomToolBar;
   void CMMouseEnter(TMessage& m);
   void CMMouseLeave(TMessage& m);
   void CMButtonPressed(TMessage& m);
@@ -1188,12 +1192,6 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   // While set, SetBounds asks the dock panel nothing (the panel's own moves).
   bool SuspendDockNotify() const { return suspendDockNotify_; }
   void SetSuspendDockNotify(bool v) { suspendDockNotify_ = v; }
-  TMainMenu* Menu() const { return menu_; }
-  // The menu-bar mode: its tracking with the mouse captured, its drop-down showing, and the
-  // drop-down it opens for a menu button (nothing opens without that mode: false).
-  bool InMenuMode() const { return menuMode_; }
-  bool DropDownShowing() const { return dropDownShowing_; }
-  virtual bool DropDownButtonMenu(TKsqCustomToolBarButton* button);
   TEvent<void(TObject* Sender, TPoint ScreenPoint, bool& Show)> OnOptionClick;
   TNotifyEvent OnClose, OnFloating;
   TEvent<void(TObject* Sender, TKsqDockPanel* Panel)> OnDocked;
@@ -1278,6 +1276,80 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   static constexpr UINT_PTR kFloatTimer = 500;
   static constexpr UINT kFloatInterval = 40;
 
+  // ---- Menu bar (KsqToolBarMenuBar.cpp)
+  TMainMenu* Menu() const { return menu_; }
+  // A menu button for each top-level item (none: the buttons go).
+  void SetMenu(TMainMenu* menu);
+  // The menu-bar mode: its tracking with the mouse captured, its drop-down showing.
+  bool InMenuMode() const { return menuMode_; }
+  bool DropDownShowing() const { return dropDownShowing_; }
+  bool MenuKeyboardMode() const { return menuKeyboardMode_; }
+  bool MenuModePending() const { return menuModePending_; }
+  bool MenuEnterPressed() const { return menuEnterPressed_; }
+  // Shows the button's drop-down modally: its own popup menu, else its menu item's sub-items
+  // borrowed into a styled popup menu; true when shown.
+  virtual bool DropDownButtonMenu(TKsqCustomToolBarButton* button);
+  // Leaves keyboard menu mode.
+  virtual void EndMenuMode();
+  // Closes the open drop-down and opens the other button's.
+  virtual void SwitchMenuButton(TKsqCustomToolBarButton* button, bool byMouse);
+  // The visible, enabled toolbar button at a client point (edges included); a docked bar's
+  // buttons hidden by the overflow count not.
+  TKsqCustomToolBarButton* ButtonAtPos(int x, int y);
+  TPopupMenu* DropDownMenu() const { return dropDownMenu_; }
+  TMenuItem* BorrowedMenuItem() const { return borrowedMenuItem_; }
+  TKsqCustomToolBarButton* LastMenuButton() const { return lastMenuButton_; }
+  TKsqCustomToolBarButton* OpenMenuButton() const { return openMenuButton_; }
+  TKsqCustomToolBarButton* PendingClickButton() const { return pendingClickButton_; }
+  // The MDI window list: captions with their forms as objects, filled by the application.
+  TStringList* WindowList() const { return windowList_.get(); }
+  // The window-list items the bar put into its form's window menu while a drop-down shows.
+  TDbgList* WindowListItems() const { return windowListItems_.get(); }
+  void RestoreBorrowedMenuItems();
+  // The keyboard menu mode's get-message hook: keys go to this bar's window while no
+  // drop-down is open (the entry into keyboard menu mode installs it).
+  void InstallMenuKeyHook();
+  void RemoveMenuKeyHook();
+  // The message the bar posts itself after every drop-down.
+  static constexpr UINT kMenuClosedMessage = WM_USER + 0x1000;
+
+  // ---- Merging and MDI buttons (KsqToolBarMDI.cpp)
+  TMainMenu* MergedMenu() const { return mergedMenu_; }
+  // Merges the menu by group index (an MDI child's); none undoes the merge.
+  void SetMergedMenu(TMainMenu* menu);
+  void UnmergeMenu(TMainMenu* menu);
+  void RefreshMenuButtons();
+  // The menu's change notice at design time.
+  void MenuChanged(TObject* sender, TMenuItem* source, bool rebuild);
+  int TotalMenuItemCount() const;
+  int IgnoredMenuChanges() const { return ignoredMenuChanges_; }
+  // The first form up from DockPanel, else HomeDockPanel, else the parent.
+  TCustomForm* ToolBarForm() const;
+  bool ShowMDIButtons() const { return showMDIButtons_; }
+  void SetShowMDIButtons(bool v);
+  // The bar stands for its form's menu across the whole row: only then are the MDI buttons
+  // shown (and the right-hand handle's length is not kept free for them). Nothing sets it
+  // but the application.
+  bool WholeRow() const { return wholeRow_; }
+  void SetWholeRow(bool v) { wholeRow_ = v; }
+  bool MDIChildMaximized() const { return mdiChildMaximized_; }
+  TCustomForm* ActiveMDIChild() const { return activeMDIChild_; }
+  TRect MDICloseRect();
+  TRect MDIRestoreRect();
+  TRect MDIMinimizeRect();
+  bool PtInMDIClose(TPoint p);
+  bool PtInMDIRestore(TPoint p);
+  bool PtInMDIMinimize(TPoint p);
+  void MDIClose();
+  void MDIRestore();
+  void MDIMinimize();
+  void PaintMDIButtons();
+  struct TMDIButtonStates {
+    bool CloseDown = false, CloseHot = false, RestoreDown = false, RestoreHot = false, MinimizeDown = false,
+         MinimizeHot = false;
+  };
+  const TMDIButtonStates& MDIButtons() const { return mdi_; }
+
  protected:
   void Loaded() override;
   void Notification(TComponent* component, TOperation operation) override;
@@ -1288,6 +1360,7 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   void WndProc(TMessage& message) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   // ---- Painting (KsqToolBarPainting.cpp)
   void Paint() override;
   void PaintFloatingCaption(const TRect& caption);
@@ -1306,7 +1379,28 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   friend class TKsqDockPanel;
   friend class TFloatingWindow;
   friend class TRowCollectionItem;
+  friend struct TMenuBarHooks;
   void CMControlChange(TMessage& m);
+  void CMDialogChar(TMessage& m);
+  void CMMouseLeave(TMessage& m);
+  // ---- Menu bar
+  // The bar going gives back what it borrowed and lets go of the hooks serving it.
+  void LeaveMenuBar();
+  void FreeMenuButtons(bool mergedOnly);
+  TKsqToolBarMenuButton* NewMenuButton(TMenuItem* item, bool merged);
+  TPopupMenu* BorrowSubItems(TMenuItem* item);
+  TPoint DropDownPlace(TKsqCustomToolBarButton* button, TPopupMenu* menu);
+  void AddWindowListItems();
+  void WindowListItemClick(TObject* sender);
+  void MenuClosed();
+  void ClickTimerTick(TObject* sender);
+  // ---- MDI
+  void InstallMDIHook();
+  void RemoveMDIHook();
+  TRect MDIButtonRect(int place);
+  void PaintMDIButton(const TRect& r, bool down, bool hot, int glyph, bool grey);
+  void TrackMDIButtons(TPoint p);
+  void ReleaseMDIButtons(TPoint p);
   void CMVisibleChanged(TMessage& m);
   // ---- Parent changes and the floating window (KsqToolBarDrag.cpp)
   bool DockInto(TKsqDockPanel* panel, TWinControl* oldParent);
@@ -1398,10 +1492,15 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   bool hiddenWithForm_ = false;
   TCustomImageList* disabledImages_ = nullptr;
   bool showMDIButtons_ = false, mdiChildMaximized_ = false;
+  TMDIButtonStates mdi_;
+  TCustomForm* activeMDIChild_ = nullptr;
+  std::unique_ptr<TTimer> clickTimer_;
   TKsqCustomToolBarButton* pendingClickButton_ = nullptr;
   bool suspendOverflow_ = false;
   bool showCaption_ = false, captionAtEnd_ = false;
   TAlignment captionAlignment_ = taLeftJustify;
+  std::unique_ptr<TStringList> windowList_ = std::make_unique<TStringList>();
+  std::unique_ptr<TDbgList> windowListItems_ = std::make_unique<TDbgList>();
   bool groupHot_ = false;
   bool captionButtonHot_ = false, captionButtonDown_ = false;
   std::unique_ptr<TGDIPPicture> optionPictureDisabled_, optionPicture_;
@@ -1418,6 +1517,9 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   int rowTops_[3] = {-100, -100, -100};
   // The resize comes from a control moved by hand (UpdateSize may shrink the bar at once).
   bool movedControl_ = false;
+  TCustomImageList* designMenuImages_ = nullptr;
+  int ignoredMenuChanges_ = 0;
+  bool wholeRow_ = false;
   // False once the bar is freed: a drag loop on the stack that freed it touches nothing after.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

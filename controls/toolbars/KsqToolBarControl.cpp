@@ -50,6 +50,8 @@ TKsqCustomToolBar::TKsqCustomToolBar(TComponent* owner)
 TKsqCustomToolBar::~TKsqCustomToolBar() {
   *alive_ = false;
   if (dragging_) EndDrag();
+  LeaveMenuBar();
+  RemoveMDIHook();
   KillFloatTimer();
   LeaveDockPanel();
   FreeFloatingWindow();
@@ -110,6 +112,9 @@ void TKsqCustomToolBar::Notification(TComponent* component, TOperation operation
   if (component == toolBarStyler_) SetToolBarStyler(nullptr);
   if (component == optionMenu_) optionMenu_ = nullptr;
   if (component == homeDockPanel_) homeDockPanel_ = nullptr;
+  if (component == ownerForm_) ownerForm_ = nullptr;
+  if (component == menu_) SetMenu(nullptr);
+  if (component == mergedMenu_) UnmergeMenu(mergedMenu_);
   if (auto* control = dynamic_cast<TControl*>(component)) ControlRemoved(control);
 }
 
@@ -214,6 +219,9 @@ void TKsqCustomToolBar::Dispatch(TMessage& m) {
     case WM_ERASEBKGND: m.Result = 1; return;
     case CM_CONTROLCHANGE: CMControlChange(m); return;
     case CM_VISIBLECHANGED: CMVisibleChanged(m); return;
+    case CM_DIALOGCHAR: CMDialogChar(m); return;
+    case CM_MOUSELEAVE: CMMouseLeave(m); return;
+    case kMenuClosedMessage: MenuClosed(); return;
     default: TCustomControl::Dispatch(m);
   }
 }
@@ -357,8 +365,6 @@ void TKsqCustomToolBar::ButtonHotChanged(TKsqCustomToolBarButton* button, bool h
 }
 
 void TKsqCustomToolBar::ButtonClicked(TKsqCustomToolBarButton* button) { PromoteControl(button); }
-
-bool TKsqCustomToolBar::DropDownButtonMenu(TKsqCustomToolBarButton*) { return false; }
 
 // ---- Setters ------------------------------------------------------------------------------
 void TKsqCustomToolBar::SetCaption(const std::string& v) {

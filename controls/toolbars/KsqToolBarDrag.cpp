@@ -270,24 +270,6 @@ bool TKsqCustomToolBar::PtInFloatingCaption(TPoint p) {
   return PtInRect(&caption, p);
 }
 
-void TKsqCustomToolBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  TCustomControl::MouseDown(button, shift, x, y);
-  if (dragging_ || button != mbLeft) return;
-  if (state_ == 0 && !locked_ && PtInDragGrip(TPoint(x, y))) {
-    DragLoop(shift, x, y);
-  } else if (state_ == 1 && PtInFloatingCaption(TPoint(x, y))) {
-    if (Screen->Cursor() != crSizeAll) Screen->SetCursor(crSizeAll);
-    DragLoop(shift, x, y);
-  }
-}
-
-void TKsqCustomToolBar::MouseMove(TShiftState shift, int x, int y) {
-  TCustomControl::MouseMove(shift, x, y);
-  if (dragging_ || shift.Contains(ssLeft) || locked_) return;
-  if (PtInDragGrip(TPoint(x, y))) SetCursor(crSizeAll);
-  else if (Cursor() == crSizeAll) SetCursor(savedCursor_);
-}
-
 // The search starts at the form of the home panel; a bar never docked searches its owner's
 // form, else its own.
 void TKsqCustomToolBar::CollectDockTargets(TControl* control) {

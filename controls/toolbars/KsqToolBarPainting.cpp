@@ -54,6 +54,7 @@ void TKsqCustomToolBar::Paint() {
   PaintRightHandle();
   PaintCorners(area);
   PaintBorder(area);
+  PaintMDIButtons();
 }
 
 // ---- Floating caption -------------------------------------------------------------------------

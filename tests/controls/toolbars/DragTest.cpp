@@ -89,8 +89,7 @@ TEST_F(DragTest, ABarDocksIntoAnotherPanelAndBackKeepingItsWindow) {
   bar->OnFloating = [&](TObject*) { seen.push_back("floating"); };
   TFloatingWindow* floating = nullptr;
   Drag(bar, {3, 10},
-       {To(top, 60, top->Height() + 40), Do([&] { floating = bar->FloatingWindow(); }), To(left, 10, 60),
-        Do([&] {
+       {To(top, 60, top->Height() + 40), Do([&] { floating = bar->FloatingWindow(); }), To(left, 10, 60), Do([&] {
           EXPECT_EQ(bar->Parent(), left);
           EXPECT_EQ(bar->DockAlign(), daLeft) << "upright in the left panel";
           EXPECT_EQ(bar->FloatingWindow(), nullptr) << "docking frees the floating window";
