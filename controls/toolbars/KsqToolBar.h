@@ -1327,11 +1327,13 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   TCustomForm* ToolBarForm() const;
   bool ShowMDIButtons() const { return showMDIButtons_; }
   void SetShowMDIButtons(bool v);
-  // The bar stands for its form's menu across the whole row: only then are the MDI buttons
-  // shown (and the right-hand handle's length is not kept free for them). Nothing sets it
-  // but the application.
+  // The bar stands for its form's menu across the whole row: it grows to the row's length,
+  // and only then are the MDI buttons shown (the right-hand handle's length not kept free for
+  // them). Nothing sets it but the application.
   bool WholeRow() const { return wholeRow_; }
-  void SetWholeRow(bool v) { wholeRow_ = v; }
+  void SetWholeRow(bool v);
+  // The most length of a whole-row bar.
+  static constexpr int kWholeRowLength = 32767;
   bool MDIChildMaximized() const { return mdiChildMaximized_; }
   TCustomForm* ActiveMDIChild() const { return activeMDIChild_; }
   TRect MDICloseRect();

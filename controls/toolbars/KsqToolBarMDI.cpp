@@ -47,9 +47,9 @@ int CountItems(TMenuItem* item) {
 }  // namespace
 
 TCustomForm* TKsqCustomToolBar::ToolBarForm() const {
-  TControl* start = dockPanel_ ? static_cast<TControl*>(dockPanel_)
-                  : homeDockPanel_ ? static_cast<TControl*>(homeDockPanel_)
-                                   : Parent();
+  TControl* start = dockPanel_       ? static_cast<TControl*>(dockPanel_)
+                    : homeDockPanel_ ? static_cast<TControl*>(homeDockPanel_)
+                                     : Parent();
   for (TControl* c = start; c; c = c->Parent())
     if (auto* form = dynamic_cast<TCustomForm*>(c)) return form;
   return nullptr;
@@ -103,7 +103,8 @@ void TKsqCustomToolBar::RefreshMenuButtons() {
     TMenuItem* item = menu_->Items()->Items(m);
     TKsqToolBarMenuButton* found = nullptr;
     for (int i = 0; i < controlList_->Count() && !found; ++i)
-      if (TKsqToolBarMenuButton* b = MenuButtonAt(controlList_.get(), i); b && b->mainMenuButton_ && b->MenuItem() == item)
+      if (TKsqToolBarMenuButton* b = MenuButtonAt(controlList_.get(), i);
+          b && b->mainMenuButton_ && b->MenuItem() == item)
         found = b;
     if (!found) {
       TMainMenu* menu = menu_;
@@ -126,7 +127,8 @@ void TKsqCustomToolBar::MenuChanged(TObject*, TMenuItem* source, bool) {
   bool topLevel = false, bound = false;
   for (int m = 0; source && m < menu_->Items()->Count(); ++m) topLevel = topLevel || menu_->Items()->Items(m) == source;
   for (int i = 0; topLevel && i < controlList_->Count(); ++i)
-    if (TKsqToolBarMenuButton* b = MenuButtonAt(controlList_.get(), i); b && b->mainMenuButton_ && b->MenuItem() == source) {
+    if (TKsqToolBarMenuButton* b = MenuButtonAt(controlList_.get(), i);
+        b && b->mainMenuButton_ && b->MenuItem() == source) {
       b->SetMenuItem(source);
       bound = true;
     }
@@ -258,8 +260,8 @@ void TKsqCustomToolBar::PaintMDIButton(const TRect& r, bool down, bool hot, int 
     const TColor from = down ? look->Get<&A::ColorDown>() : look->Get<&A::ColorHot>();
     const TColor to = down ? look->Get<&A::ColorDownTo>() : look->Get<&A::ColorHotTo>();
     const TColor border = down ? look->Get<&A::BorderDownColor>() : look->Get<&A::BorderHotColor>();
-    const bool horizontal =
-        (down ? look->Get<&A::GradientDirectionDown>() : look->Get<&A::GradientDirectionHot>()) == ksq_toolbar::gdHorizontal;
+    const bool horizontal = (down ? look->Get<&A::GradientDirectionDown>() : look->Get<&A::GradientDirectionHot>()) ==
+                            ksq_toolbar::gdHorizontal;
     if (from != clNone && to != clNone) {
       DrawStepGradient(canvas, from, to, kMDIGradientSteps, r, horizontal);
     } else if (from != clNone) {

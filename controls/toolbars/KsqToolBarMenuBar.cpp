@@ -43,12 +43,12 @@ struct TMenuBarHooks {
 
   // The item selected in the open drop-down: the highlighted entry of the deepest open level
   // (a selection is announced by a sent message, which a filter hook never sees).
-  static TMenuItem* SelectedItem(TMenuItem* level) {
+  static TMenuItem* SelectedItem(TMenuItem* level, HMENU handle) {
     for (int i = 0; level && i < level->Count(); ++i) {
       TMenuItem* item = level->Items(i);
-      if (!(GetMenuState(level->Handle(), UINT(i), MF_BYPOSITION) & MF_HILITE)) continue;
+      if (!(GetMenuState(handle, UINT(i), MF_BYPOSITION) & MF_HILITE)) continue;
       if (item->Count() > 0)
-        if (TMenuItem* deeper = SelectedItem(item)) return deeper;
+        if (TMenuItem* deeper = SelectedItem(item, item->Handle())) return deeper;
       return item;
     }
     return nullptr;
@@ -66,6 +66,11 @@ struct TMenuBarHooks {
     return nullptr;
   }
 
+  static bool IsMenuWindow(HWND window) {
+    char name[8] = {};
+    return window && GetClassNameA(window, name, sizeof name) && std::string(name) == "#32768";
+  }
+
   static bool RightToLeft(TMenuItem* item) {
     TMenu* menu = item ? item->GetParentMenu() : nullptr;
     return menu && menu->IsRightToLeft();
@@ -80,12 +85,12 @@ struct TMenuBarHooks {
     const LRESULT next = CallNextHookEx(filterHook, code, wParam, lParam);
     if (next || code != MSGF_MENU || !msg || !trackingToolBar) return next;
     TKsqCustomToolBar* bar = trackingToolBar;
-    if (!firstKeyPosted) {
+    if (!firstKeyPosted && IsMenuWindow(msg->hwnd)) {
       firstKeyPosted = true;
       PostMessageA(msg->hwnd, WM_KEYDOWN, VK_DOWN, 0);  // the first item selected
     }
     TPopupMenu* dropDown = bar->DropDownMenu();
-    hookMenuItem = dropDown ? SelectedItem(dropDown->Items()) : nullptr;
+    hookMenuItem = dropDown ? SelectedItem(dropDown->Items(), dropDown->Handle()) : nullptr;
     TControl* target = nullptr;
     bool byMouse = false;
     switch (msg->message) {
@@ -107,8 +112,8 @@ struct TMenuBarHooks {
         break;
     }
     auto* button = dynamic_cast<TKsqCustomToolBarButton*>(target);
-    if (!button || !button->IsMenuButton() || button->IndexInToolBar() == trackingButtonIndex ||
-        !button->Parent() || !button->Parent()->HandleAllocated())
+    if (!button || !button->IsMenuButton() || button->IndexInToolBar() == trackingButtonIndex || !button->Parent() ||
+        !button->Parent()->HandleAllocated())
       return 0;
     switchingMenus = true;
     bar->menuModePending_ = false;

@@ -48,15 +48,19 @@ bool SubclassWindow(HWND window, WNDPROC hook) {
   return true;
 }
 
+// A hook leaving as the window's procedure unwinds the hooks below it that only pass
+// messages on, so the window ends with the procedure the first of them found.
 void UnsubclassWindow(HWND window, WNDPROC hook) {
   TSubclass* s = Find(window, hook);
   if (!s || !s->Serving) return;
-  if (IsWindow(window) && CurrentProc(window) == hook) {
-    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s->Replaced));
-    Forget(window, hook);
-    return;
-  }
   s->Serving = false;
+  if (!IsWindow(window)) return;
+  while (TSubclass* current = Find(window, CurrentProc(window))) {
+    if (current->Serving) break;
+    const WNDPROC replaced = current->Replaced, leaving = current->Hook;
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(replaced));
+    Forget(window, leaving);
+  }
 }
 
 bool SubclassServes(HWND window, WNDPROC hook) {

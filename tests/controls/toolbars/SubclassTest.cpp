@@ -61,7 +61,8 @@ TEST_F(SubclassTest, StackedHooksLeaveInAnyOrderWithoutRecursion) {
       EXPECT_EQ(Current(), &HookB);
       EXPECT_EQ(Send(), (std::vector<char>{'B', 'A'}));
       UnsubclassWindow(window, &HookB);
-      EXPECT_EQ(Current(), &HookA) << "B gives back what it replaced";
+      EXPECT_EQ(Current(), original) << "B leaves and unwinds A, which only passed on";
+      EXPECT_FALSE(SubclassJoined(window, &HookA));
     } else {
       UnsubclassWindow(window, &HookB);
       EXPECT_EQ(Current(), &HookA);
