@@ -115,13 +115,13 @@ TEST_F(MenuBarTest, ADropDownShowsTheSubItemsUnderTheButtonAndGivesThemBack) {
   RECT placed{};
   int borrowedWhileOpen = -1;
   DropDown(file, {[&] {
-    const auto windows = MenuWindows();
-    if (!windows.empty()) placed = WindowRectOf(windows[0]);
-    borrowedWhileOpen = fileItem->Count();
-    EXPECT_TRUE(bar->DropDownShowing());
-    EXPECT_EQ(bar->OpenMenuButton(), file);
-    EXPECT_EQ(bar->BorrowedMenuItem(), fileItem);
-  }});
+             const auto windows = MenuWindows();
+             if (!windows.empty()) placed = WindowRectOf(windows[0]);
+             borrowedWhileOpen = fileItem->Count();
+             EXPECT_TRUE(bar->DropDownShowing());
+             EXPECT_EQ(bar->OpenMenuButton(), file);
+             EXPECT_EQ(bar->BorrowedMenuItem(), fileItem);
+           }});
   const POINT under = file->ClientToScreen(POINT{0, file->Height()});
   EXPECT_EQ(borrowedWhileOpen, 0) << "the sub-items were lent to the drop-down";
   EXPECT_NEAR(placed.left, under.x, 3);
@@ -176,14 +176,15 @@ TEST_F(MenuBarTest, LeftRightAndHoverSwitchDropDowns) {
 TEST_F(MenuBarTest, ClickingTheOpenButtonClosesItsDropDownForGood) {
   TKsqToolBarMenuButton* edit = Button(1);
   DropDown(edit, {[&] {
-    const POINT p = edit->ClientToScreen(POINT{5, 5});
-    SetCursorPos(p.x, p.y);
-    INPUT clicks[2] = {};
-    clicks[0].type = clicks[1].type = INPUT_MOUSE;
-    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, clicks, sizeof(INPUT));
-  }, [] {}, [] {}});
+                    const POINT p = edit->ClientToScreen(POINT{5, 5});
+                    SetCursorPos(p.x, p.y);
+                    INPUT clicks[2] = {};
+                    clicks[0].type = clicks[1].type = INPUT_MOUSE;
+                    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+                    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+                    SendInput(2, clicks, sizeof(INPUT));
+                  },
+                  [] {}, [] {}});
   Sleep(100);
   Application->ProcessMessages();
   EXPECT_FALSE(bar->DropDownShowing());
@@ -199,9 +200,9 @@ TEST_F(MenuBarTest, TheDropDownOpensUpwardAtTheBottomAndLeftAtTheRight) {
   TKsqToolBarMenuButton* view = Button(2);
   RECT placed{};
   DropDown(view, {[&] {
-    const auto windows = MenuWindows();
-    if (!windows.empty()) placed = WindowRectOf(windows[0]);
-  }});
+             const auto windows = MenuWindows();
+             if (!windows.empty()) placed = WindowRectOf(windows[0]);
+           }});
   const POINT top = view->ClientToScreen(POINT{0, 0});
   EXPECT_LT(placed.top, top.y) << "upward";
   EXPECT_LE(placed.right, screenW) << "pushed left";
@@ -214,9 +215,10 @@ TEST_F(MenuBarTest, WindowListItemsJoinTheWindowMenuOnlyWhileItDropsDown) {
   bar->WindowList()->AddObject("Report 2", nullptr);
   std::vector<std::string> whileOpen;
   DropDown(Button(2), {[&] {
-    TPopupMenu* popup = bar->DropDownMenu();
-    for (int i = 0; popup && i < popup->Items()->Count(); ++i) whileOpen.push_back(popup->Items()->Items(i)->Caption());
-  }});
+             TPopupMenu* popup = bar->DropDownMenu();
+             for (int i = 0; popup && i < popup->Items()->Count(); ++i)
+               whileOpen.push_back(popup->Items()->Items(i)->Caption());
+           }});
   EXPECT_EQ(whileOpen, (std::vector<std::string>{"ViewOne", "ViewTwo", "ViewThree", "Report 1", "Report 2"}));
   EXPECT_EQ(menu->Items()->Items(2)->Count(), 3) << "the window-list items are gone";
   EXPECT_EQ(bar->WindowListItems()->Count(), 0);
