@@ -773,6 +773,7 @@ class TCustomKsqToolBarStyler : public TComponent {
 // KsqToolBarMouse.cpp     the bar's mouse: grip, floating caption, MDI buttons
 // KsqToolBarMenuBar.cpp   the menu bar: menu buttons, drop-downs and their thread hooks
 // KsqToolBarMDI.cpp       merging an MDI child's menu, its caption buttons and the form hook
+// KsqToolBarGlow.cpp      glows, the compact windows' message and the remaining setters
 // KsqToolBarDockPanel.cpp TKsqDockPanel; KsqToolBarRows.cpp its rows (TRowCollection)
 // KsqToolBarFloating.cpp  TFloatingWindow
 class TKsqCustomToolBar;
@@ -1161,8 +1162,16 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   int DragGripWidth() const { return dragGripWidth_; }
   int RightHandleWidth() const { return rightHandleWidth_; }
   bool AutoArrange() const { return autoArrange_; }
+  // Off only while free outside a dock panel; then AutoSizeBar goes off too.
+  void SetAutoArrange(bool v);
   bool AutoSizeBar() const { return autoSizeBar_; }
+  // Off only while free outside a dock panel; then the four size constraints are cleared.
+  void SetAutoSizeBar(bool v);
   bool PromoteUsedControls() const { return promoteUsedControls_; }
+  // Off (outside loading) resets HideOrder to the layout order.
+  void SetPromoteUsedControls(bool v);
+  bool PagerOptionPictures() const { return pagerOptionPictures_; }
+  void SetPagerOptionPictures(bool v);
   bool AllowFloating() const { return allowFloating_; }
   // A floating bar keeps it on.
   void SetAllowFloating(bool v);
@@ -1276,6 +1285,22 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   static constexpr UINT_PTR kFloatTimer = 500;
   static constexpr UINT kFloatInterval = 40;
 
+  // ---- Glows (KsqToolBarGlow.cpp)
+  bool GroupHot() const { return groupHot_; }
+  int GroupGlowLevel() const { return groupGlowLevel_; }
+  int GroupGlowStep() const { return groupGlowStep_; }
+  uint8_t GroupGlowDone() const { return groupGlowDone_; }
+  bool GroupGlowRunning() const { return groupGlowTimer_ && groupGlowTimer_->Enabled(); }
+  int HotGlowLevel() const { return hotGlowLevel_; }
+  int DownGlowLevel() const { return downGlowLevel_; }
+  uint8_t GlowPhase() const { return glowPhase_; }
+  void InvalidateCaptionButton();
+  void InvalidateCaptionStrip();
+  // The glow timers' interval and step (points of 100 per tick).
+  static constexpr int kFadeInterval = 30, kGlowStep = 20;
+  // The registered "TBCompactWinHide" message.
+  static UINT CompactWinHideMessage();
+
   // ---- Menu bar (KsqToolBarMenuBar.cpp)
   TMainMenu* Menu() const { return menu_; }
   // A menu button for each top-level item (none: the buttons go).
@@ -1384,7 +1409,17 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   friend struct TMenuBarHooks;
   void CMControlChange(TMessage& m);
   void CMDialogChar(TMessage& m);
+  void CMMouseEnter(TMessage& m);
   void CMMouseLeave(TMessage& m);
+  // ---- Glows
+  bool MayStopArranging() const;
+  void StartGlowTimer(std::unique_ptr<TTimer>& timer, void (TKsqCustomToolBar::*tick)());
+  void StartGroupGlow(int step);
+  void GroupGlowTick();
+  void StartCaptionGlow(int step, uint8_t phase);
+  void CaptionGlowTick();
+  bool CaptionOptionButtonCounts() const;
+  void CompactWindowHidden();
   // ---- Menu bar
   // The bar going gives back what it borrowed and lets go of the hooks serving it.
   void LeaveMenuBar();
@@ -1503,10 +1538,16 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   TAlignment captionAlignment_ = taLeftJustify;
   std::unique_ptr<TStringList> windowList_ = std::make_unique<TStringList>();
   std::unique_ptr<TDbgList> windowListItems_ = std::make_unique<TDbgList>();
+  std::unique_ptr<TTimer> groupGlowTimer_;
   bool groupHot_ = false;
+  int groupGlowStep_ = 0, groupGlowLevel_ = 0;
+  uint8_t groupGlowDone_ = 0;
   bool captionButtonHot_ = false, captionButtonDown_ = false;
   std::unique_ptr<TGDIPPicture> optionPictureDisabled_, optionPicture_;
   bool autoSizeBar_ = true, autoArrange_ = true;
+  std::unique_ptr<TTimer> glowTimer_;
+  int hotGlowLevel_ = 0, downGlowLevel_ = 0, glowStep_ = 0;
+  uint8_t glowPhase_ = 0;
   std::unique_ptr<TGDIPPicture> compactPicture_;
   bool compact_ = false;
   TKsqCustomToolBar* compactClone_ = nullptr;

@@ -238,8 +238,7 @@ void TKsqDockPanel::PaintBackground(TCanvas* canvas) {
   if (picture->Empty()) return;
   const int w = picture->Width(), h = picture->Height();
   switch (currentStyler_->Get<&TToolBarStylerValues::BackGroundDisplay>()) {
-    case bdTile:
-      if (w <= 0 || h <= 0) return;  // a side of nothing tiles nothing
+    case bdTile:  // a picture with a side of 0 is empty: nothing tiles
       for (int y = 1; y < Height() - 2; y += h)
         for (int x = 1; x < Width() - 2; x += w) canvas->Draw(x, y, picture);
       break;

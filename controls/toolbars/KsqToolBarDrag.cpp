@@ -237,6 +237,7 @@ void TKsqCustomToolBar::WndProc(TMessage& m) {
     KillTimer(handle_, floatTimerId_);
     floatTimerId_ = 0;
   }
+  if (m.Msg == CompactWinHideMessage()) CompactWindowHidden();
   TCustomControl::WndProc(m);
   if (m.Msg == WM_TIMER && m.WParam == kFloatTimer) FollowOwnerForm();
 }

@@ -7,6 +7,11 @@ void TKsqCustomToolBar::MouseDown(TMouseButton button, TShiftState shift, int x,
   if (dragging_ || button != mbLeft) return;
   const TPoint p(x, y);
   const bool designing = ComponentState().Contains(csDesigning);
+  if (const TRect caption = GetCaptionOptionButtonRect(); CaptionOptionButtonCounts() && PtInRect(&caption, p)) {
+    StartCaptionGlow(kGlowStep, 1);
+    captionButtonDown_ = true;
+    InvalidateCaptionButton();
+  }
   if (state_ == 0) {
     if (!locked_ && PtInDragGrip(p)) {
       DragLoop(shift, x, y);
@@ -44,6 +49,19 @@ void TKsqCustomToolBar::MouseMove(TShiftState shift, int x, int y) {
   if (menuMode_)
     if (TKsqCustomToolBarButton* b = ButtonAtPos(x, y); b && b != hotControl_) hotControl_ = b;
   if (showMDIButtons_) TrackMDIButtons(p);
+  if (CaptionOptionButtonCounts()) {
+    const TRect button = GetCaptionOptionButtonRect();
+    const bool hot = PtInRect(&button, p);
+    if (hot && !captionButtonHot_) {
+      captionButtonHot_ = true;
+      StartCaptionGlow(kGlowStep, 0);
+      Invalidate();
+    } else if (!hot && captionButtonHot_) {
+      captionButtonHot_ = false;
+      StartCaptionGlow(-kGlowStep, 0);
+      InvalidateCaptionButton();
+    }
+  }
   if (state_ == 1) {
     const TRect close = GetCloseButtonRect();
     if (const bool hot = PtInRect(&close, p); hot != closeButtonHot_) {
@@ -56,6 +74,8 @@ void TKsqCustomToolBar::MouseMove(TShiftState shift, int x, int y) {
 void TKsqCustomToolBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomControl::MouseUp(button, shift, x, y);
   const TPoint p(x, y);
+  if (captionButtonDown_ && CaptionOptionButtonCounts()) StartCaptionGlow(-kGlowStep, 1);
+  captionButtonDown_ = false;
   if (!ComponentState().Contains(csDesigning) && showMDIButtons_) ReleaseMDIButtons(p);
   if (state_ == 1 && closeButtonDown_) {
     closeButtonDown_ = closeButtonHot_ = false;
@@ -77,4 +97,11 @@ void TKsqCustomToolBar::CMMouseLeave(TMessage& m) {
   if (mdi_.CloseHot || mdi_.RestoreHot || mdi_.MinimizeHot || mdi_.CloseDown || mdi_.RestoreDown || mdi_.MinimizeDown)
     Invalidate();
   mdi_ = TMDIButtonStates{};
+  if (captionButtonHot_ || captionButtonDown_) InvalidateCaptionButton();
+  captionButtonHot_ = captionButtonDown_ = false;
+  if (InRibbonGroup() && !ComponentState().Contains(csDesigning)) {
+    groupHot_ = false;
+    Invalidate();
+    StartGroupGlow(-kGlowStep);
+  }
 }

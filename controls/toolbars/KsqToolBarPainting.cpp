@@ -217,7 +217,6 @@ void TKsqCustomToolBar::PaintBackground(const TRect& controlArea) {
   if (picture->Empty()) return;
   switch (currentStyler_->Get<&V::BackGroundDisplay>()) {
     case bdTile:
-      if (picture->Width() <= 0 || picture->Height() <= 0) return;  // a side of nothing tiles nothing
       for (int y = 0; y < Height() - 1; y += picture->Height())
         for (int x = 0; x < Width() - 1; x += picture->Width()) canvas->Draw(x, y, picture);
       break;

@@ -157,15 +157,18 @@ TEST_F(MDITest, TheClientIsAskedToRefreshWhenChildrenComeGoAreActivatedOrRenamed
 
 // A frame subclassed by a party that draws the active child's caption buttons hears when a
 // child is maximized, restored or closed, but not of a plain resize.
+int childNotices = 0;
+WNDPROC frameProc = nullptr;
+LRESULT CALLBACK CountChildNotices(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == CM_MDICHILDCHANGE) ++childNotices;
+  return CallWindowProcA(frameProc, w, m, wp, lp);
+}
+
 TEST_F(MDITest, TheFrameHearsOfNewChildStatesButNotOfPlainResizes) {
-  static int notices = 0;
-  static WNDPROC old = nullptr;
+  int& notices = childNotices;
   notices = 0;
-  old = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
-      frame->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (m == CM_MDICHILDCHANGE) ++notices;
-        return CallWindowProcA(old, w, m, wp, lp);
-      })));
+  frameProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(frame->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountChildNotices)));
   TForm* a = Child("Alpha");
   int before = notices;
   a->SetBounds(10, 10, 220, 160);
@@ -178,7 +181,7 @@ TEST_F(MDITest, TheFrameHearsOfNewChildStatesButNotOfPlainResizes) {
   before = notices;
   delete a;
   EXPECT_GT(notices, before) << "closed";
-  SetWindowLongPtrA(frame->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+  SetWindowLongPtrA(frame->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(frameProc));
 }
 
 TEST(MDIChildTest, AChildNeedsAFrame) {
