@@ -1264,6 +1264,17 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   bool Dragging() const { return dragging_; }
   bool PtInDragGrip(TPoint p) const;
   bool PtInFloatingCaption(TPoint p);
+  bool PtInRightHandle(TPoint p) const;
+  bool RightHandleHot() const { return rightHandleHot_; }
+  bool RightHandleDown() const { return rightHandleDown_; }
+  // The right-hand handle or the floating option button was clicked, or the docked
+  // caption's option button: OnOptionClick at the anchor under the bar's end.
+  void OptionClick();
+  void CaptionOptionClick();
+  std::string OptionHint() const { return optionHint_; }
+  void SetOptionHint(const std::string& v) { optionHint_ = v; }
+  std::string CloseHint() const { return closeHint_; }
+  void SetCloseHint(const std::string& v) { closeHint_ = v; }
   // The modal drag: runs while the bar's window holds the mouse capture; a release, a lost
   // capture or a quit message (posted again) ends it.
   void DragLoop(TShiftState shift, int x, int y);
@@ -1411,6 +1422,7 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   void CMDialogChar(TMessage& m);
   void CMMouseEnter(TMessage& m);
   void CMMouseLeave(TMessage& m);
+  void CMHintShow(TMessage& m);
   // ---- Glows
   bool MayStopArranging() const;
   void StartGlowTimer(std::unique_ptr<TTimer>& timer, void (TKsqCustomToolBar::*tick)());

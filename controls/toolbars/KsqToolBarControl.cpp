@@ -221,6 +221,7 @@ void TKsqCustomToolBar::Dispatch(TMessage& m) {
     case CM_VISIBLECHANGED: CMVisibleChanged(m); return;
     case CM_DIALOGCHAR: CMDialogChar(m); return;
     case CM_MOUSEENTER: CMMouseEnter(m); return;
+    case CM_HINTSHOW: CMHintShow(m); return;
     case CM_MOUSELEAVE: CMMouseLeave(m); return;
     case kMenuClosedMessage: MenuClosed(); return;
     default: TCustomControl::Dispatch(m);

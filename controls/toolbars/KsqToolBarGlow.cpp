@@ -78,8 +78,7 @@ void TKsqCustomToolBar::CMMouseEnter(TMessage& m) {
 void TKsqCustomToolBar::GroupGlowTick() {
   groupGlowLevel_ += groupGlowStep_;
   const bool done = (groupGlowStep_ > 0 && groupGlowLevel_ > 100) || (groupGlowStep_ < 0 && groupGlowLevel_ < 0) ||
-                    !currentStyler_ ||
-                    currentStyler_->ColorHot()->Get<&TGradientBackgroundValues::Color>() == clNone;
+                    !currentStyler_ || currentStyler_->ColorHot()->Get<&TGradientBackgroundValues::Color>() == clNone;
   if (done) {
     groupGlowTimer_->SetEnabled(false);
     if (groupGlowLevel_ < 0) groupGlowDone_ = 2;

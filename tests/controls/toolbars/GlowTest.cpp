@@ -31,6 +31,34 @@ TEST_F(RemainingTest, ArrangingAndSizingStopOnlyOnAFreeBarOutsideAPanel) {
   }
 }
 
+// The right-hand handle: hot under the pointer, pressed it tells OnOptionClick the point under
+// the bar's end; its hint is OptionHint.
+TEST_F(RemainingTest, TheRightHandleOffersTheOptions) {
+  TKsqDockPanel* panel = Panel(daTop);
+  TKsqCustomToolBar* bar = Bar(100);
+  bar->SetParent(panel);
+  bar->SetOptionHint("Options");
+  std::vector<TPoint> clicks;
+  bar->OnOptionClick = [&](TObject*, TPoint p, bool&) { clicks.push_back(p); };
+  const int x = bar->Width() - 5, y = 10;
+  bar->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  EXPECT_TRUE(bar->RightHandleHot());
+  bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  bar->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  ASSERT_EQ(clicks.size(), 1u);
+  const POINT anchor = panel->ClientToScreen(POINT{bar->Left() + bar->Width() - 12, bar->Top() + bar->Height() + 1});
+  EXPECT_EQ(clicks[0].x, anchor.x);
+  EXPECT_EQ(clicks[0].y, anchor.y);
+  EXPECT_FALSE(bar->RightHandleDown());
+  THintInfo info;
+  info.CursorPos = {x, y};
+  bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.HintStr, "Options");
+  bar->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(20, y));
+  EXPECT_FALSE(bar->RightHandleHot());
+  bar->OnOptionClick = nullptr;
+}
+
 TEST_F(RemainingTest, PromotionOffResetsTheHideOrder) {
   TKsqCustomToolBar* bar = AddBar();
   auto* a = AddButton(bar, 0);
