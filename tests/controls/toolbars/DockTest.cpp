@@ -96,6 +96,11 @@ TEST_F(DockPanelTest, LoadedBarsAreSortedAndPlacedByTheirStoredPositions) {
       Top = 1
     end
   end
+  object Side: TKsqDockPanel
+    Align = daLeft
+    LockHeight = True
+    MinimumSize = 9
+  end
 end
 )";
   TForm holder(nullptr);
@@ -107,6 +112,13 @@ end
   EXPECT_EQ(RowNames(panel, 0), (std::vector<std::string>{"First", "Second"}));
   EXPECT_EQ(RowNames(panel, 1), (std::vector<std::string>{"Third"}));
   EXPECT_EQ(panel->ToolBarItems(0)->Name(), "First");
+  auto* side = dynamic_cast<TKsqDockPanel*>(holder.FindComponent("Side"));
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->DockAlign(), daLeft) << "Align is the panel's side";
+  EXPECT_EQ(side->Align(), alLeft);
+  EXPECT_TRUE(side->LockHeight());
+  EXPECT_EQ(side->MinimumSize(), 9);
+  EXPECT_EQ(side->Width(), 9) << "empty at run time: MinimumSize";
 }
 
 TEST_F(DockPanelTest, InvalidParentsSidesAndRowThickness) {
