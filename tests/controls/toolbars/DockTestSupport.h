@@ -26,9 +26,15 @@ class TLoadedDockPanel : public TKsqDockPanel {
 
 class DockFormTest : public ToolBarFormTest {
  protected:
+  // The pointer goes back where it was: the next test program expects it off its windows.
   void SetUp() override {
+    GetCursorPos(&pointer_);
     ToolBarFormTest::SetUp();
     form->SetClientSize(302, 260);
+  }
+  void TearDown() override {
+    ToolBarFormTest::TearDown();
+    SetCursorPos(pointer_.x, pointer_.y);
   }
   TKsqDockPanel* Panel(TDockAlign side, bool loaded = false) {
     auto* panel = loaded ? new TLoadedDockPanel(form.get()) : new TKsqDockPanel(form.get());
@@ -49,6 +55,7 @@ class DockFormTest : public ToolBarFormTest {
     filler->SetParent(bar);
     return bar;
   }
+  POINT pointer_{};
   static std::vector<std::string> RowNames(TKsqDockPanel* panel, int row) {
     std::vector<std::string> names;
     TRowCollectionItem* item = panel->Rows()->Items(row);
