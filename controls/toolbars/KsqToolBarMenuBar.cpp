@@ -149,6 +149,7 @@ void TKsqCustomToolBar::SetMenu(TMainMenu* menu) {
   if (menu_) {
     FreeMenuButtons(false);
     menu_->RemoveFreeNotification(this);
+    if (ComponentState().Contains(csDesigning)) menu_->OnChange = nullptr;
   }
   menu_ = menu;
   if (!menu) return;
@@ -432,6 +433,7 @@ void TKsqCustomToolBar::CMDialogChar(TMessage& m) {
 }
 
 void TKsqCustomToolBar::LeaveMenuBar() {
+  if (menu_ && ComponentState().Contains(csDesigning)) menu_->OnChange = nullptr;
   RestoreBorrowedMenuItems();
   EndMenuMode();
   if (TMenuBarHooks::trackingToolBar == this) TMenuBarHooks::RemoveFilter();
