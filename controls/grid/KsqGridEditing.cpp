@@ -66,14 +66,6 @@ bool TKsqStringGrid::CanEditShow() {
   return true;
 }
 
-void TKsqStringGrid::ShowCellEditor(int, int) { editPending_ = notifyPending_ = true; }
-
-// A control kind reports the real column to OnEditCellDone.
-void TKsqStringGrid::StoreEditorValue(int col, int row) {
-  if (editorKind_ != edNormal && notifyPending_) NotifyEditDone(MapDisplayToRealColumn(col), row);
-  notifyPending_ = false;
-}
-
 bool TKsqStringGrid::IsPasswordCell(int col, int row) {
   bool password = false;
   DoIsPasswordCell(col, row, password);

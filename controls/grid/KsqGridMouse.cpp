@@ -192,7 +192,10 @@ bool TKsqStringGrid::PressOnAnchor(int c, int r, int x, int y) {
   if (!results.CtrlID.empty()) {
     bool canEdit = Options().Contains(goEditing);
     DoCanEditCell(realCol, r, canEdit);
-    if (canEdit) return true;
+    if (canEdit) {
+      ClickCellControl(c, r, results.CtrlID, results.CtrlType, results.CtrlVal, results.CtrlRect);
+      return true;
+    }
   }
   bool autoHandle = true;
   OnAnchorClick(this, r, c, anchor, autoHandle);
@@ -434,6 +437,7 @@ void TKsqStringGrid::WMLButtonUp(TMessage& m) {
   cursorMode_ = kNoHeaderAction;
   LeftButtonDown = false;
   headerAnchor_ = -1;
+  ReleaseControlButton();
   if (look_ == glListView) Invalidate();
   if (!InDesigner())
     for (TArrowWindow* arrow : arrows_)

@@ -32,6 +32,7 @@ void TKsqStringGrid::WndProc(TMessage& m) {
 }
 
 void TKsqStringGrid::GridEditDone(int col, int row) {
+  if (col >= ColCount() || row >= RowCount()) return;  // posted for a cell the grid lost since
   OnEditCellDone(this, col, row);
   if (!mouseActions_->EditOnDblClickOnly()) return;
   EndControlEdit();

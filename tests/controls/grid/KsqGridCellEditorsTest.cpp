@@ -1,0 +1,463 @@
+// The control editor kinds on a real grid, input posted to the focused window: which control
+// each kind opens, where and with what value; how each edit ends (Enter, Escape, Tab, focus
+// loss) into the cell and the events; a refusing validation; Tab navigation; the Unicode
+// editors with text outside the code page; custom links; form-control tags; faults.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ExtCtrls.h"
+#include "KsqGridEditors.h"
+#include "KsqGridFixture.h"
+#include "KsqUtil.h"
+
+inline void PrintTo(const TGridCoord& c, std::ostream* os) { *os << "(" << c.X << ", " << c.Y << ")"; }
+
+namespace {
+
+// "Ж中😀" as the 8-bit wide cell encoding; the bytes are those Python's UTF-16-BE gives.
+const std::wstring kWide = L"\x0416\x4E2D\xD83D\xDE00";
+const char kWideCell[] = "|\\\x04\x16\x4E\x2D\xD8\x3D\xDE\x00";
+
+class CellEditorsTest : public KsqGridInputTest {
+ protected:
+  void SetUp() override {
+    KsqGridInputTest::SetUp();
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+    editors = grid->Editors();
+    editors->Combo->Items()->SetText("apple\npear\nplum");
+    editors->UniCombo->Items()->Add(L"apple");
+    grid->OnEditingDone = [this](TObject*) { events.push_back("EditingDone"); };
+    grid->OnEditCellDone = [this](TObject*, int c, int r) {
+      events.push_back("EditCellDone " + std::to_string(c) + "," + std::to_string(r));
+    };
+  }
+  // The editor of kind open on cell (2, 3) holding text, opened by F2 or a typed character.
+  void Open(TEditorType kind, const std::string& text, char typed = 0) {
+    grid->DefaultEditor = kind;
+    grid->SetCellText(2, 3, text);
+    grid->MoveToCell(2, 3);
+    if (typed) Type(std::string(1, typed));
+    else Key(VK_F2);
+    Application->ProcessMessages();
+  }
+  TRect CellBox() const {
+    const TRect r = grid->CellRect(2, 3);
+    return TRect(r.left, r.top, r.right - 1, r.bottom - 1);
+  }
+  static TRect BoundsOf(TControl* c) { return TRect(c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()); }
+  TGridEditors* editors = nullptr;
+  std::vector<std::string> events;
+};
+
+// ---- Opening: control, place, value -------------------------------------------------------
+enum TPlace { kCell, kCellTop, kOutset, kInset3 };
+
+struct OpenCase {
+  const char* what;
+  TEditorType kind;
+  const char* text;
+  char typed;
+  const char* shown;  // the control's text (caption for the check box and the button)
+  TPlace place;
+};
+
+TEST_F(CellEditorsTest, EachKindOpensItsControlOverTheCellWithTheValue) {
+  const OpenCase cases[] = {
+      {"integer spin", edSpinEdit, "12", 0, "12", kCell},
+      {"unreadable spin opens at its failure value", edSpinEdit, "abc", 0, "0", kCell},
+      {"too large for an integer", edSpinEdit, "2147483648", 0, "0", kCell},
+      {"editable combo", edComboEdit, "pear", 0, "pear", kCellTop},
+      {"pick list on its item", edComboList, "plum", 0, "plum", kCellTop},
+      {"pick list without the text takes the first", edComboList, "kiwi", 0, "apple", kCellTop},
+      {"edit with button", edEditBtn, "abc", 0, "abc", kCell},
+      {"typed character opens the edit", edEditBtn, "", 'x', "x", kCell},
+      {"numeric edit with button", edNumericEditBtn, "42", 0, "42", kCell},
+      {"check box takes the text as caption", edCheckBox, "yes", 0, "yes", kCell},
+      {"button one pixel outside the cell", edButton, "go", 0, "go", kOutset},
+      {"unit edit: number", edUnitEditBtn, "12 mm3", 0, "12", kCell},
+      {"Unicode edit inside the margins", edUniEdit, "plain", 0, "plain", kInset3},
+      {"Unicode memo", edUniMemo, "two", 0, "two", kInset3},
+  };
+  for (const OpenCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(c.kind, c.text, c.typed);
+    TWinControl* control = nullptr;
+    for (TWinControl* w : editors->All()) {
+      if (w->Visible()) control = w;
+    }
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(grid->EditorShown());
+    const bool captioned = c.kind == edCheckBox || c.kind == edButton;
+    std::string shown = captioned ? control->Caption() : control->GetText();
+    if (auto* uni = dynamic_cast<TCustomUNIEdit*>(control)) shown = WideToAnsi(uni->Text());
+    EXPECT_EQ(shown, c.shown);
+    const TRect cell = CellBox(), at = BoundsOf(control);
+    switch (c.place) {
+      case kCell: EXPECT_EQ(at, cell); break;
+      case kCellTop:
+        EXPECT_EQ(at.left, cell.left);
+        EXPECT_EQ(at.top, cell.top);
+        EXPECT_EQ(at.Width(), cell.Width());
+        break;
+      case kOutset: EXPECT_EQ(at, TRect(cell.left - 1, cell.top - 1, cell.right + 1, cell.bottom + 1)); break;
+      case kInset3: EXPECT_EQ(at, TRect(cell.left + 3, cell.top + 3, cell.right - 3, cell.bottom - 3)); break;
+    }
+    if (c.kind == edUnitEditBtn) {
+      EXPECT_EQ(editors->UnitEditBtn->UnitID(), " mm3");
+    }
+    Key(VK_ESCAPE);
+    Application->ProcessMessages();
+    EXPECT_FALSE(control->Visible());
+    EXPECT_EQ(grid->GetCellText(2, 3), c.text) << "Escape keeps the cell";
+  }
+}
+
+TEST_F(CellEditorsTest, APickListWithoutTheTextReportsItsFirstItem) {
+  std::vector<std::string> reported;
+  grid->OnComboChange = [&](TObject*, int col, int, int index, const std::string& item) {
+    reported.push_back(std::to_string(col) + ":" + std::to_string(index) + ":" + item);
+  };
+  Open(edComboList, "kiwi");
+  EXPECT_EQ(reported, std::vector<std::string>{"2:0:apple"});
+  Key(VK_ESCAPE);
+  editors->Combo->Items()->Clear();
+  reported.clear();
+  Open(edComboList, "kiwi");
+  EXPECT_TRUE(reported.empty()) << "an empty list reports nothing";
+}
+
+TEST_F(CellEditorsTest, AnUnreadableDateOpensThePickerAtNow) {
+  if (!editors->DatePicker) GTEST_SKIP() << "no date pickers in this common-controls library";
+  Open(edDateEdit, "31/02/2009");
+  ASSERT_TRUE(editors->DatePicker->Visible());
+  EXPECT_LT(std::fabs(editors->DatePicker->DateTime() - Now()), 1.0 / 24);
+}
+
+TEST_F(CellEditorsTest, ADateLeftUnchangedKeepsItsText) {
+  if (!editors->DatePicker) GTEST_SKIP() << "no date pickers in this common-controls library";
+  const std::string text = FormatDateTime(FormatSettings.ShortDateFormat, EncodeDate(2009, 2, 14));
+  Open(edDateEdit, text);
+  Key(VK_RETURN);
+  EXPECT_EQ(grid->GetCellText(2, 3), text);
+  const std::string timeFormat = FormatSettings.LongTimeFormat;
+  Open(edTimeEdit, "10:20:30");
+  Key(VK_RETURN);
+  EXPECT_EQ(grid->GetCellText(2, 3), "10:20:30");
+  EXPECT_EQ(FormatSettings.LongTimeFormat, timeFormat) << "the global time format stays";
+}
+
+// ---- Ending: cell text, current cell, events ----------------------------------------------
+struct EndCase {
+  const char* what;
+  TEditorType kind;
+  const char* typed;  // typed into the open editor after its text was selected
+  WORD key;           // 0: the focus goes to another control
+  bool advanceOnEnter;
+  const char* cell;
+  TGridCoord current;
+};
+
+TEST_F(CellEditorsTest, EachEndingStoresMovesAndReports) {
+  auto* other = new TEdit(form.get());
+  other->SetParent(form.get());
+  other->SetBounds(0, 300, 80, 20);
+  grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+  grid->Navigation()->AdvanceAutoEdit = false;
+  const EndCase cases[] = {
+      {"Enter stores and stays", edEditBtn, "new", VK_RETURN, false, "new", {2, 3}},
+      {"Enter with AdvanceOnEnter moves on", edEditBtn, "new", VK_RETURN, true, "new", {3, 3}},
+      {"Escape restores", edEditBtn, "new", VK_ESCAPE, false, "2,3", {2, 3}},
+      {"Tab stores and moves right", edEditBtn, "new", VK_TAB, false, "new", {3, 3}},
+      {"focus loss stores", edEditBtn, "new", 0, false, "new", {2, 3}},
+      {"spin Enter", edSpinEdit, "7", VK_RETURN, false, "7", {2, 3}},
+      {"spin Tab", edSpinEdit, "8", VK_TAB, false, "8", {3, 3}},
+      {"combo Enter", edComboEdit, "fig", VK_RETURN, false, "fig", {2, 3}},
+      {"combo Escape", edComboEdit, "fig", VK_ESCAPE, false, "2,3", {2, 3}},
+      {"unit Enter keeps the unit", edUnitEditBtn, "", VK_RETURN, false, "2,3", {2, 3}},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->Navigation()->AdvanceOnEnter = c.advanceOnEnter;
+    Open(c.kind, "2,3");
+    if (*c.typed) {
+      SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+      Type(c.typed);
+    }
+    events.clear();
+    if (c.key) Key(c.key);
+    else other->SetFocus();
+    Application->ProcessMessages();
+    EXPECT_EQ(grid->GetCellText(2, 3), c.cell);
+    EXPECT_EQ(Current(), c.current);
+    EXPECT_FALSE(grid->EditorShown());
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0], "EditingDone");
+    EXPECT_EQ(events[1], "EditCellDone 2,3") << "OnEditCellDone after the loop, real column";
+    grid->SetCellText(2, 3, "2,3");
+    grid->SetFocus();
+  }
+}
+
+TEST_F(CellEditorsTest, ARefusingValidationKeepsEachEditorWithItsStatedText) {
+  grid->OnCellValidate = [](TObject*, int, int, std::string& value, bool& valid) {
+    valid = false;
+    value = "fixed";
+  };
+  struct Case {
+    TEditorType kind;
+    const char* stays;
+  };
+  const Case cases[] = {{edEditBtn, "fixed"}, {edSpinEdit, "fixed"}, {edComboEdit, "fixed"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Open(c.kind, "2,3");
+    SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+    Type("9");
+    Key(VK_RETURN);
+    TWinControl* control = grid->ActiveEditorControl();
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->Visible());
+    EXPECT_EQ(control->GetText(), c.stays);
+    Key(VK_ESCAPE);
+  }
+}
+
+// ---- Combo keys and lookup ----------------------------------------------------------------
+TEST_F(CellEditorsTest, PickListLeftAndRightLeaveAndMoveTheGrid) {
+  Open(edComboList, "pear");
+  Key(VK_RIGHT);
+  EXPECT_FALSE(editors->Combo->Visible());
+  EXPECT_EQ(Current(), TGridCoord(3, 3));
+  Open(edComboList, "pear");
+  Key(VK_LEFT);
+  EXPECT_EQ(Current(), TGridCoord(1, 3));
+}
+
+TEST_F(CellEditorsTest, LookupCompletesTypedTextFromTheItems) {
+  grid->Lookup = true;
+  editors->Combo->Items()->SetText("Abc\nabd");
+  Open(edComboEdit, "");
+  Type("ab");
+  Application->ProcessMessages();
+  // WM_CHAR does not raise a key-up here: the key-up of the last letter completes.
+  editors->Combo->Perform(WM_KEYUP, 'B', 0);
+  EXPECT_EQ(editors->Combo->GetText(), "abc");
+  EXPECT_EQ(editors->Combo->ItemIndex(), 0);
+  DWORD start = 0, end = 0;
+  SendMessageA(editors->Combo->Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 2u);
+  EXPECT_EQ(end, 3u);
+}
+
+TEST(LookupCompletion, PrefixCaseAndLength) {
+  TStringList items;
+  items.SetText("Abc\nabd\n" + std::string("x") + std::string(300, 'y'));
+  struct Case {
+    const char* typed;
+    int selStart;
+    bool caseSensitive;
+    int index;
+    size_t length;
+  };
+  const Case cases[] = {
+      {"ab", 2, false, 0, 3}, {"ab", 2, true, 1, 3}, {"", 0, false, -1, 0}, {"x", 1, false, 2, 256}, {"q", 1, false, -1, 0},
+  };
+  for (const Case& c : cases) {
+    const TLookupMatch m = LookupCompletion(c.typed, c.selStart, &items, c.caseSensitive);
+    EXPECT_EQ(m.Index, c.index) << c.typed;
+    EXPECT_EQ(m.Text.size(), c.length) << c.typed;
+  }
+}
+
+// ---- Unicode editors ----------------------------------------------------------------------
+TEST_F(CellEditorsTest, WideTextGoesThroughTheUnicodeEditorsAndEscapeRestoresIt) {
+  std::string encoded;
+  WideToCellText(kWide, encoded);
+  ASSERT_EQ(encoded, std::string(kWideCell, sizeof(kWideCell) - 1));
+  for (TEditorType kind : {edUniEdit, edUniEditBtn, edUniMemo}) {
+    SCOPED_TRACE(kind);
+    grid->DefaultEditor = kind;
+    grid->SetCellWideText(2, 3, kWide);
+    grid->MoveToCell(2, 3);
+    Key(VK_F2);
+    auto* edit = dynamic_cast<TCustomUNIEdit*>(grid->ActiveEditorControl());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->Text(), kWide);
+    // Typed and composed: a character after the text, then Escape brings the cell's back.
+    SendMessageW(edit->Handle(), EM_SETSEL, 4, 4);
+    PostMessageW(edit->Handle(), WM_CHAR, 0x0416, 1);
+    Application->ProcessMessages();
+    EXPECT_EQ(edit->Text(), kWide + L"\x0416");
+    Key(VK_ESCAPE);
+    EXPECT_EQ(grid->GetCellWideText(2, 3), kWide);
+    Key(VK_F2);
+    edit = dynamic_cast<TCustomUNIEdit*>(grid->ActiveEditorControl());
+    ASSERT_NE(edit, nullptr);
+    SendMessageW(edit->Handle(), EM_SETSEL, 0, -1);
+    PostMessageW(edit->Handle(), WM_CHAR, 0x4E2D, 1);
+    Application->ProcessMessages();
+    Key(VK_TAB);
+    EXPECT_EQ(grid->GetCellText(2, 3), std::string("|\\\x4E\x2D", 4));
+  }
+}
+
+TEST_F(CellEditorsTest, UnicodeComboCompletesInWideText) {
+  grid->Lookup = true;
+  editors->UniCombo->Items()->Clear();
+  editors->UniCombo->Items()->Add(L"\x0416\x4E2D\xD83D\xDE00 item");
+  Open(edUniComboEdit, "");
+  PostMessageW(editors->UniCombo->EditHandle(), WM_CHAR, 0x0416, 1);
+  Application->ProcessMessages();
+  editors->UniCombo->Perform(WM_KEYUP, 'A', 0);
+  EXPECT_EQ(editors->UniCombo->Text(), L"\x0416\x4E2D\xD83D\xDE00 item");
+}
+
+// ---- Tab ----------------------------------------------------------------------------------
+struct TabCase {
+  const char* what;
+  TGridCoord from;
+  bool backward;
+  TAdvanceDirection direction;
+  bool editing;
+  TGridCoord to;
+};
+
+TEST_F(CellEditorsTest, TabMovesToTheNextCellThatTakesTheFocus) {
+  grid->Navigation()->AdvanceAutoEdit = false;
+  grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+  grid->OnCanEditCell = [](TObject*, int row, int col, bool& can) { can = !(col == 3 && row == 2); };
+  grid->MergeCellRange(4, 5, 2, 1);
+  const TabCase cases[] = {
+      {"right", {1, 1}, false, adLeftRight, false, {2, 1}},
+      {"end of the row wraps", {5, 1}, false, adLeftRight, false, {1, 2}},
+      {"last cell wraps to the first", {5, 9}, false, adLeftRight, false, {1, 1}},
+      {"back", {2, 1}, true, adLeftRight, false, {1, 1}},
+      {"back from the first column", {1, 2}, true, adLeftRight, false, {5, 1}},
+      {"down", {1, 1}, false, adTopBottom, false, {1, 2}},
+      {"down at the end goes right", {1, 9}, false, adTopBottom, false, {2, 1}},
+      {"up", {1, 2}, true, adTopBottom, false, {1, 1}},
+      {"over a merge", {3, 5}, false, adLeftRight, false, {4, 5}},
+      {"past a merge", {4, 5}, false, adLeftRight, false, {1, 6}},
+      {"past a cell that may not be edited", {2, 2}, false, adLeftRight, true, {4, 2}},
+  };
+  for (const TabCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->SetOptions(c.editing ? grid->Options() + TGridOptions{goEditing} : grid->Options() - TGridOptions{goEditing});
+    grid->Navigation()->TabAdvanceDirection = c.direction;
+    grid->MoveToCell(c.from.X, c.from.Y);
+    grid->HandleTabKey(c.backward);
+    EXPECT_EQ(Current(), c.to);
+  }
+}
+
+TEST_F(CellEditorsTest, TabAtTheEndAppendsOrHandsTheFocusOn) {
+  grid->Navigation()->AdvanceAutoEdit = false;
+  grid->SetOptions(grid->Options() - TGridOptions{goEditing} + TGridOptions{goTabs});
+  grid->Navigation()->SetAdvanceInsert(true);
+  int added = -1;
+  grid->OnAutoAddRow = [&](TObject*, int row) { added = row; };
+  grid->MoveToCell(5, 9);
+  Key(VK_TAB);
+  EXPECT_EQ(grid->RowCount(), 11);
+  EXPECT_EQ(added, 10);
+  EXPECT_EQ(Current(), TGridCoord(1, 10));
+
+  grid->Navigation()->TabToNextAtEnd = true;
+  bool parentGotTab = false;
+  form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { parentGotTab |= key == VK_TAB; };
+  MSG msg;
+  grid->MoveToCell(5, 10);
+  grid->HandleTabKey(false);
+  const bool posted = PeekMessageA(&msg, form->Handle(), WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) && msg.wParam == VK_TAB;
+  EXPECT_TRUE(posted) << "the parent gets VK_TAB";
+  EXPECT_EQ(grid->RowCount(), 11) << "no row appended";
+  EXPECT_EQ(Current(), TGridCoord(1, 1));
+  Application->ProcessMessages();
+  (void)parentGotTab;
+}
+
+TEST_F(CellEditorsTest, TabStopsAtOnePassWhenNoCellTakesTheFocus) {
+  grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+  // Only the current cell may be edited: the walk comes back to it after one pass.
+  grid->OnCanEditCell = [](TObject*, int row, int col, bool& can) { can = col == 2 && row == 3; };
+  grid->Navigation()->AdvanceAutoEdit = false;
+  grid->MoveToCell(2, 3);
+  grid->HandleTabKey(false);
+  EXPECT_EQ(Current(), TGridCoord(2, 3));
+}
+
+TEST_F(CellEditorsTest, AnOnKeyDownHandlerThatChangesTheKeyStopsTheTab) {
+  grid->Navigation()->AdvanceAutoEdit = false;
+  grid->OnKeyDown = [](TObject*, WORD& key, TShiftState) {
+    if (key == VK_TAB) key = 0;
+  };
+  grid->MoveToCell(2, 3);
+  grid->HandleTabKey(false);
+  EXPECT_EQ(Current(), TGridCoord(2, 3));
+}
+
+// ---- Faults -------------------------------------------------------------------------------
+TEST_F(CellEditorsTest, TheFormGoesWithEachKindFocused) {
+  const TEditorType kinds[] = {edSpinEdit,    edComboEdit, edComboList, edEditBtn, edCheckBox,   edButton,
+                               edUnitEditBtn, edRichEdit,  edUniEdit,   edUniMemo, edUniEditBtn, edUniComboEdit};
+  for (TEditorType kind : kinds) {
+    SCOPED_TRACE(kind);
+    auto* owner = new TForm(nullptr);
+    owner->SetBounds(0, 0, 300, 200);
+    auto* g = new TKsqStringGrid(owner);
+    g->SetParent(owner);
+    g->SetBounds(0, 0, 280, 150);
+    g->SetOptions(g->Options() + TGridOptions{goEditing});
+    g->DefaultEditor = kind;
+    int calls = 0;
+    g->OnEditingDone = [&](TObject*) { ++calls; };
+    g->OnCellValidate = [&](TObject*, int, int, std::string&, bool&) { ++calls; };
+    g->Editors()->Combo->Items()->SetText("a\nb");
+    owner->Show();
+    g->SetFocus();
+    g->MoveToCell(1, 1);
+    Key(VK_F2);
+    if (kind == edComboList) g->Editors()->Combo->SetDroppedDown(true);
+    ASSERT_TRUE(g->EditorShown());
+    delete owner;
+    EXPECT_EQ(calls, 0) << "nothing called back while the form goes";
+    Application->ProcessMessages();
+  }
+}
+
+// A timer's handler cutting the rows under an open editor: the edit ends, and its cell,
+// now outside the grid, takes nothing.
+TEST_F(CellEditorsTest, RowCountCutUnderAnOpenEditorStoresNothingOutsideTheGrid) {
+  Open(edEditBtn, "2,3");
+  SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+  Type("gone");
+  auto* timer = new TTimer(form.get());
+  timer->SetInterval(1);
+  timer->OnTimer = [&](TObject*) {
+    timer->SetEnabled(false);
+    grid->SetRowCount(3);
+  };
+  for (int i = 0; i < 200 && grid->RowCount() != 3; ++i) {
+    Sleep(5);
+    Application->ProcessMessages();
+  }
+  ASSERT_EQ(grid->RowCount(), 3);
+  EXPECT_FALSE(grid->EditorShown());
+  EXPECT_FALSE(editors->EditBtn->Visible());
+  grid->SetRowCount(10);
+  EXPECT_NE(grid->GetCellText(2, 3), "gone") << "no store landed outside the grid";
+  EXPECT_NE(grid->GetCellText(2, 2), "gone");
+  // A stale "GridEditDone" for a cell that is gone raises nothing.
+  int done = 0;
+  grid->OnEditCellDone = [&](TObject*, int, int) { ++done; };
+  grid->SetRowCount(3);
+  PostMessageA(grid->Handle(), GridEditDoneMessage(), 2, 7);
+  Application->ProcessMessages();
+  EXPECT_EQ(done, 0);
+}
+
+}  // namespace
