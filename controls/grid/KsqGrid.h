@@ -390,10 +390,45 @@ enum TFixedColorSet { fcsLook, fcsHover, fcsDown };
 // than clNone also writes the grid's copy of it, which is what painting reads.
 class TControlLook : public TPersistent {
   CLASSLIB_CLASS(TControlLook, TPersistent)
-  explicit TControlLook(TKsqStringGrid* grid = nullptr) : grid_(grid) {}
+  explicit TControlLook(TKsqStringGrid* grid = nullptr);
+  ~TControlLook() override;
   static void Publish(TPublisher<TControlLook>& p);
-  // The gradient pairs crosswise (From takes the source's To), the borders and sizes straight.
+  // Sizes, style, glyphs, colours, the Always flags and the gradients (each pair From to From);
+  // FlatButton, the NoDisabled looks, ProgressXP and FixedDropDownButton stay.
   void Assign(TPersistent* source) override;
+
+  // How check boxes, radio buttons and cell buttons are drawn.
+  enum TControlStyle { csClassic, csFlat, csWinXP, csTarvel, csKsq, csGlyph, csTheme };
+  TColor Color() const { return color_; }
+  void SetColor(TColor v) { StoreAndInvalidate(color_, v); }
+  TColor CommentColor() const { return commentColor_; }
+  void SetCommentColor(TColor v) { StoreAndInvalidate(commentColor_, v); }
+  // Own glyphs of check boxes and radio buttons; the setters copy the bitmap.
+  TBitmap* CheckedGlyph() const { return glyphs_[0].get(); }
+  void SetCheckedGlyph(TBitmap* v) { StoreGlyph(0, v); }
+  TBitmap* UnCheckedGlyph() const { return glyphs_[1].get(); }
+  void SetUnCheckedGlyph(TBitmap* v) { StoreGlyph(1, v); }
+  TBitmap* RadioOnGlyph() const { return glyphs_[2].get(); }
+  void SetRadioOnGlyph(TBitmap* v) { StoreGlyph(2, v); }
+  TBitmap* RadioOffGlyph() const { return glyphs_[3].get(); }
+  void SetRadioOffGlyph(TBitmap* v) { StoreGlyph(3, v); }
+  TControlStyle ControlStyle() const { return controlStyle_; }
+  void SetControlStyle(TControlStyle v) { StoreAndInvalidate(controlStyle_, v); }
+  // Check boxes and radio groups react also in cells that may not be edited.
+  bool CheckAlwaysActive = false, RadioAlwaysActive = false;
+  bool FlatButton() const { return flatButton_; }
+  void SetFlatButton(bool v) { StoreAndInvalidate(flatButton_, v); }
+  bool NoDisabledCheckRadioLook() const { return noDisabledCheckRadioLook_; }
+  void SetNoDisabledCheckRadioLook(bool v) { StoreAndInvalidate(noDisabledCheckRadioLook_, v); }
+  bool NoDisabledButtonLook() const { return noDisabledButtonLook_; }
+  void SetNoDisabledButtonLook(bool v) { StoreAndInvalidate(noDisabledButtonLook_, v); }
+  TColor ProgressBorderColor = clGray;
+  int ProgressMarginX() const { return progressMarginX_; }
+  void SetProgressMarginX(int v) { StoreAndInvalidate(progressMarginX_, v); }
+  int ProgressMarginY() const { return progressMarginY_; }
+  void SetProgressMarginY(int v) { StoreAndInvalidate(progressMarginY_, v); }
+  bool ProgressXP() const { return progressXP_; }
+  void SetProgressXP(bool v) { StoreAndInvalidate(progressXP_, v); }
 
   int CheckSize() const { return checkSize_; }
   void SetCheckSize(int v) { StoreAndInvalidate(checkSize_, v); }
@@ -443,7 +478,14 @@ class TControlLook : public TPersistent {
   TFixedCellColors sets_[3];
   int checkSize_ = 15, radioSize_ = 10;
   bool dropDownAlwaysVisible_ = false, spinButtonsAlwaysVisible_ = false;
+  void StoreGlyph(int index, TBitmap* v);
+  TColor color_ = clBlack, commentColor_ = clRed;
+  std::unique_ptr<TBitmap> glyphs_[4];
+  TControlStyle controlStyle_ = csTheme;
+  bool flatButton_ = false, noDisabledCheckRadioLook_ = false, noDisabledButtonLook_ = false, progressXP_ = false;
+  int progressMarginX_ = 2, progressMarginY_ = 2;
 };
+CLASSLIB_ENUM(TControlLook::TControlStyle, "csClassic", "csFlat", "csWinXP", "csTarvel", "csKsq", "csGlyph", "csTheme")
 
 // The search footer's colours and its theme switch; the footer itself comes with searching.
 class TSearchFooter : public TPersistent {
@@ -1475,6 +1517,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void PostPendingChar(TWinControl* control);
   void ForgetEditorComponent(TComponent* component);
   void FocusCellForTab(int col, int row);
+  void EditFixedCellByMouse(TMouseButton button, bool doubleClick, int col, int row, int x, int y);
   TGridEditors* editors_ = nullptr;
   TEditLink* customEditLink_ = nullptr;
   TWinControl* activeEditor_ = nullptr;

@@ -72,18 +72,18 @@ TGridEditors::TGridEditors(TKsqStringGrid* grid) : TComponent(grid) {
     grid->OnWideEllipsClick(grid, grid->Col(), grid->Row(), s);
     if (s != before) UniEditBtn->SetText(s);
   };
-  for (TWinControl* control : {static_cast<TWinControl*>(CheckBox), static_cast<TWinControl*>(Spin), static_cast<TWinControl*>(Combo),
-                               static_cast<TWinControl*>(EditBtn), static_cast<TWinControl*>(UnitEditBtn), static_cast<TWinControl*>(Button),
-                               static_cast<TWinControl*>(RichEdit), static_cast<TWinControl*>(RichMeasure), static_cast<TWinControl*>(TransEdit),
-                               static_cast<TWinControl*>(UniEdit), static_cast<TWinControl*>(UniMemo), static_cast<TWinControl*>(UniEditBtn),
-                               static_cast<TWinControl*>(UniCombo)})
+  for (TWinControl* control :
+       {static_cast<TWinControl*>(CheckBox), static_cast<TWinControl*>(Spin), static_cast<TWinControl*>(Combo),
+        static_cast<TWinControl*>(EditBtn), static_cast<TWinControl*>(UnitEditBtn), static_cast<TWinControl*>(Button),
+        static_cast<TWinControl*>(RichEdit), static_cast<TWinControl*>(RichMeasure),
+        static_cast<TWinControl*>(TransEdit), static_cast<TWinControl*>(UniEdit), static_cast<TWinControl*>(UniMemo),
+        static_cast<TWinControl*>(UniEditBtn), static_cast<TWinControl*>(UniCombo)})
     control->SetParent(grid);
 }
 
 std::vector<TWinControl*> TGridEditors::All() const {
-  std::vector<TWinControl*> all = {CheckBox,  Spin,       Combo,   EditBtn,    UnitEditBtn, Button,
-                                   RichEdit,  TransEdit,  UniEdit, UniMemo,    UniEditBtn,  UniCombo,
-                                   ControlEdit, ControlCombo};
+  std::vector<TWinControl*> all = {CheckBox,  Spin,    Combo,   EditBtn,    UnitEditBtn, Button,      RichEdit,
+                                   TransEdit, UniEdit, UniMemo, UniEditBtn, UniCombo,    ControlEdit, ControlCombo};
   if (DatePicker) all.push_back(DatePicker);
   if (DateTimePicker) all.push_back(DateTimePicker);
   return all;
@@ -270,16 +270,20 @@ void TKsqStringGrid::ShowCellEditor(int col, int row) {
   if (!kindRow || IsGoing()) return;
   TGridEditors& e = *Editors();
   const TRect cell = CellRect(col, row);
-  TCellEditorPlace place{col, row, MapDisplayToRealColumn(col),
+  TCellEditorPlace place{col,
+                         row,
+                         MapDisplayToRealColumn(col),
                          TRect(cell.left, cell.top, cell.right - 1, cell.bottom - 1),
-                         GetCellColor(MapDisplayToRealColumn(col), row), GetEditText(col, row)};
+                         GetCellColor(MapDisplayToRealColumn(col), row),
+                         GetEditText(col, row)};
   if (place.Color == clNone) place.Color = Color();
   activeEditor_ = nullptr;
   editorCell_ = {col, row};
   const bool keepsWindow = editorKind_ == edComboEdit || editorKind_ == edComboList || editorKind_ == edCustom ||
                            editorKind_ == edUniComboEdit || editorKind_ == edUniComboList;
   TWinControl* control = TCellEditorRows::ControlOf(e, editorKind_);
-  if (control && !keepsWindow && control->HandleAllocated() && !dynamic_cast<TCustomUNIEdit*>(control)) control->RecreateWnd();
+  if (control && !keepsWindow && control->HandleAllocated() && !dynamic_cast<TCustomUNIEdit*>(control))
+    control->RecreateWnd();
   kindRow->Show(*this, e, place);
 }
 
@@ -618,9 +622,9 @@ void TCellEditorRows::StoreDateTime(TKsqStringGrid& g, TGridEditors& e, int real
   TGridDateTimePicker* picker = e.DateTimePicker;
   if (!picker) return;
   const std::string text =
-      picker->Checked() ? FormatDateTime(FormatSettings.ShortDateFormat + " " + FormatSettings.ShortTimeFormat,
-                                         picker->DateTime())
-                        : std::string();
+      picker->Checked()
+          ? FormatDateTime(FormatSettings.ShortDateFormat + " " + FormatSettings.ShortTimeFormat, picker->DateTime())
+          : std::string();
   g.SetEditorCellText(realCol, row, text);
 }
 
@@ -628,7 +632,7 @@ void TCellEditorRows::StoreDateTime(TKsqStringGrid& g, TGridEditors& e, int real
 void TCellEditorRows::ShowCustom(TKsqStringGrid& g, TGridEditors&, const TCellEditorPlace& p) {
   TEditLink* link = g.customEditLink_;
   if (!link) return;
-  link->Show(&g, p.RealCol, p.Row, p.Cell, p.Color, p.Text);
+  link->Show(&g, p.RealCol, p.Row, g.CellRect(p.Col, p.Row), p.Color, p.Text);
   g.activeEditor_ = link->GetEditControl();
   g.PostPendingChar(g.activeEditor_);
 }
@@ -640,4 +644,46 @@ void TCellEditorRows::StoreCustom(TKsqStringGrid& g, TGridEditors&, int realCol,
   link->Store(text);
   g.SetEditorCellText(realCol, row, text);
   g.editorShown_ = false;
+}
+
+// ---- Fixed cells --------------------------------------------------------------------------
+// A refusal (OnCanEditCell, a read-only cell) keeps the fixed cell as it is.
+bool TKsqStringGrid::EditFixedCell(int col, int row) {
+  TGridTransEdit* edit = Editors()->TransEdit;
+  if (edit->Visible() && !edit->CommitEdit()) return false;
+  bool canEdit = true;
+  DoCanEdit(MapDisplayToRealColumn(col), row, canEdit);
+  if (!canEdit) return false;
+  const TRect r = CellRect(col, row);
+  edit->SetBounds(r.left + 1, r.top + 1, r.Width() - 2, r.Height() - 2);
+  edit->SetText(GetCellText(col, row));
+  edit->Col = col;
+  edit->Row = row;
+  edit->SetVisible(true);
+  edit->SetEnabled(true);
+  if (edit->CanFocus()) edit->SetFocus();
+  return true;
+}
+
+// A press or double click on a fixed cell edits it as FixedRowsEdit and FixedColsEdit say; a
+// left press next to a sizable edge sizes instead.
+void TKsqStringGrid::EditFixedCellByMouse(TMouseButton button, bool doubleClick, int col, int row, int x, int y) {
+  if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return;
+  const bool inRow = row < FixedRows(), inCol = col < FixedCols();
+  const TGridFixedCellEdit rows = mouseActions_->FixedRowsEdit, cols = mouseActions_->FixedColsEdit;
+  if (doubleClick) {
+    if ((inRow && rows == fceDblClick) || (inCol && cols == fceDblClick)) EditFixedCell(col, row);
+    return;
+  }
+  const TRect r = CellRect(col, row);
+  const bool nearEdge = x < r.left + 4 || x >= r.right - 4 || y < r.top + 4 || y >= r.bottom - 4;
+  if (button == mbLeft) {
+    if (inRow && rows == fceLeftClick) {
+      if (!(Options().Contains(goColSizing) && nearEdge)) EditFixedCell(col, row);
+    } else if (inCol && cols == fceLeftClick) {
+      if (!(Options().Contains(goRowSizing) && nearEdge)) EditFixedCell(col, row);
+    }
+  } else if (button == mbRight && ((inRow && rows == fceRightClick) || (inCol && cols == fceRightClick))) {
+    EditFixedCell(col, row);
+  }
 }

@@ -19,8 +19,8 @@ TForm* PopupForm() {
 }
 
 bool IsNavigationKey(WORD key) {
-  return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_PRIOR || key == VK_NEXT ||
-         key == VK_END || (key >= VK_LEFT && key <= VK_DOWN);
+  return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_PRIOR || key == VK_NEXT || key == VK_END ||
+         (key >= VK_LEFT && key <= VK_DOWN);
 }
 }  // namespace
 

@@ -61,7 +61,8 @@ void TGridCheckBox::Dispatch(TMessage& m) {
 // Escape ends the edit too, the caption taken back first.
 void TGridCheckBox::KeyDown(WORD& key, TShiftState shift) {
   if (key == VK_SPACE) SetChecked(!Checked());
-  const bool leaves = In<WORD>(key, {VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_END, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN});
+  const bool leaves =
+      In<WORD>(key, {VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_END, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN});
   if (!leaves || GridGoing()) {
     TCheckBox::KeyDown(key, shift);
     return;
@@ -168,9 +169,10 @@ bool TGridCombo::ListMode() { return Style() == csDropDownList || DroppedDown();
 
 void TGridCombo::KeyDown(WORD& key, TShiftState shift) {
   const bool list = ListMode();
-  const bool handled = !shift.Contains(ssAlt) &&
-                       (list ? In<WORD>(key, {VK_TAB, VK_RETURN, VK_ESCAPE, VK_LEFT, VK_RIGHT})
-                             : In<WORD>(key, {VK_TAB, VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_END, VK_UP, VK_DOWN}));
+  const bool handled =
+      !shift.Contains(ssAlt) &&
+      (list ? In<WORD>(key, {VK_TAB, VK_RETURN, VK_ESCAPE, VK_LEFT, VK_RIGHT})
+            : In<WORD>(key, {VK_TAB, VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_END, VK_UP, VK_DOWN}));
   lookup_ = key != VK_BACK && key != VK_DELETE;
   if (!handled || GridGoing()) {
     TKSGComboBox::KeyDown(key, shift);
@@ -411,8 +413,8 @@ bool TGridEditBtn::CharPasses(char c) {
   const bool caretAtStart = SelStart() == 0;
   const bool selectionHasMinus = SelText().find('-') != std::string::npos;
   if (kind == edNumericEditBtn) {
-    const bool ok = control || (c >= '0' && c <= '9') ||
-                    (c == '-' && text.find('-') == std::string::npos && caretAtStart);
+    const bool ok =
+        control || (c >= '0' && c <= '9') || (c == '-' && text.find('-') == std::string::npos && caretAtStart);
     if (!ok) MessageBeep(0);
     return ok;
   }
@@ -438,7 +440,8 @@ void TGridEditBtn::Paste() {
     Grid()->OnClipboardPaste(this, allow);
     if (allow) Grid()->OnClipboardBeforePasteCell(this, Grid()->Col(), Grid()->Row(), value, allow);
   }
-  if (allow && EditorEnabled() && !ReadOnly()) SendMessageA(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(value.c_str()));
+  if (allow && EditorEnabled() && !ReadOnly())
+    SendMessageA(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(value.c_str()));
 }
 
 void TGridEditBtn::KeyDown(WORD& key, TShiftState shift) {
@@ -504,7 +507,8 @@ void TGridEditBtn::CursorWalk(WORD& key, TShiftState shift) {
   const TGridCoord base = grid->ResolveBaseCell(grid->Col(), grid->Row());
   const int span = grid->GetCellSpan(base.X, base.Y).X + 1;
   const int next = right ? grid->Col() + span : grid->Col() - 1;
-  const bool inside = right ? grid->Col() < grid->ColCount() - grid->FixedRightCols() - 1 : grid->Col() > grid->FixedCols();
+  const bool inside =
+      right ? grid->Col() < grid->ColCount() - grid->FixedRightCols() - 1 : grid->Col() > grid->FixedCols();
   if (inside && grid->IsClickControlCell(grid->ToRealColumn(next), grid->Row())) {
     if (!grid->ValidateEdit(GetText())) return;
     grid->EndControlEdit();

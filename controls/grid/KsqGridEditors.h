@@ -58,8 +58,7 @@ class TGridEditor : public Base {
     const bool tab = keys_.Tab == TTabClaim::WithTabs         ? grid_->Options().Contains(goTabs)
                      : keys_.Tab == TTabClaim::WithValidation ? grid_->HasCellValidation()
                                                               : false;
-    if ((key == VK_RETURN && keys_.Enter) || (key == VK_ESCAPE && keys_.Escape) || (key == VK_TAB && tab))
-      m.Result = 1;
+    if ((key == VK_RETURN && keys_.Enter) || (key == VK_ESCAPE && keys_.Escape) || (key == VK_TAB && tab)) m.Result = 1;
   }
   TKsqStringGrid* grid_;
   TSpecialKeys keys_;
@@ -122,8 +121,7 @@ class TGridCombo : public TGridEditor<TKSGComboBox> {
 
 class TGridDatePicker : public TGridEditor<TDateTimePicker> {
   CLASSLIB_CLASS(TGridDatePicker, TDateTimePicker)
-  explicit TGridDatePicker(TComponent* owner)
-      : TGridEditor(owner, {true, true, TTabClaim::WithValidation}) {}
+  explicit TGridDatePicker(TComponent* owner) : TGridEditor(owner, {true, true, TTabClaim::WithValidation}) {}
   bool Dropped() const { return dropped_; }
   void Dispatch(TMessage& m) override;
 

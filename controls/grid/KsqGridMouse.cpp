@@ -324,6 +324,7 @@ void TKsqStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, in
     TBaseGrid::MouseDown(button, shift, x, y);
   }
   const TGridCoord hit = MouseCoord(x, y);
+  EditFixedCellByMouse(button, false, hit.X, hit.Y, x, y);
   if (hit.X < 0 || hit.Y < 0 || !IsHoverFixedCell(hit.X, hit.Y)) return;
   const TRect r = CellRect(hit.X, hit.Y);
   if (controlLook_->FixedDropDownButton && x > r.right - 16) FixedDropDownPressed = true;
@@ -551,6 +552,7 @@ void TKsqStringGrid::WMLButtonDblClk(TMessage& m) {
   }
   TBaseGrid::Dispatch(m);
   OnDblClickCell(this, hit.Y, hit.X);
+  EditFixedCellByMouse(mbLeft, true, hit.X, hit.Y, p.x, p.y);
   if (mouseActions_->EditOnDblClickOnly()) {
     const bool range = std::exchange(mouseActions_->RangeSelectAndEdit, true);
     TScopeGuard restore([&] { mouseActions_->RangeSelectAndEdit = range; });

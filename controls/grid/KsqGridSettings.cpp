@@ -359,6 +359,37 @@ void TControlLook::Publish(TPublisher<TControlLook>& p) {
              &TControlLook::SetFixedGradientDownBorder)
       .Default(clNone);
   p.Property("FixedDropDownButton", &TControlLook::FixedDropDownButton).Default(false);
+  p.Property("Color", &TControlLook::Color, &TControlLook::SetColor).Default(clBlack);
+  p.Property("CommentColor", &TControlLook::CommentColor, &TControlLook::SetCommentColor).Default(clRed);
+  p.Property("CheckedGlyph", &TControlLook::CheckedGlyph, &TControlLook::SetCheckedGlyph);
+  p.Property("UnCheckedGlyph", &TControlLook::UnCheckedGlyph, &TControlLook::SetUnCheckedGlyph);
+  p.Property("RadioOnGlyph", &TControlLook::RadioOnGlyph, &TControlLook::SetRadioOnGlyph);
+  p.Property("RadioOffGlyph", &TControlLook::RadioOffGlyph, &TControlLook::SetRadioOffGlyph);
+  p.Property("ControlStyle", &TControlLook::ControlStyle, &TControlLook::SetControlStyle)
+      .Default(TControlLook::csTheme);
+  p.Property("CheckAlwaysActive", &TControlLook::CheckAlwaysActive).Default(false);
+  p.Property("RadioAlwaysActive", &TControlLook::RadioAlwaysActive).Default(false);
+  p.Property("FlatButton", &TControlLook::FlatButton, &TControlLook::SetFlatButton).Default(false);
+  p.Property("NoDisabledCheckRadioLook", &TControlLook::NoDisabledCheckRadioLook,
+             &TControlLook::SetNoDisabledCheckRadioLook)
+      .Default(false);
+  p.Property("NoDisabledButtonLook", &TControlLook::NoDisabledButtonLook, &TControlLook::SetNoDisabledButtonLook)
+      .Default(false);
+  p.Property("ProgressBorderColor", &TControlLook::ProgressBorderColor).Default(clGray);
+  p.Property("ProgressMarginX", &TControlLook::ProgressMarginX, &TControlLook::SetProgressMarginX).Default(2);
+  p.Property("ProgressMarginY", &TControlLook::ProgressMarginY, &TControlLook::SetProgressMarginY).Default(2);
+  p.Property("ProgressXP", &TControlLook::ProgressXP, &TControlLook::SetProgressXP).Default(false);
+}
+
+TControlLook::TControlLook(TKsqStringGrid* grid) : grid_(grid) {
+  for (auto& glyph : glyphs_) glyph = std::make_unique<TBitmap>();
+}
+
+TControlLook::~TControlLook() = default;
+
+void TControlLook::StoreGlyph(int index, TBitmap* v) {
+  glyphs_[index]->Assign(v);
+  if (grid_) grid_->Invalidate();
 }
 
 void TControlLook::StoreGradient(TFixedColorSet set, TColor TFixedCellColors::*part, TColor v) {
@@ -366,21 +397,29 @@ void TControlLook::StoreGradient(TFixedColorSet set, TColor TFixedCellColors::*p
   if (v != clNone && grid_) grid_->TakeFixedColor(set, part, v);
 }
 
-// Each From/To pair is taken crosswise, through the setters so that the grid's copies follow.
+// Each gradient colour is taken straight (a copy that swapped From and To turned the gradient
+// over), through the setters so that the grid's copies follow.
 void TControlLook::Assign(TPersistent* source) {
   auto* s = dynamic_cast<TControlLook*>(source);
   if (!s || s == this) return;
   checkSize_ = s->checkSize_;
   radioSize_ = s->radioSize_;
+  controlStyle_ = s->controlStyle_;
+  for (int i = 0; i < 4; ++i) glyphs_[i]->Assign(s->glyphs_[i].get());
+  progressMarginX_ = s->progressMarginX_;
+  progressMarginY_ = s->progressMarginY_;
+  commentColor_ = s->commentColor_;
+  color_ = s->color_;
+  ProgressBorderColor = s->ProgressBorderColor;
+  CheckAlwaysActive = s->CheckAlwaysActive;
+  RadioAlwaysActive = s->RadioAlwaysActive;
   dropDownAlwaysVisible_ = s->dropDownAlwaysVisible_;
   spinButtonsAlwaysVisible_ = s->spinButtonsAlwaysVisible_;
   for (TFixedColorSet set : {fcsLook, fcsHover, fcsDown}) {
     const TFixedCellColors from = s->sets_[set];
-    StoreGradient(set, &TFixedCellColors::From, from.To);
-    StoreGradient(set, &TFixedCellColors::To, from.From);
-    StoreGradient(set, &TFixedCellColors::Mirror, from.MirrorTo);
-    StoreGradient(set, &TFixedCellColors::MirrorTo, from.Mirror);
-    StoreGradient(set, &TFixedCellColors::Border, from.Border);
+    for (TColor TFixedCellColors::*part : {&TFixedCellColors::From, &TFixedCellColors::To, &TFixedCellColors::Mirror,
+                                           &TFixedCellColors::MirrorTo, &TFixedCellColors::Border})
+      StoreGradient(set, part, from.*part);
   }
 }
 

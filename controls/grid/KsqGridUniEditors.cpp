@@ -163,10 +163,10 @@ bool TGridUniCombo::ListMode() { return Style() == csDropDownList || DroppedDown
 
 void TGridUniCombo::KeyDown(WORD& key, TShiftState shift) {
   const bool list = ListMode();
-  const bool handled = list ? (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_LEFT ||
-                               key == VK_RIGHT)
-                            : (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_PRIOR ||
-                               key == VK_NEXT || key == VK_END || key == VK_UP || key == VK_DOWN);
+  const bool handled =
+      list ? (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_LEFT || key == VK_RIGHT)
+           : (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_PRIOR || key == VK_NEXT ||
+              key == VK_END || key == VK_UP || key == VK_DOWN);
   lookup_ = key != VK_BACK && key != VK_DELETE;
   if (!handled || GridGoing()) {
     TKSGUniComboBox::KeyDown(key, shift);

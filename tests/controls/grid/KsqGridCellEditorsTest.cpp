@@ -12,6 +12,7 @@
 #include "KsqGridEditors.h"
 #include "KsqGridFixture.h"
 #include "KsqUtil.h"
+#include "MiniHtmlHelpers.h"
 
 inline void PrintTo(const TGridCoord& c, std::ostream* os) { *os << "(" << c.X << ", " << c.Y << ")"; }
 
@@ -47,7 +48,9 @@ class CellEditorsTest : public KsqGridInputTest {
     const TRect r = grid->CellRect(2, 3);
     return TRect(r.left, r.top, r.right - 1, r.bottom - 1);
   }
-  static TRect BoundsOf(TControl* c) { return TRect(c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()); }
+  static TRect BoundsOf(TControl* c) {
+    return TRect(c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
+  }
   TGridEditors* editors = nullptr;
   std::vector<std::string> events;
 };
@@ -264,7 +267,8 @@ TEST(LookupCompletion, PrefixCaseAndLength) {
     size_t length;
   };
   const Case cases[] = {
-      {"ab", 2, false, 0, 3}, {"ab", 2, true, 1, 3}, {"", 0, false, -1, 0}, {"x", 1, false, 2, 256}, {"q", 1, false, -1, 0},
+      {"ab", 2, false, 0, 3},  {"ab", 2, true, 1, 3},  {"", 0, false, -1, 0},
+      {"x", 1, false, 2, 256}, {"q", 1, false, -1, 0},
   };
   for (const Case& c : cases) {
     const TLookupMatch m = LookupCompletion(c.typed, c.selStart, &items, c.caseSensitive);
@@ -460,4 +464,282 @@ TEST_F(CellEditorsTest, RowCountCutUnderAnOpenEditorStoresNothingOutsideTheGrid)
   EXPECT_EQ(done, 0);
 }
 
+}  // namespace
+
+namespace {
+// ---- Fixed cells --------------------------------------------------------------------------
+struct FixedCase {
+  const char* what;
+  TGridFixedCellEdit rows, cols;
+  UINT press;  // WM_LBUTTONDOWN, WM_RBUTTONDOWN or WM_LBUTTONDBLCLK
+  TGridCoord cell;
+  bool opens;
+};
+
+TEST_F(CellEditorsTest, FixedCellsAreEditedByTheClickTheirSettingNames) {
+  const FixedCase cases[] = {
+      {"left click on a fixed row", fceLeftClick, fceNone, WM_LBUTTONDOWN, {2, 0}, true},
+      {"left click where only columns edit", fceNone, fceLeftClick, WM_LBUTTONDOWN, {2, 0}, false},
+      {"left click on a fixed column", fceNone, fceLeftClick, WM_LBUTTONDOWN, {0, 2}, true},
+      {"right click", fceRightClick, fceNone, WM_RBUTTONDOWN, {2, 0}, true},
+      {"right click set for left", fceLeftClick, fceNone, WM_RBUTTONDOWN, {2, 0}, false},
+      {"double click", fceDblClick, fceNone, WM_LBUTTONDBLCLK, {2, 0}, true},
+      {"none", fceNone, fceNone, WM_LBUTTONDOWN, {2, 0}, false},
+  };
+  for (const FixedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->MouseActions()->FixedRowsEdit = c.rows;
+    grid->MouseActions()->FixedColsEdit = c.cols;
+    const TRect r = grid->CellRect(c.cell.X, c.cell.Y);
+    const LPARAM at = MAKELPARAM(r.left + 10, r.top + 8);
+    PostMessageA(grid->Handle(), c.press, c.press == WM_RBUTTONDOWN ? MK_RBUTTON : MK_LBUTTON, at);
+    PostMessageA(grid->Handle(), c.press == WM_RBUTTONDOWN ? WM_RBUTTONUP : WM_LBUTTONUP, 0, at);
+    Application->ProcessMessages();
+    TGridTransEdit* edit = editors->TransEdit;
+    EXPECT_EQ(edit->Visible(), c.opens);
+    if (!c.opens) continue;
+    EXPECT_EQ(BoundsOf(edit), TRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1));
+    EXPECT_EQ(edit->GetText(), Name(c.cell.X, c.cell.Y));
+    edit->SetText("head");
+    grid->SetFocus();  // the focus loss commits
+    Application->ProcessMessages();
+    EXPECT_FALSE(edit->Visible());
+    EXPECT_EQ(grid->GetCellText(c.cell.X, c.cell.Y), "head");
+    grid->SetCellText(c.cell.X, c.cell.Y, Name(c.cell.X, c.cell.Y));
+  }
+}
+
+TEST_F(CellEditorsTest, ARefusedFixedCellValueKeepsTheEditAndRefusesTheNextCell) {
+  grid->OnCellValidate = [](TObject*, int, int, std::string&, bool& valid) { valid = false; };
+  ASSERT_TRUE(grid->EditFixedCell(2, 0));
+  editors->TransEdit->SetText("bad");
+  EXPECT_FALSE(grid->EditFixedCell(3, 0));
+  EXPECT_TRUE(editors->TransEdit->Visible());
+  EXPECT_EQ(editors->TransEdit->Col, 2);
+  EXPECT_EQ(grid->GetCellText(2, 0), "2,0");
+  grid->OnCellValidate = nullptr;
+  grid->OnCanEditCell = [](TObject*, int, int col, bool& can) { can = col != 4; };
+  EXPECT_TRUE(grid->EditFixedCell(3, 0)) << "the open edit commits first";
+  EXPECT_EQ(grid->GetCellText(2, 0), "bad");
+  EXPECT_FALSE(grid->EditFixedCell(4, 0)) << "OnCanEditCell refuses";
+}
+
+// ---- ControlLook --------------------------------------------------------------------------
+TEST_F(CellEditorsTest, ControlLookDefaultsAndAssign) {
+  TControlLook* look = grid->ControlLook();
+  EXPECT_EQ(look->Color(), clBlack);
+  EXPECT_EQ(look->CommentColor(), clRed);
+  EXPECT_EQ(look->ControlStyle(), TControlLook::csTheme);
+  EXPECT_EQ(look->ProgressBorderColor, clGray);
+  EXPECT_EQ(look->ProgressMarginX(), 2);
+  EXPECT_TRUE(look->CheckedGlyph()->Empty());
+  TControlLook other;
+  other.SetColor(clNavy);
+  other.SetControlStyle(TControlLook::csFlat);
+  other.CheckAlwaysActive = true;
+  other.SetFlatButton(true);
+  other.SetProgressXP(true);
+  other.FixedDropDownButton = true;
+  other.SetFixedGradientDownFrom(clLime);
+  other.SetFixedGradientDownTo(clOlive);
+  auto glyph = std::make_unique<TBitmap>();
+  glyph->SetSize(4, 4);
+  other.SetRadioOnGlyph(glyph.get());
+  look->Assign(&other);
+  EXPECT_EQ(look->Color(), clNavy);
+  EXPECT_EQ(look->ControlStyle(), TControlLook::csFlat);
+  EXPECT_TRUE(look->CheckAlwaysActive);
+  EXPECT_EQ(look->RadioOnGlyph()->Width(), 4);
+  EXPECT_NE(look->RadioOnGlyph(), other.RadioOnGlyph()) << "a copy";
+  EXPECT_EQ(look->FixedGradientDownFrom(), clLime);
+  EXPECT_EQ(look->FixedGradientDownTo(), clOlive);
+  EXPECT_FALSE(look->FlatButton()) << "not copied";
+  EXPECT_FALSE(look->ProgressXP());
+  EXPECT_FALSE(look->FixedDropDownButton);
+}
+}  // namespace
+
+namespace {
+// ---- Custom editors -----------------------------------------------------------------------
+// A link editing with a plain edit.
+class TEditBoxLink : public TEditLink {
+ public:
+  using TEditLink::TEditLink;
+  TWinControl* GetEditControl() override { return edit; }
+  void CreateEditControl(TWinControl* parent) override {
+    if (!edit) edit = new TEdit(parent);
+    if (edit->Parent() != parent) edit->SetParent(parent);
+  }
+  void ReadEditorText(std::string& text) override { text = edit ? edit->GetText() : std::string(); }
+  void LoadEditorText(const std::string& text) override { edit->SetText(text); }
+  TEdit* edit = nullptr;
+};
+
+TEST_F(CellEditorsTest, AnInplaceLinkEditsOverTheCellAndStoresOnEnter) {
+  auto* link = new TEditBoxLink(form.get());
+  grid->SetCustomEditLink(link);
+  TEditLink* asked = nullptr;
+  grid->OnGetEditorProp = [&](TObject*, int, int, TEditLink* l) { asked = l; };
+  Open(edCustom, "2,3");
+  ASSERT_NE(link->edit, nullptr);
+  EXPECT_EQ(asked, link);
+  EXPECT_TRUE(link->edit->Visible());
+  EXPECT_EQ(link->edit->GetText(), "2,3");
+  const TRect cell = grid->CellRect(2, 3);
+  EXPECT_EQ(link->edit->Left(), cell.left);
+  EXPECT_EQ(link->edit->Width(), cell.Width() - grid->GridLineWidth());
+  SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+  Type("linked");
+  Key(VK_RETURN);
+  EXPECT_EQ(grid->GetCellText(2, 3), "linked");
+  EXPECT_FALSE(link->edit->Visible());
+  // A link that wants Enter keeps it.
+  link->WantKeyReturn = true;
+  Open(edCustom, "kept");
+  Key(VK_RETURN);
+  EXPECT_TRUE(link->edit->Visible());
+  EXPECT_TRUE(grid->EditorShown());
+  Key(VK_ESCAPE);
+  EXPECT_EQ(grid->GetCellText(2, 3), "kept");
+  // A freed link is forgotten.
+  delete link;
+  EXPECT_EQ(grid->CustomEditLink(), nullptr);
+  Open(edCustom, "none");
+  EXPECT_EQ(grid->ActiveEditorControl(), nullptr);
+}
+
+TEST_F(CellEditorsTest, APopupLinkUsesTheApplicationsGridFormAgain) {
+  auto* link = new TEditBoxLink(form.get());
+  link->EditStyle = esPopup;
+  link->PopupWidth = 120;
+  link->PopupHeight = 40;
+  grid->SetCustomEditLink(link);
+  Open(edCustom, "2,3");
+  auto* popup = dynamic_cast<TForm*>(Application->FindComponent("gridform"));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->Owner(), Application);
+  POINT corner{grid->CellRect(2, 3).left, grid->CellRect(2, 3).top};
+  ClientToScreen(grid->Handle(), &corner);
+  EXPECT_EQ(popup->Left(), corner.x);
+  EXPECT_EQ(popup->Top(), corner.y);
+  EXPECT_EQ(popup->Width(), 120);
+  EXPECT_EQ(link->edit->Parent(), popup);
+  SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+  Type("popped");
+  form->SetFocus();  // the popup loses activation: the value is stored
+  grid->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_EQ(grid->GetCellText(2, 3), "popped");
+  Open(edCustom, "again");
+  EXPECT_EQ(Application->FindComponent("gridform"), popup) << "reused";
+  Key(VK_ESCAPE);
+  delete popup;
+}
+
+// ---- Form controls in cells ---------------------------------------------------------------
+class FormControlsTest : public CellEditorsTest {
+ protected:
+  // A point on a tag, found by hit-testing the cell as the grid lays it out.
+  POINT TagPoint(int col, int row, const std::string& id) {
+    const TRect cell = grid->CellRect(col, row);
+    TRect r = cell;
+    r.left += grid->CellMargin.x + 1;
+    r.top += grid->CellMargin.y + 1;
+    HDC dc = GetDC(grid->Handle());
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    canvas.Font()->Assign(grid->Font());
+    POINT found{-1, -1};
+    for (int y = cell.top + 1; y < cell.bottom && found.x < 0; y += 2)
+      for (int x = cell.left + 1; x < cell.right && found.x < 0; x += 2) {
+        TMiniHtmlExResults results;
+        DrawMiniHtmlEx({.Canvas = &canvas,
+                        .Text = grid->GetCellText(col, row),
+                        .Rect = r,
+                        .X = x,
+                        .Y = y,
+                        .CheckHotSpot = true,
+                        .Window = grid->Handle()},
+                       results);
+        if (results.CtrlID == id) found = {x + 2, y + 2};
+      }
+    canvas.SetHandle(nullptr);
+    ReleaseDC(grid->Handle(), dc);
+    return found;
+  }
+  void Press(int col, int row, const std::string& id) {
+    const POINT p = TagPoint(col, row, id);
+    ASSERT_GE(p.x, 0) << id;
+    PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    Application->ProcessMessages();
+  }
+  std::string ValueOf(const std::string& id) {
+    const std::string text = grid->GetCellText(2, 3);
+    const size_t at = text.find("ID=\"" + id + "\"");
+    const size_t start = text.rfind("<", at);
+    return minihtml::ParseHtmlControlTag(text.substr(start, text.find('>', at) - start + 1)).Value;
+  }
+};
+
+TEST_F(FormControlsTest, ChecksAndRadioGroupsRewriteTheirValues) {
+  grid->SetDefaultRowHeight(30);
+  grid->SetColWidths(2, 200);
+  grid->SetCellText(2, 3,
+                    "<CONTROL TYPE=\"CHECK\" ID=\"c\" VALUE=\"true\" WIDTH=\"16\"> "
+                    "<CONTROL TYPE=\"RADIO\" ID=\"r1\" VALUE=\"TRUE\" WIDTH=\"16\">"
+                    "<CONTROL TYPE=\"RADIO\" ID=\"r2\" VALUE=\"FALSE\" WIDTH=\"16\">");
+  std::vector<std::string> clicks;
+  grid->OnControlClick = [&](TObject*, int, int, const std::string& id, const std::string& type,
+                             const std::string& value) { clicks.push_back(id + " " + type + " " + value); };
+  Press(2, 3, "c");
+  EXPECT_EQ(ValueOf("c"), "TRUE") << "only the exact TRUE counts as set";
+  Press(2, 3, "c");
+  EXPECT_EQ(ValueOf("c"), "FALSE");
+  Press(2, 3, "r2");
+  EXPECT_EQ(ValueOf("r1"), "FALSE");
+  EXPECT_EQ(ValueOf("r2"), "TRUE");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"c CHECK true", "c CHECK TRUE", "r2 RADIO FALSE"}));
+}
+
+TEST_F(FormControlsTest, EachEditTypeWritesItsTextBackIntoTheTag) {
+  grid->SetDefaultRowHeight(30);
+  grid->SetColWidths(2, 300);
+  struct Case {
+    const char* type;
+    const char* extra;
+    const char* typed;
+    const char* value;
+    char passwordChar;
+  };
+  const Case cases[] = {
+      {"EDIT", "", "a<b&c", "a<b&c", 0},
+      {"PASSWORD", "", "secret", "secret", '*'},
+      {"MASK", " PROP=\"00-00\"", "1234", "12-34", 0},
+      {"COMBO", "", "pick", "pick", 0},
+  };
+  std::vector<std::string> done;
+  grid->OnControlEditDone = [&](TObject*, int, int, const std::string& id, const std::string&,
+                                const std::string& value) { done.push_back(id + "=" + value); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    grid->SetCellText(
+        2, 3, std::string("<CONTROL TYPE=\"") + c.type + "\" ID=\"t\" VALUE=\"\" WIDTH=\"120\"" + c.extra + ">");
+    Press(2, 3, "t");
+    ASSERT_TRUE(grid->ControlEditActive());
+    TWinControl* control = GetFocus() == editors->ControlEdit->Handle()
+                               ? static_cast<TWinControl*>(editors->ControlEdit)
+                               : editors->ControlCombo;
+    if (c.passwordChar) {
+      EXPECT_EQ(editors->ControlEdit->PasswordChar(), c.passwordChar);
+    }
+    Type(c.typed);
+    Key(VK_RETURN);
+    EXPECT_FALSE(grid->ControlEditActive());
+    EXPECT_FALSE(control->Visible());
+    EXPECT_EQ(ValueOf("t"), c.value);
+    EXPECT_EQ(done.back(), std::string("t=") + c.value);
+  }
+  EXPECT_NE(grid->GetCellText(2, 3).find("VALUE=\"pick\""), std::string::npos);
+}
 }  // namespace
