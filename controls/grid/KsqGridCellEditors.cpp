@@ -8,11 +8,7 @@
 
 CLASSLIB_IMPLEMENT(TGridEditors)
 
-TKsqStringGrid* GridOfOwner(TComponent* owner) {
-  auto* grid = dynamic_cast<TKsqStringGrid*>(owner);
-  if (!grid) throw EInvalidCast("Invalid class typecast");
-  return grid;
-}
+TKsqStringGrid* GridOfOwner(TComponent* owner) { return dynamic_cast<TKsqStringGrid*>(owner); }
 
 // ---- The editor set -----------------------------------------------------------------------
 namespace {

@@ -299,6 +299,7 @@ void TGridCombo::DoExit() {
 }
 
 void TGridCombo::FitDropWidth() {
+  if (GridGoing()) return;
   int width = Width();
   const bool scrollBar = Items()->Count() > DropDownCount;
   TCanvas* canvas = Grid()->Canvas();

@@ -17,7 +17,8 @@
 #include "ksgcombo.h"
 #include "ksgspin.h"
 
-// The grid an editor belongs to: its owner, which must be a grid (EInvalidCast otherwise).
+// The grid an editor belongs to: its owner when that is a grid, else none (such an editor is
+// a plain control that calls nobody back).
 TKsqStringGrid* GridOfOwner(TComponent* owner);
 
 // Which keys an editor claims from the dialog-key handling, after the platform's answer.
@@ -54,6 +55,7 @@ class TGridEditor : public Base {
  private:
   void AnswerSpecialKey(TMessage& m) {
     Base::Dispatch(m);
+    if (GridGoing()) return;
     const WORD key = static_cast<WORD>(m.WParam);
     const bool tab = keys_.Tab == TTabClaim::WithTabs         ? grid_->Options().Contains(goTabs)
                      : keys_.Tab == TTabClaim::WithValidation ? grid_->HasCellValidation()

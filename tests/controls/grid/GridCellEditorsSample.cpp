@@ -28,18 +28,19 @@ struct TKindColumn {
 };
 
 constexpr TKindColumn kColumns[] = {
-    {"Spin", edSpinEdit, "42"},          {"Combo", edComboEdit, "pear"},
-    {"List", edComboList, "plum"},       {"Button edit", edEditBtn, "file.hex"},
-    {"Check", edCheckBox, "on"},         {"Date", edDateEdit, ""},
+    {"Spin", edSpinEdit, "42"},           {"Combo", edComboEdit, "pear"},
+    {"List", edComboList, "plum"},        {"Button edit", edEditBtn, "file.hex"},
+    {"Check", edCheckBox, "on"},          {"Date", edDateEdit, ""},
     {"Time", edTimeSpinEdit, "10:30:00"}, {"Unit", edUnitEditBtn, "12 mm"},
-    {"Unicode", edUniEdit, ""},          {"Push", edButton, "Browse"},
+    {"Unicode", edUniEdit, ""},           {"Push", edButton, "Browse"},
 };
 constexpr int kKinds = static_cast<int>(sizeof(kColumns) / sizeof(kColumns[0]));
 
 const char kTags[] =
     "Name <CONTROL TYPE=\"EDIT\" ID=\"name\" VALUE=\"KV320\" WIDTH=\"70\"> "
     "<CONTROL TYPE=\"CHECK\" ID=\"lock\" VALUE=\"TRUE\" WIDTH=\"16\"> lock "
-    "<CONTROL TYPE=\"RADIO\" ID=\"r1\" VALUE=\"TRUE\" WIDTH=\"16\"> 8K <CONTROL TYPE=\"RADIO\" ID=\"r2\" VALUE=\"FALSE\" WIDTH=\"16\"> 16K "
+    "<CONTROL TYPE=\"RADIO\" ID=\"r1\" VALUE=\"TRUE\" WIDTH=\"16\"> 8K <CONTROL TYPE=\"RADIO\" ID=\"r2\" "
+    "VALUE=\"FALSE\" WIDTH=\"16\"> 16K "
     "<CONTROL TYPE=\"BUTTON\" ID=\"go\" VALUE=\"Go\" WIDTH=\"40\">";
 
 class TEditorsSampleForm : public TForm {

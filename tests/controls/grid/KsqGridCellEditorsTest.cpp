@@ -4,6 +4,8 @@
 // editors with text outside the code page; custom links; form-control tags; faults.
 #include <gtest/gtest.h>
 
+#include <richedit.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -741,5 +743,68 @@ TEST_F(FormControlsTest, EachEditTypeWritesItsTextBackIntoTheTag) {
     EXPECT_EQ(done.back(), std::string("t=") + c.value);
   }
   EXPECT_NE(grid->GetCellText(2, 3).find("VALUE=\"pick\""), std::string::npos);
+}
+}  // namespace
+
+namespace {
+// ---- Rich text and the remaining edges ----------------------------------------------------
+const char kRedRtf[] = "{\\rtf1\\ansi{\\colortbl ;\\red255\\green0\\blue0;}\\cf1 Red\\cf0  black\\par}";
+
+TEST_F(CellEditorsTest, TheRichEditorShowsTheCellsRunsAndGrowsTheRowWhileTyping) {
+  grid->SetColWidths(2, 120);
+  grid->SizeWhileTyping()->Height = true;
+  grid->Navigation()->EditSelectAll = false;
+  std::vector<int> sized;
+  grid->OnEndRowSize = [&](TObject*, int row) { sized.push_back(row); };
+  Open(edRichEdit, kRedRtf);
+  TKsqRichEdit* rich = editors->RichEdit;
+  ASSERT_TRUE(rich->Visible());
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(pf24bit);
+  bitmap->SetSize(rich->Width(), rich->Height());
+  HDC dc = bitmap->Canvas()->Handle();
+  SendMessageA(rich->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+  int red = 0;
+  for (int y = 0; y < rich->Height(); ++y)
+    for (int x = 0; x < rich->Width(); ++x) red += GetPixel(dc, x, y) == RGB(255, 0, 0);
+  EXPECT_GT(red, 5) << "the red run paints red";
+  // The size the content asks for as typing reports it (Wine's rich edit reports one line).
+  REQRESIZE request{};
+  request.nmhdr.hwndFrom = rich->Handle();
+  request.nmhdr.code = EN_REQUESTRESIZE;
+  request.rc = RECT{0, 0, 100, 60};
+  rich->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+  EXPECT_EQ(grid->RowHeights(3), 65);
+  EXPECT_EQ(rich->Height(), 64);
+  EXPECT_EQ(sized, std::vector<int>{3});
+  rich->LockAutoGrow();
+  request.rc.bottom = 90;
+  rich->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+  EXPECT_EQ(grid->RowHeights(3), 65) << "locked while the grid loads the text";
+  rich->UnlockAutoGrow();
+  Type("x");
+  Key(VK_TAB);
+  grid->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_EQ(grid->GetCellText(2, 3).rfind("{\\rtf", 0), 0u) << "stored as rich text";
+}
+
+TEST_F(CellEditorsTest, ADateSpinTextThatIsNoDateStoresNothing) {
+  Open(edDateSpinEdit, "1/2/2009");
+  editors->Spin->SetText("no date");
+  grid->SetFocus();  // the edit ends by focus loss: no validation writes the text
+  Application->ProcessMessages();
+  EXPECT_EQ(grid->GetCellText(2, 3), "1/2/2009");
+}
+
+TEST_F(CellEditorsTest, AnEditorOwnedByNoGridIsAPlainControl) {
+  auto* spin = new TGridSpin(form.get());
+  spin->SetParent(form.get());
+  EXPECT_EQ(spin->Grid(), nullptr);
+  spin->SetFocus();
+  spin->Perform(WM_KEYDOWN, VK_RETURN, 0);
+  spin->Perform(CM_WANTSPECIALKEY, VK_TAB, 0);
+  grid->SetFocus();  // its exit calls nobody
+  Application->ProcessMessages();
 }
 }  // namespace
