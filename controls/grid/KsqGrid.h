@@ -1518,6 +1518,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void ForgetEditorComponent(TComponent* component);
   void FocusCellForTab(int col, int row);
   void EditFixedCellByMouse(TMouseButton button, bool doubleClick, int col, int row, int x, int y);
+  void RecordSpinPress(int col, int row, int x, int y);
   TGridEditors* editors_ = nullptr;
   TEditLink* customEditLink_ = nullptr;
   TWinControl* activeEditor_ = nullptr;

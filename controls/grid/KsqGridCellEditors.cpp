@@ -273,11 +273,13 @@ void TKsqStringGrid::ShowCellEditor(int col, int row) {
                          GetCellColor(MapDisplayToRealColumn(col), row),
                          GetEditText(col, row)};
   if (place.Color == clNone) place.Color = Color();
+  TWinControl* control = TCellEditorRows::ControlOf(e, editorKind_);
+  // The platform asks again while the edit runs: the control keeps what the user did.
+  if (control && control->Visible() && editorCell_ == TGridCoord{col, row}) return;
   activeEditor_ = nullptr;
   editorCell_ = {col, row};
   const bool keepsWindow = editorKind_ == edComboEdit || editorKind_ == edComboList || editorKind_ == edCustom ||
                            editorKind_ == edUniComboEdit || editorKind_ == edUniComboList;
-  TWinControl* control = TCellEditorRows::ControlOf(e, editorKind_);
   if (control && !keepsWindow && control->HandleAllocated() && !dynamic_cast<TCustomUNIEdit*>(control))
     control->RecreateWnd();
   kindRow->Show(*this, e, place);
@@ -316,7 +318,7 @@ void TCellEditorRows::ShowSpin(TKsqStringGrid& g, TGridEditors& e, const TCellEd
   if (spin->CanFocus()) spin->SetFocus();
   g.activeEditor_ = spin;
   g.PostPendingChar(spin);
-  if (g.spinClick_) spin->Perform(WM_KEYDOWN, g.spinClick_ > 0 ? VK_UP : VK_DOWN, 0);
+  if (g.spinClick_) spin->Press(g.spinClick_ > 0);
   g.spinClick_ = 0;
 }
 
@@ -682,4 +684,13 @@ void TKsqStringGrid::EditFixedCellByMouse(TMouseButton button, bool doubleClick,
   } else if (button == mbRight && ((inRow && rows == fceRightClick) || (inCol && cols == fceRightClick))) {
     EditFixedCell(col, row);
   }
+}
+
+// A press on the always-shown spin buttons of a cell steps its editor once it shows: the
+// lower half down, the upper half up.
+void TKsqStringGrid::RecordSpinPress(int col, int row, int x, int y) {
+  spinClick_ = 0;
+  if (InDesigner() || !controlLook_->SpinButtonsAlwaysVisible() || !HasSpinEdit(col, row)) return;
+  const TRect cell = CellRect(col, row);
+  if (x > cell.right - 18) spinClick_ = y > (cell.top + cell.bottom) / 2 ? -1 : 1;
 }

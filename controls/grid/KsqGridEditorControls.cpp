@@ -131,6 +131,11 @@ void TGridSpin::KeyPress(char& key) {
   TKsgSpinEdit::KeyPress(key);
 }
 
+void TGridSpin::Press(bool up) {
+  if (up) UpClick(this);
+  else DownClick(this);
+}
+
 void TGridSpin::UpClick(TObject* sender) {
   TKsgSpinEdit::UpClick(sender);
   Clicked(true);

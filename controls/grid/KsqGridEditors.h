@@ -78,6 +78,8 @@ class TGridCheckBox : public TGridEditor<TCheckBox> {
 class TGridSpin : public TGridEditor<TKsgSpinEdit> {
   CLASSLIB_CLASS(TGridSpin, TKsgSpinEdit)
   explicit TGridSpin(TComponent* owner);
+  // One press of the up or the down button.
+  void Press(bool up);
   void Dispatch(TMessage& m) override;
 
  protected:

@@ -123,6 +123,7 @@ void TKsqStringGrid::PressOnCell(TMessage& m, TGridCoord cell, TPressModifier mo
     TBaseGrid::Dispatch(m);
     return;
   }
+  RecordSpinPress(c, r, p.x, p.y);
   if (DisjunctRowsOnPress(m, c, r, modifier)) return;
   DisjunctColsOnPress(c, modifier);
   if (PressOnAnchor(c, r, p.x, p.y)) return;

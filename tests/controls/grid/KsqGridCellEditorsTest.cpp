@@ -808,3 +808,29 @@ TEST_F(CellEditorsTest, AnEditorOwnedByNoGridIsAPlainControl) {
   Application->ProcessMessages();
 }
 }  // namespace
+
+namespace {
+TEST_F(CellEditorsTest, APressOnAnAlwaysVisibleSpinStepsTheOpeningEditor) {
+  grid->ControlLook()->SetSpinButtonsAlwaysVisible(true);
+  grid->OnHasSpinEdit = [](TObject*, int, int, bool& has) { has = true; };
+  grid->MouseActions()->DirectEdit = true;
+  grid->DefaultEditor = edSpinEdit;
+  struct Case {
+    int dy;  // from the cell's top
+    const char* shown;
+  };
+  const Case cases[] = {{15, "4"}, {4, "6"}};
+  for (const Case& c : cases) {
+    grid->SetCellText(2, 3, "5");
+    const TRect r = grid->CellRect(2, 3);
+    const LPARAM at = MAKELPARAM(r.right - 5, r.top + c.dy);
+    PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, at);
+    Application->ProcessMessages();
+    ASSERT_TRUE(editors->Spin->Visible());
+    EXPECT_EQ(editors->Spin->GetText(), c.shown);
+    Key(VK_ESCAPE);
+    grid->MoveToCell(1, 1);
+  }
+}
+}  // namespace
