@@ -1510,7 +1510,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // The editor controls' state: the set, the custom link, the control shown, the character
   // that started the edit, the date-time the date-and-time editor opened with, a spin press
   // to perform (1 up, -1 down), storing under way, the Tab guard and its row-change flag, the
-  // cell the control was shown over, and the form control being edited or pressed.
+  // popup editor's focus flag (set by its deactivation, cleared by the grid's next focus or the
+  // next edit), the cell the control was shown over, and the form control being edited or
+  // pressed.
   friend class TEditLink;
   friend struct TCellEditorRows;
   void ShowEditorControl(TWinControl* control, const TRect& r, TColor color, bool focus = true);
@@ -1519,13 +1521,17 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void FocusCellForTab(int col, int row);
   void EditFixedCellByMouse(TMouseButton button, bool doubleClick, int col, int row, int x, int y);
   void RecordSpinPress(int col, int row, int x, int y);
+  void WMSetFocus(TMessage& m);
+  void WMKillFocus(TMessage& m);
+  void DoExit() override;
+  bool CurrentCellInView();
   TGridEditors* editors_ = nullptr;
   TEditLink* customEditLink_ = nullptr;
   TWinControl* activeEditor_ = nullptr;
   char pendingChar_ = 0;
   TDateTime savedDateTime_ = 0;
   int spinClick_ = 0;
-  bool storingEditor_ = false, tabRowChange_ = false;
+  bool storingEditor_ = false, tabRowChange_ = false, popupFocus_ = false;
   TGridCoord tabGuard_{-1, -1}, editorCell_{-1, -1};
   TGridCoord controlCell_{-1, -1};
   std::string controlID_, controlType_;

@@ -277,6 +277,7 @@ void TKsqStringGrid::ShowCellEditor(int col, int row) {
   // The platform asks again while the edit runs: the control keeps what the user did.
   if (control && control->Visible() && editorCell_ == TGridCoord{col, row}) return;
   activeEditor_ = nullptr;
+  popupFocus_ = false;
   editorCell_ = {col, row};
   const bool keepsWindow = editorKind_ == edComboEdit || editorKind_ == edComboList || editorKind_ == edCustom ||
                            editorKind_ == edUniComboEdit || editorKind_ == edUniComboList;

@@ -129,6 +129,7 @@ void TEditLink::SetEditorVisible(bool visible) {
 // back, the edit ends and the popup hides.
 void TEditLink::PopupDeactivate(TObject*) {
   if (!grid_ || grid_->IsGoing() || !grid_->EditorShown()) return;
+  grid_->popupFocus_ = true;
   std::string text;
   ReadEditorText(text);
   if (forcedExit_) {

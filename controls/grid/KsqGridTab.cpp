@@ -2,7 +2,9 @@
 // focus, in the Tab direction, wrapping over rows and columns, appending a row at the end
 // when allowed, and handing the focus on to the form with TabToNextAtEnd. The walk visits
 // each cell at most once, so a grid where no cell takes the focus keeps its current cell.
-#include "KsqGrid.h"
+#include <utility>
+
+#include "KsqGridEditors.h"
 
 namespace {
 struct TTabArea {
@@ -101,4 +103,49 @@ void TKsqStringGrid::FocusCellForTab(int col, int row) {
   }
   if (navigation_->AlwaysEdit && CanFocus()) SetFocus();
   if (navigation_->AdvanceAutoEdit) BeginCellEdit();
+}
+
+// ---- Focus --------------------------------------------------------------------------------
+// The focus that a custom editor's popup hands back is ignored once: the deactivation that
+// caused it has ended the edit already.
+void TKsqStringGrid::WMSetFocus(TMessage& m) {
+  if (std::exchange(popupFocus_, false)) return;
+  TBaseGrid::Dispatch(m);
+  if (Going()) return;  // the focus a going editor hands back starts nothing
+  const int realCol = RealCurrentColumn();
+  if (HasCheckBox(realCol, Row())) return;
+  if (editors_ && editors_->RichEdit->Visible()) EndControlEdit();
+  if (!navigation_->AlwaysEdit || !CurrentCellInView()) return;
+  bool canEdit = true;
+  DoCanEdit(realCol, Row(), canEdit);
+  if (!canEdit) return;
+  TInplaceEdit* editor = InplaceEditor();
+  if (editor) {
+    const bool fromEditor = editor->HandleAllocated() && reinterpret_cast<HWND>(m.WParam) == editor->Handle();
+    if (fromEditor || editorKind_ != edNormal || GridState() == gsColMoving || GridState() == gsRowMoving) return;
+    BeginCellEdit();
+    m.Result = 0;
+  } else if (!mouseActions_->DirectEdit && !controlLook_->DropDownAlwaysVisible() && HasComboBox(Col(), Row())) {
+    BeginCellEdit();
+  }
+}
+
+// While an editor's value is written back the focus it loses is no exit of the grid.
+void TKsqStringGrid::WMKillFocus(TMessage& m) {
+  if (storingEditor_) {
+    m.Result = 1;
+    return;
+  }
+  TBaseGrid::Dispatch(m);
+  if (CellIsMerged(Col(), Row())) RedrawCell(Col(), Row());
+  ReleaseControlButton();
+}
+
+void TKsqStringGrid::DoExit() {
+  if (!storingEditor_) TBaseGrid::DoExit();
+}
+
+bool TKsqStringGrid::CurrentCellInView() {
+  return Col() >= LeftCol() && Col() < LeftCol() + VisibleColCount() && Row() >= TopRow() &&
+         Row() < TopRow() + VisibleRowCount();
 }

@@ -411,7 +411,7 @@ TEST_F(CellEditorsTest, TheFormGoesWithEachKindFocused) {
   const TEditorType kinds[] = {edSpinEdit,    edComboEdit, edComboList, edEditBtn, edCheckBox,   edButton,
                                edUnitEditBtn, edRichEdit,  edUniEdit,   edUniMemo, edUniEditBtn, edUniComboEdit};
   for (TEditorType kind : kinds) {
-    SCOPED_TRACE(kind);
+    SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind));
     auto* owner = new TForm(nullptr);
     owner->SetBounds(0, 0, 300, 200);
     auto* g = new TKsqStringGrid(owner);
@@ -832,5 +832,42 @@ TEST_F(CellEditorsTest, APressOnAnAlwaysVisibleSpinStepsTheOpeningEditor) {
     Key(VK_ESCAPE);
     grid->MoveToCell(1, 1);
   }
+}
+}  // namespace
+
+namespace {
+// ---- Focus --------------------------------------------------------------------------------
+TEST_F(CellEditorsTest, WithAlwaysEditTheFocusComingBackOpensTheEditor) {
+  auto* other = new TEdit(form.get());
+  other->SetParent(form.get());
+  other->SetBounds(0, 300, 80, 20);
+  grid->Navigation()->AlwaysEdit = true;
+  grid->MoveToCell(2, 3);
+  Key(VK_F2);  // the platform's editor exists from here on
+  ASSERT_TRUE(EditorShowing());
+  other->SetFocus();
+  Application->ProcessMessages();
+  grid->HideEditor();
+  grid->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_TRUE(EditorShowing());
+  other->SetFocus();
+  grid->HideEditor();
+  grid->OnCanEditCell = [](TObject*, int, int, bool& can) { can = false; };
+  grid->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_FALSE(EditorShowing()) << "a cell that may not be edited stays closed";
+}
+
+TEST_F(CellEditorsTest, APressedFormButtonIsReleasedWhenTheFocusGoes) {
+  auto* other = new TEdit(form.get());
+  other->SetParent(form.get());
+  grid->SetColWidths(2, 120);
+  grid->SetCellText(2, 3, "<CONTROL TYPE=\"BUTTON\" ID=\"b\" VALUE=\"Go\" WIDTH=\"40\">");
+  grid->ClickCellControl(2, 3, "b", "BUTTON", "Go", TRect(0, 0, 40, 20));
+  EXPECT_TRUE(grid->ControlButtonDown());
+  other->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_FALSE(grid->ControlButtonDown());
 }
 }  // namespace
