@@ -421,7 +421,7 @@ bool TGridEditBtn::CharPasses(char c) {
   if (kind == edNumericEditBtn) {
     const bool ok =
         control || (c >= '0' && c <= '9') || (c == '-' && text.find('-') == std::string::npos && caretAtStart);
-    if (!ok) MessageBeep(0);
+    if (!ok) EditorBeep();
     return ok;
   }
   if (kind != edFloatEditBtn) return true;
@@ -430,7 +430,7 @@ bool TGridEditBtn::CharPasses(char c) {
     return text.find(c) == std::string::npos || SelText().find(c) != std::string::npos;
   if (c == '-') {
     if ((caretAtStart && text.find('-') == std::string::npos) || selectionHasMinus) return true;
-    MessageBeep(0);
+    EditorBeep();
     return false;
   }
   // Control characters pass once, as typed with Ctrl.

@@ -871,3 +871,61 @@ TEST_F(CellEditorsTest, APressedFormButtonIsReleasedWhenTheFocusGoes) {
   EXPECT_FALSE(grid->ControlButtonDown());
 }
 }  // namespace
+
+namespace {
+// ---- Editor keys --------------------------------------------------------------------------
+TEST_F(CellEditorsTest, TheComboWheelStaysInTheList) {
+  std::vector<int> reported;
+  grid->OnComboChange = [&](TObject*, int, int, int index, const std::string&) { reported.push_back(index); };
+  Open(edComboList, "pear");
+  TGridCombo* combo = editors->Combo;
+  const WPARAM down = MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), up = MAKEWPARAM(0, WHEEL_DELTA);
+  struct Step {
+    WPARAM wheel;
+    int index;
+  };
+  const Step steps[] = {{down, 2}, {down, 2}, {up, 1}, {up, 0}, {up, 0}};
+  for (const Step& s : steps) {
+    combo->Perform(grid->WheelMessage(), s.wheel, 0);
+    EXPECT_EQ(combo->ItemIndex(), s.index);
+  }
+  EXPECT_EQ(reported, (std::vector<int>{2, 1, 0})) << "a step that stays reports nothing";
+  Key(VK_ESCAPE);
+}
+
+TEST_F(CellEditorsTest, EscapeEndsACheckBoxEdit) {
+  Open(edCheckBox, "yes");
+  ASSERT_TRUE(editors->CheckBox->Visible());
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(editors->CheckBox->Visible());
+  EXPECT_FALSE(grid->EditorShown());
+  EXPECT_EQ(grid->GetCellText(2, 3), "yes");
+}
+
+TEST_F(CellEditorsTest, TheNumberEditButtonsLetThroughWhatANumberHolds) {
+  int beeps = 0;
+  SetEditorBeepHandler([&] { ++beeps; });
+  struct Case {
+    TEditorType kind;
+    const char* typed;
+    const char* text;
+    int beeps;
+  };
+  FormatSettings.DecimalSeparator = '.';
+  FormatSettings.ThousandSeparator = ',';
+  const Case cases[] = {
+      {edNumericEditBtn, "-12", "-12", 0},   {edNumericEditBtn, "1-2a", "12", 2}, {edFloatEditBtn, "1.5.2", "1.52", 0},
+      {edFloatEditBtn, "1,000x", "1000", 0}, {edFloatEditBtn, "-1-", "-1", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    beeps = 0;
+    Open(c.kind, "");
+    Type(c.typed);
+    EXPECT_EQ(editors->EditBtn->GetText(), c.text);
+    EXPECT_EQ(beeps, c.beeps);
+    Key(VK_ESCAPE);
+  }
+  SetEditorBeepHandler(nullptr);
+}
+}  // namespace
