@@ -1235,6 +1235,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   UINT WheelMessage() const { return wheelMessage_; }
   // Editors end without calling anyone back while the grid or its form goes.
   bool IsGoing() const { return Going(); }
+  // A combo editor that has just taken the focus puts its caret under a press that asked for it.
+  void PlaceComboCaret(TCustomComboBox* combo);
   // The editors' building blocks: the text into the current cell and validated; Tab and
   // Enter leaving the editor for the grid.
   bool EditorTextValid(const std::string& text);
@@ -1525,6 +1527,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void WMKillFocus(TMessage& m);
   void DoExit() override;
   bool CurrentCellInView();
+  void EditorComboCommand(TMessage& m);
   TGridEditors* editors_ = nullptr;
   TEditLink* customEditLink_ = nullptr;
   TWinControl* activeEditor_ = nullptr;

@@ -353,6 +353,7 @@ void TCellEditorRows::ShowCombo(TKsqStringGrid& g, TGridEditors& e, const TCellE
   if (g.Navigation()->AutoComboDropSize) combo->FitDropWidth();
   else if (combo->DropWidth() > 0) SendMessageA(combo->Handle(), CB_SETDROPPEDWIDTH, combo->DropWidth(), 0);
   if (combo->CanFocus()) combo->SetFocus();
+  g.PlaceComboCaret(combo);  // after the focus, which selects the whole text
   g.activeEditor_ = combo;
   if (g.MouseActions()->DirectComboDrop || g.ControlLook()->DropDownAlwaysVisible()) combo->SetDroppedDown(true);
   g.PostPendingChar(combo);
@@ -497,6 +498,7 @@ void TCellEditorRows::ShowUniCombo(TKsqStringGrid& g, TGridEditors& e, const TCe
   combo->SetEtched(flat);
   if (combo->DropWidth() > 0) SendMessageA(combo->Handle(), CB_SETDROPPEDWIDTH, combo->DropWidth(), 0);
   if (combo->CanFocus()) combo->SetFocus();
+  g.PlaceComboCaret(combo);  // after the focus, which selects the whole text
   g.activeEditor_ = combo;
   if (g.MouseActions()->DirectComboDrop || g.ControlLook()->DropDownAlwaysVisible()) combo->SetDroppedDown(true);
 }
@@ -694,4 +696,46 @@ void TKsqStringGrid::RecordSpinPress(int col, int row, int x, int y) {
   if (InDesigner() || !controlLook_->SpinButtonsAlwaysVisible() || !HasSpinEdit(col, row)) return;
   const TRect cell = CellRect(col, row);
   if (x > cell.right - 18) spinClick_ = y > (cell.top + cell.bottom) / 2 ? -1 : 1;
+}
+
+// ---- Combo notifications ------------------------------------------------------------------
+// A selection or text change of the combo editor, or of a custom link's combo control.
+void TKsqStringGrid::EditorComboCommand(TMessage& m) {
+  const WORD code = HIWORD(m.WParam);
+  if ((code != CBN_SELCHANGE && code != CBN_EDITCHANGE) || !editors_ || Going()) return;
+  const auto from = reinterpret_cast<HWND>(m.LParam);
+  TGridCombo* combo = editors_->Combo;
+  if (combo->HandleAllocated() && from == combo->Handle()) {
+    const int index = static_cast<int>(SendMessageA(from, CB_GETCURSEL, 0, 0));
+    const bool item = index >= 0 && index < combo->Items()->Count();
+    const std::string text = item ? combo->Items()->Get(index) : combo->GetText();
+    OnComboChange(this, RealCurrentColumn(), Row(), index, text);
+    OnComboObjectChange(this, RealCurrentColumn(), Row(), index, text, item ? combo->Items()->Objects(index) : nullptr);
+    return;
+  }
+  TWinControl* linked = customEditLink_ ? customEditLink_->GetEditControl() : nullptr;
+  if (!linked || !linked->HandleAllocated() || from != linked->Handle()) return;
+  const int index = static_cast<int>(SendMessageA(from, CB_GETCURSEL, 0, 0));
+  std::string text;
+  // The item read into a buffer as long as the window says it is.
+  if (const LRESULT length = index >= 0 ? SendMessageA(from, CB_GETLBTEXTLEN, index, 0) : CB_ERR; length > 0) {
+    text.resize(static_cast<size_t>(length) + 1);
+    const LRESULT read = SendMessageA(from, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(read > 0 ? static_cast<size_t>(read) : 0);
+  }
+  OnComboChange(this, Col(), Row(), index, text);
+}
+
+void TKsqStringGrid::PlaceComboCaret(TCustomComboBox* combo) {
+  if (!caretPositioning_ || !combo->EditHandle()) return;
+  POINT p;
+  GetCursorPos(&p);
+  ::ScreenToClient(combo->EditHandle(), &p);
+  if (p.x < 0 || p.y < 0 || p.x > combo->Width() || p.y > combo->Height()) return;
+  // The text shown from its start, as the user saw it in the cell.
+  SendMessageA(combo->Handle(), CB_SETEDITSEL, 0, 0);
+  const LRESULT hit = SendMessageA(combo->EditHandle(), EM_CHARFROMPOS, 0, MAKELPARAM(p.x, p.y));
+  if (hit == -1) return;
+  SendMessageA(combo->Handle(), CB_SETEDITSEL, 0, MAKELPARAM(LOWORD(hit), LOWORD(hit)));
+  caretPositioning_ = false;
 }

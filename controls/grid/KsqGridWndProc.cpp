@@ -51,6 +51,7 @@ void TKsqStringGrid::SelectionChanged(const TGridRect& r) {
 // editor, nor while the platform's press moves it).
 void TKsqStringGrid::WMCommand(TMessage& m) {
   TBaseGrid::Dispatch(m);
+  EditorComboCommand(m);
   TInplaceEdit* editor = InplaceEditor();
   if (HIWORD(m.WParam) != EN_CHANGE || !editor || !editor->HandleAllocated()) return;
   if (reinterpret_cast<HWND>(m.LParam) != editor->Handle() || !IsInplaceKind(editorKind_)) return;

@@ -929,3 +929,65 @@ TEST_F(CellEditorsTest, TheNumberEditButtonsLetThroughWhatANumberHolds) {
   SetEditorBeepHandler(nullptr);
 }
 }  // namespace
+
+namespace {
+// A link editing with a combo box.
+class TComboLink : public TEditLink {
+ public:
+  using TEditLink::TEditLink;
+  TWinControl* GetEditControl() override { return combo; }
+  void CreateEditControl(TWinControl* parent) override {
+    if (combo) return;
+    combo = new TComboBox(parent);
+    combo->SetParent(parent);
+    combo->SetStyle(csDropDownList);
+    combo->Items()->SetText("short\n" + std::string(300, 'L'));
+  }
+  void ReadEditorText(std::string& text) override { text = combo->GetText(); }
+  TComboBox* combo = nullptr;
+};
+
+TEST_F(CellEditorsTest, ALinksComboReportsItsSelectionWithTheWholeItem) {
+  auto* link = new TComboLink(form.get());
+  grid->SetCustomEditLink(link);
+  std::vector<std::string> reported;
+  grid->OnComboChange = [&](TObject*, int col, int, int index, const std::string& item) {
+    reported.push_back(std::to_string(col) + ":" + std::to_string(index) + ":" + std::to_string(item.size()));
+  };
+  Open(edCustom, "");
+  ASSERT_NE(link->combo, nullptr);
+  SendMessageA(link->combo->Handle(), CB_SETCURSEL, 1, 0);
+  SendMessageA(grid->Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(link->combo->Handle()));
+  SendMessageA(link->combo->Handle(), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  SendMessageA(grid->Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(link->combo->Handle()));
+  EXPECT_EQ(reported, (std::vector<std::string>{"2:1:300", "2:-1:0"}));
+  Key(VK_ESCAPE);
+}
+}  // namespace
+
+namespace {
+TEST_F(CellEditorsTest, APressThatAsksForTheCaretPutsItUnderThePointerInTheCombo) {
+  grid->MouseActions()->CaretPositioning = true;
+  grid->MouseActions()->DirectEdit = true;
+  grid->DefaultEditor = edComboEdit;
+  grid->SetCellText(2, 3, "abcdefgh");
+  const TRect r = grid->CellRect(2, 3);
+  POINT at{r.left + 30, r.top + 8};
+  POINT screen = at;
+  ClientToScreen(grid->Handle(), &screen);
+  SetCursorPos(screen.x, screen.y);
+  PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  Application->ProcessMessages();
+  ASSERT_TRUE(editors->Combo->Visible());
+  DWORD start = 0, end = 0;
+  SendMessageA(editors->Combo->Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_GT(start, 0u);
+  EXPECT_LT(start, 8u);
+  EXPECT_EQ(start, end);
+  Key(VK_ESCAPE);
+}
+}  // namespace
