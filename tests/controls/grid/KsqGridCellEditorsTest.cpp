@@ -408,8 +408,9 @@ TEST_F(CellEditorsTest, AnOnKeyDownHandlerThatChangesTheKeyStopsTheTab) {
 
 // ---- Faults -------------------------------------------------------------------------------
 TEST_F(CellEditorsTest, TheFormGoesWithEachKindFocused) {
-  const TEditorType kinds[] = {edSpinEdit,    edComboEdit, edComboList, edEditBtn, edCheckBox,   edButton,
-                               edUnitEditBtn, edRichEdit,  edUniEdit,   edUniMemo, edUniEditBtn, edUniComboEdit};
+  std::vector<TEditorType> kinds = {edSpinEdit,    edComboEdit, edComboList, edEditBtn, edCheckBox,   edButton,
+                                    edUnitEditBtn, edRichEdit,  edUniEdit,   edUniMemo, edUniEditBtn, edUniComboEdit};
+  if (GridHasDatePickers()) kinds.insert(kinds.end(), {edDateEdit, edTimeEdit, edDateTimeEdit});
   for (TEditorType kind : kinds) {
     SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind));
     auto* owner = new TForm(nullptr);
@@ -423,6 +424,7 @@ TEST_F(CellEditorsTest, TheFormGoesWithEachKindFocused) {
     g->OnEditingDone = [&](TObject*) { ++calls; };
     g->OnCellValidate = [&](TObject*, int, int, std::string&, bool&) { ++calls; };
     g->Editors()->Combo->Items()->SetText("a\nb");
+    g->MouseActions()->DirectDateDrop = true;  // the calendar open too
     owner->Show();
     g->SetFocus();
     g->MoveToCell(1, 1);
