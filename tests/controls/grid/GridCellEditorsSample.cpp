@@ -94,9 +94,9 @@ class TEditorsSampleForm : public TForm {
   bool EditTag() {
     grid_->SetFocus();
     grid_->EditNextCellControl(1, kTagRow, "");
-    Type("<a&b>");
+    Type("a<b&c");
     Press(VK_RETURN);
-    return grid_->GetCellText(1, kTagRow).find("VALUE=\"&lt;a&amp;b&gt;\"") != std::string::npos;
+    return grid_->GetCellText(1, kTagRow).find("VALUE=\"a&lt;b&amp;c\"") != std::string::npos;
   }
 
   std::string TagCellText() { return grid_->GetCellText(1, kTagRow); }

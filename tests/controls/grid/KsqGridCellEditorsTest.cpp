@@ -6,7 +6,9 @@
 
 #include <richedit.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -991,5 +993,33 @@ TEST_F(CellEditorsTest, APressThatAsksForTheCaretPutsItUnderThePointerInTheCombo
   EXPECT_LT(start, 8u);
   EXPECT_EQ(start, end);
   Key(VK_ESCAPE);
+}
+}  // namespace
+
+namespace {
+// An input method whose composition result is "Ж中😀".
+class TComposedInput : public TInputMethodPort {
+ public:
+  HIMC GetContext(HWND) override { return reinterpret_cast<HIMC>(0x1234); }
+  void ReleaseContext(HWND, HIMC) override {}
+  LONG ResultString(HIMC, void* buffer, DWORD bytes) override {
+    const LONG size = static_cast<LONG>(kWide.size() * 2);
+    if (buffer) std::memcpy(buffer, kWide.data(), std::min<DWORD>(bytes, static_cast<DWORD>(size)));
+    return size;
+  }
+};
+
+TEST_F(CellEditorsTest, AComposedWideTextReachesTheCellThroughTheUnicodeEditor) {
+  TComposedInput composed;
+  SetInputMethodPort(&composed);
+  Open(edUniEdit, "");
+  auto* edit = dynamic_cast<TCustomUNIEdit*>(grid->ActiveEditorControl());
+  ASSERT_NE(edit, nullptr);
+  SendMessageW(edit->Handle(), WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
+  EXPECT_EQ(edit->Text(), kWide);
+  Key(VK_RETURN);
+  SetInputMethodPort(nullptr);
+  EXPECT_EQ(grid->GetCellText(2, 3), std::string(kWideCell, sizeof(kWideCell) - 1));
+  EXPECT_EQ(grid->GetCellWideText(2, 3), kWide);
 }
 }  // namespace

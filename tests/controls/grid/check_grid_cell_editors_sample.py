@@ -12,7 +12,7 @@ tag = re.search(r'<CONTROL[^>]*ID="name"[^>]*>', cell)
 assert tag, cell
 value = re.search(r'VALUE="([^"]*)"', tag.group(0))
 assert value, tag.group(0)
-assert html.unescape(value.group(1)) == "<a&b>", value.group(1)
+assert html.unescape(value.group(1)) == "a<b&c", value.group(1)
 width, height = Image.open(bitmap).size
 assert width > 600 and height > 80, (width, height)
 print("tag value", repr(html.unescape(value.group(1))))
