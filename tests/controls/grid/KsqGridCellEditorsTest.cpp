@@ -1023,3 +1023,22 @@ TEST_F(CellEditorsTest, AComposedWideTextReachesTheCellThroughTheUnicodeEditor) 
   EXPECT_EQ(grid->GetCellWideText(2, 3), kWide);
 }
 }  // namespace
+
+namespace {
+TEST_F(CellEditorsTest, TheCursorWalksOutOfTheEditButtonAtItsEnds) {
+  grid->Navigation()->CursorWalkEditor = true;
+  grid->Navigation()->CursorWalkAlwaysEdit = false;
+  Open(edEditBtn, "ab");
+  SendMessageA(GetFocus(), EM_SETSEL, 2, 2);
+  Key(VK_RIGHT);
+  EXPECT_EQ(Current(), TGridCoord(3, 3)) << "Right at the end";
+  EXPECT_EQ(grid->GetCellText(2, 3), "ab");
+  Open(edEditBtn, "cde");
+  SendMessageA(GetFocus(), EM_SETSEL, 1, 1);
+  Key(VK_RIGHT);
+  EXPECT_EQ(Current(), TGridCoord(2, 3)) << "inside the text the caret moves";
+  SendMessageA(GetFocus(), EM_SETSEL, 0, 0);
+  Key(VK_LEFT);
+  EXPECT_EQ(Current(), TGridCoord(1, 3)) << "Left at the start";
+}
+}  // namespace
