@@ -1513,8 +1513,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // that started the edit, the date-time the date-and-time editor opened with, a spin press
   // to perform (1 up, -1 down), storing under way, the Tab guard and its row-change flag, the
   // popup editor's focus flag (set by its deactivation, cleared by the grid's next focus or the
-  // next edit), the cell the control was shown over, and the form control being edited or
-  // pressed.
+  // next edit), an editor handing its key back, the cell the control was shown over, and the form control being edited
+  // or pressed.
   friend class TEditLink;
   friend struct TCellEditorRows;
   void ShowEditorControl(TWinControl* control, const TRect& r, TColor color, bool focus = true);
@@ -1525,6 +1525,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void RecordSpinPress(int col, int row, int x, int y);
   void WMSetFocus(TMessage& m);
   void WMKillFocus(TMessage& m);
+  void DoEnter() override;
   void DoExit() override;
   bool CurrentCellInView();
   void EditorComboCommand(TMessage& m);
@@ -1534,7 +1535,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   char pendingChar_ = 0;
   TDateTime savedDateTime_ = 0;
   int spinClick_ = 0;
-  bool storingEditor_ = false, tabRowChange_ = false, popupFocus_ = false;
+  bool storingEditor_ = false, tabRowChange_ = false, popupFocus_ = false, keyHandover_ = false;
   TGridCoord tabGuard_{-1, -1}, editorCell_{-1, -1};
   TGridCoord controlCell_{-1, -1};
   std::string controlID_, controlType_;

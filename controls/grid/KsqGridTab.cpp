@@ -141,6 +141,15 @@ void TKsqStringGrid::WMKillFocus(TMessage& m) {
   ReleaseControlButton();
 }
 
+// Entering the grid checks its current cell and remembers it for the next edit, also when the
+// check raises.
+void TKsqStringGrid::DoEnter() {
+  if (keyHandover_) return;
+  TScopeGuard remember([this] { RememberEditCell(Col(), Row()); });
+  TBaseGrid::DoEnter();
+  if (Options().Contains(goEditing) || mouseActions_->RangeSelectAndEdit) SelectCell(Col(), Row());
+}
+
 void TKsqStringGrid::DoExit() {
   if (!storingEditor_) TBaseGrid::DoExit();
 }

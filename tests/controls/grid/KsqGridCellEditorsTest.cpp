@@ -1042,3 +1042,19 @@ TEST_F(CellEditorsTest, TheCursorWalksOutOfTheEditButtonAtItsEnds) {
   EXPECT_EQ(Current(), TGridCoord(1, 3)) << "Left at the start";
 }
 }  // namespace
+
+namespace {
+TEST_F(CellEditorsTest, EnteringTheGridRemembersTheCurrentCellForTheNextEdit) {
+  auto* other = new TEdit(form.get());
+  other->SetParent(form.get());
+  grid->MoveToCell(4, 5);
+  other->SetFocus();
+  Application->ProcessMessages();
+  grid->SetCellText(4, 5, "changed meanwhile");
+  grid->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_EQ(grid->editMemory_.Col, 4);
+  EXPECT_EQ(grid->editMemory_.Row, 5);
+  EXPECT_EQ(grid->editMemory_.Text, "changed meanwhile");
+}
+}  // namespace
