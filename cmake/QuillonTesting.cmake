@@ -5,7 +5,8 @@
 #   quillon_test(<name> [DESKTOP] SOURCES <files...> [LIBS <targets...>] [ARGS <args...>] [LOCKS <names...>])
 #     DESKTOP: the test shows windows, so it does not run beside another such test.
 #     LOCKS: what else the test may not share with a test running beside it (e.g. reg_exe).
-#   quillon_fuzz(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <dirs or files...>])
+#   quillon_fuzz(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <dirs or files...>]
+#                [OPTIONS <libFuzzer flags...>])
 #   quillon_sample(<name> SOURCES <files...> [LIBS <targets...>])
 #     A control family's sample program: shown for screenshots when run bare; its CTest
 #     entry runs it with `--bmp <name>.bmp`, so its painting is exercised with the tests.
@@ -90,7 +91,7 @@ function(quillon_fuzz name)
   if(NOT QUILLON_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS;CORPUS;OPTIONS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -106,8 +107,9 @@ function(quillon_fuzz name)
       string(APPEND copy_seeds " && cp '${seed}' '${corpus}'")
     endif()
   endforeach()
+  list(JOIN F_OPTIONS " " options)
   add_test(NAME ${name}
-           COMMAND sh -c "${copy_seeds} && exec \"$0\" -max_total_time=${QUILLON_FUZZ_SECONDS} '${corpus}'" $<TARGET_FILE:${name}>)
+           COMMAND sh -c "${copy_seeds} && exec \"$0\" -max_total_time=${QUILLON_FUZZ_SECONDS} ${options} '${corpus}'" $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
 

@@ -121,10 +121,6 @@ void TKsqStringGrid::EditorEnterRule() {
   AdvanceToNextCell(Col(), Row(), false, true, true, true);
 }
 
-void TKsqStringGrid::EndEditBeforeStructureChange() {
-  if (editorShown_ && !IsInplaceKind(editorKind_)) EndControlEdit();
-}
-
 // ---- Showing ------------------------------------------------------------------------------
 // A control kind's row: how its control is placed, filled and focused, and how its value
 // goes back into the cell.

@@ -612,7 +612,7 @@ void TGridButton::TakeEllipsisText() {
 void TGridButton::HideToGrid() {
   SetVisible(false);
   SetEnabled(false);
-  Grid()->EndEditBeforeStructureChange();
+  Grid()->EndControlEdit();
   FocusGrid(Grid());
 }
 

@@ -49,6 +49,9 @@ void TKsqStringGrid::Dispatch(TMessage& m) {
       {WM_COMMAND, &TKsqStringGrid::WMCommand},
       {WM_SETFOCUS, &TKsqStringGrid::WMSetFocus},
       {WM_KILLFOCUS, &TKsqStringGrid::WMKillFocus},
+      {CM_DIALOGCHAR, &TKsqStringGrid::CMDialogChar},
+      {CM_HINTSHOW, &TKsqStringGrid::CMHintShow},
+      {WM_NOTIFY, &TKsqStringGrid::WMNotify},
   };
   for (const TEntry& entry : kHandlers)
     if (entry.Msg == m.Msg) {

@@ -535,13 +535,13 @@ TEST_F(CellEditorsTest, ControlLookDefaultsAndAssign) {
   TControlLook* look = grid->ControlLook();
   EXPECT_EQ(look->Color(), clBlack);
   EXPECT_EQ(look->CommentColor(), clRed);
-  EXPECT_EQ(look->ControlStyle(), TControlLook::csTheme);
+  EXPECT_EQ(look->ControlStyle(), csTheme);
   EXPECT_EQ(look->ProgressBorderColor, clGray);
   EXPECT_EQ(look->ProgressMarginX(), 2);
   EXPECT_TRUE(look->CheckedGlyph()->Empty());
   TControlLook other;
   other.SetColor(clNavy);
-  other.SetControlStyle(TControlLook::csFlat);
+  other.SetControlStyle(csFlat);
   other.CheckAlwaysActive = true;
   other.SetFlatButton(true);
   other.SetProgressXP(true);
@@ -553,7 +553,7 @@ TEST_F(CellEditorsTest, ControlLookDefaultsAndAssign) {
   other.SetRadioOnGlyph(glyph.get());
   look->Assign(&other);
   EXPECT_EQ(look->Color(), clNavy);
-  EXPECT_EQ(look->ControlStyle(), TControlLook::csFlat);
+  EXPECT_EQ(look->ControlStyle(), csFlat);
   EXPECT_TRUE(look->CheckAlwaysActive);
   EXPECT_EQ(look->RadioOnGlyph()->Width(), 4);
   EXPECT_NE(look->RadioOnGlyph(), other.RadioOnGlyph()) << "a copy";
