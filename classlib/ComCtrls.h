@@ -7,8 +7,13 @@
 
 #include <commctrl.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "Controls.h"
 #include "ExtCtrls.h"
+#include "StdCtrls.h"
 
 enum TDateTimeKind { dtkDate, dtkTime };
 CLASSLIB_ENUM(TDateTimeKind, "dtkDate", "dtkTime")
@@ -79,6 +84,91 @@ class TDateTimePicker : public TWinControl {
   TDateTime dateTime_;
   // The window shows dateTime_: until then (while it is being made) it is not read.
   bool windowHasValue_ = false;
+};
+
+// ---- TRichEdit (ComCtrlsRichEdit.cpp) -------------------------------------------------------
+// The platform's rich edit over the system's "RichEdit20A" window. Its content, formatting
+// too, goes to and from streams as RTF (as plain text with PlainText), survives a window made
+// anew, and can be rendered onto any device context (FormatRange). It reports the size its
+// content asks for and each change of its selection.
+class TCustomRichEdit;
+
+// The rich edit's text by lines (a line break between lines), and its whole content through
+// streams.
+class TRichEditStrings : public TStrings {
+  CLASSLIB_CLASS(TRichEditStrings, TStrings)
+  explicit TRichEditStrings(TCustomRichEdit* edit = nullptr) : edit_(edit) {}
+  int Count() const override;
+  std::string Get(int index) const override;
+  void Put(int index, const std::string& s) override;
+  void Insert(int index, const std::string& s) override;
+  void Delete(int index) override;
+  void Clear() override;
+  std::string Text() const override;
+  void SetText(const std::string& text) override;
+  // The whole content replaced by the stream's bytes from its position on, and written out.
+  void LoadFromStream(TStream* stream);
+  void SaveToStream(TStream* stream);
+
+ private:
+  std::vector<std::string> Split() const;
+  // The character where line index starts, and where it ends with its line break.
+  int LineStart(int index) const;
+  void ReplaceRange(int start, int end, const std::string& s);
+  TCustomRichEdit* edit_;
+};
+
+using TRichEditResizeEvent = TEvent<void(TObject* Sender, TRect Rect)>;
+
+class TCustomRichEdit : public TCustomEdit {
+  CLASSLIB_CLASS(TCustomRichEdit, TCustomEdit)
+  explicit TCustomRichEdit(TComponent* owner);
+  ~TCustomRichEdit() override;
+  static void Publish(TPublisher<TCustomRichEdit>& p);
+  TRichEditStrings* Lines() const { return lines_.get(); }
+  void SetLines(TStrings* v) { lines_->Assign(v); }
+  bool PlainText = false;
+  // False keeps the selection shown while the edit has no focus; a change makes the window anew.
+  bool HideSelection() const { return hideSelection_; }
+  void SetHideSelection(bool v);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool v);
+  TScrollStyle ScrollBars() const { return scrollBars_; }
+  void SetScrollBars(TScrollStyle v);
+  // The selection's character format: its colour set, its face, size and style read.
+  void SetSelectionColor(TColor color);
+  void GetSelectionFont(TFont* font);
+  // Renders the characters from first to last (-1: the end) onto dc into the rectangle, on a
+  // page of the other rectangle (both in twips); render false only measures. Returns the
+  // first character that did not fit. ReleaseFormatCache frees what rendering kept.
+  int FormatRange(HDC dc, const RECT& twips, const RECT& pageTwips, int first, int last, bool render);
+  void ReleaseFormatCache();
+  // Asks the window to report the size its content needs (OnResizeRequest).
+  void RequestSize();
+  TRichEditResizeEvent OnResizeRequest;
+  TNotifyEvent OnSelectionChange;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  virtual void RequestedSize(const TRect& rect) { OnResizeRequest(this, rect); }
+  virtual void SelectionChange() { OnSelectionChange(this); }
+  void CNNotify(TMessage& message);
+
+ private:
+  std::unique_ptr<TRichEditStrings> lines_;
+  bool hideSelection_ = true, wordWrap_ = true;
+  TScrollStyle scrollBars_ = ssNone;
+  // The content while the window is made anew.
+  std::string savedContent_;
+  bool contentSaved_ = false;
+};
+
+class TRichEdit : public TCustomRichEdit {
+  CLASSLIB_CLASS(TRichEdit, TCustomRichEdit)
+  explicit TRichEdit(TComponent* owner) : TCustomRichEdit(owner) {}
 };
 
 // ---- TListView ----------------------------------------------------------------------------

@@ -529,6 +529,7 @@ void TKsqStringGrid::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == cellChecker_) cellChecker_ = nullptr;
   if (operation == opRemove && component == gridImages_) gridImages_ = nullptr;
   if (operation == opRemove && component == pictureContainer_) pictureContainer_ = nullptr;
+  if (operation == opRemove) ForgetEditorComponent(component);
   TBaseGrid::Notification(component, operation);
 }
 

@@ -404,7 +404,8 @@ class TControlLook : public TPersistent {
   CLASSLIB_CLASS(TControlLook, TPersistent)
   explicit TControlLook(TKsqStringGrid* grid = nullptr) : grid_(grid) {}
   static void Publish(TPublisher<TControlLook>& p);
-  // The gradient pairs crosswise (From takes the source's To), the borders and sizes straight.
+  // Sizes, style, glyphs, colours, the Always flags and the gradients (each colour straight);
+  // FlatButton, the NoDisabled looks, ProgressXP and FixedDropDownButton stay.
   void Assign(TPersistent* source) override;
 
   int CheckSize() const { return checkSize_; }
@@ -1216,6 +1217,25 @@ using TFilterSelectEvent = TEvent<void(TObject* Sender, int Column, int ItemInde
                                        std::string& FilterCondition)>;
 using TEditCellDoneEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
 using TGetEditorPropEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TEditLink* AEditLink)>;
+// The editor controls' events.
+class TGridEditors;
+using TWideTextEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::wstring& Value)>;
+using TCustomStrToDateEvent = TEvent<void(TObject* Sender, const std::string& Value, TDateTime& ADate)>;
+using TComboChangeEvent =
+    TEvent<void(TObject* Sender, int ACol, int ARow, int AItemIndex, const std::string& ASelection)>;
+using TComboObjectChangeEvent =
+    TEvent<void(TObject* Sender, int ACol, int ARow, int AItemIndex, const std::string& ASelection, TObject* AObject)>;
+using TSpinClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, int AValue, bool UpDown)>;
+using TFloatSpinClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, double AValue, bool UpDown)>;
+using TDateSpinClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TDateTime AValue, bool UpDown)>;
+using TWideEllipsClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::wstring& S)>;
+using TControlEvent = TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& CtrlID,
+                                  const std::string& CtrlType, const std::string& CtrlVal)>;
+using TControlComboListEvent =
+    TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& CtrlID, const std::string& CtrlType,
+                const std::string& CtrlVal, TStrings* Values, bool& Edit, int& DropCount)>;
+using TControlComboSelectEvent = TEvent<void(TObject* Sender, int ARow, int ACol, int ItemIndex,
+                                             const std::string& CtrlID, const std::string& CtrlValue)>;
 using TEllipsClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& S)>;
 
 // ---- The default inplace editor -------------------------------------------------------------
@@ -1896,6 +1916,61 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TEditCellDoneEvent OnEditCellDone;
   TEllipsClickEvent OnEllipsClick;
 
+  // ---- Editor controls (KsqGridCellEditors.cpp and the editor units of KsqGridEditors.h) ----
+  // The editor controls, made on the first edit that needs one.
+  TGridEditors* Editors();
+  // The custom editor of edCustom cells; a freed link is forgotten.
+  TEditLink* CustomEditLink() const { return customEditLink_; }
+  void SetCustomEditLink(TEditLink* v);
+  // The control the running edit showed (none for the check box and the inplace kinds).
+  TWinControl* ActiveEditorControl() const { return activeEditor_; }
+  const std::string& StartText() const { return startText_; }
+  const std::string& LastValidatedText() const { return lastValidatedText_; }
+  TDateTime SavedDateTime() const { return savedDateTime_; }
+  UINT WheelMessage() const { return wheelMessage_; }
+  // Editors end without calling anyone back while the grid or its form goes.
+  bool IsGoing() const { return Going(); }
+  // A combo editor that has just taken the focus puts its caret under a press that asked for it.
+  void PlaceComboCaret(TCustomComboBox* combo);
+  // The editors' building blocks: the text into the current cell and validated; Tab and
+  // Enter leaving the editor for the grid.
+  bool EditorTextValid(const std::string& text);
+  bool EditorWideTextValid(const std::wstring& text);
+  void EditorTabRule(bool backward);
+  void EditorEnterRule();
+  // Tab and Shift+Tab: the next or previous cell that can take the focus.
+  void HandleTabKey(bool backward);
+  // The text a Unicode editor left when it lost the focus.
+  std::wstring LastWideEditorText;
+  // Form-control tags: a press on one, the editor over an edit-type tag, its end.
+  void ClickCellControl(int col, int row, const std::string& id, const std::string& type, const std::string& value,
+                        const TRect& tagRect);
+  void ShowControlEditor(const std::string& cellText, const std::string& type, int row, int realCol, int col,
+                         const TRect& tagRect, const std::string& value, const std::string& id);
+  void EndControlEditor(TObject* sender = nullptr);
+  void ControlComboSelected(TObject* combo);
+  void EditNextCellControl(int col, int row, const std::string& currentId);
+  bool ControlEditActive() const { return controlEditActive_; }
+  TGridCoord ControlCell() const { return controlCell_; }
+  const std::string& ControlID() const { return controlID_; }
+  bool ControlButtonDown() const { return controlButtonDown_; }
+  void ReleaseControlButton();
+  // Edits a fixed cell in the fixed-cell edit; false when the open one refused its value.
+  bool EditFixedCell(int col, int row);
+  TWideTextEvent OnGetEditWideText;
+  TWideTextEvent OnSetEditWideText;
+  TCustomStrToDateEvent OnCustomStrToDate;
+  TComboChangeEvent OnComboChange;
+  TComboObjectChangeEvent OnComboObjectChange;
+  TSpinClickEvent OnSpinClick;
+  TFloatSpinClickEvent OnFloatSpinClick;
+  TDateSpinClickEvent OnDateSpinClick, OnTimeSpinClick;
+  TNotifyEvent OnDatePickerCloseUp, OnDateTimeChange, OnRichEditSelectionChange;
+  TWideEllipsClickEvent OnWideEllipsClick;
+  TControlEvent OnControlClick, OnControlEditDone;
+  TControlComboListEvent OnControlComboList;
+  TControlComboSelectEvent OnControlComboSelect;
+
   // ---- Cell change and advancing (KsqGridAdvance.cpp) ----
   // Editing, the read-only flag, OnCanEditCell and the fixed-cell rules of the base cell.
   bool CanEditCell(int col, int row);
@@ -2259,6 +2334,38 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   std::string lastAnchor_;
   std::vector<TGridCoord> disjunctCells_;
   TCursor normalCursor_ = crDefault;
+
+  // The editor controls' state: the set, the custom link, the control shown, the character
+  // that started the edit, the date-time the date-and-time editor opened with, a spin press
+  // to perform (1 up, -1 down), storing under way, the Tab guard and its row-change flag, the
+  // popup editor's focus flag (set by its deactivation, cleared by the grid's next focus or the
+  // next edit), an editor handing its key back, the cell the control was shown over, and the form control being edited
+  // or pressed.
+  friend class TEditLink;
+  friend struct TCellEditorRows;
+  void ShowEditorControl(TWinControl* control, const TRect& r, TColor color, bool focus = true);
+  void PostPendingChar(TWinControl* control);
+  void ForgetEditorComponent(TComponent* component);
+  void FocusCellForTab(int col, int row);
+  void EditFixedCellByMouse(TMouseButton button, bool doubleClick, int col, int row, int x, int y);
+  void RecordSpinPress(int col, int row, int x, int y);
+  void WMSetFocus(TMessage& m);
+  void WMKillFocus(TMessage& m);
+  void DoEnter() override;
+  void DoExit() override;
+  bool CurrentCellInView();
+  void EditorComboCommand(TMessage& m);
+  TGridEditors* editors_ = nullptr;
+  TEditLink* customEditLink_ = nullptr;
+  TWinControl* activeEditor_ = nullptr;
+  char pendingChar_ = 0;
+  TDateTime savedDateTime_ = 0;
+  int spinClick_ = 0;
+  bool storingEditor_ = false, tabRowChange_ = false, popupFocus_ = false, keyHandover_ = false;
+  TGridCoord tabGuard_{-1, -1}, editorCell_{-1, -1};
+  TGridCoord controlCell_{-1, -1};
+  std::string controlID_, controlType_;
+  bool controlEditActive_ = false, controlButtonDown_ = false;
 
  private:
   template <class T>

@@ -79,6 +79,7 @@ void TKsqStringGrid::MoveToMergedBase(TGridCoord base) {
 }
 
 bool TKsqStringGrid::ChangingAllowed(int col, int row) {
+  if (tabRowChange_) return true;  // Tab fired the changing events itself
   bool allow = true;
   if (row != Row()) OnRowChanging(this, Row(), row, allow);
   if (allow && col != Col()) OnColChanging(this, Col(), col, allow);

@@ -66,14 +66,6 @@ bool TKsqStringGrid::CanEditShow() {
   return true;
 }
 
-void TKsqStringGrid::ShowCellEditor(int, int) { editPending_ = notifyPending_ = true; }
-
-// A control kind reports the real column to OnEditCellDone.
-void TKsqStringGrid::StoreEditorValue(int col, int row) {
-  if (editorKind_ != edNormal && notifyPending_) NotifyEditDone(MapDisplayToRealColumn(col), row);
-  notifyPending_ = false;
-}
-
 bool TKsqStringGrid::IsPasswordCell(int col, int row) {
   bool password = false;
   DoIsPasswordCell(col, row, password);
@@ -139,7 +131,11 @@ void TKsqStringGrid::EditorKeyToGrid(WORD key, TShiftState) {
   if (key == VK_DOWN && navigation_->AppendOnArrowDown && IsLastNormalRow()) AddRowAtEnd();
   if (key == VK_TAB || (key >= VK_LEFT && key <= VK_DOWN)) Perform(WM_KEYDOWN, key, 0);
   navigation_->AlwaysEdit = false;
-  if (CanFocus()) SetFocus();
+  {
+    TScopeGuard handedOver([this] { keyHandover_ = false; });
+    keyHandover_ = true;  // the focus an editor hands back is no entry into the grid
+    if (CanFocus()) SetFocus();
+  }
   if (key == VK_RETURN) AdvanceToNextCell(Col(), Row(), false, false, true, false);
 }
 

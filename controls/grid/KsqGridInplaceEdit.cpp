@@ -484,8 +484,7 @@ void TKsqInplaceEdit::TabOut(bool backward) {
   if (!ValidateOrTakeHandlersText()) return;
   grid->EndControlEdit();
   if (grid->Options().Contains(goTabs)) {
-    WORD tab = VK_TAB;
-    grid->KeyDown(tab, backward ? TShiftState{ssShift} : TShiftState{});
+    grid->HandleTabKey(backward);
   } else {
     PostMessageA(grid->Handle(), WM_KEYDOWN, VK_TAB, 0);
   }

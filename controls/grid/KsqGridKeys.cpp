@@ -81,6 +81,10 @@ void TKsqStringGrid::WMKeyDown(TMessage& m) {
 // The steps before the platform's navigation; true when one of them ended the key.
 bool TKsqStringGrid::KeyHandledBeforePlatform(TMessage& m, WORD key, TShiftState shift, int leftCol) {
   if (ScrollOnlyKey(m, key)) return true;
+  if (key == VK_TAB && Options().Contains(goTabs)) {
+    HandleTabKey(shift.Contains(ssShift));
+    return true;
+  }
   if (IsEditStartKey(key) && EditKeySwitchesEditing(m, key, shift)) return true;
   if (IsEditStartKey(key) && EditKeyStopsHere(m, key, shift)) return true;
   if (HomeEndKey(m, key, shift, leftCol)) return true;
@@ -345,7 +349,9 @@ void TKsqStringGrid::ShowCellCentred(int col, int row) {
 
 // The editor opens and the character goes in through its filter; OnKeyPress has had it.
 void TKsqStringGrid::ShowEditorWithChar(char ch, LPARAM keyData) {
+  pendingChar_ = ch;  // a control kind's editor gets it once shown
   ShowEditor();
+  pendingChar_ = 0;
   TInplaceEdit* editor = InplaceEditor();
   if (!editor || !editor->Visible()) return;
   if (navigation_->EditSelectAll) editor->SelectAll();

@@ -47,6 +47,8 @@ void TKsqStringGrid::Dispatch(TMessage& m) {
       {WM_RBUTTONDOWN, &TKsqStringGrid::WMRButtonDown},
       {CM_MOUSELEAVE, &TKsqStringGrid::CMMouseLeave},
       {WM_COMMAND, &TKsqStringGrid::WMCommand},
+      {WM_SETFOCUS, &TKsqStringGrid::WMSetFocus},
+      {WM_KILLFOCUS, &TKsqStringGrid::WMKillFocus},
       {CM_DIALOGCHAR, &TKsqStringGrid::CMDialogChar},
       {CM_HINTSHOW, &TKsqStringGrid::CMHintShow},
       {WM_NOTIFY, &TKsqStringGrid::WMNotify},

@@ -123,6 +123,7 @@ void TKsqStringGrid::PressOnCell(TMessage& m, TGridCoord cell, TPressModifier mo
     TBaseGrid::Dispatch(m);
     return;
   }
+  RecordSpinPress(c, r, p.x, p.y);
   if (DisjunctRowsOnPress(m, c, r, modifier)) return;
   DisjunctColsOnPress(c, modifier);
   if (PressOnNode(c, r, p)) return;
@@ -195,7 +196,10 @@ bool TKsqStringGrid::PressOnAnchor(int c, int r, int x, int y) {
   if (!results.CtrlID.empty()) {
     bool canEdit = Options().Contains(goEditing);
     DoCanEditCell(realCol, r, canEdit);
-    if (canEdit) return true;
+    if (canEdit) {
+      ClickCellControl(c, r, results.CtrlID, results.CtrlType, results.CtrlVal, results.CtrlRect);
+      return true;
+    }
   }
   bool autoHandle = true;
   OnAnchorClick(this, r, c, anchor, autoHandle);
@@ -324,6 +328,7 @@ void TKsqStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, in
     TBaseGrid::MouseDown(button, shift, x, y);
   }
   const TGridCoord hit = MouseCoord(x, y);
+  EditFixedCellByMouse(button, false, hit.X, hit.Y, x, y);
   if (hit.X < 0 || hit.Y < 0 || !IsHoverFixedCell(hit.X, hit.Y)) return;
   const TRect r = CellRect(hit.X, hit.Y);
   if (controlLook_->FixedDropDownButton && x > r.right - 16) FixedDropDownPressed = true;
@@ -438,6 +443,7 @@ void TKsqStringGrid::WMLButtonUp(TMessage& m) {
   cursorMode_ = kNoHeaderAction;
   LeftButtonDown = false;
   headerAnchor_ = -1;
+  ReleaseControlButton();
   if (look_ == glListView) Invalidate();
   if (!InDesigner())
     for (TArrowWindow* arrow : arrows_)
@@ -554,6 +560,7 @@ void TKsqStringGrid::WMLButtonDblClk(TMessage& m) {
   }
   TBaseGrid::Dispatch(m);
   OnDblClickCell(this, hit.Y, hit.X);
+  EditFixedCellByMouse(mbLeft, true, hit.X, hit.Y, p.x, p.y);
   if (mouseActions_->EditOnDblClickOnly()) {
     const bool range = std::exchange(mouseActions_->RangeSelectAndEdit, true);
     TScopeGuard restore([&] { mouseActions_->RangeSelectAndEdit = range; });

@@ -389,8 +389,9 @@ void TControlLook::StoreGradient(TFixedColorSet set, TColor TFixedCellColors::*p
   if (v != clNone && grid_) grid_->TakeFixedColor(set, part, v);
 }
 
-// Each From/To pair is taken crosswise, through the setters so that the grid's copies follow;
-// the button and progress switches stay.
+// Each gradient colour is taken straight (a copy that swapped From and To turned the gradient
+// over), through the setters so that the grid's copies follow; the button and progress
+// switches stay.
 void TControlLook::Assign(TPersistent* source) {
   auto* s = dynamic_cast<TControlLook*>(source);
   if (!s || s == this) return;
@@ -409,11 +410,9 @@ void TControlLook::Assign(TPersistent* source) {
   RadioAlwaysActive = s->RadioAlwaysActive;
   for (TFixedColorSet set : {fcsLook, fcsHover, fcsDown}) {
     const TFixedCellColors from = s->sets_[set];
-    StoreGradient(set, &TFixedCellColors::From, from.To);
-    StoreGradient(set, &TFixedCellColors::To, from.From);
-    StoreGradient(set, &TFixedCellColors::Mirror, from.MirrorTo);
-    StoreGradient(set, &TFixedCellColors::MirrorTo, from.Mirror);
-    StoreGradient(set, &TFixedCellColors::Border, from.Border);
+    for (TColor TFixedCellColors::*part : {&TFixedCellColors::From, &TFixedCellColors::To, &TFixedCellColors::Mirror,
+                                           &TFixedCellColors::MirrorTo, &TFixedCellColors::Border})
+      StoreGradient(set, part, from.*part);
   }
 }
 

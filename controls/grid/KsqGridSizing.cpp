@@ -38,6 +38,7 @@ void TKsqStringGrid::StretchSettingColumn() {
 
 void TKsqStringGrid::SizeChanged(int oldColCount, int oldRowCount) {
   if (!Parent() || ComponentState().Contains(csLoading) || ComponentState().Contains(csReading)) return;
+  EndEditBeforeRowMove();  // an editor stores into its own cell, if the grid keeps it
   if (columnSize_->Stretch()) StretchSettingColumn();
   TBaseGrid::SizeChanged(oldColCount, oldRowCount);
   const bool rows = VisibleRowCount() + FixedRows() < RowCount();

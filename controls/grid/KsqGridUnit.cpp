@@ -1,12 +1,14 @@
 // The grid unit's start-up and shutdown, run from the program's start-up pair.
 #include <ole2.h>
 
+#include "KsgUni.h"
 #include "KsqGrid.h"
 #include "KsqOfficeCheckBox.h"
 
 namespace {
 UINT cellsFormat = 0, editDoneMessage = 0;
-bool datePickers = false, oleStarted = false;
+// The Unicode editors' unit is started here unless the program started it itself.
+bool datePickers = false, oleStarted = false, unicodeStarted = false;
 // Common controls 4.70, the first with date pickers, as major * 65536 + minor.
 constexpr int kDatePickerVersion = 0x40046;
 }  // namespace
@@ -15,6 +17,10 @@ bool DatePickersSupported(int version) { return version >= kDatePickerVersion; }
 
 void StartKsqGridUnit() {
   oleStarted = SUCCEEDED(OleInitialize(nullptr));
+  if (!WideControlTrapAtom()) {
+    StartUnicodeControls();
+    unicodeStarted = true;
+  }
   RegisterClasses({TKsqStringGrid::StaticClass()});
   datePickers = DatePickersSupported(SystemComctlVersion());
   cellsFormat = RegisterClipboardFormatA("TKsqStringGrid Cells");
@@ -24,6 +30,8 @@ void StartKsqGridUnit() {
 void EndKsqGridUnit() {
   if (oleStarted) OleUninitialize();
   oleStarted = false;
+  if (unicodeStarted) EndUnicodeControls();
+  unicodeStarted = false;
 }
 
 UINT GridCellsClipboardFormat() { return cellsFormat; }

@@ -68,6 +68,7 @@ bool TKsqStringGrid::ValidateEdit(const std::string& text) {
     RejectEdit(value != offered ? value : editMemory_.Text);
   }
   editMemory_.Text = ReadRawCell(col, row);
+  lastValidatedText_ = editMemory_.Text;  // what the cell settled on, a handler's value too
   return valid;
 }
 

@@ -32,6 +32,7 @@ void TKsqStringGrid::WndProc(TMessage& m) {
 }
 
 void TKsqStringGrid::GridEditDone(int col, int row) {
+  if (col >= ColCount() || row >= RowCount()) return;  // posted for a cell the grid lost since
   OnEditCellDone(this, col, row);
   if (!mouseActions_->EditOnDblClickOnly()) return;
   EndControlEdit();
@@ -50,6 +51,7 @@ void TKsqStringGrid::SelectionChanged(const TGridRect& r) {
 // editor, nor while the platform's press moves it).
 void TKsqStringGrid::WMCommand(TMessage& m) {
   TBaseGrid::Dispatch(m);
+  EditorComboCommand(m);
   TInplaceEdit* editor = InplaceEditor();
   if (HIWORD(m.WParam) != EN_CHANGE || !editor || !editor->HandleAllocated()) return;
   if (reinterpret_cast<HWND>(m.LParam) != editor->Handle() || !IsInplaceKind(editorKind_)) return;

@@ -62,7 +62,7 @@ TEST_F(EditButtonTest, ReadOnlyEditorRefusesTypingPasteAndCutButClicks) {
   edit->SetFocus();
   edit->SetText("ab");
   edit->SetEditorEnabled(false);
-  SetClipboardText("xyz");
+  ASSERT_TRUE(SetClipboardText("xyz"));
   Post(edit->Handle(), WM_CHAR, 'q', 1);
   Post(edit->Handle(), WM_CHAR, 22, 1);  // Ctrl+V
   edit->SelectAll();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Clipbrd.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "KsqOfficeCheckBox.h"
@@ -68,17 +69,6 @@ inline TRect SystemTextRect(TWinControl* like, const RECT& requested) {
   const TRect r = TextRectOf(reference);
   DestroyWindow(reference);
   return r;
-}
-
-// Puts 8-bit text on the clipboard.
-inline void SetClipboardText(const std::string& text) {
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-  GlobalUnlock(block);
-  SetClipboardData(CF_TEXT, block);
-  CloseClipboard();
 }
 
 // A bitmap of w x h in one colour.

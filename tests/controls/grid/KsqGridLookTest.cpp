@@ -147,8 +147,8 @@ TEST_F(LookTest, ControlLookKeepsTheGridsCopies) {
   other.SetFixedGradientFrom(clRed);
   other.SetFixedGradientTo(clBlue);
   grid->ControlLook()->Assign(&other);
-  EXPECT_EQ(grid->ControlLook()->FixedGradientFrom(), clBlue);  // the pairs crosswise
-  EXPECT_EQ(grid->ControlLook()->FixedGradientTo(), clRed);
+  EXPECT_EQ(grid->ControlLook()->FixedGradientFrom(), clRed);  // the pairs straight
+  EXPECT_EQ(grid->ControlLook()->FixedGradientTo(), clBlue);
 }
 
 TEST_F(LookTest, LookNamesAndTheThemeScheme) {

@@ -190,7 +190,7 @@ TEST_F(SpinEditTest, ReadOnlyEditorTakesOnlyControlCharacters) {
   EXPECT_EQ(spin->Text(), "5");
   EXPECT_EQ(beeps, 2);
   // Paste and cut are refused too; the keys still step.
-  SetClipboardText("9");
+  ASSERT_TRUE(SetClipboardText("9"));
   SendMessageA(spin->Handle(), WM_PASTE, 0, 0);
   EXPECT_EQ(spin->Text(), "5");
   Key(VK_UP);

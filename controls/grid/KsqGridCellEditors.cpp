@@ -1,0 +1,737 @@
+// The grid's side of the control editor kinds: the editor controls it owns, how each kind's
+// control is placed over a cell, filled and focused (a show row per kind) and how its value
+// goes back into the cell (a store row per kind), and the building blocks the editors call.
+#include <algorithm>
+
+#include "KsqGridEditors.h"
+#include "KsqUtil.h"
+
+CLASSLIB_IMPLEMENT(TGridEditors)
+
+TKsqStringGrid* GridOfOwner(TComponent* owner) { return dynamic_cast<TKsqStringGrid*>(owner); }
+
+// ---- The editor set -----------------------------------------------------------------------
+namespace {
+// Parented only once set up: a window made and made anew for each setting would be wasted.
+template <class T>
+T* MadeHidden(TKsqStringGrid* grid) {
+  auto* control = new T(grid);
+  control->SetVisible(false);
+  control->SetEnabled(false);
+  return control;
+}
+}  // namespace
+
+TGridEditors::TGridEditors(TKsqStringGrid* grid) : TComponent(grid) {
+  CheckBox = MadeHidden<TGridCheckBox>(grid);
+  Spin = MadeHidden<TGridSpin>(grid);
+  Combo = MadeHidden<TGridCombo>(grid);
+  EditBtn = MadeHidden<TGridEditBtn>(grid);
+  UnitEditBtn = MadeHidden<TGridUnitEditBtn>(grid);
+  Button = MadeHidden<TGridButton>(grid);
+  RichEdit = MadeHidden<TKsqRichEdit>(grid);
+  RichMeasure = MadeHidden<TKsqRichEdit>(grid);
+  RichMeasure->Measuring = true;
+  TransEdit = MadeHidden<TGridTransEdit>(grid);
+  UniEdit = MadeHidden<TGridUniEdit>(grid);
+  UniMemo = MadeHidden<TGridUniMemo>(grid);
+  UniEditBtn = MadeHidden<TGridUniEditBtn>(grid);
+  UniCombo = MadeHidden<TGridUniCombo>(grid);
+  ControlEdit = MadeHidden<TControlEdit>(grid);
+  ControlCombo = MadeHidden<TControlCombo>(grid);
+  if (GridHasDatePickers()) {
+    DatePicker = MadeHidden<TGridDatePicker>(grid);
+    DateTimePicker = MadeHidden<TGridDateTimePicker>(grid);
+    DatePicker->OnCloseUp = [grid](TObject*) {
+      grid->OnDatePickerCloseUp(grid);
+      if (grid->MouseActions()->DirectDateClose) grid->EndControlEdit();
+    };
+    DateTimePicker->OnCloseUp = DatePicker->OnCloseUp;
+    DateTimePicker->OnChange = [grid](TObject*) { grid->OnDateTimeChange(grid); };
+  }
+  for (const char* caption : {"..."}) {
+    EditBtn->SetButtonCaption(caption);
+    UnitEditBtn->SetButtonCaption(caption);
+    UniEditBtn->SetButtonCaption(caption);
+  }
+  Spin->SetBorderStyle(bsNone);
+  EditBtn->SetBorderStyle(bsNone);
+  UnitEditBtn->SetBorderStyle(bsNone);
+  TransEdit->SetBorderStyle(bsNone);
+  UniEdit->SetBorderStyle(bsNone);
+  UniMemo->SetBorderStyle(bsNone);
+  UniEditBtn->SetBorderStyle(bsNone);
+  RichEdit->OnSelectionChange = [grid](TObject*) { grid->OnRichEditSelectionChange(grid); };
+  UniEditBtn->OnClickBtn = [grid, this](TObject*) {
+    std::wstring s = UniEditBtn->Text();
+    const std::wstring before = s;
+    grid->OnWideEllipsClick(grid, grid->Col(), grid->Row(), s);
+    if (s != before) UniEditBtn->SetText(s);
+  };
+  for (TWinControl* control :
+       {static_cast<TWinControl*>(CheckBox), static_cast<TWinControl*>(Spin), static_cast<TWinControl*>(Combo),
+        static_cast<TWinControl*>(EditBtn), static_cast<TWinControl*>(UnitEditBtn), static_cast<TWinControl*>(Button),
+        static_cast<TWinControl*>(RichEdit), static_cast<TWinControl*>(RichMeasure),
+        static_cast<TWinControl*>(TransEdit), static_cast<TWinControl*>(UniEdit), static_cast<TWinControl*>(UniMemo),
+        static_cast<TWinControl*>(UniEditBtn), static_cast<TWinControl*>(UniCombo)})
+    control->SetParent(grid);
+}
+
+std::vector<TWinControl*> TGridEditors::All() const {
+  std::vector<TWinControl*> all = {CheckBox,  Spin,    Combo,   EditBtn,    UnitEditBtn, Button,      RichEdit,
+                                   TransEdit, UniEdit, UniMemo, UniEditBtn, UniCombo,    ControlEdit, ControlCombo};
+  if (DatePicker) all.push_back(DatePicker);
+  if (DateTimePicker) all.push_back(DateTimePicker);
+  return all;
+}
+
+TGridEditors* TKsqStringGrid::Editors() {
+  if (!editors_) editors_ = new TGridEditors(this);
+  return editors_;
+}
+
+void TKsqStringGrid::SetCustomEditLink(TEditLink* v) {
+  customEditLink_ = v;
+  if (v) v->FreeNotification(this);
+}
+
+void TKsqStringGrid::ForgetEditorComponent(TComponent* component) {
+  if (component == customEditLink_) customEditLink_ = nullptr;
+  if (component == editors_) editors_ = nullptr;
+  if (component == activeEditor_) activeEditor_ = nullptr;
+}
+
+// ---- The editors' building blocks ---------------------------------------------------------
+bool TKsqStringGrid::EditorTextValid(const std::string& text) {
+  SetCurrentCellText(text);
+  return ValidateEdit(text);
+}
+
+bool TKsqStringGrid::EditorWideTextValid(const std::wstring& text) { return ValidateWideEdit(text); }
+
+void TKsqStringGrid::EditorTabRule(bool backward) {
+  EndControlEdit();
+  if (CanFocus()) SetFocus();
+  HandleTabKey(backward);
+}
+
+void TKsqStringGrid::EditorEnterRule() {
+  EndControlEdit();
+  if (CanFocus()) SetFocus();
+  AdvanceToNextCell(Col(), Row(), false, true, true, true);
+}
+
+// ---- Showing ------------------------------------------------------------------------------
+// A control kind's row: how its control is placed, filled and focused, and how its value
+// goes back into the cell.
+struct TCellEditorPlace {
+  int Col, Row, RealCol;
+  TRect Cell;  // the cell's left and top, width and height less the grid line
+  TColor Color;
+  std::string Text;  // the editor text of the cell
+};
+
+struct TCellEditorRows {
+  using TShow = void (*)(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
+  using TStore = void (*)(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
+  struct TRow {
+    TEditorType Kind;
+    TShow Show;
+    TStore Store;
+  };
+  static const TRow* Find(TEditorType kind);
+
+  static void ShowSpin(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
+  static void ShowCombo(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
+  static void ShowEditBtn(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
+  static void ShowCheckBox(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
+  static void ShowDate(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
+  static void ShowTime(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
+  static void ShowButton(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
+  static void ShowUnitEditBtn(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
+  static void ShowCustom(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
+  static void ShowRichEdit(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
+  static void ShowUniEdit(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
+  static void ShowUniCombo(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
+  static void ShowUniEditBtn(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
+  static void ShowDateTime(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
+
+  static void StoreSpin(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
+  static void StoreText(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
+  static void StoreNothing(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
+  static void StoreDate(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
+  static void StoreTime(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
+  static void StoreUnit(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
+  static void StoreCustom(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
+  static void StoreRichEdit(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
+  static void StoreWide(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
+  static void StoreDateTime(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
+
+  // The control of a kind that shows one (none for the check box and edCustom).
+  static TWinControl* ControlOf(TGridEditors& e, TEditorType kind);
+};
+
+namespace {
+// A date or time text the platform reads; now when it is empty or unreadable.
+TDateTime DateOrNow(const std::string& text) {
+  TDateTime value;
+  if (!text.empty() && TryStrToDateTime(text, value, FormatSettings)) return value;
+  return Now();
+}
+}  // namespace
+
+const TCellEditorRows::TRow* TCellEditorRows::Find(TEditorType kind) {
+  static const TRow rows[] = {
+      {edSpinEdit, ShowSpin, StoreSpin},
+      {edFloatSpinEdit, ShowSpin, StoreSpin},
+      {edTimeSpinEdit, ShowSpin, StoreSpin},
+      {edDateSpinEdit, ShowSpin, StoreSpin},
+      {edComboEdit, ShowCombo, StoreText},
+      {edComboList, ShowCombo, StoreText},
+      {edEditBtn, ShowEditBtn, StoreText},
+      {edNumericEditBtn, ShowEditBtn, StoreText},
+      {edFloatEditBtn, ShowEditBtn, StoreText},
+      {edCheckBox, ShowCheckBox, StoreNothing},
+      {edDateEdit, ShowDate, StoreDate},
+      {edDateEditUpDown, ShowDate, StoreDate},
+      {edTimeEdit, ShowTime, StoreTime},
+      {edButton, ShowButton, StoreNothing},
+      {edUnitEditBtn, ShowUnitEditBtn, StoreUnit},
+      {edCustom, ShowCustom, StoreCustom},
+      {edRichEdit, ShowRichEdit, StoreRichEdit},
+      {edUniEdit, ShowUniEdit, StoreWide},
+      {edUniMemo, ShowUniEdit, StoreWide},
+      {edUniComboEdit, ShowUniCombo, StoreWide},
+      {edUniComboList, ShowUniCombo, StoreWide},
+      {edUniEditBtn, ShowUniEditBtn, StoreWide},
+      {edDateTimeEdit, ShowDateTime, StoreDateTime},
+  };
+  for (const TRow& r : rows)
+    if (r.Kind == kind) return &r;
+  return nullptr;
+}
+
+TWinControl* TCellEditorRows::ControlOf(TGridEditors& e, TEditorType kind) {
+  switch (kind) {
+    case edSpinEdit:
+    case edFloatSpinEdit:
+    case edTimeSpinEdit:
+    case edDateSpinEdit: return e.Spin;
+    case edComboEdit:
+    case edComboList: return e.Combo;
+    case edEditBtn:
+    case edNumericEditBtn:
+    case edFloatEditBtn: return e.EditBtn;
+    case edCheckBox: return e.CheckBox;
+    case edDateEdit:
+    case edDateEditUpDown:
+    case edTimeEdit: return e.DatePicker;
+    case edButton: return e.Button;
+    case edUnitEditBtn: return e.UnitEditBtn;
+    case edRichEdit: return e.RichEdit;
+    case edUniEdit: return e.UniEdit;
+    case edUniMemo: return e.UniMemo;
+    case edUniComboEdit:
+    case edUniComboList: return e.UniCombo;
+    case edUniEditBtn: return e.UniEditBtn;
+    case edDateTimeEdit: return e.DateTimePicker;
+    default: return nullptr;
+  }
+}
+
+void TKsqStringGrid::ShowEditorControl(TWinControl* control, const TRect& r, TColor color, bool focus) {
+  control->SetBounds(r.left, r.top, r.Width(), r.Height());
+  control->SetColor(color);
+  control->SetVisible(true);
+  control->SetEnabled(true);
+  if (focus && control->CanFocus()) control->SetFocus();
+}
+
+// The character that started the edit goes on to the control that now edits.
+void TKsqStringGrid::PostPendingChar(TWinControl* control) {
+  if (!pendingChar_ || !control || !control->HandleAllocated()) return;
+  HWND target = control->Handle();
+  if (auto* combo = dynamic_cast<TCustomComboBox*>(control); combo && combo->EditHandle()) target = combo->EditHandle();
+  PostMessageA(target, WM_CHAR, static_cast<unsigned char>(pendingChar_), 0);
+}
+
+void TKsqStringGrid::ShowCellEditor(int col, int row) {
+  editPending_ = notifyPending_ = true;
+  const TCellEditorRows::TRow* kindRow = TCellEditorRows::Find(editorKind_);
+  TScopeGuard cleared([this] { pendingChar_ = 0; });
+  if (!kindRow || IsGoing()) return;
+  TGridEditors& e = *Editors();
+  const TRect cell = CellRect(col, row);
+  TCellEditorPlace place{col,
+                         row,
+                         MapDisplayToRealColumn(col),
+                         TRect(cell.left, cell.top, cell.right - 1, cell.bottom - 1),
+                         GetCellColor(MapDisplayToRealColumn(col), row),
+                         GetEditText(col, row)};
+  if (place.Color == clNone) place.Color = Color();
+  TWinControl* control = TCellEditorRows::ControlOf(e, editorKind_);
+  // The platform asks again while the edit runs: the control keeps what the user did.
+  if (control && control->Visible() && editorCell_ == TGridCoord{col, row}) return;
+  activeEditor_ = nullptr;
+  popupFocus_ = false;
+  editorCell_ = {col, row};
+  const bool keepsWindow = editorKind_ == edComboEdit || editorKind_ == edComboList || editorKind_ == edCustom ||
+                           editorKind_ == edUniComboEdit || editorKind_ == edUniComboList;
+  if (control && !keepsWindow && control->HandleAllocated() && !dynamic_cast<TCustomUNIEdit*>(control))
+    control->RecreateWnd();
+  kindRow->Show(*this, e, place);
+}
+
+void TCellEditorRows::ShowSpin(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
+  TGridSpin* spin = e.Spin;
+  g.OnGetEditorProp(&g, p.RealCol, p.Row, nullptr);
+  spin->ExcelStyleDecimalSeparator = g.ExcelStyleDecimalSeparator;
+  g.ShowEditorControl(spin, p.Cell, p.Color, false);
+  // An unreadable text opens at the spin's failure value: each value reads the text.
+  switch (g.editorKind_) {
+    case edSpinEdit:
+      spin->SetSpinType(sptNormal);
+      spin->SetText(p.Text);
+      spin->SetValue(spin->Value());
+      break;
+    case edFloatSpinEdit: {
+      spin->SetSpinType(sptFloat);
+      double value;
+      std::string number;
+      ExtractNumberText(p.Text, number);
+      if (TryStrToFloat(number, value)) spin->SetFloatValue(value);
+      else spin->SetFloatValue(spin->MinFloatValue);
+      break;
+    }
+    case edTimeSpinEdit:
+      spin->SetSpinType(sptTime);
+      spin->SetText(p.Text);
+      break;
+    default:
+      spin->SetDateValue(DateOrNow(p.Text));
+      spin->SetSpinType(sptDate);
+      break;
+  }
+  if (spin->CanFocus()) spin->SetFocus();
+  g.activeEditor_ = spin;
+  g.PostPendingChar(spin);
+  if (g.spinClick_) spin->Press(g.spinClick_ > 0);
+  g.spinClick_ = 0;
+}
+
+void TCellEditorRows::ShowCombo(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
+  TGridCombo* combo = e.Combo;
+  g.OnGetEditorProp(&g, p.RealCol, p.Row, nullptr);
+  const bool list = g.editorKind_ == edComboList;
+  combo->SetBounds(p.Cell.left, p.Cell.top, 0, 0);
+  if (combo->HandleAllocated()) combo->SetDroppedDown(false);
+  combo->SetStyle(list ? csDropDownList : csDropDown);
+  SendMessageA(combo->Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), p.Cell.Height() - 6);
+  const int itemHeight = static_cast<int>(SendMessageA(combo->Handle(), CB_GETITEMHEIGHT, 0, 0));
+  TRect r = p.Cell;
+  r.bottom = r.top + itemHeight * (combo->DropDownCount + 1) + p.Cell.Height();
+  g.ShowEditorControl(combo, r, p.Color, false);
+  bool changedToFirst = false;
+  if (list) {
+    int index = combo->Items()->IndexOf(p.Text);
+    if (index < 0 && combo->Items()->Count() > 0) {
+      index = 0;
+      changedToFirst = true;
+    }
+    combo->SetItemIndex(index);
+  } else {
+    combo->SetText(p.Text);
+  }
+  SendMessageA(combo->Handle(), CB_LIMITTEXT, g.MaxComboLength, 0);
+  const bool flat = g.Look() != glStandard && g.Look() != glClassic && g.Look() != glCustom;
+  combo->SetFlat(flat);
+  combo->SetEtched(flat);
+  if (g.Navigation()->AutoComboDropSize) combo->FitDropWidth();
+  else if (combo->DropWidth() > 0) SendMessageA(combo->Handle(), CB_SETDROPPEDWIDTH, combo->DropWidth(), 0);
+  if (combo->CanFocus()) combo->SetFocus();
+  g.PlaceComboCaret(combo);  // after the focus, which selects the whole text
+  g.activeEditor_ = combo;
+  if (g.MouseActions()->DirectComboDrop || g.ControlLook()->DropDownAlwaysVisible()) combo->SetDroppedDown(true);
+  g.PostPendingChar(combo);
+  if (!changedToFirst) return;
+  const std::string first = combo->Items()->Get(0);
+  g.OnComboChange(&g, p.RealCol, p.Row, 0, first);
+  g.OnComboObjectChange(&g, p.RealCol, p.Row, 0, first, combo->Items()->Objects(0));
+}
+
+void TCellEditorRows::ShowEditBtn(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
+  TGridEditBtn* edit = e.EditBtn;
+  g.ShowEditorControl(edit, p.Cell, p.Color);
+  edit->SetText(p.Text);
+  edit->SetMaxLength(g.MaxEditLength());
+  edit->SetBounds(p.Cell.left, p.Cell.top, p.Cell.Width(), p.Cell.Height());
+  g.activeEditor_ = edit;
+  g.PostPendingChar(edit);
+}
+
+void TCellEditorRows::ShowCheckBox(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
+  e.CheckBox->SetCaption(p.Text);
+  e.CheckBox->SetState(cbUnchecked);
+  g.ShowEditorControl(e.CheckBox, p.Cell, p.Color);
+}
+
+void TCellEditorRows::ShowDate(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
+  TGridDatePicker* picker = e.DatePicker;
+  if (!picker) return;
+  picker->SetParent(&g);
+  TDateTime date = Now();
+  if (!p.Text.empty() && g.OnCustomStrToDate) g.OnCustomStrToDate(&g, p.Text, date);
+  else date = DateOrNow(p.Text);
+  picker->SetKind(dtkDate);
+  picker->SetDateMode(g.editorKind_ == edDateEditUpDown ? dmUpDown : dmComboBox);
+  g.ShowEditorControl(picker, p.Cell, p.Color);
+  picker->SetDateTime(date);
+  e.ShownDateText = p.Text;
+  e.ShownDate = picker->DateTime();
+  g.activeEditor_ = picker;
+  if (g.MouseActions()->DirectDateDrop) picker->Perform(WM_KEYDOWN, VK_F4, 0);
+  g.PostPendingChar(picker);
+}
+
+void TCellEditorRows::ShowTime(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
+  TGridDatePicker* picker = e.DatePicker;
+  if (!picker) return;
+  picker->SetParent(&g);
+  picker->SetKind(dtkTime);
+  g.ShowEditorControl(picker, p.Cell, p.Color);
+  picker->SetDateTime(DateOrNow(p.Text));
+  e.ShownDateText = p.Text;
+  e.ShownDate = picker->DateTime();
+  g.activeEditor_ = picker;
+}
+
+void TCellEditorRows::ShowButton(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
+  e.Button->SetCaption(p.Text);
+  const TRect& c = p.Cell;
+  g.ShowEditorControl(e.Button, TRect(c.left - 1, c.top - 1, c.right + 1, c.bottom + 1), p.Color);
+  g.activeEditor_ = e.Button;
+}
+
+// Digits, signs and separators make the number; every other character, a blank too, the unit.
+void TCellEditorRows::ShowUnitEditBtn(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
+  TGridUnitEditBtn* edit = e.UnitEditBtn;
+  std::string number, unit;
+  for (char c : p.Text) {
+    const bool numeric = (c >= '0' && c <= '9') || c == '-' || c == FormatSettings.ThousandSeparator ||
+                         c == FormatSettings.DecimalSeparator;
+    (numeric && unit.empty() ? number : unit) += c;
+  }
+  edit->SetMaxLength(g.MaxEditLength());
+  g.ShowEditorControl(edit, p.Cell, p.Color);
+  edit->SetText(number);
+  edit->SetUnitID(unit);
+  g.activeEditor_ = edit;
+  g.PostPendingChar(edit);
+}
+
+void TCellEditorRows::ShowRichEdit(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
+  TKsqRichEdit* rich = e.RichEdit;
+  rich->SetBorderStyle(bsNone);
+  rich->SetHideSelection(false);
+  g.ShowEditorControl(rich, p.Cell, p.Color);
+  rich->LockAutoGrow();
+  const std::string text = g.GetCellText(p.RealCol, p.Row);
+  if (GetCellTextKind(text, false) == 2) {
+    TStringStream rtf(text);
+    rich->Lines()->LoadFromStream(&rtf);
+  } else {
+    rich->SetText(text);
+  }
+  rich->UnlockAutoGrow();
+  if (g.Navigation()->EditSelectAll) rich->SelectAll();
+  RECT inner{2, 2, p.Cell.Width() - 2, p.Cell.Height() - 2};
+  SendMessageA(rich->Handle(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&inner));
+  g.activeEditor_ = rich;
+  g.PostPendingChar(rich);
+}
+
+namespace {
+std::wstring WideEditText(TKsqStringGrid& g, int realCol, int row) {
+  std::wstring value = g.GetCellWideText(realCol, row);
+  g.OnGetEditWideText(&g, realCol, row, value);
+  return value;
+}
+
+TRect Inset(const TRect& r, int by) { return TRect(r.left + by, r.top + by, r.right - by, r.bottom - by); }
+}  // namespace
+
+void TCellEditorRows::ShowUniEdit(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
+  const bool memo = g.editorKind_ == edUniMemo;
+  TCustomUNIEdit* edit = memo ? static_cast<TCustomUNIEdit*>(e.UniMemo) : e.UniEdit;
+  edit->Font()->Assign(g.Font());
+  g.ShowEditorControl(edit, Inset(p.Cell, 3), p.Color);
+  const std::wstring text = WideEditText(g, p.RealCol, p.Row);
+  edit->SetText(text);
+  if (memo && !text.empty()) edit->SelectAll();
+  g.activeEditor_ = edit;
+  g.PostPendingChar(edit);
+}
+
+void TCellEditorRows::ShowUniCombo(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
+  TGridUniCombo* combo = e.UniCombo;
+  const bool list = g.editorKind_ == edUniComboList;
+  combo->Font()->Assign(g.Font());
+  combo->SetStyle(list ? csDropDownList : csDropDown);
+  SendMessageA(combo->Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), p.Cell.Height() - 6);
+  const int itemHeight = static_cast<int>(SendMessageA(combo->Handle(), CB_GETITEMHEIGHT, 0, 0));
+  TRect r = p.Cell;
+  r.bottom = r.top + itemHeight * (combo->DropDownCount + 1) + p.Cell.Height();
+  g.ShowEditorControl(combo, r, p.Color, false);
+  const std::wstring text = WideEditText(g, p.RealCol, p.Row);
+  if (list) {
+    const int index = combo->Items()->IndexOf(text);
+    combo->SetItemIndex(index >= 0 ? index : (combo->Items()->Count() > 0 ? 0 : -1));
+  } else {
+    combo->SetText(text);
+  }
+  const bool flat = g.Look() != glStandard && g.Look() != glClassic && g.Look() != glCustom;
+  combo->SetFlat(flat);
+  combo->SetEtched(flat);
+  if (combo->DropWidth() > 0) SendMessageA(combo->Handle(), CB_SETDROPPEDWIDTH, combo->DropWidth(), 0);
+  if (combo->CanFocus()) combo->SetFocus();
+  g.PlaceComboCaret(combo);  // after the focus, which selects the whole text
+  g.activeEditor_ = combo;
+  if (g.MouseActions()->DirectComboDrop || g.ControlLook()->DropDownAlwaysVisible()) combo->SetDroppedDown(true);
+}
+
+void TCellEditorRows::ShowUniEditBtn(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
+  TGridUniEditBtn* edit = e.UniEditBtn;
+  edit->Font()->Assign(g.Font());
+  g.ShowEditorControl(edit, p.Cell, p.Color);
+  edit->SetText(WideEditText(g, p.RealCol, p.Row));
+  g.activeEditor_ = edit;
+  g.PostPendingChar(edit);
+}
+
+void TCellEditorRows::ShowDateTime(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
+  TGridDateTimePicker* picker = e.DateTimePicker;
+  if (!picker) return;
+  picker->SetParent(&g);
+  picker->SetKind(dkDateTime);
+  picker->SetBorderStyle(bsNone);
+  TRect r = p.Cell;
+  r.bottom = r.top + std::max(p.Cell.Height(), picker->Height());
+  g.ShowEditorControl(picker, r, p.Color);
+  picker->SetDateTime(DateOrNow(p.Text));
+  g.savedDateTime_ = picker->DateTime();
+  g.activeEditor_ = picker;
+}
+
+// ---- Storing ------------------------------------------------------------------------------
+// A control kind's value goes into the cell it was shown over, when the grid still has it.
+void TKsqStringGrid::StoreEditorValue(int col, int row) {
+  const bool controlKind = !IsInplaceKind(editorKind_) && editorKind_ != edNone;
+  if (controlKind) {
+    col = editorCell_.X;
+    row = editorCell_.Y;
+  }
+  const int realCol = MapDisplayToRealColumn(col);
+  pendingChar_ = 0;
+  if (controlKind && editors_) {
+    TScopeGuard stored([this] { storingEditor_ = false; });
+    storingEditor_ = true;
+    // A cell the grid lost meanwhile takes nothing.
+    const bool inside = col >= 0 && row >= 0 && col < ColCount() && row < RowCount();
+    if (const TCellEditorRows::TRow* kindRow = TCellEditorRows::Find(editorKind_); kindRow && inside)
+      kindRow->Store(*this, *editors_, realCol, row);
+    if (TWinControl* control = TCellEditorRows::ControlOf(*editors_, editorKind_)) {
+      control->SetEnabled(false);
+      control->SetVisible(false);
+    }
+  }
+  if (editorKind_ != edNormal && notifyPending_) NotifyEditDone(realCol, row);
+  notifyPending_ = false;
+}
+
+void TCellEditorRows::StoreSpin(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
+  TGridSpin* spin = e.Spin;
+  switch (g.editorKind_) {
+    case edSpinEdit: g.SetIntegerCell(realCol, row, spin->Value()); break;
+    case edFloatSpinEdit: g.SetFloatCell(realCol, row, spin->FloatValue()); break;
+    case edTimeSpinEdit: g.SetEditorCellText(realCol, row, spin->GetText()); break;
+    default: {
+      // A text that is no date stores nothing.
+      TDateTime date;
+      if (TryStrToDateTime(spin->GetText(), date, FormatSettings)) g.SetDateCell(realCol, row, spin->DateValue());
+      break;
+    }
+  }
+  g.editorShown_ = false;
+}
+
+void TCellEditorRows::StoreText(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
+  if (!g.editorShown_) return;
+  TWinControl* control = ControlOf(e, g.editorKind_);
+  g.SetEditorCellText(realCol, row, control->GetText());
+  g.editorShown_ = false;
+}
+
+void TCellEditorRows::StoreNothing(TKsqStringGrid&, TGridEditors&, int, int) {}
+
+// A date left as it was shown keeps its text (a short format would drop its seconds).
+void TCellEditorRows::StoreDate(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
+  TGridDatePicker* picker = e.DatePicker;
+  if (!picker) return;
+  std::string text;
+  if (picker->Checked())
+    text = !e.ShownDateText.empty() && picker->DateTime() == e.ShownDate ? e.ShownDateText : DateToStr(picker->Date());
+  g.SetEditorCellText(realCol, row, text);
+  if (auto calendar = reinterpret_cast<HWND>(SendMessageA(picker->Handle(), DTM_GETMONTHCAL, 0, 0)))
+    ShowWindow(GetParent(calendar) ? GetParent(calendar) : calendar, SW_HIDE);
+}
+
+// The time as the picker shows it, in its own format: the global time format stays.
+void TCellEditorRows::StoreTime(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
+  TGridDatePicker* picker = e.DatePicker;
+  if (!picker) return;
+  const bool unchanged = picker->DateTime() == e.ShownDate && !e.ShownDateText.empty();
+  g.SetEditorCellText(realCol, row, unchanged ? e.ShownDateText : picker->TWinControl::GetText());
+}
+
+void TCellEditorRows::StoreUnit(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
+  g.SetEditorCellText(realCol, row, e.UnitEditBtn->GetText() + e.UnitEditBtn->UnitID());
+}
+
+void TCellEditorRows::StoreRichEdit(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
+  TStringStream rtf;
+  e.RichEdit->Lines()->SaveToStream(&rtf);
+  g.SetEditorCellText(realCol, row, rtf.DataString());
+}
+
+void TCellEditorRows::StoreWide(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
+  std::wstring value;
+  switch (g.editorKind_) {
+    case edUniEdit: value = e.UniEdit->Text(); break;
+    case edUniMemo: value = e.UniMemo->Text(); break;
+    case edUniEditBtn: value = e.UniEditBtn->Text(); break;
+    default: value = e.UniCombo->Text(); break;
+  }
+  g.OnSetEditWideText(&g, realCol, row, value);
+  g.SetCellWideText(realCol, row, value);
+}
+
+void TCellEditorRows::StoreDateTime(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
+  TGridDateTimePicker* picker = e.DateTimePicker;
+  if (!picker) return;
+  const std::string text =
+      picker->Checked()
+          ? FormatDateTime(FormatSettings.ShortDateFormat + " " + FormatSettings.ShortTimeFormat, picker->DateTime())
+          : std::string();
+  g.SetEditorCellText(realCol, row, text);
+}
+
+// ---- The custom link ----------------------------------------------------------------------
+void TCellEditorRows::ShowCustom(TKsqStringGrid& g, TGridEditors&, const TCellEditorPlace& p) {
+  TEditLink* link = g.customEditLink_;
+  if (!link) return;
+  link->Show(&g, p.RealCol, p.Row, g.CellRect(p.Col, p.Row), p.Color, p.Text);
+  g.activeEditor_ = link->GetEditControl();
+  g.PostPendingChar(g.activeEditor_);
+}
+
+void TCellEditorRows::StoreCustom(TKsqStringGrid& g, TGridEditors&, int realCol, int row) {
+  TEditLink* link = g.customEditLink_;
+  if (!link) return;
+  std::string text;
+  link->Store(text);
+  g.SetEditorCellText(realCol, row, text);
+  g.editorShown_ = false;
+}
+
+// ---- Fixed cells --------------------------------------------------------------------------
+// A refusal (OnCanEditCell, a read-only cell) keeps the fixed cell as it is.
+bool TKsqStringGrid::EditFixedCell(int col, int row) {
+  TGridTransEdit* edit = Editors()->TransEdit;
+  if (edit->Visible() && !edit->CommitEdit()) return false;
+  bool canEdit = true;
+  DoCanEdit(MapDisplayToRealColumn(col), row, canEdit);
+  if (!canEdit) return false;
+  const TRect r = CellRect(col, row);
+  edit->SetBounds(r.left + 1, r.top + 1, r.Width() - 2, r.Height() - 2);
+  edit->SetText(GetCellText(col, row));
+  edit->Col = col;
+  edit->Row = row;
+  edit->SetVisible(true);
+  edit->SetEnabled(true);
+  if (edit->CanFocus()) edit->SetFocus();
+  return true;
+}
+
+// A press or double click on a fixed cell edits it as FixedRowsEdit and FixedColsEdit say; a
+// left press next to a sizable edge sizes instead.
+void TKsqStringGrid::EditFixedCellByMouse(TMouseButton button, bool doubleClick, int col, int row, int x, int y) {
+  if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return;
+  const bool inRow = row < FixedRows(), inCol = col < FixedCols();
+  const TGridFixedCellEdit rows = mouseActions_->FixedRowsEdit, cols = mouseActions_->FixedColsEdit;
+  if (doubleClick) {
+    if ((inRow && rows == fceDblClick) || (inCol && cols == fceDblClick)) EditFixedCell(col, row);
+    return;
+  }
+  const TRect r = CellRect(col, row);
+  const bool nearEdge = x < r.left + 4 || x >= r.right - 4 || y < r.top + 4 || y >= r.bottom - 4;
+  if (button == mbLeft) {
+    if (inRow && rows == fceLeftClick) {
+      if (!(Options().Contains(goColSizing) && nearEdge)) EditFixedCell(col, row);
+    } else if (inCol && cols == fceLeftClick) {
+      if (!(Options().Contains(goRowSizing) && nearEdge)) EditFixedCell(col, row);
+    }
+  } else if (button == mbRight && ((inRow && rows == fceRightClick) || (inCol && cols == fceRightClick))) {
+    EditFixedCell(col, row);
+  }
+}
+
+// A press on the always-shown spin buttons of a cell steps its editor once it shows: the
+// lower half down, the upper half up.
+void TKsqStringGrid::RecordSpinPress(int col, int row, int x, int y) {
+  spinClick_ = 0;
+  if (InDesigner() || !controlLook_->SpinButtonsAlwaysVisible() || !HasSpinEdit(col, row)) return;
+  const TRect cell = CellRect(col, row);
+  if (x > cell.right - 18) spinClick_ = y > (cell.top + cell.bottom) / 2 ? -1 : 1;
+}
+
+// ---- Combo notifications ------------------------------------------------------------------
+// A selection or text change of the combo editor, or of a custom link's combo control.
+void TKsqStringGrid::EditorComboCommand(TMessage& m) {
+  const WORD code = HIWORD(m.WParam);
+  if ((code != CBN_SELCHANGE && code != CBN_EDITCHANGE) || !editors_ || Going()) return;
+  const auto from = reinterpret_cast<HWND>(m.LParam);
+  TGridCombo* combo = editors_->Combo;
+  if (combo->HandleAllocated() && from == combo->Handle()) {
+    const int index = static_cast<int>(SendMessageA(from, CB_GETCURSEL, 0, 0));
+    const bool item = index >= 0 && index < combo->Items()->Count();
+    const std::string text = item ? combo->Items()->Get(index) : combo->GetText();
+    OnComboChange(this, RealCurrentColumn(), Row(), index, text);
+    OnComboObjectChange(this, RealCurrentColumn(), Row(), index, text, item ? combo->Items()->Objects(index) : nullptr);
+    return;
+  }
+  TWinControl* linked = customEditLink_ ? customEditLink_->GetEditControl() : nullptr;
+  if (!linked || !linked->HandleAllocated() || from != linked->Handle()) return;
+  const int index = static_cast<int>(SendMessageA(from, CB_GETCURSEL, 0, 0));
+  std::string text;
+  // The item read into a buffer as long as the window says it is.
+  if (const LRESULT length = index >= 0 ? SendMessageA(from, CB_GETLBTEXTLEN, index, 0) : CB_ERR; length > 0) {
+    text.resize(static_cast<size_t>(length) + 1);
+    const LRESULT read = SendMessageA(from, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(read > 0 ? static_cast<size_t>(read) : 0);
+  }
+  OnComboChange(this, Col(), Row(), index, text);
+}
+
+void TKsqStringGrid::PlaceComboCaret(TCustomComboBox* combo) {
+  if (!caretPositioning_ || !combo->EditHandle()) return;
+  POINT p;
+  GetCursorPos(&p);
+  ::ScreenToClient(combo->EditHandle(), &p);
+  if (p.x < 0 || p.y < 0 || p.x > combo->Width() || p.y > combo->Height()) return;
+  // The text shown from its start, as the user saw it in the cell.
+  SendMessageA(combo->Handle(), CB_SETEDITSEL, 0, 0);
+  const LRESULT hit = SendMessageA(combo->EditHandle(), EM_CHARFROMPOS, 0, MAKELPARAM(p.x, p.y));
+  if (hit == -1) return;
+  SendMessageA(combo->Handle(), CB_SETEDITSEL, 0, MAKELPARAM(LOWORD(hit), LOWORD(hit)));
+  caretPositioning_ = false;
+}

@@ -1,0 +1,212 @@
+// Custom cell editors: an application's TEditLink makes its own control; the grid places it
+// over the cell or in the borderless popup form "gridform", routes its navigation keys back
+// into the editing cycle and stores what the link reports.
+#include "KsqGridEditors.h"
+
+CLASSLIB_IMPLEMENT(TEditLink)
+
+namespace {
+const char kPopupName[] = "gridform";
+
+// The application's form named "gridform": one popup serves every link and stays.
+TForm* PopupForm() {
+  if (auto* form = dynamic_cast<TForm*>(Application->FindComponent(kPopupName))) return form;
+  auto* form = new TForm(Application);
+  form->SetName(kPopupName);
+  form->SetBorderStyle(bsNone);
+  form->SetFormStyle(fsStayOnTop);
+  return form;
+}
+
+bool IsNavigationKey(WORD key) {
+  return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_PRIOR || key == VK_NEXT || key == VK_END ||
+         (key >= VK_LEFT && key <= VK_DOWN);
+}
+}  // namespace
+
+void TEditLink::Publish(TPublisher<TEditLink>& p) {
+  p.Property("EditStyle", &TEditLink::EditStyle).Default(esInplace);
+  p.Property("PopupWidth", &TEditLink::PopupWidth).Default(0);
+  p.Property("PopupHeight", &TEditLink::PopupHeight).Default(0);
+  p.Property("PopupLeft", &TEditLink::PopupLeft).Default(-1);
+  p.Property("PopupTop", &TEditLink::PopupTop).Default(-1);
+  p.Property("AutoPopupWidth", &TEditLink::AutoPopupWidth).Default(false);
+  p.Property("WantKeyLeftRight", &TEditLink::WantKeyLeftRight).Default(false);
+  p.Property("WantKeyUpDown", &TEditLink::WantKeyUpDown).Default(false);
+  p.Property("WantKeyHomeEnd", &TEditLink::WantKeyHomeEnd).Default(false);
+  p.Property("WantKeyPriorNext", &TEditLink::WantKeyPriorNext).Default(false);
+  p.Property("WantKeyReturn", &TEditLink::WantKeyReturn).Default(false);
+  p.Property("WantKeyEscape", &TEditLink::WantKeyEscape).Default(false);
+  p.Property("Tag", &TEditLink::Tag).Default(0);
+}
+
+TEditLink::TEditLink(TComponent* owner) : TComponent(owner) {}
+
+// A popup form freed meanwhile is not touched; a hooked control gets its procedure back.
+TEditLink::~TEditLink() { Unhook(); }
+
+bool TEditLink::WantsKey(WORD key) const {
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT: return WantKeyLeftRight;
+    case VK_UP:
+    case VK_DOWN: return WantKeyUpDown;
+    case VK_HOME:
+    case VK_END: return WantKeyHomeEnd;
+    case VK_PRIOR:
+    case VK_NEXT: return WantKeyPriorNext;
+    case VK_RETURN: return WantKeyReturn;
+    case VK_ESCAPE: return WantKeyEscape;
+    default: return false;
+  }
+}
+
+void TEditLink::Show(TKsqStringGrid* grid, int realCol, int row, const TRect& cell, TColor color,
+                     const std::string& text) {
+  grid_ = grid;
+  editCol_ = realCol;
+  editRow_ = row;
+  TRect place = cell;
+  if (EditStyle == esPopup) {
+    if (AutoPopupWidth) PopupWidth = cell.Width();
+    popup_ = PopupForm();
+    popup_->FreeNotification(this);
+    POINT corner{cell.left, cell.top};
+    ClientToScreen(grid->Handle(), &corner);
+    const int left = PopupLeft == -1 || PopupTop == -1 ? corner.x : PopupLeft;
+    const int top = PopupLeft == -1 || PopupTop == -1 ? corner.y : PopupTop;
+    popup_->OnDeactivate = [this](TObject* sender) { PopupDeactivate(sender); };
+    popup_->SetBounds(left, top, 0, 0);
+    popup_->Show();
+    popup_->SetBounds(left, top, PopupWidth, PopupHeight);
+    CreateEditControl(popup_);
+    place = TRect(0, 0, PopupWidth, PopupHeight);
+  } else {
+    CreateEditControl(grid);
+  }
+  PlaceEditor(place);
+  SetEditorVisible(true);
+  ApplyCellLook(color, grid->Font());
+  ApplyEditorProperties();
+  grid->OnGetEditorProp(grid, realCol, row, this);
+  LoadEditorText(text);
+  FocusEditor(true);
+}
+
+void TEditLink::Store(std::string& text) {
+  ReadEditorText(text);
+  if (EditStyle != esInplace) return;
+  SetEditorVisible(false);
+  Unhook();
+  if (TWinControl* control = GetEditControl(); control && control->HandleAllocated())
+    ShowWindow(control->Handle(), SW_HIDE);
+}
+
+void TEditLink::FocusEditor(bool show) {
+  TWinControl* control = GetEditControl();
+  if (show && control) {
+    control->SetVisible(true);
+    control->SetEnabled(true);
+    if (EditStyle == esInplace) Hook();
+    if (control->CanFocus()) control->SetFocus();
+  } else if (!show && grid_ && grid_->CanFocus()) {
+    grid_->SetFocus();
+  }
+}
+
+void TEditLink::PlaceEditor(const TRect& rect) {
+  TWinControl* control = GetEditControl();
+  if (!control) return;
+  const int line = grid_ ? grid_->GridLineWidth() : 0;
+  control->SetBounds(rect.left, rect.top, rect.Width() - line, rect.Height() - line);
+}
+
+void TEditLink::SetEditorVisible(bool visible) {
+  if (TWinControl* control = GetEditControl()) control->SetVisible(visible);
+}
+
+// The popup lost activation: the value is stored, and unless the link itself handed the focus
+// back, the edit ends and the popup hides.
+void TEditLink::PopupDeactivate(TObject*) {
+  if (!grid_ || grid_->IsGoing() || !grid_->EditorShown()) return;
+  grid_->popupFocus_ = true;
+  std::string text;
+  ReadEditorText(text);
+  if (forcedExit_) {
+    grid_->SetEditorCellText(editCol_, editRow_, text);
+    return;
+  }
+  grid_->EndControlEdit();
+  DestroyEditControl();
+  if (popup_) popup_->Hide();
+}
+
+void TEditLink::HandleEditorKey(WORD& key, TShiftState shift) {
+  if (!grid_ || grid_->IsGoing() || !IsNavigationKey(key) || WantsKey(key)) return;
+  TKsqStringGrid* grid = grid_;
+  if (key == VK_ESCAPE) LoadEditorText(grid->StartText());
+  {
+    TScopeGuard done([this] { forcedExit_ = false; });
+    forcedExit_ = true;
+    if (grid->CanFocus()) grid->SetFocus();
+  }
+  if (EditStyle == esPopup && popup_) {
+    DestroyEditControl();
+    popup_->Hide();
+  }
+  grid->StoreEditorValue(grid->Col(), grid->Row());
+  grid->editorShown_ = false;
+  const bool valid = grid->SelectCell(grid->Col(), grid->Row());
+  if (!valid) {
+    grid->BeginCellEdit();
+    key = 0;
+    return;
+  }
+  if (key == VK_RETURN) {
+    grid->AdvanceToNextCell(grid->Col(), grid->Row(), false, true, !shift.Contains(ssShift), true);
+  } else if (key != VK_ESCAPE) {
+    grid->Perform(WM_KEYDOWN, key, 0);
+    if (grid->CanFocus()) grid->SetFocus();
+  }
+  key = 0;
+}
+
+// ---- The hook of an inplace control -------------------------------------------------------
+namespace {
+const char kLinkProp[] = "QuillonEditLink";
+}
+
+LRESULT CALLBACK TEditLink::HookProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* link = static_cast<TEditLink*>(GetPropA(wnd, kLinkProp));
+  if (!link) return DefWindowProcA(wnd, msg, wParam, lParam);
+  const WNDPROC previous = link->previousProc_;
+  if (msg == WM_KEYDOWN) {
+    WORD key = static_cast<WORD>(wParam);
+    link->HandleEditorKey(key, KeyboardStateToShiftState());
+    if (key == 0) return 0;
+  }
+  return CallWindowProcA(previous, wnd, msg, wParam, lParam);
+}
+
+void TEditLink::Hook() {
+  TWinControl* control = GetEditControl();
+  if (!control || hooked_) return;
+  hooked_ = control->Handle();
+  SetPropA(hooked_, kLinkProp, this);
+  previousProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(hooked_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TEditLink::HookProc)));
+}
+
+void TEditLink::Unhook() {
+  if (!hooked_) return;
+  if (IsWindow(hooked_)) {
+    SetWindowLongPtrA(hooked_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
+    RemovePropA(hooked_, kLinkProp);
+  }
+  hooked_ = nullptr;
+}
+
+void TEditLink::Notification(TComponent* component, TOperation operation) {
+  if (operation == opRemove && component == popup_) popup_ = nullptr;
+  TComponent::Notification(component, operation);
+}

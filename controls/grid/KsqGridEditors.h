@@ -1,0 +1,382 @@
+// The controls the grid lays over a cell for the control editor kinds (check box, spin, combo,
+// date pickers, edits with a button or a unit, push button, rich text, the Unicode edits and
+// combo), the edit of fixed cells, the custom edit link, and the edit and combo that edit the
+// form-control tags of markup cells. Each is made once per grid, hidden and disabled, and
+// calls the grid back when its edit ends: the grid validates and stores (KsqGridCellEditors.cpp).
+#pragma once
+
+#include <string>
+
+#include "ComCtrls.h"
+#include "Forms.h"
+#include "KSGEdit.h"
+#include "KsgUni.h"
+#include "KsqDateTimePicker.h"
+#include "KsqGrid.h"
+#include "Mask.h"
+#include "ksgcombo.h"
+#include "ksgspin.h"
+
+// The grid an editor belongs to: its owner when that is a grid, else none (such an editor is
+// a plain control that calls nobody back).
+TKsqStringGrid* GridOfOwner(TComponent* owner);
+
+// Which keys an editor claims from the dialog-key handling, after the platform's answer.
+enum class TTabClaim { Never, WithTabs, WithValidation };
+struct TSpecialKeys {
+  bool Enter, Escape;
+  TTabClaim Tab;
+};
+
+// What every editor control shares: its grid, the answer to the dialog-key query, and
+// re-making its window before each show.
+template <class Base>
+class TGridEditor : public Base {
+ public:
+  explicit TGridEditor(TComponent* owner, TSpecialKeys keys = {false, false, TTabClaim::Never})
+      : Base(owner), grid_(GridOfOwner(owner)), keys_(keys) {}
+  TKsqStringGrid* Grid() const { return grid_; }
+  void RecreateWindow() {
+    if (this->HandleAllocated()) this->RecreateWnd();
+  }
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == CM_WANTSPECIALKEY) return AnswerSpecialKey(m);
+    Base::Dispatch(m);
+  }
+
+ protected:
+  // Editors of a grid (or form) being destroyed end without calling anyone back.
+  bool GridGoing() const { return !grid_ || grid_->IsGoing(); }
+  void DoExit() override {
+    if (!GridGoing()) grid_->EndControlEdit();
+    Base::DoExit();
+  }
+
+ private:
+  void AnswerSpecialKey(TMessage& m) {
+    Base::Dispatch(m);
+    if (GridGoing()) return;
+    const WORD key = static_cast<WORD>(m.WParam);
+    const bool tab = keys_.Tab == TTabClaim::WithTabs         ? grid_->Options().Contains(goTabs)
+                     : keys_.Tab == TTabClaim::WithValidation ? grid_->HasCellValidation()
+                                                              : false;
+    if ((key == VK_RETURN && keys_.Enter) || (key == VK_ESCAPE && keys_.Escape) || (key == VK_TAB && tab)) m.Result = 1;
+  }
+  TKsqStringGrid* grid_;
+  TSpecialKeys keys_;
+};
+
+class TGridCheckBox : public TGridEditor<TCheckBox> {
+  CLASSLIB_CLASS(TGridCheckBox, TCheckBox)
+  explicit TGridCheckBox(TComponent* owner) : TGridEditor(owner) {}
+  void Dispatch(TMessage& m) override;
+
+ protected:
+  void KeyDown(WORD& key, TShiftState shift) override;
+};
+
+class TGridSpin : public TGridEditor<TKsgSpinEdit> {
+  CLASSLIB_CLASS(TGridSpin, TKsgSpinEdit)
+  explicit TGridSpin(TComponent* owner);
+  // One press of the up or the down button.
+  void Press(bool up);
+  void Dispatch(TMessage& m) override;
+
+ protected:
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void KeyPress(char& key) override;
+  void UpClick(TObject* sender) override;
+  void DownClick(TObject* sender) override;
+  void Change() override;
+
+ private:
+  void Clicked(bool up);
+};
+
+// The lookup completion both combos and the edit button share: the first text that begins with
+// the typed prefix (upper-cased unless case-sensitive) completes it, at most 255 characters more.
+struct TLookupMatch {
+  int Index = -1;
+  std::string Text;
+};
+TLookupMatch LookupCompletion(const std::string& typed, int selStart, TStrings* items, bool caseSensitive);
+
+class TGridCombo : public TGridEditor<TKSGComboBox> {
+  CLASSLIB_CLASS(TGridCombo, TKSGComboBox)
+  explicit TGridCombo(TComponent* owner);
+  TNotifyEvent OnReturnKey;
+  // The list as wide as its widest item needs, the control's width at least.
+  void FitDropWidth();
+  void Dispatch(TMessage& m) override;
+
+ protected:
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void KeyPress(char& key) override;
+  void KeyUp(WORD& key, TShiftState shift) override;
+  void DoExit() override;
+
+ private:
+  bool ListMode();
+  void LookupComplete();
+  void WheelStep(WPARAM delta);
+  void ReportItem(bool withEditChange);
+  bool lookup_ = true;
+};
+
+class TGridDatePicker : public TGridEditor<TDateTimePicker> {
+  CLASSLIB_CLASS(TGridDatePicker, TDateTimePicker)
+  explicit TGridDatePicker(TComponent* owner) : TGridEditor(owner, {true, true, TTabClaim::WithValidation}) {}
+  bool Dropped() const { return dropped_; }
+  void Dispatch(TMessage& m) override;
+
+ protected:
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void KeyPress(char& key) override;
+
+ private:
+  bool dropped_ = false;
+};
+
+class TGridDateTimePicker : public TGridEditor<TKsqDateTimePicker> {
+  CLASSLIB_CLASS(TGridDateTimePicker, TKsqDateTimePicker)
+  explicit TGridDateTimePicker(TComponent* owner) : TGridEditor(owner) {}
+
+ protected:
+  void KeyDown(WORD& key, TShiftState shift) override;
+};
+
+class TGridEditBtn : public TGridEditor<TKsgEditBtn> {
+  CLASSLIB_CLASS(TGridEditBtn, TKsgEditBtn)
+  explicit TGridEditBtn(TComponent* owner);
+  void Dispatch(TMessage& m) override;
+
+ protected:
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void KeyPress(char& key) override;
+  void KeyUp(WORD& key, TShiftState shift) override;
+  void Change() override;
+
+ private:
+  bool CharPasses(char c);
+  void Paste();
+  void CursorWalk(WORD& key, TShiftState shift);
+  void LookupComplete();
+  void EllipsClick(TObject*);
+  bool lookup_ = true;
+  int keyDownSelStart_ = 0;
+};
+
+class TGridUnitEditBtn : public TGridEditor<TKsgUnitEditBtn> {
+  CLASSLIB_CLASS(TGridUnitEditBtn, TKsgUnitEditBtn)
+  explicit TGridUnitEditBtn(TComponent* owner) : TGridEditor(owner, {true, true, TTabClaim::WithTabs}) {}
+  void Dispatch(TMessage& m) override;
+
+ protected:
+  void KeyDown(WORD& key, TShiftState shift) override;
+};
+
+class TGridButton : public TGridEditor<TButton> {
+  CLASSLIB_CLASS(TGridButton, TButton)
+  explicit TGridButton(TComponent* owner) : TGridEditor(owner) {}
+  void Dispatch(TMessage& m) override;
+
+ protected:
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void KeyUp(WORD& key, TShiftState shift) override;
+
+ private:
+  void TakeEllipsisText();
+  void HideToGrid();
+};
+
+class TKsqRichEdit : public TGridEditor<TRichEdit> {
+  CLASSLIB_CLASS(TKsqRichEdit, TRichEdit)
+  explicit TKsqRichEdit(TComponent* owner) : TGridEditor(owner) {}
+  int ReqWidth() const { return reqWidth_; }
+  int ReqHeight() const { return reqHeight_; }
+  void LockAutoGrow() { autoGrowLocked_ = true; }
+  void UnlockAutoGrow() { autoGrowLocked_ = false; }
+  // The hidden one measures and converts; the other edits.
+  bool Measuring = false;
+  void Dispatch(TMessage& m) override;
+
+ protected:
+  void RequestedSize(const TRect& rect) override;
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void DoExit() override { TRichEdit::DoExit(); }
+
+ private:
+  int reqWidth_ = 0, reqHeight_ = 0;
+  bool autoGrowLocked_ = false;
+};
+
+// The edit of a fixed cell; it validates through OnCellValidate itself.
+class TGridTransEdit : public TCustomEdit {
+  CLASSLIB_CLASS(TGridTransEdit, TCustomEdit)
+  explicit TGridTransEdit(TComponent* owner);
+  int Col = 0, Row = 0;
+  // False keeps the edit open on its cell.
+  bool CommitEdit();
+
+ protected:
+  void DoExit() override;
+  void KeyPress(char& key) override;
+
+ private:
+  TKsqStringGrid* grid_;
+};
+
+// ---- The Unicode editors (KsqGridUniEditors.cpp) --------------------------------------------
+class TGridUniEdit : public TGridEditor<TKsgUniEdit> {
+  CLASSLIB_CLASS(TGridUniEdit, TKsgUniEdit)
+  explicit TGridUniEdit(TComponent* owner) : TGridEditor(owner, {true, true, TTabClaim::WithTabs}) {}
+  void Dispatch(TMessage& m) override;
+
+ protected:
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void DoExit() override;
+};
+
+class TGridUniMemo : public TGridEditor<TKsgUniMemo> {
+  CLASSLIB_CLASS(TGridUniMemo, TKsgUniMemo)
+  explicit TGridUniMemo(TComponent* owner) : TGridEditor(owner, {true, true, TTabClaim::WithTabs}) {}
+  void Dispatch(TMessage& m) override;
+
+ protected:
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void DoExit() override;
+};
+
+class TGridUniEditBtn : public TGridEditor<TKsgUniEditBtn> {
+  CLASSLIB_CLASS(TGridUniEditBtn, TKsgUniEditBtn)
+  explicit TGridUniEditBtn(TComponent* owner) : TGridEditor(owner, {true, true, TTabClaim::WithTabs}) {}
+  void Dispatch(TMessage& m) override;
+
+ protected:
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void DoExit() override;
+};
+
+class TGridUniCombo : public TGridEditor<TKSGUniComboBox> {
+  CLASSLIB_CLASS(TGridUniCombo, TKSGUniComboBox)
+  explicit TGridUniCombo(TComponent* owner);
+  TNotifyEvent OnReturnKey;
+  void Dispatch(TMessage& m) override;
+
+ protected:
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void KeyPress(char& key) override;
+  void KeyUp(WORD& key, TShiftState shift) override;
+  void DoExit() override;
+
+ private:
+  bool ListMode();
+  void LookupComplete();
+  void ReportItem(bool withEditChange);
+  bool lookup_ = true;
+};
+
+// ---- Custom editors (KsqGridEditLink.cpp) ---------------------------------------------------
+enum TEditStyle { esInplace, esPopup };
+CLASSLIB_ENUM(TEditStyle, "esInplace", "esPopup")
+
+// The base of an application's own cell editor: it makes and owns its control; the grid places
+// it over the cell or in the popup form "gridform", and stores what ReadEditorText reports.
+class TEditLink : public TComponent {
+  CLASSLIB_CLASS(TEditLink, TComponent)
+  explicit TEditLink(TComponent* owner);
+  ~TEditLink() override;
+  static void Publish(TPublisher<TEditLink>& p);
+  TEditStyle EditStyle = esInplace;
+  int PopupWidth = 0, PopupHeight = 0, PopupLeft = -1, PopupTop = -1;
+  bool AutoPopupWidth = false;
+  bool WantKeyLeftRight = false, WantKeyUpDown = false, WantKeyHomeEnd = false, WantKeyPriorNext = false;
+  bool WantKeyReturn = false, WantKeyEscape = false;
+  int Tag = 0;
+  TKsqStringGrid* Grid() const { return grid_; }
+  int EditCol() const { return editCol_; }
+  int EditRow() const { return editRow_; }
+  void Notification(TComponent* component, TOperation operation) override;
+
+  virtual void HandleEditorKey(WORD& key, TShiftState shift);
+  virtual TWinControl* GetEditControl() { return nullptr; }
+  virtual void CreateEditControl(TWinControl*) {}
+  virtual void DestroyEditControl() {}
+  virtual void FocusEditor(bool show);
+  virtual void PlaceEditor(const TRect& rect);
+  virtual void SetEditorVisible(bool visible);
+  virtual void ApplyEditorProperties() {}
+  virtual void ApplyCellLook(TColor, TFont*) {}
+  virtual void ReadEditorText(std::string& text) { text.clear(); }
+  virtual void LoadEditorText(const std::string&) {}
+
+ private:
+  friend class TKsqStringGrid;
+  friend struct TCellEditorRows;
+  // Shown over a cell (or in the popup form) and stored back.
+  void Show(TKsqStringGrid* grid, int realCol, int row, const TRect& cell, TColor color, const std::string& text);
+  void Store(std::string& text);
+  // The popup form's deactivation.
+  void PopupDeactivate(TObject*);
+  bool WantsKey(WORD key) const;
+  void Hook();
+  void Unhook();
+  static LRESULT CALLBACK HookProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  TKsqStringGrid* grid_ = nullptr;
+  int editCol_ = 0, editRow_ = 0;
+  TForm* popup_ = nullptr;
+  bool forcedExit_ = false;
+  HWND hooked_ = nullptr;
+  WNDPROC previousProc_ = nullptr;
+};
+
+// ---- Form controls in cells (KsqGridFormControls.cpp) --------------------------------------
+class TControlEdit : public TMaskEdit {
+  CLASSLIB_CLASS(TControlEdit, TMaskEdit)
+  explicit TControlEdit(TComponent* owner) : TMaskEdit(owner) {}
+  void Dispatch(TMessage& m) override;
+
+ protected:
+  void KeyPress(char& key) override;
+};
+
+class TControlCombo : public TKSGComboBox {
+  CLASSLIB_CLASS(TControlCombo, TKSGComboBox)
+  explicit TControlCombo(TComponent* owner) : TKSGComboBox(owner) {}
+  void Dispatch(TMessage& m) override;
+
+ protected:
+  void KeyPress(char& key) override;
+};
+
+// Enter and Tab end a form-control edit through its exit; Tab goes on to the next control.
+void FormControlKeyPress(TWinControl* control, char& key);
+
+// ---- The set the grid owns ------------------------------------------------------------------
+// Made on the grid's first edit with a control kind; every control is a component of the grid.
+class TGridEditors : public TComponent {
+  CLASSLIB_CLASS(TGridEditors, TComponent)
+  explicit TGridEditors(TKsqStringGrid* grid);
+  TGridCheckBox* CheckBox;
+  TGridSpin* Spin;
+  TGridCombo* Combo;
+  TGridDatePicker* DatePicker = nullptr;
+  TGridDateTimePicker* DateTimePicker = nullptr;
+  TGridEditBtn* EditBtn;
+  TGridUnitEditBtn* UnitEditBtn;
+  TGridButton* Button;
+  TKsqRichEdit* RichEdit;
+  TKsqRichEdit* RichMeasure;
+  TGridTransEdit* TransEdit;
+  TGridUniEdit* UniEdit;
+  TGridUniMemo* UniMemo;
+  TGridUniEditBtn* UniEditBtn;
+  TGridUniCombo* UniCombo;
+  TControlEdit* ControlEdit;
+  TControlCombo* ControlCombo;
+  // The text and value a date editor was shown with: left unchanged, the text is kept.
+  std::string ShownDateText;
+  TDateTime ShownDate = 0;
+  // Every control above, for the destruction rule and the look.
+  std::vector<TWinControl*> All() const;
+};

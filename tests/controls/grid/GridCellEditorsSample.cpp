@@ -1,0 +1,162 @@
+// The grid's cell editors: a column per editor kind (its name in the header), a cell of form
+// controls written as CONTROL tags, and fixed cells edited by a double click. "--open KIND"
+// opens that column's editor once the form shows (spin, combo, list, date, unit, unicode,
+// button, check), for screenshots. "grid_cell_editors_sample --bmp FILE" types a value with
+// markup characters into the EDIT tag, paints the form into FILE and writes the tag cell's
+// text into FILE.txt, where Python reads the VALUE back; it exits 1 when the typed value did
+// not arrive.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "Forms.h"
+#include "KsqGridEditors.h"
+#include "RenderLibrary.h"
+
+namespace {
+
+constexpr UINT kOpen = WM_USER + 1;
+constexpr int kTagRow = 2;
+
+struct TKindColumn {
+  const char* Header;
+  TEditorType Kind;
+  const char* Value;
+};
+
+constexpr TKindColumn kColumns[] = {
+    {"Spin", edSpinEdit, "42"},           {"Combo", edComboEdit, "pear"},
+    {"List", edComboList, "plum"},        {"Button edit", edEditBtn, "file.hex"},
+    {"Check", edCheckBox, "on"},          {"Date", edDateEdit, ""},
+    {"Time", edTimeSpinEdit, "10:30:00"}, {"Unit", edUnitEditBtn, "12 mm"},
+    {"Unicode", edUniEdit, ""},           {"Push", edButton, "Browse"},
+};
+constexpr int kKinds = static_cast<int>(sizeof(kColumns) / sizeof(kColumns[0]));
+
+const char kTags[] =
+    "Name <CONTROL TYPE=\"EDIT\" ID=\"name\" VALUE=\"KV320\" WIDTH=\"70\"> "
+    "<CONTROL TYPE=\"CHECK\" ID=\"lock\" VALUE=\"TRUE\" WIDTH=\"16\"> lock "
+    "<CONTROL TYPE=\"RADIO\" ID=\"r1\" VALUE=\"TRUE\" WIDTH=\"16\"> 8K <CONTROL TYPE=\"RADIO\" ID=\"r2\" "
+    "VALUE=\"FALSE\" WIDTH=\"16\"> 16K "
+    "<CONTROL TYPE=\"BUTTON\" ID=\"go\" VALUE=\"Go\" WIDTH=\"40\">";
+
+class TEditorsSampleForm : public TForm {
+ public:
+  explicit TEditorsSampleForm(TComponent* owner) : TForm(owner) {
+    SetCaption("Grid cell editors");
+    SetColor(clWhite);
+    grid_ = new TKsqStringGrid(this);
+    grid_->SetParent(this);
+    grid_->SetColCount(kKinds + 1);
+    grid_->SetRowCount(4);
+    grid_->SetDefaultColWidth(78);
+    grid_->SetColWidths(0, 40);
+    grid_->SetDefaultRowHeight(22);
+    grid_->SetRowHeights(kTagRow, 30);
+    grid_->SetScrollBars(ssNone);
+    grid_->SetOptions(grid_->Options() + TGridOptions{goEditing, goTabs});
+    grid_->MouseActions()->FixedRowsEdit = fceDblClick;
+    grid_->SetBounds(10, 10, 40 + kKinds * 79 + 4, 22 * 3 + 30 + 8);
+    for (int i = 0; i < kKinds; ++i) {
+      grid_->SetCellText(i + 1, 0, kColumns[i].Header);
+      grid_->SetCellText(i + 1, 1, kColumns[i].Value);
+    }
+    grid_->SetCellWideText(9, 1, L"\x0416\x4E2D\xD83D\xDE00");
+    grid_->SetCellText(0, 1, "1");
+    grid_->SetCellText(0, kTagRow, "Tags");
+    grid_->SetCellText(0, 3, "3");
+    grid_->MergeCellRange(1, kTagRow, 6, 1);
+    grid_->SetCellText(1, kTagRow, kTags);
+    grid_->Editors()->Combo->Items()->SetText("apple\npear\nplum");
+    grid_->Editors()->UniCombo->Items()->Add(L"apple");
+    grid_->OnGetEditorType = [](TObject*, int col, int row, TEditorType& kind) {
+      if (row != kTagRow && col >= 1 && col <= kKinds) kind = kColumns[col - 1].Kind;
+    };
+    SetClientWidth(grid_->Width() + 20);
+    SetClientHeight(grid_->Height() + 20);
+  }
+
+  // The editor of the column whose header begins with the name, opened as F2 opens it.
+  void Open(const std::string& name) {
+    for (int i = 0; i < kKinds; ++i) {
+      if (_strnicmp(kColumns[i].Header, name.c_str(), name.size()) != 0) continue;
+      grid_->SetFocus();
+      grid_->MoveToCell(i + 1, 1);
+      Press(VK_F2);
+      return;
+    }
+  }
+
+  // Types a value with markup characters into the EDIT tag and leaves it with Enter.
+  bool EditTag() {
+    grid_->SetFocus();
+    grid_->EditNextCellControl(1, kTagRow, "");
+    Type("a<b&c");
+    Press(VK_RETURN);
+    return grid_->GetCellText(1, kTagRow).find("VALUE=\"a&lt;b&amp;c\"") != std::string::npos;
+  }
+
+  std::string TagCellText() { return grid_->GetCellText(1, kTagRow); }
+
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == kOpen) {
+      Open(reinterpret_cast<const char*>(m.LParam));
+      return;
+    }
+    TForm::Dispatch(m);
+  }
+
+ private:
+  static void Press(WORD key) {
+    PostMessageA(GetFocus(), WM_KEYDOWN, key, 1);
+    PostMessageA(GetFocus(), WM_KEYUP, key, 0xC0000001);
+    Application->ProcessMessages();
+  }
+  static void Type(const std::string& text) {
+    for (char c : text) {
+      PostMessageA(GetFocus(), WM_CHAR, static_cast<unsigned char>(c), 1);
+      Application->ProcessMessages();
+    }
+  }
+  TKsqStringGrid* grid_ = nullptr;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  StartRenderLibrary();
+  StartKsqGridUnit();
+  InitApplication();
+  Application->SetTitle("Grid cell editors");
+  TEditorsSampleForm* form = nullptr;
+  Application->CreateForm(form);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  int result = 0;
+  if (argc > 2 && std::strcmp(argv[1], "--bmp") == 0) {
+    bool failed = false;
+    Application->OnException = [&](TObject*, std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      failed = true;
+    };
+    result = form->EditTag() && !failed ? 0 : 1;
+    std::ofstream(std::string(argv[2]) + ".txt", std::ios::binary) << form->TagCellText();
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(form->ClientWidth(), form->ClientHeight());
+    form->PaintTo(bitmap.Canvas()->Handle(), 0, 0);
+    bitmap.SaveToFile(argv[2]);
+  } else {
+    static std::string open;
+    if (argc > 2 && std::strcmp(argv[1], "--open") == 0) open = argv[2];
+    if (!open.empty()) PostMessageA(form->Handle(), kOpen, 0, reinterpret_cast<LPARAM>(open.c_str()));
+    Application->Run();
+  }
+  DoneApplication();
+  EndKsqGridUnit();
+  StopRenderLibrary();
+  return result;
+}

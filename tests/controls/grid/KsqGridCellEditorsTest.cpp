@@ -1,0 +1,1060 @@
+// The control editor kinds on a real grid, input posted to the focused window: which control
+// each kind opens, where and with what value; how each edit ends (Enter, Escape, Tab, focus
+// loss) into the cell and the events; a refusing validation; Tab navigation; the Unicode
+// editors with text outside the code page; custom links; form-control tags; faults.
+#include <gtest/gtest.h>
+
+#include <richedit.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ExtCtrls.h"
+#include "KsqGridEditors.h"
+#include "KsqGridFixture.h"
+#include "KsqUtil.h"
+#include "MiniHtmlHelpers.h"
+
+inline void PrintTo(const TGridCoord& c, std::ostream* os) { *os << "(" << c.X << ", " << c.Y << ")"; }
+
+namespace {
+
+// "Ж中😀" as the 8-bit wide cell encoding; the bytes are those Python's UTF-16-BE gives.
+const std::wstring kWide = L"\x0416\x4E2D\xD83D\xDE00";
+const char kWideCell[] = "|\\\x04\x16\x4E\x2D\xD8\x3D\xDE\x00";
+
+class CellEditorsTest : public KsqGridInputTest {
+ protected:
+  void SetUp() override {
+    KsqGridInputTest::SetUp();
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+    editors = grid->Editors();
+    editors->Combo->Items()->SetText("apple\npear\nplum");
+    editors->UniCombo->Items()->Add(L"apple");
+    grid->OnEditingDone = [this](TObject*) { events.push_back("EditingDone"); };
+    grid->OnEditCellDone = [this](TObject*, int c, int r) {
+      events.push_back("EditCellDone " + std::to_string(c) + "," + std::to_string(r));
+    };
+  }
+  // The editor of kind open on cell (2, 3) holding text, opened by F2 or a typed character.
+  void Open(TEditorType kind, const std::string& text, char typed = 0) {
+    grid->DefaultEditor = kind;
+    grid->SetCellText(2, 3, text);
+    grid->MoveToCell(2, 3);
+    if (typed) Type(std::string(1, typed));
+    else Key(VK_F2);
+    Application->ProcessMessages();
+  }
+  TRect CellBox() const {
+    const TRect r = grid->CellRect(2, 3);
+    return TRect(r.left, r.top, r.right - 1, r.bottom - 1);
+  }
+  static TRect BoundsOf(TControl* c) {
+    return TRect(c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
+  }
+  TGridEditors* editors = nullptr;
+  std::vector<std::string> events;
+};
+
+// ---- Opening: control, place, value -------------------------------------------------------
+enum TPlace { kCell, kCellTop, kOutset, kInset3 };
+
+struct OpenCase {
+  const char* what;
+  TEditorType kind;
+  const char* text;
+  char typed;
+  const char* shown;  // the control's text (caption for the check box and the button)
+  TPlace place;
+};
+
+TEST_F(CellEditorsTest, EachKindOpensItsControlOverTheCellWithTheValue) {
+  const OpenCase cases[] = {
+      {"integer spin", edSpinEdit, "12", 0, "12", kCell},
+      {"unreadable spin opens at its failure value", edSpinEdit, "abc", 0, "0", kCell},
+      {"too large for an integer", edSpinEdit, "2147483648", 0, "0", kCell},
+      {"editable combo", edComboEdit, "pear", 0, "pear", kCellTop},
+      {"pick list on its item", edComboList, "plum", 0, "plum", kCellTop},
+      {"pick list without the text takes the first", edComboList, "kiwi", 0, "apple", kCellTop},
+      {"edit with button", edEditBtn, "abc", 0, "abc", kCell},
+      {"typed character opens the edit", edEditBtn, "", 'x', "x", kCell},
+      {"numeric edit with button", edNumericEditBtn, "42", 0, "42", kCell},
+      {"check box takes the text as caption", edCheckBox, "yes", 0, "yes", kCell},
+      {"button one pixel outside the cell", edButton, "go", 0, "go", kOutset},
+      {"unit edit: number", edUnitEditBtn, "12 mm3", 0, "12", kCell},
+      {"Unicode edit inside the margins", edUniEdit, "plain", 0, "plain", kInset3},
+      {"Unicode memo", edUniMemo, "two", 0, "two", kInset3},
+  };
+  for (const OpenCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(c.kind, c.text, c.typed);
+    TWinControl* control = nullptr;
+    for (TWinControl* w : editors->All()) {
+      if (w->Visible()) control = w;
+    }
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(grid->EditorShown());
+    const bool captioned = c.kind == edCheckBox || c.kind == edButton;
+    std::string shown = captioned ? control->Caption() : control->GetText();
+    if (auto* uni = dynamic_cast<TCustomUNIEdit*>(control)) shown = WideToAnsi(uni->Text());
+    EXPECT_EQ(shown, c.shown);
+    const TRect cell = CellBox(), at = BoundsOf(control);
+    switch (c.place) {
+      case kCell: EXPECT_EQ(at, cell); break;
+      case kCellTop:
+        EXPECT_EQ(at.left, cell.left);
+        EXPECT_EQ(at.top, cell.top);
+        EXPECT_EQ(at.Width(), cell.Width());
+        break;
+      case kOutset: EXPECT_EQ(at, TRect(cell.left - 1, cell.top - 1, cell.right + 1, cell.bottom + 1)); break;
+      case kInset3: EXPECT_EQ(at, TRect(cell.left + 3, cell.top + 3, cell.right - 3, cell.bottom - 3)); break;
+    }
+    if (c.kind == edUnitEditBtn) {
+      EXPECT_EQ(editors->UnitEditBtn->UnitID(), " mm3");
+    }
+    Key(VK_ESCAPE);
+    Application->ProcessMessages();
+    EXPECT_FALSE(control->Visible());
+    EXPECT_EQ(grid->GetCellText(2, 3), c.text) << "Escape keeps the cell";
+  }
+}
+
+TEST_F(CellEditorsTest, APickListWithoutTheTextReportsItsFirstItem) {
+  std::vector<std::string> reported;
+  grid->OnComboChange = [&](TObject*, int col, int, int index, const std::string& item) {
+    reported.push_back(std::to_string(col) + ":" + std::to_string(index) + ":" + item);
+  };
+  Open(edComboList, "kiwi");
+  EXPECT_EQ(reported, std::vector<std::string>{"2:0:apple"});
+  Key(VK_ESCAPE);
+  editors->Combo->Items()->Clear();
+  reported.clear();
+  Open(edComboList, "kiwi");
+  EXPECT_TRUE(reported.empty()) << "an empty list reports nothing";
+}
+
+TEST_F(CellEditorsTest, AnUnreadableDateOpensThePickerAtNow) {
+  if (!editors->DatePicker) GTEST_SKIP() << "no date pickers in this common-controls library";
+  Open(edDateEdit, "31/02/2009");
+  ASSERT_TRUE(editors->DatePicker->Visible());
+  EXPECT_LT(std::fabs(editors->DatePicker->DateTime() - Now()), 1.0 / 24);
+}
+
+TEST_F(CellEditorsTest, ADateLeftUnchangedKeepsItsText) {
+  if (!editors->DatePicker) GTEST_SKIP() << "no date pickers in this common-controls library";
+  const std::string text = FormatDateTime(FormatSettings.ShortDateFormat, EncodeDate(2009, 2, 14));
+  Open(edDateEdit, text);
+  Key(VK_RETURN);
+  EXPECT_EQ(grid->GetCellText(2, 3), text);
+  const std::string timeFormat = FormatSettings.LongTimeFormat;
+  Open(edTimeEdit, "10:20:30");
+  Key(VK_RETURN);
+  EXPECT_EQ(grid->GetCellText(2, 3), "10:20:30");
+  EXPECT_EQ(FormatSettings.LongTimeFormat, timeFormat) << "the global time format stays";
+}
+
+// ---- Ending: cell text, current cell, events ----------------------------------------------
+struct EndCase {
+  const char* what;
+  TEditorType kind;
+  const char* typed;  // typed into the open editor after its text was selected
+  WORD key;           // 0: the focus goes to another control
+  bool advanceOnEnter;
+  const char* cell;
+  TGridCoord current;
+};
+
+TEST_F(CellEditorsTest, EachEndingStoresMovesAndReports) {
+  auto* other = new TEdit(form.get());
+  other->SetParent(form.get());
+  other->SetBounds(0, 300, 80, 20);
+  grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+  grid->Navigation()->AdvanceAutoEdit = false;
+  const EndCase cases[] = {
+      {"Enter stores and stays", edEditBtn, "new", VK_RETURN, false, "new", {2, 3}},
+      {"Enter with AdvanceOnEnter moves on", edEditBtn, "new", VK_RETURN, true, "new", {3, 3}},
+      {"Escape restores", edEditBtn, "new", VK_ESCAPE, false, "2,3", {2, 3}},
+      {"Tab stores and moves right", edEditBtn, "new", VK_TAB, false, "new", {3, 3}},
+      {"focus loss stores", edEditBtn, "new", 0, false, "new", {2, 3}},
+      {"spin Enter", edSpinEdit, "7", VK_RETURN, false, "7", {2, 3}},
+      {"spin Tab", edSpinEdit, "8", VK_TAB, false, "8", {3, 3}},
+      {"combo Enter", edComboEdit, "fig", VK_RETURN, false, "fig", {2, 3}},
+      {"combo Escape", edComboEdit, "fig", VK_ESCAPE, false, "2,3", {2, 3}},
+      {"unit Enter keeps the unit", edUnitEditBtn, "", VK_RETURN, false, "2,3", {2, 3}},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->Navigation()->AdvanceOnEnter = c.advanceOnEnter;
+    Open(c.kind, "2,3");
+    if (*c.typed) {
+      SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+      Type(c.typed);
+    }
+    events.clear();
+    if (c.key) Key(c.key);
+    else other->SetFocus();
+    Application->ProcessMessages();
+    EXPECT_EQ(grid->GetCellText(2, 3), c.cell);
+    EXPECT_EQ(Current(), c.current);
+    EXPECT_FALSE(grid->EditorShown());
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0], "EditingDone");
+    EXPECT_EQ(events[1], "EditCellDone 2,3") << "OnEditCellDone after the loop, real column";
+    grid->SetCellText(2, 3, "2,3");
+    grid->SetFocus();
+  }
+}
+
+TEST_F(CellEditorsTest, ARefusingValidationKeepsEachEditorWithItsStatedText) {
+  grid->OnCellValidate = [](TObject*, int, int, std::string& value, bool& valid) {
+    valid = false;
+    value = "fixed";
+  };
+  struct Case {
+    TEditorType kind;
+    const char* stays;
+  };
+  const Case cases[] = {{edEditBtn, "fixed"}, {edSpinEdit, "fixed"}, {edComboEdit, "fixed"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Open(c.kind, "2,3");
+    SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+    Type("9");
+    Key(VK_RETURN);
+    TWinControl* control = grid->ActiveEditorControl();
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->Visible());
+    EXPECT_EQ(control->GetText(), c.stays);
+    Key(VK_ESCAPE);
+  }
+}
+
+// ---- Combo keys and lookup ----------------------------------------------------------------
+TEST_F(CellEditorsTest, PickListLeftAndRightLeaveAndMoveTheGrid) {
+  Open(edComboList, "pear");
+  Key(VK_RIGHT);
+  EXPECT_FALSE(editors->Combo->Visible());
+  EXPECT_EQ(Current(), TGridCoord(3, 3));
+  Open(edComboList, "pear");
+  Key(VK_LEFT);
+  EXPECT_EQ(Current(), TGridCoord(1, 3));
+}
+
+TEST_F(CellEditorsTest, LookupCompletesTypedTextFromTheItems) {
+  grid->Lookup = true;
+  editors->Combo->Items()->SetText("Abc\nabd");
+  Open(edComboEdit, "");
+  Type("ab");
+  Application->ProcessMessages();
+  // WM_CHAR does not raise a key-up here: the key-up of the last letter completes.
+  editors->Combo->Perform(WM_KEYUP, 'B', 0);
+  EXPECT_EQ(editors->Combo->GetText(), "abc");
+  EXPECT_EQ(editors->Combo->ItemIndex(), 0);
+  DWORD start = 0, end = 0;
+  SendMessageA(editors->Combo->Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 2u);
+  EXPECT_EQ(end, 3u);
+}
+
+TEST(LookupCompletion, PrefixCaseAndLength) {
+  TStringList items;
+  items.SetText("Abc\nabd\n" + std::string("x") + std::string(300, 'y'));
+  struct Case {
+    const char* typed;
+    int selStart;
+    bool caseSensitive;
+    int index;
+    size_t length;
+  };
+  const Case cases[] = {
+      {"ab", 2, false, 0, 3},  {"ab", 2, true, 1, 3},  {"", 0, false, -1, 0},
+      {"x", 1, false, 2, 256}, {"q", 1, false, -1, 0},
+  };
+  for (const Case& c : cases) {
+    const TLookupMatch m = LookupCompletion(c.typed, c.selStart, &items, c.caseSensitive);
+    EXPECT_EQ(m.Index, c.index) << c.typed;
+    EXPECT_EQ(m.Text.size(), c.length) << c.typed;
+  }
+}
+
+// ---- Unicode editors ----------------------------------------------------------------------
+TEST_F(CellEditorsTest, WideTextGoesThroughTheUnicodeEditorsAndEscapeRestoresIt) {
+  std::string encoded;
+  WideToCellText(kWide, encoded);
+  ASSERT_EQ(encoded, std::string(kWideCell, sizeof(kWideCell) - 1));
+  for (TEditorType kind : {edUniEdit, edUniEditBtn, edUniMemo}) {
+    SCOPED_TRACE(kind);
+    grid->DefaultEditor = kind;
+    grid->SetCellWideText(2, 3, kWide);
+    grid->MoveToCell(2, 3);
+    Key(VK_F2);
+    auto* edit = dynamic_cast<TCustomUNIEdit*>(grid->ActiveEditorControl());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->Text(), kWide);
+    // Typed and composed: a character after the text, then Escape brings the cell's back.
+    SendMessageW(edit->Handle(), EM_SETSEL, 4, 4);
+    PostMessageW(edit->Handle(), WM_CHAR, 0x0416, 1);
+    Application->ProcessMessages();
+    EXPECT_EQ(edit->Text(), kWide + L"\x0416");
+    Key(VK_ESCAPE);
+    EXPECT_EQ(grid->GetCellWideText(2, 3), kWide);
+    Key(VK_F2);
+    edit = dynamic_cast<TCustomUNIEdit*>(grid->ActiveEditorControl());
+    ASSERT_NE(edit, nullptr);
+    SendMessageW(edit->Handle(), EM_SETSEL, 0, -1);
+    PostMessageW(edit->Handle(), WM_CHAR, 0x4E2D, 1);
+    Application->ProcessMessages();
+    Key(VK_TAB);
+    EXPECT_EQ(grid->GetCellText(2, 3), std::string("|\\\x4E\x2D", 4));
+  }
+}
+
+TEST_F(CellEditorsTest, UnicodeComboCompletesInWideText) {
+  grid->Lookup = true;
+  editors->UniCombo->Items()->Clear();
+  editors->UniCombo->Items()->Add(L"\x0416\x4E2D\xD83D\xDE00 item");
+  Open(edUniComboEdit, "");
+  PostMessageW(editors->UniCombo->EditHandle(), WM_CHAR, 0x0416, 1);
+  Application->ProcessMessages();
+  editors->UniCombo->Perform(WM_KEYUP, 'A', 0);
+  EXPECT_EQ(editors->UniCombo->Text(), L"\x0416\x4E2D\xD83D\xDE00 item");
+}
+
+// ---- Tab ----------------------------------------------------------------------------------
+struct TabCase {
+  const char* what;
+  TGridCoord from;
+  bool backward;
+  TAdvanceDirection direction;
+  bool editing;
+  TGridCoord to;
+};
+
+TEST_F(CellEditorsTest, TabMovesToTheNextCellThatTakesTheFocus) {
+  grid->Navigation()->AdvanceAutoEdit = false;
+  grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+  grid->OnCanEditCell = [](TObject*, int row, int col, bool& can) { can = !(col == 3 && row == 2); };
+  grid->MergeCellRange(4, 5, 2, 1);
+  const TabCase cases[] = {
+      {"right", {1, 1}, false, adLeftRight, false, {2, 1}},
+      {"end of the row wraps", {5, 1}, false, adLeftRight, false, {1, 2}},
+      {"last cell wraps to the first", {5, 9}, false, adLeftRight, false, {1, 1}},
+      {"back", {2, 1}, true, adLeftRight, false, {1, 1}},
+      {"back from the first column", {1, 2}, true, adLeftRight, false, {5, 1}},
+      {"down", {1, 1}, false, adTopBottom, false, {1, 2}},
+      {"down at the end goes right", {1, 9}, false, adTopBottom, false, {2, 1}},
+      {"up", {1, 2}, true, adTopBottom, false, {1, 1}},
+      {"over a merge", {3, 5}, false, adLeftRight, false, {4, 5}},
+      {"past a merge", {4, 5}, false, adLeftRight, false, {1, 6}},
+      {"past a cell that may not be edited", {2, 2}, false, adLeftRight, true, {4, 2}},
+  };
+  for (const TabCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->SetOptions(c.editing ? grid->Options() + TGridOptions{goEditing} : grid->Options() - TGridOptions{goEditing});
+    grid->Navigation()->TabAdvanceDirection = c.direction;
+    grid->MoveToCell(c.from.X, c.from.Y);
+    grid->HandleTabKey(c.backward);
+    EXPECT_EQ(Current(), c.to);
+  }
+}
+
+TEST_F(CellEditorsTest, TabAtTheEndAppendsOrHandsTheFocusOn) {
+  grid->Navigation()->AdvanceAutoEdit = false;
+  grid->SetOptions(grid->Options() - TGridOptions{goEditing} + TGridOptions{goTabs});
+  grid->Navigation()->SetAdvanceInsert(true);
+  int added = -1;
+  grid->OnAutoAddRow = [&](TObject*, int row) { added = row; };
+  grid->MoveToCell(5, 9);
+  Key(VK_TAB);
+  EXPECT_EQ(grid->RowCount(), 11);
+  EXPECT_EQ(added, 10);
+  EXPECT_EQ(Current(), TGridCoord(1, 10));
+
+  grid->Navigation()->TabToNextAtEnd = true;
+  bool parentGotTab = false;
+  form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { parentGotTab |= key == VK_TAB; };
+  MSG msg;
+  grid->MoveToCell(5, 10);
+  grid->HandleTabKey(false);
+  const bool posted = PeekMessageA(&msg, form->Handle(), WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) && msg.wParam == VK_TAB;
+  EXPECT_TRUE(posted) << "the parent gets VK_TAB";
+  EXPECT_EQ(grid->RowCount(), 11) << "no row appended";
+  EXPECT_EQ(Current(), TGridCoord(1, 1));
+  Application->ProcessMessages();
+  (void)parentGotTab;
+}
+
+TEST_F(CellEditorsTest, TabStopsAtOnePassWhenNoCellTakesTheFocus) {
+  grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+  // Only the current cell may be edited: the walk comes back to it after one pass.
+  grid->OnCanEditCell = [](TObject*, int row, int col, bool& can) { can = col == 2 && row == 3; };
+  grid->Navigation()->AdvanceAutoEdit = false;
+  grid->MoveToCell(2, 3);
+  grid->HandleTabKey(false);
+  EXPECT_EQ(Current(), TGridCoord(2, 3));
+}
+
+TEST_F(CellEditorsTest, AnOnKeyDownHandlerThatChangesTheKeyStopsTheTab) {
+  grid->Navigation()->AdvanceAutoEdit = false;
+  grid->OnKeyDown = [](TObject*, WORD& key, TShiftState) {
+    if (key == VK_TAB) key = 0;
+  };
+  grid->MoveToCell(2, 3);
+  grid->HandleTabKey(false);
+  EXPECT_EQ(Current(), TGridCoord(2, 3));
+}
+
+// ---- Faults -------------------------------------------------------------------------------
+TEST_F(CellEditorsTest, TheFormGoesWithEachKindFocused) {
+  std::vector<TEditorType> kinds = {edSpinEdit,    edComboEdit, edComboList, edEditBtn, edCheckBox,   edButton,
+                                    edUnitEditBtn, edRichEdit,  edUniEdit,   edUniMemo, edUniEditBtn, edUniComboEdit};
+  if (GridHasDatePickers()) kinds.insert(kinds.end(), {edDateEdit, edTimeEdit, edDateTimeEdit});
+  for (TEditorType kind : kinds) {
+    SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind));
+    auto* owner = new TForm(nullptr);
+    owner->SetBounds(0, 0, 300, 200);
+    auto* g = new TKsqStringGrid(owner);
+    g->SetParent(owner);
+    g->SetBounds(0, 0, 280, 150);
+    g->SetOptions(g->Options() + TGridOptions{goEditing});
+    g->DefaultEditor = kind;
+    int calls = 0;
+    g->OnEditingDone = [&](TObject*) { ++calls; };
+    g->OnCellValidate = [&](TObject*, int, int, std::string&, bool&) { ++calls; };
+    g->Editors()->Combo->Items()->SetText("a\nb");
+    g->MouseActions()->DirectDateDrop = true;  // the calendar open too
+    owner->Show();
+    g->SetFocus();
+    g->MoveToCell(1, 1);
+    Key(VK_F2);
+    if (kind == edComboList) g->Editors()->Combo->SetDroppedDown(true);
+    ASSERT_TRUE(g->EditorShown());
+    delete owner;
+    EXPECT_EQ(calls, 0) << "nothing called back while the form goes";
+    Application->ProcessMessages();
+  }
+}
+
+// A timer's handler cutting the rows under an open editor: the edit ends, and its cell,
+// now outside the grid, takes nothing.
+TEST_F(CellEditorsTest, RowCountCutUnderAnOpenEditorStoresNothingOutsideTheGrid) {
+  Open(edEditBtn, "2,3");
+  SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+  Type("gone");
+  auto* timer = new TTimer(form.get());
+  timer->SetInterval(1);
+  timer->OnTimer = [&](TObject*) {
+    timer->SetEnabled(false);
+    grid->SetRowCount(3);
+  };
+  for (int i = 0; i < 200 && grid->RowCount() != 3; ++i) {
+    Sleep(5);
+    Application->ProcessMessages();
+  }
+  ASSERT_EQ(grid->RowCount(), 3);
+  EXPECT_FALSE(grid->EditorShown());
+  EXPECT_FALSE(editors->EditBtn->Visible());
+  grid->SetRowCount(10);
+  EXPECT_NE(grid->GetCellText(2, 3), "gone") << "no store landed outside the grid";
+  EXPECT_NE(grid->GetCellText(2, 2), "gone");
+  // A stale "GridEditDone" for a cell that is gone raises nothing.
+  int done = 0;
+  grid->OnEditCellDone = [&](TObject*, int, int) { ++done; };
+  grid->SetRowCount(3);
+  PostMessageA(grid->Handle(), GridEditDoneMessage(), 2, 7);
+  Application->ProcessMessages();
+  EXPECT_EQ(done, 0);
+}
+
+}  // namespace
+
+namespace {
+// ---- Fixed cells --------------------------------------------------------------------------
+struct FixedCase {
+  const char* what;
+  TGridFixedCellEdit rows, cols;
+  UINT press;  // WM_LBUTTONDOWN, WM_RBUTTONDOWN or WM_LBUTTONDBLCLK
+  TGridCoord cell;
+  bool opens;
+};
+
+TEST_F(CellEditorsTest, FixedCellsAreEditedByTheClickTheirSettingNames) {
+  const FixedCase cases[] = {
+      {"left click on a fixed row", fceLeftClick, fceNone, WM_LBUTTONDOWN, {2, 0}, true},
+      {"left click where only columns edit", fceNone, fceLeftClick, WM_LBUTTONDOWN, {2, 0}, false},
+      {"left click on a fixed column", fceNone, fceLeftClick, WM_LBUTTONDOWN, {0, 2}, true},
+      {"right click", fceRightClick, fceNone, WM_RBUTTONDOWN, {2, 0}, true},
+      {"right click set for left", fceLeftClick, fceNone, WM_RBUTTONDOWN, {2, 0}, false},
+      {"double click", fceDblClick, fceNone, WM_LBUTTONDBLCLK, {2, 0}, true},
+      {"none", fceNone, fceNone, WM_LBUTTONDOWN, {2, 0}, false},
+  };
+  for (const FixedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->MouseActions()->FixedRowsEdit = c.rows;
+    grid->MouseActions()->FixedColsEdit = c.cols;
+    const TRect r = grid->CellRect(c.cell.X, c.cell.Y);
+    const LPARAM at = MAKELPARAM(r.left + 10, r.top + 8);
+    PostMessageA(grid->Handle(), c.press, c.press == WM_RBUTTONDOWN ? MK_RBUTTON : MK_LBUTTON, at);
+    PostMessageA(grid->Handle(), c.press == WM_RBUTTONDOWN ? WM_RBUTTONUP : WM_LBUTTONUP, 0, at);
+    Application->ProcessMessages();
+    TGridTransEdit* edit = editors->TransEdit;
+    EXPECT_EQ(edit->Visible(), c.opens);
+    if (!c.opens) continue;
+    EXPECT_EQ(BoundsOf(edit), TRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1));
+    EXPECT_EQ(edit->GetText(), Name(c.cell.X, c.cell.Y));
+    edit->SetText("head");
+    grid->SetFocus();  // the focus loss commits
+    Application->ProcessMessages();
+    EXPECT_FALSE(edit->Visible());
+    EXPECT_EQ(grid->GetCellText(c.cell.X, c.cell.Y), "head");
+    grid->SetCellText(c.cell.X, c.cell.Y, Name(c.cell.X, c.cell.Y));
+  }
+}
+
+TEST_F(CellEditorsTest, ARefusedFixedCellValueKeepsTheEditAndRefusesTheNextCell) {
+  grid->OnCellValidate = [](TObject*, int, int, std::string&, bool& valid) { valid = false; };
+  ASSERT_TRUE(grid->EditFixedCell(2, 0));
+  editors->TransEdit->SetText("bad");
+  EXPECT_FALSE(grid->EditFixedCell(3, 0));
+  EXPECT_TRUE(editors->TransEdit->Visible());
+  EXPECT_EQ(editors->TransEdit->Col, 2);
+  EXPECT_EQ(grid->GetCellText(2, 0), "2,0");
+  grid->OnCellValidate = nullptr;
+  grid->OnCanEditCell = [](TObject*, int, int col, bool& can) { can = col != 4; };
+  EXPECT_TRUE(grid->EditFixedCell(3, 0)) << "the open edit commits first";
+  EXPECT_EQ(grid->GetCellText(2, 0), "bad");
+  EXPECT_FALSE(grid->EditFixedCell(4, 0)) << "OnCanEditCell refuses";
+}
+
+// ---- ControlLook --------------------------------------------------------------------------
+TEST_F(CellEditorsTest, ControlLookDefaultsAndAssign) {
+  TControlLook* look = grid->ControlLook();
+  EXPECT_EQ(look->Color(), clBlack);
+  EXPECT_EQ(look->CommentColor(), clRed);
+  EXPECT_EQ(look->ControlStyle(), csTheme);
+  EXPECT_EQ(look->ProgressBorderColor, clGray);
+  EXPECT_EQ(look->ProgressMarginX(), 2);
+  EXPECT_TRUE(look->CheckedGlyph()->Empty());
+  TControlLook other;
+  other.SetColor(clNavy);
+  other.SetControlStyle(csFlat);
+  other.CheckAlwaysActive = true;
+  other.SetFlatButton(true);
+  other.SetProgressXP(true);
+  other.FixedDropDownButton = true;
+  other.SetFixedGradientDownFrom(clLime);
+  other.SetFixedGradientDownTo(clOlive);
+  auto glyph = std::make_unique<TBitmap>();
+  glyph->SetSize(4, 4);
+  other.SetRadioOnGlyph(glyph.get());
+  look->Assign(&other);
+  EXPECT_EQ(look->Color(), clNavy);
+  EXPECT_EQ(look->ControlStyle(), csFlat);
+  EXPECT_TRUE(look->CheckAlwaysActive);
+  EXPECT_EQ(look->RadioOnGlyph()->Width(), 4);
+  EXPECT_NE(look->RadioOnGlyph(), other.RadioOnGlyph()) << "a copy";
+  EXPECT_EQ(look->FixedGradientDownFrom(), clLime);
+  EXPECT_EQ(look->FixedGradientDownTo(), clOlive);
+  EXPECT_FALSE(look->FlatButton()) << "not copied";
+  EXPECT_FALSE(look->ProgressXP());
+  EXPECT_FALSE(look->FixedDropDownButton);
+}
+}  // namespace
+
+namespace {
+// ---- Custom editors -----------------------------------------------------------------------
+// A link editing with a plain edit.
+class TEditBoxLink : public TEditLink {
+ public:
+  using TEditLink::TEditLink;
+  TWinControl* GetEditControl() override { return edit; }
+  void CreateEditControl(TWinControl* parent) override {
+    if (!edit) edit = new TEdit(parent);
+    if (edit->Parent() != parent) edit->SetParent(parent);
+  }
+  void ReadEditorText(std::string& text) override { text = edit ? edit->GetText() : std::string(); }
+  void LoadEditorText(const std::string& text) override { edit->SetText(text); }
+  TEdit* edit = nullptr;
+};
+
+TEST_F(CellEditorsTest, AnInplaceLinkEditsOverTheCellAndStoresOnEnter) {
+  auto* link = new TEditBoxLink(form.get());
+  grid->SetCustomEditLink(link);
+  TEditLink* asked = nullptr;
+  grid->OnGetEditorProp = [&](TObject*, int, int, TEditLink* l) { asked = l; };
+  Open(edCustom, "2,3");
+  ASSERT_NE(link->edit, nullptr);
+  EXPECT_EQ(asked, link);
+  EXPECT_TRUE(link->edit->Visible());
+  EXPECT_EQ(link->edit->GetText(), "2,3");
+  const TRect cell = grid->CellRect(2, 3);
+  EXPECT_EQ(link->edit->Left(), cell.left);
+  EXPECT_EQ(link->edit->Width(), cell.Width() - grid->GridLineWidth());
+  SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+  Type("linked");
+  Key(VK_RETURN);
+  EXPECT_EQ(grid->GetCellText(2, 3), "linked");
+  EXPECT_FALSE(link->edit->Visible());
+  // A link that wants Enter keeps it.
+  link->WantKeyReturn = true;
+  Open(edCustom, "kept");
+  Key(VK_RETURN);
+  EXPECT_TRUE(link->edit->Visible());
+  EXPECT_TRUE(grid->EditorShown());
+  Key(VK_ESCAPE);
+  EXPECT_EQ(grid->GetCellText(2, 3), "kept");
+  // A freed link is forgotten.
+  delete link;
+  EXPECT_EQ(grid->CustomEditLink(), nullptr);
+  Open(edCustom, "none");
+  EXPECT_EQ(grid->ActiveEditorControl(), nullptr);
+}
+
+TEST_F(CellEditorsTest, APopupLinkUsesTheApplicationsGridFormAgain) {
+  auto* link = new TEditBoxLink(form.get());
+  link->EditStyle = esPopup;
+  link->PopupWidth = 120;
+  link->PopupHeight = 40;
+  grid->SetCustomEditLink(link);
+  Open(edCustom, "2,3");
+  auto* popup = dynamic_cast<TForm*>(Application->FindComponent("gridform"));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->Owner(), Application);
+  POINT corner{grid->CellRect(2, 3).left, grid->CellRect(2, 3).top};
+  ClientToScreen(grid->Handle(), &corner);
+  EXPECT_EQ(popup->Left(), corner.x);
+  EXPECT_EQ(popup->Top(), corner.y);
+  EXPECT_EQ(popup->Width(), 120);
+  EXPECT_EQ(link->edit->Parent(), popup);
+  SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+  Type("popped");
+  form->SetFocus();  // the popup loses activation: the value is stored
+  grid->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_EQ(grid->GetCellText(2, 3), "popped");
+  Open(edCustom, "again");
+  EXPECT_EQ(Application->FindComponent("gridform"), popup) << "reused";
+  Key(VK_ESCAPE);
+  delete popup;
+}
+
+// ---- Form controls in cells ---------------------------------------------------------------
+class FormControlsTest : public CellEditorsTest {
+ protected:
+  // A point on a tag, found by hit-testing the cell as the grid lays it out.
+  POINT TagPoint(int col, int row, const std::string& id) {
+    const TRect cell = grid->CellRect(col, row);
+    TRect r = cell;
+    r.left += grid->CellMargin.x + 1;
+    r.top += grid->CellMargin.y + 1;
+    HDC dc = GetDC(grid->Handle());
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    canvas.Font()->Assign(grid->Font());
+    POINT found{-1, -1};
+    for (int y = cell.top + 1; y < cell.bottom && found.x < 0; y += 2)
+      for (int x = cell.left + 1; x < cell.right && found.x < 0; x += 2) {
+        TMiniHtmlExResults results;
+        DrawMiniHtmlEx({.Canvas = &canvas,
+                        .Text = grid->GetCellText(col, row),
+                        .Rect = r,
+                        .X = x,
+                        .Y = y,
+                        .CheckHotSpot = true,
+                        .Window = grid->Handle()},
+                       results);
+        if (results.CtrlID == id) found = {x + 2, y + 2};
+      }
+    canvas.SetHandle(nullptr);
+    ReleaseDC(grid->Handle(), dc);
+    return found;
+  }
+  void Press(int col, int row, const std::string& id) {
+    const POINT p = TagPoint(col, row, id);
+    ASSERT_GE(p.x, 0) << id;
+    PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    Application->ProcessMessages();
+  }
+  std::string ValueOf(const std::string& id) {
+    const std::string text = grid->GetCellText(2, 3);
+    const size_t at = text.find("ID=\"" + id + "\"");
+    const size_t start = text.rfind("<", at);
+    return minihtml::ParseHtmlControlTag(text.substr(start, text.find('>', at) - start + 1)).Value;
+  }
+};
+
+TEST_F(FormControlsTest, ChecksAndRadioGroupsRewriteTheirValues) {
+  grid->SetDefaultRowHeight(30);
+  grid->SetColWidths(2, 200);
+  grid->SetCellText(2, 3,
+                    "<CONTROL TYPE=\"CHECK\" ID=\"c\" VALUE=\"true\" WIDTH=\"16\"> "
+                    "<CONTROL TYPE=\"RADIO\" ID=\"r1\" VALUE=\"TRUE\" WIDTH=\"16\">"
+                    "<CONTROL TYPE=\"RADIO\" ID=\"r2\" VALUE=\"FALSE\" WIDTH=\"16\">");
+  std::vector<std::string> clicks;
+  grid->OnControlClick = [&](TObject*, int, int, const std::string& id, const std::string& type,
+                             const std::string& value) { clicks.push_back(id + " " + type + " " + value); };
+  Press(2, 3, "c");
+  EXPECT_EQ(ValueOf("c"), "TRUE") << "only the exact TRUE counts as set";
+  Press(2, 3, "c");
+  EXPECT_EQ(ValueOf("c"), "FALSE");
+  Press(2, 3, "r2");
+  EXPECT_EQ(ValueOf("r1"), "FALSE");
+  EXPECT_EQ(ValueOf("r2"), "TRUE");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"c CHECK true", "c CHECK TRUE", "r2 RADIO FALSE"}));
+}
+
+TEST_F(FormControlsTest, EachEditTypeWritesItsTextBackIntoTheTag) {
+  grid->SetDefaultRowHeight(30);
+  grid->SetColWidths(2, 300);
+  struct Case {
+    const char* type;
+    const char* extra;
+    const char* typed;
+    const char* value;
+    char passwordChar;
+  };
+  const Case cases[] = {
+      {"EDIT", "", "a<b&c", "a<b&c", 0},
+      {"PASSWORD", "", "secret", "secret", '*'},
+      {"MASK", " PROP=\"00-00\"", "1234", "12-34", 0},
+      {"COMBO", "", "pick", "pick", 0},
+  };
+  std::vector<std::string> done;
+  grid->OnControlEditDone = [&](TObject*, int, int, const std::string& id, const std::string&,
+                                const std::string& value) { done.push_back(id + "=" + value); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    grid->SetCellText(
+        2, 3, std::string("<CONTROL TYPE=\"") + c.type + "\" ID=\"t\" VALUE=\"\" WIDTH=\"120\"" + c.extra + ">");
+    Press(2, 3, "t");
+    ASSERT_TRUE(grid->ControlEditActive());
+    TWinControl* control = GetFocus() == editors->ControlEdit->Handle()
+                               ? static_cast<TWinControl*>(editors->ControlEdit)
+                               : editors->ControlCombo;
+    if (c.passwordChar) {
+      EXPECT_EQ(editors->ControlEdit->PasswordChar(), c.passwordChar);
+    }
+    Type(c.typed);
+    Key(VK_RETURN);
+    EXPECT_FALSE(grid->ControlEditActive());
+    EXPECT_FALSE(control->Visible());
+    EXPECT_EQ(ValueOf("t"), c.value);
+    EXPECT_EQ(done.back(), std::string("t=") + c.value);
+  }
+  EXPECT_NE(grid->GetCellText(2, 3).find("VALUE=\"pick\""), std::string::npos);
+}
+}  // namespace
+
+namespace {
+// ---- Rich text and the remaining edges ----------------------------------------------------
+const char kRedRtf[] = "{\\rtf1\\ansi{\\colortbl ;\\red255\\green0\\blue0;}\\cf1 Red\\cf0  black\\par}";
+
+TEST_F(CellEditorsTest, TheRichEditorShowsTheCellsRunsAndGrowsTheRowWhileTyping) {
+  grid->SetColWidths(2, 120);
+  grid->SizeWhileTyping()->Height = true;
+  grid->Navigation()->EditSelectAll = false;
+  std::vector<int> sized;
+  grid->OnEndRowSize = [&](TObject*, int row) { sized.push_back(row); };
+  Open(edRichEdit, kRedRtf);
+  TKsqRichEdit* rich = editors->RichEdit;
+  ASSERT_TRUE(rich->Visible());
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(pf24bit);
+  bitmap->SetSize(rich->Width(), rich->Height());
+  HDC dc = bitmap->Canvas()->Handle();
+  SendMessageA(rich->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+  int red = 0;
+  for (int y = 0; y < rich->Height(); ++y)
+    for (int x = 0; x < rich->Width(); ++x) red += GetPixel(dc, x, y) == RGB(255, 0, 0);
+  EXPECT_GT(red, 5) << "the red run paints red";
+  // The size the content asks for as typing reports it (Wine's rich edit reports one line).
+  REQRESIZE request{};
+  request.nmhdr.hwndFrom = rich->Handle();
+  request.nmhdr.code = EN_REQUESTRESIZE;
+  request.rc = RECT{0, 0, 100, 60};
+  rich->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+  EXPECT_EQ(grid->RowHeights(3), 65);
+  EXPECT_EQ(rich->Height(), 64);
+  EXPECT_EQ(sized, std::vector<int>{3});
+  rich->LockAutoGrow();
+  request.rc.bottom = 90;
+  rich->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+  EXPECT_EQ(grid->RowHeights(3), 65) << "locked while the grid loads the text";
+  rich->UnlockAutoGrow();
+  Type("x");
+  Key(VK_TAB);
+  grid->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_EQ(grid->GetCellText(2, 3).rfind("{\\rtf", 0), 0u) << "stored as rich text";
+}
+
+TEST_F(CellEditorsTest, ADateSpinTextThatIsNoDateStoresNothing) {
+  Open(edDateSpinEdit, "1/2/2009");
+  editors->Spin->SetText("no date");
+  grid->SetFocus();  // the edit ends by focus loss: no validation writes the text
+  Application->ProcessMessages();
+  EXPECT_EQ(grid->GetCellText(2, 3), "1/2/2009");
+}
+
+TEST_F(CellEditorsTest, AnEditorOwnedByNoGridIsAPlainControl) {
+  auto* spin = new TGridSpin(form.get());
+  spin->SetParent(form.get());
+  EXPECT_EQ(spin->Grid(), nullptr);
+  spin->SetFocus();
+  spin->Perform(WM_KEYDOWN, VK_RETURN, 0);
+  spin->Perform(CM_WANTSPECIALKEY, VK_TAB, 0);
+  grid->SetFocus();  // its exit calls nobody
+  Application->ProcessMessages();
+}
+}  // namespace
+
+namespace {
+TEST_F(CellEditorsTest, APressOnAnAlwaysVisibleSpinStepsTheOpeningEditor) {
+  grid->ControlLook()->SetSpinButtonsAlwaysVisible(true);
+  grid->OnHasSpinEdit = [](TObject*, int, int, bool& has) { has = true; };
+  grid->MouseActions()->DirectEdit = true;
+  grid->DefaultEditor = edSpinEdit;
+  struct Case {
+    int dy;  // from the cell's top
+    const char* shown;
+  };
+  const Case cases[] = {{15, "4"}, {4, "6"}};
+  for (const Case& c : cases) {
+    grid->SetCellText(2, 3, "5");
+    const TRect r = grid->CellRect(2, 3);
+    const LPARAM at = MAKELPARAM(r.right - 5, r.top + c.dy);
+    PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, at);
+    Application->ProcessMessages();
+    ASSERT_TRUE(editors->Spin->Visible());
+    EXPECT_EQ(editors->Spin->GetText(), c.shown);
+    Key(VK_ESCAPE);
+    grid->MoveToCell(1, 1);
+  }
+}
+}  // namespace
+
+namespace {
+// ---- Focus --------------------------------------------------------------------------------
+TEST_F(CellEditorsTest, WithAlwaysEditTheFocusComingBackOpensTheEditor) {
+  auto* other = new TEdit(form.get());
+  other->SetParent(form.get());
+  other->SetBounds(0, 300, 80, 20);
+  grid->Navigation()->AlwaysEdit = true;
+  grid->MoveToCell(2, 3);
+  Key(VK_F2);  // the platform's editor exists from here on
+  ASSERT_TRUE(EditorShowing());
+  other->SetFocus();
+  Application->ProcessMessages();
+  grid->HideEditor();
+  grid->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_TRUE(EditorShowing());
+  other->SetFocus();
+  grid->HideEditor();
+  grid->OnCanEditCell = [](TObject*, int, int, bool& can) { can = false; };
+  grid->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_FALSE(EditorShowing()) << "a cell that may not be edited stays closed";
+}
+
+TEST_F(CellEditorsTest, APressedFormButtonIsReleasedWhenTheFocusGoes) {
+  auto* other = new TEdit(form.get());
+  other->SetParent(form.get());
+  grid->SetColWidths(2, 120);
+  grid->SetCellText(2, 3, "<CONTROL TYPE=\"BUTTON\" ID=\"b\" VALUE=\"Go\" WIDTH=\"40\">");
+  grid->ClickCellControl(2, 3, "b", "BUTTON", "Go", TRect(0, 0, 40, 20));
+  EXPECT_TRUE(grid->ControlButtonDown());
+  other->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_FALSE(grid->ControlButtonDown());
+}
+}  // namespace
+
+namespace {
+// ---- Editor keys --------------------------------------------------------------------------
+TEST_F(CellEditorsTest, TheComboWheelStaysInTheList) {
+  std::vector<int> reported;
+  grid->OnComboChange = [&](TObject*, int, int, int index, const std::string&) { reported.push_back(index); };
+  Open(edComboList, "pear");
+  TGridCombo* combo = editors->Combo;
+  const WPARAM down = MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), up = MAKEWPARAM(0, WHEEL_DELTA);
+  struct Step {
+    WPARAM wheel;
+    int index;
+  };
+  const Step steps[] = {{down, 2}, {down, 2}, {up, 1}, {up, 0}, {up, 0}};
+  for (const Step& s : steps) {
+    combo->Perform(grid->WheelMessage(), s.wheel, 0);
+    EXPECT_EQ(combo->ItemIndex(), s.index);
+  }
+  EXPECT_EQ(reported, (std::vector<int>{2, 1, 0})) << "a step that stays reports nothing";
+  Key(VK_ESCAPE);
+}
+
+TEST_F(CellEditorsTest, EscapeEndsACheckBoxEdit) {
+  Open(edCheckBox, "yes");
+  ASSERT_TRUE(editors->CheckBox->Visible());
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(editors->CheckBox->Visible());
+  EXPECT_FALSE(grid->EditorShown());
+  EXPECT_EQ(grid->GetCellText(2, 3), "yes");
+}
+
+TEST_F(CellEditorsTest, TheNumberEditButtonsLetThroughWhatANumberHolds) {
+  int beeps = 0;
+  SetEditorBeepHandler([&] { ++beeps; });
+  struct Case {
+    TEditorType kind;
+    const char* typed;
+    const char* text;
+    int beeps;
+  };
+  FormatSettings.DecimalSeparator = '.';
+  FormatSettings.ThousandSeparator = ',';
+  const Case cases[] = {
+      {edNumericEditBtn, "-12", "-12", 0},   {edNumericEditBtn, "1-2a", "12", 2}, {edFloatEditBtn, "1.5.2", "1.52", 0},
+      {edFloatEditBtn, "1,000x", "1000", 0}, {edFloatEditBtn, "-1-", "-1", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    beeps = 0;
+    Open(c.kind, "");
+    Type(c.typed);
+    EXPECT_EQ(editors->EditBtn->GetText(), c.text);
+    EXPECT_EQ(beeps, c.beeps);
+    Key(VK_ESCAPE);
+  }
+  SetEditorBeepHandler(nullptr);
+}
+}  // namespace
+
+namespace {
+// A link editing with a combo box.
+class TComboLink : public TEditLink {
+ public:
+  using TEditLink::TEditLink;
+  TWinControl* GetEditControl() override { return combo; }
+  void CreateEditControl(TWinControl* parent) override {
+    if (combo) return;
+    combo = new TComboBox(parent);
+    combo->SetParent(parent);
+    combo->SetStyle(csDropDownList);
+    combo->Items()->SetText("short\n" + std::string(300, 'L'));
+  }
+  void ReadEditorText(std::string& text) override { text = combo->GetText(); }
+  TComboBox* combo = nullptr;
+};
+
+TEST_F(CellEditorsTest, ALinksComboReportsItsSelectionWithTheWholeItem) {
+  auto* link = new TComboLink(form.get());
+  grid->SetCustomEditLink(link);
+  std::vector<std::string> reported;
+  grid->OnComboChange = [&](TObject*, int col, int, int index, const std::string& item) {
+    reported.push_back(std::to_string(col) + ":" + std::to_string(index) + ":" + std::to_string(item.size()));
+  };
+  Open(edCustom, "");
+  ASSERT_NE(link->combo, nullptr);
+  SendMessageA(link->combo->Handle(), CB_SETCURSEL, 1, 0);
+  SendMessageA(grid->Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(link->combo->Handle()));
+  SendMessageA(link->combo->Handle(), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  SendMessageA(grid->Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(link->combo->Handle()));
+  EXPECT_EQ(reported, (std::vector<std::string>{"2:1:300", "2:-1:0"}));
+  Key(VK_ESCAPE);
+}
+}  // namespace
+
+namespace {
+TEST_F(CellEditorsTest, APressThatAsksForTheCaretPutsItUnderThePointerInTheCombo) {
+  grid->MouseActions()->CaretPositioning = true;
+  grid->MouseActions()->DirectEdit = true;
+  grid->DefaultEditor = edComboEdit;
+  grid->SetCellText(2, 3, "abcdefgh");
+  const TRect r = grid->CellRect(2, 3);
+  POINT at{r.left + 30, r.top + 8};
+  POINT screen = at;
+  ClientToScreen(grid->Handle(), &screen);
+  SetCursorPos(screen.x, screen.y);
+  PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  Application->ProcessMessages();
+  ASSERT_TRUE(editors->Combo->Visible());
+  DWORD start = 0, end = 0;
+  SendMessageA(editors->Combo->Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_GT(start, 0u);
+  EXPECT_LT(start, 8u);
+  EXPECT_EQ(start, end);
+  Key(VK_ESCAPE);
+}
+}  // namespace
+
+namespace {
+// An input method whose composition result is "Ж中😀".
+class TComposedInput : public TInputMethodPort {
+ public:
+  HIMC GetContext(HWND) override { return reinterpret_cast<HIMC>(0x1234); }
+  void ReleaseContext(HWND, HIMC) override {}
+  LONG ResultString(HIMC, void* buffer, DWORD bytes) override {
+    const LONG size = static_cast<LONG>(kWide.size() * 2);
+    if (buffer) std::memcpy(buffer, kWide.data(), std::min<DWORD>(bytes, static_cast<DWORD>(size)));
+    return size;
+  }
+};
+
+TEST_F(CellEditorsTest, AComposedWideTextReachesTheCellThroughTheUnicodeEditor) {
+  TComposedInput composed;
+  SetInputMethodPort(&composed);
+  Open(edUniEdit, "");
+  auto* edit = dynamic_cast<TCustomUNIEdit*>(grid->ActiveEditorControl());
+  ASSERT_NE(edit, nullptr);
+  SendMessageW(edit->Handle(), WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
+  EXPECT_EQ(edit->Text(), kWide);
+  Key(VK_RETURN);
+  SetInputMethodPort(nullptr);
+  EXPECT_EQ(grid->GetCellText(2, 3), std::string(kWideCell, sizeof(kWideCell) - 1));
+  EXPECT_EQ(grid->GetCellWideText(2, 3), kWide);
+}
+}  // namespace
+
+namespace {
+TEST_F(CellEditorsTest, TheCursorWalksOutOfTheEditButtonAtItsEnds) {
+  grid->Navigation()->CursorWalkEditor = true;
+  grid->Navigation()->CursorWalkAlwaysEdit = false;
+  Open(edEditBtn, "ab");
+  SendMessageA(GetFocus(), EM_SETSEL, 2, 2);
+  Key(VK_RIGHT);
+  EXPECT_EQ(Current(), TGridCoord(3, 3)) << "Right at the end";
+  EXPECT_EQ(grid->GetCellText(2, 3), "ab");
+  Open(edEditBtn, "cde");
+  SendMessageA(GetFocus(), EM_SETSEL, 1, 1);
+  Key(VK_RIGHT);
+  EXPECT_EQ(Current(), TGridCoord(2, 3)) << "inside the text the caret moves";
+  SendMessageA(GetFocus(), EM_SETSEL, 0, 0);
+  Key(VK_LEFT);
+  EXPECT_EQ(Current(), TGridCoord(1, 3)) << "Left at the start";
+}
+}  // namespace
+
+namespace {
+TEST_F(CellEditorsTest, EnteringTheGridRemembersTheCurrentCellForTheNextEdit) {
+  auto* other = new TEdit(form.get());
+  other->SetParent(form.get());
+  grid->MoveToCell(4, 5);
+  other->SetFocus();
+  Application->ProcessMessages();
+  grid->SetCellText(4, 5, "changed meanwhile");
+  grid->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_EQ(grid->editMemory_.Col, 4);
+  EXPECT_EQ(grid->editMemory_.Row, 5);
+  EXPECT_EQ(grid->editMemory_.Text, "changed meanwhile");
+}
+}  // namespace
