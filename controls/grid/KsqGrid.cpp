@@ -198,6 +198,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnFilterDone", &TKsqStringGrid::OnFilterDone);
   p.Event("OnFilterProgress", &TKsqStringGrid::OnFilterProgress);
   p.Event("OnFilterSelect", &TKsqStringGrid::OnFilterSelect);
+  p.Event("OnGroupCalc", &TKsqStringGrid::OnGroupCalc);
   p.Event("OnAutoDeleteRow", &TKsqStringGrid::OnAutoDeleteRow);
   p.Event("OnAutoInsertRow", &TKsqStringGrid::OnAutoInsertRow);
   p.Event("OnCanDeleteRow", &TKsqStringGrid::OnCanDeleteRow);

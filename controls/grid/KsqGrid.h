@@ -715,6 +715,27 @@ class TShowModified : public TPersistent {
   TColor color_ = clYellow;
 };
 
+// ---- Grouping --------------------------------------------------------------------------------
+// The look of group header and summary rows.
+class TGrouping : public TPersistent {
+  CLASSLIB_CLASS(TGrouping, TPersistent)
+  static void Publish(TPublisher<TGrouping>& p);
+  // All but the line colours and widths, Summary and AutoSelectGroup.
+  void Assign(TPersistent* source) override;
+  bool AutoSelectGroup = false;
+  // One integer argument; empty: " (n)".
+  std::string GroupCountFormat;
+  TColor HeaderColor = clNone, HeaderColorTo = clNone, HeaderTextColor = clNone;
+  bool HeaderUnderline = false;
+  TColor HeaderLineColor = clBlue;
+  int HeaderLineWidth = 2;
+  bool MergeHeader = false, MergeSummary = false, ShowGroupCount = false, Summary = false;
+  TColor SummaryColor = clNone, SummaryColorTo = clNone, SummaryTextColor = clNone;
+  bool SummaryLine = false;
+  TColor SummaryLineColor = clBlue;
+  int SummaryLineWidth = 2;
+};
+
 // ---- Filtering ---------------------------------------------------------------------------
 enum TFilterCells { fcVirtual, fcNormal, fcStripHTML, fcCalculated, fcRow };
 CLASSLIB_ENUM(TFilterCells, "fcVirtual", "fcNormal", "fcStripHTML", "fcCalculated", "fcRow")
@@ -910,6 +931,7 @@ enum TSearchFooterAction { saFindFirst, saFindPrevious, saFindNext };
 CLASSLIB_ENUM(TSearchFooterAction, "saFindFirst", "saFindPrevious", "saFindNext")
 using TSearchFooterActionEvent =
     TEvent<void(TObject* Sender, const std::string& Value, int ACol, int ARow, TSearchFooterAction SearchAction)>;
+using TGroupCalcEvent = TEvent<void(TObject* Sender, int ACol, int FromRow, int ToRow, double& Res)>;
 using TCustomFilterEvent = TEvent<void(TObject* Sender, int ARow, bool& AcceptRow)>;
 using TFilterProgressEvent = TEvent<void(TObject* Sender, int16_t Progress)>;
 using TFilterSelectEvent = TEvent<void(TObject* Sender, int Column, int ItemIndex, const std::string& FriendlyName,
@@ -1679,6 +1701,27 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TSearchFooterActionEvent OnSearchFooterAction;
   TNotifyEvent OnSearchFooterClose, OnCreatedSearchFooter;
 
+  // ---- Column order and grouping (KsqGridGroup.cpp) ----
+  TGrouping* Grouping() const { return grouping_.get(); }
+  void SetGrouping(TGrouping* v) { grouping_->Assign(v); }
+  // Sorts by the column, puts a header row before each run of equal values (with a summary
+  // row after it), makes each group a node and takes the column out; UnGroup undoes it.
+  // Column 0 (the nodes' column) and columns outside the grid are refused.
+  virtual void Group(int col);
+  virtual void UnGroup();
+  int GroupColumn() const { return groupColumn_; }
+  int GroupColumnWidth() const { return groupColumnWidth_; }
+  const std::string& GroupHeaderText() const { return groupHeaderText_; }
+  const std::string& GroupFooterText() const { return groupFooterText_; }
+  bool IsSummaryRow(int row);
+  // Moves a column (or row) with its cells, keeping ColumnOrder and the cell controls.
+  void MoveColumn(int from, int to);
+  void MoveRow(int from, int to);
+  // A node row's first text shows its group's row count with ShowGroupCount.
+  void GetDisplayText(int col, int row, std::string& value) override;
+  // Raised by no grid operation; for the application's summary values.
+  TGroupCalcEvent OnGroupCalc;
+
   // ---- Base grid hooks ----
   void GetCellVisuals(int col, int row, TFont* font, TBrush* brush, TCellVisuals& visuals) override;
   bool HasCellBorderEvent() override { return static_cast<bool>(OnGetCellBorder); }
@@ -2147,6 +2190,24 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void KeepCurrentAboveFooter();
   void HighlightSearchText(const std::string& text);
   void RemoveSearchHighlight();
+
+  // ---- Grouping ----
+  std::unique_ptr<TGrouping> grouping_ = std::make_unique<TGrouping>();
+  int groupColumn_ = -1, groupColumnWidth_ = 0;
+  std::string groupHeaderText_, groupFooterText_;
+  // Group headers are nodes as the row nodes keep them: a ctNode graphic in column 0 whose
+  // CellIndex is the span and CellValue the grouped column, each covered row's NodeLevel one
+  // higher; summary rows a ctSummary graphic.
+  void AddGroupNode(int row, int span, int col);
+  void RemoveGroupNode(int row);
+  int GroupNodeSpan(int row);
+  void MarkSummaryRow(int row);
+  void InsertSummaryRow(int row, bool convert);
+  void InsertGroupHeader(int row, int headerCol, const std::string& value);
+  void ColourGroupRow(int row, TColor color, TColor colorTo, TColor text, bool convert);
+  void ColourGroupCell(int row, TColor color, TColor colorTo, TColor text, bool convert);
+  void MergeGroupRows();
+  void RemoveGroupRow(int row, bool merged, TColor color, TColor colorTo);
 };
 
 template <class T>
