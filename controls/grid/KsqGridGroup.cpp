@@ -35,9 +35,9 @@ void TGrouping::Publish(TPublisher<TGrouping>& p) {
 
 void TGrouping::Assign(TPersistent* source) {
   if (auto* s = dynamic_cast<TGrouping*>(source); s && s != this)
-    AssignPublishedProperties(this, s,
-                              {"HeaderLineColor", "HeaderLineWidth", "SummaryLineColor", "SummaryLineWidth", "Summary",
-                               "AutoSelectGroup"});
+    AssignPublishedProperties(
+        this, s,
+        {"HeaderLineColor", "HeaderLineWidth", "SummaryLineColor", "SummaryLineWidth", "Summary", "AutoSelectGroup"});
 }
 
 // ---- Group nodes --------------------------------------------------------------------------
