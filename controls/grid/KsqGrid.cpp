@@ -195,6 +195,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnSelectionChanged", &TKsqStringGrid::OnSelectionChanged);
   // Rows inserted, removed, sorted, filtered and searched.
   p.Event("OnCustomFilter", &TKsqStringGrid::OnCustomFilter);
+  p.Event("OnDateTimeChange", &TKsqStringGrid::OnDateTimeChange);
   p.Event("OnFilterDone", &TKsqStringGrid::OnFilterDone);
   p.Event("OnFilterProgress", &TKsqStringGrid::OnFilterProgress);
   p.Event("OnFilterSelect", &TKsqStringGrid::OnFilterSelect);

@@ -932,6 +932,7 @@ CLASSLIB_ENUM(TSearchFooterAction, "saFindFirst", "saFindPrevious", "saFindNext"
 using TSearchFooterActionEvent =
     TEvent<void(TObject* Sender, const std::string& Value, int ACol, int ARow, TSearchFooterAction SearchAction)>;
 using TGroupCalcEvent = TEvent<void(TObject* Sender, int ACol, int FromRow, int ToRow, double& Res)>;
+using TDateTimeChangeEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TDateTime ADateTime)>;
 using TCustomFilterEvent = TEvent<void(TObject* Sender, int ARow, bool& AcceptRow)>;
 using TFilterProgressEvent = TEvent<void(TObject* Sender, int16_t Progress)>;
 using TFilterSelectEvent = TEvent<void(TObject* Sender, int Column, int ItemIndex, const std::string& FriendlyName,
@@ -1722,6 +1723,21 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // Raised by no grid operation; for the application's summary values.
   TGroupCalcEvent OnGroupCalc;
 
+  // ---- Frame and notifications (KsqGridFrame.cpp) ----
+  // The one-pixel frame some looks draw over a single border (not while updates are held).
+  void DrawFlatBorder();
+  void WMNCPaint(TMessage& m);
+  void WMNotify(TMessage& m);
+  // The form designer's quick configuration panel; kept and stored only (no designer here).
+  bool ShowDesignHelper() const { return showDesignHelper_; }
+  void SetShowDesignHelper(bool v) { StoreChanged(showDesignHelper_, v); }
+  // Extension points: the inplace editor's text, a cell the search, mouse, clipboard or sizing
+  // touched, a pasted cell.
+  virtual void EditorTextHook(const std::string&, TPoint&, int) {}
+  virtual void CellNotify(int, int) {}
+  virtual void PasteNotify(int, int) {}
+  TDateTimeChangeEvent OnDateTimeChange;
+
   // ---- Base grid hooks ----
   void GetCellVisuals(int col, int row, TFont* font, TBrush* brush, TCellVisuals& visuals) override;
   bool HasCellBorderEvent() override { return static_cast<bool>(OnGetCellBorder); }
@@ -2193,6 +2209,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
 
   // ---- Grouping ----
   std::unique_ptr<TGrouping> grouping_ = std::make_unique<TGrouping>();
+  bool showDesignHelper_ = true;
+  void PaintFlatFrame(TCanvas& canvas);
   int groupColumn_ = -1, groupColumnWidth_ = 0;
   std::string groupHeaderText_, groupFooterText_;
   // Group headers are nodes as the row nodes keep them: a ctNode graphic in column 0 whose

@@ -48,6 +48,8 @@ void TKsqStringGrid::Dispatch(TMessage& m) {
       {CM_MOUSELEAVE, &TKsqStringGrid::CMMouseLeave},
       {WM_COMMAND, &TKsqStringGrid::WMCommand},
       {CM_DIALOGCHAR, &TKsqStringGrid::CMDialogChar},
+      {WM_NCPAINT, &TKsqStringGrid::WMNCPaint},
+      {WM_NOTIFY, &TKsqStringGrid::WMNotify},
   };
   for (const TEntry& entry : kHandlers)
     if (entry.Msg == m.Msg) {
