@@ -2144,6 +2144,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TGridRect hiddenSelection_{};
   bool selectionHidden_ = false;
   void EndEditBeforeRowMove();
+  // The last row sorts, filters and groups move: above the fixed footers and a shown floating
+  // footer's row.
+  int LastMovableRow() const { return RowCount() - fixedFooters_ - 1 - (FooterRowActive ? 1 : 0); }
   void ClearCellObject(int col, int row);
   void DropRowMarks(std::vector<bool>& marks, int row, int count);
   void ShiftHiddenRowsAbove(int realRow, int delta);

@@ -112,7 +112,7 @@ void TKsqStringGrid::InsertGroupHeader(int row, int headerCol, const std::string
 void TKsqStringGrid::Group(int col) {
   if (col <= 0 || col < FixedCols() || col >= ColCount()) return;
   if (groupColumn_ >= 0) UnGroup();
-  if (RowCount() - FixedRows() - fixedFooters_ < 1) return;
+  if (LastMovableRow() < FixedRows()) return;
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
   const TGrouping& g = *grouping_;
@@ -128,7 +128,7 @@ void TKsqStringGrid::Group(int col) {
   bool started = false;
   std::string previous;
   int header = -1, j = FixedRows();
-  while (j <= RowCount() - 1 - fixedFooters_) {
+  while (j <= LastMovableRow()) {
     const std::string value = ReadRawCell(col, j);
     if (!started || value != previous) {
       if (header != -1 && header > FixedRows() && g.Summary) {
@@ -194,7 +194,7 @@ void TKsqStringGrid::UnGroup() {
   if (FixedRows() > 0) WriteRawCell(col, 0, groupHeaderText_);
   if (fixedFooters_ > 0) WriteRawCell(col, RowCount() - 1, groupFooterText_);
   std::string value;
-  for (int i = FixedRows(); i <= RowCount() - fixedFooters_ - 1;) {
+  for (int i = FixedRows(); i <= LastMovableRow();) {
     if (!IsNodeRow(i)) {
       if (!IsSummaryRow(i)) WriteRawCell(col, i, value);
       ++i;

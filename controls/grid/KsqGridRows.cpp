@@ -222,7 +222,7 @@ void TKsqStringGrid::RemoveSelectedRows() {
   TUpdateGuard update(*this);
   if (mouseActions_->DisjunctRowSelect()) {
     std::vector<int> rows;
-    for (int row = RowCount() - fixedFooters_ - 1; row >= FixedRows(); --row) {
+    for (int row = LastMovableRow(); row >= FixedRows(); --row) {
       const int mark = mouseActions_->RowSelectPersistent ? RealRowIndex(row) : row;
       if (mark < static_cast<int>(disjunctRows_.size()) && disjunctRows_[mark]) rows.push_back(row);
     }

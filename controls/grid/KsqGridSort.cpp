@@ -359,7 +359,7 @@ void TKsqStringGrid::SortByColumn() {
   if (col < 0 || col >= TotalColumnCount()) return;
   if (rowOrder_->Count() != RowCount()) ResetRowOrder();
   sortIndexes_->Clear();
-  const int first = FixedRows(), last = RowCount() - 1 - fixedFooters_;
+  const int first = FixedRows(), last = LastMovableRow();
   if (last <= first) return;
   const bool disjunct = mouseActions_->DisjunctRowSelect();
   RunSort(first, last, !disjunct, [&] { QuickSortRows(col, first, last); });
@@ -369,7 +369,7 @@ void TKsqStringGrid::SortByColumn() {
 void TKsqStringGrid::SortIndexed() {
   if (rowOrder_->Count() != RowCount()) ResetRowOrder();
   if (sortIndexes_->Count() == 0) throw EKsqGridError("No indexes specified for indexed sort");
-  const int first = FixedRows(), last = RowCount() - 1 - fixedFooters_;
+  const int first = FixedRows(), last = LastMovableRow();
   if (last <= first) return;
   RunSort(first, last, true, [&] { QuickSortRowsIndexed(first, last); });
 }
