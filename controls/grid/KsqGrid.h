@@ -1616,6 +1616,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // when empty); back to RowOrder (only when it has RowCount entries).
   virtual void SortByColumn();
   virtual void SortIndexed();
+  // Only the child rows of the deepest expanded nodes move; nodes and shallower rows stay.
+  virtual void SortNodes();
+  virtual void SortNodesIndexed();
   virtual void UnSort();
   // -1, 0 or 1; the direction only places blanks.
   int CompareCells(int col, int row1, int row2, TSortDirection direction);
@@ -2171,6 +2174,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void SwapMarks(std::vector<bool>& marks, int row1, int row2);
   void SplitMergesForSort(int first, int last);
   void RunSort(int first, int last, bool placeRow, const std::function<void()>& sort);
+  void SortNodeChildren(bool indexed);
+  void SortNodeRangeIndexed(int first, int last);
   bool IsClickSortRelease(TGridCoord hit, int x, int y);
   void ClickSort(int col, TShiftState shift);
   void ClickSortIndexed(int col, TShiftState shift);

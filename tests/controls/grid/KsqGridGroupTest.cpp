@@ -134,3 +134,24 @@ TEST_F(GridGroupTest, MovingAColumnKeepsItsOrderEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// Node-aware sorting over the groups' nodes: children move inside their group only.
+TEST_F(GridGroupTest, SortNodesOrdersChildrenInsideTheirGroups) {
+  Values({"A", "B", "A", "B", "A"});
+  for (int row = 1; row <= 5; ++row) grid->SetCellText(1, row, std::string(1, static_cast<char>('a' + row)));
+  grid->Group(2);
+  ASSERT_EQ(Kinds(), "N...N..");
+  const std::string headers = grid->GetCellText(1, 1) + grid->GetCellText(1, 5);
+  grid->SortSettings()->Column = 1;
+  grid->SortSettings()->Direction = sdDescending;
+  grid->SortNodes();
+  EXPECT_EQ(grid->GetCellText(1, 1) + grid->GetCellText(1, 5), headers);
+  EXPECT_EQ(grid_probes::ColumnTexts(*grid, 1), "1,0 A f d b B e c");
+  grid->SortIndexes()->AddSortColumn(1, true);
+  grid->SortNodesIndexed();
+  EXPECT_EQ(grid_probes::ColumnTexts(*grid, 1), "1,0 A b d f B c e");
+}
+
+}  // namespace
