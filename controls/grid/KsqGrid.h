@@ -1634,8 +1634,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TSortIndexList* SortIndexes() const { return sortIndexes_.get(); }
   // While a sort runs: where the row that was current is now.
   int FollowRow = -1;
-  // A release on a header: the filter button's list, else the click sort of SortSettings.Row.
-  void ReleaseOnHeader(TGridCoord hit, int x, int y, TShiftState shift);
+  // A left release: a group header selects its group, a filter button opens its list, the
+  // sort row sorts.
+  void RowFeaturesOnRelease(TGridCoord hit, int x, int y, TShiftState shift);
   // The sort mark of a header cell centred on (x, y).
   void DrawSortIndicator(TCanvas* canvas, int col, int y, int x);
   // The sort mark and the filter button over a painted header cell.
@@ -2233,6 +2234,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void ColourGroupRow(int row, TColor color, TColor colorTo, TColor text, bool convert);
   void ColourGroupCell(int row, TColor color, TColor colorTo, TColor text, bool convert);
   void MergeGroupRows();
+  void SelectGroupOnRelease(TGridCoord hit);
   void RemoveGroupRow(int row, bool merged, TColor color, TColor colorTo);
 };
 

@@ -173,6 +173,19 @@ void TKsqStringGrid::MergeGroupRows() {
   }
 }
 
+// AutoSelectGroup: a release on an expanded group header (outside column 0) selects its group.
+void TKsqStringGrid::SelectGroupOnRelease(TGridCoord hit) {
+  if (!grouping_->AutoSelectGroup || hit.X <= 0 || !IsNodeRow(hit.Y)) return;
+  const TCellGraphic* node = GetCellGraphic(0, hit.Y);
+  if (node->CellBoolean) return;
+  const int last = std::min(hit.Y + std::max(node->CellIndex, 1) - 1, RowCount() - 1);
+  if (mouseActions_->DisjunctRowSelect()) {
+    for (int row = hit.Y + 1; row <= last; ++row) SetDisjunctRow(row, true);
+    return;
+  }
+  SetSelection(TGridRect{FixedCols(), hit.Y, ColCount() - 1, last});
+}
+
 // ---- Undoing it ---------------------------------------------------------------------------
 void TKsqStringGrid::RemoveGroupRow(int row, bool merged, TColor color, TColor colorTo) {
   if (merged) SplitCellRange(1, row);

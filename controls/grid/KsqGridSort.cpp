@@ -448,8 +448,9 @@ void TKsqStringGrid::UnSort() {
 }
 
 // ---- The click sort -----------------------------------------------------------------------
-void TKsqStringGrid::ReleaseOnHeader(TGridCoord hit, int x, int y, TShiftState shift) {
+void TKsqStringGrid::RowFeaturesOnRelease(TGridCoord hit, int x, int y, TShiftState shift) {
   if (hit.X < 0 || hit.Y < 0) return;
+  SelectGroupOnRelease(hit);
   if (ReleaseOnFilterButton(hit.X, hit.Y, x, y)) return;
   if (!IsClickSortRelease(hit, x, y)) return;
   const int col = ToRealColumn(hit.X);

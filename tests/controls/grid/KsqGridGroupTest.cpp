@@ -155,3 +155,19 @@ TEST_F(GridGroupTest, SortNodesOrdersChildrenInsideTheirGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+class GroupClickTest : public KsqGridInputTest {};
+
+TEST_F(GroupClickTest, AClickOnAGroupHeaderSelectsItsGroup) {
+  const char* values[] = {"A", "B", "A", "B", "B", "A", "B", "A", "B"};
+  for (int row = 1; row < 10; ++row) grid->SetCellText(2, row, values[row - 1]);
+  grid->Grouping()->AutoSelectGroup = true;
+  grid->Group(2);
+  ASSERT_EQ(grid->GetCellType(0, 6), ctNode);  // A's header, its four rows, B's header
+  Click(2, 1);
+  EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, grid->ColCount() - 1, 5}));
+}
+
+}  // namespace
