@@ -2158,6 +2158,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void DropCellControlsInRows(int row, int count);
   void PlaceCurrentAfterRemoval(int row, int topRow);
   void ShiftHiddenRowCells(int col, int count, bool insert);
+  void ForgetNodesInRows(int row, int count);
 
   // ---- Sorting ----
   struct TSortPair;

@@ -171,3 +171,17 @@ TEST_F(GroupClickTest, AClickOnAGroupHeaderSelectsItsGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridGroupTest, RemovingAHeaderRowTakesItsNodeAlong) {
+  Values({"A", "A", "B"});
+  grid->Group(2);
+  ASSERT_EQ(grid->GetCellProperties(0, 2)->NodeLevel(), 1);
+  grid->RemoveRows(1, 1);  // A's header
+  EXPECT_EQ(grid->GetCellProperties(0, 1)->NodeLevel(), 0);
+  EXPECT_EQ(grid->GetCellProperties(0, 2)->NodeLevel(), 0);
+  EXPECT_EQ(grid->GetCellProperties(0, 4)->NodeLevel(), 1);  // B's row keeps its node
+}
+
+}  // namespace
