@@ -193,6 +193,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnRightClickCell", &TKsqStringGrid::OnRightClickCell);
   p.Event("OnRowChanging", &TKsqStringGrid::OnRowChanging);
   p.Event("OnSelectionChanged", &TKsqStringGrid::OnSelectionChanged);
+  PublishCellFeatures(p);
   // Rows inserted, removed, sorted, filtered and searched.
   p.Event("OnCustomFilter", &TKsqStringGrid::OnCustomFilter);
   p.Event("OnDateTimeChange", &TKsqStringGrid::OnDateTimeChange);
@@ -280,6 +281,7 @@ void TKsqStringGrid::CreateOwnedObjects() {
 void TKsqStringGrid::CreateLastObjects() {
   columnOrder_ = std::make_unique<TIntList>();
   rowCheckGraphic_ = std::make_unique<TCellGraphic>();
+  CreateCellFeatureObjects();
   officeHint_ = std::make_unique<TKsqHintInfo>();
   dropList_ = new TDropList(this);
   dropList_->SetName("droplist");
@@ -413,6 +415,7 @@ void TKsqStringGrid::Loaded() {
   UpdateScrollBarsAlways(false);
   if (autoThemeAdapt_) ApplyThemeScheme(GetThemeScheme());
   RememberColumnWidths();
+  LoadedCellFeatures();
 }
 
 void TKsqStringGrid::Assign(TPersistent* source) {

@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "BaseGrid.h"
+#include "ExtCtrls.h"
 #include "KsqGridLooks.h"
 #include "KsqObj.h"
+#include "KsqGridUnit.h"
 #include "KsqStyleIF.h"
 #include "MiniHtml.h"
 
@@ -104,6 +106,11 @@ class TCellGraphic : public TPersistent {
   int CellErrFrom = 0;
   int CellErrLen = 0;
   std::string CellText;
+  // Where the object slots hold colours (progress bars, pies, range indicators): the first
+  // slot's and the second's. Neither published nor copied, as the slots are not.
+  TColor FirstColor = clNone, SecondColor = clNone;
+  // A node's extra value (-1, or the column a group header groups); a radio group's index.
+  int VariantValue = 0;
 };
 
 // ---- Settings objects ---------------------------------------------------------------------
@@ -387,6 +394,10 @@ CLASSLIB_ENUM(TGridLook, "glStandard", "glSoft", "glClassic", "glKsq", "glXP", "
 // and the pressed one.
 enum TFixedColorSet { fcsLook, fcsHover, fcsDown };
 
+// How check boxes, radio buttons and cell buttons are drawn.
+enum TGridControlStyle { csClassic, csFlat, csWinXP, csTarvel, csKsq, csGlyph, csTheme };
+CLASSLIB_ENUM(TGridControlStyle, "csClassic", "csFlat", "csWinXP", "csTarvel", "csKsq", "csGlyph", "csTheme")
+
 // The looks of fixed cells and of the cell controls. Writing a fixed gradient colour other
 // than clNone also writes the grid's copy of it, which is what painting reads.
 class TControlLook : public TPersistent {
@@ -405,6 +416,36 @@ class TControlLook : public TPersistent {
   bool SpinButtonsAlwaysVisible() const { return spinButtonsAlwaysVisible_; }
   void SetSpinButtonsAlwaysVisible(bool v) { StoreAndInvalidate(spinButtonsAlwaysVisible_, v); }
   bool FixedDropDownButton = false;
+  // The cell controls' look: each setter repaints the grid.
+  TGridControlStyle ControlStyle() const { return controlStyle_; }
+  void SetControlStyle(TGridControlStyle v) { StoreAndInvalidate(controlStyle_, v); }
+  TColor Color() const { return color_; }
+  void SetColor(TColor v) { StoreAndInvalidate(color_, v); }
+  TColor CommentColor() const { return commentColor_; }
+  void SetCommentColor(TColor v) { StoreAndInvalidate(commentColor_, v); }
+  TBitmap* CheckedGlyph() const { return glyphs_[0].get(); }
+  void SetCheckedGlyph(TBitmap* v) { StoreGlyph(0, v); }
+  TBitmap* UnCheckedGlyph() const { return glyphs_[1].get(); }
+  void SetUnCheckedGlyph(TBitmap* v) { StoreGlyph(1, v); }
+  TBitmap* RadioOnGlyph() const { return glyphs_[2].get(); }
+  void SetRadioOnGlyph(TBitmap* v) { StoreGlyph(2, v); }
+  TBitmap* RadioOffGlyph() const { return glyphs_[3].get(); }
+  void SetRadioOffGlyph(TBitmap* v) { StoreGlyph(3, v); }
+  bool FlatButton() const { return flatButton_; }
+  void SetFlatButton(bool v) { StoreAndInvalidate(flatButton_, v); }
+  bool NoDisabledCheckRadioLook() const { return noDisabledCheckRadioLook_; }
+  void SetNoDisabledCheckRadioLook(bool v) { StoreAndInvalidate(noDisabledCheckRadioLook_, v); }
+  bool NoDisabledButtonLook() const { return noDisabledButtonLook_; }
+  void SetNoDisabledButtonLook(bool v) { StoreAndInvalidate(noDisabledButtonLook_, v); }
+  int ProgressMarginX() const { return progressMarginX_; }
+  void SetProgressMarginX(int v) { StoreAndInvalidate(progressMarginX_, v); }
+  int ProgressMarginY() const { return progressMarginY_; }
+  void SetProgressMarginY(int v) { StoreAndInvalidate(progressMarginY_, v); }
+  bool ProgressXP() const { return progressXP_; }
+  void SetProgressXP(bool v) { StoreAndInvalidate(progressXP_, v); }
+  TColor ProgressBorderColor = clGray;
+  // Check boxes and radio groups react also in cells that may not be edited.
+  bool CheckAlwaysActive = false, RadioAlwaysActive = false;
 
   const TFixedCellColors& Colors(TFixedColorSet set) const { return sets_[set]; }
   TColor FixedGradientFrom() const { return sets_[fcsLook].From; }
@@ -444,6 +485,14 @@ class TControlLook : public TPersistent {
   TFixedCellColors sets_[3];
   int checkSize_ = 15, radioSize_ = 10;
   bool dropDownAlwaysVisible_ = false, spinButtonsAlwaysVisible_ = false;
+  void StoreGlyph(int index, TBitmap* v);
+  TGridControlStyle controlStyle_ = csTheme;
+  TColor color_ = clBlack, commentColor_ = clRed;
+  // Checked, unchecked, radio on, radio off.
+  std::unique_ptr<TBitmap> glyphs_[4]{std::make_unique<TBitmap>(), std::make_unique<TBitmap>(),
+                                      std::make_unique<TBitmap>(), std::make_unique<TBitmap>()};
+  bool flatButton_ = false, noDisabledCheckRadioLook_ = false, noDisabledButtonLook_ = false, progressXP_ = false;
+  int progressMarginX_ = 2, progressMarginY_ = 2;
 };
 
 // ---- Searching -----------------------------------------------------------------------------
@@ -736,6 +785,257 @@ class TGrouping : public TPersistent {
   int SummaryLineWidth = 2;
 };
 
+// ---- Background, bands and the progress look ------------------------------------------------
+enum TBackGroundDisplay { bdTile, bdFixed, bdGradientHorz, bdGradientVert };
+CLASSLIB_ENUM(TBackGroundDisplay, "bdTile", "bdFixed", "bdGradientHorz", "bdGradientVert")
+enum TBackGroundCells { bcNormal, bcFixed, bcAll };
+CLASSLIB_ENUM(TBackGroundCells, "bcNormal", "bcFixed", "bcAll")
+
+// A picture (tiled over the cells or placed at Left, Top) or a gradient from Color to ColorTo
+// behind the cells Cells names and in the client area beyond them. Every setter repaints.
+class TBackGround : public TPersistent {
+  CLASSLIB_CLASS(TBackGround, TPersistent)
+  explicit TBackGround(TKsqStringGrid* grid = nullptr);
+  ~TBackGround() override;
+  static void Publish(TPublisher<TBackGround>& p);
+  void Assign(TPersistent* source) override;
+  int Top() const { return top_; }
+  void SetTop(int v) { Store(top_, v); }
+  int Left() const { return left_; }
+  void SetLeft(int v) { Store(left_, v); }
+  TBackGroundDisplay Display() const { return display_; }
+  void SetDisplay(TBackGroundDisplay v) { Store(display_, v); }
+  TBackGroundCells Cells() const { return cells_; }
+  void SetCells(TBackGroundCells v) { Store(cells_, v); }
+  TColor ColorTo() const { return colorTo_; }
+  void SetColorTo(TColor v) { Store(colorTo_, v); }
+  TColor Color() const { return color_; }
+  void SetColor(TColor v) { Store(color_, v); }
+  // Copies the given bitmap.
+  TBitmap* Bitmap() const { return bitmap_.get(); }
+  void SetBitmap(TBitmap* v);
+  bool IsGradient() const { return display_ == bdGradientHorz || display_ == bdGradientVert; }
+
+ private:
+  template <class T>
+  void Store(T& field, T value);
+  TKsqStringGrid* grid_;
+  int top_ = 0, left_ = 0;
+  TBackGroundDisplay display_ = bdTile;
+  TBackGroundCells cells_ = bcNormal;
+  TColor colorTo_ = clBtnFace, color_ = clWindow;
+  std::unique_ptr<TBitmap> bitmap_;
+};
+
+// Rows in turns of PrimaryLength rows in PrimaryColor and SecondaryLength in SecondaryColor.
+// Active repaints; the colours and lengths repaint only while Active.
+class TBands : public TPersistent {
+  CLASSLIB_CLASS(TBands, TPersistent)
+  explicit TBands(TKsqStringGrid* grid = nullptr) : grid_(grid) {}
+  static void Publish(TPublisher<TBands>& p);
+  // Copies without repainting.
+  void Assign(TPersistent* source) override;
+  bool Print = false;
+  bool Active() const { return active_; }
+  void SetActive(bool v);
+  int PrimaryLength() const { return primaryLength_; }
+  void SetPrimaryLength(int v) { Store(primaryLength_, v); }
+  int SecondaryLength() const { return secondaryLength_; }
+  void SetSecondaryLength(int v) { Store(secondaryLength_, v); }
+  TColor PrimaryColor() const { return primaryColor_; }
+  void SetPrimaryColor(TColor v) { Store(primaryColor_, v); }
+  TColor SecondaryColor() const { return secondaryColor_; }
+  void SetSecondaryColor(TColor v) { Store(secondaryColor_, v); }
+  int TotalLength() const { return primaryLength_ + secondaryLength_; }
+  // The colour of a row counted from the first normal row; clNone without a length.
+  TColor ColorOfRow(int normalRow) const;
+
+ private:
+  template <class T>
+  void Store(T& field, T value);
+  TKsqStringGrid* grid_;
+  bool active_ = false;
+  int primaryLength_ = 1, secondaryLength_ = 1;
+  TColor primaryColor_ = clInfoBk, secondaryColor_ = clWindow;
+};
+
+// The look of ctXPProgress cells. A setter that changes a value raises OnChange.
+class TGridProgressAppearance : public TPersistent {
+  CLASSLIB_CLASS(TGridProgressAppearance, TPersistent)
+  static void Publish(TPublisher<TGridProgressAppearance>& p);
+  // Everything but OnChange, then OnChange.
+  void Assign(TPersistent* source) override;
+  struct TValues {
+    TColor CompleteColor = clRed, CompleteFontColor = clBlue, UnCompleteColor = clNone,
+           UnCompleteFontColor = clWindowText;
+    TColor Level0Color = clLime, Level0ColorTo = TColor(0xE1FFE1), Level1Color = clYellow,
+           Level1ColorTo = TColor(0xCAFFFF), Level2Color = TColor(0x53A9FF), Level2ColorTo = TColor(0xA8D3FF),
+           Level3Color = clRed, Level3ColorTo = TColor(0xCACAFF);
+    int Level1Perc = 70, Level2Perc = 90;
+    TColor BorderColor = clBlack;
+    bool ShowBorder = false, Stacked = false, ShowPercentage = true, CompletionSmooth = true, ShowGradient = true;
+    int Steps = 11;
+  };
+  const TValues& Values() const { return values_; }
+  template <auto Field>
+  auto Get() const {
+    return values_.*Field;
+  }
+  template <auto Field, class T>
+  void Set(T v) {
+    if (values_.*Field == v) return;
+    values_.*Field = v;
+    Changed();
+  }
+  void Changed() { OnChange(this); }
+  TNotifyEvent OnChange;
+
+ private:
+  TValues values_;
+};
+
+// ---- Cell graphics an application draws ------------------------------------------------------
+// The object of a ctInterface cell: it draws itself, before the text when IsBackground.
+class IGridCellGraphic {
+ public:
+  static constexpr TGUID IID{0xE3049910, 0xE249, 0x4EA2, {0x9E, 0x2B, 0x02, 0x43, 0x1F, 0x4D, 0x17, 0x97}};
+  virtual ~IGridCellGraphic() = default;
+  virtual void Draw(TCanvas* canvas, const TRect& rect, int col, int row, bool selected, TKsqStringGrid* grid) = 0;
+  virtual int GetWidth() = 0;
+  virtual int GetHeight() = 0;
+  virtual bool IsBackground() = 0;
+};
+
+// ---- Floating footer ------------------------------------------------------------------------
+enum TFooterStyle { fsFixedLastRow, fsColumnPreview, fsCustomPreview };
+CLASSLIB_ENUM(TFooterStyle, "fsFixedLastRow", "fsColumnPreview", "fsCustomPreview")
+using TCalcFooterEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value)>;
+
+// A strip along the grid's bottom that stays while the rows scroll: the last row as fixed
+// footer cells, a preview of one column of the current row, or a template of it.
+class TFloatingFooter : public TPersistent {
+  CLASSLIB_CLASS(TFloatingFooter, TPersistent)
+  explicit TFloatingFooter(TKsqStringGrid* grid = nullptr) : grid_(grid) {}
+  static void Publish(TPublisher<TFloatingFooter>& p);
+  void Assign(TPersistent* source) override;
+  TColor BorderColor() const { return borderColor_; }
+  void SetBorderColor(TColor v);
+  bool CalculateHiddenRows = true;
+  TColor Color() const { return color_; }
+  void SetColor(TColor v);
+  int Column() const { return column_; }
+  void SetColumn(int v);
+  const std::string& CustomTemplate() const { return customTemplate_; }
+  void SetCustomTemplate(const std::string& v);
+  TFooterStyle FooterStyle() const { return footerStyle_; }
+  void SetFooterStyle(TFooterStyle v);
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool v);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  // Follows the grid's DefaultRowHeight.
+  int Height = 22;
+  bool EnableCalculation = true;
+  TCalcFooterEvent OnCalcFooter;
+  // Repaints the panel.
+  void Invalidate();
+
+ private:
+  TKsqStringGrid* grid_;
+  TColor borderColor_ = clNone, color_ = clBtnFace;
+  int column_ = 0;
+  std::string customTemplate_;
+  TFooterStyle footerStyle_ = fsFixedLastRow;
+  bool showHint_ = false, visible_ = false;
+};
+
+// The floating footer's panel: it paints in its footer's style and hands clicks and hints of
+// its columns to the grid's events.
+class TFooterPanel : public TCustomPanel {
+  CLASSLIB_CLASS(TFooterPanel, TCustomPanel)
+  explicit TFooterPanel(TComponent* owner);
+  // The column whose hint was last prepared; -1 none.
+  int HoverColumn = -1;
+  // The column at x: fixed columns from 0, then those from LeftCol; -1 beyond the last.
+  int ColumnAt(int x);
+  // "<#n>" becomes the text of column n of the current row.
+  std::string ExpandTemplate(std::string templ);
+  TRect MirrorRect(bool rightToLeft, const TRect& r);
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateWnd() override;
+  void Paint() override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+ private:
+  TKsqStringGrid* Grid() const;
+  TRect FooterArea(int& width);
+  int PaintFixedLastRow();
+  int PaintColumnPreview();
+  int PaintCustomPreview();
+  void PaintFooterSeparators(const TRect& area);
+  void PaintFooterCell(int col, TRect r, bool scrolling);
+  void PaintPreviewFrame(const TRect& area);
+  void CMHintShow(TMessage& m);
+};
+
+// ---- Hints and balloons -----------------------------------------------------------------------
+// The balloon tooltip's settings; Enable reports through OnEnableChange.
+class TBalloonSettings : public TPersistent {
+  CLASSLIB_CLASS(TBalloonSettings, TPersistent)
+  static void Publish(TPublisher<TBalloonSettings>& p);
+  // Not Transparency; Enable without OnEnableChange.
+  void Assign(TPersistent* source) override;
+  int AutoHideDelay = -1, InitialDelay = -1, ReshowDelay = -1;  // milliseconds; -1 the system's
+  TColor BackgroundColor = clNone, TextColor = clNone;
+  uint8_t Transparency = 0;
+  bool Enable() const { return enable_; }
+  void SetEnable(bool v);
+  TNotifyEvent OnEnableChange;
+
+ private:
+  bool enable_ = false;
+};
+
+// A hint window that draws markup with the mini-HTML engine and UTF-16 cell texts with the
+// system's wide text drawing, framed, with a shadow, kept inside its monitor.
+class THTMLHintWindow : public THintWindow {
+  CLASSLIB_CLASS(THTMLHintWindow, THintWindow)
+  explicit THTMLHintWindow(TComponent* owner);
+  void ActivateHint(RECT rect, const std::string& hint) override;
+  RECT CalcHintRect(int maxWidth, const std::string& hint, void* data = nullptr) override;
+  void DrawFrame(const TRect& r, TColor topLeft, TColor bottomRight);
+  void Dispatch(TMessage& message) override;
+  // The face wide hints are drawn in; grids write theirs each time they prepare a hint.
+  static std::string WideHintFont;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void Paint() override;
+
+ private:
+  TPoint MeasureHint(int maxWidth, const std::string& hint);
+  int textWidth_ = 0, textHeight_ = 0;
+  std::wstring wideHint_;
+  bool wide_ = false;
+};
+
+// ---- Events of nodes, cell controls, the footer and hints -----------------------------------
+using TNodeAllowEvent = TEvent<void(TObject* Sender, int ARow, int ARowReal, bool& Allow)>;
+using TNodeClickEvent = TEvent<void(TObject* Sender, int ARow, int ARowReal)>;
+using TCheckBoxClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, bool State)>;
+using TRadioClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, int AIdx)>;
+using TRadioButtonClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
+using TButtonClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
+using TScrollCellEvent =
+    TEvent<void(TObject* Sender, int ACol, int ARow, int ScrollPosition, int ScrollMin, int ScrollMax)>;
+using TFooterPaintEvent = TEvent<void(TObject* Sender, int AColumn, TCanvas* Canvas, TRect ARect)>;
+using TAnchorHintEvent = TEvent<void(TObject* Sender, int ARow, int ACol, std::string& Anchor)>;
+using TCellBalloonEvent =
+    TEvent<void(TObject* Sender, int ACol, int ARow, std::string& ATitle, std::string& AText, int& AIcon)>;
+
 // ---- Filtering ---------------------------------------------------------------------------
 enum TFilterCells { fcVirtual, fcNormal, fcStripHTML, fcCalculated, fcRow };
 CLASSLIB_ENUM(TFilterCells, "fcVirtual", "fcNormal", "fcStripHTML", "fcCalculated", "fcRow")
@@ -1013,11 +1313,7 @@ class TKsqInplaceEdit : public TInplaceEdit {
 };
 
 // ---- The unit's start-up ------------------------------------------------------------------
-// Before the first grid: OLE for the thread, the grid class registered for stored forms,
-// the clipboard format "TKsqStringGrid Cells" and the message "GridEditDone" registered, and
-// whether the common controls can give date pickers. Shutdown undoes OLE.
-void StartKsqGridUnit();
-void EndKsqGridUnit();
+// StartKsqGridUnit and EndKsqGridUnit: KsqGridUnit.h.
 UINT GridCellsClipboardFormat();
 UINT GridEditDoneMessage();
 bool GridHasDatePickers();
@@ -1352,6 +1648,148 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // The width and height the cell's graphic needs.
   virtual TPoint CellGraphicExtent(int col, int row);
   int GetNodeIndent(int row) override;
+
+  // ---- Background, bands, cell graphics and cell controls (KsqGridBackground.cpp,
+  // KsqGridGraphics.cpp, KsqGridGlyphs.cpp, KsqGridCheckRadio.cpp) ----
+  TBackGround* BackGround() const { return backGround_.get(); }
+  void SetBackGround(TBackGround* v) { backGround_->Assign(v); }
+  TBands* Bands() const { return bands_.get(); }
+  void SetBands(TBands* v) { bands_->Assign(v); }
+  TGridProgressAppearance* ProgressAppearance() const { return progressAppearance_.get(); }
+  void SetProgressAppearance(TGridProgressAppearance* v) { progressAppearance_->Assign(v); }
+  // The client area right of the last column and below the last row.
+  void PaintBackgroundOutsideCells();
+  // The band colour of a cell, clNone where bands do not colour it.
+  TColor BandColor(int col, int row, bool printing);
+  // The cell's graphic (null when none) with where it goes and the room it takes.
+  TCellGraphic* GetCellGraphicLayout(int col, int row, TCellVAlign& vAlign, TCellHAlign& hAlign, bool& textBeside,
+                                     int& height, int& width);
+  void DrawCheckGlyph(TCanvas* canvas, const TRect& r, bool checked, TGridControlStyle style, bool enabled);
+  void DrawRadioGroup(TCanvas* canvas, const TRect& r, double scale, TGridControlStyle style, int col, int row,
+                      bool cellSelected, TStrings* items, bool disabled, bool horizontal, int index, int count);
+  // Cell kinds; all but the graphic itself follow merged cells to their base cell.
+  bool HasRadio(int col, int row);
+  bool HasRadioButton(int col, int row);
+  bool HasButton(int col, int row);
+  bool IsWideCell(int col, int row);
+  // Check boxes: the state of a real row (hidden rows included); a displayed row to set.
+  bool GetCheckBoxState(int col, int realRow, bool& state);
+  bool SetCheckBoxState(int col, int row, bool state);
+  // A user toggle needs an editable cell unless ControlLook.CheckAlwaysActive.
+  virtual bool ToggleCheckBox(int col, int row, bool user);
+  virtual bool SelectRadioButton(int col, int row, bool user);
+  void CheckAll(int col);
+  void UnCheckAll(int col);
+  bool IsCheckBoxHit(int col, int row, int y, int x);
+  bool GetRadioIndex(int col, int row, int& index);
+  bool SetRadioIndex(int col, int row, int index);
+  TStrings* GetRadioItems(int col, int row);
+  void NextRadioItem(int col, int row, bool user);
+  bool SetRadioButtonState(int col, int row, bool state);
+  void SetRadioButtonColumn(int col, int row);
+  // A displayed column: the pressed look of buttons, and where a button lies.
+  void SetCellGraphicState(int col, int row, bool state);
+  TRect GetButtonRect(int col, int row);
+  bool GetCommentText(int col, int row, std::string& text);
+  bool IsScrollBarCell(int col, int row);
+  bool IsScrollBarCellTracking(int col, int row);
+  void SetScrollBarPosition(int col, int row, int position);
+  int GetScrollBarPosition(int col, int row);
+  void SetScrollBarRange(int col, int row, int minimum, int maximum);
+  void GetScrollBarRange(int col, int row, int& minimum, int& maximum);
+  void GetCellErrorRange(int col, int row, int& from, int& length);
+  // Picks the radio item under a point given from the cell's top left.
+  void ClickRadioGroup(int col, int row, int dy, int dx);
+  TCheckBoxClickEvent OnCheckBoxClick, OnCheckBoxMouseUp;
+  TRadioClickEvent OnRadioClick, OnRadioMouseUp;
+  TRadioButtonClickEvent OnRadioButtonClick;
+  TButtonClickEvent OnButtonClick;
+  // The cell button held down by the mouse, (-1, -1) when none.
+  TGridCoord PressedButtonCell{-1, -1};
+
+  // ---- Automatic sizing (KsqGridAutoSize.cpp) ----
+  // Limits of the widths and heights set from contents (0: none); loading from a stored form
+  // makes the lower ones 10 and the default row height.
+  int MinAutoColWidth = 0, MaxAutoColWidth = 0, MinAutoRowHeight = 0, MaxAutoRowHeight = 0;
+  // Switching it on fits the normal columns with 10 pixels to spare.
+  bool GetAutoSize() const { return fitColumnsOnAutoSize_; }
+  void SetAutoSize(bool v) override;
+  void AutoSizeColumns(bool doFixedCols, int extra);
+  void AutoSizeColumn(int col);
+  // A displayed column; with onlyGrow it is never narrowed.
+  void FitColumnToText(int col, bool onlyGrow);
+  void FitRowToContent(int row, bool onlyGrow);
+  void FitRowHeight(int row, int extra);
+  void SizeRowToLines(int row, int lines, int extra);
+  void SizeWhileTypingKeyUp();
+
+  // ---- Cell hints, the sizing hint and balloons (KsqGridHints.cpp) ----
+  bool HintShowCells = false, HintShowLargeText = false, HintShowSizing = false, HTMLHint = false, AnchorHint = false;
+  TBalloonSettings* Balloon() const { return balloon_.get(); }
+  void SetBalloon(TBalloonSettings* v) { balloon_->Assign(v); }
+  // The cell of the last computed hint and of the last balloon, (-1, -1) when none.
+  TGridCoord HintCell{-1, -1}, BalloonCell{-1, -1};
+  bool SizingHintShown = false;
+  HWND BalloonWindow() const { return balloonWindow_; }
+  // Fills the hint's text, place, window class and colour for the cell under its point.
+  void GetCellHint(std::string& hint, bool& canShow, THintInfo& info);
+  void ShowSizingHint(const std::string& text, POINT screen);
+  void HideSizingHint();
+  void CreateBalloon();
+  void DestroyBalloon();
+  void BalloonChanged(TObject* sender);
+  void AddBalloonTool(int icon, const std::string& text, const std::string& title);
+  // What a balloon shows for a cell.
+  void BalloonTextOfCell(int col, int row, std::string& title, std::string& text, int& icon);
+  TAnchorHintEvent OnAnchorHint;
+  TCellBalloonEvent OnCellBalloon;
+
+  // ---- Row nodes (KsqGridNodes.cpp) ----
+  // Rows are displayed rows unless named real.
+  int NodeCount = 0;
+  // Set while ContractNode runs: a cell selection then moves freely.
+  bool NodeOperationBusy = false;
+  bool HasNodes() override;
+  void AddNode(int realRow, int span);
+  void RemoveNode(int realRow);
+  void RemoveAllNodes();
+  bool IsNode(int row);
+  bool IsSummaryRow(int row);
+  bool IsNodeContracted(int row);
+  // -1 for rows that are no nodes (GetNodeInsertedRows: 0).
+  int GetNodeLevel(int row);
+  int GetNodeSpan(int row);
+  int GetNodeInsertedRows(int row);
+  void AddNodeSpan(int row, int delta);
+  void AddNodeInsertedRows(int row, int delta);
+  void ExpandNode(int realRow);
+  void ExpandNodeRow(int realRow);
+  void ContractNode(int realRow);
+  void ExpandAll();
+  void ContractAll();
+  // The node of a node row is itself; -1 outside every node.
+  int GetParentNode(int row);
+  void InsertNodeRow(int realRow, int offset);
+  void RemoveNodeRow(int realRow);
+  void InsertRowOutsideNode(int realRow);
+  void RemoveRowOutsideNode(int row);
+  bool IsNodeHit(int row, int x);
+  // 0 a node row, 1 a row whose line ends, 2 a row whose line goes on.
+  int GetTreeLineKind(int row);
+  void MarkSummaryRow(int realRow);
+  TNodeAllowEvent OnBeforeExpandNode, OnBeforeContractNode;
+  TNodeClickEvent OnExpandNode, OnContractNode;
+
+  // ---- The floating footer (KsqGridFooter.cpp) ----
+  TFloatingFooter* FloatingFooter() const { return floatingFooter_.get(); }
+  void SetFloatingFooter(TFloatingFooter* v) { floatingFooter_->Assign(v); }
+  TFooterPanel* FooterPanel() const { return footerPanel_; }
+  // The last row is the footer's (FooterRowActive): the grid leaves it to the panel.
+  bool HideLastRow() const { return FooterRowActive; }
+  // Set while the panel draws grid cells.
+  bool PaintingFooter = false;
+  TFooterPaintEvent OnFooterPaint;
+  TNotifyEvent OnCreatedFloatingFooter;
 
   // ---- Selection, repainting and highlighting (KsqGridSelection.cpp) ----
   // Rows and columns outside the grid raise EKsqGridError.
@@ -1718,7 +2156,6 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   int GroupColumnWidth() const { return groupColumnWidth_; }
   const std::string& GroupHeaderText() const { return groupHeaderText_; }
   const std::string& GroupFooterText() const { return groupFooterText_; }
-  bool IsSummaryRow(int row);
   // Moves a column (or row) with its cells, keeping ColumnOrder and the cell controls.
   void MoveColumn(int from, int to);
   void MoveRow(int from, int to);
@@ -1924,6 +2361,12 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
     TCellVisuals Visuals;
     bool Fixed;
     TColor NormalBrush, NormalFont;
+    // The cell's graphic and its layout, and the width the text layer measured (0: none).
+    TCellGraphic* Graphic = nullptr;
+    TCellVAlign GraphicVAlign = vaTop;
+    TCellHAlign GraphicHAlign = haLeft;
+    bool TextBeside = true;
+    int GraphicWidth = 0, GraphicHeight = 0, TextWidth = 0;
   };
   bool IsLookBackgroundCell(const TCellPaint& cell) const;
   bool IsHotFixedCell(const TCellPaint& cell) const;
@@ -1933,6 +2376,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void PaintListViewHeader(TCellPaint& cell);
   void PaintModifiedMark(const TCellPaint& cell);
   void PaintTextLayer(TCellPaint& cell);
+  void ReserveGraphicSpace(TCellPaint& cell);
   void PrepareTextColours(TCellPaint& cell, TColor& urlColor);
   void PaintSelectionOutline(const TCellPaint& cell);
   void DrawMarkupText(TCellPaint& cell, const std::string& text, TColor urlColor);
@@ -1944,6 +2388,58 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void PaintFixedRightFrame(const TCellPaint& cell);
   void PaintFocusRect(const TCellPaint& cell);
   TColor SelectionFrameColor();
+  // Background, bands, graphics and cell controls.
+  static void PublishCellFeatures(TPublisher<TKsqStringGrid>& p);
+  void CreateCellFeatureObjects();
+  void LoadedCellFeatures();
+  void WithMeasuringCanvas(const std::function<void()>& measure);
+  TCellGraphic* NodeGraphic(int row);
+  int NextNodeRow(int row);
+  int NodeExtent(int row);
+  void RaiseNodeLevels(int row, int count, int delta);
+  int RealRowAfter(int displayRow);
+  void ShowRangeHiddenRows(int fromReal, int toReal);
+  void MoveNodeRowContents(int row);
+  void ToggleNodeByUser(int row);
+  bool PressOnNode(int c, int r, const POINT& p);
+  void NodeKey(WORD key);
+  void CMHintShow(TMessage& m);
+  // TTN_NEEDTEXT: the balloon text of the cell under the pointer.
+  void BalloonNeedText(TMessage& m);
+  void TrackHintCells(TGridCoord hit);
+  bool ShowsBackground(const TCellPaint& cell);
+  bool PaintBackgroundGraphic(TCellPaint& cell);
+  void PaintCellBackground(const TCellPaint& cell);
+  void DrawPlacedPicture(TCanvas* canvas, const TRect& r);
+  void DrawTiledPicture(TCanvas* canvas, const TRect& r, int col, int row);
+  void DrawGradientSlice(TCanvas* canvas, const TRect& r);
+  void FillOutsideCells(TCanvas* canvas, const TRect& client);
+  TRect PlaceGraphic(const TCellPaint& cell, const TCellGraphic& g, TRect r, int w, int h);
+  void DrawCellGraphic(TCellPaint& cell, const TCellGraphic& g, TRect r, int w, int h);
+  void DrawGraphicKind(TCellPaint& cell, const TCellGraphic& g, const TRect& placed, const TRect& cellRect);
+  void DrawBitmapGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& placed);
+  void DrawImagesGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& placed);
+  void DrawCheckGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& placed);
+  void DrawRotatedGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& cellRect);
+  void DrawPictureGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& placed);
+  void DrawProgressGraphic(TCellPaint& cell, const TCellGraphic& g, TRect r);
+  void DrawXPProgressGraphic(TCellPaint& cell, const TCellGraphic& g, TRect r);
+  void DrawCommentGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& cellRect);
+  void DrawButtonGraphic(TCellPaint& cell, TCellGraphic& g, const TRect& placed, const TRect& cellRect);
+  void DrawNodeGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& cellRect);
+  void DrawTreeLines(TCellPaint& cell, const TRect& cellRect);
+  bool CellControlEnabled(int col, int row);
+  TGridControlStyle EffectiveStyle(TGridControlStyle style);
+  void DrawRadioGlyph(TCanvas* canvas, const TRect& r, double scale, TGridControlStyle style, bool on, bool disabled);
+  int NodeLevelOf(int row);
+  std::string CheckTrueText(int col, int row);
+  std::string CheckFalseText(int col, int row);
+  TCellGraphic* CheckGraphicOfRealRow(int col, int realRow, std::string& text);
+  bool PressOnRadioOrButton(int c, int r, const POINT& p);
+  bool PressOnCheckGlyph(int c, int r, const POINT& p);
+  void ReleaseOnCellControl(TGridCoord hit);
+  void ClickControlKey(WORD key);
+
   // Appearance.
   void ApplySelectionLook(int col, int row, int realCol, int selectionRow, TGridDrawState& state, TBrush* brush,
                           TFont* font, TCellVisuals& visuals);
@@ -2079,6 +2575,17 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   std::unique_ptr<TCellGraphic> rowCheckGraphic_;
   std::unique_ptr<TKsqHintInfo> officeHint_;
   std::unique_ptr<TStringList> columnFilter_;
+  // Background, bands and the progress look.
+  std::unique_ptr<TBackGround> backGround_;
+  std::unique_ptr<TBands> bands_;
+  std::unique_ptr<TGridProgressAppearance> progressAppearance_;
+  std::unique_ptr<TFloatingFooter> floatingFooter_;
+  TFooterPanel* footerPanel_ = nullptr;  // a child component, freed with the grid
+  bool fitColumnsOnAutoSize_ = false;
+  std::unique_ptr<TBalloonSettings> balloon_;
+  HWND balloonWindow_ = nullptr;
+  std::string balloonText_;                // read by the tooltip after the notification returns
+  THTMLHintWindow* sizingHint_ = nullptr;  // a component of the grid's
   // Children of the grid, freed with it as its components.
   TListBox* dropList_ = nullptr;
   TArrowWindow* arrows_[4]{};
@@ -2223,13 +2730,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void PaintFlatFrame(TCanvas& canvas);
   int groupColumn_ = -1, groupColumnWidth_ = 0;
   std::string groupHeaderText_, groupFooterText_;
-  // Group headers are nodes as the row nodes keep them: a ctNode graphic in column 0 whose
-  // CellIndex is the span and CellValue the grouped column, each covered row's NodeLevel one
-  // higher; summary rows a ctSummary graphic.
+  // Group headers are row nodes whose variant value is the grouped column.
   void AddGroupNode(int row, int span, int col);
-  void RemoveGroupNode(int row);
-  int GroupNodeSpan(int row);
-  void MarkSummaryRow(int row);
   void InsertSummaryRow(int row, bool convert);
   void InsertGroupHeader(int row, int headerCol, const std::string& value);
   void ColourGroupRow(int row, TColor color, TColor colorTo, TColor text, bool convert);
@@ -2263,4 +2765,16 @@ template <class T>
 void TControlLook::StoreAndInvalidate(T& field, T value) {
   field = value;
   if (grid_) grid_->Invalidate();
+}
+
+template <class T>
+void TBackGround::Store(T& field, T value) {
+  field = value;
+  if (grid_) grid_->Invalidate();
+}
+
+template <class T>
+void TBands::Store(T& field, T value) {
+  field = value;
+  if (active_ && grid_) grid_->Invalidate();
 }

@@ -1,6 +1,6 @@
 // The flat frame some looks draw over the window's single border, and the notifications the
-// grid's children send it (the date pickers' changes; the balloon tooltip's show and pop,
-// which need nothing).
+// grid's children send it (the date pickers' changes; the balloon tooltip's request for its
+// text, and its show and pop, which need nothing).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -56,6 +56,10 @@ void TKsqStringGrid::PaintFlatFrame(TCanvas& canvas) {
 void TKsqStringGrid::WMNotify(TMessage& m) {
   const auto* header = reinterpret_cast<const NMHDR*>(m.LParam);
   if (header && (header->code == TTN_SHOW || header->code == TTN_POP)) return;
+  if (header && header->code == TTN_NEEDTEXTA) {
+    BalloonNeedText(m);
+    return;
+  }
   if (header && header->code == DTN_DATETIMECHANGE && OnDateTimeChange) {
     const auto* change = reinterpret_cast<const NMDATETIMECHANGE*>(m.LParam);
     const SYSTEMTIME& t = change->st;

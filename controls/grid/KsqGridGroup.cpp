@@ -40,45 +40,11 @@ void TGrouping::Assign(TPersistent* source) {
         {"HeaderLineColor", "HeaderLineWidth", "SummaryLineColor", "SummaryLineWidth", "Summary", "AutoSelectGroup"});
 }
 
-// ---- Group nodes --------------------------------------------------------------------------
+// ---- Group nodes ---------------------------------------------------------------------------
 void TKsqStringGrid::AddGroupNode(int row, int span, int col) {
-  TCellGraphic* graphic = GetCellGraphic(0, row);
-  if (!graphic) graphic = NewCellGraphic(0, row);
-  graphic->CellType = ctNode;
-  graphic->CellAngle = row;
-  graphic->CellBoolean = false;
-  graphic->CellIndex = span;
-  graphic->CellHAlign = haBeforeText;
-  graphic->CellVAlign = vaCenter;
-  graphic->CellValue = col;
-  for (int r = row; r < std::min(row + span, RowCount()); ++r) {
-    TCellProperties* p = GetCellProperties(0, r);
-    p->SetNodeLevel(p->NodeLevel() + 1);
-  }
+  AddNode(RealRowIndex(row), span);
+  if (TCellGraphic* node = GetCellGraphic(0, row); node && node->CellType == ctNode) node->VariantValue = col;
 }
-
-void TKsqStringGrid::RemoveGroupNode(int row) {
-  const int span = GroupNodeSpan(row);
-  for (int r = row; r < std::min(row + span, RowCount()); ++r)
-    if (CellHasProperties(0, r)) {
-      TCellProperties* p = GetCellProperties(0, r);
-      p->SetNodeLevel(std::max(p->NodeLevel() - 1, 0));
-    }
-  DropCellGraphicOfType(0, row, ctNode);
-}
-
-int TKsqStringGrid::GroupNodeSpan(int row) {
-  const TCellGraphic* graphic = GetCellGraphic(0, row);
-  return graphic && graphic->CellType == ctNode ? graphic->CellIndex : 0;
-}
-
-void TKsqStringGrid::MarkSummaryRow(int row) {
-  TCellGraphic* graphic = GetCellGraphic(0, row);
-  if (!graphic) graphic = NewCellGraphic(0, row);
-  graphic->CellType = ctSummary;
-}
-
-bool TKsqStringGrid::IsSummaryRow(int row) { return GetCellType(0, row) == ctSummary; }
 
 // ---- Building the groups ------------------------------------------------------------------
 void TKsqStringGrid::ColourGroupRow(int row, TColor color, TColor colorTo, TColor text, bool convert) {
@@ -96,7 +62,7 @@ void TKsqStringGrid::ColourGroupCell(int row, TColor color, TColor colorTo, TCol
 void TKsqStringGrid::InsertSummaryRow(int row, bool convert) {
   const TGrouping& g = *grouping_;
   InsertRows(row, 1);
-  MarkSummaryRow(row);
+  MarkSummaryRow(RealRowIndex(row));
   if (!g.MergeSummary) ColourGroupRow(row, g.SummaryColor, g.SummaryColorTo, g.SummaryTextColor, convert);
 }
 
@@ -213,11 +179,11 @@ void TKsqStringGrid::UnGroup() {
       ++i;
       continue;
     }
-    const int summary = i + GroupNodeSpan(i);
+    const int summary = i + GetNodeSpan(i);
     if (g.Summary && summary < RowCount() && IsSummaryRow(summary))
       RemoveGroupRow(summary, g.MergeSummary, g.SummaryColor, g.SummaryColorTo);
     value = ReadRawCell(headerCol, i);
-    RemoveGroupNode(i);
+    RemoveNode(RealRowIndex(i));
     RemoveGroupRow(i, g.MergeHeader, g.HeaderColor, g.HeaderColorTo);
   }
   groupColumn_ = -1;
@@ -228,7 +194,8 @@ void TKsqStringGrid::UnGroup() {
 void TKsqStringGrid::GetDisplayText(int col, int row, std::string& value) {
   TBaseGrid::GetDisplayText(col, row, value);
   if (col != 1 || !grouping_->ShowGroupCount || !IsNodeRow(row)) return;
-  const int count = GroupNodeSpan(row) - 1;
+  // The group's rows without its header and the sub-headers inserted later.
+  const int count = GetNodeSpan(row) - (GetNodeInsertedRows(row) + 1);
   std::string shown = " (" + std::to_string(count) + ")";
   if (!grouping_->GroupCountFormat.empty()) {
     try {

@@ -49,6 +49,7 @@ void TKsqStringGrid::Dispatch(TMessage& m) {
       {WM_COMMAND, &TKsqStringGrid::WMCommand},
       {CM_DIALOGCHAR, &TKsqStringGrid::CMDialogChar},
       {WM_NCPAINT, &TKsqStringGrid::WMNCPaint},
+      {CM_HINTSHOW, &TKsqStringGrid::CMHintShow},
       {WM_NOTIFY, &TKsqStringGrid::WMNotify},
   };
   for (const TEntry& entry : kHandlers)

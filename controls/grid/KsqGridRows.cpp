@@ -168,7 +168,7 @@ void TKsqStringGrid::RemoveRowsNoFree(int row, int count) {
 // A node row that leaves takes its node along: the rows it covered are no longer inside it.
 void TKsqStringGrid::ForgetNodesInRows(int row, int count) {
   for (int r = row + count - 1; r >= row; --r)
-    if (IsNodeRow(r)) RemoveGroupNode(r);
+    if (IsNode(r)) RemoveNode(RealRowIndex(r));
 }
 
 // The rows leave through the platform's deletion, which takes texts, objects and heights of

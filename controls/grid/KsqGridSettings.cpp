@@ -358,6 +358,30 @@ void TControlLook::Publish(TPublisher<TControlLook>& p) {
              &TControlLook::SetFixedGradientDownBorder)
       .Default(clNone);
   p.Property("FixedDropDownButton", &TControlLook::FixedDropDownButton).Default(false);
+  p.Property("ControlStyle", &TControlLook::ControlStyle, &TControlLook::SetControlStyle).Default(csTheme);
+  p.Property("Color", &TControlLook::Color, &TControlLook::SetColor).Default(clBlack);
+  p.Property("CommentColor", &TControlLook::CommentColor, &TControlLook::SetCommentColor).Default(clRed);
+  p.Property("CheckedGlyph", &TControlLook::CheckedGlyph, &TControlLook::SetCheckedGlyph);
+  p.Property("UnCheckedGlyph", &TControlLook::UnCheckedGlyph, &TControlLook::SetUnCheckedGlyph);
+  p.Property("RadioOnGlyph", &TControlLook::RadioOnGlyph, &TControlLook::SetRadioOnGlyph);
+  p.Property("RadioOffGlyph", &TControlLook::RadioOffGlyph, &TControlLook::SetRadioOffGlyph);
+  p.Property("CheckAlwaysActive", &TControlLook::CheckAlwaysActive).Default(false);
+  p.Property("RadioAlwaysActive", &TControlLook::RadioAlwaysActive).Default(false);
+  p.Property("FlatButton", &TControlLook::FlatButton, &TControlLook::SetFlatButton).Default(false);
+  p.Property("NoDisabledCheckRadioLook", &TControlLook::NoDisabledCheckRadioLook,
+             &TControlLook::SetNoDisabledCheckRadioLook)
+      .Default(false);
+  p.Property("NoDisabledButtonLook", &TControlLook::NoDisabledButtonLook, &TControlLook::SetNoDisabledButtonLook)
+      .Default(false);
+  p.Property("ProgressBorderColor", &TControlLook::ProgressBorderColor).Default(clGray);
+  p.Property("ProgressMarginX", &TControlLook::ProgressMarginX, &TControlLook::SetProgressMarginX).Default(2);
+  p.Property("ProgressMarginY", &TControlLook::ProgressMarginY, &TControlLook::SetProgressMarginY).Default(2);
+  p.Property("ProgressXP", &TControlLook::ProgressXP, &TControlLook::SetProgressXP).Default(false);
+}
+
+void TControlLook::StoreGlyph(int index, TBitmap* v) {
+  glyphs_[index]->Assign(v);
+  if (grid_) grid_->Invalidate();
 }
 
 void TControlLook::StoreGradient(TFixedColorSet set, TColor TFixedCellColors::*part, TColor v) {
@@ -365,7 +389,8 @@ void TControlLook::StoreGradient(TFixedColorSet set, TColor TFixedCellColors::*p
   if (v != clNone && grid_) grid_->TakeFixedColor(set, part, v);
 }
 
-// Each From/To pair is taken crosswise, through the setters so that the grid's copies follow.
+// Each From/To pair is taken crosswise, through the setters so that the grid's copies follow;
+// the button and progress switches stay.
 void TControlLook::Assign(TPersistent* source) {
   auto* s = dynamic_cast<TControlLook*>(source);
   if (!s || s == this) return;
@@ -373,6 +398,15 @@ void TControlLook::Assign(TPersistent* source) {
   radioSize_ = s->radioSize_;
   dropDownAlwaysVisible_ = s->dropDownAlwaysVisible_;
   spinButtonsAlwaysVisible_ = s->spinButtonsAlwaysVisible_;
+  controlStyle_ = s->controlStyle_;
+  for (int i = 0; i < 4; ++i) glyphs_[i]->Assign(s->glyphs_[i].get());
+  progressMarginX_ = s->progressMarginX_;
+  progressMarginY_ = s->progressMarginY_;
+  commentColor_ = s->commentColor_;
+  color_ = s->color_;
+  ProgressBorderColor = s->ProgressBorderColor;
+  CheckAlwaysActive = s->CheckAlwaysActive;
+  RadioAlwaysActive = s->RadioAlwaysActive;
   for (TFixedColorSet set : {fcsLook, fcsHover, fcsDown}) {
     const TFixedCellColors from = s->sets_[set];
     StoreGradient(set, &TFixedCellColors::From, from.To);
