@@ -196,9 +196,11 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   PublishCellFeatures(p);
   // Rows inserted, removed, sorted, filtered and searched.
   p.Event("OnCustomFilter", &TKsqStringGrid::OnCustomFilter);
+  p.Event("OnDateTimeChange", &TKsqStringGrid::OnDateTimeChange);
   p.Event("OnFilterDone", &TKsqStringGrid::OnFilterDone);
   p.Event("OnFilterProgress", &TKsqStringGrid::OnFilterProgress);
   p.Event("OnFilterSelect", &TKsqStringGrid::OnFilterSelect);
+  p.Event("OnGroupCalc", &TKsqStringGrid::OnGroupCalc);
   p.Event("OnAutoDeleteRow", &TKsqStringGrid::OnAutoDeleteRow);
   p.Event("OnAutoInsertRow", &TKsqStringGrid::OnAutoInsertRow);
   p.Event("OnCanDeleteRow", &TKsqStringGrid::OnCanDeleteRow);

@@ -765,6 +765,27 @@ class TShowModified : public TPersistent {
   TColor color_ = clYellow;
 };
 
+// ---- Grouping --------------------------------------------------------------------------------
+// The look of group header and summary rows.
+class TGrouping : public TPersistent {
+  CLASSLIB_CLASS(TGrouping, TPersistent)
+  static void Publish(TPublisher<TGrouping>& p);
+  // All but the line colours and widths, Summary and AutoSelectGroup.
+  void Assign(TPersistent* source) override;
+  bool AutoSelectGroup = false;
+  // One integer argument; empty: " (n)".
+  std::string GroupCountFormat;
+  TColor HeaderColor = clNone, HeaderColorTo = clNone, HeaderTextColor = clNone;
+  bool HeaderUnderline = false;
+  TColor HeaderLineColor = clBlue;
+  int HeaderLineWidth = 2;
+  bool MergeHeader = false, MergeSummary = false, ShowGroupCount = false, Summary = false;
+  TColor SummaryColor = clNone, SummaryColorTo = clNone, SummaryTextColor = clNone;
+  bool SummaryLine = false;
+  TColor SummaryLineColor = clBlue;
+  int SummaryLineWidth = 2;
+};
+
 // ---- Background, bands and the progress look ------------------------------------------------
 enum TBackGroundDisplay { bdTile, bdFixed, bdGradientHorz, bdGradientVert };
 CLASSLIB_ENUM(TBackGroundDisplay, "bdTile", "bdFixed", "bdGradientHorz", "bdGradientVert")
@@ -1211,6 +1232,8 @@ enum TSearchFooterAction { saFindFirst, saFindPrevious, saFindNext };
 CLASSLIB_ENUM(TSearchFooterAction, "saFindFirst", "saFindPrevious", "saFindNext")
 using TSearchFooterActionEvent =
     TEvent<void(TObject* Sender, const std::string& Value, int ACol, int ARow, TSearchFooterAction SearchAction)>;
+using TGroupCalcEvent = TEvent<void(TObject* Sender, int ACol, int FromRow, int ToRow, double& Res)>;
+using TDateTimeChangeEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TDateTime ADateTime)>;
 using TCustomFilterEvent = TEvent<void(TObject* Sender, int ARow, bool& AcceptRow)>;
 using TFilterProgressEvent = TEvent<void(TObject* Sender, int16_t Progress)>;
 using TFilterSelectEvent = TEvent<void(TObject* Sender, int Column, int ItemIndex, const std::string& FriendlyName,
@@ -1965,7 +1988,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TSpinClickEvent OnSpinClick;
   TFloatSpinClickEvent OnFloatSpinClick;
   TDateSpinClickEvent OnDateSpinClick, OnTimeSpinClick;
-  TNotifyEvent OnDatePickerCloseUp, OnDateTimeChange, OnRichEditSelectionChange;
+  TNotifyEvent OnDatePickerCloseUp, OnRichEditSelectionChange;
   TWideEllipsClickEvent OnWideEllipsClick;
   TControlEvent OnControlClick, OnControlEditDone;
   TControlComboListEvent OnControlComboList;
@@ -2106,6 +2129,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // when empty); back to RowOrder (only when it has RowCount entries).
   virtual void SortByColumn();
   virtual void SortIndexed();
+  // Only the child rows of the deepest expanded nodes move; nodes and shallower rows stay.
+  virtual void SortNodes();
+  virtual void SortNodesIndexed();
   virtual void UnSort();
   // -1, 0 or 1; the direction only places blanks.
   int CompareCells(int col, int row1, int row2, TSortDirection direction);
@@ -2121,8 +2147,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TSortIndexList* SortIndexes() const { return sortIndexes_.get(); }
   // While a sort runs: where the row that was current is now.
   int FollowRow = -1;
-  // A release on a header: the filter button's list, else the click sort of SortSettings.Row.
-  void ReleaseOnHeader(TGridCoord hit, int x, int y, TShiftState shift);
+  // A left release: a group header selects its group, a filter button opens its list, the
+  // sort row sorts.
+  void RowFeaturesOnRelease(TGridCoord hit, int x, int y, TShiftState shift);
   // The sort mark of a header cell centred on (x, y).
   void DrawSortIndicator(TCanvas* canvas, int col, int y, int x);
   // The sort mark and the filter button over a painted header cell.
@@ -2191,6 +2218,41 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TSearchEditChangeEvent OnSearchEditChange;
   TSearchFooterActionEvent OnSearchFooterAction;
   TNotifyEvent OnSearchFooterClose, OnCreatedSearchFooter;
+
+  // ---- Column order and grouping (KsqGridGroup.cpp) ----
+  TGrouping* Grouping() const { return grouping_.get(); }
+  void SetGrouping(TGrouping* v) { grouping_->Assign(v); }
+  // Sorts by the column, puts a header row before each run of equal values (with a summary
+  // row after it), makes each group a node and takes the column out; UnGroup undoes it.
+  // Column 0 (the nodes' column) and columns outside the grid are refused.
+  virtual void Group(int col);
+  virtual void UnGroup();
+  int GroupColumn() const { return groupColumn_; }
+  int GroupColumnWidth() const { return groupColumnWidth_; }
+  const std::string& GroupHeaderText() const { return groupHeaderText_; }
+  const std::string& GroupFooterText() const { return groupFooterText_; }
+  // Moves a column (or row) with its cells, keeping ColumnOrder and the cell controls.
+  void MoveColumn(int from, int to);
+  void MoveRow(int from, int to);
+  // A node row's first text shows its group's row count with ShowGroupCount.
+  void GetDisplayText(int col, int row, std::string& value) override;
+  // Raised by no grid operation; for the application's summary values.
+  TGroupCalcEvent OnGroupCalc;
+
+  // ---- Frame and notifications (KsqGridFrame.cpp) ----
+  // The one-pixel frame some looks draw over a single border (not while updates are held).
+  void DrawFlatBorder();
+  void WMNCPaint(TMessage& m);
+  void WMNotify(TMessage& m);
+  // The form designer's quick configuration panel; kept and stored only (no designer here).
+  bool ShowDesignHelper() const { return showDesignHelper_; }
+  void SetShowDesignHelper(bool v) { StoreChanged(showDesignHelper_, v); }
+  // Extension points: the inplace editor's text, a cell the search, mouse, clipboard or sizing
+  // touched, a pasted cell.
+  virtual void EditorTextHook(const std::string&, TPoint&, int) {}
+  virtual void CellNotify(int, int) {}
+  virtual void PasteNotify(int, int) {}
+  TDateTimeChangeEvent OnDateTimeChange;
 
   // ---- Base grid hooks ----
   void GetCellVisuals(int col, int row, TFont* font, TBrush* brush, TCellVisuals& visuals) override;
@@ -2449,7 +2511,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool PressOnNode(int c, int r, const POINT& p);
   void NodeKey(WORD key);
   void CMHintShow(TMessage& m);
-  void WMNotify(TMessage& m);
+  // TTN_NEEDTEXT: the balloon text of the cell under the pointer.
+  void BalloonNeedText(TMessage& m);
   void TrackHintCells(TGridCoord hit);
   bool ShowsBackground(const TCellPaint& cell);
   bool PaintBackgroundGraphic(TCellPaint& cell);
@@ -2699,6 +2762,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TGridRect hiddenSelection_{};
   bool selectionHidden_ = false;
   void EndEditBeforeRowMove();
+  // The last row sorts, filters and groups move: above the fixed footers and a shown floating
+  // footer's row.
+  int LastMovableRow() const { return RowCount() - fixedFooters_ - 1 - (FooterRowActive ? 1 : 0); }
   void ClearCellObject(int col, int row);
   void DropRowMarks(std::vector<bool>& marks, int row, int count);
   void ShiftHiddenRowsAbove(int realRow, int delta);
@@ -2706,6 +2772,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void DropCellControlsInRows(int row, int count);
   void PlaceCurrentAfterRemoval(int row, int topRow);
   void ShiftHiddenRowCells(int col, int count, bool insert);
+  void ForgetNodesInRows(int row, int count);
 
   // ---- Sorting ----
   struct TSortPair;
@@ -2723,6 +2790,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void SwapMarks(std::vector<bool>& marks, int row1, int row2);
   void SplitMergesForSort(int first, int last);
   void RunSort(int first, int last, bool placeRow, const std::function<void()>& sort);
+  void SortNodeChildren(bool indexed);
+  void SortNodeRangeIndexed(int first, int last);
   bool IsClickSortRelease(TGridCoord hit, int x, int y);
   void ClickSort(int col, TShiftState shift);
   void ClickSortIndexed(int col, TShiftState shift);
@@ -2761,6 +2830,22 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void KeepCurrentAboveFooter();
   void HighlightSearchText(const std::string& text);
   void RemoveSearchHighlight();
+
+  // ---- Grouping ----
+  std::unique_ptr<TGrouping> grouping_ = std::make_unique<TGrouping>();
+  bool showDesignHelper_ = true;
+  void PaintFlatFrame(TCanvas& canvas);
+  int groupColumn_ = -1, groupColumnWidth_ = 0;
+  std::string groupHeaderText_, groupFooterText_;
+  // Group headers are row nodes whose variant value is the grouped column.
+  void AddGroupNode(int row, int span, int col);
+  void InsertSummaryRow(int row, bool convert);
+  void InsertGroupHeader(int row, int headerCol, const std::string& value);
+  void ColourGroupRow(int row, TColor color, TColor colorTo, TColor text, bool convert);
+  void ColourGroupCell(int row, TColor color, TColor colorTo, TColor text, bool convert);
+  void MergeGroupRows();
+  void SelectGroupOnRelease(TGridCoord hit);
+  void RemoveGroupRow(int row, bool merged, TColor color, TColor colorTo);
 };
 
 template <class T>

@@ -47,7 +47,9 @@ TGridEditors::TGridEditors(TKsqStringGrid* grid) : TComponent(grid) {
       if (grid->MouseActions()->DirectDateClose) grid->EndControlEdit();
     };
     DateTimePicker->OnCloseUp = DatePicker->OnCloseUp;
-    DateTimePicker->OnChange = [grid](TObject*) { grid->OnDateTimeChange(grid); };
+    DateTimePicker->OnChange = [grid, picker = DateTimePicker](TObject*) {
+      if (grid->OnDateTimeChange) grid->OnDateTimeChange(grid, grid->Col(), grid->Row(), picker->DateTime());
+    };
   }
   for (const char* caption : {"..."}) {
     EditBtn->SetButtonCaption(caption);

@@ -166,7 +166,7 @@ void TKsqStringGrid::ApplyFilter() {
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
   filterFixedRows_ = FixedRows();
-  const int first = FixedRows(), last = RowCount() - fixedFooters_ - 1;
+  const int first = FixedRows(), last = LastMovableRow();
   const int total = std::max(last - first + 1, 0);
   const int currentReal = RealRowIndex(Row());
   TIntList rejected;

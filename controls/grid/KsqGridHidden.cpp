@@ -187,6 +187,8 @@ void TKsqStringGrid::HideRowBatch(const TIntList& rows) {
     SetRowHeights(kept++, heights[row]);
   }
   for (int row = kept; row < RowCount(); ++row) ClearRow(row);
+  // The footer's row has moved up with the others already: the setter must not move it again.
+  TBaseGrid::SetRowCount(kept);
   SetRowCount(kept);
 }
 

@@ -331,7 +331,7 @@ void TKsqStringGrid::BalloonTextOfCell(int col, int row, std::string& title, std
   }
 }
 
-void TKsqStringGrid::WMNotify(TMessage& m) {
+void TKsqStringGrid::BalloonNeedText(TMessage& m) {
   auto* header = reinterpret_cast<NMHDR*>(m.LParam);
   if (!header || header->code != TTN_NEEDTEXTA || !balloon_->Enable()) {
     TBaseGrid::Dispatch(m);

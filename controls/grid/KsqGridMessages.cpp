@@ -50,6 +50,7 @@ void TKsqStringGrid::Dispatch(TMessage& m) {
       {WM_SETFOCUS, &TKsqStringGrid::WMSetFocus},
       {WM_KILLFOCUS, &TKsqStringGrid::WMKillFocus},
       {CM_DIALOGCHAR, &TKsqStringGrid::CMDialogChar},
+      {WM_NCPAINT, &TKsqStringGrid::WMNCPaint},
       {CM_HINTSHOW, &TKsqStringGrid::CMHintShow},
       {WM_NOTIFY, &TKsqStringGrid::WMNotify},
   };

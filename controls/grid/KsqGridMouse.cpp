@@ -499,7 +499,7 @@ void TKsqStringGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int 
       controlLook_->FixedGradientDownFrom() != clNone)
     RedrawCell(hit.X, hit.Y);
   if (!(Selection() == before)) SelectionChanged(Selection());
-  if (button == mbLeft) ReleaseOnHeader(hit, x, y, shift);
+  if (button == mbLeft) RowFeaturesOnRelease(hit, x, y, shift);
 }
 
 // The released cell joins, leaves or starts the picked cells, with the rest of a selected

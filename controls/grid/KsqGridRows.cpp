@@ -138,6 +138,7 @@ void TKsqStringGrid::AddRow() {
 void TKsqStringGrid::RemoveRows(int row, int count) {
   if (row < 0 || count <= 0 || row >= RowCount()) return;
   count = std::min(count, RowCount() - row);
+  ForgetNodesInRows(row, count);
   FreePropertiesInRange(0, row, INT_MAX, row + count - 1);
   RemoveRowRange(row, count, true);
 }
@@ -145,6 +146,7 @@ void TKsqStringGrid::RemoveRows(int row, int count) {
 void TKsqStringGrid::RemoveRowsEx(int row, int count) {
   if (row < 0 || count <= 0 || row >= RowCount()) return;
   count = std::min(count, RowCount() - row);
+  ForgetNodesInRows(row, count);
   FreePropertiesInRange(0, row, INT_MAX, row + count - 1);
   SelectCell(Col(), Row());
   RemoveRowRange(row, count, true);
@@ -161,6 +163,12 @@ void TKsqStringGrid::RemoveRowsEx(int row, int count) {
 void TKsqStringGrid::RemoveRowsNoFree(int row, int count) {
   if (row < 0 || count <= 0 || row >= RowCount()) return;
   RemoveRowRange(row, count, false);
+}
+
+// A node row that leaves takes its node along: the rows it covered are no longer inside it.
+void TKsqStringGrid::ForgetNodesInRows(int row, int count) {
+  for (int r = row + count - 1; r >= row; --r)
+    if (IsNode(r)) RemoveNode(RealRowIndex(r));
 }
 
 // The rows leave through the platform's deletion, which takes texts, objects and heights of
@@ -222,7 +230,7 @@ void TKsqStringGrid::RemoveSelectedRows() {
   TUpdateGuard update(*this);
   if (mouseActions_->DisjunctRowSelect()) {
     std::vector<int> rows;
-    for (int row = RowCount() - fixedFooters_ - 1; row >= FixedRows(); --row) {
+    for (int row = LastMovableRow(); row >= FixedRows(); --row) {
       const int mark = mouseActions_->RowSelectPersistent ? RealRowIndex(row) : row;
       if (mark < static_cast<int>(disjunctRows_.size()) && disjunctRows_[mark]) rows.push_back(row);
     }

@@ -359,7 +359,7 @@ void TKsqStringGrid::SortByColumn() {
   if (col < 0 || col >= TotalColumnCount()) return;
   if (rowOrder_->Count() != RowCount()) ResetRowOrder();
   sortIndexes_->Clear();
-  const int first = FixedRows(), last = RowCount() - 1 - fixedFooters_;
+  const int first = FixedRows(), last = LastMovableRow();
   if (last <= first) return;
   const bool disjunct = mouseActions_->DisjunctRowSelect();
   RunSort(first, last, !disjunct, [&] { QuickSortRows(col, first, last); });
@@ -369,10 +369,46 @@ void TKsqStringGrid::SortByColumn() {
 void TKsqStringGrid::SortIndexed() {
   if (rowOrder_->Count() != RowCount()) ResetRowOrder();
   if (sortIndexes_->Count() == 0) throw EKsqGridError("No indexes specified for indexed sort");
-  const int first = FixedRows(), last = RowCount() - 1 - fixedFooters_;
+  const int first = FixedRows(), last = LastMovableRow();
   if (last <= first) return;
   RunSort(first, last, true, [&] { QuickSortRowsIndexed(first, last); });
 }
+
+void TKsqStringGrid::SortNodes() {
+  if (sortSettings_->Column < 0 || sortSettings_->Column >= TotalColumnCount()) return;
+  SortNodeChildren(false);
+}
+
+void TKsqStringGrid::SortNodesIndexed() {
+  if (sortIndexes_->Count() == 0) throw EKsqGridError("No indexes specified for indexed sort");
+  SortNodeChildren(true);
+}
+
+// A node's children are found by real rows, so a child hidden by other means never lets a
+// row of another node into the range: such a node keeps its order.
+void TKsqStringGrid::SortNodeChildren(bool indexed) {
+  if (rowOrder_->Count() != RowCount()) ResetRowOrder();
+  const int first = FixedRows(), last = LastMovableRow();
+  if (last <= first) return;
+  int deepest = 0;
+  for (int row = first; row <= last; ++row)
+    if (IsNodeRow(row)) deepest = std::max(deepest, GetCellProperties(0, row)->NodeLevel());
+  RunSort(first, last, true, [&] {
+    for (int row = first; row <= last; ++row) {
+      const TCellGraphic* node = GetCellGraphic(0, row);
+      if (!node || node->CellType != ctNode || node->CellBoolean || node->CellIndex <= 2) continue;
+      if (GetCellProperties(0, row)->NodeLevel() != deepest) continue;
+      const int realFirst = RealRowIndex(row) + 1, realLast = RealRowIndex(row) + node->CellIndex - 1;
+      const int childLast = DisplayRowIndex(realLast);
+      if (childLast - row != realLast - realFirst + 1 || RowIsHidden(realLast) || childLast > last) continue;
+      if (indexed) SortNodeRangeIndexed(row + 1, childLast);
+      else QuickSortRows(sortSettings_->Column, row + 1, childLast);
+    }
+  });
+}
+
+// Inside a sort its scratch rows are there already; the indexed partition needs no more.
+void TKsqStringGrid::SortNodeRangeIndexed(int first, int last) { QuickSortRowsIndexed(first, last); }
 
 // What every sort does around its partition: column 0 kept in place with NormalCellsOnly,
 // painting suspended, three scratch rows past the last row (dropped again, their references
@@ -412,8 +448,9 @@ void TKsqStringGrid::UnSort() {
 }
 
 // ---- The click sort -----------------------------------------------------------------------
-void TKsqStringGrid::ReleaseOnHeader(TGridCoord hit, int x, int y, TShiftState shift) {
+void TKsqStringGrid::RowFeaturesOnRelease(TGridCoord hit, int x, int y, TShiftState shift) {
   if (hit.X < 0 || hit.Y < 0) return;
+  SelectGroupOnRelease(hit);
   if (ReleaseOnFilterButton(hit.X, hit.Y, x, y)) return;
   if (!IsClickSortRelease(hit, x, y)) return;
   const int col = ToRealColumn(hit.X);
@@ -453,13 +490,16 @@ void TKsqStringGrid::ClickSort(int col, TShiftState shift) {
     if (!HasNodes() && was != s.InitSortDirection && s.UndoSort) {
       UnSort();
       s.Column = -1;
+    } else if (HasNodes()) {
+      SortNodes();
     } else {
       SortByColumn();
     }
   } else {
     s.Direction = s.InitSortDirection;
     s.Column = col;
-    SortByColumn();
+    if (HasNodes()) SortNodes();
+    else SortByColumn();
   }
   if (s.AutoColumnMerge)
     for (int i = 0; i < autoMergeColumns_->Count(); ++i) MergeColumnCells(autoMergeColumns_->GetInteger(i), i == 0);
@@ -480,7 +520,8 @@ void TKsqStringGrid::ClickSortIndexed(int col, TShiftState shift) {
     sortIndexes_->Clear();
     sortIndexes_->AddSortColumn(col, ascending);
   }
-  SortIndexed();
+  if (HasNodes()) SortNodesIndexed();
+  else SortIndexed();
   s.Column = sortIndexes_->Count() > 0 ? sortIndexes_->ColumnAt(0) : -1;
 }
 

@@ -44,6 +44,9 @@ void TKsqStringGrid::GridEditDone(int col, int row) {
 void TKsqStringGrid::SelectionChanged(const TGridRect& r) {
   if (r == lastReportedSelection_) return;
   lastReportedSelection_ = r;
+  // These looks lay one gradient over the whole selection.
+  const bool oneGradient = look_ == glVista || look_ == glWin7 || look_ == glOffice2007;
+  if (oneGradient && !Options().Contains(goHorzLine)) InvalidateCellRange(Selection());
   OnSelectionChanged(this, r.Left, r.Top, r.Right, r.Bottom);
 }
 

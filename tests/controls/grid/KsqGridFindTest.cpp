@@ -187,6 +187,36 @@ TEST_F(SearchFooterTest, CtrlFAndTheAcceleratorsReachTheFooter) {
   EXPECT_EQ(Current().Y, row + 1);
 }
 
+TEST_F(SearchFooterTest, FindNextPastTheLastMatchReportsNoneThenStartsAgain) {
+  grid->SearchFooter()->SetAutoSearch(false);
+  std::vector<int> rows;
+  grid->OnSearchFooterAction = [&](TObject*, const std::string&, int, int row, TSearchFooterAction) {
+    rows.push_back(row);
+  };
+  TypeInFooter("5,9");
+  Key(VK_RETURN);
+  Key(VK_RETURN);
+  Key(VK_RETURN);
+  EXPECT_EQ(rows, (std::vector<int>{9, -1, 9}));
+}
+
+TEST_F(SearchFooterTest, ASearchColumnOutsideTheGridSearchesEveryColumn) {
+  grid->SetColCount(4);
+  grid->SearchFooter()->SetSearchColumn(5);
+  TypeInFooter("3,2");
+  EXPECT_EQ(Current().X, 3);
+  grid->SearchFooter()->SetSearchColumn(1);
+  Edit()->SetText("");
+  TypeInFooter("3,2");
+  EXPECT_EQ(Edit()->Color(), clRed);
+}
+
+TEST_F(SearchFooterTest, RightToLeftPutsTheCloseButtonAtTheRightEdge) {
+  Panel()->SetBiDiMode(bdRightToLeft);
+  Panel()->PlaceChildren();
+  EXPECT_EQ(Panel()->CloseButton()->Left(), Panel()->Width() - 14 - 5);
+}
+
 TEST_F(SearchFooterTest, TheCloseButtonHidesTheFooter) {
   int closed = 0;
   grid->OnSearchFooterClose = [&](TObject*) { ++closed; };

@@ -297,6 +297,19 @@ TEST_F(ClickSortTest, HeaderClicksSortAndTurnAndUndo) {
   EXPECT_EQ(grid_probes::ColumnTexts(*grid, 2), "2,0 c a d b f e h g i");
 }
 
+TEST_F(ClickSortTest, AutoColumnMergeSplitsBeforeAndMergesAfter) {
+  const char* values[] = {"b", "a", "b", "a", "b", "a", "b", "a", "b"};
+  for (int row = 1; row < 10; ++row) grid->SetCellText(2, row, values[row - 1]);
+  grid->MergeCellRange(3, 1, 1, 2);
+  grid->SortSettings()->SetShow(true);
+  grid->SortSettings()->AutoColumnMerge = true;
+  grid->AutoMergeColumns()->InsertValue(0, 2);
+  Click(2, 0, 20);
+  EXPECT_FALSE(grid->CellIsMerged(3, 1));
+  EXPECT_EQ(grid->GetCellSpan(2, 1).Y, 3);  // the four a's
+  EXPECT_EQ(grid->GetCellSpan(2, 5).Y, 4);  // the five b's
+}
+
 TEST_F(ClickSortTest, ShiftClicksBuildAnIndexedSort) {
   const char* first[] = {"b", "a", "b", "a", "b", "a", "b", "a", "b"};
   for (int row = 1; row < 10; ++row) {

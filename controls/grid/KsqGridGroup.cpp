@@ -1,0 +1,239 @@
+// Grouping and column order: rows sorted by a column, a header row before each run of equal
+// values, each group a node, optional summary rows, the column itself taken out until the
+// grouping is undone; and moving a column or row with everything that belongs to it.
+#include <algorithm>
+
+#include "KsqGrid.h"
+
+CLASSLIB_IMPLEMENT(TGrouping)
+
+namespace {
+TColor MaybeRGB(TColor color, bool convert) { return convert && color != clNone ? TColor(ColorToRGB(color)) : color; }
+}  // namespace
+
+// ---- TGrouping ----------------------------------------------------------------------------
+void TGrouping::Publish(TPublisher<TGrouping>& p) {
+  p.Property("AutoSelectGroup", &TGrouping::AutoSelectGroup).Default(false);
+  p.Property("GroupCountFormat", &TGrouping::GroupCountFormat);
+  p.Property("HeaderColor", &TGrouping::HeaderColor).Default(clNone);
+  p.Property("HeaderColorTo", &TGrouping::HeaderColorTo).Default(clNone);
+  p.Property("HeaderTextColor", &TGrouping::HeaderTextColor).Default(clNone);
+  p.Property("HeaderUnderline", &TGrouping::HeaderUnderline).Default(false);
+  p.Property("HeaderLineColor", &TGrouping::HeaderLineColor).Default(clBlue);
+  p.Property("HeaderLineWidth", &TGrouping::HeaderLineWidth).Default(2);
+  p.Property("MergeHeader", &TGrouping::MergeHeader).Default(false);
+  p.Property("MergeSummary", &TGrouping::MergeSummary).Default(false);
+  p.Property("ShowGroupCount", &TGrouping::ShowGroupCount).Default(false);
+  p.Property("Summary", &TGrouping::Summary).Default(false);
+  p.Property("SummaryColor", &TGrouping::SummaryColor).Default(clNone);
+  p.Property("SummaryColorTo", &TGrouping::SummaryColorTo).Default(clNone);
+  p.Property("SummaryTextColor", &TGrouping::SummaryTextColor).Default(clNone);
+  p.Property("SummaryLine", &TGrouping::SummaryLine).Default(false);
+  p.Property("SummaryLineColor", &TGrouping::SummaryLineColor).Default(clBlue);
+  p.Property("SummaryLineWidth", &TGrouping::SummaryLineWidth).Default(2);
+}
+
+void TGrouping::Assign(TPersistent* source) {
+  if (auto* s = dynamic_cast<TGrouping*>(source); s && s != this)
+    AssignPublishedProperties(
+        this, s,
+        {"HeaderLineColor", "HeaderLineWidth", "SummaryLineColor", "SummaryLineWidth", "Summary", "AutoSelectGroup"});
+}
+
+// ---- Group nodes ---------------------------------------------------------------------------
+void TKsqStringGrid::AddGroupNode(int row, int span, int col) {
+  AddNode(RealRowIndex(row), span);
+  if (TCellGraphic* node = GetCellGraphic(0, row); node && node->CellType == ctNode) node->VariantValue = col;
+}
+
+// ---- Building the groups ------------------------------------------------------------------
+void TKsqStringGrid::ColourGroupRow(int row, TColor color, TColor colorTo, TColor text, bool convert) {
+  if (color != clNone) SetRowColor(row, MaybeRGB(color, convert));
+  if (colorTo != clNone) SetRowColorTo(row, MaybeRGB(colorTo, convert));
+  if (text != clNone) SetRowFontColor(row, MaybeRGB(text, convert));
+}
+
+void TKsqStringGrid::ColourGroupCell(int row, TColor color, TColor colorTo, TColor text, bool convert) {
+  if (color != clNone) SetCellColor(1, row, MaybeRGB(color, convert));
+  if (colorTo != clNone) SetCellColorTo(1, row, MaybeRGB(colorTo, convert));
+  if (text != clNone) SetCellFontColor(1, row, MaybeRGB(text, convert));
+}
+
+void TKsqStringGrid::InsertSummaryRow(int row, bool convert) {
+  const TGrouping& g = *grouping_;
+  InsertRows(row, 1);
+  MarkSummaryRow(RealRowIndex(row));
+  if (!g.MergeSummary) ColourGroupRow(row, g.SummaryColor, g.SummaryColorTo, g.SummaryTextColor, convert);
+}
+
+void TKsqStringGrid::InsertGroupHeader(int row, int headerCol, const std::string& value) {
+  const TGrouping& g = *grouping_;
+  InsertRows(row, 1);
+  WriteRawCell(headerCol, row, value);
+  if (!g.MergeHeader) ColourGroupRow(row, g.HeaderColor, g.HeaderColorTo, g.HeaderTextColor, true);
+}
+
+// A column whose cells compare by their stored texts; "no value yet" is a flag, so a cell may
+// hold any bytes.
+void TKsqStringGrid::Group(int col) {
+  if (col <= 0 || col < FixedCols() || col >= ColCount()) return;
+  if (groupColumn_ >= 0) UnGroup();
+  if (LastMovableRow() < FixedRows()) return;
+  EndEditBeforeRowMove();
+  TUpdateGuard update(*this);
+  const TGrouping& g = *grouping_;
+  groupColumn_ = col;
+  groupColumnWidth_ = ColWidths(col);
+  groupHeaderText_ = FixedRows() > 0 ? ReadRawCell(col, 0) : "";
+  groupFooterText_ = fixedFooters_ > 0 ? ReadRawCell(col, RowCount() - 1) : "";
+  const int headerCol = col == 1 ? 2 : 1;
+  if (sortSettings_->AutoSortForGrouping) {
+    sortSettings_->Column = col;
+    SortByColumn();
+  }
+  bool started = false;
+  std::string previous;
+  int header = -1, j = FixedRows();
+  while (j <= LastMovableRow()) {
+    const std::string value = ReadRawCell(col, j);
+    if (!started || value != previous) {
+      if (header != -1 && header > FixedRows() && g.Summary) {
+        InsertSummaryRow(header, true);
+        ++header;
+        AddGroupNode(header, j - header + 1, col);
+        ++j;
+      } else if (header != -1) {
+        AddGroupNode(header, j - header, col);
+      }
+      InsertGroupHeader(j, headerCol, value);
+      header = j++;
+    }
+    previous = ReadRawCell(col, j);
+    started = true;
+    ++j;
+  }
+  if (header != -1) {
+    if (header > FixedRows() && g.Summary) {
+      InsertSummaryRow(header++, true);
+      ++j;
+    }
+    AddGroupNode(header, j - header, col);
+    if (!g.MergeHeader) ColourGroupRow(header, g.HeaderColor, g.HeaderColorTo, g.HeaderTextColor, false);
+  }
+  if (g.Summary) InsertSummaryRow(j, false);
+  RemoveCols(col, 1);
+  if (g.MergeHeader || (g.MergeSummary && g.Summary)) MergeGroupRows();
+  MoveToCell(Col(), std::min(FixedRows(), RowCount() - 1));
+}
+
+// The header and summary rows' cells from column 1 on as one cell each.
+void TKsqStringGrid::MergeGroupRows() {
+  const TGrouping& g = *grouping_;
+  for (int row = FixedRows(); row < RowCount(); ++row) {
+    const bool header = IsNodeRow(row) && g.MergeHeader;
+    const bool summary = IsSummaryRow(row) && g.MergeSummary && g.Summary;
+    if (!header && !summary) continue;
+    MergeCellRange(1, row, ColCount() - 1, 1);
+    if (header) ColourGroupCell(row, g.HeaderColor, g.HeaderColorTo, g.HeaderTextColor, true);
+    else ColourGroupCell(row, g.SummaryColor, g.SummaryColorTo, g.SummaryTextColor, false);
+  }
+}
+
+// AutoSelectGroup: a release on an expanded group header (outside column 0) selects its group.
+void TKsqStringGrid::SelectGroupOnRelease(TGridCoord hit) {
+  if (!grouping_->AutoSelectGroup || hit.X <= 0 || !IsNodeRow(hit.Y)) return;
+  const TCellGraphic* node = GetCellGraphic(0, hit.Y);
+  if (node->CellBoolean) return;
+  const int last = std::min(hit.Y + std::max(node->CellIndex, 1) - 1, RowCount() - 1);
+  if (mouseActions_->DisjunctRowSelect()) {
+    for (int row = hit.Y + 1; row <= last; ++row) SetDisjunctRow(row, true);
+    return;
+  }
+  SetSelection(TGridRect{FixedCols(), hit.Y, ColCount() - 1, last});
+}
+
+// ---- Undoing it ---------------------------------------------------------------------------
+void TKsqStringGrid::RemoveGroupRow(int row, bool merged, TColor color, TColor colorTo) {
+  if (merged) SplitCellRange(1, row);
+  else if (color != clNone || colorTo != clNone) ClearRowCellColours(row, false);
+  ClearRect(0, row, TotalColumnCount() - 1, row);
+  RemoveRowRange(row, 1, false);
+}
+
+// Only rows marked as summary rows go with their groups: a row that merely stands where a
+// summary would is data.
+void TKsqStringGrid::UnGroup() {
+  if (groupColumn_ <= 0) return;
+  EndEditBeforeRowMove();
+  TUpdateGuard update(*this);
+  const TGrouping& g = *grouping_;
+  const int col = groupColumn_, headerCol = col == 1 ? 2 : 1;
+  InsertCols(col, 1);
+  SetColWidths(col, groupColumnWidth_);
+  if (FixedRows() > 0) WriteRawCell(col, 0, groupHeaderText_);
+  if (fixedFooters_ > 0) WriteRawCell(col, RowCount() - 1, groupFooterText_);
+  std::string value;
+  for (int i = FixedRows(); i <= LastMovableRow();) {
+    if (!IsNodeRow(i)) {
+      if (!IsSummaryRow(i)) WriteRawCell(col, i, value);
+      ++i;
+      continue;
+    }
+    const int summary = i + GetNodeSpan(i);
+    if (g.Summary && summary < RowCount() && IsSummaryRow(summary))
+      RemoveGroupRow(summary, g.MergeSummary, g.SummaryColor, g.SummaryColorTo);
+    value = ReadRawCell(headerCol, i);
+    RemoveNode(RealRowIndex(i));
+    RemoveGroupRow(i, g.MergeHeader, g.HeaderColor, g.HeaderColorTo);
+  }
+  groupColumn_ = -1;
+  Invalidate();
+}
+
+// ---- The group count ----------------------------------------------------------------------
+void TKsqStringGrid::GetDisplayText(int col, int row, std::string& value) {
+  TBaseGrid::GetDisplayText(col, row, value);
+  if (col != 1 || !grouping_->ShowGroupCount || !IsNodeRow(row)) return;
+  // The group's rows without its header and the sub-headers inserted later.
+  const int count = GetNodeSpan(row) - (GetNodeInsertedRows(row) + 1);
+  std::string shown = " (" + std::to_string(count) + ")";
+  if (!grouping_->GroupCountFormat.empty()) {
+    try {
+      shown = Format(grouping_->GroupCountFormat, {count});
+    } catch (const Exception&) {
+      // a format that takes no integer shows the plain count
+    }
+  }
+  value += shown;
+}
+
+// ---- Column and row order -----------------------------------------------------------------
+// The order list is made anew whenever it does not have one entry a column.
+void TKsqStringGrid::MoveColumn(int from, int to) {
+  if (from < 0 || to < 0 || from >= ColCount() || to >= ColCount() || from == to) return;
+  if (columnOrder_->Count() != ColCount()) ResetColumnOrder();
+  TBaseGrid::MoveColumn(from, to);
+  const int moved = columnOrder_->GetInteger(from);
+  columnOrder_->DeleteAt(from);
+  columnOrder_->InsertValue(to, moved);
+  for (int i = 0; i < cellControls_->Count(); ++i) {
+    auto* entry = static_cast<TCellControlEntry*>(cellControls_->ControlAt(i));
+    if (entry->Col == from) entry->Col = to;
+    else if (to < from && entry->Col >= to && entry->Col < from) ++entry->Col;
+    else if (to > from && entry->Col > from && entry->Col <= to) --entry->Col;
+  }
+  PlaceCellControls();
+}
+
+void TKsqStringGrid::MoveRow(int from, int to) {
+  if (from < 0 || to < 0 || from >= RowCount() || to >= RowCount() || from == to) return;
+  EndEditBeforeRowMove();
+  TBaseGrid::MoveRow(from, to);
+  for (int i = 0; i < cellControls_->Count(); ++i) {
+    auto* entry = static_cast<TCellControlEntry*>(cellControls_->ControlAt(i));
+    if (entry->Row == from) entry->Row = to;
+    else if (to < from && entry->Row >= to && entry->Row < from) ++entry->Row;
+    else if (to > from && entry->Row > from && entry->Row <= to) --entry->Row;
+  }
+  PlaceCellControls();
+}

@@ -1,0 +1,187 @@
+// Grouping: header rows before each run of a column's values, summary rows, the group count,
+// the column taken out and given back, each cell object freed once; and column moves.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "KsqGridFixture.h"
+#include "KsqGridProbes.h"
+
+namespace {
+
+class GridGroupTest : public KsqGridFeatureTest {
+ protected:
+  // Column 2 holds the values; the grid has rows 1..n below the header.
+  void Values(const std::vector<std::string>& values) {
+    grid->SetRowCount(static_cast<int>(values.size()) + 1);
+    for (size_t i = 0; i < values.size(); ++i) grid->SetCellText(2, static_cast<int>(i) + 1, values[i]);
+  }
+  std::string Column(int col) { return grid_probes::ColumnTexts(*grid, col); }
+  // N for node rows, S for summary rows, . for data rows, from the first normal row.
+  std::string Kinds() {
+    std::string kinds;
+    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+      kinds += grid->GetCellType(0, row) == ctNode ? 'N' : (grid->IsSummaryRow(row) ? 'S' : '.');
+    return kinds;
+  }
+};
+
+TEST_F(GridGroupTest, HeadersComeBeforeEachRunAndTheColumnLeaves) {
+  Values({"B", "A", "B"});
+  grid->SetColWidths(2, 77);
+  grid->Group(2);
+  EXPECT_EQ(grid->GroupColumn(), 2);
+  EXPECT_EQ(grid->ColCount(), 5);
+  EXPECT_EQ(Kinds(), "N.N..");
+  EXPECT_EQ(grid->GetCellText(1, 1), "A");
+  EXPECT_EQ(grid->GetCellText(1, 3), "B");
+  EXPECT_EQ(grid->GetCellText(2, 2), "3,2");  // column 3 moved into the place of column 2
+  const TCellGraphic* node = grid->GetCellGraphic(0, 3);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->CellIndex, 3);
+  EXPECT_EQ(grid->GetCellProperties(0, 4)->NodeLevel(), 1);
+}
+
+TEST_F(GridGroupTest, SummaryRowsCloseEveryGroup) {
+  Values({"B", "A", "B", "C"});
+  grid->Grouping()->Summary = true;
+  grid->Group(2);
+  EXPECT_EQ(Kinds(), "N.SN..SN.S");
+}
+
+TEST_F(GridGroupTest, TheGroupCountFollowsTheHeaderText) {
+  Values({"A", "B", "B"});
+  grid->Grouping()->ShowGroupCount = true;
+  grid->Group(2);
+  EXPECT_EQ(grid->GetCellText(1, 1), "A (1)");
+  EXPECT_EQ(grid->GetCellText(1, 3), "B (2)");
+  grid->Grouping()->GroupCountFormat = " [%d rows]";
+  EXPECT_EQ(grid->GetCellText(1, 3), "B [2 rows]");
+  grid->Grouping()->GroupCountFormat = " [%s]";  // takes no integer: the plain count
+  EXPECT_EQ(grid->GetCellText(1, 3), "B (2)");
+}
+
+TEST_F(GridGroupTest, UnGroupGivesTheGridBackAndFreesEachObjectOnce) {
+  Values({"B", "A", "B", "C", "A"});
+  grid->SetColWidths(2, 77);
+  grid->SetCellText(2, 0, "Family");
+  grid_probes::TPropertyCensus census;
+  for (int row = 1; row <= 5; ++row)
+    grid->ReplaceCellProperties(4, row, new grid_probes::CountedProperties(grid, census));
+  grid->SortSettings()->Column = 2;
+  grid->SortByColumn();
+  std::vector<std::string> before;
+  for (int col = 0; col < 6; ++col) before.push_back(Column(col));
+  grid->Grouping()->Summary = true;
+  grid->Grouping()->MergeHeader = true;
+  grid->Grouping()->HeaderColor = clYellow;
+  grid->Group(2);
+  grid->UnGroup();
+  EXPECT_EQ(grid->GroupColumn(), -1);
+  EXPECT_EQ(grid->ColWidths(2), 77);
+  for (int col = 0; col < 6; ++col) EXPECT_EQ(Column(col), before[col]) << col;
+  EXPECT_EQ(census.Freed, 0);
+  delete grid;
+  grid = nullptr;
+  EXPECT_EQ(census.Freed, census.Made);
+}
+
+TEST_F(GridGroupTest, GroupingColumnOneWritesTheHeadersIntoColumnTwo) {
+  grid->SetRowCount(4);
+  const char* values[] = {"x", "y", "x"};
+  for (int row = 1; row < 4; ++row) grid->SetCellText(1, row, values[row - 1]);
+  grid->Group(1);
+  EXPECT_EQ(grid->GetCellText(1, 1), "x");
+  EXPECT_EQ(grid->GetCellText(1, 4), "y");
+  grid->UnGroup();
+  EXPECT_EQ(Column(1), "1,0 x x y");
+}
+
+TEST_F(GridGroupTest, RefusedColumnsAndAnyBytesAsValues) {
+  grid->Group(0);
+  grid->Group(9);
+  grid->Group(-1);
+  EXPECT_EQ(grid->GroupColumn(), -1);
+  EXPECT_EQ(grid->ColCount(), 6);
+  grid->UnGroup();  // nothing grouped: nothing happens
+  EXPECT_EQ(grid->ColCount(), 6);
+  Values({std::string("\xFF\xFE", 2), std::string("\xFF\xFE", 2), "z"});
+  grid->SortSettings()->AutoSortForGrouping = false;
+  grid->Group(2);
+  EXPECT_EQ(Kinds(), "N..N.");
+  EXPECT_EQ(grid->GetCellText(1, 1), std::string("\xFF\xFE", 2));
+}
+
+TEST_F(GridGroupTest, UnGroupRemovesOnlyRowsMarkedAsSummaries) {
+  Values({"A", "B"});
+  grid->Grouping()->Summary = true;
+  grid->Group(2);
+  ASSERT_EQ(Kinds(), "N.SN.S");
+  grid->DropCellGraphic(0, 3);  // the first summary row is an ordinary row now
+  grid->SetCellText(1, 3, "kept");
+  grid->UnGroup();
+  EXPECT_EQ(Column(1), "1,0 1,1 kept 1,2");
+}
+
+TEST_F(GridGroupTest, MovingAColumnKeepsItsOrderEntry) {
+  grid->ColumnOrder()->AddValue(7);  // not one entry a column: made anew
+  grid->MoveColumn(1, 4);
+  EXPECT_EQ(grid->GetCellText(4, 3), "1,3");
+  EXPECT_EQ(grid->ColumnOrder()->GetCommaValues(), "0,2,3,4,1,5");
+  grid->MoveRow(2, 5);
+  EXPECT_EQ(grid->GetCellText(0, 5), "0,2");
+}
+
+}  // namespace
+
+namespace {
+
+// Node-aware sorting over the groups' nodes: children move inside their group only.
+TEST_F(GridGroupTest, SortNodesOrdersChildrenInsideTheirGroups) {
+  Values({"A", "B", "A", "B", "A"});
+  for (int row = 1; row <= 5; ++row) grid->SetCellText(1, row, std::string(1, static_cast<char>('a' + row)));
+  grid->Group(2);
+  ASSERT_EQ(Kinds(), "N...N..");
+  const std::string headers = grid->GetCellText(1, 1) + grid->GetCellText(1, 5);
+  grid->SortSettings()->Column = 1;
+  grid->SortSettings()->Direction = sdDescending;
+  grid->SortNodes();
+  EXPECT_EQ(grid->GetCellText(1, 1) + grid->GetCellText(1, 5), headers);
+  EXPECT_EQ(grid_probes::ColumnTexts(*grid, 1), "1,0 A f d b B e c");
+  grid->SortIndexes()->AddSortColumn(1, true);
+  grid->SortNodesIndexed();
+  EXPECT_EQ(grid_probes::ColumnTexts(*grid, 1), "1,0 A b d f B c e");
+}
+
+}  // namespace
+
+namespace {
+
+class GroupClickTest : public KsqGridInputTest {};
+
+TEST_F(GroupClickTest, AClickOnAGroupHeaderSelectsItsGroup) {
+  const char* values[] = {"A", "B", "A", "B", "B", "A", "B", "A", "B"};
+  for (int row = 1; row < 10; ++row) grid->SetCellText(2, row, values[row - 1]);
+  grid->Grouping()->AutoSelectGroup = true;
+  grid->Group(2);
+  ASSERT_EQ(grid->GetCellType(0, 6), ctNode);  // A's header, its four rows, B's header
+  Click(2, 1);
+  EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, grid->ColCount() - 1, 5}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridGroupTest, RemovingAHeaderRowTakesItsNodeAlong) {
+  Values({"A", "A", "B"});
+  grid->Group(2);
+  ASSERT_EQ(grid->GetCellProperties(0, 2)->NodeLevel(), 1);
+  grid->RemoveRows(1, 1);  // A's header
+  EXPECT_EQ(grid->GetCellProperties(0, 1)->NodeLevel(), 0);
+  EXPECT_EQ(grid->GetCellProperties(0, 2)->NodeLevel(), 0);
+  EXPECT_EQ(grid->GetCellProperties(0, 4)->NodeLevel(), 1);  // B's row keeps its node
+}
+
+}  // namespace
