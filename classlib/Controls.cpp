@@ -283,7 +283,7 @@ void TControl::Dispatch(TMessage& m) {
     case CM_COLORCHANGED:
     case CM_FONTCHANGED: Invalidate(); return;
     case CM_VISIBLECHANGED:
-      if (parent_) parent_->Realign();
+      if (parent_) parent_->AlignControl(this);
       Invalidate();
       return;
     case CM_PARENTBIDIMODECHANGED: CMParentBiDiModeChanged(); return;
@@ -406,7 +406,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   height_ = height;
   Invalidate();
   // The parent lays out again: aligned siblings, and the ranges of a scrolling parent.
-  if (parent_) parent_->Realign();
+  if (parent_) parent_->AlignControl(this);
   if (resized && !ComponentState().Contains(csLoading)) Resize();
 }
 

@@ -591,6 +591,8 @@ class TWinControl : public TControl {
   void DisableAlign() { ++alignDisabled_; }
   void EnableAlign();
   void Realign();
+  // Lays out again after control's bounds changed: AlignControls hears which control moved.
+  void AlignControl(TControl* control);
   virtual void AlignControls(TControl* control, RECT& rect);
 
   // Focus and tab order
@@ -665,7 +667,7 @@ class TWinControl : public TControl {
   // A child's notification to its parent (WM_COMMAND ...) comes back to it as CN_*.
   bool ReflectToChild(TMessage& message, HWND child);
   void Loaded() override;
-  void AlignChildren();
+  void AlignChildren(TControl* moved = nullptr);
   virtual void AdjustClientRect(RECT& rect);
   HBRUSH BrushHandle();
 

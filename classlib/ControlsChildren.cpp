@@ -102,13 +102,18 @@ void TWinControl::Realign() {
 
 void TWinControl::AdjustClientRect(RECT& rect) { InflateRect(&rect, -borderWidth_, -borderWidth_); }
 
-void TWinControl::AlignChildren() {
+void TWinControl::AlignControl(TControl* control) {
+  if (alignDisabled_ > 0 || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
+  AlignChildren(control);
+}
+
+void TWinControl::AlignChildren(TControl* moved) {
   if (aligning_) return;
   aligning_ = true;
   TScopeGuard done([this] { aligning_ = false; });
   RECT r = ClientRect();
   AdjustClientRect(r);
-  AlignControls(nullptr, r);
+  AlignControls(moved, r);
 }
 
 void TWinControl::AlignControls(TControl*, RECT& rect) {

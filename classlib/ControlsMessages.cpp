@@ -351,7 +351,7 @@ void TWinControl::CMEnabledChanged(TMessage&) {
 void TWinControl::CMVisibleChanged(TMessage&) {
   if (!visible_ && parent_) RemoveFocus();
   UpdateControlState();
-  if (parent_) parent_->Realign();
+  if (parent_) parent_->AlignControl(this);
 }
 
 void TWinControl::CMShowingChanged(TMessage&) {

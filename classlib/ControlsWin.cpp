@@ -297,7 +297,7 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   // Sized by a description: the children's anchors count from the loaded size.
   if (resized && ComponentState().Contains(csLoading)) oldParentWidth_ = oldParentHeight_ = -1;
   // The parent lays out again: aligned siblings, and the ranges of a scrolling parent.
-  if (parent_) parent_->Realign();
+  if (parent_) parent_->AlignControl(this);
   if (resized && !ComponentState().Contains(csLoading)) {
     Realign();
     Resize();

@@ -540,10 +540,12 @@ void TCustomGrid::Paint() {
   TGridDrawInfo info;
   CalcDrawInfo(info);
   const TGridAxisDrawInfo &h = info.Horz, &v = info.Vert;
-  PaintCells(info, 0, 0, 0, 0, h.FixedBoundary, v.FixedBoundary, {gdFixed});
-  PaintCells(info, topLeft_.X, 0, h.FixedBoundary, 0, h.GridBoundary, v.FixedBoundary, {gdFixed});
-  PaintCells(info, 0, topLeft_.Y, 0, v.FixedBoundary, h.FixedBoundary, v.GridBoundary, {gdFixed});
-  PaintCells(info, topLeft_.X, topLeft_.Y, h.FixedBoundary, v.FixedBoundary, h.GridBoundary, v.GridBoundary, {});
+  // The four bands: fixed corner, fixed rows, fixed columns, scrolled cells. A band's cells end
+  // at its own count, also when a grid has no fixed rows or columns.
+  PaintCells({0, 0}, {fixedCols_, fixedRows_}, 0, 0, h.FixedBoundary, v.FixedBoundary, {gdFixed});
+  PaintCells({topLeft_.X, 0}, {colCount_, fixedRows_}, h.FixedBoundary, 0, h.GridBoundary, v.FixedBoundary, {gdFixed});
+  PaintCells({0, topLeft_.Y}, {fixedCols_, rowCount_}, 0, v.FixedBoundary, h.FixedBoundary, v.GridBoundary, {gdFixed});
+  PaintCells(topLeft_, {colCount_, rowCount_}, h.FixedBoundary, v.FixedBoundary, h.GridBoundary, v.GridBoundary, {});
   TCanvas* canvas = Canvas();
   canvas->Brush()->SetColor(Color());
   canvas->Brush()->SetStyle(bsSolid);
@@ -560,10 +562,9 @@ TGridDrawState TCustomGrid::CellState(int col, int row, TGridDrawState base) con
   return state;
 }
 
-void TCustomGrid::PaintCells(const TGridDrawInfo& info, int firstCol, int firstRow, int startX, int startY, int endX,
-                             int endY, TGridDrawState base) {
-  const int lastCol = startX == 0 ? fixedCols_ : colCount_;
-  const int lastRow = startY == 0 ? fixedRows_ : rowCount_;
+void TCustomGrid::PaintCells(TGridCoord first, TGridCoord end, int startX, int startY, int endX, int endY,
+                             TGridDrawState base) {
+  const int firstCol = first.X, firstRow = first.Y, lastCol = end.X, lastRow = end.Y;
   const bool editorShown = editorMode_ && inplaceEdit_ && inplaceEdit_->Visible();
   int64_t y = startY;
   for (int row = firstRow; row < lastRow && y < endY; ++row) {
@@ -586,7 +587,6 @@ void TCustomGrid::PaintCells(const TGridDrawInfo& info, int firstCol, int firstR
     }
     y += height + gridLineWidth_;
   }
-  (void)info;
 }
 
 // The platform's default look: the face of the cell and its lines in the gaps to the right

@@ -246,6 +246,10 @@ class TCustomGrid : public TCustomControl {
   void Resize() override;
   // False when SelectCell refused the cell.
   bool MoveCurrent(int col, int row, bool moveAnchor, bool show);
+  // A drag the grid ends or starts itself; leaving a drag stops its scrolling timer.
+  void SetGridState(TGridState state);
+  // The inplace editor freed by someone else is forgotten.
+  void Notification(TComponent* component, TOperation operation) override;
   void MoveAnchor(TGridCoord anchor);
   void MoveTopLeft(int left, int top);
   void ClampInView(TGridCoord cell);
@@ -270,8 +274,8 @@ class TCustomGrid : public TCustomControl {
   void WMKillFocus(TMessage& m);
   void CMFocusChanged(TMessage& m);
   // Paint's pieces.
-  void PaintCells(const TGridDrawInfo& info, int firstCol, int firstRow, int startX, int startY, int endX, int endY,
-                  TGridDrawState base);
+  // The cells from first up to (not including) end, from (startX, startY) to (endX, endY).
+  void PaintCells(TGridCoord first, TGridCoord end, int startX, int startY, int endX, int endY, TGridDrawState base);
   TGridDrawState CellState(int col, int row, TGridDrawState base) const;
   void PaintDefaultCell(TCanvas* canvas, const TRect& where, TGridDrawState state);
   // Input pieces.

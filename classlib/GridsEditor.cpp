@@ -65,9 +65,11 @@ void TInplaceEdit::SendToGrid(WORD& key, TShiftState shift) {
   key = 0;
 }
 
-// Keys that move between cells belong to the grid; Left and Right only at the text's ends.
+// Keys that move between cells belong to the grid. Left, Right, Home and End move the caret,
+// unless the editor always shows: then they leave the cell with Ctrl or at the text's ends.
 void TInplaceEdit::KeyDown(WORD& key, TShiftState shift) {
   TCustomEdit::KeyDown(key, shift);
+  const bool forward = grid_ && grid_->Options().Contains(goAlwaysShowEditor);
   switch (key) {
     case VK_UP:
     case VK_DOWN:
@@ -77,11 +79,11 @@ void TInplaceEdit::KeyDown(WORD& key, TShiftState shift) {
     case VK_TAB: SendToGrid(key, shift); break;
     case VK_LEFT:
     case VK_HOME:
-      if (shift.Contains(ssCtrl) || CaretAtStart()) SendToGrid(key, shift);
+      if (forward && (shift.Contains(ssCtrl) || CaretAtStart())) SendToGrid(key, shift);
       break;
     case VK_RIGHT:
     case VK_END:
-      if (shift.Contains(ssCtrl) || CaretAtEnd()) SendToGrid(key, shift);
+      if (forward && (shift.Contains(ssCtrl) || CaretAtEnd())) SendToGrid(key, shift);
       break;
     default: break;
   }
@@ -162,10 +164,9 @@ void TCustomGrid::UpdateEdit() {
   inplaceEdit_->UpdateLoc(cell);
   if (!inplaceEdit_->Visible()) {
     inplaceEdit_->Show();
-    if (Focused()) {
-      inplaceEdit_->SetFocus();
-      inplaceEdit_->SelectAll();
-    }
+    // Selected before it takes the focus, so that its own focus handling has the last word.
+    inplaceEdit_->SelectAll();
+    if (Focused()) inplaceEdit_->SetFocus();
   }
 }
 
@@ -184,4 +185,12 @@ void TCustomGrid::ShowEditorChar(char ch) {
   if (!inplaceEdit_ || !inplaceEdit_->Visible()) return;
   inplaceEdit_->SelectAll();
   inplaceEdit_->SetSelText(ch == 8 ? std::string() : std::string(1, ch));
+}
+
+void TCustomGrid::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation == opRemove && component == inplaceEdit_) {
+    inplaceEdit_ = nullptr;
+    editorMode_ = false;
+  }
 }

@@ -31,12 +31,14 @@ void TCustomGrid::Dispatch(TMessage& m) {
       CMFocusChanged(m);
       return;
     case WM_CHAR:
+      // KeyPress runs once: what it leaves goes to the window, not through it again.
       if (DoKeyPress(m)) return;
       if (options_.Contains(goEditing) && (m.WParam == 8 || m.WParam >= 32)) {
         ShowEditorChar(static_cast<char>(m.WParam));
         return;
       }
-      break;
+      DefaultHandler(m);
+      return;
     default: break;
   }
   TCustomControl::Dispatch(m);
@@ -215,6 +217,11 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
     }
   }
   TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TCustomGrid::SetGridState(TGridState state) {
+  if (IsDragState(gridState_) && !IsDragState(state) && HandleAllocated()) KillTimer(handle_, kDragTimer);
+  gridState_ = state;
 }
 
 void TCustomGrid::StartMove(TGridState state, int index, POINT) {

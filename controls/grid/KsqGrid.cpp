@@ -20,6 +20,7 @@ CLASSLIB_IMPLEMENT(TKsqStringGrid)
 
 namespace {
 constexpr uint32_t kVersion = 0x04060008;
+const char* const kVersionDate = "Jul, 2009";
 constexpr UINT kGridTimerMs = 500;
 constexpr int kDefaultRowHeight = 22;
 constexpr int kCreatedWidth = 400, kCreatedHeight = 250;
@@ -69,7 +70,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Property("HoverFixedCells", &TKsqStringGrid::HoverFixedCells).Default(hfNone);
   p.Property("Hovering", &TKsqStringGrid::Hovering).Default(false);
   p.Property("HTMLSettings", &TKsqStringGrid::HTMLSettings, &TKsqStringGrid::SetHTMLSettings);
-  p.Property("IntegralHeight", &TKsqStringGrid::IntegralHeight).Default(false);
+  p.Property("IntegralHeight", &TKsqStringGrid::IntegralHeight, &TKsqStringGrid::SetIntegralHeight).Default(false);
   p.Property("InvalidEntryIcon", &TKsqStringGrid::InvalidEntryIcon).Default(ieWarning);
   p.Property("InvalidEntryText", &TKsqStringGrid::InvalidEntryText);
   p.Property("InvalidEntryTitle", &TKsqStringGrid::InvalidEntryTitle);
@@ -150,6 +151,42 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnIsFixedCell", &TKsqStringGrid::OnIsFixedCell);
   p.Event("OnIsPasswordCell", &TKsqStringGrid::OnIsPasswordCell);
   p.Event("OnOfficeHint", &TKsqStringGrid::OnOfficeHint);
+  p.Property("Cursor", &TKsqStringGrid::Cursor, &TKsqStringGrid::SetCursor).Default(crDefault);
+  p.Property("EditWithTags", &TKsqStringGrid::EditWithTags).Default(false);
+  p.Property("ExcelStyleDecimalSeparator", &TKsqStringGrid::ExcelStyleDecimalSeparator).Default(false);
+  p.Property("Lookup", &TKsqStringGrid::Lookup).Default(false);
+  p.Property("LookupCaseSensitive", &TKsqStringGrid::LookupCaseSensitive).Default(false);
+  p.Property("LookupHistory", &TKsqStringGrid::LookupHistory).Default(false);
+  p.Property("LookupItems", &TKsqStringGrid::LookupItems, &TKsqStringGrid::SetLookupItems);
+  p.Property("MaxComboLength", &TKsqStringGrid::MaxComboLength).Default(0);
+  p.Property("MaxEditLength", &TKsqStringGrid::MaxEditLength, &TKsqStringGrid::SetMaxEditLength).Default(0);
+  p.Property("SizeWithForm", &TKsqStringGrid::SizeWithForm).Default(false);
+  p.Property("URLEdit", &TKsqStringGrid::URLEdit).Default(false);
+  p.Property("ValidChars", &TKsqStringGrid::ValidChars);
+  p.Event("OnAnchorClick", &TKsqStringGrid::OnAnchorClick);
+  p.Event("OnAnchorEnter", &TKsqStringGrid::OnAnchorEnter);
+  p.Event("OnAnchorExit", &TKsqStringGrid::OnAnchorExit);
+  p.Event("OnAutoAddRow", &TKsqStringGrid::OnAutoAddRow);
+  p.Event("OnAutoAdvance", &TKsqStringGrid::OnAutoAdvance);
+  p.Event("OnAutoInsertCol", &TKsqStringGrid::OnAutoInsertCol);
+  p.Event("OnCanAddRow", &TKsqStringGrid::OnCanAddRow);
+  p.Event("OnCanClickCell", &TKsqStringGrid::OnCanClickCell);
+  p.Event("OnCellChanging", &TKsqStringGrid::OnCellChanging);
+  p.Event("OnClickCell", &TKsqStringGrid::OnClickCell);
+  p.Event("OnClipboardBeforePasteCell", &TKsqStringGrid::OnClipboardBeforePasteCell);
+  p.Event("OnClipboardCopy", &TKsqStringGrid::OnClipboardCopy);
+  p.Event("OnClipboardCut", &TKsqStringGrid::OnClipboardCut);
+  p.Event("OnClipboardPaste", &TKsqStringGrid::OnClipboardPaste);
+  p.Event("OnColChanging", &TKsqStringGrid::OnColChanging);
+  p.Event("OnDblClickCell", &TKsqStringGrid::OnDblClickCell);
+  p.Event("OnEditCellDone", &TKsqStringGrid::OnEditCellDone);
+  p.Event("OnEditChange", &TKsqStringGrid::OnEditChange);
+  p.Event("OnEditingDone", &TKsqStringGrid::OnEditingDone);
+  p.Event("OnEllipsClick", &TKsqStringGrid::OnEllipsClick);
+  p.Event("OnGetEditorProp", &TKsqStringGrid::OnGetEditorProp);
+  p.Event("OnRightClickCell", &TKsqStringGrid::OnRightClickCell);
+  p.Event("OnRowChanging", &TKsqStringGrid::OnRowChanging);
+  p.Event("OnSelectionChanged", &TKsqStringGrid::OnSelectionChanged);
   p.Implements<IStyledComponent>();
 }
 
@@ -209,7 +246,8 @@ void TKsqStringGrid::CreateOwnedObjects() {
   std::fill(std::begin(columnVisible_), std::end(columnVisible_), true);
   SetDefaultRowHeight(kDefaultRowHeight);
   showModified_ = std::make_unique<TShowModified>();
-  showModified_->OnChange = repaint;
+  // Only the first column shows the marks.
+  showModified_->OnChange = [this](TObject*) { InvalidateCol(0); };
   InitLookColors();
 }
 
@@ -285,16 +323,12 @@ void TKsqStringGrid::UnchainFormResize() {
   }
 }
 
-void TKsqStringGrid::FormResized(TObject* sender) {
-  if (InDesigner() || ComponentState().Contains(csDestroying)) return;
-  try {
-    formResize_(sender);
-  } catch (...) {
-  }
-}
-
 // ---- Destruction --------------------------------------------------------------------------
+// The editor goes first, while the grid is whole, and ends without validating or calling
+// anyone back: the grid is marked as going before it.
 TKsqStringGrid::~TKsqStringGrid() {
+  Destroying();
+  delete InplaceEditor();
   UnchainFormResize();
   SaveColumnWidthsOnExit();
   FreeHiddenProperties();
@@ -434,7 +468,7 @@ void TKsqStringGrid::SetRowCount(int v) {
 
 // With IntegralHeight the height holds whole rows between the frame and a horizontal bar.
 void TKsqStringGrid::SetBounds(int left, int top, int width, int height) {
-  if (IntegralHeight && updateCount_ == 0 && DefaultRowHeight() > 0) {
+  if (integralHeight_ && updateCount_ == 0 && DefaultRowHeight() > 0) {
     const int bar = VisibleColCount() + FixedCols() < ColCount() ? GetSystemMetrics(SM_CYHSCROLL) : 0;
     const int frame = BorderStyle() == bsSingle ? 2 : 0;
     int rows = height - bar - frame;
@@ -442,6 +476,11 @@ void TKsqStringGrid::SetBounds(int left, int top, int width, int height) {
     height = rows + bar + 2 * frame;
   }
   TBaseGrid::SetBounds(left, top, width, height);
+}
+
+void TKsqStringGrid::SetIntegralHeight(bool v) {
+  integralHeight_ = v;
+  SetBounds(Left(), Top(), Width(), Height());
 }
 
 void TKsqStringGrid::Invalidate() {
@@ -467,6 +506,8 @@ void TKsqStringGrid::Notification(TComponent* component, TOperation operation) {
 
 // ---- Properties ---------------------------------------------------------------------------
 std::string TKsqStringGrid::Version() const { return VersionText(kVersion); }
+uint32_t TKsqStringGrid::GetVersionNr() const { return kVersion; }
+std::string TKsqStringGrid::GetVersionString() const { return Version() + " " + kVersionDate; }
 
 // A grid being made for the designer knows it only from its owner.
 bool TKsqStringGrid::InDesigner() const {

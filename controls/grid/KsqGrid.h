@@ -527,6 +527,17 @@ class TGridItem : public TCollectionItem {
   std::unique_ptr<TStringList> items_;
 };
 
+// ---- Controls over cells -------------------------------------------------------------------
+// A control kept over a cell (real column and row): it follows the cell as the grid scrolls
+// and hides with its row or column. The grid's CellControls list owns the entries.
+class TCellControlEntry : public TObject {
+  CLASSLIB_CLASS(TCellControlEntry, TObject)
+  TCellControlEntry() = default;
+  TCellControlEntry(int col, int row, TControl* control) : Col(col), Row(row), Control(control) {}
+  int Col = 0, Row = 0;
+  TControl* Control = nullptr;
+};
+
 // ---- Events -------------------------------------------------------------------------------
 // Cell events pass the row first; editor events the column first.
 enum TCellBorder { cbTop, cbLeft, cbRight, cbBottom };
@@ -588,6 +599,99 @@ using TCellValidateWideEvent = TEvent<void(TObject* Sender, int ACol, int ARow, 
 // The grid's misuse errors: typed cells that hold no such value, rows and columns outside.
 CLASSLIB_EXCEPTION(EKsqGridError, Exception)
 
+// Editing, moving and clicking.
+class TEditLink;
+using TClickCellEvent = TEvent<void(TObject* Sender, int ARow, int ACol)>;
+using TCanClickCellEvent = TEvent<void(TObject* Sender, int ARow, int ACol, bool& Allow)>;
+using TAnchorClickEvent =
+    TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& Anchor, bool& AutoHandle)>;
+using TAnchorEvent = TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& Anchor)>;
+using TSelectionChangedEvent = TEvent<void(TObject* Sender, int ALeft, int ATop, int ARight, int ABottom)>;
+using TEditChangeEvent = TEvent<void(TObject* Sender, int ACol, int ARow, const std::string& Value)>;
+using TClipboardEvent = TEvent<void(TObject* Sender, bool& Allow)>;
+using TClipboardPasteCellEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value, bool& Allow)>;
+using TRowChangingEvent = TEvent<void(TObject* Sender, int OldRow, int NewRow, bool& Allow)>;
+using TColChangingEvent = TEvent<void(TObject* Sender, int OldCol, int NewCol, bool& Allow)>;
+using TCellChangingEvent = TEvent<void(TObject* Sender, int OldRow, int OldCol, int NewRow, int NewCol, bool& Allow)>;
+using TAutoAdvanceEvent = TEvent<void(TObject* Sender, int OldRow, int OldCol, int& NewRow, int& NewCol, bool& Allow)>;
+using TAutoAddRowEvent = TEvent<void(TObject* Sender, int ARow)>;
+using TAutoInsertColEvent = TEvent<void(TObject* Sender, int ACol)>;
+using TCanAddRowEvent = TEvent<void(TObject* Sender, bool& CanAdd)>;
+using TEditCellDoneEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
+using TGetEditorPropEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TEditLink* AEditLink)>;
+using TEllipsClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& S)>;
+
+// ---- The default inplace editor -------------------------------------------------------------
+// The grid's text editor for the inplace editor kinds: a character filter per kind, pastes,
+// cuts and copies the application may veto, lookup completion, keys that validate the text
+// and walk out of the cell, and validation when the focus goes elsewhere. It decides
+// nothing itself: the grid's editing state and settings say what each key does.
+class TKsqInplaceEdit : public TInplaceEdit {
+  CLASSLIB_CLASS(TKsqInplaceEdit, TInplaceEdit)
+  explicit TKsqInplaceEdit(TComponent* owner);
+  static void Publish(TPublisher<TKsqInplaceEdit>& p);
+  // Right-justified text; a change makes the window anew.
+  bool VAlign() const { return vAlign_; }
+  void SetVAlign(bool v);
+  // Lines wrap instead of scrolling sideways; a change makes the window anew.
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool v);
+  // The most characters typing and pasting may leave; 0 or less: no limit.
+  int LengthLimit = 0;
+  // The cell the editor was last filled for (its displayed column).
+  int EditCol() const { return editCol_; }
+  int EditRow() const { return editRow_; }
+  void UpdateContents() override;
+  void BoundsChanged() override;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void KeyUp(WORD& key, TShiftState shift) override;
+  void KeyPress(char& key) override;
+  void Change() override;
+
+ private:
+  TKsqStringGrid* OwnerGrid() const;
+  void WMChar(TMessage& m);
+  void TypeMixedCase(TMessage& m);
+  void AdvanceWhenMaskFilled();
+  void WMPaste(TMessage& m);
+  void PasteText(std::string text);
+  bool AcceptPastedText(std::string& text);
+  void WMClipboardVeto(TMessage& m);
+  void WMKeyDown(TMessage& m);
+  bool KeyDownMessageGoesOn(WORD key, TShiftState shift);
+  bool ValidateOrTakeHandlersText();
+  bool WriteAndValidate();
+  void TabOut(bool backward);
+  void WMKeyUp(TMessage& m);
+  bool WalkOut(WORD key, TShiftState shift);
+  void CompleteLookup();
+  void WMSetFocus(TMessage& m);
+  void WMKillFocus(TMessage& m);
+  void EndEditOnFocusLoss(bool toGrid);
+  int CaretPos();
+  int TextLength();
+  bool CaretOnFirstLine();
+  bool CaretOnLastLine();
+  bool HasSelection();
+  std::string EditedText();
+  std::string CurrentRawText();
+  void SetTextAsTyped(const std::string& text);
+  void SetTextQuietly(const std::string& text);
+
+  bool vAlign_ = false, wordWrap_ = false, passwordWindow_ = false;
+  int editCol_ = -1, editRow_ = -1;
+  // The caret at the last key-down: as the notification saw it and as the message did.
+  int keyDownCaret_ = 0, keyMessageCaret_ = 0;
+  bool lookupArmed_ = false, altBackspaceHeld_ = false, leftByUpDown_ = false, enterRefused_ = false;
+  // Changed by its user since it was filled.
+  bool typed_ = false;
+};
+
 // ---- The unit's start-up ------------------------------------------------------------------
 // Before the first grid: OLE for the thread, the grid class registered for stored forms,
 // the clipboard format "TKsqStringGrid Cells" and the message "GridEditDone" registered, and
@@ -646,8 +750,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void SetColCount(int v);
   void SetRowCount(int v);
   int MaxRowCount() const { return maxRowCount_; }
-  // The height is cut to whole rows when the bounds are set.
-  bool IntegralHeight = false;
+  // The height is cut to whole rows when the bounds are set; setting it applies it at once.
+  bool IntegralHeight() const { return integralHeight_; }
+  void SetIntegralHeight(bool v);
   bool FixedRowAlways = false, FixedColAlways = false;
   // Written into row 0 and column 0 (with the fixed rows and columns) at each change.
   TStringList* ColumnHeaders() const { return columnHeaders_.get(); }
@@ -1014,6 +1119,135 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TCellValidateEvent OnCellValidate;
   TCellValidateWideEvent OnCellValidateWide;
 
+  // ---- Editing (KsqGridEditing.cpp) ----
+  // The editor length limit (0: none); an inplace editor that exists takes it at once.
+  int MaxEditLength() const { return maxEditLength_; }
+  void SetMaxEditLength(int v);
+  int MaxComboLength = 0;
+  // The characters edValidChars accepts.
+  std::string ValidChars;
+  // The keypad's decimal key types the locale's decimal separator.
+  bool ExcelStyleDecimalSeparator = false;
+  // The editor shows a markup cell's tags instead of its plain text.
+  bool EditWithTags = false;
+  // Completion of typed text from LookupItems; LookupHistory adds every edited text to them.
+  bool Lookup = false, LookupCaseSensitive = false, LookupHistory = false;
+  bool EditorShown() const { return editorShown_; }
+  TEditorType EditorKind() const { return editorKind_; }
+  bool IsPasswordCell(int col, int row);
+  // Writes the text the current cell had when it became current.
+  void RestoreEditText();
+  // Through the platform's edit-text store (its events) and into the cell of the real column.
+  void SetEditorCellText(int realCol, int row, const std::string& text);
+  // Opens the editor on the current cell, scrolled into view; nothing on a click control.
+  void BeginCellEdit();
+  // Closes a shown editor, stores its value and selects the current cell again.
+  void EndControlEdit();
+  // OnEditingDone now, OnEditCellDone when the posted "GridEditDone" arrives.
+  void NotifyEditDone(int col, int row);
+  // An editor's navigation key: the edit ends and the key moves on in the grid.
+  void EditorKeyToGrid(WORD key, TShiftState shift);
+  // Shows the control of a control kind over the cell; the kinds' controls join here.
+  virtual void ShowCellEditor(int col, int row);
+  virtual void StoreEditorValue(int col, int row);
+  // The editor kinds the platform's inplace editor serves.
+  static bool IsInplaceKind(TEditorType kind);
+  TEditChangeEvent OnEditChange;
+  TClipboardEvent OnClipboardCut, OnClipboardCopy, OnClipboardPaste;
+  TClipboardPasteCellEvent OnClipboardBeforePasteCell;
+  TGetEditorPropEvent OnGetEditorProp;
+  TNotifyEvent OnEditingDone;
+  TEditCellDoneEvent OnEditCellDone;
+  TEllipsClickEvent OnEllipsClick;
+
+  // ---- Cell change and advancing (KsqGridAdvance.cpp) ----
+  // Editing, the read-only flag, OnCanEditCell and the fixed-cell rules of the base cell.
+  bool CanEditCell(int col, int row);
+  bool IsFixedCell(int col, int row) override;
+  // Tab and the validation events make the editor validate on Tab.
+  bool HasCellValidation() const;
+  // Check boxes, radio groups and buttons, radio buttons: cells a click changes.
+  bool IsClickControlCell(int realCol, int row);
+  // After Enter: the next cell in the navigation's direction that may be edited, appending
+  // a row or column with AdvanceInsert; one pass at most.
+  void AdvanceToNextCell(int col, int row, bool force, bool autoEdit, bool forward, bool editAfter);
+  // The first normal row whose lookup column begins with the upper-cased text, -1 when none.
+  int FindLookupRow(const std::string& upperText);
+  TRowChangingEvent OnRowChanging;
+  TColChangingEvent OnColChanging;
+  TCellChangingEvent OnCellChanging;
+  TAutoAdvanceEvent OnAutoAdvance;
+  TAutoAddRowEvent OnAutoAddRow;
+  TAutoInsertColEvent OnAutoInsertCol;
+  TCanAddRowEvent OnCanAddRow;
+
+  // ---- Keys (KsqGridKeys.cpp) ----
+  bool IsLastNormalRow();
+  int LastNormalRow();
+  int FirstNavigableCol();
+  int VisibleFixedRightCols();
+  // One row below the last normal one, the floating footer's row staying last.
+  void AddRowAtEnd();
+
+  // ---- Mouse (KsqGridMouse.cpp) ----
+  // The one modifier a press counts: Alt before Shift before Ctrl.
+  enum class TPressModifier { None, Alt, Shift, Ctrl };
+  // Cells picked one by one (DisjunctCellSelect), in the order they were picked.
+  const std::vector<TGridCoord>& DisjunctCells() const { return disjunctCells_; }
+  // The union of the first and last cell's rectangles, without erasing.
+  void InvalidateGridRect(const TGridRect& r);
+  TCanClickCellEvent OnCanClickCell;
+  TClickCellEvent OnClickCell, OnRightClickCell, OnDblClickCell;
+  TAnchorClickEvent OnAnchorClick;
+  TAnchorEvent OnAnchorEnter, OnAnchorExit;
+  TSelectionChangedEvent OnSelectionChanged;
+
+  // ---- Cell utilities (KsqGridCellUtils.cpp) ----
+  // Where rotated text starts: rect's left and top move, its right and bottom stay.
+  struct TRotatedExtents {
+    int Hb = 0, Ha = 0, V1 = 0, V2 = 0;
+  };
+  static TRotatedExtents RotatedExtents(int width, int height, int angle);
+  static void PlaceRotatedTextStart(TRect& rect, TAlignment hAlign, TVAlignment vAlign, const TRotatedExtents& extents,
+                                    int angle);
+  void GetRotatedTextStart(TRect& rect, int angle, TVAlignment vAlign, TAlignment hAlign, const std::string& text);
+  // The most lines a cell of the row shows; 1 without Multilinecells.
+  int GetRowLineCount(int row);
+  TColor GetCellColor(int col, int row);
+  void SetCellColor(int col, int row, TColor color);
+  void SetCellColorTo(int col, int row, TColor color);
+  void SetCellFontColor(int col, int row, TColor color);
+  bool IsCellReadOnly(int col, int row);
+  // Every cell right of the fixed columns, hidden columns included; clNone clears.
+  void SetRowColor(int row, TColor color);
+  void SetRowColorTo(int row, TColor color);
+  void SetRowFontColor(int row, TColor color);
+  TControl* GetCellControl(int col, int row);
+  virtual std::string GetCurrentCellRaw();
+  virtual std::string GetCurrentCellText();
+  virtual void SetCurrentCellText(const std::string& text);
+  virtual void SetCurrentCellEditText(const std::string& text);
+  // The saved cells of a hidden real row; null when the row is not hidden.
+  TStrings* GetHiddenRowCells(int row);
+  // By real row, hidden rows included; empty past a hidden row's saved cells.
+  std::string GetAllCellText(int col, int row);
+  TObject* GetAllCellObject(int col, int row);
+  int GetAllColCount() const { return ColCount() + hiddenColCount_; }
+  int GetAllRowCount() const { return RowCount() + HiddenRowTotal(); }
+  // The cursor the grid returns to after showing its own; published as Cursor.
+  void SetCursor(TCursor cursor);
+  // Entries of TCellControlEntry; PlaceCellControls puts their controls over their cells
+  // after scrolling, hiding and resizing.
+  TControlList* CellControls() const { return cellControls_.get(); }
+  void PlaceCellControls();
+  virtual std::string DoEllipsisClick(const std::string& text);
+  virtual uint32_t GetVersionNr() const;
+  virtual std::string GetVersionString() const;
+  // The grid's size follows its form's by the same difference.
+  bool SizeWithForm = false;
+  // With URLShow a right press on a URL edits its cell.
+  bool URLEdit = false;
+
   // ---- Base grid hooks ----
   void GetCellVisuals(int col, int row, TFont* font, TBrush* brush, TCellVisuals& visuals) override;
   bool HasCellBorderEvent() override { return static_cast<bool>(OnGetCellBorder); }
@@ -1105,6 +1339,58 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   std::string lastValidatedText_;
   bool editPending_ = false, validating_ = false, editOpened_ = false, gridModified_ = false;
 
+  // ---- Editing, keys and mouse ----
+  // The inplace editor reads the editing state below and calls the grid back.
+  friend class TKsqInplaceEdit;
+  TInplaceEdit* CreateEditor() override;
+  bool CanEditShow() override;
+  std::string GetEditText(int col, int row) override;
+  void SetEditText(int col, int row, const std::string& value) override;
+  bool SelectCell(int col, int row) override;
+  void KeyPress(char& key) override;
+  void KeyUp(WORD& key, TShiftState shift) override;
+  void TopLeftChanged() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void WndProc(TMessage& m) override;
+  // Raises OnSelectionChanged.
+  virtual void SelectionChanged(const TGridRect& r);
+  void WMKeyDown(TMessage& m);
+  void WMChar(TMessage& m);
+  void WMLButtonDown(TMessage& m);
+  void WMLButtonUp(TMessage& m);
+  void WMLButtonDblClk(TMessage& m);
+  void WMRButtonDown(TMessage& m);
+  void CMMouseLeave(TMessage& m);
+  void WMCommand(TMessage& m);
+  // While the grid or its form is being destroyed editors end without validating or calling
+  // anyone back.
+  bool Going() const;
+
+  // The running edit: its kind; EditorShown from its start until its value is stored; a
+  // control kind's end still to be notified; the editor being filled (no OnEditChange); the
+  // platform's press running; a click asking for the caret at its point; the character that
+  // starts an edit being handed to the editor; the text the cell had when it became current.
+  TEditorType editorKind_ = edNormal;
+  bool editorShown_ = false, notifyPending_ = false, editTextRequested_ = false, insideMouseDown_ = false;
+  bool caretPositioning_ = false, startCharHandover_ = false;
+  std::string startText_;
+  int maxEditLength_ = 0;
+  // Set while Enter advances: the move fires its own OnCellChanging.
+  bool advancing_ = false;
+  // Edits refused so far: a move during which one was refused does not happen.
+  int rejections_ = 0;
+  // A left press: the header row or column a header selection began on, a Ctrl press on a
+  // flagged disjunct row or column (the release clears it).
+  int headerAnchor_ = -1;
+  bool disjunctToggled_ = false;
+  // The selection frame last drawn while dragging, and the selection last reported.
+  TGridRect lastDrawnSelection_, lastReportedSelection_;
+  std::string lastAnchor_;
+  std::vector<TGridCoord> disjunctCells_;
+  TCursor normalCursor_ = crDefault;
+
  private:
   template <class T>
   void StoreAndInvalidate(T& field, T value);
@@ -1190,6 +1476,78 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void TickBlinking();
   void ShowCursorResource(int id);
   void ApplySizingCursors();
+  // Editing and advancing.
+  bool EditRunning() const;
+  void StoreInplaceText(const std::string& text);
+  void MoveToMergedBase(TGridCoord base);
+  bool ChangingAllowed(int col, int row);
+  void FollowEditingMode(int col, int row);
+  void SwitchEditing(bool on);
+  bool ValidatePendingEdit();
+  void CellSelected(int col, int row);
+  void RepaintRowIndicators(int row);
+  bool EnterAdvances(char& key);
+  void FeedLookup(char key);
+  bool FindAdvanceTarget(TGridCoord& cell, bool forward);
+  bool RowHasEditableCell(int row);
+  bool StepToNextCell(TGridCoord& cell, bool forward, bool& appended);
+  bool AppendAdvanceRow(TGridCoord& cell, bool& appended);
+  void AppendAdvanceColumn(TGridCoord& cell);
+  // Keys.
+  bool HasNormalCells();
+  void ReportKey(WORD key, TShiftState shift);
+  void ConsumeKey(TMessage& m, WORD key, TShiftState shift);
+  bool KeyHandledBeforePlatform(TMessage& m, WORD key, TShiftState shift, int leftCol);
+  bool ScrollOnlyKey(TMessage& m, WORD key);
+  bool EditKeySwitchesEditing(TMessage& m, WORD key, TShiftState shift);
+  bool CurrentCellHasControlTags();
+  bool EditKeyStopsHere(TMessage& m, WORD key, TShiftState shift);
+  bool HomeEndKey(TMessage& m, WORD key, TShiftState shift, int leftCol);
+  void SelectRowsFromKey(int previousRow, bool shifted);
+  bool RowSelectScrollKey(TMessage& m, WORD key, TShiftState shift);
+  void SkipFixedCellsKey(TMessage& m, WORD key, TShiftState shift);
+  bool ShortcutKey(WORD key, TShiftState shift);
+  int DisjunctRowOfCurrent();
+  void DisjunctRowsFromKey(bool ctrl, bool shifted);
+  void DisjunctColsFromKey(bool ctrl, bool shifted);
+  void SelectAllNormalCells();
+  void OrdinaryChar(TMessage& m);
+  void RangeSelectChar(TMessage& m);
+  void ShowCellCentred(int col, int row);
+  void ShowEditorWithChar(char ch, LPARAM keyData);
+  void PickDisjunctCellBySpace(bool ctrl);
+  // Mouse.
+  bool IsNodeRow(int row);
+  bool EditableByMouse(int col, int row);
+  std::string AnchorAt(int col, int row, int x, int y, TMiniHtmlExResults& results);
+  void PressOnCell(TMessage& m, TGridCoord cell, TPressModifier modifier);
+  bool DisjunctRowsOnPress(TMessage& m, int c, int r, TPressModifier modifier);
+  void DisjunctColsOnPress(int c, TPressModifier modifier);
+  bool PressOnAnchor(int c, int r, int x, int y);
+  void GoToCellReference(const std::string& reference);
+  void HeaderSelectionOnPress(int c, int r, bool shifted);
+  void PlatformPressOnCell(TMessage& m, int c, int r, const TRect& rect);
+  bool PressOnMergedCell(int c, int r, bool editHere);
+  void OpenEditorByPress(int c, int r, bool dropDown);
+  void InvalidateChangedSelection();
+  void TrackHoveredFixedCell(TGridCoord hit);
+  void DragHeaderSelection(TGridCoord hit, int y);
+  bool DecideHeaderAction(TGridCoord hit, int x, int y);
+  bool TrackAnchor(TGridCoord hit, int x, int y);
+  void ShowAnchorCursor();
+  void DisjunctRowsOnRelease(TGridCoord hit);
+  void DisjunctColsOnRelease(TGridCoord hit);
+  bool DisjunctCellOnRelease(TGridCoord base, TShiftState shift, TGridCoord released);
+  void PickDisjunctCell(TGridCoord cell, bool ctrl);
+  void AddSelectionToDisjunctCells(TGridCoord except);
+  void RepaintDisjunctCells();
+  void RightPressSelects(TGridCoord hit, POINT p);
+  // The window procedure and cell utilities.
+  void GridEditDone(int col, int row);
+  void WithTextCanvas(const std::function<void(TCanvas*)>& use);
+  void ClearRowCellColours(int row, bool onlyUncoloured);
+  TGridCoord CurrentRealBaseCell();
+  void PlaceCellControl(const TCellControlEntry& entry);
   // Validation.
   void RejectEdit(const std::string& value);
   void ShowInvalidEntryBalloon();
@@ -1279,6 +1637,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   std::vector<bool> disjunctRows_, disjunctCols_, rowModified_;
   // Structure.
   int fixedRowHeight_ = 21, fixedFooters_ = 0, fixedRightCols_ = 0;
+  bool integralHeight_ = false;
   // The fixed counts last set outside loading, given back when the counts allow them again.
   int rememberedFixedRows_ = 1, rememberedFixedCols_ = 1;
   // Timer and paint suspension: which BeginUpdate raised the count, and a paint skipped

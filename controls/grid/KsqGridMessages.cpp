@@ -39,6 +39,14 @@ void TKsqStringGrid::Dispatch(TMessage& m) {
       {WM_VSCROLL, &TKsqStringGrid::WMVScroll},
       {WM_GETDLGCODE, &TKsqStringGrid::WMGetDlgCode},
       {CM_CURSORCHANGED, &TKsqStringGrid::CMCursorChanged},
+      {WM_KEYDOWN, &TKsqStringGrid::WMKeyDown},
+      {WM_CHAR, &TKsqStringGrid::WMChar},
+      {WM_LBUTTONDOWN, &TKsqStringGrid::WMLButtonDown},
+      {WM_LBUTTONUP, &TKsqStringGrid::WMLButtonUp},
+      {WM_LBUTTONDBLCLK, &TKsqStringGrid::WMLButtonDblClk},
+      {WM_RBUTTONDOWN, &TKsqStringGrid::WMRButtonDown},
+      {CM_MOUSELEAVE, &TKsqStringGrid::CMMouseLeave},
+      {WM_COMMAND, &TKsqStringGrid::WMCommand},
   };
   for (const TEntry& entry : kHandlers)
     if (entry.Msg == m.Msg) {

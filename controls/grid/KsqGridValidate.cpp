@@ -38,7 +38,7 @@ void TKsqStringGrid::MarkEditedRow(int row) {
 
 // ---- Validation ---------------------------------------------------------------------------
 bool TKsqStringGrid::ValidateEdit(const std::string& text) {
-  if (!editPending_ || validating_) return true;
+  if (!editPending_ || validating_ || editMemory_.Col < 0 || editMemory_.Row < 0) return true;
   editPending_ = false;
   validating_ = true;
   TScopeGuard done([this] {
@@ -72,7 +72,7 @@ bool TKsqStringGrid::ValidateEdit(const std::string& text) {
 }
 
 bool TKsqStringGrid::ValidateWideEdit(const std::wstring& text) {
-  if (!editPending_ || validating_) return true;
+  if (!editPending_ || validating_ || editMemory_.Col < 0 || editMemory_.Row < 0) return true;
   editPending_ = false;
   validating_ = true;
   TScopeGuard done([this] {
@@ -99,14 +99,19 @@ bool TKsqStringGrid::ValidateWideEdit(const std::wstring& text) {
 }
 
 // The cell gets the handler's value (or its old text back), and the editor reopens on it.
+// An editor still on that cell only takes the text: hiding it would end its edit. The text
+// the cell had when it became current stays the one Escape restores.
 void TKsqStringGrid::RejectEdit(const std::string& value) {
-  HideEditor();
+  const std::string startText = startText_;
+  const bool elsewhere = Col() != editMemory_.Col || Row() != editMemory_.Row;
+  if (elsewhere) HideEditor();
   WriteRawCell(MapDisplayToRealColumn(editMemory_.Col), editMemory_.Row, value);
-  const int oldCol = Col();
-  MoveCurrent(editMemory_.Col, editMemory_.Row, true, true);
+  if (elsewhere) MoveCurrent(editMemory_.Col, editMemory_.Row, true, true);
   ShowEditor();
+  InvalidateEditor();
   editPending_ = true;
-  if (editMemory_.Col != oldCol) InvalidateEditor();
+  startText_ = startText;
+  ++rejections_;
   if (InplaceEditor()) InplaceEditor()->SetModified(editMemory_.Modified);
   if (!InvalidEntryTitle.empty() || !InvalidEntryText.empty()) ShowInvalidEntryBalloon();
 }

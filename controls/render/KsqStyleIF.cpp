@@ -4,4 +4,10 @@ bool ModuleIsVistaOrLater(HMODULE kernel) {
   return kernel != nullptr && GetProcAddress(kernel, "GetLocaleInfoEx") != nullptr;
 }
 
-bool SystemIsVistaOrLater() { return ModuleIsVistaOrLater(GetModuleHandleA("kernel32")); }
+namespace {
+HMODULE probeModule = nullptr;
+}
+
+void SetVistaProbeModule(HMODULE module) { probeModule = module; }
+
+bool SystemIsVistaOrLater() { return ModuleIsVistaOrLater(probeModule ? probeModule : GetModuleHandleA("kernel32")); }

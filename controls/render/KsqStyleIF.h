@@ -45,3 +45,6 @@ class IStyledComponent {
 bool SystemIsVistaOrLater();
 // The same test on a given module (null: false).
 bool ModuleIsVistaOrLater(HMODULE kernel);
+// The module SystemIsVistaOrLater asks; tests name another to have the older system's
+// answer (null: "kernel32" again).
+void SetVistaProbeModule(HMODULE module);

@@ -22,7 +22,10 @@
 #include "Graphics.h"
 #include "KsqGlowButton.h"  // TGlowButtonAppearance, TGDIPGradient
 #include "KsqMenuStylers.h"
+#include "KsqOfficeHint.h"  // TKsqHintInfo
 #include "KsqStyleIF.h"
+#include "KsqToolBarPaint.h"  // TGlyphPosition
+#include "Menus.h"
 
 class TCustomKsqToolBarStyler;
 
@@ -758,4 +761,581 @@ class TCustomKsqToolBarStyler : public TComponent {
   std::vector<TComponent*> linked_;
   int broadcasting_ = 0;
   bool releasing_ = false;
+};
+
+// ---- The toolbar and its controls -----------------------------------------------------------
+// KsqToolBarControl.cpp   TKsqCustomToolBar: making, the control list, the styler, setters
+// KsqToolBarLayout.cpp    placing the controls, the bar's size, the overflow, geometry
+// KsqToolBarPainting.cpp  the bar's face: caption strip, background, grip, handle, frame
+// KsqToolBarButton.cpp    the control base, buttons, separators, the action link
+// KsqToolBarButtonPaint.cpp  a button's colours, background, arrow, glyph and caption
+class TKsqCustomToolBar;
+class TKsqQuickAccessToolBar;
+
+enum TKsqSeparatorStyle : uint8_t { ssOffice2003, ssBlank };
+CLASSLIB_ENUM(TKsqSeparatorStyle, "ssOffice2003", "ssBlank")
+
+// What a button paints (its draw state).
+enum class TToolButtonState : uint8_t { Up, Disabled, Down, MenuOpen, Exclusive };
+
+// Fixed places of a button's glyph and caption; each change calls OnChange.
+class TKsqToolBarButtonDrawPosition : public TPersistent {
+  CLASSLIB_CLASS(TKsqToolBarButtonDrawPosition, TPersistent)
+  TKsqToolBarButtonDrawPosition() = default;
+  static void Publish(TPublisher<TKsqToolBarButtonDrawPosition>& p);
+  // From another draw position, the four places then Enabled, without OnChange; anything
+  // else is ignored.
+  void Assign(TPersistent* source) override;
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v) { StoreAndTell(enabled_, v); }
+  int TextX() const { return textX_; }
+  void SetTextX(int v) { StoreAndTell(textX_, v); }
+  int TextY() const { return textY_; }
+  void SetTextY(int v) { StoreAndTell(textY_, v); }
+  int ImageX() const { return imageX_; }
+  void SetImageX(int v) { StoreAndTell(imageX_, v); }
+  int ImageY() const { return imageY_; }
+  void SetImageY(int v) { StoreAndTell(imageY_, v); }
+  TNotifyEvent OnChange;
+
+ private:
+  template <class T>
+  void StoreAndTell(T& field, T v) {
+    field = v;
+    OnChange(this);
+  }
+  bool enabled_ = false;
+  int textX_ = 0, textY_ = 0, imageX_ = 0, imageY_ = 0;
+};
+
+// The base of every control placed on a toolbar, a toolbar container or the quick-access
+// toolbar: which bar it belongs to and the bar's orientation.
+class TKsqCustomToolBarControl : public TGraphicControl {
+  CLASSLIB_CLASS(TKsqCustomToolBarControl, TGraphicControl)
+  explicit TKsqCustomToolBarControl(TComponent* owner);
+  // Leaves its toolbar first, so no list of the bar names a freed control.
+  ~TKsqCustomToolBarControl() override;
+  TKsqCustomToolBar* KsqToolBar() const { return toolBar_; }
+  // Nothing for the current one. Otherwise the old toolbar lets go, the control moves onto
+  // the new one, which takes it in; a toolbar that does not raises "KsqToolBar not set".
+  virtual void SetKsqToolBar(TKsqCustomToolBar* toolBar);
+  TDockAlign Position() const { return position_; }
+  virtual void SetPosition(TDockAlign v);
+  TKsqQuickAccessToolBar* QuickAccessToolBar() const { return quickAccessToolBar_; }
+  bool Horizontal() const { return position_ == daTop || position_ == daBottom; }
+  // The images of the toolbar (none yet for the quick-access toolbar).
+  TCustomImageList* BarImages() const;
+  TCustomImageList* BarDisabledImages() const;
+  TCustomKsqToolBarStyler* BarStyler() const;
+  void ReadState(TReader* reader) override;
+  // Inside a toolbar container the container's toolbar is its toolbar.
+  void SetParent(TWinControl* parent) override;
+
+ protected:
+  friend class TKsqCustomToolBar;
+  TKsqCustomToolBar* toolBar_ = nullptr;
+  TDockAlign position_ = daTop;
+  TKsqQuickAccessToolBar* quickAccessToolBar_ = nullptr;
+};
+
+class TKsqCustomToolBarButton;
+class TCustomAction;
+
+// Lets a button's Down and GroupIndex follow its action's Checked and GroupIndex.
+class TKsqToolBarButtonActionLink : public TControlActionLink {
+  CLASSLIB_CLASS(TKsqToolBarButtonActionLink, TControlActionLink)
+  explicit TKsqToolBarButtonActionLink(TKsqCustomToolBarButton* client = nullptr);
+  TKsqCustomToolBarButton* ButtonClient() const { return button_; }
+  // The action's Checked equals the button's Down; its GroupIndex equals the button's.
+  bool IsCheckedLinked() const;
+  bool IsGroupIndexLinked() const;
+  // The action changed: Down and GroupIndex follow where they agreed with the action as the
+  // link saw it last (linked before the change).
+  void Follow(TCustomAction* action);
+
+ private:
+  TKsqCustomToolBarButton* button_;
+  bool seen_ = false, checked_ = false;
+  int groupIndex_ = 0;
+};
+
+// A toolbar button: a push, check or group button with an optional drop-down part, its
+// glyph from the toolbar's images, glyph bitmaps or a picture, and a caption.
+class TKsqCustomToolBarButton : public TKsqCustomToolBarControl {
+  CLASSLIB_CLASS(TKsqCustomToolBarButton, TKsqCustomToolBarControl)
+  explicit TKsqCustomToolBarButton(TComponent* owner);
+  ~TKsqCustomToolBarButton() override;
+  static void Publish(TPublisher<TKsqCustomToolBarButton>& p);
+
+  // ---- Properties
+  int GroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(int v);
+  bool Down() const { return down_; }
+  void SetDown(bool v);
+  bool AllowAllUp() const { return allowAllUp_; }
+  int Spacing() const { return spacing_; }
+  int Margin() const { return margin_; }
+  bool Transparent() const { return transparent_; }
+  // Not published: the Up and Disabled states paint no background or border while set.
+  void SetTransparent(bool v);
+  bool Flat() const { return flat_; }
+  // 0 push button, 1 check button (each click toggles Down), 2 and more inert. Not published.
+  uint8_t Style() const { return style_; }
+  void SetStyle(uint8_t v);
+  TBitmap* Glyph() const { return glyph_.get(); }
+  void SetGlyph(TBitmap* v);
+  TBitmap* GlyphHot() const { return glyphHot_.get(); }
+  void SetGlyphHot(TBitmap* v) { glyphHot_->Assign(v); }
+  TBitmap* GlyphDown() const { return glyphDown_.get(); }
+  void SetGlyphDown(TBitmap* v) { glyphDown_->Assign(v); }
+  TBitmap* GlyphDisabled() const { return glyphDisabled_.get(); }
+  void SetGlyphDisabled(TBitmap* v) { glyphDisabled_->Assign(v); }
+  TBitmap* GlyphChecked() const { return glyphChecked_.get(); }
+  void SetGlyphChecked(TBitmap* v) { glyphChecked_->Assign(v); }
+  TBitmap* ShadowGlyph() const { return shadow_.get(); }
+  bool Shaded() const { return shaded_; }
+  void SetShaded(bool v);
+  bool DropDownButton() const { return dropDownButton_; }
+  void SetDropDownButton(bool v);
+  bool DropDownSplit() const { return dropDownSplit_; }
+  void SetDropDownSplit(bool v) { dropDownSplit_ = v; }
+  int DropDownWidth() const { return dropDownWidth_; }
+  TPopupMenu* DropDownMenu() const { return dropDownMenu_; }
+  void SetDropDownMenu(TPopupMenu* v);
+  bool ParentStyler() const { return parentStyler_; }
+  void SetParentStyler(bool v);
+  TGlyphPosition GlyphPosition() const { return glyphPosition_; }
+  void SetGlyphPosition(TGlyphPosition v);
+  TMenuItem* MenuItem() const { return menuItem_; }
+  void SetMenuItem(TMenuItem* item);
+  int ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(int v);
+  ksq_toolbar::TButtonAppearance* Appearance() const { return appearance_.get(); }
+  void SetAppearance(ksq_toolbar::TButtonAppearance* v) { appearance_->Assign(v); }
+  bool ShowCaption() const { return showCaption_; }
+  void SetShowCaption(bool v);
+  TPicture* Picture() const { return picture_.get(); }
+  void SetPicture(TPicture* v);
+  TPicture* DisabledPicture() const { return disabledPicture_.get(); }
+  TKsqToolBarButtonDrawPosition* DrawPosition() const { return drawPosition_.get(); }
+  void SetDrawPosition(TKsqToolBarButtonDrawPosition* v) { drawPosition_->Assign(v); }
+  TKsqHintInfo* OfficeHint() const { return officeHint_.get(); }
+  void SetOfficeHint(TKsqHintInfo* v) { officeHint_->Assign(v); }
+  std::string Version() const;
+  void SetVersion(const std::string&) {}
+  void SetPosition(TDockAlign v) override;
+  TNotifyEvent OnDropDown;
+
+  // ---- State
+  TToolButtonState DrawState() const { return drawState_; }
+  bool IsHot() const { return hot_; }
+  bool MouseInside() const { return mouseIn_; }
+  bool MenuDropped() const { return menuDropped_; }
+  bool Tracking() const { return tracking_; }
+  bool LeaveTimerRunning() const { return leaveTimer_->Enabled(); }
+  // The toolbar's highlighted button: only one per toolbar; never while not Up.
+  void SetHot(bool v);
+  void ResetState();
+  // Tells the other buttons of its group (and the second window of the group) it is down.
+  void UpdateExclusive();
+  void UpdateTracking();
+  // A menu button: MenuOpen, then the toolbar's menu drop-down.
+  void OpenMenu();
+  void DoDropDown();
+  int IndexInToolBar() const;
+  void CreateShadedGlyph();
+  virtual bool IsMenuButton() const { return false; }
+  virtual uint32_t GetVersionNr() const { return 0x03010903; }
+  void Click() override;
+  // Sizes itself to glyph and caption (and across to the bar's thickness).
+  void AdjustSize() override;
+
+  // The press is in the drop-down part: 14 pixels from the far end, whatever DropDownWidth.
+  static constexpr int kDropDownHitPart = 14;
+
+ protected:
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void Dispatch(TMessage& message) override;
+  void Paint() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void ActionChange(TObject* sender, bool checkDefaults) override;
+  std::unique_ptr<TControlActionLink> CreateActionLink() override;
+  // ---- Painting (KsqToolBarButtonPaint.cpp)
+  // The colours of the state, the background of both parts, borders, the open-menu frame,
+  // the arrow, then DrawContent.
+  virtual void DrawButton(TCanvas* canvas);
+  virtual void DrawContent(TCanvas* canvas, const TRect& face, TBitmap* glyph, TColor textColor);
+  // The toolbar's menu-bar mode may open a drop-down instead; false when it does not.
+  virtual bool DoMenuDropDown();
+  struct TButtonColors {
+    TColor From = clNone, To = clNone, DropFrom = clNone, DropTo = clNone, Border = clNone, Text = clNone;
+    bool Horizontal = true;
+    TBitmap* Glyph = nullptr;
+  };
+  TButtonColors BaseColors();
+  // The appearance in force: the styler's with ParentStyler and a styler, else its own.
+  ksq_toolbar::TButtonAppearance* Styled() const;
+  void PaintBackground(TCanvas* canvas, const TButtonColors& c);
+  void PaintBorders(TCanvas* canvas, const TButtonColors& c);
+  void PaintOpenMenuFrame(TCanvas* canvas);
+  void PaintArrow(TCanvas* canvas);
+  TRect DropDownRect() const;
+  TRect FaceRect() const;
+  TFont* CaptionFontInForce() const;
+  bool PointerIsHot() const { return hotPart_ || hot_; }
+
+  // Menu-bar toggles set by the toolbar's menu mode (open, skip, force) and its flags.
+  bool menuToggleOpen_ = false, menuToggleSkip_ = false, menuToggleForce_ = false;
+  bool mainMenuButton_ = false, mergedMenuButton_ = false;
+
+ private:
+  friend class TKsqToolBarButtonActionLink;
+  void CMMouseEnter(TMessage& m);
+  void CMMouseLeave(TMessage& m);
+  void CMButtonPressed(TMessage& m);
+  void CMTextChanged(TMessage& m);
+  void CheckMouseLeave(TObject*);
+  void StopLeaving();
+  bool PressInDropDownPart(int x, int y) const;
+  void PressDropDown();
+  void PopupDropDownMenu();
+  bool InsideClient(int x, int y);
+  void ReleaseInside(bool inside);
+  // The image-list image the button shows, if any: the toolbar's list and ImageIndex, or an
+  // action's of an action list (its list when it has one), the disabled list when disabled.
+  struct TListImage {
+    TCustomImageList* Images = nullptr;
+    int Index = -1;
+    bool DisabledList = false;
+  };
+  TListImage ListImage() const;
+  TSize GlyphSize();
+  void GlyphChanged(TObject*);
+  void PictureChanged(TObject*);
+  void MakeDisabledGlyph();
+  void Repaint() override;
+  // True while the button lives: handlers run from a click or a menu may free it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+  int groupIndex_ = 0;
+  std::unique_ptr<TBitmap> glyph_, glyphHot_, glyphDown_, glyphDisabled_, glyphChecked_, shadow_;
+  bool down_ = false, allowAllUp_ = false;
+  int spacing_ = 4;
+  bool transparent_ = true;
+  int margin_ = 4;
+  bool flat_ = true, mouseIn_ = false, hotPart_ = false, menuDropped_ = false;
+  bool shaded_ = true;
+  uint8_t style_ = 0;
+  bool dropDownButton_ = false;
+  TPopupMenu* dropDownMenu_ = nullptr;
+  bool parentStyler_ = true;
+  TToolButtonState drawState_ = TToolButtonState::Up;
+  TGlyphPosition glyphPosition_ = gpLeft;
+  bool mouseDown_ = false;
+  int dropDownWidth_ = 12;
+  TMenuItem* menuItem_ = nullptr;
+  int imageIndex_ = -1;
+  bool shadowFromGlyph_ = false, tracking_ = false;
+  std::unique_ptr<ksq_toolbar::TButtonAppearance> appearance_;
+  bool showCaption_ = false, hot_ = false;
+  std::unique_ptr<TPicture> picture_, disabledPicture_;
+  std::unique_ptr<TTimer> leaveTimer_;
+  std::unique_ptr<TKsqToolBarButtonDrawPosition> drawPosition_;
+  bool storedDown_ = false;
+  std::unique_ptr<TKsqHintInfo> officeHint_;
+  bool dropDownSplit_ = true, useOwnImage_ = false;
+};
+
+// The published button, and the one the toolbar's menu-bar mode makes for menu items.
+class TKsqToolBarMenuButton : public TKsqCustomToolBarButton {
+  CLASSLIB_CLASS(TKsqToolBarMenuButton, TKsqCustomToolBarButton)
+  explicit TKsqToolBarMenuButton(TComponent* owner);
+  static void Publish(TPublisher<TKsqToolBarMenuButton>& p);
+  bool IsMenuButton() const override { return true; }
+
+ protected:
+  // The root item of the active menu styler colours a button of a bar that shows a menu.
+  void DrawButton(TCanvas* canvas) override;
+
+ private:
+  TButtonColors MenuColors();
+};
+
+// A line between groups of buttons, or a blank gap.
+class TKsqToolBarSeparator : public TKsqCustomToolBarControl {
+  CLASSLIB_CLASS(TKsqToolBarSeparator, TKsqCustomToolBarControl)
+  explicit TKsqToolBarSeparator(TComponent* owner);
+  static void Publish(TPublisher<TKsqToolBarSeparator>& p);
+  // From a separator, its style then its colour through the setters.
+  void Assign(TPersistent* source) override;
+  TKsqSeparatorStyle SeparatorStyle() const { return separatorStyle_; }
+  void SetSeparatorStyle(TKsqSeparatorStyle v);
+  TColor LineColor() const { return lineColor_; }
+  void SetLineColor(TColor v);
+  void SetPosition(TDockAlign v) override;
+  void AdjustSize() override;
+
+ protected:
+  void Paint() override;
+
+ private:
+  TKsqSeparatorStyle separatorStyle_ = ssOffice2003;
+  TColor lineColor_ = clBtnShadow;
+};
+
+class TKsqDockPanel;
+class TFloatingWindow;
+class TOptionSelectorWindow;
+class TControlSelectorPanel;
+class TCompactWindow;
+class TPersistence;
+
+// The toolbar: a windowed control holding buttons, separators and any other controls in one
+// row, docked in a dock panel, floating, lying freely on a form or serving as a group of a
+// ribbon page. Its look comes from the styler in force.
+class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
+  CLASSLIB_CLASS(TKsqCustomToolBar, TCustomControl)
+  explicit TKsqCustomToolBar(TComponent* owner);
+  ~TKsqCustomToolBar() override;
+  static void Publish(TPublisher<TKsqCustomToolBar>& p);
+
+  // ---- Styler
+  TCustomKsqToolBarStyler* ToolBarStyler() const { return toolBarStyler_; }
+  void SetToolBarStyler(TCustomKsqToolBarStyler* styler);
+  TCustomKsqToolBarStyler* CurrentStyler() const { return currentStyler_; }
+  TCustomKsqToolBarStyler* OwnStyler() const { return ownStyler_; }
+  bool ParentStyler() const { return parentStyler_; }
+  void SetParentStyler(bool v);
+  void StylerChanged(int kind) override;
+  void StylerReleased(TCustomKsqToolBarStyler* styler) override;
+  void ApplyStylerToControls();
+  void AdjustButtonSizes(bool menuButtonsOnly);
+
+  // ---- Properties
+  TDockAlign DockAlign() const { return dockAlign_; }
+  void SetDockAlign(TDockAlign v);
+  bool Horizontal() const { return dockAlign_ == daTop || dockAlign_ == daBottom; }
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* v);
+  TCustomImageList* DisabledImages() const { return disabledImages_; }
+  void SetDisabledImages(TCustomImageList* v);
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& v);
+  TFont* CaptionFont() const { return captionFont_.get(); }
+  void SetCaptionFont(TFont* v) { captionFont_->Assign(v); }
+  bool ShowOptionButton() const { return showOptionButton_; }
+  void SetShowOptionButton(bool v);
+  bool ShowRightHandle() const { return showRightHandle_; }
+  void SetShowRightHandle(bool v);
+  bool ShowCloseButton() const { return showCloseButton_; }
+  void SetShowCloseButton(bool v) { showCloseButton_ = v; }
+  int CaptionHeight() const { return captionHeight_; }
+  void SetCaptionHeight(int v);
+  bool ShowOptionIndicator() const { return showOptionIndicator_; }
+  void SetShowOptionIndicator(bool v);
+  int RowIndex() const { return rowIndex_; }
+  void SetRowIndex(int v) { rowIndex_ = v; }
+  bool ShowCaption() const { return showCaption_; }
+  void SetShowCaption(bool v);
+  bool CaptionAtEnd() const { return captionAtEnd_; }
+  void SetCaptionAtEnd(bool v);
+  TAlignment CaptionAlignment() const { return captionAlignment_; }
+  void SetCaptionAlignment(TAlignment v);
+  int MinimumLength() const { return minimumLength_; }
+  int FullLength() const { return fullLength_; }
+  int RowHeight() const { return rowHeight_; }
+  int DragGripWidth() const { return dragGripWidth_; }
+  int RightHandleWidth() const { return rightHandleWidth_; }
+  bool AutoArrange() const { return autoArrange_; }
+  bool AutoSizeBar() const { return autoSizeBar_; }
+  bool PromoteUsedControls() const { return promoteUsedControls_; }
+  bool AllowFloating() const { return allowFloating_; }
+  bool Locked() const { return locked_; }
+  void SetLocked(bool v) { locked_ = v; }
+  TAntiAlias AntiAlias() const { return antiAlias_; }
+  void SetAntiAlias(TAntiAlias v);
+  TGDIPPicture* OptionPicture() const { return optionPicture_.get(); }
+  void SetOptionPicture(TGDIPPicture* v) { optionPicture_->Assign(v); }
+  TGDIPPicture* OptionPictureDisabled() const { return optionPictureDisabled_.get(); }
+  void SetOptionPictureDisabled(TGDIPPicture* v) { optionPictureDisabled_->Assign(v); }
+  TKsqHintInfo* CompactOfficeHint() const { return compactOfficeHint_.get(); }
+  // 0 docked (parent a dock panel), 1 floating, 2 free.
+  uint8_t State() const { return state_; }
+  TKsqDockPanel* DockPanel() const { return dockPanel_; }
+  TMainMenu* Menu() const { return menu_; }
+  // The menu-bar mode: its tracking with the mouse captured, its drop-down showing, and the
+  // drop-down it opens for a menu button (nothing opens without that mode: false).
+  bool InMenuMode() const { return menuMode_; }
+  bool DropDownShowing() const { return dropDownShowing_; }
+  virtual bool DropDownButtonMenu(TKsqCustomToolBarButton* button);
+  TEvent<void(TObject* Sender, TPoint ScreenPoint, bool& Show)> OnOptionClick;
+  TNotifyEvent OnClose, OnFloating;
+  TEvent<void(TObject* Sender, TKsqDockPanel* Panel)> OnDocked;
+
+  // ---- The controls in layout order
+  TDbgList* ControlList() const { return controlList_.get(); }
+  TDbgList* HideOrder() const { return hideOrder_.get(); }
+  TDbgList* HiddenControls() const { return hiddenControls_.get(); }
+  TControl* HotControl() const { return hotControl_; }
+  // A button that becomes hot takes the place of the bar's previous hot button; one that
+  // stops being hot gives it up.
+  void ButtonHotChanged(TKsqCustomToolBarButton* button, bool hot);
+  // The step after a button's click: the used control comes back to the front (promote).
+  void ButtonClicked(TKsqCustomToolBarButton* button);
+  void ControlAdded(TControl* control);
+  void ControlRemoved(TControl* control);
+  void ControlMoved(TControl* control);
+  void RebuildControlList();
+  void CollectControlsInOrder(TList* list, bool visibleOnly);
+  int IndexForPosition(int index, int left, int top) const;
+  int MoveControlToPosition(int index, int left, int top);
+  // The first visible, enabled toolbar button whose caption has the accelerator.
+  TKsqCustomToolBarButton* FindAccelButton(char key) const;
+
+  // ---- Layout (KsqToolBarLayout.cpp)
+  void ArrangeControls(bool updateSize);
+  void UpdateSize();
+  int GetThickness(bool forFloating);
+  void UpdateOverflow();
+  void PromoteControl(TControl* control);
+  void RestoreHiddenControls();
+  int MaxFloatingRows();
+  void GetFloatingSize(int& height, int& width);
+  bool GetFloatingSizeForRows(int rows, int& height, int& width);
+  int FloatingRows() const { return floatingRows_; }
+  void SetFloatingRows(int v);
+  int GetFullLength();
+  int ShrinkableLength();
+  int GrowableLength();
+  TRect GetCaptionRect();
+  TRect GetCloseButtonRect();
+  TRect GetOptionButtonRect();
+  TRect GetCaptionOptionButtonRect();
+  TRect GetControlArea();
+  // Where the first control starts along the bar: after the grip when it counts.
+  int GripOffset() const;
+  // The grip counts: a style other than dsNone, not on a ribbon page, not floating.
+  bool GripCounts() const;
+  // The parent is a page of a ribbon pager or a compact group's window.
+  bool InRibbonGroup() const;
+  void SetBounds(int left, int top, int width, int height) override;
+  void Update() override;
+  // Docked in a dock panel, floating in a floating window, free anywhere else.
+  void SetParent(TWinControl* parent) override;
+
+ protected:
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void Dispatch(TMessage& message) override;
+  void AlignControls(TControl* control, RECT& rect) override;
+  void AdjustClientRect(RECT& rect) override;
+  void Resize() override;
+  // ---- Painting (KsqToolBarPainting.cpp)
+  void Paint() override;
+  void PaintFloatingCaption(const TRect& caption);
+  void PaintCloseButton();
+  void PaintOptionButton();
+  void PaintCaptionStrip(const TRect& caption);
+  void PaintBackground(const TRect& area);
+  void PaintBevel();
+  void PaintGrip();
+  void PaintRightHandle();
+  void PaintCaptionOptionButton();
+  void PaintCorners(const TRect& area);
+  void PaintBorder(const TRect& area);
+
+ private:
+  void CMControlChange(TMessage& m);
+  void ForgetControl(TControl* control);
+  bool IsOwnWindow(TControl* control) const;
+  void ApplyOverflow(const std::vector<int>& restored, const std::vector<TControl*>& controls);
+  void GiveBack(TControl* control);
+  void HideControl(TControl* control);
+  void PlaceInRow(bool updateSize);
+  void PlaceInColumns();
+  void PlaceWrapped();
+  void PlaceFloating(bool updateSize);
+  void UpdateSizeHorizontal();
+  void UpdateSizeVertical();
+  int NeededLength(bool horizontal);
+  bool ControlCounts(TControl* control) const;
+  bool ShowsHandleWithIndicator() const;
+
+  // ---- Fields, in the data model's order (the dock, floating, menu-bar, keyboard, option,
+  // MDI, compact and persistence ones are filled by the features that use them).
+  TAntiAlias antiAlias_ = aaClearType;
+  std::unique_ptr<TDbgList> controlList_, hideOrder_, hiddenControls_;
+  TCustomKsqToolBarStyler* ownStyler_;  // owned as a sub-component
+  TCustomKsqToolBarStyler* toolBarStyler_ = nullptr;
+  TCustomKsqToolBarStyler* currentStyler_ = nullptr;
+  bool parentStyler_ = true;
+  int dragGripWidth_ = 7, rightHandleWidth_ = 14;
+  TKsqDockPanel* dockPanel_ = nullptr;
+  TKsqDockPanel* homeDockPanel_ = nullptr;
+  TDockAlign dockAlign_ = daTop;
+  TCursor savedCursor_ = crDefault;
+  bool dragging_ = false;
+  int grabX_ = 0, grabY_ = 0;
+  bool rightHandleHot_ = false, rightHandleDown_ = false;
+  int rowIndex_ = -1;
+  uint8_t state_ = 2;
+  bool suspendDockNotify_ = false;
+  uint8_t allowedDockAligns_ = 0x0F;
+  TFloatingWindow* floatingWindow_ = nullptr;
+  TComponent* ownerComponent_;
+  std::string caption_;
+  std::unique_ptr<TFont> captionFont_;
+  bool showOptionButton_ = true, showRightHandle_ = true, showCloseButton_ = true;
+  int captionHeight_ = 16;
+  bool optionButtonHot_ = false, optionButtonDown_ = false, closeButtonHot_ = false, closeButtonDown_ = false;
+  TCustomImageList* images_ = nullptr;
+  TMainMenu* menu_ = nullptr;
+  TMainMenu* mergedMenu_ = nullptr;
+  UINT_PTR floatTimerId_ = 0;
+  TPopupMenu* dropDownMenu_ = nullptr;
+  bool menuKeyboardMode_ = false, menuEnterPressed_ = false, menuModePending_ = false, dropDownShowing_ = false;
+  TKsqCustomToolBarButton* lastMenuButton_ = nullptr;
+  TKsqCustomToolBarButton* openMenuButton_ = nullptr;
+  TMenuItem* borrowedMenuItem_ = nullptr;
+  bool arranging_ = false;
+  int floatingRows_ = 1, rowHeight_ = 26, minimumLength_ = 60, fullLength_ = 60;
+  uint8_t previousState_ = 2;
+  bool showOptionIndicator_ = true;
+  TControl* hotControl_ = nullptr;
+  bool menuMode_ = false;
+  TPopupMenu* optionMenu_ = nullptr;
+  bool allowFloating_ = true, locked_ = false;
+  TOptionSelectorWindow* optionWindow_ = nullptr;
+  TControlSelectorPanel* optionPanel_ = nullptr;
+  bool reparenting_ = false, liveOptionWindow_ = false;
+  std::string optionHint_, closeHint_;
+  std::string addRemoveCaption_ = "Add or Remove Buttons", optionsCaption_ = "Options";
+  bool promoteUsedControls_ = true;
+  TCustomForm* ownerForm_ = nullptr;
+  bool hiddenWithForm_ = false;
+  TCustomImageList* disabledImages_ = nullptr;
+  bool showMDIButtons_ = false, mdiChildMaximized_ = false;
+  TKsqCustomToolBarButton* pendingClickButton_ = nullptr;
+  bool suspendOverflow_ = false;
+  bool showCaption_ = false, captionAtEnd_ = false;
+  TAlignment captionAlignment_ = taLeftJustify;
+  bool groupHot_ = false;
+  bool captionButtonHot_ = false, captionButtonDown_ = false;
+  std::unique_ptr<TGDIPPicture> optionPictureDisabled_, optionPicture_;
+  bool autoSizeBar_ = true, autoArrange_ = true;
+  std::unique_ptr<TGDIPPicture> compactPicture_;
+  bool compact_ = false;
+  TKsqCustomToolBar* compactClone_ = nullptr;
+  TCompactWindow* compactWindow_ = nullptr;
+  int compactButtonWidth_ = 45;
+  std::unique_ptr<TKsqHintInfo> compactOfficeHint_;
+  bool focusRequest_ = false, loadedOnce_ = false, pagerOptionPictures_ = true;
+  int compactImageIndex_ = -1;
+  std::unique_ptr<TDbgList> compactOrder_;
+  int rowTops_[3] = {-100, -100, -100};
+  // The resize comes from a control moved by hand (UpdateSize may shrink the bar at once).
+  bool movedControl_ = false;
 };

@@ -274,3 +274,15 @@ const TToolBarLook* ToolBarLook(TToolBarStyle style);
 // The shared glow blocks: hot, down and checked colours and gradients, the hot and down
 // borders, then the copy into the compact button.
 std::span<const TLookBlock> SharedGlowBlocks();
+
+// The fixed colours the toolbar and its buttons paint with, whatever the look.
+struct TToolBarPaintColors {
+  TColor OpenMenuFrame;  // a button whose drop-down menu is shown
+  TColor Arrow;          // a button's drop-down arrow
+  TColor Light;          // the light line of separators, bevels and grips
+  TColor FlatGripDots;   // the dsFlatDots strokes
+  TColor ShadowGlyph;    // the silhouette under a hot button's glyph
+  TColor ShadowKey;      // the backdrop an image-list glyph is drawn on for its silhouette
+};
+inline constexpr TToolBarPaintColors kToolBarPaintColors{TColor(0x800000), TColor(0),        TColor(0xFFFFFF),
+                                                         TColor(0xA5A5A5), TColor(0x808080), TColor(0xFF00FF)};

@@ -289,8 +289,10 @@ void DrawGraphicGdip(TGPGraphics* graphics, TCanvas* canvas, TPoint origin, TGDI
   GlobalStream stream(block);
   GpOwned<TGPBitmap> image(new TGPBitmap(stream.Get(), false));
   const int w = int(image->GetImageWidth()), h = int(image->GetImageHeight());
+  // Its size in pixels, whatever resolution the file states (a 96-dpi picture stored as
+  // 3780 pixels per metre would otherwise be drawn a fraction smaller, its edges blurred).
   if (!transparent || image->GetImageRawFormat() == ifPng) {
-    loan.Get()->DrawImageI(image.get(), origin.x, origin.y);
+    loan.Get()->DrawImageRect(image.get(), origin.x, origin.y, w, h);
     return;
   }
   GpArgb key = 0;

@@ -122,6 +122,32 @@ TEST_F(ControlsTest, AlignFillsSidesInOrderAndAnchorsFollowTheParent) {
   EXPECT_EQ(client->BoundsRect(), (TRect(0, 40, 500, 350)));
 }
 
+// A parent that places its children itself hears which child was moved, or shown or hidden,
+// by someone else.
+TEST_F(ControlsTest, AlignControlsHearsTheControlWhoseBoundsChanged) {
+  struct TRecordingPanel : TPanel {
+    using TPanel::TPanel;
+    void AlignControls(TControl* control, RECT& rect) override {
+      TPanel::AlignControls(control, rect);
+      Heard.push_back(control);
+    }
+    std::vector<TControl*> Heard;
+  };
+  auto* panel = new TRecordingPanel(form);
+  panel->SetParent(form);
+  auto* label = new TLabel(form);
+  label->SetParent(panel);
+  auto* edit = new TEdit(form);
+  edit->SetParent(panel);
+  panel->Heard.clear();
+  label->SetBounds(5, 5, 40, 20);
+  edit->SetBounds(5, 30, 80, 21);
+  label->Hide();
+  edit->Hide();
+  panel->Realign();
+  EXPECT_EQ(panel->Heard, (std::vector<TControl*>{label, edit, label, edit, nullptr}));
+}
+
 TEST_F(ControlsTest, ConstraintsAndAutoSize) {
   auto* panel = new TPanel(form);
   panel->SetParent(form);

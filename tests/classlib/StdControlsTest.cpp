@@ -1,10 +1,12 @@
-// Standard controls under Wine: speed buttons, images, scroll boxes, owner-drawn lists and
-// the spin edit.
+// Standard controls under Wine: speed buttons, images, scroll boxes, owner-drawn lists, the
+// spin edit and the clipboard's text.
 // Painting is read back from memory bitmaps the controls paint into.
+#include <cstring>
 #include <map>
 #include <memory>
 
 #include "Buttons.h"
+#include "Clipbrd.h"
 #include "ExtCtrls.h"
 #include "GraphicsTestSupport.h"
 #include "Spin.h"
@@ -669,6 +671,38 @@ TEST_F(SpinEditTest, TypingTakesDigitsAndLeavingCorrectsTheText) {
   EXPECT_EQ(spin->Text(), "255") << "no typing while the editor is off";
   ClickArrow(spin, false);
   EXPECT_EQ(spin->Value(), 254) << "the arrows still step";
+}
+
+// ---- The clipboard's text ------------------------------------------------------------------
+// A block the clipboard holds as it stands: its bytes, not one more.
+void PutClipboardBlock(const std::string& bytes) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  memcpy(GlobalLock(block), bytes.data(), bytes.size());
+  GlobalUnlock(block);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, block);
+  CloseClipboard();
+}
+
+TEST(ClipboardTest, TextIsReadWithinItsBlockAndToItsFirstZero) {
+  ASSERT_TRUE(SetClipboardText("KV320\r\nKV330"));
+  EXPECT_EQ(ClipboardText(), "KV320\r\nKV330");
+  PutClipboardBlock(std::string("ab\0cd", 5));
+  EXPECT_EQ(ClipboardText(), "ab");
+  // No terminating zero: the block's end ends the text (Wine puts a zero in its last byte).
+  PutClipboardBlock(std::string(4000, 'x'));
+  const std::string text = ClipboardText();
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  const size_t blockSize = GlobalSize(GetClipboardData(CF_TEXT));
+  CloseClipboard();
+  EXPECT_EQ(text, std::string(text.size(), 'x'));
+  EXPECT_GE(text.size(), 3999u);
+  EXPECT_LE(text.size(), blockSize);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+  EXPECT_EQ(ClipboardText(), "");
 }
 
 }  // namespace

@@ -18,11 +18,13 @@ class TFeatureGrid : public TKsqStringGrid {
   using TKsqStringGrid::cursorMode_;
   using TKsqStringGrid::DragOver;
   using TKsqStringGrid::editMemory_;
+  using TKsqStringGrid::editorKind_;
   using TKsqStringGrid::editPending_;
   using TKsqStringGrid::lookupIdleTicks_;
   using TKsqStringGrid::lookupText_;
   using TKsqStringGrid::sizingCol_;
   using TKsqStringGrid::sizingStartSize_;
+  using TKsqStringGrid::startText_;
   using TKsqStringGrid::TKsqStringGrid;
   using TKsqStringGrid::userSizingCol_;
 };
@@ -56,4 +58,41 @@ class KsqGridFeatureTest : public VclTest {
 
   std::unique_ptr<TForm> form;
   TFeatureGrid* grid = nullptr;
+};
+
+// The feature grid shown and focused, with input posted through the application's loop to
+// the window that has the focus, as a user's keys and clicks arrive.
+class KsqGridInputTest : public KsqGridFeatureTest {
+ protected:
+  void SetUp() override {
+    KsqGridFeatureTest::SetUp();
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    grid->SetFocus();
+    Application->ProcessMessages();
+  }
+  // WM_KEYDOWN and WM_KEYUP at the focused window; the loop translates the characters.
+  void Key(WORD key, TShiftState shift = {}) { PressKey(key, shift); }
+  // Characters as WM_CHAR at the focused window (data: the key's scan-code bits, if any).
+  static void Type(const std::string& text, LPARAM data = 1) {
+    for (char c : text) {
+      PostMessageA(GetFocus(), WM_CHAR, static_cast<unsigned char>(c), data);
+      Application->ProcessMessages();
+    }
+  }
+  // A press and release a few pixels into a cell.
+  // A press and release a few pixels into a cell, with the modifier keys held now.
+  void Click(int col, int row, int dx = 8, int dy = 6) {
+    const TRect r = grid->CellRect(col, row);
+    const LPARAM at = MAKELPARAM(r.left + dx, r.top + dy);
+    PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON | HeldKeys(), at);
+    PostMessageA(grid->Handle(), WM_LBUTTONUP, HeldKeys(), at);
+    Application->ProcessMessages();
+  }
+  static WPARAM HeldKeys() {
+    return (GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0) | (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0);
+  }
+  TInplaceEdit* Editor() const { return grid->InplaceEditor(); }
+  bool EditorShowing() const { return Editor() && Editor()->Visible(); }
+  TGridCoord Current() const { return {grid->Col(), grid->Row()}; }
 };

@@ -155,10 +155,9 @@ class ValidationTest : public MessagesTest {
   }
   // An edit of cell (2, 3) that ends with text.
   bool EndEdit(const std::string& text) {
-    grid->MoveToCell(2, 3);
+    grid->MoveToCell(4, 5);
     grid->RememberEditCell(2, 3);
     grid->editPending_ = true;
-    grid->MoveToCell(4, 5);
     return grid->ValidateEdit(text);
   }
   TKsqGridUndoRedo* undo = nullptr;
@@ -211,6 +210,7 @@ TEST_F(ValidationTest, ARefusedEditPutsTheEditorBackOnItsCell) {
     EXPECT_TRUE(grid->editPending_) << c.what;
     EXPECT_TRUE(grid->EditorMode()) << c.what;
     grid->HideEditor();
+    grid->editPending_ = false;
     grid->SetCellText(2, 3, "2,3");
   }
   EXPECT_EQ(undo->Items()->Count(), 0);

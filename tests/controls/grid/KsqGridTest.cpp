@@ -520,14 +520,14 @@ TEST_F(KsqGridTest, IntegralHeightKeepsWholeRows) {
       {bsSingle, 5, 22 * 3 + 2, 22 * 3 + 4},
       {bsSingle, 40, 250, withBar - withBar % 22 + bar + 4},
   };
-  grid->IntegralHeight = true;
+  grid->SetIntegralHeight(true);
   for (const Case& c : cases) {
     grid->SetBorderStyle(c.border);
     grid->SetColCount(c.cols);
     grid->SetBounds(0, 0, 400, c.height);
     EXPECT_EQ(grid->Height(), c.result) << c.border << " " << c.cols << " " << c.height;
   }
-  grid->IntegralHeight = false;
+  grid->SetIntegralHeight(false);
   grid->SetHeight(250);
   EXPECT_EQ(grid->Height(), 250);
 }

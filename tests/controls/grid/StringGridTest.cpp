@@ -3,6 +3,7 @@
 // the inplace editor, sparse cell storage and the stored form description.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <vector>
@@ -244,6 +245,64 @@ TEST_F(StringGridTest, EditorOpensByF2AndTypingAndEscapeDropsTheText) {
   editor->Perform(WM_KEYDOWN, VK_DOWN, 1);  // a navigation key goes to the grid
   EXPECT_EQ(Current(), (TGridCoord{1, 2}));
   EXPECT_FALSE(editor->Visible());
+}
+
+// A typed character is one key press, also when the grid does nothing with it.
+TEST_F(StringGridTest, ACharacterIsPressedOnce) {
+  std::string pressed;
+  grid->OnKeyPress = [&](TObject*, char& key) { pressed += key; };
+  grid->Perform(WM_CHAR, 'k', 1);
+  grid->Perform(WM_CHAR, '\r', 1);
+  EXPECT_EQ(pressed, "k\r");
+}
+
+// Left and Right move the caret; they leave the cell at the text's ends only when the editor
+// always shows.
+TEST_F(StringGridTest, EditorArrowsLeaveTheCellOnlyWhenTheEditorAlwaysShows) {
+  grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+  grid->SetCells(2, 1, "abc");
+  grid->SetCol(2);
+  Key(VK_F2);
+  TInplaceEdit* editor = grid->InplaceEditor();
+  ASSERT_TRUE(editor && editor->Visible());
+  editor->SetSelStart(0);
+  editor->SetSelLength(0);
+  editor->Perform(WM_KEYDOWN, VK_LEFT, 1);
+  EXPECT_EQ(Current(), (TGridCoord{2, 1}));
+  editor->Perform(WM_KEYDOWN, VK_HOME, 1);
+  EXPECT_EQ(Current(), (TGridCoord{2, 1}));
+  grid->SetOptions(grid->Options() + TGridOptions{goAlwaysShowEditor});
+  editor->SetSelStart(0);
+  editor->Perform(WM_KEYDOWN, VK_LEFT, 1);
+  EXPECT_EQ(Current(), (TGridCoord{1, 1}));
+}
+
+TEST_F(StringGridTest, AnEditorFreedElsewhereIsForgotten) {
+  grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+  Key(VK_F2);
+  ASSERT_NE(grid->InplaceEditor(), nullptr);
+  delete grid->InplaceEditor();
+  EXPECT_EQ(grid->InplaceEditor(), nullptr);
+  EXPECT_FALSE(grid->EditorMode());
+  Key(VK_F2);  // a new one is made
+  ASSERT_NE(grid->InplaceEditor(), nullptr);
+  EXPECT_TRUE(grid->InplaceEditor()->Visible());
+}
+
+// Without fixed rows and columns the first row and column are cells like any other.
+TEST_F(StringGridTest, AGridWithoutFixedLinesPaintsAllItsCells) {
+  grid->SetFixedRows(0);
+  grid->SetFixedCols(0);
+  std::vector<TGridCoord> drawn;
+  grid->OnDrawCell = [&](TObject*, int col, int row, TRect, TGridDrawState) {
+    if (col == 0 || row == 0) drawn.push_back({col, row});
+  };
+  TBitmap bitmap;
+  bitmap.SetSize(grid->Width(), grid->Height());
+  grid->PaintTo(bitmap.Canvas()->Handle(), 0, 0);
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), TGridCoord{0, 0}), drawn.end());
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), TGridCoord{3, 0}), drawn.end());
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), TGridCoord{0, 5}), drawn.end());
 }
 
 TEST_F(StringGridTest, CellsAreKeptSparselyAndPastALoweredCount) {

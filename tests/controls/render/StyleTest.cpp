@@ -44,6 +44,11 @@ TEST(KsqStyle, VistaOrLaterIsTheExportOfGetLocaleInfoEx) {
   EXPECT_FALSE(ModuleIsVistaOrLater(GetModuleHandleA(nullptr)));  // this program exports nothing
   EXPECT_FALSE(ModuleIsVistaOrLater(GetModuleHandleA("user32")));
   EXPECT_FALSE(ModuleIsVistaOrLater(nullptr));
+  // The probe module stands for an older system's kernel, and null gives the real one back.
+  SetVistaProbeModule(GetModuleHandleA("user32"));
+  EXPECT_FALSE(SystemIsVistaOrLater());
+  SetVistaProbeModule(nullptr);
+  EXPECT_TRUE(SystemIsVistaOrLater());
 }
 
 }  // namespace

@@ -59,6 +59,20 @@ TEST_F(ToolBarStylerTest, StartsWithTheInitialValues) {
   EXPECT_TRUE(styler->BackGround()->Empty());
 }
 
+// Where the system is older than Vista (the probe asks a module without the export), every
+// font under the system-font rule starts as "Tahoma".
+TEST_F(ToolBarStylerTest, BeforeVistaTheSystemFontsAreTahoma) {
+  SetVistaProbeModule(GetModuleHandleA("user32"));
+  TScopeGuard restore([] { SetVistaProbeModule(nullptr); });
+  TCustomKsqToolBarStyler older(nullptr);
+  EXPECT_EQ(older.Font()->Name(), "Tahoma");
+  EXPECT_EQ(older.CaptionFont()->Name(), "Tahoma");
+  EXPECT_EQ(older.ButtonAppearance()->CaptionFont()->Name(), "Tahoma");
+  EXPECT_EQ(older.PagerCaption()->Font()->Name(), "Tahoma");
+  EXPECT_EQ(older.TabAppearance()->Font()->Name(), "Tahoma");
+  EXPECT_EQ(older.GroupAppearance()->Font()->Name(), "Tahoma");
+}
+
 // One setter applied twice: with the value it holds, then with a new one.
 struct SetterCase {
   const char* Name;

@@ -1,0 +1,34 @@
+#include "Clipbrd.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "GlobalStream.h"
+#include "System.h"
+
+std::string ClipboardText() {
+  if (!OpenClipboard(nullptr)) return {};
+  TScopeGuard close([] { CloseClipboard(); });
+  HANDLE data = GetClipboardData(CF_TEXT);
+  if (!data) return {};
+  const auto* bytes = static_cast<const char*>(GlobalLock(data));
+  if (!bytes) return {};
+  TScopeGuard unlock([data] { GlobalUnlock(data); });
+  const size_t size = GlobalSize(data);
+  return std::string(bytes, strnlen(bytes, size));
+}
+
+bool SetClipboardText(const std::string& text) {
+  HGLOBAL block = GlobalStream::CopyToBlock(text.c_str(), text.size() + 1);
+  if (!block) return false;
+  if (!OpenClipboard(nullptr)) {
+    GlobalFree(block);
+    return false;
+  }
+  TScopeGuard close([] { CloseClipboard(); });
+  EmptyClipboard();
+  if (SetClipboardData(CF_TEXT, block)) return true;
+  GlobalFree(block);
+  return false;
+}

@@ -1,0 +1,453 @@
+// How a toolbar button paints: the colours of its state (its own appearance, the styler's,
+// or the active menu styler's root item for a menu button of a bar with a menu), the
+// background of the main and drop-down parts, borders, the open-menu frame, the arrow, and
+// the content: glyph, its shadow and the caption, across or along the bar.
+#include <algorithm>
+
+#include "ActnList.h"
+#include "KsqToolBar.h"
+#include "KsqToolBarLooks.h"
+
+namespace {
+
+using ksq_toolbar::gdHorizontal;
+
+constexpr UINT kSingleCentred = DT_SINGLELINE | DT_VCENTER | DT_CENTER;                      // 25
+constexpr UINT kSingleLeft = DT_SINGLELINE | DT_VCENTER | DT_LEFT;                           // 24
+constexpr UINT kSingleRight = DT_SINGLELINE | DT_VCENTER | DT_RIGHT;                         // 26
+constexpr UINT kSingleTop = DT_SINGLELINE | DT_CENTER | DT_TOP;                              // 21
+constexpr UINT kSingleBottom = DT_SINGLELINE | DT_CENTER | DT_BOTTOM;                        // 29
+constexpr UINT kEllipsisLeft = DT_SINGLELINE | DT_END_ELLIPSIS;                              // 8020
+constexpr UINT kEllipsisCentred = DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS;  // 8025
+
+bool IsHorizontal(TToolBarGradientDirection d) { return d == gdHorizontal; }
+
+}  // namespace
+
+// ---- Colours ----------------------------------------------------------------------------------
+ksq_toolbar::TButtonAppearance* TKsqCustomToolBarButton::Styled() const {
+  TCustomKsqToolBarStyler* styler = BarStyler();
+  return ParentStyler() && styler ? styler->ButtonAppearance() : Appearance();
+}
+
+TKsqCustomToolBarButton::TButtonColors TKsqCustomToolBarButton::BaseColors() {
+  using V = ksq_toolbar::TButtonAppearanceValues;
+  const ksq_toolbar::TButtonAppearance* a = Appearance();
+  const ksq_toolbar::TButtonAppearance* s = Styled();
+  TButtonColors c;
+  const bool pointerIn = PointerIsHot();
+  if (drawState_ == TToolButtonState::Disabled || !Enabled()) {
+    if (!Transparent()) {
+      c.From = a->Get<&V::Color>();
+      c.To = a->Get<&V::ColorTo>();
+      c.Border = a->Get<&V::BorderColor>();
+    }
+    c.DropFrom = c.From;
+    c.DropTo = c.To;
+    c.Text = a->Get<&V::CaptionTextColor>();
+    c.Horizontal = IsHorizontal(a->Get<&V::GradientDirection>());
+    c.Glyph = GlyphDisabled();
+  } else if (drawState_ == TToolButtonState::MenuOpen) {
+    c.Horizontal = true;
+  } else if ((drawState_ == TToolButtonState::Down || (drawState_ == TToolButtonState::Exclusive && pointerIn) ||
+              mouseDown_) &&
+             !(Style() == 1 && Down())) {
+    c.From = s->Get<&V::ColorDown>();
+    c.To = s->Get<&V::ColorDownTo>();
+    c.DropFrom = s->Get<&V::ColorHot>();
+    c.DropTo = s->Get<&V::ColorHotTo>();
+    c.Border = s->Get<&V::BorderDownColor>();
+    c.Text = s->Get<&V::CaptionTextColorDown>();
+    c.Horizontal = IsHorizontal(s->Get<&V::GradientDirectionDown>());
+    c.Glyph = GlyphDown();
+  } else if (drawState_ == TToolButtonState::Exclusive || (Style() == 1 && Down())) {
+    c.From = c.DropFrom = s->Get<&V::ColorChecked>();
+    c.To = c.DropTo = s->Get<&V::ColorCheckedTo>();
+    c.Border = s->Get<&V::BorderCheckedColor>();
+    c.Text = s->Get<&V::CaptionTextColorChecked>();
+    c.Horizontal = IsHorizontal(s->Get<&V::GradientDirectionChecked>());
+    c.Glyph = GlyphChecked();
+  } else if (pointerIn) {
+    c.From = c.DropFrom = s->Get<&V::ColorHot>();
+    c.To = c.DropTo = s->Get<&V::ColorHotTo>();
+    c.Border = s->Get<&V::BorderHotColor>();
+    c.Text = s->Get<&V::CaptionTextColorHot>();
+    c.Horizontal = IsHorizontal(s->Get<&V::GradientDirectionHot>());
+    c.Glyph = GlyphHot();
+  } else {
+    // Up: the fill and border are the button's own even under a styler; only the text is styled.
+    if (!Transparent()) {
+      c.From = a->Get<&V::Color>();
+      c.To = a->Get<&V::ColorTo>();
+      c.Border = a->Get<&V::BorderColor>();
+    }
+    c.DropFrom = c.From;
+    c.DropTo = c.To;
+    c.Text = s->Get<&V::CaptionTextColor>();
+    c.Horizontal = IsHorizontal(a->Get<&V::GradientDirection>());
+    c.Glyph = Glyph();
+  }
+  return c;
+}
+
+TKsqCustomToolBarButton::TButtonColors TKsqToolBarMenuButton::MenuColors() {
+  using V = ksq_toolbar::TButtonAppearanceValues;
+  TCustomKsqToolBarStyler* styler = BarStyler();
+  const bool menuColours = ParentStyler() && styler && KsqToolBar() && KsqToolBar()->Menu();
+  if (!menuColours) {
+    TButtonColors c = BaseColors();
+    // The menu button paints a check button that is Down with the down row.
+    return c;
+  }
+  const ksq_menus::TRootItem* ri = styler->ActiveMenuStyler()->RootItem();
+  const ksq_toolbar::TButtonAppearance* a = Appearance();
+  TButtonColors c;
+  const bool pointerIn = PointerIsHot();
+  const TToolButtonState state = DrawState();
+  auto horizontal = [](ksq_menus::TGradientDirection d) { return d == ksq_menus::gdHorizontal; };
+  if (state == TToolButtonState::Disabled || !Enabled()) return BaseColors();
+  if (state == TToolButtonState::Down || state == TToolButtonState::MenuOpen ||
+      (state == TToolButtonState::Exclusive && pointerIn)) {
+    c.From = ri->GetSelectedColor(0);
+    c.To = ri->GetSelectedColor(1);
+    c.DropFrom = ri->GetHoverColor(0);
+    c.DropTo = ri->GetHoverColor(1);
+    c.Border = ri->SelectedBorderColor();
+    c.Text = ri->SelectedTextColor();
+    c.Horizontal = horizontal(ri->SelectedGradientDirection());
+    c.Glyph = GlyphDown();
+  } else if (state == TToolButtonState::Exclusive) {
+    c.From = c.DropFrom = a->Get<&V::ColorChecked>();
+    c.To = c.DropTo = a->Get<&V::ColorCheckedTo>();
+    c.Border = a->Get<&V::BorderCheckedColor>();
+    c.Text = a->Get<&V::CaptionTextColorChecked>();
+    c.Horizontal = IsHorizontal(a->Get<&V::GradientDirectionChecked>());
+    c.Glyph = GlyphChecked();
+  } else if (pointerIn) {
+    c.From = c.DropFrom = ri->GetHoverColor(0);
+    c.To = c.DropTo = ri->GetHoverColor(1);
+    c.Border = ri->HoverBorderColor();
+    c.Text = ri->HoverTextColor();
+    c.Horizontal = horizontal(ri->HoverGradientDirection());
+    c.Glyph = GlyphHot();
+  } else if (Transparent()) {
+    c.Text = ri->Font()->Color();
+    c.Glyph = Glyph();
+  } else {
+    c.From = c.DropFrom = ri->GetColor(0);
+    c.To = c.DropTo = ri->GetColor(1);
+    c.Border = a->Get<&V::BorderColor>();
+    c.Text = ri->Font()->Color();
+    c.Horizontal = horizontal(ri->GradientDirection());
+    c.Glyph = Glyph();
+  }
+  return c;
+}
+
+// ---- Parts ------------------------------------------------------------------------------------
+TRect TKsqCustomToolBarButton::DropDownRect() const {
+  const int w = Width(), h = Height();
+  return Horizontal() ? TRect(w - dropDownWidth_, 0, w, h) : TRect(0, h - dropDownWidth_, w, h);
+}
+
+TRect TKsqCustomToolBarButton::FaceRect() const {
+  TRect face(0, 0, Width(), Height());
+  if (!dropDownButton_) return face;
+  const TRect dd = DropDownRect();
+  if (Horizontal()) face.right = dd.left;
+  else face.bottom = dd.top;
+  return face;
+}
+
+void TKsqCustomToolBarButton::PaintBackground(TCanvas* canvas, const TButtonColors& c) {
+  if (c.From == clNone) return;
+  if (c.To != clNone) {
+    if (dropDownButton_) DrawStepGradient(canvas, c.DropFrom, c.DropTo, 40, DropDownRect(), c.Horizontal);
+    DrawStepGradient(canvas, c.From, c.To, 40, FaceRect(), c.Horizontal);
+    return;
+  }
+  canvas->Brush()->SetStyle(bsSolid);
+  if (dropDownButton_) {
+    canvas->Pen()->SetColor(c.DropFrom);
+    canvas->Brush()->SetColor(c.DropFrom);
+    canvas->Rectangle(DropDownRect());
+  }
+  canvas->Pen()->SetColor(c.From);
+  canvas->Brush()->SetColor(c.From);
+  canvas->Rectangle(FaceRect());
+}
+
+void TKsqCustomToolBarButton::PaintBorders(TCanvas* canvas, const TButtonColors& c) {
+  if (c.Border == clNone) return;
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Pen()->SetColor(c.Border);
+  const TRect face = FaceRect();
+  if (dropDownButton_ && dropDownSplit_) canvas->Rectangle(DropDownRect());
+  if (dropDownButton_ && !dropDownSplit_) canvas->Rectangle(TRect(face.left, face.top, Width(), face.bottom));
+  else canvas->Rectangle(face);
+}
+
+void TKsqCustomToolBarButton::PaintOpenMenuFrame(TCanvas* canvas) {
+  if (!menuDropped_) return;
+  canvas->Pen()->SetColor(kToolBarPaintColors.OpenMenuFrame);
+  if (!dropDownSplit_) return;
+  const TRect face = FaceRect(), dd = DropDownRect();
+  const int top = Horizontal() ? dd.top : face.top;
+  canvas->Polyline({{face.left, dd.bottom}, {face.left, top}, {dd.right - 1, top}, {dd.right - 1, dd.bottom}});
+}
+
+// Black, pointing down on horizontal bars, right on daLeft and left on daRight (a menu
+// button on a vertical bar always points left).
+void TKsqCustomToolBarButton::PaintArrow(TCanvas* canvas) {
+  if (!dropDownButton_) return;
+  const TRect dd = DropDownRect();
+  const TColor black = kToolBarPaintColors.Arrow;
+  canvas->Pen()->SetColor(black);
+  if (Horizontal()) {
+    DrawDropDownArrow(canvas, TPoint(dd.left + (dd.Width() - 5) / 2, dd.top + (dd.Height() - 3) / 2 + 1), black);
+    return;
+  }
+  const bool pointsRight = position_ == daLeft && !IsMenuButton();
+  const int x = dd.left + (dd.Width() - 3) / 2 + (pointsRight ? 2 : 1), y = dd.top + (dd.Height() - 5) / 2;
+  if (pointsRight) {
+    canvas->MoveTo(x - 2, y);
+    canvas->LineTo(x - 2, y + 5);
+    canvas->MoveTo(x - 1, y + 1);
+    canvas->LineTo(x - 1, y + 4);
+    canvas->SetPixel(x, y + 2, black);
+    return;
+  }
+  canvas->MoveTo(x, y);
+  canvas->LineTo(x, y + 5);
+  canvas->MoveTo(x - 1, y + 1);
+  canvas->LineTo(x - 1, y + 4);
+  canvas->SetPixel(x - 2, y + 2, black);
+}
+
+void TKsqCustomToolBarButton::DrawButton(TCanvas* canvas) {
+  if (Style() >= 2) return;
+  TButtonColors c = BaseColors();
+  PaintBackground(canvas, c);
+  PaintBorders(canvas, c);
+  PaintOpenMenuFrame(canvas);
+  PaintArrow(canvas);
+  if (c.Glyph && c.Glyph->Empty() && !Glyph()->Empty()) c.Glyph = Glyph();
+  DrawContent(canvas, FaceRect(), c.Glyph, c.Text);
+}
+
+void TKsqToolBarMenuButton::DrawButton(TCanvas* canvas) {
+  if (Style() >= 2) return;
+  TButtonColors c = MenuColors();
+  PaintBackground(canvas, c);
+  PaintBorders(canvas, c);
+  PaintOpenMenuFrame(canvas);
+  PaintArrow(canvas);
+  if (c.Glyph && c.Glyph->Empty() && !Glyph()->Empty()) c.Glyph = Glyph();
+  DrawContent(canvas, FaceRect(), c.Glyph, c.Text);
+}
+
+void TKsqCustomToolBarButton::Paint() {
+  if (!Enabled()) {
+    drawState_ = TToolButtonState::Disabled;
+    tracking_ = false;
+  } else if (drawState_ == TToolButtonState::Disabled) {
+    drawState_ = down_ && groupIndex_ != 0 ? TToolButtonState::Exclusive : TToolButtonState::Up;
+  }
+  if (style_ == 1 && down_) drawState_ = TToolButtonState::Down;
+  DrawButton(Canvas());
+}
+
+// ---- Content ----------------------------------------------------------------------------------
+namespace {
+
+// Where glyph and caption go in the face.
+struct TContentPlace {
+  int GX = 0, GY = 0;
+  TRect Caption;
+  TPoint Origin;  // a vertical caption's origin
+  UINT Flags = kSingleCentred;
+};
+
+}  // namespace
+
+void TKsqCustomToolBarButton::DrawContent(TCanvas* canvas, const TRect& face, TBitmap* glyph, TColor textColor) {
+  TFont* font = ShowCaption() ? CaptionFontInForce() : Font();
+  canvas->Font()->Assign(font);
+  const int w = face.Width(), h = face.Height(), hb = Height();
+  int tw = 0, th = hb;
+  if (ShowCaption()) {
+    RECT r{0, 0, 1000, 100};
+    DrawTextA(canvas->Handle(), Caption().c_str(), int(Caption().size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    tw = r.right;
+    th = r.bottom;
+  }
+  const int sp = tw >= 1 && th >= 1 ? Spacing() : 0;
+  TContentPlace place;
+  place.Caption = face;
+  place.Origin =
+      Horizontal() ? TPoint(face.left, face.top) : TPoint(face.right + 1 - (w - th) / 2, face.top + (h - tw) / 2);
+
+  // The image source: the list, else the state glyph, else the picture.
+  const TListImage image = ListImage();
+  TGraphic* pictureGraphic = nullptr;
+  if (Enabled() || DisabledPicture()->Graphic() == nullptr || DisabledPicture()->Graphic()->Empty())
+    pictureGraphic = Picture()->Graphic();
+  else pictureGraphic = DisabledPicture()->Graphic();
+  const bool useList = image.Images != nullptr;
+  const bool useGlyph = !useList && glyph && !glyph->Empty();
+  const bool usePicture = !useList && !useGlyph && pictureGraphic && !pictureGraphic->Empty();
+  int iw = 0, ih = 0;
+  if (useList) {
+    iw = image.Images->Width();
+    ih = image.Images->Height();
+  } else if (useGlyph) {
+    iw = glyph->Width();
+    ih = glyph->Height();
+  } else if (usePicture) {
+    iw = pictureGraphic->Width();
+    ih = pictureGraphic->Height();
+  }
+  if (useList || useGlyph || usePicture) {
+    if (Horizontal()) {
+      switch (GlyphPosition()) {
+        case gpLeft:
+          place.GX = (w - iw - sp - tw) / 2;
+          place.GY = (hb - ih) / 2;
+          place.Caption = TRect(place.GX + iw + sp, face.top, face.right, face.bottom);
+          place.Flags = kSingleLeft;
+          break;
+        case gpTop:
+          place.GX = (w - iw) / 2;
+          place.GY = (hb - ih - sp - th) / 2;
+          place.Caption = TRect(face.left, place.GY + ih + sp, face.right, face.bottom);
+          place.Flags = kSingleTop;
+          break;
+        case gpRight:
+          place.GX = (w - iw) - (w - iw - sp - tw) / 2;
+          place.GY = (hb - ih) / 2;
+          place.Caption = TRect((w - iw - sp - tw) / 2, face.top, place.GX - sp, face.bottom);
+          place.Flags = kSingleRight;
+          break;
+        case gpBottom:
+          place.GX = (w - iw) / 2;
+          place.GY = (hb - ih) - (hb - ih - sp - th) / 2;
+          place.Caption = TRect(face.left, place.GY - sp - th, face.right, place.GY);
+          place.Flags = kSingleCentred;
+          break;
+      }
+    } else {
+      switch (GlyphPosition()) {
+        case gpLeft:
+          place.GX = (w - iw) / 2;
+          place.GY = (h - ih - sp - tw) / 2;
+          place.Origin = TPoint(face.right - (w - th) / 2, place.GY + ih + sp);
+          place.Flags = kSingleTop;
+          break;
+        case gpTop:
+          place.GX = (w - iw) - (w - iw - sp - th) / 2;
+          place.GY = (h - ih) / 2;
+          place.Origin = TPoint(face.right - (face.Width() - th) / 2, face.top + (h - tw) / 2);
+          place.Flags = kSingleCentred;
+          break;
+        case gpRight:
+          place.GX = (w - iw) / 2;
+          place.GY = (h - ih) - (h - ih - sp - tw) / 2;
+          place.Origin = TPoint(face.right - (w - th) / 2, face.top + (h - ih - sp - tw) / 2);
+          place.Flags = kSingleBottom;
+          break;
+        case gpBottom: {
+          place.GX = (w - iw - sp - th) / 2;
+          place.GY = (h - ih) / 2;
+          const int l2 = place.GX + sp + iw;
+          place.Origin = TPoint(face.right - (face.right - l2 - th) / 2, face.top + (h - tw) / 2);
+          place.Flags = kSingleCentred;
+          break;
+        }
+      }
+    }
+  }
+  // Too little room: the glyph stays a pixel inside and the caption ends in an ellipsis.
+  if (!AutoSize()) {
+    if (Horizontal() && place.GX < 0) {
+      place.Caption.left += -place.GX + 1;
+      place.GX = 1;
+      place.Flags |= DT_END_ELLIPSIS;
+    } else if (!Horizontal() && place.GY < 0) {
+      place.Origin.y += -place.GY + 1;
+      place.GY = 1;
+      place.Flags |= DT_END_ELLIPSIS;
+    }
+  }
+  if (DrawPosition()->Enabled()) {
+    place.GX = DrawPosition()->ImageX();
+    place.GY = DrawPosition()->ImageY();
+  }
+  // The grey silhouette of a hot button, two pixels right and down.
+  const bool hotUp =
+      (MouseInside() || PointerIsHot()) && Shaded() && Enabled() && drawState_ == TToolButtonState::Up && !mouseDown_;
+  if (hotUp && (useList || useGlyph)) {
+    if (shadowFromGlyph_ == useList) CreateShadedGlyph();
+    if (!ShadowGlyph()->Empty()) {
+      ShadowGlyph()->SetTransparentMode(tmFixed);
+      ShadowGlyph()->SetTransparentColor(ShadowGlyph()->Canvas()->Pixel(0, ShadowGlyph()->Height() - 1));
+      ShadowGlyph()->SetTransparent(true);
+      canvas->Draw(place.GX + 2, place.GY + 2, ShadowGlyph());
+    }
+  }
+  if (useList) {
+    image.Images->Draw(canvas, place.GX, place.GY, image.Index, Enabled() || image.DisabledList);
+  } else if (useGlyph) {
+    glyph->SetTransparentMode(tmAuto);
+    glyph->SetTransparent(true);
+    canvas->Draw(place.GX, place.GY, glyph);
+  } else if (usePicture) {
+    pictureGraphic->SetTransparent(true);
+    canvas->Draw(place.GX, place.GY, pictureGraphic);
+  }
+  if (Caption().empty() || !ShowCaption()) return;
+  canvas->Font()->Assign(font);
+  if (!Horizontal()) {
+    LOGFONTA description{};
+    GetObjectA(canvas->Font()->Handle(), sizeof description, &description);
+    description.lfEscapement = -900;
+    description.lfOrientation = 30;
+    canvas->Font()->SetHandle(CreateFontIndirectA(&description));
+  }
+  canvas->Font()->SetColor(textColor);
+  canvas->Brush()->SetStyle(bsClear);
+  if (!AutoSize()) {
+    if (Horizontal() && place.Caption.left < 0) {
+      place.Caption.left = 1;
+      place.Flags = kEllipsisCentred;
+    } else if (!Horizontal() && place.Origin.y < 0) {
+      place.Origin.y = 1;
+      place.Flags |= DT_END_ELLIPSIS;
+    }
+  }
+  if (DrawPosition()->Enabled() && Horizontal()) {
+    place.Flags = kEllipsisLeft;
+    place.Caption = TRect(DrawPosition()->TextX(), DrawPosition()->TextY(), Width(), Height());
+  }
+  const bool disabled = drawState_ == TToolButtonState::Disabled;
+  if (Horizontal()) {
+    std::string text = Caption();
+    if (disabled) {
+      TRect shifted = place.Caption;
+      OffsetRect(&shifted, 1, 1);
+      canvas->Font()->SetColor(clBtnHighlight);
+      DrawTextA(canvas->Handle(), text.c_str(), int(text.size()), &shifted, place.Flags);
+      canvas->Font()->SetColor(clBtnShadow);
+    }
+    TRect r = place.Caption;
+    DrawTextA(canvas->Handle(), text.c_str(), int(text.size()), &r, place.Flags);
+    return;
+  }
+  if (disabled) {
+    canvas->Font()->SetColor(clBtnHighlight);
+    DrawVerticalHotkeyText(canvas, Caption(), place.Origin);
+    canvas->Font()->SetColor(clBtnShadow);
+    DrawVerticalHotkeyText(canvas, Caption(), TPoint(place.Origin.x - 1, place.Origin.y - 1));
+    return;
+  }
+  DrawVerticalHotkeyText(canvas, Caption(), place.Origin);
+}

@@ -1,0 +1,451 @@
+// The toolbar's face, in order: the caption strip, the background (gradient, split face on a
+// ribbon group, the styler's bitmap), the bevel, the grip, the right-hand handle (or the
+// caption's option button), the rounded corners and the border.
+#include <algorithm>
+
+#include "KsqToolBar.h"
+#include "KsqToolBarLooks.h"
+
+namespace {
+
+using V = TToolBarStylerValues;
+using G = TGradientBackgroundValues;
+using M = TMirrorGradientValues;
+using C = TCaptionAppearanceValues;
+
+constexpr int kCaptionSteps = 80, kHandleSteps = 16, kFrameCorner = 6, kSplitRadius = 3, kSplitTop = 22;
+
+void Line(TCanvas* c, int x1, int y1, int x2, int y2) {
+  c->MoveTo(x1, y1);
+  c->LineTo(x2, y2);
+}
+
+// A rectangle filled from one colour to the other: nothing for two clNone, solid for one.
+void FillPair(TCanvas* canvas, const TRect& r, TColor from, TColor to, int steps, bool horizontal) {
+  if (from == clNone && to == clNone) return;
+  if (from == clNone || to == clNone) {
+    const TColor solid = from == clNone ? to : from;
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Pen()->SetColor(solid);
+    canvas->Brush()->SetColor(solid);
+    canvas->Rectangle(r);
+    return;
+  }
+  DrawStepGradient(canvas, from, to, steps, r, horizontal);
+}
+
+void Outline(TCanvas* canvas, const TRect& r, TColor color) {
+  if (color == clNone) return;
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Pen()->SetColor(color);
+  canvas->Rectangle(r);
+}
+
+}  // namespace
+
+void TKsqCustomToolBar::Paint() {
+  if (!currentStyler_ || Width() <= 0 || Height() <= 0) return;
+  const TRect area = GetControlArea();
+  if (state_ == 1) PaintFloatingCaption(GetCaptionRect());
+  else if (showCaption_) PaintCaptionStrip(GetCaptionRect());
+  PaintBackground(area);
+  PaintBevel();
+  PaintGrip();
+  PaintRightHandle();
+  PaintCorners(area);
+  PaintBorder(area);
+}
+
+// ---- Floating caption -------------------------------------------------------------------------
+void TKsqCustomToolBar::PaintFloatingCaption(const TRect& caption) {
+  TCanvas* canvas = Canvas();
+  const TCaptionAppearance* look = currentStyler_->CaptionAppearance();
+  FillPair(canvas, caption, look->Get<&C::CaptionColor>(), look->Get<&C::CaptionColorTo>(), kCaptionSteps, false);
+  Outline(canvas, caption, look->Get<&C::CaptionBorderColor>());
+  if (!caption_.empty()) {
+    canvas->Font()->Assign(parentStyler_ ? currentStyler_->CaptionFont() : captionFont_.get());
+    canvas->Font()->SetColor(look->Get<&C::CaptionTextColor>());
+    canvas->Brush()->SetStyle(bsClear);
+    TRect r(caption.left + 3, caption.top, caption.right, caption.bottom);
+    if (showOptionButton_) r.right = GetOptionButtonRect().left;
+    else if (showCloseButton_) r.right = GetCloseButtonRect().left;
+    DrawTextA(canvas->Handle(), caption_.c_str(), int(caption_.size()), &r, DT_SINGLELINE | DT_VCENTER);
+  }
+  PaintOptionButton();
+  PaintCloseButton();
+}
+
+// A caption button's frame and fill: pressed and hot in the active menu styler's root-item
+// colours with a black frame, otherwise in the caption colour.
+namespace {
+TColor FrameCaptionButton(TCanvas* canvas, const TRect& r, TCustomKsqToolBarStyler* styler, bool down, bool hot) {
+  const ksq_menus::TRootItem* root = styler->ActiveMenuStyler()->RootItem();
+  const TColor caption = styler->CaptionAppearance()->Get<&C::CaptionColor>();
+  const TColor black = kToolBarPaintColors.Arrow, white = kToolBarPaintColors.Light;
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Pen()->SetColor(down || hot ? black : caption);
+  canvas->Brush()->SetColor(down ? root->GetColor(0) : hot ? root->GetHoverColor(0) : caption);
+  canvas->Rectangle(r);
+  return hot && !down ? black : white;
+}
+}  // namespace
+
+void TKsqCustomToolBar::PaintCloseButton() {
+  if (state_ != 1 || !showCloseButton_) return;
+  TCanvas* canvas = Canvas();
+  const TRect r = GetCloseButtonRect();
+  canvas->Pen()->SetColor(FrameCaptionButton(canvas, r, currentStyler_, closeButtonDown_, closeButtonHot_));
+  const int x = r.left + 4, y = r.top + 4;
+  Line(canvas, x, y + 7, x + 8, y);
+  Line(canvas, x + 1, y + 7, x + 7, y);
+  Line(canvas, x, y + 1, x + 8, y + 8);
+  Line(canvas, x + 1, y + 1, x + 7, y + 8);
+}
+
+void TKsqCustomToolBar::PaintOptionButton() {
+  if (state_ != 1 || !showOptionButton_) return;
+  TCanvas* canvas = Canvas();
+  const TRect r = GetOptionButtonRect();
+  canvas->Pen()->SetColor(FrameCaptionButton(canvas, r, currentStyler_, optionButtonDown_, optionButtonHot_));
+  for (int i = 0; i < 4; ++i) Line(canvas, r.left + i + 5, r.bottom + i - 10, r.left - i + 12, r.bottom + i - 10);
+}
+
+// ---- Caption strip ----------------------------------------------------------------------------
+void TKsqCustomToolBar::PaintCaptionStrip(const TRect& caption) {
+  TCanvas* canvas = Canvas();
+  const TCaptionAppearance* look = currentStyler_->CaptionAppearance();
+  TColor color = look->Get<&C::CaptionColor>(), colorTo = look->Get<&C::CaptionColorTo>();
+  TColor border = look->Get<&C::CaptionBorderColor>(), text = look->Get<&C::CaptionTextColor>();
+  if (groupHot_) {
+    auto hot = [](TColor& normal, TColor hotColor) {
+      if (hotColor != clNone) normal = hotColor;
+    };
+    hot(color, look->Get<&C::CaptionColorHot>());
+    hot(colorTo, look->Get<&C::CaptionColorHotTo>());
+    hot(border, look->Get<&C::CaptionBorderColorHot>());
+    hot(text, look->Get<&C::CaptionTextColorHot>());
+  }
+  FillPair(canvas, caption, color, colorTo, kCaptionSteps, false);
+  Outline(canvas, caption, border);
+  if (caption_.empty()) return;
+  TRect r = caption;
+  const int shift = GripCounts() ? dragGripWidth_ + 3 : 3;
+  const int farEnd = ShowsHandleWithIndicator() ? rightHandleWidth_ + 2 : 0;
+  canvas->Font()->Assign(currentStyler_->CaptionFont());
+  canvas->Font()->SetColor(text);
+  canvas->Brush()->SetStyle(bsClear);
+  if (Horizontal()) {
+    r.left += shift;
+    r.right -= farEnd;
+    const TRect button = GetCaptionOptionButtonRect();
+    if (button.left >= 0) r.right = button.left;
+    UINT flags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
+    if (captionAlignment_ == taRightJustify) flags |= DT_RIGHT;
+    else if (captionAlignment_ == taCenter) flags |= DT_CENTER;
+    DrawTextA(canvas->Handle(), caption_.c_str(), int(caption_.size()), &r, flags);
+    return;
+  }
+  r.top += shift;
+  r.bottom -= farEnd;
+  // daRight reads top to bottom, daLeft bottom to top.
+  const bool right = dockAlign_ == daRight;
+  LOGFONTA description{};
+  GetObjectA(canvas->Font()->Handle(), sizeof description, &description);
+  description.lfEscapement = right ? -900 : -2700;
+  description.lfOrientation = 30;
+  canvas->Font()->SetHandle(CreateFontIndirectA(&description));
+  canvas->Font()->SetColor(text);
+  const int textWidth = canvas->TextWidth(caption_), height = r.Height();
+  TPoint origin;
+  if (right) {
+    origin.x = r.right;
+    origin.y = captionAlignment_ == taLeftJustify    ? r.top
+               : captionAlignment_ == taRightJustify ? r.bottom - textWidth - 5
+                                                     : r.top + (height - textWidth) / 2;
+  } else {
+    origin.x = r.left;
+    origin.y = captionAlignment_ == taLeftJustify    ? r.bottom - 2
+               : captionAlignment_ == taRightJustify ? r.top + textWidth + 2
+                                                     : r.bottom - (height - textWidth) / 2;
+  }
+  DrawVerticalHotkeyText(canvas, caption_, origin);
+}
+
+// ---- Background -------------------------------------------------------------------------------
+void TKsqCustomToolBar::PaintBackground(const TRect& controlArea) {
+  TCanvas* canvas = Canvas();
+  TRect r = controlArea;
+  ++r.right;
+  ++r.bottom;
+  const TVistaGradientBackground* normal = currentStyler_->Color();
+  const TVistaGradientBackground* hot = currentStyler_->ColorHot();
+  const bool ribbon = InRibbonGroup();
+  TColor from = ribbon ? normal->Mirror()->Get<&M::Color>() : normal->Get<&G::Color>();
+  TColor to = ribbon ? normal->Mirror()->Get<&M::ColorTo>() : normal->Get<&G::ColorTo>();
+  TColor mirrorFrom = normal->Mirror()->Get<&M::ColorMirror>(), mirrorTo = normal->Mirror()->Get<&M::ColorMirrorTo>();
+  int steps = normal->Get<&G::Steps>();
+  if (groupHot_) {
+    const TColor hotFrom = ribbon ? hot->Mirror()->Get<&M::Color>() : hot->Get<&G::Color>();
+    if (hotFrom != clNone) {
+      from = hotFrom;
+      to = ribbon ? hot->Mirror()->Get<&M::ColorTo>() : hot->Get<&G::ColorTo>();
+      mirrorFrom = hot->Mirror()->Get<&M::ColorMirror>();
+      mirrorTo = hot->Mirror()->Get<&M::ColorMirrorTo>();
+      steps = hot->Get<&G::Steps>();
+    }
+  }
+  bool horizontal = normal->Get<&G::Direction>() == ksq_toolbar::gdHorizontal;
+  if (!Horizontal() && !parentStyler_) horizontal = !horizontal;
+  if (!currentStyler_->Get<&V::TransparentToolBars>()) {
+    if (to == clNone) {
+      FillPair(canvas, r, from, clNone, 1, horizontal);
+    } else if (state_ == 1 && floatingRows_ > 1) {
+      // Each row its own band.
+      for (int i = 0; i < floatingRows_; ++i) {
+        const int top = r.top + i * rowHeight_;
+        DrawStepGradient(canvas, from, to, steps, TRect(r.left, top, r.right, top + rowHeight_), horizontal);
+      }
+    } else if (ribbon) {
+      DrawSplitGradient(canvas, r, captionAtEnd_ ? std::max(0, kSplitTop - Top()) : 0, from, to, mirrorFrom, mirrorTo,
+                        clNone, kSplitRadius);
+    } else {
+      DrawStepGradient(canvas, from, to, steps, r, horizontal);
+    }
+  }
+  TBitmap* picture = currentStyler_->BackGround();
+  if (picture->Empty()) return;
+  switch (currentStyler_->Get<&V::BackGroundDisplay>()) {
+    case bdTile:
+      for (int y = 0; y < Height() - 1; y += picture->Height())
+        for (int x = 0; x < Width() - 1; x += picture->Width()) canvas->Draw(x, y, picture);
+      break;
+    case bdCenter: canvas->Draw((Width() - picture->Width()) / 2, (Height() - picture->Height()) / 2, picture); break;
+    case bdStretch: canvas->StretchDraw(TRect(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2), picture); break;
+  }
+}
+
+// Lowered (kind 1): shadow on the top and left, light on the right and bottom, one pixel in;
+// raised (kinds 2 and 3) the other way round at the edge.
+void TKsqCustomToolBar::PaintBevel() {
+  if (!currentStyler_->Get<&V::ShowToolBarBevel>() || state_ == 1) return;
+  const int kind = int(currentStyler_->Get<&V::ToolBarBevel>());
+  if (kind == 0) return;
+  TCanvas* canvas = Canvas();
+  const int i = kind == 1 ? 1 : 0, w = Width(), h = Height();
+  const TColor first = kind == 1 ? clBtnShadow : kToolBarPaintColors.Light;
+  const TColor second = kind == 1 ? kToolBarPaintColors.Light : clBtnShadow;
+  canvas->Pen()->SetColor(first);
+  canvas->Polyline({{i, h}, {i, i}, {w, i}});
+  canvas->Pen()->SetColor(second);
+  canvas->Polyline({{w - 1, i}, {w - 1, h - 1}, {i, h - 1}});
+}
+
+// ---- Grip -------------------------------------------------------------------------------------
+void TKsqCustomToolBar::PaintGrip() {
+  if (!GripCounts()) return;
+  TCanvas* canvas = Canvas();
+  const bool horizontal = Horizontal();
+  const TRect g = horizontal ? TRect(1, 1, dragGripWidth_, Height()) : TRect(1, 1, Width(), dragGripWidth_);
+  if (!currentStyler_->DragGripImage()->Empty()) {
+    canvas->StretchDraw(g, currentStyler_->DragGripImage());
+    return;
+  }
+  const int extent = horizontal ? g.bottom : g.right;
+  switch (currentStyler_->Get<&V::DragGripStyle>()) {
+    case dsDots: {
+      canvas->Brush()->SetStyle(bsSolid);
+      for (int i = 0; i < std::max(0, (extent - 8) / 4); ++i) {
+        const int x = horizontal ? g.left + 3 : g.left + 4 + 4 * i, y = horizontal ? g.top + 4 + 4 * i : g.top + 3;
+        canvas->Brush()->SetColor(kToolBarPaintColors.Light);
+        canvas->FillRect(TRect(x + 1, y + 1, x + 3, y + 3));
+        canvas->Brush()->SetColor(clBtnShadow);
+        canvas->FillRect(TRect(x, y, x + 2, y + 2));
+      }
+      break;
+    }
+    case dsSingleLine:
+      if (horizontal)
+        Draw3DGripLine(canvas, TPoint(g.left + 4, g.bottom - 4), TPoint(g.left + 4, g.top + 3), true, true);
+      else Draw3DGripLine(canvas, TPoint(g.left + 3, g.top + 4), TPoint(g.right - 5, g.top + 4), true, false);
+      break;
+    case dsDoubleLine:
+      for (int at : {2, 5}) {
+        if (horizontal)
+          Draw3DGripLine(canvas, TPoint(g.left + at, g.bottom - 4), TPoint(g.left + at, g.top + 3), true, true);
+        else Draw3DGripLine(canvas, TPoint(g.left + 3, g.top + at), TPoint(g.right - 5, g.top + at), true, false);
+      }
+      break;
+    case dsFlatDots:
+      canvas->Pen()->SetColor(kToolBarPaintColors.FlatGripDots);
+      for (int i = 0; i < std::max(0, (extent - 8) / 2); ++i) {
+        if (horizontal) Line(canvas, g.left + 2, g.top + 2 * i + 4, g.left + 5, g.top + 2 * i + 4);
+        else Line(canvas, g.left + 2 * i + 4, g.top + 2, g.left + 2 * i + 4, g.top + 5);
+      }
+      break;
+    case dsNone: break;
+  }
+}
+
+// ---- Right-hand handle ------------------------------------------------------------------------
+bool TKsqCustomToolBar::ShowsHandleWithIndicator() const {
+  return showRightHandle_ && showOptionIndicator_ && state_ != 1;
+}
+
+namespace {
+
+// The two chevrons (shown while controls are hidden) and the option glyph, relative to the
+// handle h: black lines, the raised forms with white ones a pixel right and down.
+void DrawHandleGlyphs(TCanvas* c, const TRect& h, bool horizontal, bool raised, bool chevron, bool option) {
+  const TColor black = kToolBarPaintColors.Arrow, white = kToolBarPaintColors.Light;
+  auto pass = [&](TColor color, int d) {
+    c->Pen()->SetColor(color);
+    if (chevron) {
+      for (int x : {h.right - 10, h.right - 6}) {
+        if (horizontal) {
+          Line(c, x + d, h.top + 5 + d, x + d, h.top + 8 + d);
+          Line(c, x + d, h.top + 6 + d, x + 2 + d, h.top + 6 + d);
+        } else {
+          const int y = h.top + (x - h.right + 16);
+          Line(c, h.left + 5 + d, y + d, h.left + 8 + d, y + d);
+          Line(c, h.left + 6 + d, y + d, h.left + 6 + d, y + 2 + d);
+        }
+      }
+    }
+    if (option) {
+      if (horizontal) {
+        Line(c, h.right - 9 + d, h.bottom - 11 + d, h.right - 4 + d, h.bottom - 11 + d);
+        Line(c, h.right - 9 + d, h.bottom - 8 + d, h.right - 4 + d, h.bottom - 8 + d);
+        Line(c, h.right - 8 + d, h.bottom - 7 + d, h.right - 5 + d, h.bottom - 7 + d);
+        c->SetPixel(h.right - 7 + d, h.bottom - 6 + d, color);
+      } else {
+        Line(c, h.right - 11 + d, h.bottom - 9 + d, h.right - 11 + d, h.bottom - 4 + d);
+        Line(c, h.right - 8 + d, h.bottom - 9 + d, h.right - 8 + d, h.bottom - 4 + d);
+        Line(c, h.right - 7 + d, h.bottom - 8 + d, h.right - 7 + d, h.bottom - 5 + d);
+        c->SetPixel(h.right - 6 + d, h.bottom - 7 + d, color);
+      }
+    }
+  };
+  pass(black, 0);
+  if (raised) pass(white, 1);
+}
+
+}  // namespace
+
+void TKsqCustomToolBar::PaintRightHandle() {
+  if (!ShowsHandleWithIndicator()) {
+    PaintCaptionOptionButton();
+    return;
+  }
+  TCanvas* canvas = Canvas();
+  const bool horizontal = Horizontal(), rounded = currentStyler_->Get<&V::RoundedFrame>();
+  TRect h = horizontal ? TRect(Width() - rightHandleWidth_, 0, Width() + 1, Height() + 1)
+                       : TRect(0, Height() - rightHandleWidth_, Width(), Height());
+  if (!rounded)
+    h = horizontal ? TRect(h.left - 1, h.top + 1, h.right - 2, h.bottom - 2)
+                   : TRect(h.left + 1, h.top, h.right - 1, h.bottom - 1);
+  const ksq_toolbar::TButtonAppearance* buttons = currentStyler_->ButtonAppearance();
+  using B = ksq_toolbar::TButtonAppearanceValues;
+  TColor from = currentStyler_->Get<&V::RightHandleColor>(), to = currentStyler_->Get<&V::RightHandleColorTo>();
+  TColor border = buttons->Get<&B::BorderColor>();
+  if (rightHandleDown_) {
+    from = currentStyler_->Get<&V::RightHandleColorDown>();
+    to = currentStyler_->Get<&V::RightHandleColorDownTo>();
+    border = buttons->Get<&B::BorderDownColor>();
+  } else if (rightHandleHot_) {
+    from = currentStyler_->Get<&V::RightHandleColorHot>();
+    to = currentStyler_->Get<&V::RightHandleColorHotTo>();
+    border = buttons->Get<&B::BorderHotColor>();
+  }
+  if (!currentStyler_->RightHandleImage()->Empty()) {
+    canvas->StretchDraw(h, currentStyler_->RightHandleImage());
+    return;
+  }
+  const TRect face =
+      horizontal ? TRect(h.left + 3, h.top, h.right, h.bottom) : TRect(h.left, h.top + 3, h.right, h.bottom);
+  if (from == clNone || to == clNone) FillPair(canvas, face, from == clNone ? to : from, clNone, 1, horizontal);
+  else DrawStepGradient(canvas, from, to, kHandleSteps, face, horizontal);
+  const bool chevron = GrowableLength() > 0 && hiddenControls_->Count() > 0;
+  if (!rounded) {
+    if (border != clNone)
+      Outline(canvas, horizontal ? TRect(h.left + 3, h.top, h.right - 1, h.bottom - 1) : face, border);
+    DrawHandleGlyphs(canvas, h, horizontal, false, chevron, showOptionButton_);
+    return;
+  }
+  if (to == clNone) to = from;
+  // The inner corners where the handle meets the bar, three pixels each.
+  if (horizontal) {
+    for (TPoint p :
+         {TPoint(h.left + 1, h.bottom - 2), TPoint(h.left + 2, h.bottom - 2), TPoint(h.left + 2, h.bottom - 3)})
+      canvas->SetPixel(p.x, p.y, to);
+    for (TPoint p : {TPoint(h.left + 1, h.top), TPoint(h.left + 2, h.top), TPoint(h.left + 2, h.top + 1)})
+      canvas->SetPixel(p.x, p.y, from);
+  } else {
+    for (TPoint p : {TPoint(h.left, h.top + 2), TPoint(h.left + 1, h.top + 2), TPoint(h.left, h.top + 1)})
+      canvas->SetPixel(p.x, p.y, from);
+    for (TPoint p : {TPoint(h.right - 1, h.top + 2), TPoint(h.right - 2, h.top + 2), TPoint(h.right - 1, h.top + 1)})
+      canvas->SetPixel(p.x, p.y, to);
+  }
+  DrawHandleGlyphs(canvas, h, horizontal, true, chevron, showOptionButton_);
+}
+
+// The option button in a horizontal caption strip when the handle carries no indicator.
+void TKsqCustomToolBar::PaintCaptionOptionButton() {
+  const TRect r = GetCaptionOptionButtonRect();
+  if (r.left < 0) return;
+  if (captionButtonDown_ || captionButtonHot_) {
+    const TGlowButtonAppearance* a = currentStyler_->GlowButtonAppearance();
+    const TKsqGlowStateLook look = a->State(captionButtonDown_ ? TGlowLookState::Down : TGlowLookState::Hot);
+    DrawMirrorFace(Canvas(), r, look.Color, look.ColorTo, look.ColorMirror, look.ColorMirrorTo, look.BorderColor,
+                   look.Gradient, look.GradientMirror, "", Font(), true, false, int(antiAlias_), false);
+  }
+  TGDIPPicture* picture =
+      !Enabled() && !optionPictureDisabled_->Empty() ? optionPictureDisabled_.get() : optionPicture_.get();
+  if (picture->Empty() || !picture->MeasureImage()) return;
+  const int x = r.left + std::max(0, (r.Width() - picture->Width()) / 2);
+  const int y = r.top + std::max(0, (r.Height() - picture->Height()) / 2);
+  DrawGraphicGdip(nullptr, Canvas(), TPoint(x, y), picture, true);
+}
+
+// ---- Corners and border -----------------------------------------------------------------------
+// The three pixels of each rounded corner take the colour behind the bar: for a free bar
+// its parent's.
+void TKsqCustomToolBar::PaintCorners(const TRect& area) {
+  if (!currentStyler_->Get<&V::RoundedFrame>() || currentStyler_->Get<&V::ToolBarBevel>() != bvNone) return;
+  if (!Parent()) return;
+  TRect r = area;
+  if (showCaption_ && state_ != 1) r = ClientRect();
+  const TColor behind = Parent()->Color();
+  TCanvas* canvas = Canvas();
+  auto corner = [&](int x, int y, int dx, int dy) {
+    canvas->SetPixel(x, y, behind);
+    canvas->SetPixel(x + dx, y, behind);
+    canvas->SetPixel(x, y + dy, behind);
+  };
+  const int l = r.left, t = r.top, rr = r.right - 1, b = r.bottom - 1;
+  const bool horizontal = Horizontal();
+  corner(l, t, 1, 1);
+  if (horizontal) corner(l, b, 1, -1);
+  else corner(rr, t, -1, 1);
+  if (showOptionIndicator_ && showRightHandle_) return;
+  if (state_ == 1) return;
+  if (horizontal) corner(rr, t, -1, 1);
+  else corner(l, b, 1, -1);
+  corner(rr, b, -1, -1);
+}
+
+void TKsqCustomToolBar::PaintBorder(const TRect& area) {
+  if (state_ == 1) return;
+  TRect r = area;
+  ++r.right;
+  ++r.bottom;
+  const TColor border = groupHot_ && currentStyler_->Get<&V::BorderColorHot>() != clNone
+                            ? currentStyler_->Get<&V::BorderColorHot>()
+                            : currentStyler_->Get<&V::BorderColor>();
+  if (border == clNone) return;
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Pen()->SetColor(border);
+  if (currentStyler_->Get<&V::RoundedFrame>() && currentStyler_->Get<&V::ToolBarBevel>() == bvNone)
+    canvas->RoundRect(r.left, r.top, r.right - 1, r.bottom - 1, kFrameCorner, kFrameCorner);
+  else canvas->Rectangle(r);
+}
