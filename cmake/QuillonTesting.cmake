@@ -76,8 +76,8 @@ if(QUILLON_BUILD_TESTS AND QUILLON_RUN_TESTS AND WIN32)
                    -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
   # Leaves no server or service processes behind once the tests are done, and waits until
   # the server is gone, so that a run started next does not meet it dying.
-  set(stop_server sh -c "/usr/lib/wine/wineserver -k; /usr/lib/wine/wineserver -w; true")
-  add_test(NAME wine_server_stop COMMAND ${stop_server})
+  set(stop_server "/usr/lib/wine/wineserver -k; /usr/lib/wine/wineserver -w; true")
+  add_test(NAME wine_server_stop COMMAND sh -c "${stop_server}")
   set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine)
   set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${QUILLON_WINE_ENV}")
   # Each desktop prefix's server, started and stopped like the main one's (on a ready copy
@@ -86,7 +86,7 @@ if(QUILLON_BUILD_TESTS AND QUILLON_RUN_TESTS AND WIN32)
     list(GET QUILLON_DESKTOP_PREFIXES ${desktop} prefix)
     add_test(NAME wine_desktop${desktop}_setup
              COMMAND ${CMAKE_COMMAND} -DPREFIX=${prefix} -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
-    add_test(NAME wine_desktop${desktop}_stop COMMAND ${stop_server})
+    add_test(NAME wine_desktop${desktop}_stop COMMAND sh -c "${stop_server}")
     set_tests_properties(wine_desktop${desktop}_setup PROPERTIES
       FIXTURES_SETUP wine_desktop${desktop} FIXTURES_REQUIRED wine)
     set_tests_properties(wine_desktop${desktop}_stop PROPERTIES
