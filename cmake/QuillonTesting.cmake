@@ -7,9 +7,11 @@
 #                [PARTS <part>=<gtest filter>...])
 #     DESKTOP: the test shows windows (see quillon_wine_test).
 #     LOCKS: what else of its prefix the test may not share with a test running beside it
-#       there (e.g. reg_exe, a registry key).
+#       there (e.g. reg_exe, a registry key). A file beside the program is shared by every
+#       prefix: its tests take a RESOURCE_LOCK of their own.
 #     PARTS: the program runs as several CTest entries, <name>_<part> with the filter's cases
-#       and <name> with all others, so that its parts run side by side.
+#       and <name> with all others, so that its parts run side by side (in other prefixes, so
+#       they write nothing beside the program).
 #   quillon_wine_test(<test> [DESKTOP] [LOCKS <names...>]): a test (any command) that runs a
 #     Windows program. A DESKTOP test gets the next desktop prefix in turn, so the prefix of
 #     a test is fixed by the order of the calls: a failure reproduces in the same prefix.
