@@ -181,6 +181,7 @@ void TControl::Publish(TPublisher<TControl>& p) {
   p.Event("OnMouseEnter", &TControl::OnMouseEnter);
   p.Event("OnMouseLeave", &TControl::OnMouseLeave);
   p.Event("OnContextPopup", &TControl::OnContextPopup);
+  p.Event("OnMouseWheel", &TControl::OnMouseWheel);
   p.Property("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode).Stored(&TControl::OwnBiDiMode);
   p.Property("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
 }
@@ -289,6 +290,8 @@ void TControl::Dispatch(TMessage& m) {
     case CM_PARENTBIDIMODECHANGED: CMParentBiDiModeChanged(); return;
     case CM_BIDIMODECHANGED: Invalidate(); return;
     case CM_DRAG: CMDrag(m); return;
+    case WM_MOUSEWHEEL: WMMouseWheel(m); return;
+    case CM_MOUSEWHEEL: CMMouseWheel(m); return;
     case CM_PARENTFONTCHANGED:
       if (parentFont_ && parent_) {
         font_->Assign(parent_->Font());
@@ -316,6 +319,32 @@ void TControl::Dispatch(TMessage& m) {
 }
 
 void TControl::DefaultHandler(TMessage& m) { m.Result = 0; }
+
+// ---- The wheel ------------------------------------------------------------------------------
+void TControl::WMMouseWheel(TMessage& m) {
+  m.Result = 0;
+  MouseWheelHandler(m);
+  if (m.Result == 0) DefaultHandler(m);
+}
+
+void TControl::MouseWheelHandler(TMessage& m) {
+  TCustomForm* form = ParentForm();
+  if (form && form != this) static_cast<TControl*>(form)->MouseWheelHandler(m);
+  else m.Result = Perform(CM_MOUSEWHEEL, m.WParam, m.LParam);
+}
+
+void TControl::CMMouseWheel(TMessage& m) {
+  const TShiftState shift = MouseKeysToShiftState(LOWORD(m.WParam));
+  const int delta = static_cast<short>(HIWORD(m.WParam));
+  if (DoMouseWheel(shift, delta, PointOf(m.LParam))) m.Result = 1;
+  else m.Result = parent_ ? parent_->Perform(CM_MOUSEWHEEL, m.WParam, m.LParam) : 0;
+}
+
+bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, POINT mousePos) {
+  bool handled = false;
+  OnMouseWheel(this, shift, wheelDelta, mousePos, handled);
+  return handled;
+}
 
 void TControl::HandleMouseTracking() {
   SetMouseControl(this);

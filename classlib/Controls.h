@@ -204,6 +204,10 @@ using TKeyPressEvent = TEvent<void(TObject* Sender, char& Key)>;
 using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TContextPopupEvent = TEvent<void(TObject* Sender, POINT MousePos, bool& Handled)>;
+// WheelDelta as the message gives it (a multiple of WHEEL_DELTA, positive away from the user),
+// MousePos in screen coordinates; Handled stops the wheel going on to the parent.
+using TMouseWheelEvent =
+    TEvent<void(TObject* Sender, TShiftState Shift, int WheelDelta, POINT MousePos, bool& Handled)>;
 
 // A window's border: forms take all values, edits and other controls bsNone and bsSingle.
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -474,6 +478,10 @@ class TControl : public TComponent {
   TMouseEvent OnMouseDown, OnMouseUp;
   TMouseMoveEvent OnMouseMove;
   TContextPopupEvent OnContextPopup;
+  // The wheel goes to the form's focused control first (CM_MOUSEWHEEL), then up through its
+  // parents until one handles it; what nobody handles goes on to the system.
+  TMouseWheelEvent OnMouseWheel;
+  virtual void MouseWheelHandler(TMessage& message);
 
   virtual void Click();
   virtual void DblClick();
@@ -487,6 +495,8 @@ class TControl : public TComponent {
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
+  // True when the wheel was handled (OnMouseWheel).
+  virtual bool DoMouseWheel(TShiftState shift, int wheelDelta, POINT mousePos);
   virtual void Resize() { OnResize(this); }
   virtual void Changed() { Perform(CM_CHANGED, 0, reinterpret_cast<LPARAM>(this)); }
   virtual void VisibleChanging() {}
@@ -517,6 +527,8 @@ class TControl : public TComponent {
   void DoMouseUp(TMessage& m, TMouseButton button);
   void HandleMouseTracking();
   void CMDrag(TMessage& m);
+  void WMMouseWheel(TMessage& m);
+  void CMMouseWheel(TMessage& m);
   void CMParentBiDiModeChanged();
   friend struct TDragAccess;
 

@@ -414,6 +414,11 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
   return true;
 }
 
+void TCustomForm::MouseWheelHandler(TMessage& m) {
+  if (focusedControl_) m.Result = focusedControl_->Perform(CM_MOUSEWHEEL, m.WParam, m.LParam);
+  else TScrollingWinControl::MouseWheelHandler(m);
+}
+
 void TCustomForm::DefocusControl(TWinControl* control, bool removing) {
   if (removing && control->ContainsControl(focusedControl_)) focusedControl_ = control->Parent();
   if (control->ContainsControl(activeControl_)) {

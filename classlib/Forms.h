@@ -176,6 +176,8 @@ class TCustomForm : public TScrollingWinControl {
   // Takes the focus for control (from WM_SETFOCUS); false when refused.
   bool SetFocusedControl(TWinControl* control);
   void FocusControl(TWinControl* control);
+  // The wheel goes to the focused control, or to the form itself when none has the focus.
+  void MouseWheelHandler(TMessage& message) override;
   void DefocusControl(TWinControl* control, bool removing);
   // The form's shortcuts: OnShortCut, the main menu, then the action lists it owns.
   virtual bool IsShortCut(TMessage& message);

@@ -1103,10 +1103,12 @@ void TScrollBar::UpdateWindow() {
   SetScrollInfo(handle_, SB_CTL, &si, TRUE);
 }
 
+// Turning the bar turns its size too, except while a description is read: the size stored
+// there is already the turned bar's.
 void TScrollBar::SetKind(TScrollBarKind k) {
   if (k == kind_) return;
   kind_ = k;
-  SetBounds(Left(), Top(), Height(), Width());
+  if (!ComponentState().Contains(csLoading)) SetBounds(Left(), Top(), Height(), Width());
   RecreateWnd();
 }
 

@@ -301,7 +301,8 @@ bool ParseInteger(std::string_view s, int64_t& out, bool wide64) {
   bool neg = false;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
   bool hex = false;
-  if (i < s.size() && s[i] == '$') {
+  // "$", "x" or "0x" mark hexadecimal digits, as the platform's Val reads them.
+  if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
     hex = true;
     ++i;
   } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {

@@ -69,7 +69,7 @@ std::string SixBitDecode(std::string_view text);
 // The path of the program's executable file.
 std::string ProgramFileName();
 // The system's folders (no trailing "\"), and the program's (with it).
-std::string WindowsFolder();
+std::string VmrWindowsFolder();
 std::string SystemFolder();
 std::string AppFolder();
 // The folder of a prefix with or without a trailing "\"; ppFixed gives the empty text.

@@ -20,7 +20,7 @@ std::string ProgramFileName() {
   return std::string(buffer, length);
 }
 
-std::string WindowsFolder() { return FolderOf(GetWindowsDirectoryA); }
+std::string VmrWindowsFolder() { return FolderOf(GetWindowsDirectoryA); }
 
 std::string SystemFolder() { return FolderOf(GetSystemDirectoryA); }
 
@@ -29,7 +29,7 @@ std::string AppFolder() { return ExtractFilePath(ProgramFileName()); }
 std::string BuildPathPrefix(TVmrPathPrefix prefix, bool withBackslash) {
   std::string folder;
   switch (prefix) {
-    case ppWindows: folder = WindowsFolder(); break;
+    case ppWindows: folder = VmrWindowsFolder(); break;
     case ppSystem: folder = SystemFolder(); break;
     case ppProgram: folder = AppFolder(); break;
     case ppFixed: return {};

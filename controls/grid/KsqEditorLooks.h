@@ -12,7 +12,7 @@ struct TGridButtonLook {
 
 // A new grid button's colours, before any theme is applied.
 extern const TGridButtonLook kGridButtonStartLook;
-// The set for a colour scheme as DetectXPColorScheme numbers it: 1 blue ("NormalColor"),
+// The set for a colour scheme as GridXPColorScheme numbers it: 1 blue ("NormalColor"),
 // 2 olive ("HomeStead"), 3 silver ("Metallic"); any other number the classic set.
 const TGridButtonLook& GridButtonThemeLook(int colorScheme);
 

@@ -21,6 +21,7 @@
 #include "BaseGrid.h"
 #include "KsqGridLooks.h"
 #include "KsqObj.h"
+#include "KsqGridUnit.h"
 #include "KsqStyleIF.h"
 #include "MiniHtml.h"
 
@@ -693,11 +694,7 @@ class TKsqInplaceEdit : public TInplaceEdit {
 };
 
 // ---- The unit's start-up ------------------------------------------------------------------
-// Before the first grid: OLE for the thread, the grid class registered for stored forms,
-// the clipboard format "TKsqStringGrid Cells" and the message "GridEditDone" registered, and
-// whether the common controls can give date pickers. Shutdown undoes OLE.
-void StartKsqGridUnit();
-void EndKsqGridUnit();
+// StartKsqGridUnit and EndKsqGridUnit: KsqGridUnit.h.
 UINT GridCellsClipboardFormat();
 UINT GridEditDoneMessage();
 bool GridHasDatePickers();

@@ -236,7 +236,7 @@ bool IsWinXPOrLater() {
   return info.dwMajorVersion > 5 || (info.dwMajorVersion == 5 && info.dwMinorVersion > 0);
 }
 
-int DetectXPColorScheme() {
+int GridXPColorScheme() {
   if (!IsWinXPOrLater()) return 0;
   using TIsActive = BOOL(WINAPI*)();
   using TCurrentName = HRESULT(WINAPI*)(LPWSTR, int, LPWSTR, int, LPWSTR, int);
@@ -470,7 +470,7 @@ void TKsqGridButton::Loaded() {
 void TKsqGridButton::AdaptToTheme() { ApplyThemeColors(); }
 
 void TKsqGridButton::ApplyThemeColors() {
-  static_cast<TGridButtonLook&>(look_) = GridButtonThemeLook(DetectXPColorScheme());
+  static_cast<TGridButtonLook&>(look_) = GridButtonThemeLook(GridXPColorScheme());
   look_.BorderColor = clNone;
   SetColor(look_.Color);
   flat_ = true;

@@ -139,8 +139,9 @@ class TFileStringList : public TStringList {
 
 // ---- The grid button's helpers ------------------------------------------------------------
 bool IsWinXPOrLater();
-// 0 none or unknown, 1 "NormalColor", 2 "HomeStead", 3 "Metallic".
-int DetectXPColorScheme();
+// 0 none or unknown, 1 "NormalColor", 2 "HomeStead", 3 "Metallic". Named apart from the office
+// library's DetectXPColorScheme: a program may link both libraries.
+int GridXPColorScheme();
 void DrawButtonGradient(TCanvas* canvas, TColor from, TColor to, TColor border, int steps, const TRect& r,
                         bool horizontal);
 
@@ -243,7 +244,7 @@ class TKsqGridButton : public TGraphicControl {
   void SetStyle(TKsqGridButtonStyle v) { StoreAndInvalidate(style_, v); }
   TNotifyEvent OnDropDown;
 
-  // Applies the colour set of the desktop's colour scheme (DetectXPColorScheme).
+  // Applies the colour set of the desktop's colour scheme (GridXPColorScheme).
   void AdaptToTheme();
   // Up, disabled, down (pressed) or exclusive (held down in a group).
   TButtonState State() const { return state_; }

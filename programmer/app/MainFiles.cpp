@@ -20,6 +20,7 @@ struct TForm_MAIN::THexSide {
   int (TKVForm::*Size)();
   const char* HistoryItem;  // the items' names without their position
   void (TForm_MAIN::*HistoryClick)(TObject* Sender);
+  TImageView View;  // shows the image once it is loaded
 };
 
 const TForm_MAIN::THexSide TForm_MAIN::FlashSide{&TForm_MAIN::FlashHexFileName,
@@ -31,7 +32,8 @@ const TForm_MAIN::THexSide TForm_MAIN::FlashSide{&TForm_MAIN::FlashHexFileName,
                                                  &SaveCodeHex,
                                                  &TKVForm::GetCodeSize,
                                                  "MenuItem_HistF",
-                                                 &TForm_MAIN::MenuItem_HistxFClick};
+                                                 &TForm_MAIN::MenuItem_HistxFClick,
+                                                 TImageView::Code};
 const TForm_MAIN::THexSide TForm_MAIN::EepromSide{&TForm_MAIN::EepromHexFileName,
                                                   &TForm_MAIN::EepromHistory,
                                                   &TForm_MAIN::HexEOpenDialog,
@@ -41,7 +43,8 @@ const TForm_MAIN::THexSide TForm_MAIN::EepromSide{&TForm_MAIN::EepromHexFileName
                                                   &SaveDataHex,
                                                   &TKVForm::GetDataSize,
                                                   "MenuItem_HistE",
-                                                  &TForm_MAIN::MenuItem_HistxEClick};
+                                                  &TForm_MAIN::MenuItem_HistxEClick,
+                                                  TImageView::Data};
 
 namespace {
 
@@ -70,12 +73,12 @@ void TForm_MAIN::MenuItem_ClearHistFClick(TObject*) { ClearHistory(FlashSide); }
 
 void TForm_MAIN::MenuItem_ClearHistEClick(TObject*) { ClearHistory(EepromSide); }
 
-void TForm_MAIN::LoadFlashFile(const std::string& FileName) {
-  if (CurrentChipForm && !FileName.empty() && !OperationRunning()) LoadNamed(FlashSide, FileName);
+bool TForm_MAIN::LoadFlashFile(const std::string& FileName) {
+  return CurrentChipForm && !FileName.empty() && !OperationRunning() && LoadNamed(FlashSide, FileName);
 }
 
-void TForm_MAIN::LoadEepromFile(const std::string& FileName) {
-  if (CurrentChipForm && !FileName.empty() && !OperationRunning()) LoadNamed(EepromSide, FileName);
+bool TForm_MAIN::LoadEepromFile(const std::string& FileName) {
+  return CurrentChipForm && !FileName.empty() && !OperationRunning() && LoadNamed(EepromSide, FileName);
 }
 
 // Without a chip form nothing is loaded or saved: the form says how much of the image its
@@ -88,14 +91,16 @@ void TForm_MAIN::LoadByDialog(const THexSide& Side) {
 }
 
 // The name becomes current and enters the history whatever the reader reported.
-void TForm_MAIN::LoadNamed(const THexSide& Side, const std::string& FileName) {
+bool TForm_MAIN::LoadNamed(const THexSide& Side, const std::string& FileName) {
   this->*Side.FileName = FileName;
-  Side.Load(FileName);
+  const bool loaded = Side.Load(FileName);
+  RefreshView(Side.View);
   TFileHistory& history = this->*Side.History;
   history.MoveToTop(FileName);
   StoreHistory(history);
   SetCaption(MakeCaption());
   RefreshHistoryMenus();
+  return loaded;
 }
 
 void TForm_MAIN::Reload(const THexSide& Side) {
@@ -106,6 +111,7 @@ void TForm_MAIN::Reload(const THexSide& Side) {
     SetCurrentDirectoryA(folder.c_str());
     (this->*Side.OpenDialog)->InitialDir = folder;
     Side.Load(name);
+    RefreshView(Side.View);
     return;
   }
   if (!name.empty()) ReportVanishedFile();

@@ -106,6 +106,7 @@ void TForm_MAIN::EndOperation() {
   EnableControls();
   OperationDone = true;
   PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
+  AfterOperation();
 }
 
 void TForm_MAIN::ReadChip(TKVForm& Chip) { Chip.ReadDevice(true, true, true, true); }
@@ -115,18 +116,24 @@ void TForm_MAIN::VerifyChip(TKVForm& Chip) {
   Chip.VerifyDevice(VerifyCode, VerifyData, VerifyLock, VerifyFuse);
 }
 
-// Nothing is programmed onto a chip whose erase did not run to its end, and the result box
+// Nothing is programmed onto a chip whose erase did not run to its end, nor once the window
+// is closing (the erase's end cleared the abort the close asked for), and the result box
 // counts only what this Write found.
 void TForm_MAIN::WriteChip(TKVForm& Chip) {
   CopySelections(*this, ProgramSelections);
   CodeErrors = DataErrors = LockErrors = FuseErrors = 0;
   Chip.EraseDevice();
-  if (OperationOutcome == TOperationOutcome::Done) Chip.WriteDevice(WriteCode, WriteData, WriteLock, WriteFuse);
+  if (OperationOutcome == TOperationOutcome::Done && !closePending_)
+    Chip.WriteDevice(WriteCode, WriteData, WriteLock, WriteFuse);
 }
 
 void TForm_MAIN::EraseChip(TKVForm& Chip) { Chip.EraseDevice(); }
 
-void TForm_MAIN::ReportRead() { SetStatusPanelText(1, ""); }
+void TForm_MAIN::ReportRead() {
+  SetStatusPanelText(1, "");
+  RefreshView(TImageView::Data);
+  RefreshView(TImageView::Code);
+}
 
 // Success only for a Verify that ran to its end: one that never reached the chip or stopped
 // early has been reported by the chip form and found nothing to count.
@@ -201,4 +208,6 @@ void TForm_MAIN::RunBufferAction(const TBufferAction& Action) {
     EepromHexFileName = name;
   }
   RefreshFileStatus();
+  if (Action.Code) RefreshView(TImageView::Code);
+  if (Action.Data) RefreshView(TImageView::Data);
 }

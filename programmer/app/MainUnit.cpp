@@ -1,11 +1,14 @@
 // The main window's making and first activation, the chip and clock choice, the caption,
 // the keys, the hints and its side of the chip forms' host. Operations are in
 // MainOperations.cpp, HEX files and histories in MainFiles.cpp, the options in
-// MainOptions.cpp.
+// MainOptions.cpp, the automation in MainAutomation.cpp, the hand-over and closing in
+// MainInstance.cpp.
 #include "MainUnit.h"
 
 #include "About.h"
+#include "CODEdump.h"
 #include "ChipUnits.h"
+#include "DATAdump.h"
 #include "CommandChannels.h"
 #include "FileInfo.h"
 #include "KVFormDef.h"
@@ -25,6 +28,8 @@
 #include "ProgState.h"
 #include "Settings.h"
 #include "USB.h"
+#include "Unit_CmdLine.h"
+#include "Unit_ShareMem.h"
 #include "Unit_Changes.h"
 #include "Unit_SysLog.h"
 #include "ZqAppIniStorage.h"
@@ -117,8 +122,11 @@ void TForm_MAIN::Publish(TPublisher<TForm_MAIN>& p) {
   p.Field("KsqPanelStyler1", &T::KsqPanelStyler1);
   p.Field("KsqOfficeHint1", &T::KsqOfficeHint1);
   p.Field("KsqFormStyler1", &T::KsqFormStyler1);
+  p.Field("ApplicationEvents", &T::ApplicationEvents);
   p.Method("FormCreate", &T::FormCreate);
   p.Method("FormActivate", &T::FormActivate);
+  p.Method("FormCloseQuery", &T::FormCloseQuery);
+  p.Method("ApplicationEventsMessage", &T::ApplicationEventsMessage);
   p.Method("FormShow", &T::FormShow);
   p.Method("FormKeyDown", &T::FormKeyDown);
   p.Method("ComboBox_MPUSelect", &T::ComboBox_MPUSelect);
@@ -129,6 +137,10 @@ void TForm_MAIN::Publish(TPublisher<TForm_MAIN>& p) {
   p.Method("SpeedButton_WRClick", &T::SpeedButton_WRClick);
   p.Method("SpeedButton_ERASEClick", &T::SpeedButton_ERASEClick);
   p.Method("SpeedButton_OptionsClick", &T::SpeedButton_OptionsClick);
+  p.Method("SpeedButton_CODEClick", &T::SpeedButton_CODEClick);
+  p.Method("SpeedButton_DATAClick", &T::SpeedButton_DATAClick);
+  p.Method("MenuItem_CODEClick", &T::MenuItem_CODEClick);
+  p.Method("MenuItem_DATAClick", &T::MenuItem_DATAClick);
   p.Method("SpeedButton_HEXloadFClick", &T::SpeedButton_HEXloadFClick);
   p.Method("SpeedButton_HEXloadEClick", &T::SpeedButton_HEXloadEClick);
   p.Method("SpeedButton_HEXreloadFClick", &T::SpeedButton_HEXreloadFClick);
@@ -162,6 +174,9 @@ void TForm_MAIN::Publish(TPublisher<TForm_MAIN>& p) {
 void TForm_MAIN::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_LATE_INIT: WMLateInit(Message); return;
+    case WM_AUTOMATION_STEP: WMAutomationStep(Message); return;
+    case WM_REMOTE_COMMAND: WMRemoteCommand(Message); return;
+    case WM_CLOSE_MAIN: WMCloseMain(Message); return;
     default: TForm::Dispatch(Message);
   }
 }
@@ -227,11 +242,11 @@ void TForm_MAIN::HookLinkDialog() {
   Form_USB->UsbPanelEnabled(!Form_USB->DeviceList.empty());
 }
 
-// The window shows, and the chip chosen in the combo gets its form, as the automation's
-// first step does for a command line without switches.
+// The automation's first step selects the chip, which makes the first chip form.
 void TForm_MAIN::StartAutomation() {
+  TakeCommandLine(SavedCommandLine);
   Show();
-  ComboBox_MPUSelect(ComboBox_MPU);
+  PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
 }
 
 // ---- Chip and clock -------------------------------------------------------------------------
@@ -240,6 +255,7 @@ void TForm_MAIN::ComboBox_MPUSelect(TObject*) {
   const int index = ComboBox_MPU->ItemIndex();
   // The chip form stays while an operation runs on it.
   if (index == LastChipIndex || OperationRunning()) return;
+  CloseViews();
   if (CurrentChipForm) {
     CurrentChipForm->Close();
     CurrentChipForm = nullptr;
@@ -324,6 +340,14 @@ void ReloadBoth(TForm_MAIN& Main) {
   if (Main.SpeedButton_HEXreloadE->Enabled()) Main.SpeedButton_HEXreloadEClick(&Main);
 }
 
+// Alt+R, V, W and E: the operation runs as a step of the automation.
+template <bool TCmdRec::*Request>
+void RequestStep(TForm_MAIN& Main) {
+  CommandLine.bActive = true;
+  CommandLine.*Request = true;
+  PostMessageA(Main.Handle(), WM_AUTOMATION_STEP, 0, 0);
+}
+
 // The window's keys beyond the menus' shortcuts; the modifiers are compared exactly.
 struct TWindowKey {
   WORD Key;
@@ -333,6 +357,10 @@ struct TWindowKey {
 const TWindowKey WindowKeys[] = {
     {'D', TShiftState{ssAlt}, &DropChipList},
     {'R', TShiftState{ssCtrl}, &ReloadBoth},
+    {'R', TShiftState{ssAlt}, &RequestStep<&TCmdRec::bREAD>},
+    {'V', TShiftState{ssAlt}, &RequestStep<&TCmdRec::bVERIFY>},
+    {'W', TShiftState{ssAlt}, &RequestStep<&TCmdRec::bWRITE>},
+    {'E', TShiftState{ssAlt}, &RequestStep<&TCmdRec::bERASE>},
 };
 
 }  // namespace
@@ -378,28 +406,40 @@ void TForm_MAIN::MenuItem_ExitClick(TObject*) { Close(); }
 
 namespace {
 
-enum class THintWindow { Main, Options };
+enum class THintWindow { Main, Options, CodeView, DataView };
 
 TCustomForm* WindowOf(THintWindow Window) {
-  return Window == THintWindow::Main ? static_cast<TCustomForm*>(Form_MAIN) : Form_Settings;
+  TCustomForm* const windows[] = {Form_MAIN, Form_Settings, Form_CODE, Form_DATA};
+  return windows[static_cast<int>(Window)];
 }
 
 // The controls whose hints "Hints Disabled" switches off: the main window's buttons and
-// status bars, the options dialog's two boxes; the CODE and DATA views' Erase and Randomize
-// buttons join as the views are built.
+// status bars, the options dialog's two boxes, the CODE and DATA views' Erase and Randomize
+// buttons.
 struct THintedControl {
   THintWindow Window;
   const char* Name;
 };
 const THintedControl HintedControls[] = {
-    {THintWindow::Main, "SpeedButton_RD"},       {THintWindow::Main, "SpeedButton_WR"},
-    {THintWindow::Main, "SpeedButton_ERASE"},    {THintWindow::Main, "SpeedButton_HEXloadF"},
-    {THintWindow::Main, "SpeedButton_HEXloadE"}, {THintWindow::Main, "SpeedButton_HEXsaveF"},
-    {THintWindow::Main, "SpeedButton_HEXsaveE"}, {THintWindow::Main, "SpeedButton_VERIFY"},
-    {THintWindow::Main, "SpeedButton_CODE"},     {THintWindow::Main, "SpeedButton_DATA"},
-    {THintWindow::Main, "SpeedButton_Options"},  {THintWindow::Main, "VmrStatusBar_FileF"},
-    {THintWindow::Main, "VmrStatusBar"},         {THintWindow::Options, "CheckBox_AutoHEXReload"},
+    {THintWindow::Main, "SpeedButton_RD"},
+    {THintWindow::Main, "SpeedButton_WR"},
+    {THintWindow::Main, "SpeedButton_ERASE"},
+    {THintWindow::Main, "SpeedButton_HEXloadF"},
+    {THintWindow::Main, "SpeedButton_HEXloadE"},
+    {THintWindow::Main, "SpeedButton_HEXsaveF"},
+    {THintWindow::Main, "SpeedButton_HEXsaveE"},
+    {THintWindow::Main, "SpeedButton_VERIFY"},
+    {THintWindow::Main, "SpeedButton_CODE"},
+    {THintWindow::Main, "SpeedButton_DATA"},
+    {THintWindow::Main, "SpeedButton_Options"},
+    {THintWindow::Main, "VmrStatusBar_FileF"},
+    {THintWindow::Main, "VmrStatusBar"},
+    {THintWindow::Options, "CheckBox_AutoHEXReload"},
     {THintWindow::Options, "CheckBox_VerifyWR"},
+    {THintWindow::CodeView, "SpeedButton_BufferErase"},
+    {THintWindow::CodeView, "SpeedButton_BufferRandom"},
+    {THintWindow::DataView, "SpeedButton_BufferErase"},
+    {THintWindow::DataView, "SpeedButton_BufferRandom"},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@ object Form_MAIN: TForm_MAIN
   PopupMenu = KsqPopupMenu1
   Position = poDesigned
   OnActivate = FormActivate
+  OnCloseQuery = FormCloseQuery
   OnCreate = FormCreate
   OnShow = FormShow
   OnKeyDown = FormKeyDown
@@ -241,6 +242,7 @@ object Form_MAIN: TForm_MAIN
         OfficeHint.Notes.Strings = (
           'CODE Buffer Map')
         ShowHint = True
+        OnClick = SpeedButton_CODEClick
       end
     end
     object GroupBox_E: TKsqGroupBox
@@ -286,6 +288,7 @@ object Form_MAIN: TForm_MAIN
         OfficeHint.Notes.Strings = (
           'DATA Buffer Map')
         ShowHint = True
+        OnClick = SpeedButton_DATAClick
       end
     end
     object SpeedButton_Options: TKsqGlowButton
@@ -538,9 +541,11 @@ object Form_MAIN: TForm_MAIN
       Caption = 'Windows'
       object MenuItem_CODE: TMenuItem
         Caption = 'CODE View'
+        OnClick = MenuItem_CODEClick
       end
       object MenuItem_DATA: TMenuItem
         Caption = 'DATA (EE) View'
+        OnClick = MenuItem_DATAClick
       end
     end
     object MenuItem_USB: TMenuItem
@@ -640,6 +645,9 @@ object Form_MAIN: TForm_MAIN
     DefaultExt = 'IHEX'
     Filter = 'EEPROM HEX Files|*.IHEX|HEX Files|*.HEX|All Files|*.*'
     Options = [ofOverwritePrompt, ofPathMustExist, ofEnableSizing]
+  end
+  object ApplicationEvents: TApplicationEvents
+    OnMessage = ApplicationEventsMessage
   end
   object ZqAppIniFileStorage: TZqAppIniFileStorage
     FileName = 'MCU Settings.INI'

@@ -7,7 +7,9 @@
 // The unit is split by concern: MainUnit.cpp (making, first activation, chip and clock,
 // caption, keys, hints, the host), MainOperations.cpp (the device operations and the buffer
 // menu), MainFiles.cpp (loading, reloading and saving HEX files, the histories), MainOptions.cpp
-// (the settings dialog's outcome and the registry store).
+// (the settings dialog's outcome and the registry store), MainViews.cpp (the CODE and DATA
+// view buttons and items, the views' refreshes), MainAutomation.cpp (the command line and its
+// automation steps), MainInstance.cpp (the hand-over receiver and closing).
 #pragma once
 
 #include "ChipFormHost.h"
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class TApplicationEvents;
 class TKVForm;
 class TKsqFormStyler;
 class TKsqGlowButton;
@@ -44,6 +47,12 @@ struct TChipListEntry {
   std::int32_t Kind;  // 0 grey, 1 red, 2 navy text
 };
 
+// The two image views: CODE (read-only dump) and DATA (byte editor).
+enum class TImageView { Code, Data };
+
+// A chip form exists and no device operation runs on it: the views may change the images.
+bool ImagesChangeable();
+
 // Status panel 1 while Read, Verify and Write run.
 inline constexpr const char* AbortHintText =
     "<B><FONT color=\"#FF0000\">Press &lt;ESC&gt; to Abort Operation...</FONT></B>";
@@ -60,6 +69,11 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // Handlers bound by the stored description.
   void FormCreate(TObject* Sender);
   void FormActivate(TObject* Sender);
+  // Asks before leaving a programmer open; during an operation it aborts it, and the window
+  // closes once the operation has returned.
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  // The single-instance receiver: the registered message another start broadcasts.
+  void ApplicationEventsMessage(MSG& Msg, bool& Handled);
   void FormShow(TObject* Sender);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void ComboBox_MPUSelect(TObject* Sender);
@@ -70,6 +84,10 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void SpeedButton_WRClick(TObject* Sender);
   void SpeedButton_ERASEClick(TObject* Sender);
   void SpeedButton_OptionsClick(TObject* Sender);
+  void SpeedButton_CODEClick(TObject* Sender);
+  void SpeedButton_DATAClick(TObject* Sender);
+  void MenuItem_CODEClick(TObject* Sender);
+  void MenuItem_DATAClick(TObject* Sender);
   void SpeedButton_HEXloadFClick(TObject* Sender);
   void SpeedButton_HEXloadEClick(TObject* Sender);
   void SpeedButton_HEXreloadFClick(TObject* Sender);
@@ -101,6 +119,15 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
 
   // The first activation, posted to itself when the window is made.
   void WMLateInit(TMessage& Message);
+  // Performs the automation's next step.
+  void WMAutomationStep(TMessage& Message);
+  // Runs the command line another start handed over.
+  void WMRemoteCommand(TMessage& Message);
+  // Closes the window after the automation's quit.
+  void WMCloseMain(TMessage& Message);
+  // Parses a command line into the automation's requests (the program's own, or a
+  // handed-over one).
+  void TakeCommandLine(const std::string& Text);
 
   void DisableControls();
   // Enables what DisableControls disabled; the Reload buttons follow their histories.
@@ -110,12 +137,19 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   std::string MakeCaption();
   // Repaints the file status bars and rebuilds the caption (after a view changed an image).
   void RefreshFileStatus();
+  // A view closed: its button pops out and its "Windows" item loses its check mark.
+  void ViewClosed(TImageView View);
+  // Repaints the view of that image when it is open.
+  void RefreshView(TImageView View);
+  // Closes the views that are open (a chip change).
+  void CloseViews();
   // Rebuilds both history submenus and the Reload buttons' states.
   void RefreshHistoryMenus();
   // Loads a named file as the current FLASH (EEPROM) file, as the automation's file steps
-  // do; nothing without a chip form or with an empty name.
-  void LoadFlashFile(const std::string& FileName);
-  void LoadEepromFile(const std::string& FileName);
+  // do; nothing without a chip form or with an empty name. True when the file was read
+  // without errors.
+  bool LoadFlashFile(const std::string& FileName);
+  bool LoadEepromFile(const std::string& FileName);
   // The hint display of the controls the "Hints Disabled" box governs, from that box.
   void ApplyHintSetting();
   // The value of clock item Index in MHz; false for an index that is no clock item.
@@ -177,6 +211,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   TKsqPanelStyler* KsqPanelStyler1 = nullptr;
   TKsqOfficeHint* KsqOfficeHint1 = nullptr;
   TKsqFormStyler* KsqFormStyler1 = nullptr;
+  TApplicationEvents* ApplicationEvents = nullptr;
 
   // The programming state the window keeps.
   std::vector<TChipListEntry> ChipList;
@@ -184,6 +219,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   bool Initialized = false;         // the first activation has run
   bool ShowOperationTime = false;   // Read, Verify and Write show their time (automation)
   bool OperationDone = false;       // a Read, Verify, Write or Erase has been started
+  bool AutomationBusy = false;      // an automation step is being performed
   bool WriteCode = true, WriteData = true, WriteLock = true, WriteFuse = true;
   bool VerifyCode = true, VerifyData = true, VerifyLock = true, VerifyFuse = true;
   OSVERSIONINFOA OsVersion{};
@@ -199,6 +235,8 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   struct THexSide;
   struct TDeviceOperation;
   struct TBufferAction;
+  struct TViewSwitch;
+  static const TViewSwitch ViewSwitches[];
   static const THexSide FlashSide;
   static const THexSide EepromSide;
   static const TDeviceOperation ReadOperation;
@@ -216,6 +254,12 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void StartAutomation();
   void ShowChip(int Index);
 
+  // Automation and hand-over.
+  void EndAutomationRun();
+  bool HandOverMustWait() const;
+  void ResumeHandOver();
+  void AfterOperation();
+
   // Device operations.
   void RunDeviceOperation(const TDeviceOperation& Operation);
   void EndOperation();
@@ -229,9 +273,13 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void RunBufferAction(const TBufferAction& Action);
   void SetControlsEnabled(bool Enabled);
 
+  // The views.
+  void ToggleView(TImageView View);
+  void PressViewButton(TImageView View);
+
   // HEX files.
   void LoadByDialog(const THexSide& Side);
-  void LoadNamed(const THexSide& Side, const std::string& FileName);
+  bool LoadNamed(const THexSide& Side, const std::string& FileName);
   void Reload(const THexSide& Side);
   void SaveByDialog(const THexSide& Side);
   void ChooseHistoryItem(const THexSide& Side, TObject* Item);
@@ -241,6 +289,10 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
 
   HexUi* previousHexUi_;
   int operationDepth_ = 0;
+  bool ownRunEnded_ = false;      // the run of the program's own command line has ended
+  bool handOverWaiting_ = false;  // a hand-over waits for that run or an operation to end
+  bool closeConfirmed_ = false;   // closing with the programmer open was agreed to
+  bool closePending_ = false;     // the window closes when the running operation returns
 };
 
 extern TForm_MAIN* Form_MAIN;

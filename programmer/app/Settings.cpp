@@ -1,6 +1,8 @@
 #include "Settings.h"
 
 #include "About.h"
+#include "CODEdump.h"
+#include "DATAdump.h"
 #include "EllipsLabel.h"
 #include "FileInfo.h"
 #include "KVFormDef.h"
@@ -61,8 +63,8 @@ const TThemeRow* ThemeOfIndex(int Index) {
 // programmer selection, file information: each window joins here as it is built.
 std::vector<TCustomForm*> ThemedWindows() {
   std::vector<TCustomForm*> windows;
-  for (TCustomForm* form : std::initializer_list<TCustomForm*>{Form_MAIN, Form_Settings, Form_About, Form_SysLog,
-                                                               Form_SendLog, Form_USB, Form_FInfo})
+  for (TCustomForm* form : std::initializer_list<TCustomForm*>{
+           Form_MAIN, Form_Settings, Form_DATA, Form_CODE, Form_About, Form_SysLog, Form_SendLog, Form_USB, Form_FInfo})
     if (form) windows.push_back(form);
   return windows;
 }

@@ -156,6 +156,50 @@ TEST_F(ControlsInputTest, WindowlessControlsAndDefaultButtonsFollowTheFocus) {
   inner->WindowProc = old;
 }
 
+// ---- The wheel ----------------------------------------------------------------------------
+// Wherever the system delivers the wheel, it goes to the focused control and then up through
+// its parents; the first OnMouseWheel that handles it ends the walk, and a wheel nobody
+// handles goes on to the system.
+TEST_F(ControlsInputTest, TheWheelGoesFromTheFocusedControlUpToItsForm) {
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(0, 0, 200, 200);
+  auto* edit = new TEdit(panel);
+  edit->SetParent(panel);
+  auto* other = new TEdit(form);
+  other->SetParent(form);
+  other->SetTop(250);
+  std::vector<std::string> heard;
+  bool panelHandles = true;
+  panel->OnMouseWheel = [&](TObject*, TShiftState shift, int delta, POINT pos, bool& handled) {
+    heard.push_back(Format("panel %d %d,%d%s", {delta, pos.x, pos.y, shift.Contains(ssCtrl) ? " ctrl" : ""}));
+    handled = panelHandles;
+  };
+  form->OnMouseWheel = [&](TObject* sender, TShiftState, int delta, POINT, bool& handled) {
+    heard.push_back(Format("form %d", {delta}));
+    handled = sender == form;
+  };
+  form->Show();
+  edit->SetFocus();
+
+  const LRESULT up =
+      SendMessageA(other->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA), MAKELPARAM(7, 9));
+  EXPECT_EQ(heard, (std::vector<std::string>{"panel 120 7,9 ctrl"})) << "the focused control's chain, not the one hit";
+  EXPECT_NE(up, 0);
+
+  heard.clear();
+  panelHandles = false;
+  SendMessageA(edit->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-2 * WHEEL_DELTA)), 0);
+  EXPECT_EQ(heard, (std::vector<std::string>{"panel -240 0,0", "form -240"}));
+
+  // Nobody handles it: it reaches the system's procedure, which hands it to the parent
+  // windows, each asking the focused chain again; the result stays 0.
+  heard.clear();
+  form->OnMouseWheel = nullptr;
+  EXPECT_EQ(SendMessageA(edit->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0), 0);
+  EXPECT_FALSE(heard.empty());
+}
+
 // ---- Hints --------------------------------------------------------------------------------
 // A hint window of the program's own, as the application may be told to use.
 class TOwnHintWindow : public THintWindow {

@@ -466,6 +466,27 @@ TEST_F(StdControlsTest, ScrollBarMovesByItsStepsAndRejectsBadRanges) {
   EXPECT_THROW(bar->SetPageSize(60), EInvalidOperation);
 }
 
+// Turned by a program, the bar swaps its width and height; read from a description, it keeps
+// the size stored there, which is already the vertical bar's.
+TEST_F(StdControlsTest, AVerticalScrollBarKeepsItsStoredSize) {
+  form->ReadDescription(R"(object Form1: TForm
+  object Bar: TScrollBar
+    Left = 100
+    Top = 0
+    Width = 17
+    Height = 200
+    Kind = sbVertical
+  end
+end
+)");
+  auto* bar = static_cast<TScrollBar*>(form->FindComponent("Bar"));
+  EXPECT_EQ(bar->Width(), 17);
+  EXPECT_EQ(bar->Height(), 200);
+  bar->SetKind(sbHorizontal);
+  EXPECT_EQ(bar->Width(), 200);
+  EXPECT_EQ(bar->Height(), 17);
+}
+
 // ---- Owner-drawn lists --------------------------------------------------------------------
 TEST_F(StdControlsTest, OwnerDrawnListBoxMeasuresAndDrawsEachItem) {
   auto* list = new TListBox(form);

@@ -134,18 +134,21 @@ TEST(StrToFloat, FixedOrGivenSeparator) {
             "'abc' is not a valid floating point value");
 }
 
-TEST(StrToInt, DecimalAndDollarHex) {
+TEST(StrToInt, DecimalAndHexAfterDollarXOr0X) {
   const std::pair<const char*, int> good[] = {{"42", 42},
                                               {"  42", 42},
                                               {"-42", -42},
                                               {"+7", 7},
                                               {"$FF", 255},
                                               {"0x1f", 31},
+                                              {"x1f", 31},
+                                              {" -XB71B00", -12000000},
                                               {"$FFFFFFFF", -1},
                                               {"-2147483648", INT32_MIN},
                                               {"2147483647", INT32_MAX}};
   for (auto [s, v] : good) EXPECT_EQ(StrToInt(s), v) << s;
-  for (const char* bad : {"", " ", "42 ", "4x", "2147483648", "-2147483649", "$", "$1FFFFFFFF", "--1"}) {
+  for (const char* bad :
+       {"", " ", "42 ", "4x", "x", "0x", "$x1", "2147483648", "-2147483649", "$", "$1FFFFFFFF", "--1"}) {
     int v;
     EXPECT_FALSE(TryStrToInt(bad, v)) << bad;
   }

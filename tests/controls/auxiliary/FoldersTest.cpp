@@ -14,7 +14,7 @@ TEST(Folders, PrefixesNameTheSystemsFolders) {
   const std::string windows(buffer, GetWindowsDirectoryA(buffer, MAX_PATH));
   const std::string system(buffer, GetSystemDirectoryA(buffer, MAX_PATH));
   const std::string program = ExtractFilePath(std::string(buffer, GetModuleFileNameA(nullptr, buffer, MAX_PATH)));
-  EXPECT_EQ(WindowsFolder(), windows);
+  EXPECT_EQ(VmrWindowsFolder(), windows);
   EXPECT_EQ(SystemFolder(), system);
   EXPECT_EQ(AppFolder(), program);
   EXPECT_EQ(BuildPathPrefix(ppWindows, true), windows + "\\");

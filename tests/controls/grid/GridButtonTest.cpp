@@ -425,7 +425,7 @@ TEST_F(GridButtonTest, ThemeSetsFollowTheColourScheme) {
   b->SetFlat(false);
   b->SetBorderColor(clRed);
   b->AdaptToTheme();
-  const TGridButtonLook& look = GridButtonThemeLook(DetectXPColorScheme());
+  const TGridButtonLook& look = GridButtonThemeLook(GridXPColorScheme());
   EXPECT_EQ(b->Color(), look.Color);
   EXPECT_EQ(b->ColorHot(), look.ColorHot);
   EXPECT_EQ(b->BorderDownColor(), look.BorderDownColor);

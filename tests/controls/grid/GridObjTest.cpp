@@ -160,7 +160,7 @@ TEST_F(ArrowTest, PopupButtonPaintsFrameGradientAndCaption) {
   EXPECT_EQ(PixelOf(bitmap.get(), 39, 19), RgbOf(clGray));
   EXPECT_EQ(PixelOf(bitmap.get(), 35, 3), RgbOf(clRed));
   EXPECT_EQ(PixelOf(bitmap.get(), 35, 16), RgbOf(clBlue));
-  EXPECT_EQ(DetectXPColorScheme(), 0);  // no visual style is active here
+  EXPECT_EQ(GridXPColorScheme(), 0);  // no visual style is active here
 }
 
 }  // namespace

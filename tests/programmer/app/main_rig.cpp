@@ -1,15 +1,20 @@
 #include "main_rig.h"
 
+#include "CODEdump.h"
+#include "DATAdump.h"
 #include "IntelHex.h"
 #include "KV320.h"
 #include "KV330.h"
 #include "KV340.h"
+#include "KV360.h"
+#include "KsqGridUnit.h"
 #include "KsqGlowButton.h"
 #include "KsqOfficeStatusBar.h"
 #include "Menus.h"
 #include "ProgState.h"
 #include "Registry.h"
 #include "ZqAppIniStorage.h"
+#include "ZqUnits.h"
 #include "child_process.h"
 #include "gtest/gtest.h"
 #include "temp_names.h"
@@ -44,7 +49,8 @@ std::string FreshIniFile() {
 
 // The chip units keep their marks for the whole run; each test starts as a new program.
 void ResetChipUnits() {
-  for (TChipConstants* constants : {&KV320::ChipConstants, &KV330::ChipConstants, &KV340::ChipConstants}) {
+  for (TChipConstants* constants :
+       {&KV320::ChipConstants, &KV330::ChipConstants, &KV340::ChipConstants, &KV360::ChipConstants}) {
     constants->Shown = false;
     constants->EnterCount = 0;
   }
@@ -85,6 +91,9 @@ TMainRig::~TMainRig() {
   TOpenDialog::ExecuteHandler = nullptr;
   delete CurrentChipForm;
   Pump();
+  delete Form_DATA;
+  delete Form_CODE;
+  EndKsqGridUnit();
   delete Options;
   delete Main;
   Pump();
@@ -100,12 +109,25 @@ void TMainRig::Start() {
   Main->ZqAppIniFileStorage->SetFileName(FreshIniFile());
   Main->ZqAppIniFileStorage->ReloadStore();
   Options = CreateSettingsDialog(nullptr);
+  StartKsqGridUnit();
+  CreateCodeView(nullptr);
+  CreateDataView(nullptr);
+  Pump();
+}
+
+void TMainRig::ChooseChip(int Index) {
+  SelectItem(Main->ComboBox_MPU, Index);
   Pump();
 }
 
 void TMainRig::Click(TControl* Control, int X, int Y) {
   Control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(X, Y));
   Control->Perform(WM_LBUTTONUP, 0, MAKELPARAM(X, Y));
+}
+
+void TMainRig::StartSupportLibrary() {
+  static const bool started = (StartSupportUnits(GetModuleHandleA(nullptr)), true);
+  (void)started;
 }
 
 void TMainRig::ChooseMenuItem(const char* Name) {

@@ -38,9 +38,14 @@ struct TMainRig {
   explicit TMainRig(bool Plugged = true);
   ~TMainRig();
 
-  // Makes the windows and runs the first activation (which shows the chip's form).
+  // Makes the windows (the CODE and DATA views among them, hidden) and runs the first
+  // activation (which shows the chip's form).
   void Start();
+  // The support library's units, which the about window's pictures need; once per program.
+  static void StartSupportLibrary();
   void Pump() { Link.Pump(); }
+  // Chooses the chip of that index in the chip combo, as the user does.
+  void ChooseChip(int Index);
 
   SimProgrammer& Programmer() { return Link.Driver.Programmer(ProgrammerPath); }
   SimChip& Chip() { return *Programmer().Firmware.Chip; }

@@ -1,11 +1,18 @@
-// The main window over the device simulator, with the options dialog and the programmer
-// dialog made as the program makes them, and a programmer holding a KV320:
-//   main_window_sample [--hex FILE] [--write] [--options] [--bmp FILE]
-// --hex loads FILE as the FLASH file once the chip form stands; --write then writes it
-// (the exit status is 1 when the Write did not run to its end). --bmp paints the client
-// area into a bitmap and ends; without it the window stays up for screenshots, with
+// The main window over the device simulator, with the options dialog, the programmer
+// dialog and the CODE and DATA views made as the program makes them, and a programmer
+// holding a KV320:
+//   main_window_sample [--chip NAME] [--hex FILE] [--eeprom FILE] [--write] [--views WHICH]
+//                      [--options] [--bmp FILE]
+// --chip chooses that chip instead of the stored one; --hex loads FILE as the FLASH file
+// once the chip form stands, --eeprom FILE as the EEPROM file; --write then writes them (the
+// exit status is 1 when the Write did not run to its end). --views opens the CODE view
+// ("code"), the DATA view ("data") or both ("both") by their buttons. --bmp paints the
+// client area into a bitmap and ends; without it the window stays up for screenshots, with
 // --options over it the options dialog as the Options button opens it. The sample keeps
 // its settings under a registry key of its own.
+#include "CODEdump.h"
+#include "DATAdump.h"
+#include "KsqGridUnit.h"
 #include "KsqMenus.h"
 #include "MainUnit.h"
 #include "ProgState.h"
@@ -47,6 +54,7 @@ int main(int argc, char** argv) {
   StartRenderLibrary();
   InitApplication();
   StartKsqMenus();
+  StartKsqGridUnit();
   SettingsKeyPath = "\\Software\\Korvalis\\Quillon 8051 sample\\2.10";
 
   SimDriver driver;
@@ -56,15 +64,27 @@ int main(int argc, char** argv) {
   Application->CreateForm(Form_MAIN);
   Application->CreateForm(Form_Settings);
   CreateUsbDialog(Application, {&driver, &clock, 2});
+  Application->CreateForm(Form_CODE);
+  Application->CreateForm(Form_DATA);
   Application->ProcessMessages();  // the first activation shows the window and the chip form
 
-  int status = 0;
-  if (const char* hex = Argument(argc, argv, "--hex")) {
+  if (const char* chip = Argument(argc, argv, "--chip")) {
+    Form_MAIN->ComboBox_MPU->SetItemIndex(Form_MAIN->ComboBox_MPU->Items()->IndexOf(chip));
+    Form_MAIN->ComboBox_MPUSelect(Form_MAIN->ComboBox_MPU);
+  }
+  if (const char* hex = Argument(argc, argv, "--hex"))
     Form_MAIN->LoadFlashFile(UpperCase(std::filesystem::absolute(hex).string()));
-    if (Flag(argc, argv, "--write")) {
-      Form_MAIN->SpeedButton_WRClick(Form_MAIN);
-      status = OperationOutcome == TOperationOutcome::Done ? 0 : 1;
-    }
+  if (const char* eeprom = Argument(argc, argv, "--eeprom"))
+    Form_MAIN->LoadEepromFile(UpperCase(std::filesystem::absolute(eeprom).string()));
+  int status = 0;
+  if (Flag(argc, argv, "--write")) {
+    Form_MAIN->SpeedButton_WRClick(Form_MAIN);
+    status = OperationOutcome == TOperationOutcome::Done ? 0 : 1;
+  }
+  if (const char* views = Argument(argc, argv, "--views")) {
+    const std::string which = views;
+    if (which != "data") Form_MAIN->SpeedButton_CODEClick(Form_MAIN);
+    if (which != "code") Form_MAIN->SpeedButton_DATAClick(Form_MAIN);
   }
 
   Application->ProcessMessages();
@@ -73,6 +93,7 @@ int main(int argc, char** argv) {
   else Application->Run();
 
   DoneApplication();
+  EndKsqGridUnit();
   StopKsqMenus();
   StopRenderLibrary();
   return status;

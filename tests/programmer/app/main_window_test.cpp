@@ -15,7 +15,6 @@
 #include "PrivateMessages.h"
 #include "Unit_Changes.h"
 #include "Unit_SysLog.h"
-#include "ZqUnits.h"
 #include "ProgState.h"
 #include "main_rig.h"
 
@@ -535,8 +534,7 @@ void CALLBACK CloseFileInfo(HWND, UINT, UINT_PTR Id, DWORD) {
 // The shell's small windows open from the main window's menu; the about window is centred
 // over the main window at its first show and again by its item.
 TEST_F(MainWindowTest, TheShellWindowsOpenFromTheirMenuItems) {
-  static const bool started = (StartSupportUnits(GetModuleHandleA(nullptr)), true);  // the about GIFs
-  (void)started;
+  TMainRig::StartSupportLibrary();
   std::unique_ptr<TForm_About> about(TCustomForm::Create<TForm_About>(Application));
   std::unique_ptr<TForm_Changes> changes(TCustomForm::Create<TForm_Changes>(Application));
   std::unique_ptr<TForm_SysLog> sysLog(TCustomForm::Create<TForm_SysLog>(Application));

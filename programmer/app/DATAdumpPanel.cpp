@@ -1,0 +1,36 @@
+// The DATA view's side of the office components: its top panel, buttons and stylers (kept
+// apart from the grid's headers, see DATAdump.h).
+#include "DATAdump.h"
+#include "KsqAppStyler.h"
+#include "KsqGlowButton.h"
+#include "KsqPanel.h"
+
+CLASSLIB_IMPLEMENT(TForm_DATA)
+
+namespace {
+
+const bool registered = (RegisterClasses({TKsqPanel::StaticClass(), TKsqPanelStyler::StaticClass(),
+                                          TKsqFormStyler::StaticClass(), TKsqGlowButton::StaticClass()}),
+                         true);
+
+constexpr int CaptionHeight = 56;
+
+}  // namespace
+
+void TForm_DATA::Publish(TPublisher<TForm_DATA>& p) {
+  using T = TForm_DATA;
+  p.Field("TopPanel", &T::TopPanel);
+  p.Field("SpeedButton_BufferErase", &T::SpeedButton_BufferErase);
+  p.Field("SpeedButton_BufferRandom", &T::SpeedButton_BufferRandom);
+  p.Field("KsqFormStyler1", &T::KsqFormStyler1);
+  p.Field("KsqPanelStyler1", &T::KsqPanelStyler1);
+  PublishGrid(p);
+}
+
+void TForm_DATA::ShowSizeCaption() {
+  TopPanel->Caption()->SetText("<BR><P align=\"center\">DATA (EEPROM) Memory Size: " + std::to_string(Size) +
+                               " Bytes</P>");
+  TopPanel->Caption()->SetHeight(CaptionHeight);
+}
+
+int TForm_DATA::TopPanelHeight() const { return TopPanel->Height(); }

@@ -1,0 +1,39 @@
+#include "LibraryUnits.h"
+
+#include "KsgUni.h"
+#include "KsqGridUnit.h"
+#include "KsqMenus.h"
+#include "RenderLibrary.h"
+#include "VmrUnits.h"
+#include "ZqUnits.h"
+
+#include <iterator>
+
+namespace {
+
+void StartSupport() { StartSupportUnits(GetModuleHandleA(nullptr)); }
+void EndSupport() { EndSupportUnits(GetModuleHandleA(nullptr)); }
+
+struct TLibrary {
+  void (*Start)();
+  void (*End)();
+};
+// In start order: rendering first, which the others draw with.
+constexpr TLibrary Libraries[] = {
+    {&StartRenderLibrary, &StopRenderLibrary},
+    {&StartAuxiliaryUnits, &EndAuxiliaryUnits},
+    {&StartSupport, &EndSupport},
+    {&StartKsqGridUnit, &EndKsqGridUnit},
+    {&StartUnicodeControls, &EndUnicodeControls},
+    {&StartKsqMenus, &StopKsqMenus},
+};
+
+}  // namespace
+
+TLibraryUnits::TLibraryUnits() {
+  for (const TLibrary& library : Libraries) library.Start();
+}
+
+TLibraryUnits::~TLibraryUnits() {
+  for (auto library = std::rbegin(Libraries); library != std::rend(Libraries); ++library) library->End();
+}

@@ -1,0 +1,181 @@
+// The main window's command-line automation: parsing its own and handed-over command lines,
+// and the steps that perform a run's requests one posted message at a time, always in the
+// order options dialog, chip, clock, FLASH file, EEPROM file, Read, Verify, Write, Erase,
+// quit. A step waits while an operation runs (the operation's end posts the next one), so a
+// chip step never replaces the form an operation works on.
+#include "MainUnit.h"
+
+#include "PrivateMessages.h"
+#include "ProgState.h"
+#include "Settings.h"
+#include "Unit_CmdLine.h"
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+// What the parser reads of the program and the main window.
+class TMainCmdLineHost final : public TCmdLineHost {
+ public:
+  explicit TMainCmdLineHost(TForm_MAIN& Main) : main_(Main) {}
+
+  std::string ProgramPath() override {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+  }
+  bool FileExists(const std::string& Name) override { return !Name.empty() && ::FileExists(Name); }
+  std::vector<std::string> ChipItems() override {
+    std::vector<std::string> items;
+    TStrings& combo = *main_.ComboBox_MPU->Items();
+    for (int i = 0; i < combo.Count(); ++i) items.push_back(combo.Get(i));
+    return items;
+  }
+  int SelectedChip() override { return main_.ComboBox_MPU->ItemIndex(); }
+  bool AutoHexReload() override { return ::AutoHexReload; }
+  std::string NewestHistoryFile(bool Flash) override {
+    return (Flash ? main_.FlashHistory : main_.EepromHistory).At(1);
+  }
+  void SetCurrentFile(bool Flash, const std::string& Name) override {
+    (Flash ? main_.FlashHexFileName : main_.EepromHexFileName) = Name;
+  }
+
+ private:
+  TForm_MAIN& main_;
+};
+
+// ---- The steps: each takes its request off the record before it acts -------------------------
+
+void ChipStep(TForm_MAIN& Main) {
+  const std::string chip = std::exchange(CommandLine.sMCU, {});
+  TStrings& items = *Main.ComboBox_MPU->Items();
+  for (int i = 0; i < items.Count(); ++i) {
+    if (items.Get(i) != chip) continue;
+    Main.ComboBox_MPU->SetItemIndex(i);
+    break;
+  }
+  Main.ComboBox_MPUSelect(Main.ComboBox_MPU);
+}
+
+// The clock is set whether or not an item shows it; an item of that value is selected.
+void ClockStep(TForm_MAIN& Main) {
+  const std::optional<std::int32_t> hertz = ClockHertz(std::exchange(CommandLine.sMCUclk, {}));
+  if (!hertz) return;
+  TargetClockMHz = *hertz / 1000000.0;
+  for (int i = 0; i < Main.ComboBox_MPUclk->Items()->Count(); ++i) {
+    double mhz;
+    if (!Main.ClockItemMHz(i, mhz) || mhz != TargetClockMHz) continue;
+    Main.ComboBox_MPUclk->SetItemIndex(i);
+    break;
+  }
+  if (Main.Visible() && Main.ComboBox_MPU->CanFocus()) Main.ComboBox_MPU->SetFocus();
+}
+
+// A file gone since the parse, or one with errors, is not written into the chip.
+void LoadStep(TForm_MAIN& Main, std::string& Name, bool& Named, bool (TForm_MAIN::*Load)(const std::string&),
+              TOpenDialog* Dialog) {
+  const std::string file = std::exchange(Name, {});
+  Named = false;
+  bool loaded = false;
+  TScopeGuard dropWrite([&] {
+    if (!loaded) CommandLine.bWRITE = false;
+  });
+  loaded = (Main.*Load)(file);
+  Dialog->InitialDir = ExtractFilePath(file);
+}
+
+void FlashFileStep(TForm_MAIN& Main) {
+  LoadStep(Main, CommandLine.sHEX, CommandLine.bHEXcode, &TForm_MAIN::LoadFlashFile, Main.HexFOpenDialog);
+}
+
+void EepromFileStep(TForm_MAIN& Main) {
+  LoadStep(Main, CommandLine.sHEXdata, CommandLine.bHEXdata, &TForm_MAIN::LoadEepromFile, Main.HexEOpenDialog);
+}
+
+template <bool TCmdRec::*Request, void (TForm_MAIN::*Click)(TObject*)>
+void OperationStep(TForm_MAIN& Main) {
+  CommandLine.*Request = false;
+  (Main.*Click)(&Main);
+}
+
+void OptionsStep(TForm_MAIN& Main) {
+  CommandLine.bOPTIONS = false;
+  Main.SpeedButton_OptionsClick(&Main);
+}
+
+template <std::string TCmdRec::*Text>
+bool Named(const TCmdRec& Record) {
+  return !(Record.*Text).empty();
+}
+
+template <bool TCmdRec::*Request>
+bool Requested(const TCmdRec& Record) {
+  return Record.*Request;
+}
+
+struct TAutomationStep {
+  bool (*Pending)(const TCmdRec& Record);
+  void (*Perform)(TForm_MAIN& Main);
+};
+// After the options dialog, in this order whatever the order of the switches.
+constexpr TAutomationStep Steps[] = {
+    {&Named<&TCmdRec::sMCU>, &ChipStep},
+    {&Named<&TCmdRec::sMCUclk>, &ClockStep},
+    {&Named<&TCmdRec::sHEX>, &FlashFileStep},
+    {&Named<&TCmdRec::sHEXdata>, &EepromFileStep},
+    {&Requested<&TCmdRec::bREAD>, &OperationStep<&TCmdRec::bREAD, &TForm_MAIN::SpeedButton_RDClick>},
+    {&Requested<&TCmdRec::bVERIFY>, &OperationStep<&TCmdRec::bVERIFY, &TForm_MAIN::SpeedButton_VERIFYClick>},
+    {&Requested<&TCmdRec::bWRITE>, &OperationStep<&TCmdRec::bWRITE, &TForm_MAIN::SpeedButton_WRClick>},
+    {&Requested<&TCmdRec::bERASE>, &OperationStep<&TCmdRec::bERASE, &TForm_MAIN::SpeedButton_ERASEClick>},
+};
+
+// The next step comes by the next message, also after a step that failed: its fault is
+// shown and the run goes on.
+void PerformStep(TForm_MAIN& Main, void (*Perform)(TForm_MAIN& Main)) {
+  try {
+    Perform(Main);
+  } catch (...) {
+    Application->HandleException(&Main);
+  }
+  PostMessageA(Main.Handle(), WM_AUTOMATION_STEP, 0, 0);
+}
+
+const TAutomationStep* NextStep() {
+  for (const TAutomationStep& step : Steps)
+    if (step.Pending(CommandLine)) return &step;
+  return nullptr;
+}
+
+}  // namespace
+
+void TForm_MAIN::TakeCommandLine(const std::string& Text) {
+  TMainCmdLineHost host(*this);
+  ParseCommandLine(Text, host);
+}
+
+void TForm_MAIN::WMAutomationStep(TMessage&) {
+  if (!CommandLine.bActive || AutomationBusy || OperationRunning() || closePending_) return;
+  AutomationBusy = true;
+  {
+    TScopeGuard idle([this] { AutomationBusy = false; });
+    if (CommandLine.bOPTIONS) {
+      PerformStep(*this, &OptionsStep);
+    } else {
+      ShowOperationTime = CommandLine.bTimeBench;
+      if (const TAutomationStep* step = NextStep()) PerformStep(*this, step->Perform);
+      else EndAutomationRun();
+    }
+  }
+  ResumeHandOver();
+}
+
+// Quit closes the window only after a Read, Verify, Write or Erase since the start.
+void TForm_MAIN::EndAutomationRun() {
+  if (CommandLine.bQUIT && OperationDone) PostMessageA(Handle(), WM_CLOSE_MAIN, 0, 0);
+  CommandLine.bQUIT = false;
+  CommandLine.bTimeBench = false;
+  ShowOperationTime = false;
+  CommandLine.bActive = false;
+  ownRunEnded_ = true;
+}

@@ -1,0 +1,115 @@
+#include "ProgramMain.h"
+
+#include "About.h"
+#include "CODEdump.h"
+#include "DATAdump.h"
+#include "FileInfo.h"
+#include "LibraryUnits.h"
+#include "MainUnit.h"
+#include "Settings.h"
+#include "Unit_Changes.h"
+#include "Unit_SendLog.h"
+#include "Unit_ShareMem.h"
+#include "Unit_SysLog.h"
+
+#include <memory>
+
+namespace {
+
+// ---- The windows ----------------------------------------------------------------------------
+
+void CreateMain() { Application->CreateForm(Form_MAIN); }
+void CreateOptions() { Application->CreateForm(Form_Settings); }
+// Its panel is styled by the main window's panel styler.
+void CreateFileInformation() { CreateFileInfoForm(Application, Form_MAIN->KsqPanelStyler1); }
+void CreateVersionHistory() { Application->CreateForm(Form_Changes); }
+// The driver log carries the version record the main window filled at its making.
+void CreateDriverMessages() {
+  Application->CreateForm(Form_SysLog);
+  Form_SysLog->VersionRecord = Form_MAIN->OsVersion;
+}
+void CreateAbout() { Application->CreateForm(Form_About); }
+void CreateSendDriverLog() { Application->CreateForm(Form_SendLog); }
+void CreateProgrammerSelection() { CreateUsbDialog(Application, UsbLinkServices); }
+void CreateCodeViewWindow() { CreateCodeView(Application); }
+void CreateDataViewWindow() { CreateDataView(Application); }
+
+// The windows in the order they are made. The message loop shows only the first.
+constexpr void (*Windows[])() = {
+    &CreateMain,  &CreateOptions,       &CreateFileInformation,     &CreateVersionHistory, &CreateDriverMessages,
+    &CreateAbout, &CreateSendDriverLog, &CreateProgrammerSelection, &CreateCodeViewWindow, &CreateDataViewWindow,
+};
+
+// A window that cannot be made is reported, and the program ends.
+bool CreateWindows() {
+  try {
+    for (const auto create : Windows) create();
+    return true;
+  } catch (const std::exception& e) {
+    Application->ShowException(e);
+    return false;
+  }
+}
+
+// ---- The two paths --------------------------------------------------------------------------
+
+constexpr const char* ApplicationTitle = "Quillon Programmer - by Korvalis";
+constexpr const char* TooLongText =
+    "The command line is longer than 1023 characters.\r\nIt was not handed over to the running program.";
+
+// To every top-level window; the running instance knows its own by the handle.
+void Broadcast() { PostMessageA(HWND_BROADCAST, AppMessageId, reinterpret_cast<WPARAM>(Application->Handle()), 0); }
+
+// Only a command line that is in the area whole is announced: a start that cannot open,
+// own or map the area, or whose line does not fit, hands nothing over.
+TProgramEnd HandOver(TShMem& Area) {
+  if (!FitsHandOver(SavedCommandLine)) {
+    ShowMessageBox(nullptr, TooLongText, "Attention!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
+    return TProgramEnd::Ended;
+  }
+  if (!Area.OpenMapping()) return TProgramEnd::Ended;
+  const bool written = WriteHandOverText(Area, SavedCommandLine);
+  Area.CloseMapping();
+  if (!written) return TProgramEnd::Ended;
+  Broadcast();
+  return TProgramEnd::HandedOver;
+}
+
+// The area stays open while the windows run, which keeps it for later starts. The own
+// command line goes to the area only when it fits; the windows read it from SavedCommandLine.
+TProgramEnd RunFirstInstance(TShMem& Area, const TUsbLinkServices& Link) {
+  if (!WriteHandOverText(Area, FitsHandOver(SavedCommandLine) ? SavedCommandLine : std::string())) {
+    Area.CloseMapping();
+    return TProgramEnd::Ended;
+  }
+  Broadcast();
+  Application->Initialize();
+  Application->SetTitle(ApplicationTitle);
+  UsbLinkServices = Link;
+  const bool made = CreateWindows();
+  if (made) Application->Run();
+  Area.CloseMapping();
+  return made ? TProgramEnd::Ran : TProgramEnd::Ended;
+}
+
+}  // namespace
+
+TProgramEnd ProgramMain(const TUsbLinkServices& Link) {
+  // As unit initialisations would, the libraries start at every start.
+  const TLibraryUnits libraries;
+  InitApplication();
+  const TScopeGuard done([] { DoneApplication(); });
+  AppMessageId = RegisterWindowMessageA(AppMessageName);
+  if (!AppMessageId) return TProgramEnd::Ended;
+  SavedCommandLine = GetCommandLineA();
+  const std::unique_ptr<TShMem> area = MakeHandOverArea();
+  if (!area->CreateMapping()) return HandOver(*area);
+  return RunFirstInstance(*area, Link);
+}
+
+DWORD SystemPlatformId() {
+  OSVERSIONINFOA version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  GetVersionExA(&version);
+  return version.dwPlatformId;
+}

@@ -1,0 +1,65 @@
+// The programmer's command line (its own at start-up, or one handed over by a later start):
+// a chip, a target clock, HEX files and the requests Read, Verify, Write, Erase, options
+// dialog and quit, parsed into the one pending-request record CommandLine, which the main
+// window's automation then performs one step at a time in a fixed order.
+//
+// The parser is portable: what it needs of the program (its own path, which files exist,
+// the chip combo, the automatic reload setting and the file histories) comes through
+// TCmdLineHost, so it is tested natively and fuzzed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The pending requests; all false or empty when idle.
+struct TCmdRec {
+  bool bActive = false;   // pending work: set by every parse and by the Alt keys
+  std::string sMCU{};     // chip to select, as in the chip combo
+  std::string sMCUclk{};  // target clock in hertz, as written
+  std::string sHEX{};     // FLASH file to load
+  bool bHEXcode = false;
+  std::string sHEXdata{};  // EEPROM file to load
+  bool bHEXdata = false;
+  bool bREAD = false;
+  bool bVERIFY = false;
+  bool bWRITE = false;
+  bool bERASE = false;
+  bool bTimeBench = false;  // the run's Read, Verify and Write show their time
+  bool bOPTIONS = false;
+  bool bQUIT = false;
+
+  bool operator==(const TCmdRec&) const = default;
+};
+
+extern TCmdRec CommandLine;
+
+// Every field false or empty.
+void ClearCommandLine();
+
+// What the parser reads of the program and what automatic reload sets in it.
+class TCmdLineHost {
+ public:
+  virtual ~TCmdLineHost() = default;
+  // The program's own executable path: a file name without a folder is taken from its folder.
+  virtual std::string ProgramPath() = 0;
+  virtual bool FileExists(const std::string& Name) = 0;
+  // The chip combo's items and its selected item (-1: none).
+  virtual std::vector<std::string> ChipItems() = 0;
+  virtual int SelectedChip() = 0;
+  virtual bool AutoHexReload() = 0;
+  // Position 1 of the FLASH (EEPROM) history, and the current FLASH (EEPROM) file name.
+  virtual std::string NewestHistoryFile(bool Flash) = 0;
+  virtual void SetCurrentFile(bool Flash, const std::string& Name) = 0;
+};
+
+// Fills CommandLine from the text (the program path first, as the system gives a command
+// line) and makes it active. A chip name the combo does not hold is reported in a box
+// ("Unknown MCU specified!"), and the combo's chip is taken instead.
+void ParseCommandLine(const std::string& Text, TCmdLineHost& Host);
+
+// The clock switch's value in hertz, read as the platform reads an integer (leading blanks,
+// a sign, decimal or hexadecimal after "$", "X" or "0X"); none for a text that is no 32-bit
+// integer and for 0 or below, which no clock divider can use.
+std::optional<std::int32_t> ClockHertz(const std::string& Text);

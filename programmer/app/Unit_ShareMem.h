@@ -1,0 +1,82 @@
+// The single-instance hand-over's shared memory: TShMem, a component owning one named
+// page-file-backed area and its mutex, and the hand-over area built on it ("8051-Dare App
+// Mem", 4096 bytes), whose first 1024 bytes carry the command line a later start hands to
+// the running instance, announced by the registered message "8051-Dare App Msg".
+//
+// The text in the area always ends with its NUL within its 1024 bytes: a longer command line
+// is never cut (a cut could name another file or lose a switch's argument). Writers and the
+// reader own the mutex while they copy, so nothing is read half-written, and the reader
+// empties the text it took, so no command line runs twice.
+#pragma once
+
+#include "Classes.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TShMem : public TComponent {
+  CLASSLIB_CLASS(TShMem, TComponent)
+  explicit TShMem(TComponent* Owner);
+  // Closes both handles.
+  ~TShMem() override;
+  static void Publish(TPublisher<TShMem>& p);
+
+  // True only when a new area of ShareName and Size bytes and its mutex were made. An area
+  // that already existed is closed again (the mutex, opened beside it, is kept).
+  bool CreateMapping();
+  // Opens the existing area and its mutex; nothing when an area is held already.
+  bool OpenMapping();
+  // A view of the whole area (for reading only when ReadOnly), or null.
+  void* MapView();
+  bool UnmapView(void* View);
+  // Closes what it holds; always true.
+  bool CloseMapping();
+  // Owns the mutex for at most TimeoutMs (one its owner left behind is owned as well).
+  bool Lock(DWORD TimeoutMs);
+  void Unlock();
+
+  bool Holds() const { return mapping_ != nullptr; }
+
+  // At design time a component given a new name takes it as ShareName while ShareName was
+  // empty or the old name.
+  void SetName(const std::string& NewName) override;
+
+  std::string ShareName;  // the mutex is ShareName + "_SMMutex"
+  std::int32_t Size = 0;  // bytes
+  bool ReadOnly = false;
+
+ private:
+  HANDLE mapping_ = nullptr;
+  HANDLE mutex_ = nullptr;
+};
+
+inline constexpr const char* HandOverMutexSuffix = "_SMMutex";
+inline constexpr const char* AppMessageName = "8051-Dare App Msg";
+inline constexpr std::int32_t HandOverAreaSize = 4096;
+// The command line and its NUL: a command line has at most 1023 characters.
+inline constexpr std::size_t HandOverTextBytes = 1024;
+// How long a writer or the reader waits for the other's copy to end.
+inline constexpr DWORD HandOverLockMs = 5000;
+
+// "8051-Dare App Mem"; tests use an area of their own.
+extern std::string HandOverAreaName;
+// The registered message's identifier (0: not registered, nothing is received).
+extern UINT AppMessageId;
+// The process's own command line, kept at start.
+extern std::string SavedCommandLine;
+// The command line last handed over, read by the main window.
+extern std::string ReceivedCommandLine;
+
+// A component for the hand-over area (neither created nor opened yet).
+std::unique_ptr<TShMem> MakeHandOverArea();
+// Whether the text and its NUL fit the area's text.
+bool FitsHandOver(const std::string& Text);
+// Puts the text (which must fit) into the area: the 1024 bytes are the text, its NUL and
+// zeros. False when the mutex did not come within the bound or no view could be mapped.
+bool WriteHandOverText(TShMem& Area, const std::string& Text, DWORD LockMs = HandOverLockMs);
+// The receiver's side: opens the area, takes its text (cut at the first NUL, at most 1024
+// characters) and empties it. Empty when the area cannot be opened, owned or mapped.
+std::string TakeHandOverText();

@@ -1,0 +1,359 @@
+// The main window's command-line automation and its part in the single instance, over the
+// device simulator: a command line runs in the fixed order whatever the order of its
+// switches; steps, Alt keys and hand-overs that arrive during an operation wait for its end;
+// the receiver takes a handed-over line once; a failed step shows its fault and the run goes
+// on; closing asks while the programmer is open, and closing during a Write ends it first.
+#include "../core/hex_test_support.h"
+#include "About.h"
+#include "KVChipForm.h"
+#include "KsqGlowButton.h"
+#include "MainTexts.h"
+#include "PrivateMessages.h"
+#include "ProgState.h"
+#include "Unit_Changes.h"
+#include "Unit_CmdLine.h"
+#include "Unit_ShareMem.h"
+#include "main_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::size_t CodeSize = 2048;
+
+std::vector<std::string> Captions(const TCapturedBoxes& Boxes) {
+  std::vector<std::string> captions;
+  for (const auto& box : Boxes.Shown) captions.push_back(box.Caption);
+  return captions;
+}
+
+// Work done inside the options dialog's modal loop, by a thread timer that waits for it.
+std::function<void()> OptionsWork;
+void CALLBACK RunOptionsWork(HWND, UINT, UINT_PTR Id, DWORD) {
+  if (!Form_Settings || !Form_Settings->Modal()) return;
+  KillTimer(nullptr, Id);
+  if (const auto work = std::exchange(OptionsWork, nullptr)) work();
+}
+
+class AutomationTest : public testing::Test {
+ protected:
+  AutomationTest() {
+    ClearCommandLine();
+    SavedCommandLine.clear();
+    ReceivedCommandLine.clear();
+  }
+  ~AutomationTest() override {
+    ClearCommandLine();
+    SavedCommandLine.clear();
+    AppMessageId = 0;
+    HandOverAreaName = "8051-Dare App Mem";
+  }
+
+  // A HEX file of the KV320's CODE; Seed makes its bytes distinct.
+  std::string HexFile(const std::string& Name, unsigned Seed) {
+    const std::string file = Dir.File(Name);
+    hextest::WriteFile(file, HexImageText(CodeSize, Seed));
+    return UpperCase(file);
+  }
+  static std::vector<std::uint8_t> Image(unsigned Seed) {
+    std::vector<std::uint8_t> image(CodeSize);
+    for (std::size_t i = 0; i < CodeSize; ++i) image[i] = static_cast<std::uint8_t>(i * 7 + Seed * 13 + 1);
+    return image;
+  }
+  std::vector<std::uint8_t> ChipCode() { return {Rig.Chip().Code.begin(), Rig.Chip().Code.begin() + CodeSize}; }
+  std::string ChipShown() const { return CurrentChipForm ? CurrentChipForm->Caption() : "(none)"; }
+
+  // A hand-over as the running instance sees it: the area of this test process holding the
+  // text, and the registered message to the application window from another one.
+  void PrepareHandOver() {
+    HandOverAreaName = "quillon automation test " + std::to_string(test_support::process_id());
+    AppMessageId = RegisterWindowMessageA(HandOverAreaName.c_str());
+    Area = MakeHandOverArea();
+    ASSERT_TRUE(Area->CreateMapping());
+  }
+  void Broadcast(WPARAM From = 0x4321) { PostMessageA(Application->Handle(), AppMessageId, From, 0); }
+  void HandOver(const std::string& Text) {
+    ASSERT_TRUE(WriteHandOverText(*Area, Text));
+    Broadcast();
+  }
+  std::string AreaText() {
+    auto* view = static_cast<const char*>(Area->MapView());
+    const std::string text(view, strnlen(view, HandOverTextBytes));
+    Area->UnmapView(const_cast<char*>(view));
+    return text;
+  }
+
+  hextest::TempDir Dir;
+  TMainRig Rig;
+  std::unique_ptr<TShMem> Area;
+};
+
+}  // namespace
+
+TEST_F(AutomationTest, AReversedCommandLineRunsInTheFixedOrder) {
+  const std::string file = HexFile("image.hex", 3);
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x11);
+  SavedCommandLine = "\"C:\\Q.EXE\" -Q -E -W -V -R -FC\"" + file + "\" -C$B71B00 -TON -PKV320 -O";
+  std::string chipAtOptions = "?";
+  OptionsWork = [&] {
+    chipAtOptions = ChipShown();
+    SendMessageA(Rig.Options->Handle(), WM_CLOSE, 0, 0);
+  };
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, &RunOptionsWork);
+  Rig.Start();
+  Rig.Pump();
+  KillTimer(nullptr, timer);
+
+  EXPECT_EQ(chipAtOptions, "(none)") << "the options dialog comes before the chip";
+  EXPECT_EQ(Captions(Rig.Link.Boxes),
+            (std::vector<std::string>{"Read Time", "Verify Time", "Information", "Write Time"}))
+      << "Read, Verify, Write, then Erase, which shows nothing";
+  EXPECT_EQ(Rig.Link.Boxes.Shown[2].Text, VerifySuccessText) << "the Verify compared the chip with what it read";
+  EXPECT_EQ(Rig.Main->FlashHexFileName, file);
+  EXPECT_EQ(std::vector<std::uint8_t>(CodeBuffer.begin(), CodeBuffer.begin() + CodeSize),
+            std::vector<std::uint8_t>(CodeSize, 0x11))
+      << "the Read came after the file's load";
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0xFF)) << "the Erase came after the Write";
+  EXPECT_EQ(TargetClockMHz, 12.0);
+  EXPECT_EQ(Rig.Main->ComboBox_MPUclk->Items()->Get(Rig.Main->ComboBox_MPUclk->ItemIndex()), " 12.0");
+  EXPECT_FALSE(Rig.Main->Visible()) << "quit closed the window after its operations";
+  EXPECT_EQ(Stored(Rig.StoredValues(), "KV SPI Clk"), "REG_DWORD 0x7");
+  EXPECT_FALSE(CommandLine.bActive);
+  EXPECT_FALSE(Rig.Main->ShowOperationTime);
+  EXPECT_FALSE(Rig.Main->AutomationBusy);
+}
+
+TEST_F(AutomationTest, ClockStepSetsTheTargetClockAndAnItemOfThatValue) {
+  Rig.Start();
+  const struct {
+    const char* Clock;
+    double Mhz;  // -1: unchanged
+    const char* Item;
+  } cases[] = {
+      {"11059200", 11.0592, " 11.0592"},
+      {"0XB71B00", 12.0, " 12.0"},
+      {"7372800", 7.3728, " 12.0"},
+      {"ABC", -1, " 12.0"},
+      {"0", -1, " 12.0"},
+      {"4294967296", -1, " 12.0"},
+  };
+  for (const auto& c : cases) {
+    TargetClockMHz = -1;
+    Rig.Main->TakeCommandLine(std::string("Q.EXE -C") + c.Clock);
+    PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
+    Rig.Pump();
+    EXPECT_EQ(TargetClockMHz, c.Mhz) << c.Clock;
+    EXPECT_EQ(Rig.Main->ComboBox_MPUclk->Items()->Get(Rig.Main->ComboBox_MPUclk->ItemIndex()), c.Item) << c.Clock;
+    EXPECT_FALSE(CommandLine.bActive) << c.Clock;
+  }
+}
+
+TEST_F(AutomationTest, QuitClosesOnlyAfterAnOperation) {
+  Rig.Start();
+  Rig.Main->TakeCommandLine("Q.EXE -Q");
+  PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
+  Rig.Pump();
+  EXPECT_TRUE(Rig.Main->Visible());
+  EXPECT_FALSE(CommandLine.bQUIT);
+  Rig.Main->TakeCommandLine("Q.EXE -Q -E");
+  PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
+  Rig.Pump();
+  EXPECT_FALSE(Rig.Main->Visible());
+}
+
+TEST_F(AutomationTest, AFailedLoadDropsTheWrite) {
+  Rig.Start();
+  const std::vector<std::uint8_t> before = ChipCode();
+  // Errors in the file.
+  const std::string bad = Dir.File("bad.hex");
+  hextest::WriteFile(bad, ":10000000zz\r\n");
+  Rig.Main->TakeCommandLine("Q.EXE -W -F\"" + UpperCase(bad) + "\"");
+  ASSERT_TRUE(CommandLine.bWRITE);
+  PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
+  Rig.Pump();
+  EXPECT_EQ(Captions(Rig.Link.Boxes), std::vector<std::string>{"Error"}) << "the reader's box, no Write";
+  EXPECT_FALSE(Rig.Main->OperationDone);
+
+  // A file gone between the parse and its step.
+  const std::string gone = HexFile("gone.hex", 5);
+  Rig.Main->TakeCommandLine("Q.EXE -W -F\"" + gone + "\"");
+  ASSERT_TRUE(CommandLine.bWRITE);
+  std::filesystem::remove(gone);
+  PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
+  Rig.Pump();
+  EXPECT_FALSE(Rig.Main->OperationDone);
+  EXPECT_EQ(ChipCode(), before);
+}
+
+TEST_F(AutomationTest, AFaultInAStepIsShownAndTheRunGoesOn) {
+  Rig.Start();
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x00);
+  bool thrown = false;
+  Rig.Link.Driver.OnReplyCall = [&] {
+    if (!std::exchange(thrown, true)) throw std::runtime_error("driver fault");
+  };
+  Rig.Main->TakeCommandLine("Q.EXE -R -E");
+  PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
+  Rig.Pump();
+  Rig.Link.Driver.OnReplyCall = nullptr;
+  EXPECT_EQ(Rig.Link.Boxes.Texts(), std::vector<std::string>{"driver fault."});
+  EXPECT_FALSE(Rig.Main->AutomationBusy);
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0xFF)) << "the Erase after it ran";
+  EXPECT_FALSE(CommandLine.bActive);
+}
+
+TEST_F(AutomationTest, AltKeysRunTheirOperationAsAStepAndWaitForARunningOne) {
+  Rig.Start();
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+  Rig.PressKey('R', TShiftState{ssAlt});
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Done);
+  EXPECT_EQ(CodeBuffer[0], 0x5A) << "Alt+R read the chip";
+  EXPECT_FALSE(CommandLine.bActive);
+
+  // Alt+E during a Read started by its button: the Erase follows the Read.
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x3C);
+  int replies = 0;
+  Rig.Link.Driver.OnReplyCall = [&] {
+    if (++replies == 5) Rig.PressKey('E', TShiftState{ssAlt});
+  };
+  TMainRig::Click(Rig.Main->SpeedButton_RD);
+  Rig.Link.Driver.OnReplyCall = nullptr;
+  EXPECT_EQ(CodeBuffer[0], 0x3C) << "the Read ran to its end";
+  Rig.Pump();
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0xFF)) << "the Erase waited, then ran";
+}
+
+TEST_F(AutomationTest, TheReceiverTakesAHandedOverLineOnceAndRunsIt) {
+  PrepareHandOver();
+  Rig.Start();
+  TMainRig::StartSupportLibrary();
+  const std::unique_ptr<TForm_About> about(TCustomForm::Create<TForm_About>(Application));
+  const std::unique_ptr<TForm_Changes> changes(TCustomForm::Create<TForm_Changes>(Application));
+  TForm other(nullptr);
+  for (TCustomForm* form : {static_cast<TCustomForm*>(about.get()), static_cast<TCustomForm*>(changes.get()),
+                            static_cast<TCustomForm*>(&other)})
+    form->Show();
+
+  HandOver("\"C:\\Q.EXE\" -PKV330");
+  Rig.Pump();
+  EXPECT_EQ(ReceivedCommandLine, "\"C:\\Q.EXE\" -PKV330");
+  EXPECT_EQ(AreaText(), "") << "taken once";
+  EXPECT_EQ(ChipShown(), "KV330");
+  EXPECT_FALSE(about->Visible());
+  EXPECT_FALSE(changes->Visible());
+  EXPECT_TRUE(other.Visible()) << "only the about and version-history windows close";
+
+  // Its own broadcast at start-up, and the message to another window, are left alone.
+  ASSERT_TRUE(WriteHandOverText(*Area, "\"C:\\Q.EXE\" -PKV340"));
+  Broadcast(reinterpret_cast<WPARAM>(Application->Handle()));
+  PostMessageA(Rig.Main->Handle(), AppMessageId, 0x4321, 0);
+  Rig.Pump();
+  EXPECT_EQ(AreaText(), "\"C:\\Q.EXE\" -PKV340");
+  EXPECT_EQ(ChipShown(), "KV330");
+
+  // A broadcast whose text has been taken already runs nothing.
+  EXPECT_EQ(TakeHandOverText(), "\"C:\\Q.EXE\" -PKV340");
+  Broadcast();
+  Rig.Pump();
+  EXPECT_EQ(ReceivedCommandLine, "");
+  EXPECT_FALSE(CommandLine.bActive);
+  EXPECT_EQ(ChipShown(), "KV330");
+}
+
+TEST_F(AutomationTest, AHandOverBeforeTheOwnLineIsParsedRunsAfterTheOwnRun) {
+  PrepareHandOver();
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x00);
+  SavedCommandLine = "\"C:\\Q.EXE\" -PKV320 -E";
+  HandOver("\"C:\\Q.EXE\" -PKV330");  // queued before the window's first activation
+  Rig.Start();
+  Rig.Pump();
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0xFF)) << "the own run erased the KV320";
+  EXPECT_EQ(ChipShown(), "KV330") << "then the handed-over line ran";
+}
+
+TEST_F(AutomationTest, AHandOverDuringAnOperationRunsAfterIt) {
+  PrepareHandOver();
+  Rig.Start();
+  const std::string file = HexFile("image.hex", 4);
+  Rig.Main->LoadFlashFile(file);
+  int replies = 0;
+  std::vector<std::string> chips;
+  Rig.Link.Driver.OnReplyCall = [&] {
+    ++replies;
+    if (replies == 10) HandOver("\"C:\\Q.EXE\" -PKV330");
+    if (replies > 10) chips.push_back(ChipShown());
+  };
+  TMainRig::Click(Rig.Main->SpeedButton_WR);
+  Rig.Link.Driver.OnReplyCall = nullptr;
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Done);
+  EXPECT_EQ(ChipCode(), Image(4));
+  ASSERT_FALSE(chips.empty());
+  EXPECT_TRUE(std::all_of(chips.begin(), chips.end(), [](const std::string& c) { return c == "KV320"; }))
+      << "the form stayed under the Write";
+  Rig.Pump();
+  EXPECT_EQ(ChipShown(), "KV330");
+}
+
+TEST_F(AutomationTest, ClosingWithTheProgrammerOpenAsksAndNoKeepsTheWriteGoing) {
+  Rig.Start();
+  Rig.Main->LoadFlashFile(HexFile("image.hex", 6));
+  Rig.Link.Boxes.Answer = IDNO;
+  int replies = 0;
+  Rig.Link.Driver.OnReplyCall = [&] {
+    if (++replies == 10) PostMessageA(Rig.Main->Handle(), WM_CLOSE, 0, 0);
+  };
+  TMainRig::Click(Rig.Main->SpeedButton_WR);
+  Rig.Link.Driver.OnReplyCall = nullptr;
+  Rig.Pump();
+  ASSERT_EQ(Rig.Link.Boxes.Shown.size(), 1u);
+  const auto& box = Rig.Link.Boxes.Shown[0];
+  EXPECT_EQ(box.Text, "Program have open handles to Device!\r\nTerminate anyway?");
+  EXPECT_EQ(box.Caption, "Attention!");
+  EXPECT_EQ(box.Flags, static_cast<unsigned>(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TOPMOST));
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Done);
+  EXPECT_EQ(ChipCode(), Image(6));
+  EXPECT_TRUE(Rig.Main->Visible());
+  EXPECT_FALSE(Rig.Main->ChipList.empty());
+  EXPECT_EQ(Stored(Rig.StoredValues(), "KV Index"), "") << "nothing stored";
+
+  // No programmer open: nothing asked.
+  Rig.Link.Boxes.Shown.clear();
+  Rig.Main->Close();
+  EXPECT_TRUE(Rig.Link.Boxes.Shown.empty());
+  EXPECT_FALSE(Rig.Main->Visible());
+}
+
+TEST_F(AutomationTest, YesAbortsTheWriteAndTheWindowClosesAfterItReturned) {
+  Rig.Start();
+  TMainRig::SelectItem(Rig.Main->ComboBox_MPUclk, 9);
+  Rig.Main->LoadFlashFile(HexFile("image.hex", 7));
+  Rig.Link.Boxes.Answer = IDYES;
+  int replies = 0;
+  std::vector<std::size_t> chipListDuring;
+  Rig.Link.Driver.OnReplyCall = [&] {
+    if (++replies == 10) PostMessageA(Rig.Main->Handle(), WM_CLOSE, 0, 0);
+    if (replies > 10) chipListDuring.push_back(Rig.Main->ChipList.size());
+  };
+  TMainRig::Click(Rig.Main->SpeedButton_WR);
+  Rig.Link.Driver.OnReplyCall = nullptr;
+  EXPECT_NE(ChipCode(), Image(7)) << "the Write did not run to its end";
+  ASSERT_FALSE(chipListDuring.empty());
+  EXPECT_TRUE(std::all_of(chipListDuring.begin(), chipListDuring.end(), [](std::size_t n) { return n == 15; }))
+      << "the chip list stays while the Write runs";
+  EXPECT_TRUE(Rig.Main->Visible()) << "not closed inside the Write";
+
+  Rig.Pump();
+  EXPECT_FALSE(Rig.Main->Visible());
+  EXPECT_TRUE(Rig.Main->ChipList.empty());
+  EXPECT_FALSE(Rig.Main->Initialized);
+  EXPECT_FALSE(Rig.Main->ComboBox_MPU->OnDrawItem) << "nothing is drawn from the released list";
+  EXPECT_EQ(Rig.Link.Boxes.Shown.size(), 1u) << "asked once";
+  const auto stored = Rig.StoredValues();
+  EXPECT_EQ(Stored(stored, "KV Index"), "REG_DWORD 0x0");
+  EXPECT_EQ(Stored(stored, "KV SPI Clk"), "REG_DWORD 0x9");
+}

@@ -1,0 +1,184 @@
+// Runs a program and plays its user for unattended end-to-end runs: every message box the
+// program shows is printed ("box: caption: text", line breaks as " / ") and answered with
+// its default button. Optionally, once a box of a given caption has been answered, it saves
+// the FLASH image as a user does (File "Save HEX" by its key, Ctrl+S, then the save dialog
+// filled in), and afterwards starts another program (a later start that hands over).
+//
+//   box_driver [--save FILE --after CAPTION [--then COMMAND]] -- PROGRAM [ARGS...]
+//
+// The program's command line is the arguments after "--", joined by blanks. The exit status
+// is the program's, or 2 when it has not ended within two minutes (it is ended then).
+#include <windows.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD RunLimitMs = 120000;
+constexpr DWORD LookEveryMs = 50;
+constexpr int MessageTextId = 0xFFFF;          // the static control holding a message box's text
+constexpr int SaveNameIds[] = {0x47C, 0x480};  // the save dialog's file name: combo, or edit
+
+struct TOptions {
+  std::string SaveFile, After, Then, Program;
+};
+
+// The arguments after "--" joined by blanks as they stand: quotes inside them stay, so
+// "-F\"name\"" reaches the program as -F"name".
+std::string ProgramLine(int First, int argc, char** argv) {
+  std::string line;
+  for (int i = First; i < argc; ++i) line += (line.empty() ? "" : " ") + std::string(argv[i]);
+  return line;
+}
+
+TOptions ReadOptions(int argc, char** argv) {
+  TOptions options;
+  int i = 1;
+  for (; i + 1 < argc && std::string(argv[i]) != "--"; i += 2) {
+    const std::string name = argv[i];
+    if (name == "--save") options.SaveFile = argv[i + 1];
+    else if (name == "--after") options.After = argv[i + 1];
+    else if (name == "--then") options.Then = argv[i + 1];
+  }
+  options.Program = ProgramLine(i + 1, argc, argv);
+  return options;
+}
+
+std::string TextOf(HWND Window) {
+  char text[4096] = {};
+  SendMessageA(Window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+std::string ClassOf(HWND Window) {
+  char name[256] = {};
+  GetClassNameA(Window, name, sizeof name);
+  return name;
+}
+
+std::string OneLine(std::string Text) {
+  for (std::size_t at; (at = Text.find("\r\n")) != std::string::npos;) Text.replace(at, 2, " / ");
+  return Text;
+}
+
+// The visible top-level windows of the process.
+std::vector<HWND> WindowsOf(DWORD Process) {
+  struct TSearch {
+    DWORD Process;
+    std::vector<HWND> Found;
+  } search{Process, {}};
+  EnumWindows(
+      [](HWND Window, LPARAM Data) -> BOOL {
+        auto& s = *reinterpret_cast<TSearch*>(Data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(Window, &owner);
+        if (owner == s.Process && IsWindowVisible(Window)) s.Found.push_back(Window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+// A button pressed as its click reports it to the dialog.
+void Press(HWND Dialog, int Id) {
+  PostMessageA(Dialog, WM_COMMAND, MAKEWPARAM(Id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Dialog, Id)));
+}
+
+int DefaultButton(HWND Dialog) {
+  const LRESULT id = SendMessageA(Dialog, DM_GETDEFID, 0, 0);
+  return HIWORD(id) == DC_HASDEFID ? LOWORD(id) : IDOK;
+}
+
+HWND SaveNameControl(HWND Dialog) {
+  for (const int id : SaveNameIds)
+    if (HWND control = GetDlgItem(Dialog, id)) return control;
+  return nullptr;
+}
+
+// Ctrl+S as the keyboard gives it, to the program's main window brought to the front.
+void PressCtrlS(DWORD Process) {
+  for (HWND window : WindowsOf(Process)) {
+    if (ClassOf(window) != "TForm_MAIN") continue;
+    SetForegroundWindow(window);
+    INPUT keys[4] = {};
+    const WORD codes[4] = {VK_CONTROL, 'S', 'S', VK_CONTROL};
+    for (int i = 0; i < 4; ++i) {
+      keys[i].type = INPUT_KEYBOARD;
+      keys[i].ki.wVk = codes[i];
+      keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    SendInput(4, keys, sizeof(INPUT));
+  }
+}
+
+void Start(const std::string& CommandLine, PROCESS_INFORMATION& Info) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  std::string line = CommandLine;
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &Info))
+    std::printf("cannot start %s (%lu)\n", CommandLine.c_str(), GetLastError());
+}
+
+struct TSaveTask {
+  bool Due = false, Asked = false, Done = false;
+  DWORD AskedAt = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const TOptions options = ReadOptions(argc, argv);
+  PROCESS_INFORMATION program{};
+  Start(options.Program, program);
+  if (!program.hProcess) return 2;
+  TSaveTask save;
+  std::set<HWND> answered;
+  const DWORD started = GetTickCount();
+  while (WaitForSingleObject(program.hProcess, LookEveryMs) == WAIT_TIMEOUT) {
+    if (GetTickCount() - started > RunLimitMs) {
+      std::printf("the program did not end; ended by the driver\n");
+      TerminateProcess(program.hProcess, 2);
+      return 2;
+    }
+    for (HWND window : WindowsOf(program.dwProcessId)) {
+      if (ClassOf(window) != "#32770") continue;
+      if (HWND name = SaveNameControl(window); name && save.Asked && !save.Done) {
+        SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(options.SaveFile.c_str()));
+        Press(window, IDOK);
+        save.Done = true;
+        std::printf("saved through the dialog \"%s\" as %s\n", OneLine(TextOf(window)).c_str(),
+                    options.SaveFile.c_str());
+        if (!options.Then.empty()) {
+          PROCESS_INFORMATION then{};
+          Start(options.Then, then);
+          if (then.hProcess) {
+            WaitForSingleObject(then.hProcess, RunLimitMs);
+            CloseHandle(then.hProcess);
+            CloseHandle(then.hThread);
+          }
+        }
+        continue;
+      }
+      HWND text = GetDlgItem(window, MessageTextId);
+      if (!text || !answered.insert(window).second) continue;
+      const std::string caption = TextOf(window);
+      std::printf("box: %s: %s\n", caption.c_str(), OneLine(TextOf(text)).c_str());
+      std::fflush(stdout);
+      Press(window, DefaultButton(window));
+      if (!options.SaveFile.empty() && caption == options.After) save.Due = true;
+    }
+    // The shortcut does nothing while an operation keeps the File menu disabled: asked again.
+    if (save.Due && !save.Done && (!save.Asked || GetTickCount() - save.AskedAt > 2000)) {
+      PressCtrlS(program.dwProcessId);
+      save.Asked = true;
+      save.AskedAt = GetTickCount();
+    }
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(program.hProcess, &code);
+  std::printf("exit %lu\n", code);
+  return static_cast<int>(code);
+}

@@ -1,0 +1,56 @@
+// libFuzzer target: any text as a command line. The parser leaves a record the steps can
+// perform: active, a chip from the combo whenever one is selected, a file flag exactly with
+// its name, names that exist, and no Write without a file to load; the clock reader gives
+// only values a divider can use.
+#include "MessageBoxes.h"
+#include "Unit_CmdLine.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TQuietBoxes final : public TMessageBoxes {
+ public:
+  int Show(TBoxOwner, const std::string&, const std::string&, unsigned) override { return 1; }
+};
+
+// Names ending in ".HEX" exist; the first byte of the input chooses reload and the selection.
+class TFuzzHost final : public TCmdLineHost {
+ public:
+  explicit TFuzzHost(std::uint8_t Choice) : choice_(Choice) {}
+  std::string ProgramPath() override { return "C:\\PROG\\QUILLON.EXE"; }
+  bool FileExists(const std::string& Name) override { return Name.ends_with(".HEX"); }
+  std::vector<std::string> ChipItems() override { return {"KV320", "KV330", "KV340"}; }
+  int SelectedChip() override { return choice_ % 4 - 1; }
+  bool AutoHexReload() override { return choice_ & 0x10; }
+  std::string NewestHistoryFile(bool Flash) override { return Flash ? "C:\\NEW.HEX" : "C:\\NEW.IHEX"; }
+  void SetCurrentFile(bool, const std::string&) override {}
+
+ private:
+  std::uint8_t choice_;
+};
+
+bool Exists(TCmdLineHost& Host, const std::string& Name, bool Flag) {
+  return Flag == !Name.empty() && (Name.empty() || Host.FileExists(Name));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static TQuietBoxes boxes;
+  SetMessageBoxes(&boxes);
+  if (size == 0) return 0;
+  TFuzzHost host(data[0]);
+  const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  ParseCommandLine(text, host);
+  const TCmdRec& r = CommandLine;
+  if (!r.bActive) std::abort();
+  if (host.SelectedChip() >= 0 && r.sMCU.empty()) std::abort();
+  if (!Exists(host, r.sHEX, r.bHEXcode) || !Exists(host, r.sHEXdata, r.bHEXdata)) std::abort();
+  if (r.bWRITE && r.sHEX.empty() && r.sHEXdata.empty()) std::abort();
+  if (const auto hertz = ClockHertz(r.sMCUclk); hertz && *hertz <= 0) std::abort();
+  return 0;
+}

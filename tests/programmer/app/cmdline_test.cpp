@@ -1,0 +1,195 @@
+// The command-line parser as a table of command lines and the records they give, over a host
+// whose files, chip combo, reload setting and histories the cases choose.
+#include "CapturedBoxes.h"
+#include "Unit_CmdLine.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+const std::vector<std::string> Chips = {"KV320", "KV330", "KV340", "KV350", "KV360", "KV300", "KV310", "KV200",
+                                        "KV210", "KV270", "KV220", "KV250", "KV260", "KV230", "KV240"};
+
+class TFakeHost final : public TCmdLineHost {
+ public:
+  std::set<std::string> Files = {"C:\\PROG\\FILE.HEX", "C:\\PROG\\A.HEX", "D:\\DATA\\E.IHEX", "C:\\MY FILE-1/2.HEX",
+                                 "C:\\PROG\\B.HEX"};
+  int Selected = 0;
+  bool Reload = false;
+  std::map<bool, std::string> Newest;   // by Flash
+  std::map<bool, std::string> Current;  // by Flash, as automatic reload left it
+
+  std::string ProgramPath() override { return "C:\\PROG\\QUILLON.EXE"; }
+  bool FileExists(const std::string& Name) override { return Files.contains(Name); }
+  std::vector<std::string> ChipItems() override { return Chips; }
+  int SelectedChip() override { return Selected; }
+  bool AutoHexReload() override { return Reload; }
+  std::string NewestHistoryFile(bool Flash) override { return Newest[Flash]; }
+  void SetCurrentFile(bool Flash, const std::string& Name) override { Current[Flash] = Name; }
+};
+
+TCmdRec Parsed(const std::string& Text, TFakeHost Host = {}) {
+  ParseCommandLine(Text, Host);
+  return CommandLine;
+}
+
+std::string Describe(const TCmdRec& r) {
+  return "active " + std::to_string(r.bActive) + " chip '" + r.sMCU + "' clock '" + r.sMCUclk + "' hex '" + r.sHEX +
+         "' " + std::to_string(r.bHEXcode) + " data '" + r.sHEXdata + "' " + std::to_string(r.bHEXdata) + " RVWE " +
+         std::to_string(r.bREAD) + std::to_string(r.bVERIFY) + std::to_string(r.bWRITE) + std::to_string(r.bERASE) +
+         " time " + std::to_string(r.bTimeBench) + " options " + std::to_string(r.bOPTIONS) + " quit " +
+         std::to_string(r.bQUIT);
+}
+
+struct TLineCase {
+  const char* Name;
+  const char* Text;
+  TCmdRec Want;
+};
+
+const TLineCase LineCases[] = {
+    {"the program path first, unquoted, then the switches in any letter case",
+     "C:\\PROG\\QUILLON.EXE -pkv210 -c12000000 -fc\"file.hex\" -w -v -q",
+     {.bActive = true,
+      .sMCU = "KV210",
+      .sMCUclk = "12000000",
+      .sHEX = "C:\\PROG\\FILE.HEX",
+      .bHEXcode = true,
+      .bVERIFY = true,
+      .bWRITE = true,
+      .bQUIT = true}},
+    {"no switches: the combo's chip", "\"C:\\PROG\\QUILLON.EXE\"", {.bActive = true, .sMCU = "KV320"}},
+    {"an empty text", "", {.bActive = true, .sMCU = "KV320"}},
+    {"blanks and control characters around it",
+     " \t\"C:\\PROG\\QUILLON.EXE\" -R \r\n",
+     {.bActive = true, .sMCU = "KV320", .bREAD = true}},
+    {"\"/\" ends a switch like \"-\"",
+     "\"C:\\PROG\\QUILLON.EXE\" /r/e /o",
+     {.bActive = true, .sMCU = "KV320", .bREAD = true, .bERASE = true, .bOPTIONS = true}},
+    {"-FD names the EEPROM file, -F the FLASH file",
+     "Q.EXE -FD\"D:\\DATA\\E.IHEX\" -F\"A.HEX\"",
+     {.bActive = true,
+      .sMCU = "KV320",
+      .sHEX = "C:\\PROG\\A.HEX",
+      .bHEXcode = true,
+      .sHEXdata = "D:\\DATA\\E.IHEX",
+      .bHEXdata = true}},
+    {"three letters: C second or third is FLASH, else D second or third EEPROM",
+     "Q.EXE -FDC\"A.HEX\" -FXD\"B.HEX\"",
+     {.bActive = true,
+      .sMCU = "KV320",
+      .sHEX = "C:\\PROG\\A.HEX",
+      .bHEXcode = true,
+      .sHEXdata = "C:\\PROG\\B.HEX",
+      .bHEXdata = true}},
+    {"another second letter is the FLASH file too",
+     "Q.EXE -FX\"A.HEX\"",
+     {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\PROG\\A.HEX", .bHEXcode = true}},
+    {"a file name without quotes is ignored, and so is the Write",
+     "Q.EXE -FA.HEX -F A.HEX -W",
+     {.bActive = true, .sMCU = "KV320"}},
+    {"a quoted name keeps its blanks, \"-\" and \"/\"",
+     "Q.EXE -F\"C:\\MY FILE-1/2.HEX\" -W",
+     {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\MY FILE-1/2.HEX", .bHEXcode = true, .bWRITE = true}},
+    {"a file that does not exist is dropped, and the Write with it",
+     "Q.EXE -F\"C:\\GONE.HEX\" -W -R",
+     {.bActive = true, .sMCU = "KV320", .bREAD = true}},
+    {"a chip name in quotes", "Q.EXE -P\"KV330\"", {.bActive = true, .sMCU = "KV330"}},
+    {"clocks stay text until their step reads them",
+     "Q.EXE -C$B71B00",
+     {.bActive = true, .sMCU = "KV320", .sMCUclk = "$B71B00"}},
+    {"TON asks for times, any other T word clears, T alone is nothing",
+     "Q.EXE -TON -T",
+     {.bActive = true, .sMCU = "KV320", .bTimeBench = true}},
+    {"TOFF sorts before TON, so TON wins", "Q.EXE -TON -TOFF", {.bActive = true, .sMCU = "KV320", .bTimeBench = true}},
+    {"TX clears", "Q.EXE -TX", {.bActive = true, .sMCU = "KV320"}},
+    {"of two chips the one sorting last wins", "Q.EXE -PKV340 -PKV330", {.bActive = true, .sMCU = "KV340"}},
+    {"repeats have the effect of one",
+     "Q.EXE -R -R -Q -r -Q",
+     {.bActive = true, .sMCU = "KV320", .bREAD = true, .bQUIT = true}},
+    {"two letters are no flag", "Q.EXE -RW -QQ", {.bActive = true, .sMCU = "KV320"}},
+};
+
+class ParseCommandLineTest : public testing::TestWithParam<TLineCase> {};
+
+TEST_P(ParseCommandLineTest, GivesTheRecord) {
+  test_support::TCapturedBoxes boxes;
+  const TLineCase& c = GetParam();
+  const TCmdRec got = Parsed(c.Text);
+  EXPECT_EQ(got, c.Want) << c.Name << "\n got  " << Describe(got) << "\n want " << Describe(c.Want);
+  EXPECT_TRUE(boxes.Shown.empty()) << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ParseCommandLineTest, testing::ValuesIn(LineCases));
+
+TEST(ParseCommandLine, AnUnknownChipIsReportedAndTheCombosChipTaken) {
+  test_support::TCapturedBoxes boxes;
+  EXPECT_EQ(Parsed("Q.EXE -PKV999 -R").sMCU, "KV320");
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Shown[0].Text, "Unknown MCU specified!");
+  EXPECT_EQ(boxes.Shown[0].Caption, "Attention!");
+  EXPECT_EQ(boxes.Shown[0].Flags, 0x40010u) << "error icon, OK, topmost";
+
+  // Nothing selected in the combo: the name stays, and the chip step then keeps the chip.
+  TFakeHost none;
+  none.Selected = -1;
+  EXPECT_EQ(Parsed("Q.EXE -P\"KV 320\"", none).sMCU, "KV 320");
+  EXPECT_EQ(boxes.Shown.size(), 2u);
+  EXPECT_EQ(Parsed("Q.EXE", none).sMCU, "");
+}
+
+TEST(ParseCommandLine, AutomaticReloadLoadsTheNewestFilesThatExist) {
+  TFakeHost host;
+  host.Reload = true;
+  host.Newest = {{true, "C:\\PROG\\A.HEX"}, {false, "D:\\GONE.IHEX"}};
+  ParseCommandLine("Q.EXE -W", host);
+  EXPECT_EQ(CommandLine.sHEX, "C:\\PROG\\A.HEX");
+  EXPECT_TRUE(CommandLine.bHEXcode);
+  EXPECT_EQ(CommandLine.sHEXdata, "");
+  EXPECT_TRUE(CommandLine.bWRITE) << "a file is to be loaded";
+  EXPECT_EQ(host.Current[true], "C:\\PROG\\A.HEX");
+  EXPECT_EQ(host.Current[false], "") << "a vanished newest file is no current file";
+
+  // A file named on the command line: the histories stay out of it.
+  TFakeHost named = host;
+  named.Current.clear();
+  ParseCommandLine("Q.EXE -FD\"D:\\DATA\\E.IHEX\"", named);
+  EXPECT_EQ(CommandLine.sHEX, "");
+  EXPECT_EQ(CommandLine.sHEXdata, "D:\\DATA\\E.IHEX");
+  EXPECT_TRUE(named.Current.empty());
+
+  // Empty histories: nothing loaded, and the Write is dropped.
+  TFakeHost empty;
+  empty.Reload = true;
+  ParseCommandLine("Q.EXE -W", empty);
+  EXPECT_FALSE(CommandLine.bWRITE);
+  EXPECT_EQ(empty.Current[true], "");
+}
+
+TEST(ParseCommandLine, EveryParseStartsFromAClearedRecord) {
+  TFakeHost host;
+  ParseCommandLine("Q.EXE -R -W -F\"A.HEX\" -C100", host);
+  ParseCommandLine("Q.EXE -E", host);
+  EXPECT_EQ(CommandLine, (TCmdRec{.bActive = true, .sMCU = "KV320", .bERASE = true}));
+  ClearCommandLine();
+  EXPECT_EQ(CommandLine, TCmdRec{});
+}
+
+TEST(ClockHertz, ReadsIntegersAsThePlatformDoesAndRefusesWhatNoDividerCanUse) {
+  const struct {
+    const char* Text;
+    std::optional<std::int32_t> Hertz;
+  } cases[] = {
+      {"12000000", 12000000},       {"$B71B00", 12000000},        {"0XB71B00", 12000000},
+      {"XB71B00", 12000000},        {"  11059200", 11059200},     {"+7372800", 7372800},
+      {"12 MHZ", std::nullopt},     {"ABC", std::nullopt},        {"", std::nullopt},
+      {"4294967296", std::nullopt}, {"2147483648", std::nullopt}, {"$1FFFFFFFF", std::nullopt},
+      {"$FFFFFFFF", std::nullopt},  {"0", std::nullopt},          {"-5", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClockHertz(c.Text), c.Hertz) << c.Text;
+}
+
+}  // namespace

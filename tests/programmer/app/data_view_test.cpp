@@ -1,0 +1,237 @@
+// The DATA view under Wine, over the main window with a KV360 form (1 KiB of DATA) or an
+// image of its own, driven by real key and mouse messages: the rows and addresses, typing
+// into a cell through the editor, Enter's walk through the cells, the editor's padding, text
+// that is no byte, Erase with the grid scrolled, and the refresh after the main window changed
+// the image.
+#include "../core/hex_test_support.h"
+#include "Clipbrd.h"
+#include "IntelHex.h"
+#include "DATAdump.h"
+#include "BaseGrid.h"
+#include "KsqGlowButton.h"
+#include "ProgState.h"
+#include "main_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+TEST(DataViewTexts, AddressesAndBytes) {
+  const struct {
+    int Row;
+    const char* Text;
+  } rows[] = {{0, "0x00"}, {1, "0x10"}, {15, "0xF0"}, {16, "0x100"}, {31, "0x1F0"}, {63, "0x3F0"}};
+  for (const auto& r : rows) EXPECT_EQ(DataRowAddressText(r.Row), r.Text) << r.Row;
+  const struct {
+    const char* Text;
+    bool Byte;
+  } texts[] = {{"", true},    {"5", true},   {"A5", true},  {"ff", true}, {"A55", false},
+               {"G1", false}, {" 5", false}, {"5 ", false}, {"-1", false}};
+  for (const auto& t : texts) EXPECT_EQ(IsHexByteText(t.Text), t.Byte) << t.Text;
+}
+
+constexpr int KV360Index = 4;
+
+class DataViewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Rig.Start();
+    Rig.ChooseChip(KV360Index);
+    View = Form_DATA;
+    // The grid's own header cannot meet the office headers the rig brings: its base class
+    // serves.
+    Grid = dynamic_cast<TBaseGrid*>(View->FindComponent("DataGrid"));
+    ASSERT_NE(Grid, nullptr);
+  }
+
+  // The image of the given size from DataBuffer, as the main window hands it over. (Wine's
+  // null driver leaves a hidden window active: the deactivation and activation the system
+  // sends around a show are sent here.)
+  void ShowImage(int Size) {
+    for (int i = 0; i < Size; ++i) DataBuffer[i] = static_cast<std::uint8_t>(i * 3 + 1);
+    View->Buffer = DataBuffer.data();
+    View->Size = Size;
+    View->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+    View->Show();
+    View->Perform(WM_ACTIVATE, WA_ACTIVE, 0);
+    Rig.Pump();
+    Grid->SetFocus();
+  }
+
+  // A left click inside cell (Col, Row) of the grid's first page.
+  void ClickCell(int Col, int Row) {
+    const int x = Col == 0 ? 25 : 50 + 1 + (Col - 1) * 25 + 12;
+    const int y = Row * 20 + 10;
+    SendMessageA(Grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(Grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    Rig.Pump();
+  }
+  // A character typed into the window that has the focus.
+  void Type(char Key) {
+    PostMessageA(GetFocus(), WM_CHAR, static_cast<unsigned char>(Key), 1);
+    Rig.Pump();
+  }
+  std::string Cell(int Col, int Row) { return Grid->GetCellText(Col, Row); }
+
+  hextest::TempDir Dir;
+  TMainRig Rig;
+  TForm_DATA* View = nullptr;
+  TBaseGrid* Grid = nullptr;
+};
+
+TEST_F(DataViewTest, RowsAndAddressesFollowTheSize) {
+  const struct { int Size, Rows, Shown; } cases[] = {{512, 32, 16}, {128, 8, 8}, {1024, 64, 16}};
+  for (const auto& c : cases) {
+    ShowImage(c.Size);
+    EXPECT_EQ(Grid->RowCount(), c.Rows) << c.Size;
+    EXPECT_EQ(View->ClientHeight(), 56 + 20 * c.Shown) << c.Size;
+    EXPECT_EQ(Cell(0, 0), "0x00") << c.Size;
+    EXPECT_EQ(Cell(0, c.Rows - 1), DataRowAddressText(c.Rows - 1)) << c.Size;
+    EXPECT_EQ(Cell(1, 0), "01") << c.Size;
+    EXPECT_EQ(Cell(16, c.Rows - 1), Format("%.2X", {static_cast<std::uint8_t>((c.Size - 1) * 3 + 1)})) << c.Size;
+    View->Close();
+    Rig.Pump();
+  }
+  ShowImage(512);
+  EXPECT_EQ(Cell(0, 31), "0x1F0");
+}
+
+// Made, the view stands at the bottom of the work area against the screen's right edge.
+TEST_F(DataViewTest, TheViewIsMadeAtTheBottomOfTheWorkArea) {
+  RECT workArea{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+  EXPECT_EQ(View->Top(), workArea.bottom - View->Height());
+  EXPECT_EQ(View->Left(), Screen->Width() - View->Width());
+}
+
+// Arrow keys move the current cell; the editor and the address label follow it.
+TEST_F(DataViewTest, TheEditorAndTheLabelFollowTheCellTheKeysSelect) {
+  ShowImage(512);
+  ClickCell(1, 0);
+  const struct {
+    WORD Key;
+    int Col, Row;
+  } keys[] = {{VK_RIGHT, 2, 0}, {VK_DOWN, 2, 1}, {VK_END, 16, 1}, {VK_LEFT, 15, 1}, {VK_UP, 15, 0}};
+  for (const auto& k : keys) {
+    PostMessageA(Grid->Handle(), WM_KEYDOWN, k.Key, 1);
+    Rig.Pump();
+    EXPECT_EQ(Grid->Col(), k.Col) << k.Key;
+    EXPECT_EQ(Grid->Row(), k.Row) << k.Key;
+    EXPECT_EQ(View->HexEdit->Text(), Cell(k.Col, k.Row)) << k.Key;
+    EXPECT_EQ(View->AdrLabel->Caption(), Format("0x%.4X", {k.Row * 16 + k.Col - 1})) << k.Key;
+  }
+}
+
+TEST_F(DataViewTest, TypingInTheGridWritesTheByteThroughTheEditor) {
+  ShowImage(512);
+  ClickCell(3, 2);
+  ASSERT_EQ(Grid->Col(), 3);
+  ASSERT_EQ(Grid->Row(), 2);
+  EXPECT_EQ(View->AdrLabel->Caption(), "0x0022");
+  EXPECT_EQ(View->HexEdit->Text(), Cell(3, 2));
+
+  Type('a');
+  EXPECT_EQ(GetFocus(), View->HexEdit->Handle()) << "typing starts editing";
+  Type('5');
+  EXPECT_EQ(DataBuffer[34], 0xA5);
+  EXPECT_EQ(Cell(3, 2), "A5");
+  Type('7');
+  EXPECT_EQ(View->HexEdit->Text(), "A5") << "a third digit is dropped";
+  EXPECT_EQ(DataBuffer[34], 0xA5);
+  Type('x');
+  View->HexEdit->SelectAll();
+  Type('x');
+  EXPECT_EQ(DataBuffer[34], 0xA5) << "no hexadecimal digit";
+  Type('7');
+  EXPECT_EQ(DataBuffer[34], 0x07) << "over the selected text";
+  EXPECT_EQ(Cell(3, 2), "7");
+
+  // Emptied, the byte is 0 and the cell empty until the editor is left.
+  Type('\b');
+  EXPECT_EQ(DataBuffer[34], 0x00);
+  EXPECT_EQ(Cell(3, 2), "");
+  Grid->SetFocus();
+  Rig.Pump();
+  EXPECT_EQ(Cell(3, 2), "00");
+  EXPECT_EQ(View->HexEdit->Text(), "00");
+}
+
+TEST_F(DataViewTest, EnterWritesAndMovesToTheNextCellWrappingToRowZero) {
+  ShowImage(512);
+  const struct { int Col, Row, NextCol, NextRow; } cases[] = {{5, 3, 6, 3}, {16, 3, 1, 4}, {16, 31, 1, 0}};
+  for (const auto& c : cases) {
+    Grid->SetCol(c.Col);
+    Grid->SetRow(c.Row);
+    Grid->SetFocus();
+    Type('b');
+    Type('\r');
+    EXPECT_EQ(DataBuffer[c.Row * 16 + c.Col - 1], 0x0B) << c.Col << "," << c.Row;
+    EXPECT_EQ(Cell(c.Col, c.Row), "0B") << "padded when the editor is left";
+    EXPECT_EQ(Grid->Col(), c.NextCol) << c.Col << "," << c.Row;
+    EXPECT_EQ(Grid->Row(), c.NextRow) << c.Col << "," << c.Row;
+    EXPECT_EQ(GetFocus(), Grid->Handle());
+    EXPECT_EQ(View->HexEdit->Text(), Cell(c.NextCol, c.NextRow));
+    EXPECT_EQ(View->AdrLabel->Caption(), Format("0x%.4X", {c.NextRow * 16 + c.NextCol - 1}));
+  }
+}
+
+// A paste of text that is no byte leaves the byte alone and the editor shows the cell again.
+TEST_F(DataViewTest, PastedTextThatIsNoByteIsNotWritten) {
+  ShowImage(512);
+  ClickCell(2, 1);
+  const std::uint8_t before = DataBuffer[17];
+  const std::string cell = Cell(2, 1);
+  View->HexEdit->SetFocus();
+  Rig.Pump();
+  for (const char* pasted : {"G1", "-", " 5"}) {
+    ASSERT_TRUE(SetClipboardText(pasted));
+    View->HexEdit->SelectAll();
+    SendMessageA(View->HexEdit->Handle(), WM_PASTE, 0, 0);
+    EXPECT_EQ(DataBuffer[17], before) << pasted;
+    EXPECT_EQ(Cell(2, 1), cell) << pasted;
+    EXPECT_EQ(View->HexEdit->Text(), cell) << pasted;
+  }
+  ASSERT_TRUE(SetClipboardText("3c"));
+  View->HexEdit->SelectAll();
+  SendMessageA(View->HexEdit->Handle(), WM_PASTE, 0, 0);
+  EXPECT_EQ(DataBuffer[17], 0x3C) << "a pasted byte is one";
+}
+
+TEST_F(DataViewTest, EraseWithTheGridScrolledDownShowsFFAboveToo) {
+  TMainRig::Click(Rig.Main->SpeedButton_DATA);
+  ASSERT_TRUE(View->Visible());
+  ASSERT_EQ(View->Size, 1024);
+  std::fill(DataBuffer.begin(), DataBuffer.begin() + 1024, 0x12);
+  View->RefreshDataView();
+  Grid->SetTopRow(40);
+  Rig.Main->EepromHexFileName = "E.IHEX";
+  TMainRig::Click(View->SpeedButton_BufferErase);
+  EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: ");
+  for (int row = 0; row < 64; ++row)
+    for (int col = 1; col <= 16; ++col) ASSERT_EQ(Cell(col, row), "FF") << col << "," << row;
+
+  TMainRig::Click(View->SpeedButton_BufferRandom);
+  EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: Randomize");
+  int shown = 0;
+  for (int i = 0; i < 1024; ++i) shown += Cell(i % 16 + 1, i / 16) == Format("%.2X", {DataBuffer[i]});
+  EXPECT_EQ(shown, 1024);
+}
+
+TEST_F(DataViewTest, TheOpenViewShowsTheImageAfterTheBufferMenuAndALoad) {
+  TMainRig::Click(Rig.Main->SpeedButton_DATA);
+  Rig.ChooseMenuItem("MenuItem_BufferRandomDATA");
+  EXPECT_EQ(Cell(5, 6), Format("%.2X", {DataBuffer[100]}));
+  Rig.ChooseMenuItem("MenuItem_BufferEraseAll");
+  EXPECT_EQ(Cell(5, 6), "FF");
+
+  std::vector<std::uint8_t> image(1024);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i + 7);
+  const std::string file = Dir.File("data.ihex");
+  hextest::WriteFile(file, FormatCodeHex(image));
+  Rig.Main->LoadEepromFile(UpperCase(file));
+  EXPECT_EQ(Cell(5, 6), Format("%.2X", {static_cast<std::uint8_t>(107)}));
+}
+
+}  // namespace

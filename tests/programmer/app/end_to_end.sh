@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# End to end from voltax to the simulated chip, for each example source:
+#   1. voltax assembles it into Intel HEX;
+#   2. quillon-sim.exe -PKV320 -C12000000 -F"<hex>" -TON -W -Q writes it into the KV320 in the
+#      simulator's socket, whose flash lives in a raw binary file between runs;
+#   3. a fresh start with -F"<hex>" -V -Q verifies the chip against it;
+#   4. a third start, with "Auto HEX Reload" off, reads the chip (-TON -R: the "Read Time" box
+#      marks the Read's end), saves the image through File "Save HEX" and the real save
+#      dialog, and a later start hands it -Q, which closes it;
+#   5. srec_cmp: the saved HEX and the socket's flash equal the input filled with 0xFF to the
+#      chip's 2048 bytes.
+# box_driver.exe plays the user: it answers every box and prints its caption and text.
+#
+# usage: end_to_end.sh WIN64_BUILD OUT_DIR VOLTAX SOURCE...
+#   VOLTAX is the native voltax or voltax.exe (run under Wine); OUT_DIR receives every file.
+set -euo pipefail
+build=$(realpath "$1")
+out=$2
+voltax=$3
+shift 3
+
+export WINEPREFIX=${WINEPREFIX:-$build/wineprefix} WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe=d"
+wine=/usr/lib/wine/wine64
+sim=$build/programmer/app/quillon-sim.exe
+driver=$build/tests/programmer/app/box_driver.exe
+key='HKCU\Software\Korvalis\Quillon 8051\2.10'
+chip_size=0x800
+
+mkdir -p "$out"
+out=$(realpath "$out")
+log=$out/wine.log
+: >"$log"
+
+winpath() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }
+
+assemble() {  # source hex
+  if [[ $voltax == *.exe ]]; then
+    "$wine" "$voltax" -q -o "$(winpath "$2")" "$(winpath "$1")" >>"$log" 2>&1
+  else
+    "$voltax" -q -o "$2" "$1" >>"$log"
+  fi
+}
+
+# The address ranges the HEX file fills, as srec_info lists them: "0000 - 0002, 0020 - 0038".
+code_ranges() {
+  srec_info "$1" -intel | sed -n '/^Data:/,$p' | sed 's/^Data://' | tr -s ' ' | sed 's/^ //' | paste -sd, | sed 's/,/, /g'
+}
+
+store() {  # value data
+  "$wine" reg add "$key" /v "$1" /t REG_DWORD /d "$2" /f >/dev/null 2>>"$log"
+}
+
+# The simulated chip keeps only its flash between runs, so the Verify compares CODE alone.
+fresh_settings() {
+  "$wine" reg delete "$key" /f >/dev/null 2>&1 || true
+  store "Verify ALL" 0
+  store "Verify LOCK" 0
+  store "Verify FUSE" 0
+}
+
+# Runs the driver with the socket's flash file; its lines indented under a label; fails
+# unless the program ended with 0 and the driver printed the expected text.
+drive() {  # label flash expected driver-arguments...
+  local label=$1 flash=$2 expected=$3 text
+  shift 3
+  text=$(QUILLON_SIM_FLASH=$(winpath "$flash") "$wine" "$driver" "$@" 2>>"$log" | tr -d '\r')
+  sed -e '/^exit /d' -e "1s/^/  $label/" -e "2,\$s/^/          /" <<<"$text"
+  grep -qx 'exit 0' <<<"$text" || { echo "  $label FAILED: the program did not end normally"; return 1; }
+  grep -qF "$expected" <<<"$text" || { echo "  $label FAILED: no \"$expected\""; return 1; }
+}
+
+status=0
+for src in "$@"; do
+  name=$(basename "$src" .asm)
+  hex=$out/$name.hex flash=$out/$name.flash saved=$out/$name.saved.hex
+  rm -f "$hex" "$flash" "$saved"
+  echo "== $src"
+  if ! assemble "$src" "$hex" || [ ! -s "$hex" ]; then
+    echo "  voltax FAILED"
+    status=1
+    continue
+  fi
+  echo "  voltax: $(basename "$hex"), code at $(code_ranges "$hex")"
+  fresh_settings
+  drive "write:  " "$flash" "box: Write Time" -- "$(winpath "$sim")" -PKV320 -C12000000 "-F\"$(winpath "$hex")\"" -TON -W -Q &&
+    drive "verify: " "$flash" "Verification SUCCESS!" -- "$(winpath "$sim")" "-F\"$(winpath "$hex")\"" -V -Q &&
+    store "Auto HEX Reload" 0 &&
+    drive "read:   " "$flash" "saved through the dialog" --save "$(winpath "$saved")" --after "Read Time" \
+      --then "$(winpath "$sim") -Q" -- "$(winpath "$sim")" -TON -R || {
+    status=1
+    continue
+  }
+  if srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$saved" -intel >/dev/null &&
+    srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$flash" -binary >/dev/null; then
+    echo "  compare: the saved HEX and the socket's flash equal $(basename "$hex") filled with 0xFF to 2048 bytes"
+  else
+    echo "  compare FAILED: srec_cmp found differences"
+    status=1
+  fi
+done
+[ "$status" -eq 0 ] && echo "end to end: $# examples written, verified, read back and equal" ||
+  echo "end to end: FAILED"
+exit "$status"

@@ -1,0 +1,149 @@
+// The main window's CODE and DATA view buttons and "Windows" items: toggling, check marks,
+// placement, a chip without DATA, views closed by other means or by a chip change, the views
+// joining the hint switch and the theme, and the images held while a device operation runs.
+#include "CODEdump.h"
+#include "DATAdump.h"
+#include "KsqGlowButton.h"
+#include "KsqOfficeCheckBox.h"
+#include "Menus.h"
+#include "ProgState.h"
+#include "main_rig.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int KV360Index = 4;
+
+struct TViewState {
+  int Tag;
+  bool Checked, Shown;
+  bool operator==(const TViewState&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const TViewState& s) {
+  return os << "{tag " << s.Tag << ", checked " << s.Checked << ", shown " << s.Shown << "}";
+}
+
+class MainViewsTest : public testing::Test {
+ protected:
+  TViewState StateOf(TKsqGlowButton* Button, const char* Item, TCustomForm* View) {
+    auto* item = dynamic_cast<TMenuItem*>(Rig.Main->FindComponent(Item));
+    return {static_cast<int>(Button->GetTag()), item->Checked(), View->Visible()};
+  }
+  TViewState Code() { return StateOf(Rig.Main->SpeedButton_CODE, "MenuItem_CODE", Form_CODE); }
+  TViewState Data() { return StateOf(Rig.Main->SpeedButton_DATA, "MenuItem_DATA", Form_DATA); }
+  TMainRig Rig;
+};
+
+const TViewState Off{-1, false, false};
+const TViewState On{1, true, true};
+
+}  // namespace
+
+TEST_F(MainViewsTest, ButtonsAndItemsToggleTheViewsAndTheirCheckMarks) {
+  Rig.Start();
+  Rig.ChooseChip(KV360Index);
+  EXPECT_EQ(Code(), Off);
+  TMainRig::Click(Rig.Main->SpeedButton_CODE);
+  EXPECT_EQ(Code(), On);
+  EXPECT_EQ(Form_CODE->Top(), 0);
+  EXPECT_EQ(Form_CODE->Left(), Screen->Width() - Form_CODE->Width());
+  EXPECT_EQ(Form_CODE->Buffer, CodeBuffer.data());
+  EXPECT_EQ(Form_CODE->Size, 8192);
+  TMainRig::Click(Rig.Main->SpeedButton_CODE);
+  EXPECT_EQ(Code(), Off);
+
+  Rig.ChooseMenuItem("MenuItem_DATA");
+  EXPECT_EQ(Data(), On);
+  EXPECT_EQ(Form_DATA->Buffer, DataBuffer.data());
+  EXPECT_EQ(Form_DATA->Size, 1024);
+  Rig.ChooseMenuItem("MenuItem_CODE");
+  EXPECT_EQ(Code(), On);
+  Rig.ChooseMenuItem("MenuItem_DATA");
+  Rig.ChooseMenuItem("MenuItem_CODE");
+  EXPECT_EQ(Data(), Off);
+  EXPECT_EQ(Code(), Off);
+}
+
+// Escape or the close box: the view's button pops out and its item loses the check mark.
+TEST_F(MainViewsTest, AViewClosedOtherwisePopsItsButtonOut) {
+  Rig.Start();
+  Rig.ChooseChip(KV360Index);
+  TMainRig::Click(Rig.Main->SpeedButton_CODE);
+  TMainRig::Click(Rig.Main->SpeedButton_DATA);
+  Form_CODE->ScrollBar_V->SetFocus();
+  PostMessageA(Form_CODE->ScrollBar_V->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+  Rig.Pump();
+  EXPECT_EQ(Code(), Off);
+  SendMessageA(Form_DATA->Handle(), WM_CLOSE, 0, 0);
+  Rig.Pump();
+  EXPECT_EQ(Data(), Off);
+  TMainRig::Click(Rig.Main->SpeedButton_CODE);
+  EXPECT_EQ(Code(), On) << "the next click opens it again";
+}
+
+TEST_F(MainViewsTest, TheDataButtonOfAChipWithoutDataOpensNothing) {
+  Rig.Start();  // a KV320: CODE only
+  TMainRig::Click(Rig.Main->SpeedButton_DATA);
+  EXPECT_EQ(Data(), Off);
+  Rig.ChooseMenuItem("MenuItem_DATA");
+  EXPECT_EQ(Data(), Off);
+}
+
+TEST_F(MainViewsTest, AChipChangeClosesTheViews) {
+  Rig.Start();
+  Rig.ChooseChip(KV360Index);
+  TMainRig::Click(Rig.Main->SpeedButton_CODE);
+  TMainRig::Click(Rig.Main->SpeedButton_DATA);
+  Rig.ChooseChip(0);
+  EXPECT_EQ(Code(), Off);
+  EXPECT_EQ(Data(), Off);
+}
+
+// While a Read runs, neither view's buttons nor a cell edit change the images or the names.
+TEST_F(MainViewsTest, TheImagesAreHeldWhileAnOperationRuns) {
+  Rig.Start();
+  TMainRig::Click(Rig.Main->SpeedButton_CODE);
+  Form_DATA->Buffer = DataBuffer.data();
+  Form_DATA->Size = 512;
+  Form_DATA->Show();
+  Rig.Pump();
+  Rig.Main->FlashHexFileName = "F.HEX";
+  Rig.Main->EepromHexFileName = "E.IHEX";
+  std::fill(DataBuffer.begin(), DataBuffer.begin() + 512, 0x42);
+  int replies = 0;
+  Rig.Link.Driver.OnReplyCall = [&] {
+    if (++replies != 3) return;
+    TMainRig::Click(Form_CODE->SpeedButton_BufferErase);
+    TMainRig::Click(Form_CODE->SpeedButton_BufferRandom);
+    TMainRig::Click(Form_DATA->SpeedButton_BufferErase);
+    TMainRig::Click(Form_DATA->SpeedButton_BufferRandom);
+    Form_DATA->HexEdit->SetText("7");
+  };
+  TMainRig::Click(Rig.Main->SpeedButton_RD);
+  Rig.Link.Driver.OnReplyCall = nullptr;
+  ASSERT_GE(replies, 3);
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Done);
+  EXPECT_EQ(Rig.Main->FlashHexFileName, "F.HEX");
+  EXPECT_EQ(Rig.Main->EepromHexFileName, "E.IHEX");
+  EXPECT_TRUE(std::all_of(DataBuffer.begin(), DataBuffer.begin() + 512, [](auto b) { return b == 0x42; }));
+  EXPECT_NE(Form_DATA->HexEdit->Text(), "7");
+  EXPECT_EQ(std::vector<std::uint8_t>(CodeBuffer.begin(), CodeBuffer.begin() + 2048),
+            std::vector<std::uint8_t>(Rig.Chip().Code.begin(), Rig.Chip().Code.begin() + 2048))
+      << "the image is what the Read brought";
+
+  Form_DATA->HexEdit->SetText("7");
+  EXPECT_EQ(DataBuffer[0], 0x07) << "edits go through again afterwards";
+}
+
+TEST_F(MainViewsTest, TheViewsJoinTheHintSwitchAndTheTheme) {
+  Rig.Start();
+  Rig.Options->CheckBox_HINTSD->SetChecked(true);
+  Rig.Main->ApplyHintSetting();
+  for (TCustomForm* view : {static_cast<TCustomForm*>(Form_CODE), static_cast<TCustomForm*>(Form_DATA)})
+    for (const char* name : {"SpeedButton_BufferErase", "SpeedButton_BufferRandom"})
+      EXPECT_FALSE(dynamic_cast<TControl*>(view->FindComponent(name))->ShowHint()) << view->Name() << " " << name;
+  Rig.Options->ApplyTheme(3);
+  EXPECT_EQ(Form_CODE->KsqFormStyler1->Style(), tsOffice2003Olive);
+  EXPECT_EQ(dynamic_cast<TKsqFormStyler*>(Form_DATA->FindComponent("KsqFormStyler1"))->Style(), tsOffice2003Olive);
+}

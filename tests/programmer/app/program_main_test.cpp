@@ -1,0 +1,99 @@
+// The program entry in this process, over the device simulator: the first start makes the
+// windows in their order and runs them until the main window closes; a start that finds the
+// area made hands its command line over and makes nothing. The area is this process's own,
+// the registry key too; the registered message is the program's, hence the CTest lock.
+#include "About.h"
+#include "FileInfo.h"
+#include "MainUnit.h"
+#include "ProgState.h"
+#include "ProgramMain.h"
+#include "Registry.h"
+#include "Settings.h"
+#include "SimDriver.h"
+#include "Unit_Changes.h"
+#include "Unit_SendLog.h"
+#include "Unit_ShareMem.h"
+#include "Unit_SysLog.h"
+#include "temp_names.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* ProgrammerPath = "\\\\?\\usb#vid_1234&pid_0001#1#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
+
+// What the running program showed once its first automation run had made the chip form.
+struct TSeen {
+  std::vector<std::string> Windows;  // the application's forms, in the order they were made
+  bool SysLogHasVersion = false;
+  std::string Title;
+};
+TSeen Seen;
+bool Looked = false;
+
+void CALLBACK LookAndClose(HWND, UINT, UINT_PTR Id, DWORD) {
+  if (!Form_MAIN || !Form_MAIN->Visible() || !CurrentChipForm) return;
+  KillTimer(nullptr, Id);
+  for (int i = 0; i < Application->ComponentCount(); ++i)
+    if (auto* form = dynamic_cast<TCustomForm*>(Application->Components(i))) Seen.Windows.push_back(form->Name());
+  Seen.SysLogHasVersion =
+      Form_SysLog && std::memcmp(&Form_SysLog->VersionRecord, &Form_MAIN->OsVersion, sizeof(OSVERSIONINFOA)) == 0 &&
+      Form_MAIN->OsVersion.dwPlatformId != 0;
+  Seen.Title = Application->Title();
+  Looked = true;
+  PostMessageA(Form_MAIN->Handle(), WM_CLOSE, 0, 0);
+}
+
+class ProgramMainTest : public testing::Test {
+ protected:
+  ProgramMainTest() {
+    HandOverAreaName = "quillon program test " + std::to_string(test_support::process_id());
+    SettingsKeyPath = KeyRoot() + "\\2.10";
+    driver_.Plug(ProgrammerPath, L"Quillon USB Programmer", "KV320");
+  }
+  ~ProgramMainTest() override {
+    HandOverAreaName = "8051-Dare App Mem";
+    SettingsKeyPath = DefaultSettingsKeyPath();
+    TRegistry registry;
+    registry.DeleteKey(KeyRoot());
+  }
+  static std::string KeyRoot() {
+    return "\\Software\\Korvalis\\Quillon 8051 test " + std::to_string(test_support::process_id());
+  }
+  TProgramEnd Run() { return ProgramMain({&driver_, &clock_, SystemPlatformId()}); }
+
+ private:
+  SimDriver driver_;
+  TSystemClock clock_;
+};
+
+}  // namespace
+
+TEST_F(ProgramMainTest, TheFirstStartMakesItsWindowsInOrderAndRunsThemUntilTheMainWindowCloses) {
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookAndClose);
+  EXPECT_EQ(Run(), TProgramEnd::Ran);
+  KillTimer(nullptr, timer);
+  ASSERT_TRUE(Looked);
+  EXPECT_EQ(Seen.Windows, (std::vector<std::string>{"Form_MAIN", "Form_Settings", "Form_FInfo", "Form_Changes",
+                                                    "Form_SysLog", "Form_About", "Form_SendLog", "Form_USB",
+                                                    "Form_CODE", "Form_DATA", "Form_KV320"}))
+      << "the windows in their order, then the chip form of the automation's first step";
+  EXPECT_TRUE(Seen.SysLogHasVersion) << "the driver log carries the main window's version record";
+  EXPECT_EQ(Seen.Title, "Korvalis - Quillon Programmer   [ v2.10 ]") << "the first activation replaced the title";
+  EXPECT_EQ(Application, nullptr) << "the windows went with the application";
+  // The area went with the first instance: a start now finds none.
+  const auto area = MakeHandOverArea();
+  EXPECT_FALSE(area->OpenMapping());
+}
+
+TEST_F(ProgramMainTest, AStartFindingTheAreaHandsItsCommandLineOverAndMakesNoWindow) {
+  const auto area = MakeHandOverArea();
+  ASSERT_TRUE(area->CreateMapping());
+  EXPECT_EQ(Run(), TProgramEnd::HandedOver);
+  EXPECT_EQ(Application, nullptr);
+  EXPECT_EQ(TakeHandOverText(), GetCommandLineA());
+}

@@ -1,0 +1,290 @@
+// The shared memory of the single-instance hand-over: TShMem's five operations and its
+// properties, the hand-over text (its NUL always within 1024 bytes, taken once, copied only
+// while the mutex is owned), and bringing a window to the front through a fake system.
+// Areas and mutexes are named after the test process, so runs side by side never meet.
+#include "Foreground.h"
+#include "Unit_ShareMem.h"
+#include "temp_names.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string AreaName(const std::string& Stem) {
+  return "quillon test " + Stem + " " + std::to_string(test_support::process_id());
+}
+
+std::unique_ptr<TShMem> Area(const std::string& Name, std::int32_t Size = HandOverAreaSize) {
+  auto area = std::make_unique<TShMem>(nullptr);
+  area->ShareName = Name;
+  area->Size = Size;
+  return area;
+}
+
+bool MutexExists(const std::string& Name) {
+  HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, Name.c_str());
+  if (mutex) CloseHandle(mutex);
+  return mutex != nullptr;
+}
+
+// The hand-over area of this test process, made as the first instance makes it.
+class HandOverTextTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    HandOverAreaName = AreaName("hand-over");
+    Running = MakeHandOverArea();
+    ASSERT_TRUE(Running->CreateMapping());
+  }
+  void TearDown() override { HandOverAreaName = "8051-Dare App Mem"; }
+
+  // The area's first bytes as a later start or the receiver sees them.
+  std::vector<char> Bytes(std::size_t Count) {
+    auto view = static_cast<const char*>(Running->MapView());
+    std::vector<char> bytes(view, view + Count);
+    Running->UnmapView(const_cast<char*>(view));
+    return bytes;
+  }
+
+  std::unique_ptr<TShMem> Running;
+};
+
+}  // namespace
+
+TEST(ShMem, MakesANewAreaOnceAndOpensItFromElsewhere) {
+  const std::string name = AreaName("area");
+  auto first = Area(name);
+  EXPECT_FALSE(first->Holds());
+  ASSERT_TRUE(first->CreateMapping());
+  EXPECT_TRUE(MutexExists(name + "_SMMutex"));
+
+  // A second making finds it: false, and it holds no area (only the mutex beside it).
+  auto second = Area(name);
+  EXPECT_FALSE(second->CreateMapping());
+  EXPECT_FALSE(second->Holds());
+  EXPECT_EQ(second->MapView(), nullptr);
+  EXPECT_FALSE(second->UnmapView(nullptr));
+
+  ASSERT_TRUE(second->OpenMapping());
+  EXPECT_FALSE(second->OpenMapping()) << "an area is held already";
+  auto* written = static_cast<char*>(first->MapView());
+  ASSERT_NE(written, nullptr);
+  std::strcpy(written + 4000, "seen from the other handle");
+  auto* read = static_cast<char*>(second->MapView());
+  ASSERT_NE(read, nullptr);
+  EXPECT_STREQ(read + 4000, "seen from the other handle");
+  EXPECT_TRUE(second->UnmapView(read));
+  EXPECT_TRUE(first->UnmapView(written));
+
+  EXPECT_TRUE(second->CloseMapping());
+  EXPECT_FALSE(second->Holds());
+  EXPECT_TRUE(second->CloseMapping()) << "closing nothing is no failure";
+  first.reset();
+  second.reset();
+  EXPECT_FALSE(MutexExists(name + "_SMMutex")) << "the destructors closed every handle";
+  EXPECT_FALSE(Area(name)->OpenMapping()) << "the area went with its last handle";
+}
+
+TEST(ShMem, AReadOnlyViewCannotBeWritten) {
+  auto area = Area(AreaName("read only"), 4096);
+  ASSERT_TRUE(area->CreateMapping());
+  area->ReadOnly = true;
+  void* view = area->MapView();
+  ASSERT_NE(view, nullptr);
+  MEMORY_BASIC_INFORMATION info{};
+  ASSERT_NE(VirtualQuery(view, &info, sizeof info), 0u);
+  EXPECT_EQ(info.Protect, static_cast<DWORD>(PAGE_READONLY));
+  area->UnmapView(view);
+}
+
+TEST(ShMem, OpeningFailsWithoutTheMutexAndLeavesNothingOpen) {
+  const std::string name = AreaName("no mutex");
+  HANDLE bare = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, name.c_str());
+  ASSERT_NE(bare, nullptr);
+  auto area = Area(name);
+  EXPECT_FALSE(area->OpenMapping());
+  EXPECT_FALSE(area->Holds());
+  CloseHandle(bare);
+}
+
+TEST(ShMem, PublishesItsPropertiesAndFollowsItsNameAtDesignTime) {
+  TShMem area(nullptr);
+  EXPECT_EQ(area.Size, 0);
+  EXPECT_FALSE(area.ReadOnly);
+  EXPECT_EQ(area.ShareName, "");
+  ASSERT_NE(GetPropInfo(&area, "ShareName"), nullptr);
+  ASSERT_NE(GetPropInfo(&area, "Size"), nullptr);
+  ASSERT_NE(GetPropInfo(&area, "ReadOnly"), nullptr);
+
+  area.SetName("Running");
+  EXPECT_EQ(area.ShareName, "") << "only at design time";
+  area.SetDesigning(true);
+  area.SetName("ShMem1");
+  EXPECT_EQ(area.ShareName, "ShMem1");
+  area.SetName("ShMem2");
+  EXPECT_EQ(area.ShareName, "ShMem2") << "it was the old name";
+  area.ShareName = "Chosen";
+  area.SetName("ShMem3");
+  EXPECT_EQ(area.ShareName, "Chosen") << "a name of its own stays";
+}
+
+TEST_F(HandOverTextTest, TheTextEndsWithItsNulAndZerosAndIsTakenOnce) {
+  auto later = MakeHandOverArea();
+  ASSERT_TRUE(later->OpenMapping());
+  // Something left in the text bytes before is overwritten up to the 1024th byte.
+  std::memset(Running->MapView(), 'x', 1100);
+  ASSERT_TRUE(WriteHandOverText(*later, "Q.EXE -PKV330 -E -Q"));
+  const std::vector<char> bytes = Bytes(1100);
+  EXPECT_EQ(std::string(bytes.data()), "Q.EXE -PKV330 -E -Q");
+  EXPECT_TRUE(std::all_of(bytes.begin() + 19, bytes.begin() + 1024, [](char c) { return c == 0; }));
+  EXPECT_EQ(bytes[1024], 'x') << "the rest of the area is not the text's";
+
+  EXPECT_EQ(TakeHandOverText(), "Q.EXE -PKV330 -E -Q");
+  EXPECT_EQ(Bytes(1)[0], 0) << "the receiver empties what it took";
+  EXPECT_EQ(TakeHandOverText(), "") << "a second broadcast runs nothing again";
+}
+
+TEST_F(HandOverTextTest, ALineOfMoreThan1023CharactersIsNeverCut) {
+  const std::string longest(1023, 'A'), tooLong(1024, 'B');
+  EXPECT_TRUE(FitsHandOver(longest));
+  EXPECT_FALSE(FitsHandOver(tooLong));
+  ASSERT_TRUE(WriteHandOverText(*Running, longest));
+  EXPECT_EQ(TakeHandOverText(), longest);
+  EXPECT_FALSE(WriteHandOverText(*Running, tooLong));
+  EXPECT_EQ(TakeHandOverText(), "") << "nothing of it reached the area";
+}
+
+TEST_F(HandOverTextTest, TextWithoutANulIsTaken1024CharactersLong) {
+  std::memset(Running->MapView(), 'C', 2000);
+  EXPECT_EQ(TakeHandOverText(), std::string(1024, 'C'));
+}
+
+TEST_F(HandOverTextTest, NothingIsCopiedWhileAnotherOwnsTheMutex) {
+  ASSERT_TRUE(WriteHandOverText(*Running, "OLD"));
+  // Another thread (a writer in the midst of its copy) owns the mutex.
+  HANDLE owned = CreateEventA(nullptr, TRUE, FALSE, nullptr), release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::thread writer([&] {
+    auto other = MakeHandOverArea();
+    other->OpenMapping();
+    other->Lock(INFINITE);
+    SetEvent(owned);
+    WaitForSingleObject(release, 60000);
+    other->Unlock();
+  });
+  ASSERT_EQ(WaitForSingleObject(owned, 60000), WAIT_OBJECT_0);
+  EXPECT_FALSE(WriteHandOverText(*Running, "NEW", 10));
+  EXPECT_EQ(std::string(Bytes(4).data()), "OLD");
+  SetEvent(release);
+  writer.join();
+  CloseHandle(owned);
+  CloseHandle(release);
+  EXPECT_TRUE(WriteHandOverText(*Running, "NEW", 10)) << "free again";
+  EXPECT_EQ(TakeHandOverText(), "NEW");
+}
+
+TEST_F(HandOverTextTest, WithoutTheAreaNothingIsTaken) {
+  Running.reset();
+  EXPECT_EQ(TakeHandOverText(), "");
+}
+
+// ---- ForceForeground ---------------------------------------------------------------------------
+
+namespace {
+
+const HWND Window = reinterpret_cast<HWND>(0x1234);
+const HWND Other = reinterpret_cast<HWND>(0x5678);
+
+// The system as the test sets it up, with a log of what was asked of it.
+class TFakeForeground final : public TForegroundPort {
+ public:
+  bool Iconic = false;
+  bool AttachWorks = true;
+  bool SetWorks = true;          // SetForeground makes the window the foreground window
+  bool SetWorksUnlocked = true;  // ... also when the lock time-out is 0
+  HWND Foreground = Other;
+  DWORD TimeOut = 200000;
+  std::vector<std::string> Log;
+
+  bool IsIconic(HWND) override { return Iconic; }
+  void Restore(HWND) override {
+    Log.push_back("restore");
+    Iconic = false;
+  }
+  HWND ForegroundWindow() override { return Foreground; }
+  DWORD ThreadOf(HWND W) override { return W == Window ? 1 : 2; }
+  bool AttachInput(DWORD Thread, DWORD To, bool Attach) override {
+    Log.push_back((Attach ? "attach " : "detach ") + std::to_string(Thread) + " " + std::to_string(To));
+    return AttachWorks;
+  }
+  void BringToTop(HWND) override { Log.push_back("top"); }
+  void SetForeground(HWND W) override {
+    Log.push_back("foreground");
+    if (SetWorks || (SetWorksUnlocked && TimeOut == 0)) Foreground = W;
+  }
+  DWORD LockTimeOut() override { return TimeOut; }
+  void SetLockTimeOut(DWORD Milliseconds) override {
+    Log.push_back("time-out " + std::to_string(Milliseconds));
+    TimeOut = Milliseconds;
+  }
+};
+
+OSVERSIONINFOA Os(DWORD Platform, DWORD Major, DWORD Minor) {
+  OSVERSIONINFOA os{};
+  os.dwPlatformId = Platform;
+  os.dwMajorVersion = Major;
+  os.dwMinorVersion = Minor;
+  return os;
+}
+
+struct TForegroundRig {
+  TFakeForeground Port;
+  TForegroundPort* Previous = SetForegroundPort(&Port);
+  ~TForegroundRig() { SetForegroundPort(Previous); }
+};
+
+}  // namespace
+
+TEST(ForceForeground, AttachesToTheForegroundWindowsInput) {
+  TForegroundRig rig;
+  rig.Port.Iconic = true;
+  EXPECT_TRUE(ForceForeground(Window, Os(VER_PLATFORM_WIN32_NT, 5, 1)));
+  EXPECT_EQ(rig.Port.Log, (std::vector<std::string>{"restore", "attach 1 2", "top", "foreground", "detach 1 2"}));
+}
+
+TEST(ForceForeground, LiftsTheLockTimeOutForAMomentAndPutsBackTheValueItFound) {
+  for (const bool attachWorks : {false, true}) {
+    TForegroundRig rig;
+    rig.Port.AttachWorks = attachWorks;
+    rig.Port.SetWorks = false;  // refused while the lock time-out runs
+    rig.Port.TimeOut = 123456;
+    EXPECT_TRUE(ForceForeground(Window, Os(VER_PLATFORM_WIN32_NT, 6, 1)));
+    EXPECT_EQ(rig.Port.TimeOut, 123456u) << attachWorks;
+    const std::vector<std::string> unlocked = {"time-out 0", "top", "foreground", "time-out 123456"};
+    EXPECT_TRUE(std::equal(unlocked.begin(), unlocked.end(), rig.Port.Log.end() - 4)) << attachWorks;
+  }
+}
+
+TEST(ForceForeground, OlderSystemsOnlyBringTheWindowToTheTop) {
+  const OSVERSIONINFOA older[] = {Os(VER_PLATFORM_WIN32_WINDOWS, 4, 0), Os(VER_PLATFORM_WIN32_NT, 4, 0)};
+  for (const OSVERSIONINFOA& os : older) {
+    TForegroundRig rig;
+    rig.Port.SetWorks = false;
+    EXPECT_FALSE(ForceForeground(Window, os));
+    EXPECT_EQ(rig.Port.Log, (std::vector<std::string>{"top", "foreground"})) << os.dwPlatformId;
+  }
+  TForegroundRig windows98;
+  ForceForeground(Window, Os(VER_PLATFORM_WIN32_WINDOWS, 4, 10));
+  EXPECT_EQ(windows98.Port.Log.front(), "attach 1 2") << "Windows 98 locks the foreground";
+}
+
+TEST(ForceForeground, TheForegroundWindowNeedsNothing) {
+  TForegroundRig rig;
+  rig.Port.Foreground = Window;
+  EXPECT_TRUE(ForceForeground(Window, Os(VER_PLATFORM_WIN32_NT, 5, 0)));
+  EXPECT_TRUE(rig.Port.Log.empty());
+}
