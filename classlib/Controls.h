@@ -578,6 +578,11 @@ class TWinControl : public TControl {
   static void Publish(TPublisher<TWinControl>& p);
 
   HWND Handle();
+  // Moves the control under another parent keeping its window, so the window's mouse capture
+  // and a loop waiting on it go on (a toolbar dragged from one dock to another). The window
+  // goes only when there is no new parent or it has none.
+  void SetParentKeepingWindow(TWinControl* parent);
+
   bool HandleAllocated() const { return handle_ != nullptr; }
   void HandleNeeded();
   // A control made for a window that exists elsewhere (ParentWindow) is placed in it.
@@ -731,6 +736,7 @@ class TWinControl : public TControl {
   int oldParentWidth_ = -1, oldParentHeight_ = -1;
   bool aligning_ = false;
   bool ctl3D_ = true, parentCtl3D_ = true;
+  bool keepWindow_ = false;
 };
 
 // ---- Painted controls ---------------------------------------------------------------------

@@ -37,7 +37,7 @@ void TWinControl::RemoveControl(TControl* control) {
   if (auto* w = dynamic_cast<TWinControl*>(control)) {
     if (TCustomForm* form = ParentForm(); form && !ComponentState().Contains(csDestroying))
       form->DefocusControl(w, true);
-    w->DestroyHandle();
+    if (!w->keepWindow_) w->DestroyHandle();
     tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), w), tabList_.end());
   } else {
     control->Invalidate();
@@ -47,6 +47,15 @@ void TWinControl::RemoveControl(TControl* control) {
   control->parent_ = nullptr;
   Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(control), FALSE);
   if (control->align_ != alNone && !ComponentState().Contains(csDestroying)) Realign();
+}
+
+void TWinControl::SetParentKeepingWindow(TWinControl* parent) {
+  keepWindow_ = true;
+  {
+    TScopeGuard restore([this] { keepWindow_ = false; });
+    TControl::SetParent(parent);
+  }
+  if (!parent) DestroyHandle();
 }
 
 bool TWinControl::ContainsControl(TControl* control) const {

@@ -561,6 +561,7 @@ void TCustomForm::Dispatch(TMessage& m) {
       if (HandleMenuOwnerDraw(m)) return;
       break;
     case WM_MDIACTIVATE:
+    case WM_SIZE:
     case CM_TEXTCHANGED:
       TScrollingWinControl::Dispatch(m);
       MDIChildDispatch(m);

@@ -46,6 +46,11 @@ enum TPosition {
 CLASSLIB_ENUM(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
               "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter")
 
+// Sent to an MDI frame's window whenever one of its children comes, goes, is activated,
+// renamed, maximized, minimized or restored, so parties that subclass the frame (a menu bar
+// drawing the active child's caption buttons) hear of it. The class library's own number.
+inline constexpr UINT CM_MDICHILDCHANGE = CM_BASE + 0x100;
+
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 CLASSLIB_ENUM(TWindowState, "wsNormal", "wsMinimized", "wsMaximized")
 
@@ -164,7 +169,7 @@ class TCustomForm : public TScrollingWinControl {
   // controls leave. The system lists the children in the frame's WindowMenu unless the
   // frame's menu is owner-drawn (such a menu lists them itself); a frame asks its client to
   // refresh that list (WM_MDIREFRESHMENU) whenever a child comes, goes, is activated or
-  // renamed.
+  // renamed (and tells the frame, CM_MDICHILDCHANGE).
   HWND ClientHandle() const { return clientHandle_; }
   TMenuItem* WindowMenu() const { return windowMenu_; }
   void SetWindowMenu(TMenuItem* item);
@@ -244,6 +249,7 @@ class TCustomForm : public TScrollingWinControl {
   TMainMenu* menu_ = nullptr;
   TMenuItem* windowMenu_ = nullptr;
   HWND clientHandle_ = nullptr;
+  WPARAM mdiSizeState_ = SIZE_RESTORED;  // an MDI child's last size state
   TWinControl* activeControl_ = nullptr;
   TWinControl* focusedControl_ = nullptr;
   TModalResult modalResult_ = mrNone;

@@ -91,6 +91,7 @@ void TCustomForm::DestroyWindowHandle() {
   TScrollingWinControl::DestroyWindowHandle();
   SendMessageA(client, WM_MDIREFRESHMENU, 0, 0);
   DrawMenuBar(GetParent(client));
+  SendMessageA(GetParent(client), CM_MDICHILDCHANGE, 0, 0);
 }
 
 void TCustomForm::ShowMDIChild() {
@@ -103,11 +104,20 @@ void TCustomForm::RefreshMDIMenu() const {
   if (!client) return;
   SendMessageA(client, WM_MDIREFRESHMENU, 0, 0);
   DrawMenuBar(GetParent(client));
+  SendMessageA(GetParent(client), CM_MDICHILDCHANGE, 0, 0);
 }
 
 void TCustomForm::MDIChildDispatch(TMessage& m) {
   if (!IsMDIChild()) return;
-  if ((m.Msg == WM_MDIACTIVATE && reinterpret_cast<HWND>(m.LParam) == handle_) || m.Msg == CM_TEXTCHANGED)
+  // Of the sizes only a new state counts (maximized, minimized, restored): a plain resize is
+  // no news for the frame.
+  bool newSizeState = false;
+  if (m.Msg == WM_SIZE && m.WParam <= SIZE_MAXIMIZED) {
+    newSizeState = m.WParam != mdiSizeState_;
+    mdiSizeState_ = m.WParam;
+  }
+  if ((m.Msg == WM_MDIACTIVATE && reinterpret_cast<HWND>(m.LParam) == handle_) || m.Msg == CM_TEXTCHANGED ||
+      newSizeState)
     RefreshMDIMenu();
 }
 

@@ -334,6 +334,8 @@ class TStringGrid : public TCustomGrid {
   void SetObjects(int col, int row, TObject* value);
   // Copies texts and object references of one row over another.
   void CopyRow(int from, int to);
+  // Exchanges the texts and object references of two rows (also beyond the count).
+  void ExchangeRows(int a, int b);
   // Inserts an empty row or column before index (the count grows by one); deletes one (the
   // count shrinks by one). Objects move with their cells.
   void InsertRow(int index);

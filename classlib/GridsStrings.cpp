@@ -78,6 +78,22 @@ void TStringGrid::CopyRow(int from, int to) {
   InvalidateRow(to);
 }
 
+void TStringGrid::ExchangeRows(int a, int b) {
+  if (a < 0 || b < 0) throw EInvalidGridOperation("Grid index out of range");
+  if (a == b) return;
+  auto first = rows_.extract(a), second = rows_.extract(b);
+  if (first) {
+    first.key() = b;
+    rows_.insert(std::move(first));
+  }
+  if (second) {
+    second.key() = a;
+    rows_.insert(std::move(second));
+  }
+  InvalidateRow(a);
+  InvalidateRow(b);
+}
+
 void TStringGrid::ClearRow(int row) {
   rows_.erase(row);
   InvalidateRow(row);

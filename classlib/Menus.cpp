@@ -476,8 +476,9 @@ void TMenu::Rebuild() {
   for (TMenuItem* i : items_->items_) i->AppendTo(handle_, ownerDraw_);
 }
 
-void TMenu::MenuChanged(TObject*, TMenuItem*, bool rebuild) {
+void TMenu::MenuChanged(TObject* sender, TMenuItem* source, bool rebuild) {
   if (rebuild) Rebuild();
+  OnChange(sender, source, rebuild);
 }
 
 void TMenu::SetOwnerDraw(bool v) {

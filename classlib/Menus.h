@@ -177,8 +177,10 @@ class TMenu : public TComponent {
   bool IsRightToLeft() const { return biDiMode_ != bdLeftToRight; }
 
   // Called for every change of an item (sender), with the item it concerns (source; null
-  // for the menu as a whole); rebuild when the native items must be made again.
+  // for the menu as a whole); rebuild when the native items must be made again. Fires
+  // OnChange with the same.
   virtual void MenuChanged(TObject* sender, TMenuItem* source, bool rebuild);
+  TEvent<void(TObject* Sender, TMenuItem* Source, bool Rebuild)> OnChange;
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;

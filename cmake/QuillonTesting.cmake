@@ -15,7 +15,8 @@
 #   quillon_wine_test(<test> [DESKTOP] [LOCKS <names...>]): a test (any command) that runs a
 #     Windows program. A DESKTOP test gets the next desktop prefix in turn, so the prefix of
 #     a test is fixed by the order of the calls: a failure reproduces in the same prefix.
-#   quillon_fuzz(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <dirs or files...>])
+#   quillon_fuzz(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <dirs or files...>]
+#                [OPTIONS <libFuzzer flags...>])
 #   quillon_sample(<name> SOURCES <files...> [LIBS <targets...>])
 #     A control family's sample program: shown for screenshots when run bare; its CTest
 #     entry runs it with `--bmp <name>.bmp`, so its painting is exercised with the tests.
@@ -166,7 +167,7 @@ function(quillon_fuzz name)
   if(NOT QUILLON_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS;CORPUS;OPTIONS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -182,8 +183,9 @@ function(quillon_fuzz name)
       string(APPEND copy_seeds " && cp '${seed}' '${corpus}'")
     endif()
   endforeach()
+  list(JOIN F_OPTIONS " " options)
   add_test(NAME ${name}
-           COMMAND sh -c "${copy_seeds} && exec \"$0\" -max_total_time=${QUILLON_FUZZ_SECONDS} '${corpus}'" $<TARGET_FILE:${name}>)
+           COMMAND sh -c "${copy_seeds} && exec \"$0\" -max_total_time=${QUILLON_FUZZ_SECONDS} ${options} '${corpus}'" $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
 

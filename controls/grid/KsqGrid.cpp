@@ -117,6 +117,12 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Property("VAlignment", &TKsqStringGrid::VAlignment, &TKsqStringGrid::SetVAlignment).Default(vtaTop);
   p.Property("Version", &TKsqStringGrid::Version, &TKsqStringGrid::SetVersion);
   p.Property("WordWrap", &TKsqStringGrid::GetWordWrap, &TKsqStringGrid::SetWordWrap).Default(true);
+  // Filtering.
+  p.Property("AutoFilterUpdate", &TKsqStringGrid::AutoFilterUpdate).Default(true);
+  p.Property("Filter", &TKsqStringGrid::Filter, &TKsqStringGrid::SetFilter).Stored(&TKsqStringGrid::FilterStored);
+  p.Property("FilterActive", &TKsqStringGrid::FilterActive, &TKsqStringGrid::SetFilterActive).Default(false);
+  p.Property("FilterDropDown", &TKsqStringGrid::FilterDropDown, &TKsqStringGrid::SetFilterDropDown);
+  p.Property("FilterDropDownRow", &TKsqStringGrid::FilterDropDownRow, &TKsqStringGrid::SetFilterDropDownRow).Default(0);
   p.Event("OnCanEditCell", &TKsqStringGrid::OnCanEditCell);
   p.Event("OnCellsChanged", &TKsqStringGrid::OnCellsChanged);
   p.Event("OnCellValidate", &TKsqStringGrid::OnCellValidate);
@@ -187,6 +193,25 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnRightClickCell", &TKsqStringGrid::OnRightClickCell);
   p.Event("OnRowChanging", &TKsqStringGrid::OnRowChanging);
   p.Event("OnSelectionChanged", &TKsqStringGrid::OnSelectionChanged);
+  PublishCellFeatures(p);
+  // Rows inserted, removed, sorted, filtered and searched.
+  p.Event("OnCustomFilter", &TKsqStringGrid::OnCustomFilter);
+  p.Event("OnFilterDone", &TKsqStringGrid::OnFilterDone);
+  p.Event("OnFilterProgress", &TKsqStringGrid::OnFilterProgress);
+  p.Event("OnFilterSelect", &TKsqStringGrid::OnFilterSelect);
+  p.Event("OnAutoDeleteRow", &TKsqStringGrid::OnAutoDeleteRow);
+  p.Event("OnAutoInsertRow", &TKsqStringGrid::OnAutoInsertRow);
+  p.Event("OnCanDeleteRow", &TKsqStringGrid::OnCanDeleteRow);
+  p.Event("OnCanInsertRow", &TKsqStringGrid::OnCanInsertRow);
+  p.Event("OnCanSort", &TKsqStringGrid::OnCanSort);
+  p.Event("OnClickSort", &TKsqStringGrid::OnClickSort);
+  p.Event("OnCreatedSearchFooter", &TKsqStringGrid::OnCreatedSearchFooter);
+  p.Event("OnSearchEditChange", &TKsqStringGrid::OnSearchEditChange);
+  p.Event("OnSearchFooterAction", &TKsqStringGrid::OnSearchFooterAction);
+  p.Event("OnSearchFooterClose", &TKsqStringGrid::OnSearchFooterClose);
+  p.Event("OnCustomCompare", &TKsqStringGrid::OnCustomCompare);
+  p.Event("OnGetFormat", &TKsqStringGrid::OnGetFormat);
+  p.Event("OnRawCompare", &TKsqStringGrid::OnRawCompare);
   p.Implements<IStyledComponent>();
 }
 
@@ -254,13 +279,15 @@ void TKsqStringGrid::CreateOwnedObjects() {
 void TKsqStringGrid::CreateLastObjects() {
   columnOrder_ = std::make_unique<TIntList>();
   rowCheckGraphic_ = std::make_unique<TCellGraphic>();
+  CreateCellFeatureObjects();
   officeHint_ = std::make_unique<TKsqHintInfo>();
-  dropList_ = new TListBox(this);
+  dropList_ = new TDropList(this);
   dropList_->SetName("droplist");
   dropList_->SetBounds(0, 0, 0, 0);
   dropList_->SetVisible(false);
   dropList_->SetParent(this);
   columnFilter_ = std::make_unique<TStringList>();
+  CreateSearchPanel();
   if (InDesigner()) return;
   for (uint8_t direction = 0; direction < 4; ++direction) arrows_[direction] = new TArrowWindow(this, direction);
 }
@@ -386,6 +413,7 @@ void TKsqStringGrid::Loaded() {
   UpdateScrollBarsAlways(false);
   if (autoThemeAdapt_) ApplyThemeScheme(GetThemeScheme());
   RememberColumnWidths();
+  LoadedCellFeatures();
 }
 
 void TKsqStringGrid::Assign(TPersistent* source) {

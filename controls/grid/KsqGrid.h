@@ -14,11 +14,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BaseGrid.h"
+#include "ExtCtrls.h"
 #include "KsqGridLooks.h"
 #include "KsqObj.h"
 #include "KsqGridUnit.h"
@@ -104,6 +106,11 @@ class TCellGraphic : public TPersistent {
   int CellErrFrom = 0;
   int CellErrLen = 0;
   std::string CellText;
+  // Where the object slots hold colours (progress bars, pies, range indicators): the first
+  // slot's and the second's. Neither published nor copied, as the slots are not.
+  TColor FirstColor = clNone, SecondColor = clNone;
+  // A node's extra value (-1, or the column a group header groups); a radio group's index.
+  int VariantValue = 0;
 };
 
 // ---- Settings objects ---------------------------------------------------------------------
@@ -387,6 +394,10 @@ CLASSLIB_ENUM(TGridLook, "glStandard", "glSoft", "glClassic", "glKsq", "glXP", "
 // and the pressed one.
 enum TFixedColorSet { fcsLook, fcsHover, fcsDown };
 
+// How check boxes, radio buttons and cell buttons are drawn.
+enum TGridControlStyle { csClassic, csFlat, csWinXP, csTarvel, csKsq, csGlyph, csTheme };
+CLASSLIB_ENUM(TGridControlStyle, "csClassic", "csFlat", "csWinXP", "csTarvel", "csKsq", "csGlyph", "csTheme")
+
 // The looks of fixed cells and of the cell controls. Writing a fixed gradient colour other
 // than clNone also writes the grid's copy of it, which is what painting reads.
 class TControlLook : public TPersistent {
@@ -405,6 +416,36 @@ class TControlLook : public TPersistent {
   bool SpinButtonsAlwaysVisible() const { return spinButtonsAlwaysVisible_; }
   void SetSpinButtonsAlwaysVisible(bool v) { StoreAndInvalidate(spinButtonsAlwaysVisible_, v); }
   bool FixedDropDownButton = false;
+  // The cell controls' look: each setter repaints the grid.
+  TGridControlStyle ControlStyle() const { return controlStyle_; }
+  void SetControlStyle(TGridControlStyle v) { StoreAndInvalidate(controlStyle_, v); }
+  TColor Color() const { return color_; }
+  void SetColor(TColor v) { StoreAndInvalidate(color_, v); }
+  TColor CommentColor() const { return commentColor_; }
+  void SetCommentColor(TColor v) { StoreAndInvalidate(commentColor_, v); }
+  TBitmap* CheckedGlyph() const { return glyphs_[0].get(); }
+  void SetCheckedGlyph(TBitmap* v) { StoreGlyph(0, v); }
+  TBitmap* UnCheckedGlyph() const { return glyphs_[1].get(); }
+  void SetUnCheckedGlyph(TBitmap* v) { StoreGlyph(1, v); }
+  TBitmap* RadioOnGlyph() const { return glyphs_[2].get(); }
+  void SetRadioOnGlyph(TBitmap* v) { StoreGlyph(2, v); }
+  TBitmap* RadioOffGlyph() const { return glyphs_[3].get(); }
+  void SetRadioOffGlyph(TBitmap* v) { StoreGlyph(3, v); }
+  bool FlatButton() const { return flatButton_; }
+  void SetFlatButton(bool v) { StoreAndInvalidate(flatButton_, v); }
+  bool NoDisabledCheckRadioLook() const { return noDisabledCheckRadioLook_; }
+  void SetNoDisabledCheckRadioLook(bool v) { StoreAndInvalidate(noDisabledCheckRadioLook_, v); }
+  bool NoDisabledButtonLook() const { return noDisabledButtonLook_; }
+  void SetNoDisabledButtonLook(bool v) { StoreAndInvalidate(noDisabledButtonLook_, v); }
+  int ProgressMarginX() const { return progressMarginX_; }
+  void SetProgressMarginX(int v) { StoreAndInvalidate(progressMarginX_, v); }
+  int ProgressMarginY() const { return progressMarginY_; }
+  void SetProgressMarginY(int v) { StoreAndInvalidate(progressMarginY_, v); }
+  bool ProgressXP() const { return progressXP_; }
+  void SetProgressXP(bool v) { StoreAndInvalidate(progressXP_, v); }
+  TColor ProgressBorderColor = clGray;
+  // Check boxes and radio groups react also in cells that may not be edited.
+  bool CheckAlwaysActive = false, RadioAlwaysActive = false;
 
   const TFixedCellColors& Colors(TFixedColorSet set) const { return sets_[set]; }
   TColor FixedGradientFrom() const { return sets_[fcsLook].From; }
@@ -444,39 +485,247 @@ class TControlLook : public TPersistent {
   TFixedCellColors sets_[3];
   int checkSize_ = 15, radioSize_ = 10;
   bool dropDownAlwaysVisible_ = false, spinButtonsAlwaysVisible_ = false;
+  void StoreGlyph(int index, TBitmap* v);
+  TGridControlStyle controlStyle_ = csTheme;
+  TColor color_ = clBlack, commentColor_ = clRed;
+  // Checked, unchecked, radio on, radio off.
+  std::unique_ptr<TBitmap> glyphs_[4]{std::make_unique<TBitmap>(), std::make_unique<TBitmap>(),
+                                      std::make_unique<TBitmap>(), std::make_unique<TBitmap>()};
+  bool flatButton_ = false, noDisabledCheckRadioLook_ = false, noDisabledButtonLook_ = false, progressXP_ = false;
+  int progressMarginX_ = 2, progressMarginY_ = 2;
 };
 
-// The search footer's colours and its theme switch; the footer itself comes with searching.
+// ---- Searching -----------------------------------------------------------------------------
+enum TGridFindOption {
+  foCaseSensitive,
+  foWholeCell,
+  foPattern,
+  foRowWise,
+  foAtStart,
+  foCurrentRow,
+  foCurrentColumn,
+  foFixedCells,
+  foGoTo,
+  foPlainText,
+  foBackward,
+  foHiddenColumns,
+  foGivenColumn,
+  foGivenRow,
+  foSelection,
+  foHiddenRows
+};
+using TGridFindOptions = TSet<TGridFindOption>;
+enum TSearchDirection { sdTopBottom, sdLeftRight };
+CLASSLIB_ENUM(TSearchDirection, "sdTopBottom", "sdLeftRight")
+
+// What the search footer shows and how its searches run. Every setter fires OnChange (the
+// Show... and Visible setters only on a change); the grid then refreshes the panel.
 class TSearchFooter : public TPersistent {
   CLASSLIB_CLASS(TSearchFooter, TPersistent)
+  TSearchFooter();
+  ~TSearchFooter() override;
   static void Publish(TPublisher<TSearchFooter>& p);
-  // Copies without firing OnChange.
+  // Copies all but AutoSearch and SearchFixedCells, without firing OnChange.
   void Assign(TPersistent* source) override;
+  bool AutoSearch() const { return autoSearch_; }
+  void SetAutoSearch(bool v) { Store(autoSearch_, v); }
   TColor Color() const { return color_; }
   void SetColor(TColor v) { Store(color_, v); }
   TColor ColorTo() const { return colorTo_; }
   void SetColorTo(TColor v) { Store(colorTo_, v); }
+  TFont* Font() const { return font_.get(); }
+  void SetFont(TFont* v);
+  // Captions and hints, each with its setter firing OnChange.
+  const std::string& FindNextCaption() const { return texts_[0]; }
+  void SetFindNextCaption(const std::string& v) { Store(texts_[0], v); }
+  const std::string& FindPrevCaption() const { return texts_[1]; }
+  void SetFindPrevCaption(const std::string& v) { Store(texts_[1], v); }
+  const std::string& HighLightCaption() const { return texts_[2]; }
+  void SetHighLightCaption(const std::string& v) { Store(texts_[2], v); }
+  const std::string& HintClose() const { return texts_[3]; }
+  void SetHintClose(const std::string& v) { Store(texts_[3], v); }
+  const std::string& HintFindNext() const { return texts_[4]; }
+  void SetHintFindNext(const std::string& v) { Store(texts_[4], v); }
+  const std::string& HintFindPrev() const { return texts_[5]; }
+  void SetHintFindPrev(const std::string& v) { Store(texts_[5], v); }
+  const std::string& HintHighlight() const { return texts_[6]; }
+  void SetHintHighlight(const std::string& v) { Store(texts_[6], v); }
+  const std::string& MatchCaseCaption() const { return texts_[7]; }
+  void SetMatchCaseCaption(const std::string& v) { Store(texts_[7], v); }
+  bool SearchActiveColumnOnly() const { return searchActiveColumnOnly_; }
+  void SetSearchActiveColumnOnly(bool v) { Store(searchActiveColumnOnly_, v); }
+  int SearchColumn() const { return searchColumn_; }
+  void SetSearchColumn(int v) { Store(searchColumn_, v); }
+  bool SearchMatchStart() const { return searchMatchStart_; }
+  void SetSearchMatchStart(bool v) { Store(searchMatchStart_, v); }
+  bool SearchFixedCells() const { return searchFixedCells_; }
+  void SetSearchFixedCells(bool v) { Store(searchFixedCells_, v); }
+  TSearchDirection SearchDirection() const { return searchDirection_; }
+  void SetSearchDirection(TSearchDirection v) { Store(searchDirection_, v); }
+  bool ShowClose() const { return shows_[0]; }
+  void SetShowClose(bool v) { StoreChanged(shows_[0], v); }
+  bool ShowFindNext() const { return shows_[1]; }
+  void SetShowFindNext(bool v) { StoreChanged(shows_[1], v); }
+  bool ShowFindPrev() const { return shows_[2]; }
+  void SetShowFindPrev(bool v) { StoreChanged(shows_[2], v); }
+  bool ShowHighLight() const { return shows_[3]; }
+  void SetShowHighLight(bool v) { StoreChanged(shows_[3], v); }
+  bool ShowMatchCase() const { return shows_[4]; }
+  void SetShowMatchCase(bool v) { StoreChanged(shows_[4], v); }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v) { StoreChanged(visible_, v); }
   bool AutoThemeAdapt() const { return autoThemeAdapt_; }
   void SetAutoThemeAdapt(bool v) { Store(autoThemeAdapt_, v); }
+  // The text the buttons searched for last.
+  std::string LastSearch;
   TNotifyEvent OnChange;
+  // Captions, hints and the font are written to a description only once changed.
+  template <int I>
+  bool TextStored() const {
+    return texts_[I] != kDefaultTexts[I];
+  }
+  bool FontStored() const { return fontChanged_; }
 
  private:
+  static constexpr const char* kDefaultTexts[8] = {
+      "Find &next",           "Find &previous", "Highlight", "Close", "Find next occurence", "Find previous occurence",
+      "Highlight occurences", "Match case"};
   template <class T>
   void Store(T& field, T value) {
     field = value;
     OnChange(this);
   }
+  template <class T>
+  void StoreChanged(T& field, T value) {
+    if (field != value) Store(field, value);
+  }
+  bool autoSearch_ = true;
   TColor color_ = clWhite, colorTo_ = clBtnFace;
-  bool autoThemeAdapt_ = false;
+  std::unique_ptr<TFont> font_;
+  std::string texts_[8] = {kDefaultTexts[0], kDefaultTexts[1], kDefaultTexts[2], kDefaultTexts[3],
+                           kDefaultTexts[4], kDefaultTexts[5], kDefaultTexts[6], kDefaultTexts[7]};
+  bool fontChanged_ = false;
+  bool searchActiveColumnOnly_ = false, searchMatchStart_ = false, searchFixedCells_ = false;
+  int searchColumn_ = -1;
+  TSearchDirection searchDirection_ = sdTopBottom;
+  bool shows_[5] = {true, true, true, true, true};
+  bool visible_ = false, autoThemeAdapt_ = false;
 };
 
-// The sort column and the colours of its header; the sorting itself comes with its own unit.
+// The find edit: Enter and Ctrl+Enter are its own (no line break, no beep).
+class TRetEdit : public TEdit {
+  CLASSLIB_CLASS(TRetEdit, TEdit)
+  explicit TRetEdit(TComponent* owner) : TEdit(owner) {}
+  void Dispatch(TMessage& message) override;
+  TNotifyEvent OnReturn, OnCtrlReturn;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+};
+
+class TKsqGridButton;
+class TCheckBox;
+
+// The search footer's panel at the grid's bottom: find edit, find-next, find-previous,
+// highlight and close buttons and a match-case box.
+class TSearchPanel : public TPanel {
+  CLASSLIB_CLASS(TSearchPanel, TPanel)
+  explicit TSearchPanel(TComponent* owner);
+  static void Publish(TPublisher<TSearchPanel>& p);
+  TColor ColorTo() const { return colorTo_; }
+  void SetColorTo(TColor v);
+  TColor LineColor = clSilver;
+  TRetEdit* FindEdit() const { return edit_; }
+  TKsqGridButton* ForwardButton() const { return forward_; }
+  TKsqGridButton* BackwardButton() const { return backward_; }
+  TKsqGridButton* HighlightButton() const { return highlight_; }
+  TKsqGridButton* CloseButton() const { return close_; }
+  TCheckBox* MatchCase() const { return matchCase_; }
+  // Places the children (mirrored when reading right to left).
+  void PlaceChildren();
+  TNotifyEvent OnForwardClick, OnBackwardClick, OnEditChange, OnHighlightClick, OnCloseClick, OnCreated;
+
+ protected:
+  void CreateWnd() override;
+  void Paint() override;
+
+ private:
+  void EditChanged(TObject*);
+  TRetEdit* edit_;
+  TKsqGridButton *forward_, *backward_, *highlight_, *close_;
+  TCheckBox* matchCase_;
+  TColor colorTo_ = clNone;
+};
+
+// ---- Sorting -------------------------------------------------------------------------------
+enum TSortStyle {
+  ssAutomatic,
+  ssAlphabetic,
+  ssNumeric,
+  ssDate,
+  ssAlphaNoCase,
+  ssAlphaCase,
+  ssShortDateEU,
+  ssShortDateUS,
+  ssCustom,
+  ssFinancial,
+  ssAnsiAlphaCase,
+  ssAnsiAlphaNoCase,
+  ssRaw,
+  ssHTML,
+  ssImages,
+  ssCheckBox,
+  ssUnicode,
+  ssDateTime,
+  ssTime,
+  ssAlphaNumeric,
+  ssAlphaNumericNoCase
+};
+CLASSLIB_ENUM(TSortStyle, "ssAutomatic", "ssAlphabetic", "ssNumeric", "ssDate", "ssAlphaNoCase", "ssAlphaCase",
+              "ssShortDateEU", "ssShortDateUS", "ssCustom", "ssFinancial", "ssAnsiAlphaCase", "ssAnsiAlphaNoCase",
+              "ssRaw", "ssHTML", "ssImages", "ssCheckBox", "ssUnicode", "ssDateTime", "ssTime", "ssAlphaNumeric",
+              "ssAlphaNumericNoCase")
+enum TSortDirection { sdAscending, sdDescending };
+CLASSLIB_ENUM(TSortDirection, "sdAscending", "sdDescending")
+enum TSortBlankPosition { blFirst, blLast };
+CLASSLIB_ENUM(TSortBlankPosition, "blFirst", "blLast")
+
+// How the grid sorts, and the colours and glyphs of its sort header.
 class TSortSettings : public TPersistent {
   CLASSLIB_CLASS(TSortSettings, TPersistent)
-  explicit TSortSettings(TKsqStringGrid* grid = nullptr) : grid_(grid) {}
+  explicit TSortSettings(TKsqStringGrid* grid = nullptr);
+  ~TSortSettings() override;
   static void Publish(TPublisher<TSortSettings>& p);
+  // All but SortOnVirtualCells and IgnoreCase; the glyphs by picture.
   void Assign(TPersistent* source) override;
+  bool AutoSortForGrouping = true, AutoColumnMerge = false;
   int Column = -1;
+  // Repaints the grid.
+  bool Show() const { return show_; }
+  void SetShow(bool v);
+  bool IndexShow = false;
+  TColor IndexColor = clYellow;
+  bool Full = true, SingleColumn = false, IgnoreBlanks = false;
+  TSortBlankPosition BlankPos = blFirst;
+  bool AutoFormat = true;
+  TSortDirection Direction = sdAscending;
+  bool IgnoreCase = false;
+  TSortDirection InitSortDirection = sdAscending;
+  bool FixedCols = false, NormalCellsOnly = false;
+  // Below the grid's fixed rows, or Exception "Sort row should be smaller than number of fixed
+  // rows" and the old value stays.
+  int Row() const { return row_; }
+  void SetRow(int v);
+  bool UndoSort = false, SortOnVirtualCells = true;
+  // Owned; the setters copy the picture.
+  TBitmap* UpGlyph() const { return glyphs_[0].get(); }
+  void SetUpGlyph(TBitmap* v) { glyphs_[0]->Assign(v); }
+  TBitmap* DownGlyph() const { return glyphs_[1].get(); }
+  void SetDownGlyph(TBitmap* v) { glyphs_[1]->Assign(v); }
+  TBitmap* IndexUpGlyph() const { return glyphs_[2].get(); }
+  void SetIndexUpGlyph(TBitmap* v) { glyphs_[2]->Assign(v); }
+  TBitmap* IndexDownGlyph() const { return glyphs_[3].get(); }
+  void SetIndexDownGlyph(TBitmap* v) { glyphs_[3]->Assign(v); }
   // Each setter repaints the last fixed row when the value changes.
   TColor HeaderColor() const { return header_.From; }
   void SetHeaderColor(TColor v) { StoreHeader(header_.From, v); }
@@ -491,6 +740,9 @@ class TSortSettings : public TPersistent {
  private:
   void StoreHeader(TColor& field, TColor v);
   TKsqStringGrid* grid_;
+  bool show_ = false;
+  int row_ = 0;
+  std::unique_ptr<TBitmap> glyphs_[4];
   TFixedCellColors header_;
 };
 
@@ -510,6 +762,333 @@ class TShowModified : public TPersistent {
 
  private:
   TColor color_ = clYellow;
+};
+
+// ---- Background, bands and the progress look ------------------------------------------------
+enum TBackGroundDisplay { bdTile, bdFixed, bdGradientHorz, bdGradientVert };
+CLASSLIB_ENUM(TBackGroundDisplay, "bdTile", "bdFixed", "bdGradientHorz", "bdGradientVert")
+enum TBackGroundCells { bcNormal, bcFixed, bcAll };
+CLASSLIB_ENUM(TBackGroundCells, "bcNormal", "bcFixed", "bcAll")
+
+// A picture (tiled over the cells or placed at Left, Top) or a gradient from Color to ColorTo
+// behind the cells Cells names and in the client area beyond them. Every setter repaints.
+class TBackGround : public TPersistent {
+  CLASSLIB_CLASS(TBackGround, TPersistent)
+  explicit TBackGround(TKsqStringGrid* grid = nullptr);
+  ~TBackGround() override;
+  static void Publish(TPublisher<TBackGround>& p);
+  void Assign(TPersistent* source) override;
+  int Top() const { return top_; }
+  void SetTop(int v) { Store(top_, v); }
+  int Left() const { return left_; }
+  void SetLeft(int v) { Store(left_, v); }
+  TBackGroundDisplay Display() const { return display_; }
+  void SetDisplay(TBackGroundDisplay v) { Store(display_, v); }
+  TBackGroundCells Cells() const { return cells_; }
+  void SetCells(TBackGroundCells v) { Store(cells_, v); }
+  TColor ColorTo() const { return colorTo_; }
+  void SetColorTo(TColor v) { Store(colorTo_, v); }
+  TColor Color() const { return color_; }
+  void SetColor(TColor v) { Store(color_, v); }
+  // Copies the given bitmap.
+  TBitmap* Bitmap() const { return bitmap_.get(); }
+  void SetBitmap(TBitmap* v);
+  bool IsGradient() const { return display_ == bdGradientHorz || display_ == bdGradientVert; }
+
+ private:
+  template <class T>
+  void Store(T& field, T value);
+  TKsqStringGrid* grid_;
+  int top_ = 0, left_ = 0;
+  TBackGroundDisplay display_ = bdTile;
+  TBackGroundCells cells_ = bcNormal;
+  TColor colorTo_ = clBtnFace, color_ = clWindow;
+  std::unique_ptr<TBitmap> bitmap_;
+};
+
+// Rows in turns of PrimaryLength rows in PrimaryColor and SecondaryLength in SecondaryColor.
+// Active repaints; the colours and lengths repaint only while Active.
+class TBands : public TPersistent {
+  CLASSLIB_CLASS(TBands, TPersistent)
+  explicit TBands(TKsqStringGrid* grid = nullptr) : grid_(grid) {}
+  static void Publish(TPublisher<TBands>& p);
+  // Copies without repainting.
+  void Assign(TPersistent* source) override;
+  bool Print = false;
+  bool Active() const { return active_; }
+  void SetActive(bool v);
+  int PrimaryLength() const { return primaryLength_; }
+  void SetPrimaryLength(int v) { Store(primaryLength_, v); }
+  int SecondaryLength() const { return secondaryLength_; }
+  void SetSecondaryLength(int v) { Store(secondaryLength_, v); }
+  TColor PrimaryColor() const { return primaryColor_; }
+  void SetPrimaryColor(TColor v) { Store(primaryColor_, v); }
+  TColor SecondaryColor() const { return secondaryColor_; }
+  void SetSecondaryColor(TColor v) { Store(secondaryColor_, v); }
+  int TotalLength() const { return primaryLength_ + secondaryLength_; }
+  // The colour of a row counted from the first normal row; clNone without a length.
+  TColor ColorOfRow(int normalRow) const;
+
+ private:
+  template <class T>
+  void Store(T& field, T value);
+  TKsqStringGrid* grid_;
+  bool active_ = false;
+  int primaryLength_ = 1, secondaryLength_ = 1;
+  TColor primaryColor_ = clInfoBk, secondaryColor_ = clWindow;
+};
+
+// The look of ctXPProgress cells. A setter that changes a value raises OnChange.
+class TGridProgressAppearance : public TPersistent {
+  CLASSLIB_CLASS(TGridProgressAppearance, TPersistent)
+  static void Publish(TPublisher<TGridProgressAppearance>& p);
+  // Everything but OnChange, then OnChange.
+  void Assign(TPersistent* source) override;
+  struct TValues {
+    TColor CompleteColor = clRed, CompleteFontColor = clBlue, UnCompleteColor = clNone,
+           UnCompleteFontColor = clWindowText;
+    TColor Level0Color = clLime, Level0ColorTo = TColor(0xE1FFE1), Level1Color = clYellow,
+           Level1ColorTo = TColor(0xCAFFFF), Level2Color = TColor(0x53A9FF), Level2ColorTo = TColor(0xA8D3FF),
+           Level3Color = clRed, Level3ColorTo = TColor(0xCACAFF);
+    int Level1Perc = 70, Level2Perc = 90;
+    TColor BorderColor = clBlack;
+    bool ShowBorder = false, Stacked = false, ShowPercentage = true, CompletionSmooth = true, ShowGradient = true;
+    int Steps = 11;
+  };
+  const TValues& Values() const { return values_; }
+  template <auto Field>
+  auto Get() const {
+    return values_.*Field;
+  }
+  template <auto Field, class T>
+  void Set(T v) {
+    if (values_.*Field == v) return;
+    values_.*Field = v;
+    Changed();
+  }
+  void Changed() { OnChange(this); }
+  TNotifyEvent OnChange;
+
+ private:
+  TValues values_;
+};
+
+// ---- Cell graphics an application draws ------------------------------------------------------
+// The object of a ctInterface cell: it draws itself, before the text when IsBackground.
+class IGridCellGraphic {
+ public:
+  static constexpr TGUID IID{0xE3049910, 0xE249, 0x4EA2, {0x9E, 0x2B, 0x02, 0x43, 0x1F, 0x4D, 0x17, 0x97}};
+  virtual ~IGridCellGraphic() = default;
+  virtual void Draw(TCanvas* canvas, const TRect& rect, int col, int row, bool selected, TKsqStringGrid* grid) = 0;
+  virtual int GetWidth() = 0;
+  virtual int GetHeight() = 0;
+  virtual bool IsBackground() = 0;
+};
+
+// ---- Floating footer ------------------------------------------------------------------------
+enum TFooterStyle { fsFixedLastRow, fsColumnPreview, fsCustomPreview };
+CLASSLIB_ENUM(TFooterStyle, "fsFixedLastRow", "fsColumnPreview", "fsCustomPreview")
+using TCalcFooterEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value)>;
+
+// A strip along the grid's bottom that stays while the rows scroll: the last row as fixed
+// footer cells, a preview of one column of the current row, or a template of it.
+class TFloatingFooter : public TPersistent {
+  CLASSLIB_CLASS(TFloatingFooter, TPersistent)
+  explicit TFloatingFooter(TKsqStringGrid* grid = nullptr) : grid_(grid) {}
+  static void Publish(TPublisher<TFloatingFooter>& p);
+  void Assign(TPersistent* source) override;
+  TColor BorderColor() const { return borderColor_; }
+  void SetBorderColor(TColor v);
+  bool CalculateHiddenRows = true;
+  TColor Color() const { return color_; }
+  void SetColor(TColor v);
+  int Column() const { return column_; }
+  void SetColumn(int v);
+  const std::string& CustomTemplate() const { return customTemplate_; }
+  void SetCustomTemplate(const std::string& v);
+  TFooterStyle FooterStyle() const { return footerStyle_; }
+  void SetFooterStyle(TFooterStyle v);
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool v);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  // Follows the grid's DefaultRowHeight.
+  int Height = 22;
+  bool EnableCalculation = true;
+  TCalcFooterEvent OnCalcFooter;
+  // Repaints the panel.
+  void Invalidate();
+
+ private:
+  TKsqStringGrid* grid_;
+  TColor borderColor_ = clNone, color_ = clBtnFace;
+  int column_ = 0;
+  std::string customTemplate_;
+  TFooterStyle footerStyle_ = fsFixedLastRow;
+  bool showHint_ = false, visible_ = false;
+};
+
+// The floating footer's panel: it paints in its footer's style and hands clicks and hints of
+// its columns to the grid's events.
+class TFooterPanel : public TCustomPanel {
+  CLASSLIB_CLASS(TFooterPanel, TCustomPanel)
+  explicit TFooterPanel(TComponent* owner);
+  // The column whose hint was last prepared; -1 none.
+  int HoverColumn = -1;
+  // The column at x: fixed columns from 0, then those from LeftCol; -1 beyond the last.
+  int ColumnAt(int x);
+  // "<#n>" becomes the text of column n of the current row.
+  std::string ExpandTemplate(std::string templ);
+  TRect MirrorRect(bool rightToLeft, const TRect& r);
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateWnd() override;
+  void Paint() override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+ private:
+  TKsqStringGrid* Grid() const;
+  TRect FooterArea(int& width);
+  int PaintFixedLastRow();
+  int PaintColumnPreview();
+  int PaintCustomPreview();
+  void PaintFooterSeparators(const TRect& area);
+  void PaintFooterCell(int col, TRect r, bool scrolling);
+  void PaintPreviewFrame(const TRect& area);
+  void CMHintShow(TMessage& m);
+};
+
+// ---- Hints and balloons -----------------------------------------------------------------------
+// The balloon tooltip's settings; Enable reports through OnEnableChange.
+class TBalloonSettings : public TPersistent {
+  CLASSLIB_CLASS(TBalloonSettings, TPersistent)
+  static void Publish(TPublisher<TBalloonSettings>& p);
+  // Not Transparency; Enable without OnEnableChange.
+  void Assign(TPersistent* source) override;
+  int AutoHideDelay = -1, InitialDelay = -1, ReshowDelay = -1;  // milliseconds; -1 the system's
+  TColor BackgroundColor = clNone, TextColor = clNone;
+  uint8_t Transparency = 0;
+  bool Enable() const { return enable_; }
+  void SetEnable(bool v);
+  TNotifyEvent OnEnableChange;
+
+ private:
+  bool enable_ = false;
+};
+
+// A hint window that draws markup with the mini-HTML engine and UTF-16 cell texts with the
+// system's wide text drawing, framed, with a shadow, kept inside its monitor.
+class THTMLHintWindow : public THintWindow {
+  CLASSLIB_CLASS(THTMLHintWindow, THintWindow)
+  explicit THTMLHintWindow(TComponent* owner);
+  void ActivateHint(RECT rect, const std::string& hint) override;
+  RECT CalcHintRect(int maxWidth, const std::string& hint, void* data = nullptr) override;
+  void DrawFrame(const TRect& r, TColor topLeft, TColor bottomRight);
+  void Dispatch(TMessage& message) override;
+  // The face wide hints are drawn in; grids write theirs each time they prepare a hint.
+  static std::string WideHintFont;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void Paint() override;
+
+ private:
+  TPoint MeasureHint(int maxWidth, const std::string& hint);
+  int textWidth_ = 0, textHeight_ = 0;
+  std::wstring wideHint_;
+  bool wide_ = false;
+};
+
+// ---- Events of nodes, cell controls, the footer and hints -----------------------------------
+using TNodeAllowEvent = TEvent<void(TObject* Sender, int ARow, int ARowReal, bool& Allow)>;
+using TNodeClickEvent = TEvent<void(TObject* Sender, int ARow, int ARowReal)>;
+using TCheckBoxClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, bool State)>;
+using TRadioClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, int AIdx)>;
+using TRadioButtonClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
+using TButtonClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
+using TScrollCellEvent =
+    TEvent<void(TObject* Sender, int ACol, int ARow, int ScrollPosition, int ScrollMin, int ScrollMax)>;
+using TFooterPaintEvent = TEvent<void(TObject* Sender, int AColumn, TCanvas* Canvas, TRect ARect)>;
+using TAnchorHintEvent = TEvent<void(TObject* Sender, int ARow, int ACol, std::string& Anchor)>;
+using TCellBalloonEvent =
+    TEvent<void(TObject* Sender, int ACol, int ARow, std::string& ATitle, std::string& AText, int& AIcon)>;
+
+// ---- Filtering ---------------------------------------------------------------------------
+enum TFilterCells { fcVirtual, fcNormal, fcStripHTML, fcCalculated, fcRow };
+CLASSLIB_ENUM(TFilterCells, "fcVirtual", "fcNormal", "fcStripHTML", "fcCalculated", "fcRow")
+enum TFilterOperation { foSHORT, foNONE, foAND, foXOR, foOR };
+CLASSLIB_ENUM(TFilterOperation, "foSHORT", "foNONE", "foAND", "foXOR", "foOR")
+
+// One condition on one column (a real index), and how its result joins the ones before it.
+class TFilterData : public TCollectionItem {
+  CLASSLIB_CLASS(TFilterData, TCollectionItem)
+  explicit TFilterData(TCollection* collection) : TCollectionItem(collection) {}
+  static void Publish(TPublisher<TFilterData>& p);
+  void Assign(TPersistent* source) override;
+  int16_t Column = 0;
+  std::string Condition;
+  bool CaseSensitive = true;
+  TFilterCells Data = fcVirtual;
+  std::string Prefix, Suffix;
+  TFilterOperation Operation = foSHORT;
+};
+
+class TFilter : public TOwnedCollection {
+  CLASSLIB_CLASS(TFilter, TOwnedCollection)
+  explicit TFilter(TPersistent* grid = nullptr) : TOwnedCollection(grid, TFilterData::StaticClass()) {}
+  TFilterData* Add() { return static_cast<TFilterData*>(TCollection::Add()); }
+  TFilterData* Items(int index) const { return static_cast<TFilterData*>(TCollection::Items(index)); }
+  // The first item on the column, or a new one for it.
+  TFilterData* ColumnFilter(int column);
+};
+
+// The look of the filter drop-down list and the header button that opens it.
+class TFilterDropDown : public TPersistent {
+  CLASSLIB_CLASS(TFilterDropDown, TPersistent)
+  TFilterDropDown();
+  ~TFilterDropDown() override;
+  static void Publish(TPublisher<TFilterDropDown>& p);
+  // Color, ColumnWidth, Font, Height and Width.
+  void Assign(TPersistent* source) override;
+  bool AutoSize = false;
+  TColor Color = clWindow;
+  // As wide as the column, at its left edge.
+  bool ColumnWidth = false;
+  int Height = 150, Width = 150;
+  TFont* Font() const { return font_.get(); }
+  void SetFont(TFont* v) { font_->Assign(v); }
+  // Written to a description only once changed.
+  bool FontStored() const { return fontChanged_; }
+  // Any change of the bitmap fires OnChange.
+  TBitmap* Glyph() const { return glyph_.get(); }
+  void SetGlyph(TBitmap* v) { glyph_->Assign(v); }
+  TNotifyEvent OnChange;
+
+ private:
+  std::unique_ptr<TFont> font_;
+  std::unique_ptr<TBitmap> glyph_;
+  bool fontChanged_ = false;
+};
+
+using TDropSelectEvent = TEvent<void(TObject* Sender, int ItemIndex)>;
+
+// The filter list under a header button: Enter or a release over it hides it and reports the
+// chosen item; activation messages are swallowed so that the form keeps its caption look.
+class TDropList : public TListBox {
+  CLASSLIB_CLASS(TDropList, TListBox)
+  explicit TDropList(TComponent* owner) : TListBox(owner) {}
+  static void Publish(TPublisher<TDropList>& p);
+  void Dispatch(TMessage& message) override;
+  TDropSelectEvent OnSelect;
+
+ protected:
+  void KeyPress(char& key) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+ private:
+  void Choose();
 };
 
 // ---- Hidden rows ----------------------------------------------------------------------------
@@ -618,6 +1197,23 @@ using TAutoAdvanceEvent = TEvent<void(TObject* Sender, int OldRow, int OldCol, i
 using TAutoAddRowEvent = TEvent<void(TObject* Sender, int ARow)>;
 using TAutoInsertColEvent = TEvent<void(TObject* Sender, int ACol)>;
 using TCanAddRowEvent = TEvent<void(TObject* Sender, bool& CanAdd)>;
+using TCanInsertRowEvent = TEvent<void(TObject* Sender, int ARow, bool& CanInsert)>;
+using TCanDeleteRowEvent = TEvent<void(TObject* Sender, int ARow, bool& CanDelete)>;
+using TGridFormatEvent =
+    TEvent<void(TObject* Sender, int ACol, TSortStyle& AStyle, std::string& aPrefix, std::string& aSuffix)>;
+using TCustomCompareEvent = TEvent<void(TObject* Sender, const std::string& str1, const std::string& str2, int& Res)>;
+using TRawCompareEvent = TEvent<void(TObject* Sender, int ACol, int Row1, int Row2, int& Res)>;
+using TCanSortEvent = TEvent<void(TObject* Sender, int ACol, bool& DoSort)>;
+using TClickSortEvent = TEvent<void(TObject* Sender, int ACol)>;
+using TSearchEditChangeEvent = TEvent<void(TObject* Sender, const std::string& Value, bool& DefaultSearch)>;
+enum TSearchFooterAction { saFindFirst, saFindPrevious, saFindNext };
+CLASSLIB_ENUM(TSearchFooterAction, "saFindFirst", "saFindPrevious", "saFindNext")
+using TSearchFooterActionEvent =
+    TEvent<void(TObject* Sender, const std::string& Value, int ACol, int ARow, TSearchFooterAction SearchAction)>;
+using TCustomFilterEvent = TEvent<void(TObject* Sender, int ARow, bool& AcceptRow)>;
+using TFilterProgressEvent = TEvent<void(TObject* Sender, int16_t Progress)>;
+using TFilterSelectEvent = TEvent<void(TObject* Sender, int Column, int ItemIndex, const std::string& FriendlyName,
+                                       std::string& FilterCondition)>;
 using TEditCellDoneEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
 using TGetEditorPropEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TEditLink* AEditLink)>;
 using TEllipsClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& S)>;
@@ -761,7 +1357,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // The list in which the column order is kept, made 0 .. ColCount-1 again.
   TIntList* ColumnOrder() const { return columnOrder_.get(); }
   void ResetColumnOrder();
-  virtual void AddRow() { SetRowCount(RowCount() + 1); }
+  // One row at the end (before a shown floating footer), emptied.
+  virtual void AddRow();
 
   // ---- Looks kept for painting ----
   bool GetWordWrap() const { return WordWrap; }
@@ -1029,6 +1626,148 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   virtual TPoint CellGraphicExtent(int col, int row);
   int GetNodeIndent(int row) override;
 
+  // ---- Background, bands, cell graphics and cell controls (KsqGridBackground.cpp,
+  // KsqGridGraphics.cpp, KsqGridGlyphs.cpp, KsqGridCheckRadio.cpp) ----
+  TBackGround* BackGround() const { return backGround_.get(); }
+  void SetBackGround(TBackGround* v) { backGround_->Assign(v); }
+  TBands* Bands() const { return bands_.get(); }
+  void SetBands(TBands* v) { bands_->Assign(v); }
+  TGridProgressAppearance* ProgressAppearance() const { return progressAppearance_.get(); }
+  void SetProgressAppearance(TGridProgressAppearance* v) { progressAppearance_->Assign(v); }
+  // The client area right of the last column and below the last row.
+  void PaintBackgroundOutsideCells();
+  // The band colour of a cell, clNone where bands do not colour it.
+  TColor BandColor(int col, int row, bool printing);
+  // The cell's graphic (null when none) with where it goes and the room it takes.
+  TCellGraphic* GetCellGraphicLayout(int col, int row, TCellVAlign& vAlign, TCellHAlign& hAlign, bool& textBeside,
+                                     int& height, int& width);
+  void DrawCheckGlyph(TCanvas* canvas, const TRect& r, bool checked, TGridControlStyle style, bool enabled);
+  void DrawRadioGroup(TCanvas* canvas, const TRect& r, double scale, TGridControlStyle style, int col, int row,
+                      bool cellSelected, TStrings* items, bool disabled, bool horizontal, int index, int count);
+  // Cell kinds; all but the graphic itself follow merged cells to their base cell.
+  bool HasRadio(int col, int row);
+  bool HasRadioButton(int col, int row);
+  bool HasButton(int col, int row);
+  bool IsWideCell(int col, int row);
+  // Check boxes: the state of a real row (hidden rows included); a displayed row to set.
+  bool GetCheckBoxState(int col, int realRow, bool& state);
+  bool SetCheckBoxState(int col, int row, bool state);
+  // A user toggle needs an editable cell unless ControlLook.CheckAlwaysActive.
+  virtual bool ToggleCheckBox(int col, int row, bool user);
+  virtual bool SelectRadioButton(int col, int row, bool user);
+  void CheckAll(int col);
+  void UnCheckAll(int col);
+  bool IsCheckBoxHit(int col, int row, int y, int x);
+  bool GetRadioIndex(int col, int row, int& index);
+  bool SetRadioIndex(int col, int row, int index);
+  TStrings* GetRadioItems(int col, int row);
+  void NextRadioItem(int col, int row, bool user);
+  bool SetRadioButtonState(int col, int row, bool state);
+  void SetRadioButtonColumn(int col, int row);
+  // A displayed column: the pressed look of buttons, and where a button lies.
+  void SetCellGraphicState(int col, int row, bool state);
+  TRect GetButtonRect(int col, int row);
+  bool GetCommentText(int col, int row, std::string& text);
+  bool IsScrollBarCell(int col, int row);
+  bool IsScrollBarCellTracking(int col, int row);
+  void SetScrollBarPosition(int col, int row, int position);
+  int GetScrollBarPosition(int col, int row);
+  void SetScrollBarRange(int col, int row, int minimum, int maximum);
+  void GetScrollBarRange(int col, int row, int& minimum, int& maximum);
+  void GetCellErrorRange(int col, int row, int& from, int& length);
+  // Picks the radio item under a point given from the cell's top left.
+  void ClickRadioGroup(int col, int row, int dy, int dx);
+  TCheckBoxClickEvent OnCheckBoxClick, OnCheckBoxMouseUp;
+  TRadioClickEvent OnRadioClick, OnRadioMouseUp;
+  TRadioButtonClickEvent OnRadioButtonClick;
+  TButtonClickEvent OnButtonClick;
+  // The cell button held down by the mouse, (-1, -1) when none.
+  TGridCoord PressedButtonCell{-1, -1};
+
+  // ---- Automatic sizing (KsqGridAutoSize.cpp) ----
+  // Limits of the widths and heights set from contents (0: none); loading from a stored form
+  // makes the lower ones 10 and the default row height.
+  int MinAutoColWidth = 0, MaxAutoColWidth = 0, MinAutoRowHeight = 0, MaxAutoRowHeight = 0;
+  // Switching it on fits the normal columns with 10 pixels to spare.
+  bool GetAutoSize() const { return fitColumnsOnAutoSize_; }
+  void SetAutoSize(bool v) override;
+  void AutoSizeColumns(bool doFixedCols, int extra);
+  void AutoSizeColumn(int col);
+  // A displayed column; with onlyGrow it is never narrowed.
+  void FitColumnToText(int col, bool onlyGrow);
+  void FitRowToContent(int row, bool onlyGrow);
+  void FitRowHeight(int row, int extra);
+  void SizeRowToLines(int row, int lines, int extra);
+  void SizeWhileTypingKeyUp();
+
+  // ---- Cell hints, the sizing hint and balloons (KsqGridHints.cpp) ----
+  bool HintShowCells = false, HintShowLargeText = false, HintShowSizing = false, HTMLHint = false, AnchorHint = false;
+  TBalloonSettings* Balloon() const { return balloon_.get(); }
+  void SetBalloon(TBalloonSettings* v) { balloon_->Assign(v); }
+  // The cell of the last computed hint and of the last balloon, (-1, -1) when none.
+  TGridCoord HintCell{-1, -1}, BalloonCell{-1, -1};
+  bool SizingHintShown = false;
+  HWND BalloonWindow() const { return balloonWindow_; }
+  // Fills the hint's text, place, window class and colour for the cell under its point.
+  void GetCellHint(std::string& hint, bool& canShow, THintInfo& info);
+  void ShowSizingHint(const std::string& text, POINT screen);
+  void HideSizingHint();
+  void CreateBalloon();
+  void DestroyBalloon();
+  void BalloonChanged(TObject* sender);
+  void AddBalloonTool(int icon, const std::string& text, const std::string& title);
+  // What a balloon shows for a cell.
+  void BalloonTextOfCell(int col, int row, std::string& title, std::string& text, int& icon);
+  TAnchorHintEvent OnAnchorHint;
+  TCellBalloonEvent OnCellBalloon;
+
+  // ---- Row nodes (KsqGridNodes.cpp) ----
+  // Rows are displayed rows unless named real.
+  int NodeCount = 0;
+  // Set while ContractNode runs: a cell selection then moves freely.
+  bool NodeOperationBusy = false;
+  bool HasNodes() override;
+  void AddNode(int realRow, int span);
+  void RemoveNode(int realRow);
+  void RemoveAllNodes();
+  bool IsNode(int row);
+  bool IsSummaryRow(int row);
+  bool IsNodeContracted(int row);
+  // -1 for rows that are no nodes (GetNodeInsertedRows: 0).
+  int GetNodeLevel(int row);
+  int GetNodeSpan(int row);
+  int GetNodeInsertedRows(int row);
+  void AddNodeSpan(int row, int delta);
+  void AddNodeInsertedRows(int row, int delta);
+  void ExpandNode(int realRow);
+  void ExpandNodeRow(int realRow);
+  void ContractNode(int realRow);
+  void ExpandAll();
+  void ContractAll();
+  // The node of a node row is itself; -1 outside every node.
+  int GetParentNode(int row);
+  void InsertNodeRow(int realRow, int offset);
+  void RemoveNodeRow(int realRow);
+  void InsertRowOutsideNode(int realRow);
+  void RemoveRowOutsideNode(int row);
+  bool IsNodeHit(int row, int x);
+  // 0 a node row, 1 a row whose line ends, 2 a row whose line goes on.
+  int GetTreeLineKind(int row);
+  void MarkSummaryRow(int realRow);
+  TNodeAllowEvent OnBeforeExpandNode, OnBeforeContractNode;
+  TNodeClickEvent OnExpandNode, OnContractNode;
+
+  // ---- The floating footer (KsqGridFooter.cpp) ----
+  TFloatingFooter* FloatingFooter() const { return floatingFooter_.get(); }
+  void SetFloatingFooter(TFloatingFooter* v) { floatingFooter_->Assign(v); }
+  TFooterPanel* FooterPanel() const { return footerPanel_; }
+  // The last row is the footer's (FooterRowActive): the grid leaves it to the panel.
+  bool HideLastRow() const { return FooterRowActive; }
+  // Set while the panel draws grid cells.
+  bool PaintingFooter = false;
+  TFooterPaintEvent OnFooterPaint;
+  TNotifyEvent OnCreatedFloatingFooter;
+
   // ---- Selection, repainting and highlighting (KsqGridSelection.cpp) ----
   // Rows and columns outside the grid raise EKsqGridError.
   bool IsRowSelected(int row);
@@ -1245,6 +1984,139 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // With URLShow a right press on a URL edits its cell.
   bool URLEdit = false;
 
+  // ---- Row and column insertion and removal (KsqGridRows.cpp) ----
+  // Rows are displayed rows, columns real ones. Every move empties the slots it leaves
+  // without freeing, so each cell object has one cell and is freed once. Negative starts or
+  // counts do nothing; counts past the end are cut; no row goes after a shown floating footer.
+  virtual void RemoveRows(int row, int count);
+  virtual void CanAddRow(bool& canAdd) { OnCanAddRow(this, canAdd); }
+  virtual void CanInsertRow(int row, bool& canInsert) { OnCanInsertRow(this, row, canInsert); }
+  // Drops the rows' cell objects without freeing them (their owner keeps them elsewhere).
+  virtual void RemoveRowsNoFree(int row, int count);
+  virtual void RemoveRowsEx(int row, int count);
+  virtual void InsertRows(int row, int count, bool moveControls = true);
+  virtual void RemoveCols(int col, int count);
+  virtual void InsertCols(int col, int count);
+  virtual void ClearRect(int col1, int row1, int col2, int row2);
+  // The keyboard's row insertion (a real row) and deletion (a displayed row).
+  virtual void AutoInsertRow(int realRow);
+  virtual void AutoDeleteRow(int row);
+  void RemoveRowRange(int row, int count, bool full);
+  void ClearRows(int row, int count);
+  void ClearCols(int col, int count);
+  void RemoveSelectedRows();
+  void ClearSelection();
+  void ClearAll();
+  void SplitColumnCells(int col);
+  void MergeColumnCells(int col, bool first);
+  // The selection moves outside the grid and comes back.
+  void HideSelection();
+  void RestoreSelection();
+  bool SelectionHidden() const { return selectionHidden_; }
+  // Scrolls the cell into view, centred.
+  void ShowCell(int col, int row);
+  // Read by ClearRect: references only dropped, no OnCellsChanged.
+  bool SuppressCellFree = false, SuppressCellsChanged = false;
+  // Insert and Delete with AllowInsertRow and AllowDeleteRow.
+  void RowInsertDeleteKey(WORD key, TShiftState shift);
+  TCanInsertRowEvent OnCanInsertRow;
+  TCanDeleteRowEvent OnCanDeleteRow;
+  TAutoAddRowEvent OnAutoInsertRow, OnAutoDeleteRow;
+
+  // ---- Sorting (KsqGridSort.cpp) ----
+  // Exchanges two rows: texts, objects, heights, marks and their RowOrder entries.
+  virtual void SwapRows(int row1, int row2);
+  // All normal rows by SortSettings.Column (nothing for a column outside the grid or fewer
+  // than two rows); by SortIndexes (EKsqGridError "No indexes specified for indexed sort"
+  // when empty); back to RowOrder (only when it has RowCount entries).
+  virtual void SortByColumn();
+  virtual void SortIndexed();
+  virtual void UnSort();
+  // -1, 0 or 1; the direction only places blanks.
+  int CompareCells(int col, int row1, int row2, TSortDirection direction);
+  int CompareRows(int col, int row1, int row2);
+  int CompareRowsIndexed(int index, int row1, int row2);
+  void QuickSortRows(int col, int first, int last);
+  void QuickSortRowsIndexed(int first, int last);
+  void QuickSortRowOrder(int first, int last);
+  void ResetRowOrder();
+  // For each row position, the index the row had when the list was last reset.
+  TIntList* RowOrder() const { return rowOrder_.get(); }
+  // Column (low 31 bits) and descending (bit 31) of an indexed sort, in priority order.
+  TSortIndexList* SortIndexes() const { return sortIndexes_.get(); }
+  // While a sort runs: where the row that was current is now.
+  int FollowRow = -1;
+  // A release on a header: the filter button's list, else the click sort of SortSettings.Row.
+  void ReleaseOnHeader(TGridCoord hit, int x, int y, TShiftState shift);
+  // The sort mark of a header cell centred on (x, y).
+  void DrawSortIndicator(TCanvas* canvas, int col, int y, int x);
+  // The sort mark and the filter button over a painted header cell.
+  void PaintHeaderMarks(TCanvas* canvas, int col, int row, const TRect& rect);
+  TGridFormatEvent OnGetFormat;
+  TCustomCompareEvent OnCustomCompare;
+  TRawCompareEvent OnRawCompare;
+  TCanSortEvent OnCanSort;
+  TClickSortEvent OnClickSort;
+
+  // ---- Filtering (KsqGridFilter.cpp) ----
+  TFilter* Filter() const { return filter_.get(); }
+  bool FilterStored() const { return filter_->Count() > 0; }
+  void SetFilter(TFilter* v) { filter_->Assign(v); }
+  // On: every normal row the filter rejects is hidden as one batch; off: they come back.
+  bool FilterActive() const { return filterActive_; }
+  void SetFilterActive(bool v);
+  bool AutoFilterUpdate = true;
+  TFilterDropDown* FilterDropDown() const { return filterDropDown_.get(); }
+  void SetFilterDropDown(TFilterDropDown* v) { filterDropDown_->Assign(v); }
+  // Only a fixed row is taken.
+  int FilterDropDownRow() const { return filterDropDownRow_; }
+  void SetFilterDropDownRow(int v);
+  TDropList* DropList() const { return static_cast<TDropList*>(dropList_); }
+  // The column whose list is open, -1 when none.
+  int FilterListColumn() const { return filterListColumn_; }
+  virtual bool RowMatchesFilter(int row);
+  void ApplyFilter();
+  // The drop list's choice: the column's condition, applied at once with AutoFilterUpdate.
+  virtual void SelectColumnFilter(TObject* sender, int itemIndex);
+  // Opens the column's list when (x, y) is on its header button; any other release closes it.
+  bool ReleaseOnFilterButton(int col, int row, int x, int y);
+  // The text a formula cell calculates to; this grid has none, so the cell text.
+  virtual void CalcFormula(int col, int row, std::string& text) { text = GetCellText(col, row); }
+  virtual void FilterDone() { OnFilterDone(this); }
+  TCustomFilterEvent OnCustomFilter;
+  TFilterProgressEvent OnFilterProgress;
+  TFilterSelectEvent OnFilterSelect;
+  TNotifyEvent OnFilterDone;
+
+  // ---- Find and the search footer (KsqGridFind.cpp, KsqGridSearchFooter.cpp) ----
+  // The next cell from start ((-1, -1): from the range's first cell) whose text matches;
+  // (-1, -1) when none. The range is cut to the grid.
+  TPoint FindCell(TPoint start, const std::string& text, TGridFindOptions options, bool wide = false,
+                  const std::wstring& wideText = {});
+  TPoint FindText(TPoint start, const std::string& text, TGridFindOptions options) {
+    return FindCell(start, text, options);
+  }
+  bool MatchFindCell(int col, int row, bool wide);
+  // The column and row foGivenColumn and foGivenRow search.
+  int FindCol = 0, FindRow = 0;
+  TPoint LastFoundCell() const { return lastFound_; }
+  TSearchPanel* SearchPanel() const { return searchPanel_; }
+  // The footer's settings into its panel (OnChange of SearchFooter).
+  void ApplySearchFooterSettings(TObject* = nullptr);
+  void SearchEditChanged(TObject* sender);
+  void SearchFindNext(TObject* sender);
+  void SearchFindPrevious(TObject* sender);
+  void SearchClose(TObject* sender);
+  void SearchHighlight(TObject* sender);
+  // An accelerator letter of the footer's buttons, typed in the grid: true when one ran.
+  bool SearchFooterAccelerator(char key);
+  // Ctrl+F: the find edit takes the focus while the footer shows.
+  void FocusSearchFooter();
+  void CMDialogChar(TMessage& m);
+  TSearchEditChangeEvent OnSearchEditChange;
+  TSearchFooterActionEvent OnSearchFooterAction;
+  TNotifyEvent OnSearchFooterClose, OnCreatedSearchFooter;
+
   // ---- Base grid hooks ----
   void GetCellVisuals(int col, int row, TFont* font, TBrush* brush, TCellVisuals& visuals) override;
   bool HasCellBorderEvent() override { return static_cast<bool>(OnGetCellBorder); }
@@ -1427,6 +2299,12 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
     TCellVisuals Visuals;
     bool Fixed;
     TColor NormalBrush, NormalFont;
+    // The cell's graphic and its layout, and the width the text layer measured (0: none).
+    TCellGraphic* Graphic = nullptr;
+    TCellVAlign GraphicVAlign = vaTop;
+    TCellHAlign GraphicHAlign = haLeft;
+    bool TextBeside = true;
+    int GraphicWidth = 0, GraphicHeight = 0, TextWidth = 0;
   };
   bool IsLookBackgroundCell(const TCellPaint& cell) const;
   bool IsHotFixedCell(const TCellPaint& cell) const;
@@ -1436,6 +2314,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void PaintListViewHeader(TCellPaint& cell);
   void PaintModifiedMark(const TCellPaint& cell);
   void PaintTextLayer(TCellPaint& cell);
+  void ReserveGraphicSpace(TCellPaint& cell);
   void PrepareTextColours(TCellPaint& cell, TColor& urlColor);
   void PaintSelectionOutline(const TCellPaint& cell);
   void DrawMarkupText(TCellPaint& cell, const std::string& text, TColor urlColor);
@@ -1447,6 +2326,57 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void PaintFixedRightFrame(const TCellPaint& cell);
   void PaintFocusRect(const TCellPaint& cell);
   TColor SelectionFrameColor();
+  // Background, bands, graphics and cell controls.
+  static void PublishCellFeatures(TPublisher<TKsqStringGrid>& p);
+  void CreateCellFeatureObjects();
+  void LoadedCellFeatures();
+  void WithMeasuringCanvas(const std::function<void()>& measure);
+  TCellGraphic* NodeGraphic(int row);
+  int NextNodeRow(int row);
+  int NodeExtent(int row);
+  void RaiseNodeLevels(int row, int count, int delta);
+  int RealRowAfter(int displayRow);
+  void ShowRangeHiddenRows(int fromReal, int toReal);
+  void MoveNodeRowContents(int row);
+  void ToggleNodeByUser(int row);
+  bool PressOnNode(int c, int r, const POINT& p);
+  void NodeKey(WORD key);
+  void CMHintShow(TMessage& m);
+  void WMNotify(TMessage& m);
+  void TrackHintCells(TGridCoord hit);
+  bool ShowsBackground(const TCellPaint& cell);
+  bool PaintBackgroundGraphic(TCellPaint& cell);
+  void PaintCellBackground(const TCellPaint& cell);
+  void DrawPlacedPicture(TCanvas* canvas, const TRect& r);
+  void DrawTiledPicture(TCanvas* canvas, const TRect& r, int col, int row);
+  void DrawGradientSlice(TCanvas* canvas, const TRect& r);
+  void FillOutsideCells(TCanvas* canvas, const TRect& client);
+  TRect PlaceGraphic(const TCellPaint& cell, const TCellGraphic& g, TRect r, int w, int h);
+  void DrawCellGraphic(TCellPaint& cell, const TCellGraphic& g, TRect r, int w, int h);
+  void DrawGraphicKind(TCellPaint& cell, const TCellGraphic& g, const TRect& placed, const TRect& cellRect);
+  void DrawBitmapGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& placed);
+  void DrawImagesGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& placed);
+  void DrawCheckGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& placed);
+  void DrawRotatedGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& cellRect);
+  void DrawPictureGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& placed);
+  void DrawProgressGraphic(TCellPaint& cell, const TCellGraphic& g, TRect r);
+  void DrawXPProgressGraphic(TCellPaint& cell, const TCellGraphic& g, TRect r);
+  void DrawCommentGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& cellRect);
+  void DrawButtonGraphic(TCellPaint& cell, TCellGraphic& g, const TRect& placed, const TRect& cellRect);
+  void DrawNodeGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& cellRect);
+  void DrawTreeLines(TCellPaint& cell, const TRect& cellRect);
+  bool CellControlEnabled(int col, int row);
+  TGridControlStyle EffectiveStyle(TGridControlStyle style);
+  void DrawRadioGlyph(TCanvas* canvas, const TRect& r, double scale, TGridControlStyle style, bool on, bool disabled);
+  int NodeLevelOf(int row);
+  std::string CheckTrueText(int col, int row);
+  std::string CheckFalseText(int col, int row);
+  TCellGraphic* CheckGraphicOfRealRow(int col, int realRow, std::string& text);
+  bool PressOnRadioOrButton(int c, int r, const POINT& p);
+  bool PressOnCheckGlyph(int c, int r, const POINT& p);
+  void ReleaseOnCellControl(TGridCoord hit);
+  void ClickControlKey(WORD key);
+
   // Appearance.
   void ApplySelectionLook(int col, int row, int realCol, int selectionRow, TGridDrawState& state, TBrush* brush,
                           TFont* font, TCellVisuals& visuals);
@@ -1582,6 +2512,17 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   std::unique_ptr<TCellGraphic> rowCheckGraphic_;
   std::unique_ptr<TKsqHintInfo> officeHint_;
   std::unique_ptr<TStringList> columnFilter_;
+  // Background, bands and the progress look.
+  std::unique_ptr<TBackGround> backGround_;
+  std::unique_ptr<TBands> bands_;
+  std::unique_ptr<TGridProgressAppearance> progressAppearance_;
+  std::unique_ptr<TFloatingFooter> floatingFooter_;
+  TFooterPanel* footerPanel_ = nullptr;  // a child component, freed with the grid
+  bool fitColumnsOnAutoSize_ = false;
+  std::unique_ptr<TBalloonSettings> balloon_;
+  HWND balloonWindow_ = nullptr;
+  std::string balloonText_;                // read by the tooltip after the notification returns
+  THTMLHintWindow* sizingHint_ = nullptr;  // a component of the grid's
   // Children of the grid, freed with it as its components.
   TListBox* dropList_ = nullptr;
   TArrowWindow* arrows_[4]{};
@@ -1645,6 +2586,74 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool paintOwed_ = false, firstPainted_ = false;
   std::vector<int> rememberedWidths_;
   int rememberedGridWidth_ = 0;
+
+  // ---- Row and column insertion and removal ----
+  // The selection HideSelection moved out of the grid.
+  TGridRect hiddenSelection_{};
+  bool selectionHidden_ = false;
+  void EndEditBeforeRowMove();
+  void ClearCellObject(int col, int row);
+  void DropRowMarks(std::vector<bool>& marks, int row, int count);
+  void ShiftHiddenRowsAbove(int realRow, int delta);
+  void ShiftCellControlRows(int fromRealRow, int delta);
+  void DropCellControlsInRows(int row, int count);
+  void PlaceCurrentAfterRemoval(int row, int topRow);
+  void ShiftHiddenRowCells(int col, int count, bool insert);
+
+  // ---- Sorting ----
+  struct TSortPair;
+  std::unique_ptr<TIntList> rowOrder_ = std::make_unique<TIntList>();
+  std::unique_ptr<TSortIndexList> sortIndexes_ = std::make_unique<TSortIndexList>();
+  std::vector<int> rowOrderWork_;
+  int sortStartRow_ = -1;
+  TSortStyle PlainSortStyle() const;
+  TSortStyle DetectSortStyle(const TSortPair& pair);
+  int CompareByStyle(TSortStyle style, const TSortPair& pair);
+  bool CheckedForSort(int col, int row);
+  void CopyPivot(int row);
+  template <class Compare>
+  void HoareSortRows(int first, int last, int sign, bool swapEqual, Compare compare);
+  void SwapMarks(std::vector<bool>& marks, int row1, int row2);
+  void SplitMergesForSort(int first, int last);
+  void RunSort(int first, int last, bool placeRow, const std::function<void()>& sort);
+  bool IsClickSortRelease(TGridCoord hit, int x, int y);
+  void ClickSort(int col, TShiftState shift);
+  void ClickSortIndexed(int col, TShiftState shift);
+  bool IsSortedHeader(int col, int row);
+  void PaintFilterButton(TCanvas* canvas, const TRect& rect);
+
+  // ---- Filtering ----
+  std::unique_ptr<TFilter> filter_ = std::make_unique<TFilter>(this);
+  std::unique_ptr<TFilterDropDown> filterDropDown_ = std::make_unique<TFilterDropDown>();
+  bool filterActive_ = false;
+  int filterDropDownRow_ = 0, filterListColumn_ = -1, filterFixedRows_ = 0;
+  std::vector<std::string> filterListEntries_;
+  std::string FilterText(const TFilterData& item, int row);
+  bool ItemMatches(const TFilterData& item, int row);
+  void RemoveFilter();
+  void KeepCurrentRowShown(int realRow);
+  void ShowFilterList(int col, int row);
+
+  // ---- Find and the search footer ----
+  struct TFindRange {
+    int Col0, Row0, Col1, Row1;
+  };
+  TGridFindOptions findOptions_;
+  std::string findText_;
+  std::wstring findWideText_;
+  TPoint lastFound_{-1, -1};
+  TSearchPanel* searchPanel_ = nullptr;
+  // The texts the footer's highlight rewrote: (column, row) -> (before, after).
+  std::map<std::pair<int, int>, std::pair<std::string, std::string>> searchHighlights_;
+  TFindRange FindRangeFor(TGridFindOptions options);
+  TPoint FindInRange(const TFindRange& range, TPoint start, bool rowWise, bool backward, bool wide);
+  void GoToFound(TPoint cell);
+  void CreateSearchPanel();
+  TGridFindOptions FooterOptions(bool autoSearch);
+  void BringFoundIntoView(TPoint cell);
+  void KeepCurrentAboveFooter();
+  void HighlightSearchText(const std::string& text);
+  void RemoveSearchHighlight();
 };
 
 template <class T>
@@ -1671,4 +2680,16 @@ template <class T>
 void TControlLook::StoreAndInvalidate(T& field, T value) {
   field = value;
   if (grid_) grid_->Invalidate();
+}
+
+template <class T>
+void TBackGround::Store(T& field, T value) {
+  field = value;
+  if (grid_) grid_->Invalidate();
+}
+
+template <class T>
+void TBands::Store(T& field, T value) {
+  field = value;
+  if (active_ && grid_) grid_->Invalidate();
 }

@@ -197,7 +197,10 @@ void TKsqStringGrid::FeedLookup(char key) {
 // The first normal column's plain text, cut to the length looked for, in upper case.
 int TKsqStringGrid::FindLookupRow(const std::string& upperText) {
   if (RowCount() <= 1) return -1;
-  const int col = MapDisplayToRealColumn(FixedCols());
+  // The sorted column when sorting shows, the first of an indexed sort.
+  int col = MapDisplayToRealColumn(FixedCols());
+  if (sortSettings_->Show() && !sortSettings_->IndexShow) col = sortSettings_->Column;
+  if (sortSettings_->Show() && sortSettings_->IndexShow && sortIndexes_->Count() > 0) col = sortIndexes_->ColumnAt(0);
   for (int row = FixedRows(); row < RowCount(); ++row) {
     std::string text = minihtml::HtmlToPlainText(GetCellText(col, row));
     text.resize(std::min(text.size(), upperText.size()));

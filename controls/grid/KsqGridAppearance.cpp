@@ -50,7 +50,10 @@ void TKsqStringGrid::GetCellAppearance(int col, int row, TGridDrawState& state, 
   }
   if (state.Contains(gdSelected)) visuals.GradientDirection = GradientVertical;
   const bool fixedCell = fixedLine || col >= ColCount() - fixedRightCols_ || row >= RowCount() - fixedFooters_;
-  if (brush->Color() == clNone) brush->SetColor(fixedCell ? FixedColor() : Color());
+  if (brush->Color() == clNone) {
+    const TColor band = fixedCell ? clNone : BandColor(col, row, printing);
+    brush->SetColor(fixedCell ? FixedColor() : band != clNone ? band : Color());
+  }
   if (IsFixedCell(col, row) || fixedLine) {
     if (!printing) {
       brush->SetColor(FixedColor());

@@ -29,8 +29,10 @@ bool PropertiesColourTheBrush(TCellType type) {
 void TKsqStringGrid::DoCanEditCell(int col, int row, bool& canEdit) { OnCanEditCell(this, row, col, canEdit); }
 
 void TKsqStringGrid::DoGetCellHint(int col, int row, std::string& hint, std::wstring& wideHint) {
-  OnGridHint(this, row, col, hint);
-  officeHint_->Notes()->SetText(hint);
+  if (OnGridHint) {
+    OnGridHint(this, row, col, hint);
+    officeHint_->Notes()->SetText(hint);
+  }
   OnGridWideHint(this, row, col, wideHint);
   if (!wideHint.empty()) WideToCellText(wideHint, hint);
   OnOfficeHint(this, col, row, officeHint_.get());

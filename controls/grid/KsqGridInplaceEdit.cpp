@@ -515,6 +515,7 @@ void TKsqInplaceEdit::KeyUp(WORD& key, TShiftState shift) {
   }
   TInplaceEdit::KeyUp(key, shift);
   CompleteLookup();
+  OwnerGrid()->SizeWhileTypingKeyUp();
 }
 
 // Left at the start of the text, Right at its end (nothing selected, no Shift) leave the cell

@@ -84,6 +84,8 @@ bool TKsqStringGrid::KeyHandledBeforePlatform(TMessage& m, WORD key, TShiftState
   if (IsEditStartKey(key) && EditKeySwitchesEditing(m, key, shift)) return true;
   if (IsEditStartKey(key) && EditKeyStopsHere(m, key, shift)) return true;
   if (HomeEndKey(m, key, shift, leftCol)) return true;
+  if (key == VK_SPACE || key == VK_RETURN) ClickControlKey(key);
+  NodeKey(key);
   if (RowSelectScrollKey(m, key, shift)) return true;
   SkipFixedCellsKey(m, key, shift);
   if (key == VK_DOWN && navigation_->AppendOnArrowDown && IsLastNormalRow()) AddRowAtEnd();
@@ -243,6 +245,8 @@ bool TKsqStringGrid::ShortcutKey(WORD key, TShiftState shift) {
   }
   if (key == VK_SPACE && mouseActions_->DisjunctColSelect()) SetDisjunctCol(Col(), !IsColSelected(Col()));
   if (IsEditStartKey(key)) RememberEditCell(Col(), Row());
+  if (key == 'F' && ctrl) FocusSearchFooter();
+  RowInsertDeleteKey(key, shift);
   return selectAll;
 }
 

@@ -47,6 +47,9 @@ void TKsqStringGrid::Dispatch(TMessage& m) {
       {WM_RBUTTONDOWN, &TKsqStringGrid::WMRButtonDown},
       {CM_MOUSELEAVE, &TKsqStringGrid::CMMouseLeave},
       {WM_COMMAND, &TKsqStringGrid::WMCommand},
+      {CM_DIALOGCHAR, &TKsqStringGrid::CMDialogChar},
+      {CM_HINTSHOW, &TKsqStringGrid::CMHintShow},
+      {WM_NOTIFY, &TKsqStringGrid::WMNotify},
   };
   for (const TEntry& entry : kHandlers)
     if (entry.Msg == m.Msg) {

@@ -125,7 +125,10 @@ void TKsqStringGrid::PressOnCell(TMessage& m, TGridCoord cell, TPressModifier mo
   }
   if (DisjunctRowsOnPress(m, c, r, modifier)) return;
   DisjunctColsOnPress(c, modifier);
+  if (PressOnNode(c, r, p)) return;
+  if (PressOnRadioOrButton(c, r, p)) return;
   if (PressOnAnchor(c, r, p.x, p.y)) return;
+  if (PressOnCheckGlyph(c, r, p)) return;
   HeaderSelectionOnPress(c, r, modifier == TPressModifier::Shift);
 
   const bool editable = EditableByMouse(c, r);
@@ -333,6 +336,7 @@ void TKsqStringGrid::MouseMove(TShiftState shift, int x, int y) {
     SwitchEditing(false);
   InvalidateChangedSelection();
   const TGridCoord hit = MouseCoord(x, y);
+  TrackHintCells(hit);
   TrackHoveredFixedCell(hit);
   DragHeaderSelection(hit, y);
   bool cursorSet = DecideHeaderAction(hit, x, y);
@@ -448,6 +452,8 @@ void TKsqStringGrid::WMLButtonUp(TMessage& m) {
     DisjunctRowsOnRelease(hit);
     DisjunctColsOnRelease(hit);
   }
+  ReleaseOnCellControl(hit);
+  if (SizingHintShown) HideSizingHint();
   ControlState.Exclude(csClicked);
   TBaseGrid::Dispatch(m);
 }
@@ -487,6 +493,7 @@ void TKsqStringGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int 
       controlLook_->FixedGradientDownFrom() != clNone)
     RedrawCell(hit.X, hit.Y);
   if (!(Selection() == before)) SelectionChanged(Selection());
+  if (button == mbLeft) ReleaseOnHeader(hit, x, y, shift);
 }
 
 // The released cell joins, leaves or starts the picked cells, with the rest of a selected

@@ -53,6 +53,7 @@ void TKsqStringGrid::Paint() {
   TCanvas* canvas = Canvas();
   canvas->Pen()->SetStyle(psSolid);
   TBaseGrid::Paint();
+  PaintBackgroundOutsideCells();
   if (EditorMode() && InplaceEditor() && InplaceEditor()->Visible()) {
     const bool lines = Options().Contains(goHorzLine) || Options().Contains(goVertLine);
     canvas->Pen()->SetColor(lines && GridLineWidth() > 0 ? GridLineColor() : Color());
@@ -69,6 +70,8 @@ void TKsqStringGrid::DrawCellContent(TCanvas* canvas, int col, int row, TRect re
   cell.Fixed = IsFixedCell(col, row) || col < FixedCols() || row < FixedRows();
   cell.Visuals.WordWrap = WordWrap;
   GetCellAppearance(col, row, cell.State, false, false, true, canvas->Brush(), canvas->Font(), cell.Visuals);
+  cell.Graphic = GetCellGraphicLayout(cell.RealCol, row, cell.GraphicVAlign, cell.GraphicHAlign, cell.TextBeside,
+                                      cell.GraphicHeight, cell.GraphicWidth);
   if (cell.State.Contains(gdSelected) && !cell.State.Contains(gdFocused) && SelectionColor() == clNone)
     canvas->Brush()->SetColor(clHighlight);
   canvas->Font()->SetSize(canvas->Font()->Size() + ZoomTotal);
@@ -78,7 +81,9 @@ void TKsqStringGrid::DrawCellContent(TCanvas* canvas, int col, int row, TRect re
   const int indicator = PaintRowIndicator(cell);
   if (cell.Fixed && look_ == glListView && !flat_) PaintListViewHeader(cell);
   PaintModifiedMark(cell);
+  const bool backgroundGraphic = PaintBackgroundGraphic(cell);
   PaintTextLayer(cell);
+  PaintHeaderMarks(canvas, col, row, cell.Rect);
   canvas->Brush()->SetColor(cell.NormalBrush);
   canvas->Font()->SetColor(cell.NormalFont);
   InflateRect(&cell.Rect, 1, 1);
@@ -86,11 +91,25 @@ void TKsqStringGrid::DrawCellContent(TCanvas* canvas, int col, int row, TRect re
   cell.Rect.left -= indicator;
   if (cell.Fixed && !flat_) PaintFixedEdges(cell);
   if (cell.RealCol >= ColCount() - fixedRightCols_ && look_ != glClassic && flat_) PaintFixedRightFrame(cell);
+  DrawTreeLines(cell, cell.Rect);
+  if (cell.Graphic && !backgroundGraphic)
+    DrawCellGraphic(cell, *cell.Graphic, cell.Rect, cell.GraphicWidth, cell.GraphicHeight);
   const int lw = GridLineWidth();
   OnDrawCell(this, cell.RealCol, row,
              TRect(cell.Rect.left + 1, cell.Rect.top + 1, cell.Rect.right - lw, cell.Rect.bottom - lw), cell.State);
   OnCustomCellDraw(this, canvas, cell.RealCol, row, cell.State, cell.Rect, false);
   PaintFocusRect(cell);
+}
+
+// An application-drawn graphic that goes behind the text; true when it was drawn.
+bool TKsqStringGrid::PaintBackgroundGraphic(TCellPaint& cell) {
+  if (!cell.Graphic || cell.Graphic->CellType != ctInterface) return false;
+  auto* drawn = dynamic_cast<IGridCellGraphic*>(cell.Graphic->GraphicObject);
+  if (!drawn || !drawn->IsBackground()) return false;
+  TRect r = cell.Rect;
+  InflateRect(&r, 1, 1);
+  drawn->Draw(cell.Canvas, r, cell.RealCol, cell.Row, cell.State.Contains(gdSelected), this);
+  return true;
 }
 
 // ---- Fixed cells in their look ------------------------------------------------------------

@@ -40,18 +40,32 @@ void TKsqStringGrid::PaintTextLayer(TCellPaint& cell) {
     cell.Rect.left += GridLineWidth();
     cell.Rect.top += GridLineWidth();
   }
+  PaintCellBackground(cell);
   PaintSelectionOutline(cell);
+  if (!cell.TextBeside) return;
+  const TRect saved = cell.Rect;
   cell.Rect.left += CellMargin.x;
   cell.Rect.right -= CellMargin.x;
   cell.Rect.top += CellMargin.y;
+  ReserveGraphicSpace(cell);
   switch (kind) {
     case ctkMarkup: DrawMarkupText(cell, text, urlColor); break;
     case ctkWide: DrawWideText(cell, text); break;
     default: DrawPlainText(cell, text, urlColor); break;
   }
-  cell.Rect.left -= CellMargin.x;
-  cell.Rect.right += CellMargin.x;
-  cell.Rect.top -= CellMargin.y;
+  cell.Rect = saved;
+}
+
+// The text keeps clear of a graphic before, after, above or under it, and of the node
+// glyphs of the rows its row belongs to.
+void TKsqStringGrid::ReserveGraphicSpace(TCellPaint& cell) {
+  if (cell.Graphic) {
+    if (cell.GraphicHAlign == haBeforeText) cell.Rect.left += cell.GraphicWidth;
+    if (cell.GraphicHAlign == haAfterText) cell.Rect.right -= cell.GraphicWidth;
+    if (cell.GraphicVAlign == vaAboveText) cell.Rect.top += cell.GraphicHeight;
+    if (cell.GraphicVAlign == vaUnderText) cell.Rect.bottom -= cell.GraphicHeight;
+  }
+  if (cell.RealCol == 0 && HasNodes() && !IsNodeRow(cell.Row)) cell.Rect.left += GetNodeIndent(cell.Row);
 }
 
 // Selected cells in the selection colours; a cell that is not painted selected takes its
@@ -129,7 +143,7 @@ void TKsqStringGrid::DrawMarkupText(TCellPaint& cell, const std::string& text, T
                   .Container = pictureContainer_,
                   .Window = Handle()},
                  lastMarkup_);
-  lastTextWidth_ = lastMarkup_.XSize + 2;
+  lastTextWidth_ = cell.TextWidth = lastMarkup_.XSize + 2;
 }
 
 void TKsqStringGrid::DrawWideText(TCellPaint& cell, const std::string& text) {
@@ -167,9 +181,14 @@ void TKsqStringGrid::DrawPlainText(TCellPaint& cell, std::string text, TColor ur
   if (UseRightToLeftReading()) flags |= DT_RTLREADING;
   canvas->Brush()->SetStyle(bsClear);
   TRect r = cell.Rect;
+  if (cell.Graphic && !text.empty()) {
+    TRect measured = cell.Rect;
+    canvas->DrawText(text, measured, flags | DT_CALCRECT);
+    cell.TextWidth = measured.Width() + 2;
+  }
   canvas->DrawText(text, r, flags);
   canvas->Brush()->SetStyle(bsSolid);
-  const TCellGraphic* graphic = GetCellGraphic(cell.RealCol, cell.Row);
+  const TCellGraphic* graphic = cell.Graphic;
   if (graphic && graphic->CellType == ctEmpty && graphic->CellErrLen > 0)
     DrawErrorUnderline(this, canvas, text, cell.Rect, canvas->TextHeight("hg"), graphic->CellErrFrom,
                        graphic->CellErrLen);

@@ -13,7 +13,6 @@ CLASSLIB_IMPLEMENT(TDragScrollDelays)
 CLASSLIB_IMPLEMENT(TDragScrollMargins)
 CLASSLIB_IMPLEMENT(TDragScrollOptions)
 CLASSLIB_IMPLEMENT(TControlLook)
-CLASSLIB_IMPLEMENT(TSearchFooter)
 CLASSLIB_IMPLEMENT(TSortSettings)
 CLASSLIB_IMPLEMENT(TShowModified)
 
@@ -359,6 +358,30 @@ void TControlLook::Publish(TPublisher<TControlLook>& p) {
              &TControlLook::SetFixedGradientDownBorder)
       .Default(clNone);
   p.Property("FixedDropDownButton", &TControlLook::FixedDropDownButton).Default(false);
+  p.Property("ControlStyle", &TControlLook::ControlStyle, &TControlLook::SetControlStyle).Default(csTheme);
+  p.Property("Color", &TControlLook::Color, &TControlLook::SetColor).Default(clBlack);
+  p.Property("CommentColor", &TControlLook::CommentColor, &TControlLook::SetCommentColor).Default(clRed);
+  p.Property("CheckedGlyph", &TControlLook::CheckedGlyph, &TControlLook::SetCheckedGlyph);
+  p.Property("UnCheckedGlyph", &TControlLook::UnCheckedGlyph, &TControlLook::SetUnCheckedGlyph);
+  p.Property("RadioOnGlyph", &TControlLook::RadioOnGlyph, &TControlLook::SetRadioOnGlyph);
+  p.Property("RadioOffGlyph", &TControlLook::RadioOffGlyph, &TControlLook::SetRadioOffGlyph);
+  p.Property("CheckAlwaysActive", &TControlLook::CheckAlwaysActive).Default(false);
+  p.Property("RadioAlwaysActive", &TControlLook::RadioAlwaysActive).Default(false);
+  p.Property("FlatButton", &TControlLook::FlatButton, &TControlLook::SetFlatButton).Default(false);
+  p.Property("NoDisabledCheckRadioLook", &TControlLook::NoDisabledCheckRadioLook,
+             &TControlLook::SetNoDisabledCheckRadioLook)
+      .Default(false);
+  p.Property("NoDisabledButtonLook", &TControlLook::NoDisabledButtonLook, &TControlLook::SetNoDisabledButtonLook)
+      .Default(false);
+  p.Property("ProgressBorderColor", &TControlLook::ProgressBorderColor).Default(clGray);
+  p.Property("ProgressMarginX", &TControlLook::ProgressMarginX, &TControlLook::SetProgressMarginX).Default(2);
+  p.Property("ProgressMarginY", &TControlLook::ProgressMarginY, &TControlLook::SetProgressMarginY).Default(2);
+  p.Property("ProgressXP", &TControlLook::ProgressXP, &TControlLook::SetProgressXP).Default(false);
+}
+
+void TControlLook::StoreGlyph(int index, TBitmap* v) {
+  glyphs_[index]->Assign(v);
+  if (grid_) grid_->Invalidate();
 }
 
 void TControlLook::StoreGradient(TFixedColorSet set, TColor TFixedCellColors::*part, TColor v) {
@@ -366,7 +389,8 @@ void TControlLook::StoreGradient(TFixedColorSet set, TColor TFixedCellColors::*p
   if (v != clNone && grid_) grid_->TakeFixedColor(set, part, v);
 }
 
-// Each From/To pair is taken crosswise, through the setters so that the grid's copies follow.
+// Each From/To pair is taken crosswise, through the setters so that the grid's copies follow;
+// the button and progress switches stay.
 void TControlLook::Assign(TPersistent* source) {
   auto* s = dynamic_cast<TControlLook*>(source);
   if (!s || s == this) return;
@@ -374,6 +398,15 @@ void TControlLook::Assign(TPersistent* source) {
   radioSize_ = s->radioSize_;
   dropDownAlwaysVisible_ = s->dropDownAlwaysVisible_;
   spinButtonsAlwaysVisible_ = s->spinButtonsAlwaysVisible_;
+  controlStyle_ = s->controlStyle_;
+  for (int i = 0; i < 4; ++i) glyphs_[i]->Assign(s->glyphs_[i].get());
+  progressMarginX_ = s->progressMarginX_;
+  progressMarginY_ = s->progressMarginY_;
+  commentColor_ = s->commentColor_;
+  color_ = s->color_;
+  ProgressBorderColor = s->ProgressBorderColor;
+  CheckAlwaysActive = s->CheckAlwaysActive;
+  RadioAlwaysActive = s->RadioAlwaysActive;
   for (TFixedColorSet set : {fcsLook, fcsHover, fcsDown}) {
     const TFixedCellColors from = s->sets_[set];
     StoreGradient(set, &TFixedCellColors::From, from.To);
@@ -384,17 +417,37 @@ void TControlLook::Assign(TPersistent* source) {
   }
 }
 
-// ---- TSearchFooter ------------------------------------------------------------------------
-void TSearchFooter::Publish(TPublisher<TSearchFooter>& p) {
-  p.Property("Color", &TSearchFooter::Color, &TSearchFooter::SetColor).Default(clWhite);
-  p.Property("ColorTo", &TSearchFooter::ColorTo, &TSearchFooter::SetColorTo).Default(clBtnFace);
+// ---- TSortSettings ------------------------------------------------------------------------
+TSortSettings::TSortSettings(TKsqStringGrid* grid) : grid_(grid) {
+  for (auto& glyph : glyphs_) glyph = std::make_unique<TBitmap>();
 }
 
-void TSearchFooter::Assign(TPersistent* source) { AssignSilently(this, source); }
+TSortSettings::~TSortSettings() = default;
 
-// ---- TSortSettings ------------------------------------------------------------------------
 void TSortSettings::Publish(TPublisher<TSortSettings>& p) {
+  p.Property("AutoSortForGrouping", &TSortSettings::AutoSortForGrouping).Default(true);
+  p.Property("AutoColumnMerge", &TSortSettings::AutoColumnMerge).Default(false);
   p.Property("Column", &TSortSettings::Column).Default(-1);
+  p.Property("Show", &TSortSettings::Show, &TSortSettings::SetShow).Default(false);
+  p.Property("IndexShow", &TSortSettings::IndexShow).Default(false);
+  p.Property("IndexColor", &TSortSettings::IndexColor).Default(clYellow);
+  p.Property("Full", &TSortSettings::Full).Default(true);
+  p.Property("SingleColumn", &TSortSettings::SingleColumn).Default(false);
+  p.Property("IgnoreBlanks", &TSortSettings::IgnoreBlanks).Default(false);
+  p.Property("BlankPos", &TSortSettings::BlankPos).Default(blFirst);
+  p.Property("AutoFormat", &TSortSettings::AutoFormat).Default(true);
+  p.Property("Direction", &TSortSettings::Direction).Default(sdAscending);
+  p.Property("UpGlyph", &TSortSettings::UpGlyph, &TSortSettings::SetUpGlyph);
+  p.Property("DownGlyph", &TSortSettings::DownGlyph, &TSortSettings::SetDownGlyph);
+  p.Property("IgnoreCase", &TSortSettings::IgnoreCase).Default(false);
+  p.Property("IndexUpGlyph", &TSortSettings::IndexUpGlyph, &TSortSettings::SetIndexUpGlyph);
+  p.Property("IndexDownGlyph", &TSortSettings::IndexDownGlyph, &TSortSettings::SetIndexDownGlyph);
+  p.Property("InitSortDirection", &TSortSettings::InitSortDirection).Default(sdAscending);
+  p.Property("FixedCols", &TSortSettings::FixedCols).Default(false);
+  p.Property("NormalCellsOnly", &TSortSettings::NormalCellsOnly).Default(false);
+  p.Property("Row", &TSortSettings::Row, &TSortSettings::SetRow).Default(0);
+  p.Property("UndoSort", &TSortSettings::UndoSort).Default(false);
+  p.Property("SortOnVirtualCells", &TSortSettings::SortOnVirtualCells).Default(true);
   p.Property("HeaderColor", &TSortSettings::HeaderColor, &TSortSettings::SetHeaderColor).Default(clNone);
   p.Property("HeaderColorTo", &TSortSettings::HeaderColorTo, &TSortSettings::SetHeaderColorTo).Default(clNone);
   p.Property("HeaderMirrorColor", &TSortSettings::HeaderMirrorColor, &TSortSettings::SetHeaderMirrorColor)
@@ -403,7 +456,20 @@ void TSortSettings::Publish(TPublisher<TSortSettings>& p) {
       .Default(clNone);
 }
 
-void TSortSettings::Assign(TPersistent* source) { AssignSame(this, source); }
+void TSortSettings::Assign(TPersistent* source) { AssignSame(this, source, {"SortOnVirtualCells", "IgnoreCase"}); }
+
+void TSortSettings::SetShow(bool v) {
+  show_ = v;
+  if (grid_) grid_->Invalidate();
+}
+
+// Stored descriptions set the row before the grid's fixed rows are read.
+void TSortSettings::SetRow(int v) {
+  const bool loading = grid_ && grid_->ComponentState().Contains(csLoading);
+  if (grid_ && !loading && v >= grid_->GetFixedRows())
+    throw Exception("Sort row should be smaller than number of fixed rows");
+  row_ = v;
+}
 
 void TSortSettings::StoreHeader(TColor& field, TColor v) {
   if (field == v) return;

@@ -34,6 +34,9 @@ void TKsqStringGrid::SetFixedCols(int v) {
 void TKsqStringGrid::SetDefaultRowHeight(int v) {
   TBaseGrid::SetDefaultRowHeight(v);
   if (InDesigner()) fixedRowHeight_ = v;
+  if (!floatingFooter_) return;  // the constructor sets the height before the footer exists
+  floatingFooter_->Height = v;
+  if (floatingFooter_->Visible()) footerPanel_->SetHeight(v - 1);
 }
 
 void TKsqStringGrid::SetFixedColWidth(int v) {

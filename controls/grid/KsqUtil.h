@@ -91,3 +91,23 @@ std::string ExpandNewLineEscapes(std::string_view text);
 std::string RemoveCR(std::string_view text);
 std::string TakeFirstLine(std::string& source, bool keepRest);
 int CountLines(std::string_view text, bool multiLine);
+
+// ---- Filter conditions (KsqUtilFilter.cpp) ------------------------------------------------
+// A condition is terms joined strictly left to right by "&" (and) and "|", ";", "^" (or),
+// grouped by parentheses; a term compares the value (">", ">=", "<", "<=": as numbers, else
+// dates, else bytes) or matches it as a wildcard pattern ("*", "?", "\" escapes, quotes
+// ignored, "!" negates). Groups nest at most 64 deep (deeper ones fail).
+bool MatchFilterExpression(std::string_view condition, std::string_view value, bool caseSensitive);
+// Case-insensitive: both upper-cased by the code page first, comparisons included.
+bool MatchFilterTerm(std::string_view term, std::string_view value, bool caseSensitive);
+// Both texts end at their first zero byte.
+bool MatchCondition(std::string_view term, std::string_view value);
+// Blanks outside double quotes removed.
+std::string StripUnquotedBlanks(std::string_view text);
+// The first of "&", "(", ";", "^", "|" outside double quotes with its position; '\0' and -1
+// when none.
+char FindConnectorOutsideQuotes(std::string_view text, int& pos);
+// The first ")" that closes as many "(" as came before it; 0 when none.
+int MatchingParenPos(std::string_view text);
+// The locale decimal separator as ".", the thousand separator dropped.
+std::string NormalizeNumberText(std::string_view text);

@@ -769,6 +769,13 @@ class TCustomKsqToolBarStyler : public TComponent {
 // KsqToolBarPainting.cpp  the bar's face: caption strip, background, grip, handle, frame
 // KsqToolBarButton.cpp    the control base, buttons, separators, the action link
 // KsqToolBarButtonPaint.cpp  a button's colours, background, arrow, glyph and caption
+// KsqToolBarDrag.cpp      docking, dragging, tearing off, floating and following the form
+// KsqToolBarMouse.cpp     the bar's mouse: grip, floating caption, MDI buttons
+// KsqToolBarMenuBar.cpp   the menu bar: menu buttons, drop-downs and their thread hooks
+// KsqToolBarMDI.cpp       merging an MDI child's menu, its caption buttons and the form hook
+// KsqToolBarGlow.cpp      glows, the compact windows' message and the remaining setters
+// KsqToolBarDockPanel.cpp TKsqDockPanel; KsqToolBarRows.cpp its rows (TRowCollection)
+// KsqToolBarFloating.cpp  TFloatingWindow
 class TKsqCustomToolBar;
 class TKsqQuickAccessToolBar;
 
@@ -993,6 +1000,7 @@ class TKsqCustomToolBarButton : public TKsqCustomToolBarControl {
 
  private:
   friend class TKsqToolBarButtonActionLink;
+  friend class TKsqCustomToolBar;
   void CMMouseEnter(TMessage& m);
   void CMMouseLeave(TMessage& m);
   void CMButtonPressed(TMessage& m);
@@ -1093,12 +1101,16 @@ class TControlSelectorPanel;
 class TCompactWindow;
 class TPersistence;
 
+// The dock-panel sides as a set (bit 1 << TDockAlign).
+inline constexpr uint8_t kAllDockAligns = 0x0F;
+
 // The toolbar: a windowed control holding buttons, separators and any other controls in one
 // row, docked in a dock panel, floating, lying freely on a form or serving as a group of a
 // ribbon page. Its look comes from the styler in force.
 class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   CLASSLIB_CLASS(TKsqCustomToolBar, TCustomControl)
   explicit TKsqCustomToolBar(TComponent* owner);
+  // Leaves its dock panel and frees its floating window before it goes.
   ~TKsqCustomToolBar() override;
   static void Publish(TPublisher<TKsqCustomToolBar>& p);
 
@@ -1150,9 +1162,21 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   int DragGripWidth() const { return dragGripWidth_; }
   int RightHandleWidth() const { return rightHandleWidth_; }
   bool AutoArrange() const { return autoArrange_; }
+  // Off only while free outside a dock panel; then AutoSizeBar goes off too.
+  void SetAutoArrange(bool v);
   bool AutoSizeBar() const { return autoSizeBar_; }
+  // Off only while free outside a dock panel; then the four size constraints are cleared.
+  void SetAutoSizeBar(bool v);
   bool PromoteUsedControls() const { return promoteUsedControls_; }
+  // Off (outside loading) resets HideOrder to the layout order.
+  void SetPromoteUsedControls(bool v);
+  bool PagerOptionPictures() const { return pagerOptionPictures_; }
+  void SetPagerOptionPictures(bool v);
   bool AllowFloating() const { return allowFloating_; }
+  // A floating bar keeps it on.
+  void SetAllowFloating(bool v);
+  uint8_t AllowedDockAligns() const { return allowedDockAligns_; }
+  void SetAllowedDockAligns(uint8_t v) { allowedDockAligns_ = v & kAllDockAligns; }
   bool Locked() const { return locked_; }
   void SetLocked(bool v) { locked_ = v; }
   TAntiAlias AntiAlias() const { return antiAlias_; }
@@ -1164,13 +1188,19 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   TKsqHintInfo* CompactOfficeHint() const { return compactOfficeHint_.get(); }
   // 0 docked (parent a dock panel), 1 floating, 2 free.
   uint8_t State() const { return state_; }
+  uint8_t PreviousState() const { return previousState_; }
   TKsqDockPanel* DockPanel() const { return dockPanel_; }
-  TMainMenu* Menu() const { return menu_; }
-  // The menu-bar mode: its tracking with the mouse captured, its drop-down showing, and the
-  // drop-down it opens for a menu button (nothing opens without that mode: false).
-  bool InMenuMode() const { return menuMode_; }
-  bool DropDownShowing() const { return dropDownShowing_; }
-  virtual bool DropDownButtonMenu(TKsqCustomToolBarButton* button);
+  // The panel the bar was last docked in: its styler, its form and the drag's search start.
+  TKsqDockPanel* HomeDockPanel() const { return homeDockPanel_; }
+  TFloatingWindow* FloatingWindow() const { return floatingWindow_; }
+  TComponent* OwnerComponent() const { return ownerComponent_; }
+  // The form a floating bar follows (hidden with it, shown again with it).
+  TCustomForm* OwnerForm() const { return ownerForm_; }
+  bool HiddenWithForm() const { return hiddenWithForm_; }
+  UINT_PTR FloatTimerID() const { return floatTimerId_; }
+  // While set, SetBounds asks the dock panel nothing (the panel's own moves).
+  bool SuspendDockNotify() const { return suspendDockNotify_; }
+  void SetSuspendDockNotify(bool v) { suspendDockNotify_ = v; }
   TEvent<void(TObject* Sender, TPoint ScreenPoint, bool& Show)> OnOptionClick;
   TNotifyEvent OnClose, OnFloating;
   TEvent<void(TObject* Sender, TKsqDockPanel* Panel)> OnDocked;
@@ -1223,8 +1253,140 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   bool InRibbonGroup() const;
   void SetBounds(int left, int top, int width, int height) override;
   void Update() override;
-  // Docked in a dock panel, floating in a floating window, free anywhere else.
+  // Docked in a dock panel, floating in a floating window, free anywhere else. A panel that
+  // will not take the bar leaves parent and state as they were.
   void SetParent(TWinControl* parent) override;
+  // The panel takes bars of its sides; a locked panel that finished loading only those it
+  // holds already.
+  bool CanDockTo(TKsqDockPanel* panel) const;
+
+  // ---- Dragging and floating (KsqToolBarDrag.cpp)
+  bool Dragging() const { return dragging_; }
+  bool PtInDragGrip(TPoint p) const;
+  bool PtInFloatingCaption(TPoint p);
+  bool PtInRightHandle(TPoint p) const;
+  bool RightHandleHot() const { return rightHandleHot_; }
+  bool RightHandleDown() const { return rightHandleDown_; }
+  // The right-hand handle or the floating option button was clicked, or the docked
+  // caption's option button: OnOptionClick at the anchor under the bar's end.
+  void OptionClick();
+  void CaptionOptionClick();
+  std::string OptionHint() const { return optionHint_; }
+  void SetOptionHint(const std::string& v) { optionHint_ = v; }
+  std::string CloseHint() const { return closeHint_; }
+  void SetCloseHint(const std::string& v) { closeHint_ = v; }
+  // The modal drag: runs while the bar's window holds the mouse capture; a release, a lost
+  // capture or a quit message (posted again) ends it.
+  void DragLoop(TShiftState shift, int x, int y);
+  // One pointer move of the drag, at (x, y) of the bar's client area.
+  void DragStep(TShiftState shift, int x, int y);
+  void EndDrag();
+  // The dock panels a drag may drop the bar into, with their screen rectangles widened on the
+  // panel's inner side; empty outside a drag.
+  struct TDockTarget {
+    TKsqDockPanel* Panel;
+    TRect Rect;
+  };
+  const std::vector<TDockTarget>& DockTargets() const { return dockTargets_; }
+  // Tears the bar off into a new floating window at (x, y), or at the cursor.
+  void MakeFloating(int x, int y, bool atPoint);
+  // The floating close button: window and bar hidden, OnClose.
+  void CloseFloating();
+  // The follow timer: its id and interval.
+  static constexpr UINT_PTR kFloatTimer = 500;
+  static constexpr UINT kFloatInterval = 40;
+
+  // ---- Glows (KsqToolBarGlow.cpp)
+  bool GroupHot() const { return groupHot_; }
+  int GroupGlowLevel() const { return groupGlowLevel_; }
+  int GroupGlowStep() const { return groupGlowStep_; }
+  uint8_t GroupGlowDone() const { return groupGlowDone_; }
+  bool GroupGlowRunning() const { return groupGlowTimer_ && groupGlowTimer_->Enabled(); }
+  int HotGlowLevel() const { return hotGlowLevel_; }
+  int DownGlowLevel() const { return downGlowLevel_; }
+  uint8_t GlowPhase() const { return glowPhase_; }
+  void InvalidateCaptionButton();
+  void InvalidateCaptionStrip();
+  // The glow timers' interval and step (points of 100 per tick).
+  static constexpr int kFadeInterval = 30, kGlowStep = 20;
+  // The registered "TBCompactWinHide" message.
+  static UINT CompactWinHideMessage();
+
+  // ---- Menu bar (KsqToolBarMenuBar.cpp)
+  TMainMenu* Menu() const { return menu_; }
+  // A menu button for each top-level item (none: the buttons go).
+  void SetMenu(TMainMenu* menu);
+  // The menu-bar mode: its tracking with the mouse captured, its drop-down showing.
+  bool InMenuMode() const { return menuMode_; }
+  bool DropDownShowing() const { return dropDownShowing_; }
+  bool MenuKeyboardMode() const { return menuKeyboardMode_; }
+  bool MenuModePending() const { return menuModePending_; }
+  bool MenuEnterPressed() const { return menuEnterPressed_; }
+  // Shows the button's drop-down modally: its own popup menu, else its menu item's sub-items
+  // borrowed into a styled popup menu; true when shown.
+  virtual bool DropDownButtonMenu(TKsqCustomToolBarButton* button);
+  // Leaves keyboard menu mode.
+  virtual void EndMenuMode();
+  // Closes the open drop-down and opens the other button's.
+  virtual void SwitchMenuButton(TKsqCustomToolBarButton* button, bool byMouse);
+  // The visible, enabled toolbar button at a client point (edges included); a docked bar's
+  // buttons hidden by the overflow count not.
+  TKsqCustomToolBarButton* ButtonAtPos(int x, int y);
+  TPopupMenu* DropDownMenu() const { return dropDownMenu_; }
+  TMenuItem* BorrowedMenuItem() const { return borrowedMenuItem_; }
+  TKsqCustomToolBarButton* LastMenuButton() const { return lastMenuButton_; }
+  TKsqCustomToolBarButton* OpenMenuButton() const { return openMenuButton_; }
+  TKsqCustomToolBarButton* PendingClickButton() const { return pendingClickButton_; }
+  // The MDI window list: captions with their forms as objects, filled by the application.
+  TStringList* WindowList() const { return windowList_.get(); }
+  // The window-list items the bar put into its form's window menu while a drop-down shows.
+  TDbgList* WindowListItems() const { return windowListItems_.get(); }
+  void RestoreBorrowedMenuItems();
+  // The keyboard menu mode's get-message hook: keys go to this bar's window while no
+  // drop-down is open (the entry into keyboard menu mode installs it).
+  void InstallMenuKeyHook();
+  void RemoveMenuKeyHook();
+  // The message the bar posts itself after every drop-down.
+  static constexpr UINT kMenuClosedMessage = WM_USER + 0x1000;
+
+  // ---- Merging and MDI buttons (KsqToolBarMDI.cpp)
+  TMainMenu* MergedMenu() const { return mergedMenu_; }
+  // Merges the menu by group index (an MDI child's); none undoes the merge.
+  void SetMergedMenu(TMainMenu* menu);
+  void UnmergeMenu(TMainMenu* menu);
+  void RefreshMenuButtons();
+  // The menu's change notice at design time.
+  void MenuChanged(TObject* sender, TMenuItem* source, bool rebuild);
+  int TotalMenuItemCount() const;
+  int IgnoredMenuChanges() const { return ignoredMenuChanges_; }
+  // The first form up from DockPanel, else HomeDockPanel, else the parent.
+  TCustomForm* ToolBarForm() const;
+  bool ShowMDIButtons() const { return showMDIButtons_; }
+  void SetShowMDIButtons(bool v);
+  // The bar stands for its form's menu across the whole row: it grows to the row's length,
+  // and only then are the MDI buttons shown (the right-hand handle's length not kept free for
+  // them). Nothing sets it but the application.
+  bool WholeRow() const { return wholeRow_; }
+  void SetWholeRow(bool v);
+  // The most length of a whole-row bar.
+  static constexpr int kWholeRowLength = 32767;
+  bool MDIChildMaximized() const { return mdiChildMaximized_; }
+  TCustomForm* ActiveMDIChild() const { return activeMDIChild_; }
+  TRect MDICloseRect();
+  TRect MDIRestoreRect();
+  TRect MDIMinimizeRect();
+  bool PtInMDIClose(TPoint p);
+  bool PtInMDIRestore(TPoint p);
+  bool PtInMDIMinimize(TPoint p);
+  void MDIClose();
+  void MDIRestore();
+  void MDIMinimize();
+  void PaintMDIButtons();
+  struct TMDIButtonStates {
+    bool CloseDown = false, CloseHot = false, RestoreDown = false, RestoreHot = false, MinimizeDown = false,
+         MinimizeHot = false;
+  };
+  const TMDIButtonStates& MDIButtons() const { return mdi_; }
 
  protected:
   void Loaded() override;
@@ -1233,6 +1395,10 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   void AlignControls(TControl* control, RECT& rect) override;
   void AdjustClientRect(RECT& rect) override;
   void Resize() override;
+  void WndProc(TMessage& message) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   // ---- Painting (KsqToolBarPainting.cpp)
   void Paint() override;
   void PaintFloatingCaption(const TRect& caption);
@@ -1248,7 +1414,63 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   void PaintBorder(const TRect& area);
 
  private:
+  friend class TKsqDockPanel;
+  friend class TFloatingWindow;
+  friend class TRowCollectionItem;
+  friend struct TMenuBarHooks;
   void CMControlChange(TMessage& m);
+  void CMDialogChar(TMessage& m);
+  void CMMouseEnter(TMessage& m);
+  void CMMouseLeave(TMessage& m);
+  void CMHintShow(TMessage& m);
+  // ---- Glows
+  bool MayStopArranging() const;
+  void StartGlowTimer(std::unique_ptr<TTimer>& timer, void (TKsqCustomToolBar::*tick)());
+  void StartGroupGlow(int step);
+  void GroupGlowTick();
+  void StartCaptionGlow(int step, uint8_t phase);
+  void CaptionGlowTick();
+  bool CaptionOptionButtonCounts() const;
+  void CompactWindowHidden();
+  // ---- Menu bar
+  // The bar going gives back what it borrowed and lets go of the hooks serving it.
+  void LeaveMenuBar();
+  void FreeMenuButtons(bool mergedOnly);
+  TKsqToolBarMenuButton* NewMenuButton(TMenuItem* item, bool merged);
+  TPopupMenu* BorrowSubItems(TMenuItem* item);
+  TPoint DropDownPlace(TKsqCustomToolBarButton* button, TPopupMenu* menu);
+  void AddWindowListItems();
+  void WindowListItemClick(TObject* sender);
+  void MenuClosed();
+  void ClickTimerTick(TObject* sender);
+  // ---- MDI
+  void InstallMDIHook();
+  void RemoveMDIHook();
+  TRect MDIButtonRect(int place);
+  void PaintMDIButton(const TRect& r, bool down, bool hot, int glyph, bool grey);
+  void TrackMDIButtons(TPoint p);
+  void ReleaseMDIButtons(TPoint p);
+  void CMVisibleChanged(TMessage& m);
+  // ---- Parent changes and the floating window (KsqToolBarDrag.cpp)
+  bool DockInto(TKsqDockPanel* panel, TWinControl* oldParent);
+  void FloatInto();
+  void BecomeFree(TWinControl* parent);
+  void LeaveDockPanel();
+  void FreeFloatingWindow();
+  void FloatingWindowGone();
+  void DockPanelGone(TKsqDockPanel* panel);
+  // A panel going leaves the targets of the drag under way.
+  static void DockTargetGone(TKsqDockPanel* panel);
+  void KillFloatTimer();
+  void FollowOwnerForm();
+  void CollectDockTargets(TControl* control);
+  void RecomputeDockTargets();
+  bool DockAtCursor();
+  bool StepDocked(int x, int y);
+  void InvalidateFarCorners();
+  // The colour behind the bar at a point of it: the dock panel's background there, else the
+  // parent's colour.
+  TColor ColourBehind(int x, int y) const;
   void ForgetControl(TControl* control);
   bool IsOwnWindow(TControl* control) const;
   void ApplyOverflow(const std::vector<int>& restored, const std::vector<TControl*>& controls);
@@ -1283,7 +1505,8 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   int rowIndex_ = -1;
   uint8_t state_ = 2;
   bool suspendDockNotify_ = false;
-  uint8_t allowedDockAligns_ = 0x0F;
+  uint8_t allowedDockAligns_ = kAllDockAligns;
+  std::vector<TDockTarget> dockTargets_;
   TFloatingWindow* floatingWindow_ = nullptr;
   TComponent* ownerComponent_;
   std::string caption_;
@@ -1318,14 +1541,25 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   bool hiddenWithForm_ = false;
   TCustomImageList* disabledImages_ = nullptr;
   bool showMDIButtons_ = false, mdiChildMaximized_ = false;
+  TMDIButtonStates mdi_;
+  TCustomForm* activeMDIChild_ = nullptr;
+  std::unique_ptr<TTimer> clickTimer_;
   TKsqCustomToolBarButton* pendingClickButton_ = nullptr;
   bool suspendOverflow_ = false;
   bool showCaption_ = false, captionAtEnd_ = false;
   TAlignment captionAlignment_ = taLeftJustify;
+  std::unique_ptr<TStringList> windowList_ = std::make_unique<TStringList>();
+  std::unique_ptr<TDbgList> windowListItems_ = std::make_unique<TDbgList>();
+  std::unique_ptr<TTimer> groupGlowTimer_;
   bool groupHot_ = false;
+  int groupGlowStep_ = 0, groupGlowLevel_ = 0;
+  uint8_t groupGlowDone_ = 0;
   bool captionButtonHot_ = false, captionButtonDown_ = false;
   std::unique_ptr<TGDIPPicture> optionPictureDisabled_, optionPicture_;
   bool autoSizeBar_ = true, autoArrange_ = true;
+  std::unique_ptr<TTimer> glowTimer_;
+  int hotGlowLevel_ = 0, downGlowLevel_ = 0, glowStep_ = 0;
+  uint8_t glowPhase_ = 0;
   std::unique_ptr<TGDIPPicture> compactPicture_;
   bool compact_ = false;
   TKsqCustomToolBar* compactClone_ = nullptr;
@@ -1338,4 +1572,205 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   int rowTops_[3] = {-100, -100, -100};
   // The resize comes from a control moved by hand (UpdateSize may shrink the bar at once).
   bool movedControl_ = false;
+  TCustomImageList* designMenuImages_ = nullptr;
+  int ignoredMenuChanges_ = 0;
+  bool wholeRow_ = false;
+  // False once the bar is freed: a drag loop on the stack that freed it touches nothing after.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// ---- Dock rows (KsqToolBarRows.cpp) -------------------------------------------------------
+class TRowCollection;
+
+// One row of a dock panel: its toolbars in order along the row and its rectangle. In a top or
+// bottom panel a bar's start is its Left and its length its Width; in a left or right panel
+// they are Top and Height (the cross position and thickness the other two).
+class TRowCollectionItem : public TCollectionItem {
+  CLASSLIB_CLASS(TRowCollectionItem, TCollectionItem)
+  explicit TRowCollectionItem(TCollection* collection);
+  // Tells OnDeleteRow first.
+  ~TRowCollectionItem() override;
+  TRowCollection* Rows() const;
+  TDbgList* ToolBars() const { return toolBars_.get(); }
+  int ToolBarCount() const { return toolBars_->Count(); }
+  TKsqCustomToolBar* ToolBar(int index) const { return static_cast<TKsqCustomToolBar*>(toolBars_->GetItem(index)); }
+  TRect Bounds;
+  // Places the bar after the last one (the first bar of a vertical row at its bottom end);
+  // the bar's index, -1 when the row holds it already.
+  int AddToolBar(TKsqCustomToolBar* bar);
+  void RemoveToolBar(TKsqCustomToolBar* bar, bool deleteIfEmpty);
+  // The thickest bar's thickness, at least 26.
+  int Thickness() const;
+  // The room between two bars of the row (either may be none: the row's ends).
+  int FreeSpace(TKsqCustomToolBar* a, TKsqCustomToolBar* b) const;
+  // Pushes, grows and shrinks the bars so they fit the row without overlapping.
+  void ArrangeRow();
+  // Answers a bar's request for a new start and length along the row: "Invalid ToolBar
+  // Index" for a bar the row does not hold.
+  void MoveWithinRow(TKsqCustomToolBar* bar, int& start, int& length);
+
+ private:
+  std::unique_ptr<TDbgList> toolBars_;
+};
+
+// The rows of a dock panel: lays them out, sizes the panel and answers the bounds requests of
+// dragged bars (along their row, to another row, into a new row).
+class TRowCollection : public TCollection {
+  CLASSLIB_CLASS(TRowCollection, TCollection)
+  explicit TRowCollection(TKsqDockPanel* panel);
+  TPersistent* GetOwner() override;
+  TKsqDockPanel* Panel() const { return panel_; }
+  TRowCollectionItem* Items(int index) const { return static_cast<TRowCollectionItem*>(TCollection::Items(index)); }
+  TRowCollectionItem* AddRow();
+  TRowCollectionItem* InsertRow(int index);
+  int RowOf(TKsqCustomToolBar* bar) const;
+  // "Invalid Row Index" for an index outside the rows; the bar goes to the row's end.
+  void MoveToolBarToRow(TKsqCustomToolBar* bar, int index);
+  void DeleteRowIfEmpty(TRowCollectionItem* row);
+  void LayoutRows();
+  void UpdatePanelSize();
+  // Answers a bar's request for a new cross position and thickness: another row, or a new
+  // row opened 3 to 5 pixels off its own row's near edge.
+  void MoveAcrossRows(TKsqCustomToolBar* bar, int& crossPos, int& thickness);
+  void UpdateVisibility(TKsqCustomToolBar* bar);
+  // Rows are fixed: LockHeight at run time after loading.
+  bool Locked() const;
+  bool Horizontal() const;
+  int RowSpacing = 1;
+  int ToolBarSpacing = 2;
+  TEvent<void(TRowCollection* Rows, int Index)> OnDeleteRow;
+
+ private:
+  void InsertRowWith(TKsqCustomToolBar* bar, int index);
+  TKsqDockPanel* panel_;
+};
+
+// ---- Dock panel (KsqToolBarDockPanel.cpp) -------------------------------------------------
+// A strip along one side of its parent that holds toolbars in rows, sizes itself to them and
+// paints its background from the styler in force for the bars to show through.
+class TKsqDockPanel : public TCustomControl, public IToolBarStylerReceiver {
+  CLASSLIB_CLASS(TKsqDockPanel, TCustomControl)
+  explicit TKsqDockPanel(TComponent* owner);
+  // Lets go of its bars (free, and no longer naming it) before its rows go, and leaves any
+  // drag's targets.
+  ~TKsqDockPanel() override;
+  static void Publish(TPublisher<TKsqDockPanel>& p);
+
+  TDockAlign DockAlign() const { return dockAlign_; }
+  // Published as Align: the side, and every docked bar's orientation.
+  void SetDockAlign(TDockAlign v);
+  bool Horizontal() const { return dockAlign_ == daTop || dockAlign_ == daBottom; }
+  TCustomKsqToolBarStyler* ToolBarStyler() const { return toolBarStyler_; }
+  void SetToolBarStyler(TCustomKsqToolBarStyler* styler);
+  TCustomKsqToolBarStyler* CurrentStyler() const { return currentStyler_; }
+  TCustomKsqToolBarStyler* OwnStyler() const { return ownStyler_; }
+  void StylerChanged(int kind) override;
+  void StylerReleased(TCustomKsqToolBarStyler* styler) override;
+  int MinimumSize() const { return minimumSize_; }
+  void SetMinimumSize(int v);
+  bool LockHeight() const { return lockHeight_; }
+  void SetLockHeight(bool v) { lockHeight_ = v; }
+  bool UseRunTimeHeight() const { return useRunTimeHeight_; }
+  void SetUseRunTimeHeight(bool v);
+  bool LoadedOnce() const { return loadedOnce_; }
+  int EndMargin() const { return 0; }
+  int SideMargin() const { return 1; }
+  std::string Version() const { return "3.1.9.3"; }
+  void SetVersion(const std::string&) {}
+  // A styled popup menu takes the menu styler in force.
+  void SetPopupMenu(TPopupMenu* menu);
+  TRowCollection* Rows() const { return rows_.get(); }
+  int RowCount() const { return rows_ ? rows_->Count() : 0; }
+  int ToolBarCount() const { return toolBars_->Count(); }
+  TKsqCustomToolBar* ToolBarItems(int index) const {
+    return static_cast<TKsqCustomToolBar*>(toolBars_->GetItem(index));
+  }
+  TDbgList* ToolBars() const { return toolBars_.get(); }
+  TDbgList* HiddenToolBars() const { return hiddenToolBars_.get(); }
+  // The panel's background as last painted: bars read it for their corners.
+  TBitmap* BackgroundBitmap() const { return backgroundBitmap_.get(); }
+
+  // The bar's position in its row (0 in a new row), or -1 when refused.
+  int AddToolBar(TKsqCustomToolBar* bar);
+  // Whether AddToolBar would take the bar.
+  bool WouldTake(TKsqCustomToolBar* bar) const;
+  void RemoveToolBar(TKsqCustomToolBar* bar);
+  // Lets the rows rewrite a docked bar's requested bounds.
+  void AdjustToolBarBounds(TKsqCustomToolBar* bar, int& left, int& top, int& width, int& height);
+  void ToolBarVisibilityChanged(TKsqCustomToolBar* bar);
+  // The last row of a left or top panel, the first of a right or bottom one; -1 without rows.
+  int FindRowFor(TKsqCustomToolBar* bar) const;
+  // "Invalid Parent" on a dock panel or a toolbar.
+  void SetParent(TWinControl* parent) override;
+  // Being destroyed: it takes no bar and its rows answer nothing.
+  bool Destroying() const { return ComponentState().Contains(csDestroying); }
+
+ protected:
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void Dispatch(TMessage& message) override;
+  void Paint() override;
+
+ private:
+  void SortLoadedToolBars();
+  void PaintBackground(TCanvas* canvas);
+  bool RunTimeLocked() const;
+
+  TCustomKsqToolBarStyler* ownStyler_;  // owned as a sub-component
+  TCustomKsqToolBarStyler* toolBarStyler_ = nullptr;
+  TCustomKsqToolBarStyler* currentStyler_ = nullptr;
+  TDockAlign dockAlign_ = daTop;
+  std::unique_ptr<TRowCollection> rows_;
+  std::unique_ptr<TDbgList> toolBars_, hiddenToolBars_;
+  std::unique_ptr<TBitmap> backgroundBitmap_;
+  int minimumSize_ = 3;
+  bool lockHeight_ = false, loadedOnce_ = false, useRunTimeHeight_ = false;
+};
+
+// ---- Floating window (KsqToolBarFloating.cpp) ---------------------------------------------
+// The small borderless tool window of a torn-off toolbar: a frame around the bar, its size
+// the bar's plus the frame, and edge drags that wrap the bar into more or fewer rows.
+class TFloatingWindow : public TCustomForm {
+  CLASSLIB_CLASS(TFloatingWindow, TCustomForm)
+  explicit TFloatingWindow(TComponent* owner);
+  // Lets go of its toolbar first: the bar becomes free and forgets the window.
+  ~TFloatingWindow() override;
+  static void Publish(TPublisher<TFloatingWindow>& p);
+  TKsqCustomToolBar* KsqCustomToolBar() const { return toolBar_; }
+  // Set by the toolbar; the window adapts to it.
+  void SetKsqCustomToolBar(TKsqCustomToolBar* bar);
+  TComponent* OwnerComponent() const { return ownerComponent_; }
+  int BorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int v);
+  TColor BorderColor() const { return borderColor_; }
+  void SetBorderColor(TColor v) { borderColor_ = v; }
+  bool Resizing() const { return resizing_; }
+  uint8_t ResizeEdge() const { return resizeEdge_; }
+  int ResizeDirection() const { return resizeDirection_; }
+  // The bar's size plus the frame; the bar inside the frame.
+  void UpdateFrameSize();
+
+ protected:
+  void Loaded() override;
+  // The frame after the form's face.
+  void PaintWindow(HDC dc) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+ private:
+  friend class TKsqCustomToolBar;
+  void SetEdgeCursor(int x, int y);
+  void DragEdge(int x, int y);
+  // SetFloatingRows on the bar; repaints when the rows changed.
+  bool SetRows(int rows);
+
+  TKsqCustomToolBar* toolBar_ = nullptr;
+  TComponent* ownerComponent_;
+  int borderWidth_ = 2;
+  TColor borderColor_ = TColor(0x6D6D6D);
+  TCursor savedCursor_ = crDefault;
+  bool resizing_ = false;
+  int anchorX_ = 0, anchorY_ = 0, resizeDirection_ = 0;
+  uint8_t resizeEdge_ = 0;
 };

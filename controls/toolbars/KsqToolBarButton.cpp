@@ -810,3 +810,7 @@ void TKsqToolBarSeparator::Paint() {
   c->MoveTo(4, y + 1);
   c->LineTo(w - 2, y + 1);
 }
+
+int TKsqCustomToolBarButton::IndexInToolBar() const {
+  return toolBar_ ? toolBar_->ControlList()->IndexOf(const_cast<TKsqCustomToolBarButton*>(this)) : -1;
+}

@@ -45,8 +45,16 @@ TKsqCustomToolBar::TKsqCustomToolBar(TComponent* owner)
   compactPicture_->OnChange = [this](TObject*) { Invalidate(); };
 }
 
-// Controls outliving the bar forget it; an outside styler lets go of it.
+// A drag loop on the stack learns the bar is gone; the bar leaves its dock panel and frees
+// its floating window; controls outliving the bar forget it; an outside styler lets go of it.
 TKsqCustomToolBar::~TKsqCustomToolBar() {
+  *alive_ = false;
+  if (dragging_) EndDrag();
+  LeaveMenuBar();
+  RemoveMDIHook();
+  KillFloatTimer();
+  LeaveDockPanel();
+  FreeFloatingWindow();
   for (int i = 0; i < controlList_->Count(); ++i)
     if (auto* c = dynamic_cast<TKsqCustomToolBarControl*>(ControlAt(controlList_.get(), i))) c->toolBar_ = nullptr;
   controlList_->Clear();
@@ -103,6 +111,10 @@ void TKsqCustomToolBar::Notification(TComponent* component, TOperation operation
   }
   if (component == toolBarStyler_) SetToolBarStyler(nullptr);
   if (component == optionMenu_) optionMenu_ = nullptr;
+  if (component == homeDockPanel_) homeDockPanel_ = nullptr;
+  if (component == ownerForm_) ownerForm_ = nullptr;
+  if (component == menu_) SetMenu(nullptr);
+  if (component == mergedMenu_) UnmergeMenu(mergedMenu_);
   if (auto* control = dynamic_cast<TControl*>(component)) ControlRemoved(control);
 }
 
@@ -114,6 +126,9 @@ void TKsqCustomToolBar::SetToolBarStyler(TCustomKsqToolBarStyler* styler) {
     toolBarStyler_->RemoveFreeNotification(this);
   }
   toolBarStyler_ = styler;
+  if (parentStyler_ && homeDockPanel_ && homeDockPanel_->CurrentStyler() &&
+      !homeDockPanel_->CurrentStyler()->ComponentState().Contains(csDestroying))
+    toolBarStyler_ = homeDockPanel_->CurrentStyler();
   if (toolBarStyler_) {
     currentStyler_ = toolBarStyler_;
     toolBarStyler_->LinkControl(this);
@@ -188,22 +203,6 @@ void TKsqCustomToolBar::AdjustButtonSizes(bool menuButtonsOnly) {
 }
 
 // ---- Parent and state ---------------------------------------------------------------------
-// A dock panel or a floating window makes the bar docked or floating (their classes take it
-// in); any other parent leaves it free.
-void TKsqCustomToolBar::SetParent(TWinControl* parent) {
-  if (parent == Parent()) {
-    TCustomControl::SetParent(parent);
-    return;
-  }
-  TCustomControl::SetParent(parent);
-  previousState_ = state_;
-  if (!parent || (parent->ClassName() != "TKsqPage" && parent->ClassName() != "TMinimizedRibbonWindow"))
-    SetParentStyler(false);
-  state_ = 2;
-  dockPanel_ = nullptr;
-  ArrangeControls(true);
-}
-
 bool TKsqCustomToolBar::InRibbonGroup() const {
   TWinControl* parent = Parent();
   return parent && (parent->ClassName() == "TKsqPage" || parent->ClassName() == "TCompactWindow");
@@ -219,6 +218,12 @@ void TKsqCustomToolBar::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case WM_ERASEBKGND: m.Result = 1; return;
     case CM_CONTROLCHANGE: CMControlChange(m); return;
+    case CM_VISIBLECHANGED: CMVisibleChanged(m); return;
+    case CM_DIALOGCHAR: CMDialogChar(m); return;
+    case CM_MOUSEENTER: CMMouseEnter(m); return;
+    case CM_HINTSHOW: CMHintShow(m); return;
+    case CM_MOUSELEAVE: CMMouseLeave(m); return;
+    case kMenuClosedMessage: MenuClosed(); return;
     default: TCustomControl::Dispatch(m);
   }
 }
@@ -362,8 +367,6 @@ void TKsqCustomToolBar::ButtonHotChanged(TKsqCustomToolBarButton* button, bool h
 }
 
 void TKsqCustomToolBar::ButtonClicked(TKsqCustomToolBarButton* button) { PromoteControl(button); }
-
-bool TKsqCustomToolBar::DropDownButtonMenu(TKsqCustomToolBarButton*) { return false; }
 
 // ---- Setters ------------------------------------------------------------------------------
 void TKsqCustomToolBar::SetCaption(const std::string& v) {

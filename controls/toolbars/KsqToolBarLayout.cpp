@@ -240,6 +240,7 @@ void TKsqCustomToolBar::UpdateSize() {
       GetFloatingSize(height, width);
     }
     SetBounds(Left(), Top(), width, height);
+    if (floatingWindow_) floatingWindow_->UpdateFrameSize();
     return;
   }
   if (Horizontal()) UpdateSizeHorizontal();
@@ -266,8 +267,8 @@ void TKsqCustomToolBar::UpdateSizeHorizontal() {
   limits->SetMinWidth(std::min(minimumLength_, needed));
   if (movedControl_ && limits->MaxWidth() != fullLength_ && Width() > fullLength_ && Width() != needed)
     SetBounds(Left(), Top(), needed, Height());
-  limits->SetMaxWidth(fullLength_);
-  if (Width() < needed || (Width() > needed && Width() > fullLength_)) {
+  limits->SetMaxWidth(wholeRow_ ? kWholeRowLength : fullLength_);
+  if (Width() < needed || (Width() > needed && Width() > fullLength_ && !wholeRow_)) {
     const bool suspended = suspendDockNotify_;
     suspendDockNotify_ = !movedControl_;
     SetBounds(Left(), Top(), needed, Height());
@@ -293,8 +294,9 @@ void TKsqCustomToolBar::UpdateSizeVertical() {
   limits->SetMinWidth(0);
   limits->SetMaxWidth(0);
   limits->SetMinHeight(std::min(minimumLength_, needed));
-  limits->SetMaxHeight(fullLength_);
-  if (Height() < needed || (Height() > needed && Height() > fullLength_)) SetBounds(Left(), Top(), Width(), needed);
+  limits->SetMaxHeight(wholeRow_ ? kWholeRowLength : fullLength_);
+  if (Height() < needed || (Height() > needed && Height() > fullLength_ && !wholeRow_))
+    SetBounds(Left(), Top(), Width(), needed);
   if (showCaption_) thickness += captionHeight_;
   if (Width() != thickness) SetBounds(Left(), Top(), thickness, Height());
 }
@@ -310,12 +312,14 @@ int TKsqCustomToolBar::GetFullLength() {
   return std::max(length, minimumLength_);
 }
 
+// Never below nothing: a cleared limit (0) gives no room, where a negative amount would make
+// the dock rows move bars the wrong way.
 int TKsqCustomToolBar::ShrinkableLength() {
-  return Horizontal() ? Width() - Constraints()->MinWidth() : Height() - Constraints()->MinHeight();
+  return std::max(0, Horizontal() ? Width() - Constraints()->MinWidth() : Height() - Constraints()->MinHeight());
 }
 
 int TKsqCustomToolBar::GrowableLength() {
-  return Horizontal() ? Constraints()->MaxWidth() - Width() : Constraints()->MaxHeight() - Height();
+  return std::max(0, Horizontal() ? Constraints()->MaxWidth() - Width() : Constraints()->MaxHeight() - Height());
 }
 
 // ---- Overflow -------------------------------------------------------------------------------
@@ -493,6 +497,7 @@ TRect TKsqCustomToolBar::GetControlArea() {
 
 // ---- Overrides ------------------------------------------------------------------------------
 void TKsqCustomToolBar::SetBounds(int left, int top, int width, int height) {
+  if (state_ == 0 && dockPanel_ && !suspendDockNotify_) dockPanel_->AdjustToolBarBounds(this, left, top, width, height);
   const int oldLength = Horizontal() ? Width() : Height();
   TCustomControl::SetBounds(left, top, width, height);
   if (!ComponentState().Contains(csLoading) && (Horizontal() ? Width() : Height()) != oldLength) UpdateOverflow();
@@ -518,4 +523,13 @@ void TKsqCustomToolBar::Resize() {
 void TKsqCustomToolBar::Update() {
   TCustomControl::Update();
   ArrangeControls(true);
+}
+
+// A whole-row bar may grow to its row's length: its row gives it the room.
+void TKsqCustomToolBar::SetWholeRow(bool v) {
+  if (v == wholeRow_) return;
+  wholeRow_ = v;
+  ArrangeControls(true);
+  if (state_ == 0 && dockPanel_ && rowIndex_ >= 0 && rowIndex_ < dockPanel_->RowCount())
+    dockPanel_->Rows()->Items(rowIndex_)->ArrangeRow();
 }

@@ -54,6 +54,7 @@ void TKsqCustomToolBar::Paint() {
   PaintRightHandle();
   PaintCorners(area);
   PaintBorder(area);
+  PaintMDIButtons();
 }
 
 // ---- Floating caption -------------------------------------------------------------------------
@@ -414,12 +415,10 @@ void TKsqCustomToolBar::PaintCorners(const TRect& area) {
   if (!Parent()) return;
   TRect r = area;
   if (showCaption_ && state_ != 1) r = ClientRect();
-  const TColor behind = Parent()->Color();
   TCanvas* canvas = Canvas();
   auto corner = [&](int x, int y, int dx, int dy) {
-    canvas->SetPixel(x, y, behind);
-    canvas->SetPixel(x + dx, y, behind);
-    canvas->SetPixel(x, y + dy, behind);
+    for (const TPoint p : {TPoint(x, y), TPoint(x + dx, y), TPoint(x, y + dy)})
+      canvas->SetPixel(p.x, p.y, ColourBehind(p.x, p.y));
   };
   const int l = r.left, t = r.top, rr = r.right - 1, b = r.bottom - 1;
   const bool horizontal = Horizontal();
@@ -448,4 +447,15 @@ void TKsqCustomToolBar::PaintBorder(const TRect& area) {
   if (currentStyler_->Get<&V::RoundedFrame>() && currentStyler_->Get<&V::ToolBarBevel>() == bvNone)
     canvas->RoundRect(r.left, r.top, r.right - 1, r.bottom - 1, kFrameCorner, kFrameCorner);
   else canvas->Rectangle(r);
+}
+
+// A docked bar's corners show the panel's background as last painted.
+TColor TKsqCustomToolBar::ColourBehind(int x, int y) const {
+  if (state_ == 0 && dockPanel_) {
+    TBitmap* background = dockPanel_->BackgroundBitmap();
+    const int px = Left() + x, py = Top() + y;
+    if (!background->Empty() && px >= 0 && py >= 0 && px < background->Width() && py < background->Height())
+      return background->Canvas()->Pixel(px, py);
+  }
+  return Parent()->Color();
 }

@@ -44,6 +44,34 @@ TEST_F(ControlsTest, WindowProcCanBeReplacedAndChained) {
   button->WindowProc = old;  // the replacement refers to this test's locals
 }
 
+// A control moved to another parent keeping its window keeps the mouse capture; a move to no
+// parent lets the window go, and a plain move to a parent without a window does too.
+TEST_F(ControlsTest, AMoveKeepingTheWindowKeepsHandleAndCapture) {
+  form->Show();
+  auto* left = new TPanel(form);
+  left->SetParent(form);
+  auto* right = new TPanel(form);
+  right->SetParent(form);
+  right->SetLeft(150);
+  auto* moved = new TPanel(form);
+  moved->SetParent(left);
+  const HWND window = moved->Handle();
+  SetCapture(window);
+  moved->SetParentKeepingWindow(right);
+  EXPECT_EQ(moved->Parent(), right);
+  EXPECT_EQ(moved->Handle(), window);
+  EXPECT_EQ(GetParent(window), right->Handle());
+  EXPECT_EQ(GetCapture(), window);
+  ReleaseCapture();
+  moved->SetParentKeepingWindow(nullptr);
+  EXPECT_FALSE(moved->HandleAllocated());
+  EXPECT_FALSE(IsWindow(window));
+  moved->SetParent(left);
+  const HWND second = moved->Handle();
+  moved->SetParent(right);  // the ordinary move makes the window anew
+  EXPECT_FALSE(IsWindow(second));
+}
+
 TEST_F(ControlsTest, ChildNotificationsComeBackAsReflectedMessages) {
   auto* button = new TButton(form);
   button->SetParent(form);

@@ -155,6 +155,35 @@ TEST_F(MDITest, TheClientIsAskedToRefreshWhenChildrenComeGoAreActivatedOrRenamed
   EXPECT_GT(counter.Refreshes, beforeDelete);
 }
 
+// A frame subclassed by a party that draws the active child's caption buttons hears when a
+// child is maximized, restored or closed, but not of a plain resize.
+int childNotices = 0;
+WNDPROC frameProc = nullptr;
+LRESULT CALLBACK CountChildNotices(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == CM_MDICHILDCHANGE) ++childNotices;
+  return CallWindowProcA(frameProc, w, m, wp, lp);
+}
+
+TEST_F(MDITest, TheFrameHearsOfNewChildStatesButNotOfPlainResizes) {
+  int& notices = childNotices;
+  notices = 0;
+  frameProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(frame->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountChildNotices)));
+  TForm* a = Child("Alpha");
+  int before = notices;
+  a->SetBounds(10, 10, 220, 160);
+  EXPECT_EQ(notices, before) << "a plain resize";
+  a->SetWindowState(wsMaximized);
+  EXPECT_GT(notices, before) << "maximized";
+  before = notices;
+  a->SetWindowState(wsNormal);
+  EXPECT_GT(notices, before) << "restored";
+  before = notices;
+  delete a;
+  EXPECT_GT(notices, before) << "closed";
+  SetWindowLongPtrA(frame->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(frameProc));
+}
+
 TEST(MDIChildTest, AChildNeedsAFrame) {
   InitApplication();
   TForm child(nullptr);

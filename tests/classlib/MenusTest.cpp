@@ -352,11 +352,17 @@ class TWatchedMenu : public TPopupMenu {
 
 TEST_F(MenusTest, ItemsImagesAndReadingOrderTellTheMenuWhatChanged) {
   auto* popup = new TWatchedMenu(form);
+  std::vector<TWatchedMenu::Change> heard;
+  popup->OnChange = [&](TObject* sender, TMenuItem* source, bool rebuild) {
+    heard.push_back({sender, source, rebuild});
+  };
   auto* item = new TMenuItem(form);
   popup->Items()->Add(item);
   ASSERT_EQ(popup->Changes.back(), (TWatchedMenu::Change{popup->Items(), nullptr, true}));
   item->SetCaption("Copy");
   EXPECT_EQ(popup->Changes.back(), (TWatchedMenu::Change{item, item, true}));
+  EXPECT_EQ(heard, popup->Changes) << "OnChange hears every change";
+  popup->OnChange = nullptr;  // it refers to this test's locals
   item->Bitmap()->SetSize(8, 8);
   EXPECT_EQ(popup->Changes.back(), (TWatchedMenu::Change{item, item, true}));
 

@@ -27,6 +27,10 @@ class TFeatureGrid : public TKsqStringGrid {
   using TKsqStringGrid::startText_;
   using TKsqStringGrid::TKsqStringGrid;
   using TKsqStringGrid::userSizingCol_;
+  // The system's answers, set by tests of the themed looks.
+  using TKsqStringGrid::comctl6_;
+  using TKsqStringGrid::Loaded;
+  using TKsqStringGrid::windowsXP_;
 };
 
 class KsqGridFeatureTest : public VclTest {

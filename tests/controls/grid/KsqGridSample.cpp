@@ -3,7 +3,8 @@
 // their column widths in ksq_grid_sample.ini beside the program, read when their windows are
 // made and written when they go, so a width dragged by hand is there at the next start.
 // "ksq_grid_sample --bmp FILE" paints the form into a bitmap and exits; without it the form
-// stays up for screenshots.
+// stays up for screenshots. "--cells" (first) shows the cells form of KsqGridCellsSample.cpp
+// instead.
 #include <windows.h>
 
 #include <cstring>
@@ -77,13 +78,23 @@ class TKsqGridSampleForm : public TForm {
 
 }  // namespace
 
+TForm* CreateCellsSampleForm();
+
 int main(int argc, char** argv) {
+  const bool cells = argc > 1 && std::strcmp(argv[1], "--cells") == 0;
+  if (cells) --argc, ++argv;
   StartRenderLibrary();
   StartKsqGridUnit();
   InitApplication();
   Application->SetTitle("Grid component");
-  TKsqGridSampleForm* form = nullptr;
-  Application->CreateForm(form);
+  TForm* form = nullptr;
+  if (cells) {
+    form = CreateCellsSampleForm();
+  } else {
+    TKsqGridSampleForm* looks = nullptr;
+    Application->CreateForm(looks);
+    form = looks;
+  }
   if (argc > 2 && std::strcmp(argv[1], "--bmp") == 0) {
     form->HandleNeeded();
     TBitmap bitmap;

@@ -345,6 +345,22 @@ TEST_F(StringGridTest, CellsAreKeptSparselyAndPastALoweredCount) {
   EXPECT_EQ(grid->Cells(1, 3), "r1");
 }
 
+TEST_F(StringGridTest, ExchangeRowsSwapsTextsAndObjectsEvenOfEmptyRows) {
+  TObject a;
+  grid->SetCells(1, 2, "two");
+  grid->SetObjects(3, 2, &a);
+  grid->SetCells(0, 4, "four");
+  grid->ExchangeRows(2, 4);
+  EXPECT_EQ(grid->Cells(1, 4), "two");
+  EXPECT_EQ(grid->Objects(3, 4), &a);
+  EXPECT_EQ(grid->Cells(0, 2), "four");
+  EXPECT_EQ(grid->Objects(3, 2), nullptr);
+  grid->ExchangeRows(4, 50);  // with an empty row past the count
+  EXPECT_EQ(grid->Cells(1, 50), "two");
+  EXPECT_EQ(grid->Cells(1, 4), "");
+  EXPECT_THROW(grid->ExchangeRows(-1, 2), EInvalidGridOperation);
+}
+
 TEST_F(StringGridTest, CellsWithObjectsVisitsOnlyStoredCellsOfTheRange) {
   TObject a, b, c;
   grid->SetObjects(1, 1, &a);

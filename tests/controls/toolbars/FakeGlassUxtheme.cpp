@@ -90,3 +90,7 @@ extern "C" __declspec(dllexport) void WINAPI FakeThemeRecord(void* into, int siz
   std::memcpy(into, &record, std::min<size_t>(size_t(size), sizeof record));
   record = TRecord{};
 }
+
+// A visual style is in force (the pager asks before it goes on glass).
+extern "C" __declspec(dllexport) BOOL WINAPI IsThemeActive() { return TRUE; }
+extern "C" __declspec(dllexport) BOOL WINAPI IsAppThemed() { return TRUE; }

@@ -169,13 +169,17 @@ TEST_F(ToolBarButtonTest, GroupAndCheckButtons) {
   EXPECT_EQ(check->DrawState(), TToolButtonState::Up);
 }
 
-TEST_F(ToolBarButtonTest, AcceleratorsClickNothing) {
+// The button itself takes no accelerator; its bar clicks it (a menu button drops down).
+TEST_F(ToolBarButtonTest, AcceleratorsReachTheButtonOnlyThroughItsBar) {
   auto* a = Counted();
   a->SetCaption("&Save");
   EXPECT_EQ(bar->FindAccelButton('S'), a);
   a->Perform(CM_DIALOGCHAR, 'S', 0);
-  form->Perform(CM_DIALOGCHAR, 'S', 0);
   EXPECT_TRUE(clicks.empty());
+  form->Perform(CM_DIALOGCHAR, 'S', 0);
+  EXPECT_EQ(clicks.size(), 1u);
+  form->Perform(CM_DIALOGCHAR, 'Q', 0);
+  EXPECT_EQ(clicks.size(), 1u) << "no button, no click";
 }
 
 // ---- Glyphs, menu items, actions ------------------------------------------------------------

@@ -1,0 +1,160 @@
+// The floating window: a frame around a torn-off toolbar whose edges, dragged, wrap the bar
+// into more or fewer rows. The first change of a drag needs more than 5 pixels, a further one
+// the same way 3; going back past the other row count's size undoes the last change.
+#include "KsqToolBar.h"
+
+CLASSLIB_IMPLEMENT(TFloatingWindow)
+
+namespace {
+const bool registered = (RegisterClasses({TFloatingWindow::StaticClass()}), true);
+
+constexpr int kBand = 5;
+enum TEdge : uint8_t { edLeft, edTop, edRight, edBottom };
+}  // namespace
+
+TFloatingWindow::TFloatingWindow(TComponent* owner) : TCustomForm(owner), ownerComponent_(owner) {}
+
+TFloatingWindow::~TFloatingWindow() {
+  if (TKsqCustomToolBar* bar = toolBar_) {
+    toolBar_ = nullptr;
+    bar->FloatingWindowGone();
+  }
+}
+
+void TFloatingWindow::Publish(TPublisher<TFloatingWindow>& p) {
+  using T = TFloatingWindow;
+  p.Property("KsqCustomToolBar", &T::KsqCustomToolBar, &T::SetKsqCustomToolBar);
+  p.Property("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).Default(2);
+  p.Property("BorderColor", &T::BorderColor, &T::SetBorderColor).Default(TColor(0x808080));
+}
+
+void TFloatingWindow::Loaded() {
+  TCustomForm::Loaded();
+  savedCursor_ = Cursor();
+}
+
+void TFloatingWindow::SetKsqCustomToolBar(TKsqCustomToolBar* bar) {
+  toolBar_ = bar;
+  UpdateFrameSize();
+}
+
+void TFloatingWindow::SetBorderWidth(int v) {
+  if (v == borderWidth_) return;
+  borderWidth_ = v;
+  UpdateFrameSize();
+}
+
+void TFloatingWindow::UpdateFrameSize() {
+  if (!toolBar_) return;
+  const int frame = borderWidth_ + 1;
+  SetBounds(Left(), Top(), toolBar_->Width() + 2 * frame, toolBar_->Height() + 2 * frame);
+  toolBar_->SetBounds(frame, frame, toolBar_->Width(), toolBar_->Height());
+  Invalidate();
+}
+
+// A thick pen's rectangle, its inner corners squared by a pixel each.
+void TFloatingWindow::PaintWindow(HDC dc) {
+  TCustomForm::PaintWindow(dc);
+  if (borderColor_ == clNone) return;
+  TCanvasLoan loan(*Canvas(), dc);
+  TCanvas* canvas = Canvas();
+  canvas->Pen()->SetColor(borderColor_);
+  canvas->Pen()->SetWidth(borderWidth_);
+  canvas->Brush()->SetColor(Color());
+  canvas->Rectangle(1, 1, Width(), Height());
+  const int b = borderWidth_, w = Width(), h = Height();
+  for (const TPoint p : {TPoint(b, b), TPoint(w - b - 1, b), TPoint(b, h - b - 1), TPoint(w - b - 1, h - b - 1)})
+    canvas->SetPixel(p.x, p.y, borderColor_);
+}
+
+// ---- Edge drags ---------------------------------------------------------------------------
+void TFloatingWindow::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomForm::MouseDown(button, shift, x, y);
+  if (!shift.Contains(ssLeft)) return;
+  if (x >= Width() - kBand && x <= Width()) {
+    resizeEdge_ = edRight, anchorX_ = Width(), anchorY_ = y;
+  } else if (y >= Height() - kBand && y <= Height()) {
+    resizeEdge_ = edBottom, anchorY_ = Height(), anchorX_ = x;
+  } else if (x >= 0 && x <= kBand) {
+    resizeEdge_ = edLeft, anchorX_ = 0, anchorY_ = y;
+  } else if (y >= 0 && y <= kBand) {
+    resizeEdge_ = edTop, anchorX_ = x, anchorY_ = 0;
+  } else {
+    return;
+  }
+  resizing_ = true;
+  resizeDirection_ = 0;
+}
+
+void TFloatingWindow::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomForm::MouseUp(button, shift, x, y);
+  if (!resizing_) return;
+  resizing_ = false;
+  resizeDirection_ = 0;
+  anchorX_ = anchorY_ = 0;
+}
+
+void TFloatingWindow::SetEdgeCursor(int x, int y) {
+  TCursor wanted = savedCursor_;
+  if ((x >= 0 && x <= kBand) || (x >= Width() - kBand && x <= Width())) wanted = crSizeWE;
+  else if ((y >= 0 && y <= kBand) || (y >= Height() - kBand && y <= Height())) wanted = crSizeNS;
+  if (Cursor() != wanted) SetCursor(wanted);
+}
+
+void TFloatingWindow::MouseMove(TShiftState shift, int x, int y) {
+  TCustomForm::MouseMove(shift, x, y);
+  SetEdgeCursor(x, y);
+  if (!shift.Contains(ssLeft) || !resizing_ || !toolBar_) return;
+  DragEdge(x, y);
+}
+
+bool TFloatingWindow::SetRows(int rows) {
+  const int before = toolBar_->FloatingRows();
+  toolBar_->SetFloatingRows(rows);
+  if (toolBar_->FloatingRows() == before) return false;
+  Invalidate();
+  return true;
+}
+
+// The right and bottom edges anchor at the moved edge; the left and top ones keep the
+// opposite side in place. Right and left: more rows make the window narrower; bottom and top:
+// taller. Along each axis "away" is the way that grows the window.
+void TFloatingWindow::DragEdge(int x, int y) {
+  const int rows = toolBar_->FloatingRows(), b = borderWidth_;
+  const bool horizontalEdge = resizeEdge_ == edLeft || resizeEdge_ == edRight;
+  const bool farEdge = resizeEdge_ == edRight || resizeEdge_ == edBottom;
+  const int pos = horizontalEdge ? x : y, anchor = horizontalEdge ? anchorX_ : anchorY_;
+  const int delta = farEdge ? pos - anchor : anchor - pos;  // > 0 grows the window
+  // Growing the window: fewer rows for the side edges, more for the top and bottom.
+  const int growRows = horizontalEdge ? rows - 1 : rows + 1, shrinkRows = horizontalEdge ? rows + 1 : rows - 1;
+  const int oldWidth = Width(), oldHeight = Height();
+  int h = 0, w = 0;
+  auto sizeFits = [&](int r) { return toolBar_->GetFloatingSizeForRows(r, h, w); };
+  // Undoing toward more rows on the top and bottom edges leaves 2 pixels more.
+  auto within = [&](int r, bool towardGrow) {
+    if (!sizeFits(r)) return false;
+    const int size = horizontalEdge ? w + 2 * b : h + (towardGrow ? 2 * b : 2 * b + 2);
+    const int measured = farEdge ? pos : (horizontalEdge ? Width() : Height()) - pos;
+    return towardGrow ? measured >= size : measured <= size;
+  };
+  if ((delta > kBand && resizeDirection_ == 0) || (delta >= 3 && resizeDirection_ == 1)) {
+    SetRows(growRows);
+    resizeDirection_ = 1;
+  } else if ((delta < -kBand && resizeDirection_ == 0) || (delta <= -3 && resizeDirection_ == 2)) {
+    SetRows(shrinkRows);
+    resizeDirection_ = 2;
+  } else if (resizeDirection_ == 1 && within(shrinkRows, false)) {
+    SetRows(shrinkRows);
+  } else if (resizeDirection_ == 2 && within(growRows, true)) {
+    SetRows(growRows);
+  } else {
+    return;
+  }
+  if (farEdge) {
+    (horizontalEdge ? anchorX_ : anchorY_) = horizontalEdge ? Width() : Height();
+    return;
+  }
+  if (horizontalEdge) SetBounds(Left() + oldWidth - Width(), Top(), Width(), Height());
+  else SetBounds(Left(), Top() + oldHeight - Height(), Width(), Height());
+  (horizontalEdge ? anchorX_ : anchorY_) = 0;
+}

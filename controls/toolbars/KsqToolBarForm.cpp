@@ -1,0 +1,3 @@
+#include "KsqToolBarForm.h"
+
+CLASSLIB_IMPLEMENT(TKsqToolBarForm)

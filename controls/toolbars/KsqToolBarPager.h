@@ -1,0 +1,381 @@
+// The ribbon pager and its pages, over several source files split by concern:
+//   KsqToolBarPagerControl.cpp   making, stylers, pages and the active page, geometry
+//   KsqToolBarPagerTabs.cpp      measuring, fitting, placing and scrolling the tabs
+//   KsqToolBarPagerPainting.cpp  caption band, tab strip, groups, tabs, the glass caption
+//   KsqPage.cpp                  the page: its toolbars, their arrangement and scrolling,
+//                                its face, the tab fade and the pop-up copy
+// The scroll buttons are KsqPageScrollButton.h.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ExtCtrls.h"
+#include "KsqToolBar.h"
+#include "KsqToolBarStylers.h"
+
+class TKsqPage;
+class TKsqPageScrollButton;
+
+using TTabChangingEvent = TEvent<void(TObject* Sender, int FromPage, int ToPage, bool& AllowChange)>;
+using TTabClickEvent = TEvent<void(TObject* Sender, int Page)>;
+using TTabGroupClickEvent = TEvent<void(TObject* Sender, int TabGroup)>;
+
+// A ribbon: caption band, a strip of tabs (one per page, runs of them bracketed by tab
+// groups) and the active page below.
+class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
+  CLASSLIB_CLASS(TKsqToolBarPager, TCustomControl)
+  explicit TKsqToolBarPager(TComponent* owner);
+  ~TKsqToolBarPager() override;
+  static void Publish(TPublisher<TKsqToolBarPager>& p);
+
+  // ---- Stylers
+  TCustomKsqToolBarStyler* ToolBarStyler() const { return toolBarStyler_; }
+  void SetToolBarStyler(TCustomKsqToolBarStyler* styler);
+  // The styler, else the office look until one was set and cleared, then the internal one.
+  TCustomKsqToolBarStyler* CurrentStyler() const { return currentStyler_; }
+  TCustomKsqToolBarStyler* InternalStyler() const { return internalStyler_; }
+  TKsqToolBarOfficeStyler* OfficeStyler() const { return officeStyler_; }
+  void StylerChanged(int kind) override;
+  void StylerReleased(TCustomKsqToolBarStyler* styler) override;
+  // Children of the class "TKsqShapeButton" repaint; on glass they take the strip's colour.
+  void UpdateShapeButtons();
+
+  // ---- Pages
+  int PageCount() const { return pageList_->Count(); }
+  // The list's checked read: an index outside it raises.
+  TKsqPage* Pages(int index) const { return static_cast<TKsqPage*>(pageList_->GetItem(index)); }
+  int IndexOfPage(const TKsqPage* page) const;
+  int InsertPage(TKsqPage* page);
+  void RemovePage(TKsqPage* page);
+  // The page at from moves to to; the active page stays active.
+  void MovePage(int from, int to);
+  TKsqPage* ActivePage() const;
+  void SetActivePage(TKsqPage* page);
+  int ActivePageIndex() const { return activePageIndex_; }
+  void SetActivePageIndex(int index);
+  void ChangeActivePage(int index);
+  // The next visible, enabled tab (wrapping) becomes active.
+  void SelectNextPage(bool goForward);
+  int FirstVisibleTabIndex() const;
+  int LastVisibleTabIndex() const;
+  int VisibleTabCount(int from, int to) const;
+
+  // ---- Geometry (client coordinates; a part that does not exist is (-1, -1, -1, -1))
+  TRect GetCaptionRect();
+  TRect GetTabStripRect();
+  TRect GetTabAreaRect();
+  TRect GetPageRect();
+  TRect GetTabRect(int index);
+  TRect GetTabRect(const TKsqPage* page) { return GetTabRect(IndexOfPage(page)); }
+  TRect GetVisibleTabRect(int index);
+  TRect GetQATRect();
+  // LeftEdge and RightEdge are written only when a rectangle is found or removed.
+  void GetTabGroupRect(int group, bool& leftEdge, TRect& rect, bool& rightEdge);
+  void UpdatePagePosition(TControl* control);
+  void UpdatePagePositions();
+  int TabAtPos(int x, int y);
+  int TabGroupAtPos(int x, int y);
+  int TabGroupOfTab(int index) const;
+  void InvalidateTab(int index);
+  void InvalidatePageTop();
+
+  // ---- Tab layout and scrolling (KsqToolBarPagerTabs.cpp)
+  int MeasureTab(int index, int& contentWidth);
+  void UpdateTabWidth(int index);
+  void ResetTabMetrics();
+  // A page's tab width with the margins in force for its place (grouped or not).
+  int TabWidthOf(int index) const;
+  int TabsWidth(int from, int to) const;
+  int AllTabsWidth() const { return TabsWidth(0, PageCount() - 1); }
+  static constexpr int MinTabWidth() { return 24; }
+  int WidestTab(bool includeGrouped) const;
+  int NarrowestShrunkTab(bool preferGrouped) const;
+  bool HasShrinkableTab(bool includeGrouped) const;
+  bool HasShrunkTab() const;
+  int GroupedShrinkage() const;
+  void FitTabs();
+  void PlaceTabs();
+  void PlaceTabRange(int from, int to);
+  void ReflowTabs() { PlaceTabRange(0, PageCount() - 1); }
+  // The tabs from start that fit in the tab area; last names the last of them, and stays
+  // as it was when none does.
+  int CountFittingTabs(int start, bool forward, int& last);
+  void ResetTabScroll();
+  void UpdateTabScroller();
+  void ScrollToTab(int index);
+  int ScrollTabs(int steps);
+  void ScrollTabsBack(TObject*) { ScrollTabs(-1); }
+  void ScrollTabsForward(TObject*) { ScrollTabs(1); }
+  int TabSpacing() const { return tabSpacing_; }
+  int TabLeftMargin() const { return tabLeftMargin_; }
+  int TabRightMargin() const { return tabRightMargin_; }
+  int GroupTabLeftMargin() const { return groupTabLeftMargin_; }
+  int GroupTabRightMargin() const { return groupTabRightMargin_; }
+  int FirstShownTab() const { return firstShownTab_; }
+  const TKTBTabScroller* TabScroller() const { return &tabScroller_; }
+  TKsqPageScrollButton* ScrollLeftButton() const { return scrollLeftButton_; }
+  TKsqPageScrollButton* ScrollRightButton() const { return scrollRightButton_; }
+  bool LayoutReady() const { return layoutReady_; }
+
+  // ---- Properties
+  TKsqPageCaption* PagerCaption() const { return caption_.get(); }
+  void SetPagerCaption(TKsqPageCaption* v) { caption_->Assign(v); }
+  TKTBTabSettings* TabSettings() const { return tabSettings_.get(); }
+  void SetTabSettings(TKTBTabSettings* v) { tabSettings_->Assign(v); }
+  TTabGroups* TabGroups() const { return tabGroups_.get(); }
+  void SetTabGroups(TTabGroups* v) { tabGroups_->Assign(v); }
+  TKsqHintInfo* OfficeHint() const { return officeHint_.get(); }
+  void SetOfficeHint(TKsqHintInfo* v) { officeHint_->Assign(v); }
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* v);
+  TCustomImageList* DisabledImages() const { return disabledImages_; }
+  void SetDisabledImages(TCustomImageList* v);
+  bool ShowNonSelectedTabs() const { return showNonSelectedTabs_; }
+  void SetShowNonSelectedTabs(bool v);
+  bool ShowTabHint() const { return showTabHint_; }
+  void SetShowTabHint(bool v) { showTabHint_ = v; }
+  TAntiAlias AntiAlias() const { return antiAlias_; }
+  void SetAntiAlias(TAntiAlias v);
+  int PageLeftMargin() const { return pageLeftMargin_; }
+  void SetPageLeftMargin(int v);
+  int PageRightMargin() const { return pageRightMargin_; }
+  void SetPageRightMargin(int v);
+  // Only the width the MDI buttons take from the tab area is kept here.
+  bool AutoMDIButtons() const { return autoMDIButtons_; }
+  void SetAutoMDIButtons(bool v);
+  bool CanMove() const { return canMove_; }
+  void SetCanMove(bool v) { canMove_ = v; }
+  bool HidePagesOnDblClick() const { return hidePagesOnDblClick_; }
+  void SetHidePagesOnDblClick(bool v) { hidePagesOnDblClick_ = v; }
+  bool EnableWheel() const { return enableWheel_; }
+  void SetEnableWheel(bool v) { enableWheel_ = v; }
+  TGDIPPicture* OptionPicture() const { return optionPicture_.get(); }
+  void SetOptionPicture(TGDIPPicture* v) { optionPicture_->Assign(v); }
+  TGDIPPicture* OptionDisabledPicture() const { return optionDisabledPicture_.get(); }
+  void SetOptionDisabledPicture(TGDIPPicture* v) { optionDisabledPicture_->Assign(v); }
+  bool Expanded() const { return expanded_; }
+  bool Glass() const { return glass_; }
+  // The window over the caption band that shows the title on glass; made with the glass
+  // frame handling, which hands it here.
+  TWinControl* CaptionLayer() const { return captionLayer_; }
+  void SetCaptionLayer(TWinControl* layer);
+  // The tab under the mouse and a tab pressed while active or disabled (the mouse sets them).
+  int HotTab() const { return hotTab_; }
+  void SetHotTab(int index) { hotTab_ = index; }
+  int DownTab() const { return downTab_; }
+  void SetDownTab(int index) { downTab_ = index; }
+  TNotifyEvent OnChange;
+  TTabChangingEvent OnChanging;
+  TTabClickEvent OnTabClick, OnTabDblClick;
+  TTabGroupClickEvent OnTabGroupClick;
+
+  // ---- Painting (KsqToolBarPagerPainting.cpp)
+  void DrawCaption();
+  void DrawTabStrip();
+  void DrawTabGroups();
+  void DrawTab(int index);
+  bool NeedsTabSeparator(int index);
+  // alignment: 0 left, 2 centred.
+  void GetCaptionTextRect(int& alignment, TRect& rect);
+  void PaintGlassCaption();
+  // A tab's appearance: the styler's, or its group's.
+  TCustomTabAppearance* TabAppearanceOf(int index) const;
+  TGroupAppearance* GroupAppearanceOf(int group) const;
+
+  void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
+  void SetParent(TWinControl* parent) override;
+  // The pop-up menu; a styled one takes the menu styler of the styler in force.
+  void SetPopupMenuStyled(TPopupMenu* menu);
+
+ protected:
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void Dispatch(TMessage& message) override;
+  void AlignControls(TControl* control, RECT& rect) override;
+  void Paint() override;
+
+ private:
+  friend class TKsqPage;
+  bool Designing() const { return ComponentState().Contains(csDesigning); }
+  bool Loading() const { return ComponentState().Contains(csLoading); }
+  // The pager or an owner of it is being freed.
+  bool GoingAway() const;
+  void WMSize(TMessage& m);
+  void TabSettingsChanged();
+  void CaptionChanged();
+  // Each shrink or grow stage of FitTabs, over the overflow left (positive: too wide).
+  int ShrinkMetric(int& metric, int least, int over, int avail);
+  void ShrinkTabs(int over, int avail);
+  void GrowTabs(int room, int avail);
+  // Raises the metric towards its setting while room stays; false once room ran out.
+  bool GrowMetric(int& metric, int target, int avail);
+  void ShrinkTab(int index, int by);
+  void MoveTabsBy(int dx);
+  void PlaceScrollButton(TKsqPageScrollButton*& button, bool wanted, bool left);
+  int CaptionTop() const;
+  void PaintBackgroundPicture();
+  void PaintDesignHint();
+  void PaintActivePageShadow();
+  void PaintCornerMarks();
+  struct TTabColors;
+  void PaintTabFace(int index, const TRect& q, TCanvas* canvas, const TTabColors& colors);
+  void PaintTabText(int index, const TRect& q, TCanvas* canvas, TColor textColor);
+  TTabColors TabColorsOf(int index);
+  void DrawTitle(TCanvas* canvas, const TRect& band);
+  void FillStripBackground(TCanvas* canvas, const TRect& r);
+  void DrawGroupImage(int group, const TRect& band, TRect& textRect, TCanvas* canvas);
+
+  // ---- Fields
+  TCustomKsqToolBarStyler* internalStyler_;  // owned as a sub-component
+  TCustomKsqToolBarStyler* toolBarStyler_ = nullptr;
+  TCustomKsqToolBarStyler* currentStyler_ = nullptr;
+  TKsqToolBarOfficeStyler* officeStyler_ = nullptr;  // owned as a component
+  std::unique_ptr<TDbgList> pageList_ = std::make_unique<TDbgList>();
+  bool layoutReady_ = false, showNonSelectedTabs_ = false;
+  std::unique_ptr<TKTBTabSettings> tabSettings_;
+  std::unique_ptr<TKsqPageCaption> caption_;
+  TKTBTabScroller tabScroller_;
+  int activePageIndex_ = -1, hotTab_ = -1, downTab_ = -1;
+  TCustomImageList* images_ = nullptr;
+  TCustomImageList* disabledImages_ = nullptr;
+  bool showTabHint_ = false;
+  std::unique_ptr<TTabGroups> tabGroups_;
+  bool canMove_ = true;
+  std::unique_ptr<TKsqHintInfo> officeHint_;
+  TAntiAlias antiAlias_ = aaClearType;
+  int pageRightMargin_ = 0, pageLeftMargin_ = 0;
+  std::unique_ptr<TGDIPPicture> optionPicture_, optionDisabledPicture_;
+  bool autoMDIButtons_ = false;
+  int mdiButtonSize_ = 16, mdiButtonSpacing_ = 2;
+  bool expanded_ = true;
+  int expandedHeight_ = 0;
+  int tabSpacing_ = 0, tabLeftMargin_ = 0, tabRightMargin_ = 0, groupTabLeftMargin_ = 0, groupTabRightMargin_ = 0;
+  TKsqPageScrollButton* scrollLeftButton_ = nullptr;
+  TKsqPageScrollButton* scrollRightButton_ = nullptr;
+  int firstShownTab_ = 0;
+  bool enableWheel_ = true, hidePagesOnDblClick_ = true;
+  bool glass_ = false;
+  TWinControl* captionLayer_ = nullptr;
+};
+
+// One page of a pager: its toolbars side by side, its tab's caption, image and fade.
+class TKsqPage : public TCustomControl {
+  CLASSLIB_CLASS(TKsqPage, TCustomControl)
+  explicit TKsqPage(TComponent* owner);
+  ~TKsqPage() override;
+  static void Publish(TPublisher<TKsqPage>& p);
+
+  // ---- Properties
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& v);
+  std::wstring WideCaption() const { return wideCaption_; }
+  void SetWideCaption(const std::wstring& v);
+  bool TabVisible() const { return tabVisible_; }
+  void SetTabVisible(bool v);
+  bool TabEnabled() const { return tabEnabled_; }
+  void SetTabEnabled(bool v);
+  int ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(int v);
+  bool AutoPosition() const { return autoPosition_; }
+  void SetAutoPosition(bool v);
+  std::string TabHint() const { return tabHint_; }
+  void SetTabHint(const std::string& v) { tabHint_ = v; }
+  TKsqHintInfo* OfficeHint() const { return officeHint_.get(); }
+  void SetOfficeHint(TKsqHintInfo* v) { officeHint_->Assign(v); }
+  int PageIndex() const;
+  void SetPageIndex(int v);
+  TKsqToolBarPager* Pager() const { return pager_; }
+  void SetPager(TKsqToolBarPager* pager);
+
+  // ---- The pager's tab layout
+  int TabLeft() const { return tabLeft_; }
+  void SetTabLeft(int x) { tabLeft_ = x; }
+  int TabContentWidth() const { return tabContentWidth_; }
+  int NaturalTabWidth() const { return naturalTabWidth_; }
+  int TabWidth() const;
+  bool IsInTabGroup() const;
+
+  // ---- Tab fade: 0 hover, 1 press, 2 finished; the pager starts it with the mouse.
+  void StartTabFade(uint8_t state, int step);
+  void TabFadeTick(TObject* timer);
+  bool TabFadeRunning() const { return fadeTimer_ != nullptr; }
+  uint8_t FadeState() const { return fadeState_; }
+  int HoverFade() const { return hoverFade_; }
+  int PressFade() const { return pressFade_; }
+
+  // ---- Toolbars
+  int ToolBarCount() const { return toolBarList_->Count(); }
+  TKsqCustomToolBar* ToolBars(int index) const;
+  int AddToolBar(TKsqCustomToolBar* toolBar);
+  void RemoveToolBar(TKsqCustomToolBar* toolBar);
+  TKsqCustomToolBar* FirstToolBar(bool onlyVisible) const;
+  int VisibleToolBarCount() const;
+  // The visible toolbars (any while designing) sorted by Left, equal Lefts in child order.
+  void CollectVisibleToolBars(std::vector<TKsqCustomToolBar*>& list) const;
+  void InvalidateToolBars();
+  void ArrangeToolBars();
+  int CountFittingToolBars(int start, bool forward) const;
+  void UpdateScrollButtons();
+  int ScrollToolBars(int steps);
+  void ScrollToToolBar(int index);
+  void ResetToolBarScroll();
+  void InvalidateScrollButtons();
+  int FirstShownToolBar() const { return firstShownToolBar_; }
+  const TKTBTabScroller* ToolBarScroller() const { return &toolBarScroller_; }
+  TKsqPageScrollButton* LeftScrollButton() const { return leftScrollButton_; }
+  TKsqPageScrollButton* RightScrollButton() const { return rightScrollButton_; }
+
+  // ---- The pop-up copy of a minimized pager
+  TKsqPage* CreatePopupPage(TWinControl* window);
+  void ReleasePopupPage();
+  void MoveToolBarsToPopupPage();
+  void MoveToolBarsBack();
+  TKsqPage* PopupTwin() const { return popupTwin_; }
+
+  void SetParent(TWinControl* parent) override;
+  void SetBounds(int left, int top, int width, int height) override;
+
+ protected:
+  void Loaded() override;
+  void ReadState(TReader* reader) override;
+  void Dispatch(TMessage& message) override;
+  void AlignControls(TControl* control, RECT& rect) override;
+  void Paint() override;
+
+ private:
+  friend class TKsqToolBarPager;
+  bool Designing() const { return ComponentState().Contains(csDesigning); }
+  bool Loading() const { return ComponentState().Contains(csLoading); }
+  void CMControlChange(TMessage& m);
+  void StopTabFade();
+  void TabMetricsChanged();
+  void MoveToolBarsLeft(const std::vector<TKsqCustomToolBar*>& list, int target);
+  void MoveToolBarsRight(const std::vector<TKsqCustomToolBar*>& list, int target);
+  TKsqPageScrollButton* MakeScrollButton(bool left);
+  void PaintFace(TCanvas* canvas, const TRect& r, TColor& background);
+  void OpenTopUnderTab(TColor background);
+  void CopyPagerCorners();
+
+  std::unique_ptr<TDbgList> toolBarList_ = std::make_unique<TDbgList>();
+  bool tabVisible_ = true;
+  TKsqToolBarPager* pager_ = nullptr;
+  std::string caption_;
+  std::wstring wideCaption_;
+  bool tabEnabled_ = true;
+  int imageIndex_ = -1;
+  bool autoPosition_ = true, arranging_ = false;
+  TTimer* fadeTimer_ = nullptr;  // owned by the pager as a component
+  int fadeStep_ = 20, hoverFade_ = 0, pressFade_ = 0;
+  uint8_t fadeState_ = 2;
+  std::string tabHint_;
+  std::unique_ptr<TKsqHintInfo> officeHint_;
+  bool reparenting_ = false;
+  TKTBTabScroller toolBarScroller_;
+  int firstShownToolBar_ = 0;
+  TKsqPageScrollButton* leftScrollButton_ = nullptr;
+  TKsqPageScrollButton* rightScrollButton_ = nullptr;
+  int tabLeft_ = 0, tabContentWidth_ = 0, naturalTabWidth_ = 0;
+  TKsqPage* popupTwin_ = nullptr;
+  bool listFrozen_ = false, savedAutoPosition_ = true;
+};

@@ -1,0 +1,581 @@
+// The pager: making and freeing it, what it publishes, its stylers, the pages and the
+// active page, the geometry of its bands and the change hooks of its settings.
+#include "KsqMenus.h"
+#include "KsqOfficeStatusBar.h"
+#include "KsqPageScrollButton.h"
+#include "KsqStyleIF.h"
+#include "KsqToolBarForm.h"
+#include "KsqToolBarPager.h"
+#include "KsqToolBarPaint.h"
+#include "KsqXPVS.h"
+#include "SysUtils.h"
+
+CLASSLIB_IMPLEMENT(TKsqToolBarPager)
+
+namespace {
+const bool registered = (RegisterClasses({TKsqToolBarPager::StaticClass()}), true);
+
+// What the status bar reads of a pager on the custom-caption form: the caption text colour of
+// its linked styler, else of its internal one.
+bool PagerCaptionTextColor(TControl* control, TColor& colour) {
+  auto* pager = dynamic_cast<TKsqToolBarPager*>(control);
+  if (!pager) return false;
+  TCustomKsqToolBarStyler* styler = pager->ToolBarStyler() ? pager->ToolBarStyler() : pager->InternalStyler();
+  colour = styler->CaptionAppearance()->Get<&TCaptionAppearanceValues::CaptionTextColor>();
+  return true;
+}
+const bool hooked = (SetPagerCaptionColorSource(&PagerCaptionTextColor), true);
+
+constexpr int kDesignedHeight = 149, kTabAreaInset = 4, kPageBottomGap = 5;
+const TRect kNone(-1, -1, -1, -1);
+
+bool Exists(const TRect& r) { return r != kNone; }
+
+// Glass needs themed common controls, Vista or later, visual styles and composition.
+bool GlassAvailable() { return ComCtl32Version6() && SystemIsVistaOrLater() && ThemeActive() && CompositionEnabled(); }
+
+// The picture takes the program's bitmap resource of that name, when there is one.
+void LoadOptionPicture(TGDIPPicture* picture, const char* name) {
+  HMODULE program = GetModuleHandleA(nullptr);
+  if (!FindResourceA(program, name, MAKEINTRESOURCEA(2) /* RT_BITMAP */)) return;
+  TBitmap bitmap;
+  bitmap.LoadFromResourceName(program, name);
+  picture->Assign(&bitmap);
+}
+
+// Parents a pager may not sit on: its own family's containers.
+bool RefusedParent(TWinControl* parent) {
+  if (!parent) return false;
+  const std::string name = parent->ClassName();
+  return name == "TKsqDockPanel" || dynamic_cast<TKsqCustomToolBar*>(parent) ||
+         dynamic_cast<TKsqToolBarPager*>(parent) || dynamic_cast<TKsqPage*>(parent);
+}
+}  // namespace
+
+// ---- Life cycle -----------------------------------------------------------------------------
+TKsqToolBarPager::TKsqToolBarPager(TComponent* owner)
+    : TCustomControl(owner),
+      internalStyler_(new TCustomKsqToolBarStyler(this)),
+      tabSettings_(std::make_unique<TKTBTabSettings>()),
+      caption_(std::make_unique<TKsqPageCaption>()),
+      tabGroups_(std::make_unique<TTabGroups>(this)),
+      officeHint_(std::make_unique<TKsqHintInfo>()),
+      optionPicture_(std::make_unique<TGDIPPicture>()),
+      optionDisabledPicture_(std::make_unique<TGDIPPicture>()) {
+  glass_ = GlassAvailable() && !Designing();
+  ControlStyle.Include(csAcceptsControls);
+  ControlStyle.Exclude(csOpaque);
+  if (glass_) ControlStyle.Include(csParentBackground);
+  SetAlign(alTop);
+  internalStyler_->SetName("InternalStyler");
+  internalStyler_->SetSubComponent(true);
+  internalStyler_->LinkControl(this);
+  currentStyler_ = internalStyler_;
+  auto repaintOptions = [this](TObject*) {
+    Invalidate();
+    if (TKsqPage* page = ActivePage()) {
+      page->Invalidate();
+      page->InvalidateToolBars();
+    }
+  };
+  LoadOptionPicture(optionPicture_.get(), "OPTIONIND_PIC");
+  LoadOptionPicture(optionDisabledPicture_.get(), "OPTIONIND_PICD");
+  optionPicture_->OnChange = repaintOptions;
+  optionDisabledPicture_->OnChange = repaintOptions;
+  tabSettings_->OnChange = [this](TObject*) { TabSettingsChanged(); };
+  tabSpacing_ = tabSettings_->Get<&TKTBTabSettingsValues::Spacing>();
+  tabLeftMargin_ = groupTabLeftMargin_ = tabSettings_->Get<&TKTBTabSettingsValues::LeftMargin>();
+  tabRightMargin_ = groupTabRightMargin_ = tabSettings_->Get<&TKTBTabSettingsValues::RightMargin>();
+  caption_->OnChange = [this](TObject*) { CaptionChanged(); };
+  tabGroups_->OnChange = [this](TTabGroups*) { Invalidate(); };
+  DoubleBuffered = true;
+  SetBounds(Left(), Top(), Width(), kDesignedHeight);
+  expandedHeight_ = Height();
+  SetTabStop(true);
+  SetShowHint(false);
+  officeStyler_ = new TKsqToolBarOfficeStyler(this);
+  officeStyler_->SetStyle(bsOffice2007Luna);
+  currentStyler_ = officeStyler_;
+}
+
+TKsqToolBarPager::~TKsqToolBarPager() {
+  if (toolBarStyler_ && toolBarStyler_ != internalStyler_) toolBarStyler_->UnlinkControl(this);
+  toolBarStyler_ = nullptr;
+  internalStyler_->UnlinkControl(this);
+  currentStyler_ = nullptr;
+  // Pages outlive the list: their fades stop and they forget the pager.
+  for (int i = 0; i < PageCount(); ++i) {
+    Pages(i)->StopTabFade();
+    Pages(i)->pager_ = nullptr;
+  }
+  pageList_->Clear();
+}
+
+void TKsqToolBarPager::Publish(TPublisher<TKsqToolBarPager>& p) {
+  using T = TKsqToolBarPager;
+  p.Property("ActivePage", &T::ActivePage, &T::SetActivePage);
+  p.Property("AntiAlias", &T::AntiAlias, &T::SetAntiAlias).Default(aaClearType);
+  p.Property("AutoMDIButtons", &T::AutoMDIButtons, &T::SetAutoMDIButtons).Default(false);
+  p.Property("CanMove", &T::CanMove, &T::SetCanMove).Default(true);
+  p.Property("Caption", &T::PagerCaption, &T::SetPagerCaption);
+  p.Property("DisabledImages", &T::DisabledImages, &T::SetDisabledImages);
+  p.Property("EnableWheel", &T::EnableWheel, &T::SetEnableWheel).Default(true);
+  p.Property("HidePagesOnDblClick", &T::HidePagesOnDblClick, &T::SetHidePagesOnDblClick).Default(true);
+  p.Property("Images", &T::Images, &T::SetImages);
+  p.Property("OfficeHint", &T::OfficeHint, &T::SetOfficeHint);
+  p.Property("OptionPicture", &T::OptionPicture, &T::SetOptionPicture);
+  p.Property("OptionDisabledPicture", &T::OptionDisabledPicture, &T::SetOptionDisabledPicture);
+  p.Property("PageLeftMargin", &T::PageLeftMargin, &T::SetPageLeftMargin).Default(0);
+  p.Property("PageRightMargin", &T::PageRightMargin, &T::SetPageRightMargin).Default(0);
+  p.Property("ShowNonSelectedTabs", &T::ShowNonSelectedTabs, &T::SetShowNonSelectedTabs).Default(false);
+  p.Property("ShowTabHint", &T::ShowTabHint, &T::SetShowTabHint).Default(false);
+  p.Property("TabGroups", &T::TabGroups, &T::SetTabGroups);
+  p.Property("TabSettings", &T::TabSettings, &T::SetTabSettings);
+  p.Property("ToolBarStyler", &T::ToolBarStyler, &T::SetToolBarStyler);
+  p.Event("OnChange", &T::OnChange);
+  p.Event("OnChanging", &T::OnChanging);
+  p.Event("OnTabClick", &T::OnTabClick);
+  p.Event("OnTabDblClick", &T::OnTabDblClick);
+  p.Event("OnTabGroupClick", &T::OnTabGroupClick);
+}
+
+void TKsqToolBarPager::Loaded() {
+  TCustomControl::Loaded();
+  layoutReady_ = true;
+  ResetTabMetrics();
+  FitTabs();
+  ResetTabScroll();
+}
+
+void TKsqToolBarPager::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (ComponentState().Contains(csDestroying) || operation != opRemove) return;
+  if (component == toolBarStyler_) SetToolBarStyler(nullptr);
+  if (component == images_) SetImages(nullptr);
+  if (component == disabledImages_) SetDisabledImages(nullptr);
+  if (component == PopupMenu()) SetPopupMenu(nullptr);
+  if (component == captionLayer_) captionLayer_ = nullptr;
+}
+
+void TKsqToolBarPager::Dispatch(TMessage& m) {
+  switch (m.Msg) {
+    case WM_SIZE: WMSize(m); return;
+    case CM_CONTROLCHANGE:
+      TCustomControl::Dispatch(m);
+      if (auto* child = reinterpret_cast<TControl*>(m.WParam);
+          child && m.LParam && glass_ && child->ClassName() == "TKsqShapeButton")
+        child->SetColor(currentStyler_->TabAppearance()->BackGround()->Get<&TGradientBackgroundValues::Color>());
+      return;
+    default: TCustomControl::Dispatch(m);
+  }
+}
+
+void TKsqToolBarPager::WMSize(TMessage& m) {
+  TCustomControl::Dispatch(m);
+  UpdatePagePositions();
+  FitTabs();
+  ResetTabScroll();
+}
+
+void TKsqToolBarPager::AlignControls(TControl* control, RECT& rect) {
+  TCustomControl::AlignControls(control, rect);
+  if (dynamic_cast<TKsqPage*>(control)) UpdatePagePosition(control);
+}
+
+// Glass is kept only on the custom-caption form; nothing gives it back.
+void TKsqToolBarPager::SetParent(TWinControl* parent) {
+  if (RefusedParent(parent)) throw Exception("Invalid Parent");
+  if (!Designing() && !dynamic_cast<TKsqToolBarForm*>(parent)) {
+    glass_ = false;
+    ControlStyle.Exclude(csParentBackground);
+  }
+  TCustomControl::SetParent(parent);
+}
+
+// The pages first, in tab order; then the rest the root owns.
+void TKsqToolBarPager::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  for (int i = 0; i < PageCount(); ++i) proc(Pages(i));
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c->Owner() == root && pageList_->IndexOf(c) < 0) proc(c);
+  }
+}
+
+// ---- Stylers --------------------------------------------------------------------------------
+void TKsqToolBarPager::SetToolBarStyler(TCustomKsqToolBarStyler* styler) {
+  if (styler && styler == toolBarStyler_) return;
+  if (toolBarStyler_ && toolBarStyler_ != internalStyler_) toolBarStyler_->UnlinkControl(this);
+  toolBarStyler_ = styler;
+  if (styler) {
+    currentStyler_ = styler;
+    styler->LinkControl(this);
+  } else {
+    currentStyler_ = internalStyler_;
+  }
+  if (!ComponentState().Contains(csDestroying) && !Loading()) {
+    for (int i = 0; i < PageCount(); ++i) {
+      TKsqPage* page = Pages(i);
+      for (int t = 0; t < page->ToolBarCount(); ++t)
+        page->ToolBars(t)->SetParentStyler(page->ToolBars(t)->ParentStyler());
+      page->Invalidate();
+    }
+  }
+  StylerChanged(0);
+  SetPopupMenuStyled(PopupMenu());
+  Invalidate();
+}
+
+void TKsqToolBarPager::SetPopupMenuStyled(TPopupMenu* menu) {
+  SetPopupMenu(menu);
+  if (auto* styled = dynamic_cast<TKsqPopupMenu*>(menu); styled && currentStyler_)
+    styled->SetMenuStyler(currentStyler_->ActiveMenuStyler());
+}
+
+void TKsqToolBarPager::StylerChanged(int) {
+  Invalidate();
+  if (TKsqPage* page = ActivePage()) page->Invalidate();
+  UpdateShapeButtons();
+}
+
+void TKsqToolBarPager::UpdateShapeButtons() {
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c->ClassName() != "TKsqShapeButton") continue;
+    c->Invalidate();
+    if (glass_ && currentStyler_)
+      c->SetColor(currentStyler_->TabAppearance()->BackGround()->Get<&TGradientBackgroundValues::Color>());
+  }
+}
+
+void TKsqToolBarPager::StylerReleased(TCustomKsqToolBarStyler* styler) {
+  styler->UnlinkControl(this);
+  if (styler == internalStyler_) {
+    currentStyler_ = toolBarStyler_;
+    return;
+  }
+  if (styler == toolBarStyler_) {
+    toolBarStyler_ = nullptr;
+    currentStyler_ = internalStyler_;
+  }
+}
+
+// ---- Pages ----------------------------------------------------------------------------------
+// A form being freed marks only itself at first, so the owners are asked too.
+bool TKsqToolBarPager::GoingAway() const {
+  for (const TComponent* c = this; c; c = c->Owner())
+    if (c->ComponentState().Contains(csDestroying)) return true;
+  return false;
+}
+
+int TKsqToolBarPager::IndexOfPage(const TKsqPage* page) const {
+  return pageList_->IndexOf(const_cast<TKsqPage*>(page));
+}
+
+int TKsqToolBarPager::InsertPage(TKsqPage* page) {
+  int index = IndexOfPage(page);
+  if (index < 0) index = pageList_->Add(page);
+  if (page->Parent() != this) page->SetParent(this);
+  page->pager_ = this;
+  UpdatePagePosition(page);
+  if (page != ActivePage()) page->SetVisible(false);
+  InvalidateTab(-1);
+  if (TKsqPage* active = ActivePage()) active->BringToFront();
+  ResetTabMetrics();
+  ReflowTabs();
+  ResetTabScroll();
+  return index;
+}
+
+// The tabs are measured and placed again as for an insertion, and the page's fade stops:
+// its timer belongs to the pager.
+void TKsqToolBarPager::RemovePage(TKsqPage* page) {
+  const int index = IndexOfPage(page);
+  if (index < 0) return;
+  const int target = index < activePageIndex_ ? activePageIndex_ - 1 : activePageIndex_;
+  page->StopTabFade();
+  if (GoingAway()) {  // going with its form: no events, no layout
+    pageList_->Delete(index);
+    page->pager_ = nullptr;
+    return;
+  }
+  if (page == ActivePage()) SelectNextPage(true);
+  pageList_->Delete(index);
+  page->pager_ = nullptr;
+  SetActivePageIndex(target);
+  ResetTabMetrics();
+  ReflowTabs();
+  ResetTabScroll();
+  InvalidateTab(-1);
+}
+
+void TKsqToolBarPager::MovePage(int from, int to) {
+  if (from < 0 || from >= PageCount() || to < 0 || to >= PageCount()) return;
+  TKsqPage* active = ActivePage();
+  pageList_->Move(from, to);
+  SetActivePage(active);
+  UpdateTabScroller();
+  ReflowTabs();
+}
+
+TKsqPage* TKsqToolBarPager::ActivePage() const {
+  return activePageIndex_ >= 0 && activePageIndex_ < PageCount() ? Pages(activePageIndex_) : nullptr;
+}
+
+void TKsqToolBarPager::SetActivePage(TKsqPage* page) {
+  const int index = IndexOfPage(page);
+  if (index >= 0) SetActivePageIndex(index);
+}
+
+void TKsqToolBarPager::SetActivePageIndex(int index) {
+  ChangeActivePage(index);
+  if (HandleAllocated()) {
+    const TRect strip = GetTabStripRect();
+    InvalidateRect(Handle(), &strip, TRUE);
+  }
+}
+
+void TKsqToolBarPager::ChangeActivePage(int index) {
+  if (index < 0 || index >= PageCount() || index == activePageIndex_) return;
+  bool allow = true;
+  OnChanging(this, activePageIndex_, index, allow);
+  if (!allow) return;
+  if (activePageIndex_ >= 0 && activePageIndex_ < PageCount()) Pages(activePageIndex_)->SetVisible(false);
+  activePageIndex_ = index;
+  TKsqPage* page = Pages(index);
+  page->SetVisible(true);
+  page->BringToFront();
+  OnChange(this);
+}
+
+void TKsqToolBarPager::SelectNextPage(bool goForward) {
+  if (activePageIndex_ < 0) return;
+  const int count = PageCount();
+  int i = activePageIndex_;
+  for (int step = 0; step < count - 1; ++step) {
+    i = goForward ? (i + 1) % count : (i - 1 + count) % count;
+    TKsqPage* page = Pages(i);
+    if (i != activePageIndex_ && page->TabVisible() && page->TabEnabled()) {
+      SetActivePageIndex(i);
+      return;
+    }
+  }
+}
+
+int TKsqToolBarPager::FirstVisibleTabIndex() const {
+  for (int i = 0; i < PageCount(); ++i)
+    if (Pages(i)->TabVisible()) return i;
+  return -1;
+}
+
+int TKsqToolBarPager::LastVisibleTabIndex() const {
+  for (int i = PageCount() - 1; i >= 0; --i)
+    if (Pages(i)->TabVisible()) return i;
+  return -1;
+}
+
+int TKsqToolBarPager::VisibleTabCount(int from, int to) const {
+  if (from < 0 || to < from || to >= PageCount()) return 0;
+  int n = 0;
+  for (int i = from; i <= to; ++i) n += Pages(i)->TabVisible() ? 1 : 0;
+  return n;
+}
+
+// ---- Geometry -------------------------------------------------------------------------------
+int TKsqToolBarPager::CaptionTop() const {
+  return caption_->Get<&TKsqPageCaptionValues::Visible>() ? caption_->Get<&TKsqPageCaptionValues::Height>() : 0;
+}
+
+TRect TKsqToolBarPager::GetCaptionRect() {
+  if (!caption_->Get<&TKsqPageCaptionValues::Visible>()) return kNone;
+  TRect r = ClientRect();
+  r.bottom = r.top + caption_->Get<&TKsqPageCaptionValues::Height>();
+  return r;
+}
+
+TRect TKsqToolBarPager::GetTabStripRect() {
+  TRect r = ClientRect();
+  r.top += CaptionTop();
+  r.bottom = r.top + tabSettings_->Get<&TKTBTabSettingsValues::Height>();
+  return r;
+}
+
+TRect TKsqToolBarPager::GetTabAreaRect() {
+  const TRect client = ClientRect();
+  const auto& s = tabSettings_->Values();
+  TRect r;
+  r.top = client.top + CaptionTop() + kTabAreaInset;
+  r.bottom = client.top + CaptionTop() + s.Height + kTabAreaInset;
+  r.left = client.left + s.StartMargin + pageLeftMargin_ + kTabAreaInset;
+  r.right = client.right - s.EndMargin - pageRightMargin_ - kTabAreaInset;
+  if (autoMDIButtons_ && !Designing()) r.right -= (mdiButtonSize_ + mdiButtonSpacing_) * 3 + 5;
+  return r;
+}
+
+TRect TKsqToolBarPager::GetPageRect() {
+  TRect r = ClientRect();
+  r.top += CaptionTop() + tabSettings_->Get<&TKTBTabSettingsValues::Height>();
+  r.left += pageLeftMargin_ + kTabAreaInset;
+  r.right -= pageRightMargin_ + kTabAreaInset;
+  r.bottom -= kPageBottomGap;
+  return r;
+}
+
+TRect TKsqToolBarPager::GetTabRect(int index) {
+  if (index < 0 || index >= PageCount() || !Pages(index)->TabVisible()) return kNone;
+  const TRect area = GetTabAreaRect();
+  const TKsqPage* page = Pages(index);
+  return TRect(page->TabLeft(), area.top, page->TabLeft() + page->TabWidth(), area.bottom);
+}
+
+TRect TKsqToolBarPager::GetVisibleTabRect(int index) {
+  TRect r = GetTabRect(index);
+  const TRect area = GetTabAreaRect();
+  if (!Exists(r) || r.right <= area.left || r.left >= area.right) return kNone;
+  r.left = std::max(r.left, area.left);
+  r.right = std::min(r.right, area.right);
+  return r;
+}
+
+// There is no quick-access toolbar yet: it has no rectangle.
+TRect TKsqToolBarPager::GetQATRect() { return kNone; }
+
+void TKsqToolBarPager::GetTabGroupRect(int group, bool& leftEdge, TRect& rect, bool& rightEdge) {
+  rect = kNone;
+  if (group < 0 || group >= tabGroups_->Count()) return;
+  const auto& g = tabGroups_->Items(group)->Values();
+  if (g.TabIndexStart < 0 || g.TabIndexEnd < 0 || g.TabIndexStart > g.TabIndexEnd || g.TabIndexEnd >= PageCount())
+    return;
+  for (int i = g.TabIndexStart; i <= g.TabIndexEnd; ++i) {
+    const TRect tab = GetTabRect(i);
+    if (!Exists(tab)) continue;
+    if (!Exists(rect)) {
+      rect = tab;
+      leftEdge = rightEdge = true;
+    }
+    rect.right = tab.right;
+  }
+  if (!Exists(rect)) return;
+  rect.top = Exists(GetCaptionRect()) ? GetCaptionRect().top : -1;
+  const int spacing = tabSettings_->Get<&TKTBTabSettingsValues::Spacing>();
+  if (spacing > 2) {
+    rect.left -= spacing / 2;
+    rect.right += spacing / 2;
+  }
+}
+
+void TKsqToolBarPager::UpdatePagePosition(TControl* control) {
+  if (pageList_->IndexOf(control) < 0) return;
+  control->SetBoundsRect(GetPageRect());
+}
+
+void TKsqToolBarPager::UpdatePagePositions() {
+  for (int i = 0; i < PageCount(); ++i) UpdatePagePosition(Pages(i));
+}
+
+int TKsqToolBarPager::TabAtPos(int x, int y) {
+  const POINT p{x, y};
+  for (int i = 0; i < PageCount(); ++i) {
+    const TRect r = GetTabRect(i);
+    if (Exists(r) && PtInRect(&r, p)) return i;
+  }
+  return -1;
+}
+
+int TKsqToolBarPager::TabGroupAtPos(int x, int y) {
+  const POINT p{x, y};
+  for (int g = 0; g < tabGroups_->Count(); ++g) {
+    bool left = false, right = false;
+    TRect r;
+    GetTabGroupRect(g, left, r, right);
+    if (Exists(r) && PtInRect(&r, p)) return g;
+  }
+  return -1;
+}
+
+int TKsqToolBarPager::TabGroupOfTab(int index) const {
+  if (index < 0 || index >= PageCount()) return -1;
+  for (int g = 0; g < tabGroups_->Count(); ++g) {
+    const auto& v = tabGroups_->Items(g)->Values();
+    if (v.TabIndexStart <= index && index <= v.TabIndexEnd) return g;
+  }
+  return -1;
+}
+
+void TKsqToolBarPager::InvalidateTab(int index) {
+  if (!HandleAllocated()) return;
+  const TRect r = index >= 0 && index < PageCount() ? GetTabRect(index) : GetTabStripRect();
+  InvalidateRect(Handle(), &r, TRUE);
+}
+
+void TKsqToolBarPager::InvalidatePageTop() {
+  TKsqPage* page = ActivePage();
+  if (!page || !page->HandleAllocated()) return;
+  const RECT r{0, 0, page->Width(), 3};
+  InvalidateRect(page->Handle(), &r, TRUE);
+}
+
+// ---- Change hooks and setters ---------------------------------------------------------------
+void TKsqToolBarPager::TabSettingsChanged() {
+  UpdatePagePositions();
+  ResetTabMetrics();
+  Invalidate();
+  if (TKsqPage* page = ActivePage()) page->Invalidate();
+}
+
+void TKsqToolBarPager::CaptionChanged() {
+  if (glass_ && !Designing() && caption_->Get<&TKsqPageCaptionValues::Height>() != 27) {
+    caption_->Set<&TKsqPageCaptionValues::Height>(27);
+    return;  // the change reports again
+  }
+  UpdatePagePositions();
+  Invalidate();
+}
+
+void TKsqToolBarPager::SetCaptionLayer(TWinControl* layer) {
+  captionLayer_ = layer;
+  if (layer) layer->FreeNotification(this);
+}
+
+void TKsqToolBarPager::SetImages(TCustomImageList* v) {
+  images_ = v;
+  if (v) v->FreeNotification(this);
+  Invalidate();
+}
+
+void TKsqToolBarPager::SetDisabledImages(TCustomImageList* v) {
+  disabledImages_ = v;
+  if (v) v->FreeNotification(this);
+  Invalidate();
+}
+
+void TKsqToolBarPager::SetShowNonSelectedTabs(bool v) {
+  showNonSelectedTabs_ = v;
+  InvalidateTab(-1);
+}
+
+void TKsqToolBarPager::SetAntiAlias(TAntiAlias v) {
+  antiAlias_ = v;
+  Invalidate();
+}
+
+void TKsqToolBarPager::SetPageLeftMargin(int v) {
+  pageLeftMargin_ = v;
+  UpdatePagePositions();
+  ResetTabScroll();
+  Invalidate();
+}
+
+void TKsqToolBarPager::SetPageRightMargin(int v) {
+  pageRightMargin_ = v;
+  UpdatePagePositions();
+  FitTabs();
+  ResetTabScroll();
+  Invalidate();
+}
+
+void TKsqToolBarPager::SetAutoMDIButtons(bool v) {
+  autoMDIButtons_ = v;
+  FitTabs();
+  ResetTabScroll();
+  Invalidate();
+}

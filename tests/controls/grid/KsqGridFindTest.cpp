@@ -1,0 +1,199 @@
+// Finding cells as a table of options and starts, and the search footer driven by real keys
+// and clicks: typing searches, Enter and Ctrl+Enter step, a miss turns the edit red, the
+// highlight comes off byte for byte, the accelerators and Ctrl+F reach the footer.
+#include <gtest/gtest.h>
+
+#include "KsqGridFixture.h"
+#include "KsqObj.h"
+#include "StdCtrls.h"
+
+namespace {
+
+class GridFindTest : public KsqGridFeatureTest {};
+
+TEST_F(GridFindTest, FindCellByOptionsAndStarts) {
+  struct Case {
+    const char* name;
+    const char* text;
+    TGridFindOptions options;
+    TPoint start, found;
+  } cases[] = {
+      {"a whole text", "2,3", {}, {-1, -1}, {2, 3}},
+      {"down the first column", ",", {}, {-1, -1}, {1, 1}},
+      {"on from a match", ",", {}, {1, 1}, {1, 2}},
+      {"the next column after the last row", ",", {}, {1, 9}, {2, 1}},
+      {"on from the range's last cell", ",", {}, {5, 9}, {-1, -1}},
+      {"a start past the last column restarts", ",", {}, {9, 3}, {1, 1}},
+      {"along the rows", ",", {foRowWise}, {1, 1}, {2, 1}},
+      {"backwards from the end", ",", {foBackward}, {-1, -1}, {5, 9}},
+      {"backwards from the first cell", ",", {foBackward}, {1, 1}, {-1, -1}},
+      {"backwards up a column", ",", {foBackward}, {3, 1}, {2, 9}},
+      {"the whole cell", "2,3", {foWholeCell}, {-1, -1}, {2, 3}},
+      {"the whole cell, a part", "2,", {foWholeCell}, {-1, -1}, {-1, -1}},
+      {"at the start", "3,", {foAtStart}, {-1, -1}, {3, 1}},
+      {"not at the start", ",4", {foAtStart}, {-1, -1}, {-1, -1}},
+      {"as a pattern", "4,?", {foPattern}, {-1, -1}, {4, 1}},
+      {"a pattern with a connector", "9,9|3,3", {foPattern}, {-1, -1}, {3, 3}},
+      {"fixed cells included", "0,0", {foFixedCells}, {-1, -1}, {0, 0}},
+      {"fixed cells left out", "0,0", {}, {-1, -1}, {-1, -1}},
+      {"the given column", ",", {foGivenColumn}, {-1, -1}, {4, 1}},
+      {"the given row", ",", {foGivenRow}, {-1, -1}, {1, 7}},
+      {"the current row", ",", {foCurrentRow}, {-1, -1}, {1, 3}},  // the selection's corner
+      {"the current column", ",", {foCurrentColumn}, {-1, -1}, {3, 1}},
+      {"the selection", ",", {foSelection}, {-1, -1}, {2, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->FindCol = 4;
+    grid->FindRow = 7;
+    grid->MoveToCell(3, 5);
+    grid->SetSelection(TGridRect{2, 2, 3, 3});
+    const TPoint found = grid->FindCell(c.start, c.text, c.options);
+    EXPECT_EQ(found.x, c.found.x);
+    EXPECT_EQ(found.y, c.found.y);
+  }
+}
+
+TEST_F(GridFindTest, CaseMarkupAndEmptyCells) {
+  grid->SetCellText(2, 2, "Apple");
+  grid->SetCellText(3, 4, "<b>ap</b>ricot");
+  EXPECT_EQ(grid->FindCell({-1, -1}, "apple", {}).y, 2);
+  EXPECT_EQ(grid->FindCell({-1, -1}, "apple", {foCaseSensitive}).x, -1);
+  EXPECT_EQ(grid->FindCell({-1, -1}, "apricot", {}).x, -1);
+  EXPECT_EQ(grid->FindCell({-1, -1}, "apricot", {foPlainText}).x, 3);
+  EXPECT_EQ(grid->FindCell({-1, -1}, "\"\"", {}).x, -1);
+  grid->SetCellText(4, 6, "");
+  const TPoint empty = grid->FindCell({-1, -1}, "\"\"", {});
+  EXPECT_EQ(empty.x, 4);
+  EXPECT_EQ(empty.y, 6);
+}
+
+TEST_F(GridFindTest, GoToMovesToTheMatchButNeverOntoAHiddenRow) {
+  const TPoint found = grid->FindCell({-1, -1}, "4,6", {foGoTo});
+  EXPECT_EQ(grid->Col(), found.x);
+  EXPECT_EQ(grid->Row(), found.y);
+  grid->HideRowRange(7, 8);
+  grid->MoveToCell(1, 1);
+  // Rows past the shown ones read as empty: they are no cells to find.
+  EXPECT_EQ(grid->FindCell({-1, -1}, "\"\"", {}).x, -1);
+  const TPoint hidden = grid->FindCell({-1, -1}, "2,8", {foHiddenRows, foGoTo});
+  EXPECT_EQ(hidden.y, 8);  // the real row
+  EXPECT_EQ(grid->Row(), 1);
+  const TPoint shown = grid->FindCell({-1, -1}, "2,9", {foHiddenRows, foGoTo});
+  EXPECT_EQ(shown.y, 9);
+  EXPECT_EQ(grid->Row(), 7);  // its displayed row
+}
+
+TEST_F(GridFindTest, LookupRowFollowsTheSortColumn) {
+  grid->SetCellText(3, 4, "Zebra");
+  EXPECT_EQ(grid->FindLookupRow("ZE"), -1);
+  grid->SortSettings()->SetShow(true);
+  grid->SortSettings()->Column = 3;
+  EXPECT_EQ(grid->FindLookupRow("ZE"), 4);
+  EXPECT_EQ(grid->FindLookupRow("3,7"), 7);
+}
+
+class SearchFooterTest : public KsqGridInputTest {
+ protected:
+  void SetUp() override {
+    KsqGridInputTest::SetUp();
+    grid->SetBounds(0, 0, 480, 300);
+    grid->SearchFooter()->SetVisible(true);
+    Application->ProcessMessages();
+  }
+  TSearchPanel* Panel() { return grid->SearchPanel(); }
+  TRetEdit* Edit() { return Panel()->FindEdit(); }
+  void TypeInFooter(const std::string& text) {
+    Edit()->SetFocus();
+    Application->ProcessMessages();
+    Type(text);
+  }
+  void ClickControl(TControl* control) {
+    POINT client = control->ClientToScreen({4, 4});
+    ::ScreenToClient(Panel()->Handle(), &client);
+    PostMessageA(Panel()->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    PostMessageA(Panel()->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+    Application->ProcessMessages();
+  }
+};
+
+TEST_F(SearchFooterTest, ThePanelSitsAtTheBottomWithItsParts) {
+  EXPECT_TRUE(Panel()->Visible());
+  EXPECT_EQ(Panel()->Height(), 32);
+  EXPECT_EQ(Panel()->Top() + Panel()->Height(), grid->ClientHeight());
+  EXPECT_EQ(Panel()->ForwardButton()->Caption(), "Find &next");
+  EXPECT_EQ(Panel()->ForwardButton()->Left(), 140);
+  EXPECT_EQ(Panel()->MatchCase()->Left(), 425);
+  EXPECT_FALSE(Panel()->ForwardButton()->Enabled());
+  grid->SearchFooter()->SetShowHighLight(false);
+  EXPECT_EQ(Panel()->MatchCase()->Left(), 330);
+  grid->SearchFooter()->SetVisible(false);
+  EXPECT_EQ(Panel()->Height(), 0);
+}
+
+TEST_F(SearchFooterTest, TypingSearchesAndAMissTurnsTheEditRed) {
+  std::vector<TSearchFooterAction> actions;
+  grid->OnSearchFooterAction = [&](TObject*, const std::string&, int, int, TSearchFooterAction a) {
+    actions.push_back(a);
+  };
+  TypeInFooter("4,");
+  EXPECT_EQ(actions.back(), saFindFirst);
+  actions.clear();
+  EXPECT_EQ(Current().X, 4);
+  EXPECT_EQ(Current().Y, 1);
+  EXPECT_EQ(Edit()->Color(), clWindow);
+  EXPECT_TRUE(Panel()->ForwardButton()->Enabled());
+  Key(VK_RETURN);
+  EXPECT_EQ(Current().Y, 2);
+  Key(VK_RETURN);
+  EXPECT_EQ(Current().Y, 3);
+  Key(VK_RETURN, {ssCtrl});
+  EXPECT_EQ(Current().Y, 2);
+  EXPECT_EQ(Edit()->Text(), "4,");  // Enter made no line break
+  Type("x");
+  EXPECT_EQ(Edit()->Color(), clRed);
+  Key(VK_BACK);
+  EXPECT_EQ(Edit()->Color(), clWindow);
+  ASSERT_GE(actions.size(), 3u);
+  EXPECT_EQ(actions[0], saFindNext);
+  EXPECT_EQ(actions[1], saFindNext);
+  EXPECT_EQ(actions[2], saFindPrevious);
+}
+
+TEST_F(SearchFooterTest, HighlightComesOffByteForByte) {
+  grid->SetCellText(2, 3, "a &lt; 2,3 <i>x</i>");
+  const std::string before = grid->ReadRawCell(2, 3);
+  TypeInFooter("2,");
+  ClickControl(Panel()->HighlightButton());
+  EXPECT_TRUE(Panel()->HighlightButton()->Down());
+  EXPECT_NE(grid->ReadRawCell(2, 4).find("<hi>"), std::string::npos);
+  ClickControl(Panel()->HighlightButton());
+  EXPECT_FALSE(Panel()->HighlightButton()->Down());
+  EXPECT_EQ(grid->ReadRawCell(2, 3), before);
+  EXPECT_EQ(grid->ReadRawCell(2, 4), "2,4");
+}
+
+TEST_F(SearchFooterTest, CtrlFAndTheAcceleratorsReachTheFooter) {
+  grid->SetFocus();
+  Application->ProcessMessages();
+  Key('F', {ssCtrl});
+  EXPECT_EQ(GetFocus(), Edit()->Handle());
+  Type("5,");
+  grid->SetFocus();
+  Application->ProcessMessages();
+  const int row = Current().Y;
+  PressKey('N', {ssAlt});
+  Application->ProcessMessages();
+  EXPECT_EQ(Current().Y, row + 1);
+}
+
+TEST_F(SearchFooterTest, TheCloseButtonHidesTheFooter) {
+  int closed = 0;
+  grid->OnSearchFooterClose = [&](TObject*) { ++closed; };
+  ClickControl(Panel()->CloseButton());
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(grid->SearchFooter()->Visible());
+  EXPECT_EQ(Panel()->Height(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// The floating footer on a shown grid: its switches, its template, its three styles painted
+// and its clicks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "KsqGridFixture.h"
+#include "PixelProbe.h"
+
+namespace {
+
+constexpr int kTolerance = 12;
+
+class FooterTest : public KsqGridInputTest {
+ protected:
+  TFloatingFooter* Footer() { return grid->FloatingFooter(); }
+  TFooterPanel* Panel() { return grid->FooterPanel(); }
+};
+
+TEST_F(FooterTest, VisibleFixedLastRowMakesTheLastRowAFooter) {
+  Footer()->SetVisible(true);
+  EXPECT_EQ(grid->FixedFooters(), 1);
+  EXPECT_TRUE(grid->HideLastRow());
+  EXPECT_TRUE(Panel()->Visible());
+  // Height - 1 when switched on; its window, made as it shows, takes the whole height.
+  EXPECT_GE(Panel()->Height(), Footer()->Height - 1);
+  EXPECT_LE(Panel()->Height(), Footer()->Height);
+  Footer()->SetVisible(false);
+  Footer()->SetFooterStyle(fsColumnPreview);
+  Footer()->SetVisible(true);
+  EXPECT_EQ(grid->FixedFooters(), 0);
+  EXPECT_FALSE(grid->HideLastRow());
+  grid->SetDefaultRowHeight(30);
+  EXPECT_EQ(Footer()->Height, 30);
+  EXPECT_EQ(Panel()->Height(), 29);  // a visible footer follows at once
+}
+
+TEST_F(FooterTest, TemplatesTakeColumnsOfTheCurrentRow) {
+  grid->FocusCell(1, 4, true);
+  struct {
+    const char* templ;
+    std::string expanded;
+  } const cases[] = {
+      {"Name: <#2>", "Name: 2,4"},
+      {"<#1>-<#3>!", "1,4-3,4!"},
+      {"a<#x>b", "ab"},                    // no integer: the tag goes
+      {"a<#2 and more", "a<#2 and more"},  // no closing ">": the rest is copied
+      {"plain", "plain"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Panel()->ExpandTemplate(c.templ), c.expanded) << c.templ;
+}
+
+TEST_F(FooterTest, StylesPaintTheirFrameAndBorder) {
+  Footer()->SetColor(clYellow);
+  Footer()->SetBorderColor(clRed);
+  Footer()->SetVisible(true);
+  Application->ProcessMessages();
+  auto last = Painted(Panel());
+  EXPECT_TRUE(PixelOf(last.get(), 10, 0).Near(RgbOf(clRed), kTolerance));
+  EXPECT_TRUE(PixelOf(last.get(), 350, 0).Near(RgbOf(clRed), kTolerance));
+  Footer()->SetBorderColor(clNone);
+  Footer()->SetFooterStyle(fsColumnPreview);
+  Footer()->SetColumn(2);
+  grid->SetCellText(2, grid->Row(), "");
+  auto preview = Painted(Panel());
+  EXPECT_FALSE(PixelOf(preview.get(), 10, 0).Near(RgbOf(clRed), kTolerance));
+  EXPECT_TRUE(PixelOf(preview.get(), 200, 3).Near(RgbOf(clYellow), kTolerance));
+  EXPECT_TRUE(PixelOf(preview.get(), 200, Panel()->Height() - 1).Near(RgbOf(TColor(0x808080)), kTolerance));
+}
+
+TEST_F(FooterTest, AClickOnAScrolledFooterNamesItsColumn) {
+  grid->SetColCount(12);
+  Footer()->SetVisible(true);
+  grid->SetLeftCol(4);
+  Application->ProcessMessages();
+  int clickedCol = -1, clickedRow = -1;
+  grid->OnClickCell = [&](TObject*, int row, int col) { clickedRow = row, clickedCol = col; };
+  const LPARAM at = MAKELPARAM(60 + 10, 5);  // the first scrolled-in column
+  PostMessageA(Panel()->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(Panel()->Handle(), WM_LBUTTONUP, 0, at);
+  Application->ProcessMessages();
+  EXPECT_EQ(clickedCol, 4);
+  EXPECT_EQ(clickedRow, grid->RowCount() - 1);
+  EXPECT_EQ(Panel()->ColumnAt(5), 0);
+  EXPECT_EQ(Panel()->ColumnAt(60 * 20), -1);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// Cell hints as the application asks for them (CM_HINTSHOW), the markup hint window kept on
+// its monitor, and the texts balloons show.
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "KsqGridFixture.h"
+#include "KsqOfficeHint.h"
+
+namespace {
+
+class HintsTest : public KsqGridInputTest {
+ protected:
+  THintInfo Ask(int col, int row) {
+    const TRect r = grid->CellRect(col, row);
+    THintInfo info;
+    info.CursorPos = {r.left + 5, r.top + 5};
+    grid->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    return info;
+  }
+  POINT Screen(int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(grid->Handle(), &p);
+    return p;
+  }
+};
+
+TEST_F(HintsTest, CellHintsTakeTheirTextPlaceClassAndColourFromTheCell) {
+  grid->HintColor = clAqua;
+  TCellGraphic* comment = grid->NewCellGraphic(4, 5);
+  comment->CellType = ctComment;
+  comment->CellText = "a note";
+  grid->SetCellText(3, 6, "<B>bold</B>");
+  struct {
+    int col, row;
+    bool showCells, htmlHint;
+    std::string text;
+    bool below, markupWindow;
+  } const cases[] = {
+      {2, 3, false, false, "", true, false},        {2, 3, true, false, "2,3", false, false},
+      {4, 5, false, false, "a note", false, false},  // at the top right
+      {4, 5, true, false, "4,5", false, false},      // the content, still at the top right
+      {3, 6, true, false, "bold", false, false},    {3, 6, true, true, "<B>bold</B>", false, true},
+  };
+  for (const auto& c : cases) {
+    grid->HintShowCells = c.showCells;
+    grid->HTMLHint = c.htmlHint;
+    const THintInfo info = Ask(c.col, c.row);
+    const TRect r = grid->CellRect(c.col, c.row);
+    const std::string what = std::to_string(c.col) + "," + std::to_string(c.row);
+    EXPECT_EQ(info.HintStr, c.text) << what;
+    EXPECT_EQ(info.HintColor, clAqua) << what;
+    const bool comment = c.col == 4;
+    const POINT at = c.below ? Screen(r.left, r.bottom + 6) : Screen(comment ? r.right : r.left, r.top);
+    EXPECT_EQ(info.HintPos.x, at.x) << what;
+    EXPECT_EQ(info.HintPos.y, at.y) << what;
+    EXPECT_EQ(info.HintWindowClass == THTMLHintWindow::StaticClass(), c.markupWindow) << what;
+    EXPECT_EQ(grid->HintCell, (TGridCoord{c.col, c.row})) << what;
+  }
+}
+
+TEST_F(HintsTest, GridHintEventChangesTheTextAndTheOfficeNotes) {
+  grid->OnGridHint = [](TObject*, int row, int col, std::string& hint) {
+    hint = "cell " + std::to_string(col) + "/" + std::to_string(row);
+  };
+  EXPECT_EQ(Ask(2, 4).HintStr, "cell 2/4");
+  EXPECT_EQ(grid->OfficeHint()->Notes()->Text(), "cell 2/4\r\n");
+}
+
+TEST_F(HintsTest, TheMarkupHintWindowStaysInsideItsMonitor) {
+  THTMLHintWindow hint(nullptr);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoA(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const LONG right = monitor.rcMonitor.right, bottom = monitor.rcMonitor.bottom;
+  hint.ActivateHint({right - 20, bottom - 5, right, bottom}, "<B>a rather long hint text</B>");
+  RECT r;
+  GetWindowRect(hint.Handle(), &r);
+  EXPECT_EQ(r.right, right - 2);
+  EXPECT_EQ(r.bottom, bottom - 2);
+  EXPECT_GT(r.right - r.left, 40);
+  hint.ReleaseHandle();
+}
+
+TEST_F(HintsTest, BalloonTextsAreCutAndLoseLeadingLineBreaks) {
+  grid->SetCellText(2, 3, std::string(1500, 'x'));
+  std::string title, text;
+  int icon = 0;
+  grid->BalloonTextOfCell(2, 3, title, text, icon);
+  EXPECT_EQ(text, std::string(1021, 'x') + "...");
+  EXPECT_EQ(title, " ");
+  EXPECT_EQ(icon, 1);
+  grid->SetCellText(2, 3, "\r\n\tfirst\tsecond");
+  grid->OnCellBalloon = [](TObject*, int, int, std::string& t, std::string&, int& i) {
+    t = std::string(120, 't');
+    i = 2;
+  };
+  grid->BalloonTextOfCell(2, 3, title, text, icon);
+  EXPECT_EQ(text, "first second");
+  EXPECT_EQ(title, std::string(97, 't') + "...");
+  EXPECT_EQ(icon, 2);
+}
+
+// The tooltip asks for its text with TTN_NEEDTEXT: the cell under the pointer answers.
+TEST_F(HintsTest, TheBalloonAsksTheCellUnderThePointer) {
+  grid->Balloon()->SetEnable(true);
+  grid->SetCellText(3, 4, "\r\n" + std::string(1500, 'y'));
+  const TRect r = grid->CellRect(3, 4);
+  POINT p{r.left + 5, r.top + 5};
+  ClientToScreen(grid->Handle(), &p);
+  SetCursorPos(p.x, p.y);
+  POINT at;
+  GetCursorPos(&at);
+  if (at.x != p.x || at.y != p.y) GTEST_SKIP() << "the pointer cannot be placed here";
+  NMTTDISPINFOA need{};
+  need.hdr.hwndFrom = grid->BalloonWindow();
+  need.hdr.code = TTN_NEEDTEXTA;
+  grid->Perform(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&need));
+  ASSERT_NE(need.lpszText, nullptr);
+  EXPECT_EQ(std::string(need.lpszText), std::string(1021, 'y') + "...");
+  EXPECT_EQ(grid->BalloonCell, (TGridCoord{3, 4}));
+}
+
+TEST_F(HintsTest, EnablingBalloonsMakesTheTooltipAndDisablingEndsIt) {
+  grid->Balloon()->SetEnable(true);
+  ASSERT_NE(grid->BalloonWindow(), nullptr);
+  char name[64] = {};
+  GetClassNameA(grid->BalloonWindow(), name, sizeof(name));
+  EXPECT_STREQ(name, "tooltips_class32");
+  EXPECT_TRUE(GetWindowLongA(grid->BalloonWindow(), GWL_STYLE) & TTS_BALLOON);
+  grid->Balloon()->SetEnable(false);
+  EXPECT_EQ(grid->BalloonWindow(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+// Row nodes: scripts of adding, contracting, expanding, inserting and removing, checked after
+// every step against what the nodes say (each row's level counts the nodes covering it; the
+// displayed rows are exactly those outside contracted nodes, in order); the node glyphs and
+// tree lines painted; the node button and keys as a user presses them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "KsqGridFixture.h"
+#include "PixelProbe.h"
+
+namespace {
+
+constexpr int kRows = 20;
+
+class NodesTest : public KsqGridInputTest {
+ protected:
+  // Rows named by their first index in column 1 ("r7"); nodes as ranges of those names.
+  struct TNode {
+    int id, extent;
+  };
+  void SetUp() override {
+    KsqGridInputTest::SetUp();
+    grid->SetRowCount(kRows);
+    for (int row = 0; row < kRows; ++row) grid->SetCellText(1, row, "r" + std::to_string(row));
+  }
+  static int IdOf(const std::string& text) { return std::stoi(text.substr(1)); }
+  int IdAt(int row) { return IdOf(grid->GetCellText(1, row)); }
+  int RowOf(int id) {
+    for (int row = 0; row < grid->RowCount(); ++row)
+      if (IdAt(row) == id) return row;
+    return -1;
+  }
+  void Add(int id, int span, int extent) {
+    grid->AddNode(grid->RealRowIndex(RowOf(id)), span);
+    nodes.push_back({id, extent});
+  }
+  // The invariants, with the step named on failure.
+  void Check(const std::string& step) {
+    std::vector<int> expected;
+    for (int id = 0; id < kRows; ++id) {
+      bool hidden = false;
+      for (const TNode& n : nodes) {
+        const int row = RowOf(n.id);
+        hidden = hidden || (row >= 0 && grid->IsNodeContracted(row) && id > n.id && id < n.id + n.extent);
+      }
+      if (!hidden && !filtered.HasValue(id)) expected.push_back(id);
+    }
+    std::vector<int> shown;
+    for (int row = 0; row < grid->RowCount(); ++row) shown.push_back(IdAt(row));
+    EXPECT_EQ(shown, expected) << step;
+    for (int row = 0; row < grid->RowCount(); ++row) {
+      int covering = 0;
+      for (const TNode& n : nodes) covering += IdAt(row) >= n.id && IdAt(row) < n.id + n.extent;
+      const TCellProperties* p = grid->GetCellProperties(0, row);
+      EXPECT_EQ(p->NodeLevel(), covering) << step << ", row r" << IdAt(row);
+    }
+  }
+  std::vector<TNode> nodes;
+  TIntList filtered;  // ids hidden as a filter hides them
+};
+
+TEST_F(NodesTest, NestedNodesContractAndExpandAsTheirParentsSay) {
+  Add(2, 6, 6);
+  Add(3, 3, 3);
+  Add(10, 4, 4);
+  Add(15, 0, 5);  // span 0: up to the next node row, here the grid's end
+  EXPECT_EQ(grid->NodeCount, 4);
+  Check("added");
+  EXPECT_EQ(grid->GetParentNode(RowOf(4)), RowOf(3));
+  EXPECT_EQ(grid->GetParentNode(RowOf(2)), RowOf(2));
+  EXPECT_EQ(grid->GetParentNode(RowOf(9)), -1);
+  grid->ContractNode(grid->RealRowIndex(RowOf(3)));
+  Check("child contracted");
+  grid->ContractNode(grid->RealRowIndex(RowOf(2)));
+  Check("parent contracted");
+  EXPECT_EQ(grid->GetParentNode(RowOf(10)), RowOf(10));
+  grid->ExpandNode(grid->RealRowIndex(RowOf(2)));
+  Check("parent expanded");
+  EXPECT_FALSE(grid->IsNodeContracted(RowOf(3)));
+  grid->ContractNode(grid->RealRowIndex(RowOf(15)));
+  Check("the node ending the grid contracted");
+  grid->ExpandNode(grid->RealRowIndex(RowOf(15)));
+  Check("and expanded");
+  grid->CellNode()->ExpandOne = true;
+  grid->ContractNode(grid->RealRowIndex(RowOf(10)));
+  grid->ExpandNode(grid->RealRowIndex(RowOf(10)));
+  Check("expand one");
+  EXPECT_TRUE(grid->IsNodeContracted(RowOf(2)));
+  EXPECT_TRUE(grid->IsNodeContracted(RowOf(15)));
+  grid->CellNode()->ExpandOne = false;
+  grid->ContractAll();
+  Check("all contracted");
+  grid->ExpandAll();
+  Check("all expanded");
+  grid->RemoveAllNodes();
+  nodes.clear();
+  EXPECT_EQ(grid->NodeCount, 0);
+  Check("all removed");
+}
+
+// Node ranges hide apart from a filter's batch: expanding gives back only the nodes' rows.
+TEST_F(NodesTest, ContractAllUnderAFilterKeepsTheFiltersRowsHidden) {
+  Add(2, 4, 4);
+  Add(12, 3, 3);
+  Add(8, 0, 4);  // up to the node at 12
+  filtered.AddValue(4);
+  filtered.AddValue(9);
+  filtered.AddValue(16);
+  TIntList rows;
+  for (int i = 0; i < filtered.Count(); ++i) rows.AddValue(RowOf(filtered.GetInteger(i)));
+  grid->HideRowBatch(rows);
+  grid->ContractAll();
+  Check("contracted under the filter");
+  grid->ExpandAll();
+  Check("expanded under the filter");
+  grid->ContractNode(grid->RealRowIndex(RowOf(8)));
+  Check("the span-0 node contracted");
+}
+
+TEST_F(NodesTest, RowsInsertedAndRemovedInNodesKeepTheSpans) {
+  Add(2, 4, 4);
+  Add(3, 2, 2);
+  grid->InsertNodeRow(grid->RealRowIndex(RowOf(4)), 0);
+  EXPECT_EQ(grid->GetNodeSpan(2), 5);
+  EXPECT_EQ(grid->GetNodeSpan(3), 3);
+  EXPECT_EQ(grid->GetNodeInsertedRows(2), 1);
+  EXPECT_EQ(grid->GetCellProperties(0, 4)->NodeLevel(), 2);
+  EXPECT_EQ(grid->GetCellText(1, 4), "");
+  grid->RemoveNodeRow(4);
+  EXPECT_EQ(grid->GetNodeSpan(2), 4);
+  EXPECT_EQ(grid->GetNodeSpan(3), 2);
+  Check("inserted and removed");
+  // On a node row with offset 0 the node row stays first and the new row follows it.
+  grid->InsertNodeRow(grid->RealRowIndex(2), 0);
+  EXPECT_TRUE(grid->IsNode(2));
+  EXPECT_EQ(grid->GetCellText(1, 2), "");
+  EXPECT_EQ(grid->GetCellText(1, 3), "r2");
+}
+
+TEST_F(NodesTest, BadSpansAreCutOrRefusedAndNodesDefinedAgain) {
+  grid->AddNode(3, -2);
+  EXPECT_EQ(grid->NodeCount, 0);
+  grid->AddNode(17, 10);  // past the end
+  EXPECT_EQ(grid->GetNodeSpan(17), kRows - 17);
+  grid->AddNode(17, 2);  // again: redefined
+  EXPECT_EQ(grid->NodeCount, 1);
+  EXPECT_EQ(grid->GetCellProperties(0, 17)->NodeLevel(), 1);
+  EXPECT_EQ(grid->GetCellProperties(0, 19)->NodeLevel(), 0);
+  // Levels left inconsistent: the ancestor walk still ends.
+  grid->AddNode(5, 3);
+  grid->GetCellProperties(0, 5)->SetNodeLevel(3);
+  grid->GetCellProperties(0, 6)->SetNodeLevel(3);
+  grid->RemoveNodeRow(6);
+  EXPECT_EQ(grid->GetNodeSpan(5), 2);
+}
+
+// ---- Painting -----------------------------------------------------------------------------
+TEST_F(NodesTest, FlatNodesShowPlusWhenContractedAndMinusWhenExpanded) {
+  grid->CellNode()->SetNodeType(cnFlat);
+  grid->CellNode()->NodeColor = clRed;
+  grid->CellNode()->SetShowTree(false);
+  grid->AddNode(2, 3);
+  auto expanded = Painted(grid);
+  grid->ContractNode(2);
+  auto contracted = Painted(grid);
+  // The box of 8 x 8 framed one pixel larger: its inside shows the plus or the minus.
+  const TRect cell = grid->CellRect(0, 2);
+  const TRect frame = BoundingBox(contracted.get(), [](TColor c) { return c == clRed; });
+  ASSERT_LT(frame.left, cell.left + 12);
+  EXPECT_EQ(frame.Width(), 10);
+  EXPECT_EQ(frame.Height(), 10);
+  const int x = frame.left + 1, y = frame.top + 1;
+  EXPECT_TRUE(PixelOf(contracted.get(), x + 3, y + 1).Near(RgbOf(clRed), 10));  // the plus's upright
+  EXPECT_TRUE(PixelOf(contracted.get(), x + 1, y + 3).Near(RgbOf(clRed), 10));
+  EXPECT_FALSE(PixelOf(expanded.get(), x + 3, y + 1).Near(RgbOf(clRed), 10));
+  EXPECT_TRUE(PixelOf(expanded.get(), x + 1, y + 3).Near(RgbOf(clRed), 10));  // the minus
+}
+
+TEST_F(NodesTest, TreeLinesJoinThreeLevels) {
+  grid->CellNode()->SetTreeColor(clRed);
+  grid->SetColWidths(0, 80);
+  grid->AddNode(2, 6);
+  grid->AddNode(3, 4);
+  grid->AddNode(4, 2);
+  auto b = Painted(grid);
+  const TRect row5 = grid->CellRect(0, 5);
+  const int indent = 12, mid = row5.top + row5.Height() / 2;
+  // Row 5 is at level 3: its own line at x0 and the lines of the levels above it.
+  const int x0 = row5.left + 3 * indent + indent / 2 - indent + 2;
+  for (int level = 0; level < 3; ++level)
+    EXPECT_TRUE(PixelOf(b.get(), x0 - indent * level, row5.top + 2).Near(RgbOf(clRed), 10)) << level;
+  const bool branch =
+      PixelOf(b.get(), x0 + 3, mid).Near(RgbOf(clRed), 10) || PixelOf(b.get(), x0 + 3, mid - 1).Near(RgbOf(clRed), 10);
+  EXPECT_TRUE(branch);  // the branch to the text
+}
+
+TEST_F(NodesTest, NodeRowTextStartsAfterItsGlyphAtAnyIndent) {
+  grid->SetColWidths(0, 120);
+  grid->CellNode()->SetNodeIndent(30);
+  grid->CellNode()->SetShowTree(false);
+  grid->AddNode(2, 3);
+  grid->AddNode(3, 2);
+  grid->SetCellText(0, 3, "");
+  auto without = Painted(grid);
+  grid->SetCellText(0, 3, "W");
+  auto with = Painted(grid);
+  const TRect cell = grid->CellRect(0, 3);
+  int first = cell.right;
+  for (int y = cell.top; y < cell.bottom; ++y)
+    for (int x = cell.left; x < cell.right; ++x)
+      if (!(PixelOf(with.get(), x, y) == PixelOf(without.get(), x, y))) first = std::min(first, x);
+  // Level 2 x indent 30 + 4: nothing of the text before it.
+  EXPECT_LT(first, cell.right);
+  EXPECT_GE(first, cell.left + 2 * 30 + 4);
+}
+
+// ---- Mouse and keys -----------------------------------------------------------------------
+TEST_F(NodesTest, TheNodeButtonTogglesAndItsEventsMayRefuse) {
+  grid->AddNode(2, 4);
+  std::vector<std::string> events;
+  bool allow = true;
+  grid->OnBeforeContractNode = [&](TObject*, int row, int, bool& a) {
+    events.push_back("before contract " + std::to_string(row));
+    a = allow;
+  };
+  grid->OnContractNode = [&](TObject*, int row, int) { events.push_back("contract " + std::to_string(row)); };
+  grid->OnExpandNode = [&](TObject*, int row, int) { events.push_back("expand " + std::to_string(row)); };
+  const TRect cell = grid->CellRect(0, 2);
+  auto press = [&] {
+    const LPARAM at = MAKELPARAM(cell.left + 6, cell.top + 10);
+    PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, at);
+    Application->ProcessMessages();
+  };
+  allow = false;
+  press();
+  EXPECT_FALSE(grid->IsNodeContracted(2));
+  allow = true;
+  press();
+  EXPECT_TRUE(grid->IsNodeContracted(2));
+  press();
+  EXPECT_FALSE(grid->IsNodeContracted(2));
+  EXPECT_EQ(events, (std::vector<std::string>{"before contract 2", "before contract 2", "contract 2", "expand 2"}));
+}
+
+TEST_F(NodesTest, LeftContractsAndRightExpandsOnAMergedNodeRow) {
+  grid->AddNode(2, 4);
+  grid->MergeCellRange(1, 2, 3, 1);
+  grid->FocusCell(1, 2, true);
+  Key(VK_LEFT);
+  EXPECT_TRUE(grid->IsNodeContracted(2));
+  Key(VK_RIGHT);
+  EXPECT_FALSE(grid->IsNodeContracted(2));
+}
+
+}  // namespace

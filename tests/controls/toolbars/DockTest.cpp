@@ -1,0 +1,299 @@
+// Dock panels and their rows on a real form: bars docking into new or locked rows, the
+// panel's size and refusals, and the rows' answers to bounds requests (along a row, across
+// rows), as tables of requests and the places that follow.
+#include <string>
+
+#include "DockTestSupport.h"
+
+namespace {
+
+using DockPanelTest = DockFormTest;
+
+TEST_F(DockPanelTest, BarsOpenRowsAndThePanelSizesItselfToThem) {
+  TKsqDockPanel* top = Panel(daTop);
+  EXPECT_EQ(top->Height(), 3) << "an empty panel at run time takes MinimumSize";
+  EXPECT_EQ(top->Version(), "3.1.9.3");
+  top->SetVersion("9");
+  EXPECT_EQ(top->Version(), "3.1.9.3");
+  TKsqCustomToolBar* a = Bar(100);
+  a->SetParent(top);
+  EXPECT_EQ(a->State(), 0);
+  EXPECT_EQ(a->DockPanel(), top);
+  EXPECT_EQ(a->HomeDockPanel(), top);
+  EXPECT_EQ(a->RowIndex(), 0);
+  EXPECT_EQ(a->Left(), 3) << "row start 1 + spacing 2";
+  EXPECT_EQ(a->Top(), 1);
+  EXPECT_EQ(top->Height(), 1 + 26 + 1) << "row spacing, thickness, row spacing, no end margin";
+  TKsqCustomToolBar* b = Bar(100);
+  b->SetParent(top);
+  EXPECT_EQ(b->RowIndex(), 1) << "a bar docked at run time opens a new last row";
+  EXPECT_EQ(b->Top(), 28) << "rows follow at thickness + spacing";
+  EXPECT_EQ(top->RowCount(), 2);
+  EXPECT_EQ(top->Height(), 55);
+  b->SetParent(form.get());
+  EXPECT_EQ(b->State(), 2);
+  EXPECT_EQ(b->DockPanel(), nullptr);
+  EXPECT_EQ(top->RowCount(), 1) << "the emptied row goes";
+  EXPECT_EQ(top->Height(), 28);
+}
+
+TEST_F(DockPanelTest, ALockedPanelUsesItsEndRowOrRefusesTheBar) {
+  struct Case {
+    TDockAlign Side;
+    int ExpectedRow;  // of a third bar in a panel of two rows
+  };
+  for (const Case c : {Case{daTop, 1}, Case{daLeft, 1}, Case{daBottom, 0}, Case{daRight, 0}}) {
+    SCOPED_TRACE(int(c.Side));
+    TKsqDockPanel* panel = Panel(c.Side, true);
+    Bar(100)->SetParent(panel);
+    Bar(100)->SetParent(panel);
+    panel->SetLockHeight(true);
+    const int size = c.Side == daTop || c.Side == daBottom ? panel->Height() : panel->Width();
+    TKsqCustomToolBar* third = Bar(80);
+    bool docked = false;
+    third->OnDocked = [&](TObject*, TKsqDockPanel*) { docked = true; };
+    third->SetParent(panel);
+    EXPECT_TRUE(docked);
+    EXPECT_EQ(third->RowIndex(), c.ExpectedRow);
+    EXPECT_EQ(panel->RowCount(), 2);
+    third->SetParent(form.get());
+    EXPECT_EQ(panel->RowCount(), 2);
+    EXPECT_EQ(c.Side == daTop || c.Side == daBottom ? panel->Height() : panel->Width(), size)
+        << "a locked panel keeps its size";
+    delete panel;
+  }
+  TKsqDockPanel* empty = Panel(daTop, true);
+  empty->SetLockHeight(true);
+  TKsqCustomToolBar* bar = Bar(100);
+  bar->SetParent(form.get());
+  bool docked = false;
+  bar->OnDocked = [&](TObject*, TKsqDockPanel*) { docked = true; };
+  EXPECT_FALSE(bar->CanDockTo(empty));
+  bar->SetParent(empty);
+  EXPECT_EQ(bar->Parent(), form.get()) << "a refused docking keeps the parent";
+  EXPECT_EQ(bar->State(), 2);
+  EXPECT_FALSE(docked);
+  EXPECT_EQ(empty->ToolBarCount(), 0);
+}
+
+// Stored bars are sorted by position, each gets a row, and their stored places then move
+// them: the second joins the first one's row.
+TEST_F(DockPanelTest, LoadedBarsAreSortedAndPlacedByTheirStoredPositions) {
+  const char* const stored = R"(object Holder: TForm
+  Width = 400
+  Height = 300
+  object Top: TKsqDockPanel
+    object Third: TKsqCustomToolBar
+      Left = 0
+      Top = 30
+    end
+    object Second: TKsqCustomToolBar
+      Left = 100
+      Top = 1
+    end
+    object First: TKsqCustomToolBar
+      Left = 0
+      Top = 1
+    end
+  end
+  object Side: TKsqDockPanel
+    Align = daLeft
+    LockHeight = True
+    MinimumSize = 9
+  end
+end
+)";
+  TForm holder(nullptr);
+  ReadComponentFromText(stored, &holder);
+  auto* panel = dynamic_cast<TKsqDockPanel*>(holder.FindComponent("Top"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->LoadedOnce());
+  ASSERT_EQ(panel->RowCount(), 2);
+  EXPECT_EQ(RowNames(panel, 0), (std::vector<std::string>{"First", "Second"}));
+  EXPECT_EQ(RowNames(panel, 1), (std::vector<std::string>{"Third"}));
+  EXPECT_EQ(panel->ToolBarItems(0)->Name(), "First");
+  auto* side = dynamic_cast<TKsqDockPanel*>(holder.FindComponent("Side"));
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->DockAlign(), daLeft) << "Align is the panel's side";
+  EXPECT_EQ(side->Align(), alLeft);
+  EXPECT_TRUE(side->LockHeight());
+  EXPECT_EQ(side->MinimumSize(), 9);
+  EXPECT_EQ(side->Width(), 9) << "empty at run time: MinimumSize";
+}
+
+TEST_F(DockPanelTest, InvalidParentsSidesAndRowThickness) {
+  TKsqDockPanel* top = Panel(daTop);
+  TKsqDockPanel* inner = new TKsqDockPanel(form.get());
+  EXPECT_THROW_MESSAGE(inner->SetParent(top), "Invalid Parent");
+  TKsqCustomToolBar* bar = Bar(100);
+  bar->SetParent(form.get());
+  EXPECT_THROW_MESSAGE(inner->SetParent(bar), "Invalid Parent");
+  EXPECT_EQ(inner->Parent(), nullptr);
+  bar->SetParent(top);
+  top->SetDockAlign(daLeft);
+  EXPECT_EQ(top->Align(), alLeft);
+  EXPECT_EQ(bar->DockAlign(), daLeft) << "the panel's side turns its bars";
+  EXPECT_EQ(top->Width(), 1 + bar->Width() + 1 + 1) << "a left panel ends with the side margin";
+  bar->SetAllowedDockAligns(1 << daTop);
+  EXPECT_FALSE(bar->CanDockTo(top));
+  TKsqDockPanel* bottom = Panel(daBottom);
+  EXPECT_FALSE(bar->CanDockTo(bottom));
+  bar->SetAllowedDockAligns(kAllDockAligns);
+  EXPECT_TRUE(bar->CanDockTo(bottom));
+}
+
+// A top panel 302 wide, one row from 1 to 301: B0 at 3 and B1 at 105, both 100 long at
+// their maximum. Each request is B1's new Left.
+TEST_F(DockPanelTest, ARowAnswersRequestsAlongIt) {
+  struct Case {
+    const char* Name;
+    int Request;
+    std::vector<std::string> Order;
+    int Left0, Left1;  // of B0 and B1 afterwards
+  };
+  const Case cases[] = {
+      {"no room before either bar and room after: nothing moves", 80, {"B0", "B1"}, 3, 105},
+      {"within 5 pixels of B0's start: the two swap", 5, {"B1", "B0"}, 105, 3},
+      {"toward the row end into the free space", 150, {"B0", "B1"}, 3, 150},
+      {"past the row end: held at it", 400, {"B0", "B1"}, 3, 199},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TKsqDockPanel* top = Panel(daTop);
+    TKsqCustomToolBar* b0 = Bar(100, "B0");
+    TKsqCustomToolBar* b1 = Bar(100, "B1");
+    b0->SetParent(top);
+    b1->SetParent(top);
+    top->Rows()->MoveToolBarToRow(b1, 0);
+    ASSERT_EQ(top->Width(), 302);
+    ASSERT_EQ(top->RowCount(), 1);
+    ASSERT_EQ(b0->Left(), 3);
+    ASSERT_EQ(b1->Left(), 105);
+    b1->SetLeft(c.Request);
+    EXPECT_EQ(RowNames(top, 0), c.Order);
+    EXPECT_EQ(b0->Left(), c.Left0);
+    EXPECT_EQ(b1->Left(), c.Left1);
+    delete top;
+    delete b0;
+    delete b1;
+  }
+}
+
+TEST_F(DockPanelTest, AFirstBarStopsAtTheRowStartAndALoneBarKeepsItsLength) {
+  TKsqDockPanel* top = Panel(daTop);
+  TKsqCustomToolBar* bar = Bar(100);
+  bar->SetParent(top);
+  bar->SetLeft(50);
+  EXPECT_EQ(bar->Left(), 50);
+  bar->SetLeft(-20);
+  EXPECT_EQ(bar->Left(), 3) << "never before row start + 2";
+  bar->SetBounds(bar->Left(), bar->Top(), 70, bar->Height());
+  EXPECT_EQ(bar->Width(), 100) << "a lone bar of a horizontal row keeps its length";
+  TKsqDockPanel* left = Panel(daLeft);
+  TKsqCustomToolBar* upright = Bar(100, {}, true);
+  upright->SetParent(left);
+  EXPECT_EQ(upright->Top() + upright->Height(), left->Height() - 1 - 2) << "a vertical row fills from its end";
+  upright->SetBounds(upright->Left(), upright->Top(), upright->Width(), 80);
+  EXPECT_EQ(upright->Height(), 80) << "in a vertical row the shorter length is taken";
+}
+
+// Requests across the row of bar B (a row of two above it and one below): Top relative to
+// the near edge N of B's row.
+TEST_F(DockPanelTest, RequestsAcrossRowsOpenOrChangeRows) {
+  struct Case {
+    const char* Name;
+    int Offset;  // from N
+    bool Locked;
+    int Rows;
+    int Row;  // B's row afterwards
+  };
+  const Case cases[] = {
+      {"3 to 5 above opens a row above", -4, false, 3, 0},
+      {"locked: none opens", -4, true, 2, 0},
+      {"3 to 5 below opens a row below", 4, false, 3, 1},
+      {"further below joins the next row", 30, false, 2, 1},
+      {"2 off snaps back", 2, false, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TKsqDockPanel* top = Panel(daTop, true);
+    TKsqCustomToolBar* a = Bar(80, "A");
+    TKsqCustomToolBar* b = Bar(80, "B");
+    TKsqCustomToolBar* d = Bar(80, "D");
+    a->SetParent(top);
+    b->SetParent(top);
+    d->SetParent(top);
+    top->Rows()->MoveToolBarToRow(b, 0);
+    ASSERT_EQ(top->RowCount(), 2);
+    top->SetLockHeight(c.Locked);
+    const int nearEdge = top->Rows()->Items(0)->Bounds.top;
+    b->SetTop(nearEdge + c.Offset);
+    EXPECT_EQ(top->RowCount(), c.Rows);
+    EXPECT_EQ(b->RowIndex(), c.Row);
+    EXPECT_EQ(b->Top(), top->Rows()->Items(b->RowIndex())->Bounds.top) << "the bar lies on its row";
+    delete top;
+    delete a;
+    delete b;
+    delete d;
+  }
+}
+
+TEST_F(DockPanelTest, IndexErrorsLeaveTheRowsAlone) {
+  TKsqDockPanel* top = Panel(daTop);
+  TKsqCustomToolBar* a = Bar(100);
+  a->SetParent(top);
+  EXPECT_THROW_MESSAGE(top->Rows()->MoveToolBarToRow(a, 1), "Invalid Row Index");
+  EXPECT_THROW_MESSAGE(top->Rows()->MoveToolBarToRow(a, -1), "Invalid Row Index");
+  TKsqCustomToolBar* stranger = Bar(100);
+  int start = 10, length = 100;
+  EXPECT_THROW_MESSAGE(top->Rows()->Items(0)->MoveWithinRow(stranger, start, length), "Invalid ToolBar Index");
+  EXPECT_EQ(top->RowCount(), 1);
+  EXPECT_EQ(a->RowIndex(), 0);
+}
+
+TEST_F(DockPanelTest, HiddenBarsLeaveTheirRowAndComeBackToANewOne) {
+  TKsqDockPanel* top = Panel(daTop);
+  TKsqCustomToolBar* a = Bar(100);
+  TKsqCustomToolBar* b = Bar(100);
+  a->SetParent(top);
+  b->SetParent(top);
+  a->Hide();
+  EXPECT_EQ(top->RowCount(), 1);
+  EXPECT_EQ(top->HiddenToolBars()->IndexOf(a), 0);
+  EXPECT_EQ(b->RowIndex(), 0);
+  a->Show();
+  EXPECT_EQ(top->HiddenToolBars()->Count(), 0);
+  EXPECT_EQ(a->RowIndex(), 1);
+}
+
+// A cleared limit gives no room: lengths never count below 0.
+TEST_F(DockPanelTest, GrowableAndShrinkableLengthsAreNeverNegative) {
+  TKsqCustomToolBar* bar = Bar(100);
+  bar->SetParent(form.get());
+  bar->Constraints()->SetMaxWidth(0);
+  bar->Constraints()->SetMinWidth(0);
+  EXPECT_EQ(bar->GrowableLength(), 0);
+  bar->Constraints()->SetMinWidth(500);
+  EXPECT_EQ(bar->ShrinkableLength(), 0);
+}
+
+TEST_F(DockPanelTest, APanelGoingLetsGoOfItsBars) {
+  TKsqDockPanel* top = Panel(daTop);
+  TKsqCustomToolBar* a = Bar(100);
+  TKsqCustomToolBar* b = Bar(100);
+  a->SetParent(top);
+  b->SetParent(top);
+  b->SetParent(form.get());
+  EXPECT_EQ(b->HomeDockPanel(), top);
+  delete top;
+  EXPECT_EQ(a->DockPanel(), nullptr);
+  EXPECT_EQ(a->HomeDockPanel(), nullptr);
+  EXPECT_EQ(a->State(), 2);
+  EXPECT_EQ(a->Parent(), nullptr);
+  EXPECT_EQ(b->HomeDockPanel(), nullptr) << "a bar that left earlier forgets it too";
+  a->SetParent(form.get());
+  a->SetLeft(40);
+  EXPECT_EQ(a->Left(), 40);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// What the docking tests share: a form 302 pixels wide inside, dock panels on it and bars of
+// a given length (a filler control between the grip and the handle).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ExtCtrls.h"
+#include "Streaming.h"
+#include "ToolBarTestSupport.h"
+
+#define EXPECT_THROW_MESSAGE(statement, text) \
+  try {                                       \
+    statement;                                \
+    ADD_FAILURE() << "no exception";          \
+  } catch (const Exception& e) {              \
+    EXPECT_EQ(std::string(e.what()), text);   \
+  }
+
+// A panel made in code, as if it had finished loading (its locked rows then hold).
+class TLoadedDockPanel : public TKsqDockPanel {
+ public:
+  using TKsqDockPanel::TKsqDockPanel;
+  void FinishLoading() { Loaded(); }
+};
+
+class DockFormTest : public ToolBarFormTest {
+ protected:
+  // The pointer goes back where it was: the next test program expects it off its windows.
+  void SetUp() override {
+    GetCursorPos(&pointer_);
+    ToolBarFormTest::SetUp();
+    form->SetClientSize(302, 260);
+  }
+  void TearDown() override {
+    ToolBarFormTest::TearDown();
+    SetCursorPos(pointer_.x, pointer_.y);
+  }
+  TKsqDockPanel* Panel(TDockAlign side, bool loaded = false) {
+    auto* panel = loaded ? new TLoadedDockPanel(form.get()) : new TKsqDockPanel(form.get());
+    panel->SetDockAlign(side);
+    panel->SetParent(form.get());
+    if (loaded) static_cast<TLoadedDockPanel*>(panel)->FinishLoading();
+    return panel;
+  }
+  // A bar whose full length is length (its maximum along the row), in a horizontal row or an
+  // upright one.
+  TKsqCustomToolBar* Bar(int length, const std::string& name = {}, bool upright = false) {
+    auto* bar = new TKsqCustomToolBar(form.get());
+    if (!name.empty()) bar->SetName(name);
+    auto* filler = new TPanel(form.get());
+    const int fill = length - bar->GripOffset() - bar->RightHandleWidth();
+    if (upright) filler->SetBounds(5, 2, 20, fill);
+    else filler->SetBounds(5, 2, fill, 20);
+    filler->SetParent(bar);
+    return bar;
+  }
+  POINT pointer_{};
+  static std::vector<std::string> RowNames(TKsqDockPanel* panel, int row) {
+    std::vector<std::string> names;
+    TRowCollectionItem* item = panel->Rows()->Items(row);
+    for (int i = 0; i < item->ToolBarCount(); ++i) names.push_back(item->ToolBar(i)->Name());
+    return names;
+  }
+};

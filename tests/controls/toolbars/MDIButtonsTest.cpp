@@ -1,0 +1,166 @@
+// A maximized MDI child's buttons on the menu bar of an MDI frame with three children: their
+// pixels (exact glyphs, a grey restore without the maximize icon), their clicks, the bar
+// following the children, and the form hook leaving the frame's window as it found it.
+#include "DockTestSupport.h"
+#include "KsqToolBarSubclass.h"
+#include "Menus.h"
+
+namespace {
+
+class MDIButtonsTest : public VclTest {
+ protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    frame = std::make_unique<TForm>(nullptr);
+    frame->SetPosition(poDesigned);
+    frame->SetBounds(40, 40, 640, 420);
+    frame->SetFormStyle(fsMDIForm);
+    frame->Show();
+    originalProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(frame->Handle(), GWLP_WNDPROC));
+    panel = new TKsqDockPanel(frame.get());
+    panel->SetParent(frame.get());
+    menu = new TMainMenu(frame.get());
+    for (const char* caption : {"&File", "&Window"}) {
+      auto* item = new TMenuItem(frame.get());
+      item->SetCaption(caption);
+      menu->Items()->Add(item);
+    }
+    bar = new TKsqCustomToolBar(frame.get());
+    bar->SetParent(panel);
+    bar->SetMenu(menu);
+    bar->SetWholeRow(true);
+    bar->SetShowMDIButtons(true);
+    for (const char* caption : {"One", "Two", "Three"}) {
+      auto* child = new TForm(frame.get());
+      child->SetFormStyle(fsMDIChild);
+      child->SetCaption(caption);
+      child->Show();
+      children.push_back(child);
+    }
+  }
+  void TearDown() override {
+    frame.reset();
+    VclTest::TearDown();
+  }
+  std::unique_ptr<TBitmap> Painted() {
+    bar->HandleNeeded();
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetPixelFormat(pf24bit);
+    bitmap->SetSize(bar->Width(), bar->Height());
+    bar->PaintTo(bitmap->Canvas()->Handle(), 0, 0);
+    return bitmap;
+  }
+  std::unique_ptr<TForm> frame;
+  WNDPROC originalProc = nullptr;
+  TKsqDockPanel* panel;
+  TMainMenu* menu;
+  TKsqCustomToolBar* bar;
+  std::vector<TForm*> children;
+};
+
+TEST_F(MDIButtonsTest, AMaximizedChildsButtonsArePaintedWithTheirGlyphs) {
+  EXPECT_TRUE(bar->ShowMDIButtons());
+  EXPECT_NE(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(frame->Handle(), GWLP_WNDPROC)), originalProc) << "hooked";
+  TForm* active = children.back();
+  active->SetBorderIcons({biSystemMenu, biMinimize});  // no maximize: a grey restore
+  active->SetWindowState(wsMaximized);
+  auto bitmap = Painted();
+  ASSERT_TRUE(bar->MDIChildMaximized());
+  const TRect close = bar->MDICloseRect(), restore = bar->MDIRestoreRect(), minimize = bar->MDIMinimizeRect();
+  EXPECT_EQ(close.right - close.left, 18);
+  EXPECT_EQ(bar->Width(), panel->Width() - 2 - 4) << "a whole-row bar fills its row";
+  EXPECT_EQ(close.left, bar->Width() - 21) << "a whole-row bar keeps no room for the handle";
+  EXPECT_EQ(restore.right, close.left - 1);
+  EXPECT_EQ(minimize.right, restore.left - 1);
+  const int x = close.left + 5, y = close.top + 5;
+  struct Probe {
+    const char* Name;
+    int X, Y;
+    TColor Colour;
+  };
+  const int rx = restore.left + 5, ry = restore.top + 5, mx = minimize.left + 5, my = minimize.top + 5;
+  const Probe probes[] = {
+      {"close stroke start", x, y + 7, clBlack},          {"close cross", x + 4, y + 4, clBlack},
+      {"close end excluded", x + 8, y, clNone},           {"restore top bar grey", rx + 2, ry, TColor(0x808080)},
+      {"restore box grey", rx, ry + 8, TColor(0x808080)}, {"minimize line", mx + 1, my + 7, clBlack},
+      {"minimize end excluded", mx + 7, my + 7, clNone},
+  };
+  for (const Probe& p : probes) {
+    const TColor got = bitmap->Canvas()->Pixel(p.X, p.Y);
+    if (p.Colour == clNone) {
+      EXPECT_NE(got, clBlack) << p.Name;
+    } else {
+      EXPECT_EQ(got, p.Colour) << p.Name;
+    }
+  }
+  EXPECT_FALSE(bar->PtInMDIRestore(TPoint(rx + 4, ry + 4))) << "clicks on a grey restore are ignored";
+  EXPECT_TRUE(bar->PtInMDIMinimize(TPoint(mx + 4, my + 4)));
+}
+
+TEST_F(MDIButtonsTest, CloseActsOnlyWhenReleasedOnItAndTheLastChildLeavesNoButton) {
+  TForm* active = children.back();
+  active->SetWindowState(wsMaximized);
+  Painted();
+  int closes = 0;
+  active->OnClose = [&](TObject*, TCloseAction& action) {
+    ++closes;
+    action = caNone;
+  };
+  const TRect close = bar->MDICloseRect();
+  bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(close.left + 4, close.top + 4));
+  EXPECT_TRUE(bar->MDIButtons().CloseDown);
+  bar->Perform(WM_LBUTTONUP, 0, MAKELPARAM(close.left - 40, close.top + 4));
+  EXPECT_EQ(closes, 0) << "released outside: the child stays";
+  bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(close.left + 4, close.top + 4));
+  bar->Perform(WM_LBUTTONUP, 0, MAKELPARAM(close.left + 4, close.top + 4));
+  EXPECT_EQ(closes, 1);
+  active->OnClose = nullptr;
+  for (TForm* child : children) delete child;
+  children.clear();
+  Painted();
+  EXPECT_FALSE(bar->MDIChildMaximized()) << "no child, no buttons";
+  EXPECT_EQ(bar->ActiveMDIChild(), nullptr);
+}
+
+// The bar repaints when the active child changes or goes (the frame's hook hears of it).
+TEST_F(MDIButtonsTest, TheBarRepaintsWhenTheActiveChildChanges) {
+  children.back()->SetWindowState(wsMaximized);
+  Painted();
+  ValidateRect(bar->Handle(), nullptr);
+  delete children.back();
+  children.pop_back();
+  RECT dirty{};
+  EXPECT_TRUE(GetUpdateRect(bar->Handle(), &dirty, FALSE)) << "invalidated when the child went";
+}
+
+// Another party's hook on top: freeing the bar leaves it in place and the frame working; the
+// frame moved after the bar is gone runs its own procedure.
+TEST_F(MDIButtonsTest, TheFormHookLeavesTheFrameAsItFoundIt) {
+  static int seen = 0;
+  struct Other {
+    static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+      if (m == WM_WINDOWPOSCHANGED) ++seen;
+      return ksq_toolbar::CallReplacedProc(w, &Other::Proc, m, wp, lp);
+    }
+  };
+  const HWND window = frame->Handle();
+  ASSERT_TRUE(ksq_toolbar::SubclassWindow(window, &Other::Proc));
+  delete bar;
+  seen = 0;
+  frame->SetBounds(60, 60, 600, 400);
+  EXPECT_GE(seen, 1) << "the other hook still serves";
+  ksq_toolbar::UnsubclassWindow(window, &Other::Proc);
+  frame->SetBounds(70, 70, 600, 400);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)), originalProc)
+      << "the frame's own procedure again";
+}
+
+TEST_F(MDIButtonsTest, WithoutTheWholeRowFlagNoButtonsAreShown) {
+  bar->SetShowMDIButtons(false);
+  bar->SetWholeRow(false);
+  bar->SetShowMDIButtons(true);
+  EXPECT_FALSE(bar->ShowMDIButtons());
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(frame->Handle(), GWLP_WNDPROC)), originalProc);
+}
+
+}  // namespace

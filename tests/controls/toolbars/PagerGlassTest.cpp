@@ -1,0 +1,172 @@
+// The pager on glass, beside stand-ins of the composition library (composition on) and of
+// the theme library (a visual style, recording what the caption asks of it): glass comes at
+// creation and goes for good on any parent but the custom-caption form; on glass the band
+// shows neither face nor title, which glow on the caption layer instead. Runs only as the
+// CTest entry that puts both stand-ins beside the program.
+#include <string>
+
+#include "KsqToolBarForm.h"
+#include "KsqOfficeCheckBox.h"  // the common controls' version
+#include "KsqXPVS.h"
+#include "PagerTestSupport.h"
+
+namespace {
+
+// FakeGlassUxtheme.cpp's record, field for field.
+struct TThemeRecord {
+  int Opens, Closes, FontRequests, Draws;
+  wchar_t ClassList[64];
+  int FontId;
+  wchar_t Text[64];
+  int Length, Part, State;
+  DWORD Flags, OptionFlags, OptionSize;
+  COLORREF TextColor;
+  int GlowSize;
+  RECT Rect;
+  int BitsPerPixel, MaxAlpha;
+};
+
+class PagerGlassTest : public VclTest {
+ protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    read_ = reinterpret_cast<void(WINAPI*)(void*, int)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("uxtheme.dll"), "FakeThemeRecord")));
+    ASSERT_NE(read_, nullptr) << "the recording theme library is not the one loaded";
+    SetComctlVersionSource([] { return 6; });  // as a program with the themed controls' manifest
+    form = std::make_unique<TKsqToolBarForm>(nullptr);
+    form->SetPosition(poDesigned);
+    form->SetBounds(20, 20, 820, 260);
+    pager = new TOpenPager(form.get());
+    pager->SetAlign(alNone);
+    pager->SetParent(form.get());
+    pager->SetBounds(0, 0, 800, 149);
+    form->Show();
+    Record();  // what showing the form asked is not the caption's
+  }
+  void TearDown() override {
+    form.reset();
+    SetComctlVersionSource(nullptr);
+    VclTest::TearDown();
+  }
+  TThemeRecord Record() {
+    TThemeRecord r{};
+    read_(&r, sizeof r);
+    return r;
+  }
+  // Pixels of the caption band in exactly the colour.
+  int BandPixels(TKsqToolBarPager* p, TColor colour) {
+    auto b = Painted(p);
+    return CountPixels(b.get(), TRect(0, 0, p->Width(), 27), colour);
+  }
+  void ColourTheCaption(TKsqToolBarPager* p) {
+    using V = ksq_toolbar::TVistaBackgroundValues;
+    TVistaTextBackground* caption = p->CurrentStyler()->PagerCaption();
+    caption->Set<&V::Color>(clLime);
+    caption->Set<&V::ColorTo>(clLime);
+    caption->Set<&V::ColorMirror>(clLime);
+    caption->Set<&V::ColorMirrorTo>(clLime);
+    caption->SetText<&TVistaTextBackgroundValues::TextColor>(clRed);
+    p->SetAntiAlias(aaNone);
+    p->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Quillon");
+  }
+
+  std::unique_ptr<TKsqToolBarForm> form;
+  TOpenPager* pager = nullptr;
+
+ private:
+  void(WINAPI* read_)(void*, int) = nullptr;
+};
+
+TEST_F(PagerGlassTest, GlassComesAtCreationAndGoesForGoodOnAnyOtherParent) {
+  EXPECT_TRUE(pager->Glass()) << "themed controls, Vista, a visual style and composition";
+  EXPECT_TRUE(pager->ParentBackground());
+  TForm plain(nullptr);
+  TOpenPager moved(&plain);
+  moved.SetParent(&plain);
+  EXPECT_FALSE(moved.Glass());
+  EXPECT_FALSE(moved.ParentBackground());
+  moved.SetParent(form.get());
+  EXPECT_FALSE(moved.Glass()) << "nothing gives it back";
+  moved.SetParent(nullptr);
+}
+
+TEST_F(PagerGlassTest, OnGlassTheBandShowsNeitherFaceNorTitle) {
+  ColourTheCaption(pager);
+  EXPECT_EQ(BandPixels(pager, clLime), 0);
+  EXPECT_EQ(BandPixels(pager, clRed), 0);
+  EXPECT_EQ(pager->PagerCaption()->Get<&TKsqPageCaptionValues::Height>(), 27);
+  pager->PagerCaption()->Set<&TKsqPageCaptionValues::Height>(40);
+  EXPECT_EQ(pager->PagerCaption()->Get<&TKsqPageCaptionValues::Height>(), 27) << "glass keeps the caption's height";
+
+  TForm plain(nullptr);
+  plain.SetBounds(20, 300, 820, 200);
+  TOpenPager off(&plain);
+  off.SetAlign(alNone);
+  off.SetParent(&plain);
+  off.SetBounds(0, 0, 800, 149);
+  plain.Show();
+  ColourTheCaption(&off);
+  EXPECT_GT(BandPixels(&off, clLime), 1000) << "off glass the same pager paints its band";
+  EXPECT_GT(BandPixels(&off, clRed), 10);
+}
+
+TEST_F(PagerGlassTest, TheTitleGlowsOnTheCaptionLayer) {
+  pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Quillon");
+  pager->PaintGlassCaption();
+  EXPECT_EQ(Record().Draws, 0) << "no layer: nothing";
+  auto* layer = new TCustomControl(form.get());
+  layer->SetParent(pager);
+  layer->SetBounds(0, 0, 800, 27);
+  pager->SetCaptionLayer(layer);
+  pager->PaintGlassCaption();
+  const TThemeRecord r = Record();
+  EXPECT_EQ(r.Opens, 1);
+  EXPECT_EQ(r.Closes, 1);
+  EXPECT_EQ(std::wstring(r.ClassList), L"CompositedWindow::Window");
+  EXPECT_EQ(r.FontRequests, 1);
+  EXPECT_EQ(r.FontId, 801);
+  ASSERT_EQ(r.Draws, 1);
+  EXPECT_EQ(std::wstring(r.Text), L"Quillon");
+  EXPECT_EQ(r.Flags, 0x8044u) << "end ellipsis, expand tabs, vertical centre";
+  EXPECT_EQ(r.BitsPerPixel, 32);
+  int alignment = -1;
+  TRect title;
+  pager->GetCaptionTextRect(alignment, title);
+  EXPECT_EQ(alignment, 0);
+  EXPECT_GT(title.left, 100) << "a short title is centred over the band";
+  EXPECT_EQ(r.Rect.left, title.left + 8);
+  EXPECT_EQ(r.Rect.top, 6);
+  EXPECT_EQ(r.Rect.right, 800 - 105);
+  EXPECT_EQ(r.Rect.bottom, 27);
+  delete layer;
+  EXPECT_EQ(pager->CaptionLayer(), nullptr) << "the pager hears of the layer's end";
+}
+
+TEST_F(PagerGlassTest, GroupCaptionsGlowBeforeTheTitle) {
+  for (int i = 0; i < 3; ++i) {
+    auto* page = new TOpenPage(form.get());
+    page->SetCaption("Tab " + std::to_string(i));
+    page->SetPager(pager);
+  }
+  pager->Loaded();
+  TTabGroupItem* group = pager->TabGroups()->Add();
+  group->Set<&TTabGroupItemValues::Caption>("Chip");
+  group->Set<&TTabGroupItemValues::TabIndexStart>(1);
+  group->Set<&TTabGroupItemValues::TabIndexEnd>(2);
+  pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Quillon");
+  auto* layer = new TCustomControl(form.get());
+  layer->SetParent(pager);
+  layer->SetBounds(0, 0, 800, 27);
+  pager->SetCaptionLayer(layer);
+  pager->PaintGlassCaption();
+  const TThemeRecord r = Record();
+  EXPECT_EQ(r.Draws, 2) << "the group's caption, then the title";
+  EXPECT_EQ(std::wstring(r.Text), L"Quillon");
+  bool left = false, right = false;
+  TRect g;
+  pager->GetTabGroupRect(0, left, g, right);
+  EXPECT_EQ(r.Rect.left, g.right + 8) << "the title starts right of the groups";
+}
+
+}  // namespace

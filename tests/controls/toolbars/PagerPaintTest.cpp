@@ -1,0 +1,311 @@
+// What the pager paints, probed in bitmaps: a tab's face, border and text by state, with and
+// without the faces of other tabs, mid-fade faces, the separator and rounded corners, a tab
+// clipped at the scroll buttons, the title's two colours and its centring, the page's top
+// opened under its tab.
+#include <functional>
+
+#include "KsqStyleIF.h"
+#include "KsqToolBarForm.h"
+#include "KsqToolBarPaint.h"
+#include "StdCtrls.h"
+#include "PagerTestSupport.h"
+
+namespace {
+
+// Flat colours per state, so a probe anywhere on a face reads its colour.
+constexpr TColor kStrip = TColor(0xE0E0E0), kNormal = TColor(0x40A040), kHot = TColor(0x00C0F0),
+                 kSelected = TColor(0xF0F0FF), kDisabled = TColor(0xA0A0A0), kBorder = TColor(0x004000),
+                 kBorderHot = TColor(0x0000C0), kBorderSelected = TColor(0x800000), kBorderDisabled = TColor(0x606060),
+                 kText = TColor(0x000080), kTextHot = TColor(0x008000), kTextSelected = TColor(0x800080),
+                 kTextDisabled = TColor(0x808000);
+
+class PagerPaintTest : public PagerFormTest {
+ protected:
+  void SetUp() override {
+    PagerFormTest::SetUp();
+    styler = new TCustomKsqToolBarStyler(form.get());
+    using V = TCustomTabAppearanceValues;
+    TTabAppearance* tab = styler->TabAppearance();
+    auto four = [tab](auto a, auto b, auto c, auto d, TColor colour) {
+      tab->Set<decltype(a)::value>(colour);
+      tab->Set<decltype(b)::value>(colour);
+      tab->Set<decltype(c)::value>(colour);
+      tab->Set<decltype(d)::value>(colour);
+    };
+    four(Field<&V::Color>(), Field<&V::ColorTo>(), Field<&V::ColorMirror>(), Field<&V::ColorMirrorTo>(), kNormal);
+    four(Field<&V::ColorHot>(), Field<&V::ColorHotTo>(), Field<&V::ColorMirrorHot>(), Field<&V::ColorMirrorHotTo>(),
+         kHot);
+    four(Field<&V::ColorSelected>(), Field<&V::ColorSelectedTo>(), Field<&V::ColorMirrorSelected>(),
+         Field<&V::ColorMirrorSelectedTo>(), kSelected);
+    four(Field<&V::ColorDisabled>(), Field<&V::ColorDisabledTo>(), Field<&V::ColorMirrorDisabled>(),
+         Field<&V::ColorMirrorDisabledTo>(), kDisabled);
+    tab->Set<&V::BorderColor>(kBorder);
+    tab->Set<&V::BorderColorHot>(kBorderHot);
+    tab->Set<&V::BorderColorSelected>(kBorderSelected);
+    tab->Set<&V::BorderColorSelectedHot>(kBorderSelected);
+    tab->Set<&V::BorderColorDisabled>(kBorderDisabled);
+    tab->Set<&V::TextColor>(kText);
+    tab->Set<&V::TextColorHot>(kTextHot);
+    tab->Set<&V::TextColorSelected>(kTextSelected);
+    tab->Set<&V::TextColorDisabled>(kTextDisabled);
+    tab->BackGround()->Set<&TGradientBackgroundValues::Color>(kStrip);
+    tab->BackGround()->Set<&TGradientBackgroundValues::ColorTo>(kStrip);
+    pager->SetToolBarStyler(styler);
+    pager->SetAntiAlias(aaNone);
+    pager->SetWidth(600);
+    LoadPages(4);
+    pager->SetActivePageIndex(0);
+    elsewhere = new TEdit(form.get());
+    elsewhere->SetParent(form.get());
+    elsewhere->SetTop(200);
+    ::SetFocus(elsewhere->Handle());  // the active tab shows hot colours while the pager has the focus
+  }
+  template <auto F>
+  struct Field {
+    static constexpr auto value = F;
+  };
+  // A point on the face left of the text, clear of the lines.
+  TPoint FacePoint(int tab) { return TPoint(pager->GetTabRect(tab).left + 2, 45); }
+  // Pixels of the tab in exactly the colour.
+  int TextPixels(TBitmap* b, int tab, TColor colour) {
+    const TRect r = pager->GetTabRect(tab);
+    return CountPixels(b, TRect(r.left, r.top, r.right, 53), colour);
+  }
+  TCustomKsqToolBarStyler* styler = nullptr;
+  TEdit* elsewhere = nullptr;
+};
+
+struct TabStateCase {
+  const char* Name;
+  bool ShowNonSelected;
+  std::function<void(TKsqToolBarPager*)> Setup;
+  TColor Face, Text;
+};
+
+TEST_F(PagerPaintTest, ATabsFaceAndTextFollowTheFirstRuleThatApplies) {
+  const TabStateCase cases[] = {
+      {"normal, faces hidden", false, [](TKsqToolBarPager*) {}, kStrip, kText},
+      {"normal, faces shown", true, [](TKsqToolBarPager*) {}, kNormal, kText},
+      {"hot", false, [](TKsqToolBarPager* p) { p->SetHotTab(2); }, kHot, kTextHot},
+      {"hot, faces shown", true, [](TKsqToolBarPager* p) { p->SetHotTab(2); }, kHot, kTextHot},
+      {"active", false, [](TKsqToolBarPager* p) { p->SetActivePageIndex(2); }, kSelected, kTextSelected},
+      {"disabled, faces hidden", false, [](TKsqToolBarPager* p) { p->Pages(2)->SetTabEnabled(false); }, kStrip,
+       kTextDisabled},
+      {"disabled, faces shown", true, [](TKsqToolBarPager* p) { p->Pages(2)->SetTabEnabled(false); }, kDisabled,
+       kTextDisabled},
+      {"active and focused: hot", false,
+       [](TKsqToolBarPager* p) {
+         p->SetActivePageIndex(2);
+         p->SetFocus();
+       },
+       kHot, kTextHot},
+      {"disabled beats active with faces shown", true,
+       [](TKsqToolBarPager* p) {
+         p->SetActivePageIndex(2);
+         p->Pages(2)->SetTabEnabled(false);
+       },
+       kDisabled, kTextDisabled},
+  };
+  for (const TabStateCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    pager->SetActivePageIndex(0);
+    pager->SetHotTab(-1);
+    pager->Pages(2)->SetTabEnabled(true);
+    pager->SetShowNonSelectedTabs(c.ShowNonSelected);
+    c.Setup(pager);
+    auto b = Painted(pager);
+    ::SetFocus(elsewhere->Handle());
+    const TPoint face = FacePoint(2);
+    EXPECT_EQ(PixelOf(b.get(), face.x, face.y), RgbOf(c.Face));
+    EXPECT_GT(TextPixels(b.get(), 2, c.Text), 10) << "the caption in the state's text colour";
+  }
+}
+
+TEST_F(PagerPaintTest, TheBorderAndTheRoundedCornersShowTheStripBehind) {
+  pager->SetShowNonSelectedTabs(true);
+  auto b = Painted(pager);
+  const TRect r = pager->GetTabRect(1);
+  EXPECT_TRUE(PixelOf(b.get(), r.left, 45).Near(RgbOf(kBorder), 24)) << PixelOf(b.get(), r.left, 45);
+  for (TPoint corner : {TPoint(r.left, r.top), TPoint(r.left + 1, r.top), TPoint(r.left, r.top + 1),
+                        TPoint(r.right - 1, r.top), TPoint(r.right - 2, r.top), TPoint(r.right - 1, r.top + 1)})
+    EXPECT_EQ(PixelOf(b.get(), corner.x, corner.y), RgbOf(kStrip)) << corner.x << "," << corner.y;
+}
+
+TEST_F(PagerPaintTest, AHoverFadeBlendsTheHotFaceIntoTheStrip) {
+  TKsqPage* page = pager->Pages(2);
+  pager->SetHotTab(2);
+  page->StartTabFade(0, 20);
+  ASSERT_TRUE(PumpUntil([page] { return page->HoverFade() >= 40; })) << "the timer ticks";
+  EXPECT_EQ(page->HoverFade(), 40) << "one step of 20 per tick";
+  auto rising = Painted(pager);
+  EXPECT_EQ(PixelOf(rising.get(), FacePoint(2).x, FacePoint(2).y), RgbOf(BlendColor(kHot, kStrip, 40)));
+  // The mouse left: no longer hot, the face fades out over the strip.
+  pager->SetHotTab(-1);
+  page->StartTabFade(0, -20);
+  page->TabFadeTick(nullptr);
+  EXPECT_EQ(page->HoverFade(), 20);
+  auto falling = Painted(pager);
+  EXPECT_EQ(PixelOf(falling.get(), FacePoint(2).x, FacePoint(2).y), RgbOf(BlendColor(kHot, kStrip, 20)));
+  page->TabFadeTick(nullptr);
+  page->TabFadeTick(nullptr);
+  EXPECT_FALSE(page->TabFadeRunning()) << "below zero: the fade ends and frees its timer";
+  auto after = Painted(pager);
+  EXPECT_EQ(PixelOf(after.get(), FacePoint(2).x, FacePoint(2).y), RgbOf(kStrip));
+}
+
+TEST_F(PagerPaintTest, AtTheLeastSpacingTabsAreSeparatedButNotTheFirst) {
+  auto wide = Painted(pager);
+  EXPECT_EQ(PixelOf(wide.get(), pager->GetTabRect(1).left - 2, 52), RgbOf(kStrip)) << "spacing 4: no separator";
+  pager->TabSettings()->Set<&TKTBTabSettingsValues::Spacing>(3);
+  auto b = Painted(pager);
+  const int x = pager->GetTabRect(1).left - 2;
+  const TColor start = BlendColor(kStrip, kBorderSelected, 60);
+  EXPECT_TRUE(PixelOf(b.get(), x, 52).Near(RgbOf(BlendColor(kBorderSelected, start, 80)), 12))
+      << "towards the selected border: " << PixelOf(b.get(), x, 52);
+  EXPECT_TRUE(PixelOf(b.get(), x, 33).Near(RgbOf(start), 12)) << PixelOf(b.get(), x, 33);
+  EXPECT_EQ(PixelOf(b.get(), pager->GetTabRect(0).left - 2, 45), RgbOf(kStrip)) << "the first tab has none";
+}
+
+TEST_F(PagerPaintTest, ATabCutByTheAreaSparesWhatLiesBeyond) {
+  for (int i = 0; i < 8; ++i) AddPage("More " + std::to_string(i));
+  pager->SetShowNonSelectedTabs(true);
+  pager->ResetTabScroll();
+  const TRect area = pager->GetTabAreaRect();
+  int cut = -1;
+  for (int i = 0; i < pager->PageCount(); ++i)
+    if (pager->GetTabRect(i).left < area.right && pager->GetTabRect(i).right > area.right) cut = i;
+  ASSERT_GE(cut, 0) << "a tab straddles the area's right edge";
+  auto b = Painted(pager);
+  for (int x = area.right; x < pager->Width(); ++x) EXPECT_EQ(PixelOf(b.get(), x, 45), RgbOf(kStrip)) << x;
+  EXPECT_EQ(PixelOf(b.get(), FacePoint(cut).x, 45), RgbOf(kNormal)) << "its visible part is painted";
+}
+
+TEST_F(PagerPaintTest, AShrunkTabCutsItsTextAtItsContentsEdge) {
+  pager->SetShowNonSelectedTabs(true);
+  pager->Pages(1)->SetCaption("A caption far too long for its share of the strip");
+  pager->SetWidth(300);
+  ASSERT_TRUE(pager->HasShrunkTab());
+  const TRect tab = pager->GetTabRect(1);
+  auto b = Painted(pager);
+  EXPECT_GT(CountPixels(b.get(), TRect(tab.left, tab.top, tab.right - 2, 53), kText), 10);
+  EXPECT_EQ(CountPixels(b.get(), TRect(tab.right - 2, tab.top, pager->GetTabRect(2).left, 53), kText), 0)
+      << "nothing past the content's right edge";
+}
+
+// Before Vista, on the custom-caption form, the pager marks the form's square corners in the
+// caption text colour (black for white).
+TEST_F(PagerPaintTest, OnTheCustomCaptionFormBeforeVistaTheCornersAreMarked) {
+  SetVistaProbeModule(GetModuleHandleA("user32"));
+  TScopeGuard restore([] { SetVistaProbeModule(nullptr); });
+  TKsqToolBarForm ribbon(nullptr);
+  ribbon.SetBounds(40, 40, 400, 300);
+  auto* onRibbon = new TOpenPager(&ribbon);
+  onRibbon->SetParent(&ribbon);
+  onRibbon->SetToolBarStyler(styler);
+  ribbon.Show();
+  const int w = onRibbon->Width();
+  for (auto [text, mark] : {std::pair{clRed, clRed}, std::pair{clWhite, clBlack}}) {
+    styler->CaptionAppearance()->Set<&TCaptionAppearanceValues::CaptionTextColor>(text);
+    auto b = Painted(onRibbon);
+    for (TPoint p : {TPoint(0, 0), TPoint(1, 0), TPoint(0, 1), TPoint(w - 2, 0), TPoint(w - 1, 0), TPoint(w - 1, 1)})
+      EXPECT_EQ(PixelOf(b.get(), p.x, p.y), RgbOf(mark)) << p.x << "," << p.y;
+  }
+  auto plain = Painted(pager);
+  EXPECT_NE(PixelOf(plain.get(), 1, 0), RgbOf(clBlack)) << "not on a plain form";
+  EXPECT_NE(PixelOf(plain.get(), 1, 0), RgbOf(clRed));
+}
+
+// ---- Title ------------------------------------------------------------------------------------
+class PagerTitleTest : public PagerPaintTest {
+ protected:
+  void SetTitle(const std::string& title) {
+    TVistaTextBackground* caption = styler->PagerCaption();
+    caption->SetText<&TVistaTextBackgroundValues::TextColor>(clRed);
+    caption->SetText<&TVistaTextBackgroundValues::TextColorExtended>(clBlue);
+    pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>(title);
+    bitmap = Painted(pager);
+    band = TRect(0, 0, pager->Width(), 27);
+  }
+  TRect BoxIn(TColor colour) {
+    const TColor rgb = TColor(ColorToRGB(colour));
+    TRect box = NoPixels;
+    for (int y = band.top; y < band.bottom; ++y)
+      for (int x = band.left; x < band.right; ++x)
+        if (bitmap->Canvas()->Pixel(x, y) == rgb) {
+          box.left = std::min<LONG>(box.left, x);
+          box.right = std::max<LONG>(box.right, x + 1);
+        }
+    return box;
+  }
+  std::unique_ptr<TBitmap> bitmap;
+  TRect band;
+};
+
+TEST_F(PagerTitleTest, DocumentAndDashInTheExtendedColourTheRestInTheTextColour) {
+  SetTitle("Report.asm - Quillon");
+  const TRect extended = BoxIn(clBlue), plain = BoxIn(clRed);
+  ASSERT_NE(extended, NoPixels);
+  ASSERT_NE(plain, NoPixels);
+  EXPECT_LT(extended.right, plain.left);
+  SetTitle("Report-asm Quillon");
+  EXPECT_EQ(BoxIn(clBlue), NoPixels) << "a dash without spaces: one colour";
+  EXPECT_NE(BoxIn(clRed), NoPixels);
+}
+
+TEST_F(PagerTitleTest, WithoutGroupsTheTitleIsCentredButNeverLeftOfTheIndent) {
+  SetTitle("Quillon");
+  const TRect shortTitle = BoxIn(clRed);
+  EXPECT_NEAR((shortTitle.left + shortTitle.right) / 2, pager->Width() / 2, 4);
+  SetTitle(std::string(60, 'W'));
+  EXPECT_GE(BoxIn(clRed).left, 100) << "the indent";
+}
+
+TEST_F(PagerPaintTest, TheActivePageOpensItsTopUnderItsTab) {
+  auto b = Painted(pager);
+  const TRect tab = pager->GetTabRect(0);
+  const TColor page = styler->PageAppearance()->Get<&ksq_toolbar::TVistaBackgroundValues::Color>();
+  EXPECT_EQ(PixelOf(b.get(), (tab.left + tab.right) / 2, 53), RgbOf(page));
+  const TColor border = styler->PageAppearance()->Get<&ksq_toolbar::TVistaBackgroundValues::BorderColor>();
+  EXPECT_TRUE(PixelOf(b.get(), tab.right + 40, 53).Near(RgbOf(border), 24)) << "the border elsewhere";
+  pager->TabSettings()->Set<&TKTBTabSettingsValues::Height>(0);
+  auto flat = Painted(pager);
+  const int top = pager->ActivePage()->Top();
+  EXPECT_TRUE(PixelOf(flat.get(), (tab.left + tab.right) / 2, top).Near(RgbOf(border), 24))
+      << "no tabs: the border stays closed";
+}
+
+// The active page of a group without the default look takes the group's own page look.
+TEST_F(PagerPaintTest, TheActivePageOfAGroupTakesTheGroupsPageLook) {
+  TTabGroupItem* group = pager->TabGroups()->Add();
+  group->Set<&TTabGroupItemValues::TabIndexStart>(1);
+  group->Set<&TTabGroupItemValues::TabIndexEnd>(2);
+  group->Set<&TTabGroupItemValues::DefaultAppearance>(false);
+  using V = ksq_toolbar::TVistaBackgroundValues;
+  TVistaPageBackground* look = group->GroupAppearance()->PageAppearance();
+  look->Set<&V::Color>(clAqua);
+  look->Set<&V::ColorTo>(clAqua);
+  look->Set<&V::ColorMirror>(clAqua);
+  look->Set<&V::ColorMirrorTo>(clAqua);
+  pager->SetActivePageIndex(2);
+  auto grouped = Painted(pager);
+  EXPECT_EQ(PixelOf(grouped.get(), 300, 100), RgbOf(clAqua));
+  pager->SetActivePageIndex(0);
+  auto plain = Painted(pager);
+  EXPECT_NE(PixelOf(plain.get(), 300, 100), RgbOf(clAqua)) << "outside the group: the styler's page look";
+}
+
+TEST_F(PagerFormTest, InTheDesignerAPagerWithoutPagesTellsHowToAddOne) {
+  pager->Font()->SetColor(clRed);
+  const TRect hint(10, pager->Height() / 2, 400, pager->Height());
+  auto running = Painted(pager);
+  EXPECT_EQ(CountPixels(running.get(), hint, clRed), 0);
+  pager->SetDesigning(true);
+  auto designed = Painted(pager);
+  EXPECT_GT(CountPixels(designed.get(), hint, clRed), 100);
+  AddPage("One");
+  auto withPage = Painted(pager);
+  pager->SetDesigning(false);
+  EXPECT_EQ(CountPixels(withPage.get(), hint, clRed), 0);
+}
+
+}  // namespace

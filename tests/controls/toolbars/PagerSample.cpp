@@ -1,0 +1,178 @@
+// The ribbon pager: a titled pager ("document - application") with a tab group and pages of
+// toolbars, a narrow one whose tabs are scrolled a screen on, and a small pager in each of
+// the ten office looks. "pager_sample --style NAME" picks the look of the first two
+// (bsOffice2007Luna when not given); "--bmp FILE" paints the client area into a bitmap and
+// exits. Bare, it stays up for screenshots.
+#include <cstring>
+#include <string>
+
+#include "Forms.h"
+#include "KsqPageScrollButton.h"
+#include "KsqToolBarPager.h"
+#include "OfficeSampleSupport.h"
+#include "RenderLibrary.h"
+
+namespace {
+
+constexpr std::pair<const char*, TToolBarStyle> kStyles[] = {
+    {"bsOffice2003Blue", bsOffice2003Blue},
+    {"bsOffice2003Silver", bsOffice2003Silver},
+    {"bsOffice2003Olive", bsOffice2003Olive},
+    {"bsOffice2003Classic", bsOffice2003Classic},
+    {"bsOffice2007Luna", bsOffice2007Luna},
+    {"bsOffice2007Obsidian", bsOffice2007Obsidian},
+    {"bsWindowsXP", bsWindowsXP},
+    {"bsWhidbeyStyle", bsWhidbeyStyle},
+    {"bsOffice2007Silver", bsOffice2007Silver},
+    {"bsOfficeXP", bsOfficeXP},
+};
+
+// The pager with its loading step reachable, as a stored form would run it.
+class TSamplePager : public TKsqToolBarPager {
+ public:
+  using TKsqToolBarPager::Loaded;
+  using TKsqToolBarPager::TKsqToolBarPager;
+};
+
+TImageList* MakeImages(TComponent* owner) {
+  auto* images = new TImageList(owner);
+  images->SetWidth(16);
+  images->SetHeight(16);
+  const TColor colours[] = {TColor(RGB(40, 110, 200)), TColor(RGB(40, 160, 70)), TColor(RGB(210, 90, 30))};
+  for (TColor colour : colours) {
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(16, 16);
+    b.Canvas()->Brush()->SetColor(clFuchsia);
+    b.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    b.Canvas()->Brush()->SetColor(colour);
+    b.Canvas()->Pen()->SetColor(clBlack);
+    b.Canvas()->Ellipse(1, 1, 15, 15);
+    images->AddMasked(&b, clFuchsia);
+  }
+  return images;
+}
+
+TSamplePager* MakePager(TForm* form, TCustomKsqToolBarStyler* styler, const TRect& bounds) {
+  auto* pager = new TSamplePager(form);
+  pager->SetAlign(alNone);
+  pager->SetParent(form);
+  pager->SetBoundsRect(bounds);
+  pager->SetToolBarStyler(styler);
+  return pager;
+}
+
+TKsqPage* AddPage(TForm* form, TKsqToolBarPager* pager, const std::string& caption) {
+  auto* page = new TKsqPage(form);
+  page->SetCaption(caption);
+  page->SetPager(pager);
+  return page;
+}
+
+// A group of the page: a captioned toolbar of buttons with images and captions.
+void AddGroup(TForm* form, TKsqPage* page, TImageList* images, const std::string& caption,
+              std::initializer_list<const char*> buttons) {
+  auto* bar = new TKsqCustomToolBar(form);
+  bar->SetImages(images);
+  bar->SetCaption(caption);
+  bar->SetParent(page);
+  int image = 0;
+  for (const char* name : buttons) {
+    auto* b = new TKsqToolBarMenuButton(form);
+    b->SetBounds(1000, 0, 22, 23);
+    b->SetKsqToolBar(bar);
+    b->SetImageIndex(image++ % 3);
+    b->SetCaption(name);
+    b->SetShowCaption(true);
+  }
+}
+
+TKsqToolBarOfficeStyler* Styler(TForm* form, TToolBarStyle style) {
+  auto* styler = new TKsqToolBarOfficeStyler(form);
+  styler->SetStyle(style);
+  return styler;
+}
+
+void BuildTitled(TForm* form, TToolBarStyle style, TImageList* images) {
+  TSamplePager* pager = MakePager(form, Styler(form, style), TRect(0, 0, 800, 149));
+  pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Blink.asm - Quillon");
+  pager->SetImages(images);
+  TKsqPage* home = AddPage(form, pager, "Home");
+  AddGroup(form, home, images, "Device", {"Read", "Write", "Verify"});
+  AddGroup(form, home, images, "Memory", {"Erase", "Blank"});
+  TKsqPage* build = AddPage(form, pager, "Assemble");
+  AddGroup(form, build, images, "Source", {"Open", "Assemble"});
+  AddPage(form, pager, "View")->SetImageIndex(1);
+  AddPage(form, pager, "Fuses");
+  AddPage(form, pager, "Lock bits");
+  TTabGroupItem* group = pager->TabGroups()->Add();
+  group->Set<&TTabGroupItemValues::Caption>("Chip");
+  group->Set<&TTabGroupItemValues::TabIndexStart>(3);
+  group->Set<&TTabGroupItemValues::TabIndexEnd>(4);
+  pager->Loaded();
+  pager->SetActivePageIndex(0);
+  pager->SetHotTab(2);
+}
+
+TKsqToolBarPager* BuildScrolled(TForm* form, TToolBarStyle style) {
+  TSamplePager* pager = MakePager(form, Styler(form, style), TRect(0, 159, 360, 308));
+  pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Scrolled tabs");
+  pager->SetShowNonSelectedTabs(true);
+  const char* names[] = {"Project", "Device", "Buffer",   "Options", "Serial", "Script",
+                         "Log",     "Help",   "Settings", "About",   "Tools",  "Window"};
+  for (const char* name : names) AddPage(form, pager, name);
+  pager->Loaded();
+  pager->SetActivePageIndex(5);
+  return pager;
+}
+
+// Each look on a small pager without caption band.
+void BuildLooks(TForm* form) {
+  int i = 0;
+  for (auto [name, style] : kStyles) {
+    const int left = 370 + (i % 2) * 220, top = 159 + (i / 2) * 80;
+    TSamplePager* pager = MakePager(form, Styler(form, style), TRect(left, top, left + 215, top + 76));
+    pager->PagerCaption()->Set<&TKsqPageCaptionValues::Visible>(false);
+    pager->TabSettings()->Set<&TKTBTabSettingsValues::StartMargin>(4);
+    AddPage(form, pager, std::string(name).substr(2));
+    AddPage(form, pager, "Tab");
+    pager->Loaded();
+    pager->SetActivePageIndex(0);
+    ++i;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  StartRenderLibrary();
+  InitApplication();
+  Application->SetTitle("Pager");
+  std::string bmp;
+  TToolBarStyle style = bsOffice2007Luna;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--bmp") == 0) bmp = argv[i + 1];
+    if (std::strcmp(argv[i], "--style") == 0)
+      for (auto [name, value] : kStyles)
+        if (name == std::string(argv[i + 1])) style = value;
+  }
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  form->SetCaption("Pager");
+  form->SetPosition(poDesigned);
+  form->SetBounds(10, 10, 830, 620);
+  form->SetColor(clWhite);
+  TImageList* images = MakeImages(form);
+  BuildTitled(form, style, images);
+  TKsqToolBarPager* scrolled = BuildScrolled(form, style);
+  BuildLooks(form);
+  form->Show();
+  Application->ProcessMessages();
+  scrolled->ScrollTabs(1);  // after showing: sizing the pager returns its tabs to the first
+  Application->ProcessMessages();
+  if (!bmp.empty()) SaveClientArea(form, {}, bmp);
+  else Application->Run();
+  DoneApplication();
+  StopRenderLibrary();
+  return 0;
+}

@@ -1,0 +1,147 @@
+// Docking on an MDI frame: four dock panels, a menu bar that merged the active child's menu
+// and shows its caption buttons, bars in rows on every side and a floating bar. Bare, it
+// opens the File drop-down after a moment and stays up for screenshots; "--bmp FILE" paints
+// the frame's client area and the floating window into a bitmap and exits.
+#include <cstring>
+#include <string>
+
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "KsqMenus.h"
+#include "KsqToolBar.h"
+#include "KsqToolBarStylers.h"
+#include "OfficeSampleSupport.h"
+#include "RenderLibrary.h"
+
+namespace {
+
+TImageList* MakeImages(TComponent* owner) {
+  auto* images = new TImageList(owner);
+  images->SetWidth(16);
+  images->SetHeight(16);
+  const TColor colours[] = {TColor(RGB(40, 110, 200)), TColor(RGB(40, 160, 70)), TColor(RGB(210, 90, 30))};
+  for (int i = 0; i < 3; ++i) {
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(16, 16);
+    b.Canvas()->Brush()->SetColor(clFuchsia);
+    b.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    b.Canvas()->Brush()->SetColor(colours[i]);
+    b.Canvas()->Pen()->SetColor(clBlack);
+    if (i == 0) b.Canvas()->Rectangle(2, 2, 14, 14);
+    else if (i == 1) b.Canvas()->Ellipse(1, 1, 15, 15);
+    else b.Canvas()->Polygon({{8, 1}, {15, 14}, {1, 14}});
+    images->AddMasked(&b, clFuchsia);
+  }
+  return images;
+}
+
+struct TSample {
+  TForm* Frame;
+  TKsqToolBarOfficeStyler* Styler;
+  TImageList* Images;
+
+  TKsqDockPanel* Panel(TDockAlign side) {
+    auto* panel = new TKsqDockPanel(Frame);
+    panel->SetDockAlign(side);
+    panel->SetToolBarStyler(Styler);
+    panel->SetParent(Frame);
+    return panel;
+  }
+  // A bar of count buttons docked in the panel (or free when none).
+  TKsqCustomToolBar* Bar(TKsqDockPanel* panel, int count, const std::string& caption) {
+    auto* bar = new TKsqCustomToolBar(Frame);
+    bar->SetCaption(caption);
+    bar->SetImages(Images);
+    for (int i = 0; i < count; ++i) {
+      auto* b = new TKsqToolBarMenuButton(Frame);
+      b->SetBounds(1000 + i, 0, 22, 23);
+      b->SetKsqToolBar(bar);
+      b->SetImageIndex(i % 3);
+    }
+    if (panel) bar->SetParent(panel);
+    return bar;
+  }
+  TMainMenu* Menu(TComponent* owner, std::initializer_list<std::pair<const char*, int>> items) {
+    auto* menu = new TMainMenu(owner);
+    for (const auto& [caption, group] : items) {
+      auto* item = new TMenuItem(owner);
+      item->SetCaption(caption);
+      item->SetGroupIndex(group);
+      for (const char* sub : {"&New", "&Open...", "&Save", "E&xit"}) {
+        auto* s = new TMenuItem(owner);
+        s->SetCaption(std::string(sub) + (std::string(caption) == "&File" ? "" : " " + std::string(caption + 1)));
+        item->Add(s);
+      }
+      menu->Items()->Add(item);
+    }
+    return menu;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  StartRenderLibrary();
+  InitApplication();
+  Application->SetTitle("Docking");
+  std::string bmp;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--bmp") == 0) bmp = argv[i + 1];
+  TForm* frame = nullptr;
+  Application->CreateForm(frame);
+  frame->SetCaption("Docking");
+  frame->SetPosition(poDesigned);
+  frame->SetBounds(20, 20, 760, 520);
+  frame->SetFormStyle(fsMDIForm);
+  TSample s{frame, new TKsqToolBarOfficeStyler(frame), nullptr};
+  s.Styler->SetStyle(bsOffice2007Luna);
+  s.Images = MakeImages(frame);
+
+  TKsqDockPanel* top = s.Panel(daTop);
+  TKsqDockPanel* bottom = s.Panel(daBottom);
+  TKsqDockPanel* left = s.Panel(daLeft);
+  TKsqDockPanel* right = s.Panel(daRight);
+  TKsqCustomToolBar* menuBar = s.Bar(top, 0, "Menu");
+  menuBar->SetMenu(s.Menu(frame, {{"&File", 1}, {"&Edit", 2}, {"&Window", 9}}));
+  menuBar->SetWholeRow(true);
+  menuBar->SetShowMDIButtons(true);
+  s.Bar(top, 5, "Standard");
+  TKsqCustomToolBar* format = s.Bar(top, 4, "Format");
+  top->Rows()->MoveToolBarToRow(format, 1);
+  s.Bar(bottom, 6, "Status");
+  s.Bar(left, 4, "Tools");
+  s.Bar(left, 3, "Shapes");
+  s.Bar(right, 3, "Views");
+  TKsqCustomToolBar* floating = s.Bar(top, 6, "Floating");
+  TForm* child = nullptr;
+  for (const char* caption : {"Report", "Chart"}) {
+    child = new TForm(frame);
+    child->SetFormStyle(fsMDIChild);
+    child->SetCaption(caption);
+    child->Show();
+  }
+  TMainMenu* childMenu = s.Menu(child, {{"&Edit", 2}, {"&Chart", 5}});
+  menuBar->SetMergedMenu(childMenu);
+  child->SetWindowState(wsMaximized);
+  frame->Show();
+  floating->MakeFloating(frame->Left() + 420, frame->Top() + 300, true);
+  Application->ProcessMessages();
+  if (!bmp.empty()) {
+    SaveClientArea(frame, {floating->FloatingWindow()}, bmp);
+  } else {
+    // The File drop-down opens once the frame is up, for the screenshot.
+    TTimer opener(nullptr);
+    opener.SetInterval(1500);
+    opener.OnTimer = [&](TObject*) {
+      opener.SetEnabled(false);
+      if (auto* file = dynamic_cast<TKsqToolBarMenuButton*>(static_cast<TControl*>(menuBar->ControlList()->GetItem(0))))
+        menuBar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(file->Left() + 4, file->Top() + 4));
+    };
+    opener.SetEnabled(true);
+    Application->Run();
+  }
+  DoneApplication();
+  StopRenderLibrary();
+  return 0;
+}
