@@ -1,10 +1,20 @@
 # Tests: GoogleTest built from Debian's source for every toolchain, one CTest entry
-# per test program. Windows programs run under Wine (the toolchain's emulator) in
-# one prefix per build tree, created once by a fixture.
+# per test program (or per part of one). Windows programs run under Wine (the toolchain's
+# emulator): in the build tree's prefix, created once by a fixture, or, when they show
+# windows, in one of QUILLON_DESKTOPS copies of it (below).
 #
-#   quillon_test(<name> [DESKTOP] SOURCES <files...> [LIBS <targets...>] [ARGS <args...>] [LOCKS <names...>])
-#     DESKTOP: the test shows windows, so it does not run beside another such test.
-#     LOCKS: what else the test may not share with a test running beside it (e.g. reg_exe).
+#   quillon_test(<name> [DESKTOP] SOURCES <files...> [LIBS <targets...>] [ARGS <args...>] [LOCKS <names...>]
+#                [PARTS <part>=<gtest filter>...])
+#     DESKTOP: the test shows windows (see quillon_wine_test).
+#     LOCKS: what else of its prefix the test may not share with a test running beside it
+#       there (e.g. reg_exe, a registry key). A file beside the program is shared by every
+#       prefix: its tests take a RESOURCE_LOCK of their own.
+#     PARTS: the program runs as several CTest entries, <name>_<part> with the filter's cases
+#       and <name> with all others, so that its parts run side by side (in other prefixes, so
+#       they write nothing beside the program).
+#   quillon_wine_test(<test> [DESKTOP] [LOCKS <names...>]): a test (any command) that runs a
+#     Windows program. A DESKTOP test gets the next desktop prefix in turn, so the prefix of
+#     a test is fixed by the order of the calls: a failure reproduces in the same prefix.
 #   quillon_fuzz(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <dirs or files...>]
 #                [OPTIONS <libFuzzer flags...>])
 #   quillon_sample(<name> SOURCES <files...> [LIBS <targets...>])
@@ -45,46 +55,112 @@ endif()
 set(QUILLON_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 # A crashing test program must fail at once: without winedbg disabled, Wine starts
 # the debugger on the crash and the test hangs until its time-out.
-set(QUILLON_WINE_ENV "WINEPREFIX=${QUILLON_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml,winedbg.exe=d")
+set(QUILLON_WINE_SETTINGS "WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml,winedbg.exe=d")
+set(QUILLON_WINE_ENV "WINEPREFIX=${QUILLON_WINEPREFIX};${QUILLON_WINE_SETTINGS}")
+# Shown windows share their prefix's desktop (activation, focus, the cursor), so tests that
+# show windows run one at a time in a prefix. They are spread over copies of the build
+# tree's prefix instead, each with a server and so a desktop of its own: QUILLON_DESKTOPS of
+# them run side by side. A copy costs about 20 MB (its libraries are links to Wine's).
+set(QUILLON_DESKTOPS 4 CACHE STRING "How many Wine prefixes the tests that show windows are spread over")
+set_property(GLOBAL PROPERTY quillon_desktop_tests 0)
+
+math(EXPR last_desktop "${QUILLON_DESKTOPS} - 1")
+set(QUILLON_DESKTOP_PREFIXES "")
+foreach(desktop RANGE ${last_desktop})
+  list(APPEND QUILLON_DESKTOP_PREFIXES ${QUILLON_WINEPREFIX}-desktop${desktop})
+endforeach()
 
 if(QUILLON_BUILD_TESTS AND QUILLON_RUN_TESTS AND WIN32)
+  # The copies are made by the prefix's own setup, before its server starts (a copy of a
+  # prefix whose server runs may miss registry writes).
+  string(REPLACE ";" "$<SEMICOLON>" copies "${QUILLON_DESKTOP_PREFIXES}")
   add_test(NAME wine_prefix_setup
-           COMMAND ${CMAKE_COMMAND} -DPREFIX=${QUILLON_WINEPREFIX}
+           COMMAND ${CMAKE_COMMAND} -DPREFIX=${QUILLON_WINEPREFIX} "-DCOPIES=${copies}"
                    -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
-  set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine)
   # Leaves no server or service processes behind once the tests are done, and waits until
   # the server is gone, so that a run started next does not meet it dying.
-  add_test(NAME wine_server_stop COMMAND sh -c "/usr/lib/wine/wineserver -k; /usr/lib/wine/wineserver -w; true")
-  set_tests_properties(wine_server_stop PROPERTIES
-    FIXTURES_CLEANUP wine ENVIRONMENT "${QUILLON_WINE_ENV}")
+  set(stop_server "/usr/lib/wine/wineserver -k; /usr/lib/wine/wineserver -w; true")
+  add_test(NAME wine_server_stop COMMAND sh -c "${stop_server}")
+  set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine)
+  set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${QUILLON_WINE_ENV}")
+  # Each desktop prefix's server, started and stopped like the main one's (on a ready copy
+  # the script only starts the server).
+  foreach(desktop RANGE ${last_desktop})
+    list(GET QUILLON_DESKTOP_PREFIXES ${desktop} prefix)
+    add_test(NAME wine_desktop${desktop}_setup
+             COMMAND ${CMAKE_COMMAND} -DPREFIX=${prefix} -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
+    add_test(NAME wine_desktop${desktop}_stop COMMAND sh -c "${stop_server}")
+    set_tests_properties(wine_desktop${desktop}_setup PROPERTIES
+      FIXTURES_SETUP wine_desktop${desktop} FIXTURES_REQUIRED wine)
+    set_tests_properties(wine_desktop${desktop}_stop PROPERTIES
+      FIXTURES_CLEANUP wine_desktop${desktop} ENVIRONMENT "WINEPREFIX=${prefix};${QUILLON_WINE_SETTINGS}")
+  endforeach()
 endif()
 
-# Marks a test as one that runs a Windows program: it needs the prefix.
+# Marks a test as one that runs a Windows program: it needs its prefix, and its LOCKS are
+# that prefix's (another prefix has its own registry and server).
 function(quillon_wine_test test)
+  cmake_parse_arguments(W "DESKTOP" "" "LOCKS" ${ARGN})
   if(WIN32)
-    set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine
-                         ENVIRONMENT "${QUILLON_WINE_ENV}")
+    set(prefix ${QUILLON_WINEPREFIX})
+    set(fixture wine)
+    if(W_DESKTOP)
+      get_property(shown GLOBAL PROPERTY quillon_desktop_tests)
+      math(EXPR desktop "${shown} % ${QUILLON_DESKTOPS}")
+      math(EXPR shown "${shown} + 1")
+      set_property(GLOBAL PROPERTY quillon_desktop_tests ${shown})
+      list(GET QUILLON_DESKTOP_PREFIXES ${desktop} prefix)
+      set(fixture wine_desktop${desktop})
+      list(APPEND W_LOCKS desktop)
+    endif()
+    list(TRANSFORM W_LOCKS APPEND "@${fixture}")
+    set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED ${fixture})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "WINEPREFIX=${prefix};${QUILLON_WINE_SETTINGS}")
+  endif()
+  if(W_LOCKS)
+    set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK ${W_LOCKS})
   endif()
 endfunction()
 
 function(quillon_test name)
-  cmake_parse_arguments(T "DESKTOP" "" "SOURCES;LIBS;ARGS;LOCKS" ${ARGN})
+  cmake_parse_arguments(T "DESKTOP" "" "SOURCES;LIBS;ARGS;LOCKS;PARTS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_main)
   quillon_test_options(${name})
-  if(QUILLON_RUN_TESTS AND NOT QUILLON_FUZZ)
-    add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
-    set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    quillon_wine_test(${name})
-    if(T_DESKTOP)
-      # Shown windows share one desktop (activation, focus, the cursor): such tests run
-      # one at a time.
-      list(APPEND T_LOCKS wine_desktop)
-    endif()
-    if(T_LOCKS)
-      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${T_LOCKS}")
-    endif()
+  if(NOT QUILLON_RUN_TESTS OR QUILLON_FUZZ)
+    return()
   endif()
+  set(entries "")
+  set(others "")
+  foreach(part IN LISTS T_PARTS)
+    if(NOT part MATCHES "^([A-Za-z0-9_]+)=([^-]+)$")
+      message(FATAL_ERROR "${name}: PARTS are <part>=<gtest filter without exclusions>: ${part}")
+    endif()
+    set(entry ${name}_${CMAKE_MATCH_1})
+    set(filter ${CMAKE_MATCH_2})
+    if(T_ARGS MATCHES "--gtest_filter")
+      message(FATAL_ERROR "${name}: PARTS choose the cases, ARGS may not")
+    endif()
+    add_test(NAME ${entry} COMMAND ${name} ${T_ARGS} --gtest_filter=${filter})
+    list(APPEND entries ${entry})
+    string(APPEND others ":${filter}")
+  endforeach()
+  if(others)
+    # Every case the parts leave out, so that none is lost.
+    string(SUBSTRING "${others}" 1 -1 others)
+    add_test(NAME ${name} COMMAND ${name} ${T_ARGS} --gtest_filter=-${others})
+  else()
+    add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+  endif()
+  list(APPEND entries ${name})
+  set(desktop "")
+  if(T_DESKTOP)
+    set(desktop DESKTOP)
+  endif()
+  foreach(entry IN LISTS entries)
+    set_tests_properties(${entry} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    quillon_wine_test(${entry} ${desktop} LOCKS ${T_LOCKS})
+  endforeach()
 endfunction()
 
 function(quillon_fuzz name)
@@ -120,9 +196,8 @@ function(quillon_sample name)
   quillon_precompile(${name})
   if(QUILLON_RUN_TESTS AND NOT QUILLON_FUZZ)
     add_test(NAME ${name} COMMAND ${name} --bmp ${name}.bmp)
-    # The sample shows its window (hints are found under the mouse's point): one desktop.
-    set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                         RESOURCE_LOCK wine_desktop)
-    quillon_wine_test(${name})
+    # The sample shows its window (hints are found under the mouse's point).
+    set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    quillon_wine_test(${name} DESKTOP)
   endif()
 endfunction()

@@ -1,13 +1,17 @@
 # Creates a Wine prefix once: the build tree's for the tests, with the null graphics driver
 # so windows exist without a display; or, with -DDISPLAY_PREFIX=ON, the one tools/screenshot
-# shows windows in, on the display, with the same fonts.
+# shows windows in, on the display, with the same fonts. -DCOPIES=<folders> also makes copies
+# of the test prefix (the desktop prefixes of cmake/QuillonTesting.cmake); on a copy (whose
+# markers say it is ready) the script only starts the server.
 set(wine /usr/lib/wine/wine64)
 set(ENV{WINEPREFIX} ${PREFIX})
 set(ENV{WINEDEBUG} -all)
 set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml=")
 unset(ENV{DISPLAY})
 
+set(made OFF)
 if(NOT EXISTS ${PREFIX}/.quillon-ready)
+  set(made ON)
   file(REMOVE_RECURSE ${PREFIX})
   execute_process(COMMAND ${wine} wineboot --init RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
   if(NOT rc EQUAL 0)
@@ -42,6 +46,7 @@ endif()
 # Liberation faces (fonts-liberation2) answer for Arial, Times New Roman and Courier New,
 # for GDI and GDI+ alike. Kept apart from the block above so older prefixes get them too.
 if(NOT EXISTS ${PREFIX}/.quillon-fonts)
+  set(made ON)
   file(GLOB wine_fonts /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf
                        /usr/share/wine/fonts/marlett.ttf)
   file(COPY ${wine_fonts} DESTINATION ${PREFIX}/drive_c/windows/Fonts)
@@ -63,6 +68,22 @@ endif()
 if(DISPLAY_PREFIX)
   return()
 endif()
+
+# A copy keeps the links to Wine's libraries (about 20 MB); its drive links are relative
+# (c: -> ../drive_c) or name system folders (z: -> /), so it works where it lies. It is made
+# once no server runs in the prefix (one of an earlier run saves the registry as it ends),
+# into a folder renamed when complete; a prefix made again above is copied again.
+foreach(copy IN LISTS COPIES)
+  if(made OR NOT EXISTS ${copy})
+    execute_process(COMMAND /usr/lib/wine/wineserver -w)
+    file(REMOVE_RECURSE ${copy} ${copy}.part)
+    execute_process(COMMAND cp -a ${PREFIX} ${copy}.part RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "copying the prefix to ${copy} failed (${rc})")
+    endif()
+    file(RENAME ${copy}.part ${copy})
+  endif()
+endforeach()
 
 # One server for the whole run, started before the tests: test programs started side by
 # side would otherwise race to start it. It stays up a minute after its last client; its
