@@ -1099,7 +1099,9 @@ class TGridItem : public TCollectionItem {
   explicit TGridItem(TCollection* collection);
   ~TGridItem() override;
   static void Publish(TPublisher<TGridItem>& p);
-  int Idx = 0, Height = 0, Level = 0;
+  int Idx = 0, Height = 0, Level = 0;  // Idx: the real row
+  // A batch's row a row range has covered since: given back with the range, not the batch.
+  bool Ranged = false;
   TStrings* Items() const { return items_.get(); }
   void SetItems(TStrings* v) { items_->Assign(v); }
 
@@ -1445,7 +1447,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void ShowRowRange(int fromRow, int toRow);
   // Display rows, hidden as one batch (sorted, without repeats, cut to the grid's rows).
   void HideRowBatch(const TIntList& rows);
-  // Shows the rows of the latest batch again; batches are numbered from 1.
+  // Shows the rows of the latest batch again where their real indexes put them, except those
+  // a row range has covered since, which stay hidden with the range; batches count from 1.
   void RestoreRowBatch();
   TCollection* HiddenRows() const { return hiddenRows_.get(); }
   int MapRealToDisplayColumn(int col) const;
@@ -2337,6 +2340,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void RaiseNodeLevels(int row, int count, int delta);
   int RealRowAfter(int displayRow);
   void ShowRangeHiddenRows(int fromReal, int toReal);
+  std::vector<int> HiddenRealRows() const;
   void MoveNodeRowContents(int row);
   void ToggleNodeByUser(int row);
   bool PressOnNode(int c, int r, const POINT& p);

@@ -119,6 +119,29 @@ TEST_F(NodesTest, ContractAllUnderAFilterKeepsTheFiltersRowsHidden) {
   Check("the span-0 node contracted");
 }
 
+// A filter switched off while nodes are contracted gives back only the rows outside them;
+// its rows inside come back when their nodes expand.
+TEST_F(NodesTest, AFilterSwitchedOffWhileNodesAreContractedKeepsTheirRowsHidden) {
+  Add(2, 4, 4);
+  Add(12, 3, 3);
+  Add(8, 0, 4);
+  for (int id : {4, 9, 10, 16}) filtered.AddValue(id);
+  TIntList rows;
+  for (int i = 0; i < filtered.Count(); ++i) rows.AddValue(RowOf(filtered.GetInteger(i)));
+  grid->HideRowBatch(rows);
+  grid->ContractAll();
+  Check("contracted under the filter");
+  while (filtered.Count() > 0) filtered.DeleteAt(0);
+  grid->RestoreRowBatch();
+  Check("the filter switched off");
+  EXPECT_EQ(grid->HiddenRowTotal(), 8);
+  grid->ExpandNode(grid->RealRowIndex(RowOf(8)));
+  Check("the span-0 node expanded");
+  grid->ExpandAll();
+  Check("all expanded");
+  EXPECT_EQ(grid->HiddenRowTotal(), 0);
+}
+
 TEST_F(NodesTest, RowsInsertedAndRemovedInNodesKeepTheSpans) {
   Add(2, 4, 4);
   Add(3, 2, 2);
