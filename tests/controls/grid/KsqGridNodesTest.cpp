@@ -162,6 +162,37 @@ TEST_F(NodesTest, RowsInsertedAndRemovedInNodesKeepTheSpans) {
   EXPECT_EQ(grid->GetCellText(1, 3), "r2");
 }
 
+// A parent contracting over a contracted child hides the control of the row after the child
+// when that row is the parent's; a row after the parent keeps its control, also when the
+// child ends the parent.
+TEST_F(NodesTest, ContractingAParentHidesTheControlsOfItsRowsOnly) {
+  struct Case {
+    const char* what;
+    int parentSpan, controlId;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"the row after the child, in the parent", 6, 5, false},
+      {"the row after the parent", 6, 8, true},
+      {"the row after a child that ends the parent", 3, 5, true},
+  };
+  for (const Case& c : cases) {
+    Add(2, c.parentSpan, c.parentSpan);
+    Add(3, 2, 2);
+    grid->ContractNode(grid->RealRowIndex(RowOf(3)));
+    TButton control(nullptr);
+    grid->GetCellProperties(1, RowOf(c.controlId))->SetControl(&control);
+    control.SetVisible(true);
+    grid->ContractNode(grid->RealRowIndex(RowOf(2)));
+    Check(std::string(c.what) + ": contracted");
+    EXPECT_EQ(control.Visible(), c.visible) << c.what;
+    grid->RemoveAllNodes();
+    nodes.clear();
+    Check(std::string(c.what) + ": nodes removed");
+    grid->GetCellProperties(1, RowOf(c.controlId))->SetControl(nullptr);
+  }
+}
+
 TEST_F(NodesTest, BadSpansAreCutOrRefusedAndNodesDefinedAgain) {
   grid->AddNode(3, -2);
   EXPECT_EQ(grid->NodeCount, 0);
