@@ -151,7 +151,9 @@ TEST_F(NodesTest, RowsInsertedAndRemovedInNodesKeepTheSpans) {
   EXPECT_EQ(grid->GetNodeInsertedRows(2), 1);
   EXPECT_EQ(grid->GetCellProperties(0, 4)->NodeLevel(), 2);
   EXPECT_EQ(grid->GetCellText(1, 4), "");
+  const int highWater = grid->MaxRowCount();
   grid->RemoveNodeRow(4);
+  EXPECT_EQ(grid->MaxRowCount(), highWater - 1);
   EXPECT_EQ(grid->GetNodeSpan(2), 4);
   EXPECT_EQ(grid->GetNodeSpan(3), 2);
   Check("inserted and removed");
