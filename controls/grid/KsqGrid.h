@@ -1702,6 +1702,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void FitRowHeight(int row, int extra);
   void SizeRowToLines(int row, int lines, int extra);
   void SizeWhileTypingKeyUp();
+  void SizeRowForLineBreak(const std::string& editText);
 
   // ---- Cell hints, the sizing hint and balloons (KsqGridHints.cpp) ----
   bool HintShowCells = false, HintShowLargeText = false, HintShowSizing = false, HTMLHint = false, AnchorHint = false;
