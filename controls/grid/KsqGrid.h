@@ -2309,6 +2309,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
     TCellHAlign GraphicHAlign = haLeft;
     bool TextBeside = true;
     int GraphicWidth = 0, GraphicHeight = 0, TextWidth = 0;
+    int TextScroll = 0;  // pixels the text moves up: a scroll bar cell's position
   };
   bool IsLookBackgroundCell(const TCellPaint& cell) const;
   bool IsHotFixedCell(const TCellPaint& cell) const;
@@ -2318,6 +2319,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void PaintListViewHeader(TCellPaint& cell);
   void PaintModifiedMark(const TCellPaint& cell);
   void PaintTextLayer(TCellPaint& cell);
+  void PaintCellScrollBar(TCellPaint& cell);
   void ReserveGraphicSpace(TCellPaint& cell);
   void PrepareTextColours(TCellPaint& cell, TColor& urlColor);
   void PaintSelectionOutline(const TCellPaint& cell);
