@@ -197,6 +197,34 @@ TEST_F(CellGraphicsTest, ScrollBarCellsShowTheBarAndScrollTheirText) {
   }
 }
 
+// The grid lays its cells out left to right in either reading order, so a right-to-left grid
+// draws a cell's bitmap as it is, never mirrored: its red half stays left of its blue half.
+TEST_F(CellGraphicsTest, RightToLeftGridsDrawBitmapsUnmirrored) {
+  ClearTexts();
+  TBitmap halves;
+  halves.SetPixelFormat(pf24bit);
+  halves.SetSize(12, 8);
+  halves.Canvas()->Brush()->SetColor(clLime);  // the top row: the transparent colour
+  halves.Canvas()->FillRect(TRect(0, 0, 12, 8));
+  halves.Canvas()->Brush()->SetColor(clRed);
+  halves.Canvas()->FillRect(TRect(0, 1, 6, 8));
+  halves.Canvas()->Brush()->SetColor(clBlue);
+  halves.Canvas()->FillRect(TRect(6, 1, 12, 8));
+  TCellGraphic* g = Graphic(2, 3, ctBitmap);
+  g->GraphicObject = &halves;
+  grid->SetBiDiMode(bdRightToLeft);
+  for (bool transparent : {false, true}) {
+    g->CellTransparent = transparent;
+    auto b = Painted(grid);
+    const TRect red = BoundingBox(b.get(), [](TColor c) { return c == clRed; });
+    const TRect blue = BoundingBox(b.get(), [](TColor c) { return c == clBlue; });
+    ASSERT_EQ(red.Width(), 6) << "transparent " << transparent;
+    EXPECT_EQ(blue.Width(), 6) << "transparent " << transparent;
+    EXPECT_EQ(red.right, blue.left) << "transparent " << transparent;
+  }
+  g->GraphicObject = nullptr;
+}
+
 // Painting never raises: texts that are no numbers count as 0, an empty range is 0 %.
 TEST_F(CellGraphicsTest, BrokenGraphicDataDrawsOrDoesNothing) {
   ClearTexts();
