@@ -1121,7 +1121,9 @@ class TGridItem : public TCollectionItem {
   explicit TGridItem(TCollection* collection);
   ~TGridItem() override;
   static void Publish(TPublisher<TGridItem>& p);
-  int Idx = 0, Height = 0, Level = 0;
+  int Idx = 0, Height = 0, Level = 0;  // Idx: the real row
+  // A batch's row a row range has covered since: given back with the range, not the batch.
+  bool Ranged = false;
   TStrings* Items() const { return items_.get(); }
   void SetItems(TStrings* v) { items_->Assign(v); }
 
@@ -1488,7 +1490,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void ShowRowRange(int fromRow, int toRow);
   // Display rows, hidden as one batch (sorted, without repeats, cut to the grid's rows).
   void HideRowBatch(const TIntList& rows);
-  // Shows the rows of the latest batch again; batches are numbered from 1.
+  // Shows the rows of the latest batch again where their real indexes put them, except those
+  // a row range has covered since, which stay hidden with the range; batches count from 1.
   void RestoreRowBatch();
   TCollection* HiddenRows() const { return hiddenRows_.get(); }
   int MapRealToDisplayColumn(int col) const;
@@ -1742,6 +1745,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void FitRowHeight(int row, int extra);
   void SizeRowToLines(int row, int lines, int extra);
   void SizeWhileTypingKeyUp();
+  void SizeRowForLineBreak(const std::string& editText);
 
   // ---- Cell hints, the sizing hint and balloons (KsqGridHints.cpp) ----
   bool HintShowCells = false, HintShowLargeText = false, HintShowSizing = false, HTMLHint = false, AnchorHint = false;
@@ -2474,6 +2478,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
     TCellHAlign GraphicHAlign = haLeft;
     bool TextBeside = true;
     int GraphicWidth = 0, GraphicHeight = 0, TextWidth = 0;
+    int TextScroll = 0;  // pixels the text moves up: a scroll bar cell's position
   };
   bool IsLookBackgroundCell(const TCellPaint& cell) const;
   bool IsHotFixedCell(const TCellPaint& cell) const;
@@ -2483,6 +2488,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void PaintListViewHeader(TCellPaint& cell);
   void PaintModifiedMark(const TCellPaint& cell);
   void PaintTextLayer(TCellPaint& cell);
+  void PaintCellScrollBar(TCellPaint& cell);
   void ReserveGraphicSpace(TCellPaint& cell);
   void PrepareTextColours(TCellPaint& cell, TColor& urlColor);
   void PaintSelectionOutline(const TCellPaint& cell);
@@ -2506,6 +2512,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void RaiseNodeLevels(int row, int count, int delta);
   int RealRowAfter(int displayRow);
   void ShowRangeHiddenRows(int fromReal, int toReal);
+  std::vector<int> HiddenRealRows() const;
   void MoveNodeRowContents(int row);
   void ToggleNodeByUser(int row);
   bool PressOnNode(int c, int r, const POINT& p);

@@ -125,3 +125,13 @@ void TKsqStringGrid::SizeWhileTypingKeyUp() {
     OnEndRowSize(this, Row());
   }
 }
+
+// Ctrl or Shift+Enter in the inplace editor: the row makes room for the line the break opens,
+// or fits its cells when another cell of the row has more lines.
+void TKsqStringGrid::SizeRowForLineBreak(const std::string& editText) {
+  if (!sizeWhileTyping_->Height || !Multilinecells) return;
+  const int lines = CountLines(editText + "\r\n ", true);
+  if (lines < GetRowLineCount(Row())) FitRowHeight(Row(), 0);
+  else SizeRowToLines(Row(), lines, 2 * CellMargin.y);
+  OnEndRowSize(this, Row());
+}

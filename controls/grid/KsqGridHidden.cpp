@@ -1,6 +1,6 @@
 // Hidden rows and columns: a hidden row's texts, cell objects and height move into a
-// TGridItem and the rows below it move up; row ranges (nodes) keep their items sorted by real
-// row, batches (filters) append theirs under a batch number. Also the current and top row
+// TGridItem under its real index and the rows below it move up; row ranges (nodes) keep their
+// items sorted by real row, batches (filters) append theirs under a batch number. Also the current and top row
 // the DATA view reads and writes, the row and column maps and the cells under a point.
 #include <algorithm>
 #include <vector>
@@ -14,6 +14,8 @@ constexpr int kMappedColumns = 512;
 constexpr int kSizingReach = 4;  // a border is grabbed closer than this many pixels
 
 TGridItem* ItemAt(const TCollection& items, int index) { return static_cast<TGridItem*>(items.Items(index)); }
+
+bool ByRealRow(const TGridItem* a, const TGridItem* b) { return a->Idx < b->Idx; }
 
 bool NearEdge(int pos, int low, int high) {
   return std::abs(pos - low) < kSizingReach || std::abs(pos - high) < kSizingReach;
@@ -44,11 +46,8 @@ void TKsqStringGrid::SetRow(int row) {
 
 // ---- Row maps -----------------------------------------------------------------------------
 int TKsqStringGrid::RealRowIndex(int displayRow) const {
-  std::vector<int> hidden;
-  for (int i = 0; i < hiddenRows_->Count(); ++i) hidden.push_back(ItemAt(*hiddenRows_, i)->Idx);
-  std::sort(hidden.begin(), hidden.end());
   int real = displayRow;
-  for (int idx : hidden) {
+  for (int idx : HiddenRealRows()) {
     if (idx > real) break;
     ++real;
   }
@@ -120,8 +119,10 @@ void TKsqStringGrid::HideRowRange(int fromRow, int toRow) {
   if (fromRow < 0 || fromRow > toRow || toRow >= realRows) return;
   int alreadyHidden = 0;
   for (int i = 0; i < hiddenRows_->Count(); ++i) {
-    const int idx = ItemAt(*hiddenRows_, i)->Idx;
-    alreadyHidden += idx >= fromRow && idx <= toRow;
+    TGridItem* item = ItemAt(*hiddenRows_, i);
+    if (item->Idx < fromRow || item->Idx > toRow) continue;
+    ++alreadyHidden;
+    if (item->Level > 0) item->Ranged = true;
   }
   const int hiding = toRow - fromRow + 1 - alreadyHidden;
   if (hiding == 0 || hiding >= RowCount()) return;
@@ -144,7 +145,7 @@ void TKsqStringGrid::ShowRowRange(int fromRow, int toRow) {
   std::vector<TGridItem*> shown;
   for (int i = 0; i < hiddenRows_->Count(); ++i)
     if (TGridItem* item = ItemAt(*hiddenRows_, i); item->Idx >= fromRow && item->Idx <= toRow) shown.push_back(item);
-  std::sort(shown.begin(), shown.end(), [](TGridItem* a, TGridItem* b) { return a->Idx < b->Idx; });
+  std::sort(shown.begin(), shown.end(), ByRealRow);
   for (TGridItem* item : shown) {
     const int at = first + item->Idx - fromRow;
     InsertRow(at);
@@ -156,9 +157,29 @@ void TKsqStringGrid::ShowRowRange(int fromRow, int toRow) {
   SetRowCount(RowCount());
 }
 
+// The rows hidden as ranges between two real rows come back; rows a filter hid stay, no
+// longer held by the range.
+void TKsqStringGrid::ShowRangeHiddenRows(int fromReal, int toReal) {
+  std::vector<int> rows;
+  for (int i = 0; i < hiddenRows_->Count(); ++i) {
+    TGridItem* item = ItemAt(*hiddenRows_, i);
+    if (item->Idx < fromReal || item->Idx > toReal) continue;
+    if (item->Level == 0) rows.push_back(item->Idx);
+    item->Ranged = false;
+  }
+  std::sort(rows.begin(), rows.end());
+  for (size_t i = 0; i < rows.size();) {
+    size_t j = i;
+    while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+    ShowRowRange(rows[i], rows[j]);
+    i = j + 1;
+  }
+}
+
 // ---- Batches ------------------------------------------------------------------------------
 // The rows are taken sorted and once each, and only rows of the grid: a row listed twice
-// would otherwise push a shown row's contents out of the grid.
+// would otherwise push a shown row's contents out of the grid. Each item keeps its row's real
+// index, so ranges hidden or shown meanwhile do not move where it comes back.
 void TKsqStringGrid::HideRowBatch(const TIntList& rows) {
   const int normalRows = RowCount() - (FooterRowActive ? 1 : 0);
   std::vector<int> listed;
@@ -169,10 +190,13 @@ void TKsqStringGrid::HideRowBatch(const TIntList& rows) {
   if (listed.empty() || static_cast<int>(listed.size()) >= RowCount()) return;
   std::vector<int> heights(RowCount());
   for (int row = 0; row < RowCount(); ++row) heights[row] = RowHeights(row);
+  const std::vector<int> hidden = HiddenRealRows();
+  size_t passed = 0;  // the listed rows ascend, and so do their real indexes
   for (int row : listed) {
+    while (passed < hidden.size() && hidden[passed] <= row + static_cast<int>(passed)) ++passed;
     auto* item = static_cast<TGridItem*>(hiddenRows_->Add());
     CopyRowInto(*item, row);
-    item->Idx = row;
+    item->Idx = row + static_cast<int>(passed);
     item->Level = batchCounter_;
   }
   ++batchCounter_;
@@ -192,27 +216,54 @@ void TKsqStringGrid::HideRowBatch(const TIntList& rows) {
   SetRowCount(kept);
 }
 
-// Merged from the bottom: each row either comes back from the batch or is a shown row moving
-// down to make room. Only the latest batch's items are taken and freed.
+std::vector<int> TKsqStringGrid::HiddenRealRows() const {
+  std::vector<int> rows;
+  for (int i = 0; i < hiddenRows_->Count(); ++i) rows.push_back(ItemAt(*hiddenRows_, i)->Idx);
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// Only the latest batch's items are taken and freed; those a range covered join the range.
+// Each comes back at its real index less the rows still hidden above it, merged from the
+// bottom: each row either comes back from the batch or is a shown row moving down.
 void TKsqStringGrid::RestoreRowBatch() {
   const int level = batchCounter_ - 1;
-  std::vector<int> batch;
-  for (int i = 0; i < hiddenRows_->Count(); ++i)
-    if (ItemAt(*hiddenRows_, i)->Level == level && level > 0) batch.push_back(i);
+  if (level <= 0) return;
+  std::vector<TGridItem*> batch;
+  for (int i = 0; i < hiddenRows_->Count(); ++i) {
+    TGridItem* item = ItemAt(*hiddenRows_, i);
+    if (item->Level != level) continue;
+    if (!item->Ranged) {
+      batch.push_back(item);
+      continue;
+    }
+    item->Level = 0;
+    item->Ranged = false;
+  }
   if (batch.empty()) return;
+  std::sort(batch.begin(), batch.end(), ByRealRow);
+  std::vector<int> stay;
+  for (int i = 0; i < hiddenRows_->Count(); ++i)
+    if (const TGridItem* item = ItemAt(*hiddenRows_, i); item->Level != level) stay.push_back(item->Idx);
+  std::sort(stay.begin(), stay.end());
+  std::vector<int> targets;
+  for (const TGridItem* item : batch)
+    targets.push_back(item->Idx -
+                      static_cast<int>(std::lower_bound(stay.begin(), stay.end(), item->Idx) - stay.begin()));
   const int footer = FooterRowActive ? 1 : 0;
   int source = RowCount() - 1 - footer;
   SetRowCount(RowCount() + static_cast<int>(batch.size()));
-  auto item = batch.rbegin();
+  int next = static_cast<int>(batch.size()) - 1;
   for (int target = RowCount() - 1 - footer; target >= 0; --target) {
-    if (item != batch.rend() && ItemAt(*hiddenRows_, *item)->Idx == target) {
-      MoveRowInto(target, *ItemAt(*hiddenRows_, *item++));
+    if (next >= 0 && targets[next] == target) {
+      MoveRowInto(target, *batch[next--]);
     } else if (source < target) {
       SetRowHeights(target, RowHeights(source));
       CopyRow(source--, target);
     }
   }
-  for (auto i = batch.rbegin(); i != batch.rend(); ++i) hiddenRows_->Delete(*i);
+  for (int i = hiddenRows_->Count() - 1; i >= 0; --i)
+    if (ItemAt(*hiddenRows_, i)->Level == level) hiddenRows_->Delete(i);
 }
 
 // ---- Column maps --------------------------------------------------------------------------

@@ -495,6 +495,7 @@ void TKsqInplaceEdit::KeyDown(WORD& key, TShiftState shift) {
   lookupArmed_ = key != VK_BACK && key != VK_DELETE;
   TKsqStringGrid* grid = OwnerGrid();
   if (key == VK_RETURN && !grid->Navigation()->AllowCtrlEnter) grid->editPending_ = false;
+  if (key == VK_RETURN && (shift.Contains(ssCtrl) || shift.Contains(ssShift))) grid->SizeRowForLineBreak(Text());
   if (key == VK_UP && !CaretOnFirstLine()) return;
   if (key == VK_DOWN && !CaretOnLastLine()) return;
   grid->EditorKeyDownHook(key, shift);

@@ -152,22 +152,6 @@ void TKsqStringGrid::ExpandNode(int realRow) {
   ExpandNodeRow(realRow);
 }
 
-// The rows hidden as ranges between two real rows come back; rows a filter hid stay.
-void TKsqStringGrid::ShowRangeHiddenRows(int fromReal, int toReal) {
-  std::vector<int> rows;
-  for (int i = 0; i < hiddenRows_->Count(); ++i)
-    if (const auto* item = static_cast<const TGridItem*>(hiddenRows_->Items(i));
-        item->Level == 0 && item->Idx >= fromReal && item->Idx <= toReal)
-      rows.push_back(item->Idx);
-  std::sort(rows.begin(), rows.end());
-  for (size_t i = 0; i < rows.size();) {
-    size_t j = i;
-    while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
-    ShowRowRange(rows[i], rows[j]);
-    i = j + 1;
-  }
-}
-
 void TKsqStringGrid::ExpandNodeRow(int realRow) {
   const int d = DisplayRowIndex(realRow);
   TCellGraphic* g = NodeGraphic(d);

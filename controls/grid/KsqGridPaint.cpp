@@ -3,6 +3,8 @@
 // headers), the row indicator, themed list-view headers, the modified mark, the text (in
 // KsqGridPaintText.cpp), borders, the fixed edges of each look, the drawing events and the
 // focus rectangle.
+#include <algorithm>
+
 #include "KsqGrid.h"
 #include "KsqUtilDraw.h"
 #include "KsqXPVS.h"
@@ -69,6 +71,7 @@ void TKsqStringGrid::DrawCellContent(TCanvas* canvas, int col, int row, TRect re
   TCellPaint cell{canvas, col, row, MapDisplayToRealColumn(col), rect, state, {}, false, clNone, clNone};
   cell.Fixed = IsFixedCell(col, row) || col < FixedCols() || row < FixedRows();
   cell.Visuals.WordWrap = WordWrap;
+  PaintCellScrollBar(cell);
   GetCellAppearance(col, row, cell.State, false, false, true, canvas->Brush(), canvas->Font(), cell.Visuals);
   cell.Graphic = GetCellGraphicLayout(cell.RealCol, row, cell.GraphicVAlign, cell.GraphicHAlign, cell.TextBeside,
                                       cell.GraphicHeight, cell.GraphicWidth);
@@ -99,6 +102,18 @@ void TKsqStringGrid::DrawCellContent(TCanvas* canvas, int col, int row, TRect re
              TRect(cell.Rect.left + 1, cell.Rect.top + 1, cell.Rect.right - lw, cell.Rect.bottom - lw), cell.State);
   OnCustomCellDraw(this, canvas, cell.RealCol, row, cell.State, cell.Rect, false);
   PaintFocusRect(cell);
+}
+
+// A scroll bar cell whose page is smaller than its range shows the bar at its right edge,
+// in the system's parts, and its text scrolls up by the bar's position.
+void TKsqStringGrid::PaintCellScrollBar(TCellPaint& cell) {
+  const TCellGraphic* g = GetCellGraphic(cell.RealCol, cell.Row);
+  if (!g || g->CellType != ctScrollbar || g->CellAngle >= g->CellErrFrom) return;
+  const int width = std::min<int>(GetSystemMetrics(SM_CXVSCROLL), cell.Rect.Width());
+  const TRect bar(cell.Rect.right - width, cell.Rect.top, cell.Rect.right, cell.Rect.bottom);
+  DrawScrollBar(cell.Canvas, bar, g->CellIndex, g->CellAngle, g->CellErrFrom);
+  cell.Rect.right -= width;
+  cell.TextScroll = std::max(0, g->CellIndex);
 }
 
 // An application-drawn graphic that goes behind the text; true when it was drawn.

@@ -44,6 +44,11 @@ void TKsqStringGrid::PaintTextLayer(TCellPaint& cell) {
   PaintSelectionOutline(cell);
   if (!cell.TextBeside) return;
   const TRect saved = cell.Rect;
+  const int clip = cell.TextScroll > 0 ? SaveDC(cell.Canvas->Handle()) : 0;
+  if (clip) {
+    IntersectClipRect(cell.Canvas->Handle(), cell.Rect.left, cell.Rect.top, cell.Rect.right, cell.Rect.bottom);
+    OffsetRect(&cell.Rect, 0, -cell.TextScroll);
+  }
   cell.Rect.left += CellMargin.x;
   cell.Rect.right -= CellMargin.x;
   cell.Rect.top += CellMargin.y;
@@ -53,6 +58,7 @@ void TKsqStringGrid::PaintTextLayer(TCellPaint& cell) {
     case ctkWide: DrawWideText(cell, text); break;
     default: DrawPlainText(cell, text, urlColor); break;
   }
+  if (clip) RestoreDC(cell.Canvas->Handle(), clip);
   cell.Rect = saved;
 }
 

@@ -398,6 +398,24 @@ void FillSolidRect(TCanvas* canvas, const TRect& r, TColor color) {
   canvas->FillRect(r);
 }
 
+void DrawScrollBar(TCanvas* canvas, const TRect& r, int position, int page, int maximum) {
+  HDC dc = canvas->Handle();
+  const int arrow = std::min<int>(GetSystemMetrics(SM_CYVSCROLL), r.Height() / 2);
+  RECT up{r.left, r.top, r.right, r.top + arrow}, down{r.left, r.bottom - arrow, r.right, r.bottom};
+  DrawFrameControl(dc, &up, DFC_SCROLL, DFCS_SCROLLUP);
+  DrawFrameControl(dc, &down, DFC_SCROLL, DFCS_SCROLLDOWN);
+  RECT track{r.left, up.bottom, r.right, down.top};
+  FillRect(dc, &track, GetSysColorBrush(COLOR_SCROLLBAR));
+  const int64_t span = static_cast<int64_t>(maximum) + 1, length = track.bottom - track.top;
+  const int64_t least = std::min<int64_t>(GetSystemMetrics(SM_CYVTHUMB), length);  // as the system's bars
+  const int thumb = static_cast<int>(std::max<int64_t>(least, length * std::max(page, 0) / span));
+  const int64_t travel = std::max<int64_t>(span - page, 1);
+  const int64_t at = std::clamp<int64_t>(position, 0, travel);
+  RECT box{r.left, track.top + static_cast<int>((length - thumb) * at / travel), r.right, 0};
+  box.bottom = box.top + thumb;
+  if (thumb > 0) DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONPUSH);
+}
+
 void DrawComboButton(TCanvas* canvas, HWND window, const TRect& cell, bool themed) {
   RECT r{cell.right - 17 - 2, cell.top + 1, cell.right - 2, cell.bottom - 1};
   HDC dc = canvas->Handle();

@@ -54,6 +54,9 @@ void FillSolidRect(TCanvas* canvas, const TRect& r, TColor color);
 void DrawComboButton(TCanvas* canvas, HWND window, const TRect& cell, bool themed);
 void DrawSpinButtons(TCanvas* canvas, HWND window, const TRect& cell, bool themed);
 void DrawDownTriangle(TCanvas* canvas, int x, int y, TColor color);
+// A vertical scroll bar in the system's classic parts: arrows, track and a thumb for a page
+// of a range from 0 to maximum at a position.
+void DrawScrollBar(TCanvas* canvas, const TRect& r, int position, int page, int maximum);
 TColor HalfColor(TColor color);
 int LimitValue(int value, int minimum, int maximum);
 // True, doing nothing, where the system lacks the call.

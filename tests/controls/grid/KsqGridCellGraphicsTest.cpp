@@ -153,6 +153,78 @@ TEST_F(CellGraphicsTest, ProgressTextIsTheInverseOfItsBarColour) {
   EXPECT_GT(CountPixels(b.get(), cell, clAqua), 5);  // the text, cyan on red
 }
 
+// A scroll bar cell whose page is smaller than its range shows the bar at its right edge and
+// scrolls its text up by the bar's position; a page that covers the range shows neither.
+TEST_F(CellGraphicsTest, ScrollBarCellsShowTheBarAndScrollTheirText) {
+  ClearTexts();
+  grid->SetColWidths(2, 90);
+  grid->SetRowHeights(3, 60);
+  grid->SetCellText(2, 3, "Xg");
+  TCellGraphic* g = Graphic(2, 3, ctScrollbar);
+  const TRect cell = grid->CellRect(2, 3);
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  const TRect barArea(cell.right - bar, cell.top, cell.right, cell.bottom);
+  const TRect textArea(cell.left, cell.top, cell.right - bar - 2, cell.bottom);
+  auto textBottom = [&](TBitmap* b) {
+    int bottom = -1;
+    for (int y = textArea.top; y < textArea.bottom; ++y)
+      for (int x = textArea.left; x < textArea.right; ++x)
+        if (PixelOf(b, x, y).Near(RgbOf(clBlack), 60)) bottom = y;
+    return bottom;
+  };
+  struct Case {
+    const char* what;
+    int position, page, maximum;
+    bool shown;
+    int moved;
+  };
+  const Case cases[] = {
+      {"at the top", 0, 10, 100, true, 0},
+      {"scrolled", 6, 10, 100, true, 6},
+      {"the page covers the range", 6, 100, 100, false, 0},
+  };
+  int unscrolled = -1;
+  for (const Case& c : cases) {
+    g->CellIndex = c.position;
+    g->CellAngle = c.page;
+    g->CellErrFrom = c.maximum;
+    auto b = Painted(grid);
+    EXPECT_EQ(CountPixels(b.get(), barArea, clBtnFace) > bar * 10, c.shown) << c.what;
+    const int bottom = textBottom(b.get());
+    if (unscrolled < 0) unscrolled = bottom;
+    ASSERT_GT(bottom, cell.top) << c.what;
+    EXPECT_EQ(bottom, unscrolled - c.moved) << c.what;
+  }
+}
+
+// The grid lays its cells out left to right in either reading order, so a right-to-left grid
+// draws a cell's bitmap as it is, never mirrored: its red half stays left of its blue half.
+TEST_F(CellGraphicsTest, RightToLeftGridsDrawBitmapsUnmirrored) {
+  ClearTexts();
+  TBitmap halves;
+  halves.SetPixelFormat(pf24bit);
+  halves.SetSize(12, 8);
+  halves.Canvas()->Brush()->SetColor(clLime);  // the top row: the transparent colour
+  halves.Canvas()->FillRect(TRect(0, 0, 12, 8));
+  halves.Canvas()->Brush()->SetColor(clRed);
+  halves.Canvas()->FillRect(TRect(0, 1, 6, 8));
+  halves.Canvas()->Brush()->SetColor(clBlue);
+  halves.Canvas()->FillRect(TRect(6, 1, 12, 8));
+  TCellGraphic* g = Graphic(2, 3, ctBitmap);
+  g->GraphicObject = &halves;
+  grid->SetBiDiMode(bdRightToLeft);
+  for (bool transparent : {false, true}) {
+    g->CellTransparent = transparent;
+    auto b = Painted(grid);
+    const TRect red = BoundingBox(b.get(), [](TColor c) { return c == clRed; });
+    const TRect blue = BoundingBox(b.get(), [](TColor c) { return c == clBlue; });
+    ASSERT_EQ(red.Width(), 6) << "transparent " << transparent;
+    EXPECT_EQ(blue.Width(), 6) << "transparent " << transparent;
+    EXPECT_EQ(red.right, blue.left) << "transparent " << transparent;
+  }
+  g->GraphicObject = nullptr;
+}
+
 // Painting never raises: texts that are no numbers count as 0, an empty range is 0 %.
 TEST_F(CellGraphicsTest, BrokenGraphicDataDrawsOrDoesNothing) {
   ClearTexts();

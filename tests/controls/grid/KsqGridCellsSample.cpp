@@ -105,12 +105,15 @@ void FillCells(TKsqStringGrid* grid) {
   bitmap->CellHAlign = haBeforeText;
   bitmap->CellVAlign = vaCenter;
   Put(grid, 3, 11, ctRotated, "turned")->CellAngle = 20;
-  grid->SetCellText(1, 12, "button");
+  grid->SetCellText(1, 12, "button, scroll bar");
   TCellGraphic* button = Put(grid, 2, 12, ctButton);
   button->CellIndex = (18 << 16) | 70;
   button->CellText = "Program";
   button->CellHAlign = haCenter;
   button->CellVAlign = vaCenter;
+  TCellGraphic* scroll = Put(grid, 3, 12, ctScrollbar, "scrolls");
+  scroll->CellAngle = 10;  // a page of 10 in 0 .. 100
+  scroll->CellErrFrom = 100;
 
   grid->SetCellText(1, 14, "comment");
   TCellGraphic* comment = Put(grid, 2, 14, ctComment, "noted");

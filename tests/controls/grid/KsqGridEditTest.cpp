@@ -409,6 +409,50 @@ TEST_F(EditTest, TheEditsEndIsNotifiedAfterTheEditorHasGone) {
   EXPECT_EQ(events, (std::vector<std::string>{"done", "cell 2,3"}));
 }
 
+// ---- Row sizing for a line break ----------------------------------------------------------
+// Ctrl or Shift+Enter makes room for the line the break opens (its lines and twice the
+// vertical margin), or fits the row when another of its cells has more lines; plain Enter and
+// a grid without multi-line cells leave the row.
+TEST_F(EditTest, ALineBreakSizesTheRowForItsLines) {
+  TBitmap scratch;
+  scratch.Canvas()->Font()->Assign(grid->Font());
+  const int h = scratch.Canvas()->TextHeight("gh");
+  const int forThreeLines = 3 * (h + h / 8) + 2 * grid->CellMargin.y;
+  struct Case {
+    const char* what;
+    bool multiLine;
+    const char* other;  // the text of another cell of the row
+    TShiftState shift;
+    int height;  // 0: the row fitted to its cells; -1: left as it was
+  };
+  const Case cases[] = {
+      {"Ctrl+Enter after two lines", true, "", {ssCtrl}, forThreeLines},
+      {"Shift+Enter after two lines", true, "", {ssShift}, forThreeLines},
+      {"another cell of four lines", true, "1\r\n2\r\n3\r\n4", {ssShift}, 0},
+      {"plain Enter", true, "", {}, -1},
+      {"without multi-line cells", false, "", {ssShift}, -1},
+  };
+  grid->Navigation()->AllowCtrlEnter = true;
+  grid->SizeWhileTyping()->Height = true;
+  grid->SetWordWrap(false);
+  for (const Case& c : cases) {
+    grid->Multilinecells = c.multiLine;
+    grid->SetCellText(4, 3, c.other);
+    grid->SetRowHeights(3, 7);
+    std::vector<int> sized;
+    grid->OnEndRowSize = [&](TObject*, int row) { sized.push_back(row); };
+    OpenEditor("a\r\nb", 4, 0);
+    Key(VK_RETURN, c.shift);
+    const int height = grid->RowHeights(3);
+    if (c.height == 0) grid->FitRowHeight(3, 0);
+    const int expected = c.height > 0 ? c.height : c.height == 0 ? grid->RowHeights(3) : 7;
+    EXPECT_EQ(height, expected) << c.what;
+    EXPECT_EQ(sized, c.height < 0 ? std::vector<int>{} : std::vector<int>{3}) << c.what;
+    grid->OnEndRowSize = nullptr;
+    Key(VK_ESCAPE);
+  }
+}
+
 // ---- A form that goes with its editor open ------------------------------------------------
 TEST_F(EditTest, AFormFreedWhileTheEditorHasTheFocusCallsNobodyBack) {
   auto other = std::make_unique<TForm>(nullptr);

@@ -121,6 +121,24 @@ TEST_F(HiddenRowsTest, RestoringABatchLeavesRangesAndEarlierBatchesHidden) {
   EXPECT_EQ(grid->HiddenRowTotal(), 3);
 }
 
+// A batch's rows come back by their real rows whatever ranges hid meanwhile; one a range
+// covered since stays hidden with the range and comes back with it.
+TEST_F(HiddenRowsTest, ABatchComesBackAroundRangesHiddenSinceIt) {
+  grid->HideRowRange(5, 6);
+  grid->HideRowBatch(*List({2, 6}));  // display row 6 is real row 8
+  EXPECT_EQ(Rows(), "0,0 0,1 0,3 0,4 0,7 0,9");
+  grid->HideRowRange(3, 3);
+  grid->HideRowRange(7, 9);
+  EXPECT_EQ(Rows(), "0,0 0,1 0,4");
+  grid->RestoreRowBatch();
+  EXPECT_EQ(Rows(), "0,0 0,1 0,2 0,4");
+  EXPECT_EQ(grid->HiddenRowTotal(), 6);
+  grid->ShowRowRange(7, 9);
+  grid->ShowRowRange(5, 6);
+  grid->ShowRowRange(3, 3);
+  EXPECT_EQ(Rows(), "0,0 0,1 0,2 0,3 0,4 0,5 0,6 0,7 0,8 0,9");
+}
+
 TEST_F(HiddenRowsTest, HiddenRowsPropertiesGoWithTheGrid) {
   int freed = 0;
   for (int row : {2, 6}) {

@@ -119,6 +119,29 @@ TEST_F(NodesTest, ContractAllUnderAFilterKeepsTheFiltersRowsHidden) {
   Check("the span-0 node contracted");
 }
 
+// A filter switched off while nodes are contracted gives back only the rows outside them;
+// its rows inside come back when their nodes expand.
+TEST_F(NodesTest, AFilterSwitchedOffWhileNodesAreContractedKeepsTheirRowsHidden) {
+  Add(2, 4, 4);
+  Add(12, 3, 3);
+  Add(8, 0, 4);
+  for (int id : {4, 9, 10, 16}) filtered.AddValue(id);
+  TIntList rows;
+  for (int i = 0; i < filtered.Count(); ++i) rows.AddValue(RowOf(filtered.GetInteger(i)));
+  grid->HideRowBatch(rows);
+  grid->ContractAll();
+  Check("contracted under the filter");
+  while (filtered.Count() > 0) filtered.DeleteAt(0);
+  grid->RestoreRowBatch();
+  Check("the filter switched off");
+  EXPECT_EQ(grid->HiddenRowTotal(), 8);
+  grid->ExpandNode(grid->RealRowIndex(RowOf(8)));
+  Check("the span-0 node expanded");
+  grid->ExpandAll();
+  Check("all expanded");
+  EXPECT_EQ(grid->HiddenRowTotal(), 0);
+}
+
 TEST_F(NodesTest, RowsInsertedAndRemovedInNodesKeepTheSpans) {
   Add(2, 4, 4);
   Add(3, 2, 2);
@@ -128,7 +151,9 @@ TEST_F(NodesTest, RowsInsertedAndRemovedInNodesKeepTheSpans) {
   EXPECT_EQ(grid->GetNodeInsertedRows(2), 1);
   EXPECT_EQ(grid->GetCellProperties(0, 4)->NodeLevel(), 2);
   EXPECT_EQ(grid->GetCellText(1, 4), "");
+  const int highWater = grid->MaxRowCount();
   grid->RemoveNodeRow(4);
+  EXPECT_EQ(grid->MaxRowCount(), highWater - 1);
   EXPECT_EQ(grid->GetNodeSpan(2), 4);
   EXPECT_EQ(grid->GetNodeSpan(3), 2);
   Check("inserted and removed");
@@ -137,6 +162,37 @@ TEST_F(NodesTest, RowsInsertedAndRemovedInNodesKeepTheSpans) {
   EXPECT_TRUE(grid->IsNode(2));
   EXPECT_EQ(grid->GetCellText(1, 2), "");
   EXPECT_EQ(grid->GetCellText(1, 3), "r2");
+}
+
+// A parent contracting over a contracted child hides the control of the row after the child
+// when that row is the parent's; a row after the parent keeps its control, also when the
+// child ends the parent.
+TEST_F(NodesTest, ContractingAParentHidesTheControlsOfItsRowsOnly) {
+  struct Case {
+    const char* what;
+    int parentSpan, controlId;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"the row after the child, in the parent", 6, 5, false},
+      {"the row after the parent", 6, 8, true},
+      {"the row after a child that ends the parent", 3, 5, true},
+  };
+  for (const Case& c : cases) {
+    Add(2, c.parentSpan, c.parentSpan);
+    Add(3, 2, 2);
+    grid->ContractNode(grid->RealRowIndex(RowOf(3)));
+    TButton control(nullptr);
+    grid->GetCellProperties(1, RowOf(c.controlId))->SetControl(&control);
+    control.SetVisible(true);
+    grid->ContractNode(grid->RealRowIndex(RowOf(2)));
+    Check(std::string(c.what) + ": contracted");
+    EXPECT_EQ(control.Visible(), c.visible) << c.what;
+    grid->RemoveAllNodes();
+    nodes.clear();
+    Check(std::string(c.what) + ": nodes removed");
+    grid->GetCellProperties(1, RowOf(c.controlId))->SetControl(nullptr);
+  }
 }
 
 TEST_F(NodesTest, BadSpansAreCutOrRefusedAndNodesDefinedAgain) {
