@@ -114,7 +114,9 @@ void TApplication::SetTitle(const std::string& title) {
 }
 
 void TApplication::Run() {
-  if (mainForm_) mainForm_->Show();
+  // Only a hidden main form is shown: showing it again would raise it over the windows shown
+  // since, a floating tool window among them.
+  if (mainForm_ && !mainForm_->Visible()) mainForm_->Show();
   while (!terminated_) HandleMessage();
 }
 

@@ -47,8 +47,10 @@ void TFloatingWindow::SetBorderWidth(int v) {
 void TFloatingWindow::UpdateFrameSize() {
   if (!toolBar_) return;
   const int frame = borderWidth_ + 1;
-  SetBounds(Left(), Top(), toolBar_->Width() + 2 * frame, toolBar_->Height() + 2 * frame);
+  // The bar is placed first: sized around a bar still at its docked place, the window would
+  // take scroll bars that nothing removes.
   toolBar_->SetBounds(frame, frame, toolBar_->Width(), toolBar_->Height());
+  SetBounds(Left(), Top(), toolBar_->Width() + 2 * frame, toolBar_->Height() + 2 * frame);
   Invalidate();
 }
 

@@ -151,6 +151,8 @@ TEST_F(DragTest, TheFloatingWindowFramesTheBar) {
   EXPECT_EQ(bar->Top(), 3);
   EXPECT_EQ(window->Width(), bar->Width() + 6);
   EXPECT_EQ(window->Height(), bar->Height() + 6);
+  // The bar fits its window: no scroll bars were left from its docked place.
+  EXPECT_EQ(GetWindowLongA(window->Handle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
   const int width = window->Width(), height = window->Height();
   window->SetBorderWidth(4);
   EXPECT_EQ(window->Width(), width + 4);

@@ -59,7 +59,10 @@ struct TSample {
       b->SetKsqToolBar(bar);
       b->SetImageIndex(i % 3);
     }
-    if (panel) bar->SetParent(panel);
+    if (!panel) return bar;
+    bar->SetParent(panel);
+    // A side panel docks its first bar at the row's far end; these start at the top.
+    if (panel->DockAlign() == daLeft || panel->DockAlign() == daRight) bar->SetTop(0);
     return bar;
   }
   TMainMenu* Menu(TComponent* owner, std::initializer_list<std::pair<const char*, int>> items) {
