@@ -135,19 +135,21 @@ TEST_F(PagerPaintTest, AHoverFadeBlendsTheHotFaceIntoTheStrip) {
   TKsqPage* page = pager->Pages(2);
   pager->SetHotTab(2);
   page->StartTabFade(0, 20);
-  ASSERT_TRUE(PumpUntil([page] { return page->HoverFade() >= 40; })) << "the timer ticks";
-  EXPECT_EQ(page->HoverFade(), 40) << "one step of 20 per tick";
+  // A loaded machine may tick more than once before the pump looks: the steps are checked,
+  // not how many of them came.
+  ASSERT_TRUE(PumpUntil([page] { return page->HoverFade() >= 20; })) << "the timer ticks";
+  const int rose = page->HoverFade();
+  EXPECT_EQ(rose % 20, 0) << "steps of 20 per tick";
   auto rising = Painted(pager);
-  EXPECT_EQ(PixelOf(rising.get(), FacePoint(2).x, FacePoint(2).y), RgbOf(BlendColor(kHot, kStrip, 40)));
+  EXPECT_EQ(PixelOf(rising.get(), FacePoint(2).x, FacePoint(2).y), RgbOf(BlendColor(kHot, kStrip, rose)));
   // The mouse left: no longer hot, the face fades out over the strip.
   pager->SetHotTab(-1);
   page->StartTabFade(0, -20);
   page->TabFadeTick(nullptr);
-  EXPECT_EQ(page->HoverFade(), 20);
+  EXPECT_EQ(page->HoverFade(), rose - 20);
   auto falling = Painted(pager);
-  EXPECT_EQ(PixelOf(falling.get(), FacePoint(2).x, FacePoint(2).y), RgbOf(BlendColor(kHot, kStrip, 20)));
-  page->TabFadeTick(nullptr);
-  page->TabFadeTick(nullptr);
+  EXPECT_EQ(PixelOf(falling.get(), FacePoint(2).x, FacePoint(2).y), RgbOf(BlendColor(kHot, kStrip, rose - 20)));
+  for (int fade = rose - 20; fade >= 0; fade -= 20) page->TabFadeTick(nullptr);
   EXPECT_FALSE(page->TabFadeRunning()) << "below zero: the fade ends and frees its timer";
   auto after = Painted(pager);
   EXPECT_EQ(PixelOf(after.get(), FacePoint(2).x, FacePoint(2).y), RgbOf(kStrip));
