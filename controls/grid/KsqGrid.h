@@ -2229,6 +2229,10 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // Sorts by the column, puts a header row before each run of equal values (with a summary
   // row after it), makes each group a node and takes the column out; UnGroup undoes it.
   // Column 0 (the nodes' column) and columns outside the grid are refused.
+  // Groups each group's rows again by a column that stays in the grid: its values move into
+  // sub-headers (nodes inside the groups); UnSubGroup gives them back.
+  virtual void SubGroup(int col);
+  virtual void UnSubGroup(int col);
   virtual void Group(int col);
   virtual void UnGroup();
   int GroupColumn() const { return groupColumn_; }
@@ -2849,7 +2853,12 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void InsertSummaryRow(int row, bool convert);
   void InsertGroupHeader(int row, int headerCol, const std::string& value);
   void ColourGroupRow(int row, TColor color, TColor colorTo, TColor text, bool convert);
-  void ColourGroupCell(int row, TColor color, TColor colorTo, TColor text, bool convert);
+  void ColourGroupCell(int row, TColor color, TColor colorTo, TColor text, bool convert, int col = 1);
+  std::string DisplayedText(int col, int row);
+  bool IsGroupStructureRow(int row);
+  void StyleSubGroupHeader(int row, int headerCol, bool convert);
+  void CloseSubGroup(int header, int end, int col);
+  void InsertSubGroupSummary(int row, int headerCol);
   void MergeGroupRows();
   void SelectGroupOnRelease(TGridCoord hit);
   void RemoveGroupRow(int row, bool merged, TColor color, TColor colorTo);

@@ -53,10 +53,10 @@ void TKsqStringGrid::ColourGroupRow(int row, TColor color, TColor colorTo, TColo
   if (text != clNone) SetRowFontColor(row, MaybeRGB(text, convert));
 }
 
-void TKsqStringGrid::ColourGroupCell(int row, TColor color, TColor colorTo, TColor text, bool convert) {
-  if (color != clNone) SetCellColor(1, row, MaybeRGB(color, convert));
-  if (colorTo != clNone) SetCellColorTo(1, row, MaybeRGB(colorTo, convert));
-  if (text != clNone) SetCellFontColor(1, row, MaybeRGB(text, convert));
+void TKsqStringGrid::ColourGroupCell(int row, TColor color, TColor colorTo, TColor text, bool convert, int col) {
+  if (color != clNone) SetCellColor(col, row, MaybeRGB(color, convert));
+  if (colorTo != clNone) SetCellColorTo(col, row, MaybeRGB(colorTo, convert));
+  if (text != clNone) SetCellFontColor(col, row, MaybeRGB(text, convert));
 }
 
 void TKsqStringGrid::InsertSummaryRow(int row, bool convert) {
@@ -137,6 +137,100 @@ void TKsqStringGrid::MergeGroupRows() {
     if (header) ColourGroupCell(row, g.HeaderColor, g.HeaderColorTo, g.HeaderTextColor, true);
     else ColourGroupCell(row, g.SummaryColor, g.SummaryColorTo, g.SummaryTextColor, false);
   }
+}
+
+// ---- Sub-groups ---------------------------------------------------------------------------
+std::string TKsqStringGrid::DisplayedText(int col, int row) {
+  std::string text = Cells(col, row);
+  GetDisplayText(col, row, text);
+  return text;
+}
+
+bool TKsqStringGrid::IsGroupStructureRow(int row) { return IsNodeRow(row) || IsSummaryRow(row); }
+
+void TKsqStringGrid::StyleSubGroupHeader(int row, int headerCol, bool convert) {
+  const TGrouping& g = *grouping_;
+  if (!g.MergeHeader) return ColourGroupRow(row, g.HeaderColor, g.HeaderColorTo, g.HeaderTextColor, convert);
+  MergeCellRange(headerCol, row, ColCount() - headerCol, 1);
+  ColourGroupCell(row, g.HeaderColor, g.HeaderColorTo, g.HeaderTextColor, convert, headerCol);
+}
+
+// Each run of equal values inside a group gets a sub-header (a node inside the group's node);
+// the values move from the column into the sub-headers, the column stays.
+void TKsqStringGrid::SubGroup(int col) {
+  if (col < 0 || col < FixedCols() || col >= ColCount() - 1) return;
+  EndEditBeforeRowMove();
+  TUpdateGuard update(*this);
+  groupColumn_ = col;
+  groupColumnWidth_ = ColWidths(col);
+  groupHeaderText_ = FixedRows() > 0 ? DisplayedText(col, 0) : "";
+  groupFooterText_ = fixedFooters_ > 0 ? DisplayedText(col, RowCount() - 1) : "";
+  const int headerCol = col + 1;
+  bool inRun = false;
+  std::string previous;
+  int header = -1, i = FixedRows() + 1;
+  while (i <= LastMovableRow()) {
+    const std::string text = DisplayedText(col, i);
+    if (!inRun || text != previous || IsGroupStructureRow(i)) {
+      CloseSubGroup(header, i, col);
+      if (!IsGroupStructureRow(i)) {
+        InsertNodeRow(RealRowIndex(i), 0);
+        WriteRawCell(headerCol, i, text);
+        StyleSubGroupHeader(i, headerCol, true);
+      }
+      header = i++;
+    }
+    inRun = i <= LastMovableRow() && !IsGroupStructureRow(i - 1);
+    if (inRun) {
+      previous = DisplayedText(col, i);
+      WriteRawCell(col, i++, "");
+    }
+  }
+  // A grid whose groups end with summary rows has closed its last run already.
+  if (header != -1 && !IsGroupStructureRow(header)) {
+    CloseSubGroup(header, i, col);
+    StyleSubGroupHeader(header, headerCol, false);
+    if (grouping_->Summary) InsertSubGroupSummary(i, headerCol);
+  }
+  MoveToCell(Col(), std::min(FixedRows(), RowCount() - 1));
+}
+
+// A sub-header not made a node yet becomes one over the rows up to the given one.
+void TKsqStringGrid::CloseSubGroup(int header, int end, int col) {
+  if (header != -1 && !IsGroupStructureRow(header)) AddGroupNode(header, end - header, col);
+}
+
+void TKsqStringGrid::InsertSubGroupSummary(int row, int headerCol) {
+  const TGrouping& g = *grouping_;
+  InsertRows(row, 1);
+  MarkSummaryRow(RealRowIndex(row));
+  if (!g.MergeSummary) return ColourGroupRow(row, g.SummaryColor, g.SummaryColorTo, g.SummaryTextColor, false);
+  MergeCellRange(headerCol, row, ColCount() - headerCol, 1);
+  ColourGroupCell(row, g.SummaryColor, g.SummaryColorTo, g.SummaryTextColor, false, headerCol);
+}
+
+// Removes the sub-headers of the column, giving their values back to their rows.
+void TKsqStringGrid::UnSubGroup(int col) {
+  if (col < 0 || col >= ColCount() - 1) return;
+  EndEditBeforeRowMove();
+  TUpdateGuard update(*this);
+  ExpandAll();
+  const TGrouping& g = *grouping_;
+  std::string value;
+  for (int i = FixedRows(); i <= LastMovableRow();) {
+    const TCellGraphic* node = IsNodeRow(i) ? GetCellGraphic(0, i) : nullptr;
+    if (node && node->VariantValue == col) {
+      value = ReadRawCell(col + 1, i);
+      RemoveNode(RealRowIndex(i));
+      if (g.MergeHeader) SplitCellRange(col + 1, i);
+      else ClearRowCellColours(i, false);
+      RemoveNodeRow(RealRowIndex(i));
+      continue;
+    }
+    if (!node && !IsSummaryRow(i)) WriteRawCell(col, i, value);
+    ++i;
+  }
+  Invalidate();
 }
 
 // AutoSelectGroup: a release on an expanded group header (outside column 0) selects its group.

@@ -185,3 +185,32 @@ TEST_F(GridGroupTest, RemovingAHeaderRowTakesItsNodeAlong) {
 }
 
 }  // namespace
+
+// Column 4 becomes column 3 once column 2 is grouped; its runs inside each group become
+// sub-headers and come back as values.
+TEST_F(GridGroupTest, SubGroupsNestInsideGroupsAndGiveTheirValuesBack) {
+  Values({"A", "A", "B", "B", "B"});
+  const std::vector<std::string> sub = {"x", "y", "y", "y", "z"};
+  for (size_t i = 0; i < sub.size(); ++i) grid->SetCellText(4, static_cast<int>(i) + 1, sub[i]);
+  grid->SortSettings()->AutoSortForGrouping = false;
+  grid->Group(2);
+  ASSERT_EQ(Kinds(), "N..N...");
+  grid->SubGroup(3);
+  EXPECT_EQ(Kinds(), "NN.N.NN..N.");
+  const std::vector<std::pair<int, std::string>> headers = {{2, "x"}, {4, "y"}, {7, "y"}, {10, "z"}};
+  for (const auto& [row, text] : headers) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(grid->GetCellText(4, row), text);
+    EXPECT_EQ(grid->GetCellGraphic(0, row)->VariantValue, 3);
+  }
+  EXPECT_EQ(grid->GetNodeSpan(1), 5);  // A's group took its two sub-headers in
+  EXPECT_EQ(grid->GetNodeSpan(7), 3);
+  for (const int row : {3, 5, 8, 9, 11}) EXPECT_EQ(grid->GetCellText(3, row), "") << row;
+  grid->UnSubGroup(3);
+  EXPECT_EQ(Kinds(), "N..N...");
+  EXPECT_EQ(grid->GetNodeSpan(1), 3);
+  EXPECT_EQ(grid->GetNodeSpan(4), 4);
+  for (const auto& [row, text] :
+       std::vector<std::pair<int, std::string>>{{2, "x"}, {3, "y"}, {5, "y"}, {6, "y"}, {7, "z"}})
+    EXPECT_EQ(grid->GetCellText(3, row), text) << row;
+}
