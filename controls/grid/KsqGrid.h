@@ -2412,6 +2412,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void EditFixedCellByMouse(TMouseButton button, bool doubleClick, int col, int row, int x, int y);
   void RecordSpinPress(int col, int row, int x, int y);
   void WMSetFocus(TMessage& m);
+  void BeginEditOnFocus(TMessage& m);
   void WMKillFocus(TMessage& m);
   void DoEnter() override;
   void DoExit() override;

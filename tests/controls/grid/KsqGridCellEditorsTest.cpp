@@ -863,6 +863,40 @@ TEST_F(CellEditorsTest, WithAlwaysEditTheFocusComingBackOpensTheEditor) {
   EXPECT_FALSE(EditorShowing()) << "a cell that may not be edited stays closed";
 }
 
+// A grid cut down to its header row or column shows no current cell when it gets the focus.
+TEST_F(CellEditorsTest, TheFocusMovesTheSelectionOfAHeaderOnlyGridOutside) {
+  struct Case {
+    const char* what;
+    bool rowsOnly, colsOnly;
+    TGridRect selected;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"only the fixed row", true, false, {1, 0, 1, 0}, true},
+      {"only the fixed column", false, true, {0, 1, 0, 1}, true},
+      {"normal cells left", false, false, {1, 1, 1, 1}, false},
+  };
+  auto* other = new TEdit(form.get());
+  other->SetParent(form.get());
+  other->SetBounds(0, 300, 80, 20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->FixedRowAlways = c.rowsOnly;
+    grid->FixedColAlways = c.colsOnly;
+    if (c.rowsOnly) grid->RemoveRows(1, grid->RowCount() - 1);
+    if (c.colsOnly) grid->RemoveCols(1, grid->ColCount() - 1);
+    grid->SetSelection(c.selected);
+    other->SetFocus();
+    grid->SetFocus();
+    Application->ProcessMessages();
+    const TGridRect s = grid->Selection();
+    if (c.hidden) EXPECT_EQ(s, (TGridRect{grid->ColCount(), grid->RowCount(), grid->ColCount(), grid->RowCount()}));
+    else EXPECT_EQ(s, c.selected);
+    grid->SetRowCount(10);
+    grid->SetColCount(6);
+  }
+}
+
 TEST_F(CellEditorsTest, APressedFormButtonIsReleasedWhenTheFocusGoes) {
   auto* other = new TEdit(form.get());
   other->SetParent(form.get());
