@@ -324,6 +324,37 @@ TEST_F(CellEditorsTest, UnicodeComboCompletesInWideText) {
   EXPECT_EQ(editors->UniCombo->Text(), L"\x0416\x4E2D\xD83D\xDE00 item");
 }
 
+// The list fits the widest item measured as wide text: "Ж中😀" repeated is far wider than its
+// bytes would be, and past the drop-down count the scroll bar's room is added.
+TEST_F(CellEditorsTest, TheUnicodeComboListFitsItsWidestWideItem) {
+  grid->Navigation()->AutoComboDropSize = true;
+  std::wstring wide;
+  for (int i = 0; i < 12; ++i) wide += kWide;
+  SIZE size{};
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ font = SelectObject(dc, grid->Font()->Handle());
+  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+  SelectObject(dc, font);
+  ReleaseDC(nullptr, dc);
+  struct Case {
+    const char* what;
+    int items;
+    int room;
+  };
+  const Case cases[] = {{"no scroll bar", 2, 8}, {"a scroll bar", 12, 25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    editors->UniCombo->Items()->Clear();
+    editors->UniCombo->Items()->Add(wide);
+    for (int i = 1; i < c.items; ++i) editors->UniCombo->Items()->Add(L"x");
+    Open(edUniComboEdit, "");
+    ASSERT_LT(editors->UniCombo->Width(), size.cx);
+    EXPECT_EQ(SendMessageW(editors->UniCombo->Handle(), CB_GETDROPPEDWIDTH, 0, 0), size.cx + c.room);
+    Key(VK_ESCAPE);
+    Application->ProcessMessages();
+  }
+}
+
 // ---- Tab ----------------------------------------------------------------------------------
 struct TabCase {
   const char* what;
