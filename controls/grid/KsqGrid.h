@@ -1204,6 +1204,7 @@ CLASSLIB_EXCEPTION(EKsqGridError, Exception)
 // Editing, moving and clicking.
 class TEditLink;
 using TClickCellEvent = TEvent<void(TObject* Sender, int ARow, int ACol)>;
+using TDatePickerCloseUpEvent = TEvent<void(TObject* Sender, int ARow, int ACol)>;
 using TCanClickCellEvent = TEvent<void(TObject* Sender, int ARow, int ACol, bool& Allow)>;
 using TAnchorClickEvent =
     TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& Anchor, bool& AutoHandle)>;
@@ -1988,7 +1989,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TSpinClickEvent OnSpinClick;
   TFloatSpinClickEvent OnFloatSpinClick;
   TDateSpinClickEvent OnDateSpinClick, OnTimeSpinClick;
-  TNotifyEvent OnDatePickerCloseUp, OnRichEditSelectionChange;
+  TDatePickerCloseUpEvent OnDatePickerCloseUp;
+  TNotifyEvent OnRichEditSelectionChange;
   TWideEllipsClickEvent OnWideEllipsClick;
   TControlEvent OnControlClick, OnControlEditDone;
   TControlComboListEvent OnControlComboList;

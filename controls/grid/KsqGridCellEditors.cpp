@@ -43,7 +43,7 @@ TGridEditors::TGridEditors(TKsqStringGrid* grid) : TComponent(grid) {
     DatePicker = MadeHidden<TGridDatePicker>(grid);
     DateTimePicker = MadeHidden<TGridDateTimePicker>(grid);
     DatePicker->OnCloseUp = [grid](TObject*) {
-      grid->OnDatePickerCloseUp(grid);
+      grid->OnDatePickerCloseUp(grid, grid->Row(), grid->Col());
       if (grid->MouseActions()->DirectDateClose) grid->EndControlEdit();
     };
     DateTimePicker->OnCloseUp = DatePicker->OnCloseUp;

@@ -143,6 +143,15 @@ TEST_F(CellEditorsTest, AnUnreadableDateOpensThePickerAtNow) {
   EXPECT_LT(std::fabs(editors->DatePicker->DateTime() - Now()), 1.0 / 24);
 }
 
+TEST_F(CellEditorsTest, TheDatePickersCloseUpNamesRowThenColumn) {
+  if (!editors->DatePicker) GTEST_SKIP() << "no date pickers in this common-controls library";
+  std::vector<TGridCoord> closed;
+  grid->OnDatePickerCloseUp = [&](TObject*, int row, int col) { closed.push_back({col, row}); };
+  Open(edDateEdit, "01/02/2009");
+  editors->DatePicker->OnCloseUp(editors->DatePicker);
+  EXPECT_EQ(closed, (std::vector<TGridCoord>{{2, 3}}));
+}
+
 TEST_F(CellEditorsTest, ADateLeftUnchangedKeepsItsText) {
   if (!editors->DatePicker) GTEST_SKIP() << "no date pickers in this common-controls library";
   const std::string text = FormatDateTime(FormatSettings.ShortDateFormat, EncodeDate(2009, 2, 14));
