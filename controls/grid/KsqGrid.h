@@ -1206,6 +1206,7 @@ CLASSLIB_EXCEPTION(EKsqGridError, Exception)
 // Editing, moving and clicking.
 class TEditLink;
 using TClickCellEvent = TEvent<void(TObject* Sender, int ARow, int ACol)>;
+using TDatePickerCloseUpEvent = TEvent<void(TObject* Sender, int ARow, int ACol)>;
 using TCanClickCellEvent = TEvent<void(TObject* Sender, int ARow, int ACol, bool& Allow)>;
 using TAnchorClickEvent =
     TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& Anchor, bool& AutoHandle)>;
@@ -1992,7 +1993,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TSpinClickEvent OnSpinClick;
   TFloatSpinClickEvent OnFloatSpinClick;
   TDateSpinClickEvent OnDateSpinClick, OnTimeSpinClick;
-  TNotifyEvent OnDatePickerCloseUp, OnRichEditSelectionChange;
+  TDatePickerCloseUpEvent OnDatePickerCloseUp;
+  TNotifyEvent OnRichEditSelectionChange;
   TWideEllipsClickEvent OnWideEllipsClick;
   TControlEvent OnControlClick, OnControlEditDone;
   TControlComboListEvent OnControlComboList;
@@ -2420,6 +2422,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void EditFixedCellByMouse(TMouseButton button, bool doubleClick, int col, int row, int x, int y);
   void RecordSpinPress(int col, int row, int x, int y);
   void WMSetFocus(TMessage& m);
+  void BeginEditOnFocus(TMessage& m);
   void WMKillFocus(TMessage& m);
   void DoEnter() override;
   void DoExit() override;

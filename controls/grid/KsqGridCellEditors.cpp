@@ -43,7 +43,7 @@ TGridEditors::TGridEditors(TKsqStringGrid* grid) : TComponent(grid) {
     DatePicker = MadeHidden<TGridDatePicker>(grid);
     DateTimePicker = MadeHidden<TGridDateTimePicker>(grid);
     DatePicker->OnCloseUp = [grid](TObject*) {
-      grid->OnDatePickerCloseUp(grid);
+      grid->OnDatePickerCloseUp(grid, grid->Row(), grid->Col());
       if (grid->MouseActions()->DirectDateClose) grid->EndControlEdit();
     };
     DateTimePicker->OnCloseUp = DatePicker->OnCloseUp;
@@ -348,7 +348,7 @@ void TCellEditorRows::ShowCombo(TKsqStringGrid& g, TGridEditors& e, const TCellE
   const bool flat = g.Look() != glStandard && g.Look() != glClassic && g.Look() != glCustom;
   combo->SetFlat(flat);
   combo->SetEtched(flat);
-  if (g.Navigation()->AutoComboDropSize) combo->FitDropWidth();
+  if (g.Navigation()->AutoComboDropSize) g.WithMeasuringCanvas([combo] { combo->FitDropWidth(); });
   else if (combo->DropWidth() > 0) SendMessageA(combo->Handle(), CB_SETDROPPEDWIDTH, combo->DropWidth(), 0);
   if (combo->CanFocus()) combo->SetFocus();
   g.PlaceComboCaret(combo);  // after the focus, which selects the whole text
@@ -494,6 +494,7 @@ void TCellEditorRows::ShowUniCombo(TKsqStringGrid& g, TGridEditors& e, const TCe
   const bool flat = g.Look() != glStandard && g.Look() != glClassic && g.Look() != glCustom;
   combo->SetFlat(flat);
   combo->SetEtched(flat);
+  if (g.Navigation()->AutoComboDropSize) g.WithMeasuringCanvas([combo] { combo->FitDropWidth(); });
   if (combo->DropWidth() > 0) SendMessageA(combo->Handle(), CB_SETDROPPEDWIDTH, combo->DropWidth(), 0);
   if (combo->CanFocus()) combo->SetFocus();
   g.PlaceComboCaret(combo);  // after the focus, which selects the whole text

@@ -303,16 +303,21 @@ void TGridCombo::DoExit() {
   TGridEditor::DoExit();
 }
 
-void TGridCombo::FitDropWidth() {
-  if (GridGoing()) return;
-  int width = Width();
-  const bool scrollBar = Items()->Count() > DropDownCount;
-  TCanvas* canvas = Grid()->Canvas();
-  for (int i = 0; i < Items()->Count(); ++i) {
-    const int w = canvas->TextWidth(Items()->Get(i));
+int FittedDropWidth(int width, int count, int dropDownCount, const std::function<int(int)>& itemWidth) {
+  const bool scrollBar = count > dropDownCount;
+  for (int i = 0; i < count; ++i) {
+    const int w = itemWidth(i);
     if (scrollBar && width - 25 < w) width = w + 25;
     if (!scrollBar && width - 5 < w) width = w + 8;
   }
+  return width;
+}
+
+void TGridCombo::FitDropWidth() {
+  if (GridGoing()) return;
+  TCanvas* canvas = Grid()->Canvas();
+  const int width = FittedDropWidth(Width(), Items()->Count(), DropDownCount,
+                                    [&](int i) { return canvas->TextWidth(Items()->Get(i)); });
   SendMessageA(Handle(), CB_SETDROPPEDWIDTH, width, 0);
 }
 

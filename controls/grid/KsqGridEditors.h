@@ -5,6 +5,7 @@
 // calls the grid back when its edit ends: the grid validates and stores (KsqGridCellEditors.cpp).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ComCtrls.h"
@@ -100,6 +101,10 @@ struct TLookupMatch {
   std::string Text;
 };
 TLookupMatch LookupCompletion(const std::string& typed, int selStart, TStrings* items, bool caseSensitive);
+
+// The drop-down list's width for both combos: the control's width, widened past the widest item
+// (measured by itemWidth) with room for the scroll bar when the items need one.
+int FittedDropWidth(int width, int count, int dropDownCount, const std::function<int(int)>& itemWidth);
 
 class TGridCombo : public TGridEditor<TKSGComboBox> {
   CLASSLIB_CLASS(TGridCombo, TKSGComboBox)
@@ -261,6 +266,8 @@ class TGridUniCombo : public TGridEditor<TKSGUniComboBox> {
   CLASSLIB_CLASS(TGridUniCombo, TKSGUniComboBox)
   explicit TGridUniCombo(TComponent* owner);
   TNotifyEvent OnReturnKey;
+  // As TGridCombo's, with the items measured as wide text.
+  void FitDropWidth();
   void Dispatch(TMessage& m) override;
 
  protected:

@@ -112,12 +112,17 @@ void TKsqStringGrid::WMSetFocus(TMessage& m) {
   if (std::exchange(popupFocus_, false)) return;
   TBaseGrid::Dispatch(m);
   if (Going()) return;  // the focus a going editor hands back starts nothing
-  const int realCol = RealCurrentColumn();
-  if (HasCheckBox(realCol, Row())) return;
+  if (HasCheckBox(RealCurrentColumn(), Row())) return;
   if (editors_ && editors_->RichEdit->Visible()) EndControlEdit();
+  BeginEditOnFocus(m);
+  // A grid left with nothing but its header has no cell to show as current.
+  if ((FixedRowAlways && RowCount() == 1) || (FixedColAlways && ColCount() == 1)) HideSelection();
+}
+
+void TKsqStringGrid::BeginEditOnFocus(TMessage& m) {
   if (!navigation_->AlwaysEdit || !CurrentCellInView()) return;
   bool canEdit = true;
-  DoCanEdit(realCol, Row(), canEdit);
+  DoCanEdit(RealCurrentColumn(), Row(), canEdit);
   if (!canEdit) return;
   TInplaceEdit* editor = InplaceEditor();
   if (editor) {

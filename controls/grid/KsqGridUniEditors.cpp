@@ -248,6 +248,18 @@ void TGridUniCombo::Dispatch(TMessage& m) {
   TGridEditor::Dispatch(m);
 }
 
+void TGridUniCombo::FitDropWidth() {
+  if (GridGoing()) return;
+  TCanvas* canvas = Grid()->Canvas();
+  const int width = FittedDropWidth(Width(), Items()->Count(), DropDownCount, [&](int i) {
+    const std::wstring item = Items()->Get(i);
+    SIZE size{};
+    GetTextExtentPoint32W(canvas->Handle(), item.c_str(), static_cast<int>(item.size()), &size);
+    return static_cast<int>(size.cx);
+  });
+  SendMessageW(Handle(), CB_SETDROPPEDWIDTH, width, 0);
+}
+
 void TGridUniCombo::DoExit() {
   if (!GridGoing() && Grid()->LookupHistory) {
     const std::wstring text = Text();

@@ -143,6 +143,15 @@ TEST_F(CellEditorsTest, AnUnreadableDateOpensThePickerAtNow) {
   EXPECT_LT(std::fabs(editors->DatePicker->DateTime() - Now()), 1.0 / 24);
 }
 
+TEST_F(CellEditorsTest, TheDatePickersCloseUpNamesRowThenColumn) {
+  if (!editors->DatePicker) GTEST_SKIP() << "no date pickers in this common-controls library";
+  std::vector<TGridCoord> closed;
+  grid->OnDatePickerCloseUp = [&](TObject*, int row, int col) { closed.push_back({col, row}); };
+  Open(edDateEdit, "01/02/2009");
+  editors->DatePicker->OnCloseUp(editors->DatePicker);
+  EXPECT_EQ(closed, (std::vector<TGridCoord>{{2, 3}}));
+}
+
 TEST_F(CellEditorsTest, ADateLeftUnchangedKeepsItsText) {
   if (!editors->DatePicker) GTEST_SKIP() << "no date pickers in this common-controls library";
   const std::string text = FormatDateTime(FormatSettings.ShortDateFormat, EncodeDate(2009, 2, 14));
@@ -322,6 +331,37 @@ TEST_F(CellEditorsTest, UnicodeComboCompletesInWideText) {
   Application->ProcessMessages();
   editors->UniCombo->Perform(WM_KEYUP, 'A', 0);
   EXPECT_EQ(editors->UniCombo->Text(), L"\x0416\x4E2D\xD83D\xDE00 item");
+}
+
+// The list fits the widest item measured as wide text: "Ж中😀" repeated is far wider than its
+// bytes would be, and past the drop-down count the scroll bar's room is added.
+TEST_F(CellEditorsTest, TheUnicodeComboListFitsItsWidestWideItem) {
+  grid->Navigation()->AutoComboDropSize = true;
+  std::wstring wide;
+  for (int i = 0; i < 12; ++i) wide += kWide;
+  SIZE size{};
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ font = SelectObject(dc, grid->Font()->Handle());
+  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+  SelectObject(dc, font);
+  ReleaseDC(nullptr, dc);
+  struct Case {
+    const char* what;
+    int items;
+    int room;
+  };
+  const Case cases[] = {{"no scroll bar", 2, 8}, {"a scroll bar", 12, 25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    editors->UniCombo->Items()->Clear();
+    editors->UniCombo->Items()->Add(wide);
+    for (int i = 1; i < c.items; ++i) editors->UniCombo->Items()->Add(L"x");
+    Open(edUniComboEdit, "");
+    ASSERT_LT(editors->UniCombo->Width(), size.cx);
+    EXPECT_EQ(SendMessageW(editors->UniCombo->Handle(), CB_GETDROPPEDWIDTH, 0, 0), size.cx + c.room);
+    Key(VK_ESCAPE);
+    Application->ProcessMessages();
+  }
 }
 
 // ---- Tab ----------------------------------------------------------------------------------
@@ -861,6 +901,40 @@ TEST_F(CellEditorsTest, WithAlwaysEditTheFocusComingBackOpensTheEditor) {
   grid->SetFocus();
   Application->ProcessMessages();
   EXPECT_FALSE(EditorShowing()) << "a cell that may not be edited stays closed";
+}
+
+// A grid cut down to its header row or column shows no current cell when it gets the focus.
+TEST_F(CellEditorsTest, TheFocusMovesTheSelectionOfAHeaderOnlyGridOutside) {
+  struct Case {
+    const char* what;
+    bool rowsOnly, colsOnly;
+    TGridRect selected;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"only the fixed row", true, false, {1, 0, 1, 0}, true},
+      {"only the fixed column", false, true, {0, 1, 0, 1}, true},
+      {"normal cells left", false, false, {1, 1, 1, 1}, false},
+  };
+  auto* other = new TEdit(form.get());
+  other->SetParent(form.get());
+  other->SetBounds(0, 300, 80, 20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->FixedRowAlways = c.rowsOnly;
+    grid->FixedColAlways = c.colsOnly;
+    if (c.rowsOnly) grid->RemoveRows(1, grid->RowCount() - 1);
+    if (c.colsOnly) grid->RemoveCols(1, grid->ColCount() - 1);
+    grid->SetSelection(c.selected);
+    other->SetFocus();
+    grid->SetFocus();
+    Application->ProcessMessages();
+    const TGridRect s = grid->Selection();
+    if (c.hidden) EXPECT_EQ(s, (TGridRect{grid->ColCount(), grid->RowCount(), grid->ColCount(), grid->RowCount()}));
+    else EXPECT_EQ(s, c.selected);
+    grid->SetRowCount(10);
+    grid->SetColCount(6);
+  }
 }
 
 TEST_F(CellEditorsTest, APressedFormButtonIsReleasedWhenTheFocusGoes) {
