@@ -478,9 +478,12 @@ void TKsqStringGrid::SetColCount(int v) {
   UpdateProportionalVert();
 }
 
-// The floating footer's row stays the last row: its texts and properties move with it.
+// The floating footer's row stays the last row: its texts and properties move with it. A grid
+// left with only fixed rows (a filter took every row) hid its selection outside the grid:
+// it comes back before rows do.
 void TKsqStringGrid::SetRowCount(int v) {
   const int old = RowCount();
+  if (FixedRowAlways && old <= std::max(FixedRows(), rememberedFixedRows_)) RestoreSelection();
   TBaseGrid::SetRowCount(v);
   if (FixedRowAlways && rememberedFixedRows_ < RowCount() && FixedRows() != rememberedFixedRows_)
     TBaseGrid::SetFixedRows(rememberedFixedRows_);

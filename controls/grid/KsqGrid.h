@@ -2158,8 +2158,6 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void RowFeaturesOnRelease(TGridCoord hit, int x, int y, TShiftState shift);
   // The sort mark of a header cell centred on (x, y).
   void DrawSortIndicator(TCanvas* canvas, int col, int y, int x);
-  // The sort mark and the filter button over a painted header cell.
-  void PaintHeaderMarks(TCanvas* canvas, int col, int row, const TRect& rect);
   TGridFormatEvent OnGetFormat;
   TCustomCompareEvent OnCustomCompare;
   TRawCompareEvent OnRawCompare;
@@ -2221,6 +2219,10 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // Ctrl+F: the find edit takes the focus while the footer shows.
   void FocusSearchFooter();
   void CMDialogChar(TMessage& m);
+  // With the footer shown at the grid's end: whether the last row ends above the panel, and
+  // scrolling a row at a time (never past the current row) until it does.
+  bool LastRowAboveSearchFooter();
+  void ScrollAboveSearchFooter();
   TSearchEditChangeEvent OnSearchEditChange;
   TSearchFooterActionEvent OnSearchFooterAction;
   TNotifyEvent OnSearchFooterClose, OnCreatedSearchFooter;
@@ -2401,6 +2403,12 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // flagged disjunct row or column (the release clears it).
   int headerAnchor_ = -1;
   bool disjunctToggled_ = false;
+  // What decides whether a left release sorts: where the press was, a column or row moved or
+  // sized by this release, a double click on a column border (its release sorts nothing).
+  POINT pressPos_{-1, -1};
+  bool movedDuringPress_ = false, sizedDuringPress_ = false, autoSizedOnDblClick_ = false;
+  void NoteLineChangeByMouse();
+  bool DblClickOnColumnBorder(TGridCoord hit, POINT p);
   // The selection frame last drawn while dragging, and the selection last reported.
   TGridRect lastDrawnSelection_, lastReportedSelection_;
   std::string lastAnchor_;
@@ -2497,6 +2505,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void PaintTextLayer(TCellPaint& cell);
   void PaintCellScrollBar(TCellPaint& cell);
   void ReserveGraphicSpace(TCellPaint& cell);
+  void PaintSortMark(const TCellPaint& cell, int x, const TRect& text);
+  void KeepClearOfSortMark(const TCellPaint& cell, TRect& r);
+  void PaintPlainSortMark(const TCellPaint& cell, const TRect& r, int textWidth);
   void PrepareTextColours(TCellPaint& cell, TColor& urlColor);
   void PaintSelectionOutline(const TCellPaint& cell);
   void DrawMarkupText(TCellPaint& cell, const std::string& text, TColor urlColor);
@@ -2516,6 +2527,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TCellGraphic* NodeGraphic(int row);
   int NextNodeRow(int row);
   int NodeExtent(int row);
+  int NodeRealEnd(int row);
+  int DisplayRowAtOrAfter(int from, int realRow);
   void RaiseNodeLevels(int row, int count, int delta);
   int RealRowAfter(int displayRow);
   void ShowRangeHiddenRows(int fromReal, int toReal);
@@ -2810,6 +2823,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void ClickSort(int col, TShiftState shift);
   void ClickSortIndexed(int col, TShiftState shift);
   bool IsSortedHeader(int col, int row);
+  bool ShowsSortMark(int col);
+  bool HasFilterButton(int col, int row);
   void PaintFilterButton(TCanvas* canvas, const TRect& rect);
 
   // ---- Filtering ----
@@ -2842,6 +2857,10 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TGridFindOptions FooterOptions(bool autoSearch);
   void BringFoundIntoView(TPoint cell);
   void KeepCurrentAboveFooter();
+  bool SearchFooterAtBottom();
+  bool PlatformKeyOverFooter(TMessage& m, WORD key, TShiftState shift);
+  bool FooterKeyStopsHere(TMessage& m, WORD key, TShiftState shift);
+  bool FooterKeySuspendsPainting(WORD key);
   void HighlightSearchText(const std::string& text);
   void RemoveSearchHighlight();
 

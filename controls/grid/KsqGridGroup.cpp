@@ -161,10 +161,14 @@ void TKsqStringGrid::SubGroup(int col) {
   if (col < 0 || col < FixedCols() || col >= ColCount() - 1) return;
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
-  groupColumn_ = col;
-  groupColumnWidth_ = ColWidths(col);
-  groupHeaderText_ = FixedRows() > 0 ? DisplayedText(col, 0) : "";
-  groupFooterText_ = fixedFooters_ > 0 ? DisplayedText(col, RowCount() - 1) : "";
+  // A grouped column's record is what UnGroup puts back; the sub-grouped column stays in
+  // the grid, so it takes the record only where no column is grouped.
+  if (groupColumn_ < 0) {
+    groupColumn_ = col;
+    groupColumnWidth_ = ColWidths(col);
+    groupHeaderText_ = FixedRows() > 0 ? DisplayedText(col, 0) : "";
+    groupFooterText_ = fixedFooters_ > 0 ? DisplayedText(col, RowCount() - 1) : "";
+  }
   const int headerCol = col + 1;
   bool inRun = false;
   std::string previous;

@@ -73,7 +73,7 @@ void TKsqStringGrid::WMKeyDown(TMessage& m) {
   });
   if (KeyHandledBeforePlatform(m, key, shift, leftCol)) return;
   if (selectionRectangle_ && !(Selection() == previous)) InvalidateCellRange(Selection());
-  TBaseGrid::Dispatch(m);
+  if (!PlatformKeyOverFooter(m, static_cast<WORD>(m.WParam), shift)) return;  // a step may have used the key up
   const bool selectAll = ShortcutKey(key, shift);
   if (!selectAll && !(Selection() == previous)) SelectionChanged(Selection());
 }

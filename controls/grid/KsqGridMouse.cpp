@@ -102,6 +102,7 @@ void TKsqStringGrid::WMLButtonDown(TMessage& m) {
     Invalidate();
   }
   lookupText_.clear();
+  pressPos_ = p;
   if (hit.X < 0 || hit.Y < 0) {
     EndControlEdit();
     if (!FixedRowAlways) TBaseGrid::Dispatch(m);
@@ -440,6 +441,7 @@ void TKsqStringGrid::ShowAnchorCursor() {
 void TKsqStringGrid::WMLButtonUp(TMessage& m) {
   const POINT p = PointOfMessage(m);
   const TGridCoord hit = MouseCoord(p.x, p.y);
+  movedDuringPress_ = sizedDuringPress_ = false;
   cursorMode_ = kNoHeaderAction;
   LeftButtonDown = false;
   headerAnchor_ = -1;
@@ -558,6 +560,7 @@ void TKsqStringGrid::WMLButtonDblClk(TMessage& m) {
     }
     hit = {ColCount() - 1, 0};
   }
+  if (DblClickOnColumnBorder(hit, p)) autoSizedOnDblClick_ = true;
   TBaseGrid::Dispatch(m);
   OnDblClickCell(this, hit.Y, hit.X);
   EditFixedCellByMouse(mbLeft, true, hit.X, hit.Y, p.x, p.y);

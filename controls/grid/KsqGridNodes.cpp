@@ -183,21 +183,37 @@ void TKsqStringGrid::ContractNode(int realRow) {
   TCellGraphic* g = NodeGraphic(d);
   if (!g || g->CellBoolean) return;
   g->CellBoolean = true;
-  int end = std::min(d + NodeExtent(d), LastNormalRow() + 1);
+  // The span counts real rows: rows a filter hides inside it are no reason to reach past it.
+  const int realEnd = NodeRealEnd(d);
   const int s = d + 1;
-  int i = s;
+  int end = DisplayRowAtOrAfter(s, realEnd), i = s;
   while (i < end) {
     if (!IsNodeContracted(i)) {
       ++i;
       continue;
     }
     NodeGraphic(i)->CellBoolean = false;
-    const int hiddenAfter = RealRowAfter(i + 1) - RealRowIndex(i) - 1;
     HideRowRange(RealRowIndex(s), RealRowIndex(i));
-    end -= hiddenAfter + 1 + (i - s);
+    end = DisplayRowAtOrAfter(s, realEnd);
     i = s;
   }
   if (s <= i - 1) HideRowRange(RealRowIndex(s), RealRowIndex(i - 1));
+}
+
+// The real row past a node's rows: its span cut at the last normal row, or the next node row
+// for a span of 0.
+int TKsqStringGrid::NodeRealEnd(int row) {
+  const TCellGraphic* g = NodeGraphic(row);
+  if (g && g->CellIndex > 0) return std::min(RealRowIndex(row) + g->CellIndex, RealRowAfter(LastNormalRow() + 1));
+  return RealRowAfter(NextNodeRow(row));
+}
+
+// The first displayed row from the given one whose real index reaches the real row (the row
+// past the last normal row when none does).
+int TKsqStringGrid::DisplayRowAtOrAfter(int from, int realRow) {
+  int row = from;
+  while (row <= LastNormalRow() && RealRowIndex(row) < realRow) ++row;
+  return row;
 }
 
 void TKsqStringGrid::ExpandAll() {
@@ -220,9 +236,7 @@ void TKsqStringGrid::ContractAll() {
     TCellGraphic* g = NodeGraphic(a);
     if (!g) continue;
     g->CellBoolean = true;
-    const int first = RealRowIndex(a);
-    const int last = g->CellIndex > 0 ? std::min(first + g->CellIndex, RealRowAfter(LastNormalRow() + 1)) - 1
-                                      : RealRowAfter(NextNodeRow(a)) - 1;
+    const int first = RealRowIndex(a), last = NodeRealEnd(a) - 1;
     if (last > first) HideRowRange(first + 1, last);
   }
   PlaceCellControls();

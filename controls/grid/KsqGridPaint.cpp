@@ -86,7 +86,6 @@ void TKsqStringGrid::DrawCellContent(TCanvas* canvas, int col, int row, TRect re
   PaintModifiedMark(cell);
   const bool backgroundGraphic = PaintBackgroundGraphic(cell);
   PaintTextLayer(cell);
-  PaintHeaderMarks(canvas, col, row, cell.Rect);
   canvas->Brush()->SetColor(cell.NormalBrush);
   canvas->Font()->SetColor(cell.NormalFont);
   InflateRect(&cell.Rect, 1, 1);
@@ -157,7 +156,7 @@ void TKsqStringGrid::PaintLookBackground(TCellPaint& cell) {
   }
   const TFixedCellColors& sort = sortSettings_->HeaderColors();
   if (sortSettings_->Column != -1 && sort.From != clNone && cell.RealCol == sortSettings_->Column &&
-      cell.Row == FixedRows() - 1 && cell.Col >= FixedCols()) {
+      cell.Row == FixedRows() - 1 && (cell.Col >= FixedCols() || sortSettings_->FixedCols)) {
     FillSet(canvas, cell.Rect, sort, false);
     return;
   }

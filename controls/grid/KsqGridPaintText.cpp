@@ -1,6 +1,8 @@
 // The text layer of a cell: selection colours, the selected range's outline, then the text
 // by its kind (markup through the mini-HTML engine, wide text, plain text with URLs,
 // passwords and the error underline).
+#include <algorithm>
+
 #include "KsqGrid.h"
 #include "KsqUtil.h"
 #include "KsqUtilDraw.h"
@@ -13,6 +15,13 @@ constexpr UINT kVerticalFlags[]   = {DT_TOP, DT_VCENTER, DT_BOTTOM};  // by TVAl
 constexpr int kMarkupShadow = 1;
 constexpr TColor kMarkupShadowColor = TColor(0x808080);
 constexpr int kResizerSize = 4;
+// What a header's text gives up: to a filter button (markup keeps a little more), to the sort
+// mark beside it, and where a centred text in the sort column starts.
+constexpr int kFilterButtonSpace = 16, kMarkupFilterButtonSpace = 18;
+constexpr int kSortMarkSpace = 10, kPlainSortSpace = 14, kCentredSortShift = 10;
+// The mark's middle right of a markup or wide text, beyond or before a plain one, and from the
+// left of a centred one.
+constexpr int kMarkupMarkGap = 2, kWideMarkGap = 3, kPlainMarkGap = 10, kCentredMarkInset = 8;
 
 bool IsCheckBoxCell(TCellType type) {
   return type == ctCheckBox || type == ctDataCheckBox || type == ctVirtCheckBox || type == ctRowCheckBox;
@@ -40,6 +49,7 @@ void TKsqStringGrid::PaintTextLayer(TCellPaint& cell) {
     cell.Rect.left += GridLineWidth();
     cell.Rect.top += GridLineWidth();
   }
+  if (HasFilterButton(cell.Col, cell.Row)) PaintFilterButton(cell.Canvas, cell.Rect);
   PaintCellBackground(cell);
   PaintSelectionOutline(cell);
   if (!cell.TextBeside) return;
@@ -129,7 +139,10 @@ void TKsqStringGrid::PaintSelectionOutline(const TCellPaint& cell) {
 // ---- Text by kind -------------------------------------------------------------------------
 void TKsqStringGrid::DrawMarkupText(TCellPaint& cell, const std::string& text, TColor urlColor) {
   TRect r = cell.Rect;
+  if (HasFilterButton(cell.Col, cell.Row)) r.right -= kMarkupFilterButtonSpace;
   --r.left;
+  const bool sorted = IsSortedHeader(cell.Col, cell.Row);
+  if (sorted) r.right -= kSortMarkSpace;
   lastMarkup_ = {};
   DrawMiniHtmlEx({.Canvas = cell.Canvas,
                   .Text = text,
@@ -149,6 +162,7 @@ void TKsqStringGrid::DrawMarkupText(TCellPaint& cell, const std::string& text, T
                   .Container = pictureContainer_,
                   .Window = Handle()},
                  lastMarkup_);
+  if (sorted) PaintSortMark(cell, r.right + kMarkupMarkGap, cell.Rect);
   lastTextWidth_ = cell.TextWidth = lastMarkup_.XSize + 2;
 }
 
@@ -160,8 +174,11 @@ void TKsqStringGrid::DrawWideText(TCellPaint& cell, const std::string& text) {
   TCanvas* canvas = cell.Canvas;
   canvas->Brush()->SetStyle(bsClear);
   RECT r = cell.Rect;
+  const bool sorted = IsSortedHeader(cell.Col, cell.Row);
+  if (sorted) r.right -= kSortMarkSpace;
   ::DrawTextW(canvas->Handle(), wide.data(), static_cast<int>(wide.size()), &r, flags);
   canvas->Brush()->SetStyle(bsSolid);
+  if (sorted) PaintSortMark(cell, r.right + kWideMarkGap, cell.Rect);
 }
 
 // URLs lose their prefix and underline in the URL colour; one line unless the cell wraps or
@@ -187,16 +204,45 @@ void TKsqStringGrid::DrawPlainText(TCellPaint& cell, std::string text, TColor ur
   if (UseRightToLeftReading()) flags |= DT_RTLREADING;
   canvas->Brush()->SetStyle(bsClear);
   TRect r = cell.Rect;
+  if (HasFilterButton(cell.Col, cell.Row)) r.right -= kFilterButtonSpace;
+  const TRect beside = r;
+  KeepClearOfSortMark(cell, r);
   if (cell.Graphic && !text.empty()) {
-    TRect measured = cell.Rect;
+    TRect measured = r;
     canvas->DrawText(text, measured, flags | DT_CALCRECT);
     cell.TextWidth = measured.Width() + 2;
   }
   canvas->DrawText(text, r, flags);
   canvas->Brush()->SetStyle(bsSolid);
+  if (IsSortedHeader(cell.Col, cell.Row))
+    PaintPlainSortMark(cell, beside, canvas->TextWidth(TakeFirstLine(text, false)));
   const TCellGraphic* graphic = cell.Graphic;
   if (graphic && graphic->CellType == ctEmpty && graphic->CellErrLen > 0)
     DrawErrorUnderline(this, canvas, text, cell.Rect, canvas->TextHeight("hg"), graphic->CellErrFrom,
                        graphic->CellErrLen);
   if (url) canvas->Font()->SetStyle(canvas->Font()->Style() - TFontStyles{fsUnderline});
+}
+
+// A centred text in the sort column starts further right; a header of a sorted column gives
+// the mark room after a left-aligned text, before any other.
+void TKsqStringGrid::KeepClearOfSortMark(const TCellPaint& cell, TRect& r) {
+  const TSortSettings& s = *sortSettings_;
+  if (!s.Show()) return;
+  const bool centred = cell.Visuals.HAlign == taCenter;
+  if (centred && cell.RealCol == s.Column && cell.Row == s.Row()) r.left += kCentredSortShift;
+  const bool sorted = cell.RealCol == s.Column || sortIndexes_->IndexOfColumn(cell.RealCol) >= 0;
+  if (cell.Row != 0 || !sorted) return;
+  if (cell.Visuals.HAlign == taLeftJustify) r.right -= kPlainSortSpace;
+  else r.left += kPlainSortSpace;
+}
+
+// The mark follows a left-aligned text (past a graphic at the cell's left, which the text
+// does not keep clear of), goes before a right-aligned one and to the left of a centred one.
+void TKsqStringGrid::PaintPlainSortMark(const TCellPaint& cell, const TRect& r, int textWidth) {
+  const int w = std::max(0, std::min(r.Width() - kFilterButtonSpace, textWidth));
+  const int graphicOffset = cell.Graphic && cell.GraphicHAlign == haLeft ? cell.GraphicWidth : 0;
+  int x = r.left + w + graphicOffset + kPlainMarkGap;
+  if (cell.Visuals.HAlign == taRightJustify) x = r.right - w - kPlainMarkGap;
+  if (cell.Visuals.HAlign == taCenter) x = r.left + kCentredMarkInset;
+  PaintSortMark(cell, x, cell.Rect);
 }

@@ -398,3 +398,68 @@ void TKsqStringGrid::FocusSearchFooter() {
 }
 
 void TKsqStringGrid::CMDialogChar(TMessage& m) { m.Result = SearchFooterAccelerator(static_cast<char>(m.WParam)); }
+
+// ---- The grid's end under the footer --------------------------------------------------------
+namespace {
+constexpr int kFooterOverlap = 2;  // a last row may reach this far under the panel's top edge
+
+bool IsModifierKey(WORD key) { return key == VK_SHIFT || key == VK_MENU; }
+bool IsPageOrArrowKey(WORD key) { return key >= VK_PRIOR && key <= VK_DOWN; }
+// The keys that move onto or along the last row.
+bool MovesAlongLastRow(WORD key) {
+  return key == VK_NEXT || key == VK_END || key == VK_LEFT || key == VK_RIGHT || key == VK_DOWN;
+}
+}  // namespace
+
+// The last rows are in view: the panel may cover the last of them.
+bool TKsqStringGrid::SearchFooterAtBottom() {
+  return searchFooter_->Visible() && TopRow() >= RowCount() - VisibleRowCount();
+}
+
+bool TKsqStringGrid::LastRowAboveSearchFooter() {
+  if (!SearchFooterAtBottom()) return false;
+  const int last = RowCount() - 1;
+  const TRect r = CellRect(0, last);
+  return r.bottom > r.top && r.top + RowHeights(last) <= searchPanel_->Top() + kFooterOverlap;
+}
+
+void TKsqStringGrid::ScrollAboveSearchFooter() {
+  while (SearchFooterAtBottom() && !LastRowAboveSearchFooter() && TopRow() < Row() && TopRow() < RowCount() - 1)
+    SetTopRow(TopRow() + 1);
+}
+
+// The platform's navigation; at the grid's end under the footer, keys that move nothing keep
+// the top row, and moves onto the last row bring it out from under the panel. False when the
+// key ended before the platform saw it.
+bool TKsqStringGrid::PlatformKeyOverFooter(TMessage& m, WORD key, TShiftState shift) {
+  const bool atBottom = SearchFooterAtBottom();
+  if (atBottom && FooterKeyStopsHere(m, key, shift)) return false;
+  const int top = TopRow();
+  const bool suspend = atBottom && FooterKeySuspendsPainting(key);
+  if (suspend) BeginUpdate();
+  TScopeGuard resume([&] {
+    if (suspend) EndUpdate();
+  });
+  TBaseGrid::Dispatch(m);
+  if (atBottom && !IsModifierKey(key) && !IsPageOrArrowKey(key)) SetTopRow(top);
+  if (searchFooter_->Visible() && Row() == RowCount() - 1 && MovesAlongLastRow(key)) ScrollAboveSearchFooter();
+  return true;
+}
+
+// Down on the last row brings it out from under the panel; Left and Right at its ends go
+// nowhere. True when the key ends here.
+bool TKsqStringGrid::FooterKeyStopsHere(TMessage& m, WORD key, TShiftState shift) {
+  if (Row() != RowCount() - 1) return false;
+  const bool atEnd = (key == VK_RIGHT && Col() == ColCount() - 1) || (key == VK_LEFT && Col() == FixedCols());
+  if (key == VK_DOWN) ScrollAboveSearchFooter();
+  else if (!atEnd) return false;
+  ReportKey(key, shift);
+  m.Result = 1;
+  return true;
+}
+
+// Moves along the last row, and keys that move nothing, repaint once the top row is settled.
+bool TKsqStringGrid::FooterKeySuspendsPainting(WORD key) {
+  if (Row() == RowCount() - 1 && MovesAlongLastRow(key)) return true;
+  return !IsModifierKey(key) && !IsPageOrArrowKey(key);
+}

@@ -53,6 +53,7 @@ void TKsqStringGrid::ColWidthsChanged() {
   if (stretchAllowed_) StretchSettingColumn();
   if (InDesigner()) HideScrollHint();
   TBaseGrid::ColWidthsChanged();
+  NoteLineChangeByMouse();
   if (userSizingCol_ && sizingCol_ >= 0) {
     if (mouseActions_->AllColumnSize && sizingStartSize_ > 0) SizeOtherLines(true);
     ReportEndOfColumnSizing();
@@ -65,6 +66,7 @@ void TKsqStringGrid::ColWidthsChanged() {
 void TKsqStringGrid::RowHeightsChanged() {
   if (InDesigner()) HideScrollHint();
   TBaseGrid::RowHeightsChanged();
+  NoteLineChangeByMouse();
   if (userSizingRow_ && sizingRow_ >= 0) {
     if (mouseActions_->AllRowSize && sizingStartSize_ > 0) SizeOtherLines(false);
     OnEndRowSize(this, sizingRow_);

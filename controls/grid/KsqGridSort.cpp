@@ -18,6 +18,9 @@
 
 namespace {
 constexpr int kScratchRows = 3;
+constexpr int kBorderReach = 4;         // a header release this close to a column border sizes
+constexpr int kHeaderButtonWidth = 16;  // a drop-down or filter button at a header's right edge
+constexpr int kSortMarkEdge = 8;        // the mark's middle from a top or bottom aligned text's edge
 
 int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
@@ -452,6 +455,8 @@ void TKsqStringGrid::RowFeaturesOnRelease(TGridCoord hit, int x, int y, TShiftSt
   if (hit.X < 0 || hit.Y < 0) return;
   SelectGroupOnRelease(hit);
   if (ReleaseOnFilterButton(hit.X, hit.Y, x, y)) return;
+  if (movedDuringPress_ || sizedDuringPress_) return;
+  if (std::exchange(autoSizedOnDblClick_, false)) return;
   if (!IsClickSortRelease(hit, x, y)) return;
   const int col = ToRealColumn(hit.X);
   bool doSort = !ColumnIsUnsorted(col);
@@ -464,16 +469,34 @@ void TKsqStringGrid::RowFeaturesOnRelease(TGridCoord hit, int x, int y, TShiftSt
 }
 
 // A release on the sort row of a normal column (fixed ones with SortSettings.FixedCols), away
-// from a sizing border, a drop-down or a filter button.
+// from a sizing border, a drop-down or a filter button and off a check glyph, whose press was
+// in the same row.
 bool TKsqStringGrid::IsClickSortRelease(TGridCoord hit, int x, int y) {
   const TSortSettings& s = *sortSettings_;
   if (!s.Show() || hit.Y != s.Row() || FixedRows() == 0 || RowCount() <= 2) return false;
   if (hit.X < FixedCols() && !s.FixedCols) return false;
+  if (MouseCoord(pressPos_.x, pressPos_.y).Y != hit.Y) return false;
   const TRect cell = CellRect(hit.X, hit.Y);
-  if (hit.Y == 0 && Options().Contains(goColSizing) && (x - cell.left < 4 || cell.right - x < 4)) return false;
+  if (hit.Y == 0 && Options().Contains(goColSizing) && (x - cell.left < kBorderReach || cell.right - x < kBorderReach))
+    return false;
   const bool button = controlLook_->FixedDropDownButton || DoGetColumnFilter(ToRealColumn(hit.X));
-  if (button && cell.right - x < 16) return false;
-  return y >= 0 && sizingCol_ < 0;
+  if (button && cell.right - x < kHeaderButtonWidth) return false;
+  return !IsCheckBoxHit(ToRealColumn(hit.X), hit.Y, y, x);
+}
+
+// The platform's release ends a drag of a border or a header in the state the drag ran in.
+void TKsqStringGrid::NoteLineChangeByMouse() {
+  const TGridState state = GridState();
+  if (state == gsColMoving || state == gsRowMoving) movedDuringPress_ = true;
+  if (state == gsColSizing || state == gsRowSizing) sizedDuringPress_ = true;
+}
+
+// A double click this close to a header's column border sizes the column, not sorts it.
+bool TKsqStringGrid::DblClickOnColumnBorder(TGridCoord hit, POINT p) {
+  if (hit.Y < 0 || hit.Y >= FixedRows() || !Options().Contains(goColSizing)) return false;
+  if (!mouseActions_->AutoSizeColOnDblClick) return false;
+  const TRect cell = CellRect(hit.X, hit.Y);
+  return p.x - cell.left < kBorderReach || (hit.X >= FixedCols() && cell.right - p.x < kBorderReach);
 }
 
 void TKsqStringGrid::ClickSort(int col, TShiftState shift) {
@@ -526,22 +549,32 @@ void TKsqStringGrid::ClickSortIndexed(int col, TShiftState shift) {
 }
 
 // ---- Header marks -------------------------------------------------------------------------
+// The sort row's cell of a column sorted by, alone or in the index list: its text keeps
+// clear of the sort mark.
 bool TKsqStringGrid::IsSortedHeader(int col, int row) {
   const TSortSettings& s = *sortSettings_;
   if (!s.Show() || row != s.Row() || RowCount() <= 2 || FixedRows() == 0) return false;
   if (col < FixedCols() && !s.FixedCols) return false;
   const int real = ToRealColumn(col);
-  if (s.IndexShow) return sortIndexes_->IndexOfColumn(real) >= 0;
-  return real == s.Column;
+  return real == s.Column || sortIndexes_->IndexOfColumn(real) >= 0;
 }
 
-void TKsqStringGrid::PaintHeaderMarks(TCanvas* canvas, int col, int row, const TRect& rect) {
-  if (row == filterDropDownRow_ && row < FixedRows() && DoGetColumnFilter(ToRealColumn(col)))
-    PaintFilterButton(canvas, rect);
-  if (!IsSortedHeader(col, row)) return;
-  const int textWidth = canvas->TextWidth(GetCellText(ToRealColumn(col), row));
-  const int x = rect.left + std::max(0, std::min(rect.Width() - 16, textWidth)) + 10;
-  DrawSortIndicator(canvas, col, rect.top + rect.Height() / 2, x);
+// Only an indexed sort marks every listed column; otherwise only its first one is marked.
+bool TKsqStringGrid::ShowsSortMark(int col) {
+  return sortSettings_->IndexShow || sortIndexes_->IndexOfColumn(ToRealColumn(col)) <= 0;
+}
+
+// The mark at x, at the top, middle or bottom of the text's rectangle as the text sits.
+void TKsqStringGrid::PaintSortMark(const TCellPaint& cell, int x, const TRect& text) {
+  if (!ShowsSortMark(cell.Col)) return;
+  int y = text.top + (text.bottom - text.top) / 2;
+  if (cell.Visuals.VAlign == vtaTop) y = text.top + kSortMarkEdge;
+  if (cell.Visuals.VAlign == vtaBottom) y = text.bottom - kSortMarkEdge;
+  DrawSortIndicator(cell.Canvas, cell.Col, y, x);
+}
+
+bool TKsqStringGrid::HasFilterButton(int col, int row) {
+  return row == filterDropDownRow_ && row < FixedRows() && DoGetColumnFilter(ToRealColumn(col));
 }
 
 // An indexed sort marks each column with its place; a plain sort with a raised triangle (or

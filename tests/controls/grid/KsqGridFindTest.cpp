@@ -217,6 +217,43 @@ TEST_F(SearchFooterTest, RightToLeftPutsTheCloseButtonAtTheRightEdge) {
   EXPECT_EQ(Panel()->CloseButton()->Left(), Panel()->Width() - 14 - 5);
 }
 
+// At the grid's end the panel covers the last row: keys onto and along it bring it out, Down
+// on it scrolls instead of moving, Left and Right at its ends go nowhere, and other keys keep
+// the top row. Without the footer the platform's end stays.
+TEST_F(SearchFooterTest, KeysOnTheLastRowKeepItAboveThePanel) {
+  grid->SetRowCount(20);
+  grid->SetFocus();
+  grid->MoveToCell(2, 19);
+  Application->ProcessMessages();
+  const int platformEnd = grid->RowCount() - grid->VisibleRowCount();
+  ASSERT_EQ(grid->TopRow(), platformEnd);
+  const auto lastRowBottom = [&] { return grid->CellRect(0, 19).top + grid->RowHeights(19); };
+  std::vector<WORD> reported;
+  grid->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { reported.push_back(key); };
+  Key(VK_RIGHT);
+  EXPECT_EQ(Current(), (TGridCoord{3, 19}));
+  EXPECT_LE(lastRowBottom(), Panel()->Top() + 2);
+  const int above = grid->TopRow();
+  EXPECT_GT(above, platformEnd);
+  Key(VK_F5);
+  EXPECT_EQ(grid->TopRow(), above);
+  grid->MoveToCell(5, 19);
+  grid->SetTopRow(platformEnd);
+  reported.clear();
+  Key(VK_DOWN);
+  EXPECT_EQ(grid->TopRow(), above);
+  Key(VK_RIGHT);
+  EXPECT_EQ(Current(), (TGridCoord{5, 19}));
+  EXPECT_EQ(reported, (std::vector<WORD>{VK_DOWN, VK_RIGHT}));
+  grid->MoveToCell(1, 19);
+  Key(VK_LEFT);
+  EXPECT_EQ(Current(), (TGridCoord{1, 19}));
+  grid->SearchFooter()->SetVisible(false);
+  grid->SetTopRow(platformEnd);
+  Key(VK_DOWN);
+  EXPECT_EQ(grid->TopRow(), platformEnd);
+}
+
 TEST_F(SearchFooterTest, TheCloseButtonHidesTheFooter) {
   int closed = 0;
   grid->OnSearchFooterClose = [&](TObject*) { ++closed; };

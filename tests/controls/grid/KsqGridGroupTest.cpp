@@ -214,3 +214,26 @@ TEST_F(GridGroupTest, SubGroupsNestInsideGroupsAndGiveTheirValuesBack) {
        std::vector<std::pair<int, std::string>>{{2, "x"}, {3, "y"}, {5, "y"}, {6, "y"}, {7, "z"}})
     EXPECT_EQ(grid->GetCellText(3, row), text) << row;
 }
+
+// A sub-group inside a group leaves the grouped column's record alone: the later UnGroup
+// puts back that column, with its width and header, not the sub-grouped one.
+TEST_F(GridGroupTest, UnGroupAfterASubGroupRestoresTheGroupedColumn) {
+  Values({"A", "A", "B", "B", "B"});
+  const std::vector<std::string> sub = {"x", "y", "y", "y", "z"};
+  for (size_t i = 0; i < sub.size(); ++i) grid->SetCellText(4, static_cast<int>(i) + 1, sub[i]);
+  grid->SetColWidths(2, 77);
+  grid->SetColWidths(4, 41);
+  grid->SetCellText(2, 0, "Family");
+  grid->SortSettings()->AutoSortForGrouping = false;
+  std::vector<std::string> before;
+  for (int col = 0; col < 6; ++col) before.push_back(Column(col));
+  grid->Group(2);
+  grid->SubGroup(3);
+  EXPECT_EQ(grid->GroupColumn(), 2);
+  grid->UnSubGroup(3);
+  grid->UnGroup();
+  EXPECT_EQ(grid->GroupColumn(), -1);
+  EXPECT_EQ(grid->ColWidths(2), 77);
+  EXPECT_EQ(grid->ColWidths(4), 41);
+  for (int col = 0; col < 6; ++col) EXPECT_EQ(Column(col), before[col]) << col;
+}

@@ -119,6 +119,25 @@ TEST_F(NodesTest, ContractAllUnderAFilterKeepsTheFiltersRowsHidden) {
   Check("the span-0 node contracted");
 }
 
+// A span counts real rows: contracting one node under a filter hides no row past its end,
+// nested contracted children included.
+TEST_F(NodesTest, ContractNodeUnderAFilterStopsAtTheSpansEnd) {
+  Add(2, 4, 4);
+  Add(8, 8, 8);
+  Add(10, 3, 3);
+  for (int id : {4, 9, 11}) filtered.AddValue(id);
+  TIntList rows;
+  for (int i = 0; i < filtered.Count(); ++i) rows.AddValue(RowOf(filtered.GetInteger(i)));
+  grid->HideRowBatch(rows);
+  grid->ContractNode(grid->RealRowIndex(RowOf(2)));
+  Check("a node with a filtered row contracted");
+  grid->ContractNode(grid->RealRowIndex(RowOf(10)));
+  grid->ContractNode(grid->RealRowIndex(RowOf(8)));
+  Check("a parent over a contracted child contracted");
+  grid->ExpandAll();
+  Check("all expanded");
+}
+
 // A filter switched off while nodes are contracted gives back only the rows outside them;
 // its rows inside come back when their nodes expand.
 TEST_F(NodesTest, AFilterSwitchedOffWhileNodesAreContractedKeepsTheirRowsHidden) {

@@ -193,4 +193,59 @@ TEST_F(PaintTest, TheRowIndicatorMarksTheCurrentRow) {
   EXPECT_LT(box.bottom, 100);
 }
 
+// ---- Sorted headers ----------------------------------------------------------------------
+// The sorted column's header falls through the header colours in its upper half and the
+// mirror colours in its lower half; a fixed column only with SortSettings.FixedCols.
+TEST_F(PaintTest, TheSortedHeaderTakesTheHeaderGradient) {
+  ClearTexts();
+  TSortSettings& s = *grid->SortSettings();
+  s.SetHeaderColor(clRed);
+  s.SetHeaderColorTo(clRed);
+  s.SetHeaderMirrorColor(clBlue);
+  s.SetHeaderMirrorColorTo(clBlue);
+  const struct {
+    int Column;
+    bool FixedCols;
+    int ProbedX;
+    bool Coloured;
+  } cases[] = {{2, false, 150, true}, {0, false, 30, false}, {0, true, 30, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Column);
+    s.Column = c.Column;
+    s.FixedCols = c.FixedCols;
+    auto b = Painted(grid);
+    EXPECT_EQ(PixelOf(b.get(), c.ProbedX, 4) == RgbOf(clRed), c.Coloured);
+    EXPECT_EQ(PixelOf(b.get(), c.ProbedX, 15) == RgbOf(clBlue), c.Coloured);
+    EXPECT_NE(PixelOf(b.get(), 270, 4), RgbOf(clRed));  // another column's header
+  }
+}
+
+// A header's text keeps clear of what sits at its right edge: the sort mark of its column
+// (14 pixels for a left-aligned text, taken at the left otherwise) and a filter button (16).
+// The text is red, so its pixels are counted apart from the mark's white and grey lines.
+TEST_F(PaintTest, HeaderTextsGiveWayToTheSortMarkAndTheFilterButton) {
+  ClearTexts();
+  grid->FixedFont()->SetColor(clRed);
+  grid->SortSettings()->SetShow(true);
+  grid->OnGetColumnFilter = [](TObject*, int col, TStrings* list) {
+    if (col == 4) list->Add("All=");
+  };
+  for (int col = 1; col < 6; ++col) grid->SetCellText(col, 0, "MMMMMMMMMMMM");
+  grid->GetCellProperties(3, 0)->SetAlignment(taRightJustify);
+  grid->GetCellProperties(3, 0)->SetFontColor(clRed);
+  auto b = Painted(grid);
+  const auto redIn = [&](int left, int right) { return CountPixels(b.get(), TRect(left, 0, right, 19), clRed); };
+  ASSERT_GT(redIn(60 * 2 + 45, 60 * 2 + 59), 0);  // unsorted: the text runs to the edge
+  EXPECT_EQ(redIn(60 * 4 + 43, 60 * 4 + 59), 0);  // the filter button's room
+  grid->SortSettings()->Column = 2;
+  b = Painted(grid);
+  EXPECT_EQ(redIn(60 * 2 + 45, 60 * 2 + 59), 0);
+  const TRect markArea(60 * 2 + 40, 0, 60 * 2 + 59, 19);
+  EXPECT_GT(CountPixels(b.get(), markArea, TColor(0x808080)), 0);  // the mark's shaded edges
+  grid->SortSettings()->Column = 3;                                // right-aligned: the room is on the left
+  b = Painted(grid);
+  EXPECT_EQ(redIn(60 * 3 + 1, 60 * 3 + 14), 0);
+  EXPECT_GT(redIn(60 * 3 + 45, 60 * 3 + 57), 0);
+}
+
 }  // namespace

@@ -96,6 +96,13 @@ TEST_F(GridRowsTest, RemovingEveryNormalRowHidesTheSelectionOutsideTheGrid) {
   const TGridRect s = grid->Selection();
   EXPECT_GE(s.Top, grid->RowCount());
   EXPECT_FALSE(grid->SelectionHidden());
+  // Rows coming back bring the selection back into the grid first.
+  grid->SetRowCount(4);
+  const TGridRect back = grid->Selection();
+  EXPECT_LT(back.Left, grid->ColCount());
+  EXPECT_LT(back.Right, grid->ColCount());
+  EXPECT_LT(back.Bottom, grid->RowCount());
+  EXPECT_EQ(grid->Col(), back.Left);
 }
 
 TEST_F(GridRowsTest, RowMarksAndHiddenRowsMoveWithTheirRows) {

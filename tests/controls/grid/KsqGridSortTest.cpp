@@ -276,7 +276,31 @@ TEST_F(GridSortTest, TwoHundredThousandAdversarialRows) {
 namespace {
 
 // Header clicks by real input: ascending, descending, then the order before with UndoSort.
-class ClickSortTest : public KsqGridInputTest {};
+class ClickSortTest : public KsqGridInputTest {
+ public:
+  POINT At(int col, int row, int dx) const {
+    const TRect r = grid->CellRect(col, row);
+    return {r.left + dx, r.top + r.Height() / 2};
+  }
+  // A press, moves with the button held, and the release, as the mouse posts them.
+  void Drag(POINT from, POINT to) {
+    HWND h = grid->Handle();
+    PostMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    PostMessageA(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
+    PostMessageA(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    PostMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    Application->ProcessMessages();
+  }
+  void DoubleClick(POINT p) {
+    HWND h = grid->Handle();
+    const LPARAM at = MAKELPARAM(p.x, p.y);
+    PostMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(h, WM_LBUTTONUP, 0, at);
+    PostMessageA(h, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageA(h, WM_LBUTTONUP, 0, at);
+    Application->ProcessMessages();
+  }
+};
 
 TEST_F(ClickSortTest, HeaderClicksSortAndTurnAndUndo) {
   const char* values[] = {"c", "a", "d", "b", "f", "e", "h", "g", "i"};
@@ -296,6 +320,57 @@ TEST_F(ClickSortTest, HeaderClicksSortAndTurnAndUndo) {
   Click(2, 0, 20);
   EXPECT_EQ(grid_probes::ColumnTexts(*grid, 2), "2,0 c a d b f e h g i");
 }
+
+// Releases on the sort row that follow something other than a click on it sort nothing: a
+// column moved or sized by the drag, a press in another row, a check glyph, a double click on
+// a column border (its first release sorts as any click does). The sort row is the second of
+// two fixed rows where the border matters, so only the press's history can stop the sort.
+struct TGestureCase {
+  const char* Name;
+  void (*Setup)(TFeatureGrid&);
+  void (*Gesture)(ClickSortTest&);
+  size_t Sorts;
+  bool (*After)(TFeatureGrid&, int width);  // what the gesture did instead
+};
+
+void HeaderBorder(TFeatureGrid& g) {
+  g.SetFixedRows(2);
+  g.SortSettings()->SetRow(1);
+  g.SetOptions(g.Options() + TGridOptions{goColSizing});
+}
+
+const TGestureCase kGestures[] = {
+    {"PlainClick", nullptr, [](ClickSortTest& t) { t.Drag(t.At(2, 0, 30), t.At(2, 0, 30)); }, 1, nullptr},
+    {"ColumnMovedByItsHeader", [](TFeatureGrid& g) { g.SetOptions(g.Options() + TGridOptions{goColMoving}); },
+     [](ClickSortTest& t) { t.Drag(t.At(2, 0, 30), t.At(4, 0, 30)); }, 0,
+     [](TFeatureGrid& g, int) { return g.GetCellText(4, 0) == "2,0"; }},
+    {"ColumnSizedByItsBorder", HeaderBorder, [](ClickSortTest& t) { t.Drag(t.At(2, 1, 58), t.At(2, 1, 83)); }, 0,
+     [](TFeatureGrid& g, int width) { return g.ColWidths(2) > width; }},
+    {"PressOnANormalCell", nullptr, [](ClickSortTest& t) { t.Drag(t.At(2, 3, 30), t.At(2, 0, 30)); }, 0, nullptr},
+    {"HeaderCheckGlyph", [](TFeatureGrid& g) { g.NewCellGraphic(2, 0)->CellType = ctCheckBox; },
+     [](ClickSortTest& t) { t.Drag(t.At(2, 0, 30), t.At(2, 0, 30)); }, 0, nullptr},
+    {"DoubleClickOnAColumnBorder", HeaderBorder, [](ClickSortTest& t) { t.DoubleClick(t.At(2, 1, 58)); }, 1, nullptr},
+};
+
+class ClickSortGestureTest : public ClickSortTest, public ::testing::WithParamInterface<TGestureCase> {};
+
+TEST_P(ClickSortGestureTest, OnlyAClickOnTheSortRowSorts) {
+  const TGestureCase& c = GetParam();
+  grid->SortSettings()->SetShow(true);
+  for (int row = 1; row < 10; ++row) grid->SetCellText(4, row, std::to_string(9 - row));
+  if (c.Setup) c.Setup(*grid);
+  const int width = grid->ColWidths(2);
+  std::vector<int> sorted;
+  grid->OnClickSort = [&](TObject*, int col) { sorted.push_back(col); };
+  c.Gesture(*this);
+  EXPECT_EQ(sorted.size(), c.Sorts);
+  if (c.After) {
+    EXPECT_TRUE(c.After(*grid, width));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, ClickSortGestureTest, ::testing::ValuesIn(kGestures),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ClickSortTest, AutoColumnMergeSplitsBeforeAndMergesAfter) {
   const char* values[] = {"b", "a", "b", "a", "b", "a", "b", "a", "b"};
