@@ -310,14 +310,19 @@ void TKsqStringGrid::MergeColumnCells(int col, bool first) {
 // ---- The keyboard's insertion and deletion ------------------------------------------------
 // Without nodes the real row goes to InsertRows as it is (a displayed row when nothing is
 // hidden); node rows come with the row nodes.
+// A row inserted or deleted inside a node widens or narrows the node and those around it.
 void TKsqStringGrid::AutoInsertRow(int realRow) {
-  InsertRows(realRow, 1, true);
+  if (!HasNodes()) InsertRows(realRow, 1, true);
+  else if (GetParentNode(DisplayRowIndex(realRow)) == -1) InsertRowOutsideNode(realRow);
+  else InsertNodeRow(realRow, 0);
   OnAutoInsertRow(this, realRow);
 }
 
 void TKsqStringGrid::AutoDeleteRow(int row) {
   const int normalRows = RowCount() - FixedRows() - fixedFooters_;
-  if (normalRows == 1 && !FixedRowAlways) ClearRows(row, 1);
+  if (HasNodes() && GetParentNode(row) == -1) RemoveRowOutsideNode(row);
+  else if (HasNodes()) RemoveNodeRow(RealRowIndex(row));
+  else if (normalRows == 1 && !FixedRowAlways) ClearRows(row, 1);
   else RemoveRows(row, 1);
   OnAutoDeleteRow(this, row);
 }

@@ -138,6 +138,21 @@ TEST_F(NodesTest, ContractNodeUnderAFilterStopsAtTheSpansEnd) {
   Check("all expanded");
 }
 
+// Rows the keys insert and delete inside a node widen and narrow it; outside it, not.
+TEST_F(NodesTest, AutoInsertedAndDeletedRowsChangeOnlyTheirNodesSpan) {
+  Add(2, 3, 3);
+  grid->AutoInsertRow(grid->RealRowIndex(3));
+  EXPECT_EQ(grid->GetNodeSpan(2), 4);
+  grid->AutoInsertRow(grid->RealRowIndex(8));
+  EXPECT_EQ(grid->GetNodeSpan(2), 4);
+  EXPECT_EQ(grid->RowCount(), kRows + 2);
+  grid->AutoDeleteRow(4);
+  EXPECT_EQ(grid->GetNodeSpan(2), 3);
+  grid->AutoDeleteRow(9);
+  EXPECT_EQ(grid->GetNodeSpan(2), 3);
+  EXPECT_EQ(grid->RowCount(), kRows);
+}
+
 // A filter switched off while nodes are contracted gives back only the rows outside them;
 // its rows inside come back when their nodes expand.
 TEST_F(NodesTest, AFilterSwitchedOffWhileNodesAreContractedKeepsTheirRowsHidden) {
