@@ -2853,6 +2853,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TFindRange FindRangeFor(TGridFindOptions options);
   TPoint FindInRange(const TFindRange& range, TPoint start, bool rowWise, bool backward, bool wide);
   void GoToFound(TPoint cell);
+  void ExpandNodeOver(int realRow);
   void CreateSearchPanel();
   TGridFindOptions FooterOptions(bool autoSearch);
   void BringFoundIntoView(TPoint cell);

@@ -95,9 +95,12 @@ bool TKsqStringGrid::MatchFindCell(int col, int row, bool wide) {
 
 // A match in a row that stays hidden is reported but not gone to: nodes that could show it
 // come with the row nodes.
+// A match in a row a contracted node hides comes into view with the node expanded; a row
+// hidden otherwise (a filter, a range) stays out of reach.
 void TKsqStringGrid::GoToFound(TPoint cell) {
   int row = cell.y;
   if (findOptions_.Contains(foHiddenRows)) {
+    if (RowIsHidden(row)) ExpandNodeOver(row);
     if (RowIsHidden(row)) return;
     row = DisplayRowIndex(row);
   }
@@ -108,4 +111,12 @@ void TKsqStringGrid::GoToFound(TPoint cell) {
     return;
   }
   MoveToCell(col, row);
+}
+
+void TKsqStringGrid::ExpandNodeOver(int realRow) {
+  for (int d = FixedRows(); d < RowCount(); ++d)
+    if (IsNodeContracted(d) && RealRowIndex(d) < realRow && realRow < NodeRealEnd(d)) {
+      ExpandNode(RealRowIndex(d));
+      return;
+    }
 }

@@ -260,7 +260,7 @@ void TKsqStringGrid::ApplySearchFooterSettings(TObject*) {
   panel.PlaceChildren();
   panel.SetVisible(f.Visible());
   panel.SetHeight(f.Visible() ? kPanelHeight : 0);
-  if (f.Visible()) KeepCurrentAboveFooter();
+  if (f.Visible()) ScrollAboveSearchFooter();
 }
 
 TGridFindOptions TKsqStringGrid::FooterOptions(bool autoSearch) {

@@ -82,6 +82,15 @@ TEST_F(GridFindTest, GoToMovesToTheMatchButNeverOntoAHiddenRow) {
   const TPoint shown = grid->FindCell({-1, -1}, "2,9", {foHiddenRows, foGoTo});
   EXPECT_EQ(shown.y, 9);
   EXPECT_EQ(grid->Row(), 7);  // its displayed row
+  // A contracted node's row: the node opens and the match is reached.
+  grid->AddNode(3, 3);
+  grid->ContractNode(3);
+  grid->MoveToCell(1, 1);
+  const TPoint inNode = grid->FindCell({-1, -1}, "3,5", {foHiddenRows, foGoTo});
+  EXPECT_EQ(inNode.y, 5);
+  EXPECT_FALSE(grid->IsNodeContracted(3));
+  EXPECT_EQ(grid->Row(), 5);
+  EXPECT_EQ(grid->Col(), 3);
 }
 
 TEST_F(GridFindTest, LookupRowFollowsTheSortColumn) {
