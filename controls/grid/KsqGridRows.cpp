@@ -392,6 +392,7 @@ void TKsqStringGrid::ShowCell(int col, int row) {
   }
   left = std::min(left, ColCount() - visibleCols + 1);
   top = std::min(top, RowCount() - visibleRows + 1);
+  if (searchFooter_->Visible() && top == RowCount() - visibleRows) ++top;  // the panel covers the last row
   if (FixedCols() + visibleCols < ColCount()) SetLeftCol(std::max(FixedCols(), std::min(left, ColCount() - 1)));
   if (FixedRows() + visibleRows < RowCount()) SetTopRow(std::max(FixedRows(), std::min(top, RowCount() - 1)));
 }

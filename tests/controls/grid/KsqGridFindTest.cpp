@@ -263,6 +263,19 @@ TEST_F(SearchFooterTest, KeysOnTheLastRowKeepItAboveThePanel) {
   EXPECT_EQ(grid->TopRow(), platformEnd);
 }
 
+// A cell brought into view to the platform's end goes one row further with the footer shown.
+TEST_F(SearchFooterTest, ShowCellScrollsOneRowFurtherUnderThePanel) {
+  grid->SetRowCount(30);
+  const int end = grid->RowCount() - grid->VisibleRowCount();
+  const int row = end + grid->VisibleRowCount() / 2;  // centred, the top row is the end
+  grid->ShowCell(2, row);
+  EXPECT_EQ(grid->TopRow(), end + 1);
+  grid->SearchFooter()->SetVisible(false);
+  grid->SetTopRow(1);
+  grid->ShowCell(2, row);
+  EXPECT_EQ(grid->TopRow(), end);
+}
+
 TEST_F(SearchFooterTest, TheCloseButtonHidesTheFooter) {
   int closed = 0;
   grid->OnSearchFooterClose = [&](TObject*) { ++closed; };
