@@ -232,34 +232,63 @@ class TGridTransEdit : public TCustomEdit {
 };
 
 // ---- The Unicode editors (KsqGridUniEditors.cpp) --------------------------------------------
-class TGridUniEdit : public TGridEditor<TKsgUniEdit> {
+// How a Unicode edit treats the keys that leave it: the one-line edits hand Enter, Up and
+// Down to the grid (and drop Enter typed as a character), the memo keeps them for its lines;
+// some store their text in the cell before it is checked, and show the cell's text back.
+struct TWideEditKeys {
+  bool EnterAndArrows, StoreBeforeCheck, RereadAfterStore;
+};
+
+// The shared steps, for any Unicode edit of a grid.
+namespace wide_edit {
+bool DropsTypedKey(TMessage& m, const TWideEditKeys& keys);
+void CaretToEnd(TCustomUNIEdit* edit, TKsqStringGrid* grid);
+// False when the key is not one that leaves the edit: the edit's own handling takes it.
+bool KeyToGrid(TCustomUNIEdit* edit, TKsqStringGrid* grid, WORD key, TShiftState shift, const TWideEditKeys& keys);
+void Exit(TCustomUNIEdit* edit, TKsqStringGrid* grid);
+}  // namespace wide_edit
+
+// A Unicode edit as a grid editor: Tab typed as a character is dropped, the caret goes to
+// the end on focus, the leaving keys go to the grid, and the exit leaves the wide text with
+// the grid and ends the edit.
+template <class Base>
+class TGridWideEdit : public TGridEditor<Base> {
+ public:
+  TGridWideEdit(TComponent* owner, TWideEditKeys keys)
+      : TGridEditor<Base>(owner, {true, true, TTabClaim::WithTabs}), keys_(keys) {}
+  void Dispatch(TMessage& m) override {
+    if (wide_edit::DropsTypedKey(m, keys_)) return;
+    TGridEditor<Base>::Dispatch(m);
+    if (m.Msg == WM_SETFOCUS && !this->GridGoing()) wide_edit::CaretToEnd(this, this->Grid());
+  }
+
+ protected:
+  void KeyDown(WORD& key, TShiftState shift) override {
+    if (this->GridGoing() || !wide_edit::KeyToGrid(this, this->Grid(), key, shift, keys_)) Base::KeyDown(key, shift);
+  }
+  // The grid's own exit handling would end the edit a second time.
+  void DoExit() override {
+    wide_edit::Exit(this, this->GridGoing() ? nullptr : this->Grid());
+    Base::DoExit();
+  }
+
+ private:
+  TWideEditKeys keys_;
+};
+
+class TGridUniEdit : public TGridWideEdit<TKsgUniEdit> {
   CLASSLIB_CLASS(TGridUniEdit, TKsgUniEdit)
-  explicit TGridUniEdit(TComponent* owner) : TGridEditor(owner, {true, true, TTabClaim::WithTabs}) {}
-  void Dispatch(TMessage& m) override;
-
- protected:
-  void KeyDown(WORD& key, TShiftState shift) override;
-  void DoExit() override;
+  explicit TGridUniEdit(TComponent* owner) : TGridWideEdit(owner, {true, false, false}) {}
 };
 
-class TGridUniMemo : public TGridEditor<TKsgUniMemo> {
+class TGridUniMemo : public TGridWideEdit<TKsgUniMemo> {
   CLASSLIB_CLASS(TGridUniMemo, TKsgUniMemo)
-  explicit TGridUniMemo(TComponent* owner) : TGridEditor(owner, {true, true, TTabClaim::WithTabs}) {}
-  void Dispatch(TMessage& m) override;
-
- protected:
-  void KeyDown(WORD& key, TShiftState shift) override;
-  void DoExit() override;
+  explicit TGridUniMemo(TComponent* owner) : TGridWideEdit(owner, {false, true, false}) {}
 };
 
-class TGridUniEditBtn : public TGridEditor<TKsgUniEditBtn> {
+class TGridUniEditBtn : public TGridWideEdit<TKsgUniEditBtn> {
   CLASSLIB_CLASS(TGridUniEditBtn, TKsgUniEditBtn)
-  explicit TGridUniEditBtn(TComponent* owner) : TGridEditor(owner, {true, true, TTabClaim::WithTabs}) {}
-  void Dispatch(TMessage& m) override;
-
- protected:
-  void KeyDown(WORD& key, TShiftState shift) override;
-  void DoExit() override;
+  explicit TGridUniEditBtn(TComponent* owner) : TGridWideEdit(owner, {true, true, true}) {}
 };
 
 class TGridUniCombo : public TGridEditor<TKSGUniComboBox> {

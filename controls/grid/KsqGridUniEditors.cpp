@@ -11,24 +11,11 @@ CLASSLIB_IMPLEMENT(TGridUniEditBtn)
 CLASSLIB_IMPLEMENT(TGridUniCombo)
 
 namespace {
-constexpr char kTab = 9, kEnter = 13, kEscape = 27;
+constexpr char kTab = 9, kEnter = 13;
 
 bool Shifted(TShiftState shift) { return shift.Contains(ssShift); }
 
-bool DropsChar(TMessage& m, bool enterToo) {
-  if (m.Msg != WM_CHAR || !(m.WParam == kTab || (enterToo && m.WParam == kEnter))) return false;
-  m.Result = 0;
-  return true;
-}
-
 std::wstring CellWide(TKsqStringGrid* grid) { return grid->GetCellWideText(grid->RealCurrentColumn(), grid->Row()); }
-
-// Focus gained: the caret after the last character unless the grid selects all.
-void CaretToEnd(TCustomUNIEdit* edit, TKsqStringGrid* grid) {
-  if (grid->Navigation()->EditSelectAll) return;
-  const int length = static_cast<int>(edit->Text().size());
-  SendMessageW(edit->Handle(), EM_SETSEL, length, length + 1);
-}
 
 // A refused wide text: the cell's own text back, the caret at its end.
 bool WideValid(TCustomUNIEdit* edit, TKsqStringGrid* grid) {
@@ -49,110 +36,58 @@ void EscapeToGrid(TKsqStringGrid* grid, WORD key, TShiftState shift) {
 }
 
 // The exit every Unicode editor shares: its text left in the grid, the edit ended.
-void WideExit(TWinControl* control, const std::wstring& text, TKsqStringGrid* grid) {
+void LeaveWideText(TKsqStringGrid* grid, const std::wstring& text) {
   if (!grid || grid->IsGoing()) return;
   grid->LastWideEditorText = text;
   grid->EndControlEdit();
-  (void)control;
 }
 }  // namespace
 
-// ---- Edit ---------------------------------------------------------------------------------
-void TGridUniEdit::Dispatch(TMessage& m) {
-  if (DropsChar(m, true)) return;
-  TGridEditor::Dispatch(m);
-  if (m.Msg == WM_SETFOCUS && !GridGoing()) CaretToEnd(this, Grid());
+// ---- The Unicode edits --------------------------------------------------------------------
+namespace wide_edit {
+bool DropsTypedKey(TMessage& m, const TWideEditKeys& keys) {
+  if (m.Msg != WM_CHAR || !(m.WParam == kTab || (keys.EnterAndArrows && m.WParam == kEnter))) return false;
+  m.Result = 0;
+  return true;
 }
 
-void TGridUniEdit::KeyDown(WORD& key, TShiftState shift) {
-  const bool handled = key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_UP || key == VK_DOWN;
-  if (!handled || GridGoing()) {
-    TKsgUniEdit::KeyDown(key, shift);
-    return;
-  }
-  TKsqStringGrid* grid = Grid();
-  if (key != VK_ESCAPE && !WideValid(this, grid)) return;
-  if (key == VK_TAB && grid->Options().Contains(goTabs)) {
-    grid->EditorTabRule(Shifted(shift));
-    return;
-  }
-  if (key != VK_ESCAPE) return grid->EditorKeyToGrid(key, shift);
-  SetText(CellWide(grid));
-  EscapeToGrid(grid, key, shift);
+// Focus gained: the caret after the last character unless the grid selects all.
+void CaretToEnd(TCustomUNIEdit* edit, TKsqStringGrid* grid) {
+  if (grid->Navigation()->EditSelectAll) return;
+  const int length = static_cast<int>(edit->Text().size());
+  SendMessageW(edit->Handle(), EM_SETSEL, length, length + 1);
 }
 
-void TGridUniEdit::DoExit() {
-  WideExit(this, Text(), GridGoing() ? nullptr : Grid());
-  SetText(L" ");
-  TKsgUniEdit::DoExit();
-}
-
-// ---- Memo ---------------------------------------------------------------------------------
-void TGridUniMemo::Dispatch(TMessage& m) {
-  if (DropsChar(m, false)) return;
-  TGridEditor::Dispatch(m);
-  if (m.Msg == WM_SETFOCUS && !GridGoing()) CaretToEnd(this, Grid());
-}
-
-// Enter and the arrows stay in the memo: it edits several lines.
-void TGridUniMemo::KeyDown(WORD& key, TShiftState shift) {
-  if (!(key == VK_TAB || key == VK_ESCAPE) || GridGoing()) {
-    TKsgUniMemo::KeyDown(key, shift);
-    return;
-  }
-  TKsqStringGrid* grid = Grid();
-  if (key == VK_TAB) {
-    grid->SetCellWideText(grid->RealCurrentColumn(), grid->Row(), Text());
-    if (!WideValid(this, grid)) return;
-    if (grid->Options().Contains(goTabs)) {
-      grid->EditorTabRule(Shifted(shift));
-      return;
-    }
-  }
-  if (key != VK_ESCAPE) return grid->EditorKeyToGrid(key, shift);
-  SetText(CellWide(grid));
-  EscapeToGrid(grid, key, shift);
-}
-
-void TGridUniMemo::DoExit() {
-  WideExit(this, Text(), GridGoing() ? nullptr : Grid());
-  SetText(L" ");
-  TKsgUniMemo::DoExit();
-}
-
-// ---- Edit with button ---------------------------------------------------------------------
-void TGridUniEditBtn::Dispatch(TMessage& m) {
-  if (DropsChar(m, true)) return;
-  TGridEditor::Dispatch(m);
-  if (m.Msg == WM_SETFOCUS && !GridGoing()) CaretToEnd(this, Grid());
-}
-
-void TGridUniEditBtn::KeyDown(WORD& key, TShiftState shift) {
-  const bool handled = key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_UP || key == VK_DOWN;
-  if (!handled || GridGoing()) {
-    TKsgUniEditBtn::KeyDown(key, shift);
-    return;
-  }
-  TKsqStringGrid* grid = Grid();
+// Tab and Escape leave every edit, Enter, Up and Down the one-line ones. A text the checks
+// refuse keeps the edit; Tab walks the grid where it takes tabs; Escape gives the cell its
+// text back.
+bool KeyToGrid(TCustomUNIEdit* edit, TKsqStringGrid* grid, WORD key, TShiftState shift, const TWideEditKeys& keys) {
+  const bool lineKey = key == VK_RETURN || key == VK_UP || key == VK_DOWN;
+  if (!(key == VK_TAB || key == VK_ESCAPE || (keys.EnterAndArrows && lineKey))) return false;
   if (key != VK_ESCAPE) {
-    grid->SetCellWideText(grid->RealCurrentColumn(), grid->Row(), Text());
-    if (!WideValid(this, grid)) return;
-    SetText(CellWide(grid));
+    if (keys.StoreBeforeCheck) grid->SetCellWideText(grid->RealCurrentColumn(), grid->Row(), edit->Text());
+    if (!WideValid(edit, grid)) return true;
+    if (keys.RereadAfterStore) edit->SetText(CellWide(grid));
   }
   if (key == VK_TAB && grid->Options().Contains(goTabs)) {
     grid->EditorTabRule(Shifted(shift));
-    return;
+    return true;
   }
-  if (key != VK_ESCAPE) return grid->EditorKeyToGrid(key, shift);
-  SetText(CellWide(grid));
+  if (key != VK_ESCAPE) {
+    grid->EditorKeyToGrid(key, shift);
+    return true;
+  }
+  edit->SetText(CellWide(grid));
   EscapeToGrid(grid, key, shift);
+  return true;
 }
 
-void TGridUniEditBtn::DoExit() {
-  WideExit(this, Text(), GridGoing() ? nullptr : Grid());
-  SetText(L" ");
-  TKsgUniEditBtn::DoExit();
+// The edit keeps a blank once its text is with the grid.
+void Exit(TCustomUNIEdit* edit, TKsqStringGrid* grid) {
+  LeaveWideText(grid, edit->Text());
+  edit->SetText(L" ");
 }
+}  // namespace wide_edit
 
 // ---- Combo --------------------------------------------------------------------------------
 TGridUniCombo::TGridUniCombo(TComponent* owner) : TGridEditor(owner, {true, true, TTabClaim::WithTabs}) {
@@ -265,7 +200,7 @@ void TGridUniCombo::DoExit() {
     const std::wstring text = Text();
     if (!text.empty() && Items()->IndexOf(text) < 0) Items()->Add(text);
   }
-  WideExit(this, Text(), GridGoing() ? nullptr : Grid());
+  LeaveWideText(GridGoing() ? nullptr : Grid(), Text());
   if (Style() == csDropDown) SetText(L" ");
   TKSGUniComboBox::DoExit();
 }
