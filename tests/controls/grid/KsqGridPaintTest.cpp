@@ -248,4 +248,27 @@ TEST_F(PaintTest, HeaderTextsGiveWayToTheSortMarkAndTheFilterButton) {
   EXPECT_GT(redIn(60 * 3 + 45, 60 * 3 + 57), 0);
 }
 
+// Markup and wide header texts give the sort mark its room too, and the mark is drawn beside
+// them.
+TEST_F(PaintTest, MarkupAndWideHeadersMakeRoomForTheSortMark) {
+  ClearTexts();
+  grid->FixedFont()->SetColor(clRed);
+  grid->SortSettings()->SetShow(true);
+  std::string wide;
+  WideToCellText(L"MMMMMMMMMMMM", wide);
+  const struct {
+    const char* Name;
+    std::string Text;
+  } kinds[] = {{"markup", "<b>MMMMMMMMMMMM</b>"}, {"wide", wide}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.Name);
+    grid->SetCellText(2, 0, kind.Text);
+    grid->SortSettings()->Column = 2;
+    auto b = Painted(grid);
+    EXPECT_EQ(CountPixels(b.get(), TRect(60 * 2 + 50, 0, 60 * 2 + 57, 19), clRed), 0);
+    EXPECT_GT(CountPixels(b.get(), TRect(60 * 2 + 40, 0, 60 * 2 + 59, 19), TColor(0x808080)), 0);
+    EXPECT_GT(CountPixels(b.get(), TRect(60 * 2 + 1, 0, 60 * 2 + 40, 19), clRed), 0);
+  }
+}
+
 }  // namespace
