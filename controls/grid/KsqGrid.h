@@ -2822,6 +2822,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool IsClickSortRelease(TGridCoord hit, int x, int y);
   void ClickSort(int col, TShiftState shift);
   void ClickSortIndexed(int col, TShiftState shift);
+  void KeepingLeftColumn(const std::function<void()>& sort);
   bool IsSortedHeader(int col, int row);
   bool ShowsSortMark(int col);
   bool HasFilterButton(int col, int row);

@@ -505,29 +505,41 @@ void TKsqStringGrid::ClickSort(int col, TShiftState shift) {
   if (rowOrder_->Count() != RowCount()) ResetRowOrder();
   if (s.AutoColumnMerge)
     for (int c = 0; c < ColCount(); ++c) SplitColumnCells(c);
-  if (s.IndexShow) {
-    ClickSortIndexed(col, shift);
-  } else if (col == s.Column) {
-    const TSortDirection was = s.Direction;
-    s.Direction = was == sdAscending ? sdDescending : sdAscending;
-    if (!HasNodes() && was != s.InitSortDirection && s.UndoSort) {
-      UnSort();
-      s.Column = -1;
-    } else if (HasNodes()) {
-      SortNodes();
+  KeepingLeftColumn([&] {
+    if (s.IndexShow) {
+      ClickSortIndexed(col, shift);
+    } else if (col == s.Column) {
+      const TSortDirection was = s.Direction;
+      s.Direction = was == sdAscending ? sdDescending : sdAscending;
+      if (!HasNodes() && was != s.InitSortDirection && s.UndoSort) {
+        UnSort();
+        s.Column = -1;
+      } else if (HasNodes()) {
+        SortNodes();
+      } else {
+        SortByColumn();
+      }
     } else {
-      SortByColumn();
+      s.Direction = s.InitSortDirection;
+      s.Column = col;
+      if (HasNodes()) SortNodes();
+      else SortByColumn();
     }
-  } else {
-    s.Direction = s.InitSortDirection;
-    s.Column = col;
-    if (HasNodes()) SortNodes();
-    else SortByColumn();
-  }
+  });
   if (s.AutoColumnMerge)
     for (int i = 0; i < autoMergeColumns_->Count(); ++i) MergeColumnCells(autoMergeColumns_->GetInteger(i), i == 0);
   Invalidate();
   OnClickSort(this, s.Column);
+}
+
+// With KeepHorizScroll the view stays where the user scrolled it while the current row
+// follows its row.
+void TKsqStringGrid::KeepingLeftColumn(const std::function<void()>& sort) {
+  if (!navigation_->KeepHorizScroll) return sort();
+  const int left = LeftCol();
+  TUpdateGuard update(*this);
+  sort();
+  SetLeftCol(left);
 }
 
 // Shift adds a column (or turns a listed one round); a plain click sorts by the column alone.

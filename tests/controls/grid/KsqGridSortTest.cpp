@@ -372,6 +372,22 @@ TEST_P(ClickSortGestureTest, OnlyAClickOnTheSortRowSorts) {
 INSTANTIATE_TEST_SUITE_P(Releases, ClickSortGestureTest, ::testing::ValuesIn(kGestures),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The current row follows its row through the sort; with KeepHorizScroll the view stays
+// scrolled as the user left it, without it the current cell is brought into view.
+TEST_F(ClickSortTest, KeepHorizScrollKeepsTheLeftColumnThroughAClickSort) {
+  grid->SetColCount(12);
+  grid->Navigation()->MoveRowOnSort = true;
+  grid->SortSettings()->SetShow(true);
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    grid->Navigation()->KeepHorizScroll = keep;
+    grid->MoveToCell(1, 5);
+    grid->SetLeftCol(6);
+    Click(7, 0, 30);
+    EXPECT_EQ(grid->LeftCol() == 6, keep);
+  }
+}
+
 TEST_F(ClickSortTest, AutoColumnMergeSplitsBeforeAndMergesAfter) {
   const char* values[] = {"b", "a", "b", "a", "b", "a", "b", "a", "b"};
   for (int row = 1; row < 10; ++row) grid->SetCellText(2, row, values[row - 1]);
