@@ -459,8 +459,8 @@ void TKsqStringGrid::RowFeaturesOnRelease(TGridCoord hit, int x, int y, TShiftSt
   if (std::exchange(autoSizedOnDblClick_, false)) return;
   if (!IsClickSortRelease(hit, x, y)) return;
   const int col = ToRealColumn(hit.X);
-  bool doSort = !ColumnIsUnsorted(col);
-  if (doSort) OnCanSort(this, col, doSort);
+  bool doSort = !ColumnIsUnsorted(col);  // the application may still sort a listed column
+  OnCanSort(this, col, doSort);
   if (!doSort) {
     InvalidateCell(hit.X, hit.Y);
     return;

@@ -319,6 +319,13 @@ TEST_F(ClickSortTest, HeaderClicksSortAndTurnAndUndo) {
   grid->OnCanSort = [](TObject*, int, bool& doSort) { doSort = false; };
   Click(2, 0, 20);
   EXPECT_EQ(grid_probes::ColumnTexts(*grid, 2), "2,0 c a d b f e h g i");
+  // A column listed as not sortable is still offered to OnCanSort, refused.
+  grid->UnsortedColumns()->AddValue(2);
+  std::vector<bool> offered;
+  grid->OnCanSort = [&](TObject*, int, bool& doSort) { offered.push_back(doSort); };
+  Click(2, 0, 20);
+  EXPECT_EQ(offered, std::vector<bool>{false});
+  EXPECT_EQ(grid_probes::ColumnTexts(*grid, 2), "2,0 c a d b f e h g i");
 }
 
 // Releases on the sort row that follow something other than a click on it sort nothing: a
