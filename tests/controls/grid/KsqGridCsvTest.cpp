@@ -50,13 +50,13 @@ TEST(CsvFields, DelimiterDetection) {
     const char *first, *second;
     char delimiter;
   } cases[] = {
-      {"a;b;c", "1;2;3", ';'},                // pass 1: two lone semicolons in both lines
-      {"a,\"b,,c\",d", "1,2,3", ','},         // the doubled comma is an even run
-      {"a|b|c", "", '|'},                     // pass 3: the missing line counts 0
-      {"a,,b", "c,,d", ','},                  // pass 2: plain counts where no lone run agrees
-      {"a,b;c", "", ','},                     // a tie keeps the earlier candidate
-      {"x-y-z", "1;2", '-'},                  // pass 3: the most in either line
-      {"plain text", "more text", '\0'},      // nothing: every line is one cell
+      {"a;b;c", "1;2;3", ';'},            // pass 1: two lone semicolons in both lines
+      {"a,\"b,,c\",d", "1,2,3", ','},     // the doubled comma is an even run
+      {"a|b|c", "", '|'},                 // pass 3: the missing line counts 0
+      {"a,,b", "c,,d", ','},              // pass 2: plain counts where no lone run agrees
+      {"a,b;c", "", ','},                 // a tie keeps the earlier candidate
+      {"x-y-z", "1;2", '-'},              // pass 3: the most in either line
+      {"plain text", "more text", '\0'},  // nothing: every line is one cell
       {"", "", '\0'},
   };
   for (const Case& c : cases) EXPECT_EQ(DetectCsvDelimiter(c.first, c.second), c.delimiter) << c.first;
@@ -68,13 +68,13 @@ TEST(CsvFields, RulesOfTheGridsOwn) {
     const char* line;
     std::vector<std::string> fields;
   } cases[] = {
-      {',', "a,", {"a", ""}},                          // a last delimiter ends an empty field
-      {',', "\"ab,c", {"ab,c"}},                       // unterminated: the rest of the line
-      {',', "\"ab\"\",c", {"ab\",c"}},                 // doubled quotes do not close it
-      {'\0', "\"a\"\"b\"", {"a\"b"}},                  // no delimiter: the line is the field
+      {',', "a,", {"a", ""}},           // a last delimiter ends an empty field
+      {',', "\"ab,c", {"ab,c"}},        // unterminated: the rest of the line
+      {',', "\"ab\"\",c", {"ab\",c"}},  // doubled quotes do not close it
+      {'\0', "\"a\"\"b\"", {"a\"b"}},   // no delimiter: the line is the field
       {'\0', "a,b", {"a,b"}},
-      {';', "a\vb;c\v", {"a\r\nb", "c\r\n"}},          // character 11 is a line break
-      {',', "a\"b,c", {"ab", "c"}},                    // a lone quote in a plain field goes
+      {';', "a\vb;c\v", {"a\r\nb", "c\r\n"}},  // character 11 is a line break
+      {',', "a\"b,c", {"ab", "c"}},            // a lone quote in a plain field goes
       {',', "", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitCsvLine(c.line, c.delimiter), c.fields) << c.line;

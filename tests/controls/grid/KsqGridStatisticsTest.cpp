@@ -113,7 +113,7 @@ TEST_F(StatisticsTest, CellsInTheSelection) {
   EXPECT_TRUE(grid->CellInSelection(1, 2));
   EXPECT_TRUE(grid->CellInSelection(3, 4));
   EXPECT_FALSE(grid->CellInSelection(4, 4));
-  EXPECT_FALSE(grid->CellInSelection(0, 3));  // fixed
+  EXPECT_FALSE(grid->CellInSelection(0, 3));   // fixed
   EXPECT_FALSE(grid->CellInSelection(2, 10));  // outside
   EXPECT_FALSE(grid->CellInSelection(-1, 3));
   grid->MouseActions()->SetDisjunctRowSelect(true);
