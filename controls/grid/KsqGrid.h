@@ -2271,6 +2271,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void LoadCellText(int col, int row, std::string text);
   TFileProgressEvent OnFileProgress;
   TCellTextEvent OnLoadCell;
+  // The form's scaling: the fixed and the active cell's fonts too.
+  void ChangeScale(int m, int d) override;
 
   // ---- Column statistics and selection queries (KsqGridStatistics.cpp) ----
   // Over the rows FromRow..ToRow that count: base cells, and rows that are no node or

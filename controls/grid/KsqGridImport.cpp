@@ -1,5 +1,6 @@
 // The delimited-text import: a file's lines into rows, its delimiter detected from the first
-// two lines, the fields split by the portable reader (KsqGridCsv).
+// two lines, the fields split by the portable reader (KsqGridCsv). And the grid's part in its
+// form's scaling.
 #include <memory>
 
 #include "KsqGrid.h"
@@ -62,4 +63,12 @@ void TKsqStringGrid::ImportCSVFile(const std::string& fileName, bool append, int
   delimiter_ = previous;
   CellsChanged(TRect(0, 0, ColCount(), RowCount()));
   FootersChanged();
+}
+
+// ---- Change of scale ----------------------------------------------------------------------
+void TKsqStringGrid::ChangeScale(int m, int d) {
+  TBaseGrid::ChangeScale(m, d);
+  if (m == d) return;
+  fixedFont_->SetSize(MulDiv(fixedFont_->Size(), m, d));
+  activeCellFont_->SetSize(MulDiv(activeCellFont_->Size(), m, d));
 }

@@ -1,7 +1,7 @@
 // The delimited-text import under Windows: files Python's csv module wrote (each delimiter
 // candidate, quotes, character 11, code pages 1252 and 437 with OemConvert), the row count's
 // growth, the maximum, appending, progress, the load-cell event, the floating footer's row
-// and a file that cannot be read.
+// and a file that cannot be read; the stored switch and the form's scaling.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -98,6 +98,31 @@ TEST_F(CsvImportTest, AFileThatCannotBeReadLeavesTheGrid) {
   EXPECT_EQ(grid->RowCount(), 10);
   EXPECT_EQ(grid->GetCellText(2, 3), "2,3");
   EXPECT_EQ(grid->Delimiter(), '\0');
+}
+
+TEST_F(CsvImportTest, OemConvertComesFromTheStoredDescription) {
+  TForm view(nullptr);
+  view.ReadDescription(R"(object Form1: TForm
+  object Grid: TKsqStringGrid
+    OemConvert = True
+  end
+end
+)");
+  auto* g = dynamic_cast<TKsqStringGrid*>(view.FindComponent("Grid"));
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(g->OemConvert);
+}
+
+// A form's scaling reaches the fixed and the active cell's fonts; 1:1 changes nothing.
+TEST_F(CsvImportTest, ScalingReachesTheFixedAndActiveCellFonts) {
+  grid->FixedFont()->SetSize(8);
+  grid->ActiveCellFont()->SetSize(10);
+  grid->ChangeScale(3, 3);
+  EXPECT_EQ(grid->FixedFont()->Size(), 8);
+  grid->ChangeScale(3, 2);
+  EXPECT_EQ(grid->FixedFont()->Size(), 12);
+  EXPECT_EQ(grid->ActiveCellFont()->Size(), 15);
+  EXPECT_EQ(grid->DefaultRowHeight(), 30);
 }
 
 }  // namespace
