@@ -14,7 +14,7 @@
 // walked along with the range (they are sorted).
 void TKsqStringGrid::ForEachCountedRow(int col, int fromRow, int toRow, const std::function<void(int, bool)>& visit) {
   CheckCol(col, TotalColumnCount());
-  const bool beyond = FooterRowActive ? toRow > RowCount() - 1 : toRow > RowCount();
+  const bool beyond = floatingFooter_->Visible() ? toRow > RowCount() - 1 : toRow > RowCount();
   const std::vector<int> hidden = HiddenRealRows();
   auto nextHidden = hidden.begin();
   toRow = std::min(toRow, beyond ? GetAllRowCount() - 1 : RowCount() - 1);

@@ -47,10 +47,13 @@ class TAutoObject {
     if (dispatch_) dispatch_->Release();
     dispatch_ = nullptr;
   }
-  // A property read or a method call (arguments in their order); named, the arguments are
-  // the named parameters.
+  // A property read or a method call (arguments in their order, cleared after the call);
+  // named, the argument is that named parameter.
   void Call(const wchar_t* name, WORD flags, std::vector<VARIANT> args, VARIANT& result,
             const wchar_t* namedArg = nullptr) const {
+    TScopeGuard clearArgs([&args] {
+      for (VARIANT& arg : args) VariantClear(&arg);
+    });
     DISPID ids[2] = {DISPID_UNKNOWN, DISPID_UNKNOWN};
     LPOLESTR names[2] = {const_cast<LPOLESTR>(name), const_cast<LPOLESTR>(namedArg)};
     EXCEPINFO info{};
@@ -231,15 +234,21 @@ void TKsqStringGrid::ImportWorksheet(const std::string& fileName, const std::str
                               reinterpret_cast<void**>(&dispatch))))
     throw EKsqGridError("Excel OLE server not found");
   TAutoObject application(dispatch);
+  bool quitCalled = false;
+  // On any error: the application quits (once), and the grid reports what it may have taken.
+  // This runs while the error passes, so a handler's error is not let out over it.
   TScopeGuard onError([&] {
     try {
       TVariant ignored;
-      application.Call(L"Quit", DISPATCH_METHOD, {}, ignored);
+      if (!quitCalled) application.Call(L"Quit", DISPATCH_METHOD, {}, ignored);
     } catch (const Exception&) {  // the first error is the one reported
     }
     application.Release();
-    CellsChanged(TRect(0, 0, ColCount(), RowCount()));
-    FootersChanged();
+    try {
+      CellsChanged(TRect(0, 0, ColCount(), RowCount()));
+      FootersChanged();
+    } catch (const Exception&) {
+    }
   });
   TAutoObject workbook = application.Object(L"WorkBooks").Object(L"Open", {TextArg(fileName)});
   FillFromWorksheet(*this, FindWorksheet(workbook, sheetName));
@@ -249,11 +258,10 @@ void TKsqStringGrid::ImportWorksheet(const std::string& fileName, const std::str
   saveChanges.boolVal = VARIANT_FALSE;
   workbook.Call(L"Close", DISPATCH_METHOD, {saveChanges}, ignored, L"SaveChanges");
   workbook.Release();
-  onError.Dismiss();
-  TScopeGuard finish([&] {
-    application.Release();
-    CellsChanged(TRect(0, 0, ColCount(), RowCount()));
-    FootersChanged();
-  });
+  quitCalled = true;
   application.Call(L"Quit", DISPATCH_METHOD, {}, ignored);
+  onError.Dismiss();
+  application.Release();
+  CellsChanged(TRect(0, 0, ColCount(), RowCount()));
+  FootersChanged();
 }

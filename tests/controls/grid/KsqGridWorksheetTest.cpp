@@ -80,14 +80,14 @@ TEST_F(WorksheetTest, UsedRangesOfEveryForm) {
   } cases[] = {
       {"$B$2:$C$3", "B2:C3", "B2", "C3", 2, 2},
       {"$B$1:$AA$5", "B1:AA5", "B1", "AA5", 26, 5},
-      {"$1:$3", "A1:IV3", "A1", "IV3", 256, 3},            // rows only: 256 columns
+      {"$1:$3", "A1:IV3", "A1", "IV3", 256, 3},              // rows only: 256 columns
       {"$AAA$7:$AAB$8", "AAA7:AAB8", "AAA7", "AAB8", 2, 2},  // letters of any length
-      {"$C$4", "C4:C4", "C4", "C4", 1, 1},                 // one cell: that cell, its value alone
+      {"$C$4", "C4:C4", "C4", "C4", 1, 1},                   // one cell: that cell, its value alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.used);
-    Book(std::string("sheet Data ") + c.used + "\nactive Data\ncell Data " + c.last + " s last\ncell Data " +
-         c.first + " s first\n");
+    Book(std::string("sheet Data ") + c.used + "\nactive Data\ncell Data " + c.last + " s last\ncell Data " + c.first +
+         " s first\n");
     grid->ImportWorksheet(book_, "");
     EXPECT_EQ(grid->ColCount(), c.cols);
     EXPECT_EQ(grid->RowCount(), c.rows);
@@ -102,8 +102,9 @@ TEST_F(WorksheetTest, UsedRangesOfEveryForm) {
 TEST_F(WorksheetTest, ValuesAndTheCallsInTheirOrder) {
   grid->SetFixedCols(1);
   grid->SetFixedRows(1);
-  Book("sheet First $A$1:$A$1\nsheet Data $B$2:$D$3\nsheet Data2 $A$1:$A$1\nactive First\n"
-       "cell Data B2 s text\ncell Data C2 n 1.5\ncell Data D2 e\ncell Data B3 o\ncell Data D3 s last\n");
+  Book(
+      "sheet First $A$1:$A$1\nsheet Data $B$2:$D$3\nsheet Data2 $A$1:$A$1\nactive First\n"
+      "cell Data B2 s text\ncell Data C2 n 1.5\ncell Data D2 e\ncell Data B3 o\ncell Data D3 s last\n");
   grid->SetCellText(0, 1, "stale");  // an object element leaves its cell
   grid->SetCellText(2, 0, "stale");  // an error element empties it
   grid->ImportWorksheet(book_, "Data");
@@ -113,9 +114,9 @@ TEST_F(WorksheetTest, ValuesAndTheCallsInTheirOrder) {
   EXPECT_EQ(grid->FixedRows(), 1);
   EXPECT_EQ(Row(0), "text|1.5|");
   EXPECT_EQ(Row(1), "stale||last");
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"WorkBooks", "Open", "Sheets", "Count", "Sheets(1)", "Name",
-                                               "Sheets(2)", "Name", "Sheets(3)", "Name", "UsedRange", "Address",
-                                               "Range(B2:D3)", "Value", "Close(SaveChanges=false)", "Quit"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"WorkBooks", "Open", "Sheets", "Count", "Sheets(1)", "Name", "Sheets(2)",
+                                               "Name", "Sheets(3)", "Name", "UsedRange", "Address", "Range(B2:D3)",
+                                               "Value", "Close(SaveChanges=false)", "Quit"}));
 }
 
 TEST_F(WorksheetTest, AMissingSheetQuitsAndLeavesTheGrid) {

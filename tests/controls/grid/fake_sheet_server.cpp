@@ -96,12 +96,34 @@ Book ReadBook(const std::string& path) {
 }
 
 enum Kind { kApplication, kWorkbooks, kWorkbook, kSheets, kSheet, kRange };
-enum Member { mWorkBooks = 1, mOpen, mSheets, mCount, mName, mActiveSheet, mUsedRange, mAddress, mRange, mValue,
-              mClose, mQuit, mSaveChanges };
-const std::pair<const wchar_t*, Member> kMembers[] = {
-    {L"WorkBooks", mWorkBooks}, {L"Open", mOpen}, {L"Sheets", mSheets}, {L"Count", mCount},
-    {L"Name", mName}, {L"ActiveSheet", mActiveSheet}, {L"UsedRange", mUsedRange}, {L"Address", mAddress},
-    {L"Range", mRange}, {L"Value", mValue}, {L"Close", mClose}, {L"Quit", mQuit}, {L"SaveChanges", mSaveChanges}};
+enum Member {
+  mWorkBooks = 1,
+  mOpen,
+  mSheets,
+  mCount,
+  mName,
+  mActiveSheet,
+  mUsedRange,
+  mAddress,
+  mRange,
+  mValue,
+  mClose,
+  mQuit,
+  mSaveChanges
+};
+const std::pair<const wchar_t*, Member> kMembers[] = {{L"WorkBooks", mWorkBooks},
+                                                      {L"Open", mOpen},
+                                                      {L"Sheets", mSheets},
+                                                      {L"Count", mCount},
+                                                      {L"Name", mName},
+                                                      {L"ActiveSheet", mActiveSheet},
+                                                      {L"UsedRange", mUsedRange},
+                                                      {L"Address", mAddress},
+                                                      {L"Range", mRange},
+                                                      {L"Value", mValue},
+                                                      {L"Close", mClose},
+                                                      {L"Quit", mQuit},
+                                                      {L"SaveChanges", mSaveChanges}};
 const wchar_t* NameOf(DISPID id) {
   for (const auto& [name, member] : kMembers)
     if (member == id) return name;
@@ -146,8 +168,8 @@ class Object : public IDispatch {
     }
     return hr;
   }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
-                                   EXCEPINFO* info, UINT*) override {
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO* info,
+                                   UINT*) override {
     if (book_ && book_->failing == Narrow(NameOf(id), static_cast<UINT>(wcslen(NameOf(id))))) {
       Log(Narrow(NameOf(id), static_cast<UINT>(wcslen(NameOf(id)))) + " failed");
       if (info) {
@@ -267,7 +289,8 @@ HRESULT Object::Answer(DISPID id, const DISPPARAMS& params, VARIANT* result) {
     }
     case kWorkbook * 100 + mClose: {
       const bool named = params.cNamedArgs == 1 && params.rgdispidNamedArgs[0] == mSaveChanges;
-      Log(std::string("Close(SaveChanges=") + (named ? (Arg(params, 0) == L"0" || Arg(params, 0) == L"False" ? "false" : "true") : "?") + ")");
+      Log(std::string("Close(SaveChanges=") +
+          (named ? (Arg(params, 0) == L"0" || Arg(params, 0) == L"False" ? "false" : "true") : "?") + ")");
       return S_OK;
     }
     case kSheets * 100 + mCount:
@@ -292,7 +315,9 @@ HRESULT Object::Answer(DISPID id, const DISPPARAMS& params, VARIANT* result) {
     }
     case kRange * 100 + mAddress: Log("Address"); return GiveText(result, address_);
     case kRange * 100 + mValue: Log("Value"); return Values(result);
-    default: Log(std::string("unknown ") + Narrow(NameOf(id), static_cast<UINT>(wcslen(NameOf(id))))); return DISP_E_MEMBERNOTFOUND;
+    default:
+      Log(std::string("unknown ") + Narrow(NameOf(id), static_cast<UINT>(wcslen(NameOf(id)))));
+      return DISP_E_MEMBERNOTFOUND;
   }
 }
 
