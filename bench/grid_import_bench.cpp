@@ -42,7 +42,12 @@ void BM_ImportLines(benchmark::State& state) {
   state.SetComplexityN(lines);
   std::filesystem::remove(file);
 }
-BENCHMARK(BM_ImportLines)->Arg(10000)->Arg(30000)->Arg(100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLines)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -25,8 +25,8 @@ const char kFile[] =
     "KV510;T5;65536;48.0;last\r\n";
 
 std::string WriteFile() {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("ksq_grid_import_sample_" + std::to_string(GetCurrentProcessId()) + ".csv");
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("ksq_grid_import_sample_" + std::to_string(GetCurrentProcessId()) + ".csv");
   std::ofstream(path, std::ios::binary) << kFile;
   return path.string();
 }
