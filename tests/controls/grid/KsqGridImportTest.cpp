@@ -75,6 +75,11 @@ TEST_F(CsvImportTest, MaximumAppendAndProgress) {
   EXPECT_EQ(grid->GetCellText(0, 10), "more7");
   // 1/8 .. 8/8 in per cent, halves to the even neighbour: 12.5 -> 12, 37.5 -> 38, 62.5 -> 62.
   EXPECT_EQ(progress, (std::vector<int16_t>{12, 25, 38, 50, 62, 75, 88, 100}));
+
+  progress.clear();  // an empty file reports nothing and leaves one row
+  grid->ImportCSVFile(File("empty", ""), false, 0);
+  EXPECT_TRUE(progress.empty());
+  EXPECT_EQ(grid->RowCount(), 1);
 }
 
 // The footer row stays last, after the rows read, with its calculation kinds.

@@ -132,14 +132,29 @@ TEST_F(WorksheetTest, AMissingSheetQuitsAndLeavesTheGrid) {
   EXPECT_EQ(Calls(), (std::vector<std::string>{"WorkBooks", "Open", "Sheets", "Count", "Sheets(1)", "Name", "Quit"}));
 }
 
+// A failing call: the application quits once, the workbook is not closed, the cursor comes
+// back; the grid keeps the size it had taken.
 TEST_F(WorksheetTest, AFailingCallQuitsAndPutsTheCursorBack) {
-  Book("sheet Data $B$2:$C$3\nactive Data\nfail Open\n");
-  Screen->SetCursor(crCross);
-  EXPECT_THROW(grid->ImportWorksheet(book_, ""), Exception);
-  EXPECT_EQ(Screen->Cursor(), crCross);
-  Screen->SetCursor(crDefault);
-  EXPECT_EQ(grid->RowCount(), 10);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"WorkBooks", "Open", "Open failed", "Quit"}));
+  struct Case {
+    const char* failing;
+    int rowsAfter;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"Open", 10, {"WorkBooks", "Open", "Open failed", "Quit"}},
+      {"Value",
+       2,
+       {"WorkBooks", "Open", "ActiveSheet", "UsedRange", "Address", "Range(B2:C3)", "Value failed", "Quit"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    Book(std::string("sheet Data $B$2:$C$3\nactive Data\nfail ") + c.failing + "\n");
+    Screen->SetCursor(crCross);
+    EXPECT_THROW(grid->ImportWorksheet(book_, ""), Exception);
+    EXPECT_EQ(Screen->Cursor(), crCross);
+    Screen->SetCursor(crDefault);
+    EXPECT_EQ(grid->RowCount(), c.rowsAfter);
+    EXPECT_EQ(Calls(), c.calls);
+  }
 }
 
 TEST_F(WorksheetTest, WithoutTheServerTheGridStays) {
