@@ -201,6 +201,10 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnFilterProgress", &TKsqStringGrid::OnFilterProgress);
   p.Event("OnFilterSelect", &TKsqStringGrid::OnFilterSelect);
   p.Event("OnGroupCalc", &TKsqStringGrid::OnGroupCalc);
+  // Delimited files and worksheets coming in.
+  p.Property("OemConvert", &TKsqStringGrid::OemConvert).Default(false);
+  p.Event("OnFileProgress", &TKsqStringGrid::OnFileProgress);
+  p.Event("OnLoadCell", &TKsqStringGrid::OnLoadCell);
   p.Event("OnAutoDeleteRow", &TKsqStringGrid::OnAutoDeleteRow);
   p.Event("OnAutoInsertRow", &TKsqStringGrid::OnAutoInsertRow);
   p.Event("OnCanDeleteRow", &TKsqStringGrid::OnCanDeleteRow);

@@ -1239,6 +1239,8 @@ using TGroupCalcEvent = TEvent<void(TObject* Sender, int ACol, int FromRow, int 
 using TDateTimeChangeEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TDateTime ADateTime)>;
 using TCustomFilterEvent = TEvent<void(TObject* Sender, int ARow, bool& AcceptRow)>;
 using TFilterProgressEvent = TEvent<void(TObject* Sender, int16_t Progress)>;
+using TFileProgressEvent = TEvent<void(TObject* Sender, int16_t Progress)>;
+using TCellTextEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value)>;
 using TFilterSelectEvent = TEvent<void(TObject* Sender, int Column, int ItemIndex, const std::string& FriendlyName,
                                        std::string& FilterCondition)>;
 using TEditCellDoneEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
@@ -1885,10 +1887,10 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void SetShowModified(TShowModified* v) { showModified_->Assign(v); }
   std::string InvalidEntryTitle, InvalidEntryText;
   TInvalidEntryIcon InvalidEntryIcon = ieWarning;
-  virtual void NotifyCellChanged(int, int) {}
+  virtual void NotifyCellChanged(int col, int) { RecalcFooter(col); }
   virtual void RememberEditCell(int col, int row);
   virtual void CellsChanged(const TRect& r);
-  virtual void FootersChanged() {}
+  virtual void FootersChanged() { RecalcFooter(-1); }
   virtual void ClickHook(int, int) {}
   virtual void EditorKeyUpHook(WPARAM) {}
   virtual void EditorKeyDownHook(WORD, TShiftState) {}
@@ -2251,6 +2253,47 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // Raised by no grid operation; for the application's summary values.
   TGroupCalcEvent OnGroupCalc;
 
+  // ---- Delimited text and worksheet import (KsqGridImport.cpp, KsqGridWorksheet.cpp) ----
+  // Every import starts at column 0 and row 0, fixed cells included, and ends with
+  // CellsChanged over the whole grid and FootersChanged.
+  // The delimited files' field separator: '\0' (detected afresh) except while an import runs.
+  char Delimiter() const { return delimiter_; }
+  // The file's lines are converted from the OEM to the ANSI code page.
+  bool OemConvert = false;
+  // One line a row, from row 0 or, with append, after the last row; at most maxLines lines
+  // when positive. A file that cannot be read raises with the grid unchanged. A shown
+  // floating footer's row stays the last row, after the rows read.
+  void ImportCSVFile(const std::string& fileName, bool append, int maxLines);
+  void ImportCSVFileAll(const std::string& fileName, int maxLines) { ImportCSVFile(fileName, false, maxLines); }
+  // The used range of the named sheet (empty: the active one) of a workbook, through the
+  // spreadsheet application's automation object; the grid takes the range's size.
+  void ImportWorksheet(const std::string& fileName, const std::string& sheetName);
+  void ImportWorkbookFile(const std::string& fileName) { ImportWorksheet(fileName, {}); }
+  // OnLoadCell, then the raw write.
+  void LoadCellText(int col, int row, std::string text);
+  TFileProgressEvent OnFileProgress;
+  TCellTextEvent OnLoadCell;
+  // The form's scaling: the fixed and the active cell's fonts too.
+  void ChangeScale(int m, int d) override;
+
+  // ---- Column statistics and selection queries (KsqGridStatistics.cpp) ----
+  // Over the rows FromRow..ToRow that count: base cells, and rows that are no node or
+  // summary rows unless hidden or ungrouped; a range past the shown rows reads hidden rows
+  // too. Texts that are no number are skipped; a column outside raises EKsqGridError.
+  double SumOfColumn(int col, int fromRow, int toRow);
+  // The sum over the number of rows in the range, counted or not; 0 for an empty range.
+  double AverageOfColumn(int col, int fromRow, int toRow);
+  // From the first counted row, whose text must be a number (EKsqGridError); 0 when no row
+  // counts.
+  double MinimumOfColumn(int col, int fromRow, int toRow);
+  double MaximumOfColumn(int col, int fromRow, int toRow);
+  // Never a fixed cell nor one outside the grid.
+  bool CellInSelection(int col, int row);
+  // The selected rows' cells, tab between cells, CR LF between rows; rich text as plain text.
+  std::string SelectionToText();
+  // The footer row's cells by their CalcKind, for one column or all (-1).
+  virtual void RecalcFooter(int col);
+
   // ---- Frame and notifications (KsqGridFrame.cpp) ----
   // The one-pixel frame some looks draw over a single border (not while updates are held).
   void DrawFlatBorder();
@@ -2519,6 +2562,14 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void PaintFixedRightFrame(const TCellPaint& cell);
   void PaintFocusRect(const TCellPaint& cell);
   TColor SelectionFrameColor();
+  // Column statistics and selection queries.
+  void ForEachCountedRow(int col, int fromRow, int toRow, const std::function<void(int, bool)>& visit);
+  double CountedValue(int col, int row, bool beyond);
+  double ExtremeOfColumn(int col, int fromRow, int toRow, bool maximum);
+  void CalculateFooterCell(int col, int kind);
+  std::string SelectionRowText(int row, int left, int right);
+  std::string SelectionCellText(int col, int row);
+  std::string RichTextToPlainText(const std::string& rtf);
   // Background, bands, graphics and cell controls.
   static void PublishCellFeatures(TPublisher<TKsqStringGrid>& p);
   void CreateCellFeatureObjects();
@@ -2728,6 +2779,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool activeCellShow_ = false;
   TColor activeCellColor_ = TColor(0x808080), activeCellColorTo_ = clNone;
   int maxRowCount_ = 0, maxColCount_ = 0;
+  char delimiter_ = '\0';
   TCursor restoreCursor_ = crDefault;
   // The owner form's resize handler this grid calls on, and the form's size at the last call.
   TCustomForm* chainedForm_ = nullptr;
