@@ -60,10 +60,10 @@ class TGridObjectIO : public TComponent {
   std::unique_ptr<Object> object_;
 };
 
-#define KSQ_GRID_OBJECT_IO(Self, Object, Name)                                                   \
-  class Self : public TGridObjectIO<Self, Object> {                                              \
-    CLASSLIB_CLASS(Self, TComponent)                                                             \
-    using TGridObjectIO::TGridObjectIO;                                                          \
+#define KSQ_GRID_OBJECT_IO(Self, Object, Name)                                                    \
+  class Self : public TGridObjectIO<Self, Object> {                                               \
+    CLASSLIB_CLASS(Self, TComponent)                                                              \
+    using TGridObjectIO::TGridObjectIO;                                                           \
     static void Publish(TPublisher<Self>& p) { p.Property(Name, &Self::Value, &Self::SetValue); } \
   };
 KSQ_GRID_OBJECT_IO(TGridBMPIO, TBitmap, "Bitmap")
@@ -227,7 +227,8 @@ void TKsqStringGrid::ExpandSelectionToMerged() {
 void TKsqStringGrid::CopySelection() {
   ExpandSelectionToMerged();
   const bool disjunct = mouseActions_->DisjunctRowSelect() || mouseActions_->DisjunctColSelect();
-  if (disjunct && !navigation_->AllowFmtClipboard) CopyCellsAsText(TGridRect{0, 0, ColCount() - 1, RowCount() - 1}, true);
+  if (disjunct && !navigation_->AllowFmtClipboard)
+    CopyCellsAsText(TGridRect{0, 0, ColCount() - 1, RowCount() - 1}, true);
   else CopyCellsAsText(Selection(), false);
   lastCopy_ = true;
 }
@@ -273,8 +274,7 @@ std::string TKsqStringGrid::CopiedCellText(int realCol, int row) {
   }
   if (!navigation_->CopyHTMLTagsToClipboard && value.find("</") != std::string::npos)
     value = minihtml::HtmlToPlainText(GetCellText(realCol, row));
-  else if (value.find("{\\") != std::string::npos)
-    value = RichTextPlain(GetCellText(realCol, row));
+  else if (value.find("{\\") != std::string::npos) value = RichTextPlain(GetCellText(realCol, row));
   return QuoteCopiedValue(value);
 }
 
@@ -325,8 +325,8 @@ void TKsqStringGrid::WriteCellBlock(const TGridRect& r, TStream* stream) {
     for (int col = r.Left; col <= r.Right; ++col) WriteBlockCell(stream, col, row);
     if (OnFileProgress) {
       // Halves go to the even neighbour, as the default rounding does.
-      const int progress = static_cast<int>(
-          std::nearbyint(static_cast<double>(row - r.Top) * 100.0 / std::max(1, r.Bottom - r.Top)));
+      const int progress =
+          static_cast<int>(std::nearbyint(static_cast<double>(row - r.Top) * 100.0 / std::max(1, r.Bottom - r.Top)));
       if (progress != reported) OnFileProgress(this, static_cast<int16_t>(progress));
       reported = progress;
     }
@@ -348,8 +348,8 @@ void TKsqStringGrid::WriteBlockCell(TStream* stream, int col, int row) {
   CopyProperties(*propIO.CellProperties(), *properties);
   propIO.CellProperties()->SetControl(nullptr);
   const auto* graphic = dynamic_cast<const TCellGraphic*>(GraphicOfProperties(properties));
-  propIO.HasGraphic = graphic && graphic->CellType != ctEmpty &&
-                      (!OwnsObjectWhenCreated(graphic->CellType) || graphic->CellCreated);
+  propIO.HasGraphic =
+      graphic && graphic->CellType != ctEmpty && (!OwnsObjectWhenCreated(graphic->CellType) || graphic->CellCreated);
   stream->WriteComponent(&propIO);
   if (!propIO.HasGraphic) return;
   TGridGraphicIO graphicIO(nullptr);
@@ -402,7 +402,8 @@ void TKsqStringGrid::PlaceBlockCell(const TBlockCell& cell, const uint8_t* bytes
   CopyProperties(*record->CellProperties(), *target);
   {
     TMemoryStream stream;
-    stream.WriteBuffer(bytes + cell.Properties.Start, static_cast<int32_t>(cell.Properties.End - cell.Properties.Start));
+    stream.WriteBuffer(bytes + cell.Properties.Start,
+                       static_cast<int32_t>(cell.Properties.End - cell.Properties.Start));
     stream.SetPosition(0);
     stream.ReadComponent(record.get());
   }
@@ -462,9 +463,12 @@ int TKsqStringGrid::PasteCellBlock(int col, int row, int& rows, int& cols) {
   const TCellBlock block = ParseCellBlock(bytes.data(), bytes.size());
   const TNavigation& n = *navigation_;
   if (n.AllowClipboardRowGrow || n.AllowClipboardColGrow || n.ClipboardPasteAction == paInsert) {
-    const int64_t needCols = static_cast<int64_t>(col) + block.ColCount, needRows = static_cast<int64_t>(row) + block.RowCount;
-    if (n.AllowClipboardColGrow && needCols >= ColCount() && needCols <= INT_MAX) SetColCount(static_cast<int>(needCols));
-    if (n.AllowClipboardRowGrow && needRows >= RowCount() && needRows <= INT_MAX) SetRowCount(static_cast<int>(needRows));
+    const int64_t needCols = static_cast<int64_t>(col) + block.ColCount,
+                  needRows = static_cast<int64_t>(row) + block.RowCount;
+    if (n.AllowClipboardColGrow && needCols >= ColCount() && needCols <= INT_MAX)
+      SetColCount(static_cast<int>(needCols));
+    if (n.AllowClipboardRowGrow && needRows >= RowCount() && needRows <= INT_MAX)
+      SetRowCount(static_cast<int>(needRows));
     cols = ColCount();
     rows = RowCount();
     if (n.ClipboardPasteAction == paInsert) InsertRows(row, block.RowCount);
@@ -665,7 +669,8 @@ void TKsqStringGrid::FillFloatSeries(const TGridRect& s, const std::string& a, c
     const double first = StrToFloat(a), step = StrToFloat(b) - first;
     int index = 0;
     for (int col = s.Left; col <= s.Right; ++col)
-      for (int row = s.Top; row <= s.Bottom; ++row) FillCell(s, col, row, Format(FloatFormat, {first + step * index++}));
+      for (int row = s.Top; row <= s.Bottom; ++row)
+        FillCell(s, col, row, Format(FloatFormat, {first + step * index++}));
   } catch (const Exception&) {
     // A value that does not convert ends the fill.
   }

@@ -234,10 +234,10 @@ std::string ObjectRecordClass(std::string_view cellType) {
   struct Row {
     std::string_view Type, Record;
   };
-  static constexpr Row kRecords[] = {
-      {"ctBitmap", "TGridBMPIO"},  {"ctBitButton", "TGridBMPIO"}, {"ctIcon", "TGridIconIO"},
-      {"ctRadio", "TGridSLIO"},    {"ctImages", "TGridSLIO"},     {"ctPicture", "TGridPicIO"},
-      {"ctFilePicture", "TGridFilePicIO"}};
+  static constexpr Row kRecords[] = {{"ctBitmap", "TGridBMPIO"},         {"ctBitButton", "TGridBMPIO"},
+                                     {"ctIcon", "TGridIconIO"},          {"ctRadio", "TGridSLIO"},
+                                     {"ctImages", "TGridSLIO"},          {"ctPicture", "TGridPicIO"},
+                                     {"ctFilePicture", "TGridFilePicIO"}};
   for (const Row& row : kRecords)
     if (row.Type == cellType) return std::string(row.Record);
   return {};
@@ -288,7 +288,8 @@ class TBlockWalker {
   template <class R>
   void Read(const TBlockImage& image, R& record) {
     TMemoryStream one;
-    one.WriteBuffer(static_cast<const uint8_t*>(stream_.Memory()) + image.Start, static_cast<int32_t>(image.End - image.Start));
+    one.WriteBuffer(static_cast<const uint8_t*>(stream_.Memory()) + image.Start,
+                    static_cast<int32_t>(image.End - image.Start));
     one.SetPosition(0);
     one.ReadComponent(&record);
   }

@@ -263,8 +263,9 @@ bool TKsqStringGrid::ClipboardShortcutKey(WORD key, TShiftState shift) {
     TShiftStateFlag Modifier;
     TClipboardCommand Command;
   };
-  static constexpr Row kKeys[] = {{'X', ssCtrl, ccCut},       {'V', ssCtrl, ccPaste},       {'C', ssCtrl, ccCopy},
-                                  {VK_INSERT, ssCtrl, ccCopy}, {VK_INSERT, ssShift, ccPaste}, {VK_DELETE, ssShift, ccCut}};
+  static constexpr Row kKeys[] = {{'X', ssCtrl, ccCut},          {'V', ssCtrl, ccPaste},
+                                  {'C', ssCtrl, ccCopy},         {VK_INSERT, ssCtrl, ccCopy},
+                                  {VK_INSERT, ssShift, ccPaste}, {VK_DELETE, ssShift, ccCut}};
   if (!navigation_->AllowClipboardShortCuts) return false;
   for (const Row& row : kKeys) {
     if (row.Key != key || !shift.Contains(row.Modifier)) continue;

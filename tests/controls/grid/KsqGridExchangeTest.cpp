@@ -28,10 +28,12 @@ TEST(GridExchangeText, PastedValuesWithoutQuotesKeepTheRules) {
   struct Case {
     std::string In, Out;
   } cases[] = {
-      {"\"a\nb", "a\nb"},      // a leading quote alone goes
-      {"a\nb\"", "a\nb"},      // a trailing quote that is the first goes
+      {"\"a\nb", "a\nb"},          // a leading quote alone goes
+      {"a\nb\"", "a\nb"},          // a trailing quote that is the first goes
       {"a\"x\nb\"", "a\"x\nb\""},  // not when another comes first
-      {"a\x0B" "b\n", "a\r\nb\n"},  // character 11 makes a line break
+      {"a\x0B"
+       "b\n",
+       "a\r\nb\n"},  // character 11 makes a line break
       {"no line \"feed\"", "no line \"feed\""},
   };
   for (const Case& c : cases) EXPECT_EQ(UnquotePastedValue(c.In), c.Out) << c.In;
@@ -64,9 +66,21 @@ TEST(GridExchangeText, LinesEndAtCarriageReturns) {
 
 // ---- The text stream ----------------------------------------------------------------------
 TEST(GridExchangeStream, EveryTextComesBackExactly) {
-  const std::string texts[] = {"plain",       "two\r\nlines", "tab\there",     "\b\x01\t\r",    "cr\ronly",
-                               "nul\0x"s,     "\x1B" "41",    "lf\nonly",      "\r\n\b",        "",
-                               "\x01\r\n\0"s, "a,b,c",        "\x1B",          "cw 1,2"};
+  const std::string texts[] = {"plain",
+                               "two\r\nlines",
+                               "tab\there",
+                               "\b\x01\t\r",
+                               "cr\ronly",
+                               "nul\0x"s,
+                               "\x1B"
+                               "41",
+                               "lf\nonly",
+                               "\r\n\b",
+                               "",
+                               "\x01\r\n\0"s,
+                               "a,b,c",
+                               "\x1B",
+                               "cw 1,2"};
   for (const std::string& text : texts) {
     const std::string line = TextStreamCellLine(3, 4, text);
     EXPECT_EQ(line.find('\r'), std::string::npos) << text;
@@ -89,8 +103,8 @@ TEST(GridExchangeStream, AllWideUnitsComeBack) {
 }
 
 TEST(GridExchangeStream, TheLinesOfTheFormat) {
-  const std::string stream =
-      TextStreamSizeLine(3, 2) + "\r\n" + TextStreamWidthLine(0, 64) + "\r\n" + "1,0,a\tb\bc\r\n" + "bad line\r\n" + "0,1,x\r\n";
+  const std::string stream = TextStreamSizeLine(3, 2) + "\r\n" + TextStreamWidthLine(0, 64) + "\r\n" +
+                             "1,0,a\tb\bc\r\n" + "bad line\r\n" + "0,1,x\r\n";
   TTextStreamReader reader(stream);
   int cols = 0, rows = 0;
   ASSERT_TRUE(reader.ReadSize(cols, rows));
