@@ -27,7 +27,9 @@ class TClipGrid : public TKsqStringGrid {
     LastCopy = lastCopy;
     TKsqStringGrid::CellsPasted(originCol, originRow, r, lastCopy);
   }
-  void BlockProgress(int code, int row) override { Hooks.push_back("block " + std::to_string(code) + " " + std::to_string(row)); }
+  void BlockProgress(int code, int row) override {
+    Hooks.push_back("block " + std::to_string(code) + " " + std::to_string(row));
+  }
   std::vector<TGridCoord> Origins;
   std::vector<TGridRect> Pasted;
   std::vector<std::string> Hooks;
@@ -153,7 +155,7 @@ TEST_F(GridClipboardTest, CopiedValuesAndTheirPasteBack) {
       {"a\r\nb", true, "\"a\nb\"", "a\r\nb"},
       {"say \"x\"\r\ny", true, "\"say \"\"x\"\"\ny\"", "say \"x\"\r\ny"},
       {"<b>x</b>", false, "x", "x"},
-      {"<b>x", false, "<b>x", "<b>x"},               // no "</": unchanged
+      {"<b>x", false, "<b>x", "<b>x"},              // no "</": unchanged
       {"a<BR>b</i>", false, "\"a\nb\"", "a\r\nb"},  // the tag's break quoted like any
   };
   for (const Case& c : cases) {
@@ -199,7 +201,7 @@ TEST_F(GridClipboardTest, PastesGrowTheGridOrDropWhatLeavesIt) {
   EXPECT_EQ(grid->ColCount(), 7);
   EXPECT_EQ(grid->RowCount(), 10);
   EXPECT_EQ(Cell(6, 9), "p");
-  EXPECT_EQ(grid->ReadRawCell(7, 9), "");   // nothing kept out of sight
+  EXPECT_EQ(grid->ReadRawCell(7, 9), "");  // nothing kept out of sight
   EXPECT_EQ(grid->ReadRawCell(6, 10), "");
 }
 
@@ -250,8 +252,14 @@ TEST_F(GridClipboardTest, SmartFills) {
       {"integers along a row", "2\t4", {1, 1, 5, 1}, {"2", "4", "6", "8", "10"}},
       {"decimals", "1.5\r\n2\r\n", {1, 1, 1, 5}, {"1.50", "2.00", "2.50", "3.00", "3.50"}},
       {"lines repeated", "x\r\ny\r\n", {1, 1, 1, 5}, {"x", "y", "x", "y", "x"}},
-      {"mixed steps: the plain difference", "1/31/2024\r\n2/29/2024\r\n", {1, 1, 1, 4}, {"1/31/2024", "2/29/2024", "3/29/2024", "4/27/2024"}},
-      {"whole months", "1/15/2024\r\n2/15/2024\r\n", {1, 1, 1, 4}, {"1/15/2024", "2/15/2024", "3/15/2024", "4/15/2024"}},
+      {"mixed steps: the plain difference",
+       "1/31/2024\r\n2/29/2024\r\n",
+       {1, 1, 1, 4},
+       {"1/31/2024", "2/29/2024", "3/29/2024", "4/27/2024"}},
+      {"whole months",
+       "1/15/2024\r\n2/15/2024\r\n",
+       {1, 1, 1, 4},
+       {"1/15/2024", "2/15/2024", "3/15/2024", "4/15/2024"}},
       {"hours", "10:00:00 AM\r\n11:30:00 AM\r\n", {1, 1, 1, 3}, {"10:00:00 AM", "11:30:00 AM", "1:00:00 PM"}},
       {"days", "3/1/2024\r\n3/3/2024\r\n", {1, 1, 1, 3}, {"3/1/2024", "3/3/2024", "3/5/2024"}},
   };
@@ -500,7 +508,8 @@ TEST_F(GridClipboardTest, AllUtf16UnitsThroughTheTextStream) {
   target->LoadFromTextStream(&stream);
   for (unsigned unit = 0; unit < 0x10000; unit += 2) {
     const int col = static_cast<int>(unit / 2 % 256), row = static_cast<int>(unit / 512) + 1;
-    ASSERT_EQ(target->GetCellWideText(col, row), (std::wstring{static_cast<wchar_t>(unit), static_cast<wchar_t>(unit + 1)}))
+    ASSERT_EQ(target->GetCellWideText(col, row),
+              (std::wstring{static_cast<wchar_t>(unit), static_cast<wchar_t>(unit + 1)}))
         << unit;
   }
 }
