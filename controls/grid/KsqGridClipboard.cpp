@@ -482,7 +482,8 @@ int TKsqStringGrid::PasteCellBlock(int col, int row, int& rows, int& cols) {
 int TKsqStringGrid::PasteRichText(int col, int row, int& rows, int& cols) {
   const std::vector<uint8_t> bytes = ClipboardBlock(RichTextFormat());
   const auto* text = reinterpret_cast<const char*>(bytes.data());
-  if (CanEditCell(col, row)) PasteCell(col, row, std::string(text, strnlen(text, bytes.size())));
+  if (CanEditCell(col, row) || navigation_->AllowClipboardAlways)
+    PasteCell(col, row, std::string(text, strnlen(text, bytes.size())));
   rows = cols = 1;
   return 0;
 }

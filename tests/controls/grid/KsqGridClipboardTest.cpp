@@ -175,6 +175,36 @@ TEST_F(GridClipboardTest, WideCellsAreCopiedInTheCodePage) {
   EXPECT_EQ(ClipboardText(), "caf\xE9");
 }
 
+TEST_F(GridClipboardTest, RichTextTravelsAsOneCellAndAsPlainText) {
+  grid->Navigation()->AllowRTFClipboard = true;
+  const std::string rtf = "{\\rtf1\\ansi Hello}";
+  grid->SetCellText(2, 2, rtf);
+  Copy(2, 2, 2, 2);
+  EXPECT_EQ(ClipboardText().find("Hello"), 0u);
+  int rows = 0, cols = 0;
+  EXPECT_EQ(grid->PasteFromClipboard(4, 4, rows, cols), 0);
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(cols, 1);
+  EXPECT_EQ(Cell(4, 4), rtf);
+}
+
+TEST_F(GridClipboardTest, ACopyTakesWholeMergedRanges) {
+  grid->MergeCellRange(1, 1, 2, 2);
+  grid->MergeCellRange(3, 3, 2, 2);
+  Copy(2, 2, 3, 3);
+  EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 4, 4}));
+}
+
+TEST_F(GridClipboardTest, InsertingPastesMakeARowForEachLine) {
+  grid->Navigation()->ClipboardPasteAction = paInsert;
+  int lines = 0, cols = 0;
+  grid->PasteText(1, 2, lines, cols, "a\r\nb\r\n");
+  EXPECT_EQ(grid->RowCount(), 12);
+  EXPECT_EQ(Cell(1, 2), "a");
+  EXPECT_EQ(Cell(1, 3), "b");
+  EXPECT_EQ(Cell(1, 4), "1,2");
+}
+
 // ---- Text paste ---------------------------------------------------------------------------
 TEST_F(GridClipboardTest, PastedTextLinesAndCounts) {
   int lines = 0, cols = 0;
