@@ -542,7 +542,8 @@ void TKsqStringGrid::PasteTextCell(int col, int row, const std::string& cell) {
   if (col >= ColCount() && navigation_->AllowClipboardColGrow) SetColCount(col + 1);
   if (col >= ColCount() || row >= RowCount()) return;
   if (!CanEditCell(col, row) && !navigation_->AllowClipboardAlways) return;
-  std::string value = UnquotePastedValue(cell);
+  // A wide value's bytes are code units: an LF among them is no line break to unquote.
+  std::string value = cell.compare(0, 2, "|\\") == 0 ? cell : UnquotePastedValue(cell);
   if (PasteAllowed(col, row, value)) PasteCell(col, row, value);
 }
 

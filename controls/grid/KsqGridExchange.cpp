@@ -151,7 +151,7 @@ std::string TextStreamCellLine(int col, int row, std::string_view text) {
 // or a CR without LF; those, and texts that begin with the escape, go as hex.
 std::string EncodeStreamText(std::string_view text) {
   std::string encoded = EncodeLineBreaks(text);
-  const bool exact = DecodeLineBreaks(encoded, true) == text && encoded.find('\r') == std::string::npos;
+  const bool exact = DecodeLineBreaks(encoded, true) == text;
   if (exact && (text.empty() || text.front() != kStreamEscape)) return encoded;
   return kStreamEscape + ToHex(text);
 }

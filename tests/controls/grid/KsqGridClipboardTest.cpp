@@ -253,6 +253,11 @@ TEST_F(GridClipboardTest, PasteEventsMayChangeOrRefuse) {
   EXPECT_EQ(Cell(2, 1), "2,1");
   EXPECT_EQ(wideSeen, L"w\x0100");
   EXPECT_EQ(grid->GetCellWideText(3, 1), L"w\x0100?");
+  // A wide value whose code units hold the LF byte and quotes is no quoted value.
+  grid->OnClipboardBeforePasteWideCell = nullptr;
+  WideToCellText(L"\x0A00\x0022", wide);
+  grid->PasteText(1, 2, lines, cols, wide);
+  EXPECT_EQ(grid->GetCellWideText(1, 2), L"\x0A00\x0022");
 }
 
 TEST_F(GridClipboardTest, NothingIsPastedIntoAGridThatMayNotChange) {
