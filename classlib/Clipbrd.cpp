@@ -32,3 +32,27 @@ bool SetClipboardText(const std::string& text) {
   GlobalFree(block);
   return false;
 }
+
+std::vector<uint8_t> ClipboardBlock(unsigned format) {
+  if (!OpenClipboard(nullptr)) return {};
+  TScopeGuard close([] { CloseClipboard(); });
+  HANDLE data = GetClipboardData(format);
+  if (!data) return {};
+  const auto* bytes = static_cast<const uint8_t*>(GlobalLock(data));
+  if (!bytes) return {};
+  TScopeGuard unlock([data] { GlobalUnlock(data); });
+  return std::vector<uint8_t>(bytes, bytes + GlobalSize(data));
+}
+
+bool AddClipboardBlock(unsigned format, const void* data, size_t size, void* window) {
+  HGLOBAL block = GlobalStream::CopyToBlock(data, size);
+  if (!block) return false;
+  if (!OpenClipboard(static_cast<HWND>(window))) {
+    GlobalFree(block);
+    return false;
+  }
+  TScopeGuard close([] { CloseClipboard(); });
+  if (SetClipboardData(format, block)) return true;
+  GlobalFree(block);
+  return false;
+}

@@ -16,29 +16,30 @@ TCellProperties::TCellProperties(TBaseGrid* owner, int col, int row)
   if (owner) owner->PropertiesCreated = true;
 }
 
+// In the order a cell block's records carry them.
 void TCellProperties::Publish(TPublisher<TCellProperties>& p) {
   p.Property("OwnerCol", &TCellProperties::OwnerCol, &TCellProperties::SetOwnerCol).Stored(false);
   p.Property("OwnerRow", &TCellProperties::OwnerRow, &TCellProperties::SetOwnerRow).Stored(false);
-  p.Property("CellObject", &TCellProperties::CellObject, &TCellProperties::SetCellObject);
-  p.Property("BrushStyle", &TCellProperties::BrushStyle, &TCellProperties::SetBrushStyle);
+  p.Property("IsBaseCell", &TCellProperties::IsBaseCell, &TCellProperties::SetIsBaseCell);
+  p.Property("CellSpanX", &TCellProperties::CellSpanX, &TCellProperties::SetCellSpanX);
+  p.Property("CellSpanY", &TCellProperties::CellSpanY, &TCellProperties::SetCellSpanY);
+  p.Property("Alignment", &TCellProperties::Alignment, &TCellProperties::SetAlignment);
+  p.Property("BorderColor", &TCellProperties::BorderColor, &TCellProperties::SetBorderColor);
+  p.Property("BorderWidth", &TCellProperties::BorderWidth, &TCellProperties::SetBorderWidth);
   p.Property("BrushColor", &TCellProperties::BrushColor, &TCellProperties::SetBrushColor);
   p.Property("BrushColorTo", &TCellProperties::BrushColorTo, &TCellProperties::SetBrushColorTo);
-  p.Property("FontSize", &TCellProperties::FontSize, &TCellProperties::SetFontSize);
+  p.Property("BrushStyle", &TCellProperties::BrushStyle, &TCellProperties::SetBrushStyle);
+  p.Property("CellObject", &TCellProperties::CellObject, &TCellProperties::SetCellObject);
   p.Property("FontColor", &TCellProperties::FontColor, &TCellProperties::SetFontColor);
+  p.Property("FontName", &TCellProperties::FontName, &TCellProperties::SetFontName);
+  p.Property("FontSize", &TCellProperties::FontSize, &TCellProperties::SetFontSize);
   p.Property("FontStyle", &TCellProperties::FontStyle, &TCellProperties::SetFontStyle);
-  p.Property("CellSpanY", &TCellProperties::CellSpanY, &TCellProperties::SetCellSpanY);
-  p.Property("CellSpanX", &TCellProperties::CellSpanX, &TCellProperties::SetCellSpanX);
-  p.Property("BorderWidth", &TCellProperties::BorderWidth, &TCellProperties::SetBorderWidth);
-  p.Property("BorderColor", &TCellProperties::BorderColor, &TCellProperties::SetBorderColor);
-  p.Property("Alignment", &TCellProperties::Alignment, &TCellProperties::SetAlignment);
+  p.Property("Editor", &TCellProperties::Editor, &TCellProperties::SetEditor);
+  p.Property("GradientDirection", &TCellProperties::GradientDirection, &TCellProperties::SetGradientDirection);
+  p.Property("ReadOnly", &TCellProperties::ReadOnly, &TCellProperties::SetReadOnly);
   p.Property("VAlignment", &TCellProperties::VAlignment, &TCellProperties::SetVAlignment);
   p.Property("WordWrap", &TCellProperties::WordWrap, &TCellProperties::SetWordWrap);
-  p.Property("IsBaseCell", &TCellProperties::IsBaseCell, &TCellProperties::SetIsBaseCell);
   p.Property("NodeLevel", &TCellProperties::NodeLevel, &TCellProperties::SetNodeLevel);
-  p.Property("Editor", &TCellProperties::Editor, &TCellProperties::SetEditor);
-  p.Property("FontName", &TCellProperties::FontName, &TCellProperties::SetFontName);
-  p.Property("ReadOnly", &TCellProperties::ReadOnly, &TCellProperties::SetReadOnly);
-  p.Property("GradientDirection", &TCellProperties::GradientDirection, &TCellProperties::SetGradientDirection);
   p.Property("Control", &TCellProperties::Control, &TCellProperties::SetControl);
 }
 

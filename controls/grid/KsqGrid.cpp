@@ -180,6 +180,10 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnCellChanging", &TKsqStringGrid::OnCellChanging);
   p.Event("OnClickCell", &TKsqStringGrid::OnClickCell);
   p.Event("OnClipboardBeforePasteCell", &TKsqStringGrid::OnClipboardBeforePasteCell);
+  p.Event("OnClipboardBeforePasteWideCell", &TKsqStringGrid::OnClipboardBeforePasteWideCell);
+  p.Event("OnSaveCell", &TKsqStringGrid::OnSaveCell);
+  p.Event("OnLoadCell", &TKsqStringGrid::OnLoadCell);
+  p.Event("OnFileProgress", &TKsqStringGrid::OnFileProgress);
   p.Event("OnClipboardCopy", &TKsqStringGrid::OnClipboardCopy);
   p.Event("OnClipboardCut", &TKsqStringGrid::OnClipboardCut);
   p.Event("OnClipboardPaste", &TKsqStringGrid::OnClipboardPaste);
@@ -203,8 +207,6 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnGroupCalc", &TKsqStringGrid::OnGroupCalc);
   // Delimited files and worksheets coming in.
   p.Property("OemConvert", &TKsqStringGrid::OemConvert).Default(false);
-  p.Event("OnFileProgress", &TKsqStringGrid::OnFileProgress);
-  p.Event("OnLoadCell", &TKsqStringGrid::OnLoadCell);
   p.Event("OnAutoDeleteRow", &TKsqStringGrid::OnAutoDeleteRow);
   p.Event("OnAutoInsertRow", &TKsqStringGrid::OnAutoInsertRow);
   p.Event("OnCanDeleteRow", &TKsqStringGrid::OnCanDeleteRow);

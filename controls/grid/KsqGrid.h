@@ -1205,6 +1205,9 @@ CLASSLIB_EXCEPTION(EKsqGridError, Exception)
 
 // Editing, moving and clicking.
 class TEditLink;
+// The clipboard's decoded cell block (KsqGridExchange.h).
+struct TCellBlock;
+struct TBlockCell;
 using TClickCellEvent = TEvent<void(TObject* Sender, int ARow, int ACol)>;
 using TDatePickerCloseUpEvent = TEvent<void(TObject* Sender, int ARow, int ACol)>;
 using TCanClickCellEvent = TEvent<void(TObject* Sender, int ARow, int ACol, bool& Allow)>;
@@ -1215,6 +1218,10 @@ using TSelectionChangedEvent = TEvent<void(TObject* Sender, int ALeft, int ATop,
 using TEditChangeEvent = TEvent<void(TObject* Sender, int ACol, int ARow, const std::string& Value)>;
 using TClipboardEvent = TEvent<void(TObject* Sender, bool& Allow)>;
 using TClipboardPasteCellEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value, bool& Allow)>;
+using TClipboardPasteWideCellEvent =
+    TEvent<void(TObject* Sender, int ACol, int ARow, std::wstring& Value, bool& Allow)>;
+using TCellSaveLoadEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value)>;
+using TFileProgressEvent = TEvent<void(TObject* Sender, int16_t Progress)>;
 using TRowChangingEvent = TEvent<void(TObject* Sender, int OldRow, int NewRow, bool& Allow)>;
 using TColChangingEvent = TEvent<void(TObject* Sender, int OldCol, int NewCol, bool& Allow)>;
 using TCellChangingEvent = TEvent<void(TObject* Sender, int OldRow, int OldCol, int NewRow, int NewCol, bool& Allow)>;
@@ -1239,8 +1246,6 @@ using TGroupCalcEvent = TEvent<void(TObject* Sender, int ACol, int FromRow, int 
 using TDateTimeChangeEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TDateTime ADateTime)>;
 using TCustomFilterEvent = TEvent<void(TObject* Sender, int ARow, bool& AcceptRow)>;
 using TFilterProgressEvent = TEvent<void(TObject* Sender, int16_t Progress)>;
-using TFileProgressEvent = TEvent<void(TObject* Sender, int16_t Progress)>;
-using TCellTextEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value)>;
 using TFilterSelectEvent = TEvent<void(TObject* Sender, int Column, int ItemIndex, const std::string& FriendlyName,
                                        std::string& FilterCondition)>;
 using TEditCellDoneEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
@@ -2269,10 +2274,6 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // spreadsheet application's automation object; the grid takes the range's size.
   void ImportWorksheet(const std::string& fileName, const std::string& sheetName);
   void ImportWorkbookFile(const std::string& fileName) { ImportWorksheet(fileName, {}); }
-  // OnLoadCell, then the raw write.
-  void LoadCellText(int col, int row, std::string text);
-  TFileProgressEvent OnFileProgress;
-  TCellTextEvent OnLoadCell;
   // The form's scaling: the fixed and the active cell's fonts too.
   void ChangeScale(int m, int d) override;
 
@@ -2308,6 +2309,52 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   virtual void CellNotify(int, int) {}
   virtual void PasteNotify(int, int) {}
   TDateTimeChangeEvent OnDateTimeChange;
+
+  // ---- Clipboard (KsqGridClipboard.cpp) ----
+  // Tab-separated text, with the top-left cell as rich text and the block in the grid's own
+  // format as the settings ask; the richest allowed format is pasted.
+  void CopySelection();
+  void CutSelection();
+  void PasteSelection();
+  // The number of cells handled; rows and cols receive what the paste covered.
+  int PasteFromClipboard(int col, int row, int& rows, int& cols);
+  void CopyCellsAsText(const TGridRect& r, bool selectedOnly);
+  void CopyRTFCell(int col, int row);
+  void CopyCellBlock(const TGridRect& r);
+  void WriteCellBlock(const TGridRect& r, TStream* stream);
+  // A block that is not one raises EReadError before anything changes.
+  void ReadCellBlock(int col, int row, TStream* stream);
+  // Nothing (0) unless the grid is editable, AllowClipboardAlways or RangeSelectAndEdit.
+  int PasteText(int col, int row, int& lines, int& cols, const std::string& text);
+  virtual void PasteCell(int col, int row, const std::string& text);
+  // The most cells of a line and the rows less one that a dropped text fills.
+  void MeasureTextBlock(const std::string& text, int& columns, int& breaks);
+  void ExpandSelectionToMerged();
+  // originCol, originRow: -1, -1 when the cells came from another window.
+  virtual void CellsPasted(int originCol, int originRow, const TGridRect& r, bool lastCopy);
+  virtual bool CanPasteCellBlock() { return navigation_->AllowFmtClipboard; }
+  // A cell as copied and streamed: number format event, check texts, rich text as plain,
+  // then OnSaveCell.
+  std::string SaveCellText(int col, int row);
+  // OnLoadCell, then the raw cell write.
+  void LoadCellText(int col, int row, const std::string& text);
+  // Progress hooks: a block (0 before, 1 per row, 2 after), a paste (0 before, 1 per text
+  // line, 2 after the fill), and the pair around a block paste and a repeat fill.
+  virtual void BlockProgress(int, int) {}
+  virtual void PasteProgress(int, int) {}
+  virtual void PasteBegin() {}
+  virtual void PasteEnd() {}
+  TClipboardPasteWideCellEvent OnClipboardBeforePasteWideCell;
+  TCellSaveLoadEvent OnSaveCell, OnLoadCell;
+  TFileProgressEvent OnFileProgress;
+
+  // ---- Text stream (KsqGridTextStream.cpp) ----
+  // Written at the stream's position; read from it. A size that is not a count raises
+  // EConvertError before any change; cells outside the size are skipped.
+  void SaveToTextStream(TStream* stream);
+  void LoadFromTextStream(TStream* stream);
+  // Another grid's size, widths and cells through the text stream.
+  virtual void CopyGridContents(TPersistent* source);
 
   // ---- Base grid hooks ----
   void GetCellVisuals(int col, int row, TFont* font, TBrush* brush, TCellVisuals& visuals) override;
@@ -2938,6 +2985,37 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void MergeGroupRows();
   void SelectGroupOnRelease(TGridCoord hit);
   void RemoveGroupRow(int row, bool merged, TColor color, TColor colorTo);
+  // ---- Clipboard (KsqGridClipboard.cpp) ----
+  int copyOriginCol_ = -1, copyOriginRow_ = -1;
+  bool lastCopy_ = false;
+  // The clipboard's sequence number after this grid's last copy.
+  DWORD copySequence_ = 0;
+  bool CopiesRow(int row, bool selectedOnly);
+  bool CopiesCol(int col, bool selectedOnly);
+  std::string CopiedCellText(int realCol, int row);
+  std::string RichTextPlain(const std::string& rtf);
+  void WriteBlockCell(TStream* stream, int col, int row);
+  void ApplyCellBlock(const TCellBlock& block, const uint8_t* bytes, int col, int row);
+  void ClearForFullBlock(const TCellBlock& block);
+  void PlaceBlockCell(const TBlockCell& cell, const uint8_t* bytes, int col, int row);
+  void ReadBlockGraphic(const TBlockCell& cell, const uint8_t* bytes, int col, int row);
+  TGridCoord PastedOrigin() const;
+  int PasteCellBlock(int col, int row, int& rows, int& cols);
+  int PasteRichText(int col, int row, int& rows, int& cols);
+  void PasteTextCell(int col, int row, const std::string& cell);
+  bool PasteAllowed(int col, int row, std::string& value);
+  void GrowForPastedLine(int row);
+  void SmartFill(const TGridRect& s, int pasted, int rows, int cols);
+  void FillCell(const TGridRect& s, int col, int row, std::string value);
+  void RepeatTopLeftCell(const TGridRect& s);
+  bool FillSeries(const TGridRect& s, int pasted);
+  void FillIntegerSeries(const TGridRect& s, int64_t first, int64_t second);
+  void FillFloatSeries(const TGridRect& s, const std::string& a, const std::string& b);
+  void FillDateSeries(const TGridRect& s, const std::string& a, const std::string& b);
+  void RepeatPastedLines(const TGridRect& s, int pasted);
+  void RepeatBlock(const TGridRect& s, int rows, int cols);
+  void CutCells();
+  bool ClipboardShortcutKey(WORD key, TShiftState shift);
 };
 
 template <class T>

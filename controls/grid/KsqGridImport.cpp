@@ -25,11 +25,6 @@ char DetectFileDelimiter(TFileStringList& lines) {
 }
 }  // namespace
 
-void TKsqStringGrid::LoadCellText(int col, int row, std::string text) {
-  OnLoadCell(this, col, row, text);
-  WriteRawCell(col, row, text);
-}
-
 // A shown floating footer's row is one of the fixed footers, and SetRowCount keeps it the
 // last row with its texts and cell objects: the rows read go before it, and it keeps its
 // calculation kinds and labels.

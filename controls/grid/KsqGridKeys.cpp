@@ -236,6 +236,7 @@ void TKsqStringGrid::SkipFixedCellsKey(TMessage& m, WORD key, TShiftState shift)
 // ---- Shortcut keys after the platform's navigation ----------------------------------------
 // True for Ctrl+A, whose simulated press reports the selection itself.
 bool TKsqStringGrid::ShortcutKey(WORD key, TShiftState shift) {
+  if (ClipboardShortcutKey(key, shift)) return false;
   const bool ctrl = shift.Contains(ssCtrl), shifted = shift.Contains(ssShift);
   const bool selectAll = key == 'A' && ctrl && (Options().Contains(goRowSelect) || Options().Contains(goRangeSelect));
   if (selectAll) SelectAllNormalCells();
@@ -252,6 +253,40 @@ bool TKsqStringGrid::ShortcutKey(WORD key, TShiftState shift) {
   if (key == 'F' && ctrl) FocusSearchFooter();
   RowInsertDeleteKey(key, shift);
   return selectAll;
+}
+
+// The five clipboard keys, tried in this order; the first that matches ends the shortcuts.
+bool TKsqStringGrid::ClipboardShortcutKey(WORD key, TShiftState shift) {
+  enum TClipboardCommand { ccCut, ccPaste, ccCopy };
+  struct Row {
+    WORD Key;
+    TShiftStateFlag Modifier;
+    TClipboardCommand Command;
+  };
+  static constexpr Row kKeys[] = {{'X', ssCtrl, ccCut},          {'V', ssCtrl, ccPaste},
+                                  {'C', ssCtrl, ccCopy},         {VK_INSERT, ssCtrl, ccCopy},
+                                  {VK_INSERT, ssShift, ccPaste}, {VK_DELETE, ssShift, ccCut}};
+  if (!navigation_->AllowClipboardShortCuts) return false;
+  for (const Row& row : kKeys) {
+    if (row.Key != key || !shift.Contains(row.Modifier)) continue;
+    bool allow = true;
+    switch (row.Command) {
+      case ccCut:
+        OnClipboardCut(this, allow);
+        if (allow) CutSelection();
+        break;
+      case ccPaste:
+        OnClipboardPaste(this, allow);
+        if (allow) PasteSelection();
+        break;
+      case ccCopy:
+        OnClipboardCopy(this, allow);
+        if (allow) CopySelection();
+        break;
+    }
+    return true;
+  }
+  return false;
 }
 
 int TKsqStringGrid::DisjunctRowOfCurrent() {

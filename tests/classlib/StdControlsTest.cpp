@@ -706,6 +706,18 @@ void PutClipboardBlock(const std::string& bytes) {
   CloseClipboard();
 }
 
+// A block of another format joins the text and comes back whole, zero bytes included.
+TEST(ClipboardTest, BlocksOfAFormatJoinTheText) {
+  const UINT format = RegisterClipboardFormatA("Quillon Test Block");
+  const std::string bytes("\0\1\0block\0", 9);
+  ASSERT_TRUE(SetClipboardText("text"));
+  ASSERT_TRUE(AddClipboardBlock(format, bytes.data(), bytes.size(), nullptr));
+  EXPECT_EQ(ClipboardText(), "text");
+  const std::vector<uint8_t> read = ClipboardBlock(format);
+  EXPECT_EQ(std::string(read.begin(), read.end()), bytes);
+  EXPECT_TRUE(ClipboardBlock(RegisterClipboardFormatA("Quillon Absent Block")).empty());
+}
+
 TEST(ClipboardTest, TextIsReadWithinItsBlockAndToItsFirstZero) {
   ASSERT_TRUE(SetClipboardText("KV320\r\nKV330"));
   EXPECT_EQ(ClipboardText(), "KV320\r\nKV330");
