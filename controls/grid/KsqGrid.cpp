@@ -54,6 +54,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Property("DragScrollOptions", &TKsqStringGrid::DragScrollOptions, &TKsqStringGrid::SetDragScrollOptions);
   p.Property("EnableBlink", &TKsqStringGrid::EnableBlink).Default(false);
   p.Property("EnableHTML", &TKsqStringGrid::EnableHTML).Default(true);
+  p.Property("EnableWheel", &TKsqStringGrid::EnableWheel).Default(true);
   p.Property("EnhTextSize", &TKsqStringGrid::EnhTextSize).Default(false);
   p.Property("FixedColAlways", &TKsqStringGrid::FixedColAlways).Default(false);
   p.Property("FixedColWidth", &TKsqStringGrid::FixedColWidth, &TKsqStringGrid::SetFixedColWidth).Default(64);
@@ -71,6 +72,8 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Property("Hovering", &TKsqStringGrid::Hovering).Default(false);
   p.Property("HTMLSettings", &TKsqStringGrid::HTMLSettings, &TKsqStringGrid::SetHTMLSettings);
   p.Property("IntegralHeight", &TKsqStringGrid::IntegralHeight, &TKsqStringGrid::SetIntegralHeight).Default(false);
+  p.Property("IntelliPan", &TKsqStringGrid::IntelliPan).Default(ipVertical);
+  p.Property("IntelliZoom", &TKsqStringGrid::IntelliZoom).Default(true);
   p.Property("InvalidEntryIcon", &TKsqStringGrid::InvalidEntryIcon).Default(ieWarning);
   p.Property("InvalidEntryText", &TKsqStringGrid::InvalidEntryText);
   p.Property("InvalidEntryTitle", &TKsqStringGrid::InvalidEntryTitle);

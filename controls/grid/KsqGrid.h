@@ -167,6 +167,8 @@ enum TGridFixedCellEdit { fceNone, fceDblClick, fceLeftClick, fceRightClick };
 CLASSLIB_ENUM(TGridFixedCellEdit, "fceNone", "fceDblClick", "fceLeftClick", "fceRightClick")
 enum TWheelAction { waMoveSelection, waScroll };
 CLASSLIB_ENUM(TWheelAction, "waMoveSelection", "waScroll")
+enum TIntelliPan { ipVertical, ipHorizontal, ipBoth, ipNone };
+CLASSLIB_ENUM(TIntelliPan, "ipVertical", "ipHorizontal", "ipBoth", "ipNone")
 
 // What the mouse does in the grid.
 class TMouseActions : public TPersistent {
@@ -2289,6 +2291,16 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TOfficeHintEvent OnOfficeHint;
   TFooterCalcEvent OnFooterCalc;
 
+  // ---- Wheel, zoom and panning (KsqGridWheel.cpp) ----
+  bool EnableWheel = true, IntelliZoom = true;
+  TIntelliPan IntelliPan = ipVertical;
+  // Every column width and row height grows by delta (a size of 0, or one that would reach
+  // 0, stays); the steps so far may not add up to more than 10 either way.
+  void Zoom(int delta);
+  bool Panning() const { return panning_; }
+  bool DoMouseWheelDown(TShiftState shift, POINT mousePos) override;
+  bool DoMouseWheelUp(TShiftState shift, POINT mousePos) override;
+
  protected:
   void CreateWnd() override;
   void Loaded() override;
@@ -2439,6 +2451,24 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TGridCoord controlCell_{-1, -1};
   std::string controlID_, controlType_;
   bool controlEditActive_ = false, controlButtonDown_ = false;
+
+  // ---- Wheel, zoom and panning ----
+  // A hook for descendants: the wheel moved the current row by rowDelta.
+  virtual void WheelScrolled(int, bool&) {}
+  // The wheel and the middle button seen before their handlers; true when the message
+  // goes no further.
+  bool WheelOrPanMessage(TMessage& m);
+  bool WheelMessageHandler(TMessage& m);
+  int WheelLines();
+  bool WheelOverride(TShiftState shift, POINT mousePos, bool up);
+  void PanStart(const TMessage& m);
+  void PanStep();
+  void PanStop();
+  void DrawPanMarker();
+  void InvalidatePanMarker();
+  bool panning_ = false;
+  POINT panOrigin_{};
+  HCURSOR panCursor_ = nullptr, cursorBeforePan_ = nullptr;
 
  private:
   template <class T>

@@ -1,7 +1,7 @@
 // What the grid sees of every message before its handlers: the end of the window, the grid
-// being destroyed, the posted "GridEditDone", the theme changing, the editor's text stored
-// at every change, and the selection-changed notice after any message that moved the
-// selection. Also the reaction to scrolling.
+// being destroyed, the posted "GridEditDone", the theme changing, the wheel and panning, the
+// editor's text stored at every change, and the selection-changed notice after any message
+// that moved the selection. Also the reaction to scrolling.
 #include <algorithm>
 
 #include "KsqGrid.h"
@@ -27,7 +27,7 @@ void TKsqStringGrid::WndProc(TMessage& m) {
     UpdateProportionalVert();
   }
   if (m.Msg == WM_THEMECHANGED && autoThemeAdapt_) ApplyThemeScheme(GetThemeScheme());
-  TBaseGrid::WndProc(m);
+  if (!WheelOrPanMessage(m)) TBaseGrid::WndProc(m);
   if (!(Selection() == before)) SelectionChanged(Selection());
 }
 

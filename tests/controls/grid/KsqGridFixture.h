@@ -27,6 +27,7 @@ class TFeatureGrid : public TKsqStringGrid {
   using TKsqStringGrid::startText_;
   using TKsqStringGrid::TKsqStringGrid;
   using TKsqStringGrid::userSizingCol_;
+  using TKsqStringGrid::wheelScrollLines_;
   // The system's answers, set by tests of the themed looks.
   using TKsqStringGrid::comctl6_;
   using TKsqStringGrid::Loaded;
