@@ -55,6 +55,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Property("EnableBlink", &TKsqStringGrid::EnableBlink).Default(false);
   p.Property("EnableHTML", &TKsqStringGrid::EnableHTML).Default(true);
   p.Property("EnableWheel", &TKsqStringGrid::EnableWheel).Default(true);
+  p.Property("EnhRowColMove", &TKsqStringGrid::EnhRowColMove).Default(true);
   p.Property("EnhTextSize", &TKsqStringGrid::EnhTextSize).Default(false);
   p.Property("FixedColAlways", &TKsqStringGrid::FixedColAlways).Default(false);
   p.Property("FixedColWidth", &TKsqStringGrid::FixedColWidth, &TKsqStringGrid::SetFixedColWidth).Default(64);
@@ -132,6 +133,10 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnCellValidateWide", &TKsqStringGrid::OnCellValidateWide);
   p.Event("OnCustomCellDraw", &TKsqStringGrid::OnCustomCellDraw);
   p.Event("OnDragScroll", &TKsqStringGrid::OnDragScroll);
+  p.Event("OnColumnMove", &TKsqStringGrid::OnColumnMove);
+  p.Event("OnColumnMoving", &TKsqStringGrid::OnColumnMoving);
+  p.Event("OnColumnSize", &TKsqStringGrid::OnColumnSize);
+  p.Event("OnColumnSizing", &TKsqStringGrid::OnColumnSizing);
   p.Event("OnEndColumnSize", &TKsqStringGrid::OnEndColumnSize);
   p.Event("OnEndRowSize", &TKsqStringGrid::OnEndRowSize);
   p.Event("OnGetCellBorderProp", &TKsqStringGrid::OnGetCellBorderProp);
@@ -139,6 +144,10 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnGetFloatFormat", &TKsqStringGrid::OnGetFloatFormat);
   p.Event("OnRowDisjunctSelect", &TKsqStringGrid::OnRowDisjunctSelect);
   p.Event("OnRowDisjunctSelected", &TKsqStringGrid::OnRowDisjunctSelected);
+  p.Event("OnRowMove", &TKsqStringGrid::OnRowMove);
+  p.Event("OnRowMoving", &TKsqStringGrid::OnRowMoving);
+  p.Event("OnRowSize", &TKsqStringGrid::OnRowSize);
+  p.Event("OnRowSizing", &TKsqStringGrid::OnRowSizing);
   p.Event("OnRowUpdate", &TKsqStringGrid::OnRowUpdate);
   p.Event("OnScrollHint", &TKsqStringGrid::OnScrollHint);
   p.Event("OnUpdateColumnSize", &TKsqStringGrid::OnUpdateColumnSize);

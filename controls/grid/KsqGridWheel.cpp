@@ -126,7 +126,9 @@ void TKsqStringGrid::Zoom(int delta) {
   UpdateProportionalHorz();
 }
 
-bool TKsqStringGrid::DoMouseWheelDown(TShiftState shift, POINT mousePos) { return WheelOverride(shift, mousePos, false); }
+bool TKsqStringGrid::DoMouseWheelDown(TShiftState shift, POINT mousePos) {
+  return WheelOverride(shift, mousePos, false);
+}
 
 bool TKsqStringGrid::DoMouseWheelUp(TShiftState shift, POINT mousePos) { return WheelOverride(shift, mousePos, true); }
 

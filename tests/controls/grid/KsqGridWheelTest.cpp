@@ -51,8 +51,8 @@ TEST_F(WheelTest, NotchesScrollOrMoveByTheIncrementOrTheSystemsLines) {
     TWheelAction action;
     int increment, lines, footers;
     bool down;
-    int row, top;              // before
-    int wantRow, wantTop;      // after
+    int row, top;          // before
+    int wantRow, wantTop;  // after
     LRESULT result;
   };
   const int page = 9;  // rows in view below the fixed row
