@@ -15,7 +15,7 @@ constexpr int kSizingVetoOffset = 6;  // the veto asks about the cell this far b
 constexpr int kAutoSizeReach = 4;     // a double click closer than this to a border sizes
 constexpr UINT_PTR kMoveTimer = 1;    // the platform's drag timer
 constexpr int kArrowSize = 11;
-constexpr int kArrowInset = 5;              // an arrow's middle lies on the target's edge
+constexpr int kArrowInset = 5;                     // an arrow's middle lies on the target's edge
 constexpr int kArrowAbove = 8, kArrowBeside = 10;  // the second arrow's offset from its cell
 enum TArrow { kArrowUp, kArrowDown, kArrowRight, kArrowLeft };
 constexpr BYTE kDragImageAlpha = 192;
@@ -132,15 +132,15 @@ bool TKsqStringGrid::StartFixedBorderSizing(int x, int y) {
   return true;
 }
 
-// The sized line reaches the release point: never below 0 however far back the pointer went,
-// and OnUpdateColumnSize may change the width, but not to one below 0.
+// The sized line is as wide as the lines before it leave of the release point (grid lines
+// not counted): never below 0 however far back the pointer went, and OnUpdateColumnSize may
+// change the width, but not to one below 0.
 void TKsqStringGrid::EndFixedBorderSizing(int x, int y) {
   if (fixedColSizing_) {
     DrawFixedColSizingLine(fixedColSizePos_);
     fixedColSizing_ = fixedColSizeHot_ = false;
     const int col = fixedColSizeIndex_;
-    const int64_t left = ColumnsWidth(0, col) + int64_t(col) * GridLineWidth();
-    const int width = static_cast<int>(std::max<int64_t>(0, x - left));
+    const int width = static_cast<int>(std::max<int64_t>(0, x - ColumnsWidth(0, col)));
     SetColWidths(col, width);
     OnEndColumnSize(this, col);
     int answer = width;
@@ -151,8 +151,7 @@ void TKsqStringGrid::EndFixedBorderSizing(int x, int y) {
     DrawFixedRowSizingLine(fixedRowSizePos_);
     fixedRowSizing_ = fixedRowSizeHot_ = false;
     const int row = fixedRowSizeIndex_;
-    const int64_t top = RowsHeight(0, row) + int64_t(row) * GridLineWidth();
-    SetRowHeights(row, static_cast<int>(std::max<int64_t>(0, y - top)));
+    SetRowHeights(row, static_cast<int>(std::max<int64_t>(0, y - RowsHeight(0, row))));
     OnEndRowSize(this, row);
   }
 }
@@ -200,7 +199,7 @@ void TKsqStringGrid::ReportSizing(int x, int y) {
   POINT corner{0, 0};
   if (fixed) {
     index = columns ? fixedColSizeIndex_ : fixedRowSizeIndex_;
-    const int64_t start = (columns ? ColumnsWidth(0, index) : RowsHeight(0, index)) + int64_t(index) * GridLineWidth();
+    const int64_t start = columns ? ColumnsWidth(0, index) : RowsHeight(0, index);
     size = static_cast<int>(std::max<int64_t>(0, (columns ? x : y) - start));
   } else {
     index = platformSizingIndex_;
@@ -278,7 +277,8 @@ void TKsqStringGrid::ShowMoveFeedback(bool columns, int x, int y, TGridCoord hit
     moveButton_->SetVisible(false);
     moveButton_->SetParent(this);
   }
-  const bool sourceShown = columns ? moveSource_ >= FixedCols() && hit.Y >= 0 : moveSource_ >= FixedRows() && hit.X >= 0;
+  const bool sourceShown =
+      columns ? moveSource_ >= FixedCols() && hit.Y >= 0 : moveSource_ >= FixedRows() && hit.X >= 0;
   TRect button = moveButton_->BoundsRect();
   if (sourceShown) {
     const int realCol = MapDisplayToRealColumn(columns ? moveSource_ : 0);
@@ -396,8 +396,8 @@ bool TKsqStringGrid::EndEnhancedMove(TGridCoord hit) {
 // without a change.
 void TKsqStringGrid::InterruptMouseTracking(const TMessage& m) {
   const bool captureLost = m.Msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(m.LParam) != Handle();
-  const bool lost = (captureLost && !releasingLeft_) || m.Msg == WM_KILLFOCUS || m.Msg == WM_DESTROY ||
-                    m.Msg == WM_CANCELMODE;
+  const bool lost =
+      (captureLost && !releasingLeft_) || m.Msg == WM_KILLFOCUS || m.Msg == WM_DESTROY || m.Msg == WM_CANCELMODE;
   if (!lost) return;
   if (GridState() == gsColMoving || GridState() == gsRowMoving) {
     EndMoveFeedback();

@@ -22,6 +22,7 @@ class TFeatureGrid : public TKsqStringGrid {
   using TKsqStringGrid::editPending_;
   using TKsqStringGrid::lookupIdleTicks_;
   using TKsqStringGrid::lookupText_;
+  using TKsqStringGrid::moveButton_;
   using TKsqStringGrid::sizingCol_;
   using TKsqStringGrid::sizingStartSize_;
   using TKsqStringGrid::startText_;
