@@ -299,6 +299,8 @@ void TKsqStringGrid::ShowMoveFeedback(bool columns, int x, int y, TGridCoord hit
   const TFixedCellColors& fixed = FixedColors(fcsLook);
   moveButton_->GradFrom = fixed.From;
   moveButton_->GradTo = fixed.To;
+  moveButton_->GradMirrorFrom = fixed.Mirror;
+  moveButton_->GradMirrorTo = fixed.MirrorTo;
   moveButton_->Images = gridImages_;
   moveButton_->HandleNeeded();
   EnableWindow(moveButton_->Handle(), TRUE);

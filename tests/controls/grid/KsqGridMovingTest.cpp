@@ -50,7 +50,9 @@ class MovingTest : public KsqGridInputTest {
         return arrow;
     return nullptr;
   }
-  static bool Shown(TWinControl* popup) { return popup && popup->HandleAllocated() && IsWindowVisible(popup->Handle()); }
+  static bool Shown(TWinControl* popup) {
+    return popup && popup->HandleAllocated() && IsWindowVisible(popup->Handle());
+  }
   std::vector<std::string> RowTexts(int row) {
     std::vector<std::string> texts;
     for (int col = 0; col < grid->ColCount(); ++col) texts.push_back(grid->Cells(col, row));
