@@ -186,7 +186,6 @@ void TKsqStringGrid::PanStep() {
   p = ScreenToClient(p);
   const int dx = IntelliPan == ipVertical ? 0 : Direction(p.x, panOrigin_.x);
   const int dy = IntelliPan == ipHorizontal ? 0 : Direction(p.y, panOrigin_.y);
-  const TGridRect before = Selection();
   if (Row() < FixedRows() || Row() > lastRow) SetRow(std::clamp(Row(), FixedRows(), lastRow));
   if (Col() < FixedCols() || Col() > lastCol) SetCol(std::clamp(Col(), FixedCols(), lastCol));
   if (mouseActions_->WheelAction() == waScroll) {
@@ -208,7 +207,6 @@ void TKsqStringGrid::PanStep() {
   ::SetCursor(cursor == kNeutralPanCursor ? panCursor_
                                           : LoadCursor(GetModuleHandleA(nullptr), MAKEINTRESOURCE(cursor)));
   DrawPanMarker();
-  if (!(Selection() == before)) SelectionChanged(Selection());
 }
 
 // The marker bitmap, its top-left pixel's colour see-through over white, at the press point.

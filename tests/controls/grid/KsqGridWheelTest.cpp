@@ -161,6 +161,13 @@ TEST_F(WheelTest, PanningMovesTheCurrentCellOneStepPerTickBeyondFivePixels) {
   grid->MoveToCell(2, 5);
   const POINT origin{150, 100};
   StartPan(origin);
+  // The marker of both directions at the press point: its see-through corner white, its
+  // middle black.
+  HDC dc = GetDC(grid->Handle());
+  EXPECT_EQ(GetPixel(dc, origin.x + 1, origin.y + 1), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(dc, origin.x + 13, origin.y + 13), RGB(0, 0, 0));
+  ReleaseDC(grid->Handle(), dc);
+  EXPECT_EQ(GetCursor(), LoadCursor(GetModuleHandleA(nullptr), MAKEINTRESOURCE(8000)));
   struct Case {
     int dx, dy;
     TGridCoord want;  // after two ticks
@@ -198,6 +205,7 @@ TEST_F(WheelTest, PanDirectionsFollowIntelliPanAndScrollWithWaScroll) {
   Tick();
   EXPECT_EQ(grid->Col(), 3);
   EXPECT_EQ(grid->Row(), 6);
+  EXPECT_EQ(GetCursor(), LoadCursor(GetModuleHandleA(nullptr), MAKEINTRESOURCE(8003)));
   Key(VK_ESCAPE);
 
   grid->IntelliPan = ipBoth;
