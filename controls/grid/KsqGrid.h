@@ -2511,6 +2511,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void PlaceMoveArrows(bool columns, TGridCoord hit);
   void AutoScrollWhileMoving(int x, int y);
   int FixedBorderAt(bool columns, int pos);
+  void DrawSizingLine(POINT from, POINT to);
   TPopupButton* moveButton_ = nullptr;  // a component of the grid's
   POINT pressPos_{}, pressOffset_{};
   int moveSource_ = -1;

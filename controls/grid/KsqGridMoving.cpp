@@ -158,29 +158,21 @@ void TKsqStringGrid::EndFixedBorderSizing(int x, int y) {
 
 // Dotted and inverting, so that the second drawing gives the pixels back.
 void TKsqStringGrid::DrawFixedColSizingLine(int pos) {
-  if (!HandleAllocated()) return;
-  const int bottom = std::max<int>(Height(), CellRect(0, RowCount() - 1).bottom);
-  HDC dc = GetDC(Handle());
-  HPEN pen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  const int oldMode = SetROP2(dc, R2_NOTXORPEN), oldBk = SetBkMode(dc, TRANSPARENT);
-  MoveToEx(dc, pos, 0, nullptr);
-  LineTo(dc, pos, bottom);
-  SetBkMode(dc, oldBk);
-  SetROP2(dc, oldMode);
-  DeleteObject(SelectObject(dc, oldPen));
-  ReleaseDC(Handle(), dc);
+  DrawSizingLine({pos, 0}, {pos, std::max<int>(Height(), CellRect(0, RowCount() - 1).bottom)});
 }
 
 void TKsqStringGrid::DrawFixedRowSizingLine(int pos) {
+  DrawSizingLine({0, pos}, {std::max<int>(Width(), CellRect(ColCount() - 1, 0).right), pos});
+}
+
+void TKsqStringGrid::DrawSizingLine(POINT from, POINT to) {
   if (!HandleAllocated()) return;
-  const int right = std::max<int>(Width(), CellRect(ColCount() - 1, 0).right);
   HDC dc = GetDC(Handle());
   HPEN pen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
   HGDIOBJ oldPen = SelectObject(dc, pen);
   const int oldMode = SetROP2(dc, R2_NOTXORPEN), oldBk = SetBkMode(dc, TRANSPARENT);
-  MoveToEx(dc, 0, pos, nullptr);
-  LineTo(dc, right, pos);
+  MoveToEx(dc, from.x, from.y, nullptr);
+  LineTo(dc, to.x, to.y);
   SetBkMode(dc, oldBk);
   SetROP2(dc, oldMode);
   DeleteObject(SelectObject(dc, oldPen));

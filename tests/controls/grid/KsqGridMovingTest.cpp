@@ -185,6 +185,39 @@ TEST_F(MovingTest, TheRightButtonKeepsAMoveAndALostMouseEndsIt) {
   EXPECT_FALSE(Shown(grid->moveButton_));
 }
 
+// The system cancelling the mode ends a move; a lost mouse ends a fixed border's sizing
+// without a change; the row a shown floating footer takes is no target.
+TEST_F(MovingTest, CancelledModesAndTheFootersRowMoveNothing) {
+  AddOption(goColMoving);
+  DragHeader({2, 0}, {4, 0});
+  SendMessageA(grid->Handle(), WM_CANCELMODE, 0, 0);
+  EXPECT_EQ(grid->GridState(), gsNormal);
+  EXPECT_FALSE(Shown(grid->moveButton_));
+  Up(In(4, 0).x, In(4, 0).y);
+  EXPECT_EQ(grid->Cells(2, 1), "2,1");
+
+  grid->SetFixedCols(2);
+  grid->SetColWidths(0, 40);
+  grid->SetColWidths(1, 80);
+  grid->MouseActions()->SizeFixedCol = true;
+  Hover(119, 50);
+  Down(119, 50);
+  Drag(100, 50);
+  SetCapture(form->Handle());
+  Application->ProcessMessages();
+  ReleaseCapture();
+  Up(100, 50);
+  EXPECT_EQ(grid->ColWidths(1), 80);
+
+  AddOption(goRowMoving);
+  grid->FooterRowActive = true;
+  DragHeader({0, 3}, {0, 9});
+  Up(In(0, 9).x, In(0, 9).y);
+  EXPECT_EQ(grid->Cells(2, 3), "2,3");
+  EXPECT_EQ(grid->Cells(2, 9), "2,9");
+  EXPECT_EQ(grid->GridState(), gsNormal);
+}
+
 // The borders of fixed columns and rows: the drag's end gives the size, never below 0, and
 // OnUpdateColumnSize may change it, but not to a negative width.
 TEST_F(MovingTest, FixedBordersSizeToTheReleasePoint) {

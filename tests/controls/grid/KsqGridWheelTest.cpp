@@ -160,6 +160,7 @@ TEST_F(WheelTest, PanningMovesTheCurrentCellOneStepPerTickBeyondFivePixels) {
   grid->IntelliPan = ipBoth;
   grid->MoveToCell(2, 5);
   const POINT origin{150, 100};
+  grid->Update();  // no paint left to cover the marker
   StartPan(origin);
   // The marker of both directions at the press point: its see-through corner white, its
   // middle black.
