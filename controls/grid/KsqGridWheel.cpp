@@ -32,10 +32,10 @@ int HalfToEven(int n) { return static_cast<int>(std::nearbyint(n / 2.0)); }
 // ---- Seen before the handlers ---------------------------------------------------------------
 bool TKsqStringGrid::WheelOrPanMessage(TMessage& m) {
   if (wheelMessage_ == 0) return false;
-  const bool stopKey = m.Msg == WM_MBUTTONDOWN || m.Msg == WM_LBUTTONDOWN || m.Msg == WM_RBUTTONDOWN ||
-                       m.Msg == WM_KEYDOWN || m.Msg == WM_KILLFOCUS || m.Msg == WM_DESTROY;
+  const bool ending = m.Msg == WM_MBUTTONDOWN || m.Msg == WM_LBUTTONDOWN || m.Msg == WM_RBUTTONDOWN ||
+                      m.Msg == WM_KEYDOWN || m.Msg == WM_KILLFOCUS || m.Msg == WM_DESTROY;
   const bool captureLost = m.Msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(m.LParam) != Handle();
-  if (panning_ && (stopKey || captureLost)) {
+  if (panning_ && (ending || captureLost)) {
     PanStop();
     return false;
   }
