@@ -4,6 +4,8 @@
 // one the test posts) until a press, a key, or the mouse or focus going elsewhere.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "KsqGridFixture.h"
 
 namespace {
@@ -241,16 +243,17 @@ TEST_F(WheelTest, NoPanStepWithoutANormalRowOrColumn) {
   Key(VK_ESCAPE);
 }
 
-// Losing the mouse or the focus ends panning: a tick after that moves nothing.
-TEST_F(WheelTest, LosingTheCaptureOrTheFocusEndsPanning) {
+// Losing the mouse, the focus or the window ends panning: a tick after that moves nothing.
+TEST_F(WheelTest, LosingTheCaptureTheFocusOrTheWindowEndsPanning) {
   grid->MoveToCell(2, 5);
   const POINT origin{150, 100};
-  for (int way = 0; way < 2; ++way) {
-    SCOPED_TRACE(way == 0 ? "capture" : "focus");
+  for (const char* way : {"capture", "focus", "window"}) {
+    SCOPED_TRACE(way);
     StartPan(origin);
     EXPECT_EQ(GetCapture(), grid->Handle());
-    if (way == 0) SetCapture(form->Handle());
-    else form->SetFocus();
+    if (way == std::string("capture")) SetCapture(form->Handle());
+    else if (way == std::string("focus")) form->SetFocus();
+    else grid->RecreateWnd();
     Application->ProcessMessages();
     EXPECT_FALSE(grid->Panning());
     EXPECT_TRUE(grid->ShowHint());
