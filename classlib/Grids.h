@@ -248,6 +248,8 @@ class TCustomGrid : public TCustomControl {
   bool MoveCurrent(int col, int row, bool moveAnchor, bool show);
   // A drag the grid ends or starts itself; leaving a drag stops its scrolling timer.
   void SetGridState(TGridState state);
+  // Ends a running column or row move without moving anything; its mark goes.
+  void CancelMove();
   // The inplace editor freed by someone else is forgotten.
   void Notification(TComponent* component, TOperation operation) override;
   void MoveAnchor(TGridCoord anchor);

@@ -224,6 +224,14 @@ void TCustomGrid::SetGridState(TGridState state) {
   gridState_ = state;
 }
 
+void TCustomGrid::CancelMove() {
+  if (gridState_ != gsColMoving && gridState_ != gsRowMoving) return;
+  const bool columns = gridState_ == gsColMoving;
+  if (lineDrawn_) DrawInvertedLine(columns, columns ? CellRect(movePos_, 0).left : CellRect(0, movePos_).top);
+  lineDrawn_ = false;
+  SetGridState(gsNormal);
+}
+
 void TCustomGrid::StartMove(TGridState state, int index, POINT) {
   gridState_ = state;
   moveIndex_ = movePos_ = index;

@@ -54,6 +54,8 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Property("DragScrollOptions", &TKsqStringGrid::DragScrollOptions, &TKsqStringGrid::SetDragScrollOptions);
   p.Property("EnableBlink", &TKsqStringGrid::EnableBlink).Default(false);
   p.Property("EnableHTML", &TKsqStringGrid::EnableHTML).Default(true);
+  p.Property("EnableWheel", &TKsqStringGrid::EnableWheel).Default(true);
+  p.Property("EnhRowColMove", &TKsqStringGrid::EnhRowColMove).Default(true);
   p.Property("EnhTextSize", &TKsqStringGrid::EnhTextSize).Default(false);
   p.Property("FixedColAlways", &TKsqStringGrid::FixedColAlways).Default(false);
   p.Property("FixedColWidth", &TKsqStringGrid::FixedColWidth, &TKsqStringGrid::SetFixedColWidth).Default(64);
@@ -71,6 +73,8 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Property("Hovering", &TKsqStringGrid::Hovering).Default(false);
   p.Property("HTMLSettings", &TKsqStringGrid::HTMLSettings, &TKsqStringGrid::SetHTMLSettings);
   p.Property("IntegralHeight", &TKsqStringGrid::IntegralHeight, &TKsqStringGrid::SetIntegralHeight).Default(false);
+  p.Property("IntelliPan", &TKsqStringGrid::IntelliPan).Default(ipVertical);
+  p.Property("IntelliZoom", &TKsqStringGrid::IntelliZoom).Default(true);
   p.Property("InvalidEntryIcon", &TKsqStringGrid::InvalidEntryIcon).Default(ieWarning);
   p.Property("InvalidEntryText", &TKsqStringGrid::InvalidEntryText);
   p.Property("InvalidEntryTitle", &TKsqStringGrid::InvalidEntryTitle);
@@ -129,6 +133,10 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnCellValidateWide", &TKsqStringGrid::OnCellValidateWide);
   p.Event("OnCustomCellDraw", &TKsqStringGrid::OnCustomCellDraw);
   p.Event("OnDragScroll", &TKsqStringGrid::OnDragScroll);
+  p.Event("OnColumnMove", &TKsqStringGrid::OnColumnMove);
+  p.Event("OnColumnMoving", &TKsqStringGrid::OnColumnMoving);
+  p.Event("OnColumnSize", &TKsqStringGrid::OnColumnSize);
+  p.Event("OnColumnSizing", &TKsqStringGrid::OnColumnSizing);
   p.Event("OnEndColumnSize", &TKsqStringGrid::OnEndColumnSize);
   p.Event("OnEndRowSize", &TKsqStringGrid::OnEndRowSize);
   p.Event("OnGetCellBorderProp", &TKsqStringGrid::OnGetCellBorderProp);
@@ -136,6 +144,10 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnGetFloatFormat", &TKsqStringGrid::OnGetFloatFormat);
   p.Event("OnRowDisjunctSelect", &TKsqStringGrid::OnRowDisjunctSelect);
   p.Event("OnRowDisjunctSelected", &TKsqStringGrid::OnRowDisjunctSelected);
+  p.Event("OnRowMove", &TKsqStringGrid::OnRowMove);
+  p.Event("OnRowMoving", &TKsqStringGrid::OnRowMoving);
+  p.Event("OnRowSize", &TKsqStringGrid::OnRowSize);
+  p.Event("OnRowSizing", &TKsqStringGrid::OnRowSizing);
   p.Event("OnRowUpdate", &TKsqStringGrid::OnRowUpdate);
   p.Event("OnScrollHint", &TKsqStringGrid::OnScrollHint);
   p.Event("OnUpdateColumnSize", &TKsqStringGrid::OnUpdateColumnSize);

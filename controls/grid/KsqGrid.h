@@ -167,6 +167,8 @@ enum TGridFixedCellEdit { fceNone, fceDblClick, fceLeftClick, fceRightClick };
 CLASSLIB_ENUM(TGridFixedCellEdit, "fceNone", "fceDblClick", "fceLeftClick", "fceRightClick")
 enum TWheelAction { waMoveSelection, waScroll };
 CLASSLIB_ENUM(TWheelAction, "waMoveSelection", "waScroll")
+enum TIntelliPan { ipVertical, ipHorizontal, ipBoth, ipNone };
+CLASSLIB_ENUM(TIntelliPan, "ipVertical", "ipHorizontal", "ipBoth", "ipNone")
 
 // What the mouse does in the grid.
 class TMouseActions : public TPersistent {
@@ -1187,6 +1189,9 @@ using TScrollHintEvent = TEvent<void(TObject* Sender, int ALine, std::string& Hi
 using TEndColumnSizeEvent = TEvent<void(TObject* Sender, int ACol)>;
 using TEndRowSizeEvent = TEvent<void(TObject* Sender, int ARow)>;
 using TUpdateColumnSizeEvent = TEvent<void(TObject* Sender, int ACol, int& AWidth)>;
+// Sizing and moving by mouse: may a column or row be sized or moved, its size meanwhile.
+using TLineAllowEvent = TEvent<void(TObject* Sender, int AIndex, bool& Allow)>;
+using TLineSizingEvent = TEvent<void(TObject* Sender, int AIndex, int ASize)>;
 using TCustomCellDrawEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, int ACol, int ARow, TGridDrawState AState,
                                          TRect ARect, bool Printing)>;
 using TGridGradientEvent = TEvent<void(TObject* Sender, int ARow, int ACol, TColor& Color, TColor& ColorTo,
@@ -2381,6 +2386,32 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TOfficeHintEvent OnOfficeHint;
   TFooterCalcEvent OnFooterCalc;
 
+  // ---- Wheel, zoom and panning (KsqGridWheel.cpp) ----
+  bool EnableWheel = true, IntelliZoom = true;
+  TIntelliPan IntelliPan = ipVertical;
+  // Every column width and row height grows by delta (a size of 0, or one that would reach
+  // 0, stays); the steps so far may not add up to more than 10 either way.
+  void Zoom(int delta);
+  bool Panning() const { return panning_; }
+  bool DoMouseWheelDown(TShiftState shift, POINT mousePos) override;
+  bool DoMouseWheelUp(TShiftState shift, POINT mousePos) override;
+
+  // ---- Sizing and moving by mouse (KsqGridMoving.cpp) ----
+  // Moves get a header button that follows the pointer, arrows at the target, scrolling at
+  // the edges and drag cursors; a refused target shows crNoDrop and moves nothing.
+  bool EnhRowColMove = true;
+  // A borderless, see-through form owned by the grid showing the cells of r as painted.
+  TForm* CreateDragImage(const TGridRect& r);
+  // The dotted line of a fixed border being sized; drawn twice it is gone.
+  void DrawFixedColSizingLine(int pos);
+  void DrawFixedRowSizingLine(int pos);
+  // The last left press moved or sized a line, or the last double click sized a column (the
+  // release then sorts nothing).
+  bool MovedDuringPress() const { return movedDuringPress_; }
+  bool AutoSizedOnDblClick() const { return autoSizedOnDblClick_; }
+  TLineAllowEvent OnColumnSize, OnRowSize, OnColumnMove, OnRowMove, OnColumnMoving, OnRowMoving;
+  TLineSizingEvent OnColumnSizing, OnRowSizing;
+
  protected:
   void CreateWnd() override;
   void Loaded() override;
@@ -2498,7 +2529,6 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   POINT pressPos_{-1, -1};
   bool movedDuringPress_ = false, sizedDuringPress_ = false, autoSizedOnDblClick_ = false;
   void NoteLineChangeByMouse();
-  bool DblClickOnColumnBorder(TGridCoord hit, POINT p);
   // The selection frame last drawn while dragging, and the selection last reported.
   TGridRect lastDrawnSelection_, lastReportedSelection_;
   std::string lastAnchor_;
@@ -2537,6 +2567,55 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TGridCoord controlCell_{-1, -1};
   std::string controlID_, controlType_;
   bool controlEditActive_ = false, controlButtonDown_ = false;
+
+  // ---- Wheel, zoom and panning ----
+  // A hook for descendants: the wheel moved the current row by rowDelta.
+  virtual void WheelScrolled(int, bool&) {}
+  // The wheel and the middle button seen before their handlers; true when the message
+  // goes no further.
+  bool WheelOrPanMessage(TMessage& m);
+  bool WheelMessageHandler(TMessage& m);
+  int WheelLines();
+  bool WheelOverride(TShiftState shift, POINT mousePos, bool up);
+  void PanStart(const TMessage& m);
+  void PanStep();
+  void PanStop();
+  void DrawPanMarker();
+  void InvalidatePanMarker();
+  bool panning_ = false;
+  POINT panOrigin_{};
+  HCURSOR panCursor_ = nullptr, cursorBeforePan_ = nullptr;
+
+  // ---- Sizing and moving by mouse ----
+  void CalcSizingState(int x, int y, TGridState& state, int& index, int& sizingPos, int& sizingOfs,
+                       TGridDrawInfo& info) override;
+  void ColumnMoved(int from, int to) override;
+  void RowMoved(int from, int to) override;
+  // The mouse's steps: the press, the moves and the release call these.
+  void RememberPress(int x, int y);
+  void TrackFixedBorders(int x, int y);
+  bool StartFixedBorderSizing(int x, int y);
+  void EndFixedBorderSizing(int x, int y);
+  void FollowMove(int x, int y);
+  void ReportSizing(int x, int y);
+  bool AutoSizeByDoubleClick(POINT p, TGridCoord hit);
+  bool EndEnhancedMove(TGridCoord hit);
+  // A move or a fixed-border sizing cut short (the mouse, the focus or the window gone).
+  void InterruptMouseTracking(const TMessage& m);
+  void WMRButtonUp(TMessage& m);
+  void EndMoveFeedback();
+  void ShowMoveFeedback(bool columns, int x, int y, TGridCoord hit);
+  void PlaceMoveArrows(bool columns, TGridCoord hit);
+  void AutoScrollWhileMoving(int x, int y);
+  int FixedBorderAt(bool columns, int pos);
+  void DrawSizingLine(POINT from, POINT to);
+  TPopupButton* moveButton_ = nullptr;  // a component of the grid's
+  POINT pressOffset_{};
+  int moveSource_ = -1;
+  TGridCoord moveTarget_{-1, -1};
+  bool enhancedMove_ = false, moveAllowed_ = true, releasingLeft_ = false;
+  int fixedColSizeIndex_ = -1, fixedColSizePos_ = 0, fixedRowSizeIndex_ = -1, fixedRowSizePos_ = 0;
+  int platformSizingIndex_ = -1, platformSizingOfs_ = 0;
 
  private:
   template <class T>

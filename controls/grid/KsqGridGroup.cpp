@@ -306,32 +306,15 @@ void TKsqStringGrid::GetDisplayText(int col, int row, std::string& value) {
 }
 
 // ---- Column and row order -----------------------------------------------------------------
-// The order list is made anew whenever it does not have one entry a column.
+// The column order and the cell controls follow in ColumnMoved and RowMoved, as they do
+// after a move by mouse.
 void TKsqStringGrid::MoveColumn(int from, int to) {
   if (from < 0 || to < 0 || from >= ColCount() || to >= ColCount() || from == to) return;
-  if (columnOrder_->Count() != ColCount()) ResetColumnOrder();
   TBaseGrid::MoveColumn(from, to);
-  const int moved = columnOrder_->GetInteger(from);
-  columnOrder_->DeleteAt(from);
-  columnOrder_->InsertValue(to, moved);
-  for (int i = 0; i < cellControls_->Count(); ++i) {
-    auto* entry = static_cast<TCellControlEntry*>(cellControls_->ControlAt(i));
-    if (entry->Col == from) entry->Col = to;
-    else if (to < from && entry->Col >= to && entry->Col < from) ++entry->Col;
-    else if (to > from && entry->Col > from && entry->Col <= to) --entry->Col;
-  }
-  PlaceCellControls();
 }
 
 void TKsqStringGrid::MoveRow(int from, int to) {
   if (from < 0 || to < 0 || from >= RowCount() || to >= RowCount() || from == to) return;
   EndEditBeforeRowMove();
   TBaseGrid::MoveRow(from, to);
-  for (int i = 0; i < cellControls_->Count(); ++i) {
-    auto* entry = static_cast<TCellControlEntry*>(cellControls_->ControlAt(i));
-    if (entry->Row == from) entry->Row = to;
-    else if (to < from && entry->Row >= to && entry->Row < from) ++entry->Row;
-    else if (to > from && entry->Row > from && entry->Row <= to) --entry->Row;
-  }
-  PlaceCellControls();
 }

@@ -45,6 +45,7 @@ void TKsqStringGrid::Dispatch(TMessage& m) {
       {WM_LBUTTONUP, &TKsqStringGrid::WMLButtonUp},
       {WM_LBUTTONDBLCLK, &TKsqStringGrid::WMLButtonDblClk},
       {WM_RBUTTONDOWN, &TKsqStringGrid::WMRButtonDown},
+      {WM_RBUTTONUP, &TKsqStringGrid::WMRButtonUp},
       {CM_MOUSELEAVE, &TKsqStringGrid::CMMouseLeave},
       {WM_COMMAND, &TKsqStringGrid::WMCommand},
       {WM_SETFOCUS, &TKsqStringGrid::WMSetFocus},

@@ -88,6 +88,7 @@ void TKsqStringGrid::WMLButtonDown(TMessage& m) {
   const POINT p = PointOfMessage(m);
   const TGridCoord hit = MouseCoord(p.x, p.y);
   LeftButtonDown = true;
+  RememberPress(p.x, p.y);
   if (Options().Contains(goEditing) && mouseActions_->RangeSelectAndEdit) {
     const TGridRect s = Selection();
     if (!(s.Left <= hit.X && hit.X < s.Right && s.Top <= hit.Y && hit.Y < s.Bottom)) SwitchEditing(false);
@@ -102,12 +103,12 @@ void TKsqStringGrid::WMLButtonDown(TMessage& m) {
     Invalidate();
   }
   lookupText_.clear();
-  pressPos_ = p;
   if (hit.X < 0 || hit.Y < 0) {
     EndControlEdit();
     if (!FixedRowAlways) TBaseGrid::Dispatch(m);
     return;
   }
+  if (StartFixedBorderSizing(p.x, p.y)) return;
   PressOnCell(m, ResolveBaseCell(hit.X, hit.Y), modifier);
 }
 
@@ -345,6 +346,8 @@ void TKsqStringGrid::MouseMove(TShiftState shift, int x, int y) {
   TrackHintCells(hit);
   TrackHoveredFixedCell(hit);
   DragHeaderSelection(hit, y);
+  TrackFixedBorders(x, y);
+  FollowMove(x, y);
   bool cursorSet = DecideHeaderAction(hit, x, y);
   cursorSet = TrackAnchor(hit, x, y) || cursorSet;
   if (!cursorSet && Cursor() != normalCursor_) TControl::SetCursor(normalCursor_);
@@ -356,6 +359,8 @@ void TKsqStringGrid::MouseMove(TShiftState shift, int x, int y) {
     SetLeftCol(leftCol);
     ResetUpdateCount();
   }
+  ReportSizing(x, y);
+  if (EnhRowColMove && HandleAllocated()) UpdateWindow(Handle());
   if (!(Selection() == before)) SelectionChanged(Selection());
 }
 
@@ -450,6 +455,7 @@ void TKsqStringGrid::WMLButtonUp(TMessage& m) {
   if (!InDesigner())
     for (TArrowWindow* arrow : arrows_)
       if (arrow) arrow->SetVisible(false);
+  EndFixedBorderSizing(p.x, p.y);
   const bool onCell = hit.X >= 0 && hit.Y >= 0;
   const bool onFixedLines = onCell && (hit.Y < FixedRows() || hit.X < FixedCols());
   const bool sizingCursor = hit.Y < FixedRows() && Options().Contains(goColSizing) && IsOnSizingEdge(p.x, p.y);
@@ -463,6 +469,7 @@ void TKsqStringGrid::WMLButtonUp(TMessage& m) {
   ReleaseOnCellControl(hit);
   if (SizingHintShown) HideSizingHint();
   ControlState.Exclude(csClicked);
+  EndEnhancedMove(hit);
   TBaseGrid::Dispatch(m);
 }
 
@@ -560,7 +567,10 @@ void TKsqStringGrid::WMLButtonDblClk(TMessage& m) {
     }
     hit = {ColCount() - 1, 0};
   }
-  if (DblClickOnColumnBorder(hit, p)) autoSizedOnDblClick_ = true;
+  if (AutoSizeByDoubleClick(p, hit)) {
+    TBaseGrid::Dispatch(m);
+    return;
+  }
   TBaseGrid::Dispatch(m);
   OnDblClickCell(this, hit.Y, hit.X);
   EditFixedCellByMouse(mbLeft, true, hit.X, hit.Y, p.x, p.y);

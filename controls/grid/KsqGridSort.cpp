@@ -491,14 +491,6 @@ void TKsqStringGrid::NoteLineChangeByMouse() {
   if (state == gsColSizing || state == gsRowSizing) sizedDuringPress_ = true;
 }
 
-// A double click this close to a header's column border sizes the column, not sorts it.
-bool TKsqStringGrid::DblClickOnColumnBorder(TGridCoord hit, POINT p) {
-  if (hit.Y < 0 || hit.Y >= FixedRows() || !Options().Contains(goColSizing)) return false;
-  if (!mouseActions_->AutoSizeColOnDblClick) return false;
-  const TRect cell = CellRect(hit.X, hit.Y);
-  return p.x - cell.left < kBorderReach || (hit.X >= FixedCols() && cell.right - p.x < kBorderReach);
-}
-
 void TKsqStringGrid::ClickSort(int col, TShiftState shift) {
   EndEditBeforeRowMove();
   TSortSettings& s = *sortSettings_;

@@ -1,7 +1,7 @@
 // What the grid sees of every message before its handlers: the end of the window, the grid
-// being destroyed, the posted "GridEditDone", the theme changing, the editor's text stored
-// at every change, and the selection-changed notice after any message that moved the
-// selection. Also the reaction to scrolling.
+// being destroyed, the posted "GridEditDone", the theme changing, moves and sizings cut short,
+// the wheel and panning, the editor's text stored at every change, and the selection-changed
+// notice after any message that moved the selection. Also the reaction to scrolling.
 #include <algorithm>
 
 #include "KsqGrid.h"
@@ -27,7 +27,13 @@ void TKsqStringGrid::WndProc(TMessage& m) {
     UpdateProportionalVert();
   }
   if (m.Msg == WM_THEMECHANGED && autoThemeAdapt_) ApplyThemeScheme(GetThemeScheme());
-  TBaseGrid::WndProc(m);
+  InterruptMouseTracking(m);
+  // The left release lets the mouse go before its handler ends a move.
+  const bool leftRelease = m.Msg == WM_LBUTTONUP && !std::exchange(releasingLeft_, true);
+  TScopeGuard released([&] {
+    if (leftRelease) releasingLeft_ = false;
+  });
+  if (!WheelOrPanMessage(m)) TBaseGrid::WndProc(m);
   if (!(Selection() == before)) SelectionChanged(Selection());
 }
 

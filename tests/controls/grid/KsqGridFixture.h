@@ -22,11 +22,13 @@ class TFeatureGrid : public TKsqStringGrid {
   using TKsqStringGrid::editPending_;
   using TKsqStringGrid::lookupIdleTicks_;
   using TKsqStringGrid::lookupText_;
+  using TKsqStringGrid::moveButton_;
   using TKsqStringGrid::sizingCol_;
   using TKsqStringGrid::sizingStartSize_;
   using TKsqStringGrid::startText_;
   using TKsqStringGrid::TKsqStringGrid;
   using TKsqStringGrid::userSizingCol_;
+  using TKsqStringGrid::wheelScrollLines_;
   // The system's answers, set by tests of the themed looks.
   using TKsqStringGrid::comctl6_;
   using TKsqStringGrid::Loaded;

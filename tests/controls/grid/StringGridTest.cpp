@@ -196,6 +196,32 @@ TEST_F(StringGridTest, DragsSizeAColumnAndMoveOne) {
   EXPECT_EQ(grid->ColWidths(3), 94);  // the width went with it
 }
 
+// A move cancelled half-way moves nothing; its mark and its timer go.
+TEST_F(StringGridTest, ACancelledMoveMovesNothing) {
+  struct TCancellingGrid : TStringGrid {
+    using TStringGrid::CancelMove;
+    using TStringGrid::TStringGrid;
+  };
+  auto* movable = new TCancellingGrid(form.get());
+  movable->SetParent(form.get());
+  movable->SetBounds(0, 0, 322, 202);
+  TGridOptions options = movable->Options();
+  movable->SetOptions(options.Include(goColMoving));
+  movable->SetCells(1, 1, "one");
+  std::vector<std::pair<int, int>> moved;
+  movable->OnColumnMoved = [&](TObject*, int from, int to) { moved.push_back({from, to}); };
+  movable->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(97, 10));
+  movable->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(250, 10));
+  ASSERT_EQ(movable->GridState(), gsColMoving);
+  movable->CancelMove();
+  EXPECT_EQ(movable->GridState(), gsNormal);
+  EXPECT_FALSE(KillTimer(movable->Handle(), 1));
+  movable->CancelMove();  // nothing runs: a second cancel is no error
+  movable->Perform(WM_LBUTTONUP, 0, MAKELPARAM(250, 10));
+  EXPECT_TRUE(moved.empty());
+  EXPECT_EQ(movable->Cells(1, 1), "one");
+}
+
 TEST_F(StringGridTest, ScrollBarThumbSpansTheRows) {
   struct Case {
     WORD code;
