@@ -74,6 +74,7 @@ TCustomTabAppearance* TKsqToolBarPager::TabAppearanceOf(int index) const {
 // ---- Paint ----------------------------------------------------------------------------------
 void TKsqToolBarPager::Paint() {
   if (!currentStyler_) return;
+  UpdateMDIState();  // every repaint checks for a maximized MDI child
   PaintBackgroundPicture();
   DrawCaption();
   DrawTabStrip();
