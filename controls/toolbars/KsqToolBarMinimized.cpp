@@ -24,6 +24,7 @@ TMinimizedRibbonWindow::~TMinimizedRibbonWindow() { delete hideTimer_; }
 void TMinimizedRibbonWindow::CreateParams(TCreateParams& params) {
   TCustomForm::CreateParams(params);
   params.Style = (params.Style & ~WS_CHILD) | WS_POPUP;
+  if (FormStyle() == fsStayOnTop) params.ExStyle |= WS_EX_TOPMOST;  // a form with a parent gets none
   if (XPOrLater()) params.WindowClass.style |= kDropShadow;
 }
 
