@@ -87,11 +87,15 @@ void TKsqToolBarPager::PrepareMinimizedWindow() {
     window->SetParent(this);
     window->SetBorderIcons({});
     window->SetBorderStyle(bsNone);
+    window->SetCtl3D(false);
     window->SetFormStyle(fsStayOnTop);
     window->SetVisible(false);
     window->SetBounds(window->Left(), window->Top(), 0, 0);
+    window->SetAutoScroll(false);
+    window->SetBorderWidth(0);
     window->SetPager(this);
-    if (currentStyler_) window->SetColor(currentStyler_->PagerCaption()->Get<&ksq_toolbar::TVistaBackgroundValues::BorderColor>());
+    if (currentStyler_)
+      window->SetColor(currentStyler_->PagerCaption()->Get<&ksq_toolbar::TVistaBackgroundValues::BorderColor>());
     minimizedWindow_ = window;
   }
   if (!minimizedWindow_->Page()) minimizedWindow_->SetPage(page->CreatePopupPage(minimizedWindow_));

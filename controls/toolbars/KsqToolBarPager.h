@@ -449,6 +449,12 @@ class TKsqPage : public TCustomControl {
   bool listFrozen_ = false, savedAutoPosition_ = true;
 };
 
+// The custom-caption form's window messages on glass (KsqToolBarPagerHooks.cpp): the desktop
+// window manager's own handling first; the form runs its inherited handling only when
+// callDefault comes back true.
+LRESULT DwmFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& callDefault,
+                        TWindowState windowState);
+
 // The pop-up of a minimized pager (KsqToolBarMinimized.cpp): a borderless stay-on-top form
 // below the tabs showing a copy of the active page with its toolbars. Losing activation to
 // anything but the pager hides it; the pager then gives the toolbars back and frees it.

@@ -592,4 +592,3 @@ void TKsqToolBarPager::SetPageRightMargin(int v) {
   ResetTabScroll();
   Invalidate();
 }
-

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "KsqDWM.h"
 #include "KsqToolBarPager.h"
 #include "KsqToolBarPaint.h"
 #include "KsqToolBarSubclass.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr TColor kGlyphMask = TColor(0xFF00FF);
 constexpr int kGlyphSize = 14, kFocusChainLimit = 50;
 constexpr int kGlassCornerWidth = 100, kGlassCornerHeight = 18;
+constexpr int kFrameInset = 8, kGlassTop = 29, kGlassTopMaximized = 35;
 
 // ---- The MDI hook's records: the window each pager's hook joined.
 struct TMDIHook {
@@ -37,8 +39,7 @@ LRESULT CALLBACK MDIFormWindowHook(HWND window, UINT message, WPARAM wParam, LPA
   // The frame moved or sized, or its active child changed: the next paint sets the buttons.
   if (message == WM_WINDOWPOSCHANGED || message == CM_MDICHILDCHANGE)
     if (TKsqToolBarPager* pager = PagerHooking(window); pager && pager->HandleAllocated()) pager->Invalidate();
-  if (message == WM_NCDESTROY)
-    std::erase_if(MDIHooks(), [&](const TMDIHook& h) { return h.Window == window; });
+  if (message == WM_NCDESTROY) std::erase_if(MDIHooks(), [&](const TMDIHook& h) { return h.Window == window; });
   return ksq_toolbar::CallReplacedProc(window, &MDIFormWindowHook, message, wParam, lParam);
 }
 
@@ -417,4 +418,40 @@ void TKsqToolBarPager::SetCaptionOnly(bool value) {
   }
   SetHeight(heightBeforeCaptionOnly_);
   if (shape) shape->SetVisible(savedShapeButtonVisible_);
+}
+
+// ---- The custom-caption form's frame on glass -----------------------------------------------
+// The glass frame reaches into the client area and the system caption becomes client area;
+// a frame too small for the insets keeps an empty rectangle, never a negative one.
+LRESULT DwmFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& callDefault,
+                        TWindowState windowState) {
+  LRESULT result = 0;
+  callDefault = !CallDwmDefWindowProc(window, message, wParam, lParam, &result);
+  switch (message) {
+    case WM_CREATE: {
+      RECT r;
+      GetWindowRect(window, &r);
+      SetWindowPos(window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED);
+      callDefault = true;
+      return 0;
+    }
+    case WM_ACTIVATE: {
+      // Left, right, top and bottom widths, as the platform's margins record holds them.
+      const int margins[4] = {1, 1, windowState == wsMaximized ? kGlassTopMaximized : kGlassTop, 1};
+      callDefault = SUCCEEDED(CallDwmExtendFrameIntoClientArea(window, margins));
+      return callDefault ? 0 : 1;
+    }
+    case WM_NCCALCSIZE:
+      if (wParam == 0) break;
+      if (auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)) {
+        RECT& r = params->rgrc[0];
+        r.left += kFrameInset;
+        r.right = std::max<LONG>(r.right - kFrameInset, r.left);
+        r.bottom = std::max<LONG>(r.bottom - kFrameInset, r.top);
+      }
+      callDefault = false;
+      return 0;
+    default: break;
+  }
+  return result;
 }

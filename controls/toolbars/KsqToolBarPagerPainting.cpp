@@ -360,7 +360,7 @@ TKsqToolBarPager::TTabColors TKsqToolBarPager::TabColorsOf(int index) {
   if (!page->TabEnabled() && showNonSelectedTabs_) {
     set(v.ColorDisabled, v.ColorDisabledTo, v.ColorMirrorDisabled, v.ColorMirrorDisabledTo, v.BorderColorDisabled,
         v.GradientDisabled, v.GradientMirrorDisabled, v.TextColorDisabled);
-  } else if (index == activePageIndex_ && expanded_) {
+  } else if (index == activePageIndex_ && (expanded_ || MinimizedWindowShowing())) {
     set(v.ColorSelected, v.ColorSelectedTo, v.ColorMirrorSelected, v.ColorMirrorSelectedTo, v.BorderColorSelected,
         v.GradientSelected, v.GradientMirrorSelected, v.TextColorSelected);
     if (index == hotTab_) t.Border = v.BorderColorSelectedHot, t.HighLight = v.HighLightColorSelectedHot;

@@ -40,9 +40,7 @@ class PagerWheelTest : public PagerFormTest {
 
 TEST_F(PagerWheelTest, TurnsSelectTheNeighbouringSelectableTabWithoutWrapping) {
   EXPECT_EQ(pager->HookedForm(), form.get());
-  const struct {
-    int Delta, Expected;
-  } steps[] = {{-120, 1}, {-120, 4}, {-120, 4}, {120, 1}, {120, 0}, {120, 0}};
+  const struct { int Delta, Expected; } steps[] = {{-120, 1}, {-120, 4}, {-120, 4}, {120, 1}, {120, 0}, {120, 0}};
   for (const auto& s : steps) {
     Wheel(form.get(), s.Delta);
     EXPECT_EQ(pager->ActivePageIndex(), s.Expected) << s.Delta;
@@ -219,7 +217,8 @@ class PagerMDITest : public VclTest {
   }
   bool ButtonsShown() const {
     const TKsqGlowButton* buttons[] = {pager->MDIMinimizeButton(), pager->MDIRestoreButton(), pager->MDICloseButton()};
-    return std::all_of(std::begin(buttons), std::end(buttons), [](const TKsqGlowButton* b) { return b && b->Visible(); });
+    return std::all_of(std::begin(buttons), std::end(buttons),
+                       [](const TKsqGlowButton* b) { return b && b->Visible(); });
   }
 
   std::unique_ptr<TOpenForm> frame;

@@ -116,7 +116,7 @@ TEST_F(MinimizedWindowTest, ShowsBelowTheTabsWithThePagesToolbars) {
   EXPECT_EQ(window->Page()->Left(), 2);
   const LONG style = GetWindowLongA(window->Handle(), GWL_STYLE);
   EXPECT_TRUE(style & WS_POPUP);
-  EXPECT_FALSE(style & WS_CHILD);
+  EXPECT_FALSE(style & (WS_CHILD | WS_VSCROLL | WS_HSCROLL));
   EXPECT_TRUE(GetWindowLongA(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   pager->HideMinimizedWindow();
   EXPECT_EQ(pager->MinimizedWindow(), nullptr);
