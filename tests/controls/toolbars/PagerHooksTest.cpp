@@ -3,6 +3,7 @@
 // MDI hooks of a menu bar and a pager on one frame window.
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "DockTestSupport.h"
 #include "KsqToolBarSubclass.h"
@@ -75,6 +76,15 @@ TEST_F(PagerWheelTest, IsPassedOnWhenMinimizedOffOutsideOrFocusedInside) {
     EXPECT_EQ(passedOn, before + 1) << c.Name;
     c.Undo();
   }
+}
+
+TEST_F(PagerWheelTest, ADoubleClickOnATabReportsItOnlyThere) {
+  std::vector<int> clicked;
+  pager->OnTabDblClick = [&](TObject*, int tab) { clicked.push_back(tab); };
+  const TRect tab = pager->GetTabRect(1), caption = pager->GetCaptionRect();
+  for (POINT p : {POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2}, POINT{5, caption.top + 5}})
+    pager->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  EXPECT_EQ(clicked, std::vector<int>{1});
 }
 
 // ---- Pagers and a form storage on one form --------------------------------------------------
@@ -256,6 +266,45 @@ TEST_F(PagerMDITest, AMaximizedChildShowsThreeButtonsRightOfTheTabsUntilRestored
   Repaint();
   EXPECT_FALSE(pager->MDIChildMaximized());
   for (const TKsqGlowButton* b : {minimize, restore, close}) EXPECT_FALSE(b->Visible());
+}
+
+// The restore button's glyph follows the frame: the maximize glyph while it is normal.
+TEST_F(PagerMDITest, TheGlyphsAreDrawnInTheCaptionsTextColour) {
+  pager->SetAutoMDIButtons(true);
+  children.back()->SetWindowState(wsMaximized);
+  Repaint();
+  ASSERT_TRUE(ButtonsShown());
+  const TColor colour = pager->CurrentStyler()->PagerCaption()->GetText<&TVistaTextBackgroundValues::TextColor>();
+  using TDraw = std::function<void(TCanvas*, const TRect&)>;
+  const struct {
+    const char* Name;
+    TKsqGlowButton* Button;
+    TDraw Draw;
+  } glyphs[] = {
+      {"close", pager->MDICloseButton(), [&](TCanvas* c, const TRect& g) { DrawCloseGlyph(c, g, colour, 7); }},
+      {"maximize", pager->MDIRestoreButton(),
+       [&](TCanvas* c, const TRect& g) { DrawMaximizeGlyph(c, g, colour, true); }},
+      {"minimize", pager->MDIMinimizeButton(),
+       [&](TCanvas* c, const TRect& g) { DrawMinimizeGlyph(c, g, colour, true); }},
+  };
+  for (const auto& g : glyphs) {
+    TBitmap expected, actual;
+    expected.SetPixelFormat(pf24bit);
+    expected.SetSize(14, 14);
+    expected.Canvas()->Brush()->SetColor(TColor(0xFF00FF));
+    expected.Canvas()->FillRect(TRect(0, 0, 14, 14));
+    g.Draw(expected.Canvas(), TRect(0, 0, 16, 16));
+    ASSERT_NE(g.Button->Images(), nullptr) << g.Name;
+    g.Button->Images()->GetBitmap(g.Button->ImageIndex(), &actual);
+    int strokes = 0;
+    for (int y = 0; y < 14; ++y)
+      for (int x = 0; x < 14; ++x) {
+        if (expected.Canvas()->Pixel(x, y) != colour) continue;
+        ++strokes;
+        EXPECT_EQ(actual.Canvas()->Pixel(x, y), colour) << g.Name << " " << x << ", " << y;
+      }
+    EXPECT_GT(strokes, 0) << g.Name;
+  }
 }
 
 TEST_F(PagerMDITest, TheButtonsActOnTheMaximizedChildAsItsBorderIconsAllow) {
