@@ -24,7 +24,7 @@ void TScrollingWinControl::CreateWnd() {
 // client is smaller than its range.
 void TScrollingWinControl::SetRanges() {
   int right = 0, bottom = 0;
-  for (int i = 0; i < ControlCount(); ++i) {
+  for (int i = 0; i < ControlCount() && autoScroll_; ++i) {
     TControl* c = Controls(i);
     if (!c->Visible() || c->Align() != alNone) continue;
     right = std::max(right, c->Left() + c->Width() + horzPos_);
@@ -64,6 +64,11 @@ void TScrollingWinControl::UpdateScrollBars() {
   int maxH = std::max<int>(horzRange_ - client.right, 0), maxV = std::max<int>(vertRange_ - client.bottom, 0);
   if (horzPos_ > maxH || vertPos_ > maxV) ScrollBy(std::max(horzPos_ - maxH, 0), std::max(vertPos_ - maxV, 0));
   updating_ = false;
+}
+
+void TScrollingWinControl::SetAutoScroll(bool v) {
+  autoScroll_ = v;
+  UpdateScrollBars();
 }
 
 void TScrollingWinControl::ScrollBy(int dx, int dy) {

@@ -16,6 +16,7 @@
 
 class TKsqPage;
 class TKsqPageScrollButton;
+class TMinimizedRibbonWindow;
 
 using TTabChangingEvent = TEvent<void(TObject* Sender, int FromPage, int ToPage, bool& AllowChange)>;
 using TTabClickEvent = TEvent<void(TObject* Sender, int Page)>;
@@ -183,6 +184,52 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   TCustomTabAppearance* TabAppearanceOf(int index) const;
   TGroupAppearance* GroupAppearanceOf(int group) const;
 
+  // ---- Window hooks and MDI buttons (KsqToolBarPagerHooks.cpp)
+  // The form hook: the wheel over the pager switches tabs. A handler in the hook registry,
+  // attached to the form the window joined and detached from that same form.
+  bool FormWindowHook(TMessage& message);
+  TCustomForm* HookedForm() const { return hookedForm_; }
+  void SelectPreviousTab();
+  void SelectNextTab();
+  // The last pager whose MDI hook joined a form window and has not left it.
+  static TKsqToolBarPager* MDIHookPager();
+  void UpdateMDIState();
+  TRect GetMDIButtonsRect();
+  void UpdateMDIButtons(bool recreateGlyphs);
+  bool MDIChildMaximized() const { return mdiChildMaximized_; }
+  TCustomForm* ActiveMDIChild() const { return activeMDIChild_; }
+  TKsqGlowButton* MDICloseButton() const { return mdiCloseButton_; }
+  TKsqGlowButton* MDIMinimizeButton() const { return mdiMinimizeButton_; }
+  TKsqGlowButton* MDIRestoreButton() const { return mdiRestoreButton_; }
+  void MDICloseClick(TObject* sender);
+  void MDIRestoreClick(TObject* sender);
+  void MDIMinimizeClick(TObject* sender);
+  // The thread's key hook (one for the program, the first pager loaded holds it): a key
+  // reaches HandleHookKey once until a key goes up.
+  void InstallKeyHook();
+  void RemoveKeyHook();
+  void HandleHookKey(WORD key);
+  // With glass the top-right 100 x 18 pixels are cut out of the window.
+  void ApplyGlassRegion();
+  void ClearGlassRegion();
+
+  // ---- Minimized and caption-only modes (KsqToolBarPagerHooks.cpp, KsqToolBarMinimized.cpp)
+  void SetExpanded(bool value);
+  void Collapse() { SetExpanded(false); }
+  void Expand() { SetExpanded(true); }
+  int ExpandedHeight() const { return expandedHeight_; }
+  TNotifyEvent OnExpand, OnCollaps;
+  bool CaptionOnly() const { return captionOnly_; }
+  void SetCaptionOnly(bool value);
+  TMinimizedRibbonWindow* MinimizedWindow() const { return minimizedWindow_; }
+  // Posted by the pop-up's hide timer (LParam the window): the pager releases it.
+  static constexpr UINT kReleaseMinimizedMessage = WM_APP + 0x4B3;
+  void PrepareMinimizedWindow();
+  void ShowMinimizedWindow();
+  void HideMinimizedWindow();
+  void ReleaseMinimizedWindow();
+  bool MinimizedWindowShowing() const;
+
   void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
   void SetParent(TWinControl* parent) override;
   // The pop-up menu; a styled one takes the menu styler of the styler in force.
@@ -194,6 +241,9 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   void Dispatch(TMessage& message) override;
   void AlignControls(TControl* control, RECT& rect) override;
   void Paint() override;
+  // Window hooks (KsqToolBarPagerHooks.cpp).
+  void CreateWnd() override;
+  void Resize() override;
 
  private:
   friend class TKsqPage;
@@ -257,6 +307,25 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   bool enableWheel_ = true, hidePagesOnDblClick_ = true;
   bool glass_ = false;
   TWinControl* captionLayer_ = nullptr;
+  // Window hooks, MDI buttons, minimized and caption-only modes (KsqToolBarPagerHooks.cpp).
+  void AttachFormHook();
+  void DetachFormHook();
+  void RemoveMDIHook();
+  void MakeMDIGlyphs(TCustomForm* form);
+  TCustomForm* MaximizedMDIChild();
+  void ReleaseHooks();
+  void WMLButtonDblClk(TMessage& m);
+  TCustomForm* TopForm() const;
+  TCustomForm* hookedForm_ = nullptr;
+  bool mdiChildMaximized_ = false, glassRegionSet_ = false;
+  TCustomForm* activeMDIChild_ = nullptr;
+  TKsqGlowButton* mdiCloseButton_ = nullptr;
+  TKsqGlowButton* mdiMinimizeButton_ = nullptr;
+  TKsqGlowButton* mdiRestoreButton_ = nullptr;
+  TImageList* mdiButtonImages_ = nullptr;
+  bool captionOnly_ = false, savedShapeButtonVisible_ = false;
+  int heightBeforeCaptionOnly_ = 0;
+  TMinimizedRibbonWindow* minimizedWindow_ = nullptr;
 };
 
 // One page of a pager: its toolbars side by side, its tab's caption, image and fade.
@@ -378,4 +447,43 @@ class TKsqPage : public TCustomControl {
   int tabLeft_ = 0, tabContentWidth_ = 0, naturalTabWidth_ = 0;
   TKsqPage* popupTwin_ = nullptr;
   bool listFrozen_ = false, savedAutoPosition_ = true;
+};
+
+// The custom-caption form's window messages on glass (KsqToolBarPagerHooks.cpp): the desktop
+// window manager's own handling first; the form runs its inherited handling only when
+// callDefault comes back true.
+LRESULT DwmFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& callDefault,
+                        TWindowState windowState);
+
+// The pop-up of a minimized pager (KsqToolBarMinimized.cpp): a borderless stay-on-top form
+// below the tabs showing a copy of the active page with its toolbars. Losing activation to
+// anything but the pager hides it; the pager then gives the toolbars back and frees it.
+class TMinimizedRibbonWindow : public TCustomForm {
+  CLASSLIB_CLASS(TMinimizedRibbonWindow, TCustomForm)
+  explicit TMinimizedRibbonWindow(TComponent* owner);
+  ~TMinimizedRibbonWindow() override;
+
+  bool AutoHide() const { return autoHide_; }
+  void SetAutoHide(bool v) { autoHide_ = v; }
+  TKsqToolBarPager* Pager() const { return pager_; }
+  void SetPager(TKsqToolBarPager* pager) { pager_ = pager; }
+  TKsqPage* Page() const { return page_; }
+  void SetPage(TKsqPage* page) { page_ = page; }
+  TTimer* HideTimer() const { return hideTimer_; }
+  bool CanAutoHide();
+  void UpdateWindowSize();
+  // Hides the window; its release is posted to the pager, not run inside the timer's event.
+  void HideTimerTick(TObject* timer);
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void Dispatch(TMessage& message) override;
+  void PaintWindow(HDC dc) override;
+
+ private:
+  void WMActivate(TMessage& m);
+  bool autoHide_ = true;
+  TTimer* hideTimer_;
+  TKsqToolBarPager* pager_ = nullptr;
+  TKsqPage* page_ = nullptr;
 };

@@ -99,6 +99,7 @@ TKsqToolBarPager::TKsqToolBarPager(TComponent* owner)
 }
 
 TKsqToolBarPager::~TKsqToolBarPager() {
+  ReleaseHooks();
   if (toolBarStyler_ && toolBarStyler_ != internalStyler_) toolBarStyler_->UnlinkControl(this);
   toolBarStyler_ = nullptr;
   internalStyler_->UnlinkControl(this);
@@ -141,14 +142,20 @@ void TKsqToolBarPager::Publish(TPublisher<TKsqToolBarPager>& p) {
 
 void TKsqToolBarPager::Loaded() {
   TCustomControl::Loaded();
+  if (autoMDIButtons_) {  // a stored True hooks the form now
+    autoMDIButtons_ = false;
+    SetAutoMDIButtons(true);
+  }
   layoutReady_ = true;
   ResetTabMetrics();
   FitTabs();
   ResetTabScroll();
+  if (!Designing()) InstallKeyHook();
 }
 
 void TKsqToolBarPager::Notification(TComponent* component, TOperation operation) {
   TCustomControl::Notification(component, operation);
+  if (operation == opRemove && component == hookedForm_) hookedForm_ = nullptr;  // its records go with it
   if (ComponentState().Contains(csDestroying) || operation != opRemove) return;
   if (component == toolBarStyler_) SetToolBarStyler(nullptr);
   if (component == images_) SetImages(nullptr);
@@ -160,6 +167,15 @@ void TKsqToolBarPager::Notification(TComponent* component, TOperation operation)
 void TKsqToolBarPager::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case WM_SIZE: WMSize(m); return;
+    case WM_LBUTTONDBLCLK: WMLButtonDblClk(m); return;
+    case WM_DESTROY:
+      if (!Designing()) DetachFormHook();
+      TCustomControl::Dispatch(m);
+      return;
+    case kReleaseMinimizedMessage:
+      if (minimizedWindow_ && reinterpret_cast<TMinimizedRibbonWindow*>(m.LParam) == minimizedWindow_)
+        ReleaseMinimizedWindow();
+      return;
     case CM_CONTROLCHANGE:
       TCustomControl::Dispatch(m);
       if (auto* child = reinterpret_cast<TControl*>(m.WParam);
@@ -175,6 +191,7 @@ void TKsqToolBarPager::WMSize(TMessage& m) {
   UpdatePagePositions();
   FitTabs();
   ResetTabScroll();
+  UpdateMDIButtons(false);
 }
 
 void TKsqToolBarPager::AlignControls(TControl* control, RECT& rect) {
@@ -339,7 +356,10 @@ void TKsqToolBarPager::ChangeActivePage(int index) {
   bool allow = true;
   OnChanging(this, activePageIndex_, index, allow);
   if (!allow) return;
-  if (activePageIndex_ >= 0 && activePageIndex_ < PageCount()) Pages(activePageIndex_)->SetVisible(false);
+  if (activePageIndex_ >= 0 && activePageIndex_ < PageCount()) {
+    Pages(activePageIndex_)->SetVisible(false);
+    if (!expanded_) ReleaseMinimizedWindow();
+  }
   activePageIndex_ = index;
   TKsqPage* page = Pages(index);
   page->SetVisible(true);
@@ -568,13 +588,6 @@ void TKsqToolBarPager::SetPageLeftMargin(int v) {
 void TKsqToolBarPager::SetPageRightMargin(int v) {
   pageRightMargin_ = v;
   UpdatePagePositions();
-  FitTabs();
-  ResetTabScroll();
-  Invalidate();
-}
-
-void TKsqToolBarPager::SetAutoMDIButtons(bool v) {
-  autoMDIButtons_ = v;
   FitTabs();
   ResetTabScroll();
   Invalidate();

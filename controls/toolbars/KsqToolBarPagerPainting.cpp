@@ -74,6 +74,7 @@ TCustomTabAppearance* TKsqToolBarPager::TabAppearanceOf(int index) const {
 // ---- Paint ----------------------------------------------------------------------------------
 void TKsqToolBarPager::Paint() {
   if (!currentStyler_) return;
+  UpdateMDIState();  // every repaint checks for a maximized MDI child
   PaintBackgroundPicture();
   DrawCaption();
   DrawTabStrip();
@@ -359,7 +360,7 @@ TKsqToolBarPager::TTabColors TKsqToolBarPager::TabColorsOf(int index) {
   if (!page->TabEnabled() && showNonSelectedTabs_) {
     set(v.ColorDisabled, v.ColorDisabledTo, v.ColorMirrorDisabled, v.ColorMirrorDisabledTo, v.BorderColorDisabled,
         v.GradientDisabled, v.GradientMirrorDisabled, v.TextColorDisabled);
-  } else if (index == activePageIndex_ && expanded_) {
+  } else if (index == activePageIndex_ && (expanded_ || MinimizedWindowShowing())) {
     set(v.ColorSelected, v.ColorSelectedTo, v.ColorMirrorSelected, v.ColorMirrorSelectedTo, v.BorderColorSelected,
         v.GradientSelected, v.GradientMirrorSelected, v.TextColorSelected);
     if (index == hotTab_) t.Border = v.BorderColorSelectedHot, t.HighLight = v.HighLightColorSelectedHot;

@@ -322,6 +322,21 @@ TEST_F(ScrollBoxTest, ScrollInViewAndShrinkingRange) {
   EXPECT_FALSE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VSCROLL);
 }
 
+TEST_F(ScrollBoxTest, WithoutAutoScrollNoBarsShowAndTheAreaScrollsBack) {
+  SendMessageA(box->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 100), 0);
+  ASSERT_EQ(box->VertPosition(), 100);
+  box->SetAutoScroll(false);
+  EXPECT_EQ(box->VertPosition(), 0);
+  EXPECT_EQ(farPanel->Top(), 300);
+  const LONG style = GetWindowLongA(box->Handle(), GWL_STYLE);
+  EXPECT_FALSE(style & (WS_VSCROLL | WS_HSCROLL));
+  box->Realign();
+  EXPECT_FALSE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VSCROLL) << "a new layout brings none";
+  box->SetAutoScroll(true);
+  EXPECT_TRUE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VSCROLL);
+  EXPECT_EQ(Info(SB_VERT).nMax + 1, 340);
+}
+
 // ---- Buttons, edits and scroll bars -------------------------------------------------------
 TEST_F(StdControlsTest, CheckBoxClicksStepThroughItsStates) {
   struct Case {

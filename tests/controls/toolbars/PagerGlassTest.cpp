@@ -169,4 +169,60 @@ TEST_F(PagerGlassTest, GroupCaptionsGlowBeforeTheTitle) {
   EXPECT_EQ(r.Rect.left, g.right + 8) << "the title starts right of the groups";
 }
 
+// The form shows through the top-right corner at every width; under 100 pixels no part of
+// the top 18 rows is left.
+TEST_F(PagerGlassTest, TheRegionLacksItsTopRightCornerAtAnyWidth) {
+  ASSERT_TRUE(pager->Glass());
+  for (int width : {800, 300, 101, 100, 60}) {
+    pager->SetBounds(0, 0, width, 149);
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(pager->Handle(), rgn), ERROR) << width;
+    const struct {
+      int X, Y;
+      bool Inside;
+    } probes[] = {{width - 1, 0, false},
+                  {std::max(width - 100, 0), 17, false},
+                  {width - 101, 0, width > 100},
+                  {width - 1, 18, true},
+                  {0, 148, true},
+                  {width - 1, 148, true},
+                  {std::max(width - 101, 0), 17, width > 100}};
+    for (const auto& p : probes)
+      EXPECT_EQ(PtInRegion(rgn, p.X, p.Y) != 0, p.Inside) << width << ": " << p.X << ", " << p.Y;
+    DeleteObject(rgn);
+  }
+}
+
+// The frame handler on the composition stand-in (no DwmDefWindowProc: nothing handled there).
+TEST_F(PagerGlassTest, TheFrameHandlerExtendsTheGlassAndTakesTheCaptionIntoTheClient) {
+  auto kept = reinterpret_cast<void(WINAPI*)(int*)>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("dwmapi.dll"), "FakeDwmKeptMargins")));
+  ASSERT_NE(kept, nullptr);
+  const HWND window = form->Handle();
+  for (const auto& [state, top] : {std::pair{wsNormal, 29}, std::pair{wsMaximized, 35}}) {
+    bool callDefault = false;
+    EXPECT_EQ(DwmFrameMessage(window, WM_ACTIVATE, WA_ACTIVE, 0, callDefault, state), 0);
+    EXPECT_TRUE(callDefault);
+    int margins[4];
+    kept(margins);
+    EXPECT_EQ(margins[0], 1);
+    EXPECT_EQ(margins[1], 1);
+    EXPECT_EQ(margins[2], top);
+    EXPECT_EQ(margins[3], 1);
+  }
+  const struct { RECT In, Out; } rects[] = {{{10, 20, 300, 400}, {18, 20, 292, 392}}, {{0, 0, 10, 5}, {8, 0, 8, 0}}};
+  for (const auto& c : rects) {
+    NCCALCSIZE_PARAMS params{};
+    params.rgrc[0] = c.In;
+    bool callDefault = true;
+    EXPECT_EQ(DwmFrameMessage(window, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params), callDefault, wsNormal),
+              0);
+    EXPECT_FALSE(callDefault);
+    EXPECT_EQ(TRect(params.rgrc[0]), TRect(c.Out));
+  }
+  bool callDefault = false;
+  EXPECT_EQ(DwmFrameMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("x"), callDefault, wsNormal), 0);
+  EXPECT_TRUE(callDefault) << "anything else goes on to the form";
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 // toolbars, a narrow one whose tabs are scrolled a screen on, and a small pager in each of
 // the ten office looks. "pager_sample --style NAME" picks the look of the first two
 // (bsOffice2007Luna when not given); "--bmp FILE" paints the client area into a bitmap and
-// exits. Bare, it stays up for screenshots.
+// exits. "--mdi" makes the form an MDI frame under the titled pager with a maximized child
+// (its buttons right of the tabs); "--minimized" collapses the titled pager and opens its
+// pop-up below the tabs. Bare, it stays up for screenshots.
 #include <cstring>
 #include <string>
 
@@ -93,7 +95,7 @@ TKsqToolBarOfficeStyler* Styler(TForm* form, TToolBarStyle style) {
   return styler;
 }
 
-void BuildTitled(TForm* form, TToolBarStyle style, TImageList* images) {
+TSamplePager* BuildTitled(TForm* form, TToolBarStyle style, TImageList* images) {
   TSamplePager* pager = MakePager(form, Styler(form, style), TRect(0, 0, 800, 149));
   pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Blink.asm - Quillon");
   pager->SetImages(images);
@@ -112,6 +114,19 @@ void BuildTitled(TForm* form, TToolBarStyle style, TImageList* images) {
   pager->Loaded();
   pager->SetActivePageIndex(0);
   pager->SetHotTab(2);
+  return pager;
+}
+
+// Two children of the frame, the second maximized.
+void AddMDIChildren(TForm* frame) {
+  for (const char* caption : {"Blink.asm", "Fuses.asm"}) {
+    auto* child = new TForm(frame);
+    child->SetFormStyle(fsMDIChild);
+    child->SetCaption(caption);
+    child->SetColor(clWhite);
+    child->Show();
+  }
+  frame->ActiveMDIChild()->SetWindowState(wsMaximized);
 }
 
 TKsqToolBarPager* BuildScrolled(TForm* form, TToolBarStyle style) {
@@ -150,7 +165,11 @@ int main(int argc, char** argv) {
   Application->SetTitle("Pager");
   std::string bmp;
   TToolBarStyle style = bsOffice2007Luna;
-  for (int i = 1; i + 1 < argc; ++i) {
+  bool mdi = false, minimized = false;
+  for (int i = 1; i < argc; ++i) {
+    mdi = mdi || std::strcmp(argv[i], "--mdi") == 0;
+    minimized = minimized || std::strcmp(argv[i], "--minimized") == 0;
+    if (i + 1 == argc) continue;
     if (std::strcmp(argv[i], "--bmp") == 0) bmp = argv[i + 1];
     if (std::strcmp(argv[i], "--style") == 0)
       for (auto [name, value] : kStyles)
@@ -163,12 +182,22 @@ int main(int argc, char** argv) {
   form->SetBounds(10, 10, 830, 620);
   form->SetColor(clWhite);
   TImageList* images = MakeImages(form);
-  BuildTitled(form, style, images);
-  TKsqToolBarPager* scrolled = BuildScrolled(form, style);
-  BuildLooks(form);
+  if (mdi) form->SetFormStyle(fsMDIForm);
+  TSamplePager* titled = BuildTitled(form, style, images);
+  TKsqToolBarPager* scrolled = mdi ? nullptr : BuildScrolled(form, style);
+  if (!mdi) BuildLooks(form);
   form->Show();
   Application->ProcessMessages();
-  scrolled->ScrollTabs(1);  // after showing: sizing the pager returns its tabs to the first
+  if (scrolled) scrolled->ScrollTabs(1);  // after showing: sizing the pager returns its tabs to the first
+  if (mdi) {
+    titled->SetAlign(alTop);
+    titled->SetAutoMDIButtons(true);
+    AddMDIChildren(form);
+  }
+  if (minimized) {
+    titled->Collapse();
+    titled->ShowMinimizedWindow();
+  }
   Application->ProcessMessages();
   if (!bmp.empty()) SaveClientArea(form, {}, bmp);
   else Application->Run();

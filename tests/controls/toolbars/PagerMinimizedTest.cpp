@@ -1,0 +1,181 @@
+// The pager minimized and caption-only: heights that come back, Ctrl+F1 through the thread's
+// key hook, and the pop-up below the tabs that holds the active page's toolbars while shown.
+#include "PagerTestSupport.h"
+
+namespace {
+
+// A stand-in of the shape button the pager hides in caption-only mode (named by class).
+class TKsqShapeButton : public TGraphicControl {
+  CLASSLIB_CLASS(TKsqShapeButton, TGraphicControl)
+  explicit TKsqShapeButton(TComponent* owner) : TGraphicControl(owner) {}
+};
+CLASSLIB_IMPLEMENT(TKsqShapeButton)
+
+class PagerMinimizedTest : public PagerFormTest {
+ protected:
+  void SetUp() override {
+    PagerFormTest::SetUp();
+    LoadPages(3);
+    pager->SetActivePageIndex(0);
+    pager->OnExpand = [this](TObject*) { ++expands; };
+    pager->OnCollaps = [this](TObject*) { ++collapses; };
+  }
+  // A key as the application's loop takes it from the queue, modifiers as the thread sees them.
+  void PostKey(UINT message, WORD key, TShiftState shift) {
+    SetModifiers(shift);
+    PostMessageA(form->Handle(), message, key, message == WM_KEYUP ? 0xC0000001 : 1);
+    Application->ProcessMessages();
+  }
+  int expands = 0, collapses = 0;
+};
+
+TEST_F(PagerMinimizedTest, CollapseLeavesCaptionAndTabsAndExpandGivesTheHeightBack) {
+  const int full = pager->Height(), tabsBottom = pager->GetPageRect().top;
+  pager->Collapse();
+  EXPECT_FALSE(pager->Expanded());
+  EXPECT_EQ(pager->Height(), tabsBottom);
+  EXPECT_EQ(pager->ExpandedHeight(), full);
+  pager->Collapse();
+  EXPECT_EQ(collapses, 1) << "a second collapse changes nothing";
+  pager->Expand();
+  EXPECT_TRUE(pager->Expanded());
+  EXPECT_EQ(pager->Height(), full);
+  pager->Expand();
+  EXPECT_EQ(expands, 1);
+}
+
+TEST_F(PagerMinimizedTest, CtrlF1AloneTogglesOnceWhileHeld) {
+  const struct {
+    const char* Name;
+    TShiftState Shift;
+    bool Toggles;
+  } cases[] = {{"Ctrl", {ssCtrl}, true},
+               {"Ctrl+Shift", {ssCtrl, ssShift}, false},
+               {"Ctrl+Alt", {ssCtrl, ssAlt}, false},
+               {"plain", {}, false}};
+  for (const auto& c : cases) {
+    const bool before = pager->Expanded();
+    PostKey(WM_KEYDOWN, VK_F1, c.Shift);
+    PostKey(WM_KEYUP, VK_F1, c.Shift);
+    EXPECT_EQ(pager->Expanded(), c.Toggles ? !before : before) << c.Name;
+  }
+  ASSERT_FALSE(pager->Expanded());
+  for (int repeat = 0; repeat < 4; ++repeat) PostKey(WM_KEYDOWN, VK_F1, {ssCtrl});
+  EXPECT_TRUE(pager->Expanded()) << "auto-repeat reaches the pager once";
+  EXPECT_EQ(expands, 1);
+  PostKey(WM_KEYUP, VK_F1, {ssCtrl});
+  PostKey(WM_KEYDOWN, VK_F1, {ssCtrl});
+  EXPECT_FALSE(pager->Expanded()) << "after the key went up it toggles again";
+  EXPECT_EQ(collapses, 2);
+}
+
+TEST_F(PagerMinimizedTest, CaptionOnlyKeepsTheCaptionBandAndHidesTheShapeButtonUntilSwitchedOff) {
+  auto* shape = new TKsqShapeButton(form.get());
+  shape->SetParent(pager);
+  const int full = pager->Height();
+  for (bool shapeVisible : {true, false}) {
+    shape->SetVisible(shapeVisible);
+    pager->SetCaptionOnly(true);
+    EXPECT_EQ(pager->Height(), pager->PagerCaption()->Get<&TKsqPageCaptionValues::Height>());
+    EXPECT_FALSE(shape->Visible());
+    pager->SetCaptionOnly(true);
+    pager->SetCaptionOnly(false);
+    EXPECT_EQ(pager->Height(), full);
+    EXPECT_EQ(shape->Visible(), shapeVisible);
+  }
+}
+
+// ---- The pop-up ----------------------------------------------------------------------------
+class MinimizedWindowTest : public PagerMinimizedTest {
+ protected:
+  void SetUp() override {
+    PagerMinimizedTest::SetUp();
+    page = pager->ActivePage();
+    bar = new TKsqCustomToolBar(form.get());
+    bar->SetParent(page);
+    pager->Collapse();
+  }
+  TKsqPage* page = nullptr;
+  TKsqCustomToolBar* bar = nullptr;
+};
+
+TEST_F(MinimizedWindowTest, ShowsBelowTheTabsWithThePagesToolbars) {
+  pager->ShowMinimizedWindow();
+  TMinimizedRibbonWindow* window = pager->MinimizedWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(pager->MinimizedWindowShowing());
+  ASSERT_NE(window->Page(), nullptr);
+  EXPECT_EQ(bar->Parent(), window->Page());
+  const POINT at = pager->ClientToScreen({pager->GetPageRect().left - 2, pager->GetTabStripRect().bottom});
+  RECT r;
+  GetWindowRect(window->Handle(), &r);
+  EXPECT_EQ(r.left, at.x);
+  EXPECT_EQ(r.top, at.y);
+  EXPECT_EQ(r.right - r.left, window->Page()->Width() + 3);
+  EXPECT_EQ(r.bottom - r.top, window->Page()->Height() + 3);
+  EXPECT_EQ(window->Page()->Left(), 2);
+  const LONG style = GetWindowLongA(window->Handle(), GWL_STYLE);
+  EXPECT_TRUE(style & WS_POPUP);
+  EXPECT_FALSE(style & (WS_CHILD | WS_VSCROLL | WS_HSCROLL));
+  EXPECT_TRUE(GetWindowLongA(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  pager->HideMinimizedWindow();
+  EXPECT_EQ(pager->MinimizedWindow(), nullptr);
+  EXPECT_EQ(bar->Parent(), page);
+}
+
+TEST_F(MinimizedWindowTest, LosingActivationReturnsTheToolbarsAfterTheTick) {
+  pager->ShowMinimizedWindow();
+  TMinimizedRibbonWindow* window = pager->MinimizedWindow();
+  ASSERT_NE(window, nullptr);
+  SetActiveWindow(window->Handle());
+  EXPECT_EQ(GetFocus(), bar->Handle()) << "activated, its first toolbar takes the focus";
+  TForm other(nullptr);
+  other.SetBounds(500, 400, 200, 100);
+  other.Show();
+  SetActiveWindow(other.Handle());
+  EXPECT_TRUE(window->HideTimer()->Enabled());
+  EXPECT_EQ(pager->MinimizedWindow(), window) << "released after the activation message";
+  EXPECT_TRUE(PumpUntil([&] { return pager->MinimizedWindow() == nullptr; }));
+  EXPECT_EQ(bar->Parent(), page);
+  EXPECT_FALSE(pager->MinimizedWindowShowing());
+}
+
+TEST_F(MinimizedWindowTest, StaysWhenThePagerHasTheFocusOrAutoHideIsOff) {
+  pager->ShowMinimizedWindow();
+  TMinimizedRibbonWindow* window = pager->MinimizedWindow();
+  ASSERT_NE(window, nullptr);
+  pager->SetFocus();
+  window->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_FALSE(window->HideTimer()->Enabled()) << "deactivated for the pager";
+  form->SetFocus();
+  window->SetAutoHide(false);
+  window->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_FALSE(window->HideTimer()->Enabled()) << "auto-hide off";
+  EXPECT_TRUE(pager->MinimizedWindowShowing());
+}
+
+TEST_F(MinimizedWindowTest, ExpandingOrAnotherTabClosesIt) {
+  pager->ShowMinimizedWindow();
+  pager->SetActivePageIndex(1);
+  EXPECT_EQ(pager->MinimizedWindow(), nullptr);
+  EXPECT_EQ(bar->Parent(), page);
+  pager->SetActivePageIndex(0);
+  pager->ShowMinimizedWindow();
+  pager->Expand();
+  EXPECT_EQ(pager->MinimizedWindow(), nullptr);
+  EXPECT_EQ(bar->Parent(), page);
+}
+
+// A pager freed with its pop-up showing gives the toolbars back before anything goes: the
+// page (owned by the form) outlives it holding them.
+TEST_F(MinimizedWindowTest, AFreedPagerFirstReleasesItsShowingWindow) {
+  pager->ShowMinimizedWindow();
+  ASSERT_NE(pager->MinimizedWindow(), nullptr);
+  ASSERT_NE(bar->Parent(), page);
+  delete pager;
+  pager = nullptr;
+  EXPECT_EQ(bar->Parent(), page);
+  Application->ProcessMessages();
+}
+
+}  // namespace
