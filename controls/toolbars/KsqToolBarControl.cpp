@@ -42,7 +42,10 @@ TKsqCustomToolBar::TKsqCustomToolBar(TComponent* owner)
   currentStyler_ = ownStyler_;
   optionPicture_->OnChange = [this](TObject*) { Invalidate(); };
   optionPictureDisabled_->OnChange = [this](TObject*) { Invalidate(); };
-  compactPicture_->OnChange = [this](TObject*) { Invalidate(); };
+  compactPicture_->OnChange = [this](TObject*) {
+    if (compact_ && compactButton_) compactButton_->SetPicture(compactPicture_.get());
+    Invalidate();
+  };
 }
 
 // A drag loop on the stack learns the bar is gone; the bar leaves its dock panel and frees
@@ -55,6 +58,9 @@ TKsqCustomToolBar::~TKsqCustomToolBar() {
   KillFloatTimer();
   LeaveDockPanel();
   FreeFloatingWindow();
+  delete compactWindow_;
+  compactWindow_ = nullptr;
+  compactClone_ = nullptr;
   for (int i = 0; i < controlList_->Count(); ++i)
     if (auto* c = dynamic_cast<TKsqCustomToolBarControl*>(ControlAt(controlList_.get(), i))) c->toolBar_ = nullptr;
   controlList_->Clear();
@@ -115,6 +121,11 @@ void TKsqCustomToolBar::Notification(TComponent* component, TOperation operation
   if (component == ownerForm_) ownerForm_ = nullptr;
   if (component == menu_) SetMenu(nullptr);
   if (component == mergedMenu_) UnmergeMenu(mergedMenu_);
+  if (component == compactButton_) compactButton_ = nullptr;
+  if (component == compactWindow_) {
+    compactWindow_ = nullptr;
+    compactClone_ = nullptr;
+  }
   if (auto* control = dynamic_cast<TControl*>(component)) ControlRemoved(control);
 }
 
@@ -306,6 +317,11 @@ void TKsqCustomToolBar::ControlAdded(TControl* control) {
     if (auto* glow = dynamic_cast<TKsqCustomGlowButton*>(control))
       glow->SetAppearance(currentStyler_->GlowButtonAppearance());
   }
+  // A page group's large buttons fill its height; the hook outlives no bar.
+  if (auto* glow = dynamic_cast<TKsqCustomGlowButton*>(control); glow && OnPage() && !designing)
+    glow->OnGetAutoSize = [this, alive = std::weak_ptr<bool>(alive_)](TObject* s, int& w, int& h) {
+      if (auto a = alive.lock(); a && *a) LargeButtonHeight(s, w, h);
+    };
   const int index = controlList_->IndexOf(control);
   if (index < 0) controlList_->Insert(IndexForPosition(-1, control->Left(), control->Top()), control);
   else MoveControlToPosition(index, control->Left(), control->Top());

@@ -321,6 +321,12 @@ class TKsqPage : public TCustomControl {
   void ScrollToToolBar(int index);
   void ResetToolBarScroll();
   void InvalidateScrollButtons();
+  // Fitting the groups to the page's width: button runs shrink, then groups go compact from
+  // the right; widening grows them back. FitToolBars does both after loading.
+  void ShrinkToolBars();
+  void GrowToolBars();
+  void FitToolBars();
+  bool AllToolBarsCompacted() const;
   int FirstShownToolBar() const { return firstShownToolBar_; }
   const TKTBTabScroller* ToolBarScroller() const { return &toolBarScroller_; }
   TKsqPageScrollButton* LeftScrollButton() const { return leftScrollButton_; }
@@ -350,6 +356,14 @@ class TKsqPage : public TCustomControl {
   void CMControlChange(TMessage& m);
   void StopTabFade();
   void TabMetricsChanged();
+  int FreeWidth(const std::vector<TKsqCustomToolBar*>& list) const;
+  bool Eligible(const TKsqCustomToolBar* toolBar, bool widthTest) const;
+  TKsqCustomToolBar* PickShrink(const std::vector<TKsqCustomToolBar*>& list, int need, bool fitting);
+  TKsqCustomToolBar* PickGrow(const std::vector<TKsqCustomToolBar*>& list, int free, bool fitting);
+  bool CompactLastEligible(const std::vector<TKsqCustomToolBar*>& list, bool widthTest, bool arranged);
+  enum class TExpand { None, Expanded, NoRoom };
+  TExpand ExpandFirstCompacted(const std::vector<TKsqCustomToolBar*>& list, int free, bool widthTest);
+  bool FitStep();
   void MoveToolBarsLeft(const std::vector<TKsqCustomToolBar*>& list, int target);
   void MoveToolBarsRight(const std::vector<TKsqCustomToolBar*>& list, int target);
   TKsqPageScrollButton* MakeScrollButton(bool left);
@@ -378,4 +392,5 @@ class TKsqPage : public TCustomControl {
   int tabLeft_ = 0, tabContentWidth_ = 0, naturalTabWidth_ = 0;
   TKsqPage* popupTwin_ = nullptr;
   bool listFrozen_ = false, savedAutoPosition_ = true;
+  int previousWidth_ = 0;
 };
