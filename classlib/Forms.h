@@ -79,6 +79,9 @@ class TScrollingWinControl : public TWinControl {
   void ScrollInView(TControl* control);
   // The extent the children need; scroll bars appear when the client is smaller.
   void UpdateScrollBars();
+  // Off: no scroll bars, however far the children reach.
+  bool AutoScroll() const { return autoScroll_; }
+  void SetAutoScroll(bool v);
   void Dispatch(TMessage& message) override;
 
  protected:
@@ -91,7 +94,7 @@ class TScrollingWinControl : public TWinControl {
   void ScrollTo(int bar, int pos);
   int horzPos_ = 0, vertPos_ = 0;
   int horzRange_ = 0, vertRange_ = 0;
-  bool updating_ = false;
+  bool updating_ = false, autoScroll_ = true;
 };
 
 // A client area that scrolls over its children.

@@ -20,11 +20,17 @@ void TScrollingWinControl::CreateWnd() {
   UpdateScrollBars();
 }
 
+void TScrollingWinControl::SetAutoScroll(bool v) {
+  if (v == autoScroll_) return;
+  autoScroll_ = v;
+  UpdateScrollBars();
+}
+
 // The ranges cover the children (as placed when unscrolled); a bar shows only while the
 // client is smaller than its range.
 void TScrollingWinControl::SetRanges() {
   int right = 0, bottom = 0;
-  for (int i = 0; i < ControlCount(); ++i) {
+  for (int i = 0; autoScroll_ && i < ControlCount(); ++i) {
     TControl* c = Controls(i);
     if (!c->Visible() || c->Align() != alNone) continue;
     right = std::max(right, c->Left() + c->Width() + horzPos_);

@@ -204,6 +204,7 @@ void TKsqCustomToolBar::MakeCompactWindow() {
   window->SetCtl3D(false);
   window->SetFormStyle(fsStayOnTop);
   window->SetVisible(false);
+  window->SetAutoScroll(false);
   window->SetBorderWidth(0);
   window->SetParent(this);
   window->SetBounds(window->Left(), window->Top(), 30, 30);

@@ -2,9 +2,14 @@
 // toolbars, a narrow one whose tabs are scrolled a screen on, and a small pager in each of
 // the ten office looks. "pager_sample --style NAME" picks the look of the first two
 // (bsOffice2007Luna when not given); "--bmp FILE" paints the client area into a bitmap and
-// exits. Bare, it stays up for screenshots.
+// exits. Bare, it stays up for screenshots. At the bottom a page of three groups of glow
+// buttons on a pager "--width N" wide (800 when not given): narrower, the groups shrink their
+// buttons and then go compact from the right; "--open" opens the rightmost compact group.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Forms.h"
 #include "KsqPageScrollButton.h"
@@ -142,6 +147,50 @@ void BuildLooks(TForm* form) {
   }
 }
 
+// A page group of large glow buttons; compact, its button shows the group's caption and first
+// image.
+TKsqCustomToolBar* AddGlowGroup(TForm* form, TKsqPage* page, TImageList* images, const std::string& caption,
+                                std::initializer_list<const char*> buttons) {
+  auto* bar = new TKsqCustomToolBar(form);
+  bar->SetImages(images);
+  bar->SetCaption(caption);
+  bar->SetCompactCaption(caption);
+  bar->SetCompactImageIndex(0);
+  bar->SetParent(page);
+  int image = 0;
+  for (const char* name : buttons) {
+    auto* b = new TKsqGlowButton(form);
+    b->SetImages(images);
+    b->SetImageIndex(image++ % 3);
+    b->SetCaption(name);
+    b->SetLayout(TButtonLayout::blGlyphTop);
+    b->SetAutoSize(true);
+    b->SetParent(bar);
+  }
+  return bar;
+}
+
+std::vector<TKsqCustomToolBar*> BuildFitting(TForm* form, TToolBarStyle style, TImageList* images) {
+  TSamplePager* pager = MakePager(form, Styler(form, style), TRect(0, 565, 800, 714));
+  pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Groups fitting the width");
+  TKsqPage* page = AddPage(form, pager, "Program");
+  AddPage(form, pager, "Verify");
+  pager->Loaded();
+  pager->SetActivePageIndex(0);
+  return {AddGlowGroup(form, page, images, "Device", {"Read chip", "Write chip", "Verify chip", "Auto"}),
+          AddGlowGroup(form, page, images, "Memory", {"Erase all", "Blank check", "Fill buffer", "Checksum"}),
+          AddGlowGroup(form, page, images, "Protect", {"Lock bits", "Fuse bytes", "Signature", "Security"})};
+}
+
+void OpenLastCompactGroup(const std::vector<TKsqCustomToolBar*>& groups) {
+  for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+    if (!(*it)->Compact()) continue;
+    (*it)->CompactButton()->SetDown(true);
+    (*it)->ShowCompactWindow((*it)->CompactButton());
+    return;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,8 +199,11 @@ int main(int argc, char** argv) {
   Application->SetTitle("Pager");
   std::string bmp;
   TToolBarStyle style = bsOffice2007Luna;
+  int width = 800;
+  const bool open = argc > 1 && std::strcmp(argv[argc - 1], "--open") == 0;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--bmp") == 0) bmp = argv[i + 1];
+    if (std::strcmp(argv[i], "--width") == 0) width = std::max(std::atoi(argv[i + 1]), 60);
     if (std::strcmp(argv[i], "--style") == 0)
       for (auto [name, value] : kStyles)
         if (name == std::string(argv[i + 1])) style = value;
@@ -160,15 +212,19 @@ int main(int argc, char** argv) {
   Application->CreateForm(form);
   form->SetCaption("Pager");
   form->SetPosition(poDesigned);
-  form->SetBounds(10, 10, 830, 620);
+  form->SetBounds(10, 10, 830, 760);
   form->SetColor(clWhite);
   TImageList* images = MakeImages(form);
   BuildTitled(form, style, images);
   TKsqToolBarPager* scrolled = BuildScrolled(form, style);
   BuildLooks(form);
+  const std::vector<TKsqCustomToolBar*> groups = BuildFitting(form, style, images);
   form->Show();
   Application->ProcessMessages();
   scrolled->ScrollTabs(1);  // after showing: sizing the pager returns its tabs to the first
+  groups.front()->Parent()->Parent()->SetWidth(width);
+  Application->ProcessMessages();
+  if (open) OpenLastCompactGroup(groups);
   Application->ProcessMessages();
   if (!bmp.empty()) SaveClientArea(form, {}, bmp);
   else Application->Run();
