@@ -1099,7 +1099,46 @@ class TFloatingWindow;
 class TOptionSelectorWindow;
 class TControlSelectorPanel;
 class TCompactWindow;
-class TPersistence;
+class TCustomIniFile;
+
+// ---- Stored layouts (KsqToolBarStorage.cpp) -------------------------------------------------
+enum TPersistenceLocation : uint8_t { plRegistry, plIniFile };
+CLASSLIB_ENUM(TPersistenceLocation, "plRegistry", "plIniFile")
+
+// Where a dock panel, toolbar or pager keeps its layout: an INI file named Key or the
+// registry key Key under the current user, in Section.
+class TPersistence : public TPersistent {
+  CLASSLIB_CLASS(TPersistence, TPersistent)
+  explicit TPersistence(TControl* owner) : owner_(owner) {}
+  static void Publish(TPublisher<TPersistence>& p);
+  // From another TPersistence the four settings, without OnChange; anything else is ignored.
+  void Assign(TPersistent* source) override;
+  TControl* Owner() const { return owner_; }
+  TPersistenceLocation Location() const { return location_; }
+  void SetLocation(TPersistenceLocation v) { Change(location_, v); }
+  std::string Key() const { return key_; }
+  void SetKey(const std::string& v) { Change(key_, v); }
+  std::string Section() const { return section_; }
+  void SetSection(const std::string& v) { Change(section_, v); }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v) { Change(enabled_, v); }
+  TNotifyEvent OnChange;
+  // A store for one load or save; none unless enabled with a key and a section, outside
+  // design.
+  std::unique_ptr<TCustomIniFile> OpenStore() const;
+
+ private:
+  template <class T>
+  void Change(T& field, const T& v) {
+    if (field == v) return;
+    field = v;
+    OnChange(this);
+  }
+  TControl* owner_;
+  std::string key_, section_;
+  TPersistenceLocation location_ = plRegistry;
+  bool enabled_ = false;
+};
 
 // The dock-panel sides as a set (bit 1 << TDockAlign).
 inline constexpr uint8_t kAllDockAligns = 0x0F;
@@ -1440,6 +1479,14 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   void SetCompactOfficeHint(TKsqHintInfo* v) { compactOfficeHint_->Assign(v); }
   TCloseQueryEvent OnCompactCloseQuery;
 
+  // ---- Stored layout (KsqToolBarStorage.cpp)
+  TPersistence* Persistence() const { return persistence_.get(); }
+  void SetPersistence(TPersistence* v) { persistence_->Assign(v); }
+  bool PersistenceLoaded() const { return persistenceLoaded_; }
+  // The floating place and the controls' visibility, in the bar's own section.
+  void LoadToolBarLayout();
+  void SaveToolBarLayout();
+
  protected:
   void Loaded() override;
   void Notification(TComponent* component, TOperation operation) override;
@@ -1642,6 +1689,8 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   std::wstring compactWideCaption_;
   bool savedAutoArrange_ = true, savedAutoSizeBar_ = true, savedPromoteUsedControls_ = true;
   bool cloneArranged_ = false, compactUsed_ = false;
+  std::unique_ptr<TPersistence> persistence_;
+  bool persistenceLoaded_ = false;
   // False once the bar is freed: a drag loop on the stack that freed it touches nothing after.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
@@ -1756,6 +1805,13 @@ class TKsqDockPanel : public TCustomControl, public IToolBarStylerReceiver {
   TDbgList* HiddenToolBars() const { return hiddenToolBars_.get(); }
   // The panel's background as last painted: bars read it for their corners.
   TBitmap* BackgroundBitmap() const { return backgroundBitmap_.get(); }
+  // ---- Stored layout (KsqToolBarStorage.cpp): the rows and every bar's place.
+  TPersistence* Persistence() const { return persistence_.get(); }
+  void SetPersistence(TPersistence* v) { persistence_->Assign(v); }
+  void LoadLayout();
+  void SaveLayout();
+  // The bars of the rows take Enabled, Key and Location (never the section).
+  void PersistenceChanged(TObject* sender);
 
   // The bar's position in its row (0 in a new row), or -1 when refused.
   int AddToolBar(TKsqCustomToolBar* bar);
@@ -1780,6 +1836,9 @@ class TKsqDockPanel : public TCustomControl, public IToolBarStylerReceiver {
 
  private:
   void SortLoadedToolBars();
+  std::vector<TKsqDockPanel*> OtherDockPanels();
+  TKsqCustomToolBar* TakeStoredToolBar(const std::string& name, std::vector<TKsqCustomToolBar*>& named);
+  void PlaceStoredToolBar(TCustomIniFile& store, const std::string& section, TKsqCustomToolBar* bar);
   void PaintBackground(TCanvas* canvas);
   bool RunTimeLocked() const;
 
@@ -1792,6 +1851,7 @@ class TKsqDockPanel : public TCustomControl, public IToolBarStylerReceiver {
   std::unique_ptr<TBitmap> backgroundBitmap_;
   int minimumSize_ = 3;
   bool lockHeight_ = false, loadedOnce_ = false, useRunTimeHeight_ = false;
+  std::unique_ptr<TPersistence> persistence_;
 };
 
 // ---- Floating window (KsqToolBarFloating.cpp) ---------------------------------------------

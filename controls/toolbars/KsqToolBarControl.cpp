@@ -2,6 +2,7 @@
 // the ordered list of its controls (added, removed, moved), and the plain setters.
 #include "KsqMenus.h"
 #include "KsqToolBar.h"
+#include "KsqToolBarInternal.h"
 #include "SysUtils.h"
 
 CLASSLIB_IMPLEMENT(TKsqCustomToolBar)
@@ -28,7 +29,9 @@ TKsqCustomToolBar::TKsqCustomToolBar(TComponent* owner)
       optionPicture_(std::make_unique<TGDIPPicture>()),
       compactPicture_(std::make_unique<TGDIPPicture>()),
       compactOfficeHint_(std::make_unique<TKsqHintInfo>()),
-      compactOrder_(std::make_unique<TDbgList>()) {
+      compactOrder_(std::make_unique<TDbgList>()),
+      persistence_(std::make_unique<TPersistence>(this)) {
+  persistence_->SetSection("UnDockedKsqToolBars");
   ControlStyle.Include(csAcceptsControls);
   ControlStyle.Exclude(csOpaque);
   DoubleBuffered = true;
@@ -51,6 +54,8 @@ TKsqCustomToolBar::TKsqCustomToolBar(TComponent* owner)
 // A drag loop on the stack learns the bar is gone; the bar leaves its dock panel and frees
 // its floating window; controls outliving the bar forget it; an outside styler lets go of it.
 TKsqCustomToolBar::~TKsqCustomToolBar() {
+  if (persistence_->Enabled() && !ComponentState().Contains(csDesigning))
+    SaveWhileGoing([this] { SaveToolBarLayout(); });
   *alive_ = false;
   if (dragging_) EndDrag();
   LeaveMenuBar();
@@ -84,6 +89,7 @@ void TKsqCustomToolBar::Publish(TPublisher<TKsqCustomToolBar>& p) {
   p.Property("OptionPicture", &T::OptionPicture, &T::SetOptionPicture);
   p.Property("OptionPictureDisabled", &T::OptionPictureDisabled, &T::SetOptionPictureDisabled);
   p.Property("ParentStyler", &T::ParentStyler, &T::SetParentStyler).Default(true);
+  p.Property("Persistence", &T::Persistence, &T::SetPersistence);
   p.Property("ShowCaption", &T::ShowCaption, &T::SetShowCaption).Default(false);
   p.Property("ShowCloseButton", &T::ShowCloseButton, &T::SetShowCloseButton).Default(true);
   p.Property("ShowOptionButton", &T::ShowOptionButton, &T::SetShowOptionButton).Default(true);
@@ -100,6 +106,7 @@ void TKsqCustomToolBar::Loaded() {
   RebuildControlList();
   ArrangeControls(true);
   CollectControlsInOrder(compactOrder_.get(), true);
+  if (persistence_->Enabled() && !ComponentState().Contains(csDesigning)) LoadToolBarLayout();
   ApplyStylerToControls();
   loadedOnce_ = true;
 }

@@ -165,6 +165,10 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   void SetHotTab(int index) { hotTab_ = index; }
   int DownTab() const { return downTab_; }
   void SetDownTab(int index) { downTab_ = index; }
+  // The pager's stored layout: written as it goes (read back by a later step).
+  TPersistence* Persistence() const { return persistence_.get(); }
+  void SetPersistence(TPersistence* v) { persistence_->Assign(v); }
+  void SavePagerLayout();
   TNotifyEvent OnChange;
   TTabChangingEvent OnChanging;
   TTabClickEvent OnTabClick, OnTabDblClick;
@@ -257,6 +261,7 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   bool enableWheel_ = true, hidePagesOnDblClick_ = true;
   bool glass_ = false;
   TWinControl* captionLayer_ = nullptr;
+  std::unique_ptr<TPersistence> persistence_ = std::make_unique<TPersistence>(this);
 };
 
 // One page of a pager: its toolbars side by side, its tab's caption, image and fade.
