@@ -1812,6 +1812,9 @@ class TKsqDockPanel : public TCustomControl, public IToolBarStylerReceiver {
   void SaveLayout();
   // The bars of the rows take Enabled, Key and Location (never the section).
   void PersistenceChanged(TObject* sender);
+  // Once, as the panel or an owner of it goes, before the first bar leaves: an owner frees
+  // its bars before the panel.
+  void SaveLayoutWhileGoing();
 
   // The bar's position in its row (0 in a new row), or -1 when refused.
   int AddToolBar(TKsqCustomToolBar* bar);
@@ -1852,6 +1855,7 @@ class TKsqDockPanel : public TCustomControl, public IToolBarStylerReceiver {
   int minimumSize_ = 3;
   bool lockHeight_ = false, loadedOnce_ = false, useRunTimeHeight_ = false;
   std::unique_ptr<TPersistence> persistence_;
+  bool layoutSaved_ = false;
 };
 
 // ---- Floating window (KsqToolBarFloating.cpp) ---------------------------------------------

@@ -38,7 +38,7 @@ TKsqDockPanel::TKsqDockPanel(TComponent* owner)
 }
 
 TKsqDockPanel::~TKsqDockPanel() {
-  if (persistence_->Enabled() && !ComponentState().Contains(csDesigning)) SaveWhileGoing([this] { SaveLayout(); });
+  SaveLayoutWhileGoing();
   SetState(csDestroying, true);
   if (toolBarStyler_ && toolBarStyler_ != ownStyler_) toolBarStyler_->UnlinkControl(this);
   toolBarStyler_ = nullptr;
@@ -158,6 +158,8 @@ int TKsqDockPanel::AddToolBar(TKsqCustomToolBar* bar) {
 
 void TKsqDockPanel::RemoveToolBar(TKsqCustomToolBar* bar) {
   if (!rows_) return;
+  for (TComponent* c = this; c; c = c->Owner())
+    if (c->ComponentState().Contains(csDestroying)) SaveLayoutWhileGoing();
   if (!ComponentState().Contains(csLoading) && bar->RowIndex() >= 0 && bar->RowIndex() < RowCount())
     rows_->Items(bar->RowIndex())->RemoveToolBar(bar, true);
   toolBars_->Remove(bar);

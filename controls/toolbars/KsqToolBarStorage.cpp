@@ -7,6 +7,7 @@
 
 #include "IniFiles.h"
 #include "KsqToolBar.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
 #include "Registry.h"
 #include "SysUtils.h"
@@ -19,8 +20,7 @@ namespace {
 constexpr const char* kOwnKeys[] = {"Name", "State", "FloatingRows", "Left", "Top", "Width", "Height", "Visible"};
 
 bool IsOwnKey(const std::string& name) {
-  return std::any_of(std::begin(kOwnKeys), std::end(kOwnKeys),
-                     [&](const char* key) { return SameText(name, key); });
+  return std::any_of(std::begin(kOwnKeys), std::end(kOwnKeys), [&](const char* key) { return SameText(name, key); });
 }
 
 bool Designing(const TComponent* c) { return c->ComponentState().Contains(csDesigning); }
@@ -108,8 +108,8 @@ void TKsqCustomToolBar::LoadToolBarLayout() {
   const int st = store->ReadInteger(section, n + ".State", 0);
   if (!s.empty() && SameText(s, n) && (st & 0xFF) == 1) {
     const int rows = store->ReadInteger(section, n + ".FloatingRows", floatingRows_);
-    const POINT at = OntoAScreen(
-        {store->ReadInteger(section, n + ".Left", Left()), store->ReadInteger(section, n + ".Top", Top())});
+    const POINT at =
+        OntoAScreen({store->ReadInteger(section, n + ".Left", Left()), store->ReadInteger(section, n + ".Top", Top())});
     MakeFloating(at.x, at.y, true);
     if (rows > floatingRows_) SetFloatingRows(rows);
     const int v = store->ReadInteger(section, n + ".Visible", Visible() ? 1 : 0);
@@ -174,8 +174,7 @@ std::vector<TKsqDockPanel*> TKsqDockPanel::OtherDockPanels() {
 
 // The bar of that name: one of this panel's rows, else one docked in another panel, moved
 // here and out of the row docking gave it.
-TKsqCustomToolBar* TKsqDockPanel::TakeStoredToolBar(const std::string& name,
-                                                    std::vector<TKsqCustomToolBar*>& named) {
+TKsqCustomToolBar* TKsqDockPanel::TakeStoredToolBar(const std::string& name, std::vector<TKsqCustomToolBar*>& named) {
   if (name.empty()) return nullptr;
   auto it = std::find_if(named.begin(), named.end(), [&](TKsqCustomToolBar* b) { return SameText(b->Name(), name); });
   if (it != named.end()) {
@@ -235,16 +234,14 @@ void TKsqDockPanel::LoadLayout() {
   while (entries < count && store->ValueExists(section, "Name" + std::to_string(entries + 1))) ++entries;
   const int rows = std::clamp(store->ReadInteger(section, "RowCount", RowCount()), 0, entries + RowCount());
   rows_->Clear();
+  for (int i = 0; i < ToolBarCount(); ++i) ToolBarItems(i)->SetRowIndex(-1);  // in no row until placed
   for (int r = 0; r < rows; ++r) rows_->AddRow();
   for (int i = 1; i <= entries; ++i)
     if (TKsqCustomToolBar* bar = TakeStoredToolBar(store->ReadString(section, "Name" + std::to_string(i), ""), named))
       PlaceStoredToolBar(*store, section, bar);
   if (!RunTimeLocked())
     for (int r = RowCount() - 1; r >= 0; --r) rows_->DeleteRowIfEmpty(rows_->Items(r));
-  for (TKsqCustomToolBar* bar : named) {
-    rows_->AddRow()->ToolBars()->Add(bar);
-    bar->SetRowIndex(RowCount() - 1);
-  }
+  for (TKsqCustomToolBar* bar : named) rows_->AddRow()->AddToolBar(bar);
   rows_->LayoutRows();
   for (int i = 0; i < ToolBarCount(); ++i) {
     TKsqCustomToolBar* bar = ToolBarItems(i);
@@ -252,6 +249,12 @@ void TKsqDockPanel::LoadLayout() {
     bar->ArrangeControls(true);
     bar->UpdateOverflow();
   }
+}
+
+void TKsqDockPanel::SaveLayoutWhileGoing() {
+  if (layoutSaved_ || !persistence_->Enabled() || Designing(this)) return;
+  layoutSaved_ = true;
+  SaveWhileGoing([this] { SaveLayout(); });
 }
 
 void TKsqDockPanel::PersistenceChanged(TObject*) {
