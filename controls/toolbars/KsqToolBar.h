@@ -1486,6 +1486,11 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   // The floating place and the controls' visibility, in the bar's own section.
   void LoadToolBarLayout();
   void SaveToolBarLayout();
+  // Once, as the bar or an owner of it goes, before the first control leaves: an owner frees
+  // the controls before their bar.
+  void SaveLayoutWhileGoing();
+  // The controls the layout names: a compact group's live in its clone.
+  const TDbgList* StoredControls() const;
 
  protected:
   void Loaded() override;
@@ -1690,7 +1695,7 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   bool savedAutoArrange_ = true, savedAutoSizeBar_ = true, savedPromoteUsedControls_ = true;
   bool cloneArranged_ = false, compactUsed_ = false;
   std::unique_ptr<TPersistence> persistence_;
-  bool persistenceLoaded_ = false;
+  bool persistenceLoaded_ = false, layoutSaved_ = false;
   // False once the bar is freed: a drag loop on the stack that freed it touches nothing after.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -54,8 +54,7 @@ TKsqCustomToolBar::TKsqCustomToolBar(TComponent* owner)
 // A drag loop on the stack learns the bar is gone; the bar leaves its dock panel and frees
 // its floating window; controls outliving the bar forget it; an outside styler lets go of it.
 TKsqCustomToolBar::~TKsqCustomToolBar() {
-  if (persistence_->Enabled() && !ComponentState().Contains(csDesigning))
-    SaveWhileGoing([this] { SaveToolBarLayout(); });
+  SaveLayoutWhileGoing();
   *alive_ = false;
   if (dragging_) EndDrag();
   LeaveMenuBar();
@@ -349,6 +348,8 @@ void TKsqCustomToolBar::ForgetControl(TControl* control) {
 }
 
 void TKsqCustomToolBar::ControlRemoved(TControl* control) {
+  // A clone's controls are its group's.
+  if (GoingAway(this)) (compactClone_ && !compact_ ? compactClone_ : this)->SaveLayoutWhileGoing();
   if (controlList_->IndexOf(control) < 0) {
     ForgetControl(control);
     return;

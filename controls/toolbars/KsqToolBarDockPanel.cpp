@@ -158,8 +158,7 @@ int TKsqDockPanel::AddToolBar(TKsqCustomToolBar* bar) {
 
 void TKsqDockPanel::RemoveToolBar(TKsqCustomToolBar* bar) {
   if (!rows_) return;
-  for (TComponent* c = this; c; c = c->Owner())
-    if (c->ComponentState().Contains(csDestroying)) SaveLayoutWhileGoing();
+  if (GoingAway(this)) SaveLayoutWhileGoing();
   if (!ComponentState().Contains(csLoading) && bar->RowIndex() >= 0 && bar->RowIndex() < RowCount())
     rows_->Items(bar->RowIndex())->RemoveToolBar(bar, true);
   toolBars_->Remove(bar);

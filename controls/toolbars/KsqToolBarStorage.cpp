@@ -73,6 +73,10 @@ std::unique_ptr<TCustomIniFile> TPersistence::OpenStore() const {
 }
 
 // ---- The toolbar's section ------------------------------------------------------------------
+const TDbgList* TKsqCustomToolBar::StoredControls() const {
+  return compact_ && compactClone_ ? compactClone_->controlList_.get() : controlList_.get();
+}
+
 void TKsqCustomToolBar::SaveToolBarLayout() {
   const std::string n = Name();
   std::unique_ptr<TCustomIniFile> store = persistence_->OpenStore();
@@ -92,8 +96,9 @@ void TKsqCustomToolBar::SaveToolBarLayout() {
              store->ReadInteger(section, n + ".State", 0) == 1) {
     store->WriteInteger(section, n + ".State", state_);  // docked or free now: not floating again
   }
-  for (int i = 0; i < controlList_->Count(); ++i) {
-    TControl* c = ControlAt(controlList_.get(), i);
+  const TDbgList* controls = StoredControls();
+  for (int i = 0; i < controls->Count(); ++i) {
+    TControl* c = ControlAt(controls, i);
     if (!c->Name().empty() && !IsOwnKey(c->Name()))
       store->WriteInteger(section, n + "." + c->Name(), c->Visible() ? 1 : 0);
   }
@@ -116,8 +121,9 @@ void TKsqCustomToolBar::LoadToolBarLayout() {
     if (bool(v & 0xFF) != Visible()) SetVisible(v & 0xFF);
   }
   bool changed = false;
-  for (int i = 0; i < controlList_->Count(); ++i) {
-    TControl* c = ControlAt(controlList_.get(), i);
+  const TDbgList* controls = StoredControls();
+  for (int i = 0; i < controls->Count(); ++i) {
+    TControl* c = ControlAt(controls, i);
     if (c->Name().empty() || IsOwnKey(c->Name())) continue;
     const int v = store->ReadInteger(section, n + "." + c->Name(), c->Visible() ? 1 : 0);
     if ((v != 0) == c->Visible()) continue;
@@ -126,6 +132,12 @@ void TKsqCustomToolBar::LoadToolBarLayout() {
   }
   if (changed) ArrangeControls(true);
   persistenceLoaded_ = true;
+}
+
+void TKsqCustomToolBar::SaveLayoutWhileGoing() {
+  if (layoutSaved_ || !persistence_->Enabled() || Designing(this)) return;
+  layoutSaved_ = true;
+  SaveWhileGoing([this] { SaveToolBarLayout(); });
 }
 
 // ---- The dock panel's section ---------------------------------------------------------------

@@ -3,7 +3,9 @@
 // narrowing shrinks runs and then compacts, widening grows back.
 #include <vector>
 
+#include "IniFiles.h"
 #include "PagerTestSupport.h"
+#include "temp_names.h"
 
 namespace {
 
@@ -194,6 +196,24 @@ TEST_F(CompactTest, EnteringAndLeavingCompactModeRestoresOrderPositionsAndOption
   EXPECT_EQ(after.AutoSizeBar, before.AutoSizeBar);
   EXPECT_EQ(after.Promote, before.Promote);
   EXPECT_EQ(after.Width, before.Width);
+}
+
+// Its controls live in the clone meanwhile: the stored layout still names them.
+TEST_F(CompactTest, ACompactGroupStoresTheVisibilityOfItsClonesControls) {
+  const std::string ini = test_support::temp_path("compact_layout").string() + ".ini";
+  test_support::remove_at_exit(ini);
+  TKsqCustomToolBar* bar = AddBar("Stored", 3);
+  Buttons(bar)[1]->SetVisible(false);
+  bar->SetCompact(true);
+  ASSERT_TRUE(bar->Compact());
+  bar->Persistence()->SetLocation(plIniFile);
+  bar->Persistence()->SetKey(ini);
+  bar->Persistence()->SetEnabled(true);
+  bar->SaveToolBarLayout();
+  TIniFile file(ini);
+  EXPECT_EQ(file.ReadInteger("UnDockedKsqToolBars", "Stored.StoredButton0", -1), 1);
+  EXPECT_EQ(file.ReadInteger("UnDockedKsqToolBars", "Stored.StoredButton1", -1), 0);
+  bar->Persistence()->SetEnabled(false);
 }
 
 TEST_F(CompactTest, AnUnnamedGroupLeavesWindowAndCloneUnnamedAndOnlyAPageGroupGoesCompact) {

@@ -5,6 +5,7 @@
 // exits. Bare, it stays up for screenshots. At the bottom a page of three groups of glow
 // buttons on a pager "--width N" wide (800 when not given): narrower, the groups shrink their
 // buttons and then go compact from the right; "--open" opens the rightmost compact group.
+// "--ini FILE" stores that pager's and its groups' layout in the INI file at exit.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -152,6 +153,7 @@ void BuildLooks(TForm* form) {
 TKsqCustomToolBar* AddGlowGroup(TForm* form, TKsqPage* page, TImageList* images, const std::string& caption,
                                 std::initializer_list<const char*> buttons) {
   auto* bar = new TKsqCustomToolBar(form);
+  bar->SetName(caption + "Group");
   bar->SetImages(images);
   bar->SetCaption(caption);
   bar->SetCompactCaption(caption);
@@ -160,6 +162,7 @@ TKsqCustomToolBar* AddGlowGroup(TForm* form, TKsqPage* page, TImageList* images,
   int image = 0;
   for (const char* name : buttons) {
     auto* b = new TKsqGlowButton(form);
+    b->SetName(caption + "Button" + std::to_string(image));
     b->SetImages(images);
     b->SetImageIndex(image++ % 3);
     b->SetCaption(name);
@@ -182,6 +185,19 @@ std::vector<TKsqCustomToolBar*> BuildFitting(TForm* form, TToolBarStyle style, T
           AddGlowGroup(form, page, images, "Protect", {"Lock bits", "Fuse bytes", "Signature", "Security"})};
 }
 
+// The pager's keys and each group's section go into the INI file as they are freed.
+void StoreLayoutIn(const std::string& ini, const std::vector<TKsqCustomToolBar*>& groups) {
+  std::vector<TPersistence*> stores;
+  for (TKsqCustomToolBar* group : groups) stores.push_back(group->Persistence());
+  stores.push_back(static_cast<TKsqToolBarPager*>(groups.front()->Parent()->Parent())->Persistence());
+  stores.back()->SetSection("Pager");
+  for (TPersistence* store : stores) {
+    store->SetLocation(plIniFile);
+    store->SetKey(ini);
+    store->SetEnabled(true);
+  }
+}
+
 void OpenLastCompactGroup(const std::vector<TKsqCustomToolBar*>& groups) {
   for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
     if (!(*it)->Compact()) continue;
@@ -200,9 +216,11 @@ int main(int argc, char** argv) {
   std::string bmp;
   TToolBarStyle style = bsOffice2007Luna;
   int width = 800;
+  std::string ini;
   const bool open = argc > 1 && std::strcmp(argv[argc - 1], "--open") == 0;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--bmp") == 0) bmp = argv[i + 1];
+    if (std::strcmp(argv[i], "--ini") == 0) ini = argv[i + 1];
     if (std::strcmp(argv[i], "--width") == 0) width = std::max(std::atoi(argv[i + 1]), 60);
     if (std::strcmp(argv[i], "--style") == 0)
       for (auto [name, value] : kStyles)
@@ -219,6 +237,7 @@ int main(int argc, char** argv) {
   TKsqToolBarPager* scrolled = BuildScrolled(form, style);
   BuildLooks(form);
   const std::vector<TKsqCustomToolBar*> groups = BuildFitting(form, style, images);
+  if (!ini.empty()) StoreLayoutIn(ini, groups);
   form->Show();
   Application->ProcessMessages();
   scrolled->ScrollTabs(1);  // after showing: sizing the pager returns its tabs to the first

@@ -59,14 +59,16 @@ class StorageTest : public DockFormTest {
   using DockFormTest::Bar;
   // A stored form: a dock panel of three bars that loads its layout from the store.
   static std::string Description(const char* location, const std::string& key) {
-    std::string text = "object Holder: TForm\n  Width = 400\n  Height = 300\n  object Dock: TKsqDockPanel\n"
-                       "    Persistence.Location = " +
-                       std::string(location) + "\n    Persistence.Key = " + Quoted(key) +
-                       "\n    Persistence.Section = 'Dock'\n    Persistence.Enabled = True\n";
+    std::string text =
+        "object Holder: TForm\n  Width = 400\n  Height = 300\n  object Dock: TKsqDockPanel\n"
+        "    Persistence.Location = " +
+        std::string(location) + "\n    Persistence.Key = " + Quoted(key) +
+        "\n    Persistence.Section = 'Dock'\n    Persistence.Enabled = True\n";
     int top = 0;
     for (const char* name : {"A", "B", "C"}) {
-      text += std::string("    object ") + name + ": TKsqCustomToolBar\n      Left = 0\n      Top = " +
-              std::to_string(top) + "\n      Width = 60\n      Height = 26\n    end\n";
+      text += std::string("    object ") + name +
+              ": TKsqCustomToolBar\n      Left = 0\n      Top = " + std::to_string(top) +
+              "\n      Width = 60\n      Height = 26\n    end\n";
       top += 27;
     }
     return text + "  end\nend\n";
@@ -178,8 +180,10 @@ TEST_F(StorageTest, HostileStoresLoadWithinBoundsAndKeepWhatTheyCannotSay) {
       {"huge count, one entry", {{"ToolBarCount", "2147483647"}, {"Name1", "A"}, {"A.Row", "0"}}, 3, {"A"}},
       {"huge row count", {{"ToolBarCount", "1"}, {"RowCount", "1000000"}, {"Name1", "A"}, {"A.Row", "0"}}, 3, {"A"}},
       {"negative row", {{"ToolBarCount", "1"}, {"RowCount", "1"}, {"Name1", "A"}, {"A.Row", "-5"}}, 2, {"B"}},
-      {"sizes below 1", {{"ToolBarCount", "1"}, {"Name1", "A"}, {"A.Row", "0"}, {"A.Width", "0"}, {"A.Height", "-3"}},
-       3, {"A"}},
+      {"sizes below 1",
+       {{"ToolBarCount", "1"}, {"Name1", "A"}, {"A.Row", "0"}, {"A.Width", "0"}, {"A.Height", "-3"}},
+       3,
+       {"A"}},
       {"empty and unknown names", {{"ToolBarCount", "2"}, {"Name1", ""}, {"Name2", "Nobody"}}, 3, {"A"}},
   };
   int i = 0;
@@ -209,8 +213,12 @@ TEST_F(StorageTest, AFloatingBarComesBackOnAScreenAndControlsNamedLikeItsKeysAre
   const std::string ini = TempIni("toolbar_float");
   {
     TIniFile file(ini);
-    for (auto [key, value] : {std::pair{"F.Name", "F"}, {"F.State", "1"}, {"F.Left", "-30000"}, {"F.Top", "-30000"},
-                              {"F.FloatingRows", "1"}, {"F.Shown", "0"}})
+    for (auto [key, value] : {std::pair{"F.Name", "F"},
+                              {"F.State", "1"},
+                              {"F.Left", "-30000"},
+                              {"F.Top", "-30000"},
+                              {"F.FloatingRows", "1"},
+                              {"F.Shown", "0"}})
       file.WriteString("UnDockedKsqToolBars", key, value);
   }
   auto* bar = new TKsqCustomToolBar(form.get());
