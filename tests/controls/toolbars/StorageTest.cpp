@@ -217,7 +217,7 @@ TEST_F(StorageTest, AFloatingBarComesBackOnAScreenAndControlsNamedLikeItsKeysAre
                               {"F.State", "1"},
                               {"F.Left", "-30000"},
                               {"F.Top", "-30000"},
-                              {"F.FloatingRows", "1"},
+                              {"F.FloatingRows", "0"},
                               {"F.Shown", "0"}})
       file.WriteString("UnDockedKsqToolBars", key, value);
   }
@@ -239,14 +239,28 @@ TEST_F(StorageTest, AFloatingBarComesBackOnAScreenAndControlsNamedLikeItsKeysAre
   const POINT at{bar->FloatingWindow()->Left(), bar->FloatingWindow()->Top()};
   EXPECT_NE(MonitorFromPoint(at, MONITOR_DEFAULTTONULL), nullptr) << at.x << ", " << at.y;
   EXPECT_FALSE(shown->Visible());
+  EXPECT_EQ(bar->FloatingRows(), 1) << "fewer stored rows keep the current";
   EXPECT_TRUE(bar->PersistenceLoaded());
   // Free again: the next save writes the state so it does not float, never a control "State".
   bar->SetParent(form.get());
   state->SetVisible(false);
   bar->SaveToolBarLayout();
+  {
+    TIniFile file(ini);
+    EXPECT_EQ(file.ReadInteger("UnDockedKsqToolBars", "F.State", -1), 2);
+    EXPECT_EQ(file.ReadInteger("UnDockedKsqToolBars", "F.Shown", -1), 0);
+    file.WriteInteger("UnDockedKsqToolBars", "F.State", 1);
+  }
+  // Saved floating, docked by the user since: written docked, so it loads docked.
+  TKsqDockPanel* panel = Panel(daTop, true);
+  panel->Persistence()->SetLocation(plIniFile);
+  panel->Persistence()->SetKey(ini);
+  panel->Persistence()->SetEnabled(true);
+  bar->SetParent(panel);
+  ASSERT_EQ(bar->State(), 0);
+  bar->SaveToolBarLayout();
   TIniFile file(ini);
-  EXPECT_EQ(file.ReadInteger("UnDockedKsqToolBars", "F.State", -1), 2);
-  EXPECT_EQ(file.ReadInteger("UnDockedKsqToolBars", "F.Shown", -1), 0);
+  EXPECT_EQ(file.ReadInteger("UnDockedKsqToolBars", "F.State", -1), 0);
 }
 
 TEST_F(StorageTest, UnnamedBarsAreNotWrittenAndAnUnwritableStoreDoesNotThrowFromADestructor) {
