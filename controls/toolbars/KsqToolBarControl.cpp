@@ -164,7 +164,7 @@ void TKsqCustomToolBar::SetParentStyler(bool v) {
   if (v || v != was) SetToolBarStyler(nullptr);
 }
 
-// A glow button takes the styler's glow appearance (compact mode's in compact mode), then
+// A glow button takes the styler's glow appearance (the compact button compact mode's), then
 // every styled control the styler's child style unless that is tsCustom.
 void TKsqCustomToolBar::ApplyStylerToControls() {
   if (!currentStyler_) return;
@@ -175,11 +175,11 @@ void TKsqCustomToolBar::ApplyStylerToControls() {
     if (auto* menuButton = dynamic_cast<TKsqGlowMenuButton*>(control))
       menuButton->SetAppearance(currentStyler_->GlowButtonAppearance());
     else if (auto* glow = dynamic_cast<TKsqCustomGlowButton*>(control))
-      glow->SetAppearance(compact_ ? currentStyler_->CompactGlowButtonAppearance()
-                                   : currentStyler_->GlowButtonAppearance());
+      glow->SetAppearance(currentStyler_->GlowButtonAppearance());
     if (!styled || childStyle == tsCustom) continue;
     if (auto* target = dynamic_cast<IStyledComponent*>(control)) target->ApplyComponentStyle(childStyle);
   }
+  RefreshCompactButton();
 }
 
 void TKsqCustomToolBar::StylerChanged(int kind) {

@@ -172,6 +172,11 @@ TEST_F(CompactTest, EnteringAndLeavingCompactModeRestoresOrderPositionsAndOption
   ASSERT_NE(bar->CompactButton(), nullptr);
   EXPECT_EQ(bar->CompactButton()->Parent(), bar);
   EXPECT_EQ(bar->CompactButton()->Width(), 45);
+  bar->ApplyStylerToControls();
+  const TKsqGlowStateLook& shown = bar->CompactButton()->Appearance()->State(TGlowLookState::Hot);
+  const TKsqGlowStateLook& compact = bar->CurrentStyler()->CompactGlowButtonAppearance()->State(TGlowLookState::Hot);
+  EXPECT_EQ(shown.Color, compact.Color) << "a styler change keeps the compact look";
+  EXPECT_EQ(shown.BorderColor, compact.BorderColor);
   EXPECT_EQ(bar->ControlCount(), 2) << "the compact button and the window";
   EXPECT_EQ(clone->ControlList()->Count(), 4);
   for (size_t i = 0; i < before.Order.size(); ++i) {
