@@ -370,7 +370,7 @@ void TCustomForm::DoShowing() {
     if (target && GetActiveWindow() == handle_) target->SetFocus();
     else if (target) activeControl_ = target;
   } else {
-    OnHide(this);
+    DoHide();
     if (handle_) {
       if (Parent()) ShowWindow(handle_, SW_HIDE);
       else

@@ -219,6 +219,8 @@ class TCustomForm : public TScrollingWinControl {
   void PaintWindow(HDC dc) override;
   virtual void DoCreate() { OnCreate(this); }
   virtual void DoClose(TCloseAction& action) { OnClose(this, action); }
+  // The form stopped showing: OnHide.
+  virtual void DoHide() { OnHide(this); }
   virtual void Activate() { OnActivate(this); }
   virtual void Deactivate() { OnDeactivate(this); }
   void Notification(TComponent* component, TOperation operation) override;

@@ -20,6 +20,12 @@ void TScrollingWinControl::CreateWnd() {
   UpdateScrollBars();
 }
 
+void TScrollingWinControl::SetAutoScroll(bool v) {
+  if (v == autoScroll_) return;
+  autoScroll_ = v;
+  UpdateScrollBars();
+}
+
 // The ranges cover the children (as placed when unscrolled); a bar shows only while the
 // client is smaller than its range.
 void TScrollingWinControl::SetRanges() {
@@ -64,11 +70,6 @@ void TScrollingWinControl::UpdateScrollBars() {
   int maxH = std::max<int>(horzRange_ - client.right, 0), maxV = std::max<int>(vertRange_ - client.bottom, 0);
   if (horzPos_ > maxH || vertPos_ > maxV) ScrollBy(std::max(horzPos_ - maxH, 0), std::max(vertPos_ - maxV, 0));
   updating_ = false;
-}
-
-void TScrollingWinControl::SetAutoScroll(bool v) {
-  autoScroll_ = v;
-  UpdateScrollBars();
 }
 
 void TScrollingWinControl::ScrollBy(int dx, int dy) {

@@ -38,6 +38,7 @@ TKsqPage::TKsqPage(TComponent* owner) : TCustomControl(owner), officeHint_(std::
   ControlStyle.Include(csAcceptsControls);
   ControlStyle.Exclude(csOpaque);
   DoubleBuffered = true;
+  previousWidth_ = Width();
 }
 
 TKsqPage::~TKsqPage() {
@@ -73,6 +74,7 @@ void TKsqPage::Loaded() {
     toolBarList_->Insert(at, Entry(tb));
   }
   ArrangeToolBars();
+  FitToolBars();
 }
 
 void TKsqPage::ReadState(TReader* reader) {
@@ -85,6 +87,8 @@ void TKsqPage::Dispatch(TMessage& m) {
     case CM_CONTROLCHANGE: CMControlChange(m); return;
     case WM_SIZE:
       TCustomControl::Dispatch(m);
+      if (previousWidth_ > Width()) ShrinkToolBars();
+      else if (previousWidth_ != Width()) GrowToolBars();
       ResetToolBarScroll();
       return;
     default: TCustomControl::Dispatch(m);
@@ -111,6 +115,7 @@ void TKsqPage::AlignControls(TControl* control, RECT& rect) {
 }
 
 void TKsqPage::SetBounds(int left, int top, int width, int height) {
+  if (width != Width()) previousWidth_ = Width();
   TCustomControl::SetBounds(left, top, width, height);
   ArrangeToolBars();
 }
@@ -141,6 +146,8 @@ void TKsqPage::SetWideCaption(const std::wstring& v) {
 void TKsqPage::SetTabVisible(bool v) {
   if (v == tabVisible_) return;
   tabVisible_ = v;
+  if (!v)
+    for (int i = 0; i < ToolBarCount(); ++i) ToolBars(i)->HideCompactWindow();
   if (pager_) {
     pager_->FitTabs();
     pager_->ResetTabScroll();
@@ -245,6 +252,7 @@ int TKsqPage::AddToolBar(TKsqCustomToolBar* toolBar) {
   if (toolBar->Parent() != this) toolBar->SetParent(this);
   if (plain && !toolBar->ToolBarStyler()) toolBar->SetParentStyler(true);
   ArrangeToolBars();
+  if (plain && !ComponentState().Contains(csReading)) toolBar->MarkLoadedOnce();
   return index;
 }
 
@@ -295,6 +303,143 @@ void TKsqPage::ArrangeToolBars() {
   arranging_ = false;
 }
 
+// ---- Fitting the toolbars to the page's width ------------------------------------------------
+bool TKsqPage::AllToolBarsCompacted() const {
+  for (int i = 0; i < ToolBarCount(); ++i)
+    if (ToolBars(i)->Visible() && !ToolBars(i)->Compact()) return false;
+  return true;
+}
+
+// The room right of the last group, less 2.
+int TKsqPage::FreeWidth(const std::vector<TKsqCustomToolBar*>& list) const {
+  return Width() - RightEdge(list.back()) - 2;
+}
+
+bool TKsqPage::Eligible(const TKsqCustomToolBar* toolBar, bool widthTest) const {
+  const bool shown = Designing() || (toolBar->Visible() && (!widthTest || toolBar->Width() > 0));
+  return shown && !toolBar->Compact() && toolBar->LoadedOnce();
+}
+
+// From the right: steps leading to labels before steps leading to glyphs, the smallest gain
+// among equals, the rightmost on ties. Fitting after loading also replaces a gain short of
+// the need.
+TKsqCustomToolBar* TKsqPage::PickShrink(const std::vector<TKsqCustomToolBar*>& list, int need, bool fitting) {
+  TKsqCustomToolBar* best = nullptr;
+  int bestGain = 0, bestKind = 1;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (!Eligible(*it, !fitting)) continue;
+    int kind = 0;
+    const int gain = (*it)->ShrinkStep(kind, false);
+    const bool smaller = gain < bestGain || (fitting && bestGain < need);
+    if (gain > 0 && (!best || (smaller && kind == bestKind) || (kind == 1 && bestKind == 0))) {
+      best = *it;
+      bestGain = gain;
+      bestKind = kind;
+    }
+  }
+  return best;
+}
+
+// Growing takes the costlier step among equals, steps leading to labels before those leading
+// to large buttons; only a step that fits the room.
+TKsqCustomToolBar* TKsqPage::PickGrow(const std::vector<TKsqCustomToolBar*>& list, int free, bool fitting) {
+  TKsqCustomToolBar* best = nullptr;
+  int bestCost = 0, bestKind = 2;
+  auto consider = [&](TKsqCustomToolBar* tb) {
+    if (!Eligible(tb, !fitting)) return;
+    int kind = 0;
+    const int cost = tb->GrowStep(kind, false);
+    if (fitting && cost >= free) return;
+    if (cost > 0 && (!best || (bestCost < cost && kind == bestKind) || (kind == 1 && bestKind == 2))) {
+      best = tb;
+      bestCost = cost;
+      bestKind = kind;
+    }
+  };
+  if (fitting)
+    for (auto it = list.rbegin(); it != list.rend(); ++it) consider(*it);
+  else
+    for (TKsqCustomToolBar* tb : list) consider(tb);
+  return best && bestCost < free ? best : nullptr;
+}
+
+// False when no group could go compact: nothing is left to gain.
+bool TKsqPage::CompactLastEligible(const std::vector<TKsqCustomToolBar*>& list, bool widthTest, bool arranged) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (!Eligible(*it, widthTest)) continue;
+    (*it)->SetCompact(true);
+    if (!(*it)->Compact()) return false;
+    if (arranged) (*it)->SetCloneArranged(true);
+    return true;
+  }
+  return false;
+}
+
+// The leftmost compact group expands once the room reaches what it needs more.
+TKsqPage::TExpand TKsqPage::ExpandFirstCompacted(const std::vector<TKsqCustomToolBar*>& list, int free,
+                                                 bool widthTest) {
+  for (TKsqCustomToolBar* tb : list) {
+    const bool shown = Designing() || (tb->Visible() && (!widthTest || tb->Width() > 0));
+    if (!shown || !tb->Compact()) continue;
+    if (free < tb->ExpandedWidth() - tb->CompactWidth() + 4) return TExpand::NoRoom;
+    tb->SetCompact(false);
+    return tb->Compact() ? TExpand::NoRoom : TExpand::Expanded;
+  }
+  return TExpand::None;
+}
+
+void TKsqPage::ShrinkToolBars() {
+  std::vector<TKsqCustomToolBar*> list;
+  for (;;) {
+    CollectVisibleToolBars(list);
+    if (list.empty() || Designing() || FreeWidth(list) > 0) return;
+    int need = -FreeWidth(list), kind = 0;
+    TKsqCustomToolBar* best = PickShrink(list, need, false);
+    if (best) need -= best->ShrinkStep(kind, true);
+    if (need <= 0 || (!best && !CompactLastEligible(list, true, true))) return;
+  }
+}
+
+void TKsqPage::GrowToolBars() {
+  std::vector<TKsqCustomToolBar*> list;
+  for (;;) {
+    CollectVisibleToolBars(list);
+    if (list.empty() || Designing()) return;
+    int free = FreeWidth(list), kind = 0;
+    if (free <= 0) return;
+    const TExpand expand = ExpandFirstCompacted(list, free, true);
+    if (expand == TExpand::Expanded) continue;
+    if (expand == TExpand::NoRoom) return;
+    TKsqCustomToolBar* best = PickGrow(list, free, false);
+    if (!best) return;
+    free -= best->GrowStep(kind, true);
+    if (free <= 0) return;
+  }
+}
+
+void TKsqPage::FitToolBars() {
+  while (FitStep()) {
+  }
+}
+
+// One pass of the fitting after loading; true to run another.
+bool TKsqPage::FitStep() {
+  std::vector<TKsqCustomToolBar*> list;
+  CollectVisibleToolBars(list);
+  if (list.empty() || Designing()) return false;
+  const int free = FreeWidth(list);
+  int kind = 0;
+  if (free <= 0) {
+    TKsqCustomToolBar* best = PickShrink(list, -free, true);
+    if (best) return best->ShrinkStep(kind, true) > 0;
+    return CompactLastEligible(list, false, false);
+  }
+  const TExpand expand = ExpandFirstCompacted(list, free, false);
+  if (expand != TExpand::None) return expand == TExpand::Expanded;
+  TKsqCustomToolBar* best = PickGrow(list, free, true);
+  return best && free - best->GrowStep(kind, true) > 0;
+}
+
 // ---- Scrolling the toolbars -----------------------------------------------------------------
 // As with the tabs, a toolbar too wide for the page still counts as one window.
 int TKsqPage::CountFittingToolBars(int start, bool forward) const {
@@ -312,13 +457,13 @@ int TKsqPage::CountFittingToolBars(int start, bool forward) const {
   return std::max(count, 1);
 }
 
-// Without a compact mode of the toolbars, scrolling is the only way left to show toolbars
-// that do not fit; the range is the number of further windows needed to show them all.
+// Scrolling is the last resort, once every group is compact; the range is the number of
+// further windows needed to show them all.
 void TKsqPage::UpdateScrollButtons() {
   if (Designing()) return;
   const int visible = VisibleToolBarCount();
   int range = 0;
-  if (std::max(CountFittingToolBars(0, true), 1) < visible) {
+  if (std::max(CountFittingToolBars(0, true), 1) < visible && AllToolBarsCompacted()) {
     int start = 0, shown = 0;
     for (int pass = 0; pass < visible; ++pass) {
       const int n = std::max(CountFittingToolBars(start, true), 1);

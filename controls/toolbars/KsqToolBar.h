@@ -1099,7 +1099,46 @@ class TFloatingWindow;
 class TOptionSelectorWindow;
 class TControlSelectorPanel;
 class TCompactWindow;
-class TPersistence;
+class TCustomIniFile;
+
+// ---- Stored layouts (KsqToolBarStorage.cpp) -------------------------------------------------
+enum TPersistenceLocation : uint8_t { plRegistry, plIniFile };
+CLASSLIB_ENUM(TPersistenceLocation, "plRegistry", "plIniFile")
+
+// Where a dock panel, toolbar or pager keeps its layout: an INI file named Key or the
+// registry key Key under the current user, in Section.
+class TPersistence : public TPersistent {
+  CLASSLIB_CLASS(TPersistence, TPersistent)
+  explicit TPersistence(TControl* owner) : owner_(owner) {}
+  static void Publish(TPublisher<TPersistence>& p);
+  // From another TPersistence the four settings, without OnChange; anything else is ignored.
+  void Assign(TPersistent* source) override;
+  TControl* Owner() const { return owner_; }
+  TPersistenceLocation Location() const { return location_; }
+  void SetLocation(TPersistenceLocation v) { Change(location_, v); }
+  std::string Key() const { return key_; }
+  void SetKey(const std::string& v) { Change(key_, v); }
+  std::string Section() const { return section_; }
+  void SetSection(const std::string& v) { Change(section_, v); }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v) { Change(enabled_, v); }
+  TNotifyEvent OnChange;
+  // A store for one load or save; none unless enabled with a key and a section, outside
+  // design.
+  std::unique_ptr<TCustomIniFile> OpenStore() const;
+
+ private:
+  template <class T>
+  void Change(T& field, const T& v) {
+    if (field == v) return;
+    field = v;
+    OnChange(this);
+  }
+  TControl* owner_;
+  std::string key_, section_;
+  TPersistenceLocation location_ = plRegistry;
+  bool enabled_ = false;
+};
 
 // The dock-panel sides as a set (bit 1 << TDockAlign).
 inline constexpr uint8_t kAllDockAligns = 0x0F;
@@ -1388,6 +1427,71 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   };
   const TMDIButtonStates& MDIButtons() const { return mdi_; }
 
+  // ---- Compact mode and group sizing on a page (KsqToolBarCompact.cpp)
+  // One size step of a run of up to three glow buttons: the pixels it gains (shrink) or takes
+  // (grow), 0 when no run can step; Kind the size it leads to (2 large, 1 label, 0 glyph).
+  // Without apply it only measures.
+  int ShrinkStep(int& kind, bool apply);
+  int GrowStep(int& kind, bool apply);
+  void ShrinkAll();
+  void GrowAll();
+  bool Compact() const { return compact_; }
+  bool IsCompact() const { return compact_; }
+  // On a page only, once loaded: the group becomes one compact button and its controls move
+  // into a clone in a pop-up window; false brings them back.
+  void SetCompact(bool v);
+  int CompactWidth() const;
+  // The least width the group needs expanded (its clone shrunk as far as it goes).
+  int ExpandedWidth();
+  void ShowCompactWindow(TObject* sender);
+  void HideCompactWindow();
+  void CopyToClone(bool moveControls);
+  void RefreshCompactButton();
+  // The size hook of a page group's glow buttons: a large one fills the group's height.
+  void LargeButtonHeight(TObject* sender, int& width, int& height);
+  void PostCompactHide();
+  bool HasOpenDropDown() const;
+  // In a compact group its clone; in a clone the group it stands for.
+  TKsqCustomToolBar* CompactClone() const { return compactClone_; }
+  TCompactWindow* CompactWindow() const { return compactWindow_; }
+  TKsqGlowButton* CompactButton() const { return compactButton_; }
+  bool CloneArranged() const { return cloneArranged_; }
+  void SetCloneArranged(bool v) { cloneArranged_ = v; }
+  TDbgList* CompactOrder() const { return compactOrder_.get(); }
+  // A page that takes the bar in outside loading marks it loaded.
+  void MarkLoadedOnce() { loadedOnce_ = true; }
+  bool LoadedOnce() const { return loadedOnce_; }
+  bool SavedAutoArrange() const { return savedAutoArrange_; }
+  bool SavedAutoSizeBar() const { return savedAutoSizeBar_; }
+  bool SavedPromoteUsedControls() const { return savedPromoteUsedControls_; }
+  std::string CompactCaption() const { return compactCaption_; }
+  void SetCompactCaption(const std::string& v) { compactCaption_ = v; }
+  std::wstring CompactWideCaption() const { return compactWideCaption_; }
+  void SetCompactWideCaption(const std::wstring& v) { compactWideCaption_ = v; }
+  TGDIPPicture* CompactPicture() const { return compactPicture_.get(); }
+  void SetCompactPicture(TGDIPPicture* v) { compactPicture_->Assign(v); }
+  int CompactImageIndex() const { return compactImageIndex_; }
+  void SetCompactImageIndex(int v) { compactImageIndex_ = v; }
+  int CompactButtonWidth() const { return compactButtonWidth_; }
+  void SetCompactButtonWidth(int v) { compactButtonWidth_ = v; }
+  std::string CompactShortCutHint() const { return compactShortCutHint_; }
+  void SetCompactShortCutHint(const std::string& v) { compactShortCutHint_ = v; }
+  void SetCompactOfficeHint(TKsqHintInfo* v) { compactOfficeHint_->Assign(v); }
+  TCloseQueryEvent OnCompactCloseQuery;
+
+  // ---- Stored layout (KsqToolBarStorage.cpp)
+  TPersistence* Persistence() const { return persistence_.get(); }
+  void SetPersistence(TPersistence* v) { persistence_->Assign(v); }
+  bool PersistenceLoaded() const { return persistenceLoaded_; }
+  // The floating place and the controls' visibility, in the bar's own section.
+  void LoadToolBarLayout();
+  void SaveToolBarLayout();
+  // Once, as the bar or an owner of it goes, before the first control leaves: an owner frees
+  // the controls before their bar.
+  void SaveLayoutWhileGoing();
+  // The controls the layout names: a compact group's live in its clone.
+  const TDbgList* StoredControls() const;
+
  protected:
   void Loaded() override;
   void Notification(TComponent* component, TOperation operation) override;
@@ -1432,6 +1536,16 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   void CaptionGlowTick();
   bool CaptionOptionButtonCounts() const;
   void CompactWindowHidden();
+  // ---- Compact mode
+  int SizeStep(bool shrink, int& kind, bool apply);
+  bool StepsAllowed() const;
+  bool OnPage() const;
+  void EnterCompactMode();
+  void LeaveCompactMode();
+  void MakeCompactWindow();
+  void MakeCompactClone();
+  void MakeCompactButton();
+  void LoadCompactPicture(TKsqGlowButton* button);
   // ---- Menu bar
   // The bar going gives back what it borrowed and lets go of the hooks serving it.
   void LeaveMenuBar();
@@ -1575,6 +1689,13 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   TCustomImageList* designMenuImages_ = nullptr;
   int ignoredMenuChanges_ = 0;
   bool wholeRow_ = false;
+  TKsqGlowButton* compactButton_ = nullptr;
+  std::string compactCaption_, compactShortCutHint_;
+  std::wstring compactWideCaption_;
+  bool savedAutoArrange_ = true, savedAutoSizeBar_ = true, savedPromoteUsedControls_ = true;
+  bool cloneArranged_ = false, compactUsed_ = false;
+  std::unique_ptr<TPersistence> persistence_;
+  bool persistenceLoaded_ = false, layoutSaved_ = false;
   // False once the bar is freed: a drag loop on the stack that freed it touches nothing after.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
@@ -1689,6 +1810,16 @@ class TKsqDockPanel : public TCustomControl, public IToolBarStylerReceiver {
   TDbgList* HiddenToolBars() const { return hiddenToolBars_.get(); }
   // The panel's background as last painted: bars read it for their corners.
   TBitmap* BackgroundBitmap() const { return backgroundBitmap_.get(); }
+  // ---- Stored layout (KsqToolBarStorage.cpp): the rows and every bar's place.
+  TPersistence* Persistence() const { return persistence_.get(); }
+  void SetPersistence(TPersistence* v) { persistence_->Assign(v); }
+  void LoadLayout();
+  void SaveLayout();
+  // The bars of the rows take Enabled, Key and Location (never the section).
+  void PersistenceChanged(TObject* sender);
+  // Once, as the panel or an owner of it goes, before the first bar leaves: an owner frees
+  // its bars before the panel.
+  void SaveLayoutWhileGoing();
 
   // The bar's position in its row (0 in a new row), or -1 when refused.
   int AddToolBar(TKsqCustomToolBar* bar);
@@ -1713,6 +1844,9 @@ class TKsqDockPanel : public TCustomControl, public IToolBarStylerReceiver {
 
  private:
   void SortLoadedToolBars();
+  std::vector<TKsqDockPanel*> OtherDockPanels();
+  TKsqCustomToolBar* TakeStoredToolBar(const std::string& name, std::vector<TKsqCustomToolBar*>& named);
+  void PlaceStoredToolBar(TCustomIniFile& store, const std::string& section, TKsqCustomToolBar* bar);
   void PaintBackground(TCanvas* canvas);
   bool RunTimeLocked() const;
 
@@ -1725,6 +1859,8 @@ class TKsqDockPanel : public TCustomControl, public IToolBarStylerReceiver {
   std::unique_ptr<TBitmap> backgroundBitmap_;
   int minimumSize_ = 3;
   bool lockHeight_ = false, loadedOnce_ = false, useRunTimeHeight_ = false;
+  std::unique_ptr<TPersistence> persistence_;
+  bool layoutSaved_ = false;
 };
 
 // ---- Floating window (KsqToolBarFloating.cpp) ---------------------------------------------
@@ -1773,4 +1909,45 @@ class TFloatingWindow : public TCustomForm {
   bool resizing_ = false;
   int anchorX_ = 0, anchorY_ = 0, resizeDirection_ = 0;
   uint8_t resizeEdge_ = 0;
+};
+
+// ---- Compact window (KsqToolBarCompact.cpp) -----------------------------------------------
+// The stay-on-top pop-up below a compact group's button showing the group's clone; it hides
+// itself on the next tick after it loses activation (not while a drop-down of the clone is
+// open) and then releases the button.
+class TCompactWindow : public TCustomForm {
+  CLASSLIB_CLASS(TCompactWindow, TCustomForm)
+  explicit TCompactWindow(TComponent* owner);
+  ~TCompactWindow() override;
+  static void Publish(TPublisher<TCompactWindow>& p);
+  TKsqCustomToolBar* KsqToolBar() const { return toolBar_; }
+  void SetKsqToolBar(TKsqCustomToolBar* v) { toolBar_ = v; }
+  TKsqGlowButton* DropDownButton() const { return dropDownButton_; }
+  void SetDropDownButton(TKsqGlowButton* v) { dropDownButton_ = v; }
+  bool AutoHide() const { return autoHide_; }
+  void SetAutoHide(bool v) { autoHide_ = v; }
+  TComponent* OwnerComponent() const { return ownerComponent_; }
+  TTimer* HideTimer() const { return hideTimer_.get(); }
+  void SizeToToolBar();
+  void SetRoundRegion();
+  bool CanAutoHide();
+  HWND TopLevelWindow() const;
+  // The bottom-right corner that sizes the window.
+  static constexpr int kSizeGrip = 10;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void Dispatch(TMessage& message) override;
+  void PaintWindow(HDC dc) override;
+  void DoHide() override;
+
+ private:
+  void WMActivate(TMessage& m);
+  void HideTick();
+
+  TKsqCustomToolBar* toolBar_ = nullptr;
+  bool autoHide_ = true;
+  TComponent* ownerComponent_;
+  std::unique_ptr<TTimer> hideTimer_;
+  TKsqGlowButton* dropDownButton_ = nullptr;
 };

@@ -2,6 +2,7 @@
 // the ordered list of its controls (added, removed, moved), and the plain setters.
 #include "KsqMenus.h"
 #include "KsqToolBar.h"
+#include "KsqToolBarInternal.h"
 #include "SysUtils.h"
 
 CLASSLIB_IMPLEMENT(TKsqCustomToolBar)
@@ -28,7 +29,9 @@ TKsqCustomToolBar::TKsqCustomToolBar(TComponent* owner)
       optionPicture_(std::make_unique<TGDIPPicture>()),
       compactPicture_(std::make_unique<TGDIPPicture>()),
       compactOfficeHint_(std::make_unique<TKsqHintInfo>()),
-      compactOrder_(std::make_unique<TDbgList>()) {
+      compactOrder_(std::make_unique<TDbgList>()),
+      persistence_(std::make_unique<TPersistence>(this)) {
+  persistence_->SetSection("UnDockedKsqToolBars");
   ControlStyle.Include(csAcceptsControls);
   ControlStyle.Exclude(csOpaque);
   DoubleBuffered = true;
@@ -42,12 +45,16 @@ TKsqCustomToolBar::TKsqCustomToolBar(TComponent* owner)
   currentStyler_ = ownStyler_;
   optionPicture_->OnChange = [this](TObject*) { Invalidate(); };
   optionPictureDisabled_->OnChange = [this](TObject*) { Invalidate(); };
-  compactPicture_->OnChange = [this](TObject*) { Invalidate(); };
+  compactPicture_->OnChange = [this](TObject*) {
+    if (compact_ && compactButton_) compactButton_->SetPicture(compactPicture_.get());
+    Invalidate();
+  };
 }
 
 // A drag loop on the stack learns the bar is gone; the bar leaves its dock panel and frees
 // its floating window; controls outliving the bar forget it; an outside styler lets go of it.
 TKsqCustomToolBar::~TKsqCustomToolBar() {
+  SaveLayoutWhileGoing();
   *alive_ = false;
   if (dragging_) EndDrag();
   LeaveMenuBar();
@@ -55,6 +62,9 @@ TKsqCustomToolBar::~TKsqCustomToolBar() {
   KillFloatTimer();
   LeaveDockPanel();
   FreeFloatingWindow();
+  delete compactWindow_;
+  compactWindow_ = nullptr;
+  compactClone_ = nullptr;
   for (int i = 0; i < controlList_->Count(); ++i)
     if (auto* c = dynamic_cast<TKsqCustomToolBarControl*>(ControlAt(controlList_.get(), i))) c->toolBar_ = nullptr;
   controlList_->Clear();
@@ -78,6 +88,7 @@ void TKsqCustomToolBar::Publish(TPublisher<TKsqCustomToolBar>& p) {
   p.Property("OptionPicture", &T::OptionPicture, &T::SetOptionPicture);
   p.Property("OptionPictureDisabled", &T::OptionPictureDisabled, &T::SetOptionPictureDisabled);
   p.Property("ParentStyler", &T::ParentStyler, &T::SetParentStyler).Default(true);
+  p.Property("Persistence", &T::Persistence, &T::SetPersistence);
   p.Property("ShowCaption", &T::ShowCaption, &T::SetShowCaption).Default(false);
   p.Property("ShowCloseButton", &T::ShowCloseButton, &T::SetShowCloseButton).Default(true);
   p.Property("ShowOptionButton", &T::ShowOptionButton, &T::SetShowOptionButton).Default(true);
@@ -94,6 +105,7 @@ void TKsqCustomToolBar::Loaded() {
   RebuildControlList();
   ArrangeControls(true);
   CollectControlsInOrder(compactOrder_.get(), true);
+  if (persistence_->Enabled() && !ComponentState().Contains(csDesigning)) LoadToolBarLayout();
   ApplyStylerToControls();
   loadedOnce_ = true;
 }
@@ -115,6 +127,11 @@ void TKsqCustomToolBar::Notification(TComponent* component, TOperation operation
   if (component == ownerForm_) ownerForm_ = nullptr;
   if (component == menu_) SetMenu(nullptr);
   if (component == mergedMenu_) UnmergeMenu(mergedMenu_);
+  if (component == compactButton_) compactButton_ = nullptr;
+  if (component == compactWindow_) {
+    compactWindow_ = nullptr;
+    compactClone_ = nullptr;
+  }
   if (auto* control = dynamic_cast<TControl*>(component)) ControlRemoved(control);
 }
 
@@ -147,7 +164,7 @@ void TKsqCustomToolBar::SetParentStyler(bool v) {
   if (v || v != was) SetToolBarStyler(nullptr);
 }
 
-// A glow button takes the styler's glow appearance (compact mode's in compact mode), then
+// A glow button takes the styler's glow appearance (the compact button compact mode's), then
 // every styled control the styler's child style unless that is tsCustom.
 void TKsqCustomToolBar::ApplyStylerToControls() {
   if (!currentStyler_) return;
@@ -158,11 +175,11 @@ void TKsqCustomToolBar::ApplyStylerToControls() {
     if (auto* menuButton = dynamic_cast<TKsqGlowMenuButton*>(control))
       menuButton->SetAppearance(currentStyler_->GlowButtonAppearance());
     else if (auto* glow = dynamic_cast<TKsqCustomGlowButton*>(control))
-      glow->SetAppearance(compact_ ? currentStyler_->CompactGlowButtonAppearance()
-                                   : currentStyler_->GlowButtonAppearance());
+      glow->SetAppearance(currentStyler_->GlowButtonAppearance());
     if (!styled || childStyle == tsCustom) continue;
     if (auto* target = dynamic_cast<IStyledComponent*>(control)) target->ApplyComponentStyle(childStyle);
   }
+  RefreshCompactButton();
 }
 
 void TKsqCustomToolBar::StylerChanged(int kind) {
@@ -306,6 +323,11 @@ void TKsqCustomToolBar::ControlAdded(TControl* control) {
     if (auto* glow = dynamic_cast<TKsqCustomGlowButton*>(control))
       glow->SetAppearance(currentStyler_->GlowButtonAppearance());
   }
+  // A page group's large buttons fill its height; the hook outlives no bar.
+  if (auto* glow = dynamic_cast<TKsqCustomGlowButton*>(control); glow && OnPage() && !designing)
+    glow->OnGetAutoSize = [this, alive = std::weak_ptr<bool>(alive_)](TObject* s, int& w, int& h) {
+      if (auto a = alive.lock(); a && *a) LargeButtonHeight(s, w, h);
+    };
   const int index = controlList_->IndexOf(control);
   if (index < 0) controlList_->Insert(IndexForPosition(-1, control->Left(), control->Top()), control);
   else MoveControlToPosition(index, control->Left(), control->Top());
@@ -326,6 +348,8 @@ void TKsqCustomToolBar::ForgetControl(TControl* control) {
 }
 
 void TKsqCustomToolBar::ControlRemoved(TControl* control) {
+  // A clone's controls are its group's.
+  if (GoingAway(this)) (compactClone_ && !compact_ ? compactClone_ : this)->SaveLayoutWhileGoing();
   if (controlList_->IndexOf(control) < 0) {
     ForgetControl(control);
     return;

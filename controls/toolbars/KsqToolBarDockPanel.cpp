@@ -5,6 +5,7 @@
 
 #include "KsqMenus.h"
 #include "KsqToolBar.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarPaint.h"
 
 CLASSLIB_IMPLEMENT(TKsqDockPanel)
@@ -20,7 +21,9 @@ TKsqDockPanel::TKsqDockPanel(TComponent* owner)
       ownStyler_(new TCustomKsqToolBarStyler(this)),
       toolBars_(std::make_unique<TDbgList>()),
       hiddenToolBars_(std::make_unique<TDbgList>()),
-      backgroundBitmap_(std::make_unique<TBitmap>()) {
+      backgroundBitmap_(std::make_unique<TBitmap>()),
+      persistence_(std::make_unique<TPersistence>(this)) {
+  persistence_->OnChange = [this](TObject* sender) { PersistenceChanged(sender); };
   ControlStyle.Include(csAcceptsControls);
   ControlStyle.Exclude(csCaptureMouse);
   ControlStyle.Exclude(csClickEvents);
@@ -35,6 +38,7 @@ TKsqDockPanel::TKsqDockPanel(TComponent* owner)
 }
 
 TKsqDockPanel::~TKsqDockPanel() {
+  SaveLayoutWhileGoing();
   SetState(csDestroying, true);
   if (toolBarStyler_ && toolBarStyler_ != ownStyler_) toolBarStyler_->UnlinkControl(this);
   toolBarStyler_ = nullptr;
@@ -50,6 +54,7 @@ void TKsqDockPanel::Publish(TPublisher<TKsqDockPanel>& p) {
   using T = TKsqDockPanel;
   p.Property("Align", &T::DockAlign, &T::SetDockAlign).Default(daTop);
   p.Property("MinimumSize", &T::MinimumSize, &T::SetMinimumSize).Default(3);
+  p.Property("Persistence", &T::Persistence, &T::SetPersistence);
   p.Property("LockHeight", &T::LockHeight, &T::SetLockHeight).Default(false);
   p.Property("ToolBarStyler", &T::ToolBarStyler, &T::SetToolBarStyler);
   p.Property("UseRunTimeHeight", &T::UseRunTimeHeight, &T::SetUseRunTimeHeight).Default(false);
@@ -153,6 +158,7 @@ int TKsqDockPanel::AddToolBar(TKsqCustomToolBar* bar) {
 
 void TKsqDockPanel::RemoveToolBar(TKsqCustomToolBar* bar) {
   if (!rows_) return;
+  if (GoingAway(this)) SaveLayoutWhileGoing();
   if (!ComponentState().Contains(csLoading) && bar->RowIndex() >= 0 && bar->RowIndex() < RowCount())
     rows_->Items(bar->RowIndex())->RemoveToolBar(bar, true);
   toolBars_->Remove(bar);
@@ -203,6 +209,7 @@ void TKsqDockPanel::Loaded() {
     rows_->AddRow()->AddToolBar(bar);
     bar->SetBounds(left, top, bar->Width(), bar->Height());
   }
+  if (persistence_->Enabled() && !ComponentState().Contains(csDesigning)) LoadLayout();
   loadedOnce_ = true;
 }
 

@@ -112,6 +112,10 @@ bool TKsqCustomToolBar::DockInto(TKsqDockPanel* panel, TWinControl* oldParent) {
   }
   SetParentStyler(parentStyler_);
   FreeFloatingWindow();  // every docking lets the bar float again later
+  // The panel's store, never its section.
+  persistence_->SetEnabled(panel->Persistence()->Enabled());
+  persistence_->SetKey(panel->Persistence()->Key());
+  persistence_->SetLocation(panel->Persistence()->Location());
   return true;
 }
 

@@ -26,8 +26,27 @@ T* SourceOrError(TPersistent* self, TPersistent* source) {
   return other;
 }
 
+// A layout saved while its owner goes: a store that refuses the write (a read-only file, a
+// key without access) loses the layout, never the program.
+// The component or an owner of it is being freed.
+inline bool GoingAway(const TComponent* c) {
+  for (; c; c = c->Owner())
+    if (c->ComponentState().Contains(csDestroying)) return true;
+  return false;
+}
+
+template <class F>
+void SaveWhileGoing(F save) {
+  try {
+    save();
+  } catch (const Exception&) {
+  }
+}
+
 }  // namespace ksq_toolbar_detail
 
+using ksq_toolbar_detail::GoingAway;
 using ksq_toolbar_detail::PublishAlways;
 using ksq_toolbar_detail::PublishValue;
+using ksq_toolbar_detail::SaveWhileGoing;
 using ksq_toolbar_detail::SourceOrError;

@@ -166,6 +166,10 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   void SetHotTab(int index) { hotTab_ = index; }
   int DownTab() const { return downTab_; }
   void SetDownTab(int index) { downTab_ = index; }
+  // The pager's stored layout: written as it goes (read back by a later step).
+  TPersistence* Persistence() const { return persistence_.get(); }
+  void SetPersistence(TPersistence* v) { persistence_->Assign(v); }
+  void SavePagerLayout();
   TNotifyEvent OnChange;
   TTabChangingEvent OnChanging;
   TTabClickEvent OnTabClick, OnTabDblClick;
@@ -326,6 +330,7 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   bool captionOnly_ = false, savedShapeButtonVisible_ = false;
   int heightBeforeCaptionOnly_ = 0;
   TMinimizedRibbonWindow* minimizedWindow_ = nullptr;
+  std::unique_ptr<TPersistence> persistence_ = std::make_unique<TPersistence>(this);
 };
 
 // One page of a pager: its toolbars side by side, its tab's caption, image and fade.
@@ -390,6 +395,12 @@ class TKsqPage : public TCustomControl {
   void ScrollToToolBar(int index);
   void ResetToolBarScroll();
   void InvalidateScrollButtons();
+  // Fitting the groups to the page's width: button runs shrink, then groups go compact from
+  // the right; widening grows them back. FitToolBars does both after loading.
+  void ShrinkToolBars();
+  void GrowToolBars();
+  void FitToolBars();
+  bool AllToolBarsCompacted() const;
   int FirstShownToolBar() const { return firstShownToolBar_; }
   const TKTBTabScroller* ToolBarScroller() const { return &toolBarScroller_; }
   TKsqPageScrollButton* LeftScrollButton() const { return leftScrollButton_; }
@@ -419,6 +430,14 @@ class TKsqPage : public TCustomControl {
   void CMControlChange(TMessage& m);
   void StopTabFade();
   void TabMetricsChanged();
+  int FreeWidth(const std::vector<TKsqCustomToolBar*>& list) const;
+  bool Eligible(const TKsqCustomToolBar* toolBar, bool widthTest) const;
+  TKsqCustomToolBar* PickShrink(const std::vector<TKsqCustomToolBar*>& list, int need, bool fitting);
+  TKsqCustomToolBar* PickGrow(const std::vector<TKsqCustomToolBar*>& list, int free, bool fitting);
+  bool CompactLastEligible(const std::vector<TKsqCustomToolBar*>& list, bool widthTest, bool arranged);
+  enum class TExpand { None, Expanded, NoRoom };
+  TExpand ExpandFirstCompacted(const std::vector<TKsqCustomToolBar*>& list, int free, bool widthTest);
+  bool FitStep();
   void MoveToolBarsLeft(const std::vector<TKsqCustomToolBar*>& list, int target);
   void MoveToolBarsRight(const std::vector<TKsqCustomToolBar*>& list, int target);
   TKsqPageScrollButton* MakeScrollButton(bool left);
@@ -447,6 +466,7 @@ class TKsqPage : public TCustomControl {
   int tabLeft_ = 0, tabContentWidth_ = 0, naturalTabWidth_ = 0;
   TKsqPage* popupTwin_ = nullptr;
   bool listFrozen_ = false, savedAutoPosition_ = true;
+  int previousWidth_ = 0;
 };
 
 // The custom-caption form's window messages on glass (KsqToolBarPagerHooks.cpp): the desktop

@@ -5,6 +5,7 @@
 #include "KsqPageScrollButton.h"
 #include "KsqStyleIF.h"
 #include "KsqToolBarForm.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
 #include "KsqToolBarPaint.h"
 #include "KsqXPVS.h"
@@ -100,6 +101,7 @@ TKsqToolBarPager::TKsqToolBarPager(TComponent* owner)
 
 TKsqToolBarPager::~TKsqToolBarPager() {
   ReleaseHooks();
+  if (persistence_->Enabled() && !Designing()) SaveWhileGoing([this] { SavePagerLayout(); });
   if (toolBarStyler_ && toolBarStyler_ != internalStyler_) toolBarStyler_->UnlinkControl(this);
   toolBarStyler_ = nullptr;
   internalStyler_->UnlinkControl(this);
@@ -127,6 +129,7 @@ void TKsqToolBarPager::Publish(TPublisher<TKsqToolBarPager>& p) {
   p.Property("OptionPicture", &T::OptionPicture, &T::SetOptionPicture);
   p.Property("OptionDisabledPicture", &T::OptionDisabledPicture, &T::SetOptionDisabledPicture);
   p.Property("PageLeftMargin", &T::PageLeftMargin, &T::SetPageLeftMargin).Default(0);
+  p.Property("Persistence", &T::Persistence, &T::SetPersistence);
   p.Property("PageRightMargin", &T::PageRightMargin, &T::SetPageRightMargin).Default(0);
   p.Property("ShowNonSelectedTabs", &T::ShowNonSelectedTabs, &T::SetShowNonSelectedTabs).Default(false);
   p.Property("ShowTabHint", &T::ShowTabHint, &T::SetShowTabHint).Default(false);

@@ -337,6 +337,16 @@ TEST_F(ScrollBoxTest, WithoutAutoScrollNoBarsShowAndTheAreaScrollsBack) {
   EXPECT_EQ(Info(SB_VERT).nMax + 1, 340);
 }
 
+TEST_F(ScrollBoxTest, WithoutAutoScrollNoBarShowsHoweverFarTheChildrenReach) {
+  ASSERT_TRUE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VSCROLL);
+  box->SetAutoScroll(false);
+  EXPECT_FALSE(GetWindowLongA(box->Handle(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
+  farPanel->SetBounds(400, 400, 50, 40);
+  EXPECT_FALSE(GetWindowLongA(box->Handle(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
+  box->SetAutoScroll(true);
+  EXPECT_TRUE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VSCROLL);
+}
+
 // ---- Buttons, edits and scroll bars -------------------------------------------------------
 TEST_F(StdControlsTest, CheckBoxClicksStepThroughItsStates) {
   struct Case {

@@ -4,9 +4,16 @@
 // (bsOffice2007Luna when not given); "--bmp FILE" paints the client area into a bitmap and
 // exits. "--mdi" makes the form an MDI frame under the titled pager with a maximized child
 // (its buttons right of the tabs); "--minimized" collapses the titled pager and opens its
-// pop-up below the tabs. Bare, it stays up for screenshots.
+// pop-up below the tabs. Bare, it stays up for screenshots. Without "--mdi", at the bottom a
+// page of three groups of glow buttons on a pager "--width N" wide (800 when not given):
+// narrower, the groups shrink their buttons and then go compact from the right; "--open"
+// opens the rightmost compact group. "--ini FILE" stores that pager's and its groups' layout
+// in the INI file at exit.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Forms.h"
 #include "KsqPageScrollButton.h"
@@ -157,6 +164,65 @@ void BuildLooks(TForm* form) {
   }
 }
 
+// A page group of large glow buttons; compact, its button shows the group's caption and first
+// image.
+TKsqCustomToolBar* AddGlowGroup(TForm* form, TKsqPage* page, TImageList* images, const std::string& caption,
+                                std::initializer_list<const char*> buttons) {
+  auto* bar = new TKsqCustomToolBar(form);
+  bar->SetName(caption + "Group");
+  bar->SetImages(images);
+  bar->SetCaption(caption);
+  bar->SetCompactCaption(caption);
+  bar->SetCompactImageIndex(0);
+  bar->SetParent(page);
+  int image = 0;
+  for (const char* name : buttons) {
+    auto* b = new TKsqGlowButton(form);
+    b->SetName(caption + "Button" + std::to_string(image));
+    b->SetImages(images);
+    b->SetImageIndex(image++ % 3);
+    b->SetCaption(name);
+    b->SetLayout(TButtonLayout::blGlyphTop);
+    b->SetAutoSize(true);
+    b->SetParent(bar);
+  }
+  return bar;
+}
+
+std::vector<TKsqCustomToolBar*> BuildFitting(TForm* form, TToolBarStyle style, TImageList* images) {
+  TSamplePager* pager = MakePager(form, Styler(form, style), TRect(0, 565, 800, 714));
+  pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Groups fitting the width");
+  TKsqPage* page = AddPage(form, pager, "Program");
+  AddPage(form, pager, "Verify");
+  pager->Loaded();
+  pager->SetActivePageIndex(0);
+  return {AddGlowGroup(form, page, images, "Device", {"Read chip", "Write chip", "Verify chip", "Auto"}),
+          AddGlowGroup(form, page, images, "Memory", {"Erase all", "Blank check", "Fill buffer", "Checksum"}),
+          AddGlowGroup(form, page, images, "Protect", {"Lock bits", "Fuse bytes", "Signature", "Security"})};
+}
+
+// The pager's keys and each group's section go into the INI file as they are freed.
+void StoreLayoutIn(const std::string& ini, const std::vector<TKsqCustomToolBar*>& groups) {
+  std::vector<TPersistence*> stores;
+  for (TKsqCustomToolBar* group : groups) stores.push_back(group->Persistence());
+  stores.push_back(static_cast<TKsqToolBarPager*>(groups.front()->Parent()->Parent())->Persistence());
+  stores.back()->SetSection("Pager");
+  for (TPersistence* store : stores) {
+    store->SetLocation(plIniFile);
+    store->SetKey(ini);
+    store->SetEnabled(true);
+  }
+}
+
+void OpenLastCompactGroup(const std::vector<TKsqCustomToolBar*>& groups) {
+  for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+    if (!(*it)->Compact()) continue;
+    (*it)->CompactButton()->SetDown(true);
+    (*it)->ShowCompactWindow((*it)->CompactButton());
+    return;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,11 +232,16 @@ int main(int argc, char** argv) {
   std::string bmp;
   TToolBarStyle style = bsOffice2007Luna;
   bool mdi = false, minimized = false;
+  int width = 800;
+  std::string ini;
+  const bool open = argc > 1 && std::strcmp(argv[argc - 1], "--open") == 0;
   for (int i = 1; i < argc; ++i) {
     mdi = mdi || std::strcmp(argv[i], "--mdi") == 0;
     minimized = minimized || std::strcmp(argv[i], "--minimized") == 0;
     if (i + 1 == argc) continue;
     if (std::strcmp(argv[i], "--bmp") == 0) bmp = argv[i + 1];
+    if (std::strcmp(argv[i], "--ini") == 0) ini = argv[i + 1];
+    if (std::strcmp(argv[i], "--width") == 0) width = std::max(std::atoi(argv[i + 1]), 60);
     if (std::strcmp(argv[i], "--style") == 0)
       for (auto [name, value] : kStyles)
         if (name == std::string(argv[i + 1])) style = value;
@@ -179,16 +250,24 @@ int main(int argc, char** argv) {
   Application->CreateForm(form);
   form->SetCaption("Pager");
   form->SetPosition(poDesigned);
-  form->SetBounds(10, 10, 830, 620);
+  form->SetBounds(10, 10, 830, 760);
   form->SetColor(clWhite);
   TImageList* images = MakeImages(form);
   if (mdi) form->SetFormStyle(fsMDIForm);
   TSamplePager* titled = BuildTitled(form, style, images);
   TKsqToolBarPager* scrolled = mdi ? nullptr : BuildScrolled(form, style);
   if (!mdi) BuildLooks(form);
+  const std::vector<TKsqCustomToolBar*> groups =
+      mdi ? std::vector<TKsqCustomToolBar*>{} : BuildFitting(form, style, images);
+  if (!ini.empty() && !groups.empty()) StoreLayoutIn(ini, groups);
   form->Show();
   Application->ProcessMessages();
   if (scrolled) scrolled->ScrollTabs(1);  // after showing: sizing the pager returns its tabs to the first
+  if (!groups.empty()) {
+    groups.front()->Parent()->Parent()->SetWidth(width);
+    Application->ProcessMessages();
+    if (open) OpenLastCompactGroup(groups);
+  }
   if (mdi) {
     titled->SetAlign(alTop);
     titled->SetAutoMDIButtons(true);

@@ -1,0 +1,364 @@
+// A page group's size steps (runs of up to three glow buttons, one column for labels), its
+// compact mode with the clone and pop-up window, and the page fitting its groups to its width:
+// narrowing shrinks runs and then compacts, widening grows back.
+#include <vector>
+
+#include "IniFiles.h"
+#include "PagerTestSupport.h"
+#include "temp_names.h"
+
+namespace {
+
+class CompactTest : public PagerFormTest {
+ protected:
+  void SetUp() override {
+    PagerFormTest::SetUp();
+    form->SetBounds(40, 40, 900, 300);
+    pager->SetBounds(0, 0, 860, 149);
+    LoadPages(1);
+    page = pager->Pages(0);
+    pager->SetActivePageIndex(0);
+  }
+  TKsqCustomToolBar* AddBar(const std::string& name, int buttons) {
+    auto* bar = new TKsqCustomToolBar(form.get());
+    bar->SetName(name);
+    bar->SetCaption(name);
+    bar->SetParent(page);
+    for (int i = 0; i < buttons; ++i) AddButton(bar, name + "Button" + std::to_string(i));
+    return bar;
+  }
+  TKsqGlowButton* AddButton(TKsqCustomToolBar* bar, const std::string& name) {
+    auto* b = new TKsqGlowButton(form.get());
+    b->SetName(name);
+    b->SetCaption("Item " + name.substr(name.size() - 1));
+    b->SetLayout(TButtonLayout::blGlyphTop);
+    b->SetAutoSize(true);
+    b->SetMarginHorz(20);  // a glyph column as wide as a picture's would make it
+    b->SetParent(bar);
+    return b;
+  }
+  static std::vector<TKsqCustomGlowButton*> Buttons(TKsqCustomToolBar* bar) {
+    std::vector<TKsqCustomGlowButton*> list;
+    for (int i = 0; i < bar->ControlList()->Count(); ++i)
+      if (auto* g = dynamic_cast<TKsqCustomGlowButton*>(static_cast<TControl*>(bar->ControlList()->GetItem(i))))
+        list.push_back(g);
+    return list;
+  }
+  static int LabelWidth(TKsqCustomGlowButton* b) {
+    TSize size;
+    GetGlowButtonSizeForState(b, bsLabel, size);
+    return size.cx;
+  }
+  static std::vector<TButtonSizeState> States(TKsqCustomToolBar* bar) {
+    std::vector<TButtonSizeState> states;
+    for (TKsqCustomGlowButton* b : Buttons(bar)) states.push_back(b->SizeState());
+    return states;
+  }
+  TKsqPage* page = nullptr;
+};
+
+TEST_F(CompactTest, ThreeLargeButtonsShrinkInOneStepToAColumnOfLabels) {
+  TKsqCustomToolBar* bar = AddBar("Clip", 3);
+  const std::vector<TKsqCustomGlowButton*> b = Buttons(bar);
+  ASSERT_EQ(b.size(), 3u);
+  const int sum = b[0]->Width() + b[1]->Width() + b[2]->Width();
+  const int widest = std::max({LabelWidth(b[0]), LabelWidth(b[1]), LabelWidth(b[2])});
+  const int before = bar->Width();
+  int kind = -1;
+  EXPECT_EQ(bar->ShrinkStep(kind, false), sum - widest) << "measured";
+  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(States(bar), std::vector<TButtonSizeState>(3, bsLarge)) << "measuring changes nothing";
+  EXPECT_EQ(bar->Width(), before);
+  EXPECT_EQ(bar->ShrinkStep(kind, true), sum - widest) << "applied";
+  EXPECT_EQ(States(bar), std::vector<TButtonSizeState>(3, bsLabel));
+  EXPECT_EQ(b[0]->Left(), b[1]->Left());
+  EXPECT_EQ(b[1]->Left(), b[2]->Left()) << "one column of three";
+  EXPECT_LT(bar->Width(), before);
+  // The column shrinks to glyphs as one; nothing is left to shrink after.
+  EXPECT_GT(bar->ShrinkStep(kind, true), 0);
+  EXPECT_EQ(kind, 0);
+  EXPECT_EQ(States(bar), std::vector<TButtonSizeState>(3, bsGlyph));
+  EXPECT_EQ(bar->ShrinkStep(kind, true), 0);
+  // Back: glyphs to labels (one column), then labels to large.
+  EXPECT_GT(bar->GrowStep(kind, true), 0);
+  EXPECT_EQ(kind, 1);
+  EXPECT_GT(bar->GrowStep(kind, true), 0);
+  EXPECT_EQ(kind, 2);
+  EXPECT_EQ(States(bar), std::vector<TButtonSizeState>(3, bsLarge));
+  EXPECT_EQ(bar->GrowStep(kind, true), 0);
+}
+
+// A run needs two members that qualify side by side; a lone one never steps (a single
+// button at the start of the order is not read against the control before it).
+TEST_F(CompactTest, ALoneQualifyingButtonNeverShrinksOrGrows) {
+  struct Case {
+    const char* Name;
+    int Buttons;
+    int FixedIndex;  // a button kept large by its least size state, -1 none
+  } cases[] = {{"One", 1, -1}, {"TwoOneFixed", 2, 1}, {"ThreeMiddleFixed", 3, 1}};
+  for (const Case& c : cases) {
+    TKsqCustomToolBar* bar = AddBar(c.Name, c.Buttons);
+    if (c.FixedIndex >= 0) Buttons(bar)[c.FixedIndex]->SetMinButtonSizeState(bsLarge);
+    int kind = -1;
+    EXPECT_EQ(bar->ShrinkStep(kind, true), 0) << c.Name;
+    EXPECT_EQ(States(bar), std::vector<TButtonSizeState>(c.Buttons, bsLarge)) << c.Name;
+    EXPECT_EQ(bar->GrowStep(kind, true), 0) << c.Name;
+    delete bar;
+  }
+}
+
+// Five buttons: labels stand in columns of three and two. Labels shrink to glyphs only within
+// a column; labels grow to large buttons across the column's edge.
+TEST_F(CompactTest, LabelColumnsShrinkApartButGrowBackAcrossColumns) {
+  TKsqCustomToolBar* bar = AddBar("Five", 5);
+  int kind = 0;
+  ASSERT_GT(bar->ShrinkStep(kind, true), 0);
+  EXPECT_EQ(States(bar), (std::vector<TButtonSizeState>{bsLarge, bsLarge, bsLabel, bsLabel, bsLabel}));
+  ASSERT_GT(bar->ShrinkStep(kind, true), 0);
+  ASSERT_EQ(States(bar), std::vector<TButtonSizeState>(5, bsLabel));
+  const std::vector<TKsqCustomGlowButton*> b = Buttons(bar);
+  ASSERT_EQ(b[0]->Left(), b[2]->Left());
+  ASSERT_EQ(b[3]->Left(), b[4]->Left());
+  ASSERT_NE(b[2]->Left(), b[3]->Left()) << "columns of three and two";
+  ASSERT_GT(bar->ShrinkStep(kind, true), 0);
+  EXPECT_EQ(kind, 0);
+  EXPECT_EQ(States(bar), (std::vector<TButtonSizeState>{bsLabel, bsLabel, bsLabel, bsGlyph, bsGlyph}))
+      << "the last column only";
+  ASSERT_GT(bar->GrowStep(kind, true), 0);
+  EXPECT_EQ(kind, 1);
+  ASSERT_EQ(States(bar), std::vector<TButtonSizeState>(5, bsLabel));
+  ASSERT_GT(bar->GrowStep(kind, true), 0);
+  EXPECT_EQ(kind, 2);
+  EXPECT_EQ(States(bar), (std::vector<TButtonSizeState>{bsLabel, bsLabel, bsLarge, bsLarge, bsLarge}))
+      << "from the end back across the column's edge";
+}
+
+struct Snapshot {
+  std::vector<TControl*> Order;
+  std::vector<TRect> Bounds;
+  bool AutoArrange, AutoSizeBar, Promote;
+  int Width;
+};
+
+Snapshot Take(TKsqCustomToolBar* bar) {
+  Snapshot s{{}, {}, bar->AutoArrange(), bar->AutoSizeBar(), bar->PromoteUsedControls(), bar->Width()};
+  for (int i = 0; i < bar->ControlList()->Count(); ++i) {
+    auto* c = static_cast<TControl*>(bar->ControlList()->GetItem(i));
+    s.Order.push_back(c);
+    s.Bounds.push_back(TRect(c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()));
+  }
+  return s;
+}
+
+TEST_F(CompactTest, EnteringAndLeavingCompactModeRestoresOrderPositionsAndOptions) {
+  TKsqCustomToolBar* bar = AddBar("Font", 4);
+  int kind = 0;
+  bar->ShrinkAll();
+  EXPECT_EQ(bar->ShrinkStep(kind, false), 0);
+  bar->SetPromoteUsedControls(false);
+  const Snapshot before = Take(bar);
+  bar->SetCompact(true);
+  ASSERT_TRUE(bar->Compact());
+  TCompactWindow* window = bar->CompactWindow();
+  TKsqCustomToolBar* clone = bar->CompactClone();
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(window->Name(), "Font_CompactWindow");
+  EXPECT_EQ(clone->Name(), "Font_SelfClone");
+  EXPECT_EQ(clone->CompactClone(), bar);
+  EXPECT_EQ(window->KsqToolBar(), clone);
+  EXPECT_FALSE(window->Visible());
+  EXPECT_EQ(bar->Width(), 45);
+  ASSERT_NE(bar->CompactButton(), nullptr);
+  EXPECT_EQ(bar->CompactButton()->Parent(), bar);
+  EXPECT_EQ(bar->CompactButton()->Width(), 45);
+  bar->ApplyStylerToControls();
+  const TKsqGlowStateLook& shown = bar->CompactButton()->Appearance()->State(TGlowLookState::Hot);
+  const TKsqGlowStateLook& compact = bar->CurrentStyler()->CompactGlowButtonAppearance()->State(TGlowLookState::Hot);
+  EXPECT_EQ(shown.Color, compact.Color) << "a styler change keeps the compact look";
+  EXPECT_EQ(shown.BorderColor, compact.BorderColor);
+  EXPECT_EQ(bar->ControlCount(), 2) << "the compact button and the window";
+  EXPECT_EQ(clone->ControlList()->Count(), 4);
+  for (size_t i = 0; i < before.Order.size(); ++i) {
+    EXPECT_EQ(before.Order[i]->Parent(), clone) << i;
+    EXPECT_EQ(clone->ControlList()->GetItem(int(i)), before.Order[i]) << "the bar's order";
+  }
+  EXPECT_FALSE(bar->AutoArrange());
+  EXPECT_FALSE(bar->ShowCaption());
+  EXPECT_TRUE(clone->ShowCaption());
+  EXPECT_EQ(bar->ExpandedWidth(), before.Width) << "the least width it needs expanded";
+
+  bar->SetCompact(false);
+  EXPECT_FALSE(bar->Compact());
+  EXPECT_EQ(bar->CompactWindow(), nullptr);
+  EXPECT_EQ(bar->CompactClone(), nullptr);
+  EXPECT_EQ(bar->CompactButton(), nullptr);
+  EXPECT_TRUE(bar->ShowCaption());
+  const Snapshot after = Take(bar);
+  EXPECT_EQ(after.Order, before.Order);
+  EXPECT_EQ(after.Bounds, before.Bounds);
+  EXPECT_EQ(after.AutoArrange, before.AutoArrange);
+  EXPECT_EQ(after.AutoSizeBar, before.AutoSizeBar);
+  EXPECT_EQ(after.Promote, before.Promote);
+  EXPECT_EQ(after.Width, before.Width);
+}
+
+// Its controls live in the clone meanwhile: the stored layout still names them.
+TEST_F(CompactTest, ACompactGroupStoresTheVisibilityOfItsClonesControls) {
+  const std::string ini = test_support::temp_path("compact_layout").string() + ".ini";
+  test_support::remove_at_exit(ini);
+  TKsqCustomToolBar* bar = AddBar("Stored", 3);
+  Buttons(bar)[1]->SetVisible(false);
+  bar->SetCompact(true);
+  ASSERT_TRUE(bar->Compact());
+  bar->Persistence()->SetLocation(plIniFile);
+  bar->Persistence()->SetKey(ini);
+  bar->Persistence()->SetEnabled(true);
+  bar->SaveToolBarLayout();
+  TIniFile file(ini);
+  EXPECT_EQ(file.ReadInteger("UnDockedKsqToolBars", "Stored.StoredButton0", -1), 1);
+  EXPECT_EQ(file.ReadInteger("UnDockedKsqToolBars", "Stored.StoredButton1", -1), 0);
+  bar->Persistence()->SetEnabled(false);
+}
+
+TEST_F(CompactTest, AnUnnamedGroupLeavesWindowAndCloneUnnamedAndOnlyAPageGroupGoesCompact) {
+  TKsqCustomToolBar* bar = AddBar("", 2);
+  bar->SetCompact(true);
+  ASSERT_TRUE(bar->Compact());
+  EXPECT_EQ(bar->CompactWindow()->Name(), "");
+  EXPECT_EQ(bar->CompactClone()->Name(), "");
+  auto* free = new TKsqCustomToolBar(form.get());
+  free->SetParent(form.get());
+  free->SetCompact(true);
+  EXPECT_FALSE(free->Compact()) << "not on a page";
+  EXPECT_EQ(free->CompactWidth(), free->Width());
+}
+
+TEST_F(CompactTest, TheButtonShowsTheCloneBelowItAndLosingActivationHidesItOnTheNextTick) {
+  TKsqCustomToolBar* bar = AddBar("Edit", 3);
+  bar->ShrinkAll();
+  bar->SetCompact(true);
+  bar->SetCloneArranged(true);
+  TKsqGlowButton* button = bar->CompactButton();
+  TCompactWindow* window = bar->CompactWindow();
+  TKsqCustomToolBar* clone = bar->CompactClone();
+  Click(button);
+  ASSERT_TRUE(window->Visible());
+  EXPECT_TRUE(button->Down());
+  EXPECT_EQ(window->DropDownButton(), button);
+  EXPECT_FALSE(bar->CloneArranged());
+  EXPECT_EQ(States(clone), std::vector<TButtonSizeState>(3, bsLarge)) << "the clone shows at full size";
+  const POINT below = page->ClientToScreen(POINT{bar->Left(), bar->Top() + bar->Height() + 1});
+  RECT r;
+  GetWindowRect(window->Handle(), &r);
+  EXPECT_EQ(r.left, below.x);
+  EXPECT_EQ(r.top, below.y);
+  EXPECT_EQ(r.right - r.left, clone->Width() + 2);
+  EXPECT_EQ(r.bottom - r.top, clone->Height() + 2);
+  EXPECT_EQ(clone->Left(), 1);
+  EXPECT_EQ(clone->Top(), 1);
+  EXPECT_TRUE(GetWindowLongA(window->Handle(), GWL_STYLE) & WS_POPUP);
+  EXPECT_TRUE(GetWindowLongA(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(window->Perform(WM_NCHITTEST, 0, MAKELPARAM(r.right - 3, r.bottom - 3)), HTBOTTOMRIGHT);
+  // Losing activation: the hide timer, then hidden on its tick, the button released.
+  window->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_TRUE(window->HideTimer()->Enabled());
+  window->HideTimer()->OnTimer(window->HideTimer());
+  EXPECT_FALSE(window->Visible());
+  EXPECT_FALSE(window->HideTimer()->Enabled());
+  EXPECT_FALSE(button->Down());
+  MSG msg;
+  EXPECT_TRUE(PeekMessageA(&msg, clone->Handle(), TKsqCustomToolBar::CompactWinHideMessage(),
+                           TKsqCustomToolBar::CompactWinHideMessage(), PM_REMOVE))
+      << "the clone posts itself the re-layout message";
+}
+
+TEST_F(CompactTest, NearTheWorkAreasRightEdgeTheWindowShiftsLeftToStayInside) {
+  RECT area;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  form->SetLeft(area.right - 40);
+  TKsqCustomToolBar* bar = AddBar("Right", 3);
+  bar->SetCompact(true);
+  Click(bar->CompactButton());
+  RECT r;
+  GetWindowRect(bar->CompactWindow()->Handle(), &r);
+  const POINT below = page->ClientToScreen(POINT{bar->Left(), 0});
+  if (below.x + (r.right - r.left) <= area.right) GTEST_SKIP() << "the group does not reach the edge";
+  EXPECT_EQ(r.right, area.right);
+}
+
+// Leaving compact mode with the window open hides it while the button it releases exists.
+TEST_F(CompactTest, LeavingCompactModeWithTheWindowOpenHidesItFirst) {
+  TKsqCustomToolBar* bar = AddBar("Open", 3);
+  bar->SetCompact(true);
+  Click(bar->CompactButton());
+  ASSERT_TRUE(bar->CompactWindow()->Visible());
+  bar->SetCompact(false);
+  EXPECT_FALSE(bar->Compact());
+  EXPECT_EQ(Buttons(bar).size(), 3u);
+  page->SetTabVisible(false);  // nothing left to hide
+}
+
+TEST_F(CompactTest, HidingTheTabHidesAnOpenCompactWindow) {
+  TKsqCustomToolBar* bar = AddBar("Tab", 2);
+  bar->SetCompact(true);
+  Click(bar->CompactButton());
+  ASSERT_TRUE(bar->CompactWindow()->Visible());
+  page->SetTabVisible(false);
+  EXPECT_FALSE(bar->CompactWindow()->Visible());
+}
+
+// Three groups: narrowing the page shrinks runs first (labels before glyphs, from the
+// right), then compacts groups from the right; widening undoes it in reverse.
+TEST_F(CompactTest, NarrowingShrinksRunsThenCompactsAndWideningGrowsBack) {
+  form->SetWidth(1240);
+  pager->SetWidth(1200);
+  TKsqCustomToolBar* a = AddBar("A", 3);
+  TKsqCustomToolBar* b = AddBar("B", 3);
+  TKsqCustomToolBar* c = AddBar("C", 3);
+  const int full = c->Left() + c->Width() + 2;
+  ASSERT_LT(full, page->Width()) << "all large at first";
+  // A little narrower: one run steps to labels, the rightmost among equal gains.
+  pager->SetWidth(pager->Width() - (page->Width() - full) - 10);
+  EXPECT_EQ(States(c), std::vector<TButtonSizeState>(3, bsLabel));
+  EXPECT_EQ(States(a), std::vector<TButtonSizeState>(3, bsLarge));
+  EXPECT_LE(c->Left() + c->Width() + 2, page->Width()) << "the groups fit again";
+  // Much narrower: every run shrinks, and then groups go compact from the right.
+  pager->SetWidth(170);
+  EXPECT_TRUE(c->Compact());
+  EXPECT_FALSE(a->Compact());
+  EXPECT_TRUE(c->CloneArranged());
+  EXPECT_LE(page->FirstToolBar(true)->Left(), 3);
+  // Narrower than every compact group: all compact, and then the scroll buttons.
+  pager->SetWidth(80);
+  EXPECT_TRUE(page->AllToolBarsCompacted());
+  ASSERT_NE(page->RightScrollButton(), nullptr);
+  EXPECT_TRUE(page->RightScrollButton()->Visible());
+  // Wide again: the groups expand and grow back to large buttons.
+  pager->SetWidth(1200);
+  EXPECT_FALSE(page->AllToolBarsCompacted());
+  for (TKsqCustomToolBar* bar : {a, b, c}) {
+    EXPECT_FALSE(bar->Compact()) << bar->Name();
+    EXPECT_EQ(States(bar), std::vector<TButtonSizeState>(3, bsLarge)) << bar->Name();
+  }
+  EXPECT_EQ(b->Left(), a->Left() + a->Width() + 3);
+  EXPECT_LE(c->Left() + c->Width() + 2, page->Width());
+  EXPECT_FALSE(page->RightScrollButton()->Visible());
+}
+
+// A page read from a stream fits its groups once loaded.
+TEST_F(CompactTest, FittingAfterLoadingShrinksAndCompactsToTheWidth) {
+  TKsqCustomToolBar* a = AddBar("A", 3);
+  TKsqCustomToolBar* b = AddBar("B", 3);
+  pager->SetWidth(150);
+  for (TKsqCustomToolBar* bar : {a, b}) {
+    if (bar->Compact()) bar->SetCompact(false);
+    bar->GrowAll();
+  }
+  static_cast<TOpenPage*>(page)->Loaded();
+  const int right = b->Left() + b->Width() + 2;
+  EXPECT_TRUE(right <= page->Width() || page->AllToolBarsCompacted());
+  EXPECT_TRUE(b->Compact() || States(b) != std::vector<TButtonSizeState>(3, bsLarge));
+}
+
+}  // namespace
