@@ -55,8 +55,10 @@ TKsqCustomToolBar::~TKsqCustomToolBar() {
   KillFloatTimer();
   LeaveDockPanel();
   FreeFloatingWindow();
-  for (int i = 0; i < controlList_->Count(); ++i)
+  for (int i = 0; i < controlList_->Count(); ++i) {
+    ClearGlowHooks(ControlAt(controlList_.get(), i));
     if (auto* c = dynamic_cast<TKsqCustomToolBarControl*>(ControlAt(controlList_.get(), i))) c->toolBar_ = nullptr;
+  }
   controlList_->Clear();
   if (toolBarStyler_ && toolBarStyler_ != ownStyler_) toolBarStyler_->UnlinkControl(this);
   toolBarStyler_ = nullptr;
@@ -95,6 +97,7 @@ void TKsqCustomToolBar::Loaded() {
   ArrangeControls(true);
   CollectControlsInOrder(compactOrder_.get(), true);
   ApplyStylerToControls();
+  if (!ComponentState().Contains(csDesigning) && ParentPage()) UpdateRowTops();
   loadedOnce_ = true;
 }
 
@@ -111,6 +114,7 @@ void TKsqCustomToolBar::Notification(TComponent* component, TOperation operation
   }
   if (component == toolBarStyler_) SetToolBarStyler(nullptr);
   if (component == optionMenu_) optionMenu_ = nullptr;
+  if (component == customizer_) customizer_ = nullptr;
   if (component == homeDockPanel_) homeDockPanel_ = nullptr;
   if (component == ownerForm_) ownerForm_ = nullptr;
   if (component == menu_) SetMenu(nullptr);
@@ -224,6 +228,13 @@ void TKsqCustomToolBar::Dispatch(TMessage& m) {
     case CM_HINTSHOW: CMHintShow(m); return;
     case CM_MOUSELEAVE: CMMouseLeave(m); return;
     case kMenuClosedMessage: MenuClosed(); return;
+    case WM_GETDLGCODE: WMGetDlgCode(m); return;
+    case WM_SYSCOMMAND: WMSysCommand(m); return;
+    case WM_KEYDOWN: WMKeyDown(m); return;
+    case WM_CAPTURECHANGED: WMCaptureChanged(m); return;
+    case CN_SYSKEYDOWN: CNSysKeyDown(m); return;
+    case CN_CHAR: CNChar(m); return;
+    case CM_FOCUSCHANGED: CMFocusChanged(m); return;
     default: TCustomControl::Dispatch(m);
   }
 }
@@ -306,6 +317,7 @@ void TKsqCustomToolBar::ControlAdded(TControl* control) {
     if (auto* glow = dynamic_cast<TKsqCustomGlowButton*>(control))
       glow->SetAppearance(currentStyler_->GlowButtonAppearance());
   }
+  InstallGlowHooks(control);
   const int index = controlList_->IndexOf(control);
   if (index < 0) controlList_->Insert(IndexForPosition(-1, control->Left(), control->Top()), control);
   else MoveControlToPosition(index, control->Left(), control->Top());
@@ -326,7 +338,9 @@ void TKsqCustomToolBar::ForgetControl(TControl* control) {
 }
 
 void TKsqCustomToolBar::ControlRemoved(TControl* control) {
-  if (controlList_->IndexOf(control) < 0) {
+  const int listed = controlList_->IndexOf(control);
+  if (listed >= 0 && !control->ComponentState().Contains(csDestroying)) ClearGlowHooks(control);
+  if (listed < 0) {
     ForgetControl(control);
     return;
   }
