@@ -148,7 +148,8 @@ bool TKsqCustomToolBar::CompactWindowKeyDown(TMessage& m) {
       if (!*alive) return true;
     }
   }
-  if ((key == VK_ESCAPE || key == VK_UP) && page && page->Pager() && page->Pager()->CanFocus()) page->Pager()->SetFocus();
+  if ((key == VK_ESCAPE || key == VK_UP) && page && page->Pager() && page->Pager()->CanFocus())
+    page->Pager()->SetFocus();
   if (key == VK_LEFT || key == VK_RIGHT || key == VK_DOWN)
     if (TWinControl* first = FirstFocusControl(true); first && first->CanFocus()) first->SetFocus();
   return false;

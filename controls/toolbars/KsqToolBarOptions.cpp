@@ -175,7 +175,8 @@ void TKsqCustomToolBar::ShowOptionWindow(int x, int y, bool atGivenPosition) {
     KeepAboveWorkAreaBottom(p, height);
     const RECT monitor = MonitorAt(p);
     if (p.x + width > monitor.right)
-      p.x = dockAlign_ == daRight ? ClientToScreen(POINT{Left() - width, Top() + Height() + 1}).x : monitor.right - width;
+      p.x =
+          dockAlign_ == daRight ? ClientToScreen(POINT{Left() - width, Top() + Height() + 1}).x : monitor.right - width;
     x = p.x, y = p.y;
   }
   if (optionPanel_->IsEmpty()) return;
@@ -576,8 +577,7 @@ TCustomizeOption::TCustomizeOption(TComponent* owner) : TOptionSelectorPanel(own
 void TCustomizeOption::SizeToCaption() {
   TBitmap scratch;
   scratch.Canvas()->Font()->Assign(Font());
-  SetBounds(Left(), Top(), scratch.Canvas()->TextWidth(caption_) + 2 * horzMargin_ + kCustomizeRoom,
-            kCustomizeHeight);
+  SetBounds(Left(), Top(), scratch.Canvas()->TextWidth(caption_) + 2 * horzMargin_ + kCustomizeRoom, kCustomizeHeight);
 }
 
 TRect TCustomizeOption::ActiveRect() const {
@@ -628,8 +628,8 @@ void TCustomizeOption::Paint() {
   } else {
     using V = ksq_toolbar::TButtonAppearanceValues;
     ksq_toolbar::TButtonAppearance* a = styler->ButtonAppearance();
-    colours = down_  ? TEntryColors{a->Get<&V::ColorDown>(), a->Get<&V::ColorDownTo>(),
-                                   a->Get<&V::CaptionTextColorDown>()}
+    colours = down_
+                  ? TEntryColors{a->Get<&V::ColorDown>(), a->Get<&V::ColorDownTo>(), a->Get<&V::CaptionTextColorDown>()}
               : hot_ ? TEntryColors{a->Get<&V::ColorHot>(), a->Get<&V::ColorHotTo>(), a->Get<&V::CaptionTextColorHot>()}
                      : TEntryColors{clNone, clNone, a->Get<&V::CaptionTextColor>()};
   }
@@ -638,6 +638,7 @@ void TCustomizeOption::Paint() {
   if (colours.From != clNone && colours.To != clNone) canvas->Pen()->SetColor(clBlack);
   FillEntry(canvas, active, colours.From, colours.To);
   canvas->Font()->SetColor(colours.Text);
-  DrawCentredText(canvas, caption_,
-                  TRect(active.left + kCustomizeTextInset, active.top, active.right - kCustomizeTextInset, active.bottom));
+  DrawCentredText(
+      canvas, caption_,
+      TRect(active.left + kCustomizeTextInset, active.top, active.right - kCustomizeTextInset, active.bottom));
 }

@@ -372,7 +372,8 @@ void TKTBPopupPanel::PaintCheck(TKTBMenuItem* item, const TRect& r, bool hot) {
 void TKTBPopupPanel::PaintControlImage(TControl* control, const TRect& r) {
   if (!control) return;
   TKTBPopupWindow* window = OwnWindow();
-  const TControlImage image = ImageOf(control, window && window->KsqToolBar() ? window->KsqToolBar()->Images() : nullptr);
+  const TControlImage image =
+      ImageOf(control, window && window->KsqToolBar() ? window->KsqToolBar()->Images() : nullptr);
   TCanvas* canvas = Canvas();
   if (image.Index >= 0 && image.Images) {
     TCustomImageList* list = image.Images;

@@ -295,8 +295,8 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   std::unique_ptr<TDbgList> temporarySeparators_ = std::make_unique<TDbgList>();
   bool hidingCustomize_ = false;
   TKsqToolBarCustomizer* customizer_ = nullptr;
-  TCustomizeOption* customizeOption_ = nullptr;          // owned by the customize window
-  TOptionSelectorWindow* customizeWindow_ = nullptr;     // owned as a component
+  TCustomizeOption* customizeOption_ = nullptr;       // owned by the customize window
+  TOptionSelectorWindow* customizeWindow_ = nullptr;  // owned as a component
 };
 
 // The single "Customize" entry the customizer opens from.
