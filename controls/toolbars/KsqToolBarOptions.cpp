@@ -564,8 +564,17 @@ void TControlSelectorPanel::Notification(TComponent* component, TOperation opera
   if (component == addRemoveWindow_) addRemoveWindow_ = nullptr;
   if (component == customizeWindow_) customizeWindow_ = nullptr, customizeOption_ = nullptr;
   if (component == customizeOption_) customizeOption_ = nullptr;
-  temporarySeparators_->Remove(component);
-  if (listedControls_->Remove(component) >= 0 && !ComponentState().Contains(csDestroying)) {
+  // A control being freed is a component only now: found by comparing as one.
+  auto drop = [component](TDbgList* list) {
+    for (int i = 0; i < list->Count(); ++i)
+      if (static_cast<TComponent*>(ControlAt(list, i)) == component) {
+        list->Delete(i);
+        return true;
+      }
+    return false;
+  };
+  drop(temporarySeparators_.get());
+  if (drop(listedControls_.get()) && !ComponentState().Contains(csDestroying)) {
     Arrange();
     if (TOptionSelectorWindow* w = OwnWindow()) w->SizeToPanel();
   }

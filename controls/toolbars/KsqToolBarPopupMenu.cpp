@@ -205,11 +205,11 @@ void TKTBMenuItem::Clear() {
   items_.Clear();
 }
 
-void TKTBMenuItem::ForgetControl(TControl* control) {
+void TKTBMenuItem::ForgetControl(TComponent* control) {
   for (int i = items_.Count() - 1; i >= 0; --i) {
     auto* item = static_cast<TKTBMenuItem*>(items_.Get(i));
     item->ForgetControl(control);
-    if (item->LinkedObject != control) continue;
+    if (static_cast<TComponent*>(item->LinkedObject) != control) continue;
     items_.Delete(i);
     delete item;
   }
@@ -261,9 +261,8 @@ void TKTBPopupPanel::WatchLinkedControls() {
 
 void TKTBPopupPanel::Notification(TComponent* component, TOperation operation) {
   TKsqToolBarPopupPanel::Notification(component, operation);
-  auto* control = dynamic_cast<TControl*>(component);
-  if (operation != opRemove || !control || !menuItem_ || ComponentState().Contains(csDestroying)) return;
-  menuItem_->ForgetControl(control);
+  if (operation != opRemove || !menuItem_ || ComponentState().Contains(csDestroying)) return;
+  menuItem_->ForgetControl(component);
   ResetState();
   Measure();
   Invalidate();

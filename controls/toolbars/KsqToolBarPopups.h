@@ -105,8 +105,9 @@ class TKTBMenuItem {
   // The platform list's index error outside the list.
   TKTBMenuItem* Item(int index) const { return static_cast<TKTBMenuItem*>(items_.Get(index)); }
   bool HasSubItems() const { return Count() > 0; }
-  // A freed control leaves every item that names it, here and below.
-  void ForgetControl(TControl* control);
+  // A freed control leaves every item that names it, here and below (compared as a
+  // component: a control being freed is no longer one).
+  void ForgetControl(TComponent* control);
 
  private:
   TList items_;

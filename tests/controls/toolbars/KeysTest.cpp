@@ -246,9 +246,9 @@ TEST_F(PageKeysTest, ArrowsMoveAcrossThePageToolbarsByLeftRoundThePage) {
     const char* To;
   };
   const Case cases[] = {
-      {"A1", VK_RIGHT, "A2"}, {"A2", VK_RIGHT, "B1"}, {"B2", VK_RIGHT, "C1"}, {"C2", VK_RIGHT, "A1"},
-      {"A1", VK_LEFT, "C2"},  {"B1", VK_LEFT, "A2"},  {"B2", VK_LEFT, "B1"},  {"B1", VK_UP, "pager"},
-      {"C1", VK_ESCAPE, "pager"},
+      {"A1", VK_RIGHT, "A2"}, {"A2", VK_RIGHT, "B1"}, {"B2", VK_RIGHT, "C1"},
+      {"C2", VK_RIGHT, "A1"}, {"A1", VK_LEFT, "C2"},  {"B1", VK_LEFT, "A2"},
+      {"B2", VK_LEFT, "B1"},  {"B1", VK_UP, "pager"}, {"C1", VK_ESCAPE, "pager"},
   };
   for (const Case& c : cases) {
     TKsqGlowButton* from = buttons[c.From];
@@ -269,12 +269,8 @@ TEST_F(PageKeysTest, TypedKeyTipsKeepCandidatesPressTheFirstFullMatchOnceAndBeep
     const char* TipsShown;
   };
   const Case cases[] = {
-      {"C", {"A2"}, false, 0, ""},
-      {"D", {}, true, 0, "B1 B2 C1"},
-      {"DB", {"B2"}, false, 0, ""},
-      {"DA", {"B1"}, false, 0, ""},
-      {"Q", {}, false, 1, ""},
-      {"DQ", {}, false, 1, ""},
+      {"C", {"A2"}, false, 0, ""},  {"D", {}, true, 0, "B1 B2 C1"}, {"DB", {"B2"}, false, 0, ""},
+      {"DA", {"B1"}, false, 0, ""}, {"Q", {}, false, 1, ""},        {"DQ", {}, false, 1, ""},
   };
   for (const Case& c : cases) {
     pressed.clear();
