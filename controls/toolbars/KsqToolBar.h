@@ -1426,6 +1426,8 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   // Prepares, places (under the handle, unless at the given screen point) and shows it.
   void ShowOptionWindow(int x, int y, bool atGivenPosition);
   void HideOptionWindow();
+  // A control of the bar moved: an open pop-up of a live bar is built again.
+  void RebuildLiveOptionWindow();
   // The pop-up hid: the controls that fit again come back.
   void OptionWindowHidden(TObject* sender);
   void ShowCustomizer();

@@ -358,6 +358,7 @@ void TKsqCustomToolBar::ControlMoved(TControl* control) {
   ArrangeControls(true);
   UpdateOverflow();
   movedControl_ = false;
+  if (!loading && !designing) RebuildLiveOptionWindow();
 }
 
 TKsqCustomToolBarButton* TKsqCustomToolBar::FindAccelButton(char key) const {

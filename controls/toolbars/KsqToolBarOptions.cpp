@@ -187,6 +187,10 @@ void TKsqCustomToolBar::HideOptionWindow() {
   if (optionWindow_ && optionWindow_->Visible()) optionWindow_->Hide();
 }
 
+void TKsqCustomToolBar::RebuildLiveOptionWindow() {
+  if (liveOptionWindow_ && !reparenting_ && optionWindow_ && optionWindow_->Visible()) PrepareOptionWindow();
+}
+
 void TKsqCustomToolBar::OptionWindowHidden(TObject*) {
   UpdateOverflow();
   Invalidate();

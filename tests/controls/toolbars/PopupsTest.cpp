@@ -72,8 +72,12 @@ TEST_F(PopupsTest, TheHiddenControlsAreListedWithTheSeparatorsBetweenThem) {
     const char* Listed;
   };
   const Case cases[] = {
-      {"|A|B", "S1 A S2 B", "A S2 B"}, {"A|B", "A B", "A copy B"}, {"A|", "A S1", "A"},
-      {"|A", "S1 A", "A"},             {"A||B", "A B", "A copy B"}, {"AB", "", ""},
+      {"|A|B", "S1 A S2 B", "A S2 B"},
+      {"A|B", "A B", "A copy B"},
+      {"A|", "A S1", "A"},
+      {"|A", "S1 A", "A"},
+      {"A||B", "A B", "A copy B"},
+      {"AB", "", ""},
   };
   for (const Case& c : cases) {
     for (TControl* control : ListOf(bar->ControlList())) delete control;
@@ -127,8 +131,7 @@ TEST_F(PopupsTest, ThePopupStaysOnTheScreenByItsRightAndBottomEdges) {
   GetMonitorInfoA(MonitorFromPoint(POINT{work.right - 1, work.bottom - 1}, MONITOR_DEFAULTTONEAREST), &info);
   // The handle's anchor 10 pixels in from the monitor's right edge, the bar near the bottom.
   const POINT anchor = panel->ClientToScreen(POINT{bar->Left() + bar->Width() - 12, 0});
-  form->SetBounds(form->Left() + info.rcMonitor.right - 10 - anchor.x, work.bottom - 60, form->Width(),
-                  form->Height());
+  form->SetBounds(form->Left() + info.rcMonitor.right - 10 - anchor.x, work.bottom - 60, form->Width(), form->Height());
   bar->ShowOptionWindow(0, 0, false);
   ASSERT_TRUE(Shown(Window()));
   RECT r{};
@@ -229,7 +232,8 @@ TEST_F(PopupsTest, ALevelNearTheRightEdgeOpensToTheLeftOfItsItem) {
   TKTBPopupPanel* panel = window.PopupPanel();
   panel->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(item->Bounds.left + 3, item->Bounds.top + 3));
   ASSERT_NE(panel->SubWindow(), nullptr);
-  EXPECT_EQ(panel->SubWindow()->Left(), panel->ClientToScreen(POINT{item->Bounds.left, 0}).x - panel->SubWindow()->Width());
+  EXPECT_EQ(panel->SubWindow()->Left(),
+            panel->ClientToScreen(POINT{item->Bounds.left, 0}).x - panel->SubWindow()->Width());
   EXPECT_EQ(panel->OpenIndex(), 0);
   TKTBPopupWindow::ClosePopup(&window);
   EXPECT_FALSE(Shown(panel->SubWindow()));
