@@ -79,6 +79,9 @@ class TScrollingWinControl : public TWinControl {
   void ScrollInView(TControl* control);
   // The extent the children need; scroll bars appear when the client is smaller.
   void UpdateScrollBars();
+  // Off: no scroll bars whatever the children need (a pop-up sized to its one panel).
+  bool AutoScroll() const { return autoScroll_; }
+  void SetAutoScroll(bool v);
   void Dispatch(TMessage& message) override;
 
  protected:
@@ -92,6 +95,7 @@ class TScrollingWinControl : public TWinControl {
   int horzPos_ = 0, vertPos_ = 0;
   int horzRange_ = 0, vertRange_ = 0;
   bool updating_ = false;
+  bool autoScroll_ = true;
 };
 
 // A client area that scrolls over its children.

@@ -24,7 +24,7 @@ void TScrollingWinControl::CreateWnd() {
 // client is smaller than its range.
 void TScrollingWinControl::SetRanges() {
   int right = 0, bottom = 0;
-  for (int i = 0; i < ControlCount(); ++i) {
+  for (int i = 0; autoScroll_ && i < ControlCount(); ++i) {
     TControl* c = Controls(i);
     if (!c->Visible() || c->Align() != alNone) continue;
     right = std::max(right, c->Left() + c->Width() + horzPos_);
@@ -45,6 +45,12 @@ void TScrollingWinControl::SetRanges() {
                   0};
     SetScrollInfo(handle_, bar, &si, TRUE);
   }
+}
+
+void TScrollingWinControl::SetAutoScroll(bool v) {
+  if (v == autoScroll_) return;
+  autoScroll_ = v;
+  UpdateScrollBars();
 }
 
 void TScrollingWinControl::UpdateScrollBars() {

@@ -101,6 +101,7 @@ TKsqToolBarPopupForm::TKsqToolBarPopupForm(TComponent* owner)
   SetCtl3D(false);
   SetFormStyle(fsStayOnTop);
   SetPosition(poDesigned);
+  SetAutoScroll(false);
   SetBounds(Left(), Top(), 10, 10);
 }
 
