@@ -195,6 +195,21 @@ TEST_F(PopupsTest, AddOrRemoveButtonsTogglesEachControlOfTheBar) {
   bar->HideOptionWindow();
 }
 
+// A live pop-up is built again when a control moves; a button used from it closes it.
+TEST_F(PopupsTest, AButtonClickedInThePopupClosesItAndALivePopupFollowsMoves) {
+  Controls("ABC");
+  bar->SetLiveOptionWindow(true);
+  bar->HiddenControls()->Add(named["C"]);
+  bar->ShowOptionWindow(100, 100, true);
+  ASSERT_EQ(Listed(), "C");
+  bar->HiddenControls()->Add(named["B"]);
+  bar->RebuildLiveOptionWindow();  // as when a control of the bar moves
+  EXPECT_EQ(Listed(), "B C") << "the open pop-up was built again";
+  ASSERT_TRUE(Shown(Window()));
+  Click(named["C"]);
+  EXPECT_FALSE(Shown(Window()));
+}
+
 TEST_F(PopupsTest, AMenuLevelIsMeasuredFromItsCaptions) {
   TKTBPopupWindow window(form.get());
   window.CreateRootItem();
