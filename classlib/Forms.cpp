@@ -522,6 +522,26 @@ void TCustomForm::PaintWindow(HDC dc) {
   OnPaint(this);
 }
 
+namespace {
+// Alt, F10 and Alt with a letter go first to the windowed controls that take menu events (a
+// toolbar acting as a menu bar); the first that answers keeps them from the system menu.
+bool PassKeyMenu(TWinControl* parent, TMessage& m) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    auto* child = dynamic_cast<TWinControl*>(parent->Controls(i));
+    if (!child || dynamic_cast<TCustomForm*>(child)) continue;
+    if (child->ControlStyle.Contains(csMenuEvents)) {
+      if (const LRESULT answer = child->Perform(WM_SYSCOMMAND, m.WParam, m.LParam)) {
+        m.Result = answer;
+        return true;
+      }
+    } else if (PassKeyMenu(child, m)) {
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
 void TCustomForm::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case CM_SHOWINGCHANGED: DoShowing(); return;
@@ -535,6 +555,9 @@ void TCustomForm::Dispatch(TMessage& m) {
       delete this;  // nothing of this object is touched after this line
       return;
     case WM_CLOSE: Close(); return;
+    case WM_SYSCOMMAND:
+      if ((m.WParam & 0xFFF0) == SC_KEYMENU && PassKeyMenu(this, m)) return;
+      break;
     case WM_ACTIVATE: {
       bool active = LOWORD(m.WParam) != WA_INACTIVE;
       if (active == active_) break;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -1139,6 +1140,25 @@ class TPersistence : public TPersistent {
   TPersistenceLocation location_ = plRegistry;
   bool enabled_ = false;
 };
+class TKsqPage;
+
+// A customizer a toolbar can be linked to: the option pop-up's "Customize" entry shows its
+// caption and opens its dialog. What the dialog does is the application's.
+class TKsqToolBarCustomizer : public TComponent {
+  CLASSLIB_CLASS(TKsqToolBarCustomizer, TComponent)
+  explicit TKsqToolBarCustomizer(TComponent* owner) : TComponent(owner) {}
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& v) { caption_ = v; }
+  virtual void ShowCustomizer(TKsqCustomToolBar* bar) { OnShowCustomizer(this, bar); }
+  TEvent<void(TObject* Sender, TKsqCustomToolBar* ToolBar)> OnShowCustomizer;
+
+ private:
+  std::string caption_;
+};
+
+// The platform's default beep when typed key tips match nothing; a seam, so tests hear it.
+void KeyTipBeep();
+void SetKeyTipBeepHandler(std::function<void()> handler);
 
 // The dock-panel sides as a set (bit 1 << TDockAlign).
 inline constexpr uint8_t kAllDockAligns = 0x0F;
@@ -1388,6 +1408,65 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   // The message the bar posts itself after every drop-down.
   static constexpr UINT kMenuClosedMessage = WM_USER + 0x1000;
 
+  // ---- Keyboard, focus and key tips (KsqToolBarKeys.cpp)
+  // Alt, F10 or Alt with a button's accelerator: keyboard menu mode with its message loop;
+  // true when the loop ended by Enter. A call while the loop runs only switches the
+  // drop-down to the button.
+  virtual bool RunMenuLoop(TKsqCustomToolBarButton* button);
+  virtual void EnterMenuMode(TKsqCustomToolBarButton* button);
+  virtual bool IsMenuShortCut(TMessage& message);
+  // False only when there was no hot control to clear.
+  bool SetHotControl(TControl* control);
+  // The index-th selectable menu button becomes hot (a docked bar skips those hidden for
+  // lack of room); a negative index clears it; false when there is no such button.
+  bool SetHotItem(int index);
+  // The first or last windowed control in tab order that may take the focus here (a
+  // compact bar answers its compact button).
+  TWinControl* FirstFocusControl(bool onlyFocusable);
+  TWinControl* LastFocusControl(bool onlyFocusable);
+  // The hooks a glow button on a page calls: its keys after its own handling, and the
+  // place of its key tip.
+  void ChildKeyDown(TObject* sender, WORD& key);
+  void KeyTipPosition(TObject* sender, TButtonSizeState state, TShortCutHintPos& position);
+  void ShowKeyTips();
+  void HideKeyTips();
+  // Typed text against the glow buttons' key tips: a full match presses the button;
+  // buttons whose tips start with the text count as candidates, the others hide theirs.
+  bool MatchKeyTip(const std::string& text, int& candidates);
+  bool KeyTipsShown() const { return keyTipsShown_; }
+  // The tops of up to three rows of controls of a bar on a page (0 or less: no row).
+  void UpdateRowTops();
+  int RowTop(int row) const { return rowTops_[row]; }
+  // The bar whose keyboard menu mode the thread's key hook serves, if any.
+  static TKsqCustomToolBar* KeyboardToolBar();
+
+  // ---- Option pop-up (KsqToolBarOptions.cpp)
+  TPopupMenu* OptionMenu() const { return optionMenu_; }
+  void SetOptionMenu(TPopupMenu* v);
+  TKsqToolBarCustomizer* Customizer() const { return customizer_; }
+  void SetCustomizer(TKsqToolBarCustomizer* v);
+  // The pop-up offers "Add or Remove Buttons" and rebuilds itself when a control moves.
+  bool LiveOptionWindow() const { return liveOptionWindow_; }
+  void SetLiveOptionWindow(bool v) { liveOptionWindow_ = v; }
+  std::string AddRemoveCaption() const { return addRemoveCaption_; }
+  void SetAddRemoveCaption(const std::string& v) { addRemoveCaption_ = v; }
+  std::string OptionsCaption() const { return optionsCaption_; }
+  void SetOptionsCaption(const std::string& v) { optionsCaption_ = v; }
+  // While set, controls moved into the pop-up's panel stay the bar's.
+  bool Reparenting() const { return reparenting_; }
+  TOptionSelectorWindow* OptionWindow() const { return optionWindow_; }
+  TControlSelectorPanel* OptionPanel() const { return optionPanel_; }
+  // Builds or refreshes the pop-up: the hidden controls move into its panel.
+  void PrepareOptionWindow();
+  // Prepares, places (under the handle, unless at the given screen point) and shows it.
+  void ShowOptionWindow(int x, int y, bool atGivenPosition);
+  void HideOptionWindow();
+  // A control of the bar moved: an open pop-up of a live bar is built again.
+  void RebuildLiveOptionWindow();
+  // The pop-up hid: the controls that fit again come back.
+  void OptionWindowHidden(TObject* sender);
+  void ShowCustomizer();
+
   // ---- Merging and MDI buttons (KsqToolBarMDI.cpp)
   TMainMenu* MergedMenu() const { return mergedMenu_; }
   // Merges the menu by group index (an MDI child's); none undoes the merge.
@@ -1565,6 +1644,20 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   void TrackMDIButtons(TPoint p);
   void ReleaseMDIButtons(TPoint p);
   void CMVisibleChanged(TMessage& m);
+  // ---- Keyboard (KsqToolBarKeys.cpp)
+  void WMGetDlgCode(TMessage& m);
+  void WMSysCommand(TMessage& m);
+  void WMKeyDown(TMessage& m);
+  void MenuModeKeyDown(TMessage& m);
+  bool CompactWindowKeyDown(TMessage& m);
+  void WMCaptureChanged(TMessage& m);
+  void CNSysKeyDown(TMessage& m);
+  void CNChar(TMessage& m);
+  void CMFocusChanged(TMessage& m);
+  void FocusNeighbour(TWinControl* sender, bool forward);
+  TKsqPage* ParentPage() const;
+  void InstallGlowHooks(TControl* control);
+  void ClearGlowHooks(TControl* control);
   // ---- Parent changes and the floating window (KsqToolBarDrag.cpp)
   bool DockInto(TKsqDockPanel* panel, TWinControl* oldParent);
   void FloatInto();
@@ -1696,6 +1789,10 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   bool cloneArranged_ = false, compactUsed_ = false;
   std::unique_ptr<TPersistence> persistence_;
   bool persistenceLoaded_ = false, layoutSaved_ = false;
+  // Keyboard and key tips: the glow buttons show key tips (a compact clone's); the bar entered
+  // menu mode (its hook and capture are undone however the mode ends).
+  bool keyTipsShown_ = false, menuModeEntered_ = false;
+  TKsqToolBarCustomizer* customizer_ = nullptr;
   // False once the bar is freed: a drag loop on the stack that freed it touches nothing after.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -554,7 +554,9 @@ void TKsqCustomToolBarButton::Click() {
   std::shared_ptr<bool> alive = alive_;
   TKsqCustomToolBar* toolBar = toolBar_;
   TKsqCustomToolBarControl::Click();
-  if (*alive && toolBar && toolBar_ == toolBar) toolBar->ButtonClicked(this);
+  if (!*alive || !toolBar || toolBar_ != toolBar) return;
+  toolBar->HideOptionWindow();  // a button used in the option pop-up closes it
+  toolBar->ButtonClicked(this);
 }
 
 // The presses go to the button's own handlers and end there: a click may free the button,

@@ -65,8 +65,10 @@ TKsqCustomToolBar::~TKsqCustomToolBar() {
   delete compactWindow_;
   compactWindow_ = nullptr;
   compactClone_ = nullptr;
-  for (int i = 0; i < controlList_->Count(); ++i)
+  for (int i = 0; i < controlList_->Count(); ++i) {
+    ClearGlowHooks(ControlAt(controlList_.get(), i));
     if (auto* c = dynamic_cast<TKsqCustomToolBarControl*>(ControlAt(controlList_.get(), i))) c->toolBar_ = nullptr;
+  }
   controlList_->Clear();
   if (toolBarStyler_ && toolBarStyler_ != ownStyler_) toolBarStyler_->UnlinkControl(this);
   toolBarStyler_ = nullptr;
@@ -107,6 +109,7 @@ void TKsqCustomToolBar::Loaded() {
   CollectControlsInOrder(compactOrder_.get(), true);
   if (persistence_->Enabled() && !ComponentState().Contains(csDesigning)) LoadToolBarLayout();
   ApplyStylerToControls();
+  if (!ComponentState().Contains(csDesigning) && ParentPage()) UpdateRowTops();
   loadedOnce_ = true;
 }
 
@@ -123,6 +126,7 @@ void TKsqCustomToolBar::Notification(TComponent* component, TOperation operation
   }
   if (component == toolBarStyler_) SetToolBarStyler(nullptr);
   if (component == optionMenu_) optionMenu_ = nullptr;
+  if (component == customizer_) customizer_ = nullptr;
   if (component == homeDockPanel_) homeDockPanel_ = nullptr;
   if (component == ownerForm_) ownerForm_ = nullptr;
   if (component == menu_) SetMenu(nullptr);
@@ -241,6 +245,13 @@ void TKsqCustomToolBar::Dispatch(TMessage& m) {
     case CM_HINTSHOW: CMHintShow(m); return;
     case CM_MOUSELEAVE: CMMouseLeave(m); return;
     case kMenuClosedMessage: MenuClosed(); return;
+    case WM_GETDLGCODE: WMGetDlgCode(m); return;
+    case WM_SYSCOMMAND: WMSysCommand(m); return;
+    case WM_KEYDOWN: WMKeyDown(m); return;
+    case WM_CAPTURECHANGED: WMCaptureChanged(m); return;
+    case CN_SYSKEYDOWN: CNSysKeyDown(m); return;
+    case CN_CHAR: CNChar(m); return;
+    case CM_FOCUSCHANGED: CMFocusChanged(m); return;
     default: TCustomControl::Dispatch(m);
   }
 }
@@ -328,6 +339,7 @@ void TKsqCustomToolBar::ControlAdded(TControl* control) {
     glow->OnGetAutoSize = [this, alive = std::weak_ptr<bool>(alive_)](TObject* s, int& w, int& h) {
       if (auto a = alive.lock(); a && *a) LargeButtonHeight(s, w, h);
     };
+  InstallGlowHooks(control);
   const int index = controlList_->IndexOf(control);
   if (index < 0) controlList_->Insert(IndexForPosition(-1, control->Left(), control->Top()), control);
   else MoveControlToPosition(index, control->Left(), control->Top());
@@ -350,7 +362,9 @@ void TKsqCustomToolBar::ForgetControl(TControl* control) {
 void TKsqCustomToolBar::ControlRemoved(TControl* control) {
   // A clone's controls are its group's.
   if (GoingAway(this)) (compactClone_ && !compact_ ? compactClone_ : this)->SaveLayoutWhileGoing();
-  if (controlList_->IndexOf(control) < 0) {
+  const int listed = controlList_->IndexOf(control);
+  if (listed >= 0 && !control->ComponentState().Contains(csDestroying)) ClearGlowHooks(control);
+  if (listed < 0) {
     ForgetControl(control);
     return;
   }
@@ -368,6 +382,7 @@ void TKsqCustomToolBar::ControlMoved(TControl* control) {
   ArrangeControls(true);
   UpdateOverflow();
   movedControl_ = false;
+  if (!loading && !designing) RebuildLiveOptionWindow();
 }
 
 TKsqCustomToolBarButton* TKsqCustomToolBar::FindAccelButton(char key) const {

@@ -57,6 +57,7 @@ void TKsqCustomToolBar::SetParent(TWinControl* parent) {
     TCustomControl::SetParent(parent);
     return;
   }
+  HideOptionWindow();
   auto* panel = dynamic_cast<TKsqDockPanel*>(parent);
   if (panel && panel != dockPanel_ && !panel->WouldTake(this)) return;  // refused: nothing changes
   // While dragging the window survives the move, so the capture and the loop go on.

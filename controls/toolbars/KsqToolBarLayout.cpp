@@ -358,6 +358,7 @@ void TKsqCustomToolBar::UpdateOverflow() {
 void TKsqCustomToolBar::GiveBack(TControl* control) {
   if (control->Parent() == this || ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading))
     return;
+  HideOptionWindow();
   const bool reparenting = reparenting_, suspended = suspendOverflow_;
   reparenting_ = suspendOverflow_ = true;
   control->SetParent(this);

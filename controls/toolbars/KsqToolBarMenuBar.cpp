@@ -397,16 +397,20 @@ void TKsqCustomToolBar::WindowListItemClick(TObject* sender) {
 }
 
 // ---- Keyboard menu mode -------------------------------------------------------------------
+// The hook and the capture of the entry go even when the loop never ran (no menu).
 void TKsqCustomToolBar::EndMenuMode() {
-  if (menuKeyboardMode_) {
+  if (menuKeyboardMode_ || menuModeEntered_) {
     RemoveMenuKeyHook();
     ReleaseCapture();
     menuMode_ = false;
   }
   menuKeyboardMode_ = false;
+  menuModeEntered_ = false;
   menuModePending_ = false;
-  hotControl_ = nullptr;
+  SetHotControl(nullptr);
 }
+
+TKsqCustomToolBar* TKsqCustomToolBar::KeyboardToolBar() { return TMenuBarHooks::keyboardToolBar; }
 
 void TKsqCustomToolBar::InstallMenuKeyHook() {
   TMenuBarHooks::keyboardToolBar = this;

@@ -141,14 +141,18 @@ bool TKsqCustomToolBar::PtInRightHandle(TPoint p) const {
 
 // The anchor under the bar's end (docked or free, in the parent) or under the floating
 // caption's buttons; the handler hears its screen point. The option pop-up is its own part.
+// The application hears of the click first; it may keep the option pop-up closed.
 void TKsqCustomToolBar::OptionClick() {
-  if (!Parent() || !OnOptionClick) return;
+  if (!Parent()) return;
   const int fromEnd = state_ != 1 ? 12 : showCloseButton_ ? 40 : 20;
   const POINT screen = state_ != 1 ? Parent()->ClientToScreen(POINT{Left() + Width() - fromEnd, Top() + Height() + 1})
                                    : ClientToScreen(POINT{Width() - fromEnd, captionHeight_ - 2});
   bool show = true;
+  const std::shared_ptr<bool> alive = alive_;
   OnOptionClick(this, TPoint(screen.x, screen.y), show);
-  if (!rightHandleHot_ && !rightHandleDown_) return;
+  if (!*alive) return;
+  if (show) ShowOptionWindow(0, 0, false);
+  if (!*alive || (!rightHandleHot_ && !rightHandleDown_)) return;
   rightHandleHot_ = rightHandleDown_ = false;
   Invalidate();
 }

@@ -406,6 +406,17 @@ class TKsqPage : public TCustomControl {
   TKsqPageScrollButton* LeftScrollButton() const { return leftScrollButton_; }
   TKsqPageScrollButton* RightScrollButton() const { return rightScrollButton_; }
 
+  // ---- Key tips of the page's toolbars (KsqToolBarKeys.cpp)
+  void ShowToolBarShortCutHints();
+  void HideToolBarShortCutHints();
+  // The whole typed text against the toolbars' key tips; a miss with no candidate left beeps
+  // and ends key-tip mode.
+  bool HandleToolBarShortCutKey(const std::string& text);
+  bool KeyTipMode() const { return keyTipMode_; }
+  std::string KeyTipText() const { return keyTipText_; }
+  // A typed key-tip character joins the text; the whole text is answered.
+  const std::string& AppendKeyTipText(char c) { return keyTipText_ += c; }
+
   // ---- The pop-up copy of a minimized pager
   TKsqPage* CreatePopupPage(TWinControl* window);
   void ReleasePopupPage();
@@ -422,6 +433,8 @@ class TKsqPage : public TCustomControl {
   void Dispatch(TMessage& message) override;
   void AlignControls(TControl* control, RECT& rect) override;
   void Paint() override;
+  // In key-tip mode a press ends it.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
 
  private:
   friend class TKsqToolBarPager;
@@ -467,6 +480,8 @@ class TKsqPage : public TCustomControl {
   TKsqPage* popupTwin_ = nullptr;
   bool listFrozen_ = false, savedAutoPosition_ = true;
   int previousWidth_ = 0;
+  bool keyTipMode_ = false;
+  std::string keyTipText_;
 };
 
 // The custom-caption form's window messages on glass (KsqToolBarPagerHooks.cpp): the desktop

@@ -554,3 +554,43 @@ TEST_F(FormsTest, ScreenKnowsFormsFontsAndCursors) {
 }
 
 }  // namespace
+
+namespace {
+
+// A control that takes menu events, answering Alt's menu command as a menu bar would.
+class TMenuEventsControl : public TCustomControl {
+ public:
+  explicit TMenuEventsControl(TComponent* owner, bool takesMenuEvents) : TCustomControl(owner) {
+    if (takesMenuEvents) ControlStyle.Include(csMenuEvents);
+  }
+  std::vector<LPARAM> Keys;
+
+ protected:
+  void Dispatch(TMessage& m) override {
+    if (m.Msg != WM_SYSCOMMAND) return TCustomControl::Dispatch(m);
+    Keys.push_back(m.LParam);
+    m.Result = 1;
+  }
+};
+
+// Alt, F10 and Alt with a letter reach the controls that take menu events, however deep,
+// before the system menu; the first that answers keeps them.
+TEST_F(FormsTest, AltsMenuCommandGoesFirstToControlsTakingMenuEvents) {
+  TForm form(nullptr);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  auto* plain = new TMenuEventsControl(&form, false);
+  plain->SetParent(&form);
+  auto* bar = new TMenuEventsControl(&form, true);
+  bar->SetParent(panel);
+  auto* second = new TMenuEventsControl(&form, true);
+  second->SetParent(&form);
+  form.Show();
+  EXPECT_EQ(form.Perform(WM_SYSCOMMAND, SC_KEYMENU, 'f'), 1);
+  EXPECT_EQ(form.Perform(WM_SYSCOMMAND, SC_KEYMENU | 2, 0), 1) << "the low bits are masked";
+  EXPECT_EQ(bar->Keys, (std::vector<LPARAM>{'f', 0}));
+  EXPECT_TRUE(plain->Keys.empty());
+  EXPECT_TRUE(second->Keys.empty()) << "the first answer keeps it";
+}
+
+}  // namespace

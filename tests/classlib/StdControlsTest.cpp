@@ -256,6 +256,18 @@ class ScrollBoxTest : public StdControlsTest {
   TLabel* nearLabel = nullptr;
 };
 
+TEST_F(ScrollBoxTest, WithoutAutoScrollNoBarAppearsAndOneShownGoes) {
+  ASSERT_EQ(Info(SB_VERT).nMax + 1, 340);
+  box->SetAutoScroll(false);
+  EXPECT_EQ(Info(SB_VERT).nMax, 0);
+  EXPECT_EQ(Info(SB_HORZ).nMax, 0);
+  EXPECT_FALSE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VSCROLL);
+  farPanel->SetBounds(260, 310, 50, 40);
+  EXPECT_EQ(Info(SB_VERT).nMax, 0) << "a child moving further calls for no bar";
+  box->SetAutoScroll(true);
+  EXPECT_EQ(Info(SB_VERT).nMax + 1, 350);
+}
+
 TEST_F(ScrollBoxTest, RangesCoverTheChildrenAndScrollingMovesThem) {
   RECT client;
   GetClientRect(box->Handle(), &client);

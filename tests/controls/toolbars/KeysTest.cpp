@@ -1,0 +1,391 @@
+// The toolbar and the keyboard on real forms. Keys posted before Alt's menu command run in the
+// real keyboard menu loop (the thread's key hook sends them to the bar); afterwards no hook,
+// capture or keyboard bar is left. On a pager page: arrows across the page's toolbars, the
+// key tips typed by tables, and where a key tip sits by the rows of the bar's controls.
+#include <functional>
+#include <map>
+
+#include "DockTestSupport.h"
+#include "KsqToolBarPager.h"
+#include "PagerTestSupport.h"
+
+namespace {
+
+// Runs a step when its posted message comes: the steps interleave with posted keys.
+class TStepWindow : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  void Post(std::function<void()> step) {
+    steps_.push_back(std::move(step));
+    PostMessageA(Handle(), WM_APP, WPARAM(steps_.size() - 1), 0);
+  }
+
+ protected:
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == WM_APP && m.WParam < steps_.size()) steps_[m.WParam]();
+    else TWinControl::Dispatch(m);
+  }
+
+ private:
+  std::vector<std::function<void()>> steps_;
+};
+
+class MenuKeysTest : public DockFormTest {
+ protected:
+  void SetUp() override {
+    DockFormTest::SetUp();
+    menu = new TMainMenu(form.get());
+    for (const char* caption : {"&File", "&Edit", "&View"}) {
+      auto* top = new TMenuItem(form.get());
+      top->SetCaption(caption);
+      auto* sub = new TMenuItem(form.get());
+      sub->SetCaption("One");
+      top->Add(sub);
+      menu->Items()->Add(top);
+    }
+    panel = Panel(daTop);
+    bar = new TKsqCustomToolBar(form.get());
+    bar->SetParent(panel);
+    bar->SetMenu(menu);
+    steps = new TStepWindow(form.get());
+    steps->SetBounds(0, 200, 10, 10);
+    steps->SetParent(form.get());
+  }
+  std::string Hot() const {
+    auto* b = dynamic_cast<TKsqCustomToolBarButton*>(bar->HotControl());
+    return b && b->MenuItem() ? b->MenuItem()->Caption() : "";
+  }
+  // Keys go to the form; the hook hands them to the bar while its menu mode runs.
+  void PostKey(WORD key, UINT msg = WM_KEYDOWN) { PostMessageA(form->Handle(), msg, key, 0); }
+  // Alt's menu command as the system sends it to the form; the loop runs inside.
+  LRESULT Alt(WPARAM key = 0) {
+    TCustomForm* to = bar->FloatingWindow() ? static_cast<TCustomForm*>(bar->FloatingWindow()) : form.get();
+    return to->Perform(WM_SYSCOMMAND, SC_KEYMENU, LPARAM(key));
+  }
+  void ExpectNothingLeft() {
+    EXPECT_EQ(TKsqCustomToolBar::KeyboardToolBar(), nullptr);
+    EXPECT_NE(GetCapture(), bar->Handle());
+    EXPECT_FALSE(bar->MenuKeyboardMode());
+    EXPECT_FALSE(bar->InMenuMode());
+    EXPECT_EQ(bar->HotControl(), nullptr);
+  }
+  TMainMenu* menu;
+  TKsqDockPanel* panel;
+  TKsqCustomToolBar* bar;
+  TStepWindow* steps;
+};
+
+TEST_F(MenuKeysTest, AltAloneHighlightsTheFirstButtonAndArrowsMoveRoundTheBar) {
+  struct Case {
+    std::vector<WORD> Keys;
+    std::string Hot;
+  };
+  const Case cases[] = {
+      {{}, "&File"},
+      {{VK_LEFT}, "&View"},
+      {{VK_RIGHT}, "&Edit"},
+      {{VK_LEFT, VK_LEFT}, "&Edit"},
+      {{VK_RIGHT, VK_RIGHT, VK_RIGHT}, "&File"},
+  };
+  for (const Case& c : cases) {
+    std::string hot = "none";
+    for (WORD key : c.Keys) PostKey(key);
+    steps->Post([&] { hot = Hot(); });
+    PostKey(VK_ESCAPE);
+    EXPECT_EQ(Alt(), 1);
+    EXPECT_EQ(hot, c.Hot) << c.Keys.size() << " keys";
+    ExpectNothingLeft();
+  }
+}
+
+TEST_F(MenuKeysTest, ADockedBarCountsNoButtonHiddenForLackOfRoomAFloatingOneDoes) {
+  form->SetClientSize(90, 260);
+  bar->UpdateOverflow();
+  ASSERT_GT(bar->HiddenControls()->Count(), 0) << "View does not fit";
+  std::string hot = "none";
+  PostKey(VK_LEFT);
+  steps->Post([&] { hot = Hot(); });
+  PostKey(VK_ESCAPE);
+  Alt();
+  EXPECT_EQ(hot, "&File") << "the last index names no selectable button: the highlight stays";
+  EXPECT_FALSE(bar->SetHotItem(2));
+  ExpectNothingLeft();
+
+  bar->MakeFloating(200, 200, true);
+  ASSERT_EQ(bar->State(), 1);
+  PostKey(VK_LEFT);
+  steps->Post([&] { hot = Hot(); });
+  PostKey(VK_ESCAPE);
+  Alt();
+  EXPECT_EQ(hot, "&View");
+  ExpectNothingLeft();
+}
+
+TEST_F(MenuKeysTest, TheModeEndsByAltACaptureTakenOrTheBarGoing) {
+  // Alt pressed again.
+  PostKey(VK_MENU, WM_SYSKEYDOWN);
+  Alt();
+  ExpectNothingLeft();
+  // Another window takes the capture while the mode waits.
+  steps->Post([&] { SetCapture(steps->Handle()); });
+  Alt();
+  ReleaseCapture();
+  ExpectNothingLeft();
+  // The bar is freed inside its own loop.
+  bool ran = false;
+  steps->Post([&] {
+    delete bar;
+    ran = true;
+  });
+  Alt();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(TKsqCustomToolBar::KeyboardToolBar(), nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The system takes these on (its own menu loop, which the step closes).
+TEST_F(MenuKeysTest, SpaceMinusUnknownLettersAndAHeldCaptureAreLeftToTheSystem) {
+  auto leftAlone = [&](WPARAM key) {
+    bool entered = true;
+    steps->Post([&] {
+      entered = bar->InMenuMode();
+      EndMenu();
+    });
+    const LRESULT answer = bar->Perform(WM_SYSCOMMAND, SC_KEYMENU, LPARAM(key));
+    Application->ProcessMessages();
+    return answer == 0 && !entered;
+  };
+  for (WPARAM key : {WPARAM(' '), WPARAM('-'), WPARAM('q')}) EXPECT_TRUE(leftAlone(key)) << char(key);
+  SetCapture(steps->Handle());
+  EXPECT_TRUE(leftAlone(0)) << "with the capture held";
+  ReleaseCapture();
+  ExpectNothingLeft();
+}
+
+// Without a menu the loop never runs: the entry's hook and capture go all the same.
+TEST_F(MenuKeysTest, EnteringWithoutAMenuLeavesNoHookOrCapture) {
+  auto* plain = AddBar(20, 100);
+  EXPECT_FALSE(plain->RunMenuLoop(nullptr));
+  EXPECT_EQ(TKsqCustomToolBar::KeyboardToolBar(), nullptr);
+  EXPECT_NE(GetCapture(), plain->Handle());
+  EXPECT_FALSE(plain->InMenuMode());
+}
+
+// ---- On a pager page ------------------------------------------------------------------------
+class PageKeysTest : public PagerFormTest {
+ protected:
+  void SetUp() override {
+    PagerFormTest::SetUp();
+    LoadPages(1);
+    page = pager->Pages(0);
+    pager->SetActivePageIndex(0);
+    SetKeyTipBeepHandler([this] { ++beeps; });
+  }
+  void TearDown() override {
+    SetKeyTipBeepHandler(nullptr);
+    PagerFormTest::TearDown();
+  }
+  TKsqCustomToolBar* AddBar(const std::string& name) {
+    auto* bar = new TKsqCustomToolBar(form.get());
+    bar->SetName(name);
+    bar->SetParent(page);
+    return bar;
+  }
+  TKsqGlowButton* AddGlow(TKsqCustomToolBar* bar, const std::string& name, const std::string& tip,
+                          TButtonSizeState size = bsGlyph) {
+    auto* b = new TKsqGlowButton(form.get());
+    b->SetName(name);
+    b->SetCaption(name);
+    b->SetShortCutHint(tip);
+    b->SetButtonSizeState(size);
+    b->SetParent(bar);
+    b->OnClick = [this, name](TObject*) { pressed.push_back(name); };
+    buttons[name] = b;
+    return b;
+  }
+  // Bars A (tips B, C), B (DA, DB) and C (DA again, X), left to right.
+  void ThreeBars() {
+    TKsqCustomToolBar* a = AddBar("A");
+    AddGlow(a, "A1", "B");
+    AddGlow(a, "A2", "C");
+    TKsqCustomToolBar* b = AddBar("B");
+    AddGlow(b, "B1", "DA");
+    AddGlow(b, "B2", "DB");
+    TKsqCustomToolBar* c = AddBar("C");
+    AddGlow(c, "C1", "da");
+    AddGlow(c, "C2", "X");
+    page->ArrangeToolBars();
+  }
+  static bool TipShown(TKsqCustomGlowButton* b) {
+    return b->ShortCutHintWindow() && b->ShortCutHintWindow()->HandleAllocated() &&
+           IsWindowVisible(b->ShortCutHintWindow()->Handle());
+  }
+  std::string Shown() {
+    std::string names;
+    for (auto& [name, b] : buttons)
+      if (TipShown(b)) names += (names.empty() ? "" : " ") + name;
+    return names;
+  }
+  void Key(TWinControl* to, WORD key) { to->Perform(WM_KEYDOWN, key, 0); }
+  std::string Focused() {
+    for (auto& [name, b] : buttons)
+      if (b->Focused()) return name;
+    return pager->Focused() ? "pager" : "";
+  }
+  TKsqPage* page = nullptr;
+  std::map<std::string, TKsqGlowButton*> buttons;
+  std::vector<std::string> pressed;
+  int beeps = 0;
+};
+
+TEST_F(PageKeysTest, ArrowsMoveAcrossThePageToolbarsByLeftRoundThePage) {
+  ThreeBars();
+  struct Case {
+    const char* From;
+    WORD Key;
+    const char* To;
+  };
+  const Case cases[] = {
+      {"A1", VK_RIGHT, "A2"}, {"A2", VK_RIGHT, "B1"}, {"B2", VK_RIGHT, "C1"},
+      {"C2", VK_RIGHT, "A1"}, {"A1", VK_LEFT, "C2"},  {"B1", VK_LEFT, "A2"},
+      {"B2", VK_LEFT, "B1"},  {"B1", VK_UP, "pager"}, {"C1", VK_ESCAPE, "pager"},
+  };
+  for (const Case& c : cases) {
+    TKsqGlowButton* from = buttons[c.From];
+    from->SetFocus();
+    ASSERT_TRUE(from->Focused()) << c.From;
+    Key(from, c.Key);
+    EXPECT_EQ(Focused(), c.To) << c.From << " key " << c.Key;
+  }
+}
+
+TEST_F(PageKeysTest, TypedKeyTipsKeepCandidatesPressTheFirstFullMatchOnceAndBeepOnAMiss) {
+  ThreeBars();
+  struct Case {
+    const char* Typed;
+    std::vector<std::string> Pressed;
+    bool StillInMode;
+    int Beeps;
+    const char* TipsShown;
+  };
+  const Case cases[] = {
+      {"C", {"A2"}, false, 0, ""},  {"D", {}, true, 0, "B1 B2 C1"}, {"DB", {"B2"}, false, 0, ""},
+      {"DA", {"B1"}, false, 0, ""}, {"Q", {}, false, 1, ""},        {"DQ", {}, false, 1, ""},
+  };
+  for (const Case& c : cases) {
+    pressed.clear();
+    beeps = 0;
+    page->ShowToolBarShortCutHints();
+    ASSERT_EQ(Shown(), "A1 A2 B1 B2 C1 C2");
+    buttons["A1"]->SetFocus();
+    for (const char* k = c.Typed; *k; ++k) Key(form->ActiveControl(), WORD(*k));
+    EXPECT_EQ(pressed, c.Pressed) << c.Typed;
+    EXPECT_EQ(page->KeyTipMode(), c.StillInMode) << c.Typed;
+    EXPECT_EQ(beeps, c.Beeps) << c.Typed;
+    EXPECT_EQ(Shown(), c.TipsShown) << c.Typed;
+    if (!c.StillInMode) {
+      EXPECT_NE(GetCapture(), page->Handle()) << c.Typed;
+    }
+    page->HideToolBarShortCutHints();
+  }
+}
+
+// Function and numeric-pad keys (codes from 97 on) type nothing: they end the mode quietly.
+TEST_F(PageKeysTest, OnlyDigitsAndLettersTypeKeyTips) {
+  ThreeBars();
+  buttons["B1"]->SetShortCutHint("P");
+  for (WORD key : {WORD(VK_F1), WORD(VK_NUMPAD1), WORD(VK_SPACE)}) {
+    page->ShowToolBarShortCutHints();
+    buttons["A1"]->SetFocus();
+    Key(buttons["A1"], key);
+    EXPECT_TRUE(pressed.empty()) << key;
+    EXPECT_FALSE(page->KeyTipMode()) << key;
+    EXPECT_EQ(Shown(), "") << key;
+    EXPECT_EQ(beeps, 0) << key;
+  }
+  page->ShowToolBarShortCutHints();
+  Key(buttons["A1"], '1');
+  EXPECT_EQ(beeps, 1) << "a digit is typed";
+}
+
+TEST_F(PageKeysTest, APressOnThePageEndsKeyTipMode) {
+  ThreeBars();
+  page->ShowToolBarShortCutHints();
+  EXPECT_EQ(GetCapture(), page->Handle());
+  page->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(page->Width() - 5, 5));
+  page->Perform(WM_LBUTTONUP, 0, MAKELPARAM(page->Width() - 5, 5));
+  EXPECT_FALSE(page->KeyTipMode());
+  EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(PageKeysTest, AKeyTipSitsByTheRowItsControlStartsIn) {
+  struct Case {
+    int Small;
+    std::vector<TShortCutHintPos> Places;
+  };
+  const Case cases[] = {
+      {1, {shpAboveTopLeft}},
+      {2, {shpAboveTopLeft, shpBelowBottomLeft}},
+      {3, {shpTopLeft, shpLeft, shpBottomLeft}},
+  };
+  for (const Case& c : cases) {
+    TKsqCustomToolBar* bar = AddBar("Rows" + std::to_string(c.Small));
+    std::vector<TKsqGlowButton*> smalls;
+    for (int i = 0; i < c.Small; ++i)
+      smalls.push_back(AddGlow(bar, bar->Name() + "_" + std::to_string(i), "", bsGlyph));
+    TKsqGlowButton* large = AddGlow(bar, bar->Name() + "_large", "", bsLarge);
+    bar->UpdateRowTops();
+    EXPECT_EQ(bar->RowTop(0), smalls[0]->Top());
+    EXPECT_EQ(bar->RowTop(2) > 0, c.Small == 3);
+    for (int i = 0; i < c.Small; ++i) {
+      TShortCutHintPos place = shpAuto;
+      bar->KeyTipPosition(smalls[size_t(i)], bsGlyph, place);
+      EXPECT_EQ(place, c.Places[size_t(i)]) << c.Small << " rows, control " << i;
+    }
+    // As tall as the bar less its caption and 15 pixels: a large button (pages make them so).
+    large->SetHeight(bar->Height() - bar->CaptionHeight() - 15);
+    TShortCutHintPos place = shpAuto;
+    bar->KeyTipPosition(large, bsLarge, place);
+    EXPECT_EQ(place, shpBottom) << "a large button";
+    large->SetHeight(large->Height() - 1);
+    place = shpAuto;
+    bar->KeyTipPosition(large, bsLarge, place);
+    EXPECT_EQ(place, c.Places[0]) << "a pixel shorter it sits by its row";
+    place = shpTopLeft;
+    bar->KeyTipPosition(smalls[0], bsGlyph, place);
+    EXPECT_EQ(place, shpTopLeft) << "only the automatic place changes";
+  }
+}
+
+// The row pass: tops within 4 pixels share a row, a fourth row is ignored, and the rows come
+// out in order.
+TEST_F(PageKeysTest, RowTopsGroupNearTopsAndSortTheFirstThree) {
+  TKsqCustomToolBar* bar = AddBar("Rows");
+  for (int i = 0; i < 3; ++i) AddGlow(bar, "S" + std::to_string(i), "", bsGlyph);
+  bar->UpdateRowTops();
+  const int top0 = bar->RowTop(0), top1 = bar->RowTop(1), top2 = bar->RowTop(2);
+  EXPECT_LT(top0, top1);
+  EXPECT_LT(top1, top2);
+  bar->SetParent(form.get());
+  bar->UpdateRowTops();
+  EXPECT_EQ(bar->RowTop(0), top0) << "off a page nothing changes";
+}
+
+TEST_F(PageKeysTest, AFreedToolbarLeavesNoHookInItsGlowButtons) {
+  TKsqCustomToolBar* bar = AddBar("Hooked");
+  TKsqGlowButton* b = AddGlow(bar, "G", "G");
+  EXPECT_TRUE(bool(b->OnInternalKeyDown));
+  EXPECT_TRUE(bool(b->OnGetShortCutHintPos));
+  b->SetParent(form.get());
+  EXPECT_FALSE(bool(b->OnInternalKeyDown)) << "a control leaving the bar loses the hooks";
+  b->SetParent(bar);
+  delete bar;  // the button, owned by the form, stays
+  EXPECT_FALSE(bool(b->OnInternalKeyDown));
+  EXPECT_FALSE(bool(b->OnGetShortCutHintPos));
+  EXPECT_FALSE(bool(b->OnInternalClick));
+  WORD key = 'G';
+  b->OnInternalKeyDown(b, key, {});
+  delete b;
+}
+
+}  // namespace

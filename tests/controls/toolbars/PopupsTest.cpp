@@ -1,0 +1,343 @@
+// The option pop-up of a docked toolbar and its cascade on a shown form: which hidden
+// controls the panel lists (and the separators between them), its entries and layout, the
+// place by the screen's edges, the cascade showing and hiding the bar's controls, the hide on
+// the tick after the activation goes, freed controls leaving both, and the painted markers.
+#include <map>
+
+#include "DockTestSupport.h"
+#include "KsqToolBarPopups.h"
+
+namespace {
+
+class PopupsTest : public DockFormTest {
+ protected:
+  void SetUp() override {
+    DockFormTest::SetUp();
+    panel = Panel(daTop);
+    bar = new TKsqCustomToolBar(form.get());
+    bar->SetCaption("Edit bar");
+    bar->SetParent(panel);
+    bar->SetToolBarStyler(styler);
+  }
+  // Controls by letters: a capital a button of that name, "|" a separator (named S1, S2...).
+  void Controls(const std::string& spec) {
+    int separators = 0;
+    for (char c : spec) {
+      TControl* control;
+      if (c == '|') {
+        control = AddSeparator(bar);
+        control->SetName("S" + std::to_string(++separators));
+      } else {
+        control = AddButton(bar, 0, std::string(1, c));
+        control->SetName(std::string(1, c));
+      }
+      named[control->Name()] = control;
+    }
+  }
+  static std::vector<TControl*> ListOf(TDbgList* list) {
+    std::vector<TControl*> out;
+    for (int i = 0; i < list->Count(); ++i) out.push_back(static_cast<TControl*>(list->GetItem(i)));
+    return out;
+  }
+  // The listed controls by name; a separator copy is "copy".
+  std::string Listed() {
+    std::string out;
+    for (TControl* c : ListOf(bar->OptionPanel()->ListedControls()))
+      out += (out.empty() ? "" : " ") + (c->Name().empty() ? std::string("copy") : c->Name());
+    return out;
+  }
+  TOptionSelectorWindow* Window() { return bar->OptionWindow(); }
+  bool Shown(TWinControl* w) { return w && w->HandleAllocated() && IsWindowVisible(w->Handle()); }
+  TKsqDockPanel* panel;
+  TKsqCustomToolBar* bar;
+  std::map<std::string, TControl*> named;
+};
+
+TEST_F(PopupsTest, ABarWhoseControlsFitAndOffersNothingShowsNoPopup) {
+  Controls("AB");
+  bar->OptionClick();
+  EXPECT_FALSE(Shown(Window()));
+  bar->SetLiveOptionWindow(true);
+  bar->OptionClick();
+  EXPECT_TRUE(Shown(Window())) << "Add or Remove Buttons is something to show";
+  bar->HideOptionWindow();
+}
+
+// A separator waits for a control after it; none leads or trails, and one the bar still
+// shows between two hidden controls comes as a copy.
+TEST_F(PopupsTest, TheHiddenControlsAreListedWithTheSeparatorsBetweenThem) {
+  struct Case {
+    const char* Controls;
+    const char* Hidden;
+    const char* Listed;
+  };
+  const Case cases[] = {
+      {"|A|B", "S1 A S2 B", "A S2 B"},
+      {"A|B", "A B", "A copy B"},
+      {"A|", "A S1", "A"},
+      {"|A", "S1 A", "A"},
+      {"A||B", "A B", "A copy B"},
+      {"AB", "", ""},
+  };
+  for (const Case& c : cases) {
+    for (TControl* control : ListOf(bar->ControlList())) delete control;
+    named.clear();
+    Controls(c.Controls);
+    bar->HiddenControls()->Clear();
+    std::string hidden = c.Hidden;
+    for (size_t at = 0; at < hidden.size();) {
+      const size_t end = std::min(hidden.find(' ', at), hidden.size());
+      bar->HiddenControls()->Add(named[hidden.substr(at, end - at)]);
+      at = end + 1;
+    }
+    bar->ShowOptionWindow(100, 100, true);
+    EXPECT_EQ(Listed(), c.Listed) << c.Controls << " hiding " << c.Hidden;
+    for (TControl* control : ListOf(bar->OptionPanel()->ListedControls()))
+      EXPECT_EQ(control->Parent(), bar->OptionPanel()) << c.Controls;
+    EXPECT_EQ(bar->ControlList()->Count(), int(std::string(c.Controls).size())) << "they stay the bar's";
+    bar->HideOptionWindow();
+    EXPECT_EQ(bar->OptionPanel()->TemporarySeparators()->Count(), 0) << "copies live until the window hides";
+  }
+}
+
+TEST_F(PopupsTest, ThePanelStacksItsControlsOverItsEntries) {
+  Controls("ABC");
+  bar->SetLiveOptionWindow(true);
+  bar->HiddenControls()->Add(named["B"]);
+  bar->HiddenControls()->Add(named["C"]);
+  bar->PrepareOptionWindow();
+  TControlSelectorPanel* p = bar->OptionPanel();
+  const int w = std::max(p->AddRemoveItem().Width, named["B"]->Width());
+  EXPECT_EQ(p->Width(), w + 6);
+  EXPECT_EQ(named["B"]->Left(), 3);
+  EXPECT_EQ(named["B"]->Top(), 3);
+  EXPECT_EQ(named["C"]->Top(), 3) << "both fit one row";
+  const int rowHeight = std::max(named["B"]->Height(), named["C"]->Height());
+  EXPECT_EQ(p->Height(), 3 + rowHeight + 20 + 8 + 3);
+  EXPECT_EQ(p->AddRemoveItem().Bounds, TRect(3, p->Height() - 23, p->Width() - 3, p->Height() - 3));
+  EXPECT_EQ(p->OptionsItem().Bounds, TRect());
+  EXPECT_EQ(Window()->Width(), p->Width());
+  EXPECT_EQ(Window()->Height(), p->Height());
+  EXPECT_GE(p->AddRemoveItem().Width, 130);
+}
+
+TEST_F(PopupsTest, ThePopupStaysOnTheScreenByItsRightAndBottomEdges) {
+  Controls("AB");
+  bar->SetLiveOptionWindow(true);
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoA(MonitorFromPoint(POINT{work.right - 1, work.bottom - 1}, MONITOR_DEFAULTTONEAREST), &info);
+  // The handle's anchor 10 pixels in from the monitor's right edge, the bar near the bottom.
+  const POINT anchor = panel->ClientToScreen(POINT{bar->Left() + bar->Width() - 12, 0});
+  form->SetBounds(form->Left() + info.rcMonitor.right - 10 - anchor.x, work.bottom - 60, form->Width(), form->Height());
+  bar->ShowOptionWindow(0, 0, false);
+  ASSERT_TRUE(Shown(Window()));
+  RECT r{};
+  GetWindowRect(Window()->Handle(), &r);
+  EXPECT_EQ(r.right, info.rcMonitor.right) << "against the monitor's right edge";
+  EXPECT_LE(r.bottom + 2, work.bottom) << "moved up into the work area";
+  EXPECT_EQ(r.bottom + 2, work.bottom);
+  bar->HideOptionWindow();
+  // At a given point it goes there.
+  bar->ShowOptionWindow(50, 60, true);
+  GetWindowRect(Window()->Handle(), &r);
+  EXPECT_EQ(r.left, 50);
+  EXPECT_EQ(r.top, 60);
+  EXPECT_EQ(r.right - r.left, bar->OptionPanel()->Width());
+  bar->HideOptionWindow();
+}
+
+// The cascade lists every control but separators, fitting or not; a click shows or hides
+// one on the bar and its check follows; the menu stays open.
+TEST_F(PopupsTest, AddOrRemoveButtonsTogglesEachControlOfTheBar) {
+  Controls("A|BC");
+  bar->SetLiveOptionWindow(true);
+  bar->HiddenControls()->Add(named["C"]);
+  bar->ShowOptionWindow(100, 100, true);
+  TControlSelectorPanel* p = bar->OptionPanel();
+  const TRect entry = p->AddRemoveItem().Bounds;
+  p->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(entry.left + 5, entry.top + 5));
+  TKTBPopupWindow* cascade = p->AddRemoveWindow();
+  ASSERT_NE(cascade, nullptr);
+  EXPECT_TRUE(Shown(cascade));
+  EXPECT_TRUE(p->AddRemoveDown());
+  EXPECT_FALSE(Window()->AutoHide()) << "the pop-up waits while its cascade is open";
+  TKTBMenuItem* root = cascade->RootItem();
+  ASSERT_EQ(root->Count(), 1);
+  TKTBMenuItem* barItem = root->Item(0);
+  EXPECT_EQ(barItem->Caption, "Edit bar");
+  ASSERT_EQ(barItem->Count(), 3);
+  std::string captions;
+  for (int i = 0; i < 3; ++i) {
+    captions += barItem->Item(i)->Caption;
+    EXPECT_TRUE(barItem->Item(i)->AutoCheck);
+    EXPECT_TRUE(barItem->Item(i)->Checked);
+  }
+  EXPECT_EQ(captions, "ABC");
+  // Hover the bar's item: its level opens beside it.
+  TKTBPopupPanel* first = cascade->PopupPanel();
+  first->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(barItem->Bounds.left + 5, barItem->Bounds.top + 5));
+  TKTBPopupWindow* second = first->SubWindow();
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(Shown(second));
+  EXPECT_EQ(second->Left(), first->ClientToScreen(POINT{barItem->Bounds.right + 2, 0}).x);
+  TKTBPopupPanel* list = second->PopupPanel();
+  const TRect b = barItem->Item(1)->Bounds;
+  for (bool visible : {false, true}) {
+    list->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(b.left + 5, b.top + 5));
+    list->Perform(WM_LBUTTONUP, 0, MAKELPARAM(b.left + 5, b.top + 5));
+    EXPECT_EQ(named["B"]->Visible(), visible);
+    EXPECT_EQ(barItem->Item(1)->Checked, visible);
+    EXPECT_TRUE(Shown(second)) << "the menu stays open";
+  }
+  bar->HideOptionWindow();
+}
+
+// A live pop-up is built again when a control moves; a button used from it closes it.
+TEST_F(PopupsTest, AButtonClickedInThePopupClosesItAndALivePopupFollowsMoves) {
+  Controls("ABC");
+  bar->SetLiveOptionWindow(true);
+  bar->HiddenControls()->Add(named["C"]);
+  bar->ShowOptionWindow(100, 100, true);
+  ASSERT_EQ(Listed(), "C");
+  bar->HiddenControls()->Add(named["B"]);
+  bar->RebuildLiveOptionWindow();  // as when a control of the bar moves
+  EXPECT_EQ(Listed(), "B C") << "the open pop-up was built again";
+  ASSERT_TRUE(Shown(Window()));
+  Click(named["C"]);
+  EXPECT_FALSE(Shown(Window()));
+}
+
+TEST_F(PopupsTest, AMenuLevelIsMeasuredFromItsCaptions) {
+  TKTBPopupWindow window(form.get());
+  window.CreateRootItem();
+  TKTBMenuItem* root = window.RootItem();
+  root->AddItem()->Caption = "a";
+  root->AddItem()->Caption = "b";
+  TKTBPopupPanel* panel = window.PopupPanel();
+  panel->Measure();
+  EXPECT_EQ(panel->Width(), 70 + 4) << "at least 70 wide";
+  EXPECT_EQ(root->Item(1)->Bounds, TRect(2, 28, 72, 52)) << "24 high, 2 apart";
+  EXPECT_EQ(panel->Height(), 54);
+  const int plain = [&] {
+    root->Item(0)->Caption = root->Item(1)->Caption = std::string(30, 'W');
+    panel->Measure();
+    return panel->Width();
+  }();
+  root->Item(0)->AddItem();
+  root->Item(1)->AddItem();
+  panel->Measure();
+  EXPECT_EQ(panel->Width(), plain + 60) << "30 more for each item with sub-items";
+  EXPECT_THROW(root->Item(2), Exception);
+}
+
+TEST_F(PopupsTest, ALevelNearTheRightEdgeOpensToTheLeftOfItsItem) {
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  TKTBPopupWindow window(form.get());
+  window.CreateRootItem();
+  TKTBMenuItem* item = window.RootItem()->AddItem();
+  item->Caption = "More";
+  item->AddItem()->Caption = "Deeper";
+  window.PopupPanel()->Measure();
+  window.SizeToPanel();
+  window.ShowAt(work.right - window.Width() - 1, 100);
+  TKTBPopupPanel* panel = window.PopupPanel();
+  panel->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(item->Bounds.left + 3, item->Bounds.top + 3));
+  ASSERT_NE(panel->SubWindow(), nullptr);
+  EXPECT_EQ(panel->SubWindow()->Left(),
+            panel->ClientToScreen(POINT{item->Bounds.left, 0}).x - panel->SubWindow()->Width());
+  EXPECT_EQ(panel->OpenIndex(), 0);
+  TKTBPopupWindow::ClosePopup(&window);
+  EXPECT_FALSE(Shown(panel->SubWindow()));
+  EXPECT_EQ(panel->HotIndex(), -1);
+}
+
+// Losing the activation hides the pop-up on the next tick, and the bar lays itself out.
+TEST_F(PopupsTest, ThePopupHidesOnTheTickAfterItLosesTheActivation) {
+  Controls("AB");
+  bar->SetLiveOptionWindow(true);
+  bar->ShowOptionWindow(100, 100, true);
+  ASSERT_TRUE(Shown(Window()));
+  SetActiveWindow(form->Handle());
+  EXPECT_TRUE(PumpUntil([&] { return !Shown(Window()); }));
+  EXPECT_FALSE(Window()->HideTimerRunning());
+}
+
+TEST_F(PopupsTest, AFreedControlLeavesThePanelAndTheCascade) {
+  Controls("ABC");
+  bar->SetLiveOptionWindow(true);
+  bar->HiddenControls()->Add(named["B"]);
+  bar->HiddenControls()->Add(named["C"]);
+  bar->ShowOptionWindow(100, 100, true);
+  TControlSelectorPanel* p = bar->OptionPanel();
+  p->OpenAddRemoveMenu();
+  TKTBPopupPanel* first = p->AddRemoveWindow()->PopupPanel();
+  TKTBMenuItem* barItem = p->AddRemoveWindow()->RootItem()->Item(0);
+  first->SetHotIndex(0);
+  first->OpenSubMenu();
+  ASSERT_NE(first->SubWindow(), nullptr);
+  delete named["C"];
+  EXPECT_EQ(Listed(), "B");
+  ASSERT_EQ(barItem->Count(), 2);
+  EXPECT_EQ(barItem->Item(1)->Caption, "B");
+  bar->HideOptionWindow();
+}
+
+TEST_F(PopupsTest, TheCustomizeEntryCarriesTheCustomizersCaptionAndOpensIt) {
+  Controls("AB");
+  auto* customizer = new TKsqToolBarCustomizer(form.get());
+  customizer->SetCaption("Customize");
+  TKsqCustomToolBar* opened = nullptr;
+  customizer->OnShowCustomizer = [&](TObject*, TKsqCustomToolBar* b) { opened = b; };
+  bar->SetCustomizer(customizer);
+  bar->ShowOptionWindow(100, 100, true);
+  TControlSelectorPanel* p = bar->OptionPanel();
+  EXPECT_TRUE(p->HasOptions());
+  EXPECT_NE(p->OptionsItem().Bounds, TRect());
+  p->OpenOptions();
+  ASSERT_NE(p->CustomizeOption(), nullptr);
+  EXPECT_EQ(p->CustomizeOption()->Caption(), "Customize Edit bar");
+  EXPECT_TRUE(Shown(p->CustomizeWindow()));
+  TCustomizeOption* entry = p->CustomizeOption();
+  entry->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  entry->Perform(WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+  EXPECT_EQ(opened, bar);
+  EXPECT_FALSE(Shown(p->CustomizeWindow()));
+  delete customizer;
+  EXPECT_EQ(bar->Customizer(), nullptr) << "a freed customizer is forgotten";
+  EXPECT_EQ(p->Customizer(), nullptr);
+}
+
+// The line over the entries, the down marker of "Add or Remove Buttons" and the right-pointing
+// one of "Options", in the entries' text colour.
+TEST_F(PopupsTest, TheEntriesPaintTheirLineAndMarkers) {
+  Controls("AB");
+  bar->SetLiveOptionWindow(true);
+  auto* customizer = new TKsqToolBarCustomizer(form.get());
+  bar->SetCustomizer(customizer);
+  bar->HiddenControls()->Add(named["B"]);
+  bar->PrepareOptionWindow();
+  TControlSelectorPanel* p = bar->OptionPanel();
+  auto bitmap = OnWhite(p);
+  const TRect add = p->AddRemoveItem().Bounds, options = p->OptionsItem().Bounds;
+  const TColor text = styler->ButtonAppearance()->Get<&ksq_toolbar::TButtonAppearanceValues::CaptionTextColor>();
+  struct Probe {
+    int X, Y;
+    TColor Colour;
+    const char* What;
+  };
+  const Probe probes[] = {
+      {int(options.left) + 10, int(options.top) - 4, TColor(0x808080), "the line over the entries"},
+      {int(add.right) - 7, int(add.bottom) - 8, text, "the down marker's point"},
+      {int(add.right) - 9, int(add.bottom) - 10, text, "the down marker's top line"},
+      {int(options.right) - 6, int(options.top) + 9, text, "the right marker's point"},
+      {int(options.right) - 8, int(options.top) + 7, text, "the right marker's back"},
+      {int(options.right) - 5, int(options.top) + 9, TColor(0xF7F8F9), "beside the point: the panel"},
+  };
+  for (const Probe& probe : probes) EXPECT_EQ(bitmap->Canvas()->Pixel(probe.X, probe.Y), probe.Colour) << probe.What;
+}
+
+}  // namespace
