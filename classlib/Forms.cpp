@@ -304,6 +304,13 @@ void TCustomForm::SetWindowState(TWindowState s) {
   if (handle_ && Showing()) ShowWindow(handle_, kShow[s]);
 }
 
+// A shown window maximized, minimized or restored by the system (its caption buttons, a
+// system command) takes that state, as one changed through SetWindowState does.
+void TCustomForm::RecordSizeState(WPARAM sizeType) {
+  static constexpr TWindowState kStates[] = {wsNormal, wsMinimized, wsMaximized};
+  if (sizeType <= SIZE_MAXIMIZED && handle_ && IsWindowVisible(handle_)) windowState_ = kStates[sizeType];
+}
+
 void TCustomForm::SetIcon(TIcon* icon) {
   icon_->Assign(icon);
   if (handle_)
@@ -560,8 +567,8 @@ void TCustomForm::Dispatch(TMessage& m) {
     case WM_DRAWITEM:
       if (HandleMenuOwnerDraw(m)) return;
       break;
+    case WM_SIZE: RecordSizeState(m.WParam); [[fallthrough]];
     case WM_MDIACTIVATE:
-    case WM_SIZE:
     case CM_TEXTCHANGED:
       TScrollingWinControl::Dispatch(m);
       MDIChildDispatch(m);

@@ -223,6 +223,7 @@ class TCustomForm : public TScrollingWinControl {
 
  private:
   void DoShowing();
+  void RecordSizeState(WPARAM sizeType);
   void PlaceByPosition();
   void CloseModal();
   void SetWindowToMonitor();

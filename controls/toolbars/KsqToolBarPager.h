@@ -165,6 +165,11 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   void SetHotTab(int index) { hotTab_ = index; }
   int DownTab() const { return downTab_; }
   void SetDownTab(int index) { downTab_ = index; }
+  // ---- Caption-only mode (KsqToolBarPagerCaptionOnly.cpp): the custom-caption form shrinks
+  // the pager to its caption band while it is narrow, hiding its shape button meanwhile.
+  bool CaptionOnly() const { return captionOnly_; }
+  void SetCaptionOnly(bool v);
+
   TNotifyEvent OnChange;
   TTabChangingEvent OnChanging;
   TTabClickEvent OnTabClick, OnTabDblClick;
@@ -257,6 +262,8 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   bool enableWheel_ = true, hidePagesOnDblClick_ = true;
   bool glass_ = false;
   TWinControl* captionLayer_ = nullptr;
+  bool captionOnly_ = false, savedShapeButtonVisible_ = true;
+  int heightBeforeCaptionOnly_ = 0;
 };
 
 // One page of a pager: its toolbars side by side, its tab's caption, image and fade.

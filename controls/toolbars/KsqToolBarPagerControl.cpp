@@ -31,9 +31,6 @@ const TRect kNone(-1, -1, -1, -1);
 
 bool Exists(const TRect& r) { return r != kNone; }
 
-// Glass needs themed common controls, Vista or later, visual styles and composition.
-bool GlassAvailable() { return ComCtl32Version6() && SystemIsVistaOrLater() && ThemeActive() && CompositionEnabled(); }
-
 // The picture takes the program's bitmap resource of that name, when there is one.
 void LoadOptionPicture(TGDIPPicture* picture, const char* name) {
   HMODULE program = GetModuleHandleA(nullptr);
