@@ -20,6 +20,7 @@ std::vector<TApplicationEvents*> applicationEvents;
 using namespace forms_internal;
 
 namespace {
+constexpr TWindowState kSizeStates[] = {wsNormal, wsMinimized, wsMaximized};  // by WM_SIZE type
 BOOL CALLBACK CollectEnabled(HWND wnd, LPARAM data) {
   auto* pair = reinterpret_cast<std::pair<HWND, std::vector<HWND>*>*>(data);
   if (wnd != pair->first && IsWindowVisible(wnd) && IsWindowEnabled(wnd)) pair->second->push_back(wnd);
@@ -304,13 +305,6 @@ void TCustomForm::SetWindowState(TWindowState s) {
   if (handle_ && Showing()) ShowWindow(handle_, kShow[s]);
 }
 
-// A shown window maximized, minimized or restored by the system (its caption buttons, a
-// system command) takes that state, as one changed through SetWindowState does.
-void TCustomForm::RecordSizeState(WPARAM sizeType) {
-  static constexpr TWindowState kStates[] = {wsNormal, wsMinimized, wsMaximized};
-  if (sizeType <= SIZE_MAXIMIZED && handle_ && IsWindowVisible(handle_)) windowState_ = kStates[sizeType];
-}
-
 void TCustomForm::SetIcon(TIcon* icon) {
   icon_->Assign(icon);
   if (handle_)
@@ -567,7 +561,11 @@ void TCustomForm::Dispatch(TMessage& m) {
     case WM_DRAWITEM:
       if (HandleMenuOwnerDraw(m)) return;
       break;
-    case WM_SIZE: RecordSizeState(m.WParam); [[fallthrough]];
+    case WM_SIZE:
+      // A shown window maximized, minimized or restored by the system (its caption buttons,
+      // a system command) takes that state, as one changed through SetWindowState does.
+      if (m.WParam <= SIZE_MAXIMIZED && handle_ && IsWindowVisible(handle_)) windowState_ = kSizeStates[m.WParam];
+      [[fallthrough]];
     case WM_MDIACTIVATE:
     case CM_TEXTCHANGED:
       TScrollingWinControl::Dispatch(m);

@@ -223,7 +223,6 @@ class TCustomForm : public TScrollingWinControl {
 
  private:
   void DoShowing();
-  void RecordSizeState(WPARAM sizeType);
   void PlaceByPosition();
   void CloseModal();
   void SetWindowToMonitor();

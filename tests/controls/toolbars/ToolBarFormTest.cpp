@@ -102,9 +102,10 @@ TEST_F(ToolBarFormTest, EdgesAndCornersOfARestoredFormSizeTheWindow) {
     LRESULT expected;
   };
   const Row rows[] = {
-      {2, 300, HTLEFT},      {790, 300, HTRIGHT},  {10, 10, HTTOPLEFT},    {785, 585, HTBOTTOMRIGHT},
-      {400, 1, HTTOP},       {400, 590, HTBOTTOM}, {790, 10, HTTOPRIGHT},  {10, 590, HTBOTTOMLEFT},
-      {400, 300, HTCLIENT},  {788, 300, HTCLIENT}, {20, 20, HTCLIENT},     {781, 10, HTTOPRIGHT}, {780, 10, HTCLIENT},
+      {2, 300, HTLEFT},     {790, 300, HTRIGHT},  {10, 10, HTTOPLEFT},   {785, 585, HTBOTTOMRIGHT},
+      {400, 1, HTTOP},      {400, 590, HTBOTTOM}, {790, 10, HTTOPRIGHT}, {10, 590, HTBOTTOMLEFT},
+      {400, 300, HTCLIENT}, {788, 300, HTCLIENT}, {20, 20, HTCLIENT},    {781, 10, HTTOPRIGHT},
+      {780, 10, HTCLIENT},
   };
   for (const Row& row : rows) EXPECT_EQ(HitAt(row.x, row.y), row.expected) << row.x << ", " << row.y;
   form->SetWindowState(wsMaximized);
@@ -124,8 +125,8 @@ TEST_F(ToolBarFormTest, ThePagerShowsOnlyItsCaptionWhileTheFormIsNarrowerThan300
   for (const Row& row : rows) {
     form->SetWidth(row.width);
     EXPECT_EQ(pager->CaptionOnly(), row.captionOnly) << row.width;
-    EXPECT_EQ(pager->Height(), row.captionOnly ? pager->PagerCaption()->Get<&TKsqPageCaptionValues::Height>()
-                                               : fullHeight)
+    EXPECT_EQ(pager->Height(),
+              row.captionOnly ? pager->PagerCaption()->Get<&TKsqPageCaptionValues::Height>() : fullHeight)
         << row.width;
   }
 }
@@ -418,9 +419,9 @@ TEST_F(ToolBarFormGlassTest, LoadingGivesUpTheCaptionsHeightNeverBelowNothing) {
   };
   for (const Row row : {Row{300, 273}, Row{20, 0}}) {
     TKsqToolBarForm loaded(nullptr);
-    loaded.ReadDescription("object Ribbon: TKsqToolBarForm\n  Width = 400\n  Height = " + std::to_string(row.stored) +
-                               "\nend\n",
-                           "Ribbon.dfm");
+    loaded.ReadDescription(
+        "object Ribbon: TKsqToolBarForm\n  Width = 400\n  Height = " + std::to_string(row.stored) + "\nend\n",
+        "Ribbon.dfm");
     EXPECT_TRUE(loaded.Glass());
     EXPECT_EQ(loaded.Height(), row.loaded) << row.stored;
     EXPECT_EQ(loaded.Width(), 400);
