@@ -115,6 +115,12 @@ void TKsqToolBarPager::Publish(TPublisher<TKsqToolBarPager>& p) {
   p.Property("AutoMDIButtons", &T::AutoMDIButtons, &T::SetAutoMDIButtons).Default(false);
   p.Property("CanMove", &T::CanMove, &T::SetCanMove).Default(true);
   p.Property("Caption", &T::PagerCaption, &T::SetPagerCaption);
+  p.Property("CaptionButtons", &T::CaptionButtons, &T::SetCaptionButtons)
+      .Default(TCaptionButtons{cbClose, cbMinimize, cbMaximize});
+  p.Property("Version", &T::Version, &T::SetVersion).Stored(false);
+  p.Event("OnCloseButtonClick", &T::OnCloseButtonClick);
+  p.Event("OnMinButtonClick", &T::OnMinButtonClick);
+  p.Event("OnMaxButtonClick", &T::OnMaxButtonClick);
   p.Property("DisabledImages", &T::DisabledImages, &T::SetDisabledImages);
   p.Property("EnableWheel", &T::EnableWheel, &T::SetEnableWheel).Default(true);
   p.Property("HidePagesOnDblClick", &T::HidePagesOnDblClick, &T::SetHidePagesOnDblClick).Default(true);
@@ -142,6 +148,7 @@ void TKsqToolBarPager::Loaded() {
   ResetTabMetrics();
   FitTabs();
   ResetTabScroll();
+  UpdateCaptionButtons(true);
 }
 
 void TKsqToolBarPager::Notification(TComponent* component, TOperation operation) {
@@ -157,6 +164,9 @@ void TKsqToolBarPager::Notification(TComponent* component, TOperation operation)
 void TKsqToolBarPager::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case WM_SIZE: WMSize(m); return;
+    case CM_MOUSELEAVE: CMMouseLeave(m); return;
+    case CM_HINTSHOW: CMHintShow(m); return;
+    case WM_NCHITTEST: WMNCHitTest(m); return;
     case CM_CONTROLCHANGE:
       TCustomControl::Dispatch(m);
       if (auto* child = reinterpret_cast<TControl*>(m.WParam);
@@ -172,6 +182,7 @@ void TKsqToolBarPager::WMSize(TMessage& m) {
   UpdatePagePositions();
   FitTabs();
   ResetTabScroll();
+  UpdateCaptionButtons(false);
 }
 
 void TKsqToolBarPager::AlignControls(TControl* control, RECT& rect) {
@@ -228,7 +239,8 @@ void TKsqToolBarPager::SetPopupMenuStyled(TPopupMenu* menu) {
     styled->SetMenuStyler(currentStyler_->ActiveMenuStyler());
 }
 
-void TKsqToolBarPager::StylerChanged(int) {
+void TKsqToolBarPager::StylerChanged(int kind) {
+  if (kind == scPagerCaption) UpdateCaptionButtons(true);
   Invalidate();
   if (TKsqPage* page = ActivePage()) page->Invalidate();
   UpdateShapeButtons();
@@ -525,6 +537,7 @@ void TKsqToolBarPager::CaptionChanged() {
     return;  // the change reports again
   }
   UpdatePagePositions();
+  UpdateCaptionButtons(true);
   Invalidate();
 }
 
