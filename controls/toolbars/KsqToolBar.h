@@ -840,6 +840,7 @@ class TKsqCustomToolBarControl : public TGraphicControl {
 
  protected:
   friend class TKsqCustomToolBar;
+  friend class TKsqToolBarContainer;  // sets the bar of the controls it holds
   TKsqCustomToolBar* toolBar_ = nullptr;
   TDockAlign position_ = daTop;
   TKsqQuickAccessToolBar* quickAccessToolBar_ = nullptr;

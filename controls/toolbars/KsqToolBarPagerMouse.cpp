@@ -19,7 +19,9 @@ constexpr int kTransparentEdge = 3, kTransparentRightEdge = 6;
 constexpr int kTabAreaBottomSlack = 4;  // a move onto a child low in the tab area is not a leave
 const TRect kNone(-1, -1, -1, -1);
 
-bool PointIn(const TRect& r, int x, int y) { return r != kNone && x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool PointIn(const TRect& r, int x, int y) {
+  return r != kNone && x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
 
 // The width of the text on one line in the font.
 int TextWidth(TFont* font, const std::string& text, const std::wstring& wide) {

@@ -204,8 +204,8 @@ TEST_F(PagerMouseTest, TheOuterEdgesAreLeftToTheWindowUnderneath) {
     int x, y;
     bool transparent;
   };
-  const Row rows[] = {{1, 60, true}, {100, 2, true}, {596, 60, true}, {594, 60, false}, {100, 60, false},
-                      {3, 3, false}};
+  const Row rows[] = {{1, 60, true},    {100, 2, true},   {596, 60, true},
+                      {594, 60, false}, {100, 60, false}, {3, 3, false}};
   for (const Row& row : rows)
     EXPECT_EQ(HitAt(row.x, row.y) == HTTRANSPARENT, row.transparent) << row.x << ", " << row.y;
 }

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "KsqGlowButton.h"
 #include "KsqOfficeStatusBar.h"
+#include "KsqToolBarContainer.h"
 #include "KsqToolBarForm.h"
 #include "KsqToolBarPager.h"
 #include "OfficeSampleSupport.h"
@@ -71,6 +73,26 @@ void AddGroup(TForm* form, TKsqPage* page, TImageList* images, const std::string
   }
 }
 
+// A group holding a captioned container of glow buttons.
+void AddContainerGroup(TForm* form, TKsqPage* page, const std::string& caption) {
+  auto* bar = new TKsqCustomToolBar(form);
+  bar->SetCaption(caption);
+  bar->SetParent(page);
+  auto* container = new TKsqToolBarContainer(form);
+  container->SetParent(bar);
+  container->SetToolBar(bar);
+  container->SetCaption("Clock");
+  container->SetBounds(1000, 2, 130, 60);
+  int top = 18;
+  for (const char* name : {"Crystal", "Internal"}) {
+    auto* button = new TKsqGlowButton(form);
+    button->SetParent(container);
+    button->SetCaption(name);
+    button->SetBounds(6, top, 110, 18);
+    top += 20;
+  }
+}
+
 void BuildPager(TForm* form, TImageList* images) {
   auto* pager = new TSamplePager(form);
   pager->SetParent(form);
@@ -79,6 +101,7 @@ void BuildPager(TForm* form, TImageList* images) {
   TKsqPage* home = AddPage(form, pager, "Home");
   AddGroup(form, home, images, "Device", {"Read", "Write", "Verify"});
   AddGroup(form, home, images, "Memory", {"Erase", "Blank"});
+  AddContainerGroup(form, home, "Options");
   TKsqPage* build = AddPage(form, pager, "Assemble");
   AddGroup(form, build, images, "Source", {"Open", "Assemble"});
   AddPage(form, pager, "View");
