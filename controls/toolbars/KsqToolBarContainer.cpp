@@ -70,7 +70,8 @@ void TKsqToolBarContainer::RefreshLook() {
   auto* styled = dynamic_cast<IStyledComponent*>(styler);
   const TKsqStyle childStyle = styler->Get<&TToolBarStylerValues::ChildStyle>();
   for (int i = 0; i < ControlCount(); ++i) {
-    if (auto* glow = dynamic_cast<TKsqGlowButton*>(Controls(i))) glow->Appearance()->Assign(styler->GlowButtonAppearance());
+    if (auto* glow = dynamic_cast<TKsqGlowButton*>(Controls(i)))
+      glow->Appearance()->Assign(styler->GlowButtonAppearance());
     if (!styled || childStyle == tsCustom) continue;
     if (auto* target = dynamic_cast<IStyledComponent*>(Controls(i))) target->ApplyComponentStyle(childStyle);
   }

@@ -32,13 +32,13 @@ constexpr TColor kOutlineGrey = TColor(0x808080);
 constexpr UINT kLoadingMessages[] = {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SHOWWINDOW, WM_ERASEBKGND,
                                      WM_DISPLAYCHANGE};
 
-// A mouse message's signed coordinates.
-int XOf(LPARAM lParam) { return short(LOWORD(lParam)); }
-int YOf(LPARAM lParam) { return short(HIWORD(lParam)); }
-
 bool PassesWhileLoading(UINT msg) {
   return std::find(std::begin(kLoadingMessages), std::end(kLoadingMessages), msg) != std::end(kLoadingMessages);
 }
+
+// A mouse message's signed coordinates.
+int XOf(LPARAM lParam) { return short(LOWORD(lParam)); }
+int YOf(LPARAM lParam) { return short(HIWORD(lParam)); }
 
 // Windows NT 5.1 (XP) or later: the drop shadow class style exists.
 bool DropShadowAvailable() {
@@ -314,7 +314,6 @@ TColor TKsqToolBarForm::OutlineColor() const {
 void TKsqToolBarForm::PaintWindow(HDC dc) {
   TForm::PaintWindow(dc);
   TCanvasLoan loan(*Canvas(), dc);
-  const TColor outline = OutlineColor();
   SyncFrameToWindowState();
   if (glass_) {
     if (!DwmCompositionActive()) {
@@ -326,7 +325,7 @@ void TKsqToolBarForm::PaintWindow(HDC dc) {
     PaintGlassClient(Canvas());
     return;
   }
-  Canvas()->Pen()->SetColor(outline);
+  Canvas()->Pen()->SetColor(OutlineColor());
   Canvas()->Pen()->SetWidth(1);
   PaintClassicOutline(Canvas());
 }

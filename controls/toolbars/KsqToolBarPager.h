@@ -301,6 +301,7 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   void DrawCaptionGlyphs();
   void CMMouseLeave(TMessage& m);
   void CMHintShow(TMessage& m);
+  void CMDesignHitTest(TMessage& m);
   void WMNCHitTest(TMessage& m);
   bool InCaptionBand(int x, int y);
   bool InTabStrip(int x, int y);

@@ -166,6 +166,7 @@ void TKsqToolBarPager::Dispatch(TMessage& m) {
     case WM_SIZE: WMSize(m); return;
     case CM_MOUSELEAVE: CMMouseLeave(m); return;
     case CM_HINTSHOW: CMHintShow(m); return;
+    case CM_DESIGNHITTEST: CMDesignHitTest(m); return;
     case WM_NCHITTEST: WMNCHitTest(m); return;
     case CM_CONTROLCHANGE:
       TCustomControl::Dispatch(m);

@@ -336,6 +336,17 @@ void TKsqToolBarPager::CMHintShow(TMessage& m) {
   if (tab.Width() - tabLeftMargin_ - tabRightMargin_ < textWidth) info->HintStr = page->Caption();
 }
 
+// While designing, a left press on a tab is the pager's, so a click switches pages.
+void TKsqToolBarPager::CMDesignHitTest(TMessage& m) {
+  const POINT p{short(LOWORD(m.LParam)), short(HIWORD(m.LParam))};
+  if (Designing() && PointIn(GetTabAreaRect(), p.x, p.y) && GetAsyncKeyState(VK_LBUTTON) != 0 &&
+      TabAtPos(p.x, p.y) >= 0) {
+    m.Result = 1;
+    return;
+  }
+  TCustomControl::Dispatch(m);
+}
+
 // The outer edges pass the mouse to the window underneath (the form's sizing edges).
 void TKsqToolBarPager::WMNCHitTest(TMessage& m) {
   TCustomControl::Dispatch(m);

@@ -43,8 +43,7 @@ class ContainerTest : public VclTest {
   };
   void ExpectPixels(std::initializer_list<Probe> probes) {
     auto b = Painted(container);
-    for (const Probe& p : probes)
-      EXPECT_EQ(PixelOf(b.get(), p.x, p.y), RgbOf(p.colour)) << p.x << ", " << p.y;
+    for (const Probe& p : probes) EXPECT_EQ(PixelOf(b.get(), p.x, p.y), RgbOf(p.colour)) << p.x << ", " << p.y;
   }
 
   std::unique_ptr<TForm> form;

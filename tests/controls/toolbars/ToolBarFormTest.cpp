@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "KsqDWM.h"
+#include "KsqGlowButton.h"
 #include "KsqOfficeCheckBox.h"  // the common controls' version
 #include "KsqOfficeStatusBar.h"
 #include "KsqStyleIF.h"
@@ -437,6 +438,40 @@ TEST_F(ToolBarFormGlassTest, TheClientBelowTheBandIsTheFormsColourInABlackFrame)
   EXPECT_EQ(PixelOf(b.get(), 100, 27), RgbOf(clBlack)) << "the frame's top line";
   EXPECT_EQ(PixelOf(b.get(), 100, 100), RgbOf(clLime));
   EXPECT_EQ(PixelOf(b.get(), 0, 100), RgbOf(clBlack));
+}
+
+// The pager's caption buttons stay hidden on glass; the caption layer's double click on
+// the band maximizes and restores the form, its tab double click reports the tab.
+TEST_F(ToolBarFormGlassTest, OnGlassTheCaptionLayersDoubleClickMaximizesTheForm) {
+  auto* pager = new TOpenPager(form.get());
+  pager->SetParent(form.get());
+  for (const char* caption : {"Home", "View"}) {
+    auto* page = new TKsqPage(form.get());
+    page->SetCaption(caption);
+    page->SetPager(pager);
+  }
+  pager->Loaded();
+  form->Show();
+  ASSERT_TRUE(pager->Glass());
+  ASSERT_NE(pager->CloseButton(), nullptr);
+  EXPECT_FALSE(pager->CloseButton()->Visible());
+  auto* layer = new TCaptionLayer(pager);
+  layer->SetParent(pager);
+  layer->SetBounds(10, 0, 300, 27);
+  pager->SetCaptionLayer(layer);
+  layer->OnCaptionDblClick = TCaptionDblClickEvent(pager, &TKsqToolBarPager::CaptionLayerDblClick);
+  layer->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, 10));
+  EXPECT_EQ(form->WindowState(), wsMaximized);
+  layer->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, 10));
+  EXPECT_EQ(form->WindowState(), wsNormal);
+  pager->SetCaptionButtons({cbClose});
+  layer->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, 10));
+  EXPECT_EQ(form->WindowState(), wsNormal) << "without the maximize button";
+  int doubleClicked = -1;
+  pager->OnTabDblClick = [&](TObject*, int tab) { doubleClicked = tab; };
+  const TRect tab = pager->GetTabRect(1);
+  pager->CaptionLayerDblClick(layer, tab.left + 3 - layer->Left(), tab.top + 3 - layer->Top());
+  EXPECT_EQ(doubleClicked, 1);
 }
 
 TEST_F(ToolBarFormGlassTest, ACaptionLayerWithAHookDrawsNothingOfItsOwn) {
