@@ -1,6 +1,8 @@
 // The pager and the user, by messages: the caption buttons' places, enabling and clicks, tab
 // presses and hover fades, tab group clicks, hints for tabs, the edges left to the window
 // underneath, and the version text.
+#include <vector>
+
 #include "KsqGlowButton.h"
 #include "PagerTestSupport.h"
 
@@ -158,6 +160,66 @@ TEST_F(PagerMouseTest, AClickOnATabGroupActivatesItsFirstUsablePage) {
   Release(r.left + 3, 5);
   EXPECT_EQ(clicked, 0);
   EXPECT_EQ(pager->ActivePageIndex(), 3) << "the hidden tab is skipped";
+}
+
+TEST_F(PagerMouseTest, LeavingThePagerFadesTheHotTabOut) {
+  LoadPages(3);
+  pager->SetActivePageIndex(0);
+  SetCursorPos(0, 0);  // the pager's form stands at (40, 40)
+  for (int tab : {1, 0}) {
+    MoveOver(tab);
+    EXPECT_EQ(pager->HotTab(), tab);
+    pager->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(pager->HotTab(), -1) << tab;
+    EXPECT_EQ(pager->HintTab(), -1);
+  }
+}
+
+// ---- The caption band and the form ----------------------------------------------------------------
+// A form that keeps the system commands it is sent instead of running them (moving runs a
+// modal loop).
+class TCommandForm : public TForm {
+ public:
+  using TForm::TForm;
+  std::vector<WPARAM> commands;
+
+ protected:
+  void WndProc(TMessage& m) override {
+    if (m.Msg == WM_SYSCOMMAND) commands.push_back(m.WParam);
+    else TForm::WndProc(m);
+  }
+};
+
+TEST_F(PagerMouseTest, APressOnTheCaptionBandMovesTheFormUnlessOnAGroupOrForbidden) {
+  TCommandForm owner(nullptr);
+  owner.SetBounds(40, 40, 700, 300);
+  auto* onForm = new TOpenPager(&owner);
+  onForm->SetParent(&owner);
+  for (const char* caption : {"Home", "View", "Fuses"}) {
+    auto* page = new TKsqPage(&owner);
+    page->SetCaption(caption);
+    page->SetPager(onForm);
+  }
+  TTabGroupItem* group = onForm->TabGroups()->Add();
+  group->Set<&TTabGroupItemValues::TabIndexStart>(1);
+  group->Set<&TTabGroupItemValues::TabIndexEnd>(2);
+  onForm->Loaded();
+  owner.Show();
+  bool left = false, right = false;
+  TRect groupRect;
+  onForm->GetTabGroupRect(0, left, groupRect, right);
+  auto press = [&](int x, int y) {
+    onForm->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    onForm->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  };
+  press(groupRect.right + 40, 10);
+  ASSERT_EQ(owner.commands.size(), 1u);
+  EXPECT_EQ(owner.commands[0], 0xF011u);
+  press(groupRect.left + 2, 10);
+  EXPECT_EQ(owner.commands.size(), 1u) << "a group's click";
+  onForm->SetCanMove(false);
+  press(groupRect.right + 40, 10);
+  EXPECT_EQ(owner.commands.size(), 1u);
 }
 
 // ---- Hints --------------------------------------------------------------------------------------
