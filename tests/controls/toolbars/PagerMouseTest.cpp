@@ -222,6 +222,25 @@ TEST_F(PagerMouseTest, APressOnTheCaptionBandMovesTheFormUnlessOnAGroupOrForbidd
   EXPECT_EQ(owner.commands.size(), 1u);
 }
 
+// The system menu runs its own loop: a thread timer sees it open and closes it.
+bool systemMenuSeen = false;
+void CALLBACK CloseSystemMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+  systemMenuSeen = systemMenuSeen || FindWindowA("#32768", nullptr) != nullptr;
+  KillTimer(nullptr, timer);
+  EndMenu();
+}
+
+TEST_F(PagerMouseTest, ARightPressOnTheCaptionBandOpensTheSystemMenuAndSelectsNoTab) {
+  LoadPages(2);
+  pager->SetActivePageIndex(0);
+  systemMenuSeen = false;
+  SetTimer(nullptr, 0, 50, CloseSystemMenu);
+  Press(300, 10, WM_RBUTTONDOWN);
+  EXPECT_TRUE(systemMenuSeen);
+  EXPECT_EQ(pager->ActivePageIndex(), 0);
+  EXPECT_EQ(pager->DownTab(), -1);
+}
+
 // ---- Hints --------------------------------------------------------------------------------------
 TEST_F(PagerMouseTest, ATabHintsItsOwnTextElseACaptionItIsTooNarrowFor) {
   AddPage("Home");
