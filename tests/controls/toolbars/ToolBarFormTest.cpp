@@ -372,6 +372,19 @@ TEST_F(ToolBarFormGlassTest, TheCaptionAreaIsClientAreaInsideAnEightPixelFrame) 
   EXPECT_EQ(origin.y, window.top) << "no caption above the client";
 }
 
+TEST_F(ToolBarFormGlassTest, WhatTheFrameLeavesGetsTheSizingEdges) {
+  form->Show();
+  auto hitAt = [&](int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(form->Handle(), &p);
+    return form->Perform(WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+  };
+  EXPECT_EQ(hitAt(1, 300), HTLEFT);
+  EXPECT_EQ(hitAt(5, 5), HTTOPLEFT);
+  EXPECT_EQ(hitAt(300, 300), HTCLIENT);
+  EXPECT_EQ(form->Perform(WM_ERASEBKGND, 0, 0), 1) << "nothing erased on glass";
+}
+
 TEST_F(ToolBarFormGlassTest, AFrameNarrowerThanItsInsetsGivesAnEmptyClient) {
   NCCALCSIZE_PARAMS params{};
   params.rgrc[0] = RECT{100, 100, 110, 104};
