@@ -17,6 +17,7 @@
 class TKsqPage;
 class TKsqPageScrollButton;
 class TKsqGlowButton;
+class TKsqQuickAccessToolBar;
 
 enum TCaptionButton : uint8_t { cbClose, cbMinimize, cbMaximize };
 CLASSLIB_ENUM(TCaptionButton, "cbClose", "cbMinimize", "cbMaximize")
@@ -122,6 +123,13 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   TKsqPageScrollButton* ScrollLeftButton() const { return scrollLeftButton_; }
   TKsqPageScrollButton* ScrollRightButton() const { return scrollRightButton_; }
   bool LayoutReady() const { return layoutReady_; }
+
+  // ---- The quick-access toolbar: the child recorded as it joins; shown below the pager
+  // (full size) it takes a strip of the caption's height less 2 from the pages.
+  TKsqQuickAccessToolBar* QuickAccessToolBar() const { return quickAccessToolBar_; }
+  bool ShowQATBelow() const;
+  void SetShowQATBelow(bool v);
+  int QATStripHeight() const { return caption_->Get<&TKsqPageCaptionValues::Height>() - 2; }
 
   // ---- Properties
   TKsqPageCaption* PagerCaption() const { return caption_.get(); }
@@ -290,6 +298,8 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   bool glass_ = false;
   TWinControl* captionLayer_ = nullptr;
   bool captionOnly_ = false, savedShapeButtonVisible_ = true;
+  TKsqQuickAccessToolBar* quickAccessToolBar_ = nullptr;
+  void RelayoutQuickAccessToolBar();
   int heightBeforeCaptionOnly_ = 0;
 
   // ---- Caption buttons, mouse and hints (KsqToolBarPagerMouse.cpp)

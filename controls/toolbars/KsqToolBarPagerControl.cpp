@@ -7,6 +7,7 @@
 #include "KsqToolBarForm.h"
 #include "KsqToolBarPager.h"
 #include "KsqToolBarPaint.h"
+#include "KsqToolBarQuickAccess.h"
 #include "KsqXPVS.h"
 #include "SysUtils.h"
 
@@ -170,6 +171,8 @@ void TKsqToolBarPager::Dispatch(TMessage& m) {
     case WM_NCHITTEST: WMNCHitTest(m); return;
     case CM_CONTROLCHANGE:
       TCustomControl::Dispatch(m);
+      if (auto* bar = dynamic_cast<TKsqQuickAccessToolBar*>(reinterpret_cast<TControl*>(m.WParam)))
+        quickAccessToolBar_ = m.LParam ? bar : nullptr;
       if (auto* child = reinterpret_cast<TControl*>(m.WParam);
           child && m.LParam && glass_ && child->ClassName() == "TKsqShapeButton")
         child->SetColor(currentStyler_->TabAppearance()->BackGround()->Get<&TGradientBackgroundValues::Color>());
@@ -184,6 +187,11 @@ void TKsqToolBarPager::WMSize(TMessage& m) {
   FitTabs();
   ResetTabScroll();
   UpdateCaptionButtons(false);
+  RelayoutQuickAccessToolBar();
+}
+
+void TKsqToolBarPager::RelayoutQuickAccessToolBar() {
+  if (quickAccessToolBar_) quickAccessToolBar_->Relayout();
 }
 
 void TKsqToolBarPager::AlignControls(TControl* control, RECT& rect) {
@@ -245,6 +253,7 @@ void TKsqToolBarPager::StylerChanged(int kind) {
   Invalidate();
   if (TKsqPage* page = ActivePage()) page->Invalidate();
   UpdateShapeButtons();
+  if (quickAccessToolBar_) quickAccessToolBar_->StyleChanged(kind);
 }
 
 void TKsqToolBarPager::UpdateShapeButtons() {
@@ -426,6 +435,7 @@ TRect TKsqToolBarPager::GetPageRect() {
   r.top += CaptionTop() + tabSettings_->Get<&TKTBTabSettingsValues::Height>();
   r.left += pageLeftMargin_ + kTabAreaInset;
   r.right -= pageRightMargin_ + kTabAreaInset;
+  if (ShowQATBelow()) r.bottom -= QATStripHeight();
   r.bottom -= kPageBottomGap;
   return r;
 }
@@ -446,8 +456,50 @@ TRect TKsqToolBarPager::GetVisibleTabRect(int index) {
   return r;
 }
 
-// There is no quick-access toolbar yet: it has no rectangle.
-TRect TKsqToolBarPager::GetQATRect() { return kNone; }
+// Below the pager a full-width strip; in the caption band from the tabs' start margin to
+// the caption's least width (and the caption buttons) at the right, stopping at the first
+// tab group that starts beyond the second tab.
+TRect TKsqToolBarPager::GetQATRect() {
+  if (!quickAccessToolBar_) return kNone;
+  const TRect client = ClientRect();
+  if (ShowQATBelow()) return TRect(client.left + 2, client.bottom - QATStripHeight(), client.right - 2, client.bottom);
+  if (!caption_->Get<&TKsqPageCaptionValues::Visible>()) return kNone;
+  int w = caption_->Get<&TKsqPageCaptionValues::MinWidth>();
+  if (!captionButtons_.Empty()) w += Width() - GetCaptionButtonsRect().left + 2;
+  w = std::min(w, Width());
+  const int bottom = GetCaptionRect().bottom;
+  TRect r(tabSettings_->Get<&TKTBTabSettingsValues::StartMargin>() - 6, bottom - QATStripHeight(), Width() - w, bottom);
+  if (Designing() || captionOnly_) return r;
+  int least = 0;
+  for (int g = 0; g < tabGroups_->Count(); ++g) {
+    if (tabGroups_->Items(g)->Get<&TTabGroupItemValues::TabIndexStart>() < 2) continue;
+    bool left = false, right = false;
+    TRect group;
+    GetTabGroupRect(g, left, group, right);
+    if (Exists(group) && (least == 0 || group.left < least)) least = group.left;
+  }
+  if (least > 0 && least < r.right) {
+    r.right = least;
+    if (r.Width() < 60) r.right = r.left + 60;
+  }
+  return r;
+}
+
+bool TKsqToolBarPager::ShowQATBelow() const {
+  return quickAccessToolBar_ && quickAccessToolBar_->Visible() && quickAccessToolBar_->FullSize();
+}
+
+// A shown bar's strip is added to or taken from the pager's height.
+void TKsqToolBarPager::SetShowQATBelow(bool v) {
+  if (!quickAccessToolBar_ || ShowQATBelow() == v) return;
+  if (quickAccessToolBar_->Visible()) SetHeight(Height() + (v ? QATStripHeight() : -QATStripHeight()));
+  quickAccessToolBar_->SetFullSize(v);
+  UpdatePagePositions();
+  if (TWinControl* parent = Parent(); parent && glass_) {
+    parent->SetWidth(parent->Width() - 1);
+    parent->SetWidth(parent->Width() + 1);
+  }
+}
 
 void TKsqToolBarPager::GetTabGroupRect(int group, bool& leftEdge, TRect& rect, bool& rightEdge) {
   rect = kNone;
@@ -455,6 +507,9 @@ void TKsqToolBarPager::GetTabGroupRect(int group, bool& leftEdge, TRect& rect, b
   const auto& g = tabGroups_->Items(group)->Values();
   if (g.TabIndexStart < 0 || g.TabIndexEnd < 0 || g.TabIndexStart > g.TabIndexEnd || g.TabIndexEnd >= PageCount())
     return;
+  // A group from the first tab has no place beside a shown quick-access toolbar.
+  const bool barShown = quickAccessToolBar_ && quickAccessToolBar_->Visible();
+  if (g.TabIndexStart < 1 && barShown) return;
   for (int i = g.TabIndexStart; i <= g.TabIndexEnd; ++i) {
     const TRect tab = GetTabRect(i);
     if (!Exists(tab)) continue;
@@ -471,6 +526,10 @@ void TKsqToolBarPager::GetTabGroupRect(int group, bool& leftEdge, TRect& rect, b
     rect.left -= spacing / 2;
     rect.right += spacing / 2;
   }
+  if (!barShown || ShowQATBelow()) return;
+  const int barRight = Designing() ? GetQATRect().left + quickAccessToolBar_->Width()
+                                   : quickAccessToolBar_->Left() + quickAccessToolBar_->Width();
+  if (rect.left < barRight && (Designing() || g.TabIndexStart < 2)) rect = kNone;
 }
 
 void TKsqToolBarPager::UpdatePagePosition(TControl* control) {
@@ -528,6 +587,8 @@ void TKsqToolBarPager::InvalidatePageTop() {
 void TKsqToolBarPager::TabSettingsChanged() {
   UpdatePagePositions();
   ResetTabMetrics();
+  RelayoutQuickAccessToolBar();
+  if (quickAccessToolBar_) quickAccessToolBar_->Invalidate();
   Invalidate();
   if (TKsqPage* page = ActivePage()) page->Invalidate();
 }
@@ -539,6 +600,7 @@ void TKsqToolBarPager::CaptionChanged() {
   }
   UpdatePagePositions();
   UpdateCaptionButtons(true);
+  RelayoutQuickAccessToolBar();
   Invalidate();
 }
 

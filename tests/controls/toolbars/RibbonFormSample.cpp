@@ -1,7 +1,7 @@
 // The custom-caption form: a pager serving as its title bar (tab groups, pages of toolbars),
 // a status bar at the bottom, its outline (classic mode) or glass (where the desktop
-// composes). "--bmp FILE" paints the form into a bitmap and exits; bare, it stays up for
-// screenshots.
+// composes), a quick-access toolbar in the caption band ("--qat-below": under the pager).
+// "--bmp FILE" paints the form into a bitmap and exits; bare, it stays up for screenshots.
 #include <cstring>
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "KsqToolBarContainer.h"
 #include "KsqToolBarForm.h"
 #include "KsqToolBarPager.h"
+#include "KsqToolBarQuickAccess.h"
 #include "OfficeSampleSupport.h"
 #include "RenderLibrary.h"
 
@@ -93,7 +94,7 @@ void AddContainerGroup(TForm* form, TKsqPage* page, const std::string& caption) 
   }
 }
 
-void BuildPager(TForm* form, TImageList* images) {
+TKsqToolBarPager* BuildPager(TForm* form, TImageList* images) {
   auto* pager = new TSamplePager(form);
   pager->SetParent(form);
   pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Blink.asm - Quillon");
@@ -113,6 +114,24 @@ void BuildPager(TForm* form, TImageList* images) {
   group->Set<&TTabGroupItemValues::TabIndexEnd>(4);
   pager->Loaded();
   pager->SetActivePageIndex(0);
+  return pager;
+}
+
+// The quick-access toolbar: three image buttons and the customize button, in the caption
+// band or, below, as a strip under the pager.
+void BuildQuickAccessToolBar(TForm* form, TKsqToolBarPager* pager, TImageList* images, bool below) {
+  auto* bar = new TKsqQuickAccessToolBar(form);
+  bar->SetParent(pager);
+  bar->SetImages(images);
+  for (int i = 0; i < 3; ++i) {
+    auto* b = new TKsqToolBarMenuButton(form);
+    b->SetBounds(1000 + i, 0, 22, 22);
+    b->SetParent(bar);
+    b->SetImageIndex(i);
+  }
+  bar->SetCustomizeHint("Customize Quick Access Toolbar");
+  bar->SetShowCustomizeOption(true);
+  pager->SetShowQATBelow(below);
 }
 
 void BuildStatusBar(TForm* form) {
@@ -134,11 +153,15 @@ int main(int argc, char** argv) {
   InitApplication();
   Application->SetTitle("Ribbon form");
   std::string bmp;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--bmp") == 0) bmp = argv[i + 1];
+  bool qatBelow = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--bmp") == 0 && i + 1 < argc) bmp = argv[i + 1];
+    if (std::strcmp(argv[i], "--qat-below") == 0) qatBelow = true;
+  }
   TRibbonSampleForm* form = nullptr;
   Application->CreateForm(form);
-  BuildPager(form, MakeImages(form));
+  TImageList* images = MakeImages(form);
+  BuildQuickAccessToolBar(form, BuildPager(form, images), images, qatBelow);
   BuildStatusBar(form);
   form->Show();
   Application->ProcessMessages();
