@@ -252,7 +252,8 @@ void TKsqCustomQuickAccessToolBar::PlaceControls(bool resize) {
   // Overflow entries wait above the bar, out of sight.
   for (TControl* c : overflowList_)
     if (c->Parent() == this) c->SetBounds(c->Left(), -c->Height() - 2, c->Width(), c->Height());
-  if (customizeButton_ && customizeButton_->Visible() && overflowList_.empty()) PlaceRightButton(customizeButton_, a, x);
+  if (customizeButton_ && customizeButton_->Visible() && overflowList_.empty())
+    PlaceRightButton(customizeButton_, a, x);
   if (MoreButtonVisible() && !overflowList_.empty()) PlaceRightButton(moreButton_, a, x);
   layingOut_ = false;
   if (resize) UpdateBarSize();
@@ -276,7 +277,8 @@ void TKsqCustomQuickAccessToolBar::TakeBackOverflow(const TRect& area) {
   if (!overflowList_.empty()) return;
   if (MoreButtonVisible()) moreButton_->SetVisible(false);
   // The customize button went into the pop-up: setting the option again brings it back.
-  if (showCustomizeOption_ && !(customizeButton_ && customizeButton_->Parent() == this && customizeButton_->Visible())) {
+  if (showCustomizeOption_ &&
+      !(customizeButton_ && customizeButton_->Parent() == this && customizeButton_->Visible())) {
     SetShowCustomizeOption(false);
     SetShowCustomizeOption(true);
   }
@@ -293,8 +295,8 @@ void TKsqCustomQuickAccessToolBar::MoveOverflowingControls(size_t first) {
 void TKsqCustomQuickAccessToolBar::UpdateOverflow() {
   if (!Pager() || updateCount_ > 0 || sizing_ || layingOut_ || Loading()) return;
   const TRect a = GetControlArea();
-  const auto out = std::find_if(controlList_.begin(), controlList_.end(),
-                                [&](TControl* c) { return RightEdge(c) > a.right; });
+  const auto out =
+      std::find_if(controlList_.begin(), controlList_.end(), [&](TControl* c) { return RightEdge(c) > a.right; });
   const bool wasLayingOut = layingOut_;
   layingOut_ = true;
   if (out == controlList_.end()) {
@@ -505,7 +507,7 @@ void TKsqCustomQuickAccessToolBar::PaintFullSize() {
   lines(q.FullSizeBorderColor, {TRect(L + 1, T, R - 1, T), TRect(R - 1, T + 1, R - 1, B - 2),
                                 TRect(L + 1, B - 2, R - 1, B - 2), TRect(L, T + 1, L, B - 2)});
   lines(BlendColor(clWhite, q.FullSizeColor, 50), {TRect(L + 1, T + 1, R - 1, T + 1), TRect(R, T, R, B - 1),
-                                                  TRect(L + 1, B - 1, R, B - 1), TRect(L + 1, T + 1, L + 1, B - 2)});
+                                                   TRect(L + 1, B - 1, R, B - 1), TRect(L + 1, T + 1, L + 1, B - 2)});
 }
 
 // The pager's face under the bar, painted into back (the size of the pager's corner up to
@@ -525,6 +527,7 @@ void TKsqCustomQuickAccessToolBar::PaintCaptionBar() {
   const auto& q = styler->QATAppearance()->Values();
   const int w = Width(), h = Height();
   TBitmap p, back, curves;
+  // Bitmaps take no negative size: a bar narrower than its right-end button paints empty ones.
   p.SetSize(w, h);
   back.SetSize(w + Left(), h + Top());
   PaintParentBackground(&back);
@@ -563,9 +566,12 @@ void TKsqCustomQuickAccessToolBar::PaintCaptionBar() {
   TGPGraphics g(p.Canvas()->Handle());
   g.SetSmoothingMode(SmoothingModeAntiAlias);
   TVistaTextBackground* caption = styler->PagerCaption();
-  TGPPen top(ColorToGpArgb(BlendColor(caption->Get<&ksq_toolbar::TVistaBackgroundValues::Color>(), q.BorderColor, 60)), 1);
+  TGPPen top(ColorToGpArgb(BlendColor(caption->Get<&ksq_toolbar::TVistaBackgroundValues::Color>(), q.BorderColor, 60)),
+             1);
   DrawLinePath(&g, &top, r.left, r.top - 1, r.Width() - 10, 0);
-  TGPPen bottom(ColorToGpArgb(BlendColor(caption->Get<&ksq_toolbar::TVistaBackgroundValues::ColorMirror>(), q.BorderColor, 40)), 1);
+  TGPPen bottom(
+      ColorToGpArgb(BlendColor(caption->Get<&ksq_toolbar::TVistaBackgroundValues::ColorMirror>(), q.BorderColor, 40)),
+      1);
   DrawLinePath(&g, &bottom, r.left + third + 4, r.bottom, r.Width() - 20, 0);
   Canvas()->Draw(0, 0, &p);
 }

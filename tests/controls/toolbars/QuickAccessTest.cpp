@@ -260,6 +260,16 @@ TEST_F(QuickAccessPaintTest, InTheCaptionBandTheBarIsRoundedAtTheRightAndHollowA
   EXPECT_FALSE(PixelOf(bitmap.get(), bar->Width() - 1, mid).Near(RgbOf(kFace), 30));
 }
 
+// Narrower than its right-end button, or with no height, the bar paints nothing amiss.
+TEST_F(QuickAccessPaintTest, ABarTooSmallForItsEndsPaintsWithoutFailing) {
+  pager->PagerCaption()->Set<&TKsqPageCaptionValues::Visible>(false);  // the bar keeps its size
+  for (const TRect& bounds : {TRect(-20, -10, -10, 0), TRect(10, 2, 20, 4), TRect(10, 2, 70, 2)}) {
+    SCOPED_TRACE(bounds.left);
+    bar->SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
+    EXPECT_NO_THROW(Painted(bar));
+  }
+}
+
 TEST_F(QuickAccessPaintTest, BelowThePagerTheStripIsFilledAndFramed) {
   pager->SetShowQATBelow(true);
   auto bitmap = Painted(bar);
