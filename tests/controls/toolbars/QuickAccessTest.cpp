@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "KsqGlowButton.h"
+#include "KsqToolBar.h"
 #include "KsqToolBarQuickAccess.h"
 #include "PagerTestSupport.h"
 
@@ -129,6 +130,29 @@ TEST_F(QuickAccessTest, AButtonThatDoesNotFitGoesAsideAndComesBackWhenAnotherLea
   ExpectSplitAt(buttons.size());
   EXPECT_FALSE(bar->MoreButtonVisible());
   EXPECT_TRUE(bar->CustomizeButton()->Visible());
+}
+
+// A toolbar button joining the bar takes its images, styler and a margin of one counted
+// twice more along the bar, and at least the bar area's height less one.
+TEST_F(QuickAccessTest, AToolbarButtonOnTheBarSizesByTheBarsImagesAndArea) {
+  auto* images = new TImageList(form.get());
+  images->SetWidth(16);
+  images->SetHeight(16);
+  bar->SetImages(images);
+  auto* button = new TKsqToolBarMenuButton(form.get());
+  button->SetBounds(1000, 0, 10, 10);
+  button->SetParent(bar);
+  button->SetCaption("Write");
+  button->SetShowCaption(true);
+  button->SetImageIndex(0);
+  EXPECT_EQ(button->QuickAccessToolBar(), bar);
+  EXPECT_EQ(button->BarImages(), images);
+  EXPECT_EQ(button->BarStyler(), pager->CurrentStyler());
+  EXPECT_EQ(button->Margin(), 1);
+  // A menu button measures its caption in the menu font.
+  const int text = TextWidth(pager->CurrentStyler()->ActiveMenuStyler()->RootItem()->Font(), "Write");
+  EXPECT_EQ(button->Width(), 16 + button->Spacing() + text + 4);
+  EXPECT_GE(button->Height(), bar->GetBarArea().Height() - 1);
 }
 
 TEST_F(QuickAccessTest, TheMoreButtonAsksForThePopupBelowTheBarsRightEnd) {
