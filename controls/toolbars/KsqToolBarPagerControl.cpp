@@ -171,8 +171,11 @@ void TKsqToolBarPager::Dispatch(TMessage& m) {
     case WM_NCHITTEST: WMNCHitTest(m); return;
     case CM_CONTROLCHANGE:
       TCustomControl::Dispatch(m);
-      if (auto* bar = dynamic_cast<TKsqQuickAccessToolBar*>(reinterpret_cast<TControl*>(m.WParam)))
-        quickAccessToolBar_ = m.LParam ? bar : nullptr;
+      // A bar being freed is no longer of its class when it leaves: it is recognised by address.
+      if (auto* bar = dynamic_cast<TKsqQuickAccessToolBar*>(reinterpret_cast<TControl*>(m.WParam)); bar && m.LParam)
+        quickAccessToolBar_ = bar;
+      else if (!m.LParam && reinterpret_cast<TControl*>(m.WParam) == static_cast<TControl*>(quickAccessToolBar_))
+        quickAccessToolBar_ = nullptr;
       if (auto* child = reinterpret_cast<TControl*>(m.WParam);
           child && m.LParam && glass_ && child->ClassName() == "TKsqShapeButton")
         child->SetColor(currentStyler_->TabAppearance()->BackGround()->Get<&TGradientBackgroundValues::Color>());

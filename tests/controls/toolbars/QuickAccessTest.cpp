@@ -55,6 +55,12 @@ TEST_F(QuickAccessTest, OnlyAPagerTakesTheBarAndThePagerRecordsIt) {
   bar->SetParent(nullptr);
   EXPECT_EQ(pager->QuickAccessToolBar(), nullptr);
   EXPECT_EQ(pager->GetQATRect(), TRect(-1, -1, -1, -1));
+  // A bar freed on the pager leaves no record behind for the next layout.
+  bar->SetParent(pager);
+  EXPECT_EQ(pager->QuickAccessToolBar(), bar);
+  delete bar;
+  EXPECT_EQ(pager->QuickAccessToolBar(), nullptr);
+  SetPagerWidth(500);
 }
 
 TEST_F(QuickAccessTest, InTheCaptionBandTheBarTakesItsWidthUpToTheCaptionsRoom) {
