@@ -5,6 +5,7 @@
 
 #include "KsqGlowButton.h"
 #include "KsqToolBar.h"
+#include "KsqToolBarStylers.h"
 #include "KsqToolBarQuickAccess.h"
 #include "PagerTestSupport.h"
 
@@ -159,6 +160,26 @@ TEST_F(QuickAccessTest, AToolbarButtonOnTheBarSizesByTheBarsImagesAndArea) {
   const int text = TextWidth(pager->CurrentStyler()->ActiveMenuStyler()->RootItem()->Font(), "Write");
   EXPECT_EQ(button->Width(), 16 + button->Spacing() + text + 4);
   EXPECT_GE(button->Height(), bar->GetBarArea().Height() - 1);
+}
+
+// A change of the styler's glow look reaches the glow buttons on the bar, those aside in the
+// overflow and the customize button; with a child style they load their own preset instead.
+TEST_F(QuickAccessTest, TheStylersGlowLookReachesEveryGlowButtonOfTheBar) {
+  AddButtons(6);
+  bar->SetShowCustomizeOption(true);
+  SetPagerWidth(350);
+  ASSERT_FALSE(bar->OverflowList().empty());
+  auto* styler = new TKsqToolBarOfficeStyler(form.get());
+  styler->Set<&TToolBarStylerValues::ChildStyle>(tsCustom);  // the buttons keep the look they are given
+  pager->SetToolBarStyler(styler);
+  styler->GlowButtonAppearance()->SetColorHot(TColor(0x123456));
+  for (TControl* c : buttons)
+    EXPECT_EQ(static_cast<TKsqGlowButton*>(c)->Appearance()->ColorHot(), TColor(0x123456)) << c->Caption();
+  EXPECT_EQ(bar->CustomizeButton()->Appearance()->ColorHot(), TColor(0x123456));
+  styler->Set<&TToolBarStylerValues::ChildStyle>(tsOffice2003Olive);
+  styler->GlowButtonAppearance()->SetColorHot(TColor(0x654321));
+  EXPECT_NE(static_cast<TKsqGlowButton*>(buttons[0])->Appearance()->ColorHot(), TColor(0x654321));
+  EXPECT_EQ(bar->CustomizeButton()->Appearance()->ColorHot(), TColor(0x654321));
 }
 
 TEST_F(QuickAccessTest, TheMoreButtonAsksForThePopupBelowTheBarsRightEnd) {
