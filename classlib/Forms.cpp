@@ -20,6 +20,7 @@ std::vector<TApplicationEvents*> applicationEvents;
 using namespace forms_internal;
 
 namespace {
+constexpr TWindowState kSizeStates[] = {wsNormal, wsMinimized, wsMaximized};  // by WM_SIZE type
 BOOL CALLBACK CollectEnabled(HWND wnd, LPARAM data) {
   auto* pair = reinterpret_cast<std::pair<HWND, std::vector<HWND>*>*>(data);
   if (wnd != pair->first && IsWindowVisible(wnd) && IsWindowEnabled(wnd)) pair->second->push_back(wnd);
@@ -583,8 +584,15 @@ void TCustomForm::Dispatch(TMessage& m) {
     case WM_DRAWITEM:
       if (HandleMenuOwnerDraw(m)) return;
       break;
-    case WM_MDIACTIVATE:
     case WM_SIZE:
+      // A shown window maximized, minimized or restored by the system (its caption buttons,
+      // a system command) takes that state, as one changed through SetWindowState does; a
+      // window being destroyed to be made anew (an MDI child is restored on the way) keeps it.
+      if (m.WParam <= SIZE_MAXIMIZED && handle_ && IsWindowVisible(handle_) &&
+          !ControlState.Contains(csDestroyingHandle))
+        windowState_ = kSizeStates[m.WParam];
+      [[fallthrough]];
+    case WM_MDIACTIVATE:
     case CM_TEXTCHANGED:
       TScrollingWinControl::Dispatch(m);
       MDIChildDispatch(m);

@@ -263,7 +263,7 @@ bool TKsqOfficeStatusBar::SizeGripAllowed() {
   auto* form = dynamic_cast<TCustomForm*>(Parent());
   if (!form) return false;
   for (int i = 0; i < form->ControlCount(); ++i)
-    if (form->Controls(i)->ClassName() == "TKsqToolBarPager") return true;
+    if (InheritsFromNamed(form->Controls(i), "TKsqToolBarPager")) return true;
   return form->BorderStyle() == bsSizeable || form->BorderStyle() == bsSizeToolWin;
 }
 

@@ -779,6 +779,7 @@ class TCustomKsqToolBarStyler : public TComponent {
 // KsqToolBarFloating.cpp  TFloatingWindow
 class TKsqCustomToolBar;
 class TKsqQuickAccessToolBar;
+class TKsqCustomQuickAccessToolBar;
 
 enum TKsqSeparatorStyle : uint8_t { ssOffice2003, ssBlank };
 CLASSLIB_ENUM(TKsqSeparatorStyle, "ssOffice2003", "ssBlank")
@@ -831,7 +832,7 @@ class TKsqCustomToolBarControl : public TGraphicControl {
   virtual void SetPosition(TDockAlign v);
   TKsqQuickAccessToolBar* QuickAccessToolBar() const { return quickAccessToolBar_; }
   bool Horizontal() const { return position_ == daTop || position_ == daBottom; }
-  // The images of the toolbar (none yet for the quick-access toolbar).
+  // The images and styler of the toolbar, else of the quick-access toolbar.
   TCustomImageList* BarImages() const;
   TCustomImageList* BarDisabledImages() const;
   TCustomKsqToolBarStyler* BarStyler() const;
@@ -841,6 +842,8 @@ class TKsqCustomToolBarControl : public TGraphicControl {
 
  protected:
   friend class TKsqCustomToolBar;
+  friend class TKsqToolBarContainer;          // sets the bar of the controls it holds
+  friend class TKsqCustomQuickAccessToolBar;  // links the controls it takes in
   TKsqCustomToolBar* toolBar_ = nullptr;
   TDockAlign position_ = daTop;
   TKsqQuickAccessToolBar* quickAccessToolBar_ = nullptr;
@@ -1002,6 +1005,7 @@ class TKsqCustomToolBarButton : public TKsqCustomToolBarControl {
  private:
   friend class TKsqToolBarButtonActionLink;
   friend class TKsqCustomToolBar;
+  friend class TKsqCustomQuickAccessToolBar;  // gives the buttons it takes in a margin of one
   void CMMouseEnter(TMessage& m);
   void CMMouseLeave(TMessage& m);
   void CMButtonPressed(TMessage& m);

@@ -10,6 +10,7 @@
 #include "KsqMenus.h"
 #include "KsqToolBar.h"
 #include "KsqToolBarLooks.h"
+#include "KsqToolBarQuickAccess.h"
 #include "Streaming.h"
 #include "SysUtils.h"
 
@@ -74,19 +75,25 @@ void TKsqCustomToolBarControl::SetKsqToolBar(TKsqCustomToolBar* toolBar) {
 
 void TKsqCustomToolBarControl::SetPosition(TDockAlign v) { position_ = v; }
 
-TCustomImageList* TKsqCustomToolBarControl::BarImages() const { return toolBar_ ? toolBar_->Images() : nullptr; }
+TCustomImageList* TKsqCustomToolBarControl::BarImages() const {
+  if (toolBar_) return toolBar_->Images();
+  return quickAccessToolBar_ ? quickAccessToolBar_->Images() : nullptr;
+}
 
 TCustomImageList* TKsqCustomToolBarControl::BarDisabledImages() const {
-  return toolBar_ ? toolBar_->DisabledImages() : nullptr;
+  if (toolBar_) return toolBar_->DisabledImages();
+  return quickAccessToolBar_ ? quickAccessToolBar_->DisabledImages() : nullptr;
 }
 
 TCustomKsqToolBarStyler* TKsqCustomToolBarControl::BarStyler() const {
-  return toolBar_ ? toolBar_->CurrentStyler() : nullptr;
+  if (toolBar_) return toolBar_->CurrentStyler();
+  return quickAccessToolBar_ ? quickAccessToolBar_->CurrentStyler() : nullptr;
 }
 
 void TKsqCustomToolBarControl::ReadState(TReader* reader) {
   TGraphicControl::ReadState(reader);
   if (auto* bar = dynamic_cast<TKsqCustomToolBar*>(reader->Parent())) SetKsqToolBar(bar);
+  else if (auto* quick = dynamic_cast<TKsqQuickAccessToolBar*>(reader->Parent())) quickAccessToolBar_ = quick;
 }
 
 // ---- Action link ----------------------------------------------------------------------------
@@ -697,6 +704,8 @@ void TKsqCustomToolBarButton::AdjustSize() {
     else least = barThickness - 4;
     thickness = std::max(thickness, least);
     setThickness = toolBar_->AutoArrange() || toolBar_->State() == 1;
+  } else if (quickAccessToolBar_) {
+    thickness = std::max(thickness, quickAccessToolBar_->GetBarArea().Height() - 1);
   }
   if (horizontal) SetBounds(Left(), Top(), length, setThickness ? thickness : Height());
   else SetBounds(Left(), Top(), setThickness ? thickness : Width(), length);

@@ -17,6 +17,12 @@
 class TKsqPage;
 class TKsqPageScrollButton;
 class TMinimizedRibbonWindow;
+class TKsqGlowButton;
+class TKsqQuickAccessToolBar;
+
+enum TCaptionButton : uint8_t { cbClose, cbMinimize, cbMaximize };
+CLASSLIB_ENUM(TCaptionButton, "cbClose", "cbMinimize", "cbMaximize")
+using TCaptionButtons = TSet<TCaptionButton>;
 
 using TTabChangingEvent = TEvent<void(TObject* Sender, int FromPage, int ToPage, bool& AllowChange)>;
 using TTabClickEvent = TEvent<void(TObject* Sender, int Page)>;
@@ -119,6 +125,13 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   TKsqPageScrollButton* ScrollRightButton() const { return scrollRightButton_; }
   bool LayoutReady() const { return layoutReady_; }
 
+  // ---- The quick-access toolbar: the child recorded as it joins; shown below the pager
+  // (full size) it takes a strip of the caption's height less 2 from the pages.
+  TKsqQuickAccessToolBar* QuickAccessToolBar() const { return quickAccessToolBar_; }
+  bool ShowQATBelow() const;
+  void SetShowQATBelow(bool v);
+  int QATStripHeight() const { return caption_->Get<&TKsqPageCaptionValues::Height>() - 2; }
+
   // ---- Properties
   TKsqPageCaption* PagerCaption() const { return caption_.get(); }
   void SetPagerCaption(TKsqPageCaption* v) { caption_->Assign(v); }
@@ -170,6 +183,25 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   TPersistence* Persistence() const { return persistence_.get(); }
   void SetPersistence(TPersistence* v) { persistence_->Assign(v); }
   void SavePagerLayout();
+  // ---- Caption buttons, mouse and hints (KsqToolBarPagerMouse.cpp)
+  TCaptionButtons CaptionButtons() const { return captionButtons_; }
+  void SetCaptionButtons(TCaptionButtons v);
+  // Makes, places and glyphs the close, maximize and minimize buttons of the caption band.
+  void UpdateCaptionButtons(bool redrawGlyphs);
+  TRect GetCaptionButtonsRect();
+  TKsqGlowButton* CloseButton() const { return closeButton_; }
+  TKsqGlowButton* MinimizeButton() const { return minimizeButton_; }
+  TKsqGlowButton* MaximizeButton() const { return maximizeButton_; }
+  int HintTab() const { return hintTab_; }
+  std::string Version() const;
+  void SetVersion(const std::string&) {}
+  uint32_t GetVersionNr() const { return 0x03010903; }
+  // The caption layer's mouse, in layer coordinates.
+  void CaptionLayerMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void CaptionLayerMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void CaptionLayerDblClick(TObject* sender, int x, int y);
+  TNotifyEvent OnCloseButtonClick, OnMinButtonClick, OnMaxButtonClick;
+
   TNotifyEvent OnChange;
   TTabChangingEvent OnChanging;
   TTabClickEvent OnTabClick, OnTabDblClick;
@@ -248,6 +280,9 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   // Window hooks (KsqToolBarPagerHooks.cpp).
   void CreateWnd() override;
   void Resize() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
  private:
   friend class TKsqPage;
@@ -331,6 +366,34 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   int heightBeforeCaptionOnly_ = 0;
   TMinimizedRibbonWindow* minimizedWindow_ = nullptr;
   std::unique_ptr<TPersistence> persistence_ = std::make_unique<TPersistence>(this);
+  TKsqQuickAccessToolBar* quickAccessToolBar_ = nullptr;
+  void RelayoutQuickAccessToolBar();
+
+  // ---- Caption buttons, mouse and hints (KsqToolBarPagerMouse.cpp)
+  void CloseButtonClick(TObject*);
+  void MinButtonClick(TObject*);
+  void MaxButtonClick(TObject*);
+  TKsqGlowButton* MakeCaptionButton(void (TKsqToolBarPager::*click)(TObject*));
+  void FreeCaptionButtons();
+  void DrawCaptionGlyphs();
+  void CMMouseLeave(TMessage& m);
+  void CMHintShow(TMessage& m);
+  void CMDesignHitTest(TMessage& m);
+  void WMNCHitTest(TMessage& m);
+  bool InCaptionBand(int x, int y);
+  bool InTabStrip(int x, int y);
+  void DragForm();
+  void ShowSystemMenu(int x, int y);
+  void ClearDownTab();
+  void FadeOutHotTab();
+  void ClickTabGroup(int group);
+  void ToggleFormMaximized();
+  TCaptionButtons captionButtons_ = {cbClose, cbMinimize, cbMaximize};
+  TKsqGlowButton* closeButton_ = nullptr;
+  TKsqGlowButton* minimizeButton_ = nullptr;
+  TKsqGlowButton* maximizeButton_ = nullptr;
+  TImageList* captionButtonImages_ = nullptr;  // owned as a component
+  int savedRightSpace_ = 0, hintTab_ = -1;
 };
 
 // One page of a pager: its toolbars side by side, its tab's caption, image and fade.

@@ -8,6 +8,7 @@
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
 #include "KsqToolBarPaint.h"
+#include "KsqToolBarQuickAccess.h"
 #include "KsqXPVS.h"
 #include "SysUtils.h"
 
@@ -31,9 +32,6 @@ constexpr int kDesignedHeight = 149, kTabAreaInset = 4, kPageBottomGap = 5;
 const TRect kNone(-1, -1, -1, -1);
 
 bool Exists(const TRect& r) { return r != kNone; }
-
-// Glass needs themed common controls, Vista or later, visual styles and composition.
-bool GlassAvailable() { return ComCtl32Version6() && SystemIsVistaOrLater() && ThemeActive() && CompositionEnabled(); }
 
 // The picture takes the program's bitmap resource of that name, when there is one.
 void LoadOptionPicture(TGDIPPicture* picture, const char* name) {
@@ -121,6 +119,12 @@ void TKsqToolBarPager::Publish(TPublisher<TKsqToolBarPager>& p) {
   p.Property("AutoMDIButtons", &T::AutoMDIButtons, &T::SetAutoMDIButtons).Default(false);
   p.Property("CanMove", &T::CanMove, &T::SetCanMove).Default(true);
   p.Property("Caption", &T::PagerCaption, &T::SetPagerCaption);
+  p.Property("CaptionButtons", &T::CaptionButtons, &T::SetCaptionButtons)
+      .Default(TCaptionButtons{cbClose, cbMinimize, cbMaximize});
+  p.Property("Version", &T::Version, &T::SetVersion).Stored(false);
+  p.Event("OnCloseButtonClick", &T::OnCloseButtonClick);
+  p.Event("OnMinButtonClick", &T::OnMinButtonClick);
+  p.Event("OnMaxButtonClick", &T::OnMaxButtonClick);
   p.Property("DisabledImages", &T::DisabledImages, &T::SetDisabledImages);
   p.Property("EnableWheel", &T::EnableWheel, &T::SetEnableWheel).Default(true);
   p.Property("HidePagesOnDblClick", &T::HidePagesOnDblClick, &T::SetHidePagesOnDblClick).Default(true);
@@ -154,6 +158,7 @@ void TKsqToolBarPager::Loaded() {
   FitTabs();
   ResetTabScroll();
   if (!Designing()) InstallKeyHook();
+  UpdateCaptionButtons(true);
 }
 
 void TKsqToolBarPager::Notification(TComponent* component, TOperation operation) {
@@ -179,8 +184,17 @@ void TKsqToolBarPager::Dispatch(TMessage& m) {
       if (minimizedWindow_ && reinterpret_cast<TMinimizedRibbonWindow*>(m.LParam) == minimizedWindow_)
         ReleaseMinimizedWindow();
       return;
+    case CM_MOUSELEAVE: CMMouseLeave(m); return;
+    case CM_HINTSHOW: CMHintShow(m); return;
+    case CM_DESIGNHITTEST: CMDesignHitTest(m); return;
+    case WM_NCHITTEST: WMNCHitTest(m); return;
     case CM_CONTROLCHANGE:
       TCustomControl::Dispatch(m);
+      // A bar being freed is no longer of its class when it leaves: it is recognised by address.
+      if (auto* bar = dynamic_cast<TKsqQuickAccessToolBar*>(reinterpret_cast<TControl*>(m.WParam)); bar && m.LParam)
+        quickAccessToolBar_ = bar;
+      else if (!m.LParam && reinterpret_cast<TControl*>(m.WParam) == static_cast<TControl*>(quickAccessToolBar_))
+        quickAccessToolBar_ = nullptr;
       if (auto* child = reinterpret_cast<TControl*>(m.WParam);
           child && m.LParam && glass_ && child->ClassName() == "TKsqShapeButton")
         child->SetColor(currentStyler_->TabAppearance()->BackGround()->Get<&TGradientBackgroundValues::Color>());
@@ -195,6 +209,12 @@ void TKsqToolBarPager::WMSize(TMessage& m) {
   FitTabs();
   ResetTabScroll();
   UpdateMDIButtons(false);
+  UpdateCaptionButtons(false);
+  RelayoutQuickAccessToolBar();
+}
+
+void TKsqToolBarPager::RelayoutQuickAccessToolBar() {
+  if (quickAccessToolBar_) quickAccessToolBar_->Relayout();
 }
 
 void TKsqToolBarPager::AlignControls(TControl* control, RECT& rect) {
@@ -251,10 +271,12 @@ void TKsqToolBarPager::SetPopupMenuStyled(TPopupMenu* menu) {
     styled->SetMenuStyler(currentStyler_->ActiveMenuStyler());
 }
 
-void TKsqToolBarPager::StylerChanged(int) {
+void TKsqToolBarPager::StylerChanged(int kind) {
+  if (kind == scPagerCaption) UpdateCaptionButtons(true);
   Invalidate();
   if (TKsqPage* page = ActivePage()) page->Invalidate();
   UpdateShapeButtons();
+  if (quickAccessToolBar_) quickAccessToolBar_->StyleChanged(kind);
 }
 
 void TKsqToolBarPager::UpdateShapeButtons() {
@@ -439,6 +461,7 @@ TRect TKsqToolBarPager::GetPageRect() {
   r.top += CaptionTop() + tabSettings_->Get<&TKTBTabSettingsValues::Height>();
   r.left += pageLeftMargin_ + kTabAreaInset;
   r.right -= pageRightMargin_ + kTabAreaInset;
+  if (ShowQATBelow()) r.bottom -= QATStripHeight();
   r.bottom -= kPageBottomGap;
   return r;
 }
@@ -459,8 +482,50 @@ TRect TKsqToolBarPager::GetVisibleTabRect(int index) {
   return r;
 }
 
-// There is no quick-access toolbar yet: it has no rectangle.
-TRect TKsqToolBarPager::GetQATRect() { return kNone; }
+// Below the pager a full-width strip; in the caption band from the tabs' start margin to
+// the caption's least width (and the caption buttons) at the right, stopping at the first
+// tab group that starts beyond the second tab.
+TRect TKsqToolBarPager::GetQATRect() {
+  if (!quickAccessToolBar_) return kNone;
+  const TRect client = ClientRect();
+  if (ShowQATBelow()) return TRect(client.left + 2, client.bottom - QATStripHeight(), client.right - 2, client.bottom);
+  if (!caption_->Get<&TKsqPageCaptionValues::Visible>()) return kNone;
+  int w = caption_->Get<&TKsqPageCaptionValues::MinWidth>();
+  if (!captionButtons_.Empty()) w += Width() - GetCaptionButtonsRect().left + 2;
+  w = std::min(w, Width());
+  const int bottom = GetCaptionRect().bottom;
+  TRect r(tabSettings_->Get<&TKTBTabSettingsValues::StartMargin>() - 6, bottom - QATStripHeight(), Width() - w, bottom);
+  if (Designing() || captionOnly_) return r;
+  int least = 0;
+  for (int g = 0; g < tabGroups_->Count(); ++g) {
+    if (tabGroups_->Items(g)->Get<&TTabGroupItemValues::TabIndexStart>() < 2) continue;
+    bool left = false, right = false;
+    TRect group;
+    GetTabGroupRect(g, left, group, right);
+    if (Exists(group) && (least == 0 || group.left < least)) least = group.left;
+  }
+  if (least > 0 && least < r.right) {
+    r.right = least;
+    if (r.Width() < 60) r.right = r.left + 60;
+  }
+  return r;
+}
+
+bool TKsqToolBarPager::ShowQATBelow() const {
+  return quickAccessToolBar_ && quickAccessToolBar_->Visible() && quickAccessToolBar_->FullSize();
+}
+
+// A shown bar's strip is added to or taken from the pager's height.
+void TKsqToolBarPager::SetShowQATBelow(bool v) {
+  if (!quickAccessToolBar_ || ShowQATBelow() == v) return;
+  if (quickAccessToolBar_->Visible()) SetHeight(Height() + (v ? QATStripHeight() : -QATStripHeight()));
+  quickAccessToolBar_->SetFullSize(v);
+  UpdatePagePositions();
+  if (TWinControl* parent = Parent(); parent && glass_) {
+    parent->SetWidth(parent->Width() - 1);
+    parent->SetWidth(parent->Width() + 1);
+  }
+}
 
 void TKsqToolBarPager::GetTabGroupRect(int group, bool& leftEdge, TRect& rect, bool& rightEdge) {
   rect = kNone;
@@ -468,6 +533,9 @@ void TKsqToolBarPager::GetTabGroupRect(int group, bool& leftEdge, TRect& rect, b
   const auto& g = tabGroups_->Items(group)->Values();
   if (g.TabIndexStart < 0 || g.TabIndexEnd < 0 || g.TabIndexStart > g.TabIndexEnd || g.TabIndexEnd >= PageCount())
     return;
+  // A group from the first tab has no place beside a shown quick-access toolbar.
+  const bool barShown = quickAccessToolBar_ && quickAccessToolBar_->Visible();
+  if (g.TabIndexStart < 1 && barShown) return;
   for (int i = g.TabIndexStart; i <= g.TabIndexEnd; ++i) {
     const TRect tab = GetTabRect(i);
     if (!Exists(tab)) continue;
@@ -484,6 +552,10 @@ void TKsqToolBarPager::GetTabGroupRect(int group, bool& leftEdge, TRect& rect, b
     rect.left -= spacing / 2;
     rect.right += spacing / 2;
   }
+  if (!barShown || ShowQATBelow()) return;
+  const int barRight = Designing() ? GetQATRect().left + quickAccessToolBar_->Width()
+                                   : quickAccessToolBar_->Left() + quickAccessToolBar_->Width();
+  if (rect.left < barRight && (Designing() || g.TabIndexStart < 2)) rect = kNone;
 }
 
 void TKsqToolBarPager::UpdatePagePosition(TControl* control) {
@@ -541,6 +613,8 @@ void TKsqToolBarPager::InvalidatePageTop() {
 void TKsqToolBarPager::TabSettingsChanged() {
   UpdatePagePositions();
   ResetTabMetrics();
+  RelayoutQuickAccessToolBar();
+  if (quickAccessToolBar_) quickAccessToolBar_->Invalidate();
   Invalidate();
   if (TKsqPage* page = ActivePage()) page->Invalidate();
 }
@@ -551,6 +625,8 @@ void TKsqToolBarPager::CaptionChanged() {
     return;  // the change reports again
   }
   UpdatePagePositions();
+  UpdateCaptionButtons(true);
+  RelayoutQuickAccessToolBar();
   Invalidate();
 }
 

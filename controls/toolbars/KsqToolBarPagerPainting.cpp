@@ -7,6 +7,7 @@
 #include "KsqStyleIF.h"
 #include "KsqToolBarForm.h"
 #include "KsqToolBarPager.h"
+#include "KsqToolBarQuickAccess.h"
 #include "KsqToolBarPaint.h"
 #include "KsqXPVS.h"
 
@@ -153,6 +154,8 @@ void TKsqToolBarPager::GetCaptionTextRect(int& alignment, TRect& rect) {
   if (!Exists(band)) return;
   const auto& cap = caption_->Values();
   rect.left += cap.Indent;
+  if (quickAccessToolBar_ && !ShowQATBelow() && !captionOnly_)
+    rect.left = GetQATRect().left + quickAccessToolBar_->Width();
   rect.right -= cap.RightSpace;
   TRect groups = kNone;
   for (int g = 0; g < tabGroups_->Count(); ++g) {

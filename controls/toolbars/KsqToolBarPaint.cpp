@@ -9,6 +9,7 @@
 #include "GlobalStream.h"
 #include "KsqDWM.h"
 #include "KsqOfficeCheckBox.h"  // SystemComctlMajorVersion
+#include "KsqStyleIF.h"
 #include "KsqXPVS.h"
 #include "SysUtils.h"
 
@@ -58,6 +59,8 @@ bool CompositionEnabled() {
   BOOL enabled = FALSE;
   return CallDwmIsCompositionEnabled(&enabled) == S_OK && enabled;
 }
+
+bool GlassAvailable() { return ComCtl32Version6() && SystemIsVistaOrLater() && ThemeActive() && CompositionEnabled(); }
 
 // ---- Colours --------------------------------------------------------------------------------
 TColor ShadeColor(TColor color, int percent) {

@@ -20,6 +20,9 @@
 bool ComCtl32Version6();
 // Desktop composition is on; false where the composition library or its entry is missing.
 bool CompositionEnabled();
+// Glass: themed common controls, Vista or later, visual styles and composition. The pager
+// and the custom-caption form each decide by it once, when made.
+bool GlassAvailable();
 
 // ---- Colours --------------------------------------------------------------------------------
 // Each channel times (100 - percent) / 100, rounded half to even; system colours resolved.

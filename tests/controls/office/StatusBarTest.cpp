@@ -8,19 +8,6 @@
 #include "OfficeTestSupport.h"
 #include "Streaming.h"
 
-// Stand-ins of the toolbar library's custom-caption form and ribbon pager, known by name.
-class TKsqToolBarForm : public TForm {
-  CLASSLIB_CLASS(TKsqToolBarForm, TForm)
-  explicit TKsqToolBarForm(TComponent* owner) : TForm(owner) {}
-};
-class TKsqToolBarPager : public TPanel {
-  CLASSLIB_CLASS(TKsqToolBarPager, TPanel)
-  explicit TKsqToolBarPager(TComponent* owner) : TPanel(owner) {}
-};
-
-CLASSLIB_IMPLEMENT(TKsqToolBarForm)
-CLASSLIB_IMPLEMENT(TKsqToolBarPager)
-
 namespace {
 
 class StatusBarTest : public OfficeFormTest {
@@ -349,28 +336,6 @@ TEST_F(StatusBarTest, AntiAliasedTextsAreTrimmedToTheirPanel) {
   // A raster font goes through the system's text output.
   b.Canvas()->Font()->SetName("System");
   EXPECT_FALSE(IsScalableScreenFont(b.Canvas()));
-}
-
-TControl* askedPager = nullptr;
-bool PagerCaption(TControl* pager, TColor& color) {
-  askedPager = pager;
-  color = clPurple;
-  return true;
-}
-
-TEST_F(StatusBarTest, OnTheCustomCaptionFormThePagerDecidesGripAndFrameColour) {
-  TKsqToolBarForm ribbon(nullptr);
-  ribbon.SetBorderStyle(bsDialog);
-  auto* onRibbon = new TKsqOfficeStatusBar(&ribbon);
-  onRibbon->SetParent(&ribbon);
-  EXPECT_FALSE(onRibbon->SizeGripAllowed());
-  auto* pager = new TKsqToolBarPager(&ribbon);
-  pager->SetParent(&ribbon);
-  EXPECT_TRUE(onRibbon->SizeGripAllowed());
-  SetPagerCaptionColorSource(PagerCaption);
-  TScopeGuard restore([] { SetPagerCaptionColorSource(nullptr); });
-  Painted(onRibbon);
-  EXPECT_EQ(askedPager, pager);
 }
 
 TEST_F(StatusBarTest, ProgressPanelsShowTheirPercentOrPrefixPositionAndSuffix) {

@@ -5,9 +5,11 @@
 
 namespace {
 int kept[4] = {-1, -1, -1, -1};
-}
+int queries = 0;
+}  // namespace
 
 extern "C" __declspec(dllexport) HRESULT WINAPI DwmIsCompositionEnabled(BOOL* enabled) {
+  ++queries;
   *enabled = TRUE;
   return S_OK;
 }
@@ -21,3 +23,6 @@ extern "C" __declspec(dllexport) HRESULT WINAPI DwmExtendFrameIntoClientArea(HWN
 extern "C" __declspec(dllexport) void WINAPI FakeDwmKeptMargins(int* margins) {
   for (int i = 0; i < 4; ++i) margins[i] = kept[i];
 }
+
+// For the test: how often composition was asked about.
+extern "C" __declspec(dllexport) int WINAPI FakeDwmQueries() { return queries; }

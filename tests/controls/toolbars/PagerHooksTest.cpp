@@ -81,6 +81,7 @@ TEST_F(PagerWheelTest, IsPassedOnWhenMinimizedOffOutsideOrFocusedInside) {
 TEST_F(PagerWheelTest, ADoubleClickOnATabReportsItOnlyThere) {
   std::vector<int> clicked;
   pager->OnTabDblClick = [&](TObject*, int tab) { clicked.push_back(tab); };
+  pager->SetCanMove(false);  // a press in the caption band would start the form's modal move
   const TRect tab = pager->GetTabRect(1), caption = pager->GetCaptionRect();
   for (POINT p : {POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2}, POINT{5, caption.top + 5}})
     pager->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));

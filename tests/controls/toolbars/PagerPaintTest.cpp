@@ -221,6 +221,7 @@ TEST_F(PagerPaintTest, OnTheCustomCaptionFormBeforeVistaTheCornersAreMarked) {
 class PagerTitleTest : public PagerPaintTest {
  protected:
   void SetTitle(const std::string& title) {
+    pager->SetCaptionButtons({});  // their glyphs take the title's colour
     TVistaTextBackground* caption = styler->PagerCaption();
     caption->SetText<&TVistaTextBackgroundValues::TextColor>(clRed);
     caption->SetText<&TVistaTextBackgroundValues::TextColorExtended>(clBlue);

@@ -1,0 +1,173 @@
+// The custom-caption form: a pager serving as its title bar (tab groups, pages of toolbars),
+// a status bar at the bottom, its outline (classic mode) or glass (where the desktop
+// composes), a quick-access toolbar in the caption band ("--qat-below": under the pager).
+// "--bmp FILE" paints the form into a bitmap and exits; bare, it stays up for screenshots.
+#include <cstring>
+#include <string>
+
+#include "KsqGlowButton.h"
+#include "KsqOfficeStatusBar.h"
+#include "KsqToolBarContainer.h"
+#include "KsqToolBarForm.h"
+#include "KsqToolBarPager.h"
+#include "KsqToolBarQuickAccess.h"
+#include "OfficeSampleSupport.h"
+#include "RenderLibrary.h"
+
+// The application's form, read from its stored description.
+class TRibbonSampleForm : public TKsqToolBarForm {
+  CLASSLIB_CLASS(TRibbonSampleForm, TKsqToolBarForm)
+  explicit TRibbonSampleForm(TComponent* owner) : TKsqToolBarForm(owner) {}
+};
+CLASSLIB_IMPLEMENT(TRibbonSampleForm)
+
+namespace {
+
+// The pager with its loading step reachable, as a stored form would run it.
+class TSamplePager : public TKsqToolBarPager {
+ public:
+  using TKsqToolBarPager::Loaded;
+  using TKsqToolBarPager::TKsqToolBarPager;
+};
+
+TImageList* MakeImages(TComponent* owner) {
+  auto* images = new TImageList(owner);
+  images->SetWidth(16);
+  images->SetHeight(16);
+  const TColor colours[] = {TColor(RGB(40, 110, 200)), TColor(RGB(40, 160, 70)), TColor(RGB(210, 90, 30))};
+  for (TColor colour : colours) {
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(16, 16);
+    b.Canvas()->Brush()->SetColor(clFuchsia);
+    b.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    b.Canvas()->Brush()->SetColor(colour);
+    b.Canvas()->Pen()->SetColor(clBlack);
+    b.Canvas()->Ellipse(1, 1, 15, 15);
+    images->AddMasked(&b, clFuchsia);
+  }
+  return images;
+}
+
+TKsqPage* AddPage(TForm* form, TKsqToolBarPager* pager, const std::string& caption) {
+  auto* page = new TKsqPage(form);
+  page->SetCaption(caption);
+  page->SetPager(pager);
+  return page;
+}
+
+// A group of the page: a captioned toolbar of buttons with images and captions.
+void AddGroup(TForm* form, TKsqPage* page, TImageList* images, const std::string& caption,
+              std::initializer_list<const char*> buttons) {
+  auto* bar = new TKsqCustomToolBar(form);
+  bar->SetImages(images);
+  bar->SetCaption(caption);
+  bar->SetParent(page);
+  int image = 0;
+  for (const char* name : buttons) {
+    auto* b = new TKsqToolBarMenuButton(form);
+    b->SetBounds(1000, 0, 22, 23);
+    b->SetKsqToolBar(bar);
+    b->SetImageIndex(image++ % 3);
+    b->SetCaption(name);
+    b->SetShowCaption(true);
+  }
+}
+
+// A group holding a captioned container of glow buttons.
+void AddContainerGroup(TForm* form, TKsqPage* page, const std::string& caption) {
+  auto* bar = new TKsqCustomToolBar(form);
+  bar->SetCaption(caption);
+  bar->SetParent(page);
+  auto* container = new TKsqToolBarContainer(form);
+  container->SetParent(bar);
+  container->SetToolBar(bar);
+  container->SetCaption("Clock");
+  container->SetBounds(1000, 2, 130, 60);
+  int top = 18;
+  for (const char* name : {"Crystal", "Internal"}) {
+    auto* button = new TKsqGlowButton(form);
+    button->SetParent(container);
+    button->SetCaption(name);
+    button->SetBounds(6, top, 110, 18);
+    top += 20;
+  }
+}
+
+TKsqToolBarPager* BuildPager(TForm* form, TImageList* images) {
+  auto* pager = new TSamplePager(form);
+  pager->SetParent(form);
+  pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Blink.asm - Quillon");
+  pager->SetImages(images);
+  TKsqPage* home = AddPage(form, pager, "Home");
+  AddGroup(form, home, images, "Device", {"Read", "Write", "Verify"});
+  AddGroup(form, home, images, "Memory", {"Erase", "Blank"});
+  AddContainerGroup(form, home, "Options");
+  TKsqPage* build = AddPage(form, pager, "Assemble");
+  AddGroup(form, build, images, "Source", {"Open", "Assemble"});
+  AddPage(form, pager, "View");
+  AddPage(form, pager, "Fuses");
+  AddPage(form, pager, "Lock bits");
+  TTabGroupItem* group = pager->TabGroups()->Add();
+  group->Set<&TTabGroupItemValues::Caption>("Chip");
+  group->Set<&TTabGroupItemValues::TabIndexStart>(3);
+  group->Set<&TTabGroupItemValues::TabIndexEnd>(4);
+  pager->Loaded();
+  pager->SetActivePageIndex(0);
+  return pager;
+}
+
+// The quick-access toolbar: three image buttons and the customize button, in the caption
+// band or, below, as a strip under the pager.
+void BuildQuickAccessToolBar(TForm* form, TKsqToolBarPager* pager, TImageList* images, bool below) {
+  auto* bar = new TKsqQuickAccessToolBar(form);
+  bar->SetParent(pager);
+  bar->SetImages(images);
+  for (int i = 0; i < 3; ++i) {
+    auto* b = new TKsqToolBarMenuButton(form);
+    b->SetBounds(1000 + i, 0, 22, 22);
+    b->SetParent(bar);
+    b->SetImageIndex(i);
+  }
+  bar->SetCustomizeHint("Customize Quick Access Toolbar");
+  bar->SetShowCustomizeOption(true);
+  pager->SetShowQATBelow(below);
+}
+
+void BuildStatusBar(TForm* form) {
+  auto* bar = new TKsqOfficeStatusBar(form);
+  bar->SetParent(form);
+  bar->SetAlign(alBottom);
+  const std::pair<int, const char*> panels[] = {{160, "KV320 ready"}, {200, "CODE 8 KB"}, {120, "v1.20"}};
+  for (auto [width, text] : panels) {
+    TKsqOfficeStatusPanel* panel = bar->Panels()->Add();
+    panel->SetWidth(width);
+    panel->SetText(text);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  StartRenderLibrary();
+  InitApplication();
+  Application->SetTitle("Ribbon form");
+  std::string bmp;
+  bool qatBelow = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--bmp") == 0 && i + 1 < argc) bmp = argv[i + 1];
+    if (std::strcmp(argv[i], "--qat-below") == 0) qatBelow = true;
+  }
+  TRibbonSampleForm* form = nullptr;
+  Application->CreateForm(form);
+  TImageList* images = MakeImages(form);
+  BuildQuickAccessToolBar(form, BuildPager(form, images), images, qatBelow);
+  BuildStatusBar(form);
+  form->Show();
+  Application->ProcessMessages();
+  if (!bmp.empty()) SaveClientArea(form, {}, bmp);
+  else Application->Run();
+  DoneApplication();
+  StopRenderLibrary();
+  return 0;
+}
