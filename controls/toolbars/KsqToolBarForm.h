@@ -73,4 +73,3 @@ class TCaptionLayer : public TCustomControl {
  private:
   TColor highlightColor_ = clNone;
 };
-
