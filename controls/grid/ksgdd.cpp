@@ -38,12 +38,12 @@ POINT ToPoint(POINTL pt) { return POINT{pt.x, pt.y}; }
 bool ExactAnsi(const std::wstring& wide, std::string& out) {
   if (wide.empty()) return false;
   BOOL usedDefault = FALSE;
-  const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()),
-                                    nullptr, 0, nullptr, &usedDefault);
+  const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()), nullptr,
+                                    0, nullptr, &usedDefault);
   if (n <= 0 || usedDefault) return false;
   out.assign(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()), out.data(), n,
-                      nullptr, &usedDefault);
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()), out.data(), n, nullptr,
+                      &usedDefault);
   return !usedDefault;
 }
 
@@ -174,10 +174,8 @@ HRESULT TKSGDropTarget::DragEnter(IDataObject* data, DWORD keys, POINTL, DWORD* 
         int Flag;
         bool Accepted;
       } rows[] = {
-          {formats.HasText(), dfText, AcceptText},
-          {formats.HasFile(), dfFiles, AcceptFiles},
-          {formats.HasCol(), dfColumn, AcceptCols},
-          {formats.HasRTF(), dfRTF, AcceptText && KsgDropRTF},
+          {formats.HasText(), dfText, AcceptText},  {formats.HasFile(), dfFiles, AcceptFiles},
+          {formats.HasCol(), dfColumn, AcceptCols}, {formats.HasRTF(), dfRTF, AcceptText && KsgDropRTF},
           {formats.HasURL(), dfURL, AcceptURLs},
       };
       for (const auto& row : rows) {
@@ -213,12 +211,9 @@ HRESULT TKSGDropTarget::DragLeave() {
 
 void TKSGDropTarget::ReadDrop(IDataObject* data, POINT pt) {
   TEnumFormats formats(data);
-  if (formats.HasCol())
-    DropColumn(pt, formats.ColIndex());
-  else if (formats.HasRTF() && KsgDropRTF)
-    DropRTF(pt, formats.RTF());
-  else if (formats.HasText())
-    DropText(pt, formats.Text());
+  if (formats.HasCol()) DropColumn(pt, formats.ColIndex());
+  else if (formats.HasRTF() && KsgDropRTF) DropRTF(pt, formats.RTF());
+  else if (formats.HasText()) DropText(pt, formats.Text());
   if (formats.HasFile() && formats.ReadFiles()) DropFiles(pt, formats.FileList());
   if (formats.HasURL()) DropURL(pt, formats.Text());
 }
@@ -238,12 +233,9 @@ HRESULT TKSGDropTarget::Drop(IDataObject* data, DWORD keys, POINTL pt, DWORD* ef
 HRESULT TKSGDropSource::QueryContinueDrag(BOOL escape, DWORD keys) {
   return Guarded(DRAGDROP_S_CANCEL, [&] {
     HRESULT result = DRAGDROP_S_DROP;
-    if (escape)
-      result = DRAGDROP_S_CANCEL;
-    else if ((keys & MK_LBUTTON) != 0)
-      result = S_OK;
-    else
-      DragDropStop();
+    if (escape) result = DRAGDROP_S_CANCEL;
+    else if ((keys & MK_LBUTTON) != 0) result = S_OK;
+    else DragDropStop();
     DragMove();
     return result;
   });

@@ -24,10 +24,8 @@ std::vector<std::basic_string<Char>> ReadNames(const uint8_t* data, size_t size,
   std::basic_string<Char> name;
   for (; pos + sizeof(Char) <= size; pos += sizeof(Char)) {
     Char c{};
-    if constexpr (sizeof(Char) == 1)
-      c = static_cast<Char>(data[pos]);
-    else
-      c = static_cast<Char>(data[pos] | data[pos + 1] << 8);
+    if constexpr (sizeof(Char) == 1) c = static_cast<Char>(data[pos]);
+    else c = static_cast<Char>(data[pos] | data[pos + 1] << 8);
     if (c != 0) {
       name += c;
       continue;
@@ -58,9 +56,7 @@ TDroppedFiles ReadDroppedFiles(const uint8_t* data, size_t size) {
   files.Wide = ReadUInt32(data + kWideFlagAt) != 0;
   // Names inside the header would read its numbers as a name.
   if (offset < kFilesHeaderSize || offset >= size) return files;
-  if (files.Wide)
-    files.WideNames = ReadNames<char16_t>(data, size, offset);
-  else
-    files.Names = ReadNames<char>(data, size, offset);
+  if (files.Wide) files.WideNames = ReadNames<char16_t>(data, size, offset);
+  else files.Names = ReadNames<char>(data, size, offset);
   return files;
 }

@@ -73,8 +73,7 @@ std::string Files(bool wide, const std::u16string& names) {
   std::string b(20, '\0');
   b[0] = 20;
   b[16] = wide ? 1 : 0;
-  if (wide)
-    b.append(reinterpret_cast<const char*>(names.data()), names.size() * 2);
+  if (wide) b.append(reinterpret_cast<const char*>(names.data()), names.size() * 2);
   else
     for (char16_t c : names) b += static_cast<char>(c);
   return b;
