@@ -1217,6 +1217,8 @@ using TOleDragOverEvent = TEvent<void(TObject* Sender, int ARow, int ACol, bool&
 using TOleDropColEvent = TEvent<void(TObject* Sender, int ARow, int ACol, int DropCol)>;
 using TOleDropFileEvent = TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& FileName, bool& Allow)>;
 using TOleDropURLEvent = TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& URL, bool& Allow)>;
+using TOleDragStartEvent = TEvent<void(TObject* Sender, int ARow, int ACol)>;
+using TOleDragStopEvent = TEvent<void(TObject* Sender, int OLEEffect)>;
 using TRowUpdateEvent = TEvent<void(TObject* Sender, int OldRow, int NewRow)>;
 using TDragScrollEvent =
     TEvent<void(TObject* Sender, int ATopRow, int ALeftCol, TDragScrollDirections& Directions, bool& CanScroll)>;
@@ -2024,6 +2026,13 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TOleDropColEvent OnOleDropCol;
   TOleDropFileEvent OnOleDropFile;
   TOleDropURLEvent OnOleDropURL;
+  TOleDropEvent OnOleDrag;  // the data is the pressed cell's text
+  TOleDragStartEvent OnOleDragStart;
+  TOleDragStopEvent OnOleDragStop;
+  // Drags the pressed cell's column (a header cell with OleColumnDragDrop) or the selection's
+  // text; a move clears or removes the dragged cells the drop did not write. Runs the
+  // platform's drag loop.
+  void StartOleDrag(int col, int row);
   // The grid's drop target while OleDropTarget is set; nullptr otherwise.
   TGridDropTarget* DropTarget() const { return dropTarget_.get(); }
   // The drop target's hooks: the point is in screen coordinates.
@@ -2958,11 +2967,15 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void OleDragScroll(POINT client, int col, int row);
   void ShowDropArrows(bool allow, bool column, int col, int row);
   void HideDropArrows(std::initializer_list<int> indexes, bool button);
+  void EndMovedDrag();
   std::unique_ptr<TSortSettings> sortSettings_;
   std::unique_ptr<TDragDropSettings> dragDropSettings_;
   std::unique_ptr<TGridDropTarget, TGridDropTargetRelease> dropTarget_;
   // The selection a drag started here recorded; a drop above it moves it down.
   TGridRect dragSourceRect_{-1, -1, -1, -1};
+  // While a drag from here runs: the cells a drop on this grid wrote.
+  bool draggingOut_ = false;
+  TGridRect dragDroppedRect_{-1, -1, -1, -1};
   std::unique_ptr<TDragScrollOptions> dragScrollOptions_;
   std::unique_ptr<TControlLook> controlLook_;
   std::unique_ptr<TNavigation> navigation_;

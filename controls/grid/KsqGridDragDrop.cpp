@@ -26,8 +26,7 @@ void TDragDropSettings::Publish(TPublisher<TDragDropSettings>& p) {
   p.Property("OleCopyAlways", &TDragDropSettings::OleCopyAlways).Default(false);
   p.Property("OleDropRTF", &TDragDropSettings::OleDropRTF, &TDragDropSettings::SetOleDropRTF).Default(false);
   p.Property("OleDropSource", &TDragDropSettings::OleDropSource).Default(false);
-  p.Property("OleDropTarget", &TDragDropSettings::OleDropTarget, &TDragDropSettings::SetOleDropTarget)
-      .Default(false);
+  p.Property("OleDropTarget", &TDragDropSettings::OleDropTarget, &TDragDropSettings::SetOleDropTarget).Default(false);
   p.Property("OleEntireRows", &TDragDropSettings::OleEntireRows).Default(false);
   p.Property("OleInsertRows", &TDragDropSettings::OleInsertRows).Default(false);
   p.Property("OleRemoveRows", &TDragDropSettings::OleRemoveRows).Default(false);
@@ -102,10 +101,8 @@ void TGridDropTarget::DropURL(POINT pt, const std::string& url) {
   if (Grid != nullptr) Grid->OleDropURL(pt, url);
 }
 void TGridDropTarget::DragMouseMove(POINT pt, bool& allow, int formats) {
-  if (Grid == nullptr)
-    allow = false;
-  else
-    Grid->OleDragMove(pt, allow, formats);
+  if (Grid == nullptr) allow = false;
+  else Grid->OleDragMove(pt, allow, formats);
 }
 void TGridDropTarget::DragMouseLeave() {
   if (Grid != nullptr) Grid->OleDragLeave();
@@ -126,15 +123,12 @@ bool TKsqStringGrid::OleDropAllowed(int col, int row, bool column) {
 void TKsqStringGrid::OleDragScroll(POINT client, int col, int row) {
   if ((row == 0 && TopRow() > FixedRows()) || (client.y < kScrollUpZone && FixedRows() == 0 && TopRow() > 0))
     SetTopRow(TopRow() - 1);
-  else if (row == TopRow() + VisibleRowCount() && row < RowCount())
-    SetTopRow(TopRow() + 1);
+  else if (row == TopRow() + VisibleRowCount() && row < RowCount()) SetTopRow(TopRow() + 1);
   // Columns are wider than rows: one a tick of the grid timer.
   if (tickCount_ % 2 != 0) return;
   ++tickCount_;
-  if (col == 0 && LeftCol() > FixedCols())
-    SetLeftCol(LeftCol() - 1);
-  else if (col == LeftCol() + VisibleColCount() && col < ColCount())
-    SetLeftCol(LeftCol() + 1);
+  if (col == 0 && LeftCol() > FixedCols()) SetLeftCol(LeftCol() - 1);
+  else if (col == LeftCol() + VisibleColCount() && col < ColCount()) SetLeftCol(LeftCol() + 1);
 }
 
 void TKsqStringGrid::HideDropArrows(std::initializer_list<int> indexes, bool button) {
@@ -218,6 +212,7 @@ void TKsqStringGrid::OleDropText(POINT pt, const std::string& text) {
     // Cut to the grid: a block running past its edge selects what it holds.
     dropped = TGridRect{col, row, std::min(right, ColCount() - 1), std::min(row + breaks, RowCount() - 1)};
     if (dropped.Right >= dropped.Left && dropped.Bottom >= dropped.Top) SetSelection(dropped);
+    if (draggingOut_) dragDroppedRect_ = dropped;
   }
   HideDropArrows({kRight, kDown}, true);
   if (OnOleDropped) OnOleDropped(this, dropped);
@@ -272,6 +267,55 @@ void TKsqStringGrid::OleDropFiles(POINT pt, TStrings* names) {
 }
 
 // ---- Drag source ----------------------------------------------------------------------------
+namespace {
+constexpr DWORD kCopyOrMove = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+
+bool RowsOverlap(const TGridRect& r, int row) { return row >= r.Top && row <= r.Bottom; }
+}  // namespace
+
+void TKsqStringGrid::StartOleDrag(int col, int row) {
+  const int realCol = ToRealColumn(col);
+  bool allow = true;
+  if (OnOleDrag) OnOleDrag(this, row, realCol, GetCellText(col, row), allow);
+  if (!allow) return;
+  auto* source = new TGridDropSource(this);
+  source->AddRef();
+  TScopeGuard released([&] {
+    source->Grid = nullptr;
+    source->Release();
+    draggingOut_ = false;
+  });
+  if (OnOleDragStart) OnOleDragStart(this, row, realCol);
+  DWORD effect = DROPEFFECT_NONE;
+  if (row < FixedRows() && dragDropSettings_->OleColumnDragDrop) {
+    TScopeGuard hidden([&] { HideDropArrows({kDown, kUp}, true); });
+    if (StartColDoDragDrop(source, col, kCopyOrMove, effect) != DRAGDROP_S_CANCEL && OnOleDragStop)
+      OnOleDragStop(this, static_cast<int>(effect));
+    return;
+  }
+  dragSourceRect_ = Selection();
+  dragDroppedRect_ = TGridRect{-1, -1, -1, -1};
+  draggingOut_ = true;
+  const HRESULT result = StartTextDoDragDrop(source, SelectionToText(), GetCellText(col, row), kCopyOrMove, effect);
+  draggingOut_ = false;
+  if (result != DRAGDROP_S_CANCEL && effect == DROPEFFECT_MOVE) EndMovedDrag();
+  if (result != DRAGDROP_S_CANCEL && OnOleDragStop) OnOleDragStop(this, static_cast<int>(effect));
+}
+
+// A moved drag takes its cells away, but never what a drop on this grid just wrote.
+void TKsqStringGrid::EndMovedDrag() {
+  const TGridRect from = dragSourceRect_, wrote = dragDroppedRect_;
+  if (dragDropSettings_->OleRemoveRows && Options().Contains(goRowSelect)) {
+    for (int row = from.Bottom; row >= from.Top; --row)
+      if (!RowsOverlap(wrote, row) && row < RowCount()) RemoveRows(row, 1);
+    return;
+  }
+  if (dragDropSettings_->OleCopyAlways) return;
+  for (int row = from.Top; row <= from.Bottom; ++row)
+    for (int col = from.Left; col <= from.Right; ++col)
+      if (!wrote.Contains(col, row) && col < ColCount() && row < RowCount()) ClearRect(col, row, col, row);
+}
+
 void TKsqStringGrid::OleDragSourceMove() {
   if (dragDropSettings_->ShowCells || moveButton_ == nullptr || !moveButton_->HandleAllocated()) return;
   POINT at{};

@@ -18,8 +18,8 @@ using namespace std::string_literals;
 
 class TReGrid : public TKsqStringGrid {
  public:
-  using TKsqStringGrid::TKsqStringGrid;
   using TKsqStringGrid::RecreateWnd;
+  using TKsqStringGrid::TKsqStringGrid;
 };
 
 // Holds a COM object for one test.
@@ -226,5 +226,38 @@ TEST_F(GridDragDropTest, OneFileDecidesItsImportByItsName) {
     DropOn(files.P, 2, 3);
     EXPECT_EQ(asked, c.Asked) << c.Names;
   }
+}
+// The platform's drag loop runs for real: with no button held and no window under the
+// pointer nobody takes the drag, and a move's removal must not happen.
+TEST_F(GridDragDropTest, ADragNobodyTakesRemovesNothing) {
+  std::vector<std::string> seen;
+  source->OnOleDrag = [&](TObject*, int row, int col, const std::string& text, bool& allow) {
+    seen.push_back("drag " + std::to_string(row) + " " + std::to_string(col) + " " + text);
+    allow = seen.size() > 1;  // the first drag is refused
+  };
+  source->OnOleDragStart = [&](TObject*, int row, int col) {
+    seen.push_back("start " + std::to_string(row) + " " + std::to_string(col));
+  };
+  source->OnOleDragStop = [&](TObject*, int effect) { seen.push_back("stop " + std::to_string(effect)); };
+  source->DragDropSettings()->OleDropSource = true;
+  source->DragDropSettings()->OleRemoveRows = true;
+  TGridOptions options = source->Options();
+  options.Include(goRowSelect);
+  source->SetOptions(options);
+  source->SetSelection(TGridRect{1, 2, 5, 3});
+  source->StartOleDrag(2, 2);
+  EXPECT_EQ(seen, std::vector<std::string>{"drag 2 2 2,2"});
+  source->StartOleDrag(2, 2);
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[2], "start 2 2");
+  // Ended without a drop: cancelled, or dropped with no effect.
+  if (seen.size() > 3) {
+    EXPECT_EQ(seen[3], "stop 0");
+  }
+  EXPECT_EQ(source->RowCount(), 10);
+  EXPECT_EQ(source->GetCellText(2, 2), "2,2");
+  source->DragDropSettings()->OleColumnDragDrop = true;
+  source->StartOleDrag(3, 0);  // a header cell drags its column
+  EXPECT_EQ(seen.back().substr(0, 4) == "stop" ? seen[seen.size() - 2] : seen.back(), "start 0 3");
 }
 }  // namespace
