@@ -78,6 +78,13 @@ class GridDragDropTest : public VclTest {
     t->Drop(data, keys, CellPoint(col, row), &effect);
     return effect;
   }
+  // The arrow window pointing right, which marks where dropped data goes.
+  bool RightArrowShown() {
+    for (int i = 0; i < target->ComponentCount(); ++i)
+      if (auto* arrow = dynamic_cast<TArrowWindow*>(target->Components(i)); arrow && arrow->Direction() == 2)
+        return arrow->HandleAllocated() && IsWindowVisible(arrow->Handle());
+    return false;
+  }
   std::unique_ptr<TForm> form;
   TReGrid* target = nullptr;
   TReGrid* source = nullptr;
@@ -127,6 +134,29 @@ TEST_F(GridDragDropTest, ASelectionDroppedOnAnotherGrid) {
   EXPECT_EQ(DropOn(data.P, 3, 3, MK_CONTROL), DWORD{DROPEFFECT_COPY});
   EXPECT_EQ(target->GetCellText(3, 3), "1,1");
   EXPECT_EQ(target->GetCellText(4, 4), "2,2");
+}
+
+TEST_F(GridDragDropTest, TheArrowMarksAllowedCells) {
+  form->Show();
+  bool veto = false;
+  target->OnOleDragOver = [&](TObject*, int, int, bool& allow) { allow = allow && !veto; };
+  TRef<TSourceDataObject> data(new TSourceDataObject("x", -1, ""));
+  IDropTarget* t = target->DropTarget();
+  DWORD effect = DROPEFFECT_COPY;
+  t->DragEnter(data.P, 0, CellPoint(2, 3), &effect);
+  struct Case {
+    int Col, Row;
+    bool Veto, Shown;
+  } cases[] = {{2, 3, false, true}, {2, 0, false, false}, {2, 3, true, false}, {1, 4, false, true}};
+  for (const Case& c : cases) {
+    veto = c.Veto;
+    effect = DROPEFFECT_COPY;
+    t->DragOver(0, CellPoint(c.Col, c.Row), &effect);
+    EXPECT_EQ(effect, c.Shown ? DWORD{DROPEFFECT_COPY} : DWORD{DROPEFFECT_NONE}) << c.Col << "," << c.Row;
+    EXPECT_EQ(RightArrowShown(), c.Shown) << c.Col << "," << c.Row;
+  }
+  t->DragLeave();
+  EXPECT_FALSE(RightArrowShown());
 }
 
 TEST_F(GridDragDropTest, RefusedOrMisplacedTextChangesNoCell) {
