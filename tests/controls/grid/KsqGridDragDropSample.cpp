@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
   Application->CreateForm(form);
   int code = 0;
   form->Show();
+  // Activation and focus settle first: a grid losing the focus hides its arrows.
+  Application->ProcessMessages();
   form->Drop();
   if (argc > 2 && std::strcmp(argv[1], "--bmp") == 0) {
     TBitmap bitmap;
