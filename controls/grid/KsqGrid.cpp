@@ -115,6 +115,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Property("ShowSelection", &TKsqStringGrid::GetShowSelection, &TKsqStringGrid::SetShowSelection).Default(true);
   p.Property("SizeWhileTyping", &TKsqStringGrid::SizeWhileTyping, &TKsqStringGrid::SetSizeWhileTyping);
   p.Property("SortSettings", &TKsqStringGrid::SortSettings, &TKsqStringGrid::SetSortSettings);
+  p.Property("DragDropSettings", &TKsqStringGrid::DragDropSettings, &TKsqStringGrid::SetDragDropSettings);
   p.Property("URLColor", &TKsqStringGrid::URLColor, &TKsqStringGrid::SetURLColor).Default(clBlue);
   p.Property("URLFull", &TKsqStringGrid::URLFull, &TKsqStringGrid::SetURLFull).Default(false);
   p.Property("URLShow", &TKsqStringGrid::URLShow, &TKsqStringGrid::SetURLShow).Default(false);
@@ -255,6 +256,7 @@ void TKsqStringGrid::CreateOwnedObjects() {
   printSettings_ = std::make_unique<TPrintSettings>();
   htmlSettings_ = std::make_unique<THTMLSettings>();
   sortSettings_ = std::make_unique<TSortSettings>(this);
+  dragDropSettings_ = std::make_unique<TDragDropSettings>(this);
   dragScrollOptions_ = std::make_unique<TDragScrollOptions>();
   controlLook_ = std::make_unique<TControlLook>(this);
   navigation_ = std::make_unique<TNavigation>();
@@ -403,6 +405,8 @@ void TKsqStringGrid::CreateWnd() {
   if (!Parent()) return;
   if (columnSize_->Save) LoadColumnWidths();
   SetTimer(Handle(), kGridTimerId, kGridTimerMs, nullptr);
+  // A window made again is registered again.
+  if (dragDropSettings_->OleDropTarget() && !InDesigner()) RegisterDropTarget(true);
   if (InDesigner() && !ComponentState().Contains(csLoading) && !loaded_) Font()->SetName("Tahoma");
   if (windowsXP_) {
     auto themeActive = ThemeApi<BOOL(WINAPI*)()>(teIsThemeActive);
@@ -425,6 +429,11 @@ void TKsqStringGrid::Loaded() {
   loadedDefaultRowHeight_ = DefaultRowHeight();
   maxRowCount_ = RowCount();
   loaded_ = true;
+  if (dropTarget_ && dropTarget_->Registered != nullptr) {
+    dropTarget_->AcceptText = dragDropSettings_->OleAcceptText;
+    dropTarget_->AcceptFiles = dragDropSettings_->OleAcceptFiles;
+    dropTarget_->AcceptURLs = dragDropSettings_->OleAcceptURLs;
+  }
   if (Options().Contains(goAlwaysShowEditor)) {
     navigation_->AlwaysEdit = true;
     SetOptions(Options() - TGridOptions{goAlwaysShowEditor});
@@ -455,6 +464,7 @@ void TKsqStringGrid::Assign(TPersistent* source) {
   htmlSettings_->Assign(s->htmlSettings_.get());
   cellNode_->Assign(s->cellNode_.get());
   sortSettings_->Assign(s->sortSettings_.get());
+  dragDropSettings_->Assign(s->dragDropSettings_.get());
   dragScrollOptions_->Assign(s->dragScrollOptions_.get());
   columnSize_->Assign(s->columnSize_.get());
   officeHint_->Assign(s->officeHint_.get());

@@ -23,6 +23,7 @@
 #include "ExtCtrls.h"
 #include "KsqGridLooks.h"
 #include "KsqObj.h"
+#include "ksgdd.h"
 #include "KsqGridUnit.h"
 #include "KsqStyleIF.h"
 #include "MiniHtml.h"
@@ -749,6 +750,34 @@ class TSortSettings : public TPersistent {
   TFixedCellColors header_;
 };
 
+class TGridDropTarget;
+// Releases the grid's drop target: revokes a registration still held and clears the
+// target's reference to the grid, so a drop arriving later finds no grid.
+struct TGridDropTargetRelease {
+  void operator()(TGridDropTarget* target) const;
+};
+
+// The grid's part in OLE drag and drop. OleDropTarget registers the grid's window as a drop
+// target; OleDropRTF also sets the process-wide rich-text switch; the rest are stores.
+class TDragDropSettings : public TPersistent {
+  CLASSLIB_CLASS(TDragDropSettings, TPersistent)
+  explicit TDragDropSettings(TKsqStringGrid* grid = nullptr) : grid_(grid) {}
+  static void Publish(TPublisher<TDragDropSettings>& p);
+  // All twelve values as plain stores: no registration, no switch.
+  void Assign(TPersistent* source) override;
+  bool OleDropTarget() const { return oleDropTarget_; }
+  void SetOleDropTarget(bool v);
+  bool OleDropRTF() const { return oleDropRTF_; }
+  void SetOleDropRTF(bool v);
+  bool OleDropSource = false, OleAcceptText = true, OleAcceptFiles = true, OleAcceptURLs = true;
+  bool OleEntireRows = false, OleInsertRows = false, OleRemoveRows = false, OleCopyAlways = false;
+  bool OleColumnDragDrop = false, ShowCells = true;
+
+ private:
+  TKsqStringGrid* grid_;
+  bool oleDropTarget_ = false, oleDropRTF_ = false;
+};
+
 // The modified mark at the right edge of a modified row's first cell.
 class TShowModified : public TPersistent {
   CLASSLIB_CLASS(TShowModified, TPersistent)
@@ -1182,6 +1211,14 @@ CLASSLIB_ENUM(TInvalidEntryIcon, "ieNone", "ieInfo", "ieWarning", "ieError")
 enum TDragScrollDirection { dsUp, dsDown, dsLeft, dsRight };
 using TDragScrollDirections = TSet<TDragScrollDirection>;
 
+using TOleDropEvent = TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& Data, bool& Allow)>;
+using TOleDroppedEvent = TEvent<void(TObject* Sender, TGridRect ARect)>;
+using TOleDragOverEvent = TEvent<void(TObject* Sender, int ARow, int ACol, bool& Allow)>;
+using TOleDropColEvent = TEvent<void(TObject* Sender, int ARow, int ACol, int DropCol)>;
+using TOleDropFileEvent = TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& FileName, bool& Allow)>;
+using TOleDropURLEvent = TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& URL, bool& Allow)>;
+using TOleDragStartEvent = TEvent<void(TObject* Sender, int ARow, int ACol)>;
+using TOleDragStopEvent = TEvent<void(TObject* Sender, int OLEEffect)>;
 using TRowUpdateEvent = TEvent<void(TObject* Sender, int OldRow, int NewRow)>;
 using TDragScrollEvent =
     TEvent<void(TObject* Sender, int ATopRow, int ALeftCol, TDragScrollDirections& Directions, bool& CanScroll)>;
@@ -1359,6 +1396,36 @@ bool DatePickersSupported(int version);
 extern TCursor GridLinkCursor;
 
 // ---- TKsqStringGrid -----------------------------------------------------------------------
+// A pop-up of the grid's (arrow, moved header) shown at a screen rectangle or hidden,
+// without taking the activation.
+void ShowGridPopup(TWinControl* popup, const TRect& screen, bool show);
+
+// The grid's drop target and drag source: the hooks go to their grid, while it lives.
+class TGridDropTarget : public TKSGDropTarget {
+ public:
+  explicit TGridDropTarget(TKsqStringGrid* grid) : Grid(grid) {}
+  TKsqStringGrid* Grid;
+  HWND Registered = nullptr;  // the window registered with this target
+
+ protected:
+  void DropText(POINT pt, const std::string& text) override;
+  void DropColumn(POINT pt, int column) override;
+  void DropRTF(POINT pt, const std::string& rtf) override;
+  void DropFiles(POINT pt, TStringList* names) override;
+  void DropURL(POINT pt, const std::string& url) override;
+  void DragMouseMove(POINT pt, bool& allow, int formats) override;
+  void DragMouseLeave() override;
+};
+
+class TGridDropSource : public TKSGDropSource {
+ public:
+  explicit TGridDropSource(TKsqStringGrid* grid) : Grid(grid) {}
+  TKsqStringGrid* Grid;
+
+ protected:
+  void DragMove() override;
+};
+
 class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   CLASSLIB_CLASS(TKsqStringGrid, TBaseGrid)
   explicit TKsqStringGrid(TComponent* owner);
@@ -1663,6 +1730,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TSearchFooter* SearchFooter() const { return searchFooter_.get(); }
   void SetSearchFooter(TSearchFooter* v) { searchFooter_->Assign(v); }
   TSortSettings* SortSettings() const { return sortSettings_.get(); }
+  TDragDropSettings* DragDropSettings() const { return dragDropSettings_.get(); }
+  void SetDragDropSettings(TDragDropSettings* v) { dragDropSettings_->Assign(v); }
   void SetSortSettings(TSortSettings* v) { sortSettings_->Assign(v); }
 
   // ---- Typed cells, graphics and nodes (KsqGridCells.cpp) ----
@@ -1950,6 +2019,34 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   static bool IsInplaceKind(TEditorType kind);
   TEditChangeEvent OnEditChange;
   TClipboardEvent OnClipboardCut, OnClipboardCopy, OnClipboardPaste;
+  // ---- OLE drag and drop (KsqGridDragDrop.cpp) ----
+  TOleDropEvent OnOleDrop;
+  TOleDroppedEvent OnOleDropped;
+  TOleDragOverEvent OnOleDragOver;
+  TOleDropColEvent OnOleDropCol;
+  TOleDropFileEvent OnOleDropFile;
+  TOleDropURLEvent OnOleDropURL;
+  TOleDropEvent OnOleDrag;  // the data is the pressed cell's text
+  TOleDragStartEvent OnOleDragStart;
+  TOleDragStopEvent OnOleDragStop;
+  // Drags the pressed cell's column (a header cell with OleColumnDragDrop) or the selection's
+  // text; a move clears or removes the dragged cells the drop did not write. Runs the
+  // platform's drag loop.
+  void StartOleDrag(int col, int row);
+  // The grid's drop target while OleDropTarget is set; nullptr otherwise.
+  TGridDropTarget* DropTarget() const { return dropTarget_.get(); }
+  // The drop target's hooks: the point is in screen coordinates.
+  void OleDragMove(POINT pt, bool& allow, int formats);
+  void OleDragLeave();
+  void OleDropText(POINT pt, const std::string& text);
+  void OleDropRTF(POINT pt, const std::string& rtf);
+  void OleDropURL(POINT pt, const std::string& url);
+  void OleDropColumn(POINT pt, int column);
+  void OleDropFiles(POINT pt, TStrings* names);
+  // The drop source's hook: the pop-up button follows the cursor.
+  void OleDragSourceMove();
+  // Registers the window as a drop target, or revokes its registration.
+  void RegisterDropTarget(bool on);
   TClipboardPasteCellEvent OnClipboardBeforePasteCell;
   TGetEditorPropEvent OnGetEditorProp;
   TNotifyEvent OnEditingDone;
@@ -2865,7 +2962,20 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   std::unique_ptr<TSearchFooter> searchFooter_;
   std::unique_ptr<TPrintSettings> printSettings_;
   std::unique_ptr<THTMLSettings> htmlSettings_;
+  // Drag and drop: the checks of a drag move, repeated by a drop at its own point.
+  bool OleDropAllowed(int col, int row, bool column);
+  void OleDragScroll(POINT client, int col, int row);
+  void ShowDropArrows(bool allow, bool column, int col, int row);
+  void HideDropArrows(std::initializer_list<int> indexes, bool button);
+  void EndMovedDrag();
   std::unique_ptr<TSortSettings> sortSettings_;
+  std::unique_ptr<TDragDropSettings> dragDropSettings_;
+  std::unique_ptr<TGridDropTarget, TGridDropTargetRelease> dropTarget_;
+  // The selection a drag started here recorded; a drop above it moves it down.
+  TGridRect dragSourceRect_{-1, -1, -1, -1};
+  // While a drag from here runs: the cells a drop on this grid wrote.
+  bool draggingOut_ = false;
+  TGridRect dragDroppedRect_{-1, -1, -1, -1};
   std::unique_ptr<TDragScrollOptions> dragScrollOptions_;
   std::unique_ptr<TControlLook> controlLook_;
   std::unique_ptr<TNavigation> navigation_;

@@ -28,8 +28,10 @@ int MovedIndex(int index, int from, int to) {
   return index;
 }
 
+}  // namespace
+
 // A popup of the grid's shown or hidden without taking the activation.
-void ShowPopup(TWinControl* popup, const TRect& screen, bool show) {
+void ShowGridPopup(TWinControl* popup, const TRect& screen, bool show) {
   if (!popup || !popup->HandleAllocated()) return;
   if (!show) {
     ShowWindow(popup->Handle(), SW_HIDE);
@@ -38,7 +40,6 @@ void ShowPopup(TWinControl* popup, const TRect& screen, bool show) {
   SetWindowPos(popup->Handle(), HWND_TOPMOST, screen.left, screen.top, screen.Width(), screen.Height(),
                SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
-}  // namespace
 
 // ---- Vetoes of the platform's sizing ------------------------------------------------------------
 void TKsqStringGrid::CalcSizingState(int x, int y, TGridState& state, int& index, int& sizingPos, int& sizingOfs,
@@ -298,7 +299,7 @@ void TKsqStringGrid::ShowMoveFeedback(bool columns, int x, int y, TGridCoord hit
   moveButton_->Images = gridImages_;
   moveButton_->HandleNeeded();
   EnableWindow(moveButton_->Handle(), TRUE);
-  ShowPopup(moveButton_, TRect(at.x, at.y, at.x + button.Width(), at.y + button.Height()), true);
+  ShowGridPopup(moveButton_, TRect(at.x, at.y, at.x + button.Width(), at.y + button.Height()), true);
   enhancedMove_ = true;
   Screen->SetCursor(allow ? crDrag : crNoDrop);
 }
@@ -326,11 +327,11 @@ void TKsqStringGrid::PlaceMoveArrows(bool columns, TGridCoord hit) {
     for (auto [arrow, p] : {std::pair{a, pa}, std::pair{b, pb}}) {
       if (!arrow) continue;
       arrow->HandleNeeded();
-      ShowPopup(arrow, TRect(p.x, p.y, p.x + kArrowSize, p.y + kArrowSize), true);
+      ShowGridPopup(arrow, TRect(p.x, p.y, p.x + kArrowSize, p.y + kArrowSize), true);
     }
   } else {
-    ShowPopup(a, TRect(), false);
-    ShowPopup(b, TRect(), false);
+    ShowGridPopup(a, TRect(), false);
+    ShowGridPopup(b, TRect(), false);
   }
   moveTarget_ = columns ? TGridCoord{hit.X, 0} : TGridCoord{0, hit.Y};
 }
@@ -354,8 +355,8 @@ void TKsqStringGrid::AutoScrollWhileMoving(int x, int y) {
 
 void TKsqStringGrid::EndMoveFeedback() {
   if (moveButton_ && moveButton_->HandleAllocated()) EnableWindow(moveButton_->Handle(), FALSE);
-  ShowPopup(moveButton_, TRect(), false);
-  for (TArrowWindow* arrow : arrows_) ShowPopup(arrow, TRect(), false);
+  ShowGridPopup(moveButton_, TRect(), false);
+  for (TArrowWindow* arrow : arrows_) ShowGridPopup(arrow, TRect(), false);
   if (enhancedMove_) Screen->SetCursor(crDefault);
   enhancedMove_ = false;
 }

@@ -13,6 +13,7 @@ constexpr UINT kScrollThumbMessage = 0xB029;
 
 void TKsqStringGrid::WndProc(TMessage& m) {
   if (m.Msg == WM_DESTROY && !InDesigner()) KillTimer(Handle(), kGridTimerId);
+  if (m.Msg == WM_DESTROY) RegisterDropTarget(false);
   if (Going()) {
     TBaseGrid::WndProc(m);
     return;
