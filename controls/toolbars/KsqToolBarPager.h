@@ -193,6 +193,8 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   TKsqGlowButton* MinimizeButton() const { return minimizeButton_; }
   TKsqGlowButton* MaximizeButton() const { return maximizeButton_; }
   int HintTab() const { return hintTab_; }
+  TTimer* ClickTimer() const { return clickTimer_; }
+  int ClickCount() const { return clickCount_; }
   std::string Version() const;
   void SetVersion(const std::string&) {}
   uint32_t GetVersionNr() const { return 0x03010903; }
@@ -394,6 +396,12 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   TKsqGlowButton* maximizeButton_ = nullptr;
   TImageList* captionButtonImages_ = nullptr;  // owned as a component
   int savedRightSpace_ = 0, hintTab_ = -1;
+  // Double clicks on the active tab minimize or expand: releases counted within the timer.
+  void CountClick();
+  void StopClickCounting();
+  TTimer* clickTimer_ = nullptr;  // owned as a component, made on the first counted release
+  int clickCount_ = 0;
+  bool tabActivatedOnPress_ = false;
 };
 
 // One page of a pager: its toolbars side by side, its tab's caption, image and fade.

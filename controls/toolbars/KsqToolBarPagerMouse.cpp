@@ -12,6 +12,7 @@ namespace {
 constexpr int kButtonSize = 16, kButtonGap = 2, kButtonRightInset = 4, kButtonTop = 4;
 constexpr int kGlyphSize = 14, kCloseGlyphSize = 7;
 constexpr int kFadeStep = 20;
+constexpr unsigned kClickInterval = 600;  // ms within which two releases make a double click
 constexpr uint8_t kHoverFade = 0, kPressFade = 1;
 constexpr WPARAM kMoveByCaption = 0xF011;  // SC_MOVE started from the caption
 constexpr UINT kSystemMenuFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON;
@@ -209,14 +210,17 @@ void TKsqToolBarPager::MouseDown(TMouseButton button, TShiftState shift, int x, 
     DragForm();
     return;
   }
+  tabActivatedOnPress_ = false;
   if (!InTabStrip(x, y)) return;
   const int tab = TabAtPos(x, y);
   if (tab < 0) return;
   OnTabClick(this, tab);
   if (tab != activePageIndex_ && Pages(tab)->TabEnabled()) {
     ChangeActivePage(tab);
+    tabActivatedOnPress_ = true;
     if (!Designing() && tab < PageCount()) Pages(tab)->StartTabFade(kPressFade, kFadeStep);
     Invalidate();
+    clickCount_ = -1;  // the release of a press that switched tabs does not count
   } else {
     downTab_ = tab;
     InvalidatePageTop();
@@ -254,8 +258,31 @@ void TKsqToolBarPager::MouseMove(TShiftState shift, int x, int y) {
 void TKsqToolBarPager::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomControl::MouseUp(button, shift, x, y);
   ClearDownTab();
-  if (InTabStrip(x, y)) return;
-  if (const int group = TabGroupAtPos(x, y); group >= 0) ClickTabGroup(group);
+  if (InTabStrip(x, y)) {
+    if (const int tab = TabAtPos(x, y); tab >= 0 && tab == activePageIndex_ && !tabActivatedOnPress_) CountClick();
+  } else if (const int group = TabGroupAtPos(x, y); group >= 0) {
+    ClickTabGroup(group);
+  }
+  if (clickCount_ > 1 && hidePagesOnDblClick_) {
+    SetExpanded(!expanded_);
+    StopClickCounting();
+  }
+}
+
+// Releases on the active tab count while the click timer runs; its tick starts afresh.
+void TKsqToolBarPager::CountClick() {
+  ++clickCount_;
+  if (!clickTimer_) {
+    clickTimer_ = new TTimer(this);
+    clickTimer_->SetInterval(kClickInterval);
+    clickTimer_->OnTimer = [this](TObject*) { StopClickCounting(); };
+  }
+  clickTimer_->SetEnabled(true);
+}
+
+void TKsqToolBarPager::StopClickCounting() {
+  if (clickTimer_) clickTimer_->SetEnabled(false);
+  clickCount_ = 0;
 }
 
 // The group's first enabled, visible page becomes active; then the group's event.

@@ -123,6 +123,39 @@ TEST_F(PagerMouseTest, APressOnTheActiveOrADisabledTabHoldsItDownUntilTheRelease
   }
 }
 
+// Two releases on the active tab before the click timer ticks minimize or expand the pager;
+// the release of a press that switched tabs does not count.
+TEST_F(PagerMouseTest, TwoReleasesOnTheActiveTabWithinTheClickTimerToggleThePager) {
+  const struct {
+    const char* Name;
+    std::vector<int> Steps;  // a tab pressed and released, or -1 for a tick of the click timer
+    bool HidePages, Expanded;
+  } cases[] = {
+      {"double click on the active tab", {0, 0}, true, false},
+      {"and another", {0, 0, 0, 0}, true, true},
+      {"a tick between", {0, -1, 0}, true, true},
+      {"a tick after two", {0, -1, 0, 0}, true, false},
+      {"a switching press counts below rest", {1, 1, 1}, true, true},
+      {"so two more make the double click", {1, 1, 1, 1}, true, false},
+      {"switched off", {0, 0}, false, true},
+  };
+  LoadPages(3);
+  for (const auto& c : cases) {
+    pager->SetExpanded(true);
+    pager->SetActivePageIndex(0);
+    if (pager->ClickTimer()) pager->ClickTimer()->OnTimer(pager->ClickTimer());
+    pager->SetHidePagesOnDblClick(c.HidePages);
+    for (int step : c.Steps) {
+      if (step >= 0) PressTab(step);
+      else pager->ClickTimer()->OnTimer(pager->ClickTimer());
+    }
+    EXPECT_EQ(pager->Expanded(), c.Expanded) << c.Name;
+    if (pager->ClickCount() > 0) {
+      EXPECT_TRUE(pager->ClickTimer()->Enabled()) << c.Name;
+    }
+  }
+}
+
 TEST_F(PagerMouseTest, HoverMovesFromTabToTabFadingTheOldOutAndTheNewIn) {
   LoadPages(3);
   pager->SetActivePageIndex(0);
