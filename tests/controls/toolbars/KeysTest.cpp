@@ -291,6 +291,26 @@ TEST_F(PageKeysTest, TypedKeyTipsKeepCandidatesPressTheFirstFullMatchOnceAndBeep
 }
 
 // Function and numeric-pad keys (codes from 97 on) type nothing: they end the mode quietly.
+// A compact group's button types like any other; its window opens with the clone's tips.
+TEST_F(PageKeysTest, TheCompactButtonsTipOpensItsWindowShowingTheClonesTips) {
+  ThreeBars();
+  auto* group = dynamic_cast<TKsqCustomToolBar*>(buttons["B1"]->Parent());
+  ASSERT_NE(group, nullptr);
+  group->SetCompactShortCutHint("K");
+  group->SetCompact(true);
+  ASSERT_NE(group->CompactButton(), nullptr);
+  page->ShowToolBarShortCutHints();
+  EXPECT_TRUE(TipShown(group->CompactButton()));
+  EXPECT_EQ(Shown(), "A1 A2 C1 C2") << "the group's own buttons are in its window";
+  buttons["A1"]->SetFocus();
+  Key(form->ActiveControl(), 'K');
+  ASSERT_NE(group->CompactWindow(), nullptr);
+  EXPECT_TRUE(group->CompactWindow()->Visible());
+  EXPECT_EQ(Shown(), "B1 B2") << "the clone's tips take over";
+  EXPECT_EQ(beeps, 0);
+  group->HideCompactWindow();
+}
+
 TEST_F(PageKeysTest, OnlyDigitsAndLettersTypeKeyTips) {
   ThreeBars();
   buttons["B1"]->SetShortCutHint("P");
