@@ -399,6 +399,7 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   // Double clicks on the active tab minimize or expand: releases counted within the timer.
   void CountClick();
   void StopClickCounting();
+  void TogglePopupOfMinimized();
   TTimer* clickTimer_ = nullptr;  // owned as a component, made on the first counted release
   int clickCount_ = 0;
   bool tabActivatedOnPress_ = false;

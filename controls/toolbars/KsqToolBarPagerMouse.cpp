@@ -225,6 +225,14 @@ void TKsqToolBarPager::MouseDown(TMouseButton button, TShiftState shift, int x, 
     downTab_ = tab;
     InvalidatePageTop();
   }
+  if (!expanded_ && !Designing()) TogglePopupOfMinimized();
+}
+
+// A press on a tab of a minimized pager opens the active page below the tabs, or closes it
+// when open, unless the press is the second of a double click that is about to expand.
+void TKsqToolBarPager::TogglePopupOfMinimized() {
+  if (!MinimizedWindowShowing()) ShowMinimizedWindow();
+  else if (clickCount_ < 2) HideMinimizedWindow();
 }
 
 void TKsqToolBarPager::MouseMove(TShiftState shift, int x, int y) {

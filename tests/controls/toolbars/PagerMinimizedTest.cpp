@@ -44,6 +44,22 @@ TEST_F(PagerMinimizedTest, CollapseLeavesCaptionAndTabsAndExpandGivesTheHeightBa
   EXPECT_EQ(expands, 1);
 }
 
+// A press on a tab of the minimized pager opens that page below the tabs; a press on the
+// open page's tab closes it and the toolbars are back on the page.
+TEST_F(PagerMinimizedTest, APressOnATabOpensThePopUpAndASecondOnItClosesIt) {
+  pager->Collapse();
+  const TRect tab = pager->GetTabRect(1);
+  const LPARAM at = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+  pager->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  pager->Perform(WM_LBUTTONUP, 0, at);
+  EXPECT_EQ(pager->ActivePageIndex(), 1);
+  EXPECT_TRUE(pager->MinimizedWindowShowing());
+  pager->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  pager->Perform(WM_LBUTTONUP, 0, at);
+  EXPECT_FALSE(pager->MinimizedWindowShowing());
+  EXPECT_FALSE(pager->Expanded()) << "the switching press's release did not count";
+}
+
 TEST_F(PagerMinimizedTest, CtrlF1AloneTogglesOnceWhileHeld) {
   const struct {
     const char* Name;
