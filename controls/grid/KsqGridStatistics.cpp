@@ -128,7 +128,12 @@ std::string TKsqStringGrid::SelectionRowText(int row, int left, int right) {
 
 // Disjunct rows are joined by CR LF like a block's rows: none after the last one taken.
 std::string TKsqStringGrid::SelectionToText() {
-  const TGridRect s = Selection();
+  TGridRect s = Selection();
+  // Drags of whole rows carry the fixed columns too.
+  if (Options().Contains(goRowSelect) && dragDropSettings_->OleEntireRows) {
+    s.Left = 0;
+    s.Right = ColCount() - 1;
+  }
   std::vector<int> rows;
   if (mouseActions_->DisjunctRowSelect()) {
     for (int i = FixedRows(); i < RowCount(); ++i)

@@ -149,4 +149,17 @@ TEST_F(StatisticsTest, SelectionToText) {
   EXPECT_EQ(grid->SelectionToText(), "1,3\t2,3\r\n1,6\t2,6");
 }
 
+TEST_F(StatisticsTest, UnderRowSelectTheTextTakesWholeRowsWhenDragsDo) {
+  grid->SetColCount(3);
+  for (int row = 1; row <= 2; ++row)
+    for (int col = 0; col < 3; ++col) grid->SetCellText(col, row, std::to_string(row) + ":" + std::to_string(col));
+  TGridOptions options = grid->Options();
+  options.Include(goRowSelect);
+  grid->SetOptions(options);
+  grid->SetSelection(TGridRect{1, 1, 2, 2});
+  EXPECT_EQ(grid->SelectionToText(), "1:1\t1:2\r\n2:1\t2:2");
+  grid->DragDropSettings()->OleEntireRows = true;
+  EXPECT_EQ(grid->SelectionToText(), "1:0\t1:1\t1:2\r\n2:0\t2:1\t2:2");
+}
+
 }  // namespace
