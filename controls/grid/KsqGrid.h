@@ -2702,11 +2702,17 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void WMRButtonUp(TMessage& m);
   void EndMoveFeedback();
   void ShowMoveFeedback(bool columns, int x, int y, TGridCoord hit);
+  // The header button dressed as a header cell of the grid's look: caption, size, gradient
+  // and the grid's images.
+  void DressMoveButton(const std::string& caption, int width, int height);
+  void PlaceMoveImage(POINT screen);
+  void FreeMoveImage();
   void PlaceMoveArrows(bool columns, TGridCoord hit);
   void AutoScrollWhileMoving(int x, int y);
   int FixedBorderAt(bool columns, int pos);
   void DrawSizingLine(POINT from, POINT to);
   TPopupButton* moveButton_ = nullptr;  // a component of the grid's
+  TForm* moveImage_ = nullptr;          // the moved cells while a move runs with ShowCells
   POINT pressOffset_{};
   int moveSource_ = -1;
   TGridCoord moveTarget_{-1, -1};

@@ -313,8 +313,10 @@ void TKsqStringGrid::MoveColumn(int from, int to) {
   TBaseGrid::MoveColumn(from, to);
 }
 
+// The row a shown floating footer takes stays the footer's.
 void TKsqStringGrid::MoveRow(int from, int to) {
   if (from < 0 || to < 0 || from >= RowCount() || to >= RowCount() || from == to) return;
+  if (FooterRowActive && to == RowCount() - 1) return;
   EndEditBeforeRowMove();
   TBaseGrid::MoveRow(from, to);
 }

@@ -6,6 +6,7 @@
 // a move the column order, the hidden rows' cells and the sort column follow.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "KsqGrid.h"
 
@@ -272,37 +273,70 @@ void TKsqStringGrid::ShowMoveFeedback(bool columns, int x, int y, TGridCoord hit
     moveButton_->SetVisible(false);
     moveButton_->SetParent(this);
   }
+  const bool showCells = dragDropSettings_->ShowCells;
   const bool sourceShown =
       columns ? moveSource_ >= FixedCols() && hit.Y >= 0 : moveSource_ >= FixedRows() && hit.X >= 0;
-  TRect button = moveButton_->BoundsRect();
   if (sourceShown) {
+    if (showCells && !moveImage_) {
+      const int lastRow = std::min(TopRow() + VisibleRowCount(), RowCount()) - 1;
+      const int lastCol = std::min(LeftCol() + VisibleColCount(), ColCount()) - 1;
+      moveImage_ = CreateDragImage(columns ? TGridRect{moveSource_, 0, moveSource_, lastRow}
+                                           : TGridRect{0, moveSource_, lastCol, moveSource_});
+    }
     const int realCol = MapDisplayToRealColumn(columns ? moveSource_ : 0);
-    moveButton_->Caption = GetCellText(realCol, columns ? 0 : moveSource_);
-    const int w = columns ? ColWidths(moveSource_) : ColWidths(hit.X);
-    const int h = columns ? RowHeights(hit.Y) : RowHeights(moveSource_);
-    button = TRect(0, 0, w, h);
-    moveButton_->Invalidate();
+    DressMoveButton(GetCellText(realCol, columns ? 0 : moveSource_),
+                    columns ? ColWidths(moveSource_) : ColWidths(hit.X),
+                    columns ? RowHeights(hit.Y) : RowHeights(moveSource_));
   }
   POINT at{x - pressOffset_.x, y - pressOffset_.y};
   ::ClientToScreen(Handle(), &at);
+  if (showCells) PlaceMoveImage(at);
   PlaceMoveArrows(columns, hit);
   bool allow = true;
   if (columns) OnColumnMoving(this, hit.X, allow);
   else OnRowMoving(this, hit.Y, allow);
   moveAllowed_ = allow;
   AutoScrollWhileMoving(x, y);
-  const TFixedCellColors& fixed = FixedColors(fcsLook);
-  moveButton_->GradFrom = fixed.From;
-  moveButton_->GradTo = fixed.To;
-  moveButton_->GradMirrorFrom = fixed.Mirror;
-  moveButton_->GradMirrorTo = fixed.MirrorTo;
-  moveButton_->Images = gridImages_;
   moveButton_->HandleNeeded();
   EnableWindow(moveButton_->Handle(), TRUE);
-  ShowGridPopup(moveButton_, TRect(at.x, at.y, at.x + button.Width(), at.y + button.Height()), true);
+  ShowGridPopup(moveButton_, TRect(at.x, at.y, at.x + moveButton_->Width(), at.y + moveButton_->Height()), !showCells);
   enhancedMove_ = true;
   Screen->SetCursor(allow ? crDrag : crNoDrop);
 }
+
+// The looks whose header gradient the button takes: two colours, four, or none (the
+// button's face then).
+void TKsqStringGrid::DressMoveButton(const std::string& caption, int width, int height) {
+  enum TButtonGradient { kNoGradient, kPair, kFour };
+  struct LookGradient {
+    TGridLook look;
+    TButtonGradient gradient;
+  };
+  static constexpr LookGradient kLookGradients[] = {{glKsq, kPair}, {glXP, kPair}, {glVista, kFour}};
+  TButtonGradient gradient = kNoGradient;
+  for (const LookGradient& row : kLookGradients)
+    if (row.look == look_) gradient = row.gradient;
+  const TFixedCellColors& fixed = FixedColors(fcsLook);
+  moveButton_->Caption = caption;
+  moveButton_->GradFrom = gradient == kNoGradient ? clNone : fixed.From;
+  moveButton_->GradTo = gradient == kNoGradient ? clNone : fixed.To;
+  moveButton_->GradMirrorFrom = gradient == kFour ? fixed.Mirror : clNone;
+  moveButton_->GradMirrorTo = gradient == kFour ? fixed.MirrorTo : clNone;
+  moveButton_->Images = gridImages_;
+  moveButton_->SetBounds(moveButton_->Left(), moveButton_->Top(), width, height);
+  moveButton_->Invalidate();
+}
+
+// The image's top-left corner at the point; for right-to-left reading its right edge at the
+// point plus the width of column 0.
+void TKsqStringGrid::PlaceMoveImage(POINT screen) {
+  if (!moveImage_) return;
+  const int w = moveImage_->Width(), h = moveImage_->Height();
+  const int left = UseRightToLeftReading() ? screen.x + ColWidths(0) - w : screen.x;
+  ShowGridPopup(moveImage_, TRect(left, screen.y, left + w, screen.y + h), true);
+}
+
+void TKsqStringGrid::FreeMoveImage() { FreeAndNil(moveImage_); }
 
 // The arrows mark the target the pointer was over at the previous move, on the side of it
 // the moved line would take.
@@ -356,6 +390,7 @@ void TKsqStringGrid::AutoScrollWhileMoving(int x, int y) {
 void TKsqStringGrid::EndMoveFeedback() {
   if (moveButton_ && moveButton_->HandleAllocated()) EnableWindow(moveButton_->Handle(), FALSE);
   ShowGridPopup(moveButton_, TRect(), false);
+  FreeMoveImage();
   for (TArrowWindow* arrow : arrows_) ShowGridPopup(arrow, TRect(), false);
   if (enhancedMove_) Screen->SetCursor(crDefault);
   enhancedMove_ = false;
@@ -449,15 +484,21 @@ void TKsqStringGrid::ColumnMoved(int from, int to) {
   if (FooterRowActive) Invalidate();
 }
 
-// Heights and the current row have moved with the row; the cell controls follow here.
+// Heights and the current row have moved with the row; the cell controls follow here, and
+// OnRowMoved comes once they have.
 void TKsqStringGrid::RowMoved(int from, int to) {
   if (EnhRowColMove) movedDuringPress_ = true;
-  TBaseGrid::RowMoved(from, to);
+  {
+    const TMovedEvent moved = std::exchange(OnRowMoved, TMovedEvent());
+    TScopeGuard back([&] { OnRowMoved = moved; });
+    TBaseGrid::RowMoved(from, to);
+  }
   for (int i = 0; i < cellControls_->Count(); ++i) {
     auto* entry = static_cast<TCellControlEntry*>(cellControls_->ControlAt(i));
     entry->Row = MovedIndex(entry->Row, from, to);
   }
   PlaceCellControls();
+  OnRowMoved(this, from, to);
 }
 
 // ---- The image of a cell range -------------------------------------------------------------------

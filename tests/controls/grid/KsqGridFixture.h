@@ -23,6 +23,7 @@ class TFeatureGrid : public TKsqStringGrid {
   using TKsqStringGrid::lookupIdleTicks_;
   using TKsqStringGrid::lookupText_;
   using TKsqStringGrid::moveButton_;
+  using TKsqStringGrid::moveImage_;
   using TKsqStringGrid::sizingCol_;
   using TKsqStringGrid::sizingStartSize_;
   using TKsqStringGrid::startText_;

@@ -1,7 +1,7 @@
 // The grid's mouse extras on two grids: the left one zoomed in three steps by Ctrl and the
-// wheel, the right one in the middle of an enhanced column move (header button, target
-// arrows, drag cursor). "--pan" starts middle-button panning on the left grid instead, its
-// marker at the press point. The mouse input is posted when the form shows, as a user's
+// wheel, the right one in the middle of an enhanced column move (the header button with the
+// dragged column's caption in the look's gradient, target arrows, drag cursor). "--pan" starts middle-button panning on
+// the left grid instead, its marker at the press point. The mouse input is posted when the form shows, as a user's
 // would arrive. "ksq_grid_mouse_sample --bmp FILE" runs the input, checks what it left, paints
 // the form into a bitmap and exits (1 when a check failed); otherwise the form stays up.
 #include <windows.h>
@@ -28,6 +28,8 @@ class TMouseSampleForm : public TForm {
     zoomed_->IntelliPan = ipBoth;
     TGridOptions options = moving_->Options();
     moving_->SetOptions(options.Include(goColMoving));
+    // The header button follows the pointer rather than an image of the cells.
+    moving_->DragDropSettings()->ShowCells = false;
     SetClientWidth(3 * kMargin + 2 * kGridWidth);
     SetClientHeight(2 * kMargin + kGridHeight);
   }
@@ -52,8 +54,10 @@ class TMouseSampleForm : public TForm {
 
   bool Checked() const {
     if (pan_) return zoomed_->Panning();
+    const TPopupButton* button = MoveButton();
     return zoomed_->ZoomTotal == 3 && zoomed_->ColWidths(1) == 63 && moving_->GridState() == gsColMoving &&
-           Screen->Cursor() == crDrag;
+           Screen->Cursor() == crDrag && button && IsWindowVisible(button->Handle()) && button->Caption == "Move 1" &&
+           button->Width() == moving_->ColWidths(1);
   }
 
   void Dispatch(TMessage& m) override {
@@ -80,6 +84,13 @@ class TMouseSampleForm : public TForm {
         grid->SetCellText(col, row, std::string(1, char('A' + col - 1)) + std::to_string(row));
     }
     return grid;
+  }
+
+  TPopupButton* MoveButton() const {
+    for (int i = 0; i < moving_->ComponentCount(); ++i)
+      if (auto* button = dynamic_cast<TPopupButton*>(moving_->Components(i)); button && button->HandleAllocated())
+        return button;
+    return nullptr;
   }
 
   // Ctrl held, one wheel notch per step (one line each).

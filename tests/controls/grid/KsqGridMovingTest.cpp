@@ -3,7 +3,7 @@
 // lost mouse; the borders of fixed columns and rows; the platform's sizing with its vetoes,
 // events and hint; the double click that sizes a column to its contents; what follows a
 // column move (widths, the current column, the column order, sort columns, hidden rows'
-// cells); and the image of a cell range.
+// cells); and the image of a cell range, which follows the pointer in moves with ShowCells.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,6 +62,7 @@ class MovingTest : public KsqGridInputTest {
 
 TEST_F(MovingTest, AColumnMoveTakesItsWidthCellsOrderSortColumnAndCurrentColumn) {
   AddOption(goColMoving);
+  grid->DragDropSettings()->ShowCells = false;
   grid->SetColWidths(2, 70);
   grid->MoveToCell(2, 3);
   grid->SortSettings()->Column = 3;
@@ -99,6 +100,172 @@ TEST_F(MovingTest, AColumnMoveTakesItsWidthCellsOrderSortColumnAndCurrentColumn)
   EXPECT_TRUE(grid->SortIndexes()->Descending(1));
 }
 
+// The button is the dragged header as the look paints it: its caption and size, at the
+// point where the pointer holds it; the looks with a header gradient lend it theirs, and
+// no look leaves the button's lower half in its black default.
+TEST_F(MovingTest, TheMoveButtonIsTheDraggedHeaderInTheLooksGradient) {
+  AddOption(goColMoving);
+  grid->DragDropSettings()->ShowCells = false;
+  grid->SetColWidths(2, 70);
+  grid->SetRowHeights(0, 24);
+  struct Case {
+    TGridLook look;
+    bool pair, mirrors;  // the fixed gradient's first two colours, its last two
+  };
+  const Case cases[] = {
+      {glXP, true, false},          {glKsq, true, false},       {glVista, true, true},
+      {glOffice2007, false, false}, {glStandard, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.look);
+    grid->SetLook(c.look);
+    const TFixedCellColors fixed = grid->FixedColors(fcsLook);
+    const POINT a = In(2, 0), b = In(4, 0);
+    Down(a.x, a.y);
+    Drag(a.x + 4, a.y);
+    Drag(b.x + 3, b.y + 2);
+    TPopupButton* button = grid->moveButton_;
+    ASSERT_TRUE(Shown(button));
+    EXPECT_EQ(button->Caption, "2,0");
+    RECT r{};
+    GetWindowRect(button->Handle(), &r);
+    POINT held{b.x + 3 - 8, b.y + 2 - 6};  // the press was 8 and 6 pixels into its cell
+    ClientToScreen(grid->Handle(), &held);
+    EXPECT_EQ(r.left, held.x);
+    EXPECT_EQ(r.top, held.y);
+    EXPECT_EQ(r.right - r.left, 70);
+    EXPECT_EQ(r.bottom - r.top, 24);
+    EXPECT_EQ(button->GradFrom, c.pair ? fixed.From : clNone);
+    EXPECT_EQ(button->GradTo, c.pair ? fixed.To : clNone);
+    EXPECT_EQ(button->GradMirrorFrom, c.mirrors ? fixed.Mirror : clNone);
+    EXPECT_EQ(button->GradMirrorTo, c.mirrors ? fixed.MirrorTo : clNone);
+    if (c.mirrors) EXPECT_NE(fixed.Mirror, clNone);
+    EXPECT_EQ(button->Images, grid->GridImages());
+    TBitmap face;
+    face.SetSize(70, 24);
+    face.Canvas()->Brush()->SetColor(clWhite);
+    face.Canvas()->FillRect(TRect(0, 0, 70, 24));
+    button->PaintOn(face.Canvas(), TRect(0, 0, 70, 24));
+    EXPECT_NE(face.Canvas()->Pixel(35, 20), clBlack);
+    Up(b.x + 3, b.y + 2);
+    EXPECT_EQ(grid->Cells(4, 1), "2,1");
+    grid->MoveColumn(4, 2);
+  }
+}
+
+// With ShowCells an image of the moved line's visible cells follows the pointer in place of
+// the button (for right-to-left reading its right edge at the pointer plus column 0's
+// width), and goes with the release.
+TEST_F(MovingTest, WithShowCellsAnImageOfTheLineFollowsThePointer) {
+  AddOption(goColMoving);
+  AddOption(goRowMoving);
+  const int lastRow = grid->TopRow() + grid->VisibleRowCount() - 1;
+  const int lastCol = grid->LeftCol() + grid->VisibleColCount() - 1;
+  struct Case {
+    const char* name;
+    TGridCoord from, to;
+    TBiDiMode mode;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"column", {2, 0}, {4, 0}, bdLeftToRight, 61, grid->CellRect(2, lastRow).bottom + 1},
+      {"column, right to left", {2, 0}, {4, 0}, bdRightToLeft, 61, grid->CellRect(2, lastRow).bottom + 1},
+      {"row", {0, 3}, {0, 6}, bdLeftToRight, grid->CellRect(lastCol, 3).right + 1, 21},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->SetBiDiMode(c.mode);
+    DragHeader(c.from, c.to);
+    TForm* image = grid->moveImage_;
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(Shown(image));
+    EXPECT_FALSE(Shown(grid->moveButton_));
+    RECT r{};
+    GetWindowRect(image->Handle(), &r);
+    EXPECT_EQ(r.right - r.left, c.width);
+    EXPECT_EQ(r.bottom - r.top, c.height);
+    const POINT b = In(c.to.X, c.to.Y);
+    POINT held{b.x - 8, b.y - 6};
+    ClientToScreen(grid->Handle(), &held);
+    EXPECT_EQ(c.mode == bdRightToLeft ? r.right - grid->ColWidths(0) : r.left, held.x);
+    EXPECT_EQ(r.top, held.y);
+    Up(b.x, b.y);
+    EXPECT_EQ(grid->moveImage_, nullptr);
+    if (c.from.Y == 0) grid->MoveColumn(c.to.X, c.from.X);
+    else grid->MoveRow(c.to.Y, c.from.Y);
+  }
+  EXPECT_EQ(grid->Cells(2, 3), "2,3");
+}
+
+// The arrows mark the target of the move before, at its edge on the side the moved column
+// takes: the one pointing up below its header, the one pointing down above it.
+TEST_F(MovingTest, TheArrowsMarkTheEdgeTheMovedColumnTakes) {
+  AddOption(goColMoving);
+  struct Case {
+    int target;
+    bool rightEdge;
+  };
+  const Case cases[] = {{4, true}, {3, true}, {1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    DragHeader({2, 0}, {c.target, 0});
+    const POINT b = In(c.target, 0);
+    Drag(b.x + 1, b.y);
+    const TRect cell = grid->CellRect(c.target, 0);
+    POINT up{(c.rightEdge ? cell.right : cell.left) - 5, cell.bottom}, down{up.x, cell.top - 8};
+    ClientToScreen(grid->Handle(), &up);
+    ClientToScreen(grid->Handle(), &down);
+    RECT r{};
+    ASSERT_TRUE(Shown(Arrow(0)));
+    GetWindowRect(Arrow(0)->Handle(), &r);
+    EXPECT_EQ(r.left, up.x);
+    EXPECT_EQ(r.top, up.y);
+    ASSERT_TRUE(Shown(Arrow(1)));
+    GetWindowRect(Arrow(1)->Handle(), &r);
+    EXPECT_EQ(r.left, down.x);
+    EXPECT_EQ(r.top, down.y);
+    Up(b.x + 1, b.y);
+    grid->MoveColumn(c.target, 2);
+  }
+}
+
+// Beyond the client area or over the fixed lines each move scrolls one line towards the
+// pointer, while there is a line to scroll to (the platform's timer, which would scroll too,
+// is stopped).
+TEST_F(MovingTest, AMoveScrollsALineAtTheEdges) {
+  AddOption(goColMoving);
+  AddOption(goRowMoving);
+  const int right = grid->ClientWidth() + 5, bottom = grid->ClientHeight() + 5;
+  struct Case {
+    const char* name;
+    TGridCoord from;
+    std::vector<POINT> moves;
+    int leftCol, topRow;
+  };
+  const Case cases[] = {
+      {"right", {2, 0}, {{right, 8}}, 2, 1},
+      {"right, to the end", {2, 0}, {{right, 8}, {right, 9}, {right, 10}}, 2, 1},
+      {"right and back", {2, 0}, {{right, 8}, {20, 8}}, 1, 1},
+      {"back from the first", {2, 0}, {{20, 8}}, 1, 1},
+      {"down", {0, 3}, {{20, bottom}, {20, bottom + 1}}, 1, 2},
+      {"down and up", {0, 3}, {{20, bottom}, {20, 8}}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->SetLeftCol(1);
+    grid->SetTopRow(1);
+    const POINT a = In(c.from.X, c.from.Y);
+    Down(a.x, a.y);
+    KillTimer(grid->Handle(), 1);  // the platform's own scrolling on its timer
+    Drag(a.x + 4, a.y + 1);
+    for (POINT p : c.moves) Drag(p.x, p.y);
+    EXPECT_EQ(grid->LeftCol(), c.leftCol);
+    EXPECT_EQ(grid->TopRow(), c.topRow);
+    SendMessageA(grid->Handle(), WM_CANCELMODE, 0, 0);
+    Up(a.x, a.y);
+  }
+}
+
 // A move by code takes the same company along, and the cells of hidden rows.
 TEST_F(MovingTest, AColumnMovedByCodeTakesHiddenRowsCellsAlong) {
   grid->HideRowRange(5, 6);
@@ -109,6 +276,21 @@ TEST_F(MovingTest, AColumnMovedByCodeTakesHiddenRowsCellsAlong) {
   grid->ShowRowRange(5, 6);
   EXPECT_EQ(RowTexts(5), (std::vector<std::string>{"0,5", "2,5", "3,5", "1,5", "4,5", "5,5"}));
   EXPECT_EQ(RowTexts(6), (std::vector<std::string>{"0,6", "2,6", "3,6", "1,6", "4,6", "5,6"}));
+}
+
+// OnRowMoved comes once for a row moved by code; the row a shown floating footer takes is
+// no target for code either.
+TEST_F(MovingTest, ARowMovedByCodeLeavesTheFootersRowAlone) {
+  grid->FooterRowActive = true;
+  std::vector<std::pair<int, int>> moved;
+  grid->OnRowMoved = [&](TObject*, int from, int to) { moved.emplace_back(from, to); };
+  grid->MoveRow(3, 9);
+  EXPECT_EQ(grid->Cells(2, 3), "2,3");
+  EXPECT_EQ(grid->Cells(2, 9), "2,9");
+  grid->MoveRow(3, 8);
+  EXPECT_EQ(grid->Cells(2, 8), "2,3");
+  EXPECT_EQ(grid->Cells(2, 9), "2,9");
+  EXPECT_EQ(moved, (std::vector<std::pair<int, int>>{{3, 8}}));
 }
 
 TEST_F(MovingTest, ARowMoveTakesItsHeightAndTheCurrentRow) {
@@ -165,9 +347,11 @@ TEST_F(MovingTest, TheRightButtonKeepsAMoveAndALostMouseEndsIt) {
   const POINT b = In(4, 0);
   EXPECT_EQ(SendMessageA(grid->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(b.x, b.y)), 0);
   EXPECT_EQ(grid->GridState(), gsColMoving);
+  EXPECT_NE(grid->moveImage_, nullptr);
   SetCapture(form->Handle());
   Application->ProcessMessages();
   EXPECT_EQ(grid->GridState(), gsNormal);
+  EXPECT_EQ(grid->moveImage_, nullptr);
   EXPECT_FALSE(Shown(grid->moveButton_));
   EXPECT_FALSE(Shown(Arrow(0)));
   EXPECT_EQ(Screen->Cursor(), crDefault);

@@ -257,6 +257,7 @@ TEST_F(WheelTest, LosingTheCaptureTheFocusOrTheWindowEndsPanning) {
     Application->ProcessMessages();
     EXPECT_FALSE(grid->Panning());
     EXPECT_TRUE(grid->ShowHint());
+    EXPECT_NE(GetCursor(), LoadCursor(GetModuleHandleA(nullptr), MAKEINTRESOURCE(8000)));
     PointerAt({origin.x, origin.y + 40});
     Tick(2);
     EXPECT_EQ(grid->Row(), 5);
