@@ -54,7 +54,7 @@ class TMouseSampleForm : public TForm {
 
   bool Checked() const {
     if (pan_) return zoomed_->Panning();
-    const TPopupButton* button = MoveButton();
+    TPopupButton* button = MoveButton();
     return zoomed_->ZoomTotal == 3 && zoomed_->ColWidths(1) == 63 && moving_->GridState() == gsColMoving &&
            Screen->Cursor() == crDrag && button && IsWindowVisible(button->Handle()) && button->Caption == "Move 1" &&
            button->Width() == moving_->ColWidths(1);

@@ -139,7 +139,7 @@ TEST_F(MovingTest, TheMoveButtonIsTheDraggedHeaderInTheLooksGradient) {
     EXPECT_EQ(button->GradTo, c.pair ? fixed.To : clNone);
     EXPECT_EQ(button->GradMirrorFrom, c.mirrors ? fixed.Mirror : clNone);
     EXPECT_EQ(button->GradMirrorTo, c.mirrors ? fixed.MirrorTo : clNone);
-    if (c.mirrors) EXPECT_NE(fixed.Mirror, clNone);
+    EXPECT_TRUE(!c.mirrors || fixed.Mirror != clNone);
     EXPECT_EQ(button->Images, grid->GridImages());
     TBitmap face;
     face.SetSize(70, 24);
@@ -235,7 +235,12 @@ TEST_F(MovingTest, TheArrowsMarkTheEdgeTheMovedColumnTakes) {
 TEST_F(MovingTest, AMoveScrollsALineAtTheEdges) {
   AddOption(goColMoving);
   AddOption(goRowMoving);
+  grid->SetColCount(12);
+  grid->SetRowCount(20);
   const int right = grid->ClientWidth() + 5, bottom = grid->ClientHeight() + 5;
+  const int lastLeft = grid->ColCount() - grid->VisibleColCount();
+  ASSERT_GT(lastLeft, 3);
+  const std::vector<POINT> beyondRight(lastLeft + 2, POINT{right, 8});
   struct Case {
     const char* name;
     TGridCoord from;
@@ -244,10 +249,11 @@ TEST_F(MovingTest, AMoveScrollsALineAtTheEdges) {
   };
   const Case cases[] = {
       {"right", {2, 0}, {{right, 8}}, 2, 1},
-      {"right, to the end", {2, 0}, {{right, 8}, {right, 9}, {right, 10}}, 2, 1},
-      {"right and back", {2, 0}, {{right, 8}, {20, 8}}, 1, 1},
+      {"right twice", {2, 0}, {{right, 8}, {right, 9}}, 3, 1},
+      {"right, to the end", {2, 0}, beyondRight, lastLeft, 1},
+      {"right twice and back", {2, 0}, {{right, 8}, {right, 9}, {20, 8}}, 2, 1},
       {"back from the first", {2, 0}, {{20, 8}}, 1, 1},
-      {"down", {0, 3}, {{20, bottom}, {20, bottom + 1}}, 1, 2},
+      {"down", {0, 3}, {{20, bottom}, {20, bottom + 1}}, 1, 3},
       {"down and up", {0, 3}, {{20, bottom}, {20, 8}}, 1, 1},
   };
   for (const Case& c : cases) {
@@ -258,7 +264,11 @@ TEST_F(MovingTest, AMoveScrollsALineAtTheEdges) {
     Down(a.x, a.y);
     KillTimer(grid->Handle(), 1);  // the platform's own scrolling on its timer
     Drag(a.x + 4, a.y + 1);
-    for (POINT p : c.moves) Drag(p.x, p.y);
+    for (POINT p : c.moves) {
+      // The message alone: moving the pointer too would report a second move.
+      PostMessageA(grid->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+      Application->ProcessMessages();
+    }
     EXPECT_EQ(grid->LeftCol(), c.leftCol);
     EXPECT_EQ(grid->TopRow(), c.topRow);
     SendMessageA(grid->Handle(), WM_CANCELMODE, 0, 0);
