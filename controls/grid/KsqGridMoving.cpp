@@ -304,8 +304,8 @@ void TKsqStringGrid::ShowMoveFeedback(bool columns, int x, int y, TGridCoord hit
   Screen->SetCursor(allow ? crDrag : crNoDrop);
 }
 
-// The looks whose header gradient the button takes: two colours, four, or none (the
-// button's face then).
+// The button draws a header cell: the header font, and the header gradient of the looks
+// that have one (two colours, or four), else the button's face.
 void TKsqStringGrid::DressMoveButton(const std::string& caption, int width, int height) {
   enum TButtonGradient { kNoGradient, kPair, kFour };
   struct LookGradient {
@@ -318,6 +318,7 @@ void TKsqStringGrid::DressMoveButton(const std::string& caption, int width, int 
     if (row.look == look_) gradient = row.gradient;
   const TFixedCellColors& fixed = FixedColors(fcsLook);
   moveButton_->Caption = caption;
+  moveButton_->Font()->Assign(fixedFont_.get());
   moveButton_->GradFrom = gradient == kNoGradient ? clNone : fixed.From;
   moveButton_->GradTo = gradient == kNoGradient ? clNone : fixed.To;
   moveButton_->GradMirrorFrom = gradient == kFour ? fixed.Mirror : clNone;

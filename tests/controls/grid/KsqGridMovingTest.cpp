@@ -100,7 +100,7 @@ TEST_F(MovingTest, AColumnMoveTakesItsWidthCellsOrderSortColumnAndCurrentColumn)
   EXPECT_TRUE(grid->SortIndexes()->Descending(1));
 }
 
-// The button is the dragged header as the look paints it: its caption and size, at the
+// The button is the dragged header as the look paints it: its caption, font and size, at the
 // point where the pointer holds it; the looks with a header gradient lend it theirs, and
 // no look leaves the button's lower half in its black default.
 TEST_F(MovingTest, TheMoveButtonIsTheDraggedHeaderInTheLooksGradient) {
@@ -108,6 +108,7 @@ TEST_F(MovingTest, TheMoveButtonIsTheDraggedHeaderInTheLooksGradient) {
   grid->DragDropSettings()->ShowCells = false;
   grid->SetColWidths(2, 70);
   grid->SetRowHeights(0, 24);
+  grid->FixedFont()->SetSize(13);
   struct Case {
     TGridLook look;
     bool pair, mirrors;  // the fixed gradient's first two colours, its last two
@@ -141,6 +142,8 @@ TEST_F(MovingTest, TheMoveButtonIsTheDraggedHeaderInTheLooksGradient) {
     EXPECT_EQ(button->GradMirrorTo, c.mirrors ? fixed.MirrorTo : clNone);
     EXPECT_TRUE(!c.mirrors || fixed.Mirror != clNone);
     EXPECT_EQ(button->Images, grid->GridImages());
+    EXPECT_EQ(button->Font()->Size(), 13);
+    EXPECT_EQ(button->Font()->Style(), grid->FixedFont()->Style());
     TBitmap face;
     face.SetSize(70, 24);
     face.Canvas()->Brush()->SetColor(clWhite);
