@@ -266,12 +266,24 @@ void TKsqStringGrid::FollowMove(int x, int y) {
   ShowMoveFeedback(columns, x, y, MouseCoord(x, y));
 }
 
-void TKsqStringGrid::ShowMoveFeedback(bool columns, int x, int y, TGridCoord hit) {
+// The header button, made on first use, in the fixed cells' gradient with the grid's images.
+void TKsqStringGrid::PrepareMoveButton() {
   if (!moveButton_) {
     moveButton_ = new TPopupButton(this);
     moveButton_->SetVisible(false);
     moveButton_->SetParent(this);
   }
+  const TFixedCellColors& fixed = FixedColors(fcsLook);
+  moveButton_->GradFrom = fixed.From;
+  moveButton_->GradTo = fixed.To;
+  moveButton_->GradMirrorFrom = fixed.Mirror;
+  moveButton_->GradMirrorTo = fixed.MirrorTo;
+  moveButton_->Images = gridImages_;
+  moveButton_->HandleNeeded();
+}
+
+void TKsqStringGrid::ShowMoveFeedback(bool columns, int x, int y, TGridCoord hit) {
+  PrepareMoveButton();
   const bool sourceShown =
       columns ? moveSource_ >= FixedCols() && hit.Y >= 0 : moveSource_ >= FixedRows() && hit.X >= 0;
   TRect button = moveButton_->BoundsRect();
@@ -291,13 +303,6 @@ void TKsqStringGrid::ShowMoveFeedback(bool columns, int x, int y, TGridCoord hit
   else OnRowMoving(this, hit.Y, allow);
   moveAllowed_ = allow;
   AutoScrollWhileMoving(x, y);
-  const TFixedCellColors& fixed = FixedColors(fcsLook);
-  moveButton_->GradFrom = fixed.From;
-  moveButton_->GradTo = fixed.To;
-  moveButton_->GradMirrorFrom = fixed.Mirror;
-  moveButton_->GradMirrorTo = fixed.MirrorTo;
-  moveButton_->Images = gridImages_;
-  moveButton_->HandleNeeded();
   EnableWindow(moveButton_->Handle(), TRUE);
   ShowGridPopup(moveButton_, TRect(at.x, at.y, at.x + button.Width(), at.y + button.Height()), true);
   enhancedMove_ = true;
