@@ -279,8 +279,6 @@ constexpr int kDragThreshold = 3;       // a drag starts beyond this many pixels
 constexpr int kDragInset = 3;           // a press this close to a cell's side arms no drag
 constexpr int kResizeHandle = 6;        // the selection's resize handle square
 constexpr int kDraggedCellsOffset = 4;  // the dragged cells stay clear of the cursor
-
-bool Contains(const std::vector<int>& rows, int row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); }
 }  // namespace
 
 bool TKsqStringGrid::StartOleDrag(int col, int row) {

@@ -472,9 +472,11 @@ TEST_F(GridDragByMouseTest, TheDraggedCellsFollowTheCursorUntilTheRelease) {
       TForm* cells = DraggedCells();
       during.push_back(cells && IsWindowVisible(cells->Handle()) ? "shown" : "none");
       if (!cells) return DWORD{DROPEFFECT_NONE};
-      // Cells (1,1)-(2,2) as the grid paints them: two columns and two rows of lines.
-      EXPECT_EQ(cells->Width(), source->ColWidths(1) + source->ColWidths(2) + 2) << c.What;
-      EXPECT_EQ(cells->Height(), source->RowHeights(1) + source->RowHeights(2) + 2) << c.What;
+      // Cells (1,1)-(2,2) as the grid paints them, from inside the first cell's corner to
+      // beyond the last one's lines.
+      const TRect first = source->CellRect(1, 1), last = source->CellRect(2, 2);
+      EXPECT_EQ(cells->Width(), last.right + 1 - first.left) << c.What;
+      EXPECT_EQ(cells->Height(), last.bottom + 1 - first.top) << c.What;
       SetCursorPos(300, 250);
       EXPECT_EQ(dropSource->QueryContinueDrag(FALSE, MK_LBUTTON), S_OK);
       RECT r{};
@@ -509,95 +511,44 @@ TEST_F(GridDragByMouseTest, AGridFreedDuringItsDragIsLeftAlone) {
   EXPECT_EQ(dragged.size(), 1u);
 }
 
-// The column of texts "1,r" below the header: what a moved drag left of the source.
-std::string FirstColumn(TKsqStringGrid* grid) {
-  std::string texts;
-  for (int row = 1; row < grid->RowCount(); ++row) texts += (row > 1 ? "|" : "") + grid->GetCellText(1, row);
-  return texts;
+// What a moved drag left of the source: for each row below the header the row its column-1
+// text "1,r" came from, "." for an empty cell.
+std::string RowsLeft(TKsqStringGrid* grid) {
+  std::string rows;
+  for (int row = 1; row < grid->RowCount(); ++row) {
+    const std::string text = grid->GetCellText(1, row);
+    rows += text.size() == 3 ? text.substr(2) : ".";
+  }
+  return rows;
 }
 
 TEST_F(GridDragByMouseTest, AMovedDragTakesAwayWhatTheDropDidNotWrite) {
+  enum : unsigned { kRows = 1, kRemove = 2, kCopyAlways = 4, kInsert = 8 };
   struct Case {
     const char* What;
-    bool RowSelect, Remove, CopyAlways, Insert;
+    unsigned Settings;
     std::vector<int> Disjunct;
     TGridRect Selected;
     TGridCoord DropOwn;  // (-1, -1): dropped on another application
-    std::string Left;
+    std::string Left;    // RowsLeft
   } cases[] = {
-      {"cells taken elsewhere",
-       false,
-       false,
-       false,
-       false,
-       {},
-       {1, 2, 2, 3},
-       {-1, -1},
-       "1,1|||1,4|1,5|1,6|1,7|1,8|1,9"},
-      {"cells copied always",
-       false,
-       false,
-       true,
-       false,
-       {},
-       {1, 2, 2, 3},
-       {-1, -1},
-       "1,1|1,2|1,3|1,4|1,5|1,6|1,7|1,8|1,9"},
-      {"rows removed", true, true, false, false, {}, {1, 2, 5, 3}, {-1, -1}, "1,1|1,4|1,5|1,6|1,7|1,8|1,9"},
-      {"disjunct rows removed",
-       true,
-       true,
-       false,
-       false,
-       {2, 5},
-       {1, 2, 5, 2},
-       {-1, -1},
-       "1,1|1,3|1,4|1,6|1,7|1,8|1,9"},
-      {"disjunct rows cleared",
-       true,
-       false,
-       false,
-       false,
-       {2, 5},
-       {1, 2, 5, 2},
-       {-1, -1},
-       "1,1||1,3|1,4||1,6|1,7|1,8|1,9"},
-      {"rows inserted above them on this grid",
-       true,
-       true,
-       false,
-       true,
-       {},
-       {1, 4, 5, 5},
-       {2, 2},
-       "1,1|1,4|1,5|1,2|1,3|1,6|1,7|1,8|1,9"},
-      {"rows written over on this grid",
-       true,
-       true,
-       false,
-       false,
-       {},
-       {1, 2, 5, 3},
-       {2, 6},
-       "1,1|1,4|1,5|1,2|1,3|1,8|1,9"},
-      {"cells dropped half over themselves",
-       false,
-       false,
-       false,
-       false,
-       {},
-       {1, 2, 2, 3},
-       {1, 3},
-       "1,1||1,2|1,3|1,5|1,6|1,7|1,8|1,9"},
+      {"cells taken elsewhere", 0, {}, {1, 2, 2, 3}, {-1, -1}, "1..456789"},
+      {"cells copied always", kCopyAlways, {}, {1, 2, 2, 3}, {-1, -1}, "123456789"},
+      {"rows removed", kRows | kRemove, {}, {1, 2, 5, 3}, {-1, -1}, "1456789"},
+      {"disjunct rows removed", kRows | kRemove, {2, 5}, {1, 2, 5, 2}, {-1, -1}, "1346789"},
+      {"disjunct rows cleared", kRows, {2, 5}, {1, 2, 5, 2}, {-1, -1}, "1.34.6789"},
+      {"rows inserted above them on this grid", kRows | kRemove | kInsert, {}, {1, 4, 5, 5}, {2, 2}, "145236789"},
+      {"rows written over on this grid", kRows | kRemove, {}, {1, 2, 5, 3}, {2, 6}, "1452389"},
+      {"cells dropped half over themselves", 0, {}, {1, 2, 2, 3}, {1, 3}, "1.2356789"},
   };
   for (const Case& c : cases) {
     Fresh();
     TDragDropSettings* settings = source->DragDropSettings();
-    settings->OleRemoveRows = c.Remove;
-    settings->OleCopyAlways = c.CopyAlways;
-    settings->OleInsertRows = c.Insert;
+    settings->OleRemoveRows = (c.Settings & kRemove) != 0;
+    settings->OleCopyAlways = (c.Settings & kCopyAlways) != 0;
+    settings->OleInsertRows = (c.Settings & kInsert) != 0;
     settings->SetOleDropTarget(true);
-    if (c.RowSelect) Options({goRowSelect});
+    if ((c.Settings & kRows) != 0) Options({goRowSelect});
     source->SetSelection(c.Selected);
     source->MouseActions()->SetDisjunctRowSelect(!c.Disjunct.empty());
     for (int row : c.Disjunct) source->SetDisjunctRow(row, true);
@@ -608,7 +559,7 @@ TEST_F(GridDragByMouseTest, AMovedDragTakesAwayWhatTheDropDidNotWrite) {
     Mouse(WM_LBUTTONDOWN, 2, c.Selected.Top);
     Mouse(WM_MOUSEMOVE, 2, c.Selected.Top, 20, 6);
     ASSERT_EQ(dragged.size(), 1u) << c.What;
-    EXPECT_EQ(FirstColumn(source), c.Left) << c.What;
+    EXPECT_EQ(RowsLeft(source), c.Left) << c.What;
   }
 }
 }  // namespace
