@@ -384,6 +384,8 @@ TKsqStringGrid::~TKsqStringGrid() {
   const int cols = std::max(ColCount(), maxColCount_), rows = std::max(RowCount(), maxRowCount_);
   if (cols > 0 && rows > 0 && PropertiesCreated) FreePropertiesInRange(0, 0, cols - 1, rows - 1);
   delete dropList_;
+  // A drag from here may outlive the grid in the platform's loop.
+  if (dragSource_ != nullptr) dragSource_->Grid = nullptr;
   for (TArrowWindow*& arrow : arrows_) FreeAndNil(arrow);
   if (loaded_) SetCursor(restoreCursor_);
 }

@@ -1423,6 +1423,7 @@ class TGridDropSource : public TKSGDropSource {
   TKsqStringGrid* Grid;
 
  protected:
+  void DragDropStop() override;
   void DragMove() override;
 };
 
@@ -2031,8 +2032,10 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TOleDragStopEvent OnOleDragStop;
   // Drags the pressed cell's column (a header cell with OleColumnDragDrop) or the selection's
   // text; a move clears or removes the dragged cells the drop did not write. Runs the
-  // platform's drag loop.
-  void StartOleDrag(int col, int row);
+  // platform's drag loop; false when OnOleDrag refused the drag.
+  bool StartOleDrag(int col, int row);
+  // A left press on a selected cell (or a header cell) armed a drag that a move starts.
+  bool DragArmed() const { return dragArmed_.X >= 0; }
   // The grid's drop target while OleDropTarget is set; nullptr otherwise.
   TGridDropTarget* DropTarget() const { return dropTarget_.get(); }
   // The drop target's hooks: the point is in screen coordinates.
@@ -2043,8 +2046,10 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void OleDropURL(POINT pt, const std::string& url);
   void OleDropColumn(POINT pt, int column);
   void OleDropFiles(POINT pt, TStrings* names);
-  // The drop source's hook: the pop-up button follows the cursor.
+  // The drop source's hooks: the dragged cells (or the pop-up button) follow the cursor; the
+  // released button ends the dragged cells' window.
   void OleDragSourceMove();
+  void OleDragSourceStop();
   // Registers the window as a drop target, or revokes its registration.
   void RegisterDropTarget(bool on);
   TClipboardPasteCellEvent OnClipboardBeforePasteCell;
@@ -2701,9 +2706,10 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void InterruptMouseTracking(const TMessage& m);
   void WMRButtonUp(TMessage& m);
   void EndMoveFeedback();
+  // The header button, made on first use, drawn as a header cell of the grid's look (font,
+  // gradient, images); dressed, it also has a line's caption and size.
+  void PrepareMoveButton();
   void ShowMoveFeedback(bool columns, int x, int y, TGridCoord hit);
-  // The header button dressed as a header cell of the grid's look: caption, size, gradient
-  // and the grid's images.
   void DressMoveButton(const std::string& caption, int width, int height);
   void PlaceMoveImage(POINT screen);
   void FreeMoveImage();
@@ -2974,11 +2980,29 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void ShowDropArrows(bool allow, bool column, int col, int row);
   void HideDropArrows(std::initializer_list<int> indexes, bool button);
   void EndMovedDrag();
+  std::vector<int> DraggedRows();
+  void ShiftDraggedRows(int at, int count);
+  void ShowDraggedCells();
+  void FreeDraggedCells();
+  void ShowDraggedColumn(int col);
+  void InsertDroppedRows(int row, int count);
+  bool ArmOleDrag(int c, int r, POINT p, const TRect& rect);
+  bool OnSelectionResizeHandle(int x, int y);
+  void StartArmedDrag(TGridCoord hit, int x, int y);
+  bool ReleaseArmedDrag(TGridCoord hit, POINT p, bool ctrl);
   std::unique_ptr<TSortSettings> sortSettings_;
   std::unique_ptr<TDragDropSettings> dragDropSettings_;
   std::unique_ptr<TGridDropTarget, TGridDropTargetRelease> dropTarget_;
-  // The selection a drag started here recorded; a drop above it moves it down.
+  // The cell a press armed a drag on ((-1, -1): none).
+  TGridCoord dragArmed_{-1, -1};
+  // The selection a drag started here recorded and its rows (the flagged ones with disjunct
+  // rows); rows a drop on this grid inserts above them move them down.
   TGridRect dragSourceRect_{-1, -1, -1, -1};
+  std::vector<int> dragSourceRows_;
+  // The window showing the dragged cells while a drag with ShowCells runs, and the drag
+  // source of the drag running from here.
+  TForm* draggedCells_ = nullptr;
+  TGridDropSource* dragSource_ = nullptr;
   // While a drag from here runs: the cells a drop on this grid wrote.
   bool draggingOut_ = false;
   TGridRect dragDroppedRect_{-1, -1, -1, -1};

@@ -1,6 +1,8 @@
 // The grid's part in OLE drag and drop: its settings and registration, the drop target's
 // hooks (arrows marking the drop, scrolling towards the edge, text, rich text, URLs, columns
-// and a single file dropped) and the drag source's following pop-up button.
+// and a single file dropped), and the drags that start here: armed by a press on the
+// selection, started by a move, followed by a window of the dragged cells (or the pop-up
+// button of a dragged column), and the cells a moved drag took away.
 #include <algorithm>
 
 #include "KsqGrid.h"
@@ -110,6 +112,9 @@ void TGridDropTarget::DragMouseLeave() {
 void TGridDropSource::DragMove() {
   if (Grid != nullptr) Grid->OleDragSourceMove();
 }
+void TGridDropSource::DragDropStop() {
+  if (Grid != nullptr) Grid->OleDragSourceStop();
+}
 
 // ---- Drag over ------------------------------------------------------------------------------
 // Data goes on normal rows (a lone row under FixedRowAlways too), columns on the header cells
@@ -192,19 +197,8 @@ void TKsqStringGrid::OleDropText(POINT pt, const std::string& text) {
   bool allow = true;
   if (OnOleDrop) OnOleDrop(this, row, col, text, allow);
   if (allow) {
-    const int rows = breaks + 1;
-    if (dragDropSettings_->OleRemoveRows && dragSourceRect_.Top >= row) {
-      dragSourceRect_.Top += rows;
-      dragSourceRect_.Bottom += rows;
-    }
-    if (mouseActions_->DisjunctRowSelect() && row <= static_cast<int>(disjunctRows_.size()))
-      disjunctRows_.insert(disjunctRows_.begin() + row, static_cast<size_t>(rows), false);
     if (FixedRowAlways && RowCount() == 1 && row == 0) row = 1;
-    if (dragDropSettings_->OleInsertRows) {
-      const int top = TopRow();
-      InsertRows(row, rows);
-      SetTopRow(std::min(top > FixedRows() ? top + 1 : top, std::max(RowCount() - 1, FixedRows())));
-    }
+    if (dragDropSettings_->OleInsertRows) InsertDroppedRows(row, breaks + 1);
     int lines = 0, cols = 0;
     PasteText(col, row, lines, cols, text);
     col = std::max(col, FixedCols());
@@ -216,6 +210,18 @@ void TKsqStringGrid::OleDropText(POINT pt, const std::string& text) {
   }
   HideDropArrows({kRight, kDown}, true);
   if (OnOleDropped) OnOleDropped(this, dropped);
+}
+
+// Only rows really inserted move what lies below them: the rows a drag from here is moving
+// and the disjunct row flags.
+void TKsqStringGrid::InsertDroppedRows(int row, int count) {
+  const int top = TopRow();
+  const int mark = mouseActions_->RowSelectPersistent ? RealRowIndex(row) : row;
+  InsertRows(row, count);
+  if (draggingOut_) ShiftDraggedRows(row, count);
+  if (mouseActions_->DisjunctRowSelect() && mark <= static_cast<int>(disjunctRows_.size()))
+    disjunctRows_.insert(disjunctRows_.begin() + mark, static_cast<size_t>(count), false);
+  SetTopRow(std::min(top > FixedRows() ? top + 1 : top, std::max(RowCount() - 1, FixedRows())));
 }
 
 void TKsqStringGrid::OleDropRTF(POINT pt, const std::string& rtf) {
@@ -269,57 +275,182 @@ void TKsqStringGrid::OleDropFiles(POINT pt, TStrings* names) {
 // ---- Drag source ----------------------------------------------------------------------------
 namespace {
 constexpr DWORD kCopyOrMove = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-
-bool RowsOverlap(const TGridRect& r, int row) { return row >= r.Top && row <= r.Bottom; }
+constexpr int kDragThreshold = 3;       // a drag starts beyond this many pixels from the press
+constexpr int kDragInset = 3;           // a press this close to a cell's side arms no drag
+constexpr int kResizeHandle = 6;        // the selection's resize handle square
+constexpr int kDraggedCellsOffset = 4;  // the dragged cells stay clear of the cursor
 }  // namespace
 
-void TKsqStringGrid::StartOleDrag(int col, int row) {
+bool TKsqStringGrid::StartOleDrag(int col, int row) {
   const int realCol = ToRealColumn(col);
   bool allow = true;
   if (OnOleDrag) OnOleDrag(this, row, realCol, GetCellText(col, row), allow);
-  if (!allow) return;
+  if (!allow) return false;
   auto* source = new TGridDropSource(this);
   source->AddRef();
-  TScopeGuard released([&] {
+  dragSource_ = source;
+  // The drag loop takes the release.
+  LeftButtonDown = false;
+  // A grid freed during the drag has let go of the source: nothing of it is touched then.
+  TScopeGuard released([this, source] {
+    const bool gridLives = source->Grid != nullptr;
     source->Grid = nullptr;
     source->Release();
+    if (!gridLives) return;
+    dragSource_ = nullptr;
     draggingOut_ = false;
+    FreeDraggedCells();
   });
   if (OnOleDragStart) OnOleDragStart(this, row, realCol);
+  if (dragDropSettings_->ShowCells) ShowDraggedCells();
   DWORD effect = DROPEFFECT_NONE;
   if (row < FixedRows() && dragDropSettings_->OleColumnDragDrop) {
+    ShowDraggedColumn(col);
+    const HRESULT result = StartColDoDragDrop(source, col, kCopyOrMove, effect);
+    if (source->Grid == nullptr) return true;
     TScopeGuard hidden([&] { HideDropArrows({kDown, kUp}, true); });
-    if (StartColDoDragDrop(source, col, kCopyOrMove, effect) != DRAGDROP_S_CANCEL && OnOleDragStop)
-      OnOleDragStop(this, static_cast<int>(effect));
-    return;
+    if (result != DRAGDROP_S_CANCEL && OnOleDragStop) OnOleDragStop(this, static_cast<int>(effect));
+    return true;
   }
   dragSourceRect_ = Selection();
+  dragSourceRows_ = DraggedRows();
   dragDroppedRect_ = TGridRect{-1, -1, -1, -1};
   draggingOut_ = true;
   const HRESULT result = StartTextDoDragDrop(source, SelectionToText(), GetCellText(col, row), kCopyOrMove, effect);
+  if (source->Grid == nullptr) return true;
   draggingOut_ = false;
   if (result != DRAGDROP_S_CANCEL && effect == DROPEFFECT_MOVE) EndMovedDrag();
   if (result != DRAGDROP_S_CANCEL && OnOleDragStop) OnOleDragStop(this, static_cast<int>(effect));
+  return true;
+}
+
+// Rows a drop on this grid inserted at or above the dragged rows push them down.
+void TKsqStringGrid::ShiftDraggedRows(int at, int count) {
+  for (int& row : dragSourceRows_)
+    if (row >= at) row += count;
 }
 
 // A moved drag takes its cells away, but never what a drop on this grid just wrote.
 void TKsqStringGrid::EndMovedDrag() {
   const TGridRect from = dragSourceRect_, wrote = dragDroppedRect_;
+  std::vector<int> rows;
+  for (int row : dragSourceRows_)
+    if (row >= FixedRows() && row < RowCount()) rows.push_back(row);
   if (dragDropSettings_->OleRemoveRows && Options().Contains(goRowSelect)) {
-    for (int row = from.Bottom; row >= from.Top; --row)
-      if (!RowsOverlap(wrote, row) && row < RowCount()) RemoveRows(row, 1);
+    std::sort(rows.rbegin(), rows.rend());
+    for (int row : rows)
+      if (row < wrote.Top || row > wrote.Bottom) RemoveRows(row, 1);
+    if (mouseActions_->DisjunctRowSelect()) ClearDisjunctRows();
     return;
   }
   if (dragDropSettings_->OleCopyAlways) return;
-  for (int row = from.Top; row <= from.Bottom; ++row)
-    for (int col = from.Left; col <= from.Right; ++col)
-      if (!wrote.Contains(col, row) && col < ColCount() && row < RowCount()) ClearRect(col, row, col, row);
+  for (int row : rows)
+    for (int col = from.Left; col <= from.Right && col < ColCount(); ++col)
+      if (!wrote.Contains(col, row)) ClearRect(col, row, col, row);
+}
+
+// ---- Drag start by the mouse ----------------------------------------------------------------
+// A press on a selected cell (or on a header cell while moves are the platform's own) keeps
+// the selection for the drag a move may start. Buttons and check boxes keep their press, and
+// so does a press close to a column border the user may size.
+bool TKsqStringGrid::ArmOleDrag(int c, int r, POINT p, const TRect& rect) {
+  const int realCol = MapDisplayToRealColumn(c);
+  const bool header = r < FixedRows();
+  const bool clearOfBorders = p.x - rect.left > kDragInset && rect.right - p.x > kDragInset;
+  const bool armed = (CellInSelection(c, r) || (header && !EnhRowColMove)) && !Options().Contains(goEditing) &&
+                     !HasButton(realCol, r) && !HasCheckBox(realCol, r) && dragDropSettings_->OleDropSource &&
+                     !(header && (mouseActions_->ColSelect || mouseActions_->AllSelect)) && c >= FixedCols() &&
+                     (clearOfBorders || !Options().Contains(goColSizing));
+  if (!armed) return false;
+  if (CanFocus()) SetFocus();
+  OnMouseDown(this, mbLeft, KeyboardStateToShiftState(), p.x, p.y);
+  dragArmed_ = {c, r};
+  OnClickCell(this, r, c);
+  return true;
+}
+
+bool TKsqStringGrid::OnSelectionResizeHandle(int x, int y) {
+  if (!selectionResizer_ || !selectionRectangle_) return false;
+  const TRect cell = CellRect(Selection().Right, Selection().Bottom);
+  return x >= cell.right - kResizeHandle && x < cell.right && y >= cell.bottom - kResizeHandle && y < cell.bottom;
+}
+
+// The move that takes the pointer beyond the threshold drags the pressed cell's data; a
+// refused drag becomes a range selection from there.
+void TKsqStringGrid::StartArmedDrag(TGridCoord hit, int x, int y) {
+  if (!DragArmed() || hit.X < 0 || hit.Y < 0 || !dragDropSettings_->OleDropSource || GridState() == gsColSizing) return;
+  if (std::abs(x - pressPos_.x) <= kDragThreshold && std::abs(y - pressPos_.y) <= kDragThreshold) return;
+  if (OnSelectionResizeHandle(x, y)) return;
+  const TGridCoord pressed = std::exchange(dragArmed_, TGridCoord{-1, -1});
+  if (!StartOleDrag(pressed.X, pressed.Y) && GridState() == gsNormal) SetGridState(gsSelecting);
+}
+
+// An armed press released where it was selects the released cell or row; with disjunct rows
+// Ctrl toggles the row instead. True when the release ends here.
+bool TKsqStringGrid::ReleaseArmedDrag(TGridCoord hit, POINT p, bool ctrl) {
+  if (!DragArmed()) return false;
+  dragArmed_ = {-1, -1};
+  if (hit.X < FixedCols() || hit.Y < FixedRows() || hit.X >= ColCount() || hit.Y >= RowCount()) return false;
+  if (mouseActions_->DisjunctRowSelect() && dragDropSettings_->OleDropSource) {
+    const int row = mouseActions_->RowSelectPersistent ? RealRowIndex(hit.Y) : hit.Y;
+    if (ctrl) {
+      SetDisjunctRow(row, !IsRowSelected(row));
+      OnMouseUp(this, mbLeft, TShiftState{ssCtrl}, p.x, p.y);
+      return true;
+    }
+    ClearDisjunctRows();
+  }
+  RepaintRowIndicators(Row());
+  if (Options().Contains(goRowSelect)) SetSelection({FixedCols(), hit.Y, ColCount() - 1, hit.Y});
+  else SetSelection({hit.X, hit.Y, hit.X, hit.Y});
+  RepaintRowIndicators(Row());
+  return false;
+}
+
+// ---- Following the cursor -------------------------------------------------------------------
+// The visible part of the selection, in a see-through window at the cursor.
+void TKsqStringGrid::ShowDraggedCells() {
+  const TGridRect s = Selection();
+  const TGridRect shown{std::max(s.Left, LeftCol()), std::max(s.Top, TopRow()),
+                        std::min(s.Right, LeftCol() + VisibleColCount() - 1),
+                        std::min(s.Bottom, TopRow() + VisibleRowCount() - 1)};
+  if (draggedCells_ != nullptr || shown.Left > shown.Right || shown.Top > shown.Bottom) return;
+  draggedCells_ = CreateDragImage(shown);
+  POINT at{};
+  GetCursorPos(&at);
+  const int w = draggedCells_->Width(), h = draggedCells_->Height();
+  if (UseRightToLeftReading()) at.x += ColWidths(0) - w;
+  ShowGridPopup(draggedCells_, TRect(at.x, at.y, at.x + w, at.y + h), true);
+}
+
+void TKsqStringGrid::FreeDraggedCells() { delete std::exchange(draggedCells_, nullptr); }
+
+// A dragged column shows its header cell in the pop-up button at the cursor.
+void TKsqStringGrid::ShowDraggedColumn(int col) {
+  PrepareMoveButton();
+  moveButton_->Caption = GetCellText(MapDisplayToRealColumn(col), 0);
+  moveButton_->Invalidate();
+  POINT at{};
+  GetCursorPos(&at);
+  ShowGridPopup(moveButton_, TRect(at.x, at.y, at.x + ColWidths(col), at.y + RowHeights(0)), true);
 }
 
 void TKsqStringGrid::OleDragSourceMove() {
-  if (dragDropSettings_->ShowCells || moveButton_ == nullptr || !moveButton_->HandleAllocated()) return;
   POINT at{};
   GetCursorPos(&at);
+  if (dragDropSettings_->ShowCells) {
+    if (draggedCells_ == nullptr) return;
+    const int w = draggedCells_->Width(), h = draggedCells_->Height();
+    at.x += kDraggedCellsOffset;
+    at.y += kDraggedCellsOffset;
+    ShowGridPopup(draggedCells_, TRect(at.x, at.y, at.x + w, at.y + h), true);
+    return;
+  }
+  if (moveButton_ == nullptr || !moveButton_->HandleAllocated()) return;
   const int w = moveButton_->Width(), h = moveButton_->Height();
   ShowGridPopup(moveButton_, TRect(at.x, at.y - h, at.x + w, at.y), IsWindowVisible(moveButton_->Handle()) != FALSE);
+}
+
+void TKsqStringGrid::OleDragSourceStop() {
+  if (dragDropSettings_->ShowCells) FreeDraggedCells();
 }

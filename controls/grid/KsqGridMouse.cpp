@@ -88,6 +88,7 @@ void TKsqStringGrid::WMLButtonDown(TMessage& m) {
   const POINT p = PointOfMessage(m);
   const TGridCoord hit = MouseCoord(p.x, p.y);
   LeftButtonDown = true;
+  dragArmed_ = {-1, -1};
   RememberPress(p.x, p.y);
   if (Options().Contains(goEditing) && mouseActions_->RangeSelectAndEdit) {
     const TGridRect s = Selection();
@@ -126,10 +127,11 @@ void TKsqStringGrid::PressOnCell(TMessage& m, TGridCoord cell, TPressModifier mo
     return;
   }
   RecordSpinPress(c, r, p.x, p.y);
-  if (DisjunctRowsOnPress(m, c, r, modifier)) return;
-  DisjunctColsOnPress(c, modifier);
   if (PressOnNode(c, r, p)) return;
   if (PressOnRadioOrButton(c, r, p)) return;
+  if (ArmOleDrag(c, r, p, rect)) return;
+  if (DisjunctRowsOnPress(m, c, r, modifier)) return;
+  DisjunctColsOnPress(c, modifier);
   if (PressOnAnchor(c, r, p.x, p.y)) return;
   if (PressOnCheckGlyph(c, r, p)) return;
   HeaderSelectionOnPress(c, r, modifier == TPressModifier::Shift);
@@ -347,6 +349,7 @@ void TKsqStringGrid::MouseMove(TShiftState shift, int x, int y) {
   TrackHoveredFixedCell(hit);
   DragHeaderSelection(hit, y);
   TrackFixedBorders(x, y);
+  StartArmedDrag(hit, x, y);
   FollowMove(x, y);
   bool cursorSet = DecideHeaderAction(hit, x, y);
   cursorSet = TrackAnchor(hit, x, y) || cursorSet;
@@ -462,6 +465,7 @@ void TKsqStringGrid::WMLButtonUp(TMessage& m) {
   // Only the release on a fixed cell clicks; a range the press started clicks as it ends.
   if (onFixedLines && !sizingCursor) OnClick(this);
   if (GridState() == gsSelecting) Click();
+  if (ReleaseArmedDrag(hit, p, (m.WParam & MK_CONTROL) != 0)) return;
   if (onCell) {
     DisjunctRowsOnRelease(hit);
     DisjunctColsOnRelease(hit);

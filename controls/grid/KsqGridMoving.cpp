@@ -267,12 +267,44 @@ void TKsqStringGrid::FollowMove(int x, int y) {
   ShowMoveFeedback(columns, x, y, MouseCoord(x, y));
 }
 
-void TKsqStringGrid::ShowMoveFeedback(bool columns, int x, int y, TGridCoord hit) {
+// The header button, made on first use, draws a header cell: the header font, the header
+// gradient of the looks that have one (two colours, or four; else the button's face) and
+// the grid's images.
+void TKsqStringGrid::PrepareMoveButton() {
   if (!moveButton_) {
     moveButton_ = new TPopupButton(this);
     moveButton_->SetVisible(false);
     moveButton_->SetParent(this);
   }
+  enum TButtonGradient { kNoGradient, kPair, kFour };
+  struct LookGradient {
+    TGridLook look;
+    TButtonGradient gradient;
+  };
+  static constexpr LookGradient kLookGradients[] = {{glKsq, kPair}, {glXP, kPair}, {glVista, kFour}};
+  TButtonGradient gradient = kNoGradient;
+  for (const LookGradient& row : kLookGradients)
+    if (row.look == look_) gradient = row.gradient;
+  const TFixedCellColors& fixed = FixedColors(fcsLook);
+  moveButton_->Font()->Assign(fixedFont_.get());
+  moveButton_->GradFrom = gradient == kNoGradient ? clNone : fixed.From;
+  moveButton_->GradTo = gradient == kNoGradient ? clNone : fixed.To;
+  moveButton_->GradMirrorFrom = gradient == kFour ? fixed.Mirror : clNone;
+  moveButton_->GradMirrorTo = gradient == kFour ? fixed.MirrorTo : clNone;
+  moveButton_->Images = gridImages_;
+  moveButton_->HandleNeeded();
+}
+
+// The button as the header cell of a line: its caption and size.
+void TKsqStringGrid::DressMoveButton(const std::string& caption, int width, int height) {
+  PrepareMoveButton();
+  moveButton_->Caption = caption;
+  moveButton_->SetBounds(moveButton_->Left(), moveButton_->Top(), width, height);
+  moveButton_->Invalidate();
+}
+
+void TKsqStringGrid::ShowMoveFeedback(bool columns, int x, int y, TGridCoord hit) {
+  PrepareMoveButton();
   const bool showCells = dragDropSettings_->ShowCells;
   const bool sourceShown =
       columns ? moveSource_ >= FixedCols() && hit.Y >= 0 : moveSource_ >= FixedRows() && hit.X >= 0;
@@ -297,35 +329,10 @@ void TKsqStringGrid::ShowMoveFeedback(bool columns, int x, int y, TGridCoord hit
   else OnRowMoving(this, hit.Y, allow);
   moveAllowed_ = allow;
   AutoScrollWhileMoving(x, y);
-  moveButton_->HandleNeeded();
   EnableWindow(moveButton_->Handle(), TRUE);
   ShowGridPopup(moveButton_, TRect(at.x, at.y, at.x + moveButton_->Width(), at.y + moveButton_->Height()), !showCells);
   enhancedMove_ = true;
   Screen->SetCursor(allow ? crDrag : crNoDrop);
-}
-
-// The button draws a header cell: the header font, and the header gradient of the looks
-// that have one (two colours, or four), else the button's face.
-void TKsqStringGrid::DressMoveButton(const std::string& caption, int width, int height) {
-  enum TButtonGradient { kNoGradient, kPair, kFour };
-  struct LookGradient {
-    TGridLook look;
-    TButtonGradient gradient;
-  };
-  static constexpr LookGradient kLookGradients[] = {{glKsq, kPair}, {glXP, kPair}, {glVista, kFour}};
-  TButtonGradient gradient = kNoGradient;
-  for (const LookGradient& row : kLookGradients)
-    if (row.look == look_) gradient = row.gradient;
-  const TFixedCellColors& fixed = FixedColors(fcsLook);
-  moveButton_->Caption = caption;
-  moveButton_->Font()->Assign(fixedFont_.get());
-  moveButton_->GradFrom = gradient == kNoGradient ? clNone : fixed.From;
-  moveButton_->GradTo = gradient == kNoGradient ? clNone : fixed.To;
-  moveButton_->GradMirrorFrom = gradient == kFour ? fixed.Mirror : clNone;
-  moveButton_->GradMirrorTo = gradient == kFour ? fixed.MirrorTo : clNone;
-  moveButton_->Images = gridImages_;
-  moveButton_->SetBounds(moveButton_->Left(), moveButton_->Top(), width, height);
-  moveButton_->Invalidate();
 }
 
 // The image's top-left corner at the point; for right-to-left reading its right edge at the

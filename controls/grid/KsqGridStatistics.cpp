@@ -126,6 +126,18 @@ std::string TKsqStringGrid::SelectionRowText(int row, int left, int right) {
   return text;
 }
 
+// The rows of the selection: the flagged ones with disjunct rows.
+std::vector<int> TKsqStringGrid::DraggedRows() {
+  std::vector<int> rows;
+  if (mouseActions_->DisjunctRowSelect()) {
+    for (int i = FixedRows(); i < RowCount(); ++i)
+      if (IsRowSelected(mouseActions_->RowSelectPersistent ? RealRowIndex(i) : i)) rows.push_back(i);
+  } else {
+    for (int i = Selection().Top; i <= Selection().Bottom; ++i) rows.push_back(i);
+  }
+  return rows;
+}
+
 // Disjunct rows are joined by CR LF like a block's rows: none after the last one taken.
 std::string TKsqStringGrid::SelectionToText() {
   TGridRect s = Selection();
@@ -134,13 +146,7 @@ std::string TKsqStringGrid::SelectionToText() {
     s.Left = 0;
     s.Right = ColCount() - 1;
   }
-  std::vector<int> rows;
-  if (mouseActions_->DisjunctRowSelect()) {
-    for (int i = FixedRows(); i < RowCount(); ++i)
-      if (IsRowSelected(mouseActions_->RowSelectPersistent ? RealRowIndex(i) : i)) rows.push_back(i);
-  } else {
-    for (int i = s.Top; i <= s.Bottom; ++i) rows.push_back(i);
-  }
+  const std::vector<int> rows = DraggedRows();
   std::string text;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i > 0) text += "\r\n";

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <utility>
 
 #include "Controls.h"
 #include "SysUtils.h"
@@ -60,13 +61,18 @@ CLIPFORMAT SourceFormat(ULONG index) {
   return static_cast<CLIPFORMAT>(formats[index]);
 }
 
+TDragLoop dragLoop;
+
 HRESULT StartDrag(TKSGDropSource* source, TSourceDataObject* object, DWORD okEffects, DWORD& effect) {
   object->AddRef();
-  const HRESULT result = DoDragDrop(object, source, okEffects, &effect);
+  const HRESULT result =
+      dragLoop ? dragLoop(object, source, okEffects, &effect) : DoDragDrop(object, source, okEffects, &effect);
   object->Release();
   return source->NoAccept ? DRAGDROP_S_CANCEL : result;
 }
 }  // namespace
+
+TDragLoop SetDragLoop(TDragLoop loop) { return std::exchange(dragLoop, std::move(loop)); }
 
 void RegisterDragDropFormats() {
   if (!OpenClipboard(nullptr)) return;

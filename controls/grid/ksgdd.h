@@ -8,6 +8,7 @@
 #include <ole2.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -155,6 +156,11 @@ class TSourceDataObject : public TKsgComObject<IDataObject> {
  private:
   std::string BlockOf(CLIPFORMAT format) const;
 };
+
+// The platform's drag loop (DoDragDrop); a seam, so tests can stand in for the user's drag.
+using TDragLoop = std::function<HRESULT(IDataObject* data, IDropSource* source, DWORD okEffects, DWORD* effect)>;
+// Installs the loop (empty: the platform's) and returns the one installed before.
+TDragLoop SetDragLoop(TDragLoop loop);
 
 // Start a drag of text (and rich text) or of a column; DRAGDROP_S_CANCEL when the source's
 // last feedback was no effect.

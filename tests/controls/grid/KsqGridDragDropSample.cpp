@@ -40,6 +40,8 @@ class TDragDropSampleForm : public TForm {
     const char* const chips[][4] = {{"KV320", "4096", "128", "20"}, {"KV330", "8192", "256", "28"}};
     for (int row = 1; row <= 2; ++row)
       for (int col = 1; col <= 4; ++col) source->SetCellText(col, row, chips[row - 1][col - 1]);
+    // Left up, the form lets the user drag the top grid's selection by the mouse.
+    source->DragDropSettings()->OleDropSource = true;
     target = MakeGrid(this, 2 * kMargin + source->Height());
     target->DragDropSettings()->SetOleDropTarget(true);
     SetClientHeight(target->Top() + target->Height() + kMargin);
