@@ -427,12 +427,10 @@ void TKsqStringGrid::FreeDraggedCells() { delete std::exchange(draggedCells_, nu
 
 // A dragged column shows its header cell in the pop-up button at the cursor.
 void TKsqStringGrid::ShowDraggedColumn(int col) {
-  PrepareMoveButton();
-  moveButton_->Caption = GetCellText(MapDisplayToRealColumn(col), 0);
-  moveButton_->Invalidate();
+  DressMoveButton(GetCellText(MapDisplayToRealColumn(col), 0), ColWidths(col), RowHeights(0));
   POINT at{};
   GetCursorPos(&at);
-  ShowGridPopup(moveButton_, TRect(at.x, at.y, at.x + ColWidths(col), at.y + RowHeights(0)), true);
+  ShowGridPopup(moveButton_, TRect(at.x, at.y, at.x + moveButton_->Width(), at.y + moveButton_->Height()), true);
 }
 
 void TKsqStringGrid::OleDragSourceMove() {
