@@ -211,8 +211,9 @@ void TKsqToolBarPager::WMEraseBkgnd(TMessage& m) {
 }
 
 // ---- Typing key tips ------------------------------------------------------------------------
-// A full match ends the typing: later walks do not press a second control. Keys other than
-// digits and letters match nothing.
+// A full match ends the typing: later walks do not press a second control. Every tip still
+// starting with the text keeps the mode and is no miss. Keys other than digits and letters
+// match nothing.
 void TKsqToolBarPager::TypeKeyTip(WORD key) {
   if (!TypesKeyTip(key)) {
     LeaveKeyTipMode(false);
@@ -224,9 +225,11 @@ void TKsqToolBarPager::TypeKeyTip(WORD key) {
   bool matched = false;
   int remaining = 0;
   bool done = TypeTabKeyTip(text, matched, remaining);
-  if (!done && !matched && quickAccessToolBar_ && quickAccessToolBar_->HandleQATShortCutKey(text, remaining)) {
-    LeaveKeyTipMode(false);
-    matched = done = true;
+  if (!done && !matched && quickAccessToolBar_) {
+    const int before = remaining;
+    done = quickAccessToolBar_->HandleQATShortCutKey(text, remaining);
+    if (done) LeaveKeyTipMode(false);
+    matched = done || remaining > before;
   }
   if (!done) {
     const int before = remaining;
