@@ -316,7 +316,7 @@ void TKsqPage::ShowTabShortCutHint() {
   if (!pager_ || !tabEnabled_ || !tabVisible_) return;
   if (!tabKeyTip_) tabKeyTip_ = pager_->CreateKeyTipWindow();
   TShortCutHintWindow* tip = tabKeyTip_;
-  tip->SetVisible(false);
+  HideShortCutHintWindow(tip);
   tip->SetTipText(shortCutHint_);
   tip->SetColor(clWhite);
   tip->SetColorTo(pager_->CurrentStyler()->GlowButtonAppearance()->Color());
@@ -324,12 +324,15 @@ void TKsqPage::ShowTabShortCutHint() {
   const POINT p = pager_->ClientToScreen({tab.left, tab.top});
   if (POINT at; TabKeyTipPlace(shortCutHintPos_, p, tab, tip->Width(), tip->Height(), at))
     tip->SetBounds(at.x, at.y, tip->Width(), tip->Height());
-  tip->SetVisible(true);
+  // Shown as the buttons' tips are: on top, without taking the activation from the form.
+  SetWindowPos(tip->Handle(), HWND_TOPMOST, tip->Left(), tip->Top(), tip->Width(), tip->Height(),
+               SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  tip->Invalidate();
 }
 
 void TKsqPage::HideTabShortCutHint() {
   if (!tabKeyTip_ || !pager_) return;
-  tabKeyTip_->SetVisible(false);
+  HideShortCutHintWindow(tabKeyTip_);
   pager_->FreeKeyTipWindow(tabKeyTip_);
   tabKeyTip_ = nullptr;
 }

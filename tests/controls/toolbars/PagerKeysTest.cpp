@@ -201,19 +201,15 @@ TEST_F(PagerKeysTest, TypedTabTipsSelectTheFirstFullMatchKeepCandidatesAndBeepOn
   const struct {
     std::vector<std::string> Hints;
     const char* Typed;
-    int Active;          // the active page afterwards (page 1 is active before)
-    bool StillInMode;    // the tab tips are still up
-    const char* Shown;   // the tabs whose tips show
+    int Active;         // the active page afterwards (page 1 is active before)
+    bool StillInMode;   // the tab tips are still up
+    const char* Shown;  // the tabs whose tips show
     int Beeps;
   } cases[] = {
-      {{"H", "HO"}, "H", 0, false, "", 0},
-      {{"HA", "HO"}, "H", 1, true, "01", 0},
-      {{"HA", "HO"}, "HO", 1, false, "", 0},
-      {{"HA", "HO"}, "HA", 0, false, "", 0},
-      {{"HA", "HO"}, "HX", 1, false, "", 1},
-      {{"ha", "x"}, "HA", 0, false, "", 0},
-      {{"A", "B"}, "C", 1, false, "", 1},
-      {{"2", "1"}, "2", 0, false, "", 0},
+      {{"H", "HO"}, "H", 0, false, "", 0},   {{"HA", "HO"}, "H", 1, true, "01", 0},
+      {{"HA", "HO"}, "HO", 1, false, "", 0}, {{"HA", "HO"}, "HA", 0, false, "", 0},
+      {{"HA", "HO"}, "HX", 1, false, "", 1}, {{"ha", "x"}, "HA", 0, false, "", 0},
+      {{"A", "B"}, "C", 1, false, "", 1},    {{"2", "1"}, "2", 0, false, "", 0},
   };
   HintedPages({"", ""});
   for (const auto& c : cases) {
@@ -359,10 +355,8 @@ TEST_F(PagerKeyTipPartsTest, ShapeButtonsAreToldToShowAndHideTheirTipAndClickedW
     std::vector<LPARAM> Messages;  // shown, then what typing and leaving sent
     int Active;
   } cases[] = {
-      {"S", "S", 1, false, {1, 0}, 0},
-      {"SA", "S", 0, true, {1}, 0},       // a candidate keeps the mode
-      {"SA", "SX", 0, false, {1, 0, 0}, 0},
-      {"N", "N", 0, false, {1, 0}, 1},    // the tab's full match ends the typing
+      {"S", "S", 1, false, {1, 0}, 0},      {"SA", "S", 0, true, {1}, 0},     // a candidate keeps the mode
+      {"SA", "SX", 0, false, {1, 0, 0}, 0}, {"N", "N", 0, false, {1, 0}, 1},  // the tab's full match ends the typing
       {"", "H", 0, false, {1, 0}, 0},
   };
   for (const auto& c : cases) {
@@ -443,8 +437,7 @@ TEST_F(PagerKeysTest, FocusLeavingThePagerEndsKeyTipMode) {
 }
 
 TEST_F(PagerKeysTest, AltWithATabCaptionsAcceleratorSelectsThatTab) {
-  for (const char* caption : {"&File", "&Home", "Ins&ert", "Hi&dden", "Fish && Chips"})
-    AddPage(caption);
+  for (const char* caption : {"&File", "&Home", "Ins&ert", "Hi&dden", "Fish && Chips"}) AddPage(caption);
   pager->Loaded();
   pager->SetActivePageIndex(0);
   pager->Pages(3)->SetTabVisible(false);
