@@ -44,7 +44,8 @@ void FocusFirstToolBar(TKsqPage* page) {
 TShortCutHintWindow* TKsqToolBarPager::CreateKeyTipWindow() {
   auto* window = new TShortCutHintWindow(this);
   window->SetColor(clWhite);
-  window->SetColorTo(currentStyler_->ButtonAppearance()->Get<&ksq_toolbar::TButtonAppearanceValues::Color>());
+  if (currentStyler_)
+    window->SetColorTo(currentStyler_->ButtonAppearance()->Get<&ksq_toolbar::TButtonAppearanceValues::Color>());
   keyTipWindows_.push_back(window);
   return window;
 }
@@ -319,7 +320,8 @@ void TKsqPage::ShowTabShortCutHint() {
   HideShortCutHintWindow(tip);
   tip->SetTipText(shortCutHint_);
   tip->SetColor(clWhite);
-  tip->SetColorTo(pager_->CurrentStyler()->GlowButtonAppearance()->Color());
+  if (TCustomKsqToolBarStyler* styler = pager_->CurrentStyler())
+    tip->SetColorTo(styler->GlowButtonAppearance()->Color());
   const TRect tab = pager_->GetTabRect(this);
   const POINT p = pager_->ClientToScreen({tab.left, tab.top});
   if (POINT at; TabKeyTipPlace(shortCutHintPos_, p, tab, tip->Width(), tip->Height(), at))
