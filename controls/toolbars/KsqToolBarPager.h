@@ -4,6 +4,7 @@
 //   KsqToolBarPagerPainting.cpp  caption band, tab strip, groups, tabs, the glass caption
 //   KsqPage.cpp                  the page: its toolbars, their arrangement and scrolling,
 //                                its face, the tab fade and the pop-up copy
+//   KsqToolBarPagerKeys.cpp      arrows, Escape, Alt accelerators and the key tips
 // The scroll buttons are KsqPageScrollButton.h.
 #pragma once
 
