@@ -483,6 +483,20 @@ TEST_F(PagerKeysTest, TheFormMovingSizingOrPressedEndsEveryKeyTip) {
   }
 }
 
+// A press on a tab ends the tips (and selects the tab as any press does).
+TEST_F(PagerKeysTest, APressOnThePagerEndsKeyTipMode) {
+  HintedPages({"H", "N"});
+  pager->EnterKeyTipMode();
+  const TRect tab = pager->GetTabRect(1);
+  const LPARAM at = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+  pager->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  pager->Perform(WM_LBUTTONUP, 0, at);
+  EXPECT_FALSE(pager->KeyTipMode());
+  EXPECT_EQ(TabTips(), "");
+  EXPECT_NE(GetCapture(), pager->Handle());
+  EXPECT_EQ(pager->ActivePageIndex(), 1);
+}
+
 TEST_F(PagerKeysTest, AFreedPageOrPagerTakesItsKeyTipWindowsAlong) {
   HintedPages({"H", "N", "O"});
   pager->SetFocus();
