@@ -42,6 +42,7 @@ TKsqPage::TKsqPage(TComponent* owner) : TCustomControl(owner), officeHint_(std::
 }
 
 TKsqPage::~TKsqPage() {
+  HideTabShortCutHint();  // the window is the pager's: freed through its list
   if (pager_) pager_->RemovePage(this);
   StopTabFade();
   if (popupTwin_ && popupTwin_->popupTwin_ == this) popupTwin_->popupTwin_ = nullptr;
@@ -54,6 +55,8 @@ void TKsqPage::Publish(TPublisher<TKsqPage>& p) {
   p.Property("Caption", &T::Caption, &T::SetCaption);
   p.Property("ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1);
   p.Property("OfficeHint", &T::OfficeHint, &T::SetOfficeHint);
+  p.Property("ShortCutHint", &T::ShortCutHint, &T::SetShortCutHint);
+  p.Property("ShortCutHintPos", &T::ShortCutHintPos, &T::SetShortCutHintPos).Default(shpBottom);
   p.Property("TabEnabled", &T::TabEnabled, &T::SetTabEnabled).Default(true);
   p.Property("TabHint", &T::TabHint, &T::SetTabHint);
   p.Property("TabVisible", &T::TabVisible, &T::SetTabVisible).Default(true);
@@ -736,6 +739,7 @@ TKsqPage* TKsqPage::CreatePopupPage(TWinControl* window) {
   copy->wideCaption_ = wideCaption_;
   copy->SetShowHint(ShowHint());
   copy->SetOfficeHint(officeHint_.get());
+  copy->shortCutHintPos_ = shortCutHintPos_;
   copy->OnMouseDown = OnMouseDown;
   copy->OnMouseMove = OnMouseMove;
   copy->OnMouseUp = OnMouseUp;

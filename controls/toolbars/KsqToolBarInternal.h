@@ -43,10 +43,28 @@ void SaveWhileGoing(F save) {
   }
 }
 
+// ---- Key tips
+// The thread's view of the key (tests set it with SetKeyboardState).
+inline bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
+// Only digits and capital letters type a key tip: the codes from 97 on are the numeric pad
+// and function keys (F1 would type "p").
+bool TypesKeyTip(WORD key);
+std::string Upper(std::string s);
+// The hint begins with the typed text.
+bool StartsWith(const std::string& hint, const std::string& text);
+// One glow button against the typed text (upper case): pressed on a full match (true); a
+// candidate while its tip starts with the text; else its tip goes.
+bool MatchGlowButton(TKsqCustomGlowButton* b, const std::string& text, int& candidates);
+
 }  // namespace ksq_toolbar_detail
 
 using ksq_toolbar_detail::GoingAway;
+using ksq_toolbar_detail::KeyIsDown;
+using ksq_toolbar_detail::MatchGlowButton;
 using ksq_toolbar_detail::PublishAlways;
 using ksq_toolbar_detail::PublishValue;
 using ksq_toolbar_detail::SaveWhileGoing;
 using ksq_toolbar_detail::SourceOrError;
+using ksq_toolbar_detail::StartsWith;
+using ksq_toolbar_detail::TypesKeyTip;
+using ksq_toolbar_detail::Upper;

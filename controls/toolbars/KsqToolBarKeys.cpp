@@ -8,20 +8,12 @@
 
 #include "Forms.h"
 #include "KsqToolBar.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
 
 namespace {
 
 TControl* ControlAt(const TDbgList* list, int i) { return static_cast<TControl*>(list->GetItem(i)); }
-
-// Only digits and capital letters type a key tip: the codes from 97 on are the numeric pad
-// and function keys (F1 would type "p").
-bool TypesKeyTip(WORD key) { return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'); }
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::function<void()>& BeepHandler() {
   static std::function<void()> handler;
@@ -60,6 +52,34 @@ bool ForGlowButtonsInside(TWinControl* w, Visit visit) {
 }
 
 }  // namespace
+
+namespace ksq_toolbar_detail {
+
+bool TypesKeyTip(WORD key) { return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'); }
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool StartsWith(const std::string& hint, const std::string& text) { return hint.compare(0, text.size(), text) == 0; }
+
+bool MatchGlowButton(TKsqCustomGlowButton* b, const std::string& text, int& candidates) {
+  const std::string hint = Upper(b->ShortCutHint());
+  if (hint != text) {
+    if (hint.empty()) return false;
+    if (StartsWith(hint, text)) ++candidates;
+    else b->HideShortCutHint();
+    return false;
+  }
+  if (!b->Visible() || !b->Enabled()) return false;
+  if (b->CanFocus()) b->SetFocus();
+  b->Repaint();
+  b->PressByKey();
+  return true;
+}
+
+}  // namespace ksq_toolbar_detail
 
 void KeyTipBeep() {
   if (BeepHandler()) BeepHandler()();
@@ -300,8 +320,11 @@ void TKsqCustomToolBar::ChildKeyDown(TObject* sender, WORD& key) {
   const std::shared_ptr<bool> alive = alive_;
   TKsqPage* page = ParentPage();
   if (page && page->KeyTipMode()) {
-    if (!TypesKeyTip(key)) page->HideToolBarShortCutHints();
-    else if (page->HandleToolBarShortCutKey(page->AppendKeyTipText(char(key))) && *alive)
+    if (!TypesKeyTip(key)) {
+      page->HideToolBarShortCutHints();
+      // Escape steps back to the tabs' key tips.
+      if (key == VK_ESCAPE && page->Pager()) page->Pager()->EnterKeyTipMode();
+    } else if (page->HandleToolBarShortCutKey(page->AppendKeyTipText(char(key))) && *alive)
       page->HideToolBarShortCutHints();
     if (!*alive) return;
   }
@@ -332,25 +355,6 @@ void TKsqCustomToolBar::HideKeyTips() {
   }
   keyTipsShown_ = false;
 }
-
-namespace {
-// One glow button against the typed text: pressed on a full match (true); a candidate while
-// its tip starts with the text; else its tip goes.
-bool MatchGlowButton(TKsqCustomGlowButton* b, const std::string& text, int& candidates) {
-  const std::string hint = Upper(b->ShortCutHint());
-  if (hint != text) {
-    if (hint.empty()) return false;
-    if (hint.compare(0, text.size(), text) == 0) ++candidates;
-    else b->HideShortCutHint();
-    return false;
-  }
-  if (!b->Visible() || !b->Enabled()) return false;
-  if (b->CanFocus()) b->SetFocus();
-  b->Repaint();
-  b->PressByKey();
-  return true;
-}
-}  // namespace
 
 bool TKsqCustomToolBar::MatchKeyTip(const std::string& typed, int& candidates) {
   const std::string text = Upper(typed);

@@ -4,14 +4,17 @@
 //   KsqToolBarPagerPainting.cpp  caption band, tab strip, groups, tabs, the glass caption
 //   KsqPage.cpp                  the page: its toolbars, their arrangement and scrolling,
 //                                its face, the tab fade and the pop-up copy
+//   KsqToolBarPagerKeys.cpp      arrows, Escape, Alt accelerators and the key tips
 // The scroll buttons are KsqPageScrollButton.h.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ExtCtrls.h"
 #include "KsqToolBar.h"
+#include "KsqShortCutHint.h"
 #include "KsqToolBarStylers.h"
 
 class TKsqPage;
@@ -226,6 +229,9 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   // The form hook: the wheel over the pager switches tabs. A handler in the hook registry,
   // attached to the form the window joined and detached from that same form.
   bool FormWindowHook(TMessage& message);
+  // After the form's own handling: moving, sizing, a press, maximizing or minimizing the form
+  // ends key-tip mode, the toolbars' key tips with it.
+  bool FormMessageDone(TMessage& message);
   TCustomForm* HookedForm() const { return hookedForm_; }
   void SelectPreviousTab();
   void SelectNextTab();
@@ -268,6 +274,30 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   void ReleaseMinimizedWindow();
   bool MinimizedWindowShowing() const;
 
+  // ---- Keyboard and key tips (KsqToolBarPagerKeys.cpp)
+  // Tapping Alt or F10 shows every tab's key tip (holding Alt does after kAltHoldTime);
+  // typing a tab's tip selects it and shows its toolbars' tips. The pager holds the mouse
+  // capture meanwhile.
+  static constexpr int kAltHoldTime = 700, kKeyTipTimerInterval = 50;
+  // Sent to "TKsqShapeButton" children: WParam 1, LParam 1 shows their key tip, 0 hides it.
+  static constexpr UINT kShapeButtonKeyTipMessage = 0xB030;
+  bool KeyTipMode() const { return keyTipMode_; }
+  std::string KeyTipText() const { return keyTipText_; }
+  void EnterKeyTipMode();
+  void LeaveKeyTipMode(bool alsoToolBars);
+  // With the pager's form active: the pager takes the focus and enters key-tip mode.
+  void ActivateKeyTips();
+  void KeyTipTimerTick(TObject* timer);
+  TTimer* KeyTipTimer() const { return keyTipTimer_.get(); }
+  bool KeyTipTimerRunning() const { return keyTipTimerRunning_; }
+  bool AltPressed() const { return altPressed_; }
+  int KeyTipElapsed() const { return keyTipElapsed_; }
+  TShortCutHintWindow* CreateKeyTipWindow();
+  // A window of the list is freed and its entry cleared (the entry stays); others are left.
+  void FreeKeyTipWindow(TShortCutHintWindow* window);
+  const std::vector<TShortCutHintWindow*>& KeyTipWindows() const { return keyTipWindows_; }
+  bool TabShown(int index) const;
+
   void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
   void SetParent(TWinControl* parent) override;
   // The pop-up menu; a styled one takes the menu styler of the styler in force.
@@ -285,6 +315,7 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void KeyUp(WORD& key, TShiftState shift) override;
 
  private:
   friend class TKsqPage;
@@ -370,6 +401,26 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   std::unique_ptr<TPersistence> persistence_ = std::make_unique<TPersistence>(this);
   TKsqQuickAccessToolBar* quickAccessToolBar_ = nullptr;
   void RelayoutQuickAccessToolBar();
+
+  // ---- Keyboard and key tips (KsqToolBarPagerKeys.cpp)
+  void WMKeyDown(TMessage& m);
+  void CMDialogKey(TMessage& m);
+  void CMDialogChar(TMessage& m);
+  void CMFocusChanged(TMessage& m);
+  void WMEraseBkgnd(TMessage& m);
+  void TypeKeyTip(WORD key);
+  bool TypeTabKeyTip(const std::string& text, bool& matched, int& remaining);
+  void OpenTypedPage(int index);
+  bool TypeShapeButtonKeyTips(const std::string& text, int& remaining);
+  void ShowShapeButtonKeyTips(bool show);
+  void FocusControlBefore();
+  bool FocusWithin(LPARAM sender);
+  void StopKeyTipTimer();
+  bool keyTipMode_ = false, altPressed_ = false, keyTipTimerRunning_ = false;
+  std::string keyTipText_;
+  int keyTipElapsed_ = 0;
+  std::unique_ptr<TTimer> keyTipTimer_;
+  std::vector<TShortCutHintWindow*> keyTipWindows_;
 
   // ---- Caption buttons, mouse and hints (KsqToolBarPagerMouse.cpp)
   void CloseButtonClick(TObject*);
@@ -478,6 +529,15 @@ class TKsqPage : public TCustomControl {
   TKsqPageScrollButton* LeftScrollButton() const { return leftScrollButton_; }
   TKsqPageScrollButton* RightScrollButton() const { return rightScrollButton_; }
 
+  // ---- The tab's key tip (KsqToolBarPagerKeys.cpp): a window of the pager's list.
+  std::string ShortCutHint() const { return shortCutHint_; }
+  void SetShortCutHint(const std::string& v) { shortCutHint_ = v; }
+  TShortCutHintPos ShortCutHintPos() const { return shortCutHintPos_; }
+  void SetShortCutHintPos(TShortCutHintPos v) { shortCutHintPos_ = v; }
+  void ShowTabShortCutHint();
+  void HideTabShortCutHint();
+  TShortCutHintWindow* TabShortCutHintWindow() const { return tabKeyTip_; }
+
   // ---- Key tips of the page's toolbars (KsqToolBarKeys.cpp)
   void ShowToolBarShortCutHints();
   void HideToolBarShortCutHints();
@@ -554,6 +614,9 @@ class TKsqPage : public TCustomControl {
   int previousWidth_ = 0;
   bool keyTipMode_ = false;
   std::string keyTipText_;
+  std::string shortCutHint_;
+  TShortCutHintPos shortCutHintPos_ = shpBottom;
+  TShortCutHintWindow* tabKeyTip_ = nullptr;  // in the pager's list
 };
 
 // The custom-caption form's window messages on glass (KsqToolBarPagerHooks.cpp): the desktop

@@ -95,10 +95,18 @@ TKsqToolBarPager::TKsqToolBarPager(TComponent* owner)
   officeStyler_ = new TKsqToolBarOfficeStyler(this);
   officeStyler_->SetStyle(bsOffice2007Luna);
   currentStyler_ = officeStyler_;
+  keyTipTimer_ = std::make_unique<TTimer>(nullptr);
+  keyTipTimer_->SetEnabled(false);
+  keyTipTimer_->SetInterval(kKeyTipTimerInterval);
+  keyTipTimer_->OnTimer = [this](TObject* timer) { KeyTipTimerTick(timer); };
 }
 
 TKsqToolBarPager::~TKsqToolBarPager() {
   ReleaseHooks();
+  // No tick reaches a pager being freed, and no key tip outlives it.
+  keyTipTimer_.reset();
+  for (TShortCutHintWindow* window : keyTipWindows_) delete window;
+  keyTipWindows_.clear();
   if (persistence_->Enabled() && !Designing()) SaveWhileGoing([this] { SavePagerLayout(); });
   if (toolBarStyler_ && toolBarStyler_ != internalStyler_) toolBarStyler_->UnlinkControl(this);
   toolBarStyler_ = nullptr;
@@ -108,6 +116,7 @@ TKsqToolBarPager::~TKsqToolBarPager() {
   for (int i = 0; i < PageCount(); ++i) {
     Pages(i)->StopTabFade();
     Pages(i)->pager_ = nullptr;
+    Pages(i)->tabKeyTip_ = nullptr;
   }
   pageList_->Clear();
 }
@@ -184,6 +193,12 @@ void TKsqToolBarPager::Dispatch(TMessage& m) {
       if (minimizedWindow_ && reinterpret_cast<TMinimizedRibbonWindow*>(m.LParam) == minimizedWindow_)
         ReleaseMinimizedWindow();
       return;
+    case WM_GETDLGCODE: m.Result = 0x81; return;  // arrows and characters
+    case WM_KEYDOWN: WMKeyDown(m); return;
+    case CM_DIALOGKEY: CMDialogKey(m); return;
+    case CM_DIALOGCHAR: CMDialogChar(m); return;
+    case CM_FOCUSCHANGED: CMFocusChanged(m); return;
+    case WM_ERASEBKGND: WMEraseBkgnd(m); return;
     case CM_MOUSELEAVE: CMMouseLeave(m); return;
     case CM_HINTSHOW: CMHintShow(m); return;
     case CM_DESIGNHITTEST: CMDesignHitTest(m); return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "KsqDWM.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
 #include "KsqToolBarPaint.h"
 #include "KsqToolBarSubclass.h"
@@ -79,8 +80,6 @@ bool FocusInPager(TKsqToolBarPager* pager) {
 
 bool TabSelectable(const TKsqPage* page) { return page->TabEnabled() && page->TabVisible(); }
 
-bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
-
 TControl* FirstShapeButton(TWinControl* parent) {
   for (int i = 0; i < parent->ControlCount(); ++i)
     if (parent->Controls(i)->ClassName() == "TKsqShapeButton") return parent->Controls(i);
@@ -105,6 +104,7 @@ void TKsqToolBarPager::AttachFormHook() {
   DetachFormHook();
   if (!form) return;
   HookRegistry()->AttachHandler(form, hoBeforeMsg, TZqHookMessageHandler(this, &TKsqToolBarPager::FormWindowHook));
+  HookRegistry()->AttachHandler(form, hoAfterMsg, TZqHookMessageHandler(this, &TKsqToolBarPager::FormMessageDone));
   hookedForm_ = form;
   form->FreeNotification(this);
 }
@@ -115,6 +115,16 @@ void TKsqToolBarPager::DetachFormHook() {
   TCustomForm* form = hookedForm_;
   hookedForm_ = nullptr;
   HookRegistry()->DetachHandler(form, hoBeforeMsg, TZqHookMessageHandler(this, &TKsqToolBarPager::FormWindowHook));
+  HookRegistry()->DetachHandler(form, hoAfterMsg, TZqHookMessageHandler(this, &TKsqToolBarPager::FormMessageDone));
+}
+
+// The form moved, sized, pressed, maximized or minimized: every key tip goes.
+bool TKsqToolBarPager::FormMessageDone(TMessage& message) {
+  const bool endsKeyTips =
+      message.Msg == WM_MOVING || message.Msg == WM_LBUTTONDOWN || message.Msg == WM_SIZE ||
+      (message.Msg == WM_SYSCOMMAND && (message.WParam == SC_MAXIMIZE || message.WParam == SC_MINIMIZE));
+  if (endsKeyTips) LeaveKeyTipMode(true);
+  return false;
 }
 
 bool TKsqToolBarPager::FormWindowHook(TMessage& message) {

@@ -211,6 +211,7 @@ void TKsqToolBarPager::MouseDown(TMouseButton button, TShiftState shift, int x, 
     return;
   }
   tabActivatedOnPress_ = false;
+  if (keyTipMode_) LeaveKeyTipMode(false);
   if (!InTabStrip(x, y)) return;
   const int tab = TabAtPos(x, y);
   if (tab < 0) return;

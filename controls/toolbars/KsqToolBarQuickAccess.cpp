@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "KsqGlowButton.h"
+#include "KsqToolBarInternal.h"
 #include "KsqStyleIF.h"
 #include "KsqToolBar.h"
 #include "KsqToolBarForm.h"
@@ -574,4 +575,27 @@ void TKsqCustomQuickAccessToolBar::PaintCaptionBar() {
       1);
   DrawLinePath(&g, &bottom, r.left + third + 4, r.bottom, r.Width() - 20, 0);
   Canvas()->Draw(0, 0, &p);
+}
+
+// ---- Key tips -------------------------------------------------------------------------------
+void TKsqCustomQuickAccessToolBar::ShowQATShortCutHints() {
+  for (TControl* c : controlList_)
+    if (auto* glow = dynamic_cast<TKsqCustomGlowButton*>(c);
+        glow && glow->Enabled() && glow->Visible() && glow->Parent() == this)
+      glow->ShowShortCutHint();
+}
+
+void TKsqCustomQuickAccessToolBar::HideQATShortCutHints() {
+  for (TControl* c : controlList_)
+    if (auto* glow = dynamic_cast<TKsqCustomGlowButton*>(c)) glow->HideShortCutHint();
+}
+
+bool TKsqCustomQuickAccessToolBar::HandleQATShortCutKey(const std::string& text, int& remaining) {
+  const std::string typed = Upper(text);
+  // A press may change the list (a button that rebuilds the bar): walk a copy.
+  const std::vector<TControl*> controls = controlList_;
+  for (TControl* c : controls)
+    if (auto* glow = dynamic_cast<TKsqCustomGlowButton*>(c); glow && MatchGlowButton(glow, typed, remaining))
+      return true;
+  return false;
 }

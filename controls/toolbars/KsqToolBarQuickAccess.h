@@ -71,6 +71,13 @@ class TKsqCustomQuickAccessToolBar : public TCustomControl {
   // The pop-up closed: the more button is no longer dropped down.
   void HideOverflowPopup();
 
+  // ---- Key tips of the bar's glow buttons, driven by the pager
+  void ShowQATShortCutHints();
+  void HideQATShortCutHints();
+  // The typed text against the tips: a full match presses its button (true); remaining
+  // grows by the tips that still start with the text.
+  bool HandleQATShortCutKey(const std::string& text, int& remaining);
+
   // ---- The pager's styler
   TKsqToolBarPager* Pager() const;
   TCustomKsqToolBarStyler* CurrentStyler() const;
