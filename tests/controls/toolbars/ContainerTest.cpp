@@ -263,6 +263,29 @@ TEST_F(ContainerKeysTest, ATakenOffToolbarTakesItsHooksBackAndOthersStay) {
   EXPECT_TRUE(Hooked("C2", other));
 }
 
+// Read from a stored form, the container learns its toolbar after its buttons were read.
+TEST_F(ContainerKeysTest, AContainerReadOnAToolbarHandsItTheKeysOfItsGlowButtons) {
+  TForm stored(nullptr);
+  stored.ReadDescription(R"(object Stored: TForm
+  object Bar: TKsqCustomToolBar
+    object Box: TKsqToolBarContainer
+      Caption = 'Clock'
+      object Crystal: TKsqGlowButton
+      end
+    end
+  end
+end
+)",
+                         "Stored.dfm");
+  auto* storedBar = dynamic_cast<TKsqCustomToolBar*>(stored.FindComponent("Bar"));
+  auto* box = dynamic_cast<TKsqToolBarContainer*>(stored.FindComponent("Box"));
+  auto* crystal = dynamic_cast<TKsqGlowButton*>(stored.FindComponent("Crystal"));
+  ASSERT_TRUE(storedBar && box && crystal);
+  EXPECT_EQ(box->ToolBar(), storedBar);
+  ASSERT_TRUE(crystal->OnInternalKeyDown);
+  EXPECT_EQ(crystal->OnInternalKeyDown.Data(), static_cast<void*>(storedBar));
+}
+
 TEST_F(ContainerKeysTest, AFreedToolbarLeavesTheContainerAndItsButtonsUnhooked) {
   auto* button = new TKsqToolBarSeparator(form.get());
   button->SetParent(container);
