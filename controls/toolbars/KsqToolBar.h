@@ -1431,6 +1431,9 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   // The hooks a glow button on a page calls: its keys after its own handling, and the
   // place of its key tip.
   void ChildKeyDown(TObject* sender, WORD& key);
+  // ChildKeyDown as a glow button's key hook, bound to this bar: whoever passed it on can tell
+  // it from other hooks and take it back.
+  TKeyEvent GlowKeyHook();
   void KeyTipPosition(TObject* sender, TButtonSizeState state, TShortCutHintPos& position);
   void ShowKeyTips();
   void HideKeyTips();
@@ -1661,6 +1664,7 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   void FocusNeighbour(TWinControl* sender, bool forward);
   TKsqPage* ParentPage() const;
   void InstallGlowHooks(TControl* control);
+  void GlowKeyDown(TObject* sender, WORD& key, TShiftState shift);
   void ClearGlowHooks(TControl* control);
   // ---- Parent changes and the floating window (KsqToolBarDrag.cpp)
   bool DockInto(TKsqDockPanel* panel, TWinControl* oldParent);

@@ -45,10 +45,42 @@ void TKsqToolBarContainer::Publish(TPublisher<TKsqToolBarContainer>& p) {
 // ---- Toolbar and look -----------------------------------------------------------------------
 void TKsqToolBarContainer::SetToolBar(TKsqCustomToolBar* toolBar) {
   if (toolBar == toolBar_) return;
+  TKsqCustomToolBar* previous = toolBar_;
+  if (previous) previous->RemoveFreeNotification(this);
   toolBar_ = toolBar;
-  for (int i = 0; i < ControlCount(); ++i)
+  if (toolBar) toolBar->FreeNotification(this);
+  for (int i = 0; i < ControlCount(); ++i) {
     if (auto* control = dynamic_cast<TKsqCustomToolBarControl*>(Controls(i))) control->toolBar_ = toolBar;
+    TakeBackKeyHook(Controls(i), previous);
+    PassKeyHook(Controls(i));
+  }
   Invalidate();
+}
+
+void TKsqToolBarContainer::PassKeyHook(TControl* control) {
+  if (auto* glow = dynamic_cast<TKsqCustomGlowButton*>(control); glow && toolBar_)
+    glow->OnInternalKeyDown = toolBar_->GlowKeyHook();
+}
+
+// Only the hook bound to that toolbar: one a button got elsewhere stays.
+void TKsqToolBarContainer::TakeBackKeyHook(TControl* control, TKsqCustomToolBar* toolBar) {
+  auto* glow = dynamic_cast<TKsqCustomGlowButton*>(control);
+  if (glow && toolBar && glow->OnInternalKeyDown.Data() == static_cast<void*>(toolBar))
+    glow->OnInternalKeyDown = nullptr;
+}
+
+// Only the address of a freed toolbar is compared, never followed.
+void TKsqToolBarContainer::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation != opRemove || !component || component != toolBar_) return;
+  TKsqCustomToolBar* gone = toolBar_;
+  toolBar_ = nullptr;
+  for (int i = 0; i < ControlCount(); ++i) {
+    if (auto* control = dynamic_cast<TKsqCustomToolBarControl*>(Controls(i)); control && control->toolBar_ == gone)
+      control->toolBar_ = nullptr;
+    TakeBackKeyHook(Controls(i), gone);
+  }
+  if (!ComponentState().Contains(csDestroying)) Invalidate();
 }
 
 void TKsqToolBarContainer::ReadState(TReader* reader) {
@@ -144,11 +176,18 @@ void TKsqToolBarContainer::Dispatch(TMessage& m) {
   }
 }
 
-// At design time a control dropped in goes right of the others.
+// A glow button dropped in hands the toolbar its keys at once, one taken out no longer does;
+// at design time a control dropped in goes right of the others.
 void TKsqToolBarContainer::CMControlChange(TMessage& m) {
   TCustomControl::Dispatch(m);
   auto* control = reinterpret_cast<TControl*>(m.WParam);
-  if (!control || !m.LParam || !ComponentState().Contains(csDesigning)) return;
+  if (!control) return;
+  if (!m.LParam) {
+    if (!control->ComponentState().Contains(csDestroying)) TakeBackKeyHook(control, toolBar_);
+    return;
+  }
+  PassKeyHook(control);
+  if (!ComponentState().Contains(csDesigning)) return;
   int x = 0;
   for (int i = 0; i < ControlCount(); ++i)
     if (Controls(i) != control) x = std::max(x, Controls(i)->Left() + Controls(i)->Width());

@@ -15,7 +15,9 @@ class TKsqToolBarContainer : public TCustomControl {
   static void Publish(TPublisher<TKsqToolBarContainer>& p);
 
   TKsqCustomToolBar* ToolBar() const { return toolBar_; }
-  // The toolbar controls inside take it as theirs without moving or joining its lists.
+  // The toolbar controls inside take it as theirs without moving or joining its lists; the
+  // glow buttons inside hand it their keys. The hooks given for a previous toolbar, or for a
+  // toolbar that is freed, are taken back, so no button calls into a toolbar that is gone.
   void SetToolBar(TKsqCustomToolBar* toolBar);
   // The frame's look: the toolbar styler's container appearance while ParentStyler is set.
   bool ParentStyler() const { return parentStyler_; }
@@ -40,9 +42,12 @@ class TKsqToolBarContainer : public TCustomControl {
   void AlignControls(TControl* control, RECT& rect) override;
   void Paint() override;
   void Dispatch(TMessage& message) override;
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   void RefreshLook();
+  void PassKeyHook(TControl* control);
+  void TakeBackKeyHook(TControl* control, TKsqCustomToolBar* toolBar);
   void KeepControlsInside();
   void CMControlChange(TMessage& m);
   void PaintParentBackground();

@@ -420,7 +420,7 @@ void TKsqCustomToolBar::InstallGlowHooks(TControl* control) {
   auto* glow = dynamic_cast<TKsqCustomGlowButton*>(control);
   if (!glow || ComponentState().Contains(csDesigning) || !Parent()) return;
   if (Parent()->ClassName() == "TKsqPage") {
-    glow->OnInternalKeyDown = [this](TObject* s, WORD& key, TShiftState) { ChildKeyDown(s, key); };
+    glow->OnInternalKeyDown = GlowKeyHook();
     glow->OnGetShortCutHintPos = [this](TObject* s, TButtonSizeState st, TShortCutHintPos& p) {
       KeyTipPosition(s, st, p);
     };
@@ -428,6 +428,10 @@ void TKsqCustomToolBar::InstallGlowHooks(TControl* control) {
     glow->OnInternalClick = [this](TObject*) { HideOptionWindow(); };
   }
 }
+
+TKeyEvent TKsqCustomToolBar::GlowKeyHook() { return TKeyEvent(this, &TKsqCustomToolBar::GlowKeyDown); }
+
+void TKsqCustomToolBar::GlowKeyDown(TObject* sender, WORD& key, TShiftState) { ChildKeyDown(sender, key); }
 
 void TKsqCustomToolBar::ClearGlowHooks(TControl* control) {
   auto* glow = dynamic_cast<TKsqCustomGlowButton*>(control);

@@ -541,7 +541,8 @@ void TKsqToolBarPager::PaintGlassCaption() {
   TRect title;
   GetCaptionTextRect(alignment, title);
   title.left += 8 - shift;
-  title.right = title.right - shift - 105 + caption_->Get<&TKsqPageCaptionValues::RightSpace>();
+  // A band narrower than the caption buttons' room leaves the title an empty rectangle.
+  title.right = std::max(title.left, title.right - shift - 105 + caption_->Get<&TKsqPageCaptionValues::RightSpace>());
   title.top += 6;
   const std::string& caption = caption_->Get<&TKsqPageCaptionValues::Caption>();
   DrawGlowText(memory, caption, int(caption.size()), title, theme, kGlowFlags);

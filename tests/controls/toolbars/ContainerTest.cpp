@@ -1,10 +1,13 @@
 // The toolbar container on a shown form: the parent's background under a frame of one or two
-// lines, the caption set into the top line, the look its toolbar's styler gives, and its
-// children kept inside the margin.
+// lines, the caption set into the top line, the look its toolbar's styler gives, its children
+// kept inside the margin, and its glow buttons handing their keys to its toolbar.
+#include <map>
 #include <memory>
 
 #include "ExtCtrls.h"
+#include "KsqGlowButton.h"
 #include "KsqToolBarContainer.h"
+#include "PagerTestSupport.h"
 #include "PixelProbe.h"
 #include "VclTestSupport.h"
 
@@ -13,6 +16,7 @@ namespace {
 class TOpenContainer : public TKsqToolBarContainer {
  public:
   using TKsqToolBarContainer::AdjustClientRect;
+  using TKsqToolBarContainer::Loaded;
   using TKsqToolBarContainer::TKsqToolBarContainer;
 };
 
@@ -118,10 +122,187 @@ TEST_F(ContainerTest, MarginsFrom0To14KeepTheChildrenInside) {
   EXPECT_EQ(client.right, 96);
 }
 
+// Loading copies the styler's glow look into the glow buttons once; later styler changes
+// reach only the frame.
+TEST_F(ContainerTest, LoadingOnAToolbarGivesTheGlowButtonsTheStylersGlowLook) {
+  auto* bar = new TKsqCustomToolBar(form.get());
+  bar->SetParent(form.get());
+  auto* glow = new TKsqGlowButton(form.get());
+  glow->SetParent(container);
+  TGlowButtonAppearance* look = bar->CurrentStyler()->GlowButtonAppearance();
+  look->SetColorHot(clLime);
+  container->Loaded();
+  EXPECT_NE(glow->Appearance()->ColorHot(), clLime) << "no toolbar, nothing to copy";
+  container->SetToolBar(bar);
+  container->Loaded();
+  EXPECT_EQ(glow->Appearance()->ColorHot(), clLime);
+  look->SetColorHot(clAqua);
+  EXPECT_EQ(glow->Appearance()->ColorHot(), clLime);
+}
+
+// At design time a control dropped in goes right of the others, while that is inside.
+TEST_F(ContainerTest, AtDesignTimeAControlDroppedInGoesRightOfTheOthers) {
+  struct Case {
+    bool designing, others;
+    int width, left;
+  };
+  const Case cases[] = {{true, true, 100, 60}, {true, true, 60, 0}, {true, false, 100, 0}, {false, true, 100, 0}};
+  for (const Case& c : cases) {
+    auto* box = new TOpenContainer(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(0, 100, c.width, 60);
+    box->SetDesigning(c.designing);
+    if (c.others) {
+      auto* first = new TPanel(form.get());
+      first->SetBounds(10, 5, 50, 10);
+      first->SetParent(box);
+    }
+    auto* dropped = new TPanel(form.get());
+    dropped->SetBounds(0, 30, 20, 10);
+    dropped->SetParent(box);
+    EXPECT_EQ(dropped->Left(), c.left) << c.designing << " " << c.others << " " << c.width;
+    box->SetDesigning(false);
+  }
+}
+
 TEST_F(ContainerTest, ATinyContainerStillPaints) {
   container->SetBounds(20, 20, 3, 5);
   auto b = Painted(container);
   EXPECT_NE(BoxOf(b.get(), clRed), NoPixels);
+}
+
+// ---- Keys of the glow buttons inside, on a toolbar of a pager page --------------------------
+class ContainerKeysTest : public PagerFormTest {
+ protected:
+  void SetUp() override {
+    PagerFormTest::SetUp();
+    LoadPages(1);
+    page = pager->Pages(0);
+    pager->SetActivePageIndex(0);
+    bar = new TKsqCustomToolBar(form.get());
+    bar->SetParent(page);
+    AddGlow(bar, "A1", "A");
+    container = new TKsqToolBarContainer(form.get());
+    container->SetParent(bar);
+    container->SetBounds(60, 2, 120, 60);
+    container->SetToolBar(bar);
+    // Dropped in at run time, after the container met its toolbar.
+    AddGlow(container, "C1", "B");
+    AddGlow(container, "C2", "X");
+    buttons["C2"]->SetLeft(50);
+    page->ArrangeToolBars();
+  }
+  TKsqGlowButton* AddGlow(TWinControl* parent, const std::string& name, const std::string& tip) {
+    auto* b = new TKsqGlowButton(form.get());
+    b->SetName(name);
+    b->SetCaption(name);
+    b->SetShortCutHint(tip);
+    b->SetParent(parent);
+    b->OnClick = [this, name](TObject*) { pressed += name; };
+    buttons[name] = b;
+    return b;
+  }
+  bool Hooked(const char* name, const void* toolBar) {
+    return buttons[name]->OnInternalKeyDown && buttons[name]->OnInternalKeyDown.Data() == toolBar;
+  }
+  std::string Focused() {
+    for (auto& [name, b] : buttons)
+      if (b->Focused()) return name;
+    return "";
+  }
+  void Key(const char* name, WORD key) { buttons[name]->Perform(WM_KEYDOWN, key, 0); }
+
+  TKsqPage* page = nullptr;
+  TKsqCustomToolBar* bar = nullptr;
+  TKsqToolBarContainer* container = nullptr;
+  std::map<std::string, TKsqGlowButton*> buttons;
+  std::string pressed;
+};
+
+TEST_F(ContainerKeysTest, GlowButtonsDroppedInTypeKeyTipsAndArrowsThroughTheToolbar) {
+  EXPECT_TRUE(Hooked("C1", bar));
+  EXPECT_TRUE(Hooked("C2", bar));
+  struct Case {
+    const char* From;
+    WORD Key;
+    const char* To;
+  };
+  const Case arrows[] = {{"A1", VK_RIGHT, "C1"}, {"C1", VK_RIGHT, "C2"}, {"C2", VK_LEFT, "C1"}, {"C1", VK_LEFT, "A1"}};
+  for (const Case& c : arrows) {
+    buttons[c.From]->SetFocus();
+    ASSERT_TRUE(buttons[c.From]->Focused()) << c.From;
+    Key(c.From, c.Key);
+    EXPECT_EQ(Focused(), c.To) << c.From << " key " << c.Key;
+  }
+  page->ShowToolBarShortCutHints();
+  buttons["C1"]->SetFocus();
+  Key("C1", 'X');
+  EXPECT_EQ(pressed, "C2") << "the tip typed on a button inside presses its neighbour";
+  EXPECT_FALSE(page->KeyTipMode());
+}
+
+// Hooks go back with the toolbar they were given for; a hook from elsewhere stays.
+TEST_F(ContainerKeysTest, ATakenOffToolbarTakesItsHooksBackAndOthersStay) {
+  bool ownCalled = false;
+  buttons["C2"]->OnInternalKeyDown = [&](TObject*, WORD&, TShiftState) { ownCalled = true; };
+  container->SetToolBar(nullptr);
+  EXPECT_FALSE(buttons["C1"]->OnInternalKeyDown);
+  ASSERT_TRUE(buttons["C2"]->OnInternalKeyDown);
+  Key("C2", VK_RIGHT);
+  EXPECT_TRUE(ownCalled);
+  EXPECT_TRUE(Hooked("A1", bar)) << "the toolbar's own buttons keep theirs";
+
+  container->SetToolBar(bar);
+  EXPECT_TRUE(Hooked("C1", bar));
+  EXPECT_TRUE(Hooked("C2", bar));
+  buttons["C1"]->SetParent(form.get());
+  EXPECT_FALSE(buttons["C1"]->OnInternalKeyDown) << "a button taken out no longer calls the toolbar";
+  auto* other = new TKsqCustomToolBar(form.get());
+  other->SetParent(form.get());
+  container->SetToolBar(other);
+  EXPECT_TRUE(Hooked("C2", other));
+}
+
+// Read from a stored form, the container learns its toolbar after its buttons were read.
+TEST_F(ContainerKeysTest, AContainerReadOnAToolbarHandsItTheKeysOfItsGlowButtons) {
+  TForm stored(nullptr);
+  stored.ReadDescription(R"(object Stored: TForm
+  object Bar: TKsqCustomToolBar
+    object Box: TKsqToolBarContainer
+      Caption = 'Clock'
+      object Crystal: TKsqGlowButton
+      end
+    end
+  end
+end
+)",
+                         "Stored.dfm");
+  auto* storedBar = dynamic_cast<TKsqCustomToolBar*>(stored.FindComponent("Bar"));
+  auto* box = dynamic_cast<TKsqToolBarContainer*>(stored.FindComponent("Box"));
+  auto* crystal = dynamic_cast<TKsqGlowButton*>(stored.FindComponent("Crystal"));
+  ASSERT_TRUE(storedBar && box && crystal);
+  EXPECT_EQ(box->ToolBar(), storedBar);
+  ASSERT_TRUE(crystal->OnInternalKeyDown);
+  EXPECT_EQ(crystal->OnInternalKeyDown.Data(), static_cast<void*>(storedBar));
+}
+
+TEST_F(ContainerKeysTest, AFreedToolbarLeavesTheContainerAndItsButtonsUnhooked) {
+  auto* button = new TKsqToolBarSeparator(form.get());
+  button->SetParent(container);
+  ASSERT_EQ(button->KsqToolBar(), bar);
+  delete bar;  // the container and everything in it belong to the form and stay
+  bar = nullptr;
+  EXPECT_EQ(container->ToolBar(), nullptr);
+  EXPECT_EQ(button->KsqToolBar(), nullptr);
+  EXPECT_FALSE(buttons["C1"]->OnInternalKeyDown);
+  EXPECT_FALSE(buttons["C2"]->OnInternalKeyDown);
+  container->SetParent(form.get());
+  for (WORD key : {WORD(VK_RIGHT), WORD('B'), WORD(VK_ESCAPE)}) {
+    buttons["C1"]->SetFocus();
+    Key("C1", key);
+  }
+  EXPECT_EQ(pressed, "");
+  EXPECT_NE(Painted(container), nullptr);
 }
 
 }  // namespace

@@ -143,6 +143,25 @@ TEST_F(PagerGlassTest, TheTitleGlowsOnTheCaptionLayer) {
   EXPECT_EQ(pager->CaptionLayer(), nullptr) << "the pager hears of the layer's end";
 }
 
+// The caption buttons' 105 pixels are kept off the title: a narrower band glows an empty one.
+TEST_F(PagerGlassTest, ANarrowBandGivesTheTitleAnEmptyRectangleNeverAnInvertedOne) {
+  pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Quillon");
+  auto* layer = new TCustomControl(form.get());
+  layer->SetParent(pager);
+  pager->SetCaptionLayer(layer);
+  for (int width : {300, 120, 60}) {
+    pager->SetBounds(0, 0, width, 149);
+    layer->SetBounds(0, 0, width, 27);
+    pager->PaintGlassCaption();
+    const TThemeRecord r = Record();
+    ASSERT_EQ(r.Draws, 1) << width;
+    EXPECT_LE(r.Rect.left, r.Rect.right) << width;
+    if (width == 300) {
+      EXPECT_EQ(r.Rect.right, 300 - 105);
+    }
+  }
+}
+
 TEST_F(PagerGlassTest, GroupCaptionsGlowBeforeTheTitle) {
   for (int i = 0; i < 3; ++i) {
     auto* page = new TOpenPage(form.get());

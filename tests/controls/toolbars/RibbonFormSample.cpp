@@ -1,7 +1,9 @@
-// The custom-caption form: a pager serving as its title bar (tab groups, pages of toolbars),
-// a status bar at the bottom, its outline (classic mode) or glass (where the desktop
-// composes), a quick-access toolbar in the caption band ("--qat-below": under the pager).
-// "--bmp FILE" paints the form into a bitmap and exits; bare, it stays up for screenshots.
+// The custom-caption form: a pager serving as its title bar (tab groups, pages of toolbars,
+// a group of containers), a status bar at the bottom, its outline (classic mode) or glass
+// (where the desktop composes), a quick-access toolbar in the caption band ("--qat-below":
+// under the pager). "--mdi" makes it an MDI frame whose maximized child puts its buttons on
+// the pager; "--minimized" shows the pager minimized to its tabs. "--bmp FILE" paints the
+// form into a bitmap and exits; bare, it stays up for screenshots.
 #include <cstring>
 #include <string>
 
@@ -74,24 +76,30 @@ void AddGroup(TForm* form, TKsqPage* page, TImageList* images, const std::string
   }
 }
 
-// A group holding a captioned container of glow buttons.
+// A captioned container of two glow buttons on the group's toolbar.
+void AddContainer(TForm* form, TKsqCustomToolBar* bar, const std::string& caption,
+                  std::initializer_list<const char*> buttons) {
+  auto* container = new TKsqToolBarContainer(form);
+  container->SetParent(bar);
+  container->SetToolBar(bar);
+  container->SetCaption(caption);
+  container->SetBounds(1000, 2, 110, 60);
+  int top = 18;
+  for (const char* name : buttons) {
+    auto* button = new TKsqGlowButton(form);
+    button->SetParent(container);
+    button->SetCaption(name);
+    button->SetBounds(6, top, 96, 18);
+    top += 20;
+  }
+}
+
 void AddContainerGroup(TForm* form, TKsqPage* page, const std::string& caption) {
   auto* bar = new TKsqCustomToolBar(form);
   bar->SetCaption(caption);
   bar->SetParent(page);
-  auto* container = new TKsqToolBarContainer(form);
-  container->SetParent(bar);
-  container->SetToolBar(bar);
-  container->SetCaption("Clock");
-  container->SetBounds(1000, 2, 130, 60);
-  int top = 18;
-  for (const char* name : {"Crystal", "Internal"}) {
-    auto* button = new TKsqGlowButton(form);
-    button->SetParent(container);
-    button->SetCaption(name);
-    button->SetBounds(6, top, 110, 18);
-    top += 20;
-  }
+  AddContainer(form, bar, "Clock", {"Crystal", "Internal"});
+  AddContainer(form, bar, "Supply", {"3.3 V", "5 V"});
 }
 
 TKsqToolBarPager* BuildPager(TForm* form, TImageList* images) {
@@ -146,6 +154,20 @@ void BuildStatusBar(TForm* form) {
   }
 }
 
+// Two documents, the last maximized: the pager shows its buttons right of the tabs.
+void BuildMDIChildren(TForm* form, TKsqToolBarPager* pager) {
+  pager->SetAutoMDIButtons(true);
+  TForm* child = nullptr;
+  for (const char* caption : {"Fuses.hex", "Blink.asm"}) {
+    child = new TForm(form);
+    child->SetFormStyle(fsMDIChild);
+    child->SetCaption(caption);
+    child->SetColor(clWhite);
+    child->Show();
+  }
+  child->SetWindowState(wsMaximized);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,17 +175,23 @@ int main(int argc, char** argv) {
   InitApplication();
   Application->SetTitle("Ribbon form");
   std::string bmp;
-  bool qatBelow = false;
+  bool qatBelow = false, mdi = false, minimized = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--bmp") == 0 && i + 1 < argc) bmp = argv[i + 1];
     if (std::strcmp(argv[i], "--qat-below") == 0) qatBelow = true;
+    if (std::strcmp(argv[i], "--mdi") == 0) mdi = true;
+    if (std::strcmp(argv[i], "--minimized") == 0) minimized = true;
   }
   TRibbonSampleForm* form = nullptr;
   Application->CreateForm(form);
+  if (mdi) form->SetFormStyle(fsMDIForm);
   TImageList* images = MakeImages(form);
-  BuildQuickAccessToolBar(form, BuildPager(form, images), images, qatBelow);
+  TKsqToolBarPager* pager = BuildPager(form, images);
+  BuildQuickAccessToolBar(form, pager, images, qatBelow);
   BuildStatusBar(form);
   form->Show();
+  if (mdi) BuildMDIChildren(form, pager);
+  if (minimized) pager->Collapse();
   Application->ProcessMessages();
   if (!bmp.empty()) SaveClientArea(form, {}, bmp);
   else Application->Run();

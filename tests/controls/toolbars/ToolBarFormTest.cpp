@@ -399,20 +399,43 @@ TEST_F(ToolBarFormGlassTest, AFrameNarrowerThanItsInsetsGivesAnEmptyClient) {
 
 TEST_F(ToolBarFormGlassTest, WhileLoadingOnlyWindowPlacementMessagesReachTheFrame) {
   form->HandleNeeded();
-  form->SetState(csLoading, true);
-  int before = Queries();
-  form->Perform(WM_SIZE, SIZE_RESTORED, MAKELPARAM(800, 600));
-  form->Perform(WM_ACTIVATE, WA_ACTIVE, 0);
-  EXPECT_EQ(Queries(), before) << "straight to the platform";
   WINDOWPOS pos{};
   pos.hwnd = form->Handle();
-  pos.flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
-  form->Perform(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
-  EXPECT_EQ(Queries(), before + 1) << "through the frame handler";
-  form->SetState(csLoading, false);
-  before = Queries();
-  form->Perform(WM_SIZE, SIZE_RESTORED, MAKELPARAM(800, 600));
-  EXPECT_EQ(Queries(), before + 1);
+  pos.flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+  const LPARAM atPos = reinterpret_cast<LPARAM>(&pos);
+  TBitmap scratch;
+  scratch.SetSize(1, 1);
+  const WPARAM dc = reinterpret_cast<WPARAM>(scratch.Canvas()->Handle());
+  const struct {
+    const char* Name;
+    UINT Msg;
+    WPARAM WParam;
+    LPARAM LParam;
+    bool ReachesFrame;
+  } cases[] = {
+      {"WM_WINDOWPOSCHANGING", WM_WINDOWPOSCHANGING, 0, atPos, true},
+      {"WM_WINDOWPOSCHANGED", WM_WINDOWPOSCHANGED, 0, atPos, true},
+      {"WM_SHOWWINDOW", WM_SHOWWINDOW, TRUE, 0, true},
+      {"WM_ERASEBKGND", WM_ERASEBKGND, dc, 0, true},
+      {"WM_DISPLAYCHANGE", WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768), true},
+      {"WM_SIZE", WM_SIZE, SIZE_RESTORED, MAKELPARAM(800, 600), false},
+      {"WM_ACTIVATE", WM_ACTIVATE, WA_ACTIVE, 0, false},
+      {"WM_NCCALCSIZE", WM_NCCALCSIZE, FALSE, 0, false},
+      {"WM_NCHITTEST", WM_NCHITTEST, 0, MAKELPARAM(100, 100), false},
+  };
+  for (const auto& c : cases) {
+    RECT window{};
+    GetWindowRect(form->Handle(), &window);
+    const LPARAM lParam = c.Msg == WM_NCCALCSIZE ? reinterpret_cast<LPARAM>(&window) : c.LParam;
+    form->SetState(csLoading, true);
+    int before = Queries();
+    form->Perform(c.Msg, c.WParam, lParam);
+    EXPECT_EQ(Queries(), before + (c.ReachesFrame ? 1 : 0)) << c.Name << " while loading";
+    form->SetState(csLoading, false);
+    before = Queries();
+    form->Perform(c.Msg, c.WParam, lParam);
+    EXPECT_GT(Queries(), before) << c.Name << " once loaded";  // with whatever the message sends on
+  }
 }
 
 TEST_F(ToolBarFormGlassTest, OnceDestructionBeganEveryMessageTakesThePlatformPath) {
