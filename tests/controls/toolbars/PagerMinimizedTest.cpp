@@ -211,6 +211,24 @@ TEST_F(MinimizedWindowTest, LosingActivationReturnsTheToolbarsAfterTheTick) {
   EXPECT_FALSE(pager->MinimizedWindowShowing());
 }
 
+// The tick hides the window and posts its release; shown again before the release arrives
+// (a press on its tab), the window stays with the toolbars.
+TEST_F(MinimizedWindowTest, AWindowShownAgainBeforeItsPostedReleaseStays) {
+  pager->ShowMinimizedWindow();
+  TMinimizedRibbonWindow* window = pager->MinimizedWindow();
+  ASSERT_NE(window, nullptr);
+  window->HideTimerTick(window->HideTimer());
+  EXPECT_FALSE(pager->MinimizedWindowShowing());
+  pager->ShowMinimizedWindow();
+  Application->ProcessMessages();
+  EXPECT_EQ(pager->MinimizedWindow(), window);
+  EXPECT_TRUE(pager->MinimizedWindowShowing());
+  EXPECT_EQ(bar->Parent(), window->Page());
+  window->HideTimerTick(window->HideTimer());
+  EXPECT_TRUE(PumpUntil([&] { return pager->MinimizedWindow() == nullptr; }));
+  EXPECT_EQ(bar->Parent(), page);
+}
+
 TEST_F(MinimizedWindowTest, StaysWhenThePagerHasTheFocusOrAutoHideIsOff) {
   pager->ShowMinimizedWindow();
   TMinimizedRibbonWindow* window = pager->MinimizedWindow();
