@@ -234,6 +234,37 @@ TEST_F(QuickAccessTest, TheMoreButtonOpensTheOverflowInTheOptionPopupBelowTheBar
   EXPECT_FALSE(bar->MoreButtonVisible());
 }
 
+// Near the work area's right or bottom edge the pop-up (not the bar) is what must fit.
+TEST_F(QuickAccessTest, TheOverflowPopupStaysInsideTheWorkArea) {
+  AddButtons(6);
+  SetPagerWidth(350);
+  bar->ShowOverflowPopup(0, 0, false);
+  TOptionSelectorWindow* window = bar->OverflowWindow();
+  ASSERT_TRUE(window->Visible());
+  const int w = window->Width(), h = window->Height();
+  bar->HideOverflowPopup();
+  RECT work;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const POINT below = pager->ClientToScreen(POINT{bar->Left() + bar->Width() - 12, bar->Top() + bar->Height() + 1});
+  const struct {
+    const char* Name;
+    int Dx, Dy;
+    LONG RECT::*Edge;
+    int Expected;
+  } cases[] = {{"right", work.right - w / 2 - below.x, 0, &RECT::right, work.right},
+               {"bottom", 0, work.bottom - h / 2 - below.y, &RECT::bottom, work.bottom - 2}};
+  for (const auto& c : cases) {
+    form->SetBounds(form->Left() + c.Dx, form->Top() + c.Dy, form->Width(), form->Height());
+    bar->ShowOverflowPopup(0, 0, false);
+    RECT r;
+    GetWindowRect(window->Handle(), &r);
+    EXPECT_EQ(r.*c.Edge, c.Expected) << c.Name;
+    EXPECT_EQ(r.right - r.left, w) << c.Name;
+    bar->HideOverflowPopup();
+    form->SetBounds(form->Left() - c.Dx, form->Top() - c.Dy, form->Width(), form->Height());
+  }
+}
+
 // A toolbar button used in the pop-up closes it; an empty panel shows nothing.
 TEST_F(QuickAccessTest, AButtonClickedInThePopupClosesItAndAnEmptyPopupNeverShows) {
   bar->ShowOverflowPopup(100, 100, true);
