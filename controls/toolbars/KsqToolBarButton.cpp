@@ -560,6 +560,8 @@ void TKsqCustomToolBarButton::ReleaseInside(bool inside) {
 void TKsqCustomToolBarButton::Click() {
   std::shared_ptr<bool> alive = alive_;
   TKsqCustomToolBar* toolBar = toolBar_;
+  // A quick-access toolbar's button used in its overflow pop-up closes it first.
+  if (!toolBar && quickAccessToolBar_) quickAccessToolBar_->HideOverflowPopup();
   TKsqCustomToolBarControl::Click();
   if (!*alive || !toolBar || toolBar_ != toolBar) return;
   toolBar->HideOptionWindow();  // a button used in the option pop-up closes it

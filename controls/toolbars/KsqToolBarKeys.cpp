@@ -51,6 +51,17 @@ bool ForGlowButtonsInside(TWinControl* w, Visit visit) {
   return false;
 }
 
+// The minimized pager's pop-up the page lies in, or none.
+TMinimizedRibbonWindow* PopupHolding(const TKsqPage* page) {
+  return page ? dynamic_cast<TMinimizedRibbonWindow*>(page->Parent()) : nullptr;
+}
+
+// A minimized pager's pop-up that shows is hidden; the toolbars go back to the pager's page
+// once the key's handlers are done with the page copy they run on.
+void HidePopupOfMinimized(TKsqToolBarPager* pager) {
+  if (pager && pager->MinimizedWindowShowing()) pager->MinimizedWindow()->HideAndPostRelease();
+}
+
 }  // namespace
 
 namespace ksq_toolbar_detail {
@@ -328,8 +339,11 @@ void TKsqCustomToolBar::ChildKeyDown(TObject* sender, WORD& key) {
       page->HideToolBarShortCutHints();
     if (!*alive) return;
   }
-  if ((key == VK_ESCAPE || key == VK_UP) && page && page->Pager()) {
-    if (page->Pager()->CanFocus()) page->Pager()->SetFocus();
+  // Escape closes a minimized pager's pop-up before the pager takes the focus.
+  TKsqToolBarPager* pager = page ? page->Pager() : nullptr;
+  if (key == VK_ESCAPE) HidePopupOfMinimized(pager);
+  if ((key == VK_ESCAPE || key == VK_UP) && pager) {
+    if (pager->CanFocus()) pager->SetFocus();
   } else if (key == VK_LEFT || key == VK_RIGHT) {
     FocusNeighbour(windowed, key == VK_RIGHT);
   }
@@ -362,9 +376,22 @@ bool TKsqCustomToolBar::MatchKeyTip(const std::string& typed, int& candidates) {
   for (int i = 0; i < controlList_->Count(); ++i) {
     TControl* c = ControlAt(controlList_.get(), i);
     if (auto* glow = dynamic_cast<TKsqCustomGlowButton*>(c)) {
+      TKsqPage* page = ParentPage();
+      TKsqToolBarPager* pager = page ? page->Pager() : nullptr;
+      // The compact group's window and its clone take the activation from a minimized pager's
+      // pop-up: it stays while they open, then hides as it did before.
+      TMinimizedRibbonWindow* popup = glow == compactButton_ ? PopupHolding(page) : nullptr;
+      const bool autoHide = popup && popup->CanAutoHide();
+      if (popup) popup->SetAutoHide(false);
+      TScopeGuard restore([&] {
+        if (popup && pager && pager->MinimizedWindow() == popup) popup->SetAutoHide(autoHide);
+      });
       if (!MatchGlowButton(glow, text, candidates)) continue;
+      if (!*alive) return true;
+      // Any other button did its work: a minimized pager's pop-up closes.
+      if (glow != compactButton_) HidePopupOfMinimized(pager);
       // The compact group's button opened its window: the clone's tips take over.
-      if (*alive && compact_ && compactClone_ && ParentPage()) {
+      if (compact_ && compactClone_ && ParentPage()) {
         compactClone_->ShowKeyTips();
         compactClone_->keyTipsShown_ = true;
         if (compactClone_->CanFocus()) compactClone_->SetFocus();

@@ -58,8 +58,12 @@ void TMinimizedRibbonWindow::UpdateWindowSize() {
 // The window cannot free itself (and its timer) inside the timer's event: the pager releases
 // it from a posted message.
 void TMinimizedRibbonWindow::HideTimerTick(TObject*) {
-  Hide();
   hideTimer_->SetEnabled(false);
+  HideAndPostRelease();
+}
+
+void TMinimizedRibbonWindow::HideAndPostRelease() {
+  Hide();
   if (pager_ && pager_->HandleAllocated())
     PostMessageA(pager_->Handle(), TKsqToolBarPager::kReleaseMinimizedMessage, 0, reinterpret_cast<LPARAM>(this));
 }
@@ -120,12 +124,16 @@ void TKsqToolBarPager::HideMinimizedWindow() {
   ReleaseMinimizedWindow();
 }
 
-// The toolbars go back to the page the copy was made of before the window goes.
+// The toolbars go back to the page the copy was made of before the window goes; a compact
+// group's window still open over the pop-up closes first, its clone kept.
 void TKsqToolBarPager::ReleaseMinimizedWindow() {
   if (!minimizedWindow_) return;
   TMinimizedRibbonWindow* window = minimizedWindow_;
   minimizedWindow_ = nullptr;
-  if (TKsqPage* copy = window->Page(); copy && copy->PopupTwin()) copy->PopupTwin()->ReleasePopupPage();
+  if (TKsqPage* copy = window->Page()) {
+    for (int i = 0; i < copy->ToolBarCount(); ++i) copy->ToolBars(i)->HideCompactWindow();
+    if (copy->PopupTwin()) copy->PopupTwin()->ReleasePopupPage();
+  }
   window->SetPage(nullptr);
   delete window;
 }

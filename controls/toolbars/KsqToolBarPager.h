@@ -182,10 +182,15 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   void SetHotTab(int index) { hotTab_ = index; }
   int DownTab() const { return downTab_; }
   void SetDownTab(int index) { downTab_ = index; }
-  // The pager's stored layout: written as it goes (read back by a later step).
+  // The pager's stored layout: written as it goes, read back when loaded. A stored 0 changes
+  // nothing: only a stored minimized pager or bar below is applied.
   TPersistence* Persistence() const { return persistence_.get(); }
   void SetPersistence(TPersistence* v) { persistence_->Assign(v); }
   void SavePagerLayout();
+  void LoadPagerLayout();
+  // Once, as the pager goes: a form going away may free the quick-access toolbar first, so
+  // the pager saves as the bar leaves, while it can still tell where the bar was.
+  void SavePagerLayoutWhileGoing();
   // ---- Caption buttons, mouse and hints (KsqToolBarPagerMouse.cpp)
   TCaptionButtons CaptionButtons() const { return captionButtons_; }
   void SetCaptionButtons(TCaptionButtons v);
@@ -395,10 +400,11 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   TKsqGlowButton* mdiMinimizeButton_ = nullptr;
   TKsqGlowButton* mdiRestoreButton_ = nullptr;
   TImageList* mdiButtonImages_ = nullptr;
-  bool captionOnly_ = false, savedShapeButtonVisible_ = false;
+  bool captionOnly_ = false, savedShapeButtonVisible_ = false, savedQATVisible_ = false;
   int heightBeforeCaptionOnly_ = 0;
   TMinimizedRibbonWindow* minimizedWindow_ = nullptr;
   std::unique_ptr<TPersistence> persistence_ = std::make_unique<TPersistence>(this);
+  bool layoutSaved_ = false;
   TKsqQuickAccessToolBar* quickAccessToolBar_ = nullptr;
   void RelayoutQuickAccessToolBar();
 
@@ -644,6 +650,9 @@ class TMinimizedRibbonWindow : public TCustomForm {
   void UpdateWindowSize();
   // Hides the window; its release is posted to the pager, not run inside the timer's event.
   void HideTimerTick(TObject* timer);
+  // Hidden now, released by the pager once the handlers running (a key of one of its
+  // toolbars, the timer's event) have returned.
+  void HideAndPostRelease();
 
  protected:
   void CreateParams(TCreateParams& params) override;

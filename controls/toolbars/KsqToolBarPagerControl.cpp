@@ -107,7 +107,7 @@ TKsqToolBarPager::~TKsqToolBarPager() {
   keyTipTimer_.reset();
   for (TShortCutHintWindow* window : keyTipWindows_) delete window;
   keyTipWindows_.clear();
-  if (persistence_->Enabled() && !Designing()) SaveWhileGoing([this] { SavePagerLayout(); });
+  SavePagerLayoutWhileGoing();
   if (toolBarStyler_ && toolBarStyler_ != internalStyler_) toolBarStyler_->UnlinkControl(this);
   toolBarStyler_ = nullptr;
   internalStyler_->UnlinkControl(this);
@@ -166,6 +166,7 @@ void TKsqToolBarPager::Loaded() {
   ResetTabMetrics();
   FitTabs();
   ResetTabScroll();
+  if (persistence_->Enabled() && !Designing()) LoadPagerLayout();
   if (!Designing()) InstallKeyHook();
   UpdateCaptionButtons(true);
 }
@@ -190,7 +191,9 @@ void TKsqToolBarPager::Dispatch(TMessage& m) {
       TCustomControl::Dispatch(m);
       return;
     case kReleaseMinimizedMessage:
-      if (minimizedWindow_ && reinterpret_cast<TMinimizedRibbonWindow*>(m.LParam) == minimizedWindow_)
+      // Shown again before the release came: it stays.
+      if (minimizedWindow_ && reinterpret_cast<TMinimizedRibbonWindow*>(m.LParam) == minimizedWindow_ &&
+          !minimizedWindow_->Visible())
         ReleaseMinimizedWindow();
       return;
     case WM_GETDLGCODE: m.Result = 0x81; return;  // arrows and characters
@@ -208,8 +211,10 @@ void TKsqToolBarPager::Dispatch(TMessage& m) {
       // A bar being freed is no longer of its class when it leaves: it is recognised by address.
       if (auto* bar = dynamic_cast<TKsqQuickAccessToolBar*>(reinterpret_cast<TControl*>(m.WParam)); bar && m.LParam)
         quickAccessToolBar_ = bar;
-      else if (!m.LParam && reinterpret_cast<TControl*>(m.WParam) == static_cast<TControl*>(quickAccessToolBar_))
+      else if (!m.LParam && reinterpret_cast<TControl*>(m.WParam) == static_cast<TControl*>(quickAccessToolBar_)) {
+        if (GoingAway()) SavePagerLayoutWhileGoing();
         quickAccessToolBar_ = nullptr;
+      }
       if (auto* child = reinterpret_cast<TControl*>(m.WParam);
           child && m.LParam && glass_ && child->ClassName() == "TKsqShapeButton")
         child->SetColor(currentStyler_->TabAppearance()->BackGround()->Get<&TGradientBackgroundValues::Color>());

@@ -9,6 +9,7 @@
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
 #include "KsqToolBarPaint.h"
+#include "KsqToolBarQuickAccess.h"
 #include "KsqToolBarSubclass.h"
 #include "ZqWndProcHook.h"
 
@@ -398,34 +399,44 @@ void TKsqToolBarPager::HandleHookKey(WORD key) {
 }
 
 // ---- Minimized and caption-only heights -----------------------------------------------------
+// The strip of a bar shown below stays below the tabs while minimized and is not part of the
+// height given back (it comes and goes with the bar).
 void TKsqToolBarPager::SetExpanded(bool value) {
   if (value == expanded_) return;
+  const int strip = ShowQATBelow() ? QATStripHeight() : 0;
   if (value) {
     HideMinimizedWindow();
-    SetHeight(expandedHeight_);
+    SetHeight(std::max(0, expandedHeight_ + strip));
     expanded_ = true;
     OnExpand(this);
     return;
   }
-  expandedHeight_ = Height();
-  SetHeight(GetPageRect().top);
+  expandedHeight_ = std::max(0, Height() - strip);
+  SetHeight(GetPageRect().top + strip);
   expanded_ = false;
   OnCollaps(this);
 }
 
+// The bar and the shape button are hidden while only the caption shows; switched off, they
+// are shown as they were before.
 void TKsqToolBarPager::SetCaptionOnly(bool value) {
   if (value == captionOnly_) return;
   captionOnly_ = value;
   TControl* shape = FirstShapeButton(this);
   if (value) {
     heightBeforeCaptionOnly_ = Height();
-    SetHeight(caption_->Get<&TKsqPageCaptionValues::Height>());
+    if (quickAccessToolBar_) {
+      savedQATVisible_ = quickAccessToolBar_->Visible();
+      quickAccessToolBar_->SetVisible(false);
+    }
+    SetHeight(std::max(0, caption_->Get<&TKsqPageCaptionValues::Height>()));
     if (shape) {
       savedShapeButtonVisible_ = shape->Visible();
       shape->SetVisible(false);
     }
     return;
   }
+  if (quickAccessToolBar_) quickAccessToolBar_->SetVisible(savedQATVisible_);
   SetHeight(heightBeforeCaptionOnly_);
   if (shape) shape->SetVisible(savedShapeButtonVisible_);
 }

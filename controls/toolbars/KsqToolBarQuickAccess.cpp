@@ -12,6 +12,7 @@
 #include "KsqToolBarForm.h"
 #include "KsqToolBarPager.h"
 #include "KsqToolBarPaint.h"
+#include "KsqToolBarPopups.h"
 #include "Menus.h"
 
 CLASSLIB_IMPLEMENT(TKsqCustomQuickAccessToolBar)
@@ -85,6 +86,7 @@ void TKsqCustomQuickAccessToolBar::Notification(TComponent* component, TOperatio
   if (component == dropDownPopupMenu_) dropDownPopupMenu_ = nullptr;
   if (component == customizeButton_) customizeButton_ = nullptr;
   if (component == moreButton_) moreButton_ = nullptr;
+  if (component == popupWindow_) popupWindow_ = nullptr, popupPanel_ = nullptr;
   std::erase(controlList_, component);
   std::erase(overflowList_, component);
 }
@@ -105,11 +107,12 @@ void TKsqCustomQuickAccessToolBar::Dispatch(TMessage& m) {
 void TKsqCustomQuickAccessToolBar::CMControlChange(TMessage& m) {
   TCustomControl::Dispatch(m);
   auto* control = reinterpret_cast<TControl*>(m.WParam);
+  // Moved by the bar itself (an overflow entry into the pop-up's panel): it stays listed.
+  if (layingOut_) return;
   if (!m.LParam) {
     std::erase(controlList_, control);
     std::erase(overflowList_, control);
   }
-  if (layingOut_) return;
   if (auto* button = dynamic_cast<TKsqCustomToolBarButton*>(control)) {
     button->quickAccessToolBar_ = m.LParam ? static_cast<TKsqQuickAccessToolBar*>(this) : nullptr;
     button->margin_ = 1;
@@ -173,7 +176,8 @@ TRect TKsqCustomQuickAccessToolBar::GetControlArea() {
 bool TKsqCustomQuickAccessToolBar::InOverflow(TControl* control) const { return Contains(overflowList_, control); }
 
 bool TKsqCustomQuickAccessToolBar::IsOwnPart(TControl* control) const {
-  return control == customizeButton_ || control == moreButton_;
+  return control == customizeButton_ || control == moreButton_ || control == static_cast<TControl*>(popupWindow_) ||
+         control == static_cast<TControl*>(popupPanel_);
 }
 
 // The shown children sorted by Left (equal Lefts in child order), overflow entries aside.
@@ -186,7 +190,9 @@ void TKsqCustomQuickAccessToolBar::RebuildControlList() {
                            [&](TControl* other) { return other->Left() > c->Left(); });
     controlList_.insert(at, c);
   }
-  std::erase_if(overflowList_, [this](TControl* c) { return c->Parent() != this; });
+  std::erase_if(overflowList_, [this](TControl* c) {
+    return c->Parent() != this && (!popupPanel_ || c->Parent() != static_cast<TWinControl*>(popupPanel_));
+  });
 }
 
 void TKsqCustomQuickAccessToolBar::Relayout() {
@@ -349,27 +355,84 @@ void TKsqCustomQuickAccessToolBar::MoreButtonDown(TObject*, TMouseButton, TShift
   ShowOverflowPopup(0, 0, false);
 }
 
-// Below the bar's right end, moved up and left as far as the work area needs for a pop-up
-// of the bar's size (the panel sizes the real window).
+// ---- The overflow pop-up --------------------------------------------------------------------
+// The entries take the look of the bar's buttons, the frame that of the strip below the pager,
+// the face the tabs' background.
+void TKsqCustomQuickAccessToolBar::StyleOverflowPanel(TCustomKsqToolBarStyler* styler) {
+  using V = ksq_toolbar::TButtonAppearanceValues;
+  ksq_toolbar::TButtonAppearance* a = styler->ButtonAppearance();
+  popupPanel_->SetEntryColors({a->Get<&V::ColorHot>(), a->Get<&V::ColorHotTo>(), a->Get<&V::CaptionTextColorHot>()},
+                              {a->Get<&V::ColorDown>(), a->Get<&V::ColorDownTo>(), a->Get<&V::CaptionTextColorDown>()},
+                              a->Get<&V::CaptionTextColor>());
+  popupPanel_->SetWindowBorderColor(styler->QATAppearance()->Values().FullSizeBorderColor);
+  const TColor face = styler->TabAppearance()->BackGround()->Get<&TGradientBackgroundValues::Color>();
+  popupPanel_->SetColor(face);
+  popupPanel_->SetColorTo(face);
+}
+
+void TKsqCustomQuickAccessToolBar::PrepareOverflowPopup() {
+  if (Designing()) return;
+  if (!popupWindow_) {
+    popupWindow_ = new TOptionSelectorWindow(this);
+    popupWindow_->OnHide = [this](TObject*) {
+      if (moreButton_) moreButton_->SetDroppedDown(false);
+    };
+  }
+  if (!popupPanel_) {
+    popupPanel_ = new TControlSelectorPanel(popupWindow_);
+    popupPanel_->SetParent(popupWindow_);
+  }
+  popupPanel_->SetShowAddRemove(false);
+  popupPanel_->SetOptionsMenu(nullptr);
+  popupPanel_->SetAddRemoveCaption("");
+  popupPanel_->SetOptionsCaption("");
+  popupPanel_->SetCustomizer(nullptr);
+  popupPanel_->SetKsqToolBar(nullptr);
+  popupPanel_->SetKsqQuickAccessToolBar(static_cast<TKsqQuickAccessToolBar*>(this));
+  if (TCustomKsqToolBarStyler* styler = CurrentStyler()) StyleOverflowPanel(styler);
+  popupWindow_->SetOptionsPanel(popupPanel_);
+  popupPanel_->ListedControls()->Clear();
+  const bool wasLayingOut = layingOut_;
+  layingOut_ = true;
+  for (TControl* c : overflowList_) popupPanel_->AddControl(c);
+  if (showCustomizeOption_ && customizeButton_) {
+    popupPanel_->AddControl(customizeButton_);
+    customizeButton_->SetVisible(true);
+  }
+  layingOut_ = wasLayingOut;
+  popupPanel_->Arrange();
+  popupWindow_->SizeToPanel();
+}
+
+// Below the bar's right end, moved up and left as far as the work area needs for the window.
+POINT TKsqCustomQuickAccessToolBar::OverflowPopupPlace() {
+  POINT p = Parent()->ClientToScreen(POINT{Left() + Width() - 12, Top() + Height() + 1});
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  RECT work{};
+  if (HMONITOR monitor = MonitorFromPoint(p, MONITOR_DEFAULTTONULL); monitor && GetMonitorInfo(monitor, &info))
+    work = info.rcWork;
+  else SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  const int width = popupWindow_->Width(), height = popupWindow_->Height();
+  if (p.y + height + 2 > work.bottom) p.y -= p.y + height + 2 - work.bottom;
+  if (p.x + width > work.right) p.x = work.right - width;
+  return p;
+}
+
 void TKsqCustomQuickAccessToolBar::ShowOverflowPopup(int x, int y, bool atPosition) {
+  PrepareOverflowPopup();
+  if (!popupWindow_) return;
   if (!atPosition && Parent()) {
-    const POINT p = Parent()->ClientToScreen(POINT{Left() + Width() - 12, Top() + Height() + 1});
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    RECT work{};
-    if (HMONITOR monitor = MonitorFromPoint(p, MONITOR_DEFAULTTONULL); monitor && GetMonitorInfo(monitor, &info))
-      work = info.rcWork;
-    else SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const POINT p = OverflowPopupPlace();
     x = p.x;
     y = p.y;
-    if (y + Height() + 2 > work.bottom) y -= y + Height() + 2 - work.bottom;
-    if (x + Width() > work.right) x = work.right - Width();
   }
-  OnOverflowPopup(this, TPoint(x, y));
+  if (popupPanel_->IsEmpty()) return;
+  popupWindow_->ShowAt(x, y);
 }
 
 void TKsqCustomQuickAccessToolBar::HideOverflowPopup() {
-  if (moreButton_) moreButton_->SetDroppedDown(false);
+  if (popupWindow_ && popupWindow_->Visible()) popupWindow_->Hide();
 }
 
 void TKsqCustomQuickAccessToolBar::SetShowCustomizeOption(bool v) {

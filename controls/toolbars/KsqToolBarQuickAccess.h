@@ -12,9 +12,8 @@
 
 class TKsqToolBarPager;
 class TCustomKsqToolBarStyler;
-
-// Where the overflow pop-up should open (screen coordinates of its top-left corner).
-using TOverflowPopupEvent = TEvent<void(TObject* Sender, TPoint At)>;
+class TOptionSelectorWindow;
+class TControlSelectorPanel;
 
 class TKsqCustomQuickAccessToolBar : public TCustomControl {
   CLASSLIB_CLASS(TKsqCustomQuickAccessToolBar, TCustomControl)
@@ -36,9 +35,6 @@ class TKsqCustomQuickAccessToolBar : public TCustomControl {
   void SetDropDownPopupMenu(TPopupMenu* v) { dropDownPopupMenu_ = v; }
   bool Glass() const { return glass_; }
   TNotifyEvent OnCustomizeClick;
-  // The more button was pressed: the option pop-up panel opens there with the overflow
-  // entries (and the customize button). Until it is connected nothing opens.
-  TOverflowPopupEvent OnOverflowPopup;
 
   // ---- Layout
   TRect GetBarArea();
@@ -65,10 +61,14 @@ class TKsqCustomQuickAccessToolBar : public TCustomControl {
   TKsqVistaButton* CustomizeButton() const { return customizeButton_; }
   bool MoreButtonVisible() const { return moreButton_ && moreButton_->Visible(); }
   void SetMoreButtonVisible(bool v);
-  // The pop-up's place below the bar's right end, kept on the work area; the pop-up itself
-  // is the option panel's (see OnOverflowPopup).
+  // The option pop-up of the overflow entries (and the customize button while anything
+  // overflows), made on first use; the entries move into its panel until there is room.
+  TOptionSelectorWindow* OverflowWindow() const { return popupWindow_; }
+  TControlSelectorPanel* OverflowPanel() const { return popupPanel_; }
+  void PrepareOverflowPopup();
+  // Below the bar's right end, kept on the work area (or at the given screen point); nothing
+  // shows when the panel has nothing to offer.
   void ShowOverflowPopup(int x, int y, bool atPosition);
-  // The pop-up closed: the more button is no longer dropped down.
   void HideOverflowPopup();
 
   // ---- Key tips of the bar's glow buttons, driven by the pager
@@ -106,6 +106,8 @@ class TKsqCustomQuickAccessToolBar : public TCustomControl {
   void AdjustToolControlSizes();
   void CustomizeClick(TObject*);
   void MoreButtonDown(TObject*, TMouseButton, TShiftState, int, int);
+  void StyleOverflowPanel(TCustomKsqToolBarStyler* styler);
+  POINT OverflowPopupPlace();
   TKsqVistaButton* MakeRightButton(uint8_t variant, uint8_t glyph);
   void CMControlChange(TMessage& m);
   void CMVisibleChanged(TMessage& m);
@@ -118,8 +120,10 @@ class TKsqCustomQuickAccessToolBar : public TCustomControl {
   bool fullSize_ = false, showCustomizeOption_ = false;
   std::vector<TControl*> controlList_, overflowList_;
   bool layingOut_ = false, sizing_ = false;
-  TKsqVistaButton* customizeButton_ = nullptr;  // owned as a component
-  TKsqVistaButton* moreButton_ = nullptr;       // owned as a component
+  TKsqVistaButton* customizeButton_ = nullptr;    // owned as a component
+  TKsqVistaButton* moreButton_ = nullptr;         // owned as a component
+  TOptionSelectorWindow* popupWindow_ = nullptr;  // owned as a component
+  TControlSelectorPanel* popupPanel_ = nullptr;   // owned by the window
   TCustomImageList* disabledImages_ = nullptr;
   TCustomImageList* images_ = nullptr;
   TPopupMenu* dropDownPopupMenu_ = nullptr;

@@ -280,10 +280,23 @@ void TKsqDockPanel::PersistenceChanged(TObject*) {
 }
 
 // ---- The pager's section --------------------------------------------------------------------
-// No quick-access toolbar is ever shown below here.
 void TKsqToolBarPager::SavePagerLayout() {
   std::unique_ptr<TCustomIniFile> store = persistence_->OpenStore();
   if (!store) return;
   store->WriteInteger(persistence_->Section(), "Minimized", expanded_ ? 0 : 1);
-  store->WriteInteger(persistence_->Section(), "ShowQATBelow", 0);
+  store->WriteInteger(persistence_->Section(), "ShowQATBelow", ShowQATBelow() ? 1 : 0);
+}
+
+void TKsqToolBarPager::SavePagerLayoutWhileGoing() {
+  if (layoutSaved_ || !persistence_->Enabled() || Designing()) return;
+  layoutSaved_ = true;
+  SaveWhileGoing([this] { SavePagerLayout(); });
+}
+
+void TKsqToolBarPager::LoadPagerLayout() {
+  std::unique_ptr<TCustomIniFile> store = persistence_->OpenStore();
+  if (!store) return;
+  const std::string section = persistence_->Section();
+  if (store->ReadInteger(section, "Minimized", expanded_ ? 0 : 1) > 0) Collapse();
+  if (store->ReadInteger(section, "ShowQATBelow", ShowQATBelow() ? 1 : 0) > 0) SetShowQATBelow(true);
 }

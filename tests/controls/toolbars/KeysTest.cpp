@@ -203,6 +203,14 @@ class PageKeysTest : public PagerFormTest {
     buttons[name] = b;
     return b;
   }
+  // The pager just wide enough for the page's bars with this group compact: giving the
+  // toolbars back to the page never finds room to expand it.
+  void KeepCompact(TKsqCustomToolBar* group) {
+    group->SetCompact(true);
+    auto* last = dynamic_cast<TKsqCustomToolBar*>(buttons["C1"]->Parent());
+    pager->SetBounds(0, 0, pager->Width() - (page->Width() - (last->Left() + last->Width() + 4)), pager->Height());
+    ASSERT_TRUE(group->Compact());
+  }
   // Bars A (tips B, C), B (DA, DB) and C (DA again, X), left to right.
   void ThreeBars() {
     TKsqCustomToolBar* a = AddBar("A");
@@ -309,6 +317,84 @@ TEST_F(PageKeysTest, TheCompactButtonsTipOpensItsWindowShowingTheClonesTips) {
   EXPECT_EQ(Shown(), "B1 B2") << "the clone's tips take over";
   EXPECT_EQ(beeps, 0);
   group->HideCompactWindow();
+}
+
+// In a minimized pager's pop-up: a typed button and Escape close it (the toolbars back on the
+// page once the key is handled); the compact group's button opens its window over it and the
+// pop-up stays, as ready to hide as before.
+TEST_F(PageKeysTest, InTheMinimizedPagersPopupOnlyTheCompactButtonsTipKeepsItOpen) {
+  ThreeBars();
+  auto* group = dynamic_cast<TKsqCustomToolBar*>(buttons["B1"]->Parent());
+  auto* first = dynamic_cast<TKsqCustomToolBar*>(buttons["A1"]->Parent());
+  group->SetCompactShortCutHint("K");
+  KeepCompact(group);
+  pager->Collapse();
+  const struct {
+    const char* Name;
+    WORD Key;
+    bool StaysOpen;
+    const char* Focus;
+    std::vector<std::string> Pressed;
+  } cases[] = {{"typed button", 'C', false, "", {"A2"}},
+               {"Escape", VK_ESCAPE, false, "pager", {}},
+               {"compact", 'K', true, "", {}}};
+  for (const auto& c : cases) {
+    pressed.clear();
+    pager->ShowMinimizedWindow();
+    TMinimizedRibbonWindow* window = pager->MinimizedWindow();
+    ASSERT_NE(window, nullptr) << c.Name;
+    SetActiveWindow(window->Handle());
+    TKsqPage* copy = window->Page();
+    ASSERT_EQ(first->Parent(), copy) << c.Name;
+    copy->ShowToolBarShortCutHints();
+    buttons["A1"]->SetFocus();
+    Key(buttons["A1"], c.Key);
+    EXPECT_EQ(pager->MinimizedWindowShowing(), c.StaysOpen) << c.Name;
+    EXPECT_EQ(pressed, c.Pressed) << c.Name;
+    ASSERT_TRUE(group->Compact()) << c.Name;
+    if (!c.StaysOpen) {
+      EXPECT_TRUE(PumpUntil([&] { return pager->MinimizedWindow() == nullptr; })) << c.Name;
+      EXPECT_EQ(first->Parent(), page) << c.Name;
+      EXPECT_EQ(group->Parent(), page) << c.Name;
+      if (*c.Focus) {
+        EXPECT_EQ(Focused(), c.Focus) << c.Name;
+      }
+      continue;
+    }
+    EXPECT_TRUE(group->CompactWindow()->Visible()) << c.Name;
+    EXPECT_FALSE(window->HideTimer()->Enabled()) << c.Name << ": the group's window took the activation";
+    EXPECT_TRUE(window->AutoHide()) << c.Name;
+    Application->ProcessMessages();
+    EXPECT_EQ(pager->MinimizedWindow(), window) << c.Name;
+    pager->HideMinimizedWindow();
+  }
+}
+
+// The pop-up going while a compact group's window is open over it: the window closes first
+// and the group keeps its clone, ready to open again from the next pop-up.
+TEST_F(PageKeysTest, ACompactGroupsWindowOpenWhenThePopupGoesClosesAndOpensAgain) {
+  ThreeBars();
+  auto* group = dynamic_cast<TKsqCustomToolBar*>(buttons["B1"]->Parent());
+  KeepCompact(group);
+  TKsqCustomToolBar* clone = group->CompactClone();
+  pager->Collapse();
+  for (int opening = 0; opening < 2; ++opening) {
+    pager->ShowMinimizedWindow();
+    ASSERT_NE(pager->MinimizedWindow(), nullptr) << opening;
+    ASSERT_EQ(group->Parent(), pager->MinimizedWindow()->Page()) << opening;
+    Click(group->CompactButton());
+    ASSERT_TRUE(group->CompactWindow()->Visible()) << opening;
+    EXPECT_TRUE(IsWindowVisible(clone->Handle())) << opening;
+    for (const char* name : {"B1", "B2"}) {
+      EXPECT_EQ(buttons[name]->Parent(), clone) << name;
+      EXPECT_TRUE(IsWindowVisible(buttons[name]->Handle())) << name;
+    }
+    pager->HideMinimizedWindow();
+    EXPECT_FALSE(group->CompactWindow()->Visible()) << opening;
+    EXPECT_FALSE(group->CompactButton()->Down()) << opening;
+    EXPECT_EQ(group->Parent(), page) << opening;
+    EXPECT_EQ(group->CompactClone(), clone) << opening;
+  }
 }
 
 TEST_F(PageKeysTest, OnlyDigitsAndLettersTypeKeyTips) {

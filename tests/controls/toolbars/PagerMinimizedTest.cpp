@@ -1,5 +1,6 @@
 // The pager minimized and caption-only: heights that come back, Ctrl+F1 through the thread's
 // key hook, and the pop-up below the tabs that holds the active page's toolbars while shown.
+#include "KsqToolBarQuickAccess.h"
 #include "PagerTestSupport.h"
 
 namespace {
@@ -101,6 +102,60 @@ TEST_F(PagerMinimizedTest, CaptionOnlyKeepsTheCaptionBandAndHidesTheShapeButtonU
   }
 }
 
+// A quick-access toolbar in the caption band, shown below the pager, or below and hidden: the
+// strip below stays under the tabs while minimized and the height comes back whole.
+TEST_F(PagerMinimizedTest, CollapseAndExpandKeepTheStripOfABarShownBelow) {
+  const struct {
+    const char* Name;
+    bool Below, Visible;
+  } cases[] = {{"in the band", false, true}, {"below", true, true}, {"below, hidden", true, false}};
+  for (const auto& c : cases) {
+    auto* bar = new TKsqQuickAccessToolBar(form.get());
+    bar->SetParent(pager);
+    pager->SetShowQATBelow(c.Below);
+    bar->SetVisible(c.Visible);
+    const int full = pager->Height(), strip = c.Below && c.Visible ? pager->QATStripHeight() : 0;
+    pager->Collapse();
+    EXPECT_EQ(pager->Height(), pager->GetPageRect().top + strip) << c.Name;
+    EXPECT_EQ(pager->ExpandedHeight(), full - strip) << c.Name;
+    if (strip) {
+      EXPECT_EQ(bar->Top(), pager->Height() - strip) << c.Name << ": the strip under the tabs";
+    }
+    pager->Expand();
+    EXPECT_EQ(pager->Height(), full) << c.Name;
+    bar->SetVisible(true);
+    pager->SetShowQATBelow(false);
+    delete bar;
+  }
+}
+
+// Caption-only hides the bar (the strip below goes with it) and gives back its visibility and
+// the height when switched off.
+TEST_F(PagerMinimizedTest, CaptionOnlyHidesTheBarAndGivesBackItsVisibilityAndTheHeight) {
+  auto* bar = new TKsqQuickAccessToolBar(form.get());
+  bar->SetParent(pager);
+  const int caption = pager->PagerCaption()->Get<&TKsqPageCaptionValues::Height>();
+  for (bool below : {false, true})
+    for (bool visible : {true, false}) {
+      const std::string name = std::string(below ? "below" : "in the band") + (visible ? "" : ", hidden");
+      pager->SetShowQATBelow(below);
+      bar->SetVisible(visible);
+      const int full = pager->Height();
+      pager->SetCaptionOnly(true);
+      EXPECT_FALSE(bar->Visible()) << name;
+      EXPECT_EQ(pager->Height(), caption) << name;
+      pager->SetCaptionOnly(false);
+      EXPECT_EQ(bar->Visible(), visible) << name;
+      EXPECT_EQ(pager->Height(), full) << name;
+      bar->SetVisible(true);
+      pager->SetShowQATBelow(false);
+    }
+  // A caption without height leaves the pager without height, never below.
+  pager->PagerCaption()->Set<&TKsqPageCaptionValues::Height>(-5);
+  pager->SetCaptionOnly(true);
+  EXPECT_EQ(pager->Height(), 0);
+}
+
 // ---- The pop-up ----------------------------------------------------------------------------
 class MinimizedWindowTest : public PagerMinimizedTest {
  protected:
@@ -154,6 +209,24 @@ TEST_F(MinimizedWindowTest, LosingActivationReturnsTheToolbarsAfterTheTick) {
   EXPECT_TRUE(PumpUntil([&] { return pager->MinimizedWindow() == nullptr; }));
   EXPECT_EQ(bar->Parent(), page);
   EXPECT_FALSE(pager->MinimizedWindowShowing());
+}
+
+// The tick hides the window and posts its release; shown again before the release arrives
+// (a press on its tab), the window stays with the toolbars.
+TEST_F(MinimizedWindowTest, AWindowShownAgainBeforeItsPostedReleaseStays) {
+  pager->ShowMinimizedWindow();
+  TMinimizedRibbonWindow* window = pager->MinimizedWindow();
+  ASSERT_NE(window, nullptr);
+  window->HideTimerTick(window->HideTimer());
+  EXPECT_FALSE(pager->MinimizedWindowShowing());
+  pager->ShowMinimizedWindow();
+  Application->ProcessMessages();
+  EXPECT_EQ(pager->MinimizedWindow(), window);
+  EXPECT_TRUE(pager->MinimizedWindowShowing());
+  EXPECT_EQ(bar->Parent(), window->Page());
+  window->HideTimerTick(window->HideTimer());
+  EXPECT_TRUE(PumpUntil([&] { return pager->MinimizedWindow() == nullptr; }));
+  EXPECT_EQ(bar->Parent(), page);
 }
 
 TEST_F(MinimizedWindowTest, StaysWhenThePagerHasTheFocusOrAutoHideIsOff) {

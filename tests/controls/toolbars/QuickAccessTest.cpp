@@ -6,6 +6,7 @@
 #include "KsqGlowButton.h"
 #include "KsqToolBar.h"
 #include "KsqToolBarStylers.h"
+#include "KsqToolBarPopups.h"
 #include "KsqToolBarQuickAccess.h"
 #include "PagerTestSupport.h"
 
@@ -182,27 +183,113 @@ TEST_F(QuickAccessTest, TheStylersGlowLookReachesEveryGlowButtonOfTheBar) {
   EXPECT_EQ(bar->CustomizeButton()->Appearance()->ColorHot(), TColor(0x654321));
 }
 
-TEST_F(QuickAccessTest, TheMoreButtonAsksForThePopupBelowTheBarsRightEnd) {
+// The more button drops the option pop-up below the bar's right end: the entries aside, in
+// bar order, then the customize button, all moved into its panel and still the bar's overflow.
+TEST_F(QuickAccessTest, TheMoreButtonOpensTheOverflowInTheOptionPopupBelowTheBarsRightEnd) {
   AddButtons(6);
+  bar->SetShowCustomizeOption(true);
   SetPagerWidth(350);
   ASSERT_TRUE(bar->MoreButtonVisible());
-  int asked = 0;
-  TPoint at;
-  bar->OnOverflowPopup = [&](TObject* sender, TPoint p) {
-    EXPECT_EQ(sender, bar);
-    ++asked;
-    at = p;
-  };
+  const std::vector<TControl*> aside = bar->OverflowList();
+  ASSERT_FALSE(aside.empty());
   TKsqVistaButton* more = bar->MoreButton();
   bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(more->Left() + 5, more->Top() + 5));
   bar->Perform(WM_LBUTTONUP, 0, MAKELPARAM(more->Left() + 5, more->Top() + 5));
-  EXPECT_EQ(asked, 1);
+  TOptionSelectorWindow* window = bar->OverflowWindow();
+  TControlSelectorPanel* panel = bar->OverflowPanel();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->Visible());
   EXPECT_TRUE(more->DroppedDown());
-  POINT expected{bar->Left() + bar->Width() - 12, bar->Top() + bar->Height() + 1};
-  ClientToScreen(pager->Handle(), &expected);
-  EXPECT_EQ(at, TPoint(expected.x, expected.y));
+  std::vector<TControl*> listed;
+  for (int i = 0; i < panel->ListedControls()->Count(); ++i)
+    listed.push_back(static_cast<TControl*>(panel->ListedControls()->GetItem(i)));
+  std::vector<TControl*> expected = aside;
+  expected.push_back(bar->CustomizeButton());
+  EXPECT_EQ(listed, expected);
+  for (TControl* c : expected) EXPECT_EQ(c->Parent(), panel) << c->Caption();
+  EXPECT_TRUE(bar->CustomizeButton()->Visible());
+  EXPECT_EQ(bar->OverflowList(), aside) << "moved into the panel, still aside";
+  EXPECT_EQ(panel->KsqQuickAccessToolBar(), bar);
+  EXPECT_FALSE(panel->ShowAddRemove());
+  EXPECT_FALSE(panel->HasOptions());
+  TCustomKsqToolBarStyler* styler = pager->CurrentStyler();
+  EXPECT_EQ(panel->WindowBorderColor(), styler->QATAppearance()->Values().FullSizeBorderColor);
+  EXPECT_EQ(panel->Color(), styler->TabAppearance()->BackGround()->Get<&TGradientBackgroundValues::Color>());
+  RECT r;
+  GetWindowRect(window->Handle(), &r);
+  POINT below{bar->Left() + bar->Width() - 12, bar->Top() + bar->Height() + 1};
+  ClientToScreen(pager->Handle(), &below);
+  EXPECT_EQ(r.left, below.x);
+  EXPECT_EQ(r.top, below.y);
+  EXPECT_EQ(r.right - r.left, panel->Width());
   bar->HideOverflowPopup();
-  EXPECT_FALSE(more->DroppedDown());
+  EXPECT_FALSE(window->Visible());
+  EXPECT_FALSE(more->DroppedDown()) << "the window's hiding releases the button";
+  // Room again: the entries leave the panel for the bar, the customize button takes the end.
+  SetPagerWidth(900);
+  ExpectSplitAt(buttons.size());
+  for (TControl* c : buttons) EXPECT_EQ(c->Parent(), bar) << c->Caption();
+  EXPECT_EQ(bar->CustomizeButton()->Parent(), bar);
+  EXPECT_TRUE(bar->CustomizeButton()->Visible());
+  EXPECT_FALSE(bar->MoreButtonVisible());
+}
+
+// Near the work area's right or bottom edge the pop-up (not the bar) is what must fit.
+TEST_F(QuickAccessTest, TheOverflowPopupStaysInsideTheWorkArea) {
+  AddButtons(6);
+  SetPagerWidth(350);
+  bar->ShowOverflowPopup(0, 0, false);
+  TOptionSelectorWindow* window = bar->OverflowWindow();
+  ASSERT_TRUE(window->Visible());
+  const int w = window->Width(), h = window->Height();
+  bar->HideOverflowPopup();
+  RECT work;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const POINT below = pager->ClientToScreen(POINT{bar->Left() + bar->Width() - 12, bar->Top() + bar->Height() + 1});
+  const struct {
+    const char* Name;
+    int Dx, Dy;
+    LONG RECT::*Edge;
+    int Expected;
+  } cases[] = {{"right", work.right - w / 2 - below.x, 0, &RECT::right, work.right},
+               {"bottom", 0, work.bottom - h / 2 - below.y, &RECT::bottom, work.bottom - 2}};
+  for (const auto& c : cases) {
+    form->SetBounds(form->Left() + c.Dx, form->Top() + c.Dy, form->Width(), form->Height());
+    bar->ShowOverflowPopup(0, 0, false);
+    RECT r;
+    GetWindowRect(window->Handle(), &r);
+    EXPECT_EQ(r.*c.Edge, c.Expected) << c.Name;
+    EXPECT_EQ(r.right - r.left, w) << c.Name;
+    bar->HideOverflowPopup();
+    form->SetBounds(form->Left() - c.Dx, form->Top() - c.Dy, form->Width(), form->Height());
+  }
+}
+
+// A toolbar button used in the pop-up closes it; an empty panel shows nothing.
+TEST_F(QuickAccessTest, AButtonClickedInThePopupClosesItAndAnEmptyPopupNeverShows) {
+  bar->ShowOverflowPopup(100, 100, true);
+  ASSERT_NE(bar->OverflowWindow(), nullptr);
+  EXPECT_FALSE(bar->OverflowWindow()->Visible()) << "nothing aside, no customize button";
+  AddButtons(5);
+  auto* write = new TKsqToolBarMenuButton(form.get());
+  write->SetBounds(2000, 0, 40, 22);
+  write->SetCaption("Write");
+  write->SetParent(bar);
+  int clicks = 0;
+  write->OnClick = [&](TObject*) { ++clicks; };
+  SetPagerWidth(350);
+  ASSERT_EQ(bar->OverflowList().back(), write);
+  bar->ShowOverflowPopup(100, 100, true);
+  TOptionSelectorWindow* window = bar->OverflowWindow();
+  ASSERT_TRUE(window->Visible());
+  RECT r;
+  GetWindowRect(window->Handle(), &r);
+  EXPECT_EQ(r.left, 100);
+  EXPECT_EQ(r.top, 100);
+  ASSERT_EQ(write->Parent(), bar->OverflowPanel());
+  write->Click();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(window->Visible());
 }
 
 TEST_F(QuickAccessTest, TheCustomizeClickWithoutAMenuOnlyReports) {

@@ -337,4 +337,56 @@ TEST_F(StorageTest, ThePagerWritesItsTwoKeys) {
   EXPECT_EQ(file.ReadString("Ribbon", "ShowQATBelow", ""), "0");
 }
 
+// A stored form: a pager with a quick-access toolbar that reads and writes its two keys.
+std::string PagerDescription(const char* location, const std::string& key) {
+  return "object Holder: TForm\n  Width = 500\n  Height = 400\n  object Ribbon: TKsqToolBarPager\n"
+         "    Persistence.Location = " +
+         std::string(location) + "\n    Persistence.Key = " + Quoted(key) +
+         "\n    Persistence.Section = 'Ribbon'\n    Persistence.Enabled = True\n"
+         "    object Quick: TKsqQuickAccessToolBar\n    end\n  end\nend\n";
+}
+
+// Whatever the pager was when it went is what the next load gives, from either store; the
+// height given back on expanding leaves the strip of a bar below out.
+TEST_F(StorageTest, ThePagersKeysComeBackMinimizedAndWithTheBarBelow) {
+  const struct {
+    const char* Location;
+    bool Minimized, Below;
+  } cases[] = {{"plIniFile", true, false},
+               {"plIniFile", false, true},
+               {"plIniFile", true, true},
+               {"plRegistry", true, true},
+               {"plRegistry", false, false}};
+  TRegistry reg;
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.Location) + (c.Minimized ? " minimized" : "") + (c.Below ? " below" : "");
+    const bool ini = std::string(c.Location) == "plIniFile";
+    const std::string key = ini ? TempIni("toolbar_pager_keys" + std::to_string(n++)) : kRegistryKey;
+    if (!ini) reg.DeleteKey(std::string("\\") + kRegistryKey);
+    int full = 0, strip = 0;
+    {
+      TForm holder(nullptr);
+      holder.ReadDescription(PagerDescription(c.Location, key), "Holder.dfm");
+      auto* pager = dynamic_cast<TKsqToolBarPager*>(holder.FindComponent("Ribbon"));
+      ASSERT_NE(pager, nullptr);
+      ASSERT_TRUE(pager->Expanded()) << name << ": nothing stored yet";
+      full = pager->Height();
+      strip = pager->QATStripHeight();
+      pager->SetShowQATBelow(c.Below);
+      if (c.Minimized) pager->Collapse();
+    }
+    TForm holder(nullptr);
+    holder.ReadDescription(PagerDescription(c.Location, key), "Holder.dfm");
+    auto* pager = dynamic_cast<TKsqToolBarPager*>(holder.FindComponent("Ribbon"));
+    EXPECT_EQ(pager->Expanded(), !c.Minimized) << name;
+    EXPECT_EQ(pager->ShowQATBelow(), c.Below) << name;
+    const int below = c.Below ? strip : 0;
+    EXPECT_EQ(pager->Height(), c.Minimized ? pager->GetPageRect().top + below : full + below) << name;
+    pager->Expand();
+    EXPECT_EQ(pager->Height(), full + below) << name;
+    if (!ini) reg.DeleteKey(std::string("\\") + kRegistryKey);
+  }
+}
+
 }  // namespace
