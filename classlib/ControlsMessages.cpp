@@ -313,6 +313,10 @@ UINT WantedDialogCode(WPARAM key) {
     default: return 0;
   }
 }
+
+// Alt and F10 go to the form before the focused control, whatever keys it wants: a ribbon on
+// the form answers them with its key tips. Nobody taking them leaves them to the control.
+bool IsFormMenuKey(WPARAM key) { return key == VK_MENU || key == VK_F10; }
 }  // namespace
 
 // Shortcuts come before KeyDown: the popup menus up the chain, then the form's; then the
@@ -323,6 +327,7 @@ void TWinControl::CNKeyDown(TMessage& m) {
   for (TControl* c = this; c; c = c->parent_)
     if (c->popupMenu_ && c->popupMenu_->IsShortCut(m)) return;
   if (form && form->IsShortCut(m)) return;
+  if (form && IsFormMenuKey(m.WParam) && form->Perform(CM_DIALOGKEY, m.WParam, m.LParam) != 0) return;
   if (m.Msg == CN_KEYDOWN && form) {
     const UINT mask = WantedDialogCode(m.WParam);
     if (mask && Perform(CM_WANTSPECIALKEY, m.WParam, m.LParam) == 0 && (Perform(WM_GETDLGCODE) & mask) == 0 &&

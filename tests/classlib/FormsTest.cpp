@@ -1,5 +1,7 @@
 // Forms and the application under Wine: modal loops, closing, focus and tab order, keys,
 // the message hooks and the message-box seam.
+#include <utility>
+
 #include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "StdCtrls.h"
@@ -406,6 +408,52 @@ TEST_F(FormsTest, KeyPreviewLetsTheFormSeeAndEatKeysFirst) {
   PressKey(VK_F2);
   PressKey(VK_F3);
   EXPECT_EQ(log, (std::vector<std::string>{"form 113", "form 114", "edit 114"}));
+}
+
+// Alt and F10 reach the form's controls as dialog keys whichever control has the focus, even
+// one that wants every key; one taken there never reaches the focused control.
+TEST_F(FormsTest, AltAndF10AreTheFormsDialogKeysBeforeTheFocusedControls) {
+  struct Case {
+    const char* Name;
+    WORD Key;
+    TShiftState Shift;
+    bool Taken;
+  };
+  const Case cases[] = {
+      {"Alt taken", VK_MENU, {ssAlt}, true},    {"F10 taken", VK_F10, {}, true},
+      {"Alt left", VK_MENU, {ssAlt}, false},    {"F10 left", VK_F10, {}, false},
+      {"Alt+F10 taken", VK_F10, {ssAlt}, true},
+  };
+  for (const Case& c : cases) {
+    Dialog d;
+    auto* memo = new TMemo(d.form);
+    memo->SetParent(d.form);
+    memo->SetBounds(10, 90, 150, 60);
+    auto* taker = new TPanel(d.form);
+    taker->SetParent(d.form);
+    taker->SetBounds(200, 10, 50, 50);
+    std::vector<WPARAM> dialogKeys, memoKeys;
+    TWndMethod old = taker->WindowProc;
+    taker->WindowProc = [&](TMessage& m) {
+      if (m.Msg == CM_DIALOGKEY) {
+        dialogKeys.push_back(m.WParam);
+        if (c.Taken) {
+          m.Result = 1;
+          return;
+        }
+      }
+      old(m);
+    };
+    // The memo eats what reaches it: Alt or F10 left to the platform would open the menu loop.
+    memo->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { memoKeys.push_back(std::exchange(key, 0)); };
+    memo->OnKeyUp = [&](TObject*, WORD& key, TShiftState) { key = 0; };
+    d.form->Show();
+    memo->SetFocus();
+    PressKey(c.Key, c.Shift);
+    EXPECT_EQ(dialogKeys, std::vector<WPARAM>{c.Key}) << c.Name;
+    EXPECT_EQ(memoKeys, c.Taken ? std::vector<WPARAM>{} : std::vector<WPARAM>{c.Key}) << c.Name;
+    taker->WindowProc = old;  // the replacement refers to this loop's locals
+  }
 }
 
 TEST_F(FormsTest, ATypedCharacterReachesKeyPressOnce) {

@@ -136,6 +136,28 @@ TEST_F(PagerKeysTest, ATapShowsTheTipsOnReleaseAndOnlyAltHeldLongShowsThemEarlie
   }
 }
 
+// Through the application's loop: Alt pressed while another control of the form has the
+// focus reaches the pager and is kept from that control; its release shows the tips.
+TEST_F(PagerKeysTest, AltPressedInAnotherControlReachesThePagerThroughTheLoop) {
+  HintedPages({"H", "N"});
+  auto* edit = new TEdit(form.get());
+  edit->SetParent(form.get());
+  edit->SetBounds(10, 200, 100, 21);
+  std::vector<WORD> editKeys;
+  edit->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { editKeys.push_back(key); };
+  edit->SetFocus();
+  SetKeyDown(VK_MENU, true);
+  PostMessageA(edit->Handle(), WM_SYSKEYDOWN, VK_MENU, 0x20000001);
+  Application->ProcessMessages();
+  EXPECT_TRUE(pager->KeyTipTimerRunning());
+  EXPECT_TRUE(editKeys.empty());
+  SetKeyDown(VK_MENU, false);
+  Ticks(1);
+  EXPECT_TRUE(pager->KeyTipMode());
+  EXPECT_EQ(TabTips(), "01");
+  EXPECT_EQ(GetFocus(), pager->Handle());
+}
+
 TEST_F(PagerKeysTest, AltDoesNothingWithoutTabStopOrAnActivePage) {
   for (int i = 0; i < 2; ++i) AddPage("Tab " + std::to_string(i))->SetShortCutHint(std::to_string(i));
   pager->Loaded();
