@@ -261,6 +261,10 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   // With glass the top-right 100 x 18 pixels are cut out of the window.
   void ApplyGlassRegion();
   void ClearGlassRegion();
+  // With glass a layer of its own over the caption band paints the title and takes its mouse.
+  void CreateCaptionLayer();
+  void PlaceCaptionLayer();
+  void CaptionLayerPaint(TObject* sender, std::string& text, bool& flag, TRect rect);
 
   // ---- Minimized and caption-only modes (KsqToolBarPagerHooks.cpp, KsqToolBarMinimized.cpp)
   void SetExpanded(bool value);

@@ -99,6 +99,7 @@ TKsqToolBarPager::TKsqToolBarPager(TComponent* owner)
   keyTipTimer_->SetEnabled(false);
   keyTipTimer_->SetInterval(kKeyTipTimerInterval);
   keyTipTimer_->OnTimer = [this](TObject* timer) { KeyTipTimerTick(timer); };
+  CreateCaptionLayer();
 }
 
 TKsqToolBarPager::~TKsqToolBarPager() {
@@ -166,6 +167,7 @@ void TKsqToolBarPager::Loaded() {
   ResetTabMetrics();
   FitTabs();
   ResetTabScroll();
+  PlaceCaptionLayer();
   if (persistence_->Enabled() && !Designing()) LoadPagerLayout();
   if (!Designing()) InstallKeyHook();
   UpdateCaptionButtons(true);
@@ -248,6 +250,7 @@ void TKsqToolBarPager::SetParent(TWinControl* parent) {
   if (!Designing() && !dynamic_cast<TKsqToolBarForm*>(parent)) {
     glass_ = false;
     ControlStyle.Exclude(csParentBackground);
+    if (captionLayer_ && captionLayer_->Owner() == this) delete captionLayer_;  // it would never show again
   }
   TCustomControl::SetParent(parent);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "KsqDWM.h"
+#include "KsqToolBarForm.h"
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
 #include "KsqToolBarPaint.h"
@@ -190,8 +191,42 @@ void TKsqToolBarPager::ClearGlassRegion() {
 
 void TKsqToolBarPager::Resize() {
   TCustomControl::Resize();
-  if (HandleAllocated() && glass_) ApplyGlassRegion();
+  if (!HandleAllocated() || !glass_) return;
+  ApplyGlassRegion();
+  PlaceCaptionLayer();
 }
+
+void TKsqToolBarPager::CreateCaptionLayer() {
+  if (!glass_ || Designing()) return;
+  if (!captionLayer_) {
+    auto* layer = new TCaptionLayer(this);
+    layer->SetParent(this);
+    layer->SetAlign(alNone);
+    layer->SetVisible(false);  // until placed
+    layer->SendToBack();
+    layer->OnDrawCaption = TDrawCaptionEvent(this, &TKsqToolBarPager::CaptionLayerPaint);
+    layer->OnMouseDown = TMouseEvent(this, &TKsqToolBarPager::CaptionLayerMouseDown);
+    layer->OnMouseUp = TMouseEvent(this, &TKsqToolBarPager::CaptionLayerMouseUp);
+    layer->OnCaptionDblClick = TCaptionDblClickEvent(this, &TKsqToolBarPager::CaptionLayerDblClick);
+    SetCaptionLayer(layer);
+  }
+  PlaceCaptionLayer();
+}
+
+// Over the band right of the indent (or of the quick-access bar in the band), short of the
+// caption buttons' 105 pixels; a band narrower than those leaves the layer no width.
+void TKsqToolBarPager::PlaceCaptionLayer() {
+  if (!glass_ || Designing() || Loading() || !layoutReady_ || !captionLayer_) return;
+  TRect r = GetCaptionRect();
+  r.left += captionOnly_ ? 5 : caption_->Get<&TKsqPageCaptionValues::Indent>();
+  if (quickAccessToolBar_ && !ShowQATBelow() && !captionOnly_)
+    r.left = GetQATRect().left + quickAccessToolBar_->Width();
+  captionLayer_->SetCaption(caption_->Get<&TKsqPageCaptionValues::Caption>());
+  captionLayer_->SetBounds(r.left, r.top, std::max<int>(0, r.right - r.left - 105), r.bottom - r.top);
+  captionLayer_->Show();
+}
+
+void TKsqToolBarPager::CaptionLayerPaint(TObject*, std::string&, bool&, TRect) { PaintGlassCaption(); }
 
 // ---- MDI buttons ----------------------------------------------------------------------------
 TCustomForm* TKsqToolBarPager::TopForm() const {

@@ -7,6 +7,7 @@
 
 #include "KsqToolBarForm.h"
 #include "KsqOfficeCheckBox.h"  // the common controls' version
+#include "KsqToolBarQuickAccess.h"
 #include "KsqXPVS.h"
 #include "PagerTestSupport.h"
 
@@ -113,6 +114,7 @@ TEST_F(PagerGlassTest, OnGlassTheBandShowsNeitherFaceNorTitle) {
 
 TEST_F(PagerGlassTest, TheTitleGlowsOnTheCaptionLayer) {
   pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Quillon");
+  delete pager->CaptionLayer();  // the pager's own
   pager->PaintGlassCaption();
   EXPECT_EQ(Record().Draws, 0) << "no layer: nothing";
   auto* layer = new TCustomControl(form.get());
@@ -141,6 +143,37 @@ TEST_F(PagerGlassTest, TheTitleGlowsOnTheCaptionLayer) {
   EXPECT_EQ(r.Rect.bottom, 27);
   delete layer;
   EXPECT_EQ(pager->CaptionLayer(), nullptr) << "the pager hears of the layer's end";
+}
+
+// The pager makes its own layer on glass and lays it over the band once loaded: right of the
+// indent, of the quick-access bar in the band, or 5 pixels in caption-only mode, short of the
+// caption buttons' 105 pixels, never of negative width; off glass it has none.
+TEST_F(PagerGlassTest, ItsOwnCaptionLayerCoversTheBandRightOfTheIndentOrTheBar) {
+  auto* layer = dynamic_cast<TCaptionLayer*>(pager->CaptionLayer());
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->Parent(), pager);
+  EXPECT_FALSE(layer->Visible()) << "not placed before the pager is loaded";
+  pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Quillon");
+  pager->Loaded();
+  EXPECT_TRUE(layer->Visible());
+  EXPECT_EQ(layer->Caption(), "Quillon");
+  const TRect band = pager->GetCaptionRect();
+  const int indent = pager->PagerCaption()->Get<&TKsqPageCaptionValues::Indent>();
+  EXPECT_EQ(TRect(layer->BoundsRect()), TRect(band.left + indent, band.top, band.right - 105, band.bottom));
+  for (int width : {500, 150}) {
+    pager->SetBounds(0, 0, width, 149);
+    EXPECT_EQ(layer->Left(), pager->GetCaptionRect().left + indent) << width;
+    EXPECT_EQ(layer->Width(), std::max(0, int(pager->GetCaptionRect().Width()) - indent - 105)) << width;
+  }
+  pager->SetBounds(0, 0, 800, 149);
+  auto* bar = new TKsqQuickAccessToolBar(form.get());
+  bar->SetParent(pager);
+  pager->PlaceCaptionLayer();
+  EXPECT_EQ(layer->Left(), pager->GetQATRect().left + bar->Width()) << "right of the bar in the band";
+  TForm plain(nullptr);
+  TOpenPager off(&plain);
+  off.SetParent(&plain);
+  EXPECT_EQ(off.CaptionLayer(), nullptr) << "off glass";
 }
 
 // The caption buttons' 105 pixels are kept off the title: a narrower band glows an empty one.
