@@ -25,6 +25,11 @@ TKsqStringGrid* MakeGrid(TForm* form, int top) {
   grid->SetDefaultRowHeight(20);
   grid->SetParent(form);
   grid->Navigation()->AllowClipboardAlways = true;
+  // By hand both grids also zoom (Ctrl and the wheel), pan (the middle button) and move
+  // their columns by the header.
+  grid->IntelliPan = ipBoth;
+  TGridOptions options = grid->Options();
+  grid->SetOptions(options.Include(goColMoving));
   const char* const headers[] = {"", "Chip", "Flash", "RAM", "Pins"};
   for (int col = 0; col < 5; ++col) grid->SetCellText(col, 0, headers[col]);
   return grid;
