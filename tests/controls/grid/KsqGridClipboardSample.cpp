@@ -13,6 +13,7 @@
 #include "Forms.h"
 #include "KsqGrid.h"
 #include "RenderLibrary.h"
+#include "SampleBitmap.h"
 
 namespace {
 
@@ -93,11 +94,7 @@ int main(int argc, char** argv) {
   form->HandleNeeded();
   form->Fill();
   if (argc > 2 && std::strcmp(argv[1], "--bmp") == 0) {
-    TBitmap bitmap;
-    bitmap.SetPixelFormat(pf24bit);
-    bitmap.SetSize(form->ClientWidth(), form->ClientHeight());
-    form->PaintTo(bitmap.Canvas()->Handle(), 0, 0);
-    bitmap.SaveToFile(argv[2]);
+    SaveClientArea(form, {}, argv[2]);
     code = form->Filled() ? 0 : 1;
   } else {
     form->Show();

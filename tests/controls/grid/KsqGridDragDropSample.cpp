@@ -11,6 +11,7 @@
 #include "Forms.h"
 #include "KsqGrid.h"
 #include "RenderLibrary.h"
+#include "SampleBitmap.h"
 
 namespace {
 constexpr int kGridWidth = 420, kMargin = 10;
@@ -94,11 +95,7 @@ int main(int argc, char** argv) {
   Application->ProcessMessages();
   form->Drop();
   if (argc > 2 && std::strcmp(argv[1], "--bmp") == 0) {
-    TBitmap bitmap;
-    bitmap.SetPixelFormat(pf24bit);
-    bitmap.SetSize(form->ClientWidth(), form->ClientHeight());
-    form->PaintTo(bitmap.Canvas()->Handle(), 0, 0);
-    bitmap.SaveToFile(argv[2]);
+    SaveClientArea(form, {}, argv[2]);
     code = form->Dropped() ? 0 : 1;
   } else {
     Application->Run();

@@ -13,6 +13,7 @@
 #include "Forms.h"
 #include "KsqGrid.h"
 #include "RenderLibrary.h"
+#include "SampleBitmap.h"
 
 namespace {
 
@@ -166,11 +167,7 @@ int main(int argc, char** argv) {
     };
     form->RunInput();
     result = form->Checked() && !failed ? 0 : 1;
-    TBitmap bitmap;
-    bitmap.SetPixelFormat(pf24bit);
-    bitmap.SetSize(form->ClientWidth(), form->ClientHeight());
-    form->PaintTo(bitmap.Canvas()->Handle(), 0, 0);
-    bitmap.SaveToFile(file);
+    SaveClientArea(form, {}, file);
   } else {
     PostMessageA(form->Handle(), kRunInput, 0, 0);
     Application->Run();

@@ -1,6 +1,5 @@
 // What the office samples share: a control that publishes "OfficeHint" (as glow buttons and
-// status panels do), a picture for hints, and the client area of a form painted into a
-// bitmap together with the pop-up windows shown over it.
+// status panels do), a picture for hints, and the bitmap of a form with its pop-ups.
 #pragma once
 
 #include <memory>
@@ -10,6 +9,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "KsqOfficeHint.h"
+#include "SampleBitmap.h"
 
 class TSampleHintPanel : public TPanel {
   CLASSLIB_CLASS(TSampleHintPanel, TPanel)
@@ -35,18 +35,4 @@ inline void MakeDiscPicture(TGDIPPicture* picture, int size, TColor color) {
   bitmap.Canvas()->Pen()->SetColor(color);
   bitmap.Canvas()->Ellipse(1, 1, size - 1, size - 1);
   picture->Assign(&bitmap);
-}
-
-// The form's client area and the shown pop-ups over it, in a 24-bit bitmap file.
-inline void SaveClientArea(TCustomForm* form, const std::vector<TWinControl*>& popups, const std::string& file) {
-  TBitmap bitmap;
-  bitmap.SetPixelFormat(pf24bit);
-  bitmap.SetSize(form->ClientWidth(), form->ClientHeight());
-  HDC dc = bitmap.Canvas()->Handle();
-  form->PaintTo(dc, 0, 0);
-  const POINT origin = form->ClientOrigin();
-  for (TWinControl* popup : popups)
-    if (popup->HandleAllocated() && IsWindowVisible(popup->Handle()))
-      popup->PaintTo(dc, popup->Left() - origin.x, popup->Top() - origin.y);
-  bitmap.SaveToFile(file);
 }
