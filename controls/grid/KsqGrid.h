@@ -1399,6 +1399,8 @@ extern TCursor GridLinkCursor;
 // A pop-up of the grid's (arrow, moved header) shown at a screen rectangle or hidden,
 // without taking the activation.
 void ShowGridPopup(TWinControl* popup, const TRect& screen, bool show);
+// The same with the pop-up's own size, its top-left corner at the screen point.
+void ShowGridPopupAt(TWinControl* popup, POINT screen, bool show);
 
 // The grid's drop target and drag source: the hooks go to their grid, while it lives.
 class TGridDropTarget : public TKSGDropTarget {
@@ -2711,7 +2713,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void PrepareMoveButton();
   void ShowMoveFeedback(bool columns, int x, int y, TGridCoord hit);
   void DressMoveButton(const std::string& caption, int width, int height);
-  void PlaceMoveImage(POINT screen);
+  // An image of cells at a screen point: its top-left corner there, or for right-to-left
+  // reading its right edge at the point plus the width of column 0.
+  void PlaceCellsImage(TWinControl* image, POINT screen);
   void FreeMoveImage();
   void PlaceMoveArrows(bool columns, TGridCoord hit);
   void AutoScrollWhileMoving(int x, int y);

@@ -418,9 +418,7 @@ void TKsqStringGrid::ShowDraggedCells() {
   draggedCells_ = CreateDragImage(shown);
   POINT at{};
   GetCursorPos(&at);
-  const int w = draggedCells_->Width(), h = draggedCells_->Height();
-  if (UseRightToLeftReading()) at.x += ColWidths(0) - w;
-  ShowGridPopup(draggedCells_, TRect(at.x, at.y, at.x + w, at.y + h), true);
+  PlaceCellsImage(draggedCells_, at);
 }
 
 void TKsqStringGrid::FreeDraggedCells() { delete std::exchange(draggedCells_, nullptr); }
@@ -430,18 +428,14 @@ void TKsqStringGrid::ShowDraggedColumn(int col) {
   DressMoveButton(GetCellText(MapDisplayToRealColumn(col), 0), ColWidths(col), RowHeights(0));
   POINT at{};
   GetCursorPos(&at);
-  ShowGridPopup(moveButton_, TRect(at.x, at.y, at.x + moveButton_->Width(), at.y + moveButton_->Height()), true);
+  ShowGridPopupAt(moveButton_, at, true);
 }
 
 void TKsqStringGrid::OleDragSourceMove() {
   POINT at{};
   GetCursorPos(&at);
   if (dragDropSettings_->ShowCells) {
-    if (draggedCells_ == nullptr) return;
-    const int w = draggedCells_->Width(), h = draggedCells_->Height();
-    at.x += kDraggedCellsOffset;
-    at.y += kDraggedCellsOffset;
-    ShowGridPopup(draggedCells_, TRect(at.x, at.y, at.x + w, at.y + h), true);
+    ShowGridPopupAt(draggedCells_, {at.x + kDraggedCellsOffset, at.y + kDraggedCellsOffset}, true);
     return;
   }
   if (moveButton_ == nullptr || !moveButton_->HandleAllocated()) return;

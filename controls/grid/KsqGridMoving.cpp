@@ -42,6 +42,11 @@ void ShowGridPopup(TWinControl* popup, const TRect& screen, bool show) {
                SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
+void ShowGridPopupAt(TWinControl* popup, POINT screen, bool show) {
+  if (!popup) return;
+  ShowGridPopup(popup, TRect(screen.x, screen.y, screen.x + popup->Width(), screen.y + popup->Height()), show);
+}
+
 // ---- Vetoes of the platform's sizing ------------------------------------------------------------
 void TKsqStringGrid::CalcSizingState(int x, int y, TGridState& state, int& index, int& sizingPos, int& sizingOfs,
                                      TGridDrawInfo& info) {
@@ -322,7 +327,7 @@ void TKsqStringGrid::ShowMoveFeedback(bool columns, int x, int y, TGridCoord hit
   }
   POINT at{x - pressOffset_.x, y - pressOffset_.y};
   ::ClientToScreen(Handle(), &at);
-  if (showCells) PlaceMoveImage(at);
+  if (showCells) PlaceCellsImage(moveImage_, at);
   PlaceMoveArrows(columns, hit);
   bool allow = true;
   if (columns) OnColumnMoving(this, hit.X, allow);
@@ -330,18 +335,15 @@ void TKsqStringGrid::ShowMoveFeedback(bool columns, int x, int y, TGridCoord hit
   moveAllowed_ = allow;
   AutoScrollWhileMoving(x, y);
   EnableWindow(moveButton_->Handle(), TRUE);
-  ShowGridPopup(moveButton_, TRect(at.x, at.y, at.x + moveButton_->Width(), at.y + moveButton_->Height()), !showCells);
+  ShowGridPopupAt(moveButton_, at, !showCells);
   enhancedMove_ = true;
   Screen->SetCursor(allow ? crDrag : crNoDrop);
 }
 
-// The image's top-left corner at the point; for right-to-left reading its right edge at the
-// point plus the width of column 0.
-void TKsqStringGrid::PlaceMoveImage(POINT screen) {
-  if (!moveImage_) return;
-  const int w = moveImage_->Width(), h = moveImage_->Height();
-  const int left = UseRightToLeftReading() ? screen.x + ColWidths(0) - w : screen.x;
-  ShowGridPopup(moveImage_, TRect(left, screen.y, left + w, screen.y + h), true);
+void TKsqStringGrid::PlaceCellsImage(TWinControl* image, POINT screen) {
+  if (!image) return;
+  if (UseRightToLeftReading()) screen.x += ColWidths(0) - image->Width();
+  ShowGridPopupAt(image, screen, true);
 }
 
 void TKsqStringGrid::FreeMoveImage() { FreeAndNil(moveImage_); }
