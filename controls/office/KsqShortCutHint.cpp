@@ -65,8 +65,13 @@ void ShowShortCutHintAt(TShortCutHintWindow* tip, TControl* control, const std::
   if (hook) hook(pos);
   const TTipPoint at =
       ShortCutHintPlace(pos, {origin.x, origin.y}, control->Width(), control->Height(), tip->Width(), tip->Height());
-  tip->SetBounds(at.X, at.Y, tip->Width(), tip->Height());
-  SetWindowPos(tip->Handle(), HWND_TOPMOST, at.X, at.Y, tip->Width(), tip->Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  ShowShortCutHintWindowAt(tip, {at.X, at.Y});
+}
+
+void ShowShortCutHintWindowAt(TShortCutHintWindow* tip, POINT screen) {
+  tip->SetBounds(screen.x, screen.y, tip->Width(), tip->Height());
+  SetWindowPos(tip->Handle(), HWND_TOPMOST, screen.x, screen.y, tip->Width(), tip->Height(),
+               SWP_SHOWWINDOW | SWP_NOACTIVATE);
   tip->Invalidate();
 }
 

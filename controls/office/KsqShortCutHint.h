@@ -40,5 +40,7 @@ using TShortCutHintPosHook = std::function<void(TShortCutHintPos& pos)>;
 // Shows the tip with the text at its place round the control (shpAuto as shpTop).
 void ShowShortCutHintAt(TShortCutHintWindow* tip, TControl* control, const std::string& text, TShortCutHintPos pos,
                         const TShortCutHintPosHook& hook = nullptr);
+// Shows the tip at a screen point: on top, without taking the activation from the form.
+void ShowShortCutHintWindowAt(TShortCutHintWindow* tip, POINT screen);
 // Hides the tip; a control that never showed one has none (null) and nothing happens.
 void HideShortCutHintWindow(TShortCutHintWindow* tip);

@@ -300,15 +300,15 @@ bool TKsqToolBarPager::TypeShapeButtonKeyTips(const std::string& text, int& rema
 
 // ---- The page's tab key tip -----------------------------------------------------------------
 namespace {
-// Where a tab's key tip goes (screen), or false to leave it where it was.
-bool TabKeyTipPlace(TShortCutHintPos pos, POINT p, const TRect& tab, int w, int h, POINT& at) {
+// Where a tab's key tip goes (screen); other places leave the point as it is.
+void PlaceTabKeyTip(TShortCutHintPos pos, POINT p, const TRect& tab, int w, int h, POINT& at) {
   const int tabWidth = tab.Width(), tabHeight = tab.Height();
   switch (pos) {
-    case shpLeft: at = {p.x - w / 2, p.y + (tabHeight - h) / 2}; return true;
-    case shpTop: at = {p.x + (tabWidth - w) / 2, p.y - h / 2}; return true;
-    case shpRight: at = {p.x + tabWidth - w / 2, p.y + (tabHeight - h) / 2}; return true;
-    case shpBottom: at = {p.x + (tabWidth - w) / 2, p.y + tabHeight - h / 2}; return true;
-    default: return false;
+    case shpLeft: at = {p.x - w / 2, p.y + (tabHeight - h) / 2}; return;
+    case shpTop: at = {p.x + (tabWidth - w) / 2, p.y - h / 2}; return;
+    case shpRight: at = {p.x + tabWidth - w / 2, p.y + (tabHeight - h) / 2}; return;
+    case shpBottom: at = {p.x + (tabWidth - w) / 2, p.y + tabHeight - h / 2}; return;
+    default: return;
   }
 }
 }  // namespace
@@ -324,12 +324,9 @@ void TKsqPage::ShowTabShortCutHint() {
     tip->SetColorTo(styler->GlowButtonAppearance()->Color());
   const TRect tab = pager_->GetTabRect(this);
   const POINT p = pager_->ClientToScreen({tab.left, tab.top});
-  if (POINT at; TabKeyTipPlace(shortCutHintPos_, p, tab, tip->Width(), tip->Height(), at))
-    tip->SetBounds(at.x, at.y, tip->Width(), tip->Height());
-  // Shown as the buttons' tips are: on top, without taking the activation from the form.
-  SetWindowPos(tip->Handle(), HWND_TOPMOST, tip->Left(), tip->Top(), tip->Width(), tip->Height(),
-               SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  tip->Invalidate();
+  POINT at{tip->Left(), tip->Top()};  // a place the table lacks keeps the tip where it was
+  PlaceTabKeyTip(shortCutHintPos_, p, tab, tip->Width(), tip->Height(), at);
+  ShowShortCutHintWindowAt(tip, at);
 }
 
 void TKsqPage::HideTabShortCutHint() {
