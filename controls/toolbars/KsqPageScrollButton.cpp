@@ -10,8 +10,6 @@ CLASSLIB_IMPLEMENT(TKsqVistaButton)
 namespace {
 const bool registered = (RegisterClasses({TKsqPageScrollButton::StaticClass(), TKsqVistaButton::StaticClass()}), true);
 
-bool Designing(const TComponent* c) { return c->ComponentState().Contains(csDesigning); }
-
 void Line(TCanvas* canvas, int x1, int y1, int x2, int y2) {
   canvas->MoveTo(x1, y1);
   canvas->LineTo(x2, y2);
@@ -60,16 +58,7 @@ void DrawScrollArrow(TCanvas* canvas, int w, int h, uint8_t arrow, TColor border
 }
 
 // ---- TKsqPageScrollButton -------------------------------------------------------------------
-TKsqPageScrollButton::TKsqPageScrollButton(TComponent* owner)
-    : TCustomControl(owner), appearance_(std::make_unique<TGlowButtonAppearance>()) {
-  appearance_->OnChange = [this](TObject*) { Invalidate(); };
-  SetBounds(0, 0, 22, 23);
-  // No click events: the release raises the click itself, for any mouse button.
-  ControlStyle = TControlStyle{csCaptureMouse, csDoubleClicks};
-  SetParentFont(true);
-  Font()->SetName("Tahoma");
-  SetShowHint(false);
-}
+TKsqPageScrollButton::TKsqPageScrollButton(TComponent* owner) : TKsqPushButton(owner) {}
 
 TKsqPageScrollButton::~TKsqPageScrollButton() = default;
 
@@ -78,54 +67,11 @@ void TKsqPageScrollButton::SetArrow(uint8_t v) {
   Invalidate();
 }
 
-void TKsqPageScrollButton::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case CM_MOUSEENTER:
-      TCustomControl::Dispatch(m);
-      if (m.LParam == 0) MouseEntered();
-      return;
-    case CM_MOUSELEAVE:
-      TCustomControl::Dispatch(m);
-      if (m.LParam == 0) MouseLeft();
-      return;
-    default: TCustomControl::Dispatch(m);
-  }
-}
-
-void TKsqPageScrollButton::MouseEntered() {
-  if (Designing(this) || state_.Hot) return;
-  state_.Hot = true;
-  if (Enabled()) Invalidate();
-  OnButtonMouseEnter(this);
-}
-
-void TKsqPageScrollButton::MouseLeft() {
-  if (Designing(this) || !state_.Hot) return;
-  state_.Hot = false;
-  if (Enabled()) Invalidate();
-  OnButtonMouseLeave(this);
-}
-
-void TKsqPageScrollButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  TCustomControl::MouseDown(button, shift, x, y);
-  if (button != mbLeft || !Enabled() || Designing(this)) return;
-  state_.Pressed = true;
-  Invalidate();
-}
-
-void TKsqPageScrollButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  TCustomControl::MouseUp(button, shift, x, y);
-  if (Designing(this)) return;
-  Invalidate();
-  state_.Pressed = false;
-  if (Enabled()) Click();
-}
-
 void TKsqPageScrollButton::Paint() {
   const TRect r(0, 0, Width(), Height());
   const bool parentShown = state_.TransparentIdle && !state_.Hot;
   if (parentShown) PaintParentBackground(nullptr);
-  const TKsqGlowStateLook colors = state_.Colors(*appearance_, Enabled(), state_.Pressed);
+  const TKsqGlowStateLook colors = Colors(state_.Pressed);
   const bool transparent = state_.TransparentIdle && !state_.Hot && !state_.Pressed;
   PaintPushButtonFace(Canvas(), r, colors, Font(), Enabled(), transparent, state_.Hot, state_.Position);
   DrawScrollArrow(Canvas(), Width(), Height(), arrow_, colors.BorderColor);
@@ -171,15 +117,7 @@ void TKsqPageScrollButton::PaintOuterCorners() {
 }
 
 // ---- TKsqVistaButton ------------------------------------------------------------------------
-TKsqVistaButton::TKsqVistaButton(TComponent* owner)
-    : TGraphicControl(owner), appearance_(std::make_unique<TGlowButtonAppearance>()) {
-  appearance_->OnChange = [this](TObject*) { Invalidate(); };
-  SetBounds(0, 0, 22, 23);
-  ControlStyle = TControlStyle{csCaptureMouse, csDoubleClicks};
-  SetParentFont(true);
-  Font()->SetName("Tahoma");
-  SetShowHint(false);
-}
+TKsqVistaButton::TKsqVistaButton(TComponent* owner) : TKsqPushButton(owner) {}
 
 TKsqVistaButton::~TKsqVistaButton() = default;
 
@@ -200,52 +138,9 @@ void TKsqVistaButton::SetDroppedDown(bool v) {
   Invalidate();
 }
 
-void TKsqVistaButton::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case CM_MOUSEENTER:
-      TGraphicControl::Dispatch(m);
-      if (m.LParam == 0) MouseEntered();
-      return;
-    case CM_MOUSELEAVE:
-      TGraphicControl::Dispatch(m);
-      if (m.LParam == 0) MouseLeft();
-      return;
-    default: TGraphicControl::Dispatch(m);
-  }
-}
-
-void TKsqVistaButton::MouseEntered() {
-  if (Designing(this) || state_.Hot) return;
-  state_.Hot = true;
-  if (Enabled() && !droppedDown_) Invalidate();
-  OnButtonMouseEnter(this);
-}
-
-void TKsqVistaButton::MouseLeft() {
-  if (Designing(this) || !state_.Hot) return;
-  state_.Hot = false;
-  if (Enabled() && !droppedDown_) Invalidate();
-  OnButtonMouseLeave(this);
-}
-
-void TKsqVistaButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  TGraphicControl::MouseDown(button, shift, x, y);
-  if (button != mbLeft || !Enabled() || Designing(this)) return;
-  state_.Pressed = true;
-  Invalidate();
-}
-
-void TKsqVistaButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  TGraphicControl::MouseUp(button, shift, x, y);
-  if (Designing(this)) return;
-  Invalidate();
-  state_.Pressed = false;
-  if (Enabled()) Click();
-}
-
 void TKsqVistaButton::Paint() {
   if (!Idle()) {
-    const TKsqGlowStateLook colors = state_.Colors(*appearance_, Enabled(), state_.Pressed || droppedDown_);
+    const TKsqGlowStateLook colors = Colors(state_.Pressed || droppedDown_);
     PaintPushButtonFace(Canvas(), TRect(0, 0, Width(), Height()), colors, Font(), Enabled(), false, state_.Hot,
                         state_.Position);
   }
@@ -257,8 +152,7 @@ void TKsqVistaButton::DrawGlyph() {
   TCanvas* c = Canvas();
   const int w = Width(), h = Height();
   if (glyph_ == 0 || (glyph_ == 2 && glyphVariant_ == 0)) {
-    DrawScrollArrow(c, w, h, glyph_,
-                    state_.Colors(*appearance_, Enabled(), state_.Pressed || droppedDown_).BorderColor);
+    DrawScrollArrow(c, w, h, glyph_, Colors(state_.Pressed || droppedDown_).BorderColor);
     return;
   }
   if (glyph_ == 2 && glyphVariant_ == 1) {

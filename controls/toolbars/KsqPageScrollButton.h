@@ -25,54 +25,93 @@ void PaintPushButtonFace(TCanvas* canvas, const TRect& r, const TKsqGlowStateLoo
 // value draws nothing. The pen is half black, half the border colour.
 void DrawScrollArrow(TCanvas* canvas, int w, int h, uint8_t arrow, TColor borderColor);
 
-// Shown at the ends of a row of tabs or toolbars that does not fit; a release of any mouse
-// button clicks it.
-class TKsqPageScrollButton : public TCustomControl {
-  CLASSLIB_CLASS(TKsqPageScrollButton, TCustomControl)
-  explicit TKsqPageScrollButton(TComponent* owner);
-  ~TKsqPageScrollButton() override;
+// What both buttons do with the mouse: hover and press states, and a click on the
+// release of any mouse button (so no click events of the class library).
+template <class Base>
+class TKsqPushButton : public Base {
+ public:
+  explicit TKsqPushButton(TComponent* owner) : Base(owner), appearance_(std::make_unique<TGlowButtonAppearance>()) {
+    appearance_->OnChange = [this](TObject*) { this->Invalidate(); };
+    this->SetBounds(0, 0, 22, 23);
+    this->ControlStyle = TControlStyle{csCaptureMouse, csDoubleClicks};
+    this->SetParentFont(true);
+    this->Font()->SetName("Tahoma");
+    this->SetShowHint(false);
+  }
 
   TGlowButtonAppearance* Appearance() const { return appearance_.get(); }
   void SetAppearance(TGlowButtonAppearance* v) { appearance_->Assign(v); }
   TButtonPosition Position() const { return state_.Position; }
   // Stored without a repaint.
   void SetPosition(TButtonPosition v) { state_.Position = v; }
-  uint8_t Arrow() const { return arrow_; }
-  void SetArrow(uint8_t v);
-  bool TransparentIdle() const { return state_.TransparentIdle; }
-  void SetTransparentIdle(bool v) { state_.TransparentIdle = v; }
   bool Hot() const { return state_.Hot; }
   bool Pressed() const { return state_.Pressed; }
   TNotifyEvent OnButtonMouseEnter, OnButtonMouseLeave;
 
  protected:
-  void Dispatch(TMessage& message) override;
-  void Paint() override;
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void Dispatch(TMessage& m) override {
+    Base::Dispatch(m);
+    // A non-zero LParam names a child the mouse moved over, not this button.
+    if ((m.Msg == CM_MOUSEENTER || m.Msg == CM_MOUSELEAVE) && m.LParam == 0) SetHover(m.Msg == CM_MOUSEENTER);
+  }
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
+    Base::MouseDown(button, shift, x, y);
+    if (button != mbLeft || !this->Enabled() || Designing()) return;
+    state_.Pressed = true;
+    this->Invalidate();
+  }
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+    Base::MouseUp(button, shift, x, y);
+    if (Designing()) return;
+    this->Invalidate();
+    state_.Pressed = false;
+    if (this->Enabled()) this->Click();
+  }
+  // Whether a change of hover changes the face.
+  virtual bool HoverShows() const { return this->Enabled(); }
+  TKsqGlowStateLook Colors(bool down) const { return state_.Colors(*appearance_, this->Enabled(), down); }
+
+  TPushButtonState state_;
 
  private:
-  void MouseEntered();
-  void MouseLeft();
+  bool Designing() const { return this->ComponentState().Contains(csDesigning); }
+  void SetHover(bool hot) {
+    if (Designing() || state_.Hot == hot) return;
+    state_.Hot = hot;
+    if (HoverShows()) this->Invalidate();
+    (hot ? OnButtonMouseEnter : OnButtonMouseLeave)(this);
+  }
+  std::unique_ptr<TGlowButtonAppearance> appearance_;
+};
+
+// Shown at the ends of a row of tabs or toolbars that does not fit.
+class TKsqPageScrollButton : public TKsqPushButton<TCustomControl> {
+  CLASSLIB_CLASS(TKsqPageScrollButton, TKsqPushButton<TCustomControl>)
+  explicit TKsqPageScrollButton(TComponent* owner);
+  ~TKsqPageScrollButton() override;
+
+  uint8_t Arrow() const { return arrow_; }
+  void SetArrow(uint8_t v);
+  bool TransparentIdle() const { return state_.TransparentIdle; }
+  void SetTransparentIdle(bool v) { state_.TransparentIdle = v; }
+
+ protected:
+  void Paint() override;
+
+ private:
   // The parent's background painted through the region (the whole client when null).
   void PaintParentBackground(HRGN region);
   void PaintOuterCorners();
-  std::unique_ptr<TGlowButtonAppearance> appearance_;
-  TPushButtonState state_;
   uint8_t arrow_ = 0;
 };
 
 // The quick-access toolbar's customize and more-controls button: no face while idle, the
 // down colours while pressed or dropped down.
-class TKsqVistaButton : public TGraphicControl {
-  CLASSLIB_CLASS(TKsqVistaButton, TGraphicControl)
+class TKsqVistaButton : public TKsqPushButton<TGraphicControl> {
+  CLASSLIB_CLASS(TKsqVistaButton, TKsqPushButton<TGraphicControl>)
   explicit TKsqVistaButton(TComponent* owner);
   ~TKsqVistaButton() override;
 
-  TGlowButtonAppearance* Appearance() const { return appearance_.get(); }
-  void SetAppearance(TGlowButtonAppearance* v) { appearance_->Assign(v); }
-  TButtonPosition Position() const { return state_.Position; }
-  void SetPosition(TButtonPosition v) { state_.Position = v; }
   uint8_t Glyph() const { return glyph_; }
   // Stores and repaints, changed or not.
   void SetGlyph(uint8_t v);
@@ -80,23 +119,15 @@ class TKsqVistaButton : public TGraphicControl {
   void SetGlyphVariant(uint8_t v);
   bool DroppedDown() const { return droppedDown_; }
   void SetDroppedDown(bool v);
-  bool Hot() const { return state_.Hot; }
-  bool Pressed() const { return state_.Pressed; }
-  TNotifyEvent OnButtonMouseEnter, OnButtonMouseLeave;
 
  protected:
-  void Dispatch(TMessage& message) override;
   void Paint() override;
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  // The dropped-down face stays while the mouse comes and goes.
+  bool HoverShows() const override { return Enabled() && !droppedDown_; }
 
  private:
-  void MouseEntered();
-  void MouseLeft();
   bool Idle() const { return Enabled() && !state_.Hot && !state_.Pressed && !droppedDown_; }
   void DrawGlyph();
-  std::unique_ptr<TGlowButtonAppearance> appearance_;
-  TPushButtonState state_;
   uint8_t glyph_ = 0, glyphVariant_ = 0;
   bool droppedDown_ = false;
 };

@@ -8,22 +8,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "FakeGlassRecord.h"
+
 namespace {
 
-struct TRecord {
-  int Opens, Closes, FontRequests, Draws;
-  wchar_t ClassList[64];
-  int FontId;
-  wchar_t Text[64];
-  int Length, Part, State;
-  DWORD Flags, OptionFlags, OptionSize;
-  COLORREF TextColor;
-  int GlowSize;
-  RECT Rect;
-  int BitsPerPixel, MaxAlpha;
-};
-
-TRecord record{};
+TThemeRecord record{};
 HANDLE const kTheme = reinterpret_cast<HANDLE>(0x7E01);
 
 // The highest alpha of a 32-bit section's pixels; -1 for anything else.
@@ -88,7 +77,7 @@ extern "C" __declspec(dllexport) HRESULT WINAPI
 // For the test: the record so far, then a fresh one.
 extern "C" __declspec(dllexport) void WINAPI FakeThemeRecord(void* into, int size) {
   std::memcpy(into, &record, std::min<size_t>(size_t(size), sizeof record));
-  record = TRecord{};
+  record = TThemeRecord{};
 }
 
 // A visual style is in force (the pager asks before it goes on glass).

@@ -6,46 +6,27 @@
 
 #include "Forms.h"
 #include "KsqToolBarPaint.h"
+#include "FakeGlassRecord.h"
 #include "KsqXPVS.h"
 #include "VclTestSupport.h"
 
 namespace {
 
-// FakeGlassUxtheme.cpp's record, field for field.
-struct TThemeRecord {
-  int Opens, Closes, FontRequests, Draws;
-  wchar_t ClassList[64];
-  int FontId;
-  wchar_t Text[64];
-  int Length, Part, State;
-  DWORD Flags, OptionFlags, OptionSize;
-  COLORREF TextColor;
-  int GlowSize;
-  RECT Rect;
-  int BitsPerPixel, MaxAlpha;
-};
-
 class ToolBarGlassTest : public VclTest {
  protected:
   void SetUp() override {
     VclTest::SetUp();
-    read_ = reinterpret_cast<void(WINAPI*)(void*, int)>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("uxtheme.dll"), "FakeThemeRecord")));
-    ASSERT_NE(read_, nullptr) << "the recording theme library is not the one loaded";
+    ASSERT_TRUE(recorder_.Loaded()) << "the recording theme library is not the one loaded";
     form = std::make_unique<TForm>(nullptr);
     form->SetBounds(0, 0, 300, 120);
     form->HandleNeeded();
     Record();  // what making the form asked is not the caption's
   }
-  TThemeRecord Record() {
-    TThemeRecord r{};
-    read_(&r, sizeof r);
-    return r;
-  }
+  TThemeRecord Record() { return recorder_.Take(); }
   std::unique_ptr<TForm> form;
 
  private:
-  void(WINAPI* read_)(void*, int) = nullptr;
+  TThemeRecorder recorder_;
 };
 
 TEST_F(ToolBarGlassTest, CaptionTextGlowsThroughTheTheme) {

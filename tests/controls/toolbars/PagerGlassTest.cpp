@@ -8,32 +8,17 @@
 #include "KsqToolBarForm.h"
 #include "KsqOfficeCheckBox.h"  // the common controls' version
 #include "KsqToolBarQuickAccess.h"
+#include "FakeGlassRecord.h"
 #include "KsqXPVS.h"
 #include "PagerTestSupport.h"
 
 namespace {
 
-// FakeGlassUxtheme.cpp's record, field for field.
-struct TThemeRecord {
-  int Opens, Closes, FontRequests, Draws;
-  wchar_t ClassList[64];
-  int FontId;
-  wchar_t Text[64];
-  int Length, Part, State;
-  DWORD Flags, OptionFlags, OptionSize;
-  COLORREF TextColor;
-  int GlowSize;
-  RECT Rect;
-  int BitsPerPixel, MaxAlpha;
-};
-
 class PagerGlassTest : public VclTest {
  protected:
   void SetUp() override {
     VclTest::SetUp();
-    read_ = reinterpret_cast<void(WINAPI*)(void*, int)>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("uxtheme.dll"), "FakeThemeRecord")));
-    ASSERT_NE(read_, nullptr) << "the recording theme library is not the one loaded";
+    ASSERT_TRUE(recorder_.Loaded()) << "the recording theme library is not the one loaded";
     SetComctlVersionSource([] { return 6; });  // as a program with the themed controls' manifest
     form = std::make_unique<TKsqToolBarForm>(nullptr);
     form->SetPosition(poDesigned);
@@ -50,11 +35,7 @@ class PagerGlassTest : public VclTest {
     SetComctlVersionSource(nullptr);
     VclTest::TearDown();
   }
-  TThemeRecord Record() {
-    TThemeRecord r{};
-    read_(&r, sizeof r);
-    return r;
-  }
+  TThemeRecord Record() { return recorder_.Take(); }
   // Pixels of the caption band in exactly the colour.
   int BandPixels(TKsqToolBarPager* p, TColor colour) {
     auto b = Painted(p);
@@ -76,7 +57,7 @@ class PagerGlassTest : public VclTest {
   TOpenPager* pager = nullptr;
 
  private:
-  void(WINAPI* read_)(void*, int) = nullptr;
+  TThemeRecorder recorder_;
 };
 
 TEST_F(PagerGlassTest, GlassComesAtCreationAndGoesForGoodOnAnyOtherParent) {

@@ -20,21 +20,9 @@
 #include "KsqToolBarPager.h"
 #include "OfficeSampleSupport.h"
 #include "RenderLibrary.h"
+#include "ToolBarSampleSupport.h"
 
 namespace {
-
-constexpr std::pair<const char*, TToolBarStyle> kStyles[] = {
-    {"bsOffice2003Blue", bsOffice2003Blue},
-    {"bsOffice2003Silver", bsOffice2003Silver},
-    {"bsOffice2003Olive", bsOffice2003Olive},
-    {"bsOffice2003Classic", bsOffice2003Classic},
-    {"bsOffice2007Luna", bsOffice2007Luna},
-    {"bsOffice2007Obsidian", bsOffice2007Obsidian},
-    {"bsWindowsXP", bsWindowsXP},
-    {"bsWhidbeyStyle", bsWhidbeyStyle},
-    {"bsOffice2007Silver", bsOffice2007Silver},
-    {"bsOfficeXP", bsOfficeXP},
-};
 
 // The pager with its loading step reachable, as a stored form would run it.
 class TSamplePager : public TKsqToolBarPager {
@@ -43,25 +31,6 @@ class TSamplePager : public TKsqToolBarPager {
   using TKsqToolBarPager::TKsqToolBarPager;
 };
 
-TImageList* MakeImages(TComponent* owner) {
-  auto* images = new TImageList(owner);
-  images->SetWidth(16);
-  images->SetHeight(16);
-  const TColor colours[] = {TColor(RGB(40, 110, 200)), TColor(RGB(40, 160, 70)), TColor(RGB(210, 90, 30))};
-  for (TColor colour : colours) {
-    TBitmap b;
-    b.SetPixelFormat(pf24bit);
-    b.SetSize(16, 16);
-    b.Canvas()->Brush()->SetColor(clFuchsia);
-    b.Canvas()->FillRect(TRect(0, 0, 16, 16));
-    b.Canvas()->Brush()->SetColor(colour);
-    b.Canvas()->Pen()->SetColor(clBlack);
-    b.Canvas()->Ellipse(1, 1, 15, 15);
-    images->AddMasked(&b, clFuchsia);
-  }
-  return images;
-}
-
 TSamplePager* MakePager(TForm* form, TCustomKsqToolBarStyler* styler, const TRect& bounds) {
   auto* pager = new TSamplePager(form);
   pager->SetAlign(alNone);
@@ -69,31 +38,6 @@ TSamplePager* MakePager(TForm* form, TCustomKsqToolBarStyler* styler, const TRec
   pager->SetBoundsRect(bounds);
   pager->SetToolBarStyler(styler);
   return pager;
-}
-
-TKsqPage* AddPage(TForm* form, TKsqToolBarPager* pager, const std::string& caption) {
-  auto* page = new TKsqPage(form);
-  page->SetCaption(caption);
-  page->SetPager(pager);
-  return page;
-}
-
-// A group of the page: a captioned toolbar of buttons with images and captions.
-void AddGroup(TForm* form, TKsqPage* page, TImageList* images, const std::string& caption,
-              std::initializer_list<const char*> buttons) {
-  auto* bar = new TKsqCustomToolBar(form);
-  bar->SetImages(images);
-  bar->SetCaption(caption);
-  bar->SetParent(page);
-  int image = 0;
-  for (const char* name : buttons) {
-    auto* b = new TKsqToolBarMenuButton(form);
-    b->SetBounds(1000, 0, 22, 23);
-    b->SetKsqToolBar(bar);
-    b->SetImageIndex(image++ % 3);
-    b->SetCaption(name);
-    b->SetShowCaption(true);
-  }
 }
 
 TKsqToolBarOfficeStyler* Styler(TForm* form, TToolBarStyle style) {
@@ -106,14 +50,14 @@ TSamplePager* BuildTitled(TForm* form, TToolBarStyle style, TImageList* images) 
   TSamplePager* pager = MakePager(form, Styler(form, style), TRect(0, 0, 800, 149));
   pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Blink.asm - Quillon");
   pager->SetImages(images);
-  TKsqPage* home = AddPage(form, pager, "Home");
-  AddGroup(form, home, images, "Device", {"Read", "Write", "Verify"});
-  AddGroup(form, home, images, "Memory", {"Erase", "Blank"});
-  TKsqPage* build = AddPage(form, pager, "Assemble");
-  AddGroup(form, build, images, "Source", {"Open", "Assemble"});
-  AddPage(form, pager, "View")->SetImageIndex(1);
-  AddPage(form, pager, "Fuses");
-  AddPage(form, pager, "Lock bits");
+  TKsqPage* home = AddSamplePage(form, pager, "Home");
+  AddSampleGroup(form, home, images, "Device", {"Read", "Write", "Verify"});
+  AddSampleGroup(form, home, images, "Memory", {"Erase", "Blank"});
+  TKsqPage* build = AddSamplePage(form, pager, "Assemble");
+  AddSampleGroup(form, build, images, "Source", {"Open", "Assemble"});
+  AddSamplePage(form, pager, "View")->SetImageIndex(1);
+  AddSamplePage(form, pager, "Fuses");
+  AddSamplePage(form, pager, "Lock bits");
   TTabGroupItem* group = pager->TabGroups()->Add();
   group->Set<&TTabGroupItemValues::Caption>("Chip");
   group->Set<&TTabGroupItemValues::TabIndexStart>(3);
@@ -142,7 +86,7 @@ TKsqToolBarPager* BuildScrolled(TForm* form, TToolBarStyle style) {
   pager->SetShowNonSelectedTabs(true);
   const char* names[] = {"Project", "Device", "Buffer",   "Options", "Serial", "Script",
                          "Log",     "Help",   "Settings", "About",   "Tools",  "Window"};
-  for (const char* name : names) AddPage(form, pager, name);
+  for (const char* name : names) AddSamplePage(form, pager, name);
   pager->Loaded();
   pager->SetActivePageIndex(5);
   return pager;
@@ -151,13 +95,13 @@ TKsqToolBarPager* BuildScrolled(TForm* form, TToolBarStyle style) {
 // Each look on a small pager without caption band.
 void BuildLooks(TForm* form) {
   int i = 0;
-  for (auto [name, style] : kStyles) {
+  for (auto [name, style] : kSampleStyles) {
     const int left = 370 + (i % 2) * 220, top = 159 + (i / 2) * 80;
     TSamplePager* pager = MakePager(form, Styler(form, style), TRect(left, top, left + 215, top + 76));
     pager->PagerCaption()->Set<&TKsqPageCaptionValues::Visible>(false);
     pager->TabSettings()->Set<&TKTBTabSettingsValues::StartMargin>(4);
-    AddPage(form, pager, std::string(name).substr(2));
-    AddPage(form, pager, "Tab");
+    AddSamplePage(form, pager, std::string(name).substr(2));
+    AddSamplePage(form, pager, "Tab");
     pager->Loaded();
     pager->SetActivePageIndex(0);
     ++i;
@@ -192,8 +136,8 @@ TKsqCustomToolBar* AddGlowGroup(TForm* form, TKsqPage* page, TImageList* images,
 std::vector<TKsqCustomToolBar*> BuildFitting(TForm* form, TToolBarStyle style, TImageList* images) {
   TSamplePager* pager = MakePager(form, Styler(form, style), TRect(0, 565, 800, 714));
   pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Groups fitting the width");
-  TKsqPage* page = AddPage(form, pager, "Program");
-  AddPage(form, pager, "Verify");
+  TKsqPage* page = AddSamplePage(form, pager, "Program");
+  AddSamplePage(form, pager, "Verify");
   pager->Loaded();
   pager->SetActivePageIndex(0);
   return {AddGlowGroup(form, page, images, "Device", {"Read chip", "Write chip", "Verify chip", "Auto"}),
@@ -243,7 +187,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--ini") == 0) ini = argv[i + 1];
     if (std::strcmp(argv[i], "--width") == 0) width = std::max(std::atoi(argv[i + 1]), 60);
     if (std::strcmp(argv[i], "--style") == 0)
-      for (auto [name, value] : kStyles)
+      for (auto [name, value] : kSampleStyles)
         if (name == std::string(argv[i + 1])) style = value;
   }
   TForm* form = nullptr;
@@ -252,7 +196,7 @@ int main(int argc, char** argv) {
   form->SetPosition(poDesigned);
   form->SetBounds(10, 10, 830, 760);
   form->SetColor(clWhite);
-  TImageList* images = MakeImages(form);
+  TImageList* images = MakeSampleImages(form, TSampleShapes::Discs);
   if (mdi) form->SetFormStyle(fsMDIForm);
   TSamplePager* titled = BuildTitled(form, style, images);
   TKsqToolBarPager* scrolled = mdi ? nullptr : BuildScrolled(form, style);

@@ -15,6 +15,7 @@
 #include "KsqToolBarQuickAccess.h"
 #include "OfficeSampleSupport.h"
 #include "RenderLibrary.h"
+#include "ToolBarSampleSupport.h"
 
 // The application's form, read from its stored description.
 class TRibbonSampleForm : public TKsqToolBarForm {
@@ -31,50 +32,6 @@ class TSamplePager : public TKsqToolBarPager {
   using TKsqToolBarPager::Loaded;
   using TKsqToolBarPager::TKsqToolBarPager;
 };
-
-TImageList* MakeImages(TComponent* owner) {
-  auto* images = new TImageList(owner);
-  images->SetWidth(16);
-  images->SetHeight(16);
-  const TColor colours[] = {TColor(RGB(40, 110, 200)), TColor(RGB(40, 160, 70)), TColor(RGB(210, 90, 30))};
-  for (TColor colour : colours) {
-    TBitmap b;
-    b.SetPixelFormat(pf24bit);
-    b.SetSize(16, 16);
-    b.Canvas()->Brush()->SetColor(clFuchsia);
-    b.Canvas()->FillRect(TRect(0, 0, 16, 16));
-    b.Canvas()->Brush()->SetColor(colour);
-    b.Canvas()->Pen()->SetColor(clBlack);
-    b.Canvas()->Ellipse(1, 1, 15, 15);
-    images->AddMasked(&b, clFuchsia);
-  }
-  return images;
-}
-
-TKsqPage* AddPage(TForm* form, TKsqToolBarPager* pager, const std::string& caption) {
-  auto* page = new TKsqPage(form);
-  page->SetCaption(caption);
-  page->SetPager(pager);
-  return page;
-}
-
-// A group of the page: a captioned toolbar of buttons with images and captions.
-void AddGroup(TForm* form, TKsqPage* page, TImageList* images, const std::string& caption,
-              std::initializer_list<const char*> buttons) {
-  auto* bar = new TKsqCustomToolBar(form);
-  bar->SetImages(images);
-  bar->SetCaption(caption);
-  bar->SetParent(page);
-  int image = 0;
-  for (const char* name : buttons) {
-    auto* b = new TKsqToolBarMenuButton(form);
-    b->SetBounds(1000, 0, 22, 23);
-    b->SetKsqToolBar(bar);
-    b->SetImageIndex(image++ % 3);
-    b->SetCaption(name);
-    b->SetShowCaption(true);
-  }
-}
 
 // A captioned container of two glow buttons on the group's toolbar.
 void AddContainer(TForm* form, TKsqCustomToolBar* bar, const std::string& caption,
@@ -107,15 +64,15 @@ TKsqToolBarPager* BuildPager(TForm* form, TImageList* images) {
   pager->SetParent(form);
   pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Blink.asm - Quillon");
   pager->SetImages(images);
-  TKsqPage* home = AddPage(form, pager, "Home");
-  AddGroup(form, home, images, "Device", {"Read", "Write", "Verify"});
-  AddGroup(form, home, images, "Memory", {"Erase", "Blank"});
+  TKsqPage* home = AddSamplePage(form, pager, "Home");
+  AddSampleGroup(form, home, images, "Device", {"Read", "Write", "Verify"});
+  AddSampleGroup(form, home, images, "Memory", {"Erase", "Blank"});
   AddContainerGroup(form, home, "Options");
-  TKsqPage* build = AddPage(form, pager, "Assemble");
-  AddGroup(form, build, images, "Source", {"Open", "Assemble"});
-  AddPage(form, pager, "View");
-  AddPage(form, pager, "Fuses");
-  AddPage(form, pager, "Lock bits");
+  TKsqPage* build = AddSamplePage(form, pager, "Assemble");
+  AddSampleGroup(form, build, images, "Source", {"Open", "Assemble"});
+  AddSamplePage(form, pager, "View");
+  AddSamplePage(form, pager, "Fuses");
+  AddSamplePage(form, pager, "Lock bits");
   TTabGroupItem* group = pager->TabGroups()->Add();
   group->Set<&TTabGroupItemValues::Caption>("Chip");
   group->Set<&TTabGroupItemValues::TabIndexStart>(3);
@@ -185,7 +142,7 @@ int main(int argc, char** argv) {
   TRibbonSampleForm* form = nullptr;
   Application->CreateForm(form);
   if (mdi) form->SetFormStyle(fsMDIForm);
-  TImageList* images = MakeImages(form);
+  TImageList* images = MakeSampleImages(form, TSampleShapes::Discs);
   TKsqToolBarPager* pager = BuildPager(form, images);
   BuildQuickAccessToolBar(form, pager, images, qatBelow);
   BuildStatusBar(form);

@@ -14,29 +14,9 @@
 #include "KsqToolBarStylers.h"
 #include "OfficeSampleSupport.h"
 #include "RenderLibrary.h"
+#include "ToolBarSampleSupport.h"
 
 namespace {
-
-TImageList* MakeImages(TComponent* owner) {
-  auto* images = new TImageList(owner);
-  images->SetWidth(16);
-  images->SetHeight(16);
-  const TColor colours[] = {TColor(RGB(40, 110, 200)), TColor(RGB(40, 160, 70)), TColor(RGB(210, 90, 30))};
-  for (int i = 0; i < 3; ++i) {
-    TBitmap b;
-    b.SetPixelFormat(pf24bit);
-    b.SetSize(16, 16);
-    b.Canvas()->Brush()->SetColor(clFuchsia);
-    b.Canvas()->FillRect(TRect(0, 0, 16, 16));
-    b.Canvas()->Brush()->SetColor(colours[i]);
-    b.Canvas()->Pen()->SetColor(clBlack);
-    if (i == 0) b.Canvas()->Rectangle(2, 2, 14, 14);
-    else if (i == 1) b.Canvas()->Ellipse(1, 1, 15, 15);
-    else b.Canvas()->Polygon({{8, 1}, {15, 14}, {1, 14}});
-    images->AddMasked(&b, clFuchsia);
-  }
-  return images;
-}
 
 TMainMenu* MakeMenu(TComponent* owner) {
   auto* menu = new TMainMenu(owner);
@@ -97,7 +77,7 @@ int main(int argc, char** argv) {
   form->SetBounds(20, 20, 520, 360);
   auto* styler = new TKsqToolBarOfficeStyler(form);
   styler->SetStyle(bsOffice2007Luna);
-  TImageList* images = MakeImages(form);
+  TImageList* images = MakeSampleImages(form, TSampleShapes::Mixed);
   auto* top = new TKsqDockPanel(form);
   top->SetDockAlign(daTop);
   top->SetToolBarStyler(styler);

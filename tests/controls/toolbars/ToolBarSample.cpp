@@ -13,43 +13,9 @@
 #include "KsqToolBarStylers.h"
 #include "OfficeSampleSupport.h"
 #include "RenderLibrary.h"
+#include "ToolBarSampleSupport.h"
 
 namespace {
-
-constexpr std::pair<const char*, TToolBarStyle> kStyles[] = {
-    {"bsOffice2003Blue", bsOffice2003Blue},
-    {"bsOffice2003Silver", bsOffice2003Silver},
-    {"bsOffice2003Olive", bsOffice2003Olive},
-    {"bsOffice2003Classic", bsOffice2003Classic},
-    {"bsOffice2007Luna", bsOffice2007Luna},
-    {"bsOffice2007Obsidian", bsOffice2007Obsidian},
-    {"bsWindowsXP", bsWindowsXP},
-    {"bsWhidbeyStyle", bsWhidbeyStyle},
-    {"bsOffice2007Silver", bsOffice2007Silver},
-    {"bsOfficeXP", bsOfficeXP},
-};
-
-// Sixteen-pixel images: a coloured square, a disc and a triangle on a magenta key.
-TImageList* MakeImages(TComponent* owner) {
-  auto* images = new TImageList(owner);
-  images->SetWidth(16);
-  images->SetHeight(16);
-  const TColor colours[] = {TColor(RGB(40, 110, 200)), TColor(RGB(40, 160, 70)), TColor(RGB(210, 90, 30))};
-  for (int i = 0; i < 3; ++i) {
-    TBitmap b;
-    b.SetPixelFormat(pf24bit);
-    b.SetSize(16, 16);
-    b.Canvas()->Brush()->SetColor(clFuchsia);
-    b.Canvas()->FillRect(TRect(0, 0, 16, 16));
-    b.Canvas()->Brush()->SetColor(colours[i]);
-    b.Canvas()->Pen()->SetColor(clBlack);
-    if (i == 0) b.Canvas()->Rectangle(2, 2, 14, 14);
-    else if (i == 1) b.Canvas()->Ellipse(1, 1, 15, 15);
-    else b.Canvas()->Polygon({{8, 1}, {15, 14}, {1, 14}});
-    images->AddMasked(&b, clFuchsia);
-  }
-  return images;
-}
 
 struct TSample {
   TForm* Form;
@@ -166,7 +132,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--bmp") == 0) bmp = argv[i + 1];
     if (std::strcmp(argv[i], "--style") == 0)
-      for (auto [name, value] : kStyles)
+      for (auto [name, value] : kSampleStyles)
         if (name == std::string(argv[i + 1])) style = value;
   }
   TForm* form = nullptr;
@@ -177,7 +143,7 @@ int main(int argc, char** argv) {
   form->SetColor(clWhite);
   TSample sample{form, new TKsqToolBarOfficeStyler(form), nullptr, new TKsqPopupMenu(form)};
   sample.Styler->SetStyle(style);
-  sample.Images = MakeImages(form);
+  sample.Images = MakeSampleImages(form, TSampleShapes::Mixed);
   auto* item = new TMenuItem(sample.Menu);
   item->SetCaption("Item");
   sample.Menu->Items()->Add(item);

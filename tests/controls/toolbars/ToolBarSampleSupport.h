@@ -1,0 +1,77 @@
+// What the toolbar samples share: the office looks by name, their sixteen-pixel images, and
+// the pages and groups of a ribbon pager.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "Forms.h"
+#include "ImgList.h"
+#include "KsqToolBar.h"
+#include "KsqToolBarPager.h"
+
+constexpr std::pair<const char*, TToolBarStyle> kSampleStyles[] = {
+    {"bsOffice2003Blue", bsOffice2003Blue},
+    {"bsOffice2003Silver", bsOffice2003Silver},
+    {"bsOffice2003Olive", bsOffice2003Olive},
+    {"bsOffice2003Classic", bsOffice2003Classic},
+    {"bsOffice2007Luna", bsOffice2007Luna},
+    {"bsOffice2007Obsidian", bsOffice2007Obsidian},
+    {"bsWindowsXP", bsWindowsXP},
+    {"bsWhidbeyStyle", bsWhidbeyStyle},
+    {"bsOffice2007Silver", bsOffice2007Silver},
+    {"bsOfficeXP", bsOfficeXP},
+};
+
+enum class TSampleShapes { Mixed, Discs };
+
+// Three images on a magenta key in blue, green and orange: a square, a disc and a triangle,
+// or three discs.
+inline TImageList* MakeSampleImages(TComponent* owner, TSampleShapes shapes) {
+  auto* images = new TImageList(owner);
+  images->SetWidth(16);
+  images->SetHeight(16);
+  const TColor colours[] = {TColor(RGB(40, 110, 200)), TColor(RGB(40, 160, 70)), TColor(RGB(210, 90, 30))};
+  for (int i = 0; i < 3; ++i) {
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(16, 16);
+    b.Canvas()->Brush()->SetColor(clFuchsia);
+    b.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    b.Canvas()->Brush()->SetColor(colours[i]);
+    b.Canvas()->Pen()->SetColor(clBlack);
+    const int shape = shapes == TSampleShapes::Discs ? 1 : i;
+    if (shape == 0) b.Canvas()->Rectangle(2, 2, 14, 14);
+    else if (shape == 1) b.Canvas()->Ellipse(1, 1, 15, 15);
+    else b.Canvas()->Polygon({{8, 1}, {15, 14}, {1, 14}});
+    images->AddMasked(&b, clFuchsia);
+  }
+  return images;
+}
+
+inline TKsqPage* AddSamplePage(TForm* form, TKsqToolBarPager* pager, const std::string& caption) {
+  auto* page = new TKsqPage(form);
+  page->SetCaption(caption);
+  page->SetPager(pager);
+  return page;
+}
+
+// A group of the page: a captioned toolbar of buttons with images and captions.
+inline TKsqCustomToolBar* AddSampleGroup(TForm* form, TKsqPage* page, TImageList* images, const std::string& caption,
+                                         std::initializer_list<const char*> buttons) {
+  auto* bar = new TKsqCustomToolBar(form);
+  bar->SetImages(images);
+  bar->SetCaption(caption);
+  bar->SetParent(page);
+  int image = 0;
+  for (const char* name : buttons) {
+    auto* b = new TKsqToolBarMenuButton(form);
+    b->SetBounds(1000, 0, 22, 23);
+    b->SetKsqToolBar(bar);
+    b->SetImageIndex(image++ % 3);
+    b->SetCaption(name);
+    b->SetShowCaption(true);
+  }
+  return bar;
+}
