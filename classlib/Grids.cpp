@@ -625,13 +625,6 @@ void MoveEntry(std::vector<T>& v, int from, int to) {
   v.insert(v.begin() + to, item);
 }
 
-// Where an index lands when the entry at `from` moves to `to`.
-int MovedIndex(int index, int from, int to) {
-  if (index == from) return to;
-  if (from < to && index > from && index <= to) return index - 1;
-  if (from > to && index >= to && index < from) return index + 1;
-  return index;
-}
 }  // namespace
 
 void TCustomGrid::MoveColumn(int from, int to) {

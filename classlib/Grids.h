@@ -66,6 +66,15 @@ struct TGridRect {
   bool Contains(int col, int row) const { return col >= Left && col <= Right && row >= Top && row <= Bottom; }
 };
 
+// Where an index lands when the column or row at `from` moves to `to` (the ones between
+// close the gap), as a grid and everything that follows its moves count it.
+inline int MovedIndex(int index, int from, int to) {
+  if (index == from) return to;
+  if (from < to && index > from && index <= to) return index - 1;
+  if (from > to && index >= to && index < from) return index + 1;
+  return index;
+}
+
 class TCustomGrid;
 class TInplaceEdit;
 

@@ -21,14 +21,6 @@ constexpr int kArrowAbove = 8, kArrowBeside = 10;  // the second arrow's offset 
 enum TArrow { kArrowUp, kArrowDown, kArrowRight, kArrowLeft };
 constexpr BYTE kDragImageAlpha = 192;
 
-// Where an index lands when the line at from moves to to.
-int MovedIndex(int index, int from, int to) {
-  if (index == from) return to;
-  if (from < to && index > from && index <= to) return index - 1;
-  if (from > to && index >= to && index < from) return index + 1;
-  return index;
-}
-
 }  // namespace
 
 // A popup of the grid's shown or hidden without taking the activation.
