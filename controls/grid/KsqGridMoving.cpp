@@ -486,21 +486,17 @@ void TKsqStringGrid::ColumnMoved(int from, int to) {
   if (FooterRowActive) Invalidate();
 }
 
-// Heights and the current row have moved with the row; the cell controls follow here, and
-// OnRowMoved comes once they have.
+// Heights and the current row have moved with the row; the cell controls follow here
+// (placed by the cells' rectangles alone), before the base moves the texts and raises
+// OnRowMoved.
 void TKsqStringGrid::RowMoved(int from, int to) {
   if (EnhRowColMove) movedDuringPress_ = true;
-  {
-    const TMovedEvent moved = std::exchange(OnRowMoved, TMovedEvent());
-    TScopeGuard back([&] { OnRowMoved = moved; });
-    TBaseGrid::RowMoved(from, to);
-  }
   for (int i = 0; i < cellControls_->Count(); ++i) {
     auto* entry = static_cast<TCellControlEntry*>(cellControls_->ControlAt(i));
     entry->Row = MovedIndex(entry->Row, from, to);
   }
   PlaceCellControls();
-  OnRowMoved(this, from, to);
+  TBaseGrid::RowMoved(from, to);
 }
 
 // ---- The image of a cell range -------------------------------------------------------------------
