@@ -7,6 +7,7 @@
 
 #include "ImgList.h"
 #include "KsqToolBar.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
 #include "SysUtils.h"
 
@@ -99,7 +100,9 @@ bool AnyMenuOpen(const TWinControl* parent) {
   return false;
 }
 
-RECT WorkAreaAt(POINT p) {
+}  // namespace
+
+RECT ksq_toolbar_detail::WorkAreaAt(POINT p) {
   RECT area;
   if (HMONITOR monitor = MonitorFromPoint(p, MONITOR_DEFAULTTONULL)) {
     MONITORINFO info{};
@@ -109,7 +112,6 @@ RECT WorkAreaAt(POINT p) {
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
   return area;
 }
-}  // namespace
 
 // ---- Size steps -----------------------------------------------------------------------------
 bool TKsqCustomToolBar::OnPage() const { return Parent() && Parent()->ClassName() == "TKsqPage"; }

@@ -43,6 +43,9 @@ void SaveWhileGoing(F save) {
   }
 }
 
+// The work area of the monitor showing the point, else the primary one's.
+RECT WorkAreaAt(POINT p);
+
 // ---- Key tips
 // The thread's view of the key (tests set it with SetKeyboardState).
 inline bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
@@ -50,8 +53,6 @@ inline bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
 // and function keys (F1 would type "p").
 bool TypesKeyTip(WORD key);
 std::string Upper(std::string s);
-// The hint begins with the typed text.
-bool StartsWith(const std::string& hint, const std::string& text);
 // One glow button against the typed text (upper case): pressed on a full match (true); a
 // candidate while its tip starts with the text; else its tip goes.
 bool MatchGlowButton(TKsqCustomGlowButton* b, const std::string& text, int& candidates);
@@ -65,6 +66,6 @@ using ksq_toolbar_detail::PublishAlways;
 using ksq_toolbar_detail::PublishValue;
 using ksq_toolbar_detail::SaveWhileGoing;
 using ksq_toolbar_detail::SourceOrError;
-using ksq_toolbar_detail::StartsWith;
 using ksq_toolbar_detail::TypesKeyTip;
 using ksq_toolbar_detail::Upper;
+using ksq_toolbar_detail::WorkAreaAt;

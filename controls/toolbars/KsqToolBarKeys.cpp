@@ -73,13 +73,11 @@ std::string Upper(std::string s) {
   return s;
 }
 
-bool StartsWith(const std::string& hint, const std::string& text) { return hint.compare(0, text.size(), text) == 0; }
-
 bool MatchGlowButton(TKsqCustomGlowButton* b, const std::string& text, int& candidates) {
   const std::string hint = Upper(b->ShortCutHint());
   if (hint != text) {
     if (hint.empty()) return false;
-    if (StartsWith(hint, text)) ++candidates;
+    if (hint.starts_with(text)) ++candidates;
     else b->HideShortCutHint();
     return false;
   }
@@ -373,11 +371,11 @@ void TKsqCustomToolBar::HideKeyTips() {
 bool TKsqCustomToolBar::MatchKeyTip(const std::string& typed, int& candidates) {
   const std::string text = Upper(typed);
   const std::shared_ptr<bool> alive = alive_;
+  TKsqPage* page = ParentPage();
+  TKsqToolBarPager* pager = page ? page->Pager() : nullptr;
   for (int i = 0; i < controlList_->Count(); ++i) {
     TControl* c = ControlAt(controlList_.get(), i);
     if (auto* glow = dynamic_cast<TKsqCustomGlowButton*>(c)) {
-      TKsqPage* page = ParentPage();
-      TKsqToolBarPager* pager = page ? page->Pager() : nullptr;
       // The compact group's window and its clone take the activation from a minimized pager's
       // pop-up: it stays while they open, then hides as it did before.
       TMinimizedRibbonWindow* popup = glow == compactButton_ ? PopupHolding(page) : nullptr;

@@ -253,7 +253,7 @@ bool TKsqToolBarPager::TypeTabKeyTip(const std::string& text, bool& matched, int
       return true;
     }
     if (!hint.empty()) {
-      if (StartsWith(hint, text)) matched = true;
+      if (hint.starts_with(text)) matched = true;
       else page->HideTabShortCutHint();
     }
     if (page->tabKeyTip_ && page->tabKeyTip_->HandleAllocated() && IsWindowVisible(page->tabKeyTip_->Handle()))
@@ -292,7 +292,7 @@ bool TKsqToolBarPager::TypeShapeButtonKeyTips(const std::string& text, int& rema
       LeaveKeyTipMode(false);
       return true;
     }
-    if (StartsWith(hint, text)) ++remaining;
+    if (hint.starts_with(text)) ++remaining;
     else c->Perform(kShapeButtonKeyTipMessage, 1, 0);
   }
   return false;

@@ -407,12 +407,7 @@ void TKsqCustomQuickAccessToolBar::PrepareOverflowPopup() {
 // Below the bar's right end, moved up and left as far as the work area needs for the window.
 POINT TKsqCustomQuickAccessToolBar::OverflowPopupPlace() {
   POINT p = Parent()->ClientToScreen(POINT{Left() + Width() - 12, Top() + Height() + 1});
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  RECT work{};
-  if (HMONITOR monitor = MonitorFromPoint(p, MONITOR_DEFAULTTONULL); monitor && GetMonitorInfo(monitor, &info))
-    work = info.rcWork;
-  else SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  const RECT work = WorkAreaAt(p);
   const int width = popupWindow_->Width(), height = popupWindow_->Height();
   if (p.y + height + 2 > work.bottom) p.y -= p.y + height + 2 - work.bottom;
   if (p.x + width > work.right) p.x = work.right - width;

@@ -15,9 +15,7 @@ class CompactTest : public PagerFormTest {
     PagerFormTest::SetUp();
     form->SetBounds(40, 40, 900, 300);
     pager->SetBounds(0, 0, 860, 149);
-    LoadPages(1);
-    page = pager->Pages(0);
-    pager->SetActivePageIndex(0);
+    page = LoadOnePage();
   }
   TKsqCustomToolBar* AddBar(const std::string& name, int buttons) {
     auto* bar = new TKsqCustomToolBar(form.get());

@@ -176,9 +176,7 @@ class ContainerKeysTest : public PagerFormTest {
  protected:
   void SetUp() override {
     PagerFormTest::SetUp();
-    LoadPages(1);
-    page = pager->Pages(0);
-    pager->SetActivePageIndex(0);
+    page = LoadOnePage();
     bar = new TKsqCustomToolBar(form.get());
     bar->SetParent(page);
     AddGlow(bar, "A1", "A");

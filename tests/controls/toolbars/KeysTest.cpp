@@ -176,9 +176,7 @@ class PageKeysTest : public PagerFormTest {
  protected:
   void SetUp() override {
     PagerFormTest::SetUp();
-    LoadPages(1);
-    page = pager->Pages(0);
-    pager->SetActivePageIndex(0);
+    page = LoadOnePage();
     SetKeyTipBeepHandler([this] { ++beeps; });
   }
   void TearDown() override {

@@ -70,9 +70,7 @@ class PageBarsTest : public PagerFormTest {
  protected:
   void SetUp() override {
     PagerFormTest::SetUp();
-    LoadPages(1);
-    page = pager->Pages(0);
-    pager->SetActivePageIndex(0);
+    page = LoadOnePage();
   }
   TKsqCustomToolBar* AddBar(const std::string& name) {
     auto* bar = new TKsqCustomToolBar(form.get());

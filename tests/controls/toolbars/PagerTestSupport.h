@@ -53,6 +53,12 @@ class PagerFormTest : public VclTest {
     for (int i = 0; i < count; ++i) AddPage("Tab " + std::to_string(i));
     pager->Loaded();
   }
+  // One page, loaded and active.
+  TKsqPage* LoadOnePage() {
+    LoadPages(1);
+    pager->SetActivePageIndex(0);
+    return pager->Pages(0);
+  }
 
   // The width of one line of text in the font, measured by the platform.
   static int TextWidth(TFont* font, const std::string& text) {
