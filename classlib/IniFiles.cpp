@@ -2,10 +2,6 @@
 
 #include <cstdio>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 CLASSLIB_IMPLEMENT(EIniFileException)
 CLASSLIB_IMPLEMENT(TCustomIniFile)
 CLASSLIB_IMPLEMENT(TMemIniFile)
@@ -81,236 +77,302 @@ void TCustomIniFile::WriteBinaryStream(const std::string& section, const std::st
 }
 
 // ==== TMemIniFile =============================================================================
-TMemIniFile::TMemIniFile(const std::string& fileName) : TCustomIniFile(fileName) { LoadValues(); }
+namespace {
+// A line "key=value": the key without the blanks around it and the value's text as it stands.
+// A line that begins with "[" names no key, whether or not it reads as a section.
+bool SplitKeyLine(std::string_view text, std::string& key, std::string_view& value) {
+  const std::string trimmed = Trim(text);
+  if (trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '[') return false;
+  const size_t eq = text.find('=');
+  if (eq == std::string_view::npos) return false;
+  key = Trim(text.substr(0, eq));
+  value = text.substr(eq + 1);
+  return !key.empty();
+}
 
-TMemIniFile::~TMemIniFile() { Clear(); }
+bool IsHeader(const std::string& trimmed) {
+  return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
+}
+
+bool IsBlank(unsigned char c) { return c <= ' '; }
+
+bool EnclosedInQuotes(std::string_view v) { return v.size() >= 2 && v.front() == '"' && v.back() == '"'; }
+
+std::string QuoteValue(const std::string& value) {
+  if (value.empty()) return value;
+  const bool blankAtEnd = IsBlank(value.front()) || IsBlank(value.back());
+  return blankAtEnd || EnclosedInQuotes(value) ? "\"" + value + "\"" : value;
+}
+
+std::string UnquoteValue(std::string_view raw) {
+  std::string v = Trim(raw);
+  return EnclosedInQuotes(v) ? v.substr(1, v.size() - 2) : v;
+}
+
+bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+// A name that reads back as the key of its line: not a comment, a section or another key.
+bool IsKeyName(const std::string& ident) {
+  return !ident.empty() && Trim(ident) == ident && !HasLineBreak(ident) && ident.find('=') == std::string::npos &&
+         ident[0] != ';' && ident[0] != '[';
+}
+}  // namespace
+
+TMemIniFile::TMemIniFile(const std::string& fileName) : TCustomIniFile(fileName), file_(fileName) { LoadValues(); }
+
+TMemIniFile::~TMemIniFile() = default;
+
+std::string TMemIniFile::ToFile(const std::string& text) const {
+  return encoding_ == TTextEncoding::Ansi ? text : AnsiToUtf8(text);
+}
+
+std::string TMemIniFile::FromFile(const std::string& text) const {
+  return encoding_ == TTextEncoding::Ansi ? text : Utf8ToAnsi(text);
+}
 
 void TMemIniFile::Clear() {
-  for (int i = 0; i < sections_.Count(); ++i) delete sections_.Objects(i);
-  sections_.Clear();
+  preamble_.clear();
+  sections_.clear();
+  encoding_ = TTextEncoding::Ansi;
+  break_ = "\r\n";
 }
 
-TStringList* TMemIniFile::Section(const std::string& name) const {
-  int i = sections_.IndexOf(name);
-  return i < 0 ? nullptr : static_cast<TStringList*>(sections_.Objects(i));
+void TMemIniFile::Parse(std::string_view text) {
+  preamble_.clear();
+  sections_.clear();
+  std::vector<TLine>* lines = &preamble_;
+  bool firstBreak = true;
+  for (size_t i = 0; i < text.size();) {
+    const size_t end = text.find_first_of("\r\n", i);
+    TLine line{std::string(text.substr(i, end - i)), {}};
+    i = end == std::string_view::npos ? text.size() : end;
+    if (i < text.size()) {
+      const size_t length = text.compare(i, 2, "\r\n") == 0 ? 2 : 1;
+      line.Break = std::string(text.substr(i, length));
+      i += length;
+      if (firstBreak) break_ = line.Break;
+      firstBreak = false;
+    }
+    const std::string trimmed = Trim(line.Text);
+    if (IsHeader(trimmed)) {
+      sections_.push_back({Trim(trimmed.substr(1, trimmed.size() - 2)), std::move(line), {}});
+      lines = &sections_.back().Lines;
+    } else {
+      lines->push_back(std::move(line));
+    }
+  }
 }
 
-TStringList* TMemIniFile::AddSection(const std::string& name) {
-  auto* lines = new TStringList;
-  sections_.AddObject(name, lines);
-  return lines;
+std::string TMemIniFile::Text() const {
+  std::string text;
+  auto add = [&](const TLine& line) { text += line.Text + line.Break; };
+  for (const TLine& line : preamble_) add(line);
+  for (const TSection& s : sections_) {
+    add(s.Header);
+    for (const TLine& line : s.Lines) add(line);
+  }
+  return text;
 }
 
 void TMemIniFile::LoadValues() {
-  TStringList lines;
-  if (!fileName_.empty() && FileExists(fileName_)) lines.LoadFromFile(fileName_);
-  SetStrings(&lines);
-}
-
-void TMemIniFile::SetStrings(TStrings* list) {
-  Clear();
-  TStringList* current = nullptr;
-  for (int i = 0; i < list->Count(); ++i) {
-    std::string s = Trim(list->Get(i));
-    if (s.empty() || s[0] == ';') continue;
-    if (s[0] == '[' && s.back() == ']') {
-      std::string name = Trim(s.substr(1, s.size() - 2));
-      // A repeated section continues the first one of that name.
-      current = Section(name);
-      if (!current) current = AddSection(name);
-    } else if (current) {
-      size_t eq = s.find('=');
-      current->Add(eq == std::string::npos ? s : Trim(s.substr(0, eq)) + "=" + Trim(s.substr(eq + 1)));
-    }
+  if (fileName_.empty()) {
+    Clear();
+    return;
   }
+  std::string text;
+  const std::string bytes = file_.Read();  // a failure keeps the content as it was
+  Clear();
+  encoding_ = DecodeText(bytes, text);
+  Parse(text);
 }
 
 void TMemIniFile::GetStrings(TStrings* list) {
   TUpdateGuard update(*list);
   list->Clear();
-  for (int i = 0; i < sections_.Count(); ++i) {
-    list->Add("[" + sections_[i] + "]");
-    TStringList* lines = static_cast<TStringList*>(sections_.Objects(i));
-    for (int k = 0; k < lines->Count(); ++k) list->Add(lines->Get(k));
-    list->Add("");
+  for (const TLine& line : preamble_) list->Add(FromFile(line.Text));
+  for (const TSection& s : sections_) {
+    list->Add(FromFile(s.Header.Text));
+    for (const TLine& line : s.Lines) list->Add(FromFile(line.Text));
+  }
+}
+
+void TMemIniFile::SetStrings(TStrings* list) {
+  std::string text;
+  for (int i = 0; i < list->Count(); ++i) text += ToFile(list->Get(i)) + break_;
+  Parse(text);
+}
+
+// Every key line of that name in every block of that section, in file order; the visit says
+// whether to go on.
+template <class Visit>
+void TMemIniFile::ForEachKey(const std::string& section, const std::string& ident, Visit visit) {
+  const std::string name = ToFile(section), keyName = ToFile(ident);
+  std::string key;
+  std::string_view value;
+  for (TSection& s : sections_) {
+    if (!SameText(s.Name, name)) continue;
+    for (size_t i = 0; i < s.Lines.size(); ++i)
+      if (SplitKeyLine(s.Lines[i].Text, key, value) && SameText(key, keyName) && !visit(s, i, value)) return;
   }
 }
 
 std::string TMemIniFile::ReadString(const std::string& section, const std::string& ident, const std::string& def) {
-  TStringList* lines = Section(section);
-  if (!lines) return def;
-  int i = lines->IndexOfName(ident);
-  return i < 0 ? def : lines->ValueFromIndex(i);
+  std::string result = def;
+  ForEachKey(section, ident, [&](TSection&, size_t, std::string_view value) {
+    result = FromFile(UnquoteValue(value));
+    return false;
+  });
+  return result;
+}
+
+// A new line takes the file's break; so does a last line that had none, now that one follows.
+void TMemIniFile::InsertLine(std::vector<TLine>& lines, size_t at, std::string text) {
+  if (at > 0 && lines[at - 1].Break.empty()) lines[at - 1].Break = break_;
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), TLine{std::move(text), break_});
+}
+
+// The first block of that name, else a new section at the end, after a blank line, holding
+// one blank line of its own as every section this file writes does.
+TMemIniFile::TSection& TMemIniFile::SectionToWrite(const std::string& name) {
+  for (TSection& s : sections_)
+    if (SameText(s.Name, name)) return s;
+  std::vector<TLine>& last = sections_.empty() ? preamble_ : sections_.back().Lines;
+  if (!last.empty() && !Trim(last.back().Text).empty()) InsertLine(last, last.size(), "");
+  TLine* end = !last.empty() ? &last.back() : !sections_.empty() ? &sections_.back().Header : nullptr;
+  if (end && end->Break.empty()) end->Break = break_;
+  sections_.push_back({name, {"[" + name + "]", break_}, {{"", break_}}});
+  return sections_.back();
 }
 
 void TMemIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
-  TStringList* lines = Section(section);
-  if (!lines) lines = AddSection(section);
-  std::string line = ident + "=" + value;
-  int i = lines->IndexOfName(ident);
-  if (i >= 0) lines->Put(i, line);
-  else lines->Add(line);
+  if (HasLineBreak(section) || HasLineBreak(value) || !IsKeyName(ident))
+    throw EIniFileException(Format("\"%s\" in [%s] cannot be written as a line of its own", {ident, section}));
+  const std::string line = ToFile(ident) + "=" + ToFile(QuoteValue(value));
+  bool replaced = false;
+  ForEachKey(section, ident, [&](TSection& s, size_t i, std::string_view) {
+    s.Lines[i].Text = line;
+    replaced = true;
+    return false;
+  });
+  if (replaced) return;
+  TSection& s = SectionToWrite(ToFile(section));
+  size_t at = s.Lines.size();
+  while (at > 0 && Trim(s.Lines[at - 1].Text).empty()) --at;  // before the blank lines that end it
+  InsertLine(s.Lines, at, line);
 }
 
 void TMemIniFile::ReadSection(const std::string& section, TStrings* strings) {
-  strings->BeginUpdate();
+  TUpdateGuard update(*strings);
   strings->Clear();
-  if (TStringList* lines = Section(section))
-    for (int i = 0; i < lines->Count(); ++i) {
-      std::string name = lines->Names(i);
-      if (!name.empty()) strings->Add(name);
-    }
-  strings->EndUpdate();
+  const std::string name = ToFile(section);
+  std::string key;
+  std::string_view value;
+  for (const TSection& s : sections_)
+    if (SameText(s.Name, name))
+      for (const TLine& line : s.Lines)
+        if (SplitKeyLine(line.Text, key, value)) strings->Add(FromFile(key));
 }
 
 void TMemIniFile::ReadSections(TStrings* strings) {
-  strings->BeginUpdate();
+  TUpdateGuard update(*strings);
   strings->Clear();
-  for (int i = 0; i < sections_.Count(); ++i) strings->Add(sections_[i]);
-  strings->EndUpdate();
-}
-
-void TMemIniFile::ReadSectionValues(const std::string& section, TStrings* strings) {
-  strings->BeginUpdate();
-  strings->Clear();
-  if (TStringList* lines = Section(section)) strings->AddStrings(lines);
-  strings->EndUpdate();
-}
-
-void TMemIniFile::EraseSection(const std::string& section) {
-  int i = sections_.IndexOf(section);
-  if (i < 0) return;
-  delete sections_.Objects(i);
-  sections_.Delete(i);
-}
-
-void TMemIniFile::DeleteKey(const std::string& section, const std::string& ident) {
-  if (TStringList* lines = Section(section)) {
-    int i = lines->IndexOfName(ident);
-    if (i >= 0) lines->Delete(i);
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    const std::string& name = sections_[i].Name;
+    const bool repeated = std::any_of(sections_.begin(), sections_.begin() + static_cast<std::ptrdiff_t>(i),
+                                      [&](const TSection& s) { return SameText(s.Name, name); });
+    if (!repeated) strings->Add(FromFile(name));
   }
 }
 
+// Keys as "key=value"; other lines that are neither blank nor comments as they stand.
+void TMemIniFile::ReadSectionValues(const std::string& section, TStrings* strings) {
+  TUpdateGuard update(*strings);
+  strings->Clear();
+  const std::string name = ToFile(section);
+  std::string key;
+  std::string_view value;
+  for (const TSection& s : sections_) {
+    if (!SameText(s.Name, name)) continue;
+    for (const TLine& line : s.Lines) {
+      const std::string trimmed = Trim(line.Text);
+      if (SplitKeyLine(line.Text, key, value)) strings->Add(FromFile(key) + "=" + FromFile(UnquoteValue(value)));
+      else if (!trimmed.empty() && trimmed[0] != ';') strings->Add(FromFile(trimmed));
+    }
+  }
+}
+
+void TMemIniFile::EraseSection(const std::string& section) {
+  const std::string name = ToFile(section);
+  std::erase_if(sections_, [&](const TSection& s) { return SameText(s.Name, name); });
+}
+
+void TMemIniFile::DeleteKey(const std::string& section, const std::string& ident) {
+  const std::string name = ToFile(section), keyName = ToFile(ident);
+  std::string key;
+  std::string_view value;
+  for (TSection& s : sections_)
+    if (SameText(s.Name, name))
+      std::erase_if(s.Lines,
+                    [&](const TLine& line) { return SplitKeyLine(line.Text, key, value) && SameText(key, keyName); });
+}
+
 void TMemIniFile::UpdateFile() {
-  TStringList lines;
-  GetStrings(&lines);
-  lines.SaveToFile(fileName_);
+  file_.SetName(fileName_);
+  file_.Write(EncodeText(encoding_, Text()));
 }
 
 void TMemIniFile::Rename(const std::string& fileName, bool reload) {
   fileName_ = fileName;
+  file_.SetName(fileName);
   if (reload) LoadValues();
 }
 
 // ==== TIniFile ================================================================================
-#ifdef _WIN32
-namespace {
-// The profile calls fill a buffer of zero-separated names; grow it until the list fits.
-std::vector<std::string> ProfileList(const char* section, const std::string& file) {
-  std::vector<char> buf(4096);
-  while (true) {
-    DWORD n = GetPrivateProfileStringA(section, nullptr, "", buf.data(), static_cast<DWORD>(buf.size()), file.c_str());
-    if (n < buf.size() - 2) {
-      std::vector<std::string> names;
-      for (const char* p = buf.data(); *p; p += std::strlen(p) + 1) names.emplace_back(p);
-      return names;
-    }
-    buf.resize(buf.size() * 4);
-  }
-}
-}  // namespace
+TIniFile::TIniFile(const std::string& fileName) : TCustomIniFile(fileName), mem_(std::string()) {}
 
-TIniFile::TIniFile(const std::string& fileName) : TCustomIniFile(fileName) {}
+TIniFile::~TIniFile() = default;
 
-TIniFile::~TIniFile() { UpdateFile(); }
-
-std::string TIniFile::ReadString(const std::string& section, const std::string& ident, const std::string& def) {
-  std::vector<char> buf(2048);
-  while (true) {
-    DWORD n = GetPrivateProfileStringA(section.c_str(), ident.c_str(), def.c_str(), buf.data(),
-                                       static_cast<DWORD>(buf.size()), fileName_.c_str());
-    if (n < buf.size() - 1) return std::string(buf.data(), n);
-    buf.resize(buf.size() * 4);
-  }
-}
-
-void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
-  if (!WritePrivateProfileStringA(section.c_str(), ident.c_str(), value.c_str(), fileName_.c_str()))
-    throw EIniFileException(Format("Unable to write to %s", {fileName_}));
-}
-
-void TIniFile::ReadSection(const std::string& section, TStrings* strings) {
-  strings->BeginUpdate();
-  strings->Clear();
-  for (const std::string& k : ProfileList(section.c_str(), fileName_)) strings->Add(k);
-  strings->EndUpdate();
-}
-
-void TIniFile::ReadSections(TStrings* strings) {
-  strings->BeginUpdate();
-  strings->Clear();
-  for (const std::string& s : ProfileList(nullptr, fileName_)) strings->Add(s);
-  strings->EndUpdate();
-}
-
-void TIniFile::ReadSectionValues(const std::string& section, TStrings* strings) {
-  TStringList keys;
-  ReadSection(section, &keys);
-  strings->BeginUpdate();
-  strings->Clear();
-  for (int i = 0; i < keys.Count(); ++i) strings->Add(keys[i] + "=" + ReadString(section, keys[i], ""));
-  strings->EndUpdate();
-}
-
-void TIniFile::EraseSection(const std::string& section) {
-  if (!WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, fileName_.c_str()))
-    throw EIniFileException(Format("Unable to write to %s", {fileName_}));
-}
-
-void TIniFile::DeleteKey(const std::string& section, const std::string& ident) {
-  WritePrivateProfileStringA(section.c_str(), ident.c_str(), nullptr, fileName_.c_str());
-}
-
-void TIniFile::UpdateFile() { WritePrivateProfileStringA(nullptr, nullptr, nullptr, fileName_.c_str()); }
-#else
-TIniFile::TIniFile(const std::string& fileName) : TCustomIniFile(fileName), mem_(new TMemIniFile(fileName)) {}
-
-TIniFile::~TIniFile() { delete mem_; }
-
-std::string TIniFile::ReadString(const std::string& section, const std::string& ident, const std::string& def) {
-  return mem_->ReadString(section, ident, def);
-}
-
-void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
-  mem_->WriteString(section, ident, value);
+// As the file stands now, or as last read when it cannot be read.
+TMemIniFile& TIniFile::Current() {
   try {
-    mem_->UpdateFile();
+    mem_.Rename(fileName_, true);
+  } catch (const EFOpenError&) {
+  }
+  return mem_;
+}
+
+template <class Change>
+void TIniFile::Write(Change change) {
+  try {
+    mem_.Rename(fileName_, true);
+    change(mem_);
+    mem_.UpdateFile();
   } catch (const EStreamError&) {
     throw EIniFileException(Format("Unable to write to %s", {fileName_}));
   }
 }
 
-void TIniFile::ReadSection(const std::string& section, TStrings* strings) { mem_->ReadSection(section, strings); }
-void TIniFile::ReadSections(TStrings* strings) { mem_->ReadSections(strings); }
-void TIniFile::ReadSectionValues(const std::string& section, TStrings* strings) {
-  mem_->ReadSectionValues(section, strings);
+std::string TIniFile::ReadString(const std::string& section, const std::string& ident, const std::string& def) {
+  return Current().ReadString(section, ident, def);
 }
 
+void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
+  Write([&](TMemIniFile& ini) { ini.WriteString(section, ident, value); });
+}
+
+void TIniFile::ReadSection(const std::string& section, TStrings* strings) { Current().ReadSection(section, strings); }
+void TIniFile::ReadSections(TStrings* strings) { Current().ReadSections(strings); }
+void TIniFile::ReadSectionValues(const std::string& section, TStrings* strings) {
+  Current().ReadSectionValues(section, strings);
+}
+
+// Only a change is written: erasing what is not there creates no file.
 void TIniFile::EraseSection(const std::string& section) {
-  mem_->EraseSection(section);
-  UpdateFile();
+  TStringList sections;
+  Current().ReadSections(&sections);
+  if (sections.IndexOf(section) >= 0) Write([&](TMemIniFile& ini) { ini.EraseSection(section); });
 }
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& ident) {
-  mem_->DeleteKey(section, ident);
-  UpdateFile();
+  if (Current().ValueExists(section, ident)) Write([&](TMemIniFile& ini) { ini.DeleteKey(section, ident); });
 }
-
-void TIniFile::UpdateFile() {
-  try {
-    mem_->UpdateFile();
-  } catch (const EStreamError&) {
-    throw EIniFileException(Format("Unable to write to %s", {fileName_}));
-  }
-}
-#endif

@@ -1,13 +1,15 @@
 // INI files: the typed access of TCustomIniFile over string values, an in-memory INI
-// (TMemIniFile, loaded whole and written back by UpdateFile) and TIniFile, which on Windows
-// reads and writes through the system's profile calls at once (elsewhere it keeps the file in
-// memory and writes it after every change). Section and key names are compared without
-// regard to case.
+// (TMemIniFile, loaded whole and written back whole by UpdateFile) and TIniFile, which reads
+// the file again at every call and writes it at every change. Section and key names are
+// compared without regard to case.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Classes.h"
+#include "TextEncoding.h"
+#include "WholeFiles.h"
 
 CLASSLIB_EXCEPTION(EIniFileException, Exception)
 
@@ -48,54 +50,96 @@ class TCustomIniFile : public TObject {
   std::string fileName_;
 };
 
+// The whole file held in memory as its lines, so what the program does not change stays as it
+// stood: lines before the first section, comments, blank lines, the byte-order mark and the
+// encoding (ANSI, or UTF-8 or UTF-16 with their mark), and the line breaks. A value that
+// begins or ends with a blank, or is enclosed in double quotes, is written in double quotes,
+// and one pair of enclosing quotes is taken off on reading, so a written key reads back
+// unchanged while hand-written blanks around "=" are ignored.
 class TMemIniFile : public TCustomIniFile {
   CLASSLIB_CLASS(TMemIniFile, TCustomIniFile)
-  // Loads the file when it exists; a missing file gives an empty INI.
+  // Loads the file when it exists; a missing file gives an empty INI. EFOpenError when the
+  // file is there but cannot be read.
   explicit TMemIniFile(const std::string& fileName);
   ~TMemIniFile() override;
 
   std::string ReadString(const std::string& section, const std::string& ident, const std::string& def) override;
+  // EIniFileException for a line break in the section or the value, and for a key that would
+  // not read back as the key of its line (empty, blanks around it, "=", or ";" or "[" first).
   void WriteString(const std::string& section, const std::string& ident, const std::string& value) override;
   void ReadSection(const std::string& section, TStrings* strings) override;
   void ReadSections(TStrings* strings) override;
   void ReadSectionValues(const std::string& section, TStrings* strings) override;
   void EraseSection(const std::string& section) override;
   void DeleteKey(const std::string& section, const std::string& ident) override;
-  // Writes the whole content to FileName (EFCreateError when that fails).
+  // Writes the whole content to FileName through the file seam, in the encoding it was read in.
+  // EFCreateError when that fails, and when the file was there but its last reading failed: it
+  // is never written over with less than it held.
   void UpdateFile() override;
 
+  // Empties the content; what is written next is ANSI with CR LF line breaks.
   void Clear();
-  // The whole content as lines ("[section]", the section's lines, an empty line).
+  // The whole content as lines, comments and lines outside sections included.
   void GetStrings(TStrings* list);
-  // Replaces the content with the given lines (comments and lines outside sections dropped).
+  // Replaces the content with the given lines, keeping the encoding.
   void SetStrings(TStrings* list);
-  // Takes another file name, loading that file (or emptying) when reload is set.
+  // Takes another file name, loading that file (or emptying) when reload is set; a reload
+  // that fails (EFOpenError) keeps the content as it was.
   void Rename(const std::string& fileName, bool reload);
+  // The last reading of the file failed: UpdateFile refuses.
+  bool ReadFailed() const { return file_.ReadFailed(); }
+  TTextEncoding Encoding() const { return encoding_; }
 
  private:
-  TStringList* Section(const std::string& name) const;
-  TStringList* AddSection(const std::string& name);
+  struct TLine {
+    std::string Text;   // in the file's own form (UTF-8 for a file with a mark)
+    std::string Break;  // CR LF, LF or CR; empty only on a last line without one
+  };
+  struct TSection {
+    std::string Name;
+    TLine Header;
+    std::vector<TLine> Lines;
+  };
+  template <class Visit>
+  void ForEachKey(const std::string& section, const std::string& ident, Visit visit);
+  TSection& SectionToWrite(const std::string& name);
+  void InsertLine(std::vector<TLine>& lines, size_t at, std::string text);
+  void Parse(std::string_view text);
+  std::string Text() const;
   void LoadValues();
-  TStringList sections_;  // names, each with its lines as a TStringList object
+  // Between the program's texts and the file's form.
+  std::string ToFile(const std::string& text) const;
+  std::string FromFile(const std::string& text) const;
+
+  TWholeFile file_;
+  TTextEncoding encoding_ = TTextEncoding::Ansi;
+  std::string break_ = "\r\n";   // for new lines: the file's first break
+  std::vector<TLine> preamble_;  // the lines before the first section
+  std::vector<TSection> sections_;
 };
 
+// Every call reads the file again and every change writes it at once, as the system's profile
+// calls do, so several stores open on one file see each other's changes; the file goes through
+// the same reading and writing as TMemIniFile's. A file that cannot be read gives the defaults
+// and is not written.
 class TIniFile : public TCustomIniFile {
   CLASSLIB_CLASS(TIniFile, TCustomIniFile)
   explicit TIniFile(const std::string& fileName);
   ~TIniFile() override;
 
   std::string ReadString(const std::string& section, const std::string& ident, const std::string& def) override;
-  // EIniFileException "Unable to write to <file>" when the system refuses.
+  // EIniFileException "Unable to write to <file>" when the file cannot be read or written.
   void WriteString(const std::string& section, const std::string& ident, const std::string& value) override;
   void ReadSection(const std::string& section, TStrings* strings) override;
   void ReadSections(TStrings* strings) override;
   void ReadSectionValues(const std::string& section, TStrings* strings) override;
   void EraseSection(const std::string& section) override;
   void DeleteKey(const std::string& section, const std::string& ident) override;
-  void UpdateFile() override;
+  void UpdateFile() override {}  // every change is written at once
 
-#ifndef _WIN32
  private:
-  TMemIniFile* mem_;
-#endif
+  TMemIniFile& Current();
+  template <class Change>
+  void Write(Change change);
+  TMemIniFile mem_;
 };

@@ -167,7 +167,8 @@ void TKsqDockPanel::RemoveToolBar(TKsqCustomToolBar* bar) {
 
 void TKsqDockPanel::AdjustToolBarBounds(TKsqCustomToolBar* bar, int& left, int& top, int& width, int& height) {
   if (!rows_ || ComponentState().Contains(csLoading) || !bar->Visible()) return;
-  if (bar->RowIndex() < 0 || bar->RowIndex() >= RowCount()) return;
+  // A bar shown again keeps the index of the row it was last in until a row takes it.
+  if (bar->RowIndex() < 0 || rows_->RowOf(bar) != bar->RowIndex()) return;
   if (Horizontal()) {
     rows_->MoveAcrossRows(bar, top, height);
     rows_->Items(bar->RowIndex())->MoveWithinRow(bar, left, width);

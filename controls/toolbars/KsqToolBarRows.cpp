@@ -85,8 +85,7 @@ int TRowCollectionItem::AddToolBar(TKsqCustomToolBar* bar) {
 
 void TRowCollectionItem::RemoveToolBar(TKsqCustomToolBar* bar, bool deleteIfEmpty) {
   if (toolBars_->IndexOf(bar) < 0) return;
-  toolBars_->Remove(bar);
-  if (bar->RowIndex() == Index()) bar->SetRowIndex(-1);
+  toolBars_->Remove(bar);  // the bar keeps its index: a hidden bar is saved with the row it was in
   ArrangeRow();
   if (deleteIfEmpty) Rows()->DeleteRowIfEmpty(this);
 }

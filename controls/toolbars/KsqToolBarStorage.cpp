@@ -141,7 +141,8 @@ void TKsqCustomToolBar::SaveLayoutWhileGoing() {
 }
 
 // ---- The dock panel's section ---------------------------------------------------------------
-// The bars of the rows, in order, then the hidden ones; unnamed bars are left out.
+// The bars of the rows, in order, then the hidden ones. A hidden bar is in no row; its ".Row"
+// is the row it was last in.
 void TKsqDockPanel::SaveLayout() {
   std::unique_ptr<TCustomIniFile> store = persistence_->OpenStore();
   if (!store) return;
@@ -150,7 +151,6 @@ void TKsqDockPanel::SaveLayout() {
     for (int i = 0; i < rows_->Items(r)->ToolBarCount(); ++i) bars.push_back(rows_->Items(r)->ToolBar(i));
   for (int i = 0; i < hiddenToolBars_->Count(); ++i)
     bars.push_back(static_cast<TKsqCustomToolBar*>(hiddenToolBars_->GetItem(i)));
-  std::erase_if(bars, [](TKsqCustomToolBar* bar) { return bar->Name().empty(); });
   const std::string section = persistence_->Section();
   store->WriteInteger(section, "ToolBarCount", int(bars.size()));
   store->WriteInteger(section, "RowCount", RowCount());
@@ -184,16 +184,17 @@ std::vector<TKsqDockPanel*> TKsqDockPanel::OtherDockPanels() {
   return panels;
 }
 
-// The bar of that name: one of this panel's rows, else one docked in another panel, moved
-// here and out of the row docking gave it.
+// The bar of that name: one of this panel's rows (an empty name takes the next unnamed bar),
+// else one docked in another panel, moved here and out of the row docking gave it. An unnamed
+// bar of another panel is not taken: nothing says which one was meant.
 TKsqCustomToolBar* TKsqDockPanel::TakeStoredToolBar(const std::string& name, std::vector<TKsqCustomToolBar*>& named) {
-  if (name.empty()) return nullptr;
   auto it = std::find_if(named.begin(), named.end(), [&](TKsqCustomToolBar* b) { return SameText(b->Name(), name); });
   if (it != named.end()) {
     TKsqCustomToolBar* bar = *it;
     named.erase(it);
     return bar;
   }
+  if (name.empty()) return nullptr;
   for (TKsqDockPanel* other : OtherDockPanels())
     for (int i = 0; i < other->ToolBarCount(); ++i) {
       TKsqCustomToolBar* bar = other->ToolBarItems(i);
@@ -215,8 +216,8 @@ void TKsqDockPanel::PlaceStoredToolBar(TCustomIniFile& store, const std::string&
   const int w = StoredSize(store, section, n + ".Width", bar->Width());
   const int h = StoredSize(store, section, n + ".Height", bar->Height());
   const int v = store.ReadInteger(section, n + ".Visible", bar->Visible() ? 1 : 0);
-  if (r >= 0 && r < RowCount()) {  // a row outside the rows, below 0 too, leaves it in none
-    rows_->Items(r)->ToolBars()->Add(bar);
+  if (r >= 0 && r < RowCount()) {                         // a row outside the rows, below 0 too, leaves it in none
+    if (v & 0xFF) rows_->Items(r)->ToolBars()->Add(bar);  // a hidden bar is in no row: it keeps the index
     bar->SetRowIndex(r);
   }
   const bool suspended = bar->SuspendDockNotify();
@@ -232,12 +233,12 @@ void TKsqDockPanel::PlaceStoredToolBar(TCustomIniFile& store, const std::string&
 void TKsqDockPanel::LoadLayout() {
   std::unique_ptr<TCustomIniFile> store = persistence_->OpenStore();
   if (!store) return;
-  std::vector<TKsqCustomToolBar*> named;
+  std::vector<TKsqCustomToolBar*> named;  // every bar of the rows, unnamed ones too
   for (int r = 0; r < RowCount(); ++r)
     for (int i = 0; i < rows_->Items(r)->ToolBarCount(); ++i) {
       TKsqCustomToolBar* bar = rows_->Items(r)->ToolBar(i);
       if (!bar->PersistenceLoaded()) bar->LoadToolBarLayout();
-      if (!bar->Name().empty()) named.push_back(bar);
+      named.push_back(bar);
     }
   const std::string section = persistence_->Section();
   const int count = store->ReadInteger(section, "ToolBarCount", 0);

@@ -5,6 +5,10 @@
 
 #include "IniFiles.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 using V = std::vector<std::string>;
 
@@ -31,9 +35,9 @@ class IniFiles : public testing::Test {
  protected:
   void SetUp() override {
     name = FullName(std::string("classlib_") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini");
-    std::remove(name.c_str());
+    std::filesystem::remove_all(name);
   }
-  void TearDown() override { std::remove(name.c_str()); }
+  void TearDown() override { std::filesystem::remove_all(name); }
   std::string name;
 };
 
@@ -155,4 +159,164 @@ TEST_F(IniFiles, IniFileWritesThroughAtOnce) {
   check.GetStrings(&lines);
   EXPECT_EQ(Items(lines), (V{"[Settings]", "Count=12", ""}));
 }
+
+// ---- What the file held stays as it stood ---------------------------------------------------
+std::string Utf16LE(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+std::string Utf8(std::u8string_view text) {
+  return "\xEF\xBB\xBF" + std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
+// A file as a user keeps it: notes before the first section and inside one, blank lines,
+// blanks around "=", characters beyond ASCII. The edits replace Other's Key and add Added to
+// Main, before the blank line that ends it.
+struct EncodedCase {
+  const char* Name;
+  std::string Before, After;
+};
+
+#define USER_FILE(P, TITLE)                                                                                            \
+  P##"; settings of the programmer\r\nstray line\r\n\r\n[Main]\r\n; the chip\r\n  Chip = KV320 \r\n" P##"Title=" TITLE \
+                                                                                                        "\r\n\r\n["    \
+                                                                                                        "Other]"       \
+                                                                                                        "\r\nKey="     \
+                                                                                                        "old\r\n"
+#define EDITED_FILE(P, TITLE)                                                                                          \
+  P##"; settings of the programmer\r\nstray line\r\n\r\n[Main]\r\n; the chip\r\n  Chip = KV320 \r\n" P##"Title=" TITLE \
+                                                                                                        "\r\nAdded="   \
+                                                                                                        "1\r\n\r\n["   \
+                                                                                                        "Other]"       \
+                                                                                                        "\r\nKey="     \
+                                                                                                        "new\r\n"
+
+TEST_F(IniFiles, EachEncodingRoundTripsByteForByteApartFromTheChangedKeys) {
+  const EncodedCase cases[] = {
+      {"ANSI", USER_FILE(, "Caf\xE9"), EDITED_FILE(, "Caf\xE9")},
+      {"UTF-8 with its mark", Utf8(USER_FILE(u8, "Caf\u00E9 \u65E5\u672C")),
+       Utf8(EDITED_FILE(u8, "Caf\u00E9 \u65E5\u672C"))},
+      {"UTF-16 LE with its mark", Utf16LE(USER_FILE(u, "Caf\u00E9 \u65E5\u672C")),
+       Utf16LE(EDITED_FILE(u, "Caf\u00E9 \u65E5\u672C"))},
+      {"LF breaks, no break at the end", "[Main]\nChip=KV320\nTitle=Caf\xE9\n; note\n\n[Other]\nKey=old",
+       "[Main]\nChip=KV320\nTitle=Caf\xE9\n; note\nAdded=1\n\n[Other]\nKey=new"},
+  };
+  for (const EncodedCase& c : cases) {
+    WriteText(name, c.Before);
+    {
+      TMemIniFile ini(name);
+      ini.UpdateFile();
+      EXPECT_EQ(FileText(name), c.Before) << c.Name << ": written back unchanged";
+      EXPECT_EQ(ini.ReadString("main", "chip", ""), "KV320") << c.Name;
+      EXPECT_EQ(ini.ReadString("Main", "Title", "").substr(0, 4), "Caf\xE9")
+          << c.Name << ": in the program's code page";
+      TStringList sections;
+      ini.ReadSections(&sections);
+      EXPECT_EQ(Items(sections), (V{"Main", "Other"})) << c.Name;
+      ini.WriteString("Other", "Key", "new");
+      ini.WriteString("Main", "Added", "1");
+      ini.UpdateFile();
+    }
+    EXPECT_EQ(FileText(name), c.After) << c.Name;
+  }
+}
+
+TEST_F(IniFiles, AWrittenValueReadsBackUnchanged) {
+  const std::string values[] = {" lead",
+                                "trail ",
+                                "\t",
+                                "  ",
+                                "\"quoted\"",
+                                "\"",
+                                "\"\"",
+                                "a=b=c",
+                                "a;b ; c",
+                                "[x]",
+                                "",
+                                "x \"y\"",
+                                "C:\\Program Files\\x.hex"};
+  {
+    TMemIniFile ini(name);
+    for (size_t i = 0; i < std::size(values); ++i) ini.WriteString("V", "K" + std::to_string(i), values[i]);
+    ini.UpdateFile();
+  }
+  TMemIniFile again(name);
+  TIniFile through(name);
+  for (size_t i = 0; i < std::size(values); ++i) {
+    EXPECT_EQ(again.ReadString("V", "K" + std::to_string(i), "-"), values[i]) << i;
+    EXPECT_EQ(through.ReadString("V", "K" + std::to_string(i), "-"), values[i]) << i;
+  }
+  EXPECT_THROW(again.WriteString("V", "K", "two\r\nlines"), EIniFileException);
+  EXPECT_EQ(again.ReadString("V", "K", "-"), "-");
+}
+
+// A folder of the file's name is a file that is there and cannot be read, on every system.
+TEST_F(IniFiles, AFileThatCouldNotBeReadIsNeverWrittenOver) {
+  std::filesystem::create_directory(name);
+  EXPECT_THROW(TMemIniFile{name}, EFOpenError);
+  TMemIniFile ini("");
+  EXPECT_THROW(ini.Rename(name, true), EFOpenError);
+  EXPECT_TRUE(ini.ReadFailed());
+  ini.WriteString("Mine", "k", "v");
+  TIniFile through(name);
+  EXPECT_EQ(through.ReadString("Kept", "k", "default"), "default");
+  EXPECT_THROW(through.WriteString("Mine", "k", "v"), EIniFileException);
+
+  std::filesystem::remove(name);
+  WriteText(name, "[Kept]\r\nk=1\r\n");  // readable again, but not read by these
+  EXPECT_THROW(ini.UpdateFile(), EFCreateError);
+  EXPECT_EQ(FileText(name), "[Kept]\r\nk=1\r\n");
+
+  ini.Rename(name, true);  // read now: written with what it held
+  EXPECT_FALSE(ini.ReadFailed());
+  ini.WriteString("Mine", "k", "v");
+  ini.UpdateFile();
+  EXPECT_EQ(FileText(name), "[Kept]\r\nk=1\r\n\r\n[Mine]\r\nk=v\r\n\r\n");
+  through.WriteString("Kept", "k", "2");
+  EXPECT_EQ(FileText(name), "[Kept]\r\nk=2\r\n\r\n[Mine]\r\nk=v\r\n\r\n");
+}
+
+// Two stores open on one file: each change is read back into the file as it stands.
+TEST_F(IniFiles, IniFilesOpenTogetherKeepEachOthersChanges) {
+  TIniFile a(name), b(name);
+  a.WriteString("S", "A", "1");
+  b.WriteString("S", "B", "2");
+  a.WriteString("S", "C", "3");
+  EXPECT_EQ(b.ReadString("S", "C", ""), "3");
+  EXPECT_EQ(FileText(name), "[S]\r\nA=1\r\nB=2\r\nC=3\r\n\r\n");
+  a.DeleteKey("S", "Missing");
+  a.EraseSection("Missing");
+  EXPECT_EQ(FileText(name), "[S]\r\nA=1\r\nB=2\r\nC=3\r\n\r\n");
+}
+
+#ifdef _WIN32
+// Another program holding the file open and sharing nothing, while it is read and while it is written.
+TEST_F(IniFiles, ALockedFileIsNeitherReadNorWrittenOver) {
+  WriteText(name, "[Kept]\r\nk=1\r\n");
+  HANDLE lock = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  EXPECT_THROW(TMemIniFile{name}, EFOpenError);
+  TMemIniFile unread("");
+  EXPECT_THROW(unread.Rename(name, true), EFOpenError);
+  CloseHandle(lock);
+  EXPECT_THROW(unread.UpdateFile(), EFCreateError);
+
+  TMemIniFile ini(name);
+  ini.WriteString("Kept", "k", "2");
+  lock = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  EXPECT_THROW(ini.UpdateFile(), EFCreateError);
+  CloseHandle(lock);
+  EXPECT_EQ(FileText(name), "[Kept]\r\nk=1\r\n");
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(name).parent_path()))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  ini.UpdateFile();  // what it holds was read: written once it can be
+  EXPECT_EQ(FileText(name), "[Kept]\r\nk=2\r\n");
+}
+#endif
 }  // namespace

@@ -1,7 +1,7 @@
 // Path texts and files: backslash and extension handling, absolute-path and UNC tests (text
-// only, no system call), and on Windows file existence, module names, fixed version
-// information and whole-file replacement. Failures give empty texts or false, never
-// exceptions, except where a routine says so.
+// only, no system call), and on Windows file existence, module names and fixed version
+// information. Failures give empty texts or false, never exceptions, except where a routine
+// says so.
 #pragma once
 
 #include <string>
@@ -27,8 +27,4 @@ bool RegularFileExists(const std::string& name);
 std::string ModuleFileName(HMODULE module);
 // True and the 52-byte VS_FIXEDFILEINFO when the file's version resource has one.
 bool ReadFixedVersionInfo(const std::string& fileName, VS_FIXEDFILEINFO& info);
-// Writes the bytes to a new file beside target (named with the process id) and puts it in
-// target's place only when it is complete, so a failure leaves the old file as it was and no
-// half-written one; raises EFCreateError with the system's text on failure.
-void ReplaceFileContents(const std::string& target, const void* data, size_t size);
 #endif

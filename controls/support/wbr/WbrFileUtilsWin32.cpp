@@ -24,26 +24,6 @@ std::string ModuleFileName(HMODULE module) {
   }
 }
 
-void ReplaceFileContents(const std::string& target, const void* data, size_t size) {
-  std::string temporary = target + "." + IntToStr(GetCurrentProcessId()) + ".tmp";
-  auto fail = [&](DWORD code) {
-    DeleteFileA(temporary.c_str());
-    throw EFCreateError(Format(SysConst::SFCreateError, {target, SysErrorMessage(code)}));
-  };
-  if (size > MAXDWORD) fail(ERROR_FILE_TOO_LARGE);
-  HANDLE file =
-      CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) fail(GetLastError());
-  DWORD written = 0;
-  bool complete =
-      WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size && FlushFileBuffers(file);
-  DWORD code = GetLastError();
-  CloseHandle(file);
-  if (!complete) fail(code);
-  if (!MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    fail(GetLastError());
-}
-
 namespace {
 std::vector<uint8_t> VersionResource(const std::string& fileName) {
   DWORD ignored = 0;

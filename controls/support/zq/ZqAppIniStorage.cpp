@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "WbrFileUtils.h"
+#include "Controls.h"
 #include "WbrStrings.h"
 #include "ZqWBRUtils.h"
 
@@ -282,7 +282,7 @@ void TZqAppIniFileStorage::Synchronized(const std::function<void()>& action) {
 }
 
 void TZqAppIniFileStorage::FlushStore() {
-  if (FullFileName().empty() || ReadOnly() || Designing()) return;
+  if (FullFileName().empty() || ReadOnly() || Designing() || IniFile()->ReadFailed()) return;
   try {
     Synchronized([this] { WriteFile(); });
   } catch (const Exception& e) {
@@ -296,16 +296,32 @@ void TZqAppIniFileStorage::WriteFile() {
   std::filesystem::create_directories(std::filesystem::path(ExtractFilePath(target)), error);
   if (error) throw EFCreateError(Format(SysConst::SFCreateError, {target, error.message()}));
   IniFile()->Rename(target, false);
-  std::string text = ReadAllText();
-  ReplaceFileContents(target, text.data(), text.size());
+  IniFile()->UpdateFile();
 }
 
 void TZqAppIniFileStorage::ReloadStore() {
   if (Designing()) return;
   TZqCustomAppIniStorage::ReloadStore();
-  if (!RegularFileExists(FullFileName())) {
-    IniFile()->Clear();
+  try {  // a missing file empties the content
+    Synchronized([this] { IniFile()->Rename(FullFileName(), true); });
+    readFailureReported_ = false;
+  } catch (const EFOpenError& e) {
+    ReportReadFailure(e);
+  }
+}
+
+// Once until a reading succeeds again: a store that reloads on every access would otherwise
+// report at every access.
+void TZqAppIniFileStorage::ReportReadFailure(const EFOpenError& e) {
+  if (readFailureReported_) return;
+  readFailureReported_ = true;
+  if (OnError) {
+    ReportError(e.Message);
     return;
   }
-  Synchronized([this] { IniFile()->Rename(FullFileName(), true); });
+  try {
+    throw e;
+  } catch (const EFOpenError&) {
+    HandleCaughtException(this);
+  }
 }

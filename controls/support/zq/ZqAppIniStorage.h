@@ -85,15 +85,20 @@ class TZqAppIniFileStorage : public TZqCustomAppIniStorage {
   ~TZqAppIniFileStorage() override;
   static void Publish(TPublisher<TZqAppIniFileStorage>& p);
 
-  // Writes the content to a new file beside the target and puts it in the target's place
-  // only when complete, so a failure leaves the old file as it was; the message goes to
-  // OnError. Nothing for a read-only store, an empty name or at design time.
+  // Writes the content in the encoding the file came in, to a new file beside the target that
+  // is put in the target's place only when complete, so a failure leaves the old file as it
+  // was; the message goes to OnError. Nothing for a read-only store, an empty name, at design
+  // time, or while the file could not be read (that was reported when the reading failed).
   void FlushStore() override;
-  // Loads the file, or empties the content when there is none.
+  // Loads the file, or empties the content when there is none. A file that is there but
+  // cannot be read keeps the content as it was and is reported once, to OnError or, without
+  // one, to the application's exception handler; it is not written until a reading succeeds.
   void ReloadStore() override;
 
  private:
   // The flush and load steps, inside RunSynchronized when SynchronizeFlushReload is on.
   void Synchronized(const std::function<void()>& action);
   void WriteFile();
+  void ReportReadFailure(const EFOpenError& e);
+  bool readFailureReported_ = false;
 };

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "WbrFileUtils.h"
+#include "WholeFiles.h"
 
 CLASSLIB_IMPLEMENT(TZqZlibMultiple)
 
@@ -179,6 +179,7 @@ void TZqZlibMultiple::WriteEntryHeader(TStream* destination, const std::string& 
 
 void TZqZlibMultiple::PackFilesToArchive(TStrings* files, const std::string& archiveName) {
   std::unique_ptr<TMemoryStream> archive = PackFilesToStream(files);
-  ReplaceFileContents(archiveName, archive->Memory(), archive->Bytes().size());
+  ReplaceWholeFile(archiveName,
+                   std::string_view(reinterpret_cast<const char*>(archive->Memory()), archive->Bytes().size()));
   OnCompletedAction(this);
 }

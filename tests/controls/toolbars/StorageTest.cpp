@@ -3,6 +3,8 @@
 // Python's configparser) or under a registry key (read again with reg.exe); loaded from a
 // stored form, also from hostile stores.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "DockTestSupport.h"
 #include "IniFiles.h"
@@ -75,17 +77,20 @@ class StorageTest : public DockFormTest {
   }
 };
 
+// Also a bar without a name, in a row of its own; the hidden D keeps the row it was last in.
 TEST_F(StorageTest, APanelWritesItsRowsAndBarsKeyForKeyInAnIniFile) {
   const std::string ini = FullPath(kCheckedIni);
   std::remove(ini.c_str());
   TKsqDockPanel* panel = ArrangedPanel(plIniFile, ini);
-  ASSERT_EQ(panel->RowCount(), 2);
+  Bar(60)->SetParent(panel);
+  ASSERT_EQ(panel->RowCount(), 3);
   ASSERT_EQ(RowNames(panel, 0), (std::vector<std::string>{"A", "B"}));
+  ASSERT_EQ(RowNames(panel, 2), (std::vector<std::string>{""}));
   ASSERT_EQ(panel->HiddenToolBars()->Count(), 1);
   panel->SaveLayout();
   TIniFile file(ini);
-  EXPECT_EQ(file.ReadInteger("Dock", "ToolBarCount", 0), 4);
-  EXPECT_EQ(file.ReadInteger("Dock", "RowCount", 0), 2);
+  EXPECT_EQ(file.ReadInteger("Dock", "ToolBarCount", 0), 5);
+  EXPECT_EQ(file.ReadInteger("Dock", "RowCount", 0), 3);
   for (const char* name : {"A", "B", "C", "D"}) {
     TKsqCustomToolBar* bar = Bar(panel, name);
     const std::string n = name;
@@ -93,7 +98,89 @@ TEST_F(StorageTest, APanelWritesItsRowsAndBarsKeyForKeyInAnIniFile) {
     EXPECT_EQ(file.ReadInteger("Dock", n + ".Width", -1), bar->Width()) << n;
   }
   EXPECT_EQ(file.ReadInteger("Dock", "C.Row", -1), 1);
+  EXPECT_EQ(file.ReadString("Dock", "Name4", "none"), "");
+  EXPECT_EQ(file.ReadInteger("Dock", ".Row", -1), 2);
+  EXPECT_EQ(file.ReadString("Dock", "Name5", ""), "D");
+  EXPECT_EQ(file.ReadInteger("Dock", "D.Row", -1), 2) << "the third row, where it was when hidden";
   EXPECT_EQ(file.ReadInteger("Dock", "D.Visible", -1), 0);
+}
+
+// Read back into the same bars, all shown and each in a row of its own: the unnamed bar takes
+// its row again, D is hidden in none, and a save writes the file as it was.
+TEST_F(StorageTest, AHiddenAndAnUnnamedBarComeBackWhereTheyWere) {
+  const std::string ini = TempIni("toolbar_hidden_unnamed");
+  {
+    TKsqDockPanel* panel = ArrangedPanel(plIniFile, ini);
+    Bar(60)->SetParent(panel);
+    std::vector<TKsqCustomToolBar*> bars;
+    for (int i = 0; i < panel->ToolBarCount(); ++i) bars.push_back(panel->ToolBarItems(i));
+    delete panel;  // saved as it goes
+    for (TKsqCustomToolBar* bar : bars) delete bar;
+  }
+  TIniFile stored(ini);
+  ASSERT_EQ(stored.ReadInteger("Dock", "ToolBarCount", 0), 5);
+  TKsqDockPanel* panel = Panel(daTop, true);
+  for (const char* name : {"A", "B", "C", "D"}) Bar(80, name)->SetParent(panel);
+  Bar(60)->SetParent(panel);
+  ASSERT_EQ(panel->RowCount(), 5);
+  panel->Persistence()->SetLocation(plIniFile);
+  panel->Persistence()->SetKey(ini);
+  panel->Persistence()->SetSection("Dock");
+  panel->Persistence()->SetEnabled(true);
+  panel->LoadLayout();
+  ASSERT_EQ(panel->RowCount(), 3);
+  EXPECT_EQ(RowNames(panel, 0), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(RowNames(panel, 1), (std::vector<std::string>{"C"}));
+  EXPECT_EQ(RowNames(panel, 2), (std::vector<std::string>{""}));
+  TKsqCustomToolBar* d = Bar(panel, "D");
+  EXPECT_FALSE(d->Visible());
+  EXPECT_EQ(panel->Rows()->RowOf(d), -1);
+  EXPECT_EQ(d->RowIndex(), 2);
+  EXPECT_EQ(panel->HiddenToolBars()->IndexOf(d), 0);
+  std::string before;
+  {
+    TMemIniFile copy(ini);
+    TStringList lines;
+    copy.GetStrings(&lines);
+    before = lines.Text();
+  }
+  panel->SaveLayout();
+  TMemIniFile again(ini);
+  TStringList lines;
+  again.GetStrings(&lines);
+  EXPECT_EQ(lines.Text(), before);
+  d->SetVisible(true);
+  EXPECT_EQ(panel->Rows()->RowOf(d), panel->RowCount() - 1) << "shown again: a row takes it";
+}
+
+// Another program holds the file, sharing nothing: the panel loads what it has and writes
+// nothing while the file cannot be read; once it can, a save changes its keys in what the
+// file holds.
+TEST_F(StorageTest, ALockedLayoutFileIsNotWrittenOver) {
+  const std::string ini = TempIni("toolbar_locked");
+  const std::string held = "; kept\r\n[Dock]\r\nToolBarCount=1\r\nName1=A\r\nA.Row=0\r\n[Other]\r\nK=1\r\n";
+  auto bytes = [&] {
+    std::ifstream in(ini, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::ofstream(ini, std::ios::binary) << held;
+  HANDLE lock = CreateFileA(ini.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  {
+    TForm holder(nullptr);
+    holder.ReadDescription(Description("plIniFile", ini), "Holder.dfm");
+    auto* panel = dynamic_cast<TKsqDockPanel*>(holder.FindComponent("Dock"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->RowCount(), 3) << "nothing read: a row per bar";
+    EXPECT_THROW(panel->SaveLayout(), Exception);
+    CloseHandle(lock);
+    EXPECT_EQ(bytes(), held);
+  }  // saved as it goes, into the file as it now reads
+  TIniFile file(ini);
+  EXPECT_EQ(file.ReadInteger("Dock", "ToolBarCount", 0), 3);
+  EXPECT_EQ(file.ReadString("Dock", "Name3", ""), "C");
+  EXPECT_EQ(file.ReadInteger("Other", "K", 0), 1);
+  EXPECT_TRUE(bytes().starts_with("; kept\r\n[Dock]\r\nToolBarCount=3\r\nName1=A\r\nA.Row=0\r\n"));
 }
 
 TEST_F(StorageTest, TheRegistryKeepsNumbersAsDwordsAndNamesAsStrings) {
@@ -263,7 +350,7 @@ TEST_F(StorageTest, AFloatingBarComesBackOnAScreenAndControlsNamedLikeItsKeysAre
   EXPECT_EQ(file.ReadInteger("UnDockedKsqToolBars", "F.State", -1), 0);
 }
 
-TEST_F(StorageTest, UnnamedBarsAreNotWrittenAndAnUnwritableStoreDoesNotThrowFromADestructor) {
+TEST_F(StorageTest, UnnamedBarsAreCountedAndAnUnwritableStoreDoesNotThrowFromADestructor) {
   const std::string ini = TempIni("toolbar_unnamed");
   TKsqDockPanel* panel = Panel(daTop, true);
   panel->Persistence()->SetLocation(plIniFile);
@@ -275,9 +362,10 @@ TEST_F(StorageTest, UnnamedBarsAreNotWrittenAndAnUnwritableStoreDoesNotThrowFrom
   panel->SaveLayout();
   {
     TIniFile file(ini);
-    EXPECT_EQ(file.ReadInteger("Dock", "ToolBarCount", -1), 1);
+    EXPECT_EQ(file.ReadInteger("Dock", "ToolBarCount", -1), 2);
     EXPECT_EQ(file.ReadString("Dock", "Name1", ""), "Named");
-    EXPECT_EQ(file.ReadString("Dock", "Name2", "none"), "none");
+    EXPECT_EQ(file.ReadString("Dock", "Name2", "none"), "");
+    EXPECT_EQ(file.ReadInteger("Dock", ".Row", -1), 1);
   }
   panel->Persistence()->SetKey("Z:\\no such folder\\at all\\layout.ini");
   EXPECT_THROW(panel->SaveLayout(), Exception);

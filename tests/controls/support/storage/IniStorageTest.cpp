@@ -204,6 +204,93 @@ TEST(IniFile, ALockedFileStaysAsItWasAndTheErrorIsReported) {
     EXPECT_EQ(entry.path().extension(), entry.is_directory() ? "" : ".ini") << entry.path();
 }
 
+// Another program holds the file open, sharing nothing, while the store loads it: the store
+// says so once, keeps working in memory, and never writes over what the file holds.
+class LockedAtStart : public testing::Test {
+ protected:
+  void SetUp() override {
+    storage_test::WriteBytes(file, kHeld);
+    lock = CreateFileA(file.string().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  }
+  void TearDown() override {
+    if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+    std::filesystem::remove(file);
+  }
+  void Unlock() {
+    CloseHandle(lock);
+    lock = INVALID_HANDLE_VALUE;
+  }
+  static constexpr const char* kHeld = "; mine\r\n[Main]\r\nKey=1\r\n";
+  std::filesystem::path file = Folder() / "locked_at_start.ini";
+  HANDLE lock = INVALID_HANDLE_VALUE;
+};
+
+TEST_F(LockedAtStart, TheStoreReportsOnceAndNeverWritesOverTheFile) {
+  std::vector<std::string> errors;
+  {
+    auto store = std::make_unique<TZqAppIniFileStorage>(nullptr);
+    store->OnError = [&](TObject*, const std::string& message) { errors.push_back(message); };
+    store->AutoReload = true;  // every access tries the file again
+    store->SetLocation(flCustom);
+    store->SetFileName(file.string());
+    EXPECT_EQ(store->LoadInteger("Main\\Key", 7), 7);
+    store->StoreInteger("Main\\Key", 2);
+    Unlock();
+    store->AutoReload = false;
+    store->FlushStore();
+  }
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+  EXPECT_EQ(storage_test::Bytes(file), kHeld);
+}
+
+TEST_F(LockedAtStart, WithoutAnErrorHandlerTheApplicationShowsItOnceAndAReadingLaterWritesAgain) {
+  InitApplication();
+  std::vector<std::string> shown;
+  Application->OnException = [&](TObject*, std::exception& e) { shown.push_back(e.what()); };
+  auto store = FileStore(file);
+  store->ReloadStore();
+  Application->OnException = nullptr;
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("Cannot open file"), std::string::npos) << shown[0];
+  store->StoreInteger("Main\\Key", 2);
+  store->FlushStore();
+  Unlock();
+  store->FlushStore();
+  EXPECT_EQ(storage_test::Bytes(file), kHeld) << "not read yet: not written";
+  store->ReloadStore();
+  store->StoreInteger("Main\\Key", 3);
+  store->FlushStore();
+  EXPECT_EQ(storage_test::Bytes(file), "; mine\r\n[Main]\r\nKey=3\r\n");
+  store->FlushOnDestroy = false;
+}
+
+// A settings file as a user keeps it, in each encoding it may come in: one key changed, the
+// rest as it stood.
+TEST(IniFile, NotesEncodingAndBlanksSurviveASave) {
+  const std::u16string before = u"\uFEFF; the programmer's settings\r\n[Main]\r\n; chosen last\r\nChip = KV320\r\n"
+                                u"Note=  two blanks  \r\n\r\n[Form_KV210]\r\nFormVersion=0\r\n";
+  const std::u16string after = u"\uFEFF; the programmer's settings\r\n[Main]\r\n; chosen last\r\nChip=KV330\r\n"
+                               u"Note=\"  two blanks  \"\r\n\r\n[Form_KV210]\r\nFormVersion=0\r\n";
+  auto utf16 = [](const std::u16string& text) {
+    return std::string(reinterpret_cast<const char*>(text.data()), 2 * text.size());
+  };
+  auto file = Folder() / "user_file.ini";
+  storage_test::WriteBytes(file, utf16(before));
+  {
+    auto store = FileStore(file);
+    EXPECT_EQ(store->LoadString("Main\\Chip", ""), "KV320");
+    EXPECT_EQ(store->LoadString("Main\\Note", ""), "two blanks") << "blanks a user typed are not part of it";
+    store->StoreString("Main\\Chip", "KV330");
+    store->StoreString("Main\\Note", "  two blanks  ");
+  }
+  EXPECT_EQ(storage_test::Bytes(file), utf16(after));
+  auto again = FileStore(file);
+  EXPECT_EQ(again->LoadString("Main\\Note", ""), "  two blanks  ");
+  again->FlushOnDestroy = false;
+}
+
 // ---- Several processes --------------------------------------------------------------------
 struct Holder {
   explicit Holder(const std::string& mutexName)
