@@ -41,7 +41,7 @@ void AppendUtf8(std::string& out, uint32_t c) {
 uint32_t NextCharacter(std::string_view text, size_t& i) {
   const auto lead = static_cast<unsigned char>(text[i++]);
   if (lead < 0x80) return lead;
-  const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  const int extra = lead >= 0xF8 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
   if (extra < 0 || i + static_cast<size_t>(extra) > text.size()) return kReplacement;
   uint32_t c = lead & (0x3F >> extra);
   for (int k = 0; k < extra; ++k) {
@@ -49,6 +49,10 @@ uint32_t NextCharacter(std::string_view text, size_t& i) {
     if ((next & 0xC0) != 0x80) return kReplacement;
     c = (c << 6) | (next & 0x3F);
   }
+  // The shortest form only: a longer one would hide a character (a control, a "=") in bytes
+  // that look like none.
+  constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kLeast[extra] || c > 0x10FFFF) return kReplacement;
   i += static_cast<size_t>(extra);
   return c;
 }

@@ -62,7 +62,10 @@ void TVmrIniCtrl::SetTarget(TVmrIniTarget target) {
     memIniFile_->Clear();
     memIniFile_.reset();
   } else if (effectiveTarget_ == itMemIniFile && !memIniFile_) {
-    memIniFile_ = std::make_unique<TMemIniFile>(ResolveIniName());
+    // Made, then loaded: a file that cannot be read (EFOpenError) leaves an empty INI in use
+    // that will not write over it.
+    memIniFile_ = std::make_unique<TMemIniFile>(std::string());
+    memIniFile_->Rename(ResolveIniName(), true);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "VmrClass.h"
 #include "VmrWndProcComponent.h"
 #include "VmrXPThemeManager.h"
+#include "temp_names.h"
 
 namespace {
 // ---- Timer pool ---------------------------------------------------------------------------
@@ -346,6 +348,30 @@ TEST(IniCtrl, NamesTargetsAndLimits) {
   ini.SetNetUser(true);
   EXPECT_EQ(ini.User, ini.QueryUserName());
   EXPECT_FALSE(ini.User.empty());
+}
+
+// Another program holds the file, sharing nothing: the memory INI is there, empty, and never
+// writes over the file.
+TEST(IniCtrl, AFileThatCannotBeReadIsKeptAsItWas) {
+  TVmrIniCtrl ini(nullptr);
+  ini.IniPrefix = ppFixed;
+  const std::string name = test_support::temp_path("aux_locked").string() + ".INI";
+  const std::string held = "[Kept]\r\nK=1\r\n";
+  TStringList lines;
+  lines.SetText(held);
+  lines.SaveToFile(name);
+  ini.SetIniFile(name);
+  HANDLE lock = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  EXPECT_THROW(ini.SetTarget(itMemIniFile), EFOpenError);
+  CloseHandle(lock);
+  ASSERT_NE(ini.MemIniFile(), nullptr);
+  EXPECT_EQ(ini.MemIniFile()->ReadString("Kept", "K", "none"), "none");
+  ini.MemIniFile()->WriteString("Mine", "K", "2");
+  EXPECT_THROW(ini.MemIniFile()->UpdateFile(), EFCreateError);
+  lines.LoadFromFile(name);
+  EXPECT_EQ(lines.Text(), held);
+  std::filesystem::remove(name);
 }
 
 TEST(IniCtrl, EncodesPerMode) {

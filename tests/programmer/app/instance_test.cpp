@@ -214,3 +214,50 @@ TEST_F(InstanceTest, TheShippedProgramStartsAndCloses) {
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(quillon.ExitCode(), 0u);
 }
+
+// Another program holds "MCU Settings.INI" open, sharing nothing, while the program starts: a
+// box says so, the program runs on, and the file keeps what it held. A later run, the file
+// free, keeps its mark and notes.
+TEST_F(InstanceTest, ASettingsFileHeldByAnotherProgramKeepsWhatItHeld) {
+  const std::string ini =
+      WindowsPath(std::filesystem::path(QUILLON_SIM_EXE).parent_path().string()) + "\\MCU Settings.INI";
+  const std::string held = "\xEF\xBB\xBF; my notes\r\n[Form_KV320]\r\nFormVersion=0\r\n";
+  auto bytes = [&] {
+    std::ifstream in(ini, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const bool existed = std::filesystem::exists(ini);
+  const std::string before = bytes();
+  std::ofstream(ini, std::ios::binary) << held;
+  HANDLE lock = CreateFileA(ini.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  {
+    TProgram sim(Sim);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+      const auto boxes = VisibleWindowsOf(sim.Id(), "#32770");
+      box = boxes.empty() ? nullptr : boxes.front();
+      return box != nullptr || sim.Ended();
+    }));
+    ASSERT_NE(box, nullptr);
+    const std::string text = TextOf(GetDlgItem(box, 0xFFFF));
+    EXPECT_NE(text.find("MCU Settings.INI"), std::string::npos) << text;
+    Sleep(1000);
+    CloseHandle(lock);
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    const HWND main = sim.MainWindow();
+    ASSERT_NE(main, nullptr) << "it runs on";
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(sim.ExitCode(), 0u);
+  }
+  EXPECT_EQ(bytes(), held);
+
+  TProgram again(Sim);
+  const HWND main = again.MainWindow();
+  ASSERT_NE(main, nullptr);
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(again.ExitCode(), 0u);
+  EXPECT_TRUE(bytes().starts_with(held)) << bytes();
+  if (existed) std::ofstream(ini, std::ios::binary) << before;
+  else std::filesystem::remove(ini);
+}

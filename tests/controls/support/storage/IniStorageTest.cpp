@@ -269,10 +269,12 @@ TEST_F(LockedAtStart, WithoutAnErrorHandlerTheApplicationShowsItOnceAndAReadingL
 // A settings file as a user keeps it, in each encoding it may come in: one key changed, the
 // rest as it stood.
 TEST(IniFile, NotesEncodingAndBlanksSurviveASave) {
-  const std::u16string before = u"\uFEFF; the programmer's settings\r\n[Main]\r\n; chosen last\r\nChip = KV320\r\n"
-                                u"Note=  two blanks  \r\n\r\n[Form_KV210]\r\nFormVersion=0\r\n";
-  const std::u16string after = u"\uFEFF; the programmer's settings\r\n[Main]\r\n; chosen last\r\nChip=KV330\r\n"
-                               u"Note=\"  two blanks  \"\r\n\r\n[Form_KV210]\r\nFormVersion=0\r\n";
+  const std::u16string before =
+      u"\uFEFF; the programmer's settings\r\n[Main]\r\n; chosen last\r\nChip = KV320\r\n"
+      u"Note=  two blanks  \r\n\r\n[Form_KV210]\r\nFormVersion=0\r\n";
+  const std::u16string after =
+      u"\uFEFF; the programmer's settings\r\n[Main]\r\n; chosen last\r\nChip=KV330\r\n"
+      u"Note=\"  two blanks  \"\r\n\r\n[Form_KV210]\r\nFormVersion=0\r\n";
   auto utf16 = [](const std::u16string& text) {
     return std::string(reinterpret_cast<const char*>(text.data()), 2 * text.size());
   };
