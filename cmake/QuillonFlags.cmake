@@ -24,3 +24,12 @@ if(QUILLON_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Unity builds: a target's sources are compiled in batches, each batch one unit, so the
+# precompiled header is loaded and the libraries' own headers are parsed once a batch instead
+# of once a file (that per-invocation cost weighed as much as compiling). Every target is
+# written to compile as one unit: no two of its files define the same name at file scope.
+if(CMAKE_UNITY_BUILD)
+  # A test's fixture in an unnamed namespace reads as if it came from a header.
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endif()

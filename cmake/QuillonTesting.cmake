@@ -7,7 +7,8 @@
 #                [PARTS <part>=<gtest filter>...])
 #     DESKTOP: the test shows windows (see quillon_wine_test).
 #     LOCKS: what else of its prefix the test may not share with a test running beside it
-#       there (e.g. reg_exe, a registry key). A file beside the program is shared by every
+#       there (e.g. reg_exe, a registry key, the clipboard: one per prefix's server, so every
+#       test that puts something on it or reads it takes `clipboard`). A file beside the program is shared by every
 #       prefix: its tests take a RESOURCE_LOCK of their own.
 #     PARTS: the program runs as several CTest entries, <name>_<part> with the filter's cases
 #       and <name> with all others, so that its parts run side by side (in other prefixes, so
@@ -17,7 +18,7 @@
 #     a test is fixed by the order of the calls: a failure reproduces in the same prefix.
 #   quillon_fuzz(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <dirs or files...>]
 #                [OPTIONS <libFuzzer flags...>])
-#   quillon_sample(<name> SOURCES <files...> [LIBS <targets...>])
+#   quillon_sample(<name> SOURCES <files...> [LIBS <targets...>] [LOCKS <names...>])
 #     A control family's sample program: shown for screenshots when run bare; its CTest
 #     entry runs it with `--bmp <name>.bmp`, so its painting is exercised with the tests.
 #
@@ -190,7 +191,7 @@ function(quillon_fuzz name)
 endfunction()
 
 function(quillon_sample name)
-  cmake_parse_arguments(S "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(S "" "" "SOURCES;LIBS;LOCKS" ${ARGN})
   add_executable(${name} WIN32 ${S_SOURCES})
   target_link_libraries(${name} PRIVATE ${S_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
@@ -199,6 +200,6 @@ function(quillon_sample name)
     add_test(NAME ${name} COMMAND ${name} --bmp ${name}.bmp)
     # The sample shows its window (hints are found under the mouse's point).
     set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    quillon_wine_test(${name} DESKTOP)
+    quillon_wine_test(${name} DESKTOP LOCKS ${S_LOCKS})
   endif()
 endfunction()
