@@ -2,19 +2,19 @@
 // plugged in and a chip in its socket, so the program runs end to end without hardware.
 //   QUILLON_SIM_CHIP   the chip in the socket (default KV320; a name without a model leaves
 //                      the socket empty)
-//   QUILLON_SIM_FLASH  a raw binary file holding the chip's CODE flash: read when the program
-//                      starts, written when its windows have closed, so others can read what
-//                      was programmed
+//   QUILLON_SIM_FLASH  a raw binary file holding the chip's CODE flash, with its DATA, lock and
+//                      fuse bytes in files beside it (SimSocketFiles.h): read when the program
+//                      starts, written when its windows have closed, so the chip keeps all it
+//                      was given from one run to the next and others can read what was
+//                      programmed
 #include "Clock.h"
+#include "MessageBoxes.h"
 #include "ProgramMain.h"
 #include "SimDriver.h"
+#include "SimSocketFiles.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -25,22 +25,27 @@ std::string Environment(const char* Name, const char* Default) {
   return value && *value ? value : Default;
 }
 
-// A missing file leaves the flash erased; a short one fills only its own length.
-void ReadFlash(const std::string& File, std::vector<std::uint8_t>& Flash) {
-  std::ifstream in(File, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::copy_n(bytes.begin(), std::min(bytes.size(), Flash.size()), Flash.begin());
+void ReportSocketFault(const Exception& e) {
+  ShowMessageBox(nullptr, e.Message, "Simulated socket", MB_OK | MB_ICONERROR);
 }
 
-// Written beside the file and moved over it, so a reader never finds it half-written.
-void WriteFlash(const std::string& File, const std::vector<std::uint8_t>& Flash) {
-  const std::string temporary = File + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(Flash.data()), static_cast<std::streamsize>(Flash.size()));
-    if (!out) return;
+// A chip whose files could not be read is not written back: they keep what they held.
+bool LoadSocket(SimChip& Chip, const std::string& File) {
+  try {
+    LoadSocketFiles(Chip, File);
+    return true;
+  } catch (const EFOpenError& e) {
+    ReportSocketFault(e);
+    return false;
   }
-  MoveFileExA(temporary.c_str(), File.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+void SaveSocket(const SimChip& Chip, const std::string& File) {
+  try {
+    SaveSocketFiles(Chip, File);
+  } catch (const EFCreateError& e) {
+    ReportSocketFault(e);
+  }
 }
 
 }  // namespace
@@ -50,10 +55,9 @@ int main() {
   const std::string flash = Environment("QUILLON_SIM_FLASH", "");
   SimDriver driver;
   SimChip* socket = driver.Plug(ProgrammerPath, L"Quillon USB Programmer", chip.c_str()).Firmware.Chip.get();
-  if (socket && !flash.empty()) ReadFlash(flash, socket->Code);
+  const bool kept = socket && !flash.empty() && LoadSocket(*socket, flash);
   TSystemClock clock;
-  // Only the running instance programs the chip; a start that handed over leaves the file.
-  if (ProgramMain({&driver, &clock, SystemPlatformId()}) == TProgramEnd::Ran && socket && !flash.empty())
-    WriteFlash(flash, socket->Code);
+  // Only the running instance programs the chip; a start that handed over leaves the files.
+  if (ProgramMain({&driver, &clock, SystemPlatformId()}) == TProgramEnd::Ran && kept) SaveSocket(*socket, flash);
   return 0;
 }

@@ -2,8 +2,10 @@
 # End to end from voltax to the simulated chip, for each example source:
 #   1. voltax assembles it into Intel HEX;
 #   2. quillon-sim.exe -PKV320 -C12000000 -F"<hex>" -TON -W -Q writes it into the KV320 in the
-#      simulator's socket, whose flash lives in a raw binary file between runs;
-#   3. a fresh start with -F"<hex>" -V -Q verifies the chip against it;
+#      simulator's socket, whose memories live in files between runs (the flash a raw binary);
+#   3. a fresh start with -F"<hex>" -V -Q verifies the chip against it, with every Verify
+#      selection on: CODE and DATA against the images, lock and fuse bytes against the chip
+#      form's choices, which the socket kept from the write;
 #   4. a third start, with "Auto HEX Reload" off, reads the chip (-TON -R: the "Read Time" box
 #      marks the Read's end), saves the image through File "Save HEX" and the real save
 #      dialog, and a later start hands it -Q, which closes it;
@@ -51,12 +53,10 @@ store() {  # value data
   "$wine" reg add "$key" /v "$1" /t REG_DWORD /d "$2" /f >/dev/null 2>>"$log"
 }
 
-# The simulated chip keeps only its flash between runs, so the Verify compares CODE alone.
 fresh_settings() {
   "$wine" reg delete "$key" /f >/dev/null 2>&1 || true
-  store "Verify ALL" 0
-  store "Verify LOCK" 0
-  store "Verify FUSE" 0
+  local memory
+  for memory in ALL CODE DATA LOCK FUSE; do store "Verify $memory" 1; done
 }
 
 # Runs the driver with the socket's flash file; its lines indented under a label; fails
@@ -74,7 +74,7 @@ status=0
 for src in "$@"; do
   name=$(basename "$src" .asm)
   hex=$out/$name.hex flash=$out/$name.flash saved=$out/$name.saved.hex
-  rm -f "$hex" "$flash" "$saved"
+  rm -f "$hex" "$flash" "$flash".* "$saved"
   echo "== $src"
   if ! assemble "$src" "$hex" || [ ! -s "$hex" ]; then
     echo "  voltax FAILED"

@@ -112,13 +112,17 @@ class InstanceTest : public testing::Test {
     DeleteSettings();
     SetEnvironmentVariableA("QUILLON_SIM_CHIP", "KV320");
     SetEnvironmentVariableA("QUILLON_SIM_FLASH", Flash.c_str());
-    std::filesystem::remove(Flash);
+    RemoveSocketFiles();
   }
   ~InstanceTest() override {
     SetEnvironmentVariableA("QUILLON_SIM_CHIP", nullptr);
     SetEnvironmentVariableA("QUILLON_SIM_FLASH", nullptr);
-    std::filesystem::remove(Flash);
+    RemoveSocketFiles();
     DeleteSettings();
+  }
+  // The flash and the files the socket keeps beside it.
+  void RemoveSocketFiles() const {
+    for (const char* suffix : {"", ".data", ".lock", ".fuses"}) std::filesystem::remove(Flash + suffix);
   }
 
   static void DeleteSettings() {
