@@ -33,3 +33,10 @@ struct AsmContext {
   CondFrame* conds = nullptr;  // innermost open block of the current source
   Scanner scanner;
 };
+
+// Whether the selected chip row carries a feature flag; before a chip is chosen there
+// is no row, and the default chip takes nothing away.
+inline bool device_has(const AsmContext& ctx, uint32_t flag) {
+  return ctx.info.device && (ctx.info.device->flags & flag);
+}
+inline bool fdata_at_eram(const AsmContext& ctx) { return device_has(ctx, DeviceFlags::FdataAtEram); }

@@ -53,20 +53,22 @@ constexpr std::size_t max_body = 0xFFFF - 1;
 // A name is a length byte and at most that many characters.
 constexpr std::size_t max_name = 0xFF;
 
-class Record {
+class OmfRecord {
  public:
-  explicit Record(std::uint8_t type) : type_(type) {}
+  explicit OmfRecord(std::uint8_t type) : type_(type) {}
 
-  Record& byte(std::uint8_t b) {
+  OmfRecord& byte(std::uint8_t b) {
     body_.push_back(static_cast<char>(b));
     return *this;
   }
-  Record& word(std::uint32_t w) { return byte(static_cast<std::uint8_t>(w)).byte(static_cast<std::uint8_t>(w >> 8)); }
-  Record& bytes(std::string_view b) {
+  OmfRecord& word(std::uint32_t w) {
+    return byte(static_cast<std::uint8_t>(w)).byte(static_cast<std::uint8_t>(w >> 8));
+  }
+  OmfRecord& bytes(std::string_view b) {
     body_ += b;
     return *this;
   }
-  Record& name(std::string_view n) {
+  OmfRecord& name(std::string_view n) {
     n = n.substr(0, max_name);
     return byte(static_cast<std::uint8_t>(n.size())).bytes(n);
   }
@@ -92,11 +94,11 @@ std::string upper(std::string_view text) {
 }
 
 void open_omf(std::ostream& out, std::string_view module_name) {
-  Record(module_header).name(upper(module_name)).byte(0xFF).byte(0x00).write(out);
+  OmfRecord(module_header).name(upper(module_name)).byte(0xFF).byte(0x00).write(out);
 }
 
 void close_omf(std::ostream& out, std::string_view module_name, std::int32_t banks_used) {
-  Record(module_end)
+  OmfRecord(module_end)
       .name(upper(module_name))
       .byte(0)
       .byte(0)
@@ -106,11 +108,11 @@ void close_omf(std::ostream& out, std::string_view module_name, std::int32_t ban
 }
 
 void open_scope(std::ostream& out, std::string_view name) {
-  Record(scope_definition).byte(begin_module_block).name(upper(name)).write(out);
+  OmfRecord(scope_definition).byte(begin_module_block).name(upper(name)).write(out);
 }
 
 void close_scope(std::ostream& out, std::string_view name) {
-  Record(scope_definition).byte(end_module_block).name(upper(name)).write(out);
+  OmfRecord(scope_definition).byte(end_module_block).name(upper(name)).write(out);
 }
 
 // Usage byte of a symbol item by symbol-table type; -1: not written (undefined,
@@ -123,7 +125,7 @@ int usage_of(std::uint8_t type) {
 
 void dump_symbols(std::ostream& out, const std::vector<OmfSymbol>& symbols) {
   constexpr std::size_t gather_limit = 1023;
-  Record record(debug_items);
+  OmfRecord record(debug_items);
   record.byte(local_symbols);
   std::size_t items = 0;
   for (const OmfSymbol& s : symbols) {
@@ -138,7 +140,7 @@ void dump_symbols(std::ostream& out, const std::vector<OmfSymbol>& symbols) {
     items += record.size() - before;
     if (items > gather_limit) {
       record.write(out);
-      record = Record(debug_items);
+      record = OmfRecord(debug_items);
       record.byte(local_symbols);
       items = 0;
     }
@@ -151,12 +153,12 @@ void dump_lines(std::ostream& out, const std::vector<SourceLines>& files) {
   for (auto file = files.rbegin(); file != files.rend(); ++file) {
     open_scope(out, file->file_name);
     // One record per file unless its table passes the record length: then several.
-    Record record(debug_items);
+    OmfRecord record(debug_items);
     record.byte(line_numbers);
     for (auto e = file->entries.rbegin(); e != file->entries.rend(); ++e) {
       if (record.size() + item_size > max_body) {
         record.write(out);
-        record = Record(debug_items);
+        record = OmfRecord(debug_items);
         record.byte(line_numbers);
       }
       record.byte(0x00).word(static_cast<std::uint32_t>(e->address)).word(static_cast<std::uint32_t>(e->line));
@@ -173,7 +175,7 @@ void dump_data(std::ostream& out, const MemoryImage& image, std::uint8_t segment
   const std::int32_t size = image.size();
   for (std::int32_t p = static_cast<std::int32_t>(image.next_written(0)); p < size;
        p = static_cast<std::int32_t>(image.next_written(p))) {
-    Record record(content);
+    OmfRecord record(content);
     record.byte(segment_id).word(static_cast<std::uint32_t>(p));
     for (std::int32_t n = 0; n < max_data && p < size && image.written(p); ++n) record.byte(image.byte(p++));
     record.write(out);

@@ -10,9 +10,6 @@
 
 namespace {
 
-bool device_has(const AsmContext& ctx, uint32_t flag) { return ctx.info.device && (ctx.info.device->flags & flag); }
-bool fdata_at_eram(const AsmContext& ctx) { return device_has(ctx, DeviceFlags::FdataAtEram); }
-
 // Why a segment cannot be selected on this chip, or none.
 const char* missing_segment(AsmContext& ctx, int32_t segment) {
   switch (segment) {

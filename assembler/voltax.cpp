@@ -69,10 +69,6 @@ const TypeLetter kDefineTypes[] = {
     {'B', ST_BIT}, {'C', ST_CODE}, {'D', ST_DATA}, {'E', ST_EDATA}, {'F', ST_FDATA}, {'I', ST_IDATA}, {'X', ST_XDATA},
 };
 
-bool fdata_at_eram(const AsmContext& ctx) {
-  return ctx.info.device && (ctx.info.device->flags & DeviceFlags::FdataAtEram);
-}
-
 void apply_device(AsmContext& ctx, const DeviceSelection& selection) {
   AssemblerInfo& info = ctx.info;
   info.selection = selection;

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "GraphicsInternal.h"
+
+using namespace graphics_internal;
+
 // ---- Colours ------------------------------------------------------------------------------
 namespace {
 
@@ -766,9 +770,6 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& src) {
 }
 
 namespace {
-// Where the (monochrome) source is set the brush, elsewhere the destination.
-constexpr DWORD kRopDSPDxax = 0x00E20746;
-
 struct MemoryDC {
   HDC dc;
   HGDIOBJ old;

@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "Graphics.h"
+#include "GraphicsInternal.h"
+
+using namespace graphics_internal;
 
 // ---- Stream helpers -----------------------------------------------------------------------
 std::vector<uint8_t> ReadRest(TStream* stream) {
@@ -15,10 +18,6 @@ std::vector<uint8_t> ReadRest(TStream* stream) {
 }
 
 namespace {
-void WriteBytes(TStream* stream, const std::vector<uint8_t>& data) {
-  if (!data.empty()) stream->WriteBuffer(data.data(), static_cast<int32_t>(data.size()));
-}
-
 // A 32-bit little-endian size and then that many bytes: the stored data of several graphics.
 std::vector<uint8_t> ReadSizedBlock(TStream* stream) {
   int32_t size = 0;
@@ -33,13 +32,6 @@ void WriteSizedBlock(TStream* stream, const std::vector<uint8_t>& data) {
   int32_t size = static_cast<int32_t>(data.size());
   stream->WriteBuffer(&size, sizeof size);
   WriteBytes(stream, data);
-}
-
-template <class T>
-T ReadAt(const uint8_t* data, size_t offset) {
-  T v;
-  std::memcpy(&v, data + offset, sizeof v);
-  return v;
 }
 }  // namespace
 

@@ -4,24 +4,16 @@
 #include <utility>
 
 #include "Graphics.h"
+#include "GraphicsInternal.h"
 #include "GraphicsJpeg.h"
 
-namespace {
-template <class T>
-T ReadAt(const uint8_t* data, size_t offset) {
-  T v;
-  std::memcpy(&v, data + offset, sizeof v);
-  return v;
-}
+using namespace graphics_internal;
 
+namespace {
 template <class T>
 void Append(std::vector<uint8_t>& out, const T& value) {
   const auto* p = reinterpret_cast<const uint8_t*>(&value);
   out.insert(out.end(), p, p + sizeof value);
-}
-
-void WriteBytes(TStream* stream, const std::vector<uint8_t>& data) {
-  if (!data.empty()) stream->WriteBuffer(data.data(), static_cast<int32_t>(data.size()));
 }
 
 [[noreturn]] void InvalidIcon() { throw EInvalidGraphic(GraphicsConst::SInvalidIcon); }

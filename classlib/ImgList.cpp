@@ -2,11 +2,14 @@
 #include "ImgList.h"
 
 #include "GlobalStream.h"
+#include "GraphicsInternal.h"
 
 #include <objidl.h>
 
 #include <algorithm>
 #include <utility>
+
+using namespace graphics_internal;
 
 CLASSLIB_IMPLEMENT(TChangeLink)
 
@@ -132,11 +135,6 @@ void TCustomImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabl
   COLORREF bk = bkColor_ == clNone ? CLR_NONE : static_cast<COLORREF>(ColorToRGB(bkColor_));
   ImageList_DrawEx(list_, index, dc, x, y, 0, 0, bk, CLR_DEFAULT, kStyles[drawingStyle_]);
 }
-
-namespace {
-// Where the monochrome source is set the brush, elsewhere the destination.
-constexpr DWORD kRopDSPDxax = 0x00E20746;
-}  // namespace
 
 // The disabled look: every pixel of the image that is not white becomes the shadow colour,
 // with a highlight copy one pixel down and to the right behind it.

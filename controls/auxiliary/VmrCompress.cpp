@@ -7,6 +7,7 @@
 
 #include "Classes.h"
 #include "SysUtils.h"
+#include "VmrReadFaults.h"
 
 namespace {
 constexpr uint8_t kStoredFlag = 0x80;
@@ -20,8 +21,6 @@ constexpr size_t kMaxRun = 4095;
 // A chunk as read from a block: a compressed chunk of kVmrChunkSize input bytes and the
 // compressor's margin.
 constexpr size_t kChunkRoom = kVmrChunkSize + kVmrChunkMargin;
-
-[[noreturn]] void ReadFault() { throw EReadError(SysConst::SReadError); }
 
 size_t HashOf(const uint8_t* s) {
   uint32_t v = ((uint32_t(s[0]) << 4 ^ s[1]) << 4 ^ s[2]) * 40543u;

@@ -9,9 +9,10 @@
 CLASSLIB_IMPLEMENT(TVmrGradient)
 
 namespace {
-constexpr const char* kStyleNames[] = {"horizontal", "vertical",    "square",       "elliptic",      "top left",
-                                       "top right",  "bottom left", "bottom right", "top left diag", "top right diag"};
-static_assert(std::size(kStyleNames) == gstTopRightDiagonal + 1);
+constexpr const char* kGradientStyleNames[] = {"horizontal",    "vertical",      "square",      "elliptic",
+                                               "top left",      "top right",     "bottom left", "bottom right",
+                                               "top left diag", "top right diag"};
+static_assert(std::size(kGradientStyleNames) == gstTopRightDiagonal + 1);
 }  // namespace
 
 TVmrGradient::TVmrGradient() { RecalcColors(); }
@@ -56,7 +57,7 @@ void TVmrGradient::NotifyChanged() {
 }
 
 std::string TVmrGradient::SummaryText() {
-  return std::string(kStyleNames[style_]) + ", Col: " + IntToStr(colorCount_) +
+  return std::string(kGradientStyleNames[style_]) + ", Col: " + IntToStr(colorCount_) +
          (twoColors_ ? ", 2 col mode" : ", mult. col mode");
 }
 

@@ -3,8 +3,8 @@
 CLASSLIB_IMPLEMENT(TVmrShapeFill)
 
 namespace {
-constexpr const char* kStyleNames[] = {"Disabled", "BitmapBrush", "Brush", "Bitmap", "BitmapList", "Gradient"};
-static_assert(std::size(kStyleNames) == sfGradient + 1);
+constexpr const char* kFillStyleNames[] = {"Disabled", "BitmapBrush", "Brush", "Bitmap", "BitmapList", "Gradient"};
+static_assert(std::size(kFillStyleNames) == sfGradient + 1);
 }  // namespace
 
 TVmrShapeFill::TVmrShapeFill()
@@ -28,7 +28,7 @@ void TVmrShapeFill::Publish(TPublisher<TVmrShapeFill>& p) {
   p.Property("TileMode", &TVmrShapeFill::TileMode, &TVmrShapeFill::SetTileMode).Default(tmTile);
 }
 
-std::string TVmrShapeFill::SummaryText() { return std::string("{") + kStyleNames[style_] + "}"; }
+std::string TVmrShapeFill::SummaryText() { return std::string("{") + kFillStyleNames[style_] + "}"; }
 
 void TVmrShapeFill::CopyPictures(TVmrShapeFill* source) {
   bitmap_->Assign(source->bitmap_.get());

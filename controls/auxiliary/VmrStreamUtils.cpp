@@ -6,6 +6,7 @@
 #include "SysUtils.h"
 #include "VmrCompress.h"
 #include "VmrCustomContainer.h"
+#include "VmrReadFaults.h"
 #include "VmrWave.h"
 
 namespace {
@@ -18,9 +19,6 @@ constexpr ListTypeRow kListTypes[ltUnknown] = {
     {"VmrSLL30", "txt"}, {"VmrGLL50", "*"},   {"VmrRTL50", "rtf"},
 };
 constexpr size_t kSignatureLength = 8;
-constexpr const char* kCannotOpenFile = "Cannot open file %s";
-
-[[noreturn]] void ReadFault() { throw EReadError(SysConst::SReadError); }
 
 int64_t Remaining(TStream* stream) { return stream->Size() - stream->Position(); }
 

@@ -1,6 +1,7 @@
 #include "VmrWave.h"
 
 #include "VmrCompress.h"
+#include "VmrReadFaults.h"
 #include "VmrStreamUtils.h"
 
 CLASSLIB_IMPLEMENT(TVmrWave)
@@ -8,10 +9,6 @@ CLASSLIB_IMPLEMENT(EInvalidWave)
 CLASSLIB_IMPLEMENT(EErrorCheckingWave)
 
 void (*StopPlayingSound)() = StopSystemSound;
-
-namespace {
-constexpr const char* kCannotOpenFile = "Cannot open file %s";
-}
 
 TVmrWave::TVmrWave(const std::string& fileName) { LoadFromFile(fileName); }
 

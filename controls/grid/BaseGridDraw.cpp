@@ -9,7 +9,7 @@
 #include "KsqUtilDraw.h"
 
 namespace {
-constexpr int kGradientSteps = 64;
+constexpr int kCellGradientSteps = 64;
 
 // Clips the canvas to a rectangle until the scope ends, however it ends. The device
 // context's state is saved and restored, so a clip the caller set (PaintTo's) stays.
@@ -115,7 +115,7 @@ void TBaseGrid::PaintBackground(TCanvas* canvas, int col, const TRect& span, TGr
   } else if (visuals.ColorTo == clNone) {
     canvas->Rectangle(span);
   } else if (visuals.MirrorColorTo == clNone) {
-    DrawGradientRect(canvas, color, visuals.ColorTo, kGradientSteps, span,
+    DrawGradientRect(canvas, color, visuals.ColorTo, kCellGradientSteps, span,
                      visuals.GradientDirection == GradientHorizontal);
   } else {
     FillCellBackground(canvas, span, color, visuals.ColorTo, visuals.MirrorColor, visuals.MirrorColorTo, true, clNone,

@@ -213,7 +213,12 @@ class TMouseActions : public TPersistent {
   TWheelAction wheelAction_ = waMoveSelection;
 };
 
+// The office panel's position location names its values clRegistry and clInifile too:
+// ksq_grid::clIniFile.
+namespace ksq_grid {
 enum TColumnSizeLocation { clRegistry, clIniFile };
+}  // namespace ksq_grid
+using TColumnSizeLocation = ksq_grid::TColumnSizeLocation;
 CLASSLIB_ENUM(TColumnSizeLocation, "clRegistry", "clIniFile")
 
 // Where the column widths are kept (Key: the INI file or the registry key, Section: the
@@ -230,7 +235,7 @@ class TColumnSize : public TPersistent {
   void SetStretch(bool v);
   int StretchColumn = -1;
   bool SynchWithGrid = false, SynchNormalCellsOnly = false;
-  TColumnSizeLocation Location = clRegistry;
+  TColumnSizeLocation Location = ksq_grid::clRegistry;
 
  private:
   TKsqStringGrid* grid_;
@@ -1064,7 +1069,11 @@ using TButtonClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
 using TScrollCellEvent =
     TEvent<void(TObject* Sender, int ACol, int ARow, int ScrollPosition, int ScrollMin, int ScrollMax)>;
 using TFooterPaintEvent = TEvent<void(TObject* Sender, int AColumn, TCanvas* Canvas, TRect ARect)>;
+// The office panel's anchor events, without a cell, bear the same names:
+// ksq_grid::TAnchorHintEvent, ksq_grid::TAnchorEvent.
+namespace ksq_grid {
 using TAnchorHintEvent = TEvent<void(TObject* Sender, int ARow, int ACol, std::string& Anchor)>;
+}  // namespace ksq_grid
 using TCellBalloonEvent =
     TEvent<void(TObject* Sender, int ACol, int ARow, std::string& ATitle, std::string& AText, int& AIcon)>;
 
@@ -1255,7 +1264,9 @@ using TDatePickerCloseUpEvent = TEvent<void(TObject* Sender, int ARow, int ACol)
 using TCanClickCellEvent = TEvent<void(TObject* Sender, int ARow, int ACol, bool& Allow)>;
 using TAnchorClickEvent =
     TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& Anchor, bool& AutoHandle)>;
+namespace ksq_grid {
 using TAnchorEvent = TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& Anchor)>;
+}  // namespace ksq_grid
 using TSelectionChangedEvent = TEvent<void(TObject* Sender, int ALeft, int ATop, int ARight, int ABottom)>;
 using TEditChangeEvent = TEvent<void(TObject* Sender, int ACol, int ARow, const std::string& Value)>;
 using TClipboardEvent = TEvent<void(TObject* Sender, bool& Allow)>;
@@ -1850,7 +1861,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void AddBalloonTool(int icon, const std::string& text, const std::string& title);
   // What a balloon shows for a cell.
   void BalloonTextOfCell(int col, int row, std::string& title, std::string& text, int& icon);
-  TAnchorHintEvent OnAnchorHint;
+  ksq_grid::TAnchorHintEvent OnAnchorHint;
   TCellBalloonEvent OnCellBalloon;
 
   // ---- Row nodes (KsqGridNodes.cpp) ----
@@ -2155,7 +2166,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TCanClickCellEvent OnCanClickCell;
   TClickCellEvent OnClickCell, OnRightClickCell, OnDblClickCell;
   TAnchorClickEvent OnAnchorClick;
-  TAnchorEvent OnAnchorEnter, OnAnchorExit;
+  ksq_grid::TAnchorEvent OnAnchorEnter, OnAnchorExit;
   TSelectionChangedEvent OnSelectionChanged;
 
   // ---- Cell utilities (KsqGridCellUtils.cpp) ----

@@ -4,11 +4,13 @@
 #include <algorithm>
 
 #include "KsqGrid.h"
+#include "KsqGridInternal.h"
 #include "KsqUtil.h"
 #include "MiniHtmlHelpers.h"
 
+using namespace ksq_grid_internal;
+
 namespace {
-constexpr char kEscape = 27, kEnter = 13, kBackspace = 8;
 constexpr TCellType kClickControlTypes[] = {ctCheckBox,     ctDataCheckBox, ctRadio,      ctButton,
                                             ctVirtCheckBox, ctRowCheckBox,  ctRadioButton};
 }  // namespace

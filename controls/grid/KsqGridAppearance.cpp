@@ -5,15 +5,13 @@
 #include <numbers>
 
 #include "KsqGrid.h"
+#include "KsqGridInternal.h"
 #include "KsqUtil.h"
 #include "MiniHtml.h"
 
-namespace {
-bool IsNumber(const std::string& text) {
-  const int kind = GetNumberKind(text);
-  return kind == nkInteger || kind == nkDecimal || kind == nkExponent;
-}
+using namespace ksq_grid_internal;
 
+namespace {
 void ApplyPropertiesFont(const TCellProperties& p, TFont* font) {
   if (p.FontColor() != clNone) font->SetColor(p.FontColor());
   if (!p.FontStyle().Empty()) font->SetStyle(p.FontStyle());

@@ -13,7 +13,7 @@ CLASSLIB_IMPLEMENT(TBands)
 CLASSLIB_IMPLEMENT(TGridProgressAppearance)
 
 namespace {
-constexpr int kGradientSteps = 128;
+constexpr int kBackgroundGradientSteps = 128;
 constexpr int kSearchFooterHeight = 32;
 
 // Sums of many column widths or row heights: a long grid passes 2^31 pixels.
@@ -203,7 +203,7 @@ void TKsqStringGrid::DrawGradientSlice(TCanvas* canvas, const TRect& r) {
   const TColor c1 = GradientStepColor(from, to, 0, span, start), c2 = GradientStepColor(from, to, 0, span, end);
   TRect slice = r;
   (horizontal ? slice.right : slice.bottom) -= 1;
-  DrawGradientRect(canvas, c1, c2, kGradientSteps, slice, horizontal);
+  DrawGradientRect(canvas, c1, c2, kBackgroundGradientSteps, slice, horizontal);
 }
 
 void TKsqStringGrid::PaintBackgroundOutsideCells() {
@@ -239,7 +239,7 @@ void TKsqStringGrid::FillOutsideCells(TCanvas* canvas, const TRect& client) {
   TBitmap* picture = backGround_->Bitmap();
   if (picture->Empty()) {
     if (backGround_->IsGradient())
-      DrawGradientRect(canvas, backGround_->Color(), backGround_->ColorTo(), kGradientSteps, client,
+      DrawGradientRect(canvas, backGround_->Color(), backGround_->ColorTo(), kBackgroundGradientSteps, client,
                        backGround_->Display() == bdGradientHorz);
     return;
   }

@@ -4,9 +4,12 @@
 
 #include "ImgList.h"
 #include "KsqGrid.h"
+#include "KsqGridInternal.h"
 #include "KsqUtil.h"
 
 CLASSLIB_IMPLEMENT(EKsqGridError)
+
+using namespace ksq_grid_internal;
 
 namespace {
 const char* const kNoInteger = "Cell does not contain integer value";
@@ -27,10 +30,6 @@ double ParseFloatCell(const std::string& text) {
   double value = 0;
   if (number.empty() || !TryStrToFloat(number, value, point)) throw EKsqGridError(kNoFloat);
   return value;
-}
-
-bool IsCheckBoxKind(TCellType type) {
-  return type == ctCheckBox || type == ctDataCheckBox || type == ctVirtCheckBox || type == ctRowCheckBox;
 }
 
 // Graphics placed beside or without the text take their own room; others share the text's.
@@ -119,7 +118,7 @@ TCellType TKsqStringGrid::GetCellType(int col, int row) {
   return graphic ? graphic->CellType : ctEmpty;
 }
 
-bool TKsqStringGrid::HasCheckBox(int col, int row) { return IsCheckBoxKind(GetCellType(col, row)); }
+bool TKsqStringGrid::HasCheckBox(int col, int row) { return IsCheckKind(GetCellType(col, row)); }
 
 TCellGraphic* TKsqStringGrid::NewCellGraphic(int col, int row) {
   delete dynamic_cast<TCellGraphic*>(TBaseGrid::GetCellGraphic(col, row));

@@ -6,12 +6,11 @@
 #include <cmath>
 
 #include "KsqGrid.h"
+#include "KsqGridInternal.h"
+
+using namespace ksq_grid_internal;
 
 namespace {
-bool IsCheckKind(TCellType type) {
-  return type == ctCheckBox || type == ctDataCheckBox || type == ctVirtCheckBox || type == ctRowCheckBox;
-}
-
 TCellGraphic* GraphicInCellObject(TObject* object) {
   auto* p = dynamic_cast<TCellProperties*>(object);
   return p ? dynamic_cast<TCellGraphic*>(p->GraphicObject()) : nullptr;

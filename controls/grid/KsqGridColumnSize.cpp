@@ -13,7 +13,7 @@ std::string ValueName(int col) { return "Col" + std::to_string(col); }
 }  // namespace
 
 std::unique_ptr<TCustomIniFile> TKsqStringGrid::OpenColumnStore() const {
-  if (columnSize_->Location == clIniFile) return std::make_unique<TIniFile>(columnSize_->Key);
+  if (columnSize_->Location == ksq_grid::clIniFile) return std::make_unique<TIniFile>(columnSize_->Key);
   return std::make_unique<TRegistryIniFile>(columnSize_->Key);
 }
 

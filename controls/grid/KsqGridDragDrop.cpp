@@ -6,15 +6,14 @@
 #include <algorithm>
 
 #include "KsqGrid.h"
+#include "KsqGridInternal.h"
 #include "SysUtils.h"
 
 CLASSLIB_IMPLEMENT(TDragDropSettings)
 
+using namespace ksq_grid_internal;
+
 namespace {
-// The arrow windows: up, down, right, left.
-constexpr int kUp = 0, kDown = 1, kRight = 2;
-constexpr int kArrowSize = 11;
-constexpr int kArrowAbove = 8, kArrowBeside = 10;
 // Less than this below the top edge scrolls up a grid without fixed rows.
 constexpr int kScrollUpZone = 8;
 }  // namespace
@@ -150,18 +149,18 @@ void TKsqStringGrid::ShowDropArrows(bool allow, bool column, int col, int row) {
     ShowGridPopup(arrow, TRect(client.x, client.y, client.x + kArrowSize, client.y + kArrowSize), true);
   };
   if (!allow) {
-    HideDropArrows({kRight, kDown, kUp}, false);
+    HideDropArrows({kArrowRight, kArrowDown, kArrowUp}, false);
     return;
   }
   if (column) {
     const TRect cell = CellRect(col, row);
-    show(kDown, POINT{cell.left, cell.top - kArrowAbove});
-    show(kUp, POINT{cell.left, cell.bottom});
+    show(kArrowDown, POINT{cell.left, cell.top - kArrowAbove});
+    show(kArrowUp, POINT{cell.left, cell.bottom});
     return;
   }
   if (row == 0 && FixedRowAlways) row = 1;
   const TRect cell = CellRect(dragDropSettings_->OleEntireRows ? FixedCols() : col, row);
-  show(kRight, POINT{cell.left - kArrowBeside, cell.top});
+  show(kArrowRight, POINT{cell.left - kArrowBeside, cell.top});
 }
 
 void TKsqStringGrid::OleDragMove(POINT pt, bool& allow, int formats) {
@@ -178,7 +177,7 @@ void TKsqStringGrid::OleDragMove(POINT pt, bool& allow, int formats) {
   ShowDropArrows(allow, column, col, row);
 }
 
-void TKsqStringGrid::OleDragLeave() { HideDropArrows({kDown, kUp, kRight}, false); }
+void TKsqStringGrid::OleDragLeave() { HideDropArrows({kArrowDown, kArrowUp, kArrowRight}, false); }
 
 // ---- Drops ----------------------------------------------------------------------------------
 void TKsqStringGrid::OleDropText(POINT pt, const std::string& text) {
@@ -187,7 +186,7 @@ void TKsqStringGrid::OleDropText(POINT pt, const std::string& text) {
   TGridRect dropped = Selection();
   // Off a normal cell nothing is written: the drop only ends the marks.
   if (!OleDropAllowed(col, row, false)) {
-    HideDropArrows({kRight, kDown}, true);
+    HideDropArrows({kArrowRight, kArrowDown}, true);
     return;
   }
   int columns = 0, breaks = 0;
@@ -208,7 +207,7 @@ void TKsqStringGrid::OleDropText(POINT pt, const std::string& text) {
     if (dropped.Right >= dropped.Left && dropped.Bottom >= dropped.Top) SetSelection(dropped);
     if (draggingOut_) dragDroppedRect_ = dropped;
   }
-  HideDropArrows({kRight, kDown}, true);
+  HideDropArrows({kArrowRight, kArrowDown}, true);
   if (OnOleDropped) OnOleDropped(this, dropped);
 }
 
@@ -230,7 +229,7 @@ void TKsqStringGrid::OleDropRTF(POINT pt, const std::string& rtf) {
   bool allow = OleDropAllowed(col, row, false);
   if (allow && OnOleDrop) OnOleDrop(this, row, col, rtf, allow);
   if (allow) SetCellText(col, row, rtf);
-  HideDropArrows({kRight, kDown}, false);
+  HideDropArrows({kArrowRight, kArrowDown}, false);
 }
 
 void TKsqStringGrid::OleDropURL(POINT pt, const std::string& url) {
@@ -239,19 +238,19 @@ void TKsqStringGrid::OleDropURL(POINT pt, const std::string& url) {
   bool allow = OleDropAllowed(col, row, false);
   if (allow && OnOleDropURL) OnOleDropURL(this, row, col, url, allow);
   if (allow) SetCellText(col, row, url);
-  HideDropArrows({kRight, kDown}, false);
+  HideDropArrows({kArrowRight, kArrowDown}, false);
 }
 
 void TKsqStringGrid::OleDropColumn(POINT pt, int column) {
   int col = -1, row = -1;
   ScreenPointToCell(pt, col, row);
-  HideDropArrows({kDown, kUp}, true);
+  HideDropArrows({kArrowDown, kArrowUp}, true);
   if (OnOleDropCol) OnOleDropCol(this, row, col, column);
 }
 
 // One file only; its name decides the import, wherever in the name the extension stands.
 void TKsqStringGrid::OleDropFiles(POINT pt, TStrings* names) {
-  TScopeGuard hidden([&] { HideDropArrows({kRight, kDown}, false); });
+  TScopeGuard hidden([&] { HideDropArrows({kArrowRight, kArrowDown}, false); });
   if (names->Count() != 1) return;
   const std::string name = names->Get(0);
   int col = -1, row = -1;
@@ -308,7 +307,7 @@ bool TKsqStringGrid::StartOleDrag(int col, int row) {
     ShowDraggedColumn(col);
     const HRESULT result = StartColDoDragDrop(source, col, kCopyOrMove, effect);
     if (source->Grid == nullptr) return true;
-    TScopeGuard hidden([&] { HideDropArrows({kDown, kUp}, true); });
+    TScopeGuard hidden([&] { HideDropArrows({kArrowDown, kArrowUp}, true); });
     if (result != DRAGDROP_S_CANCEL && OnOleDragStop) OnOleDragStop(this, static_cast<int>(effect));
     return true;
   }

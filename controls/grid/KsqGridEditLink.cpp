@@ -18,7 +18,8 @@ TForm* PopupForm() {
   return form;
 }
 
-bool IsNavigationKey(WORD key) {
+// The keys a link's control hands back to the grid (Home stays with the control).
+bool IsLinkNavigationKey(WORD key) {
   return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_PRIOR || key == VK_NEXT || key == VK_END ||
          (key >= VK_LEFT && key <= VK_DOWN);
 }
@@ -142,7 +143,7 @@ void TEditLink::PopupDeactivate(TObject*) {
 }
 
 void TEditLink::HandleEditorKey(WORD& key, TShiftState shift) {
-  if (!grid_ || grid_->IsGoing() || !IsNavigationKey(key) || WantsKey(key)) return;
+  if (!grid_ || grid_->IsGoing() || !IsLinkNavigationKey(key) || WantsKey(key)) return;
   TKsqStringGrid* grid = grid_;
   if (key == VK_ESCAPE) LoadEditorText(grid->StartText());
   {

@@ -4,6 +4,7 @@
 
 #include "Clipbrd.h"
 #include "KsqGridEditors.h"
+#include "KsqGridInternal.h"
 #include "KsqUtil.h"
 
 CLASSLIB_IMPLEMENT(TGridCheckBox)
@@ -17,12 +18,9 @@ CLASSLIB_IMPLEMENT(TGridButton)
 CLASSLIB_IMPLEMENT(TKsqRichEdit)
 CLASSLIB_IMPLEMENT(TGridTransEdit)
 
+using namespace ksq_grid_internal;
+
 namespace {
-constexpr char kTab = 9, kEnter = 13, kEscape = 27, kBackspace = 8;
-
-bool Shifted(TShiftState shift) { return shift.Contains(ssShift); }
-bool IsArrow(WORD key) { return key >= VK_LEFT && key <= VK_DOWN; }
-
 template <class T>
 bool In(T value, std::initializer_list<T> set) {
   return std::find(set.begin(), set.end(), value) != set.end();
@@ -420,7 +418,7 @@ bool TGridEditBtn::CharPasses(char c) {
   if (GridGoing()) return true;
   const TEditorType kind = Grid()->EditorKind();
   const std::string text = GetText();
-  const bool control = c == kBackspace || c == kTab || c == kEnter || c == kEscape;
+  const bool control = IsEditKey(c);
   const bool caretAtStart = SelStart() == 0;
   const bool selectionHasMinus = SelText().find('-') != std::string::npos;
   if (kind == edNumericEditBtn) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "KsqGrid.h"
+#include "KsqGridInternal.h"
 #include "KsqUtil.h"
 #include "KsqUtilDraw.h"
 #include "MiniHtml.h"
@@ -12,15 +13,10 @@
 CLASSLIB_IMPLEMENT(TFloatingFooter)
 CLASSLIB_IMPLEMENT(TFooterPanel)
 
+using namespace ksq_grid_internal;
+
 namespace {
-constexpr TColor kWhite = TColor(0xFFFFFF), kGray = TColor(0x808080);
-
 bool HasRaisedFixedLook(TGridLook look) { return look == glSoft || look == glKsq || look == glXP || look == glVista; }
-
-void Line(TCanvas* canvas, int x1, int y1, int x2, int y2) {
-  canvas->MoveTo(x1, y1);
-  canvas->LineTo(x2, y2);
-}
 }  // namespace
 
 // ---- TFloatingFooter ----------------------------------------------------------------------
@@ -196,11 +192,11 @@ void TFooterPanel::PaintFooterSeparators(const TRect& area) {
   int x = rtl ? ClientWidth() : 0;
   auto column = [&](int col, bool scrolling) {
     if (options.Contains(goFixedVertLine) && raised) {
-      canvas->Pen()->SetColor(kWhite);
+      canvas->Pen()->SetColor(clWhite);
       Line(canvas, x, area.bottom, x, area.top);
     }
     x += rtl ? -grid->ColWidths(col) : grid->ColWidths(col);
-    canvas->Pen()->SetColor(scrolling && grid->Look() != glVista ? kGray : grid->GridLineColor());
+    canvas->Pen()->SetColor(scrolling && grid->Look() != glVista ? clGray : grid->GridLineColor());
     if (options.Contains(goFixedHorzLine)) Line(canvas, area.left, area.top, x - 1, area.top);
     if (options.Contains(goFixedVertLine)) Line(canvas, x - 1, area.top, x - 1, area.bottom);
   };
@@ -264,10 +260,10 @@ int TFooterPanel::PaintFixedLastRow() {
 void TFooterPanel::PaintPreviewFrame(const TRect& area) {
   TCanvas* canvas = Canvas();
   FillSolidRect(canvas, area, Grid()->FloatingFooter()->Color());
-  canvas->Pen()->SetColor(kGray);
+  canvas->Pen()->SetColor(clGray);
   Line(canvas, area.right - 1, area.top, area.right - 1, area.bottom - 1);
   Line(canvas, area.right - 1, area.bottom - 1, area.left, area.bottom - 1);
-  canvas->Pen()->SetColor(kWhite);
+  canvas->Pen()->SetColor(clWhite);
   Line(canvas, area.left, area.bottom - 1, area.left, area.top);
   Line(canvas, area.left, area.top, area.right - 1, area.top);
 }

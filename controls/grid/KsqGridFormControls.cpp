@@ -3,15 +3,16 @@
 // gets a real edit or combo over its rectangle whose text goes back into the VALUE when it
 // loses the focus. Tab goes on to the cell's next edit-type tag.
 #include "KsqGridEditors.h"
+#include "KsqGridInternal.h"
 #include "KsqXPVS.h"
 #include "MiniHtmlHelpers.h"
 
 CLASSLIB_IMPLEMENT(TControlEdit)
 CLASSLIB_IMPLEMENT(TControlCombo)
 
-namespace {
-constexpr char kTab = 9, kEnter = 13;
+using namespace ksq_grid_internal;
 
+namespace {
 bool IsEditType(const std::string& type) {
   return type == "EDIT" || type == "PASSWORD" || type == "MASK" || type == "COMBO";
 }

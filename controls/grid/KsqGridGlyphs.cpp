@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "KsqGrid.h"
+#include "KsqGridInternal.h"
 #include "KsqUtilDraw.h"
 #include "KsqXPVS.h"
+
+using namespace ksq_grid_internal;
 
 namespace {
 // The "button" theme class's radio button and check box parts and their states.
@@ -45,11 +48,6 @@ void DrawResourceGlyph(TCanvas* canvas, int x, int y, const char* name) {
     return;  // a program without the grid's resources draws no bitmap glyphs
   }
   DrawTransparentGlyph(canvas, x, y, &glyph);
-}
-
-void Line(TCanvas* canvas, int x1, int y1, int x2, int y2) {
-  canvas->MoveTo(x1, y1);
-  canvas->LineTo(x2, y2);
 }
 
 bool IsBitmapStyle(TGridControlStyle style) { return style == csWinXP || style == csKsq || style == csGlyph; }

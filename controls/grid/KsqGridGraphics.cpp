@@ -8,9 +8,12 @@
 
 #include "ImgList.h"
 #include "KsqGrid.h"
+#include "KsqGridInternal.h"
 #include "KsqUtil.h"
 #include "KsqUtilDraw.h"
 #include "KsqXPVS.h"
+
+using namespace ksq_grid_internal;
 
 namespace {
 constexpr int kPieSize = 20;
@@ -18,9 +21,6 @@ constexpr int kPieSize = 20;
 constexpr int kProgressBar = 1, kProgressChunk = 3;
 constexpr int kPushButton = 1, kButtonNormal = 1, kButtonPressed = 3, kButtonDisabled = 4;
 
-bool IsCheckKind(TCellType type) {
-  return type == ctCheckBox || type == ctDataCheckBox || type == ctVirtCheckBox || type == ctRowCheckBox;
-}
 bool IsDataCheckKind(TCellType type) {
   return type == ctDataCheckBox || type == ctVirtCheckBox || type == ctRowCheckBox;
 }

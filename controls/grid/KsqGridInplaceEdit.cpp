@@ -6,19 +6,18 @@
 
 #include "Clipbrd.h"
 #include "KsqGrid.h"
+#include "KsqGridInternal.h"
 #include "KsqUtil.h"
 #include "ksgspin.h"
 
 CLASSLIB_IMPLEMENT(TKsqInplaceEdit)
 
-namespace {
-constexpr char kBackspace = 8, kTab = 9, kLineFeed = 10, kEnter = 13, kEscape = 27;
-constexpr char kPasswordChar = '*';
-// Bit 22 of a key's data is bit 6 of its scan code: set for the keypad's decimal key (0x53),
-// clear for the main keyboard's point (0x34).
-constexpr LPARAM kKeypadDecimalBit = 1 << 22;
+using namespace ksq_grid_internal;
 
-bool IsEditKey(char c) { return c == kBackspace || c == kTab || c == kEnter || c == kEscape; }
+namespace {
+constexpr char kLineFeed = 10;
+constexpr char kPasswordChar = '*';
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool CtrlDown() { return GetKeyState(VK_CONTROL) < 0; }
 

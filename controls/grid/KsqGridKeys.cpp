@@ -6,15 +6,15 @@
 #include <algorithm>
 
 #include "KsqGrid.h"
+#include "KsqGridInternal.h"
 #include "KsqUtil.h"
 #include "MiniHtmlHelpers.h"
 
-namespace {
-constexpr char kTab = 9, kBackspace = 8, kEscape = 27, kEnter = 13;
-constexpr char kCtrlC = 3, kCtrlV = 22, kCtrlX = 24;
-constexpr LPARAM kKeypadDecimalBit = 1 << 22;  // bit 6 of the scan code: the keypad's decimal key
+using namespace ksq_grid_internal;
 
-bool IsArrow(WORD key) { return key >= VK_LEFT && key <= VK_DOWN; }
+namespace {
+constexpr char kCtrlC = 3, kCtrlV = 22, kCtrlX = 24;
+
 bool IsVerticalPageKey(WORD key) { return key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN; }
 bool IsNavigationKey(WORD key) { return key >= VK_PRIOR && key <= VK_DOWN; }
 bool IsEditStartKey(WORD key) { return key == VK_RETURN || key == VK_F2; }

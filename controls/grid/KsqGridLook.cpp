@@ -5,7 +5,6 @@
 #include "KsqXPVS.h"
 
 namespace {
-constexpr TColor kWhite = TColor(0xFFFFFF);
 constexpr TColor kXPFace = TColor(0xEACAB6);
 constexpr TFixedCellColors kXPHover{TColor(0xCFD0D1), TColor(0xBEC6C8), TColor(0xBEC6C8), TColor(0xABBCBF)};
 constexpr TFixedCellColors kXPDown{TColor(0x868788), TColor(0x737C7E), TColor(0x737C7E), TColor(0x627376)};
@@ -41,7 +40,7 @@ void WriteSet(TControlLook* look, TFixedColorSet set, const TFixedCellColors& c,
 
 // ---- The grid's copies --------------------------------------------------------------------
 void TKsqStringGrid::InitLookColors() {
-  fixedColors_[fcsLook] = {kWhite, TColor(ColorToRGB(clBtnFace)), clNone, clNone};
+  fixedColors_[fcsLook] = {clWhite, TColor(ColorToRGB(clBtnFace)), clNone, clNone};
 }
 
 // The look's own gradient is kept as RGB and shows at once; the hover and pressed sets wait
@@ -85,7 +84,7 @@ void TKsqStringGrid::ApplyPlainLook(TGridLook look) {
     controlLook_->SetFixedGradientFrom(clBtnFace);
     controlLook_->SetFixedGradientTo(clNone);
   } else {
-    controlLook_->SetFixedGradientFrom(kWhite);
+    controlLook_->SetFixedGradientFrom(clWhite);
     controlLook_->SetFixedGradientTo(clBtnFace);
   }
   SetGridFixedLineColor(clGray);
@@ -109,7 +108,7 @@ void TKsqStringGrid::ApplyPlainLook(TGridLook look) {
   SetSelectionTextColor(clBlack);
   searchFooter_->SetColor(fixedColors_[fcsLook].From);
   searchFooter_->SetColorTo(fixedColors_[fcsLook].To);
-  controlLook_->SetFixedGradientFrom(kWhite);
+  controlLook_->SetFixedGradientFrom(clWhite);
   controlLook_->SetFixedGradientTo(look == glXP ? clBtnFace : clSilver);
   WriteSet(controlLook_.get(), fcsHover, kXPHover, false);
   WriteSet(controlLook_.get(), fcsDown, kXPDown, false);

@@ -13,7 +13,6 @@ constexpr TSelectionFrameLook kFocusedFrames[] = {
 constexpr TSelectionFrameLook kUnfocusedFrame =
     {TColor(0xF8F8F8), TColor(0xE5E5E5), clNone,          clNone,          TColor(0xFBFAFA), TColor(0xF0F0F0), TColor(0xD9D9D9), TColor(0xEFEFEF)};
 
-constexpr TColor kWhite = TColor(0xFFFFFF);
 constexpr TFixedCellColors kUnchanged{};
 constexpr TFixedCellColors kVistaSortHeader{TColor(0xFCF9F2), TColor(0xFCF9F2), TColor(0xF9F1E1), TColor(0xF6ECD8)};
 
@@ -35,7 +34,7 @@ constexpr TGridStyleLook kOffice2003Olive = [] {
 }();
 constexpr TGridStyleLook kOffice2003Classic = [] {
   TGridStyleLook row = kOffice2003Blue;
-  row.Fixed = {kWhite, TColor(0xCCD4D8)};
+  row.Fixed = {clWhite, TColor(0xCCD4D8)};
   row.FixedWrite = sfwCopiesOnly;
   row.ActiveCell = row.ActiveCellTo = TColor(0xD8D5D4);
   return row;
@@ -65,7 +64,7 @@ constexpr TGridStyleLook kWindowsXP = [] {
 }();
 constexpr TGridStyleLook kWhidbey = [] {
   TGridStyleLook row = kOffice2003Classic;
-  row.Fixed = {kWhite, clBtnFace};
+  row.Fixed = {clWhite, clBtnFace};
   row.ActiveCell = TColor(0x94E6FB);
   row.ActiveCellTo = TColor(0x1595EE);
   return row;
@@ -80,7 +79,7 @@ constexpr TGridStyleLook kOffice2007Silver = [] {
   return row;
 }();
 constexpr TGridStyleLook kWindowsVista{
-    .Fixed = {kWhite, kWhite, TColor(0xFAF8F7), TColor(0xF4F2F1)}, .FixedWrite = sfwAllViaThenClear,
+    .Fixed = {clWhite, clWhite, TColor(0xFAF8F7), TColor(0xF4F2F1)}, .FixedWrite = sfwAllViaThenClear,
     .KeepMirrors = false, .ActiveCell = TColor(0xFDF8F1), .ActiveCellTo = TColor(0xFCEFD5),
     .Selection = TColor(0xEACAB6), .SelectionText = clBlack, .GridLine = TColor(0xECECF0),
     .FixedLine = TColor(0xD4D2D1),
@@ -107,11 +106,11 @@ constexpr const TGridStyleLook* kStyleLooks[] = {
 constexpr TColor kSchemeActive = TColor(0x94E6FB), kSchemeActiveTo = TColor(0x1595EE);
 constexpr TGridThemeScheme kThemeSchemes[] = {
     //  Fixed (from, to, mirror, mirror-to)                                 active cell                      footer
-    {{kWhite, clBtnFace},                                                   kWhite, TColor(0xFFD9B3),        kWhite, TColor(0xFFD9B3)},
+    {{clWhite, clBtnFace},                                                  clWhite, TColor(0xFFD9B3),       clWhite, TColor(0xFFD9B3)},
     {{TColor(0xFCE1CB), TColor(0xE0A57D)},                                  kSchemeActive, kSchemeActiveTo,  TColor(0xFCE1CB), TColor(0xE0A57D)},
     {{TColor(0xCFF0EA), TColor(0x8CC0B1)},                                  kSchemeActive, kSchemeActiveTo,  TColor(0xCFF0EA), TColor(0x8CC0B1)},
     {{TColor(0xECE2E1), TColor(0xB39698)},                                  kSchemeActive, kSchemeActiveTo,  TColor(0xECE2E1), TColor(0xB39698)},
-    {{kWhite, kWhite, TColor(0xFAF8F7), TColor(0xF4F2F1)},                  kSchemeActive, kSchemeActiveTo,  TColor(0xECE2E1), TColor(0xB39698)},
+    {{clWhite, clWhite, TColor(0xFAF8F7), TColor(0xF4F2F1)},                kSchemeActive, kSchemeActiveTo,  TColor(0xECE2E1), TColor(0xB39698)},
 };
 
 constexpr const char* kLookNames[] = {"Standard",      "Soft",      "Classic",   "Ksq",       "Windows XP",

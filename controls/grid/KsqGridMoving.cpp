@@ -9,16 +9,16 @@
 #include <utility>
 
 #include "KsqGrid.h"
+#include "KsqGridInternal.h"
+
+using namespace ksq_grid_internal;
 
 namespace {
 constexpr int kFixedBorderReach = 3;  // a fixed border is grabbed closer than this
 constexpr int kSizingVetoOffset = 6;  // the veto asks about the cell this far before the border
 constexpr int kAutoSizeReach = 4;     // a double click closer than this to a border sizes
 constexpr UINT_PTR kMoveTimer = 1;    // the platform's drag timer
-constexpr int kArrowSize = 11;
-constexpr int kArrowInset = 5;                     // an arrow's middle lies on the target's edge
-constexpr int kArrowAbove = 8, kArrowBeside = 10;  // the second arrow's offset from its cell
-enum TArrow { kArrowUp, kArrowDown, kArrowRight, kArrowLeft };
+constexpr int kArrowInset = 5;        // an arrow's middle lies on the target's edge
 constexpr BYTE kDragImageAlpha = 192;
 
 }  // namespace

@@ -6,21 +6,17 @@
 #include <algorithm>
 
 #include "KsqGrid.h"
+#include "KsqGridInternal.h"
 #include "KsqUtilDraw.h"
 #include "KsqXPVS.h"
 
+using namespace ksq_grid_internal;
+
 namespace {
-constexpr TColor kWhite = TColor(0xFFFFFF);
-constexpr TColor kGray = TColor(0x808080);
 constexpr int kDropDownWidth = 16;
 // The parts and states of the "header" theme class a list-view header cell takes.
 constexpr int kHeaderItem = 1, kHeaderItemRight = 3;
 constexpr int kHeaderNormal = 1, kHeaderHot = 2, kHeaderPressed = 3;
-
-void Line(TCanvas* canvas, int x1, int y1, int x2, int y2) {
-  canvas->MoveTo(x1, y1);
-  canvas->LineTo(x2, y2);
-}
 
 void FillSet(TCanvas* canvas, const TRect& r, const TFixedCellColors& c, bool framed) {
   FillCellBackground(canvas, r, c.From, c.To, c.Mirror, c.MirrorTo, true, framed ? c.Border : clNone, false, true);
@@ -30,7 +26,7 @@ void FillSet(TCanvas* canvas, const TRect& r, const TFixedCellColors& c, bool fr
 void DrawRaisedLines(TCanvas* canvas, const TRect& r, TColor dark) {
   canvas->Pen()->SetColor(dark);
   Line(canvas, r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
-  canvas->Pen()->SetColor(kWhite);
+  canvas->Pen()->SetColor(clWhite);
   canvas->MoveTo(r.right, r.top + 1);
   canvas->LineTo(r.left + 1, r.top + 1);
   canvas->LineTo(r.left + 1, r.bottom - 1);
@@ -161,7 +157,7 @@ void TKsqStringGrid::PaintLookBackground(TCellPaint& cell) {
     return;
   }
   FillCellBackground(canvas, cell.Rect, cell.NormalBrush, cell.Visuals.ColorTo, cell.Visuals.MirrorColor,
-                     cell.Visuals.MirrorColorTo, true, look_ == glVista ? kWhite : clNone, true, true);
+                     cell.Visuals.MirrorColorTo, true, look_ == glVista ? clWhite : clNone, true, true);
 }
 
 // Under the pointer in the hover set, pressed in the down set; a drop-down button keeps the
@@ -210,7 +206,7 @@ void TKsqStringGrid::PaintListViewHeader(TCellPaint& cell) {
   TCanvas* canvas = cell.Canvas;
   if (!windowsXP_ || !ThemeActive()) {
     canvas->Brush()->SetColor(clBtnFace);
-    canvas->Pen()->SetColor(kWhite);
+    canvas->Pen()->SetColor(clWhite);
     canvas->Rectangle(cell.Rect);
     return;
   }
@@ -222,7 +218,7 @@ void TKsqStringGrid::PaintListViewHeader(TCellPaint& cell) {
   const int part = under ? kHeaderItem : kHeaderItemRight;
   const int state = under ? (LeftButtonDown ? kHeaderPressed : kHeaderHot) : kHeaderNormal;
   DrawThemePart(Handle(), L"header", canvas->Handle(), part, state, cell.Rect);
-  canvas->Pen()->SetColor(kWhite);
+  canvas->Pen()->SetColor(clWhite);
   Line(canvas, cell.Rect.left, cell.Rect.top, cell.Rect.right, cell.Rect.top);
 }
 
@@ -290,7 +286,7 @@ void TKsqStringGrid::PaintFixedEdges(const TCellPaint& cell) {
       if (options.Contains(goFixedVertLine)) {
         canvas->Pen()->SetColor(dark);
         Line(canvas, r.right - 2, r.top, r.right - 2, r.bottom);
-        canvas->Pen()->SetColor(kWhite);
+        canvas->Pen()->SetColor(clWhite);
         Line(canvas, r.right - 1, r.top, r.right - 1, r.bottom);
       }
       break;
@@ -299,7 +295,7 @@ void TKsqStringGrid::PaintFixedEdges(const TCellPaint& cell) {
 }
 
 void TKsqStringGrid::PaintFixedRightFrame(const TCellPaint& cell) {
-  cell.Canvas->Pen()->SetColor(kGray);
+  cell.Canvas->Pen()->SetColor(clGray);
   cell.Canvas->Pen()->SetWidth(1);
   DrawFrameLines(cell.Canvas, cell.Rect, Options());
 }

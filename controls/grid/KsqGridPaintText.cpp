@@ -4,8 +4,11 @@
 #include <algorithm>
 
 #include "KsqGrid.h"
+#include "KsqGridInternal.h"
 #include "KsqUtil.h"
 #include "KsqUtilDraw.h"
+
+using namespace ksq_grid_internal;
 
 namespace {
 // clang-format off
@@ -22,10 +25,6 @@ constexpr int kSortMarkSpace = 10, kPlainSortSpace = 14, kCentredSortShift = 10;
 // The mark's middle right of a markup or wide text, beyond or before a plain one, and from the
 // left of a centred one.
 constexpr int kMarkupMarkGap = 2, kWideMarkGap = 3, kPlainMarkGap = 10, kCentredMarkInset = 8;
-
-bool IsCheckBoxCell(TCellType type) {
-  return type == ctCheckBox || type == ctDataCheckBox || type == ctVirtCheckBox || type == ctRowCheckBox;
-}
 }  // namespace
 
 UINT TKsqStringGrid::TextAlignFlags(const TCellPaint& cell) const {
@@ -100,7 +99,7 @@ void TKsqStringGrid::PrepareTextColours(TCellPaint& cell, TColor& urlColor) {
       urlColor = SelectionTextColor();
     }
   }
-  if (selected && !ShowSelection && (!Focused() || IsCheckBoxCell(GetCellType(cell.RealCol, cell.Row)))) {
+  if (selected && !ShowSelection && (!Focused() || IsCheckKind(GetCellType(cell.RealCol, cell.Row)))) {
     canvas->Brush()->SetColor(cell.NormalBrush);
     canvas->Font()->SetColor(cell.NormalFont);
   }

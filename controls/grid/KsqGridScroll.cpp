@@ -8,7 +8,7 @@
 namespace {
 // The platform grid's scroll bars run over 0..127.
 constexpr int kScrollMax = 127;
-constexpr int kHintMaxWidth = 100;
+constexpr int kScrollHintMaxWidth = 100;
 // The flat scroll bar properties of the common controls.
 constexpr int kFlatVertStyle = 0x100, kFlatHorzStyle = 0x200, kFlatVertBackground = 0x40, kFlatHorzBackground = 0x80,
               kFlatVertWidth = 8, kFlatHorzHeight = 4;
@@ -178,7 +178,7 @@ std::string TKsqStringGrid::ScrollHintText(int pos, bool rows) {
 void TKsqStringGrid::ShowScrollHint(const std::string& text) {
   if (!scrollHint_) scrollHint_ = new THintWindow(this);
   scrollHint_->SetColor(HintColor);
-  RECT r = scrollHint_->CalcHintRect(kHintMaxWidth, text);
+  RECT r = scrollHint_->CalcHintRect(kScrollHintMaxWidth, text);
   POINT p{};
   GetCursorPos(&p);
   OffsetRect(&r, p.x + 10, p.y);

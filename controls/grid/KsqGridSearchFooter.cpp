@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "KsqGrid.h"
+#include "KsqGridInternal.h"
 #include "KsqObj.h"
 #include "KsqUtilDraw.h"
 #include "MiniHtmlHelpers.h"
@@ -15,9 +16,10 @@ CLASSLIB_IMPLEMENT(TSearchFooter)
 CLASSLIB_IMPLEMENT(TRetEdit)
 CLASSLIB_IMPLEMENT(TSearchPanel)
 
+using namespace ksq_grid_internal;
+
 namespace {
 constexpr int kPanelHeight = 32, kButtonHeight = 23, kCheckHeight = 17;
-constexpr const char* kHighlightTag = "hi";
 
 // A glyph of the program's resources; an empty bitmap when the program has none.
 void LoadGlyph(TBitmap* into, const char* name) {

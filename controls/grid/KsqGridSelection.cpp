@@ -4,11 +4,12 @@
 #include <algorithm>
 
 #include "KsqGrid.h"
+#include "KsqGridInternal.h"
 #include "MiniHtmlHelpers.h"
 
-namespace {
-const char* const kHighlightTag = "hi";
+using namespace ksq_grid_internal;
 
+namespace {
 bool FlagOf(std::vector<bool>& flags, int index) {
   if (index >= static_cast<int>(flags.size())) flags.resize(index + 1, false);
   return flags[index];

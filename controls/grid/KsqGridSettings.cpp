@@ -140,7 +140,7 @@ void TColumnSize::Publish(TPublisher<TColumnSize>& p) {
   p.Property("StretchColumn", &TColumnSize::StretchColumn).Default(-1);
   p.Property("SynchWithGrid", &TColumnSize::SynchWithGrid).Default(false);
   p.Property("SynchNormalCellsOnly", &TColumnSize::SynchNormalCellsOnly).Default(false);
-  p.Property("Location", &TColumnSize::Location).Default(clRegistry);
+  p.Property("Location", &TColumnSize::Location).Default(ksq_grid::clRegistry);
 }
 
 void TColumnSize::Assign(TPersistent* source) { AssignSame(this, source); }

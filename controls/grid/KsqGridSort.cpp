@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "KsqGrid.h"
+#include "KsqGridInternal.h"
 #include "KsqUtil.h"
 #include "MiniHtmlHelpers.h"
+
+using namespace ksq_grid_internal;
 
 namespace {
 constexpr int kScratchRows = 3;
@@ -60,15 +63,6 @@ double SortDate(const std::string& text, Parse parse) {
   }
 }
 
-bool IsNumber(const std::string& text) {
-  const int kind = GetNumberKind(text);
-  return kind == nkInteger || kind == nkDecimal || kind == nkExponent;
-}
-
-bool IsCheckType(TCellType type) {
-  return type == ctCheckBox || type == ctDataCheckBox || type == ctVirtCheckBox || type == ctRowCheckBox;
-}
-
 // The separator stands at position 2 or 3 with digits on both sides.
 bool SeparatedDigits(const std::string& text, char separator) {
   const size_t p = text.find(separator) + 1;  // 1-based, 0 when absent
@@ -109,7 +103,7 @@ TSortStyle TKsqStringGrid::PlainSortStyle() const { return sortSettings_->Ignore
 
 // From the first row's cell: a check box, a number, a date (with a time), a time, else text.
 TSortStyle TKsqStringGrid::DetectSortStyle(const TSortPair& pair) {
-  if (IsCheckType(GetCellType(pair.Col, pair.Row1))) return ssCheckBox;
+  if (IsCheckKind(GetCellType(pair.Col, pair.Row1))) return ssCheckBox;
   if (IsNumber(pair.Text1)) return ssNumeric;
   const char date = FormatSettings.DateSeparator, time = FormatSettings.TimeSeparator;
   const size_t datePos = pair.Text1.find(date) + 1;

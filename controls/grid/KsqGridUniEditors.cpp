@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "KsqGridEditors.h"
+#include "KsqGridInternal.h"
 #include "KsqUtil.h"
 
 CLASSLIB_IMPLEMENT(TGridUniEdit)
@@ -10,11 +11,9 @@ CLASSLIB_IMPLEMENT(TGridUniMemo)
 CLASSLIB_IMPLEMENT(TGridUniEditBtn)
 CLASSLIB_IMPLEMENT(TGridUniCombo)
 
+using namespace ksq_grid_internal;
+
 namespace {
-constexpr char kTab = 9, kEnter = 13;
-
-bool Shifted(TShiftState shift) { return shift.Contains(ssShift); }
-
 std::wstring CellWide(TKsqStringGrid* grid) { return grid->GetCellWideText(grid->RealCurrentColumn(), grid->Row()); }
 
 // A refused wide text: the cell's own text back, the caret at its end.

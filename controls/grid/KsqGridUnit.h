@@ -1,6 +1,5 @@
-// The grid unit's start and end, apart from the grid's other declarations: a program whose
-// windows also use the office components (whose headers share names with the grid's) starts
-// the grid from a file that cannot include KsqGrid.h.
+// The grid unit's start and end, apart from the grid's other declarations: a program's
+// start-up starts the grid without reading the whole component.
 #pragma once
 
 // Before the first grid: OLE for the thread, the grid class registered for stored forms,

@@ -361,7 +361,7 @@ void TKsqGridButton::Publish(TPublisher<TKsqGridButton>& p) {
   p.Property("GlyphDown", &T::GlyphDown, &T::SetGlyphDown);
   p.Property("GlyphDisabled", &T::GlyphDisabled, &T::SetGlyphDisabled);
   p.Property("GroupIndex", &T::GroupIndex, &T::SetGroupIndex).Default(0);
-  p.Property("Layout", &T::Layout, &T::SetLayout).Default(blGlyphLeft);
+  p.Property("Layout", &T::Layout, &T::SetLayout).Default(ksq_grid::blGlyphLeft);
   p.Property("Margin", &T::Margin, &T::SetMargin).Default(-1);
   p.Property("Rounded", &T::Rounded, &T::SetRounded).Default(false);
   p.Property("Shaded", &T::Shaded, &T::SetShaded).Default(true);
@@ -793,11 +793,12 @@ void TKsqGridButton::DrawContent(TCanvas* c, const TRect& r, TPoint offset, TBut
   if (showCaption_) DrawCaption(c, text);
 }
 
-void TKsqGridButton::CalcLayout(const TRect& client, TPoint offset, const std::string& caption, TButtonLayout layout,
-                                int margin, int spacing, UINT textFlags, TPoint& glyphPos, TRect& textBounds) {
+void TKsqGridButton::CalcLayout(const TRect& client, TPoint offset, const std::string& caption,
+                                TKsqGridButtonLayout layout, int margin, int spacing, UINT textFlags, TPoint& glyphPos,
+                                TRect& textBounds) {
   if (textFlags & DT_RIGHT) {
-    if (layout == blGlyphLeft) layout = blGlyphRight;
-    else if (layout == blGlyphRight) layout = blGlyphLeft;
+    if (layout == ksq_grid::blGlyphLeft) layout = ksq_grid::blGlyphRight;
+    else if (layout == ksq_grid::blGlyphRight) layout = ksq_grid::blGlyphLeft;
   }
   const TPoint cs(client.Width(), client.Height());
   const TPoint gs = glyph_->Empty() ? TPoint(0, 0) : TPoint(glyph_->Width(), glyph_->Height());
@@ -807,7 +808,7 @@ void TKsqGridButton::CalcLayout(const TRect& client, TPoint offset, const std::s
     MeasureText(caption, t, textFlags);
   }
   const TPoint ts(t.Width(), t.Height());
-  const bool horizontal = layout == blGlyphLeft || layout == blGlyphRight;
+  const bool horizontal = layout == ksq_grid::blGlyphLeft || layout == ksq_grid::blGlyphRight;
   // Along the layout's axis (a) and across it (b).
   auto along = [horizontal](TPoint p) { return horizontal ? p.x : p.y; };
   auto across = [horizontal](TPoint p) { return horizontal ? p.y : p.x; };
@@ -823,7 +824,7 @@ void TKsqGridButton::CalcLayout(const TRect& client, TPoint offset, const std::s
     spacing = ((along(cs) - (margin + along(gs))) - along(ts)) / 2;
   }
   int glyphAlong, textAlong;
-  if (layout == blGlyphLeft || layout == blGlyphTop) {
+  if (layout == ksq_grid::blGlyphLeft || layout == ksq_grid::blGlyphTop) {
     glyphAlong = margin;
     textAlong = glyphAlong + along(gs) + spacing;
   } else {

@@ -149,8 +149,13 @@ void DrawButtonGradient(TCanvas* canvas, TColor from, TColor to, TColor border, 
 // A window-less flat push button with four glyphs, a shadow under the hot glyph, an optional
 // drop-down part (the last 12 pixels), check and group behaviour, and colour sets that can
 // follow the desktop's colour scheme. It clicks itself when the left button comes up over it.
+// The glow button's layout and the XP button's blGlyphLeft ... already bear these names:
+// ksq_grid::blGlyphLeft.
+namespace ksq_grid {
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
-CLASSLIB_ENUM(TButtonLayout, "blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom")
+}  // namespace ksq_grid
+using TKsqGridButtonLayout = ksq_grid::TButtonLayout;
+CLASSLIB_ENUM(TKsqGridButtonLayout, "blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom")
 enum TKsqGridButtonStyle { tasButton, tasCheck };
 CLASSLIB_ENUM(TKsqGridButtonStyle, "tasButton", "tasCheck")
 
@@ -228,8 +233,8 @@ class TKsqGridButton : public TGraphicControl {
   void SetGlyphDisabled(TBitmap* v) { glyphDisabled_->Assign(v); }
   int GroupIndex() const { return groupIndex_; }
   void SetGroupIndex(int v);
-  TButtonLayout Layout() const { return layout_; }
-  void SetLayout(TButtonLayout v) { StoreAndInvalidate(layout_, v); }
+  TKsqGridButtonLayout Layout() const { return layout_; }
+  void SetLayout(TKsqGridButtonLayout v) { StoreAndInvalidate(layout_, v); }
   int Margin() const { return margin_; }
   void SetMargin(int v);
   bool Rounded() const { return look_.Rounded; }
@@ -252,8 +257,8 @@ class TKsqGridButton : public TGraphicControl {
   // The grey silhouette of Glyph drawn under the hot glyph.
   TBitmap* Shadow() const { return shadow_.get(); }
   // Where the glyph and the caption go in client rectangle c moved by offset.
-  void CalcLayout(const TRect& client, TPoint offset, const std::string& caption, TButtonLayout layout, int margin,
-                  int spacing, UINT textFlags, TPoint& glyphPos, TRect& textBounds);
+  void CalcLayout(const TRect& client, TPoint offset, const std::string& caption, TKsqGridButtonLayout layout,
+                  int margin, int spacing, UINT textFlags, TPoint& glyphPos, TRect& textBounds);
   // Sends CM_BUTTONPRESSED to the parent's controls for the group.
   void UpdateExclusive();
   // The hot state from the control under the cursor (flat enabled buttons only).
@@ -308,7 +313,7 @@ class TKsqGridButton : public TGraphicControl {
   TPopupMenu* dropDownMenu_ = nullptr;
   std::unique_ptr<TBitmap> glyph_, glyphHot_, glyphDown_, glyphDisabled_, shadow_;
   int groupIndex_ = 0, margin_ = -1, spacing_ = 4;
-  TButtonLayout layout_ = blGlyphLeft;
+  TKsqGridButtonLayout layout_ = ksq_grid::blGlyphLeft;
   TKsqGridButtonStyle style_ = tasButton;
   TButtonState state_ = bsUp;
   bool hot_ = false, dragging_ = false;

@@ -5,9 +5,12 @@
 #include <memory>
 #include <numbers>
 
+#include "KsqGridInternal.h"
 #include "KsqXPVS.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
+
+using namespace ksq_grid_internal;
 
 namespace {
 // The platform's rounding: to the nearest integer, ties to even.
@@ -25,11 +28,6 @@ TColor ColorOf(int r, int g, int b) { return TColor(r + (g << 8) + (b << 16)); }
 void SetPenAndBrush(TCanvas* canvas, TColor color) {
   canvas->Pen()->SetColor(color);
   canvas->Brush()->SetColor(color);
-}
-
-void Line(TCanvas* canvas, int x1, int y1, int x2, int y2) {
-  canvas->MoveTo(x1, y1);
-  canvas->LineTo(x2, y2);
 }
 
 using TThemeOpen = HANDLE(WINAPI*)(HWND, LPCWSTR);

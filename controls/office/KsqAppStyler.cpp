@@ -9,8 +9,8 @@ CLASSLIB_IMPLEMENT(TKsqFormStyler)
 CLASSLIB_IMPLEMENT(TKsqAppStyler)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqFormStyler::StaticClass(), TKsqAppStyler::StaticClass()}), true);
-constexpr uint32_t kVersion = 0x01020001;
+const bool registeredAppStyler = (RegisterClasses({TKsqFormStyler::StaticClass(), TKsqAppStyler::StaticClass()}), true);
+constexpr uint32_t kStylerVersion = 0x01020001;
 
 bool Designing(const TComponent* c) { return c->ComponentState().Contains(csDesigning); }
 
@@ -47,7 +47,7 @@ void TKsqFormStyler::Publish(TPublisher<TKsqFormStyler>& p) {
   p.Event("OnChange", &T::OnChange);
 }
 
-std::string TKsqFormStyler::Version() const { return VersionText(kVersion); }
+std::string TKsqFormStyler::Version() const { return VersionText(kStylerVersion); }
 
 void TKsqFormStyler::SetStyle(TKsqStyle v) {
   if (v == style_) return;
@@ -144,7 +144,7 @@ void TKsqAppStyler::Publish(TPublisher<TKsqAppStyler>& p) {
   p.Event("OnChange", &T::OnChange);
 }
 
-std::string TKsqAppStyler::Version() const { return VersionText(kVersion); }
+std::string TKsqAppStyler::Version() const { return VersionText(kStylerVersion); }
 
 void TKsqAppStyler::SetStyle(TKsqStyle v) {
   if (v == style_) return;

@@ -7,14 +7,13 @@
 #include "KsqOfficeBasics.h"
 #include "KsqOfficeLooks.h"
 #include "KsqOfficePaint.h"
+#include "KsqOfficeRounding.h"
 #include "SysUtils.h"
 
 namespace {
 
 constexpr int kRoundCorner = 6;
 constexpr int kChunkBefore = 10, kChunkAfter = 12;  // the infinite chunk round its position
-
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 struct TLevel {
   TColor Color, ColorTo;
@@ -35,7 +34,8 @@ int LevelOf(int percent, int level1, int level2) {
   return percent >= 100 ? 3 : 2;
 }
 
-void FillSolid(TCanvas* canvas, const TRect& r, TColor color) {
+// r in the colour, pen and brush alike; nothing for an empty r.
+void FillSolidRectangle(TCanvas* canvas, const TRect& r, TColor color) {
   if (r.right <= r.left || r.bottom <= r.top) return;
   canvas->Brush()->SetStyle(bsSolid);
   canvas->Brush()->SetColor(color);
@@ -50,7 +50,7 @@ void FillSolid(TCanvas* canvas, const TRect& r, TColor color) {
 void FillSegment(TCanvas* canvas, const TRect& r, const TLevel& level, const TGaugeLevelSettings& s, bool vertical) {
   if (r.right <= r.left || r.bottom <= r.top) return;
   if (!s.ShowGradient) {
-    FillSolid(canvas, r, level.Color);
+    FillSolidRectangle(canvas, r, level.Color);
     return;
   }
   if (!vertical) {
@@ -100,7 +100,7 @@ void PaintZones(TCanvas* canvas, const TRect& r, const TGaugeSettings& s, int si
     TRect zone =
         vertical ? TRect(r.left + 1, at - length, r.right - 1, at) : TRect(at, r.top + 1, at + length, r.bottom - 1);
     if (vertical && i == 0) zone = TRect(r.left + 1, r.bottom - b + 1, r.right - 1, r.bottom - 2);
-    if (zones[i] != clNone) FillSolid(canvas, zone, zones[i]);
+    if (zones[i] != clNone) FillSolidRectangle(canvas, zone, zones[i]);
     at = vertical ? zone.top - (i == 1 ? 1 : 0) : zone.right;
   }
 }
@@ -149,16 +149,19 @@ void PaintInfiniteChunk(TCanvas* canvas, const TRect& r, const TGaugeSettings& s
   const int length = vertical ? r.bottom - r.top : r.right - r.left;
   const int l = length < 5 ? 0 : RoundEven(s.InfinitePos / 100.0 * (length - 4));
   if (vertical) {
-    FillSolid(canvas, TRect(r.left + 2, r.top + 2, r.right - 2, std::max<int>(r.top + l - kChunkBefore, r.top + 2)),
-              s.BackgroundColor);
-    FillSolid(canvas,
-              TRect(r.left + 2, std::min<int>(r.top + l + kChunkAfter, r.bottom - 2), r.right - 2, r.bottom - 2),
-              s.BackgroundColor);
+    FillSolidRectangle(canvas,
+                       TRect(r.left + 2, r.top + 2, r.right - 2, std::max<int>(r.top + l - kChunkBefore, r.top + 2)),
+                       s.BackgroundColor);
+    FillSolidRectangle(
+        canvas, TRect(r.left + 2, std::min<int>(r.top + l + kChunkAfter, r.bottom - 2), r.right - 2, r.bottom - 2),
+        s.BackgroundColor);
   } else {
-    FillSolid(canvas, TRect(r.left + 2, r.top + 1, std::max<int>(r.left + l - kChunkBefore, r.left + 2), r.bottom - 1),
-              s.BackgroundColor);
-    FillSolid(canvas, TRect(std::min<int>(r.left + l + kChunkAfter, r.right - 2), r.top + 2, r.right - 2, r.bottom - 2),
-              s.BackgroundColor);
+    FillSolidRectangle(canvas,
+                       TRect(r.left + 2, r.top + 1, std::max<int>(r.left + l - kChunkBefore, r.left + 2), r.bottom - 1),
+                       s.BackgroundColor);
+    FillSolidRectangle(
+        canvas, TRect(std::min<int>(r.left + l + kChunkAfter, r.right - 2), r.top + 2, r.right - 2, r.bottom - 2),
+        s.BackgroundColor);
   }
 }
 
@@ -205,7 +208,7 @@ std::string GaugeText(const TGaugeSettings& s) {
 void PaintGauge(TCanvas* canvas, const TRect& r, const TGaugeSettings& s) {
   const bool vertical = s.Orientation == goVertical;
   int size = vertical ? r.bottom - r.top : r.right - r.left;
-  if (s.Rounded) FillSolid(canvas, r, kProgressBarColors.Transparent);
+  if (s.Rounded) FillSolidRectangle(canvas, r, kProgressBarColors.Transparent);
   int percent = DrawnPercent(s.Percent), level1 = s.Level1Perc, level2 = s.Level2Perc;
   if (s.Infinite) {
     // The whole bar in level 0.
@@ -238,7 +241,7 @@ void CutGaps(TCanvas* canvas, const TRect& segment, int top, int bottom, const T
   for (int x : PanelGaugeGaps(segment.left, segment.right)) {
     const TRect strip(x, top, x + 2, bottom);
     if (s.BackgroundColor != clNone) {
-      FillSolid(canvas, strip, s.BackgroundColor);
+      FillSolidRectangle(canvas, strip, s.BackgroundColor);
     } else {
       const TRect from(strip.left - origin.left, strip.top - origin.top, strip.right - origin.left,
                        strip.bottom - origin.top);

@@ -5,7 +5,7 @@ CLASSLIB_IMPLEMENT(TGlowButtonAppearance)
 
 namespace {
 
-using L = TKsqGlowStateLook;
+using StateLook = TKsqGlowStateLook;
 using A = TGlowButtonAppearance;
 
 template <TGlowLookState S, auto Field>
@@ -19,13 +19,13 @@ void PublishField(TPublisher<A>& p, const std::string& name, bool declaresDefaul
 // kinds declare their defaults; the other fills are always stored.
 template <TGlowLookState S>
 void PublishState(TPublisher<A>& p, const std::string& state, bool fillDefaults) {
-  PublishField<S, &L::Color>(p, "Color" + state, fillDefaults);
-  PublishField<S, &L::ColorTo>(p, "Color" + state + "To", fillDefaults);
-  PublishField<S, &L::ColorMirror>(p, "ColorMirror" + state, fillDefaults);
-  PublishField<S, &L::ColorMirrorTo>(p, "ColorMirror" + state + "To", fillDefaults);
-  PublishField<S, &L::BorderColor>(p, "BorderColor" + state, true);
-  PublishField<S, &L::Gradient>(p, "Gradient" + state, true);
-  PublishField<S, &L::GradientMirror>(p, "GradientMirror" + state, true);
+  PublishField<S, &StateLook::Color>(p, "Color" + state, fillDefaults);
+  PublishField<S, &StateLook::ColorTo>(p, "Color" + state + "To", fillDefaults);
+  PublishField<S, &StateLook::ColorMirror>(p, "ColorMirror" + state, fillDefaults);
+  PublishField<S, &StateLook::ColorMirrorTo>(p, "ColorMirror" + state + "To", fillDefaults);
+  PublishField<S, &StateLook::BorderColor>(p, "BorderColor" + state, true);
+  PublishField<S, &StateLook::Gradient>(p, "Gradient" + state, true);
+  PublishField<S, &StateLook::GradientMirror>(p, "GradientMirror" + state, true);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ CLASSLIB_IMPLEMENT(TKsqGlowButton)
 CLASSLIB_IMPLEMENT(TKsqGlowMenuButton)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqGlowButton::StaticClass(), TKsqGlowMenuButton::StaticClass()}), true);
+const bool registeredGlowButton =
+    (RegisterClasses({TKsqGlowButton::StaticClass(), TKsqGlowMenuButton::StaticClass()}), true);
 
 constexpr int kDesignedWidth = 100, kDesignedHeight = 41, kMenuButtonWidth = 32;
 constexpr const char* kNotesFace = "Tahoma";

@@ -2,6 +2,7 @@
 // drop-down menus, keys, default and cancel buttons, accelerators and focus.
 #include "KsqGlowButton.h"
 
+#include "KsqMousePoint.h"
 #include "SysUtils.h"
 
 namespace {
@@ -10,8 +11,6 @@ constexpr UINT kGlowFadeInterval = 30;
 constexpr int kGlowStep = 20;
 // The strip over which hovering lights the arrow part (narrower than the part itself).
 constexpr int kDropDownHoverStrip = 12;
-
-POINT PointOf(LPARAM lParam) { return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}; }
 }  // namespace
 
 bool TKsqCustomGlowButton::Designing() const { return ComponentState().Contains(csDesigning); }

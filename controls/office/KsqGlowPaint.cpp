@@ -6,6 +6,7 @@
 
 #include "GlobalStream.h"
 #include "KsqOfficeBasics.h"
+#include "KsqOfficeRounding.h"
 #include "KsqStatusPaint.h"
 #include "SysUtils.h"
 
@@ -22,8 +23,6 @@ namespace {
 // GDI+ objects live for one call; the wrappers return their memory to GDI+ themselves.
 template <class T>
 using GpOwned = std::unique_ptr<T>;
-
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 TGPRectF RectF(const TRect& r) { return MakeGpRectF(float(r.left), float(r.top), float(r.Width()), float(r.Height())); }
 

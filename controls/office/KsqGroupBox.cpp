@@ -13,12 +13,12 @@ CLASSLIB_IMPLEMENT(TKsqGroupBox)
 namespace gb = ksq_groupbox;
 
 namespace {
-const bool registered = (RegisterClasses({TKsqGroupBox::StaticClass()}), true);
+const bool registeredGroupBox = (RegisterClasses({TKsqGroupBox::StaticClass()}), true);
 
 constexpr int kCaptionInset = 8;  // from the box's left or right edge
 constexpr int kImageTextGap = 3;
-constexpr int kCornerEllipse = 6;  // round edges
-constexpr int kDoubleLineGap = 2;  // between the two frames of a double border
+constexpr int kGroupCornerEllipse = 6;  // round edges
+constexpr int kDoubleLineGap = 2;       // between the two frames of a double border
 
 bool AtTop(TCaptionPosition p) { return p <= cpTopCenter; }
 }  // namespace
@@ -167,7 +167,7 @@ void TKsqCustomGroupBox::AdjustClientRect(RECT& rect) {
 void TKsqCustomGroupBox::DrawBorder(TCanvas* canvas, const TRect& b) {
   auto frame = [&](const TRect& r, TColor color) {
     canvas->Pen()->SetColor(color);
-    if (roundEdges_) canvas->RoundRect(r.left, r.top, r.right, r.bottom, kCornerEllipse, kCornerEllipse);
+    if (roundEdges_) canvas->RoundRect(r.left, r.top, r.right, r.bottom, kGroupCornerEllipse, kGroupCornerEllipse);
     else canvas->Rectangle(r);
   };
   auto etched = [&](const TRect& r) {

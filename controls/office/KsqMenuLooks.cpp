@@ -3,7 +3,6 @@
 #include <iterator>
 
 namespace {
-constexpr TPresetCell kKeep{false, clNone};
 constexpr TPresetCell kNoColor{true, clNone};
 constexpr TPresetCell Bgr(uint32_t bgr) { return {true, TColor(bgr)}; }
 constexpr TPresetCell Sys(TColor color) { return {true, color}; }

@@ -10,7 +10,8 @@ CLASSLIB_IMPLEMENT(TKsqMenuOfficeStyler)
 using namespace ksq_menus;
 
 namespace {
-const bool registered = (RegisterClasses({TKsqMenuStyler::StaticClass(), TKsqMenuOfficeStyler::StaticClass()}), true);
+const bool registeredMenuStylers =
+    (RegisterClasses({TKsqMenuStyler::StaticClass(), TKsqMenuOfficeStyler::StaticClass()}), true);
 
 template <class T>
 void PublishMenuStyler(TPublisher<T>& p) {
@@ -31,7 +32,7 @@ void PublishMenuStyler(TPublisher<T>& p) {
 
 // The setter of every preset property, in the rows' order.
 using TPresetSetter = void (*)(TKsqMenuOfficeStyler*, TColor);
-TGradientDirection DirectionOf(TColor cell) { return TGradientDirection(uint32_t(cell)); }
+ksq_menus::TGradientDirection DirectionOf(TColor cell) { return ksq_menus::TGradientDirection(uint32_t(cell)); }
 #define KSQ_SET(statement) [](TKsqMenuOfficeStyler* s, TColor c) { statement; }
 const TPresetSetter kPresetSetters[] = {
     KSQ_SET(s->Background()->SetColor(0, c)),
@@ -85,7 +86,7 @@ const TPresetSetter kPresetSetters[] = {
 static_assert(std::size(kPresetSetters) == mpButtonAppearanceHoverBorderColor + 1);
 
 // The looks by DetectXPColorScheme's answer; anything else is the XP look.
-TOfficeStyle StyleOfScheme(int scheme) {
+TOfficeStyle MenuStyleOfScheme(int scheme) {
   static constexpr TOfficeStyle kBySchemes[] = {osOfficeXP, osOffice2003Blue, osOffice2003Olive, osOffice2003Silver};
   return scheme >= 0 && scheme <= 3 ? kBySchemes[scheme] : osOfficeXP;
 }
@@ -256,7 +257,7 @@ void TKsqMenuOfficeStyler::ApplyComponentStyle(TKsqStyle style) {
 }
 
 void TKsqMenuOfficeStyler::ThemeChanged() {
-  if (autoThemeAdapt_) SetStyle(StyleOfScheme(DetectXPColorScheme()));
+  if (autoThemeAdapt_) SetStyle(MenuStyleOfScheme(DetectXPColorScheme()));
 }
 
 void TKsqMenuOfficeStyler::Loaded() {

@@ -17,7 +17,7 @@ CLASSLIB_IMPLEMENT(TKsqMainMenu)
 CLASSLIB_IMPLEMENT(TKsqPopupMenu)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqMainMenu::StaticClass(), TKsqPopupMenu::StaticClass()}), true);
+const bool registeredMenus = (RegisterClasses({TKsqMainMenu::StaticClass(), TKsqPopupMenu::StaticClass()}), true);
 
 // The window list: its separator is known by this short-cut, its items form one radio group.
 constexpr TShortCut kWindowListMark = 0xABCD;
@@ -338,8 +338,8 @@ void TKsqMainMenu::PaintMDIChildIcon(TMenuItem* item, const RECT& rect) {
     TCanvas canvas;
     canvas.SetHandle(dc);
     TRootItem* root = ActiveStyler()->RootItem();
-    const TColor to = root->GradientDirection() == gdHorizontal ? root->Color() : root->ColorTo();
-    FillGradient(&canvas, area, gdVertical, to, root->Color());
+    const TColor to = root->GradientDirection() == ksq_menus::gdHorizontal ? root->Color() : root->ColorTo();
+    FillGradient(&canvas, area, ksq_menus::gdVertical, to, root->Color());
     DrawIconEx(dc, area.right - 16, area.top + 2, icon, 16, 16, 0, nullptr, DI_NORMAL);
     canvas.SetHandle(nullptr);
     ReleaseDC(form->Handle(), dc);

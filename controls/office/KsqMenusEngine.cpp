@@ -245,7 +245,8 @@ bool PaintBarGradient(const TItemPaint& p, TRect r) {
 void PaintBarItemBox(const TItemPaint& p, const TRect& r, bool selected) {
   TRootItem* root = p.Styler->RootItem();
   auto color = [&](int i) { return selected ? root->GetSelectedColor(i) : root->GetHoverColor(i); };
-  const TGradientDirection direction = selected ? root->SelectedGradientDirection() : root->HoverGradientDirection();
+  const ksq_menus::TGradientDirection direction =
+      selected ? root->SelectedGradientDirection() : root->HoverGradientDirection();
   const TColor border = selected ? root->SelectedBorderColor() : root->HoverBorderColor();
   FillMirrorBox(p.Canvas, r, true, border, direction, color(3), color(2), color(1), color(0));
   if (selected && p.Item->Count() > 0) {
@@ -286,8 +287,9 @@ void PaintCheckBox(const TItemPaint& p, const TRect& c, bool radio) {
   };
   const TColor border =
       radio ? (selected ? s->RadioBorder() : bar->RadioBorder()) : (selected ? s->CheckBorder() : bar->CheckBorder());
-  const TGradientDirection direction = radio ? (selected ? s->RadioGradientDirection() : bar->RadioGradientDirection())
-                                             : (selected ? s->CheckGradientDirection() : bar->CheckGradientDirection());
+  const ksq_menus::TGradientDirection direction =
+      radio ? (selected ? s->RadioGradientDirection() : bar->RadioGradientDirection())
+            : (selected ? s->CheckGradientDirection() : bar->CheckGradientDirection());
   FrameBox(p.Canvas, c, !p.Disabled(), border, direction, colour(1), colour(0));
 }
 

@@ -19,15 +19,15 @@ void FillSolid(TCanvas* canvas, const TRect& r, TColor color) {
 
 // The lines of the gradient over reference that fall into part, each in its reference
 // colour, so that parts painted one by one join without seams.
-void PaintGradientLines(TCanvas* canvas, const TRect& reference, TGradientDirection direction, TColor to, TColor from,
-                        const TRect& part) {
+void PaintGradientLines(TCanvas* canvas, const TRect& reference, ksq_menus::TGradientDirection direction, TColor to,
+                        TColor from, const TRect& part) {
   if (from == clNone) return;
   if (to == clNone) to = from;
   TRect p;
   if (!IntersectRect(&p, &part, &reference)) return;
   if (ColorToRGB(to) == ColorToRGB(from)) return FillSolid(canvas, p, from);
   const TRgbBytes f = SplitColor(from), t = SplitColor(to);
-  if (direction == gdVertical) {
+  if (direction == ksq_menus::gdVertical) {
     for (int y = p.top; y < p.bottom; ++y)
       FillSolid(canvas, TRect(p.left, y, p.right, y + 1), GradientColorAt(f, t, y, reference.top, reference.Height()));
   } else {
@@ -36,7 +36,8 @@ void PaintGradientLines(TCanvas* canvas, const TRect& reference, TGradientDirect
   }
 }
 
-void Frame(TCanvas* canvas, const TRect& r, TColor color) {
+// Nothing for clNone or an empty r.
+void FrameUnlessNone(TCanvas* canvas, const TRect& r, TColor color) {
   if (color == clNone || r.Width() <= 0 || r.Height() <= 0) return;
   canvas->Brush()->SetStyle(bsSolid);
   canvas->Brush()->SetColor(color);
@@ -46,10 +47,10 @@ void Frame(TCanvas* canvas, const TRect& r, TColor color) {
 // How a picture is placed along one axis: not at all, at the start, the end or the middle
 // (the offset added to all but the first).
 enum TPlace : uint8_t { plNone, plStart, plEnd, plMiddle };
-struct TPicturePlace {
+struct TMenuPicturePlace {
   TPlace Across, Down;
 };
-constexpr TPicturePlace kPlaces[] = {
+constexpr TMenuPicturePlace kPlaces[] = {
     {plStart, plStart},    // bpTopLeft
     {plEnd, plStart},      // bpTopRight
     {plStart, plEnd},      // bpBottomLeft
@@ -79,23 +80,23 @@ void DrawTiled(TCanvas* canvas, TGraphic* picture, int width, int height) {
 }
 }  // namespace
 
-void FillGradient(TCanvas* canvas, RECT r, TGradientDirection direction, TColor to, TColor from) {
+void FillGradient(TCanvas* canvas, RECT r, ksq_menus::TGradientDirection direction, TColor to, TColor from) {
   if (r.bottom - r.top <= 0) return;
   PaintGradientLines(canvas, r, direction, to, from, r);
 }
 
-void FillGradientPart(TCanvas* canvas, const RECT& reference, TGradientDirection direction, TColor to, TColor from,
-                      const RECT& part) {
+void FillGradientPart(TCanvas* canvas, const RECT& reference, ksq_menus::TGradientDirection direction, TColor to,
+                      TColor from, const RECT& part) {
   PaintGradientLines(canvas, reference, direction, to, from, part);
 }
 
-void FrameBox(TCanvas* canvas, const RECT& r, bool fill, TColor border, TGradientDirection direction, TColor to,
-              TColor from) {
+void FrameBox(TCanvas* canvas, const RECT& r, bool fill, TColor border, ksq_menus::TGradientDirection direction,
+              TColor to, TColor from) {
   if (fill && from != clNone) FillGradient(canvas, r, direction, to, from);
-  Frame(canvas, r, border);
+  FrameUnlessNone(canvas, r, border);
 }
 
-void FillMirrorBox(TCanvas* canvas, const RECT& r, bool fill, TColor border, TGradientDirection direction,
+void FillMirrorBox(TCanvas* canvas, const RECT& r, bool fill, TColor border, ksq_menus::TGradientDirection direction,
                    TColor mirrorTo, TColor mirrorFrom, TColor to, TColor from) {
   if (fill && from != clNone) {
     if (mirrorFrom != clNone) {
@@ -106,11 +107,12 @@ void FillMirrorBox(TCanvas* canvas, const RECT& r, bool fill, TColor border, TGr
       FillGradient(canvas, r, direction, to, from);
     }
   }
-  Frame(canvas, r, border);
+  FrameUnlessNone(canvas, r, border);
 }
 
 void DrawGradientLine(TCanvas* canvas, RECT r, int margin, int gradientWidth, TGradientType type,
-                      TGradientDirection direction, TColor to, TColor from) {
+                      ksq_menus::TGradientDirection direction, TColor to, TColor from) {
+  using ksq_menus::gdHorizontal, ksq_menus::gdVertical;
   if (from == clNone) return;
   if (to == clNone) to = from;
   int g = gradientWidth;
@@ -161,12 +163,13 @@ void PlaceBackgroundPicture(TBackground* background, const RECT& r, int& x, int&
   y = r.top;
   if (!background->HasImage()) return;
   TGraphic* picture = background->Image()->Graphic();
-  const TPicturePlace place = kPlaces[background->Position()];
+  const TMenuPicturePlace place = kPlaces[background->Position()];
   x += PlaceAlong(place.Across, r.right - r.left, picture->Width(), background->OffsetX());
   y += PlaceAlong(place.Down, r.bottom - r.top, picture->Height(), background->OffsetY());
 }
 
 void RenderBackground(TCanvas* canvas, RECT r, TBackground* background, bool fill) {
+  using ksq_menus::bpStretched, ksq_menus::bpTiled;
   InflateRect(&r, -background->MarginX(), -background->MarginY());
   const int width = r.right - r.left, height = r.bottom - r.top;
   // Margins as large as the rectangle leave nothing to render.

@@ -270,7 +270,7 @@ void DrawSideBarCaption(IStyledMenu* menu, TCanvas* canvas, const RECT& s) {
     y = kCaptionMargin + extent.cx;
   } else {
     const TBackgroundPosition place = bar->Image()->Position();
-    const bool bottomPicture = place == bpBottomLeft || place == bpBottomRight;
+    const bool bottomPicture = place == ksq_menus::bpBottomLeft || place == ksq_menus::bpBottomRight;
     y = height - kCaptionMargin - (bottomPicture ? bar->Image()->Image()->Height() : 0);
   }
   if (!downToUp) {
@@ -301,6 +301,6 @@ void DrawSideBarSplitter(IStyledMenu* menu, TCanvas* canvas, const RECT& s) {
   TSideBar* bar = StylerOf(menu)->SideBar();
   if (bar->SplitterColor() == clNone) return;
   DrawGradientLine(canvas, TRect(s.right - bar->SplitterWidth(), s.top, s.right, s.bottom), bar->SplitterMargin(),
-                   bar->SplitterGradientWidth(), bar->SplitterGradientType(), gdVertical, bar->SplitterColorTo(),
-                   bar->SplitterColor());
+                   bar->SplitterGradientWidth(), bar->SplitterGradientType(), ksq_menus::gdVertical,
+                   bar->SplitterColorTo(), bar->SplitterColor());
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "KsqOfficeRounding.h"
+
 std::string VersionText(uint32_t code) {
   char text[20];
   std::snprintf(text, sizeof text, "%u.%u.%u.%u", unsigned(code >> 24), unsigned((code >> 16) & 0xFF),
@@ -13,9 +15,6 @@ std::string VersionText(uint32_t code) {
 }
 
 namespace {
-
-// Halves to even, as every floating value of these controls is rounded.
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 int Channel(uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
 

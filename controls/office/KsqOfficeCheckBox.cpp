@@ -13,7 +13,7 @@ CLASSLIB_IMPLEMENT(TCustomKsqOfficeCheckBox)
 CLASSLIB_IMPLEMENT(TKsqOfficeCheckBox)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqOfficeCheckBox::StaticClass()}), true);
+const bool registeredOfficeCheckBox = (RegisterClasses({TKsqOfficeCheckBox::StaticClass()}), true);
 
 constexpr int kThemedGlyph = 16;
 constexpr int kGlyphStrip = 20;      // invalidated when the state changes

@@ -13,7 +13,7 @@ CLASSLIB_IMPLEMENT(TKsqOfficeHint)
 CLASSLIB_IMPLEMENT(TKsqOfficeHintWindow)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqOfficeHint::StaticClass()}), true);
+const bool registeredOfficeHint = (RegisterClasses({TKsqOfficeHint::StaticClass()}), true);
 const char* SystemFace() { return OfficeSystemFace(SystemIsVistaOrLater()); }
 }  // namespace
 
@@ -181,7 +181,6 @@ constexpr int kMinHintHeight = 22;
 constexpr int kMinPlacedHeight = 50;
 constexpr int kPlacedWidthWithPicture = 318, kPlacedWidth = 210;
 constexpr int kCornerRegion = 4, kCornerFrame = 5;
-constexpr DWORD kDropShadow = 0x20000;  // CS_DROPSHADOW, from Windows XP on
 
 bool IsToolBarClass(const std::string& upper) { return upper == "TKSQTOOLBAR" || upper == "TKSQCUSTOMTOOLBAR"; }
 bool EndsToolBarWalk(const std::string& upper) { return upper == "TKSQTOOLBARPAGER" || upper == "TCOMPACTWINDOW"; }
@@ -219,7 +218,7 @@ int PictureHeight(TGDIPPicture* p) { return p->Empty() ? 0 : p->Height(); }
 
 void TKsqOfficeHintWindow::CreateParams(TCreateParams& params) {
   TBorderlessHintWindow::CreateParams(params);
-  if (XPOrLater()) params.WindowClass.style |= kDropShadow;
+  if (XPOrLater()) params.WindowClass.style |= CS_DROPSHADOW;
 }
 
 bool TKsqOfficeHintWindow::ShouldHideHint() {

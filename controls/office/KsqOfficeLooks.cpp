@@ -34,7 +34,6 @@ namespace {
 constexpr TPresetCell C(uint32_t rgb) { return {true, TColor(rgb)}; }
 constexpr TPresetCell kNone{true, clNone};
 constexpr TPresetCell kFace{true, clBtnFace};
-constexpr TPresetCell kKeep{false, clNone};  // the preset does not touch it
 
 // Rows by style ordinal: 0 Office 2003 blue, 1 silver, 2 olive, 3 classic, 4 Office 2007
 // Luna, 5 Obsidian, 6 Windows XP, 7 Whidbey, (8 custom: none), 9 Office 2007 silver.

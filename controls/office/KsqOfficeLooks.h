@@ -142,6 +142,8 @@ struct TPresetCell {
   bool Touched;
   TColor Color;
 };
+// The cell of a property the preset does not touch.
+inline constexpr TPresetCell kKeep{false, clNone};
 
 // The eighteen cells of one appearance set, in this order: Color, ColorTo, ColorMirror,
 // ColorMirrorTo, BorderColor, TextColor, then the same six for hot (ColorHot ...

@@ -16,7 +16,7 @@ CLASSLIB_IMPLEMENT(TKsqOfficeStatusBar)
 CLASSLIB_IMPLEMENT(TDummyHintControl)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqOfficeStatusBar::StaticClass()}), true);
+const bool registeredOfficeStatusBar = (RegisterClasses({TKsqOfficeStatusBar::StaticClass()}), true);
 
 constexpr int kPanelGaugeSteps = 11;
 constexpr int kGripWidth = 15;  // the last panel's content keeps clear of the grip

@@ -3,22 +3,22 @@
 CLASSLIB_IMPLEMENT(TKsqOfficeStatusBarOfficeStyler)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqOfficeStatusBarOfficeStyler::StaticClass()}), true);
+const bool registeredOfficeStatusBarStylers = (RegisterClasses({TKsqOfficeStatusBarOfficeStyler::StaticClass()}), true);
 
-using L = TKsqVistaLook;
+using VistaLook = TKsqVistaLook;
 using TSetter = void (TVistaBackground::*)(TColor);
 
 // The setters of a preset's cells, in the cells' order.
 constexpr TSetter kCellSetters[kPresetCells] = {
-    &TVistaBackground::Set<&L::Color>,           &TVistaBackground::Set<&L::ColorTo>,
-    &TVistaBackground::Set<&L::ColorMirror>,     &TVistaBackground::Set<&L::ColorMirrorTo>,
-    &TVistaBackground::Set<&L::BorderColor>,     &TVistaBackground::Set<&L::TextColor>,
-    &TVistaBackground::Set<&L::ColorHot>,        &TVistaBackground::Set<&L::ColorHotTo>,
-    &TVistaBackground::Set<&L::ColorMirrorHot>,  &TVistaBackground::Set<&L::ColorMirrorHotTo>,
-    &TVistaBackground::Set<&L::BorderColorHot>,  &TVistaBackground::Set<&L::TextColorHot>,
-    &TVistaBackground::Set<&L::ColorDown>,       &TVistaBackground::Set<&L::ColorDownTo>,
-    &TVistaBackground::Set<&L::ColorMirrorDown>, &TVistaBackground::Set<&L::ColorMirrorDownTo>,
-    &TVistaBackground::Set<&L::BorderColorDown>, &TVistaBackground::Set<&L::TextColorDown>,
+    &TVistaBackground::Set<&VistaLook::Color>,           &TVistaBackground::Set<&VistaLook::ColorTo>,
+    &TVistaBackground::Set<&VistaLook::ColorMirror>,     &TVistaBackground::Set<&VistaLook::ColorMirrorTo>,
+    &TVistaBackground::Set<&VistaLook::BorderColor>,     &TVistaBackground::Set<&VistaLook::TextColor>,
+    &TVistaBackground::Set<&VistaLook::ColorHot>,        &TVistaBackground::Set<&VistaLook::ColorHotTo>,
+    &TVistaBackground::Set<&VistaLook::ColorMirrorHot>,  &TVistaBackground::Set<&VistaLook::ColorMirrorHotTo>,
+    &TVistaBackground::Set<&VistaLook::BorderColorHot>,  &TVistaBackground::Set<&VistaLook::TextColorHot>,
+    &TVistaBackground::Set<&VistaLook::ColorDown>,       &TVistaBackground::Set<&VistaLook::ColorDownTo>,
+    &TVistaBackground::Set<&VistaLook::ColorMirrorDown>, &TVistaBackground::Set<&VistaLook::ColorMirrorDownTo>,
+    &TVistaBackground::Set<&VistaLook::BorderColorDown>, &TVistaBackground::Set<&VistaLook::TextColorDown>,
 };
 
 void ApplyCells(TVistaBackground* set, const TPresetCell (&cells)[kPresetCells]) {
@@ -27,7 +27,7 @@ void ApplyCells(TVistaBackground* set, const TPresetCell (&cells)[kPresetCells])
 }
 
 // The XP colour schemes by DetectXPColorScheme's answer; anything else is the XP look.
-TOfficeStatusBarStyle StyleOfScheme(int scheme) {
+TOfficeStatusBarStyle StatusBarStyleOfScheme(int scheme) {
   static constexpr TOfficeStatusBarStyle kBySchemes[] = {psWindowsXP, psOffice2003Blue, psOffice2003Olive,
                                                          psOffice2003Silver};
   return scheme >= 0 && scheme <= 3 ? kBySchemes[scheme] : psWindowsXP;
@@ -69,7 +69,7 @@ void TKsqOfficeStatusBarOfficeStyler::ApplyComponentStyle(TKsqStyle style) {
 }
 
 void TKsqOfficeStatusBarOfficeStyler::ThemeChanged() {
-  if (AutoThemeAdapt()) SetStyle(StyleOfScheme(DetectXPColorScheme()));
+  if (AutoThemeAdapt()) SetStyle(StatusBarStyleOfScheme(DetectXPColorScheme()));
 }
 
 void TKsqOfficeStatusBarOfficeStyler::Loaded() {

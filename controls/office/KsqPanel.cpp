@@ -13,10 +13,10 @@ CLASSLIB_IMPLEMENT(TCustomKsqPanel)
 CLASSLIB_IMPLEMENT(TKsqPanel)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqPanel::StaticClass()}), true);
+const bool registeredPanel = (RegisterClasses({TKsqPanel::StaticClass()}), true);
 
-constexpr uint32_t kVersion = 0x01080100;  // 1.8.1.0
-constexpr int kUnmeasured = 65535;         // a side the auto-size does not limit
+constexpr uint32_t kPanelVersion = 0x01080100;  // 1.8.1.0
+constexpr int kUnmeasured = 65535;              // a side the auto-size does not limit
 }  // namespace
 
 TCustomKsqPanel::TCustomKsqPanel(TComponent* owner)
@@ -48,7 +48,7 @@ TCustomKsqPanel::~TCustomKsqPanel() {
   background_->OnChange = nullptr;
 }
 
-std::string TCustomKsqPanel::Version() const { return VersionText(kVersion); }
+std::string TCustomKsqPanel::Version() const { return VersionText(kPanelVersion); }
 
 void TCustomKsqPanel::DefineProperties(TFiler* filer) {
   TCustomPanel::DefineProperties(filer);

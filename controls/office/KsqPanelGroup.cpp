@@ -7,7 +7,7 @@
 CLASSLIB_IMPLEMENT(TKsqPanelGroup)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqPanelGroup::StaticClass()}), true);
+const bool registeredPanelGroup = (RegisterClasses({TKsqPanelGroup::StaticClass()}), true);
 
 constexpr int kScrollBarBreadth = 16;
 constexpr int kScrollLargeChange = 20, kScrollSmallChange = 2;

@@ -1,6 +1,7 @@
 // How a panel answers the mouse: the caption buttons and their hover, caption clicks,
 // anchors in the caption and body with their hover and hints, and moving and sizing by the
 // user through the window system's hit test.
+#include "KsqMousePoint.h"
 #include "KsqOfficePaint.h"
 #include "KsqPanel.h"
 
@@ -11,8 +12,6 @@ constexpr int kThemedButtonSize = 16;
 constexpr int kButtonInset = 2;
 constexpr int kAnchorSlack = 20;  // the body's hit test reaches this far below its text
 constexpr int kHintOffset = 10;   // an anchor hint shows right of and above the point
-
-POINT PointOf(LPARAM lParam) { return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}; }
 
 TRect Grown(TRect r) {
   InflateRect(&r, 1, 1);

@@ -14,11 +14,11 @@
 namespace {
 
 constexpr int kBands = 32;
-constexpr int kCornerEllipse = 32;     // the rounded caption shapes
-constexpr int kRoundedLineInset = 16;  // their bottom line keeps clear of the corners
-constexpr int kShadowInset = 3;        // a shadowed panel's caption and body end this far up
-constexpr int kTextSlot = 20;          // the caption text keeps clear of each button by this
-constexpr int kQuarterTurn = 900;      // rotated text runs upwards
+constexpr int kCaptionCornerEllipse = 32;  // the rounded caption shapes
+constexpr int kRoundedLineInset = 16;      // their bottom line keeps clear of the corners
+constexpr int kShadowInset = 3;            // a shadowed panel's caption and body end this far up
+constexpr int kTextSlot = 20;              // the caption text keeps clear of each button by this
+constexpr int kQuarterTurn = 900;          // rotated text runs upwards
 constexpr int kStatusGripClearance = 16;
 constexpr wchar_t kWindowTheme[] = L"window";
 enum TThemePart { kCaptionPart = 1, kMinimizePart = 15, kMaximizePart = 17, kClosePart = 18 };
@@ -133,7 +133,7 @@ class TRegionClip {
 };
 
 HRGN RoundedRegion(int l, int t, int r, int b) {
-  return CreateRoundRectRgn(l, t, r, b, kCornerEllipse, kCornerEllipse);
+  return CreateRoundRectRgn(l, t, r, b, kCaptionCornerEllipse, kCaptionCornerEllipse);
 }
 
 const TButtonPlace& ButtonPlaceOf(const TPanelCaption* caption) {
@@ -423,10 +423,10 @@ void TCustomKsqPanel::DrawCaptionBackground(TCanvas* canvas, TRect r) {
       // The lower half outlined grey, the upper white.
       canvas->Pen()->SetColor(k.Shadow);
       clip.To(RoundedRegion(r.left, r.top + h / 2, r.right, r.bottom));
-      canvas->RoundRect(r.left, r.top, r.right, r.bottom, kCornerEllipse, kCornerEllipse);
+      canvas->RoundRect(r.left, r.top, r.right, r.bottom, kCaptionCornerEllipse, kCaptionCornerEllipse);
       canvas->Pen()->SetColor(k.Highlight);
       clip.To(RoundedRegion(r.left, r.top, r.right, r.bottom - h / 2));
-      canvas->RoundRect(r.left, r.top, r.right, r.bottom, kCornerEllipse, kCornerEllipse);
+      canvas->RoundRect(r.left, r.top, r.right, r.bottom, kCaptionCornerEllipse, kCaptionCornerEllipse);
       clip.Whole();
       if (c.Shape == csRounded) {
         canvas->Pen()->SetColor(k.Shadow);

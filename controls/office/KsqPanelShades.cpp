@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "KsqOfficeRounding.h"
 #include "System.h"
 
 namespace {
@@ -12,8 +13,6 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kMetalStreaks = 251;
 // Any fixed start will do: what matters is that every rebuild draws the same numbers.
 constexpr uint32_t kShadeSeed = 0;
-
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // Everything one shade type needs: the bitmap, the caption colour and the light.
 class TShader {

@@ -12,7 +12,7 @@ CLASSLIB_IMPLEMENT(TKsqPanelStyler)
 namespace ps = ksq_panel;
 
 namespace {
-const bool registered = (RegisterClasses({TKsqPanelStyler::StaticClass()}), true);
+const bool registeredPanelStyler = (RegisterClasses({TKsqPanelStyler::StaticClass()}), true);
 
 constexpr uint8_t kShadedGrain = 32;
 constexpr int kShadedLight = 255;

@@ -5,7 +5,7 @@
 CLASSLIB_IMPLEMENT(TKsqProgressBar)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqProgressBar::StaticClass()}), true);
+const bool registeredProgressBar = (RegisterClasses({TKsqProgressBar::StaticClass()}), true);
 constexpr int kChunkStep = 4;
 }  // namespace
 

@@ -7,7 +7,6 @@ CLASSLIB_IMPLEMENT(TShortCutHintWindow)
 
 namespace {
 constexpr int kTipCornerEllipse = 3;
-constexpr DWORD kDropShadow = 0x20000;  // CS_DROPSHADOW
 }  // namespace
 
 TShortCutHintWindow::TShortCutHintWindow(TComponent* owner) : TBorderlessHintWindow(owner), colorTo_(kKeyTipTopColor) {
@@ -23,7 +22,7 @@ void TShortCutHintWindow::SetColorTo(TColor v) {
 // No shadow: the tip sits on the ribbon like a label.
 void TShortCutHintWindow::CreateParams(TCreateParams& params) {
   TBorderlessHintWindow::CreateParams(params);
-  params.WindowClass.style &= ~kDropShadow;
+  params.WindowClass.style &= ~CS_DROPSHADOW;
 }
 
 int TShortCutHintWindow::MinimumWidth() {

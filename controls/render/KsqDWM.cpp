@@ -1,23 +1,23 @@
 #include "KsqDWM.h"
 
 namespace {
-struct Binding {
+struct DwmBinding {
   HMODULE library = nullptr;
   FARPROC defWindowProc = nullptr;
   FARPROC extendFrame = nullptr;
   FARPROC isCompositionEnabled = nullptr;
 };
 
-Binding& TheBinding() {
-  static Binding binding;
+DwmBinding& TheDwmBinding() {
+  static DwmBinding binding;
   return binding;
 }
 
 // The entry, looked up once found and kept; null while the library or the entry is missing
 // (looked up again next time).
 template <class F>
-F Entry(FARPROC Binding::*slot, const char* name) {
-  Binding& b = TheBinding();
+F Entry(FARPROC DwmBinding::*slot, const char* name) {
+  DwmBinding& b = TheDwmBinding();
   if (!(b.*slot)) {
     LoadDwmLibrary();
     if (b.library) b.*slot = GetProcAddress(b.library, name);
@@ -37,33 +37,33 @@ DWORD MajorVersion() {
 }  // namespace
 
 void LoadDwmLibrary() {
-  Binding& b = TheBinding();
+  DwmBinding& b = TheDwmBinding();
   if (!b.library) b.library = LoadLibraryA("DWMAPI.DLL");
 }
 
 void FreeDwmLibrary() {
-  Binding& b = TheBinding();
+  DwmBinding& b = TheDwmBinding();
   if (b.library) FreeLibrary(b.library);
-  b = Binding{};
+  b = DwmBinding{};
 }
 
-bool DwmLibraryLoaded() { return TheBinding().library != nullptr; }
+bool DwmLibraryLoaded() { return TheDwmBinding().library != nullptr; }
 
 bool CallDwmDefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   using Fn = BOOL(WINAPI*)(HWND, UINT, WPARAM, LPARAM, LRESULT*);
-  auto call = Entry<Fn>(&Binding::defWindowProc, "DwmDefWindowProc");
+  auto call = Entry<Fn>(&DwmBinding::defWindowProc, "DwmDefWindowProc");
   return call && call(window, message, wParam, lParam, result);
 }
 
 HRESULT CallDwmExtendFrameIntoClientArea(HWND window, const void* margins) {
   using Fn = HRESULT(WINAPI*)(HWND, const void*);
-  auto call = Entry<Fn>(&Binding::extendFrame, "DwmExtendFrameIntoClientArea");
+  auto call = Entry<Fn>(&DwmBinding::extendFrame, "DwmExtendFrameIntoClientArea");
   return call ? call(window, margins) : E_NOTIMPL;
 }
 
 HRESULT CallDwmIsCompositionEnabled(BOOL* enabled) {
   using Fn = HRESULT(WINAPI*)(BOOL*);
-  auto call = Entry<Fn>(&Binding::isCompositionEnabled, "DwmIsCompositionEnabled");
+  auto call = Entry<Fn>(&DwmBinding::isCompositionEnabled, "DwmIsCompositionEnabled");
   return call ? call(enabled) : E_NOTIMPL;
 }
 

@@ -7,10 +7,10 @@
 
 // ---- The flat interface -------------------------------------------------------------------
 namespace {
-struct Binding {
+struct GdipBinding {
   TGdipApi api;
   int bound = 0;
-  Binding() {
+  GdipBinding() {
     HMODULE library = LoadLibraryA("gdiplus.dll");
     if (!library) return;
 #define KSQ_GDIP_BIND(name, result, args)                                                                     \
@@ -21,8 +21,8 @@ struct Binding {
   }
 };
 
-Binding& TheBinding() {
-  static Binding binding;
+GdipBinding& TheGdipBinding() {
+  static GdipBinding binding;
   return binding;
 }
 
@@ -47,7 +47,7 @@ void CallStartup() {
 }
 }  // namespace
 
-TGdipApi& GdipApi() { return TheBinding().api; }
+TGdipApi& GdipApi() { return TheGdipBinding().api; }
 
 int GdipApiSize() {
   int count = 0;
@@ -57,7 +57,7 @@ int GdipApiSize() {
   return count;
 }
 
-int GdipApiBound() { return TheBinding().bound; }
+int GdipApiBound() { return TheGdipBinding().bound; }
 
 void GdipStartupLibrary() {
   if (!Startup().started) CallStartup();

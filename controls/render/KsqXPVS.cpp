@@ -52,7 +52,7 @@ constexpr const char* kEntryNames[kThemeApiEntryCount] = {
     "EnableTheming",
 };
 
-struct Binding {
+struct ThemeBinding {
   std::mutex Lock;
   HMODULE Library = nullptr;
   bool Loaded = false;
@@ -61,23 +61,23 @@ struct Binding {
   FARPROC DrawThemeTextEx = nullptr;
 };
 
-Binding& TheBinding() {
-  static Binding binding;
+ThemeBinding& TheThemeBinding() {
+  static ThemeBinding binding;
   return binding;
 }
 }  // namespace
 
 const char* ThemeApiEntryName(TThemeApiEntry entry) { return kEntryNames[entry]; }
 
-FARPROC ThemeApiTable(TThemeApiEntry entry) { return TheBinding().Table[entry]; }
+FARPROC ThemeApiTable(TThemeApiEntry entry) { return TheThemeBinding().Table[entry]; }
 
-bool ThemeApiLoaded() { return TheBinding().Loaded; }
+bool ThemeApiLoaded() { return TheThemeBinding().Loaded; }
 
-int ThemeApiLoadCount() { return TheBinding().LoadCount; }
+int ThemeApiLoadCount() { return TheThemeBinding().LoadCount; }
 
 // A library without some entry keeps the others: every system that has it has them all.
 void BindThemeApi() {
-  Binding& b = TheBinding();
+  ThemeBinding& b = TheThemeBinding();
   if (b.Loaded) return;
   std::lock_guard<std::mutex> guard(b.Lock);
   HMODULE library = LoadLibraryA("UXTHEME.DLL");
@@ -89,7 +89,7 @@ void BindThemeApi() {
 }
 
 void UnbindThemeApi() {
-  Binding& b = TheBinding();
+  ThemeBinding& b = TheThemeBinding();
   std::lock_guard<std::mutex> guard(b.Lock);
   if (b.LoadCount > 0) --b.LoadCount;
   if (!b.Loaded) return;
@@ -123,7 +123,7 @@ bool DrawThemePart(HWND window, const wchar_t* themeClass, HDC dc, int part, int
 
 HRESULT CallDrawThemeTextEx(HANDLE theme, HDC dc, int part, int state, const wchar_t* text, int length, DWORD flags,
                             RECT* rect, const void* options) {
-  Binding& b = TheBinding();
+  ThemeBinding& b = TheThemeBinding();
   if (!b.DrawThemeTextEx && b.Loaded) b.DrawThemeTextEx = GetProcAddress(b.Library, "DrawThemeTextEx");
   if (!b.DrawThemeTextEx) return E_NOTIMPL;
   using Fn = HRESULT(WINAPI*)(HANDLE, HDC, int, int, const wchar_t*, int, DWORD, RECT*, const void*);

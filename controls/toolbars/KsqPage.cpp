@@ -4,6 +4,7 @@
 #include <string>
 
 #include "KsqPageScrollButton.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
 #include "KsqToolBarPaint.h"
 #include "Streaming.h"
@@ -12,25 +13,19 @@
 CLASSLIB_IMPLEMENT(TKsqPage)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqPage::StaticClass()}), true);
+const bool registeredPage = (RegisterClasses({TKsqPage::StaticClass()}), true);
 
-constexpr int kMargin = 3, kScrollStep = 5, kScrollButtonWidth = 12, kFadeInterval = 30, kSplitHeight = 22;
-const TRect kNone(-1, -1, -1, -1);
+constexpr int kMargin = 3, kFadeInterval = 30, kSplitHeight = 22;
 
 // Entries are kept as controls, so a toolbar already torn down to its control part is still
 // found when it leaves.
 void* Entry(TControl* control) { return control; }
 TKsqCustomToolBar* ToolBarOf(void* entry) { return static_cast<TKsqCustomToolBar*>(static_cast<TControl*>(entry)); }
 
-void Line(TCanvas* c, TColor colour, int x1, int y1, int x2, int y2) {
-  if (colour == clNone) return;
-  c->Pen()->SetColor(colour);
-  c->Pen()->SetWidth(1);
-  c->MoveTo(x1, y1);
-  c->LineTo(x2, y2);
+// A page's colours may be clNone: no line then.
+void LineUnlessNone(TCanvas* c, TColor colour, int x1, int y1, int x2, int y2) {
+  if (colour != clNone) Line(c, colour, x1, y1, x2, y2);
 }
-
-int RightEdge(const TControl* c) { return c->Left() + c->Width(); }
 }  // namespace
 
 // ---- Life cycle -----------------------------------------------------------------------------
@@ -620,10 +615,10 @@ void TKsqPage::PaintFace(TCanvas* canvas, const TRect& r, TColor& background) {
     DrawSplitGradient(face.Canvas(), local, kSplitHeight, pa.Color, pa.ColorTo, pa.ColorMirror, pa.ColorMirrorTo,
                       pa.BorderColor, 3);
     canvas->Draw(r.left, r.top, &face);
-    Line(canvas, pa.ShadowColor, r.left + 2, r.bottom - 1, r.right - 2, r.bottom - 1);
-    Line(canvas, pa.HighLightColor, r.left + 1, r.top + 10, r.left + 1, r.bottom - 2);
-    Line(canvas, pa.HighLightColor, r.right - 2, r.top + 10, r.right - 2, r.bottom - 2);
-    Line(canvas, pa.HighLightColor, r.left + 3, r.bottom - 2, r.right - 2, r.bottom - 2);
+    LineUnlessNone(canvas, pa.ShadowColor, r.left + 2, r.bottom - 1, r.right - 2, r.bottom - 1);
+    LineUnlessNone(canvas, pa.HighLightColor, r.left + 1, r.top + 10, r.left + 1, r.bottom - 2);
+    LineUnlessNone(canvas, pa.HighLightColor, r.right - 2, r.top + 10, r.right - 2, r.bottom - 2);
+    LineUnlessNone(canvas, pa.HighLightColor, r.left + 3, r.bottom - 2, r.right - 2, r.bottom - 2);
     background = pa.Color;
     return;
   }
@@ -640,7 +635,7 @@ void TKsqPage::OpenTopUnderTab(TColor background) {
   TRect t = pager_->GetTabRect(this);
   if (t.left <= 0 || t.right <= 0 || pager_->TabSettings()->Get<&TKTBTabSettingsValues::Height>() <= 0) return;
   OffsetRect(&t, -(pager_->PageLeftMargin() + 4), 0);
-  Line(Canvas(), background, t.left, 0, t.right, 0);
+  LineUnlessNone(Canvas(), background, t.left, 0, t.right, 0);
 }
 
 // The rounded frame's corners show the pager behind the page.

@@ -2,18 +2,15 @@
 #include "KsqPageScrollButton.h"
 
 #include "KsqGDIP.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarPaint.h"
 
 CLASSLIB_IMPLEMENT(TKsqPageScrollButton)
 CLASSLIB_IMPLEMENT(TKsqVistaButton)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqPageScrollButton::StaticClass(), TKsqVistaButton::StaticClass()}), true);
-
-void Line(TCanvas* canvas, int x1, int y1, int x2, int y2) {
-  canvas->MoveTo(x1, y1);
-  canvas->LineTo(x2, y2);
-}
+const bool registeredScrollButtons =
+    (RegisterClasses({TKsqPageScrollButton::StaticClass(), TKsqVistaButton::StaticClass()}), true);
 }  // namespace
 
 // ---- Shared state and face ------------------------------------------------------------------

@@ -2,13 +2,12 @@
 // groups, the mouse, the drop-down part, sizing, the disabled and shadow glyphs), the
 // published menu button, the separator and the action link. Painting is
 // KsqToolBarButtonPaint.cpp.
-#include <windowsx.h>
-
 #include <algorithm>
 
 #include "ActnList.h"
 #include "KsqMenus.h"
 #include "KsqToolBar.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarLooks.h"
 #include "KsqToolBarQuickAccess.h"
 #include "Streaming.h"
@@ -22,10 +21,10 @@ CLASSLIB_IMPLEMENT(TKsqToolBarMenuButton)
 CLASSLIB_IMPLEMENT(TKsqToolBarSeparator)
 
 namespace {
-const bool registered =
+const bool registeredButtons =
     (RegisterClasses({TKsqToolBarMenuButton::StaticClass(), TKsqToolBarSeparator::StaticClass()}), true);
 
-constexpr int kDesignedWidth = 22, kDesignedHeight = 23, kSeparatorLength = 10, kMinimumWidth = 15;
+constexpr int kButtonDesignedWidth = 22, kButtonDesignedHeight = 23, kSeparatorLength = 10, kMinimumWidth = 15;
 
 // The size DrawText gives the text on one line in the font.
 TSize MeasureLine(TFont* font, const std::string& text) {
@@ -136,7 +135,7 @@ TKsqCustomToolBarButton::TKsqCustomToolBarButton(TComponent* owner)
       leaveTimer_(std::make_unique<TTimer>(nullptr)),
       drawPosition_(std::make_unique<TKsqToolBarButtonDrawPosition>()),
       officeHint_(std::make_unique<TKsqHintInfo>()) {
-  SetBounds(0, 0, kDesignedWidth, kDesignedHeight);
+  SetBounds(0, 0, kButtonDesignedWidth, kButtonDesignedHeight);
   ControlStyle.Include(csCaptureMouse);
   ControlStyle.Include(csDoubleClicks);
   SetParentFont(true);
@@ -572,12 +571,8 @@ void TKsqCustomToolBarButton::Click() {
 // and the platform's release would read it after.
 void TKsqCustomToolBarButton::Dispatch(TMessage& m) {
   switch (m.Msg) {
-    case WM_LBUTTONDOWN:
-      MouseDown(mbLeft, MouseKeysToShiftState(m.WParam), GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
-      return;
-    case WM_LBUTTONUP:
-      MouseUp(mbLeft, MouseKeysToShiftState(m.WParam), GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
-      return;
+    case WM_LBUTTONDOWN: MouseDown(mbLeft, MouseKeysToShiftState(m.WParam), XOf(m.LParam), YOf(m.LParam)); return;
+    case WM_LBUTTONUP: MouseUp(mbLeft, MouseKeysToShiftState(m.WParam), XOf(m.LParam), YOf(m.LParam)); return;
     case CM_MOUSEENTER: CMMouseEnter(m); return;
     case CM_MOUSELEAVE: CMMouseLeave(m); return;
     case CM_BUTTONPRESSED: CMButtonPressed(m); return;
@@ -759,7 +754,7 @@ void TKsqCustomToolBarButton::CreateShadedGlyph() {
 // ---- Separator ------------------------------------------------------------------------------
 TKsqToolBarSeparator::TKsqToolBarSeparator(TComponent* owner) : TKsqCustomToolBarControl(owner) {
   SetAutoSize(true);
-  SetBounds(0, 0, kDesignedWidth, kSeparatorLength);
+  SetBounds(0, 0, kButtonDesignedWidth, kSeparatorLength);
 }
 
 void TKsqToolBarSeparator::Publish(TPublisher<TKsqToolBarSeparator>& p) {

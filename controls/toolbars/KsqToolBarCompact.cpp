@@ -14,11 +14,9 @@
 CLASSLIB_IMPLEMENT(TCompactWindow)
 
 namespace {
-const bool registered = (RegisterClasses({TCompactWindow::StaticClass()}), true);
+const bool registeredCompact = (RegisterClasses({TCompactWindow::StaticClass()}), true);
 
 constexpr int kRunLength = 3, kHideInterval = 1, kCornerEllipse = 4, kFrameSpill = 4;
-
-TControl* ControlAt(const TDbgList* list, int i) { return static_cast<TControl*>(list->GetItem(i)); }
 
 // One kind of size step. Its gain is (the sum or the largest of the old widths) less (the
 // sum or the largest of the new ones): a run of large buttons becomes one column of labels,

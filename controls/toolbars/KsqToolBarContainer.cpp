@@ -11,7 +11,7 @@
 CLASSLIB_IMPLEMENT(TKsqToolBarContainer)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqToolBarContainer::StaticClass()}), true);
+const bool registeredContainer = (RegisterClasses({TKsqToolBarContainer::StaticClass()}), true);
 
 constexpr int kMaxMargins = 14;
 constexpr int kCaptionLeft = 10;  // the caption's start in the top line

@@ -8,12 +8,10 @@
 CLASSLIB_IMPLEMENT(TKsqCustomToolBar)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqCustomToolBar::StaticClass()}), true);
+const bool registeredToolBar = (RegisterClasses({TKsqCustomToolBar::StaticClass()}), true);
 
-constexpr int kDesignedHeight = 26, kLengthLimit = 60;
+constexpr int kToolBarDesignedHeight = 26, kLengthLimit = 60;
 constexpr int kHandleWithIndicator = 14, kHandleWithoutIndicator = 4;
-
-TControl* ControlAt(const TDbgList* list, int i) { return static_cast<TControl*>(list->GetItem(i)); }
 }  // namespace
 
 // ---- Life cycle ---------------------------------------------------------------------------
@@ -35,7 +33,7 @@ TKsqCustomToolBar::TKsqCustomToolBar(TComponent* owner)
   ControlStyle.Include(csAcceptsControls);
   ControlStyle.Exclude(csOpaque);
   DoubleBuffered = true;
-  SetBounds(Left(), Top(), Width(), kDesignedHeight);
+  SetBounds(Left(), Top(), Width(), kToolBarDesignedHeight);
   Constraints()->SetMinWidth(kLengthLimit);
   Constraints()->SetMaxWidth(kLengthLimit);
   SetShowHint(true);

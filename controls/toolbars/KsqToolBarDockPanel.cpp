@@ -11,7 +11,7 @@
 CLASSLIB_IMPLEMENT(TKsqDockPanel)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqDockPanel::StaticClass()}), true);
+const bool registeredDockPanel = (RegisterClasses({TKsqDockPanel::StaticClass()}), true);
 
 constexpr TAlign kPlatformAlign[] = {alLeft, alTop, alRight, alBottom};
 }  // namespace

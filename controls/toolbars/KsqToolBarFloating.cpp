@@ -6,7 +6,7 @@
 CLASSLIB_IMPLEMENT(TFloatingWindow)
 
 namespace {
-const bool registered = (RegisterClasses({TFloatingWindow::StaticClass()}), true);
+const bool registeredFloating = (RegisterClasses({TFloatingWindow::StaticClass()}), true);
 
 constexpr int kBand = 5;
 enum TEdge : uint8_t { edLeft, edTop, edRight, edBottom };

@@ -8,6 +8,7 @@
 
 #include "KsqDWM.h"
 #include "KsqStyleIF.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
 #include "KsqToolBarPaint.h"
 
@@ -15,13 +16,11 @@ CLASSLIB_IMPLEMENT(TKsqToolBarForm)
 CLASSLIB_IMPLEMENT(TCaptionLayer)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqToolBarForm::StaticClass(), TCaptionLayer::StaticClass()}), true);
+const bool registeredForm = (RegisterClasses({TKsqToolBarForm::StaticClass(), TCaptionLayer::StaticClass()}), true);
 
 constexpr int kNarrowWidth = 300;  // below it the pager shows only its caption band
-constexpr int kGlassTop = 29, kGlassTopMaximized = 35;
 constexpr int kBandHeight = 27, kBandHeightMaximized = 33;
 constexpr int kLoadedHeightCut = 27;  // the caption area a glass frame makes client area
-constexpr int kFrameInset = 8;        // the composited frame's side and bottom
 constexpr int kEdge = 3, kRightEdge = 12, kCorner = 20;
 constexpr int kRegionInset = 3, kRegionCorner = 6, kOutlineCorner = 8;
 constexpr int kPreVistaGrowth = 3;     // a maximized window hides its frame off the screen
@@ -35,10 +34,6 @@ constexpr UINT kLoadingMessages[] = {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, 
 bool PassesWhileLoading(UINT msg) {
   return std::find(std::begin(kLoadingMessages), std::end(kLoadingMessages), msg) != std::end(kLoadingMessages);
 }
-
-// A mouse message's signed coordinates.
-int XOf(LPARAM lParam) { return short(LOWORD(lParam)); }
-int YOf(LPARAM lParam) { return short(HIWORD(lParam)); }
 
 // Windows NT 5.1 (XP) or later: the drop shadow class style exists.
 bool DropShadowAvailable() {

@@ -1,5 +1,6 @@
 // What the toolbar library's source files share and nobody else needs: publishing a row's
-// values and the assignment rule of the settings objects.
+// values, the assignment rule of the settings objects, the sizes several parts agree on and
+// the small drawing and measuring helpers.
 #pragma once
 
 #include "KsqToolBar.h"
@@ -46,6 +47,51 @@ void SaveWhileGoing(F save) {
 // The work area of the monitor showing the point, else the primary one's.
 RECT WorkAreaAt(POINT p);
 
+// ---- Sizes several parts agree on
+// A toolbar is never thinner than this, nor is a row of toolbars.
+constexpr int kLeastThickness = 26;
+// The ribbon's scroll buttons (a page's toolbars, the pager's tabs): their width and the
+// pixels one pass of the scrolling moves.
+constexpr int kScrollButtonWidth = 12, kScrollStep = 5;
+// The glass a form or a pager extends into the client area: its top (deeper maximized), and
+// the composited frame's side and bottom.
+constexpr int kGlassTop = 29, kGlassTopMaximized = 35, kFrameInset = 8;
+// The most parents a walk up from the focused window looks at.
+constexpr int kFocusChainLimit = 50;
+// The theme's caption font (TMT_CAPTIONFONT).
+constexpr int kCaptionFontId = 801;
+
+// ---- Rectangles, controls, lines and text
+// The pager's answer for a part it does not show (a hidden caption, a tab scrolled away).
+inline const TRect kNoRect(-1, -1, -1, -1);
+inline bool Exists(const TRect& r) { return r != kNoRect; }
+
+// A mouse message's signed coordinates. The library does without <windowsx.h>: its macros
+// take names the library and its neighbours use (SubclassWindow, SelectFont).
+inline int XOf(LPARAM lParam) { return short(LOWORD(lParam)); }
+inline int YOf(LPARAM lParam) { return short(HIWORD(lParam)); }
+
+// The lists of controls hold them untyped.
+inline TControl* ControlAt(const TDbgList* list, int i) { return static_cast<TControl*>(list->GetItem(i)); }
+// Where the control ends in its parent.
+inline int RightEdge(const TControl* c) { return c->Left() + c->Width(); }
+
+// A line in the canvas's pen, its end point left out.
+inline void Line(TCanvas* c, int x1, int y1, int x2, int y2) {
+  c->MoveTo(x1, y1);
+  c->LineTo(x2, y2);
+}
+// The same in a one-pixel pen of the colour.
+inline void Line(TCanvas* c, TColor colour, int x1, int y1, int x2, int y2) {
+  c->Pen()->SetColor(colour);
+  c->Pen()->SetWidth(1);
+  Line(c, x1, y1, x2, y2);
+}
+
+// The width of one line of text in the font, as the platform measures it: the wide text when
+// there is one, else the narrow.
+int TextWidth(TFont* font, const std::string& text, const std::wstring& wide);
+
 // ---- Key tips
 // The thread's view of the key (tests set it with SetKeyboardState).
 inline bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
@@ -59,13 +105,29 @@ bool MatchGlowButton(TKsqCustomGlowButton* b, const std::string& text, int& cand
 
 }  // namespace ksq_toolbar_detail
 
+using ksq_toolbar_detail::ControlAt;
+using ksq_toolbar_detail::Exists;
 using ksq_toolbar_detail::GoingAway;
+using ksq_toolbar_detail::kCaptionFontId;
 using ksq_toolbar_detail::KeyIsDown;
+using ksq_toolbar_detail::kFocusChainLimit;
+using ksq_toolbar_detail::kFrameInset;
+using ksq_toolbar_detail::kGlassTop;
+using ksq_toolbar_detail::kGlassTopMaximized;
+using ksq_toolbar_detail::kLeastThickness;
+using ksq_toolbar_detail::kNoRect;
+using ksq_toolbar_detail::kScrollButtonWidth;
+using ksq_toolbar_detail::kScrollStep;
+using ksq_toolbar_detail::Line;
 using ksq_toolbar_detail::MatchGlowButton;
 using ksq_toolbar_detail::PublishAlways;
 using ksq_toolbar_detail::PublishValue;
+using ksq_toolbar_detail::RightEdge;
 using ksq_toolbar_detail::SaveWhileGoing;
 using ksq_toolbar_detail::SourceOrError;
+using ksq_toolbar_detail::TextWidth;
 using ksq_toolbar_detail::TypesKeyTip;
 using ksq_toolbar_detail::Upper;
 using ksq_toolbar_detail::WorkAreaAt;
+using ksq_toolbar_detail::XOf;
+using ksq_toolbar_detail::YOf;

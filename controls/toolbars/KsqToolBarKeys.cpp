@@ -13,8 +13,6 @@
 
 namespace {
 
-TControl* ControlAt(const TDbgList* list, int i) { return static_cast<TControl*>(list->GetItem(i)); }
-
 std::function<void()>& BeepHandler() {
   static std::function<void()> handler;
   return handler;

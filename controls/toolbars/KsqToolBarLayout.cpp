@@ -5,13 +5,12 @@
 #include <unordered_set>
 
 #include "KsqToolBar.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarOverflow.h"
 
 namespace {
 
-constexpr int kLeastThickness = 26, kEmptyLength = 15, kSmallButtonsPerColumn = 3;
-
-TControl* ControlAt(const TDbgList* list, int i) { return static_cast<TControl*>(list->GetItem(i)); }
+constexpr int kEmptyLength = 15, kSmallButtonsPerColumn = 3;
 
 // A list's members as a set: asked once per control, a list scan would cost the square.
 std::unordered_set<TControl*> MembersOf(const TDbgList* list) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "KsqMenus.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarPopups.h"
 
 CLASSLIB_IMPLEMENT(TKsqToolBarCustomizer)
@@ -18,8 +19,6 @@ constexpr int kOptionMargin = 3, kEntryGap = 4, kEntryTextRoom = 8, kEntryCaptio
               kCustomizeRoom = 12, kCustomizeTextInset = 4, kEntrySteps = 40, kFloatingCloseRoom = 40,
               kFloatingNoCloseRoom = 20, kHandleRoom = 12;
 constexpr TColor kEntryLineColor = TColor(0x808080);
-
-TControl* ControlAt(const TDbgList* list, int i) { return static_cast<TControl*>(list->GetItem(i)); }
 
 // The entries' markers: short lines (the last a single pixel) from the entry's right edge
 // and its bottom (the down marker) or top (the right-pointing one).

@@ -15,7 +15,7 @@
 CLASSLIB_IMPLEMENT(TKsqToolBarPager)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqToolBarPager::StaticClass()}), true);
+const bool registeredPager = (RegisterClasses({TKsqToolBarPager::StaticClass()}), true);
 
 // What the status bar reads of a pager on the custom-caption form: the caption text colour of
 // its linked styler, else of its internal one.
@@ -28,10 +28,7 @@ bool PagerCaptionTextColor(TControl* control, TColor& colour) {
 }
 const bool hooked = (SetPagerCaptionColorSource(&PagerCaptionTextColor), true);
 
-constexpr int kDesignedHeight = 149, kTabAreaInset = 4, kPageBottomGap = 5;
-const TRect kNone(-1, -1, -1, -1);
-
-bool Exists(const TRect& r) { return r != kNone; }
+constexpr int kPagerDesignedHeight = 149, kTabAreaInset = 4, kPageBottomGap = 5;
 
 // The picture takes the program's bitmap resource of that name, when there is one.
 void LoadOptionPicture(TGDIPPicture* picture, const char* name) {
@@ -88,7 +85,7 @@ TKsqToolBarPager::TKsqToolBarPager(TComponent* owner)
   caption_->OnChange = [this](TObject*) { CaptionChanged(); };
   tabGroups_->OnChange = [this](TTabGroups*) { Invalidate(); };
   DoubleBuffered = true;
-  SetBounds(Left(), Top(), Width(), kDesignedHeight);
+  SetBounds(Left(), Top(), Width(), kPagerDesignedHeight);
   expandedHeight_ = Height();
   SetTabStop(true);
   SetShowHint(false);
@@ -454,7 +451,7 @@ int TKsqToolBarPager::CaptionTop() const {
 }
 
 TRect TKsqToolBarPager::GetCaptionRect() {
-  if (!caption_->Get<&TKsqPageCaptionValues::Visible>()) return kNone;
+  if (!caption_->Get<&TKsqPageCaptionValues::Visible>()) return kNoRect;
   TRect r = ClientRect();
   r.bottom = r.top + caption_->Get<&TKsqPageCaptionValues::Height>();
   return r;
@@ -490,7 +487,7 @@ TRect TKsqToolBarPager::GetPageRect() {
 }
 
 TRect TKsqToolBarPager::GetTabRect(int index) {
-  if (index < 0 || index >= PageCount() || !Pages(index)->TabVisible()) return kNone;
+  if (index < 0 || index >= PageCount() || !Pages(index)->TabVisible()) return kNoRect;
   const TRect area = GetTabAreaRect();
   const TKsqPage* page = Pages(index);
   return TRect(page->TabLeft(), area.top, page->TabLeft() + page->TabWidth(), area.bottom);
@@ -499,7 +496,7 @@ TRect TKsqToolBarPager::GetTabRect(int index) {
 TRect TKsqToolBarPager::GetVisibleTabRect(int index) {
   TRect r = GetTabRect(index);
   const TRect area = GetTabAreaRect();
-  if (!Exists(r) || r.right <= area.left || r.left >= area.right) return kNone;
+  if (!Exists(r) || r.right <= area.left || r.left >= area.right) return kNoRect;
   r.left = std::max(r.left, area.left);
   r.right = std::min(r.right, area.right);
   return r;
@@ -509,10 +506,10 @@ TRect TKsqToolBarPager::GetVisibleTabRect(int index) {
 // the caption's least width (and the caption buttons) at the right, stopping at the first
 // tab group that starts beyond the second tab.
 TRect TKsqToolBarPager::GetQATRect() {
-  if (!quickAccessToolBar_) return kNone;
+  if (!quickAccessToolBar_) return kNoRect;
   const TRect client = ClientRect();
   if (ShowQATBelow()) return TRect(client.left + 2, client.bottom - QATStripHeight(), client.right - 2, client.bottom);
-  if (!caption_->Get<&TKsqPageCaptionValues::Visible>()) return kNone;
+  if (!caption_->Get<&TKsqPageCaptionValues::Visible>()) return kNoRect;
   int w = caption_->Get<&TKsqPageCaptionValues::MinWidth>();
   if (!captionButtons_.Empty()) w += Width() - GetCaptionButtonsRect().left + 2;
   w = std::min(w, Width());
@@ -551,7 +548,7 @@ void TKsqToolBarPager::SetShowQATBelow(bool v) {
 }
 
 void TKsqToolBarPager::GetTabGroupRect(int group, bool& leftEdge, TRect& rect, bool& rightEdge) {
-  rect = kNone;
+  rect = kNoRect;
   if (group < 0 || group >= tabGroups_->Count()) return;
   const auto& g = tabGroups_->Items(group)->Values();
   if (g.TabIndexStart < 0 || g.TabIndexEnd < 0 || g.TabIndexStart > g.TabIndexEnd || g.TabIndexEnd >= PageCount())
@@ -578,7 +575,7 @@ void TKsqToolBarPager::GetTabGroupRect(int group, bool& leftEdge, TRect& rect, b
   if (!barShown || ShowQATBelow()) return;
   const int barRight = Designing() ? GetQATRect().left + quickAccessToolBar_->Width()
                                    : quickAccessToolBar_->Left() + quickAccessToolBar_->Width();
-  if (rect.left < barRight && (Designing() || g.TabIndexStart < 2)) rect = kNone;
+  if (rect.left < barRight && (Designing() || g.TabIndexStart < 2)) rect = kNoRect;
 }
 
 void TKsqToolBarPager::UpdatePagePosition(TControl* control) {

@@ -17,9 +17,8 @@
 namespace {
 
 constexpr TColor kGlyphMask = TColor(0xFF00FF);
-constexpr int kGlyphSize = 14, kFocusChainLimit = 50;
+constexpr int kMDIGlyphSize = 14;
 constexpr int kGlassCornerWidth = 100, kGlassCornerHeight = 18;
-constexpr int kFrameInset = 8, kGlassTop = 29, kGlassTopMaximized = 35;
 
 // ---- The MDI hook's records: the window each pager's hook joined.
 struct TMDIHook {
@@ -340,14 +339,14 @@ void TKsqToolBarPager::UpdateMDIButtons(bool recreateGlyphs) {
 void TKsqToolBarPager::MakeMDIGlyphs(TCustomForm* form) {
   if (!mdiButtonImages_) {
     mdiButtonImages_ = new TImageList(this);
-    mdiButtonImages_->SetWidth(kGlyphSize);
-    mdiButtonImages_->SetHeight(kGlyphSize);
+    mdiButtonImages_->SetWidth(kMDIGlyphSize);
+    mdiButtonImages_->SetHeight(kMDIGlyphSize);
     mdiButtonImages_->SetDrawingStyle(dsTransparent);
     mdiButtonImages_->SetMasked(true);
   }
   mdiButtonImages_->Clear();
   TBitmap bitmap;
-  bitmap.SetSize(kGlyphSize, kGlyphSize);
+  bitmap.SetSize(kMDIGlyphSize, kMDIGlyphSize);
   bitmap.SetTransparent(true);
   const TRect g(0, 0, mdiCloseButton_->Width(), mdiCloseButton_->Height());
   const TColor colour = currentStyler_->PagerCaption()->GetText<&TVistaTextBackgroundValues::TextColor>();

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kFocusChainLimit = 50;
 constexpr const char* kShapeButtonClass = "TKSQSHAPEBUTTON";
 constexpr const char* kHintProperty = "ShortCutHint";
 

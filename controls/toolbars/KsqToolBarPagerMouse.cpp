@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "KsqGlowButton.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
 #include "KsqToolBarPaint.h"
 
@@ -18,22 +19,9 @@ constexpr WPARAM kMoveByCaption = 0xF011;  // SC_MOVE started from the caption
 constexpr UINT kSystemMenuFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON;
 constexpr int kTransparentEdge = 3, kTransparentRightEdge = 6;
 constexpr int kTabAreaBottomSlack = 4;  // a move onto a child low in the tab area is not a leave
-const TRect kNone(-1, -1, -1, -1);
 
 bool PointIn(const TRect& r, int x, int y) {
-  return r != kNone && x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
-
-// The width of the text on one line in the font.
-int TextWidth(TFont* font, const std::string& text, const std::wstring& wide) {
-  TBitmap scratch;
-  scratch.SetSize(1, 1);
-  scratch.Canvas()->Font()->Assign(font);
-  RECT r{0, 0, 1000, 100};
-  const HDC dc = scratch.Canvas()->Handle();
-  if (!wide.empty()) DrawTextW(dc, wide.c_str(), int(wide.size()), &r, DT_CALCRECT | DT_SINGLELINE);
-  else DrawTextA(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
-  return r.right - r.left;
+  return r != kNoRect && x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 }  // namespace
 
@@ -130,7 +118,7 @@ void TKsqToolBarPager::DrawCaptionGlyphs() {
 }
 
 TRect TKsqToolBarPager::GetCaptionButtonsRect() {
-  if (!caption_->Get<&TKsqPageCaptionValues::Visible>() || captionButtons_.Empty() || !closeButton_) return kNone;
+  if (!caption_->Get<&TKsqPageCaptionValues::Visible>() || captionButtons_.Empty() || !closeButton_) return kNoRect;
   return TRect(minimizeButton_->Left(), maximizeButton_->Top(), closeButton_->Left() + closeButton_->Width(),
                maximizeButton_->Top() + maximizeButton_->Height());
 }

@@ -6,25 +6,15 @@
 
 #include "KsqStyleIF.h"
 #include "KsqToolBarForm.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
 #include "KsqToolBarQuickAccess.h"
 #include "KsqToolBarPaint.h"
 #include "KsqXPVS.h"
 
 namespace {
-const TRect kNone(-1, -1, -1, -1);
 constexpr UINT kMeasureFlags = 0x4024;  // path ellipsis, single line, vertical centre
 constexpr DWORD kGlowFlags = 0x8044;    // end ellipsis, expand tabs, vertical centre
-constexpr int kCaptionFontId = 801;
-
-bool Exists(const TRect& r) { return r != kNone; }
-
-void Line(TCanvas* c, TColor colour, int x1, int y1, int x2, int y2) {
-  c->Pen()->SetColor(colour);
-  c->Pen()->SetWidth(1);
-  c->MoveTo(x1, y1);
-  c->LineTo(x2, y2);
-}
 
 int AlignmentOf(TAlignment a) { return a == taLeftJustify ? 0 : a == taRightJustify ? 1 : 2; }
 
@@ -157,7 +147,7 @@ void TKsqToolBarPager::GetCaptionTextRect(int& alignment, TRect& rect) {
   if (quickAccessToolBar_ && !ShowQATBelow() && !captionOnly_)
     rect.left = GetQATRect().left + quickAccessToolBar_->Width();
   rect.right -= cap.RightSpace;
-  TRect groups = kNone;
+  TRect groups = kNoRect;
   for (int g = 0; g < tabGroups_->Count(); ++g) {
     bool left = false, right = false;
     TRect r;

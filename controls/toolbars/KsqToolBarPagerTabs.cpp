@@ -4,23 +4,23 @@
 #include <algorithm>
 
 #include "KsqPageScrollButton.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
 
 namespace {
-constexpr int kFitStep = 5, kScrollStep = 5, kScrollButtonWidth = 12, kNaturalBound = 1500;
+constexpr int kFitStep = 5, kNaturalBound = 1500;
+}  // namespace
 
-// The width of one line of text in the font, as the platform measures it.
-int TextWidth(TFont* font, const std::string& text, const std::wstring& wide) {
+int ksq_toolbar_detail::TextWidth(TFont* font, const std::string& text, const std::wstring& wide) {
   TBitmap scratch;
   scratch.SetSize(1, 1);
   scratch.Canvas()->Font()->Assign(font);
-  HDC dc = scratch.Canvas()->Handle();
   RECT r{0, 0, 1000, 100};
-  if (!text.empty()) DrawTextA(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
-  else DrawTextW(dc, wide.c_str(), int(wide.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+  const HDC dc = scratch.Canvas()->Handle();
+  if (!wide.empty()) DrawTextW(dc, wide.c_str(), int(wide.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+  else DrawTextA(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
   return r.right - r.left;
 }
-}  // namespace
 
 // ---- Measuring ------------------------------------------------------------------------------
 int TKsqToolBarPager::MeasureTab(int index, int& contentWidth) {

@@ -10,6 +10,7 @@
 #include "KsqDWM.h"
 #include "KsqOfficeCheckBox.h"  // SystemComctlMajorVersion
 #include "KsqStyleIF.h"
+#include "KsqToolBarInternal.h"
 #include "KsqXPVS.h"
 #include "SysUtils.h"
 
@@ -477,7 +478,7 @@ struct TThemeTextOptions {
 };
 
 constexpr DWORD kTextColorFlag = 0x1, kGlowSizeFlag = 0x800, kCompositedFlag = 0x2000;
-constexpr int kEditPart = 1, kEditNormalState = 1, kCaptionFontId = 801;
+constexpr int kEditPart = 1, kEditNormalState = 1;
 
 }  // namespace
 

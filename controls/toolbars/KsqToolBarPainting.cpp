@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "KsqToolBar.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarLooks.h"
 
 namespace {
@@ -14,11 +15,6 @@ using M = TMirrorGradientValues;
 using C = TCaptionAppearanceValues;
 
 constexpr int kCaptionSteps = 80, kHandleSteps = 16, kFrameCorner = 6, kSplitRadius = 3, kSplitTop = 22;
-
-void Line(TCanvas* c, int x1, int y1, int x2, int y2) {
-  c->MoveTo(x1, y1);
-  c->LineTo(x2, y2);
-}
 
 // A rectangle filled from one colour to the other: nothing for two clNone, solid for one.
 void FillPair(TCanvas* canvas, const TRect& r, TColor from, TColor to, int steps, bool horizontal) {

@@ -2,13 +2,12 @@
 // cascading menu in the look of the bar's menu styler: hovering an item with sub-items opens
 // the next level beside it, clicking an auto-check item shows or hides the control it stands
 // for and the menu stays open.
-#include <windowsx.h>
-
 #include <algorithm>
 
 #include "ActnList.h"
 #include "GDIPicture.h"
 #include "ImgList.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarPaint.h"
 #include "KsqToolBarPopups.h"
 
@@ -159,7 +158,7 @@ void TKsqToolBarPopupForm::WMNCHitTest(TMessage& m) {
   TCustomForm::Dispatch(m);
   RECT r{};
   GetWindowRect(Handle(), &r);
-  const int x = GET_X_LPARAM(m.LParam), y = GET_Y_LPARAM(m.LParam);
+  const int x = XOf(m.LParam), y = YOf(m.LParam);
   if (x >= r.right - kSizingCorner && x < r.right && y >= r.bottom - kSizingCorner && y < r.bottom)
     m.Result = HTBOTTOMRIGHT;
 }

@@ -19,7 +19,7 @@ CLASSLIB_IMPLEMENT(TKsqCustomQuickAccessToolBar)
 CLASSLIB_IMPLEMENT(TKsqQuickAccessToolBar)
 
 namespace {
-const bool registered = (RegisterClasses({TKsqQuickAccessToolBar::StaticClass()}), true);
+const bool registeredQuickAccess = (RegisterClasses({TKsqQuickAccessToolBar::StaticClass()}), true);
 
 // The more button's chevrons and the customize button's arrow (the Vista button's glyphs).
 constexpr uint8_t kMoreVariant = 1, kMoreGlyph = 2, kCustomizeVariant = 2, kCustomizeGlyph = 3;
@@ -29,8 +29,6 @@ constexpr int kFullSizeSteps = 80;
 bool Contains(const std::vector<TControl*>& list, TControl* control) {
   return std::find(list.begin(), list.end(), control) != list.end();
 }
-
-int RightEdge(const TControl* c) { return c->Left() + c->Width(); }
 }  // namespace
 
 // ---- Life cycle -----------------------------------------------------------------------------

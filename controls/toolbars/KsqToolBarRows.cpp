@@ -5,13 +5,12 @@
 #include <cstdint>
 
 #include "KsqToolBar.h"
+#include "KsqToolBarInternal.h"
 
 CLASSLIB_IMPLEMENT(TRowCollectionItem)
 CLASSLIB_IMPLEMENT(TRowCollection)
 
 namespace {
-
-constexpr int kLeastThickness = 26;
 
 // Start and length along a row, cross position and thickness across it.
 struct TAxis {

@@ -43,8 +43,6 @@ int StoredSize(TCustomIniFile& store, const std::string& section, const std::str
   return v < 1 ? current : v;
 }
 
-TControl* ControlAt(const TDbgList* list, int i) { return static_cast<TControl*>(list->GetItem(i)); }
-
 }  // namespace
 
 // ---- TPersistence -----------------------------------------------------------------------------

@@ -6,7 +6,7 @@ CLASSLIB_IMPLEMENT(TKsqToolBarOfficeStyler)
 
 namespace {
 
-const bool registered = (RegisterClasses({TKsqToolBarOfficeStyler::StaticClass()}), true);
+const bool registeredOfficeStyler = (RegisterClasses({TKsqToolBarOfficeStyler::StaticClass()}), true);
 
 // ---- The fields of the looks ----------------------------------------------------------------
 template <class T>

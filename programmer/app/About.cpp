@@ -11,9 +11,9 @@ CLASSLIB_IMPLEMENT(TForm_About)
 TForm_About* Form_About = nullptr;
 
 namespace {
-const bool registered = (RegisterClasses({TKsqPanel::StaticClass(), TKsqPanelStyler::StaticClass(),
-                                          TKsqFormStyler::StaticClass(), TZqLinkLabel::StaticClass()}),
-                         true);
+const bool registeredAbout = (RegisterClasses({TKsqPanel::StaticClass(), TKsqPanelStyler::StaticClass(),
+                                               TKsqFormStyler::StaticClass(), TZqLinkLabel::StaticClass()}),
+                              true);
 
 bool IsAddressChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || (c && std::strchr(".-_+", c)); }
 

@@ -2,6 +2,7 @@
 
 #include "KVFormDef.h"
 #include "MainUnit.h"
+#include "MemoryViews.h"
 #include "PrivateMessages.h"
 #include "ProgState.h"
 
@@ -14,9 +15,9 @@ TForm_CODE* Form_CODE = nullptr;
 
 namespace {
 
-const bool registered = (RegisterClasses({TKsqPanel::StaticClass(), TKsqPanelStyler::StaticClass(),
-                                          TKsqFormStyler::StaticClass(), TKsqGlowButton::StaticClass()}),
-                         true);
+const bool registeredCodeView = (RegisterClasses({TKsqPanel::StaticClass(), TKsqPanelStyler::StaticClass(),
+                                                  TKsqFormStyler::StaticClass(), TKsqGlowButton::StaticClass()}),
+                                 true);
 
 // The screen heights the view was laid out for and the rows it shows on them.
 struct TScreenRows {
@@ -28,7 +29,6 @@ constexpr int OtherScreenRows = 32;
 constexpr int LineLeft = 10;
 constexpr int ViewWidth = 378;
 constexpr int ButtonRightGap = 15;
-constexpr int CaptionHeight = 56;
 
 char Printable(std::uint8_t Byte) { return Byte < 0x20 || Byte > 0x7E ? '.' : static_cast<char>(Byte); }
 
@@ -161,7 +161,7 @@ int TForm_CODE::ScrollLimit() const { return std::max(Lines() - Rows, 0); }
 void TForm_CODE::RefreshCodeView() {
   PaintBox->Repaint();
   TopPanel->Caption()->SetText("<BR><P align=\"center\">CODE Memory Size: " + std::to_string(Size >> 10) + "K</P>");
-  TopPanel->Caption()->SetHeight(CaptionHeight);
+  TopPanel->Caption()->SetHeight(MemorySizeCaptionHeight);
 }
 
 void TForm_CODE::FormClose(TObject*, TCloseAction&) {

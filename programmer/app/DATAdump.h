@@ -5,9 +5,8 @@
 // the main window sets its buffer and size before each show. The program starts the grid
 // unit (StartKsqGridUnit) before it makes the view.
 //
-// The grid's headers and the office components' headers cannot meet in one source file
-// (both declare clRegistry, TAnchorEvent and the glyph layouts), so this header names the
-// components only, DATAdump.cpp works the grid and DATAdumpPanel.cpp the top panel.
+// This header names the components only, so its includers need none of their headers;
+// DATAdump.cpp works the grid and DATAdumpPanel.cpp the top panel.
 #pragma once
 
 #include <cstdint>

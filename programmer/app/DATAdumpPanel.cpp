@@ -4,16 +4,15 @@
 #include "KsqAppStyler.h"
 #include "KsqGlowButton.h"
 #include "KsqPanel.h"
+#include "MemoryViews.h"
 
 CLASSLIB_IMPLEMENT(TForm_DATA)
 
 namespace {
 
-const bool registered = (RegisterClasses({TKsqPanel::StaticClass(), TKsqPanelStyler::StaticClass(),
-                                          TKsqFormStyler::StaticClass(), TKsqGlowButton::StaticClass()}),
-                         true);
-
-constexpr int CaptionHeight = 56;
+const bool registeredDataView = (RegisterClasses({TKsqPanel::StaticClass(), TKsqPanelStyler::StaticClass(),
+                                                  TKsqFormStyler::StaticClass(), TKsqGlowButton::StaticClass()}),
+                                 true);
 
 }  // namespace
 
@@ -30,7 +29,7 @@ void TForm_DATA::Publish(TPublisher<TForm_DATA>& p) {
 void TForm_DATA::ShowSizeCaption() {
   TopPanel->Caption()->SetText("<BR><P align=\"center\">DATA (EEPROM) Memory Size: " + std::to_string(Size) +
                                " Bytes</P>");
-  TopPanel->Caption()->SetHeight(CaptionHeight);
+  TopPanel->Caption()->SetHeight(MemorySizeCaptionHeight);
 }
 
 int TForm_DATA::TopPanelHeight() const { return TopPanel->Height(); }

@@ -4,7 +4,7 @@ CLASSLIB_IMPLEMENT(TEllipsLabel)
 
 namespace {
 // Stored descriptions (the settings dialog's) name the class.
-const bool registered = (RegisterClasses({TEllipsLabel::StaticClass()}), true);
+const bool registeredEllipsLabel = (RegisterClasses({TEllipsLabel::StaticClass()}), true);
 
 constexpr std::uint32_t kEllipsLabelVersion = 0x01000000;
 

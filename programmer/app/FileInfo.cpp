@@ -9,9 +9,9 @@ CLASSLIB_IMPLEMENT(TForm_FInfo)
 TForm_FInfo* Form_FInfo = nullptr;
 
 namespace {
-const bool registered = (RegisterClasses({TKsqPanel::StaticClass(), TZqXPButton::StaticClass(),
-                                          TKsqFormStyler::StaticClass(), TCheckListBox::StaticClass()}),
-                         true);
+const bool registeredFileInfo = (RegisterClasses({TKsqPanel::StaticClass(), TZqXPButton::StaticClass(),
+                                                  TKsqFormStyler::StaticClass(), TCheckListBox::StaticClass()}),
+                                 true);
 
 // The attribute of each item, in the order of the list's items: "Archive", "Hidden",
 // "Read Only", "System".

@@ -44,7 +44,7 @@ TForm_MAIN* Form_MAIN = nullptr;
 namespace {
 
 // The classes the main window's stored description names beyond the standard ones.
-const bool registered =
+const bool registeredMainWindow =
     (RegisterClasses({TKsqPanel::StaticClass(), TKsqPanelStyler::StaticClass(), TKsqGlowButton::StaticClass(),
                       TKsqGroupBox::StaticClass(), TKsqProgressBar::StaticClass(), TKsqOfficeStatusBar::StaticClass(),
                       TKsqOfficeStatusBarOfficeStyler::StaticClass(), TKsqMainMenu::StaticClass(),
@@ -406,9 +406,9 @@ void TForm_MAIN::MenuItem_ExitClick(TObject*) { Close(); }
 
 namespace {
 
-enum class THintWindow { Main, Options, CodeView, DataView };
+enum class THintedWindow { Main, Options, CodeView, DataView };
 
-TCustomForm* WindowOf(THintWindow Window) {
+TCustomForm* WindowOf(THintedWindow Window) {
   TCustomForm* const windows[] = {Form_MAIN, Form_Settings, Form_CODE, Form_DATA};
   return windows[static_cast<int>(Window)];
 }
@@ -417,29 +417,29 @@ TCustomForm* WindowOf(THintWindow Window) {
 // status bars, the options dialog's two boxes, the CODE and DATA views' Erase and Randomize
 // buttons.
 struct THintedControl {
-  THintWindow Window;
+  THintedWindow Window;
   const char* Name;
 };
 const THintedControl HintedControls[] = {
-    {THintWindow::Main, "SpeedButton_RD"},
-    {THintWindow::Main, "SpeedButton_WR"},
-    {THintWindow::Main, "SpeedButton_ERASE"},
-    {THintWindow::Main, "SpeedButton_HEXloadF"},
-    {THintWindow::Main, "SpeedButton_HEXloadE"},
-    {THintWindow::Main, "SpeedButton_HEXsaveF"},
-    {THintWindow::Main, "SpeedButton_HEXsaveE"},
-    {THintWindow::Main, "SpeedButton_VERIFY"},
-    {THintWindow::Main, "SpeedButton_CODE"},
-    {THintWindow::Main, "SpeedButton_DATA"},
-    {THintWindow::Main, "SpeedButton_Options"},
-    {THintWindow::Main, "VmrStatusBar_FileF"},
-    {THintWindow::Main, "VmrStatusBar"},
-    {THintWindow::Options, "CheckBox_AutoHEXReload"},
-    {THintWindow::Options, "CheckBox_VerifyWR"},
-    {THintWindow::CodeView, "SpeedButton_BufferErase"},
-    {THintWindow::CodeView, "SpeedButton_BufferRandom"},
-    {THintWindow::DataView, "SpeedButton_BufferErase"},
-    {THintWindow::DataView, "SpeedButton_BufferRandom"},
+    {THintedWindow::Main, "SpeedButton_RD"},
+    {THintedWindow::Main, "SpeedButton_WR"},
+    {THintedWindow::Main, "SpeedButton_ERASE"},
+    {THintedWindow::Main, "SpeedButton_HEXloadF"},
+    {THintedWindow::Main, "SpeedButton_HEXloadE"},
+    {THintedWindow::Main, "SpeedButton_HEXsaveF"},
+    {THintedWindow::Main, "SpeedButton_HEXsaveE"},
+    {THintedWindow::Main, "SpeedButton_VERIFY"},
+    {THintedWindow::Main, "SpeedButton_CODE"},
+    {THintedWindow::Main, "SpeedButton_DATA"},
+    {THintedWindow::Main, "SpeedButton_Options"},
+    {THintedWindow::Main, "VmrStatusBar_FileF"},
+    {THintedWindow::Main, "VmrStatusBar"},
+    {THintedWindow::Options, "CheckBox_AutoHEXReload"},
+    {THintedWindow::Options, "CheckBox_VerifyWR"},
+    {THintedWindow::CodeView, "SpeedButton_BufferErase"},
+    {THintedWindow::CodeView, "SpeedButton_BufferRandom"},
+    {THintedWindow::DataView, "SpeedButton_BufferErase"},
+    {THintedWindow::DataView, "SpeedButton_BufferRandom"},
 };
 
 }  // namespace

@@ -8,7 +8,7 @@ CLASSLIB_IMPLEMENT(TForm_SendLog)
 TForm_SendLog* Form_SendLog = nullptr;
 
 namespace {
-const bool registered =
+const bool registeredSendLog =
     (RegisterClasses({TKsqGlowButton::StaticClass(), TZqMail::StaticClass(), TKsqFormStyler::StaticClass()}), true);
 }  // namespace
 

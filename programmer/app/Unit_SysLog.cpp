@@ -8,9 +8,9 @@ CLASSLIB_IMPLEMENT(TForm_SysLog)
 TForm_SysLog* Form_SysLog = nullptr;
 
 namespace {
-const bool registered = (RegisterClasses({TKsqGlowButton::StaticClass(), TZqNTEventLog::StaticClass(),
-                                          TZqZlibMultiple::StaticClass(), TKsqFormStyler::StaticClass()}),
-                         true);
+const bool registeredSysLog = (RegisterClasses({TKsqGlowButton::StaticClass(), TZqNTEventLog::StaticClass(),
+                                                TZqZlibMultiple::StaticClass(), TKsqFormStyler::StaticClass()}),
+                               true);
 
 constexpr char kSystemLog[] = "System";
 constexpr char kDriverSource[] = "QPLINK";

@@ -4,6 +4,7 @@
 #include "SimChipFamilies.h"
 
 namespace {
+namespace family_t1 {
 
 constexpr std::uint8_t Preamble[] = {0xAA, 0x55};
 constexpr std::uint8_t PageSize = 32;
@@ -34,6 +35,7 @@ constexpr SimChipModel Models[] = {
     {"KV340", &Family, {0x1E, 0x29, 0xFF}, 2048, 0, LockBytes, FuseBytes},
 };
 
+}  // namespace family_t1
 }  // namespace
 
-std::span<const SimChipModel> SimChipModelsT1() { return Models; }
+std::span<const SimChipModel> SimChipModelsT1() { return family_t1::Models; }

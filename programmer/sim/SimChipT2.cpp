@@ -4,6 +4,7 @@
 #include "SimChipFamilies.h"
 
 namespace {
+namespace family_t2 {
 
 constexpr std::uint8_t Preamble[] = {0xAA, 0x55};
 constexpr std::uint8_t PageSize = 64;
@@ -35,6 +36,7 @@ constexpr SimChipModel Models[] = {
     {"KV360", &Family, {0x1E, 0x42, 0xFF}, 8192, 1024, LockBytes, FuseBytes},
 };
 
+}  // namespace family_t2
 }  // namespace
 
-std::span<const SimChipModel> SimChipModelsT2() { return Models; }
+std::span<const SimChipModel> SimChipModelsT2() { return family_t2::Models; }

@@ -5,6 +5,7 @@
 #include "SimChipFamilies.h"
 
 namespace {
+namespace family_t3 {
 
 constexpr std::uint8_t Preamble[] = {0xAA};
 constexpr std::uint8_t PageSize = 32;
@@ -32,6 +33,7 @@ constexpr SimChipModel Models[] = {
     {"KV310", &Family, {0x1E, 0x45, 0xFF}, 4096, 0, 1, 1},
 };
 
+}  // namespace family_t3
 }  // namespace
 
-std::span<const SimChipModel> SimChipModelsT3() { return Models; }
+std::span<const SimChipModel> SimChipModelsT3() { return family_t3::Models; }

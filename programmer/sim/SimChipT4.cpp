@@ -6,6 +6,7 @@
 #include "SimChipFamilies.h"
 
 namespace {
+namespace family_t4 {
 
 constexpr std::uint8_t PageSize = 32;
 constexpr SimAddressField Address{1, 2};
@@ -31,6 +32,7 @@ constexpr SimChipModel Models[] = {
     {"KV260", &Family, {0x1E, 0x43, 0xFF}, 4096, 0, 1, 1},
 };
 
+}  // namespace family_t4
 }  // namespace
 
-std::span<const SimChipModel> SimChipModelsT4() { return Models; }
+std::span<const SimChipModel> SimChipModelsT4() { return family_t4::Models; }

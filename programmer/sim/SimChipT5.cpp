@@ -5,6 +5,7 @@
 #include "SimChipFamilies.h"
 
 namespace {
+namespace family_t5 {
 
 constexpr SimAddressField Address{1, 2, 0x1FFF};
 
@@ -27,6 +28,7 @@ constexpr SimChipModel Models[] = {
     {"KV210", &Family, {0x1E, 0x52, 0x06}, 8192, 0, 1, 0},
 };
 
+}  // namespace family_t5
 }  // namespace
 
-std::span<const SimChipModel> SimChipModelsT5() { return Models; }
+std::span<const SimChipModel> SimChipModelsT5() { return family_t5::Models; }

@@ -5,6 +5,7 @@
 #include "SimChipFamilies.h"
 
 namespace {
+namespace family_t6 {
 
 constexpr std::uint8_t PageSize = 64;
 constexpr SimAddressField Address{1, 2, 0x1FFF};
@@ -29,6 +30,7 @@ constexpr SimChipModel Models[] = {
     {"KV270", &Family, {0x1E, 0x54, 0xFF}, 8192, 0, 1, 1},
 };
 
+}  // namespace family_t6
 }  // namespace
 
-std::span<const SimChipModel> SimChipModelsT6() { return Models; }
+std::span<const SimChipModel> SimChipModelsT6() { return family_t6::Models; }

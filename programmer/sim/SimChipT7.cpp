@@ -7,6 +7,7 @@
 #include "SimChipFamilies.h"
 
 namespace {
+namespace family_t7 {
 
 constexpr SimAddressField Code{1, 1, 0x1FFF, true};
 constexpr SimPayload DataByte{2, 1};
@@ -42,6 +43,7 @@ constexpr SimChipModel Models[] = {
     {"KV230", &Family, {0x1E, 0x72, 0x00}, 8192, 2048, 1, 0, CommandsKV230},
 };
 
+}  // namespace family_t7
 }  // namespace
 
-std::span<const SimChipModel> SimChipModelsT7() { return Models; }
+std::span<const SimChipModel> SimChipModelsT7() { return family_t7::Models; }

@@ -5,6 +5,7 @@
 #include "SimChipFamilies.h"
 
 namespace {
+namespace family_t8 {
 
 constexpr SimCommand Commands[] = {
     {0xAC, 4, SimAction::Enable, {}, {}, 0x53, 0xFF},
@@ -28,6 +29,7 @@ constexpr SimChipModel Models[] = {
     {"KV240", &Family, {0x1E, 0x73, 0x00}, 12288, 2048, 1, 1},
 };
 
+}  // namespace family_t8
 }  // namespace
 
-std::span<const SimChipModel> SimChipModelsT8() { return Models; }
+std::span<const SimChipModel> SimChipModelsT8() { return family_t8::Models; }

@@ -9,13 +9,12 @@
 #include "symbol.h"
 #include "voltax_support.h"
 
+using voltax_test::kBanner;
 using voltax_test::run_voltax;
 using voltax_test::RunResult;
 using voltax_test::set_env;
 
 namespace {
-
-const std::string kBanner = "\nVOLTAX 8051 Macro Assembler V1.2\nCopyright (c) 2009 Orvex Corp.\n\n";
 
 std::string usage_text() {
   RunResult run = run_voltax({"-q", "-h"});

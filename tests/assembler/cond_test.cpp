@@ -13,7 +13,7 @@ using voltax_test::RunResult;
 using voltax_test::ScratchDir;
 using voltax_test::write_file;
 
-Assembly assemble_text(const std::string& text, const std::string& include = "") {
+Assembly assemble_cond(const std::string& text, const std::string& include = "") {
   if (include.empty()) return voltax_test::assemble_in("cond", text);
   return voltax_test::assemble_in("cond", text, {}, {{"c.inc", include}});
 }
@@ -31,7 +31,7 @@ class CondErrors : public ::testing::TestWithParam<CondCase> {};
 // inc a is 04, dec a is 14: the bytes show which branches were assembled.
 TEST_P(CondErrors, AreReportedAndTheStackStaysAsItWas) {
   const CondCase& c = GetParam();
-  Assembly a = assemble_text(c.source);
+  Assembly a = assemble_cond(c.source);
   EXPECT_EQ(a.run.err, c.err);
   std::string hex = a.hex.substr(0, a.hex.find('\r'));
   EXPECT_EQ(hex.size() >= 13 ? hex.substr(9, hex.size() - 11) : "", c.hex) << a.hex;
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         CondCase{" IF 1\n inc a\n end\n", "ERROR #44 t.asm(3): Missing ENDIF.\n", "04"}));
 
 TEST(Conditionals, SkippingLeftByAnIncludedFileGoesOnInTheIncludingOne) {
-  Assembly a = assemble_text("$include(c.inc)\n inc a\n ENDIF\n dec a\n end\n", " IF 0\n");
+  Assembly a = assemble_cond("$include(c.inc)\n inc a\n ENDIF\n dec a\n end\n", " IF 0\n");
   EXPECT_EQ(a.run.err,
             "ERROR #44 c.inc(1): Missing ENDIF.\nERROR #0  t.asm(3): ENDIF with no IF.\n"
             "ERROR #0  t.asm(3): ENDIF with no IF.\n");
@@ -65,7 +65,7 @@ TEST(Conditionals, SkippingLeftByAnIncludedFileGoesOnInTheIncludingOne) {
 }
 
 TEST(Conditionals, SymbolTestsSeeMacrosAsDefined) {
-  Assembly a = assemble_text("MC MACRO\n ENDM\n IFDEF MC\n inc a\n ENDIF\n IFNDEF NONE\n dec a\n ENDIF\n end\n");
+  Assembly a = assemble_cond("MC MACRO\n ENDM\n IFDEF MC\n inc a\n ENDIF\n IFNDEF NONE\n dec a\n ENDIF\n end\n");
   EXPECT_EQ(a.run.err, "");
   EXPECT_EQ(a.hex, ":020000000414E6\r\n:00000001FF\r\n");
 }

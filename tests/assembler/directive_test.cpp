@@ -13,7 +13,7 @@ using voltax_test::RunResult;
 using voltax_test::ScratchDir;
 using voltax_test::write_file;
 
-Assembly assemble_text(const std::string& text, const std::vector<std::string>& extra = {}) {
+Assembly assemble_directive(const std::string& text, const std::vector<std::string>& extra = {}) {
   return voltax_test::assemble_in("directive", text, extra);
 }
 
@@ -30,7 +30,7 @@ class Directives : public ::testing::TestWithParam<DirectiveCase> {};
 
 TEST_P(Directives, CheckPlaceAndList) {
   const DirectiveCase& c = GetParam();
-  Assembly a = assemble_text(std::string(c.source) + " end\n");
+  Assembly a = assemble_directive(std::string(c.source) + " end\n");
   EXPECT_NE(a.listing.find(c.listed), std::string::npos) << a.listing;
   EXPECT_EQ(a.run.err, c.err);
   EXPECT_EQ(a.run.status, *c.err ? 1 : 0);
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Writes past the end of the code image are errors in the source, never writes.
 TEST(Directives, WritesOutsideTheCodeImageAreSourceErrors) {
-  Assembly a = assemble_text(" org 0FFFFh\n db 1, 2\n dw 3\n cseg at -2\n db 4\n end\n");
+  Assembly a = assemble_directive(" org 0FFFFh\n db 1, 2\n dw 3\n cseg at -2\n db 4\n end\n");
   EXPECT_NE(a.run.err.find("ERROR #0  t.asm(2): Address outside code memory."), std::string::npos) << a.run.err;
   EXPECT_NE(a.run.err.find("ERROR #0  t.asm(3): Address outside code memory."), std::string::npos) << a.run.err;
   EXPECT_NE(a.run.err.find("ERROR #0  t.asm(5): Address outside code memory."), std::string::npos) << a.run.err;
@@ -113,7 +113,7 @@ TEST(Directives, WritesOutsideTheCodeImageAreSourceErrors) {
 }
 
 TEST(Directives, DataAfterEndStillFillsTheImage) {
-  Assembly a = assemble_text(" nop\n end\n db 5\n");
+  Assembly a = assemble_directive(" nop\n end\n db 5\n");
   EXPECT_EQ(a.run.err, "");
   EXPECT_EQ(a.hex, ":020000000005F9\r\n:00000001FF\r\n");
 }

@@ -6,13 +6,12 @@
 
 namespace {
 
+using voltax_test::kBanner;
 using voltax_test::read_file;
 using voltax_test::run_voltax;
 using voltax_test::RunResult;
 using voltax_test::ScratchDir;
 using voltax_test::write_file;
-
-const std::string kBanner = "\nVOLTAX 8051 Macro Assembler V1.2\nCopyright (c) 2009 Orvex Corp.\n\n";
 
 TEST(Names, StripExtOnlyLooksAtTheLastPathComponent) {
   struct {

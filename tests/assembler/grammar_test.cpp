@@ -10,13 +10,14 @@
 namespace {
 
 using voltax_test::Assembly;
+using voltax_test::ErrorCase;
 using voltax_test::read_file;
 using voltax_test::run_voltax;
 using voltax_test::RunResult;
 using voltax_test::ScratchDir;
 using voltax_test::write_file;
 
-Assembly assemble_text(const std::string& text, const std::vector<std::string>& extra = {}) {
+Assembly assemble_grammar(const std::string& text, const std::vector<std::string>& extra = {}) {
   return voltax_test::assemble_in("grammar", text, extra);
 }
 
@@ -51,7 +52,7 @@ const char* const kContext =
 
 TEST_P(Expressions, HaveTheirValueAndType) {
   const ExprCase& c = GetParam();
-  Assembly a = assemble_text(std::string("X EQU ") + c.expr + "\n" + kContext);
+  Assembly a = assemble_grammar(std::string("X EQU ") + c.expr + "\n" + kContext);
   EXPECT_EQ(symbol_row(a.listing, "X"), std::string(c.row) + "         1");
   EXPECT_EQ(a.run.err, c.err);
 }
@@ -141,17 +142,10 @@ TEST(ExpressionTypes, FollowTheOperator) {
   for (const auto& c : cases) EXPECT_EQ(compType(c.left, c.right, c.additive), c.result);
 }
 
-struct ErrorCase {
-  const char* source;
-  const char* err;
-};
-
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.source; }
-
 class LineErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(LineErrors, AreReportedOnceWithNumberAndText) {
-  Assembly a = assemble_text(GetParam().source);
+  Assembly a = assemble_grammar(GetParam().source);
   EXPECT_EQ(a.run.err, GetParam().err);
   EXPECT_EQ(a.run.status, std::string(GetParam().err).find("ERROR") != std::string::npos ? 1 : 0);
 }
@@ -223,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{" nop\n", "ERROR #6  t.asm(1): Missing END directive.\n"}));
 
 TEST(Labels, TakeTheLocationBeforeTheirStatementAndAdvanceByIt) {
-  Assembly a = assemble_text("L0: nop\nL1: ; comment only\nL2:\nL3: sjmp L0\nL4: mov a,#1\n end\n");
+  Assembly a = assemble_grammar("L0: nop\nL1: ; comment only\nL2:\nL3: sjmp L0\nL4: mov a,#1\n end\n");
   EXPECT_EQ(symbol_row(a.listing, "L0"), " CODE     0000         1");
   EXPECT_EQ(symbol_row(a.listing, "L1"), " CODE     0001         2");
   EXPECT_EQ(symbol_row(a.listing, "L2"), " CODE     0001         3");
@@ -233,13 +227,13 @@ TEST(Labels, TakeTheLocationBeforeTheirStatementAndAdvanceByIt) {
 }
 
 TEST(Labels, InFrontOfADirectiveAreStillDefined) {
-  Assembly a = assemble_text(" nop\nL: EQU 5\n end\n");
+  Assembly a = assemble_grammar(" nop\nL: EQU 5\n end\n");
   EXPECT_EQ(symbol_row(a.listing, "L"), " CODE     0001         2");
   EXPECT_EQ(a.run.err, "ERROR #8  t.asm(2): Illegal assembly line.\n");
 }
 
 TEST(Definitions, MakeRegisterAndAccumulatorAliases) {
-  Assembly a = assemble_text("CNT EQU R5\nACCU EQU A\nTMP SET R2\n.equ V, 7\n.set W = 8\n#define Q 9\n end\n");
+  Assembly a = assemble_grammar("CNT EQU R5\nACCU EQU A\nTMP SET R2\n.equ V, 7\n.set W = 8\n#define Q 9\n end\n");
   EXPECT_EQ(symbol_row(a.listing, "CNT"), " REGISTER   R5         1");
   EXPECT_EQ(symbol_row(a.listing, "ACCU"), " REGISTER    A         2");
   EXPECT_EQ(symbol_row(a.listing, "TMP"), " REGISTER   R2         3");
@@ -250,21 +244,21 @@ TEST(Definitions, MakeRegisterAndAccumulatorAliases) {
 }
 
 TEST(Definitions, ACompleteEquWithTrailingTextStillDefines) {
-  Assembly a = assemble_text("X EQU 5 junk\n end\n");
+  Assembly a = assemble_grammar("X EQU 5 junk\n end\n");
   EXPECT_EQ(symbol_row(a.listing, "X"), " NUMBER   0005         1");
   EXPECT_EQ(a.run.err, "ERROR #8  t.asm(1): Illegal assembly line.\n");
 }
 
 TEST(Definitions, ShowTheirTypeAndValueInTheCodeColumn) {
-  Assembly a = assemble_text("X EQU 1234H\nR EQU R3\nB1 BIT 20H.1\n end\n");
+  Assembly a = assemble_grammar("X EQU 1234H\nR EQU R3\nB1 BIT 20H.1\n end\n");
   EXPECT_NE(a.listing.find("    1:           N      1234    X EQU 1234H\n"), std::string::npos) << a.listing;
   EXPECT_NE(a.listing.find("    2:           R        R3    R EQU R3\n"), std::string::npos);
   EXPECT_NE(a.listing.find("    3:           B        01    B1 BIT 20H.1\n"), std::string::npos);
 }
 
 TEST(CommandLineDefines, AreFoundWhateverTheirCase) {
-  Assembly a = assemble_text("X EQU foo + BAR\nY EQU bare\nZ EQU nonum\n end\n",
-                             {"-D", "foo=5", "-D", "Bar=0x10:C", "-D", "bare", "--define", "nonum=zz"});
+  Assembly a = assemble_grammar("X EQU foo + BAR\nY EQU bare\nZ EQU nonum\n end\n",
+                                {"-D", "foo=5", "-D", "Bar=0x10:C", "-D", "bare", "--define", "nonum=zz"});
   EXPECT_EQ(symbol_row(a.listing, "X"), " CODE     0015         1");
   EXPECT_EQ(symbol_row(a.listing, "Y"), " NUMBER   FFFF         2");
   EXPECT_EQ(symbol_row(a.listing, "Z"), " NUMBER   0001         3");
@@ -272,7 +266,7 @@ TEST(CommandLineDefines, AreFoundWhateverTheirCase) {
 }
 
 TEST(Listing, ErrorsAreMarkedUnderTheirLine) {
-  Assembly a = assemble_text("X EQU UNK\n end\n");
+  Assembly a = assemble_grammar("X EQU UNK\n end\n");
   EXPECT_NE(a.listing.find("    1:           U      0000    X EQU UNK\n" + std::string(38, ' ') +
                            "^\nERROR #2:                 @@@@@ Undefined symbol @@@@@\n\n"),
             std::string::npos)
@@ -281,7 +275,7 @@ TEST(Listing, ErrorsAreMarkedUnderTheirLine) {
 
 TEST(Listing, LabelErrorsStandUnderTheLabelsLine) {
   // Found before the rest of the line is listed, not under the line after it.
-  Assembly a = assemble_text("lab:\tnop\nlab:\tnop\n\tnop\n end\n");
+  Assembly a = assemble_grammar("lab:\tnop\nlab:\tnop\n\tnop\n end\n");
   EXPECT_NE(a.listing.find("    2:      0001 00             lab:\tnop\n" + std::string(32, ' ') +
                            "^\nERROR #3:                 @@@@@ Duplicate label @@@@@\n\n"
                            "    3:      0002 00             \tnop\n    4:"),
@@ -300,7 +294,7 @@ TEST(Verbose, ShowsTheParsersMessagesInBothPasses) {
 }
 
 TEST(Instructions, GoThroughTheEncoderIntoTheImage) {
-  Assembly a = assemble_text("start: mov a,#12h\n sjmp start\n end\n", {"-o", "t.hex"});
+  Assembly a = assemble_grammar("start: mov a,#12h\n sjmp start\n end\n", {"-o", "t.hex"});
   EXPECT_EQ(a.hex, ":04000000741280FCFA\r\n:00000001FF\r\n");
   EXPECT_NE(a.listing.find("    1:      0000 74 12          start: mov a,#12h\n"), std::string::npos) << a.listing;
   EXPECT_NE(a.listing.find("    2:      0002 80 FC           sjmp start\n"), std::string::npos) << a.listing;

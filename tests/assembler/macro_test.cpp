@@ -9,13 +9,14 @@
 namespace {
 
 using voltax_test::Assembly;
+using voltax_test::ErrorCase;
 using voltax_test::read_file;
 using voltax_test::run_voltax;
 using voltax_test::RunResult;
 using voltax_test::ScratchDir;
 using voltax_test::write_file;
 
-Assembly assemble_text(const std::string& text) { return voltax_test::assemble_in("macro", text); }
+Assembly assemble_macro(const std::string& text) { return voltax_test::assemble_in("macro", text); }
 
 struct ReplaceCase {
   const char* text;
@@ -59,7 +60,7 @@ void PrintTo(const ArgCase& c, std::ostream* os) { *os << c.call; }
 class MacroArguments : public ::testing::TestWithParam<ArgCase> {};
 
 TEST_P(MacroArguments, BuildTheParameterTexts) {
-  Assembly a = assemble_text(std::string("MC MACRO X, Y\nS_&X&_&Y EQU 1\n ENDM\n") + GetParam().call + "\n end\n");
+  Assembly a = assemble_macro(std::string("MC MACRO X, Y\nS_&X&_&Y EQU 1\n ENDM\n") + GetParam().call + "\n end\n");
   EXPECT_EQ(a.run.err, "");
   EXPECT_NE(a.listing.find("\n" + std::string(GetParam().symbol) + " "), std::string::npos) << a.listing;
 }
@@ -70,17 +71,10 @@ INSTANTIATE_TEST_SUITE_P(Forms, MacroArguments,
                                            ArgCase{" MC <ab>,!c", "S_AB_C"}, ArgCase{" MC a&b,c", "S_AB_C"},
                                            ArgCase{" MC a", "S_A_"}));
 
-struct ErrorCase {
-  const char* source;
-  const char* err;
-};
-
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.source; }
-
 class MacroErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(MacroErrors, AreReportedAndAssemblyGoesOn) {
-  Assembly a = assemble_text(GetParam().source);
+  Assembly a = assemble_macro(GetParam().source);
   EXPECT_EQ(a.run.status, 1);
   EXPECT_EQ(a.run.err, GetParam().err);
 }
@@ -109,18 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "ERROR #44 t.asm(2) REPT: Missing ENDIF.\n"}));
 
 TEST(Macros, AnOpenIfOfAnExpansionEndsWithItAndTheCallerGoesOn) {
-  Assembly a = assemble_text("MM MACRO\n IF 0\n ENDM\n MM\n inc a\n end\n");
+  Assembly a = assemble_macro("MM MACRO\n IF 0\n ENDM\n MM\n inc a\n end\n");
   EXPECT_EQ(a.hex, ":0100000004FB\r\n:00000001FF\r\n");
 }
 
 TEST(Macros, ExitmEndsARepeatBlockWithItsIteration) {
-  Assembly a = assemble_text(" REPT 3\n inc a\n EXITM\n ENDM\n REPT 2\n dec a\n ENDM\n end\n");
+  Assembly a = assemble_macro(" REPT 3\n inc a\n EXITM\n ENDM\n REPT 2\n dec a\n ENDM\n end\n");
   EXPECT_EQ(a.run.err, "");
   EXPECT_EQ(a.hex, ":03000000041414D1\r\n:00000001FF\r\n");
 }
 
 TEST(Macros, NestedRepeatBlocksPlayEachIterationOfTheInnerOne) {
-  Assembly a = assemble_text(" REPT 2\n REPT 0\n nop\n ENDM\n REPT 2\n inc a\n ENDM\n ENDM\n end\n");
+  Assembly a = assemble_macro(" REPT 2\n REPT 0\n nop\n ENDM\n REPT 2\n inc a\n ENDM\n ENDM\n end\n");
   EXPECT_EQ(a.run.err, "");
   EXPECT_EQ(a.hex, ":0400000004040404EC\r\n:00000001FF\r\n");
 }
@@ -145,7 +139,7 @@ class RunawayExpansions : public ::testing::TestWithParam<RunawayCase> {};
 // waiting to be played add no messages (a macro calling itself twice used to run
 // into 100,000 expansions, each repeating its body's errors).
 TEST_P(RunawayExpansions, StopAtTheBoundWithFewMessages) {
-  Assembly a = assemble_text(GetParam().source);
+  Assembly a = assemble_macro(GetParam().source);
   EXPECT_EQ(a.run.status, 1);
   EXPECT_EQ(count_of(a.run.err, GetParam().bound), 2u) << a.run.err.substr(0, 2000);
   EXPECT_EQ(count_of(a.run.err, "\n"), GetParam().error_lines) << a.run.err.substr(0, 2000);
@@ -176,19 +170,19 @@ class ExpansionLimit : public ::testing::Test {
 };
 
 TEST_F(ExpansionLimit, DepthCutsARecursionAtItsLevel) {
-  Assembly a = assemble_text("R MACRO\n inc a\n R\n ENDM\n R\n R\n end\n");
+  Assembly a = assemble_macro("R MACRO\n inc a\n R\n ENDM\n R\n R\n end\n");
   EXPECT_EQ(count_of(a.run.err, kTooDeep), 2u) << a.run.err;
   EXPECT_EQ(a.hex, ":03000000040404F1\r\n:00000001FF\r\n");
 }
 
 TEST_F(ExpansionLimit, ABlockThatFitsIsPlayedWhole) {
-  Assembly a = assemble_text(" REPT 6\n inc a\n ENDM\n end\n");
+  Assembly a = assemble_macro(" REPT 6\n inc a\n ENDM\n end\n");
   EXPECT_EQ(a.run.err, "");
   EXPECT_EQ(a.hex, ":06000000040404040404E2\r\n:00000001FF\r\n");
 }
 
 TEST_F(ExpansionLimit, ABlockThatCannotFinishIsNotStartedNorAnythingAfterIt) {
-  Assembly a = assemble_text("M1 MACRO\n inc a\n ENDM\n M1\n REPT 6\n dec a\n ENDM\n M1\n nop\n end\n");
+  Assembly a = assemble_macro("M1 MACRO\n inc a\n ENDM\n M1\n REPT 6\n dec a\n ENDM\n M1\n nop\n end\n");
   EXPECT_EQ(a.run.status, 1);
   EXPECT_EQ(a.run.err,
             "ERROR #0  t.asm(7): Too many macro expansions, REPT not expanded.\n"
@@ -198,7 +192,7 @@ TEST_F(ExpansionLimit, ABlockThatCannotFinishIsNotStartedNorAnythingAfterIt) {
 
 TEST_F(ExpansionLimit, IsMetInsideNestedBlocks) {
   // The outer block's second iteration leaves one expansion for an inner block of three.
-  Assembly a = assemble_text(" REPT 2\n REPT 3\n inc a\n ENDM\n ENDM\n end\n");
+  Assembly a = assemble_macro(" REPT 2\n REPT 3\n inc a\n ENDM\n ENDM\n end\n");
   EXPECT_EQ(count_of(a.run.err, kTooManyRepeats), 2u) << a.run.err;
   EXPECT_EQ(a.hex, ":03000000040404F1\r\n:00000001FF\r\n");
 }
@@ -214,7 +208,7 @@ TEST(Macros, AnExpandedLineLongerThanTheBufferEndsTheRunWithStatusTwo) {
   for (const auto& c : cases) {
     std::string one(c.digits, '0');
     one.back() = '1';
-    Assembly a = assemble_text("TWICE MACRO X\n db X,X\n ENDM\n TWICE " + one + "\n end\n");
+    Assembly a = assemble_macro("TWICE MACRO X\n db X,X\n ENDM\n TWICE " + one + "\n end\n");
     EXPECT_EQ(a.run.status, c.status) << c.digits;
     if (c.status == 0) {
       EXPECT_EQ(a.hex, ":020000000101FC\r\n:00000001FF\r\n");
@@ -225,7 +219,7 @@ TEST(Macros, AnExpandedLineLongerThanTheBufferEndsTheRunWithStatusTwo) {
 }
 
 TEST(Macros, AFileThatIncludesItselfStopsThePass) {
-  Assembly a = assemble_text("$include(t.asm)\n end\n");
+  Assembly a = assemble_macro("$include(t.asm)\n end\n");
   EXPECT_EQ(a.run.status, 2);
   EXPECT_NE(a.run.err.find("Include files nested too deeply, t.asm not included.\n"), std::string::npos) << a.run.err;
 }

@@ -97,6 +97,9 @@ class Console {
   std::string err_text_;
 };
 
+// What voltax prints first unless -q is given.
+inline const std::string kBanner = "\nVOLTAX 8051 Macro Assembler V1.2\nCopyright (c) 2009 Orvex Corp.\n\n";
+
 struct RunResult {
   int status;
   std::string out;
@@ -157,5 +160,13 @@ inline Assembly assemble_in(const std::string& scratch, const std::string& text,
   RunResult run = run_voltax(args);
   return {run, read_file("t.lst"), read_file("t.hex")};
 }
+
+// A source and the exact standard error it gives.
+struct ErrorCase {
+  const char* source;
+  const char* err;
+};
+
+inline void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.source; }
 
 }  // namespace voltax_test

@@ -9,7 +9,7 @@ CLASSLIB_IMPLEMENT(TZqXPButton)
 
 namespace {
 // Stored form descriptions name the button and its style manager.
-const bool registered = (RegisterClasses({TZqXPButton::StaticClass(), TZqXPStyleManager::StaticClass()}), true);
+const bool registeredButton = (RegisterClasses({TZqXPButton::StaticClass(), TZqXPStyleManager::StaticClass()}), true);
 }  // namespace
 
 TZqXPCustomButton::TZqXPCustomButton(TComponent* owner)

@@ -6,7 +6,7 @@ CLASSLIB_IMPLEMENT(TZqXPCustomCheckControl)
 CLASSLIB_IMPLEMENT(TZqXPCheckbox)
 
 namespace {
-const bool registered = (RegisterClasses({TZqXPCheckbox::StaticClass()}), true);
+const bool registeredCheckbox = (RegisterClasses({TZqXPCheckbox::StaticClass()}), true);
 }  // namespace
 
 TZqXPCustomCheckControl::TZqXPCustomCheckControl(TComponent* owner)

@@ -3,6 +3,7 @@
 #include "KVFamily.h"
 
 namespace {
+namespace family_t1 {
 
 constexpr TKVMember Members[] = {
     {"KV320", 2048, 0},
@@ -28,10 +29,11 @@ constexpr std::uint16_t PageSize = 32;
 constexpr std::uint8_t LockBits = 2;
 constexpr std::uint8_t FuseBits = 19;
 
+}  // namespace family_t1
 }  // namespace
 
 constinit const TKVFamily FamilyT1{
-    .Members = Members,
+    .Members = family_t1::Members,
     .MinFirmware = 0x02060A19,
     .DividerFactor = 16,
     .TargetMode = 0x03,
@@ -45,9 +47,9 @@ constinit const TKVFamily FamilyT1{
     .Code =
         {
             .Status = {"Reading FLASH", "Verifying FLASH", "Programming FLASH"},
-            .PageSize = PageSize,
-            .Read = {{0xAA, 0x55, 0x30}, 3, true, 5, PageSize, 0},
-            .Write = {{0xAA, 0x55, 0x50}, 3, true, 5 + PageSize, 0, 5},
+            .PageSize = family_t1::PageSize,
+            .Read = {{0xAA, 0x55, 0x30}, 3, true, 5, family_t1::PageSize, 0},
+            .Write = {{0xAA, 0x55, 0x50}, 3, true, 5 + family_t1::PageSize, 0, 5},
             .SkipBlankPages = true,
             .PauseAfterWrite = true,
         },
@@ -63,23 +65,23 @@ constinit const TKVFamily FamilyT1{
     .Lock =
         {
             .Status = {"Reading LOCKs", "Verifying LOCKs", "Programming LOCKs"},
-            .Bits = LockBits,
-            .Read = {{0xAA, 0x55, 0x64, 0x00, 0x00}, 5, false, 5, LockBits, 0},
-            .Write = {{0xAA, 0x55, 0xE4, 0x00, 0x00}, 5, false, 5 + LockBits, 0, 5},
+            .Bits = family_t1::LockBits,
+            .Read = {{0xAA, 0x55, 0x64, 0x00, 0x00}, 5, false, 5, family_t1::LockBits, 0},
+            .Write = {{0xAA, 0x55, 0xE4, 0x00, 0x00}, 5, false, 5 + family_t1::LockBits, 0, 5},
             .AbortTestAfterRead = false,
             .PauseAfterWrite = true,
         },
     .Fuse =
         {
             .Status = {"Reading FUSEs", "Verifying FUSEs", "Programming FUSEs"},
-            .Bits = FuseBits,
-            .Read = {{0xAA, 0x55, 0x61, 0x00, 0x00}, 5, false, 5, FuseBits, 0},
-            .Write = {{0xAA, 0x55, 0xE1, 0x00, 0x00}, 5, false, 5 + FuseBits, 0, 5},
+            .Bits = family_t1::FuseBits,
+            .Read = {{0xAA, 0x55, 0x61, 0x00, 0x00}, 5, false, 5, family_t1::FuseBits, 0},
+            .Write = {{0xAA, 0x55, 0xE1, 0x00, 0x00}, 5, false, 5 + family_t1::FuseBits, 0, 5},
             .AbortTestAfterRead = false,
             .PauseAfterWrite = true,
         },
-    .LockModes = LockModes,
-    .FuseFields = FuseFields,
+    .LockModes = family_t1::LockModes,
+    .FuseFields = family_t1::FuseFields,
     .Erase = {{0xAA, 0x55, 0x8A}, 3, false, 3, 0, 0},
     .AfterSettle = {},
 };

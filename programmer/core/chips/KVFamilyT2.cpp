@@ -6,6 +6,7 @@
 #include "KsqGlowButton.h"
 
 namespace {
+namespace family_t2 {
 
 constexpr TKVMember Members[] = {
     {"KV350", 4096, 512},
@@ -34,10 +35,11 @@ constexpr std::uint8_t FuseBits = 12;
 // ports, fast two-wire debugging, in-application programming off.
 constexpr std::uint32_t ClearedFuses = 0xFFFFFDF3u;
 
+}  // namespace family_t2
 }  // namespace
 
 constinit const TKVFamily FamilyT2{
-    .Members = Members,
+    .Members = family_t2::Members,
     .MinFirmware = 0x02060A19,
     .DividerFactor = 16,
     .TargetMode = 0x03,
@@ -51,41 +53,41 @@ constinit const TKVFamily FamilyT2{
     .Code =
         {
             .Status = {"Reading CODE", "Verifying CODE", "Programming CODE"},
-            .PageSize = PageSize,
-            .Read = {{0xAA, 0x55, 0x30}, 3, true, 5, PageSize, 0},
-            .Write = {{0xAA, 0x55, 0x50}, 3, true, 5 + PageSize, 0, 5},
+            .PageSize = family_t2::PageSize,
+            .Read = {{0xAA, 0x55, 0x30}, 3, true, 5, family_t2::PageSize, 0},
+            .Write = {{0xAA, 0x55, 0x50}, 3, true, 5 + family_t2::PageSize, 0, 5},
             .SkipBlankPages = true,
             .PauseAfterWrite = true,
         },
     .Data =
         {
             .Status = {"Reading DATA", "Verifying DATA", "Programming DATA"},
-            .PageSize = PageSize,
-            .Read = {{0xAA, 0x55, 0xB0}, 3, true, 5, PageSize, 0},
-            .Write = {{0xAA, 0x55, 0xD0}, 3, true, 5 + PageSize, 0, 5},
+            .PageSize = family_t2::PageSize,
+            .Read = {{0xAA, 0x55, 0xB0}, 3, true, 5, family_t2::PageSize, 0},
+            .Write = {{0xAA, 0x55, 0xD0}, 3, true, 5 + family_t2::PageSize, 0, 5},
             .SkipBlankPages = true,
             .PauseAfterWrite = true,
         },
     .Lock =
         {
             .Status = {"Reading LOCKs", "Verifying LOCKs", "Programming LOCKs"},
-            .Bits = LockBits,
-            .Read = {{0xAA, 0x55, 0x64, 0x00, 0x00}, 5, false, 5, LockBits, 0},
-            .Write = {{0xAA, 0x55, 0xE4, 0x00, 0x00}, 5, false, 5 + LockBits, 0, 20},
+            .Bits = family_t2::LockBits,
+            .Read = {{0xAA, 0x55, 0x64, 0x00, 0x00}, 5, false, 5, family_t2::LockBits, 0},
+            .Write = {{0xAA, 0x55, 0xE4, 0x00, 0x00}, 5, false, 5 + family_t2::LockBits, 0, 20},
             .AbortTestAfterRead = false,
             .PauseAfterWrite = true,
         },
     .Fuse =
         {
             .Status = {"Reading FUSEs", "Verifying FUSEs", "Programming FUSEs"},
-            .Bits = FuseBits,
-            .Read = {{0xAA, 0x55, 0x61, 0x00, 0x00}, 5, false, 5, FuseBits, 0},
-            .Write = {{0xAA, 0x55, 0xF1, 0x00, 0x00}, 5, false, 5 + FuseBits, 0, 20},
+            .Bits = family_t2::FuseBits,
+            .Read = {{0xAA, 0x55, 0x61, 0x00, 0x00}, 5, false, 5, family_t2::FuseBits, 0},
+            .Write = {{0xAA, 0x55, 0xF1, 0x00, 0x00}, 5, false, 5 + family_t2::FuseBits, 0, 20},
             .AbortTestAfterRead = false,
             .PauseAfterWrite = true,
         },
-    .LockModes = LockModes,
-    .FuseFields = FuseFields,
+    .LockModes = family_t2::LockModes,
+    .FuseFields = family_t2::FuseFields,
     .Erase = {{0xAA, 0x55, 0x8A}, 3, false, 3, 0, 15},
     .AfterSettle = {},
 };
@@ -97,4 +99,4 @@ void TKVFamilyT2Form::Publish(TPublisher<TKVFamilyT2Form>& p) {
   p.Method("SpeedButton_FUSEclrClick", &TKVFamilyT2Form::SpeedButton_FUSEclrClick);
 }
 
-void TKVFamilyT2Form::SpeedButton_FUSEclrClick(TObject*) { FuseBitsToUI(ClearedFuses); }
+void TKVFamilyT2Form::SpeedButton_FUSEclrClick(TObject*) { FuseBitsToUI(family_t2::ClearedFuses); }

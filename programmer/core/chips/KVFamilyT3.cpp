@@ -5,6 +5,7 @@
 #include "KVFamily.h"
 
 namespace {
+namespace family_t3 {
 
 constexpr TKVMember Members[] = {
     {"KV300", 2048, 0},
@@ -33,10 +34,11 @@ constexpr std::uint16_t PageSize = 32;
 // The fuse byte of the form's stored check boxes.
 constexpr TKVFrame DefaultFuses[] = {{{0xAA, 0xE1, 0x00, 0x00, 0xFA}, 5, false, 5, 0, 9}};
 
+}  // namespace family_t3
 }  // namespace
 
 constinit const TKVFamily FamilyT3{
-    .Members = Members,
+    .Members = family_t3::Members,
     .MinFirmware = 0x02060A19,
     .DividerFactor = 16,
     .TargetMode = 0x03,
@@ -50,9 +52,9 @@ constinit const TKVFamily FamilyT3{
     .Code =
         {
             .Status = {"Reading FLASH", "Verifying FLASH", "Programming FLASH"},
-            .PageSize = PageSize,
-            .Read = {{0xAA, 0x30}, 2, true, 4, PageSize, 0},
-            .Write = {{0xAA, 0x50}, 2, true, 4 + PageSize, 0, 9},
+            .PageSize = family_t3::PageSize,
+            .Read = {{0xAA, 0x30}, 2, true, 4, family_t3::PageSize, 0},
+            .Write = {{0xAA, 0x50}, 2, true, 4 + family_t3::PageSize, 0, 9},
             .SkipBlankPages = true,
             .PauseAfterWrite = true,
         },
@@ -89,9 +91,9 @@ constinit const TKVFamily FamilyT3{
             .ByteAt = 4,
             .ByteBase = 0xF0,
         },
-    .LockModes = LockModes,
-    .FuseFields = FuseFields,
+    .LockModes = family_t3::LockModes,
+    .FuseFields = family_t3::FuseFields,
     .Erase = {{0xAA, 0x8A}, 2, false, 2, 0, 18},
-    .AfterSettle = DefaultFuses,
-    .SpiFuseBox = &SpiFuseBox,
+    .AfterSettle = family_t3::DefaultFuses,
+    .SpiFuseBox = &family_t3::SpiFuseBox,
 };

@@ -6,6 +6,7 @@
 #include "KVFamily.h"
 
 namespace {
+namespace family_t4 {
 
 constexpr TKVMember Members[] = {
     {"KV250", 2048, 0},
@@ -32,10 +33,11 @@ constexpr std::uint16_t PageSize = 32;
 // The fuse bits of the form's stored check boxes.
 constexpr TKVFrame DefaultFuses[] = {{{0xAC, 0x1A, 0x00, 0x00}, 4, false, 4, 0, 9}};
 
+}  // namespace family_t4
 }  // namespace
 
 constinit const TKVFamily FamilyT4{
-    .Members = Members,
+    .Members = family_t4::Members,
     .MinFirmware = 0x02060A19,
     .DividerFactor = 16,
     .TargetMode = 0x01,
@@ -49,9 +51,9 @@ constinit const TKVFamily FamilyT4{
     .Code =
         {
             .Status = {"Reading FLASH", "Verifying FLASH", "Programming FLASH"},
-            .PageSize = PageSize,
-            .Read = {{0x30}, 1, true, 3, PageSize, 0},
-            .Write = {{0x50}, 1, true, 3 + PageSize, 0, 9},
+            .PageSize = family_t4::PageSize,
+            .Read = {{0x30}, 1, true, 3, family_t4::PageSize, 0},
+            .Write = {{0x50}, 1, true, 3 + family_t4::PageSize, 0, 9},
             .SkipBlankPages = true,
             .PauseAfterWrite = true,
         },
@@ -88,9 +90,9 @@ constinit const TKVFamily FamilyT4{
             .ByteAt = 1,
             .ByteBase = 0x10,
         },
-    .LockModes = LockModes,
-    .FuseFields = FuseFields,
+    .LockModes = family_t4::LockModes,
+    .FuseFields = family_t4::FuseFields,
     .Erase = {{0xAC, 0x80, 0x00, 0x00}, 4, false, 4, 0, 18},
-    .AfterSettle = DefaultFuses,
-    .SpiFuseBox = &SpiFuseBox,
+    .AfterSettle = family_t4::DefaultFuses,
+    .SpiFuseBox = &family_t4::SpiFuseBox,
 };

@@ -4,6 +4,7 @@
 #include "KVFamily.h"
 
 namespace {
+namespace family_t5 {
 
 constexpr TKVMember Members[] = {
     {"KV200", 4096, 0},
@@ -23,10 +24,11 @@ constexpr TKVLockMode LockModes[] = {
 
 constexpr std::uint16_t CodeAddress = 0x1FFF;
 
+}  // namespace family_t5
 }  // namespace
 
 constinit const TKVFamily FamilyT5{
-    .Members = Members,
+    .Members = family_t5::Members,
     .MinFirmware = 0x0205080F,
     .DividerFactor = 16,
     .TargetMode = 0x01,
@@ -47,7 +49,7 @@ constinit const TKVFamily FamilyT5{
                      .Length = 3,
                      .AnswerLength = 1,
                      .Wait = 0,
-                     .AddressMask = CodeAddress,
+                     .AddressMask = family_t5::CodeAddress,
                      .Batched = true},
             .Write = {.Header = {0x40},
                       .HeaderLength = 1,
@@ -55,7 +57,7 @@ constinit const TKVFamily FamilyT5{
                       .Length = 4,
                       .AnswerLength = 0,
                       .Wait = 1,
-                      .AddressMask = CodeAddress,
+                      .AddressMask = family_t5::CodeAddress,
                       .Batched = true},
             .SkipBlankPages = true,
             .PauseAfterWrite = true,
@@ -91,7 +93,7 @@ constinit const TKVFamily FamilyT5{
             .AbortTestAfterRead = false,
             .PauseAfterWrite = true,
         },
-    .LockModes = LockModes,
+    .LockModes = family_t5::LockModes,
     .FuseFields = {},
     .Erase = {{0xAC, 0x80, 0x00, 0x00}, 4, false, 4, 0, 1000},
     .AfterSettle = {},

@@ -4,6 +4,7 @@
 #include "KVFamily.h"
 
 namespace {
+namespace family_t6 {
 
 constexpr TKVMember Members[] = {
     {"KV270", 8192, 0},
@@ -30,10 +31,11 @@ constexpr TKVFuseField FuseFields[] = {
 constexpr std::uint16_t PageSize = 64;
 constexpr std::uint16_t PageAddress = 0x1FC0;
 
+}  // namespace family_t6
 }  // namespace
 
 constinit const TKVFamily FamilyT6{
-    .Members = Members,
+    .Members = family_t6::Members,
     .MinFirmware = 0x0205080F,
     .DividerFactor = 16,
     .TargetMode = 0x01,
@@ -47,21 +49,21 @@ constinit const TKVFamily FamilyT6{
     .Code =
         {
             .Status = {"Reading FLASH", "Verifying FLASH", "Programming FLASH"},
-            .PageSize = PageSize,
+            .PageSize = family_t6::PageSize,
             .Read = {.Header = {0x30},
                      .HeaderLength = 1,
                      .Addressed = true,
                      .Length = 3,
-                     .AnswerLength = PageSize,
+                     .AnswerLength = family_t6::PageSize,
                      .Wait = 0,
-                     .AddressMask = PageAddress},
+                     .AddressMask = family_t6::PageAddress},
             .Write = {.Header = {0x50},
                       .HeaderLength = 1,
                       .Addressed = true,
-                      .Length = 3 + PageSize,
+                      .Length = 3 + family_t6::PageSize,
                       .AnswerLength = 0,
                       .Wait = 16,
-                      .AddressMask = PageAddress,
+                      .AddressMask = family_t6::PageAddress,
                       .WholePacket = true},
             .SkipBlankPages = true,
             .PauseAfterWrite = true,
@@ -101,8 +103,8 @@ constinit const TKVFamily FamilyT6{
             .ByteAt = 1,
             .ByteBase = 0x11,
         },
-    .LockModes = LockModes,
-    .FuseFields = FuseFields,
+    .LockModes = family_t6::LockModes,
+    .FuseFields = family_t6::FuseFields,
     .Erase = {{0xAC, 0x80, 0x00, 0x00}, 4, false, 4, 0, 1000},
     .AfterSettle = {},
     .LockValue = TKVLockValue::ModeIndex,

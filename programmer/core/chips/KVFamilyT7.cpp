@@ -5,6 +5,7 @@
 #include "KVFamily.h"
 
 namespace {
+namespace family_t7 {
 
 constexpr TKVMember Members[] = {
     {"KV220", 12288, 0},
@@ -36,10 +37,11 @@ constexpr TKVFrame ByteFrame(std::uint8_t Operation, std::uint16_t Length, std::
 constexpr std::uint16_t CodeAddress = 0x3FFF;
 constexpr std::uint16_t DataAddress = 0x07FF;
 
+}  // namespace family_t7
 }  // namespace
 
 constinit const TKVFamily FamilyT7{
-    .Members = Members,
+    .Members = family_t7::Members,
     .MinFirmware = 0x0205080F,
     .DividerFactor = 48,
     .TargetMode = 0x01,
@@ -54,8 +56,8 @@ constinit const TKVFamily FamilyT7{
         {
             .Status = {"Reading FLASH", "Verifying FLASH", "Programming FLASH"},
             .PageSize = 1,
-            .Read = ByteFrame(0x01, 2, 1, 0, CodeAddress),
-            .Write = ByteFrame(0x02, 3, 0, 6, CodeAddress),
+            .Read = family_t7::ByteFrame(0x01, 2, 1, 0, family_t7::CodeAddress),
+            .Write = family_t7::ByteFrame(0x02, 3, 0, 6, family_t7::CodeAddress),
             .SkipBlankPages = true,
             .PauseAfterWrite = true,
         },
@@ -63,8 +65,8 @@ constinit const TKVFamily FamilyT7{
         {
             .Status = {"Reading EEPROM", "Verifying EPROM", "Programming EEPROM"},
             .PageSize = 1,
-            .Read = ByteFrame(0x05, 2, 1, 0, DataAddress),
-            .Write = ByteFrame(0x06, 3, 0, 6, DataAddress),
+            .Read = family_t7::ByteFrame(0x05, 2, 1, 0, family_t7::DataAddress),
+            .Write = family_t7::ByteFrame(0x06, 3, 0, 6, family_t7::DataAddress),
             .SkipBlankPages = true,
             .PauseAfterWrite = true,
         },
@@ -89,7 +91,7 @@ constinit const TKVFamily FamilyT7{
             .AbortTestAfterRead = false,
             .PauseAfterWrite = true,
         },
-    .LockModes = LockModes,
+    .LockModes = family_t7::LockModes,
     .FuseFields = {},
     .Erase = {{0xAC, 0x04, 0x00}, 3, false, 3, 0, 100},
     .AfterSettle = {},

@@ -7,6 +7,7 @@
 #include "KVFamily.h"
 
 namespace {
+namespace family_t8 {
 
 constexpr TKVMember Members[] = {
     {"KV240", 12288, 2048},
@@ -61,10 +62,11 @@ constexpr TKVFrame PageWrite(std::uint8_t Command, std::uint16_t PageSize, std::
           .AddressMask = AddressMask};
 }
 
+}  // namespace family_t8
 }  // namespace
 
 constinit const TKVFamily FamilyT8{
-    .Members = Members,
+    .Members = family_t8::Members,
     .MinFirmware = 0x02050A0C,
     .DividerFactor = 16,
     .TargetMode = 0x01,
@@ -79,8 +81,8 @@ constinit const TKVFamily FamilyT8{
         {
             .Status = {"Reading FLASH", "Verifying FLASH", "Programming FLASH"},
             .PageSize = 64,
-            .Read = ByteRead(0x20, 0x3FFF),
-            .Write = PageWrite(0x50, 64, 0x3FC0),
+            .Read = family_t8::ByteRead(0x20, 0x3FFF),
+            .Write = family_t8::PageWrite(0x50, 64, 0x3FC0),
             .SkipBlankPages = true,
             .PauseAfterWrite = true,
         },
@@ -88,8 +90,8 @@ constinit const TKVFamily FamilyT8{
         {
             .Status = {"Reading EEPROM", "Verifying EEPROM", "Programming EEPROM"},
             .PageSize = 32,
-            .Read = ByteRead(0xA0, 0x07FF),
-            .Write = PageWrite(0xD0, 32, 0x07E0),
+            .Read = family_t8::ByteRead(0xA0, 0x07FF),
+            .Write = family_t8::PageWrite(0xD0, 32, 0x07E0),
             .SkipBlankPages = true,
             .PauseAfterWrite = true,
         },
@@ -117,11 +119,11 @@ constinit const TKVFamily FamilyT8{
             .ByteAt = 1,
             .ByteBase = 0x10,
         },
-    .LockModes = LockModes,
-    .FuseFields = FuseFields,
+    .LockModes = family_t8::LockModes,
+    .FuseFields = family_t8::FuseFields,
     .Erase = {{0xAC, 0x80, 0x00, 0x00}, 4, false, 4, 0, 100},
-    .AfterSettle = AfterErase,
-    .SpiFuseBox = &SpiFuseBox,
+    .AfterSettle = family_t8::AfterErase,
+    .SpiFuseBox = &family_t8::SpiFuseBox,
     // The stored controls: SPI and user row on, x2 clock off, crystal oscillator.
     .CreateFuses = 0xFF1A,
     .LockHintAtCreate = true,

@@ -46,7 +46,7 @@ std::vector<std::string> Lines(TVmrStringListItem* item) {
 }
 
 // Counts a list's notices and remembers the last sender.
-struct Notices {
+struct ChangeNotices {
   int Count = 0;
   TObject* Sender = nullptr;
   void Watch(TVmrCustomContainer& list) {
@@ -159,7 +159,7 @@ TEST(Container, RoundTripsThroughStreamsWithAndWithoutOffsets) {
     }
     stream.SetPosition(0);
     TVmrStringList copy(nullptr);
-    Notices notices;
+    ChangeNotices notices;
     notices.Watch(copy);
     copy.LoadItems(&stream, offsets);
     EXPECT_EQ(notices.Count, 1);
@@ -199,7 +199,7 @@ TEST(Container, RoundTripsThroughAFormDescription) {
 TEST(Container, AppendClearAndCopyNotifyOnce) {
   TVmrStringList list(nullptr), other(nullptr);
   FillStrings(other, true);
-  Notices notices;
+  ChangeNotices notices;
   notices.Watch(list);
   auto* own = new TVmrStringListItem(nullptr);
   EXPECT_EQ(list.AppendItem(own), 0);
@@ -223,7 +223,7 @@ TEST(Container, AssignsFromItsOwnKindOnly) {
   TVmrStringList list(nullptr), other(nullptr);
   FillStrings(other, true);
   list.AppendItem();
-  Notices notices;
+  ChangeNotices notices;
   notices.Watch(list);
   list.Assign(&other);
   EXPECT_EQ(notices.Count, 1);
@@ -266,7 +266,7 @@ TEST(Container, AFailedLoadLeavesTheListAsItWas) {
     TVmrStringList list(nullptr);
     list.AppendItem();
     list.Item(0)->Items()->Add("kept");
-    Notices notices;
+    ChangeNotices notices;
     notices.Watch(list);
     TMemoryStream stream;
     Fill(stream, c.Stream);

@@ -14,6 +14,7 @@
 #include "KsqOfficeCheckBox.h"
 #include "PixelProbe.h"
 #include "VclTestSupport.h"
+#include "ksgcombo.h"
 
 inline int ComctlSix() { return 6; }
 
@@ -79,4 +80,17 @@ inline std::unique_ptr<TBitmap> SolidBitmap(int w, int h, TColor color) {
   b->Canvas()->Brush()->SetColor(color);
   b->Canvas()->FillRect(TRect(0, 0, w, h));
   return b;
+}
+
+// The frame of a 100 x 22 combo on a white bitmap, parent colour yellow, own colour aqua.
+inline TFlatComboFrame SampleFrame() {
+  return {.Window = TRect(0, 0, 100, 22),
+          .ClientWidth = 100,
+          .ClientHeight = 22,
+          .ButtonWidth = 18,
+          .HotFramed = false,
+          .ParentColor = clYellow,
+          .Color = clAqua,
+          .Etched = false,
+          .SingleFrame = false};
 }

@@ -81,19 +81,6 @@ TEST_F(FlatComboTest, BorderIsSunkenOnlyWithFocusBorderWhileHotOrActive) {
   EXPECT_TRUE(IsChild(combo->Handle(), GetFocus()));  // the edit part has the focus
 }
 
-// The frame of a 100 x 22 combo on a white bitmap, parent colour yellow, own colour aqua.
-TFlatComboFrame SampleFrame() {
-  return {.Window = TRect(0, 0, 100, 22),
-          .ClientWidth = 100,
-          .ClientHeight = 22,
-          .ButtonWidth = 18,
-          .HotFramed = false,
-          .ParentColor = clYellow,
-          .Color = clAqua,
-          .Etched = false,
-          .SingleFrame = false};
-}
-
 TEST_F(FlatComboTest, BorderPainterDrawsParentColourFramesOrTheSunkenEdge) {
   // clang-format off
   const struct { const char* Name; bool Hot, Single; TColor Outer, Second, Third; } cases[] = {

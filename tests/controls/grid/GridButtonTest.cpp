@@ -229,6 +229,7 @@ TEST_F(GridButtonTest, MarginBelowMinusOneIsIgnored) {
 
 // ---- Layout -------------------------------------------------------------------------------
 TEST_F(GridButtonTest, LayoutPlacesGlyphAndCaptionByTheRules) {
+  using ksq_grid::blGlyphLeft, ksq_grid::blGlyphRight, ksq_grid::blGlyphTop, ksq_grid::blGlyphBottom;
   auto* b = AddButton(0, 0, 100, 40);
   auto glyph = SolidBitmap(16, 16, clRed);
   b->SetGlyph(glyph.get());
@@ -244,7 +245,7 @@ TEST_F(GridButtonTest, LayoutPlacesGlyphAndCaptionByTheRules) {
   const int w = measured.Width(), h = measured.Height();
   const TRect client(0, 0, 100, 40);
   // clang-format off
-  const struct { const char* Name; TButtonLayout Layout; int Margin, Spacing; UINT Flags; TPoint Glyph; TPoint Text; } cases[] = {
+  const struct { const char* Name; TKsqGridButtonLayout Layout; int Margin, Spacing; UINT Flags; TPoint Glyph; TPoint Text; } cases[] = {
     {"left",                   blGlyphLeft,   5,  3,  0,        {5, 12},              {24, (40 - h + 1) / 2}},
     {"right",                  blGlyphRight,  5,  3,  0,        {79, 12},             {79 - 3 - w, (40 - h + 1) / 2}},
     {"right-to-left swaps",    blGlyphLeft,   5,  3,  DT_RIGHT, {79, 12},             {79 - 3 - w, (40 - h + 1) / 2}},

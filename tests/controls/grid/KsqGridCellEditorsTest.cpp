@@ -18,8 +18,6 @@
 #include "KsqUtil.h"
 #include "MiniHtmlHelpers.h"
 
-inline void PrintTo(const TGridCoord& c, std::ostream* os) { *os << "(" << c.X << ", " << c.Y << ")"; }
-
 namespace {
 
 // "Ж中😀" as the 8-bit wide cell encoding; the bytes are those Python's UTF-16-BE gives.

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kTolerance = 12;
 constexpr TColor kPrimary = TColor(0x40C0F0), kSecondary = TColor(0xF0C040);
 
 class CellGraphicsTest : public KsqGridFeatureTest {

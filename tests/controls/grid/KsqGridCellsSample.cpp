@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kGridWidth = 490, kGridHeight = 400, kMargin = 10;
+constexpr int kCellsGridWidth = 490, kCellsGridHeight = 400, kCellsFormMargin = 10;
 
 TCellGraphic* Put(TKsqStringGrid* grid, int col, int row, TCellType type, const std::string& text = "") {
   TCellGraphic* g = grid->NewCellGraphic(col, row);
@@ -134,7 +134,7 @@ void FillCells(TKsqStringGrid* grid) {
 // The first grid shows row bands, the second a tiled background.
 TKsqStringGrid* MakeGrid(TForm* form, int left, TGridLook look, TGridControlStyle style, TNodeType nodes, bool tiled) {
   auto* grid = new TKsqStringGrid(form);
-  grid->SetBounds(left, kMargin, kGridWidth, kGridHeight);
+  grid->SetBounds(left, kCellsFormMargin, kCellsGridWidth, kCellsGridHeight);
   grid->SetColCount(4);
   grid->SetRowCount(16);
   grid->SetScrollBars(ssNone);
@@ -168,12 +168,12 @@ class TKsqGridCellsForm : public TForm {
  public:
   explicit TKsqGridCellsForm(TComponent* owner) : TForm(owner) {
     SetCaption("Grid component: cell graphics, nodes, bands and the footer");
-    SetClientWidth(2 * kGridWidth + 3 * kMargin);
-    SetClientHeight(kGridHeight + 2 * kMargin);
+    SetClientWidth(2 * kCellsGridWidth + 3 * kCellsFormMargin);
+    SetClientHeight(kCellsGridHeight + 2 * kCellsFormMargin);
     SetColor(clWhite);
     SetShowHint(true);
-    MakeGrid(this, kMargin, glXP, csWinXP, cnXP, false);
-    MakeGrid(this, 2 * kMargin + kGridWidth, glOffice2007, csClassic, cnFlat, true);
+    MakeGrid(this, kCellsFormMargin, glXP, csWinXP, cnXP, false);
+    MakeGrid(this, 2 * kCellsFormMargin + kCellsGridWidth, glOffice2007, csClassic, cnFlat, true);
   }
 };
 

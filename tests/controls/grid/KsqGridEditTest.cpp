@@ -11,8 +11,6 @@
 #include "KsqGridFixture.h"
 #include "ksgspin.h"
 
-inline void PrintTo(const TGridCoord& c, std::ostream* os) { *os << "(" << c.X << ", " << c.Y << ")"; }
-
 namespace {
 
 class EditTest : public KsqGridInputTest {

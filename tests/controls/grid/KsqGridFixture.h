@@ -12,6 +12,18 @@
 #include "KsqGrid.h"
 #include "VclTestSupport.h"
 
+inline void PrintTo(const TGridCoord& c, std::ostream* os) { *os << "(" << c.X << ", " << c.Y << ")"; }
+
+// How far a painted pixel's channels may lie from the colour painted.
+inline constexpr int kTolerance = 12;
+
+// Counts its own destruction, as a cell's graphic object.
+struct TCounted : TObject {
+  explicit TCounted(int& freed) : freed_(freed) {}
+  ~TCounted() override { ++freed_; }
+  int& freed_;
+};
+
 // The protected state of the mouse, the editor and validation, as those features will set it.
 class TFeatureGrid : public TKsqStringGrid {
  public:

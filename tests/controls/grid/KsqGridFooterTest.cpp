@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kTolerance = 12;
-
 class FooterTest : public KsqGridInputTest {
  protected:
   TFloatingFooter* Footer() { return grid->FloatingFooter(); }

@@ -23,12 +23,6 @@ class HiddenRowsTest : public KsqGridFeatureTest {
   }
 };
 
-struct TCounted : TObject {
-  explicit TCounted(int& freed) : freed_(freed) {}
-  ~TCounted() override { ++freed_; }
-  int& freed_;
-};
-
 TEST_F(HiddenRowsTest, NothingHiddenMapsEveryIndexToItself) {
   for (int i : {0, 4, 9}) {
     EXPECT_EQ(grid->RealRowIndex(i), i);

@@ -9,7 +9,6 @@
 
 #include "KsqGridFixture.h"
 
-inline void PrintTo(const TGridCoord& c, std::ostream* os) { *os << "(" << c.X << ", " << c.Y << ")"; }
 inline void PrintTo(const TGridRect& r, std::ostream* os) {
   *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
 }

@@ -9,8 +9,6 @@
 #include "KsqGridFixture.h"
 #include "KsqShell.h"
 
-inline void PrintTo(const TGridCoord& c, std::ostream* os) { *os << "(" << c.X << ", " << c.Y << ")"; }
-
 namespace {
 
 class TRecordingShell : public TKsqShell {

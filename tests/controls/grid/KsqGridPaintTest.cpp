@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kTolerance = 12;
-
 class PaintTest : public KsqGridFeatureTest {
  protected:
   // Cell (col, row) lies at x 60col..60col+59 and y 20row..20row+19; its line takes the last

@@ -38,7 +38,7 @@ TKsqStringGrid* MakeGrid(TForm* form, int look, int top) {
   for (int col = 1; col < 6; ++col) grid->SetColWidths(col, 105);
   grid->SetOptions(grid->Options() + TGridOptions{goColSizing, goDrawFocusSelected});
   grid->SetSelectionLook(static_cast<uint8_t>(look));
-  grid->ColumnSize()->Location = clIniFile;
+  grid->ColumnSize()->Location = ksq_grid::clIniFile;
   grid->ColumnSize()->Key = WidthsFile();
   grid->ColumnSize()->Section = "Look" + std::to_string(look);
   grid->ColumnSize()->Save = true;

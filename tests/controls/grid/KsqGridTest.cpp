@@ -14,6 +14,7 @@
 #include "Forms.h"
 #include "IniFiles.h"
 #include "KsqGrid.h"
+#include "KsqGridFixture.h"
 #include "KsqOfficeHint.h"
 #include "KsqUtil.h"
 #include "Registry.h"
@@ -24,13 +25,6 @@
 #include "temp_names.h"
 
 namespace {
-
-// Counts its own destruction, as a cell's graphic object.
-struct TCounted : TObject {
-  explicit TCounted(int& freed) : freed_(freed) {}
-  ~TCounted() override { ++freed_; }
-  int& freed_;
-};
 
 class KsqGridTest : public VclTest {
  protected:
@@ -779,7 +773,7 @@ TEST_F(ColumnWidthsTest, StoredWidthsOutsideTheRangeAreNotTaken) {
     std::ofstream file(ini);
     file << "[Widths]\nCol0=70\nCol1=-5\nCol2=40000\n";
   }
-  grid->ColumnSize()->Location = clIniFile;
+  grid->ColumnSize()->Location = ksq_grid::clIniFile;
   grid->ColumnSize()->Key = ini.string();
   grid->LoadColumnWidths();
   EXPECT_EQ(grid->ColWidths(0), 70);
@@ -816,7 +810,7 @@ TEST_F(ColumnWidthsTest, AFailingStoreInTheDestructorGoesToTheApplication) {
   std::vector<std::string> errors;
   Application->OnException = [&](TObject*, const std::exception& e) { errors.push_back(e.what()); };
   grid->ColumnSize()->Save = true;
-  grid->ColumnSize()->Location = clIniFile;
+  grid->ColumnSize()->Location = ksq_grid::clIniFile;
   grid->ColumnSize()->Key = (test_support::temp_path("no_such_folder") / "widths.ini").string();
   EXPECT_NO_THROW(form.reset());
   ASSERT_EQ(errors.size(), 1u);

@@ -144,18 +144,6 @@ TEST_F(UnicodeComboTest, FlatLookSettings) {
   EXPECT_FALSE(combo->RaisedButton());
 }
 
-TFlatComboFrame SampleFrame() {
-  return {.Window = TRect(0, 0, 100, 22),
-          .ClientWidth = 100,
-          .ClientHeight = 22,
-          .ButtonWidth = 18,
-          .HotFramed = false,
-          .ParentColor = clYellow,
-          .Color = clAqua,
-          .Etched = false,
-          .SingleFrame = false};
-}
-
 TEST_F(UnicodeComboTest, ButtonBorderIsAnEdgeOrAFaceColouredFill) {
   // clang-format off
   const struct { const char* Name; bool Raised, Etched, Dropped; } cases[] = {

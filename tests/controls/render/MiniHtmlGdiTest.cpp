@@ -196,7 +196,8 @@ std::unique_ptr<TBitmap> Drawn(const std::string& text, bool grid = false, int w
   return std::move(sheet.bitmap);
 }
 
-bool Dark(TColor c) { return (ColorToRGB(c) & 0xFF) < 128 && ((ColorToRGB(c) >> 8) & 0xFF) < 128; }
+// Text pixels, black or blue: low in red and green whatever the blue.
+bool DarkOrBlue(TColor c) { return (ColorToRGB(c) & 0xFF) < 128 && ((ColorToRGB(c) >> 8) & 0xFF) < 128; }
 
 TEST(MiniHtmlGdi, ColouredRunsStayInsideTheirBoxes) {
   auto bitmap = Drawn("<FONT color=\"#FF0000\">red</FONT> <FONT color=\"clBlue\">blue</FONT>");
@@ -251,11 +252,11 @@ TEST(MiniHtmlGdi, HighlightRuleShadowAndBlink) {
   auto hidden = Drawn("<BLINK>abc</BLINK>", false, 300, [](TMiniHtmlParams& p) { p.Blink = false; });
   EXPECT_EQ(BoundingBox(hidden.get(), [](TColor c) { return c != clWhite; }), NoPixels);
   auto shown = Drawn("<BLINK>abc</BLINK>", false, 300, [](TMiniHtmlParams& p) { p.Blink = true; });
-  EXPECT_NE(BoundingBox(shown.get(), Dark), NoPixels);
+  EXPECT_NE(BoundingBox(shown.get(), DarkOrBlue), NoPixels);
 
   auto kept = Drawn("<FONT color=\"clRed\">abc</FONT>", false, 300, [](TMiniHtmlParams& p) { p.Selected = true; });
   EXPECT_EQ(BoundingBoxOf(kept.get(), clRed, 60), NoPixels);
-  EXPECT_NE(BoundingBox(kept.get(), Dark), NoPixels);
+  EXPECT_NE(BoundingBox(kept.get(), DarkOrBlue), NoPixels);
 }
 
 TEST(MiniHtmlGdi, TheErrorZigZagIsExact) {
@@ -272,7 +273,7 @@ TEST(MiniHtmlGdi, TheErrorZigZagIsExact) {
 TEST(MiniHtmlGdi, RightAndCentreEdges) {
   auto right = Drawn("<P align=\"right\">abc");
   auto centre = Drawn("<P align=\"center\">abc");
-  TRect r = BoundingBox(right.get(), Dark), c = BoundingBox(centre.get(), Dark);
+  TRect r = BoundingBox(right.get(), DarkOrBlue), c = BoundingBox(centre.get(), DarkOrBlue);
   EXPECT_GE(r.right, 300 - 3);
   EXPECT_LE(r.right, 300);
   const int left = 1 + (299 - W("abc")) / 2;
@@ -291,7 +292,7 @@ TEST(MiniHtmlGdi, HoverOnlyUnderlinesTheHoveredAnchor) {
   auto underlined = [&](int left, int right) {
     for (int y = gh / 2; y < gh + 2; ++y) {
       bool full = true;
-      for (int x = left + 1; x < right - 1 && full; ++x) full = Dark(bitmap->Canvas()->Pixel(x, y));
+      for (int x = left + 1; x < right - 1 && full; ++x) full = DarkOrBlue(bitmap->Canvas()->Pixel(x, y));
       if (full) return true;
     }
     return false;
@@ -323,7 +324,7 @@ TEST(MiniHtmlGdi, TheProgrammersStatusTextsAsGoldens) {
   EXPECT_TRUE(SamePixels(abort.get(), reference.bitmap.get()));
 
   auto size = Drawn("<BR><P align=\"center\">CODE Memory Size: ");
-  TRect text = BoundingBox(size.get(), Dark);
+  TRect text = BoundingBox(size.get(), DarkOrBlue);
   const int width = W("CODE Memory Size:");
   const int left = 1 + (299 - width) / 2;
   EXPECT_GE(text.top, gh);
@@ -344,7 +345,7 @@ TEST(MiniHtmlGdi, SeventyThousandUnclosedCallsLeaveGdiUsable) {
   ASSERT_NE(font, nullptr);
   DeleteObject(font);
   auto after = Drawn("still paints");
-  EXPECT_NE(BoundingBox(after.get(), Dark), NoPixels);
+  EXPECT_NE(BoundingBox(after.get(), DarkOrBlue), NoPixels);
   EXPECT_EQ(sheet.Canvas()->Font()->Name(), "Tahoma");
 }
 
@@ -368,14 +369,14 @@ TEST(MiniHtmlGdi, SteppedGradientsOnACanvas) {
 
 TEST(MiniHtmlGdi, RotatedTextAndBullets) {
   auto rotated = Drawn("<BR><BR><BR><BR><BR><R a=\"90\">rotated</R>", false, 300);
-  TRect box = BoundingBox(rotated.get(), Dark);
+  TRect box = BoundingBox(rotated.get(), DarkOrBlue);
   ASSERT_NE(box, NoPixels);
   EXPECT_GT(box.Height(), box.Width());
   EXPECT_GE(box.Height(), W("rotated") - 2);
 
   auto bullets = Drawn("<UL><LI>item</UL>", false, 300);
   const int gh = H();
-  TRect bullet = BoundingBox(bullets.get(), Dark);
+  TRect bullet = BoundingBox(bullets.get(), DarkOrBlue);
   ASSERT_NE(bullet, NoPixels);
   EXPECT_GE(bullet.left, 1);
   EXPECT_LT(bullet.left, 13);  // the bullet stands in the 12 pixels before the item

@@ -65,8 +65,6 @@ end
   EXPECT_EQ(text.find("Spacing"), std::string::npos) << text;
 }
 
-const Rgb kBoxBorder{0x18, 0x51, 0x84};
-
 // Pixels of the colour anywhere in the box area (the first 16 columns).
 int MarkPixels(TBitmap* b, Rgb color) {
   int n = 0;

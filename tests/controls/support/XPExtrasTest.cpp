@@ -51,8 +51,6 @@ TEST_F(XPExtrasTest, HintsShowInTheControlsOwnHintWindowClass) {
 }
 
 // ---- Right-to-left reading ----------------------------------------------------------------
-const Rgb kBoxBorder{0x18, 0x51, 0x84};
-
 // Dark text pixels in columns [from, to), inside the focus rectangle's dotted frame.
 int TextPixels(TBitmap* b, int from, int to) {
   int n = 0;

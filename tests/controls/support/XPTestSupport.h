@@ -39,3 +39,6 @@ class XPFormTest : public VclTest {
 
   std::unique_ptr<TForm> form;
 };
+
+// The XP checkbox's box outline.
+inline const Rgb kBoxBorder{0x18, 0x51, 0x84};

@@ -32,8 +32,6 @@ TEST(DataViewTexts, AddressesAndBytes) {
   for (const auto& t : texts) EXPECT_EQ(IsHexByteText(t.Text), t.Byte) << t.Text;
 }
 
-constexpr int KV360Index = 4;
-
 class DataViewTest : public testing::Test {
  protected:
   void SetUp() override {

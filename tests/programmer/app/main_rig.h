@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-inline const std::string ProgrammerPath = "\\\\?\\usb#vid_1234&pid_0001#1#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
+// The KV360's place in the chip combo: a chip with DATA.
+inline constexpr int KV360Index = 4;
 
 struct TMainRig {
   TLinkRig Link;

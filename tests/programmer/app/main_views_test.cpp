@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int KV360Index = 4;
-
 struct TViewState {
   int Tag;
   bool Checked, Shown;

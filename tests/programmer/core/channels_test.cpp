@@ -9,14 +9,12 @@
 
 namespace {
 
-const std::string Path = "\\\\?\\usb#vid_1234&pid_0001#1#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
-
 using TBytes = std::vector<std::uint8_t>;
 
 class Channels : public testing::Test {
  protected:
-  TLinkRig Rig{{{Path}}};
-  SimProgrammer& Programmer = Rig.Driver.Programmer(Path);
+  TLinkRig Rig{{{ProgrammerPath}}};
+  SimProgrammer& Programmer = Rig.Driver.Programmer(ProgrammerPath);
   void SetUp() override {
     ASSERT_TRUE(Rig.Link->OpenDevice());
     Rig.Driver.ClearLogs();
@@ -24,7 +22,7 @@ class Channels : public testing::Test {
 };
 
 TEST(ChannelsClosed, RunWithoutAProgrammerEmptiesTheQueueAndKeepsTheReplies) {
-  TLinkRig rig({{Path}});
+  TLinkRig rig({{ProgrammerPath}});
   rig.Driver.ClearLogs();
   CommandStatus = 0x42;
   InfoPresent = 0x17;
@@ -104,11 +102,11 @@ struct TInfoBlockCase {
 class InfoBlocks : public testing::TestWithParam<TInfoBlockCase> {};
 
 TEST_P(InfoBlocks, BlocksLandOneAfterTheOther) {
-  TLinkRig rig({{Path, GetParam().Description}});
+  TLinkRig rig({{ProgrammerPath, GetParam().Description}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   SimInfoBlock pattern;
   for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
-  rig.Driver.Programmer(Path).Firmware.InfoBlock = pattern;
+  rig.Driver.Programmer(ProgrammerPath).Firmware.InfoBlock = pattern;
   InfoOffset = 0;
   const std::uint32_t size = rig.Link->PacketSize;
   for (int n = 0; n < GetParam().Packets; ++n) InfoQueueAdd({OpInfoBlock, static_cast<std::uint8_t>(n)}, 0, size);
@@ -146,7 +144,7 @@ TEST_F(Channels, ShortBulkReadEndsTheRunWithoutStoringItsBytes) {
 }
 
 TEST(ChannelBulk, ReadOverSeveralPacketsReportsAllBytesDelivered) {
-  TLinkRig rig({{Path, L"VORTEQ Firmware v1.20"}});
+  TLinkRig rig({{ProgrammerPath, L"VORTEQ Firmware v1.20"}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   InfoQueueAdd({OpInfoBlock, 0, OpInfoBlock, 1}, 0, 0);  // 512 bytes wait on the IN pipe
   ASSERT_TRUE(rig.Link->SendQueuedPacket(InfoChannel.SendCode));

@@ -8,8 +8,6 @@
 
 namespace {
 
-const std::string Path = "\\\\?\\usb#vid_1234&pid_0001#1#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
-
 // A block with version 1 holding a WORD item and the given STRING item.
 SimInfoBlock BlockWithString(const std::string& Text) {
   return BuildInfoBlock(1, {{InfoWord, {0x12, 0x34}}, InfoStringItem(Text)});
@@ -24,9 +22,9 @@ class ProgrammerName : public testing::TestWithParam<TNameCase> {};
 
 TEST_P(ProgrammerName, MatchesOnlyTheExactStringItem) {
   for (const wchar_t* description : {L"Quillon USB Programmer", L"VORTEQ Firmware v1.20"}) {
-    TLinkRig rig({{Path, description}});
+    TLinkRig rig({{ProgrammerPath, description}});
     ASSERT_TRUE(rig.Link->OpenDevice());
-    rig.Driver.Programmer(Path).Firmware.InfoBlock = BlockWithString(GetParam().Stored);
+    rig.Driver.Programmer(ProgrammerPath).Firmware.InfoBlock = BlockWithString(GetParam().Stored);
     EXPECT_EQ(CheckProgrammerName("Quillon prog - 8051"), GetParam().Matches);
     std::vector<std::string> lines;
     rig.Link->DecodeConfigArea(lines);
@@ -45,9 +43,9 @@ INSTANTIATE_TEST_SUITE_P(Names, ProgrammerName,
 TEST(ProgrammerNameBlocks, ReadInPacketSizedBlocks) {
   for (const auto& [description, packets] :
        {std::pair{L"Quillon USB Programmer", 2}, std::pair{L"VORTEQ Firmware v1.20", 4}}) {
-    TLinkRig rig({{Path, description}});
+    TLinkRig rig({{ProgrammerPath, description}});
     ASSERT_TRUE(rig.Link->OpenDevice());
-    rig.Driver.Programmer(Path).Firmware.InfoBlock = BlockWithString("Quillon prog - 8051");
+    rig.Driver.Programmer(ProgrammerPath).Firmware.InfoBlock = BlockWithString("Quillon prog - 8051");
     InfoOffset = 999;  // the check starts every read from the beginning
     EXPECT_TRUE(CheckProgrammerName("Quillon prog - 8051"));
     std::vector<std::vector<std::uint8_t>> expected = {{OpInfoPresent}};
@@ -57,7 +55,7 @@ TEST(ProgrammerNameBlocks, ReadInPacketSizedBlocks) {
 }
 
 TEST(ProgrammerNameBlocks, GenuineProgrammerPasses) {
-  TLinkRig rig({{Path}});
+  TLinkRig rig({{ProgrammerPath}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   EXPECT_TRUE(CheckProgrammerName("Quillon prog - 8051"));
   std::vector<std::string> lines;
@@ -69,16 +67,16 @@ TEST(ProgrammerNameBlocks, GenuineProgrammerPasses) {
 }
 
 TEST(ProgrammerNameBlocks, NoInformationBlockFailsWithoutReadingOne) {
-  TLinkRig rig({{Path}});
+  TLinkRig rig({{ProgrammerPath}});
   ASSERT_TRUE(rig.Link->OpenDevice());
-  rig.Driver.Programmer(Path).Firmware.InfoBlock.reset();
+  rig.Driver.Programmer(ProgrammerPath).Firmware.InfoBlock.reset();
   EXPECT_FALSE(CheckProgrammerName("Quillon prog - 8051"));
   EXPECT_EQ(rig.Driver.SentPackets(FnInfoSend).size(), 1u);
   EXPECT_TRUE(rig.Boxes.Shown.empty());
 }
 
 TEST(ProgrammerNameBlocks, ClosedLinkFailsOnAnUntouchedBlock) {
-  TLinkRig rig({{Path}});
+  TLinkRig rig({{ProgrammerPath}});
   InfoPresent = 1;  // an earlier read's answer
   rig.Driver.ClearLogs();
   EXPECT_FALSE(CheckProgrammerName("Quillon prog - 8051"));
@@ -96,11 +94,11 @@ class FirmwareRevisionCheck : public testing::TestWithParam<TRevisionCase> {};
 
 TEST_P(FirmwareRevisionCheck, ComparesNameAndRange) {
   const TRevisionCase& c = GetParam();
-  TLinkRig rig({{Path}});
+  TLinkRig rig({{ProgrammerPath}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   rig.Link->MainWindow = rig.Link->NotifyWindow;
-  rig.Driver.Programmer(Path).Firmware.Name = c.Name;
-  rig.Driver.Programmer(Path).Firmware.Revision = c.Revision;
+  rig.Driver.Programmer(ProgrammerPath).Firmware.Name = c.Name;
+  rig.Driver.Programmer(ProgrammerPath).Firmware.Revision = c.Revision;
   EXPECT_EQ(CheckFirmwareRevision("Quillon prog - 8051", c.Min, c.Max), c.Passes);
   EXPECT_EQ(rig.Boxes.Texts(), c.Boxes);
   for (const auto& box : rig.Boxes.Shown) {
@@ -132,18 +130,18 @@ INSTANTIATE_TEST_SUITE_P(
         TRevisionCase{"0123456789012345678901234567", 0x02060A19, 0, 0xFFFFFFFF, false, {Missing}}));
 
 TEST(FirmwareRevisionRead, NameOfExactly28CharactersIsTakenWhole) {
-  TLinkRig rig({{Path}});
+  TLinkRig rig({{ProgrammerPath}});
   ASSERT_TRUE(rig.Link->OpenDevice());
-  rig.Driver.Programmer(Path).Firmware.Name = "0123456789012345678901234567";
+  rig.Driver.Programmer(ProgrammerPath).Firmware.Name = "0123456789012345678901234567";
   EXPECT_TRUE(CheckFirmwareRevision("0123456789012345678901234567", 0, 0xFFFFFFFF));
   EXPECT_EQ(FirmwareName.size(), 28u);
 }
 
 TEST(FirmwareRevisionRead, FailedReadFailsTheCheckOnOldBytes) {
-  TLinkRig rig({{Path}});
+  TLinkRig rig({{ProgrammerPath}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   ASSERT_TRUE(CheckFirmwareRevision("Quillon prog - 8051", 0, 0xFFFFFFFF));  // bytes of a good read are stored
-  SimFirmware& firmware = rig.Driver.Programmer(Path).Firmware;
+  SimFirmware& firmware = rig.Driver.Programmer(ProgrammerPath).Firmware;
   firmware.HangAtPacket = firmware.PacketsTaken + 1;
   QuickTimeOuts(*rig.Link);
   EXPECT_FALSE(CheckFirmwareRevision("Quillon prog - 8051", 0, 0xFFFFFFFF));

@@ -35,6 +35,13 @@ class TFakeClock final : public TClock {
 
 using test_support::TCapturedBoxes;
 
+// Device paths of simulated programmers: the one most tests plug in, and three for tests of
+// several.
+inline const std::string ProgrammerPath = "\\\\?\\usb#vid_1234&pid_0001#1#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
+inline const std::string PathA = "\\\\?\\usb#vid_1234&pid_0001#a#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
+inline const std::string PathB = "\\\\?\\usb#vid_1234&pid_0001#b#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
+inline const std::string PathC = "\\\\?\\usb#vid_1234&pid_0001#c#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
+
 // One call the link made, as the program saw it.
 struct TCall {
   enum Kind { Open, Close, Control, Read, Write } What;

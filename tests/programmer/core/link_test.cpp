@@ -18,10 +18,6 @@
 
 namespace {
 
-const std::string PathA = "\\\\?\\usb#vid_1234&pid_0001#a#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
-const std::string PathB = "\\\\?\\usb#vid_1234&pid_0001#b#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
-const std::string PathC = "\\\\?\\usb#vid_1234&pid_0001#c#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
-
 std::vector<std::string> Paths(const TForm_USB& Link) {
   std::vector<std::string> paths;
   for (const TDevice& d : Link.DeviceList) paths.push_back(d.Path);

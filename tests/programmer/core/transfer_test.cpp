@@ -10,15 +10,14 @@
 
 namespace {
 
-const std::string Path = "\\\\?\\usb#vid_1234&pid_0001#1#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
 using TBytes = std::vector<std::uint8_t>;
 
 const std::uint8_t ProgrammingEnable[] = {0xAA, 0x55, 0xAC, 0x53};
 
 class Transfer : public testing::Test {
  protected:
-  TLinkRig Rig{{{Path}}};
-  SimProgrammer& Programmer = Rig.Driver.Programmer(Path);
+  TLinkRig Rig{{{ProgrammerPath}}};
+  SimProgrammer& Programmer = Rig.Driver.Programmer(ProgrammerPath);
   void SetUp() override {
     ASSERT_TRUE(Rig.Link->OpenDevice());
     Rig.Link->MainWindow = Rig.Link->NotifyWindow;
@@ -172,7 +171,7 @@ struct TRefusedCase {
 class RefusedTransfer : public testing::TestWithParam<TRefusedCase> {};
 
 TEST_P(RefusedTransfer, SendsNothingAndAborts) {
-  TLinkRig rig({{Path, L"VORTEQ Firmware v1.20"}});
+  TLinkRig rig({{ProgrammerPath, L"VORTEQ Firmware v1.20"}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   rig.Driver.ClearLogs();
   const TBytes frame(GetParam().FrameBytes, 0x11);
@@ -189,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(OutOfBounds, RefusedTransfer,
                                          TRefusedCase{200, 200, 200, 3}));  // answers beyond ReplyData
 
 TEST(TransferClosed, WithoutALinkEndsAtOnce) {
-  TLinkRig rig({{Path}});
+  TLinkRig rig({{ProgrammerPath}});
   rig.Driver.ClearLogs();
   TransferStatus = 0;
   EXPECT_FALSE(SpiTransfer(ProgrammingEnable, 4, 1, 1, 4, 0));
@@ -199,7 +198,7 @@ TEST(TransferClosed, WithoutALinkEndsAtOnce) {
 }
 
 TEST(TransferSmallPackets, FrameGoesOutIn256Bytes) {
-  TLinkRig rig({{Path, L"VORTEQ Firmware v1.20"}});
+  TLinkRig rig({{ProgrammerPath, L"VORTEQ Firmware v1.20"}});
   ASSERT_TRUE(rig.Link->OpenDevice());
   EXPECT_TRUE(SpiTransfer(ProgrammingEnable, 4, 1, 1, 4, 0));
   EXPECT_EQ(rig.Driver.Written().at(0).size(), 256u);

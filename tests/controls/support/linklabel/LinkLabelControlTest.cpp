@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PixelProbe.h"
+#include "SeenShell.h"
 #include "Streaming.h"
 #include "VclTestSupport.h"
 #include "ZqLinkLabel.h"
@@ -246,15 +247,6 @@ TEST_F(LinkLabelTest, DynamicTagsTakeTheLabelsMarkup) {
 }
 
 // The about window's handler: link 0 opens its text as a web or mail address.
-class TSeenShell : public TShellOpen {
- public:
-  intptr_t Open(const std::string& target) override {
-    Targets.push_back(target);
-    return 33;
-  }
-  std::vector<std::string> Targets;
-};
-
 TEST_F(LinkLabelTest, TheAboutWindowsLinksOpenThroughTheSeam) {
   TSeenShell shell;
   TShellOpen* before = SetShellOpen(&shell);

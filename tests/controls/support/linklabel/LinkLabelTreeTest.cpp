@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "SeenShell.h"
 #include "ZqLinkLabelParser.h"
 #include "ZqLinkLabelTools.h"
 
@@ -202,16 +203,6 @@ TEST(LinkTools, StringsAreSearchedAndReplaced) {
   EXPECT_TRUE(TGraphicTools::PointInRect(TRect(1, 1, 5, 5), TPoint(5, 1)));
   EXPECT_FALSE(TGraphicTools::PointInRect(TRect(1, 1, 5, 5), TPoint(6, 1)));
 }
-
-class TSeenShell : public TShellOpen {
- public:
-  intptr_t Open(const std::string& target) override {
-    Targets.push_back(target);
-    return Result;
-  }
-  std::vector<std::string> Targets;
-  intptr_t Result = 42;
-};
 
 TEST(LinkTools, OnlyWebAndMailTargetsReachTheShell) {
   TSeenShell shell;

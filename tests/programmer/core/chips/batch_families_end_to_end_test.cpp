@@ -10,10 +10,6 @@
 
 namespace {
 
-void FillRandom(std::span<std::uint8_t> Bytes, unsigned Seed) {
-  for (std::uint8_t& b : Bytes) b = static_cast<std::uint8_t>((Seed = Seed * 1103515245u + 12345u) >> 16);
-}
-
 std::vector<std::uint8_t> Bytes(std::span<const std::uint8_t> Image) { return {Image.begin(), Image.end()}; }
 
 // Fuse bits the family's controls set, as the frame's fuse word holds them.

@@ -11,12 +11,16 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 using TBytes = std::vector<std::uint8_t>;
 
-inline const std::string ProgrammerPath = "\\\\?\\usb#vid_1234&pid_0001#1#{6acbf362-9e5b-4441-a6ab-795ccf197240}";
+// Bytes that look random, the same for the same seed.
+inline void FillRandom(std::span<std::uint8_t> Bytes, unsigned Seed) {
+  for (std::uint8_t& b : Bytes) b = static_cast<std::uint8_t>((Seed = Seed * 1103515245u + 12345u) >> 16);
+}
 
 // What the chip form and the host showed while a frame reached the chip.
 struct TFrameSample {

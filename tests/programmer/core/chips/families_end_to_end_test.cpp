@@ -9,10 +9,6 @@
 
 namespace {
 
-void FillRandom(std::span<std::uint8_t> Bytes, unsigned Seed) {
-  for (std::uint8_t& b : Bytes) b = static_cast<std::uint8_t>((Seed = Seed * 1103515245u + 12345u) >> 16);
-}
-
 class FamilyEndToEnd : public testing::TestWithParam<TMember> {
  protected:
   TChipRig Rig;

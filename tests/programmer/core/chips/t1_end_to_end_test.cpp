@@ -17,9 +17,6 @@ class T1EndToEnd : public testing::Test {
   void SetUp() override { Form = Rig.Show("KV320"); }
 
   std::vector<std::uint8_t> CodeImage() const { return {CodeBuffer.begin(), CodeBuffer.begin() + 2048}; }
-  static void FillRandom(std::span<std::uint8_t> bytes, unsigned seed) {
-    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
-  }
   void Write() {
     Form->EraseDevice();
     Form->WriteDevice(true, true, true, true);
