@@ -110,7 +110,10 @@ void TForm_CODE::FormCreate(TObject*) {
   SetTop(0);
   SetLeft(Screen->Width() - Width());
   PaintBox->SetAlign(alClient);
+  KsqFormStyler1->OnChange = TNotifyEvent(this, &TForm_CODE::KsqFormStyler1Change);
 }
+
+void TForm_CODE::KsqFormStyler1Change(TObject*) { ShowSizeCaption(); }
 
 // The sizing runs once per show: the width, the buttons against the right edge, the place
 // at the screen's top right, the scroll bar over the image and the height of the rows.
@@ -160,6 +163,10 @@ int TForm_CODE::ScrollLimit() const { return std::max(Lines() - Rows, 0); }
 
 void TForm_CODE::RefreshCodeView() {
   PaintBox->Repaint();
+  ShowSizeCaption();
+}
+
+void TForm_CODE::ShowSizeCaption() {
   TopPanel->Caption()->SetText("<BR><P align=\"center\">CODE Memory Size: " + std::to_string(Size >> 10) + "K</P>");
   TopPanel->Caption()->SetHeight(MemorySizeCaptionHeight);
 }

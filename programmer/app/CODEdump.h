@@ -48,6 +48,8 @@ class TForm_CODE : public TForm {
   void PaintBoxPaint(TObject* Sender);
   void SpeedButton_BufferEraseClick(TObject* Sender);
   void SpeedButton_BufferRandomClick(TObject* Sender);
+  // A new look gives the top panel its styler's caption: the size heading is set again.
+  void KsqFormStyler1Change(TObject* Sender);
 
   TKsqPanel* TopPanel = nullptr;
   TKsqGlowButton* SpeedButton_BufferErase = nullptr;
@@ -72,6 +74,8 @@ class TForm_CODE : public TForm {
  private:
   int Lines() const { return Size / 8; }
   int LineHeight();
+  // The top panel's caption: the image size.
+  void ShowSizeCaption();
   // The highest position the scroll bar takes: the last page starts there.
   int ScrollLimit() const;
   void SetUpScrollBar();

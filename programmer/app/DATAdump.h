@@ -48,6 +48,8 @@ class TForm_DATA : public TForm {
   void HexEditExit(TObject* Sender);
   void SpeedButton_BufferEraseClick(TObject* Sender);
   void SpeedButton_BufferRandomClick(TObject* Sender);
+  // A new look gives the top panel its styler's caption: the size heading is set again.
+  void KsqFormStyler1Change(TObject* Sender);
 
   TKsqPanel* TopPanel = nullptr;
   TLabel* AdrLabel = nullptr;

@@ -33,3 +33,5 @@ void TForm_DATA::ShowSizeCaption() {
 }
 
 int TForm_DATA::TopPanelHeight() const { return TopPanel->Height(); }
+
+void TForm_DATA::KsqFormStyler1Change(TObject*) { ShowSizeCaption(); }

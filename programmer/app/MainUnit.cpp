@@ -108,6 +108,7 @@ void TForm_MAIN::Publish(TPublisher<TForm_MAIN>& p) {
   p.Field("Label_PROGRESS", &T::Label_PROGRESS);
   p.Field("Gauge", &T::Gauge);
   p.Field("VmrStatusBar_FileF", &T::VmrStatusBar_FileF);
+  p.Field("ImageList_Usb", &T::ImageList_Usb);
   p.Field("VmrStatusBar_FileE", &T::VmrStatusBar_FileE);
   p.Field("VmrStatusBar", &T::VmrStatusBar);
   p.Field("HexFOpenDialog", &T::HexFOpenDialog);
@@ -184,12 +185,20 @@ void TForm_MAIN::Dispatch(TMessage& Message) {
 void TForm_MAIN::FormCreate(TObject*) {
   SetLeft(0);
   SetTop(0);
+  LoadUsbGlyph();
   FlashHexFileName.clear();
   EepromHexFileName.clear();
   OsVersion = {};
   OsVersion.dwOSVersionInfoSize = sizeof OsVersion;
   GetVersionExA(&OsVersion);
   PostMessageA(Handle(), WM_LATE_INIT, 0, 0);
+}
+
+// Magenta is the glyph's transparent colour.
+void TForm_MAIN::LoadUsbGlyph() {
+  TBitmap glyph;
+  glyph.LoadFromResourceName(ClasslibInstance(), "USBPROGRAMMER");
+  ImageList_Usb->AddMasked(&glyph, clFuchsia);
 }
 
 // ---- First activation -----------------------------------------------------------------------

@@ -37,12 +37,14 @@ object Form_MAIN: TForm_MAIN
       end
       item
         Enabled = False
+        ImageIndex = 0
         OfficeHint.Title = 'USB Device'
         OfficeHint.Notes.Strings = (
           'Show USB Programer connection')
         Style = psImage
         Width = 50
       end>
+    Images = ImageList_Usb
     ShowHint = True
     SizeGrip = False
     Styler = KsqOfficeStatusBarOfficeStyler2
@@ -663,5 +665,7 @@ object Form_MAIN: TForm_MAIN
   end
   object KsqFormStyler1: TKsqFormStyler
     Style = tsWhidbey
+  end
+  object ImageList_Usb: TImageList
   end
 end

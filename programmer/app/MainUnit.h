@@ -17,6 +17,7 @@
 #include "Dialogs.h"
 #include "FileHistory.h"
 #include "Forms.h"
+#include "ImgList.h"
 #include "IntelHex.h"
 #include "SettingsStore.h"
 #include "StdCtrls.h"
@@ -197,6 +198,8 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   TLabel* Label_PROGRESS = nullptr;
   TKsqProgressBar* Gauge = nullptr;
   TKsqOfficeStatusBar* VmrStatusBar_FileF = nullptr;
+  // The USB panel's glyph, drawn greyed while no programmer is listed.
+  TImageList* ImageList_Usb = nullptr;
   TKsqOfficeStatusBar* VmrStatusBar_FileE = nullptr;
   TKsqOfficeStatusBar* VmrStatusBar = nullptr;
   TOpenDialog* HexFOpenDialog = nullptr;
@@ -251,6 +254,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void CopyAdvancedOptions();
   void SetTargetClockFromItem(int Index);
   void HookLinkDialog();
+  void LoadUsbGlyph();
   void StartAutomation();
   void ShowChip(int Index);
 

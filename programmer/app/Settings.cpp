@@ -14,6 +14,7 @@
 #include "Unit_SendLog.h"
 #include "Unit_SysLog.h"
 #include "KsqOfficeCheckBox.h"
+#include "KsqPanel.h"
 #include "MainUnit.h"
 #include "ProgState.h"
 #include "USB.h"
@@ -42,10 +43,15 @@ constexpr const char* ProgramMemories[] = {"CheckBox_W_CODE", "CheckBox_W_DATA",
 constexpr const char* VerifyMemories[] = {"CheckBox_V_CODE", "CheckBox_V_DATA", "CheckBox_V_LOCK", "CheckBox_V_FUSE"};
 
 // The styled components of a window made without a form styler of its own (the chip form)
-// take the look directly, so the window keeps its state.
+// take the look directly, so the window keeps its state; its panels take their styler's
+// settings again, since a styler of another window (the main window's) leaves them alone.
 void Restyle(TCustomForm& Form, TKsqStyle Look) {
-  for (int i = 0; i < Form.ComponentCount(); ++i)
-    if (auto* styled = Supports<IStyledComponent>(Form.Components(i))) styled->ApplyComponentStyle(Look);
+  for (int i = 0; i < Form.ComponentCount(); ++i) {
+    TComponent* component = Form.Components(i);
+    if (auto* styled = Supports<IStyledComponent>(component)) styled->ApplyComponentStyle(Look);
+    if (auto* panel = dynamic_cast<TCustomKsqPanel*>(component); panel && panel->Styler())
+      panel->SetStyler(panel->Styler());
+  }
   Form.Invalidate();
 }
 

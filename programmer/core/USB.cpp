@@ -133,6 +133,8 @@ void TForm_USB::Publish(TPublisher<TForm_USB>& p) {
   p.Field("ListBox_Devices", &TForm_USB::ListBox_Devices);
   p.Field("BitBtn_Ok", &TForm_USB::BitBtn_Ok);
   p.Field("Timer_TimeOut", &TForm_USB::Timer_TimeOut);
+  p.Field("KsqFormStyler1", &TForm_USB::KsqFormStyler1);
+  p.Field("KsqPanelStyler1", &TForm_USB::KsqPanelStyler1);
   p.Method("FormCreate", &TForm_USB::FormCreate);
   p.Method("FormActivate", &TForm_USB::FormActivate);
   p.Method("FormClose", &TForm_USB::FormClose);

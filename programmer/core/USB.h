@@ -10,6 +10,8 @@
 #include "ExtCtrls.h"
 #include "FirmwareContract.h"
 #include "Forms.h"
+#include "KsqAppStyler.h"
+#include "KsqPanel.h"
 #include "Clock.h"
 #include "MessageBoxes.h"
 #include "PrivateMessages.h"
@@ -94,11 +96,13 @@ class TForm_USB : public TForm {
   void Dispatch(TMessage& Message) override;
 
   // The dialog's components, from the description.
-  TPanel* KsqPanel1 = nullptr;
+  TKsqPanel* KsqPanel1 = nullptr;
   TLabel* Label_DrvVer = nullptr;
   TListBox* ListBox_Devices = nullptr;
   TZqXPButton* BitBtn_Ok = nullptr;
   TTimer* Timer_TimeOut = nullptr;
+  TKsqFormStyler* KsqFormStyler1 = nullptr;
+  TKsqPanelStyler* KsqPanelStyler1 = nullptr;
 
   DriverPort& Port;
   TClock& Clock;

@@ -6,6 +6,8 @@
 #include "KsqGlowButton.h"
 #include "KsqOfficeCheckBox.h"
 #include "Menus.h"
+#include "PixelProbe.h"
+#include "Settings.h"
 #include "ProgState.h"
 #include "main_rig.h"
 
@@ -144,4 +146,35 @@ TEST_F(MainViewsTest, TheViewsJoinTheHintSwitchAndTheTheme) {
   Rig.Options->ApplyTheme(3);
   EXPECT_EQ(Form_CODE->KsqFormStyler1->Style(), tsOffice2003Olive);
   EXPECT_EQ(dynamic_cast<TKsqFormStyler*>(Form_DATA->FindComponent("KsqFormStyler1"))->Style(), tsOffice2003Olive);
+}
+
+// Both views open through three theme changes: each keeps its size heading, text and
+// height, and paints it.
+TEST_F(MainViewsTest, TheViewsKeepTheirSizeHeadingsThroughThemeChanges) {
+  Rig.Start();
+  Rig.ChooseChip(KV360Index);
+  TMainRig::Click(Rig.Main->SpeedButton_CODE);
+  TMainRig::Click(Rig.Main->SpeedButton_DATA);
+  Rig.Pump();
+  const struct {
+    TKsqPanel* Panel;
+    const char* Heading;
+  } views[] = {{Form_CODE->TopPanel, "CODE Memory Size: 8K"},
+               {Form_DATA->TopPanel, "DATA (EEPROM) Memory Size: 1024 Bytes"}};
+  auto headingPainted = [](TKsqPanel* panel) {
+    const auto bitmap = Painted(panel);
+    // Dark text below the heading's first (empty) line, left of the buttons.
+    const TRect box = BoundingBox(bitmap.get(), [](TColor c) { return RgbOf(c).R + RgbOf(c).G + RgbOf(c).B < 200; });
+    return box != NoPixels && box.top >= 10 && box.bottom <= 56;
+  };
+  for (const auto& view : views) EXPECT_TRUE(headingPainted(view.Panel)) << view.Heading << " before";
+  for (int theme : {5, 3, 1}) {
+    Rig.Options->ApplyTheme(theme);
+    Rig.Pump();
+    for (const auto& view : views) {
+      EXPECT_NE(view.Panel->Caption()->Text().find(view.Heading), std::string::npos) << theme;
+      EXPECT_EQ(view.Panel->Caption()->Height(), 56) << view.Heading << " after theme " << theme;
+      EXPECT_TRUE(headingPainted(view.Panel)) << view.Heading << " after theme " << theme;
+    }
+  }
 }

@@ -2,11 +2,13 @@
 // dialog and the CODE and DATA views made as the program makes them, and a programmer
 // holding a KV320:
 //   main_window_sample [--chip NAME] [--hex FILE] [--eeprom FILE] [--write] [--views WHICH]
-//                      [--options] [--bmp FILE]
+//                      [--themes TAGS] [--usb] [--options] [--bmp FILE]
 // --chip chooses that chip instead of the stored one; --hex loads FILE as the FLASH file
 // once the chip form stands, --eeprom FILE as the EEPROM file; --write then writes them (the
 // exit status is 1 when the Write did not run to its end). --views opens the CODE view
-// ("code"), the DATA view ("data") or both ("both") by their buttons. --bmp paints the
+// ("code"), the DATA view ("data") or both ("both") by their buttons. --themes chooses the
+// themes of the comma-separated tags in turn, as their menu items do; --usb shows the
+// programmer dialog below the main window. --bmp paints the
 // client area into a bitmap and ends; without it the window stays up for screenshots, with
 // --options over it the options dialog as the Options button opens it. The sample keeps
 // its settings under a registry key of its own.
@@ -85,6 +87,20 @@ int main(int argc, char** argv) {
     const std::string which = views;
     if (which != "data") Form_MAIN->SpeedButton_CODEClick(Form_MAIN);
     if (which != "code") Form_MAIN->SpeedButton_DATAClick(Form_MAIN);
+  }
+  if (const char* themes = Argument(argc, argv, "--themes")) {
+    TStringList tags;
+    tags.SetCommaText(themes);
+    for (int i = 0; i < tags.Count(); ++i) {
+      Form_Settings->ApplyTheme(StrToInt(tags[i]));
+      Application->ProcessMessages();
+    }
+  }
+  if (Flag(argc, argv, "--usb")) {
+    Form_USB->SetPosition(poDesigned);
+    Form_USB->SetTop(Form_MAIN->Top() + Form_MAIN->Height() + 8);
+    Form_USB->SetLeft(Form_MAIN->Left());
+    Form_USB->Show();
   }
 
   Application->ProcessMessages();

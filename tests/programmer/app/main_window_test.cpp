@@ -139,14 +139,27 @@ TEST_F(MainWindowTest, FirstActivationWithoutAStoredKeyTakesTheDefaultsAndShowsT
   EXPECT_EQ(Rig.Link.Link->MainWindow, main.Handle());
 }
 
+// The panel's programmer glyph: its blue case while a programmer is listed, greyed without.
 TEST_F(MainWindowTest, TheUsbPanelFollowsTheProgrammerList) {
   Rig.Start();
+  TKsqOfficeStatusBar* bar = Rig.Main->VmrStatusBar_FileF;
+  const TRect panel(575, 0, bar->Width(), bar->Height());
+  auto caseBlue = [&] {
+    const auto painted = Painted(bar);
+    int blue = 0;
+    for (int y = panel.top; y < panel.bottom; ++y)
+      for (int x = panel.left; x < panel.right; ++x) blue += PixelOf(painted.get(), x, y).Near({66, 120, 200}, 6);
+    return blue;
+  };
+  EXPECT_GT(caseBlue(), 20) << "the simulator's programmer is listed";
   Rig.Link.Driver.Unplug(ProgrammerPath);
   Rig.Link.Broadcast(DBT_DEVICEREMOVECOMPLETE);
-  EXPECT_FALSE(Rig.Main->VmrStatusBar_FileF->Panels()->Items(1)->Enabled());
+  EXPECT_FALSE(bar->Panels()->Items(1)->Enabled());
+  EXPECT_EQ(caseBlue(), 0) << "greyed with none";
   Rig.Link.Plug({ProgrammerPath});
   Rig.Link.Broadcast(DBT_DEVICEARRIVAL);
-  EXPECT_TRUE(Rig.Main->VmrStatusBar_FileF->Panels()->Items(1)->Enabled());
+  EXPECT_TRUE(bar->Panels()->Items(1)->Enabled());
+  EXPECT_GT(caseBlue(), 20);
 }
 
 TEST_F(MainWindowTest, ClockItemsSetTheTargetClock) {

@@ -6,7 +6,11 @@
 #include "KsqGlowButton.h"
 #include "KsqMenus.h"
 #include "KsqOfficeCheckBox.h"
+#include "KsqOfficeLooks.h"
 #include "KsqOfficeStatusBar.h"
+#include "KsqPanel.h"
+#include "USB.h"
+#include "PixelProbe.h"
 #include "PrivateMessages.h"
 #include "ProgState.h"
 #include "main_rig.h"
@@ -261,4 +265,38 @@ TEST(Settings, AThemeRestylesTheWindowsAndKeepsTheChipForm) {
   }
   EXPECT_EQ(CodeBuffer[7], 0x42);
   EXPECT_EQ(rig.Options->KsqPopupMenu1->MenuStyler(), rig.Main->KsqMenuOfficeStyler1);
+}
+
+// Three looks in turn: the chip form's panel, which names the main window's panel styler,
+// takes each in place (its lock choice stays) and paints in that look's body colour; so does
+// the programmer dialog's.
+TEST(Settings, EveryLookReachesTheChipFormsPanelInPlace) {
+  TMainRig rig;
+  rig.Start();
+  auto* chip = dynamic_cast<TKVChipForm*>(CurrentChipForm);
+  ASSERT_NE(chip, nullptr);
+  chip->ComboBox_LB->SetItemIndex(1);
+  const struct {
+    const char* Caption;
+    ksq_panel::TKsqPanelStyle Style;
+  } looks[] = {{"Office 2007 Luna", ksq_panel::psOffice2007Luna},
+               {"Office 2003 Olive", ksq_panel::psOffice2003Olive},
+               {"Office 2007 Obsidian", ksq_panel::psOffice2007Obsidian}};
+  std::vector<Rgb> painted;
+  for (const auto& look : looks) {
+    ThemeItem(*rig.Options, look.Caption)->Click();
+    rig.Pump();
+    const TColor body = KsqPanelPreset(look.Style)->Color;
+    EXPECT_EQ(chip->KsqPanel1->Color(), body) << look.Caption;
+    const Rgb top = PixelOf(Painted(chip->KsqPanel1).get(), 3, 3);
+    EXPECT_TRUE(top.Near(RgbOf(body), 12)) << look.Caption << ": " << top;
+    for (const Rgb& other : painted) EXPECT_FALSE(top.Near(other, 4)) << look.Caption << " looks like an earlier look";
+    painted.push_back(top);
+    EXPECT_EQ(CurrentChipForm, chip);
+    EXPECT_EQ(chip->ComboBox_LB->ItemIndex(), 1);
+    // The programmer dialog's panel, under its own styler.
+    EXPECT_EQ(Form_USB->KsqPanel1->Color(), body) << look.Caption;
+    const Rgb dialog = PixelOf(Painted(Form_USB->KsqPanel1).get(), 4, 4);
+    EXPECT_TRUE(dialog.Near(RgbOf(body), 12)) << look.Caption << ": " << dialog;
+  }
 }

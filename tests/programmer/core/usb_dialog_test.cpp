@@ -66,8 +66,8 @@ TEST(UsbDialog, MadeFromItsDescription) {
   EXPECT_EQ(client.bottom, 191);
 
   ASSERT_NE(dialog->KsqPanel1, nullptr);
-  EXPECT_EQ(dialog->KsqPanel1->Color(), clWhite);
-  EXPECT_NE(dialog->KsqPanel1->BevelOuter(), bvNone);
+  EXPECT_EQ(dialog->KsqPanel1->Styler(), dialog->KsqPanelStyler1) << "the panel takes the look of its styler";
+  EXPECT_EQ(dialog->KsqFormStyler1->Style(), tsWhidbey);
   ASSERT_NE(dialog->Label_DrvVer, nullptr);
   EXPECT_EQ(dialog->Label_DrvVer->Caption(), "WDM Internal Version: 0.00.00000");
   EXPECT_EQ(dialog->Label_DrvVer->Alignment(), taCenter);
