@@ -18,7 +18,8 @@ const bool registeredOfficeCheckBox = (RegisterClasses({TKsqOfficeCheckBox::Stat
 constexpr int kThemedGlyph = 16;
 constexpr int kGlyphStrip = 20;      // invalidated when the state changes
 constexpr int kGlyphDownStrip = 16;  // invalidated on presses and releases
-constexpr int kCaptionTop = 4, kCaptionIndent = 16, kAnchorIndent = 17;
+constexpr int kCaptionTop = 4, kCaptionIndent = 16;
+constexpr int kCaptionGap = 3;          // between a caption read right to left and the glyph
 constexpr int kButtonCheckBoxPart = 3;  // BP_CHECKBOX of the "button" class
 
 TComctlVersionSource comctlSource = nullptr;
@@ -132,7 +133,7 @@ void TCustomKsqOfficeCheckBox::Loaded() {
 void TCustomKsqOfficeCheckBox::InvalidateGlyphStrip(int width) {
   if (!HandleAllocated()) return;
   RECT strip{0, 0, width, Height()};
-  if (RightAligned()) strip = {Width() - width, 0, Width(), Height()};
+  if (GlyphOnRight()) strip = {Width() - width, 0, Width(), Height()};
   InvalidateRect(Handle(), &strip, FALSE);
 }
 
@@ -162,7 +163,7 @@ TRect TCustomKsqOfficeCheckBox::GlyphRect(int width, int height) {
   int top = 4;
   if (buttonVertAlign_ == tlCenter) top = client / 2 - height / 2;
   if (buttonVertAlign_ == tlBottom) top = client - height;
-  const int left = RightAligned() ? ClientWidth() - width - 1 : 0;
+  const int left = GlyphOnRight() ? ClientWidth() - width - 1 : 0;
   return TRect(left, top, left + width, top + height);
 }
 
@@ -206,29 +207,42 @@ void TCustomKsqOfficeCheckBox::DrawGlyph(TCanvas* canvas) {
   DrawBitmapGlyph(canvas);
 }
 
-void TCustomKsqOfficeCheckBox::DrawCaption(TCanvas* canvas) {
+// The caption's markup call, in its rectangle beside the glyph.
+TMiniHtmlParams TCustomKsqOfficeCheckBox::CaptionParams(TCanvas* canvas) {
   TRect r = ClientRect();
   r.top += kCaptionTop;
-  if (RightAligned()) {
+  if (GlyphOnRight()) {
     r.left = 0;
     r.right -= kCaptionIndent;
   } else {
     r.left += kCaptionIndent;
   }
-  TMiniHtmlParams params{.Canvas = canvas,
-                         .Text = Caption(),
-                         .Rect = r,
-                         .Images = images_,
-                         .ShadowOffset = shadowOffset_,
-                         .CheckHeight = true,
-                         .WordWrap = !ellipsis_,
-                         .URLColor = urlColor_,
-                         .ShadowColor = shadowColor_,
-                         .Cache = cache_.get(),
-                         .Container = pictureContainer_};
+  return {.Canvas = canvas,
+          .Text = Caption(),
+          .Rect = r,
+          .Images = images_,
+          .ShadowOffset = shadowOffset_,
+          .WordWrap = !ellipsis_,
+          .URLColor = urlColor_,
+          .ShadowColor = shadowColor_,
+          .Cache = cache_.get(),
+          .Container = pictureContainer_};
+}
+
+// Measures the caption; read right to left, it then moves to end against the glyph.
+TMiniHtmlResults TCustomKsqOfficeCheckBox::PlaceCaption(TMiniHtmlParams& params) {
   TMiniHtmlResults measured;
+  params.CheckHeight = true;
   DrawMiniHtml(params, measured);
   params.CheckHeight = false;
+  if (UseRightToLeftReading()) params.Rect.left = params.Rect.right - measured.XSize - kCaptionGap;
+  return measured;
+}
+
+void TCustomKsqOfficeCheckBox::DrawCaption(TCanvas* canvas) {
+  TMiniHtmlParams params = CaptionParams(canvas);
+  const TMiniHtmlResults measured = PlaceCaption(params);
+  const TRect r = params.Rect;
   TMiniHtmlResults drawn;
   if (Enabled()) {
     canvas->Font()->SetColor(Font()->Color());
@@ -257,25 +271,17 @@ void TCustomKsqOfficeCheckBox::Paint() {
   DrawCaption(canvas);
 }
 
+// Hit-tested where the caption is drawn.
 std::string TCustomKsqOfficeCheckBox::AnchorAt(int x, int y) {
   TMeasureCanvas canvas;
   canvas->Font()->Assign(Font());
-  TRect r = ClientRect();
-  r.left += kAnchorIndent;
-  r.top += kCaptionTop;
+  TMiniHtmlParams params = CaptionParams(canvas.Get());
+  PlaceCaption(params);
+  params.X = x;
+  params.Y = y;
+  params.CheckHotSpot = true;
   TMiniHtmlResults hit;
-  DrawMiniHtml({.Canvas = canvas.Get(),
-                .Text = Caption(),
-                .Rect = r,
-                .Images = images_,
-                .X = x,
-                .Y = y,
-                .ShadowOffset = shadowOffset_,
-                .CheckHotSpot = true,
-                .WordWrap = !ellipsis_,
-                .Cache = cache_.get(),
-                .Container = pictureContainer_},
-               hit);
+  DrawMiniHtml(params, hit);
   return hit.AnchorVal;
 }
 

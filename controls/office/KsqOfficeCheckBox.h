@@ -11,6 +11,7 @@
 #include "Controls.h"
 #include "ImgList.h"
 #include "KsqShell.h"
+#include "MiniHtml.h"
 #include "PictureContainer.h"
 #include "StdCtrls.h"
 
@@ -100,11 +101,14 @@ class TCustomKsqOfficeCheckBox : public TCustomControl {
     field = v;
     Invalidate();
   }
-  bool RightAligned() const { return alignment_ == taRightJustify; }
+  // Right-aligned or reading right to left, the glyph stands right of the caption.
+  bool GlyphOnRight() const { return alignment_ == taRightJustify || UseRightToLeftReading(); }
   bool Inside(int x, int y) { return x >= 0 && y >= 0 && x <= Width() && y <= Height(); }
   void DrawGlyph(TCanvas* canvas);
   bool DrawThemedGlyph(TCanvas* canvas);
   void DrawBitmapGlyph(TCanvas* canvas);
+  TMiniHtmlParams CaptionParams(TCanvas* canvas);
+  TMiniHtmlResults PlaceCaption(TMiniHtmlParams& params);
   void DrawCaption(TCanvas* canvas);
   void InvalidateGlyphStrip(int width);
   void RedrawGlyph();

@@ -488,13 +488,18 @@ void TKsqOfficeStatusBar::DrawTextInPanel(TCanvas* canvas, TKsqOfficeStatusPanel
                  .Ellipsis = ellipsis});
 }
 
+// A bar laid out right to left right-aligns every panel.
+TAlignment TKsqOfficeStatusBar::PanelAlignment(TKsqOfficeStatusPanel* panel) const {
+  return UseRightToLeftAlignment() ? taRightJustify : panel->Alignment();
+}
+
 void TKsqOfficeStatusBar::DrawPanelContent(TCanvas* canvas, TKsqOfficeStatusPanel* panel, const TRect& passed,
                                            TRect r) {
-  const TAlignment alignment = panel->Alignment();
+  const TAlignment alignment = PanelAlignment(panel);
   switch (panel->Style()) {
-    case psHTML: DrawHtmlPanel(canvas, panel, r); return;
+    case psHTML: DrawHtmlPanel(canvas, panel, r, alignment); return;
     case psProgress: DrawProgressPanel(canvas, panel, r); return;
-    case psImage: DrawImagePanel(canvas, panel, r); return;
+    case psImage: DrawImagePanel(canvas, panel, r, alignment); return;
     case psAnimation: DrawAnimationPanel(canvas, panel, r); return;
     case psImageList:
       if (!images_) return;
@@ -521,20 +526,20 @@ void TKsqOfficeStatusBar::DrawPanelContent(TCanvas* canvas, TKsqOfficeStatusPane
                   kPanelTextFlags | DT_END_ELLIPSIS, true);
 }
 
-void TKsqOfficeStatusBar::DrawHtmlPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, TRect r) {
+void TKsqOfficeStatusBar::DrawHtmlPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, TRect r, TAlignment alignment) {
   r.left += panel->HTMLOffsetX();
   r.right += panel->HTMLOffsetX();
   r.top += panel->HTMLOffsetY();
   r.bottom += panel->HTMLOffsetY();
   TMiniHtmlParams params = HtmlParams(canvas, panel->Text(), r);
-  if (panel->Alignment() != taLeftJustify) {
+  if (alignment != taLeftJustify) {
     params.CheckHeight = true;
     TMiniHtmlResults measured;
     DrawMiniHtml(params, measured);
     params.CheckHeight = false;
     // Markup wider than the panel starts at the left offset.
     if (measured.XSize < r.right - r.left) {
-      if (panel->Alignment() == taRightJustify) r.left = r.right - measured.XSize - panel->HTMLOffsetX();
+      if (alignment == taRightJustify) r.left = r.right - measured.XSize - panel->HTMLOffsetX();
       else r.left += (r.right - r.left - measured.XSize) / 2;
       params.Rect = r;
     }
@@ -576,9 +581,9 @@ int TKsqOfficeStatusBar::DrawPanelImage(TCanvas* canvas, TCustomImageList* image
   return x + images->Width();
 }
 
-void TKsqOfficeStatusBar::DrawImagePanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, TRect r) {
+void TKsqOfficeStatusBar::DrawImagePanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, TRect r, TAlignment alignment) {
   if (images_) {
-    if (panel->Alignment() == taRightJustify) {
+    if (alignment == taRightJustify) {
       DrawPanelImage(canvas, images_, panel->ImageIndex(), r.right - images_->Width() - 2, r, panel->Enabled());
       r.right -= images_->Width();
     } else {
@@ -587,9 +592,10 @@ void TKsqOfficeStatusBar::DrawImagePanel(TCanvas* canvas, TKsqOfficeStatusPanel*
     }
   }
   r.left += 2;
-  DrawTextInPanel(canvas, panel, r, panel->Alignment(), kPanelTextFlags | DT_END_ELLIPSIS, true);
+  DrawTextInPanel(canvas, panel, r, alignment, kPanelTextFlags | DT_END_ELLIPSIS, true);
 }
 
+// The text keeps the panel's own alignment, also right to left.
 void TKsqOfficeStatusBar::DrawAnimationPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, TRect r) {
   if (TCustomImageList* frames = panel->AnimationImages()) {
     const int frame = panel->Animated() ? panel->AnimationFrame() : 0;

@@ -152,10 +152,11 @@ class TKsqOfficeStatusBar : public TCustomControl, public IStatusPanelHost {
   TMiniHtmlParams HtmlParams(TCanvas* canvas, const std::string& text, const TRect& r) const;
   void DrawPanelBackground(TCanvas* canvas, TKsqOfficeStatusPanel* panel, int index, const TRect& r);
   void DrawPanelContent(TCanvas* canvas, TKsqOfficeStatusPanel* panel, const TRect& passed, TRect r);
-  void DrawHtmlPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, TRect r);
+  TAlignment PanelAlignment(TKsqOfficeStatusPanel* panel) const;
+  void DrawHtmlPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, TRect r, TAlignment alignment);
   void DrawProgressPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, const TRect& r);
   int DrawPanelImage(TCanvas* canvas, TCustomImageList* images, int index, int x, const TRect& r, bool enabled);
-  void DrawImagePanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, TRect r);
+  void DrawImagePanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, TRect r, TAlignment alignment);
   void DrawAnimationPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, TRect r);
   void DrawTextInPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, const TRect& r, TAlignment alignment, UINT flags,
                        bool ellipsis);

@@ -41,7 +41,9 @@ void Engine::Run() {
     const size_t before = text.size();
     std::string lineText = LineRoutine(text, R_, false, passFont[0]).lineText;
     if (text.size() == before) TakeFirstItem(text, lineText);  // every line advances
-    Restore(carried);
+    // The drawing pass starts where the previous one ended; measuring alone, this pass is
+    // the line's only one and what it turned on holds on the next line.
+    if (!in_.CheckHeight) Restore(carried);
     if (entry_.LineSpacing) lineHeight_ = SaturatedAdd(lineHeight_, in_.LineSpacing);
 
     Rect L = R_;
@@ -240,12 +242,11 @@ void Engine::EndLine(Pass& p) {
   }
 }
 
-void Engine::CloseFocusRect(Pass& p, int bottom) {
+void Engine::CloseFocusRect(const Pass& p, int bottom) {
   focus_.right = p.B.left;
   focus_.bottom = bottom;
   focus_.top = bottom - gh_;
-  const Rect widened{focus_.left - 1, focus_.top - 1, focus_.right + 1, focus_.bottom + 1};
-  if (p.drawing) s_.FocusRect(widened);
+  s_.FocusRect(Rect{focus_.left - 1, focus_.top - 1, focus_.right + 1, focus_.bottom + 1});
   focusOpen_ = false;
 }
 
@@ -445,7 +446,8 @@ void Engine::CloseAnchor(Pass& p, Font& font) {
     out_.MouseLink = anchors_;
     anchorHovered_ = false;
   }
-  if (focusOpen_ && anchors_ - 1 == in_.FocusLink) CloseFocusRect(p, p.B.bottom - raise_);
+  // Only a drawing pass frames: the measuring pass of a later line meets the close first.
+  if (p.drawing && focusOpen_ && anchors_ - 1 == in_.FocusLink) CloseFocusRect(p, p.B.bottom - raise_);
 }
 
 }  // namespace detail

@@ -59,7 +59,8 @@ class Engine {
   void CloseAnchor(Pass& p, Font& font);
   void FontTag(Pass& p, const std::string& upper, Font& font);
   void ZigZag(const Rect& B);
-  void CloseFocusRect(Pass& p, int bottom);
+  // Frames the focused anchor up to the next run's place and bottom (drawing passes only).
+  void CloseFocusRect(const Pass& p, int bottom);
   void EndLine(Pass& p);
   void TakeFirstItem(std::string& text, std::string& lineText);
   // A picture or control of that room: false when it starts the next line instead.

@@ -26,17 +26,46 @@ bool IsRemoteOrDevicePath(const std::string& path) {
 
 // ---- GIF frames ---------------------------------------------------------------------------
 namespace {
-// A frame starts with a graphic-control extension (0x21 0xF9 0x04) whose image descriptor
-// (0x2C and four 16-bit values) follows eight bytes on; both must lie inside the data.
-constexpr size_t kDescriptorAt = 8;
-constexpr size_t kFrameHeaderSize = kDescriptorAt + 10;
-constexpr size_t kScreenSizeEnd = 10;  // bytes 6-9: logical screen width and height
+constexpr size_t kScreenEnd = 13;       // the header and the logical screen descriptor
+constexpr size_t kScreenPacked = 10;    // its packed byte: the global colour table
+constexpr size_t kDescriptorSize = 10;  // 0x2C, left, top, width, height, packed byte
+constexpr uint8_t kExtensionBlock = 0x21, kImageBlock = 0x2C;
 
-std::vector<size_t> FrameStarts(const std::vector<uint8_t>& d) {
-  std::vector<size_t> starts;
-  for (size_t i = 0; i + kFrameHeaderSize <= d.size(); ++i)
-    if (d[i] == 0x21 && d[i + 1] == 0xF9 && d[i + 2] == 0x04 && d[i + kDescriptorAt] == 0x2C) starts.push_back(i);
-  return starts;
+// A frame: where its blocks start (after the image before it) and its image descriptor.
+struct GifFrame {
+  size_t start, descriptor;
+};
+
+// The bytes of the colour table a packed byte announces: 2^(n+1) entries of three bytes.
+size_t ColourTableSize(uint8_t packed) { return (packed & 0x80) ? size_t(3) << ((packed & 7) + 1) : 0; }
+
+// Past the data sub-blocks from at and their terminator.
+size_t SkipSubBlocks(const std::vector<uint8_t>& d, size_t at) {
+  while (at < d.size() && d[at] != 0) at += d[at] + 1;
+  return at + 1;
+}
+
+// The images of a GIF, walked block by block as a reader meets them: any extensions may
+// stand before an image, which counts once its descriptor lies inside the data. The walk
+// ends at the trailer, at a block of no known kind and where the data ends.
+std::vector<GifFrame> GifFrames(const std::vector<uint8_t>& d) {
+  std::vector<GifFrame> frames;
+  if (d.size() < kScreenEnd) return frames;
+  size_t at = kScreenEnd + ColourTableSize(d[kScreenPacked]);
+  size_t start = at;
+  while (at < d.size()) {
+    if (d[at] == kExtensionBlock) {
+      at = SkipSubBlocks(d, at + 2);  // past the introducer and the label
+    } else if (d[at] == kImageBlock && at + kDescriptorSize <= d.size()) {
+      frames.push_back({start, at});
+      // Past the local colour table and the LZW code size, to the raster's sub-blocks.
+      at = SkipSubBlocks(d, at + kDescriptorSize + ColourTableSize(d[at + kDescriptorSize - 1]) + 1);
+      start = at;
+    } else {
+      break;
+    }
+  }
+  return frames;
 }
 
 int Word(const std::vector<uint8_t>& d, size_t at) { return d[at] | (d[at + 1] << 8); }
@@ -69,7 +98,7 @@ bool THTMLPicture::IsGifData() const {
 }
 
 int THTMLPicture::CountFrames() {
-  if (frameCount_ == -1 && IsGifData()) frameCount_ = static_cast<int>(FrameStarts(data_.Bytes()).size());
+  if (frameCount_ == -1 && IsGifData()) frameCount_ = static_cast<int>(GifFrames(data_.Bytes()).size());
   data_.SetPosition(0);
   return frameCount_;
 }
@@ -79,8 +108,8 @@ void THTMLPicture::DecodePicture() {
   frameXOffset_ = frameYOffset_ = 0;
   areaWidth_ = areaHeight_ = 0;
   const std::vector<uint8_t>& d = data_.Bytes();
-  std::vector<size_t> starts = IsGifData() ? FrameStarts(d) : std::vector<size_t>();
-  if (starts.empty() || d.size() < kScreenSizeEnd) {
+  const std::vector<GifFrame> frames = IsGifData() ? GifFrames(d) : std::vector<GifFrame>();
+  if (frames.empty()) {
     picture_ = LoadOlePicture(d);
     return;
   }
@@ -88,11 +117,11 @@ void THTMLPicture::DecodePicture() {
   areaHeight_ = Word(d, 8);
   // The decoder shows the first frame it meets: the frames before the shown one are left
   // out. A frame number the data lacks shows the first.
-  const size_t shown = frame_ >= 1 && size_t(frame_) <= starts.size() ? starts[frame_ - 1] : starts[0];
-  frameXOffset_ = Word(d, shown + kDescriptorAt + 1);
-  frameYOffset_ = Word(d, shown + kDescriptorAt + 3);
-  std::vector<uint8_t> cut(d.begin(), d.begin() + static_cast<ptrdiff_t>(starts[0]));
-  cut.insert(cut.end(), d.begin() + static_cast<ptrdiff_t>(shown), d.end());
+  const GifFrame& shown = frame_ >= 1 && size_t(frame_) <= frames.size() ? frames[frame_ - 1] : frames[0];
+  frameXOffset_ = Word(d, shown.descriptor + 1);
+  frameYOffset_ = Word(d, shown.descriptor + 3);
+  std::vector<uint8_t> cut(d.begin(), d.begin() + static_cast<ptrdiff_t>(frames[0].start));
+  cut.insert(cut.end(), d.begin() + static_cast<ptrdiff_t>(shown.start), d.end());
   picture_ = LoadOlePicture(cut);
 }
 

@@ -40,7 +40,7 @@ class THTMLPicture : public TOleGraphic {
   void DecodePicture();
 
   bool IsGifData() const;
-  // Frames of a GIF (a graphic-control extension followed by an image descriptor inside the
+  // Frames of a GIF (its images, walked block by block, each with its descriptor inside the
   // data), 0 for a GIF without any, -1 for other data; counted once.
   int CountFrames();
   // The GIF's logical screen, else the picture's size; 0 without a picture.

@@ -288,6 +288,52 @@ TEST_F(OfficeCheckBoxTest, AnchorsOpenThroughTheShellOrTheEventOnceFocused) {
   EXPECT_EQ(clicked, std::vector<std::string>{"help"});
 }
 
+// The glyph goes right when the box is right-aligned or its window is laid out right to
+// left; reading right to left, the caption ends against it. The state repaints the glyph's
+// side, and anchors are found where the caption is drawn.
+TEST_F(OfficeCheckBoxTest, GlyphAndCaptionTakeTheirSidesAndAnchorsFollowTheCaption) {
+  struct Case {
+    TLeftRight Alignment;
+    TBiDiMode Mode;
+    bool GlyphRight, CaptionRight;
+  };
+  const Case cases[] = {
+      {taLeftJustify, bdLeftToRight, false, false},
+      {taRightJustify, bdLeftToRight, true, false},
+      {taLeftJustify, bdRightToLeft, true, true},
+      {taRightJustify, bdRightToLeft, true, true},
+  };
+  auto* box = Add<TKsqOfficeCheckBox>(10, 10, 200, 20, "<A href=\"help\">help</A>");
+  const TRect whole(0, 0, 200, 20);
+  const TColor glyphBorder = TColor(0x80511C);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "alignment " << c.Alignment << ", reading order " << c.Mode);
+    form->SetBiDiMode(c.Mode);
+    box->SetAlignment(c.Alignment);
+    auto painted = Painted(box);
+    const TRect glyph = BoxIn(painted.get(), whole, glyphBorder);
+    const TRect link = BoxIn(painted.get(), whole, clBlue);
+    ASSERT_NE(glyph, NoPixels);
+    ASSERT_NE(link, NoPixels);
+    EXPECT_EQ(glyph.left > 100, c.GlyphRight) << glyph.left;
+    EXPECT_EQ(link.left > 100, c.CaptionRight) << link.left;
+    EXPECT_TRUE(glyph.right <= link.left || link.right <= glyph.left) << "the caption overlaps the glyph";
+    if (c.CaptionRight) {
+      EXPECT_LT(glyph.left - link.right, 8);
+    }
+    const int middle = (link.top + link.bottom) / 2;
+    EXPECT_EQ(box->AnchorAt((link.left + link.right) / 2, middle), "help");
+    EXPECT_EQ(box->AnchorAt(200 - (link.left + link.right) / 2, middle), "");
+
+    box->Repaint();
+    ValidateRect(box->Handle(), nullptr);
+    box->SetState(box->State() == cbChecked ? cbUnchecked : cbChecked);
+    RECT update;
+    ASSERT_TRUE(GetUpdateRect(box->Handle(), &update, FALSE));
+    EXPECT_EQ(update.left, c.GlyphRight ? 180 : 0);
+  }
+}
+
 TEST_F(OfficeCheckBoxTest, PublishesItsDefaults) {
   TKsqOfficeCheckBox fresh(nullptr);
   EXPECT_EQ(fresh.Caption(), "TKsqOfficeCheckBox");

@@ -303,6 +303,52 @@ TEST_F(StatusBarTest, TextPanelsDrawAsTheSystemDrawsWithTheSameFlags) {
       ASSERT_EQ(PixelOf(painted.get(), x, y), PixelOf(expected.get(), x, y)) << x << "," << y;
 }
 
+// The bounding box of the pixels where the two paintings differ.
+TRect Differing(TBitmap* a, TBitmap* b) {
+  TRect box = NoPixels;
+  for (int y = 0; y < a->Height(); ++y)
+    for (int x = 0; x < a->Width(); ++x)
+      if (PixelOf(a, x, y) != PixelOf(b, x, y)) {
+        box.left = std::min<LONG>(box.left, x);
+        box.top = std::min<LONG>(box.top, y);
+        box.right = std::max<LONG>(box.right, x + 1);
+        box.bottom = std::max<LONG>(box.bottom, y + 1);
+      }
+  return box;
+}
+
+// A window laid out right to left right-aligns what its panels show, except an animation
+// panel's text, which keeps the panel's own alignment; right-to-left reading alone does not.
+TEST_F(StatusBarTest, ARightToLeftWindowRightAlignsThePanels) {
+  struct Case {
+    TKsqOfficeStatusPanelStyle Style;
+    TBiDiMode Mode;
+    bool Right;
+  };
+  const Case cases[] = {
+      {psText, bdLeftToRight, false},          {psText, bdRightToLeft, true},
+      {psHTML, bdRightToLeft, true},           {psEllipsText, bdRightToLeft, true},
+      {psFileEllipsText, bdRightToLeft, true}, {psImage, bdRightToLeft, true},
+      {psAnimation, bdRightToLeft, false},     {psText, bdRightToLeftReadingOnly, false},
+  };
+  bar->SetAntiAlias(aaNone);
+  bar->SetSizeGrip(false);
+  form->SetClientWidth(300);
+  TKsqOfficeStatusPanel* panel = AddPanel(300);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << int(c.Style) << ", reading order " << c.Mode);
+    form->SetBiDiMode(c.Mode);
+    panel->SetStyle(c.Style);
+    panel->SetText("");
+    auto blank = Painted(bar);
+    panel->SetText("Chip");
+    auto written = Painted(bar);
+    const TRect ink = Differing(written.get(), blank.get());
+    ASSERT_NE(ink, NoPixels);
+    EXPECT_EQ(ink.left > 150, c.Right) << ink.left << ".." << ink.right;
+  }
+}
+
 TEST_F(StatusBarTest, AntiAliasedTextsAreTrimmedToTheirPanel) {
   TBitmap b;
   b.SetPixelFormat(pf24bit);

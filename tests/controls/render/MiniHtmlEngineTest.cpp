@@ -7,6 +7,12 @@
 
 using namespace minihtml;
 
+namespace minihtml {
+void PrintTo(const Rect& r, std::ostream* os) {
+  *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+}  // namespace minihtml
+
 namespace {
 using minihtml::Rect;  // not the class library's, which Windows builds see too
 
@@ -66,6 +72,34 @@ TEST(MiniHtmlEngine, LinesAreCutWhereTheRectangleEndsUnlessMeasuring) {
   Call measured;
   in.CheckHeight = true;
   EXPECT_EQ(measured.Run(kStatusBarEntry, in).YSize, 40);
+}
+
+// Measuring alone runs only each line's first pass: what that pass turns on (hidden text,
+// an offset) still holds on the next line, as it does when the text is drawn.
+TEST(MiniHtmlEngine, MeasuringAloneAgreesWithDrawingAcrossLines) {
+  struct Case {
+    const TMiniHtmlEntry* entry;
+    const char* text;
+    int width;  // of the rectangle
+    int x, y;
+  };
+  const Case cases[] = {
+      {&kStatusBarEntry, "a<Z>b<BR>hidden text</Z>", 200, 7, 20},
+      {&kGridEntry, "a<Z>b<BR>hidden text</Z>", 200, 5, 20},
+      // The offset leaves 50 of 100 pixels to the next lines: "aaaa ", then "bbbb cccc".
+      {&kStatusBarEntry, "<OF x=\"50\">a<BR>aaaa bbbb cccc", 101, 57, 30},
+  };
+  for (const Case& c : cases) {
+    Call measured, drawn;
+    TMiniHtmlInput in = Measure(c.text, c.width);
+    measured.Run(*c.entry, in);
+    in.CheckHeight = false;
+    drawn.Run(*c.entry, in);
+    EXPECT_EQ(measured.out.XSize, c.x) << c.text;
+    EXPECT_EQ(measured.out.YSize, c.y) << c.text;
+    EXPECT_EQ(drawn.out.XSize, c.x) << c.text;
+    EXPECT_EQ(drawn.out.YSize, c.y) << c.text;
+  }
 }
 
 TEST(MiniHtmlEngine, AlignmentAndIndentPlaceTheLine) {
@@ -139,6 +173,25 @@ TEST(MiniHtmlEngine, AnchorsTakeTheirTargetsAndColoursPerEntry) {
   EXPECT_TRUE(status.surface.runs[0].font.Style & kFontUnderline);
   EXPECT_EQ(status.surface.focusRects.size(), 1u);
   EXPECT_EQ(status.surface.focusRects[0], (Rect{0, -1, 7, 11}));
+}
+
+// A focused anchor over several lines is framed on each of them: up to where the line
+// ends, then from the next line's start to where the anchor closes.
+TEST(MiniHtmlEngine, AFocusedAnchorIsFramedOnEveryLineItCovers) {
+  struct Case {
+    const char* text;
+    int width;  // of the rectangle
+    std::vector<Rect> frames;
+  };
+  const Case cases[] = {
+      {"<A \"a\">aaaa bbbb</A>", 31, {{0, -1, 27, 11}, {1, 9, 22, 21}}},  // wrapped after "aaaa "
+      {"<A \"a\">x<BR>y<BR>z</A>", 200, {{0, -1, 7, 11}, {1, 9, 7, 21}, {1, 19, 7, 31}}},
+  };
+  for (const Case& c : cases) {
+    Call call;
+    call.Run(kStatusBarEntry, {.Text = c.text, .Bounds = {0, 0, c.width, 100}, .FocusLink = 0, .WordWrap = true});
+    EXPECT_EQ(call.surface.focusRects, c.frames) << c.text;
+  }
 }
 
 TEST(MiniHtmlEngine, HoverOnlyUnderlinesTheHoveredAnchor) {

@@ -2,6 +2,7 @@
 // the picture container, under Wine.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,7 +102,7 @@ TEST(HTMLPicture, SizesRoundFromHimetric) {
   EXPECT_EQ(picture.Width(), 40);
   EXPECT_EQ(picture.Height(), 30);
   EXPECT_EQ(picture.AreaWidth(), 40);
-  EXPECT_EQ(picture.CountFrames(), 0);  // Pillow writes a still GIF without a control block
+  EXPECT_EQ(picture.CountFrames(), 1);  // a still GIF is one image, with or without a control block
   THTMLPicture png;
   png.LoadFromFile(PicturePath("quad.bmp"));
   EXPECT_EQ(png.CountFrames(), -1);
@@ -137,6 +138,48 @@ TEST(HTMLPicture, AFrameOfAnAnimatedGifIsDecodedWithItsOffsets) {
     EXPECT_TRUE(ColorNear(PixelOf(bitmap.get(), 2, 2), c.colour, 0)) << c.frame;
   }
   EXPECT_EQ(frameChanges, 3);
+}
+
+// A frame of a GIF as Pillow reads it: where it lies and its colour two pixels into it.
+struct PillowFrame {
+  int left, top;
+  int r, g, b;
+};
+
+// The frames make_render_pictures.py had Pillow read in a GIF.
+std::vector<PillowFrame> PillowFrames(const std::string& gif) {
+  std::ifstream in(PicturePath(gif.substr(0, gif.rfind('.')) + ".frames"));
+  size_t count = 0;
+  in >> count;
+  std::vector<PillowFrame> frames(count);
+  for (PillowFrame& f : frames) in >> f.left >> f.top >> f.r >> f.g >> f.b;
+  EXPECT_TRUE(in.good()) << gif;
+  return frames;
+}
+
+// The frames are the images a GIF reader meets walking the blocks, whatever extensions
+// stand before each (ImageMagick puts its loop block between the first frame's control
+// block and its image): counted, placed and decoded as Pillow reads them.
+TEST(HTMLPicture, FramesAreTheImagesPillowReads) {
+  for (const char* name : {"magick_anim.gif", "anim.gif", "quad.gif"}) {
+    SCOPED_TRACE(name);
+    const std::vector<PillowFrame> frames = PillowFrames(name);
+    ASSERT_FALSE(frames.empty());
+    THTMLPicture picture;
+    picture.LoadFromFile(PicturePath(name));
+    EXPECT_EQ(picture.CountFrames(), static_cast<int>(frames.size()));
+    for (size_t i = 0; i < frames.size(); ++i) {
+      const PillowFrame& f = frames[i];
+      picture.SetFrame(static_cast<int>(i) + 1);
+      EXPECT_EQ(picture.FrameXOffset(), f.left) << "frame " << i + 1;
+      EXPECT_EQ(picture.FrameYOffset(), f.top) << "frame " << i + 1;
+      auto bitmap = WhiteBitmap(60, 50);
+      bitmap->Canvas()->Brush()->SetColor(clBlack);
+      bitmap->Canvas()->FillRect(Rect(0, 0, 60, 50));
+      picture.Draw(bitmap->Canvas(), Rect(0, 0, 60, 50));
+      EXPECT_TRUE(ColorNear(PixelOf(bitmap.get(), 2, 2), TColor(f.r | f.g << 8 | f.b << 16), 0)) << "frame " << i + 1;
+    }
+  }
 }
 
 TEST(HTMLPicture, FramesCountOnlyWithTheirImageDescriptorInsideTheData) {

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Writes the pictures the rendering tests read, made by Pillow: one picture in every format
 GDI+ and the OLE loader are asked to read, an animated GIF whose later frames sit at offsets,
-and a file of garbage."""
+and a file of garbage. Beside them: the animation ImageMagick wrote (magick_anim.gif, kept
+in the repository), and for each GIF the frames Pillow reads in it (NAME.frames)."""
+import shutil
 import sys
 from pathlib import Path
 
@@ -57,3 +59,20 @@ checker.save(out / "checker.gif")
 Image.new("RGB", (1, 1), (255, 128, 0)).save(out / "dot.bmp")
 
 (out / "garbage.bin").write_bytes(bytes(range(7, 250)) * 3)
+
+# ImageMagick puts its loop block between the first frame's control block and its image.
+# Made by: convert -delay 10 -loop 0 -dispose none -size 40x30 xc:white -size 10x10
+#          -page +10+5 xc:red -page +25+10 xc:blue -set page 40x30 magick_anim.gif
+shutil.copyfile(Path(__file__).with_name("magick_anim.gif"), out / "magick_anim.gif")
+
+# A .frames file: Pillow's frame count, then a line per frame: where it lies (left, top)
+# and its colour two pixels right of and below that corner.
+for name in ("anim.gif", "quad.gif", "magick_anim.gif"):
+    with Image.open(out / name) as gif:
+        lines = [str(gif.n_frames)]
+        for i in range(gif.n_frames):
+            gif.seek(i)
+            left, top = gif.tile[0][1][:2]
+            colour = gif.convert("RGB").getpixel((left + 2, top + 2))
+            lines.append(" ".join(str(v) for v in (left, top, *colour)))
+    (out / (Path(name).stem + ".frames")).write_text("\n".join(lines) + "\n")
