@@ -123,11 +123,25 @@ function(quillon_wine_test test)
   endif()
 endfunction()
 
+# The Windows test programs are linked by lld in GNU ld's place (GCC runs the collect2 of
+# cmake/mingw-lld first): it links a static test program in a tenth of the time, and the
+# links of some 150 of them weighed a quarter of the test build. The programs that ship keep
+# the toolchain's own linker.
+if(WIN32 AND QUILLON_BUILD_TESTS)
+  find_program(QUILLON_LLD ld.lld)
+endif()
+function(quillon_test_link target)
+  if(QUILLON_LLD)
+    target_link_options(${target} PRIVATE -B${PROJECT_SOURCE_DIR}/cmake/mingw-lld/)
+  endif()
+endfunction()
+
 function(quillon_test name)
   cmake_parse_arguments(T "DESKTOP" "" "SOURCES;LIBS;ARGS;LOCKS;PARTS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_main)
   quillon_test_options(${name})
+  quillon_test_link(${name})
   if(NOT QUILLON_RUN_TESTS OR QUILLON_FUZZ)
     return()
   endif()
@@ -194,6 +208,7 @@ function(quillon_sample name)
   cmake_parse_arguments(S "" "" "SOURCES;LIBS;LOCKS" ${ARGN})
   add_executable(${name} WIN32 ${S_SOURCES})
   target_link_libraries(${name} PRIVATE ${S_LIBS})
+  quillon_test_link(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   quillon_precompile(${name})
   if(QUILLON_RUN_TESTS AND NOT QUILLON_FUZZ)
