@@ -2081,7 +2081,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TWinControl* ActiveEditorControl() const { return activeEditor_; }
   const std::string& StartText() const { return startText_; }
   const std::string& LastValidatedText() const { return lastValidatedText_; }
-  TDateTime SavedDateTime() const { return savedDateTime_; }
+  // The date-time the date-and-time editor was shown with, which Escape puts back.
+  TDateTime SavedDateTime() const;
   UINT WheelMessage() const { return wheelMessage_; }
   // Editors end without calling anyone back while the grid or its form goes.
   bool IsGoing() const { return Going(); }
@@ -2675,7 +2676,6 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TEditLink* customEditLink_ = nullptr;
   TWinControl* activeEditor_ = nullptr;
   char pendingChar_ = 0;
-  TDateTime savedDateTime_ = 0;
   int spinClick_ = 0;
   bool storingEditor_ = false, tabRowChange_ = false, popupFocus_ = false, keyHandover_ = false;
   TGridCoord tabGuard_{-1, -1}, editorCell_{-1, -1};
@@ -2827,7 +2827,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void WithMeasuringCanvas(const std::function<void()>& measure);
   TCellGraphic* NodeGraphic(int row);
   int NextNodeRow(int row);
-  int NodeExtent(int row);
+  int NodeLevelRows(int row);
   int NodeRealEnd(int row);
   int DisplayRowAtOrAfter(int from, int realRow);
   void RaiseNodeLevels(int row, int count, int delta);

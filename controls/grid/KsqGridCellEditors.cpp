@@ -180,6 +180,16 @@ TDateTime DateOrNow(const std::string& text) {
   if (!text.empty() && TryStrToDateTime(text, value, FormatSettings)) return value;
   return Now();
 }
+
+// The text and value a date editor opens with, so that leaving it unchanged keeps the text.
+void RememberShownDate(TGridEditors& e, const std::string& text, TDateTime value) {
+  e.ShownDateText = text;
+  e.ShownDate = value;
+}
+
+// An editor left at the value it was shown with keeps the shown text: a format shorter than
+// the cell's (no seconds, a short date) would change the cell.
+bool LeftAsShown(const TGridEditors& e, TDateTime value) { return !e.ShownDateText.empty() && value == e.ShownDate; }
 }  // namespace
 
 const TCellEditorRows::TRow* TCellEditorRows::Find(TEditorType kind) {
@@ -388,8 +398,7 @@ void TCellEditorRows::ShowDate(TKsqStringGrid& g, TGridEditors& e, const TCellEd
   picker->SetDateMode(g.editorKind_ == edDateEditUpDown ? dmUpDown : dmComboBox);
   g.ShowEditorControl(picker, p.Cell, p.Color);
   picker->SetDateTime(date);
-  e.ShownDateText = p.Text;
-  e.ShownDate = picker->DateTime();
+  RememberShownDate(e, p.Text, picker->DateTime());
   g.activeEditor_ = picker;
   if (g.MouseActions()->DirectDateDrop) picker->Perform(WM_KEYDOWN, VK_F4, 0);
   g.PostPendingChar(picker);
@@ -402,8 +411,7 @@ void TCellEditorRows::ShowTime(TKsqStringGrid& g, TGridEditors& e, const TCellEd
   picker->SetKind(dtkTime);
   g.ShowEditorControl(picker, p.Cell, p.Color);
   picker->SetDateTime(DateOrNow(p.Text));
-  e.ShownDateText = p.Text;
-  e.ShownDate = picker->DateTime();
+  RememberShownDate(e, p.Text, picker->DateTime());
   g.activeEditor_ = picker;
 }
 
@@ -521,9 +529,11 @@ void TCellEditorRows::ShowDateTime(TKsqStringGrid& g, TGridEditors& e, const TCe
   r.bottom = r.top + std::max(p.Cell.Height(), picker->Height());
   g.ShowEditorControl(picker, r, p.Color);
   picker->SetDateTime(DateOrNow(p.Text));
-  g.savedDateTime_ = picker->DateTime();
+  RememberShownDate(e, p.Text, picker->DateTime());
   g.activeEditor_ = picker;
 }
+
+TDateTime TKsqStringGrid::SavedDateTime() const { return editors_ ? editors_->ShownDate : 0; }
 
 // ---- Storing ------------------------------------------------------------------------------
 // A control kind's value goes into the cell it was shown over, when the grid still has it.
@@ -576,13 +586,11 @@ void TCellEditorRows::StoreText(TKsqStringGrid& g, TGridEditors& e, int realCol,
 
 void TCellEditorRows::StoreNothing(TKsqStringGrid&, TGridEditors&, int, int) {}
 
-// A date left as it was shown keeps its text (a short format would drop its seconds).
 void TCellEditorRows::StoreDate(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
   TGridDatePicker* picker = e.DatePicker;
   if (!picker) return;
   std::string text;
-  if (picker->Checked())
-    text = !e.ShownDateText.empty() && picker->DateTime() == e.ShownDate ? e.ShownDateText : DateToStr(picker->Date());
+  if (picker->Checked()) text = LeftAsShown(e, picker->DateTime()) ? e.ShownDateText : DateToStr(picker->Date());
   g.SetEditorCellText(realCol, row, text);
   if (auto calendar = reinterpret_cast<HWND>(SendMessageA(picker->Handle(), DTM_GETMONTHCAL, 0, 0)))
     ShowWindow(GetParent(calendar) ? GetParent(calendar) : calendar, SW_HIDE);
@@ -592,8 +600,8 @@ void TCellEditorRows::StoreDate(TKsqStringGrid& g, TGridEditors& e, int realCol,
 void TCellEditorRows::StoreTime(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
   TGridDatePicker* picker = e.DatePicker;
   if (!picker) return;
-  const bool unchanged = picker->DateTime() == e.ShownDate && !e.ShownDateText.empty();
-  g.SetEditorCellText(realCol, row, unchanged ? e.ShownDateText : picker->TWinControl::GetText());
+  g.SetEditorCellText(realCol, row,
+                      LeftAsShown(e, picker->DateTime()) ? e.ShownDateText : picker->TWinControl::GetText());
 }
 
 void TCellEditorRows::StoreUnit(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
@@ -621,10 +629,10 @@ void TCellEditorRows::StoreWide(TKsqStringGrid& g, TGridEditors& e, int realCol,
 void TCellEditorRows::StoreDateTime(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
   TGridDateTimePicker* picker = e.DateTimePicker;
   if (!picker) return;
-  const std::string text =
-      picker->Checked()
-          ? FormatDateTime(FormatSettings.ShortDateFormat + " " + FormatSettings.ShortTimeFormat, picker->DateTime())
-          : std::string();
+  const TDateTime value = picker->DateTime();
+  const std::string format = FormatSettings.ShortDateFormat + " " + FormatSettings.ShortTimeFormat;
+  std::string text;
+  if (picker->Checked()) text = LeftAsShown(e, value) ? e.ShownDateText : FormatDateTime(format, value);
   g.SetEditorCellText(realCol, row, text);
 }
 

@@ -104,8 +104,7 @@ std::vector<std::string> SplitCsvLine(std::string_view line, char delimiter) {
     if (end == std::string_view::npos) return fields;  // a quoted field ended the line
     rest.remove_prefix(end + 1);
   }
-  // A line ending in the delimiter ends with an empty field (it empties its cell); an empty
-  // line has none.
-  if (!rest.empty() || !fields.empty()) fields.push_back(VTabToLineBreak(LastField(rest)));
+  // Nothing after the last delimiter is no field: the line adds no column and empties no cell.
+  if (!rest.empty()) fields.push_back(VTabToLineBreak(LastField(rest)));
   return fields;
 }

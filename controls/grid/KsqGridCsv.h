@@ -19,6 +19,6 @@ char DetectCsvDelimiter(std::string_view first, std::string_view second);
 // The fields of one line. A field that starts with a double quote ends at the first lone
 // quote, its doubled quotes made single; an unquoted one ends at the delimiter, its quotes
 // undoubled and single ones dropped; the last field loses one quote at each end. Character
-// 11 becomes CR LF. With delimiter '\0' the whole line is the one field. A line ending in the
-// delimiter ends with an empty field, as Python's csv reader reads it.
+// 11 becomes CR LF. With delimiter '\0' the whole line is the one field. Nothing after the
+// last delimiter is no field (Python's csv reader reads an empty one there).
 std::vector<std::string> SplitCsvLine(std::string_view line, char delimiter);

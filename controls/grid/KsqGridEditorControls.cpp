@@ -38,10 +38,11 @@ void FocusGrid(TKsqStringGrid* grid) {
 }
 }  // namespace
 
-TLookupMatch LookupCompletion(const std::string& typed, int selStart, TStrings* items, bool caseSensitive) {
+TLookupMatch LookupCompletion(const std::string& typed, int selStart, TStrings* items, bool caseSensitive,
+                              TEmptyPrefix empty) {
   auto fold = [caseSensitive](const std::string& s) { return caseSensitive ? s : AnsiUpperCase(s); };
   const std::string prefix = fold(typed.substr(0, static_cast<size_t>(std::max(selStart, 0))));
-  if (prefix.empty() || !items) return {};
+  if ((prefix.empty() && empty == TEmptyPrefix::MatchesNothing) || !items) return {};
   for (int i = 0; i < items->Count(); ++i) {
     const std::string item = items->Get(i);
     if (fold(item).rfind(prefix, 0) != 0) continue;

@@ -94,13 +94,17 @@ class TGridSpin : public TGridEditor<TKsgSpinEdit> {
   void Clicked(bool up);
 };
 
-// The lookup completion both combos and the edit button share: the first text that begins with
-// the typed prefix (upper-cased unless case-sensitive) completes it, at most 255 characters more.
+// The lookup completion both combos, the edit button and the inplace editor share: the first
+// text that begins with the typed prefix (upper-cased unless case-sensitive) completes it, at
+// most 255 characters more. Nothing typed matches nothing in the controls; the inplace editor
+// offers its first item.
 struct TLookupMatch {
   int Index = -1;
   std::string Text;
 };
-TLookupMatch LookupCompletion(const std::string& typed, int selStart, TStrings* items, bool caseSensitive);
+enum class TEmptyPrefix { MatchesNothing, MatchesFirst };
+TLookupMatch LookupCompletion(const std::string& typed, int selStart, TStrings* items, bool caseSensitive,
+                              TEmptyPrefix empty = TEmptyPrefix::MatchesNothing);
 
 // The drop-down list's width for both combos: the control's width, widened past the widest item
 // (measured by itemWidth) with room for the scroll bar when the items need one.
@@ -410,7 +414,8 @@ class TGridEditors : public TComponent {
   TGridUniCombo* UniCombo;
   TControlEdit* ControlEdit;
   TControlCombo* ControlCombo;
-  // The text and value a date editor was shown with: left unchanged, the text is kept.
+  // The text and value a date editor was shown with: left unchanged, the text is kept; Escape
+  // puts the date-and-time editor's value back.
   std::string ShownDateText;
   TDateTime ShownDate = 0;
   // Every control above, for the destruction rule and the look.

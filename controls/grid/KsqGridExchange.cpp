@@ -50,6 +50,29 @@ bool IsWholeQuoted(std::string_view value) {
   return value.size() >= 2 && value.front() == kQuote && value.back() == kQuote;
 }
 
+// Past the quote that closes a cell opening the line with a quote: one not doubled, followed
+// by a TAB or the line's end. npos when another quote or none comes first: no quoted cell.
+size_t QuotedCellEnd(std::string_view line) {
+  for (size_t i = 1; i < line.size(); ++i) {
+    if (line[i] != kQuote) continue;
+    if (i + 1 < line.size() && line[i + 1] == kQuote) {
+      ++i;
+      continue;
+    }
+    return i + 1 == line.size() || line[i + 1] == '\t' ? i + 1 : std::string_view::npos;
+  }
+  return std::string_view::npos;
+}
+
+// Where the line's first cell ends: at the TAB after a quoted cell's closing quote (its TABs
+// are its own), else at the first TAB; at the line's end when no TAB follows.
+size_t FirstCellEnd(std::string_view line) {
+  if (!line.empty() && line.front() == kQuote) {
+    if (const size_t end = QuotedCellEnd(line); end != std::string_view::npos) return end;
+  }
+  return std::min(line.find('\t'), line.size());
+}
+
 std::string ToHex(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 2);
@@ -84,12 +107,12 @@ int LineNumber(std::string_view text) { return StrToInt(text); }
 
 // ---- Tab-separated text -------------------------------------------------------------------
 std::string QuoteCopiedValue(std::string_view value) {
-  if (value.find('\r') == std::string_view::npos) return std::string(value);
+  if (value.find_first_of("\r\t") == std::string_view::npos) return std::string(value);
   return kQuote + DoubleQuotes(RemoveCR(value)) + kQuote;
 }
 
 std::string UnquotePastedValue(std::string_view value) {
-  if (value.find('\n') == std::string_view::npos) return std::string(value);
+  if (value.find_first_of("\n\t") == std::string_view::npos) return std::string(value);
   if (IsWholeQuoted(value))
     return VTabToLineBreak(BareLineFeedsToLineBreaks(UndoubleQuotes(value.substr(1, value.size() - 2))));
   std::string out(value);
@@ -117,20 +140,19 @@ TPastedLines SplitPastedLines(std::string_view text) {
 
 std::vector<std::string> SplitPastedCells(std::string_view line) {
   std::vector<std::string> cells;
-  size_t start = 0;
-  for (size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t', start)) {
-    cells.emplace_back(line.substr(start, tab - start));
-    start = tab + 1;
+  while (true) {
+    const size_t end = FirstCellEnd(line);
+    cells.emplace_back(line.substr(0, end));
+    if (end == line.size()) return cells;
+    line.remove_prefix(end + 1);
   }
-  cells.emplace_back(line.substr(start));
-  return cells;
 }
 
 TTextBlockSize MeasureTextBlock(std::string_view text) {
   const TPastedLines pasted = SplitPastedLines(text);
   TTextBlockSize size;
   for (const std::string& line : pasted.Lines)
-    size.Columns = std::max(size.Columns, 1 + static_cast<int>(std::count(line.begin(), line.end(), '\t')));
+    size.Columns = std::max(size.Columns, static_cast<int>(SplitPastedCells(line).size()));
   const int rows = static_cast<int>(pasted.Lines.size()) - (pasted.EndsWithRemainder ? 1 : 0);
   size.Breaks = std::max(0, rows - 1);
   return size;

@@ -16,12 +16,12 @@
 #include "Classes.h"
 
 // ---- Tab-separated text -------------------------------------------------------------------
-// A copied value: one holding CR goes in double quotes without its CRs, its own double
-// quotes doubled, so the line feeds stay inside one cell.
+// A copied value: one holding CR or TAB goes in double quotes without its CRs, its own double
+// quotes doubled, so its line feeds and TABs stay inside one cell.
 std::string QuoteCopiedValue(std::string_view value);
-// A pasted value holding LF: a value in double quotes loses them, doubled quotes become one
-// and every bare LF becomes CR LF (the copied cell comes back); otherwise a leading quote
-// goes, and a trailing one when it is the first left. Character 11 becomes CR LF.
+// A pasted value holding LF or TAB: a value in double quotes loses them, doubled quotes
+// become one and every bare LF becomes CR LF (the copied cell comes back); otherwise a leading
+// quote goes, and a trailing one when it is the first left. Character 11 becomes CR LF.
 std::string UnquotePastedValue(std::string_view value);
 
 // The lines of a pasted text, cut at CR (an LF after it skipped). A text ending in a line
@@ -31,6 +31,8 @@ struct TPastedLines {
   bool EndsWithRemainder = false;
 };
 TPastedLines SplitPastedLines(std::string_view text);
+// The cells of a line, parted by TABs; a cell that opens with a double quote and closes with
+// one before a TAB or the line's end keeps the TABs between (a copied value's).
 std::vector<std::string> SplitPastedCells(std::string_view line);
 
 // The size of a tab-separated text dropped on a grid: the most cells of a line, and the rows

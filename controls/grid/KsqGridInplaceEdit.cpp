@@ -6,6 +6,7 @@
 
 #include "Clipbrd.h"
 #include "KsqGrid.h"
+#include "KsqGridEditors.h"
 #include "KsqGridInternal.h"
 #include "KsqUtil.h"
 #include "ksgspin.h"
@@ -548,24 +549,18 @@ bool TKsqInplaceEdit::WalkOut(WORD key, TShiftState shift) {
   return true;
 }
 
-// The typed start of the text is completed from the first lookup item it begins; the added
-// part is selected, so typing on replaces it.
+// The typed start of the text is completed from the first lookup item it begins (nothing
+// typed begins every item); the added part is selected, so typing on replaces it.
 void TKsqInplaceEdit::CompleteLookup() {
   TKsqStringGrid* grid = OwnerGrid();
   if (!lookupArmed_ || HasSelection() || !grid->Lookup || grid->LookupItems()->Count() == 0) return;
-  const std::string typed = Text().substr(0, CaretPos());
-  // Nothing typed before the caret completes nothing: the text after it would be lost.
-  if (typed.empty()) return;
-  auto fold = [grid](const std::string& s) { return grid->LookupCaseSensitive ? s : AnsiUpperCase(s); };
-  const std::string prefix = fold(typed);
-  for (int i = 0; i < grid->LookupItems()->Count(); ++i) {
-    const std::string item = grid->LookupItems()->Get(i);
-    if (fold(item).compare(0, prefix.size(), prefix) != 0 || item.size() < prefix.size()) continue;
-    SetTextAsTyped(typed + item.substr(typed.size(), 255));
-    SendMessageA(Handle(), EM_SETSEL, typed.size(), -1);
-    lookupArmed_ = false;
-    return;
-  }
+  const int typed = CaretPos();
+  const TLookupMatch match =
+      LookupCompletion(Text(), typed, grid->LookupItems(), grid->LookupCaseSensitive, TEmptyPrefix::MatchesFirst);
+  if (match.Index < 0) return;
+  SetTextAsTyped(match.Text);
+  SendMessageA(Handle(), EM_SETSEL, typed, -1);
+  lookupArmed_ = false;
 }
 
 // ---- Focus --------------------------------------------------------------------------------

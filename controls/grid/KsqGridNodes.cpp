@@ -1,7 +1,7 @@
 // Row nodes: a node row owns the rows below it (its span) and hides them when contracted.
 // There is no tree besides the rows: a node is a ctNode graphic in column 0, and every row's
-// column-0 NodeLevel counts the nodes that cover it. Hiding and showing are the hidden rows'
-// ranges (never batches, which a filter's switching off would give back).
+// column-0 NodeLevel counts the nodes whose span covers it. Hiding and showing are the hidden
+// rows' ranges (never batches, which a filter's switching off would give back).
 #include <algorithm>
 
 #include "KsqGrid.h"
@@ -70,13 +70,12 @@ int TKsqStringGrid::NextNodeRow(int row) {
   return next;
 }
 
-// The displayed rows a node covers, its own included: its span cut at the last normal row,
-// or up to the next node row for a span of 0.
-int TKsqStringGrid::NodeExtent(int row) {
+// The displayed rows whose level a node raises, its own included: its span cut at the last
+// normal row. A span of 0 reaches the next node row only when it contracts and expands.
+int TKsqStringGrid::NodeLevelRows(int row) {
   const TCellGraphic* g = NodeGraphic(row);
-  if (!g) return 0;
-  const int end = g->CellIndex > 0 ? row + g->CellIndex : NextNodeRow(row);
-  return std::max(1, std::min(end, LastNormalRow() + 1) - row);
+  if (!g || g->CellIndex <= 0) return 0;
+  return std::max(1, std::min(row + g->CellIndex, LastNormalRow() + 1) - row);
 }
 
 void TKsqStringGrid::RaiseNodeLevels(int row, int count, int delta) {
@@ -97,7 +96,7 @@ void TKsqStringGrid::AddNode(int realRow, int span) {
   const int d = DisplayRowIndex(realRow);
   if (span < 0 || d < 0 || d > LastNormalRow()) return;
   const bool redefined = IsNode(d);
-  if (redefined) RaiseNodeLevels(d, NodeExtent(d), -1);
+  if (redefined) RaiseNodeLevels(d, NodeLevelRows(d), -1);
   TCellGraphic* g = redefined ? NodeGraphic(d) : NewCellGraphic(0, d);
   g->CellType = ctNode;
   g->CellAngle = d;
@@ -107,7 +106,7 @@ void TKsqStringGrid::AddNode(int realRow, int span) {
   g->CellVAlign = vaCenter;
   g->CellErrFrom = 0;
   g->VariantValue = -1;
-  RaiseNodeLevels(d, NodeExtent(d), 1);
+  RaiseNodeLevels(d, NodeLevelRows(d), 1);
   if (redefined) return;
   if (NodeCount == 0) InvalidateCol(0);
   ++NodeCount;
@@ -118,7 +117,7 @@ void TKsqStringGrid::RemoveNode(int realRow) {
   ExpandNodeRow(realRow);
   const int d = DisplayRowIndex(realRow);
   if (!IsNode(d)) return;
-  RaiseNodeLevels(d, NodeExtent(d), -1);
+  RaiseNodeLevels(d, NodeLevelRows(d), -1);
   DropCellGraphic(0, d);
   NodeCount = std::max(0, NodeCount - 1);
 }
@@ -127,7 +126,7 @@ void TKsqStringGrid::RemoveAllNodes() {
   for (int row = 0; row < RowCount(); ++row) {
     if (!IsNode(row)) continue;
     ExpandNode(RealRowIndex(row));
-    RaiseNodeLevels(row, NodeExtent(row), -1);
+    RaiseNodeLevels(row, NodeLevelRows(row), -1);
     DropCellGraphic(0, row);
     NodeCount = std::max(0, NodeCount - 1);
   }

@@ -115,11 +115,11 @@ TSortStyle TKsqStringGrid::DetectSortStyle(const TSortPair& pair) {
   return PlainSortStyle();
 }
 
+// The state the box shows: a data or virtual box's own checked text, a row box's selection.
 bool TKsqStringGrid::CheckedForSort(int col, int row) {
-  const TCellGraphic* graphic = GetCellGraphic(col, row);
-  if (!graphic) return false;
-  if (graphic->CellType == ctDataCheckBox) return GetCellText(col, row) == CheckedText;
-  return graphic->CellBoolean;
+  bool state = false;
+  GetCheckBoxState(col, RealRowIndex(row), state);
+  return state;
 }
 
 int TKsqStringGrid::CompareByStyle(TSortStyle style, const TSortPair& p) {

@@ -163,6 +163,35 @@ TEST_F(CellEditorsTest, ADateLeftUnchangedKeepsItsText) {
   EXPECT_EQ(FormatSettings.LongTimeFormat, timeFormat) << "the global time format stays";
 }
 
+// The shown text has seconds, which the stored short format would drop: leaving the editor
+// as it was shown is no edit, however it is left.
+TEST_F(CellEditorsTest, ADateAndTimeLeftUnchangedKeepsItsTextAndIsNoEdit) {
+  if (!editors->DateTimePicker) GTEST_SKIP() << "no date pickers in this common-controls library";
+  const std::string text = FormatDateTime(FormatSettings.ShortDateFormat + " " + FormatSettings.LongTimeFormat,
+                                          EncodeDate(2009, 1, 2) + EncodeTime(10, 20, 30, 0));
+  int validations = 0;
+  grid->OnCellValidate = [&](TObject*, int, int, std::string&, bool&) { ++validations; };
+  struct Case {
+    const char* what;
+    WORD key;  // 0: a click on another cell
+  };
+  const Case cases[] = {{"Escape", VK_ESCAPE}, {"Enter", VK_RETURN}, {"a click elsewhere", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    validations = 0;
+    grid->MarkRowModified(3, false);
+    Open(edDateTimeEdit, text);
+    ASSERT_TRUE(editors->DateTimePicker->Visible());
+    if (c.key) Key(c.key);
+    else Click(4, 5);
+    Application->ProcessMessages();
+    EXPECT_FALSE(editors->DateTimePicker->Visible());
+    EXPECT_EQ(grid->GetCellText(2, 3), text);
+    EXPECT_EQ(validations, 0);
+    EXPECT_FALSE(grid->IsRowModified(3));
+  }
+}
+
 // ---- Ending: cell text, current cell, events ----------------------------------------------
 struct EndCase {
   const char* what;

@@ -157,6 +157,9 @@ TEST_F(GridClipboardTest, CopiedValuesAndTheirPasteBack) {
       {"<b>x</b>", false, "x", "x"},
       {"<b>x", false, "<b>x", "<b>x"},              // no "</": unchanged
       {"a<BR>b</i>", false, "\"a\nb\"", "a\r\nb"},  // the tag's break quoted like any
+      {"a\tb", true, "\"a\tb\"", "a\tb"},           // a TAB quoted like a line break
+      {"say \"x\"\ty", true, "\"say \"\"x\"\"\ty\"", "say \"x\"\ty"},
+      {"\"q\"\tr\r\ns", true, "\"\"\"q\"\"\tr\ns\"", "\"q\"\tr\r\ns"},
   };
   for (const Case& c : cases) {
     grid->Navigation()->CopyHTMLTagsToClipboard = c.KeepTags;
@@ -166,6 +169,7 @@ TEST_F(GridClipboardTest, CopiedValuesAndTheirPasteBack) {
     Select(3, 3, 3, 3);
     grid->PasteSelection();
     EXPECT_EQ(Cell(3, 3), c.PastedBack) << c.Cell;
+    EXPECT_EQ(Cell(4, 3), "4,3") << c.Cell << ": nothing spills into the next cell";
   }
 }
 

@@ -68,7 +68,7 @@ TEST(CsvFields, RulesOfTheGridsOwn) {
     const char* line;
     std::vector<std::string> fields;
   } cases[] = {
-      {',', "a,", {"a", ""}},           // a last delimiter ends an empty field
+      {',', "a,", {"a"}},               // nothing after the last delimiter is no field
       {',', "\"ab,c", {"ab,c"}},        // unterminated: the rest of the line
       {',', "\"ab\"\",c", {"ab\",c"}},  // doubled quotes do not close it
       {'\0', "\"a\"\"b\"", {"a\"b"}},   // no delimiter: the line is the field

@@ -208,12 +208,15 @@ TEST_F(EditTest, LookupCompletesTheTypedStartKeepingItsCase) {
   EXPECT_EQ(Editor()->Text(), "b");  // no item begins with a small b
 }
 
-TEST_F(EditTest, NothingTypedBeforeTheCaretCompletesNothing) {
+// Every item begins with nothing: the first one is offered whole, selected.
+TEST_F(EditTest, NothingTypedBeforeTheCaretCompletesToTheFirstItem) {
   grid->Lookup = true;
-  grid->LookupItems()->SetText("Alpha");
+  grid->LookupItems()->SetText("Beta\r\nAlpha");
   OpenEditor("abc", 0, 0);
   Key(VK_HOME);
-  EXPECT_EQ(Editor()->Text(), "abc");
+  EXPECT_EQ(Editor()->Text(), "Beta");
+  EXPECT_EQ(Editor()->SelStart(), 0);
+  EXPECT_EQ(Editor()->SelLength(), 4);
 }
 
 // ---- Enter, validation, Escape ------------------------------------------------------------

@@ -16,10 +16,13 @@ using namespace std::string_literals;
 
 // ---- Tab-separated text -------------------------------------------------------------------
 TEST(GridExchangeText, CopiedValuesComeBackThroughThePaste) {
-  const std::string values[] = {"a\r\nb", "say \"hi\"\r\nthere", "\"\r\n\"", "x\r\n\r\ny", "plain", "\"lone"};
+  const std::string values[] = {
+      "a\r\nb", "say \"hi\"\r\nthere",  "\"\r\n\"", "x\r\n\r\ny", "plain", "\"lone", "a\tb", "\"\t\"",
+      "\t",     "say \"hi\"\tthere\r\n"};
   for (const std::string& value : values) {
     const std::string copied = QuoteCopiedValue(value);
     EXPECT_EQ(copied.find('\r'), std::string::npos) << value;
+    EXPECT_EQ(SplitPastedCells(copied + "\tnext"), (std::vector<std::string>{copied, "next"})) << value;
     EXPECT_EQ(UnquotePastedValue(copied), value) << value;
   }
 }
@@ -52,6 +55,7 @@ TEST(GridExchangeText, LinesEndAtCarriageReturns) {
       {"a\rb\r\n\r\nc", {"a", "b", "", "c"}, false, 1, 3},  // the empty line inside fills a row
       {"1\t2\t3\r\n\r\n", {"1\t2\t3", "", ""}, true, 3, 1},
       {"\r\n", {"", ""}, true, 1, 0},
+      {"\"a\tb\"\tc\r\n", {"\"a\tb\"\tc", ""}, true, 2, 0},  // a quoted TAB parts no cells
   };
   for (const Case& c : cases) {
     const TPastedLines lines = SplitPastedLines(c.Text);
@@ -61,7 +65,24 @@ TEST(GridExchangeText, LinesEndAtCarriageReturns) {
     EXPECT_EQ(size.Columns, c.Columns) << c.Text;
     EXPECT_EQ(size.Breaks, c.Breaks) << c.Text;
   }
-  EXPECT_EQ(SplitPastedCells("a\t\tb\t"), (std::vector<std::string>{"a", "", "b", ""}));
+}
+
+// A cell in double quotes runs to the quote that closes it before a TAB or the line's end;
+// other programs' quotes that close nothing are text.
+TEST(GridExchangeText, CellsEndAtTabsOutsideQuotes) {
+  struct Case {
+    std::string Line;
+    std::vector<std::string> Cells;
+  } cases[] = {
+      {"a\t\tb\t", {"a", "", "b", ""}},
+      {"\"a\tb\"\tc", {"\"a\tb\"", "c"}},
+      {"x\t\"\"\"\t\"\"\"", {"x", "\"\"\"\t\"\"\""}},  // doubled quotes close nothing
+      {"\"lone\tx", {"\"lone", "x"}},                  // never closed
+      {"\"a\"b\tc", {"\"a\"b", "c"}},                  // closed inside the cell
+      {"\"a\tb\"c\td", {"\"a", "b\"c", "d"}},
+      {"a\"b\tc\"", {"a\"b", "c\""}},  // quotes inside a cell open none
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitPastedCells(c.Line), c.Cells) << c.Line;
 }
 
 // ---- The text stream ----------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // Row nodes: scripts of adding, contracting, expanding, inserting and removing, checked after
-// every step against what the nodes say (each row's level counts the nodes covering it; the
-// displayed rows are exactly those outside contracted nodes, in order); the node glyphs and
-// tree lines painted; the node button and keys as a user presses them.
+// every step against what the nodes say (each row's level counts the nodes whose span covers
+// it; the displayed rows are exactly those outside contracted nodes, in order); the node
+// glyphs and tree lines painted; the node button and keys as a user presses them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,9 +16,10 @@ constexpr int kRows = 20;
 
 class NodesTest : public KsqGridInputTest {
  protected:
-  // Rows named by their first index in column 1 ("r7"); nodes as ranges of those names.
+  // Rows named by their first index in column 1 ("r7"); nodes as ranges of those names: the
+  // span whose levels a node raises, the extent its contraction hides.
   struct TNode {
-    int id, extent;
+    int id, span, extent;
   };
   void SetUp() override {
     KsqGridInputTest::SetUp();
@@ -34,7 +35,7 @@ class NodesTest : public KsqGridInputTest {
   }
   void Add(int id, int span, int extent) {
     grid->AddNode(grid->RealRowIndex(RowOf(id)), span);
-    nodes.push_back({id, extent});
+    nodes.push_back({id, span, extent});
   }
   // The invariants, with the step named on failure.
   void Check(const std::string& step) {
@@ -52,7 +53,7 @@ class NodesTest : public KsqGridInputTest {
     EXPECT_EQ(shown, expected) << step;
     for (int row = 0; row < grid->RowCount(); ++row) {
       int covering = 0;
-      for (const TNode& n : nodes) covering += IdAt(row) >= n.id && IdAt(row) < n.id + n.extent;
+      for (const TNode& n : nodes) covering += IdAt(row) >= n.id && IdAt(row) < n.id + n.span;
       const TCellProperties* p = grid->GetCellProperties(0, row);
       EXPECT_EQ(p->NodeLevel(), covering) << step << ", row r" << IdAt(row);
     }
@@ -226,6 +227,30 @@ TEST_F(NodesTest, ContractingAParentHidesTheControlsOfItsRowsOnly) {
     nodes.clear();
     Check(std::string(c.what) + ": nodes removed");
     grid->GetCellProperties(1, RowOf(c.controlId))->SetControl(nullptr);
+  }
+}
+
+// A span of 0 reaches the next node row when it contracts, but raises no level, and its
+// removal lowers none.
+TEST_F(NodesTest, ANodeRaisesTheLevelsOfItsSpanOnly) {
+  struct Case {
+    const char* what;
+    std::vector<TNode> added;
+  };
+  const Case cases[] = {
+      {"span 3", {{2, 3, 3}}},
+      {"span 0 up to the next node", {{4, 0, 6}, {10, 2, 2}}},
+      {"span 0 inside a node", {{2, 6, 6}, {3, 0, 17}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const TNode& n : c.added) Add(n.id, n.span, n.extent);
+    Check("added");
+    while (!nodes.empty()) {
+      grid->RemoveNode(grid->RealRowIndex(RowOf(nodes.back().id)));
+      nodes.pop_back();
+      Check("one removed");
+    }
   }
 }
 

@@ -129,6 +129,29 @@ TEST_F(GridSortTest, TheSettingsEdgeCases) {
   }
 }
 
+// Check boxes rank by the state they show (unchecked first), not by the grid's checked text.
+TEST_F(GridSortTest, CheckBoxesRankByTheStateTheyShow) {
+  struct Case {
+    const char* what;
+    TCellType type;
+    const char* checkedText;  // the handler's, none when empty
+    std::vector<std::string> texts;
+    const char* column;
+  } cases[] = {
+      {"the cells' own checked text", ctDataCheckBox, "ja", {"ja", "nein", "ja", "nein"}, " nein nein ja ja"},
+      {"a virtual check box", ctVirtCheckBox, "", {"Y", "N", "Y", "N"}, " N N Y Y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill(c.texts);
+    for (int row = 1; row < grid->RowCount(); ++row) grid->NewCellGraphic(1, row)->CellType = c.type;
+    grid->OnGetCheckTrue = nullptr;
+    if (*c.checkedText) grid->OnGetCheckTrue = [&c](TObject*, int, int, std::string& value) { value = c.checkedText; };
+    SortColumn(1);
+    EXPECT_EQ(Column(1), c.column);
+  }
+}
+
 TEST_F(GridSortTest, FullDecidesTiesByTheColumnsToTheRightOnly) {
   Fill({"b", "a", "b", "a"});
   for (int row = 1; row <= 4; ++row) grid->SetCellText(0, row, std::to_string(5 - row));

@@ -3,7 +3,8 @@
 
 Cell blocks: Free Pascal's own component streaming (block_mirror.pas) reads a block the grid
 wrote, record by record, and writes one the grid reads back. Text: Python's csv module reads
-the tab-separated CF_TEXT the grid copies, and writes multi-line TSV that the grid pastes.
+the tab-separated CF_TEXT the grid copies, and writes TSV with line breaks and TABs inside
+fields that the grid pastes.
 
     check_grid_blocks.py PEER_EXE MIRROR_SOURCE WORK_DIR
 """
@@ -76,7 +77,7 @@ def check_text(exe):
     want = [c.replace("\r\n", "\n") for c in cells]
     if rows[0][:len(cells)] != want:
         sys.exit(f"csv read {rows} from {copied!r}, wanted {want}")
-    fields = [["one\nline two", 'a "quoted"\nword', "x"], ["caf\u00e9", "", "last"]]
+    fields = [["one\nline two", 'a "quoted"\nword', "x"], ["caf\u00e9", "", "tab\tinside", "last"]]
     text = io.StringIO(newline="")
     csv.writer(text, delimiter="\t", lineterminator="\r\n").writerows(fields)
     lines = peer(exe, "pastetext", hexed(text.getvalue()))
