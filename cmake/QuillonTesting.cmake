@@ -132,7 +132,8 @@ if(WIN32 AND QUILLON_BUILD_TESTS)
 endif()
 function(quillon_test_link target)
   if(QUILLON_LLD)
-    target_link_options(${target} PRIVATE -B${PROJECT_SOURCE_DIR}/cmake/mingw-lld/)
+    # lld reserves 1 MB of stack where GNU ld, which links the shipped programs, reserves 2 MB.
+    target_link_options(${target} PRIVATE -B${PROJECT_SOURCE_DIR}/cmake/mingw-lld/ -Wl,--stack,2097152)
   endif()
 endfunction()
 

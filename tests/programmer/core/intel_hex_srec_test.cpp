@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <random>
 
 namespace {
@@ -75,11 +76,11 @@ TEST_F(SrecOracle, FilesWithOtherRecordSizesAndOffsetsLoadToTheSameImage) {
     WriteBinary(dir.File("in.bin"), bytes);
     SrecCat(dir.File("in.bin") + " -binary -offset " + std::to_string(layout.Offset) + " -o " + dir.File("other.hex") +
             " -intel -output_block_size=" + std::to_string(layout.RecordSize));
-    TCodeImage expected;
-    expected.fill(0xFF);
-    std::copy(bytes.begin(), bytes.end(), expected.begin() + layout.Offset);
+    auto expected = std::make_unique<TCodeImage>();
+    expected->fill(0xFF);
+    std::copy(bytes.begin(), bytes.end(), expected->begin() + layout.Offset);
     ASSERT_TRUE(LoadCodeHex(dir.File("other.hex"))) << testing::PrintToString(ui.Boxes.Texts());
-    EXPECT_TRUE(CodeBuffer == expected) << "record size " << layout.RecordSize << " offset " << layout.Offset;
+    EXPECT_TRUE(CodeBuffer == *expected) << "record size " << layout.RecordSize << " offset " << layout.Offset;
     if (layout.Offset + layout.Size <= DataImageSize) {
       TDataImage expectedData;
       expectedData.fill(0xFF);

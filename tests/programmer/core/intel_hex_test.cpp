@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <random>
 
 namespace {
@@ -165,7 +166,8 @@ TEST_F(HexFiles, FailureOnLine57LeavesEitherImageExactlyAsItWas) {
   std::mt19937 random(57);
   for (auto& b : CodeBuffer) b = static_cast<std::uint8_t>(random());
   for (auto& b : DataBuffer) b = static_cast<std::uint8_t>(random());
-  const auto codeBefore = CodeBuffer;
+  // A code image is 1 MB: copies live on the heap, not on a test's stack.
+  const auto codeBefore = std::make_unique<TCodeImage>(CodeBuffer);
   const auto dataBefore = DataBuffer;
   std::string text;
   for (int line = 1; line < 57; ++line) text += ":0400100001020304E2\r\n";
@@ -176,7 +178,7 @@ TEST_F(HexFiles, FailureOnLine57LeavesEitherImageExactlyAsItWas) {
     EXPECT_FALSE(LoadCodeHex(dir.File("BAD.HEX")));
     EXPECT_FALSE(LoadDataHex(dir.File("BAD.HEX")));
   }
-  EXPECT_TRUE(CodeBuffer == codeBefore);
+  EXPECT_TRUE(CodeBuffer == *codeBefore);
   EXPECT_TRUE(DataBuffer == dataBefore);
   EXPECT_EQ(ui.Boxes.Texts().size(), 4u);
   EXPECT_EQ(ui.Boxes.Texts().front(), "Error at line 57\r\nChecksum error!");
@@ -252,7 +254,7 @@ TEST_F(HexFiles, SaveAndLoadRoundTripBothImages) {
   std::mt19937 random(1);
   for (auto& b : CodeBuffer) b = static_cast<std::uint8_t>(random());
   for (auto& b : DataBuffer) b = static_cast<std::uint8_t>(random());
-  const auto code = CodeBuffer;
+  const auto code = std::make_unique<TCodeImage>(CodeBuffer);
   const auto data = DataBuffer;
   ASSERT_TRUE(SaveCodeHex(dir.File("code.hex"), CodeImageSize));
   ASSERT_TRUE(SaveDataHex(dir.File("data.ihex"), DataImageSize));
@@ -260,7 +262,7 @@ TEST_F(HexFiles, SaveAndLoadRoundTripBothImages) {
   DataBuffer.fill(0);
   ASSERT_TRUE(LoadCodeHex(dir.File("code.hex")));
   ASSERT_TRUE(LoadDataHex(dir.File("data.ihex")));
-  EXPECT_TRUE(CodeBuffer == code);
+  EXPECT_TRUE(CodeBuffer == *code);
   EXPECT_TRUE(DataBuffer == data);
   EXPECT_TRUE(ui.Boxes.Texts().empty());
 }
