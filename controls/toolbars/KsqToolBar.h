@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Classes.h"
@@ -560,6 +561,8 @@ class TTabGroupItem : public TCollectionItem {
   void Changed();
   TGroupAppearance* GroupAppearance() const { return groupAppearance_.get(); }
   void SetGroupAppearance(TGroupAppearance* v) { groupAppearance_->Assign(v); }
+  // The look the group paints in under the styler: its own, or the styler's group look.
+  TGroupAppearance* AppearanceUnder(const TCustomKsqToolBarStyler* styler) const;
 
  private:
   // Made first: the collection's hook may read it at the item's first report.
@@ -1145,6 +1148,9 @@ class TPersistence : public TPersistent {
   bool enabled_ = false;
 };
 class TKsqPage;
+class TKsqToolBarPager;
+// A toolbar face's colours in one state (KsqToolBarPainting.cpp).
+struct TToolBarFace;
 
 // A customizer a toolbar can be linked to: the option pop-up's "Customize" entry shows its
 // caption and opens its dialog. What the dialog does is the application's.
@@ -1368,11 +1374,15 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   int HotGlowLevel() const { return hotGlowLevel_; }
   int DownGlowLevel() const { return downGlowLevel_; }
   uint8_t GlowPhase() const { return glowPhase_; }
+  bool CaptionGlowRunning() const { return glowTimer_ && glowTimer_->Enabled(); }
+  // The glows' timers, made on first use (none before).
+  TTimer* GroupGlowTimer() const { return groupGlowTimer_.get(); }
+  TTimer* GlowTimer() const { return glowTimer_.get(); }
   void InvalidateCaptionButton();
   void InvalidateCaptionStrip();
   // The glow timers' interval and step (points of 100 per tick).
   static constexpr int kFadeInterval = 30, kGlowStep = 20;
-  // The registered "TBCompactWinHide" message.
+  // The registered "TBCompactWinHide" message; 0 before the unit's start (KsqToolBarUnit.h).
   static UINT CompactWinHideMessage();
 
   // ---- Menu bar (KsqToolBarMenuBar.cpp)
@@ -1594,14 +1604,14 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   void PaintFloatingCaption(const TRect& caption);
   void PaintCloseButton();
   void PaintOptionButton();
-  void PaintCaptionStrip(const TRect& caption);
-  void PaintBackground(const TRect& area);
+  void PaintCaptionStrip(const TRect& caption, const TCaptionAppearance* look);
+  void PaintBackground(const TRect& area, const TToolBarFace& face, bool split);
   void PaintBevel();
   void PaintGrip();
   void PaintRightHandle();
   void PaintCaptionOptionButton();
   void PaintCorners(const TRect& area);
-  void PaintBorder(const TRect& area);
+  void PaintBorder(const TRect& area, TColor border);
 
  private:
   friend class TKsqDockPanel;
@@ -1621,7 +1631,27 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   void StartCaptionGlow(int step, uint8_t phase);
   void CaptionGlowTick();
   bool CaptionOptionButtonCounts() const;
+  void RepaintSeeThroughControls();
+  void RepaintContainerChildren();
   void CompactWindowHidden();
+  // ---- On a ribbon page (KsqToolBarControl.cpp)
+  // The pager whose page holds the bar, also while the page is a minimized pager's pop-up.
+  TKsqToolBarPager* RibbonPager() const;
+  // What a bar with ParentStyler takes: on a ribbon page the pager's styler in force (its
+  // internal one while that goes), else the home dock panel's; none when neither is whole.
+  TCustomKsqToolBarStyler* InheritedStyler() const;
+  // The tab group's look when the page the bar (or the group a clone stands for) lies on is
+  // the active page of a tab group; else none.
+  TGroupAppearance* TabGroupAppearance() const;
+  // The option pictures, enabled and disabled: on a ribbon page the pager's unless
+  // PagerOptionPictures is off, else the bar's.
+  std::pair<TGDIPPicture*, TGDIPPicture*> OptionPictures() const;
+  // ---- Painting
+  // The face in force: the tab group's toolbar colours or the styler's, mixed towards the
+  // hot ones by the group glow's level, or hot while the pointer is in the group.
+  TToolBarFace FaceInForce(const TGroupAppearance* group) const;
+  // The caption option button's colours of the moment; false when it shows no face.
+  bool CaptionButtonLook(TKsqGlowStateLook& look) const;
   // ---- Compact mode
   int SizeStep(bool shrink, int& kind, bool apply);
   bool StepsAllowed() const;

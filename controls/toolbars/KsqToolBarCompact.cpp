@@ -299,14 +299,9 @@ void TKsqCustomToolBar::CopyToClone(bool moveControls) {
   clone->SetMenu(menu_);
   clone->SetShowHint(ShowHint());
   clone->Font()->Assign(Font());
-  auto* page = dynamic_cast<TKsqPage*>(Parent());
-  if (pagerOptionPictures_ && page && page->Pager()) {
-    clone->SetOptionPicture(page->Pager()->OptionPicture());
-    clone->SetOptionPictureDisabled(page->Pager()->OptionDisabledPicture());
-  } else {
-    clone->SetOptionPicture(optionPicture_.get());
-    clone->SetOptionPictureDisabled(optionPictureDisabled_.get());
-  }
+  const auto [picture, disabledPicture] = OptionPictures();
+  clone->SetOptionPicture(picture);
+  clone->SetOptionPictureDisabled(disabledPicture);
   clone->SetPagerOptionPictures(false);
   clone->OnOptionClick = OnOptionClick;
   if (!moveControls) return;

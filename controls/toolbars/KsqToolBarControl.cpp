@@ -3,6 +3,7 @@
 #include "KsqMenus.h"
 #include "KsqToolBar.h"
 #include "KsqToolBarInternal.h"
+#include "KsqToolBarPager.h"
 #include "SysUtils.h"
 
 CLASSLIB_IMPLEMENT(TKsqCustomToolBar)
@@ -12,6 +13,11 @@ const bool registeredToolBar = (RegisterClasses({TKsqCustomToolBar::StaticClass(
 
 constexpr int kToolBarDesignedHeight = 26, kLengthLimit = 60;
 constexpr int kHandleWithIndicator = 14, kHandleWithoutIndicator = 4;
+
+// A styler that is there and not being freed.
+bool WholeStyler(const TCustomKsqToolBarStyler* styler) {
+  return styler && !styler->ComponentState().Contains(csDestroying);
+}
 }  // namespace
 
 // ---- Life cycle ---------------------------------------------------------------------------
@@ -107,6 +113,8 @@ void TKsqCustomToolBar::Loaded() {
   CollectControlsInOrder(compactOrder_.get(), true);
   if (persistence_->Enabled() && !ComponentState().Contains(csDesigning)) LoadToolBarLayout();
   ApplyStylerToControls();
+  // Read before its pager had its styler: it takes the pager's now.
+  if (RibbonPager()) SetParentStyler(parentStyler_);
   if (!ComponentState().Contains(csDesigning) && ParentPage()) UpdateRowTops();
   loadedOnce_ = true;
 }
@@ -145,9 +153,7 @@ void TKsqCustomToolBar::SetToolBarStyler(TCustomKsqToolBarStyler* styler) {
     toolBarStyler_->RemoveFreeNotification(this);
   }
   toolBarStyler_ = styler;
-  if (parentStyler_ && homeDockPanel_ && homeDockPanel_->CurrentStyler() &&
-      !homeDockPanel_->CurrentStyler()->ComponentState().Contains(csDestroying))
-    toolBarStyler_ = homeDockPanel_->CurrentStyler();
+  if (TCustomKsqToolBarStyler* inherited = parentStyler_ ? InheritedStyler() : nullptr) toolBarStyler_ = inherited;
   if (toolBarStyler_) {
     currentStyler_ = toolBarStyler_;
     toolBarStyler_->LinkControl(this);
@@ -200,18 +206,19 @@ void TKsqCustomToolBar::StylerChanged(int kind) {
   Invalidate();
 }
 
-// The styler goes: the bar falls back to its own one.
+// The styler goes: the bar takes what its page or dock panel offers in its place (a styler
+// being freed is passed over), else its own one; a bar going away just lets go.
 void TKsqCustomToolBar::StylerReleased(TCustomKsqToolBarStyler* styler) {
   styler->UnlinkControl(this);
   if (styler == ownStyler_) {
     currentStyler_ = toolBarStyler_;
     return;
   }
-  if (styler == toolBarStyler_) {
-    toolBarStyler_ = nullptr;
-    currentStyler_ = ownStyler_;
-    Invalidate();
-  }
+  if (styler != toolBarStyler_) return;
+  toolBarStyler_ = nullptr;
+  currentStyler_ = ownStyler_;
+  if (parentStyler_ && !GoingAway(this)) SetToolBarStyler(nullptr);
+  else Invalidate();
 }
 
 void TKsqCustomToolBar::AdjustButtonSizes(bool menuButtonsOnly) {
@@ -225,6 +232,41 @@ void TKsqCustomToolBar::AdjustButtonSizes(bool menuButtonsOnly) {
 bool TKsqCustomToolBar::InRibbonGroup() const {
   TWinControl* parent = Parent();
   return parent && (parent->ClassName() == "TKsqPage" || parent->ClassName() == "TCompactWindow");
+}
+
+// ---- On a ribbon page ---------------------------------------------------------------------
+TKsqToolBarPager* TKsqCustomToolBar::RibbonPager() const {
+  auto* page = dynamic_cast<TKsqPage*>(Parent());
+  if (!page) return nullptr;
+  if (auto* window = dynamic_cast<TMinimizedRibbonWindow*>(page->Parent())) return window->Pager();
+  return dynamic_cast<TKsqToolBarPager*>(page->Parent());
+}
+
+TCustomKsqToolBarStyler* TKsqCustomToolBar::InheritedStyler() const {
+  if (TKsqToolBarPager* pager = RibbonPager())
+    for (TCustomKsqToolBarStyler* styler : {pager->CurrentStyler(), pager->InternalStyler()})
+      if (WholeStyler(styler)) return styler;
+  TCustomKsqToolBarStyler* panel = homeDockPanel_ ? homeDockPanel_->CurrentStyler() : nullptr;
+  return WholeStyler(panel) ? panel : nullptr;
+}
+
+// A clone in its compact window stands for its group: the group's page decides. A page
+// outside its pager's window names its pager.
+TGroupAppearance* TKsqCustomToolBar::TabGroupAppearance() const {
+  const bool clone = compactClone_ && Parent() && Parent()->ClassName() == "TCompactWindow";
+  auto* page = dynamic_cast<TKsqPage*>((clone ? compactClone_ : this)->Parent());
+  if (!page) return nullptr;
+  auto* pager = dynamic_cast<TKsqToolBarPager*>(page->Parent());
+  if (!pager) pager = page->Pager();
+  if (!pager || pager->ActivePage() != page) return nullptr;
+  const int group = pager->TabGroupOfTab(page->PageIndex());
+  return group >= 0 ? pager->TabGroups()->Items(group)->AppearanceUnder(currentStyler_) : nullptr;
+}
+
+std::pair<TGDIPPicture*, TGDIPPicture*> TKsqCustomToolBar::OptionPictures() const {
+  if (TKsqToolBarPager* pager = pagerOptionPictures_ ? RibbonPager() : nullptr)
+    return {pager->OptionPicture(), pager->OptionDisabledPicture()};
+  return {optionPicture_.get(), optionPictureDisabled_.get()};
 }
 
 // ---- The control list ---------------------------------------------------------------------

@@ -242,7 +242,8 @@ void TKsqCustomToolBar::WndProc(TMessage& m) {
     KillTimer(handle_, floatTimerId_);
     floatTimerId_ = 0;
   }
-  if (m.Msg == CompactWinHideMessage()) CompactWindowHidden();
+  // Before the unit's start there is no such message, and 0 is WM_NULL.
+  if (m.Msg == CompactWinHideMessage() && m.Msg != 0) CompactWindowHidden();
   TCustomControl::WndProc(m);
   if (m.Msg == WM_TIMER && m.WParam == kFloatTimer) FollowOwnerForm();
 }

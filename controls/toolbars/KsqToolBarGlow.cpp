@@ -2,11 +2,17 @@
 // of the docked caption's option button, the compact windows' re-layout message, and the
 // setters whose side effects reach the layout.
 #include "KsqToolBar.h"
+#include "KsqToolBarInternal.h"
+#include "KsqToolBarUnit.h"
 
 namespace {
-// The message the compact windows post when they hide; registered at start-up.
-const UINT compactWinHide = RegisterWindowMessageA("TBCompactWinHide");
+// The message the compact windows post when they hide; none until the unit is started.
+UINT compactWinHide = 0;
 }  // namespace
+
+void StartKsqToolBarUnit() {
+  if (!compactWinHide) compactWinHide = RegisterWindowMessageA("TBCompactWinHide");
+}
 
 UINT TKsqCustomToolBar::CompactWinHideMessage() { return compactWinHide; }
 
@@ -74,7 +80,18 @@ void TKsqCustomToolBar::CMMouseEnter(TMessage& m) {
   Invalidate();
 }
 
+namespace {
+bool IsContainer(const TControl* c) { return c->ClassName() == "TKsqToolBarContainer"; }
+bool IsGlowButton(const TControl* c) { return c->ClassName() == "TKsqGlowButton"; }
+// Controls the bar's face may show through.
+bool MayBeSeeThrough(const TControl* c) {
+  return IsContainer(c) || IsGlowButton(c) || c->ClassName().find("KsqOffice") != std::string::npos ||
+         GetPropInfo(c->ClassType(), "Transparent");
+}
+}  // namespace
+
 // The level passes 100 rising or falls below 0, or there is no hot colour: the glow ends.
+// Children of containers follow the face at once while any glow shows.
 void TKsqCustomToolBar::GroupGlowTick() {
   groupGlowLevel_ += groupGlowStep_;
   const bool done = (groupGlowStep_ > 0 && groupGlowLevel_ > 100) || (groupGlowStep_ < 0 && groupGlowLevel_ < 0) ||
@@ -84,13 +101,28 @@ void TKsqCustomToolBar::GroupGlowTick() {
     if (groupGlowLevel_ < 0) groupGlowDone_ = 2;
   } else {
     Invalidate();
-    for (int i = 0; i < controlList_->Count(); ++i) {
-      auto* c = static_cast<TControl*>(controlList_->GetItem(i));
-      const std::string name = c->ClassName();
-      if (name == "TKsqToolBarContainer" || name == "TKsqGlowButton" || name.find("KsqOffice") != std::string::npos ||
-          GetPropInfo(c->ClassType(), "Transparent"))
-        c->Invalidate();
-    }
+    RepaintSeeThroughControls();
+  }
+  if (groupGlowLevel_ > 0) RepaintContainerChildren();
+}
+
+// The see-through controls and the glow buttons inside containers repaint with the face.
+void TKsqCustomToolBar::RepaintSeeThroughControls() {
+  for (int i = 0; i < controlList_->Count(); ++i) {
+    TControl* c = ControlAt(controlList_.get(), i);
+    if (!MayBeSeeThrough(c)) continue;
+    c->Invalidate();
+    if (auto* container = dynamic_cast<TWinControl*>(c); container && IsContainer(c))
+      for (int j = 0; j < container->ControlCount(); ++j)
+        if (IsGlowButton(container->Controls(j))) container->Controls(j)->Invalidate();
+  }
+}
+
+void TKsqCustomToolBar::RepaintContainerChildren() {
+  for (int i = 0; i < controlList_->Count(); ++i) {
+    auto* container = dynamic_cast<TWinControl*>(ControlAt(controlList_.get(), i));
+    if (!container || !IsContainer(container)) continue;
+    for (int j = 0; j < container->ControlCount(); ++j) container->Controls(j)->Repaint();
   }
 }
 

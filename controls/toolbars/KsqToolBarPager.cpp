@@ -202,6 +202,10 @@ void TTabGroupItem::Assign(TPersistent* source) {
   Set<&V::TabIndexEnd>(o.TabIndexEnd);
 }
 
+TGroupAppearance* TTabGroupItem::AppearanceUnder(const TCustomKsqToolBarStyler* styler) const {
+  return Get<&TTabGroupItemValues::DefaultAppearance>() ? styler->GroupAppearance() : GroupAppearance();
+}
+
 void TTabGroupItem::Changed() {
   if (auto* groups = dynamic_cast<TTabGroups*>(Collection())) groups->ChangeTabGroups();
 }

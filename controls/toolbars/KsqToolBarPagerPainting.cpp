@@ -52,9 +52,7 @@ struct TKsqToolBarPager::TTabColors {
 
 // ---- Appearances ----------------------------------------------------------------------------
 TGroupAppearance* TKsqToolBarPager::GroupAppearanceOf(int group) const {
-  TTabGroupItem* item = tabGroups_->Items(group);
-  return item->Get<&TTabGroupItemValues::DefaultAppearance>() ? currentStyler_->GroupAppearance()
-                                                              : item->GroupAppearance();
+  return tabGroups_->Items(group)->AppearanceUnder(currentStyler_);
 }
 
 TCustomTabAppearance* TKsqToolBarPager::TabAppearanceOf(int index) const {

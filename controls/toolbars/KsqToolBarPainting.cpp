@@ -1,6 +1,7 @@
 // The toolbar's face, in order: the caption strip, the background (gradient, split face on a
 // ribbon group, the styler's bitmap), the bevel, the grip, the right-hand handle (or the
-// caption's option button), the rounded corners and the border.
+// caption's option button), the rounded corners and the border. A group on the active page of
+// a tab group takes that group's colours; a ribbon group's glow mixes them with the hot ones.
 #include <algorithm>
 
 #include "KsqToolBar.h"
@@ -37,20 +38,104 @@ void Outline(TCanvas* canvas, const TRect& r, TColor color) {
   canvas->Rectangle(r);
 }
 
+// A colour of a glowing group: the hot one mixed over the normal one by the level; none in
+// both states stays none.
+TColor Glowing(TColor hot, TColor normal, int level) {
+  return hot == clNone && normal == clNone ? clNone : BlendColor(hot, normal, level);
+}
+TColor HotOr(TColor hot, TColor normal) { return hot == clNone ? normal : hot; }
+
+// The caption strip's colours of the moment, and where each comes from (normal and hot).
+struct TStripColours {
+  TColor From, To, Border, Text;
+};
+struct TStripSource {
+  TColor C::*Normal;
+  TColor C::*Hot;
+  TColor TStripColours::*Into;
+};
+constexpr TStripSource kStripSources[] = {
+    {&C::CaptionColor, &C::CaptionColorHot, &TStripColours::From},
+    {&C::CaptionColorTo, &C::CaptionColorHotTo, &TStripColours::To},
+    {&C::CaptionBorderColor, &C::CaptionBorderColorHot, &TStripColours::Border},
+    {&C::CaptionTextColor, &C::CaptionTextColorHot, &TStripColours::Text},
+};
+
+}  // namespace
+
+// The face of a bar in one state: the upper pair (the whole face off a ribbon group), the
+// lower (mirror) pair, the border and the gradient's steps.
+struct TToolBarFace {
+  TColor From, To, MirrorFrom, MirrorTo, Border;
+  int Steps;
+};
+
+namespace {
+
+// A styler background: on a ribbon group the upper pair is its mirror's first pair.
+TToolBarFace FaceOf(const TVistaGradientBackground* g, TColor border, bool ribbon) {
+  const TMirrorGradient* m = g->Mirror();
+  return {ribbon ? m->Get<&M::Color>() : g->Get<&G::Color>(),
+          ribbon ? m->Get<&M::ColorTo>() : g->Get<&G::ColorTo>(),
+          m->Get<&M::ColorMirror>(),
+          m->Get<&M::ColorMirrorTo>(),
+          border,
+          g->Get<&G::Steps>()};
+}
+
+// A tab group's toolbar colours: one pair, no mirror.
+TToolBarFace FaceOf(const TGradientBackground* g, TColor border) {
+  return {g->Get<&G::Color>(), g->Get<&G::ColorTo>(), clNone, clNone, border, g->Get<&G::Steps>()};
+}
+
+TToolBarFace GlowingFace(const TToolBarFace& normal, const TToolBarFace& hot, int level) {
+  return {Glowing(hot.From, normal.From, level),
+          Glowing(hot.To, normal.To, level),
+          Glowing(hot.MirrorFrom, normal.MirrorFrom, level),
+          Glowing(hot.MirrorTo, normal.MirrorTo, level),
+          Glowing(hot.Border, normal.Border, level),
+          hot.Steps};
+}
+
+// Hot colours where there are some; the border always the hot one.
+TToolBarFace HotFace(const TToolBarFace& normal, const TToolBarFace& hot) {
+  return {HotOr(hot.From, normal.From),
+          HotOr(hot.To, normal.To),
+          HotOr(hot.MirrorFrom, normal.MirrorFrom),
+          HotOr(hot.MirrorTo, normal.MirrorTo),
+          hot.Border,
+          hot.Steps};
+}
+
 }  // namespace
 
 void TKsqCustomToolBar::Paint() {
   if (!currentStyler_ || Width() <= 0 || Height() <= 0) return;
   const TRect area = GetControlArea();
+  const TGroupAppearance* group = TabGroupAppearance();
   if (state_ == 1) PaintFloatingCaption(GetCaptionRect());
-  else if (showCaption_) PaintCaptionStrip(GetCaptionRect());
-  PaintBackground(area);
+  else if (showCaption_)
+    PaintCaptionStrip(GetCaptionRect(), group ? group->CaptionAppearance() : currentStyler_->CaptionAppearance());
+  const TToolBarFace face = FaceInForce(group);
+  PaintBackground(area, face, InRibbonGroup() && !group);
   PaintBevel();
   PaintGrip();
   PaintRightHandle();
   PaintCorners(area);
-  PaintBorder(area);
+  PaintBorder(area, face.Border);
   PaintMDIButtons();
+}
+
+TToolBarFace TKsqCustomToolBar::FaceInForce(const TGroupAppearance* group) const {
+  using A = TToolBarAppearanceValues;
+  const TToolBarAppearance* a = group ? group->ToolBarAppearance() : nullptr;
+  const bool ribbon = InRibbonGroup();
+  const TToolBarFace normal = a ? FaceOf(a->Color(), a->Get<&A::BorderColor>())
+                                : FaceOf(currentStyler_->Color(), currentStyler_->Get<&V::BorderColor>(), ribbon);
+  const TToolBarFace hot = a ? FaceOf(a->ColorHot(), a->Get<&A::BorderColorHot>())
+                             : FaceOf(currentStyler_->ColorHot(), currentStyler_->Get<&V::BorderColorHot>(), ribbon);
+  if (GroupGlowRunning() && hot.From != clNone) return GlowingFace(normal, hot, groupGlowLevel_);
+  return groupHot_ ? HotFace(normal, hot) : normal;
 }
 
 // ---- Floating caption -------------------------------------------------------------------------
@@ -108,28 +193,25 @@ void TKsqCustomToolBar::PaintOptionButton() {
 }
 
 // ---- Caption strip ----------------------------------------------------------------------------
-void TKsqCustomToolBar::PaintCaptionStrip(const TRect& caption) {
+// While the group glow runs (with a hot colour) the colours are mixed by its level; once the
+// group is hot, its hot colours stand where there are some.
+void TKsqCustomToolBar::PaintCaptionStrip(const TRect& caption, const TCaptionAppearance* look) {
   TCanvas* canvas = Canvas();
-  const TCaptionAppearance* look = currentStyler_->CaptionAppearance();
-  TColor color = look->Get<&C::CaptionColor>(), colorTo = look->Get<&C::CaptionColorTo>();
-  TColor border = look->Get<&C::CaptionBorderColor>(), text = look->Get<&C::CaptionTextColor>();
-  if (groupHot_) {
-    auto hot = [](TColor& normal, TColor hotColor) {
-      if (hotColor != clNone) normal = hotColor;
-    };
-    hot(color, look->Get<&C::CaptionColorHot>());
-    hot(colorTo, look->Get<&C::CaptionColorHotTo>());
-    hot(border, look->Get<&C::CaptionBorderColorHot>());
-    hot(text, look->Get<&C::CaptionTextColorHot>());
+  const C& values = look->Values();
+  const bool glowing = GroupGlowRunning() && values.CaptionColorHot != clNone;
+  TStripColours c;
+  for (const TStripSource& source : kStripSources) {
+    const TColor normal = values.*source.Normal, hot = values.*source.Hot;
+    c.*source.Into = glowing ? Glowing(hot, normal, groupGlowLevel_) : groupHot_ ? HotOr(hot, normal) : normal;
   }
-  FillPair(canvas, caption, color, colorTo, kCaptionSteps, false);
-  Outline(canvas, caption, border);
+  FillPair(canvas, caption, c.From, c.To, kCaptionSteps, false);
+  Outline(canvas, caption, c.Border);
   if (caption_.empty()) return;
   TRect r = caption;
   const int shift = GripCounts() ? dragGripWidth_ + 3 : 3;
   const int farEnd = ShowsHandleWithIndicator() ? rightHandleWidth_ + 2 : 0;
   canvas->Font()->Assign(currentStyler_->CaptionFont());
-  canvas->Font()->SetColor(text);
+  canvas->Font()->SetColor(c.Text);
   canvas->Brush()->SetStyle(bsClear);
   if (Horizontal()) {
     r.left += shift;
@@ -151,7 +233,7 @@ void TKsqCustomToolBar::PaintCaptionStrip(const TRect& caption) {
   description.lfEscapement = right ? -900 : -2700;
   description.lfOrientation = 30;
   canvas->Font()->SetHandle(CreateFontIndirectA(&description));
-  canvas->Font()->SetColor(text);
+  canvas->Font()->SetColor(c.Text);
   const int textWidth = canvas->TextWidth(caption_), height = r.Height();
   TPoint origin;
   if (right) {
@@ -169,44 +251,29 @@ void TKsqCustomToolBar::PaintCaptionStrip(const TRect& caption) {
 }
 
 // ---- Background -------------------------------------------------------------------------------
-void TKsqCustomToolBar::PaintBackground(const TRect& controlArea) {
+// A ribbon group outside a tab group shows a split face; elsewhere the face is one gradient.
+void TKsqCustomToolBar::PaintBackground(const TRect& controlArea, const TToolBarFace& face, bool split) {
   TCanvas* canvas = Canvas();
   TRect r = controlArea;
   ++r.right;
   ++r.bottom;
-  const TVistaGradientBackground* normal = currentStyler_->Color();
-  const TVistaGradientBackground* hot = currentStyler_->ColorHot();
-  const bool ribbon = InRibbonGroup();
-  TColor from = ribbon ? normal->Mirror()->Get<&M::Color>() : normal->Get<&G::Color>();
-  TColor to = ribbon ? normal->Mirror()->Get<&M::ColorTo>() : normal->Get<&G::ColorTo>();
-  TColor mirrorFrom = normal->Mirror()->Get<&M::ColorMirror>(), mirrorTo = normal->Mirror()->Get<&M::ColorMirrorTo>();
-  int steps = normal->Get<&G::Steps>();
-  if (groupHot_) {
-    const TColor hotFrom = ribbon ? hot->Mirror()->Get<&M::Color>() : hot->Get<&G::Color>();
-    if (hotFrom != clNone) {
-      from = hotFrom;
-      to = ribbon ? hot->Mirror()->Get<&M::ColorTo>() : hot->Get<&G::ColorTo>();
-      mirrorFrom = hot->Mirror()->Get<&M::ColorMirror>();
-      mirrorTo = hot->Mirror()->Get<&M::ColorMirrorTo>();
-      steps = hot->Get<&G::Steps>();
-    }
-  }
-  bool horizontal = normal->Get<&G::Direction>() == ksq_toolbar::gdHorizontal;
+  bool horizontal = currentStyler_->Color()->Get<&G::Direction>() == ksq_toolbar::gdHorizontal;
   if (!Horizontal() && !parentStyler_) horizontal = !horizontal;
   if (!currentStyler_->Get<&V::TransparentToolBars>()) {
-    if (to == clNone) {
-      FillPair(canvas, r, from, clNone, 1, horizontal);
+    if (face.To == clNone) {
+      FillPair(canvas, r, face.From, clNone, 1, horizontal);
     } else if (state_ == 1 && floatingRows_ > 1) {
       // Each row its own band.
       for (int i = 0; i < floatingRows_; ++i) {
         const int top = r.top + i * rowHeight_;
-        DrawStepGradient(canvas, from, to, steps, TRect(r.left, top, r.right, top + rowHeight_), horizontal);
+        DrawStepGradient(canvas, face.From, face.To, face.Steps, TRect(r.left, top, r.right, top + rowHeight_),
+                         horizontal);
       }
-    } else if (ribbon) {
-      DrawSplitGradient(canvas, r, captionAtEnd_ ? std::max(0, kSplitTop - Top()) : 0, from, to, mirrorFrom, mirrorTo,
-                        clNone, kSplitRadius);
+    } else if (split) {
+      DrawSplitGradient(canvas, r, captionAtEnd_ ? std::max(0, kSplitTop - Top()) : 0, face.From, face.To,
+                        face.MirrorFrom, face.MirrorTo, clNone, kSplitRadius);
     } else {
-      DrawStepGradient(canvas, from, to, steps, r, horizontal);
+      DrawStepGradient(canvas, face.From, face.To, face.Steps, r, horizontal);
     }
   }
   TBitmap* picture = currentStyler_->BackGround();
@@ -385,18 +452,53 @@ void TKsqCustomToolBar::PaintRightHandle() {
   DrawHandleGlyphs(canvas, h, horizontal, true, chevron, showOptionButton_);
 }
 
+namespace {
+// The look between two looks by the level (100: all of the first); gradients the first's.
+TKsqGlowStateLook MixedLook(const TKsqGlowStateLook& first, const TKsqGlowStateLook& second, int level) {
+  TKsqGlowStateLook mixed = first;
+  for (TColor TKsqGlowStateLook::*colour :
+       {&TKsqGlowStateLook::Color, &TKsqGlowStateLook::ColorTo, &TKsqGlowStateLook::ColorMirror,
+        &TKsqGlowStateLook::ColorMirrorTo, &TKsqGlowStateLook::BorderColor})
+    mixed.*colour = BlendColor(first.*colour, second.*colour, level);
+  return mixed;
+}
+}  // namespace
+
+// Pressed, and hot while the release fades: from the pressed colours to the hot ones. Hot
+// (also fading out after the pointer left): from the hot colours to the caption strip's,
+// framed in the normal border.
+bool TKsqCustomToolBar::CaptionButtonLook(TKsqGlowStateLook& look) const {
+  const TGlowButtonAppearance* a = currentStyler_->GlowButtonAppearance();
+  const TKsqGlowStateLook &down = a->State(TGlowLookState::Down), &hot = a->State(TGlowLookState::Hot);
+  const bool pressFade = CaptionGlowRunning() && glowPhase_ == 1, hotFade = CaptionGlowRunning() && glowPhase_ == 0;
+  if (pressFade && (captionButtonDown_ || captionButtonHot_)) {
+    look = MixedLook(down, hot, downGlowLevel_);
+  } else if (captionButtonDown_) {
+    look = down;
+  } else if (hotFade) {
+    const C& caption = currentStyler_->CaptionAppearance()->Values();
+    const TColor strip = caption.CaptionColor;
+    const TColor stripTo = caption.CaptionColorTo == clNone ? strip : caption.CaptionColorTo;
+    const TKsqGlowStateLook under{
+        strip, stripTo, strip, strip, a->State(TGlowLookState::Normal).BorderColor, hot.Gradient, hot.GradientMirror};
+    look = MixedLook(hot, under, hotGlowLevel_);
+  } else if (captionButtonHot_) {
+    look = hot;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // The option button in a horizontal caption strip when the handle carries no indicator.
 void TKsqCustomToolBar::PaintCaptionOptionButton() {
   const TRect r = GetCaptionOptionButtonRect();
   if (r.left < 0) return;
-  if (captionButtonDown_ || captionButtonHot_) {
-    const TGlowButtonAppearance* a = currentStyler_->GlowButtonAppearance();
-    const TKsqGlowStateLook look = a->State(captionButtonDown_ ? TGlowLookState::Down : TGlowLookState::Hot);
+  if (TKsqGlowStateLook look; CaptionButtonLook(look))
     DrawMirrorFace(Canvas(), r, look.Color, look.ColorTo, look.ColorMirror, look.ColorMirrorTo, look.BorderColor,
                    look.Gradient, look.GradientMirror, "", Font(), true, false, int(antiAlias_), false);
-  }
-  TGDIPPicture* picture =
-      !Enabled() && !optionPictureDisabled_->Empty() ? optionPictureDisabled_.get() : optionPicture_.get();
+  const auto [enabledPicture, disabledPicture] = OptionPictures();
+  TGDIPPicture* picture = !Enabled() && !disabledPicture->Empty() ? disabledPicture : enabledPicture;
   if (picture->Empty() || !picture->MeasureImage()) return;
   const int x = r.left + std::max(0, (r.Width() - picture->Width()) / 2);
   const int y = r.top + std::max(0, (r.Height() - picture->Height()) / 2);
@@ -428,15 +530,11 @@ void TKsqCustomToolBar::PaintCorners(const TRect& area) {
   corner(rr, b, -1, -1);
 }
 
-void TKsqCustomToolBar::PaintBorder(const TRect& area) {
-  if (state_ == 1) return;
+void TKsqCustomToolBar::PaintBorder(const TRect& area, TColor border) {
+  if (state_ == 1 || border == clNone) return;
   TRect r = area;
   ++r.right;
   ++r.bottom;
-  const TColor border = groupHot_ && currentStyler_->Get<&V::BorderColorHot>() != clNone
-                            ? currentStyler_->Get<&V::BorderColorHot>()
-                            : currentStyler_->Get<&V::BorderColor>();
-  if (border == clNone) return;
   TCanvas* canvas = Canvas();
   canvas->Brush()->SetStyle(bsClear);
   canvas->Pen()->SetColor(border);

@@ -3,6 +3,7 @@
 #include "KsgUni.h"
 #include "KsqGridUnit.h"
 #include "KsqMenus.h"
+#include "KsqToolBarUnit.h"
 #include "RenderLibrary.h"
 #include "VmrUnits.h"
 #include "ZqUnits.h"
@@ -16,15 +17,14 @@ void EndSupport() { EndSupportUnits(GetModuleHandleA(nullptr)); }
 
 struct TLibrary {
   void (*Start)();
-  void (*End)();
+  void (*End)();  // none where the unit has nothing to undo
 };
-// In start order: rendering first, which the others draw with.
+// In start order: rendering first, which the others draw with; the toolbars right after the
+// auxiliary library, as the units stand in the program.
 constexpr TLibrary Libraries[] = {
-    {&StartRenderLibrary, &StopRenderLibrary},
-    {&StartAuxiliaryUnits, &EndAuxiliaryUnits},
-    {&StartSupport, &EndSupport},
-    {&StartKsqGridUnit, &EndKsqGridUnit},
-    {&StartUnicodeControls, &EndUnicodeControls},
+    {&StartRenderLibrary, &StopRenderLibrary}, {&StartAuxiliaryUnits, &EndAuxiliaryUnits},
+    {&StartKsqToolBarUnit, nullptr},           {&StartSupport, &EndSupport},
+    {&StartKsqGridUnit, &EndKsqGridUnit},      {&StartUnicodeControls, &EndUnicodeControls},
     {&StartKsqMenus, &StopKsqMenus},
 };
 
@@ -35,5 +35,6 @@ TLibraryUnits::TLibraryUnits() {
 }
 
 TLibraryUnits::~TLibraryUnits() {
-  for (auto library = std::rbegin(Libraries); library != std::rend(Libraries); ++library) library->End();
+  for (auto library = std::rbegin(Libraries); library != std::rend(Libraries); ++library)
+    if (library->End) library->End();
 }

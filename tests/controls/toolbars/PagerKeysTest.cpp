@@ -379,6 +379,7 @@ TEST_F(PagerKeyTipPartsTest, ShapeButtonsAreToldToShowAndHideTheirTipAndClickedW
   } cases[] = {
       {"S", "S", 1, false, {1, 0}, 0},      {"SA", "S", 0, true, {1}, 0},     // a candidate keeps the mode
       {"SA", "SX", 0, false, {1, 0, 0}, 0}, {"N", "N", 0, false, {1, 0}, 1},  // the tab's full match ends the typing
+      {"2", "2", 0, false, {1, 0}, 0},  // so does a quick-access button's: one tip presses one control
       {"", "H", 0, false, {1, 0}, 0},
   };
   for (const auto& c : cases) {

@@ -1,20 +1,22 @@
 // The ribbon pager: a titled pager ("document - application") with a tab group and pages of
 // toolbars, a narrow one whose tabs are scrolled a screen on, and a small pager in each of
-// the ten office looks. "pager_sample --style NAME" picks the look of the first two
-// (bsOffice2007Luna when not given); "--bmp FILE" paints the client area into a bitmap and
-// exits. "--mdi" makes the form an MDI frame under the titled pager with a maximized child
-// (its buttons right of the tabs); "--minimized" collapses the titled pager and opens its
-// pop-up below the tabs. Bare, it stays up for screenshots. Without "--mdi", at the bottom a
-// page of three groups of glow buttons on a pager "--width N" wide (800 when not given):
-// narrower, the groups shrink their buttons and then go compact from the right; "--open"
-// opens the rightmost compact group. "--ini FILE" stores that pager's and its groups' layout
-// in the INI file at exit.
+// the ten office looks. "pager_sample --style NAME" picks the look of every pager but the
+// small ones (bsOffice2007Luna when not given); "--bmp FILE" paints the client area into a
+// bitmap and exits. "--mdi" makes the form an MDI frame under the titled pager with a
+// maximized child (its buttons right of the tabs); "--minimized" collapses the titled pager
+// and opens its pop-up below the tabs. Bare, it stays up for screenshots. Without "--mdi",
+// at the bottom a page of three groups of glow buttons on a pager "--width N" wide (800
+// when not given): narrower, the groups shrink their buttons and then go compact from the
+// right; "--open" opens the rightmost compact group. The pointer rests on the first group's
+// caption option button, so group and button glow. "--ini FILE" stores that pager's and its
+// groups' layout in the INI file at exit.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "KsqToolBarUnit.h"
 #include "Forms.h"
 #include "KsqPageScrollButton.h"
 #include "KsqToolBarPager.h"
@@ -108,31 +110,6 @@ void BuildLooks(TForm* form) {
   }
 }
 
-// A page group of large glow buttons; compact, its button shows the group's caption and first
-// image.
-TKsqCustomToolBar* AddGlowGroup(TForm* form, TKsqPage* page, TImageList* images, const std::string& caption,
-                                std::initializer_list<const char*> buttons) {
-  auto* bar = new TKsqCustomToolBar(form);
-  bar->SetName(caption + "Group");
-  bar->SetImages(images);
-  bar->SetCaption(caption);
-  bar->SetCompactCaption(caption);
-  bar->SetCompactImageIndex(0);
-  bar->SetParent(page);
-  int image = 0;
-  for (const char* name : buttons) {
-    auto* b = new TKsqGlowButton(form);
-    b->SetName(caption + "Button" + std::to_string(image));
-    b->SetImages(images);
-    b->SetImageIndex(image++ % 3);
-    b->SetCaption(name);
-    b->SetLayout(TButtonLayout::blGlyphTop);
-    b->SetAutoSize(true);
-    b->SetParent(bar);
-  }
-  return bar;
-}
-
 std::vector<TKsqCustomToolBar*> BuildFitting(TForm* form, TToolBarStyle style, TImageList* images) {
   TSamplePager* pager = MakePager(form, Styler(form, style), TRect(0, 565, 800, 714));
   pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Groups fitting the width");
@@ -140,9 +117,9 @@ std::vector<TKsqCustomToolBar*> BuildFitting(TForm* form, TToolBarStyle style, T
   AddSamplePage(form, pager, "Verify");
   pager->Loaded();
   pager->SetActivePageIndex(0);
-  return {AddGlowGroup(form, page, images, "Device", {"Read chip", "Write chip", "Verify chip", "Auto"}),
-          AddGlowGroup(form, page, images, "Memory", {"Erase all", "Blank check", "Fill buffer", "Checksum"}),
-          AddGlowGroup(form, page, images, "Protect", {"Lock bits", "Fuse bytes", "Signature", "Security"})};
+  return {AddSampleGlowGroup(form, page, images, "Device", {"Read chip", "Write chip", "Verify chip", "Auto"}),
+          AddSampleGlowGroup(form, page, images, "Memory", {"Erase all", "Blank check", "Fill buffer", "Checksum"}),
+          AddSampleGlowGroup(form, page, images, "Protect", {"Lock bits", "Fuse bytes", "Signature", "Security"})};
 }
 
 // The pager's keys and each group's section go into the INI file as they are freed.
@@ -158,6 +135,14 @@ void StoreLayoutIn(const std::string& ini, const std::vector<TKsqCustomToolBar*>
   }
 }
 
+// The pointer on the group's caption option button, or on the group when it shows none.
+void PointAt(TKsqCustomToolBar* group) {
+  TRect r = group->GetCaptionOptionButtonRect();
+  if (r.left < 0) r = group->ClientRect();
+  const POINT p = group->ClientToScreen(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  SetCursorPos(p.x, p.y);
+}
+
 void OpenLastCompactGroup(const std::vector<TKsqCustomToolBar*>& groups) {
   for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
     if (!(*it)->Compact()) continue;
@@ -171,6 +156,7 @@ void OpenLastCompactGroup(const std::vector<TKsqCustomToolBar*>& groups) {
 
 int main(int argc, char** argv) {
   StartRenderLibrary();
+  StartKsqToolBarUnit();
   InitApplication();
   Application->SetTitle("Pager");
   std::string bmp;
@@ -210,6 +196,7 @@ int main(int argc, char** argv) {
   if (!groups.empty()) {
     groups.front()->Parent()->Parent()->SetWidth(width);
     Application->ProcessMessages();
+    PointAt(groups.front());
     if (open) OpenLastCompactGroup(groups);
   }
   if (mdi) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "KsqToolBarUnit.h"
 #include "KsqGlowButton.h"
 #include "KsqOfficeStatusBar.h"
 #include "KsqToolBarContainer.h"
@@ -129,6 +130,7 @@ void BuildMDIChildren(TForm* form, TKsqToolBarPager* pager) {
 
 int main(int argc, char** argv) {
   StartRenderLibrary();
+  StartKsqToolBarUnit();
   InitApplication();
   Application->SetTitle("Ribbon form");
   std::string bmp;

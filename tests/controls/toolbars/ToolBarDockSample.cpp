@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "KsqToolBarUnit.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "KsqMenus.h"
@@ -66,6 +67,7 @@ struct TSample {
 
 int main(int argc, char** argv) {
   StartRenderLibrary();
+  StartKsqToolBarUnit();
   InitApplication();
   Application->SetTitle("Docking");
   std::string bmp;

@@ -5,6 +5,7 @@
 // screenshots.
 #include <cstring>
 
+#include "KsqToolBarUnit.h"
 #include "Forms.h"
 #include "KsqToolBarPaint.h"
 #include "KsqToolBarStylers.h"
@@ -114,6 +115,7 @@ CLASSLIB_IMPLEMENT(TLooksView)
 
 int main(int argc, char** argv) {
   StartRenderLibrary();
+  StartKsqToolBarUnit();
   InitApplication();
   Application->SetTitle("Toolbar looks");
   TForm* form = nullptr;

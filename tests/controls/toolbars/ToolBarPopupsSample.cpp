@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "KsqToolBarUnit.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "KsqMenus.h"
@@ -62,6 +63,7 @@ TKsqCustomToolBar* MakeBar(TForm* form, TKsqDockPanel* panel, TImageList* images
 
 int main(int argc, char** argv) {
   StartRenderLibrary();
+  StartKsqToolBarUnit();
   InitApplication();
   Application->SetTitle("Option pop-ups");
   std::string bmp;

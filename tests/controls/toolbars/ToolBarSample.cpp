@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "KsqToolBarUnit.h"
 #include "Forms.h"
 #include "KsqGlowButton.h"
 #include "KsqMenus.h"
@@ -125,6 +126,7 @@ void BuildVerticals(TSample& s) {
 
 int main(int argc, char** argv) {
   StartRenderLibrary();
+  StartKsqToolBarUnit();
   InitApplication();
   Application->SetTitle("Toolbars");
   std::string bmp;

@@ -75,3 +75,28 @@ inline TKsqCustomToolBar* AddSampleGroup(TForm* form, TKsqPage* page, TImageList
   }
   return bar;
 }
+
+// A page group of large glow buttons; compact, its button shows the group's caption and first
+// image.
+inline TKsqCustomToolBar* AddSampleGlowGroup(TForm* form, TKsqPage* page, TImageList* images,
+                                             const std::string& caption, std::initializer_list<const char*> buttons) {
+  auto* bar = new TKsqCustomToolBar(form);
+  bar->SetName(caption + "Group");
+  bar->SetImages(images);
+  bar->SetCaption(caption);
+  bar->SetCompactCaption(caption);
+  bar->SetCompactImageIndex(0);
+  bar->SetParent(page);
+  int image = 0;
+  for (const char* name : buttons) {
+    auto* b = new TKsqGlowButton(form);
+    b->SetName(caption + "Button" + std::to_string(image));
+    b->SetImages(images);
+    b->SetImageIndex(image++ % 3);
+    b->SetCaption(name);
+    b->SetLayout(TButtonLayout::blGlyphTop);
+    b->SetAutoSize(true);
+    b->SetParent(bar);
+  }
+  return bar;
+}

@@ -4,6 +4,7 @@
 // the registry key too; the registered message is the program's, hence the CTest lock.
 #include "About.h"
 #include "FileInfo.h"
+#include "KsqToolBar.h"
 #include "MainUnit.h"
 #include "ProgState.h"
 #include "ProgramMain.h"
@@ -31,6 +32,7 @@ struct TSeen {
   std::vector<std::string> Windows;  // the application's forms, in the order they were made
   bool SysLogHasVersion = false;
   std::string Title;
+  UINT CompactHideMessage = 0;  // the toolbar unit's, as the running program holds it
 };
 TSeen Seen;
 bool Looked = false;
@@ -44,6 +46,7 @@ void CALLBACK LookAndClose(HWND, UINT, UINT_PTR Id, DWORD) {
       Form_SysLog && std::memcmp(&Form_SysLog->VersionRecord, &Form_MAIN->OsVersion, sizeof(OSVERSIONINFOA)) == 0 &&
       Form_MAIN->OsVersion.dwPlatformId != 0;
   Seen.Title = Application->Title();
+  Seen.CompactHideMessage = TKsqCustomToolBar::CompactWinHideMessage();
   Looked = true;
   PostMessageA(Form_MAIN->Handle(), WM_CLOSE, 0, 0);
 }
@@ -84,6 +87,8 @@ TEST_F(ProgramMainTest, TheFirstStartMakesItsWindowsInOrderAndRunsThemUntilTheMa
       << "the windows in their order, then the chip form of the automation's first step";
   EXPECT_TRUE(Seen.SysLogHasVersion) << "the driver log carries the main window's version record";
   EXPECT_EQ(Seen.Title, "Korvalis - Quillon Programmer   [ v2.10 ]") << "the first activation replaced the title";
+  EXPECT_NE(Seen.CompactHideMessage, 0u) << "the toolbar unit was started";
+  EXPECT_EQ(Seen.CompactHideMessage, RegisterWindowMessageA("TBCompactWinHide"));
   EXPECT_EQ(Application, nullptr) << "the windows went with the application";
   // The area went with the first instance: a start now finds none.
   const auto area = MakeHandOverArea();
