@@ -87,21 +87,27 @@ TFileRead ReadWholeFile(const std::string& name, std::string& bytes, std::string
   return TFileRead::Failed;
 }
 
-void ReplaceWholeFile(const std::string& name, std::string_view bytes) {
+TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, std::string& reason) {
   const std::string temporary = TemporaryNameFor(name);
-  auto fail = [&](DWORD code) {
+  auto fail = [&](TFileWrite stage, DWORD code) {
     DeleteFileA(temporary.c_str());
-    FailToCreate(name, SysErrorMessage(code));
+    reason = SysErrorMessage(code);
+    return stage;
   };
+  // Not every MoveFileEx refuses to replace a read-only file; Windows' does.
+  const DWORD attributes = GetFileAttributesA(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    return fail(TFileWrite::NotReplaced, ERROR_ACCESS_DENIED);
   HANDLE file =
       CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) fail(GetLastError());
+  if (file == INVALID_HANDLE_VALUE) return fail(TFileWrite::NotCreated, GetLastError());
   const bool written = WriteAll(file, bytes);
   const DWORD code = GetLastError();
   CloseHandle(file);
-  if (!written) fail(code);
+  if (!written) return fail(TFileWrite::NotWritten, code);
   if (!MoveFileExA(temporary.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    fail(GetLastError());
+    return fail(TFileWrite::NotReplaced, GetLastError());
+  return TFileWrite::Written;
 }
 #else
 namespace {
@@ -147,21 +153,28 @@ TFileRead ReadWholeFile(const std::string& name, std::string& bytes, std::string
   return TFileRead::Failed;
 }
 
-void ReplaceWholeFile(const std::string& name, std::string_view bytes) {
+TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, std::string& reason) {
   const std::string temporary = TemporaryNameFor(name);
-  auto fail = [&](int code) {
+  auto fail = [&](TFileWrite stage, int code) {
     ::unlink(temporary.c_str());
-    FailToCreate(name, SysErrorMessage(static_cast<uint32_t>(code)));
+    reason = SysErrorMessage(static_cast<uint32_t>(code));
+    return stage;
   };
   const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (file < 0) fail(errno);
+  if (file < 0) return fail(TFileWrite::NotCreated, errno);
   const bool written = WriteAll(file, bytes);
   const int code = errno;
   ::close(file);
-  if (!written) fail(code);
-  if (::rename(temporary.c_str(), name.c_str()) != 0) fail(errno);
+  if (!written) return fail(TFileWrite::NotWritten, code);
+  if (::rename(temporary.c_str(), name.c_str()) != 0) return fail(TFileWrite::NotReplaced, errno);
+  return TFileWrite::Written;
 }
 #endif
+
+void ReplaceWholeFile(const std::string& name, std::string_view bytes) {
+  std::string reason;
+  if (TryReplaceWholeFile(name, bytes, reason) != TFileWrite::Written) FailToCreate(name, reason);
+}
 
 // ==== TWholeFile ==============================================================================
 void TWholeFile::SetName(const std::string& name) {

@@ -15,6 +15,12 @@ TFileRead ReadWholeFile(const std::string& name, std::string& bytes, std::string
 // Puts bytes in the file's place as above; EFCreateError with the system's text on failure.
 void ReplaceWholeFile(const std::string& name, std::string_view bytes);
 
+// The stage a replacement stopped at, for writers whose messages tell them apart.
+enum class TFileWrite { Written, NotCreated, NotWritten, NotReplaced };
+// ReplaceWholeFile without the exception: the stage that failed, the system's text in reason.
+// A read-only file is not replaced (NotReplaced), whatever the file system would allow.
+TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, std::string& reason);
+
 // One file as a store sees it: what its last reading found decides whether it may be written.
 class TWholeFile {
  public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "KsqOfficeBasics.h"
+#include "KsqPanel.h"
 
 CLASSLIB_IMPLEMENT(TThemeNotifierWindow)
 CLASSLIB_IMPLEMENT(TKsqFormStyler)
@@ -105,22 +106,34 @@ void TKsqFormStyler::Assign(TPersistent* source) {
 
 void TKsqFormStyler::ApplyToOwner(TKsqStyle style) {
   TComponent* owner = Owner();
-  if (dynamic_cast<TCustomForm*>(owner)) ApplyToComponents(owner, style, false);
-  else if (dynamic_cast<TFrame*>(owner)) ApplyToComponents(owner, style, true);
+  if (dynamic_cast<TCustomForm*>(owner) || dynamic_cast<TFrame*>(owner)) ApplyLook(*owner, style, this);
 }
+
+namespace {
 
 // The container's own components in order; frames among them are entered depth first when
 // the container is itself a frame (a form's frames keep their own look).
-void TKsqFormStyler::ApplyToComponents(TComponent* container, TKsqStyle style, bool enterFrames) {
-  for (int i = 0; i < container->ComponentCount(); ++i) {
-    TComponent* component = container->Components(i);
+void StyleComponents(TComponent& container, TKsqStyle look, TKsqFormStyler* asking, bool enterFrames,
+                     std::vector<TCustomKsqPanel*>& panels) {
+  for (int i = 0; i < container.ComponentCount(); ++i) {
+    TComponent* component = container.Components(i);
     if (auto* styled = Supports<IStyledComponent>(component)) {
       bool allow = true;
-      OnApplyStyle(this, component, allow);
-      if (allow) styled->ApplyComponentStyle(style);
+      if (asking) asking->OnApplyStyle(asking, component, allow);
+      if (allow) styled->ApplyComponentStyle(look);
     }
-    if (enterFrames && dynamic_cast<TFrame*>(component)) ApplyToComponents(component, style, true);
+    if (auto* panel = dynamic_cast<TCustomKsqPanel*>(component); panel && panel->Styler()) panels.push_back(panel);
+    if (enterFrames && dynamic_cast<TFrame*>(component)) StyleComponents(*component, look, asking, true, panels);
   }
+}
+
+}  // namespace
+
+void ApplyLook(TComponent& Owner, TKsqStyle Look, TKsqFormStyler* Asking) {
+  std::vector<TCustomKsqPanel*> panels;
+  StyleComponents(Owner, Look, Asking, dynamic_cast<TFrame*>(&Owner) != nullptr, panels);
+  for (TCustomKsqPanel* panel : panels) panel->SetStyler(panel->Styler());
+  if (auto* control = dynamic_cast<TControl*>(&Owner)) control->Invalidate();
 }
 
 // ---- TKsqAppStyler ------------------------------------------------------------------------

@@ -14,6 +14,14 @@ class TKsqAppStyler;
 
 using TApplyStyleEvent = TEvent<void(TObject* Sender, TComponent* AComponent, bool& Allow)>;
 
+class TKsqFormStyler;
+
+// The one way a look reaches a window: every component of Owner (a form or a frame; a
+// frame's nested frames too) that takes looks takes Look, unless the asking styler's
+// OnApplyStyle refuses it; then every panel there takes its styler's settings again, since
+// a panel styler restyles only the panels of its own window.
+void ApplyLook(TComponent& Owner, TKsqStyle Look, TKsqFormStyler* Asking = nullptr);
+
 // The theme-changed notifier of the form and application stylers.
 class TThemeNotifierWindow : public TNotifierWindow {
   CLASSLIB_CLASS(TThemeNotifierWindow, TNotifierWindow)
@@ -52,7 +60,6 @@ class TKsqFormStyler : public TComponent {
 
  private:
   void ApplyToOwner(TKsqStyle style);
-  void ApplyToComponents(TComponent* container, TKsqStyle style, bool enterFrames);
 
   TKsqStyle style_ = tsCustom;
   bool autoThemeAdapt_ = false;

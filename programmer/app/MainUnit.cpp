@@ -280,6 +280,8 @@ void TForm_MAIN::ShowChip(int Index) {
   if (Index < 0 || Index >= ComboBox_MPU->Items()->Count()) return;
   const TChipUnitRow* unit = ChipUnitNamed(ComboBox_MPU->Items()->Get(Index));
   if (unit) unit->Show();
+  // A chip form has no form styler of its own: it takes this window's look.
+  if (CurrentChipForm) ApplyLook(*CurrentChipForm, KsqFormStyler1->Style());
 }
 
 void TForm_MAIN::ComboBox_MPUDrawItem(TWinControl*, int Index, RECT Rect, TOwnerDrawState) {

@@ -42,19 +42,6 @@ constexpr TThemeRow Themes[] = {
 constexpr const char* ProgramMemories[] = {"CheckBox_W_CODE", "CheckBox_W_DATA", "CheckBox_W_LOCK", "CheckBox_W_FUSE"};
 constexpr const char* VerifyMemories[] = {"CheckBox_V_CODE", "CheckBox_V_DATA", "CheckBox_V_LOCK", "CheckBox_V_FUSE"};
 
-// The styled components of a window made without a form styler of its own (the chip form)
-// take the look directly, so the window keeps its state; its panels take their styler's
-// settings again, since a styler of another window (the main window's) leaves them alone.
-void Restyle(TCustomForm& Form, TKsqStyle Look) {
-  for (int i = 0; i < Form.ComponentCount(); ++i) {
-    TComponent* component = Form.Components(i);
-    if (auto* styled = Supports<IStyledComponent>(component)) styled->ApplyComponentStyle(Look);
-    if (auto* panel = dynamic_cast<TCustomKsqPanel*>(component); panel && panel->Styler())
-      panel->SetStyler(panel->Styler());
-  }
-  Form.Invalidate();
-}
-
 }  // namespace
 
 std::span<const TThemeRow> ThemeRows() { return Themes; }
@@ -187,7 +174,8 @@ void TForm_Settings::ApplyTheme(int Index) {
   for (TCustomForm* window : ThemedWindows())
     if (auto* styler = dynamic_cast<TKsqFormStyler*>(window->FindComponent("KsqFormStyler1")))
       styler->SetStyle(theme->Look);
-  if (CurrentChipForm) Restyle(*CurrentChipForm, theme->Look);
+  // The chip form has no form styler: it takes the look where it stands, keeping its choices.
+  if (CurrentChipForm) ApplyLook(*CurrentChipForm, theme->Look);
 }
 
 int TForm_Settings::ChosenTheme() const { return static_cast<int>(KsqGlowMenuButton1->GetTag()); }

@@ -2,20 +2,13 @@
 
 #include "MessageBoxes.h"
 #include "ProgState.h"
+#include "WholeFiles.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <vector>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -150,33 +143,14 @@ bool FileExists(const std::string& name) {
   return ::stat(name.c_str(), &info) == 0;
 }
 
-std::string SystemErrorText(int error) { return std::strerror(error); }
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string ReadWholeFile(const std::string& name) {
-  FilePtr file(std::fopen(name.c_str(), "rb"));
-  if (!file) throw EHexFileError("Cannot open file \"" + name + "\". " + SystemErrorText(errno));
-  std::string text;
-  std::array<char, 65536> chunk;
-  std::size_t got;
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) text.append(chunk.data(), got);
-  if (std::ferror(file.get())) throw EHexFileError("Cannot read file \"" + name + "\". " + SystemErrorText(errno));
-  return text;
-}
-
 bool LoadHex(const std::string& fileName, HexImageKind kind, std::span<std::uint8_t> image) {
   std::vector<std::uint8_t> copy(image.size(), 0xFF);
   if (!ClearBuffersOnLoad) std::copy(image.begin(), image.end(), copy.begin());
-  HexParseResult result;
-  if (!FileExists(fileName)) {
-    result = {false, 0, HexFileNotFound};
-  } else {
-    result = ParseHex(ReadWholeFile(fileName), kind, copy);
-  }
+  std::string text, reason;
+  const TFileRead read = ReadWholeFile(fileName, text, reason);
+  if (read == TFileRead::Failed) throw EHexFileError("Cannot open file \"" + fileName + "\". " + reason);
+  const HexParseResult result =
+      read == TFileRead::Missing ? HexParseResult{false, 0, HexFileNotFound} : ParseHex(text, kind, copy);
   if (!result.Ok) {
     ShowErrorBox(nullptr, HexErrorMessage(result));
     return false;
@@ -234,49 +208,19 @@ void WriteDataRecords(HexTextWriter& writer, std::span<const std::uint8_t> image
   writer.Record(RecEndOfFile, 0, {});
 }
 
-std::string UnusedTempName(const std::string& target) {
-  for (unsigned n = 0;; ++n) {
-    auto name = target + ".~" + std::to_string(n) + ".tmp";
-    if (!FileExists(name)) return name;
-  }
-}
-
-bool ReplaceFile(const std::string& from, const std::string& to) {
-#ifdef _WIN32
-  // A read-only file cannot be deleted, so it is not replaced either (not every
-  // implementation of MoveFileEx refuses that by itself).
-  const DWORD attributes = GetFileAttributesA(to.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-#else
-  return std::rename(from.c_str(), to.c_str()) == 0;
-#endif
-}
-
+// Through a temporary file beside the old one, so a failure at any stage leaves it whole.
 bool SaveHexText(const std::string& fileName, const std::string& text) {
-  const auto temp = UnusedTempName(fileName);
-  FilePtr file(std::fopen(temp.c_str(), "wb"));
-  if (!file) {
-    const int error = errno;
-    if (FileExists(fileName)) {
-      ShowErrorBox(nullptr, HexCannotRewrite);
-      return false;
-    }
-    throw EHexFileError("Cannot create file \"" + fileName + "\". " + SystemErrorText(error));
+  std::string reason;
+  switch (TryReplaceWholeFile(fileName, text, reason)) {
+    case TFileWrite::Written: return true;
+    case TFileWrite::NotReplaced: break;
+    case TFileWrite::NotCreated:
+      if (FileExists(fileName)) break;
+      throw EHexFileError("Cannot create file \"" + fileName + "\". " + reason);
+    case TFileWrite::NotWritten: throw EHexFileError("Cannot write file \"" + fileName + "\". " + reason);
   }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-  const int error = errno;
-  const bool closed = std::fclose(file.release()) == 0;
-  if (!written || !closed) {
-    std::remove(temp.c_str());
-    throw EHexFileError("Cannot write file \"" + fileName + "\". " + SystemErrorText(error));
-  }
-  if (!ReplaceFile(temp, fileName)) {
-    std::remove(temp.c_str());
-    ShowErrorBox(nullptr, HexCannotRewrite);
-    return false;
-  }
-  return true;
+  ShowErrorBox(nullptr, HexCannotRewrite);
+  return false;
 }
 
 template <std::size_t N>

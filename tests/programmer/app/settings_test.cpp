@@ -300,3 +300,37 @@ TEST(Settings, EveryLookReachesTheChipFormsPanelInPlace) {
     EXPECT_TRUE(dialog.Near(RgbOf(body), 12)) << look.Caption << ": " << dialog;
   }
 }
+
+// A chip form made after a look was chosen looks as one restyled where it stands: its glow
+// button ("Clear" of the KV350's fuses) takes the look's preset either way.
+TEST(Settings, AChipFormMadeUnderALookTakesItAsOneRestyledInPlace) {
+  TMainRig rig;
+  rig.Start();
+  constexpr int Kv350 = 3;
+  const auto clearButton = [] {
+    auto* button = dynamic_cast<TKsqCustomGlowButton*>(CurrentChipForm->FindComponent("SpeedButton_FUSEclr"));
+    EXPECT_NE(button, nullptr);
+    return button;
+  };
+  const struct {
+    const char* Caption;
+    TKsqStyle Look;
+  } looks[] = {
+      {"Office 2007 Obsidian", tsOffice2007Obsidian}, {"Office 2003 Olive", tsOffice2003Olive}, {"Default", tsWhidbey}};
+  for (const auto& look : looks) {
+    const TKsqGlowPreset& preset = *KsqGlowPreset(look.Look);
+    for (bool chipFirst : {true, false}) {
+      rig.ChooseChip(chipFirst ? Kv350 : 0);
+      ThemeItem(*rig.Options, look.Caption)->Click();
+      if (!chipFirst) rig.ChooseChip(Kv350);
+      rig.Pump();
+      TKsqCustomGlowButton* button = clearButton();
+      ASSERT_NE(button, nullptr);
+      const TGlowButtonAppearance& seen = *button->Appearance();
+      const char* order = chipFirst ? "restyled in place" : "made under the look";
+      EXPECT_EQ(seen.Color(), preset.Color) << look.Caption << ", " << order;
+      EXPECT_EQ(seen.ColorMirrorTo(), preset.ColorMirrorTo) << look.Caption << ", " << order;
+      EXPECT_EQ(seen.BorderColor(), preset.BorderColor) << look.Caption << ", " << order;
+    }
+  }
+}
