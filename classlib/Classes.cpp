@@ -1,5 +1,7 @@
 #include "Classes.h"
 
+#include "WholeFiles.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -329,8 +331,7 @@ void TCustomMemoryStream::SaveToStream(TStream* stream) {
 }
 
 void TCustomMemoryStream::SaveToFile(const std::string& fileName) {
-  TFileStream f(fileName, fmCreate);
-  SaveToStream(&f);
+  ReplaceWholeFile(fileName, std::string_view(reinterpret_cast<const char*>(data_.data()), data_.size()));
 }
 
 int32_t TMemoryStream::Write(const void* buffer, int32_t count) {
@@ -604,8 +605,9 @@ void TStrings::SaveToStream(TStream* stream) {
 }
 
 void TStrings::SaveToFile(const std::string& fileName) {
-  TFileStream f(fileName, fmCreate);
-  SaveToStream(&f);
+  TMemoryStream text;
+  SaveToStream(&text);
+  text.SaveToFile(fileName);
 }
 
 void TStrings::BeginUpdate() {

@@ -65,18 +65,9 @@ void TGraphic::LoadFromFile(const std::string& fileName) {
 }
 
 void TGraphic::SaveToFile(const std::string& fileName) {
-  // Written beside the old file first, so a failure leaves the old one whole.
   TMemoryStream image;
   SaveToStream(&image);
-  std::string temp = fileName + ".tmp";
-  {
-    TFileStream stream(temp, fmCreate);
-    stream.WriteBuffer(image.Memory(), static_cast<int32_t>(image.Size()));
-  }
-  if (!MoveFileExA(temp.c_str(), fileName.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    DeleteFileA(temp.c_str());
-    RaiseLastOSError();
-  }
+  image.SaveToFile(fileName);
 }
 
 void TGraphic::LoadFromClipboardFormat(UINT, HANDLE, HPALETTE) {

@@ -64,8 +64,9 @@ void TVmrWave::LoadFromFile(const std::string& fileName) {
 void TVmrWave::LoadFromStream(TStream* stream) { LoadBytes(stream, stream->Size() - stream->Position()); }
 
 void TVmrWave::SaveToFile(const std::string& fileName) {
-  TFileStream file(fileName, fmCreate);
-  SaveToStream(&file);
+  TMemoryStream wave;
+  SaveToStream(&wave);
+  wave.SaveToFile(fileName);
 }
 
 void TVmrWave::SaveToStream(TStream* stream) { EnsureData()->SaveToStream(stream); }

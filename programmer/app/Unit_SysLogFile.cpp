@@ -97,14 +97,14 @@ void WriteDriverLog(TStream& Out, const std::string& Environment, const OSVERSIO
   }
 }
 
-// A file that could not be written whole is not left behind.
+// Written whole or not at all (the file seam's move).
 bool TForm_SysLog::WriteDriverLogFile(const std::string& Name) {
   try {
-    TFileStream file(Name, fmCreate);
-    WriteDriverLog(file, DriverLogEnvironmentText(), VersionRecord, DriverEvents);
+    TMemoryStream log;
+    WriteDriverLog(log, DriverLogEnvironmentText(), VersionRecord, DriverEvents);
+    log.SaveToFile(Name);
     return true;
   } catch (const Exception&) {
-    DeleteFileA(Name.c_str());
     return false;
   }
 }

@@ -21,8 +21,7 @@ namespace fs = std::filesystem;
 class WholeFiles : public testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::absolute(std::string("classlib_") +
-                          testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = fs::absolute(std::string("classlib_") + testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
     fs::create_directory(folder);
   }
