@@ -5,13 +5,19 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <ostream>
-#include <sstream>
+#include <streambuf>
+
+#include "text_format.h"
 
 // ---------------------------------------------------------------- the image
 
-MemoryImage::MemoryImage(std::int32_t size, bool wraps)
-    : bytes_(size > 0 ? size : 0, 0), flags_(size > 0 ? size : 0, 0), wraps_(wraps) {}
+MemoryImage::MemoryImage(std::int32_t size, bool wraps) : size_(size > 0 ? size : 0), wraps_(wraps) {
+  if (size_ == 0) return;
+  storage_.reset(static_cast<std::uint8_t*>(std::calloc(2, static_cast<std::size_t>(size_))));
+  if (!storage_) throw std::bad_alloc();
+}
 
 std::int64_t MemoryImage::position(std::int64_t address) const {
   const std::int64_t n = size();
@@ -23,21 +29,21 @@ void MemoryImage::set_address(std::int64_t address) { address_ = wraps_ && size(
 
 bool MemoryImage::written(std::int64_t address) const {
   const std::int64_t p = position(address);
-  return p >= 0 && flags_[p] != 0;
+  return p >= 0 && flags()[p] != 0;
 }
 
 std::uint8_t MemoryImage::byte(std::int64_t address) const {
   const std::int64_t p = position(address);
-  return p >= 0 ? bytes_[p] : 0;
+  return p >= 0 ? storage_[p] : 0;
 }
 
 WriteResult MemoryImage::put_byte(std::uint8_t value) {
   const std::int64_t p = position(address_);
   set_address(address_ + 1);
   if (p < 0) return WriteResult::outside;
-  if (flags_[p]) return WriteResult::overlap;
-  bytes_[p] = value;
-  flags_[p] = 1;
+  if (flags()[p]) return WriteResult::overlap;
+  storage_[p] = value;
+  flags()[p] = 1;
   lowest_ = highest_ < 0 ? p : std::min(lowest_, p);
   highest_ = std::max(highest_, p);
   return WriteResult::stored;
@@ -66,21 +72,19 @@ WriteResult MemoryImage::put_string(std::string_view text) {
 }
 
 std::int32_t MemoryImage::written_count() const {
-  std::int32_t n = 0;
-  for (std::uint8_t f : flags_) n += f;
-  return n;
+  return static_cast<std::int32_t>(std::count(flags(), flags() + size_, 1));
 }
 
 std::int64_t MemoryImage::next_written(std::int64_t position) const {
   if (highest_ < position) return size();
   position = std::max(position, lowest_);
-  const void* found = std::memchr(flags_.data() + position, 1, static_cast<std::size_t>(highest_ + 1 - position));
-  return static_cast<const std::uint8_t*>(found) - flags_.data();
+  const void* found = std::memchr(flags() + position, 1, static_cast<std::size_t>(highest_ + 1 - position));
+  return static_cast<const std::uint8_t*>(found) - flags();
 }
 
 std::int64_t MemoryImage::last_written_before(std::int64_t end) const {
   for (std::int64_t p = std::min(end, highest_ + 1) - 1; p >= lowest_; --p)
-    if (flags_[p]) return p;
+    if (flags()[p]) return p;
   return -1;
 }
 
@@ -157,16 +161,16 @@ struct Record {
   std::uint8_t bytes[16];
 };
 
-// Runs of up to 16 written bytes, each starting wherever a written run starts.
-std::vector<Record> records_of(const Walk& walk) {
-  std::vector<Record> records;
+// Runs of up to 16 written bytes, each starting wherever a written run starts, handed
+// to `visit` one at a time: a file's records are never all held at once.
+template <typename Visit>
+void for_each_record(const Walk& walk, Visit visit) {
   const std::int64_t size = walk.image->size();
   for (std::int64_t k = walk.next_written(0); k < size; k = walk.next_written(k)) {
     Record r{walk.base + k, 0, {}};
     while (r.count < 16 && k < size && walk.written(k)) r.bytes[r.count++] = walk.byte(k++);
-    records.push_back(r);
+    visit(r);
   }
-  return records;
 }
 
 // The walks an object file of the given kind holds, in file order.
@@ -188,11 +192,7 @@ bool unified_reaches_past_64k(const MemoryImage& code, const MemoryImage& fdata,
 }
 
 // Appends the two upper-case hex digits of the low byte of value.
-void put_hex2(std::string& text, unsigned value) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  text += kDigits[(value >> 4) & 0xF];
-  text += kDigits[value & 0xF];
-}
+void put_hex2(std::string& text, unsigned value) { append_hex(text, value & 0xFF, 2); }
 
 std::string hex2(unsigned value) {
   std::string text;
@@ -221,7 +221,7 @@ void hex_line(std::ostream& out, std::uint8_t type, std::uint16_t address, const
 // `upper` is the file's current upper address, kept across walks so a walk never
 // relies on a record an earlier walk made stale.
 void hex_walk(std::ostream& out, const Walk& walk, std::uint32_t& upper) {
-  for (const Record& r : records_of(walk)) {
+  for_each_record(walk, [&](const Record& r) {
     const auto address = static_cast<std::uint32_t>(r.address);
     if ((address >> 16) != upper) {
       upper = address >> 16;
@@ -229,7 +229,7 @@ void hex_walk(std::ostream& out, const Walk& walk, std::uint32_t& upper) {
       hex_line(out, 4, 0, linear, 2);
     }
     hex_line(out, 0, static_cast<std::uint16_t>(address), r.bytes, r.count);
-  }
+  });
 }
 
 // ---------------------------------------------------------------- Motorola S-records
@@ -254,7 +254,7 @@ void srec_line(std::ostream& out, char type, std::int64_t address, int address_b
 }
 
 struct SrecWalk {
-  std::vector<Record> records;
+  Walk walk;
   bool wide;
 };
 
@@ -274,22 +274,29 @@ void write_hex(std::ostream& out, const MemoryImage& code, const MemoryImage& fd
 bool write_srec(std::ostream& out, const MemoryImage& code, const MemoryImage& fdata, ImageKind kind,
                 Placement placement) {
   const bool unified_wide = kind == ImageKind::unified && unified_reaches_past_64k(code, fdata, placement);
+  // The records are walked twice: their addresses decide the record type, and refuse
+  // the file, before anything is written.
   std::vector<SrecWalk> walks;
   std::size_t count = 0;
+  bool fits = true;
   for (const Walk& walk : walks_of(code, fdata, kind, placement)) {
-    SrecWalk w{records_of(walk), walk.image->size() > 0x10000 || walk.base > 0xFFFF || unified_wide};
-    for (const Record& r : w.records) {
-      if (r.address > 0xFFFFFF) return false;
+    SrecWalk w{walk, walk.image->size() > 0x10000 || walk.base > 0xFFFF || unified_wide};
+    for_each_record(walk, [&](const Record& r) {
+      fits = fits && r.address <= 0xFFFFFF;
       // A 16-bit record cannot carry a higher address: such a walk takes 24-bit records.
       if (r.address > 0xFFFF) w.wide = true;
-    }
-    count += w.records.size();
-    walks.push_back(std::move(w));
+      ++count;
+    });
+    if (!fits) return false;
+    walks.push_back(w);
   }
 
   out << "S0030000FC" << line_end;
-  for (const SrecWalk& w : walks)
-    for (const Record& r : w.records) srec_line(out, w.wide ? '2' : '1', r.address, w.wide ? 3 : 2, r.bytes, r.count);
+  for (const SrecWalk& w : walks) {
+    for_each_record(w.walk, [&](const Record& r) {
+      srec_line(out, w.wide ? '2' : '1', r.address, w.wide ? 3 : 2, r.bytes, r.count);
+    });
+  }
   // Counts beyond 16 bits take the 24-bit count record.
   if (count > 0xFFFF) srec_line(out, '6', static_cast<std::int64_t>(count), 3, nullptr, 0);
   else srec_line(out, '5', static_cast<std::int64_t>(count), 2, nullptr, 0);
@@ -343,17 +350,40 @@ void write_mem(std::ostream& out, const MemoryImage& code, const MemoryImage& fd
   for (const Walk& walk : walks_of(code, fdata, kind, placement)) {
     const char* format = "%04X";
     if (style == MemStyle::memh) format = walk.image->size() > 0x10000 || walk.base > 0xFFFF ? "@%06X" : "@%04X";
-    for (const Record& r : records_of(walk)) {
+    for_each_record(walk, [&](const Record& r) {
       char address[24];
       std::snprintf(address, sizeof address, format, static_cast<unsigned>(r.address));
       out << address;
       for (std::uint8_t i = 0; i < r.count; ++i) out << ' ' << hex2(r.bytes[i]);
       out << line_end;
-    }
+    });
   }
 }
 
 // ---------------------------------------------------------------- file writers
+
+namespace {
+
+// A stream buffer over a stdio file: the file's own buffer is the only one, so an
+// object file is written as it is made, never held in memory whole.
+class FileBuffer : public std::streambuf {
+ public:
+  explicit FileBuffer(std::FILE* file) : file_(file) {}
+
+ protected:
+  int_type overflow(int_type ch) override {
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+    return std::fputc(ch, file_) == EOF ? traits_type::eof() : ch;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    return static_cast<std::streamsize>(std::fwrite(text, 1, static_cast<std::size_t>(count), file_));
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+}  // namespace
 
 void write_file(const std::string& name, const Environment& env, std::FILE* complaints,
                 const std::function<std::string(std::ostream&)>& writer) {
@@ -364,10 +394,10 @@ void write_file(const std::string& name, const Environment& env, std::FILE* comp
     std::fprintf(complaints, "ERROR: Could not open %s for writing!\n", name.c_str());
     return;
   }
-  std::ostringstream text;
-  const std::string refusal = writer(text);
-  const std::string_view bytes = text.view();
-  const bool written = refusal.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  FileBuffer buffer(file);
+  std::ostream out(&buffer);
+  const std::string refusal = writer(out);
+  const bool written = refusal.empty() && out.good() && std::ferror(file) == 0;
   const bool closed = std::fclose(file) == 0;
   if (!refusal.empty()) {
     std::fprintf(complaints, "ERROR: %s, %s not written!\n", refusal.c_str(), name.c_str());

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +32,7 @@ class MemoryImage {
   // A wrapping image takes every address modulo its size (the flash-data image).
   MemoryImage(std::int32_t size = 0, bool wraps = false);
 
-  std::int32_t size() const { return static_cast<std::int32_t>(bytes_.size()); }
+  std::int32_t size() const { return size_; }
   std::int64_t address() const { return address_; }
   void set_address(std::int64_t address);
 
@@ -54,8 +56,16 @@ class MemoryImage {
   std::int64_t last_written_before(std::int64_t end) const;
 
  private:
-  std::vector<std::uint8_t> bytes_;
-  std::vector<std::uint8_t> flags_;  // 1 written, 0 not
+  struct Release {
+    void operator()(std::uint8_t* block) const { std::free(block); }
+  };
+  std::uint8_t* flags() const { return storage_.get() + size_; }
+
+  // The bytes, then their written flags (1 written, 0 not), in one zero-filled block:
+  // a block this large comes zeroed from the system, so the pages a program never
+  // writes are never touched.
+  std::unique_ptr<std::uint8_t[], Release> storage_;
+  std::int32_t size_ = 0;
   std::int64_t address_ = 0;
   bool wraps_ = false;
   std::int64_t lowest_ = 0;    // the lowest written position, when highest_ >= 0

@@ -122,81 +122,81 @@ void switch_control(AsmContext& ctx, int token, const SourceLocation& at) {
   if (control_acts(ctx, token, at)) apply_switch(ctx, token);
 }
 
-void name_control(AsmContext& ctx, int token, char* name, const SourceLocation& at) {
+void name_control(AsmContext& ctx, int token, std::string* name, const SourceLocation& at) {
   if (control_acts(ctx, token, at)) {
     apply_switch(ctx, token);
     for (const NameControl& control : kNameControls) {
       if (control.token != token) continue;
       std::string& known = ctx.info.*control.name;
       bool refused = !known.empty() && (!control.refused_only_over_command_line || ctx.info.list_file == 3);
-      if (refused) warn(ctx, control.refusal, name);
-      else known = name;
+      if (refused) warn(ctx, control.refusal, name->c_str());
+      else known = name->c_str();
     }
   }
-  free(name);
+  delete name;
 }
 
-void date_control(AsmContext& ctx, char* text, const SourceLocation& at) {
-  if (control_acts(ctx, P_DATE, at)) ctx.info.date = text ? std::string(text) : listing_date(*ctx.env.clock);
-  free(text);
+void date_control(AsmContext& ctx, std::string* text, const SourceLocation& at) {
+  if (control_acts(ctx, P_DATE, at)) ctx.info.date = text ? std::string(text->c_str()) : listing_date(*ctx.env.clock);
+  delete text;
 }
 
-void device_control(AsmContext& ctx, char* name, const SourceLocation& at) {
+void device_control(AsmContext& ctx, std::string* name, const SourceLocation& at) {
   if (control_acts(ctx, P_DEVICE, at)) {
     if (ctx.info.target_given) {
       warn(ctx, "Device overridden on command line, $DEVICE ignored");
     } else {
-      choose_device(ctx, name);
+      choose_device(ctx, name->c_str());
       define_device_symbols(ctx);
     }
   }
-  free(name);
+  delete name;
 }
 
-bool incdir_control(AsmContext& ctx, char* dir, const SourceLocation& at) {
+bool incdir_control(AsmContext& ctx, std::string* dir, const SourceLocation& at) {
   bool added = true;
   if (control_acts(ctx, P_INCDIR, at)) {
     try {
       OptionTable* options = ctx.info.options;
-      options->owned_texts.push_back(dir);
+      options->owned_texts.push_back(dir->c_str());
       options->entries[OPT_INCLUDE].list.push_back(options->owned_texts.back().c_str());
     } catch (const std::bad_alloc&) {
       error(ctx, "Unable to allocate memory\n");
       added = false;
     }
   }
-  free(dir);
+  delete dir;
   return added;
 }
 
-void mapfseg_control(AsmContext& ctx, char* text, const SourceLocation& at) {
+void mapfseg_control(AsmContext& ctx, std::string* text, const SourceLocation& at) {
   if (control_acts(ctx, P_MAPFSEG, at)) {
     if (ctx.info.mapfseg_set == 3) {
       warn(ctx, "Control overridden on comand line, $MAPFSEG ignored");
     } else {
       ctx.info.mapfseg_set = 1;
-      map_fseg(ctx.info, ctx.env.console, text, false);
+      map_fseg(ctx.info, ctx.env.console, text->c_str(), false);
     }
   }
-  free(text);
+  delete text;
 }
 
-void page_length_control(AsmContext& ctx, char* text, const SourceLocation& at) {
+void page_length_control(AsmContext& ctx, std::string* text, const SourceLocation& at) {
   if (control_acts(ctx, P_PAGELENGTH, at)) {
-    long long length = page_size(text);
+    long long length = page_size(text->c_str());
     if (length < 12) {
       length = 12;
       warn(ctx, "Page length must be >= 12");
     }
     ctx.info.page_length = static_cast<uint16_t>(std::min(length, 65535LL));
   }
-  free(text);
+  delete text;
 }
 
-void page_width_control(AsmContext& ctx, char* text, const SourceLocation& at) {
+void page_width_control(AsmContext& ctx, std::string* text, const SourceLocation& at) {
   if (control_acts(ctx, P_PAGEWIDTH, at))
-    ctx.info.page_width = static_cast<uint8_t>(std::clamp(page_size(text), 72LL, 255LL));
-  free(text);
+    ctx.info.page_width = static_cast<uint8_t>(std::clamp(page_size(text->c_str()), 72LL, 255LL));
+  delete text;
 }
 
 // The next listed line after this one starts a new page.
@@ -228,27 +228,27 @@ void restore_listing(AsmContext& ctx, const SourceLocation& at) {
   info.save_stack.pop_back();
 }
 
-void macro_control(AsmContext& ctx, char* text, const SourceLocation& at) {
+void macro_control(AsmContext& ctx, std::string* text, const SourceLocation& at) {
   switch_control(ctx, P_MACRO, at);
-  free(text);
+  delete text;
 }
 
-void error_control(AsmContext& ctx, char* text, const SourceLocation& at) {
-  if (first_pass(ctx)) do_err(ctx, text, at, 0, PASS1);
-  free(text);
+void error_control(AsmContext& ctx, std::string* text, const SourceLocation& at) {
+  if (first_pass(ctx)) do_err(ctx, text->c_str(), at, 0, PASS1);
+  delete text;
 }
 
-void warning_control(AsmContext& ctx, char* text) {
-  if (first_pass(ctx)) warn(ctx, "%s\n", text);
-  free(text);
+void warning_control(AsmContext& ctx, std::string* text) {
+  if (first_pass(ctx)) warn(ctx, "%s\n", text->c_str());
+  delete text;
 }
 
-void message_control(AsmContext& ctx, char* text) {
-  if (first_pass(ctx)) fprintf(ctx.env.console.err, "%s\n", text);
-  free(text);
+void message_control(AsmContext& ctx, std::string* text) {
+  if (first_pass(ctx)) fprintf(ctx.env.console.err, "%s\n", text->c_str());
+  delete text;
 }
 
-void title_control(AsmContext& ctx, char* text) {
-  ctx.info.list_title = text;
-  free(text);
+void title_control(AsmContext& ctx, std::string* text) {
+  ctx.info.list_title = text->c_str();
+  delete text;
 }

@@ -1,8 +1,8 @@
 #include "device.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
+
+#include "hash.h"
 
 const std::array<DeviceInfo, kDeviceRows> device_list = {{
     {nullptr, 65536, 256, 65536, 65536, 0x00}, {"KV300", 2048, 256, 0, 0, 0xCF},
@@ -28,12 +28,6 @@ const std::array<DeviceInfo, kDeviceRows> device_list = {{
 }};
 
 namespace {
-
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
 
 char xram_letter(const DeviceInfo& row) {
   return (row.flags & (DeviceFlags::NoXseg | DeviceFlags::NoExternalData)) ? 'N' : 'Y';

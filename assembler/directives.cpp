@@ -2,6 +2,7 @@
 // NAME, DB, DW, DS and DBIT.
 #include "directives.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -206,10 +207,10 @@ int32_t data_byte(AsmContext& ctx, ExprValue value, const SourceLocation& at) {
   return 1;
 }
 
-int32_t data_string(AsmContext& ctx, char* text, const SourceLocation& at) {
-  std::string bytes(text);
-  free(text);
-  bytes = bytes.size() >= 2 ? bytes.substr(1, bytes.size() - 2) : std::string();
+int32_t data_string(AsmContext& ctx, std::string* text, const SourceLocation& at) {
+  std::unique_ptr<std::string> owned(text);
+  std::string_view bytes(*text);
+  bytes = bytes.size() >= 2 ? bytes.substr(1, bytes.size() - 2) : std::string_view();
   if (!data_segment(ctx)) return 0;
   const auto size = static_cast<int32_t>(bytes.size());
   put_data<std::string_view>(ctx, bytes, size, set_string, set_dstring, at, true);
@@ -227,8 +228,8 @@ int32_t data_word(AsmContext& ctx, ExprValue value, const SourceLocation& at) {
   return 2;
 }
 
-int32_t word_string(AsmContext& ctx, char* text, const SourceLocation& at) {
-  free(text);
+int32_t word_string(AsmContext& ctx, std::string* text, const SourceLocation& at) {
+  delete text;
   do_err(ctx, "Character strings not allowed", at, 31, PASS1);
   return 0;
 }

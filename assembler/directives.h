@@ -2,6 +2,7 @@
 // NAME, DB, DW, DS and DBIT.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "error.h"
 #include "expression.h"
@@ -21,9 +22,9 @@ void start_data(AsmContext& ctx);
 int32_t data_count(AsmContext& ctx, int32_t count, const char* refusal, const SourceLocation& at);
 int32_t data_byte(AsmContext& ctx, ExprValue value, const SourceLocation& at);
 // A string item (taken): its bytes without the quotes.
-int32_t data_string(AsmContext& ctx, char* text, const SourceLocation& at);
+int32_t data_string(AsmContext& ctx, std::string* text, const SourceLocation& at);
 int32_t data_word(AsmContext& ctx, ExprValue value, const SourceLocation& at);
 // A string in DW (taken) is refused.
-int32_t word_string(AsmContext& ctx, char* text, const SourceLocation& at);
+int32_t word_string(AsmContext& ctx, std::string* text, const SourceLocation& at);
 // DS (bytes) and DBIT (bits): the size reserved.
 int32_t reserve(AsmContext& ctx, ExprValue size, const SourceLocation& at, bool bits);

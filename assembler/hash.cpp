@@ -89,8 +89,9 @@ uint32_t hash(const char* name) {
   return lookup3<upper>(reinterpret_cast<const uint8_t*>(name), strlen(name), kHashInit) & kHashMask;
 }
 
-bool same_name(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
-    if (upper(static_cast<uint8_t>(*a)) != upper(static_cast<uint8_t>(*b))) return false;
-  return *a == *b;
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper(static_cast<uint8_t>(a[i])) != upper(static_cast<uint8_t>(b[i]))) return false;
+  return true;
 }

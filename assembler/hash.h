@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 uint32_t hashlittle(const void* key, size_t length, uint32_t initval);
 
@@ -13,4 +14,4 @@ constexpr uint32_t kHashMask = 0x1FFF;
 uint32_t hash(const char* name);
 
 // Names compare without regard to case (ASCII letters), as the lookup does.
-bool same_name(const char* a, const char* b);
+bool same_name(std::string_view a, std::string_view b);

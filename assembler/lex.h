@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "error.h"
@@ -76,8 +77,8 @@ void scan_start(AsmContext& ctx, FILE* source);
 // Releases every scanner buffer and the include stack.
 void scan_finish(AsmContext& ctx);
 void seek_eol(AsmContext& ctx);
-// A new text: the literal with its escapes resolved; quote is the delimiter.
-char* do_ascii(AsmContext& ctx, const char* text, char quote);
+// The literal with its escapes resolved; quote is the delimiter.
+std::string do_ascii(AsmContext& ctx, std::string_view text, char quote);
 // Text of the token the scanner returned last (for the parser's messages).
 const char* current_token_text(AsmContext& ctx);
 

@@ -6,6 +6,7 @@
 
 #include "buffer.h"
 #include "context.h"
+#include "text_format.h"
 
 namespace {
 
@@ -45,18 +46,26 @@ void page_step(AsmContext& ctx) {
   listing.page_line += 2;
 }
 
-// The six characters that show the macro and include depth. Depths beyond two
-// digits show as 99, so the code column never moves.
-std::string level_indicator(const AsmContext& ctx) {
-  int macro = std::clamp(ctx.source.macro_level, 0, 99);
-  int include = std::clamp(ctx.source.include_level, 0, 99);
-  char text[16];
-  if (macro) snprintf(text, sizeof text, "+%-3d", macro);
-  else snprintf(text, sizeof text, ":   ");
-  std::string indicator = text;
-  if (include) snprintf(text, sizeof text, include <= 9 ? "%d " : "%2d", include);
-  else snprintf(text, sizeof text, "  ");
-  return indicator + text;
+// A listed line starts with its number and six characters that show the macro and
+// include depth. Depths beyond two digits show as 99, so the code column never moves.
+void start_line(const AsmContext& ctx, std::string& line) {
+  const int macro = std::clamp(ctx.source.macro_level, 0, 99);
+  const int include = std::clamp(ctx.source.include_level, 0, 99);
+  line.clear();
+  append_decimal(line, ctx.source.global_line - 1, 5);
+  if (macro) {
+    line += '+';
+    append_decimal(line, macro, 3, true);
+  } else {
+    line += ":   ";
+  }
+  if (include) append_decimal(line, include, 2, include <= 9);
+  else line += "  ";
+}
+
+void write_line(AsmContext& ctx, const std::string& line) {
+  fwrite(line.data(), 1, line.size(), ctx.listing.stream);
+  page_step(ctx);
 }
 
 struct TypeColumn {
@@ -78,13 +87,14 @@ const TypeColumn kOtherType = {'-', "     %c      %04X", "       %c      %04X"};
 const TypeColumn& type_column(uint8_t type) { return type <= ST_NUMBER ? kTypeColumns[type] : kOtherType; }
 
 // The source text of a listed line: with paging cut to the page width less the
-// columns in front of it, and given back its line feed.
-std::string listed_text(const AsmContext& ctx, const char* text, size_t columns_before) {
-  std::string line = text ? text : "";
+// columns in front of it, and given back its line feed. Taken by its length: a
+// source line may hold NUL bytes.
+void append_source_text(const AsmContext& ctx, std::string& line, std::string_view text, size_t columns_before) {
   size_t room = ctx.info.page_width > columns_before ? ctx.info.page_width - columns_before : 0;
-  size_t length = line.size() - (!line.empty() && line.back() == '\n' ? 1 : 0);
-  if ((ctx.info.paging & 1) && length > room) line = line.substr(0, room) + "\n";
-  return line;
+  size_t length = text.size() - (!text.empty() && text.back() == '\n' ? 1 : 0);
+  bool cut = (ctx.info.paging & 1) && length > room;
+  line.append(text.substr(0, cut ? room : text.size()));
+  if (cut) line += '\n';
 }
 
 // After every line: the pending error blocks go under a listed line; without a
@@ -153,41 +163,53 @@ void asm_header(AsmContext& ctx, int32_t fdata_bytes_pass1) {
   fputs(column_head(ctx), stream);
 }
 
-void do_list(AsmContext& ctx, const char* text) {
+void do_list(AsmContext& ctx, std::string_view text) {
   if (listing_active(ctx)) {
-    std::string code = ctx.listing.code;
-    size_t code_width = ctx.info.extmem ? 21 : 16;
-    if (code.size() < code_width) code.resize(code_width, ' ');
-    std::string line = listed_text(ctx, text, 32);
-    fprintf(ctx.listing.stream, "%5d%s %s    %s", ctx.source.global_line - 1, level_indicator(ctx).c_str(),
-            code.c_str(), line.c_str());
-    page_step(ctx);
+    std::string& line = ctx.listing.line;
+    const std::string& code = ctx.listing.code;
+    const size_t code_width = ctx.info.extmem ? 21 : 16;
+    start_line(ctx, line);
+    line += ' ';
+    line += code;
+    if (code.size() < code_width) line.append(code_width - code.size(), ' ');
+    line += "    ";
+    append_source_text(ctx, line, text, 32);
+    write_line(ctx, line);
   }
   finish_line(ctx);
 }
 
-void do_blist(AsmContext& ctx, const char* text, int32_t count) {
+void do_blist(AsmContext& ctx, std::string_view text, int32_t count) {
   if (listing_active(ctx)) {
-    FILE* stream = ctx.listing.stream;
+    std::string& line = ctx.listing.line;
     int32_t segment = ctx.info.segment;
     bool fdata = segment == SEG_FSEG;
     int32_t address = segment == SEG_CSEG || fdata ? ctx.info.seg_pc[seg_index(segment)] : 0;
     auto byte_at = [fdata](int32_t at) { return fdata ? get_dbyte(at) : get_byte(at); };
-    const char* address_format = ctx.info.extmem ? "%06X" : "%04X";
-    fprintf(stream, "%5d%s ", ctx.source.global_line - 1, level_indicator(ctx).c_str());
-    fprintf(stream, address_format, static_cast<unsigned>(address));
+    const int address_digits = ctx.info.extmem ? 6 : 4;
+    start_line(ctx, line);
+    line += ' ';
+    append_hex(line, static_cast<uint32_t>(address), address_digits);
     for (int32_t i = 0; i < 4; ++i) {
-      if (i < count) fprintf(stream, " %02X", byte_at(address + i));
-      else fputs("   ", stream);
+      if (i < count) {
+        line += ' ';
+        append_hex(line, byte_at(address + i), 2);
+      } else {
+        line += "   ";
+      }
     }
-    fprintf(stream, "    %s", listed_text(ctx, text, count > 4 ? 28 : 32).c_str());
-    page_step(ctx);
+    line += "    ";
+    append_source_text(ctx, line, text, count > 4 ? 28 : 32);
+    write_line(ctx, line);
     for (int32_t start = 4; start < count; start += 4) {
-      fputs("            ", stream);
-      fprintf(stream, address_format, static_cast<unsigned>(address + start));
-      for (int32_t i = start; i < count && i < start + 4; ++i) fprintf(stream, " %02X", byte_at(address + i));
-      fputc('\n', stream);
-      page_step(ctx);
+      line.assign(12, ' ');
+      append_hex(line, static_cast<uint32_t>(address + start), address_digits);
+      for (int32_t i = start; i < count && i < start + 4; ++i) {
+        line += ' ';
+        append_hex(line, byte_at(address + i), 2);
+      }
+      line += '\n';
+      write_line(ctx, line);
     }
   }
   finish_line(ctx);
@@ -213,7 +235,7 @@ void do_type(AsmContext& ctx, int32_t value, uint8_t type) {
   ctx.listing.code = text;
 }
 
-void list_if(AsmContext& ctx, bool listed, const char* line) {
+void list_if(AsmContext& ctx, bool listed, std::string_view line) {
   if (listed) do_list(ctx, line);
   else ctx.listing.code.clear();
 }

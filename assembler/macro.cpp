@@ -2,53 +2,184 @@
 // expansion plays through the scanner.
 #include "macro.h"
 
-#include <cctype>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <new>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "context.h"
 #include "hash.h"
 
 namespace {
 
-bool word_start(char ch) { return isalpha(static_cast<unsigned char>(ch)) || ch == '_' || ch == '?'; }
-bool word_char(char ch) { return word_start(ch) || isdigit(static_cast<unsigned char>(ch)); }
+// Words are ASCII, as the scanner's identifiers are.
+bool word_start(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_' || ch == '?'; }
+bool word_char(char ch) { return word_start(ch) || (ch >= '0' && ch <= '9'); }
 
-bool has_name(const TextList& names, const char* name) {
+bool has_name(const TextList& names, std::string_view name) {
   for (const std::string& known : names)
-    if (same_name(known.c_str(), name)) return true;
+    if (same_name(known, name)) return true;
   return false;
 }
 
-// LOCAL names become ??nnnn, fresh numbers for every expansion. The newest LOCAL
-// name is replaced first, with the highest number.
-std::string replace_locals(AsmContext& ctx, std::string text, const MacroDef& record) {
-  int32_t base = ctx.info.local_count;
+// LOCAL names become ??nnnn, fresh numbers for every expansion; the first LOCAL
+// name gets the lowest. Newest first, the order they are replaced in.
+std::vector<std::string> local_names(AsmContext& ctx, const MacroDef& record) {
+  std::vector<std::string> names;
+  names.reserve(record.locals.size());
   for (size_t index = record.locals.size(); index-- > 0;) {
-    char name[32];
-    snprintf(name, sizeof name, "??%04d", static_cast<int>(base + index));
-    text = strrplc(text, record.locals[index].c_str(), name);
+    // "??" and the number with at least four digits, zeros in front.
+    char digits[16];
+    const int32_t number = ctx.info.local_count + static_cast<int32_t>(index);
+    const auto length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    std::string& name = names.emplace_back("??");
+    if (length < 4) name.append(4 - length, '0');
+    name.append(digits, length);
   }
   ctx.info.local_count += static_cast<int32_t>(record.locals.size());
-  return text;
+  return names;
+}
+
+// A word of a body and the text that takes its place in an expansion.
+struct Replacement {
+  std::string_view name;
+  std::string_view text;
+};
+
+// Calls found(start, end, index) for every whole word of text outside quotes and
+// comments (or right after '&') that is one of the replacements' names, with the
+// index of the first it matches.
+template <typename Found>
+void find_words(std::string_view text, std::span<const Replacement> replacements, Found found) {
+  bool in_double = false;
+  bool in_single = false;
+  bool in_comment = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    char ch = text[i];
+    if (word_start(ch)) {
+      bool quoted = in_double || in_single || in_comment;
+      if (!quoted || (i > 0 && text[i - 1] == '&')) {
+        size_t end = i;
+        while (end < text.size() && word_char(text[end])) ++end;
+        const std::string_view word = text.substr(i, end - i);
+        for (size_t index = 0; index < replacements.size(); ++index) {
+          if (!same_name(word, replacements[index].name)) continue;
+          found(i, end, index);
+          break;
+        }
+        i = end;
+        continue;
+      }
+      ++i;  // quoted text is stepped over a character at a time
+      continue;
+    }
+    if (ch == '"' && !in_comment && !in_single) in_double = !in_double;
+    if (ch == '\'' && !in_comment && !in_double) in_single = !in_single;
+    if (ch == ';' && !in_double && !in_single) in_comment = true;
+    if (ch == '\n') in_double = in_single = in_comment = false;
+    ++i;
+  }
+}
+
+// Where text holds the words find_words finds.
+std::vector<BodyWord> words_in(std::string_view text, std::span<const Replacement> replacements) {
+  std::vector<BodyWord> words;
+  find_words(text, replacements, [&](size_t start, size_t end, size_t index) { words.push_back({start, end, index}); });
+  return words;
+}
+
+// The text with those words replaced by their texts; what lies between them is
+// copied in runs.
+std::string with_words_replaced(std::string_view text, const std::vector<BodyWord>& words,
+                                std::span<const Replacement> replacements) {
+  size_t length = text.size();
+  for (const BodyWord& word : words) {
+    length += replacements[word.name].text.size();
+    length -= word.end - word.start;
+  }
+  std::string out;
+  out.reserve(length);
+  size_t copied = 0;  // the text before it is in `out`
+  for (const BodyWord& word : words) {
+    out.append(text, copied, word.start - copied);
+    out += replacements[word.name].text;
+    copied = word.end;
+  }
+  out.append(text, copied, std::string_view::npos);
+  return out;
+}
+
+// Whether a replacement's text is invisible to the replacements after it: no quote,
+// comment, line end or '&' that would change how they read the text, and no word
+// any of them replaces.
+bool inert(std::string_view text, std::span<const Replacement> replacements) {
+  if (text.find_first_of("\"';\n&") != std::string_view::npos) return false;
+  bool named = false;
+  find_words(text, replacements, [&](size_t, size_t, size_t) { named = true; });
+  return !named;
+}
+
+// Where a record's body holds the names it replaces (its LOCAL names newest first,
+// then its parameters): found once, played at every expansion.
+const std::vector<BodyWord>& body_words(MacroDef& record, std::span<const Replacement> replacements) {
+  if (record.words_of_body != record.body.size() || record.words_of_names != replacements.size()) {
+    record.words = words_in(record.body, replacements);
+    record.words_of_body = record.body.size();
+    record.words_of_names = replacements.size();
+  }
+  return record.words;
+}
+
+// The replacements are made one after the other, each over the text the ones
+// before it left, so an argument's text may be replaced by a later parameter. When
+// no text can be, the body's words are replaced where they stand, with the same
+// result.
+std::string replaced(MacroDef& record, std::span<const Replacement> replacements) {
+  bool one_pass = true;
+  for (const Replacement& replacement : replacements) one_pass = one_pass && inert(replacement.text, replacements);
+  if (!one_pass) {
+    std::string text = record.body;
+    for (const Replacement& replacement : replacements) text = strrplc(text, replacement.name, replacement.text);
+    return text;
+  }
+  return with_words_replaced(record.body, body_words(record, replacements), replacements);
+}
+
+// The LOCAL names of an expansion, newest first, then its parameters in order.
+std::string expansion_text(AsmContext& ctx, MacroDef& record, const TextList* args) {
+  const std::vector<std::string> locals = local_names(ctx, record);
+  std::vector<Replacement> replacements;
+  replacements.reserve(record.locals.size() + record.params.size());
+  for (size_t i = 0; i < locals.size(); ++i)
+    replacements.push_back({record.locals[record.locals.size() - 1 - i], locals[i]});
+  for (size_t index = 0; index < record.params.size(); ++index) {
+    const bool given = args && index < args->size();
+    replacements.push_back({record.params[index], given ? std::string_view((*args)[index]) : std::string_view()});
+  }
+  return replaced(record, replacements);
 }
 
 }  // namespace
 
-TextList* add_param(AsmContext& ctx, TextList* list, char* name, const SourceLocation& at) {
+TextList* add_param(AsmContext& ctx, TextList* list, std::string* name, const SourceLocation& at) {
+  std::unique_ptr<std::string> owned(name);
   std::unique_ptr<TextList> names(list ? list : new TextList);
-  if (has_name(*names, name)) do_err(ctx, "Illegal parameter specification", at, 48, PASS1);
-  names->push_back(name);
-  free(name);
+  if (has_name(*names, *name)) do_err(ctx, "Illegal parameter specification", at, 48, PASS1);
+  names->push_back(std::move(*name));
   return names.release();
 }
 
-TextList* add_arg(char* first, TextList* rest) {
-  std::unique_ptr<TextList> args(rest ? rest : new TextList);
-  args->insert(args->begin(), first ? first : "");
-  free(first);
+TextList* add_arg(std::string* first, TextList* rest) {
+  std::unique_ptr<std::string> owned(first);
+  std::unique_ptr<TextList> args(rest);
+  if (!args) {
+    args = std::make_unique<TextList>();
+    args->reserve(4);  // the arguments are put in front one by one
+  }
+  args->insert(args->begin(), first ? std::move(*first) : std::string());
   return args.release();
 }
 
@@ -61,7 +192,7 @@ void add_local(AsmContext& ctx, MacroDef* record, const char* name) {
   record->locals.push_back(name);
 }
 
-void macro_append(AsmContext& ctx, MacroDef* record, const char* line) {
+void macro_append(AsmContext& ctx, MacroDef* record, std::string_view line) {
   if (!record) return;
   try {
     record->body += strpcmt(line);
@@ -104,17 +235,12 @@ void record_repeat(AsmContext& ctx, int32_t count, int32_t line) {
 }
 
 bool expand_macro(AsmContext& ctx, const Symbol* symbol, const TextList* args) {
-  const MacroDef* record = symbol->macro;
+  MacroDef* record = symbol->macro;
   if (!record || record->body.empty()) {
     error(ctx, "Missing macro body");
     return false;
   }
-  std::string text = replace_locals(ctx, record->body, *record);
-  for (size_t index = 0; index < record->params.size(); ++index) {
-    const bool given = args && index < args->size();
-    text = strrplc(text, record->params[index].c_str(), given ? (*args)[index].c_str() : nullptr);
-  }
-  return switch_macro(ctx, record->name.c_str(), strpamp(text), 0, symbol->value);
+  return switch_macro(ctx, record->name.c_str(), strpamp(expansion_text(ctx, *record, args)), 0, symbol->value);
 }
 
 bool expand_repeat(AsmContext& ctx) {
@@ -126,7 +252,7 @@ bool expand_repeat(AsmContext& ctx) {
     exit_repeat(ctx.macros);
     return false;
   }
-  std::string text = replace_locals(ctx, record->body, *record);
+  std::string text = expansion_text(ctx, *record, nullptr);
   --record->count;
   if (switch_macro(ctx, record->name.c_str(), text, record->count, record->line)) return true;
   exit_repeat(ctx.macros);
@@ -137,53 +263,27 @@ void exit_repeat(MacroTable& table) {
   if (!table.repeats.empty()) table.repeats.pop_back();
 }
 
-std::string strrplc(const std::string& text, const char* name, const char* replacement) {
-  std::string out;
-  bool in_double = false;
-  bool in_single = false;
-  bool in_comment = false;
-  size_t i = 0;
-  while (i < text.size()) {
-    char ch = text[i];
-    if (word_start(ch)) {
-      size_t end = i;
-      while (end < text.size() && word_char(text[end])) ++end;
-      bool quoted = in_double || in_single || in_comment;
-      if (!quoted || (i > 0 && text[i - 1] == '&')) {
-        std::string word = text.substr(i, end - i);
-        if (same_name(word.c_str(), name)) {
-          if (replacement) out += replacement;
-        } else {
-          out += word;
-        }
-        i = end;
-        continue;
-      }
-      out += ch;  // quoted text is stepped over a character at a time
-      ++i;
-      continue;
-    }
-    if (ch == '"' && !in_comment && !in_single) in_double = !in_double;
-    if (ch == '\'' && !in_comment && !in_double) in_single = !in_single;
-    if (ch == ';' && !in_double && !in_single) in_comment = true;
-    if (ch == '\n') in_double = in_single = in_comment = false;
-    out += ch;
-    ++i;
-  }
-  return out;
+std::string strrplc(const std::string& text, std::string_view name, std::string_view replacement) {
+  const Replacement only[] = {{name, replacement}};
+  return with_words_replaced(text, words_in(text, only), only);
 }
 
-std::string strpamp(const std::string& text) {
+std::string strpamp(std::string text) {
+  if (text.find('&') == std::string::npos) return text;
   std::string out;
+  out.reserve(text.size());
+  size_t copied = 0;  // the text before it is in `out`
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&' && (i == 0 || text[i - 1] != '&')) continue;  // the first of each run goes
-    out += text[i];
+    if (text[i] != '&' || (i > 0 && text[i - 1] == '&')) continue;
+    out.append(text, copied, i - copied);  // the first of each run goes
+    copied = i + 1;
   }
+  out.append(text, copied, std::string::npos);
   return out;
 }
 
-std::string strpcmt(const char* line) {
-  std::string text = line;
+std::string strpcmt(std::string_view line) {
+  std::string text(line);
   bool in_double = false;
   bool in_single = false;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -197,13 +297,13 @@ std::string strpcmt(const char* line) {
   return text;
 }
 
-char* arg_number(AsmContext& ctx, int32_t value) {
+std::string* arg_number(AsmContext& ctx, int32_t value) {
   char text[16];
   snprintf(text, sizeof text, "%d", static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)));
-  char* copy = strdup(text);
-  if (!copy) {
+  try {
+    return new std::string(text);
+  } catch (const std::bad_alloc&) {
     error(ctx, "Out of memory!");
     throw ScannerAbort("Out of memory!");
   }
-  return copy;
 }

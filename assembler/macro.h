@@ -1,8 +1,10 @@
 // Macros and repeat blocks: their records, recorded bodies and expansion texts.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "error.h"
@@ -12,6 +14,14 @@
 using TextList = std::vector<std::string>;
 
 // Macro records and repeat records share the layout.
+// A name that an expansion replaces where it stands in a body: its characters and
+// its place among the names (LOCAL names newest first, then the parameters).
+struct BodyWord {
+  size_t start;
+  size_t end;
+  size_t name;
+};
+
 struct MacroDef {
   std::string name;   // "REPT" for a repeat block
   std::string body;   // the recorded lines, each with its line feed
@@ -19,6 +29,11 @@ struct MacroDef {
   int32_t count = 0;  // repeat block: iterations not yet started
   TextList params;
   TextList locals;  // in the order of their LOCAL lines
+  // The body's names, found by the first expansion of the body and names as they
+  // stand, so that further expansions only copy.
+  std::vector<BodyWord> words;
+  size_t words_of_body = std::string::npos;  // the body length and name count they were found for
+  size_t words_of_names = 0;
 };
 
 struct MacroTable {
@@ -29,12 +44,12 @@ struct MacroTable {
 
 // The parameter list of a definition with one more name (taken); a name already in
 // it is reported and still added. A list of none is made.
-TextList* add_param(AsmContext& ctx, TextList* list, char* name, const SourceLocation& at);
+TextList* add_param(AsmContext& ctx, TextList* list, std::string* name, const SourceLocation& at);
 // A call's arguments: `first` (taken; none for an empty argument) in front of `rest`
 // (taken; none for no more arguments).
-TextList* add_arg(char* first, TextList* rest);
+TextList* add_arg(std::string* first, TextList* rest);
 void add_local(AsmContext& ctx, MacroDef* record, const char* name);
-void macro_append(AsmContext& ctx, MacroDef* record, const char* line);
+void macro_append(AsmContext& ctx, MacroDef* record, std::string_view line);
 // The innermost open repeat block, none outside one.
 MacroDef* innermost_repeat(MacroTable& table);
 
@@ -53,9 +68,10 @@ void exit_repeat(MacroTable& table);
 
 // Text steps of an expansion.
 // Every whole word `name` outside quotes and comments (or right after '&') becomes
-// `replacement`; none deletes it.
-std::string strrplc(const std::string& text, const char* name, const char* replacement);
-std::string strpamp(const std::string& text);
-std::string strpcmt(const char* line);
+// `replacement`; an empty one deletes it.
+std::string strrplc(const std::string& text, std::string_view name, std::string_view replacement);
+// Every run of n '&' becomes n - 1.
+std::string strpamp(std::string text);
+std::string strpcmt(std::string_view line);
 // The text of a %expression argument: the low 16 bits as a signed number.
-char* arg_number(AsmContext& ctx, int32_t value);
+std::string* arg_number(AsmContext& ctx, int32_t value);

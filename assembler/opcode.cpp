@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <initializer_list>
+
+#include "text_format.h"
 
 namespace {
 
@@ -116,7 +117,8 @@ enum class Rule : std::uint8_t {
   DptrAlias,    // an extra spelling of an existing opcode, allowed by the dptr switch
   GenericJmp,   // JMP and CALL choose their form from the target
   GenericCall,
-  Refused,  // no such instruction: error 20, `filler` bytes reserved
+  Refused,         // no such instruction: error 20, `filler` bytes reserved
+  RefusedPattern,  // no such instruction, yet its operands fit its class: error 20, the pattern's bytes
 };
 
 // One instruction form. The opcode is the mnemonic's variant byte at `variant`, ORed
@@ -133,7 +135,7 @@ struct Form {
   Rule rule = Rule::Plain;
   std::uint32_t refused_on = 0;    // chip flags that refuse the form
   std::uint8_t device_error = 15;  // 15: unsupported instruction, 20: illegal operand
-  const char* refusal = nullptr;   // Rule::Refused: the message
+  const char* refusal = nullptr;   // Rule::Refused and RefusedPattern: the message
   std::uint8_t filler = 0;         // Rule::Refused: bytes the statement still occupies
   std::int8_t b_operand = -1;      // DptrAlias: the operand that must be the symbol B
 };
@@ -183,8 +185,9 @@ constexpr Form kForms[] = {
      .slots = slots(data8(1))},
     {.mnemonics = group({M::Mov}), .shape = ops(K::A, K::Imm), .variant = 1, .or_mask = 0x04,
      .slots = slots(data8(1))},
-    {.mnemonics = group({M::Xch}), .shape = ops(K::A, K::Imm), .rule = Rule::Refused,
-     .refusal = "Illegal operand", .filler = 2},
+    // XCH has no immediate form; the statement still writes its class's A,#data pattern.
+    {.mnemonics = group({M::Xch}), .shape = ops(K::A, K::Imm), .or_mask = 0x04, .slots = slots(data8(1)),
+     .rule = Rule::RefusedPattern, .refusal = "Illegal operand"},
     // ANL, ORL, XRL to a direct address; ANL, ORL on the carry
     {.mnemonics = kLogic, .shape = ops(K::Expr, K::A), .or_mask = 0x02, .slots = slots(direct(0))},
     {.mnemonics = kLogic, .shape = ops(K::Expr, K::Imm), .or_mask = 0x03,
@@ -727,6 +730,7 @@ Encoding encode_instruction(Mnemonic mnemonic, std::span<const Operand> operands
       encoder.both_passes(20, form->refusal);
       encoder.fill(form->filler);
       return encoder.take();
+    case Rule::RefusedPattern: encoder.both_passes(20, form->refusal); break;
     case Rule::NeedsExtmem:
       if (!context.extmem) {
         encoder.both_passes(41, "Instruction requires extended memory mode");
@@ -769,13 +773,13 @@ Encoding encode_broken(Mnemonic mnemonic, std::span<const Operand> operands, con
 
 std::string code_column(std::int32_t address, bool wide, const Encoding& encoding, int pass) {
   if (encoding.length == 0) return {};
-  char text[16];
-  std::snprintf(text, sizeof text, wide ? "%06X " : "%04X ", static_cast<unsigned>(address));
-  std::string column = text;
+  std::string column;
+  append_hex(column, static_cast<std::uint32_t>(address), wide ? 6 : 4);
+  column += ' ';
   if (pass == 0) return column;
   for (int i = 0; i < encoding.length; ++i) {
-    std::snprintf(text, sizeof text, i ? " %02X" : "%02X", encoding.bytes[i]);
-    column += text;
+    if (i) column += ' ';
+    append_hex(column, encoding.bytes[i], 2);
   }
   return column;
 }

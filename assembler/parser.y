@@ -58,14 +58,15 @@ const char* token_name(int token);
   int32_t num;
   int opc;
   Symbol* sym;
-  char* str;
+  std::string* str;          // owned: texts carry their length, NUL bytes included
+  const std::string* line;   // the scanner's kept line, listed by the line's action
   TextList* texts;
 }
 
 %token <num> NUMBER
 %token <sym> SYMBOL SYMB_A SYMB_R
 %token <num> REG
-%token <str> EOL
+%token <line> EOL
 %token <str> STRING
 %token <num> AREG
 
@@ -110,7 +111,7 @@ const char* token_name(int token);
 %type <texts> margs marglist mparams mparamlist
 %type <num> blank
 
-%destructor { free($$); } STRING strlist marg piece ctrlstr
+%destructor { delete $$; } STRING strlist marg piece ctrlstr
 %destructor { delete $$; } margs marglist mparams mparamlist
 
 %%
@@ -120,42 +121,42 @@ program : line
         ;
 
 line    : FATAL                       { YYABORT; }
-        | END EOL                     { end_program(ctx, $2); }
-        | '.' END EOL                 { end_program(ctx, $3); }
-        | definition EOL              { body_line(ctx, $2); }
-        | directive1 EOL              { body_line(ctx, $2); }
-        | '.' directive1 EOL          { body_line(ctx, $3); }
-        | C_ERR strlist EOL           { error_line(ctx, $2, @2, $3); }
-        | C_WARN strlist EOL          { warning_line(ctx, $2, $3); }
-        | C_MESG strlist EOL          { message_line(ctx, $2, $3); }
-        | C_PRAGMA strlist EOL        { pragma_line(ctx, $2, $3); }
-        | C_UNDEF SYMBOL EOL          { undefine_line(ctx, $2, $3); }
-        | controls EOL                { do_list(ctx, $2); }
-        | '$' error EOL               { faulty_line(ctx, "Illegal control statement", @1, 37, $3); }
-        | SYMBOL error EOL            { faulty_symbol_line(ctx, $1, @1, $3); }
-        | MACRO error EOL             { faulty_line(ctx, "Illegal or missing macro name", @1, 45, $3); }
-        | LOCAL error EOL             { faulty_line(ctx, "LOCAL instruction outside macro!", @1, 47, $3); }
-        | SYMBOL MACRO mparams EOL    { macro_line(ctx, $1, $3, @1, $4); }
-        | SYMBOL margs EOL            { call_macro(ctx, $1, $2, @1, $3); }
-        | ENDM EOL                    { end_macro_line(ctx, @1, $2); }
-        | EXITM EOL                   { leave_macro(ctx, @1, $2); }
-        | REPT expr EOL               { repeat_line(ctx, $2, $3); }
-        | ENDR EOL                    { end_repeat(ctx, $2); }
+        | END EOL                     { end_program(ctx, *$2); }
+        | '.' END EOL                 { end_program(ctx, *$3); }
+        | definition EOL              { body_line(ctx, *$2); }
+        | directive1 EOL              { body_line(ctx, *$2); }
+        | '.' directive1 EOL          { body_line(ctx, *$3); }
+        | C_ERR strlist EOL           { error_line(ctx, $2, @2, *$3); }
+        | C_WARN strlist EOL          { warning_line(ctx, $2, *$3); }
+        | C_MESG strlist EOL          { message_line(ctx, $2, *$3); }
+        | C_PRAGMA strlist EOL        { pragma_line(ctx, $2, *$3); }
+        | C_UNDEF SYMBOL EOL          { undefine_line(ctx, $2, *$3); }
+        | controls EOL                { do_list(ctx, *$2); }
+        | '$' error EOL               { faulty_line(ctx, "Illegal control statement", @1, 37, *$3); }
+        | SYMBOL error EOL            { faulty_symbol_line(ctx, $1, @1, *$3); }
+        | MACRO error EOL             { faulty_line(ctx, "Illegal or missing macro name", @1, 45, *$3); }
+        | LOCAL error EOL             { faulty_line(ctx, "LOCAL instruction outside macro!", @1, 47, *$3); }
+        | SYMBOL MACRO mparams EOL    { macro_line(ctx, $1, $3, @1, *$4); }
+        | ENDM EOL                    { end_macro_line(ctx, @1, *$2); }
+        | EXITM EOL                   { leave_macro(ctx, @1, *$2); }
+        | ENDR EOL                    { end_repeat(ctx, *$2); }
         | conditional
         | undefsym ':' { predefine_label(ctx, $1, @1); } linerest { define_label(ctx, $1, $4); }
         | linerest                    { advance_counter(ctx, $1); }
         ;
 
-linerest: instr EOL                   { $$ = instruction_line(ctx, $1, @1, $2); }
-        | instr error EOL             { $$ = instruction_with_trailer(ctx, $1, @1, @2, $3); }
-        | mnemonic EOL                { $$ = instruction_line(ctx, emit_instruction(ctx, $1, @1), @1, $2); }
-        | mnemonic error EOL          { $$ = mnemonic_with_trailer(ctx, $1, @1, @2, $3); }
-        | error EOL                   { $$ = faulty_line(ctx, "Illegal assembly line", @1, 8, $2); }
-        | directive2 EOL              { $$ = data_line(ctx, $1, $2); }
-        | '.' directive2 EOL          { $$ = data_line(ctx, $2, $3); }
-        | directive3 EOL              { $$ = reservation_line(ctx, $1, $2); }
-        | '.' directive3 EOL          { $$ = reservation_line(ctx, $2, $3); }
-        | EOL                         { $$ = empty_line(ctx, $1); }
+linerest: instr EOL                   { $$ = instruction_line(ctx, $1, @1, *$2); }
+        | instr error EOL             { $$ = instruction_with_trailer(ctx, $1, @1, @2, *$3); }
+        | mnemonic EOL                { $$ = instruction_line(ctx, emit_instruction(ctx, $1, @1), @1, *$2); }
+        | mnemonic error EOL          { $$ = mnemonic_with_trailer(ctx, $1, @1, @2, *$3); }
+        | error EOL                   { $$ = faulty_line(ctx, "Illegal assembly line", @1, 8, *$2); }
+        | SYMBOL margs EOL            { $$ = call_macro(ctx, $1, $2, @1, *$3); }
+        | REPT expr EOL               { $$ = repeat_line(ctx, $2, *$3); }
+        | directive2 EOL              { $$ = data_line(ctx, $1, *$2); }
+        | '.' directive2 EOL          { $$ = data_line(ctx, $2, *$3); }
+        | directive3 EOL              { $$ = reservation_line(ctx, $1, *$2); }
+        | '.' directive3 EOL          { $$ = reservation_line(ctx, $2, *$3); }
+        | EOL                         { $$ = empty_line(ctx, *$1); }
         ;
 
 controls: control
@@ -224,33 +225,33 @@ piece   : STRING                      { $$ = $1; }
         | '%' expr %prec ARG_PIECE    { $$ = arg_number(ctx, $2.value); }
         ;
 
-conditional: IF expr EOL              { open_block(ctx, $2.value != 0, COND_PLAIN, $3); }
-        | IFN expr EOL                { open_block(ctx, $2.value == 0, COND_PLAIN, $3); }
-        | IFB blank EOL               { open_block(ctx, $2, COND_PLAIN, $3); }
-        | IFNB blank EOL              { open_block(ctx, !$2, COND_PLAIN, $3); }
-        | IFDEF SYMBOL EOL            { open_block(ctx, tested_symbol(ctx, $2), COND_PLAIN, $3); }
-        | IFNDEF SYMBOL EOL           { open_block(ctx, !tested_symbol(ctx, $2), COND_PLAIN, $3); }
-        | C_IF expr EOL               { open_block(ctx, $2.value != 0, COND_HASH, $3); }
-        | C_IFDEF SYMBOL EOL          { open_block(ctx, tested_symbol(ctx, $2), COND_HASH, $3); }
-        | C_IFNDEF SYMBOL EOL         { open_block(ctx, !tested_symbol(ctx, $2), COND_HASH, $3); }
-        | D_IF expr EOL               { open_block(ctx, $2.value != 0, COND_DOT, $3); }
-        | ELSEIF expr EOL             { next_block(ctx, known_value(ctx, $2, @2) != 0, COND_PLAIN, @1, $3); }
-        | ELSEIFN expr EOL            { next_block(ctx, known_value(ctx, $2, @2) == 0, COND_PLAIN, @1, $3); }
-        | ELSEIFB blank EOL           { next_block(ctx, $2, COND_PLAIN, @1, $3); }
-        | ELSEIFNB blank EOL          { next_block(ctx, !$2, COND_PLAIN, @1, $3); }
-        | ELSEIFDEF SYMBOL EOL        { next_block(ctx, tested_symbol(ctx, $2), COND_PLAIN, @1, $3); }
-        | ELSEIFNDEF SYMBOL EOL       { next_block(ctx, !tested_symbol(ctx, $2), COND_PLAIN, @1, $3); }
-        | C_ELIF expr EOL             { next_block(ctx, known_value(ctx, $2, @2) != 0, COND_HASH, @1, $3); }
-        | ELSE EOL                    { else_block(ctx, COND_PLAIN, @1, $2); }
-        | C_ELSE EOL                  { else_block(ctx, COND_HASH, @1, $2); }
-        | D_ELSE EOL                  { else_block(ctx, COND_DOT, @1, $2); }
-        | ENDIF EOL                   { close_block(ctx, COND_PLAIN, $2); }
-        | C_ENDIF EOL                 { close_block(ctx, COND_HASH, $2); }
-        | D_ENDIF EOL                 { close_block(ctx, COND_DOT, $2); }
+conditional: IF expr EOL              { open_block(ctx, $2.value != 0, COND_PLAIN, *$3); }
+        | IFN expr EOL                { open_block(ctx, $2.value == 0, COND_PLAIN, *$3); }
+        | IFB blank EOL               { open_block(ctx, $2, COND_PLAIN, *$3); }
+        | IFNB blank EOL              { open_block(ctx, !$2, COND_PLAIN, *$3); }
+        | IFDEF SYMBOL EOL            { open_block(ctx, tested_symbol(ctx, $2), COND_PLAIN, *$3); }
+        | IFNDEF SYMBOL EOL           { open_block(ctx, !tested_symbol(ctx, $2), COND_PLAIN, *$3); }
+        | C_IF expr EOL               { open_block(ctx, $2.value != 0, COND_HASH, *$3); }
+        | C_IFDEF SYMBOL EOL          { open_block(ctx, tested_symbol(ctx, $2), COND_HASH, *$3); }
+        | C_IFNDEF SYMBOL EOL         { open_block(ctx, !tested_symbol(ctx, $2), COND_HASH, *$3); }
+        | D_IF expr EOL               { open_block(ctx, $2.value != 0, COND_DOT, *$3); }
+        | ELSEIF expr EOL             { next_block(ctx, known_value(ctx, $2, @2) != 0, COND_PLAIN, @1, *$3); }
+        | ELSEIFN expr EOL            { next_block(ctx, known_value(ctx, $2, @2) == 0, COND_PLAIN, @1, *$3); }
+        | ELSEIFB blank EOL           { next_block(ctx, $2, COND_PLAIN, @1, *$3); }
+        | ELSEIFNB blank EOL          { next_block(ctx, !$2, COND_PLAIN, @1, *$3); }
+        | ELSEIFDEF SYMBOL EOL        { next_block(ctx, tested_symbol(ctx, $2), COND_PLAIN, @1, *$3); }
+        | ELSEIFNDEF SYMBOL EOL       { next_block(ctx, !tested_symbol(ctx, $2), COND_PLAIN, @1, *$3); }
+        | C_ELIF expr EOL             { next_block(ctx, known_value(ctx, $2, @2) != 0, COND_HASH, @1, *$3); }
+        | ELSE EOL                    { else_block(ctx, COND_PLAIN, @1, *$2); }
+        | C_ELSE EOL                  { else_block(ctx, COND_HASH, @1, *$2); }
+        | D_ELSE EOL                  { else_block(ctx, COND_DOT, @1, *$2); }
+        | ENDIF EOL                   { close_block(ctx, COND_PLAIN, *$2); }
+        | C_ENDIF EOL                 { close_block(ctx, COND_HASH, *$2); }
+        | D_ENDIF EOL                 { close_block(ctx, COND_DOT, *$2); }
         ;
 
 /* True for a blank test with nothing between the brackets. */
-blank   : '<' STRING '>'              { free($2); $$ = 0; }
+blank   : '<' STRING '>'              { delete $2; $$ = 0; }
         | '<' '>'                     { $$ = 1; }
         ;
 

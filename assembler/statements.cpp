@@ -3,9 +3,9 @@
 // conditional blocks.
 #include "statements.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "buffer.h"
 #include "context.h"
@@ -50,18 +50,16 @@ void write_code(AsmContext& ctx, const Encoding& encoding, int32_t address, cons
   if (outside) do_err(ctx, outside_code_message, at, 0, PASS2);
 }
 
-char* append_item(char* list, const char* text, size_t length) {
-  size_t old_length = list ? strlen(list) : 0;
-  auto* joined = static_cast<char*>(realloc(list, old_length + length + 1));
-  memcpy(joined + old_length, text, length);
-  joined[old_length + length] = 0;
-  return joined;
+std::string* append_item(std::string* list, std::string_view text) {
+  if (!list) return new std::string(text);
+  list->append(text);
+  return list;
 }
 
-char* hex_item(char* list, int32_t value) {
+std::string* hex_item(std::string* list, int32_t value) {
   char text[8];
   snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value) & 0xFFFF);
-  return append_item(list, text, 4);
+  return append_item(list, text);
 }
 
 // Taken once by the operand the expression makes, so no later operand sees it.
@@ -152,29 +150,29 @@ void do_body(AsmContext& ctx) {
   if (ctx.info.mod52) define_mod52(ctx.symbols);
 }
 
-void end_program(AsmContext& ctx, const char* line) {
+void end_program(AsmContext& ctx, std::string_view line) {
   ctx.statement.body_done = true;
   do_body(ctx);
   do_list(ctx, line);
 }
 
-void body_line(AsmContext& ctx, const char* line) {
+void body_line(AsmContext& ctx, std::string_view line) {
   do_body(ctx);
   do_list(ctx, line);
 }
 
-int32_t empty_line(AsmContext& ctx, const char* line) {
+int32_t empty_line(AsmContext& ctx, std::string_view line) {
   list_if(ctx, empty_line_listed(ctx), line);
   return 0;
 }
 
-int32_t faulty_line(AsmContext& ctx, const char* message, const SourceLocation& at, int number, const char* line) {
+int32_t faulty_line(AsmContext& ctx, const char* message, const SourceLocation& at, int number, std::string_view line) {
   do_err(ctx, message, at, number, PASS1);
   do_list(ctx, line);
   return 0;
 }
 
-void faulty_symbol_line(AsmContext& ctx, Symbol* symbol, const SourceLocation& at, const char* line) {
+void faulty_symbol_line(AsmContext& ctx, Symbol* symbol, const SourceLocation& at, std::string_view line) {
   do_err(ctx, "Illegal assembly line", at, 8, PASS1);
   reference(ctx, symbol);
   do_body(ctx);
@@ -188,52 +186,50 @@ int32_t faulty_item(AsmContext& ctx, const char* message, const SourceLocation& 
 
 void advance_counter(AsmContext& ctx, int32_t count) { counter(ctx) += count; }
 
-void error_line(AsmContext& ctx, char* text, const SourceLocation& at, const char* line) {
-  if (first_pass(ctx)) do_err(ctx, text, at, 0, PASS1);
-  free(text);
+void error_line(AsmContext& ctx, std::string* text, const SourceLocation& at, std::string_view line) {
+  std::unique_ptr<std::string> owned(text);
+  if (first_pass(ctx)) do_err(ctx, text->c_str(), at, 0, PASS1);
   do_list(ctx, line);
 }
 
-void warning_line(AsmContext& ctx, char* text, const char* line) {
-  if (first_pass(ctx)) warn(ctx, "%s", text);
-  free(text);
+void warning_line(AsmContext& ctx, std::string* text, std::string_view line) {
+  std::unique_ptr<std::string> owned(text);
+  if (first_pass(ctx)) warn(ctx, "%s", text->c_str());
   do_list(ctx, line);
 }
 
-void message_line(AsmContext& ctx, char* text, const char* line) {
-  if (first_pass(ctx)) fprintf(ctx.env.console.err, "%s\n", text);
-  free(text);
+void message_line(AsmContext& ctx, std::string* text, std::string_view line) {
+  std::unique_ptr<std::string> owned(text);
+  if (first_pass(ctx)) fprintf(ctx.env.console.err, "%s\n", text->c_str());
   do_list(ctx, line);
 }
 
-void pragma_line(AsmContext& ctx, char* text, const char* line) {
-  free(text);
+void pragma_line(AsmContext& ctx, std::string* text, std::string_view line) {
+  delete text;
   do_list(ctx, line);
 }
 
-void undefine_line(AsmContext& ctx, Symbol* symbol, const char* line) {
+void undefine_line(AsmContext& ctx, Symbol* symbol, std::string_view line) {
   symbol->type = ST_UNDEF;
   do_list(ctx, line);
 }
 
-char* string_item(char* list, char* text) {
-  size_t length = strlen(text);
-  char* joined = append_item(list, length >= 2 ? text + 1 : text, length >= 2 ? length - 2 : 0);
-  free(text);
-  return joined;
+std::string* string_item(std::string* list, std::string* text) {
+  std::unique_ptr<std::string> owned(text);
+  std::string_view quoted(*text);
+  return append_item(list, quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : std::string_view());
 }
 
-char* symbol_item(AsmContext& ctx, char* list, Symbol* symbol, const SourceLocation& at) {
+std::string* symbol_item(AsmContext& ctx, std::string* list, Symbol* symbol, const SourceLocation& at) {
   if (first_pass(ctx) && symbol->type == ST_UNDEF) do_err(ctx, "Undefined symbol", at, 2, PASS1);
   return hex_item(list, symbol->value);
 }
 
-char* number_item(char* list, int32_t number) { return hex_item(list, number); }
+std::string* number_item(std::string* list, int32_t number) { return hex_item(list, number); }
 
-char* join_text(char* left, char* right) {
-  char* joined = append_item(left, right, strlen(right));
-  free(right);
-  return joined;
+std::string* join_text(std::string* left, std::string* right) {
+  std::unique_ptr<std::string> owned(right);
+  return append_item(left, *right);
 }
 
 // A label takes its value before its own statement is encoded, so that an instruction
@@ -311,14 +307,14 @@ BrokenInstruction emit_broken_instruction(AsmContext& ctx, int mnemonic, const S
   return {count, recovery};
 }
 
-int32_t instruction_line(AsmContext& ctx, int32_t count, const SourceLocation& at, const char* line) {
+int32_t instruction_line(AsmContext& ctx, int32_t count, const SourceLocation& at, std::string_view line) {
   int32_t placed = instruction_count(ctx, count, at, 30);
   body_line(ctx, line);
   return placed;
 }
 
 int32_t instruction_with_trailer(AsmContext& ctx, int32_t count, const SourceLocation& at,
-                                 const SourceLocation& trailer, const char* line) {
+                                 const SourceLocation& trailer, std::string_view line) {
   int32_t placed = instruction_count(ctx, count, at, 0);
   report_trailer(ctx, trailer);
   body_line(ctx, line);
@@ -326,19 +322,19 @@ int32_t instruction_with_trailer(AsmContext& ctx, int32_t count, const SourceLoc
 }
 
 int32_t mnemonic_with_trailer(AsmContext& ctx, int mnemonic, const SourceLocation& at, const SourceLocation& trailer,
-                              const char* line) {
+                              std::string_view line) {
   BrokenInstruction broken = emit_broken_instruction(ctx, mnemonic, at, trailer, false);
   if (broken.recovery == Recovery::Junk) return instruction_with_trailer(ctx, broken.count, at, trailer, line);
   return instruction_line(ctx, broken.count, at, line);
 }
 
-int32_t data_line(AsmContext& ctx, int32_t count, const char* line) {
+int32_t data_line(AsmContext& ctx, int32_t count, std::string_view line) {
   do_body(ctx);
   do_blist(ctx, line, count);
   return count;
 }
 
-int32_t reservation_line(AsmContext& ctx, int32_t count, const char* line) {
+int32_t reservation_line(AsmContext& ctx, int32_t count, std::string_view line) {
   body_line(ctx, line);
   return count;
 }
@@ -384,33 +380,34 @@ void define_typed(AsmContext& ctx, Symbol* symbol, ExprValue value, uint8_t type
   define(ctx, symbol, {value.value, type}, DEF_FIXED);
 }
 
-void macro_line(AsmContext& ctx, Symbol* symbol, TextList* params, const SourceLocation& at, const char* line) {
+void macro_line(AsmContext& ctx, Symbol* symbol, TextList* params, const SourceLocation& at, std::string_view line) {
   define_macro(ctx, symbol, params, at);
   do_list(ctx, line);
   do_body(ctx);
   record_macro(ctx, symbol->macro);
 }
 
-void call_macro(AsmContext& ctx, Symbol* symbol, TextList* args, const SourceLocation& at, const char* line) {
+int32_t call_macro(AsmContext& ctx, Symbol* symbol, TextList* args, const SourceLocation& at, std::string_view line) {
   // Freed also when the expansion ends the run (a line too long for the scanner).
   std::unique_ptr<TextList> owned(args);
   if (symbol->type != ST_MACRO) {
     do_err(ctx, "symbol is not a macro!", at, 45, PASS1);
     do_list(ctx, line);
-    return;
+    return 0;
   }
   symbol->line = current_line(ctx);
   list_if(ctx, ctx.info.gen_mode != 2, line);
   reference(ctx, symbol);
   if ((ctx.info.macros_on & 1) && expand_macro(ctx, symbol, args) && ctx.pass == 1) ++ctx.source.macro_level;
+  return 0;
 }
 
-void end_macro_line(AsmContext& ctx, const SourceLocation& at, const char* line) {
+void end_macro_line(AsmContext& ctx, const SourceLocation& at, std::string_view line) {
   do_list(ctx, line);
   if (ctx.pass == 1 && ctx.source.macro_level == 0) do_err(ctx, "ENDM without MACRO", at, 46, PASS2);
 }
 
-void leave_macro(AsmContext& ctx, const SourceLocation& at, const char* line) {
+void leave_macro(AsmContext& ctx, const SourceLocation& at, std::string_view line) {
   list_if(ctx, ctx.info.gen_mode == 1, line);
   if (!exit_macro(ctx)) {
     do_err(ctx, "EXITM outside of a macro", at, 46, PASS1);
@@ -419,14 +416,15 @@ void leave_macro(AsmContext& ctx, const SourceLocation& at, const char* line) {
   if (ctx.pass == 1 && ctx.source.macro_level > 0) --ctx.source.macro_level;
 }
 
-void repeat_line(AsmContext& ctx, ExprValue count, const char* line) {
+int32_t repeat_line(AsmContext& ctx, ExprValue count, std::string_view line) {
   do_type(ctx, count.value, count.type);
   do_list(ctx, line);
   do_body(ctx);
   record_repeat(ctx, count.value, ctx.source.line - 1);
+  return 0;
 }
 
-void end_repeat(AsmContext& ctx, const char* line) {
+void end_repeat(AsmContext& ctx, std::string_view line) {
   do_list(ctx, line);
   if (!(ctx.info.macros_on & 1)) {
     exit_repeat(ctx.macros);
@@ -445,22 +443,22 @@ int32_t known_value(AsmContext& ctx, ExprValue value, const SourceLocation& at) 
   return value.value;
 }
 
-void open_block(AsmContext& ctx, bool taken, int family, const char* line) {
+void open_block(AsmContext& ctx, bool taken, int family, std::string_view line) {
   list_if(ctx, cond_line_listed(ctx), line);
   start_cond(ctx, taken, family);
 }
 
-void next_block(AsmContext& ctx, bool taken, int family, const SourceLocation& at, const char* line) {
+void next_block(AsmContext& ctx, bool taken, int family, const SourceLocation& at, std::string_view line) {
   list_if(ctx, cond_line_listed(ctx), line);
   next_cond(ctx, taken, family, at);
 }
 
-void else_block(AsmContext& ctx, int family, const SourceLocation& at, const char* line) {
+void else_block(AsmContext& ctx, int family, const SourceLocation& at, std::string_view line) {
   list_if(ctx, cond_line_listed(ctx), line);
   else_cond(ctx, family, at);
 }
 
-void close_block(AsmContext& ctx, int family, const char* line) {
+void close_block(AsmContext& ctx, int family, std::string_view line) {
   list_if(ctx, cond_line_listed(ctx), line);
   end_cond(ctx, family);
 }

@@ -3,6 +3,8 @@
 // conditional blocks. The grammar's actions call these, one call an action.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "error.h"
@@ -39,28 +41,29 @@ void reference(AsmContext& ctx, Symbol* symbol);
 void do_body(AsmContext& ctx);
 
 // Whole lines.
-void end_program(AsmContext& ctx, const char* line);
-void body_line(AsmContext& ctx, const char* line);
-int32_t empty_line(AsmContext& ctx, const char* line);
+void end_program(AsmContext& ctx, std::string_view line);
+void body_line(AsmContext& ctx, std::string_view line);
+int32_t empty_line(AsmContext& ctx, std::string_view line);
 // A line that is reported and listed; it places nothing.
-int32_t faulty_line(AsmContext& ctx, const char* message, const SourceLocation& at, int number, const char* line);
-void faulty_symbol_line(AsmContext& ctx, Symbol* symbol, const SourceLocation& at, const char* line);
+int32_t faulty_line(AsmContext& ctx, const char* message, const SourceLocation& at, int number, std::string_view line);
+void faulty_symbol_line(AsmContext& ctx, Symbol* symbol, const SourceLocation& at, std::string_view line);
 // An item of a list that is reported; it places nothing.
 int32_t faulty_item(AsmContext& ctx, const char* message, const SourceLocation& at, int number);
 void advance_counter(AsmContext& ctx, int32_t count);
 
 // #ERROR, #WARNING, #MESSAGE and #PRAGMA with their joined texts (taken), #UNDEF.
-void error_line(AsmContext& ctx, char* text, const SourceLocation& at, const char* line);
-void warning_line(AsmContext& ctx, char* text, const char* line);
-void message_line(AsmContext& ctx, char* text, const char* line);
-void pragma_line(AsmContext& ctx, char* text, const char* line);
-void undefine_line(AsmContext& ctx, Symbol* symbol, const char* line);
-// The text of those lines: strings without their quotes, symbols and numbers in hex.
-char* string_item(char* list, char* text);
-char* symbol_item(AsmContext& ctx, char* list, Symbol* symbol, const SourceLocation& at);
-char* number_item(char* list, int32_t number);
+void error_line(AsmContext& ctx, std::string* text, const SourceLocation& at, std::string_view line);
+void warning_line(AsmContext& ctx, std::string* text, std::string_view line);
+void message_line(AsmContext& ctx, std::string* text, std::string_view line);
+void pragma_line(AsmContext& ctx, std::string* text, std::string_view line);
+void undefine_line(AsmContext& ctx, Symbol* symbol, std::string_view line);
+// The text of those lines (list and text taken, a list of none is made): strings
+// without their quotes, symbols and numbers in hex.
+std::string* string_item(std::string* list, std::string* text);
+std::string* symbol_item(AsmContext& ctx, std::string* list, Symbol* symbol, const SourceLocation& at);
+std::string* number_item(std::string* list, int32_t number);
 // left followed by right (both taken).
-char* join_text(char* left, char* right);
+std::string* join_text(std::string* left, std::string* right);
 
 // Labels: checked and valued before the rest of their line, defined after it.
 void predefine_label(AsmContext& ctx, Symbol* label, const SourceLocation& at);
@@ -85,14 +88,14 @@ struct BrokenInstruction {
 };
 BrokenInstruction emit_broken_instruction(AsmContext& ctx, int mnemonic, const SourceLocation& at,
                                           const SourceLocation& rest, bool line_ends);
-int32_t instruction_line(AsmContext& ctx, int32_t count, const SourceLocation& at, const char* line);
+int32_t instruction_line(AsmContext& ctx, int32_t count, const SourceLocation& at, std::string_view line);
 int32_t instruction_with_trailer(AsmContext& ctx, int32_t count, const SourceLocation& at,
-                                 const SourceLocation& trailer, const char* line);
+                                 const SourceLocation& trailer, std::string_view line);
 // A mnemonic followed by something that starts no operand.
 int32_t mnemonic_with_trailer(AsmContext& ctx, int mnemonic, const SourceLocation& at, const SourceLocation& trailer,
-                              const char* line);
-int32_t data_line(AsmContext& ctx, int32_t count, const char* line);
-int32_t reservation_line(AsmContext& ctx, int32_t count, const char* line);
+                              std::string_view line);
+int32_t data_line(AsmContext& ctx, int32_t count, std::string_view line);
+int32_t reservation_line(AsmContext& ctx, int32_t count, std::string_view line);
 
 // Definitions: the name positions, then the value.
 Symbol* new_name(AsmContext& ctx, Symbol* symbol, const SourceLocation& at);
@@ -112,18 +115,19 @@ void define_typed(AsmContext& ctx, Symbol* symbol, ExprValue value, uint8_t type
                   const SourceLocation& at);
 
 // Macros and repeat blocks.
-void macro_line(AsmContext& ctx, Symbol* symbol, TextList* params, const SourceLocation& at, const char* line);
-void call_macro(AsmContext& ctx, Symbol* symbol, TextList* args, const SourceLocation& at, const char* line);
-void end_macro_line(AsmContext& ctx, const SourceLocation& at, const char* line);
-void leave_macro(AsmContext& ctx, const SourceLocation& at, const char* line);
-void repeat_line(AsmContext& ctx, ExprValue count, const char* line);
-void end_repeat(AsmContext& ctx, const char* line);
+void macro_line(AsmContext& ctx, Symbol* symbol, TextList* params, const SourceLocation& at, std::string_view line);
+// A call and a repeat block place nothing themselves (count 0): the lines they play do.
+int32_t call_macro(AsmContext& ctx, Symbol* symbol, TextList* args, const SourceLocation& at, std::string_view line);
+void end_macro_line(AsmContext& ctx, const SourceLocation& at, std::string_view line);
+void leave_macro(AsmContext& ctx, const SourceLocation& at, std::string_view line);
+int32_t repeat_line(AsmContext& ctx, ExprValue count, std::string_view line);
+void end_repeat(AsmContext& ctx, std::string_view line);
 
 // Conditional blocks.
 bool tested_symbol(AsmContext& ctx, Symbol* symbol);
 // An ELSEIF value, which pass 1 must know.
 int32_t known_value(AsmContext& ctx, ExprValue value, const SourceLocation& at);
-void open_block(AsmContext& ctx, bool taken, int family, const char* line);
-void next_block(AsmContext& ctx, bool taken, int family, const SourceLocation& at, const char* line);
-void else_block(AsmContext& ctx, int family, const SourceLocation& at, const char* line);
-void close_block(AsmContext& ctx, int family, const char* line);
+void open_block(AsmContext& ctx, bool taken, int family, std::string_view line);
+void next_block(AsmContext& ctx, bool taken, int family, const SourceLocation& at, std::string_view line);
+void else_block(AsmContext& ctx, int family, const SourceLocation& at, std::string_view line);
+void close_block(AsmContext& ctx, int family, std::string_view line);

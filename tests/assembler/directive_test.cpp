@@ -2,10 +2,14 @@
 // DBIT, with their checks, the bytes they place and how they are listed.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "voltax_support.h"
 
 namespace {
 
+using namespace std::string_view_literals;
 using voltax_test::Assembly;
 using voltax_test::read_file;
 using voltax_test::run_voltax;
@@ -18,8 +22,8 @@ Assembly assemble_directive(const std::string& text, const std::vector<std::stri
 }
 
 struct DirectiveCase {
-  const char* source;         // " end" is appended
-  const char* listed;         // a piece of the listing
+  std::string_view source;    // " end" is appended
+  std::string_view listed;    // a piece of the listing
   const char* err = "";       // standard error, exactly
   const char* hex = nullptr;  // the whole HEX file when given
 };
@@ -102,6 +106,32 @@ INSTANTIATE_TEST_SUITE_P(
         DirectiveCase{" bseg\n ds 3\n", "", "ERROR #30 t.asm(2): DS not allowed in BSEG!.\n"},
         // A DB after END still fills the image.
         DirectiveCase{" nop\n", "", "", ":0100000000FF\r\n:00000001FF\r\n"}));
+
+// A string carries its length: a NUL byte, from the escape or written as it is, is a
+// byte like any other in DB, in character constants, in macro arguments and in the
+// listing.
+INSTANTIATE_TEST_SUITE_P(
+    NulBytes, Directives,
+    ::testing::Values(
+        DirectiveCase{" db \"AB\\0CD\"\n", "    1:      0000 41 42 00 43     db \"AB\\0CD\"\n            0004 44\n", "",
+                      ":050000004142004344F1\r\n:00000001FF\r\n"},
+        DirectiveCase{" db \"X\\0\"\n", "    1:      0000 58 00           db \"X\\0\"\n", "",
+                      ":020000005800A6\r\n:00000001FF\r\n"},
+        DirectiveCase{" mov a,#\"\\0\"\n", "    1:      0000 74 00           mov a,#\"\\0\"\n", "",
+                      ":0200000074008A\r\n:00000001FF\r\n"},
+        DirectiveCase{" mov dptr,#\"\\0A\"\n", "    1:      0000 90 00 41        mov dptr,#\"\\0A\"\n", "",
+                      ":030000009000412C\r\n:00000001FF\r\n"},
+        DirectiveCase{" db \"A\0B\"\n"sv, "    1:      0000 41 00 42        db \"A\0B\"\n"sv, "",
+                      ":030000004100427A\r\n:00000001FF\r\n"},
+        DirectiveCase{" mov a,#\"\0\"\n"sv, "    1:      0000 74 00           mov a,#\"\0\"\n"sv, "",
+                      ":0200000074008A\r\n:00000001FF\r\n"},
+        DirectiveCase{"MC MACRO X\n db X\n ENDM\n MC \"A\\0B\"\n", "    5+1     0000 41 00 42        db \"A\\0B\"\n",
+                      "", ":030000004100427A\r\n:00000001FF\r\n"},
+        DirectiveCase{"MC MACRO X\n db X\n ENDM\n MC \"A\0B\"\n"sv,
+                      "    4:                           MC \"A\0B\"\n    5+1     0000 41 00 42        db \"A\0B\"\n"sv,
+                      "", ":030000004100427A\r\n:00000001FF\r\n"},
+        DirectiveCase{"MC MACRO X\n db \"&X\"\n ENDM\n MC <A\0B>\n"sv,
+                      "    5+1     0000 41 00 42        db \"A\0B\"\n"sv, "", ":030000004100427A\r\n:00000001FF\r\n"}));
 
 // Writes past the end of the code image are errors in the source, never writes.
 TEST(Directives, WritesOutsideTheCodeImageAreSourceErrors) {

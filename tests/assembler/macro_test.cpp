@@ -2,6 +2,9 @@
 // and the errors of definitions, calls and runaway nesting.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "lex.h"
 #include "macro.h"
 #include "voltax_support.h"
@@ -21,7 +24,7 @@ Assembly assemble_macro(const std::string& text) { return voltax_test::assemble_
 struct ReplaceCase {
   const char* text;
   const char* name;
-  const char* replacement;  // none deletes the word
+  const char* replacement;  // an empty one deletes the word
   const char* expected;
 };
 
@@ -29,7 +32,7 @@ TEST(MacroText, WholeWordsAreReplacedOutsideQuotesAndComments) {
   const ReplaceCase cases[] = {
       {"mov a,#x+X1+xx\n", "X", "5", "mov a,#5+X1+xx\n"},           {"1x x_ ?x\n", "x", "Q", "1Q x_ ?x\n"},
       {"db \"x\",'x',\"&x\"\n", "X", "7", "db \"x\",'x',\"&7\"\n"}, {"nop ; x &x\nx\n", "x", "9", "nop ; x &9\n9\n"},
-      {"db 'it\"s x' x\n", "x", "1", "db 'it\"s x' 1\n"},           {"a x b\n", "x", nullptr, "a  b\n"},
+      {"db 'it\"s x' x\n", "x", "1", "db 'it\"s x' 1\n"},           {"a x b\n", "x", "", "a  b\n"},
   };
   for (const ReplaceCase& c : cases) EXPECT_EQ(strrplc(c.text, c.name, c.replacement), c.expected) << c.text;
 }
@@ -44,9 +47,32 @@ TEST(MacroText, AmpersandRunsLoseOneAndDoubleSemicolonNotesAreCut) {
 TEST(MacroText, ExpressionArgumentsAreSigned16BitNumbers) {
   AsmContext ctx;
   for (auto [value, text] : {std::pair{65535, "-1"}, {0x12345, "9029"}, {-2, "-2"}, {7, "7"}}) {
-    char* made = arg_number(ctx, value);
-    EXPECT_STREQ(made, text);
-    free(made);
+    std::unique_ptr<std::string> made(arg_number(ctx, value));
+    EXPECT_EQ(*made, text);
+  }
+}
+
+// Parameters are replaced one after the other, each over the text the ones before
+// left: an argument may name a later parameter, or open a quote or a comment that
+// hides one.
+TEST(MacroText, EachParameterIsReplacedInTheTextTheOnesBeforeLeft) {
+  struct {
+    const char* source;
+    const char* expanded;  // the expansion's listed line
+  } const cases[] = {
+      {"MC MACRO X, Y\n db X\n ENDM\n MC Y, 5\n", "    5+1     0000 05              db 5\n"},
+      {"MC MACRO X, Y\n db X,Y,X\n ENDM\n MC !\", 1\n", "    5+1     0000 2C 59 2C        db \",Y,\"\n"},
+      {"MC MACRO X, Y\n db Y X Y\n ENDM\n MC !;, 2\n", "    5+1     0000 02              db 2 ; Y\n"},
+      // Calls of one body mix both kinds of arguments: each call reads the body afresh.
+      {"MC MACRO X, Y\n db X,Y\n ENDM\n MC 1, 2\n MC Y, 5\n MC 3, 4\n",
+       "    5+1     0000 01 02           db 1,2\n    6:                           MC Y, 5\n"
+       "    7+1     0002 05 05           db 5,5\n    8:                           MC 3, 4\n"
+       "    9+1     0004 03 04           db 3,4\n"},
+  };
+  for (const auto& c : cases) {
+    Assembly a = assemble_macro(std::string(c.source) + " end\n");
+    EXPECT_EQ(a.run.err, "") << c.source;
+    EXPECT_NE(a.listing.find(c.expanded), std::string::npos) << a.listing;
   }
 }
 
@@ -101,6 +127,71 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{" REPT 2\n IF 1\n ENDM\n end\n",
                   "ERROR #44 t.asm(2) REPT: Missing ENDIF.\n"
                   "ERROR #44 t.asm(2) REPT: Missing ENDIF.\n"}));
+
+struct LabelledCase {
+  const char* source;  // "$XREF" stands before it, " end" after it
+  const char* hex;
+  const char* listed;  // the labelled line and what follows it in the listing
+  const char* xref;    // the label's cross-reference row
+};
+
+void PrintTo(const LabelledCase& c, std::ostream* os) { *os << c.source; }
+
+class LabelledExpansions : public ::testing::TestWithParam<LabelledCase> {};
+
+// A label may stand before a macro call or a REPT line: it takes the counter before
+// the expansion, which then plays as without it. Both passes must agree on every
+// label (pass 2 would report a synchronization error).
+TEST_P(LabelledExpansions, DefineTheLabelBeforeTheExpansion) {
+  const LabelledCase& c = GetParam();
+  Assembly a = assemble_macro(std::string("$XREF\n") + c.source + " end\n");
+  EXPECT_EQ(a.run.err, "");
+  EXPECT_EQ(a.hex, c.hex);
+  EXPECT_NE(a.listing.find(c.listed), std::string::npos) << a.listing;
+  EXPECT_NE(a.listing.find(c.xref), std::string::npos) << a.listing;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, LabelledExpansions,
+    ::testing::Values(
+        // A label referred to before and after its line.
+        LabelledCase{"SHIFT MACRO X,Y\n mov X,Y\n ENDM\n sjmp MAIN\nMAIN: SHIFT P1,P3\n sjmp MAIN\n",
+                     ":07000000800085B09080FB39\r\n:00000001FF\r\n",
+                     "    6:                          MAIN: SHIFT P1,P3\n"
+                     "    7+1     0002 85 B0 90        mov P1,P3\n",
+                     "MAIN                             CODE     0002         6     5     8\n"},
+        LabelledCase{" sjmp L1\nL1: REPT 2\n inc a\n ENDM\n sjmp L1\n", ":060000008000040480FCF6\r\n:00000001FF\r\n",
+                     "    3:           N      0002    L1: REPT 2\n"
+                     "    4:                           inc a\n"
+                     "    5:                           ENDM\n"
+                     "    6+1     0002 04              inc a\n",
+                     "L1                               CODE     0002         3     2     8\n"},
+        // A labelled REPT in a body still nests: its ENDM does not end the definition.
+        LabelledCase{"MM MACRO\nAGAIN: REPT 2\n inc a\n ENDM\n dec a\n ENDM\n MM\n sjmp AGAIN\n",
+                     ":0500000004041480FB64\r\n:00000001FF\r\n",
+                     "    9+1          N      0002    AGAIN: REPT 2\n"
+                     "   10+1                          inc a\n",
+                     "AGAIN                            CODE     0000         9    15\n"},
+        LabelledCase{" REPT 2\n LOCAL L\nL: REPT 2\n inc a\n ENDM\n sjmp L\n ENDM\n",
+                     ":08000000040480FC040480FCF0\r\n:00000001FF\r\n",
+                     "   15+1          N      0002    ??0001: REPT 2\n"
+                     "   16+1                          inc a\n",
+                     "??0001                           CODE     0004        15    20\n"},
+        LabelledCase{"INNER MACRO\n inc a\n ENDM\nOUTER MACRO\n LOCAL L\nL: INNER\n sjmp L\n ENDM\n OUTER\n OUTER\n",
+                     ":060000000480FD0480FDF8\r\n:00000001FF\r\n",
+                     "   15+1                         ??0001: INNER\n"
+                     "   16+2     0003 04              inc a\n",
+                     "??0001                           CODE     0003        15    17\n"},
+        // In a taken branch the label and the expansion stand; a skipped one records nothing.
+        LabelledCase{"MOVE MACRO X,Y\n mov X,Y\n ENDM\n IF 1\nT: MOVE P1,P3\n ELSE\nE: MOVE P3,P1\n ENDIF\n"
+                     " IF 0\nS: REPT 2\n inc a\n ENDM\n ENDIF\n sjmp T\n",
+                     ":0500000085B09080FBBB\r\n:00000001FF\r\n",
+                     "    6:                          T: MOVE P1,P3\n"
+                     "    7+1     0000 85 B0 90        mov P1,P3\n",
+                     "T                                CODE     0000         6    16\n"},
+        LabelledCase{" nop\nZ: REPT 0\n inc a\n ENDM\n sjmp Z\n", ":030000000080FE7F\r\n:00000001FF\r\n",
+                     "    3:           N      0000    Z: REPT 0\n",
+                     "Z                                CODE     0001         3     6\n"}));
 
 TEST(Macros, AnOpenIfOfAnExpansionEndsWithItAndTheCallerGoesOn) {
   Assembly a = assemble_macro("MM MACRO\n IF 0\n ENDM\n MM\n inc a\n end\n");

@@ -241,7 +241,7 @@ TEST(Opcode, NonexistentFormsAreRefused) {
   run_cases({
       {"dec dptr", kPass1, "", "E20/1 Illegal operand"},
       {"dec /dptr", kPass2, "", "E20/1 Illegal operand"},
-      {"xch a,#5", kPass2, "00 00", "E20/1 Illegal operand"},
+      {"xch a,#5", kPass2, "C4 05", "E20/1 Illegal operand"},
       {"cpl m", kPass2, "00", "E20/1 Invalid addressing mode"},
       {"setb m", kPass2, "00", "E20/1 Invalid addressing mode"},
       {"setb a", kPass2, "00", "E20/1 Invalid addressing mode"},

@@ -1,8 +1,8 @@
 // The scanner: token dumps over tables of inputs for each mode and number form.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -22,9 +22,8 @@ std::string describe(int token, YYSTYPE& value) {
     case REG:
     case AREG: return name + ":" + std::to_string(value.num);
     case STRING: {
-      std::string text = name + ":" + value.str;
-      free(value.str);
-      return text;
+      std::unique_ptr<std::string> text(value.str);
+      return name + ":" + *text;
     }
     case SYMBOL:
     case SYMB_A:
@@ -222,7 +221,7 @@ TEST(Scanner, KeepsEveryLineWithItsLineFeedAndCountsLines) {
   SourceLocation location = start_location();
   for (int token; (token = yylex(&value, &location, ctx)) != 0;) {
     if (token != EOL) continue;
-    lines.push_back(value.str);
+    lines.push_back(*value.line);
     numbers.push_back(location.first_line);
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"first\r\n", "\tsecond\n", "last\n"}));
@@ -284,11 +283,7 @@ TEST(DoAscii, ResolvesEscapesOnlyBetweenDoubleQuotes) {
       {"\"\"", '"', "\"\""},
   };
   AsmContext ctx;
-  for (const auto& c : cases) {
-    char* result = do_ascii(ctx, c.text, c.quote);
-    EXPECT_EQ(std::string(result, c.result.size()), c.result) << c.text;
-    free(result);
-  }
+  for (const auto& c : cases) EXPECT_EQ(do_ascii(ctx, c.text, c.quote), c.result) << c.text;
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+// Numbers as the listing and the object files write them, appended to a line
+// without printf: through printf, the numbers of a listed line cost more than all
+// the rest of its work.
+#pragma once
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+// Upper-case hex digits of value, zero-padded to at least `digits`, as "%0*X" writes it.
+inline void append_hex(std::string& text, std::uint32_t value, int digits) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  int shown = 1;
+  while (shown < 8 && (value >> (4 * shown)) != 0) ++shown;
+  if (shown < digits) shown = digits;
+  for (int shift = 4 * (shown - 1); shift >= 0; shift -= 4) text += kDigits[(value >> shift) & 0xF];
+}
+
+// value in decimal, padded with blanks to at least `width`, on the left as "%*d"
+// writes it, or on the right as "%-*d" does.
+inline void append_decimal(std::string& text, std::int32_t value, int width, bool left = false) {
+  char digits[16];
+  const auto length = static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  const std::size_t padding = length < width ? static_cast<std::size_t>(width - length) : 0;
+  if (!left) text.append(padding, ' ');
+  text.append(digits, static_cast<std::size_t>(length));
+  if (left) text.append(padding, ' ');
+}
