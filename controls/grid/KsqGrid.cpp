@@ -1,12 +1,21 @@
 // TKsqStringGrid's life cycle: construction in its fixed order, window creation with the
 // grid timer, loading from a stored form, assignment, destruction, bounds, invalidation, the
 // owner form's resize chain and the published vocabulary.
-#include "KsqGrid.h"
+#include "KsqStringGrid.h"
 
 #include <algorithm>
 
 #include "IniFiles.h"
 #include "ImgList.h"
+#include "KsqGridBackground.h"
+#include "KsqGridDragDrop.h"
+#include "KsqGridFilter.h"
+#include "KsqGridFooter.h"
+#include "KsqGridGroup.h"
+#include "KsqGridHidden.h"
+#include "KsqGridHints.h"
+#include "KsqGridSearchFooter.h"
+#include "KsqGridSettings.h"
 #include "KsqOfficeBasics.h"
 #include "KsqOfficeCheckBox.h"
 #include "KsqOfficeHint.h"
@@ -237,7 +246,11 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
 }
 
 // ---- Construction -------------------------------------------------------------------------
-TKsqStringGrid::TKsqStringGrid(TComponent* owner) : TBaseGrid(owner) {
+TKsqStringGrid::TKsqStringGrid(TComponent* owner)
+    : TBaseGrid(owner),
+      filter_(std::make_unique<TFilter>(this)),
+      filterDropDown_(std::make_unique<TFilterDropDown>()),
+      grouping_(std::make_unique<TGrouping>()) {
   ControlStyle.Include(csAcceptsControls);
   CreateOwnedObjects();
   ChainFormResize();

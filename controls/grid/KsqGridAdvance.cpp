@@ -3,8 +3,9 @@
 // Enter, the incremental lookup), and the advance to the next cell after Enter.
 #include <algorithm>
 
-#include "KsqGrid.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 #include "MiniHtmlHelpers.h"
 

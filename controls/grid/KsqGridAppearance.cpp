@@ -4,8 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "KsqGrid.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 #include "MiniHtml.h"
 

@@ -3,7 +3,8 @@
 // follows typing in the inplace editor.
 #include <algorithm>
 
-#include "KsqGrid.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 #include "KsqUtilDraw.h"
 

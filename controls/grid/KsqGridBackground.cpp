@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "KsqGrid.h"
+#include "KsqGridBackground.h"
+#include "KsqGridFooter.h"
+#include "KsqGridHints.h"
+#include "KsqGridSearchFooter.h"
+#include "KsqStringGrid.h"
 #include "KsqUtilDraw.h"
 
 CLASSLIB_IMPLEMENT(TBackGround)
@@ -308,3 +312,7 @@ void TKsqStringGrid::PublishCellFeatures(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnRadioClick", &TKsqStringGrid::OnRadioClick);
   p.Event("OnRadioMouseUp", &TKsqStringGrid::OnRadioMouseUp);
 }
+
+void TKsqStringGrid::SetBackGround(TBackGround* v) { backGround_->Assign(v); }
+void TKsqStringGrid::SetBands(TBands* v) { bands_->Assign(v); }
+void TKsqStringGrid::SetProgressAppearance(TGridProgressAppearance* v) { progressAppearance_->Assign(v); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "KsqGridEditors.h"
+#include "KsqGridSettings.h"
 #include "KsqUtil.h"
 
 CLASSLIB_IMPLEMENT(TGridEditors)

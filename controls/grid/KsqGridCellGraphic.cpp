@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "KsqGrid.h"
+#include "KsqStringGrid.h"
 
 CLASSLIB_IMPLEMENT(TCellGraphic)
 

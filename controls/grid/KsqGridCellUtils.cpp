@@ -6,7 +6,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "KsqGrid.h"
+#include "KsqGridHidden.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 
 CLASSLIB_IMPLEMENT(TCellControlEntry)

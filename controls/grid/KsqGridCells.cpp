@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "ImgList.h"
-#include "KsqGrid.h"
+#include "KsqGridHidden.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 
 CLASSLIB_IMPLEMENT(EKsqGridError)

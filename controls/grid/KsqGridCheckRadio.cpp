@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "KsqGrid.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 
 using namespace ksq_grid_internal;
 

@@ -11,9 +11,11 @@
 #include <memory>
 
 #include "Clipbrd.h"
-#include "KsqGrid.h"
 #include "KsqGridEditors.h"
 #include "KsqGridExchange.h"
+#include "KsqGridFooter.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 #include "MiniHtmlHelpers.h"
 
@@ -761,3 +763,5 @@ void TKsqStringGrid::CutCells() {
     for (int row = s.Top; row <= s.Bottom; ++row) MarkRowModified(row, true);
   if (navigation_->AllowFmtClipboard) FreePropertiesInRange(s.Left, s.Top, s.Right, s.Bottom);
 }
+
+bool TKsqStringGrid::CanPasteCellBlock() { return navigation_->AllowFmtClipboard; }

@@ -2,7 +2,8 @@
 #include <string>
 
 #include "IniFiles.h"
-#include "KsqGrid.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "Registry.h"
 
 namespace {

@@ -5,8 +5,10 @@
 // button of a dragged column), and the cells a moved drag took away.
 #include <algorithm>
 
-#include "KsqGrid.h"
+#include "KsqGridDragDrop.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "SysUtils.h"
 
 CLASSLIB_IMPLEMENT(TDragDropSettings)
@@ -445,3 +447,5 @@ void TKsqStringGrid::OleDragSourceMove() {
 void TKsqStringGrid::OleDragSourceStop() {
   if (dragDropSettings_->ShowCells) FreeDraggedCells();
 }
+
+void TKsqStringGrid::SetDragDropSettings(TDragDropSettings* v) { dragDropSettings_->Assign(v); }

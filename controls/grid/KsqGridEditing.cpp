@@ -3,7 +3,9 @@
 // that open and close editors for the keyboard, the mouse and the editor controls.
 #include <algorithm>
 
-#include "KsqGrid.h"
+#include "KsqGridInplaceEdit.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "MiniHtmlHelpers.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "Clipbrd.h"
 #include "KsqGridEditors.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSettings.h"
 #include "KsqUtil.h"
 
 CLASSLIB_IMPLEMENT(TGridCheckBox)

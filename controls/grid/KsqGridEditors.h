@@ -13,7 +13,7 @@
 #include "KSGEdit.h"
 #include "KsgUni.h"
 #include "KsqDateTimePicker.h"
-#include "KsqGrid.h"
+#include "KsqStringGrid.h"
 #include "Mask.h"
 #include "ksgcombo.h"
 #include "ksgspin.h"

@@ -1,8 +1,9 @@
 // TKsqStringGrid's event dispatchers (each raises its event only when bound, leaving its
 // arguments as the caller set them otherwise) and its cell-level services: the look a new
 // properties object starts from, wide texts, balloons and the owner form.
-#include "KsqGrid.h"
+#include "KsqGridSettings.h"
 #include "KsqOfficeHint.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 
 namespace {

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "KsqGrid.h"
+#include "KsqGridFilter.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 #include "MiniHtmlHelpers.h"
 
@@ -293,3 +294,8 @@ void TKsqStringGrid::PaintFilterButton(TCanvas* canvas, const TRect& rect) {
   glyph->SetTransparent(true);
   canvas->Draw(rect.right - 16, rect.top, glyph);
 }
+
+void TKsqStringGrid::SetFilter(TFilter* v) { filter_->Assign(v); }
+void TKsqStringGrid::SetFilterDropDown(TFilterDropDown* v) { filterDropDown_->Assign(v); }
+bool TKsqStringGrid::FilterStored() const { return filter_->Count() > 0; }
+TDropList* TKsqStringGrid::DropList() const { return static_cast<TDropList*>(dropList_); }

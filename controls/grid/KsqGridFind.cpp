@@ -5,7 +5,8 @@
 // match the search for empty cells, and a match in a row that stays hidden is no place to go.
 #include <algorithm>
 
-#include "KsqGrid.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 #include "MiniHtmlHelpers.h"
 

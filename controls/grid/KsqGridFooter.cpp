@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "KsqGrid.h"
+#include "KsqGridFooter.h"
 #include "KsqGridInternal.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 #include "KsqUtilDraw.h"
 #include "MiniHtml.h"
@@ -347,3 +348,5 @@ void TFooterPanel::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
   grid->OnClick(grid);
   grid->OnClickCell(grid, grid->RowCount() - 1, ColumnAt(x));
 }
+
+void TKsqStringGrid::SetFloatingFooter(TFloatingFooter* v) { floatingFooter_->Assign(v); }

@@ -4,6 +4,7 @@
 // loses the focus. Tab goes on to the cell's next edit-type tag.
 #include "KsqGridEditors.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSettings.h"
 #include "KsqXPVS.h"
 #include "MiniHtmlHelpers.h"
 

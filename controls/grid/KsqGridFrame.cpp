@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "KsqGrid.h"
+#include "KsqStringGrid.h"
 #include "KsqXPVS.h"
 
 namespace {

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "KsqGrid.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "KsqUtilDraw.h"
 #include "KsqXPVS.h"
 

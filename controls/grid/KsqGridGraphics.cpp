@@ -7,8 +7,10 @@
 #include <cmath>
 
 #include "ImgList.h"
-#include "KsqGrid.h"
+#include "KsqGridBackground.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 #include "KsqUtilDraw.h"
 #include "KsqXPVS.h"

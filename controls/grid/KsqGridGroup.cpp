@@ -3,7 +3,9 @@
 // grouping is undone; and moving a column or row with everything that belongs to it.
 #include <algorithm>
 
-#include "KsqGrid.h"
+#include "KsqGridGroup.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 
 CLASSLIB_IMPLEMENT(TGrouping)
 
@@ -320,3 +322,5 @@ void TKsqStringGrid::MoveRow(int from, int to) {
   EndEditBeforeRowMove();
   TBaseGrid::MoveRow(from, to);
 }
+
+void TKsqStringGrid::SetGrouping(TGrouping* v) { grouping_->Assign(v); }

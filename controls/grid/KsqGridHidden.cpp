@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "KsqGrid.h"
+#include "KsqGridHidden.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 
 CLASSLIB_IMPLEMENT(TGridItem)
 

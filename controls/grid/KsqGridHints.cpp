@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <commctrl.h>
 
-#include "KsqGrid.h"
+#include "KsqGridFooter.h"
+#include "KsqGridHints.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 #include "KsqUtilDraw.h"
 #include "MiniHtml.h"
@@ -354,3 +356,5 @@ void TKsqStringGrid::BalloonNeedText(TMessage& m) {
     SendMessageA(balloonWindow_, TTM_SETTIPBKCOLOR, ColorToRGB(balloon_->BackgroundColor), 0);
   SendMessageA(balloonWindow_, TTM_SETTITLEA, icon, reinterpret_cast<LPARAM>(title.c_str()));
 }
+
+void TKsqStringGrid::SetBalloon(TBalloonSettings* v) { balloon_->Assign(v); }

@@ -3,8 +3,8 @@
 // form's scaling.
 #include <memory>
 
-#include "KsqGrid.h"
 #include "KsqGridCsv.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 
 namespace {

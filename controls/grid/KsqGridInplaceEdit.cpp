@@ -5,9 +5,11 @@
 #include <exception>
 
 #include "Clipbrd.h"
-#include "KsqGrid.h"
 #include "KsqGridEditors.h"
+#include "KsqGridInplaceEdit.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 #include "ksgspin.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "KsqGrid.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 
 namespace ksq_grid_internal {

@@ -5,8 +5,9 @@
 // outside the normal rows and columns.
 #include <algorithm>
 
-#include "KsqGrid.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 #include "MiniHtmlHelpers.h"
 

@@ -1,7 +1,9 @@
 // The grid's looks: the Look setter, the style presets the form styler applies through
 // IStyledComponent, and the colour scheme of the system's visual style. The colours come
 // from the rows of KsqGridLooks.cpp; ControlLook's gradient setters keep the grid's copies.
-#include "KsqGrid.h"
+#include "KsqGridSearchFooter.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "KsqXPVS.h"
 
 namespace {

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "Forms.h"
-#include "KsqGrid.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 
 namespace {

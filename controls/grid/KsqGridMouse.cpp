@@ -5,9 +5,10 @@
 // and the pointer leaving the grid.
 #include <algorithm>
 
-#include "KsqGrid.h"
+#include "KsqGridSettings.h"
 #include "KsqOfficeBasics.h"
 #include "KsqShell.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 #include "MiniHtml.h"
 

@@ -8,8 +8,11 @@
 #include <string>
 #include <utility>
 
-#include "KsqGrid.h"
+#include "KsqGridDragDrop.h"
+#include "KsqGridHidden.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 
 using namespace ksq_grid_internal;
 

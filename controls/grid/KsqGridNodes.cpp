@@ -4,7 +4,8 @@
 // rows' ranges (never batches, which a filter's switching off would give back).
 #include <algorithm>
 
-#include "KsqGrid.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 
 namespace {
 // Reach and offset of the node glyph's hit area by node type.

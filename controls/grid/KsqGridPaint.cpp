@@ -5,8 +5,9 @@
 // focus rectangle.
 #include <algorithm>
 
-#include "KsqGrid.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "KsqUtilDraw.h"
 #include "KsqXPVS.h"
 

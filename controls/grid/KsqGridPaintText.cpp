@@ -3,8 +3,9 @@
 // passwords and the error underline).
 #include <algorithm>
 
-#include "KsqGrid.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 #include "KsqUtilDraw.h"
 

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "KsqGrid.h"
+#include "KsqGridHidden.h"
+#include "KsqGridSearchFooter.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 
 namespace {
 TGridItem* HiddenItem(const TCollection& items, int index) { return static_cast<TGridItem*>(items.Items(index)); }

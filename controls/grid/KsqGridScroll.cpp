@@ -3,7 +3,8 @@
 // proportional thumbs, and scrolling while something is dragged near an edge.
 #include <cmath>
 
-#include "KsqGrid.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 
 namespace {
 // The platform grid's scroll bars run over 0..127.

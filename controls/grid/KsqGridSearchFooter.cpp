@@ -5,9 +5,10 @@
 
 #include <algorithm>
 
-#include "KsqGrid.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSearchFooter.h"
 #include "KsqObj.h"
+#include "KsqStringGrid.h"
 #include "KsqUtilDraw.h"
 #include "MiniHtmlHelpers.h"
 #include "StdCtrls.h"
@@ -465,3 +466,5 @@ bool TKsqStringGrid::FooterKeySuspendsPainting(WORD key) {
   if (Row() == RowCount() - 1 && MovesAlongLastRow(key)) return true;
   return !IsModifierKey(key) && !IsPageOrArrowKey(key);
 }
+
+void TKsqStringGrid::SetSearchFooter(TSearchFooter* v) { searchFooter_->Assign(v); }

@@ -3,8 +3,9 @@
 // across the grid.
 #include <algorithm>
 
-#include "KsqGrid.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "MiniHtmlHelpers.h"
 
 using namespace ksq_grid_internal;

@@ -1,6 +1,7 @@
 // The grid's settings objects: their published properties with defaults, the setters with
 // effects, and assignment from an object of the same class.
-#include "KsqGrid.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 
 CLASSLIB_IMPLEMENT(TCellNode)
 CLASSLIB_IMPLEMENT(TSizeWhileTyping)
@@ -483,3 +484,16 @@ void TShowModified::Publish(TPublisher<TShowModified>& p) {
 }
 
 void TShowModified::Assign(TPersistent* source) { AssignSilently(this, source); }
+
+// ---- The grid's settings properties: setting one copies into the owned object ----
+void TKsqStringGrid::SetNavigation(TNavigation* v) { navigation_->Assign(v); }
+void TKsqStringGrid::SetMouseActions(TMouseActions* v) { mouseActions_->Assign(v); }
+void TKsqStringGrid::SetColumnSize(TColumnSize* v) { columnSize_->Assign(v); }
+void TKsqStringGrid::SetCellNode(TCellNode* v) { cellNode_->Assign(v); }
+void TKsqStringGrid::SetSizeWhileTyping(TSizeWhileTyping* v) { sizeWhileTyping_->Assign(v); }
+void TKsqStringGrid::SetHTMLSettings(THTMLSettings* v) { htmlSettings_->Assign(v); }
+void TKsqStringGrid::SetPrintSettings(TPrintSettings* v) { printSettings_->Assign(v); }
+void TKsqStringGrid::SetDragScrollOptions(TDragScrollOptions* v) { dragScrollOptions_->Assign(v); }
+void TKsqStringGrid::SetControlLook(TControlLook* v) { controlLook_->Assign(v); }
+void TKsqStringGrid::SetSortSettings(TSortSettings* v) { sortSettings_->Assign(v); }
+void TKsqStringGrid::SetShowModified(TShowModified* v) { showModified_->Assign(v); }

@@ -3,7 +3,8 @@
 // it, and the end of the user's sizing is reported.
 #include <cmath>
 
-#include "KsqGrid.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 
 namespace {
 const char* const kStretchOutOfRange = "Stretch column index out of range";

@@ -5,7 +5,10 @@
 #include <functional>
 
 #include "ComCtrls.h"
-#include "KsqGrid.h"
+#include "KsqGridDragDrop.h"
+#include "KsqGridFooter.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 
 // ---- Column statistics ----------------------------------------------------------------------

@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "ImgList.h"
-#include "KsqGrid.h"
+#include "KsqGridFooter.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 #include "PictureContainer.h"
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "KsqGridEditors.h"
+#include "KsqGridSettings.h"
 
 namespace {
 struct TTabArea {

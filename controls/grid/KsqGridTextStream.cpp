@@ -2,8 +2,8 @@
 // (KsqGridExchange.cpp writes and reads them), and copying another grid's contents through it.
 #include <algorithm>
 
-#include "KsqGrid.h"
 #include "KsqGridExchange.h"
+#include "KsqStringGrid.h"
 
 void TKsqStringGrid::SaveToTextStream(TStream* stream) {
   std::string text;

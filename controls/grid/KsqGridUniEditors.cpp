@@ -4,6 +4,7 @@
 
 #include "KsqGridEditors.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSettings.h"
 #include "KsqUtil.h"
 
 CLASSLIB_IMPLEMENT(TGridUniEdit)

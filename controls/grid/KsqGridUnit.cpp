@@ -1,9 +1,11 @@
 // The grid unit's start-up and shutdown, run from the program's start-up pair.
+#include "KsqGridUnit.h"
+
 #include <ole2.h>
 
 #include "KsgUni.h"
-#include "KsqGrid.h"
 #include "KsqOfficeCheckBox.h"
+#include "KsqStringGrid.h"
 
 namespace {
 UINT cellsFormat = 0, editDoneMessage = 0;

@@ -3,7 +3,8 @@
 // edit puts the editor back on its cell with the invalid-entry balloon.
 #include <commctrl.h>
 
-#include "KsqGrid.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 #include "KsqUtil.h"
 #include "ksgcheck.h"
 

@@ -6,7 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "KsqGrid.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 
 namespace {
 constexpr int kMaxZoom = 10;

@@ -4,7 +4,8 @@
 // notice after any message that moved the selection. Also the reaction to scrolling.
 #include <algorithm>
 
-#include "KsqGrid.h"
+#include "KsqGridSettings.h"
+#include "KsqStringGrid.h"
 
 namespace {
 // The platform grid's own message about its scroll bars' thumbs.

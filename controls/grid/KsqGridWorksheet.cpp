@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Forms.h"
-#include "KsqGrid.h"
+#include "KsqStringGrid.h"
 
 namespace {
 const wchar_t* const kProgramId = L"excel.application";

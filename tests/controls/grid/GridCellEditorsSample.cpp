@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Forms.h"
+#include "KsqGrid.h"
 #include "KsqGridEditors.h"
 #include "RenderLibrary.h"
 
