@@ -4,9 +4,13 @@
 #include <string>
 
 #include "KsqPageScrollButton.h"
+#include "KsqToolBarControl.h"
+#include "KsqToolBarDockPanel.h"
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
+#include "KsqToolBarPagerSettings.h"
 #include "KsqToolBarPaint.h"
+#include "KsqToolBarStyler.h"
 #include "Streaming.h"
 #include "SysUtils.h"
 

@@ -1,4 +1,4 @@
-#include "KsqToolBar.h"
+#include "KsqToolBarAppearance.h"
 #include "KsqToolBarInternal.h"
 
 CLASSLIB_IMPLEMENT(TGradientBackground)

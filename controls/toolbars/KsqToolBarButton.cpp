@@ -6,10 +6,13 @@
 
 #include "ActnList.h"
 #include "KsqMenus.h"
-#include "KsqToolBar.h"
+#include "KsqToolBarAppearance.h"
+#include "KsqToolBarButton.h"
+#include "KsqToolBarControl.h"
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarLooks.h"
 #include "KsqToolBarQuickAccess.h"
+#include "KsqToolBarStyler.h"
 #include "Streaming.h"
 #include "SysUtils.h"
 

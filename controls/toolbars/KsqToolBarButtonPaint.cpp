@@ -5,8 +5,11 @@
 #include <algorithm>
 
 #include "ActnList.h"
-#include "KsqToolBar.h"
+#include "KsqToolBarAppearance.h"
+#include "KsqToolBarButton.h"
+#include "KsqToolBarControl.h"
 #include "KsqToolBarLooks.h"
+#include "KsqToolBarStyler.h"
 
 namespace {
 
@@ -36,7 +39,9 @@ TKsqCustomToolBarButton::TButtonColors TKsqCustomToolBarButton::BaseColors() {
   const ksq_toolbar::TButtonAppearance* s = Styled();
   TButtonColors c;
   const bool pointerIn = PointerIsHot();
-  if (drawState_ == TToolButtonState::Disabled || !Enabled()) {
+  // The button's own fill and border (none while transparent) on both parts, in its own
+  // direction.
+  auto ownFace = [&](TColor text, TBitmap* glyph) {
     if (!Transparent()) {
       c.From = a->Get<&V::Color>();
       c.To = a->Get<&V::ColorTo>();
@@ -44,9 +49,12 @@ TKsqCustomToolBarButton::TButtonColors TKsqCustomToolBarButton::BaseColors() {
     }
     c.DropFrom = c.From;
     c.DropTo = c.To;
-    c.Text = a->Get<&V::CaptionTextColor>();
+    c.Text = text;
     c.Horizontal = IsHorizontal(a->Get<&V::GradientDirection>());
-    c.Glyph = GlyphDisabled();
+    c.Glyph = glyph;
+  };
+  if (drawState_ == TToolButtonState::Disabled || !Enabled()) {
+    ownFace(a->Get<&V::CaptionTextColor>(), GlyphDisabled());
   } else if (drawState_ == TToolButtonState::MenuOpen) {
     c.Horizontal = true;
   } else if ((drawState_ == TToolButtonState::Down || (drawState_ == TToolButtonState::Exclusive && pointerIn) ||
@@ -76,16 +84,7 @@ TKsqCustomToolBarButton::TButtonColors TKsqCustomToolBarButton::BaseColors() {
     c.Glyph = GlyphHot();
   } else {
     // Up: the fill and border are the button's own even under a styler; only the text is styled.
-    if (!Transparent()) {
-      c.From = a->Get<&V::Color>();
-      c.To = a->Get<&V::ColorTo>();
-      c.Border = a->Get<&V::BorderColor>();
-    }
-    c.DropFrom = c.From;
-    c.DropTo = c.To;
-    c.Text = s->Get<&V::CaptionTextColor>();
-    c.Horizontal = IsHorizontal(a->Get<&V::GradientDirection>());
-    c.Glyph = Glyph();
+    ownFace(s->Get<&V::CaptionTextColor>(), Glyph());
   }
   return c;
 }
@@ -224,9 +223,7 @@ void TKsqCustomToolBarButton::PaintArrow(TCanvas* canvas) {
   canvas->SetPixel(x - 2, y + 2, black);
 }
 
-void TKsqCustomToolBarButton::DrawButton(TCanvas* canvas) {
-  if (Style() >= 2) return;
-  TButtonColors c = BaseColors();
+void TKsqCustomToolBarButton::DrawInColors(TCanvas* canvas, TButtonColors c) {
   PaintBackground(canvas, c);
   PaintBorders(canvas, c);
   PaintOpenMenuFrame(canvas);
@@ -235,15 +232,12 @@ void TKsqCustomToolBarButton::DrawButton(TCanvas* canvas) {
   DrawContent(canvas, FaceRect(), c.Glyph, c.Text);
 }
 
+void TKsqCustomToolBarButton::DrawButton(TCanvas* canvas) {
+  if (Style() < 2) DrawInColors(canvas, BaseColors());
+}
+
 void TKsqToolBarMenuButton::DrawButton(TCanvas* canvas) {
-  if (Style() >= 2) return;
-  TButtonColors c = MenuColors();
-  PaintBackground(canvas, c);
-  PaintBorders(canvas, c);
-  PaintOpenMenuFrame(canvas);
-  PaintArrow(canvas);
-  if (c.Glyph && c.Glyph->Empty() && !Glyph()->Empty()) c.Glyph = Glyph();
-  DrawContent(canvas, FaceRect(), c.Glyph, c.Text);
+  if (Style() < 2) DrawInColors(canvas, MenuColors());
 }
 
 void TKsqCustomToolBarButton::Paint() {

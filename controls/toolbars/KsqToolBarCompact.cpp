@@ -6,9 +6,12 @@
 #include <cstdlib>
 
 #include "ImgList.h"
-#include "KsqToolBar.h"
+#include "KsqToolBarCompact.h"
+#include "KsqToolBarControl.h"
 #include "KsqToolBarInternal.h"
+#include "KsqToolBarLists.h"
 #include "KsqToolBarPager.h"
+#include "KsqToolBarStyler.h"
 #include "SysUtils.h"
 
 CLASSLIB_IMPLEMENT(TCompactWindow)

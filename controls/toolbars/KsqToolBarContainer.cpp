@@ -6,6 +6,10 @@
 
 #include "KsqGlowButton.h"
 #include "KsqStyleIF.h"
+#include "KsqToolBarAppearance.h"
+#include "KsqToolBarButton.h"
+#include "KsqToolBarControl.h"
+#include "KsqToolBarStyler.h"
 #include "Streaming.h"
 
 CLASSLIB_IMPLEMENT(TKsqToolBarContainer)

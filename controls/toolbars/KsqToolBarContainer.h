@@ -6,7 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "KsqToolBar.h"
+#include "Controls.h"
+#include "KsqOfficeHint.h"
+#include "KsqToolBarAppearance.h"
+
+class TKsqCustomToolBar;
 
 class TKsqToolBarContainer : public TCustomControl {
   CLASSLIB_CLASS(TKsqToolBarContainer, TCustomControl)

@@ -1,9 +1,16 @@
 // The toolbar: making and freeing it, what it publishes, its styler, its parent and state,
 // the ordered list of its controls (added, removed, moved), and the plain setters.
 #include "KsqMenus.h"
-#include "KsqToolBar.h"
+#include "KsqToolBarButton.h"
+#include "KsqToolBarCompact.h"
+#include "KsqToolBarControl.h"
+#include "KsqToolBarDockPanel.h"
 #include "KsqToolBarInternal.h"
+#include "KsqToolBarLists.h"
 #include "KsqToolBarPager.h"
+#include "KsqToolBarPagerSettings.h"
+#include "KsqToolBarStorage.h"
+#include "KsqToolBarStyler.h"
 #include "SysUtils.h"
 
 CLASSLIB_IMPLEMENT(TKsqCustomToolBar)

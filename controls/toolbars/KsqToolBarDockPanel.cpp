@@ -4,9 +4,16 @@
 #include <algorithm>
 
 #include "KsqMenus.h"
-#include "KsqToolBar.h"
+#include "KsqToolBarAppearance.h"
+#include "KsqToolBarButton.h"
+#include "KsqToolBarControl.h"
+#include "KsqToolBarDockPanel.h"
 #include "KsqToolBarInternal.h"
+#include "KsqToolBarLists.h"
 #include "KsqToolBarPaint.h"
+#include "KsqToolBarRows.h"
+#include "KsqToolBarStorage.h"
+#include "KsqToolBarStyler.h"
 
 CLASSLIB_IMPLEMENT(TKsqDockPanel)
 

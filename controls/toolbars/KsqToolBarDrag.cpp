@@ -3,7 +3,11 @@
 // and the floating window following its form.
 #include <algorithm>
 
-#include "KsqToolBar.h"
+#include "KsqToolBarButton.h"
+#include "KsqToolBarControl.h"
+#include "KsqToolBarDockPanel.h"
+#include "KsqToolBarFloating.h"
+#include "KsqToolBarStyler.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The floating window: a frame around a torn-off toolbar whose edges, dragged, wrap the bar
 // into more or fewer rows. The first change of a drag needs more than 5 pixels, a further one
 // the same way 3; going back past the other row count's size undoes the last change.
-#include "KsqToolBar.h"
+#include "KsqToolBarControl.h"
+#include "KsqToolBarFloating.h"
 
 CLASSLIB_IMPLEMENT(TFloatingWindow)
 

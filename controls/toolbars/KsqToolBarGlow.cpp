@@ -1,7 +1,8 @@
 // What the bar does on its own beside layout and painting: the hover glow of a page group and
 // of the docked caption's option button, the compact windows' re-layout message, and the
 // setters whose side effects reach the layout.
-#include "KsqToolBar.h"
+#include "KsqToolBarControl.h"
+#include "KsqToolBarDockPanel.h"
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarUnit.h"
 

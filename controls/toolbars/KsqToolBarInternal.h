@@ -3,7 +3,12 @@
 // the small drawing and measuring helpers.
 #pragma once
 
-#include "KsqToolBar.h"
+#include "Classes.h"
+#include "Controls.h"
+#include "Graphics.h"
+#include "KsqToolBarLists.h"
+
+class TKsqCustomGlowButton;
 
 namespace ksq_toolbar_detail {
 

@@ -7,7 +7,9 @@
 #include <cstdlib>
 
 #include "Forms.h"
-#include "KsqToolBar.h"
+#include "KsqToolBarButton.h"
+#include "KsqToolBarCompact.h"
+#include "KsqToolBarControl.h"
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
 

@@ -4,9 +4,14 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "KsqToolBar.h"
+#include "KsqToolBarButton.h"
+#include "KsqToolBarControl.h"
+#include "KsqToolBarDockPanel.h"
+#include "KsqToolBarFloating.h"
 #include "KsqToolBarInternal.h"
+#include "KsqToolBarLists.h"
 #include "KsqToolBarOverflow.h"
+#include "KsqToolBarStyler.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "KsqToolBar.h"
+#include "KsqToolBarLists.h"
 
 namespace {
 

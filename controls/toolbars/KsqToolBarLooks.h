@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "KsqToolBar.h"
+#include "KsqToolBarStyler.h"
 
 enum TToolBarStyle : uint8_t {
   bsOffice2003Blue,

@@ -1,7 +1,11 @@
 // Around the menu bar: merging an MDI child's menu by group index, keeping the buttons bound
 // to their items, and the caption buttons of a maximized MDI child at the bar's end with the
 // hook on the form's window that repaints the bar.
-#include "KsqToolBar.h"
+#include "KsqToolBarAppearance.h"
+#include "KsqToolBarButton.h"
+#include "KsqToolBarControl.h"
+#include "KsqToolBarDockPanel.h"
+#include "KsqToolBarLists.h"
 #include "KsqToolBarPaint.h"
 #include "KsqToolBarSubclass.h"
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "KsqMenus.h"
-#include "KsqToolBar.h"
+#include "KsqToolBarButton.h"
+#include "KsqToolBarControl.h"
+#include "KsqToolBarLists.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The minimized pager's pop-up: made on demand below the tabs with a copy of the active page
 // holding its toolbars, hidden when it loses activation, then released by the pager.
+#include "KsqToolBarControl.h"
 #include "KsqToolBarPager.h"
 #include "MiniHtml.h"  // XPOrLater
 

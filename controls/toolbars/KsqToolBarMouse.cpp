@@ -1,6 +1,7 @@
 // The bar's mouse: the grip and the floating caption start the drag; the right-hand handle,
 // the floating caption buttons and a maximized MDI child's buttons track hot and pressed.
-#include "KsqToolBar.h"
+#include "KsqToolBarButton.h"
+#include "KsqToolBarControl.h"
 
 void TKsqCustomToolBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomControl::MouseDown(button, shift, x, y);

@@ -5,8 +5,13 @@
 #include <algorithm>
 
 #include "KsqMenus.h"
+#include "KsqToolBarAppearance.h"
+#include "KsqToolBarButton.h"
+#include "KsqToolBarControl.h"
 #include "KsqToolBarInternal.h"
+#include "KsqToolBarLists.h"
 #include "KsqToolBarPopups.h"
+#include "KsqToolBarStyler.h"
 
 CLASSLIB_IMPLEMENT(TKsqToolBarCustomizer)
 CLASSLIB_IMPLEMENT(TOptionSelectorWindow)

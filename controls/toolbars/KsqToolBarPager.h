@@ -13,7 +13,11 @@
 #include <vector>
 
 #include "ExtCtrls.h"
-#include "KsqToolBar.h"
+#include "KsqToolBarControl.h"
+#include "KsqToolBarLists.h"
+#include "KsqToolBarPagerSettings.h"
+#include "KsqToolBarStorage.h"
+#include "KsqToolBarStyler.h"
 #include "KsqShortCutHint.h"
 #include "KsqToolBarStylers.h"
 

@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "Forms.h"
+#include "KsqToolBarControl.h"
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
 #include "KsqToolBarQuickAccess.h"
+#include "KsqToolBarStyler.h"
 #include "TypInfo.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "KsqGlowButton.h"
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
+#include "KsqToolBarPagerSettings.h"
 #include "KsqToolBarPaint.h"
 
 namespace {

@@ -5,11 +5,14 @@
 #include <algorithm>
 
 #include "KsqStyleIF.h"
+#include "KsqToolBarAppearance.h"
 #include "KsqToolBarForm.h"
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
-#include "KsqToolBarQuickAccess.h"
+#include "KsqToolBarPagerSettings.h"
 #include "KsqToolBarPaint.h"
+#include "KsqToolBarQuickAccess.h"
+#include "KsqToolBarStyler.h"
 #include "KsqXPVS.h"
 
 namespace {

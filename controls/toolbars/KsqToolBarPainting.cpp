@@ -4,9 +4,14 @@
 // a tab group takes that group's colours; a ribbon group's glow mixes them with the hot ones.
 #include <algorithm>
 
-#include "KsqToolBar.h"
+#include "KsqToolBarAppearance.h"
+#include "KsqToolBarButton.h"
+#include "KsqToolBarControl.h"
+#include "KsqToolBarDockPanel.h"
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarLooks.h"
+#include "KsqToolBarPagerSettings.h"
+#include "KsqToolBarStyler.h"
 
 namespace {
 

@@ -11,7 +11,13 @@
 
 #include "ExtCtrls.h"
 #include "Forms.h"
-#include "KsqToolBar.h"
+#include "KsqMenuStylers.h"
+#include "KsqToolBarAppearance.h"  // TToolBarGradientDirection
+#include "KsqToolBarLists.h"
+
+class TKsqCustomToolBar;
+class TKsqToolBarCustomizer;
+class TKsqToolBarSeparator;
 
 class TKsqQuickAccessToolBar;
 

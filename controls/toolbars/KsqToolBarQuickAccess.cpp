@@ -6,13 +6,15 @@
 #include <algorithm>
 
 #include "KsqGlowButton.h"
-#include "KsqToolBarInternal.h"
 #include "KsqStyleIF.h"
-#include "KsqToolBar.h"
+#include "KsqToolBarAppearance.h"
+#include "KsqToolBarButton.h"
 #include "KsqToolBarForm.h"
+#include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
 #include "KsqToolBarPaint.h"
 #include "KsqToolBarPopups.h"
+#include "KsqToolBarStyler.h"
 #include "Menus.h"
 
 CLASSLIB_IMPLEMENT(TKsqCustomQuickAccessToolBar)

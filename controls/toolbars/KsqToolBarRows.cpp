@@ -4,8 +4,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "KsqToolBar.h"
+#include "KsqToolBarButton.h"
+#include "KsqToolBarControl.h"
+#include "KsqToolBarDockPanel.h"
 #include "KsqToolBarInternal.h"
+#include "KsqToolBarLists.h"
+#include "KsqToolBarRows.h"
 
 CLASSLIB_IMPLEMENT(TRowCollectionItem)
 CLASSLIB_IMPLEMENT(TRowCollection)

@@ -6,9 +6,13 @@
 #include <algorithm>
 
 #include "IniFiles.h"
-#include "KsqToolBar.h"
+#include "KsqToolBarControl.h"
+#include "KsqToolBarDockPanel.h"
+#include "KsqToolBarFloating.h"
 #include "KsqToolBarInternal.h"
+#include "KsqToolBarLists.h"
 #include "KsqToolBarPager.h"
+#include "KsqToolBarStorage.h"
 #include "Registry.h"
 #include "SysUtils.h"
 

@@ -1,6 +1,8 @@
 #include <algorithm>
 
-#include "KsqToolBar.h"
+#include "KsqToolBarAppearance.h"
+#include "KsqToolBarPagerSettings.h"
+#include "KsqToolBarStyler.h"
 
 CLASSLIB_IMPLEMENT(TCustomKsqToolBarStyler)
 

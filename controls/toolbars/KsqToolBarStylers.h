@@ -3,7 +3,7 @@
 #pragma once
 
 #include "KsqThemeWatch.h"
-#include "KsqToolBar.h"
+#include "KsqToolBarStyler.h"
 #include "KsqToolBarLooks.h"
 
 class TKsqToolBarOfficeStyler : public TCustomKsqToolBarStyler, public IStyledComponent {

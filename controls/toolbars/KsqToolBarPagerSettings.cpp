@@ -1,5 +1,7 @@
-#include "KsqToolBar.h"
+#include "KsqToolBarAppearance.h"
 #include "KsqToolBarInternal.h"
+#include "KsqToolBarPagerSettings.h"
+#include "KsqToolBarStyler.h"
 
 CLASSLIB_IMPLEMENT(TKsqPageCaption)
 CLASSLIB_IMPLEMENT(TKTBTabSettings)

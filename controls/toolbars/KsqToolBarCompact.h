@@ -1,0 +1,51 @@
+// The pop-up of a compact page group, TCompactWindow (KsqToolBarCompact.cpp, with the bar's
+// compact mode).
+#pragma once
+
+#include <memory>
+
+#include "ExtCtrls.h"  // TTimer
+#include "Forms.h"
+
+class TKsqCustomToolBar;
+class TKsqGlowButton;
+
+// The stay-on-top pop-up below a compact group's button showing the group's clone; it hides
+// itself on the next tick after it loses activation (not while a drop-down of the clone is
+// open) and then releases the button.
+class TCompactWindow : public TCustomForm {
+  CLASSLIB_CLASS(TCompactWindow, TCustomForm)
+  explicit TCompactWindow(TComponent* owner);
+  ~TCompactWindow() override;
+  static void Publish(TPublisher<TCompactWindow>& p);
+  TKsqCustomToolBar* KsqToolBar() const { return toolBar_; }
+  void SetKsqToolBar(TKsqCustomToolBar* v) { toolBar_ = v; }
+  TKsqGlowButton* DropDownButton() const { return dropDownButton_; }
+  void SetDropDownButton(TKsqGlowButton* v) { dropDownButton_ = v; }
+  bool AutoHide() const { return autoHide_; }
+  void SetAutoHide(bool v) { autoHide_ = v; }
+  TComponent* OwnerComponent() const { return ownerComponent_; }
+  TTimer* HideTimer() const { return hideTimer_.get(); }
+  void SizeToToolBar();
+  void SetRoundRegion();
+  bool CanAutoHide();
+  HWND TopLevelWindow() const;
+  // The bottom-right corner that sizes the window.
+  static constexpr int kSizeGrip = 10;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void Dispatch(TMessage& message) override;
+  void PaintWindow(HDC dc) override;
+  void DoHide() override;
+
+ private:
+  void WMActivate(TMessage& m);
+  void HideTick();
+
+  TKsqCustomToolBar* toolBar_ = nullptr;
+  bool autoHide_ = true;
+  TComponent* ownerComponent_;
+  std::unique_ptr<TTimer> hideTimer_;
+  TKsqGlowButton* dropDownButton_ = nullptr;
+};
