@@ -2,7 +2,8 @@
 // program shows is printed ("box: caption: text", line breaks as " / ") and answered with
 // its default button. Optionally, once a box of a given caption has been answered, it saves
 // the FLASH image as a user does (File "Save HEX" by its key, Ctrl+S, then the save dialog
-// filled in), and afterwards starts another program (a later start that hands over).
+// filled in), and once the dialog has closed and the file is there, starts another program (a
+// later start that hands over).
 //
 //   box_driver [--save FILE --after CAPTION [--then COMMAND]] -- PROGRAM [ARGS...]
 //
@@ -122,8 +123,23 @@ void Start(const std::string& CommandLine, PROCESS_INFORMATION& Info) {
     std::printf("cannot start %s (%lu)\n", CommandLine.c_str(), GetLastError());
 }
 
+void StartAndWait(const std::string& CommandLine) {
+  PROCESS_INFORMATION then{};
+  Start(CommandLine, then);
+  if (!then.hProcess) return;
+  WaitForSingleObject(then.hProcess, RunLimitMs);
+  CloseHandle(then.hProcess);
+  CloseHandle(then.hThread);
+}
+
+bool SaveDialogShown(DWORD Process) {
+  for (HWND window : WindowsOf(Process))
+    if (ClassOf(window) == "#32770" && SaveNameControl(window)) return true;
+  return false;
+}
+
 struct TSaveTask {
-  bool Due = false, Asked = false, Done = false;
+  bool Due = false, Asked = false, Done = false, ThenStarted = false;
   DWORD AskedAt = 0;
 };
 
@@ -151,15 +167,6 @@ int main(int argc, char** argv) {
         save.Done = true;
         std::printf("saved through the dialog \"%s\" as %s\n", OneLine(TextOf(window)).c_str(),
                     options.SaveFile.c_str());
-        if (!options.Then.empty()) {
-          PROCESS_INFORMATION then{};
-          Start(options.Then, then);
-          if (then.hProcess) {
-            WaitForSingleObject(then.hProcess, RunLimitMs);
-            CloseHandle(then.hProcess);
-            CloseHandle(then.hThread);
-          }
-        }
         continue;
       }
       HWND text = GetDlgItem(window, MessageTextId);
@@ -169,6 +176,13 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
       Press(window, DefaultButton(window));
       if (!options.SaveFile.empty() && caption == options.After) save.Due = true;
+    }
+    // The later start only once the dialog has gone and the file is there: a hand-over
+    // broadcast while the program's modal dialog runs its own loop is never seen.
+    if (save.Done && !save.ThenStarted && !options.Then.empty() && !SaveDialogShown(program.dwProcessId) &&
+        GetFileAttributesA(options.SaveFile.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      save.ThenStarted = true;
+      StartAndWait(options.Then);
     }
     // The shortcut does nothing while an operation keeps the File menu disabled: asked again.
     if (save.Due && !save.Done && (!save.Asked || GetTickCount() - save.AskedAt > 2000)) {
