@@ -12,6 +12,7 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -69,12 +70,24 @@ bool make_read_only_folder() {
   return true;
 }
 
-// The run's file system on disk again, and the folder writable, whatever a case did.
+// A file that may not be written is not replaced either. Root may write any file: there
+// the row is left out.
+bool make_read_only_file() {
+#ifndef _WIN32
+  if (geteuid() == 0) return false;
+#endif
+  write_file("t.hex", kOld);
+  fs::permissions("t.hex", fs::perms::owner_read);
+  return true;
+}
+
+// The run's file system on disk again, and the folder and file writable, whatever a case did.
 struct DiskFiles {
   ~DiskFiles() {
     voltax_test::environment().files.open = open_output_on_disk;
     std::error_code ignored;
     fs::permissions("ro", fs::perms::owner_all, ignored);
+    fs::permissions("t.hex", fs::perms::owner_all, ignored);
   }
 };
 
@@ -158,6 +171,14 @@ TEST(OutputFiles, AFileThatCannotBeWrittenIsReportedAndLeavesWhatItsNameHeld) {
        .complaint = "ERROR: Could not open ro/t.hex for writing!\n",
        .on_standard_output = false,
        .setup = make_read_only_folder},
+      {.what = "read-only file",
+       .args = {},
+       .name = "t.hex",
+       .reason = "Permission denied",
+       .complaint = "ERROR: Could not open t.hex for writing!\n",
+       .on_standard_output = false,
+       .setup = make_read_only_file,
+       .held = kOld},
       // The writer refuses: a flash-data address beyond 24 bits has no S-record.
       {.what = "addresses beyond 24 bits",
        .args = {"--filetype", "SREC", "--mapfseg", "0x1000000"},
@@ -330,6 +351,8 @@ TEST(OutputFiles, APipeIsWrittenThrough) {
   std::string received;
   std::thread reader([&] { received = read_file("pipe"); });
   RunResult run = run_voltax({"-q", "t.asm", "-o", "pipe"});
+  // A reader still waiting for a writer (the run never opened the pipe) sees its end.
+  if (int writer = open("pipe", O_WRONLY | O_NONBLOCK); writer >= 0) close(writer);
   reader.join();
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(received, kNopHex);
