@@ -103,7 +103,7 @@ class ReplacingOutput final : public OutputFile {
 
 #ifdef _WIN32
 
-// Windows resolves links itself when the file is opened; the name is the target.
+// The name as given is the target: links, rare on Windows, are not followed.
 bool find_target(const std::string& name, Target& target, std::string&) {
   target.path = name;
   HANDLE file = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -1,10 +1,11 @@
 // The files a run writes (list, object, flash-data and OMF files), as the run sees
 // one while it writes it: a stream, then kept or dropped.
 //
-// On disk an output is written to a new file beside the file its name gives (through
-// a symbolic link, beside the file the link leads to) and takes that file's place only
-// once every byte reached it: a write that fails part-way (a full disk, a size limit)
-// leaves what the name held before, and nothing voltax did not create is ever removed.
+// On disk an output is written to a new file beside the file its name gives (on
+// Linux, through a symbolic link, beside the file the link leads to) and takes that
+// file's place only once every byte reached it: a write that fails part-way (a full
+// disk, a size limit) leaves what the name held before, and nothing voltax did not
+// create is ever removed.
 // A name that gives no plain file (a device, a pipe) is written straight through: it
 // cannot be replaced, and what was written to it cannot be taken back.
 #pragma once
