@@ -44,9 +44,27 @@ WriteResult MemoryImage::put_byte(std::uint8_t value) {
   if (flags()[p]) return WriteResult::overlap;
   storage_[p] = value;
   flags()[p] = 1;
+  if (in_statement_) statement_stores_.push_back(p);
   lowest_ = highest_ < 0 ? p : std::min(lowest_, p);
   highest_ = std::max(highest_, p);
   return WriteResult::stored;
+}
+
+void MemoryImage::begin_statement() {
+  in_statement_ = true;
+  statement_stores_.clear();
+  lowest_before_ = lowest_;
+  highest_before_ = highest_;
+}
+
+void MemoryImage::end_statement(bool keep) {
+  in_statement_ = false;
+  if (!keep) {
+    for (std::int64_t p : statement_stores_) storage_[p] = flags()[p] = 0;
+    lowest_ = lowest_before_;
+    highest_ = highest_before_;
+  }
+  statement_stores_.clear();
 }
 
 // Outside wins over overlap: it is the error the user has to see first.
@@ -385,53 +403,55 @@ class FileBuffer : public std::streambuf {
 
 }  // namespace
 
-void write_file(const std::string& name, const Environment& env, std::FILE* complaints,
+bool write_file(const std::string& name, const Environment& env, std::FILE* complaints,
                 const std::function<std::string(std::ostream&)>& writer) {
-  errno = 0;
-  std::FILE* file = env.files.create(name.c_str());
+  std::string reason;
+  std::unique_ptr<OutputFile> file = env.files.open(name, reason);
   if (!file) {
-    std::fprintf(env.console.err, "I/O ERROR: %s\n", std::strerror(errno));
+    std::fprintf(env.console.err, "I/O ERROR: %s\n", reason.c_str());
     std::fprintf(complaints, "ERROR: Could not open %s for writing!\n", name.c_str());
-    return;
+    return false;
   }
-  FileBuffer buffer(file);
+  FileBuffer buffer(file->stream());
   std::ostream out(&buffer);
   const std::string refusal = writer(out);
-  const bool written = refusal.empty() && out.good() && std::ferror(file) == 0;
-  const bool closed = std::fclose(file) == 0;
   if (!refusal.empty()) {
     std::fprintf(complaints, "ERROR: %s, %s not written!\n", refusal.c_str(), name.c_str());
-    env.files.remove(name.c_str());
-  } else if (!written || !closed) {
-    std::fprintf(env.console.err, "I/O ERROR: %s\n", std::strerror(errno));
-    std::fprintf(complaints, "ERROR: Could not write %s!\n", name.c_str());
-    env.files.remove(name.c_str());
+    return false;
   }
+  // A write that failed stopped the writer: errno still holds its reason.
+  if (!out.good()) reason = std::strerror(errno);
+  if (!out.good() || !file->keep(reason)) {
+    std::fprintf(env.console.err, "I/O ERROR: %s\n", reason.c_str());
+    std::fprintf(complaints, "ERROR: Could not write %s!\n", name.c_str());
+    return false;
+  }
+  return true;
 }
 
-void dump_hex(const std::string& name, ImageKind kind, Placement placement, const Environment& env) {
-  write_file(name, env, env.console.err, [&](std::ostream& out) {
+bool dump_hex(const std::string& name, ImageKind kind, Placement placement, const Environment& env) {
+  return write_file(name, env, env.console.err, [&](std::ostream& out) {
     write_hex(out, the_code_image, the_fdata_image, kind, placement);
     return std::string();
   });
 }
 
-void dump_srec(const std::string& name, ImageKind kind, Placement placement, const Environment& env) {
-  write_file(name, env, env.console.out, [&](std::ostream& out) {
+bool dump_srec(const std::string& name, ImageKind kind, Placement placement, const Environment& env) {
+  return write_file(name, env, env.console.out, [&](std::ostream& out) {
     const bool fits = write_srec(out, the_code_image, the_fdata_image, kind, placement);
     return std::string(fits ? "" : "Addresses beyond 24 bits");
   });
 }
 
-void dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill, const Environment& env) {
-  write_file(name, env, env.console.out, [&](std::ostream& out) {
+bool dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill, const Environment& env) {
+  return write_file(name, env, env.console.out, [&](std::ostream& out) {
     write_bin(out, the_code_image, the_fdata_image, kind, placement, fill);
     return std::string();
   });
 }
 
-void dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style, const Environment& env) {
-  write_file(name, env, env.console.out, [&](std::ostream& out) {
+bool dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style, const Environment& env) {
+  return write_file(name, env, env.console.out, [&](std::ostream& out) {
     write_mem(out, the_code_image, the_fdata_image, kind, placement, style);
     return std::string();
   });
@@ -465,21 +485,19 @@ Placement fdata_placement(const PlacementSettings& s, const Console& console) {
   return p;
 }
 
-void write_object_files(const ObjectRequest& r, const Environment& env) {
+bool write_object_files(const ObjectRequest& r, const Environment& env) {
   auto write = [&](const std::string& name, ImageKind kind, Placement placement) {
     switch (r.file_type) {
-      case FT_INTEL: dump_hex(name, kind, placement, env); break;
-      case FT_MOTOROLA: dump_srec(name, kind, placement, env); break;
-      case FT_BINARY: dump_bin(name, kind, placement, 0xFF, env); break;
-      case FT_GENERIC: dump_mem(name, kind, placement, MemStyle::generic, env); break;
-      case FT_MEMH: dump_mem(name, kind, placement, MemStyle::memh, env); break;
-      default: break;  // OMF-51 has its own writer
+      case FT_INTEL: return dump_hex(name, kind, placement, env);
+      case FT_MOTOROLA: return dump_srec(name, kind, placement, env);
+      case FT_BINARY: return dump_bin(name, kind, placement, 0xFF, env);
+      case FT_GENERIC: return dump_mem(name, kind, placement, MemStyle::generic, env);
+      case FT_MEMH: return dump_mem(name, kind, placement, MemStyle::memh, env);
+      default: return true;  // OMF-51 has its own writer
     }
   };
-  if (r.unified) {
-    write(r.object_name, ImageKind::unified, r.placement);
-    return;
-  }
-  write(r.object_name, ImageKind::code, Placement{});
-  if (r.data_file) write(r.data_name, ImageKind::fdata, r.placement);
+  if (r.unified) return write(r.object_name, ImageKind::unified, r.placement);
+  const bool code = write(r.object_name, ImageKind::code, Placement{});
+  const bool fdata = !r.data_file || write(r.data_name, ImageKind::fdata, r.placement);
+  return code && fdata;
 }

@@ -48,6 +48,12 @@ class MemoryImage {
   bool written(std::int64_t address) const;
   std::uint8_t byte(std::int64_t address) const;  // 0 outside the image
 
+  // A statement whose line is rejected after it stored bytes takes them back, so that
+  // the image keeps only what the location counter moved over: begin_statement before
+  // its first write, end_statement after its line.
+  void begin_statement();
+  void end_statement(bool keep);
+
   std::int32_t written_count() const;
   // The first written position at or after `position`, or size() when there is none.
   // The writers step over the gaps of an image with these, not a position at a time.
@@ -70,6 +76,11 @@ class MemoryImage {
   bool wraps_ = false;
   std::int64_t lowest_ = 0;    // the lowest written position, when highest_ >= 0
   std::int64_t highest_ = -1;  // the highest written position, -1 before the first
+  // The statement being written: the positions it stored and the bounds before it.
+  bool in_statement_ = false;
+  std::vector<std::int64_t> statement_stores_;
+  std::int64_t lowest_before_ = 0;
+  std::int64_t highest_before_ = -1;
 };
 
 // The process-wide images, valid from init_buffers until free_buffers. Before
@@ -114,20 +125,20 @@ void write_bin(std::ostream& out, const MemoryImage& code, const MemoryImage& fd
 void write_mem(std::ostream& out, const MemoryImage& code, const MemoryImage& fdata, ImageKind kind,
                Placement placement, MemStyle style);
 
-// Creates `name` in the run's file system and lets `writer` fill it. A failure to
-// create it is reported ("I/O ERROR" on the console's error stream, the rest on
-// `complaints`) and writes nothing; a writer's refusal (a non-empty text) or a
-// failed write is reported and removes the file.
-void write_file(const std::string& name, const Environment& env, std::FILE* complaints,
+// Writes `name` in the run's file system through `writer`; true when it was written
+// whole. A file that cannot be made is reported ("I/O ERROR" and the system's reason
+// on the console's error stream, the rest on `complaints`); so is a writer's refusal
+// (a non-empty text) or a failed write, and the name keeps what it held.
+bool write_file(const std::string& name, const Environment& env, std::FILE* complaints,
                 const std::function<std::string(std::ostream&)>& writer);
 
-// File writers over the process-wide images. A file that cannot be written is
-// reported and left absent; assembly goes on and the exit status stays.
-void dump_hex(const std::string& name, ImageKind kind, Placement placement, const Environment& env = {});
-void dump_srec(const std::string& name, ImageKind kind, Placement placement, const Environment& env = {});
-void dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill,
+// File writers over the process-wide images; false when the file could not be written
+// (it is reported, and assembly goes on).
+bool dump_hex(const std::string& name, ImageKind kind, Placement placement, const Environment& env = {});
+bool dump_srec(const std::string& name, ImageKind kind, Placement placement, const Environment& env = {});
+bool dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill,
               const Environment& env = {});
-void dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style,
+bool dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style,
               const Environment& env = {});
 
 // ".omf", ".mem", ".hex", ".srec" or ".bin" for a FileType; empty for an unknown one.
@@ -161,5 +172,5 @@ struct ObjectRequest {
 
 // The end of assembly: the object file (code, or code and flash data when
 // unified) and the flash-data file, in the requested format. OMF-51 writes
-// nothing here.
-void write_object_files(const ObjectRequest& request, const Environment& env = {});
+// nothing here. False when a file could not be written.
+bool write_object_files(const ObjectRequest& request, const Environment& env = {});

@@ -64,11 +64,14 @@ void else_cond(AsmContext& ctx, int family, const SourceLocation& at) {
 }
 
 // The mode follows the stack even after a misplaced ENDIF, so skipping that an
-// included file left behind cannot outlive every block.
+// included file left behind cannot outlive every block. Both passes read the line;
+// the first reports it.
 void end_cond(AsmContext& ctx, int family) {
-  if (!ctx.conds) error(ctx, "ENDIF with no IF");
-  else if (ctx.conds->family != family) error(ctx, "Wrong conditional type");
-  else ctx.conds = pop_cond(ctx.conds);
+  const char* fault = !ctx.conds                    ? "ENDIF with no IF"
+                      : ctx.conds->family != family ? "Wrong conditional type"
+                                                    : nullptr;
+  if (!fault) ctx.conds = pop_cond(ctx.conds);
+  else if (ctx.pass == 0) error(ctx, "%s", fault);
   scan_skipping(ctx, cond_skipping(ctx));
 }
 

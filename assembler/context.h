@@ -32,6 +32,7 @@ struct AsmContext {
   MacroTable macros;
   CondFrame* conds = nullptr;  // innermost open block of the current source
   Scanner scanner;
+  bool output_failed = false;  // a list, object or OMF file could not be written
 };
 
 // Whether the selected chip row carries a feature flag; before a chip is chosen there

@@ -199,9 +199,9 @@ void write_omf(std::ostream& out, std::string_view module_name, bool debug, std:
   close_omf(out, module_name, banks_used);
 }
 
-void dump_omf(const std::string& file_name, std::string_view module_name, bool debug, std::int32_t banks_used,
+bool dump_omf(const std::string& file_name, std::string_view module_name, bool debug, std::int32_t banks_used,
               const std::vector<OmfSymbol>& symbols, const Environment& env) {
-  write_file(file_name, env, env.console.out, [&](std::ostream& out) {
+  return write_file(file_name, env, env.console.out, [&](std::ostream& out) {
     write_omf(out, module_name, debug, banks_used, symbols, filelist, code_image(), fdata_image());
     return std::string();
   });

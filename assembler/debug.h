@@ -48,7 +48,7 @@ void write_omf(std::ostream& out, std::string_view module_name, bool debug, std:
                const std::vector<OmfSymbol>& symbols, const std::vector<SourceLines>& files, const MemoryImage& code,
                const MemoryImage& fdata);
 
-// The module file over the process-wide images and line tables. A file that
-// cannot be written is reported and left absent; the exit status stays.
-void dump_omf(const std::string& file_name, std::string_view module_name, bool debug, std::int32_t banks_used,
+// The module file over the process-wide images and line tables; false when it
+// could not be written (it is reported, and its name keeps what it held).
+bool dump_omf(const std::string& file_name, std::string_view module_name, bool debug, std::int32_t banks_used,
               const std::vector<OmfSymbol>& symbols, const Environment& env = {});

@@ -63,18 +63,26 @@ const char* org_above_limit(AsmContext& ctx, int32_t segment, int32_t v) {
 // DB and DW place bytes only in the segments that have an image.
 bool data_segment(AsmContext& ctx) { return ctx.info.segment == SEG_CSEG || ctx.info.segment == SEG_FSEG; }
 
+MemoryImage& data_image(AsmContext& ctx) { return ctx.info.segment == SEG_CSEG ? code_image() : fdata_image(); }
+
+int32_t& data_usage(AsmContext& ctx) { return ctx.info.seg_used[ctx.info.segment == SEG_CSEG ? PC_CSEG : PC_FSEG]; }
+
 // Counts an item's `size` bytes in the current segment's usage and, in pass 2, stores
 // it at the image address with the image's store for its kind (byte, word or string);
 // what the image refused is reported once per item.
+// Writing outside the image is reported once a statement: a long DB past the end of
+// code memory is one fault, not one a byte.
 template <typename Item>
 void put_data(AsmContext& ctx, Item item, int32_t size, WriteResult (*to_code)(Item), WriteResult (*to_fdata)(Item),
               const SourceLocation& at, bool report_overlap) {
   bool code = ctx.info.segment == SEG_CSEG;
-  ctx.info.seg_used[code ? PC_CSEG : PC_FSEG] += size;
+  data_usage(ctx) += size;
   if (first_pass(ctx)) return;
   WriteResult result = code ? to_code(item) : to_fdata(item);
   if (result == WriteResult::outside) {
-    do_err(ctx, code ? outside_code_message : "Address outside flash data memory", at, 0, PASS2);
+    if (!ctx.statement.data_outside_reported)
+      do_err(ctx, code ? outside_code_message : "Address outside flash data memory", at, 0, PASS2);
+    ctx.statement.data_outside_reported = true;
   } else if (result == WriteResult::overlap && report_overlap) {
     do_err(ctx, "Address overlaps", at, 40, PASS2);
   }
@@ -191,6 +199,20 @@ void name_module(AsmContext& ctx, Symbol* symbol) {
 void start_data(AsmContext& ctx) {
   if (ctx.info.segment == SEG_CSEG) set_addr(counter(ctx));
   if (ctx.info.segment == SEG_FSEG) set_daddr(counter(ctx));
+  StatementState& statement = ctx.statement;
+  statement.data_open = data_segment(ctx);
+  statement.data_outside_reported = false;
+  if (!statement.data_open) return;
+  statement.data_usage_before = data_usage(ctx);
+  data_image(ctx).begin_statement();
+}
+
+void end_data(AsmContext& ctx, bool accepted) {
+  StatementState& statement = ctx.statement;
+  if (!statement.data_open) return;
+  statement.data_open = false;
+  data_image(ctx).end_statement(accepted);
+  if (!accepted) data_usage(ctx) = statement.data_usage_before;
 }
 
 int32_t data_count(AsmContext& ctx, int32_t count, const char* refusal, const SourceLocation& at) {

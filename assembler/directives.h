@@ -19,6 +19,10 @@ void name_module(AsmContext& ctx, Symbol* symbol);
 // item gives the bytes it places (none outside CSEG and FSEG); the list's count is
 // refused outside them.
 void start_data(AsmContext& ctx);
+// The end of a DB or DW line: an accepted line keeps what its items stored and counted;
+// a rejected one (the grammar's error rule took its line) counts nothing, so it stores
+// nothing either.
+void end_data(AsmContext& ctx, bool accepted);
 int32_t data_count(AsmContext& ctx, int32_t count, const char* refusal, const SourceLocation& at);
 int32_t data_byte(AsmContext& ctx, ExprValue value, const SourceLocation& at);
 // A string item (taken): its bytes without the quotes.

@@ -4,9 +4,11 @@
 // own in their place.
 #pragma once
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "Clock.h"
+#include "output_file.h"
 
 // The console: every message of the assembler goes through these two streams.
 struct Console {
@@ -29,16 +31,10 @@ std::string listing_date(TClock& clock);
 // The program's clock: the system's.
 TClock& system_clock();
 
-// Files on disk: created empty for binary writing (none, with errno set, when that
-// fails), and removed.
-FILE* create_on_disk(const char* name);
-void remove_from_disk(const char* name);
-
-// Where the files a run writes go (list, object and debug files): each is created
-// for writing from its start, and one a writer gave up on is removed.
+// Where the files a run writes go (list, object and debug files): each is opened for
+// writing from its start and kept only when the run wrote all of it (output_file.h).
 struct FileSystem {
-  FILE* (*create)(const char* name) = create_on_disk;
-  void (*remove)(const char* name) = remove_from_disk;
+  std::unique_ptr<OutputFile> (*open)(const std::string& name, std::string& reason) = open_output_on_disk;
 };
 
 struct Environment {

@@ -3,17 +3,21 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "output_file.h"
 
 struct AsmContext;
 
 struct ListingState {
-  FILE* stream = nullptr;  // the open list file, or none
-  int page = 1;            // number of the current page
-  int page_line = 18;      // lines used on it
-  std::string code;        // the code column of the current line
-  std::string line;        // the listed line being made, kept for its room
+  std::unique_ptr<OutputFile> file;  // the list file while pass 2 writes it
+  FILE* stream = nullptr;            // its stream, or none
+  int page = 1;                      // number of the current page
+  int page_line = 18;                // lines used on it
+  std::string code;                  // the code column of the current line
+  std::string line;                  // the listed line being made, kept for its room
 };
 
 // Whether a list file is being written in this pass: only then are code columns

@@ -40,6 +40,8 @@ struct MacroTable {
   std::vector<std::unique_ptr<MacroDef>> macros;  // every macro of the run; symbols point at them
   std::vector<MacroDef> repeats;                  // the open repeat blocks, innermost last
   MacroDef* recording = nullptr;                  // the macro being recorded
+  // The lines (counted over all sources) of the REPT lines whose count pass 1 did not know.
+  std::vector<int32_t> unknown_counts;
 };
 
 // The parameter list of a definition with one more name (taken); a name already in

@@ -3,6 +3,7 @@
 // conditional blocks.
 #include "statements.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "buffer.h"
 #include "context.h"
 #include "debug.h"
+#include "directives.h"
 
 namespace {
 
@@ -167,6 +169,7 @@ int32_t empty_line(AsmContext& ctx, std::string_view line) {
 }
 
 int32_t faulty_line(AsmContext& ctx, const char* message, const SourceLocation& at, int number, std::string_view line) {
+  end_data(ctx, false);
   do_err(ctx, message, at, number, PASS1);
   do_list(ctx, line);
   return 0;
@@ -329,6 +332,7 @@ int32_t mnemonic_with_trailer(AsmContext& ctx, int mnemonic, const SourceLocatio
 }
 
 int32_t data_line(AsmContext& ctx, int32_t count, std::string_view line) {
+  end_data(ctx, true);
   do_body(ctx);
   do_blist(ctx, line, count);
   return count;
@@ -416,7 +420,18 @@ void leave_macro(AsmContext& ctx, const SourceLocation& at, std::string_view lin
   if (ctx.pass == 1 && ctx.source.macro_level > 0) --ctx.source.macro_level;
 }
 
-int32_t repeat_line(AsmContext& ctx, ExprValue count, std::string_view line) {
+int32_t repeat_line(AsmContext& ctx, ExprValue count, const SourceLocation& at, std::string_view line) {
+  // Pass 2 knows a count defined further down, but playing the block then would move
+  // every line after it away from where pass 1 put it.
+  std::vector<int32_t>& unknown = ctx.macros.unknown_counts;
+  const bool unknown_in_pass1 = first_pass(ctx)
+                                    ? count.type == ST_UNDEF
+                                    : std::find(unknown.begin(), unknown.end(), current_line(ctx)) != unknown.end();
+  if (unknown_in_pass1) {
+    if (first_pass(ctx)) unknown.push_back(current_line(ctx));
+    do_err(ctx, "expression must be known on pass 1", at, 10, PASS1);
+    count = {0, ST_UNDEF};
+  }
   do_type(ctx, count.value, count.type);
   do_list(ctx, line);
   do_body(ctx);

@@ -30,6 +30,11 @@ struct StatementState {
   SourceLocation plain_symbol_at = {};
   // A label takes its value before its own statement is encoded.
   Symbol* early_label = nullptr;
+  // A DB or DW line from its first item to its end: its segment's usage before it, and
+  // whether it reported a write outside the image.
+  bool data_open = false;
+  int32_t data_usage_before = 0;
+  bool data_outside_reported = false;
 };
 
 bool first_pass(const AsmContext& ctx);
@@ -120,7 +125,9 @@ void macro_line(AsmContext& ctx, Symbol* symbol, TextList* params, const SourceL
 int32_t call_macro(AsmContext& ctx, Symbol* symbol, TextList* args, const SourceLocation& at, std::string_view line);
 void end_macro_line(AsmContext& ctx, const SourceLocation& at, std::string_view line);
 void leave_macro(AsmContext& ctx, const SourceLocation& at, std::string_view line);
-int32_t repeat_line(AsmContext& ctx, ExprValue count, std::string_view line);
+// The count must be known in pass 1: a block whose count pass 1 did not know plays
+// in neither pass.
+int32_t repeat_line(AsmContext& ctx, ExprValue count, const SourceLocation& at, std::string_view line);
 void end_repeat(AsmContext& ctx, std::string_view line);
 
 // Conditional blocks.

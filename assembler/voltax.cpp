@@ -164,19 +164,26 @@ void name_outputs(AssemblerInfo& info, const std::string& base) {
   if (info.omf_file && info.omf_name.empty()) info.omf_name = base + ".omf";
 }
 
-FILE* open_list_file(const AsmContext& ctx) {
+// A list file that cannot be made is reported; assembly goes on without it.
+void open_list_file(AsmContext& ctx) {
   const std::string& name = ctx.info.list_name;
-  FILE* file = ctx.env.files.create(name.c_str());
-  if (!file) {
-    fprintf(ctx.env.console.err, "I/O ERROR: %s\n", strerror(errno));
-    fprintf(ctx.env.console.err, "ERROR: could not open %s for writing\n", name.c_str());
-  }
-  return file;
+  std::string reason;
+  ctx.listing.file = ctx.env.files.open(name, reason);
+  ctx.listing.stream = ctx.listing.file ? ctx.listing.file->stream() : nullptr;
+  if (ctx.listing.file) return;
+  fprintf(ctx.env.console.err, "I/O ERROR: %s\n", reason.c_str());
+  fprintf(ctx.env.console.err, "ERROR: could not open %s for writing\n", name.c_str());
+  ctx.output_failed = true;
 }
 
 void close_list_file(AsmContext& ctx) {
-  if (ctx.listing.stream) fclose(ctx.listing.stream);
+  std::unique_ptr<OutputFile> file = std::move(ctx.listing.file);
   ctx.listing.stream = nullptr;
+  std::string reason;
+  if (!file || file->keep(reason)) return;
+  fprintf(ctx.env.console.err, "I/O ERROR: %s\n", reason.c_str());
+  fprintf(ctx.env.console.err, "ERROR: could not write %s\n", ctx.info.list_name.c_str());
+  ctx.output_failed = true;
 }
 
 // The FSEG counter starts at the ERAM size on chips that map flash data there.
@@ -224,7 +231,7 @@ void write_objects(AsmContext& ctx) {
   request.data_file = (info.data_file & 1) && info.seg_used[PC_FSEG] > 0;
   request.object_name = info.object_name;
   request.data_name = info.data_name;
-  write_object_files(request, ctx.env);
+  if (!write_object_files(request, ctx.env)) ctx.output_failed = true;
 }
 
 void write_omf(AsmContext& ctx, const std::string& base) {
@@ -235,7 +242,8 @@ void write_omf(AsmContext& ctx, const std::string& base) {
   std::vector<OmfSymbol> symbols;
   for (Symbol* symbol = order_table(ctx.symbols); symbol; symbol = symbol->sorted_next)
     symbols.push_back({symbol->name, symbol->type, symbol->value});
-  dump_omf(info.omf_name, info.module_name, info.debug_info != 0, info.banks_used, symbols, ctx.env);
+  if (!dump_omf(info.omf_name, info.module_name, info.debug_info != 0, info.banks_used, symbols, ctx.env))
+    ctx.output_failed = true;
 }
 
 // One pass of the parser over the source; the parser's result.
@@ -259,10 +267,6 @@ TClock& system_clock() {
   static TSystemClock clock;
   return clock;
 }
-
-FILE* create_on_disk(const char* name) { return fopen(name, "wb"); }
-
-void remove_from_disk(const char* name) { std::remove(name); }
 
 bool choose_device(AsmContext& ctx, const char* name) {
   DeviceSelection selection = name ? select_device(std::string_view(name)) : select_device(std::nullopt);
@@ -367,7 +371,7 @@ int second_pass(AsmContext& ctx, FILE* source, int warnings1, int errors1) {
   AssemblerInfo& info = ctx.info;
   const Console& console = ctx.env.console;
   name_outputs(info, strip_ext(info.source_name));
-  ctx.listing.stream = (info.list_file & 1) ? open_list_file(ctx) : nullptr;
+  if (info.list_file & 1) open_list_file(ctx);
   reset_for_pass2(ctx);
   init_buffers(info.dev_code_size, info.dev_fdata_size);
   set_addr(info.seg_pc[PC_CSEG]);
@@ -386,7 +390,7 @@ int second_pass(AsmContext& ctx, FILE* source, int warnings1, int errors1) {
 int run_lex(AsmContext& ctx) {
   const AssemblerInfo& info = ctx.info;
   const Console& console = ctx.env.console;
-  FILE* source = fopen(info.source_name.c_str(), "rb");
+  FILE* source = open_source(info.source_name);
   if (!source) {
     fprintf(console.err, "I/O ERROR: %s\n", strerror(errno));
     fprintf(console.err, "FATAL ERROR: Could not open input file %s.\n", info.source_name.c_str());
@@ -424,7 +428,8 @@ int assemble(AsmContext& ctx) {
   }
   free_lines();
   free_buffers();
-  return status;
+  // An output the run was asked for and could not write is a failure, whatever the source.
+  return ctx.output_failed ? EXIT_ABORT : status;
 }
 
 }  // namespace

@@ -40,12 +40,12 @@ TEST_P(CondErrors, AreReportedAndTheStackStaysAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CondErrors,
     ::testing::Values(
-        CondCase{" ENDIF\n inc a\n end\n",
-                 "ERROR #0  t.asm(1): ENDIF with no IF.\nERROR #0  t.asm(1): ENDIF with no IF.\n", "04"},
+        // Both passes read a misplaced closing line; the first reports it.
+        CondCase{" ENDIF\n inc a\n end\n", "ERROR #0  t.asm(1): ENDIF with no IF.\n", "04"},
         CondCase{" ELSE\n inc a\n end\n", "ERROR #43 t.asm(1): ELSE with no IF.\n", "04"},
         CondCase{" ELSEIF 1\n inc a\n end\n", "ERROR #43 t.asm(1): ELSEIF with no IF.\n", "04"},
-        CondCase{" IF 1\n inc a\n #ENDIF\n dec a\n ENDIF\n end\n",
-                 "ERROR #0  t.asm(3): Wrong conditional type.\nERROR #0  t.asm(3): Wrong conditional type.\n", "0414"},
+        CondCase{" IF 1\n inc a\n #ENDIF\n dec a\n ENDIF\n end\n", "ERROR #0  t.asm(3): Wrong conditional type.\n",
+                 "0414"},
         CondCase{" IF 1\n .ELSE\n inc a\n ENDIF\n end\n", "ERROR #43 t.asm(2): Wrong conditional type.\n", "04"},
         CondCase{" IF 0\n #ELSE\n inc a\n ENDIF\n dec a\n end\n", "ERROR #43 t.asm(2): Wrong conditional type.\n",
                  "14"},
@@ -58,9 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Conditionals, SkippingLeftByAnIncludedFileGoesOnInTheIncludingOne) {
   Assembly a = assemble_cond("$include(c.inc)\n inc a\n ENDIF\n dec a\n end\n", " IF 0\n");
-  EXPECT_EQ(a.run.err,
-            "ERROR #44 c.inc(1): Missing ENDIF.\nERROR #0  t.asm(3): ENDIF with no IF.\n"
-            "ERROR #0  t.asm(3): ENDIF with no IF.\n");
+  EXPECT_EQ(a.run.err, "ERROR #44 c.inc(1): Missing ENDIF.\nERROR #0  t.asm(3): ENDIF with no IF.\n");
+  EXPECT_NE(a.listing.find("   Errors:   2\n"), std::string::npos) << a.listing;
   EXPECT_EQ(a.hex, ":0100000014EB\r\n:00000001FF\r\n");
 }
 

@@ -133,14 +133,37 @@ INSTANTIATE_TEST_SUITE_P(
         DirectiveCase{"MC MACRO X\n db \"&X\"\n ENDM\n MC <A\0B>\n"sv,
                       "    5+1     0000 41 00 42        db \"A\0B\"\n"sv, "", ":030000004100427A\r\n:00000001FF\r\n"}));
 
-// Writes past the end of the code image are errors in the source, never writes.
+// Writes past the end of the code image are errors in the source, never writes: one a
+// statement, however many of its bytes fall outside.
 TEST(Directives, WritesOutsideTheCodeImageAreSourceErrors) {
-  Assembly a = assemble_directive(" org 0FFFFh\n db 1, 2\n dw 3\n cseg at -2\n db 4\n end\n");
-  EXPECT_NE(a.run.err.find("ERROR #0  t.asm(2): Address outside code memory."), std::string::npos) << a.run.err;
-  EXPECT_NE(a.run.err.find("ERROR #0  t.asm(3): Address outside code memory."), std::string::npos) << a.run.err;
-  EXPECT_NE(a.run.err.find("ERROR #0  t.asm(5): Address outside code memory."), std::string::npos) << a.run.err;
+  Assembly a = assemble_directive(" org 0FFFFh\n db 1, 2, \"AB\"\n dw 3, 4\n cseg at -2\n db 4, 5\n end\n");
+  EXPECT_EQ(a.run.err,
+            "ERROR #0  t.asm(2): Address outside code memory.\n"
+            "ERROR #0  t.asm(3): Address outside code memory.\n"
+            "ERROR #0  t.asm(5): Address outside code memory.\n");
   EXPECT_EQ(a.hex, ":01FFFF000100\r\n:00000001FF\r\n");
 }
+
+// A data line the grammar rejects counts nothing, so it keeps none of the bytes its
+// items stored before the fault: the lines after it take their own places without an
+// overlap, and the listing shows what the HEX file holds.
+INSTANTIATE_TEST_SUITE_P(
+    RejectedDataLines, Directives,
+    ::testing::Values(
+        DirectiveCase{" db \"OK\", 'A'+80H\n nop\n nop\n",
+                      "    2:      0000 00              nop\n    3:      0001 00              nop\n",
+                      "ERROR #8  t.asm(1): Illegal assembly line.\n", ":020000000000FE\r\n:00000001FF\r\n"},
+        DirectiveCase{"l: db 1, \"A\" +\n sjmp l\n", "    2:      0000 80 FE           sjmp l\n",
+                      "ERROR #8  t.asm(1): Illegal assembly line.\n", ":0200000080FE80\r\n:00000001FF\r\n"},
+        DirectiveCase{" dw 1234h, 5 +\n inc a\n", "    2:      0000 04              inc a\n",
+                      "ERROR #8  t.asm(1): Illegal assembly line.\n", ":0100000004FB\r\n:00000001FF\r\n"},
+        // A byte the line did not store (it overlapped) is not taken back with the others.
+        DirectiveCase{" nop\n org 0\n db 7, 8, \"AB\" +\n org 1\n inc a\n", "    5:      0001 04              inc a\n",
+                      "ERROR #8  t.asm(3): Illegal assembly line.\nERROR #40 t.asm(3): Address overlaps.\n",
+                      ":020000000004FA\r\n:00000001FF\r\n"},
+        // In flash data the usage counts nothing of it either.
+        DirectiveCase{" fseg\n db 1, \"AB\" +\n cseg\n nop\n", "   Fdata     :      0 bytes\n",
+                      "ERROR #8  t.asm(2): Illegal assembly line.\n", ":0100000000FF\r\n:00000001FF\r\n"}));
 
 TEST(Directives, DataAfterEndStillFillsTheImage) {
   Assembly a = assemble_directive(" nop\n end\n db 5\n");

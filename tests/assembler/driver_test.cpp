@@ -82,23 +82,58 @@ TEST(Driver, DerivedListNameKeepsDotsInDirectoryNames) {
   EXPECT_FALSE(std::filesystem::exists("dir.lst"));
 }
 
+// A list file that cannot be made is reported, and the run goes on to its object file
+// but ends with status 2.
 TEST(Driver, NamedListFileIsMadeAndUnwritableOneIsReported) {
   ScratchDir dir("listfile");
   write_file("prog.asm", "nop\n");
   RunResult run = run_voltax({"-q", "-l", "out.lst", "prog.asm"});
   EXPECT_TRUE(std::filesystem::exists("out.lst"));
+  std::filesystem::remove("prog.hex");
   run = run_voltax({"-q", "-l", "no/such/dir/out.lst", "prog.asm"});
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(std::filesystem::exists("prog.hex"));
   EXPECT_NE(run.err.find("ERROR: could not open no/such/dir/out.lst for writing\n"), std::string::npos) << run.err;
 }
 
-TEST(Driver, ALineLongerThanTheBufferEndsTheRunWithStatusTwo) {
-  ScratchDir dir("longline");
-  write_file("prog.asm", "nop\n" + std::string(kReadBufferSize - 1, ';') + "\nend\n");
-  RunResult run = run_voltax({"prog.asm"});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.out, kBanner);
-  EXPECT_EQ(run.err, "input buffer overflow, can't enlarge buffer because scanner uses REJECT\n");
+// What ends a run before its end says where it stopped: the file and line, and for a
+// line a macro's expansion made too long, the line of the macro too.
+TEST(Driver, FatalMessagesNameTheFileAndLine) {
+  const std::string too_long(kReadBufferSize - 1, '1');
+  struct Case {
+    const char* what;
+    std::string source;   // t.asm
+    std::string include;  // i.inc, when given
+    const char* source_name;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a source line", " nop\n nop\n;" + too_long + "\n end\n", "", "t.asm",
+       "t.asm(3): input buffer overflow, can't enlarge buffer because scanner uses REJECT\n"},
+      {"an included line", " nop\n$include(i.inc)\n end\n", " nop\n db " + too_long + "\n", "t.asm",
+       "i.inc(2): input buffer overflow, can't enlarge buffer because scanner uses REJECT\n"},
+      {"an expanded line",
+       "W MACRO X\n nop\n db X,X\n ENDM\n nop\n W " + too_long.substr(kReadBufferSize / 2) + "\n end\n", "", "t.asm",
+       "t.asm(6): input buffer overflow, can't enlarge buffer because scanner uses REJECT (in W, line 3)\n"},
+#ifdef _WIN32
+      {"a folder", "", "", "folder.asm",
+       "I/O ERROR: Permission denied\nFATAL ERROR: Could not open input file folder.asm.\n"},
+#else
+      {"a folder", "", "", "folder.asm",
+       "I/O ERROR: Is a directory\nFATAL ERROR: Could not open input file folder.asm.\n"},
+      {"an unreadable file", "", "", "/proc/self/mem", "/proc/self/mem(1): input in flex scanner failed\n"},
+#endif
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir("fatal");
+    write_file("t.asm", c.source);
+    if (!c.include.empty()) write_file("i.inc", c.include);
+    std::filesystem::create_directories("folder.asm");
+    RunResult run = run_voltax({c.source_name});
+    EXPECT_EQ(run.status, 2) << c.what;
+    EXPECT_EQ(run.out, kBanner) << c.what;
+    EXPECT_EQ(run.err, c.err) << c.what;
+  }
 }
 
 TEST(Driver, CarriageReturnsScanLikeBlanks) {

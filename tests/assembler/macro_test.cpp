@@ -193,6 +193,48 @@ INSTANTIATE_TEST_SUITE_P(
                      "    3:           N      0000    Z: REPT 0\n",
                      "Z                                CODE     0001         3     6\n"}));
 
+struct RepeatCountCase {
+  const char* source;
+  const char* err;
+  const char* hex;
+  const char* listed;
+};
+
+void PrintTo(const RepeatCountCase& c, std::ostream* os) { *os << c.source; }
+
+class RepeatCounts : public ::testing::TestWithParam<RepeatCountCase> {};
+
+// Pass 1 must know a repeat count, as it must know an ORG address: a count defined
+// further down gets one error on its REPT line and the block plays in neither pass, so
+// the lines after it stand where pass 1 put them.
+TEST_P(RepeatCounts, ThatPassOneCannotKnowPlayNothing) {
+  const RepeatCountCase& c = GetParam();
+  Assembly a = assemble_macro(std::string(c.source) + " end\n");
+  EXPECT_EQ(a.run.err, c.err);
+  EXPECT_EQ(a.hex, c.hex);
+  EXPECT_NE(a.listing.find(c.listed), std::string::npos) << a.listing;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, RepeatCounts,
+    ::testing::Values(
+        RepeatCountCase{"LR: REPT CNT\n nop\n ENDM\nA1: sjmp A1\nCNT EQU 2\n",
+                        "ERROR #10 t.asm(1): expression must be known on pass 1.\n",
+                        ":0200000080FE80\r\n:00000001FF\r\n",
+                        "    1:           U      0000    LR: REPT CNT\n"
+                        "                                         ^\n"
+                        "ERROR #10:                @@@@@ expression must be known on pass 1 @@@@@\n\n"
+                        "    2:                           nop\n"
+                        "    3:                           ENDM\n"
+                        "    4:      0000 80 FE          A1: sjmp A1\n"},
+        RepeatCountCase{
+            " REPT NEVER\n nop\n ENDM\n inc a\n",
+            "ERROR #10 t.asm(1): expression must be known on pass 1.\nERROR #2  t.asm(1): Undefined symbol.\n",
+            ":0100000004FB\r\n:00000001FF\r\n", "    4:      0000 04              inc a\n"},
+        RepeatCountCase{"R MACRO N\n REPT N\n inc a\n ENDM\n ENDM\n R LATER\n sjmp $\nLATER EQU 3\n",
+                        "ERROR #10 t.asm(2) R: expression must be known on pass 1.\n",
+                        ":0200000080FE80\r\n:00000001FF\r\n", "   10:      0000 80 FE           sjmp $\n"}));
+
 TEST(Macros, AnOpenIfOfAnExpansionEndsWithItAndTheCallerGoesOn) {
   Assembly a = assemble_macro("MM MACRO\n IF 0\n ENDM\n MM\n inc a\n end\n");
   EXPECT_EQ(a.hex, ":0100000004FB\r\n:00000001FF\r\n");
@@ -304,7 +346,9 @@ TEST(Macros, AnExpandedLineLongerThanTheBufferEndsTheRunWithStatusTwo) {
     if (c.status == 0) {
       EXPECT_EQ(a.hex, ":020000000101FC\r\n:00000001FF\r\n");
     } else {
-      EXPECT_EQ(a.run.err, "input buffer overflow, can't enlarge buffer because scanner uses REJECT\n");
+      EXPECT_EQ(
+          a.run.err,
+          "t.asm(4): input buffer overflow, can't enlarge buffer because scanner uses REJECT (in TWICE, line 2)\n");
     }
   }
 }

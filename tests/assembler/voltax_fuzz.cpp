@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,24 +66,32 @@ void remove_stale_scratch() {
   }
 }
 
-// The files a run writes, each a stream over a buffer of this process; the buffers
-// go when the next input starts (the run has closed every stream by then).
-struct MemoryFile {
-  char* data = nullptr;
-  std::size_t size = 0;
+// The files a run writes, each a stream over a buffer of its own, which goes with it.
+class MemoryFile final : public OutputFile {
+ public:
+  MemoryFile() : stream_(open_memstream(&data_, &size_)) {}
+  ~MemoryFile() override {
+    if (stream_) std::fclose(stream_);
+    std::free(data_);
+  }
+  std::FILE* stream() override { return stream_; }
+  bool keep(std::string&) override {
+    const bool closed = std::fclose(stream_) == 0;
+    stream_ = nullptr;
+    return closed;
+  }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* stream_;
 };
-std::deque<MemoryFile> memory_files;
 
-FILE* create_in_memory(const char*) {
-  MemoryFile& file = memory_files.emplace_back();
-  return open_memstream(&file.data, &file.size);
-}
-
-void remove_from_memory(const char*) {}
-
-void drop_memory_files() {
-  for (MemoryFile& file : memory_files) std::free(file.data);
-  memory_files.clear();
+std::unique_ptr<OutputFile> open_in_memory(const std::string&, std::string& reason) {
+  auto file = std::make_unique<MemoryFile>();
+  if (file->stream()) return file;
+  reason = std::strerror(errno);
+  return nullptr;
 }
 
 // What every run is given: no console, files in memory, and low bounds on
@@ -95,7 +103,7 @@ Environment& environment() {
     FILE* sink = std::fopen("/dev/null", "w");
     Environment made;
     made.console = {sink, sink};
-    made.files = {create_in_memory, remove_from_memory};
+    made.files = {open_in_memory};
     made.bounds = {32, 2000};
     return made;
   }();
@@ -144,7 +152,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   int status = voltax_main(static_cast<int>(argv.size()), argv.data(), environment());
-  drop_memory_files();
   if (status < 0 || status > 2) std::abort();
   return 0;
 }
