@@ -296,6 +296,39 @@ TEST_F(CellEditorsTest, LookupCompletesTypedTextFromTheItems) {
   EXPECT_EQ(end, 3u);
 }
 
+// Completion follows typing; a key that only moves the caret leaves the typed text, in every
+// editor that completes (the inplace editor would offer its first item for nothing before the
+// caret, all would complete the shorter prefix before it).
+TEST_F(CellEditorsTest, MovingTheCaretNeverReplacesTheTypedText) {
+  grid->Lookup = true;
+  grid->LookupItems()->SetText("first\nabx");
+  editors->Combo->Items()->SetText("first\nabx");
+  editors->UniCombo->Items()->Clear();
+  editors->UniCombo->Items()->Add(L"first");
+  editors->UniCombo->Items()->Add(L"abx");
+  for (TEditorType kind : {edNormal, edEditBtn, edComboEdit, edUniComboEdit}) {
+    SCOPED_TRACE(int(kind));
+    Open(kind, "");
+    auto text = [&]() -> std::string {
+      if (kind == edNormal) return Editor()->Text();
+      if (kind == edUniComboEdit) return WideToAnsi(editors->UniCombo->Text());
+      return grid->ActiveEditorControl()->GetText();
+    };
+    Key('A');
+    Key('B');
+    EXPECT_EQ(text(), "abx") << "typing completes";
+    Key(VK_DELETE);
+    ASSERT_EQ(text(), "ab") << "the added part deleted stays deleted";
+    // End leaves the Unicode combo for the grid.
+    for (WORD key : {VK_LEFT, VK_HOME, VK_RIGHT, VK_END}) {
+      if (key == VK_END && kind == edUniComboEdit) break;
+      Key(key);
+      EXPECT_EQ(text(), "ab") << "after key " << key;
+    }
+    Key(VK_ESCAPE);
+  }
+}
+
 TEST(LookupCompletion, PrefixCaseAndLength) {
   TStringList items;
   items.SetText("Abc\nabd\n" + std::string("x") + std::string(300, 'y'));
