@@ -347,11 +347,9 @@ void TGridDatePicker::KeyDown(WORD& key, TShiftState shift) {
     return;
   }
   TKsqStringGrid* grid = Grid();
-  if (key == VK_ESCAPE) {
-    TDateTime value;
-    if (!TryStrToDateTime(grid->GetCurrentCellRaw(), value, FormatSettings)) value = Now();
-    SetDateTime(value);
-  }
+  // Escape shows the value the editor opened with again (read from the cell's text, now for
+  // an empty or unreadable one), so the cell keeps its text.
+  if (key == VK_ESCAPE) SetDateTime(grid->SavedDateTime());
   if (key == VK_RETURN) {
     if (!grid->EditorTextValid(GetText())) {
       SetText(grid->LastValidatedText());

@@ -192,6 +192,50 @@ TEST_F(CellEditorsTest, ADateAndTimeLeftUnchangedKeepsItsTextAndIsNoEdit) {
   }
 }
 
+// An empty cell opens its date editor at now: left as it opened, however it is left, the cell
+// stays empty; a value the user stepped goes into the cell, unless Escape takes it back.
+TEST_F(CellEditorsTest, AnEmptyCellTakesOnlyADateTheUserChose) {
+  if (!editors->DateTimePicker) GTEST_SKIP() << "no date pickers in this common-controls library";
+  struct Case {
+    TEditorType kind;
+    bool stepped;
+    WORD key;  // 0: a click on another cell
+    bool filled;
+  };
+  const Case cases[] = {
+      {edDateTimeEdit, false, VK_ESCAPE, false},
+      {edDateTimeEdit, false, VK_RETURN, false},
+      {edDateTimeEdit, false, 0, false},
+      {edDateTimeEdit, true, VK_RETURN, true},
+      {edDateTimeEdit, true, 0, true},
+      {edDateTimeEdit, true, VK_ESCAPE, false},
+      {edDateEdit, false, VK_ESCAPE, false},
+      {edDateEdit, false, VK_RETURN, false},
+      {edDateEdit, false, 0, false},
+      {edDateEdit, true, VK_RETURN, true},
+      {edDateEdit, true, VK_ESCAPE, false},
+      {edTimeEdit, false, VK_RETURN, false},
+      {edTimeEdit, false, 0, false},
+      {edTimeEdit, true, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << (c.stepped ? ", stepped" : "") << ", key " << c.key);
+    Open(c.kind, "");
+    TWinControl* picker = grid->ActiveEditorControl();
+    ASSERT_TRUE(picker && picker->Visible());
+    if (c.stepped) {
+      Key(VK_RIGHT);  // a field of the picker, then one step of it
+      Key(VK_UP);
+    }
+    if (c.key) Key(c.key);
+    else Click(4, 5);
+    Application->ProcessMessages();
+    EXPECT_FALSE(picker->Visible());
+    EXPECT_EQ(!grid->GetCellText(2, 3).empty(), c.filled) << grid->GetCellText(2, 3);
+    grid->SetCellText(2, 3, "");
+  }
+}
+
 // ---- Ending: cell text, current cell, events ----------------------------------------------
 struct EndCase {
   const char* what;
