@@ -836,10 +836,10 @@ void TKsqOfficeStatusBar::FlipChildren(bool) {
   const int firstWidth = panels_->Items(0)->Width();
   int othersWidth = 0;
   for (int i = 0; i < count - 1; ++i) othersWidth += panels_->Items(i)->Width();
-  TKsqOfficeStatusPanels copy(nullptr, nullptr);
-  copy.Assign(panels_.get());
+  // The panels move whole: a copy through Assign would leave their images, enabled and
+  // button states, animations and offsets behind.
   TUpdateGuard update(*panels_);
-  for (int i = 0; i < count; ++i) panels_->Items(i)->Assign(copy.Items(count - 1 - i));
+  for (int i = 0; i < count - 1; ++i) panels_->Items(count - 1)->SetIndex(i);
   panels_->Items(count - 1)->SetWidth(firstWidth);
   panels_->Items(0)->SetWidth(ClientWidth() - othersWidth);
 }

@@ -106,8 +106,8 @@ class TKsqOfficeStatusBar : public TCustomControl, public IStatusPanelHost {
   int PanelAt(int x);
   // The anchor under a client point, or empty.
   std::string AnchorAt(int x, int y);
-  // Reverses the panels, keeping the first and last widths at the ends: a form flipped for a
-  // right-to-left layout shows its first panel at the bar's right.
+  // Reverses the panels, each whole, keeping the first and last widths at the ends: a form
+  // flipped for a right-to-left layout shows its first panel at the bar's right.
   void FlipChildren(bool allLevels) override;
   TDummyHintControl* HintControl() const { return hintControl_; }
   // Where time and date panels read the time (the system's clock unless a test sets one).
