@@ -134,8 +134,9 @@ std::string QuoteCopiedValue(std::string_view value) {
 
 std::string UnquotePastedValue(std::string_view value) {
   const bool breaksOrTabs = value.find_first_of("\n\t") != std::string_view::npos;
-  const std::string_view inner = IsWholeQuoted(value) ? value.substr(1, value.size() - 2) : std::string_view();
-  if (IsWholeQuoted(value) && (breaksOrTabs || QuotesDoubled(inner)))
+  const bool whole = IsWholeQuoted(value);
+  const std::string_view inner = whole ? value.substr(1, value.size() - 2) : std::string_view();
+  if (whole && (breaksOrTabs || QuotesDoubled(inner)))
     return VTabToLineBreak(BareLineFeedsToLineBreaks(UndoubleQuotes(inner)));
   if (!breaksOrTabs) return std::string(value);
   std::string out(value);
