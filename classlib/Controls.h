@@ -611,6 +611,10 @@ class TWinControl : public TControl {
   // Lays out again after control's bounds changed: AlignControls hears which control moved.
   void AlignControl(TControl* control);
   virtual void AlignControls(TControl* control, RECT& rect);
+  // Mirrors the children in the client area, as a right-to-left layout asks: each takes its
+  // mirror image's place, and left and right alignments and lone side anchors change sides;
+  // with allLevels each windowed child flips its own children too.
+  virtual void FlipChildren(bool allLevels);
 
   // Focus and tab order
   bool Focused();

@@ -109,6 +109,23 @@ void TWinControl::Realign() {
   AlignChildren();
 }
 
+void TWinControl::FlipChildren(bool allLevels) {
+  const std::vector<TControl*> children = controls_;
+  const int width = ClientWidth();
+  DisableAlign();
+  for (TControl* c : children) {
+    c->SetLeft(width - c->Left() - c->Width());
+    if (c->Align() == alLeft || c->Align() == alRight) c->SetAlign(c->Align() == alLeft ? alRight : alLeft);
+    const TAnchors anchors = c->Anchors();
+    if (anchors.Contains(akLeft) != anchors.Contains(akRight))
+      c->SetAnchors(anchors - TAnchors{akLeft, akRight} + TAnchors{anchors.Contains(akLeft) ? akRight : akLeft});
+  }
+  EnableAlign();
+  if (!allLevels) return;
+  for (TControl* c : children)
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->FlipChildren(true);
+}
+
 void TWinControl::AdjustClientRect(RECT& rect) { InflateRect(&rect, -borderWidth_, -borderWidth_); }
 
 void TWinControl::AlignControl(TControl* control) {

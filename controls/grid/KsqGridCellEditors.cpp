@@ -189,8 +189,9 @@ void RememberShownDate(TGridEditors& e, const std::string& text, TDateTime value
 }
 
 // An editor left at the value it was shown with keeps the shown text: a format shorter than
-// the cell's (no seconds, a short date) would change the cell.
-bool LeftAsShown(const TGridEditors& e, TDateTime value) { return !e.ShownDateText.empty() && value == e.ShownDate; }
+// the cell's (no seconds, a short date) would change the cell, and an empty or unreadable
+// cell, shown at now, would take now although the user changed nothing.
+bool LeftAsShown(const TGridEditors& e, TDateTime value) { return value == e.ShownDate; }
 }  // namespace
 
 const TCellEditorRows::TRow* TCellEditorRows::Find(TEditorType kind) {

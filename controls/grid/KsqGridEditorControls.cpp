@@ -178,7 +178,7 @@ void TGridCombo::KeyDown(WORD& key, TShiftState shift) {
       !shift.Contains(ssAlt) &&
       (list ? In<WORD>(key, {VK_TAB, VK_RETURN, VK_ESCAPE, VK_LEFT, VK_RIGHT})
             : In<WORD>(key, {VK_TAB, VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_END, VK_UP, VK_DOWN}));
-  lookup_ = key != VK_BACK && key != VK_DELETE;
+  lookupKeys_.KeyDown(key, GetText());
   if (!handled || GridGoing()) {
     TKSGComboBox::KeyDown(key, shift);
     return;
@@ -243,13 +243,14 @@ void TGridCombo::KeyPress(char& key) {
 }
 
 void TGridCombo::KeyUp(WORD& key, TShiftState shift) {
+  const WORD released = key;
   if (key != VK_RETURN) TKSGComboBox::KeyUp(key, shift);
-  LookupComplete();
+  LookupComplete(released);
 }
 
 // Completion writes the text and selects what it added.
-void TGridCombo::LookupComplete() {
-  if (!lookup_ || GridGoing() || !Grid()->Lookup || Style() == csDropDownList) return;
+void TGridCombo::LookupComplete(WORD key) {
+  if (!lookupKeys_.KeyUp(key, GetText()) || GridGoing() || !Grid()->Lookup || Style() == csDropDownList) return;
   DWORD start = 0;
   SendMessageA(Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), 0);
   const std::string typed = GetText();
@@ -346,11 +347,9 @@ void TGridDatePicker::KeyDown(WORD& key, TShiftState shift) {
     return;
   }
   TKsqStringGrid* grid = Grid();
-  if (key == VK_ESCAPE) {
-    TDateTime value;
-    if (!TryStrToDateTime(grid->GetCurrentCellRaw(), value, FormatSettings)) value = Now();
-    SetDateTime(value);
-  }
+  // Escape shows the value the editor opened with again (read from the cell's text, now for
+  // an empty or unreadable one), so the cell keeps its text.
+  if (key == VK_ESCAPE) SetDateTime(grid->SavedDateTime());
   if (key == VK_RETURN) {
     if (!grid->EditorTextValid(GetText())) {
       SetText(grid->LastValidatedText());
@@ -459,7 +458,7 @@ void TGridEditBtn::KeyDown(WORD& key, TShiftState shift) {
   const bool handled = In<WORD>(key, {VK_TAB, VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN});
   TKsqStringGrid* grid = GridGoing() ? nullptr : Grid();
   if (grid && !handled) grid->OnKeyDown(grid, key, shift);
-  lookup_ = key != VK_BACK && key != VK_DELETE;
+  lookupKeys_.KeyDown(key, GetText());
   keyDownSelStart_ = SelStart();
   if (!grid || shift.Contains(ssCtrl) || !handled) {
     TKsgEditBtn::KeyDown(key, shift);
@@ -501,10 +500,11 @@ void TGridEditBtn::KeyPress(char& key) {
 }
 
 void TGridEditBtn::KeyUp(WORD& key, TShiftState shift) {
+  const WORD released = key;
   if (!GridGoing()) Grid()->OnKeyUp(Grid(), key, shift);
   CursorWalk(key, shift);
   if (key != VK_RETURN) TKsgEditBtn::KeyUp(key, shift);
-  LookupComplete();
+  LookupComplete(released);
 }
 
 // With CursorWalkEditor, Right at the end and Left at the start move on to the next cell.
@@ -534,8 +534,8 @@ void TGridEditBtn::CursorWalk(WORD& key, TShiftState shift) {
   if (grid->Navigation()->CursorWalkAlwaysEdit) grid->BeginCellEdit();
 }
 
-void TGridEditBtn::LookupComplete() {
-  if (!lookup_ || GridGoing() || SelLength() != 0) return;
+void TGridEditBtn::LookupComplete(WORD key) {
+  if (!lookupKeys_.KeyUp(key, GetText()) || GridGoing() || SelLength() != 0) return;
   TKsqStringGrid* grid = Grid();
   if (!grid->Lookup || grid->LookupItems()->Count() == 0) return;
   const std::string typed = GetText();

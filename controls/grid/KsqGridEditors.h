@@ -13,6 +13,7 @@
 #include "KSGEdit.h"
 #include "KsgUni.h"
 #include "KsqDateTimePicker.h"
+#include "KsqGridLookupKeys.h"
 #include "KsqStringGrid.h"
 #include "Mask.h"
 #include "ksgcombo.h"
@@ -126,10 +127,10 @@ class TGridCombo : public TGridEditor<TKSGComboBox> {
 
  private:
   bool ListMode();
-  void LookupComplete();
+  void LookupComplete(WORD key);
   void WheelStep(WPARAM delta);
   void ReportItem(bool withEditChange);
-  bool lookup_ = true;
+  TLookupKeys<std::string> lookupKeys_;
 };
 
 class TGridDatePicker : public TGridEditor<TDateTimePicker> {
@@ -169,9 +170,9 @@ class TGridEditBtn : public TGridEditor<TKsgEditBtn> {
   bool CharPasses(char c);
   void Paste();
   void CursorWalk(WORD& key, TShiftState shift);
-  void LookupComplete();
+  void LookupComplete(WORD key);
   void EllipsClick(TObject*);
-  bool lookup_ = true;
+  TLookupKeys<std::string> lookupKeys_;
   int keyDownSelStart_ = 0;
 };
 
@@ -311,9 +312,9 @@ class TGridUniCombo : public TGridEditor<TKSGUniComboBox> {
 
  private:
   bool ListMode();
-  void LookupComplete();
+  void LookupComplete(WORD key);
   void ReportItem(bool withEditChange);
-  bool lookup_ = true;
+  TLookupKeys<std::wstring> lookupKeys_;
 };
 
 // ---- Custom editors (KsqGridEditLink.cpp) ---------------------------------------------------

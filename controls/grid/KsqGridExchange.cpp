@@ -46,8 +46,28 @@ std::string BareLineFeedsToLineBreaks(std::string_view text) {
   return out;
 }
 
+// Each line break (CR LF, CR or LF) as one LF.
+std::string LineBreaksToLineFeeds(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') out += text[i];
+    else if (i + 1 == text.size() || text[i + 1] != '\n') out += '\n';
+  }
+  return out;
+}
+
 bool IsWholeQuoted(std::string_view value) {
   return value.size() >= 2 && value.front() == kQuote && value.back() == kQuote;
+}
+
+// Every quote inside stands doubled: the text between a written value's outer quotes.
+bool QuotesDoubled(std::string_view inner) {
+  for (size_t i = 0; i < inner.size(); ++i) {
+    if (inner[i] != kQuote) continue;
+    if (i + 1 == inner.size() || inner[i + 1] != kQuote) return false;
+    ++i;
+  }
+  return true;
 }
 
 // Past the quote that closes a cell opening the line with a quote: one not doubled, followed
@@ -107,14 +127,18 @@ int LineNumber(std::string_view text) { return StrToInt(text); }
 
 // ---- Tab-separated text -------------------------------------------------------------------
 std::string QuoteCopiedValue(std::string_view value) {
-  if (value.find_first_of("\r\t") == std::string_view::npos) return std::string(value);
-  return kQuote + DoubleQuotes(RemoveCR(value)) + kQuote;
+  const bool quoted = value.find_first_of("\r\n\t") != std::string_view::npos || value.starts_with(kQuote);
+  if (!quoted) return std::string(value);
+  return kQuote + DoubleQuotes(LineBreaksToLineFeeds(value)) + kQuote;
 }
 
 std::string UnquotePastedValue(std::string_view value) {
-  if (value.find_first_of("\n\t") == std::string_view::npos) return std::string(value);
-  if (IsWholeQuoted(value))
-    return VTabToLineBreak(BareLineFeedsToLineBreaks(UndoubleQuotes(value.substr(1, value.size() - 2))));
+  const bool breaksOrTabs = value.find_first_of("\n\t") != std::string_view::npos;
+  const bool whole = IsWholeQuoted(value);
+  const std::string_view inner = whole ? value.substr(1, value.size() - 2) : std::string_view();
+  if (whole && (breaksOrTabs || QuotesDoubled(inner)))
+    return VTabToLineBreak(BareLineFeedsToLineBreaks(UndoubleQuotes(inner)));
+  if (!breaksOrTabs) return std::string(value);
   std::string out(value);
   if (!out.empty() && out.front() == kQuote) out.erase(0, 1);
   const size_t quote = out.find(kQuote);

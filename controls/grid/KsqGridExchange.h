@@ -16,12 +16,15 @@
 #include "Classes.h"
 
 // ---- Tab-separated text -------------------------------------------------------------------
-// A copied value: one holding CR or TAB goes in double quotes without its CRs, its own double
-// quotes doubled, so its line feeds and TABs stay inside one cell.
+// A copied value that a reader of tab-separated text would split or take a quote off (one
+// holding a line break or a TAB, or beginning with a double quote) goes in double quotes, its
+// own doubled and each line break (CR LF, CR or LF) one LF, as spreadsheets write it: it
+// pastes back into one cell, its line breaks the grid's CR LF.
 std::string QuoteCopiedValue(std::string_view value);
-// A pasted value holding LF or TAB: a value in double quotes loses them, doubled quotes
-// become one and every bare LF becomes CR LF (the copied cell comes back); otherwise a leading
-// quote goes, and a trailing one when it is the first left. Character 11 becomes CR LF.
+// A pasted value in double quotes that holds LF or TAB, or whose inner quotes are all doubled
+// (a value QuoteCopiedValue wrote), loses them, doubled quotes become one and every bare LF
+// becomes CR LF (the copied cell comes back). Another value holding LF or TAB loses a leading
+// quote, and a trailing one when it is the first left. Character 11 becomes CR LF in both.
 std::string UnquotePastedValue(std::string_view value);
 
 // The lines of a pasted text, cut at CR (an LF after it skipped). A text ending in a line

@@ -136,7 +136,7 @@ void TKsqInplaceEdit::CreateParams(TCreateParams& params) {
   if (passwordWindow_) params.Style = (params.Style | ES_PASSWORD) & ~ES_MULTILINE;
   if (wordWrap_) params.Style &= ~ES_AUTOHSCROLL;
   params.Style |= ES_WANTRETURN;
-  lookupArmed_ = true;
+  lookupKeys_.SetOn(true);
 }
 
 void TKsqInplaceEdit::CreateWnd() {
@@ -395,6 +395,7 @@ void TKsqInplaceEdit::WMKeyDown(TMessage& m) {
   keyMessageCaret_ = CaretPos();
   leftByUpDown_ = enterRefused_ = false;
   const WORD key = static_cast<WORD>(m.WParam);
+  lookupKeys_.KeyDown(key, Text());  // here, as Home and End end in this handler
   if (!KeyDownMessageGoesOn(key, KeyboardStateToShiftState())) {
     m.Result = 1;
     return;
@@ -494,7 +495,6 @@ void TKsqInplaceEdit::TabOut(bool backward) {
 
 void TKsqInplaceEdit::KeyDown(WORD& key, TShiftState shift) {
   keyDownCaret_ = CaretPos();
-  lookupArmed_ = key != VK_BACK && key != VK_DELETE;
   TKsqStringGrid* grid = OwnerGrid();
   if (key == VK_RETURN && !grid->Navigation()->AllowCtrlEnter) grid->editPending_ = false;
   if (key == VK_RETURN && (shift.Contains(ssCtrl) || shift.Contains(ssShift))) grid->SizeRowForLineBreak(Text());
@@ -511,12 +511,13 @@ void TKsqInplaceEdit::WMKeyUp(TMessage& m) {
 }
 
 void TKsqInplaceEdit::KeyUp(WORD& key, TShiftState shift) {
+  const WORD released = key;
   if (WalkOut(key, shift)) {
     key = 0;
     return;
   }
   TInplaceEdit::KeyUp(key, shift);
-  CompleteLookup();
+  CompleteLookup(released);
   OwnerGrid()->SizeWhileTypingKeyUp();
 }
 
@@ -553,16 +554,16 @@ bool TKsqInplaceEdit::WalkOut(WORD key, TShiftState shift) {
 
 // The typed start of the text is completed from the first lookup item it begins (nothing
 // typed begins every item); the added part is selected, so typing on replaces it.
-void TKsqInplaceEdit::CompleteLookup() {
+void TKsqInplaceEdit::CompleteLookup(WORD key) {
   TKsqStringGrid* grid = OwnerGrid();
-  if (!lookupArmed_ || HasSelection() || !grid->Lookup || grid->LookupItems()->Count() == 0) return;
+  if (!lookupKeys_.KeyUp(key, Text()) || HasSelection() || !grid->Lookup || grid->LookupItems()->Count() == 0) return;
   const int typed = CaretPos();
   const TLookupMatch match =
       LookupCompletion(Text(), typed, grid->LookupItems(), grid->LookupCaseSensitive, TEmptyPrefix::MatchesFirst);
   if (match.Index < 0) return;
   SetTextAsTyped(match.Text);
   SendMessageA(Handle(), EM_SETSEL, typed, -1);
-  lookupArmed_ = false;
+  lookupKeys_.SetOn(false);
 }
 
 // ---- Focus --------------------------------------------------------------------------------

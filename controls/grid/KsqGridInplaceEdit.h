@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Grids.h"
+#include "KsqGridLookupKeys.h"
 
 class TKsqStringGrid;
 
@@ -54,7 +55,7 @@ class TKsqInplaceEdit : public TInplaceEdit {
   void TabOut(bool backward);
   void WMKeyUp(TMessage& m);
   bool WalkOut(WORD key, TShiftState shift);
-  void CompleteLookup();
+  void CompleteLookup(WORD key);
   void WMSetFocus(TMessage& m);
   void WMKillFocus(TMessage& m);
   void EndEditOnFocusLoss(bool toGrid);
@@ -72,7 +73,8 @@ class TKsqInplaceEdit : public TInplaceEdit {
   int editCol_ = -1, editRow_ = -1;
   // The caret at the last key-down: as the notification saw it and as the message did.
   int keyDownCaret_ = 0, keyMessageCaret_ = 0;
-  bool lookupArmed_ = false, altBackspaceHeld_ = false, leftByUpDown_ = false, enterRefused_ = false;
+  TLookupKeys<std::string> lookupKeys_{false};
+  bool altBackspaceHeld_ = false, leftByUpDown_ = false, enterRefused_ = false;
   // Changed by its user since it was filled.
   bool typed_ = false;
 };

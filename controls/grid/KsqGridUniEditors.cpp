@@ -102,7 +102,7 @@ void TGridUniCombo::KeyDown(WORD& key, TShiftState shift) {
       list ? (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_LEFT || key == VK_RIGHT)
            : (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_PRIOR || key == VK_NEXT ||
               key == VK_END || key == VK_UP || key == VK_DOWN);
-  lookup_ = key != VK_BACK && key != VK_DELETE;
+  lookupKeys_.KeyDown(key, Text());
   if (!handled || GridGoing()) {
     TKSGUniComboBox::KeyDown(key, shift);
     return;
@@ -128,13 +128,14 @@ void TGridUniCombo::KeyPress(char& key) {
 }
 
 void TGridUniCombo::KeyUp(WORD& key, TShiftState shift) {
+  const WORD released = key;
   if (key != VK_RETURN) TKSGUniComboBox::KeyUp(key, shift);
-  LookupComplete();
+  LookupComplete(released);
 }
 
 // Completion runs on the wide texts, so no character outside the code page is lost.
-void TGridUniCombo::LookupComplete() {
-  if (!lookup_ || GridGoing() || !Grid()->Lookup || Style() == csDropDownList) return;
+void TGridUniCombo::LookupComplete(WORD key) {
+  if (!lookupKeys_.KeyUp(key, Text()) || GridGoing() || !Grid()->Lookup || Style() == csDropDownList) return;
   DWORD start = 0;
   SendMessageW(Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), 0);
   const bool caseSensitive = Grid()->LookupCaseSensitive;

@@ -200,6 +200,10 @@ void TKsqOfficeStatusBar::Dispatch(TMessage& m) {
       if (ParentFont() && useSystemFont_) useSystemFont_ = false;
       TCustomControl::Dispatch(m);
       return;
+    case CM_BIDIMODECHANGED:
+      TCustomControl::Dispatch(m);
+      for (int i = 0; i < panels_->Count(); ++i) panels_->Items(i)->BarBiDiModeChanged();
+      return;
     case CM_COLORCHANGED:
     case CM_SYSCOLORCHANGE:
       TCustomControl::Dispatch(m);
@@ -357,6 +361,9 @@ void TKsqOfficeStatusBar::Paint() {
   }
 }
 
+// The inner rectangle moved 2 pixels right and down.
+TRect TKsqOfficeStatusBar::SimpleTextRect() const { return TRect(3, 3, Width() + 1, Height() + 1); }
+
 void TKsqOfficeStatusBar::PaintSimplePanel(TCanvas* canvas) {
   const TKsqVistaLook& light = StylerInEffect()->PanelAppearanceLight()->Look();
   DrawVistaGradient(canvas, TRect(0, 0, Width(), Height()), light.Color, light.ColorTo, light.ColorMirror,
@@ -365,23 +372,30 @@ void TKsqOfficeStatusBar::PaintSimplePanel(TCanvas* canvas) {
   canvas->Font()->SetColor(light.TextColor);
   canvas->Brush()->SetStyle(bsClear);
   TMiniHtmlResults drawn;
-  DrawMiniHtml(HtmlParams(canvas, simpleText_, TRect(3, 3, Width() + 1, Height() + 1)), drawn);
+  DrawMiniHtml(HtmlParams(canvas, simpleText_, SimpleTextRect()), drawn);
 }
 
 void TKsqOfficeStatusBar::PaintPanels() {
+  const std::vector<TRect> rects = PaintedPanelRects();
+  for (int i = 0; i < panels_->Count(); ++i) DrawPanel(panels_->Items(i), rects[i]);
+}
+
+// The rectangles Paint hands to DrawPanel, one per panel.
+std::vector<TRect> TKsqOfficeStatusBar::PaintedPanelRects() const {
   const int width = Width();
+  std::vector<TRect> rects;
   int x = 0;
   for (int i = 0; i < panels_->Count(); ++i) {
-    TKsqOfficeStatusPanel* panel = panels_->Items(i);
-    int right = x + panel->Width();
+    int right = x + panels_->Items(i)->Width();
     if (i == stretchPanel_) right = std::max(x + (width - WidthOfOthers(i)), x);
     else if (IsLastPanel(i) && stretchPanel_ < 0) right = std::max(width, x);
     TRect r(x, 0, right, Height() - 1);
     x = right;
     if (r.left == 0) r.left = 1;
     if (r.right == width - 1) r.right = width - 2;
-    DrawPanel(panel, r);
+    rects.push_back(r);
   }
+  return rects;
 }
 
 void TKsqOfficeStatusBar::PaintFrame(TCanvas* canvas) {
@@ -451,19 +465,30 @@ void TKsqOfficeStatusBar::DrawPanelBackground(TCanvas* canvas, TKsqOfficeStatusP
 }
 
 void TKsqOfficeStatusBar::DrawPanel(TKsqOfficeStatusPanel* panel, const TRect& passed) {
-  TRect r = passed;
-  if (r.right <= r.left || r.bottom <= r.top) return;
+  if (passed.right <= passed.left || passed.bottom <= passed.top) return;
+  const TRect face = PanelFace(passed);
+  const int index = IndexOfPanel(panel);
+  TCanvas* canvas = Canvas();
+  DrawPanelBackground(canvas, panel, index, face);
+  const TRect content = PanelContent(index, face);
+  if (content.right <= content.left) return;
+  DrawPanelContent(canvas, panel, passed, content);
+}
+
+// A linked styler's border keeps a line clear above and below the panels.
+TRect TKsqOfficeStatusBar::PanelFace(TRect r) const {
   if (styler_ && styler_->BorderColor() != clNone) {
     r.top += 1;
     r.bottom -= 1;
   }
-  const int index = IndexOfPanel(panel);
-  TCanvas* canvas = Canvas();
-  DrawPanelBackground(canvas, panel, index, r);
-  TRect content(r.left + 2, r.top, r.right - 2, r.bottom);
+  return r;
+}
+
+// Where a panel's content goes in its face: clear of the edges, and of the grip for the last.
+TRect TKsqOfficeStatusBar::PanelContent(int index, const TRect& face) {
+  TRect content(face.left + 2, face.top, face.right - 2, face.bottom);
   if (IsLastPanel(index) && SizeGripShown()) content.right -= kGripWidth;
-  if (content.right <= content.left) return;
-  DrawPanelContent(canvas, panel, passed, content);
+  return content;
 }
 
 namespace {
@@ -497,7 +522,7 @@ void TKsqOfficeStatusBar::DrawPanelContent(TCanvas* canvas, TKsqOfficeStatusPane
                                            TRect r) {
   const TAlignment alignment = PanelAlignment(panel);
   switch (panel->Style()) {
-    case psHTML: DrawHtmlPanel(canvas, panel, r, alignment); return;
+    case psHTML: DrawHtmlPanel(canvas, panel, r); return;
     case psProgress: DrawProgressPanel(canvas, panel, r); return;
     case psImage: DrawImagePanel(canvas, panel, r, alignment); return;
     case psAnimation: DrawAnimationPanel(canvas, panel, r); return;
@@ -526,26 +551,32 @@ void TKsqOfficeStatusBar::DrawPanelContent(TCanvas* canvas, TKsqOfficeStatusPane
                   kPanelTextFlags | DT_END_ELLIPSIS, true);
 }
 
-void TKsqOfficeStatusBar::DrawHtmlPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, TRect r, TAlignment alignment) {
+void TKsqOfficeStatusBar::DrawHtmlPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, const TRect& r) {
+  TMiniHtmlResults drawn;
+  DrawMiniHtml(PlacedHtml(canvas, panel, r), drawn);
+}
+
+// A panel's markup placed in its content rectangle as it is painted: moved by the offsets,
+// then, right or centred (a right-to-left bar right-aligns), by its measured width.
+TMiniHtmlParams TKsqOfficeStatusBar::PlacedHtml(TCanvas* canvas, TKsqOfficeStatusPanel* panel, TRect r) const {
+  const TAlignment alignment = PanelAlignment(panel);
   r.left += panel->HTMLOffsetX();
   r.right += panel->HTMLOffsetX();
   r.top += panel->HTMLOffsetY();
   r.bottom += panel->HTMLOffsetY();
   TMiniHtmlParams params = HtmlParams(canvas, panel->Text(), r);
-  if (alignment != taLeftJustify) {
-    params.CheckHeight = true;
-    TMiniHtmlResults measured;
-    DrawMiniHtml(params, measured);
-    params.CheckHeight = false;
-    // Markup wider than the panel starts at the left offset.
-    if (measured.XSize < r.right - r.left) {
-      if (alignment == taRightJustify) r.left = r.right - measured.XSize - panel->HTMLOffsetX();
-      else r.left += (r.right - r.left - measured.XSize) / 2;
-      params.Rect = r;
-    }
+  if (alignment == taLeftJustify) return params;
+  params.CheckHeight = true;
+  TMiniHtmlResults measured;
+  DrawMiniHtml(params, measured);
+  params.CheckHeight = false;
+  // Markup wider than the panel starts at the left offset.
+  if (measured.XSize < r.right - r.left) {
+    if (alignment == taRightJustify) r.left = r.right - measured.XSize - panel->HTMLOffsetX();
+    else r.left += (r.right - r.left - measured.XSize) / 2;
+    params.Rect = r;
   }
-  TMiniHtmlResults drawn;
-  DrawMiniHtml(params, drawn);
+  return params;
 }
 
 void TKsqOfficeStatusBar::DrawProgressPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, const TRect& r) {
@@ -680,31 +711,20 @@ int TKsqOfficeStatusBar::PanelAt(int x) {
   return -1;
 }
 
-// Where a panel's markup lies, as it is painted.
-TRect TKsqOfficeStatusBar::HtmlRect(TKsqOfficeStatusPanel* panel, int index) {
-  TRect r = GetPanelRect(index);
-  r.left += 2 + panel->HTMLOffsetX();
-  r.right += -2 + panel->HTMLOffsetX();
-  r.top += panel->HTMLOffsetY();
-  r.bottom += panel->HTMLOffsetY();
-  return r;
-}
-
+// The panel's text hit-tested where it is painted as markup: its content rectangle, offsets
+// and alignment (right-aligned in a right-to-left bar), so a link is found where it shows.
 std::string TKsqOfficeStatusBar::AnchorAt(int x, int y) {
-  std::string text;
-  TRect r;
+  TMeasureCanvas canvas;
+  canvas->Font()->Assign(Font());
+  TMiniHtmlParams params;
   if (simplePanel_) {
-    text = simpleText_;
-    r = TRect(3, 3, Width() + 1, Height() + 1);
+    params = HtmlParams(canvas.Get(), simpleText_, SimpleTextRect());
   } else {
     const int index = PanelAt(x);
     if (index < 0) return "";
-    text = panels_->Items(index)->Text();
-    r = HtmlRect(panels_->Items(index), index);
+    const TRect content = PanelContent(index, PanelFace(PaintedPanelRects()[index]));
+    params = PlacedHtml(canvas.Get(), panels_->Items(index), content);
   }
-  TMeasureCanvas canvas;
-  canvas->Font()->Assign(Font());
-  TMiniHtmlParams params = HtmlParams(canvas.Get(), text, r);
   params.X = x;
   params.Y = y;
   params.CheckHotSpot = true;
@@ -816,10 +836,10 @@ void TKsqOfficeStatusBar::FlipChildren(bool) {
   const int firstWidth = panels_->Items(0)->Width();
   int othersWidth = 0;
   for (int i = 0; i < count - 1; ++i) othersWidth += panels_->Items(i)->Width();
-  TKsqOfficeStatusPanels copy(nullptr, nullptr);
-  copy.Assign(panels_.get());
+  // The panels move whole: a copy through Assign would leave their images, enabled and
+  // button states, animations and offsets behind.
   TUpdateGuard update(*panels_);
-  for (int i = 0; i < count; ++i) panels_->Items(i)->Assign(copy.Items(count - 1 - i));
+  for (int i = 0; i < count - 1; ++i) panels_->Items(count - 1)->SetIndex(i);
   panels_->Items(count - 1)->SetWidth(firstWidth);
   panels_->Items(0)->SetWidth(ClientWidth() - othersWidth);
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Controls.h"
 #include "ImgList.h"
@@ -105,8 +106,9 @@ class TKsqOfficeStatusBar : public TCustomControl, public IStatusPanelHost {
   int PanelAt(int x);
   // The anchor under a client point, or empty.
   std::string AnchorAt(int x, int y);
-  // Reverses the panels, keeping the first and last widths at the ends.
-  void FlipChildren(bool allLevels);
+  // Reverses the panels, each whole, keeping the first and last widths at the ends: a form
+  // flipped for a right-to-left layout shows its first panel at the bar's right.
+  void FlipChildren(bool allLevels) override;
   TDummyHintControl* HintControl() const { return hintControl_; }
   // Where time and date panels read the time (the system's clock unless a test sets one).
   void SetClock(TClock* clock);
@@ -120,6 +122,7 @@ class TKsqOfficeStatusBar : public TCustomControl, public IStatusPanelHost {
   void PanelsUpdated(int index) override;
   void PanelsNotified() override { Invalidate(); }
   void InvalidatePanelArea(int index) override;
+  TBiDiMode PanelsBiDiMode() const override { return BiDiMode(); }
 
  protected:
   void Paint() override;
@@ -143,8 +146,12 @@ class TKsqOfficeStatusBar : public TCustomControl, public IStatusPanelHost {
     if (v) v->FreeNotification(this);
     Invalidate();
   }
+  TRect SimpleTextRect() const;
   void PaintSimplePanel(TCanvas* canvas);
   void PaintPanels();
+  std::vector<TRect> PaintedPanelRects() const;
+  TRect PanelFace(TRect r) const;
+  TRect PanelContent(int index, const TRect& face);
   void PaintFrame(TCanvas* canvas);
   void PaintCaptionFormCorners(TCanvas* canvas);
   bool IsLastPanel(int index) const { return index == panels_->Count() - 1; }
@@ -153,7 +160,8 @@ class TKsqOfficeStatusBar : public TCustomControl, public IStatusPanelHost {
   void DrawPanelBackground(TCanvas* canvas, TKsqOfficeStatusPanel* panel, int index, const TRect& r);
   void DrawPanelContent(TCanvas* canvas, TKsqOfficeStatusPanel* panel, const TRect& passed, TRect r);
   TAlignment PanelAlignment(TKsqOfficeStatusPanel* panel) const;
-  void DrawHtmlPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, TRect r, TAlignment alignment);
+  void DrawHtmlPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, const TRect& r);
+  TMiniHtmlParams PlacedHtml(TCanvas* canvas, TKsqOfficeStatusPanel* panel, TRect r) const;
   void DrawProgressPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, const TRect& r);
   int DrawPanelImage(TCanvas* canvas, TCustomImageList* images, int index, int x, const TRect& r, bool enabled);
   void DrawImagePanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, TRect r, TAlignment alignment);
@@ -161,7 +169,6 @@ class TKsqOfficeStatusBar : public TCustomControl, public IStatusPanelHost {
   void DrawTextInPanel(TCanvas* canvas, TKsqOfficeStatusPanel* panel, const TRect& r, TAlignment alignment, UINT flags,
                        bool ellipsis);
   int MeasuredPanelWidth(TCanvas* canvas, TKsqOfficeStatusPanel* panel);
-  TRect HtmlRect(TKsqOfficeStatusPanel* panel, int index);
   void Track(int& tracked, int index, bool take);
   void WMTimer();
   void WMNCHitTest(TMessage& message);

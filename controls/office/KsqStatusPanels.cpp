@@ -114,7 +114,9 @@ TKsqOfficeStatusPanel::TKsqOfficeStatusPanel(TCollection* collection)
       dateFormat_(FormatSettings.ShortDateFormat),
       progress_(std::make_unique<TProgressStyle>(this)),
       officeHint_(std::make_unique<TKsqHintInfo>()),
-      imageIndexes_(std::make_unique<TStringList>()) {}
+      imageIndexes_(std::make_unique<TStringList>()) {
+  if (IStatusPanelHost* host = Host()) biDiMode_ = host->PanelsBiDiMode();
+}
 
 TKsqOfficeStatusPanel::~TKsqOfficeStatusPanel() { RepaintAll(); }
 
@@ -139,6 +141,8 @@ void TKsqOfficeStatusPanel::Publish(TPublisher<TKsqOfficeStatusPanel>& p) {
   p.Property("AnimationDelay", &T::AnimationDelay, &T::SetAnimationDelay).Default(0);
   p.Property("Animated", &T::Animated, &T::SetAnimated).Default(false);
   p.Property("OfficeHint", &T::OfficeHint, &T::SetOfficeHint);
+  p.Property("BiDiMode", &T::BiDiMode, &T::SetBiDiMode).Stored(&T::OwnBiDiMode);
+  p.Property("ParentBiDiMode", &T::ParentBiDiMode, &T::SetParentBiDiMode).Default(true);
 }
 
 IStatusPanelHost* TKsqOfficeStatusPanel::Host() const {
@@ -195,6 +199,26 @@ void TKsqOfficeStatusPanel::SetButton(bool v) {
 
 void TKsqOfficeStatusPanel::SetAppearanceStyle(TPanelAppearanceStyle v) {
   if (v != appearanceStyle_) StoreAndNotify(appearanceStyle_, v);
+}
+
+void TKsqOfficeStatusPanel::SetBiDiMode(TBiDiMode v) {
+  if (v == biDiMode_) return;
+  biDiMode_ = v;
+  parentBiDiMode_ = false;
+  Repaint();
+}
+
+void TKsqOfficeStatusPanel::SetParentBiDiMode(bool v) {
+  if (v == parentBiDiMode_) return;
+  parentBiDiMode_ = v;
+  if (v) BarBiDiModeChanged();
+}
+
+void TKsqOfficeStatusPanel::BarBiDiModeChanged() {
+  IStatusPanelHost* host = Host();
+  if (!parentBiDiMode_ || !host || host->PanelsBiDiMode() == biDiMode_) return;
+  biDiMode_ = host->PanelsBiDiMode();
+  Repaint();
 }
 
 void TKsqOfficeStatusPanel::SetProgress(TProgressStyle* v) {

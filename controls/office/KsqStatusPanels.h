@@ -128,6 +128,8 @@ class IStatusPanelHost {
   virtual void InvalidatePanelArea(int index) = 0;
   // Sizes the auto-sized panels to their texts.
   virtual void AutoSizePanels() = 0;
+  // The bar's reading order, which its panels follow while their ParentBiDiMode holds.
+  virtual TBiDiMode PanelsBiDiMode() const = 0;
 };
 
 // ---- TKsqOfficeStatusPanel ----------------------------------------------------------------
@@ -187,6 +189,14 @@ class TKsqOfficeStatusPanel : public TCollectionItem {
   int ImageIndexAt(int i) const;
   int AnimationFrame() const { return animationFrame_; }
   void SetAnimationFrame(int v) { animationFrame_ = v; }
+  // The reading order: the bar's while ParentBiDiMode holds; a mode of its own stops that.
+  TBiDiMode BiDiMode() const { return biDiMode_; }
+  void SetBiDiMode(TBiDiMode v);
+  bool ParentBiDiMode() const { return parentBiDiMode_; }
+  void SetParentBiDiMode(bool v);
+  bool OwnBiDiMode() const { return !parentBiDiMode_; }
+  // The bar's reading order changed: a panel that follows it takes it.
+  void BarBiDiModeChanged();
 
   // The bar the panel belongs to, or null.
   IStatusPanelHost* Host() const;
@@ -219,6 +229,8 @@ class TKsqOfficeStatusPanel : public TCollectionItem {
   std::unique_ptr<TKsqHintInfo> officeHint_;
   std::unique_ptr<TStringList> imageIndexes_;
   int animationFrame_ = 0;
+  TBiDiMode biDiMode_ = bdLeftToRight;
+  bool parentBiDiMode_ = true;
 };
 
 // ---- TKsqOfficeStatusPanels ---------------------------------------------------------------

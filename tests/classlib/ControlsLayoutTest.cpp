@@ -47,6 +47,40 @@ TEST_F(ControlsLayoutTest, AnchorsKeepTheDistancesToTheSidesTheyName) {
   for (TControl* c : children) EXPECT_EQ(TRect(c->BoundsRect()), TRect(50, 30, 110, 50));
 }
 
+// Flipped for a right-to-left layout, children take their mirror images' places; left and
+// right alignments and lone side anchors change sides, so a later resize keeps the mirror;
+// on all levels a windowed child flips its own children too.
+TEST_F(ControlsLayoutTest, FlippedChildrenTakeTheirMirrorImagesPlaces) {
+  auto* parent = new TPanel(form);
+  parent->SetParent(form);
+  parent->SetBevelOuter(bvNone);
+  parent->SetBounds(0, 0, 200, 100);
+  auto* leftBar = new TPanel(form);
+  leftBar->SetParent(parent);
+  leftBar->SetBevelOuter(bvNone);
+  leftBar->SetWidth(30);
+  leftBar->SetAlign(alLeft);
+  auto* edit = new TEdit(form);
+  edit->SetParent(parent);
+  edit->SetBounds(50, 30, 60, 20);
+  auto* inner = new TPaintBox(form);
+  inner->SetParent(leftBar);
+  inner->SetBounds(2, 5, 10, 10);
+  form->Show();
+  parent->FlipChildren(false);
+  EXPECT_EQ(leftBar->Align(), alRight);
+  EXPECT_EQ(TRect(leftBar->BoundsRect()), TRect(170, 0, 200, 100));
+  EXPECT_EQ(TRect(edit->BoundsRect()), TRect(90, 30, 150, 50));
+  EXPECT_EQ(edit->Anchors(), (TAnchors{akRight, akTop}));
+  EXPECT_EQ(TRect(inner->BoundsRect()), TRect(2, 5, 12, 15)) << "one level only";
+  parent->SetBounds(0, 0, 240, 100);
+  EXPECT_EQ(TRect(edit->BoundsRect()), TRect(130, 30, 190, 50)) << "the mirror holds";
+  parent->FlipChildren(true);
+  EXPECT_EQ(leftBar->Align(), alLeft);
+  EXPECT_EQ(TRect(edit->BoundsRect()), TRect(50, 30, 110, 50));
+  EXPECT_EQ(TRect(inner->BoundsRect()), TRect(18, 5, 28, 15));
+}
+
 TEST_F(ControlsLayoutTest, ConstraintsHoldForEveryWayOfSizing) {
   auto* panel = new TPanel(form);
   panel->SetParent(form);

@@ -4,7 +4,8 @@
 // origin its CellsPasted received and each cell as "col,row,hex". For check_grid_blocks.py:
 // "writeblock FILE" writes a block of cells with properties and graphics, "readblock FILE"
 // reads one at (1,1) and prints cells, properties, radio items and column widths;
-// "copytext HEX" copies cells of these texts (one row) and prints the clipboard's text in hex,
+// "copytext HEX" copies cells of these texts (one row; the texts parted by character 31, so
+// they may hold TABs and line breaks) and prints the clipboard's text in hex,
 // "pastetext HEX" pastes the text at (1,1) and prints the cells.
 #include <cstdio>
 #include <string>
@@ -115,13 +116,14 @@ int Run(const std::string& mode, const std::string& text) {
     return 0;
   }
   if (mode == "copytext") {
-    std::string cells = FromHex(text);
+    const std::string cells = FromHex(text);
     int col = 1;
     for (size_t start = 0;; ++col) {
-      const size_t tab = cells.find('\t', start);
-      grid->SetCellText(col, 1, cells.substr(start, tab - start));
-      if (tab == std::string::npos) break;
-      start = tab + 1;
+      const size_t end = cells.find('\x1F', start);
+      if (col >= grid->ColCount()) grid->SetColCount(col + 1);
+      grid->SetCellText(col, 1, cells.substr(start, end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
     }
     grid->Navigation()->AllowFmtClipboard = false;
     grid->SetSelection(TGridRect{1, 1, col, 2});

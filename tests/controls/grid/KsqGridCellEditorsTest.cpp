@@ -192,6 +192,50 @@ TEST_F(CellEditorsTest, ADateAndTimeLeftUnchangedKeepsItsTextAndIsNoEdit) {
   }
 }
 
+// An empty cell opens its date editor at now: left as it opened, however it is left, the cell
+// stays empty; a value the user stepped goes into the cell, unless Escape takes it back.
+TEST_F(CellEditorsTest, AnEmptyCellTakesOnlyADateTheUserChose) {
+  if (!editors->DateTimePicker) GTEST_SKIP() << "no date pickers in this common-controls library";
+  struct Case {
+    TEditorType kind;
+    bool stepped;
+    WORD key;  // 0: a click on another cell
+    bool filled;
+  };
+  const Case cases[] = {
+      {edDateTimeEdit, false, VK_ESCAPE, false},
+      {edDateTimeEdit, false, VK_RETURN, false},
+      {edDateTimeEdit, false, 0, false},
+      {edDateTimeEdit, true, VK_RETURN, true},
+      {edDateTimeEdit, true, 0, true},
+      {edDateTimeEdit, true, VK_ESCAPE, false},
+      {edDateEdit, false, VK_ESCAPE, false},
+      {edDateEdit, false, VK_RETURN, false},
+      {edDateEdit, false, 0, false},
+      {edDateEdit, true, VK_RETURN, true},
+      {edDateEdit, true, VK_ESCAPE, false},
+      {edTimeEdit, false, VK_RETURN, false},
+      {edTimeEdit, false, 0, false},
+      {edTimeEdit, true, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << (c.stepped ? ", stepped" : "") << ", key " << c.key);
+    Open(c.kind, "");
+    TWinControl* picker = grid->ActiveEditorControl();
+    ASSERT_TRUE(picker && picker->Visible());
+    if (c.stepped) {
+      Key(VK_RIGHT);  // a field of the picker, then one step of it
+      Key(VK_UP);
+    }
+    if (c.key) Key(c.key);
+    else Click(4, 5);
+    Application->ProcessMessages();
+    EXPECT_FALSE(picker->Visible());
+    EXPECT_EQ(!grid->GetCellText(2, 3).empty(), c.filled) << grid->GetCellText(2, 3);
+    grid->SetCellText(2, 3, "");
+  }
+}
+
 // ---- Ending: cell text, current cell, events ----------------------------------------------
 struct EndCase {
   const char* what;
@@ -294,6 +338,39 @@ TEST_F(CellEditorsTest, LookupCompletesTypedTextFromTheItems) {
                reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 2u);
   EXPECT_EQ(end, 3u);
+}
+
+// Completion follows typing; a key that only moves the caret leaves the typed text, in every
+// editor that completes (the inplace editor would offer its first item for nothing before the
+// caret, all would complete the shorter prefix before it).
+TEST_F(CellEditorsTest, MovingTheCaretNeverReplacesTheTypedText) {
+  grid->Lookup = true;
+  grid->LookupItems()->SetText("first\nabx");
+  editors->Combo->Items()->SetText("first\nabx");
+  editors->UniCombo->Items()->Clear();
+  editors->UniCombo->Items()->Add(L"first");
+  editors->UniCombo->Items()->Add(L"abx");
+  for (TEditorType kind : {edNormal, edEditBtn, edComboEdit, edUniComboEdit}) {
+    SCOPED_TRACE(int(kind));
+    Open(kind, "");
+    auto text = [&]() -> std::string {
+      if (kind == edNormal) return Editor()->Text();
+      if (kind == edUniComboEdit) return WideToAnsi(editors->UniCombo->Text());
+      return grid->ActiveEditorControl()->GetText();
+    };
+    Key('A');
+    Key('B');
+    EXPECT_EQ(text(), "abx") << "typing completes";
+    Key(VK_DELETE);
+    ASSERT_EQ(text(), "ab") << "the added part deleted stays deleted";
+    // End leaves the Unicode combo for the grid.
+    for (WORD key : {VK_LEFT, VK_HOME, VK_RIGHT, VK_END}) {
+      if (key == VK_END && kind == edUniComboEdit) break;
+      Key(key);
+      EXPECT_EQ(text(), "ab") << "after key " << key;
+    }
+    Key(VK_ESCAPE);
+  }
 }
 
 TEST(LookupCompletion, PrefixCaseAndLength) {

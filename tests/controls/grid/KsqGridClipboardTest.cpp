@@ -173,6 +173,36 @@ TEST_F(GridClipboardTest, CopiedValuesAndTheirPasteBack) {
   }
 }
 
+// A block of awkward cells copied as text and pasted elsewhere gives the same cells, line
+// breaks as the grid's CR LF: quotes that open or close a neighbour's value join no cells.
+TEST_F(GridClipboardTest, ACopiedBlockPastesBackIntoTheSameCells) {
+  struct Case {
+    std::string Cell, Back = Cell;
+  };
+  const Case block[4][3] = {
+      {{"\"a"}, {"b\""}, {"plain"}},                       // neighbours that looked like one quoted cell
+      {{"x\ty"}, {"c\rr", "c\r\nr"}, {"l\nf", "l\r\nf"}},  // TAB, CR, LF
+      {{"1\r\n2"}, {"say \"hi\" twice \"\""}, {""}},       // CR LF, quotes inside, empty
+      {{"\""}, {"\"q\""}, {"\"\t\r\n\""}},                 // a lone quote, quoted text
+  };
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 3; ++col) grid->SetCellText(col + 1, row + 1, block[row][col].Cell);
+  Copy(1, 1, 3, 4);
+  const std::string copied = ClipboardText();
+  int rows = 0, cols = 0;
+  grid->PasteFromClipboard(2, 5, rows, cols);
+  EXPECT_EQ(rows, 5) << "four lines and the empty rest";
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const Case& c = block[row][col];
+      EXPECT_EQ(Cell(col + 2, row + 5), c.Back) << "cell " << col << "," << row << " of " << copied;
+    }
+    EXPECT_EQ(Cell(1, row + 5), "1," + std::to_string(row + 5)) << "nothing before the block";
+    EXPECT_EQ(Cell(5, row + 5), "5," + std::to_string(row + 5)) << "nothing past the block";
+  }
+  EXPECT_EQ(copied.substr(0, copied.find('\r')), "\"\"\"a\"\tb\"\tplain");
+}
+
 TEST_F(GridClipboardTest, WideCellsAreCopiedInTheCodePage) {
   grid->SetCellWideText(2, 2, L"caf\x00E9");
   Copy(2, 2, 2, 2);

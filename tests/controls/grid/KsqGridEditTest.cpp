@@ -208,17 +208,6 @@ TEST_F(EditTest, LookupCompletesTheTypedStartKeepingItsCase) {
   EXPECT_EQ(Editor()->Text(), "b");  // no item begins with a small b
 }
 
-// Every item begins with nothing: the first one is offered whole, selected.
-TEST_F(EditTest, NothingTypedBeforeTheCaretCompletesToTheFirstItem) {
-  grid->Lookup = true;
-  grid->LookupItems()->SetText("Beta\r\nAlpha");
-  OpenEditor("abc", 0, 0);
-  Key(VK_HOME);
-  EXPECT_EQ(Editor()->Text(), "Beta");
-  EXPECT_EQ(Editor()->SelStart(), 0);
-  EXPECT_EQ(Editor()->SelLength(), 4);
-}
-
 // ---- Enter, validation, Escape ------------------------------------------------------------
 // Typed on the cell the grid started on (never moved to), in a cell of two hex digits.
 TEST_F(EditTest, TheFirstCellsEditIsValidatedAgainstItsOwnText) {

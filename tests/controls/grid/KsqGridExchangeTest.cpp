@@ -16,18 +16,38 @@ using namespace std::string_literals;
 
 // ---- Tab-separated text -------------------------------------------------------------------
 TEST(GridExchangeText, CopiedValuesComeBackThroughThePaste) {
-  const std::string values[] = {
-      "a\r\nb", "say \"hi\"\r\nthere",  "\"\r\n\"", "x\r\n\r\ny", "plain", "\"lone", "a\tb", "\"\t\"",
-      "\t",     "say \"hi\"\tthere\r\n"};
-  for (const std::string& value : values) {
-    const std::string copied = QuoteCopiedValue(value);
-    EXPECT_EQ(copied.find('\r'), std::string::npos) << value;
-    EXPECT_EQ(SplitPastedCells(copied + "\tnext"), (std::vector<std::string>{copied, "next"})) << value;
-    EXPECT_EQ(UnquotePastedValue(copied), value) << value;
+  struct Case {
+    std::string Value, Back = Value;
+  } cases[] = {
+      {"a\r\nb"},
+      {"say \"hi\"\r\nthere"},
+      {"\"\r\n\""},
+      {"x\r\n\r\ny"},
+      {"plain"},
+      {"\"lone"},
+      {"a\tb"},
+      {"\"\t\""},
+      {"\t"},
+      {"say \"hi\"\tthere\r\n"},
+      {"\""},     // a lone quote
+      {"\"\""},   // two
+      {"\"a\""},  // a value in quotes of its own
+      {"trailing\""},
+      {"\"\"\"x"},
+      {"cr\ronly", "cr\r\nonly"},  // every line break comes back as the grid's CR LF
+      {"lf\nonly", "lf\r\nonly"},
+      {"\"q\nx\"", "\"q\r\nx\""},
+  };
+  for (const Case& c : cases) {
+    const std::string copied = QuoteCopiedValue(c.Value);
+    EXPECT_EQ(copied.find('\r'), std::string::npos) << c.Value;
+    EXPECT_EQ(SplitPastedCells(copied + "\tnext"), (std::vector<std::string>{copied, "next"})) << c.Value;
+    EXPECT_EQ(SplitPastedCells("prev\t" + copied), (std::vector<std::string>{"prev", copied})) << c.Value;
+    EXPECT_EQ(UnquotePastedValue(copied), c.Back) << c.Value;
   }
 }
 
-TEST(GridExchangeText, PastedValuesWithoutQuotesKeepTheRules) {
+TEST(GridExchangeText, PastedValuesKeepTheRules) {
   struct Case {
     std::string In, Out;
   } cases[] = {
@@ -38,6 +58,8 @@ TEST(GridExchangeText, PastedValuesWithoutQuotesKeepTheRules) {
        "b\n",
        "a\r\nb\n"},  // character 11 makes a line break
       {"no line \"feed\"", "no line \"feed\""},
+      {"\"in \"\"quotes\"\"\"", "in \"quotes\""},  // quoted as a spreadsheet writes it
+      {"\"a\"b\"", "\"a\"b\""},                    // an inner quote not doubled: text
   };
   for (const Case& c : cases) EXPECT_EQ(UnquotePastedValue(c.In), c.Out) << c.In;
 }

@@ -71,10 +71,13 @@ def check_blocks(exe, mirror):
 
 
 def check_text(exe):
-    cells = ["plain", "two\r\nlines", 'say "hi"\r\nthere', "caf\u00e9", ""]
-    copied = bytes.fromhex(peer(exe, "copytext", hexed("\t".join(cells)))[0]).decode("cp1252")
-    rows = list(csv.reader(io.StringIO(copied, newline=""), delimiter="\t"))
-    want = [c.replace("\r\n", "\n") for c in cells]
+    # Quotes that open or close a value, TABs and line breaks of each kind: every cell one
+    # field, its line breaks one LF each.
+    cells = ["plain", "two\r\nlines", 'say "hi"\r\nthere', "caf\u00e9", "", '"a', 'b"', '"', '""', '"q"',
+             "tab\tin", "cr\ronly", "lf\nonly", 'x"y', '"\t\r\n"']
+    copied = bytes.fromhex(peer(exe, "copytext", hexed("\x1f".join(cells)))[0]).decode("cp1252")
+    rows = list(csv.reader(io.StringIO(copied, newline=""), dialect="excel-tab"))
+    want = [c.replace("\r\n", "\n").replace("\r", "\n") for c in cells]
     if rows[0][:len(cells)] != want:
         sys.exit(f"csv read {rows} from {copied!r}, wanted {want}")
     fields = [["one\nline two", 'a "quoted"\nword', "x"], ["caf\u00e9", "", "tab\tinside", "last"]]

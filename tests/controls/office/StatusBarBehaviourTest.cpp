@@ -342,15 +342,33 @@ TEST_F(BehaviourTest, HintActionsFillTheFirstPanelOrTheSimpleText) {
   EXPECT_EQ(bar->Perform(CM_ACTIONEXECUTE, 0, reinterpret_cast<LPARAM>(&plain)), 0);
 }
 
+// The panels move whole: what a copy through Assign leaves behind (image, enabled and button
+// states, offsets, animation, reading order) goes with them.
 TEST_F(BehaviourTest, FlippingReversesThePanels) {
-  AddPanel(80, psText, "A");
+  TKsqOfficeStatusPanel* a = AddPanel(80, psImage, "A");
+  a->SetImageIndex(2);
+  a->SetEnabled(false);
+  a->SetButton(true);
+  a->SetHTMLOffsetX(5);
+  a->SetAnimationDelay(3);
+  a->SetBiDiMode(bdRightToLeftReadingOnly);
+  a->ImageIndexes()->SetText("1\n0");
   AddPanel(100, psText, "B");
   AddPanel(120, psText, "C");
   bar->FlipChildren(true);
   EXPECT_EQ(bar->Panels()->Items(0)->Text(), "C");
-  EXPECT_EQ(bar->Panels()->Items(2)->Text(), "A");
-  EXPECT_EQ(bar->Panels()->Items(2)->Width(), 80);
   EXPECT_EQ(bar->Panels()->Items(0)->Width(), bar->ClientWidth() - 180);
+  const TKsqOfficeStatusPanel* last = bar->Panels()->Items(2);
+  EXPECT_EQ(last, a);
+  EXPECT_EQ(last->Text(), "A");
+  EXPECT_EQ(last->Width(), 80);
+  EXPECT_EQ(last->ImageIndex(), 2);
+  EXPECT_FALSE(last->Enabled());
+  EXPECT_TRUE(last->Button());
+  EXPECT_EQ(last->HTMLOffsetX(), 5);
+  EXPECT_EQ(last->AnimationDelay(), 3);
+  EXPECT_EQ(last->BiDiMode(), bdRightToLeftReadingOnly);
+  EXPECT_EQ(last->ImageIndexes()->Count(), 2);
 }
 
 TEST_F(BehaviourTest, TheSystemFontFollowsUntilTheParentFontTakesOver) {

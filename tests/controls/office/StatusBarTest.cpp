@@ -349,6 +349,59 @@ TEST_F(StatusBarTest, ARightToLeftWindowRightAlignsThePanels) {
   }
 }
 
+// The Part's right-to-left layout: a form flipped for its reading order shows the bar's
+// panels from its right edge (the first panel last, at the old first width), the panels
+// follow the bar's reading order, and a link, drawn right-aligned, is found where it shows.
+TEST_F(StatusBarTest, AFlippedRightToLeftFormShowsThePanelsFromTheRight) {
+  bar->SetAntiAlias(aaNone);
+  bar->SetSizeGrip(false);
+  form->SetClientWidth(400);
+  AddPanel(80, "first")->SetStyle(psText);
+  AddPanel(150);
+  AddPanel(120, "last")->SetStyle(psText);
+  form->SetBiDiMode(bdRightToLeft);
+  form->FlipChildren(true);
+  const int h = bar->Height();
+  EXPECT_EQ(bar->Panels()->Items(0)->Text(), "last");
+  EXPECT_EQ(bar->Panels()->Items(2)->Text(), "first");
+  EXPECT_EQ(bar->GetPanelRect(0), TRect(0, 1, 170, h - 1));
+  EXPECT_EQ(bar->GetPanelRect(1), TRect(170, 1, 320, h - 1));
+  EXPECT_EQ(bar->GetPanelRect(2), TRect(320, 1, 399, h - 1));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(bar->Panels()->Items(i)->BiDiMode(), bdRightToLeft) << i;
+  TKsqOfficeStatusPanel* link = bar->Panels()->Items(1);
+  auto blank = Painted(bar);
+  link->SetText("<a href=\"http://example.org\">site</a>");
+  auto written = Painted(bar);
+  const TRect ink = Differing(written.get(), blank.get());
+  ASSERT_GT(ink.left, 245) << "right-aligned in 170..320";
+  ASSERT_LT(ink.right, 321);
+  const int y = (ink.top + ink.bottom) / 2;
+  EXPECT_EQ(bar->AnchorAt((ink.left + ink.right) / 2, y), "http://example.org");
+  EXPECT_EQ(bar->AnchorAt(ink.right - 2, y), "http://example.org");
+  EXPECT_EQ(bar->AnchorAt(180, y), "") << "where a left-aligned link would be";
+}
+
+// A panel follows the bar's reading order until it is given its own, which alone is stored.
+TEST_F(StatusBarTest, PanelsFollowTheBarsReadingOrderUntilGivenTheirOwn) {
+  TKsqOfficeStatusPanel* follows = AddPanel(100);
+  TKsqOfficeStatusPanel* own = AddPanel(100);
+  own->SetBiDiMode(bdRightToLeftReadingOnly);
+  EXPECT_FALSE(own->ParentBiDiMode());
+  form->SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(follows->BiDiMode(), bdRightToLeft);
+  EXPECT_EQ(own->BiDiMode(), bdRightToLeftReadingOnly);
+  EXPECT_EQ(AddPanel(100)->BiDiMode(), bdRightToLeft) << "a new panel takes the bar's";
+  const std::string text = WriteComponentToText(form.get());
+  EXPECT_NE(text.find("BiDiMode = bdRightToLeftReadingOnly"), std::string::npos) << text;
+  int stored = 0;
+  for (size_t at = text.find(" BiDiMode ="); at != std::string::npos; at = text.find(" BiDiMode =", at + 1)) ++stored;
+  EXPECT_EQ(stored, 2) << "the form's and the own panel's: " << text;
+  own->SetParentBiDiMode(true);
+  EXPECT_EQ(own->BiDiMode(), bdRightToLeft);
+  own->Assign(follows);
+  EXPECT_TRUE(own->ParentBiDiMode()) << "not copied";
+}
+
 TEST_F(StatusBarTest, AntiAliasedTextsAreTrimmedToTheirPanel) {
   TBitmap b;
   b.SetPixelFormat(pf24bit);
