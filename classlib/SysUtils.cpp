@@ -1367,11 +1367,13 @@ bool AtEnd(std::string_view s, size_t i) {
 bool TryStrToDateTime(std::string_view s, TDateTime& out, const TFormatSettings& fs) {
   size_t i = 0;
   TDateTime date = 0, time = 0;
-  size_t save = i;
-  if (!ScanDate(s, i, date, fs)) {
-    i = save;
+  const bool hasDate = ScanDate(s, i, date, fs);
+  if (!hasDate) {
+    i = 0;
     date = 0;
   }
+  // A text of blanks only is no date at all, not day 0 (12/30/1899).
+  if (!hasDate && AtEnd(s, i)) return false;
   if (!AtEnd(s, i) && !ScanTime(s, i, time, fs)) return false;
   if (!AtEnd(s, i)) return false;
   out = date < 0 ? date - time : date + time;

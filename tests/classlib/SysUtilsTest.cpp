@@ -255,6 +255,8 @@ TEST(Dates, ParseInShortDateOrder) {
   EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn", dt, kInv), "2024-03-05 14:07");
   EXPECT_FALSE(TryStrToDateTime("31.02.2024", dt, fs));
   EXPECT_FALSE(TryStrToDateTime("tomorrow", dt, fs));
+  EXPECT_FALSE(TryStrToDateTime("", dt, fs));
+  EXPECT_FALSE(TryStrToDateTime("   ", dt, fs));
   // Only years of one or two digits move to this century; a written-out year stays.
   ASSERT_TRUE(TryStrToDateTime("01.01.0001", dt, fs));
   EXPECT_EQ(dt, EncodeDate(1, 1, 1));
