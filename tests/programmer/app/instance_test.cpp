@@ -173,6 +173,28 @@ TEST_F(InstanceTest, ALaterStartHandsItsLineToTheRunningOneAndEndsWithoutAWindow
   EXPECT_EQ(StoredValue("KV Index"), "REG_DWORD 0x1") << "KV330 was selected";
 }
 
+// A later start that only hands over reads no socket file: one that cannot be read shows it
+// no box, and the -Q it hands over closes the running program after its Erase.
+TEST_F(InstanceTest, ALaterStartThatHandsOverLeavesTheSocketFilesAlone) {
+  std::ofstream(Flash, std::ios::binary) << std::string(2048, '\0');
+  TProgram first(Sim + " -E");
+  ASSERT_NE(first.MainWindow(), nullptr) << "its socket was read before its windows were made";
+  std::filesystem::create_directories(Flash + ".data");  // not readable by a new start
+
+  TProgram later(Sim + " -Q");
+  ASSERT_TRUE(later.Started());
+  bool showedAWindow = false;
+  WaitUntil([&] {
+    showedAWindow |= !VisibleWindowsOf(later.Id()).empty();
+    return later.Ended();
+  });
+  EXPECT_FALSE(showedAWindow);
+  EXPECT_EQ(later.ExitCode(), 0u);
+  EXPECT_EQ(first.ExitCode(), 0u) << "the handed-over -Q closed it";
+  std::filesystem::remove(Flash + ".data");
+  EXPECT_EQ(FlashBytes(), std::vector<std::uint8_t>(2048, 0xFF)) << "the running program's Erase was stored";
+}
+
 TEST_F(InstanceTest, AMinimisedRunningInstanceComesBack) {
   TProgram first(Sim);
   const HWND main = first.MainWindow();

@@ -67,7 +67,16 @@ class ProgramMainTest : public testing::Test {
   static std::string KeyRoot() {
     return "\\Software\\Korvalis\\Quillon 8051 test " + std::to_string(test_support::process_id());
   }
-  TProgramEnd Run() { return ProgramMain({&driver_, &clock_, SystemPlatformId()}); }
+  // Counts the calls of the running instance's start, noting whether a window was made before.
+  TProgramEnd Run() {
+    return ProgramMain({&driver_, &clock_, SystemPlatformId()}, [this] {
+      ++RunningCalls;
+      WindowsBeforeRunning = Form_MAIN != nullptr;
+    });
+  }
+
+  int RunningCalls = 0;
+  bool WindowsBeforeRunning = false;
 
  private:
   SimDriver driver_;
@@ -85,6 +94,8 @@ TEST_F(ProgramMainTest, TheFirstStartMakesItsWindowsInOrderAndRunsThemUntilTheMa
                                                     "Form_SysLog", "Form_About", "Form_SendLog", "Form_USB",
                                                     "Form_CODE", "Form_DATA", "Form_KV320"}))
       << "the windows in their order, then the chip form of the automation's first step";
+  EXPECT_EQ(RunningCalls, 1);
+  EXPECT_FALSE(WindowsBeforeRunning) << "told before its windows are made";
   EXPECT_TRUE(Seen.SysLogHasVersion) << "the driver log carries the main window's version record";
   EXPECT_EQ(Seen.Title, "Korvalis - Quillon Programmer   [ v2.10 ]") << "the first activation replaced the title";
   EXPECT_NE(Seen.CompactHideMessage, 0u) << "the toolbar unit was started";
@@ -99,6 +110,7 @@ TEST_F(ProgramMainTest, AStartFindingTheAreaHandsItsCommandLineOverAndMakesNoWin
   const auto area = MakeHandOverArea();
   ASSERT_TRUE(area->CreateMapping());
   EXPECT_EQ(Run(), TProgramEnd::HandedOver);
+  EXPECT_EQ(RunningCalls, 0) << "a start that hands over is not the running instance";
   EXPECT_EQ(Application, nullptr);
   EXPECT_EQ(TakeHandOverText(), GetCommandLineA());
 }
