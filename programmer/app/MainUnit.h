@@ -258,6 +258,9 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void StartAutomation();
   void ShowChip(int Index);
 
+  // Closing.
+  void TellSettingsFileReadOnly();
+
   // Automation and hand-over.
   void EndAutomationRun();
   bool HandOverMustWait() const;

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <vector>
 
 namespace {
@@ -284,6 +285,47 @@ TEST_F(InstanceTest, ASettingsFileHeldByAnotherProgramKeepsWhatItHeld) {
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(again.ExitCode(), 0u);
   EXPECT_TRUE(bytes().starts_with(held)) << bytes();
+  if (existed) std::ofstream(ini, std::ios::binary) << before;
+  else std::filesystem::remove(ini);
+}
+
+// Another program holds "MCU Settings.INI" open, sharing nothing, from before the close: the
+// file keeps what it held, one box says the settings were not saved, and the program ends.
+TEST_F(InstanceTest, ASettingsFileHeldAtTheEndIsToldOnceAndTheProgramEnds) {
+  const std::string ini =
+      WindowsPath(std::filesystem::path(QUILLON_SIM_EXE).parent_path().string()) + "\\MCU Settings.INI";
+  const std::string held = "; my notes\r\n[Notes]\r\nKept=1\r\n";
+  auto bytes = [&] {
+    std::ifstream in(ini, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const bool existed = std::filesystem::exists(ini);
+  const std::string before = bytes();
+  std::ofstream(ini, std::ios::binary) << held;
+  {
+    TProgram sim(Sim);
+    const HWND main = sim.MainWindow();
+    ASSERT_NE(main, nullptr);
+    HANDLE lock = CreateFileA(ini.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    std::vector<std::string> told;
+    std::set<HWND> answered;
+    WaitUntil([&] {
+      for (HWND box : VisibleWindowsOf(sim.Id(), "#32770")) {
+        if (!answered.insert(box).second) continue;
+        told.push_back(TextOf(GetDlgItem(box, 0xFFFF)));
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      }
+      return sim.Ended();
+    });
+    CloseHandle(lock);
+    EXPECT_EQ(sim.ExitCode(), 0u);
+    ASSERT_EQ(told.size(), 1u) << testing::PrintToString(told);
+    EXPECT_NE(told[0].find("MCU Settings.INI"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("were not saved"), std::string::npos) << told[0];
+  }
+  EXPECT_EQ(bytes(), held);
   if (existed) std::ofstream(ini, std::ios::binary) << before;
   else std::filesystem::remove(ini);
 }
