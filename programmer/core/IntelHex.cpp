@@ -167,9 +167,11 @@ std::string AddressText(std::uint64_t address) {
 
 // The file name, where the data lies and what it means for the user.
 std::string BeyondText(const std::string& fileName, HexImageKind kind, std::uint64_t chipSize, const HexSpan& span) {
-  return fileName + "\r\nData at " + AddressText(span.First) + "-" + AddressText(span.Last) + " lies beyond the " +
-         std::to_string(chipSize) + " bytes of " + (kind == HexImageKind::Code ? "CODE" : "DATA") +
-         " the chip has:\r\nit is not programmed, and saving the image does not keep it.";
+  const std::string memory = kind == HexImageKind::Code ? "CODE" : "DATA";
+  const std::string chip = chipSize == 0 ? "the chip, which has no " + memory
+                                         : "the " + std::to_string(chipSize) + " bytes of " + memory + " the chip has";
+  return fileName + "\r\nData at " + AddressText(span.First) + "-" + AddressText(span.Last) + " lies beyond " + chip +
+         ":\r\nit is not programmed, and saving the image does not keep it.";
 }
 
 bool LoadHex(const std::string& fileName, HexImageKind kind, std::span<std::uint8_t> image, std::uint64_t chipSize) {

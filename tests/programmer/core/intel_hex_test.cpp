@@ -273,6 +273,11 @@ TEST_F(HexFiles, DataBeyondTheChipIsNamedAndTheRestLoads) {
                                         "it is not programmed, and saving the image does not keep it.");
   ASSERT_TRUE(LoadDataHex(dir.File("WIDE.HEX"), 0x2004));
   EXPECT_EQ(ui.Boxes.Shown.size(), 1u) << "all of it fits";
+  ASSERT_TRUE(LoadDataHex(dir.File("WIDE.HEX"), 0));
+  ASSERT_EQ(ui.Boxes.Shown.size(), 2u);
+  EXPECT_NE(ui.Boxes.Shown[1].Text.find("Data at 0900-2003 lies beyond the chip, which has no DATA:"),
+            std::string::npos)
+      << ui.Boxes.Shown[1].Text;
 }
 
 TEST_F(HexFiles, FileThatCannotBeReadRaises) {
