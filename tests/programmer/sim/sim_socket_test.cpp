@@ -14,7 +14,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -86,22 +88,35 @@ class Programmer {
   const SocketWire& wire_;
 };
 
+// One run of the program over the socket: the chip made and its files read, as a start reads
+// them. An operation holds the chip from its first frame to its last.
+struct SocketRun {
+  SocketRun(const char* chipName, const std::string& file) : Chip(MakeSimChip(chipName)), Socket(*Chip, file) {
+    Socket.Load();
+  }
+  void Operation(const SocketWire& wire, const std::function<void(Programmer&)>& frames) {
+    Programmer programmer(*Chip, wire);
+    frames(programmer);
+  }
+
+  std::unique_ptr<SimChip> Chip;
+  SimSocket Socket;
+};
+
 // A KV360 programmed in every memory is saved and read back by the next run; the flash is a
 // raw binary other tools read.
 TEST(SocketFiles, EveryMemoryARunProgrammedComesBackAndTheFlashStaysARawBinary) {
   const std::string file = SocketFile("socket_all");
   test_support::TCapturedBoxes boxes;
-  const auto left = MakeSimChip("KV360");
-  {
-    SimSocket socket(*left, file);
-    socket.Load();
-    Programmer wire(*left, KV360Wire);
+  SocketRun run("KV360", file);
+  run.Operation(KV360Wire, [](Programmer& wire) {
     wire.Code(0x0040, 0x12);
     wire.Data(0x0100, 0x34);
     wire.Lock(0x00, 0xFF);
     wire.Fuses(0x5A);
-    socket.Save();
-  }
+  });
+  run.Socket.Save();
+  const auto& left = run.Chip;
   EXPECT_EQ(FileBytes(file), left->Code);
   EXPECT_EQ(FileBytes(file + ".data"), left->Data);
   EXPECT_EQ(left->Code[0x40], 0x12);
@@ -143,31 +158,25 @@ TEST(SocketFiles, ARunWritesOnlyWhatItChangedAndKeepsWhatLiesBeyondTheChip) {
   WriteBytes(file + ".fuses", fuses);
   WriteBytes(file + ".lock", lock);
 
-  const auto looked = MakeSimChip("KV320");  // read and verified only
   {
-    SimSocket socket(*looked, file);
-    socket.Load();
-    Programmer wire(*looked, KV320Wire);
-    wire.Code(0x0000, 0xFF);  // programs nothing
-    wire.Lock(0x5A, 0xFF);    // as it stands
-    socket.Save();
+    SocketRun looked("KV320", file);  // read and verified only
+    looked.Operation(KV320Wire, [](Programmer& wire) {
+      wire.Code(0x0000, 0xFF);  // programs nothing
+      wire.Lock(0x5A, 0xFF);    // as it stands
+    });
+    looked.Socket.Save();
   }
   EXPECT_EQ(FileBytes(file), code);
   EXPECT_EQ(FileBytes(file + ".fuses"), fuses);
   EXPECT_EQ(FileBytes(file + ".lock"), lock);
   EXPECT_FALSE(std::filesystem::exists(file + ".data")) << "a KV320 has no DATA, and nothing made it";
 
-  const auto written = MakeSimChip("KV320");
-  SimSocket socket(*written, file);
-  socket.Load();
+  SocketRun written("KV320", file);
   const Bytes toolsLock = {0x12, 0x34}, toolsTail = Pattern(2048, 0x99);
   WriteBytes(file + ".lock", toolsLock);
   WriteBytes(file, Joined(code, toolsTail));  // another tool lengthened it meanwhile
-  {
-    Programmer wire(*written, KV320Wire);
-    wire.Code(0x0020, 0x00);
-  }
-  socket.Save();
+  written.Operation(KV320Wire, [](Programmer& wire) { wire.Code(0x0020, 0x00); });
+  written.Socket.Save();
   Bytes expected(code.begin(), code.begin() + 2048);
   std::fill_n(expected.begin() + 0x20, 32, 0x00);
   EXPECT_EQ(FileBytes(file), Joined(Joined(expected, Bytes(code.begin() + 2048, code.end())), toolsTail));
@@ -185,23 +194,22 @@ TEST(SocketFiles, AFileThatCannotBeReadIsReportedAndNothingOfTheRunIsStored) {
   WriteBytes(file, code);
   std::filesystem::create_directories(file + ".data");
   test_support::TCapturedBoxes boxes;
-  const auto chip = MakeSimChip("KV360");
-  SimSocket socket(*chip, file);
-  socket.Load();
+  SocketRun run("KV360", file);
   ASSERT_EQ(boxes.Shown.size(), 1u);
   EXPECT_NE(boxes.Shown[0].Text.find(file + ".data"), std::string::npos) << boxes.Shown[0].Text;
-  EXPECT_EQ(chip->Code, code) << "the files that can be read are";
-  EXPECT_FALSE(socket.Storable());
+  EXPECT_EQ(run.Chip->Code, code) << "the files that can be read are";
+  EXPECT_FALSE(run.Socket.Storable());
 
   for (int operation = 0; operation < 2; ++operation) {
-    Programmer wire(*chip, KV360Wire);
-    wire.Erase();
-    wire.Code(0x0000, 0x00);
+    run.Operation(KV360Wire, [](Programmer& wire) {
+      wire.Erase();
+      wire.Code(0x0000, 0x00);
+    });
   }
   ASSERT_EQ(boxes.Shown.size(), 2u) << "told at the first operation that changed the chip";
   EXPECT_NE(boxes.Shown[1].Text.find("not written"), std::string::npos) << boxes.Shown[1].Text;
   EXPECT_NE(boxes.Shown[1].Text.find(file + ".data"), std::string::npos) << boxes.Shown[1].Text;
-  socket.Save();
+  run.Socket.Save();
   EXPECT_EQ(FileBytes(file), code);
   EXPECT_EQ(boxes.Shown.size(), 2u);
 }
@@ -214,17 +222,14 @@ TEST(SocketFiles, AFileThatCannotBeReadAtTheEndStopsTheSaveBeforeAnythingIsWritt
   WriteBytes(file, code);
   WriteBytes(file + ".lock", lock);
   test_support::TCapturedBoxes boxes;
-  const auto chip = MakeSimChip("KV360");
-  SimSocket socket(*chip, file);
-  socket.Load();
-  {
-    Programmer wire(*chip, KV360Wire);
+  SocketRun run("KV360", file);
+  run.Operation(KV360Wire, [](Programmer& wire) {
     wire.Code(0x0000, 0x00);
     wire.Lock(0x00, 0xFF);
-  }
+  });
   std::filesystem::remove(file + ".lock");
   std::filesystem::create_directories(file + ".lock");
-  socket.Save();
+  run.Socket.Save();
   EXPECT_EQ(FileBytes(file), code);
   ASSERT_EQ(boxes.Shown.size(), 1u);
   EXPECT_NE(boxes.Shown[0].Text.find(file + ".lock"), std::string::npos) << boxes.Shown[0].Text;
@@ -240,16 +245,13 @@ TEST(SocketFiles, AFileThatCannotBeReplacedPutsBackThoseAlreadyReplaced) {
   WriteBytes(file + ".fuses", fuses);
   ASSERT_TRUE(SetFileAttributesA((file + ".fuses").c_str(), FILE_ATTRIBUTE_READONLY));
   test_support::TCapturedBoxes boxes;
-  const auto chip = MakeSimChip("KV360");
-  SimSocket socket(*chip, file);
-  socket.Load();
-  {
-    Programmer wire(*chip, KV360Wire);
+  SocketRun run("KV360", file);
+  run.Operation(KV360Wire, [](Programmer& wire) {
     wire.Code(0x0000, 0x00);
     wire.Data(0x0000, 0x00);
     wire.Fuses(0x00);
-  }
-  socket.Save();
+  });
+  run.Socket.Save();
   SetFileAttributesA((file + ".fuses").c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(FileBytes(file), code);
   EXPECT_FALSE(std::filesystem::exists(file + ".data"));
