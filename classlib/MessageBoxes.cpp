@@ -4,8 +4,10 @@ namespace {
 
 #ifdef _WIN32
 constexpr unsigned ErrorBoxFlags = MB_OK | MB_ICONERROR;
+constexpr unsigned WarningBoxFlags = MB_OK | MB_ICONWARNING;
 #else
-constexpr unsigned ErrorBoxFlags = 0x10;  // the system's MB_OK | MB_ICONERROR
+constexpr unsigned ErrorBoxFlags = 0x10;    // the system's MB_OK | MB_ICONERROR
+constexpr unsigned WarningBoxFlags = 0x30;  // the system's MB_OK | MB_ICONWARNING
 #endif
 
 TMessageBoxes* Current = nullptr;
@@ -34,4 +36,10 @@ int ShowMessageBox(TBoxOwner Owner, const std::string& Text, const std::string& 
   return boxes.Show(Owner, Text, Caption, Flags);
 }
 
-void ShowErrorBox(TBoxOwner Owner, const std::string& Text) { ShowMessageBox(Owner, Text, "Error", ErrorBoxFlags); }
+void ShowErrorBox(TBoxOwner Owner, const std::string& Text, const std::string& Caption) {
+  ShowMessageBox(Owner, Text, Caption, ErrorBoxFlags);
+}
+
+void ShowWarningBox(TBoxOwner Owner, const std::string& Text, const std::string& Caption) {
+  ShowMessageBox(Owner, Text, Caption, WarningBoxFlags);
+}

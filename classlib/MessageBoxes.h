@@ -31,5 +31,7 @@ TMessageBoxes* SetMessageBoxes(TMessageBoxes* Boxes);
 
 int ShowMessageBox(TBoxOwner Owner, const std::string& Text, const std::string& Caption, unsigned Flags);
 
-// The error message dialog: caption "Error", the error icon and an OK button.
-void ShowErrorBox(TBoxOwner Owner, const std::string& Text);
+// The error message dialog: caption "Error" unless given, the error icon and an OK button.
+void ShowErrorBox(TBoxOwner Owner, const std::string& Text, const std::string& Caption = "Error");
+// The warning dialog: the warning icon and an OK button.
+void ShowWarningBox(TBoxOwner Owner, const std::string& Text, const std::string& Caption);

@@ -72,14 +72,17 @@ void ClockStep(TForm_MAIN& Main) {
   if (Main.Visible() && Main.ComboBox_MPU->CanFocus()) Main.ComboBox_MPU->SetFocus();
 }
 
-// A file gone since the parse, or one with errors, is not written into the chip.
+// A file gone since the parse, or one with errors, is not written into the chip; the
+// reader's box has told why.
 void LoadStep(TForm_MAIN& Main, std::string& Name, bool& Named, bool (TForm_MAIN::*Load)(const std::string&),
               TOpenDialog* Dialog) {
   const std::string file = std::exchange(Name, {});
   Named = false;
   bool loaded = false;
   TScopeGuard dropWrite([&] {
-    if (!loaded) CommandLine.bWRITE = false;
+    if (loaded) return;
+    CommandLine.bWRITE = false;
+    CommandLine.bNotDone = true;
   });
   loaded = (Main.*Load)(file);
   Dialog->InitialDir = ExtractFilePath(file);
@@ -170,10 +173,12 @@ void TForm_MAIN::WMAutomationStep(TMessage&) {
   ResumeHandOver();
 }
 
-// Quit closes the window only after a Read, Verify, Write or Erase since the start.
+// Quit closes the window only after a Read, Verify, Write or Erase since the start, or when
+// the run could not do what it was asked (it has told what): an unattended run ends.
 void TForm_MAIN::EndAutomationRun() {
-  if (CommandLine.bQUIT && OperationDone) PostMessageA(Handle(), WM_CLOSE_MAIN, 0, 0);
+  if (CommandLine.bQUIT && (OperationDone || CommandLine.bNotDone)) PostMessageA(Handle(), WM_CLOSE_MAIN, 0, 0);
   CommandLine.bQUIT = false;
+  CommandLine.bNotDone = false;
   CommandLine.bTimeBench = false;
   ShowOperationTime = false;
   CommandLine.bActive = false;

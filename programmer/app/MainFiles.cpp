@@ -7,6 +7,8 @@
 #include "Menus.h"
 #include "ProgState.h"
 
+#include <algorithm>
+
 // One image's file: its current name and history, its dialogs and Reload button, its reader
 // and writer, the size the chip form gives it and its history submenu.
 struct TForm_MAIN::THexSide {
@@ -15,7 +17,7 @@ struct TForm_MAIN::THexSide {
   TOpenDialog* TForm_MAIN::*OpenDialog;
   TSaveDialog* TForm_MAIN::*SaveDialog;
   TKsqGlowButton* TForm_MAIN::*ReloadButton;
-  bool (*Load)(const std::string& FileName);
+  bool (*Load)(const std::string& FileName, std::uint64_t ChipSize);
   bool (*Save)(const std::string& FileName, std::uint32_t Size);
   int (TKVForm::*Size)();
   const char* HistoryItem;  // the items' names without their position
@@ -93,7 +95,7 @@ void TForm_MAIN::LoadByDialog(const THexSide& Side) {
 // The name becomes current and enters the history whatever the reader reported.
 bool TForm_MAIN::LoadNamed(const THexSide& Side, const std::string& FileName) {
   this->*Side.FileName = FileName;
-  const bool loaded = Side.Load(FileName);
+  const bool loaded = LoadImage(Side, FileName);
   RefreshView(Side.View);
   TFileHistory& history = this->*Side.History;
   history.MoveToTop(FileName);
@@ -103,6 +105,11 @@ bool TForm_MAIN::LoadNamed(const THexSide& Side, const std::string& FileName) {
   return loaded;
 }
 
+// The reader says what of the file lies beyond the chip's memory.
+bool TForm_MAIN::LoadImage(const THexSide& Side, const std::string& FileName) {
+  return Side.Load(FileName, static_cast<std::uint64_t>(std::max((CurrentChipForm->*Side.Size)(), 0)));
+}
+
 void TForm_MAIN::Reload(const THexSide& Side) {
   if (!CurrentChipForm || OperationRunning()) return;
   std::string& name = this->*Side.FileName;
@@ -110,7 +117,7 @@ void TForm_MAIN::Reload(const THexSide& Side) {
     const std::string folder = ExtractFilePath(name);
     SetCurrentDirectoryA(folder.c_str());
     (this->*Side.OpenDialog)->InitialDir = folder;
-    Side.Load(name);
+    LoadImage(Side, name);
     RefreshView(Side.View);
     return;
   }

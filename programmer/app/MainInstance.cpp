@@ -89,6 +89,7 @@ void TForm_MAIN::FormCloseQuery(TObject*, bool& CanClose) {
       if (value.Kind == TSettingKind::ChipIndex || value.Kind == TSettingKind::ClockIndex)
         Key.WriteInteger(value.Name, SettingOf(value));
   });
+  TellSettingsFileReadOnly();
   Initialized = false;
   ChipList.clear();
   CanClose = true;

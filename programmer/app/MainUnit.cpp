@@ -24,6 +24,7 @@
 #include "KsqPanel.h"
 #include "KsqProgressBar.h"
 #include "MainTexts.h"
+#include "MessageBoxes.h"
 #include "PrivateMessages.h"
 #include "ProgState.h"
 #include "Settings.h"
@@ -36,6 +37,7 @@
 
 #include <charconv>
 #include <memory>
+#include <utility>
 
 CLASSLIB_IMPLEMENT(TForm_MAIN)
 
@@ -57,6 +59,17 @@ TSystemClock SystemClock;
 
 // The chip combo's text colours by the chip list's kinds.
 constexpr TColor KindColors[] = {clGray, clRed, clNavy};
+
+constexpr const char* SettingsNotSavedText = "The chip settings of this run were not saved in it.";
+
+// The store's last write comes from its destructor, when this window is no longer whole, so
+// the report holds nothing of the window; it tells once, however often writing fails.
+TZqAppStorageErrorEvent TellSettingsNotSaved() {
+  return [told = false](TObject*, const std::string& Message) mutable {
+    if (std::exchange(told, true)) return;
+    ShowWarningBox(nullptr, Message + "\r\n" + SettingsNotSavedText, "Attention!");
+  };
+}
 
 }  // namespace
 
@@ -182,7 +195,10 @@ void TForm_MAIN::Dispatch(TMessage& Message) {
   }
 }
 
+// Bound after the description's reading of the settings file, whose failure the application
+// reports: what the store reports from here on is a file it cannot save to.
 void TForm_MAIN::FormCreate(TObject*) {
+  ZqAppIniFileStorage->OnError = TellSettingsNotSaved();
   SetLeft(0);
   SetTop(0);
   LoadUsbGlyph();
@@ -492,5 +508,13 @@ bool TForm_MAIN::SpiFuseProgEnabled() { return Form_Settings && Form_Settings->C
 TComponent* TForm_MAIN::PanelStyler() { return KsqPanelStyler1; }
 
 TComponent* TForm_MAIN::IniStore() { return ZqAppIniFileStorage; }
+
+// The store does not even try a file that was read-only when it was read, and says nothing:
+// the window tells it through the store's own report, so it is told once either way.
+void TForm_MAIN::TellSettingsFileReadOnly() {
+  TZqAppIniFileStorage& store = *ZqAppIniFileStorage;
+  if (store.StoredReadOnly() || !store.ReadOnly() || !store.OnError) return;
+  store.OnError(&store, "\"" + store.FullFileName() + "\" is read-only.");
+}
 
 void TForm_MAIN::ProcessMessages() { Application->ProcessMessages(); }

@@ -258,6 +258,9 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void StartAutomation();
   void ShowChip(int Index);
 
+  // Closing.
+  void TellSettingsFileReadOnly();
+
   // Automation and hand-over.
   void EndAutomationRun();
   bool HandOverMustWait() const;
@@ -284,6 +287,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // HEX files.
   void LoadByDialog(const THexSide& Side);
   bool LoadNamed(const THexSide& Side, const std::string& FileName);
+  bool LoadImage(const THexSide& Side, const std::string& FileName);
   void Reload(const THexSide& Side);
   void SaveByDialog(const THexSide& Side);
   void ChooseHistoryItem(const THexSide& Side, TObject* Item);

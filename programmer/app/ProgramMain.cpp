@@ -77,7 +77,7 @@ TProgramEnd HandOver(TShMem& Area) {
 
 // The area stays open while the windows run, which keeps it for later starts. The own
 // command line goes to the area only when it fits; the windows read it from SavedCommandLine.
-TProgramEnd RunFirstInstance(TShMem& Area, const TUsbLinkServices& Link) {
+TProgramEnd RunFirstInstance(TShMem& Area, const TUsbLinkServices& Link, const std::function<void()>& Running) {
   if (!WriteHandOverText(Area, FitsHandOver(SavedCommandLine) ? SavedCommandLine : std::string())) {
     Area.CloseMapping();
     return TProgramEnd::Ended;
@@ -86,6 +86,7 @@ TProgramEnd RunFirstInstance(TShMem& Area, const TUsbLinkServices& Link) {
   Application->Initialize();
   Application->SetTitle(ApplicationTitle);
   UsbLinkServices = Link;
+  if (Running) Running();
   const bool made = CreateWindows();
   if (made) Application->Run();
   Area.CloseMapping();
@@ -94,7 +95,7 @@ TProgramEnd RunFirstInstance(TShMem& Area, const TUsbLinkServices& Link) {
 
 }  // namespace
 
-TProgramEnd ProgramMain(const TUsbLinkServices& Link) {
+TProgramEnd ProgramMain(const TUsbLinkServices& Link, const std::function<void()>& Running) {
   // As unit initialisations would, the libraries start at every start.
   const TLibraryUnits libraries;
   InitApplication();
@@ -104,7 +105,7 @@ TProgramEnd ProgramMain(const TUsbLinkServices& Link) {
   SavedCommandLine = GetCommandLineA();
   const std::unique_ptr<TShMem> area = MakeHandOverArea();
   if (!area->CreateMapping()) return HandOver(*area);
-  return RunFirstInstance(*area, Link);
+  return RunFirstInstance(*area, Link, Running);
 }
 
 DWORD SystemPlatformId() {

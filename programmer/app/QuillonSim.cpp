@@ -3,17 +3,18 @@
 //   QUILLON_SIM_CHIP   the chip in the socket (default KV320; a name without a model leaves
 //                      the socket empty)
 //   QUILLON_SIM_FLASH  a raw binary file holding the chip's CODE flash, with its DATA, lock and
-//                      fuse bytes in files beside it (SimSocketFiles.h): read when the program
-//                      starts, written when its windows have closed, so the chip keeps all it
+//                      fuse bytes in files beside it (SimSocketFiles.h): read when this start
+//                      is the running instance, and the files of the memories its operations
+//                      changed written when its windows have closed, so the chip keeps all it
 //                      was given from one run to the next and others can read what was
 //                      programmed
 #include "Clock.h"
-#include "MessageBoxes.h"
 #include "ProgramMain.h"
 #include "SimDriver.h"
 #include "SimSocketFiles.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -25,39 +26,20 @@ std::string Environment(const char* Name, const char* Default) {
   return value && *value ? value : Default;
 }
 
-void ReportSocketFault(const Exception& e) {
-  ShowMessageBox(nullptr, e.Message, "Simulated socket", MB_OK | MB_ICONERROR);
-}
-
-// A chip whose files could not be read is not written back: they keep what they held.
-bool LoadSocket(SimChip& Chip, const std::string& File) {
-  try {
-    LoadSocketFiles(Chip, File);
-    return true;
-  } catch (const EFOpenError& e) {
-    ReportSocketFault(e);
-    return false;
-  }
-}
-
-void SaveSocket(const SimChip& Chip, const std::string& File) {
-  try {
-    SaveSocketFiles(Chip, File);
-  } catch (const EFCreateError& e) {
-    ReportSocketFault(e);
-  }
-}
-
 }  // namespace
 
 int main() {
   const std::string chip = Environment("QUILLON_SIM_CHIP", "KV320");
   const std::string flash = Environment("QUILLON_SIM_FLASH", "");
   SimDriver driver;
-  SimChip* socket = driver.Plug(ProgrammerPath, L"Quillon USB Programmer", chip.c_str()).Firmware.Chip.get();
-  const bool kept = socket && !flash.empty() && LoadSocket(*socket, flash);
+  SimChip* socketChip = driver.Plug(ProgrammerPath, L"Quillon USB Programmer", chip.c_str()).Firmware.Chip.get();
+  std::unique_ptr<SimSocket> socket;
+  if (socketChip && !flash.empty()) socket = std::make_unique<SimSocket>(*socketChip, flash);
   TSystemClock clock;
-  // Only the running instance programs the chip; a start that handed over leaves the files.
-  if (ProgramMain({&driver, &clock, SystemPlatformId()}) == TProgramEnd::Ran && kept) SaveSocket(*socket, flash);
+  // Only the running instance uses the chip; a start that hands over leaves its files alone.
+  const auto load = [&] {
+    if (socket) socket->Load();
+  };
+  if (ProgramMain({&driver, &clock, SystemPlatformId()}, load) == TProgramEnd::Ran && socket) socket->Save();
   return 0;
 }

@@ -12,10 +12,13 @@ TCmdRec CommandLine;
 namespace {
 
 #ifdef _WIN32
-constexpr unsigned UnknownChipBoxFlags = MB_OK | MB_ICONERROR | MB_TOPMOST;
+constexpr unsigned AttentionBoxFlags = MB_OK | MB_ICONERROR | MB_TOPMOST;
 #else
-constexpr unsigned UnknownChipBoxFlags = 0x40010;  // the system's MB_OK | MB_ICONERROR | MB_TOPMOST
+constexpr unsigned AttentionBoxFlags = 0x40010;  // the system's MB_OK | MB_ICONERROR | MB_TOPMOST
 #endif
+
+constexpr const char* FileNotFoundText = "File not found !";
+constexpr const char* WriteDroppedText = "Write not performed: no HEX file to load.";
 
 std::string ProgramFolder(const std::string& ProgramPath) {
   std::string folder = ExtractFilePath(ProgramPath);
@@ -76,6 +79,7 @@ struct TParse {
   TCmdRec& Record;
   TCmdLineHost& Host;
   std::string Folder;
+  std::vector<std::string> NotDone;  // what the run cannot do, for its box
 };
 
 void TakeChip(TParse& Parse, const std::string& Token) { Parse.Record.sMCU = Unquote(Token.substr(1)); }
@@ -137,16 +141,15 @@ void TakeToken(TParse& Parse, const std::string& Token) {
     if (Token.front() == value.Letter) value.Take(Parse, Token);
 }
 
-// A named file that does not exist is dropped.
+// A named file that does not exist is dropped, and told.
 void DropMissingFiles(TParse& Parse) {
   TCmdRec& record = Parse.Record;
-  if (!Parse.Host.FileExists(record.sHEX)) {
-    record.sHEX.clear();
-    record.bHEXcode = false;
-  }
-  if (!Parse.Host.FileExists(record.sHEXdata)) {
-    record.sHEXdata.clear();
-    record.bHEXdata = false;
+  for (auto [name, named] :
+       {std::pair{&record.sHEX, &record.bHEXcode}, std::pair{&record.sHEXdata, &record.bHEXdata}}) {
+    if (Parse.Host.FileExists(*name)) continue;
+    if (!name->empty()) Parse.NotDone.push_back(*name + "\r\n" + FileNotFoundText);
+    name->clear();
+    *named = false;
   }
 }
 
@@ -155,7 +158,7 @@ void SettleChip(TParse& Parse) {
   std::string& chip = Parse.Record.sMCU;
   const std::vector<std::string> items = Parse.Host.ChipItems();
   if (!chip.empty() && std::find(items.begin(), items.end(), chip) != items.end()) return;
-  if (!chip.empty()) ShowMessageBox(nullptr, "Unknown MCU specified!", "Attention!", UnknownChipBoxFlags);
+  if (!chip.empty()) ShowMessageBox(nullptr, "Unknown MCU specified!", "Attention!", AttentionBoxFlags);
   const int selected = Parse.Host.SelectedChip();
   if (selected >= 0 && selected < static_cast<int>(items.size())) chip = items[static_cast<std::size_t>(selected)];
 }
@@ -177,20 +180,37 @@ void ReloadNewestFiles(TParse& Parse) {
   reload(false, record.sHEXdata, record.bHEXdata);
 }
 
+// A Write needs a file to load.
+void DropWriteWithoutFile(TParse& Parse) {
+  TCmdRec& record = Parse.Record;
+  if (!record.bWRITE || !record.sHEX.empty() || !record.sHEXdata.empty()) return;
+  record.bWRITE = false;
+  Parse.NotDone.push_back(WriteDroppedText);
+}
+
+void TellWhatIsNotDone(TParse& Parse) {
+  if (Parse.NotDone.empty()) return;
+  Parse.Record.bNotDone = true;
+  std::string text;
+  for (const std::string& note : Parse.NotDone) text += (text.empty() ? "" : "\r\n\r\n") + note;
+  ShowMessageBox(nullptr, text, "Attention!", AttentionBoxFlags);
+}
+
 }  // namespace
 
 void ClearCommandLine() { CommandLine = TCmdRec(); }
 
 void ParseCommandLine(const std::string& Text, TCmdLineHost& Host) {
   ClearCommandLine();
-  TParse parse{CommandLine, Host, ProgramFolder(Host.ProgramPath())};
+  TParse parse{CommandLine, Host, ProgramFolder(Host.ProgramPath()), {}};
   const std::vector<std::string> tokens = SortedUnique(SplitTokens(QuoteProgramPath(UpperCase(Trim(Text)))));
   // The first token is the program path: it begins with a quote, which sorts before letters.
   for (const std::string& token : std::span(tokens).subspan(tokens.empty() ? 0 : 1)) TakeToken(parse, token);
   DropMissingFiles(parse);
   SettleChip(parse);
   ReloadNewestFiles(parse);
-  if (CommandLine.sHEX.empty() && CommandLine.sHEXdata.empty()) CommandLine.bWRITE = false;
+  DropWriteWithoutFile(parse);
+  TellWhatIsNotDone(parse);
   CommandLine.bActive = true;
 }
 

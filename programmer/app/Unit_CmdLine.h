@@ -29,6 +29,10 @@ struct TCmdRec {
   bool bTimeBench = false;  // the run's Read, Verify and Write show their time
   bool bOPTIONS = false;
   bool bQUIT = false;
+  // Something the line asked for could not be done (a file missing or not loaded, a Write
+  // with no file): it was told, and a quit ends the run even without an operation, so an
+  // unattended run ends.
+  bool bNotDone = false;
 
   bool operator==(const TCmdRec&) const = default;
 };
@@ -56,7 +60,8 @@ class TCmdLineHost {
 
 // Fills CommandLine from the text (the program path first, as the system gives a command
 // line) and makes it active. A chip name the combo does not hold is reported in a box
-// ("Unknown MCU specified!"), and the combo's chip is taken instead.
+// ("Unknown MCU specified!"), and the combo's chip is taken instead. Named files that do not
+// exist, and a Write dropped for want of a file, are told in one box.
 void ParseCommandLine(const std::string& Text, TCmdLineHost& Host);
 
 // The clock switch's value in hertz, read as the platform reads an integer (leading blanks,

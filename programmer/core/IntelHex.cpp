@@ -66,6 +66,7 @@ int CountLines(std::string_view text) {
 
 enum RecordType : std::uint8_t {
   RecData = 0x00,
+  RecEndOfFile = 0x01,
   RecExtendedLinearAddress = 0x04,
 };
 
@@ -103,11 +104,15 @@ const char* DecodeRecord(std::string_view line, Record& record) {
 
 // Where data records go. Addresses are linear: the extended address times 65536
 // plus the record's offset plus the byte's index, so a record may run on across a
-// 64 KiB boundary. Records that end beyond the image are dropped quietly (for the
-// DATA image that is every record behind a non-zero extended address).
+// 64 KiB boundary. Records that end beyond the image are dropped (for the DATA image
+// that is every record behind a non-zero extended address); what lies at or beyond the
+// chip's size, dropped or not, is noted for the reader's box.
 class ImageTarget {
  public:
-  explicit ImageTarget(std::span<std::uint8_t> image) : image_(image) {}
+  ImageTarget(std::span<std::uint8_t> image, std::uint64_t fit)
+      : image_(image), fit_(std::min<std::uint64_t>(fit, image.size())) {}
+
+  const std::optional<HexSpan>& Beyond() const { return beyond_; }
 
   const char* Apply(const Record& record) {
     switch (record.Type()) {
@@ -125,7 +130,14 @@ class ImageTarget {
     const std::uint64_t last = start + count - 1;
     if (last > 0xFFFFFFFF) return HexAddressWraps;
     if (last < image_.size()) std::copy_n(record.Data(), count, image_.begin() + static_cast<std::ptrdiff_t>(start));
+    if (last >= fit_) NoteBeyond({std::max(start, fit_), last});
     return nullptr;
+  }
+
+  void NoteBeyond(const HexSpan& span) {
+    if (!beyond_) beyond_ = span;
+    beyond_->First = std::min(beyond_->First, span.First);
+    beyond_->Last = std::max(beyond_->Last, span.Last);
   }
 
   const char* SetExtendedAddress(const Record& record) {
@@ -135,7 +147,9 @@ class ImageTarget {
   }
 
   std::span<std::uint8_t> image_;
+  std::uint64_t fit_;
   std::uint64_t base_ = 0;
+  std::optional<HexSpan> beyond_;
 };
 
 bool FileExists(const std::string& name) {
@@ -143,19 +157,39 @@ bool FileExists(const std::string& name) {
   return ::stat(name.c_str(), &info) == 0;
 }
 
-bool LoadHex(const std::string& fileName, HexImageKind kind, std::span<std::uint8_t> image) {
+// Upper-case hexadecimal, at least four digits.
+std::string AddressText(std::uint64_t address) {
+  std::string text;
+  for (int digit = 0; digit < 4 || address != 0; ++digit, address >>= 4)
+    text.insert(text.begin(), "0123456789ABCDEF"[address & 15]);
+  return text;
+}
+
+// The file name, where the data lies and what it means for the user.
+std::string BeyondText(const std::string& fileName, HexImageKind kind, std::uint64_t chipSize, const HexSpan& span) {
+  const std::string memory = kind == HexImageKind::Code ? "CODE" : "DATA";
+  const std::string chip = chipSize == 0 ? "the chip, which has no " + memory
+                                         : "the " + std::to_string(chipSize) + " bytes of " + memory + " the chip has";
+  return fileName + "\r\nData at " + AddressText(span.First) + "-" + AddressText(span.Last) + " lies beyond " + chip +
+         ":\r\nit is not programmed, and saving the image does not keep it.";
+}
+
+bool LoadHex(const std::string& fileName, HexImageKind kind, std::span<std::uint8_t> image, std::uint64_t chipSize) {
   std::vector<std::uint8_t> copy(image.size(), 0xFF);
   if (!ClearBuffersOnLoad) std::copy(image.begin(), image.end(), copy.begin());
   std::string text, reason;
   const TFileRead read = ReadWholeFile(fileName, text, reason);
   if (read == TFileRead::Failed) throw EHexFileError("Cannot open file \"" + fileName + "\". " + reason);
-  const HexParseResult result =
-      read == TFileRead::Missing ? HexParseResult{false, 0, HexFileNotFound} : ParseHex(text, kind, copy);
+  const HexParseResult result = read == TFileRead::Missing ? HexParseResult{false, 0, HexFileNotFound, std::nullopt}
+                                                           : ParseHex(text, kind, copy, chipSize);
   if (!result.Ok) {
     ShowErrorBox(nullptr, HexErrorMessage(result));
     return false;
   }
   std::copy(copy.begin(), copy.end(), image.begin());
+  if (result.Beyond)
+    ShowWarningBox(nullptr, BeyondText(fileName, kind, std::min<std::uint64_t>(chipSize, image.size()), *result.Beyond),
+                   "Attention!");
   return true;
 }
 
@@ -190,7 +224,6 @@ class HexTextWriter {
 };
 
 constexpr std::size_t BytesPerRecord = 16;
-constexpr std::uint8_t RecEndOfFile = 0x01;
 constexpr std::uint8_t RecExtendedSegmentAddress = 0x02;
 
 void WriteDataRecords(HexTextWriter& writer, std::span<const std::uint8_t> image, bool linearAddresses) {
@@ -236,15 +269,17 @@ HexUi* SetHexUi(HexUi* Ui) {
   return previous;
 }
 
-HexParseResult ParseHex(std::string_view Text, HexImageKind Kind, std::span<std::uint8_t> Image) {
+HexParseResult ParseHex(std::string_view Text, HexImageKind Kind, std::span<std::uint8_t> Image, std::uint64_t Fit) {
   HexUi& ui = *CurrentUi;
-  ui.SetGaugeMax(CountLines(Text) - 1);
+  const int lines = CountLines(Text);
+  ui.SetGaugeMax(lines - 1);
   ui.SetGaugePosition(0);
-  ImageTarget target(Image);
+  ImageTarget target(Image, Fit);
   LineReader reader(Text);
   HexParseResult result;
   Record record;
   std::string_view raw;
+  bool anyRecord = false, ended = false;
   for (int number = 1; reader.Next(raw); ++number) {
     ui.SetGaugePosition(number - 1);
     if (Kind == HexImageKind::Data) ui.ProcessMessages();
@@ -253,11 +288,16 @@ HexParseResult ParseHex(std::string_view Text, HexImageKind Kind, std::span<std:
     const char* reason = DecodeRecord(line, record);
     if (!reason) reason = target.Apply(record);
     if (reason) {
-      result = {false, number, reason};
+      result = {false, number, reason, std::nullopt};
       break;
     }
+    anyRecord = true;
+    ended |= record.Type() == RecEndOfFile;
   }
   ui.SetGaugePosition(0);
+  if (result.Ok && !anyRecord) result = {false, 0, HexNoRecords, std::nullopt};
+  else if (result.Ok && !ended) result = {false, lines + 1, HexNoEndRecord, std::nullopt};
+  if (result.Ok) result.Beyond = target.Beyond();
   return result;
 }
 
@@ -265,9 +305,13 @@ std::string HexErrorMessage(const HexParseResult& Result) {
   return "Error at line " + std::to_string(Result.Line) + "\r\n" + Result.Reason;
 }
 
-bool LoadCodeHex(const std::string& FileName) { return LoadHex(FileName, HexImageKind::Code, CodeBuffer); }
+bool LoadCodeHex(const std::string& FileName, std::uint64_t ChipSize) {
+  return LoadHex(FileName, HexImageKind::Code, CodeBuffer, ChipSize);
+}
 
-bool LoadDataHex(const std::string& FileName) { return LoadHex(FileName, HexImageKind::Data, DataBuffer); }
+bool LoadDataHex(const std::string& FileName, std::uint64_t ChipSize) {
+  return LoadHex(FileName, HexImageKind::Data, DataBuffer, ChipSize);
+}
 
 std::string FormatCodeHex(std::span<const std::uint8_t> Image) {
   HexTextWriter writer(Image.size() / BytesPerRecord);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -36,10 +37,20 @@ enum class HexImageKind {
   Data,  // lets pending window messages run after every line
 };
 
+// Linear addresses (the extended address times 65536 plus the record's) of the first and the
+// last data byte of a range.
+struct HexSpan {
+  std::uint64_t First = 0, Last = 0;
+  bool operator==(const HexSpan&) const = default;
+};
+
 struct HexParseResult {
   bool Ok = true;
-  int Line = 0;        // 1-based number of the failing line
+  int Line = 0;        // 1-based number of the failing line; 0 for the file as a whole
   std::string Reason;  // the reason shown after the line number
+  // The data that lies at or beyond the size the parse was given, whether the image holds it
+  // or it was dropped.
+  std::optional<HexSpan> Beyond{};
 };
 
 // Reasons a load fails with.
@@ -49,21 +60,27 @@ inline constexpr const char* HexBadLength = "Line too short!";
 inline constexpr const char* HexBadChecksum = "Checksum error!";
 inline constexpr const char* HexBadDigit = "Invalid hexadecimal digit!";
 inline constexpr const char* HexAddressWraps = "Record address wraps past FFFFFFFF!";
+inline constexpr const char* HexNoRecords = "File holds no records!";         // at line 0
+inline constexpr const char* HexNoEndRecord = "End of file record missing!";  // after the last line
 inline constexpr const char* HexCannotRewrite = "Can not rewrite existing file!";
 
 // Parses Intel HEX text into Image (whose size is the image's: 1 MiB for CODE, 64 KiB
 // for DATA), advancing the gauge per line. Stops at the first failing line; the
-// records before it may already be in Image.
-HexParseResult ParseHex(std::string_view Text, HexImageKind Kind, std::span<std::uint8_t> Image);
+// records before it may already be in Image. A text without any record, or without an end
+// of file record (a file cut short at a line's end), fails: it is not a whole file. Data at
+// or beyond Fit (the chip's memory) is noted in Beyond.
+HexParseResult ParseHex(std::string_view Text, HexImageKind Kind, std::span<std::uint8_t> Image,
+                        std::uint64_t Fit = UINT64_MAX);
 
 // "Error at line " + n + "\r\n" + reason.
 std::string HexErrorMessage(const HexParseResult& Result);
 
 // Read FileName into CodeBuffer or DataBuffer; false (after the error box) leaves
 // the image exactly as it was. Throws EHexFileError when the file exists but
-// cannot be read.
-bool LoadCodeHex(const std::string& FileName);
-bool LoadDataHex(const std::string& FileName);
+// cannot be read. ChipSize is how much of the image the chip uses: data the file holds
+// at or beyond it is never programmed nor saved, so a box names its range.
+bool LoadCodeHex(const std::string& FileName, std::uint64_t ChipSize = UINT64_MAX);
+bool LoadDataHex(const std::string& FileName, std::uint64_t ChipSize = UINT64_MAX);
 
 // The Intel HEX text of an image (whole 16-byte records only), lines ending in CR LF.
 std::string FormatCodeHex(std::span<const std::uint8_t> Image);

@@ -28,8 +28,22 @@ std::vector<std::uint8_t> PayloadOf(const SimPayload& payload, std::span<const s
 }
 
 // Flash and lock cells only go from 1 to 0 when programmed; erase brings them back to 1.
-void ProgramByAnd(std::vector<std::uint8_t>& memory, std::uint32_t address, std::span<const std::uint8_t> bytes) {
-  for (std::size_t k = 0; k < bytes.size() && address + k < memory.size(); ++k) memory[address + k] &= bytes[k];
+// True when a cell changed.
+bool ProgramByAnd(std::vector<std::uint8_t>& memory, std::uint32_t address, std::span<const std::uint8_t> bytes) {
+  bool changed = false;
+  for (std::size_t k = 0; k < bytes.size() && address + k < memory.size(); ++k) {
+    const auto programmed = static_cast<std::uint8_t>(memory[address + k] & bytes[k]);
+    changed |= programmed != memory[address + k];
+    memory[address + k] = programmed;
+  }
+  return changed;
+}
+
+// True when a cell was not erased yet.
+bool EraseAll(std::vector<std::uint8_t>& memory) {
+  const bool changed = std::any_of(memory.begin(), memory.end(), [](std::uint8_t b) { return b != 0xFF; });
+  std::fill(memory.begin(), memory.end(), 0xFF);
+  return changed;
 }
 
 void Answer(std::span<std::uint8_t> answer, std::span<const std::uint8_t> bytes) {
@@ -80,8 +94,13 @@ void SimChip::ReadLock(std::span<std::uint8_t> answer) const {
 
 void SimChip::ProgramLockBits(std::size_t count) {
   const auto cells = model_.Family->LockCells;
-  for (std::size_t k = 0; k < count && k < cells.size(); ++k)
-    Lock[cells[k].Byte] &= static_cast<std::uint8_t>(~cells[k].Mask);
+  bool changed = false;
+  for (std::size_t k = 0; k < count && k < cells.size(); ++k) {
+    const std::uint8_t cleared = Lock[cells[k].Byte] & static_cast<std::uint8_t>(~cells[k].Mask);
+    changed |= cleared != Lock[cells[k].Byte];
+    Lock[cells[k].Byte] = cleared;
+  }
+  Report(SimMemory::Lock, changed);
 }
 
 int SimChip::LockLevel() const {
@@ -105,15 +124,13 @@ void SimChip::Run(const SimCommand& command, std::span<const std::uint8_t> frame
     }
     case SimAction::ReadCode: ReadMemory(Code, address, answer); break;
     case SimAction::ReadData: ReadMemory(Data, address, answer); break;
-    case SimAction::WriteCode: WriteMemory(Code, address, payload); break;
-    case SimAction::WriteData: WriteMemory(Data, address, payload); break;
+    case SimAction::WriteCode: WriteMemory(SimMemory::Code, address, payload); break;
+    case SimAction::WriteData: WriteMemory(SimMemory::Data, address, payload); break;
     case SimAction::ReadLock: ReadLock(answer); break;
     case SimAction::ReadFuses: Answer(answer, Fuses); break;
-    case SimAction::WriteLock: ProgramByAnd(Lock, 0, payload); break;
+    case SimAction::WriteLock: Report(SimMemory::Lock, ProgramByAnd(Lock, 0, payload)); break;
     case SimAction::LockLevel: ProgramLockBits(frame[command.Payload.At] & command.Payload.Mask); break;
-    case SimAction::WriteFuses:
-      std::copy_n(payload.begin(), std::min(payload.size(), Fuses.size()), Fuses.begin());
-      break;
+    case SimAction::WriteFuses: WriteFuses(payload); break;
     case SimAction::Erase: Erase(); break;
   }
 }
@@ -127,16 +144,35 @@ void SimChip::ReadMemory(const std::vector<std::uint8_t>& memory, std::uint32_t 
   }
 }
 
-void SimChip::WriteMemory(std::vector<std::uint8_t>& memory, std::uint32_t address,
-                          std::span<const std::uint8_t> bytes) {
-  if (LockLevel() == 0) ProgramByAnd(memory, address, bytes);
+void SimChip::WriteMemory(SimMemory which, std::uint32_t address, std::span<const std::uint8_t> bytes) {
+  if (LockLevel() == 0) Report(which, ProgramByAnd(Memory(which), address, bytes));
+}
+
+void SimChip::WriteFuses(std::span<const std::uint8_t> bytes) {
+  const auto count = static_cast<std::ptrdiff_t>(std::min(bytes.size(), Fuses.size()));
+  const bool changed = !std::equal(bytes.begin(), bytes.begin() + count, Fuses.begin());
+  std::copy_n(bytes.begin(), count, Fuses.begin());
+  Report(SimMemory::Fuses, changed);
 }
 
 // The fuses stay as written.
 void SimChip::Erase() {
-  std::fill(Code.begin(), Code.end(), 0xFF);
-  std::fill(Lock.begin(), Lock.end(), 0xFF);
-  if (model_.Family->EraseClearsData) std::fill(Data.begin(), Data.end(), 0xFF);
+  Report(SimMemory::Code, EraseAll(Code));
+  Report(SimMemory::Lock, EraseAll(Lock));
+  if (model_.Family->EraseClearsData) Report(SimMemory::Data, EraseAll(Data));
+}
+
+std::vector<std::uint8_t>& SimChip::Memory(SimMemory which) {
+  std::vector<std::uint8_t>* const memories[] = {&Code, &Data, &Lock, &Fuses};
+  return *memories[static_cast<int>(which)];
+}
+
+const std::vector<std::uint8_t>& SimChip::Memory(SimMemory which) const {
+  return const_cast<SimChip*>(this)->Memory(which);
+}
+
+void SimChip::Report(SimMemory which, bool changed) const {
+  if (changed && Changed) Changed(which);
 }
 
 std::unique_ptr<SimChip> MakeSimChip(std::string_view name) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -28,6 +29,9 @@ enum class SimAction : std::uint8_t {
   WriteFuses,  // rewrites the fuse bytes whole with the payload
   Erase,       // CODE and the lock bits back to 0xFF (DATA too where the family says so)
 };
+
+// The chip's four memories.
+enum class SimMemory : std::uint8_t { Code, Data, Lock, Fuses };
 
 // The address a frame carries: Bytes bytes from At (0: none; 2: high byte first), masked,
 // plus Base. With HighInCommand the command byte's bits 3 to 7 are address bits 8 to 12.
@@ -113,6 +117,12 @@ class SimChip {
   std::vector<std::uint8_t> Data;
   std::vector<std::uint8_t> Lock;
   std::vector<std::uint8_t> Fuses;
+  std::vector<std::uint8_t>& Memory(SimMemory which);
+  const std::vector<std::uint8_t>& Memory(SimMemory which) const;
+
+  // Told after a command changed bytes of a memory (programming what a cell already holds,
+  // or erasing an erased chip, changes nothing), so the socket keeps only what was changed.
+  std::function<void(SimMemory)> Changed;
 
  private:
   const SimCommand* CommandOf(std::span<const std::uint8_t> frame) const;
@@ -120,8 +130,10 @@ class SimChip {
   void ReadMemory(const std::vector<std::uint8_t>& memory, std::uint32_t address, std::span<std::uint8_t> answer) const;
   void ReadLock(std::span<std::uint8_t> answer) const;
   void ProgramLockBits(std::size_t count);
-  void WriteMemory(std::vector<std::uint8_t>& memory, std::uint32_t address, std::span<const std::uint8_t> bytes);
+  void WriteMemory(SimMemory which, std::uint32_t address, std::span<const std::uint8_t> bytes);
+  void WriteFuses(std::span<const std::uint8_t> bytes);
   void Erase();
+  void Report(SimMemory which, bool changed) const;
 
   const SimChipModel& model_;
   bool targetMode_ = false;

@@ -176,7 +176,8 @@ TEST_F(AutomationTest, AFailedLoadDropsTheWrite) {
   ASSERT_TRUE(CommandLine.bWRITE);
   PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
   Rig.Pump();
-  EXPECT_EQ(Captions(Rig.Link.Boxes), std::vector<std::string>{"Error"}) << "the reader's box, no Write";
+  EXPECT_EQ(Captions(Rig.Link.Boxes), std::vector<std::string>{"Error"})
+      << "the reader's box, no Write: " << testing::PrintToString(Rig.Link.Boxes.Texts());
   EXPECT_FALSE(Rig.Main->OperationDone);
 
   // A file gone between the parse and its step.
@@ -189,6 +190,42 @@ TEST_F(AutomationTest, AFailedLoadDropsTheWrite) {
   EXPECT_FALSE(Rig.Main->OperationDone);
   EXPECT_EQ(ChipCode(), before);
 }
+
+// An unattended Write that cannot be done ends the run at its quit, after a box that says
+// why: a file that is not there, one that holds nothing, one cut short before its end.
+struct TUndoneWrite {
+  const char* Name;
+  const char* Text;  // the file's contents; none: no such file
+  const char* Caption;
+  const char* Told;
+  bool NamesTheFile;  // the box's text begins with the file's name (the reader's box names none)
+};
+
+class UnattendedWriteTest : public AutomationTest, public testing::WithParamInterface<TUndoneWrite> {};
+
+TEST_P(UnattendedWriteTest, TellsWhyAndEnds) {
+  const TUndoneWrite& c = GetParam();
+  const std::string file = UpperCase(Dir.File(std::string(c.Name) + ".hex"));
+  if (c.Text) hextest::WriteFile(file, c.Text);
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+  SavedCommandLine = "\"C:\\Q.EXE\" -F\"" + file + "\" -W -Q";
+  Rig.Start();
+  Rig.Pump();
+  ASSERT_EQ(Captions(Rig.Link.Boxes), std::vector<std::string>{c.Caption});
+  EXPECT_EQ(Rig.Link.Boxes.Shown[0].Text, (c.NamesTheFile ? file : "") + c.Told);
+  EXPECT_FALSE(Rig.Main->Visible()) << "the run ended";
+  EXPECT_FALSE(Rig.Main->OperationDone);
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0x5A)) << "the chip is untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnattendedWriteTest,
+    testing::Values(TUndoneWrite{"NoSuchFile", nullptr, "Attention!",
+                                 "\r\nFile not found !\r\n\r\nWrite not performed: no HEX file to load.", true},
+                    TUndoneWrite{"EmptyFile", "", "Error", "Error at line 0\r\nFile holds no records!", false},
+                    TUndoneWrite{"CutFile", ":020000040000FA\r\n:0400100001020304E2\r\n", "Error",
+                                 "Error at line 3\r\nEnd of file record missing!", false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(AutomationTest, AFaultInAStepIsShownAndTheRunGoesOn) {
   Rig.Start();

@@ -41,13 +41,14 @@ std::string Describe(const TCmdRec& r) {
          "' " + std::to_string(r.bHEXcode) + " data '" + r.sHEXdata + "' " + std::to_string(r.bHEXdata) + " RVWE " +
          std::to_string(r.bREAD) + std::to_string(r.bVERIFY) + std::to_string(r.bWRITE) + std::to_string(r.bERASE) +
          " time " + std::to_string(r.bTimeBench) + " options " + std::to_string(r.bOPTIONS) + " quit " +
-         std::to_string(r.bQUIT);
+         std::to_string(r.bQUIT) + " not done " + std::to_string(r.bNotDone);
 }
 
 struct TLineCase {
   const char* Name;
   const char* Text;
   TCmdRec Want;
+  const char* Told = nullptr;  // the text of the box telling what the run cannot do
 };
 
 const TLineCase LineCases[] = {
@@ -88,15 +89,27 @@ const TLineCase LineCases[] = {
     {"another second letter is the FLASH file too",
      "Q.EXE -FX\"A.HEX\"",
      {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\PROG\\A.HEX", .bHEXcode = true}},
-    {"a file name without quotes is ignored, and so is the Write",
+    {"a file name without quotes is ignored, and so is the Write, which is told",
      "Q.EXE -FA.HEX -F A.HEX -W",
-     {.bActive = true, .sMCU = "KV320"}},
+     {.bActive = true, .sMCU = "KV320", .bNotDone = true},
+     "Write not performed: no HEX file to load."},
     {"a quoted name keeps its blanks, \"-\" and \"/\"",
      "Q.EXE -F\"C:\\MY FILE-1/2.HEX\" -W",
      {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\MY FILE-1/2.HEX", .bHEXcode = true, .bWRITE = true}},
-    {"a file that does not exist is dropped, and the Write with it",
+    {"a file that does not exist is dropped, and the Write with it; one box tells both",
      "Q.EXE -F\"C:\\GONE.HEX\" -W -R",
-     {.bActive = true, .sMCU = "KV320", .bREAD = true}},
+     {.bActive = true, .sMCU = "KV320", .bREAD = true, .bNotDone = true},
+     "C:\\GONE.HEX\r\nFile not found !\r\n\r\nWrite not performed: no HEX file to load."},
+    {"a missing EEPROM file is told too",
+     "Q.EXE -FD\"D:\\NONE.IHEX\" -F\"A.HEX\" -W -Q",
+     {.bActive = true,
+      .sMCU = "KV320",
+      .sHEX = "C:\\PROG\\A.HEX",
+      .bHEXcode = true,
+      .bWRITE = true,
+      .bQUIT = true,
+      .bNotDone = true},
+     "D:\\NONE.IHEX\r\nFile not found !"},
     {"a chip name in quotes", "Q.EXE -P\"KV330\"", {.bActive = true, .sMCU = "KV330"}},
     {"clocks stay text until their step reads them",
      "Q.EXE -C$B71B00",
@@ -120,7 +133,8 @@ TEST_P(ParseCommandLineTest, GivesTheRecord) {
   const TLineCase& c = GetParam();
   const TCmdRec got = Parsed(c.Text);
   EXPECT_EQ(got, c.Want) << c.Name << "\n got  " << Describe(got) << "\n want " << Describe(c.Want);
-  EXPECT_TRUE(boxes.Shown.empty()) << c.Name;
+  EXPECT_EQ(boxes.Texts(), c.Told ? std::vector<std::string>{c.Told} : std::vector<std::string>{}) << c.Name;
+  for (const auto& box : boxes.Shown) EXPECT_EQ(box.Caption, "Attention!");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ParseCommandLineTest, testing::ValuesIn(LineCases));
@@ -161,12 +175,14 @@ TEST(ParseCommandLine, AutomaticReloadLoadsTheNewestFilesThatExist) {
   EXPECT_EQ(CommandLine.sHEXdata, "D:\\DATA\\E.IHEX");
   EXPECT_TRUE(named.Current.empty());
 
-  // Empty histories: nothing loaded, and the Write is dropped.
+  // Empty histories: nothing loaded, and the Write is dropped, which is told.
+  test_support::TCapturedBoxes boxes;
   TFakeHost empty;
   empty.Reload = true;
   ParseCommandLine("Q.EXE -W", empty);
   EXPECT_FALSE(CommandLine.bWRITE);
   EXPECT_EQ(empty.Current[true], "");
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Write not performed: no HEX file to load."});
 }
 
 TEST(ParseCommandLine, EveryParseStartsFromAClearedRecord) {

@@ -11,7 +11,13 @@
 #      dialog, and a later start hands it -Q, which closes it;
 #   5. srec_cmp: the saved HEX and the socket's flash equal the input filled with 0xFF to the
 #      chip's 2048 bytes.
-# box_driver.exe plays the user: it answers every box and prints its caption and text.
+# Then, with the first example's socket made longer than the chip (the flash 4096 bytes, the
+# fuses 64) and kept aside for comparing:
+#   6. a Verify leaves every socket file as it was, byte for byte;
+#   7. -W -Q with an empty HEX file, one cut short where a line ended, and one that does not
+#      exist: each is refused in a box, the program ends by itself, and the chip is untouched.
+# box_driver.exe plays the user: it answers every box and prints its caption and text; its
+# two-minute limit only keeps a program that does not end from hanging the run.
 #
 # usage: end_to_end.sh WIN64_BUILD OUT_DIR VOLTAX SOURCE...
 #   VOLTAX is the native voltax or voltax.exe (run under Wine); OUT_DIR receives every file.
@@ -70,7 +76,41 @@ drive() {  # label flash expected driver-arguments...
   grep -qF "$expected" <<<"$text" || { echo "  $label FAILED: no \"$expected\""; return 1; }
 }
 
+# Every socket file as the copy beside it holds it.
+socket_kept() {  # flash
+  local suffix
+  for suffix in "" .data .lock .fuses; do
+    if [ -e "$1$suffix.kept" ] || [ -e "$1$suffix" ]; then cmp -s "$1$suffix" "$1$suffix.kept" || return 1; fi
+  done
+}
+
+socket_cases() {  # hex flash
+  local hex=$1 flash=$2 long=$out/long.flash empty=$out/empty.hex cut=$out/cut.hex missing=$out/nosuch.hex suffix
+  echo "== a socket longer than its chip, and HEX files that cannot be written"
+  rm -f "$long" "$long".* "$empty" "$cut" "$missing"
+  cp "$flash" "$long"
+  for suffix in .data .lock .fuses; do [ ! -e "$flash$suffix" ] || cp "$flash$suffix" "$long$suffix"; done
+  [ -e "$long.fuses" ] || head -c 19 /dev/zero | tr '\0' '\377' >"$long.fuses"  # a KV320's fuses, erased
+  head -c 2048 /dev/urandom >>"$long"
+  head -c 45 /dev/urandom >>"$long.fuses"
+  for suffix in "" .data .lock .fuses; do [ ! -e "$long$suffix" ] || cp "$long$suffix" "$long$suffix.kept"; done
+  : >"$empty"
+  head -n -1 "$hex" >"$cut"  # without its end record
+  drive "verify: " "$long" "Verification SUCCESS!" -- "$(winpath "$sim")" "-F\"$(winpath "$hex")\"" -V -Q || return 1
+  socket_kept "$long" || { echo "  verify FAILED: a socket file changed"; return 1; }
+  echo "  kept:   the 4096-byte flash and the 64-byte fuses, byte for byte"
+  local file expected
+  for file in "$empty:File holds no records!" "$cut:End of file record missing!" "$missing:File not found !"; do
+    expected=${file#*:}
+    file=${file%%:*}
+    drive "$(basename "$file"): " "$long" "$expected" -- "$(winpath "$sim")" "-F\"$(winpath "$file")\"" -W -Q || return 1
+    socket_kept "$long" || { echo "  $(basename "$file") FAILED: the chip changed"; return 1; }
+  done
+  echo "  kept:   the chip, untouched by the files it was handed"
+}
+
 status=0
+first_hex='' first_flash=''
 for src in "$@"; do
   name=$(basename "$src" .asm)
   hex=$out/$name.hex flash=$out/$name.flash saved=$out/$name.saved.hex
@@ -94,11 +134,13 @@ for src in "$@"; do
   if srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$saved" -intel >/dev/null &&
     srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$flash" -binary >/dev/null; then
     echo "  compare: the saved HEX and the socket's flash equal $(basename "$hex") filled with 0xFF to 2048 bytes"
+    [ -n "$first_hex" ] || first_hex=$hex first_flash=$flash
   else
     echo "  compare FAILED: srec_cmp found differences"
     status=1
   fi
 done
-[ "$status" -eq 0 ] && echo "end to end: $# examples written, verified, read back and equal" ||
+if [ -z "$first_hex" ] || ! socket_cases "$first_hex" "$first_flash"; then status=1; fi
+[ "$status" -eq 0 ] && echo "end to end: $# examples written, verified, read back and equal; the socket kept" ||
   echo "end to end: FAILED"
 exit "$status"

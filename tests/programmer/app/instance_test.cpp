@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <vector>
 
 namespace {
@@ -106,6 +107,35 @@ class TProgram {
   PROCESS_INFORMATION info_{};
 };
 
+// The programs' "MCU Settings.INI" beside them, holding a test's text, and put back as it was
+// (or removed) when the test ends.
+class TProgramsIni {
+ public:
+  explicit TProgramsIni(const std::string& Text)
+      : Name(WindowsPath(std::filesystem::path(QUILLON_SIM_EXE).parent_path().string()) + "\\MCU Settings.INI"),
+        existed_(std::filesystem::exists(Name)),
+        before_(Bytes()) {
+    std::ofstream(Name, std::ios::binary) << Text;
+  }
+  ~TProgramsIni() {
+    if (existed_) std::ofstream(Name, std::ios::binary) << before_;
+    else std::filesystem::remove(Name);
+  }
+  TProgramsIni(const TProgramsIni&) = delete;
+  TProgramsIni& operator=(const TProgramsIni&) = delete;
+
+  std::string Bytes() const {
+    std::ifstream in(Name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  const std::string Name;
+
+ private:
+  const bool existed_;
+  const std::string before_;
+};
+
 class InstanceTest : public testing::Test {
  protected:
   InstanceTest() : Sim(WindowsPath(QUILLON_SIM_EXE)), Flash(test_support::temp_path("instance_flash.bin").string()) {
@@ -173,6 +203,28 @@ TEST_F(InstanceTest, ALaterStartHandsItsLineToTheRunningOneAndEndsWithoutAWindow
   EXPECT_EQ(StoredValue("KV Index"), "REG_DWORD 0x1") << "KV330 was selected";
 }
 
+// A later start that only hands over reads no socket file: one that cannot be read shows it
+// no box, and the -Q it hands over closes the running program after its Erase.
+TEST_F(InstanceTest, ALaterStartThatHandsOverLeavesTheSocketFilesAlone) {
+  std::ofstream(Flash, std::ios::binary) << std::string(2048, '\0');
+  TProgram first(Sim + " -E");
+  ASSERT_NE(first.MainWindow(), nullptr) << "its socket was read before its windows were made";
+  std::filesystem::create_directories(Flash + ".data");  // not readable by a new start
+
+  TProgram later(Sim + " -Q");
+  ASSERT_TRUE(later.Started());
+  bool showedAWindow = false;
+  WaitUntil([&] {
+    showedAWindow |= !VisibleWindowsOf(later.Id()).empty();
+    return later.Ended();
+  });
+  EXPECT_FALSE(showedAWindow);
+  EXPECT_EQ(later.ExitCode(), 0u);
+  EXPECT_EQ(first.ExitCode(), 0u) << "the handed-over -Q closed it";
+  std::filesystem::remove(Flash + ".data");
+  EXPECT_EQ(FlashBytes(), std::vector<std::uint8_t>(2048, 0xFF)) << "the running program's Erase was stored";
+}
+
 TEST_F(InstanceTest, AMinimisedRunningInstanceComesBack) {
   TProgram first(Sim);
   const HWND main = first.MainWindow();
@@ -223,17 +275,9 @@ TEST_F(InstanceTest, TheShippedProgramStartsAndCloses) {
 // box says so, the program runs on, and the file keeps what it held. A later run, the file
 // free, keeps its mark and notes.
 TEST_F(InstanceTest, ASettingsFileHeldByAnotherProgramKeepsWhatItHeld) {
-  const std::string ini =
-      WindowsPath(std::filesystem::path(QUILLON_SIM_EXE).parent_path().string()) + "\\MCU Settings.INI";
   const std::string held = "\xEF\xBB\xBF; my notes\r\n[Form_KV320]\r\nFormVersion=0\r\n";
-  auto bytes = [&] {
-    std::ifstream in(ini, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  const bool existed = std::filesystem::exists(ini);
-  const std::string before = bytes();
-  std::ofstream(ini, std::ios::binary) << held;
-  HANDLE lock = CreateFileA(ini.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  const TProgramsIni ini(held);
+  HANDLE lock = CreateFileA(ini.Name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   {
     TProgram sim(Sim);
@@ -254,14 +298,43 @@ TEST_F(InstanceTest, ASettingsFileHeldByAnotherProgramKeepsWhatItHeld) {
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(sim.ExitCode(), 0u);
   }
-  EXPECT_EQ(bytes(), held);
+  EXPECT_EQ(ini.Bytes(), held);
 
   TProgram again(Sim);
   const HWND main = again.MainWindow();
   ASSERT_NE(main, nullptr);
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(again.ExitCode(), 0u);
-  EXPECT_TRUE(bytes().starts_with(held)) << bytes();
-  if (existed) std::ofstream(ini, std::ios::binary) << before;
-  else std::filesystem::remove(ini);
+  EXPECT_TRUE(ini.Bytes().starts_with(held)) << ini.Bytes();
+}
+
+// Another program holds "MCU Settings.INI" open, sharing nothing, from before the close: the
+// file keeps what it held, one box says the settings were not saved, and the program ends.
+TEST_F(InstanceTest, ASettingsFileHeldAtTheEndIsToldOnceAndTheProgramEnds) {
+  const std::string held = "; my notes\r\n[Notes]\r\nKept=1\r\n";
+  const TProgramsIni ini(held);
+  {
+    TProgram sim(Sim);
+    const HWND main = sim.MainWindow();
+    ASSERT_NE(main, nullptr);
+    HANDLE lock = CreateFileA(ini.Name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    std::vector<std::string> told;
+    std::set<HWND> answered;
+    WaitUntil([&] {
+      for (HWND box : VisibleWindowsOf(sim.Id(), "#32770")) {
+        if (!answered.insert(box).second) continue;
+        told.push_back(TextOf(GetDlgItem(box, 0xFFFF)));
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      }
+      return sim.Ended();
+    });
+    CloseHandle(lock);
+    EXPECT_EQ(sim.ExitCode(), 0u);
+    ASSERT_EQ(told.size(), 1u) << testing::PrintToString(told);
+    EXPECT_NE(told[0].find("MCU Settings.INI"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("were not saved"), std::string::npos) << told[0];
+  }
+  EXPECT_EQ(ini.Bytes(), held);
 }

@@ -124,6 +124,21 @@ TEST_F(MainFilesTest, AFileWithErrorsStillBecomesCurrentAndEntersTheHistory) {
   EXPECT_EQ(Rig.Main->FlashHistory.At(2), UpperCase(Dir.File("good.hex")));
 }
 
+// The KV320 holds 2048 bytes of CODE: a file of 4096 is loaded, and its load and every
+// reload name the part that is never programmed nor saved.
+TEST_F(MainFilesTest, DataBeyondTheChipIsNamedAtEveryLoad) {
+  const std::string file = UpperCase(WriteHex("wide.hex", 5, 4096));
+  Rig.Link.Boxes.Shown.clear();
+  LoadByDialog(file);
+  TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF);
+  EXPECT_EQ(Code(), Image(4096, 5));
+  const std::string told = file +
+                           "\r\nData at 0800-0FFF lies beyond the 2048 bytes of CODE the chip has:\r\n"
+                           "it is not programmed, and saving the image does not keep it.";
+  EXPECT_EQ(Rig.Link.Boxes.Texts(), (std::vector<std::string>{told, told}));
+  EXPECT_EQ(Rig.Main->FlashHexFileName, file);
+}
+
 TEST_F(MainFilesTest, ACancelledDialogOrAMissingChipFormChangesNothing) {
   TMainRig::Click(Rig.Main->SpeedButton_HEXloadF);  // no answer: cancelled
   EXPECT_EQ(Rig.DialogsRun.size(), 1u);

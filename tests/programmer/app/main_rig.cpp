@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -105,9 +106,14 @@ TMainRig::~TMainRig() {
 void TMainRig::Start() {
   Main = CreateMainWindow(nullptr);
   Main->Clock = &Link.Clock;
-  Main->ZqAppIniFileStorage->SetLocation(flCustom);
-  Main->ZqAppIniFileStorage->SetFileName(FreshIniFile());
-  Main->ZqAppIniFileStorage->ReloadStore();
+  // The move to the test's own file flushes on the way, once to a name without a folder, which
+  // fails: that is the rig's doing, not the program's, so the window does not hear of it.
+  TZqAppIniFileStorage& store = *Main->ZqAppIniFileStorage;
+  const auto tell = std::exchange(store.OnError, nullptr);
+  store.SetLocation(flCustom);
+  store.SetFileName(FreshIniFile());
+  store.ReloadStore();
+  store.OnError = tell;
   Options = CreateSettingsDialog(nullptr);
   StartKsqGridUnit();
   CreateCodeView(nullptr);

@@ -16,6 +16,7 @@
 #include "Unit_Changes.h"
 #include "Unit_SysLog.h"
 #include "ProgState.h"
+#include "ZqAppIniStorage.h"
 #include "main_rig.h"
 
 #include <dbt.h>
@@ -578,4 +579,25 @@ TEST_F(MainWindowTest, TheShellWindowsOpenFromTheirMenuItems) {
   SetTimer(nullptr, 0, 50, CloseFileInfo);
   Rig.ChooseMenuItem("MenuItem_Info");
   EXPECT_EQ(ModalFileName, "IMAGE1.HEX");
+}
+
+// A settings file another program holds open, sharing nothing, fails every write the store
+// tries; the user hears of it once.
+TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsToldOnceHoweverOftenItIsTried) {
+  Rig.Start();
+  Rig.Pump();
+  TZqAppIniFileStorage& store = *Rig.Main->ZqAppIniFileStorage;
+  store.FlushStore();
+  HANDLE holder = CreateFileA(store.FullFileName().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  Rig.Link.Boxes.Shown.clear();
+  store.FlushStore();
+  store.FlushStore();
+  CloseHandle(holder);
+  ASSERT_EQ(Rig.Link.Boxes.Shown.size(), 1u) << testing::PrintToString(Rig.Link.Boxes.Texts());
+  EXPECT_EQ(Rig.Link.Boxes.Shown[0].Caption, "Attention!");
+  EXPECT_EQ(Rig.Link.Boxes.Shown[0].Text.find("Cannot create file \"" + store.FullFileName() + "\""), 0u)
+      << Rig.Link.Boxes.Shown[0].Text;
+  EXPECT_TRUE(Rig.Link.Boxes.Shown[0].Text.ends_with("\r\nThe chip settings of this run were not saved in it."))
+      << Rig.Link.Boxes.Shown[0].Text;
 }

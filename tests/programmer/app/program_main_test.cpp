@@ -3,6 +3,7 @@
 // area made hands its command line over and makes nothing. The area is this process's own,
 // the registry key too; the registered message is the program's, hence the CTest lock.
 #include "About.h"
+#include "CapturedBoxes.h"
 #include "FileInfo.h"
 #include "KsqToolBar.h"
 #include "MainUnit.h"
@@ -20,7 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,6 +41,8 @@ struct TSeen {
 };
 TSeen Seen;
 bool Looked = false;
+// Done by the running program just before its main window is asked to close.
+std::function<void()> BeforeClose;
 
 void CALLBACK LookAndClose(HWND, UINT, UINT_PTR Id, DWORD) {
   if (!Form_MAIN || !Form_MAIN->Visible() || !CurrentChipForm) return;
@@ -48,6 +55,7 @@ void CALLBACK LookAndClose(HWND, UINT, UINT_PTR Id, DWORD) {
   Seen.Title = Application->Title();
   Seen.CompactHideMessage = TKsqCustomToolBar::CompactWinHideMessage();
   Looked = true;
+  if (const auto before = std::exchange(BeforeClose, nullptr)) before();
   PostMessageA(Form_MAIN->Handle(), WM_CLOSE, 0, 0);
 }
 
@@ -67,7 +75,16 @@ class ProgramMainTest : public testing::Test {
   static std::string KeyRoot() {
     return "\\Software\\Korvalis\\Quillon 8051 test " + std::to_string(test_support::process_id());
   }
-  TProgramEnd Run() { return ProgramMain({&driver_, &clock_, SystemPlatformId()}); }
+  // Counts the calls of the running instance's start, noting whether a window was made before.
+  TProgramEnd Run() {
+    return ProgramMain({&driver_, &clock_, SystemPlatformId()}, [this] {
+      ++RunningCalls;
+      WindowsBeforeRunning = Form_MAIN != nullptr;
+    });
+  }
+
+  int RunningCalls = 0;
+  bool WindowsBeforeRunning = false;
 
  private:
   SimDriver driver_;
@@ -85,6 +102,8 @@ TEST_F(ProgramMainTest, TheFirstStartMakesItsWindowsInOrderAndRunsThemUntilTheMa
                                                     "Form_SysLog", "Form_About", "Form_SendLog", "Form_USB",
                                                     "Form_CODE", "Form_DATA", "Form_KV320"}))
       << "the windows in their order, then the chip form of the automation's first step";
+  EXPECT_EQ(RunningCalls, 1);
+  EXPECT_FALSE(WindowsBeforeRunning) << "told before its windows are made";
   EXPECT_TRUE(Seen.SysLogHasVersion) << "the driver log carries the main window's version record";
   EXPECT_EQ(Seen.Title, "Korvalis - Quillon Programmer   [ v2.10 ]") << "the first activation replaced the title";
   EXPECT_NE(Seen.CompactHideMessage, 0u) << "the toolbar unit was started";
@@ -99,6 +118,45 @@ TEST_F(ProgramMainTest, AStartFindingTheAreaHandsItsCommandLineOverAndMakesNoWin
   const auto area = MakeHandOverArea();
   ASSERT_TRUE(area->CreateMapping());
   EXPECT_EQ(Run(), TProgramEnd::HandedOver);
+  EXPECT_EQ(RunningCalls, 0) << "a start that hands over is not the running instance";
   EXPECT_EQ(Application, nullptr);
   EXPECT_EQ(TakeHandOverText(), GetCommandLineA());
+}
+
+// "MCU Settings.INI" beside the program cannot be written when the program ends: read-only
+// since before the start, or held open by another program sharing nothing from before the
+// close. It keeps what it held, and one box says the chip settings of the run were not saved.
+TEST_F(ProgramMainTest, ASettingsFileThatCannotBeWrittenAtTheEndIsToldOnce) {
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, MAX_PATH);
+  const std::string ini = ExtractFilePath(program) + "MCU Settings.INI";
+  const auto bytes = [&] {
+    std::ifstream in(ini, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const bool existed = GetFileAttributesA(ini.c_str()) != INVALID_FILE_ATTRIBUTES;
+  const std::string before = bytes();
+  const std::string held = "[Notes]\r\nKept=1\r\n";
+  for (const bool readOnly : {true, false}) {
+    std::ofstream(ini, std::ios::binary | std::ios::trunc) << held;
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    if (readOnly) {
+      ASSERT_TRUE(SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+    } else {
+      BeforeClose = [&] { holder = CreateFileA(ini.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr); };
+    }
+    test_support::TCapturedBoxes boxes;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookAndClose);
+    EXPECT_EQ(Run(), TProgramEnd::Ran);
+    KillTimer(nullptr, timer);
+    if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+    SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(bytes(), held) << readOnly;
+    ASSERT_EQ(boxes.Shown.size(), 1u) << testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(boxes.Shown[0].Caption, "Attention!");
+    EXPECT_NE(boxes.Shown[0].Text.find(ini), std::string::npos) << boxes.Shown[0].Text;
+    EXPECT_NE(boxes.Shown[0].Text.find("were not saved"), std::string::npos) << boxes.Shown[0].Text;
+  }
+  if (existed) std::ofstream(ini, std::ios::binary | std::ios::trunc) << before;
+  else DeleteFileA(ini.c_str());
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 
 namespace {
@@ -48,34 +49,40 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"DataRecord", HexImageKind::Code, ":0400100001020304E2\r\n:00000001FF\r\n", {{0x10, {1, 2, 3, 4}}}},
         LoadCase{"LowerCase",
                  HexImageKind::Code,
-                 ":0400100001020304e2\n:0400200000ab0cde47\n",
+                 ":0400100001020304e2\n:0400200000ab0cde47\n:00000001FF\n",
                  {{0x10, {1, 2, 3, 4}}, {0x20, {0x00, 0xAB, 0x0C, 0xDE}}}},
-        LoadCase{
-            "ExtendedCode", HexImageKind::Code, ":020000040001F9\n:0400100001020304E2\n", {{0x10010, {1, 2, 3, 4}}}},
-        LoadCase{"ExtendedDataDropped", HexImageKind::Data, ":020000040001F9\n:0400100001020304E2\n", {}},
+        LoadCase{"ExtendedCode",
+                 HexImageKind::Code,
+                 ":020000040001F9\n:0400100001020304E2\n:00000001FF\n",
+                 {{0x10010, {1, 2, 3, 4}}}},
+        LoadCase{"ExtendedDataDropped", HexImageKind::Data, ":020000040001F9\n:0400100001020304E2\n:00000001FF\n", {}},
         LoadCase{"DataExtendedBackToZero",
                  HexImageKind::Data,
-                 ":020000040001F9\n:0400100001020304E2\n:020000040000FA\n:0400100001020304E2\n",
+                 ":020000040001F9\n:0400100001020304E2\n:020000040000FA\n:0400100001020304E2\n:00000001FF\n",
                  {{0x10, {1, 2, 3, 4}}}},
-        LoadCase{"BeyondImageDropped", HexImageKind::Code, ":020000040100F9\n:0400100001020304E2\n", {}},
-        LoadCase{"HighestBaseDropped", HexImageKind::Code, ":02000004FFFFFC\n:01FFFF0055AC\n", {}},
-        LoadCase{"LastByteOfImage", HexImageKind::Code, ":02000004000FEB\n:01FFFF00AA57\n", {{0xFFFFF, {0xAA}}}},
-        LoadCase{"RunsOnAcross64KiB", HexImageKind::Code, ":04FFFE0001020304F5\n", {{0xFFFE, {1, 2, 3, 4}}}},
-        LoadCase{"RunsOnBeyondTheDataImage", HexImageKind::Data, ":04FFFE0001020304F5\n", {}},
-        LoadCase{"EndsBeyondTheCodeImage", HexImageKind::Code, ":02000004000FEB\n:02FFFF00AA5501\n", {}},
-        LoadCase{"LastDataByte", HexImageKind::Data, ":01FFFF0011F0\n", {{0xFFFF, {0x11}}}},
+        LoadCase{"BeyondImageDropped", HexImageKind::Code, ":020000040100F9\n:0400100001020304E2\n:00000001FF\n", {}},
+        LoadCase{"HighestBaseDropped", HexImageKind::Code, ":02000004FFFFFC\n:01FFFF0055AC\n:00000001FF\n", {}},
+        LoadCase{"LastByteOfImage",
+                 HexImageKind::Code,
+                 ":02000004000FEB\n:01FFFF00AA57\n:00000001FF\n",
+                 {{0xFFFFF, {0xAA}}}},
+        LoadCase{
+            "RunsOnAcross64KiB", HexImageKind::Code, ":04FFFE0001020304F5\n:00000001FF\n", {{0xFFFE, {1, 2, 3, 4}}}},
+        LoadCase{"RunsOnBeyondTheDataImage", HexImageKind::Data, ":04FFFE0001020304F5\n:00000001FF\n", {}},
+        LoadCase{"EndsBeyondTheCodeImage", HexImageKind::Code, ":02000004000FEB\n:02FFFF00AA5501\n:00000001FF\n", {}},
+        LoadCase{"LastDataByte", HexImageKind::Data, ":01FFFF0011F0\n:00000001FF\n", {{0xFFFF, {0x11}}}},
         LoadCase{"BlanksCommentsAndEmptyLines",
                  HexImageKind::Code,
-                 "\r\n; a comment\r\n  \t:0400100001020304E2 \t\r\n\r\n",
+                 "\r\n; a comment\r\n  \t:0400100001020304E2 \t\r\n\r\n:00000001FF\r\n",
                  {{0x10, {1, 2, 3, 4}}}},
         LoadCase{
             "CarriageReturnsOnly", HexImageKind::Code, ":0400100001020304E2\r:00000001FF\r", {{0x10, {1, 2, 3, 4}}}},
         LoadCase{"OtherTypesChangeNothing",
                  HexImageKind::Code,
-                 ":020000021000EC\n:0400000300003800C1\n:0400000500000000F7\n:0400100001020304E2\n",
+                 ":020000021000EC\n:0400000300003800C1\n:0400000500000000F7\n:0400100001020304E2\n:00000001FF\n",
                  {{0x10, {1, 2, 3, 4}}}},
-        LoadCase{"EmptyDataRecord", HexImageKind::Code, ":00001000F0\n", {}},
-        LoadCase{"EmptyFile", HexImageKind::Code, "", {}},
+        LoadCase{"EmptyDataRecord", HexImageKind::Code, ":00001000F0\n:00000001FF\n", {}},
+        LoadCase{"EndRecordOnly", HexImageKind::Code, ":00000001FF\r\n", {}},
         LoadCase{
             "ReadOnAfterEndRecord", HexImageKind::Code, ":00000001FF\n:0400100001020304E2\n", {{0x10, {1, 2, 3, 4}}}}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -121,7 +128,50 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"BrokenAfterEndRecord", HexImageKind::Code, ":0400100001020304E2\r\n:00000001FF\r\n:00000001FE\r\n",
                    3, HexBadChecksum},
         RejectCase{"CountsEveryLine", HexImageKind::Code, "\n; note\n\n:0400100001020304E2\n:bad\n", 5, HexNoColon},
-        RejectCase{"CrLfCountsOnce", HexImageKind::Data, ":0400100001020304E2\r\n\r\nx\r\n", 3, HexNoColon}),
+        RejectCase{"CrLfCountsOnce", HexImageKind::Data, ":0400100001020304E2\r\n\r\nx\r\n", 3, HexNoColon},
+        // Not a whole file: nothing in it, or cut short where a line ended.
+        RejectCase{"EmptyFile", HexImageKind::Code, "", 0, HexNoRecords},
+        RejectCase{"BlanksAndCommentsOnly", HexImageKind::Data, "\r\n; note\r\n  \r\n", 0, HexNoRecords},
+        RejectCase{"CutAtALineEnd", HexImageKind::Code, ":0400100001020304E2\r\n:0400200001020304D2\r\n", 3,
+                   HexNoEndRecord},
+        RejectCase{"CutWithoutItsLastBreak", HexImageKind::Data, ":0400100001020304E2", 2, HexNoEndRecord}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// --- parsing: data beyond the chip -----------------------------------------------
+
+struct BeyondCase {
+  const char* Name;
+  HexImageKind Kind;
+  const char* Text;
+  std::uint64_t Fit;
+  std::optional<HexSpan> Beyond;
+};
+
+class HexBeyond : public testing::TestWithParam<BeyondCase> {};
+
+// Whatever lies at or beyond the chip's size is noted, kept in the image or dropped.
+TEST_P(HexBeyond, NotesTheDataAtOrBeyondTheChipsSize) {
+  const auto& c = GetParam();
+  std::vector<std::uint8_t> image(c.Kind == HexImageKind::Code ? CodeImageSize : DataImageSize, Untouched);
+  const auto result = ParseHex(c.Text, c.Kind, image, c.Fit);
+  ASSERT_TRUE(result.Ok) << HexErrorMessage(result);
+  EXPECT_EQ(result.Beyond, c.Beyond);
+}
+
+const char* const Code0900And2000 = ":0409000001020304E9\n:0420000001020304D2\n:00000001FF\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Spans, HexBeyond,
+    testing::Values(
+        BeyondCase{"AllFits", HexImageKind::Code, Code0900And2000, 0x2004, std::nullopt},
+        BeyondCase{"LastByteOut", HexImageKind::Code, Code0900And2000, 0x2003, HexSpan{0x2003, 0x2003}},
+        BeyondCase{"FromTheFirstRangeToTheLast", HexImageKind::Code, Code0900And2000, 0x800, HexSpan{0x900, 0x2003}},
+        BeyondCase{"ARecordAcrossTheEnd", HexImageKind::Code,
+                   ":1007F80055555555555555555555555555555555A1\n:00000001FF\n", 0x800, HexSpan{0x800, 0x807}},
+        BeyondCase{"DataBehindAnExtendedAddress", HexImageKind::Data,
+                   ":020000040001F9\n:0400100001020304E2\n:00000001FF\n", 512, HexSpan{0x10010, 0x10013}},
+        BeyondCase{"BeyondTheImageWithoutAChip", HexImageKind::Code,
+                   ":020000040100F9\n:0400100001020304E2\n:00000001FF\n", UINT64_MAX, HexSpan{0x1000010, 0x1000013}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(HexProgress, GaugeFollowsTheLinesAndOnlyTheDataReaderPumps) {
@@ -196,6 +246,38 @@ TEST_F(HexFiles, ClearBeforeLoadDecidesWhatSurroundsTheFile) {
   EXPECT_EQ(DataBuffer[0x10], 0x01);
   EXPECT_EQ(DataBuffer[0xFFFF], 0xFF);
   EXPECT_TRUE(ui.Boxes.Texts().empty());
+}
+
+// An empty file and one cut short are refused in the reader's box and leave the image as it
+// was, as a broken line does.
+TEST_F(HexFiles, AnEmptyOrCutFileLeavesTheImageAsItWas) {
+  WriteFile(dir.File("EMPTY.HEX"), "");
+  WriteFile(dir.File("CUT.HEX"), ":020000040000FA\r\n" + Rec10);
+  EXPECT_FALSE(LoadCodeHex(dir.File("EMPTY.HEX")));
+  EXPECT_FALSE(LoadDataHex(dir.File("CUT.HEX")));
+  EXPECT_EQ(ui.Boxes.Texts(), (std::vector<std::string>{"Error at line 0\r\nFile holds no records!",
+                                                        "Error at line 3\r\nEnd of file record missing!"}));
+  EXPECT_TRUE(std::all_of(CodeBuffer.begin(), CodeBuffer.end(), [](auto b) { return b == Untouched; }));
+  EXPECT_TRUE(std::all_of(DataBuffer.begin(), DataBuffer.end(), [](auto b) { return b == Untouched; }));
+}
+
+// Data beyond the chip is named, with the file, in a box; what fits is loaded.
+TEST_F(HexFiles, DataBeyondTheChipIsNamedAndTheRestLoads) {
+  WriteFile(dir.File("WIDE.HEX"), Code0900And2000);
+  ASSERT_TRUE(LoadCodeHex(dir.File("WIDE.HEX"), 0x1000));
+  EXPECT_EQ(CodeBuffer[0x900], 0x01);
+  ASSERT_EQ(ui.Boxes.Shown.size(), 1u);
+  EXPECT_EQ(ui.Boxes.Shown[0].Caption, "Attention!");
+  EXPECT_EQ(ui.Boxes.Shown[0].Text, dir.File("WIDE.HEX") +
+                                        "\r\nData at 2000-2003 lies beyond the 4096 bytes of CODE the chip has:\r\n"
+                                        "it is not programmed, and saving the image does not keep it.");
+  ASSERT_TRUE(LoadDataHex(dir.File("WIDE.HEX"), 0x2004));
+  EXPECT_EQ(ui.Boxes.Shown.size(), 1u) << "all of it fits";
+  ASSERT_TRUE(LoadDataHex(dir.File("WIDE.HEX"), 0));
+  ASSERT_EQ(ui.Boxes.Shown.size(), 2u);
+  EXPECT_NE(ui.Boxes.Shown[1].Text.find("Data at 0900-2003 lies beyond the chip, which has no DATA:"),
+            std::string::npos)
+      << ui.Boxes.Shown[1].Text;
 }
 
 TEST_F(HexFiles, FileThatCannotBeReadRaises) {

@@ -316,6 +316,28 @@ TEST_P(ChipModels, LockModesTakeEffectUntilAnErase) {
   EXPECT_EQ(ReadPage(0), Bytes(wire.PageSize, 0xFF));
 }
 
+// The chip tells which memory a command changed, and only when a byte changed: reading,
+// programming what a cell holds and erasing an erased chip change nothing.
+TEST_P(ChipModels, TellsWhichMemoryACommandChanged) {
+  const Wire& wire = GetParam();
+  std::vector<SimMemory> told;
+  chip->Changed = [&](SimMemory memory) { told.push_back(memory); };
+  const auto after = [&](const Bytes& frame) {
+    told.clear();
+    chip->Clock(frame, {});
+    return told;
+  };
+  using Told = std::vector<SimMemory>;
+  EXPECT_EQ(after(wire.ReadPage(0)), Told{});
+  EXPECT_EQ(after(wire.WritePage(0, 0xFF)), Told{});
+  EXPECT_EQ(after(wire.WritePage(0, 0x0F)), Told{SimMemory::Code});
+  EXPECT_EQ(after(wire.WritePage(0, 0x0F)), Told{}) << "programmed as it stands";
+  EXPECT_EQ(after(wire.LockRead), Told{});
+  EXPECT_EQ(after(wire.LockWrite(2)), Told{SimMemory::Lock});
+  EXPECT_EQ(after(wire.Erase), (Told{SimMemory::Code, SimMemory::Lock}));
+  EXPECT_EQ(after(wire.Erase), Told{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, ChipModels, testing::ValuesIn(Wires),
                          [](const auto& info) { return std::string(info.param.Chip); });
 

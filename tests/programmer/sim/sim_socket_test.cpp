@@ -1,14 +1,22 @@
-// The simulator's socket kept in files between runs: every memory comes back as it was left.
+// The simulator's socket kept in files between runs: every memory a run programs comes back
+// as it was left, and the files keep whatever the run did not change, others' changes and
+// bytes beyond the chip included.
+#include "CapturedBoxes.h"
 #include "SimChip.h"
 #include "SimSocketFiles.h"
-#include "SysUtils.h"
 #include "temp_names.h"
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -17,7 +25,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 std::string SocketFile(const std::string& stem) {
   const std::string file = test_support::temp_path(stem).string() + ".flash";
-  for (const char* suffix : {"", ".data", ".lock", ".fuses"}) test_support::remove_at_exit(file + suffix);
+  for (const char* suffix : {"", ".data", ".lock", ".fuses"}) {
+    std::filesystem::remove_all(file + suffix);
+    test_support::remove_at_exit(file + suffix);
+  }
   return file;
 }
 
@@ -26,61 +37,229 @@ Bytes FileBytes(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A KV360 holds CODE, DATA, lock bytes and a fuse row; each gets a pattern of its own.
-std::unique_ptr<SimChip> PatternedChip() {
-  auto chip = MakeSimChip("KV360");
-  std::uint8_t start = 1;
-  for (Bytes* memory : {&chip->Code, &chip->Data, &chip->Lock, &chip->Fuses}) {
-    std::iota(memory->begin(), memory->end(), start);
-    start += 0x40;
-  }
-  return chip;
+void WriteBytes(const std::string& name, const Bytes& bytes) {
+  std::ofstream(name, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-TEST(SocketFiles, EveryMemoryComesBackAsItWasLeftAndTheFlashStaysARawBinary) {
+Bytes Pattern(std::size_t size, std::uint8_t start) {
+  Bytes bytes(size);
+  std::iota(bytes.begin(), bytes.end(), start);
+  return bytes;
+}
+
+Bytes Joined(Bytes head, const Bytes& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+// The KV320 and the KV360 (families T1 and T2) as their programmer drives them: frames after
+// the preamble AA 55, memory pages with their address high byte first.
+struct SocketWire {
+  std::size_t CodePage;
+  std::uint8_t FuseCommand;
+  std::size_t FuseBytes;
+};
+constexpr SocketWire KV320Wire{32, 0xE1, 19};
+constexpr SocketWire KV360Wire{64, 0xF1, 12};
+
+class Programmer {
+ public:
+  Programmer(SimChip& chip, const SocketWire& wire) : chip_(chip), wire_(wire) {
+    chip_.TargetModePacket(0x03);
+    Send({0xAC, 0x53});
+  }
+  ~Programmer() { chip_.TargetModePacket(0x00); }
+
+  void Code(std::uint16_t address, std::uint8_t value) { Page(0x50, address, value, wire_.CodePage); }
+  void Data(std::uint16_t address, std::uint8_t value) { Page(0xD0, address, value, 64); }
+  void Lock(std::uint8_t first, std::uint8_t second) { Send({0xE4, 0x00, 0x00, first, second}); }
+  void Fuses(std::uint8_t value) { Send(Joined({wire_.FuseCommand, 0x00, 0x00}, Bytes(wire_.FuseBytes, value))); }
+  void Erase() { Send({0x8A}); }
+
+ private:
+  void Page(std::uint8_t command, std::uint16_t address, std::uint8_t value, std::size_t size) {
+    Send(Joined({command, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address)},
+                Bytes(size, value)));
+  }
+  void Send(const Bytes& command) { chip_.Clock(Joined({0xAA, 0x55}, command), {}); }
+
+  SimChip& chip_;
+  const SocketWire& wire_;
+};
+
+// One run of the program over the socket: the chip made and its files read, as a start reads
+// them. An operation holds the chip from its first frame to its last.
+struct SocketRun {
+  SocketRun(const char* chipName, const std::string& file) : Chip(MakeSimChip(chipName)), Socket(*Chip, file) {
+    Socket.Load();
+  }
+  void Operation(const SocketWire& wire, const std::function<void(Programmer&)>& frames) {
+    Programmer programmer(*Chip, wire);
+    frames(programmer);
+  }
+
+  std::unique_ptr<SimChip> Chip;
+  SimSocket Socket;
+};
+
+// A KV360 programmed in every memory is saved and read back by the next run; the flash is a
+// raw binary other tools read.
+TEST(SocketFiles, EveryMemoryARunProgrammedComesBackAndTheFlashStaysARawBinary) {
   const std::string file = SocketFile("socket_all");
-  const auto left = PatternedChip();
-  SaveSocketFiles(*left, file);
+  test_support::TCapturedBoxes boxes;
+  SocketRun run("KV360", file);
+  run.Operation(KV360Wire, [](Programmer& wire) {
+    wire.Code(0x0040, 0x12);
+    wire.Data(0x0100, 0x34);
+    wire.Lock(0x00, 0xFF);
+    wire.Fuses(0x5A);
+  });
+  run.Socket.Save();
+  const auto& left = run.Chip;
   EXPECT_EQ(FileBytes(file), left->Code);
   EXPECT_EQ(FileBytes(file + ".data"), left->Data);
+  EXPECT_EQ(left->Code[0x40], 0x12);
 
   const auto next = MakeSimChip("KV360");
-  LoadSocketFiles(*next, file);
+  SimSocket(*next, file).Load();
   EXPECT_EQ(next->Code, left->Code);
   EXPECT_EQ(next->Data, left->Data);
   EXPECT_EQ(next->Lock, left->Lock);
   EXPECT_EQ(next->Fuses, left->Fuses);
+  EXPECT_TRUE(boxes.Shown.empty());
 }
 
 // Files of a larger chip fill only a smaller one's memories; a missing file or a short one
 // leaves the rest erased.
 TEST(SocketFiles, FilesFillOnlyWhatTheyHoldAndWhatFits) {
   const std::string file = SocketFile("socket_sizes");
-  const auto left = PatternedChip();
-  SaveSocketFiles(*left, file);
-  std::filesystem::remove(file + ".fuses");
-  std::ofstream(file + ".lock", std::ios::binary | std::ios::trunc) << '\x5A';
+  WriteBytes(file, Pattern(8192, 1));
+  WriteBytes(file + ".data", Pattern(1024, 0x41));
+  WriteBytes(file + ".lock", {0x5A});
 
   const auto erased = MakeSimChip("KV350");
   const auto smaller = MakeSimChip("KV350");
-  LoadSocketFiles(*smaller, file);
-  EXPECT_TRUE(std::equal(smaller->Code.begin(), smaller->Code.end(), left->Code.begin()));
-  EXPECT_TRUE(std::equal(smaller->Data.begin(), smaller->Data.end(), left->Data.begin()));
-  EXPECT_EQ(smaller->Lock.front(), 0x5A);
-  EXPECT_TRUE(std::equal(smaller->Lock.begin() + 1, smaller->Lock.end(), erased->Lock.begin() + 1));
-  EXPECT_EQ(smaller->Fuses, erased->Fuses);
-
-  const auto none = MakeSimChip("KV360");
-  LoadSocketFiles(*none, SocketFile("socket_none"));
-  EXPECT_EQ(none->Code, MakeSimChip("KV360")->Code) << "no files: erased";
+  SimSocket(*smaller, file).Load();
+  EXPECT_EQ(smaller->Code, Pattern(4096, 1));
+  EXPECT_EQ(smaller->Data, Pattern(512, 0x41));
+  EXPECT_EQ(smaller->Lock, (Bytes{0x5A, 0xFF}));
+  EXPECT_EQ(smaller->Fuses, erased->Fuses) << "no .fuses file: erased";
 }
 
-// A folder where a file should be is there and cannot be read.
-TEST(SocketFiles, AFileThatCannotBeReadIsReported) {
+// A run writes only what its operations changed. A file longer than the chip keeps what lies
+// beyond the chip as it stands when written, and a file another tool rewrote meanwhile keeps
+// the tool's bytes unless the run changed that memory too.
+TEST(SocketFiles, ARunWritesOnlyWhatItChangedAndKeepsWhatLiesBeyondTheChip) {
+  const std::string file = SocketFile("socket_changed");
+  test_support::TCapturedBoxes boxes;
+  const Bytes code = Pattern(4096, 7), fuses = Pattern(64, 0x80), lock = {0x5A, 0xFF};
+  WriteBytes(file, code);
+  WriteBytes(file + ".fuses", fuses);
+  WriteBytes(file + ".lock", lock);
+
+  {
+    SocketRun looked("KV320", file);  // read and verified only
+    looked.Operation(KV320Wire, [](Programmer& wire) {
+      wire.Code(0x0000, 0xFF);  // programs nothing
+      wire.Lock(0x5A, 0xFF);    // as it stands
+    });
+    looked.Socket.Save();
+  }
+  EXPECT_EQ(FileBytes(file), code);
+  EXPECT_EQ(FileBytes(file + ".fuses"), fuses);
+  EXPECT_EQ(FileBytes(file + ".lock"), lock);
+  EXPECT_FALSE(std::filesystem::exists(file + ".data")) << "a KV320 has no DATA, and nothing made it";
+
+  SocketRun written("KV320", file);
+  const Bytes toolsLock = {0x12, 0x34}, toolsTail = Pattern(2048, 0x99);
+  WriteBytes(file + ".lock", toolsLock);
+  WriteBytes(file, Joined(code, toolsTail));  // another tool lengthened it meanwhile
+  written.Operation(KV320Wire, [](Programmer& wire) { wire.Code(0x0020, 0x00); });
+  written.Socket.Save();
+  Bytes expected(code.begin(), code.begin() + 2048);
+  std::fill_n(expected.begin() + 0x20, 32, 0x00);
+  EXPECT_EQ(FileBytes(file), Joined(Joined(expected, Bytes(code.begin() + 2048, code.end())), toolsTail));
+  EXPECT_EQ(FileBytes(file + ".lock"), toolsLock);
+  EXPECT_EQ(FileBytes(file + ".fuses"), fuses);
+  EXPECT_TRUE(boxes.Shown.empty());
+}
+
+// A folder where a file should be is there and cannot be read: one box names it, the other
+// files still load, the first operation that changes the chip says it is not stored, and
+// nothing is written.
+TEST(SocketFiles, AFileThatCannotBeReadIsReportedAndNothingOfTheRunIsStored) {
   const std::string file = SocketFile("socket_unread");
+  const Bytes code = Pattern(8192, 3);
+  WriteBytes(file, code);
   std::filesystem::create_directories(file + ".data");
-  const auto chip = MakeSimChip("KV360");
-  EXPECT_THROW(LoadSocketFiles(*chip, file), EFOpenError);
+  test_support::TCapturedBoxes boxes;
+  SocketRun run("KV360", file);
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_NE(boxes.Shown[0].Text.find(file + ".data"), std::string::npos) << boxes.Shown[0].Text;
+  EXPECT_EQ(run.Chip->Code, code) << "the files that can be read are";
+  EXPECT_FALSE(run.Socket.Storable());
+
+  for (int operation = 0; operation < 2; ++operation) {
+    run.Operation(KV360Wire, [](Programmer& wire) {
+      wire.Erase();
+      wire.Code(0x0000, 0x00);
+    });
+  }
+  ASSERT_EQ(boxes.Shown.size(), 2u) << "told at the first operation that changed the chip";
+  EXPECT_NE(boxes.Shown[1].Text.find("not written"), std::string::npos) << boxes.Shown[1].Text;
+  EXPECT_NE(boxes.Shown[1].Text.find(file + ".data"), std::string::npos) << boxes.Shown[1].Text;
+  run.Socket.Save();
+  EXPECT_EQ(FileBytes(file), code);
+  EXPECT_EQ(boxes.Shown.size(), 2u);
 }
+
+// A changed memory's file that cannot be read when the run ends stops the save before
+// anything is written, so the files never mix this run's bytes with the last run's.
+TEST(SocketFiles, AFileThatCannotBeReadAtTheEndStopsTheSaveBeforeAnythingIsWritten) {
+  const std::string file = SocketFile("socket_late");
+  const Bytes code = Pattern(8192, 5), lock = {0xFF, 0xFF};
+  WriteBytes(file, code);
+  WriteBytes(file + ".lock", lock);
+  test_support::TCapturedBoxes boxes;
+  SocketRun run("KV360", file);
+  run.Operation(KV360Wire, [](Programmer& wire) {
+    wire.Code(0x0000, 0x00);
+    wire.Lock(0x00, 0xFF);
+  });
+  std::filesystem::remove(file + ".lock");
+  std::filesystem::create_directories(file + ".lock");
+  run.Socket.Save();
+  EXPECT_EQ(FileBytes(file), code);
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_NE(boxes.Shown[0].Text.find(file + ".lock"), std::string::npos) << boxes.Shown[0].Text;
+}
+
+#ifdef _WIN32
+// The file seam replaces no read-only file: when the last changed file is one, those already
+// replaced get their old bytes back, and a file the run made goes again.
+TEST(SocketFiles, AFileThatCannotBeReplacedPutsBackThoseAlreadyReplaced) {
+  const std::string file = SocketFile("socket_rollback");
+  const Bytes code = Pattern(8192, 9), fuses = Pattern(12, 0x30);
+  WriteBytes(file, code);
+  WriteBytes(file + ".fuses", fuses);
+  ASSERT_TRUE(SetFileAttributesA((file + ".fuses").c_str(), FILE_ATTRIBUTE_READONLY));
+  test_support::TCapturedBoxes boxes;
+  SocketRun run("KV360", file);
+  run.Operation(KV360Wire, [](Programmer& wire) {
+    wire.Code(0x0000, 0x00);
+    wire.Data(0x0000, 0x00);
+    wire.Fuses(0x00);
+  });
+  run.Socket.Save();
+  SetFileAttributesA((file + ".fuses").c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(FileBytes(file), code);
+  EXPECT_FALSE(std::filesystem::exists(file + ".data"));
+  EXPECT_EQ(FileBytes(file + ".fuses"), fuses);
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_NE(boxes.Shown[0].Text.find(file + ".fuses"), std::string::npos) << boxes.Shown[0].Text;
+  EXPECT_EQ(boxes.Shown[0].Text.find("could not be put back"), std::string::npos) << boxes.Shown[0].Text;
+}
+#endif
 
 }  // namespace
