@@ -259,8 +259,13 @@ bool TWinControl::WMSetCursor(TMessage& m) {
   return true;
 }
 
+// The pointer left this window, or went into a child window. A control with a window of its
+// own below this one tracks the pointer itself (the system may tell this window only after
+// the child took the pointer), so only a control this window carries lets go here.
 void TWinControl::WMMouseLeave(TMessage&) {
-  if (mouseControl && (mouseControl == this || ContainsControl(mouseControl))) SetMouseControl(nullptr);
+  const bool carried = mouseControl == this ||
+                       (mouseControl && !dynamic_cast<TWinControl*>(mouseControl) && mouseControl->parent_ == this);
+  if (carried) SetMouseControl(nullptr);
 }
 
 void TWinControl::WMCaptureChanged(TMessage& m) {
