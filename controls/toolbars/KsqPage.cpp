@@ -442,11 +442,15 @@ void TKsqPage::ToolBarResized() {
   PostMessageA(Handle(), kRefitMessage, 0, 0);
 }
 
+// As for a page that became narrower or wider: a group's buttons are sized once they paint,
+// so groups shrunk while they were still wide may take room back.
 void TKsqPage::RefitAfterResize() {
   refitPosted_ = false;
   std::vector<TKsqCustomToolBar*> list;
   CollectVisibleToolBars(list);
-  if (!list.empty() && FreeWidth(list) < 0) ShrinkToolBars();
+  if (list.empty()) return;
+  if (FreeWidth(list) < 0) ShrinkToolBars();
+  else GrowToolBars();
 }
 
 // One pass of the fitting after loading; true to run another.

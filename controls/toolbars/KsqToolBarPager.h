@@ -538,7 +538,8 @@ class TKsqPage : public TCustomControl {
   void GrowToolBars();
   void FitToolBars();
   // A group changed its own width (a control came, a caption or a size changed): once the
-  // change is done the page shrinks its groups if they no longer fit.
+  // change is done the page shrinks its groups if they no longer fit, else grows them into
+  // the room left.
   void ToolBarResized();
   bool AllToolBarsCompacted() const;
   int FirstShownToolBar() const { return firstShownToolBar_; }
