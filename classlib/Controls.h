@@ -816,6 +816,10 @@ extern TClass HintWindowClass;
 
 // The control under the mouse (for hints and cursors), and the one holding the capture.
 TControl* FindDragTarget(POINT screenPos, bool allowDisabled);
+// The controls of root that heard the pointer come and not go, and are not under it now, hear
+// that it left: a window opened, or windows the system moved, under a pointer that stood still
+// send them no notice.
+void ReleaseMouseNotOver(TWinControl* root);
 TControl* CaptureControl();
 TWinControl* FindVCLWindow(POINT screenPos);
 HINSTANCE ClasslibInstance();

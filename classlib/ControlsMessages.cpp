@@ -91,6 +91,32 @@ TControl* FindDragTarget(POINT screenPos, bool allowDisabled) {
   return w;
 }
 
+namespace {
+void CollectMouseHolders(TWinControl* parent, std::vector<TControl*>& holders) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (c->MouseInControl()) holders.push_back(c);
+    if (auto* w = dynamic_cast<TWinControl*>(c)) CollectMouseHolders(w, holders);
+  }
+}
+}  // namespace
+
+// Collected first: a control hearing that the pointer left may change the tree.
+void ReleaseMouseNotOver(TWinControl* root) {
+  POINT p;
+  if (!root || !GetCursorPos(&p)) return;
+  std::vector<TControl*> holders;
+  if (root->MouseInControl()) holders.push_back(root);
+  CollectMouseHolders(root, holders);
+  if (holders.empty()) return;
+  TControl* under = FindDragTarget(p, true);
+  for (TControl* c : holders) {
+    if (c == under) continue;
+    if (mouseControl == c) mouseControl = nullptr;
+    c->Perform(CM_MOUSELEAVE);
+  }
+}
+
 void TWinControl::DefaultHandler(TMessage& m) {
   if (!handle_) {
     m.Result = 0;
@@ -259,8 +285,13 @@ bool TWinControl::WMSetCursor(TMessage& m) {
   return true;
 }
 
+// The pointer left this window, or went into a child window. A control with a window of its
+// own below this one tracks the pointer itself (the system may tell this window only after
+// the child took the pointer), so only a control this window carries lets go here.
 void TWinControl::WMMouseLeave(TMessage&) {
-  if (mouseControl && (mouseControl == this || ContainsControl(mouseControl))) SetMouseControl(nullptr);
+  const bool carried = mouseControl == this ||
+                       (mouseControl && !dynamic_cast<TWinControl*>(mouseControl) && mouseControl->parent_ == this);
+  if (carried) SetMouseControl(nullptr);
 }
 
 void TWinControl::WMCaptureChanged(TMessage& m) {

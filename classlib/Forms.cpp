@@ -568,6 +568,8 @@ void TCustomForm::Dispatch(TMessage& m) {
         Activate();
       } else {
         Deactivate();
+        // The window that took the activation may lie under the pointer.
+        ReleaseMouseNotOver(this);
       }
       break;
     }
@@ -596,6 +598,8 @@ void TCustomForm::Dispatch(TMessage& m) {
     case CM_TEXTCHANGED:
       TScrollingWinControl::Dispatch(m);
       MDIChildDispatch(m);
+      // Maximized, restored or sized, the window moved its controls under the pointer.
+      if (m.Msg == WM_SIZE) ReleaseMouseNotOver(this);
       return;
     case CM_DIALOGKEY: {
       TShiftState shift = KeyDataToShiftState(m.LParam);

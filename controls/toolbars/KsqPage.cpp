@@ -87,6 +87,7 @@ void TKsqPage::ReadState(TReader* reader) {
 void TKsqPage::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case CM_CONTROLCHANGE: CMControlChange(m); return;
+    case kRefitMessage: RefitAfterResize(); return;
     case WM_SIZE:
       TCustomControl::Dispatch(m);
       if (previousWidth_ > Width()) ShrinkToolBars();
@@ -391,6 +392,9 @@ TKsqPage::TExpand TKsqPage::ExpandFirstCompacted(const std::vector<TKsqCustomToo
 }
 
 void TKsqPage::ShrinkToolBars() {
+  if (fitting_) return;
+  fitting_ = true;
+  TScopeGuard done([this] { fitting_ = false; });
   std::vector<TKsqCustomToolBar*> list;
   for (;;) {
     CollectVisibleToolBars(list);
@@ -403,6 +407,9 @@ void TKsqPage::ShrinkToolBars() {
 }
 
 void TKsqPage::GrowToolBars() {
+  if (fitting_) return;
+  fitting_ = true;
+  TScopeGuard done([this] { fitting_ = false; });
   std::vector<TKsqCustomToolBar*> list;
   for (;;) {
     CollectVisibleToolBars(list);
@@ -420,8 +427,30 @@ void TKsqPage::GrowToolBars() {
 }
 
 void TKsqPage::FitToolBars() {
+  if (fitting_) return;
+  fitting_ = true;
+  TScopeGuard done([this] { fitting_ = false; });
   while (FitStep()) {
   }
+}
+
+// Posted, since a glow button sizes itself while it paints: the group's width changes in
+// the middle of a paint, where steps and compact groups must not move windows.
+void TKsqPage::ToolBarResized() {
+  if (fitting_ || refitPosted_ || !HandleAllocated() || Loading() || Designing()) return;
+  refitPosted_ = true;
+  PostMessageA(Handle(), kRefitMessage, 0, 0);
+}
+
+// As for a page that became narrower or wider: a group's buttons are sized once they paint,
+// so groups shrunk while they were still wide may take room back.
+void TKsqPage::RefitAfterResize() {
+  refitPosted_ = false;
+  std::vector<TKsqCustomToolBar*> list;
+  CollectVisibleToolBars(list);
+  if (list.empty()) return;
+  if (FreeWidth(list) < 0) ShrinkToolBars();
+  else GrowToolBars();
 }
 
 // One pass of the fitting after loading; true to run another.

@@ -7,6 +7,7 @@
 #include "KsqToolBarControl.h"
 #include "KsqToolBarDockPanel.h"
 #include "KsqToolBarFloating.h"
+#include "KsqToolBarPager.h"
 #include "KsqToolBarStyler.h"
 
 namespace {
@@ -263,6 +264,12 @@ void TKsqCustomToolBar::CMVisibleChanged(TMessage& m) {
   if (state_ == 1 && floatingWindow_) {
     hiddenWithForm_ = Visible();
     floatingWindow_->SetVisible(Visible());
+  }
+  // A group shown on its page may not fit there; a group hidden leaves room to the others.
+  if (TKsqPage* page = ParentPage(); page && state_ != 1) {
+    page->ArrangeToolBars();
+    if (Visible()) page->ShrinkToolBars();
+    else page->GrowToolBars();
   }
 }
 

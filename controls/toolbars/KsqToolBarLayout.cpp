@@ -11,6 +11,7 @@
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarLists.h"
 #include "KsqToolBarOverflow.h"
+#include "KsqToolBarPager.h"
 #include "KsqToolBarStyler.h"
 
 namespace {
@@ -503,9 +504,10 @@ TRect TKsqCustomToolBar::GetControlArea() {
 // ---- Overrides ------------------------------------------------------------------------------
 void TKsqCustomToolBar::SetBounds(int left, int top, int width, int height) {
   if (state_ == 0 && dockPanel_ && !suspendDockNotify_) dockPanel_->AdjustToolBarBounds(this, left, top, width, height);
-  const int oldLength = Horizontal() ? Width() : Height();
+  const int oldLength = Horizontal() ? Width() : Height(), oldWidth = Width();
   TCustomControl::SetBounds(left, top, width, height);
   if (!ComponentState().Contains(csLoading) && (Horizontal() ? Width() : Height()) != oldLength) UpdateOverflow();
+  if (TKsqPage* page = ParentPage(); page && Width() != oldWidth) page->ToolBarResized();
 }
 
 void TKsqCustomToolBar::AlignControls(TControl* control, RECT& rect) {

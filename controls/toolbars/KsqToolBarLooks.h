@@ -144,6 +144,10 @@ CLASSLIB_ENUM(TToolBarStyle, "bsOffice2003Blue", "bsOffice2003Silver", "bsOffice
   X(lfTabTextColorHot, s.TabAppearance(), TCustomTabAppearanceValues, TextColorHot) \
   X(lfTabTextColorSelected, s.TabAppearance(), TCustomTabAppearanceValues, TextColorSelected) \
   X(lfTabTextColorDisabled, s.TabAppearance(), TCustomTabAppearanceValues, TextColorDisabled) \
+  X(lfTabColor, s.TabAppearance(), TCustomTabAppearanceValues, Color) \
+  X(lfTabColorTo, s.TabAppearance(), TCustomTabAppearanceValues, ColorTo) \
+  X(lfTabColorMirror, s.TabAppearance(), TCustomTabAppearanceValues, ColorMirror) \
+  X(lfTabColorMirrorTo, s.TabAppearance(), TCustomTabAppearanceValues, ColorMirrorTo) \
   X(lfTabColorSelected, s.TabAppearance(), TCustomTabAppearanceValues, ColorSelected) \
   X(lfTabColorSelectedTo, s.TabAppearance(), TCustomTabAppearanceValues, ColorSelectedTo) \
   X(lfTabColorMirrorSelected, s.TabAppearance(), TCustomTabAppearanceValues, ColorMirrorSelected) \
@@ -185,6 +189,7 @@ CLASSLIB_ENUM(TToolBarStyle, "bsOffice2003Blue", "bsOffice2003Silver", "bsOffice
   X(lfPagerCaptionBorderColor, s.PagerCaption(), ksq_toolbar::TVistaBackgroundValues, BorderColor) \
   X(lfPagerCaptionGradient, s.PagerCaption(), ksq_toolbar::TVistaBackgroundValues, Gradient) \
   X(lfPagerCaptionGradientMirror, s.PagerCaption(), ksq_toolbar::TVistaBackgroundValues, GradientMirror) \
+  X(lfPagerCaptionTextColor, s.PagerCaption(), TVistaTextBackgroundValues, TextColor) \
   X(lfGroupTextColor, s.GroupAppearance(), TGroupAppearanceValues, TextColor) \
   X(lfGroupColor, s.GroupAppearance(), TGroupAppearanceValues, Color) \
   X(lfGroupColorTo, s.GroupAppearance(), TGroupAppearanceValues, ColorTo) \

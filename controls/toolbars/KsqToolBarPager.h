@@ -537,6 +537,10 @@ class TKsqPage : public TCustomControl {
   void ShrinkToolBars();
   void GrowToolBars();
   void FitToolBars();
+  // A group changed its own width (a control came, a caption or a size changed): once the
+  // change is done the page shrinks its groups if they no longer fit, else grows them into
+  // the room left.
+  void ToolBarResized();
   bool AllToolBarsCompacted() const;
   int FirstShownToolBar() const { return firstShownToolBar_; }
   const TKTBTabScroller* ToolBarScroller() const { return &toolBarScroller_; }
@@ -597,6 +601,7 @@ class TKsqPage : public TCustomControl {
   enum class TExpand { None, Expanded, NoRoom };
   TExpand ExpandFirstCompacted(const std::vector<TKsqCustomToolBar*>& list, int free, bool widthTest);
   bool FitStep();
+  void RefitAfterResize();
   void MoveToolBarsLeft(const std::vector<TKsqCustomToolBar*>& list, int target);
   void MoveToolBarsRight(const std::vector<TKsqCustomToolBar*>& list, int target);
   TKsqPageScrollButton* MakeScrollButton(bool left);
@@ -612,6 +617,10 @@ class TKsqPage : public TCustomControl {
   bool tabEnabled_ = true;
   int imageIndex_ = -1;
   bool autoPosition_ = true, arranging_ = false;
+  // Set while the page fits its groups, whose widths it then changes itself; a refit is
+  // posted while one waits.
+  bool fitting_ = false, refitPosted_ = false;
+  static constexpr UINT kRefitMessage = WM_APP + 0x4B4;
   TTimer* fadeTimer_ = nullptr;  // owned by the pager as a component
   int fadeStep_ = 20, hoverFade_ = 0, pressFade_ = 0;
   uint8_t fadeState_ = 2;

@@ -19,12 +19,33 @@ T FromRow(uint32_t value) {
   else return static_cast<T>(value);
 }
 
+// The pager caption's text colours are values of their own beside its background's.
+template <class>
+struct TFieldOwner;
+template <class C, class T>
+struct TFieldOwner<T C::*> {
+  using Type = C;
+};
+template <auto F>
+constexpr bool kCaptionText = std::is_same_v<typename TFieldOwner<decltype(F)>::Type, TVistaTextBackgroundValues>;
+
+template <auto F, class O>
+auto GetField(const O* object) {
+  if constexpr (kCaptionText<F>) return object->template GetText<F>();
+  else return object->template Get<F>();
+}
+template <auto F, class O, class T>
+void SetField(O* object, T value) {
+  if constexpr (kCaptionText<F>) object->template SetText<F>(value);
+  else object->template Set<F>(value);
+}
+
 // clang-format off
 #define KSQ_LOOK_FIELD(name, object, V, F)                                                       \
   {#name,                                                                                        \
-   [](TCustomKsqToolBarStyler& s) { return ToRow(object->template Get<&V::F>()); },              \
+   [](TCustomKsqToolBarStyler& s) { return ToRow(GetField<&V::F>(object)); },                    \
    [](TCustomKsqToolBarStyler& s, uint32_t value) {                                              \
-     object->template Set<&V::F>(FromRow<decltype(object->template Get<&V::F>())>(value));       \
+     SetField<&V::F>(object, FromRow<decltype(GetField<&V::F>(object))>(value));                 \
    }},
 #define KSQ_LOOK_GLOW_FIELD(name, object, S, F)                                                  \
   {#name,                                                                                        \

@@ -216,6 +216,10 @@ TEST_F(ControlsTest, MouseEnterAndLeaveFollowTheControlUnderTheMouse) {
   SendMessageA(a->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
   SendMessageA(a->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(6, 5));
   SendMessageA(b->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  // The form's window hears that the pointer left it for b's window only after b took it:
+  // b keeps the pointer.
+  SendMessageA(form->Handle(), WM_MOUSELEAVE, 0, 0);
+  EXPECT_TRUE(b->MouseInControl());
   // A graphic control hears of the mouse through its parent, in its own coordinates.
   SendMessageA(form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(210, 120));
   SendMessageA(form->Handle(), WM_MOUSELEAVE, 0, 0);

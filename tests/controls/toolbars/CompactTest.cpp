@@ -5,6 +5,7 @@
 
 #include "IniFiles.h"
 #include "PagerTestSupport.h"
+#include "ToolBarSampleSupport.h"
 #include "temp_names.h"
 
 namespace {
@@ -342,6 +343,87 @@ TEST_F(CompactTest, NarrowingShrinksRunsThenCompactsAndWideningGrowsBack) {
   EXPECT_EQ(b->Left(), a->Left() + a->Width() + 3);
   EXPECT_LE(c->Left() + c->Width() + 2, page->Width());
   EXPECT_FALSE(page->RightScrollButton()->Visible());
+}
+
+// Every visible group ends inside the page, 2 pixels short of its edge, unless all of them
+// are compact and the page scrolls them.
+::testing::AssertionResult GroupsFit(TKsqPage* page) {
+  if (page->AllToolBarsCompacted()) return ::testing::AssertionSuccess();
+  for (int i = 0; i < page->ToolBarCount(); ++i) {
+    TKsqCustomToolBar* group = page->ToolBars(i);
+    if (group->Visible() && group->Left() + group->Width() + 2 > page->Width())
+      return ::testing::AssertionFailure() << group->Name() << " ends at " << group->Left() + group->Width()
+                                           << " on a page " << page->Width() << " wide";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The group's right end as it paints it (its frame, and the caption's option button of a
+// group that is not compact) is what the pager shows at its place: nothing of it is cut off.
+::testing::AssertionResult EdgeShown(TKsqToolBarPager* pager, TKsqPage* page, TKsqCustomToolBar* group) {
+  const auto whole = Painted(pager), own = Painted(group);
+  const POINT at{page->Left() + group->Left(), page->Top() + group->Top()};
+  const TRect option = group->GetCaptionOptionButtonRect();
+  const bool optionShown = option.right > option.left;
+  if (!group->Compact() && !optionShown)
+    return ::testing::AssertionFailure() << group->Name() << " shows no option button";
+  const int left = group->Width() - 12;
+  const TRect edge(optionShown ? std::min<int>(option.left, left) : left, 0, group->Width(), group->Height());
+  for (int y = edge.top; y < edge.bottom; ++y)
+    for (int x = edge.left; x < edge.right; ++x)
+      if (PixelOf(own.get(), x, y) != PixelOf(whole.get(), at.x + x, at.y + y))
+        return ::testing::AssertionFailure()
+               << group->Name() << "'s pixel " << x << "," << y << " is " << PixelOf(whole.get(), at.x + x, at.y + y)
+               << " in the pager, " << PixelOf(own.get(), x, y) << " in the group";
+  return ::testing::AssertionSuccess();
+}
+
+// Groups filled after their page is shown fit it at once, and at every width after, down to
+// all compact and back: each narrower or wider pager leaves no group cut off.
+TEST_F(CompactTest, GroupsFitThePageAtEveryWidth) {
+  TImageList* images = MakeSampleImages(form.get(), TSampleShapes::Discs);
+  pager->SetWidth(800);
+  const std::vector<TKsqCustomToolBar*> groups = {
+      AddSampleGlowGroup(form.get(), page, images, "Device", {"Read chip", "Write chip", "Verify chip", "Auto"}),
+      AddSampleGlowGroup(form.get(), page, images, "Memory", {"Erase all", "Blank check", "Fill buffer", "Checksum"}),
+      AddSampleGlowGroup(form.get(), page, images, "Protect", {"Lock bits", "Fuse bytes", "Signature", "Security"})};
+  Application->ProcessMessages();
+  auto lastShown = [&] {
+    TKsqCustomToolBar* last = nullptr;
+    for (TKsqCustomToolBar* g : groups)
+      if (g->Visible() && (!last || g->Left() > last->Left())) last = g;
+    return last;
+  };
+  ASSERT_TRUE(GroupsFit(page)) << "filled at 800";
+  EXPECT_TRUE(EdgeShown(pager, page, lastShown())) << "filled at 800";
+  std::vector<int> widths;
+  for (int w = 800; w >= 120; --w) widths.push_back(w);
+  for (int w = 125; w <= 900; w += 5) widths.push_back(w);
+  for (int w : widths) {
+    pager->SetWidth(w);
+    ASSERT_TRUE(GroupsFit(page)) << "pager " << w << " wide";
+    if (w % 50 == 0 && !page->AllToolBarsCompacted()) {
+      EXPECT_TRUE(EdgeShown(pager, page, lastShown())) << "pager " << w << " wide";
+    }
+  }
+}
+
+// A group shown on a page that has no room for it makes the groups shrink to fit; hidden
+// again, it lets the others grow back.
+TEST_F(CompactTest, AGroupShownOrHiddenFitsThePageAgain) {
+  TKsqCustomToolBar* a = AddBar("A", 3);
+  TKsqCustomToolBar* b = AddBar("B", 3);
+  TKsqCustomToolBar* c = AddBar("C", 3);
+  c->Hide();
+  pager->SetWidth(b->Left() + b->Width() + c->Width() / 2 + page->Left() + 20);
+  const std::vector<TButtonSizeState> large(3, bsLarge);
+  ASSERT_TRUE(States(a) == large && States(b) == large) << "A and B fit";
+  c->Show();
+  EXPECT_TRUE(GroupsFit(page));
+  EXPECT_EQ(c->Left(), b->Left() + b->Width() + 3);
+  c->Hide();
+  EXPECT_EQ(States(a), large);
+  EXPECT_EQ(States(b), large);
 }
 
 // A page read from a stream fits its groups once loaded.

@@ -2,12 +2,17 @@
 // without the faces of other tabs, mid-fade faces, the separator and rounded corners, a tab
 // clipped at the scroll buttons, the title's two colours and its centring, the page's top
 // opened under its tab.
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "KsqStyleIF.h"
 #include "KsqToolBarForm.h"
 #include "KsqToolBarPaint.h"
 #include "StdCtrls.h"
+#include "ToolBarSampleSupport.h"
 #include "PagerTestSupport.h"
 
 namespace {
@@ -309,6 +314,118 @@ TEST_F(PagerFormTest, InTheDesignerAPagerWithoutPagesTellsHowToAddOne) {
   auto withPage = Painted(pager);
   pager->SetDesigning(false);
   EXPECT_EQ(CountPixels(withPage.get(), hint, clRed), 0);
+}
+
+// ---- Readable texts in every look ----------------------------------------------------------
+// The contrast ratio of two colours by their relative luminance: 1 for one colour, 21 for black
+// on white.
+double Luminance(Rgb c) {
+  auto linear = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.R) + 0.7152 * linear(c.G) + 0.0722 * linear(c.B);
+}
+double Contrast(Rgb a, Rgb b) {
+  const double x = Luminance(a), y = Luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// How far a text stands out in r of a 24-bit bitmap: its strongest pixel against the colour
+// most of its row shows (faces run along rows; a text takes a small part of each).
+double TextContrast(TBitmap* b, const TRect& r) {
+  double best = 1;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const auto* line = static_cast<const uint8_t*>(b->ScanLine(y));
+    auto at = [line](int x) { return Rgb{line[3 * x + 2], line[3 * x + 1], line[3 * x]}; };
+    std::map<int, int> counts;
+    for (int x = r.left; x < r.right; ++x) ++counts[at(x).R << 16 | at(x).G << 8 | at(x).B];
+    const int most =
+        std::max_element(counts.begin(), counts.end(), [](auto& p, auto& q) { return p.second < q.second; })->first;
+    const Rgb row{most >> 16, most >> 8 & 0xFF, most & 0xFF};
+    for (int x = r.left; x < r.right; ++x) best = std::max(best, Contrast(at(x), row));
+  }
+  return best;
+}
+
+// A pager in one look: four tabs, the last in a tab group, the first active, with a title.
+class PagerReadingTest : public PagerFormTest {
+ protected:
+  void Build(TToolBarStyle style) {
+    delete pager;
+    pager = new TOpenPager(form.get());
+    pager->SetParent(form.get());
+    pager->SetAlign(alNone);
+    pager->SetBounds(0, 0, 600, 149);
+    auto* styler = new TKsqToolBarOfficeStyler(form.get());
+    styler->SetStyle(style);
+    pager->SetToolBarStyler(styler);
+    pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Quillon");
+    for (const char* name : {"Home", "Insert", "View", "Fuses"}) AddPage(name);
+    TTabGroupItem* group = pager->TabGroups()->Add();
+    group->Set<&TTabGroupItemValues::Caption>("Chip");
+    group->Set<&TTabGroupItemValues::TabIndexStart>(3);
+    group->Set<&TTabGroupItemValues::TabIndexEnd>(3);
+    pager->Loaded();
+    pager->SetActivePageIndex(0);
+  }
+  TRect TabText(int tab) {
+    TRect r = pager->GetTabRect(tab);
+    InflateRect(&r, -3, -3);
+    return r;
+  }
+  TRect TitleText() {
+    int alignment = 0;
+    TRect r;
+    pager->GetCaptionTextRect(alignment, r);
+    return r;
+  }
+  TRect GroupText() {
+    bool left = false, right = false;
+    TRect r;
+    pager->GetTabGroupRect(0, left, r, right);
+    r.top += 8;
+    r.bottom = pager->GetTabStripRect().top;
+    InflateRect(&r, -3, 0);
+    return r;
+  }
+};
+
+// Every text of the pager stands out from what it lies on, in every look and state; a text
+// the look made invisible (white on white, blue on a dark band) stood at 1.0 to 1.2.
+TEST_F(PagerReadingTest, EveryTextStandsOutInEveryLookAndState) {
+  constexpr double kReadable = 2;
+  struct Probe {
+    const char* Name;
+    std::function<TRect()> Text;
+  };
+  const struct {
+    std::function<void()> Set;
+    std::vector<Probe> Probes;
+  } states[] = {
+      {[] {},
+       {{"title", [&] { return TitleText(); }},
+        {"active tab", [&] { return TabText(0); }},
+        {"tab on the strip", [&] { return TabText(2); }},
+        {"tab group caption", [&] { return GroupText(); }},
+        {"tab of a group", [&] { return TabText(3); }}}},
+      {[&] { pager->SetHotTab(1); }, {{"hot tab", [&] { return TabText(1); }}}},
+      {[&] { pager->SetHotTab(3); }, {{"hot tab of a group", [&] { return TabText(3); }}}},
+      {[&] { pager->SetFocus(); }, {{"focused active tab", [&] { return TabText(0); }}}},
+      {[&] { pager->SetShowNonSelectedTabs(true); }, {{"tab with a face", [&] { return TabText(2); }}}},
+  };
+  for (auto [name, style] : kSampleStyles) {
+    Build(style);
+    for (const auto& state : states) {
+      ::SetFocus(form->Handle());
+      pager->SetHotTab(-1);
+      pager->SetShowNonSelectedTabs(false);
+      state.Set();
+      const auto painted = Painted(pager);
+      for (const Probe& probe : state.Probes)
+        EXPECT_GE(TextContrast(painted.get(), probe.Text()), kReadable) << name << ": " << probe.Name;
+    }
+  }
 }
 
 }  // namespace

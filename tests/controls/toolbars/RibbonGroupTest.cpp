@@ -437,4 +437,22 @@ TEST_F(RibbonGlowTest, TheCaptionOptionButtonFadesBetweenItsFaces) {
   bar->Perform(WM_LBUTTONUP, 0, over);
 }
 
+// In one step from the caption's option button onto a glow button of the group: the button
+// and the group glow, the option button does not. The bar's window hears that the pointer
+// left it after the button took the pointer (the system tracks one window at a time).
+TEST_F(RibbonGlowTest, FromTheOptionButtonOntoAGlowButtonTheButtonAndTheGroupGlow) {
+  auto* button = new TKsqGlowButton(form.get());
+  button->SetParent(bar);
+  const TRect option = bar->GetCaptionOptionButtonRect();
+  bar->Perform(WM_MOUSEMOVE, 0, MAKELPARAM((option.left + option.right) / 2, (option.top + option.bottom) / 2));
+  FinishGlow(bar->GlowTimer());
+  button->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  SendMessageA(bar->Handle(), WM_MOUSELEAVE, 0, 0);
+  EXPECT_TRUE(button->MouseIn());
+  EXPECT_TRUE(bar->GroupHot());
+  FinishGlow(bar->GlowTimer());
+  EXPECT_TRUE(ColorNear(Painted(bar)->Canvas()->Pixel(option.left + 2, option.top + 2), kStrip, 2))
+      << "the option button is not lit";
+}
+
 }  // namespace

@@ -157,6 +157,27 @@ TEST_F(ToolBarFormTest, AClassicWindowIsAPopUpWithoutCaptionAndKeepsAStraightCli
   EXPECT_EQ(Text(RegionBox()), Text(RECT{})) << "no region from Vista on";
 }
 
+// The maximize button clicked under a pointer that stays: the form takes the screen, or its
+// place back, and the button no longer lies under the pointer though nothing told it so. It
+// leaves its hot look and fades out, maximizing and restoring alike.
+TEST_F(ToolBarFormTest, TheMaximizeButtonIsNotLeftLitByTheSizeItGaveTheForm) {
+  form->SetBorderStyle(bsSizeable);
+  TAppPager* pager = AddPager();
+  pager->Loaded();
+  form->Show();
+  TKsqGlowButton* button = pager->MaximizeButton();
+  ASSERT_NE(button, nullptr);
+  for (TWindowState state : {wsMaximized, wsNormal}) {
+    button->Perform(CM_MOUSEENTER, 0, 0);
+    ASSERT_TRUE(button->MouseIn());
+    button->Click();
+    ASSERT_EQ(form->WindowState(), state);
+    EXPECT_FALSE(button->MouseIn()) << "state " << state;
+    for (int tick = 0; tick < 6; ++tick) button->Perform(WM_TIMER, TKsqGlowButton::kGlowTimerId, 0);
+    EXPECT_EQ(button->HotLevel(), 0) << "state " << state;
+  }
+}
+
 TEST_F(ToolBarFormTest, TheOutlineTakesThePagersCaptionColourBlackForWhite) {
   struct Row {
     bool pager;

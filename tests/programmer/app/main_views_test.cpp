@@ -178,3 +178,20 @@ TEST_F(MainViewsTest, TheViewsKeepTheirSizeHeadingsThroughThemeChanges) {
     }
   }
 }
+
+// The click of the CODE button opens its view, which takes the activation: the pointer no
+// longer rests on the button (the view lies under it, or it went on while the view came)
+// and no notice of that comes. The button fades out and paints as DATA's beside it.
+TEST_F(MainViewsTest, TheViewsButtonIsNotLeftLitByTheViewItOpens) {
+  Rig.Start();
+  TKsqGlowButton* button = Rig.Main->SpeedButton_CODE;
+  button->Perform(CM_MOUSEENTER, 0, 0);
+  ASSERT_TRUE(button->MouseIn());
+  button->Click();
+  Rig.Pump();
+  ASSERT_EQ(Code(), On);
+  EXPECT_FALSE(button->MouseIn());
+  for (int tick = 0; tick < 6; ++tick) button->Perform(WM_TIMER, TKsqGlowButton::kGlowTimerId, 0);
+  const auto painted = Painted(button), beside = Painted(Rig.Main->SpeedButton_DATA);
+  EXPECT_EQ(PixelOf(painted.get(), 4, 10), PixelOf(beside.get(), 4, 10));
+}
