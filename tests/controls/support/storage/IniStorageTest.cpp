@@ -9,6 +9,7 @@
 #include "WbrSynch.h"
 #include "WbrSysInfo.h"
 #include "child_process.h"
+#include "file_retry_clock.h"
 #include "storage_test_support.h"
 
 namespace {
@@ -187,6 +188,7 @@ TEST(IniFile, ALockedFileStaysAsItWasAndTheErrorIsReported) {
   auto file = Folder() / "locked.ini";
   storage_test::WriteBytes(file, "[Main]\r\nKey=1\r\n");
   std::vector<std::string> errors;
+  test_support::FileRetryClock clock;  // the move's waits for the lock to go
   {
     auto store = FileStore(file);
     store->OnError = [&](TObject*, const std::string& message) { errors.push_back(message); };
