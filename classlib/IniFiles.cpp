@@ -333,7 +333,9 @@ void TMemIniFile::Rename(const std::string& fileName, bool reload) {
 // ==== TIniFile ================================================================================
 TIniFile::TIniFile(const std::string& fileName) : TCustomIniFile(fileName), mem_(std::string()) {}
 
+// Not again after a failure its caller heard of, unless changes came since.
 TIniFile::~TIniFile() {
+  if (failed_) return;
   try {
     UpdateFile();
   } catch (const Exception&) {
@@ -360,6 +362,7 @@ void TIniFile::Change(TChange change) {
   if (ini.ReadFailed()) throw EIniFileException(Format("Unable to write to %s", {fileName_}));
   change(ini);
   changes_.push_back(std::move(change));
+  failed_ = false;
 }
 
 void TIniFile::UpdateFile() {
@@ -369,6 +372,7 @@ void TIniFile::UpdateFile() {
     for (const TChange& change : changes_) change(mem_);
     mem_.UpdateFile();
   } catch (const EStreamError& e) {
+    failed_ = true;
     throw EIniFileException(Format("Unable to write to %s. %s", {fileName_, e.Message}));
   }
   changes_.clear();

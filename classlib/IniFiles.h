@@ -130,8 +130,8 @@ class TMemIniFile : public TCustomIniFile {
 class TIniFile : public TCustomIniFile {
   CLASSLIB_CLASS(TIniFile, TCustomIniFile)
   explicit TIniFile(const std::string& fileName);
-  // Writes what UpdateFile has not; a failure cannot leave a destructor, so a caller that must
-  // know calls UpdateFile first.
+  // Writes what UpdateFile has not (not again after UpdateFile failed); a failure cannot leave
+  // a destructor, so a caller that must know calls UpdateFile first.
   ~TIniFile() override;
 
   std::string ReadString(const std::string& section, const std::string& ident, const std::string& def) override;
@@ -153,4 +153,5 @@ class TIniFile : public TCustomIniFile {
   void Change(TChange change);
   TMemIniFile mem_;               // the file as last read, with the changes made
   std::vector<TChange> changes_;  // in order, not yet written
+  bool failed_ = false;           // the last UpdateFile failed, and no change came since
 };
