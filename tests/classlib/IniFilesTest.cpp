@@ -5,14 +5,10 @@
 
 #include "IniFiles.h"
 #include "file_retry_clock.h"
+#include "file_size_limit.h"
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -352,23 +348,16 @@ TEST_F(IniFiles, ManyKeysAreWrittenInOneGoOrNotAtAll) {
     for (int i = 0; i < 100; ++i) ini.WriteInteger("Layout", "Key" + std::to_string(i), i);
     ini.UpdateFile();
   };
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{512, 512};
-    setrlimit(RLIMIT_FSIZE, &limit);
+  const int code = test_support::ExitCodeUnderFileSizeLimit(512, [&] {
     TIniFile ini(name);
     try {
       writeLayout(ini);
     } catch (const EIniFileException& e) {
-      _exit(e.Message.find("could not be written") != std::string::npos ? 0 : 2);
+      return e.Message.find("could not be written") != std::string::npos ? 0 : 2;
     }
-    _exit(1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return 1;
+  });
+  EXPECT_EQ(code, 0) << "2: the stage is not named, 1: written";
   EXPECT_EQ(FileText(name), kept);
 
   TIniFile ini(name);

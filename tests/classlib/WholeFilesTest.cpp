@@ -4,6 +4,7 @@
 // mid-save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,12 +14,12 @@
 #include "SysUtils.h"
 #include "WholeFiles.h"
 #include "file_retry_clock.h"
+#include "file_size_limit.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -295,20 +296,12 @@ TEST_F(WholeFiles, AWriteStoppedPartWayLeavesTheOldFileByteForByte) {
   const std::string target = File("OLD");
   const std::string old(3000, 'o');
   Put(target, old);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
+  const int code = test_support::ExitCodeUnderFileSizeLimit(4096, [&] {
     std::string reason;
     const TFileWrite stage = TryReplaceWholeFile(target, std::string(64 * 1024, 'n'), reason);
-    _exit(stage == TFileWrite::NotWritten && !reason.empty() ? 0 : 1 + static_cast<int>(stage));
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 + the stage reported";
+    return stage == TFileWrite::NotWritten && !reason.empty() ? 0 : 1 + static_cast<int>(stage);
+  });
+  EXPECT_EQ(code, 0) << "1 + the stage reported";
   EXPECT_EQ(Text(target), old);
   EXPECT_EQ(Entries(), std::vector<std::string>{"OLD"}) << "no temporary file is left";
 }
