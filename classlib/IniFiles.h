@@ -55,9 +55,9 @@ class TCustomIniFile : public TObject {
 // stood: lines before the first section, comments, blank lines, the byte-order mark and the
 // encoding (ANSI, or UTF-8 or UTF-16 with their mark), bytes that make no character in it, and
 // the line breaks. A value that begins or ends with a blank, or begins and ends with a double
-// quote, is written in double quotes,
-// and one pair of enclosing quotes is taken off on reading, so a written key reads back
-// unchanged while hand-written blanks around "=" are ignored.
+// quote, is written in double quotes, and one pair of enclosing quotes is taken off on
+// reading, so a written key reads back unchanged while hand-written blanks around "=" are
+// ignored.
 class TMemIniFile : public TCustomIniFile {
   CLASSLIB_CLASS(TMemIniFile, TCustomIniFile)
   // Loads the file when it exists; a missing file gives an empty INI. EFOpenError when the
