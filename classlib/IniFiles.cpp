@@ -98,10 +98,12 @@ bool IsBlank(unsigned char c) { return c <= ' '; }
 
 bool EnclosedInQuotes(std::string_view v) { return v.size() >= 2 && v.front() == '"' && v.back() == '"'; }
 
+// A lone quote too begins and ends with one: written as three, it reads back as itself.
 std::string QuoteValue(const std::string& value) {
   if (value.empty()) return value;
   const bool blankAtEnd = IsBlank(value.front()) || IsBlank(value.back());
-  return blankAtEnd || EnclosedInQuotes(value) ? "\"" + value + "\"" : value;
+  const bool quoteAtEnds = value.front() == '"' && value.back() == '"';
+  return blankAtEnd || quoteAtEnds ? "\"" + value + "\"" : value;
 }
 
 std::string UnquoteValue(std::string_view raw) {
@@ -134,6 +136,7 @@ void TMemIniFile::Clear() {
   preamble_.clear();
   sections_.clear();
   encoding_ = TTextEncoding::Ansi;
+  undecoded_.clear();
   break_ = "\r\n";
 }
 
@@ -182,7 +185,7 @@ void TMemIniFile::LoadValues() {
   std::string text;
   const std::string bytes = file_.Read();  // a failure keeps the content as it was
   Clear();
-  encoding_ = DecodeText(bytes, text);
+  encoding_ = DecodeText(bytes, text, undecoded_);
   Parse(text);
 }
 
@@ -318,7 +321,7 @@ void TMemIniFile::DeleteKey(const std::string& section, const std::string& ident
 
 void TMemIniFile::UpdateFile() {
   file_.SetName(fileName_);
-  file_.Write(EncodeText(encoding_, Text()));
+  file_.Write(EncodeText(encoding_, Text(), undecoded_));
 }
 
 void TMemIniFile::Rename(const std::string& fileName, bool reload) {
@@ -330,26 +333,49 @@ void TMemIniFile::Rename(const std::string& fileName, bool reload) {
 // ==== TIniFile ================================================================================
 TIniFile::TIniFile(const std::string& fileName) : TCustomIniFile(fileName), mem_(std::string()) {}
 
-TIniFile::~TIniFile() = default;
+// Not again after a failure its caller heard of, unless changes came since.
+TIniFile::~TIniFile() {
+  if (failed_) return;
+  try {
+    UpdateFile();
+  } catch (const Exception&) {
+  }
+}
 
-// As the file stands now, or as last read when it cannot be read.
+// As the file stands now with this object's changes made, or as last read when it cannot be
+// read (the changes are in that already).
 TMemIniFile& TIniFile::Current() {
   try {
     mem_.Rename(fileName_, true);
   } catch (const EFOpenError&) {
+    return mem_;
   }
+  for (const TChange& change : changes_) change(mem_);
   return mem_;
 }
 
-template <class Change>
-void TIniFile::Write(Change change) {
+// Made at once, so what TMemIniFile refuses is refused here, and kept for UpdateFile. The first
+// change reads the file, so one that cannot be read is refused at once; later ones are made on
+// what that reading found.
+void TIniFile::Change(TChange change) {
+  TMemIniFile& ini = changes_.empty() ? Current() : mem_;
+  if (ini.ReadFailed()) throw EIniFileException(Format("Unable to write to %s", {fileName_}));
+  change(ini);
+  changes_.push_back(std::move(change));
+  failed_ = false;
+}
+
+void TIniFile::UpdateFile() {
+  if (changes_.empty()) return;
   try {
     mem_.Rename(fileName_, true);
-    change(mem_);
+    for (const TChange& change : changes_) change(mem_);
     mem_.UpdateFile();
-  } catch (const EStreamError&) {
-    throw EIniFileException(Format("Unable to write to %s", {fileName_}));
+  } catch (const EStreamError& e) {
+    failed_ = true;
+    throw EIniFileException(Format("Unable to write to %s. %s", {fileName_, e.Message}));
   }
+  changes_.clear();
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident, const std::string& def) {
@@ -357,7 +383,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
-  Write([&](TMemIniFile& ini) { ini.WriteString(section, ident, value); });
+  Change([=](TMemIniFile& ini) { ini.WriteString(section, ident, value); });
 }
 
 void TIniFile::ReadSection(const std::string& section, TStrings* strings) { Current().ReadSection(section, strings); }
@@ -366,13 +392,13 @@ void TIniFile::ReadSectionValues(const std::string& section, TStrings* strings) 
   Current().ReadSectionValues(section, strings);
 }
 
-// Only a change is written: erasing what is not there creates no file.
+// Only a change is kept: erasing what is not there creates no file.
 void TIniFile::EraseSection(const std::string& section) {
   TStringList sections;
   Current().ReadSections(&sections);
-  if (sections.IndexOf(section) >= 0) Write([&](TMemIniFile& ini) { ini.EraseSection(section); });
+  if (sections.IndexOf(section) >= 0) Change([=](TMemIniFile& ini) { ini.EraseSection(section); });
 }
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& ident) {
-  if (Current().ValueExists(section, ident)) Write([&](TMemIniFile& ini) { ini.DeleteKey(section, ident); });
+  if (Current().ValueExists(section, ident)) Change([=](TMemIniFile& ini) { ini.DeleteKey(section, ident); });
 }

@@ -1,9 +1,10 @@
 // INI files: the typed access of TCustomIniFile over string values, an in-memory INI
 // (TMemIniFile, loaded whole and written back whole by UpdateFile) and TIniFile, which reads
-// the file again at every call and writes it at every change. Section and key names are
+// the file again at every call and writes its changes at UpdateFile. Section and key names are
 // compared without regard to case.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,10 +53,11 @@ class TCustomIniFile : public TObject {
 
 // The whole file held in memory as its lines, so what the program does not change stays as it
 // stood: lines before the first section, comments, blank lines, the byte-order mark and the
-// encoding (ANSI, or UTF-8 or UTF-16 with their mark), and the line breaks. A value that
-// begins or ends with a blank, or is enclosed in double quotes, is written in double quotes,
-// and one pair of enclosing quotes is taken off on reading, so a written key reads back
-// unchanged while hand-written blanks around "=" are ignored.
+// encoding (ANSI, or UTF-8 or UTF-16 with their mark), bytes that make no character in it, and
+// the line breaks. A value that begins or ends with a blank, or begins and ends with a double
+// quote, is written in double quotes, and one pair of enclosing quotes is taken off on
+// reading, so a written key reads back unchanged while hand-written blanks around "=" are
+// ignored.
 class TMemIniFile : public TCustomIniFile {
   CLASSLIB_CLASS(TMemIniFile, TCustomIniFile)
   // Loads the file when it exists; a missing file gives an empty INI. EFOpenError when the
@@ -113,33 +115,43 @@ class TMemIniFile : public TCustomIniFile {
 
   TWholeFile file_;
   TTextEncoding encoding_ = TTextEncoding::Ansi;
+  std::string undecoded_;        // bytes at the end that make no character, kept as they were
   std::string break_ = "\r\n";   // for new lines: the file's first break
   std::vector<TLine> preamble_;  // the lines before the first section
   std::vector<TSection> sections_;
 };
 
-// Every call reads the file again and every change writes it at once, as the system's profile
-// calls do, so several stores open on one file see each other's changes; the file goes through
-// the same reading and writing as TMemIniFile's. A file that cannot be read gives the defaults
-// and is not written.
+// Every call reads the file again, as the system's profile calls do, so several stores open on
+// one file see each other's saved changes; the changes are kept until UpdateFile (or the end of
+// the object), which reads the file once more, makes them there and writes it in one go. So a
+// layout of many keys is saved whole or not at all, and the other stores' changes stay. The
+// file goes through the same reading and writing as TMemIniFile's. A file that cannot be read
+// gives the defaults and is not written.
 class TIniFile : public TCustomIniFile {
   CLASSLIB_CLASS(TIniFile, TCustomIniFile)
   explicit TIniFile(const std::string& fileName);
+  // Writes what UpdateFile has not (not again after UpdateFile failed); a failure cannot leave
+  // a destructor, so a caller that must know calls UpdateFile first.
   ~TIniFile() override;
 
   std::string ReadString(const std::string& section, const std::string& ident, const std::string& def) override;
-  // EIniFileException "Unable to write to <file>" when the file cannot be read or written.
+  // EIniFileException "Unable to write to <file>" when the file cannot be read now, and for a
+  // key or value TMemIniFile refuses.
   void WriteString(const std::string& section, const std::string& ident, const std::string& value) override;
   void ReadSection(const std::string& section, TStrings* strings) override;
   void ReadSections(TStrings* strings) override;
   void ReadSectionValues(const std::string& section, TStrings* strings) override;
   void EraseSection(const std::string& section) override;
   void DeleteKey(const std::string& section, const std::string& ident) override;
-  void UpdateFile() override {}  // every change is written at once
+  // Writes the changes made since the last time; EIniFileException with the reason when the
+  // file cannot be read or written, the changes then still waiting.
+  void UpdateFile() override;
 
  private:
+  using TChange = std::function<void(TMemIniFile&)>;
   TMemIniFile& Current();
-  template <class Change>
-  void Write(Change change);
-  TMemIniFile mem_;
+  void Change(TChange change);
+  TMemIniFile mem_;               // the file as last read, with the changes made
+  std::vector<TChange> changes_;  // in order, not yet written
+  bool failed_ = false;           // the last UpdateFile failed, and no change came since
 };

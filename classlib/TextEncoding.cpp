@@ -62,6 +62,7 @@ uint32_t UnitAt(std::string_view bytes, size_t i, bool bigEndian) {
   return bigEndian ? (a << 8) | b : (b << 8) | a;
 }
 
+// Every whole unit; the half unit at an odd end is left to the caller.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   std::string out;
   out.reserve(bytes.size() / 2);
@@ -77,7 +78,6 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     }
     AppendUtf8(out, c);
   }
-  if (i < bytes.size()) AppendUtf8(out, kReplacement);  // half a unit at the end
   return out;
 }
 
@@ -103,26 +103,32 @@ std::string Utf8ToUtf16(std::string_view text, bool bigEndian) {
 }
 }  // namespace
 
-TTextEncoding DecodeText(std::string_view bytes, std::string& text) {
+TTextEncoding DecodeText(std::string_view bytes, std::string& text, std::string& rest) {
+  rest.clear();
   for (const Mark& mark : kMarks) {
     if (!bytes.starts_with(mark.Bytes)) continue;
-    const std::string_view body = bytes.substr(mark.Bytes.size());
-    text = mark.Encoding == TTextEncoding::Utf8 ? std::string(body)
-                                                : Utf16ToUtf8(body, mark.Encoding == TTextEncoding::Utf16BE);
+    std::string_view body = bytes.substr(mark.Bytes.size());
+    if (mark.Encoding == TTextEncoding::Utf8) {
+      text = std::string(body);
+    } else {
+      rest = std::string(body.substr(body.size() & ~size_t{1}));
+      text = Utf16ToUtf8(body.substr(0, body.size() - rest.size()), mark.Encoding == TTextEncoding::Utf16BE);
+    }
     return mark.Encoding;
   }
   text = std::string(bytes);
   return TTextEncoding::Ansi;
 }
 
-std::string EncodeText(TTextEncoding encoding, std::string_view text) {
+std::string EncodeText(TTextEncoding encoding, std::string_view text, std::string_view rest) {
+  std::string out;
   for (const Mark& mark : kMarks) {
     if (mark.Encoding != encoding) continue;
-    std::string out(mark.Bytes);
+    out = mark.Bytes;
     out += encoding == TTextEncoding::Utf8 ? std::string(text) : Utf8ToUtf16(text, encoding == TTextEncoding::Utf16BE);
-    return out;
   }
-  return std::string(text);
+  if (encoding == TTextEncoding::Ansi) out = text;
+  return out += rest;
 }
 
 std::string AnsiToUtf8(std::string_view text) {

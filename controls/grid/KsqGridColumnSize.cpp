@@ -22,6 +22,7 @@ void TKsqStringGrid::SaveColumnWidths() {
   if (InDesigner() || columnSize_->Key.empty() || columnSize_->Section.empty()) return;
   const std::unique_ptr<TCustomIniFile> store = OpenColumnStore();
   for (int col = 0; col < ColCount(); ++col) store->WriteInteger(columnSize_->Section, ValueName(col), ColWidths(col));
+  store->UpdateFile();  // every width in one write, or a failure reported
 }
 
 void TKsqStringGrid::LoadColumnWidths() {

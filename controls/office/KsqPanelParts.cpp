@@ -267,6 +267,7 @@ void TPanelPosition::SavePosition() {
   store->WriteInteger(Section, "FullHeight", panel_->FullHeight());
   store->WriteInteger(Section, "Width", panel_->Width());
   store->WriteInteger(Section, "Collaps", panel_->Collaps() ? 1 : 0);
+  store->UpdateFile();  // the position whole or not at all; a failure is reported
 }
 
 // The height read first is recorded as FullHeight by the panel; collapsing records the

@@ -32,8 +32,6 @@ T* SourceOrError(TPersistent* self, TPersistent* source) {
   return other;
 }
 
-// A layout saved while its owner goes: a store that refuses the write (a read-only file, a
-// key without access) loses the layout, never the program.
 // The component or an owner of it is being freed.
 inline bool GoingAway(const TComponent* c) {
   for (; c; c = c->Owner())
@@ -41,11 +39,15 @@ inline bool GoingAway(const TComponent* c) {
   return false;
 }
 
+// A layout saved while its owner goes: a store that refuses the write (a read-only file, a
+// key without access) loses the layout, never the program, and the user hears of it from the
+// application's handler, since nothing may leave a destructor.
 template <class F>
-void SaveWhileGoing(F save) {
+void SaveWhileGoing(TObject* owner, F save) {
   try {
     save();
   } catch (const Exception&) {
+    HandleCaughtException(owner);
   }
 }
 

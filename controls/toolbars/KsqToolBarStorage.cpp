@@ -1,7 +1,8 @@
 // Stored layouts: where a dock panel, a toolbar or the pager keeps its arrangement (an INI
 // file or the registry), and the keys each of them writes and reads. A stored layout is
 // outside input: counts are bounded by the entries present, rows and sizes are checked, a
-// floating place is brought onto a screen, and a store that cannot be written never lets an
+// floating place is brought onto a screen. A layout is written in one go (UpdateFile), so it is
+// saved whole or not at all, and a store that cannot be written says so, but never lets an
 // error out of a destructor.
 #include <algorithm>
 
@@ -104,6 +105,7 @@ void TKsqCustomToolBar::SaveToolBarLayout() {
     if (!c->Name().empty() && !IsOwnKey(c->Name()))
       store->WriteInteger(section, n + "." + c->Name(), c->Visible() ? 1 : 0);
   }
+  store->UpdateFile();
 }
 
 void TKsqCustomToolBar::LoadToolBarLayout() {
@@ -139,7 +141,7 @@ void TKsqCustomToolBar::LoadToolBarLayout() {
 void TKsqCustomToolBar::SaveLayoutWhileGoing() {
   if (layoutSaved_ || !persistence_->Enabled() || Designing(this)) return;
   layoutSaved_ = true;
-  SaveWhileGoing([this] { SaveToolBarLayout(); });
+  SaveWhileGoing(this, [this] { SaveToolBarLayout(); });
 }
 
 // ---- The dock panel's section ---------------------------------------------------------------
@@ -167,6 +169,7 @@ void TKsqDockPanel::SaveLayout() {
     store->WriteInteger(section, n + ".Height", bar->Height());
     store->WriteInteger(section, n + ".Visible", bar->Visible() ? 1 : 0);
   }
+  store->UpdateFile();
 }
 
 // Below the nearest form, every other dock panel, not looking inside panels.
@@ -269,7 +272,7 @@ void TKsqDockPanel::LoadLayout() {
 void TKsqDockPanel::SaveLayoutWhileGoing() {
   if (layoutSaved_ || !persistence_->Enabled() || Designing(this)) return;
   layoutSaved_ = true;
-  SaveWhileGoing([this] { SaveLayout(); });
+  SaveWhileGoing(this, [this] { SaveLayout(); });
 }
 
 void TKsqDockPanel::PersistenceChanged(TObject*) {
@@ -288,12 +291,13 @@ void TKsqToolBarPager::SavePagerLayout() {
   if (!store) return;
   store->WriteInteger(persistence_->Section(), "Minimized", expanded_ ? 0 : 1);
   store->WriteInteger(persistence_->Section(), "ShowQATBelow", ShowQATBelow() ? 1 : 0);
+  store->UpdateFile();
 }
 
 void TKsqToolBarPager::SavePagerLayoutWhileGoing() {
   if (layoutSaved_ || !persistence_->Enabled() || Designing()) return;
   layoutSaved_ = true;
-  SaveWhileGoing([this] { SavePagerLayout(); });
+  SaveWhileGoing(this, [this] { SavePagerLayout(); });
 }
 
 void TKsqToolBarPager::LoadPagerLayout() {

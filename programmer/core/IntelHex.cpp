@@ -241,18 +241,21 @@ void WriteDataRecords(HexTextWriter& writer, std::span<const std::uint8_t> image
   writer.Record(RecEndOfFile, 0, {});
 }
 
-// Through a temporary file beside the old one, so a failure at any stage leaves it whole.
+// Through a temporary file beside the old one, so a failure at any stage leaves it whole. The
+// messages name the stage and the system's reason.
 bool SaveHexText(const std::string& fileName, const std::string& text) {
   std::string reason;
-  switch (TryReplaceWholeFile(fileName, text, reason)) {
+  const TFileWrite stage = TryReplaceWholeFile(fileName, text, reason);
+  const std::string why = DescribeFileWrite(stage, reason);
+  switch (stage) {
     case TFileWrite::Written: return true;
     case TFileWrite::NotReplaced: break;
     case TFileWrite::NotCreated:
       if (FileExists(fileName)) break;
-      throw EHexFileError("Cannot create file \"" + fileName + "\". " + reason);
-    case TFileWrite::NotWritten: throw EHexFileError("Cannot write file \"" + fileName + "\". " + reason);
+      throw EHexFileError("Cannot create file \"" + fileName + "\". " + why);
+    case TFileWrite::NotWritten: throw EHexFileError("Cannot write file \"" + fileName + "\". " + why);
   }
-  ShowErrorBox(nullptr, HexCannotRewrite);
+  ShowErrorBox(nullptr, std::string(HexCannotRewrite) + "\r\n" + why);
   return false;
 }
 

@@ -87,8 +87,9 @@ std::string FormatCodeHex(std::span<const std::uint8_t> Image);
 std::string FormatDataHex(std::span<const std::uint8_t> Image);
 
 // Write the first CodeSize (DataSize) bytes of CodeBuffer (DataBuffer), the sizes
-// the current chip form reports. False after "Can not rewrite existing file!" when
-// the old file cannot be replaced, which leaves it untouched. Throws EHexFileError
+// the current chip form reports. False after "Can not rewrite existing file!" (and the
+// stage and the system's reason) when the old file cannot be replaced, which leaves it
+// untouched. Throws EHexFileError
 // when the file cannot be created.
 bool SaveCodeHex(const std::string& FileName, std::uint32_t CodeSize);
 bool SaveDataHex(const std::string& FileName, std::uint32_t DataSize);

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "IniFiles.h"
+#include "file_retry_clock.h"
+#include "file_size_limit.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -161,14 +163,17 @@ TEST_F(IniFiles, IniFileWritesThroughAtOnce) {
 }
 
 // ---- What the file held stays as it stood ---------------------------------------------------
-std::string Utf16LE(std::u16string_view text) {
-  std::string bytes = "\xFF\xFE";
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
   for (char16_t unit : text) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
   }
   return bytes;
 }
+std::string Utf16LE(std::u16string_view text) { return Utf16(text, false); }
+std::string Utf16BE(std::u16string_view text) { return Utf16(text, true); }
 
 std::string Utf8(std::u8string_view text) {
   return "\xEF\xBB\xBF" + std::string(reinterpret_cast<const char*>(text.data()), text.size());
@@ -203,6 +208,13 @@ TEST_F(IniFiles, EachEncodingRoundTripsByteForByteApartFromTheChangedKeys) {
        Utf8(EDITED_FILE(u8, "Caf\u00E9 \u65E5\u672C"))},
       {"UTF-16 LE with its mark", Utf16LE(USER_FILE(u, "Caf\u00E9 \u65E5\u672C")),
        Utf16LE(EDITED_FILE(u, "Caf\u00E9 \u65E5\u672C"))},
+      {"UTF-16 BE with its mark", Utf16BE(USER_FILE(u, "Caf\u00E9 \u65E5\u672C")),
+       Utf16BE(EDITED_FILE(u, "Caf\u00E9 \u65E5\u672C"))},
+      // Half a unit at the end makes no character: it stays, as the file's last byte.
+      {"UTF-16 LE of odd length", Utf16LE(USER_FILE(u, "Caf\u00E9")) + "\x41",
+       Utf16LE(EDITED_FILE(u, "Caf\u00E9")) + "\x41"},
+      {"UTF-16 BE of odd length", Utf16BE(USER_FILE(u, "Caf\u00E9")) + "\xD8",
+       Utf16BE(EDITED_FILE(u, "Caf\u00E9")) + "\xD8"},
       {"LF breaks, no break at the end", "[Main]\nChip=KV320\nTitle=Caf\xE9\n; note\n\n[Other]\nKey=old",
        "[Main]\nChip=KV320\nTitle=Caf\xE9\n; note\nAdded=1\n\n[Other]\nKey=new"},
   };
@@ -255,6 +267,28 @@ TEST_F(IniFiles, AWrittenValueReadsBackUnchanged) {
   EXPECT_EQ(again.ReadString("V", "K", "-"), "-");
 }
 
+// One pair of quotes, and only where a value's ends need them to read back: blanks at an end,
+// or a quote at both (a lone quote too).
+TEST_F(IniFiles, ValuesAreQuotedOnceWhereTheirEndsNeedIt) {
+  // clang-format off: one value and its line a row
+  const std::pair<std::string, std::string> cases[] = {
+      {" lead", "K=\" lead\""}, {"trail\t", "K=\"trail\t\""},
+      {"\"", "K=\"\"\""},       {"\"q\"", "K=\"\"q\"\""},
+      {"a\"", "K=a\""},         {"\"b", "K=\"b"},
+      {"plain", "K=plain"},
+  };
+  // clang-format on
+  for (const auto& [value, line] : cases) {
+    TMemIniFile ini("");
+    ini.WriteString("S", "K", value);
+    TStringList lines;
+    ini.GetStrings(&lines);
+    ASSERT_GE(lines.Count(), 2) << value;
+    EXPECT_EQ(lines[1], line) << value;
+    EXPECT_EQ(ini.ReadString("S", "K", "-"), value) << line;
+  }
+}
+
 // A folder of the file's name is a file that is there and cannot be read, on every system.
 TEST_F(IniFiles, AFileThatCouldNotBeReadIsNeverWrittenOver) {
   std::filesystem::create_directory(name);
@@ -278,25 +312,66 @@ TEST_F(IniFiles, AFileThatCouldNotBeReadIsNeverWrittenOver) {
   ini.UpdateFile();
   EXPECT_EQ(FileText(name), "[Kept]\r\nk=1\r\n\r\n[Mine]\r\nk=v\r\n\r\n");
   through.WriteString("Kept", "k", "2");
+  through.UpdateFile();
   EXPECT_EQ(FileText(name), "[Kept]\r\nk=2\r\n\r\n[Mine]\r\nk=v\r\n\r\n");
 }
 
-// Two stores open on one file: each change is read back into the file as it stands.
+// Two stores open on one file: each reads its own changes at once and the other's once they
+// are written; each store's changes are made into the file as it stands when it writes.
 TEST_F(IniFiles, IniFilesOpenTogetherKeepEachOthersChanges) {
   TIniFile a(name), b(name);
   a.WriteString("S", "A", "1");
   b.WriteString("S", "B", "2");
   a.WriteString("S", "C", "3");
+  EXPECT_EQ(a.ReadString("S", "C", ""), "3");
+  EXPECT_EQ(b.ReadString("S", "C", ""), "") << "not written yet";
+  EXPECT_FALSE(std::filesystem::exists(name));
+  a.UpdateFile();
   EXPECT_EQ(b.ReadString("S", "C", ""), "3");
-  EXPECT_EQ(FileText(name), "[S]\r\nA=1\r\nB=2\r\nC=3\r\n\r\n");
+  EXPECT_EQ(b.ReadString("S", "B", ""), "2");
+  b.UpdateFile();
+  EXPECT_EQ(FileText(name), "[S]\r\nA=1\r\nC=3\r\nB=2\r\n\r\n");
   a.DeleteKey("S", "Missing");
   a.EraseSection("Missing");
-  EXPECT_EQ(FileText(name), "[S]\r\nA=1\r\nB=2\r\nC=3\r\n\r\n");
+  a.UpdateFile();
+  EXPECT_EQ(FileText(name), "[S]\r\nA=1\r\nC=3\r\nB=2\r\n\r\n");
 }
+
+#ifndef _WIN32
+// A hundred keys, as a layout saves them, under a file size limit that the first few would
+// fit in: the file stays as it was and the failure says which stage stopped it. Without the
+// limit they all arrive.
+TEST_F(IniFiles, ManyKeysAreWrittenInOneGoOrNotAtAll) {
+  const std::string kept = "[Kept]\r\nk=1\r\n";
+  WriteText(name, kept);
+  auto writeLayout = [&](TIniFile& ini) {
+    for (int i = 0; i < 100; ++i) ini.WriteInteger("Layout", "Key" + std::to_string(i), i);
+    ini.UpdateFile();
+  };
+  const int code = test_support::ExitCodeUnderFileSizeLimit(512, [&] {
+    TIniFile ini(name);
+    try {
+      writeLayout(ini);
+    } catch (const EIniFileException& e) {
+      return e.Message.find("could not be written") != std::string::npos ? 0 : 2;
+    }
+    return 1;
+  });
+  EXPECT_EQ(code, 0) << "2: the stage is not named, 1: written";
+  EXPECT_EQ(FileText(name), kept);
+
+  TIniFile ini(name);
+  writeLayout(ini);
+  TMemIniFile check(name);
+  EXPECT_EQ(check.ReadString("Kept", "k", ""), "1");
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(check.ReadInteger("Layout", "Key" + std::to_string(i), -1), i);
+}
+#endif
 
 #ifdef _WIN32
 // Another program holding the file open and sharing nothing, while it is read and while it is written.
 TEST_F(IniFiles, ALockedFileIsNeitherReadNorWrittenOver) {
+  test_support::FileRetryClock clock;  // the move's waits for the lock to go
   WriteText(name, "[Kept]\r\nk=1\r\n");
   HANDLE lock = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);

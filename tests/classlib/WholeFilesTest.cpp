@@ -1,7 +1,10 @@
 // The file seam's replacement, stage by stage: what stops it, what it reports, and that the
-// old file stays whole with nothing left beside it.
+// old file stays whole with nothing left beside it; what the new file keeps of the old one
+// (attributes, permissions, the link that names it); temporary files of programs that ended
+// mid-save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,13 +13,83 @@
 
 #include "SysUtils.h"
 #include "WholeFiles.h"
+#include "file_retry_clock.h"
+#include "file_size_limit.h"
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
 namespace fs = std::filesystem;
+
+#ifdef _WIN32
+// Another program's process: a suspended copy of this one, running until ended.
+class OtherProcess {
+ public:
+  OtherProcess() {
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string line = "\"" + std::string(self) + "\" --gtest_list_tests";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si, &pi))
+      return;
+    CloseHandle(pi.hThread);
+    process_ = pi.hProcess;
+    id_ = pi.dwProcessId;
+  }
+  ~OtherProcess() { End(); }
+  uint32_t Id() const { return id_; }
+  // Ended and forgotten by the system: its id names no process any more.
+  void End() {
+    if (!process_) return;
+    TerminateProcess(process_, 0);
+    WaitForSingleObject(process_, INFINITE);
+    CloseHandle(process_);
+    process_ = nullptr;
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  uint32_t id_ = 0;
+};
+
+void MakeReadOnly(const std::string& name) { SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY); }
+void MakeWritable(const std::string& name) { SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_NORMAL); }
+#else
+class OtherProcess {
+ public:
+  OtherProcess() : id_(static_cast<uint32_t>(fork())) {
+    if (id_ == 0) {
+      pause();
+      _exit(0);
+    }
+  }
+  ~OtherProcess() { End(); }
+  uint32_t Id() const { return id_; }
+  void End() {
+    if (ended_) return;
+    kill(static_cast<pid_t>(id_), SIGKILL);
+    waitpid(static_cast<pid_t>(id_), nullptr, 0);
+    ended_ = true;
+  }
+
+ private:
+  uint32_t id_;
+  bool ended_ = false;
+};
+
+// No write permission for anyone: the test may run as root, who could write it all the same.
+void MakeReadOnly(const std::string& name) { chmod(name.c_str(), 0444); }
+void MakeWritable(const std::string& name) { chmod(name.c_str(), 0644); }
+#endif
 
 class WholeFiles : public testing::Test {
  protected:
@@ -26,9 +99,7 @@ class WholeFiles : public testing::Test {
     fs::create_directory(folder);
   }
   void TearDown() override {
-#ifdef _WIN32
-    SetFileAttributesA(File("OLD").c_str(), FILE_ATTRIBUTE_NORMAL);
-#endif
+    MakeWritable(File("OLD"));
     fs::remove_all(folder);
   }
   std::string File(const char* name) const { return (folder / name).string(); }
@@ -40,10 +111,15 @@ class WholeFiles : public testing::Test {
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
     return names;
   }
   fs::path folder;
 };
+
+#ifdef _WIN32
+using test_support::FileRetryClock;
+#endif
 
 TEST_F(WholeFiles, EachStageThatStopsAReplacementLeavesTheOldFileWhole) {
   struct Case {
@@ -51,21 +127,21 @@ TEST_F(WholeFiles, EachStageThatStopsAReplacementLeavesTheOldFileWhole) {
     void (*Prepare)(const std::string& target);
     const char* Target;
     TFileWrite Stage;
+    const char* Named;  // what the message says of the stage
   };
   const Case cases[] = {
-      {"a plain old file", [](const std::string& t) { Put(t, "old"); }, "OLD", TFileWrite::Written},
-      {"no old file", [](const std::string&) {}, "OLD", TFileWrite::Written},
+      {"a plain old file", [](const std::string& t) { Put(t, "old"); }, "OLD", TFileWrite::Written, ""},
+      {"no old file", [](const std::string&) {}, "OLD", TFileWrite::Written, ""},
       {"a folder in the file's place", [](const std::string& t) { fs::create_directory(t); }, "OLD",
-       TFileWrite::NotReplaced},
-      {"a folder that is not there", [](const std::string&) {}, "missing/OLD", TFileWrite::NotCreated},
-#ifdef _WIN32
+       TFileWrite::NotReplaced, "moved into its place"},
+      {"a folder that is not there", [](const std::string&) {}, "missing/OLD", TFileWrite::NotCreated,
+       "could not be created"},
       {"a read-only old file",
        [](const std::string& t) {
          Put(t, "old");
-         SetFileAttributesA(t.c_str(), FILE_ATTRIBUTE_READONLY);
+         MakeReadOnly(t);
        },
-       "OLD", TFileWrite::NotReplaced},
-#endif
+       "OLD", TFileWrite::NotReplaced, "read-only"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -84,12 +160,151 @@ TEST_F(WholeFiles, EachStageThatStopsAReplacementLeavesTheOldFileWhole) {
       if (hadFile) {
         EXPECT_EQ(Text(target), "old");
       }
-      EXPECT_THROW(ReplaceWholeFile(target, "new"), EFCreateError);
+      try {
+        ReplaceWholeFile(target, "new");
+        ADD_FAILURE() << "replaced";
+      } catch (const EFCreateError& e) {
+        EXPECT_NE(e.Message.find(c.Named), std::string::npos) << e.Message;
+        EXPECT_NE(e.Message.find(reason), std::string::npos) << e.Message;
+      }
     }
     const std::vector<std::string> expected =
         fs::exists(File("OLD")) ? std::vector<std::string>{"OLD"} : std::vector<std::string>{};
     EXPECT_EQ(Entries(), expected) << "no temporary file is left";
   }
 }
+
+// A temporary file is removed at the next save of its file when the program that wrote it no
+// longer runs; one of a running program, and files of other names, stay.
+TEST_F(WholeFiles, LeftoversOfProgramsThatEndedGoAtTheNextSave) {
+  OtherProcess running, ended;
+  ended.End();
+  const std::string runningTemporary = "OLD." + std::to_string(running.Id()) + ".tmp";
+  const std::vector<std::string> kept = {"OLD", "OLD.12x.tmp", "OLD.tmp", runningTemporary,
+                                         "OTHER." + std::to_string(ended.Id()) + ".tmp"};
+  for (const std::string& name : kept) Put(File(name.c_str()), "kept");
+  Put(File(("OLD." + std::to_string(ended.Id()) + ".tmp").c_str()), std::string(1 << 20, 'x'));
+
+  ReplaceWholeFile(File("OLD"), "new");
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_EQ(Text(File("OLD")), "new");
+}
+
+#ifdef _WIN32
+// The attributes Windows lets a user set on a file stay on the new one.
+TEST_F(WholeFiles, TheNewFileKeepsTheOldOnesAttributes) {
+  for (DWORD kept : {DWORD{FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_SYSTEM},
+                     DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}}) {
+    SCOPED_TRACE(kept);
+    const std::string target = File("OLD");
+    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    Put(target, "old");
+    SetFileAttributesA(target.c_str(), kept);
+    ReplaceWholeFile(target, "new");
+    EXPECT_EQ(Text(target), "new");
+    EXPECT_EQ(GetFileAttributesA(target.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), kept);
+  }
+  SetFileAttributesA(File("OLD").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Another program reading the file without sharing its deletion: the move waits for it, a
+// little, then says why it could not.
+TEST_F(WholeFiles, AReaderThatHoldsTheFileDelaysTheMoveForASecondAtMost) {
+  struct Case {
+    const char* What;
+    bool LetsGo;
+    TFileWrite Stage;
+  };
+  for (const Case& c : {Case{"a reader that lets go", true, TFileWrite::Written},
+                        Case{"a reader that keeps it open", false, TFileWrite::NotReplaced}}) {
+    SCOPED_TRACE(c.What);
+    const std::string target = File("OLD");
+    Put(target, "old");
+    HANDLE reader = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    FileRetryClock clock;
+    clock.onWait = [&] {
+      if (c.LetsGo && reader) CloseHandle(std::exchange(reader, nullptr));
+    };
+    std::string reason;
+    EXPECT_EQ(TryReplaceWholeFile(target, "new", reason), c.Stage) << reason;
+    if (reader) CloseHandle(reader);
+    EXPECT_GE(clock.waits, 1);
+    EXPECT_LE(clock.waits, 20) << "a second of waits";
+    EXPECT_EQ(Text(target), c.LetsGo ? "new" : "old");
+    if (!c.LetsGo) {
+      EXPECT_FALSE(reason.empty());
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string>{"OLD"}) << "no temporary file is left";
+  }
+}
+
+// Links the build made beside the program, a relative one and one naming it: the file they
+// name gets the bytes, and its folder keeps no temporary file.
+TEST_F(WholeFiles, ALinkIsSavedThroughToTheFileItNames) {
+  const fs::path links = fs::absolute("whole_files_links");
+  for (const char* link : {"link.ini", "chain.ini"}) {
+    ReplaceWholeFile((links / link).string(), link);
+    EXPECT_EQ(Text((links / "target.ini").string()), link);
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(links)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"chain.ini", "link.ini", "target.ini"}));
+}
+#else
+// The permission bits stay, and a symbolic link stays a link: the file it names (through a
+// chain of links, relative or not) gets the new bytes.
+TEST_F(WholeFiles, TheNewFileKeepsTheOldOnesPermissionsAndLinks) {
+  for (mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0755}, mode_t{0604}}) {
+    const std::string target = File("OLD");
+    Put(target, "old");
+    chmod(target.c_str(), mode);
+    ReplaceWholeFile(target, "new");
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+  }
+
+  fs::create_directory(folder / "real");
+  Put(File("real/OLD"), "old");
+  fs::create_symlink("real/OLD", folder / "relative");
+  fs::create_symlink(folder / "relative", folder / "absolute");
+  for (const char* link : {"relative", "absolute"}) {
+    ReplaceWholeFile(File(link), link);
+    EXPECT_EQ(Text(File("real/OLD")), link);
+    EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
+  }
+  EXPECT_TRUE(fs::is_symlink(folder / "relative"));
+  std::vector<std::string> inReal;
+  for (const auto& entry : fs::directory_iterator(folder / "real")) inReal.push_back(entry.path().filename().string());
+  EXPECT_EQ(inReal, std::vector<std::string>{"OLD"}) << "the temporary file went beside the real one";
+
+  fs::create_symlink("loop_b", folder / "loop_a");
+  fs::create_symlink("loop_a", folder / "loop_b");
+  std::string reason;
+  EXPECT_NE(TryReplaceWholeFile(File("loop_a"), "new", reason), TFileWrite::Written);
+  EXPECT_FALSE(reason.empty());
+}
+
+// A write the system stops part-way (a file size limit here, a full disk in use): the old file
+// keeps every byte, and the half-written copy goes.
+TEST_F(WholeFiles, AWriteStoppedPartWayLeavesTheOldFileByteForByte) {
+  const std::string target = File("OLD");
+  const std::string old(3000, 'o');
+  Put(target, old);
+  const int code = test_support::ExitCodeUnderFileSizeLimit(4096, [&] {
+    std::string reason;
+    const TFileWrite stage = TryReplaceWholeFile(target, std::string(64 * 1024, 'n'), reason);
+    return stage == TFileWrite::NotWritten && !reason.empty() ? 0 : 1 + static_cast<int>(stage);
+  });
+  EXPECT_EQ(code, 0) << "1 + the stage reported";
+  EXPECT_EQ(Text(target), old);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"OLD"}) << "no temporary file is left";
+}
+#endif
 
 }  // namespace

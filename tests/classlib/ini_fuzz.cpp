@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as an INI file. Written back unchanged, the file must come out
-// byte for byte as it went in (but for half a UTF-16 unit at its end); every key must read the
-// same from the copy, and read back unchanged after it is written again.
+// byte for byte as it went in; every key must read the same from the copy, and read back
+// unchanged after it is written again.
 #include <unistd.h>
 
 #include <cstdint>
@@ -29,11 +29,6 @@ std::string Bytes(const std::string& name) {
   s << in.rdbuf();
   return s.str();
 }
-
-bool HalfAUnitAtTheEnd(const std::string& bytes) {
-  const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
-  return utf16 && bytes.size() % 2 == 1;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -42,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TMemIniFile ini(kIn);
   ini.Rename(kOut, false);
   ini.UpdateFile();
-  if (!HalfAUnitAtTheEnd(bytes) && Bytes(kOut) != bytes) std::abort();
+  if (Bytes(kOut) != bytes) std::abort();
 
   TMemIniFile again(kOut);
   TStringList sections;

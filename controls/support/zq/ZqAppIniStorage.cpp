@@ -43,17 +43,6 @@ std::string UnescapeLineBreaks(const std::string& text) {
   return out;
 }
 
-std::string QuoteBlanks(const std::string& value) {
-  if (value.empty()) return value;
-  bool blankAtEnd = value.front() == ' ' || value.back() == ' ';
-  bool quoted = value.front() == '"' && value.back() == '"';
-  return blankAtEnd || quoted ? "\"" + value + "\"" : value;
-}
-
-std::string UnquoteBlanks(const std::string& text) {
-  return text.size() >= 2 && text.front() == '"' && text.back() == '"' ? text.substr(1, text.size() - 2) : text;
-}
-
 // A key or section that would change the file's lines instead of naming an entry.
 bool IsLineSafeName(const std::string& name) { return !HasLineBreak(name); }
 bool IsKeyName(const std::string& key) {
@@ -110,7 +99,6 @@ std::string TZqCustomAppIniStorage::ReadIniValue(const std::string& section, con
   ReloadStoreIfNeeded();
   std::string value = iniFile_->ReadString(ResolveSection(section), key, "");
   if (StorageOptions()->ReplaceCRLF) value = UnescapeLineBreaks(value);
-  if (StorageOptions()->PreserveLeadingTrailingBlanks) value = UnquoteBlanks(value);
   return value;
 }
 
@@ -124,7 +112,6 @@ void TZqCustomAppIniStorage::WriteIniValue(const std::string& section, const std
   if (StorageOptions()->ReplaceCRLF) text = EscapeLineBreaks(text);
   else if (HasLineBreak(text))
     throw EZQXKAppStorageError(Format("The value of \"%s\" in section \"%s\" holds a line break", {key, resolved}));
-  if (StorageOptions()->PreserveLeadingTrailingBlanks) text = QuoteBlanks(text);
   iniFile_->WriteString(resolved, key, text);
   FlushStoreIfNeeded();
 }
@@ -145,11 +132,22 @@ void TZqCustomAppIniStorage::RawRemoveValue(const std::string& path) {
   RemoveIniValue(section, key);
 }
 
+// A value edited by hand may hold anything: the message says where it stands.
+template <class Convert>
+auto TZqCustomAppIniStorage::ConvertValue(const std::string& path, Convert convert) {
+  auto [section, key] = SectionAndKey(path);
+  try {
+    return convert(ReadIniValue(section, key));
+  } catch (const EConvertError& e) {
+    const std::string place = Format("key \"%s\" in section [%s]", {key, ResolveSection(section)});
+    const std::string& file = FullFileName();
+    throw EConvertError(e.Message + " (" + place + (file.empty() ? "" : " of \"" + file + "\"") + ")");
+  }
+}
+
 int TZqCustomAppIniStorage::RawReadInteger(const std::string& path, int def) {
   if (!KeyExists(path)) return def;
-  auto [section, key] = SectionAndKey(path);
-  std::string text = ReadIniValue(section, key);
-  return StrToInt(text.empty() ? "0" : text);
+  return ConvertValue(path, [](const std::string& text) { return StrToInt(text.empty() ? "0" : text); });
 }
 
 void TZqCustomAppIniStorage::RawWriteInteger(const std::string& path, int value) {
@@ -159,12 +157,13 @@ void TZqCustomAppIniStorage::RawWriteInteger(const std::string& path, int value)
 
 long double TZqCustomAppIniStorage::RawReadFloat(const std::string& path, long double def) {
   if (!KeyExists(path)) return def;
-  auto [section, key] = SectionAndKey(path);
-  uint8_t bytes[kFloatBytes];
-  if (HexToBytes(ReadIniValue(section, key), bytes, kFloatBytes) < kFloatBytes) return def;
-  long double value = 0;
-  std::memcpy(&value, bytes, kFloatBytes);
-  return value;
+  return ConvertValue(path, [def](const std::string& text) {
+    uint8_t bytes[kFloatBytes];
+    if (HexToBytes(text, bytes, kFloatBytes) < kFloatBytes) return def;
+    long double value = 0;
+    std::memcpy(&value, bytes, kFloatBytes);
+    return value;
+  });
 }
 
 void TZqCustomAppIniStorage::RawWriteFloat(const std::string& path, long double value) {
@@ -186,8 +185,9 @@ void TZqCustomAppIniStorage::RawWriteString(const std::string& path, const std::
 
 int TZqCustomAppIniStorage::RawReadBinary(const std::string& path, void* buffer, int size) {
   if (!KeyExists(path) || size <= 0) return 0;
-  auto [section, key] = SectionAndKey(path);
-  return static_cast<int>(HexToBytes(ReadIniValue(section, key), buffer, static_cast<size_t>(size)));
+  return ConvertValue(path, [&](const std::string& text) {
+    return static_cast<int>(HexToBytes(text, buffer, static_cast<size_t>(size)));
+  });
 }
 
 void TZqCustomAppIniStorage::RawWriteBinary(const std::string& path, const void* buffer, int size) {

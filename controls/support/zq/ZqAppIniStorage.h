@@ -16,7 +16,9 @@ class TZqAppIniStorageOptions : public TZqAppStorageOptions {
   static void Publish(TPublisher<TZqAppIniStorageOptions>& p);
   // Line breaks written as "\n" and every "\" doubled, so a value stays on its line.
   bool ReplaceCRLF = false;
-  // Values with blanks at an end (or in quotes already) are written in double quotes.
+  // Values with blanks at an end (or a double quote at both) are written in double quotes. The
+  // INI object does so for every value (TMemIniFile), so a written value always reads back
+  // unchanged; the option is kept for the stored descriptions that set it.
   bool PreserveLeadingTrailingBlanks = false;
 };
 
@@ -74,6 +76,9 @@ class TZqCustomAppIniStorage : public TZqCustomAppMemoryFileStorage {
   // The resolved section and key of a value path.
   std::pair<std::string, std::string> SectionAndKey(const std::string& path);
   bool KeyExists(const std::string& path);
+  // The value of the path through convert; its EConvertError names the key, section and file.
+  template <class Convert>
+  auto ConvertValue(const std::string& path, Convert convert);
 
   std::unique_ptr<TMemIniFile> iniFile_;
 };

@@ -350,7 +350,7 @@ TEST_F(StorageTest, AFloatingBarComesBackOnAScreenAndControlsNamedLikeItsKeysAre
   EXPECT_EQ(file.ReadInteger("UnDockedKsqToolBars", "F.State", -1), 0);
 }
 
-TEST_F(StorageTest, UnnamedBarsAreCountedAndAnUnwritableStoreDoesNotThrowFromADestructor) {
+TEST_F(StorageTest, UnnamedBarsAreCountedAndAnUnwritableStoreIsReportedNotThrownFromADestructor) {
   const std::string ini = TempIni("toolbar_unnamed");
   TKsqDockPanel* panel = Panel(daTop, true);
   panel->Persistence()->SetLocation(plIniFile);
@@ -367,9 +367,15 @@ TEST_F(StorageTest, UnnamedBarsAreCountedAndAnUnwritableStoreDoesNotThrowFromADe
     EXPECT_EQ(file.ReadString("Dock", "Name2", "none"), "");
     EXPECT_EQ(file.ReadInteger("Dock", ".Row", -1), 1);
   }
-  panel->Persistence()->SetKey("Z:\\no such folder\\at all\\layout.ini");
+  const std::string unwritable = "Z:\\no such folder\\at all\\layout.ini";
+  panel->Persistence()->SetKey(unwritable);
   EXPECT_THROW(panel->SaveLayout(), Exception);
-  delete panel;  // saves as it goes: the refusal stays inside
+  std::vector<std::string> reported;
+  Application->OnException = [&](TObject*, std::exception& e) { reported.push_back(e.what()); };
+  delete panel;  // saves as it goes: the refusal stays inside, and the user hears of it
+  Application->OnException = nullptr;
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find(unwritable), std::string::npos) << reported[0];
 }
 
 TEST_F(StorageTest, AssignCopiesTheFourSettingsWithoutAChangeEventAndSettersReportChanges) {

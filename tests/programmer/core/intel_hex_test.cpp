@@ -362,28 +362,39 @@ TEST_F(HexFiles, SaveWritesOnlyTheChipsSizeAndReplacesTheOldFileWhole) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"OUT.HEX"});  // no temporary file left
 }
 
+// The box: the program's own text, then the stage that stopped the save and the system's why.
+void ExpectRewriteBox(const std::vector<std::string>& texts, const std::string& why) {
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(
+      texts[0].starts_with("Can not rewrite existing file!\r\nThe new copy could not be moved into its place: "))
+      << texts[0];
+  EXPECT_NE(texts[0].find(why), std::string::npos) << texts[0];
+}
+
 TEST_F(HexFiles, OldFileThatCannotBeReplacedStaysAndNothingIsLeftBehind) {
   const auto target = dir.File("BUSY.HEX");
   std::filesystem::create_directory(target);  // a folder cannot be replaced by a file
   WriteFile(target + "/inside", "kept");
   EXPECT_FALSE(SaveDataHex(target, 16));
-  EXPECT_EQ(ui.Boxes.Texts(), std::vector<std::string>{"Can not rewrite existing file!"});
+  ExpectRewriteBox(ui.Boxes.Texts(), "");
   EXPECT_EQ(ReadFile(target + "/inside"), "kept");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"BUSY.HEX"});
 }
 
-#ifdef _WIN32
+// On every system, also for a program the file system would let write it (run as root).
 TEST_F(HexFiles, ReadOnlyOldFileIsNotReplaced) {
   const auto target = dir.File("LOCKED.HEX");
   WriteFile(target, "old");
-  ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+  std::filesystem::permissions(
+      target,
+      std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+      std::filesystem::perm_options::remove);
   EXPECT_FALSE(SaveCodeHex(target, 16));
-  EXPECT_EQ(ui.Boxes.Texts(), std::vector<std::string>{"Can not rewrite existing file!"});
+  ExpectRewriteBox(ui.Boxes.Texts(), "read-only");
   EXPECT_EQ(ReadFile(target), "old");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"LOCKED.HEX"});
-  SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+  std::filesystem::permissions(target, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
-#endif
 
 TEST_F(HexFiles, FileThatCannotBeCreatedRaises) {
   EXPECT_THROW(SaveCodeHex(dir.File("missing/OUT.HEX"), 16), EHexFileError);

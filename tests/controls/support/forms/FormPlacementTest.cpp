@@ -5,7 +5,10 @@
 // min/max info through the window hook.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "forms_test_support.h"
+#include "temp_names.h"
 
 CLASSLIB_IMPLEMENT(TPlacementForm)
 
@@ -185,13 +188,26 @@ TEST_F(PlacementTest, PathNamesTheForm) {
   EXPECT_EQ(form->Placement()->AppStoragePath(), "");
 }
 
-TEST_F(PlacementTest, RestoreErrorsGoToTheApplication) {
+// A version edited by hand into text: the message names the value, its key, its section and
+// the file, so the one who edited it can find it.
+TEST_F(PlacementTest, RestoreErrorsGoToTheApplicationNamingWhereTheValueStands) {
+  const std::filesystem::path file = test_support::temp_path("placement_by_hand").string() + ".ini";
+  test_support::remove_at_exit(file);
+  std::ofstream(file, std::ios::binary) << "[Placed]\r\nFormVersion = 3 ; set by hand\r\n";
+  auto* fileStore = new TZqAppIniFileStorage(holder.get());
+  fileStore->SetName("FileSettings");
+  fileStore->FlushOnDestroy = false;
+  fileStore->SetLocation(flCustom);
+  fileStore->SetFileName(file.string());
   std::vector<std::string> errors;
   Application->OnException = [&](TObject*, std::exception& e) { errors.push_back(e.what()); };
-  store->StoreString("Placed\\FormVersion", "not a number");
-  TPlacementForm* form = PlacedForm();
+  TPlacementForm* form = PlacedForm("    AppStorage = Holder.FileSettings\n");
   form->Show();
-  EXPECT_EQ(errors.size(), 1u);
+  Application->OnException = nullptr;
+  ASSERT_EQ(errors.size(), 1u);
+  for (const std::string& part :
+       {std::string("3 ; set by hand"), std::string("\"FormVersion\""), std::string("[Placed]"), file.string()})
+    EXPECT_NE(errors[0].find(part), std::string::npos) << part << " in " << errors[0];
   EXPECT_EQ(form->Shows, 1) << "the form shows all the same";
   EXPECT_TRUE(form->Visible());
 }

@@ -9,6 +9,7 @@
 #include "WbrSynch.h"
 #include "WbrSysInfo.h"
 #include "child_process.h"
+#include "file_retry_clock.h"
 #include "storage_test_support.h"
 
 namespace {
@@ -58,17 +59,24 @@ TEST(IniEscapes, LineBreaksAndBackslashes) {
   EXPECT_EQ(store->LoadString("Old", ""), "C:\r\new");
 }
 
+// One layer of quotes, whether the option is on or off: the line in the file, the value read
+// back, and a hand-written value in two pairs of quotes loses one.
 TEST(IniEscapes, QuotesKeepBlanks) {
-  auto store = MemoryStore("Main");
-  store->StorageOptions()->PreserveLeadingTrailingBlanks = true;
-  struct Case {
-    std::string value, written;
-  };
-  for (const Case& c : {Case{" lead", "\" lead\""}, Case{"trail ", "\"trail \""}, Case{"\"", "\"\"\""},
-                        Case{"\"q\"", "\"\"q\"\""}, Case{"plain", "plain"}, Case{"", ""}}) {
-    store->StoreString("V", c.value);
-    EXPECT_EQ(store->IniFile()->ReadString("Main", "V", "-"), c.written);
-    EXPECT_EQ(store->LoadString("V", "-"), c.value);
+  for (bool preserve : {true, false}) {
+    SCOPED_TRACE(preserve);
+    auto store = MemoryStore("Main");
+    store->StorageOptions()->PreserveLeadingTrailingBlanks = preserve;
+    struct Case {
+      std::string value, line;
+    };
+    for (const Case& c : {Case{" lead", "V=\" lead\""}, Case{"trail ", "V=\"trail \""}, Case{"\"", "V=\"\"\""},
+                          Case{"\"q\"", "V=\"\"q\"\""}, Case{"plain", "V=plain"}, Case{"", "V="}}) {
+      store->StoreString("V", c.value);
+      EXPECT_EQ(storage_test::IniText(store.get()), "[Main]\r\n" + c.line + "\r\n\r\n");
+      EXPECT_EQ(store->LoadString("V", "-"), c.value);
+    }
+    store->ReplaceAllText("[Main]\r\nA=\"\"q\"\"\r\n");
+    EXPECT_EQ(store->LoadString("A", "-"), "\"q\"");
   }
 }
 
@@ -187,6 +195,7 @@ TEST(IniFile, ALockedFileStaysAsItWasAndTheErrorIsReported) {
   auto file = Folder() / "locked.ini";
   storage_test::WriteBytes(file, "[Main]\r\nKey=1\r\n");
   std::vector<std::string> errors;
+  test_support::FileRetryClock clock;  // the move's waits for the lock to go
   {
     auto store = FileStore(file);
     store->OnError = [&](TObject*, const std::string& message) { errors.push_back(message); };
@@ -202,6 +211,40 @@ TEST(IniFile, ALockedFileStaysAsItWasAndTheErrorIsReported) {
   EXPECT_EQ(Bytes(file), "[Main]\r\nKey=1\r\n");
   for (const auto& entry : std::filesystem::directory_iterator(Folder()))
     EXPECT_EQ(entry.path().extension(), entry.is_directory() ? "" : ".ini") << entry.path();
+}
+
+// A value edited by hand that is not what it is read as: the message names the value, its key,
+// its section and the file.
+TEST(IniFile, AValueThatDoesNotConvertNamesWhereItStands) {
+  auto file = Folder() / "by_hand.ini";
+  storage_test::WriteBytes(file, "[Form_KV210]\r\nFormVersion = 3 ; set by hand\r\nPicture=0G\r\n");
+  auto store = FileStore(file);
+  store->FlushOnDestroy = false;
+  struct Case {
+    const char* Key;
+    const char* Value;
+    void (*Read)(TZqAppIniFileStorage&);
+  };
+  const Case cases[] = {
+      {"FormVersion", "3 ; set by hand", [](TZqAppIniFileStorage& s) { s.LoadInteger("Form_KV210\\FormVersion", 0); }},
+      {"Picture", "0G",
+       [](TZqAppIniFileStorage& s) {
+         uint8_t bytes[4];
+         s.ReadBinary("Form_KV210\\Picture", bytes, 4);
+       }},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.Read(*store);
+      ADD_FAILURE() << c.Key << " read";
+    } catch (const EConvertError& e) {
+      for (const std::string& part :
+           {std::string(c.Value), "\"" + std::string(c.Key) + "\"", std::string("[Form_KV210]"), file.string()})
+        EXPECT_NE(e.Message.find(part), std::string::npos) << part << " in " << e.Message;
+    }
+  }
+  store->StorageOptions()->DefaultIfReadConvertError = true;
+  EXPECT_EQ(store->LoadInteger("Form_KV210\\FormVersion", 7), 7) << "still a conversion error";
 }
 
 // Another program holds the file open, sharing nothing, while the store loads it: the store
