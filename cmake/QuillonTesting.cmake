@@ -25,7 +25,10 @@
 # The `fuzz` preset (clang, QUILLON_FUZZ) builds only the libFuzzer targets and
 # runs each for QUILLON_FUZZ_SECONDS as one CTest entry labelled "fuzz": a fixed
 # time, not a count of inputs, so that CI's cost does not grow with what an input
-# costs. The other presets skip them.
+# costs. The other presets skip them. One input may take QUILLON_FUZZ_INPUT_SECONDS
+# before the run stops on it as a hang (saving it): enough for any stall of a busy
+# machine (an input of 10 ms once took over a second under load), so the limit finds
+# only hangs; how long a slow input takes is measured by a benchmark (bench/).
 
 if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   set(QUILLON_RUN_TESTS OFF)   # built, never run (32-bit Windows)
@@ -36,6 +39,7 @@ endif()
 option(QUILLON_BUILD_TESTS "Build the test programs" ON)
 option(QUILLON_FUZZ "Build the libFuzzer targets (clang; the fuzz preset builds only them)" OFF)
 set(QUILLON_FUZZ_SECONDS 30 CACHE STRING "How long each fuzz target runs as a test")
+set(QUILLON_FUZZ_INPUT_SECONDS 30 CACHE STRING "How long one input may take before a fuzz run reports a hang")
 if(QUILLON_FUZZ)
   enable_testing()
   add_custom_target(fuzz_targets)
@@ -201,7 +205,7 @@ function(quillon_fuzz name)
   endforeach()
   list(JOIN F_OPTIONS " " options)
   add_test(NAME ${name}
-           COMMAND sh -c "${copy_seeds} && exec \"$0\" -max_total_time=${QUILLON_FUZZ_SECONDS} ${options} '${corpus}'" $<TARGET_FILE:${name}>)
+           COMMAND sh -c "${copy_seeds} && exec \"$0\" -max_total_time=${QUILLON_FUZZ_SECONDS} -timeout=${QUILLON_FUZZ_INPUT_SECONDS} ${options} '${corpus}'" $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
 
