@@ -25,7 +25,8 @@ struct TShape {
   char Value;  // the value is this byte, kLongest times
 };
 
-// clang-format off: one shape a row
+// One shape a row.
+// clang-format off
 const TShape kShapes[] = {
     {"stars",                     Repeat("*a", kLongest - 2) + "*b",          'a'},
     {"stars before a comparison", Repeat("*0", kLongest - 3) + "*>1",         '0'},
