@@ -7,7 +7,9 @@
 //   box_driver [--save FILE --after CAPTION [--then COMMAND]] -- PROGRAM [ARGS...]
 //
 // The program's command line is the arguments after "--", joined by blanks. The exit status
-// is the program's, or 2 when it has not ended within two minutes (it is ended then).
+// is the program's, or 2 when nothing has happened for five minutes (it is ended then): the
+// limit counts from the last box, save or later start, so a busy machine's slow starts and
+// dialogs add up without tripping it, and only a program that hangs meets it.
 #include <windows.h>
 
 #include <cstdio>
@@ -17,7 +19,7 @@
 
 namespace {
 
-constexpr DWORD RunLimitMs = 120000;
+constexpr DWORD QuietLimitMs = 300000;
 constexpr DWORD LookEveryMs = 50;
 constexpr int MessageTextId = 0xFFFF;          // the static control holding a message box's text
 constexpr int SaveNameIds[] = {0x47C, 0x480};  // the save dialog's file name: combo, or edit
@@ -136,9 +138,9 @@ int main(int argc, char** argv) {
   if (!program.hProcess) return 2;
   TSaveTask save;
   std::set<HWND> answered;
-  const DWORD started = GetTickCount();
+  DWORD lastEvent = GetTickCount();
   while (WaitForSingleObject(program.hProcess, LookEveryMs) == WAIT_TIMEOUT) {
-    if (GetTickCount() - started > RunLimitMs) {
+    if (GetTickCount() - lastEvent > QuietLimitMs) {
       std::printf("the program did not end; ended by the driver\n");
       TerminateProcess(program.hProcess, 2);
       return 2;
@@ -155,11 +157,12 @@ int main(int argc, char** argv) {
           PROCESS_INFORMATION then{};
           Start(options.Then, then);
           if (then.hProcess) {
-            WaitForSingleObject(then.hProcess, RunLimitMs);
+            WaitForSingleObject(then.hProcess, QuietLimitMs);
             CloseHandle(then.hProcess);
             CloseHandle(then.hThread);
           }
         }
+        lastEvent = GetTickCount();
         continue;
       }
       HWND text = GetDlgItem(window, MessageTextId);
@@ -168,6 +171,7 @@ int main(int argc, char** argv) {
       std::printf("box: %s: %s\n", caption.c_str(), OneLine(TextOf(text)).c_str());
       std::fflush(stdout);
       Press(window, DefaultButton(window));
+      lastEvent = GetTickCount();
       if (!options.SaveFile.empty() && caption == options.After) save.Due = true;
     }
     // The shortcut does nothing while an operation keeps the File menu disabled: asked again.
