@@ -19,8 +19,9 @@ function(quillon_debian_source)
   set(cache ${QUILLON_DEBIAN_SOURCE_CACHE}/${S_PACKAGE})
   file(GLOB dsc ${cache}/${S_PACKAGE}_*.dsc)
   if(NOT dsc)
-    set(scratch ${cache}.download)
-    file(REMOVE_RECURSE ${scratch})
+    # A folder of this configure's own: clones configured at the same time fetch side by side.
+    string(RANDOM LENGTH 12 tag)
+    set(scratch ${cache}.download-${tag})
     file(MAKE_DIRECTORY ${scratch})
     message(STATUS "Downloading the ${S_PACKAGE} source package with apt-get source")
     execute_process(COMMAND apt-get source --download-only -qq ${S_PACKAGE}
@@ -28,12 +29,18 @@ function(quillon_debian_source)
                     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
     file(GLOB dsc ${scratch}/${S_PACKAGE}_*.dsc)
     if(NOT rc EQUAL 0 OR NOT dsc)
+      file(REMOVE_RECURSE ${scratch})
       message(FATAL_ERROR "apt-get source ${S_PACKAGE} failed (${rc}); run tools/setup "
                           "(it adds the deb-src entry and installs dpkg-dev):\n${out}")
     endif()
-    # Renamed only when complete, so an interrupted download is fetched again.
-    file(REMOVE_RECURSE ${cache})
-    file(RENAME ${scratch} ${cache})
+    # Renamed only when complete, so an interrupted download is fetched again; a download
+    # another configure completed meanwhile is kept.
+    file(GLOB dsc ${cache}/${S_PACKAGE}_*.dsc)
+    if(NOT dsc)
+      file(REMOVE_RECURSE ${cache})
+      file(RENAME ${scratch} ${cache} RESULT renamed)
+    endif()
+    file(REMOVE_RECURSE ${scratch})
     file(GLOB dsc ${cache}/${S_PACKAGE}_*.dsc)
   endif()
   list(GET dsc 0 dsc)

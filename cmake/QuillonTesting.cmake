@@ -25,7 +25,10 @@
 # The `fuzz` preset (clang, QUILLON_FUZZ) builds only the libFuzzer targets and
 # runs each for QUILLON_FUZZ_SECONDS as one CTest entry labelled "fuzz": a fixed
 # time, not a count of inputs, so that CI's cost does not grow with what an input
-# costs. The other presets skip them.
+# costs. The other presets skip them. One input may take QUILLON_FUZZ_INPUT_SECONDS
+# before the run stops on it as a hang (saving it): enough for any stall of a busy
+# machine (an input of 10 ms once took over a second under load), so the limit finds
+# only hangs; how long a slow input takes is measured by a benchmark (bench/).
 
 if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   set(QUILLON_RUN_TESTS OFF)   # built, never run (32-bit Windows)
@@ -36,6 +39,7 @@ endif()
 option(QUILLON_BUILD_TESTS "Build the test programs" ON)
 option(QUILLON_FUZZ "Build the libFuzzer targets (clang; the fuzz preset builds only them)" OFF)
 set(QUILLON_FUZZ_SECONDS 30 CACHE STRING "How long each fuzz target runs as a test")
+set(QUILLON_FUZZ_INPUT_SECONDS 30 CACHE STRING "How long one input may take before a fuzz run reports a hang")
 if(QUILLON_FUZZ)
   enable_testing()
   add_custom_target(fuzz_targets)
@@ -130,12 +134,34 @@ endfunction()
 if(WIN32 AND QUILLON_BUILD_TESTS)
   find_program(QUILLON_LLD ld.lld)
 endif()
+# lld reserves 1 MB of stack where GNU ld, which links the shipped programs, reserves 2 MB.
+set(QUILLON_STACK_RESERVE 2097152)
+set(QUILLON_LLD_LINK_OPTIONS -B${PROJECT_SOURCE_DIR}/cmake/mingw-lld/ -Wl,--stack,${QUILLON_STACK_RESERVE})
 function(quillon_test_link target)
   if(QUILLON_LLD)
-    # lld reserves 1 MB of stack where GNU ld, which links the shipped programs, reserves 2 MB.
-    target_link_options(${target} PRIVATE -B${PROJECT_SOURCE_DIR}/cmake/mingw-lld/ -Wl,--stack,2097152)
+    target_link_options(${target} PRIVATE ${QUILLON_LLD_LINK_OPTIONS})
+    set_property(GLOBAL APPEND PROPERTY quillon_lld_programs ${target})
   endif()
 endfunction()
+
+# Once every program is known: the test programs (lld) and the shipped ones (GNU ld) reserve
+# the same stack, read from their headers; a program linked here through lld with `plugin`
+# set in the environment shows the link depends on nothing of it.
+function(quillon_program_stacks_test)
+  get_property(tested GLOBAL PROPERTY quillon_lld_programs)
+  get_target_property(shipped programs MANUALLY_ADDED_DEPENDENCIES)
+  list(TRANSFORM tested REPLACE "(.+)" "$<TARGET_FILE:\\1>")
+  list(TRANSFORM shipped REPLACE "(.+)" "$<TARGET_FILE:\\1>")
+  set(probe ${CMAKE_BINARY_DIR}/tests/platform/stack_probe.exe)
+  string(REPLACE ";" " " link_options "${QUILLON_LLD_LINK_OPTIONS}")
+  add_test(NAME program_stacks
+           COMMAND sh -c "echo 'int main() { return 0; }' | plugin=1 \"$0\" -static ${link_options} -x c++ - -o ${probe} && exec /usr/bin/python3 \"$@\""
+                   ${CMAKE_CXX_COMPILER} ${PROJECT_SOURCE_DIR}/tests/platform/check_program_stacks.py
+                   ${QUILLON_STACK_RESERVE} --lld ${probe} ${tested} --ld ${shipped})
+endfunction()
+if(QUILLON_LLD AND QUILLON_RUN_TESTS)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL quillon_program_stacks_test)
+endif()
 
 function(quillon_test name)
   cmake_parse_arguments(T "DESKTOP" "" "SOURCES;LIBS;ARGS;LOCKS;PARTS" ${ARGN})
@@ -201,7 +227,7 @@ function(quillon_fuzz name)
   endforeach()
   list(JOIN F_OPTIONS " " options)
   add_test(NAME ${name}
-           COMMAND sh -c "${copy_seeds} && exec \"$0\" -max_total_time=${QUILLON_FUZZ_SECONDS} ${options} '${corpus}'" $<TARGET_FILE:${name}>)
+           COMMAND sh -c "${copy_seeds} && exec \"$0\" -max_total_time=${QUILLON_FUZZ_SECONDS} -timeout=${QUILLON_FUZZ_INPUT_SECONDS} ${options} '${corpus}'" $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
 

@@ -3,7 +3,7 @@
 # shows windows in, on the display, with the same fonts. -DCOPIES=<folders> also makes copies
 # of the test prefix (the desktop prefixes of cmake/QuillonTesting.cmake); on a copy (whose
 # markers say it is ready) the script only starts the server.
-set(wine /usr/lib/wine/wine64)
+set(wine ${CMAKE_CURRENT_LIST_DIR}/wine-launcher)
 set(ENV{WINEPREFIX} ${PREFIX})
 set(ENV{WINEDEBUG} -all)
 set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml=")

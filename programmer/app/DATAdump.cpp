@@ -73,7 +73,7 @@ void TForm_DATA::FormCreate(TObject*) {
   SetLeft(Screen->Width() - Width());
   DataGrid->SetRowCount(RowsShownWhenScrolling);
   DataGrid->SetColWidths(0, AddressColumnWidth);
-  KsqFormStyler1->OnChange = TNotifyEvent(this, &TForm_DATA::KsqFormStyler1Change);
+  WatchStylerChanges();
 }
 
 // The sizing runs once per show: the size caption, a row per 16 bytes, and a height that

@@ -72,6 +72,7 @@ class TForm_DATA : public TForm {
   // The top panel's caption: the image size.
   void ShowSizeCaption();
   int TopPanelHeight() const;
+  void WatchStylerChanges();
   // Shows the text in the editor without it counting as an edit.
   void ShowInEditor(const std::string& Text);
   void ShowAddress(int Col, int Row);

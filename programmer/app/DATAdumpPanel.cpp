@@ -34,4 +34,8 @@ void TForm_DATA::ShowSizeCaption() {
 
 int TForm_DATA::TopPanelHeight() const { return TopPanel->Height(); }
 
+void TForm_DATA::WatchStylerChanges() {
+  KsqFormStyler1->OnChange = TNotifyEvent(this, &TForm_DATA::KsqFormStyler1Change);
+}
+
 void TForm_DATA::KsqFormStyler1Change(TObject*) { ShowSizeCaption(); }

@@ -15,7 +15,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-WINE = "/usr/lib/wine/wine64"
+WINE = str(Path(__file__).resolve().parents[3] / "cmake" / "wine-launcher")
 
 
 def windows(path):

@@ -1,7 +1,7 @@
 // libFuzzer target of the filter conditions: the first byte chooses the case rule, the rest is
 // the condition, a zero byte and the value. Cell texts are short, so each side is cut to 256
-// bytes: the matcher's cost grows with the product of the two lengths, and any input of that
-// size must end within the second the run allows.
+// bytes: the matcher's cost grows with the product of the two lengths (bench/grid_filter_bench
+// measures the costliest shapes at that size).
 #include <cstddef>
 #include <cstdint>
 #include <string>

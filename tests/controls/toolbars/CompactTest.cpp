@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "IniFiles.h"
+#include "KsqToolBarCompact.h"
 #include "PagerTestSupport.h"
 #include "ToolBarSampleSupport.h"
 #include "temp_names.h"

@@ -8,7 +8,9 @@
 //   box_driver [--save FILE --after CAPTION [--then COMMAND]] -- PROGRAM [ARGS...]
 //
 // The program's command line is the arguments after "--", joined by blanks. The exit status
-// is the program's, or 2 when it has not ended within two minutes (it is ended then).
+// is the program's, or 2 when nothing has happened for five minutes (it is ended then): the
+// limit counts from the last box, save or later start, so a busy machine's slow starts and
+// dialogs add up without tripping it, and only a program that hangs meets it.
 #include <windows.h>
 
 #include <cstdio>
@@ -18,7 +20,7 @@
 
 namespace {
 
-constexpr DWORD RunLimitMs = 120000;
+constexpr DWORD QuietLimitMs = 300000;
 constexpr DWORD LookEveryMs = 50;
 constexpr int MessageTextId = 0xFFFF;          // the static control holding a message box's text
 constexpr int SaveNameIds[] = {0x47C, 0x480};  // the save dialog's file name: combo, or edit
@@ -127,7 +129,7 @@ void StartAndWait(const std::string& CommandLine) {
   PROCESS_INFORMATION then{};
   Start(CommandLine, then);
   if (!then.hProcess) return;
-  WaitForSingleObject(then.hProcess, RunLimitMs);
+  WaitForSingleObject(then.hProcess, QuietLimitMs);
   CloseHandle(then.hProcess);
   CloseHandle(then.hThread);
 }
@@ -152,9 +154,9 @@ int main(int argc, char** argv) {
   if (!program.hProcess) return 2;
   TSaveTask save;
   std::set<HWND> answered;
-  const DWORD started = GetTickCount();
+  DWORD lastEvent = GetTickCount();
   while (WaitForSingleObject(program.hProcess, LookEveryMs) == WAIT_TIMEOUT) {
-    if (GetTickCount() - started > RunLimitMs) {
+    if (GetTickCount() - lastEvent > QuietLimitMs) {
       std::printf("the program did not end; ended by the driver\n");
       TerminateProcess(program.hProcess, 2);
       return 2;
@@ -167,6 +169,7 @@ int main(int argc, char** argv) {
         save.Done = true;
         std::printf("saved through the dialog \"%s\" as %s\n", OneLine(TextOf(window)).c_str(),
                     options.SaveFile.c_str());
+        lastEvent = GetTickCount();
         continue;
       }
       HWND text = GetDlgItem(window, MessageTextId);
@@ -175,6 +178,7 @@ int main(int argc, char** argv) {
       std::printf("box: %s: %s\n", caption.c_str(), OneLine(TextOf(text)).c_str());
       std::fflush(stdout);
       Press(window, DefaultButton(window));
+      lastEvent = GetTickCount();
       if (!options.SaveFile.empty() && caption == options.After) save.Due = true;
     }
     // The later start only once the dialog has gone and the file is there: a hand-over
@@ -183,6 +187,7 @@ int main(int argc, char** argv) {
         GetFileAttributesA(options.SaveFile.c_str()) != INVALID_FILE_ATTRIBUTES) {
       save.ThenStarted = true;
       StartAndWait(options.Then);
+      lastEvent = GetTickCount();
     }
     // The shortcut does nothing while an operation keeps the File menu disabled: asked again.
     if (save.Due && !save.Done && (!save.Asked || GetTickCount() - save.AskedAt > 2000)) {

@@ -25,6 +25,8 @@ import sys
 import zlib
 from pathlib import Path
 
+WINE = str(Path(__file__).resolve().parents[3] / "cmake" / "wine-launcher")
+
 probe, work = sys.argv[1], Path(sys.argv[2]) / f"driver_log_{os.getpid()}"
 shutil.rmtree(work, ignore_errors=True)
 work.mkdir(parents=True)
@@ -71,7 +73,7 @@ def mail(name, entries, environment, closed=False, messages=True):
         lines.append("messages")
     scenario.write_text("\n".join(lines) + "\n", encoding="cp1252")
     archive = work / f"{name}.zrv"
-    run = subprocess.run(["/usr/lib/wine/wine64", probe, windows(scenario), windows(archive)], capture_output=True,
+    run = subprocess.run([WINE, probe, windows(scenario), windows(archive)], capture_output=True,
                          encoding="cp1252")
     assert run.returncode == 0, (name, run.returncode, run.stdout, run.stderr[-2000:])
     said = dict(line.split(" ", 1) for line in run.stdout.splitlines() if " " in line)

@@ -29,7 +29,7 @@ shift 3
 
 export WINEPREFIX=${WINEPREFIX:-$build/wineprefix} WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe=d"
-wine=/usr/lib/wine/wine64
+wine=$(dirname "$(realpath "$0")")/../../../cmake/wine-launcher
 sim=$build/programmer/app/quillon-sim.exe
 driver=$build/tests/programmer/app/box_driver.exe
 key='HKCU\Software\Korvalis\Quillon 8051\2.10'

@@ -12,6 +12,8 @@ import sys
 import zlib
 from pathlib import Path
 
+WINE = str(Path(__file__).resolve().parents[4] / "cmake" / "wine-launcher")
+
 exe, work = sys.argv[1], Path(sys.argv[2]) / f"archives_{os.getpid()}"
 shutil.rmtree(work, ignore_errors=True)
 work.mkdir(parents=True)
@@ -22,7 +24,7 @@ def windows(path):
 
 
 def pack(archive, files, *options):
-    run = subprocess.run(["/usr/lib/wine/wine64", exe, *options, windows(archive), *map(windows, files)],
+    run = subprocess.run([WINE, exe, *options, windows(archive), *map(windows, files)],
                          capture_output=True, encoding="cp1252")
     return run.returncode, run.stdout.strip()
 
