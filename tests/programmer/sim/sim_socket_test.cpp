@@ -8,10 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -235,7 +231,6 @@ TEST(SocketFiles, AFileThatCannotBeReadAtTheEndStopsTheSaveBeforeAnythingIsWritt
   EXPECT_NE(boxes.Shown[0].Text.find(file + ".lock"), std::string::npos) << boxes.Shown[0].Text;
 }
 
-#ifdef _WIN32
 // The file seam replaces no read-only file: when the last changed file is one, those already
 // replaced get their old bytes back, and a file the run made goes again.
 TEST(SocketFiles, AFileThatCannotBeReplacedPutsBackThoseAlreadyReplaced) {
@@ -243,7 +238,9 @@ TEST(SocketFiles, AFileThatCannotBeReplacedPutsBackThoseAlreadyReplaced) {
   const Bytes code = Pattern(8192, 9), fuses = Pattern(12, 0x30);
   WriteBytes(file, code);
   WriteBytes(file + ".fuses", fuses);
-  ASSERT_TRUE(SetFileAttributesA((file + ".fuses").c_str(), FILE_ATTRIBUTE_READONLY));
+  namespace fs = std::filesystem;
+  constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(file + ".fuses", kWrite, fs::perm_options::remove);
   test_support::TCapturedBoxes boxes;
   SocketRun run("KV360", file);
   run.Operation(KV360Wire, [](Programmer& wire) {
@@ -252,7 +249,7 @@ TEST(SocketFiles, AFileThatCannotBeReplacedPutsBackThoseAlreadyReplaced) {
     wire.Fuses(0x00);
   });
   run.Socket.Save();
-  SetFileAttributesA((file + ".fuses").c_str(), FILE_ATTRIBUTE_NORMAL);
+  fs::permissions(file + ".fuses", fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(FileBytes(file), code);
   EXPECT_FALSE(std::filesystem::exists(file + ".data"));
   EXPECT_EQ(FileBytes(file + ".fuses"), fuses);
@@ -260,6 +257,5 @@ TEST(SocketFiles, AFileThatCannotBeReplacedPutsBackThoseAlreadyReplaced) {
   EXPECT_NE(boxes.Shown[0].Text.find(file + ".fuses"), std::string::npos) << boxes.Shown[0].Text;
   EXPECT_EQ(boxes.Shown[0].Text.find("could not be put back"), std::string::npos) << boxes.Shown[0].Text;
 }
-#endif
 
 }  // namespace
