@@ -579,3 +579,79 @@ TEST_F(MainWindowTest, TheShellWindowsOpenFromTheirMenuItems) {
   Rig.ChooseMenuItem("MenuItem_Info");
   EXPECT_EQ(ModalFileName, "IMAGE1.HEX");
 }
+
+namespace {
+
+// What a thread timer saw inside the menu loop: whether the thread was in menu mode, and
+// whether the Down key it then sent opened a drop-down menu.
+struct TMenuModeSeen {
+  int Ticks = 0;
+  bool InMenuMode = false;
+  bool DropDownOpen = false;
+};
+TMenuModeSeen MenuSeen;
+
+bool DropDownMenuShown() {
+  bool shown = false;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND Window, LPARAM Data) -> BOOL {
+        char name[16] = {};
+        GetClassNameA(Window, name, sizeof name);
+        if (std::string(name) == "#32768" && IsWindowVisible(Window)) *reinterpret_cast<bool*>(Data) = true;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
+
+void CALLBACK WatchMenuMode(HWND, UINT, UINT_PTR Id, DWORD) {
+  switch (++MenuSeen.Ticks) {
+    case 1: {
+      GUITHREADINFO info{};
+      info.cbSize = sizeof info;
+      GetGUIThreadInfo(GetCurrentThreadId(), &info);
+      MenuSeen.InMenuMode = (info.flags & GUI_INMENUMODE) != 0;
+      PostMessageA(GetFocus(), WM_KEYDOWN, VK_DOWN, 1);
+      PostMessageA(GetFocus(), WM_KEYUP, VK_DOWN, 0xC0000001);
+      break;
+    }
+    case 2: MenuSeen.DropDownOpen = DropDownMenuShown(); break;
+    default: KillTimer(nullptr, Id); EndMenu();
+  }
+}
+
+}  // namespace
+
+// F10, and Alt pressed and released alone, select the menu bar while the chip list has the
+// focus, as from any other control; the Down after them opens the first menu instead of
+// switching the chip (which would clear the images).
+TEST_F(MainWindowTest, F10AndAltAloneSelectTheMenuBarFromTheChipList) {
+  Rig.Start();
+  const struct {
+    WORD Key;
+    LPARAM Data;  // Alt's own press carries the context bit
+  } keys[] = {{VK_F10, 1}, {VK_MENU, 1 | 0x20000000}};
+  for (const auto& key : keys) {
+    Rig.Main->ComboBox_MPU->SetFocus();
+    const int chip = Rig.Main->ComboBox_MPU->ItemIndex();
+    const TKVForm* form = CurrentChipForm;
+    MenuSeen = {};
+    SetTimer(nullptr, 0, 20, &WatchMenuMode);
+    PostMessageA(GetFocus(), WM_SYSKEYDOWN, key.Key, key.Data);
+    PostMessageA(GetFocus(), WM_SYSKEYUP, key.Key, key.Data | 0xC0000000);
+    for (int i = 0; i < 500 && MenuSeen.Ticks < 3; ++i) {
+      Rig.Pump();
+      Sleep(20);
+    }
+    EXPECT_TRUE(MenuSeen.InMenuMode) << key.Key;
+    EXPECT_TRUE(MenuSeen.DropDownOpen) << key.Key;
+    EXPECT_EQ(Rig.Main->ComboBox_MPU->ItemIndex(), chip) << key.Key;
+    EXPECT_EQ(CurrentChipForm, form) << key.Key;
+  }
+  // The system keys the list uses stay its own: Alt+Down drops it.
+  Rig.Main->ComboBox_MPU->SetFocus();
+  Rig.PressKey(VK_DOWN, TShiftState{ssAlt});
+  EXPECT_TRUE(Rig.Main->ComboBox_MPU->DroppedDown());
+  Rig.Main->ComboBox_MPU->SetDroppedDown(false);
+}
