@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -654,4 +655,50 @@ TEST_F(MainWindowTest, F10AndAltAloneSelectTheMenuBarFromTheChipList) {
   Rig.PressKey(VK_DOWN, TShiftState{ssAlt});
   EXPECT_TRUE(Rig.Main->ComboBox_MPU->DroppedDown());
   Rig.Main->ComboBox_MPU->SetDroppedDown(false);
+}
+
+namespace {
+
+// The part of Window's rectangle (screen coordinates) that none of its parents' client areas
+// clip away equals the whole: the control shows entirely.
+bool WhollyShown(HWND Window) {
+  RECT whole, shown;
+  GetWindowRect(Window, &whole);
+  shown = whole;
+  for (HWND parent = GetParent(Window); parent && (GetWindowLongA(Window, GWL_STYLE) & WS_CHILD);
+       Window = parent, parent = GetParent(parent)) {
+    RECT client;
+    GetClientRect(parent, &client);
+    MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    IntersectRect(&shown, &shown, &client);
+  }
+  return EqualRect(&shown, &whole) != 0;
+}
+
+}  // namespace
+
+// Every control of a chip form that Tab reaches shows whole when it has the focus: the fuse
+// list scrolls to it. One member of each family, with the last control Tab reaches before it
+// comes round again or leaves the form (office check boxes are no tab stops).
+TEST_F(MainWindowTest, TabShowsEachChipFormControlItReaches) {
+  Rig.Start();
+  const struct {
+    const char *Chip, *Last;
+  } families[] = {{"KV320", "ComboBox_OCDINT"}, {"KV350", "ComboBox_IAP"},    {"KV300", "ComboBox_LB"},
+                  {"KV250", "ComboBox_LB"},     {"KV240", "ComboBox_ClkSel"}, {"KV200", "ComboBox_LB"},
+                  {"KV270", "ComboBox_F3"},     {"KV220", "ComboBox_LB"}};
+  for (const auto& family : families) {
+    Rig.ChooseChip(Rig.Main->ComboBox_MPU->Items()->IndexOf(family.Chip));
+    auto* form = dynamic_cast<TKVChipForm*>(CurrentChipForm);
+    ASSERT_NE(form, nullptr) << family.Chip;
+    form->ComboBox_LB->SetFocus();
+    std::set<HWND> reached;
+    std::string last;
+    for (HWND focus = GetFocus(); IsChild(form->Handle(), focus) && reached.insert(focus).second; focus = GetFocus()) {
+      last = TWinControl::FindControl(focus)->Name();
+      EXPECT_TRUE(WhollyShown(focus)) << family.Chip << " " << last;
+      Rig.PressKey(VK_TAB, {});
+    }
+    EXPECT_EQ(last, family.Last) << family.Chip;
+  }
 }
