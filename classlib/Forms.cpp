@@ -397,6 +397,16 @@ void TCustomForm::FocusControl(TWinControl* control) {
 }
 
 // Exits from the old control up to the common parent, enters down to the new one.
+namespace {
+// A control that takes the focus is scrolled into view by every scrolling area around it,
+// the nearest first (a fuse list inside a scroll box inside the form).
+void ScrollIntoView(TWinControl* control) {
+  if (!control) return;
+  for (TWinControl* area = control->Parent(); area; area = area->Parent())
+    if (auto* scrolling = dynamic_cast<TScrollingWinControl*>(area)) scrolling->ScrollInView(control);
+}
+}  // namespace
+
 bool TCustomForm::SetFocusedControl(TWinControl* control) {
   if (control == focusedControl_) {
     activeControl_ = control;
@@ -410,6 +420,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
   std::vector<TWinControl*> enter;
   for (TWinControl* c = control; c && c != this && !isAncestorOf(c, old); c = c->Parent()) enter.push_back(c);
   for (auto it = enter.rbegin(); it != enter.rend(); ++it) (*it)->Perform(CM_ENTER);
+  ScrollIntoView(control);
   Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(control));
   if (Screen) Screen->OnActiveControlChange(Screen);
   return true;

@@ -197,10 +197,11 @@ bool TApplication::UpdateAction(TBasicAction* action) {
   return handled;
 }
 
+// A key or a press ends the hint, also one still waiting out its pause: a drop-down the press
+// opens would otherwise get the hint over it when the pause ends.
 bool TApplication::IsHintMsg(const MSG& msg) {
-  if (hintWindow_ && hintWindow_->HandleAllocated() && IsWindowVisible(hintWindow_->Handle()) &&
-      ((msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
-       (msg.message >= WM_LBUTTONDOWN && msg.message <= WM_MOUSELAST) || msg.message == WM_NCLBUTTONDOWN))
+  if ((msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+      (msg.message >= WM_LBUTTONDOWN && msg.message <= WM_MOUSELAST) || msg.message == WM_NCLBUTTONDOWN)
     CancelHint();
   return false;
 }

@@ -98,16 +98,19 @@ void TScrollingWinControl::ScrollTo(int bar, int pos) {
   else ScrollBy(0, vertPos_ - pos);
 }
 
+// The control may lie deep inside this one: its place is taken through the screen. One larger
+// than the client keeps its top and left edges in view.
 void TScrollingWinControl::ScrollInView(TControl* control) {
-  if (!control || !HandleAllocated()) return;
+  if (!control || !control->Parent() || !HandleAllocated() || !ContainsControl(control)) return;
+  const POINT at = ScreenToClient(control->Parent()->ClientToScreen({control->Left(), control->Top()}));
   RECT client;
   GetClientRect(handle_, &client);
-  if (control->Left() < 0) ScrollTo(SB_HORZ, horzPos_ + control->Left());
-  else if (control->Left() + control->Width() > client.right)
-    ScrollTo(SB_HORZ, horzPos_ + control->Left() + control->Width() - client.right);
-  if (control->Top() < 0) ScrollTo(SB_VERT, vertPos_ + control->Top());
-  else if (control->Top() + control->Height() > client.bottom)
-    ScrollTo(SB_VERT, vertPos_ + control->Top() + control->Height() - client.bottom);
+  const auto moveBy = [](int start, int length, int room) {
+    if (start < 0) return start;
+    return std::max(std::min(start + length - room, start), 0);
+  };
+  if (const int dx = moveBy(at.x, control->Width(), client.right)) ScrollTo(SB_HORZ, horzPos_ + dx);
+  if (const int dy = moveBy(at.y, control->Height(), client.bottom)) ScrollTo(SB_VERT, vertPos_ + dy);
 }
 
 void TScrollingWinControl::Dispatch(TMessage& m) {

@@ -938,6 +938,18 @@ void TCustomComboBox::SetItemHeight(int v) {
 bool TCustomComboBox::DroppedDown() { return handle_ && SendMessageA(handle_, CB_GETDROPPEDSTATE, 0, 0) != 0; }
 void TCustomComboBox::SetDroppedDown(bool v) { SendMessageA(Handle(), CB_SHOWDROPDOWN, v, 0); }
 
+// The system's combo box keeps every system key to itself, though it uses only Alt+Up and
+// Alt+Down (its list): the others go to the default procedure, so F10 and Alt alone select the
+// menu bar and Alt+F4 closes the window, as from any other control.
+void TCustomComboBox::DefaultHandler(TMessage& m) {
+  const bool systemKey = m.Msg == WM_SYSKEYDOWN || m.Msg == WM_SYSKEYUP;
+  if (!systemKey || m.WParam == VK_UP || m.WParam == VK_DOWN || !handle_) {
+    TCustomListControl::DefaultHandler(m);
+    return;
+  }
+  m.Result = (IsWindowUnicode(handle_) ? DefWindowProcW : DefWindowProcA)(handle_, m.Msg, m.WParam, m.LParam);
+}
+
 void TCustomComboBox::Dispatch(TMessage& m) {
   if (m.Msg != CN_COMMAND) {
     TCustomListControl::Dispatch(m);

@@ -324,6 +324,7 @@ class TCustomComboBox : public TCustomListControl {
   HWND ListHandle() const { return list_.Wnd; }
   TNotifyEvent OnChange, OnSelect, OnDropDown, OnCloseUp;
   void Dispatch(TMessage& message) override;
+  void DefaultHandler(TMessage& message) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;

@@ -134,6 +134,10 @@ void ApplyLook(TComponent& Owner, TKsqStyle Look, TKsqFormStyler* Asking) {
   StyleComponents(Owner, Look, Asking, dynamic_cast<TFrame*>(&Owner) != nullptr, panels);
   for (TCustomKsqPanel* panel : panels) panel->SetStyler(panel->Styler());
   if (auto* control = dynamic_cast<TControl*>(&Owner)) control->Invalidate();
+  // A form's menu bar lies outside the client that Invalidate repaints, and a menu styler
+  // shared by several menus redraws only the one it linked last.
+  if (auto* form = dynamic_cast<TCustomForm*>(&Owner); form && form->Menu() && form->HandleAllocated())
+    DrawMenuBar(form->Handle());
 }
 
 // ---- TKsqAppStyler ------------------------------------------------------------------------

@@ -168,9 +168,10 @@ constexpr TKsqPanelPreset kPanelPresets[] = {
   {clWhite, P(14938354), clNone, clNone, kFontKept, bvNone, clGray, true, clBtnFace,
    P(15988728), P(11322307), clBlack, true, 2, 20, kLeft, stNormal, false,
    P(14938354), clWhite, clSilver, clBlack, true, kLeft},
-  // psWindowsXP
+  // psWindowsXP (its caption text as published, clHighlightText, was white on the white
+  // caption: it takes the look's own text colour)
   {clBtnFace, clNone, clNone, clNone, clWindowText, bvRaised, clGray, false, clBtnFace,
-   clWhite, clNone, clHighlightText, false, kKept, kKept, false, stNormal, true,
+   clWhite, clNone, clWindowText, false, kKept, kKept, false, stNormal, true,
    clBtnFace, clNone, clNone, clBlack, false, kLeft},
   // psOffice2007Silver
   {P(16381427), P(15195349), P(15195349), P(16513776), P(7485192), bvNone, P(16765615), false, clHighlight,

@@ -87,7 +87,10 @@ Pass Engine::LineRoutine(std::string& text, const Rect& L, bool drawing, Font& f
   if (drawing && paraBackground_) s_.FillRect(Band(L, 0), background_);
   while (!text.empty() && !p.endOfLine && !p.lineFull) {
     const size_t lt = text.find('<');
-    const size_t blank = in_.WordWrap ? text.find(' ') : std::string::npos;
+    // Wrapping takes the text a word at a time; a drawing pass has its line already and draws
+    // the text between tags whole, since the system places the glyphs of one string closer
+    // than the sum of its words' measured extents (Wine's fonts do).
+    const size_t blank = in_.WordWrap && !drawing ? text.find(' ') : std::string::npos;
     std::string run;
     if (lt == std::string::npos || (blank != std::string::npos && blank < lt))
       run = blank != std::string::npos ? text.substr(0, blank + 1) : text;

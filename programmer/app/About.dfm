@@ -271,12 +271,10 @@ object Form_About: TForm_About
         Width = 330
         Height = 52
         AutoSize = False
-        Caption =
-          'If you want any additional information or you experiencing p' +
-          'roblems with any of our products, please let us know. We are' +
-          ' committed to meeting your every need. If you have any other' +
-          ' question, comment or a business proposal, please contact us' +
-          ':'
+        Caption = 'If you want any additional information or you experiencing probl' +
+          'ems with any of our products, please let us know. We are committ' +
+          'ed to meeting your every need. If you have any other question, c' +
+          'omment or a business proposal, please contact us:'
         Transparent = True
         WordWrap = True
         OnClick = MainPanelClick
@@ -304,7 +302,8 @@ object Form_About: TForm_About
         Width = 330
         Height = 26
         AutoSize = False
-        Caption = 'Programming: Korvalis Hardware Department, device drivers and firmware team'
+        Caption = 'Programming: Korvalis Hardware Department, device drivers and fi' +
+          'rmware team'
         Transparent = True
         WordWrap = True
         OnClick = MainPanelClick
@@ -349,9 +348,8 @@ object Form_About: TForm_About
         Width = 330
         Height = 26
         AutoSize = False
-        Caption =
-          'Copyright (c) 2005-2009 Korvalis. All rights reserved.'#13#10 +
-          'Quillon 8051 Programmer 2.10, Korvalis Hardware Department'
+        Caption = 'Copyright (c) 2005-2009 Korvalis. All rights reserved.'#13#10'Quillon ' +
+          '8051 Programmer 2.10, Korvalis Hardware Department'
         Transparent = True
         WordWrap = True
       end

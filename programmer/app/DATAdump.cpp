@@ -77,14 +77,18 @@ void TForm_DATA::FormCreate(TObject*) {
 }
 
 // The sizing runs once per show: the size caption, a row per 16 bytes, and a height that
-// shows them all, or 16 of them when there are more than 8.
+// shows them all, or 16 of them when there are more than 8. The grid draws its lines inside
+// its rows, so the rows' height is taken from the grid: a line added to each would leave room
+// for part of one more row.
 void TForm_DATA::FormActivate(TObject*) {
   if (Shown) return;
   ShowSizeCaption();
   const int rows = Size / BytesPerRow;
   DataGrid->SetRowCount(rows);
   const int shown = rows > AllRowsShownUpTo ? RowsShownWhenScrolling : rows;
-  SetClientHeight(TopPanelHeight() + (DataGrid->DefaultRowHeight() + 1) * shown);
+  DataGrid->HandleNeeded();  // its frame is known once its window is made
+  const int gridFrame = DataGrid->Height() - DataGrid->ClientHeight();
+  SetClientHeight(TopPanelHeight() + gridFrame + static_cast<int>(DataGrid->RowsHeight(0, shown)));
   RefreshDataView();
   Shown = true;
 }

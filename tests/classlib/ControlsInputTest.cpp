@@ -326,6 +326,24 @@ TEST_F(HintTest, DisabledControlsHaveHintsAndOthersLendTheirParents) {
   EXPECT_EQ(Application->HintControl(), panel);
 }
 
+// A press or a key while the hint waits out its pause ends it: the pause's end shows nothing
+// (a drop-down the press opened would have the hint over it). The pause is long enough for
+// the mouse move that placing the cursor queues to arrive before the press.
+TEST_F(HintTest, APressOrAKeyBeforeTheHintShowsEndsIt) {
+  Application->HintPause = 300;
+  for (const UINT message : {WM_LBUTTONDOWN, WM_KEYDOWN}) {
+    MoveTo(10, 10);
+    Application->ProcessMessages();
+    ASSERT_EQ(Application->HintControl(), panel) << message;
+    PostMessageA(panel->Handle(), message, 0, 0);
+    EXPECT_FALSE(PumpUntil(Shown, 600)) << message;
+    EXPECT_EQ(Application->HintControl(), nullptr) << message;
+    MoveTo(60, 60);  // the mouse moving on asks again
+    EXPECT_TRUE(PumpUntil(Shown, 2000)) << message;
+    Application->CancelHint();
+  }
+}
+
 TEST_F(HintTest, HintsHideAfterTheHidePauseAndWhenSwitchedOff) {
   Application->HintHidePause = 50;
   MoveTo(10, 10);

@@ -334,6 +334,34 @@ TEST_F(ScrollBoxTest, ScrollInViewAndShrinkingRange) {
   EXPECT_FALSE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VSCROLL);
 }
 
+// A control that takes the focus is scrolled into view, also one inside a panel of the box:
+// an edit within the far panel, then one near the start again.
+TEST_F(ScrollBoxTest, AControlTakingTheFocusIsScrolledIntoView) {
+  auto* farEdit = new TEdit(form);
+  farEdit->SetParent(farPanel);
+  farEdit->SetBounds(5, 10, 40, 20);
+  auto* nearEdit = new TEdit(form);
+  nearEdit->SetParent(box);
+  nearEdit->SetBounds(40, 10, 40, 20);
+  RECT client;
+  GetClientRect(box->Handle(), &client);
+  const auto placeInBox = [&](TWinControl* edit) {
+    RECT r;
+    GetWindowRect(edit->Handle(), &r);
+    MapWindowPoints(nullptr, box->Handle(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  farEdit->SetFocus();
+  const RECT farPlace = placeInBox(farEdit);
+  EXPECT_EQ(farPlace.bottom, client.bottom) << "just far enough to show it whole";
+  EXPECT_EQ(farPlace.right, client.right);
+  nearEdit->SetFocus();
+  const RECT nearPlace = placeInBox(nearEdit);
+  EXPECT_EQ(nearPlace.top, 0);
+  EXPECT_EQ(nearPlace.left, 0);
+  EXPECT_EQ(box->VertPosition(), 10);
+}
+
 TEST_F(ScrollBoxTest, WithoutAutoScrollNoBarsShowAndTheAreaScrollsBack) {
   SendMessageA(box->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 100), 0);
   ASSERT_EQ(box->VertPosition(), 100);

@@ -127,6 +127,20 @@ TEST_F(PanelStylerTest, PresetsMatchThePublishedLooksAndLeaveTheirDashes) {
   EXPECT_EQ(KsqPanelPreset(ps::psCustom), nullptr);
 }
 
+// Every look's caption text stands out from the caption behind it, at both ends of its
+// gradient (white on white made the Windows 98 look's captions unreadable).
+TEST_F(PanelStylerTest, EveryLooksCaptionTextStandsOutFromItsCaption) {
+  for (int style = 0; style <= 13; ++style) {
+    const TKsqPanelPreset* preset = KsqPanelPreset(style);
+    if (!preset) continue;
+    const Rgb text = RgbOf(preset->CaptionFontColor);
+    for (TColor behind : {preset->CaptionColor, preset->CaptionColorTo}) {
+      if (behind == clNone) continue;
+      EXPECT_FALSE(text.Near(RgbOf(behind), 64)) << "style " << style;
+    }
+  }
+}
+
 TEST_F(PanelStylerTest, EachStylePushesOnceAndOnlyToItsOwnFormsPanels) {
   auto* styler = new TKsqPanelStyler(form.get());
   auto* panel = new TCountingPanel(form.get());

@@ -398,3 +398,17 @@ TEST(MiniHtmlGdi, RotatedTextAndBullets) {
 }
 
 }  // namespace
+
+// A line that word wrap leaves whole is drawn as the same text unwrapped: its words are not
+// placed one by one at their measured extents, which Wine's glyph placement inside one string
+// does not follow (the options dialog's captions showed gaps of two blanks).
+TEST(MiniHtmlGdi, AWrappedLineIsDrawnAsTheSameTextUnwrapped) {
+  for (const char* text :
+       {"Program ALL", "Clear Buffers Before Load", "<B>Enable</B> SPI FUSE prog.", "Hints Disabled"}) {
+    Sheet wrapped, whole;
+    TMiniHtmlResults r;
+    DrawMiniHtml({.Canvas = wrapped.Canvas(), .Text = text, .Rect = Rect(0, 0, 300, 100), .WordWrap = true}, r);
+    DrawMiniHtml({.Canvas = whole.Canvas(), .Text = text, .Rect = Rect(0, 0, 300, 100), .WordWrap = false}, r);
+    EXPECT_TRUE(SamePixels(wrapped.bitmap.get(), whole.bitmap.get())) << text;
+  }
+}

@@ -84,7 +84,9 @@ TEST_F(DataViewTest, RowsAndAddressesFollowTheSize) {
   for (const auto& c : cases) {
     ShowImage(c.Size);
     EXPECT_EQ(Grid->RowCount(), c.Rows) << c.Size;
-    EXPECT_EQ(View->ClientHeight(), 56 + 20 * c.Shown) << c.Size;
+    // The rows shown fill the grid: the last of them whole, and nothing of the next.
+    EXPECT_EQ(Grid->VisibleRowCount(), c.Shown) << c.Size;
+    EXPECT_EQ(Grid->CellRect(1, c.Shown).Height(), 0) << c.Size;
     EXPECT_EQ(Cell(0, 0), "0x00") << c.Size;
     EXPECT_EQ(Cell(0, c.Rows - 1), DataRowAddressText(c.Rows - 1)) << c.Size;
     EXPECT_EQ(Cell(1, 0), "01") << c.Size;

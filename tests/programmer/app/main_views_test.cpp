@@ -148,9 +148,10 @@ TEST_F(MainViewsTest, TheViewsJoinTheHintSwitchAndTheTheme) {
   EXPECT_EQ(dynamic_cast<TKsqFormStyler*>(Form_DATA->FindComponent("KsqFormStyler1"))->Style(), tsOffice2003Olive);
 }
 
-// Both views open through three theme changes: each keeps its size heading, text and
-// height, and paints it.
-TEST_F(MainViewsTest, TheViewsKeepTheirSizeHeadingsThroughThemeChanges) {
+// Both views stay open through every theme: each keeps its size heading, text and height,
+// and paints it readably (text that stands out from the caption behind it, between the
+// editor and the buttons).
+TEST_F(MainViewsTest, TheViewsKeepTheirSizeHeadingsReadableThroughThemeChanges) {
   Rig.Start();
   Rig.ChooseChip(KV360Index);
   TMainRig::Click(Rig.Main->SpeedButton_CODE);
@@ -159,22 +160,33 @@ TEST_F(MainViewsTest, TheViewsKeepTheirSizeHeadingsThroughThemeChanges) {
   const struct {
     TKsqPanel* Panel;
     const char* Heading;
-  } views[] = {{Form_CODE->TopPanel, "CODE Memory Size: 8K"},
-               {Form_DATA->TopPanel, "DATA (EEPROM) Memory Size: 1024 Bytes"}};
-  auto headingPainted = [](TKsqPanel* panel) {
+    int TextLeft;  // right of the DATA view's address label and editor
+  } views[] = {{Form_CODE->TopPanel, "CODE Memory Size: 8K", 8},
+               {Form_DATA->TopPanel, "DATA (EEPROM) Memory Size: 1024 Bytes", 110}};
+  const auto headingReadable = [](TKsqPanel* panel, int left, int right) {
     const auto bitmap = Painted(panel);
-    // Dark text below the heading's first (empty) line, left of the buttons.
-    const TRect box = BoundingBox(bitmap.get(), [](TColor c) { return RgbOf(c).R + RgbOf(c).G + RgbOf(c).B < 200; });
-    return box != NoPixels && box.top >= 10 && box.bottom <= 56;
+    int standingOut = 0;
+    for (int y = 10; y < 50; ++y) {
+      const Rgb behind = PixelOf(bitmap.get(), right - 1, y);
+      for (int x = left; x < right; ++x) standingOut += !PixelOf(bitmap.get(), x, y).Near(behind, 64);
+    }
+    return standingOut > 40;
   };
-  for (const auto& view : views) EXPECT_TRUE(headingPainted(view.Panel)) << view.Heading << " before";
-  for (int theme : {5, 3, 1}) {
-    Rig.Options->ApplyTheme(theme);
+  for (const auto& view : views) {
+    const int buttonsLeft =
+        dynamic_cast<TControl*>(view.Panel->Owner()->FindComponent("SpeedButton_BufferErase"))->Left();
+    EXPECT_TRUE(headingReadable(view.Panel, view.TextLeft, buttonsLeft - 4)) << view.Heading << " before";
+  }
+  for (const TThemeRow& theme : ThemeRows()) {
+    Rig.Options->ApplyTheme(theme.Tag);
     Rig.Pump();
     for (const auto& view : views) {
-      EXPECT_NE(view.Panel->Caption()->Text().find(view.Heading), std::string::npos) << theme;
-      EXPECT_EQ(view.Panel->Caption()->Height(), 56) << view.Heading << " after theme " << theme;
-      EXPECT_TRUE(headingPainted(view.Panel)) << view.Heading << " after theme " << theme;
+      EXPECT_NE(view.Panel->Caption()->Text().find(view.Heading), std::string::npos) << theme.Caption;
+      EXPECT_EQ(view.Panel->Caption()->Height(), 56) << view.Heading << " in " << theme.Caption;
+      const int buttonsLeft =
+          dynamic_cast<TControl*>(view.Panel->Owner()->FindComponent("SpeedButton_BufferErase"))->Left();
+      EXPECT_TRUE(headingReadable(view.Panel, view.TextLeft, buttonsLeft - 4))
+          << view.Heading << " in " << theme.Caption;
     }
   }
 }

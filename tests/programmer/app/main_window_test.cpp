@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -600,4 +601,126 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsToldOnceHoweverOftenItI
       << Rig.Link.Boxes.Shown[0].Text;
   EXPECT_TRUE(Rig.Link.Boxes.Shown[0].Text.ends_with("\r\nThe chip settings of this run were not saved in it."))
       << Rig.Link.Boxes.Shown[0].Text;
+}
+
+namespace {
+
+// What a thread timer saw inside the menu loop: whether the thread was in menu mode, and
+// whether the Down key it then sent opened a drop-down menu.
+struct TMenuModeSeen {
+  int Ticks = 0;
+  bool InMenuMode = false;
+  bool DropDownOpen = false;
+};
+TMenuModeSeen MenuSeen;
+
+bool DropDownMenuShown() {
+  bool shown = false;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND Window, LPARAM Data) -> BOOL {
+        char name[16] = {};
+        GetClassNameA(Window, name, sizeof name);
+        if (std::string(name) == "#32768" && IsWindowVisible(Window)) *reinterpret_cast<bool*>(Data) = true;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
+
+void CALLBACK WatchMenuMode(HWND, UINT, UINT_PTR Id, DWORD) {
+  switch (++MenuSeen.Ticks) {
+    case 1: {
+      GUITHREADINFO info{};
+      info.cbSize = sizeof info;
+      GetGUIThreadInfo(GetCurrentThreadId(), &info);
+      MenuSeen.InMenuMode = (info.flags & GUI_INMENUMODE) != 0;
+      PostMessageA(GetFocus(), WM_KEYDOWN, VK_DOWN, 1);
+      PostMessageA(GetFocus(), WM_KEYUP, VK_DOWN, 0xC0000001);
+      break;
+    }
+    case 2: MenuSeen.DropDownOpen = DropDownMenuShown(); break;
+    default: KillTimer(nullptr, Id); EndMenu();
+  }
+}
+
+}  // namespace
+
+// F10, and Alt pressed and released alone, select the menu bar while the chip list has the
+// focus, as from any other control; the Down after them opens the first menu instead of
+// switching the chip (which would clear the images).
+TEST_F(MainWindowTest, F10AndAltAloneSelectTheMenuBarFromTheChipList) {
+  Rig.Start();
+  const struct {
+    WORD Key;
+    LPARAM Data;  // Alt's own press carries the context bit
+  } keys[] = {{VK_F10, 1}, {VK_MENU, 1 | 0x20000000}};
+  for (const auto& key : keys) {
+    Rig.Main->ComboBox_MPU->SetFocus();
+    const int chip = Rig.Main->ComboBox_MPU->ItemIndex();
+    const TKVForm* form = CurrentChipForm;
+    MenuSeen = {};
+    SetTimer(nullptr, 0, 20, &WatchMenuMode);
+    PostMessageA(GetFocus(), WM_SYSKEYDOWN, key.Key, key.Data);
+    PostMessageA(GetFocus(), WM_SYSKEYUP, key.Key, key.Data | 0xC0000000);
+    for (int i = 0; i < 500 && MenuSeen.Ticks < 3; ++i) {
+      Rig.Pump();
+      Sleep(20);
+    }
+    EXPECT_TRUE(MenuSeen.InMenuMode) << key.Key;
+    EXPECT_TRUE(MenuSeen.DropDownOpen) << key.Key;
+    EXPECT_EQ(Rig.Main->ComboBox_MPU->ItemIndex(), chip) << key.Key;
+    EXPECT_EQ(CurrentChipForm, form) << key.Key;
+  }
+  // The system keys the list uses stay its own: Alt+Down drops it.
+  Rig.Main->ComboBox_MPU->SetFocus();
+  Rig.PressKey(VK_DOWN, TShiftState{ssAlt});
+  EXPECT_TRUE(Rig.Main->ComboBox_MPU->DroppedDown());
+  Rig.Main->ComboBox_MPU->SetDroppedDown(false);
+}
+
+namespace {
+
+// The part of Window's rectangle (screen coordinates) that none of its parents' client areas
+// clip away equals the whole: the control shows entirely.
+bool WhollyShown(HWND Window) {
+  RECT whole, shown;
+  GetWindowRect(Window, &whole);
+  shown = whole;
+  for (HWND parent = GetParent(Window); parent && (GetWindowLongA(Window, GWL_STYLE) & WS_CHILD);
+       Window = parent, parent = GetParent(parent)) {
+    RECT client;
+    GetClientRect(parent, &client);
+    MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    IntersectRect(&shown, &shown, &client);
+  }
+  return EqualRect(&shown, &whole) != 0;
+}
+
+}  // namespace
+
+// Every control of a chip form that Tab reaches shows whole when it has the focus: the fuse
+// list scrolls to it. One member of each family, with the last control Tab reaches before it
+// comes round again or leaves the form (office check boxes are no tab stops).
+TEST_F(MainWindowTest, TabShowsEachChipFormControlItReaches) {
+  Rig.Start();
+  const struct {
+    const char *Chip, *Last;
+  } families[] = {{"KV320", "ComboBox_OCDINT"}, {"KV350", "ComboBox_IAP"},    {"KV300", "ComboBox_LB"},
+                  {"KV250", "ComboBox_LB"},     {"KV240", "ComboBox_ClkSel"}, {"KV200", "ComboBox_LB"},
+                  {"KV270", "ComboBox_F3"},     {"KV220", "ComboBox_LB"}};
+  for (const auto& family : families) {
+    Rig.ChooseChip(Rig.Main->ComboBox_MPU->Items()->IndexOf(family.Chip));
+    auto* form = dynamic_cast<TKVChipForm*>(CurrentChipForm);
+    ASSERT_NE(form, nullptr) << family.Chip;
+    form->ComboBox_LB->SetFocus();
+    std::set<HWND> reached;
+    std::string last;
+    for (HWND focus = GetFocus(); IsChild(form->Handle(), focus) && reached.insert(focus).second; focus = GetFocus()) {
+      last = TWinControl::FindControl(focus)->Name();
+      EXPECT_TRUE(WhollyShown(focus)) << family.Chip << " " << last;
+      Rig.PressKey(VK_TAB, {});
+    }
+    EXPECT_EQ(last, family.Last) << family.Chip;
+  }
 }

@@ -334,3 +334,38 @@ TEST(Settings, AChipFormMadeUnderALookTakesItAsOneRestyledInPlace) {
     }
   }
 }
+
+namespace {
+// A pixel of the main window's menu bar past its last item, as the window shows it now.
+Rgb MenuBarPixel(TForm_MAIN& Main) {
+  MENUBARINFO bar{};
+  bar.cbSize = sizeof bar;
+  GetMenuBarInfo(Main.Handle(), OBJID_MENU, 0, &bar);
+  RECT window;
+  GetWindowRect(Main.Handle(), &window);
+  HDC dc = GetWindowDC(Main.Handle());
+  const COLORREF pixel =
+      GetPixel(dc, bar.rcBar.right - 10 - window.left, (bar.rcBar.top + bar.rcBar.bottom) / 2 - window.top);
+  ReleaseDC(Main.Handle(), dc);
+  return Rgb{GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)};
+}
+}  // namespace
+
+// The menu bar takes each look as the dialog's theme menu chooses it, while the dialog is
+// still open: what it shows then is what a full repaint of the frame shows.
+TEST(Settings, TheMenuBarTakesALookAtOnce) {
+  TMainRig rig;
+  rig.Start();
+  rig.RunOptions(
+      [&](TForm_Settings& Options) {
+        for (const TThemeRow& theme : ThemeRows()) {
+          const Rgb before = MenuBarPixel(*rig.Main);
+          ThemeItem(Options, theme.Caption)->Click();
+          Application->ProcessMessages();
+          const Rgb shown = MenuBarPixel(*rig.Main);
+          SendMessageA(rig.Main->Handle(), WM_NCPAINT, 1, 0);
+          EXPECT_EQ(shown, MenuBarPixel(*rig.Main)) << theme.Caption << " (was " << before << ")";
+        }
+      },
+      false);
+}
