@@ -343,17 +343,31 @@ class Factory : public IClassFactory {
   HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
 };
 
+constexpr DWORD kLifetimeMs = 60000, kLastEndMs = 90000;
+
+// Wine hands the server its client's standard error, and the test runner waits until every
+// holder of that pipe has closed it: a server that never ends holds its test until the
+// runner's limit. So it ends in time whatever its main thread is doing.
+DWORD WINAPI EndAtTheLatest(void*) {
+  Sleep(kLastEndMs);
+  std::fputs("fake_sheet_server: still running 90 s after it started, so ended\n", stderr);
+  std::fflush(stderr);
+  TerminateProcess(GetCurrentProcess(), 4);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   g_logPath = argv[1];
+  CloseHandle(CreateThread(nullptr, 0, EndAtTheLatest, nullptr, 0, nullptr));
   CoInitialize(nullptr);
   Factory factory;
   DWORD cookie = 0;
   if (FAILED(CoRegisterClassObject(kFakeClsid, &factory, CLSCTX_LOCAL_SERVER, REGCLS_SINGLEUSE, &cookie))) return 3;
-  // Ends when its application object is released, or after a minute whatever happens.
-  SetTimer(nullptr, 0, 60000, nullptr);
+  // Ends when its application object is released, or once its lifetime is over.
+  SetTimer(nullptr, 0, kLifetimeMs, nullptr);
   MSG msg;
   while (GetMessage(&msg, nullptr, 0, 0) > 0) {
     if (msg.message == WM_TIMER) break;
@@ -361,5 +375,9 @@ int main(int argc, char** argv) {
   }
   CoRevokeClassObject(cookie);
   CoUninitialize();
+  // Not through the process exit, which stops the other threads wherever they are (one of
+  // COM's may be sending the last reply) and then calls every library's exit code, which can
+  // wait forever on a lock a stopped thread held.
+  TerminateProcess(GetCurrentProcess(), 0);
   return 0;
 }
