@@ -200,6 +200,8 @@ constexpr TLookRow kCore[] = {
     {lfPagerCaptionGradient, kGlowVertical},
     {lfPagerCaptionGradientMirror, kGlowVertical},
     {lfPagerCaptionTextColor, 0xFF0000},
+    // The title's document part: grey, but black where the band would make grey faint.
+    {lfPagerCaptionTextColorExtended, 0x808080},
     {lfQATColor, 0xFDEADA},
     {lfQATColorTo, 0xE4AE88},
     {lfQATBorderColor, 0x913500},
@@ -227,7 +229,7 @@ constexpr TLookRow kBlue[] = {
     {lfRightHandleColorDown, 0x087FE8}, {lfRightHandleColorDownTo, 0x7CDAF7},
     {lfCaptionBorderColor, kHighlight}, {lfButtonBorderDownColor, 0x800000},
     {lfButtonBorderHotColor, 0x800000}, {lfButtonBorderCheckedColor, 0x800000},
-    {lfBorderColor, 0xEBC7AB},
+    {lfBorderColor, 0xEBC7AB},          {lfPagerCaptionTextColorExtended, 0},
 };
 constexpr TLookRow kSilver[] = {
     {lfChildStyle, tsOffice2003Silver},
@@ -343,6 +345,7 @@ constexpr TLookRow kOlive[] = {
 };
 constexpr TLookRow kClassic[] = {
     {lfColorSteps, 64},
+    {lfPagerCaptionTextColorExtended, 0},
     {lfRightHandleColorDown, 0x087FE8},
     {lfRightHandleColorDownTo, 0x7CDAF7},
     {lfCaptionBorderColor, kHighlight},
@@ -407,6 +410,7 @@ constexpr TLookRow kClassic[] = {
 constexpr TLookRow kWhidbey[] = {
     {lfChildStyle, tsWhidbey},
     {lfColorSteps, 64},
+    {lfPagerCaptionTextColorExtended, 0},
     {lfRightHandleColorDown, 0x087FE8},
     {lfRightHandleColorDownTo, 0x7CDAF7},
     {lfCaptionBorderColor, kHighlight},

@@ -190,6 +190,7 @@ CLASSLIB_ENUM(TToolBarStyle, "bsOffice2003Blue", "bsOffice2003Silver", "bsOffice
   X(lfPagerCaptionGradient, s.PagerCaption(), ksq_toolbar::TVistaBackgroundValues, Gradient) \
   X(lfPagerCaptionGradientMirror, s.PagerCaption(), ksq_toolbar::TVistaBackgroundValues, GradientMirror) \
   X(lfPagerCaptionTextColor, s.PagerCaption(), TVistaTextBackgroundValues, TextColor) \
+  X(lfPagerCaptionTextColorExtended, s.PagerCaption(), TVistaTextBackgroundValues, TextColorExtended) \
   X(lfGroupTextColor, s.GroupAppearance(), TGroupAppearanceValues, TextColor) \
   X(lfGroupColor, s.GroupAppearance(), TGroupAppearanceValues, Color) \
   X(lfGroupColorTo, s.GroupAppearance(), TGroupAppearanceValues, ColorTo) \

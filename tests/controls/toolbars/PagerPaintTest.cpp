@@ -392,7 +392,8 @@ class PagerReadingTest : public PagerFormTest {
 };
 
 // Every text of the pager stands out from what it lies on, in every look and state; a text
-// the look made invisible (white on white, blue on a dark band) stood at 1.0 to 1.2.
+// the look made invisible (white on white, blue on a dark band, grey on a grey band) stood
+// at 1.0 to 1.4.
 TEST_F(PagerReadingTest, EveryTextStandsOutInEveryLookAndState) {
   constexpr double kReadable = 2;
   struct Probe {
@@ -413,6 +414,10 @@ TEST_F(PagerReadingTest, EveryTextStandsOutInEveryLookAndState) {
       {[&] { pager->SetHotTab(3); }, {{"hot tab of a group", [&] { return TabText(3); }}}},
       {[&] { pager->SetFocus(); }, {{"focused active tab", [&] { return TabText(0); }}}},
       {[&] { pager->SetShowNonSelectedTabs(true); }, {{"tab with a face", [&] { return TabText(2); }}}},
+      // Last, as it keeps its title: " - " with nothing after it leaves only the document
+      // part, in its own colour.
+      {[&] { pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Blink.asm - "); },
+       {{"document part of the title", [&] { return TitleText(); }}}},
   };
   for (auto [name, style] : kSampleStyles) {
     Build(style);
