@@ -349,7 +349,7 @@ TEST_F(StatusBarTest, ARightToLeftWindowRightAlignsThePanels) {
   }
 }
 
-// The Part's right-to-left layout: a form flipped for its reading order shows the bar's
+// Right-to-left layout: a form flipped for its reading order shows the bar's
 // panels from its right edge (the first panel last, at the old first width), the panels
 // follow the bar's reading order, and a link, drawn right-aligned, is found where it shows.
 TEST_F(StatusBarTest, AFlippedRightToLeftFormShowsThePanelsFromTheRight) {

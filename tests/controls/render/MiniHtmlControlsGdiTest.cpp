@@ -1,6 +1,6 @@
 // The grid's form controls on memory bitmaps under Wine: every type in every state equals
 // the theme's DrawThemeBackground (Wine's default theme) or, where uxtheme is missing (a
-// second CTest entry), DrawFrameControl, drawn by the test itself at the Part's boxes; and
+// second CTest entry), DrawFrameControl, drawn by the test itself at the controls' boxes; and
 // the control under a point in a cell of several.
 #include <gtest/gtest.h>
 

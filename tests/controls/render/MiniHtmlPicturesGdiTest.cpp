@@ -1,5 +1,5 @@
 // The mini-HTML pictures and backgrounds on memory bitmaps under Wine: container, cache,
-// image-list and shell pictures where the Part puts them, text after them, print mode,
+// image-list and shell pictures where the markup puts them, text after them, print mode,
 // tiling and its clipping. The shell's drawing is the oracle for the system icons.
 #include <gtest/gtest.h>
 
