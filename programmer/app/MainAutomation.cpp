@@ -26,6 +26,7 @@ class TMainCmdLineHost final : public TCmdLineHost {
     return path;
   }
   bool FileExists(const std::string& Name) override { return !Name.empty() && ::FileExists(Name); }
+  bool FolderExists(const std::string& Name) override { return !Name.empty() && DirectoryExists(Name); }
   std::vector<std::string> ChipItems() override {
     std::vector<std::string> items;
     TStrings& combo = *main_.ComboBox_MPU->Items();
@@ -72,20 +73,36 @@ void ClockStep(TForm_MAIN& Main) {
   if (Main.Visible() && Main.ComboBox_MPU->CanFocus()) Main.ComboBox_MPU->SetFocus();
 }
 
-// A file gone since the parse, or one with errors, is not written into the chip; the
-// reader's box has told why.
+// A file that cannot be read is shown as any fault of a step is, and then counts as a file
+// with errors.
+bool LoadOrShow(TForm_MAIN& Main, bool (TForm_MAIN::*Load)(const std::string&), const std::string& File) {
+  try {
+    return (Main.*Load)(File);
+  } catch (const EHexFileError&) {
+    Application->HandleException(&Main);
+    return false;
+  }
+}
+
+// A file gone since the parse, one with errors or one that cannot be read is neither
+// verified nor written into the chip: the image holds what it held before. The reader's box
+// has told why, and a box after it tells what the run leaves undone.
 void LoadStep(TForm_MAIN& Main, std::string& Name, bool& Named, bool (TForm_MAIN::*Load)(const std::string&),
               TOpenDialog* Dialog) {
   const std::string file = std::exchange(Name, {});
   Named = false;
   bool loaded = false;
-  TScopeGuard dropWrite([&] {
-    if (loaded) return;
-    CommandLine.bWRITE = false;
-    CommandLine.bNotDone = true;
-  });
-  loaded = (Main.*Load)(file);
-  Dialog->InitialDir = ExtractFilePath(file);
+  std::string undone;
+  {
+    TScopeGuard dropSteps([&] {
+      if (loaded) return;
+      undone = DropStepsOnImages(CommandLine);
+      Main.RunFailures.Add(TRunFailure::FileNotLoaded);
+    });
+    loaded = LoadOrShow(Main, Load, file);
+    Dialog->InitialDir = ExtractFilePath(file);
+  }
+  if (!undone.empty()) TellNotDone(undone);
 }
 
 void FlashFileStep(TForm_MAIN& Main) {
@@ -152,9 +169,12 @@ const TAutomationStep* NextStep() {
 
 }  // namespace
 
+// What the parser finds it cannot do (a named file missing, a Write without a file) is the
+// run's failure as a file the load step refuses is.
 void TForm_MAIN::TakeCommandLine(const std::string& Text) {
   TMainCmdLineHost host(*this);
   ParseCommandLine(Text, host);
+  if (CommandLine.bNotDone) RunFailures.Add(TRunFailure::FileNotLoaded);
 }
 
 void TForm_MAIN::WMAutomationStep(TMessage&) {

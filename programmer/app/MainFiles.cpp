@@ -48,12 +48,13 @@ const TForm_MAIN::THexSide TForm_MAIN::EepromSide{&TForm_MAIN::EepromHexFileName
                                                   &TForm_MAIN::MenuItem_HistxEClick,
                                                   TImageView::Data};
 
-namespace {
-
-// A file that vanished since it became current: the reader's own words for it.
-void ReportVanishedFile() { ShowErrorBox(nullptr, HexErrorMessage({false, 0, HexFileNotFound})); }
-
-}  // namespace
+// A file that vanished since it became current, or a folder in its place: the reader's own
+// words for it.
+void TForm_MAIN::ReportVanishedFile(const std::string& FileName) {
+  RunFailures.Add(TRunFailure::FileNotLoaded);
+  const char* absence = HexFileAbsence(FileName);
+  ShowErrorBox(nullptr, HexErrorMessage({false, 0, absence ? absence : HexFileNotFound, {}}));
+}
 
 void TForm_MAIN::SpeedButton_HEXloadFClick(TObject*) { LoadByDialog(FlashSide); }
 
@@ -105,9 +106,15 @@ bool TForm_MAIN::LoadNamed(const THexSide& Side, const std::string& FileName) {
   return loaded;
 }
 
-// The reader says what of the file lies beyond the chip's memory.
+// The reader says what of the file lies beyond the chip's memory. A file it refuses, or
+// cannot read, is the run's failure.
 bool TForm_MAIN::LoadImage(const THexSide& Side, const std::string& FileName) {
-  return Side.Load(FileName, static_cast<std::uint64_t>(std::max((CurrentChipForm->*Side.Size)(), 0)));
+  bool loaded = false;
+  TScopeGuard failed([&] {
+    if (!loaded) RunFailures.Add(TRunFailure::FileNotLoaded);
+  });
+  loaded = Side.Load(FileName, static_cast<std::uint64_t>(std::max((CurrentChipForm->*Side.Size)(), 0)));
+  return loaded;
 }
 
 void TForm_MAIN::Reload(const THexSide& Side) {
@@ -121,18 +128,22 @@ void TForm_MAIN::Reload(const THexSide& Side) {
     RefreshView(Side.View);
     return;
   }
-  if (!name.empty()) ReportVanishedFile();
+  if (!name.empty()) ReportVanishedFile(name);
   name.clear();
   SetCaption(MakeCaption());
 }
 
 // Written to the path as the dialog gives it; neither the current name nor the history
-// changes.
+// changes. A file not saved (the writer's box or fault has said why) is the run's failure.
 void TForm_MAIN::SaveByDialog(const THexSide& Side) {
   if (!CurrentChipForm || OperationRunning()) return;
   TSaveDialog* dialog = this->*Side.SaveDialog;
   if (!dialog->Execute()) return;
-  Side.Save(dialog->FileName, static_cast<std::uint32_t>((CurrentChipForm->*Side.Size)()));
+  bool saved = false;
+  TScopeGuard failed([&] {
+    if (!saved) RunFailures.Add(TRunFailure::NotSaved);
+  });
+  saved = Side.Save(dialog->FileName, static_cast<std::uint32_t>((CurrentChipForm->*Side.Size)()));
 }
 
 // The chosen entry and the newest swap places and the file is reloaded. A file that has
@@ -145,7 +156,7 @@ void TForm_MAIN::ChooseHistoryItem(const THexSide& Side, TObject* Item) {
   TFileHistory& history = this->*Side.History;
   const std::string chosen = history.At(position);
   if (!FileExists(chosen)) {
-    ReportVanishedFile();
+    ReportVanishedFile(chosen);
     return;
   }
   this->*Side.FileName = chosen;

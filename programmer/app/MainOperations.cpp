@@ -85,9 +85,15 @@ void TForm_MAIN::MenuItem_EraseClick(TObject* Sender) { SpeedButton_ERASEClick(S
 // or a posted step cannot start another one inside it. However it ends, even by an
 // exception, the controls come back, the operation counts as run and the automation goes on.
 void TForm_MAIN::RunDeviceOperation(const TDeviceOperation& Operation) {
-  if (!CurrentChipForm || OperationRunning()) return;
+  if (OperationRunning()) return;
+  if (!CurrentChipForm) {
+    RunFailures.Add(TRunFailure::OperationNotDone);
+    return;
+  }
   TKVForm& chip = *CurrentChipForm;
   ++operationDepth_;
+  // An operation that throws, or whose chip form is busy, leaves no outcome of its own.
+  OperationOutcome = TOperationOutcome::NotStarted;
   TScopeGuard end([this] { EndOperation(); });
   DisableControls();
   if (Operation.TimeCaption) SetStatusPanelText(1, AbortHintText);
@@ -102,6 +108,7 @@ void TForm_MAIN::RunDeviceOperation(const TDeviceOperation& Operation) {
 
 void TForm_MAIN::EndOperation() {
   --operationDepth_;
+  if (OperationOutcome != TOperationOutcome::Done) RunFailures.Add(TRunFailure::OperationNotDone);
   SetStatusPanelText(1, "");
   EnableControls();
   OperationDone = true;
@@ -117,14 +124,15 @@ void TForm_MAIN::VerifyChip(TKVForm& Chip) {
 }
 
 // Nothing is programmed onto a chip whose erase did not run to its end, nor once the window
-// is closing (the erase's end cleared the abort the close asked for), and the result box
-// counts only what this Write found.
+// is closing (the erase's end cleared the abort the close asked for: the Write counts as
+// aborted), and the result box counts only what this Write found.
 void TForm_MAIN::WriteChip(TKVForm& Chip) {
   CopySelections(*this, ProgramSelections);
   CodeErrors = DataErrors = LockErrors = FuseErrors = 0;
   Chip.EraseDevice();
-  if (OperationOutcome == TOperationOutcome::Done && !closePending_)
-    Chip.WriteDevice(WriteCode, WriteData, WriteLock, WriteFuse);
+  if (OperationOutcome != TOperationOutcome::Done) return;
+  if (closePending_) OperationOutcome = TOperationOutcome::Aborted;
+  else Chip.WriteDevice(WriteCode, WriteData, WriteLock, WriteFuse);
 }
 
 void TForm_MAIN::EraseChip(TKVForm& Chip) { Chip.EraseDevice(); }
@@ -139,16 +147,21 @@ void TForm_MAIN::ReportRead() {
 // early has been reported by the chip form and found nothing to count.
 void TForm_MAIN::ReportVerify() {
   const TVerifyCounts counts = Counters();
-  if (counts.Any()) ShowErrorBox(Handle(), VerifyDifferencesText(counts));
-  else if (OperationOutcome == TOperationOutcome::Done)
+  if (counts.Any()) {
+    RunFailures.Add(TRunFailure::Differences);
+    ShowErrorBox(Handle(), VerifyDifferencesText(counts));
+  } else if (OperationOutcome == TOperationOutcome::Done) {
     ShowMessageBox(Handle(), VerifySuccessText, "Information", MB_OK | MB_ICONINFORMATION);
+  }
   SetStatusPanelText(1, "");
 }
 
 void TForm_MAIN::ReportWrite() {
   SetStatusPanelText(1, "");
   const TVerifyCounts counts = Counters();
-  if (VerifyAfterWrite && counts.Any()) ShowErrorBox(Handle(), WriteDifferencesText(counts));
+  if (!VerifyAfterWrite || !counts.Any()) return;
+  RunFailures.Add(TRunFailure::Differences);
+  ShowErrorBox(Handle(), WriteDifferencesText(counts));
 }
 
 // ---- Controls during an operation -----------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "Forms.h"
 #include "ImgList.h"
 #include "IntelHex.h"
+#include "RunFailures.h"
 #include "SettingsStore.h"
 #include "StdCtrls.h"
 
@@ -230,6 +231,8 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   std::string EepromHexFileName;  // likewise for DATA
   TFileHistory FlashHistory{"LastFile F"};
   TFileHistory EepromHistory{"LastFile E"};
+  // What this run could not do, from its command lines and by hand: the program's exit status.
+  TRunFailures RunFailures;
 
   // Where operations read the time; the system's clock unless a test sets one.
   TClock* Clock;
@@ -290,6 +293,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   bool LoadImage(const THexSide& Side, const std::string& FileName);
   void Reload(const THexSide& Side);
   void SaveByDialog(const THexSide& Side);
+  void ReportVanishedFile(const std::string& FileName);
   void ChooseHistoryItem(const THexSide& Side, TObject* Item);
   void ClearHistory(const THexSide& Side);
   void StoreHistory(const TFileHistory& History);

@@ -62,25 +62,27 @@ void Broadcast() { PostMessageA(HWND_BROADCAST, AppMessageId, reinterpret_cast<W
 
 // Only a command line that is in the area whole is announced: a start that cannot open,
 // own or map the area, or whose line does not fit, hands nothing over.
-TProgramEnd HandOver(TShMem& Area) {
+TProgramRun HandOver(TShMem& Area) {
   if (!FitsHandOver(SavedCommandLine)) {
     ShowMessageBox(nullptr, TooLongText, "Attention!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
-    return TProgramEnd::Ended;
+    return {TProgramEnd::Ended};
   }
-  if (!Area.OpenMapping()) return TProgramEnd::Ended;
+  if (!Area.OpenMapping()) return {TProgramEnd::Ended};
   const bool written = WriteHandOverText(Area, SavedCommandLine);
   Area.CloseMapping();
-  if (!written) return TProgramEnd::Ended;
+  if (!written) return {TProgramEnd::Ended};
   Broadcast();
-  return TProgramEnd::HandedOver;
+  return {TProgramEnd::HandedOver};
 }
 
 // The area stays open while the windows run, which keeps it for later starts. The own
 // command line goes to the area only when it fits; the windows read it from SavedCommandLine.
-TProgramEnd RunFirstInstance(TShMem& Area, const TUsbLinkServices& Link, const std::function<void()>& Running) {
+// The main window's record of failures is read before the windows go.
+TProgramRun RunFirstInstance(TShMem& Area, const TUsbLinkServices& Link, const std::function<void()>& Running,
+                             const std::function<void()>& Made) {
   if (!WriteHandOverText(Area, FitsHandOver(SavedCommandLine) ? SavedCommandLine : std::string())) {
     Area.CloseMapping();
-    return TProgramEnd::Ended;
+    return {TProgramEnd::Ended};
   }
   Broadcast();
   Application->Initialize();
@@ -88,24 +90,37 @@ TProgramEnd RunFirstInstance(TShMem& Area, const TUsbLinkServices& Link, const s
   UsbLinkServices = Link;
   if (Running) Running();
   const bool made = CreateWindows();
-  if (made) Application->Run();
+  TProgramRun run{made ? TProgramEnd::Ran : TProgramEnd::Ended};
+  if (made) {
+    if (Made) Made();
+    Application->Run();
+    if (Form_MAIN) run.Failures = Form_MAIN->RunFailures;
+  }
   Area.CloseMapping();
-  return made ? TProgramEnd::Ran : TProgramEnd::Ended;
+  return run;
 }
 
 }  // namespace
 
-TProgramEnd ProgramMain(const TUsbLinkServices& Link, const std::function<void()>& Running) {
+TProgramRun ProgramMain(const TUsbLinkServices& Link, const std::function<void()>& Running,
+                        const std::function<void()>& Made) {
   // As unit initialisations would, the libraries start at every start.
   const TLibraryUnits libraries;
   InitApplication();
   const TScopeGuard done([] { DoneApplication(); });
   AppMessageId = RegisterWindowMessageA(AppMessageName);
-  if (!AppMessageId) return TProgramEnd::Ended;
+  if (!AppMessageId) return {TProgramEnd::Ended};
   SavedCommandLine = GetCommandLineA();
   const std::unique_ptr<TShMem> area = MakeHandOverArea();
   if (!area->CreateMapping()) return HandOver(*area);
-  return RunFirstInstance(*area, Link, Running);
+  return RunFirstInstance(*area, Link, Running, Made);
+}
+
+int TProgramRun::ExitStatus() const {
+  if (End == TProgramEnd::HandedOver) return 0;
+  TRunFailures failures = Failures;
+  if (End == TProgramEnd::Ended) failures.Add(TRunFailure::NotRun);
+  return failures.ExitStatus();
 }
 
 DWORD SystemPlatformId() {

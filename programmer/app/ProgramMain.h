@@ -3,6 +3,7 @@
 // their order, the message loop and the shutdown.
 #pragma once
 
+#include "RunFailures.h"
 #include "USB.h"
 
 #include <functional>
@@ -13,10 +14,20 @@ enum class TProgramEnd {
   Ended,       // nothing ran: no message, no shared memory, no view, or windows not made
 };
 
+struct TProgramRun {
+  TProgramEnd End;
+  TRunFailures Failures{};  // what the running instance could not do
+  // The program's exit status: a start that hands over ends with 0 (the running instance
+  // performs its line), one that ran with its failures, one that did neither with NotRun.
+  int ExitStatus() const;
+};
+
 // The first start makes the hand-over area and runs the windows over the link; a later one
 // hands its command line to it and ends without a window. Running is called once this start
-// is known to be the running instance, before its windows are made.
-TProgramEnd ProgramMain(const TUsbLinkServices& Link, const std::function<void()>& Running = {});
+// is known to be the running instance, before its windows are made; Made once they are made,
+// before they run.
+TProgramRun ProgramMain(const TUsbLinkServices& Link, const std::function<void()>& Running = {},
+                        const std::function<void()>& Made = {});
 
 // The platform identifier of the system's version record (1 Windows 9x, 2 NT).
 DWORD SystemPlatformId();

@@ -1,4 +1,5 @@
-// quillon: the device programmer over the programmer's USB driver.
+// quillon: the device programmer over the programmer's USB driver. It ends with the status
+// README.md lists (RunFailures.h).
 #include "Clock.h"
 #include "ProgramMain.h"
 #include "Win32DriverPort.h"
@@ -6,6 +7,5 @@
 int main() {
   TWin32DriverPort driver;
   TSystemClock clock;
-  ProgramMain({&driver, &clock, SystemPlatformId()});
-  return 0;
+  return ProgramMain({&driver, &clock, SystemPlatformId()}).ExitStatus();
 }

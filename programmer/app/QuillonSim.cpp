@@ -8,6 +8,8 @@
 //                      changed written when its windows have closed, so the chip keeps all it
 //                      was given from one run to the next and others can read what was
 //                      programmed
+// It ends with the status README.md lists (RunFailures.h), a socket that could not be saved
+// counting as any file not saved.
 #include "Clock.h"
 #include "ProgramMain.h"
 #include "SimDriver.h"
@@ -40,6 +42,7 @@ int main() {
   const auto load = [&] {
     if (socket) socket->Load();
   };
-  if (ProgramMain({&driver, &clock, SystemPlatformId()}, load) == TProgramEnd::Ran && socket) socket->Save();
-  return 0;
+  TProgramRun run = ProgramMain({&driver, &clock, SystemPlatformId()}, load);
+  if (run.End == TProgramEnd::Ran && socket && !socket->Save()) run.Failures.Add(TRunFailure::NotSaved);
+  return run.ExitStatus();
 }

@@ -1,11 +1,13 @@
 #include "Unit_CmdLine.h"
 
 #include "Classes.h"
+#include "IntelHex.h"
 #include "MessageBoxes.h"
 #include "SysUtils.h"
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 TCmdRec CommandLine;
 
@@ -17,8 +19,8 @@ constexpr unsigned AttentionBoxFlags = MB_OK | MB_ICONERROR | MB_TOPMOST;
 constexpr unsigned AttentionBoxFlags = 0x40010;  // the system's MB_OK | MB_ICONERROR | MB_TOPMOST
 #endif
 
-constexpr const char* FileNotFoundText = "File not found !";
 constexpr const char* WriteDroppedText = "Write not performed: no HEX file to load.";
+constexpr const char* FileNotLoadedText = " not performed: a HEX file was not loaded.";
 
 std::string ProgramFolder(const std::string& ProgramPath) {
   std::string folder = ExtractFilePath(ProgramPath);
@@ -141,16 +143,20 @@ void TakeToken(TParse& Parse, const std::string& Token) {
     if (Token.front() == value.Letter) value.Take(Parse, Token);
 }
 
-// A named file that does not exist is dropped, and told.
+// A named file that does not exist is dropped, and told; so are the steps that needed it.
 void DropMissingFiles(TParse& Parse) {
   TCmdRec& record = Parse.Record;
+  bool dropped = false;
   for (auto [name, named] :
        {std::pair{&record.sHEX, &record.bHEXcode}, std::pair{&record.sHEXdata, &record.bHEXdata}}) {
-    if (Parse.Host.FileExists(*name)) continue;
-    if (!name->empty()) Parse.NotDone.push_back(*name + "\r\n" + FileNotFoundText);
+    if (name->empty() || Parse.Host.FileExists(*name)) continue;
+    Parse.NotDone.push_back(*name + "\r\n" + (Parse.Host.FolderExists(*name) ? HexIsFolder : HexFileNotFound));
     name->clear();
     *named = false;
+    dropped = true;
   }
+  if (!dropped) return;
+  if (std::string note = DropStepsOnImages(record); !note.empty()) Parse.NotDone.push_back(std::move(note));
 }
 
 // The chip always names one: the one asked for when the combo holds it, else the combo's.
@@ -164,7 +170,7 @@ void SettleChip(TParse& Parse) {
 }
 
 // Without a file named, the newest history files become current, and those that exist are
-// loaded.
+// loaded. A named file, there or not, keeps the histories out of the run.
 void ReloadNewestFiles(TParse& Parse) {
   TCmdRec& record = Parse.Record;
   if (!Parse.Host.AutoHexReload() || !record.sHEX.empty() || !record.sHEXdata.empty()) return;
@@ -193,10 +199,19 @@ void TellWhatIsNotDone(TParse& Parse) {
   Parse.Record.bNotDone = true;
   std::string text;
   for (const std::string& note : Parse.NotDone) text += (text.empty() ? "" : "\r\n\r\n") + note;
-  ShowMessageBox(nullptr, text, "Attention!", AttentionBoxFlags);
+  TellNotDone(text);
 }
 
 }  // namespace
+
+std::string DropStepsOnImages(TCmdRec& Record) {
+  Record.bNotDone = true;
+  const bool verify = std::exchange(Record.bVERIFY, false), write = std::exchange(Record.bWRITE, false);
+  if (!verify && !write) return {};
+  return std::string(verify && write ? "Verify and Write" : verify ? "Verify" : "Write") + FileNotLoadedText;
+}
+
+void TellNotDone(const std::string& Text) { ShowMessageBox(nullptr, Text, "Attention!", AttentionBoxFlags); }
 
 void ClearCommandLine() { CommandLine = TCmdRec(); }
 
@@ -206,9 +221,9 @@ void ParseCommandLine(const std::string& Text, TCmdLineHost& Host) {
   const std::vector<std::string> tokens = SortedUnique(SplitTokens(QuoteProgramPath(UpperCase(Trim(Text)))));
   // The first token is the program path: it begins with a quote, which sorts before letters.
   for (const std::string& token : std::span(tokens).subspan(tokens.empty() ? 0 : 1)) TakeToken(parse, token);
-  DropMissingFiles(parse);
   SettleChip(parse);
   ReloadNewestFiles(parse);
+  DropMissingFiles(parse);
   DropWriteWithoutFile(parse);
   TellWhatIsNotDone(parse);
   CommandLine.bActive = true;

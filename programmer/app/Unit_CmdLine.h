@@ -29,9 +29,9 @@ struct TCmdRec {
   bool bTimeBench = false;  // the run's Read, Verify and Write show their time
   bool bOPTIONS = false;
   bool bQUIT = false;
-  // Something the line asked for could not be done (a file missing or not loaded, a Write
-  // with no file): it was told, and a quit ends the run even without an operation, so an
-  // unattended run ends.
+  // Something the line asked for could not be done (a file missing or not loaded, and the
+  // Verify and Write that needed it; a Write with no file): it was told, and a quit ends the
+  // run even without an operation, so an unattended run ends.
   bool bNotDone = false;
 
   bool operator==(const TCmdRec&) const = default;
@@ -49,6 +49,7 @@ class TCmdLineHost {
   // The program's own executable path: a file name without a folder is taken from its folder.
   virtual std::string ProgramPath() = 0;
   virtual bool FileExists(const std::string& Name) = 0;
+  virtual bool FolderExists(const std::string& Name) = 0;
   // The chip combo's items and its selected item (-1: none).
   virtual std::vector<std::string> ChipItems() = 0;
   virtual int SelectedChip() = 0;
@@ -61,8 +62,18 @@ class TCmdLineHost {
 // Fills CommandLine from the text (the program path first, as the system gives a command
 // line) and makes it active. A chip name the combo does not hold is reported in a box
 // ("Unknown MCU specified!"), and the combo's chip is taken instead. Named files that do not
-// exist, and a Write dropped for want of a file, are told in one box.
+// exist (or are folders), with the Verify and Write they drop, and a Write dropped for want
+// of a file, are told in one box. Automatic reload stands in only for a line that names no
+// file: a named file that is missing never lets another one be loaded.
 void ParseCommandLine(const std::string& Text, TCmdLineHost& Host);
+
+// A file to load that was not loaded takes Verify and Write off the record (they would work
+// on an image the file never reached) and marks the run not done. The note that says so,
+// naming those that were asked for; empty when neither was.
+std::string DropStepsOnImages(TCmdRec& Record);
+
+// A note of what the run does not do, in the box the parser uses for it.
+void TellNotDone(const std::string& Text);
 
 // The clock switch's value in hertz, read as the platform reads an integer (leading blanks,
 // a sign, decimal or hexadecimal after "$", "X" or "0X"); none for a text that is no 32-bit

@@ -112,7 +112,17 @@ class ImageTarget {
   ImageTarget(std::span<std::uint8_t> image, std::uint64_t fit)
       : image_(image), fit_(std::min<std::uint64_t>(fit, image.size())) {}
 
-  const std::optional<HexSpan>& Beyond() const { return beyond_; }
+  // The ranges in address order, those that overlap or meet joined.
+  std::vector<HexSpan> Beyond() const {
+    std::vector<HexSpan> spans = beyond_;
+    std::sort(spans.begin(), spans.end(), [](const HexSpan& a, const HexSpan& b) { return a.First < b.First; });
+    std::vector<HexSpan> joined;
+    for (const HexSpan& span : spans) {
+      if (!joined.empty() && Touch(joined.back(), span)) Join(joined.back(), span);
+      else joined.push_back(span);
+    }
+    return joined;
+  }
 
   const char* Apply(const Record& record) {
     switch (record.Type()) {
@@ -134,10 +144,10 @@ class ImageTarget {
     return nullptr;
   }
 
+  // Records mostly follow one another: one that continues the last range lengthens it.
   void NoteBeyond(const HexSpan& span) {
-    if (!beyond_) beyond_ = span;
-    beyond_->First = std::min(beyond_->First, span.First);
-    beyond_->Last = std::max(beyond_->Last, span.Last);
+    if (!beyond_.empty() && Touch(beyond_.back(), span)) Join(beyond_.back(), span);
+    else beyond_.push_back(span);
   }
 
   const char* SetExtendedAddress(const Record& record) {
@@ -146,10 +156,16 @@ class ImageTarget {
     return nullptr;
   }
 
+  static bool Touch(const HexSpan& a, const HexSpan& b) { return b.First <= a.Last + 1 && a.First <= b.Last + 1; }
+  static void Join(HexSpan& into, const HexSpan& span) {
+    into.First = std::min(into.First, span.First);
+    into.Last = std::max(into.Last, span.Last);
+  }
+
   std::span<std::uint8_t> image_;
   std::uint64_t fit_;
   std::uint64_t base_ = 0;
-  std::optional<HexSpan> beyond_;
+  std::vector<HexSpan> beyond_;
 };
 
 bool FileExists(const std::string& name) {
@@ -165,30 +181,54 @@ std::string AddressText(std::uint64_t address) {
   return text;
 }
 
+bool IsFolder(const std::string& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Named one by one, so a gap between them is not taken for data; a file scattered over the
+// whole image is named by its first ranges and where the last one ends.
+std::string RangesText(const std::vector<HexSpan>& spans) {
+  constexpr std::size_t Shown = 8;
+  std::string text;
+  for (std::size_t k = 0; k < std::min(spans.size(), Shown); ++k)
+    text += (k == 0 ? "" : ", ") + AddressText(spans[k].First) + "-" + AddressText(spans[k].Last);
+  if (spans.size() > Shown)
+    text += " and " + std::to_string(spans.size() - Shown) + " more ranges up to " + AddressText(spans.back().Last);
+  return text;
+}
+
 // The file name, where the data lies and what it means for the user.
-std::string BeyondText(const std::string& fileName, HexImageKind kind, std::uint64_t chipSize, const HexSpan& span) {
+std::string BeyondText(const std::string& fileName, HexImageKind kind, std::uint64_t chipSize,
+                       const std::vector<HexSpan>& spans) {
   const std::string memory = kind == HexImageKind::Code ? "CODE" : "DATA";
   const std::string chip = chipSize == 0 ? "the chip, which has no " + memory
                                          : "the " + std::to_string(chipSize) + " bytes of " + memory + " the chip has";
-  return fileName + "\r\nData at " + AddressText(span.First) + "-" + AddressText(span.Last) + " lies beyond " + chip +
+  return fileName + "\r\nData at " + RangesText(spans) + " lies beyond " + chip +
          ":\r\nit is not programmed, and saving the image does not keep it.";
+}
+
+HexParseResult ReadHexFile(const std::string& fileName, HexImageKind kind, std::span<std::uint8_t> image,
+                           std::uint64_t chipSize) {
+  if (IsFolder(fileName)) return {false, 0, HexIsFolder, {}};
+  std::string text, reason;
+  const TFileRead read = ReadWholeFile(fileName, text, reason);
+  if (read == TFileRead::Failed) throw EHexFileError("Cannot open file \"" + fileName + "\". " + reason);
+  if (read == TFileRead::Missing) return {false, 0, HexFileNotFound, {}};
+  return ParseHex(text, kind, image, chipSize);
 }
 
 bool LoadHex(const std::string& fileName, HexImageKind kind, std::span<std::uint8_t> image, std::uint64_t chipSize) {
   std::vector<std::uint8_t> copy(image.size(), 0xFF);
   if (!ClearBuffersOnLoad) std::copy(image.begin(), image.end(), copy.begin());
-  std::string text, reason;
-  const TFileRead read = ReadWholeFile(fileName, text, reason);
-  if (read == TFileRead::Failed) throw EHexFileError("Cannot open file \"" + fileName + "\". " + reason);
-  const HexParseResult result = read == TFileRead::Missing ? HexParseResult{false, 0, HexFileNotFound, std::nullopt}
-                                                           : ParseHex(text, kind, copy, chipSize);
+  const HexParseResult result = ReadHexFile(fileName, kind, copy, chipSize);
   if (!result.Ok) {
     ShowErrorBox(nullptr, HexErrorMessage(result));
     return false;
   }
   std::copy(copy.begin(), copy.end(), image.begin());
-  if (result.Beyond)
-    ShowWarningBox(nullptr, BeyondText(fileName, kind, std::min<std::uint64_t>(chipSize, image.size()), *result.Beyond),
+  if (!result.Beyond.empty())
+    ShowWarningBox(nullptr, BeyondText(fileName, kind, std::min<std::uint64_t>(chipSize, image.size()), result.Beyond),
                    "Attention!");
   return true;
 }
@@ -291,21 +331,26 @@ HexParseResult ParseHex(std::string_view Text, HexImageKind Kind, std::span<std:
     const char* reason = DecodeRecord(line, record);
     if (!reason) reason = target.Apply(record);
     if (reason) {
-      result = {false, number, reason, std::nullopt};
+      result = {false, number, reason, {}};
       break;
     }
     anyRecord = true;
     ended |= record.Type() == RecEndOfFile;
   }
   ui.SetGaugePosition(0);
-  if (result.Ok && !anyRecord) result = {false, 0, HexNoRecords, std::nullopt};
-  else if (result.Ok && !ended) result = {false, lines + 1, HexNoEndRecord, std::nullopt};
+  if (result.Ok && !anyRecord) result = {false, 0, HexNoRecords, {}};
+  else if (result.Ok && !ended) result = {false, lines + 1, HexNoEndRecord, {}};
   if (result.Ok) result.Beyond = target.Beyond();
   return result;
 }
 
 std::string HexErrorMessage(const HexParseResult& Result) {
   return "Error at line " + std::to_string(Result.Line) + "\r\n" + Result.Reason;
+}
+
+const char* HexFileAbsence(const std::string& FileName) {
+  if (IsFolder(FileName)) return HexIsFolder;
+  return FileExists(FileName) ? nullptr : HexFileNotFound;
 }
 
 bool LoadCodeHex(const std::string& FileName, std::uint64_t ChipSize) {

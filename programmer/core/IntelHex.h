@@ -6,11 +6,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What the readers and writers show of themselves: the main window's progress
 // gauge and its message pump. The default does nothing. Errors go to the error
@@ -49,12 +49,13 @@ struct HexParseResult {
   int Line = 0;        // 1-based number of the failing line; 0 for the file as a whole
   std::string Reason;  // the reason shown after the line number
   // The data that lies at or beyond the size the parse was given, whether the image holds it
-  // or it was dropped.
-  std::optional<HexSpan> Beyond{};
+  // or it was dropped: its ranges in address order, each as long as the data runs unbroken.
+  std::vector<HexSpan> Beyond{};
 };
 
 // Reasons a load fails with.
 inline constexpr const char* HexFileNotFound = "File not found !";
+inline constexpr const char* HexIsFolder = "This is a folder, not a file !";
 inline constexpr const char* HexNoColon = "Line must begin with \":\" character!";
 inline constexpr const char* HexBadLength = "Line too short!";
 inline constexpr const char* HexBadChecksum = "Checksum error!";
@@ -75,10 +76,15 @@ HexParseResult ParseHex(std::string_view Text, HexImageKind Kind, std::span<std:
 // "Error at line " + n + "\r\n" + reason.
 std::string HexErrorMessage(const HexParseResult& Result);
 
+// Why no HEX file can be read by that name: HexFileNotFound, HexIsFolder, or nullptr when a
+// file is there.
+const char* HexFileAbsence(const std::string& FileName);
+
 // Read FileName into CodeBuffer or DataBuffer; false (after the error box) leaves
-// the image exactly as it was. Throws EHexFileError when the file exists but
-// cannot be read. ChipSize is how much of the image the chip uses: data the file holds
-// at or beyond it is never programmed nor saved, so a box names its range.
+// the image exactly as it was, also for a name that is no file or a folder. Throws
+// EHexFileError when the file exists but cannot be read. ChipSize is how much of the
+// image the chip uses: data the file holds at or beyond it is never programmed nor
+// saved, so a box names its ranges.
 bool LoadCodeHex(const std::string& FileName, std::uint64_t ChipSize = UINT64_MAX);
 bool LoadDataHex(const std::string& FileName, std::uint64_t ChipSize = UINT64_MAX);
 

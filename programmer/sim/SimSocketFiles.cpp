@@ -100,8 +100,8 @@ void SimSocket::ChipChanged(SimMemory memory) {
                  kCaption);
 }
 
-void SimSocket::Save() {
-  if (!Storable()) return;
+bool SimSocket::Save() {
+  if (!Storable()) return std::find(changed_.begin(), changed_.end(), true) == changed_.end();
   std::vector<PendingFile> files;
   for (const SocketMemory& memory : kSocketMemories) {
     if (!changed_[static_cast<std::size_t>(memory.Memory)]) continue;
@@ -109,7 +109,7 @@ void SimSocket::Save() {
     std::optional<PendingFile> file = PrepareFile(codeFile_ + memory.Suffix, chip_.Memory(memory.Memory), reason);
     if (!file) {
       ShowErrorBox(nullptr, reason + "\r\n" + kKeptAsBefore, kCaption);
-      return;
+      return false;
     }
     files.push_back(std::move(*file));
   }
@@ -122,6 +122,7 @@ void SimSocket::Save() {
       if (!PutBack(files[done])) notBack += "\r\n\"" + files[done].Name + "\"";
     if (!notBack.empty()) text += "\r\nExcept these, which could not be put back and hold this run's bytes:" + notBack;
     ShowErrorBox(nullptr, text, kCaption);
-    return;
+    return false;
   }
+  return true;
 }

@@ -31,8 +31,8 @@ class SimSocket {
   // cannot be read stops the save before anything is written. The files are then replaced in
   // turn through the file seam; when one cannot be, those already replaced get back the bytes
   // they held, so a failure leaves the old set (a box says what happened, and names any file
-  // that could not be put back).
-  void Save();
+  // that could not be put back). False when what the run changed is not in the files.
+  bool Save();
 
   // Loaded, and every file could be read.
   bool Storable() const { return loaded_ && unreadable_.empty(); }

@@ -18,9 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -166,66 +170,208 @@ TEST_F(AutomationTest, QuitClosesOnlyAfterAnOperation) {
   EXPECT_FALSE(Rig.Main->Visible());
 }
 
-TEST_F(AutomationTest, AFailedLoadDropsTheWrite) {
+// A load step that does not read its file without errors drops the Verify and the Write and
+// says so after the reader's box: a file with errors, one gone between the parse and its step,
+// and one another program holds sharing nothing (its fault shown as any step's).
+TEST_F(AutomationTest, AFailedLoadDropsTheVerifyAndTheWrite) {
   Rig.Start();
   const std::vector<std::uint8_t> before = ChipCode();
-  // Errors in the file.
-  const std::string bad = Dir.File("bad.hex");
+  const std::string bad = UpperCase(Dir.File("bad.hex"));
   hextest::WriteFile(bad, ":10000000zz\r\n");
-  Rig.Main->TakeCommandLine("Q.EXE -W -F\"" + UpperCase(bad) + "\"");
-  ASSERT_TRUE(CommandLine.bWRITE);
-  PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
-  Rig.Pump();
-  EXPECT_EQ(Captions(Rig.Link.Boxes), std::vector<std::string>{"Error"})
-      << "the reader's box, no Write: " << testing::PrintToString(Rig.Link.Boxes.Texts());
-  EXPECT_FALSE(Rig.Main->OperationDone);
-
-  // A file gone between the parse and its step.
   const std::string gone = HexFile("gone.hex", 5);
-  Rig.Main->TakeCommandLine("Q.EXE -W -F\"" + gone + "\"");
-  ASSERT_TRUE(CommandLine.bWRITE);
-  std::filesystem::remove(gone);
-  PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
-  Rig.Pump();
-  EXPECT_FALSE(Rig.Main->OperationDone);
+  const std::string held = HexFile("held.hex", 6);
+  for (const std::string& file : {bad, gone, held}) {
+    Rig.Link.Boxes.Shown.clear();
+    Rig.Main->TakeCommandLine("Q.EXE -W -V -F\"" + file + "\"");
+    ASSERT_TRUE(CommandLine.bWRITE && CommandLine.bVERIFY);
+    if (file == gone) std::filesystem::remove(gone);
+    const HANDLE holder = file == held ? CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                                       : INVALID_HANDLE_VALUE;
+    PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
+    Rig.Pump();
+    if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+    const std::vector<std::string> texts = Rig.Link.Boxes.Texts();
+    ASSERT_EQ(texts.size(), 2u) << file << ": " << testing::PrintToString(texts);
+    EXPECT_EQ(Rig.Link.Boxes.Shown[1].Caption, "Attention!");
+    EXPECT_EQ(texts[1], "Verify and Write not performed: a HEX file was not loaded.") << file;
+    EXPECT_FALSE(Rig.Main->OperationDone) << file;
+  }
   EXPECT_EQ(ChipCode(), before);
 }
 
-// An unattended Write that cannot be done ends the run at its quit, after a box that says
-// why: a file that is not there, one that holds nothing, one cut short before its end.
-struct TUndoneWrite {
+// A named file that is not there or is refused never lets anything be verified or written:
+// not the image from before, and not the newest history file automatic reload would take.
+// The run says what it did not do, ends at its quit and leaves the chip as it was (but for an
+// Erase asked for, which needs no file), and its status says a file was not loaded.
+enum class TNamed { Missing, Folder, Text };
+
+struct TUndoneRun {
   const char* Name;
-  const char* Text;  // the file's contents; none: no such file
-  const char* Caption;
-  const char* Told;
-  bool NamesTheFile;  // the box's text begins with the file's name (the reader's box names none)
+  const char* Switch;  // -F, -FD
+  TNamed Kind;
+  const char* Text;   // the file's contents when it is a file
+  const char* Steps;  // the other switches
+  bool Reload;        // automatic reload on, with good files newest in both histories
+  std::vector<std::pair<const char*, std::string>> Boxes;  // caption, text; "%F" the file
+  bool Erased = false;
 };
 
-class UnattendedWriteTest : public AutomationTest, public testing::WithParamInterface<TUndoneWrite> {};
+void PrintTo(const TUndoneRun& Run, std::ostream* Out) { *Out << Run.Name; }
 
-TEST_P(UnattendedWriteTest, TellsWhyAndEnds) {
-  const TUndoneWrite& c = GetParam();
+class UnattendedRunTest : public AutomationTest, public testing::WithParamInterface<TUndoneRun> {};
+
+TEST_P(UnattendedRunTest, DoesNothingWithTheImagesTellsWhatItDidNotDoAndEnds) {
+  const TUndoneRun& c = GetParam();
   const std::string file = UpperCase(Dir.File(std::string(c.Name) + ".hex"));
-  if (c.Text) hextest::WriteFile(file, c.Text);
+  if (c.Kind == TNamed::Folder) std::filesystem::create_directory(file);
+  if (c.Kind == TNamed::Text) hextest::WriteFile(file, c.Text);
+  Rig.StoreInteger("Auto HEX Reload", c.Reload);
+  Rig.StoreString("LastFile F1", HexFile("newest.hex", 8));
+  Rig.StoreString("LastFile E1", HexFile("newest.ihex", 9));
   std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
-  SavedCommandLine = "\"C:\\Q.EXE\" -F\"" + file + "\" -W -Q";
+  SavedCommandLine = "\"C:\\Q.EXE\" " + std::string(c.Switch) + "\"" + file + "\" " + c.Steps + " -Q";
   Rig.Start();
   Rig.Pump();
-  ASSERT_EQ(Captions(Rig.Link.Boxes), std::vector<std::string>{c.Caption});
-  EXPECT_EQ(Rig.Link.Boxes.Shown[0].Text, (c.NamesTheFile ? file : "") + c.Told);
+  std::vector<std::pair<std::string, std::string>> want, got;
+  for (const auto& [caption, text] : c.Boxes) {
+    std::string told = text;
+    if (const std::size_t at = told.find("%F"); at != std::string::npos) told.replace(at, 2, file);
+    want.emplace_back(caption, told);
+  }
+  for (const auto& box : Rig.Link.Boxes.Shown) got.emplace_back(box.Caption, box.Text);
+  EXPECT_EQ(got, want) << SavedCommandLine;
   EXPECT_FALSE(Rig.Main->Visible()) << "the run ended";
-  EXPECT_FALSE(Rig.Main->OperationDone);
-  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0x5A)) << "the chip is untouched";
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, c.Erased ? 0xFF : 0x5A));
+  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded));
 }
 
+const char* const NoEndRecord = ":020000040000FA\r\n:0400100001020304E2\r\n";
+const char* const BadChecksum = ":020000040000FA\r\n:0400100001020304E3\r\n:00000001FF\r\n";
+const std::string NotFound = "%F\r\nFile not found !\r\n\r\n";
+const std::string AFolder = "%F\r\nThis is a folder, not a file !\r\n\r\n";
+const std::string NotLoaded = " not performed: a HEX file was not loaded.";
+
 INSTANTIATE_TEST_SUITE_P(
-    Files, UnattendedWriteTest,
-    testing::Values(TUndoneWrite{"NoSuchFile", nullptr, "Attention!",
-                                 "\r\nFile not found !\r\n\r\nWrite not performed: no HEX file to load.", true},
-                    TUndoneWrite{"EmptyFile", "", "Error", "Error at line 0\r\nFile holds no records!", false},
-                    TUndoneWrite{"CutFile", ":020000040000FA\r\n:0400100001020304E2\r\n", "Error",
-                                 "Error at line 3\r\nEnd of file record missing!", false}),
+    Files, UnattendedRunTest,
+    testing::Values(
+        TUndoneRun{"MissingWrite",
+                   "-F",
+                   TNamed::Missing,
+                   nullptr,
+                   "-W",
+                   true,
+                   {{"Attention!", NotFound + "Write" + NotLoaded}}},
+        TUndoneRun{"MissingVerify",
+                   "-F",
+                   TNamed::Missing,
+                   nullptr,
+                   "-V",
+                   true,
+                   {{"Attention!", NotFound + "Verify" + NotLoaded}}},
+        TUndoneRun{"MissingReadVerifyWrite",
+                   "-FC",
+                   TNamed::Missing,
+                   nullptr,
+                   "-R -V -W",
+                   false,
+                   {{"Attention!", NotFound + "Verify and Write" + NotLoaded}}},
+        TUndoneRun{"MissingEeprom",
+                   "-FD",
+                   TNamed::Missing,
+                   nullptr,
+                   "-V -W",
+                   true,
+                   {{"Attention!", NotFound + "Verify and Write" + NotLoaded}}},
+        TUndoneRun{"MissingWriteErase",
+                   "-F",
+                   TNamed::Missing,
+                   nullptr,
+                   "-W -E",
+                   true,
+                   {{"Attention!", NotFound + "Write" + NotLoaded}},
+                   true},
+        TUndoneRun{
+            "FolderWrite", "-F", TNamed::Folder, nullptr, "-W", true, {{"Attention!", AFolder + "Write" + NotLoaded}}},
+        TUndoneRun{"FolderEepromVerify",
+                   "-FD",
+                   TNamed::Folder,
+                   nullptr,
+                   "-V",
+                   false,
+                   {{"Attention!", AFolder + "Verify" + NotLoaded}}},
+        TUndoneRun{"EmptyWrite",
+                   "-F",
+                   TNamed::Text,
+                   "",
+                   "-W",
+                   false,
+                   {{"Error", "Error at line 0\r\nFile holds no records!"}, {"Attention!", "Write" + NotLoaded}}},
+        TUndoneRun{"CutVerify",
+                   "-F",
+                   TNamed::Text,
+                   NoEndRecord,
+                   "-V",
+                   true,
+                   {{"Error", "Error at line 3\r\nEnd of file record missing!"}, {"Attention!", "Verify" + NotLoaded}}},
+        TUndoneRun{"BadChecksumVerifyWrite",
+                   "-F",
+                   TNamed::Text,
+                   BadChecksum,
+                   "-V -W -R",
+                   true,
+                   {{"Error", "Error at line 2\r\nChecksum error!"}, {"Attention!", "Verify and Write" + NotLoaded}}},
+        TUndoneRun{"BadChecksumEepromVerify",
+                   "-FD",
+                   TNamed::Text,
+                   BadChecksum,
+                   "-V",
+                   false,
+                   {{"Error", "Error at line 2\r\nChecksum error!"}, {"Attention!", "Verify" + NotLoaded}}},
+        TUndoneRun{"BadChecksumErase",
+                   "-F",
+                   TNamed::Text,
+                   BadChecksum,
+                   "-E",
+                   false,
+                   {{"Error", "Error at line 2\r\nChecksum error!"}},
+                   true}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Every step asked for done, none found a difference: 0. Otherwise each kind of failure its
+// value: differences found, an operation that did not reach the chip.
+struct TRunStatus {
+  const char* Name;
+  const char* Steps;
+  bool ChipHoldsTheFile;
+  bool Plugged;
+  int Status;
+};
+
+void PrintTo(const TRunStatus& Run, std::ostream* Out) { *Out << Run.Name; }
+
+class RunStatusTest : public AutomationTest, public testing::WithParamInterface<TRunStatus> {};
+
+TEST_P(RunStatusTest, SaysWhatFailed) {
+  const TRunStatus& c = GetParam();
+  const std::string file = HexFile("image.hex", 3);
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+  const std::vector<std::uint8_t> image = Image(3);
+  if (c.ChipHoldsTheFile) std::copy(image.begin(), image.end(), Rig.Chip().Code.begin());
+  if (!c.Plugged) Rig.Link.Driver.Unplug(ProgrammerPath);
+  SavedCommandLine = "\"C:\\Q.EXE\" -F\"" + file + "\" " + c.Steps + " -Q";
+  Rig.Start();
+  Rig.Pump();
+  EXPECT_FALSE(Rig.Main->Visible()) << "the run ended";
+  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), c.Status) << testing::PrintToString(Rig.Link.Boxes.Texts());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RunStatusTest,
+                         testing::Values(TRunStatus{"ReadVerifiedAndWritten", "-R -V -W", true, true, 0},
+                                         TRunStatus{"WrittenAndRead", "-W -R", false, true, 0},
+                                         TRunStatus{"DifferencesFound", "-V", false, true, 4},
+                                         TRunStatus{"NoProgrammer", "-W", false, false, 2},
+                                         TRunStatus{"NoProgrammerToVerify", "-V -E", true, false, 2}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(AutomationTest, AFaultInAStepIsShownAndTheRunGoesOn) {
   Rig.Start();

@@ -17,12 +17,14 @@ class TQuietBoxes final : public TMessageBoxes {
   int Show(TBoxOwner, const std::string&, const std::string&, unsigned) override { return 1; }
 };
 
-// Names ending in ".HEX" exist; the first byte of the input chooses reload and the selection.
+// Names ending in ".HEX" exist, those ending in a backslash are folders; the first byte of the input chooses reload and
+// the selection.
 class TFuzzHost final : public TCmdLineHost {
  public:
   explicit TFuzzHost(std::uint8_t Choice) : choice_(Choice) {}
   std::string ProgramPath() override { return "C:\\PROG\\QUILLON.EXE"; }
   bool FileExists(const std::string& Name) override { return Name.ends_with(".HEX"); }
+  bool FolderExists(const std::string& Name) override { return Name.ends_with("\\"); }
   std::vector<std::string> ChipItems() override { return {"KV320", "KV330", "KV340"}; }
   int SelectedChip() override { return choice_ % 4 - 1; }
   bool AutoHexReload() override { return choice_ & 0x10; }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <set>
 
 namespace {
@@ -17,6 +18,7 @@ class TFakeHost final : public TCmdLineHost {
  public:
   std::set<std::string> Files = {"C:\\PROG\\FILE.HEX", "C:\\PROG\\A.HEX", "D:\\DATA\\E.IHEX", "C:\\MY FILE-1/2.HEX",
                                  "C:\\PROG\\B.HEX"};
+  std::set<std::string> Folders = {"C:\\PROG\\HEXES", "C:\\PROG"};
   int Selected = 0;
   bool Reload = false;
   std::map<bool, std::string> Newest;   // by Flash
@@ -24,6 +26,7 @@ class TFakeHost final : public TCmdLineHost {
 
   std::string ProgramPath() override { return "C:\\PROG\\QUILLON.EXE"; }
   bool FileExists(const std::string& Name) override { return Files.contains(Name); }
+  bool FolderExists(const std::string& Name) override { return Folders.contains(Name); }
   std::vector<std::string> ChipItems() override { return Chips; }
   int SelectedChip() override { return Selected; }
   bool AutoHexReload() override { return Reload; }
@@ -99,17 +102,25 @@ const TLineCase LineCases[] = {
     {"a file that does not exist is dropped, and the Write with it; one box tells both",
      "Q.EXE -F\"C:\\GONE.HEX\" -W -R",
      {.bActive = true, .sMCU = "KV320", .bREAD = true, .bNotDone = true},
-     "C:\\GONE.HEX\r\nFile not found !\r\n\r\nWrite not performed: no HEX file to load."},
-    {"a missing EEPROM file is told too",
+     "C:\\GONE.HEX\r\nFile not found !\r\n\r\nWrite not performed: a HEX file was not loaded."},
+    {"the Verify goes with it, Read and Erase stay",
+     "Q.EXE -F\"C:\\GONE.HEX\" -V -W -E -R",
+     {.bActive = true, .sMCU = "KV320", .bREAD = true, .bERASE = true, .bNotDone = true},
+     "C:\\GONE.HEX\r\nFile not found !\r\n\r\nVerify and Write not performed: a HEX file was not loaded."},
+    {"a folder is named as such",
+     "Q.EXE -F\"HEXES\" -V",
+     {.bActive = true, .sMCU = "KV320", .bNotDone = true},
+     "C:\\PROG\\HEXES\r\nThis is a folder, not a file !\r\n\r\nVerify not performed: a HEX file was not loaded."},
+    {"a missing EEPROM file drops the Write of the FLASH file that is there: it would program the "
+     "DATA the image held before",
      "Q.EXE -FD\"D:\\NONE.IHEX\" -F\"A.HEX\" -W -Q",
-     {.bActive = true,
-      .sMCU = "KV320",
-      .sHEX = "C:\\PROG\\A.HEX",
-      .bHEXcode = true,
-      .bWRITE = true,
-      .bQUIT = true,
-      .bNotDone = true},
-     "D:\\NONE.IHEX\r\nFile not found !"},
+     {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\PROG\\A.HEX", .bHEXcode = true, .bQUIT = true, .bNotDone = true},
+     "D:\\NONE.IHEX\r\nFile not found !\r\n\r\nWrite not performed: a HEX file was not loaded."},
+    {"both missing, both told",
+     "Q.EXE -FD\"D:\\NONE.IHEX\" -FC\"C:\\PROG\" -V -Q",
+     {.bActive = true, .sMCU = "KV320", .bQUIT = true, .bNotDone = true},
+     "C:\\PROG\r\nThis is a folder, not a file !\r\n\r\nD:\\NONE.IHEX\r\nFile not found !\r\n\r\n"
+     "Verify not performed: a HEX file was not loaded."},
     {"a chip name in quotes", "Q.EXE -P\"KV330\"", {.bActive = true, .sMCU = "KV330"}},
     {"clocks stay text until their step reads them",
      "Q.EXE -C$B71B00",
@@ -125,6 +136,8 @@ const TLineCase LineCases[] = {
      {.bActive = true, .sMCU = "KV320", .bREAD = true, .bQUIT = true}},
     {"two letters are no flag", "Q.EXE -RW -QQ", {.bActive = true, .sMCU = "KV320"}},
 };
+
+void PrintTo(const TLineCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class ParseCommandLineTest : public testing::TestWithParam<TLineCase> {};
 
@@ -183,6 +196,25 @@ TEST(ParseCommandLine, AutomaticReloadLoadsTheNewestFilesThatExist) {
   EXPECT_FALSE(CommandLine.bWRITE);
   EXPECT_EQ(empty.Current[true], "");
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Write not performed: no HEX file to load."});
+}
+
+// A named file that is not there never lets another be loaded, written or verified: the
+// histories stay out of the run, whether automatic reload is on or off.
+TEST(ParseCommandLine, ANamedFileThatIsNotThereLetsNoOtherFileIn) {
+  for (const bool reload : {true, false}) {
+    for (const char* named : {"-F\"C:\\GONE.HEX\"", "-FD\"C:\\GONE.IHEX\"", "-FC\"C:\\PROG\\HEXES\""}) {
+      const std::string line = std::string("Q.EXE ") + named + " -W -V -Q";
+      test_support::TCapturedBoxes boxes;
+      TFakeHost host;
+      host.Reload = reload;
+      host.Newest = {{true, "C:\\PROG\\A.HEX"}, {false, "D:\\DATA\\E.IHEX"}};
+      ParseCommandLine(line, host);
+      EXPECT_EQ(CommandLine, (TCmdRec{.bActive = true, .sMCU = "KV320", .bQUIT = true, .bNotDone = true}))
+          << line << " reload " << reload << "\n got " << Describe(CommandLine);
+      EXPECT_TRUE(host.Current.empty()) << line << " reload " << reload;
+      EXPECT_EQ(boxes.Shown.size(), 1u) << line;
+    }
+  }
 }
 
 TEST(ParseCommandLine, EveryParseStartsFromAClearedRecord) {

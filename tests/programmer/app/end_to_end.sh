@@ -14,10 +14,16 @@
 # Then, with the first example's socket made longer than the chip (the flash 4096 bytes, the
 # fuses 64) and kept aside for comparing:
 #   6. a Verify leaves every socket file as it was, byte for byte;
-#   7. -W -Q with an empty HEX file, one cut short where a line ended, and one that does not
-#      exist: each is refused in a box, the program ends by itself, and the chip is untouched.
-# box_driver.exe plays the user: it answers every box and prints its caption and text; its
-# two-minute limit only keeps a program that does not end from hanging the run.
+#   7. with a fresh registry key, automatic reload on and off, after a good Write that makes
+#      the good file the history's newest: a named file that does not exist, a folder, an
+#      empty file, one cut short where a line ended and one with a wrong checksum, named by
+#      -F, -FC and -FD, with -W, -V, -R and -E: each is told in a box, nothing is verified or
+#      written (no time box, no SUCCESS), the chip is untouched but for an Erase asked for,
+#      and the program ends by itself with status 1;
+#   8. a socket file that cannot be read at start: the Write is not stored, status 8.
+# Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
+# user: it answers every box and prints its caption and text; its five-minute limit only keeps
+# a program that does not end from hanging the run.
 #
 # usage: end_to_end.sh WIN64_BUILD OUT_DIR VOLTAX SOURCE...
 #   VOLTAX is the native voltax or voltax.exe (run under Wine); OUT_DIR receives every file.
@@ -66,14 +72,18 @@ fresh_settings() {
 }
 
 # Runs the driver with the socket's flash file; its lines indented under a label; fails
-# unless the program ended with 0 and the driver printed the expected text.
-drive() {  # label flash expected driver-arguments...
-  local label=$1 flash=$2 expected=$3 text
-  shift 3
+# unless the program ended with the status expected and the driver printed the expected text.
+drive() {  # label flash expected status driver-arguments...
+  local label=$1 flash=$2 expected=$3 status=$4 text
+  shift 4
   text=$(QUILLON_SIM_FLASH=$(winpath "$flash") "$wine" "$driver" "$@" 2>>"$log" | tr -d '\r')
   sed -e '/^exit /d' -e "1s/^/  $label/" -e "2,\$s/^/          /" <<<"$text"
-  grep -qx 'exit 0' <<<"$text" || { echo "  $label FAILED: the program did not end normally"; return 1; }
+  grep -qx "exit $status" <<<"$text" || {
+    echo "  $label FAILED: the program did not end with status $status"
+    return 1
+  }
   grep -qF "$expected" <<<"$text" || { echo "  $label FAILED: no \"$expected\""; return 1; }
+  REPLY=$text
 }
 
 # Every socket file as the copy beside it holds it.
@@ -84,29 +94,88 @@ socket_kept() {  # flash
   done
 }
 
+# Every socket file kept aside, to compare with after a run.
+keep_socket() {  # flash
+  local suffix
+  for suffix in "" .data .lock .fuses; do
+    rm -f "$1$suffix.kept"
+    [ ! -e "$1$suffix" ] || cp "$1$suffix" "$1$suffix.kept"
+  done
+}
+
+# A named file that is missing, a folder or refused, with a fresh registry key and automatic
+# reload on or off (on, the history's newest file is the good one just written): nothing is
+# verified or written, no Write or Verify time shows, no SUCCESS, the chip is untouched (an
+# Erase asked for still erases), and the status is 1.
+refusals() {  # hex flash
+  local hex=$1 flash=$2 dir=$out/refused row reload switch name steps expected file
+  rm -rf "$dir"
+  mkdir -p "$dir/folder.hex"
+  : >"$dir/empty.hex"
+  head -n -1 "$hex" >"$dir/cut.hex"  # without its end record
+  # a wrong checksum on its first line
+  awk '{ sub(/\r$/, "") }
+       NR == 1 { sub(/..$/, substr($0, length($0) - 1) == "00" ? "01" : "00") } 1' "$hex" >"$dir/badsum.hex"
+  local rows=(
+    "on|-F|nosuch.hex|-W|File not found !"
+    "on|-F|nosuch.hex|-V|File not found !"
+    "off|-FC|nosuch.hex|-R -V -W|File not found !"
+    "on|-FD|nosuch.hex|-W|File not found !"
+    "on|-F|folder.hex|-W|This is a folder, not a file !"
+    "off|-FD|folder.hex|-V|This is a folder, not a file !"
+    "on|-F|badsum.hex|-V|Checksum error!"
+    "off|-F|badsum.hex|-V -W|Checksum error!"
+    "on|-FD|badsum.hex|-V -W|Checksum error!"
+    "on|-F|cut.hex|-V|End of file record missing!"
+    "off|-F|empty.hex|-R -W|File holds no records!"
+    "on|-F|nosuch.hex|-R -E|File not found !"
+  )
+  echo "== named files that are missing, folders or refused, automatic reload on and off"
+  for row in "${rows[@]}"; do
+    IFS='|' read -r reload switch name steps expected <<<"$row"
+    "$wine" reg delete "$key" /f >/dev/null 2>&1 || true
+    [ "$reload" = on ] || store "Auto HEX Reload" 0
+    drive "good:   " "$flash" "box: Write Time" 0 -- "$(winpath "$sim")" "-F\"$(winpath "$hex")\"" -TON -W -Q || return 1
+    keep_socket "$flash"
+    file=$dir/$name
+    # shellcheck disable=SC2086 # the steps are separate switches
+    drive "$reload $switch $name $steps: " "$flash" "$expected" 1 -- "$(winpath "$sim")" "$switch\"$(winpath "$file")\"" \
+      $steps -TON -Q || return 1
+    if grep -qE 'SUCCESS|Verify Time|Write Time' <<<"$REPLY"; then
+      echo "  FAILED: something was verified or written"
+      return 1
+    fi
+    if [[ $steps == *-E* ]]; then
+      if [ "$(head -c 2048 "$flash" | LC_ALL=C tr -d '\377' | wc -c)" -ne 0 ]; then
+        echo "  FAILED: the Erase asked for did not run"
+        return 1
+      fi
+    else
+      socket_kept "$flash" || { echo "  FAILED: the chip changed"; return 1; }
+    fi
+  done
+  echo "  kept:   the chip, untouched by the files it was handed; every run ended with status 1"
+}
+
 socket_cases() {  # hex flash
-  local hex=$1 flash=$2 long=$out/long.flash empty=$out/empty.hex cut=$out/cut.hex missing=$out/nosuch.hex suffix
-  echo "== a socket longer than its chip, and HEX files that cannot be written"
-  rm -f "$long" "$long".* "$empty" "$cut" "$missing"
+  local hex=$1 flash=$2 long=$out/long.flash suffix
+  echo "== a socket longer than its chip"
+  rm -f "$long" "$long".*
   cp "$flash" "$long"
   for suffix in .data .lock .fuses; do [ ! -e "$flash$suffix" ] || cp "$flash$suffix" "$long$suffix"; done
   [ -e "$long.fuses" ] || head -c 19 /dev/zero | tr '\0' '\377' >"$long.fuses"  # a KV320's fuses, erased
   head -c 2048 /dev/urandom >>"$long"
   head -c 45 /dev/urandom >>"$long.fuses"
-  for suffix in "" .data .lock .fuses; do [ ! -e "$long$suffix" ] || cp "$long$suffix" "$long$suffix.kept"; done
-  : >"$empty"
-  head -n -1 "$hex" >"$cut"  # without its end record
-  drive "verify: " "$long" "Verification SUCCESS!" -- "$(winpath "$sim")" "-F\"$(winpath "$hex")\"" -V -Q || return 1
+  keep_socket "$long"
+  drive "verify: " "$long" "Verification SUCCESS!" 0 -- "$(winpath "$sim")" "-F\"$(winpath "$hex")\"" -V -Q || return 1
   socket_kept "$long" || { echo "  verify FAILED: a socket file changed"; return 1; }
   echo "  kept:   the 4096-byte flash and the 64-byte fuses, byte for byte"
-  local file expected
-  for file in "$empty:File holds no records!" "$cut:End of file record missing!" "$missing:File not found !"; do
-    expected=${file#*:}
-    file=${file%%:*}
-    drive "$(basename "$file"): " "$long" "$expected" -- "$(winpath "$sim")" "-F\"$(winpath "$file")\"" -W -Q || return 1
-    socket_kept "$long" || { echo "  $(basename "$file") FAILED: the chip changed"; return 1; }
-  done
-  echo "  kept:   the chip, untouched by the files it was handed"
+  refusals "$hex" "$long" || return 1
+  # A socket file that cannot be read at start: the Write is not stored, and the status says so.
+  rm -f "$long.data"
+  mkdir "$long.data"
+  drive "unread: " "$long" "box: Simulated socket" 8 -- "$(winpath "$sim")" "-F\"$(winpath "$hex")\"" -W -Q || return 1
+  rmdir "$long.data"
 }
 
 status=0
@@ -123,10 +192,10 @@ for src in "$@"; do
   fi
   echo "  voltax: $(basename "$hex"), code at $(code_ranges "$hex")"
   fresh_settings
-  drive "write:  " "$flash" "box: Write Time" -- "$(winpath "$sim")" -PKV320 -C12000000 "-F\"$(winpath "$hex")\"" -TON -W -Q &&
-    drive "verify: " "$flash" "Verification SUCCESS!" -- "$(winpath "$sim")" "-F\"$(winpath "$hex")\"" -V -Q &&
+  drive "write:  " "$flash" "box: Write Time" 0 -- "$(winpath "$sim")" -PKV320 -C12000000 "-F\"$(winpath "$hex")\"" -TON -W -Q &&
+    drive "verify: " "$flash" "Verification SUCCESS!" 0 -- "$(winpath "$sim")" "-F\"$(winpath "$hex")\"" -V -Q &&
     store "Auto HEX Reload" 0 &&
-    drive "read:   " "$flash" "saved through the dialog" --save "$(winpath "$saved")" --after "Read Time" \
+    drive "read:   " "$flash" "saved through the dialog" 0 --save "$(winpath "$saved")" --after "Read Time" \
       --then "$(winpath "$sim") -Q" -- "$(winpath "$sim")" -TON -R || {
     status=1
     continue

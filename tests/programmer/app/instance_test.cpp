@@ -256,7 +256,7 @@ TEST_F(InstanceTest, ALineTooLongForTheHandOverIsRefusedWithABox) {
   EXPECT_EQ(TextOf(box), "Attention!");
   EXPECT_NE(TextOf(GetDlgItem(box, 0xFFFF)).find("longer than 1023 characters"), std::string::npos);
   PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  EXPECT_EQ(later.ExitCode(), 0u);
+  EXPECT_EQ(later.ExitCode(), 16u) << "its line was neither run nor handed over";
 
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(first.ExitCode(), 0u);

@@ -256,6 +256,15 @@ TEST_F(MainFilesTest, AVanishedFileIsReportedOnReloadAndOnAHistoryChoice) {
   Rig.Link.Boxes.Shown.clear();
   TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF);
   EXPECT_TRUE(Rig.Link.Boxes.Shown.empty());
+
+  // A folder in the file's place is named as a folder.
+  std::filesystem::create_directory(gone);
+  Rig.Main->FlashHexFileName = gone;
+  TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF);
+  Rig.ChooseMenuItem("MenuItem_HistF1");  // gone.hex
+  const std::string folder = "Error at line 0\r\nThis is a folder, not a file !";
+  EXPECT_EQ(Rig.Link.Boxes.Texts(), (std::vector<std::string>{folder, folder}));
+  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded));
 }
 
 TEST_F(MainFilesTest, AReloadMakesTheFilesFolderCurrentAndLeavesTheHistory) {
@@ -285,6 +294,26 @@ TEST_F(MainFilesTest, SavingWritesThePathAsChosenAndChangesNoName) {
   EXPECT_EQ(Rig.Main->FlashHexFileName, loaded);
   EXPECT_EQ(Rig.Main->FlashHistory.At(1), loaded);
   EXPECT_EQ(Rig.Main->FlashHistory.At(2), "");
+}
+
+// A file that cannot be saved is told by the writer and is the run's failure; a cancelled
+// dialog and a saved file are none.
+TEST_F(MainFilesTest, AFileNotSavedIsTheRunsFailure) {
+  TMainRig::Click(Rig.Main->SpeedButton_HEXsaveF);  // cancelled
+  Rig.DialogAnswers.push_back(Dir.File("saved.hex"));
+  TMainRig::Click(Rig.Main->SpeedButton_HEXsaveE);
+  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 0);
+  const std::string kept = Dir.File("kept.hex");
+  hextest::WriteFile(kept, "kept");
+  ASSERT_TRUE(SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+  Rig.DialogAnswers.push_back(kept);
+  TMainRig::Click(Rig.Main->SpeedButton_HEXsaveF);
+  SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(hextest::ReadFile(kept), "kept");
+  ASSERT_EQ(Rig.Link.Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Rig.Link.Boxes.Shown[0].Text.rfind("Can not rewrite existing file!", 0), 0u)
+      << Rig.Link.Boxes.Shown[0].Text;
+  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::NotSaved));
 }
 
 TEST_F(MainFilesTest, ClearHistoryEmptiesItsMenuAndValuesButNotTheStatusBar) {

@@ -16,11 +16,13 @@
 #include "Unit_SendLog.h"
 #include "Unit_ShareMem.h"
 #include "Unit_SysLog.h"
+#include "ZqAppIniStorage.h"
 #include "temp_names.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -75,12 +77,25 @@ class ProgramMainTest : public testing::Test {
   static std::string KeyRoot() {
     return "\\Software\\Korvalis\\Quillon 8051 test " + std::to_string(test_support::process_id());
   }
-  // Counts the calls of the running instance's start, noting whether a window was made before.
-  TProgramEnd Run() {
-    return ProgramMain({&driver_, &clock_, SystemPlatformId()}, [this] {
-      ++RunningCalls;
-      WindowsBeforeRunning = Form_MAIN != nullptr;
-    });
+  // Counts the calls of the running instance's start, noting whether a window was made before;
+  // Made runs once the windows are made.
+  TProgramRun Run(const std::function<void()>& Made = {}) {
+    return ProgramMain(
+        {&driver_, &clock_, SystemPlatformId()},
+        [this] {
+          ++RunningCalls;
+          WindowsBeforeRunning = Form_MAIN != nullptr;
+        },
+        Made);
+  }
+  // The main window's settings file moved to File without writing the one it read at its
+  // making, as the store would on the way if it could.
+  static void MoveSettingsFile(const std::string& File) {
+    TZqAppIniFileStorage& store = *Form_MAIN->ZqAppIniFileStorage;
+    store.SetReadOnly(true);
+    store.SetLocation(flCustom);
+    store.SetFileName(File);
+    store.SetReadOnly(false);
   }
 
   int RunningCalls = 0;
@@ -95,7 +110,7 @@ class ProgramMainTest : public testing::Test {
 
 TEST_F(ProgramMainTest, TheFirstStartMakesItsWindowsInOrderAndRunsThemUntilTheMainWindowCloses) {
   const UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookAndClose);
-  EXPECT_EQ(Run(), TProgramEnd::Ran);
+  EXPECT_EQ(Run().End, TProgramEnd::Ran);
   KillTimer(nullptr, timer);
   ASSERT_TRUE(Looked);
   EXPECT_EQ(Seen.Windows, (std::vector<std::string>{"Form_MAIN", "Form_Settings", "Form_FInfo", "Form_Changes",
@@ -117,27 +132,31 @@ TEST_F(ProgramMainTest, TheFirstStartMakesItsWindowsInOrderAndRunsThemUntilTheMa
 TEST_F(ProgramMainTest, AStartFindingTheAreaHandsItsCommandLineOverAndMakesNoWindow) {
   const auto area = MakeHandOverArea();
   ASSERT_TRUE(area->CreateMapping());
-  EXPECT_EQ(Run(), TProgramEnd::HandedOver);
+  const TProgramRun run = Run();
+  EXPECT_EQ(run.End, TProgramEnd::HandedOver);
+  EXPECT_EQ(run.ExitStatus(), 0) << "the running instance performs the line";
   EXPECT_EQ(RunningCalls, 0) << "a start that hands over is not the running instance";
   EXPECT_EQ(Application, nullptr);
   EXPECT_EQ(TakeHandOverText(), GetCommandLineA());
 }
 
-// "MCU Settings.INI" beside the program cannot be written when the program ends: read-only
-// since before the start, or held open by another program sharing nothing from before the
-// close. It keeps what it held, and one box says the chip settings of the run were not saved.
+// "MCU Settings.INI" cannot be written when the program ends: read-only since before the
+// start, or held open by another program sharing nothing from before the close. It keeps what
+// it held, and one box says the chip settings of the run were not saved. The test's file is
+// in a folder of its own, where the main window's store moves once made, before the run.
 TEST_F(ProgramMainTest, ASettingsFileThatCannotBeWrittenAtTheEndIsToldOnce) {
-  char program[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, program, MAX_PATH);
-  const std::string ini = ExtractFilePath(program) + "MCU Settings.INI";
+  const std::filesystem::path folder = test_support::temp_path("program_main_settings");
+  std::filesystem::create_directories(folder);
+  test_support::remove_at_exit(folder);
+  const std::string ini = (folder / "MCU Settings.INI").string();
   const auto bytes = [&] {
     std::ifstream in(ini, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  const bool existed = GetFileAttributesA(ini.c_str()) != INVALID_FILE_ATTRIBUTES;
-  const std::string before = bytes();
+  const TScopeGuard writable([&] { SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL); });
   const std::string held = "[Notes]\r\nKept=1\r\n";
   for (const bool readOnly : {true, false}) {
+    SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
     std::ofstream(ini, std::ios::binary | std::ios::trunc) << held;
     HANDLE holder = INVALID_HANDLE_VALUE;
     if (readOnly) {
@@ -147,16 +166,24 @@ TEST_F(ProgramMainTest, ASettingsFileThatCannotBeWrittenAtTheEndIsToldOnce) {
     }
     test_support::TCapturedBoxes boxes;
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookAndClose);
-    EXPECT_EQ(Run(), TProgramEnd::Ran);
+    EXPECT_EQ(Run([&] { MoveSettingsFile(ini); }).End, TProgramEnd::Ran);
     KillTimer(nullptr, timer);
     if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
-    SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(bytes(), held) << readOnly;
     ASSERT_EQ(boxes.Shown.size(), 1u) << testing::PrintToString(boxes.Texts());
     EXPECT_EQ(boxes.Shown[0].Caption, "Attention!");
     EXPECT_NE(boxes.Shown[0].Text.find(ini), std::string::npos) << boxes.Shown[0].Text;
     EXPECT_NE(boxes.Shown[0].Text.find("were not saved"), std::string::npos) << boxes.Shown[0].Text;
   }
-  if (existed) std::ofstream(ini, std::ios::binary | std::ios::trunc) << before;
-  else DeleteFileA(ini.c_str());
+}
+
+// What the running instance could not do comes out of the program entry, read from the main
+// window before the windows go: here a command line naming a file that is not there.
+TEST_F(ProgramMainTest, TheRunsFailuresComeOutAsItsExitStatus) {
+  test_support::TCapturedBoxes boxes;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookAndClose);
+  const TProgramRun run = Run([] { Form_MAIN->TakeCommandLine("Q.EXE -F\"Z:\\NO\\SUCH.HEX\" -W"); });
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(run.End, TProgramEnd::Ran);
+  EXPECT_EQ(run.ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded)) << testing::PrintToString(boxes.Texts());
 }

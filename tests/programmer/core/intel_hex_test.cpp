@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -144,12 +145,13 @@ struct BeyondCase {
   HexImageKind Kind;
   const char* Text;
   std::uint64_t Fit;
-  std::optional<HexSpan> Beyond;
+  std::vector<HexSpan> Beyond;
 };
 
 class HexBeyond : public testing::TestWithParam<BeyondCase> {};
 
-// Whatever lies at or beyond the chip's size is noted, kept in the image or dropped.
+// Whatever lies at or beyond the chip's size is noted, kept in the image or dropped, each
+// unbroken range apart.
 TEST_P(HexBeyond, NotesTheDataAtOrBeyondTheChipsSize) {
   const auto& c = GetParam();
   std::vector<std::uint8_t> image(c.Kind == HexImageKind::Code ? CodeImageSize : DataImageSize, Untouched);
@@ -163,15 +165,34 @@ const char* const Code0900And2000 = ":0409000001020304E9\n:0420000001020304D2\n:
 INSTANTIATE_TEST_SUITE_P(
     Spans, HexBeyond,
     testing::Values(
-        BeyondCase{"AllFits", HexImageKind::Code, Code0900And2000, 0x2004, std::nullopt},
-        BeyondCase{"LastByteOut", HexImageKind::Code, Code0900And2000, 0x2003, HexSpan{0x2003, 0x2003}},
-        BeyondCase{"FromTheFirstRangeToTheLast", HexImageKind::Code, Code0900And2000, 0x800, HexSpan{0x900, 0x2003}},
-        BeyondCase{"ARecordAcrossTheEnd", HexImageKind::Code,
-                   ":1007F80055555555555555555555555555555555A1\n:00000001FF\n", 0x800, HexSpan{0x800, 0x807}},
-        BeyondCase{"DataBehindAnExtendedAddress", HexImageKind::Data,
-                   ":020000040001F9\n:0400100001020304E2\n:00000001FF\n", 512, HexSpan{0x10010, 0x10013}},
-        BeyondCase{"BeyondTheImageWithoutAChip", HexImageKind::Code,
-                   ":020000040100F9\n:0400100001020304E2\n:00000001FF\n", UINT64_MAX, HexSpan{0x1000010, 0x1000013}}),
+        BeyondCase{"AllFits", HexImageKind::Code, Code0900And2000, 0x2004, {}},
+        BeyondCase{"LastByteOut", HexImageKind::Code, Code0900And2000, 0x2003, {{0x2003, 0x2003}}},
+        BeyondCase{"EachRangeApart", HexImageKind::Code, Code0900And2000, 0x800, {{0x900, 0x903}, {0x2000, 0x2003}}},
+        BeyondCase{"RecordsThatMeetAreOneRange",
+                   HexImageKind::Code,
+                   ":0420000001020304D2\n:04200400AABBCCDDCA\n:0409000001020304E9\n:00000001FF\n",
+                   0x800,
+                   {{0x900, 0x903}, {0x2000, 0x2007}}},
+        BeyondCase{"OverlappingRecordsInAnyOrder",
+                   HexImageKind::Code,
+                   ":0420020001020304D0\n:0420000001020304D2\n:00000001FF\n",
+                   0x800,
+                   {{0x2000, 0x2005}}},
+        BeyondCase{"ARecordAcrossTheEnd",
+                   HexImageKind::Code,
+                   ":1007F80055555555555555555555555555555555A1\n:00000001FF\n",
+                   0x800,
+                   {{0x800, 0x807}}},
+        BeyondCase{"DataBehindAnExtendedAddress",
+                   HexImageKind::Data,
+                   ":0402000001020304F0\n:020000040001F9\n:0400100001020304E2\n:00000001FF\n",
+                   512,
+                   {{0x200, 0x203}, {0x10010, 0x10013}}},
+        BeyondCase{"BeyondTheImageWithoutAChip",
+                   HexImageKind::Code,
+                   ":020000040100F9\n:0400100001020304E2\n:00000001FF\n",
+                   UINT64_MAX,
+                   {{0x1000010, 0x1000013}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(HexProgress, GaugeFollowsTheLinesAndOnlyTheDataReaderPumps) {
@@ -261,7 +282,8 @@ TEST_F(HexFiles, AnEmptyOrCutFileLeavesTheImageAsItWas) {
   EXPECT_TRUE(std::all_of(DataBuffer.begin(), DataBuffer.end(), [](auto b) { return b == Untouched; }));
 }
 
-// Data beyond the chip is named, with the file, in a box; what fits is loaded.
+// Data beyond the chip is named, with the file, in a box, each range apart; what fits is
+// loaded.
 TEST_F(HexFiles, DataBeyondTheChipIsNamedAndTheRestLoads) {
   WriteFile(dir.File("WIDE.HEX"), Code0900And2000);
   ASSERT_TRUE(LoadCodeHex(dir.File("WIDE.HEX"), 0x1000));
@@ -275,16 +297,57 @@ TEST_F(HexFiles, DataBeyondTheChipIsNamedAndTheRestLoads) {
   EXPECT_EQ(ui.Boxes.Shown.size(), 1u) << "all of it fits";
   ASSERT_TRUE(LoadDataHex(dir.File("WIDE.HEX"), 0));
   ASSERT_EQ(ui.Boxes.Shown.size(), 2u);
-  EXPECT_NE(ui.Boxes.Shown[1].Text.find("Data at 0900-2003 lies beyond the chip, which has no DATA:"),
+  EXPECT_NE(ui.Boxes.Shown[1].Text.find("Data at 0900-0903, 2000-2003 lies beyond the chip, which has no DATA:"),
             std::string::npos)
       << ui.Boxes.Shown[1].Text;
 }
 
-TEST_F(HexFiles, FileThatCannotBeReadRaises) {
+// A file scattered over the image names its first eight ranges and where the last one ends.
+TEST_F(HexFiles, ManyRangesBeyondTheChipAreNamedByTheFirstAndTheEnd) {
+  std::string text;
+  for (unsigned address = 0x1000; address <= 0xA000; address += 0x1000) {
+    const unsigned sum = 2 + (address >> 8) + (address & 0xFF) + 0x5A + 0x5A;
+    char line[32];
+    std::snprintf(line, sizeof line, ":02%04X005A5A%02X\r\n", address, (0x100 - sum % 0x100) % 0x100);
+    text += line;
+  }
+  WriteFile(dir.File("SCATTERED.HEX"), text + ":00000001FF\r\n");
+  ASSERT_TRUE(LoadCodeHex(dir.File("SCATTERED.HEX"), 0x800));
+  ASSERT_EQ(ui.Boxes.Shown.size(), 1u);
+  EXPECT_NE(ui.Boxes.Shown[0].Text.find("Data at 1000-1001, 2000-2001, 3000-3001, 4000-4001, 5000-5001, 6000-6001, "
+                                        "7000-7001, 8000-8001 and 2 more ranges up to A001 lies beyond"),
+            std::string::npos)
+      << ui.Boxes.Shown[0].Text;
+}
+
+// A folder by the file's name is told as a folder, a name with nothing there as not found;
+// either leaves the image as it was.
+TEST_F(HexFiles, AFolderOrNothingByTheNameIsToldForWhatItIs) {
   std::filesystem::create_directory(dir.File("FOLDER.HEX"));
-  EXPECT_THROW(LoadCodeHex(dir.File("FOLDER.HEX")), EHexFileError);
+  WriteFile(dir.File("A.HEX"), Rec10 + ":00000001FF\r\n");
+  EXPECT_FALSE(LoadCodeHex(dir.File("FOLDER.HEX")));
+  EXPECT_FALSE(LoadDataHex(dir.File("NONE.HEX")));
+  EXPECT_EQ(ui.Boxes.Texts(), (std::vector<std::string>{"Error at line 0\r\nThis is a folder, not a file !",
+                                                        "Error at line 0\r\nFile not found !"}));
+  EXPECT_TRUE(std::all_of(CodeBuffer.begin(), CodeBuffer.end(), [](auto b) { return b == Untouched; }));
+  EXPECT_TRUE(std::all_of(DataBuffer.begin(), DataBuffer.end(), [](auto b) { return b == Untouched; }));
+  EXPECT_STREQ(HexFileAbsence(dir.File("FOLDER.HEX")), HexIsFolder);
+  EXPECT_STREQ(HexFileAbsence(dir.File("NONE.HEX")), HexFileNotFound);
+  EXPECT_EQ(HexFileAbsence(dir.File("A.HEX")), nullptr);
+}
+
+#ifdef _WIN32
+// Another program holds the file sharing nothing: the reader raises, and shows no box of its own.
+TEST_F(HexFiles, FileThatCannotBeReadRaises) {
+  WriteFile(dir.File("HELD.HEX"), Rec10 + ":00000001FF\r\n");
+  const HANDLE held = CreateFileA(dir.File("HELD.HEX").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_THROW(LoadCodeHex(dir.File("HELD.HEX")), EHexFileError);
+  CloseHandle(held);
   EXPECT_TRUE(ui.Boxes.Texts().empty());
 }
+#endif
 
 // --- writing ---------------------------------------------------------------------
 

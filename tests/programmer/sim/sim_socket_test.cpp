@@ -111,7 +111,7 @@ TEST(SocketFiles, EveryMemoryARunProgrammedComesBackAndTheFlashStaysARawBinary) 
     wire.Lock(0x00, 0xFF);
     wire.Fuses(0x5A);
   });
-  run.Socket.Save();
+  EXPECT_TRUE(run.Socket.Save());
   const auto& left = run.Chip;
   EXPECT_EQ(FileBytes(file), left->Code);
   EXPECT_EQ(FileBytes(file + ".data"), left->Data);
@@ -160,7 +160,7 @@ TEST(SocketFiles, ARunWritesOnlyWhatItChangedAndKeepsWhatLiesBeyondTheChip) {
       wire.Code(0x0000, 0xFF);  // programs nothing
       wire.Lock(0x5A, 0xFF);    // as it stands
     });
-    looked.Socket.Save();
+    EXPECT_TRUE(looked.Socket.Save()) << "nothing to write is nothing lost";
   }
   EXPECT_EQ(FileBytes(file), code);
   EXPECT_EQ(FileBytes(file + ".fuses"), fuses);
@@ -172,7 +172,7 @@ TEST(SocketFiles, ARunWritesOnlyWhatItChangedAndKeepsWhatLiesBeyondTheChip) {
   WriteBytes(file + ".lock", toolsLock);
   WriteBytes(file, Joined(code, toolsTail));  // another tool lengthened it meanwhile
   written.Operation(KV320Wire, [](Programmer& wire) { wire.Code(0x0020, 0x00); });
-  written.Socket.Save();
+  EXPECT_TRUE(written.Socket.Save());
   Bytes expected(code.begin(), code.begin() + 2048);
   std::fill_n(expected.begin() + 0x20, 32, 0x00);
   EXPECT_EQ(FileBytes(file), Joined(Joined(expected, Bytes(code.begin() + 2048, code.end())), toolsTail));
@@ -195,6 +195,7 @@ TEST(SocketFiles, AFileThatCannotBeReadIsReportedAndNothingOfTheRunIsStored) {
   EXPECT_NE(boxes.Shown[0].Text.find(file + ".data"), std::string::npos) << boxes.Shown[0].Text;
   EXPECT_EQ(run.Chip->Code, code) << "the files that can be read are";
   EXPECT_FALSE(run.Socket.Storable());
+  EXPECT_TRUE(run.Socket.Save()) << "nothing changed yet: nothing lost";
 
   for (int operation = 0; operation < 2; ++operation) {
     run.Operation(KV360Wire, [](Programmer& wire) {
@@ -205,7 +206,7 @@ TEST(SocketFiles, AFileThatCannotBeReadIsReportedAndNothingOfTheRunIsStored) {
   ASSERT_EQ(boxes.Shown.size(), 2u) << "told at the first operation that changed the chip";
   EXPECT_NE(boxes.Shown[1].Text.find("not written"), std::string::npos) << boxes.Shown[1].Text;
   EXPECT_NE(boxes.Shown[1].Text.find(file + ".data"), std::string::npos) << boxes.Shown[1].Text;
-  run.Socket.Save();
+  EXPECT_FALSE(run.Socket.Save()) << "what the run programmed is not in the files";
   EXPECT_EQ(FileBytes(file), code);
   EXPECT_EQ(boxes.Shown.size(), 2u);
 }
@@ -225,7 +226,7 @@ TEST(SocketFiles, AFileThatCannotBeReadAtTheEndStopsTheSaveBeforeAnythingIsWritt
   });
   std::filesystem::remove(file + ".lock");
   std::filesystem::create_directories(file + ".lock");
-  run.Socket.Save();
+  EXPECT_FALSE(run.Socket.Save());
   EXPECT_EQ(FileBytes(file), code);
   ASSERT_EQ(boxes.Shown.size(), 1u);
   EXPECT_NE(boxes.Shown[0].Text.find(file + ".lock"), std::string::npos) << boxes.Shown[0].Text;
@@ -248,7 +249,7 @@ TEST(SocketFiles, AFileThatCannotBeReplacedPutsBackThoseAlreadyReplaced) {
     wire.Data(0x0000, 0x00);
     wire.Fuses(0x00);
   });
-  run.Socket.Save();
+  EXPECT_FALSE(run.Socket.Save());
   fs::permissions(file + ".fuses", fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(FileBytes(file), code);
   EXPECT_FALSE(std::filesystem::exists(file + ".data"));

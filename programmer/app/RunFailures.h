@@ -1,0 +1,23 @@
+// What a run of the programmer could not do, told to whatever started it as the exit status:
+// 0 when everything it was asked for was done and found no difference, else the sum of the
+// kinds met, one bit each, so a script sees every kind at once. README.md lists the values.
+#pragma once
+
+enum class TRunFailure : unsigned {
+  FileNotLoaded = 1,     // a HEX file to load was missing, a folder or refused, or a Write had no
+                         // file: the Verify and Write on the images were not performed
+  OperationNotDone = 2,  // a Read, Verify, Write or Erase did not run to its end
+  Differences = 4,       // a Verify, or a Write's own verification, found differences
+  NotSaved = 8,          // a HEX file, or the simulated socket's files, could not be saved
+  NotRun = 16,           // the start neither ran nor handed its command line over
+};
+
+class TRunFailures {
+ public:
+  void Add(TRunFailure Failure) { bits_ |= static_cast<unsigned>(Failure); }
+  bool Has(TRunFailure Failure) const { return (bits_ & static_cast<unsigned>(Failure)) != 0; }
+  int ExitStatus() const { return static_cast<int>(bits_); }
+
+ private:
+  unsigned bits_ = 0;
+};
