@@ -192,6 +192,14 @@ void RememberShownDate(TGridEditors& e, const std::string& text, TDateTime value
 // the cell's (no seconds, a short date) would change the cell, and an empty or unreadable
 // cell, shown at now, would take now although the user changed nothing.
 bool LeftAsShown(const TGridEditors& e, TDateTime value) { return value == e.ShownDate; }
+
+// The window the picker's calendar drops down in: the calendar itself when it is a popup, or
+// the popup holding it. Never its owner, which GetParent answers for a popup: that is the
+// form the picker sits on, and hiding it took the whole form off the screen.
+HWND CalendarDropDown(HWND picker, HWND calendar) {
+  HWND root = GetAncestor(calendar, GA_ROOT);
+  return root && root != GetAncestor(picker, GA_ROOT) ? root : calendar;
+}
 }  // namespace
 
 const TCellEditorRows::TRow* TCellEditorRows::Find(TEditorType kind) {
@@ -595,7 +603,7 @@ void TCellEditorRows::StoreDate(TKsqStringGrid& g, TGridEditors& e, int realCol,
   if (picker->Checked()) text = LeftAsShown(e, picker->DateTime()) ? e.ShownDateText : DateToStr(picker->Date());
   g.SetEditorCellText(realCol, row, text);
   if (auto calendar = reinterpret_cast<HWND>(SendMessageA(picker->Handle(), DTM_GETMONTHCAL, 0, 0)))
-    ShowWindow(GetParent(calendar) ? GetParent(calendar) : calendar, SW_HIDE);
+    ShowWindow(CalendarDropDown(picker->Handle(), calendar), SW_HIDE);
 }
 
 // The time as the picker shows it, in its own format: the global time format stays.
