@@ -269,11 +269,18 @@ void TKsqStringGrid::ShowEditorControl(TWinControl* control, const TRect& r, TCo
   if (focus && control->CanFocus()) control->SetFocus();
 }
 
-// The character that started the edit goes on to the control that now edits.
+// The character that started the edit goes on to the control that now edits, over its whole
+// text (after it without EditSelectAll), as the inplace editor takes it: where the value was
+// filled in after the focus, the caret stood at its start and the character went in front.
+// A window that takes a selection says so, as the dialog manager asks before it selects.
 void TKsqStringGrid::PostPendingChar(TWinControl* control) {
   if (!pendingChar_ || !control || !control->HandleAllocated()) return;
   HWND target = control->Handle();
   if (auto* combo = dynamic_cast<TCustomComboBox*>(control); combo && combo->EditHandle()) target = combo->EditHandle();
+  if (SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+    const int end = GetWindowTextLengthW(target);
+    SendMessageA(target, EM_SETSEL, navigation_->EditSelectAll ? 0 : end, end);
+  }
   PostMessageA(target, WM_CHAR, static_cast<unsigned char>(pendingChar_), 0);
 }
 
@@ -409,6 +416,7 @@ void TCellEditorRows::ShowDate(TKsqStringGrid& g, TGridEditors& e, const TCellEd
   g.ShowEditorControl(picker, p.Cell, p.Color);
   picker->SetDateTime(date);
   RememberShownDate(e, p.Text, picker->DateTime());
+  picker->SelectFirstField();
   g.activeEditor_ = picker;
   if (g.MouseActions()->DirectDateDrop) picker->Perform(WM_KEYDOWN, VK_F4, 0);
   g.PostPendingChar(picker);
@@ -422,6 +430,7 @@ void TCellEditorRows::ShowTime(TKsqStringGrid& g, TGridEditors& e, const TCellEd
   g.ShowEditorControl(picker, p.Cell, p.Color);
   picker->SetDateTime(DateOrNow(p.Text));
   RememberShownDate(e, p.Text, picker->DateTime());
+  picker->SelectFirstField();
   g.activeEditor_ = picker;
 }
 
@@ -599,6 +608,7 @@ void TCellEditorRows::StoreNothing(TKsqStringGrid&, TGridEditors&, int, int) {}
 void TCellEditorRows::StoreDate(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
   TGridDatePicker* picker = e.DatePicker;
   if (!picker) return;
+  picker->ApplyTypedField();
   std::string text;
   if (picker->Checked()) text = LeftAsShown(e, picker->DateTime()) ? e.ShownDateText : DateToStr(picker->Date());
   g.SetEditorCellText(realCol, row, text);
@@ -610,6 +620,7 @@ void TCellEditorRows::StoreDate(TKsqStringGrid& g, TGridEditors& e, int realCol,
 void TCellEditorRows::StoreTime(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
   TGridDatePicker* picker = e.DatePicker;
   if (!picker) return;
+  picker->ApplyTypedField();
   g.SetEditorCellText(realCol, row,
                       LeftAsShown(e, picker->DateTime()) ? e.ShownDateText : picker->TWinControl::GetText());
 }

@@ -46,6 +46,12 @@ class EditorKindsTest : public KsqGridInputTest {
     grid->SetFocus();
     Application->ProcessMessages();
   }
+  // A character as a user's key gives it: the key down, the character the loop translates
+  // from it, the key up.
+  void TypeKey(char c) {
+    const SHORT scan = VkKeyScanA(c);
+    Key(LOBYTE(scan), HIBYTE(scan) & 1 ? TShiftState{ssShift} : TShiftState{});
+  }
   void ClickOutsideTheGrid() {
     const LPARAM at = MAKELPARAM(grid->Width() + 40, grid->Height() + 40);
     PostMessageA(form->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -78,6 +84,67 @@ TEST_F(EditorKindsTest, EachWayOfLeavingKeepsTheFormTheFocusAndTheValue) {
       EXPECT_EQ(GetActiveWindow(), form->Handle()) << "and active";
       EXPECT_TRUE(FocusInGrid());
       EXPECT_EQ(Value(col), StartValue(col));
+      Reset();
+    }
+  }
+}
+
+// ---- A character that opens the editor ----------------------------------------------------
+// Today, with the first field of the short date format (the month or the day) set to a digit
+// that differs from today's, so that the typed date is no longer the one the editor opened at.
+struct TFirstField {
+  char Typed;
+  std::wstring Date;
+};
+TFirstField TodayWithAnotherFirstField() {
+  int year, month, day;
+  DecodeDate(Now(), year, month, day);
+  const bool monthFirst =
+      FormatSettings.ShortDateFormat.find_first_of("Mm") < FormatSettings.ShortDateFormat.find_first_of("Dd");
+  const int digit = (monthFirst ? month : day) == 1 ? 3 : 1;
+  const TDateTime date = monthFirst ? EncodeDate(year, digit, day) : EncodeDate(year, month, digit);
+  const std::string text = DateToStr(date);
+  return {static_cast<char>('0' + digit), std::wstring(text.begin(), text.end())};
+}
+
+struct TypedCase {
+  const char* kind;  // the sample's header
+  char typed;
+  std::wstring stored;  // the cell after Tab
+};
+
+// Each editor that takes characters starts from what the typed one makes of its whole text
+// selected; the check box and the push button take none and keep the cell. Escape keeps it
+// whatever was typed.
+TEST_F(EditorKindsTest, ACharacterOpensEachKindAsItReplacesASelectedText) {
+  const TFirstField date = TodayWithAnotherFirstField();
+  // One kind a row, in the sample's order.
+  // clang-format off
+  const TypedCase cases[] = {
+      {"Spin", '9', L"9"},
+      {"Combo", '7', L"7"},
+      {"List", 'a', L"apple"},
+      {"Button edit", 'Z', L"Z"},
+      {"Check", 'x', L"on"},
+      {"Date", date.Typed, date.Date},
+      {"Time", '1', L"1"},
+      {"Unit", '7', L"7 mm"},
+      {"Unicode", 'q', L"q"},
+      {"Push", 'x', L"Browse"},
+  };
+  // clang-format on
+  static_assert(sizeof(cases) / sizeof(cases[0]) == kEditorKinds, "a case for each kind of the sample");
+  for (int col = 1; col <= kEditorKinds; ++col) {
+    const TypedCase& c = cases[col - 1];
+    SCOPED_TRACE(testing::Message() << c.kind << ", " << c.typed);
+    ASSERT_STREQ(c.kind, kEditorKindColumns[col - 1].Header);
+    if (kEditorKindColumns[col - 1].Kind == edDateEdit && !GridHasDatePickers()) continue;
+    for (WORD key : {VK_TAB, VK_ESCAPE}) {
+      grid->MoveToCell(col, 1);
+      TypeKey(c.typed);
+      Key(key);
+      Application->ProcessMessages();
+      EXPECT_EQ(Value(col), key == VK_TAB ? c.stored : StartValue(col)) << (key == VK_TAB ? "Tab" : "Escape");
       Reset();
     }
   }
