@@ -1,19 +1,21 @@
 // The grid's cell editors: a column per editor kind (its name in the header), a cell of form
 // controls written as CONTROL tags, and fixed cells edited by a double click. "--open KIND"
 // opens that column's editor once the form shows (spin, combo, list, date, unit, unicode,
-// button, check), for screenshots. "grid_cell_editors_sample --bmp FILE" types a value with
-// markup characters into the EDIT tag, paints the form into FILE and writes the tag cell's
-// text into FILE.txt, where Python reads the VALUE back; it exits 1 when the typed value did
-// not arrive.
+// button, check), for screenshots; "--style NAME" gives the form a look
+// (tsOffice2007Obsidian ...). "grid_cell_editors_sample --bmp FILE" types a value with markup
+// characters into the EDIT tag, paints the form into FILE and writes the tag cell's text into
+// FILE.txt, where Python reads the VALUE back; it exits 1 when the typed value did not arrive.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Forms.h"
 #include "GridEditorKinds.h"
+#include "KsqAppStyler.h"
 #include "KsqGrid.h"
 #include "KsqGridEditors.h"
 #include "RenderLibrary.h"
@@ -100,6 +102,16 @@ class TEditorsSampleForm : public TForm {
   TKsqStringGrid* grid_ = nullptr;
 };
 
+// The look named by "--style NAME" (tsOffice2007Obsidian ...), or tsCustom.
+TKsqStyle StyleArgument(int argc, char** argv) {
+  const std::vector<std::string>& names = TTypeOf<TKsqStyle>::Info()->EnumNames;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--style") == 0)
+      for (size_t s = 0; s < names.size(); ++s)
+        if (names[s] == argv[i + 1]) return TKsqStyle(s);
+  return tsCustom;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +121,7 @@ int main(int argc, char** argv) {
   Application->SetTitle("Grid cell editors");
   TEditorsSampleForm* form = nullptr;
   Application->CreateForm(form);
+  if (const TKsqStyle style = StyleArgument(argc, argv); style != tsCustom) ApplyLook(*form, style);
   form->Show();
   SetForegroundWindow(form->Handle());
   int result = 0;
