@@ -2,13 +2,13 @@
 // engine the edit controls use. GDI maps each UTF-16 unit to a glyph on its own, so a character
 // outside the basic plane (a surrogate pair) showed as two halves in a cell and whole in its
 // editor; the engine takes the pair as one character.
+#include "KsqUtilDraw.h"
+
 #include <usp10.h>
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
-
-#include "KsqUtilDraw.h"
 
 namespace {
 // One line analysed for the DC's font, with the fonts the engine falls back on and links in,
