@@ -61,6 +61,8 @@ class EditorKindsTest : public KsqGridInputTest {
 };
 
 // ---- Leaving an editor --------------------------------------------------------------------
+// The form's window is asked itself: a window hidden behind the form's back leaves its Visible
+// property true, and the null driver keeps a hidden window active.
 enum TLeave { kEscape, kEnter, kTab, kOtherCell, kOutside };
 const char* const kLeaveNames[] = {"Escape", "Enter", "Tab", "a click in another cell", "a click outside the grid"};
 
