@@ -6,6 +6,7 @@
 
 #include "KsqGridInternal.h"
 #include "KsqGridSettings.h"
+#include "KsqUtilDraw.h"
 #include "KsqStringGrid.h"
 #include "KsqUtil.h"
 #include "MiniHtml.h"
@@ -177,8 +178,7 @@ void TKsqStringGrid::GetCellTextSize(int col, int displayCol, int row, TPoint& s
       std::wstring wide;
       CellTextToWide(text, wide);
       const UINT lines = WordWrap || Multilinecells ? DT_WORDBREAK : DT_SINGLELINE;
-      const int height =
-          ::DrawTextW(canvas->Handle(), wide.data(), static_cast<int>(wide.size()), &r, kMeasureFlags | lines);
+      const int height = DrawWideCellText(canvas->Handle(), wide, r, kMeasureFlags | lines);
       size = {r.right + 2 * mx - (r.left), height};
       break;
     }

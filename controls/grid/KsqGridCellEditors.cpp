@@ -192,6 +192,14 @@ void RememberShownDate(TGridEditors& e, const std::string& text, TDateTime value
 // the cell's (no seconds, a short date) would change the cell, and an empty or unreadable
 // cell, shown at now, would take now although the user changed nothing.
 bool LeftAsShown(const TGridEditors& e, TDateTime value) { return value == e.ShownDate; }
+
+// The window the picker's calendar drops down in: the calendar itself when it is a popup, or
+// the popup holding it. Never its owner, which GetParent answers for a popup: that is the
+// form the picker sits on, and hiding it took the whole form off the screen.
+HWND CalendarDropDown(HWND picker, HWND calendar) {
+  HWND root = GetAncestor(calendar, GA_ROOT);
+  return root && root != GetAncestor(picker, GA_ROOT) ? root : calendar;
+}
 }  // namespace
 
 const TCellEditorRows::TRow* TCellEditorRows::Find(TEditorType kind) {
@@ -261,11 +269,18 @@ void TKsqStringGrid::ShowEditorControl(TWinControl* control, const TRect& r, TCo
   if (focus && control->CanFocus()) control->SetFocus();
 }
 
-// The character that started the edit goes on to the control that now edits.
+// The character that started the edit goes on to the control that now edits, over its whole
+// text (after it without EditSelectAll), as the inplace editor takes it: where the value was
+// filled in after the focus, the caret stood at its start and the character went in front.
+// A window that takes a selection says so, as the dialog manager asks before it selects.
 void TKsqStringGrid::PostPendingChar(TWinControl* control) {
   if (!pendingChar_ || !control || !control->HandleAllocated()) return;
   HWND target = control->Handle();
   if (auto* combo = dynamic_cast<TCustomComboBox*>(control); combo && combo->EditHandle()) target = combo->EditHandle();
+  if (SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+    const int end = GetWindowTextLengthW(target);
+    SendMessageA(target, EM_SETSEL, navigation_->EditSelectAll ? 0 : end, end);
+  }
   PostMessageA(target, WM_CHAR, static_cast<unsigned char>(pendingChar_), 0);
 }
 
@@ -401,6 +416,7 @@ void TCellEditorRows::ShowDate(TKsqStringGrid& g, TGridEditors& e, const TCellEd
   g.ShowEditorControl(picker, p.Cell, p.Color);
   picker->SetDateTime(date);
   RememberShownDate(e, p.Text, picker->DateTime());
+  picker->SelectFirstField();
   g.activeEditor_ = picker;
   if (g.MouseActions()->DirectDateDrop) picker->Perform(WM_KEYDOWN, VK_F4, 0);
   g.PostPendingChar(picker);
@@ -414,6 +430,7 @@ void TCellEditorRows::ShowTime(TKsqStringGrid& g, TGridEditors& e, const TCellEd
   g.ShowEditorControl(picker, p.Cell, p.Color);
   picker->SetDateTime(DateOrNow(p.Text));
   RememberShownDate(e, p.Text, picker->DateTime());
+  picker->SelectFirstField();
   g.activeEditor_ = picker;
 }
 
@@ -591,17 +608,19 @@ void TCellEditorRows::StoreNothing(TKsqStringGrid&, TGridEditors&, int, int) {}
 void TCellEditorRows::StoreDate(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
   TGridDatePicker* picker = e.DatePicker;
   if (!picker) return;
+  picker->ApplyTypedField();
   std::string text;
   if (picker->Checked()) text = LeftAsShown(e, picker->DateTime()) ? e.ShownDateText : DateToStr(picker->Date());
   g.SetEditorCellText(realCol, row, text);
   if (auto calendar = reinterpret_cast<HWND>(SendMessageA(picker->Handle(), DTM_GETMONTHCAL, 0, 0)))
-    ShowWindow(GetParent(calendar) ? GetParent(calendar) : calendar, SW_HIDE);
+    ShowWindow(CalendarDropDown(picker->Handle(), calendar), SW_HIDE);
 }
 
 // The time as the picker shows it, in its own format: the global time format stays.
 void TCellEditorRows::StoreTime(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
   TGridDatePicker* picker = e.DatePicker;
   if (!picker) return;
+  picker->ApplyTypedField();
   g.SetEditorCellText(realCol, row,
                       LeftAsShown(e, picker->DateTime()) ? e.ShownDateText : picker->TWinControl::GetText());
 }

@@ -341,11 +341,36 @@ void TGridDatePicker::Dispatch(TMessage& m) {
   ReleaseDC(Handle(), dc);
 }
 
+// The system's picker on Windows selects its first field as it takes the focus; Wine's
+// selects none, and a character that opened the editor went nowhere. A press into that field
+// selects it on both, past the picker's own mouse handling (a check box would stand there),
+// once the picker has painted and so laid out its fields.
+void TGridDatePicker::SelectFirstField() {
+  if (!HandleAllocated() || ShowCheckbox()) return;
+  Update();
+  const LPARAM inFirstField = MAKELPARAM(4, ClientHeight() / 2);
+  TMessage press{WM_LBUTTONDOWN, MK_LBUTTON, inFirstField}, release{WM_LBUTTONUP, 0, inFirstField};
+  DefaultHandler(press);
+  DefaultHandler(release);
+}
+
+// Wine's picker keeps the digits typed into a field until the field or the focus changes,
+// and a key ends the edit, its value read (or put back by Escape), while the picker still has
+// the focus; the system's picker on Windows has taken each digit already. The focus leaving
+// and coming back, as the picker hears it, puts them in.
+void TGridDatePicker::ApplyTypedField() {
+  if (!HandleAllocated() || GetFocus() != Handle()) return;
+  TMessage lost{WM_KILLFOCUS, 0, 0}, back{WM_SETFOCUS, 0, 0};
+  DefaultHandler(lost);
+  DefaultHandler(back);
+}
+
 void TGridDatePicker::KeyDown(WORD& key, TShiftState shift) {
   if (!In<WORD>(key, {VK_TAB, VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_END}) || GridGoing()) {
     TDateTimePicker::KeyDown(key, shift);
     return;
   }
+  ApplyTypedField();
   TKsqStringGrid* grid = Grid();
   // Escape shows the value the editor opened with again (read from the cell's text, now for
   // an empty or unreadable one), so the cell keeps its text.

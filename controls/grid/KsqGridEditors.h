@@ -137,6 +137,10 @@ class TGridDatePicker : public TGridEditor<TDateTimePicker> {
   CLASSLIB_CLASS(TGridDatePicker, TDateTimePicker)
   explicit TGridDatePicker(TComponent* owner) : TGridEditor(owner, {true, true, TTabClaim::WithValidation}) {}
   bool Dropped() const { return dropped_; }
+  // Selects the first field, which then takes what is typed and the arrow keys.
+  void SelectFirstField();
+  // Puts the digits typed into the selected field into the value, before it is read.
+  void ApplyTypedField();
   void Dispatch(TMessage& m) override;
 
  protected:

@@ -176,7 +176,7 @@ void TKsqStringGrid::DrawWideText(TCellPaint& cell, const std::string& text) {
   RECT r = cell.Rect;
   const bool sorted = IsSortedHeader(cell.Col, cell.Row);
   if (sorted) r.right -= kSortMarkSpace;
-  ::DrawTextW(canvas->Handle(), wide.data(), static_cast<int>(wide.size()), &r, flags);
+  DrawWideCellText(canvas->Handle(), wide, r, flags);
   canvas->Brush()->SetStyle(bsSolid);
   if (sorted) PaintSortMark(cell, r.right + kWideMarkGap, cell.Rect);
 }

@@ -1,13 +1,15 @@
 // The grid's cell drawing primitives: stepped gradients, the rounded selection frame,
 // progress bars of three kinds, a pie, a centred value bar, the red error underline,
-// transparent bitmaps, the combo and spin buttons of a closed editor, a small triangle, a
-// colour halver, a size clamp and the layered-window calls bound by name. Stateless: each
+// transparent bitmaps, the combo and spin buttons of a closed editor, wide text drawn whole
+// (KsqUtilWideText.cpp), a small triangle, a colour halver, a size clamp and the
+// layered-window calls bound by name. Stateless: each
 // draws with the canvas's pen, brush and font and leaves their colours as it set them.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "Controls.h"
 #include "Graphics.h"
@@ -57,6 +59,12 @@ void DrawDownTriangle(TCanvas* canvas, int x, int y, TColor color);
 // A vertical scroll bar in the system's classic parts: arrows, track and a thumb for a page
 // of a range from 0 to maximum at a position.
 void DrawScrollBar(TCanvas* canvas, const TRect& r, int position, int page, int maximum);
+// Wide text laid out as DrawTextW lays it out for a cell's flags (the alignments, DT_SINGLELINE
+// or DT_WORDBREAK, DT_END_ELLIPSIS, DT_CALCRECT; prefixes never show) and drawn, or measured,
+// through the script engine, which takes a surrogate pair as one character as the edit
+// controls do. Returns the text's height (from the top to the text's bottom, as DrawTextW,
+// when it is placed lower); DT_CALCRECT sets r to its box and draws nothing.
+int DrawWideCellText(HDC dc, std::wstring_view text, RECT& r, UINT flags);
 TColor HalfColor(TColor color);
 int LimitValue(int value, int minimum, int maximum);
 // True, doing nothing, where the system lacks the call.

@@ -1,18 +1,21 @@
 // The grid's cell editors: a column per editor kind (its name in the header), a cell of form
 // controls written as CONTROL tags, and fixed cells edited by a double click. "--open KIND"
 // opens that column's editor once the form shows (spin, combo, list, date, unit, unicode,
-// button, check), for screenshots. "grid_cell_editors_sample --bmp FILE" types a value with
-// markup characters into the EDIT tag, paints the form into FILE and writes the tag cell's
-// text into FILE.txt, where Python reads the VALUE back; it exits 1 when the typed value did
-// not arrive.
+// button, check), for screenshots; "--style NAME" gives the form a look
+// (tsOffice2007Obsidian ...). "grid_cell_editors_sample --bmp FILE" types a value with markup
+// characters into the EDIT tag, paints the form into FILE and writes the tag cell's text into
+// FILE.txt, where Python reads the VALUE back; it exits 1 when the typed value did not arrive.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Forms.h"
+#include "GridEditorKinds.h"
+#include "KsqAppStyler.h"
 #include "KsqGrid.h"
 #include "KsqGridEditors.h"
 #include "RenderLibrary.h"
@@ -21,21 +24,6 @@ namespace {
 
 constexpr UINT kOpen = WM_USER + 1;
 constexpr int kTagRow = 2;
-
-struct TKindColumn {
-  const char* Header;
-  TEditorType Kind;
-  const char* Value;
-};
-
-constexpr TKindColumn kColumns[] = {
-    {"Spin", edSpinEdit, "42"},           {"Combo", edComboEdit, "pear"},
-    {"List", edComboList, "plum"},        {"Button edit", edEditBtn, "file.hex"},
-    {"Check", edCheckBox, "on"},          {"Date", edDateEdit, ""},
-    {"Time", edTimeSpinEdit, "10:30:00"}, {"Unit", edUnitEditBtn, "12 mm"},
-    {"Unicode", edUniEdit, ""},           {"Push", edButton, "Browse"},
-};
-constexpr int kKinds = static_cast<int>(sizeof(kColumns) / sizeof(kColumns[0]));
 
 const char kTags[] =
     "Name <CONTROL TYPE=\"EDIT\" ID=\"name\" VALUE=\"KV320\" WIDTH=\"70\"> "
@@ -51,39 +39,28 @@ class TEditorsSampleForm : public TForm {
     SetColor(clWhite);
     grid_ = new TKsqStringGrid(this);
     grid_->SetParent(this);
-    grid_->SetColCount(kKinds + 1);
     grid_->SetRowCount(4);
+    ShowEditorKinds(grid_, kTagRow);
     grid_->SetDefaultColWidth(78);
     grid_->SetColWidths(0, 40);
     grid_->SetDefaultRowHeight(22);
     grid_->SetRowHeights(kTagRow, 30);
     grid_->SetScrollBars(ssNone);
-    grid_->SetOptions(grid_->Options() + TGridOptions{goEditing, goTabs});
     grid_->MouseActions()->FixedRowsEdit = fceDblClick;
-    grid_->SetBounds(10, 10, 40 + kKinds * 79 + 4, 22 * 3 + 30 + 8);
-    for (int i = 0; i < kKinds; ++i) {
-      grid_->SetCellText(i + 1, 0, kColumns[i].Header);
-      grid_->SetCellText(i + 1, 1, kColumns[i].Value);
-    }
-    grid_->SetCellWideText(9, 1, L"\x0416\x4E2D\xD83D\xDE00");
+    grid_->SetBounds(10, 10, 40 + kEditorKinds * 79 + 4, 22 * 3 + 30 + 8);
     grid_->SetCellText(0, 1, "1");
     grid_->SetCellText(0, kTagRow, "Tags");
     grid_->SetCellText(0, 3, "3");
     grid_->MergeCellRange(1, kTagRow, 6, 1);
     grid_->SetCellText(1, kTagRow, kTags);
-    grid_->Editors()->Combo->Items()->SetText("apple\npear\nplum");
-    grid_->Editors()->UniCombo->Items()->Add(L"apple");
-    grid_->OnGetEditorType = [](TObject*, int col, int row, TEditorType& kind) {
-      if (row != kTagRow && col >= 1 && col <= kKinds) kind = kColumns[col - 1].Kind;
-    };
     SetClientWidth(grid_->Width() + 20);
     SetClientHeight(grid_->Height() + 20);
   }
 
   // The editor of the column whose header begins with the name, opened as F2 opens it.
   void Open(const std::string& name) {
-    for (int i = 0; i < kKinds; ++i) {
-      if (_strnicmp(kColumns[i].Header, name.c_str(), name.size()) != 0) continue;
+    for (int i = 0; i < kEditorKinds; ++i) {
+      if (_strnicmp(kEditorKindColumns[i].Header, name.c_str(), name.size()) != 0) continue;
       grid_->SetFocus();
       grid_->MoveToCell(i + 1, 1);
       Press(VK_F2);
@@ -125,6 +102,16 @@ class TEditorsSampleForm : public TForm {
   TKsqStringGrid* grid_ = nullptr;
 };
 
+// The look named by "--style NAME" (tsOffice2007Obsidian ...), or tsCustom.
+TKsqStyle StyleArgument(int argc, char** argv) {
+  const std::vector<std::string>& names = TTypeOf<TKsqStyle>::Info()->EnumNames;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--style") == 0)
+      for (size_t s = 0; s < names.size(); ++s)
+        if (names[s] == argv[i + 1]) return TKsqStyle(s);
+  return tsCustom;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +121,7 @@ int main(int argc, char** argv) {
   Application->SetTitle("Grid cell editors");
   TEditorsSampleForm* form = nullptr;
   Application->CreateForm(form);
+  if (const TKsqStyle style = StyleArgument(argc, argv); style != tsCustom) ApplyLook(*form, style);
   form->Show();
   SetForegroundWindow(form->Handle());
   int result = 0;

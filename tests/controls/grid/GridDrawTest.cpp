@@ -1,6 +1,6 @@
 // The cell drawing primitives on memory bitmaps: gradient stripes, the selection frame's
-// corners, the three progress bars, the pie, the centred bar, the error underline and the
-// classic buttons when no theme opens.
+// corners, the three progress bars, the pie, the centred bar, the error underline, the
+// classic buttons when no theme opens and wide text laid out as the system lays it out.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -212,6 +212,52 @@ TEST_F(UnderlineTest, EndsFourPixelsPastTheLastCharacter) {
   EXPECT_GE(box.right, lastX + 4 + 3);
   EXPECT_LE(box.right, lastX + 4 + 3 + 4);
   EXPECT_EQ(form.ComponentCount(), 1);  // the measuring edit is gone
+}
+
+// Wide cell text drawn whole is laid out as DrawTextW lays out the same text: its lines, where
+// each starts (placed by the same advances, whatever the alignment) and its height, measured
+// too. The ink's width may differ by a few pixels: Wine's GDI draws a line's glyphs closer
+// together than their advances, which the script engine keeps.
+struct WideLayoutCase {
+  const wchar_t* text;
+  UINT flags;
+  int width;
+};
+
+TEST(GridDraw, WideTextDrawnWholeIsLaidOutAsDrawTextLaysItOut) {
+  constexpr int kHeight = 60, kSpacing = 6;
+  const WideLayoutCase cases[] = {
+      {L"abc def", DT_LEFT | DT_TOP | DT_SINGLELINE, 120},
+      {L"abc def", DT_CENTER | DT_VCENTER | DT_SINGLELINE, 120},
+      {L"abc def", DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, 120},
+      {L"one two three four five", DT_LEFT | DT_WORDBREAK, 60},
+      {L"one two three four five", DT_RIGHT | DT_WORDBREAK, 60},
+      {L"first\nsecond\r\nthird", DT_LEFT, 120},
+      {L"abcdefghijklmnopqrstuvwxyz", DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS, 60},
+  };
+  const auto ink = [](TColor colour) { return colour != TColor(ColorToRGB(clWhite)); };
+  for (const WideLayoutCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "flags " << std::hex << c.flags);
+    const std::wstring text = c.text;
+    const int length = static_cast<int>(text.size());
+    auto system = WhiteBitmap(c.width, kHeight), whole = WhiteBitmap(c.width, kHeight);
+    RECT r{0, 0, c.width, kHeight}, s = r;
+    EXPECT_EQ(DrawWideCellText(whole->Canvas()->Handle(), text, r, c.flags | DT_NOPREFIX),
+              DrawTextW(system->Canvas()->Handle(), text.c_str(), length, &s, c.flags | DT_NOPREFIX));
+    const TRect expected = BoundingBox(system.get(), ink), drawn = BoundingBox(whole.get(), ink);
+    ASSERT_NE(drawn, NoPixels);
+    EXPECT_EQ(drawn.top, expected.top);
+    EXPECT_EQ(drawn.bottom, expected.bottom);
+    EXPECT_NEAR(drawn.left, expected.left, 1) << "placed by the same advances";
+    EXPECT_NEAR(drawn.Width(), expected.Width(), kSpacing);
+    EXPECT_LE(drawn.right, c.width) << "inside the rectangle";
+    const UINT measure = (c.flags & ~(DT_VCENTER | DT_BOTTOM)) | DT_CALCRECT;
+    RECT measured{0, 0, c.width, 0}, systemMeasured = measured;
+    DrawWideCellText(whole->Canvas()->Handle(), text, measured, measure);
+    DrawTextW(system->Canvas()->Handle(), text.c_str(), length, &systemMeasured, measure);
+    EXPECT_EQ(measured.bottom, systemMeasured.bottom);
+    EXPECT_NEAR(measured.right, systemMeasured.right, kSpacing);
+  }
 }
 
 TEST(GridText, OemConversionTakesTheWholeCountedText) {

@@ -231,6 +231,7 @@ TEST_F(CellEditorsTest, AnEmptyCellTakesOnlyADateTheUserChose) {
     else Click(4, 5);
     Application->ProcessMessages();
     EXPECT_FALSE(picker->Visible());
+    EXPECT_TRUE(IsWindowVisible(form->Handle())) << "the picker's form stays on screen";
     EXPECT_EQ(!grid->GetCellText(2, 3).empty(), c.filled) << grid->GetCellText(2, 3);
     grid->SetCellText(2, 3, "");
   }

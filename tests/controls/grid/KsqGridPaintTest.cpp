@@ -47,6 +47,21 @@ class PaintTest : public KsqGridFeatureTest {
     DrawTextW(scratch.Canvas()->Handle(), text.c_str(), static_cast<int>(text.size()), &r, DT_NOPREFIX | DT_SINGLELINE);
     return InkOf(&scratch, TRect(0, 0, 200, 20), clWhite).Width();
   }
+  // The width of the ink of a wide text as an edit control of the system shows it, in the
+  // grid's font: the Unicode editors are such controls.
+  int EditInkWidth(const std::wstring& text) {
+    HWND edit =
+        CreateWindowExW(0, L"EDIT", text.c_str(), WS_CHILD, 0, 0, 200, 20, form->Handle(), nullptr, nullptr, nullptr);
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(grid->Font()->Handle()), FALSE);
+    TBitmap shown;
+    shown.SetPixelFormat(pf24bit);
+    shown.SetSize(200, 20);
+    shown.Canvas()->Brush()->SetColor(clWhite);
+    shown.Canvas()->FillRect(TRect(0, 0, 200, 20));
+    SendMessageW(edit, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shown.Canvas()->Handle()), PRF_CLIENT);
+    DestroyWindow(edit);
+    return InkOf(&shown, TRect(0, 0, 200, 20), clWhite).Width();
+  }
   void ClearTexts() {
     for (int row = 0; row < 10; ++row)
       for (int col = 0; col < 6; ++col) grid->SetCellText(col, row, "");
@@ -147,8 +162,24 @@ TEST_F(PaintTest, WideAndPasswordTextsAreDrawnAsTheyShow) {
   grid->SetCellText(2, 3, "secret");
   grid->OnIsPasswordCell = [](TObject*, int row, int col, bool& password) { password = col == 2 && row == 3; };
   auto b = Painted(grid);
-  EXPECT_NEAR(InkOf(b.get(), TRect(120, 40, 319, 59), clWhite).Width(), InkWidth(L"\x041A\x0432\x0430\x0440\x0446"), 1);
+  EXPECT_NEAR(InkOf(b.get(), TRect(120, 40, 319, 59), clWhite).Width(), EditInkWidth(L"\x041A\x0432\x0430\x0440\x0446"),
+              1);
   EXPECT_NEAR(InkOf(b.get(), TRect(120, 60, 319, 79), clWhite).Width(), InkWidth(L"******"), 1);
+}
+
+// A character outside the basic plane (a surrogate pair) is one character in a cell, as in
+// its editor, not two halves: the cell's ink is as wide as the edit control's.
+TEST_F(PaintTest, ACharacterOutsideTheBasicPlaneIsPaintedWhole) {
+  grid->SetColWidths(2, 200);
+  const std::wstring texts[] = {L"\x0416\x4E2D\xD83D\xDE00", L"\xD83D\xDE00\xD83D\xDE00x", L"a\xD83D\xDE00 b"};
+  for (const std::wstring& text : texts) {
+    SCOPED_TRACE(text.size());
+    std::string cell;
+    WideToCellText(text, cell);
+    grid->SetCellText(2, 2, cell);
+    auto b = Painted(grid);
+    EXPECT_NEAR(InkOf(b.get(), TRect(120, 40, 319, 59), clWhite).Width(), EditInkWidth(text), 1);
+  }
 }
 
 TEST_F(PaintTest, WithoutShowSelectionSelectedCellsKeepTheirColours) {
