@@ -1,39 +1,58 @@
 // Files read and written whole: the one way the stores reach their files. A write goes to a
-// temporary file beside the file, which is moved over the file only once it is complete, so a
-// failed write leaves the old file whole and no half-written one. The new file stands where
-// the old one stood: it keeps the old one's attributes (hidden, system) or permission bits, a
-// symbolic link stays a link and the file it names is the one replaced, and a read-only file is
-// never replaced. A temporary file that a program ended mid-save left beside the file is removed
-// at the next save of that file. A file that exists but could not be read is never written
-// over: its contents would be replaced by less.
+// copy beside the file, written and flushed under one name, renamed once complete, then moved
+// over the file in one rename, so at every moment, a program killed or a failure at any step
+// included, the name holds the old file or the new one, whole. The new file stands where the
+// old one stood: it keeps the old one's attributes (hidden, system) or permission bits, a
+// symbolic link stays a link and the file it names is the one replaced, and a read-only file
+// or a folder is never replaced.
+//
+// The copies carry names no user would choose ("<name>.~<process id>.saving" while written,
+// ".ready" once complete), and only those are ever removed: at the next save of the file, or
+// the next reading that finds no file, the copies of programs that no longer run are settled.
+// One still being written goes; a complete one goes while the name holds a file (its save
+// never took the old one's place), and is put in the name's place when nothing stands there,
+// since it may be all that is left (the reading says so). A file that exists but could not be
+// read is never written over: its contents would be replaced by less.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 class TClock;
 
-enum class TFileRead { Read, Missing, Failed };
+// Restored: the name held no file, and a complete copy that an unfinished save had left beside
+// it was put in its place and read; the reason says so, for the user.
+enum class TFileRead { Read, Missing, Failed, Restored };
 
-// The whole file into bytes: Read; Missing when neither the file nor its folder exists (bytes
-// empty); Failed when it is there but cannot be read (reason holds the system's text).
+// The whole file into bytes: Read (or Restored); Missing when neither the file nor its folder
+// exists (bytes empty); Failed when it is there but cannot be read (reason holds the system's
+// text, or says it is a folder).
 TFileRead ReadWholeFile(const std::string& name, std::string& bytes, std::string& reason);
 // Puts bytes in the file's place as above; EFCreateError naming the stage that failed and the
 // system's text.
 void ReplaceWholeFile(const std::string& name, std::string_view bytes);
 
-// The stage a replacement stopped at: the temporary file could not be created, or not written
-// whole, or not moved over the file (a read-only file stops here too).
+// The stage a replacement stopped at: the copy could not be created, or not written whole, or
+// not moved over the file (a read-only file or a folder stops here too).
 enum class TFileWrite { Written, NotCreated, NotWritten, NotReplaced };
 // ReplaceWholeFile without the exception: the stage that failed, the system's text in reason.
 TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, std::string& reason);
 // The stage and the reason as one sentence for a message ("... could not be written: <reason>").
 std::string DescribeFileWrite(TFileWrite stage, const std::string& reason);
 
+// The steps of a replacement, each reported once done: leftovers settled, the copy created,
+// half of it written, all of it written and flushed, renamed as complete, moved over the file.
+enum class TSaveStep { Settled, Created, HalfWritten, Written, Ready, Replaced };
+// For tests: called after each step. A hook that throws ends the save there as a killed program
+// would, the copy's file closed and nothing cleaned up. Returns the hook in use before.
+using TSaveStepHook = std::function<void(TSaveStep)>;
+TSaveStepHook SetSaveStepHook(TSaveStepHook hook);
+
 #ifdef _WIN32
-// On Windows another program that reads the file without letting it be deleted blocks the move
-// while it holds the file open: the move is tried again for a second before it fails. The waits
-// go through this clock; tests give one of their own. Returns the clock in use before.
+// On Windows another program that holds the file open blocks the move: it is tried again for a
+// second before it fails. The waits go through this clock; tests give one of their own.
+// Returns the clock in use before.
 TClock* SetFileRetryClock(TClock* clock);
 #endif
 

@@ -50,7 +50,7 @@ std::optional<PendingFile> PrepareFile(const std::string& name, const std::vecto
     return std::nullopt;
   }
   PendingFile file{name, std::nullopt, std::string(BytesOf(memory))};
-  if (read == TFileRead::Read) {
+  if (read != TFileRead::Missing) {
     if (now.size() > memory.size()) file.New.append(now, memory.size());
     file.Old = std::move(now);
   }
@@ -74,19 +74,22 @@ SimSocket::SimSocket(SimChip& chip, std::string codeFile) : chip_(chip), codeFil
 SimSocket::~SimSocket() { chip_.Changed = nullptr; }
 
 void SimSocket::Load() {
-  std::string reasons;
+  std::string reasons, restored;
   for (const SocketMemory& memory : kSocketMemories) {
     const std::string name = codeFile_ + memory.Suffix;
     std::string bytes, reason;
-    if (ReadWholeFile(name, bytes, reason) == TFileRead::Failed) {
+    const TFileRead read = ReadWholeFile(name, bytes, reason);
+    if (read == TFileRead::Failed) {
       reasons += Format(SysConst::SFOpenError, {name, reason}) + "\r\n";
       unreadable_ += "\"" + name + "\"\r\n";
       continue;
     }
+    if (read == TFileRead::Restored) restored += "\"" + name + "\"\r\n" + reason + ".\r\n";
     std::vector<std::uint8_t>& into = chip_.Memory(memory.Memory);
     std::copy_n(bytes.begin(), std::min(bytes.size(), into.size()), into.begin());
   }
   loaded_ = true;
+  if (!restored.empty()) ShowWarningBox(nullptr, restored, kCaption);
   if (!Storable()) ShowErrorBox(nullptr, reasons + "\r\n" + kNotStoredAtAll, kCaption);
 }
 
@@ -115,8 +118,10 @@ bool SimSocket::Save() {
   }
   for (std::size_t k = 0; k < files.size(); ++k) {
     std::string reason;
-    if (TryReplaceWholeFile(files[k].Name, files[k].New, reason) == TFileWrite::Written) continue;
-    std::string text = Format(SysConst::SFCreateError, {files[k].Name, reason}) + "\r\n" + kKeptAsBefore;
+    const TFileWrite stage = TryReplaceWholeFile(files[k].Name, files[k].New, reason);
+    if (stage == TFileWrite::Written) continue;
+    std::string text =
+        Format(SysConst::SFCreateError, {files[k].Name, DescribeFileWrite(stage, reason)}) + "\r\n" + kKeptAsBefore;
     std::string notBack;
     for (std::size_t done = 0; done < k; ++done)
       if (!PutBack(files[done])) notBack += "\r\n\"" + files[done].Name + "\"";

@@ -25,13 +25,14 @@ class SimSocket {
 
   // Reads the four files into the chip. Files that cannot be read (locked, a folder) are
   // reported in one box, and nothing of the run is stored then: the first operation that
-  // changes the chip says so, since the box at start is easily forgotten by then.
+  // changes the chip says so, since the box at start is easily forgotten by then. A file the
+  // file seam put back from a save that did not finish is told in a box of its own.
   void Load();
   // Writes the files of the memories that changed. Every file is read again first: one that
   // cannot be read stops the save before anything is written. The files are then replaced in
   // turn through the file seam; when one cannot be, those already replaced get back the bytes
-  // they held, so a failure leaves the old set (a box says what happened, and names any file
-  // that could not be put back). False when what the run changed is not in the files.
+  // they held, so a failure leaves the old set (a box says what happened, at which stage, and
+  // names any file that could not be put back). False when what the run changed is not in the files.
   bool Save();
 
   // Loaded, and every file could be read.

@@ -388,8 +388,9 @@ TEST_F(IniFiles, ALockedFileIsNeitherReadNorWrittenOver) {
   EXPECT_THROW(ini.UpdateFile(), EFCreateError);
   CloseHandle(lock);
   EXPECT_EQ(FileText(name), "[Kept]\r\nk=1\r\n");
+  const std::string copies = std::filesystem::path(name).filename().string() + ".~";
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(name).parent_path()))
-    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    EXPECT_FALSE(entry.path().filename().string().starts_with(copies)) << entry.path() << ": the new copy is left";
   ini.UpdateFile();  // what it holds was read: written once it can be
   EXPECT_EQ(FileText(name), "[Kept]\r\nk=2\r\n");
 }

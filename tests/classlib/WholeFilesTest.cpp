@@ -1,20 +1,26 @@
 // The file seam's replacement, stage by stage: what stops it, what it reports, and that the
 // old file stays whole with nothing left beside it; what the new file keeps of the old one
-// (attributes, permissions, the link that names it); temporary files of programs that ended
-// mid-save.
+// (attributes, permissions, the link that names it); saves killed at each step and at random
+// moments, and what the next start and save make of the copies they left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SysUtils.h"
 #include "WholeFiles.h"
 #include "file_retry_clock.h"
 #include "file_size_limit.h"
+#include "killed_saves.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -133,7 +139,7 @@ TEST_F(WholeFiles, EachStageThatStopsAReplacementLeavesTheOldFileWhole) {
       {"a plain old file", [](const std::string& t) { Put(t, "old"); }, "OLD", TFileWrite::Written, ""},
       {"no old file", [](const std::string&) {}, "OLD", TFileWrite::Written, ""},
       {"a folder in the file's place", [](const std::string& t) { fs::create_directory(t); }, "OLD",
-       TFileWrite::NotReplaced, "moved into its place"},
+       TFileWrite::NotReplaced, "moved into its place: It is a folder"},
       {"a folder that is not there", [](const std::string&) {}, "missing/OLD", TFileWrite::NotCreated,
        "could not be created"},
       {"a read-only old file",
@@ -174,22 +180,248 @@ TEST_F(WholeFiles, EachStageThatStopsAReplacementLeavesTheOldFileWhole) {
   }
 }
 
-// A temporary file is removed at the next save of its file when the program that wrote it no
-// longer runs; one of a running program, and files of other names, stay.
-TEST_F(WholeFiles, LeftoversOfProgramsThatEndedGoAtTheNextSave) {
-  OtherProcess running, ended;
-  ended.End();
-  const std::string runningTemporary = "OLD." + std::to_string(running.Id()) + ".tmp";
-  const std::vector<std::string> kept = {"OLD", "OLD.12x.tmp", "OLD.tmp", runningTemporary,
-                                         "OTHER." + std::to_string(ended.Id()) + ".tmp"};
-  for (const std::string& name : kept) Put(File(name.c_str()), "kept");
-  Put(File(("OLD." + std::to_string(ended.Id()) + ".tmp").c_str()), std::string(1 << 20, 'x'));
+// Only copies by the seam's own names are ever removed, and only those of programs that no
+// longer run: one still being written, or a complete one while the name holds a file. A
+// complete one where the name holds nothing may be all that is left: the next reading puts it
+// in its place and says so. Names a user might give ("<name>.<digits>.tmp") stay.
+TEST_F(WholeFiles, OnlyTheSeamsOwnLeftoversGoAndNeverOneThatMayBeTheOnlyCopy) {
+  OtherProcess running;
+  const std::string ended = std::to_string(test_support::EndedProcessId()), runs = std::to_string(running.Id());
+  const std::vector<std::string> kept = {"OLD.2024.tmp",
+                                         "OLD." + ended + ".tmp",
+                                         "OLD.tmp",
+                                         "OLD.~12x.ready",
+                                         "OLD.~" + runs + ".saving",
+                                         "OLD.~" + runs + ".ready",
+                                         "OTHER.~" + ended + ".ready",
+                                         "OLD.~" + ended + ".ready.txt"};
+  struct Case {
+    const char* What;
+    bool NameHoldsFile, Save;
+    TFileRead Reading;  // when not saved
+    const char* Left;   // what the name holds after
+  };
+  const Case cases[] = {
+      {"a save over a file", true, true, TFileRead::Read, "new"},
+      {"a reading of a file", true, false, TFileRead::Read, "old"},
+      {"a reading where the name holds nothing", false, false, TFileRead::Restored, "whole"},
+      {"a save where the name holds nothing", false, true, TFileRead::Read, "new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TearDown();
+    SetUp();
+    for (const std::string& name : kept) Put(File(name.c_str()), "kept");
+    Put(File(("OLD.~" + ended + ".saving").c_str()), std::string(1 << 20, 'h'));
+    Put(File(("OLD.~" + ended + ".ready").c_str()), "whole");
+    if (c.NameHoldsFile) Put(File("OLD"), "old");
 
-  ReplaceWholeFile(File("OLD"), "new");
-  std::vector<std::string> expected = kept;
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Entries(), expected);
-  EXPECT_EQ(Text(File("OLD")), "new");
+    if (c.Save) {
+      ReplaceWholeFile(File("OLD"), "new");
+    } else {
+      std::string bytes, reason;
+      EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), c.Reading);
+      EXPECT_EQ(bytes, c.Left);
+      EXPECT_EQ(reason.empty(), c.Reading != TFileRead::Restored) << reason;
+    }
+    EXPECT_EQ(Text(File("OLD")), c.Left);
+    std::vector<std::string> expected = kept;
+    expected.push_back("OLD");
+    if (!c.Save && c.NameHoldsFile) {  // a reading of a file there settles nothing
+      expected.push_back("OLD.~" + ended + ".saving");
+      expected.push_back("OLD.~" + ended + ".ready");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
+  }
+}
+
+// A save ended at any of its steps, as a killed program's ends: the name holds the old file or
+// the new one, whole, and the next start reads one of them (without an old file, a complete
+// copy is put in the name's place); the next save leaves nothing beside the file. The next
+// start may have the killed program's process id: Wine hands ids out again.
+TEST_F(WholeFiles, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFileWhole) {
+  const std::string old(300000, 'o'), fresh(200000, 'n');
+  const uint32_t ended = test_support::EndedProcessId();
+  for (bool sameId : {false, true}) {
+    for (bool hadFile : {true, false}) {
+      for (TSaveStep step : test_support::kSaveSteps) {
+        SCOPED_TRACE(std::string(test_support::SaveStepName(step)) + (hadFile ? ", over a file" : ", a new file") +
+                     (sameId ? ", the same id" : ""));
+        TearDown();
+        SetUp();
+        const std::string target = File("OLD");
+        if (hadFile) Put(target, old);
+        {
+          test_support::KillSavesAt kill(step);
+          EXPECT_THROW(ReplaceWholeFile(target, fresh), test_support::SaveKilled);
+        }
+        const bool replaced = step == TSaveStep::Replaced;
+        ASSERT_EQ(fs::exists(target), replaced || hadFile);
+        if (fs::exists(target)) {
+          EXPECT_TRUE(Text(target) == (replaced ? fresh : old)) << "whole";
+        }
+
+        if (!sameId) test_support::HandOverLeftovers(folder, ended);
+        std::string bytes, reason;
+        const TFileRead read = ReadWholeFile(target, bytes, reason);
+        if (replaced || hadFile) {
+          EXPECT_EQ(read, TFileRead::Read);
+          EXPECT_TRUE(bytes == (replaced ? fresh : old)) << "whole";
+        } else if (step == TSaveStep::Ready) {
+          EXPECT_EQ(read, TFileRead::Restored) << "the complete copy is all there is";
+          EXPECT_TRUE(bytes == fresh) << "whole";
+        } else {
+          EXPECT_EQ(read, TFileRead::Missing) << "nothing complete was left";
+        }
+
+        ReplaceWholeFile(target, "next");
+        EXPECT_EQ(Text(target), "next");
+        EXPECT_EQ(Entries(), std::vector<std::string>{"OLD"});
+      }
+    }
+  }
+}
+
+// The old file gone from its name when the new copy cannot be moved there (a system's
+// replacement may move the old file aside and then fail): the complete new copy is all that is
+// left, so it stays, and the reason names it.
+TEST_F(WholeFiles, ANewCopyThatCannotTakeTheGoneOldFilesPlaceIsKept) {
+  const std::string target = File("OLD");
+  Put(target, "old");
+#ifdef _WIN32
+  FileRetryClock clock;
+#endif
+  TSaveStepHook previous = SetSaveStepHook([&](TSaveStep step) {
+    if (step != TSaveStep::Ready) return;
+    fs::remove(target);
+    fs::create_directory(target);  // nothing can move there now
+  });
+  std::string reason;
+  EXPECT_EQ(TryReplaceWholeFile(target, "new", reason), TFileWrite::NotReplaced);
+  SetSaveStepHook(std::move(previous));
+  const std::vector<std::string> entries = Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(Text(File(entries[1].c_str())), "new");
+  EXPECT_NE(reason.find(entries[1]), std::string::npos) << reason;
+}
+
+// Another program that saves a large file over and over, two versions in turn, until it is
+// killed; a save the test's reader held back is tried again.
+constexpr size_t kKilledFileSize = 2 << 20;
+std::string Version(int k) { return std::string(kKilledFileSize, k % 2 ? 'a' : 'b'); }
+
+[[noreturn]] void SaveUntilKilled(const std::string& target) {
+  const std::string versions[] = {Version(0), Version(1)};
+  for (int k = 0;; ++k) {
+    try {
+      ReplaceWholeFile(target, versions[k % 2]);
+    } catch (const EFCreateError&) {
+    }
+  }
+}
+
+#ifdef _WIN32
+constexpr const char* kSaverVariable = "WHOLE_FILES_SAVE_UNTIL_KILLED";
+
+// The other program's work: this test program started again for it alone (see Saver).
+TEST(WholeFilesSaver, DISABLED_SavesUntilKilled) {
+  const char* target = std::getenv(kSaverVariable);
+  if (!target) GTEST_SKIP();
+  SaveUntilKilled(target);
+}
+
+class Saver {
+ public:
+  explicit Saver(const std::string& target) {
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string line = "\"" + std::string(self) +
+                       "\" --gtest_also_run_disabled_tests --gtest_filter=WholeFilesSaver.DISABLED_SavesUntilKilled";
+    SetEnvironmentVariableA(kSaverVariable, target.c_str());
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+      CloseHandle(pi.hThread);
+      process_ = pi.hProcess;
+    }
+    SetEnvironmentVariableA(kSaverVariable, nullptr);
+  }
+  ~Saver() {
+    Kill();
+    if (process_) CloseHandle(process_);
+  }
+  bool Started() const { return process_ != nullptr; }
+  void Kill() {
+    if (!process_) return;
+    TerminateProcess(process_, 9);
+    WaitForSingleObject(process_, INFINITE);
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+};
+#else
+class Saver {
+ public:
+  explicit Saver(const std::string& target) : child_(fork()) {
+    if (child_ == 0) SaveUntilKilled(target);
+  }
+  ~Saver() { Kill(); }
+  bool Started() const { return child_ > 0; }
+  void Kill() {
+    if (child_ <= 0) return;
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+
+ private:
+  pid_t child_;
+};
+#endif
+
+// Killed at random moments of its saves, the program leaves the old or the new file, whole,
+// and a reader meanwhile never finds the name without one; the next save leaves nothing beside
+// the file. (Wine's ReplaceFile, which removes the old file before it moves the new one in,
+// fails this.)
+TEST_F(WholeFiles, AProgramKilledAtRandomMomentsOfItsSavesLeavesTheOldOrTheNewFileWhole) {
+  const std::string target = File("OLD");
+  const std::string versions[] = {Version(0), Version(1)};
+  std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
+  int missing = 0, wrong = 0, reads = 0;
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    std::error_code error;
+    const auto before = fs::last_write_time(target, error);
+    Saver saver(target);
+    ASSERT_TRUE(saver.Started());
+    // Its first save in place: the name holds a file from then on.
+    for (int wait = 0; wait < 3000 && fs::last_write_time(target, error) == before; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+      while (!stop) {
+        std::string bytes, reason;
+        const TFileRead read = ReadWholeFile(target, bytes, reason);
+        ++reads;
+        if (read == TFileRead::Missing) ++missing;
+        else if (bytes != versions[0] && bytes != versions[1]) ++wrong;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // lets the saves through
+      }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 300));
+    saver.Kill();
+    stop = true;
+    reader.join();
+    const std::string left = Text(target);
+    EXPECT_TRUE(left == versions[0] || left == versions[1]) << left.size() << " bytes";
+  }
+  EXPECT_EQ(missing, 0) << "of " << reads << " readings";
+  EXPECT_EQ(wrong, 0) << "of " << reads << " readings";
+  ReplaceWholeFile(target, "next");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"OLD"});
 }
 
 #ifdef _WIN32

@@ -4,10 +4,12 @@
 #include "CapturedBoxes.h"
 #include "SimChip.h"
 #include "SimSocketFiles.h"
+#include "killed_saves.h"
 #include "temp_names.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,9 +30,13 @@ std::string SocketFile(const std::string& stem) {
   return file;
 }
 
+// Read in one go: files here run to 150 MB.
 Bytes FileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  std::ifstream in(name, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  Bytes bytes(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0).read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 void WriteBytes(const std::string& name, const Bytes& bytes) {
@@ -193,6 +199,7 @@ TEST(SocketFiles, AFileThatCannotBeReadIsReportedAndNothingOfTheRunIsStored) {
   SocketRun run("KV360", file);
   ASSERT_EQ(boxes.Shown.size(), 1u);
   EXPECT_NE(boxes.Shown[0].Text.find(file + ".data"), std::string::npos) << boxes.Shown[0].Text;
+  EXPECT_NE(boxes.Shown[0].Text.find("It is a folder"), std::string::npos) << boxes.Shown[0].Text;
   EXPECT_EQ(run.Chip->Code, code) << "the files that can be read are";
   EXPECT_FALSE(run.Socket.Storable());
   EXPECT_TRUE(run.Socket.Save()) << "nothing changed yet: nothing lost";
@@ -256,7 +263,81 @@ TEST(SocketFiles, AFileThatCannotBeReplacedPutsBackThoseAlreadyReplaced) {
   EXPECT_EQ(FileBytes(file + ".fuses"), fuses);
   ASSERT_EQ(boxes.Shown.size(), 1u);
   EXPECT_NE(boxes.Shown[0].Text.find(file + ".fuses"), std::string::npos) << boxes.Shown[0].Text;
+  EXPECT_NE(boxes.Shown[0].Text.find("could not be moved into its place: The file is read-only"), std::string::npos)
+      << "the stage and the reason: " << boxes.Shown[0].Text;
   EXPECT_EQ(boxes.Shown[0].Text.find("could not be put back"), std::string::npos) << boxes.Shown[0].Text;
+}
+
+// A CODE file longer than the chip, its save ended at a step as a killed program's would end:
+// the file holds the last run's bytes or this run's, with every byte beyond the chip, and the
+// next run loads them and saves over them with nothing lost or left beside the file. Every
+// step with a short tail; with 150 MB beyond the chip, the step that leaves the complete new
+// file beside the old one, ready to take its place (on Windows: under the sanitizers that one
+// case takes a minute).
+TEST(SocketFiles, AFileLongerThanTheChipSurvivesASaveKilledAtAnyStep) {
+  struct Case {
+    TSaveStep Step;
+    std::size_t Beyond;
+  };
+  std::vector<Case> cases;
+  for (TSaveStep step : test_support::kSaveSteps) cases.push_back({step, 64 << 10});
+#ifdef _WIN32
+  cases.push_back({TSaveStep::Ready, 150u << 20});
+#endif
+  const std::string file = SocketFile("socket_killed");
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  const Bytes code = Pattern(8192, 11);
+  const std::uint32_t ended = test_support::EndedProcessId();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(test_support::SaveStepName(c.Step)) + ", " + std::to_string(c.Beyond) + " bytes beyond");
+    const Bytes beyond = Pattern(c.Beyond, 0x3C);
+    WriteBytes(file, Joined(code, beyond));
+    Bytes written;
+    {
+      SocketRun run("KV360", file);
+      run.Operation(KV360Wire, [](Programmer& wire) { wire.Code(0x0100, 0x00); });
+      written = run.Chip->Code;
+      test_support::KillSavesAt kill(c.Step);
+      EXPECT_THROW(run.Socket.Save(), test_support::SaveKilled);
+    }
+    const Bytes left = FileBytes(file);
+    ASSERT_EQ(left.size(), code.size() + beyond.size());
+    const Bytes& expected = c.Step == TSaveStep::Replaced ? written : code;
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), left.begin())) << "the last run's or this one's";
+    EXPECT_TRUE(std::equal(beyond.begin(), beyond.end(), left.begin() + code.size())) << "beyond the chip";
+
+    test_support::HandOverLeftovers(folder, ended);
+    test_support::TCapturedBoxes boxes;
+    SocketRun next("KV360", file);
+    EXPECT_EQ(next.Chip->Code, expected);
+    next.Operation(KV360Wire, [](Programmer& wire) { wire.Code(0x0200, 0x00); });
+    next.Socket.Save();
+    const Bytes saved = FileBytes(file);
+    ASSERT_EQ(saved.size(), code.size() + beyond.size());
+    EXPECT_TRUE(std::equal(beyond.begin(), beyond.end(), saved.begin() + code.size())) << "beyond the chip";
+    EXPECT_TRUE(boxes.Shown.empty());
+    const std::string leftPrefix = std::filesystem::path(file).filename().string() + ".~";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      EXPECT_FALSE(entry.path().filename().string().starts_with(leftPrefix)) << entry.path() << " is left";
+  }
+}
+
+// A CODE file gone from its name, and beside it the complete copy of a save that did not
+// finish: the next start puts the copy in its place, loads it and says so.
+TEST(SocketFiles, ACompleteCopyAnUnfinishedSaveLeftIsPutBackAndTold) {
+  const std::string file = SocketFile("socket_restored");
+  const std::string copy = file + ".~" + std::to_string(test_support::EndedProcessId()) + ".ready";
+  test_support::remove_at_exit(copy);
+  const Bytes code = Pattern(8192, 13);
+  WriteBytes(copy, code);
+  test_support::TCapturedBoxes boxes;
+  SocketRun run("KV360", file);
+  EXPECT_EQ(run.Chip->Code, code);
+  EXPECT_EQ(FileBytes(file), code);
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_NE(boxes.Shown[0].Text.find(file), std::string::npos) << boxes.Shown[0].Text;
+  EXPECT_NE(boxes.Shown[0].Text.find("did not finish"), std::string::npos) << boxes.Shown[0].Text;
 }
 
 }  // namespace

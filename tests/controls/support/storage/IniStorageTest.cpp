@@ -10,6 +10,7 @@
 #include "WbrSysInfo.h"
 #include "child_process.h"
 #include "file_retry_clock.h"
+#include "killed_saves.h"
 #include "storage_test_support.h"
 
 namespace {
@@ -334,6 +335,48 @@ TEST(IniFile, NotesEncodingAndBlanksSurviveASave) {
   auto again = FileStore(file);
   EXPECT_EQ(again->LoadString("Main\\Note", ""), "  two blanks  ");
   again->FlushOnDestroy = false;
+}
+
+// The program's settings file at 40 MB, its save ended as a killed program's would end: in the
+// middle of writing the new file, and with the new file complete beside the old one. The file
+// holds the old settings, whole; the next start reads them and saves over them with nothing
+// left beside the file.
+TEST(IniFile, AFortyMegabyteSettingsFileSurvivesASaveKilledDuringIt) {
+  const auto folder = Folder() / "killed";
+  std::filesystem::create_directories(folder);
+  const auto file = folder / "MCU Settings.INI";
+  std::string old = "[Main]\r\nChip=KV320\r\n\r\n";
+  for (int section = 0; old.size() < (40u << 20); ++section) {
+    old += "[Form_" + std::to_string(section) + "]\r\n";
+    for (int key = 0; key < 16; ++key) old += "Key" + std::to_string(key) + "=" + std::string(240, 'v') + "\r\n";
+  }
+  const std::uint32_t ended = test_support::EndedProcessId();
+  for (TSaveStep step : {TSaveStep::HalfWritten, TSaveStep::Ready}) {
+    SCOPED_TRACE(test_support::SaveStepName(step));
+    storage_test::WriteBytes(file, old);
+    {
+      auto store = FileStore(file);
+      store->FlushOnDestroy = false;
+      store->StoreString("Main\\Chip", "KV330");
+      test_support::KillSavesAt kill(step);
+      EXPECT_THROW(store->FlushStore(), test_support::SaveKilled);
+    }
+    EXPECT_TRUE(storage_test::Bytes(file) == old) << "whole";
+
+    test_support::HandOverLeftovers(folder, ended);
+    {
+      auto store = FileStore(file);
+      EXPECT_EQ(store->LoadString("Main\\Chip", ""), "KV320");
+      store->StoreString("Main\\Chip", "KV330");
+    }
+    const std::string saved = storage_test::Bytes(file);
+    EXPECT_EQ(saved.size(), old.size());
+    EXPECT_TRUE(saved.starts_with("[Main]\r\nChip=KV330\r\n") && saved.ends_with(old.substr(old.size() - 1000)));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"MCU Settings.INI"});
+  }
 }
 
 // ---- Several processes --------------------------------------------------------------------

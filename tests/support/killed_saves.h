@@ -1,0 +1,90 @@
+// Saves through the file seam ended at one of their steps as a killed program's would end: the
+// seam's step hook throws there, so the copy's file is closed and nothing is cleaned up. What
+// such a save leaves beside the file carries this process's id; handed over to a process that
+// has ended, it is what the next start of the program finds.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "WholeFiles.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace test_support {
+
+struct SaveKilled {};
+
+// While one lives, every save ends at the step (none: saves run to their end).
+class KillSavesAt {
+ public:
+  explicit KillSavesAt(TSaveStep step)
+      : previous_(SetSaveStepHook([step](TSaveStep done) {
+          if (done == step) throw SaveKilled{};
+        })) {}
+  ~KillSavesAt() { SetSaveStepHook(std::move(previous_)); }
+  KillSavesAt(const KillSavesAt&) = delete;
+  KillSavesAt& operator=(const KillSavesAt&) = delete;
+
+ private:
+  TSaveStepHook previous_;
+};
+
+// The steps in order, for tables of cases.
+constexpr TSaveStep kSaveSteps[] = {TSaveStep::Settled, TSaveStep::Created, TSaveStep::HalfWritten,
+                                    TSaveStep::Written, TSaveStep::Ready,   TSaveStep::Replaced};
+
+inline const char* SaveStepName(TSaveStep step) {
+  constexpr const char* names[] = {"settled", "created", "half written", "written", "ready", "replaced"};
+  return names[static_cast<int>(step)];
+}
+
+// The id of a process that has ended and is forgotten by the system: a suspended copy of this
+// program (Windows), a child (POSIX), ended at once.
+inline std::uint32_t EndedProcessId() {
+#ifdef _WIN32
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string line = "\"" + std::string(self) + "\" --gtest_list_tests";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si, &pi))
+    return 0;
+  TerminateProcess(pi.hProcess, 0);
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return pi.dwProcessId;
+#else
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return static_cast<std::uint32_t>(child);
+#endif
+}
+
+// The copies this process's saves left in the folder ("<name>.~<id>.<state>"), renamed as the
+// ended process's.
+inline void HandOverLeftovers(const std::filesystem::path& folder, std::uint32_t endedId) {
+#ifdef _WIN32
+  const std::string own = ".~" + std::to_string(GetCurrentProcessId()) + ".";
+#else
+  const std::string own = ".~" + std::to_string(getpid()) + ".";
+#endif
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    const size_t at = name.rfind(own);
+    if (at == std::string::npos) continue;
+    name.replace(at, own.size(), ".~" + std::to_string(endedId) + ".");
+    std::filesystem::rename(entry.path(), folder / name);
+  }
+}
+
+}  // namespace test_support
