@@ -50,6 +50,9 @@ struct Scanner {
   int rep_level = 0;  // iterations left after the repeat iteration being read
   int expansions = 0;
   bool expansion_stopped = false;  // a bound was met: no further expansion in this pass
+  // A bound was reported. Pass 2 meets it again where pass 1 did: it is reported once
+  // (pass 2 tells only of one that pass 1 did not meet).
+  bool bound_reported = false;
   int include_depth = 0;
   int macro_depth = 0;
   // Recording of a macro or repeat body: nested definitions, and whether the body has begun.
