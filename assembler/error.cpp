@@ -22,7 +22,8 @@ std::string cut(std::string line) {
   return line;
 }
 
-// "ERROR #n  file(line[,col])[ macro]: " with one space less from number 10 on.
+// "ERROR #n  file(line[,col])[ macro]: " with one space less from number 10 on; before
+// the first line of a file was read (an empty source) "ERROR #n  file: ".
 std::string error_prefix(const AsmContext& ctx, int number, int column) {
   const char* gap = number >= 10 ? " " : "  ";
   const char* file = ctx.source.file.c_str();
@@ -31,7 +32,8 @@ std::string error_prefix(const AsmContext& ctx, int number, int column) {
   int line = ctx.source.line - 1;
   bool with_column = ctx.info.columns;
   bool in_macro = !ctx.source.macro.empty();
-  if (in_macro && with_column)
+  if (line < 1) snprintf(prefix, sizeof prefix, "ERROR #%d%s%s: ", number, gap, file);
+  else if (in_macro && with_column)
     snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d,%d) %s: ", number, gap, file, line, column, macro);
   else if (in_macro) snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d) %s: ", number, gap, file, line, macro);
   else if (with_column) snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d,%d): ", number, gap, file, line, column);

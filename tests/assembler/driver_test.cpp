@@ -65,6 +65,13 @@ TEST(Driver, PrintsPassResultsAndTheSegmentUsage) {
   EXPECT_EQ(run.err, "ERROR #6  prog.asm(1): Missing END directive.\n");
 }
 
+TEST(Driver, AnEmptySourceIsNamedWithoutALine) {
+  ScratchDir dir("empty");
+  write_file("empty.asm", "");
+  RunResult run = run_voltax({"-q", "empty.asm"});
+  EXPECT_EQ(run.err, "ERROR #6  empty.asm: Missing END directive.\n");
+}
+
 TEST(Driver, QuietPrintsOnlyTheLineFeedAfterPassTwo) {
   ScratchDir dir("quiet");
   write_file("prog.asm", "nop\n");

@@ -24,6 +24,7 @@ struct FormatCase {
   bool columns;
   const char* macro;
   const char* line;
+  int next_line = 8;  // the line the scanner reads next
 };
 
 TEST_F(Diagnostics, ErrorLinesFollowNumberColumnsAndMacro) {
@@ -37,9 +38,13 @@ TEST_F(Diagnostics, ErrorLinesFollowNumberColumnsAndMacro) {
       {40, false, macro, "ERROR #40 prog.asm(7) MYMAC: Bad thing.\n"},
       {4, true, macro, "ERROR #4  prog.asm(7,5) MYMAC: Bad thing.\n"},
       {40, true, macro, "ERROR #40 prog.asm(7,5) MYMAC: Bad thing.\n"},
+      // Before a file's first line (an empty source) there is no line to name.
+      {6, false, nullptr, "ERROR #6  prog.asm: Bad thing.\n", 1},
+      {6, true, nullptr, "ERROR #6  prog.asm: Bad thing.\n", 1},
   };
   for (const auto& c : cases) {
     info_.columns = c.columns;
+    ctx_.source.line = c.next_line;
     ctx_.source.macro = c.macro ? macro : "";
     voltax_test::Console console;
     capture(console);
@@ -47,7 +52,7 @@ TEST_F(Diagnostics, ErrorLinesFollowNumberColumnsAndMacro) {
     EXPECT_EQ(console.err(), c.line);
     EXPECT_EQ(console.out(), "");
   }
-  EXPECT_EQ(get_errors(ctx_), 8);
+  EXPECT_EQ(get_errors(ctx_), 10);
 }
 
 TEST_F(Diagnostics, PassMasksDecideWhereAnErrorIsCounted) {
