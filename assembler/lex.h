@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,11 +29,35 @@ struct SourcePosition {
 
 enum class SourceKind { File, Macro, Repeat };
 
+// NUL bytes reach the scanner as this byte, which no rule names either, so every rule
+// takes it as it took a NUL: at a NUL in its buffer the scanner matches the token again
+// from its start, which made a run of them cost the square of its length. The lines that
+// held NUL bytes get them back when they are captured.
+inline constexpr char kNulStandIn = '\x01';
+
+// Where a line of a source held NUL bytes (offsets in the line).
+struct NulLine {
+  int line;
+  std::vector<int> offsets;
+};
+
+// A source as the scanner reads it: its file (none for a macro's text), and the lines
+// of what was read so far. A file is counted as it is read, so a line too long for the
+// read buffer ends the run before more of it is read, an endless one too.
+struct SourceReader {
+  explicit SourceReader(FILE* source = nullptr) : file(source) {}
+  FILE* file;
+  int line = 1;                   // the line the next byte belongs to
+  int run = 0;                    // the bytes of that line so far
+  bool overflowed = false;        // what the scanner was given ends inside a line too long
+  std::deque<NulLine> nul_lines;  // those not captured yet, in line order
+};
+
 // A suspended source; the current one lives in the position and the scanner state
 // it is saved from.
 struct InputFrame {
   yy_buffer_state* buffer;
-  FILE* file;
+  SourceReader reader;
   std::string file_name;
   std::string macro_name;
   int line;
@@ -45,7 +70,7 @@ struct InputFrame {
 struct Scanner {
   void* flex = nullptr;  // flex's scanner (yyscan_t)
   std::vector<InputFrame> input_stack;
-  FILE* current_file = nullptr;
+  SourceReader reader;  // of the current source
   SourceKind current_kind = SourceKind::File;
   int rep_level = 0;  // iterations left after the repeat iteration being read
   int expansions = 0;
@@ -62,6 +87,11 @@ struct Scanner {
   bool fed_line_feed = false;  // the line to capture is a file's last, given a line feed
   std::string incfile;         // the name read from the current include directive
   std::string control_text;    // '(' or ')' that opens the next control-argument text
+  // The current line in the scanner's buffer, and whether it held NUL bytes: a match
+  // in it then takes its text from the captured line.
+  const char* line_start = nullptr;
+  bool line_has_nul = false;
+  std::string token_copy;  // the parser's copy of a token's text, when that line held NUL bytes
 };
 
 // Thrown when the scanner cannot go on (a line longer than its buffer, no memory):

@@ -134,7 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "    4:                           MC \"A\0B\"\n    5+1     0000 41 00 42        db \"A\0B\"\n"sv,
                       "", ":030000004100427A\r\n:00000001FF\r\n"},
         DirectiveCase{"MC MACRO X\n db \"&X\"\n ENDM\n MC <A\0B>\n"sv,
-                      "    5+1     0000 41 00 42        db \"A\0B\"\n"sv, "", ":030000004100427A\r\n:00000001FF\r\n"}));
+                      "    5+1     0000 41 00 42        db \"A\0B\"\n"sv, "", ":030000004100427A\r\n:00000001FF\r\n"},
+        // Beside the byte that stands in for NUL while the line is scanned.
+        DirectiveCase{" db \"\0\x01\", '\0', 1\n mov a,#'\0'\n"sv, "    1:      0000 00 01 00 01     db \"\0\x01\""sv,
+                      "", ":0600000000010001740084\r\n:00000001FF\r\n"},
+        // A branch line found while skipping is scanned again from its start.
+        DirectiveCase{" if 0\n nop\n\0 elseif '\0' == 0\n inc a\n endif\n"sv, "    4:      0000 04"sv,
+                      "ERROR #1  t.asm(3): Unrecognized input.\n", ":0100000004FB\r\n:00000001FF\r\n"}));
 
 // Writes past the end of the code image are errors in the source, never writes: one a
 // statement, however many of its bytes fall outside. (A negative AT address is refused
