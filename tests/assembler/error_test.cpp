@@ -9,7 +9,12 @@ class Diagnostics : public ::testing::Test {
  protected:
   void SetUp() override {
     ctx_.source.file = "prog.asm";
-    ctx_.source.line = 8;  // line 7 is being parsed
+    ctx_.source.line = 8;                               // line 7 is being parsed
+    ctx_.listing.stream = voltax_test::scratch_file();  // pass 2 marks the list file
+  }
+  void TearDown() override {
+    fclose(ctx_.listing.stream);
+    ctx_.listing.stream = nullptr;
   }
   // The console of the next piece of work.
   void capture(voltax_test::Console& console) { ctx_.env.console = console.streams(); }
