@@ -14,32 +14,42 @@
 
 namespace {
 
-// Scans the text as a main source to its end, or to the end of the run.
-void ScanAll(const std::string& text, FILE* sink) {
-  FILE* source = std::tmpfile();
-  std::fwrite(text.data(), 1, text.size(), source);
-  std::rewind(source);
-  AsmContext ctx;
-  ctx.env.console = {sink, sink};
-  ctx.source.file = "b.asm";
-  scan_start(ctx, source);
-  YYSTYPE value;
-  SourceLocation location = {1, 1, 1, 1};
-  try {
-    while (yylex(&value, &location, ctx) != 0) {
-    }
-  } catch (const ScannerAbort&) {
+// A source file holding the text, and a console that prints nowhere.
+class Source {
+ public:
+  explicit Source(const std::string& text) : file_(std::tmpfile()), sink_(std::fopen("/dev/null", "w")) {
+    std::fwrite(text.data(), 1, text.size(), file_);
   }
-  scan_finish(ctx);
-  std::fclose(source);
-}
+  ~Source() {
+    std::fclose(file_);
+    std::fclose(sink_);
+  }
+  // Scans it as a main source to its end, or to the end of the run.
+  void Scan() {
+    std::rewind(file_);
+    AsmContext ctx;
+    ctx.env.console = {sink_, sink_};
+    ctx.source.file = "b.asm";
+    scan_start(ctx, file_);
+    YYSTYPE value;
+    SourceLocation location = {1, 1, 1, 1};
+    try {
+      while (yylex(&value, &location, ctx) != 0) {
+      }
+    } catch (const ScannerAbort&) {
+    }
+    scan_finish(ctx);
+  }
+
+ private:
+  FILE* file_;
+  FILE* sink_;
+};
 
 template <char kByte>
 void BM_OneLine(benchmark::State& state) {
-  FILE* sink = std::fopen("/dev/null", "w");
-  const std::string text = std::string(static_cast<size_t>(state.range(0)), kByte) + "\n";
-  for (auto _ : state) ScanAll(text, sink);
-  std::fclose(sink);
+  Source source(std::string(static_cast<size_t>(state.range(0)), kByte) + "\n");
+  for (auto _ : state) source.Scan();
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
@@ -49,12 +59,11 @@ BENCHMARK(BM_OneLine<'x'>)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(1600
 
 template <char kByte>
 void BM_ManyLines(benchmark::State& state) {
-  FILE* sink = std::fopen("/dev/null", "w");
   const std::string line = std::string(8000, kByte) + "\n";
   std::string text;
   for (int64_t i = 0; i < state.range(0); ++i) text += line;
-  for (auto _ : state) ScanAll(text, sink);
-  std::fclose(sink);
+  Source source(text);
+  for (auto _ : state) source.Scan();
   state.SetComplexityN(static_cast<int64_t>(text.size()));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
@@ -64,10 +73,8 @@ BENCHMARK(BM_ManyLines<'x'>)->RangeMultiplier(2)->Range(8, 128)->Complexity(benc
 // Far past the limit: only the first 16 KB or so are read.
 template <char kByte>
 void BM_RunPastTheLimit(benchmark::State& state) {
-  FILE* sink = std::fopen("/dev/null", "w");
-  const std::string text(static_cast<size_t>(state.range(0)), kByte);
-  for (auto _ : state) ScanAll(text, sink);
-  std::fclose(sink);
+  Source source(std::string(static_cast<size_t>(state.range(0)), kByte));
+  for (auto _ : state) source.Scan();
 }
 BENCHMARK(BM_RunPastTheLimit<'\0'>)->Arg(1 << 17)->Arg(1 << 20);
 BENCHMARK(BM_RunPastTheLimit<'x'>)->Arg(1 << 17)->Arg(1 << 20);
