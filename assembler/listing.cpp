@@ -3,6 +3,7 @@
 #include "listing.h"
 
 #include <algorithm>
+#include <string>
 
 #include "buffer.h"
 #include "context.h"
@@ -112,6 +113,25 @@ void finish_line(AsmContext& ctx) {
   }
   ctx.listing.code.clear();
 }
+
+// The segment usage, a row a counter.
+struct UsageRow {
+  const char* label;
+  int index;
+  const char* unit;
+};
+
+// clang-format off
+const UsageRow kUsageRows[] = {
+    {"Code", PC_CSEG, "bytes"},
+    {"Data", PC_DSEG, "bytes"},
+    {"Idata", PC_ISEG, "bytes"},
+    {"Edata", PC_ESEG, "bytes"},
+    {"Fdata", PC_FSEG, "bytes"},
+    {"Xdata", PC_XSEG, "bytes"},
+    {"Bit", PC_BSEG, "bits"},
+};
+// clang-format on
 
 void new_page(AsmContext& ctx) {
   if (!(ctx.info.paging & 1)) return;
@@ -246,14 +266,10 @@ void list_if(AsmContext& ctx, bool listed, std::string_view line) {
 }
 
 void print_segment_usage(AsmContext& ctx, FILE* file) {
-  const int64_t* used = ctx.info.seg_used;
-  fprintf(file, "   Code      : %6lld bytes\n", static_cast<long long>(used[PC_CSEG]));
-  fprintf(file, "   Data      : %6lld bytes\n", static_cast<long long>(used[PC_DSEG]));
-  fprintf(file, "   Idata     : %6lld bytes\n", static_cast<long long>(used[PC_ISEG]));
-  fprintf(file, "   Edata     : %6lld bytes\n", static_cast<long long>(used[PC_ESEG]));
-  fprintf(file, "   Fdata     : %6lld bytes\n", static_cast<long long>(used[PC_FSEG]));
-  fprintf(file, "   Xdata     : %6lld bytes\n", static_cast<long long>(used[PC_XSEG]));
-  fprintf(file, "   Bit       : %6lld bits\n\n", static_cast<long long>(used[PC_BSEG]));
+  // The counts are 64-bit: written as text, as the Windows C library may not know %lld.
+  for (const UsageRow& row : kUsageRows)
+    fprintf(file, "   %-10s: %6s %s\n", row.label, std::to_string(ctx.info.seg_used[row.index]).c_str(), row.unit);
+  fputc('\n', file);
   fputs("   Register banks used: ", file);
   bool any = false;
   for (int bank = 0; bank < 4; ++bank) {
