@@ -2,6 +2,7 @@
 // NAME, DB, DW, DS and DBIT.
 #include "directives.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -293,8 +294,12 @@ int32_t reserve(AsmContext& ctx, ExprValue size, const SourceLocation& at, bool 
     return 0;
   }
   do_segmnt(ctx, counter(ctx), size.value, size.type, wide_segment(segment));
+  const int32_t line = ctx.source.global_line - 1;
+  std::vector<int32_t>& unknown = ctx.statement.unknown_sizes;
+  if (first_pass(ctx) && size.type == ST_UNDEF) unknown.push_back(line);
   if (const char* fault = reservation_fault(ctx, segment, size.value)) {
-    do_err(ctx, fault, at, 28, PASS1);
+    const bool pass2_only = !first_pass(ctx) && std::binary_search(unknown.begin(), unknown.end(), line);
+    do_err(ctx, fault, at, 28, pass2_only ? PASS2 : PASS1);
     return 0;
   }
   ctx.info.seg_used[seg_index(segment)] += size.value;

@@ -35,6 +35,9 @@ struct StatementState {
   bool data_open = false;
   int64_t data_usage_before = 0;
   bool data_outside_reported = false;
+  // The lines of DS and DBIT whose size pass 1 did not know, in order: pass 2 alone can
+  // check them.
+  std::vector<int32_t> unknown_sizes;
 };
 
 bool first_pass(const AsmContext& ctx);

@@ -173,6 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "ERROR #28 t.asm(1): CODE segment above limit.\n", ":0100000000FF\r\n:00000001FF\r\n"},
         DirectiveCase{" ds -100\n nop\n", "    2:      0000 00              nop",
                       "ERROR #28 t.asm(1): Size must not be negative.\n", ":0100000000FF\r\n:00000001FF\r\n"},
+        // A size pass 1 did not know is checked, and reported, in pass 2.
+        DirectiveCase{" ds size\nsize equ 20000h\n", "   Code      :      0 bytes\n",
+                      "ERROR #28 t.asm(1): CODE segment above limit.\n"},
         DirectiveCase{" bseg\n dbit 0FFh\n dbit 2\n", "   Bit       :    255 bits\n",
                       "ERROR #28 t.asm(3): BIT segment above limit.\n"},
         DirectiveCase{" dseg\n ds 100h\n ds 1\n", "   Data      :    256 bytes\n",
