@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,22 +34,18 @@ enum class SourceKind { File, Macro, Repeat };
 // held NUL bytes get them back when they are captured.
 inline constexpr char kNulStandIn = '\x01';
 
-// Where a line of a source held NUL bytes (offsets in the line).
-struct NulLine {
-  int line;
-  std::vector<int> offsets;
-};
-
-// A source as the scanner reads it: its file (none for a macro's text), and the lines
-// of what was read so far. A file is counted as it is read, so a line too long for the
-// read buffer ends the run before more of it is read, an endless one too.
+// A source as the scanner reads it: its file (none for a macro's text), what was read
+// of it and where NUL bytes stood. A file is counted as it is read, so a line too long
+// for the read buffer ends the run before more of it is read, an endless one too.
 struct SourceReader {
   explicit SourceReader(FILE* source = nullptr) : file(source) {}
   FILE* file;
-  int line = 1;                   // the line the next byte belongs to
-  int run = 0;                    // the bytes of that line so far
-  bool overflowed = false;        // what the scanner was given ends inside a line too long
-  std::deque<NulLine> nul_lines;  // those not captured yet, in line order
+  int run = 0;                // bytes read since the last line feed
+  bool overflowed = false;    // what the scanner was given ends inside a line too long
+  int64_t read = 0;           // bytes given to the scanner
+  int64_t captured = 0;       // bytes of the lines captured
+  std::vector<int64_t> nuls;  // where NUL bytes stood, in order, from the first not captured yet
+  size_t next_nul = 0;
 };
 
 // A suspended source; the current one lives in the position and the scanner state
