@@ -2,6 +2,7 @@
 // NAME, DB, DW, DS and DBIT.
 #include "directives.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,12 +20,6 @@ const char* missing_segment(AsmContext& ctx, int32_t segment) {
     case SEG_FSEG: return ctx.info.dev_fdata_size == 0 ? "FDATA segment not implemented" : nullptr;
     default: return nullptr;
   }
-}
-
-void start_segment_at(AsmContext& ctx, int32_t segment, int32_t address) {
-  ctx.info.segment = segment;
-  int index = seg_index(segment);
-  ctx.info.seg_pc[index] = ctx.info.seg_base[index] = address;
 }
 
 // The FSEG upper limit (AT and ORG): only on chips with an ERAM size; where flash
@@ -65,7 +60,7 @@ bool data_segment(AsmContext& ctx) { return ctx.info.segment == SEG_CSEG || ctx.
 
 MemoryImage& data_image(AsmContext& ctx) { return ctx.info.segment == SEG_CSEG ? code_image() : fdata_image(); }
 
-int32_t& data_usage(AsmContext& ctx) { return ctx.info.seg_used[ctx.info.segment == SEG_CSEG ? PC_CSEG : PC_FSEG]; }
+int64_t& data_usage(AsmContext& ctx) { return ctx.info.seg_used[ctx.info.segment == SEG_CSEG ? PC_CSEG : PC_FSEG]; }
 
 // Counts an item's `size` bytes in the current segment's usage and, in pass 2, stores
 // it at the image address with the image's store for its kind (byte, word or string);
@@ -88,8 +83,41 @@ void put_data(AsmContext& ctx, Item item, int32_t size, WriteResult (*to_code)(I
   }
 }
 
-bool wide_segment(int32_t segment) {
-  return segment == SEG_CSEG || segment == SEG_ESEG || segment == SEG_FSEG || segment == SEG_XSEG;
+// Error 28 for an address past a segment's end, by segment code (a row a segment, in
+// the codes' order).
+// clang-format off
+const char* const kAboveLimit[] = {
+    "CODE segment above limit",
+    "DATA segment above limit",
+    "EDATA segment above limit",
+    "IDATA segment above limit",
+    "FDATA segment above limit",
+    "XDATA segment above limit",
+    "BIT segment above limit",
+};
+// clang-format on
+
+// An address a counter cannot take: past its segment's address space, or below 0 (a
+// negative AT address, read as the unsigned number it is, lies above the end).
+bool outside_space(const AsmContext& ctx, int32_t segment, int32_t address) {
+  return static_cast<uint32_t>(address) > segment_end(ctx, segment);
+}
+
+// The segment becomes current and starts at the address, unless the address lies
+// outside its address space: then its counter and base stay (the caller reports it).
+bool start_segment_at(AsmContext& ctx, int32_t segment, int32_t address) {
+  ctx.info.segment = segment;
+  if (outside_space(ctx, segment, address)) return false;
+  int index = seg_index(segment);
+  ctx.info.seg_pc[index] = ctx.info.seg_base[index] = address;
+  return true;
+}
+
+// What a reservation of `size` from the counter cannot be, or none.
+const char* reservation_fault(AsmContext& ctx, int32_t segment, int32_t size) {
+  if (size < 0) return "Size must not be negative";
+  if (counter(ctx) + int64_t{size} > segment_end(ctx, segment)) return kAboveLimit[segment];
+  return nullptr;
 }
 
 }  // namespace
@@ -108,9 +136,8 @@ void segment_at(AsmContext& ctx, int32_t segment, ExprValue value, const SourceL
   switch (segment) {
     case SEG_CSEG:
       unknown_at(ctx, value, at, "expression not defined", 13);
-      if (code_above_limit(ctx, v)) do_err(ctx, "CODE segment above limit", at, 28, PASS1);
-      start_segment_at(ctx, segment, v);
-      set_addr(v);
+      if (code_above_limit(ctx, v) || outside_space(ctx, segment, v)) do_err(ctx, kAboveLimit[segment], at, 28, PASS1);
+      if (start_segment_at(ctx, segment, v)) set_addr(v);
       return;
     case SEG_DSEG:
       if (v > 0x7F) do_err(ctx, "DATA segment above limit", at, 28, PASS1);
@@ -135,7 +162,9 @@ void segment_at(AsmContext& ctx, int32_t segment, ExprValue value, const SourceL
       }
       ctx.info.segment = segment;
       unknown_at(ctx, value, at, "expression undefined", 10);
-      if (value.type != ST_UNDEF) start_segment_at(ctx, segment, v);
+      if (value.type == ST_UNDEF) return;
+      if (outside_space(ctx, segment, v)) do_err(ctx, kAboveLimit[segment], at, 28, PASS1);
+      start_segment_at(ctx, segment, v);
       return;
     case SEG_ESEG:
       unknown_at(ctx, value, at, nullptr, 0);
@@ -143,17 +172,18 @@ void segment_at(AsmContext& ctx, int32_t segment, ExprValue value, const SourceL
         do_err(ctx, "EDATA segment not implemented", at, 0, PASS1);
         return;
       }
-      if (v >= ctx.info.dev_eram_size) do_err(ctx, "EDATA segment above limit", at, 28, PASS1);
+      if (v >= ctx.info.dev_eram_size || outside_space(ctx, segment, v))
+        do_err(ctx, kAboveLimit[segment], at, 28, PASS1);
       start_segment_at(ctx, segment, v);
       return;
     case SEG_FSEG:
       ctx.info.segment = segment;
       unknown_at(ctx, value, at, nullptr, 0);
       if (ctx.info.dev_fdata_size == 0) do_err(ctx, "FDATA segment not implemented", at, 0, PASS1);
-      else if (fdata_above_limit(ctx, v)) do_err(ctx, "FDATA segment above limit", at, 28, PASS1);
+      else if (fdata_above_limit(ctx, v) || outside_space(ctx, segment, v))
+        do_err(ctx, kAboveLimit[segment], at, 28, PASS1);
       else if (fdata_at_eram(ctx) && v < ctx.info.dev_eram_size) do_err(ctx, "FDATA segment below base", at, 28, PASS1);
-      start_segment_at(ctx, segment, v);
-      set_daddr(v);
+      if (start_segment_at(ctx, segment, v)) set_daddr(v);
       return;
     default: return;
   }
@@ -168,6 +198,7 @@ void org(AsmContext& ctx, ExprValue value, const SourceLocation& at) {
   }
   int32_t segment = ctx.info.segment;
   const char* fault = org_above_limit(ctx, segment, value.value);
+  if (!fault && value.value > segment_end(ctx, segment)) fault = kAboveLimit[segment];
   if (!fault && value.value < ctx.info.seg_base[seg_index(segment)]) fault = "Address below segment base";
   if (fault) {
     do_err(ctx, fault, at, 28, PASS1);
@@ -262,7 +293,15 @@ int32_t reserve(AsmContext& ctx, ExprValue size, const SourceLocation& at, bool 
     do_err(ctx, bits ? "DBIT only allowed in BSEG!" : "DS not allowed in BSEG!", at, 30, PASS1);
     return 0;
   }
-  ctx.info.seg_used[seg_index(segment)] += size.value;
   do_segmnt(ctx, counter(ctx), size.value, size.type, wide_segment(segment));
+  const int32_t line = ctx.source.global_line - 1;
+  std::vector<int32_t>& unknown = ctx.statement.unknown_sizes;
+  if (first_pass(ctx) && size.type == ST_UNDEF) unknown.push_back(line);
+  if (const char* fault = reservation_fault(ctx, segment, size.value)) {
+    const bool pass2_only = !first_pass(ctx) && std::binary_search(unknown.begin(), unknown.end(), line);
+    do_err(ctx, fault, at, 28, pass2_only ? PASS2 : PASS1);
+    return 0;
+  }
+  ctx.info.seg_used[seg_index(segment)] += size.value;
   return size.value;
 }

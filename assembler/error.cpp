@@ -22,7 +22,8 @@ std::string cut(std::string line) {
   return line;
 }
 
-// "ERROR #n  file(line[,col])[ macro]: " with one space less from number 10 on.
+// "ERROR #n  file(line[,col])[ macro]: " with one space less from number 10 on; before
+// the first line of a file was read (an empty source) "ERROR #n  file: ".
 std::string error_prefix(const AsmContext& ctx, int number, int column) {
   const char* gap = number >= 10 ? " " : "  ";
   const char* file = ctx.source.file.c_str();
@@ -31,7 +32,8 @@ std::string error_prefix(const AsmContext& ctx, int number, int column) {
   int line = ctx.source.line - 1;
   bool with_column = ctx.info.columns;
   bool in_macro = !ctx.source.macro.empty();
-  if (in_macro && with_column)
+  if (line < 1) snprintf(prefix, sizeof prefix, "ERROR #%d%s%s: ", number, gap, file);
+  else if (in_macro && with_column)
     snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d,%d) %s: ", number, gap, file, line, column, macro);
   else if (in_macro) snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d) %s: ", number, gap, file, line, macro);
   else if (with_column) snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d,%d): ", number, gap, file, line, column);
@@ -45,14 +47,18 @@ void report_error(AsmContext& ctx, const std::string& message, int number, int c
   mesg(ctx, line.c_str());
 }
 
-std::string listing_block(const char* message, int column, int number) {
-  std::string pad(column > 1 ? column - 1 : 0, ' ');
-  const char* format = number <= 9 ? "                                %s^\nERROR #%d:                 @@@@@ %s @@@@@\n"
-                                   : "                                %s^\nERROR #%2d:                @@@@@ %s @@@@@\n";
-  int size = snprintf(nullptr, 0, format, pad.c_str(), number, message);
-  std::string block(size, '\0');
-  snprintf(block.data(), block.size() + 1, format, pad.c_str(), number, message);
-  return block;
+// The listing block of an error, appended: a caret under its column (32 blanks and one
+// for each column before it), then its number and message. Written in place: a line of
+// bytes no rule takes has a block for each, each as wide as its column.
+void append_listing_block(std::string& blocks, const char* message, int column, int number) {
+  blocks.append(32 + static_cast<size_t>(column > 1 ? column - 1 : 0), ' ');
+  blocks += "^\n";
+  const char* format =
+      number <= 9 ? "ERROR #%d:                 @@@@@ %s @@@@@\n" : "ERROR #%2d:                @@@@@ %s @@@@@\n";
+  const size_t start = blocks.size();
+  const int size = snprintf(nullptr, 0, format, number, message);
+  blocks.resize(start + static_cast<size_t>(size));
+  snprintf(blocks.data() + start, static_cast<size_t>(size) + 1, format, number, message);
 }
 
 }  // namespace
@@ -64,7 +70,10 @@ void do_err(AsmContext& ctx, const char* message, const SourceLocation& location
     // The message is user text in some cases ($ERROR): never a format.
     report_error(ctx, message, number, location.first_column);
   }
-  if (!in_pass1) ctx.diagnostics.blocks += listing_block(message, location.first_column, number);
+  // Without a list file a block would only be dropped; it holds blanks up to the error's
+  // column, and a line of bytes no rule takes has an error at each of them.
+  if (!in_pass1 && ctx.listing.stream)
+    append_listing_block(ctx.diagnostics.blocks, message, location.first_column, number);
 }
 
 void hold_err(AsmContext& ctx, const char* message, const SourceLocation& location, int number, uint8_t pass_mask) {

@@ -28,11 +28,31 @@ struct SourcePosition {
 
 enum class SourceKind { File, Macro, Repeat };
 
+// NUL bytes reach the scanner as this byte, which no rule names either, so every rule
+// takes it as it took a NUL: at a NUL in its buffer the scanner matches the token again
+// from its start, which made a run of them cost the square of its length. The lines that
+// held NUL bytes get them back when they are captured.
+inline constexpr char kNulStandIn = '\x01';
+
+// A source as the scanner reads it: its file (none for a macro's text), what was read
+// of it and where NUL bytes stood. A file is counted as it is read, so a line too long
+// for the read buffer ends the run before more of it is read, an endless one too.
+struct SourceReader {
+  explicit SourceReader(FILE* source = nullptr) : file(source) {}
+  FILE* file;
+  int run = 0;                // bytes read since the last line feed
+  bool overflowed = false;    // what the scanner was given ends inside a line too long
+  int64_t read = 0;           // bytes given to the scanner
+  int64_t captured = 0;       // bytes of the lines captured
+  std::vector<int64_t> nuls;  // where NUL bytes stood, in order, from the first not captured yet
+  size_t next_nul = 0;
+};
+
 // A suspended source; the current one lives in the position and the scanner state
 // it is saved from.
 struct InputFrame {
   yy_buffer_state* buffer;
-  FILE* file;
+  SourceReader reader;
   std::string file_name;
   std::string macro_name;
   int line;
@@ -45,11 +65,14 @@ struct InputFrame {
 struct Scanner {
   void* flex = nullptr;  // flex's scanner (yyscan_t)
   std::vector<InputFrame> input_stack;
-  FILE* current_file = nullptr;
+  SourceReader reader;  // of the current source
   SourceKind current_kind = SourceKind::File;
   int rep_level = 0;  // iterations left after the repeat iteration being read
   int expansions = 0;
   bool expansion_stopped = false;  // a bound was met: no further expansion in this pass
+  // A bound was reported. Pass 2 meets it again where pass 1 did: it is reported once
+  // (pass 2 tells only of one that pass 1 did not meet).
+  bool bound_reported = false;
   int include_depth = 0;
   int macro_depth = 0;
   // Recording of a macro or repeat body: nested definitions, and whether the body has begun.
@@ -59,6 +82,11 @@ struct Scanner {
   bool fed_line_feed = false;  // the line to capture is a file's last, given a line feed
   std::string incfile;         // the name read from the current include directive
   std::string control_text;    // '(' or ')' that opens the next control-argument text
+  // The current line in the scanner's buffer, and whether it held NUL bytes: a match
+  // in it then takes its text from the captured line.
+  const char* line_start = nullptr;
+  bool line_has_nul = false;
+  std::string token_copy;  // the parser's copy of a token's text, when that line held NUL bytes
 };
 
 // Thrown when the scanner cannot go on (a line longer than its buffer, no memory):

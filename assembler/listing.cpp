@@ -3,6 +3,7 @@
 #include "listing.h"
 
 #include <algorithm>
+#include <string>
 
 #include "buffer.h"
 #include "context.h"
@@ -113,6 +114,25 @@ void finish_line(AsmContext& ctx) {
   ctx.listing.code.clear();
 }
 
+// The segment usage, a row a counter.
+struct UsageRow {
+  const char* label;
+  int index;
+  const char* unit;
+};
+
+// clang-format off
+const UsageRow kUsageRows[] = {
+    {"Code", PC_CSEG, "bytes"},
+    {"Data", PC_DSEG, "bytes"},
+    {"Idata", PC_ISEG, "bytes"},
+    {"Edata", PC_ESEG, "bytes"},
+    {"Fdata", PC_FSEG, "bytes"},
+    {"Xdata", PC_XSEG, "bytes"},
+    {"Bit", PC_BSEG, "bits"},
+};
+// clang-format on
+
 void new_page(AsmContext& ctx) {
   if (!(ctx.info.paging & 1)) return;
   ++ctx.listing.page;
@@ -143,7 +163,7 @@ void header(AsmContext& ctx) {
   ctx.listing.page_line += 4;
 }
 
-void asm_header(AsmContext& ctx, int32_t fdata_bytes_pass1) {
+void asm_header(AsmContext& ctx, int64_t fdata_bytes_pass1) {
   FILE* stream = ctx.listing.stream;
   const AssemblerInfo& info = ctx.info;
   fprintf(stream, "\n\n        8051 Macro Assembler   V O L T A X   V %d.%d\n", kVersionMajor, kVersionMinor);
@@ -185,15 +205,18 @@ void do_blist(AsmContext& ctx, std::string_view text, int32_t count) {
     int32_t segment = ctx.info.segment;
     bool fdata = segment == SEG_FSEG;
     int32_t address = segment == SEG_CSEG || fdata ? ctx.info.seg_pc[seg_index(segment)] : 0;
-    auto byte_at = [fdata](int32_t at) { return fdata ? get_dbyte(at) : get_byte(at); };
+    const MemoryImage& image = fdata ? fdata_image() : code_image();
+    // Only what the image holds is shown: a byte past its end was not stored.
+    int32_t shown = 0;
+    while (shown < count && image.position(int64_t{address} + shown) >= 0) ++shown;
     const int address_digits = ctx.info.extmem ? 6 : 4;
     start_line(ctx, line);
     line += ' ';
-    append_hex(line, static_cast<uint32_t>(address), address_digits);
+    append_address(line, static_cast<uint32_t>(address), address_digits);
     for (int32_t i = 0; i < 4; ++i) {
-      if (i < count) {
+      if (i < shown) {
         line += ' ';
-        append_hex(line, byte_at(address + i), 2);
+        append_hex(line, image.byte(int64_t{address} + i), 2);
       } else {
         line += "   ";
       }
@@ -201,12 +224,12 @@ void do_blist(AsmContext& ctx, std::string_view text, int32_t count) {
     line += "    ";
     append_source_text(ctx, line, text, count > 4 ? 28 : 32);
     write_line(ctx, line);
-    for (int32_t start = 4; start < count; start += 4) {
+    for (int32_t start = 4; start < shown; start += 4) {
       line.assign(12, ' ');
-      append_hex(line, static_cast<uint32_t>(address + start), address_digits);
-      for (int32_t i = start; i < count && i < start + 4; ++i) {
+      append_address(line, static_cast<uint32_t>(address + start), address_digits);
+      for (int32_t i = start; i < shown && i < start + 4; ++i) {
         line += ' ';
-        append_hex(line, byte_at(address + i), 2);
+        append_hex(line, image.byte(int64_t{address} + i), 2);
       }
       line += '\n';
       write_line(ctx, line);
@@ -219,8 +242,10 @@ void do_segmnt(AsmContext& ctx, int32_t address, int32_t size, uint8_t type, boo
   if (!listing_written(ctx)) return;
   const char* format = ctx.info.extmem ? (wide ? "%06X %c    %06X" : "    %02X %c        %02X")
                                        : (wide ? "%04X %c      %04X" : "  %02X %c        %02X");
+  // The counter taken to its column, as the size is.
+  const unsigned address_mask = wide ? (ctx.info.extmem ? 0xFFFFFFu : 0xFFFFu) : 0xFFu;
   char text[64];
-  snprintf(text, sizeof text, format, static_cast<unsigned>(address), type_column(type).letter,
+  snprintf(text, sizeof text, format, static_cast<unsigned>(address) & address_mask, type_column(type).letter,
            static_cast<unsigned>(size) & 0xFFFF);
   ctx.listing.code = text;
 }
@@ -241,14 +266,10 @@ void list_if(AsmContext& ctx, bool listed, std::string_view line) {
 }
 
 void print_segment_usage(AsmContext& ctx, FILE* file) {
-  const int32_t* used = ctx.info.seg_used;
-  fprintf(file, "   Code      : %6d bytes\n", used[PC_CSEG]);
-  fprintf(file, "   Data      : %6d bytes\n", used[PC_DSEG]);
-  fprintf(file, "   Idata     : %6d bytes\n", used[PC_ISEG]);
-  fprintf(file, "   Edata     : %6d bytes\n", used[PC_ESEG]);
-  fprintf(file, "   Fdata     : %6d bytes\n", used[PC_FSEG]);
-  fprintf(file, "   Xdata     : %6d bytes\n", used[PC_XSEG]);
-  fprintf(file, "   Bit       : %6d bits\n\n", used[PC_BSEG]);
+  // The counts are 64-bit: written as text, as the Windows C library may not know %lld.
+  for (const UsageRow& row : kUsageRows)
+    fprintf(file, "   %-10s: %6s %s\n", row.label, std::to_string(ctx.info.seg_used[row.index]).c_str(), row.unit);
+  fputc('\n', file);
   fputs("   Register banks used: ", file);
   bool any = false;
   for (int bank = 0; bank < 4; ++bank) {
@@ -261,7 +282,7 @@ void print_segment_usage(AsmContext& ctx, FILE* file) {
   fprintf(file, "   Errors:   %d\n\n", get_errors(ctx));
 }
 
-void start_listing(AsmContext& ctx, int32_t fdata_bytes_pass1) {
+void start_listing(AsmContext& ctx, int64_t fdata_bytes_pass1) {
   if (!ctx.listing.stream) return;
   if (ctx.info.paging & 1) header(ctx);
   asm_header(ctx, fdata_bytes_pass1);

@@ -25,7 +25,7 @@ struct ListingState {
 bool listing_written(const AsmContext& ctx);
 
 void header(AsmContext& ctx);
-void asm_header(AsmContext& ctx, int32_t fdata_bytes_pass1);
+void asm_header(AsmContext& ctx, int64_t fdata_bytes_pass1);
 void do_list(AsmContext& ctx, std::string_view text);
 void do_type(AsmContext& ctx, int32_t value, uint8_t type);
 // A DB or DW line with its bytes read back from the image, four to a line.
@@ -40,5 +40,5 @@ void print_segment_usage(AsmContext& ctx, FILE* file);
 
 // The first page (before pass 2) and the pages after the last line: segment usage,
 // symbol table and cross-reference listing.
-void start_listing(AsmContext& ctx, int32_t fdata_bytes_pass1);
+void start_listing(AsmContext& ctx, int64_t fdata_bytes_pass1);
 void finish_listing(AsmContext& ctx);

@@ -581,9 +581,9 @@ class Encoder {
     check_field(field, i);
     switch (field) {
       case Field::Rel: {
-        std::int32_t offset = 0;
+        std::int64_t offset = 0;
         if (ctx_.pass == 1 && usable_target(i)) {
-          offset = o.value - end;
+          offset = std::int64_t{o.value} - end;
           if (offset < -128 || offset > 127) second_pass(18, "Relative offset exceeds -128 / +127", i);
         }
         bytes[0] = static_cast<std::uint8_t>(offset);
@@ -774,7 +774,7 @@ Encoding encode_broken(Mnemonic mnemonic, std::span<const Operand> operands, con
 std::string code_column(std::int32_t address, bool wide, const Encoding& encoding, int pass) {
   if (encoding.length == 0) return {};
   std::string column;
-  append_hex(column, static_cast<std::uint32_t>(address), wide ? 6 : 4);
+  append_address(column, static_cast<std::uint32_t>(address), wide ? 6 : 4);
   column += ' ';
   if (pass == 0) return column;
   for (int i = 0; i < encoding.length; ++i) {

@@ -141,6 +141,15 @@ bool first_pass(const AsmContext& ctx) { return ctx.pass == 0; }
 
 int32_t& counter(AsmContext& ctx) { return ctx.info.seg_pc[seg_index(ctx.info.segment)]; }
 
+bool wide_segment(int32_t segment) {
+  return segment == SEG_CSEG || segment == SEG_ESEG || segment == SEG_FSEG || segment == SEG_XSEG;
+}
+
+int64_t segment_end(const AsmContext& ctx, int32_t segment) {
+  if (!wide_segment(segment)) return 0x100;
+  return ctx.info.extmem ? 0x1000000 : 0x10000;
+}
+
 void reference(AsmContext& ctx, Symbol* symbol) {
   if (ctx.pass == 1 && ctx.info.list_xref && !add_ref(symbol, current_line(ctx))) error(ctx, "Out of memory!");
 }
@@ -187,7 +196,10 @@ int32_t faulty_item(AsmContext& ctx, const char* message, const SourceLocation& 
   return 0;
 }
 
-void advance_counter(AsmContext& ctx, int32_t count) { counter(ctx) += count; }
+void advance_counter(AsmContext& ctx, int32_t count) {
+  int32_t& location = counter(ctx);
+  location = static_cast<int32_t>(std::min(int64_t{location} + count, segment_end(ctx, ctx.info.segment)));
+}
 
 void error_line(AsmContext& ctx, std::string* text, const SourceLocation& at, std::string_view line) {
   std::unique_ptr<std::string> owned(text);
@@ -247,15 +259,14 @@ void predefine_label(AsmContext& ctx, Symbol* label, const SourceLocation& at) {
 
 void define_label(AsmContext& ctx, Symbol* label, int32_t count) {
   do_body(ctx);
-  int32_t& location = counter(ctx);
   label->def_mode = DEF_FIXED;
   if (ctx.pass == 0 && (label->type == ST_UNDEF || label == ctx.statement.early_label)) {
     label->type = segment_type(ctx.info.segment);
-    label->value = location;
+    label->value = counter(ctx);
     label->line = current_line(ctx);
   }
   ctx.statement.early_label = nullptr;
-  location += count;
+  advance_counter(ctx, count);
 }
 
 int start_operands(AsmContext& ctx, int mnemonic) {

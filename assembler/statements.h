@@ -33,13 +33,23 @@ struct StatementState {
   // A DB or DW line from its first item to its end: its segment's usage before it, and
   // whether it reported a write outside the image.
   bool data_open = false;
-  int32_t data_usage_before = 0;
+  int64_t data_usage_before = 0;
   bool data_outside_reported = false;
+  // The lines of DS and DBIT whose size pass 1 did not know, in order: pass 2 alone can
+  // check them.
+  std::vector<int32_t> unknown_sizes;
 };
 
 bool first_pass(const AsmContext& ctx);
 // The location counter of the current segment.
 int32_t& counter(AsmContext& ctx);
+// CSEG, ESEG, FSEG and XSEG: their addresses take four hex digits (six in extended
+// memory), those of the others two.
+bool wide_segment(int32_t segment);
+// The end of a segment's address space: the first address its listing column cannot
+// show. A location counter stays between 0 and this end, which it may reach (after a
+// segment's last byte) but never pass.
+int64_t segment_end(const AsmContext& ctx, int32_t segment);
 // A cross-reference to the symbol on the current line (pass 2, with $XREF).
 void reference(AsmContext& ctx, Symbol* symbol);
 // The first body line of pass 1 predefines the register and bit names.
@@ -54,6 +64,8 @@ int32_t faulty_line(AsmContext& ctx, const char* message, const SourceLocation& 
 void faulty_symbol_line(AsmContext& ctx, Symbol* symbol, const SourceLocation& at, std::string_view line);
 // An item of a list that is reported; it places nothing.
 int32_t faulty_item(AsmContext& ctx, const char* message, const SourceLocation& at, int number);
+// The current segment's counter moves on by the statement's count, and stops at the
+// end of its address space: bytes beyond it lie outside every memory.
 void advance_counter(AsmContext& ctx, int32_t count);
 
 // #ERROR, #WARNING, #MESSAGE and #PRAGMA with their joined texts (taken), #UNDEF.

@@ -15,6 +15,13 @@ inline void append_hex(std::string& text, std::uint32_t value, int digits) {
   for (int shift = 4 * (shown - 1); shift >= 0; shift -= 4) text += kDigits[(value >> shift) & 0xF];
 }
 
+// An address in a listing column of `digits` hex digits, taken to that many as the
+// column's other values are: a counter at the end of its address space (one past
+// its last byte) keeps the columns.
+inline void append_address(std::string& text, std::uint32_t address, int digits) {
+  append_hex(text, address & ((std::uint32_t{1} << (4 * digits)) - 1), digits);
+}
+
 // value in decimal, padded with blanks to at least `width`, on the left as "%*d"
 // writes it, or on the right as "%-*d" does.
 inline void append_decimal(std::string& text, std::int32_t value, int width, bool left = false) {

@@ -62,7 +62,7 @@ struct AssemblerInfo {
   int32_t segment = SEG_CSEG;
   int32_t seg_pc[PC_COUNT] = {};
   int32_t seg_base[PC_COUNT] = {};
-  int32_t seg_used[PC_COUNT] = {};
+  int64_t seg_used[PC_COUNT] = {};  // a counter may pass over its segment again and again
   int32_t dev_code_size = 65536;
   int32_t dev_eram_size = 65536;
   int32_t dev_ram_size = 256;

@@ -22,10 +22,11 @@ Assembly assemble_directive(const std::string& text, const std::vector<std::stri
 }
 
 struct DirectiveCase {
-  std::string_view source;    // " end" is appended
-  std::string_view listed;    // a piece of the listing
-  const char* err = "";       // standard error, exactly
-  const char* hex = nullptr;  // the whole HEX file when given
+  std::string_view source;       // " end" is appended
+  std::string_view listed;       // a piece of the listing
+  const char* err = "";          // standard error, exactly
+  const char* hex = nullptr;     // the whole HEX file when given
+  const char* option = nullptr;  // one more command-line word
 };
 
 void PrintTo(const DirectiveCase& c, std::ostream* os) { *os << c.source; }
@@ -34,7 +35,9 @@ class Directives : public ::testing::TestWithParam<DirectiveCase> {};
 
 TEST_P(Directives, CheckPlaceAndList) {
   const DirectiveCase& c = GetParam();
-  Assembly a = assemble_directive(std::string(c.source) + " end\n");
+  std::vector<std::string> extra;
+  if (c.option) extra.push_back(c.option);
+  Assembly a = assemble_directive(std::string(c.source) + " end\n", extra);
   EXPECT_NE(a.listing.find(c.listed), std::string::npos) << a.listing;
   EXPECT_EQ(a.run.err, c.err);
   EXPECT_EQ(a.run.status, *c.err ? 1 : 0);
@@ -131,18 +134,79 @@ INSTANTIATE_TEST_SUITE_P(
                       "    4:                           MC \"A\0B\"\n    5+1     0000 41 00 42        db \"A\0B\"\n"sv,
                       "", ":030000004100427A\r\n:00000001FF\r\n"},
         DirectiveCase{"MC MACRO X\n db \"&X\"\n ENDM\n MC <A\0B>\n"sv,
-                      "    5+1     0000 41 00 42        db \"A\0B\"\n"sv, "", ":030000004100427A\r\n:00000001FF\r\n"}));
+                      "    5+1     0000 41 00 42        db \"A\0B\"\n"sv, "", ":030000004100427A\r\n:00000001FF\r\n"},
+        // Beside the byte that stands in for NUL while the line is scanned.
+        DirectiveCase{" db \"\0\x01\", '\0', 1\n mov a,#'\0'\n"sv, "    1:      0000 00 01 00 01     db \"\0\x01\""sv,
+                      "", ":0600000000010001740084\r\n:00000001FF\r\n"},
+        // A branch line found while skipping is scanned again from its start.
+        DirectiveCase{" if 0\n nop\n\0 elseif '\0' == 0\n inc a\n endif\n"sv, "    4:      0000 04"sv,
+                      "ERROR #1  t.asm(3): Unrecognized input.\n", ":0100000004FB\r\n:00000001FF\r\n"}));
 
 // Writes past the end of the code image are errors in the source, never writes: one a
-// statement, however many of its bytes fall outside.
+// statement, however many of its bytes fall outside. (A negative AT address is refused
+// in pass 1: the counter stays at the end of the address space.)
 TEST(Directives, WritesOutsideTheCodeImageAreSourceErrors) {
   Assembly a = assemble_directive(" org 0FFFFh\n db 1, 2, \"AB\"\n dw 3, 4\n cseg at -2\n db 4, 5\n end\n");
   EXPECT_EQ(a.run.err,
+            "ERROR #28 t.asm(4): CODE segment above limit.\n"
             "ERROR #0  t.asm(2): Address outside code memory.\n"
             "ERROR #0  t.asm(3): Address outside code memory.\n"
             "ERROR #0  t.asm(5): Address outside code memory.\n");
   EXPECT_EQ(a.hex, ":01FFFF000100\r\n:00000001FF\r\n");
 }
+
+// A location counter stays within its segment's address space (64K, 16M in extended
+// memory, 256 for the internal segments): a reservation beyond it or of a negative size,
+// or an ORG or AT address outside it, is refused on its line; what runs past the end
+// leaves the counter at the end. No count overflows (the sanitizer build runs these),
+// and the usage is never negative.
+INSTANTIATE_TEST_SUITE_P(
+    AddressSpace, Directives,
+    ::testing::Values(
+        DirectiveCase{" nop\n ds 7FFFFFFFh\n", "   Code      :      1 bytes\n",
+                      "ERROR #28 t.asm(2): CODE segment above limit.\n", ":0100000000FF\r\n:00000001FF\r\n"},
+        DirectiveCase{" ds 7FFFFFFFh\n db 1, \"ab\"\n", "    2:      0000 01 61 62        db 1, \"ab\"",
+                      "ERROR #28 t.asm(1): CODE segment above limit.\n"},
+        DirectiveCase{" ds 7FFFFFFFh\n ds 1\n", "   Code      :      1 bytes\n",
+                      "ERROR #28 t.asm(1): CODE segment above limit.\n"},
+        DirectiveCase{" ds 7FFFFFFFh\n nop\n", "    2:      0000 00              nop",
+                      "ERROR #28 t.asm(1): CODE segment above limit.\n", ":0100000000FF\r\n:00000001FF\r\n"},
+        DirectiveCase{" ds -100\n nop\n", "    2:      0000 00              nop",
+                      "ERROR #28 t.asm(1): Size must not be negative.\n", ":0100000000FF\r\n:00000001FF\r\n"},
+        // A size pass 1 did not know is checked, and reported, in pass 2.
+        DirectiveCase{" ds size\nsize equ 20000h\n", "   Code      :      0 bytes\n",
+                      "ERROR #28 t.asm(1): CODE segment above limit.\n"},
+        DirectiveCase{" bseg\n dbit 0FFh\n dbit 2\n", "   Bit       :    255 bits\n",
+                      "ERROR #28 t.asm(3): BIT segment above limit.\n"},
+        DirectiveCase{" dseg\n ds 100h\n ds 1\n", "   Data      :    256 bytes\n",
+                      "ERROR #28 t.asm(3): DATA segment above limit.\n"},
+        // Up to the end itself is taken.
+        DirectiveCase{" org 0FFF0h\n ds 10h\n ds 1\n", "   Code      :     16 bytes\n",
+                      "ERROR #28 t.asm(3): CODE segment above limit.\n"},
+        DirectiveCase{" org 0FFFFFFh\n ds 1\n ds 1\n", "   Code      :      1 bytes\n",
+                      "ERROR #28 t.asm(3): CODE segment above limit.\n", nullptr, "-x"},
+        DirectiveCase{" xseg\n org 10000h\n org 10001h\n", "", "ERROR #28 t.asm(3): XDATA segment above limit.\n"},
+        DirectiveCase{" org 7FFFFFFFh\n nop\n", "    2:      0000 00              nop",
+                      "ERROR #28 t.asm(1): CODE segment above limit.\n", ":0100000000FF\r\n:00000001FF\r\n"},
+        DirectiveCase{" cseg at 7FFFFFFFh\n inc a\n", "    2:      0000 04              inc a",
+                      "ERROR #28 t.asm(1): CODE segment above limit.\n", ":0100000004FB\r\n:00000001FF\r\n"},
+        DirectiveCase{" xseg at 7FFFFFFFh\nx: ds 1\n", "X                                XDATA    0000",
+                      "ERROR #28 t.asm(1): XDATA segment above limit.\n"},
+        DirectiveCase{" sjmp 80000000h\n", "    1:      0000 80 FE           sjmp 80000000h",
+                      "ERROR #18 t.asm(1): Relative offset exceeds -128 / +127.\n"},
+        // Code past the end of the code image: what the image does not hold is not
+        // listed, and an address at the end of the address space keeps the column.
+        DirectiveCase{" org 0FFFEh\n db 1,2,3,4,5\n nop\n",
+                      "    2:      FFFE 01 02           db 1,2,3,4,5\n"
+                      "                                        ^\n"
+                      "ERROR #0:                 @@@@@ Address outside code memory @@@@@\n\n"
+                      "    3:      0000 00              nop\n",
+                      "ERROR #0  t.asm(2): Address outside code memory.\n"
+                      "ERROR #0  t.asm(3): Address outside code memory.\n",
+                      ":02FFFE000102FE\r\n:00000001FF\r\n"},
+        DirectiveCase{"$device(KV300)\n org 7FEh\n db 1,2,3,4,5,6,7,8,9\n",
+                      "    3:      07FE 01 02           db 1,2,3,4,5,6,7,8,9\n                     ",
+                      "ERROR #0  t.asm(3): Address outside code memory.\n"}));
 
 // A data line the grammar rejects counts nothing, so it keeps none of the bytes its
 // items stored before the fault: the lines after it take their own places without an

@@ -65,6 +65,13 @@ TEST(Driver, PrintsPassResultsAndTheSegmentUsage) {
   EXPECT_EQ(run.err, "ERROR #6  prog.asm(1): Missing END directive.\n");
 }
 
+TEST(Driver, AnEmptySourceIsNamedWithoutALine) {
+  ScratchDir dir("empty");
+  write_file("empty.asm", "");
+  RunResult run = run_voltax({"-q", "empty.asm"});
+  EXPECT_EQ(run.err, "ERROR #6  empty.asm: Missing END directive.\n");
+}
+
 TEST(Driver, QuietPrintsOnlyTheLineFeedAfterPassTwo) {
   ScratchDir dir("quiet");
   write_file("prog.asm", "nop\n");
@@ -115,6 +122,9 @@ TEST(Driver, FatalMessagesNameTheFileAndLine) {
       {"an expanded line",
        "W MACRO X\n nop\n db X,X\n ENDM\n nop\n W " + too_long.substr(kReadBufferSize / 2) + "\n end\n", "", "t.asm",
        "t.asm(6): input buffer overflow, can't enlarge buffer because scanner uses REJECT (in W, line 3)\n"},
+      // A run of NUL bytes is read in one go, as any other.
+      {"a line of NUL bytes", " nop\n" + std::string(100000, '\0') + "\n end\n", "", "t.asm",
+       "t.asm(2): input buffer overflow, can't enlarge buffer because scanner uses REJECT\n"},
 #ifdef _WIN32
       {"a folder", "", "", "folder.asm",
        "I/O ERROR: Permission denied\nFATAL ERROR: Could not open input file folder.asm.\n"},
@@ -122,6 +132,11 @@ TEST(Driver, FatalMessagesNameTheFileAndLine) {
       {"a folder", "", "", "folder.asm",
        "I/O ERROR: Is a directory\nFATAL ERROR: Could not open input file folder.asm.\n"},
       {"an unreadable file", "", "", "/proc/self/mem", "/proc/self/mem(1): input in flex scanner failed\n"},
+      // An endless source ends at its first line.
+      {"an endless source", "", "", "/dev/zero",
+       "/dev/zero(1): input buffer overflow, can't enlarge buffer because scanner uses REJECT\n"},
+      {"an endless include", " nop\n$include(/dev/zero)\n end\n", "", "t.asm",
+       "/dev/zero(1): input buffer overflow, can't enlarge buffer because scanner uses REJECT\n"},
 #endif
   };
   for (const Case& c : cases) {

@@ -9,7 +9,12 @@ class Diagnostics : public ::testing::Test {
  protected:
   void SetUp() override {
     ctx_.source.file = "prog.asm";
-    ctx_.source.line = 8;  // line 7 is being parsed
+    ctx_.source.line = 8;                               // line 7 is being parsed
+    ctx_.listing.stream = voltax_test::scratch_file();  // pass 2 marks the list file
+  }
+  void TearDown() override {
+    fclose(ctx_.listing.stream);
+    ctx_.listing.stream = nullptr;
   }
   // The console of the next piece of work.
   void capture(voltax_test::Console& console) { ctx_.env.console = console.streams(); }
@@ -24,6 +29,7 @@ struct FormatCase {
   bool columns;
   const char* macro;
   const char* line;
+  int next_line = 8;  // the line the scanner reads next
 };
 
 TEST_F(Diagnostics, ErrorLinesFollowNumberColumnsAndMacro) {
@@ -37,9 +43,13 @@ TEST_F(Diagnostics, ErrorLinesFollowNumberColumnsAndMacro) {
       {40, false, macro, "ERROR #40 prog.asm(7) MYMAC: Bad thing.\n"},
       {4, true, macro, "ERROR #4  prog.asm(7,5) MYMAC: Bad thing.\n"},
       {40, true, macro, "ERROR #40 prog.asm(7,5) MYMAC: Bad thing.\n"},
+      // Before a file's first line (an empty source) there is no line to name.
+      {6, false, nullptr, "ERROR #6  prog.asm: Bad thing.\n", 1},
+      {6, true, nullptr, "ERROR #6  prog.asm: Bad thing.\n", 1},
   };
   for (const auto& c : cases) {
     info_.columns = c.columns;
+    ctx_.source.line = c.next_line;
     ctx_.source.macro = c.macro ? macro : "";
     voltax_test::Console console;
     capture(console);
@@ -47,7 +57,7 @@ TEST_F(Diagnostics, ErrorLinesFollowNumberColumnsAndMacro) {
     EXPECT_EQ(console.err(), c.line);
     EXPECT_EQ(console.out(), "");
   }
-  EXPECT_EQ(get_errors(ctx_), 8);
+  EXPECT_EQ(get_errors(ctx_), 10);
 }
 
 TEST_F(Diagnostics, PassMasksDecideWhereAnErrorIsCounted) {

@@ -260,7 +260,7 @@ size_t count_of(const std::string& text, const std::string& part) {
 
 struct RunawayCase {
   const char* source;
-  const char* bound;   // the one message of the bound, once a pass
+  const char* bound;   // the one message of the bound: both passes meet it, pass 1 reports it
   size_t error_lines;  // everything reported, the bound included
 };
 
@@ -274,8 +274,10 @@ class RunawayExpansions : public ::testing::TestWithParam<RunawayCase> {};
 TEST_P(RunawayExpansions, StopAtTheBoundWithFewMessages) {
   Assembly a = assemble_macro(GetParam().source);
   EXPECT_EQ(a.run.status, 1);
-  EXPECT_EQ(count_of(a.run.err, GetParam().bound), 2u) << a.run.err.substr(0, 2000);
+  EXPECT_EQ(count_of(a.run.err, GetParam().bound), 1u) << a.run.err.substr(0, 2000);
   EXPECT_EQ(count_of(a.run.err, "\n"), GetParam().error_lines) << a.run.err.substr(0, 2000);
+  const std::string counted = "   Errors:   " + std::to_string(GetParam().error_lines) + "\n";
+  EXPECT_NE(a.listing.find(counted), std::string::npos) << counted;
 }
 
 constexpr const char* kTooDeep = "Macros nested too deeply, R not expanded.\n";
@@ -283,16 +285,17 @@ constexpr const char* kTooManyRepeats = "Too many macro expansions, REPT not exp
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, RunawayExpansions,
-    ::testing::Values(RunawayCase{"R MACRO\n inc a\n R\n ENDM\n R\n end\n", kTooDeep, 2},
-                      RunawayCase{"R MACRO\n R\n R\n ENDM\n R\n end\n", kTooDeep, 2},
+    ::testing::Values(RunawayCase{"R MACRO\n inc a\n R\n ENDM\n R\n end\n", kTooDeep, 1},
+                      RunawayCase{"R MACRO\n R\n R\n ENDM\n R\n end\n", kTooDeep, 1},
                       // Each of the 256 expansions that ran reports its faulty line in pass 2.
-                      RunawayCase{"R MACRO\n mov q,#1\n R\n R\n ENDM\n R\n end\n", kTooDeep, 2 + 256 * 2},
-                      RunawayCase{"R MACRO\n REPT 2\n R\n ENDM\n ENDM\n R\n end\n", "Macros nested too deeply, ", 2},
+                      RunawayCase{"R MACRO\n mov q,#1\n R\n R\n ENDM\n R\n end\n", kTooDeep, 1 + 256 * 2},
+                      RunawayCase{"R MACRO\n REPT 2\n R\n ENDM\n ENDM\n R\n end\n", "Macros nested too deeply, ", 1},
                       RunawayCase{"Q MACRO\n R\n ENDM\nR MACRO\n Q\n Q\n ENDM\n R\n end\n",
-                                  "Macros nested too deeply, ", 2},
-                      RunawayCase{" REPT 1000000\n mov q,#1\n ENDM\n end\n", kTooManyRepeats, 2},
-                      RunawayCase{" REPT 100001\n nop\n ENDM\n end\n", kTooManyRepeats, 2},
-                      RunawayCase{" REPT 7FFFFFFFh\n nop\n ENDM\n end\n", kTooManyRepeats, 2}));
+                                  "Macros nested too deeply, ", 1},
+                      RunawayCase{" REPT 1000000\n mov q,#1\n ENDM\n end\n", kTooManyRepeats, 1},
+                      RunawayCase{" REPT 100001\n nop\n ENDM\n end\n", kTooManyRepeats, 1},
+                      RunawayCase{" REPT 100000000\n nop\n ENDM\n end\n", kTooManyRepeats, 1},
+                      RunawayCase{" REPT 7FFFFFFFh\n nop\n ENDM\n end\n", kTooManyRepeats, 1}));
 
 // Lowered bounds show where they cut: a block that fits is played whole, one that
 // does not is not started, and nothing after it in the pass is.
@@ -304,7 +307,7 @@ class ExpansionLimit : public ::testing::Test {
 
 TEST_F(ExpansionLimit, DepthCutsARecursionAtItsLevel) {
   Assembly a = assemble_macro("R MACRO\n inc a\n R\n ENDM\n R\n R\n end\n");
-  EXPECT_EQ(count_of(a.run.err, kTooDeep), 2u) << a.run.err;
+  EXPECT_EQ(count_of(a.run.err, kTooDeep), 1u) << a.run.err;
   EXPECT_EQ(a.hex, ":03000000040404F1\r\n:00000001FF\r\n");
 }
 
@@ -317,16 +320,14 @@ TEST_F(ExpansionLimit, ABlockThatFitsIsPlayedWhole) {
 TEST_F(ExpansionLimit, ABlockThatCannotFinishIsNotStartedNorAnythingAfterIt) {
   Assembly a = assemble_macro("M1 MACRO\n inc a\n ENDM\n M1\n REPT 6\n dec a\n ENDM\n M1\n nop\n end\n");
   EXPECT_EQ(a.run.status, 1);
-  EXPECT_EQ(a.run.err,
-            "ERROR #0  t.asm(7): Too many macro expansions, REPT not expanded.\n"
-            "ERROR #0  t.asm(7): Too many macro expansions, REPT not expanded.\n");
+  EXPECT_EQ(a.run.err, "ERROR #0  t.asm(7): Too many macro expansions, REPT not expanded.\n");
   EXPECT_EQ(a.hex, ":020000000400FA\r\n:00000001FF\r\n");
 }
 
 TEST_F(ExpansionLimit, IsMetInsideNestedBlocks) {
   // The outer block's second iteration leaves one expansion for an inner block of three.
   Assembly a = assemble_macro(" REPT 2\n REPT 3\n inc a\n ENDM\n ENDM\n end\n");
-  EXPECT_EQ(count_of(a.run.err, kTooManyRepeats), 2u) << a.run.err;
+  EXPECT_EQ(count_of(a.run.err, kTooManyRepeats), 1u) << a.run.err;
   EXPECT_EQ(a.hex, ":03000000040404F1\r\n:00000001FF\r\n");
 }
 
@@ -353,10 +354,11 @@ TEST(Macros, AnExpandedLineLongerThanTheBufferEndsTheRunWithStatusTwo) {
   }
 }
 
+// The include bound stops the pass that meets it: one report, as for the other bounds.
 TEST(Macros, AFileThatIncludesItselfStopsThePass) {
   Assembly a = assemble_macro("$include(t.asm)\n end\n");
   EXPECT_EQ(a.run.status, 2);
-  EXPECT_NE(a.run.err.find("Include files nested too deeply, t.asm not included.\n"), std::string::npos) << a.run.err;
+  EXPECT_EQ(count_of(a.run.err, "Include files nested too deeply, t.asm not included.\n"), 1u) << a.run.err;
 }
 
 }  // namespace

@@ -269,6 +269,61 @@ TEST(Scanner, ALastLineWithoutLineFeedFitsWithoutTheOneItIsGiven) {
   EXPECT_THROW(scan(line + "x"), ScannerAbort);
 }
 
+// A carriage return before the line feed is one of the line's characters.
+TEST(Scanner, ACarriageReturnCountsTowardTheLimit) {
+  const std::string line(kReadBufferSize - 3, 'x');
+  EXPECT_EQ(scan(line + "\r\n").tokens, "SYMBOL:" + std::string(kReadBufferSize - 3, 'X') + " EOL");
+  EXPECT_THROW(scan(line + "x\r\n"), ScannerAbort);
+}
+
+// A line too long for the read buffer ends the run as soon as the scanner has read that
+// much of it, whatever its bytes: what follows is never read (an endless source ends).
+TEST(Scanner, ALineTooLongStopsTheReadingWhateverItsBytes) {
+  for (const char byte : {'x', '\0', kNulStandIn, '\r', ' ', ';'}) {
+    FILE* source = voltax_test::scratch_file();
+    const std::string text = "nop\n" + std::string(100000, byte) + "\nnop\n";
+    fwrite(text.data(), 1, text.size(), source);
+    rewind(source);
+    voltax_test::Console console;
+    AsmContext ctx;
+    ctx.env.console = console.streams();
+    ctx.source.file = "t.asm";
+    scan_start(ctx, source);
+    YYSTYPE value;
+    SourceLocation location = start_location();
+    std::string message;
+    try {
+      while (yylex(&value, &location, ctx) != 0) {
+      }
+    } catch (const ScannerAbort& abort) {
+      message = abort.what();
+    }
+    EXPECT_EQ(message, "t.asm(2): input buffer overflow, can't enlarge buffer because scanner uses REJECT")
+        << static_cast<int>(byte);
+    EXPECT_LE(ftell(source), 2 * kReadBufferSize) << static_cast<int>(byte);
+    scan_finish(ctx);
+    fclose(source);
+  }
+}
+
+// NUL bytes are characters like any other: a literal, an argument or a control text
+// holds them where the source did, beside the bytes the scanner reads in their place.
+TEST(Scanner, NulBytesComeBackInEveryMode) {
+  using namespace std::string_literals;
+  const struct {
+    std::string source;
+    std::string tokens;
+  } cases[] = {
+      {"'\0' '\0A' '\0\x01' '\x01'\n"s, "NUMBER:0 NUMBER:65 NUMBER:1 NUMBER:1 EOL"},
+      {"db \"a\0b\x01\", '\0'\n"s, "DB STRING:\"a\0b\x01\" ',' STRING:'\0' EOL"s},
+      {"$title(a\0b) list\n"s, "G_TITLE '(' STRING:a\0b ')' G_LIST EOL"s},
+      {"ifb <\0>\n"s, "IFB '<' STRING:\0 '>' EOL"s},
+      {"mac1 a\0b, <\0\x01>\n"s, "SYMBOL:MAC1 STRING:a\0b ',' STRING:\0\x01 EOL"s},
+      {"nop ; \0\0\nnop\n"s, "NOP#35 EOL NOP#35 EOL"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(scan(c.source, {{"MAC1", ST_MACRO, 1}}).tokens, c.tokens) << c.source;
+}
+
 TEST(DoAscii, ResolvesEscapesOnlyBetweenDoubleQuotes) {
   struct {
     const char* text;
