@@ -8,6 +8,7 @@
 #include "cond.h"
 #include "environment.h"
 #include "error.h"
+#include "input_files.h"
 #include "lex.h"
 #include "listing.h"
 #include "macro.h"
@@ -25,6 +26,7 @@ struct AsmContext {
   AssemblerInfo info;  // settings, location counters, switches
   int pass = 0;        // 0 in pass 1, 1 in pass 2
   SourcePosition source;
+  InputFiles inputs;  // the source and include files read
   Diagnostics diagnostics;
   ListingState listing;
   StatementState statement;

@@ -32,9 +32,11 @@ std::string listing_date(TClock& clock);
 TClock& system_clock();
 
 // Where the files a run writes go (list, object and debug files): each is opened for
-// writing from its start and kept only when the run wrote all of it (output_file.h).
+// writing from its start and kept only when the run wrote all of it (output_file.h),
+// waiting on the run's clock.
 struct FileSystem {
-  std::unique_ptr<OutputFile> (*open)(const std::string& name, std::string& reason) = open_output_on_disk;
+  std::unique_ptr<OutputFile> (*open)(const std::string& name, TClock& clock,
+                                      std::string& reason) = open_output_on_disk;
 };
 
 struct Environment {

@@ -95,11 +95,6 @@ struct ScannerAbort : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A source or include file opened for reading; none, with errno set, when it cannot
-// be. A folder is refused here (EISDIR): its stream would open, and the first read
-// fail with nothing to tell the user.
-FILE* open_source(const std::string& path);
-
 // The next token for the parser: its value and location are stored through the pointers.
 int yylex(YYSTYPE* value, SourceLocation* location, AsmContext& ctx);
 // Makes and releases flex's part of the scanner (the context does both).

@@ -1,5 +1,5 @@
 // Output files on disk: a new file beside the target, moved over it once whole;
-// devices and pipes written straight through.
+// devices, pipes and the process's own standard streams written straight through.
 #include "output_file.h"
 
 #include <cerrno>
@@ -14,11 +14,14 @@
 #include <sys/stat.h>
 
 #include "SysUtils.h"
+#include "file_identity.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "file_identity.h"
 #endif
 
 namespace {
@@ -33,16 +36,6 @@ struct Target {
   Found found = Found::nothing;
   int mode = 0666;  // a plain file's permissions, which its replacement keeps
 };
-
-// The folder part of a path, with its separator; empty for the working folder.
-std::string folder_of(const std::string& path) {
-#ifdef _WIN32
-  const std::size_t end = path.find_last_of("/\\:");
-#else
-  const std::size_t end = path.rfind('/');
-#endif
-  return end == std::string::npos ? std::string() : path.substr(0, end + 1);
-}
 
 // Flushes and closes the stream: true when every byte reached the file. A write
 // that failed earlier left its reason in errno: the writers go on writing after a
@@ -76,21 +69,21 @@ class DirectOutput final : public OutputFile {
   std::FILE* file_;
 };
 
-bool move_over(const std::string& from, const std::string& to, std::string& reason);
+bool move_over(const std::string& from, const std::string& to, TClock& clock, std::string& reason);
 
 // A new file of this run beside the target: it takes the target's place when kept and
 // goes when dropped.
 class ReplacingOutput final : public OutputFile {
  public:
-  ReplacingOutput(std::FILE* file, std::string temporary, std::string target)
-      : file_(file), temporary_(std::move(temporary)), target_(std::move(target)) {}
+  ReplacingOutput(std::FILE* file, std::string temporary, std::string target, TClock& clock)
+      : file_(file), temporary_(std::move(temporary)), target_(std::move(target)), clock_(clock) {}
   ~ReplacingOutput() override {
     if (file_) std::fclose(file_);
     if (!kept_) std::remove(temporary_.c_str());
   }
   std::FILE* stream() override { return file_; }
   bool keep(std::string& reason) override {
-    kept_ = close_stream(file_, reason) && move_over(temporary_, target_, reason);
+    kept_ = close_stream(file_, reason) && move_over(temporary_, target_, clock_, reason);
     return kept_;
   }
 
@@ -98,6 +91,7 @@ class ReplacingOutput final : public OutputFile {
   std::FILE* file_;
   std::string temporary_;
   std::string target_;
+  TClock& clock_;
   bool kept_ = false;
 };
 
@@ -134,41 +128,56 @@ void close_descriptor(int file) { _close(file); }
 
 int process_id() { return _getpid(); }
 
-bool move_over(const std::string& from, const std::string& to, std::string& reason) {
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-  reason = SysErrorMessage(GetLastError());
-  return false;
+std::FILE* duplicate_stream(int descriptor) {
+  const int copy = _dup(descriptor);
+  std::FILE* file = copy < 0 ? nullptr : _fdopen(copy, "wb");
+  if (copy >= 0 && !file) _close(copy);
+  return file;
 }
 
-void ignore_size_limit_signal() {}
+// Another program's open handle that shares no deletion: it may let go in a moment.
+bool held_by_another(DWORD code) {
+  return code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+}
+
+bool move_over(const std::string& from, const std::string& to, TClock& clock, std::string& reason) {
+  constexpr double kRetrySeconds = 1.0, kRetryPause = 0.05;
+  const double start = clock.Seconds();
+  while (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    const DWORD code = GetLastError();
+    if (!held_by_another(code) || clock.Seconds() - start >= kRetrySeconds) {
+      reason = SysErrorMessage(code);
+      return false;
+    }
+    clock.Idle(kRetryPause);
+  }
+  return true;
+}
+
+void ignore_write_signals() {}
 
 #else
 
-// Follows symbolic links to the file they lead to, which may not exist yet.
-bool follow_links(std::string& path) {
-  constexpr int kMaxLinks = 40;
-  for (int hops = 0; hops <= kMaxLinks; ++hops) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096), '\0');
-    const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
-    if (length < 0) return false;
-    link.resize(static_cast<std::size_t>(length));
-    path = link.front() == '/' ? link : folder_of(path) + link;
-  }
-  errno = ELOOP;
-  return false;
-}
-
 bool find_target(const std::string& name, Target& target, std::string& reason) {
   target.path = name;
+  // The system follows the links itself first: those of /dev/stdout and /dev/fd/N lead
+  // to a pipe or socket through a text ("pipe:[…]") that names no file.
+  struct stat st {};
+  const bool there = ::stat(name.c_str(), &st) == 0;
+  if (there && !S_ISREG(st.st_mode)) {
+    target.found = Found::other;
+    return true;
+  }
   if (!follow_links(target.path)) {
     reason = system_text(errno);
     return false;
   }
-  struct stat st {};
-  if (::stat(target.path.c_str(), &st) != 0) return true;
-  if (!S_ISREG(st.st_mode)) {
+  if (!there) return true;
+  // A link whose text does not lead to the file it opens (one of /proc to a file since
+  // removed) gives no place to put a new file: the file is written through.
+  struct stat linked {};
+  if (::stat(target.path.c_str(), &linked) != 0 || linked.st_dev != st.st_dev || linked.st_ino != st.st_ino) {
+    target.path = name;
     target.found = Found::other;
     return true;
   }
@@ -192,20 +201,31 @@ void close_descriptor(int file) { ::close(file); }
 
 int process_id() { return static_cast<int>(::getpid()); }
 
-bool move_over(const std::string& from, const std::string& to, std::string& reason) {
+std::FILE* duplicate_stream(int descriptor) {
+  const int copy = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+  std::FILE* file = copy < 0 ? nullptr : ::fdopen(copy, "wb");
+  if (copy >= 0 && !file) ::close(copy);
+  return file;
+}
+
+bool move_over(const std::string& from, const std::string& to, TClock&, std::string& reason) {
   if (std::rename(from.c_str(), to.c_str()) == 0) return true;
   reason = system_text(errno);
   return false;
 }
 
-// A write past the file size limit then fails like one on a full disk, and is reported,
-// instead of ending the run with its temporary file left behind.
-void ignore_size_limit_signal() { ::signal(SIGXFSZ, SIG_IGN); }
+// A write past the file size limit, or to a pipe whose reader has gone, then fails like
+// one on a full disk, and is reported, instead of ending the run without a word (and
+// with its temporary file left behind).
+void ignore_write_signals() {
+  ::signal(SIGXFSZ, SIG_IGN);
+  ::signal(SIGPIPE, SIG_IGN);
+}
 
 #endif
 
 // A new file in the target's folder, named for this process; none with the reason.
-std::unique_ptr<OutputFile> create_beside(const Target& target, std::string& reason) {
+std::unique_ptr<OutputFile> create_beside(const Target& target, TClock& clock, std::string& reason) {
   constexpr int kTries = 100;
   const std::string stem = folder_of(target.path) + "voltax" + std::to_string(process_id()) + "_";
   for (int n = 0; n < kTries; ++n) {
@@ -221,26 +241,48 @@ std::unique_ptr<OutputFile> create_beside(const Target& target, std::string& rea
       std::remove(temporary.c_str());
       return nullptr;
     }
-    return std::make_unique<ReplacingOutput>(stream, std::move(temporary), target.path);
+    return std::make_unique<ReplacingOutput>(stream, std::move(temporary), target.path, clock);
   }
   reason = system_text(errno);
   return nullptr;
 }
 
-}  // namespace
-
-std::unique_ptr<OutputFile> open_output_on_disk(const std::string& name, std::string& reason) {
-  ignore_size_limit_signal();
-  Target target;
-  if (!find_target(name, target, reason)) {
-    if (reason.empty()) reason = system_text(errno);
-    return nullptr;
+// The descriptor of the process's standard output or error when the name gives its file,
+// else -1. That file is written where the stream stands: opened anew it would be cut
+// to nothing, and replaced the console's text in it would be lost.
+int standard_stream_named(const std::string& name) {
+  const std::optional<NamedFile> named = identify_name(name);
+  if (!named) return -1;
+  for (int descriptor : {1, 2}) {
+    const std::optional<NamedFile> stream = identify_descriptor(descriptor);
+    if (stream && stream->identity == named->identity) return descriptor;
   }
-  if (target.found != Found::other) return create_beside(target, reason);
-  std::FILE* file = std::fopen(target.path.c_str(), "wb");
+  return -1;
+}
+
+// An output written through, from its stream; none, with the reason, without one.
+std::unique_ptr<OutputFile> written_through(std::FILE* file, std::string& reason) {
   if (!file) {
     reason = system_text(errno);
     return nullptr;
   }
   return std::make_unique<DirectOutput>(file);
+}
+
+}  // namespace
+
+std::unique_ptr<OutputFile> open_output_on_disk(const std::string& name, TClock& clock, std::string& reason) {
+  ignore_write_signals();
+  if (const int stream = standard_stream_named(name); stream >= 0) {
+    // The console's text written so far stays ahead of the output.
+    std::fflush(stream == 1 ? stdout : stderr);
+    return written_through(duplicate_stream(stream), reason);
+  }
+  Target target;
+  if (!find_target(name, target, reason)) {
+    if (reason.empty()) reason = system_text(errno);
+    return nullptr;
+  }
+  if (target.found != Found::other) return create_beside(target, clock, reason);
+  return written_through(std::fopen(target.path.c_str(), "wb"), reason);
 }

@@ -6,12 +6,16 @@
 // file's place only once every byte reached it: a write that fails part-way (a full
 // disk, a size limit) leaves what the name held before, and nothing voltax did not
 // create is ever removed.
-// A name that gives no plain file (a device, a pipe) is written straight through: it
-// cannot be replaced, and what was written to it cannot be taken back.
+// A name that gives no plain file (a device, a pipe, a socket, a terminal), or the file
+// the process's standard output or error writes to, is written straight through: it
+// cannot be replaced, and what was written to it cannot be taken back. A pipe whose
+// reader has gone fails the write, as a full disk does.
 #pragma once
 #include <cstdio>
 #include <memory>
 #include <string>
+
+#include "Clock.h"
 
 class OutputFile {
  public:
@@ -28,5 +32,6 @@ class OutputFile {
 };
 
 // An output on disk for `name`; none, with the system's reason, when it cannot be made
-// (a missing or read-only folder, a read-only file).
-std::unique_ptr<OutputFile> open_output_on_disk(const std::string& name, std::string& reason);
+// (a missing or read-only folder, a read-only file). On Windows a move that another
+// program's handle blocks is tried again for a second, its pauses on the clock.
+std::unique_ptr<OutputFile> open_output_on_disk(const std::string& name, TClock& clock, std::string& reason);

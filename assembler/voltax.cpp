@@ -1,6 +1,7 @@
 // The assembler driver: options, the two passes over the source and the output files.
 #include "voltax.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "context.h"
 #include "debug.h"
 #include "device.h"
+#include "file_identity.h"
 #include "hash.h"
 #include "parser.tab.h"
 
@@ -164,11 +166,57 @@ void name_outputs(AssemblerInfo& info, const std::string& base) {
   if (info.omf_file && info.omf_name.empty()) info.omf_name = base + ".omf";
 }
 
+// The flash data goes to a file of its own, when there is any.
+bool writes_data_file(const AssemblerInfo& info) {
+  return (info.object_file & 1) && !info.unified && (info.data_file & 1) && info.seg_used[PC_FSEG] > 0;
+}
+
+// A file the run reads or writes, named by what it is to the run.
+struct RunFile {
+  const char* role;
+  std::string name;
+};
+
+// The files the run writes once the passes are done.
+std::vector<RunFile> outputs_of(const AssemblerInfo& info) {
+  std::vector<RunFile> outputs;
+  if (info.list_file & 1) outputs.push_back({"list file", info.list_name});
+  if (info.object_file & 1) outputs.push_back({"object file", info.object_name});
+  if (writes_data_file(info)) outputs.push_back({"flash data file", info.data_name});
+  if (info.omf_file) outputs.push_back({"OMF file", info.omf_name});
+  return outputs;
+}
+
+// No output may take the place of a file the run reads or of another output, whatever
+// names give them: each that would is reported, naming both, and the run writes
+// nothing. Devices and pipes are written through and replace nothing.
+bool outputs_replace_nothing(const AsmContext& ctx) {
+  std::vector<std::pair<RunFile, FileIdentity>> known;
+  for (const InputFile& input : ctx.inputs.plain_files()) {
+    const char* role = input.name == ctx.info.source_name ? "source file" : "include file";
+    known.push_back({{role, input.name}, input.identity});
+  }
+  bool clear = true;
+  for (const RunFile& output : outputs_of(ctx.info)) {
+    const std::optional<NamedFile> file = identify_name(output.name);
+    if (!file || !file->plain) continue;
+    const auto same =
+        std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.second == file->identity; });
+    if (same != known.end()) {
+      fprintf(ctx.env.console.err, "FATAL ERROR: The %s %s is the same file as the %s %s, no file written.\n",
+              output.role, output.name.c_str(), same->first.role, same->first.name.c_str());
+      clear = false;
+    }
+    known.push_back({output, file->identity});
+  }
+  return clear;
+}
+
 // A list file that cannot be made is reported; assembly goes on without it.
 void open_list_file(AsmContext& ctx) {
   const std::string& name = ctx.info.list_name;
   std::string reason;
-  ctx.listing.file = ctx.env.files.open(name, reason);
+  ctx.listing.file = ctx.env.files.open(name, *ctx.env.clock, reason);
   ctx.listing.stream = ctx.listing.file ? ctx.listing.file->stream() : nullptr;
   if (ctx.listing.file) return;
   fprintf(ctx.env.console.err, "I/O ERROR: %s\n", reason.c_str());
@@ -228,7 +276,7 @@ void write_objects(AsmContext& ctx) {
   request.placement = fdata_placement(settings, ctx.env.console);
   request.file_type = info.file_type;
   request.unified = settings.unified;
-  request.data_file = (info.data_file & 1) && info.seg_used[PC_FSEG] > 0;
+  request.data_file = writes_data_file(info);
   request.object_name = info.object_name;
   request.data_name = info.data_name;
   if (!write_object_files(request, ctx.env)) ctx.output_failed = true;
@@ -366,11 +414,14 @@ void load_arg_defines(AsmContext& ctx) {
   for (const char* word : ctx.info.options->entries[OPT_DEFINE].list) define_from_command_line(ctx, word);
 }
 
-// Pass 2 over the source pass 1 read without fault, with the list file open.
+// Pass 2 over the source pass 1 read without fault, with the list file open. The
+// outputs are checked against the files read before it and again after it, for an
+// include pass 1 skipped (a condition on a later symbol).
 int second_pass(AsmContext& ctx, FILE* source, int warnings1, int errors1) {
   AssemblerInfo& info = ctx.info;
   const Console& console = ctx.env.console;
   name_outputs(info, strip_ext(info.source_name));
+  if (!outputs_replace_nothing(ctx)) return EXIT_ABORT;
   if (info.list_file & 1) open_list_file(ctx);
   reset_for_pass2(ctx);
   init_buffers(info.dev_code_size, info.dev_fdata_size);
@@ -383,6 +434,11 @@ int second_pass(AsmContext& ctx, FILE* source, int warnings1, int errors1) {
     print_pass_result(console, 2, result != 0, get_warnings(ctx) - warnings1, get_errors(ctx) - errors1);
   fputc('\n', console.out);
   finish_listing(ctx);
+  if (!outputs_replace_nothing(ctx)) {
+    ctx.listing.stream = nullptr;
+    ctx.listing.file.reset();
+    return EXIT_ABORT;
+  }
   close_list_file(ctx);
   return result != 0 ? EXIT_ABORT : get_errors(ctx) ? EXIT_ERRORS : EXIT_OK;
 }
@@ -390,7 +446,7 @@ int second_pass(AsmContext& ctx, FILE* source, int warnings1, int errors1) {
 int run_lex(AsmContext& ctx) {
   const AssemblerInfo& info = ctx.info;
   const Console& console = ctx.env.console;
-  FILE* source = open_source(info.source_name);
+  FILE* source = ctx.inputs.open(info.source_name);
   if (!source) {
     fprintf(console.err, "I/O ERROR: %s\n", strerror(errno));
     fprintf(console.err, "FATAL ERROR: Could not open input file %s.\n", info.source_name.c_str());

@@ -7,18 +7,24 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
+#include "voltax_child.h"
 #include "voltax_support.h"
 
 namespace {
@@ -47,35 +53,34 @@ std::vector<std::string> leftovers() {
   return found;
 }
 
-// A folder the run may not create files in. The system's own refusal where it refuses:
-// root may write anywhere and Windows ignores a folder's read-only attribute, so there the
-// file system the run is given refuses instead, as the system would.
-std::unique_ptr<OutputFile> open_refusing_read_only(const std::string& name, std::string& reason) {
+// A stand-in for the file system that refuses to make files in the folder ro/, as the
+// system refuses a read-only folder, on any system and to any user: the reporting of the
+// refusal, apart from the permissions that give it.
+std::unique_ptr<OutputFile> open_refusing_ro_folder(const std::string& name, TClock& clock, std::string& reason) {
   if (name.rfind("ro/", 0) == 0) {
     reason = std::strerror(EACCES);
     return nullptr;
   }
-  return open_output_on_disk(name, reason);
+  return open_output_on_disk(name, clock, reason);
 }
 
-bool make_read_only_folder() {
+bool stand_in_refusing_ro_folder() {
   fs::create_directories("ro");
-#ifndef _WIN32
-  if (geteuid() != 0) {
-    fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec);
-    return true;
-  }
-#endif
-  voltax_test::environment().files.open = open_refusing_read_only;
+  voltax_test::environment().files.open = open_refusing_ro_folder;
   return true;
 }
 
-// A file that may not be written is not replaced either. Root may write any file: there
-// the row is left out.
-bool make_read_only_file() {
 #ifndef _WIN32
-  if (geteuid() == 0) return false;
+// A folder the run may not create files in (Windows ignores a folder's read-only attribute).
+bool make_read_only_folder() {
+  fs::create_directories("ro");
+  fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec);
+  return true;
+}
 #endif
+
+// A file that may not be written is not replaced either.
+bool make_read_only_file() {
   write_file("t.hex", kOld);
   fs::permissions("t.hex", fs::perms::owner_read);
   return true;
@@ -92,6 +97,15 @@ struct DiskFiles {
 };
 
 #ifndef _WIN32
+// In a run's child: the user nobody, with no group of root's; false, with the reason on
+// standard error, when the system refuses.
+bool become_nobody() {
+  const passwd* nobody = getpwnam("nobody");
+  if (nobody && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0) return true;
+  std::fputs(nobody ? std::strerror(errno) : "no user nobody", stderr);
+  return false;
+}
+
 // The run under a file size limit: a write past it fails, as one on a full disk does.
 RunResult run_limited(const std::vector<std::string>& args) {
   rlimit saved{};
@@ -131,6 +145,38 @@ struct FailureCase {
   const char* held = nullptr;  // what the name holds after the run, when checked
 };
 
+// The case run in a fresh scratch folder through `run`: the failure reported with the name
+// and the system's reason, and what the name held still there.
+void check_failure(const FailureCase& c, RunResult (*run_with)(const std::vector<std::string>&)) {
+  SCOPED_TRACE(c.what);
+  ScratchDir dir("output_failure");
+  DiskFiles restore;
+  write_file("t.asm", source());
+  if (!c.setup()) return;
+  std::vector<std::string> args = {"-q", "t.asm"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  RunResult run = run_with(args);
+  EXPECT_EQ(run.status, 2);
+  const std::string& complaints = c.on_standard_output ? run.out : run.err;
+  EXPECT_NE(complaints.find(c.complaint), std::string::npos) << complaints;
+  if (c.reason) {
+    EXPECT_NE(run.err.find(std::string("I/O ERROR: ") + c.reason + "\n"), std::string::npos) << run.err;
+  }
+  if (c.held) {
+    EXPECT_EQ(read_file(c.name), c.held);
+  }
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+#ifndef _WIN32
+  if (fs::is_directory("real")) {
+    EXPECT_TRUE(fs::is_symlink("link.hex"));
+    EXPECT_EQ(fs::read_symlink("link.hex"), "real/t.hex");
+  }
+  if (std::string(c.name) == "full") {
+    EXPECT_TRUE(fs::is_character_file("full"));
+  }
+#endif
+}
+
 TEST(OutputFiles, AFileThatCannotBeWrittenIsReportedAndLeavesWhatItsNameHeld) {
   const char* const missing = "No such file or directory";
   const std::vector<FailureCase> cases = {
@@ -164,21 +210,13 @@ TEST(OutputFiles, AFileThatCannotBeWrittenIsReportedAndLeavesWhatItsNameHeld) {
        .reason = missing,
        .complaint = "ERROR: Could not open none/t.omf for writing!\n",
        .on_standard_output = true},
-      {.what = "read-only folder",
+      {.what = "a folder a stand-in file system refuses",
        .args = {"-o", "ro/t.hex"},
        .name = "ro/t.hex",
        .reason = "Permission denied",
        .complaint = "ERROR: Could not open ro/t.hex for writing!\n",
        .on_standard_output = false,
-       .setup = make_read_only_folder},
-      {.what = "read-only file",
-       .args = {},
-       .name = "t.hex",
-       .reason = "Permission denied",
-       .complaint = "ERROR: Could not open t.hex for writing!\n",
-       .on_standard_output = false,
-       .setup = make_read_only_file,
-       .held = kOld},
+       .setup = stand_in_refusing_ro_folder},
       // The writer refuses: a flash-data address beyond 24 bits has no S-record.
       {.what = "addresses beyond 24 bits",
        .args = {"--filetype", "SREC", "--mapfseg", "0x1000000"},
@@ -243,38 +281,65 @@ TEST(OutputFiles, AFileThatCannotBeWrittenIsReportedAndLeavesWhatItsNameHeld) {
 #endif
   };
   for (const FailureCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    ScratchDir dir("output_failure");
-    DiskFiles restore;
-    write_file("t.asm", source());
-    if (!c.setup()) continue;
-    std::vector<std::string> args = {"-q", "t.asm"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
 #ifndef _WIN32
-    RunResult run = c.size_limited ? run_limited(args) : run_voltax(args);
+    check_failure(c, c.size_limited ? run_limited : run_voltax);
 #else
-    RunResult run = run_voltax(args);
-#endif
-    EXPECT_EQ(run.status, 2);
-    const std::string& complaints = c.on_standard_output ? run.out : run.err;
-    EXPECT_NE(complaints.find(c.complaint), std::string::npos) << complaints;
-    if (c.reason) {
-      EXPECT_NE(run.err.find(std::string("I/O ERROR: ") + c.reason + "\n"), std::string::npos) << run.err;
-    }
-    if (c.held) {
-      EXPECT_EQ(read_file(c.name), c.held);
-    }
-    EXPECT_EQ(leftovers(), std::vector<std::string>{});
-#ifndef _WIN32
-    if (fs::is_directory("real")) {
-      EXPECT_TRUE(fs::is_symlink("link.hex"));
-      EXPECT_EQ(fs::read_symlink("link.hex"), "real/t.hex");
-    }
-    if (std::string(c.name) == "full") {
-      EXPECT_TRUE(fs::is_character_file("full"));
-    }
+    check_failure(c, run_voltax);
 #endif
   }
+}
+
+#ifndef _WIN32
+// Why a refused permission cannot be shown here; empty when it can. Root may write
+// anything: its runs are made as the user nobody, when this system lets root become it.
+std::string why_permissions_cannot_refuse() {
+  if (geteuid() != 0) return "";
+  if (!getpwnam("nobody")) return "running as root, and there is no user nobody to run as";
+  voltax_test::ChildRun probe = voltax_test::run_in_child({"--version"}, become_nobody);
+  if (probe.status == 125) return "running as root, and cannot run as the user nobody: " + probe.err;
+  return "";
+}
+
+// The run as the user nobody, whose the scratch folder and its files are made first.
+RunResult run_as_nobody(const std::vector<std::string>& args) {
+  const passwd* nobody = getpwnam("nobody");
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator("."))
+    (void)!lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid);
+  (void)!lchown(".", nobody->pw_uid, nobody->pw_gid);
+  voltax_test::ChildRun run = voltax_test::run_in_child(args, become_nobody);
+  return {run.status, run.out, run.err};
+}
+#endif
+
+// A folder or a file its user may not write: the system's own refusal, reported. Where the
+// tests run as root, the runs are made as an unprivileged user.
+TEST(OutputFiles, AFolderOrFileWithoutWritePermissionIsReported) {
+  std::vector<FailureCase> cases = {
+#ifndef _WIN32
+      {.what = "read-only folder",
+       .args = {"-o", "ro/t.hex"},
+       .name = "ro/t.hex",
+       .reason = "Permission denied",
+       .complaint = "ERROR: Could not open ro/t.hex for writing!\n",
+       .on_standard_output = false,
+       .setup = make_read_only_folder},
+#endif
+      {.what = "read-only file",
+       .args = {},
+       .name = "t.hex",
+       .reason = "Permission denied",
+       .complaint = "ERROR: Could not open t.hex for writing!\n",
+       .on_standard_output = false,
+       .setup = make_read_only_file,
+       .held = kOld},
+  };
+#ifndef _WIN32
+  const std::string why_not = why_permissions_cannot_refuse();
+  if (!why_not.empty()) GTEST_SKIP() << why_not;
+  for (const FailureCase& c : cases) check_failure(c, geteuid() == 0 ? run_as_nobody : run_voltax);
+#else
+  for (const FailureCase& c : cases) check_failure(c, run_voltax);
+#endif
 }
 
 constexpr const char* kNopHex = ":0100000000FF\r\n:00000001FF\r\n";
@@ -343,6 +408,180 @@ TEST(OutputFiles, AWholeFileTakesThePlaceItsNameGives) {
   }
 }
 
+// Every plain file in the scratch folder, by name, with what it holds.
+std::map<std::string, std::string> folder_contents() {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator("."))
+    if (entry.is_regular_file()) files[entry.path().generic_string()] = read_file(entry.path());
+  return files;
+}
+
+const char kWithInclude[] = " $include(inc.inc)\n fseg\n db 1\n cseg\n nop\n end\n";
+// Pass 1 does not know the symbol yet and skips the include; pass 2 reads it.
+const char kIncludeInPass2[] = " if later\n $include(inc.inc)\n endif\nlater equ 1\n nop\n end\n";
+
+struct SameFileCase {
+  const char* what;
+  std::vector<std::string> args;  // after "-q <source>"
+  const char* refusal;            // the line that names both files
+  const char* source = "t.asm";
+  const char* text = kWithInclude;
+  std::function<void()> setup = [] {};
+};
+
+// An output that would take the place of a file the run reads, or of another output, is
+// refused before anything is written, however the names spell the file.
+TEST(OutputFiles, AnOutputThatIsAFileTheRunReadsOrWritesIsRefusedAndNothingIsWritten) {
+  const std::vector<SameFileCase> cases = {
+      {"the object file is the source",
+       {"-o", "t.asm"},
+       "The object file t.asm is the same file as the source file t.asm"},
+      {"the list file is the source", {"-l", "t.asm"}, "The list file t.asm is the same file as the source file t.asm"},
+      {"the object file is an include file",
+       {"-o", "inc.inc"},
+       "The object file inc.inc is the same file as the include file inc.inc"},
+      {"an include file only pass 2 reads",
+       {"-l", "-o", "inc.inc"},
+       "The object file inc.inc is the same file as the include file inc.inc",
+       "t.asm",
+       kIncludeInPass2},
+      {"the object file's default name is the source's",
+       {},
+       "The object file prog.hex is the same file as the source file prog.hex",
+       "prog.hex"},
+      {"the object and list files, spelt apart",
+       {"-o", "./x.hex", "-l", "x.hex"},
+       "The object file ./x.hex is the same file as the list file x.hex"},
+      {"the object and flash data files",
+       {"-o", "y.hex", "-d", "y.hex"},
+       "The flash data file y.hex is the same file as the object file y.hex"},
+      {"the object and OMF files",
+       {"-o", "q.hex", "--omf-51", "q.hex"},
+       "The OMF file q.hex is the same file as the object file q.hex"},
+      {"the flash data file's derived name",
+       {"-l", "t.dat.hex"},
+       "The flash data file t.dat.hex is the same file as the list file t.dat.hex"},
+#ifdef _WIN32
+      {"the object and list files in another case",
+       {"-o", "X.HEX", "-l", "x.hex"},
+       "The object file X.HEX is the same file as the list file x.hex"},
+#else
+      {"the source through a symbolic link",
+       {"-o", "src.lnk"},
+       "The object file src.lnk is the same file as the source file t.asm",
+       "t.asm",
+       kWithInclude,
+       [] { fs::create_symlink("t.asm", "src.lnk"); }},
+#endif
+  };
+  for (const SameFileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("output_same");
+    write_file(c.source, c.text);
+    write_file("inc.inc", " nop\n");
+    c.setup();
+    const std::map<std::string, std::string> before = folder_contents();
+    std::vector<std::string> args = {"-q", c.source};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult run = run_voltax(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(std::string("FATAL ERROR: ") + c.refusal + ", no file written.\n"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(folder_contents(), before);
+  }
+}
+
+// Outputs that replace nothing stand beside each other: a device takes them all, and a
+// flash data file is named but not written without flash data.
+TEST(OutputFiles, OutputsThatReplaceNothingAreNotRefused) {
+  struct {
+    const char* what;
+    const char* text;
+    std::vector<std::string> args;
+  } const cases[] = {
+#ifdef _WIN32
+      {"the null device", kWithInclude, {"-o", "NUL", "-l", "NUL", "--omf-51", "NUL"}},
+#else
+      {"the null device", kWithInclude, {"-o", "/dev/null", "-l", "/dev/null", "--omf-51", "/dev/null"}},
+#endif
+      {"no flash data", " nop\n end\n", {"-o", "y.hex", "-d", "y.hex"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("output_apart");
+    write_file("t.asm", c.text);
+    write_file("inc.inc", " nop\n");
+    std::vector<std::string> args = {"-q", "t.asm"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult run = run_voltax(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+#ifdef _WIN32
+// The run's clock: its waits cost no time, and the test acts at each.
+class WaitingClock final : public TClock {
+ public:
+  double Seconds() override { return now_; }
+  TDateTime DateTimeNow() override { return 0; }
+  void Idle(double seconds) override {
+    now_ += seconds;
+    if (++waits == let_go_at && on_let_go) on_let_go();
+  }
+  int waits = 0;
+  int let_go_at = 0;  // the wait at which on_let_go runs; 0 for none
+  std::function<void()> on_let_go;
+
+ private:
+  double now_ = 0;
+};
+
+// A reader that shares reading and writing but not deleting keeps the new file from its
+// place for a while: the move is tried again on the run's clock until the reader lets go,
+// and when it does not, reported with the old file as it was.
+TEST(OutputFiles, AnOutputAReaderHoldsTakesItsPlaceOnceTheReaderLetsGo) {
+  struct {
+    const char* what;
+    int let_go_at;
+    int status;
+    const char* held;  // what t.hex holds after the run
+  } const cases[] = {
+      {"let go at the third wait", 3, 0, kNopHex},
+      {"held throughout", 0, 2, kOld},
+  };
+  TClock* const saved = voltax_test::environment().clock;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("output_held");
+    write_file("t.asm", " nop\n end\n");
+    write_file("t.hex", kOld);
+    HANDLE reader = CreateFileA("t.hex", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    WaitingClock clock;
+    clock.let_go_at = c.let_go_at;
+    clock.on_let_go = [&] {
+      CloseHandle(reader);
+      reader = INVALID_HANDLE_VALUE;
+    };
+    voltax_test::environment().clock = &clock;
+    RunResult run = run_voltax({"-q", "t.asm"});
+    voltax_test::environment().clock = saved;
+    if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(read_file("t.hex"), c.held);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    if (c.let_go_at) {
+      EXPECT_EQ(clock.waits, c.let_go_at);
+    } else {
+      EXPECT_GT(clock.waits, 1);
+      EXPECT_NE(run.err.find("ERROR: Could not write t.hex!\n"), std::string::npos) << run.err;
+    }
+  }
+}
+#endif
+
 #ifndef _WIN32
 TEST(OutputFiles, APipeIsWrittenThrough) {
   ScratchDir dir("output_pipe");
@@ -358,6 +597,109 @@ TEST(OutputFiles, APipeIsWrittenThrough) {
   EXPECT_EQ(received, kNopHex);
   EXPECT_TRUE(fs::is_fifo("pipe"));
   EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
+struct ThroughCase {
+  const char* what;
+  std::vector<std::string> args;  // after the source, t.asm
+  std::function<bool()> prepare;  // in the run's child
+  std::function<void(const voltax_test::ChildRun&)> check;
+  std::string source = " nop\n end\n";
+  std::function<void()> setup = [] {};
+};
+
+// Code of 64 KB, whose object file is more than a pipe holds.
+std::string large_source() {
+  return " rept 4096\n db 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16\n endm\n end\n";
+}
+
+// A path that leads through the system's own links to a pipe (/dev/stdout, /dev/fd/N,
+// which the links' text names as "pipe:[…]"), or that names the file the standard output
+// writes to, is written straight through: the console's text in that file stays. A pipe
+// whose reader has gone fails the write, which is reported.
+TEST(OutputFiles, APathToAPipeOrToTheStandardOutputIsWrittenThrough) {
+  constexpr int kBeside = 9;  // a pipe beside the standard streams, as the shell's >(…) gives
+  int beside[2];
+  ASSERT_EQ(pipe(beside), 0);
+  const std::vector<ThroughCase> cases = {
+      {"/dev/stdout, the standard output a file",
+       {"-o", "/dev/stdout"},
+       [] {
+         const int file = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+         return file >= 0 && dup2(file, 1) == 1 && close(file) == 0;
+       },
+       [](const voltax_test::ChildRun& run) {
+         EXPECT_EQ(run.status, 0) << run.err;
+         const std::string text = read_file("out.txt");
+         EXPECT_EQ(text.rfind(voltax_test::kBanner, 0), 0u) << text;
+         const std::size_t pass2 = text.find("Pass 2 completed");
+         EXPECT_NE(pass2, std::string::npos) << text;
+         EXPECT_NE(text.find(kNopHex, pass2), std::string::npos) << text;
+         EXPECT_NE(text.find("   Errors:   0\n"), std::string::npos) << text;
+       }},
+      {"/dev/stdout, the standard output a pipe",
+       {"-q", "-o", "/dev/stdout"},
+       [] { return true; },
+       [](const voltax_test::ChildRun& run) {
+         EXPECT_EQ(run.status, 0) << run.err;
+         EXPECT_EQ(run.out, std::string("\n") + kNopHex);
+       }},
+      {"the list file to /dev/stdout, a pipe",
+       {"-q", "-l", "/dev/stdout"},
+       [] { return true; },
+       [](const voltax_test::ChildRun& run) {
+         EXPECT_EQ(run.status, 0) << run.err;
+         EXPECT_NE(run.out.find("List File:       /dev/stdout"), std::string::npos) << run.out;
+       }},
+      {"/dev/fd/N, a pipe",
+       {"-q", "-o", "/dev/fd/" + std::to_string(kBeside)},
+       [&] { return dup2(beside[1], kBeside) == kBeside; },
+       [&](const voltax_test::ChildRun& run) {
+         EXPECT_EQ(run.status, 0) << run.err;
+         close(beside[1]);
+         EXPECT_EQ(voltax_test::read_to_end(beside[0]), kNopHex);
+       }},
+      // The link's text names no file ("… (deleted)"): there is no place to put a new one.
+      {"/dev/fd/N, a file since removed",
+       {"-q", "-o", "/dev/fd/" + std::to_string(kBeside)},
+       [] {
+         const int file = open("gone.hex", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+         return file >= 0 && unlink("gone.hex") == 0 && dup2(file, kBeside) == kBeside;
+       },
+       [](const voltax_test::ChildRun& run) {
+         EXPECT_EQ(run.status, 0) << run.err;
+         EXPECT_EQ(folder_contents(), (std::map<std::string, std::string>{{"./t.asm", " nop\n end\n"}}));
+       }},
+      {"a pipe whose reader goes",
+       {"-q", "-o", "pipe"},
+       [] {
+         if (fork() == 0) {
+           for (int descriptor : {0, 1, 2}) close(descriptor);
+           close(open("pipe", O_RDONLY));
+           _exit(0);
+         }
+         return true;
+       },
+       [](const voltax_test::ChildRun& run) {
+         EXPECT_EQ(run.signal, 0);
+         EXPECT_EQ(run.status, 2);
+         EXPECT_NE(run.err.find("I/O ERROR: Broken pipe\nERROR: Could not write pipe!\n"), std::string::npos)
+             << run.err;
+       },
+       large_source(),
+       [] { mkfifo("pipe", 0600); }},
+  };
+  for (const ThroughCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("output_through");
+    write_file("t.asm", c.source);
+    c.setup();
+    std::vector<std::string> args = {"t.asm"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    c.check(voltax_test::run_in_child(args, c.prepare));
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  }
+  close(beside[0]);
 }
 #endif
 

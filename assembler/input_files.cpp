@@ -1,0 +1,130 @@
+// Input files: plain files read in place, the others read once and played from memory.
+#include "input_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+
+#include "lex.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+
+bool is_folder(const std::string&) { return false; }
+
+bool readable_again(std::FILE* file) {
+  return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) == FILE_TYPE_DISK;
+}
+
+bool write_all(HANDLE file, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    DWORD put = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1u << 24));
+    if (!WriteFile(file, text.data() + done, want, &put, nullptr) || put == 0) return false;
+    done += put;
+  }
+  return true;
+}
+
+// The C run-time has no stream over memory: the text goes to a temporary file of its
+// own, which the system removes when the stream is closed.
+std::FILE* stream_over(const std::string& text) {
+  char folder[MAX_PATH + 1];
+  char path[MAX_PATH + 1];
+  errno = EIO;
+  if (!GetTempPathA(sizeof folder, folder) || !GetTempFileNameA(folder, "vtx", 0, path)) return nullptr;
+  HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    DeleteFileA(path);
+    return nullptr;
+  }
+  const int descriptor = write_all(file, text) && SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0
+                             ? _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY)
+                             : -1;
+  if (descriptor < 0) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(descriptor, "rb");
+  if (!stream) _close(descriptor);
+  return stream;
+}
+
+#else
+
+bool is_folder(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A pipe, a socket or a terminal cannot be wound back.
+bool readable_again(std::FILE* file) { return ::lseek(fileno(file), 0, SEEK_CUR) >= 0; }
+
+std::FILE* stream_over(const std::string& text) {
+  return ::fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+}
+
+#endif
+
+// The file read to its end, or to the first line too long for the scanner, which ends
+// the run there: nothing after it is read, so an endless input ends too. False, with
+// errno set, when a read failed.
+bool read_whole(std::FILE* file, std::string& text) {
+  char chunk[4096];
+  std::size_t line = 0;  // bytes of the last line read so far
+  for (;;) {
+    errno = 0;
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
+    text.append(chunk, got);
+    const std::size_t feed = std::string_view(chunk, got).rfind('\n');
+    line = feed == std::string_view::npos ? line + got : got - feed - 1;
+    if (line >= static_cast<std::size_t>(kReadBufferSize) || std::feof(file)) return true;
+    if (!std::ferror(file)) continue;
+    if (errno != EINTR) return false;
+    std::clearerr(file);
+  }
+}
+
+}  // namespace
+
+std::FILE* InputFiles::open(const std::string& name) {
+  if (const auto kept = kept_.find(name); kept != kept_.end()) return stream_over(kept->second);
+  if (is_folder(name)) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (!file) return nullptr;
+  if (readable_again(file)) {
+    remember(name, file);
+    return file;
+  }
+  std::string text;
+  const bool read = read_whole(file, text);
+  const int code = errno;
+  std::fclose(file);
+  if (!read) {
+    errno = code ? code : EIO;
+    return nullptr;
+  }
+  return stream_over(kept_.emplace(name, std::move(text)).first->second);
+}
+
+void InputFiles::remember(const std::string& name, std::FILE* file) {
+  const std::optional<NamedFile> found = identify_descriptor(fileno(file));
+  if (!found || !found->plain) return;
+  const auto same = [&](const InputFile& known) { return known.identity == found->identity; };
+  if (std::none_of(plain_.begin(), plain_.end(), same)) plain_.push_back({name, found->identity});
+}

@@ -1,0 +1,4 @@
+ db 9
+ $include(/dev/stdin)
+ db 4
+ end

@@ -1,0 +1,79 @@
+// voltax run in a child process (POSIX): the test sees how the run ended, by a signal
+// too, and may set the child up first (its standard streams, its user) without
+// touching its own.
+#pragma once
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "voltax_support.h"
+
+namespace voltax_test {
+
+struct ChildRun {
+  int status = -1;  // the exit status; -1 when a signal ended the run
+  int signal = 0;   // the signal that ended it
+  std::string out;
+  std::string err;
+};
+
+inline std::string read_to_end(int descriptor) {
+  std::string text;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(descriptor, buffer, sizeof buffer)) != 0) {
+    if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
+    else if (errno != EINTR) break;
+  }
+  return text;
+}
+
+// The run's console is the child's standard output and error, pipes to the test unless
+// `prepare` points them elsewhere. `prepare` runs in the child first; when it fails, the
+// child ends with status 125 and its complaint on standard error.
+inline ChildRun run_in_child(
+    const std::vector<std::string>& words, const std::function<bool()>& prepare = [] { return true; }) {
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (int descriptor : {out[0], out[1], err[0], err[1]}) close(descriptor);
+    if (!prepare()) _exit(125);
+    std::vector<std::string> storage = {"voltax"};
+    storage.insert(storage.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (auto& word : storage) argv.push_back(word.data());
+    Environment run_environment = environment();
+    run_environment.console = {stdout, stderr};
+    const int status = voltax_main(static_cast<int>(argv.size()), argv.data(), run_environment);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(status);
+  }
+  close(out[1]);
+  close(err[1]);
+  ChildRun run;
+  std::thread err_reader([&] { run.err = read_to_end(err[0]); });
+  run.out = read_to_end(out[0]);
+  err_reader.join();
+  close(out[0]);
+  close(err[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return run;
+  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  return run;
+}
+
+}  // namespace voltax_test
+#endif
