@@ -123,3 +123,24 @@ inline double TextContrast(TBitmap* b, const TRect& r) {
   }
   return best;
 }
+
+// The strokes of a text in r: the pixels that differ between a painting with the text and
+// one without it, their bounding box, and how many stand out from what they cover by at
+// least `least`.
+struct TStrokes {
+  int Changed = 0, StandingOut = 0;
+  TRect Box = NoPixels;
+};
+inline TStrokes StrokesOf(TBitmap* with, TBitmap* without, const TRect& r, double least) {
+  TStrokes strokes;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const Rgb stroke = PixelOf(with, x, y), behind = PixelOf(without, x, y);
+      if (stroke == behind) continue;
+      ++strokes.Changed;
+      strokes.StandingOut += Contrast(stroke, behind) >= least;
+      strokes.Box = TRect(std::min<LONG>(strokes.Box.left, x), std::min<LONG>(strokes.Box.top, y),
+                          std::max<LONG>(strokes.Box.right, x + 1), std::max<LONG>(strokes.Box.bottom, y + 1));
+    }
+  return strokes;
+}

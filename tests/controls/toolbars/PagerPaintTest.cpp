@@ -371,21 +371,10 @@ TEST_F(PagerReadingTest, TheTabGroupCaptionStandsOutOnItsBand) {
     const auto with = Painted(pager);
     pager->TabGroups()->Items(0)->Set<&TTabGroupItemValues::Caption>("");
     const auto without = Painted(pager);
-    const TRect r = GroupText();
-    int changed = 0, readable = 0;
-    TRect box = NoPixels;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) {
-        const Rgb stroke = PixelOf(with.get(), x, y), behind = PixelOf(without.get(), x, y);
-        if (stroke == behind) continue;
-        ++changed;
-        readable += Contrast(stroke, behind) >= kReadable;
-        box = TRect(std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
-                    std::max<LONG>(box.bottom, y + 1));
-      }
-    ASSERT_GT(changed, 0) << name;
-    EXPECT_LT(changed, box.Width() * box.Height() / 2) << name;
-    EXPECT_GE(readable, changed * 3 / 4) << name;
+    const TStrokes caption = StrokesOf(with.get(), without.get(), GroupText(), kReadable);
+    ASSERT_GT(caption.Changed, 0) << name;
+    EXPECT_LT(caption.Changed, caption.Box.Width() * caption.Box.Height() / 2) << name;
+    EXPECT_GE(caption.StandingOut, caption.Changed * 3 / 4) << name;
   }
 }
 
