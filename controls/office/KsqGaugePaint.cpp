@@ -286,8 +286,7 @@ double ContrastOnLevel(TColor text, const TLevel& level) {
 
 // The panel's text colour is the look's, meant for the panel's face (white on Obsidian's
 // dark bar stood at 1.4:1 on the lime fill): where it would not stand out from a filled
-// piece, the text is drawn again inside the piece's blocks in black or white, whichever
-// stands out more.
+// piece, the text is drawn again inside the piece's blocks in the ink that stands out more.
 void PaintTextOverFill(TCanvas* canvas, const TRect& r, const std::string& text, TFont* font,
                        const std::vector<TFilledPiece>& pieces) {
   constexpr double kReadable = 3;
@@ -295,7 +294,9 @@ void PaintTextOverFill(TCanvas* canvas, const TRect& r, const std::string& text,
     if (!font || ContrastOnLevel(font->Color(), piece.Level) >= kReadable) continue;
     TFont ink;
     ink.Assign(font);
-    ink.SetColor(ContrastOnLevel(clBlack, piece.Level) >= ContrastOnLevel(clWhite, piece.Level) ? clBlack : clWhite);
+    ink.SetColor(*std::max_element(std::begin(kPanelGaugeInks), std::end(kPanelGaugeInks), [&](TColor a, TColor b) {
+      return ContrastOnLevel(a, piece.Level) < ContrastOnLevel(b, piece.Level);
+    }));
     const int saved = canvas->SaveDC();
     canvas->IntersectClipRect(piece.Rect);
     if (piece.Gaps)
