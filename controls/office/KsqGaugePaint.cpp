@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "KsqOfficeBasics.h"
 #include "KsqOfficeLooks.h"
@@ -235,6 +236,13 @@ void PaintGauge(TCanvas* canvas, const TRect& r, const TGaugeSettings& s) {
 
 namespace {
 
+// A filled piece of a panel's gauge: its rectangle, its level and whether gaps cut it.
+struct TFilledPiece {
+  TRect Rect;
+  TLevel Level;
+  bool Gaps;
+};
+
 // The saved background shows through the gaps of a gauge without a background colour.
 void CutGaps(TCanvas* canvas, const TRect& segment, int top, int bottom, const TPanelGaugeSettings& s, TBitmap* saved,
              const TRect& origin) {
@@ -254,6 +262,49 @@ std::string PanelGaugeText(int64_t percent, const TPanelGaugeSettings& s) {
   if (!s.ShowPercentage) return s.Text;
   if (s.IsPercent) return std::to_string(percent) + "%";
   return s.Prefix + std::to_string(s.Position) + s.Suffix;
+}
+
+// The contrast ratio of two colours by their relative luminance: 1 for one colour, 21 for
+// black on white.
+double ContrastRatio(TColor a, TColor b) {
+  const auto luminance = [](TColor color) {
+    const int32_t rgb = ColorToRGB(color);
+    const auto linear = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(rgb & 0xFF) + 0.7152 * linear(rgb >> 8 & 0xFF) + 0.0722 * linear(rgb >> 16 & 0xFF);
+  };
+  const double x = luminance(a), y = luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// How far a text colour stands out from a level's fill: from the weaker of its two ends.
+double ContrastOnLevel(TColor text, const TLevel& level) {
+  return std::min(ContrastRatio(text, level.Color), ContrastRatio(text, level.ColorTo));
+}
+
+// The panel's text colour is the look's, meant for the panel's face (white on Obsidian's
+// dark bar stood at 1.4:1 on the lime fill): where it would not stand out from a filled
+// piece, the text is drawn again inside the piece's blocks in the ink that stands out more.
+void PaintTextOverFill(TCanvas* canvas, const TRect& r, const std::string& text, TFont* font,
+                       const std::vector<TFilledPiece>& pieces) {
+  constexpr double kReadable = 3;
+  for (const TFilledPiece& piece : pieces) {
+    if (!font || ContrastOnLevel(font->Color(), piece.Level) >= kReadable) continue;
+    TFont ink;
+    ink.Assign(font);
+    ink.SetColor(*std::max_element(std::begin(kPanelGaugeInks), std::end(kPanelGaugeInks), [&](TColor a, TColor b) {
+      return ContrastOnLevel(a, piece.Level) < ContrastOnLevel(b, piece.Level);
+    }));
+    const int saved = canvas->SaveDC();
+    canvas->IntersectClipRect(piece.Rect);
+    if (piece.Gaps)
+      for (int x : PanelGaugeGaps(piece.Rect.left, piece.Rect.right))
+        canvas->ExcludeClipRect(TRect(x, piece.Rect.top, x + 2, piece.Rect.bottom + 1));
+    PaintCentredText(canvas, r, text, &ink, false);
+    canvas->RestoreDC(saved);
+  }
 }
 
 }  // namespace
@@ -281,28 +332,34 @@ void PaintPanelGauge(TCanvas* canvas, const TRect& area, int64_t computed, const
     canvas->Brush()->SetStyle(bsClear);
     canvas->Rectangle(r);
   }
+  std::vector<TFilledPiece> pieces;
   const int percent = DrawnPercent(computed);
   if (percent > 0) {
     if (s.Stacked) {
       int at = r.left + 1;
       for (const TSegment& seg : StackedSegments(percent, s.Level1Perc, s.Level2Perc, size)) {
         const TRect part(at, r.top + 1, at + seg.Length, r.bottom - 2);
-        TLevel level = LevelColors(s, seg.Level);
+        const TLevel level = LevelColors(s, seg.Level);
         FillSegment(canvas, part, level, s, false);
         if (!s.CompletionSmooth) CutGaps(canvas, part, part.top + 1, part.bottom, s, saved.get(), area);
+        pieces.push_back({part, level, !s.CompletionSmooth});
         at = part.right;
       }
     } else if (s.CompletionSmooth) {
       const TLevel level = LevelColors(s, LevelOf(percent, s.Level1Perc, s.Level2Perc));
-      FillSegment(canvas, TRect(r.left + 1, r.top + 1, r.left + 1 + RoundEven(percent / 100.0 * size), r.bottom - 2),
-                  level, s, false);
+      const TRect filled(r.left + 1, r.top + 1, r.left + 1 + RoundEven(percent / 100.0 * size), r.bottom - 2);
+      FillSegment(canvas, filled, level, s, false);
+      pieces.push_back({filled, level, false});
     } else {
       const TLevel level = LevelColors(s, LevelOf(percent, s.Level1Perc, s.Level2Perc));
       const TRect filled(r.left + 2, r.top + 2, r.left + RoundEven(percent * size / 100.0), r.bottom - 3);
       FillSegment(canvas, filled, level, s, false);
       CutGaps(canvas, filled, filled.top, filled.bottom + 1, s, saved.get(), area);
+      pieces.push_back({filled, level, true});
     }
   }
   const std::string text = PanelGaugeText(computed, s);
-  if (!text.empty()) PaintCentredText(canvas, r, text, s.Font, false);
+  if (text.empty()) return;
+  PaintCentredText(canvas, r, text, s.Font, false);
+  PaintTextOverFill(canvas, r, text, s.Font, pieces);
 }

@@ -160,9 +160,10 @@ constexpr TKsqPanelPreset kPanelPresets[] = {
   {P(16445929), P(15587527), P(15587527), P(16773863), P(7485192), bvNone, P(16765615), false, clHighlight,
    P(16773091), P(16765615), clBlack, true, kKept, kKept, kLeft, stNormal, true,
    P(16245715), P(16109747), P(16765615), P(7485192), true, true},
-  // psOffice2007Obsidian
+  // psOffice2007Obsidian (its caption text as published, white, stood at 2:1 on the light
+  // grey caption: black)
   {P(13616833), P(12958644), P(12958644), P(15527141), P(7485192), bvNone, P(16765615), false, clHighlight,
-   P(12105910), P(10526878), clWhite, true, kKept, kKept, kLeft, stNormal, true,
+   P(12105910), P(10526878), clBlack, true, kKept, kKept, kLeft, stNormal, true,
    P(10592158), P(5459275), clBlack, clWhite, true, true},
   // psWhidbey
   {clWhite, P(14938354), clNone, clNone, kFontKept, bvNone, clGray, true, clBtnFace,

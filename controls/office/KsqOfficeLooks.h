@@ -86,9 +86,12 @@ struct TKsqProgressBarColors {
 };
 inline constexpr TKsqProgressBarColors kProgressBarColors{TColor(0x808080), clWhite, TColor(0xFF00FF)};
 
-// A status panel's progress gauge: no background of its own, a black border.
+// A status panel's progress gauge: no background of its own, a black border; over its fill,
+// where the look's text colour would not stand out, the text takes the one of these two inks
+// that stands out more.
 inline constexpr TColor kPanelGaugeBackground = clNone;
 inline constexpr TColor kPanelGaugeBorder = clBlack;
+inline constexpr TColor kPanelGaugeInks[] = {clBlack, clWhite};
 
 // A panel appearance as it starts: normal, hot and down colours, "mirror" for the lower half.
 struct TKsqVistaLook {

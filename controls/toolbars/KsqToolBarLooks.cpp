@@ -200,7 +200,8 @@ constexpr TLookRow kCore[] = {
     {lfPagerCaptionGradient, kGlowVertical},
     {lfPagerCaptionGradientMirror, kGlowVertical},
     {lfPagerCaptionTextColor, 0xFF0000},
-    // The title's document part: grey, but black where the band would make grey faint.
+    // The title's document part: grey, but black where the band would make grey faint (and
+    // a light grey on Obsidian's dark band).
     {lfPagerCaptionTextColorExtended, 0x808080},
     {lfQATColor, 0xFDEADA},
     {lfQATColorTo, 0xE4AE88},
@@ -282,7 +283,9 @@ constexpr TLookRow kSilver[] = {
     {lfPageColorMirror, 0xE3D2D2},
     {lfPageColorMirrorTo, 0xF7F3F3},
     {lfPageBorderColor, 0x927476},
-    {lfGroupTextColor, 0xFFFFFF},
+    // The tab group's caption and the title's document part: dark on the pale bands.
+    {lfGroupTextColor, 0},
+    {lfPagerCaptionTextColorExtended, 0},
     {lfGroupBorderColor, 0xC2C2C2},
     {lfHotColor, 0xF7F3F3},
     {lfHotColorTo, 0xEBDEDE},
@@ -339,6 +342,7 @@ constexpr TLookRow kOlive[] = {
     {lfPageColorMirrorTo, 0xE4F1F2},
     {lfPageBorderColor, 0x8CC0B1},
     {lfGroupTextColor, 0},
+    {lfPagerCaptionTextColorExtended, 0},
     {lfGroupBorderColor, 0xC2C2C2},
     {lfHotColor, 0xE4F1F2},
     {lfHotColorTo, 0xB9EAE1},
@@ -402,7 +406,8 @@ constexpr TLookRow kClassic[] = {
     {lfPageColorMirror, 0xCAD2D6},
     {lfPageColorMirrorTo, 0xDFE3E6},
     {lfPageBorderColor, 0},
-    {lfGroupTextColor, 0xFFFFFF},
+    // Dark on the tab group's band, which runs to a pale grey.
+    {lfGroupTextColor, 0},
     {lfGroupBorderColor, 0xFFFFFF},
     {lfHotColor, 0xF5F5F5},
     {lfHotColorTo, 0xDFE3E6},
@@ -440,8 +445,9 @@ constexpr TLookRow kWhidbey[] = {
     {lfPagerCaptionBorderColor, 0xF0CAAE},
     {lfTabBackGroundColor, 0x859D9D},
     {lfTabBackGroundColorTo, 0xA8C0C0},
-    {lfTabTextColor, 0xFFFFFF},
-    // The white text on the faces of other tabs (ShowNonSelectedTabs): the look's dark greys.
+    // Tabs on the pale strip, and on the faces of other tabs (ShowNonSelectedTabs) in the
+    // look's greys, in black.
+    {lfTabTextColor, 0},
     {lfTabColor, 0x828F92},
     {lfTabColorTo, 0x7E9898},
     {lfTabColorMirror, 0x7E9898},
@@ -571,8 +577,14 @@ constexpr TLookRow kObsidian[] = {
     {lfTabColorMirror, 0x474747},
     {lfTabColorMirrorTo, 0x535353},
     {lfPagerCaptionTextColor, 0xFFFFFF},
+    {lfPagerCaptionTextColorExtended, 0xB8B8B6},
+    // The tab group's band dark in both halves under its white caption, its tabs white on
+    // the dark strip as the others.
     {lfGroupColor, 0x43575F},
     {lfGroupColorTo, 0x474747},
+    {lfGroupColorMirror, 0x474747},
+    {lfGroupColorMirrorTo, 0x43575F},
+    {lfGroupTabTextColor, 0xFFFFFF},
     {lfQATColor, 0x847E7B},
     {lfQATColorTo, 0x474747},
     {lfQATBorderColor, 0x292929},
@@ -645,6 +657,7 @@ constexpr TLookRow kSilver2007[] = {
     {lfPageColorMirrorTo, 0xF4F4EE},
     {lfPageBorderColor, 0xC1BFBD},
     {lfGroupTextColor, 0x5C534C},
+    {lfPagerCaptionTextColorExtended, 0},
     {lfGroupBorderColor, 0xB7AFAC},
     {lfHotColor, 0xF4F4EE},
     {lfHotColorTo, 0xE7DCD5},

@@ -307,9 +307,7 @@ void TKsqToolBarPager::DrawTabGroups() {
     TFont font;
     font.Assign(a->Font());
     font.SetColor(v.TextColor);
-    TRect drawn;
-    DrawSmoothText(c, alignment, kMeasureFlags, text, item->Get<&TTabGroupItemValues::Caption>(), &font, Enabled(),
-                   true, antiAlias_, true, false, drawn);
+    DrawLine(c, alignment, text, item->Get<&TTabGroupItemValues::Caption>(), &font, Enabled(), true, antiAlias_, true);
   }
 }
 

@@ -69,7 +69,7 @@ class TForm_DATA : public TForm {
  private:
   // The published fields and handlers of each side.
   static void PublishGrid(TPublisher<TForm_DATA>& p);
-  // The top panel's caption: the image size.
+  // The top panel's caption: the image size, and the address in the caption's colours.
   void ShowSizeCaption();
   int TopPanelHeight() const;
   void WatchStylerChanges();

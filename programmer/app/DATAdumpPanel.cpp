@@ -26,10 +26,12 @@ void TForm_DATA::Publish(TPublisher<TForm_DATA>& p) {
   PublishGrid(p);
 }
 
+// The address label lies on the caption too: it is written in the caption's text colour.
 void TForm_DATA::ShowSizeCaption() {
   TopPanel->Caption()->SetText("<BR><P align=\"center\">DATA (EEPROM) Memory Size: " + std::to_string(Size) +
                                " Bytes</P>");
   TopPanel->Caption()->SetHeight(MemorySizeCaptionHeight);
+  AdrLabel->Font()->SetColor(TopPanel->Caption()->Font()->Color());
 }
 
 int TForm_DATA::TopPanelHeight() const { return TopPanel->Height(); }

@@ -356,6 +356,46 @@ TEST_F(FormsTest, TabMovesTheFocusInTabOrderWithEnterAndExit) {
   EXPECT_EQ(GetFocus(), d.edit->Handle());
 }
 
+// A windowed control freed while it has a parent leaves the parent's tab order. A form docked
+// in a panel is freed and another docked in its place, as a chip change does; a freed one
+// that stayed listed made Tab land on the new form's first control again instead of leaving
+// it (the allocator hands the new form the same memory), or read freed memory.
+TEST_F(FormsTest, TabGoesRoundAWindowWhoseDockedFormWasReplaced) {
+  Dialog d;
+  auto* dock = new TPanel(d.form);
+  dock->SetParent(d.form);
+  dock->SetBounds(10, 90, 200, 60);
+  auto dockForm = [&] {
+    auto* docked = new TForm(d.form);
+    docked->SetBorderStyle(bsNone);
+    docked->SetParent(dock);
+    auto* edit = new TEdit(docked);
+    edit->SetParent(docked);
+    docked->Show();
+    return std::pair{docked, edit};
+  };
+  delete dockForm().first;
+  auto [docked, inner] = dockForm();
+  d.form->Show();
+  d.edit->SetFocus();
+  const std::vector<HWND> round = {d.ok->Handle(), d.cancel->Handle(), inner->Handle(), d.edit->Handle()};
+  std::vector<HWND> forward, backward;
+  for (size_t i = 0; i < round.size(); ++i) {
+    PressKey(VK_TAB);
+    forward.push_back(GetFocus());
+  }
+  EXPECT_EQ(forward, round);
+  for (size_t i = 0; i < round.size(); ++i) {
+    backward.insert(backward.begin(), GetFocus());
+    PressKey(VK_TAB, {ssShift});
+  }
+  EXPECT_EQ(backward, round);
+  EXPECT_EQ(GetFocus(), d.edit->Handle());
+  std::vector<TWinControl*> listed;
+  dock->GetTabOrderList(listed);
+  EXPECT_EQ(listed, (std::vector<TWinControl*>{docked, inner}));
+}
+
 TEST_F(FormsTest, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
   struct Case {
     WORD Key;

@@ -1,14 +1,16 @@
 // Pixel probes of painted bitmaps for the graphics and control tests: a control painted
 // into a bitmap, a pixel as RGB, colours compared within a tolerance per channel, the
-// bounding box and the count of the pixels that match.
+// bounding box and the count of the pixels that match, how far a text stands out.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -89,4 +91,56 @@ inline bool SamePixels(TBitmap* a, TBitmap* b, const TRect& r) {
     for (int x = r.left; x < r.right; ++x)
       if (a->Canvas()->Pixel(x, y) != b->Canvas()->Pixel(x, y)) return false;
   return true;
+}
+
+// The contrast ratio of two colours by their relative luminance: 1 for one colour, 21 for black
+// on white.
+inline double Luminance(Rgb c) {
+  auto linear = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.R) + 0.7152 * linear(c.G) + 0.0722 * linear(c.B);
+}
+inline double Contrast(Rgb a, Rgb b) {
+  const double x = Luminance(a), y = Luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// How far a text stands out in r of a 24-bit bitmap: its strongest pixel against the colour
+// most of its row shows (faces run along rows; a text takes a small part of each).
+inline double TextContrast(TBitmap* b, const TRect& r) {
+  double best = 1;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const auto* line = static_cast<const uint8_t*>(b->ScanLine(y));
+    auto at = [line](int x) { return Rgb{line[3 * x + 2], line[3 * x + 1], line[3 * x]}; };
+    std::map<int, int> counts;
+    for (int x = r.left; x < r.right; ++x) ++counts[at(x).R << 16 | at(x).G << 8 | at(x).B];
+    const int most =
+        std::max_element(counts.begin(), counts.end(), [](auto& p, auto& q) { return p.second < q.second; })->first;
+    const Rgb row{most >> 16, most >> 8 & 0xFF, most & 0xFF};
+    for (int x = r.left; x < r.right; ++x) best = std::max(best, Contrast(at(x), row));
+  }
+  return best;
+}
+
+// The strokes of a text in r: the pixels that differ between a painting with the text and
+// one without it, their bounding box, and how many stand out from what they cover by at
+// least `least`.
+struct TStrokes {
+  int Changed = 0, StandingOut = 0;
+  TRect Box = NoPixels;
+};
+inline TStrokes StrokesOf(TBitmap* with, TBitmap* without, const TRect& r, double least) {
+  TStrokes strokes;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const Rgb stroke = PixelOf(with, x, y), behind = PixelOf(without, x, y);
+      if (stroke == behind) continue;
+      ++strokes.Changed;
+      strokes.StandingOut += Contrast(stroke, behind) >= least;
+      strokes.Box = TRect(std::min<LONG>(strokes.Box.left, x), std::min<LONG>(strokes.Box.top, y),
+                          std::max<LONG>(strokes.Box.right, x + 1), std::max<LONG>(strokes.Box.bottom, y + 1));
+    }
+  return strokes;
 }

@@ -74,12 +74,28 @@ void TTextHandler::EmptyBuffer() {
   pending_.clear();
 }
 
+namespace {
+
+// Each character where the layout measured it. Wine draws a string's glyphs closer together
+// than its measured extent, which the layout and an underline follow: a link's underline ran
+// about a blank past its last glyph.
+void DrawAsMeasured(TCanvas* canvas, int x, int y, const std::string& text) {
+  if (text.empty()) return;
+  std::vector<int> ends(text.size());
+  SIZE whole{};
+  canvas->TextWidth(text);  // selects the font the extents are measured in
+  GetTextExtentExPointA(canvas->Handle(), text.data(), int(text.size()), 0, nullptr, ends.data(), &whole);
+  for (size_t i = 0; i < text.size(); ++i) canvas->TextOut(x + (i ? ends[i - 1] : 0), y, text.substr(i, 1));
+}
+
+}  // namespace
+
 void TTextHandler::DrawPiece(TStringNode* node, const std::string& text, bool trimmed) {
   std::string drawn = text;
   if (trimmed)
     while (drawn.ends_with(' ')) drawn.pop_back();
   const TPoint origin = node->Root ? node->Root->StartingPoint : TPoint();
-  surface_->TextOut(curX_ + origin.x, curY_ + origin.y, drawn);
+  DrawAsMeasured(surface_, curX_ + origin.x, curY_ + origin.y, drawn);
   node->AddRect(TRect(curX_, curY_, curX_ + surface_->TextWidth(text), curY_ + rowHeight_));
 }
 

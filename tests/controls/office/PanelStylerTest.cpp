@@ -128,7 +128,8 @@ TEST_F(PanelStylerTest, PresetsMatchThePublishedLooksAndLeaveTheirDashes) {
 }
 
 // Every look's caption text stands out from the caption behind it, at both ends of its
-// gradient (white on white made the Windows 98 look's captions unreadable).
+// gradient (white on white made the Windows 98 look's captions unreadable, white on light
+// grey Obsidian's hard to read at 2:1).
 TEST_F(PanelStylerTest, EveryLooksCaptionTextStandsOutFromItsCaption) {
   for (int style = 0; style <= 13; ++style) {
     const TKsqPanelPreset* preset = KsqPanelPreset(style);
@@ -137,6 +138,7 @@ TEST_F(PanelStylerTest, EveryLooksCaptionTextStandsOutFromItsCaption) {
     for (TColor behind : {preset->CaptionColor, preset->CaptionColorTo}) {
       if (behind == clNone) continue;
       EXPECT_FALSE(text.Near(RgbOf(behind), 64)) << "style " << style;
+      EXPECT_GE(Contrast(text, RgbOf(behind)), 3) << "style " << style;
     }
   }
 }

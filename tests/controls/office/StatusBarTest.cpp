@@ -4,6 +4,7 @@
 // its texts against the system's own drawing.
 #include "KsqOfficePaint.h"
 #include "KsqOfficeStatusBar.h"
+#include "KsqOfficeStatusBarStylers.h"
 #include "KsqStatusPaint.h"
 #include "OfficeTestSupport.h"
 #include "Streaming.h"
@@ -449,6 +450,30 @@ TEST_F(StatusBarTest, ProgressPanelsShowTheirPercentOrPrefixPositionAndSuffix) {
   panel->Progress()->Set<&TProgressValues::ShowGradient>(false);
   b = Painted(bar);
   EXPECT_NE(BoxOf(b.get(), clRed), NoPixels);  // full: level 3
+}
+
+// A progress panel's text stands out over its fill in every look. The panel's text colour is
+// the look's, meant for the panel's face: white on Obsidian's dark bar stood at 1.4:1 on the
+// lime blocks.
+TEST_F(StatusBarTest, AProgressPanelsTextStandsOutOverItsFillInEveryLook) {
+  auto* styler = new TKsqOfficeStatusBarOfficeStyler(form.get());
+  bar->SetStyler(styler);
+  form->SetClientWidth(300);
+  TKsqOfficeStatusPanel* panel = AddPanel(80);
+  AddPanel(100);
+  panel->SetStyle(psProgress);
+  panel->Progress()->Set<&TProgressValues::Position>(60);  // the text mostly over the fill
+  for (int look = psOffice2003Blue; look <= psOffice2007Silver; ++look) {
+    if (look == psCustom) continue;
+    styler->SetStyle(TOfficeStatusBarStyle(look));
+    panel->Progress()->Set<&TProgressValues::ShowPercentage>(true);
+    const auto with = Painted(bar);
+    panel->Progress()->Set<&TProgressValues::ShowPercentage>(false);  // and no text of its own
+    const auto without = Painted(bar);
+    const TStrokes text = StrokesOf(with.get(), without.get(), bar->GetPanelRect(0), 3);
+    ASSERT_GT(text.Changed, 0) << "look " << look;
+    EXPECT_GE(text.StandingOut, text.Changed * 3 / 4) << "look " << look;
+  }
 }
 
 TEST_F(StatusBarTest, PanelsAndTheirProgressSettingsComeFromTheStoredDescription) {

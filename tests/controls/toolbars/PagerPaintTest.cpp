@@ -3,9 +3,7 @@
 // clipped at the scroll buttons, the title's two colours and its centring, the page's top
 // opened under its tab.
 #include <algorithm>
-#include <cmath>
 #include <functional>
-#include <map>
 #include <vector>
 
 #include "KsqStyleIF.h"
@@ -317,40 +315,11 @@ TEST_F(PagerFormTest, InTheDesignerAPagerWithoutPagesTellsHowToAddOne) {
 }
 
 // ---- Readable texts in every look ----------------------------------------------------------
-// The contrast ratio of two colours by their relative luminance: 1 for one colour, 21 for black
-// on white.
-double Luminance(Rgb c) {
-  auto linear = [](int v) {
-    const double s = v / 255.0;
-    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(c.R) + 0.7152 * linear(c.G) + 0.0722 * linear(c.B);
-}
-double Contrast(Rgb a, Rgb b) {
-  const double x = Luminance(a), y = Luminance(b);
-  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
-
-// How far a text stands out in r of a 24-bit bitmap: its strongest pixel against the colour
-// most of its row shows (faces run along rows; a text takes a small part of each).
-double TextContrast(TBitmap* b, const TRect& r) {
-  double best = 1;
-  for (int y = r.top; y < r.bottom; ++y) {
-    const auto* line = static_cast<const uint8_t*>(b->ScanLine(y));
-    auto at = [line](int x) { return Rgb{line[3 * x + 2], line[3 * x + 1], line[3 * x]}; };
-    std::map<int, int> counts;
-    for (int x = r.left; x < r.right; ++x) ++counts[at(x).R << 16 | at(x).G << 8 | at(x).B];
-    const int most =
-        std::max_element(counts.begin(), counts.end(), [](auto& p, auto& q) { return p.second < q.second; })->first;
-    const Rgb row{most >> 16, most >> 8 & 0xFF, most & 0xFF};
-    for (int x = r.left; x < r.right; ++x) best = std::max(best, Contrast(at(x), row));
-  }
-  return best;
-}
-
 // A pager in one look: four tabs, the last in a tab group, the first active, with a title.
 class PagerReadingTest : public PagerFormTest {
  protected:
+  // The least contrast a text is read at with ease.
+  static constexpr double kReadable = 3;
   void Build(TToolBarStyle style) {
     delete pager;
     pager = new TOpenPager(form.get());
@@ -391,11 +360,28 @@ class PagerReadingTest : public PagerFormTest {
   }
 };
 
+// The tab group's caption lies on the group's band and stands out from it: painted with and
+// without it, the pixels that differ are its strokes, a small part of the box around them,
+// and most of them stand out from what they cover. Drawn by the platform with the canvas as
+// the strip left it, it lay on an opaque box of the canvas's last brush, in black; a light
+// caption on a band whose lower half is pale stood out in its upper half only.
+TEST_F(PagerReadingTest, TheTabGroupCaptionStandsOutOnItsBand) {
+  for (auto [name, style] : kSampleStyles) {
+    Build(style);
+    const auto with = Painted(pager);
+    pager->TabGroups()->Items(0)->Set<&TTabGroupItemValues::Caption>("");
+    const auto without = Painted(pager);
+    const TStrokes caption = StrokesOf(with.get(), without.get(), GroupText(), kReadable);
+    ASSERT_GT(caption.Changed, 0) << name;
+    EXPECT_LT(caption.Changed, caption.Box.Width() * caption.Box.Height() / 2) << name;
+    EXPECT_GE(caption.StandingOut, caption.Changed * 3 / 4) << name;
+  }
+}
+
 // Every text of the pager stands out from what it lies on, in every look and state; a text
 // the look made invisible (white on white, blue on a dark band, grey on a grey band) stood
-// at 1.0 to 1.4.
+// at 1.0 to 1.4, and grey on the pale green and grey bands, still hard to read, at 2.0 to 2.8.
 TEST_F(PagerReadingTest, EveryTextStandsOutInEveryLookAndState) {
-  constexpr double kReadable = 2;
   struct Probe {
     const char* Name;
     std::function<TRect()> Text;

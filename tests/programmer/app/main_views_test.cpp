@@ -150,7 +150,8 @@ TEST_F(MainViewsTest, TheViewsJoinTheHintSwitchAndTheTheme) {
 
 // Both views stay open through every theme: each keeps its size heading, text and height,
 // and paints it readably (text that stands out from the caption behind it, between the
-// editor and the buttons).
+// editor and the buttons), as the DATA view's address label on the same caption, at the
+// 4.5:1 small text needs (black on 2003 Blue's dark blue caption, it stood at 3.8:1).
 TEST_F(MainViewsTest, TheViewsKeepTheirSizeHeadingsReadableThroughThemeChanges) {
   Rig.Start();
   Rig.ChooseChip(KV360Index);
@@ -188,6 +189,8 @@ TEST_F(MainViewsTest, TheViewsKeepTheirSizeHeadingsReadableThroughThemeChanges) 
       EXPECT_TRUE(headingReadable(view.Panel, view.TextLeft, buttonsLeft - 4))
           << view.Heading << " in " << theme.Caption;
     }
+    const auto data = Painted(Form_DATA->TopPanel);
+    EXPECT_GE(TextContrast(data.get(), Form_DATA->AdrLabel->BoundsRect()), 4.5) << "the address in " << theme.Caption;
   }
 }
 

@@ -697,6 +697,21 @@ bool WhollyShown(HWND Window) {
   return EqualRect(&shown, &whole) != 0;
 }
 
+// The windows Tab may reach, as the system sees them: Window's descendants that are tab
+// stops, shown and enabled.
+std::set<HWND> TabStopsIn(HWND Window) {
+  std::set<HWND> stops;
+  EnumChildWindows(
+      Window,
+      [](HWND Child, LPARAM List) {
+        if ((GetWindowLongA(Child, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(Child) && IsWindowEnabled(Child))
+          reinterpret_cast<std::set<HWND>*>(List)->insert(Child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&stops));
+  return stops;
+}
+
 }  // namespace
 
 // Every control of a chip form that Tab reaches shows whole when it has the focus: the fuse
@@ -722,5 +737,32 @@ TEST_F(MainWindowTest, TabShowsEachChipFormControlItReaches) {
       Rig.PressKey(VK_TAB, {});
     }
     EXPECT_EQ(last, family.Last) << family.Chip;
+  }
+}
+
+// Tab and Shift+Tab go round every tab stop of the main window, the docked chip form's
+// included, in opposite orders, for a chip of each family chosen one after another: the
+// form a chip change freed stayed in the tab order and kept Tab going round the new form.
+TEST_F(MainWindowTest, TabAndShiftTabGoRoundTheWholeWindow) {
+  Rig.Start();
+  for (const char* chip : {"KV320", "KV350", "KV300", "KV250", "KV240", "KV200", "KV270", "KV220"}) {
+    Rig.ChooseChip(Rig.Main->ComboBox_MPU->Items()->IndexOf(chip));
+    const std::set<HWND> stops = TabStopsIn(Rig.Main->Handle());
+    const auto round = [&](TShiftState Shift) {
+      Rig.Main->ComboBox_MPU->SetFocus();
+      std::vector<HWND> reached;
+      for (size_t i = 0; i < stops.size(); ++i) {
+        Rig.PressKey(VK_TAB, Shift);
+        reached.push_back(GetFocus());
+      }
+      return reached;
+    };
+    const std::vector<HWND> forward = round({}), backward = round({ssShift});
+    EXPECT_EQ(std::set<HWND>(forward.begin(), forward.end()), stops) << chip;
+    EXPECT_EQ(forward.back(), Rig.Main->ComboBox_MPU->Handle()) << chip;
+    // From the chip combo backwards: the forward round read from its end, the combo last.
+    std::vector<HWND> reversed(forward.rbegin() + 1, forward.rend());
+    reversed.push_back(forward.back());
+    EXPECT_EQ(backward, reversed) << chip;
   }
 }

@@ -104,6 +104,39 @@ TEST_F(LinkLabelTest, PublishedDefaultsAndAStoredDescription) {
   EXPECT_EQ(web->NodeTree()->RootNode()->GetText(), "www.example.com");
 }
 
+// A link's underline ends with its text, not a blank further (Wine draws a string's glyphs
+// closer together than its measured extent, which the underline ran). The about window's
+// links, in its font and a larger one; nothing descends below the underline in them.
+TEST_F(LinkLabelTest, ALinksUnderlineEndsWithItsText) {
+  const struct {
+    int Height;
+    const char* Caption;
+  } cases[] = {{-11, "<LINK>www.korvalis.com</LINK>"},
+               {-11, "E-mail: <LINK>office@korvalis.com</LINK>"},
+               {-13, "<LINK>www.korvalis.com</LINK>"}};
+  for (const auto& c : cases) {
+    label->Font()->SetName("Tahoma");
+    label->Font()->SetHeight(c.Height);
+    label->SetCaption(c.Caption);
+    Painted();  // the label takes the text's height first
+    const auto painted = Painted();
+    const TRect ink = BoxOf(painted.get(), clBlue);
+    ASSERT_NE(ink, NoPixels) << c.Caption;
+    // The underline is the link's lowest row; the glyphs lie above it.
+    const auto rightEnd = [&](int top, int bottom) {
+      int right = 0;
+      for (int y = top; y < bottom; ++y)
+        for (int x = ink.left; x < ink.right; ++x)
+          if (PixelOf(painted.get(), x, y) == RgbOf(clBlue)) right = std::max(right, x + 1);
+      return right;
+    };
+    const int underline = rightEnd(ink.bottom - 1, ink.bottom), glyphs = rightEnd(ink.top, ink.bottom - 2);
+    TBitmap measure;
+    measure.Canvas()->Font()->Assign(label->Font());
+    EXPECT_LT(underline - glyphs, measure.Canvas()->TextWidth(" ")) << c.Caption;
+  }
+}
+
 TEST_F(LinkLabelTest, LinksAreRedPressedPurpleHotAndBlueAfterLeaving) {
   label->SetHotLinks(true);
   label->SetCaption("go <LINK=one>first</LINK> or <LINK=two>second</LINK>");
