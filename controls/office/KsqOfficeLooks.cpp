@@ -142,10 +142,11 @@ constexpr TKsqPanelPreset kPanelPresets[] = {
   {clBtnFace, clNone, clNone, clNone, clWindowText, bvRaised, clGray, false, clBtnFace,
    clWhite, clNone, clBlack, false, kKept, kKept, false, stNormal, true,
    clBtnFace, clNone, clNone, clBlack, false, kLeft},
-  // psOffice2003Blue
+  // psOffice2003Blue (its status text as published, white, fell to 1.4:1 along the status
+  // bar's gradient to light blue: black)
   {P(16640730), P(14986888), clNone, clNone, clWindowText, bvNone, clGray, false, clHighlight,
    P(14059353), P(9648131), clWhite, true, kKept, kKept, kLeft, stNormal, true,
-   P(14716773), P(16374724), clNone, clWhite, true, kLeft},
+   P(14716773), P(16374724), clNone, clBlack, true, kLeft},
   // psOffice2003Olive
   {P(13627626), P(9224369), clNone, clNone, clWindowText, bvNone, clGray, false, clHighlight,
    P(13037543), P(9747893), clBlack, true, kKept, kKept, kLeft, stNormal, true,
