@@ -464,7 +464,8 @@ constexpr TLookRow kWhidbey[] = {
     {lfColorMirrorColorTo, 0xD2E6E8},
     {lfColorMirrorMirror, 0xC5DDE0},
     {lfColorMirrorMirrorTo, 0xD2E6E8},
-    {lfCaptionTextColor, 0xFFFFFF},
+    // Black on the light grey caption, where white stood at 2.4:1.
+    {lfCaptionTextColor, 0},
     {lfTabColorSelected, 0xADC4C4},
     {lfTabColorSelectedTo, 0xD2E6E8},
     {lfPageColor, 0xD2E6E8},
@@ -595,7 +596,8 @@ constexpr TLookRow kObsidian[] = {
     {lfColorMirrorColorTo, 0xE0DBD7},
     {lfColorMirrorMirror, 0xC6BCB5},
     {lfColorMirrorMirrorTo, 0xE0DBD7},
-    {lfCaptionTextColor, 0xFFFFFF},
+    // Black on the light grey caption, where white stood at 2:1.
+    {lfCaptionTextColor, 0},
     {lfTabColorSelected, 0xEFEEED},
     {lfTabColorSelectedTo, 0xE0DBD7},
     {lfPageColor, 0xE0DBD7},

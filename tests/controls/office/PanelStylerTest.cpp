@@ -143,6 +143,29 @@ TEST_F(PanelStylerTest, EveryLooksCaptionTextStandsOutFromItsCaption) {
   }
 }
 
+// Every look's status text stands out along its status bar's gradient: painted with and
+// without it, most of its strokes stand at 3:1 on what they cover. 2003 Blue's white ran
+// from 3.2:1 at the bar's dark left end to 2.2:1 within the word "status".
+TEST_F(PanelStylerTest, EveryLooksStatusTextStandsOutAlongItsStatusBar) {
+  auto* panel = AddPanel(8, 8, 104, 78);
+  panel->SetBorderWidth(1);
+  panel->StatusBar()->Set<&B::Visible>(true);
+  for (int style = 0; style <= 13; ++style) {
+    if (!KsqPanelPreset(style)) continue;
+    auto* styler = new TKsqPanelStyler(form.get());
+    styler->SetStyle(TKsqPanelStyle(style));
+    panel->SetStyler(styler);
+    const TRect bar(0, panel->Height() - panel->StatusBar()->Get<&B::Height>(), panel->Width(), panel->Height());
+    panel->StatusBar()->Set<&B::Text>("status");
+    const auto with = Painted(panel);
+    panel->StatusBar()->Set<&B::Text>("");
+    const auto without = Painted(panel);
+    const TStrokes text = StrokesOf(with.get(), without.get(), bar, 3);
+    ASSERT_GT(text.Changed, 0) << "style " << style;
+    EXPECT_GE(text.StandingOut, text.Changed * 3 / 4) << "style " << style;
+  }
+}
+
 TEST_F(PanelStylerTest, EachStylePushesOnceAndOnlyToItsOwnFormsPanels) {
   auto* styler = new TKsqPanelStyler(form.get());
   auto* panel = new TCountingPanel(form.get());

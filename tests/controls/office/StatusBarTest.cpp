@@ -2,6 +2,8 @@
 // progress settings, the stored description), its layout (panel rectangles, the stretch
 // panel), what it paints in the styler's colours (gradients, separators, frame, grip) and
 // its texts against the system's own drawing.
+#include <functional>
+
 #include "KsqOfficePaint.h"
 #include "KsqOfficeStatusBar.h"
 #include "KsqOfficeStatusBarStylers.h"
@@ -473,6 +475,46 @@ TEST_F(StatusBarTest, AProgressPanelsTextStandsOutOverItsFillInEveryLook) {
     const TStrokes text = StrokesOf(with.get(), without.get(), bar->GetPanelRect(0), 3);
     ASSERT_GT(text.Changed, 0) << "look " << look;
     EXPECT_GE(text.StandingOut, text.Changed * 3 / 4) << "look " << look;
+  }
+}
+
+// A panel's text stands out from its face in every look, on the light and the dark face,
+// plain, hot and pressed. White stood at 2.7:1 on 2003 Silver's dark face and at 1.0 to 1.8
+// on the pale yellow and orange faces of hot and pressed panels; a look that left a text
+// colour as it was kept the previous look's.
+TEST_F(StatusBarTest, EveryPanelsTextStandsOutOnItsFaceInEveryLookAndState) {
+  auto* styler = new TKsqOfficeStatusBarOfficeStyler(form.get());
+  bar->SetStyler(styler);
+  form->SetClientWidth(300);
+  TKsqOfficeStatusPanel* panel = AddPanel(120, "Writing CODE");
+  AddPanel(100);
+  panel->SetButton(true);
+  auto mouse = [&](UINT msg, WPARAM keys) { bar->Perform(msg, keys, MAKELPARAM(60, 8)); };
+  const struct {
+    const char* Name;
+    std::function<void()> Enter, Leave;
+  } states[] = {
+      {"plain", [] {}, [] {}},
+      {"hot", [&] { mouse(WM_MOUSEMOVE, 0); }, [&] { bar->Perform(CM_MOUSELEAVE, 0, 0); }},
+      {"pressed", [&] { mouse(WM_MOUSEMOVE, 0), mouse(WM_LBUTTONDOWN, MK_LBUTTON); },
+       [&] { mouse(WM_LBUTTONUP, 0), bar->Perform(CM_MOUSELEAVE, 0, 0); }},
+  };
+  // Looks in an order where each follows one whose colours differ.
+  for (int look : {psOffice2007Obsidian, psOffice2003Blue, psOffice2003Silver, psOffice2003Olive, psOffice2003Classic,
+                   psOffice2007Luna, psWindowsXP, psWhidbey, psOffice2007Silver, psOffice2007Obsidian}) {
+    styler->SetStyle(TOfficeStatusBarStyle(look));
+    for (TPanelAppearanceStyle face : {psLight, psDark}) {
+      panel->SetAppearanceStyle(face);
+      for (const auto& state : states) {
+        state.Enter();
+        const auto painted = Painted(bar);
+        TRect text = bar->GetPanelRect(0);
+        InflateRect(&text, -3, -2);
+        EXPECT_GE(TextContrast(painted.get(), text), 3)
+            << "look " << look << (face == psDark ? ", dark, " : ", light, ") << state.Name;
+        state.Leave();
+      }
+    }
   }
 }
 

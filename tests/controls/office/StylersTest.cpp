@@ -80,15 +80,16 @@ TEST_F(StylerTest, EveryPresetSetsItsCellsAndLeavesTheOthers) {
   EXPECT_EQ(KsqStatusBarPreset(psCustom), nullptr);
 }
 
-TEST_F(StylerTest, SilverKeepsTheTextColoursItDoesNotTouch) {
+// Silver writes its own text colours whatever look came before (it kept Obsidian's white on
+// its pale hot face), and the same style again keeps hand edits.
+TEST_F(StylerTest, SilverWritesItsTextColoursAndTheSameStyleKeepsHandEdits) {
   auto* styler = new TKsqOfficeStatusBarOfficeStyler(form.get());
-  styler->SetStyle(psOffice2007Obsidian);
-  styler->SetStyle(psOffice2003Silver);
-  EXPECT_EQ(styler->PanelAppearanceLight()->Look().TextColorHot, clWhite);
-  EXPECT_EQ(styler->PanelAppearanceLight()->Look().TextColorDown, clWhite);
-  styler->SetStyle(psOffice2003Blue);
-  styler->SetStyle(psOffice2003Silver);
-  EXPECT_EQ(styler->PanelAppearanceLight()->Look().TextColorHot, clBlack);
+  for (TOfficeStatusBarStyle before : {psOffice2007Obsidian, psOffice2003Blue}) {
+    styler->SetStyle(before);
+    styler->SetStyle(psOffice2003Silver);
+    EXPECT_EQ(styler->PanelAppearanceLight()->Look().TextColorHot, clBlack) << before;
+    EXPECT_EQ(styler->PanelAppearanceLight()->Look().TextColorDown, clBlack) << before;
+  }
   // The current style again changes nothing, even after hand edits; psCustom keeps all.
   styler->PanelAppearanceLight()->Set<&L::Color>(clRed);
   styler->SetStyle(psOffice2003Silver);

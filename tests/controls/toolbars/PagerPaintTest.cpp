@@ -315,7 +315,8 @@ TEST_F(PagerFormTest, InTheDesignerAPagerWithoutPagesTellsHowToAddOne) {
 }
 
 // ---- Readable texts in every look ----------------------------------------------------------
-// A pager in one look: four tabs, the last in a tab group, the first active, with a title.
+// A pager in one look: four tabs, the last in a tab group, the first active and holding a
+// group of buttons, with a title.
 class PagerReadingTest : public PagerFormTest {
  protected:
   // The least contrast a text is read at with ease.
@@ -330,13 +331,21 @@ class PagerReadingTest : public PagerFormTest {
     styler->SetStyle(style);
     pager->SetToolBarStyler(styler);
     pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Quillon");
-    for (const char* name : {"Home", "Insert", "View", "Fuses"}) AddPage(name);
+    TKsqPage* home = AddPage("Home");
+    for (const char* name : {"Insert", "View", "Fuses"}) AddPage(name);
     TTabGroupItem* group = pager->TabGroups()->Add();
     group->Set<&TTabGroupItemValues::Caption>("Chip");
     group->Set<&TTabGroupItemValues::TabIndexStart>(3);
     group->Set<&TTabGroupItemValues::TabIndexEnd>(3);
     pager->Loaded();
     pager->SetActivePageIndex(0);
+    // A group of the page, as a ribbon shows it: its caption at its foot.
+    bar = new TKsqCustomToolBar(form.get());
+    bar->SetCaption("Device");
+    bar->SetParent(home);
+    auto* button = new TKsqGlowButton(form.get());
+    button->SetCaption("Read chip");
+    button->SetParent(bar);
   }
   TRect TabText(int tab) {
     TRect r = pager->GetTabRect(tab);
@@ -358,6 +367,16 @@ class PagerReadingTest : public PagerFormTest {
     InflateRect(&r, -3, 0);
     return r;
   }
+  // The page group's caption, left of its option button, where the pager paints it.
+  TRect BarCaptionText() {
+    TRect r = bar->GetCaptionRect();
+    r.right = bar->GetCaptionOptionButtonRect().left;
+    const POINT at = pager->ScreenToClient(bar->ClientToScreen(POINT{r.left, r.top}));
+    OffsetRect(&r, at.x - r.left, at.y - r.top);
+    InflateRect(&r, -3, -1);
+    return r;
+  }
+  TKsqCustomToolBar* bar = nullptr;
 };
 
 // The tab group's caption lies on the group's band and stands out from it: painted with and
@@ -380,7 +399,8 @@ TEST_F(PagerReadingTest, TheTabGroupCaptionStandsOutOnItsBand) {
 
 // Every text of the pager stands out from what it lies on, in every look and state; a text
 // the look made invisible (white on white, blue on a dark band, grey on a grey band) stood
-// at 1.0 to 1.4, and grey on the pale green and grey bands, still hard to read, at 2.0 to 2.8.
+// at 1.0 to 1.4, and grey on the pale green and grey bands, still hard to read, at 2.0 to 2.8;
+// white on the light grey captions of a page's groups stood at 2.0 in Obsidian, 2.4 in Whidbey.
 TEST_F(PagerReadingTest, EveryTextStandsOutInEveryLookAndState) {
   struct Probe {
     const char* Name;
@@ -395,7 +415,8 @@ TEST_F(PagerReadingTest, EveryTextStandsOutInEveryLookAndState) {
         {"active tab", [&] { return TabText(0); }},
         {"tab on the strip", [&] { return TabText(2); }},
         {"tab group caption", [&] { return GroupText(); }},
-        {"tab of a group", [&] { return TabText(3); }}}},
+        {"tab of a group", [&] { return TabText(3); }},
+        {"caption of a page's group", [&] { return BarCaptionText(); }}}},
       {[&] { pager->SetHotTab(1); }, {{"hot tab", [&] { return TabText(1); }}}},
       {[&] { pager->SetHotTab(3); }, {{"hot tab of a group", [&] { return TabText(3); }}}},
       {[&] { pager->SetFocus(); }, {{"focused active tab", [&] { return TabText(0); }}}},
