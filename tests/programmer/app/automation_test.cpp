@@ -551,8 +551,9 @@ TEST_F(AutomationTest, AHandOverDuringASystemDialogOrBoxRunsOnceItHasClosed) {
 }
 
 // A later start that hands over while the running instance takes an earlier hand-over (it
-// lets messages run as it comes to the front) is not parsed inside it, where the earlier
-// line would replace it: it runs after it, and as the later one replaces what is left.
+// lets messages run as it comes to the front) is not parsed inside it, where it would take
+// the earlier line's place: the earlier line runs (its chip is chosen), then the later one
+// (no chip named, so the chip stays).
 TEST_F(AutomationTest, AHandOverWhileAnotherIsTakenRunsAfterIt) {
   class TLaterStart final : public TForegroundPort {
    public:
@@ -572,15 +573,15 @@ TEST_F(AutomationTest, AHandOverWhileAnotherIsTakenRunsAfterIt) {
 
    private:
     std::function<void()> handOver_;
-  } later([this] { HandOver("\"C:\\Q.EXE\" -PKV340"); });
+  } later([this] { HandOver("\"C:\\Q.EXE\""); });
   PrepareHandOver();
   Rig.Start();
   TForegroundPort* const system = SetForegroundPort(&later);
   const TScopeGuard systemAgain([system] { SetForegroundPort(system); });
   HandOver("\"C:\\Q.EXE\" -PKV330");
   Rig.Pump();
-  EXPECT_EQ(ReceivedCommandLine, "\"C:\\Q.EXE\" -PKV340");
-  EXPECT_EQ(ChipShown(), "KV340");
+  EXPECT_EQ(ReceivedCommandLine, "\"C:\\Q.EXE\"");
+  EXPECT_EQ(ChipShown(), "KV330") << "the earlier line ran";
 }
 
 TEST_F(AutomationTest, ClosingWithTheProgrammerOpenAsksAndNoKeepsTheWriteGoing) {
