@@ -2,9 +2,12 @@
 // later start's broadcast, running the command line it handed over, the close query and the
 // close after the automation's quit.
 //
-// A hand-over waits while something it could disturb is under way: the run of the
-// program's own command line (so that neither replaces the other), an automation step, or
-// a device operation (whose chip form a chip step would close). It runs when that ends.
+// A later start's broadcast is taken whichever loop retrieves it: the application's own, or
+// that of a box or a file dialog, which hands it to the application window unseen by the
+// application's events. A hand-over waits while something it could disturb is under way: the
+// run of the program's own command line (so that neither replaces the other), an automation
+// step, a device operation (whose chip form a chip step would close), the parse of an
+// earlier hand-over, or a dialog or box the main window waits for. It runs when that ends.
 // Closing during an operation aborts it and completes once it has returned, so nothing
 // the operation still uses is released under it.
 #include "MainUnit.h"
@@ -34,12 +37,17 @@ bool ProgrammerOpen() { return Form_USB && Form_USB->IsOpen(); }
 // ---- Hand-over --------------------------------------------------------------------------------
 
 void TForm_MAIN::ApplicationEventsMessage(MSG& Msg, bool& Handled) {
-  const auto application = reinterpret_cast<WPARAM>(Application->Handle());
-  if (!AppMessageId || Msg.message != AppMessageId || Msg.hwnd != Application->Handle()) return;
-  if (Msg.wParam == application) return;  // this instance's own broadcast at start-up
-  Handled = true;
+  if (Msg.hwnd == Application->Handle() && ReceiveHandOver(Msg.message, Msg.wParam)) Handled = true;
+}
+
+bool TForm_MAIN::ApplicationWindowMessage(TMessage& Message) { return ReceiveHandOver(Message.Msg, Message.WParam); }
+
+bool TForm_MAIN::ReceiveHandOver(UINT Message, WPARAM From) {
+  if (!AppMessageId || Message != AppMessageId) return false;
+  if (From == reinterpret_cast<WPARAM>(Application->Handle())) return false;  // its own at start-up
   ReceivedCommandLine = TakeHandOverText();
   PostMessageA(Handle(), WM_REMOTE_COMMAND, 0, 0);
+  return true;
 }
 
 void TForm_MAIN::WMRemoteCommand(TMessage&) {
@@ -48,14 +56,22 @@ void TForm_MAIN::WMRemoteCommand(TMessage&) {
     handOverWaiting_ = true;
     return;
   }
-  ForceForeground(Handle(), OsVersion);
-  CloseWindowsAtHandOver();
-  Application->ProcessMessages();
-  TakeCommandLine(ReceivedCommandLine);
-  PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
+  {
+    takingHandOver_ = true;
+    TScopeGuard taken([this] { takingHandOver_ = false; });
+    const std::string line = ReceivedCommandLine;
+    ForceForeground(Handle(), OsVersion);
+    CloseWindowsAtHandOver();
+    Application->ProcessMessages();
+    TakeCommandLine(line);
+    PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
+  }
+  ResumeHandOver();
 }
 
-bool TForm_MAIN::HandOverMustWait() const { return !ownRunEnded_ || AutomationBusy || OperationRunning(); }
+bool TForm_MAIN::HandOverMustWait() {
+  return !ownRunEnded_ || AutomationBusy || OperationRunning() || takingHandOver_ || !IsWindowEnabled(Handle());
+}
 
 void TForm_MAIN::ResumeHandOver() {
   if (!handOverWaiting_ || HandOverMustWait()) return;

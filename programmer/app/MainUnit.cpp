@@ -78,9 +78,11 @@ TZqAppStorageErrorEvent TellSettingsNotSaved() {
 TForm_MAIN::TForm_MAIN(TComponent* Owner) : TForm(Owner), Clock(&SystemClock), previousHexUi_(SetHexUi(this)) {
   Form_MAIN = this;
   ChipFormHost = this;
+  Application->HookMainWindow(TApplication::TWindowHook(this, &TForm_MAIN::ApplicationWindowMessage));
 }
 
 TForm_MAIN::~TForm_MAIN() {
+  Application->UnhookMainWindow(TApplication::TWindowHook(this, &TForm_MAIN::ApplicationWindowMessage));
   if (Form_USB) {
     Form_USB->UsbPanelEnabled = nullptr;
     Form_USB->RepaintFileStatusBars = nullptr;
@@ -191,6 +193,11 @@ void TForm_MAIN::Dispatch(TMessage& Message) {
     case WM_AUTOMATION_STEP: WMAutomationStep(Message); return;
     case WM_REMOTE_COMMAND: WMRemoteCommand(Message); return;
     case WM_CLOSE_MAIN: WMCloseMain(Message); return;
+    case WM_ENABLE:
+      // A dialog or box the window waited for has closed: a hand-over held back meanwhile runs.
+      TForm::Dispatch(Message);
+      if (Message.WParam) ResumeHandOver();
+      return;
     default: TForm::Dispatch(Message);
   }
 }

@@ -265,8 +265,10 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void TellSettingsFileReadOnly();
 
   // Automation and hand-over.
+  bool ApplicationWindowMessage(TMessage& Message);
+  bool ReceiveHandOver(UINT Message, WPARAM From);
   void EndAutomationRun();
-  bool HandOverMustWait() const;
+  bool HandOverMustWait();
   void ResumeHandOver();
   void AfterOperation();
 
@@ -302,7 +304,8 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   HexUi* previousHexUi_;
   int operationDepth_ = 0;
   bool ownRunEnded_ = false;      // the run of the program's own command line has ended
-  bool handOverWaiting_ = false;  // a hand-over waits for that run or an operation to end
+  bool handOverWaiting_ = false;  // a hand-over waits for what it could disturb to end
+  bool takingHandOver_ = false;   // a handed-over line is being parsed (its boxes let messages run)
   bool closeConfirmed_ = false;   // closing with the programmer open was agreed to
   bool closePending_ = false;     // the window closes when the running operation returns
 };

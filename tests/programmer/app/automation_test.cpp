@@ -5,6 +5,7 @@
 // on; closing asks while the programmer is open, and closing during a Write ends it first.
 #include "../core/hex_test_support.h"
 #include "About.h"
+#include "Foreground.h"
 #include "KVChipForm.h"
 #include "KsqGlowButton.h"
 #include "MainTexts.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,6 +45,32 @@ void CALLBACK RunOptionsWork(HWND, UINT, UINT_PTR Id, DWORD) {
   KillTimer(nullptr, Id);
   if (const auto work = std::exchange(OptionsWork, nullptr)) work();
 }
+
+// Work done inside the loop of a system dialog or box this thread shows (a loop that is not
+// the application's), one piece a tick of a thread timer once the window is up.
+std::deque<std::function<void()>> ModalWork;
+HWND ShownSystemDialog() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND Window, LPARAM Found) -> BOOL {
+        char name[16] = {};
+        GetClassNameA(Window, name, sizeof name);
+        if (std::string(name) != "#32770" || !IsWindowVisible(Window)) return TRUE;
+        *reinterpret_cast<HWND*>(Found) = Window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+void CALLBACK RunModalWork(HWND, UINT, UINT_PTR Id, DWORD) {
+  if (ModalWork.empty()) KillTimer(nullptr, Id);
+  if (ModalWork.empty() || !ShownSystemDialog()) return;
+  const auto work = std::move(ModalWork.front());
+  ModalWork.pop_front();
+  work();
+}
+void CloseSystemDialog() { PostMessageA(ShownSystemDialog(), WM_COMMAND, IDCANCEL, 0); }
 
 class AutomationTest : public testing::Test {
  protected:
@@ -480,6 +508,80 @@ TEST_F(AutomationTest, AHandOverDuringAnOperationRunsAfterIt) {
       << "the form stayed under the Write";
   Rig.Pump();
   EXPECT_EQ(ChipShown(), "KV330");
+}
+
+// The broadcast of a later start taken by the loop of a system dialog or box (not the
+// application's, so not by its events) is not lost: it waits until that window has closed,
+// and then runs.
+TEST_F(AutomationTest, AHandOverDuringASystemDialogOrBoxRunsOnceItHasClosed) {
+  const std::string vanished = HexFile("vanished.hex", 4);
+  const struct {
+    const char* Name;
+    std::function<void()> ShowWindow;
+  } cases[] = {
+      {"the save dialog", [this] { Rig.ChooseMenuItem("MenuItem_SaveHEX"); }},
+      {"the box of a history file gone",
+       [&] {
+         Rig.Main->LoadFlashFile(vanished);
+         std::filesystem::remove(vanished);
+         Rig.ChooseMenuItem("MenuItem_HistF1");
+       }},
+  };
+  PrepareHandOver();
+  Rig.Start();
+  TOpenDialog::ExecuteHandler = nullptr;  // the system's dialogs and boxes, with their own loops
+  TMessageBoxes* const captured = SetMessageBoxes(nullptr);
+  const TScopeGuard capturedAgain([captured] { SetMessageBoxes(captured); });
+  const std::string line = "\"C:\\Q.EXE\" -PKV330";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Rig.ChooseChip(0);
+    ReceivedCommandLine.clear();
+    ModalWork = {[&] { HandOver(line); }, &CloseSystemDialog};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, &RunModalWork);
+    c.ShowWindow();
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(ModalWork.empty()) << "the window was shown and closed";
+    EXPECT_EQ(ReceivedCommandLine, line) << "taken by the window's loop";
+    EXPECT_FALSE(CommandLine.bActive) << "not run while the window was up";
+    EXPECT_EQ(ChipShown(), "KV320");
+    Rig.Pump();
+    EXPECT_EQ(ChipShown(), "KV330") << "run once it had closed";
+  }
+}
+
+// A later start that hands over while the running instance takes an earlier hand-over (it
+// lets messages run as it comes to the front) is not parsed inside it, where it would take
+// the earlier line's place: the earlier line runs (its chip is chosen), then the later one
+// (no chip named, so the chip stays).
+TEST_F(AutomationTest, AHandOverWhileAnotherIsTakenRunsAfterIt) {
+  class TLaterStart final : public TForegroundPort {
+   public:
+    explicit TLaterStart(std::function<void()> HandOver) : handOver_(std::move(HandOver)) {}
+    bool IsIconic(HWND) override {
+      if (const auto handOver = std::exchange(handOver_, nullptr)) handOver();
+      return false;
+    }
+    void Restore(HWND) override {}
+    HWND ForegroundWindow() override { return Form_MAIN->Handle(); }
+    DWORD ThreadOf(HWND) override { return 0; }
+    bool AttachInput(DWORD, DWORD, bool) override { return true; }
+    void BringToTop(HWND) override {}
+    void SetForeground(HWND) override {}
+    DWORD LockTimeOut() override { return 0; }
+    void SetLockTimeOut(DWORD) override {}
+
+   private:
+    std::function<void()> handOver_;
+  } later([this] { HandOver("\"C:\\Q.EXE\""); });
+  PrepareHandOver();
+  Rig.Start();
+  TForegroundPort* const system = SetForegroundPort(&later);
+  const TScopeGuard systemAgain([system] { SetForegroundPort(system); });
+  HandOver("\"C:\\Q.EXE\" -PKV330");
+  Rig.Pump();
+  EXPECT_EQ(ReceivedCommandLine, "\"C:\\Q.EXE\"");
+  EXPECT_EQ(ChipShown(), "KV330") << "the earlier line ran";
 }
 
 TEST_F(AutomationTest, ClosingWithTheProgrammerOpenAsksAndNoKeepsTheWriteGoing) {

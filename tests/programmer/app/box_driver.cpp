@@ -2,8 +2,8 @@
 // program shows is printed ("box: caption: text", line breaks as " / ") and answered with
 // its default button. Optionally, once a box of a given caption has been answered, it saves
 // the FLASH image as a user does (File "Save HEX" by its key, Ctrl+S, then the save dialog
-// filled in), and once the dialog has closed and the file is there, starts another program (a
-// later start that hands over).
+// filled in, and filled in again while it stays), and once the dialog has closed and the file
+// is there, starts another program (a later start that hands over) and waits for it.
 //
 //   box_driver [--save FILE --after CAPTION [--then COMMAND]] -- PROGRAM [ARGS...]
 //
@@ -141,9 +141,13 @@ bool SaveDialogShown(DWORD Process) {
 }
 
 struct TSaveTask {
-  bool Due = false, Asked = false, Done = false, ThenStarted = false;
-  DWORD AskedAt = 0;
+  bool Due = false, Asked = false, Filled = false, ThenStarted = false;
+  DWORD AskedAt = 0, FilledAt = 0;
 };
+
+// The dialog shows before it has set itself up, and a name typed or OK pressed then can be
+// lost (under load it stayed open for good): while it stays, it is filled in again.
+constexpr DWORD FillAgainAfterMs = 2000;
 
 }  // namespace
 
@@ -163,13 +167,17 @@ int main(int argc, char** argv) {
     }
     for (HWND window : WindowsOf(program.dwProcessId)) {
       if (ClassOf(window) != "#32770") continue;
-      if (HWND name = SaveNameControl(window); name && save.Asked && !save.Done) {
-        SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(options.SaveFile.c_str()));
-        Press(window, IDOK);
-        save.Done = true;
-        std::printf("saved through the dialog \"%s\" as %s\n", OneLine(TextOf(window)).c_str(),
-                    options.SaveFile.c_str());
-        lastEvent = GetTickCount();
+      if (HWND name = SaveNameControl(window)) {
+        if (save.Asked && (!save.Filled || GetTickCount() - save.FilledAt > FillAgainAfterMs)) {
+          SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(options.SaveFile.c_str()));
+          Press(window, IDOK);
+          if (save.Filled) std::printf("the save dialog stayed: filled in again\n");
+          else std::printf("saved through the dialog as %s\n", options.SaveFile.c_str());
+          std::fflush(stdout);
+          save.Filled = true;
+          save.FilledAt = GetTickCount();
+          lastEvent = save.FilledAt;
+        }
         continue;
       }
       HWND text = GetDlgItem(window, MessageTextId);
@@ -181,16 +189,17 @@ int main(int argc, char** argv) {
       lastEvent = GetTickCount();
       if (!options.SaveFile.empty() && caption == options.After) save.Due = true;
     }
-    // The later start only once the dialog has gone and the file is there: a hand-over
-    // broadcast while the program's modal dialog runs its own loop is never seen.
-    if (save.Done && !save.ThenStarted && !options.Then.empty() && !SaveDialogShown(program.dwProcessId) &&
+    // The later start only once the dialog has gone and the file is there: the save is done.
+    if (save.Filled && !save.ThenStarted && !options.Then.empty() && !SaveDialogShown(program.dwProcessId) &&
         GetFileAttributesA(options.SaveFile.c_str()) != INVALID_FILE_ATTRIBUTES) {
       save.ThenStarted = true;
+      std::printf("later start: %s\n", OneLine(options.Then).c_str());
+      std::fflush(stdout);
       StartAndWait(options.Then);
       lastEvent = GetTickCount();
     }
     // The shortcut does nothing while an operation keeps the File menu disabled: asked again.
-    if (save.Due && !save.Done && (!save.Asked || GetTickCount() - save.AskedAt > 2000)) {
+    if (save.Due && !save.Filled && (!save.Asked || GetTickCount() - save.AskedAt > 2000)) {
       PressCtrlS(program.dwProcessId);
       save.Asked = true;
       save.AskedAt = GetTickCount();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# End to end from voltax to the simulated chip, for each example source:
+# End to end from voltax to the simulated chip, in three parts.
+# examples, for each example source:
 #   1. voltax assembles it into Intel HEX;
 #   2. quillon-sim.exe -PKV320 -C12000000 -F"<hex>" -TON -W -Q writes it into the KV320 in the
 #      simulator's socket, whose memories live in files between runs (the flash a raw binary);
@@ -11,23 +12,32 @@
 #      dialog, and a later start hands it -Q, which closes it;
 #   5. srec_cmp: the saved HEX and the socket's flash equal the input filled with 0xFF to the
 #      chip's 2048 bytes.
-# Then, with the first example's socket made longer than the chip (the flash 4096 bytes, the
-# fuses 64) and kept aside for comparing:
-#   6. a Verify leaves every socket file as it was, byte for byte;
-#   7. with a fresh registry key, automatic reload on and off, after a good Write that makes
-#      the good file the history's newest: a named file that does not exist, a folder, an
-#      empty file, one cut short where a line ended and one with a wrong checksum, named by
-#      -F, -FC and -FD, with -W, -V, -R and -E: each is told in a box, nothing is verified or
-#      written (no time box, no SUCCESS), the chip is untouched but for an Erase asked for,
-#      and the program ends by itself with status 1;
-#   8. a socket file that cannot be read at start: the Write is not stored, status 8.
+# socket and refusals, each with the first example written (steps 1 and 2) into a socket made
+# longer than the chip (the flash 4096 bytes, the fuses 64) and kept aside for comparing:
+#   6. (socket) a Verify leaves every socket file as it was, byte for byte;
+#   7. (refusals) with a fresh registry key, automatic reload on and off, after a good Write
+#      that makes the good file the history's newest: a named file that does not exist, a
+#      folder, an empty file, one cut short where a line ended and one with a wrong checksum,
+#      named by -F, -FC and -FD, with -W, -V, -R and -E: each is told in a box, nothing is
+#      verified or written (no time box, no SUCCESS), the chip is untouched but for an Erase
+#      asked for, and the program ends by itself with status 1;
+#   8. (socket) a socket file that cannot be read at start: the Write is not stored, status 8.
 # Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
 # user: it answers every box and prints its caption and text; its five-minute limit only keeps
 # a program that does not end from hanging the run.
 #
-# usage: end_to_end.sh WIN64_BUILD OUT_DIR VOLTAX SOURCE...
+# The program runs from a link in OUT_DIR, so its "MCU Settings.INI" is OUT_DIR's own: parts
+# given folders of their own, in Wine prefixes of their own, run side by side.
+#
+# usage: end_to_end.sh [--part examples|socket|refusals] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
 #   VOLTAX is the native voltax or voltax.exe (run under Wine); OUT_DIR receives every file.
+#   Without --part, every part runs, each in a folder of OUT_DIR named for it.
 set -euo pipefail
+part=all
+if [ "${1:-}" = --part ]; then
+  part=$2
+  shift 2
+fi
 build=$(realpath "$1")
 out=$2
 voltax=$3
@@ -36,17 +46,21 @@ shift 3
 export WINEPREFIX=${WINEPREFIX:-$build/wineprefix} WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe=d"
 wine=$(dirname "$(realpath "$0")")/../../../cmake/wine-launcher
-sim=$build/programmer/app/quillon-sim.exe
 driver=$build/tests/programmer/app/box_driver.exe
 key='HKCU\Software\Korvalis\Quillon 8051\2.10'
 chip_size=0x800
 
-mkdir -p "$out"
-out=$(realpath "$out")
-log=$out/wine.log
-: >"$log"
-
 winpath() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }
+
+# OUT_DIR, the program's link and the Wine log of the part that runs.
+use_folder() {  # folder
+  mkdir -p "$1"
+  out=$(realpath "$1")
+  log=$out/wine.log
+  : >"$log"
+  sim=$out/quillon-sim.exe
+  ln -f "$build/programmer/app/quillon-sim.exe" "$sim" 2>/dev/null || cp -f "$build/programmer/app/quillon-sim.exe" "$sim"
+}
 
 assemble() {  # source hex
   if [[ $voltax == *.exe ]]; then
@@ -61,14 +75,28 @@ code_ranges() {
   srec_info "$1" -intel | sed -n '/^Data:/,$p' | sed 's/^Data://' | tr -s ' ' | sed 's/^ //' | paste -sd, | sed 's/,/, /g'
 }
 
-store() {  # value data
-  "$wine" reg add "$key" /v "$1" /t REG_DWORD /d "$2" /f >/dev/null 2>>"$log"
+# Registry files hold the key whole: it is removed, then made with what the file lists, in
+# one start of reg.exe.
+import_key() {  # file
+  "$wine" reg import "$(winpath "$1")" >/dev/null 2>>"$log"
 }
 
-fresh_settings() {
-  "$wine" reg delete "$key" /f >/dev/null 2>&1 || true
-  local memory
-  for memory in ALL CODE DATA LOCK FUSE; do store "Verify $memory" 1; done
+# A fresh key with the values given ("Name"=dword:00000001 lines).
+fresh_key() {  # file values...
+  local file=$1
+  shift
+  printf '%s\r\n' REGEDIT4 '' "[-${key/HKCU/HKEY_CURRENT_USER}]" '' "[${key/HKCU/HKEY_CURRENT_USER}]" "$@" >"$file"
+  import_key "$file"
+}
+
+# The key as it stands, to be put back by import_key: reg.exe's export (UTF-16) with the
+# key's removal first.
+save_key() {  # file
+  local exported=$1.exported
+  "$wine" reg export "$key" "$(winpath "$exported")" /y >/dev/null 2>>"$log" || return 1
+  { printf '\xff\xfe'
+    { printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' "[-${key/HKCU/HKEY_CURRENT_USER}]"
+      iconv -f UTF-16 -t UTF-8 "$exported" | sed '1d'; } | iconv -f UTF-8 -t UTF-16LE; } >"$1"
 }
 
 # Runs the driver with the socket's flash file; its lines indented under a label; fails
@@ -86,29 +114,109 @@ drive() {  # label flash expected status driver-arguments...
   REPLY=$text
 }
 
-# Every socket file as the copy beside it holds it.
-socket_kept() {  # flash
-  local suffix
+# Every socket file as the copies beside it (named with the copy's suffix) hold it.
+socket_kept() {  # flash [copy suffix]
+  local suffix copy=${2:-.kept}
   for suffix in "" .data .lock .fuses; do
-    if [ -e "$1$suffix.kept" ] || [ -e "$1$suffix" ]; then cmp -s "$1$suffix" "$1$suffix.kept" || return 1; fi
+    if [ -e "$1$suffix$copy" ] || [ -e "$1$suffix" ]; then cmp -s "$1$suffix" "$1$suffix$copy" || return 1; fi
   done
 }
 
-# Every socket file kept aside, to compare with after a run.
-keep_socket() {  # flash
+# Every socket file copied aside, to compare with after a run or to put back.
+keep_socket() {  # flash [copy suffix]
+  local suffix copy=${2:-.kept}
+  for suffix in "" .data .lock .fuses; do
+    rm -f "$1$suffix$copy"
+    [ ! -e "$1$suffix" ] || cp "$1$suffix" "$1$suffix$copy"
+  done
+}
+
+# Every socket file back as its copy holds it.
+restore_socket() {  # flash copy-suffix
   local suffix
   for suffix in "" .data .lock .fuses; do
-    rm -f "$1$suffix.kept"
-    [ ! -e "$1$suffix" ] || cp "$1$suffix" "$1$suffix.kept"
+    rm -f "$1$suffix"
+    [ ! -e "$1$suffix$2" ] || cp "$1$suffix$2" "$1$suffix"
   done
+}
+
+# Steps 1 and 2 for a source: its hex and flash in OUT_DIR, named for it.
+assemble_and_write() {  # source
+  local name
+  name=$(basename "$1" .asm)
+  hex=$out/$name.hex flash=$out/$name.flash
+  rm -f "$hex" "$flash" "$flash".*
+  if ! assemble "$1" "$hex" || [ ! -s "$hex" ]; then
+    echo "  voltax FAILED"
+    return 1
+  fi
+  echo "  voltax: $(basename "$hex"), code at $(code_ranges "$hex")"
+  fresh_key "$out/verify_all.reg" '"Verify ALL"=dword:00000001' '"Verify CODE"=dword:00000001' \
+    '"Verify DATA"=dword:00000001' '"Verify LOCK"=dword:00000001' '"Verify FUSE"=dword:00000001' || return 1
+  drive "write:  " "$flash" "box: Write Time" 0 -- "$(winpath "$sim")" -PKV320 -C12000000 "-F\"$(winpath "$hex")\"" -TON -W -Q
+}
+
+examples() {  # source...
+  local src saved status=0
+  for src in "$@"; do
+    echo "== $src"
+    saved=$out/$(basename "$src" .asm).saved.hex
+    rm -f "$saved"
+    assemble_and_write "$src" &&
+      drive "verify: " "$flash" "Verification SUCCESS!" 0 -- "$(winpath "$sim")" "-F\"$(winpath "$hex")\"" -V -Q &&
+      "$wine" reg add "$key" /v "Auto HEX Reload" /t REG_DWORD /d 0 /f >/dev/null 2>>"$log" &&
+      drive "read:   " "$flash" "saved through the dialog" 0 --save "$(winpath "$saved")" --after "Read Time" \
+        --then "$(winpath "$sim") -Q" -- "$(winpath "$sim")" -TON -R || {
+      status=1
+      continue
+    }
+    if srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$saved" -intel >/dev/null &&
+      srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$flash" -binary >/dev/null; then
+      echo "  compare: the saved HEX and the socket's flash equal $(basename "$hex") filled with 0xFF to 2048 bytes"
+    else
+      echo "  compare FAILED: srec_cmp found differences"
+      status=1
+    fi
+  done
+  return "$status"
+}
+
+# The first example written, then its socket made longer than the chip: long (the flash) and
+# hex (the example) for the part.
+long_socket() {  # source
+  local suffix
+  echo "== $1, written into a socket longer than its chip"
+  assemble_and_write "$1" || return 1
+  long=$out/long.flash
+  rm -f "$long" "$long".*
+  cp "$flash" "$long"
+  for suffix in .data .lock .fuses; do [ ! -e "$flash$suffix" ] || cp "$flash$suffix" "$long$suffix"; done
+  [ -e "$long.fuses" ] || head -c 19 /dev/zero | tr '\0' '\377' >"$long.fuses"  # a KV320's fuses, erased
+  head -c 2048 /dev/urandom >>"$long"
+  head -c 45 /dev/urandom >>"$long.fuses"
+  keep_socket "$long"
+}
+
+socket() {  # source...
+  long_socket "$1" || return 1
+  drive "verify: " "$long" "Verification SUCCESS!" 0 -- "$(winpath "$sim")" "-F\"$(winpath "$hex")\"" -V -Q || return 1
+  socket_kept "$long" || { echo "  verify FAILED: a socket file changed"; return 1; }
+  echo "  kept:   the 4096-byte flash and the 64-byte fuses, byte for byte"
+  # A socket file that cannot be read at start: the Write is not stored, and the status says so.
+  rm -f "$long.data"
+  mkdir "$long.data"
+  drive "unread: " "$long" "box: Simulated socket" 8 -- "$(winpath "$sim")" "-F\"$(winpath "$hex")\"" -W -Q || return 1
+  rmdir "$long.data"
 }
 
 # A named file that is missing, a folder or refused, with a fresh registry key and automatic
 # reload on or off (on, the history's newest file is the good one just written): nothing is
 # verified or written, no Write or Verify time shows, no SUCCESS, the chip is untouched (an
-# Erase asked for still erases), and the status is 1.
-refusals() {  # hex flash
-  local hex=$1 flash=$2 dir=$out/refused row reload switch name steps expected file
+# Erase asked for still erases), and the status is 1. Each run starts from what the good Write
+# left, registry key and socket, put back from copies.
+refusals() {  # source...
+  long_socket "$1" || return 1
+  local dir=$out/refused row reload switch name steps expected file
   rm -rf "$dir"
   mkdir -p "$dir/folder.hex"
   : >"$dir/empty.hex"
@@ -116,6 +224,17 @@ refusals() {  # hex flash
   # a wrong checksum on its first line
   awk '{ sub(/\r$/, "") }
        NR == 1 { sub(/..$/, substr($0, length($0) - 1) == "00" ? "01" : "00") } 1' "$hex" >"$dir/badsum.hex"
+  echo "== named files that are missing, folders or refused, automatic reload on and off"
+  local values
+  for reload in on off; do
+    values=()
+    [ "$reload" = on ] || values=('"Auto HEX Reload"=dword:00000000')
+    fresh_key "$dir/fresh.reg" "${values[@]}" || return 1
+    restore_socket "$long" .kept
+    drive "good:   " "$long" "box: Write Time" 0 -- "$(winpath "$sim")" "-F\"$(winpath "$hex")\"" -TON -W -Q || return 1
+    save_key "$dir/good_$reload.reg" || return 1
+    keep_socket "$long" ".good_$reload"
+  done
   local rows=(
     "on|-F|nosuch.hex|-W|File not found !"
     "on|-F|nosuch.hex|-V|File not found !"
@@ -130,86 +249,48 @@ refusals() {  # hex flash
     "off|-F|empty.hex|-R -W|File holds no records!"
     "on|-F|nosuch.hex|-R -E|File not found !"
   )
-  echo "== named files that are missing, folders or refused, automatic reload on and off"
   for row in "${rows[@]}"; do
     IFS='|' read -r reload switch name steps expected <<<"$row"
-    "$wine" reg delete "$key" /f >/dev/null 2>&1 || true
-    [ "$reload" = on ] || store "Auto HEX Reload" 0
-    drive "good:   " "$flash" "box: Write Time" 0 -- "$(winpath "$sim")" "-F\"$(winpath "$hex")\"" -TON -W -Q || return 1
-    keep_socket "$flash"
+    import_key "$dir/good_$reload.reg" || return 1
+    restore_socket "$long" ".good_$reload"
     file=$dir/$name
     # shellcheck disable=SC2086 # the steps are separate switches
-    drive "$reload $switch $name $steps: " "$flash" "$expected" 1 -- "$(winpath "$sim")" "$switch\"$(winpath "$file")\"" \
+    drive "$reload $switch $name $steps: " "$long" "$expected" 1 -- "$(winpath "$sim")" "$switch\"$(winpath "$file")\"" \
       $steps -TON -Q || return 1
     if grep -qE 'SUCCESS|Verify Time|Write Time' <<<"$REPLY"; then
       echo "  FAILED: something was verified or written"
       return 1
     fi
     if [[ $steps == *-E* ]]; then
-      if [ "$(head -c 2048 "$flash" | LC_ALL=C tr -d '\377' | wc -c)" -ne 0 ]; then
+      if [ "$(head -c 2048 "$long" | LC_ALL=C tr -d '\377' | wc -c)" -ne 0 ]; then
         echo "  FAILED: the Erase asked for did not run"
         return 1
       fi
     else
-      socket_kept "$flash" || { echo "  FAILED: the chip changed"; return 1; }
+      socket_kept "$long" ".good_$reload" || { echo "  FAILED: the chip changed"; return 1; }
     fi
   done
   echo "  kept:   the chip, untouched by the files it was handed; every run ended with status 1"
 }
 
-socket_cases() {  # hex flash
-  local hex=$1 flash=$2 long=$out/long.flash suffix
-  echo "== a socket longer than its chip"
-  rm -f "$long" "$long".*
-  cp "$flash" "$long"
-  for suffix in .data .lock .fuses; do [ ! -e "$flash$suffix" ] || cp "$flash$suffix" "$long$suffix"; done
-  [ -e "$long.fuses" ] || head -c 19 /dev/zero | tr '\0' '\377' >"$long.fuses"  # a KV320's fuses, erased
-  head -c 2048 /dev/urandom >>"$long"
-  head -c 45 /dev/urandom >>"$long.fuses"
-  keep_socket "$long"
-  drive "verify: " "$long" "Verification SUCCESS!" 0 -- "$(winpath "$sim")" "-F\"$(winpath "$hex")\"" -V -Q || return 1
-  socket_kept "$long" || { echo "  verify FAILED: a socket file changed"; return 1; }
-  echo "  kept:   the 4096-byte flash and the 64-byte fuses, byte for byte"
-  refusals "$hex" "$long" || return 1
-  # A socket file that cannot be read at start: the Write is not stored, and the status says so.
-  rm -f "$long.data"
-  mkdir "$long.data"
-  drive "unread: " "$long" "box: Simulated socket" 8 -- "$(winpath "$sim")" "-F\"$(winpath "$hex")\"" -W -Q || return 1
-  rmdir "$long.data"
+run_part() {  # part folder source...
+  local name=$1
+  use_folder "$2"
+  shift 2
+  "$name" "$@"
 }
 
 status=0
-first_hex='' first_flash=''
-for src in "$@"; do
-  name=$(basename "$src" .asm)
-  hex=$out/$name.hex flash=$out/$name.flash saved=$out/$name.saved.hex
-  rm -f "$hex" "$flash" "$flash".* "$saved"
-  echo "== $src"
-  if ! assemble "$src" "$hex" || [ ! -s "$hex" ]; then
-    echo "  voltax FAILED"
-    status=1
-    continue
-  fi
-  echo "  voltax: $(basename "$hex"), code at $(code_ranges "$hex")"
-  fresh_settings
-  drive "write:  " "$flash" "box: Write Time" 0 -- "$(winpath "$sim")" -PKV320 -C12000000 "-F\"$(winpath "$hex")\"" -TON -W -Q &&
-    drive "verify: " "$flash" "Verification SUCCESS!" 0 -- "$(winpath "$sim")" "-F\"$(winpath "$hex")\"" -V -Q &&
-    store "Auto HEX Reload" 0 &&
-    drive "read:   " "$flash" "saved through the dialog" 0 --save "$(winpath "$saved")" --after "Read Time" \
-      --then "$(winpath "$sim") -Q" -- "$(winpath "$sim")" -TON -R || {
-    status=1
-    continue
-  }
-  if srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$saved" -intel >/dev/null &&
-    srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$flash" -binary >/dev/null; then
-    echo "  compare: the saved HEX and the socket's flash equal $(basename "$hex") filled with 0xFF to 2048 bytes"
-    [ -n "$first_hex" ] || first_hex=$hex first_flash=$flash
-  else
-    echo "  compare FAILED: srec_cmp found differences"
-    status=1
-  fi
-done
-if [ -z "$first_hex" ] || ! socket_cases "$first_hex" "$first_flash"; then status=1; fi
-[ "$status" -eq 0 ] && echo "end to end: $# examples written, verified, read back and equal; the socket kept" ||
-  echo "end to end: FAILED"
+case $part in
+  examples | socket | refusals) run_part "$part" "$out" "$@" || status=1 ;;
+  all)
+    base=$out
+    for p in examples socket refusals; do run_part "$p" "$base/$p" "$@" || status=1; done
+    ;;
+  *)
+    echo "end to end: no part \"$part\""
+    exit 2
+    ;;
+esac
+[ "$status" -eq 0 ] && echo "end to end ($part): $# examples; every case as expected" || echo "end to end ($part): FAILED"
 exit "$status"
