@@ -38,6 +38,9 @@ TWinControl::~TWinControl() {
   }
   DestroyHandle();
   if (brush_) DeleteObject(brush_);
+  // The parent's tab order lets go of it here: when ~TControl takes it off the parent, it is no
+  // longer a TWinControl, and the parent's walks of its tab order would meet freed memory.
+  if (parent_) std::erase(parent_->tabList_, this);
 }
 
 HWND TWinControl::Handle() {

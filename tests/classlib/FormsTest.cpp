@@ -356,6 +356,24 @@ TEST_F(FormsTest, TabMovesTheFocusInTabOrderWithEnterAndExit) {
   EXPECT_EQ(GetFocus(), d.edit->Handle());
 }
 
+// A windowed control freed while its parent stays leaves the parent's tab order, which Tab
+// walks: it would hold freed memory.
+TEST_F(FormsTest, AControlFreedWhileItsParentStaysLeavesTheTabOrder) {
+  Dialog d;
+  auto* gone = new TEdit(d.form);
+  gone->SetParent(d.form);
+  gone->SetTabOrder(1);
+  delete gone;
+  std::vector<TWinControl*> order;
+  d.form->GetTabOrderList(order);
+  EXPECT_EQ(order, (std::vector<TWinControl*>{d.edit, d.ok, d.cancel}));
+  EXPECT_EQ(d.ok->TabOrder(), 1);
+  d.form->Show();
+  d.edit->SetFocus();
+  PressKey(VK_TAB);
+  EXPECT_EQ(GetFocus(), d.ok->Handle());
+}
+
 TEST_F(FormsTest, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
   struct Case {
     WORD Key;
