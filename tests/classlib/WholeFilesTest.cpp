@@ -182,8 +182,10 @@ TEST_F(WholeFiles, EachStageThatStopsAReplacementLeavesTheOldFileWhole) {
 
 // Only copies by the seam's own names are ever removed, and only those of programs that no
 // longer run: one still being written, or a complete one while the name holds a file. A
-// complete one where the name holds nothing may be all that is left: the next reading puts it
-// in its place and says so. Names a user might give ("<name>.<digits>.tmp") stay.
+// complete one where the name holds nothing may be all that is left: the next reading, or a
+// look for the file by name, puts it in its place; a save, which would write over it there,
+// keeps it beside the file. Either is told once, under the file's name. Names a user might
+// give ("<name>.<digits>.tmp") stay.
 TEST_F(WholeFiles, OnlyTheSeamsOwnLeftoversGoAndNeverOneThatMayBeTheOnlyCopy) {
   OtherProcess running;
   const std::string ended = std::to_string(test_support::EndedProcessId()), runs = std::to_string(running.Id());
@@ -195,17 +197,24 @@ TEST_F(WholeFiles, OnlyTheSeamsOwnLeftoversGoAndNeverOneThatMayBeTheOnlyCopy) {
                                          "OLD.~" + runs + ".ready",
                                          "OTHER.~" + ended + ".ready",
                                          "OLD.~" + ended + ".ready.txt"};
+  const std::string keptCopy = "OLD.~" + ended + ".kept";
+  enum Action { Save, Read, Look };
   struct Case {
     const char* What;
-    bool NameHoldsFile, Save;
-    TFileRead Reading;  // when not saved
+    bool NameHoldsFile;
+    Action Act;
+    TFileRead Reading;  // when read
     const char* Left;   // what the name holds after
+    std::string Told;   // in the one notice; empty: none
   };
   const Case cases[] = {
-      {"a save over a file", true, true, TFileRead::Read, "new"},
-      {"a reading of a file", true, false, TFileRead::Read, "old"},
-      {"a reading where the name holds nothing", false, false, TFileRead::Restored, "whole"},
-      {"a save where the name holds nothing", false, true, TFileRead::Read, "new"},
+      {"a save over a file", true, Save, TFileRead::Read, "new", ""},
+      {"a reading of a file", true, Read, TFileRead::Read, "old", ""},
+      {"a look for a file", true, Look, TFileRead::Read, "old", ""},
+      {"a reading where the name holds nothing", false, Read, TFileRead::Restored, "whole", "is now in its place"},
+      {"a look where the name holds nothing", false, Look, TFileRead::Read, "whole", "is now in its place"},
+      {"a save where the name holds nothing", false, Save, TFileRead::Read, "new",
+       "kept there as \"" + keptCopy + "\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -216,8 +225,11 @@ TEST_F(WholeFiles, OnlyTheSeamsOwnLeftoversGoAndNeverOneThatMayBeTheOnlyCopy) {
     Put(File(("OLD.~" + ended + ".ready").c_str()), "whole");
     if (c.NameHoldsFile) Put(File("OLD"), "old");
 
-    if (c.Save) {
+    test_support::ToldLeftovers notices;
+    if (c.Act == Save) {
       ReplaceWholeFile(File("OLD"), "new");
+    } else if (c.Act == Look) {
+      EXPECT_TRUE(WholeFileExists(File("OLD")));
     } else {
       std::string bytes, reason;
       EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), c.Reading);
@@ -225,15 +237,32 @@ TEST_F(WholeFiles, OnlyTheSeamsOwnLeftoversGoAndNeverOneThatMayBeTheOnlyCopy) {
       EXPECT_EQ(reason.empty(), c.Reading != TFileRead::Restored) << reason;
     }
     EXPECT_EQ(Text(File("OLD")), c.Left);
+    if (c.Told.empty()) {
+      EXPECT_TRUE(notices.Told.empty()) << notices.Told[0].Text;
+    } else {
+      ASSERT_EQ(notices.Told.size(), 1u);
+      EXPECT_EQ(notices.Told[0].Name, File("OLD"));
+      EXPECT_NE(notices.Told[0].Text.find("did not finish"), std::string::npos) << notices.Told[0].Text;
+      EXPECT_NE(notices.Told[0].Text.find(c.Told), std::string::npos) << notices.Told[0].Text;
+    }
     std::vector<std::string> expected = kept;
     expected.push_back("OLD");
-    if (!c.Save && c.NameHoldsFile) {  // a reading of a file there settles nothing
+    if (c.Act != Save && c.NameHoldsFile) {  // a reading of a file there settles nothing
       expected.push_back("OLD.~" + ended + ".saving");
       expected.push_back("OLD.~" + ended + ".ready");
+    }
+    if (c.Act == Save && !c.NameHoldsFile) {
+      expected.push_back(keptCopy);
+      EXPECT_EQ(Text(File(keptCopy.c_str())), "whole");
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Entries(), expected);
   }
+  // What a save kept beside the file stays through the saves and readings that follow.
+  ReplaceWholeFile(File("OLD"), "next");
+  std::string bytes, reason;
+  EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), TFileRead::Read);
+  EXPECT_EQ(Text(File(keptCopy.c_str())), "whole");
 }
 
 // A save ended at any of its steps, as a killed program's ends: the name holds the old file or
