@@ -553,16 +553,19 @@ bool SettleLeftovers(const std::string& target, const std::string& name, TSettle
     const std::optional<TLeftover> leftover = LeftoverOf(entry, base, kSameCaseNames);
     if (!leftover || WriterRuns(leftover->Owner, target)) continue;
     const std::string copy = folder + entry;
+    // The name as the save spelled it: a file system that keeps case but ignores it (Wine's
+    // over Linux) would otherwise take the letters of whoever found the copy.
+    const std::string saved = entry.substr(0, base.size());
     if (leftover->State == TCopyState::Writing || HoldsFile(target)) {
       RemoveFile(copy);
     } else if (NameTaken(target)) {
       continue;
     } else if (settler == TSettler::Reader) {
-      if (!Rename(copy, target, false)) continue;
+      if (!Rename(copy, folder + saved, false)) continue;
       restored = true;
       Tell(name, kRestored);
     } else {
-      const std::string kept = base + std::string(kCopyMark) + IntToStr(leftover->Owner) + std::string(kKeptSuffix);
+      const std::string kept = saved + std::string(kCopyMark) + IntToStr(leftover->Owner) + std::string(kKeptSuffix);
       if (Rename(copy, folder + kept, false)) Tell(name, Format(kKeptBeside, {kept}));
     }
   }

@@ -265,6 +265,26 @@ TEST_F(WholeFiles, OnlyTheSeamsOwnLeftoversGoAndNeverOneThatMayBeTheOnlyCopy) {
   EXPECT_EQ(Text(File(keptCopy.c_str())), "whole");
 }
 
+#ifdef _WIN32
+// Names that differ only in case are one file here; a copy put back, or kept, keeps the letters
+// its save gave the file, not those of the name it was looked for by.
+TEST_F(WholeFiles, ACopyPutBackOrKeptKeepsTheLettersOfItsSave) {
+  const std::string ended = std::to_string(test_support::EndedProcessId());
+  for (const bool save : {false, true}) {
+    SCOPED_TRACE(save ? "a save" : "a look");
+    TearDown();
+    SetUp();
+    Put(File(("Mixed.Hex.~" + ended + ".ready").c_str()), "whole");
+    if (save) ReplaceWholeFile(File("MIXED.HEX"), "new");
+    else EXPECT_TRUE(WholeFileExists(File("MIXED.HEX")));
+    const std::vector<std::string> expected =
+        save ? std::vector<std::string>{"MIXED.HEX", "Mixed.Hex.~" + ended + ".kept"}
+             : std::vector<std::string>{"Mixed.Hex"};
+    EXPECT_EQ(Entries(), expected);
+  }
+}
+#endif
+
 // A save ended at any of its steps, as a killed program's ends: the name holds the old file or
 // the new one, whole, and the next start reads one of them (without an old file, a complete
 // copy is put in the name's place); the next save leaves nothing beside the file. The next
