@@ -21,6 +21,11 @@
 #      written (no time box, no SUCCESS), the chip is untouched but for an Erase asked for,
 #      and the program ends by itself with status 1;
 #   8. a socket file that cannot be read at start: the Write is not stored, status 8.
+# Then, with the first example:
+#   9. "MCU Settings.INI" and a HEX file named by -F, each gone from its name and left only as
+#      the complete copy of a save that did not finish: each copy is put in its file's place and
+#      told in one information box naming the file; the run goes on, loads and writes the file,
+#      keeps the settings, and ends with status 0.
 # Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
 # user: it answers every box and prints its caption and text; its five-minute limit only keeps
 # a program that does not end from hanging the run.
@@ -178,6 +183,37 @@ socket_cases() {  # hex flash
   rmdir "$long.data"
 }
 
+restored_cases() {  # hex
+  local hex=$1 dir=$out/restored ini="$build/programmer/app/MCU Settings.INI" told
+  local flash=$dir/restored.flash
+  # An id no process has under Wine, whose ids are small: the copies below are a dead program's.
+  local ended_id=4000000
+  echo "== files an unfinished save left only as their complete copies"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cp "$hex" "$dir/restored.hex.~$ended_id.ready"
+  [ -e "$ini" ] || printf '[Notes]\r\n' >"$ini"
+  grep -q '^Marker=1' "$ini" || printf '\r\n[Kept through the restore]\r\nMarker=1\r\n' >>"$ini"
+  mv "$ini" "$ini.~$ended_id.ready"
+  drive "write:  " "$flash" "box: Write Time" 0 -- "$(winpath "$sim")" "-F\"$(winpath "$dir/restored.hex")\"" -TON -W -Q ||
+    return 1
+  told=$(grep -c '^box: Information: .*did not finish' <<<"$REPLY" || true)
+  if [ "$told" -ne 2 ] || [ "$(grep -cF 'MCU Settings.INI" / ' <<<"$REPLY")" -ne 1 ] ||
+    [ "$(grep -ciF 'restored.hex" / ' <<<"$REPLY")" -ne 1 ]; then
+    echo "  FAILED: not one information box for each file"
+    return 1
+  fi
+  cmp -s "$hex" "$dir/restored.hex" || { echo "  FAILED: the HEX file's copy is not in its place"; return 1; }
+  grep -q '^Marker=1' "$ini" || { echo "  FAILED: the settings' copy is not in their place"; return 1; }
+  if compgen -G "$dir/*.~*" >/dev/null || compgen -G "$ini.~*" >/dev/null; then
+    echo "  FAILED: a copy is left"
+    return 1
+  fi
+  srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$flash" -binary >/dev/null ||
+    { echo "  FAILED: the restored file was not written"; return 1; }
+  echo "  put back and told once each: the settings and the HEX file, which was written"
+}
+
 status=0
 first_hex='' first_flash=''
 for src in "$@"; do
@@ -209,7 +245,9 @@ for src in "$@"; do
     status=1
   fi
 done
-if [ -z "$first_hex" ] || ! socket_cases "$first_hex" "$first_flash"; then status=1; fi
+if [ -z "$first_hex" ] || ! socket_cases "$first_hex" "$first_flash" || ! restored_cases "$first_hex"; then
+  status=1
+fi
 [ "$status" -eq 0 ] && echo "end to end: $# examples written, verified, read back and equal; the socket kept" ||
   echo "end to end: FAILED"
 exit "$status"
