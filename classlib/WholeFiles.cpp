@@ -31,8 +31,8 @@ constexpr const char* kFolder = "It is a folder, not a file";
 constexpr const char* kRestored =
     "It was missing: a save that did not finish had left its complete new copy beside it, which is now in its place";
 constexpr const char* kKeptBeside =
-    "It was missing: a save that did not finish had left its complete new copy beside it, which is kept there as "
-    "\"%s\", so that saving the file anew does not write over it";
+    "It was missing: a save that did not finish had left a complete new copy beside it, which is kept there as "
+    "\"%s\", where nothing writes over it";
 
 struct TStageText {
   TFileWrite Stage;
@@ -55,6 +55,8 @@ constexpr TCopySuffix kCopySuffixes[] = {{TCopyState::Writing, ".saving"}, {TCop
 constexpr std::string_view kCopyMark = ".~";
 // A complete copy a save kept beside the file rather than write over it; never removed here.
 constexpr std::string_view kKeptSuffix = ".kept";
+// How many such copies of one file and id may be kept, told apart by a number before ".kept".
+constexpr int kKeptNames = 100;
 
 TSaveStepHook stepHook;
 TLeftoverNotice leftoverNotice;
@@ -539,11 +541,23 @@ bool WriterRuns(uint32_t owner, const std::string& target) {
 // keeps it beside the file.
 enum class TSettler { Reader, Save };
 
+// Keeps a complete copy beside the file under a name no copy kept before holds (Wine hands ids
+// out again), which nothing here removes: the name it took, empty when it could not be moved.
+std::string KeepBeside(const std::string& copy, const std::string& folder, const std::string& stem) {
+  for (int n = 1; n <= kKeptNames; ++n) {
+    const std::string kept = stem + (n == 1 ? std::string() : "." + IntToStr(n)) + std::string(kKeptSuffix);
+    if (Rename(copy, folder + kept, false)) return kept;
+    if (!NameTaken(folder + kept)) break;
+  }
+  return {};
+}
+
 // What unfinished saves of the file left beside it, of programs that no longer run. A copy
 // still being written goes; a complete one goes while the name holds a file (its save never
-// took the old file's place); where nothing stands there it may be all that is left, so it is
-// put in the name's place or kept beside it, and told under the name the caller gave. True
-// when one was put in the name's place.
+// took the old file's place). Where nothing stands there each complete one may be all that is
+// left of its save: a reader puts the first in the name's place, and every other one is kept
+// beside the file; each is told under the name the caller gave. True when one was put in the
+// name's place.
 bool SettleLeftovers(const std::string& target, const std::string& name, TSettler settler) {
   const size_t slash = target.find_last_of(kSeparators);
   const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -556,17 +570,16 @@ bool SettleLeftovers(const std::string& target, const std::string& name, TSettle
     // The name as the save spelled it: a file system that keeps case but ignores it (Wine's
     // over Linux) would otherwise take the letters of whoever found the copy.
     const std::string saved = entry.substr(0, base.size());
-    if (leftover->State == TCopyState::Writing || HoldsFile(target)) {
+    if (leftover->State == TCopyState::Writing || (!restored && HoldsFile(target))) {
       RemoveFile(copy);
-    } else if (NameTaken(target)) {
+    } else if (!restored && NameTaken(target)) {
       continue;
-    } else if (settler == TSettler::Reader) {
-      if (!Rename(copy, folder + saved, false)) continue;
-      restored = true;
-      Tell(name, kRestored);
+    } else if (settler == TSettler::Reader && !restored) {
+      restored = Rename(copy, folder + saved, false);
+      if (restored) Tell(name, kRestored);
     } else {
-      const std::string kept = saved + std::string(kCopyMark) + IntToStr(leftover->Owner) + std::string(kKeptSuffix);
-      if (Rename(copy, folder + kept, false)) Tell(name, Format(kKeptBeside, {kept}));
+      const std::string kept = KeepBeside(copy, folder, saved + std::string(kCopyMark) + IntToStr(leftover->Owner));
+      if (!kept.empty()) Tell(name, Format(kKeptBeside, {kept}));
     }
   }
   return restored;

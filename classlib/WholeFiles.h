@@ -11,9 +11,10 @@
 // the next reading that finds no file, the copies of programs that no longer run are settled.
 // One still being written goes; a complete one goes while the name holds a file (its save
 // never took the old one's place). Where the name holds nothing a complete one may be all that
-// is left: a reading, or a look for the file (WholeFileExists), puts it in the name's place; a
-// save, which would write over it there, keeps it beside the file as "<name>.~<id>.kept", which
-// nothing here removes. Either is told through the leftover notice, once, for the user: the
+// is left: a reading, or a look for the file (WholeFileExists), puts one in the name's place;
+// any other, and one a save meets (it would write over it there), is kept beside the file as
+// "<name>.~<id>.kept" (or "<name>.~<id>.<n>.kept" when a copy kept before holds that name), which
+// nothing here removes. Each is told through the leftover notice, once, for the user: the
 // program installs one at start; without one nothing is told. A file that exists but could
 // not be read is never written over: its contents would be replaced by less.
 #pragma once

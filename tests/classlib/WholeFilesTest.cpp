@@ -285,6 +285,69 @@ TEST_F(WholeFiles, ACopyPutBackOrKeptKeepsTheLettersOfItsSave) {
 }
 #endif
 
+// Where the name holds nothing every complete copy may be all that is left of its save, and
+// none is lost: of two such copies a reading puts one in the name's place and keeps the other
+// beside it, and a save keeps its copy under a name that an earlier kept copy does not hold
+// (Wine hands ids out again). What stays beside the file is only kept copies, which no later
+// settling removes, and each copy is told once under the file's name.
+TEST_F(WholeFiles, NoCompleteCopyWhereTheNameHeldNothingIsLost) {
+  const std::string ended = std::to_string(test_support::EndedProcessId());
+#ifdef _WIN32
+  const std::string own = std::to_string(GetCurrentProcessId());  // of an ended program too
+#else
+  const std::string own = std::to_string(getpid());
+#endif
+  struct Case {
+    const char* What;
+    std::vector<std::pair<std::string, std::string>> Beside;  // name, text
+    bool Save;
+  };
+  const Case cases[] = {
+      {"a reading of two copies", {{"OLD.~" + ended + ".ready", "one"}, {"OLD.~" + own + ".ready", "two"}}, false},
+      {"a save beside a copy kept before",
+       {{"OLD.~" + ended + ".kept", "earlier"}, {"OLD.~" + ended + ".ready", "whole"}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TearDown();
+    SetUp();
+    for (const auto& [name, text] : c.Beside) Put(File(name.c_str()), text);
+    test_support::ToldLeftovers notices;
+    if (c.Save) {
+      ReplaceWholeFile(File("OLD"), "new");
+    } else {
+      std::string bytes, reason;
+      EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), TFileRead::Restored);
+    }
+    std::vector<std::string> texts;
+    for (const std::string& entry : Entries()) {
+      texts.push_back(Text(File(entry.c_str())));
+      if (entry != "OLD") {
+        EXPECT_TRUE(entry.ends_with(".kept")) << entry;
+      }
+    }
+    std::vector<std::string> expected = {"new"};
+    if (!c.Save) expected.clear();
+    size_t copies = 0;
+    for (const auto& [name, text] : c.Beside) {
+      expected.push_back(text);
+      copies += name.ends_with(".ready");
+    }
+    std::sort(texts.begin(), texts.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(texts, expected) << "every copy's text, and the save's";
+    EXPECT_EQ(notices.Told.size(), copies);
+    for (const auto& notice : notices.Told) {
+      EXPECT_EQ(notice.Name, File("OLD"));
+    }
+  }
+  ReplaceWholeFile(File("OLD"), "next");
+  std::string bytes, reason;
+  EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), TFileRead::Read);
+  EXPECT_EQ(Entries().size(), 3u) << "the kept copies stay";
+}
+
 // A save ended at any of its steps, as a killed program's ends: the name holds the old file or
 // the new one, whole, and the next start reads one of them (without an old file, a complete
 // copy is put in the name's place); the next save leaves nothing beside the file. The next
