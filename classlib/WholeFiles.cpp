@@ -30,6 +30,9 @@ constexpr const char* kReadOnly = "The file is read-only";
 constexpr const char* kFolder = "It is a folder, not a file";
 constexpr const char* kRestored =
     "It was missing: a save that did not finish had left its complete new copy beside it, which is now in its place";
+constexpr const char* kKeptBeside =
+    "It was missing: a save that did not finish had left a complete new copy beside it, which is kept there as "
+    "\"%s\", where nothing writes over it";
 
 struct TStageText {
   TFileWrite Stage;
@@ -50,8 +53,13 @@ struct TCopySuffix {
 constexpr TCopySuffix kCopySuffixes[] = {{TCopyState::Writing, ".saving"}, {TCopyState::Complete, ".ready"}};
 // Between the file's name and the writer's process id: no user names a file "x.~123.ready".
 constexpr std::string_view kCopyMark = ".~";
+// A complete copy a save kept beside the file rather than write over it; never removed here.
+constexpr std::string_view kKeptSuffix = ".kept";
+// How many such copies of one file and id may be kept, told apart by a number before ".kept".
+constexpr int kKeptNames = 100;
 
 TSaveStepHook stepHook;
+TLeftoverNotice leftoverNotice;
 
 // The files this process is saving now. A copy with this process's id of any other file was
 // left by an ended program that had the same id (Wine hands ids out again).
@@ -82,6 +90,10 @@ bool SavingHere(const std::string& target) {
 
 void Step(TSaveStep step) {
   if (stepHook) stepHook(step);
+}
+
+void Tell(const std::string& name, const std::string& text) {
+  if (leftoverNotice) leftoverNotice(name, text + ".");
 }
 
 uint32_t OwnProcessId() {
@@ -161,6 +173,11 @@ bool HoldsFile(const std::string& name) {
 }
 
 bool NameTaken(const std::string& name) { return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Neither the file nor its folder is there, as a reading finds it.
+bool Missing(const std::string& name) {
+  return GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES && IsMissing(GetLastError());
+}
 
 void RemoveFile(const std::string& name) { DeleteFileA(name.c_str()); }
 
@@ -375,6 +392,12 @@ bool NameTaken(const std::string& name) {
   return ::lstat(name.c_str(), &st) == 0;
 }
 
+// Neither the file nor its folder is there, as a reading finds it.
+bool Missing(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 void RemoveFile(const std::string& name) { ::unlink(name.c_str()); }
 
 // One rename; over an existing file only when asked (a link, made and then removed, refuses to
@@ -513,11 +536,29 @@ bool WriterRuns(uint32_t owner, const std::string& target) {
   return owner == OwnProcessId() ? SavingHere(target) : ProcessRuns(owner);
 }
 
+// Who settles the copies where the name holds nothing: one who reads the file, for whom a
+// complete copy takes the name's place, or a save, which would write over it there and so
+// keeps it beside the file.
+enum class TSettler { Reader, Save };
+
+// Keeps a complete copy beside the file under a name no copy kept before holds (Wine hands ids
+// out again), which nothing here removes: the name it took, empty when it could not be moved.
+std::string KeepBeside(const std::string& copy, const std::string& folder, const std::string& stem) {
+  for (int n = 1; n <= kKeptNames; ++n) {
+    const std::string kept = stem + (n == 1 ? std::string() : "." + IntToStr(n)) + std::string(kKeptSuffix);
+    if (Rename(copy, folder + kept, false)) return kept;
+    if (!NameTaken(folder + kept)) break;
+  }
+  return {};
+}
+
 // What unfinished saves of the file left beside it, of programs that no longer run. A copy
 // still being written goes; a complete one goes while the name holds a file (its save never
-// took the old file's place), and is put in the name's place when nothing stands there, since
-// it may be all that is left. True when one was put there.
-bool SettleLeftovers(const std::string& target) {
+// took the old file's place). Where nothing stands there each complete one may be all that is
+// left of its save: a reader puts the first in the name's place, and every other one is kept
+// beside the file; each is told under the name the caller gave. True when one was put in the
+// name's place.
+bool SettleLeftovers(const std::string& target, const std::string& name, TSettler settler) {
   const size_t slash = target.find_last_of(kSeparators);
   const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   const std::string base = target.substr(folder.size());
@@ -526,10 +567,28 @@ bool SettleLeftovers(const std::string& target) {
     const std::optional<TLeftover> leftover = LeftoverOf(entry, base, kSameCaseNames);
     if (!leftover || WriterRuns(leftover->Owner, target)) continue;
     const std::string copy = folder + entry;
-    if (leftover->State == TCopyState::Writing || HoldsFile(target)) RemoveFile(copy);
-    else if (!NameTaken(target) && Rename(copy, target, false)) restored = true;
+    // The name as the save spelled it: a file system that keeps case but ignores it (Wine's
+    // over Linux) would otherwise take the letters of whoever found the copy.
+    const std::string saved = entry.substr(0, base.size());
+    if (leftover->State == TCopyState::Writing || (!restored && HoldsFile(target))) {
+      RemoveFile(copy);
+    } else if (!restored && NameTaken(target)) {
+      continue;
+    } else if (settler == TSettler::Reader && !restored) {
+      restored = Rename(copy, folder + saved, false);
+      if (restored) Tell(name, kRestored);
+    } else {
+      const std::string kept = KeepBeside(copy, folder, saved + std::string(kCopyMark) + IntToStr(leftover->Owner));
+      if (!kept.empty()) Tell(name, Format(kKeptBeside, {kept}));
+    }
   }
   return restored;
+}
+
+// A complete copy put in the place of a name that holds nothing, as a reading finds it.
+bool Restore(const std::string& name) {
+  std::string target;
+  return FinalTarget(name, target) && SettleLeftovers(target, name, TSettler::Reader);
 }
 
 // Creates the copy and writes it whole, flushed and closed; the stage that failed, else Written.
@@ -567,13 +626,14 @@ TFileWrite KeepOrRemove(const std::string& copy, const std::string& target, cons
 
 TFileRead ReadWholeFile(const std::string& name, std::string& bytes, std::string& reason) {
   const TFileRead read = ReadOnce(name, bytes, reason);
-  std::string target;
-  if (read != TFileRead::Missing || !FinalTarget(name, target) || !SettleLeftovers(target)) return read;
+  if (read != TFileRead::Missing || !Restore(name)) return read;
   const TFileRead again = ReadOnce(name, bytes, reason);
   if (again != TFileRead::Read) return again;
   reason = kRestored;
   return TFileRead::Restored;
 }
+
+bool WholeFileExists(const std::string& name) { return HoldsFile(name) || (Missing(name) && Restore(name)); }
 
 TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, std::string& reason) {
   std::string target;
@@ -583,7 +643,7 @@ TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, 
   }
   TOldFile old;
   if (!Examine(target, old, reason)) return TFileWrite::NotReplaced;
-  SettleLeftovers(target);
+  SettleLeftovers(target, name, TSettler::Save);
   const TSavingHere saving(target);
   Step(TSaveStep::Settled);
   const std::string writing = CopyName(target, TCopyState::Writing);
@@ -607,6 +667,8 @@ TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, 
 }
 
 TSaveStepHook SetSaveStepHook(TSaveStepHook hook) { return std::exchange(stepHook, std::move(hook)); }
+
+TLeftoverNotice SetLeftoverNotice(TLeftoverNotice notice) { return std::exchange(leftoverNotice, std::move(notice)); }
 
 std::string DescribeFileWrite(TFileWrite stage, const std::string& reason) {
   for (const TStageText& row : kStageTexts)

@@ -10,9 +10,13 @@
 // ".ready" once complete), and only those are ever removed: at the next save of the file, or
 // the next reading that finds no file, the copies of programs that no longer run are settled.
 // One still being written goes; a complete one goes while the name holds a file (its save
-// never took the old one's place), and is put in the name's place when nothing stands there,
-// since it may be all that is left (the reading says so). A file that exists but could not be
-// read is never written over: its contents would be replaced by less.
+// never took the old one's place). Where the name holds nothing a complete one may be all that
+// is left: a reading, or a look for the file (WholeFileExists), puts one in the name's place;
+// any other, and one a save meets (it would write over it there), is kept beside the file as
+// "<name>.~<id>.kept" (or "<name>.~<id>.<n>.kept" when a copy kept before holds that name), which
+// nothing here removes. Each is told through the leftover notice, once, for the user: the
+// program installs one at start; without one nothing is told. A file that exists but could
+// not be read is never written over: its contents would be replaced by less.
 #pragma once
 
 #include <functional>
@@ -22,13 +26,16 @@
 class TClock;
 
 // Restored: the name held no file, and a complete copy that an unfinished save had left beside
-// it was put in its place and read; the reason says so, for the user.
+// it was put in its place and read; the reason says so, and the leftover notice has told it.
 enum class TFileRead { Read, Missing, Failed, Restored };
 
 // The whole file into bytes: Read (or Restored); Missing when neither the file nor its folder
 // exists (bytes empty); Failed when it is there but cannot be read (reason holds the system's
 // text, or says it is a folder).
 TFileRead ReadWholeFile(const std::string& name, std::string& bytes, std::string& reason);
+// Whether the name holds a file, once a complete copy was put in its place where it held none
+// (as a reading would), so a file whose last save did not finish is found by name.
+bool WholeFileExists(const std::string& name);
 // Puts bytes in the file's place as above; EFCreateError naming the stage that failed and the
 // system's text.
 void ReplaceWholeFile(const std::string& name, std::string_view bytes);
@@ -48,6 +55,12 @@ enum class TSaveStep { Settled, Created, HalfWritten, Written, Ready, Replaced }
 // would, the copy's file closed and nothing cleaned up. Returns the hook in use before.
 using TSaveStepHook = std::function<void(TSaveStep)>;
 TSaveStepHook SetSaveStepHook(TSaveStepHook hook);
+
+// What became of a complete copy an unfinished save had left where its file's name held
+// nothing, told once for each: the file's name (as the caller gave it) and a sentence for the
+// user that says what happened. Returns the notice in use before.
+using TLeftoverNotice = std::function<void(const std::string& name, const std::string& text)>;
+TLeftoverNotice SetLeftoverNotice(TLeftoverNotice notice);
 
 #ifdef _WIN32
 // On Windows another program that holds the file open blocks the move: it is tried again for a

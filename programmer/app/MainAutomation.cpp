@@ -9,6 +9,7 @@
 #include "ProgState.h"
 #include "Settings.h"
 #include "Unit_CmdLine.h"
+#include "WholeFiles.h"
 
 #include <optional>
 #include <utility>
@@ -25,7 +26,8 @@ class TMainCmdLineHost final : public TCmdLineHost {
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     return path;
   }
-  bool FileExists(const std::string& Name) override { return !Name.empty() && ::FileExists(Name); }
+  // Through the file seam, so a file whose last save did not finish is put back and found.
+  bool FileExists(const std::string& Name) override { return !Name.empty() && WholeFileExists(Name); }
   bool FolderExists(const std::string& Name) override { return !Name.empty() && DirectoryExists(Name); }
   std::vector<std::string> ChipItems() override {
     std::vector<std::string> items;

@@ -6,6 +6,7 @@
 #include "MainUnit.h"
 #include "Menus.h"
 #include "ProgState.h"
+#include "WholeFiles.h"
 
 #include <algorithm>
 
@@ -120,7 +121,7 @@ bool TForm_MAIN::LoadImage(const THexSide& Side, const std::string& FileName) {
 void TForm_MAIN::Reload(const THexSide& Side) {
   if (!CurrentChipForm || OperationRunning()) return;
   std::string& name = this->*Side.FileName;
-  if (!name.empty() && FileExists(name)) {
+  if (!name.empty() && WholeFileExists(name)) {
     const std::string folder = ExtractFilePath(name);
     SetCurrentDirectoryA(folder.c_str());
     (this->*Side.OpenDialog)->InitialDir = folder;
@@ -155,7 +156,7 @@ void TForm_MAIN::ChooseHistoryItem(const THexSide& Side, TObject* Item) {
   if (position < 1 || position > TFileHistory::Size) return;
   TFileHistory& history = this->*Side.History;
   const std::string chosen = history.At(position);
-  if (!FileExists(chosen)) {
+  if (!WholeFileExists(chosen)) {
     ReportVanishedFile(chosen);
     return;
   }

@@ -11,6 +11,7 @@
 #include "Unit_SendLog.h"
 #include "Unit_ShareMem.h"
 #include "Unit_SysLog.h"
+#include "WholeFiles.h"
 
 #include <memory>
 
@@ -49,6 +50,14 @@ bool CreateWindows() {
     Application->ShowException(e);
     return false;
   }
+}
+
+// ---- What the file seam tells ---------------------------------------------------------------
+
+// A store or file read goes on with the file as if nothing had happened, so this is information,
+// not a failure; it may come before any window stands, hence on top.
+void TellLeftover(const std::string& Name, const std::string& Text) {
+  ShowMessageBox(nullptr, "\"" + Name + "\"\r\n" + Text, "Information", MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
 }
 
 // ---- The two paths --------------------------------------------------------------------------
@@ -108,6 +117,8 @@ TProgramRun ProgramMain(const TUsbLinkServices& Link, const std::function<void()
   const TLibraryUnits libraries;
   InitApplication();
   const TScopeGuard done([] { DoneApplication(); });
+  TLeftoverNotice before = SetLeftoverNotice(&TellLeftover);
+  const TScopeGuard told([&] { SetLeftoverNotice(std::move(before)); });
   AppMessageId = RegisterWindowMessageA(AppMessageName);
   if (!AppMessageId) return {TProgramEnd::Ended};
   SavedCommandLine = GetCommandLineA();

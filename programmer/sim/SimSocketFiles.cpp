@@ -74,7 +74,7 @@ SimSocket::SimSocket(SimChip& chip, std::string codeFile) : chip_(chip), codeFil
 SimSocket::~SimSocket() { chip_.Changed = nullptr; }
 
 void SimSocket::Load() {
-  std::string reasons, restored;
+  std::string reasons;
   for (const SocketMemory& memory : kSocketMemories) {
     const std::string name = codeFile_ + memory.Suffix;
     std::string bytes, reason;
@@ -84,12 +84,10 @@ void SimSocket::Load() {
       unreadable_ += "\"" + name + "\"\r\n";
       continue;
     }
-    if (read == TFileRead::Restored) restored += "\"" + name + "\"\r\n" + reason + ".\r\n";
     std::vector<std::uint8_t>& into = chip_.Memory(memory.Memory);
     std::copy_n(bytes.begin(), std::min(bytes.size(), into.size()), into.begin());
   }
   loaded_ = true;
-  if (!restored.empty()) ShowWarningBox(nullptr, restored, kCaption);
   if (!Storable()) ShowErrorBox(nullptr, reasons + "\r\n" + kNotStoredAtAll, kCaption);
 }
 

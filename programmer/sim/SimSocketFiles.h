@@ -26,7 +26,7 @@ class SimSocket {
   // Reads the four files into the chip. Files that cannot be read (locked, a folder) are
   // reported in one box, and nothing of the run is stored then: the first operation that
   // changes the chip says so, since the box at start is easily forgotten by then. A file the
-  // file seam put back from a save that did not finish is told in a box of its own.
+  // file seam put back from a save that did not finish is told by the seam's notice.
   void Load();
   // Writes the files of the memories that changed. Every file is read again first: one that
   // cannot be read stops the save before anything is written. The files are then replaced in

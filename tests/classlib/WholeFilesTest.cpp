@@ -182,8 +182,10 @@ TEST_F(WholeFiles, EachStageThatStopsAReplacementLeavesTheOldFileWhole) {
 
 // Only copies by the seam's own names are ever removed, and only those of programs that no
 // longer run: one still being written, or a complete one while the name holds a file. A
-// complete one where the name holds nothing may be all that is left: the next reading puts it
-// in its place and says so. Names a user might give ("<name>.<digits>.tmp") stay.
+// complete one where the name holds nothing may be all that is left: the next reading, or a
+// look for the file by name, puts it in its place; a save, which would write over it there,
+// keeps it beside the file. Either is told once, under the file's name. Names a user might
+// give ("<name>.<digits>.tmp") stay.
 TEST_F(WholeFiles, OnlyTheSeamsOwnLeftoversGoAndNeverOneThatMayBeTheOnlyCopy) {
   OtherProcess running;
   const std::string ended = std::to_string(test_support::EndedProcessId()), runs = std::to_string(running.Id());
@@ -195,17 +197,24 @@ TEST_F(WholeFiles, OnlyTheSeamsOwnLeftoversGoAndNeverOneThatMayBeTheOnlyCopy) {
                                          "OLD.~" + runs + ".ready",
                                          "OTHER.~" + ended + ".ready",
                                          "OLD.~" + ended + ".ready.txt"};
+  const std::string keptCopy = "OLD.~" + ended + ".kept";
+  enum Action { Save, Read, Look };
   struct Case {
     const char* What;
-    bool NameHoldsFile, Save;
-    TFileRead Reading;  // when not saved
+    bool NameHoldsFile;
+    Action Act;
+    TFileRead Reading;  // when read
     const char* Left;   // what the name holds after
+    std::string Told;   // in the one notice; empty: none
   };
   const Case cases[] = {
-      {"a save over a file", true, true, TFileRead::Read, "new"},
-      {"a reading of a file", true, false, TFileRead::Read, "old"},
-      {"a reading where the name holds nothing", false, false, TFileRead::Restored, "whole"},
-      {"a save where the name holds nothing", false, true, TFileRead::Read, "new"},
+      {"a save over a file", true, Save, TFileRead::Read, "new", ""},
+      {"a reading of a file", true, Read, TFileRead::Read, "old", ""},
+      {"a look for a file", true, Look, TFileRead::Read, "old", ""},
+      {"a reading where the name holds nothing", false, Read, TFileRead::Restored, "whole", "is now in its place"},
+      {"a look where the name holds nothing", false, Look, TFileRead::Read, "whole", "is now in its place"},
+      {"a save where the name holds nothing", false, Save, TFileRead::Read, "new",
+       "kept there as \"" + keptCopy + "\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -216,8 +225,11 @@ TEST_F(WholeFiles, OnlyTheSeamsOwnLeftoversGoAndNeverOneThatMayBeTheOnlyCopy) {
     Put(File(("OLD.~" + ended + ".ready").c_str()), "whole");
     if (c.NameHoldsFile) Put(File("OLD"), "old");
 
-    if (c.Save) {
+    test_support::ToldLeftovers notices;
+    if (c.Act == Save) {
       ReplaceWholeFile(File("OLD"), "new");
+    } else if (c.Act == Look) {
+      EXPECT_TRUE(WholeFileExists(File("OLD")));
     } else {
       std::string bytes, reason;
       EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), c.Reading);
@@ -225,15 +237,115 @@ TEST_F(WholeFiles, OnlyTheSeamsOwnLeftoversGoAndNeverOneThatMayBeTheOnlyCopy) {
       EXPECT_EQ(reason.empty(), c.Reading != TFileRead::Restored) << reason;
     }
     EXPECT_EQ(Text(File("OLD")), c.Left);
+    if (c.Told.empty()) {
+      EXPECT_TRUE(notices.Told.empty()) << notices.Told[0].Text;
+    } else {
+      ASSERT_EQ(notices.Told.size(), 1u);
+      EXPECT_EQ(notices.Told[0].Name, File("OLD"));
+      EXPECT_NE(notices.Told[0].Text.find("did not finish"), std::string::npos) << notices.Told[0].Text;
+      EXPECT_NE(notices.Told[0].Text.find(c.Told), std::string::npos) << notices.Told[0].Text;
+    }
     std::vector<std::string> expected = kept;
     expected.push_back("OLD");
-    if (!c.Save && c.NameHoldsFile) {  // a reading of a file there settles nothing
+    if (c.Act != Save && c.NameHoldsFile) {  // a reading of a file there settles nothing
       expected.push_back("OLD.~" + ended + ".saving");
       expected.push_back("OLD.~" + ended + ".ready");
+    }
+    if (c.Act == Save && !c.NameHoldsFile) {
+      expected.push_back(keptCopy);
+      EXPECT_EQ(Text(File(keptCopy.c_str())), "whole");
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Entries(), expected);
   }
+  // What a save kept beside the file stays through the saves and readings that follow.
+  ReplaceWholeFile(File("OLD"), "next");
+  std::string bytes, reason;
+  EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), TFileRead::Read);
+  EXPECT_EQ(Text(File(keptCopy.c_str())), "whole");
+}
+
+#ifdef _WIN32
+// Names that differ only in case are one file here; a copy put back, or kept, keeps the letters
+// its save gave the file, not those of the name it was looked for by.
+TEST_F(WholeFiles, ACopyPutBackOrKeptKeepsTheLettersOfItsSave) {
+  const std::string ended = std::to_string(test_support::EndedProcessId());
+  for (const bool save : {false, true}) {
+    SCOPED_TRACE(save ? "a save" : "a look");
+    TearDown();
+    SetUp();
+    Put(File(("Mixed.Hex.~" + ended + ".ready").c_str()), "whole");
+    if (save) ReplaceWholeFile(File("MIXED.HEX"), "new");
+    else EXPECT_TRUE(WholeFileExists(File("MIXED.HEX")));
+    const std::vector<std::string> expected =
+        save ? std::vector<std::string>{"MIXED.HEX", "Mixed.Hex.~" + ended + ".kept"}
+             : std::vector<std::string>{"Mixed.Hex"};
+    EXPECT_EQ(Entries(), expected);
+  }
+}
+#endif
+
+// Where the name holds nothing every complete copy may be all that is left of its save, and
+// none is lost: of two such copies a reading puts one in the name's place and keeps the other
+// beside it, and a save keeps its copy under a name that an earlier kept copy does not hold
+// (Wine hands ids out again). What stays beside the file is only kept copies, which no later
+// settling removes, and each copy is told once under the file's name.
+TEST_F(WholeFiles, NoCompleteCopyWhereTheNameHeldNothingIsLost) {
+  const std::string ended = std::to_string(test_support::EndedProcessId());
+#ifdef _WIN32
+  const std::string own = std::to_string(GetCurrentProcessId());  // of an ended program too
+#else
+  const std::string own = std::to_string(getpid());
+#endif
+  struct Case {
+    const char* What;
+    std::vector<std::pair<std::string, std::string>> Beside;  // name, text
+    bool Save;
+  };
+  const Case cases[] = {
+      {"a reading of two copies", {{"OLD.~" + ended + ".ready", "one"}, {"OLD.~" + own + ".ready", "two"}}, false},
+      {"a save beside a copy kept before",
+       {{"OLD.~" + ended + ".kept", "earlier"}, {"OLD.~" + ended + ".ready", "whole"}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TearDown();
+    SetUp();
+    for (const auto& [name, text] : c.Beside) Put(File(name.c_str()), text);
+    test_support::ToldLeftovers notices;
+    if (c.Save) {
+      ReplaceWholeFile(File("OLD"), "new");
+    } else {
+      std::string bytes, reason;
+      EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), TFileRead::Restored);
+    }
+    std::vector<std::string> texts;
+    for (const std::string& entry : Entries()) {
+      texts.push_back(Text(File(entry.c_str())));
+      if (entry != "OLD") {
+        EXPECT_TRUE(entry.ends_with(".kept")) << entry;
+      }
+    }
+    std::vector<std::string> expected = {"new"};
+    if (!c.Save) expected.clear();
+    size_t copies = 0;
+    for (const auto& [name, text] : c.Beside) {
+      expected.push_back(text);
+      copies += name.ends_with(".ready");
+    }
+    std::sort(texts.begin(), texts.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(texts, expected) << "every copy's text, and the save's";
+    EXPECT_EQ(notices.Told.size(), copies);
+    for (const auto& notice : notices.Told) {
+      EXPECT_EQ(notice.Name, File("OLD"));
+    }
+  }
+  ReplaceWholeFile(File("OLD"), "next");
+  std::string bytes, reason;
+  EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), TFileRead::Read);
+  EXPECT_EQ(Entries().size(), 3u) << "the kept copies stay";
 }
 
 // A save ended at any of its steps, as a killed program's ends: the name holds the old file or

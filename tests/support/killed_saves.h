@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "WholeFiles.h"
 
@@ -34,6 +35,27 @@ class KillSavesAt {
 
  private:
   TSaveStepHook previous_;
+};
+
+// While one lives, what the file seam tells of the copies such saves left: each notice's file
+// name and text, in order.
+class ToldLeftovers {
+ public:
+  struct Notice {
+    std::string Name, Text;
+  };
+  ToldLeftovers()
+      : previous_(SetLeftoverNotice([this](const std::string& name, const std::string& text) {
+          Told.push_back({name, text});
+        })) {}
+  ~ToldLeftovers() { SetLeftoverNotice(std::move(previous_)); }
+  ToldLeftovers(const ToldLeftovers&) = delete;
+  ToldLeftovers& operator=(const ToldLeftovers&) = delete;
+
+  std::vector<Notice> Told;
+
+ private:
+  TLeftoverNotice previous_;
 };
 
 // The steps in order, for tables of cases.

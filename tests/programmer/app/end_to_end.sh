@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End to end from voltax to the simulated chip, in three parts.
+# End to end from voltax to the simulated chip, in four parts.
 # examples, for each example source:
 #   1. voltax assembles it into Intel HEX;
 #   2. quillon-sim.exe -PKV320 -C12000000 -F"<hex>" -TON -W -Q writes it into the KV320 in the
@@ -22,6 +22,11 @@
 #      verified or written (no time box, no SUCCESS), the chip is untouched but for an Erase
 #      asked for, and the program ends by itself with status 1;
 #   8. (socket) a socket file that cannot be read at start: the Write is not stored, status 8.
+# restored, with the first example written (steps 1 and 2):
+#   9. "MCU Settings.INI" and a HEX file named by -F, each gone from its name and left only as
+#      the complete copy of a save that did not finish: each copy is put in its file's place and
+#      told in one information box naming the file; the run goes on, loads and writes the file,
+#      keeps the settings, and ends with status 0.
 # Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
 # user: it answers every box and prints its caption and text; its five-minute limit only keeps
 # a program that does not end from hanging the run.
@@ -29,7 +34,7 @@
 # The program runs from a link in OUT_DIR, so its "MCU Settings.INI" is OUT_DIR's own: parts
 # given folders of their own, in Wine prefixes of their own, run side by side.
 #
-# usage: end_to_end.sh [--part examples|socket|refusals] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
+# usage: end_to_end.sh [--part examples|socket|refusals|restored] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
 #   VOLTAX is the native voltax or voltax.exe (run under Wine); OUT_DIR receives every file.
 #   Without --part, every part runs, each in a folder of OUT_DIR named for it.
 set -euo pipefail
@@ -280,12 +285,45 @@ run_part() {  # part folder source...
   "$name" "$@"
 }
 
+restored() {  # source...
+  echo "== $1, written"
+  assemble_and_write "$1" || return 1
+  local dir=$out/restored ini="$out/MCU Settings.INI" told
+  local flash=$dir/restored.flash
+  # An id no process has under Wine, whose ids are small: the copies below are a dead program's.
+  local ended_id=4000000
+  echo "== files an unfinished save left only as their complete copies"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cp "$hex" "$dir/restored.hex.~$ended_id.ready"
+  [ -e "$ini" ] || printf '[Notes]\r\n' >"$ini"
+  grep -q '^Marker=1' "$ini" || printf '\r\n[Kept through the restore]\r\nMarker=1\r\n' >>"$ini"
+  mv "$ini" "$ini.~$ended_id.ready"
+  drive "write:  " "$flash" "box: Write Time" 0 -- "$(winpath "$sim")" "-F\"$(winpath "$dir/restored.hex")\"" -TON -W -Q ||
+    return 1
+  told=$(grep -c '^box: Information: .*did not finish' <<<"$REPLY" || true)
+  if [ "$told" -ne 2 ] || [ "$(grep -cF 'MCU Settings.INI" / ' <<<"$REPLY")" -ne 1 ] ||
+    [ "$(grep -ciF 'restored.hex" / ' <<<"$REPLY")" -ne 1 ]; then
+    echo "  FAILED: not one information box for each file"
+    return 1
+  fi
+  cmp -s "$hex" "$dir/restored.hex" || { echo "  FAILED: the HEX file's copy is not in its place"; return 1; }
+  grep -q '^Marker=1' "$ini" || { echo "  FAILED: the settings' copy is not in their place"; return 1; }
+  if compgen -G "$dir/*.~*" >/dev/null || compgen -G "$ini.~*" >/dev/null; then
+    echo "  FAILED: a copy is left"
+    return 1
+  fi
+  srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$flash" -binary >/dev/null ||
+    { echo "  FAILED: the restored file was not written"; return 1; }
+  echo "  put back and told once each: the settings and the HEX file, which was written"
+}
+
 status=0
 case $part in
-  examples | socket | refusals) run_part "$part" "$out" "$@" || status=1 ;;
+  examples | socket | refusals | restored) run_part "$part" "$out" "$@" || status=1 ;;
   all)
     base=$out
-    for p in examples socket refusals; do run_part "$p" "$base/$p" "$@" || status=1; done
+    for p in examples socket refusals restored; do run_part "$p" "$base/$p" "$@" || status=1; done
     ;;
   *)
     echo "end to end: no part \"$part\""

@@ -6,6 +6,7 @@
 #include "KsqOfficeStatusBar.h"
 #include "Menus.h"
 #include "ProgState.h"
+#include "killed_saves.h"
 #include "main_rig.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +266,39 @@ TEST_F(MainFilesTest, AVanishedFileIsReportedOnReloadAndOnAHistoryChoice) {
   const std::string folder = "Error at line 0\r\nThis is a folder, not a file !";
   EXPECT_EQ(Rig.Link.Boxes.Texts(), (std::vector<std::string>{folder, folder}));
   EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded));
+}
+
+// A file gone from its name but for the complete copy a save that did not finish left beside
+// it, with the id of a program that has ended: Reload and a history choice put the copy in its
+// place, tell it once, and load it as the file, with no error.
+TEST_F(MainFilesTest, AFileLeftOnlyAsAnUnfinishedSavesCopyIsPutBackOnReloadAndOnAHistoryChoice) {
+  struct Case {
+    const char* What;
+    void (*Act)(TMainRig& Rig);
+  };
+  const Case cases[] = {
+      {"Reload", [](TMainRig& Rig) { TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF); }},
+      {"a history choice", [](TMainRig& Rig) { Rig.ChooseMenuItem("MenuItem_HistF2"); }},
+  };
+  const std::string ended = std::to_string(test_support::EndedProcessId());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string file = UpperCase(WriteHex("left.hex", 5));
+    Rig.Main->LoadFlashFile(UpperCase(WriteHex("other.hex", 6)));
+    Rig.Main->LoadFlashFile(file);
+    if (c.Act != cases[0].Act) Rig.Main->LoadFlashFile(UpperCase(Dir.File("other.hex")));
+    std::filesystem::rename(file, file + ".~" + ended + ".ready");
+    Rig.Link.Boxes.Shown.clear();
+    test_support::ToldLeftovers notices;
+    c.Act(Rig);
+    EXPECT_TRUE(Rig.Link.Boxes.Shown.empty()) << testing::PrintToString(Rig.Link.Boxes.Texts());
+    EXPECT_EQ(Code(), Image(FileBytes, 5));
+    EXPECT_EQ(Rig.Main->FlashHexFileName, file);
+    EXPECT_EQ(hextest::ReadFile(file), HexImageText(FileBytes, 5));
+    ASSERT_EQ(notices.Told.size(), 1u);
+    EXPECT_EQ(notices.Told[0].Name, file);
+  }
+  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 0);
 }
 
 TEST_F(MainFilesTest, AReloadMakesTheFilesFolderCurrentAndLeavesTheHistory) {

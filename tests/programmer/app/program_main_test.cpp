@@ -11,12 +11,14 @@
 #include "ProgramMain.h"
 #include "Registry.h"
 #include "Settings.h"
+#include "SimChip.h"
 #include "SimDriver.h"
 #include "Unit_Changes.h"
 #include "Unit_SendLog.h"
 #include "Unit_ShareMem.h"
 #include "Unit_SysLog.h"
 #include "ZqAppIniStorage.h"
+#include "killed_saves.h"
 #include "temp_names.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +68,7 @@ class ProgramMainTest : public testing::Test {
   ProgramMainTest() {
     HandOverAreaName = "quillon program test " + std::to_string(test_support::process_id());
     SettingsKeyPath = KeyRoot() + "\\2.10";
-    driver_.Plug(ProgrammerPath, L"Quillon USB Programmer", "KV320");
+    Chip = driver_.Plug(ProgrammerPath, L"Quillon USB Programmer", "KV320").Firmware.Chip.get();
   }
   ~ProgramMainTest() override {
     HandOverAreaName = "8051-Dare App Mem";
@@ -100,6 +102,7 @@ class ProgramMainTest : public testing::Test {
 
   int RunningCalls = 0;
   bool WindowsBeforeRunning = false;
+  SimChip* Chip = nullptr;  // in the programmer's socket
 
  private:
   SimDriver driver_;
@@ -186,4 +189,38 @@ TEST_F(ProgramMainTest, TheRunsFailuresComeOutAsItsExitStatus) {
   KillTimer(nullptr, timer);
   EXPECT_EQ(run.End, TProgramEnd::Ran);
   EXPECT_EQ(run.ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded)) << testing::PrintToString(boxes.Texts());
+}
+
+// A HEX file named on the command line is gone from its name, and beside it lies the complete
+// copy of a save that did not finish, with the id of a program that has ended. The copy is
+// put in the file's place and one box tells so, naming the file; nothing failed: the file
+// loads and is written into the chip, and the run ends with status 0.
+TEST_F(ProgramMainTest, AFileAnUnfinishedSaveLeftOnlyAsItsCopyIsPutBackToldOnceAndUsed) {
+  const std::filesystem::path folder = test_support::temp_path("program_main_restored");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  test_support::remove_at_exit(folder);
+  const std::string hex = (folder / "restored.hex").string();
+  const std::string copy = hex + ".~" + std::to_string(test_support::EndedProcessId()) + ".ready";
+  const std::string text = ":0300000002000BF0\r\n:00000001FF\r\n";
+  std::ofstream(copy, std::ios::binary) << text;
+  test_support::TCapturedBoxes boxes;
+  const TProgramRun run = Run([&] { SavedCommandLine = "Q.EXE -F\"" + hex + "\" -W -Q"; });
+  EXPECT_EQ(run.End, TProgramEnd::Ran);
+  EXPECT_EQ(run.ExitStatus(), 0) << testing::PrintToString(boxes.Texts());
+  std::vector<test_support::TCapturedBoxes::TBox> told;
+  for (const auto& box : boxes.Shown)
+    if (box.Text.find("did not finish") != std::string::npos) told.push_back(box);
+  ASSERT_EQ(told.size(), 1u) << testing::PrintToString(boxes.Texts());
+  EXPECT_EQ(told[0].Caption, "Information");
+  EXPECT_NE(told[0].Text.find("\"" + UpperCase(hex) + "\""), std::string::npos)
+      << told[0].Text << "\nthe name as the command line gives it";
+  EXPECT_NE(told[0].Flags & MB_ICONINFORMATION, 0u) << "not a failure";
+  std::ifstream in(hex, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text) << "the copy in the file's place";
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  ASSERT_NE(Chip, nullptr);
+  EXPECT_EQ(std::vector<std::uint8_t>(Chip->Code.begin(), Chip->Code.begin() + 4),
+            (std::vector<std::uint8_t>{0x02, 0x00, 0x0B, 0xFF}))
+      << "written";
 }

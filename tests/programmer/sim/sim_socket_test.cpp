@@ -323,7 +323,8 @@ TEST(SocketFiles, AFileLongerThanTheChipSurvivesASaveKilledAtAnyStep) {
 }
 
 // A CODE file gone from its name, and beside it the complete copy of a save that did not
-// finish: the next start puts the copy in its place, loads it and says so.
+// finish: the next start puts the copy in its place and loads it; the file seam's notice says
+// so once, under the file's name, and the socket adds no box of its own.
 TEST(SocketFiles, ACompleteCopyAnUnfinishedSaveLeftIsPutBackAndTold) {
   const std::string file = SocketFile("socket_restored");
   const std::string copy = file + ".~" + std::to_string(test_support::EndedProcessId()) + ".ready";
@@ -331,13 +332,15 @@ TEST(SocketFiles, ACompleteCopyAnUnfinishedSaveLeftIsPutBackAndTold) {
   const Bytes code = Pattern(8192, 13);
   WriteBytes(copy, code);
   test_support::TCapturedBoxes boxes;
+  test_support::ToldLeftovers notices;
   SocketRun run("KV360", file);
   EXPECT_EQ(run.Chip->Code, code);
   EXPECT_EQ(FileBytes(file), code);
   EXPECT_FALSE(std::filesystem::exists(copy));
-  ASSERT_EQ(boxes.Shown.size(), 1u);
-  EXPECT_NE(boxes.Shown[0].Text.find(file), std::string::npos) << boxes.Shown[0].Text;
-  EXPECT_NE(boxes.Shown[0].Text.find("did not finish"), std::string::npos) << boxes.Shown[0].Text;
+  ASSERT_EQ(notices.Told.size(), 1u);
+  EXPECT_EQ(notices.Told[0].Name, file);
+  EXPECT_NE(notices.Told[0].Text.find("did not finish"), std::string::npos) << notices.Told[0].Text;
+  EXPECT_TRUE(boxes.Shown.empty()) << testing::PrintToString(boxes.Texts());
 }
 
 }  // namespace
