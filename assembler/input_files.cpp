@@ -105,16 +105,16 @@ std::FILE* InputFiles::open(const std::string& name) {
     errno = EISDIR;
     return nullptr;
   }
-  std::FILE* file = std::fopen(name.c_str(), "rb");
+  OwnedStream file(std::fopen(name.c_str(), "rb"));
   if (!file) return nullptr;
-  if (readable_again(file)) {
-    remember(name, file);
-    return file;
+  if (readable_again(file.get())) {
+    remember(name, file.get());
+    return file.release();
   }
   std::string text;
-  const bool read = read_whole(file, text);
+  const bool read = read_whole(file.get(), text);
   const int code = errno;
-  std::fclose(file);
+  file.reset();
   if (!read) {
     errno = code ? code : EIO;
     return nullptr;
