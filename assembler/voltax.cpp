@@ -472,6 +472,9 @@ int run_lex(AsmContext& ctx) {
     if (info.verbosity) print_pass_result(console, 1, result != 0, warnings1, errors1);
     status = result != 0 ? EXIT_ABORT : second_pass(ctx, source.get(), warnings1, errors1);
   } catch (const ScannerAbort&) {
+    // The listing pass 2 made so far is kept, unless it would take the place of a file
+    // read since pass 2 began (an include pass 1 skipped, whose line was too long).
+    if (ctx.listing.file && !outputs_replace_nothing(ctx)) drop_list_file(ctx);
     close_list_file(ctx);
     status = EXIT_ABORT;
   }
