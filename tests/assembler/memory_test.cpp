@@ -222,7 +222,7 @@ struct MemoryCase {
   std::string source;  // t.asm
   std::vector<std::string> args;
   std::size_t budget;
-  const char* message_start;    // of the one line on standard error, before "Out of memory!."
+  const char* message_start;     // how standard error begins; its last line ends in "Out of memory!."
   std::vector<const char*> old;  // outputs that must still hold what their names held
 };
 
@@ -244,8 +244,12 @@ TEST(OutOfMemory, EndsTheRunWithItsReportAndLeavesTheOutputs) {
        4 << 20,
        "ERROR #0  t.asm(2): ",
        {"p.hex", "p.lst"}},
-      {"symbols in pass 1", many_labels(), {"-q", "t.asm", "-o", "p.hex", "-l", "p.lst"}, 512 << 10,
-       "ERROR #0  t.asm(", {"p.hex", "p.lst"}},
+      {"symbols in pass 1",
+       many_labels(),
+       {"-q", "t.asm", "-o", "p.hex", "-l", "p.lst"},
+       512 << 10,
+       "ERROR #0  t.asm(",
+       {"p.hex", "p.lst"}},
       {"the listing's error blocks in pass 2",
        " $nolist\n rept 20000\n mov a, undefined\n endm\n $list\n end\n",
        {"-q", "t.asm", "-o", "p.hex", "-l", "p.lst"},
