@@ -471,6 +471,13 @@ TEST(OutputFiles, AnOutputThatIsAFileTheRunReadsOrWritesIsRefusedAndNothingIsWri
       {"the object and list files in another case",
        {"-o", "X.HEX", "-l", "x.hex"},
        "The object file X.HEX is the same file as the list file x.hex"},
+      // The system drops the dots and blanks that end a name.
+      {"the object and list files, one name ending in a dot",
+       {"-o", "x.hex", "-l", "x.hex."},
+       "The object file x.hex is the same file as the list file x.hex."},
+      {"the object and OMF files, one name ending in a blank",
+       {"-o", "x.hex ", "--omf-51", "x.hex"},
+       "The OMF file x.hex is the same file as the object file x.hex "},
 #else
       {"the source through a symbolic link",
        {"-o", "src.lnk"},
