@@ -93,25 +93,28 @@ class MemoryBudget {
   ~MemoryBudget() { limited = false; }
 };
 
-// Short lines, made before the feeder starts: it must take no memory while a budget holds.
-std::string lines_to_feed() {
+const char kShortLine[] = " NOP\n";
+
+// The line repeated, made before the feeder starts: it must take no memory while a
+// budget holds.
+std::string lines_to_feed(const std::string& line) {
   std::string lines;
-  while (lines.size() < 4096) lines += " NOP\n";
+  while (lines.size() < 4096) lines += line;
   return lines;
 }
 
-// A pipe that gives its reader short lines without end. The feeder stops when the reader
+// A pipe that gives its reader a line (short ones, unless a case says) without end. The feeder stops when the reader
 // goes or when the pipe is done with: a run that kept the pipe open cannot hold the test.
 #ifdef _WIN32
 class EndlessPipe {
  public:
-  EndlessPipe()
+  explicit EndlessPipe(const std::string& line = kShortLine)
       : name_("\\\\.\\pipe\\voltax_endless_" + std::to_string(GetCurrentProcessId())),
         pipe_(CreateNamedPipeA(name_.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED, PIPE_TYPE_BYTE | PIPE_WAIT,
                                1, 65536, 65536, 0, nullptr)),
         stop_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
         ended_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-        lines_(lines_to_feed()),
+        lines_(lines_to_feed(line)),
         feeder_([this] { feed(); }) {}
   ~EndlessPipe() {
     SetEvent(stop_);
@@ -157,8 +160,11 @@ class EndlessPipe {
 // Named /dev/fd/N; the feeder writes without blocking, so that it sees when it is stopped.
 class EndlessPipe {
  public:
-  EndlessPipe()
-      : ends_(make_pipe()), name_("/dev/fd/" + std::to_string(ends_.read)), lines_(lines_to_feed()), feeder_([this] {
+  explicit EndlessPipe(const std::string& line = kShortLine)
+      : ends_(make_pipe()),
+        name_("/dev/fd/" + std::to_string(ends_.read)),
+        lines_(lines_to_feed(line)),
+        feeder_([this] {
           pollfd room{ends_.write, POLLOUT, 0};
           for (std::size_t at = 0; !stop_;) {
             const ssize_t put = write(ends_.write, lines_.data() + at, lines_.size() - at);
@@ -290,6 +296,23 @@ TEST(OutOfMemory, EndsTheRunWithItsReportAndLeavesTheOutputs) {
     for (const auto& entry : std::filesystem::directory_iterator("."))
       EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
   }
+}
+
+// A pipe whose lines are each one byte too long with their line feed ends the run at its
+// first line, as the same text in a file does: no more of it is read, so the few lines
+// read take little memory.
+TEST(OutOfMemory, AnEndlessPipeOfLinesTooLongEndsAtItsFirstLine) {
+  ScratchDir dir("out_of_memory");
+  EndlessPipe pipe(std::string(16383, 'x') + "\n");
+  RunResult run;
+  {
+    MemoryBudget budget(4 << 20);
+    run = voltax_test::run_voltax({"-q", pipe.name(), "-o", "p.hex"});
+  }
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, pipe.name() + "(1): input buffer overflow, can't enlarge buffer because scanner uses REJECT\n");
+  EXPECT_TRUE(pipe.reader_went());
+  EXPECT_FALSE(std::filesystem::exists("p.hex"));
 }
 
 }  // namespace
