@@ -103,8 +103,9 @@ std::string lines_to_feed(const std::string& line) {
   return lines;
 }
 
-// A pipe that gives its reader a line (short ones, unless a case says) without end. The feeder stops when the reader
-// goes or when the pipe is done with: a run that kept the pipe open cannot hold the test.
+// A pipe that gives its reader a line (a short one, unless a case says) without end. The
+// feeder stops when the reader goes or when the pipe is done with: a run that kept the
+// pipe open cannot hold the test.
 #ifdef _WIN32
 class EndlessPipe {
  public:
