@@ -10,25 +10,24 @@ namespace {
 
 constexpr size_t kMaxLine = 2048;
 
-// Formats into a line cut to 2048 characters.
-std::string format_line(const char* format, va_list args) {
-  char buffer[kMaxLine + 1];
-  vsnprintf(buffer, sizeof buffer, format, args);
-  return buffer;
-}
+// A line of the console, cut to 2048 characters. Made on the stack: an error report
+// needs no memory, so that running out of it can be reported.
+using Line = char[kMaxLine + 1];
 
-std::string cut(std::string line) {
-  if (line.size() > kMaxLine) line.resize(kMaxLine);
-  return line;
+void format_line(Line& line, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void format_line(Line& line, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  vsnprintf(line, sizeof line, format, args);
+  va_end(args);
 }
 
 // "ERROR #n  file(line[,col])[ macro]: " with one space less from number 10 on; before
 // the first line of a file was read (an empty source) "ERROR #n  file: ".
-std::string error_prefix(const AsmContext& ctx, int number, int column) {
+void error_prefix(const AsmContext& ctx, int number, int column, Line& prefix) {
   const char* gap = number >= 10 ? " " : "  ";
   const char* file = ctx.source.file.c_str();
   const char* macro = ctx.source.macro.c_str();
-  char prefix[kMaxLine + 1];
   int line = ctx.source.line - 1;
   bool with_column = ctx.info.columns;
   bool in_macro = !ctx.source.macro.empty();
@@ -38,13 +37,14 @@ std::string error_prefix(const AsmContext& ctx, int number, int column) {
   else if (in_macro) snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d) %s: ", number, gap, file, line, macro);
   else if (with_column) snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d,%d): ", number, gap, file, line, column);
   else snprintf(prefix, sizeof prefix, "ERROR #%d%s%s(%d): ", number, gap, file, line);
-  return prefix;
 }
 
-void report_error(AsmContext& ctx, const std::string& message, int number, int column) {
+void report_error(AsmContext& ctx, const char* message, int number, int column) {
   ++ctx.diagnostics.errors;
-  std::string line = cut(error_prefix(ctx, number, column) + message + ".\n");
-  mesg(ctx, line.c_str());
+  Line prefix, line;
+  error_prefix(ctx, number, column, prefix);
+  format_line(line, "%s%s.\n", prefix, message);
+  mesg(ctx, line);
 }
 
 // The listing block of an error, appended: a caret under its column (32 blanks and one
@@ -94,7 +94,8 @@ void error(AsmContext& ctx, const char* format, ...) {
   release_held_err(ctx);
   va_list args;
   va_start(args, format);
-  std::string message = format_line(format, args);
+  Line message;
+  vsnprintf(message, sizeof message, format, args);
   va_end(args);
   report_error(ctx, message, 0, 0);
 }
@@ -103,13 +104,13 @@ void warn(AsmContext& ctx, const char* format, ...) {
   release_held_err(ctx);
   va_list args;
   va_start(args, format);
-  std::string message = format_line(format, args);
+  Line message;
+  vsnprintf(message, sizeof message, format, args);
   va_end(args);
   ++ctx.diagnostics.warnings;
-  char prefix[kMaxLine + 1];
-  snprintf(prefix, sizeof prefix, "WARNING: %s (%d), ", ctx.source.file.c_str(), ctx.source.line - 1);
-  std::string line = cut(prefix + message + ".\n");
-  mesg(ctx, line.c_str());
+  Line line;
+  format_line(line, "WARNING: %s (%d), %s.\n", ctx.source.file.c_str(), ctx.source.line - 1, message);
+  mesg(ctx, line);
 }
 
 void mesg(AsmContext& ctx, const char* text) { fputs(text ? text : "(null)", ctx.env.console.err); }

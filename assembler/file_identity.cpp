@@ -43,6 +43,14 @@ std::optional<NamedFile> identify_path(const std::string& path) {
   return found;
 }
 
+// The name as the system takes it when it makes the file: a full path, its last name
+// without the dots and blanks that end it ("x.hex." and "x.hex " make "x.hex").
+std::string full_path(const std::string& name) {
+  char full[4 * MAX_PATH];
+  const DWORD length = GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
+  return length == 0 || length >= sizeof full ? name : std::string(full, length);
+}
+
 }  // namespace
 
 std::optional<NamedFile> identify_name(const std::string& name) {
@@ -52,10 +60,11 @@ std::optional<NamedFile> identify_name(const std::string& name) {
   SetLastError(ERROR_SUCCESS);
   if (std::optional<NamedFile> found = identify_path(name)) return found;
   if (GetLastError() != ERROR_FILE_NOT_FOUND) return std::nullopt;
-  const std::string folder = folder_of(name);
+  const std::string path = full_path(name);
+  const std::string folder = folder_of(path);
   std::optional<NamedFile> found = identify_path(folder.empty() ? "." : folder);
   if (!found) return std::nullopt;
-  std::string made = name.substr(folder.size());
+  std::string made = path.substr(folder.size());
   CharUpperBuffA(made.data(), static_cast<DWORD>(made.size()));
   return NamedFile{{found->identity.device, found->identity.index, made}, true};
 }

@@ -78,6 +78,20 @@ std::FILE* stream_over(const std::string& text) {
 
 #endif
 
+// Whether a piece read holds the end of a line too long for the scanner (the bytes
+// of a line, its line feed included, reach the read buffer's size), every line of it
+// looked at; `line` carries the bytes of the last line read so far.
+bool ends_a_line_too_long(std::string_view piece, std::size_t& line) {
+  constexpr auto kLimit = static_cast<std::size_t>(kReadBufferSize);
+  for (std::size_t feed = piece.find('\n'); feed != std::string_view::npos; feed = piece.find('\n')) {
+    if (line + feed + 1 >= kLimit) return true;
+    line = 0;
+    piece.remove_prefix(feed + 1);
+  }
+  line += piece.size();
+  return line >= kLimit;
+}
+
 // The file read to its end, or to the first line too long for the scanner, which ends
 // the run there: nothing after it is read, so an endless input ends too. False, with
 // errno set, when a read failed.
@@ -88,9 +102,7 @@ bool read_whole(std::FILE* file, std::string& text) {
     errno = 0;
     const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
     text.append(chunk, got);
-    const std::size_t feed = std::string_view(chunk, got).rfind('\n');
-    line = feed == std::string_view::npos ? line + got : got - feed - 1;
-    if (line >= static_cast<std::size_t>(kReadBufferSize) || std::feof(file)) return true;
+    if (ends_a_line_too_long(std::string_view(chunk, got), line) || std::feof(file)) return true;
     if (!std::ferror(file)) continue;
     if (errno != EINTR) return false;
     std::clearerr(file);
@@ -105,16 +117,16 @@ std::FILE* InputFiles::open(const std::string& name) {
     errno = EISDIR;
     return nullptr;
   }
-  std::FILE* file = std::fopen(name.c_str(), "rb");
+  OwnedStream file(std::fopen(name.c_str(), "rb"));
   if (!file) return nullptr;
-  if (readable_again(file)) {
-    remember(name, file);
-    return file;
+  if (readable_again(file.get())) {
+    remember(name, file.get());
+    return file.release();
   }
   std::string text;
-  const bool read = read_whole(file, text);
+  const bool read = read_whole(file.get(), text);
   const int code = errno;
-  std::fclose(file);
+  file.reset();
   if (!read) {
     errno = code ? code : EIO;
     return nullptr;

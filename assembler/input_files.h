@@ -5,10 +5,17 @@
 #pragma once
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "file_identity.h"
+
+// A stream closed however the work with it ends (memory may run out while a file is read).
+struct CloseStream {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OwnedStream = std::unique_ptr<std::FILE, CloseStream>;
 
 struct InputFile {
   std::string name;  // the name it was first opened by

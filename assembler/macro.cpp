@@ -192,13 +192,9 @@ void add_local(AsmContext& ctx, MacroDef* record, const char* name) {
   record->locals.push_back(name);
 }
 
-void macro_append(AsmContext& ctx, MacroDef* record, std::string_view line) {
+void macro_append(MacroDef* record, std::string_view line) {
   if (!record) return;
-  try {
-    record->body += strpcmt(line);
-  } catch (const std::bad_alloc&) {
-    error(ctx, "Out of memory!");
-  }
+  record->body += strpcmt(line);
 }
 
 MacroDef* innermost_repeat(MacroTable& table) { return table.repeats.empty() ? nullptr : &table.repeats.back(); }
@@ -297,13 +293,8 @@ std::string strpcmt(std::string_view line) {
   return text;
 }
 
-std::string* arg_number(AsmContext& ctx, int32_t value) {
+std::string* arg_number(int32_t value) {
   char text[16];
   snprintf(text, sizeof text, "%d", static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)));
-  try {
-    return new std::string(text);
-  } catch (const std::bad_alloc&) {
-    error(ctx, "Out of memory!");
-    throw ScannerAbort("Out of memory!");
-  }
+  return new std::string(text);
 }

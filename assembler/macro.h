@@ -51,7 +51,7 @@ TextList* add_param(AsmContext& ctx, TextList* list, std::string* name, const So
 // (taken; none for no more arguments).
 TextList* add_arg(std::string* first, TextList* rest);
 void add_local(AsmContext& ctx, MacroDef* record, const char* name);
-void macro_append(AsmContext& ctx, MacroDef* record, std::string_view line);
+void macro_append(MacroDef* record, std::string_view line);
 // The innermost open repeat block, none outside one.
 MacroDef* innermost_repeat(MacroTable& table);
 
@@ -76,4 +76,4 @@ std::string strrplc(const std::string& text, std::string_view name, std::string_
 std::string strpamp(std::string text);
 std::string strpcmt(std::string_view line);
 // The text of a %expression argument: the low 16 bits as a signed number.
-std::string* arg_number(AsmContext& ctx, int32_t value);
+std::string* arg_number(int32_t value);

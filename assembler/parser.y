@@ -222,7 +222,7 @@ marg    : piece                       { $$ = $1; }
         ;
 
 piece   : STRING                      { $$ = $1; }
-        | '%' expr %prec ARG_PIECE    { $$ = arg_number(ctx, $2.value); }
+        | '%' expr %prec ARG_PIECE    { $$ = arg_number($2.value); }
         ;
 
 conditional: IF expr EOL              { open_block(ctx, $2.value != 0, COND_PLAIN, *$3); }

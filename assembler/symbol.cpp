@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,13 @@
 
 namespace {
 
+// Made with new, which throws when memory runs out: the run then ends with its report.
 Symbol* new_symbol(const char* name) {
-  auto* symbol = static_cast<Symbol*>(calloc(1, sizeof(Symbol)));
-  symbol->name = strdup(name);
+  const size_t size = strlen(name) + 1;
+  std::unique_ptr<char[]> copy(new char[size]);
+  memcpy(copy.get(), name, size);
+  auto* symbol = new Symbol{};
+  symbol->name = copy.release();
   return symbol;
 }
 
@@ -237,8 +242,8 @@ void destroy_symTbl(SymbolTable& table) {
         free(ref);
         ref = after;
       }
-      free(head->name);
-      free(head);
+      delete[] head->name;
+      delete head;
       head = next;
     }
   }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -224,6 +226,12 @@ void open_list_file(AsmContext& ctx) {
   ctx.output_failed = true;
 }
 
+// The list file being written goes, leaving what its name held.
+void drop_list_file(AsmContext& ctx) {
+  ctx.listing.stream = nullptr;
+  ctx.listing.file.reset();
+}
+
 void close_list_file(AsmContext& ctx) {
   std::unique_ptr<OutputFile> file = std::move(ctx.listing.file);
   ctx.listing.stream = nullptr;
@@ -435,8 +443,7 @@ int second_pass(AsmContext& ctx, FILE* source, int warnings1, int errors1) {
   fputc('\n', console.out);
   finish_listing(ctx);
   if (!outputs_replace_nothing(ctx)) {
-    ctx.listing.stream = nullptr;
-    ctx.listing.file.reset();
+    drop_list_file(ctx);
     return EXIT_ABORT;
   }
   close_list_file(ctx);
@@ -446,41 +453,61 @@ int second_pass(AsmContext& ctx, FILE* source, int warnings1, int errors1) {
 int run_lex(AsmContext& ctx) {
   const AssemblerInfo& info = ctx.info;
   const Console& console = ctx.env.console;
-  FILE* source = ctx.inputs.open(info.source_name);
+  // Named before it is read: a source from a pipe is read whole first, and running out
+  // of memory there is told at its name.
+  ctx.source.file = info.source_name;
+  const OwnedStream source(ctx.inputs.open(info.source_name));
   if (!source) {
     fprintf(console.err, "I/O ERROR: %s\n", strerror(errno));
     fprintf(console.err, "FATAL ERROR: Could not open input file %s.\n", info.source_name.c_str());
     return EXIT_ABORT;
   }
-  ctx.source.file = info.source_name;
   int status = EXIT_OK;
   start_fseg(ctx);
   try {
     ctx.pass = 0;
-    int result = parse_pass(ctx, source);
+    int result = parse_pass(ctx, source.get());
     int errors1 = get_errors(ctx);
     int warnings1 = get_warnings(ctx);
     if (info.verbosity) print_pass_result(console, 1, result != 0, warnings1, errors1);
-    status = result != 0 ? EXIT_ABORT : second_pass(ctx, source, warnings1, errors1);
+    status = result != 0 ? EXIT_ABORT : second_pass(ctx, source.get(), warnings1, errors1);
   } catch (const ScannerAbort&) {
+    // The listing pass 2 made so far is kept, unless it would take the place of a file
+    // read since pass 2 began (an include pass 1 skipped, whose line was too long).
+    if (ctx.listing.file && !outputs_replace_nothing(ctx)) drop_list_file(ctx);
     close_list_file(ctx);
     status = EXIT_ABORT;
   }
   scan_finish(ctx);
-  fclose(source);
   return status;
 }
 
+void write_outputs(AsmContext& ctx) {
+  write_objects(ctx);
+  write_omf(ctx, strip_ext(ctx.info.source_name));
+  if (ctx.info.verbosity) {
+    fputs("Segment usage:\n", ctx.env.console.out);
+    print_segment_usage(ctx, ctx.env.console.out);
+  }
+}
+
+// Memory ran out, wherever in the run: it ends with status 2, and the output being
+// written is dropped, so that no name holds a part of one. The report itself needs no
+// memory.
+int out_of_memory(AsmContext& ctx) {
+  drop_list_file(ctx);
+  error(ctx, "Out of memory!");
+  return EXIT_ABORT;
+}
+
 int assemble(AsmContext& ctx) {
-  load_arg_defines(ctx);
-  int status = run_lex(ctx);
-  if (status != EXIT_ABORT) {
-    write_objects(ctx);
-    write_omf(ctx, strip_ext(ctx.info.source_name));
-    if (ctx.info.verbosity) {
-      fputs("Segment usage:\n", ctx.env.console.out);
-      print_segment_usage(ctx, ctx.env.console.out);
-    }
+  int status;
+  try {
+    load_arg_defines(ctx);
+    status = run_lex(ctx);
+    if (status != EXIT_ABORT) write_outputs(ctx);
+  } catch (const std::bad_alloc&) {
+    status = out_of_memory(ctx);
   }
   free_lines();
   free_buffers();
@@ -488,11 +515,14 @@ int assemble(AsmContext& ctx) {
   return ctx.output_failed ? EXIT_ABORT : status;
 }
 
-}  // namespace
+struct FreeArgs {
+  void operator()(OptionTable* table) const { free_args(table); }
+};
 
-int voltax_main(int argc, char** argv, const Environment& environment) {
+int run_command_line(int argc, char** argv, const Environment& environment) {
   const Console& console = environment.console;
-  OptionTable* table = make_option_table();
+  const std::unique_ptr<OptionTable, FreeArgs> owned(make_option_table());
+  OptionTable* table = owned.get();
   load_environment(table);
   int status = EXIT_OK;
   bool usage = false;
@@ -515,7 +545,18 @@ int voltax_main(int argc, char** argv, const Environment& environment) {
       fputs("I/O ERROR: no source file specified!\n", console.out);
     }
   }
-  free_args(table);
   if (usage) print_usage(console);
   return status;
+}
+
+}  // namespace
+
+int voltax_main(int argc, char** argv, const Environment& environment) {
+  try {
+    return run_command_line(argc, argv, environment);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out before the run had its settings (an assembly tells its own).
+    fputs("FATAL ERROR: Unable to allocate memory\n", environment.console.out);
+    return EXIT_ABORT;
+  }
 }

@@ -138,43 +138,57 @@ TEST(InputFiles, APipeIsReadOnceAndBothPassesSeeAllOfIt) {
 
 #ifndef _WIN32
 // A pipe that never ends is read no further than its first line too long for the scanner,
-// which ends the run: what the writer got into the pipe stays far below what it offered.
+// which ends the run at that line: what the writer got into the pipe stays far below what
+// it offered.
 TEST(InputFiles, AnEndlessPipeIsReadNoFurtherThanItsFirstLineTooLong) {
-  ScratchDir dir("input_endless");
+  struct EndlessCase {
+    const char* what;
+    std::string line;  // written again and again
+  };
+  const std::vector<EndlessCase> cases = {
+      {"one line of letters without end", std::string(65536, 'x')},
+      // Each line one byte too long with its line feed: the line feeds come before any
+      // piece read holds a whole line's length of letters.
+      {"lines of 16,383 letters, one after another", std::string(16383, 'x') + "\n"},
+  };
   constexpr std::size_t kOffered = std::size_t{1} << 20;
-  int report[2];
-  ASSERT_EQ(pipe(report), 0);
-  // The writer is a process of the run's child: a thread of the test could hold a lock
-  // of the allocator when the child is made.
-  voltax_test::ChildRun run = voltax_test::run_in_child({"-q", "/dev/stdin", "-o", "p.hex"}, [&] {
-    int data[2];
-    if (pipe(data) != 0) return false;
-    if (fork() == 0) {
-      signal(SIGPIPE, SIG_IGN);
-      for (int descriptor : {0, 1, 2, data[0], report[0]}) close(descriptor);
-      const std::string letters(65536, 'x');
-      std::size_t written = 0;
-      while (written < kOffered) {
-        const ssize_t put = write(data[1], letters.data(), letters.size());
-        if (put <= 0) break;
-        written += static_cast<std::size_t>(put);
+  for (const EndlessCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("input_endless");
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    // The writer is a process of the run's child: a thread of the test could hold a lock
+    // of the allocator when the child is made.
+    voltax_test::ChildRun run = voltax_test::run_in_child({"-q", "/dev/stdin", "-o", "p.hex"}, [&] {
+      int data[2];
+      if (pipe(data) != 0) return false;
+      if (fork() == 0) {
+        signal(SIGPIPE, SIG_IGN);
+        for (int descriptor : {0, 1, 2, data[0], report[0]}) close(descriptor);
+        std::size_t written = 0;
+        while (written < kOffered) {
+          const ssize_t put = write(data[1], c.line.data(), c.line.size());
+          if (put <= 0) break;
+          written += static_cast<std::size_t>(put);
+        }
+        (void)!write(report[1], &written, sizeof written);
+        _exit(0);
       }
-      (void)!write(report[1], &written, sizeof written);
-      _exit(0);
-    }
-    for (int descriptor : {data[1], report[0], report[1]}) close(descriptor);
-    dup2(data[0], 0);
-    close(data[0]);
-    return true;
-  });
-  close(report[1]);
-  std::size_t written = 0;
-  EXPECT_EQ(read(report[0], &written, sizeof written), static_cast<ssize_t>(sizeof written));
-  close(report[0]);
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.status, 2) << run.err;
-  EXPECT_LT(written, kOffered);
-  EXPECT_FALSE(std::filesystem::exists("p.hex"));
+      for (int descriptor : {data[1], report[0], report[1]}) close(descriptor);
+      dup2(data[0], 0);
+      close(data[0]);
+      return true;
+    });
+    close(report[1]);
+    std::size_t written = 0;
+    EXPECT_EQ(read(report[0], &written, sizeof written), static_cast<ssize_t>(sizeof written));
+    close(report[0]);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err, "/dev/stdin(1): input buffer overflow, can't enlarge buffer because scanner uses REJECT\n");
+    EXPECT_LT(written, kOffered);
+    EXPECT_FALSE(std::filesystem::exists("p.hex"));
+  }
 }
 #endif
 

@@ -45,9 +45,8 @@ TEST(MacroText, AmpersandRunsLoseOneAndDoubleSemicolonNotesAreCut) {
 }
 
 TEST(MacroText, ExpressionArgumentsAreSigned16BitNumbers) {
-  AsmContext ctx;
   for (auto [value, text] : {std::pair{65535, "-1"}, {0x12345, "9029"}, {-2, "-2"}, {7, "7"}}) {
-    std::unique_ptr<std::string> made(arg_number(ctx, value));
+    std::unique_ptr<std::string> made(arg_number(value));
     EXPECT_EQ(*made, text);
   }
 }

@@ -1,4 +1,0 @@
- db 9
- $include(/dev/stdin)
- db 4
- end
