@@ -35,63 +35,9 @@ namespace {
 namespace fs = std::filesystem;
 
 #ifdef _WIN32
-// Another program's process: a suspended copy of this one, running until ended.
-class OtherProcess {
- public:
-  OtherProcess() {
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string line = "\"" + std::string(self) + "\" --gtest_list_tests";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si, &pi))
-      return;
-    CloseHandle(pi.hThread);
-    process_ = pi.hProcess;
-    id_ = pi.dwProcessId;
-  }
-  ~OtherProcess() { End(); }
-  uint32_t Id() const { return id_; }
-  // Ended and forgotten by the system: its id names no process any more.
-  void End() {
-    if (!process_) return;
-    TerminateProcess(process_, 0);
-    WaitForSingleObject(process_, INFINITE);
-    CloseHandle(process_);
-    process_ = nullptr;
-  }
-
- private:
-  HANDLE process_ = nullptr;
-  uint32_t id_ = 0;
-};
-
 void MakeReadOnly(const std::string& name) { SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY); }
 void MakeWritable(const std::string& name) { SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_NORMAL); }
 #else
-class OtherProcess {
- public:
-  OtherProcess() : id_(static_cast<uint32_t>(fork())) {
-    if (id_ == 0) {
-      pause();
-      _exit(0);
-    }
-  }
-  ~OtherProcess() { End(); }
-  uint32_t Id() const { return id_; }
-  void End() {
-    if (ended_) return;
-    kill(static_cast<pid_t>(id_), SIGKILL);
-    waitpid(static_cast<pid_t>(id_), nullptr, 0);
-    ended_ = true;
-  }
-
- private:
-  uint32_t id_;
-  bool ended_ = false;
-};
-
 // No write permission for anyone: the test may run as root, who could write it all the same.
 void MakeReadOnly(const std::string& name) { chmod(name.c_str(), 0444); }
 void MakeWritable(const std::string& name) { chmod(name.c_str(), 0644); }
@@ -187,7 +133,7 @@ TEST_F(WholeFiles, EachStageThatStopsAReplacementLeavesTheOldFileWhole) {
 // keeps it beside the file. Either is told once, under the file's name. Names a user might
 // give ("<name>.<digits>.tmp") stay.
 TEST_F(WholeFiles, OnlyTheSeamsOwnLeftoversGoAndNeverOneThatMayBeTheOnlyCopy) {
-  OtherProcess running;
+  test_support::OtherProcess running;
   const std::string ended = std::to_string(test_support::EndedProcessId()), runs = std::to_string(running.Id());
   const std::vector<std::string> kept = {"OLD.2024.tmp",
                                          "OLD." + ended + ".tmp",

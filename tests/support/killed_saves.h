@@ -14,6 +14,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -67,29 +68,67 @@ inline const char* SaveStepName(TSaveStep step) {
   return names[static_cast<int>(step)];
 }
 
-// The id of a process that has ended and is forgotten by the system: a suspended copy of this
-// program (Windows), a child (POSIX), ended at once.
-inline std::uint32_t EndedProcessId() {
+// Another program's process, running until ended: a suspended copy of this program (Windows),
+// a child waiting for a signal (POSIX).
+class OtherProcess {
+ public:
 #ifdef _WIN32
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string line = "\"" + std::string(self) + "\" --gtest_list_tests";
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si, &pi))
-    return 0;
-  TerminateProcess(pi.hProcess, 0);
-  WaitForSingleObject(pi.hProcess, INFINITE);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return pi.dwProcessId;
+  OtherProcess() {
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string line = "\"" + std::string(self) + "\" --gtest_list_tests";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si, &pi))
+      return;
+    CloseHandle(pi.hThread);
+    process_ = pi.hProcess;
+    id_ = pi.dwProcessId;
+  }
 #else
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  waitpid(child, nullptr, 0);
-  return static_cast<std::uint32_t>(child);
+  OtherProcess() : id_(static_cast<std::uint32_t>(fork())) {
+    if (id_ == 0) {
+      pause();
+      _exit(0);
+    }
+  }
 #endif
+  OtherProcess(const OtherProcess&) = delete;
+  OtherProcess& operator=(const OtherProcess&) = delete;
+  ~OtherProcess() { End(); }
+  std::uint32_t Id() const { return id_; }
+  // Ended and forgotten by the system: its id names no process any more.
+  void End() {
+#ifdef _WIN32
+    if (!process_) return;
+    TerminateProcess(process_, 0);
+    WaitForSingleObject(process_, INFINITE);
+    CloseHandle(process_);
+    process_ = nullptr;
+#else
+    if (ended_) return;
+    kill(static_cast<pid_t>(id_), SIGKILL);
+    waitpid(static_cast<pid_t>(id_), nullptr, 0);
+    ended_ = true;
+#endif
+  }
+
+ private:
+#ifdef _WIN32
+  HANDLE process_ = nullptr;
+  std::uint32_t id_ = 0;
+#else
+  std::uint32_t id_;
+  bool ended_ = false;
+#endif
+};
+
+// The id of a process that has ended and is forgotten by the system.
+inline std::uint32_t EndedProcessId() {
+  OtherProcess process;
+  process.End();
+  return process.Id();
 }
 
 // The copies this process's saves left in the folder ("<name>.~<id>.<state>"), renamed as the

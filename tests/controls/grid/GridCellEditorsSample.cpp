@@ -19,6 +19,7 @@
 #include "KsqGrid.h"
 #include "KsqGridEditors.h"
 #include "RenderLibrary.h"
+#include "SampleStyle.h"
 
 namespace {
 
@@ -101,16 +102,6 @@ class TEditorsSampleForm : public TForm {
   }
   TKsqStringGrid* grid_ = nullptr;
 };
-
-// The look named by "--style NAME" (tsOffice2007Obsidian ...), or tsCustom.
-TKsqStyle StyleArgument(int argc, char** argv) {
-  const std::vector<std::string>& names = TTypeOf<TKsqStyle>::Info()->EnumNames;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--style") == 0)
-      for (size_t s = 0; s < names.size(); ++s)
-        if (names[s] == argv[i + 1]) return TKsqStyle(s);
-  return tsCustom;
-}
 
 }  // namespace
 

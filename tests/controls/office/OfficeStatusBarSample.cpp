@@ -17,6 +17,7 @@
 #include "KsqProgressBar.h"
 #include "OfficeSampleSupport.h"
 #include "RenderLibrary.h"
+#include "SampleStyle.h"
 
 namespace {
 
@@ -161,16 +162,6 @@ class TStatusSampleForm : public TForm {
  public:
   TKsqFormStyler* formStyler_ = nullptr;
 };
-
-// The look named on the command line ("--style tsWhidbey"), or tsCustom.
-TKsqStyle StyleArgument(int argc, char** argv) {
-  const std::vector<std::string>& names = TTypeOf<TKsqStyle>::Info()->EnumNames;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--style") == 0)
-      for (size_t s = 0; s < names.size(); ++s)
-        if (names[s] == argv[i + 1]) return TKsqStyle(s);
-  return tsCustom;
-}
 
 const char* BitmapArgument(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
