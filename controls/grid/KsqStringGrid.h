@@ -1094,8 +1094,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // The form designer's quick configuration panel; kept and stored only (no designer here).
   bool ShowDesignHelper() const { return showDesignHelper_; }
   void SetShowDesignHelper(bool v) { StoreChanged(showDesignHelper_, v); }
-  // Extension points: the inplace editor's text, a cell the search, mouse, clipboard or sizing
-  // touched, a pasted cell.
+  // Extension points: the inplace editor's text, a cell a walk is about to read (each cell the
+  // search compares, the copy takes, the text stream saves, the automatic sizing measures; the
+  // select-all press's corner and the first and last cells it takes), a pasted cell.
   virtual void EditorTextHook(const std::string&, TPoint&, int) {}
   virtual void CellNotify(int, int) {}
   virtual void PasteNotify(int, int) {}
