@@ -1239,6 +1239,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void WMVScroll(TMessage& m);
   void WMGetDlgCode(TMessage& m);
   void CMCursorChanged(TMessage& m);
+  void CMColorChanged(TMessage& m);
 
   // Kept by the mouse: the cursor mode (0 none, 1 column select, 2 row select, 3 select all,
   // 5 the selection's resize handle), whether the grid set that cursor itself, the fixed
