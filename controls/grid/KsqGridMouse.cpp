@@ -231,6 +231,10 @@ void TKsqStringGrid::HeaderSelectionOnPress(int c, int r, bool shifted) {
     case kSelectAll:
       if (!mouseActions_->AllSelect) return;
       if (CanFocus()) SetFocus();
+      // The hook hears of the corner pressed and of the first and the last cell taken.
+      CellNotify(c, r);
+      CellNotify(FixedCols(), FixedRows());
+      CellNotify(ColCount() - 1, RowCount() - 1);
       SetSelection({FixedCols(), FixedRows(), ColCount() - 1, RowCount() - 1});
       break;
     case kRowSelect:

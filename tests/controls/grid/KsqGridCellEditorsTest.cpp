@@ -289,6 +289,24 @@ TEST_F(CellEditorsTest, EachEndingStoresMovesAndReports) {
   }
 }
 
+// A resize that scales the columns would leave an editor control at its cell's old place and
+// width: its edit ends first, storing the value while the column is still as it was.
+TEST_F(CellEditorsTest, AResizeThatScalesTheColumnsEndsTheEditFirst) {
+  grid->ColumnSize()->SynchWithGrid = true;
+  grid->RememberColumnWidths();
+  Open(edEditBtn, "2,3");
+  SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+  Type("new");
+  int widthWhenStored = 0;
+  grid->OnEditingDone = [&](TObject*) { widthWhenStored = grid->ColWidths(2); };
+  grid->SetBounds(0, 0, 720, 200);
+  EXPECT_FALSE(grid->EditorShown());
+  EXPECT_FALSE(editors->EditBtn->Visible());
+  EXPECT_EQ(grid->GetCellText(2, 3), "new");
+  EXPECT_EQ(widthWhenStored, 60);
+  EXPECT_EQ(grid->ColWidths(2), 120);
+}
+
 TEST_F(CellEditorsTest, ARefusingValidationKeepsEachEditorWithItsStatedText) {
   grid->OnCellValidate = [](TObject*, int, int, std::string& value, bool& valid) {
     valid = false;
