@@ -123,7 +123,7 @@ bool find_target(const std::string& name, Target& target, std::string& reason) {
   switch (found.leads) {
     case NameLeads::unknown: reason = "Cannot tell which file the name leads to"; return false;
     case NameLeads::file:
-      // Not every move refuses to replace a read-only file; Windows' does.
+      // A read-only file is not replaced: not every rename refuses to (Wine's replaces it).
       if (found.read_only) {
         reason = system_text(EACCES);
         return false;
@@ -152,11 +152,12 @@ Held create_held(const std::string& folder, std::string& temporary, std::string&
 }
 
 // A stream over the held file, whose second handle keeps holding it once the stream is closed.
+// Without a stream, `held` still holds the file, for it to be removed.
 std::FILE* stream_of(Held file, Held& held, std::string& reason) {
   HANDLE self = GetCurrentProcess();
   if (!DuplicateHandle(self, file, self, &held, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
     reason = reason_of(GetLastError());
-    CloseHandle(file);
+    held = file;
     return nullptr;
   }
   const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
@@ -329,12 +330,15 @@ Held create_held(const std::string& folder, std::string& temporary, std::string&
   return file;
 }
 
+// A stream over the locked file, whose second descriptor keeps the lock once the stream is
+// closed. Without a stream, `held` still holds the file, for it to be removed.
 std::FILE* stream_of(Held file, Held& held, std::string& reason) {
   held = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
   std::FILE* stream = held < 0 ? nullptr : ::fdopen(file, "wb");
   if (stream) return stream;
   reason = system_text(errno);
-  ::close(file);
+  if (held < 0) held = file;
+  else ::close(file);
   return nullptr;
 }
 
@@ -435,10 +439,8 @@ std::unique_ptr<OutputFile> create_beside(const Target& target, TClock& clock, s
   Held held = kNotHeld;
   std::FILE* stream = stream_of(file, held, reason);
   if (!stream) {
-    if (held != kNotHeld) {
-      remove_held(held, temporary);
-      release(held);
-    }
+    remove_held(held, temporary);
+    release(held);
     return nullptr;
   }
   return std::make_unique<ReplacingOutput>(stream, held, std::move(temporary), target.path, clock);
