@@ -704,10 +704,12 @@ TEST(OutputFiles, OnlyWhatEndedRunsLeftIsRemoved) {
   };
   ScratchDir dir("output_not_left");
   write_file("t.asm", " nop\n end\n");
+  write_file("t.hex", kOld);  // replaced: on Windows the folder is named as the system names the file
   write_file("voltax-unfinished-3.tmp", kOld);
   for (const NotLeftCase& c : kept) ASSERT_TRUE(c.make()) << c.what;
-  RunResult run = run_voltax({"-q", "t.asm", "-l"});
+  RunResult run = run_voltax({"-q", "t.asm"});
   EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read_file("t.hex"), kNopHex);
   EXPECT_FALSE(fs::exists("voltax-unfinished-3.tmp")) << "what an ended run left";
   for (const NotLeftCase& c : kept) EXPECT_TRUE(fs::exists(fs::symlink_status(c.name))) << c.what;
 #ifndef _WIN32
