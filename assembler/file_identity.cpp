@@ -159,7 +159,7 @@ NameTarget found_open(HANDLE file, const std::string& full) {
   const bool attributes = identity && GetFileInformationByHandle(file, &info);
   if (names_a_device(full)) return {.leads = NameLeads::other};
   // Where the system cannot say which entry it opened, a disk file is taken as the name's
-  // own; anything else reached that way is a link to it.
+  // own, and a device or pipe as reached through a link (one by its own name is told above).
   if (own ? !is_own_entry(full, *own) : !identity) return {};
   if (!identity || !identity->plain) return {.leads = NameLeads::other};
   return {.leads = NameLeads::file,
@@ -322,13 +322,14 @@ int descriptor_named(const std::string& name) {
     const int link = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (link < 0) return -1;
     struct stat st {};
-    struct statfs system {};
+    struct statfs mounted {};
     std::string where, text;
     const bool followed = ::fstat(link, &st) == 0 && S_ISLNK(st.st_mode) &&
                           read_link(AT_FDCWD, ("/proc/self/fd/" + std::to_string(link)).c_str(), where) &&
                           read_link(link, "", text) && !text.empty();
-    const int descriptor =
-        followed && ::fstatfs(link, &system) == 0 && system.f_type == PROC_SUPER_MAGIC ? own_descriptor_in(where) : -1;
+    const int descriptor = followed && ::fstatfs(link, &mounted) == 0 && mounted.f_type == PROC_SUPER_MAGIC
+                               ? own_descriptor_in(where)
+                               : -1;
     ::close(link);
     if (!followed || descriptor >= 0) return descriptor;
     path = text.front() == '/' ? text : folder_of(where) + text;
