@@ -191,7 +191,8 @@ std::vector<RunFile> outputs_of(const AssemblerInfo& info) {
 
 // No output may take the place of a file the run reads or of another output, whatever
 // names give them: each that would is reported, naming both, and the run writes
-// nothing. Devices and pipes are written through and replace nothing.
+// nothing; so is each whose file cannot be told, which might be any. Devices and pipes
+// are written through and replace nothing.
 bool outputs_replace_nothing(const AsmContext& ctx) {
   std::vector<std::pair<RunFile, FileIdentity>> known;
   for (const InputFile& input : ctx.inputs.plain_files()) {
@@ -201,7 +202,13 @@ bool outputs_replace_nothing(const AsmContext& ctx) {
   bool clear = true;
   for (const RunFile& output : outputs_of(ctx.info)) {
     const std::optional<NamedFile> file = identify_name(output.name);
-    if (!file || !file->plain) continue;
+    if (!file) {
+      fprintf(ctx.env.console.err, "FATAL ERROR: Cannot tell which file the %s %s is, no file written.\n", output.role,
+              output.name.c_str());
+      clear = false;
+      continue;
+    }
+    if (!file->plain) continue;
     const auto same =
         std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.second == file->identity; });
     if (same != known.end()) {
