@@ -31,8 +31,17 @@ struct Diagnostics {
   int errors = 0;
   int warnings = 0;
   std::string blocks;  // listing error blocks waiting for the next listed line
+  // The source line (its number in the pass) whose errors the last blocks are of, how
+  // many of its errors have a block and how many more are waiting to be counted.
+  int blocked_line = 0;
+  int line_blocks = 0;
+  int line_unshown = 0;
   std::optional<HeldError> held;
 };
+
+// A source line's first errors get a listing block each; the rest are counted in one
+// line after them.
+constexpr int kBlocksPerLine = 10;
 
 void do_err(AsmContext& ctx, const char* message, const SourceLocation& location, int number, uint8_t pass_mask);
 // do_err, later: the error is reported by release_held_err, or by any report made before
@@ -40,6 +49,9 @@ void do_err(AsmContext& ctx, const char* message, const SourceLocation& location
 // One error is held at a time: holding another releases the one before.
 void hold_err(AsmContext& ctx, const char* message, const SourceLocation& location, int number, uint8_t pass_mask);
 void release_held_err(AsmContext& ctx);
+// The listing blocks waiting for the next listed line, closed by the count of the errors
+// their line had beyond its blocks.
+std::string& blocks_to_list(Diagnostics& diagnostics);
 void drop_held_err(AsmContext& ctx);
 void error(AsmContext& ctx, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void warn(AsmContext& ctx, const char* format, ...) __attribute__((format(printf, 2, 3)));

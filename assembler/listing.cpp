@@ -103,7 +103,7 @@ void append_source_text(const AsmContext& ctx, std::string& line, std::string_vi
 void finish_line(AsmContext& ctx) {
   std::string& blocks = ctx.diagnostics.blocks;
   if (listing_active(ctx)) {
-    if (!blocks.empty()) {
+    if (!blocks_to_list(ctx.diagnostics).empty()) {
       fputs(blocks.c_str(), ctx.listing.stream);
       fputc('\n', ctx.listing.stream);
       blocks.clear();

@@ -324,6 +324,60 @@ TEST(Scanner, NulBytesComeBackInEveryMode) {
   for (const auto& c : cases) EXPECT_EQ(scan(c.source, {{"MAC1", ST_MACRO, 1}}).tokens, c.tokens) << c.source;
 }
 
+// The steps of the scanner's automaton over a source in pass 1, and over a macro body
+// played from its first line when one is given.
+int64_t scanning_work(const std::string& text, const std::string& body) {
+  FILE* source = voltax_test::scratch_file();
+  fwrite(text.data(), 1, text.size(), source);
+  rewind(source);
+  voltax_test::Console console;
+  AsmContext ctx;
+  ctx.env.console = console.streams();
+  ctx.source.file = "t.asm";
+  scan_start(ctx, source);
+  if (!body.empty()) {
+    EXPECT_TRUE(switch_macro(ctx, "M", body, 0, 1));
+  }
+  YYSTYPE value;
+  SourceLocation location = start_location();
+  for (int token; (token = yylex(&value, &location, ctx)) != 0;)
+    if (token == STRING) delete value.str;
+  const int64_t steps = ctx.scanner.steps;
+  scan_finish(ctx);
+  fclose(source);
+  return steps;
+}
+
+// Reading a run of NUL bytes is work in proportion to its length, as for any other byte,
+// in every place one can stand: 4 times the bytes take about 4 times the steps, where a
+// scanner that matched a token again from its start at each NUL took 16 times.
+TEST(Scanner, NulBytesAreReadInWorkInProportionToThem) {
+  using namespace std::string_literals;
+  struct WorkCase {
+    const char* what;
+    std::string (*source)(std::size_t nuls);
+    std::string (*body)(std::size_t nuls);
+  };
+  const auto none = [](std::size_t) { return ""s; };
+  const WorkCase cases[] = {
+      {"a comment", [](std::size_t n) { return "nop ;" + std::string(n, '\0') + "\nnop\n"; }, none},
+      {"a string", [](std::size_t n) { return "db \"" + std::string(n, '\0') + "\"\n"; }, none},
+      {"bytes no rule takes", [](std::size_t n) { return std::string(n, '\0') + "\n"; }, none},
+      {"lines of them", [](std::size_t n) { return std::string(n / 8, '\0') + "\n" + std::string(n / 8 * 7, '\0'); },
+       none},
+      {"a macro body", [](std::size_t) { return "nop\n"s; },
+       [](std::size_t n) { return ";" + std::string(n, '\0') + "\n"; }},
+  };
+  constexpr std::size_t kBytes = 2000;
+  for (const WorkCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t work = scanning_work(c.source(kBytes), c.body(kBytes));
+    const int64_t four_times = scanning_work(c.source(4 * kBytes), c.body(4 * kBytes));
+    EXPECT_GE(work, int64_t{kBytes});
+    EXPECT_LT(four_times, 5 * work) << work;
+  }
+}
+
 TEST(DoAscii, ResolvesEscapesOnlyBetweenDoubleQuotes) {
   struct {
     const char* text;
