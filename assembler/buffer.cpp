@@ -23,7 +23,7 @@ MemoryImage::MemoryImage(std::int32_t size, Folded folded) : size_(size > 0 ? si
 
 std::int64_t MemoryImage::position(std::int64_t address) const {
   if (size_ == 0 || address < 0 || address >= end_) return -1;
-  return address % size_;
+  return address < size_ ? address : address % size_;
 }
 
 void MemoryImage::set_address(std::int64_t address) { address_ = address; }

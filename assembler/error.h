@@ -49,10 +49,10 @@ void do_err(AsmContext& ctx, const char* message, const SourceLocation& location
 // One error is held at a time: holding another releases the one before.
 void hold_err(AsmContext& ctx, const char* message, const SourceLocation& location, int number, uint8_t pass_mask);
 void release_held_err(AsmContext& ctx);
+void drop_held_err(AsmContext& ctx);
 // The listing blocks waiting for the next listed line, closed by the count of the errors
 // their line had beyond its blocks.
 std::string& blocks_to_list(Diagnostics& diagnostics);
-void drop_held_err(AsmContext& ctx);
 void error(AsmContext& ctx, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void warn(AsmContext& ctx, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void mesg(AsmContext& ctx, const char* text);

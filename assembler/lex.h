@@ -89,7 +89,7 @@ struct Scanner {
   const char* line_start = nullptr;
   bool line_has_nul = false;
   std::string token_copy;  // the parser's copy of a token's text, when that line held NUL bytes
-  int64_t steps = 0;       // steps of flex's automaton since the scanner was made
+  int64_t work = 0;        // bytes matched and gone back over since the scanner was made
 };
 
 // Thrown when the scanner cannot go on (a line longer than its buffer, no memory):

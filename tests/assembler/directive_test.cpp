@@ -234,8 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "ERROR #28 t.asm(2): DATA segment above limit.\n"},
         DirectiveCase{" iseg at -1\nx: ds 1\n", "X                                IDATA      00",
                       "ERROR #28 t.asm(1): IDATA segment above limit.\n"},
-        DirectiveCase{" bseg at -80h\nf: dbit 1\n", "F                                BIT        00",
-                      "ERROR #28 t.asm(1): BIT segment above limit.\n"},
+        DirectiveCase{" bseg at 10h\n bseg at -80h\nf: dbit 1\n", "F                                BIT        10",
+                      "ERROR #28 t.asm(2): BIT segment above limit.\n"},
         DirectiveCase{" fseg at -1\nx: ds 1\n", "X                                EDATA    0000",
                       "ERROR #28 t.asm(1): FDATA segment above limit.\n"}));
 

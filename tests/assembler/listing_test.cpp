@@ -412,6 +412,12 @@ std::string unrecognized_blocks(int first_column, int count) {
   return blocks;
 }
 
+int occurrences(const std::string& text, const std::string& piece) {
+  int count = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+  return count;
+}
+
 struct ErrorBlockCase {
   const char* what;
   std::string source;
@@ -423,7 +429,7 @@ struct ErrorBlockCase {
 // The first errors of a line get a block each, the rest one count after them: a block
 // holds blanks up to its error's column, and a line of characters no rule takes has an
 // error at each, so a block for each grew with the square of the line (16,000 of them
-// made 129 MB). Every error is still reported, counted and placed on the console.
+// made 129 MB). Every error is still reported on the console and counted.
 TEST(ListingErrors, ALinesFirstErrorsHaveBlocksAndTheRestOneCount) {
   const std::string kLong(4000, '`');
   const ErrorBlockCase cases[] = {
@@ -445,17 +451,11 @@ TEST(ListingErrors, ALinesFirstErrorsHaveBlocksAndTheRestOneCount) {
     SCOPED_TRACE(c.what);
     voltax_test::Assembly a = voltax_test::assemble_in("listing_errors", c.source + " end\n");
     EXPECT_NE(a.listing.find(c.listed), std::string::npos) << a.listing.substr(0, 4000);
-    int carets = 0;
-    for (std::size_t at = a.listing.find("^\n"); at != std::string::npos; at = a.listing.find("^\n", at + 1)) ++carets;
-    EXPECT_EQ(carets, c.blocks);
+    EXPECT_EQ(occurrences(a.listing, "^\n"), c.blocks);
     EXPECT_NE(a.listing.find("   Errors:   " + std::to_string(c.errors) + "\n"), std::string::npos);
     EXPECT_EQ(a.run.status, 1);
-    std::string expected_err;
-    for (int i = 0; i < c.errors; ++i) expected_err += "ERROR #1  t.asm(";
-    std::string err_starts;
-    for (std::size_t at = 0; at < a.run.err.size(); at = a.run.err.find('\n', at) + 1)
-      err_starts += a.run.err.substr(at, 16);
-    EXPECT_EQ(err_starts, expected_err);
+    EXPECT_EQ(occurrences(a.run.err, "\n"), c.errors);
+    EXPECT_EQ(occurrences(a.run.err, "ERROR #1  t.asm("), c.errors);
   }
 }
 

@@ -324,7 +324,7 @@ TEST(Scanner, NulBytesComeBackInEveryMode) {
   for (const auto& c : cases) EXPECT_EQ(scan(c.source, {{"MAC1", ST_MACRO, 1}}).tokens, c.tokens) << c.source;
 }
 
-// The steps of the scanner's automaton over a source in pass 1, and over a macro body
+// The scanner's work over a source in pass 1, and over a macro body
 // played from its first line when one is given.
 int64_t scanning_work(const std::string& text, const std::string& body) {
   FILE* source = voltax_test::scratch_file();
@@ -342,14 +342,14 @@ int64_t scanning_work(const std::string& text, const std::string& body) {
   SourceLocation location = start_location();
   for (int token; (token = yylex(&value, &location, ctx)) != 0;)
     if (token == STRING) delete value.str;
-  const int64_t steps = ctx.scanner.steps;
+  const int64_t work = ctx.scanner.work;
   scan_finish(ctx);
   fclose(source);
-  return steps;
+  return work;
 }
 
 // Reading a run of NUL bytes is work in proportion to its length, as for any other byte,
-// in every place one can stand: 4 times the bytes take about 4 times the steps, where a
+// in every place one can stand: 4 times the bytes take about 4 times the work, where a
 // scanner that matched a token again from its start at each NUL took 16 times.
 TEST(Scanner, NulBytesAreReadInWorkInProportionToThem) {
   using namespace std::string_literals;
