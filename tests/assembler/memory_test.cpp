@@ -216,6 +216,17 @@ std::string with_pipe(std::string text, const std::string& pipe) {
   return text;
 }
 
+// A case's run: its t.asm and its arguments with the pipe's name for <pipe>, run while
+// it may take `budget` bytes more than were taken when it began.
+RunResult run_within(const std::string& source, const std::vector<std::string>& words, const EndlessPipe& pipe,
+                     std::size_t budget) {
+  write_file("t.asm", with_pipe(source, pipe.name()));
+  std::vector<std::string> args;
+  for (const std::string& word : words) args.push_back(with_pipe(word, pipe.name()));
+  MemoryBudget limited(budget);
+  return voltax_test::run_voltax(args);
+}
+
 // 20,000 labels: the symbol table holds most of what the passes take, and the OMF
 // writer wants room for a list of them all.
 std::string many_labels() {
@@ -275,14 +286,7 @@ TEST(OutOfMemory, EndsTheRunWithItsReportAndLeavesTheOutputs) {
     ScratchDir dir("out_of_memory");
     for (const char* name : {"p.hex", "p.lst", "p.omf"}) write_file(name, kOld);
     EndlessPipe pipe;
-    write_file("t.asm", with_pipe(c.source, pipe.name()));
-    std::vector<std::string> args;
-    for (const std::string& word : c.args) args.push_back(with_pipe(word, pipe.name()));
-    RunResult run;
-    {
-      MemoryBudget budget(c.budget);
-      run = voltax_test::run_voltax(args);
-    }
+    const RunResult run = run_within(c.source, c.args, pipe, c.budget);
     EXPECT_EQ(run.status, 2) << run.out;
     const std::string start = with_pipe(c.message_start, pipe.name());
     EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err.substr(0, 2000);
@@ -360,15 +364,8 @@ TEST(MemoryBounds, ARunKeepsALineOfAFileAndAPipeUpToItsLimit) {
     ScratchDir dir("memory_bounds");
     for (const char* name : {"p.hex", "p.lst"}) write_file(name, kOld);
     EndlessPipe pipe;
-    write_file("t.asm", with_pipe(c.source, pipe.name()));
-    std::vector<std::string> args;
-    for (const std::string& word : c.args) args.push_back(with_pipe(word, pipe.name()));
     PipedInputLimit limit(c.piped_limit);
-    RunResult run;
-    {
-      MemoryBudget budget(c.budget);
-      run = voltax_test::run_voltax(args);
-    }
+    const RunResult run = run_within(c.source, c.args, pipe, c.budget);
     EXPECT_EQ(run.status, c.status) << run.out;
     EXPECT_EQ(run.err, with_pipe(c.err, pipe.name()));
     if (c.status == 2) {
