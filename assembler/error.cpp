@@ -60,6 +60,10 @@ void append_listing_block(std::string& blocks, const char* message, int column, 
   snprintf(blocks.data() + start, static_cast<size_t>(size) + 1, format, number, message);
 }
 
+// A source line's first errors get a listing block each; the rest are counted in one
+// line after them.
+constexpr int kBlocksPerLine = 10;
+
 // The count of the errors the blocked line had beyond its blocks, once.
 void count_unshown(Diagnostics& diagnostics) {
   if (diagnostics.line_unshown == 0) return;

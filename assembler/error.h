@@ -39,10 +39,6 @@ struct Diagnostics {
   std::optional<HeldError> held;
 };
 
-// A source line's first errors get a listing block each; the rest are counted in one
-// line after them.
-constexpr int kBlocksPerLine = 10;
-
 void do_err(AsmContext& ctx, const char* message, const SourceLocation& location, int number, uint8_t pass_mask);
 // do_err, later: the error is reported by release_held_err, or by any report made before
 // that (so reports keep the order of the source), unless drop_held_err forgets it first.

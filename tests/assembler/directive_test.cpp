@@ -224,6 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
                       nullptr, "-x"},
         DirectiveCase{" fseg at 0FFFFh\n db 1\n ds 1\n", "   Fdata     :      1 bytes\n",
                       "ERROR #28 t.asm(3): FDATA segment above limit.\n"},
+        DirectiveCase{" eseg at 0FFFFh\n ds 1\n ds 1\n", "   Edata     :      1 bytes\n",
+                      "ERROR #28 t.asm(3): EDATA segment above limit.\n"},
+        DirectiveCase{" iseg at 0F0h\n ds 10h\n ds 1\n", "   Idata     :     16 bytes\n",
+                      "ERROR #28 t.asm(3): IDATA segment above limit.\n"},
+        DirectiveCase{" xseg at 0FFFFFFh\n ds 1\n ds 1\n", "   Xdata     :      1 bytes\n",
+                      "ERROR #28 t.asm(3): XDATA segment above limit.\n", nullptr, "-x"},
         DirectiveCase{" org 0FFFFFFh\n dw 1\n inc a\n", "    3:      000000 04",
                       "ERROR #0  t.asm(2): Address outside code memory.\n"
                       "ERROR #0  t.asm(3): Address outside code memory.\n",
