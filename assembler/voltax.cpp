@@ -439,7 +439,7 @@ int second_pass(AsmContext& ctx, FILE* source, int warnings1, int errors1) {
   if (!outputs_replace_nothing(ctx)) return EXIT_ABORT;
   if (info.list_file & 1) open_list_file(ctx);
   reset_for_pass2(ctx);
-  init_buffers(info.dev_code_size, info.dev_fdata_size);
+  init_buffers(info.dev_code_size, info.dev_fdata_size, segment_end(ctx, SEG_FSEG));
   set_addr(info.seg_pc[PC_CSEG]);
   set_daddr(info.seg_pc[PC_FSEG]);
   start_listing(ctx, info.seg_used[PC_FSEG]);
@@ -507,6 +507,14 @@ int out_of_memory(AsmContext& ctx) {
   return EXIT_ABORT;
 }
 
+// A file read once held more than a run keeps of one: the run ends as when memory runs
+// out, long before it would have.
+int input_too_long(AsmContext& ctx, const InputTooLong& refusal) {
+  drop_list_file(ctx);
+  error(ctx, "%s", refusal.what());
+  return EXIT_ABORT;
+}
+
 int assemble(AsmContext& ctx) {
   int status;
   try {
@@ -515,6 +523,8 @@ int assemble(AsmContext& ctx) {
     if (status != EXIT_ABORT) write_outputs(ctx);
   } catch (const std::bad_alloc&) {
     status = out_of_memory(ctx);
+  } catch (const InputTooLong& refusal) {
+    status = input_too_long(ctx, refusal);
   }
   free_lines();
   free_buffers();
