@@ -218,6 +218,10 @@ NameTarget find_name(const std::string& name) {
   return found;
 }
 
+NameTarget find_opened(void* file, const std::string& name) {
+  return found_open(static_cast<HANDLE>(file), full_path(name));
+}
+
 std::optional<NamedFile> identify_name(const std::string& name) {
   const NameTarget found = find_name(name);
   switch (found.leads) {

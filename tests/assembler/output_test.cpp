@@ -843,6 +843,22 @@ TEST(OutputFiles, ALinkInAnOutputsPlaceIsRefusedAndStaysALink) {
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
   }
 }
+
+// A link by a name voltax gives its new files is not what a run left, and the file it leads to
+// stays: under Wine a Unix link is no reparse point, and the open that removes a leftover
+// follows it.
+TEST(OutputFiles, ALinkByTheNameOfANewFileLeavesTheFileItLeadsTo) {
+  const fs::path folder = fs::absolute("output_links") / "named_new";
+  if (!fs::is_directory(folder)) GTEST_SKIP() << "no links were made beside the program";
+  ScratchDir dir("output_named_new");
+  write_file("t.asm", " nop\n end\n");
+  const std::string hex = (folder / "t.hex").string();
+  RunResult run = run_voltax({"-q", "t.asm", "-o", hex});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read_file(hex), kNopHex);
+  EXPECT_EQ(read_file(folder / "user.txt"), "old\n");
+  EXPECT_TRUE(fs::exists(folder / "voltax-unfinished-6.tmp"));
+}
 #endif
 
 #ifndef _WIN32
