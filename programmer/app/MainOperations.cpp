@@ -181,26 +181,30 @@ void TForm_MAIN::EndOperation(const TDeviceOperation& Operation, const TImageCop
   --operationDepth_;
   if (OperationOutcome != TOperationOutcome::Done) RunFailures.Add(TRunFailure::OperationNotDone);
   SetStatusPanelText(1, "");
-  ForgetFilesReplaced(Operation, Before);
+  const std::string kept = ForgetFilesReplaced(Operation, Before);
   RefreshView(TImageView::Data);
   RefreshView(TImageView::Code);
+  if (!kept.empty()) ShowWarningBox(Handle(), DataKeptText(kept), "Attention!");
   EnableControls();
   OperationDone = true;
   PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
   AfterOperation();
 }
 
-// An image that took the chip's bytes (a Read; Preserve DATA's read before an erase) holds no
-// file any more. A DATA file that Preserve DATA kept from the chip is said once, and a Write
-// that was to program it did not do what it was asked: the chip holds other DATA.
-void TForm_MAIN::ForgetFilesReplaced(const TDeviceOperation& Operation, const TImageCopy& Before) {
+// An image that took the chip's bytes (a Read; outside a Read only Preserve DATA's read before
+// an erase, of DATA) holds no file any more. The DATA file Preserve DATA kept from the chip, to
+// be told once the views show the chip's DATA; a Write that was to program it did not do what
+// it was asked: the chip holds other DATA.
+std::string TForm_MAIN::ForgetFilesReplaced(const TDeviceOperation& Operation, const TImageCopy& Before) {
+  std::string kept;
   for (const TImageView view : {TImageView::Code, TImageView::Data}) {
     if (!Before.Changed(view)) continue;
     const std::string file = ImageTakenFromChip(view);
     if (Operation.ReadsImages || file.empty()) continue;
     if (Operation.UsesData && this->*Operation.UsesData) RunFailures.Add(TRunFailure::Differences);
-    ShowWarningBox(Handle(), DataKeptText(file), "Attention!");
+    kept = file;
   }
+  return kept;
 }
 
 void TForm_MAIN::ReadChip(TKVForm& Chip) { Chip.ReadDevice(true, true, true, true); }

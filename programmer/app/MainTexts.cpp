@@ -61,14 +61,15 @@ std::string OperationEndText(const char* Operation, TOperationOutcome Outcome) {
 }
 
 std::string FileNotLoadedText(const char* Operation, const std::vector<std::string>& Files) {
-  std::string text = std::string(Operation) + " not performed: the current HEX file was not loaded.";
+  std::string text = std::string(Operation) + " not performed: the current HEX " +
+                     (Files.size() > 1 ? "files were" : "file was") + " not loaded.";
   for (const std::string& file : Files) text.append("\r\n").append(file);
   return text;
 }
 
 std::string DataKeptText(const std::string& File) {
-  return "\"Preserve DATA (EEPROM)\" kept the chip's DATA in place of\r\n" + File +
-         "\r\nThat file was not programmed: the DATA image now holds the chip's DATA.";
+  return "\"Preserve DATA (EEPROM)\" kept the chip's DATA:\r\n" + File +
+         "\r\nwas not programmed, and the DATA image now holds the chip's DATA.";
 }
 
 std::string PadNumber(int Number, int Width) {

@@ -288,7 +288,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   bool RefuseFilesNotLoaded(const TDeviceOperation& Operation, TKVForm& Chip);
   void ShowTimeOrEnd(const TDeviceOperation& Operation, double Elapsed);
   void EndOperation(const TDeviceOperation& Operation, const TImageCopy& Before);
-  void ForgetFilesReplaced(const TDeviceOperation& Operation, const TImageCopy& Before);
+  std::string ForgetFilesReplaced(const TDeviceOperation& Operation, const TImageCopy& Before);
   void ReadChip(TKVForm& Chip);
   void VerifyChip(TKVForm& Chip);
   void WriteChip(TKVForm& Chip);

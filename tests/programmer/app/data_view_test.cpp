@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -31,6 +32,27 @@ TEST(DataViewTexts, AddressesAndBytes) {
                {"G1", false}, {" 5", false}, {"5 ", false}, {"-1", false}};
   for (const auto& t : texts) EXPECT_EQ(IsHexByteText(t.Text), t.Byte) << t.Text;
 }
+
+// What a cell shows as each box comes; the box goes on to the boxes installed before.
+class TCellAtBoxes final : public TMessageBoxes {
+ public:
+  TCellAtBoxes(TBaseGrid& Grid, int Col, int Row)
+      : grid_(Grid), col_(Col), row_(Row), previous_(SetMessageBoxes(this)) {}
+  ~TCellAtBoxes() override { Stop(); }
+  void Stop() {
+    if (previous_) SetMessageBoxes(std::exchange(previous_, nullptr));
+  }
+  int Show(TBoxOwner Owner, const std::string& Text, const std::string& Caption, unsigned Flags) override {
+    Seen.push_back(grid_.GetCellText(col_, row_));
+    return previous_->Show(Owner, Text, Caption, Flags);
+  }
+  std::vector<std::string> Seen;
+
+ private:
+  TBaseGrid& grid_;
+  int col_, row_;
+  TMessageBoxes* previous_;
+};
 
 class DataViewTest : public testing::Test {
  protected:
@@ -255,11 +277,13 @@ TEST_F(DataViewTest, AfterAWriteThatPreservedTheChipsDataTheViewShowsItAndTheFil
   auto& boxes = Rig.Link.Boxes;
   boxes.Shown.clear();
 
+  TCellAtBoxes watch(*Grid, 5, 6);
   TMainRig::Click(Rig.Main->SpeedButton_WR);
-  EXPECT_EQ(boxes.Texts(),
-            std::vector<std::string>{"\"Preserve DATA (EEPROM)\" kept the chip's DATA in place of\r\n" + file +
-                                     "\r\nThat file was not programmed: the DATA image now holds the "
-                                     "chip's DATA."});
+  watch.Stop();
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"\"Preserve DATA (EEPROM)\" kept the chip's DATA:\r\n" + file +
+                                                    "\r\nwas not programmed, and the DATA image now holds the chip's "
+                                                    "DATA."});
+  EXPECT_EQ(watch.Seen, std::vector<std::string>{Format("%.2X", {chipData[100]})}) << "the view showed it by then";
   EXPECT_EQ(std::vector<std::uint8_t>(Rig.Chip().Data.begin(), Rig.Chip().Data.begin() + 1024), chipData);
   EXPECT_EQ(std::vector<std::uint8_t>(DataBuffer.begin(), DataBuffer.begin() + 1024), chipData);
   EXPECT_EQ(Cell(5, 6), Format("%.2X", {chipData[100]}));
