@@ -276,6 +276,46 @@ TEST_F(SearchFooterTest, ShowCellScrollsOneRowFurtherUnderThePanel) {
   EXPECT_EQ(grid->TopRow(), end);
 }
 
+// A closed footer takes no keys: Tab and Shift+Tab between the grid and the form's edit never
+// stop in its panel (nothing shows it: it has no height before it was first shown, and it is
+// hidden once closed), so "07" typed next searches nothing and leaves the current cell; the
+// find edit that had the focus when the close button hid it gives it back to the grid.
+TEST_F(SearchFooterTest, AClosedFooterTakesNoKeys) {
+  grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+  auto* other = new TEdit(form.get());
+  other->SetParent(form.get());
+  other->SetBounds(0, 310, 100, 21);
+  TypeInFooter("4,");
+  ClickControl(Panel()->CloseButton());
+  ASSERT_FALSE(Panel()->Visible());
+  EXPECT_EQ(GetFocus(), grid->Handle()) << "the grid takes the focus the find edit had";
+  grid->MoveToCell(2, 2);
+  for (const char* state : {"closed", "never shown"}) {
+    SCOPED_TRACE(state);
+    grid->SetFocus();
+    Application->ProcessMessages();
+    for (TShiftState shift : {TShiftState{}, TShiftState{ssShift}}) {
+      std::vector<HWND> stops;
+      for (int i = 0; i < 4; ++i) {
+        Key(VK_TAB, shift);
+        stops.push_back(GetFocus());
+      }
+      EXPECT_EQ(stops, (std::vector<HWND>{other->Handle(), grid->Handle(), other->Handle(), grid->Handle()}));
+      Type("07");
+      Key(VK_ESCAPE);
+      EXPECT_EQ(Current(), TGridCoord(2, 2));
+      EXPECT_EQ(Edit()->Text(), state == std::string("closed") ? "4," : "");
+    }
+    // A grid whose footer was never shown: its panel stands there, of no height.
+    delete grid;
+    grid = new TFeatureGrid(form.get());
+    grid->SetParent(form.get());
+    grid->SetBounds(0, 0, 480, 300);
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+    grid->MoveToCell(2, 2);
+  }
+}
+
 TEST_F(SearchFooterTest, TheCloseButtonHidesTheFooter) {
   int closed = 0;
   grid->OnSearchFooterClose = [&](TObject*) { ++closed; };
