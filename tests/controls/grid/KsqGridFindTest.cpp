@@ -3,6 +3,11 @@
 // highlight comes off byte for byte, the accelerators and Ctrl+F reach the footer.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "KsqGridEditors.h"
 #include "KsqGridFixture.h"
 #include "KsqObj.h"
 #include "StdCtrls.h"
@@ -314,6 +319,39 @@ TEST_F(SearchFooterTest, AClosedFooterTakesNoKeys) {
     grid->SetOptions(grid->Options() + TGridOptions{goEditing});
     grid->MoveToCell(2, 2);
   }
+}
+
+// With the footer shown at the grid's end, a key that opens an editor runs while the grid's
+// painting is suspended: each kind's control shown meanwhile is painted once it ends.
+TEST_F(SearchFooterTest, AnEditorOpenedAtTheGridsEndIsPainted) {
+  grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+  ASSERT_GE(grid->TopRow(), grid->RowCount() - grid->VisibleRowCount()) << "every row in view";
+  std::map<TWinControl*, int> paints;
+  std::vector<std::pair<TWinControl*, TWndMethod>> hooked;
+  for (TWinControl* w : grid->Editors()->All()) {
+    hooked.emplace_back(w, w->WindowProc);
+    w->WindowProc = [w, &paints, previous = w->WindowProc](TMessage& m) {
+      paints[w] += m.Msg == WM_PAINT;
+      previous(m);
+    };
+  }
+  for (TEditorType kind : {edSpinEdit, edCheckBox, edEditBtn}) {
+    SCOPED_TRACE(int(kind));
+    grid->DefaultEditor = kind;
+    grid->MoveToCell(2, 3);
+    paints.clear();
+    Key(VK_F2);
+    // What the key left to paint, as a window shown with its parent's painting on.
+    RedrawWindow(grid->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Application->ProcessMessages();
+    TWinControl* control = nullptr;
+    for (TWinControl* w : grid->Editors()->All())
+      if (w->Visible()) control = w;
+    ASSERT_NE(control, nullptr);
+    EXPECT_GT(paints[control], 0);
+    Key(VK_ESCAPE);
+  }
+  for (auto& [control, previous] : hooked) control->WindowProc = previous;
 }
 
 TEST_F(SearchFooterTest, TheCloseButtonHidesTheFooter) {
