@@ -70,7 +70,7 @@ void TKsqStringGrid::ClickCellControl(int col, int row, const std::string& id, c
   if (type == "BUTTON") {
     controlCell_ = {realCol, row};
     controlButtonDown_ = true;
-    InvalidateCell(col, row);
+    RedrawCell(col, row);  // the whole merged area the button may lie in
   } else if (type == "CHECK") {
     minihtml::SetHtmlControlValue(text, id, value == "TRUE" ? "FALSE" : "TRUE");
     SetCellText(realCol, row, text);
@@ -86,7 +86,7 @@ void TKsqStringGrid::ClickCellControl(int col, int row, const std::string& id, c
 void TKsqStringGrid::ReleaseControlButton() {
   if (!controlButtonDown_) return;
   controlButtonDown_ = false;
-  InvalidateCell(MapRealToDisplayColumn(controlCell_.X), controlCell_.Y);
+  RedrawCell(MapRealToDisplayColumn(controlCell_.X), controlCell_.Y);
 }
 
 void TKsqStringGrid::ShowControlEditor(const std::string& cellText, const std::string& type, int row, int realCol,

@@ -884,12 +884,27 @@ TEST_F(FormControlsTest, TagsOfAMergedCellAnswerWhereTheyArePainted) {
   Press(2, 3, "r2", 3);
   EXPECT_EQ(ValueOf("r1"), "FALSE");
   EXPECT_EQ(ValueOf("r2"), "TRUE");
+  // The button is drawn pressed from the press to the release: both repaint it.
   const POINT button = TagPoint(2, 3, "b", 3);
+  bool repainted = false;
+  const TWndMethod previous = grid->WindowProc;
+  grid->WindowProc = [&](TMessage& m) {
+    RECT update;
+    if (m.Msg == WM_PAINT && GetUpdateRect(grid->Handle(), &update, FALSE) && PtInRect(&update, button))
+      repainted = true;
+    previous(m);
+  };
+  Application->ProcessMessages();
+  repainted = false;
   PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
   Application->ProcessMessages();
   EXPECT_TRUE(grid->ControlButtonDown());
+  EXPECT_TRUE(repainted) << "pressed";
+  repainted = false;
   PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y));
   Application->ProcessMessages();
+  EXPECT_TRUE(repainted) << "released";
+  grid->WindowProc = previous;
   // Tab goes on to the next edit, laid out over the merged area as well.
   Press(2, 3, "e", 3);
   ASSERT_TRUE(grid->ControlEditActive());
