@@ -156,7 +156,9 @@ void TKsqStringGrid::EndUpdate() {
   if (raised && updateCount_ > 0) --updateCount_;
   if (updateCount_ > 0 || !Visible() || !HandleAllocated()) return;
   SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
-  ::InvalidateRect(Handle(), nullptr, FALSE);
+  // The children too: an editor or panel shown meanwhile was shown on a window that drew
+  // nothing, and would stay unpainted.
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
   paintOwed_ = false;
 }
 
