@@ -41,7 +41,8 @@ enum class NameLeads {
   other,     // a device, a pipe or a folder, written straight through or refused by the system
   unknown,   // cannot be told: a link in the name's place (followed, it could lead to any
              // file; under Wine /dev/stdout and /proc/self/fd/N lead to the Wine server's
-             // own), or a name through the object namespace's root
+             // own), a name through the object namespace's root, or one in the Wine server's
+             // working folder (through /proc/self/cwd)
 };
 
 struct NameTarget {
