@@ -3,6 +3,7 @@
 // grouping is undone; and moving a column or row with everything that belongs to it.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "KsqGridGroup.h"
 #include "KsqGridSettings.h"
@@ -226,11 +227,18 @@ void TKsqStringGrid::UnSubGroup(int col) {
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
   ExpandEveryGroup();
+  RemoveSubGroupHeaders(col, false);
+  Invalidate();
+}
+
+// Each sub-header of the column goes, its value back in the column of the rows after it; only
+// those nested in a group when asked, as a group's own header may name the same column.
+void TKsqStringGrid::RemoveSubGroupHeaders(int col, bool nestedOnly) {
   const TGrouping& g = *grouping_;
   std::string value;
   for (int i = FixedRows(); i <= LastMovableRow();) {
     const TCellGraphic* node = IsNodeRow(i) ? GetCellGraphic(0, i) : nullptr;
-    if (node && node->VariantValue == col) {
+    if (node && node->VariantValue == col && (!nestedOnly || GetParentNode(i) != i)) {
       value = ReadRawCell(col + 1, i);
       RemoveNode(RealRowIndex(i));
       if (g.MergeHeader) SplitCellRange(col + 1, i);
@@ -241,7 +249,17 @@ void TKsqStringGrid::UnSubGroup(int col) {
     if (!node && !IsSummaryRow(i)) WriteRawCell(col, i, value);
     ++i;
   }
-  Invalidate();
+}
+
+// The columns of the sub-headers nested in the groups, each once.
+std::vector<int> TKsqStringGrid::SubGroupColumns() {
+  std::vector<int> cols;
+  for (int i = FixedRows(); i <= LastMovableRow(); ++i)
+    if (IsNodeRow(i) && GetParentNode(i) != i) {
+      const int col = GetCellGraphic(0, i)->VariantValue;
+      if (std::find(cols.begin(), cols.end(), col) == cols.end()) cols.push_back(col);
+    }
+  return cols;
 }
 
 // AutoSelectGroup: a release on an expanded group header (outside column 0) selects its group.
@@ -283,14 +301,16 @@ void TKsqStringGrid::RemoveGroupRow(int row, bool merged, TColor color, TColor c
   RemoveRowRange(row, 1, false);
 }
 
-// Only rows marked as summary rows go with their groups: a row that merely stands where a
-// summary would is data.
+// Only rows marked as summary rows go with their groups, whether Summary is still set or not:
+// a row that merely stands where a summary would is data.
 void TKsqStringGrid::UnGroup() {
   if (groupColumn_ <= 0) return;
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
   const TGrouping& g = *grouping_;
   ExpandEveryGroup();
+  // Sub-groups first, while the columns stand as they found them: their values go back.
+  for (const int sub : SubGroupColumns()) RemoveSubGroupHeaders(sub, true);
   const int col = groupColumn_, headerCol = col == 1 ? 2 : 1;
   InsertCols(col, 1);
   SetColWidths(col, groupColumnWidth_);
@@ -303,7 +323,7 @@ void TKsqStringGrid::UnGroup() {
       continue;
     }
     const int summary = i + GetNodeSpan(i);
-    if (g.Summary && summary < RowCount() && IsSummaryRow(summary))
+    if (summary < RowCount() && IsSummaryRow(summary))
       RemoveGroupRow(summary, g.MergeSummary, g.SummaryColor, g.SummaryColorTo);
     value = ReadRawCell(headerCol, i);
     RemoveNode(RealRowIndex(i));

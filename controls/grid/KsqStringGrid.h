@@ -1898,6 +1898,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void SelectGroupOnRelease(TGridCoord hit);
   void RemoveGroupRow(int row, bool merged, TColor color, TColor colorTo);
   void ExpandEveryGroup();
+  void RemoveSubGroupHeaders(int col, bool nestedOnly);
+  std::vector<int> SubGroupColumns();
   // ---- Clipboard (KsqGridClipboard.cpp) ----
   int copyOriginCol_ = -1, copyOriginRow_ = -1;
   bool lastCopy_ = false;

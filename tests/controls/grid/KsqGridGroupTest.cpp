@@ -291,3 +291,48 @@ TEST_F(GridGroupTest, UnGroupAfterASubGroupRestoresTheGroupedColumn) {
   EXPECT_EQ(grid->ColWidths(4), 41);
   for (int col = 0; col < 6; ++col) EXPECT_EQ(Column(col), before[col]) << col;
 }
+
+// A grid grouped and then sub-grouped, or whose Summary setting changed while grouped, comes
+// back whole from UnGroup: the sub-headers' values return to their column, every summary
+// row Group made leaves, and no row of the grouping stays behind.
+TEST_F(GridGroupTest, UnGroupGivesBackSubGroupsAndSummariesWhateverTheSettingNow) {
+  struct Case {
+    const char* name;
+    int subGroup;  // the column sub-grouped once grouped, -1 none
+    bool summaryAtGroup, summaryAtUnGroup, contractAll;
+  };
+  const Case cases[] = {
+      {"sub-grouped", 2, false, false, false},
+      {"sub-grouped, summaries", 2, true, true, false},
+      {"sub-grouped, contracted", 2, false, false, true},
+      {"sub-grouped by the next column", 3, true, true, true},
+      {"summaries turned off while grouped", -1, true, false, false},
+      {"summaries turned off, contracted", -1, true, false, true},
+      {"summaries turned on while grouped", -1, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const std::vector<std::string> families = {"B", "A", "B", "C", "A", "B"}, sizes = {"x", "y", "y", "x", "x", "z"};
+    grid->SetRowCount(static_cast<int>(families.size()) + 1);
+    for (size_t i = 0; i < families.size(); ++i) {
+      grid->SetCellText(2, static_cast<int>(i) + 1, families[i]);
+      grid->SetCellText(3, static_cast<int>(i) + 1, sizes[i]);
+    }
+    grid->SortSettings()->AutoSortForGrouping = false;
+    grid->Grouping()->Summary = c.summaryAtGroup;
+    const int rows = grid->RowCount();
+    std::vector<std::string> before;
+    for (int col = 0; col < 6; ++col) before.push_back(Column(col));
+    grid->Group(2);
+    if (c.subGroup >= 0) grid->SubGroup(c.subGroup);
+    grid->Grouping()->Summary = c.summaryAtUnGroup;
+    if (c.contractAll) grid->ContractAll();
+    grid->UnGroup();
+    EXPECT_EQ(grid->GroupColumn(), -1);
+    EXPECT_EQ(grid->RowCount(), rows);
+    EXPECT_EQ(Kinds(), std::string(rows - 1, '.'));
+    for (int col = 0; col < 6; ++col) EXPECT_EQ(Column(col), before[col]) << col;
+    TearDown();
+  }
+}
