@@ -2,6 +2,7 @@
 // values, each group a node, optional summary rows, the column itself taken out until the
 // grouping is undone; and moving a column or row with everything that belongs to it.
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -86,7 +87,7 @@ void TKsqStringGrid::Group(int col) {
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
   const TGrouping& g = *grouping_;
-  RememberGroupColumn(col, false);
+  RememberGroupColumn(col);
   const int headerCol = col == 1 ? 2 : 1;
   if (sortSettings_->AutoSortForGrouping) {
     sortSettings_->Column = col;
@@ -128,15 +129,14 @@ void TKsqStringGrid::Group(int col) {
 }
 
 // What UnGroup puts back: the column's width and its texts in the fixed rows and footers.
-void TKsqStringGrid::RememberGroupColumn(int col, bool displayed) {
+void TKsqStringGrid::RememberGroupColumn(int col) {
   groupColumn_ = col;
   groupColumnWidth_ = ColWidths(col);
-  auto text = [&](int row) { return displayed ? DisplayedText(col, row) : ReadRawCell(col, row); };
   groupHeaderTexts_.clear();
-  for (int row = 0; row < FixedRows(); ++row) groupHeaderTexts_.push_back(text(row));
+  for (int row = 0; row < FixedRows(); ++row) groupHeaderTexts_.push_back(ReadRawCell(col, row));
   groupFooterTexts_.clear();
   for (int row = std::max(0, RowCount() - fixedFooters_); row < RowCount(); ++row)
-    groupFooterTexts_.push_back(text(row));
+    groupFooterTexts_.push_back(ReadRawCell(col, row));
 }
 
 // The header and summary rows' cells from column 1 on as one cell each.
@@ -169,14 +169,13 @@ void TKsqStringGrid::StyleSubGroupHeader(int row, int headerCol, bool convert) {
 }
 
 // Each run of equal values inside a group gets a sub-header (a node inside the group's node);
-// the values move from the column into the sub-headers, the column stays.
+// the values move from the column into the sub-headers, the column stays. A grid not grouped
+// has no groups to divide: the walk would take its first row for a group's header and lose
+// that row's value.
 void TKsqStringGrid::SubGroup(int col) {
-  if (col < 0 || col < FixedCols() || col >= ColCount() - 1) return;
+  if (groupColumn_ < 0 || col < 0 || col < FixedCols() || col >= ColCount() - 1) return;
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
-  // A grouped column's record is what UnGroup puts back; the sub-grouped column stays in
-  // the grid, so it takes the record only where no column is grouped.
-  if (groupColumn_ < 0) RememberGroupColumn(col, true);
   const int headerCol = col + 1;
   bool inRun = false;
   std::string previous;
@@ -227,18 +226,19 @@ void TKsqStringGrid::UnSubGroup(int col) {
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
   ExpandEveryGroup();
-  RemoveSubGroupHeaders(col, false);
+  RemoveSubGroupHeaders(col);
   Invalidate();
 }
 
-// Each sub-header of the column goes, its value back in the column of the rows after it; only
-// those nested in a group when asked, as a group's own header may name the same column.
-void TKsqStringGrid::RemoveSubGroupHeaders(int col, bool nestedOnly) {
+// Each sub-header of the column goes, its value back in the column of the rows after it. Only
+// nodes nested in a group are sub-headers: a group's own header may name the same column. Rows
+// before the first sub-header were never sub-grouped by the column and keep their values.
+void TKsqStringGrid::RemoveSubGroupHeaders(int col) {
   const TGrouping& g = *grouping_;
-  std::string value;
+  std::optional<std::string> value;
   for (int i = FixedRows(); i <= LastMovableRow();) {
     const TCellGraphic* node = IsNodeRow(i) ? GetCellGraphic(0, i) : nullptr;
-    if (node && node->VariantValue == col && (!nestedOnly || GetParentNode(i) != i)) {
+    if (node && node->VariantValue == col && GetParentNode(i) != i) {
       value = ReadRawCell(col + 1, i);
       RemoveNode(RealRowIndex(i));
       if (g.MergeHeader) SplitCellRange(col + 1, i);
@@ -246,7 +246,7 @@ void TKsqStringGrid::RemoveSubGroupHeaders(int col, bool nestedOnly) {
       RemoveNodeRow(RealRowIndex(i));
       continue;
     }
-    if (!node && !IsSummaryRow(i)) WriteRawCell(col, i, value);
+    if (value && !node && !IsSummaryRow(i)) WriteRawCell(col, i, *value);
     ++i;
   }
 }
@@ -310,7 +310,7 @@ void TKsqStringGrid::UnGroup() {
   const TGrouping& g = *grouping_;
   ExpandEveryGroup();
   // Sub-groups first, while the columns stand as they found them: their values go back.
-  for (const int sub : SubGroupColumns()) RemoveSubGroupHeaders(sub, true);
+  for (const int sub : SubGroupColumns()) RemoveSubGroupHeaders(sub);
   const int col = groupColumn_, headerCol = col == 1 ? 2 : 1;
   InsertCols(col, 1);
   SetColWidths(col, groupColumnWidth_);

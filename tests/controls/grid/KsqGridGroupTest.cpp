@@ -336,3 +336,52 @@ TEST_F(GridGroupTest, UnGroupGivesBackSubGroupsAndSummariesWhateverTheSettingNow
     TearDown();
   }
 }
+
+// Sub-groups need groups: a sub-group by the grouped column's number leaves the groups'
+// headers to the groups, a grid not grouped is left as it is, and undoing a sub-group that
+// is not there leaves the column's values, so ungrouping and grouping again give every value
+// back.
+TEST_F(GridGroupTest, SubGroupsTouchOnlyTheRowsInsideGroups) {
+  enum TStep { kGroup2, kSubGroup2, kUnSubGroup2, kSubGroup3, kUnSubGroup3, kUnGroup };
+  struct Case {
+    const char* name;
+    std::vector<TStep> steps;
+    const char* kindsAfter;
+  };
+  const Case cases[] = {
+      {"sub-group by the grouped column's number, undone", {kGroup2, kSubGroup2, kUnSubGroup2}, "N..N...N."},
+      {"the same, then ungrouped", {kGroup2, kSubGroup2, kUnSubGroup2, kUnGroup}, "......"},
+      {"sub-group of a grid not grouped", {kSubGroup3}, "......"},
+      {"the same, undone and ungrouped", {kSubGroup3, kUnSubGroup3, kUnGroup}, "......"},
+      {"the same, then grouped and ungrouped", {kSubGroup3, kUnSubGroup3, kGroup2, kUnGroup}, "......"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const std::vector<std::string> families = {"A", "A", "B", "B", "B", "C"}, sizes = {"x", "y", "y", "x", "x", "z"};
+    grid->SetRowCount(static_cast<int>(families.size()) + 1);
+    for (size_t i = 0; i < families.size(); ++i) {
+      grid->SetCellText(2, static_cast<int>(i) + 1, families[i]);
+      grid->SetCellText(3, static_cast<int>(i) + 1, sizes[i]);
+    }
+    grid->SortSettings()->AutoSortForGrouping = false;
+    std::vector<std::string> before;
+    for (int col = 0; col < 6; ++col) before.push_back(Column(col));
+    for (const TStep step : c.steps) {
+      if (step == kGroup2) grid->Group(2);
+      if (step == kSubGroup2) grid->SubGroup(2);
+      if (step == kUnSubGroup2) grid->UnSubGroup(2);
+      if (step == kSubGroup3) grid->SubGroup(3);
+      if (step == kUnSubGroup3) grid->UnSubGroup(3);
+      if (step == kUnGroup) grid->UnGroup();
+    }
+    EXPECT_EQ(Kinds(), c.kindsAfter);
+    if (grid->GroupColumn() < 0) {
+      EXPECT_EQ(grid->ColCount(), 6);
+      for (int col = 0; col < 6; ++col) EXPECT_EQ(Column(col), before[col]) << col;
+    } else {
+      EXPECT_EQ(Column(2), "3,0  x y  y x x  z");
+    }
+    TearDown();
+  }
+}
