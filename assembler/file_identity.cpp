@@ -201,9 +201,19 @@ NameTarget found_missing(const std::string& name, const std::string& full, DWORD
       .leads = NameLeads::new_file, .path = full, .identity = {found->identity.device, found->identity.index, made}};
 }
 
-}  // namespace
+// Under Wine the server opens every file, and /proc/self is its own: a name through
+// /proc/self/cwd, or a link to it, reaches the server's working folder, where the run's user
+// would never find an output. On Windows the name opens nothing.
+constexpr const char* kWineServerFolder = "\\\\?\\unix\\proc\\self\\cwd";
 
-NameTarget find_name(const std::string& name) {
+bool in_wine_server_folder(const std::string& path) {
+  const std::optional<NamedFile> server = identify_path(kWineServerFolder);
+  if (!server) return false;
+  const std::optional<NamedFile> folder = identify_path(folder_of(path));
+  return folder && folder->identity == server->identity;
+}
+
+NameTarget find_target(const std::string& name) {
   const std::string full = full_path(name);
   switch (reach_of(full)) {
     case Reach::unknown: return {};
@@ -216,6 +226,18 @@ NameTarget find_name(const std::string& name) {
   NameTarget found = found_open(file, full);
   CloseHandle(file);
   return found;
+}
+
+}  // namespace
+
+NameTarget find_name(const std::string& name) {
+  const NameTarget found = find_target(name);
+  const bool made_or_replaced = found.leads == NameLeads::file || found.leads == NameLeads::new_file;
+  return made_or_replaced && in_wine_server_folder(found.path) ? NameTarget{} : found;
+}
+
+NameTarget find_opened(void* file, const std::string& name) {
+  return found_open(static_cast<HANDLE>(file), full_path(name));
 }
 
 std::optional<NamedFile> identify_name(const std::string& name) {

@@ -41,7 +41,8 @@ enum class NameLeads {
   other,     // a device, a pipe or a folder, written straight through or refused by the system
   unknown,   // cannot be told: a link in the name's place (followed, it could lead to any
              // file; under Wine /dev/stdout and /proc/self/fd/N lead to the Wine server's
-             // own), or a name through the object namespace's root
+             // own), a name through the object namespace's root, or one in the Wine server's
+             // working folder (through /proc/self/cwd)
 };
 
 struct NameTarget {
@@ -52,6 +53,9 @@ struct NameTarget {
 };
 
 NameTarget find_name(const std::string& name);
+// Where the name leads, told from `file`, the handle (a HANDLE) an open of that name gave: a
+// link in the name's place leads to another entry than the name's own.
+NameTarget find_opened(void* file, const std::string& name);
 #else
 // Follows symbolic links to the file they lead to, which may not exist yet; false with
 // errno set when a link cannot be read or they loop.

@@ -26,6 +26,13 @@ bool readable_again(std::FILE* file) {
   return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) == FILE_TYPE_DISK;
 }
 
+// Under Wine a link in the name's place may lead to the Wine server's own descriptors
+// (/dev/stdin is the server's standard input, not the run's): a device or pipe that a link
+// leads to is not read.
+bool linked_to_another_device(const std::string& name, std::FILE* file) {
+  return !readable_again(file) && find_name(name).leads == NameLeads::unknown;
+}
+
 bool write_all(HANDLE file, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
@@ -71,6 +78,9 @@ bool is_folder(const std::string& name) {
 
 // A pipe, a socket or a terminal cannot be wound back.
 bool readable_again(std::FILE* file) { return ::lseek(fileno(file), 0, SEEK_CUR) >= 0; }
+
+// Links lead to this process's own descriptors (/dev/stdin is the run's standard input).
+bool linked_to_another_device(const std::string&, std::FILE*) { return false; }
 
 std::FILE* stream_over(const std::string& text) {
   return ::fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
@@ -123,6 +133,10 @@ std::FILE* InputFiles::open(const std::string& name) {
   }
   OwnedStream file(std::fopen(name.c_str(), "rb"));
   if (!file) return nullptr;
+  if (linked_to_another_device(name, file.get())) {
+    errno = ENODEV;
+    return nullptr;
+  }
   if (readable_again(file.get())) {
     remember(name, file.get());
     return file.release();

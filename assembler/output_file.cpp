@@ -232,11 +232,14 @@ void remove_leftovers(const std::string& folder) {
     if (!is_unfinished_name(entry.cFileName) ||
         (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
       continue;
+    const std::string path = folder + entry.cFileName;
     HANDLE file =
-        CreateFileA((folder + entry.cFileName).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) continue;
-    if (GetFileType(file) == FILE_TYPE_DISK) remove_held(file, {});
+    // Under Wine a Unix link is no reparse point and the open follows it: the file it leads to,
+    // which no run made, is not removed.
+    if (GetFileType(file) == FILE_TYPE_DISK && find_opened(file, path).leads == NameLeads::file) remove_held(file, {});
     CloseHandle(file);
   } while (FindNextFileA(search, &entry));
   FindClose(search);

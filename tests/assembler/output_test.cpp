@@ -812,11 +812,13 @@ TEST(OutputFiles, ANamedPipeIsWrittenThroughItsOneConnection) {
 // Links the build made beside the program (Wine's own call that makes a link makes none). A
 // link in an output's place is never replaced by a file, nor followed: under Wine /dev/stdout
 // and /proc/self/fd/N lead to the Wine server's own files and devices, and a link to a file
-// cannot be told from them. The run is refused before it writes anything; a device by its
-// own name is written through.
+// cannot be told from them; /proc/self/cwd leads to the server's working folder. The run is
+// refused before it writes anything; a device by its own name is written through.
 TEST(OutputFiles, ALinkInAnOutputsPlaceIsRefusedAndStaysALink) {
   const fs::path links = fs::absolute("output_links");
   if (!fs::is_directory(links)) GTEST_SKIP() << "no links were made beside the program";
+  // The Wine server's folder outlives the run: a name of this run's own.
+  const std::string own_name = "voltax_" + std::to_string(test_support::process_id()) + ".hex";
   struct {
     const char* what;
     std::string name;
@@ -827,6 +829,8 @@ TEST(OutputFiles, ALinkInAnOutputsPlaceIsRefusedAndStaysALink) {
       {"a link to /dev/stdout", (links / "stdout.hex").string(), 2},
       {"a link to /proc/self/fd/2", (links / "stderr.hex").string(), 2},
       {"/dev/stdout", "/dev/stdout", 2},
+      {"a file in /proc/self/cwd, the Wine server's folder", "/proc/self/cwd/" + own_name, 2},
+      {"a file through a link to /proc/self/cwd", (links / "server_folder" / own_name).string(), 2},
       {"/dev/null, a device by its own name", "/dev/null", 0},
   };
   for (const auto& c : cases) {
@@ -842,6 +846,22 @@ TEST(OutputFiles, ALinkInAnOutputsPlaceIsRefusedAndStaysALink) {
     EXPECT_NE(read_file(c.name), kNopHex) << "the link was replaced by a file";
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
   }
+}
+
+// A link by a name voltax gives its new files is not what a run left, and the file it leads to
+// stays: under Wine a Unix link is no reparse point, and the open that removes a leftover
+// follows it.
+TEST(OutputFiles, ALinkByTheNameOfANewFileLeavesTheFileItLeadsTo) {
+  const fs::path folder = fs::absolute("output_links") / "named_new";
+  if (!fs::is_directory(folder)) GTEST_SKIP() << "no links were made beside the program";
+  ScratchDir dir("output_named_new");
+  write_file("t.asm", " nop\n end\n");
+  const std::string hex = (folder / "t.hex").string();
+  RunResult run = run_voltax({"-q", "t.asm", "-o", hex});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read_file(hex), kNopHex);
+  EXPECT_EQ(read_file(folder / "user.txt"), "old\n");
+  EXPECT_TRUE(fs::exists(folder / "voltax-unfinished-6.tmp"));
 }
 #endif
 
