@@ -31,12 +31,13 @@
 # user: it answers every box and prints its caption and text; its five-minute limit only keeps
 # a program that does not end from hanging the run.
 #
-# The program runs from a link in OUT_DIR, so its "MCU Settings.INI" is OUT_DIR's own: parts
-# given folders of their own, in Wine prefixes of their own, run side by side.
+# Each part runs in a folder of OUT_DIR named for it, made afresh, so nothing an earlier run
+# left (a failed one included) stands in its way. The program runs from a link there, so its
+# "MCU Settings.INI" is the part's own: parts in Wine prefixes of their own run side by side.
 #
 # usage: end_to_end.sh [--part examples|socket|refusals|restored] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
 #   VOLTAX is the native voltax or voltax.exe (run under Wine); OUT_DIR receives every file.
-#   Without --part, every part runs, each in a folder of OUT_DIR named for it.
+#   Without --part, every part runs.
 set -euo pipefail
 part=all
 if [ "${1:-}" = --part ]; then
@@ -57,8 +58,9 @@ chip_size=0x800
 
 winpath() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }
 
-# OUT_DIR, the program's link and the Wine log of the part that runs.
+# The part's folder made afresh, the program's link and the Wine log of the part that runs.
 use_folder() {  # folder
+  rm -rf "$1"
   mkdir -p "$1"
   out=$(realpath "$1")
   log=$out/wine.log
@@ -320,7 +322,7 @@ restored() {  # source...
 
 status=0
 case $part in
-  examples | socket | refusals | restored) run_part "$part" "$out" "$@" || status=1 ;;
+  examples | socket | refusals | restored) run_part "$part" "$out/$part" "$@" || status=1 ;;
   all)
     base=$out
     for p in examples socket refusals restored; do run_part "$p" "$base/$p" "$@" || status=1; done
