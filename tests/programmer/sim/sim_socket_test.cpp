@@ -262,7 +262,7 @@ TEST(SocketFiles, AFileThatCannotBeReplacedPutsBackThoseAlreadyReplaced) {
   EXPECT_FALSE(std::filesystem::exists(file + ".data"));
   EXPECT_EQ(FileBytes(file + ".fuses"), fuses);
   ASSERT_EQ(boxes.Shown.size(), 1u);
-  EXPECT_NE(boxes.Shown[0].Text.find(file + ".fuses"), std::string::npos) << boxes.Shown[0].Text;
+  EXPECT_EQ(boxes.Shown[0].Text.find("Cannot replace file \"" + file + ".fuses\""), 0u) << boxes.Shown[0].Text;
   EXPECT_NE(boxes.Shown[0].Text.find("could not be moved into its place: The file is read-only"), std::string::npos)
       << "the stage and the reason: " << boxes.Shown[0].Text;
   EXPECT_EQ(boxes.Shown[0].Text.find("could not be put back"), std::string::npos) << boxes.Shown[0].Text;
@@ -270,7 +270,8 @@ TEST(SocketFiles, AFileThatCannotBeReplacedPutsBackThoseAlreadyReplaced) {
 
 // A CODE file longer than the chip, its save ended at a step as a killed program's would end:
 // the file holds the last run's bytes or this run's, with every byte beyond the chip, and the
-// next run loads them and saves over them with nothing lost or left beside the file. Every
+// next run loads them and saves over them with nothing lost, and nothing left beside the file
+// but the complete new file a kill kept from its move, kept whole. Every
 // step with a short tail; with 150 MB beyond the chip, the step that leaves the complete new
 // file beside the old one, ready to take its place (on Windows: under the sanitizers that one
 // case takes a minute).
@@ -317,8 +318,14 @@ TEST(SocketFiles, AFileLongerThanTheChipSurvivesASaveKilledAtAnyStep) {
     EXPECT_TRUE(std::equal(beyond.begin(), beyond.end(), saved.begin() + code.size())) << "beyond the chip";
     EXPECT_TRUE(boxes.Shown.empty());
     const std::string leftPrefix = std::filesystem::path(file).filename().string() + ".~";
+    const std::string kept = file + ".~" + std::to_string(ended) + ".kept";
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-      EXPECT_FALSE(entry.path().filename().string().starts_with(leftPrefix)) << entry.path() << " is left";
+      EXPECT_FALSE(entry.path().filename().string().starts_with(leftPrefix) && entry.path() != kept)
+          << entry.path() << " is left";
+    if (c.Step == TSaveStep::Ready) {
+      EXPECT_TRUE(FileBytes(kept) == Joined(written, beyond)) << "the killed save's file, whole";
+    }
+    std::filesystem::remove(kept);
   }
 }
 
