@@ -341,17 +341,17 @@ restored() {  # source...
 # the file open, so the move waits): the file stays as it was, and the next start, the copy's
 # id another running program's, reads it, keeps the copy beside it whole and tells it once.
 killed_save() {
-  local ini="$out/MCU Settings.INI" copy kept
+  local ini="$out/MCU Settings.INI" dir=$out/restored copy kept
   echo "== a save of the settings killed between its complete copy and its move"
   cp "$ini" "$out/settings.before"
   drive "killed: " "$flash" "killed at" 9 --hold "$(winpath "$ini")" --kill-at "$(winpath "$ini").~*.ready" -- \
-    "$(winpath "$sim")" -Q || return 1
+    "$(winpath "$sim")" "-F\"$(winpath "$dir/restored.hex")\"" -V -Q || return 1
   copy=$(compgen -G "$ini.~*.ready" | head -n 1)
   [ -n "$copy" ] || { echo "  FAILED: no complete copy was left"; return 1; }
   cmp -s "$ini" "$out/settings.before" || { echo "  FAILED: the settings changed"; return 1; }
   cp "$copy" "$out/settings.copy"
   drive "next:   " "$flash" "may be newer than the file" 0 --driver-id "$(winpath "$ini").~*.ready" -- \
-    "$(winpath "$sim")" -Q || return 1
+    "$(winpath "$sim")" "-F\"$(winpath "$dir/restored.hex")\"" -V -Q || return 1
   kept=$(compgen -G "$ini.~*.kept" | head -n 1)
   if [ "$(grep -c '^box: Information: .*did not finish' <<<"$REPLY")" -ne 1 ] || [ -z "$kept" ] ||
     ! grep -qF "$(basename "$kept")" <<<"$REPLY"; then
