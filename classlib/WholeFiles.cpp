@@ -1,9 +1,8 @@
 #include "WholeFiles.h"
 
 #include <cstdint>
-#include <mutex>
+#include <functional>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -16,7 +15,6 @@
 #else
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,16 +31,29 @@ constexpr const char* kRestored =
 constexpr const char* kKeptBeside =
     "It was missing: a save that did not finish had left a complete new copy beside it, which is kept there as "
     "\"%s\", where nothing writes over it";
+constexpr const char* kKeptBesideFile =
+    "A save that did not finish had left a complete new copy beside it, which may be newer than the file: it is kept "
+    "there as \"%s\", where nothing writes over it";
+constexpr const char* kHeldOpen = "Another program holds the file open";
 
+// What a failure says first names the stage that failed; the sentence after it says how.
 struct TStageText {
   TFileWrite Stage;
+  const char* Heading;
   const char* Text;
 };
 constexpr TStageText kStageTexts[] = {
-    {TFileWrite::NotCreated, "The new copy beside it could not be created"},
-    {TFileWrite::NotWritten, "The new copy beside it could not be written"},
-    {TFileWrite::NotReplaced, "The new copy could not be moved into its place"},
+    {TFileWrite::NotCreated, "Cannot create file \"%s\". %s", "The new copy beside it could not be created"},
+    {TFileWrite::NotWritten, "Cannot write file \"%s\". %s", "The new copy beside it could not be written"},
+    {TFileWrite::NotReplaced, "Cannot replace file \"%s\". %s", "The new copy could not be moved into its place"},
 };
+
+// The sentence after the heading of the stage that failed.
+std::string Headed(TFileWrite stage, const std::string& name, const std::string& sentence) {
+  for (const TStageText& row : kStageTexts)
+    if (row.Stage == stage) return Format(row.Heading, {name, sentence});
+  return sentence;
+}
 
 // A save's copy beside the file: while it is written, and once complete, waiting for its move.
 enum class TCopyState { Writing, Complete };
@@ -57,36 +68,14 @@ constexpr std::string_view kCopyMark = ".~";
 constexpr std::string_view kKeptSuffix = ".kept";
 // How many such copies of one file and id may be kept, told apart by a number before ".kept".
 constexpr int kKeptNames = 100;
+// A save holds a lock on this byte of its copy from the copy's creation to its move, and the
+// system lets it go with the program, however that ends: a copy nobody holds was left by a
+// save that no longer runs, whatever process has the id in its name now (Wine hands ids out
+// afresh in every session). Far beyond any file's end, the lock is in no reader's way.
+constexpr uint64_t kHeldByte = uint64_t{1} << 62;
 
 TSaveStepHook stepHook;
 TLeftoverNotice leftoverNotice;
-
-// The files this process is saving now. A copy with this process's id of any other file was
-// left by an ended program that had the same id (Wine hands ids out again).
-std::mutex savingLock;
-std::multiset<std::string> savingTargets;
-
-class TSavingHere {
- public:
-  explicit TSavingHere(std::string target) : target_(std::move(target)) {
-    const std::lock_guard<std::mutex> guard(savingLock);
-    savingTargets.insert(target_);
-  }
-  ~TSavingHere() {
-    const std::lock_guard<std::mutex> guard(savingLock);
-    savingTargets.erase(savingTargets.find(target_));
-  }
-  TSavingHere(const TSavingHere&) = delete;
-  TSavingHere& operator=(const TSavingHere&) = delete;
-
- private:
-  std::string target_;
-};
-
-bool SavingHere(const std::string& target) {
-  const std::lock_guard<std::mutex> guard(savingLock);
-  return savingTargets.contains(target);
-}
 
 void Step(TSaveStep step) {
   if (stepHook) stepHook(step);
@@ -105,7 +94,7 @@ uint32_t OwnProcessId() {
 }
 
 // Beside the file, so every move stays within one folder; the process id keeps two programs
-// saving the same file apart and tells whether the one that left a copy still runs.
+// saving the same file apart.
 std::string CopyName(const std::string& target, TCopyState state) {
   std::string_view suffix;
   for (const TCopySuffix& row : kCopySuffixes)
@@ -139,9 +128,6 @@ std::optional<TLeftover> LeftoverOf(std::string_view entry, std::string_view bas
   return std::nullopt;
 }
 
-[[noreturn]] void FailToCreate(const std::string& name, const std::string& reason) {
-  throw EFCreateError(Format(SysConst::SFCreateError, {name, reason}));
-}
 }  // namespace
 
 // ==== The system's side =======================================================================
@@ -150,6 +136,7 @@ namespace {
 constexpr double kMoveRetrySeconds = 1.0, kMoveRetryPause = 0.05;
 constexpr bool kSameCaseNames = false;
 constexpr const char* kSeparators = "\\/:";
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 TSystemClock systemClock;
 TClock* retryClock = &systemClock;
@@ -162,6 +149,35 @@ bool MayPass(DWORD code) {
 }
 
 std::string LastReason() { return SysErrorMessage(GetLastError()); }
+
+// Another program has the file open, sharing nothing with one who would have it alone.
+bool HeldOpen(const std::string& name) {
+  HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+  CloseHandle(file);
+  return false;
+}
+
+// The system's text for a failure on the file, or that another program holds it open where
+// that is why: the system says only that access was denied (Wine) or that the file is in use.
+std::string ReasonFor(DWORD code, const std::string& name) {
+  return MayPass(code) && HeldOpen(name) ? kHeldOpen : SysErrorMessage(code);
+}
+
+// Tries again for a second while another program's handle may let go in a moment; the waits
+// go through the retry clock.
+bool TriedForASecond(const std::function<bool()>& attempt) {
+  const double start = retryClock->Seconds();
+  while (!attempt()) {
+    const DWORD code = GetLastError();
+    if (!MayPass(code) || retryClock->Seconds() - start >= kMoveRetrySeconds) {
+      SetLastError(code);
+      return false;
+    }
+    retryClock->Idle(kMoveRetryPause);
+  }
+  return true;
+}
 
 bool IsFolder(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -197,15 +213,33 @@ std::vector<std::string> CopiesBeside(const std::string& folder, const std::stri
   return names;
 }
 
-// A process id that names no process is refused as a parameter; one of a process that ended
-// but is still held open answers with its exit code.
-bool ProcessRuns(uint32_t id) {
-  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
-  if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
-  DWORD code = 0;
-  const bool runs = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
-  CloseHandle(process);
-  return runs;
+OVERLAPPED HeldByte() {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(kHeldByte);
+  at.OffsetHigh = static_cast<DWORD>(kHeldByte >> 32);
+  return at;
+}
+
+// A save's own lock shuts every other out; a test takes a shared one, so two tests at once
+// never take each other for a save.
+bool LockHeldByte(HANDLE file, DWORD kind) {
+  OVERLAPPED at = HeldByte();
+  return LockFileEx(file, kind | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
+}
+
+// Whether a save that runs holds the copy. One that cannot be opened (gone meanwhile, or
+// refused) or tested counts as held: it is left alone.
+bool CopyHeld(const std::string& copy) {
+  HANDLE file =
+      CreateFileA(copy.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return true;
+  const bool held = !LockHeldByte(file, 0);
+  if (!held) {
+    OVERLAPPED at = HeldByte();
+    UnlockFileEx(file, 0, 1, 0, &at);
+  }
+  CloseHandle(file);
+  return held;
 }
 
 bool ReadAll(HANDLE file, std::string& bytes) {
@@ -228,22 +262,53 @@ bool ReadAll(HANDLE file, std::string& bytes) {
   return true;
 }
 
-// The file a symbolic link (or a chain of them) ends at, so that file is replaced and the link
-// stays; the name itself for any other file, and for one that is not there.
-bool FinalTarget(const std::string& name, std::string& target) {
-  target = name;
-  HANDLE file = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return true;
+// The file an open handle leads to, links followed; closes the handle. Kept as it was when
+// the system cannot tell.
+void FollowHandle(HANDLE file, std::string& target) {
   char path[MAX_PATH * 4];
   const DWORD length = GetFinalPathNameByHandleA(file, path, sizeof path, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   CloseHandle(file);
-  if (length == 0 || length >= sizeof path) return true;
+  if (length == 0 || length >= sizeof path) return;
   const std::string final(path, length);
   if (final.starts_with("\\\\?\\UNC\\")) target = "\\\\" + final.substr(8);
   else target = final.starts_with("\\\\?\\") ? final.substr(4) : final;
+}
+
+// A file made anew, removed again when closed (or when its program is killed).
+HANDLE MadeForAMoment(const std::string& name, DWORD disposition) {
+  return CreateFileA(name.c_str(), GENERIC_READ | DELETE, kShareAll, nullptr, disposition, FILE_FLAG_DELETE_ON_CLOSE,
+                     nullptr);
+}
+
+// Something that cannot be opened stands at the name: a link whose file is not made yet.
+// Windows shows it as a reparse point; Wine shows no trace of it but that no new file can be
+// made in its place.
+bool UnmadeLink(const std::string& name) {
+  const DWORD attributes = GetFileAttributesA(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  HANDLE probe = MadeForAMoment(name, CREATE_NEW);
+  if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+  else if (GetLastError() == ERROR_FILE_EXISTS) return !NameTaken(name);  // not a file made meanwhile
+  return false;
+}
+
+// The file a symbolic link (or a chain of them) ends at, so that file is replaced and the link
+// stays; the name itself for any other file, and for one that is not there. Through a link
+// whose file is not made yet, a save (which makes a file there anyway) makes one that says
+// where it lies, removed again when closed; a reading makes nothing.
+enum class TUnmadeLinks { Kept, Followed };
+bool Follow(const std::string& name, std::string& target, TUnmadeLinks unmade) {
+  target = name;
+  HANDLE file = CreateFileA(name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND && unmade == TUnmadeLinks::Followed &&
+      UnmadeLink(name))
+    file = MadeForAMoment(name, OPEN_ALWAYS);
+  if (file != INVALID_HANDLE_VALUE) FollowHandle(file, target);
   return true;
 }
+
+bool FinalTarget(const std::string& name, std::string& target) { return Follow(name, target, TUnmadeLinks::Kept); }
+bool SaveTarget(const std::string& name, std::string& target) { return Follow(name, target, TUnmadeLinks::Followed); }
 
 // The old file's access rules, for the new one when the file system keeps such rules as given:
 // a protected list, or one that inherits from its folder, as NTFS keeps them. Wine makes a list
@@ -289,12 +354,17 @@ bool Examine(const std::string& target, TOldFile& old, std::string& reason) {
   return true;
 }
 
-// The copy being written, closed on every way out (as a killed program's is).
+// The copy being written, held from its creation to its move and closed on every way out (as
+// a killed program's is).
 class TCopyFile {
  public:
+  // Shared for reading (another program's test of the lock) and deletion (the save's own
+  // renames); another save's copy under this name refuses a writer.
   bool Create(const std::string& name, const TOldFile&) {
-    file_ = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return file_ != INVALID_HANDLE_VALUE;
+    file_ = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file_ != INVALID_HANDLE_VALUE &&
+           TriedForASecond([this] { return LockHeldByte(file_, LOCKFILE_EXCLUSIVE_LOCK); });
   }
   bool Write(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -305,19 +375,13 @@ class TCopyFile {
     }
     return true;
   }
-  bool Finish() {
-    const bool flushed = FlushFileBuffers(file_) != 0;
-    const DWORD code = GetLastError();
-    Close();
-    SetLastError(code);
-    return flushed;
+  bool Finish() { return FlushFileBuffers(file_) != 0; }
+  void Close() {
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(file_, INVALID_HANDLE_VALUE));
   }
   ~TCopyFile() { Close(); }
 
  private:
-  void Close() {
-    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(file_, INVALID_HANDLE_VALUE));
-  }
   HANDLE file_ = INVALID_HANDLE_VALUE;
 };
 
@@ -335,27 +399,20 @@ void TakeOver(const std::string& copy, const TOldFile& old) {
 // Wine, removes the old file before it moves the new one in). Another program's handle on the
 // old file refuses it: it is tried again for a second.
 bool MoveIntoPlace(const std::string& copy, const std::string& target) {
-  const double start = retryClock->Seconds();
-  while (!Rename(copy, target, true)) {
-    const DWORD code = GetLastError();
-    if (!MayPass(code) || retryClock->Seconds() - start >= kMoveRetrySeconds) {
-      SetLastError(code);
-      return false;
-    }
-    retryClock->Idle(kMoveRetryPause);
-  }
-  return true;
+  return TriedForASecond([&] { return Rename(copy, target, true); });
 }
+
+std::string MoveFailure(const std::string& target) { return ReasonFor(GetLastError(), target); }
 
 TFileRead ReadOnce(const std::string& name, std::string& bytes, std::string& reason) {
   bytes.clear();
   // Others may keep it open for reading or writing; only a program that shares nothing stops us.
-  HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileA(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     if (IsMissing(code)) return TFileRead::Missing;
-    reason = IsFolder(GetFileAttributesA(name.c_str())) ? kFolder : SysErrorMessage(code);
+    reason = IsFolder(GetFileAttributesA(name.c_str())) ? kFolder : ReasonFor(code, name);
     return TFileRead::Failed;
   }
   const bool read = ReadAll(file, bytes);
@@ -418,7 +475,25 @@ std::vector<std::string> CopiesBeside(const std::string& folder, const std::stri
   return names;
 }
 
-bool ProcessRuns(uint32_t id) { return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH; }
+struct flock HeldByte(short kind) {
+  struct flock at {};
+  at.l_type = kind;
+  at.l_whence = SEEK_SET;
+  at.l_start = static_cast<off_t>(kHeldByte);
+  at.l_len = 1;
+  return at;
+}
+
+// Whether a save that runs holds the copy: its lock would keep out a shared one (as Windows
+// programs test it). One that cannot be opened (gone meanwhile) or tested counts as held.
+bool CopyHeld(const std::string& copy) {
+  const int file = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return true;
+  struct flock at = HeldByte(F_RDLCK);
+  const bool held = ::fcntl(file, F_OFD_GETLK, &at) != 0 || at.l_type != F_UNLCK;
+  ::close(file);
+  return held;
+}
 
 bool ReadAll(int file, std::string& bytes) {
   char buffer[65536];
@@ -450,6 +525,9 @@ bool FinalTarget(const std::string& name, std::string& target) {
   return false;
 }
 
+// A link is followed to its file whether that is made yet or not.
+bool SaveTarget(const std::string& name, std::string& target) { return FinalTarget(name, target); }
+
 struct TOldFile {
   bool Exists = false;
   struct stat Status {};
@@ -468,13 +546,17 @@ bool Examine(const std::string& target, TOldFile& old, std::string& reason) {
   return true;
 }
 
-// The copy being written, closed on every way out (as a killed program's is). It takes the old
-// file's permission bits and, where the system lets this program give them, its owner and group.
+// The copy being written, held from its creation to its move and closed on every way out (as a
+// killed program's is). It takes the old file's permission bits and, where the system lets this
+// program give them, its owner and group. Another save's copy under this name is left whole.
 class TCopyFile {
  public:
   bool Create(const std::string& name, const TOldFile& old) {
-    file_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (file_ < 0 || !old.Exists) return file_ >= 0;
+    file_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (file_ < 0) return false;
+    struct flock at = HeldByte(F_WRLCK);
+    if (::fcntl(file_, F_OFD_SETLK, &at) != 0 || ::ftruncate(file_, 0) != 0) return false;
+    if (!old.Exists) return true;
     ::fchmod(file_, old.Status.st_mode & 07777);
     [[maybe_unused]] const int owned = ::fchown(file_, old.Status.st_uid, old.Status.st_gid);
     return true;
@@ -488,25 +570,21 @@ class TCopyFile {
     }
     return true;
   }
-  bool Finish() {
-    const bool flushed = ::fsync(file_) == 0;
-    const int code = errno;
-    Close();
-    errno = code;
-    return flushed;
+  bool Finish() { return ::fsync(file_) == 0; }
+  void Close() {
+    if (file_ >= 0) ::close(std::exchange(file_, -1));
   }
   ~TCopyFile() { Close(); }
 
  private:
-  void Close() {
-    if (file_ >= 0) ::close(std::exchange(file_, -1));
-  }
   int file_ = -1;
 };
 
 void TakeOver(const std::string&, const TOldFile&) {}
 
 bool MoveIntoPlace(const std::string& copy, const std::string& target) { return Rename(copy, target, true); }
+
+std::string MoveFailure(const std::string&) { return LastReason(); }
 
 TFileRead ReadOnce(const std::string& name, std::string& bytes, std::string& reason) {
   bytes.clear();
@@ -531,11 +609,6 @@ TFileRead ReadOnce(const std::string& name, std::string& bytes, std::string& rea
 
 // ==== Saving ==================================================================================
 namespace {
-// Whether the program that left a copy of the file may still be saving it.
-bool WriterRuns(uint32_t owner, const std::string& target) {
-  return owner == OwnProcessId() ? SavingHere(target) : ProcessRuns(owner);
-}
-
 // Who settles the copies where the name holds nothing: one who reads the file, for whom a
 // complete copy takes the name's place, or a save, which would write over it there and so
 // keeps it beside the file.
@@ -552,11 +625,11 @@ std::string KeepBeside(const std::string& copy, const std::string& folder, const
   return {};
 }
 
-// What unfinished saves of the file left beside it, of programs that no longer run. A copy
-// still being written goes; a complete one goes while the name holds a file (its save never
-// took the old file's place). Where nothing stands there each complete one may be all that is
-// left of its save: a reader puts the first in the name's place, and every other one is kept
-// beside the file; each is told under the name the caller gave. True when one was put in the
+// What unfinished saves of the file left beside it, of saves that no longer run (nobody holds
+// their copies). A copy still being written goes. A complete one is never removed: it may hold
+// more, or newer, than what the name holds. Where the name holds nothing a reader puts the
+// first in its place; every other one is kept beside the file. Each is told under the name the
+// caller gave. A folder in the name's place leaves them all. True when one was put in the
 // name's place.
 bool SettleLeftovers(const std::string& target, const std::string& name, TSettler settler) {
   const size_t slash = target.find_last_of(kSeparators);
@@ -565,22 +638,24 @@ bool SettleLeftovers(const std::string& target, const std::string& name, TSettle
   bool restored = false;
   for (const std::string& entry : CopiesBeside(folder, base)) {
     const std::optional<TLeftover> leftover = LeftoverOf(entry, base, kSameCaseNames);
-    if (!leftover || WriterRuns(leftover->Owner, target)) continue;
     const std::string copy = folder + entry;
+    if (!leftover || CopyHeld(copy)) continue;
+    if (leftover->State == TCopyState::Writing) {
+      RemoveFile(copy);
+      continue;
+    }
+    const bool heldFile = !restored && HoldsFile(target);
+    if (!restored && !heldFile && NameTaken(target)) continue;
     // The name as the save spelled it: a file system that keeps case but ignores it (Wine's
     // over Linux) would otherwise take the letters of whoever found the copy.
     const std::string saved = entry.substr(0, base.size());
-    if (leftover->State == TCopyState::Writing || (!restored && HoldsFile(target))) {
-      RemoveFile(copy);
-    } else if (!restored && NameTaken(target)) {
-      continue;
-    } else if (settler == TSettler::Reader && !restored) {
+    if (settler == TSettler::Reader && !restored && !heldFile) {
       restored = Rename(copy, folder + saved, false);
       if (restored) Tell(name, kRestored);
-    } else {
-      const std::string kept = KeepBeside(copy, folder, saved + std::string(kCopyMark) + IntToStr(leftover->Owner));
-      if (!kept.empty()) Tell(name, Format(kKeptBeside, {kept}));
+      continue;
     }
+    const std::string kept = KeepBeside(copy, folder, saved + std::string(kCopyMark) + IntToStr(leftover->Owner));
+    if (!kept.empty()) Tell(name, Format(heldFile ? kKeptBesideFile : kKeptBeside, {kept}));
   }
   return restored;
 }
@@ -591,9 +666,10 @@ bool Restore(const std::string& name) {
   return FinalTarget(name, target) && SettleLeftovers(target, name, TSettler::Reader);
 }
 
-// Creates the copy and writes it whole, flushed and closed; the stage that failed, else Written.
-TFileWrite WriteCopy(const std::string& copy, std::string_view bytes, const TOldFile& old, std::string& reason) {
-  TCopyFile file;
+// Creates the copy and writes it whole and flushed, still held; the stage that failed, else
+// Written.
+TFileWrite WriteCopy(TCopyFile& file, const std::string& copy, std::string_view bytes, const TOldFile& old,
+                     std::string& reason) {
   if (!file.Create(copy, old)) {
     reason = LastReason();
     return TFileWrite::NotCreated;
@@ -613,7 +689,6 @@ TFileWrite WriteCopy(const std::string& copy, std::string_view bytes, const TOld
 // fail to move the new one in), the copy is all that is left: it is put in the name's place, or
 // kept beside it, and the reason says where.
 TFileWrite KeepOrRemove(const std::string& copy, const std::string& target, const TOldFile& old, std::string& reason) {
-  reason = LastReason();
   if (!old.Exists || HoldsFile(target)) {
     RemoveFile(copy);
     return TFileWrite::NotReplaced;
@@ -624,44 +699,60 @@ TFileWrite KeepOrRemove(const std::string& copy, const std::string& target, cons
 }
 }  // namespace
 
+// Read again after the leftovers were settled, whoever settled them: another program may have
+// put a copy in the name's place meanwhile.
 TFileRead ReadWholeFile(const std::string& name, std::string& bytes, std::string& reason) {
   const TFileRead read = ReadOnce(name, bytes, reason);
-  if (read != TFileRead::Missing || !Restore(name)) return read;
+  if (read != TFileRead::Missing) return read;
+  const bool restored = Restore(name);
   const TFileRead again = ReadOnce(name, bytes, reason);
-  if (again != TFileRead::Read) return again;
+  if (!restored || again != TFileRead::Read) return again;
   reason = kRestored;
   return TFileRead::Restored;
 }
 
-bool WholeFileExists(const std::string& name) { return HoldsFile(name) || (Missing(name) && Restore(name)); }
+bool WholeFileExists(const std::string& name) {
+  if (HoldsFile(name)) return true;
+  if (Missing(name)) Restore(name);
+  return HoldsFile(name);
+}
 
 TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, std::string& reason) {
   std::string target;
-  if (!FinalTarget(name, target)) {
+  if (!SaveTarget(name, target)) {
     reason = LastReason();
     return TFileWrite::NotCreated;
   }
   TOldFile old;
   if (!Examine(target, old, reason)) return TFileWrite::NotReplaced;
   SettleLeftovers(target, name, TSettler::Save);
-  const TSavingHere saving(target);
   Step(TSaveStep::Settled);
+  // Held from its creation to its move: that is how others tell that this save runs. A copy
+  // this save could not create is another save's (or nobody's) and stays.
+  TCopyFile file;
   const std::string writing = CopyName(target, TCopyState::Writing);
-  const TFileWrite written = WriteCopy(writing, bytes, old, reason);
-  if (written != TFileWrite::Written) {
+  const TFileWrite written = WriteCopy(file, writing, bytes, old, reason);
+  if (written == TFileWrite::NotWritten) {
+    file.Close();
     RemoveFile(writing);
-    return written;
   }
+  if (written != TFileWrite::Written) return written;
   TakeOver(writing, old);
   Step(TSaveStep::Written);
+  // Never over a complete copy of the same name left by an earlier program with this id.
   const std::string complete = CopyName(target, TCopyState::Complete);
-  if (!Rename(writing, complete, true)) {
+  if (!Rename(writing, complete, false)) {
     reason = LastReason();
+    file.Close();
     RemoveFile(writing);
     return TFileWrite::NotReplaced;
   }
   Step(TSaveStep::Ready);
-  if (!MoveIntoPlace(complete, target)) return KeepOrRemove(complete, target, old, reason);
+  if (!MoveIntoPlace(complete, target)) {
+    reason = MoveFailure(target);
+    file.Close();
+    return KeepOrRemove(complete, target, old, reason);
+  }
   Step(TSaveStep::Replaced);
   return TFileWrite::Written;
 }
@@ -676,10 +767,14 @@ std::string DescribeFileWrite(TFileWrite stage, const std::string& reason) {
   return reason;
 }
 
+std::string DescribeFailedWrite(const std::string& name, TFileWrite stage, const std::string& reason) {
+  return Headed(stage, name, DescribeFileWrite(stage, reason));
+}
+
 void ReplaceWholeFile(const std::string& name, std::string_view bytes) {
   std::string reason;
   const TFileWrite stage = TryReplaceWholeFile(name, bytes, reason);
-  if (stage != TFileWrite::Written) FailToCreate(name, DescribeFileWrite(stage, reason));
+  if (stage != TFileWrite::Written) throw EFCreateError(DescribeFailedWrite(name, stage, reason));
 }
 
 // ==== TWholeFile ==============================================================================
@@ -697,6 +792,6 @@ std::string TWholeFile::Read() {
 }
 
 void TWholeFile::Write(std::string_view bytes) {
-  if (readFailed_) FailToCreate(name_, kNotRead);
+  if (readFailed_) throw EFCreateError(Headed(TFileWrite::NotReplaced, name_, kNotRead));
   ReplaceWholeFile(name_, bytes);
 }

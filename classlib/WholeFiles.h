@@ -3,20 +3,21 @@
 // over the file in one rename, so at every moment, a program killed or a failure at any step
 // included, the name holds the old file or the new one, whole. The new file stands where the
 // old one stood: it keeps the old one's attributes (hidden, system) or permission bits, a
-// symbolic link stays a link and the file it names is the one replaced, and a read-only file
-// or a folder is never replaced.
+// symbolic link stays a link and the file it names is the one replaced (made, when the link
+// names a file not made yet), and a read-only file or a folder is never replaced.
 //
 // The copies carry names no user would choose ("<name>.~<process id>.saving" while written,
-// ".ready" once complete), and only those are ever removed: at the next save of the file, or
-// the next reading that finds no file, the copies of programs that no longer run are settled.
-// One still being written goes; a complete one goes while the name holds a file (its save
-// never took the old one's place). Where the name holds nothing a complete one may be all that
-// is left: a reading, or a look for the file (WholeFileExists), puts one in the name's place;
-// any other, and one a save meets (it would write over it there), is kept beside the file as
-// "<name>.~<id>.kept" (or "<name>.~<id>.<n>.kept" when a copy kept before holds that name), which
-// nothing here removes. Each is told through the leftover notice, once, for the user: the
-// program installs one at start; without one nothing is told. A file that exists but could
-// not be read is never written over: its contents would be replaced by less.
+// ".ready" once complete), and only those are ever removed. A save holds a lock on its copy
+// from the copy's creation to its move, which the system lets go with the program: a copy
+// nobody holds was left by a save that no longer runs, whatever process has its id now (Wine
+// hands ids out afresh in every session). At the next save of the file, or the next reading
+// that finds no file, such copies are settled. One still being written goes; a complete one
+// is never removed. Where the name holds nothing a reading, or a look for the file
+// (WholeFileExists), puts one in the name's place; any other, and one a save meets, is kept
+// beside the file as "<name>.~<id>.kept" (or "<name>.~<id>.<n>.kept" when a copy kept before
+// holds that name), which nothing here removes. Each is told through the leftover notice, once,
+// for the user: the program installs one at start; without one nothing is told. A file that
+// exists but could not be read is never written over: its contents would be replaced by less.
 #pragma once
 
 #include <functional>
@@ -31,22 +32,24 @@ enum class TFileRead { Read, Missing, Failed, Restored };
 
 // The whole file into bytes: Read (or Restored); Missing when neither the file nor its folder
 // exists (bytes empty); Failed when it is there but cannot be read (reason holds the system's
-// text, or says it is a folder).
+// text, or says it is a folder or that another program holds it open).
 TFileRead ReadWholeFile(const std::string& name, std::string& bytes, std::string& reason);
 // Whether the name holds a file, once a complete copy was put in its place where it held none
 // (as a reading would), so a file whose last save did not finish is found by name.
 bool WholeFileExists(const std::string& name);
-// Puts bytes in the file's place as above; EFCreateError naming the stage that failed and the
-// system's text.
+// Puts bytes in the file's place as above; EFCreateError as DescribeFailedWrite says it.
 void ReplaceWholeFile(const std::string& name, std::string_view bytes);
 
 // The stage a replacement stopped at: the copy could not be created, or not written whole, or
 // not moved over the file (a read-only file or a folder stops here too).
 enum class TFileWrite { Written, NotCreated, NotWritten, NotReplaced };
-// ReplaceWholeFile without the exception: the stage that failed, the system's text in reason.
+// ReplaceWholeFile without the exception: the stage that failed, the system's text in reason
+// (or that another program holds the file open, where that is why).
 TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, std::string& reason);
 // The stage and the reason as one sentence for a message ("... could not be written: <reason>").
 std::string DescribeFileWrite(TFileWrite stage, const std::string& reason);
+// The whole message, headed by the stage that failed ("Cannot replace file "<name>". ...").
+std::string DescribeFailedWrite(const std::string& name, TFileWrite stage, const std::string& reason);
 
 // The steps of a replacement, each reported once done: leftovers settled, the copy created,
 // half of it written, all of it written and flushed, renamed as complete, moved over the file.

@@ -115,10 +115,11 @@ TProgramRun ProgramMain(const TUsbLinkServices& Link, const std::function<void()
                         const std::function<void()>& Made) {
   // As unit initialisations would, the libraries start at every start.
   const TLibraryUnits libraries;
-  InitApplication();
-  const TScopeGuard done([] { DoneApplication(); });
+  // Told to the end: the forms' stores write their files as the application goes.
   TLeftoverNotice before = SetLeftoverNotice(&TellLeftover);
   const TScopeGuard told([&] { SetLeftoverNotice(std::move(before)); });
+  InitApplication();
+  const TScopeGuard done([] { DoneApplication(); });
   AppMessageId = RegisterWindowMessageA(AppMessageName);
   if (!AppMessageId) return {TProgramEnd::Ended};
   SavedCommandLine = GetCommandLineA();

@@ -362,16 +362,15 @@ void WriteDataRecords(HexTextWriter& writer, std::span<const std::uint8_t> image
 bool SaveHexText(const std::string& fileName, const std::string& text) {
   std::string reason;
   const TFileWrite stage = TryReplaceWholeFile(fileName, text, reason);
-  const std::string why = DescribeFileWrite(stage, reason);
   switch (stage) {
     case TFileWrite::Written: return true;
     case TFileWrite::NotReplaced: break;
     case TFileWrite::NotCreated:
       if (PathExists(fileName)) break;
-      throw EHexFileError("Cannot create file \"" + fileName + "\". " + why);
-    case TFileWrite::NotWritten: throw EHexFileError("Cannot write file \"" + fileName + "\". " + why);
+      [[fallthrough]];
+    case TFileWrite::NotWritten: throw EHexFileError(DescribeFailedWrite(fileName, stage, reason));
   }
-  ShowErrorBox(nullptr, std::string(HexCannotRewrite) + "\r\n" + why);
+  ShowErrorBox(nullptr, std::string(HexCannotRewrite) + "\r\n" + DescribeFileWrite(stage, reason));
   return false;
 }
 

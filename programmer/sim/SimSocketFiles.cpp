@@ -118,8 +118,7 @@ bool SimSocket::Save() {
     std::string reason;
     const TFileWrite stage = TryReplaceWholeFile(files[k].Name, files[k].New, reason);
     if (stage == TFileWrite::Written) continue;
-    std::string text =
-        Format(SysConst::SFCreateError, {files[k].Name, DescribeFileWrite(stage, reason)}) + "\r\n" + kKeptAsBefore;
+    std::string text = DescribeFailedWrite(files[k].Name, stage, reason) + "\r\n" + kKeptAsBefore;
     std::string notBack;
     for (std::size_t done = 0; done < k; ++done)
       if (!PutBack(files[done])) notBack += "\r\n\"" + files[done].Name + "\"";

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "SysUtils.h"
@@ -79,21 +81,22 @@ TEST_F(WholeFiles, EachStageThatStopsAReplacementLeavesTheOldFileWhole) {
     void (*Prepare)(const std::string& target);
     const char* Target;
     TFileWrite Stage;
-    const char* Named;  // what the message says of the stage
+    const char* Heading;  // what the message says first
+    const char* Named;    // what it says of the stage
   };
   const Case cases[] = {
-      {"a plain old file", [](const std::string& t) { Put(t, "old"); }, "OLD", TFileWrite::Written, ""},
-      {"no old file", [](const std::string&) {}, "OLD", TFileWrite::Written, ""},
+      {"a plain old file", [](const std::string& t) { Put(t, "old"); }, "OLD", TFileWrite::Written, "", ""},
+      {"no old file", [](const std::string&) {}, "OLD", TFileWrite::Written, "", ""},
       {"a folder in the file's place", [](const std::string& t) { fs::create_directory(t); }, "OLD",
-       TFileWrite::NotReplaced, "moved into its place: It is a folder"},
+       TFileWrite::NotReplaced, "Cannot replace file", "moved into its place: It is a folder"},
       {"a folder that is not there", [](const std::string&) {}, "missing/OLD", TFileWrite::NotCreated,
-       "could not be created"},
+       "Cannot create file", "could not be created"},
       {"a read-only old file",
        [](const std::string& t) {
          Put(t, "old");
          MakeReadOnly(t);
        },
-       "OLD", TFileWrite::NotReplaced, "read-only"},
+       "OLD", TFileWrite::NotReplaced, "Cannot replace file", "read-only"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -116,6 +119,7 @@ TEST_F(WholeFiles, EachStageThatStopsAReplacementLeavesTheOldFileWhole) {
         ReplaceWholeFile(target, "new");
         ADD_FAILURE() << "replaced";
       } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message.find(std::string(c.Heading) + " \"" + target + "\". "), 0u) << e.Message;
         EXPECT_NE(e.Message.find(c.Named), std::string::npos) << e.Message;
         EXPECT_NE(e.Message.find(reason), std::string::npos) << e.Message;
       }
@@ -126,24 +130,19 @@ TEST_F(WholeFiles, EachStageThatStopsAReplacementLeavesTheOldFileWhole) {
   }
 }
 
-// Only copies by the seam's own names are ever removed, and only those of programs that no
-// longer run: one still being written, or a complete one while the name holds a file. A
-// complete one where the name holds nothing may be all that is left: the next reading, or a
-// look for the file by name, puts it in its place; a save, which would write over it there,
-// keeps it beside the file. Either is told once, under the file's name. Names a user might
-// give ("<name>.<digits>.tmp") stay.
-TEST_F(WholeFiles, OnlyTheSeamsOwnLeftoversGoAndNeverOneThatMayBeTheOnlyCopy) {
+// Only copies by the seam's own names are ever touched, and only those of saves that no longer
+// run: nobody holds them, whatever process has the id in their names now (Wine hands ids out
+// afresh in every session, so a program that runs may have it). One still being written goes;
+// a complete one is never lost: where the name holds nothing the next reading, or a look for
+// the file by name, puts it in its place; a save, which would write over it there, and one that
+// finds a file in its place (which may be older than the copy) keep it beside the file. Either
+// is told once, under the file's name. Names a user might give stay.
+TEST_F(WholeFiles, ACopyOfASaveThatNoLongerRunsIsNeverLostWhateverProcessHasItsIdNow) {
   test_support::OtherProcess running;
-  const std::string ended = std::to_string(test_support::EndedProcessId()), runs = std::to_string(running.Id());
-  const std::vector<std::string> kept = {"OLD.2024.tmp",
-                                         "OLD." + ended + ".tmp",
-                                         "OLD.tmp",
-                                         "OLD.~12x.ready",
-                                         "OLD.~" + runs + ".saving",
-                                         "OLD.~" + runs + ".ready",
-                                         "OTHER.~" + ended + ".ready",
-                                         "OLD.~" + ended + ".ready.txt"};
-  const std::string keptCopy = "OLD.~" + ended + ".kept";
+  const std::string ended = std::to_string(test_support::EndedProcessId());
+  const std::vector<std::string> kept = {
+      "OLD.2024.tmp",   "OLD." + ended + ".tmp",      "OLD.tmp",     "OLD.~12x.ready",
+      "OLD.~abc.ready", "OTHER.~" + ended + ".ready", "OLD.~.ready", "OLD.~" + ended + ".ready.txt"};
   enum Action { Save, Read, Look };
   struct Case {
     const char* What;
@@ -151,64 +150,70 @@ TEST_F(WholeFiles, OnlyTheSeamsOwnLeftoversGoAndNeverOneThatMayBeTheOnlyCopy) {
     Action Act;
     TFileRead Reading;  // when read
     const char* Left;   // what the name holds after
-    std::string Told;   // in the one notice; empty: none
+    const char* Told;   // in the one notice, followed by the kept copy's name; empty: none
   };
   const Case cases[] = {
-      {"a save over a file", true, Save, TFileRead::Read, "new", ""},
+      {"a save over a file", true, Save, TFileRead::Read, "new", "may be newer than the file: it is kept there as"},
       {"a reading of a file", true, Read, TFileRead::Read, "old", ""},
       {"a look for a file", true, Look, TFileRead::Read, "old", ""},
       {"a reading where the name holds nothing", false, Read, TFileRead::Restored, "whole", "is now in its place"},
       {"a look where the name holds nothing", false, Look, TFileRead::Read, "whole", "is now in its place"},
-      {"a save where the name holds nothing", false, Save, TFileRead::Read, "new",
-       "kept there as \"" + keptCopy + "\""},
+      {"a save where the name holds nothing", false, Save, TFileRead::Read, "new", "It was missing"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.What);
-    TearDown();
-    SetUp();
-    for (const std::string& name : kept) Put(File(name.c_str()), "kept");
-    Put(File(("OLD.~" + ended + ".saving").c_str()), std::string(1 << 20, 'h'));
-    Put(File(("OLD.~" + ended + ".ready").c_str()), "whole");
-    if (c.NameHoldsFile) Put(File("OLD"), "old");
+  // The id of a program that ended, and of one that runs but never saved this file.
+  for (const std::string& owner : {ended, std::to_string(running.Id())}) {
+    const std::string keptCopy = "OLD.~" + owner + ".kept";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.What) + ", id " + owner + (owner == ended ? " (ended)" : " (runs)"));
+      TearDown();
+      SetUp();
+      for (const std::string& name : kept) Put(File(name.c_str()), "kept");
+      Put(File(("OLD.~" + owner + ".saving").c_str()), std::string(1 << 20, 'h'));
+      Put(File(("OLD.~" + owner + ".ready").c_str()), "whole");
+      if (c.NameHoldsFile) Put(File("OLD"), "old");
 
-    test_support::ToldLeftovers notices;
-    if (c.Act == Save) {
-      ReplaceWholeFile(File("OLD"), "new");
-    } else if (c.Act == Look) {
-      EXPECT_TRUE(WholeFileExists(File("OLD")));
-    } else {
-      std::string bytes, reason;
-      EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), c.Reading);
-      EXPECT_EQ(bytes, c.Left);
-      EXPECT_EQ(reason.empty(), c.Reading != TFileRead::Restored) << reason;
+      test_support::ToldLeftovers notices;
+      if (c.Act == Save) {
+        ReplaceWholeFile(File("OLD"), "new");
+      } else if (c.Act == Look) {
+        EXPECT_TRUE(WholeFileExists(File("OLD")));
+      } else {
+        std::string bytes, reason;
+        EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), c.Reading);
+        EXPECT_EQ(bytes, c.Left);
+        EXPECT_EQ(reason.empty(), c.Reading != TFileRead::Restored) << reason;
+      }
+      EXPECT_EQ(Text(File("OLD")), c.Left);
+      if (*c.Told == 0) {
+        EXPECT_TRUE(notices.Told.empty()) << notices.Told[0].Text;
+      } else {
+        ASSERT_EQ(notices.Told.size(), 1u);
+        EXPECT_EQ(notices.Told[0].Name, File("OLD"));
+        EXPECT_NE(notices.Told[0].Text.find("did not finish"), std::string::npos) << notices.Told[0].Text;
+        EXPECT_NE(notices.Told[0].Text.find(c.Told), std::string::npos) << notices.Told[0].Text;
+        if (c.Act == Save) {
+          EXPECT_NE(notices.Told[0].Text.find("\"" + keptCopy + "\""), std::string::npos) << notices.Told[0].Text;
+        }
+      }
+      std::vector<std::string> expected = kept;
+      expected.push_back("OLD");
+      if (c.Act != Save && c.NameHoldsFile) {  // a reading of a file there settles nothing
+        expected.push_back("OLD.~" + owner + ".saving");
+        expected.push_back("OLD.~" + owner + ".ready");
+      }
+      if (c.Act == Save) {
+        expected.push_back(keptCopy);
+        EXPECT_EQ(Text(File(keptCopy.c_str())), "whole");
+      }
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(Entries(), expected);
     }
-    EXPECT_EQ(Text(File("OLD")), c.Left);
-    if (c.Told.empty()) {
-      EXPECT_TRUE(notices.Told.empty()) << notices.Told[0].Text;
-    } else {
-      ASSERT_EQ(notices.Told.size(), 1u);
-      EXPECT_EQ(notices.Told[0].Name, File("OLD"));
-      EXPECT_NE(notices.Told[0].Text.find("did not finish"), std::string::npos) << notices.Told[0].Text;
-      EXPECT_NE(notices.Told[0].Text.find(c.Told), std::string::npos) << notices.Told[0].Text;
-    }
-    std::vector<std::string> expected = kept;
-    expected.push_back("OLD");
-    if (c.Act != Save && c.NameHoldsFile) {  // a reading of a file there settles nothing
-      expected.push_back("OLD.~" + ended + ".saving");
-      expected.push_back("OLD.~" + ended + ".ready");
-    }
-    if (c.Act == Save && !c.NameHoldsFile) {
-      expected.push_back(keptCopy);
-      EXPECT_EQ(Text(File(keptCopy.c_str())), "whole");
-    }
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(Entries(), expected);
+    // What a save kept beside the file stays through the saves and readings that follow.
+    ReplaceWholeFile(File("OLD"), "next");
+    std::string bytes, reason;
+    EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), TFileRead::Read);
+    EXPECT_EQ(Text(File(keptCopy.c_str())), "whole");
   }
-  // What a save kept beside the file stays through the saves and readings that follow.
-  ReplaceWholeFile(File("OLD"), "next");
-  std::string bytes, reason;
-  EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), TFileRead::Read);
-  EXPECT_EQ(Text(File(keptCopy.c_str())), "whole");
 }
 
 #ifdef _WIN32
@@ -238,11 +243,7 @@ TEST_F(WholeFiles, ACopyPutBackOrKeptKeepsTheLettersOfItsSave) {
 // settling removes, and each copy is told once under the file's name.
 TEST_F(WholeFiles, NoCompleteCopyWhereTheNameHeldNothingIsLost) {
   const std::string ended = std::to_string(test_support::EndedProcessId());
-#ifdef _WIN32
-  const std::string own = std::to_string(GetCurrentProcessId());  // of an ended program too
-#else
-  const std::string own = std::to_string(getpid());
-#endif
+  const std::string own = std::to_string(test_support::OwnProcessId());  // of an ended program too
   struct Case {
     const char* What;
     std::vector<std::pair<std::string, std::string>> Beside;  // name, text
@@ -296,8 +297,9 @@ TEST_F(WholeFiles, NoCompleteCopyWhereTheNameHeldNothingIsLost) {
 
 // A save ended at any of its steps, as a killed program's ends: the name holds the old file or
 // the new one, whole, and the next start reads one of them (without an old file, a complete
-// copy is put in the name's place); the next save leaves nothing beside the file. The next
-// start may have the killed program's process id: Wine hands ids out again.
+// copy is put in the name's place); the next save leaves nothing beside the file but a
+// complete copy that did not replace the old file, kept and told. The next start may have the
+// killed program's process id: Wine hands ids out again.
 TEST_F(WholeFiles, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFileWhole) {
   const std::string old(300000, 'o'), fresh(200000, 'n');
   const uint32_t ended = test_support::EndedProcessId();
@@ -333,9 +335,19 @@ TEST_F(WholeFiles, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFileWhole) {
           EXPECT_EQ(read, TFileRead::Missing) << "nothing complete was left";
         }
 
+        test_support::ToldLeftovers notices;
         ReplaceWholeFile(target, "next");
         EXPECT_EQ(Text(target), "next");
-        EXPECT_EQ(Entries(), std::vector<std::string>{"OLD"});
+        std::vector<std::string> expected = {"OLD"};
+        if (step == TSaveStep::Ready && hadFile) {
+          const std::string kept = "OLD.~" + std::to_string(sameId ? test_support::OwnProcessId() : ended) + ".kept";
+          expected.push_back(kept);
+          EXPECT_TRUE(Text(File(kept.c_str())) == fresh) << "whole";
+          EXPECT_EQ(notices.Told.size(), 1u);
+        } else {
+          EXPECT_TRUE(notices.Told.empty());
+        }
+        EXPECT_EQ(Entries(), expected);
       }
     }
   }
@@ -364,8 +376,10 @@ TEST_F(WholeFiles, ANewCopyThatCannotTakeTheGoneOldFilesPlaceIsKept) {
   EXPECT_NE(reason.find(entries[1]), std::string::npos) << reason;
 }
 
-// Another program that saves a large file over and over, two versions in turn, until it is
-// killed; a save the test's reader held back is tried again.
+// Another program's saves: this test program started again, or forked, for them alone. It
+// saves a large file over and over, two versions in turn, until it is killed (a save the
+// test's reader held back is tried again); or it saves "theirs" once and stands still at one of
+// the save's steps until the test lets it go on or kills it there.
 constexpr size_t kKilledFileSize = 2 << 20;
 std::string Version(int k) { return std::string(kKilledFileSize, k % 2 ? 'a' : 'b'); }
 
@@ -379,24 +393,49 @@ std::string Version(int k) { return std::string(kKilledFileSize, k % 2 ? 'a' : '
   }
 }
 
+// Where a saver standing still and the test meet: files beside the test's folder.
+std::string PausedMark(const std::string& target) { return fs::path(target).parent_path().string() + ".paused"; }
+std::string GoOnMark(const std::string& target) { return fs::path(target).parent_path().string() + ".go"; }
+
+void SavePausedAt(const std::string& target, TSaveStep step) {
+  SetSaveStepHook([&](TSaveStep done) {
+    if (done != step) return;
+    std::ofstream(PausedMark(target)) << "paused";
+    while (!fs::exists(GoOnMark(target))) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  });
+  ReplaceWholeFile(target, "theirs");
+}
+
+// A step to stand still at, or none: saves until killed.
+void SaverWork(const std::string& target, std::optional<TSaveStep> pauseAt) {
+  if (!pauseAt) SaveUntilKilled(target);
+  SavePausedAt(target, *pauseAt);
+}
+
 #ifdef _WIN32
-constexpr const char* kSaverVariable = "WHOLE_FILES_SAVE_UNTIL_KILLED";
+constexpr const char* kSaverVariable = "WHOLE_FILES_SAVER";
+constexpr const char* kPauseVariable = "WHOLE_FILES_SAVER_PAUSE";
 
 // The other program's work: this test program started again for it alone (see Saver).
-TEST(WholeFilesSaver, DISABLED_SavesUntilKilled) {
+TEST(WholeFilesSaver, DISABLED_Saves) {
   const char* target = std::getenv(kSaverVariable);
   if (!target) GTEST_SKIP();
-  SaveUntilKilled(target);
+  const char* pause = std::getenv(kPauseVariable);
+  SaverWork(target, pause ? std::optional(static_cast<TSaveStep>(std::atoi(pause))) : std::nullopt);
 }
+#endif
 
 class Saver {
  public:
-  explicit Saver(const std::string& target) {
+  explicit Saver(const std::string& target, std::optional<TSaveStep> pauseAt = std::nullopt) : target_(target) {
+    ClearMarks();
+#ifdef _WIN32
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string line = "\"" + std::string(self) +
-                       "\" --gtest_also_run_disabled_tests --gtest_filter=WholeFilesSaver.DISABLED_SavesUntilKilled";
+    std::string line =
+        "\"" + std::string(self) + "\" --gtest_also_run_disabled_tests --gtest_filter=WholeFilesSaver.DISABLED_Saves";
     SetEnvironmentVariableA(kSaverVariable, target.c_str());
+    SetEnvironmentVariableA(kPauseVariable, pauseAt ? std::to_string(static_cast<int>(*pauseAt)).c_str() : nullptr);
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -405,45 +444,78 @@ class Saver {
       process_ = pi.hProcess;
     }
     SetEnvironmentVariableA(kSaverVariable, nullptr);
+    SetEnvironmentVariableA(kPauseVariable, nullptr);
+#else
+    child_ = fork();
+    if (child_ != 0) return;
+    SaverWork(target, pauseAt);
+    _exit(0);
+#endif
   }
   ~Saver() {
     Kill();
-    if (process_) CloseHandle(process_);
+    ClearMarks();
   }
+  Saver(const Saver&) = delete;
+  Saver& operator=(const Saver&) = delete;
+
+#ifdef _WIN32
   bool Started() const { return process_ != nullptr; }
+  // Ended and forgotten.
   void Kill() {
     if (!process_) return;
     TerminateProcess(process_, 9);
-    WaitForSingleObject(process_, INFINITE);
+    Forget();
   }
-
- private:
-  HANDLE process_ = nullptr;
-};
 #else
-class Saver {
- public:
-  explicit Saver(const std::string& target) : child_(fork()) {
-    if (child_ == 0) SaveUntilKilled(target);
-  }
-  ~Saver() { Kill(); }
   bool Started() const { return child_ > 0; }
   void Kill() {
     if (child_ <= 0) return;
     kill(child_, SIGKILL);
-    waitpid(child_, nullptr, 0);
-    child_ = -1;
+    Forget();
+  }
+#endif
+  // Stands still at its step, having done every step before.
+  bool Paused() const {
+    for (int wait = 0; wait < 3000 && !fs::exists(PausedMark(target_)); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return fs::exists(PausedMark(target_));
+  }
+  // Its save goes on to its end, and so does the program.
+  void GoOn() {
+    std::ofstream(GoOnMark(target_)) << "go";
+    Forget();
   }
 
  private:
-  pid_t child_;
-};
+  // Waits for its end.
+  void Forget() {
+#ifdef _WIN32
+    WaitForSingleObject(process_, INFINITE);
+    CloseHandle(std::exchange(process_, nullptr));
+#else
+    waitpid(child_, nullptr, 0);
+    child_ = -1;
 #endif
+  }
+  void ClearMarks() const {
+    std::error_code error;
+    fs::remove(PausedMark(target_), error);
+    fs::remove(GoOnMark(target_), error);
+  }
+
+  std::string target_;
+#ifdef _WIN32
+  HANDLE process_ = nullptr;
+#else
+  pid_t child_ = -1;
+#endif
+};
 
 // Killed at random moments of its saves, the program leaves the old or the new file, whole,
 // and a reader meanwhile never finds the name without one; the next save leaves nothing beside
-// the file. (Wine's ReplaceFile, which removes the old file before it moves the new one in,
-// fails this.)
+// the file but a complete copy that a kill kept from its move, kept whole. (Wine's ReplaceFile,
+// which removes the old file before it moves the new one in, fails this.)
 TEST_F(WholeFiles, AProgramKilledAtRandomMomentsOfItsSavesLeavesTheOldOrTheNewFileWhole) {
   const std::string target = File("OLD");
   const std::string versions[] = {Version(0), Version(1)};
@@ -479,6 +551,58 @@ TEST_F(WholeFiles, AProgramKilledAtRandomMomentsOfItsSavesLeavesTheOldOrTheNewFi
   EXPECT_EQ(missing, 0) << "of " << reads << " readings";
   EXPECT_EQ(wrong, 0) << "of " << reads << " readings";
   ReplaceWholeFile(target, "next");
+  for (const std::string& entry : Entries()) {
+    if (entry == "OLD") continue;
+    EXPECT_TRUE(entry.ends_with(".kept")) << entry;
+    const std::string kept = Text(File(entry.c_str()));
+    EXPECT_TRUE(kept == versions[0] || kept == versions[1]) << entry << ": " << kept.size() << " bytes";
+  }
+}
+
+// A save that runs in another program holds its copy: a reading, a look and a save here leave
+// it alone wherever that save stands, though the name holds nothing, and that save then ends
+// as it would have. Killed there, its complete copy is a dead save's like any other.
+TEST_F(WholeFiles, TheCopyOfASaveThatRunsIsLeftAlone) {
+  enum Action { Read, Look, Save };
+  constexpr const char* kActions[] = {"a reading", "a look", "a save"};
+  for (TSaveStep step : {TSaveStep::HalfWritten, TSaveStep::Ready}) {
+    for (Action act : {Read, Look, Save}) {
+      SCOPED_TRACE(std::string(test_support::SaveStepName(step)) + ", " + kActions[act]);
+      TearDown();
+      SetUp();
+      const std::string target = File("OLD");
+      Saver other(target, step);
+      ASSERT_TRUE(other.Paused());
+      std::vector<std::string> expected = Entries();
+      ASSERT_EQ(expected.size(), 1u) << "its copy";
+      test_support::ToldLeftovers notices;
+      if (act == Save) {
+        ReplaceWholeFile(target, "mine");
+        EXPECT_EQ(Text(target), "mine");
+        expected.insert(expected.begin(), "OLD");
+      } else if (act == Look) {
+        EXPECT_FALSE(WholeFileExists(target));
+      } else {
+        std::string bytes, reason;
+        EXPECT_EQ(ReadWholeFile(target, bytes, reason), TFileRead::Missing);
+      }
+      EXPECT_EQ(Entries(), expected);
+      EXPECT_TRUE(notices.Told.empty()) << notices.Told[0].Text;
+      other.GoOn();
+      EXPECT_EQ(Text(target), "theirs");
+      EXPECT_EQ(Entries(), std::vector<std::string>{"OLD"});
+    }
+  }
+  TearDown();
+  SetUp();
+  Saver other(File("OLD"), TSaveStep::Ready);
+  ASSERT_TRUE(other.Paused());
+  other.Kill();
+  test_support::ToldLeftovers notices;
+  std::string bytes, reason;
+  EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), TFileRead::Restored);
+  EXPECT_EQ(bytes, "theirs");
+  EXPECT_EQ(notices.Told.size(), 1u);
   EXPECT_EQ(Entries(), std::vector<std::string>{"OLD"});
 }
 
@@ -526,24 +650,46 @@ TEST_F(WholeFiles, AReaderThatHoldsTheFileDelaysTheMoveForASecondAtMost) {
     EXPECT_LE(clock.waits, 20) << "a second of waits";
     EXPECT_EQ(Text(target), c.LetsGo ? "new" : "old");
     if (!c.LetsGo) {
-      EXPECT_FALSE(reason.empty());
+      EXPECT_EQ(DescribeFailedWrite(target, c.Stage, reason),
+                "Cannot replace file \"" + target +
+                    "\". The new copy could not be moved into its place: Another program holds the file open")
+          << "the stage, and why, where the system says only that access was denied";
     }
     EXPECT_EQ(Entries(), std::vector<std::string>{"OLD"}) << "no temporary file is left";
   }
 }
 
+// Another program that holds the file sharing nothing: a reading says so.
+TEST_F(WholeFiles, AFileAnotherProgramHoldsIsSaidToBeHeld) {
+  const std::string target = File("OLD");
+  Put(target, "old");
+  HANDLE holder = CreateFileA(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  std::string bytes, reason;
+  EXPECT_EQ(ReadWholeFile(target, bytes, reason), TFileRead::Failed);
+  CloseHandle(holder);
+  EXPECT_EQ(reason, "Another program holds the file open");
+}
+
 // Links the build made beside the program, a relative one and one naming it: the file they
-// name gets the bytes, and its folder keeps no temporary file.
+// name gets the bytes, and its folder keeps no temporary file. A link naming a file not made
+// yet (which Wine shows as nothing at all) stays, and that file is made.
 TEST_F(WholeFiles, ALinkIsSavedThroughToTheFileItNames) {
   const fs::path links = fs::absolute("whole_files_links");
   for (const char* link : {"link.ini", "chain.ini"}) {
     ReplaceWholeFile((links / link).string(), link);
     EXPECT_EQ(Text((links / "target.ini").string()), link);
   }
+  ASSERT_FALSE(fs::exists(links / "made.ini")) << "made by the build's links anew";
+  ReplaceWholeFile((links / "unmade.ini").string(), "made");
+  EXPECT_EQ(Text((links / "made.ini").string()), "made");
+  std::string bytes, reason;
+  EXPECT_EQ(ReadWholeFile((links / "unmade.ini").string(), bytes, reason), TFileRead::Read);
+  EXPECT_EQ(bytes, "made") << "through the link";
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(links)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"chain.ini", "link.ini", "target.ini"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"chain.ini", "link.ini", "made.ini", "target.ini", "unmade.ini"}));
 }
 #else
 // The permission bits stay, and a symbolic link stays a link: the file it names (through a
@@ -569,9 +715,14 @@ TEST_F(WholeFiles, TheNewFileKeepsTheOldOnesPermissionsAndLinks) {
     EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
   }
   EXPECT_TRUE(fs::is_symlink(folder / "relative"));
+  fs::create_symlink("real/NEW", folder / "unmade");  // its file is not made yet
+  ReplaceWholeFile(File("unmade"), "made");
+  EXPECT_EQ(Text(File("real/NEW")), "made");
+  EXPECT_TRUE(fs::is_symlink(folder / "unmade"));
   std::vector<std::string> inReal;
   for (const auto& entry : fs::directory_iterator(folder / "real")) inReal.push_back(entry.path().filename().string());
-  EXPECT_EQ(inReal, std::vector<std::string>{"OLD"}) << "the temporary file went beside the real one";
+  std::sort(inReal.begin(), inReal.end());
+  EXPECT_EQ(inReal, (std::vector<std::string>{"NEW", "OLD"})) << "the temporary file went beside the real one";
 
   fs::create_symlink("loop_b", folder / "loop_a");
   fs::create_symlink("loop_a", folder / "loop_b");

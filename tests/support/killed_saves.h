@@ -1,7 +1,8 @@
 // Saves through the file seam ended at one of their steps as a killed program's would end: the
-// seam's step hook throws there, so the copy's file is closed and nothing is cleaned up. What
-// such a save leaves beside the file carries this process's id; handed over to a process that
-// has ended, it is what the next start of the program finds.
+// seam's step hook throws there, so the copy's file is closed (its lock let go) and nothing is
+// cleaned up. What such a save leaves beside the file carries this process's id; handed over to
+// another id, of a process that has ended or of one that runs, it is what the next start of the
+// program finds.
 #pragma once
 
 #include <cstdint>
@@ -131,14 +132,18 @@ inline std::uint32_t EndedProcessId() {
   return process.Id();
 }
 
+inline std::uint32_t OwnProcessId() {
+#ifdef _WIN32
+  return GetCurrentProcessId();
+#else
+  return static_cast<std::uint32_t>(getpid());
+#endif
+}
+
 // The copies this process's saves left in the folder ("<name>.~<id>.<state>"), renamed as the
 // ended process's.
 inline void HandOverLeftovers(const std::filesystem::path& folder, std::uint32_t endedId) {
-#ifdef _WIN32
-  const std::string own = ".~" + std::to_string(GetCurrentProcessId()) + ".";
-#else
-  const std::string own = ".~" + std::to_string(getpid()) + ".";
-#endif
+  const std::string own = ".~" + std::to_string(OwnProcessId()) + ".";
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     std::string name = entry.path().filename().string();
     const size_t at = name.rfind(own);

@@ -5,7 +5,14 @@
 // filled in, and filled in again while it stays), and once the dialog has closed and the file
 // is there, starts another program (a later start that hands over) and waits for it.
 //
-//   box_driver [--save FILE --after CAPTION [--then COMMAND]] -- PROGRAM [ARGS...]
+// For saves that do not finish: --hold keeps a file open for the program's run, so its move
+// over that file waits; --kill-at ends the program (status 9) the moment a file matching the
+// pattern appears, and prints the name and the program's id; --driver-id (again for each
+// pattern) gives the copies matching the pattern ("<name>.~<id>.ready") the id of the driver,
+// a program that runs while the program does, as Wine hands a dead program's id to another.
+//
+//   box_driver [--save FILE --after CAPTION [--then COMMAND]] [--hold FILE] [--kill-at PATTERN]
+//              [--driver-id PATTERN]... -- PROGRAM [ARGS...]
 //
 // The program's command line is the arguments after "--", joined by blanks. The exit status
 // is the program's, or 2 when nothing has happened for five minutes (it is ended then): the
@@ -22,11 +29,15 @@ namespace {
 
 constexpr DWORD QuietLimitMs = 300000;
 constexpr DWORD LookEveryMs = 50;
+// The program's move over a held file is tried again for a second: well within that.
+constexpr DWORD LookForKillEveryMs = 5;
+constexpr UINT KilledStatus = 9;
 constexpr int MessageTextId = 0xFFFF;          // the static control holding a message box's text
 constexpr int SaveNameIds[] = {0x47C, 0x480};  // the save dialog's file name: combo, or edit
 
 struct TOptions {
-  std::string SaveFile, After, Then, Program;
+  std::string SaveFile, After, Then, Hold, KillAt, Program;
+  std::vector<std::string> DriverId;
 };
 
 // The arguments after "--" joined by blanks as they stand: quotes inside them stay, so
@@ -45,6 +56,9 @@ TOptions ReadOptions(int argc, char** argv) {
     if (name == "--save") options.SaveFile = argv[i + 1];
     else if (name == "--after") options.After = argv[i + 1];
     else if (name == "--then") options.Then = argv[i + 1];
+    else if (name == "--hold") options.Hold = argv[i + 1];
+    else if (name == "--kill-at") options.KillAt = argv[i + 1];
+    else if (name == "--driver-id") options.DriverId.push_back(argv[i + 1]);
   }
   options.Program = ProgramLine(i + 1, argc, argv);
   return options;
@@ -117,6 +131,31 @@ void PressCtrlS(DWORD Process) {
   }
 }
 
+// The full names of the files a wildcard pattern matches.
+std::vector<std::string> Matching(const std::string& Pattern) {
+  const std::string folder = Pattern.substr(0, Pattern.find_last_of('\\') + 1);
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA(Pattern.c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do names.push_back(folder + entry.cFileName);
+  while (FindNextFileA(search, &entry));
+  FindClose(search);
+  return names;
+}
+
+// "<name>.~<id>.<state>" renamed "<name>.~<Id>.<state>".
+void GiveCopiesId(const std::string& Pattern, DWORD Id) {
+  for (const std::string& copy : Matching(Pattern)) {
+    const std::size_t mark = copy.rfind(".~"), end = copy.find('.', mark + 2);
+    if (mark == std::string::npos || end == std::string::npos) continue;
+    const std::string renamed = copy.substr(0, mark + 2) + std::to_string(Id) + copy.substr(end);
+    if (MoveFileA(copy.c_str(), renamed.c_str())) std::printf("given the driver's id: %s\n", renamed.c_str());
+    else std::printf("cannot rename %s (%lu)\n", copy.c_str(), GetLastError());
+  }
+  std::fflush(stdout);
+}
+
 void Start(const std::string& CommandLine, PROCESS_INFORMATION& Info) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -153,13 +192,31 @@ constexpr DWORD FillAgainAfterMs = 2000;
 
 int main(int argc, char** argv) {
   const TOptions options = ReadOptions(argc, argv);
+  // Shares reading and writing, not deletion: a move over the file waits for it on every system.
+  HANDLE held = options.Hold.empty()
+                    ? INVALID_HANDLE_VALUE
+                    : CreateFileA(options.Hold.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  if (!options.Hold.empty() && held == INVALID_HANDLE_VALUE)
+    std::printf("cannot hold %s (%lu)\n", options.Hold.c_str(), GetLastError());
+  for (const std::string& pattern : options.DriverId) GiveCopiesId(pattern, GetCurrentProcessId());
   PROCESS_INFORMATION program{};
   Start(options.Program, program);
   if (!program.hProcess) return 2;
   TSaveTask save;
   std::set<HWND> answered;
   DWORD lastEvent = GetTickCount();
-  while (WaitForSingleObject(program.hProcess, LookEveryMs) == WAIT_TIMEOUT) {
+  const DWORD lookEvery = options.KillAt.empty() ? LookEveryMs : LookForKillEveryMs;
+  while (WaitForSingleObject(program.hProcess, lookEvery) == WAIT_TIMEOUT) {
+    if (!options.KillAt.empty()) {
+      const std::vector<std::string> found = Matching(options.KillAt);
+      if (!found.empty()) {
+        TerminateProcess(program.hProcess, KilledStatus);
+        WaitForSingleObject(program.hProcess, INFINITE);
+        std::printf("killed at %s, the program's id %lu\n", found[0].c_str(), program.dwProcessId);
+        break;
+      }
+    }
     if (GetTickCount() - lastEvent > QuietLimitMs) {
       std::printf("the program did not end; ended by the driver\n");
       TerminateProcess(program.hProcess, 2);
@@ -205,6 +262,7 @@ int main(int argc, char** argv) {
       save.AskedAt = GetTickCount();
     }
   }
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
   DWORD code = 0;
   GetExitCodeProcess(program.hProcess, &code);
   std::printf("exit %lu\n", code);

@@ -28,17 +28,22 @@
 #   9. "MCU Settings.INI" and a HEX file named by -F, each gone from its name and left only as
 #      the complete copy of a save that did not finish: each copy is put in its file's place and
 #      told in one information box naming the file; the run goes on, loads and writes the file,
-#      keeps the settings, and ends with status 0.
+#      keeps the settings, and ends with status 0; the copies carry the id of a program that
+#      runs meanwhile (the driver's), as Wine hands a dead program's id to another;
+#  10. a save of the settings killed once its complete copy is made, while another program
+#      holds the file open so the move waits: the next start keeps the copy beside the file as
+#      "<name>.~<id>.kept", whole, tells it once, and the settings stay.
 # Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
 # user: it answers every box and prints its caption and text; its five-minute limit only keeps
 # a program that does not end from hanging the run.
 #
-# The program runs from a link in OUT_DIR, so its "MCU Settings.INI" is OUT_DIR's own: parts
-# given folders of their own, in Wine prefixes of their own, run side by side.
+# Each part runs in a folder of OUT_DIR named for it, made afresh, so nothing an earlier run
+# left (a failed one included) stands in its way. The program runs from a link there, so its
+# "MCU Settings.INI" is the part's own: parts in Wine prefixes of their own run side by side.
 #
 # usage: end_to_end.sh [--part examples|socket|refusals|restored] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
 #   VOLTAX is the native voltax or voltax.exe (run under Wine); OUT_DIR receives every file.
-#   Without --part, every part runs, each in a folder of OUT_DIR named for it.
+#   Without --part, every part runs.
 set -euo pipefail
 part=all
 if [ "${1:-}" = --part ]; then
@@ -59,8 +64,9 @@ chip_size=0x800
 
 winpath() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }
 
-# OUT_DIR, the program's link and the Wine log of the part that runs.
+# The part's folder made afresh, the program's link and the Wine log of the part that runs.
 use_folder() {  # folder
+  rm -rf "$1"
   mkdir -p "$1"
   out=$(realpath "$1")
   log=$out/wine.log
@@ -301,20 +307,21 @@ restored() {  # source...
   assemble_and_write "$1" || return 1
   local dir=$out/restored ini="$out/MCU Settings.INI" told
   local flash=$dir/restored.flash
-  # An id no process has under Wine, whose ids are small: the copies below are a dead program's.
-  local ended_id=4000000
-  echo "== files an unfinished save left only as their complete copies"
+  # The copies below carry the driver's id while the program runs: a dead save's copy is told by
+  # the lock its save no longer holds, not by whether a process has the id in its name now.
+  echo "== files an unfinished save left only as their complete copies, their id another running program's"
   rm -rf "$dir"
   mkdir -p "$dir"
-  cp "$hex" "$dir/restored.hex.~$ended_id.ready"
+  cp "$hex" "$dir/restored.hex.~1.ready"
   [ -e "$ini" ] || printf '[Notes]\r\n' >"$ini"
   grep -q '^Marker=1' "$ini" || printf '\r\n[Kept through the restore]\r\nMarker=1\r\n' >>"$ini"
-  mv "$ini" "$ini.~$ended_id.ready"
-  drive "write:  " "$flash" "box: Write Time" 0 -- "$(winpath "$sim")" "-F\"$(winpath "$dir/restored.hex")\"" -TON -W -Q ||
+  mv "$ini" "$ini.~1.ready"
+  drive "write:  " "$flash" "box: Write Time" 0 --driver-id "$(winpath "$dir")\\restored.hex.~*.ready" \
+    --driver-id "$(winpath "$ini").~*.ready" -- "$(winpath "$sim")" "-F\"$(winpath "$dir/restored.hex")\"" -TON -W -Q ||
     return 1
   told=$(grep -c '^box: Information: .*did not finish' <<<"$REPLY" || true)
-  if [ "$told" -ne 2 ] || [ "$(grep -cF 'MCU Settings.INI" / ' <<<"$REPLY")" -ne 1 ] ||
-    [ "$(grep -ciF 'restored.hex" / ' <<<"$REPLY")" -ne 1 ]; then
+  if [ "$(grep -c "^given the driver's id" <<<"$REPLY")" -ne 2 ] || [ "$told" -ne 2 ] ||
+    [ "$(grep -cF 'MCU Settings.INI" / ' <<<"$REPLY")" -ne 1 ] || [ "$(grep -ciF 'restored.hex" / ' <<<"$REPLY")" -ne 1 ]; then
     echo "  FAILED: not one information box for each file"
     return 1
   fi
@@ -327,11 +334,42 @@ restored() {  # source...
   srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$flash" -binary >/dev/null ||
     { echo "  FAILED: the restored file was not written"; return 1; }
   echo "  put back and told once each: the settings and the HEX file, which was written"
+  killed_save
+}
+
+# 10. A save of "MCU Settings.INI" killed once its complete copy is made (another program holds
+# the file open, so the move waits): the file stays as it was, and the next start, the copy's
+# id another running program's, reads it, keeps the copy beside it whole and tells it once.
+killed_save() {
+  local ini="$out/MCU Settings.INI" dir=$out/restored copy kept
+  echo "== a save of the settings killed between its complete copy and its move"
+  cp "$ini" "$out/settings.before"
+  drive "killed: " "$flash" "killed at" 9 --hold "$(winpath "$ini")" --kill-at "$(winpath "$ini").~*.ready" -- \
+    "$(winpath "$sim")" "-F\"$(winpath "$dir/restored.hex")\"" -V -Q || return 1
+  copy=$(compgen -G "$ini.~*.ready" | head -n 1)
+  [ -n "$copy" ] || { echo "  FAILED: no complete copy was left"; return 1; }
+  cmp -s "$ini" "$out/settings.before" || { echo "  FAILED: the settings changed"; return 1; }
+  cp "$copy" "$out/settings.copy"
+  drive "next:   " "$flash" "may be newer than the file" 0 --driver-id "$(winpath "$ini").~*.ready" -- \
+    "$(winpath "$sim")" "-F\"$(winpath "$dir/restored.hex")\"" -V -Q || return 1
+  kept=$(compgen -G "$ini.~*.kept" | head -n 1)
+  if [ "$(grep -c '^box: Information: .*did not finish' <<<"$REPLY")" -ne 1 ] || [ -z "$kept" ] ||
+    ! grep -qF "$(basename "$kept")" <<<"$REPLY"; then
+    echo "  FAILED: the copy was not kept beside the file and told once"
+    return 1
+  fi
+  cmp -s "$kept" "$out/settings.copy" || { echo "  FAILED: the kept copy is not the killed save's"; return 1; }
+  grep -q '^Marker=1' "$ini" || { echo "  FAILED: the settings were lost"; return 1; }
+  if compgen -G "$ini.~*.ready" >/dev/null || compgen -G "$ini.~*.saving" >/dev/null; then
+    echo "  FAILED: a copy is left"
+    return 1
+  fi
+  echo "  kept:   the settings, and the killed save's copy beside them as $(basename "$kept"), told once"
 }
 
 status=0
 case $part in
-  examples | socket | refusals | restored) run_part "$part" "$out" "$@" || status=1 ;;
+  examples | socket | refusals | restored) run_part "$part" "$out/$part" "$@" || status=1 ;;
   all)
     base=$out
     for p in examples socket refusals restored; do run_part "$p" "$base/$p" "$@" || status=1; done

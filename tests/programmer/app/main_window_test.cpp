@@ -651,7 +651,9 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsToldOnceHoweverOftenItI
   CloseHandle(holder);
   ASSERT_EQ(Rig.Link.Boxes.Shown.size(), 1u) << testing::PrintToString(Rig.Link.Boxes.Texts());
   EXPECT_EQ(Rig.Link.Boxes.Shown[0].Caption, "Attention!");
-  EXPECT_EQ(Rig.Link.Boxes.Shown[0].Text.find("Cannot create file \"" + store.FullFileName() + "\""), 0u)
+  EXPECT_EQ(Rig.Link.Boxes.Shown[0].Text.find("Cannot replace file \"" + store.FullFileName() + "\""), 0u)
+      << Rig.Link.Boxes.Shown[0].Text;
+  EXPECT_NE(Rig.Link.Boxes.Shown[0].Text.find("Another program holds the file open"), std::string::npos)
       << Rig.Link.Boxes.Shown[0].Text;
   EXPECT_TRUE(Rig.Link.Boxes.Shown[0].Text.ends_with("\r\nThe chip settings of this run were not saved in it."))
       << Rig.Link.Boxes.Shown[0].Text;

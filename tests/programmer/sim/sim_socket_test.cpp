@@ -262,15 +262,48 @@ TEST(SocketFiles, AFileThatCannotBeReplacedPutsBackThoseAlreadyReplaced) {
   EXPECT_FALSE(std::filesystem::exists(file + ".data"));
   EXPECT_EQ(FileBytes(file + ".fuses"), fuses);
   ASSERT_EQ(boxes.Shown.size(), 1u);
-  EXPECT_NE(boxes.Shown[0].Text.find(file + ".fuses"), std::string::npos) << boxes.Shown[0].Text;
+  EXPECT_EQ(boxes.Shown[0].Text.find("Cannot replace file \"" + file + ".fuses\""), 0u) << boxes.Shown[0].Text;
   EXPECT_NE(boxes.Shown[0].Text.find("could not be moved into its place: The file is read-only"), std::string::npos)
       << "the stage and the reason: " << boxes.Shown[0].Text;
   EXPECT_EQ(boxes.Shown[0].Text.find("could not be put back"), std::string::npos) << boxes.Shown[0].Text;
 }
 
+// A socket laid out as links to files elsewhere, the fuses' naming a file not made yet: the
+// link stays a link, and the file it names gets the run's fuses.
+TEST(SocketFiles, ASocketFileLinkedToAFileNotMadeYetStaysALinkAndItsFileIsWritten) {
+  namespace fs = std::filesystem;
+#ifdef _WIN32
+  // Wine's own call that makes a link makes none: the build made this one anew for the run.
+  const fs::path folder = fs::absolute("socket_links");
+#else
+  const fs::path folder = test_support::temp_path("socket_links");
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  test_support::remove_at_exit(folder);
+  fs::create_symlink("made.fuses", folder / "chip.flash.fuses");
+#endif
+  ASSERT_FALSE(fs::exists(folder / "made.fuses")) << "the link names a file not made yet";
+  const std::string file = (folder / "chip.flash").string();
+  test_support::TCapturedBoxes boxes;
+  SocketRun run("KV320", file);
+  run.Operation(KV320Wire, [](Programmer& wire) { wire.Fuses(0x00); });
+  EXPECT_TRUE(run.Socket.Save());
+  EXPECT_TRUE(boxes.Shown.empty());
+  EXPECT_EQ(FileBytes((folder / "made.fuses").string()), run.Chip->Fuses) << "the file the link names";
+  EXPECT_EQ(FileBytes(file + ".fuses"), run.Chip->Fuses) << "read through the link";
+#ifndef _WIN32
+  EXPECT_TRUE(fs::is_symlink(folder / "chip.flash.fuses"));
+#endif
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"chip.flash.fuses", "made.fuses"})) << "nothing else written or left";
+}
+
 // A CODE file longer than the chip, its save ended at a step as a killed program's would end:
 // the file holds the last run's bytes or this run's, with every byte beyond the chip, and the
-// next run loads them and saves over them with nothing lost or left beside the file. Every
+// next run loads them and saves over them with nothing lost, and nothing left beside the file
+// but the complete new file a kill kept from its move, kept whole. Every
 // step with a short tail; with 150 MB beyond the chip, the step that leaves the complete new
 // file beside the old one, ready to take its place (on Windows: under the sanitizers that one
 // case takes a minute).
@@ -317,8 +350,14 @@ TEST(SocketFiles, AFileLongerThanTheChipSurvivesASaveKilledAtAnyStep) {
     EXPECT_TRUE(std::equal(beyond.begin(), beyond.end(), saved.begin() + code.size())) << "beyond the chip";
     EXPECT_TRUE(boxes.Shown.empty());
     const std::string leftPrefix = std::filesystem::path(file).filename().string() + ".~";
+    const std::string kept = file + ".~" + std::to_string(ended) + ".kept";
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-      EXPECT_FALSE(entry.path().filename().string().starts_with(leftPrefix)) << entry.path() << " is left";
+      EXPECT_FALSE(entry.path().filename().string().starts_with(leftPrefix) && entry.path() != kept)
+          << entry.path() << " is left";
+    if (c.Step == TSaveStep::Ready) {
+      EXPECT_TRUE(FileBytes(kept) == Joined(written, beyond)) << "the killed save's file, whole";
+    }
+    std::filesystem::remove(kept);
   }
 }
 
