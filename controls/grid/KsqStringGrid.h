@@ -833,6 +833,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   const std::vector<TGridCoord>& DisjunctCells() const { return disjunctCells_; }
   // The union of the first and last cell's rectangles, without erasing.
   void InvalidateGridRect(const TGridRect& r);
+  // Extension point: a select-all press is about to take this range (the old selection
+  // already out of the grid).
+  virtual void BeforeSelectAll(const TGridRect&) {}
   TCanClickCellEvent OnCanClickCell;
   TClickCellEvent OnClickCell, OnRightClickCell, OnDblClickCell;
   TAnchorClickEvent OnAnchorClick;

@@ -50,6 +50,15 @@ class TFeatureGrid : public TKsqStringGrid {
   // The cells the notification hook heard of, in order.
   std::vector<TGridCoord> NotifiedCells;
   void CellNotify(int col, int row) override { NotifiedCells.push_back({col, row}); }
+  // What each select-all press showed its hook: the range, the selection then, whether hidden.
+  struct TSelectAllSeen {
+    TGridRect Range, Selection;
+    bool Hidden;
+  };
+  std::vector<TSelectAllSeen> SelectAllSeen;
+  void BeforeSelectAll(const TGridRect& range) override {
+    SelectAllSeen.push_back({range, Selection(), SelectionHidden()});
+  }
 };
 
 class KsqGridFeatureTest : public VclTest {
