@@ -225,7 +225,7 @@ void TKsqStringGrid::UnSubGroup(int col) {
   if (col < 0 || col >= ColCount() - 1) return;
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
-  ExpandEveryGroup();
+  ExpandAll();
   const TGrouping& g = *grouping_;
   std::string value;
   for (int i = FixedRows(); i <= LastMovableRow();) {
@@ -258,15 +258,6 @@ void TKsqStringGrid::SelectGroupOnRelease(TGridCoord hit) {
 }
 
 // ---- Undoing it ---------------------------------------------------------------------------
-// UnGroup walks the rows as Group left them, a summary row a span below its header, which
-// holds only while every group is open: each is opened first, with ExpandOne held off, whose
-// expansions would contract the groups opened before.
-void TKsqStringGrid::ExpandEveryGroup() {
-  const bool expandOne = std::exchange(cellNode_->ExpandOne, false);
-  TScopeGuard restore([&] { cellNode_->ExpandOne = expandOne; });
-  ExpandAll();
-}
-
 // Header texts go back from row 0 down and footer texts from the last row up, as far as the
 // grid still has fixed rows and footers.
 void TKsqStringGrid::RestoreGroupColumnTexts(int col) {
@@ -283,14 +274,15 @@ void TKsqStringGrid::RemoveGroupRow(int row, bool merged, TColor color, TColor c
   RemoveRowRange(row, 1, false);
 }
 
-// Only rows marked as summary rows go with their groups: a row that merely stands where a
-// summary would is data.
+// UnGroup walks the rows as Group left them, a summary row a span below its header, which
+// holds only while every group is open. Only rows marked as summary rows go with their
+// groups: a row that merely stands where a summary would is data.
 void TKsqStringGrid::UnGroup() {
   if (groupColumn_ <= 0) return;
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
   const TGrouping& g = *grouping_;
-  ExpandEveryGroup();
+  ExpandAll();
   const int col = groupColumn_, headerCol = col == 1 ? 2 : 1;
   InsertCols(col, 1);
   SetColWidths(col, groupColumnWidth_);

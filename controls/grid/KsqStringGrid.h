@@ -1505,6 +1505,12 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   int NodeLevelRows(int row);
   int NodeRealEnd(int row);
   int DisplayRowAtOrAfter(int from, int realRow);
+  // Nodes opened and closed without the footer's recalculation; true when rows moved.
+  // OpenNodeAlone closes the other nodes first with CellNode.ExpandOne.
+  bool OpenNodeAlone(int realRow);
+  bool OpenNode(int realRow);
+  bool CloseNode(int realRow);
+  void OpenAllNodes();
   void RaiseNodeLevels(int row, int count, int delta);
   int RealRowAfter(int displayRow);
   void ShowRangeHiddenRows(int fromReal, int toReal);
@@ -1897,7 +1903,6 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void MergeGroupRows();
   void SelectGroupOnRelease(TGridCoord hit);
   void RemoveGroupRow(int row, bool merged, TColor color, TColor colorTo);
-  void ExpandEveryGroup();
   // ---- Clipboard (KsqGridClipboard.cpp) ----
   int copyOriginCol_ = -1, copyOriginRow_ = -1;
   bool lastCopy_ = false;
