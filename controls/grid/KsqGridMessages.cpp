@@ -6,6 +6,7 @@
 
 #include "Forms.h"
 #include "KsqGridFooter.h"
+#include "KsqGridSearchFooter.h"
 #include "KsqGridSettings.h"
 #include "KsqStringGrid.h"
 #include "KsqUtil.h"
@@ -138,7 +139,8 @@ void TKsqStringGrid::WMPaint(TMessage& m) {
 }
 
 // Each EndUpdate lowers the count only when its BeginUpdate raised it, so a grid hidden or
-// shown in between paints again when the block ends.
+// shown in between paints again when the block ends. The frame is painted again with the
+// cells: what changed in it inside the block (scroll bars, the flat border) was not painted.
 void TKsqStringGrid::BeginUpdate() {
   const bool raise = Visible();
   updateRaised_.push_back(raise);
@@ -156,7 +158,7 @@ void TKsqStringGrid::EndUpdate() {
   if (raised && updateCount_ > 0) --updateCount_;
   if (updateCount_ > 0 || !Visible() || !HandleAllocated()) return;
   SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
-  ::InvalidateRect(Handle(), nullptr, FALSE);
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
   paintOwed_ = false;
 }
 
@@ -174,6 +176,8 @@ void TKsqStringGrid::RememberColumnWidths() {
 }
 
 void TKsqStringGrid::WMSize(TMessage& m) {
+  // A program may have moved the search footer's panel: it goes back under the cells.
+  if (searchFooter_->Visible() && searchPanel_) searchPanel_->SetAlign(alBottom);
   SyncColumnsWithWidth();
   bool stretched = false;
   ApplyStretchOnSize(stretched);
