@@ -654,6 +654,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   virtual void CellsChanged(const TRect& r);
   virtual void FootersChanged() { RecalcFooter(-1); }
   virtual void ClickHook(int, int) {}
+  // Told by the inplace editor at each key-up whether its text starts a formula ("="), and
+  // false when it loses the focus.
   virtual void EditorKeyUpHook(WPARAM) {}
   virtual void EditorKeyDownHook(WORD, TShiftState) {}
   virtual void EditorKeyMessageHook(TMessage&) {}
@@ -1097,9 +1099,11 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // The form designer's quick configuration panel; kept and stored only (no designer here).
   bool ShowDesignHelper() const { return showDesignHelper_; }
   void SetShowDesignHelper(bool v) { StoreChanged(showDesignHelper_, v); }
-  // Extension points: the inplace editor's text, a cell a walk is about to read (each cell the
-  // search compares, the copy takes, the text stream saves, the automatic sizing measures; the
-  // select-all press's corner and the first and last cells it takes), a pasted cell.
+  // Extension points: the inplace editor's text (at each key-up with the client place of the
+  // character before the caret and the caret; when the edit ends at (-1, -1)), a cell a walk
+  // is about to read (each cell the search compares, the copy takes, the text stream saves,
+  // the automatic sizing measures; the select-all press's corner and the first and last cells
+  // it takes), a pasted cell.
   virtual void EditorTextHook(const std::string&, TPoint&, int) {}
   virtual void CellNotify(int, int) {}
   virtual void PasteNotify(int, int) {}

@@ -56,6 +56,14 @@ class TFeatureGrid : public TKsqStringGrid {
     bool Hidden;
   };
   std::vector<TSelectAllSeen> SelectAllSeen;
+  // What the inplace editor told its hooks, in order, with the places the text hook heard.
+  std::vector<std::string> EditorHookCalls;
+  std::vector<TPoint> EditorTextPlaces;
+  void EditorTextHook(const std::string& text, TPoint& at, int caret) override {
+    EditorHookCalls.push_back("text " + text + " " + std::to_string(caret));
+    EditorTextPlaces.push_back(at);
+  }
+  void EditorKeyUpHook(WPARAM formula) override { EditorHookCalls.push_back("formula " + std::to_string(formula)); }
   void BeforeSelectAll(const TGridRect& range) override {
     SelectAllSeen.push_back({range, Selection(), SelectionHidden()});
   }
