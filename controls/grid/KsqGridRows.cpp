@@ -25,6 +25,10 @@ void TKsqStringGrid::EndEditBeforeRowMove() {
   if (editorShown_) EndControlEdit();
 }
 
+// A shown floating footer makes its row one of the fixed footers (SetVisible), so the row is
+// counted once; a style switched to the last row afterwards leaves it the footer's alone.
+int TKsqStringGrid::LastMovableRow() const { return RowCount() - std::max(fixedFooters_, FooterRowActive ? 1 : 0) - 1; }
+
 // ---- Clearing -----------------------------------------------------------------------------
 void TKsqStringGrid::ClearCellObject(int col, int row) {
   if (!PropertiesOf(col, row)) return;

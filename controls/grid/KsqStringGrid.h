@@ -1809,7 +1809,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void EndEditBeforeRowMove();
   // The last row sorts, filters and groups move: above the fixed footers and a shown floating
   // footer's row.
-  int LastMovableRow() const { return RowCount() - fixedFooters_ - 1 - (FooterRowActive ? 1 : 0); }
+  int LastMovableRow() const;
   void ClearCellObject(int col, int row);
   void DropRowMarks(std::vector<bool>& marks, int row, int count);
   void ShiftHiddenRowsAbove(int realRow, int delta);

@@ -43,11 +43,19 @@ TEST_F(GridGroupTest, HeadersComeBeforeEachRunAndTheColumnLeaves) {
   EXPECT_EQ(grid->GetCellProperties(0, 4)->NodeLevel(), 1);
 }
 
+// Every group keeps all its rows, also the last one above a shown floating footer's row.
 TEST_F(GridGroupTest, SummaryRowsCloseEveryGroup) {
-  Values({"B", "A", "B", "C"});
-  grid->Grouping()->Summary = true;
-  grid->Group(2);
-  EXPECT_EQ(Kinds(), "N.SN..SN.S");
+  for (const bool footer : {false, true}) {
+    SCOPED_TRACE(footer ? "floating footer" : "no footer");
+    SetUp();
+    Values({"B", "A", "B", "C", "C", "total"});
+    grid->FloatingFooter()->SetVisible(footer);
+    grid->Grouping()->Summary = true;
+    grid->Group(2);
+    EXPECT_EQ(Kinds(), footer ? "N.SN..SN..S." : "N.SN..SN..SN.S");
+    EXPECT_EQ(grid->GetNodeSpan(8), 3);  // the group of the two C rows
+    TearDown();
+  }
 }
 
 TEST_F(GridGroupTest, TheGroupCountFollowsTheHeaderText) {
