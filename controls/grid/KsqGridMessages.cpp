@@ -158,7 +158,9 @@ void TKsqStringGrid::EndUpdate() {
   if (raised && updateCount_ > 0) --updateCount_;
   if (updateCount_ > 0 || !Visible() || !HandleAllocated()) return;
   SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
-  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+  // The frame and the children too: a scroll bar or border changed while painting was held,
+  // and an editor or panel shown meanwhile on a window that drew nothing, would stay unpainted.
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
   paintOwed_ = false;
 }
 

@@ -1340,6 +1340,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   friend struct TCellEditorRows;
   void ShowEditorControl(TWinControl* control, const TRect& r, TColor color, bool focus = true);
   void PostPendingChar(TWinControl* control);
+  void OpenOnText(TWinControl* control);
   void ForgetEditorComponent(TComponent* component);
   void FocusCellForTab(int col, int row);
   void EditFixedCellByMouse(TMouseButton button, bool doubleClick, int col, int row, int x, int y);
@@ -1630,6 +1631,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool IsNodeRow(int row);
   bool EditableByMouse(int col, int row);
   std::string AnchorAt(int col, int row, int x, int y, TMiniHtmlExResults& results);
+  void LayOutMarkupCell(int col, int row, const std::string& text, POINT at, const std::string& ctrlId,
+                        TMiniHtmlExResults& results);
   void PressOnCell(TMessage& m, TGridCoord cell, TPressModifier modifier);
   bool DisjunctRowsOnPress(TMessage& m, int c, int r, TPressModifier modifier);
   void DisjunctColsOnPress(int c, TPressModifier modifier);
