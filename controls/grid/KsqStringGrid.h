@@ -385,6 +385,11 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   };
   TCellAlignment GetCellAlignment(int col, int row);
   virtual void GetFormattedCellText(int col, int row, std::string& text);
+  // The text painting and measuring lay out: the formatted text, a formula's as the formula
+  // hook calculates it.
+  void GetShownCellText(int col, int row, std::string& text);
+  // A formula cell's text (one starting with "=") replaced by what CalcFormula makes of it.
+  void EvaluateFormula(int col, int row, std::string& text);
   void GetCellFont(int col, int displayCol, int row, TBrush* brush, TFont* font);
   // The size a cell's text takes as painting lays it out.
   void GetCellTextSize(int col, int displayCol, int row, TPoint& size, bool reserveButton, bool wrapToWidth);

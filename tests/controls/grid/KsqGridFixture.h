@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,12 @@ class TFeatureGrid : public TKsqStringGrid {
     EditorTextPlaces.push_back(at);
   }
   void EditorKeyUpHook(WPARAM formula) override { EditorHookCalls.push_back("formula " + std::to_string(formula)); }
+  // What the formula hook calculates, by the formula's text; other texts stay.
+  std::map<std::string, std::string> FormulaResults;
+  void CalcFormula(int col, int row, std::string& text) override {
+    TKsqStringGrid::CalcFormula(col, row, text);
+    if (auto it = FormulaResults.find(text); it != FormulaResults.end()) text = it->second;
+  }
   void BeforeSelectAll(const TGridRect& range) override {
     SelectAllSeen.push_back({range, Selection(), SelectionHidden()});
   }
