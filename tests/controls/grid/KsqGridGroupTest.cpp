@@ -186,6 +186,28 @@ TEST_F(GridGroupTest, UnGroupAfterContractingGivesTheGridBackWhole) {
   }
 }
 
+// Ungrouping a grid whose rows then all fit leaves none of them scrolled out of view, with
+// the whole grid selected and the current cell at its end, with and without a footer row.
+TEST_F(GridGroupTest, UnGroupLeavesNoRowScrolledAway) {
+  for (const bool footer : {false, true}) {
+    SCOPED_TRACE(footer ? "floating footer" : "no footer");
+    SetUp();
+    form->Show();
+    grid->SetScrollBars(ssVertical);
+    Values({"B", "A", "B", "C", "C", "D"});
+    grid->FloatingFooter()->SetVisible(footer);
+    grid->Grouping()->Summary = true;
+    grid->Group(2);
+    ASSERT_GT(grid->RowCount(), grid->VisibleRowCount() + grid->FixedRows());
+    grid->SetSelection({1, grid->FixedRows(), grid->ColCount() - 1, grid->RowCount() - 1});
+    grid->SetTopRow(grid->RowCount() - grid->VisibleRowCount());
+    grid->UnGroup();
+    EXPECT_EQ(grid->RowCount(), 7);
+    EXPECT_EQ(grid->TopRow(), grid->FixedRows());
+    TearDown();
+  }
+}
+
 TEST_F(GridGroupTest, MovingAColumnKeepsItsOrderEntry) {
   grid->ColumnOrder()->AddValue(7);  // not one entry a column: made anew
   grid->MoveColumn(1, 4);
