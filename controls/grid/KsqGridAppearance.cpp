@@ -106,11 +106,14 @@ void TKsqStringGrid::ApplySelectionLook(int col, int row, int realCol, int selec
   if (SelectionTextColor() != clNone) font->SetColor(SelectionTextColor());
 }
 
-// Numbers stand right with AutoNumAlign; otherwise the cell's own alignment; the event last.
+// Numbers stand right with AutoNumAlign (a formula by its result); otherwise the cell's own
+// alignment; the event last.
 TKsqStringGrid::TCellAlignment TKsqStringGrid::GetCellAlignment(int col, int row) {
   TCellAlignment a{taLeftJustify, vAlignment_};
   if (AutoNumAlign) {
-    if (IsNumber(Trim(GetCellText(col, row)))) a.HAlign = taRightJustify;
+    std::string text = GetCellText(col, row);
+    EvaluateFormula(col, row, text);
+    if (IsNumber(Trim(text))) a.HAlign = taRightJustify;
   } else if (const TCellProperties* p = PropertiesOf(col, row)) {
     a.HAlign = p->Alignment();
   }
@@ -134,6 +137,15 @@ void TKsqStringGrid::GetFormattedCellText(int col, int row, std::string& text) {
   }
 }
 
+void TKsqStringGrid::GetShownCellText(int col, int row, std::string& text) {
+  GetFormattedCellText(col, row, text);
+  EvaluateFormula(col, row, text);
+}
+
+void TKsqStringGrid::EvaluateFormula(int col, int row, std::string& text) {
+  if (GetCellTextKind(text, false) == ctkFormula) CalcFormula(col, row, text);
+}
+
 void TKsqStringGrid::GetCellFont(int col, int displayCol, int row, TBrush* brush, TFont* font) {
   const bool fixedLine = displayCol < FixedCols() || row < FixedRows();
   font->Assign(fixedLine ? fixedFont_.get() : Font());
@@ -150,7 +162,7 @@ void TKsqStringGrid::GetCellTextSizeAt(int col, int row, TPoint& size, bool rese
 void TKsqStringGrid::GetCellTextSize(int col, int displayCol, int row, TPoint& size, bool reserveButton,
                                      bool wrapToWidth) {
   std::string text;
-  GetFormattedCellText(col, row, text);
+  GetShownCellText(col, row, text);
   TCanvas* canvas = Canvas();
   GetCellFont(col, displayCol, row, canvas->Brush(), canvas->Font());
   canvas->Font()->SetSize(canvas->Font()->Size() + ZoomTotal);

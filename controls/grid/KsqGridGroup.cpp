@@ -225,7 +225,7 @@ void TKsqStringGrid::UnSubGroup(int col) {
   if (col < 0 || col >= ColCount() - 1) return;
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
-  ExpandEveryGroup();
+  ExpandAll();
   RemoveSubGroupHeaders(col);
   Invalidate();
 }
@@ -276,15 +276,6 @@ void TKsqStringGrid::SelectGroupOnRelease(TGridCoord hit) {
 }
 
 // ---- Undoing it ---------------------------------------------------------------------------
-// UnGroup walks the rows as Group left them, a summary row a span below its header, which
-// holds only while every group is open: each is opened first, with ExpandOne held off, whose
-// expansions would contract the groups opened before.
-void TKsqStringGrid::ExpandEveryGroup() {
-  const bool expandOne = std::exchange(cellNode_->ExpandOne, false);
-  TScopeGuard restore([&] { cellNode_->ExpandOne = expandOne; });
-  ExpandAll();
-}
-
 // Header texts go back from row 0 down and footer texts from the last row up, as far as the
 // grid still has fixed rows and footers.
 void TKsqStringGrid::RestoreGroupColumnTexts(int col) {
@@ -308,7 +299,7 @@ void TKsqStringGrid::UnGroup() {
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
   const TGrouping& g = *grouping_;
-  ExpandEveryGroup();
+  ExpandAll();
   // Sub-groups first, while the columns stand as they found them: their values go back.
   for (const int sub : SubGroupColumns()) RemoveSubGroupHeaders(sub);
   const int col = groupColumn_, headerCol = col == 1 ? 2 : 1;

@@ -504,10 +504,19 @@ void TKsqInplaceEdit::KeyDown(WORD& key, TShiftState shift) {
   TInplaceEdit::KeyDown(key, shift);
 }
 
+// The grid's hooks hear of the text with the place of the character before the caret, and
+// whether the text starts a formula.
 void TKsqInplaceEdit::WMKeyUp(TMessage& m) {
   TInplaceEdit::Dispatch(m);
   if (!HandleAllocated()) return;
-  if (const int caret = CaretPos(); caret > 0) OwnerGrid()->EditorKeyUpHook(static_cast<WPARAM>(caret));
+  TKsqStringGrid* grid = OwnerGrid();
+  const std::string text = Text();
+  if (const int caret = CaretPos(); caret > 0) {
+    const LRESULT at = SendMessageA(Handle(), EM_POSFROMCHAR, caret - 1, 0);
+    TPoint before(static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at)));
+    grid->EditorTextHook(text, before, caret);
+  }
+  grid->EditorKeyUpHook(!text.empty() && text[0] == '=');
 }
 
 void TKsqInplaceEdit::KeyUp(WORD& key, TShiftState shift) {
@@ -599,6 +608,7 @@ void TKsqInplaceEdit::WMKillFocus(TMessage& m) {
     return;
   }
   if (grid->LookupHistory && grid->LookupItems()->IndexOf(Text()) < 0) grid->LookupItems()->Add(Text());
+  grid->EditorKeyUpHook(false);
   TInplaceEdit::Dispatch(m);
   if (altBackspaceHeld_) return;
   EndEditOnFocusLoss(reinterpret_cast<HWND>(m.WParam) == grid->Handle());
@@ -622,6 +632,7 @@ void TKsqInplaceEdit::EndEditOnFocusLoss(bool toGrid) {
   grid->SelectCell(editCol_, editRow_);
   if (failure) std::rethrow_exception(failure);
   SetTextQuietly(CurrentRawText());
-  grid->EditorKeyUpHook(static_cast<WPARAM>(-1));
+  TPoint nowhere(-1, -1);
+  grid->EditorTextHook(Text(), nowhere, -1);
   grid->NotifyEditDone(editCol_, editRow_);
 }

@@ -6,6 +6,7 @@
 
 #include "Forms.h"
 #include "KsqGridFooter.h"
+#include "KsqGridSearchFooter.h"
 #include "KsqGridSettings.h"
 #include "KsqStringGrid.h"
 #include "KsqUtil.h"
@@ -138,7 +139,8 @@ void TKsqStringGrid::WMPaint(TMessage& m) {
 }
 
 // Each EndUpdate lowers the count only when its BeginUpdate raised it, so a grid hidden or
-// shown in between paints again when the block ends.
+// shown in between paints again when the block ends. The frame is painted again with the
+// cells: what changed in it inside the block (scroll bars, the flat border) was not painted.
 void TKsqStringGrid::BeginUpdate() {
   const bool raise = Visible();
   updateRaised_.push_back(raise);
@@ -156,9 +158,9 @@ void TKsqStringGrid::EndUpdate() {
   if (raised && updateCount_ > 0) --updateCount_;
   if (updateCount_ > 0 || !Visible() || !HandleAllocated()) return;
   SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
-  // The children too: an editor or panel shown meanwhile was shown on a window that drew
-  // nothing, and would stay unpainted.
-  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  // The frame and the children too: a scroll bar or border changed while painting was held,
+  // and an editor or panel shown meanwhile on a window that drew nothing, would stay unpainted.
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
   paintOwed_ = false;
 }
 
@@ -176,6 +178,8 @@ void TKsqStringGrid::RememberColumnWidths() {
 }
 
 void TKsqStringGrid::WMSize(TMessage& m) {
+  // A program may have moved the search footer's panel: it goes back under the cells.
+  if (searchFooter_->Visible() && searchPanel_) searchPanel_->SetAlign(alBottom);
   SyncColumnsWithWidth();
   bool stretched = false;
   ApplyStretchOnSize(stretched);

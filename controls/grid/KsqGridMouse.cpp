@@ -229,24 +229,30 @@ void TKsqStringGrid::GoToCellReference(const std::string& reference) {
   MoveToCell(col, row);
 }
 
-// The header action the last move found: all cells, a row or a column range.
+// The header action the last move found: all cells, a row or a column range. The old
+// selection leaves the grid before the new one is taken, and none stays hidden after.
 void TKsqStringGrid::HeaderSelectionOnPress(int c, int r, bool shifted) {
   if (cursorMode_ == kNoHeaderAction || !Options().Contains(goRangeSelect)) return;
   const TGridRect s = Selection();
   const TGridCoord first{s.Left, s.Top};
   switch (cursorMode_) {
-    case kSelectAll:
+    case kSelectAll: {
       if (!mouseActions_->AllSelect) return;
       if (CanFocus()) SetFocus();
       // The hook hears of the corner pressed and of the first and the last cell taken.
       CellNotify(c, r);
       CellNotify(FixedCols(), FixedRows());
       CellNotify(ColCount() - 1, RowCount() - 1);
-      SetSelection({FixedCols(), FixedRows(), ColCount() - 1, RowCount() - 1});
+      HideSelection();
+      const TGridRect all{FixedCols(), FixedRows(), ColCount() - 1, RowCount() - 1};
+      BeforeSelectAll(all);
+      SetSelection(all);
       break;
+    }
     case kRowSelect:
       if (!mouseActions_->RowSelect) return;
       if (EditorShown() && CanFocus()) SetFocus();
+      HideSelection();
       if (mouseActions_->DisjunctCellSelect()) disjunctCells_.clear();
       SetSelection({FixedCols(), shifted ? first.Y : r, ColCount() - 1, r});
       headerAnchor_ = r;
@@ -254,12 +260,14 @@ void TKsqStringGrid::HeaderSelectionOnPress(int c, int r, bool shifted) {
     case kColumnSelect:
       if (!mouseActions_->ColSelect) return;
       if (CanFocus()) SetFocus();
+      HideSelection();
       if (mouseActions_->DisjunctCellSelect()) disjunctCells_.clear();
       SetSelection({shifted ? first.X : c, FixedRows(), c, RowCount() - 1});
       headerAnchor_ = c;
       break;
     default: return;
   }
+  selectionHidden_ = false;
   DoExit();
   if (!activeCellShow_) return;
   InvalidateCellPair(first.X, FixedRows() - 1, c, FixedRows() - 1);

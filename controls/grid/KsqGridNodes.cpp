@@ -124,13 +124,15 @@ void TKsqStringGrid::RemoveNode(int realRow) {
 }
 
 void TKsqStringGrid::RemoveAllNodes() {
+  bool shown = false;
   for (int row = 0; row < RowCount(); ++row) {
     if (!IsNode(row)) continue;
-    ExpandNode(RealRowIndex(row));
+    shown = OpenNodeAlone(RealRowIndex(row)) || shown;
     RaiseNodeLevels(row, NodeLevelRows(row), -1);
     DropCellGraphic(0, row);
     NodeCount = std::max(0, NodeCount - 1);
   }
+  if (shown) RecalcFooter(-1);
   Invalidate();
 }
 
@@ -143,22 +145,38 @@ void TKsqStringGrid::MarkSummaryRow(int realRow) {
 }
 
 // ---- Expanding and contracting --------------------------------------------------------------
-// An open edit ends before rows show or hide: its value goes to the cell it was opened on,
-// where the current row would afterwards name another.
+// Each operation recalculates the footer row once, after all the rows it showed or hid. An open
+// edit ends before rows show or hide: its value goes to the cell it was opened on, where the
+// current row would afterwards name another.
 void TKsqStringGrid::ExpandNode(int realRow) {
   EndEditBeforeRowMove();
-  if (cellNode_->ExpandOne) {
-    const int last = RowCount();
-    for (int a = FixedRows(); a < last && a < RowCount(); ++a)
-      if (IsNode(a) && !IsNodeContracted(a) && RealRowIndex(a) != realRow) ContractNode(RealRowIndex(a));
-  }
-  ExpandNodeRow(realRow);
+  if (OpenNodeAlone(realRow)) RecalcFooter(-1);
 }
 
 void TKsqStringGrid::ExpandNodeRow(int realRow) {
+  if (OpenNode(realRow)) RecalcFooter(-1);
+}
+
+void TKsqStringGrid::ContractNode(int realRow) {
+  if (CloseNode(realRow)) RecalcFooter(-1);
+}
+
+// With ExpandOne every other expanded node closes first. True when rows were shown or hidden.
+bool TKsqStringGrid::OpenNodeAlone(int realRow) {
+  bool changed = false;
+  if (cellNode_->ExpandOne) {
+    const int last = RowCount();
+    for (int a = FixedRows(); a < last && a < RowCount(); ++a)
+      if (IsNode(a) && !IsNodeContracted(a) && RealRowIndex(a) != realRow)
+        changed = CloseNode(RealRowIndex(a)) || changed;
+  }
+  return OpenNode(realRow) || changed;
+}
+
+bool TKsqStringGrid::OpenNode(int realRow) {
   const int d = DisplayRowIndex(realRow);
   TCellGraphic* g = NodeGraphic(d);
-  if (!g || !g->CellBoolean) return;
+  if (!g || !g->CellBoolean) return false;
   g->CellBoolean = false;
   const int e = g->CellIndex == 0 ? NextNodeRow(d) : d + 1;
   const bool disjunct = mouseActions_->DisjunctRowSelect();
@@ -175,16 +193,17 @@ void TKsqStringGrid::ExpandNodeRow(int realRow) {
     if (top < RowCount()) SetTopRow(top);
   }
   if (disjunct) mouseActions_->SetDisjunctRowSelect(true);
+  return true;
 }
 
 // Contracting a parent hides everything below it and leaves nested nodes expanded.
-void TKsqStringGrid::ContractNode(int realRow) {
+bool TKsqStringGrid::CloseNode(int realRow) {
   EndControlEdit();
   NodeOperationBusy = true;
   TScopeGuard done([this] { NodeOperationBusy = false; });
   const int d = DisplayRowIndex(realRow);
   TCellGraphic* g = NodeGraphic(d);
-  if (!g || g->CellBoolean) return;
+  if (!g || g->CellBoolean) return false;
   g->CellBoolean = true;
   // The span counts real rows: rows a filter hides inside it are no reason to reach past it.
   const int realEnd = NodeRealEnd(d);
@@ -201,6 +220,7 @@ void TKsqStringGrid::ContractNode(int realRow) {
     i = s;
   }
   if (s <= i - 1) HideRowRange(RealRowIndex(s), RealRowIndex(i - 1));
+  return true;
 }
 
 // The real row past a node's rows: its span cut at the last normal row, or the next node row
@@ -219,15 +239,20 @@ int TKsqStringGrid::DisplayRowAtOrAfter(int from, int realRow) {
   return row;
 }
 
+// Every node opens, also with ExpandOne, whose expansions would close the nodes opened before.
 void TKsqStringGrid::ExpandAll() {
   EndEditBeforeRowMove();
+  OpenAllNodes();
+  RecalcFooter(-1);
+}
+
+void TKsqStringGrid::OpenAllNodes() {
   BeginUpdate();
   for (int b = FixedRows(); b < RowCount() + HiddenRowTotal(); ++b) {
     if (RowIsHidden(b)) continue;
     const int d = DisplayRowIndex(b);
     if (!IsNode(d)) continue;
-    ExpandNode(b);
-    NodeGraphic(DisplayRowIndex(b))->CellBoolean = false;
+    OpenNode(b);
   }
   EndUpdate();
 }
@@ -236,7 +261,7 @@ void TKsqStringGrid::ExpandAll() {
 void TKsqStringGrid::ContractAll() {
   EndEditBeforeRowMove();
   BeginUpdate();
-  ExpandAll();
+  OpenAllNodes();
   for (int a = FixedRows(); a < RowCount(); ++a) {
     TCellGraphic* g = NodeGraphic(a);
     if (!g) continue;
@@ -246,6 +271,7 @@ void TKsqStringGrid::ContractAll() {
   }
   PlaceCellControls();
   EndUpdate();
+  RecalcFooter(-1);
 }
 
 // ---- Parents and rows inserted or removed in nodes ----------------------------------------
@@ -302,11 +328,9 @@ void TKsqStringGrid::MoveNodeRowContents(int row) {
   }
 }
 
+// The removal takes the row's cell control along and moves those below up, once.
 void TKsqStringGrid::RemoveNodeRow(int realRow) {
   const int b = DisplayRowIndex(realRow);
-  for (int i = 0; i < cellControls_->Count(); ++i)
-    if (auto* entry = dynamic_cast<TCellControlEntry*>(cellControls_->ControlAt(i)); entry && entry->Row >= realRow)
-      --entry->Row;
   int c = GetParentNode(b);
   if (c != -1) {
     const int d = NodeLevelOf(c);

@@ -40,7 +40,7 @@ void TKsqStringGrid::PaintTextLayer(TCellPaint& cell) {
   TColor urlColor = urlColor_;
   PrepareTextColours(cell, urlColor);
   std::string text;
-  GetFormattedCellText(cell.RealCol, cell.Row, text);
+  GetShownCellText(cell.RealCol, cell.Row, text);
   const int kind = GetCellTextKind(text, EnableHTML);
   bool password = false;
   DoIsPasswordCell(cell.RealCol, cell.Row, password);

@@ -25,6 +25,10 @@ void TKsqStringGrid::EndEditBeforeRowMove() {
   if (editorShown_) EndControlEdit();
 }
 
+// A shown floating footer makes its row one of the fixed footers (SetVisible), so the row is
+// counted once; a style switched to the last row afterwards leaves it the footer's alone.
+int TKsqStringGrid::LastMovableRow() const { return RowCount() - std::max(fixedFooters_, FooterRowActive ? 1 : 0) - 1; }
+
 // ---- Clearing -----------------------------------------------------------------------------
 void TKsqStringGrid::ClearCellObject(int col, int row) {
   if (!PropertiesOf(col, row)) return;
@@ -212,9 +216,15 @@ void TKsqStringGrid::RemoveRowRange(int row, int count, bool full) {
 }
 
 // The current row keeps its index, so the row below takes its place; past the end the last
-// row becomes current, and without normal rows the selection leaves the grid.
+// row becomes current, and without normal rows the selection leaves the grid. The top row
+// stays only as far as rows are left to fill the view below it: past that, the rows above
+// would stay out of view with no scroll bar left to bring them back.
 void TKsqStringGrid::PlaceCurrentAfterRemoval(int row, int topRow) {
   const int fixedRows = GetFixedRows();
+  TScopeGuard keepRowsInView([this] {
+    const int lastTop = std::max(FixedRows(), MaxTopLeft().Y);
+    if (TopRow() > lastTop && lastTop < RowCount()) SetTopRow(lastTop);
+  });
   if (row < RowCount()) {
     if (row >= fixedRows) MoveToCell(Col(), row);
     if (topRow < RowCount()) SetTopRow(std::max(topRow, FixedRows()));
@@ -226,7 +236,6 @@ void TKsqStringGrid::PlaceCurrentAfterRemoval(int row, int topRow) {
     HideSelection();
   }
   selectionHidden_ = false;
-  if (TopRow() > RowCount() - 1 && RowCount() > fixedRows) SetTopRow(std::max(FixedRows(), RowCount() - 1));
 }
 
 void TKsqStringGrid::RemoveSelectedRows() {

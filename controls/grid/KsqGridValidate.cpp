@@ -1,6 +1,6 @@
 // An ended edit against the cell it started on: the cell checker's correction, the
 // application's veto, the modified marks, the undo entry and the change notice; a refused
-// edit puts the editor back on its cell with the invalid-entry balloon.
+// edit puts the editor back on its cell (an 8-bit one with the invalid-entry balloon).
 #include <commctrl.h>
 
 #include "KsqGridSettings.h"
@@ -67,6 +67,7 @@ bool TKsqStringGrid::ValidateEdit(const std::string& text) {
     if (CellIsMergedPart(col, row)) WriteRawCell(col, row, value);
   } else {
     RejectEdit(value != offered ? value : editMemory_.Text);
+    if (!InvalidEntryTitle.empty() || !InvalidEntryText.empty()) ShowInvalidEntryBalloon();
   }
   editMemory_.Text = ReadRawCell(col, row);
   lastValidatedText_ = editMemory_.Text;  // what the cell settled on, a handler's value too
@@ -115,17 +116,23 @@ void TKsqStringGrid::RejectEdit(const std::string& value) {
   startText_ = startText;
   ++rejections_;
   if (InplaceEditor()) InplaceEditor()->SetModified(editMemory_.Modified);
-  if (!InvalidEntryTitle.empty() || !InvalidEntryText.empty()) ShowInvalidEntryBalloon();
 }
 
-// The record's size is the system's own, for 32-bit and 64-bit builds alike.
+// The balloon goes to the window the user types in: the inplace editor, the edit part of a
+// combo box editor, or the editor control's own window. The record's size is the system's
+// own, for 32-bit and 64-bit builds alike.
 void TKsqStringGrid::ShowInvalidEntryBalloon() {
-  if (!InplaceEditor() || !InplaceEditor()->HandleAllocated()) return;
+  TWinControl* editor = IsInplaceKind(editorKind_) ? InplaceEditor() : activeEditor_;
+  if (!editor || !editor->HandleAllocated()) return;
+  HWND target = editor->Handle();
+  COMBOBOXINFO combo{};
+  combo.cbSize = sizeof(combo);
+  if (GetComboBoxInfo(target, &combo) && combo.hwndItem) target = combo.hwndItem;
   const std::wstring title = AnsiToWide(InvalidEntryTitle), text = AnsiToWide(InvalidEntryText);
   EDITBALLOONTIP tip{};
   tip.cbStruct = sizeof(tip);
   tip.pszTitle = title.c_str();
   tip.pszText = text.c_str();
   tip.ttiIcon = static_cast<INT>(InvalidEntryIcon);
-  SendMessageA(InplaceEditor()->Handle(), EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
+  SendMessageA(target, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
 }

@@ -385,6 +385,11 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   };
   TCellAlignment GetCellAlignment(int col, int row);
   virtual void GetFormattedCellText(int col, int row, std::string& text);
+  // The text painting and measuring lay out: the formatted text, a formula's as the formula
+  // hook calculates it.
+  void GetShownCellText(int col, int row, std::string& text);
+  // A formula cell's text (one starting with "=") replaced by what CalcFormula makes of it.
+  void EvaluateFormula(int col, int row, std::string& text);
   void GetCellFont(int col, int displayCol, int row, TBrush* brush, TFont* font);
   // The size a cell's text takes as painting lays it out.
   void GetCellTextSize(int col, int displayCol, int row, TPoint& size, bool reserveButton, bool wrapToWidth);
@@ -654,6 +659,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   virtual void CellsChanged(const TRect& r);
   virtual void FootersChanged() { RecalcFooter(-1); }
   virtual void ClickHook(int, int) {}
+  // Told by the inplace editor at each key-up whether its text starts a formula ("="), and
+  // false when it loses the focus.
   virtual void EditorKeyUpHook(WPARAM) {}
   virtual void EditorKeyDownHook(WORD, TShiftState) {}
   virtual void EditorKeyMessageHook(TMessage&) {}
@@ -833,6 +840,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   const std::vector<TGridCoord>& DisjunctCells() const { return disjunctCells_; }
   // The union of the first and last cell's rectangles, without erasing.
   void InvalidateGridRect(const TGridRect& r);
+  // Extension point: a select-all press is about to take this range (the old selection
+  // already out of the grid).
+  virtual void BeforeSelectAll(const TGridRect&) {}
   TCanClickCellEvent OnCanClickCell;
   TClickCellEvent OnClickCell, OnRightClickCell, OnDblClickCell;
   TAnchorClickEvent OnAnchorClick;
@@ -1095,9 +1105,11 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // The form designer's quick configuration panel; kept and stored only (no designer here).
   bool ShowDesignHelper() const { return showDesignHelper_; }
   void SetShowDesignHelper(bool v) { StoreChanged(showDesignHelper_, v); }
-  // Extension points: the inplace editor's text, a cell a walk is about to read (each cell the
-  // search compares, the copy takes, the text stream saves, the automatic sizing measures; the
-  // select-all press's corner and the first and last cells it takes), a pasted cell.
+  // Extension points: the inplace editor's text (at each key-up with the client place of the
+  // character before the caret and the caret; when the edit ends at (-1, -1)), a cell a walk
+  // is about to read (each cell the search compares, the copy takes, the text stream saves,
+  // the automatic sizing measures; the select-all press's corner and the first and last cells
+  // it takes), a pasted cell.
   virtual void EditorTextHook(const std::string&, TPoint&, int) {}
   virtual void CellNotify(int, int) {}
   virtual void PasteNotify(int, int) {}
@@ -1504,6 +1516,12 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   int NodeLevelRows(int row);
   int NodeRealEnd(int row);
   int DisplayRowAtOrAfter(int from, int realRow);
+  // Nodes opened and closed without the footer's recalculation; true when rows moved.
+  // OpenNodeAlone closes the other nodes first with CellNode.ExpandOne.
+  bool OpenNodeAlone(int realRow);
+  bool OpenNode(int realRow);
+  bool CloseNode(int realRow);
+  void OpenAllNodes();
   void RaiseNodeLevels(int row, int count, int delta);
   int RealRowAfter(int displayRow);
   void ShowRangeHiddenRows(int fromReal, int toReal);
@@ -1800,7 +1818,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void EndEditBeforeRowMove();
   // The last row sorts, filters and groups move: above the fixed footers and a shown floating
   // footer's row.
-  int LastMovableRow() const { return RowCount() - fixedFooters_ - 1 - (FooterRowActive ? 1 : 0); }
+  int LastMovableRow() const;
   void ClearCellObject(int col, int row);
   void DropRowMarks(std::vector<bool>& marks, int row, int count);
   void ShiftHiddenRowsAbove(int realRow, int delta);
@@ -1898,7 +1916,6 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void MergeGroupRows();
   void SelectGroupOnRelease(TGridCoord hit);
   void RemoveGroupRow(int row, bool merged, TColor color, TColor colorTo);
-  void ExpandEveryGroup();
   void RemoveSubGroupHeaders(int col);
   std::vector<int> SubGroupColumns();
   // ---- Clipboard (KsqGridClipboard.cpp) ----

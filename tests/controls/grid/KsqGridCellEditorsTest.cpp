@@ -4,6 +4,7 @@
 // editors with text outside the code page; custom links; form-control tags; faults.
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
 #include <richedit.h>
 
 #include <algorithm>
@@ -328,6 +329,58 @@ TEST_F(CellEditorsTest, ARefusingValidationKeepsEachEditorWithItsStatedText) {
     ASSERT_NE(control, nullptr);
     EXPECT_TRUE(control->Visible());
     EXPECT_EQ(control->GetText(), c.stays);
+    Key(VK_ESCAPE);
+  }
+}
+
+// The invalid-entry balloons the grid asks for, as sent to their windows.
+struct TShownBalloon {
+  HWND Window;
+  std::wstring Title, Text;
+  int Icon;
+};
+std::vector<TShownBalloon> shownBalloons;
+LRESULT CALLBACK RecordBalloons(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && call->message == EM_SHOWBALLOONTIP) {
+    const auto* tip = reinterpret_cast<const EDITBALLOONTIP*>(call->lParam);
+    shownBalloons.push_back({call->hwnd, tip->pszTitle, tip->pszText, tip->ttiIcon});
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A refused value's balloon goes to the window the user typed in: the inplace editor, an edit
+// control, a combo's edit part; a refused wide text shows none.
+TEST_F(CellEditorsTest, ARefusedValuesBalloonGoesWhereTheUserTyped) {
+  grid->InvalidEntryTitle = "KV320";
+  grid->InvalidEntryText = "Not a byte";
+  grid->InvalidEntryIcon = ieError;
+  grid->OnCellValidate = [](TObject*, int, int, std::string&, bool& valid) { valid = false; };
+  grid->OnCellValidateWide = [](TObject*, int, int, std::wstring&, bool& valid) { valid = false; };
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, RecordBalloons, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  TScopeGuard unhook([hook] { UnhookWindowsHookEx(hook); });
+  struct Case {
+    TEditorType kind;
+    bool balloon;
+  };
+  const Case cases[] = {{edNormal, true}, {edEditBtn, true}, {edComboEdit, true}, {edUniEdit, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    shownBalloons.clear();
+    Open(c.kind, "2,3");
+    const HWND typedIn = GetFocus();
+    SendMessageA(typedIn, EM_SETSEL, 0, -1);
+    Type("9");
+    Key(VK_RETURN);
+    EXPECT_EQ(GetFocus(), typedIn);  // the refused edit stays open
+    ASSERT_EQ(shownBalloons.size(), c.balloon ? 1u : 0u);
+    if (c.balloon) {
+      EXPECT_EQ(shownBalloons[0].Window, typedIn);
+      EXPECT_EQ(shownBalloons[0].Title, L"KV320");
+      EXPECT_EQ(shownBalloons[0].Text, L"Not a byte");
+      EXPECT_EQ(shownBalloons[0].Icon, 3);
+    }
     Key(VK_ESCAPE);
   }
 }

@@ -399,6 +399,35 @@ TEST_F(EditTest, TheEditsEndIsNotifiedAfterTheEditorHasGone) {
   EXPECT_EQ(events, (std::vector<std::string>{"done", "cell 2,3"}));
 }
 
+// ---- The editor's hooks -------------------------------------------------------------------
+// Each key-up tells the text hook the text, where the character before the caret sits and the
+// caret (none with the caret at the start), and the formula hook whether the text starts with
+// "="; losing the focus tells the formula hook no and the text hook the text at no place.
+TEST_F(EditTest, TheEditorTellsItsHooksOfTheTextAndAFormula) {
+  OpenEditor("", 0, 0);
+  grid->EditorHookCalls.clear();
+  grid->EditorTextPlaces.clear();
+  Type("=ab");
+  Key(VK_END);
+  Key(VK_LEFT);
+  Key(VK_HOME);
+  SendMessageA(Editor()->Handle(), EM_SETSEL, 0, -1);
+  Type("kv");
+  Key(VK_END);
+  grid->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_EQ(grid->EditorHookCalls,
+            (std::vector<std::string>{"text =ab 3", "formula 1", "text =ab 2", "formula 1", "formula 1", "text kv 2",
+                                      "formula 0", "formula 0", "text kv -1"}));
+  ASSERT_EQ(grid->EditorTextPlaces.size(), 4u);
+  const TPoint b = grid->EditorTextPlaces[0], a = grid->EditorTextPlaces[1];
+  EXPECT_GT(b.x, a.x);
+  EXPECT_GT(a.x, 0);
+  EXPECT_EQ(b.y, a.y);
+  EXPECT_EQ(grid->EditorTextPlaces[3].x, -1);
+  EXPECT_EQ(grid->EditorTextPlaces[3].y, -1);
+}
+
 // ---- Row sizing for a line break ----------------------------------------------------------
 // Ctrl or Shift+Enter makes room for the line the break opens (its lines and twice the
 // vertical margin), or fits the row when another of its cells has more lines; plain Enter and

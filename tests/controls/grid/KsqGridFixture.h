@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,29 @@ class TFeatureGrid : public TKsqStringGrid {
   // The cells the notification hook heard of, in order.
   std::vector<TGridCoord> NotifiedCells;
   void CellNotify(int col, int row) override { NotifiedCells.push_back({col, row}); }
+  // What each select-all press showed its hook: the range, the selection then, whether hidden.
+  struct TSelectAllSeen {
+    TGridRect Range, Selection;
+    bool Hidden;
+  };
+  std::vector<TSelectAllSeen> SelectAllSeen;
+  // What the inplace editor told its hooks, in order, with the places the text hook heard.
+  std::vector<std::string> EditorHookCalls;
+  std::vector<TPoint> EditorTextPlaces;
+  void EditorTextHook(const std::string& text, TPoint& at, int caret) override {
+    EditorHookCalls.push_back("text " + text + " " + std::to_string(caret));
+    EditorTextPlaces.push_back(at);
+  }
+  void EditorKeyUpHook(WPARAM formula) override { EditorHookCalls.push_back("formula " + std::to_string(formula)); }
+  // What the formula hook calculates, by the formula's text; other texts stay.
+  std::map<std::string, std::string> FormulaResults;
+  void CalcFormula(int col, int row, std::string& text) override {
+    TKsqStringGrid::CalcFormula(col, row, text);
+    if (auto it = FormulaResults.find(text); it != FormulaResults.end()) text = it->second;
+  }
+  void BeforeSelectAll(const TGridRect& range) override {
+    SelectAllSeen.push_back({range, Selection(), SelectionHidden()});
+  }
 };
 
 class KsqGridFeatureTest : public VclTest {

@@ -67,6 +67,31 @@ TEST_F(GridFrameTest, TheFlatFrameByLookFlatAndUpdates) {
   }
 }
 
+// A frame that changed while updates were held (the scroll bar that added rows need) is
+// painted when they end: it reads as a frame painted afresh.
+TEST_F(GridFrameTest, TheEndOfUpdatesPaintsTheFrameAgain) {
+  grid->SetLook(glXP);
+  grid->SetScrollBars(ssVertical);
+  grid->SetRowCount(5);
+  Application->ProcessMessages();
+  grid->BeginUpdate();
+  grid->SetRowCount(100);
+  grid->EndUpdate();
+  Application->ProcessMessages();
+  // The window's right edge: the scroll bar and the frame beside it.
+  auto rightEdge = [&] {
+    std::vector<COLORREF> pixels;
+    HDC dc = GetWindowDC(grid->Handle());
+    for (int x = grid->Width() - 2 - GetSystemMetrics(SM_CXVSCROLL); x < grid->Width(); ++x)
+      for (int y = 0; y < grid->Height(); y += 3) pixels.push_back(GetPixel(dc, x, y));
+    ReleaseDC(grid->Handle(), dc);
+    return pixels;
+  };
+  const std::vector<COLORREF> atTheEnd = rightEdge();
+  RedrawWindow(grid->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_TRUE(atTheEnd == rightEdge());
+}
+
 TEST_F(GridFrameTest, ADatePickersChangeReachesOnDateTimeChange) {
   std::vector<TDateTime> dates;
   grid->OnDateTimeChange = [&](TObject*, int, int, TDateTime d) { dates.push_back(d); };

@@ -43,11 +43,19 @@ TEST_F(GridGroupTest, HeadersComeBeforeEachRunAndTheColumnLeaves) {
   EXPECT_EQ(grid->GetCellProperties(0, 4)->NodeLevel(), 1);
 }
 
+// Every group keeps all its rows, also the last one above a shown floating footer's row.
 TEST_F(GridGroupTest, SummaryRowsCloseEveryGroup) {
-  Values({"B", "A", "B", "C"});
-  grid->Grouping()->Summary = true;
-  grid->Group(2);
-  EXPECT_EQ(Kinds(), "N.SN..SN.S");
+  for (const bool footer : {false, true}) {
+    SCOPED_TRACE(footer ? "floating footer" : "no footer");
+    SetUp();
+    Values({"B", "A", "B", "C", "C", "total"});
+    grid->FloatingFooter()->SetVisible(footer);
+    grid->Grouping()->Summary = true;
+    grid->Group(2);
+    EXPECT_EQ(Kinds(), footer ? "N.SN..SN..S." : "N.SN..SN..SN.S");
+    EXPECT_EQ(grid->GetNodeSpan(8), 3);  // the group of the two C rows
+    TearDown();
+  }
 }
 
 TEST_F(GridGroupTest, TheGroupCountFollowsTheHeaderText) {
@@ -174,6 +182,28 @@ TEST_F(GridGroupTest, UnGroupAfterContractingGivesTheGridBackWhole) {
     EXPECT_EQ(grid->HiddenRowTotal(), 0);
     EXPECT_EQ(Kinds(), std::string(rows - c.fixedRows, '.'));
     for (int col = 0; col < 6; ++col) EXPECT_EQ(Column(col), before[col]) << col;
+    TearDown();
+  }
+}
+
+// Ungrouping a grid whose rows then all fit leaves none of them scrolled out of view, with
+// the whole grid selected and the current cell at its end, with and without a footer row.
+TEST_F(GridGroupTest, UnGroupLeavesNoRowScrolledAway) {
+  for (const bool footer : {false, true}) {
+    SCOPED_TRACE(footer ? "floating footer" : "no footer");
+    SetUp();
+    form->Show();
+    grid->SetScrollBars(ssVertical);
+    Values({"B", "A", "B", "C", "C", "D"});
+    grid->FloatingFooter()->SetVisible(footer);
+    grid->Grouping()->Summary = true;
+    grid->Group(2);
+    ASSERT_GT(grid->RowCount(), grid->VisibleRowCount() + grid->FixedRows());
+    grid->SetSelection({1, grid->FixedRows(), grid->ColCount() - 1, grid->RowCount() - 1});
+    grid->SetTopRow(grid->RowCount() - grid->VisibleRowCount());
+    grid->UnGroup();
+    EXPECT_EQ(grid->RowCount(), 7);
+    EXPECT_EQ(grid->TopRow(), grid->FixedRows());
     TearDown();
   }
 }

@@ -76,6 +76,22 @@ TEST_F(MessagesTest, AnUpdateBlockEndsAlsoAcrossVisibilityChanges) {
   EXPECT_GT(PaintNow(), 0);
 }
 
+// ---- Sizing -------------------------------------------------------------------------------
+// A search footer a program moved goes back under the cells when the grid is sized.
+TEST_F(MessagesTest, ASizedGridPutsItsSearchFooterBackAtTheBottom) {
+  form->Show();
+  grid->SearchFooter()->SetVisible(true);
+  TSearchPanel* panel = grid->SearchPanel();
+  ASSERT_NE(panel, nullptr);
+  panel->SetAlign(alTop);
+  ASSERT_EQ(panel->Top(), 0);
+  grid->SetBounds(0, 0, 400, 240);
+  Application->ProcessMessages();
+  EXPECT_EQ(panel->Align(), alBottom);
+  EXPECT_EQ(panel->Top() + panel->Height(), grid->ClientHeight());
+  EXPECT_EQ(panel->Width(), grid->ClientWidth());
+}
+
 // ---- The timer ----------------------------------------------------------------------------
 TEST_F(MessagesTest, ATypedLookupPrefixLivesFourTicks) {
   grid->lookupText_ = "kv3";

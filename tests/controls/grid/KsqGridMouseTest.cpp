@@ -123,6 +123,44 @@ TEST_F(MouseTest, HeaderPressesSelectRowsAndColumns) {
   EXPECT_EQ(grid->Selection(), (TGridRect{3, 1, 3, 9}));
 }
 
+// A select-all press takes the old selection out of the grid before its hook runs; each
+// header press leaves no selection hidden, also one hidden before it.
+TEST_F(MouseTest, HeaderPressesTakeTheirRangeAfterHidingTheOldSelection) {
+  grid->MouseActions()->AllSelect = true;
+  grid->MouseActions()->RowSelect = true;
+  grid->MouseActions()->ColSelect = true;
+  auto pressHeader = [&](int col, int row) {
+    Press(WM_MOUSEMOVE, col, row);
+    Press(WM_LBUTTONDOWN, col, row);
+    Press(WM_LBUTTONUP, col, row);
+  };
+  grid->SetSelection({2, 2, 2, 2});
+  pressHeader(0, 0);
+  ASSERT_EQ(grid->SelectAllSeen.size(), 1u);
+  const TFeatureGrid::TSelectAllSeen seen = grid->SelectAllSeen[0];
+  EXPECT_EQ(seen.Range, (TGridRect{1, 1, 5, 9}));
+  EXPECT_EQ(seen.Selection, (TGridRect{6, 10, 6, 10}));
+  EXPECT_TRUE(seen.Hidden);
+  struct Case {
+    const char* name;
+    int col, row;
+    TGridRect taken;
+  };
+  const Case cases[] = {
+      {"select all", 0, 0, {1, 1, 5, 9}},
+      {"row", 0, 4, {1, 4, 5, 4}},
+      {"column", 3, 0, {3, 1, 3, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->SetSelection({2, 2, 2, 2});
+    grid->HideSelection();
+    pressHeader(c.col, c.row);
+    EXPECT_EQ(grid->Selection(), c.taken);
+    EXPECT_FALSE(grid->SelectionHidden());
+  }
+}
+
 TEST_F(MouseTest, DirectEditOpensTheEditorOnlyClearOfTheCellsSides) {
   grid->SetOptions(grid->Options() + TGridOptions{goEditing});
   grid->MouseActions()->DirectEdit = true;

@@ -4,7 +4,9 @@
 // glyphs and tree lines painted; the node button and keys as a user presses them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KsqGridFixture.h"
@@ -177,6 +179,44 @@ TEST_F(NodesTest, AFilterSwitchedOffWhileNodesAreContractedKeepsTheirRowsHidden)
   EXPECT_EQ(grid->HiddenRowTotal(), 0);
 }
 
+// A footer counting the shown rows follows every operation that shows or hides them; all
+// nodes open at ExpandAll also with ExpandOne.
+TEST_F(NodesTest, TheFooterRowFollowsEveryExpansionAndContraction) {
+  grid->FloatingFooter()->SetVisible(true);
+  grid->FloatingFooter()->CalculateHiddenRows = false;
+  grid->GetCellProperties(2, grid->RowCount() - 1)->CalcKind = 3;  // the rows shown
+  Add(2, 6, 6);
+  Add(3, 3, 3);
+  Add(10, 4, 4);
+  auto real = [&](int id) { return grid->RealRowIndex(RowOf(id)); };
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    int counted;
+  };
+  const Step steps[] = {
+      {"child contracted", [&] { grid->ContractNode(real(3)); }, 16},
+      {"parent contracted", [&] { grid->ContractNode(real(2)); }, 13},
+      {"parent expanded", [&] { grid->ExpandNode(real(2)); }, 18},
+      {"another contracted", [&] { grid->ContractNode(real(10)); }, 15},
+      {"its row expanded", [&] { grid->ExpandNodeRow(real(10)); }, 18},
+      {"all contracted", [&] { grid->ContractAll(); }, 10},
+      {"all expanded", [&] { grid->ExpandAll(); }, 18},
+      {"all contracted with ExpandOne",
+       [&] {
+         grid->CellNode()->ExpandOne = true;
+         grid->ContractAll();
+       },
+       10},
+      {"all expanded with ExpandOne", [&] { grid->ExpandAll(); }, 18},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    EXPECT_EQ(grid->GetCellText(2, grid->RowCount() - 1), std::to_string(step.counted)) << step.name;
+  }
+  for (int id : {2, 3, 10}) EXPECT_FALSE(grid->IsNodeContracted(RowOf(id))) << "r" << id;
+}
+
 TEST_F(NodesTest, RowsInsertedAndRemovedInNodesKeepTheSpans) {
   Add(2, 4, 4);
   Add(3, 2, 2);
@@ -197,6 +237,27 @@ TEST_F(NodesTest, RowsInsertedAndRemovedInNodesKeepTheSpans) {
   EXPECT_TRUE(grid->IsNode(2));
   EXPECT_EQ(grid->GetCellText(1, 2), "");
   EXPECT_EQ(grid->GetCellText(1, 3), "r2");
+}
+
+// A row removed inside a node takes its own cell control along; the controls below move up
+// with their rows, one row.
+TEST_F(NodesTest, ARowRemovedInANodeTakesOnlyItsOwnControl) {
+  Add(2, 6, 6);
+  std::vector<TEdit*> edits;
+  for (int row : {4, 5, 9}) {
+    edits.push_back(new TEdit(form.get()));
+    edits.back()->SetParent(grid);
+    grid->CellControls()->Add(new TCellControlEntry(2, row, edits.back()));
+  }
+  grid->RemoveNodeRow(4);
+  std::vector<std::pair<TControl*, int>> placed;
+  for (int i = 0; i < grid->CellControls()->Count(); ++i) {
+    const auto* entry = static_cast<TCellControlEntry*>(grid->CellControls()->ControlAt(i));
+    placed.push_back({entry->Control, entry->Row});
+  }
+  EXPECT_EQ(placed, (std::vector<std::pair<TControl*, int>>{{edits[1], 4}, {edits[2], 8}}));
+  EXPECT_FALSE(edits[0]->Visible());
+  EXPECT_EQ(grid->GetNodeSpan(2), 5);
 }
 
 // A parent contracting over a contracted child hides the control of the row after the child

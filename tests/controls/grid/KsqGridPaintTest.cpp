@@ -137,6 +137,27 @@ TEST_F(PaintTest, AutoNumAlignPutsNumbersRight) {
   EXPECT_EQ(grid->GetCellAlignment(2, 2).HAlign, taCenter);
 }
 
+// A formula cell stands, shows and is measured as what the formula hook calculates.
+TEST_F(PaintTest, FormulaCellsAreLaidOutAsTheirResult) {
+  grid->FormulaResults["=B2*2"] = "246";
+  grid->SetCellText(2, 2, "=B2*2");
+  grid->SetCellText(3, 2, "246");
+  grid->AutoNumAlign = true;
+  EXPECT_EQ(grid->GetCellAlignment(2, 2).HAlign, taRightJustify);
+  auto b = Painted(grid);
+  const TRect formula = InkOf(b.get(), Cell(2, 2), clWhite), result = InkOf(b.get(), Cell(3, 2), clWhite);
+  EXPECT_EQ(formula.Width(), result.Width());
+  EXPECT_EQ(formula.left - Cell(2, 2).left, result.left - Cell(3, 2).left);
+  const std::string wide = "a result far wider than its formula";
+  grid->FormulaResults["=W()"] = wide;
+  grid->SetCellText(4, 3, "=W()");
+  grid->SetCellText(5, 3, wide);
+  grid->AutoSizeColumn(4);
+  grid->AutoSizeColumn(5);
+  EXPECT_EQ(grid->ColWidths(4), grid->ColWidths(5));
+  EXPECT_GT(grid->ColWidths(4), TextWidth("=W()") + 20);
+}
+
 TEST_F(PaintTest, AURLLosesItsPrefixAndIsUnderlinedInItsColour) {
   grid->SetColWidths(2, 200);
   grid->SetCellText(2, 2, "http://kv.example");

@@ -1,6 +1,7 @@
 // The sorting, filtering, grouping and searching sample: one grid sorted by a header click
 // with filter buttons in its header and one filter list dropped, one grouped by family with
-// summary rows and group counts (its button beside it ungroups and groups it again), one with
+// summary rows and group counts (its button beside it ungroups and groups it again; its
+// footer counts the rows shown, a press on its corner selects all), one with
 // its search footer searching and highlighting.
 // "ksq_grid_sort_sample --bmp FILE" paints the form into a bitmap and exits; without it the
 // form stays up for screenshots, the filter list open.
@@ -88,6 +89,15 @@ class TSortSampleForm : public TForm {
     sorted->OnGetColumnFilter = TGetColumnFilterEvent(&OfferFilters);
 
     grouped = MakeGrid(this, 220, 300);
+    // A press on the corner selects all; the footer counts the rows the groups leave shown,
+    // and grouping adds more rows than fit, so the scroll bar comes in its update block.
+    grouped->MouseActions()->AllSelect = true;
+    grouped->SetScrollBars(ssVertical);
+    grouped->SetRowCount(grouped->RowCount() + 1);
+    grouped->SetCellText(1, grouped->RowCount() - 1, "");
+    grouped->FloatingFooter()->SetVisible(true);
+    grouped->FloatingFooter()->CalculateHiddenRows = false;
+    grouped->GetCellProperties(3, grouped->RowCount() - 1)->CalcKind = 3;
     grouped->Grouping()->Summary = true;
     grouped->Grouping()->ShowGroupCount = true;
     grouped->Grouping()->MergeHeader = true;
