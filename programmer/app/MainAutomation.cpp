@@ -201,10 +201,9 @@ void TForm_MAIN::WMAutomationStep(TMessage&) {
 
 // Quit closes the window only after a Read, Verify, Write or Erase since the start, or when
 // the run could not do what it was asked (it has told what): an unattended run ends. Lines
-// handed over before it run first; the end of the last of them closes the window.
+// handed over before it run first, while the close lets pending messages run.
 void TForm_MAIN::EndAutomationRun() {
-  quitAsked_ |= CommandLine.bQUIT && (OperationDone || CommandLine.NotDone.Any());
-  if (quitAsked_ && handOvers_.empty()) PostMessageA(Handle(), WM_CLOSE_MAIN, 0, 0);
+  if (CommandLine.bQUIT && (OperationDone || CommandLine.NotDone.Any())) PostMessageA(Handle(), WM_CLOSE_MAIN, 0, 0);
   CommandLine.bQUIT = false;
   CommandLine.NotDone = {};
   CommandLine.bTimeBench = false;

@@ -8,10 +8,10 @@
 // while nothing it could disturb is under way: the run of an earlier line (the program's own
 // or one handed over, so that none replaces another's steps not yet performed), an automation
 // step, a device operation (whose chip form a chip step would close), the taking of an
-// earlier hand-over, or a dialog or box the main window waits for. A quit waits for the lines
-// that came before the window closes. Closing during an operation aborts it and completes once
-// it has returned, so nothing the operation still uses is released under it; steps and lines
-// that never ran count as not done.
+// earlier hand-over, or a dialog or box the main window waits for. A quit lets the lines that
+// came before it run, as the close lets pending messages run. Closing during an operation
+// aborts it and completes once it has returned, so nothing the operation still uses is
+// released under it; work asked for that never ran counts as not done.
 #include "MainUnit.h"
 
 #include "About.h"
@@ -123,11 +123,8 @@ void TForm_MAIN::FormCloseQuery(TObject*, bool& CanClose) {
   CanClose = true;
 }
 
-// Nothing is drawn from the chip list once the close has released it. A line handed over
-// since a quit was asked runs first (its run's end closes the window); a close agreed to
-// during an operation does not wait for it.
+// Nothing is drawn from the chip list once the close has released it.
 void TForm_MAIN::WMCloseMain(TMessage&) {
-  if (!closePending_ && !handOvers_.empty()) return;
   ComboBox_MPU->OnDrawItem = nullptr;
   Application->ProcessMessages();
   Close();

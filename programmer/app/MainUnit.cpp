@@ -228,8 +228,10 @@ void TForm_MAIN::LoadUsbGlyph() {
 
 void TForm_MAIN::WMLateInit(TMessage&) { FormActivate(this); }
 
+// A close agreed to while the first activation's box waited clears the mark, and the box's end
+// activates the window again: the first activation does not run twice.
 void TForm_MAIN::FormActivate(TObject*) {
-  if (!Initialized) FirstActivation();
+  if (!Initialized && !closePending_) FirstActivation();
   ApplyHintSetting();
 }
 

@@ -311,7 +311,6 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // before it has ended.
   std::deque<std::string> handOvers_;
   bool takingHandOver_ = false;  // a handed-over line is being taken (its boxes let messages run)
-  bool quitAsked_ = false;       // a run asked to quit: the window closes once no line waits
   bool closeConfirmed_ = false;  // closing with the programmer open was agreed to
   // The close was agreed to: no step or handed-over line runs any more, and during an
   // operation the window closes when the operation returns.

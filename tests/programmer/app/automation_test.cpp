@@ -815,31 +815,41 @@ TEST_F(AutomationTest, LinesHandedOverWhileABoxWaitsRunOnceEachInTheirOrder) {
 }
 
 // A line handed over while another handed-over line's run is under way waits for that run's
-// end: it never takes the place of the steps not yet performed (here the first line's Write,
-// after its Verify during which the second came).
+// end: it never takes the place of the steps not yet performed, whether it came during the
+// first line's Verify or while the first line was taken (its box about the clock waiting),
+// and a quit of the first line lets it run before the window closes.
 TEST_F(AutomationTest, ALineHandedOverDuringAnotherLinesRunWaitsForItsEnd) {
   PrepareHandOver();
   Rig.Start();
   const std::string file = HexFile("image.hex", 6);
-  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
-  bool handedOver = false;
-  Rig.Link.Driver.OnReplyCall = [&] {
-    if (!std::exchange(handedOver, true)) HandOver("\"C:\\Q.EXE\" -F\"" + file + "\" -V -Q");
-  };
-  HandOver("\"C:\\Q.EXE\" -F\"" + file + "\" -V -W");
-  Rig.Pump();
-  Rig.Link.Driver.OnReplyCall = nullptr;
-  const std::vector<std::string> texts = Rig.Link.Boxes.Texts();
-  ASSERT_EQ(texts.size(), 2u) << testing::PrintToString(texts);
-  EXPECT_NE(texts[0].find("Differences found"), std::string::npos) << "the first line's Verify";
-  EXPECT_EQ(texts[1], VerifySuccessText) << "the second line's, after the first line's Write";
-  EXPECT_EQ(ChipCode(), Image(6));
-  EXPECT_FALSE(Rig.Main->Visible());
-  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 4);
+  const std::string second = "\"C:\\Q.EXE\" -F\"" + file + "\" -V";
+  for (const bool whileTaken : {false, true}) {
+    SCOPED_TRACE(whileTaken ? "while the first line was taken" : "during its Verify");
+    Rig.Link.Boxes.Shown.clear();
+    Rig.Main->RunFailures = {};
+    std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+    TWaitingBoxes waiting("Invalid clock", [&] {
+      if (whileTaken) HandOver(second);
+    });
+    bool handedOver = whileTaken;
+    Rig.Link.Driver.OnReplyCall = [&] {
+      if (!std::exchange(handedOver, true)) HandOver(second);
+    };
+    HandOver("\"C:\\Q.EXE\" -CABC -F\"" + file + "\" -V -W" + (whileTaken ? " -Q" : ""));
+    Rig.Pump();
+    Rig.Link.Driver.OnReplyCall = nullptr;
+    const std::vector<std::string> texts = Rig.Link.Boxes.Texts();
+    ASSERT_EQ(texts.size(), 3u) << testing::PrintToString(texts);
+    EXPECT_NE(texts[1].find("Differences found"), std::string::npos) << "the first line's Verify";
+    EXPECT_EQ(texts[2], VerifySuccessText) << "the second line's, after the first line's Write";
+    EXPECT_EQ(ChipCode(), Image(6));
+    EXPECT_EQ(Rig.Main->Visible(), !whileTaken);
+    EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 4);
+  }
 }
 
-// A quit waits for the lines handed over before it: the Erase handed over during the own
-// line's Write runs, then the window closes.
+// A quit lets the lines handed over before it run: the Erase handed over during the own line's
+// Write runs, then the window closes.
 TEST_F(AutomationTest, AQuitWaitsForTheLinesHandedOverBeforeIt) {
   PrepareHandOver();
   const std::string file = HexFile("image.hex", 7);
