@@ -4,8 +4,13 @@
 // the FLASH image as a user does (File "Save HEX" by its key, Ctrl+S, then the save dialog
 // filled in, and filled in again while it stays), and once the dialog has closed and the file
 // is there, starts another program (a later start that hands over) and waits for it.
+// Optionally too, it holds the first box whose text holds a given text open for a while and
+// starts other programs (later starts, side by side) at given times after that box showed,
+// printing each one's exit status ("later exit N: COMMAND"); and it closes the main window
+// (WM_CLOSE, as the title bar's X sends it) while a box whose text holds a given text waits.
 //
-//   box_driver [--save FILE --after CAPTION [--then COMMAND]] -- PROGRAM [ARGS...]
+//   box_driver [--save FILE --after CAPTION [--then COMMAND]] [--hold TEXT MS] [--later MS COMMAND]...
+//              [--close-at TEXT] -- PROGRAM [ARGS...]
 //
 // The program's command line is the arguments after "--", joined by blanks. The exit status
 // is the program's, or 2 when nothing has happened for five minutes (it is ended then): the
@@ -14,6 +19,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,8 +31,16 @@ constexpr DWORD LookEveryMs = 50;
 constexpr int MessageTextId = 0xFFFF;          // the static control holding a message box's text
 constexpr int SaveNameIds[] = {0x47C, 0x480};  // the save dialog's file name: combo, or edit
 
+struct TLater {
+  DWORD AfterMs;
+  std::string Command;
+};
+
 struct TOptions {
   std::string SaveFile, After, Then, Program;
+  std::string Hold, CloseAt;
+  DWORD HoldMs = 0;
+  std::vector<TLater> Later;
 };
 
 // The arguments after "--" joined by blanks as they stand: quotes inside them stay, so
@@ -37,14 +51,39 @@ std::string ProgramLine(int First, int argc, char** argv) {
   return line;
 }
 
+DWORD Milliseconds(const char* Text) { return static_cast<DWORD>(std::strtoul(Text, nullptr, 10)); }
+
+// Each option and the arguments it takes.
+struct TOptionRow {
+  const char* Name;
+  int Arguments;
+  void (*Take)(TOptions& Options, char** Argument);
+};
+const TOptionRow OptionRows[] = {
+    {"--save", 1, [](TOptions& o, char** a) { o.SaveFile = a[0]; }},
+    {"--after", 1, [](TOptions& o, char** a) { o.After = a[0]; }},
+    {"--then", 1, [](TOptions& o, char** a) { o.Then = a[0]; }},
+    {"--hold", 2, [](TOptions& o, char** a) { o.Hold = a[0], o.HoldMs = Milliseconds(a[1]); }},
+    {"--later", 2,
+     [](TOptions& o, char** a) {
+       o.Later.push_back({Milliseconds(a[0]), a[1]});
+     }},
+    {"--close-at", 1, [](TOptions& o, char** a) { o.CloseAt = a[0]; }},
+};
+
 TOptions ReadOptions(int argc, char** argv) {
   TOptions options;
   int i = 1;
-  for (; i + 1 < argc && std::string(argv[i]) != "--"; i += 2) {
-    const std::string name = argv[i];
-    if (name == "--save") options.SaveFile = argv[i + 1];
-    else if (name == "--after") options.After = argv[i + 1];
-    else if (name == "--then") options.Then = argv[i + 1];
+  while (i < argc && std::string(argv[i]) != "--") {
+    const TOptionRow* row = nullptr;
+    for (const TOptionRow& r : OptionRows)
+      if (argv[i] == std::string(r.Name)) row = &r;
+    if (!row || i + row->Arguments >= argc) {
+      std::printf("box_driver: unknown option or missing argument: %s\n", argv[i]);
+      std::exit(2);
+    }
+    row->Take(options, argv + i + 1);
+    i += 1 + row->Arguments;
   }
   options.Program = ProgramLine(i + 1, argc, argv);
   return options;
@@ -67,18 +106,19 @@ std::string OneLine(std::string Text) {
   return Text;
 }
 
-// The visible top-level windows of the process.
-std::vector<HWND> WindowsOf(DWORD Process) {
+// The top-level windows of the process, the visible ones only unless asked for all.
+std::vector<HWND> WindowsOf(DWORD Process, bool Hidden = false) {
   struct TSearch {
     DWORD Process;
+    bool Hidden;
     std::vector<HWND> Found;
-  } search{Process, {}};
+  } search{Process, Hidden, {}};
   EnumWindows(
       [](HWND Window, LPARAM Data) -> BOOL {
         auto& s = *reinterpret_cast<TSearch*>(Data);
         DWORD owner = 0;
         GetWindowThreadProcessId(Window, &owner);
-        if (owner == s.Process && IsWindowVisible(Window)) s.Found.push_back(Window);
+        if (owner == s.Process && (s.Hidden || IsWindowVisible(Window))) s.Found.push_back(Window);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&search));
@@ -101,10 +141,16 @@ HWND SaveNameControl(HWND Dialog) {
   return nullptr;
 }
 
+std::vector<HWND> MainWindowsOf(DWORD Process, bool Hidden = false) {
+  std::vector<HWND> main;
+  for (HWND window : WindowsOf(Process, Hidden))
+    if (ClassOf(window) == "TForm_MAIN") main.push_back(window);
+  return main;
+}
+
 // Ctrl+S as the keyboard gives it, to the program's main window brought to the front.
 void PressCtrlS(DWORD Process) {
-  for (HWND window : WindowsOf(Process)) {
-    if (ClassOf(window) != "TForm_MAIN") continue;
+  for (HWND window : MainWindowsOf(Process)) {
     SetForegroundWindow(window);
     INPUT keys[4] = {};
     const WORD codes[4] = {VK_CONTROL, 'S', 'S', VK_CONTROL};
@@ -145,6 +191,55 @@ struct TSaveTask {
   DWORD AskedAt = 0, FilledAt = 0;
 };
 
+// The held box and the later starts timed from its showing (from the program's start when no
+// box is held).
+struct TLaterStarts {
+  std::vector<TLater> Due;
+  std::vector<std::pair<std::string, PROCESS_INFORMATION>> Running;
+  HWND Held = nullptr;
+  DWORD From = 0;
+  bool Timing = false;
+
+  void StartThoseDue() {
+    if (!Timing) return;
+    for (auto later = Due.begin(); later != Due.end();) {
+      if (GetTickCount() - From < later->AfterMs) {
+        ++later;
+        continue;
+      }
+      std::printf("later start: %s\n", OneLine(later->Command).c_str());
+      std::fflush(stdout);
+      PROCESS_INFORMATION info{};
+      Start(later->Command, info);
+      if (info.hProcess) Running.emplace_back(later->Command, info);
+      later = Due.erase(later);
+    }
+  }
+  // The boxes of the program and of the later starts (one of them may be the running instance).
+  std::vector<HWND> WindowsOfAll(DWORD Program) const {
+    std::vector<HWND> windows = WindowsOf(Program);
+    for (const auto& running : Running)
+      for (HWND window : WindowsOf(running.second.dwProcessId)) windows.push_back(window);
+    return windows;
+  }
+  // Prints the status of each that has ended; with Wait, waits for all of them.
+  void ReportEnded(bool Wait) {
+    for (auto running = Running.begin(); running != Running.end();) {
+      if (WaitForSingleObject(running->second.hProcess, Wait ? QuietLimitMs : 0) == WAIT_TIMEOUT) {
+        ++running;
+        continue;
+      }
+      DWORD code = 0;
+      GetExitCodeProcess(running->second.hProcess, &code);
+      std::printf("later exit %lu: %s\n", code, OneLine(running->first).c_str());
+      std::fflush(stdout);
+      CloseHandle(running->second.hProcess);
+      CloseHandle(running->second.hThread);
+      running = Running.erase(running);
+    }
+  }
+};
+
 // The dialog shows before it has set itself up, and a name typed or OK pressed then can be
 // lost (under load it stayed open for good): while it stays, it is filled in again.
 constexpr DWORD FillAgainAfterMs = 2000;
@@ -157,15 +252,24 @@ int main(int argc, char** argv) {
   Start(options.Program, program);
   if (!program.hProcess) return 2;
   TSaveTask save;
+  TLaterStarts later{options.Later, {}, nullptr, GetTickCount(), options.Hold.empty()};
   std::set<HWND> answered;
   DWORD lastEvent = GetTickCount();
-  while (WaitForSingleObject(program.hProcess, LookEveryMs) == WAIT_TIMEOUT) {
+  // Later starts due or running after the program has ended (it may have handed over to one of
+  // them, which became the running instance) keep the driver going.
+  bool ended = false;
+  while (!ended || !later.Due.empty() || !later.Running.empty()) {
+    if (!ended) ended = WaitForSingleObject(program.hProcess, LookEveryMs) != WAIT_TIMEOUT;
+    else Sleep(LookEveryMs);
+    if (ended && !later.Timing) later.Due.clear();  // the box they were timed from never showed
     if (GetTickCount() - lastEvent > QuietLimitMs) {
       std::printf("the program did not end; ended by the driver\n");
       TerminateProcess(program.hProcess, 2);
       return 2;
     }
-    for (HWND window : WindowsOf(program.dwProcessId)) {
+    later.StartThoseDue();
+    later.ReportEnded(false);
+    for (HWND window : later.WindowsOfAll(program.dwProcessId)) {
       if (ClassOf(window) != "#32770") continue;
       if (HWND name = SaveNameControl(window)) {
         if (save.Asked && (!save.Filled || GetTickCount() - save.FilledAt > FillAgainAfterMs)) {
@@ -181,13 +285,34 @@ int main(int argc, char** argv) {
         continue;
       }
       HWND text = GetDlgItem(window, MessageTextId);
-      if (!text || !answered.insert(window).second) continue;
-      const std::string caption = TextOf(window);
-      std::printf("box: %s: %s\n", caption.c_str(), OneLine(TextOf(text)).c_str());
-      std::fflush(stdout);
+      if (!text) continue;
+      const bool first = answered.insert(window).second;
+      if (first) {
+        const std::string caption = TextOf(window), said = OneLine(TextOf(text));
+        std::printf("box: %s: %s\n", caption.c_str(), said.c_str());
+        if (!options.SaveFile.empty() && caption == options.After) save.Due = true;
+        if (!options.CloseAt.empty() && said.find(options.CloseAt) != std::string::npos) {
+          std::printf("closing the main window while the box waits\n");
+          for (HWND main : MainWindowsOf(program.dwProcessId, true)) PostMessageA(main, WM_CLOSE, 0, 0);
+        }
+        if (!options.Hold.empty() && !later.Timing && said.find(options.Hold) != std::string::npos) {
+          std::printf("holding the box for %lu ms\n", options.HoldMs);
+          later.Held = window;
+          later.From = GetTickCount();
+          later.Timing = true;
+        }
+        std::fflush(stdout);
+      }
+      if (window == later.Held) {
+        if (GetTickCount() - later.From < options.HoldMs) continue;
+        std::printf("held box answered\n");
+        std::fflush(stdout);
+        later.Held = nullptr;
+      } else if (!first) {
+        continue;
+      }
       Press(window, DefaultButton(window));
       lastEvent = GetTickCount();
-      if (!options.SaveFile.empty() && caption == options.After) save.Due = true;
     }
     // The later start only once the dialog has gone and the file is there: the save is done.
     if (save.Filled && !save.ThenStarted && !options.Then.empty() && !SaveDialogShown(program.dwProcessId) &&
@@ -205,6 +330,7 @@ int main(int argc, char** argv) {
       save.AskedAt = GetTickCount();
     }
   }
+  later.ReportEnded(true);
   DWORD code = 0;
   GetExitCodeProcess(program.hProcess, &code);
   std::printf("exit %lu\n", code);

@@ -27,6 +27,24 @@
 #      the complete copy of a save that did not finish: each copy is put in its file's place and
 #      told in one information box naming the file; the run goes on, loads and writes the file,
 #      keeps the settings, and ends with status 0.
+# automation, with the first example written (steps 1 and 2), automatic reload on and the good
+# file the history's newest, into a blank chip unless said otherwise:
+#  10. -F with a name not in quotes, with a quoted name after a blank, and with a name of no
+#      file: each told, nothing written (not the history's file either), status 1;
+#  11. a chip not in the list: told, nothing written into the chip shown, status 2;
+#  12. a 4096-byte file into the 2048-byte KV320: its first half written, the rest told, status
+#      32; -FD for the KV320, which has no DATA: told, status 32;
+#  13. the window closed (WM_CLOSE, as the title bar's X sends it) while the box about a clock
+#      that is no number waits, and while the box of a file partly beyond the chip waits:
+#      nothing verified or written, status 2 and 2 + 32;
+#  14. a start whose box stays open (its chip is not in the list) and two later starts 0.3 s
+#      apart while it waits, the first verifying a file that differs from the chip, the second
+#      the chip's own file, and quitting: both later starts end with 0, both Verifies run once,
+#      in their order, nothing is written, and the running start ends with 2 + 4;
+#  15. three starts 0.15 s apart (whichever becomes the running instance), writing the good file,
+#      verifying one that differs and reading, then a fourth that quits: each step runs once (one
+#      Write, one Verify finding differences, one Read), the chip holds the good file, and only
+#      the running instance's status is not 0: 4.
 # Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
 # user: it answers every box and prints its caption and text; its five-minute limit only keeps
 # a program that does not end from hanging the run.
@@ -34,7 +52,7 @@
 # The program runs from a link in OUT_DIR, so its "MCU Settings.INI" is OUT_DIR's own: parts
 # given folders of their own, in Wine prefixes of their own, run side by side.
 #
-# usage: end_to_end.sh [--part examples|socket|refusals|restored] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
+# usage: end_to_end.sh [--part examples|socket|refusals|restored|automation] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
 #   VOLTAX is the native voltax or voltax.exe (run under Wine); OUT_DIR receives every file.
 #   Without --part, every part runs, each in a folder of OUT_DIR named for it.
 set -euo pipefail
@@ -318,12 +336,104 @@ restored() {  # source...
   echo "  put back and told once each: the settings and the HEX file, which was written"
 }
 
+# Nothing written into the chip: no flash file made, or one still erased.
+chip_blank() {  # flash
+  [ ! -e "$1" ] || [ "$(head -c 2048 "$1" | LC_ALL=C tr -d '\377' | wc -c)" -eq 0 ]
+}
+
+# A run that must not verify or write: no time box of either, no SUCCESS.
+nothing_verified_or_written() {
+  if grep -qE 'SUCCESS|Verify Time|Write Time' <<<"$REPLY"; then
+    echo "  FAILED: something was verified or written"
+    return 1
+  fi
+}
+
+automation() {  # source...
+  echo "== $1, written"
+  assemble_and_write "$1" || return 1
+  local dir=$out/automation blank good other full big line text
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  save_key "$dir/good.reg" || return 1
+  keep_socket "$flash" .good
+  good=$(winpath "$hex") other=$dir/other.hex full=$dir/full.hex big=$dir/big.hex blank=$dir/blank.flash
+  srec_cat -generate 0 0x100 -constant 0x55 -o "$other" -intel
+  srec_cat -generate 0 0x800 -constant 0x33 -o "$full" -intel
+  srec_cat -generate 0 0x1000 -repeat-string 'QUILLON ' -o "$big" -intel
+  echo "== names not taken, a chip not in the list, files beyond the chip, with automatic reload on"
+  local rows=(
+    "-FNAME  |1|No HEX file name in double quotes|-F$(winpath "$other")"
+    "-F NAME |1|No HEX file name in double quotes|-F \"$(winpath "$other")\""
+    "-FNOSUCH|1|No HEX file name in double quotes|-F$(winpath "$dir/nosuch.hex")"
+    "-PKV999 |2|Unknown MCU specified!|-PKV999 -F\"$good\""
+  )
+  local label status expected switches
+  for line in "${rows[@]}"; do
+    IFS='|' read -r label status expected switches <<<"$line"
+    import_key "$dir/good.reg" || return 1
+    rm -f "$blank" "$blank".*
+    # shellcheck disable=SC2086 # the switches are separate arguments
+    drive "$label: " "$blank" "$expected" "$status" -- "$(winpath "$sim")" $switches -TON -W -Q || return 1
+    nothing_verified_or_written || return 1
+    chip_blank "$blank" || { echo "  FAILED: something was written"; return 1; }
+  done
+  import_key "$dir/good.reg" || return 1
+  rm -f "$blank" "$blank".*
+  drive "partly: " "$blank" "it is not programmed" 32 -- "$(winpath "$sim")" "-F\"$(winpath "$big")\"" -W -Q ||
+    return 1
+  srec_cmp "$big" -intel -crop 0 0x800 "$blank" -binary -crop 0 0x800 >/dev/null ||
+    { echo "  FAILED: the file's first 2048 bytes were not written"; return 1; }
+  drive "no DATA: " "$blank" "which has no DATA" 32 -- "$(winpath "$sim")" "-FD\"$good\"" -W -Q || return 1
+  echo "== the window closed while a box waits"
+  for line in "clock: |2|Invalid clock specified!|-CABC -F\"$good\"" "partly:|34|it is not programmed|-F\"$(winpath "$big")\""; do
+    IFS='|' read -r label status expected switches <<<"$line"
+    import_key "$dir/good.reg" || return 1
+    rm -f "$blank" "$blank".*
+    # shellcheck disable=SC2086 # the switches are separate arguments
+    drive "$label " "$blank" "closing the main window" "$status" --close-at "$expected" -- \
+      "$(winpath "$sim")" $switches -TON -V -W -Q || return 1
+    [ "$(grep -c 'box: ' <<<"$REPLY")" -eq 1 ] || { echo "  FAILED: not one box"; return 1; }
+    nothing_verified_or_written || return 1
+    chip_blank "$blank" || { echo "  FAILED: something was written"; return 1; }
+  done
+  echo "== lines handed over while a box waits, and starts close together"
+  import_key "$dir/good.reg" || return 1
+  restore_socket "$flash" .good
+  keep_socket "$flash"
+  drive "held:   " "$flash" "Verification SUCCESS!" 6 --hold "Unknown MCU" 8000 \
+    --later 2000 "$(winpath "$sim") -PKV320 -F\"$(winpath "$full")\" -V" \
+    --later 2300 "$(winpath "$sim") -PKV320 -F\"$good\" -V -Q" -- "$(winpath "$sim")" -PKV999 "-F\"$good\"" -W || return 1
+  if [ "$(grep -c '^later exit 0: ' <<<"$REPLY")" -ne 2 ] ||
+    ! grep -qzE 'Differences found.*Verification SUCCESS' <<<"$REPLY" || grep -q 'Write Time' <<<"$REPLY"; then
+    echo "  FAILED: a later start did not end with 0, or a Verify did not run in its turn, or a Write ran"
+    return 1
+  fi
+  socket_kept "$flash" || { echo "  FAILED: the chip changed"; return 1; }
+  import_key "$dir/good.reg" || return 1
+  rm -f "$blank" "$blank".*
+  text=$(QUILLON_SIM_FLASH=$(winpath "$blank") "$wine" "$driver" \
+    --later 150 "$(winpath "$sim") -F\"$(winpath "$full")\" -TON -V" --later 300 "$(winpath "$sim") -TON -R" \
+    --later 12000 "$(winpath "$sim") -Q" -- "$(winpath "$sim")" "-F\"$good\"" -TON -W 2>>"$log" | tr -d '\r')
+  sed -e 's/^/  close:  /' <<<"$text"
+  local statuses
+  statuses=$(sed -nE 's/^(later )?exit ([0-9]+).*/\2/p' <<<"$text" | sort | paste -sd' ')
+  if [ "$(grep -c 'box: Write Time' <<<"$text")" -ne 1 ] || [ "$(grep -c 'Differences found' <<<"$text")" -ne 1 ] ||
+    [ "$(grep -c 'box: Read Time' <<<"$text")" -ne 1 ] || [ "$statuses" != "0 0 0 4" ]; then
+    echo "  FAILED: a step did not run once, or the statuses are not 0, 0, 0 and 4 (they are $statuses)"
+    return 1
+  fi
+  srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$blank" -binary >/dev/null ||
+    { echo "  FAILED: the good file is not in the chip"; return 1; }
+  echo "  each line ran once; the chip holds the good file"
+}
+
 status=0
 case $part in
-  examples | socket | refusals | restored) run_part "$part" "$out" "$@" || status=1 ;;
+  examples | socket | refusals | restored | automation) run_part "$part" "$out" "$@" || status=1 ;;
   all)
     base=$out
-    for p in examples socket refusals restored; do run_part "$p" "$base/$p" "$@" || status=1; done
+    for p in examples socket refusals restored automation; do run_part "$p" "$base/$p" "$@" || status=1; done
     ;;
   *)
     echo "end to end: no part \"$part\""
