@@ -35,12 +35,12 @@
 #  12. a 4096-byte file into the 2048-byte KV320: its first half written, the rest told, status
 #      32; -FD for the KV320, which has no DATA: told, status 32;
 #  13. the window closed (WM_CLOSE, as the title bar's X sends it) while the box about a clock
-#      that is no number waits, and while the box of a file partly beyond the chip waits:
-#      nothing verified or written, status 2 and 2 + 32;
+#      that is no number waits, and while the box of a file partly beyond the chip waits: the
+#      box shows once, nothing is verified or written, status 2 and 2 + 32;
 #  14. a start whose box stays open (its chip is not in the list) and two later starts 0.3 s
 #      apart while it waits, the first verifying a file that differs from the chip, the second
-#      the chip's own file, and quitting: both later starts end with 0, both Verifies run once,
-#      in their order, nothing is written, and the running start ends with 2 + 4;
+#      the chip's own file, and quitting: both later starts end with 0, both Verifies run once
+#      (in the order the lines came), nothing is written, and the running start ends with 2 + 4;
 #  15. three starts 0.15 s apart (whichever becomes the running instance), writing the good file,
 #      verifying one that differs and reading, then a fourth that quits: each step runs once (one
 #      Write, one Verify finding differences, one Read), the chip holds the good file, and only
@@ -404,9 +404,11 @@ automation() {  # source...
   drive "held:   " "$flash" "Verification SUCCESS!" 6 --hold "Unknown MCU" 8000 \
     --later 2000 "$(winpath "$sim") -PKV320 -F\"$(winpath "$full")\" -V" \
     --later 2300 "$(winpath "$sim") -PKV320 -F\"$good\" -V -Q" -- "$(winpath "$sim")" -PKV999 "-F\"$good\"" -W || return 1
-  if [ "$(grep -c '^later exit 0: ' <<<"$REPLY")" -ne 2 ] ||
-    ! grep -qzE 'Differences found.*Verification SUCCESS' <<<"$REPLY" || grep -q 'Write Time' <<<"$REPLY"; then
-    echo "  FAILED: a later start did not end with 0, or a Verify did not run in its turn, or a Write ran"
+  # The later starts arrive in the order their starts reach the area, which a busy machine may
+  # turn round; each line runs once either way.
+  if [ "$(grep -c '^later exit 0: ' <<<"$REPLY")" -ne 2 ] || [ "$(grep -c 'Differences found' <<<"$REPLY")" -ne 1 ] ||
+    [ "$(grep -c 'Verification SUCCESS' <<<"$REPLY")" -ne 1 ] || grep -q 'Write Time' <<<"$REPLY"; then
+    echo "  FAILED: a later start did not end with 0, or a Verify did not run once, or a Write ran"
     return 1
   fi
   socket_kept "$flash" || { echo "  FAILED: the chip changed"; return 1; }
