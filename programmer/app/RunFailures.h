@@ -7,11 +7,12 @@
 
 enum class TRunFailure : unsigned {
   FileNotLoaded = 1,     // a HEX file to load was missing, a folder, refused or not named in
-                         // quotes, or a Write had no file: the Verify and Write on the images
-                         // were not performed
+                         // quotes, a Write had no file, or an image did not hold its current
+                         // file: the Verify and Write on the images were not performed
   OperationNotDone = 2,  // a Read, Verify, Write or Erase did not run to its end, or a step asked
                          // for never ran (the chip named is unknown, the window closed first)
-  Differences = 4,       // a Verify, or a Write's own verification, found differences
+  Differences = 4,       // a Verify, or a Write's own verification, found differences, or a
+                         // Write kept the chip's DATA in place of a loaded DATA file
   NotSaved = 8,          // a HEX file, or the simulated socket's files, could not be saved
   NotRun = 16,           // the start neither ran nor handed its command line over
   DataBeyondChip = 32,   // a HEX file held data beyond the chip's memory, which was therefore
