@@ -7,10 +7,13 @@
 // Optionally too, it holds the first box whose text holds a given text open for a while and
 // starts other programs (later starts, side by side) at given times after that box showed,
 // printing each one's exit status ("later exit N: COMMAND"); and it closes the main window
-// (WM_CLOSE, as the title bar's X sends it) while a box whose text holds a given text waits.
+// once a box whose text holds a given text shows: by a WM_CLOSE posted while the box waits
+// (the default), or as a user does once the box is answered, by the title bar's X (its
+// SC_CLOSE) or by Alt+F4 (the key the window gets), each arriving before whatever the program
+// does after the box.
 //
 //   box_driver [--save FILE --after CAPTION [--then COMMAND]] [--hold TEXT MS] [--later MS COMMAND]...
-//              [--close-at TEXT] -- PROGRAM [ARGS...]
+//              [--close-at TEXT [--close-by message|x|alt-f4]] -- PROGRAM [ARGS...]
 //
 // The program's command line is the arguments after "--", joined by blanks. The exit status
 // is the program's, or 2 when nothing has happened for five minutes (it is ended then): the
@@ -22,6 +25,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,7 +42,7 @@ struct TLater {
 
 struct TOptions {
   std::string SaveFile, After, Then, Program;
-  std::string Hold, CloseAt;
+  std::string Hold, CloseAt, CloseBy = "message";
   DWORD HoldMs = 0;
   std::vector<TLater> Later;
 };
@@ -69,6 +73,7 @@ const TOptionRow OptionRows[] = {
        o.Later.push_back({Milliseconds(a[0]), a[1]});
      }},
     {"--close-at", 1, [](TOptions& o, char** a) { o.CloseAt = a[0]; }},
+    {"--close-by", 1, [](TOptions& o, char** a) { o.CloseBy = a[0]; }},
 };
 
 TOptions ReadOptions(int argc, char** argv) {
@@ -146,6 +151,36 @@ std::vector<HWND> MainWindowsOf(DWORD Process, bool Hidden = false) {
   for (HWND window : WindowsOf(Process, Hidden))
     if (ClassOf(window) == "TForm_MAIN") main.push_back(window);
   return main;
+}
+
+// ALT held (the context bit) and the key's first press.
+constexpr LPARAM AltF4Data = 1 | LPARAM{0x3E} << 16 | LPARAM{1} << 29;
+
+// The ways a user closes the main window, each as the window receives it. A WM_CLOSE posted
+// reaches it while a box waits; the X and Alt+F4 act only on an enabled window, so they are
+// posted once the box's answer is: the box's end enables the window before they arrive.
+struct TCloseWay {
+  const char* Name;
+  UINT Message;
+  WPARAM WParam;
+  LPARAM LParam;
+  bool AfterAnswer;
+};
+constexpr TCloseWay CloseWays[] = {
+    {"message", WM_CLOSE, 0, 0, false},
+    {"x", WM_SYSCOMMAND, SC_CLOSE, 0, true},
+    {"alt-f4", WM_SYSKEYDOWN, VK_F4, AltF4Data, true},
+};
+
+const TCloseWay* CloseWayNamed(const std::string& Name) {
+  for (const TCloseWay& way : CloseWays)
+    if (Name == way.Name) return &way;
+  std::printf("box_driver: no way to close named %s\n", Name.c_str());
+  std::exit(2);
+}
+
+void CloseMainWindows(DWORD Process, const TCloseWay& Way) {
+  for (HWND main : MainWindowsOf(Process, true)) PostMessageA(main, Way.Message, Way.WParam, Way.LParam);
 }
 
 // Ctrl+S as the keyboard gives it, to the program's main window brought to the front.
@@ -254,6 +289,8 @@ int main(int argc, char** argv) {
   TSaveTask save;
   TLaterStarts later{options.Later, {}, nullptr, GetTickCount(), options.Hold.empty()};
   std::set<HWND> answered;
+  const TCloseWay* closeWay = CloseWayNamed(options.CloseBy);
+  bool closeAfterAnswer = false;
   DWORD lastEvent = GetTickCount();
   // Later starts due or running after the program has ended (it may have handed over to one of
   // them, which became the running instance) keep the driver going.
@@ -292,8 +329,10 @@ int main(int argc, char** argv) {
         std::printf("box: %s: %s\n", caption.c_str(), said.c_str());
         if (!options.SaveFile.empty() && caption == options.After) save.Due = true;
         if (!options.CloseAt.empty() && said.find(options.CloseAt) != std::string::npos) {
-          std::printf("closing the main window while the box waits\n");
-          for (HWND main : MainWindowsOf(program.dwProcessId, true)) PostMessageA(main, WM_CLOSE, 0, 0);
+          closeAfterAnswer = closeWay->AfterAnswer;
+          std::printf("closing the main window (%s) %s\n", closeWay->Name,
+                      closeAfterAnswer ? "once the box is answered" : "while the box waits");
+          if (!closeAfterAnswer) CloseMainWindows(program.dwProcessId, *closeWay);
         }
         if (!options.Hold.empty() && !later.Timing && said.find(options.Hold) != std::string::npos) {
           std::printf("holding the box for %lu ms\n", options.HoldMs);
@@ -312,6 +351,7 @@ int main(int argc, char** argv) {
         continue;
       }
       Press(window, DefaultButton(window));
+      if (std::exchange(closeAfterAnswer, false)) CloseMainWindows(program.dwProcessId, *closeWay);
       lastEvent = GetTickCount();
     }
     // The later start only once the dialog has gone and the file is there: the save is done.

@@ -36,14 +36,18 @@
 #  11. a chip not in the list: told, nothing written into the chip shown, status 2;
 #  12. a 4096-byte file into the 2048-byte KV320: its first half written, the rest told, status
 #      32; -FD for the KV320, which has no DATA: told, status 32;
-#  13. the window closed (WM_CLOSE, as the title bar's X sends it) while the box about a clock
-#      that is no number waits, and while the box of a file partly beyond the chip waits: the
-#      box shows once, nothing is verified or written, status 2 and 2 + 32;
-#  14. a start whose box stays open (its chip is not in the list) and two later starts 0.3 s
+#  13. -CABC, -C0 and -C"-5": each told in a box, the good file written at the clock the window
+#      shows, status 0;
+#  14. the window closed before the steps asked for ran: by a WM_CLOSE while the box about a
+#      clock that is no number waits, by the title bar's X and by Alt+F4 as that box is
+#      answered, and by a WM_CLOSE and the X at the box of a file partly beyond the chip: the
+#      box shows once, nothing is verified or written, status 2 and 2 + 32; and closed while
+#      that file's Verify tells its differences: the Write never runs, status 2 + 4 + 32;
+#  15. a start whose box stays open (its chip is not in the list) and two later starts 0.3 s
 #      apart while it waits, the first verifying a file that differs from the chip, the second
 #      the chip's own file, and quitting: both later starts end with 0, both Verifies run once
 #      (in the order the lines came), nothing is written, and the running start ends with 2 + 4;
-#  15. three starts 0.15 s apart (whichever becomes the running instance), writing the good file,
+#  16. three starts 0.15 s apart (whichever becomes the running instance), writing the good file,
 #      verifying one that differs and reading, then a fourth that quits: each step runs once (one
 #      Write, one Verify finding differences, one Read), the chip holds the good file, and only
 #      the running instance's status is not 0: 4.
@@ -397,18 +401,43 @@ automation() {  # source...
   srec_cmp "$big" -intel -crop 0 0x800 "$blank" -binary -crop 0 0x800 >/dev/null ||
     { echo "  FAILED: the file's first 2048 bytes were not written"; return 1; }
   drive "no DATA: " "$blank" "which has no DATA" 32 -- "$(winpath "$sim")" "-FD\"$good\"" -W -Q || return 1
-  echo "== the window closed while a box waits"
-  for line in "clock: |2|Invalid clock specified!|-CABC -F\"$good\"" "partly:|34|it is not programmed|-F\"$(winpath "$big")\""; do
-    IFS='|' read -r label status expected switches <<<"$line"
+  echo "== clocks that are no frequency: told, the run goes at the clock the window shows"
+  for clock in ABC 0 '"-5"'; do
+    import_key "$dir/good.reg" || return 1
+    rm -f "$blank" "$blank".*
+    drive "-C$clock: " "$blank" "the run goes on at the clock the window shows" 0 -- "$(winpath "$sim")" \
+      "-C$clock" "-F\"$good\"" -TON -W -Q || return 1
+    grep -q 'box: Write Time' <<<"$REPLY" || { echo "  FAILED: not written"; return 1; }
+    srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$blank" -binary >/dev/null ||
+      { echo "  FAILED: the good file is not in the chip"; return 1; }
+  done
+  echo "== the window closed before the steps asked for ran"
+  local way
+  for line in "clock: |2|Invalid clock specified!|message|-CABC -F\"$good\"" \
+    "clock X: |2|Invalid clock specified!|x|-CABC -F\"$good\"" \
+    "clock Alt+F4: |2|Invalid clock specified!|alt-f4|-CABC -F\"$good\"" \
+    "partly:|34|it is not programmed|message|-F\"$(winpath "$big")\"" \
+    "partly X:|34|it is not programmed|x|-F\"$(winpath "$big")\""; do
+    IFS='|' read -r label status expected way switches <<<"$line"
     import_key "$dir/good.reg" || return 1
     rm -f "$blank" "$blank".*
     # shellcheck disable=SC2086 # the switches are separate arguments
-    drive "$label " "$blank" "closing the main window" "$status" --close-at "$expected" -- \
+    drive "$label " "$blank" "closing the main window" "$status" --close-at "$expected" --close-by "$way" -- \
       "$(winpath "$sim")" $switches -TON -V -W -Q || return 1
     [ "$(grep -c 'box: ' <<<"$REPLY")" -eq 1 ] || { echo "  FAILED: not one box"; return 1; }
     nothing_verified_or_written || return 1
     chip_blank "$blank" || { echo "  FAILED: something was written"; return 1; }
   done
+  # Three kinds in one run: data beyond the chip (32), the Verify's differences (4) and the
+  # Write that never ran, the window closed while the Verify's box waited (2).
+  import_key "$dir/good.reg" || return 1
+  rm -f "$blank" "$blank".*
+  drive "three:  " "$blank" "closing the main window" 38 --close-at "Differences found" -- "$(winpath "$sim")" \
+    "-F\"$(winpath "$big")\"" -TON -V -W -Q || return 1
+  if grep -qE 'SUCCESS|Write Time' <<<"$REPLY" || ! chip_blank "$blank"; then
+    echo "  FAILED: something was written"
+    return 1
+  fi
   echo "== lines handed over while a box waits, and starts close together"
   import_key "$dir/good.reg" || return 1
   restore_socket "$flash" .good
