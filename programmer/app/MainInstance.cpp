@@ -20,6 +20,7 @@
 #include "ProgState.h"
 #include "USB.h"
 #include "Unit_Changes.h"
+#include "Unit_CmdLine.h"
 #include "Unit_ShareMem.h"
 
 namespace {
