@@ -11,6 +11,7 @@
 #include "Unit_CmdLine.h"
 #include "WholeFiles.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -139,17 +140,20 @@ bool Requested(const TCmdRec& Record) {
 struct TAutomationStep {
   bool (*Pending)(const TCmdRec& Record);
   void (*Perform)(TForm_MAIN& Main);
+  // Work of its own, which counts as not done when the window closes before it: every step but
+  // the chip's, which every line has, whether it names a chip or not.
+  bool Work;
 };
 // After the options dialog, in this order whatever the order of the switches.
 constexpr TAutomationStep Steps[] = {
-    {&Named<&TCmdRec::sMCU>, &ChipStep},
-    {&Named<&TCmdRec::sMCUclk>, &ClockStep},
-    {&Named<&TCmdRec::sHEX>, &FlashFileStep},
-    {&Named<&TCmdRec::sHEXdata>, &EepromFileStep},
-    {&Requested<&TCmdRec::bREAD>, &OperationStep<&TCmdRec::bREAD, &TForm_MAIN::SpeedButton_RDClick>},
-    {&Requested<&TCmdRec::bVERIFY>, &OperationStep<&TCmdRec::bVERIFY, &TForm_MAIN::SpeedButton_VERIFYClick>},
-    {&Requested<&TCmdRec::bWRITE>, &OperationStep<&TCmdRec::bWRITE, &TForm_MAIN::SpeedButton_WRClick>},
-    {&Requested<&TCmdRec::bERASE>, &OperationStep<&TCmdRec::bERASE, &TForm_MAIN::SpeedButton_ERASEClick>},
+    {&Named<&TCmdRec::sMCU>, &ChipStep, false},
+    {&Named<&TCmdRec::sMCUclk>, &ClockStep, true},
+    {&Named<&TCmdRec::sHEX>, &FlashFileStep, true},
+    {&Named<&TCmdRec::sHEXdata>, &EepromFileStep, true},
+    {&Requested<&TCmdRec::bREAD>, &OperationStep<&TCmdRec::bREAD, &TForm_MAIN::SpeedButton_RDClick>, true},
+    {&Requested<&TCmdRec::bVERIFY>, &OperationStep<&TCmdRec::bVERIFY, &TForm_MAIN::SpeedButton_VERIFYClick>, true},
+    {&Requested<&TCmdRec::bWRITE>, &OperationStep<&TCmdRec::bWRITE, &TForm_MAIN::SpeedButton_WRClick>, true},
+    {&Requested<&TCmdRec::bERASE>, &OperationStep<&TCmdRec::bERASE, &TForm_MAIN::SpeedButton_ERASEClick>, true},
 };
 
 // The next step comes by the next message, also after a step that failed: its fault is
@@ -171,12 +175,12 @@ const TAutomationStep* NextStep() {
 
 }  // namespace
 
-// What the parser finds it cannot do (a named file missing, a Write without a file) is the
-// run's failure as a file the load step refuses is.
+// What the parser finds it cannot do (a named file missing, a Write without a file, the
+// operations of an unknown chip) is the run's failure as a file the load step refuses is.
 void TForm_MAIN::TakeCommandLine(const std::string& Text) {
   TMainCmdLineHost host(*this);
   ParseCommandLine(Text, host);
-  if (CommandLine.bNotDone) RunFailures.Add(TRunFailure::FileNotLoaded);
+  RunFailures.Add(CommandLine.NotDone);
 }
 
 void TForm_MAIN::WMAutomationStep(TMessage&) {
@@ -196,13 +200,22 @@ void TForm_MAIN::WMAutomationStep(TMessage&) {
 }
 
 // Quit closes the window only after a Read, Verify, Write or Erase since the start, or when
-// the run could not do what it was asked (it has told what): an unattended run ends.
+// the run could not do what it was asked (it has told what): an unattended run ends. Lines
+// handed over before it run first, while the close lets pending messages run.
 void TForm_MAIN::EndAutomationRun() {
-  if (CommandLine.bQUIT && (OperationDone || CommandLine.bNotDone)) PostMessageA(Handle(), WM_CLOSE_MAIN, 0, 0);
+  if (CommandLine.bQUIT && (OperationDone || CommandLine.NotDone.Any())) PostMessageA(Handle(), WM_CLOSE_MAIN, 0, 0);
   CommandLine.bQUIT = false;
-  CommandLine.bNotDone = false;
+  CommandLine.NotDone = {};
   CommandLine.bTimeBench = false;
   ShowOperationTime = false;
   CommandLine.bActive = false;
   ownRunEnded_ = true;
+}
+
+// Work asked for that has not been performed (the step being performed has taken its request
+// off the record), or a line handed over that asks for anything and has not run.
+bool TForm_MAIN::RunUnfinished() const {
+  const auto work = [](const TAutomationStep& Step) { return Step.Work && Step.Pending(CommandLine); };
+  return CommandLine.bOPTIONS || std::any_of(std::begin(Steps), std::end(Steps), work) ||
+         std::any_of(handOvers_.begin(), handOvers_.end(), &NamesSwitches);
 }

@@ -19,7 +19,7 @@ struct TForm_MAIN::THexSide {
   TOpenDialog* TForm_MAIN::*OpenDialog;
   TSaveDialog* TForm_MAIN::*SaveDialog;
   TKsqGlowButton* TForm_MAIN::*ReloadButton;
-  bool (*Load)(const std::string& FileName, std::uint64_t ChipSize);
+  HexLoadResult (*Load)(const std::string& FileName, std::uint64_t ChipSize);
   bool (*Save)(const std::string& FileName, std::uint32_t Size);
   int (TKVForm::*Size)();
   const char* HistoryItem;  // the items' names without their position
@@ -112,15 +112,17 @@ bool TForm_MAIN::LoadNamed(const THexSide& Side, const std::string& FileName) {
 
 // The reader says what of the file lies beyond the chip's memory. A file it refuses, or
 // cannot read, is the run's failure, and its name the image's no more: the image holds an
-// earlier file, or an earlier state of this one.
+// earlier file, or an earlier state of this one. Data of the file the chip does not take,
+// which no Write programs and no Verify compares, is a failure too.
 bool TForm_MAIN::LoadImage(const THexSide& Side, const std::string& FileName) {
-  bool loaded = false;
+  HexLoadResult loaded;
   TScopeGuard failed([&] {
     this->*Side.ImageFile = loaded ? FileName : std::string();
     if (!loaded) RunFailures.Add(TRunFailure::FileNotLoaded);
   });
   loaded = Side.Load(FileName, static_cast<std::uint64_t>(std::max((CurrentChipForm->*Side.Size)(), 0)));
-  return loaded;
+  if (loaded.Beyond) RunFailures.Add(TRunFailure::DataBeyondChip);
+  return loaded.Ok;
 }
 
 const TForm_MAIN::THexSide& TForm_MAIN::SideOf(TImageView View) {

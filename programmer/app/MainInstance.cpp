@@ -4,12 +4,14 @@
 //
 // A later start's broadcast is taken whichever loop retrieves it: the application's own, or
 // that of a box or a file dialog, which hands it to the application window unseen by the
-// application's events. A hand-over waits while something it could disturb is under way: the
-// run of the program's own command line (so that neither replaces the other), an automation
-// step, a device operation (whose chip form a chip step would close), the parse of an
-// earlier hand-over, or a dialog or box the main window waits for. It runs when that ends.
-// Closing during an operation aborts it and completes once it has returned, so nothing
-// the operation still uses is released under it.
+// application's events. The lines taken wait in the order they came, and each runs once,
+// while nothing it could disturb is under way: the run of an earlier line (the program's own
+// or one handed over, so that none replaces another's steps not yet performed), an automation
+// step, a device operation (whose chip form a chip step would close), the taking of an
+// earlier hand-over, or a dialog or box the main window waits for. A quit lets the lines that
+// came before it run, as the close lets pending messages run. Closing during an operation
+// aborts it and completes once it has returned, so nothing the operation still uses is
+// released under it; work asked for that never ran counts as not done.
 #include "MainUnit.h"
 
 #include "About.h"
@@ -18,6 +20,7 @@
 #include "ProgState.h"
 #include "USB.h"
 #include "Unit_Changes.h"
+#include "Unit_CmdLine.h"
 #include "Unit_ShareMem.h"
 
 namespace {
@@ -45,24 +48,32 @@ bool TForm_MAIN::ApplicationWindowMessage(TMessage& Message) { return ReceiveHan
 bool TForm_MAIN::ReceiveHandOver(UINT Message, WPARAM From) {
   if (!AppMessageId || Message != AppMessageId) return false;
   if (From == reinterpret_cast<WPARAM>(Application->Handle())) return false;  // its own at start-up
-  ReceivedCommandLine = TakeHandOverText();
-  PostMessageA(Handle(), WM_REMOTE_COMMAND, 0, 0);
+  // Once closing, a line is left in the area: its start takes it back and says it was not
+  // handed over.
+  if (!closePending_) TakeWaitingHandOver();
   return true;
 }
 
+void TForm_MAIN::TakeWaitingHandOver() {
+  ReceivedCommandLine = TakeHandOverText();
+  if (ReceivedCommandLine.empty()) return;
+  handOvers_.push_back(ReceivedCommandLine);
+  PostMessageA(Handle(), WM_REMOTE_COMMAND, 0, 0);
+}
+
+// The line leaves the queue only once the window has come to the front, so a close meanwhile
+// still finds it waiting (and counts it).
 void TForm_MAIN::WMRemoteCommand(TMessage&) {
-  if (ReceivedCommandLine.empty() || closePending_) return;
-  if (HandOverMustWait()) {
-    handOverWaiting_ = true;
-    return;
-  }
+  if (handOvers_.empty() || closePending_ || HandOverMustWait()) return;
   {
     takingHandOver_ = true;
     TScopeGuard taken([this] { takingHandOver_ = false; });
-    const std::string line = ReceivedCommandLine;
     ForceForeground(Handle(), OsVersion);
     CloseWindowsAtHandOver();
     Application->ProcessMessages();
+    if (closePending_) return;
+    const std::string line = handOvers_.front();
+    handOvers_.pop_front();
     TakeCommandLine(line);
     PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
   }
@@ -70,12 +81,12 @@ void TForm_MAIN::WMRemoteCommand(TMessage&) {
 }
 
 bool TForm_MAIN::HandOverMustWait() {
-  return !ownRunEnded_ || AutomationBusy || OperationRunning() || takingHandOver_ || !IsWindowEnabled(Handle());
+  return !ownRunEnded_ || CommandLine.bActive || AutomationBusy || OperationRunning() || takingHandOver_ ||
+         !IsWindowEnabled(Handle());
 }
 
 void TForm_MAIN::ResumeHandOver() {
-  if (!handOverWaiting_ || HandOverMustWait()) return;
-  handOverWaiting_ = false;
+  if (handOvers_.empty() || HandOverMustWait()) return;
   PostMessageA(Handle(), WM_REMOTE_COMMAND, 0, 0);
 }
 
@@ -100,6 +111,8 @@ void TForm_MAIN::FormCloseQuery(TObject*, bool& CanClose) {
     CanClose = false;
     return;
   }
+  closePending_ = true;
+  if (RunUnfinished()) RunFailures.Add(TRunFailure::OperationNotDone);
   WithSettingsKey([this](TRegistry& Key) {
     for (const TSettingValue& value : SettingValues())
       if (value.Kind == TSettingKind::ChipIndex || value.Kind == TSettingKind::ClockIndex)

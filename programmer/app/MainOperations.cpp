@@ -161,7 +161,7 @@ bool TForm_MAIN::RefuseFilesNotLoaded(const TDeviceOperation& Operation, TKVForm
       FilesNotLoaded(this->*Operation.UsesCode, this->*Operation.UsesData && Chip.GetDataSize() > 0);
   if (files.empty()) return false;
   RunFailures.Add(TRunFailure::FileNotLoaded);
-  if (CommandLine.bActive) CommandLine.bNotDone = true;  // a quit still ends the run
+  if (CommandLine.bActive) CommandLine.NotDone.Add(TRunFailure::FileNotLoaded);  // a quit still ends the run
   TellNotDone(FileNotLoadedText(Operation.Name, files));
   return true;
 }

@@ -228,8 +228,10 @@ void TForm_MAIN::LoadUsbGlyph() {
 
 void TForm_MAIN::WMLateInit(TMessage&) { FormActivate(this); }
 
+// A close agreed to while the first activation's box waited clears the mark, and the box's end
+// activates the window again: the first activation does not run twice.
 void TForm_MAIN::FormActivate(TObject*) {
-  if (!Initialized) FirstActivation();
+  if (!Initialized && !closePending_) FirstActivation();
   ApplyHintSetting();
 }
 
@@ -274,9 +276,14 @@ void TForm_MAIN::HookLinkDialog() {
   Form_USB->UsbPanelEnabled(!Form_USB->DeviceList.empty());
 }
 
-// The automation's first step selects the chip, which makes the first chip form.
+// The automation's first step selects the chip, which makes the first chip form. A later
+// start's line whose broadcast came before this window could hear it is waiting in the area:
+// it is taken now and runs after the own run (the area holds no line of this start's own).
+// A close agreed to while the parser's box waited leaves the window closed.
 void TForm_MAIN::StartAutomation() {
+  if (AppMessageId) TakeWaitingHandOver();
   TakeCommandLine(SavedCommandLine);
+  if (closePending_) return;
   Show();
   PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
 }

@@ -24,6 +24,7 @@
 #include "StdCtrls.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -277,7 +278,9 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // Automation and hand-over.
   bool ApplicationWindowMessage(TMessage& Message);
   bool ReceiveHandOver(UINT Message, WPARAM From);
+  void TakeWaitingHandOver();
   void EndAutomationRun();
+  bool RunUnfinished() const;
   bool HandOverMustWait();
   void ResumeHandOver();
   void AfterOperation();
@@ -327,11 +330,15 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   std::string eepromImageFile_;
   HexUi* previousHexUi_;
   int operationDepth_ = 0;
-  bool ownRunEnded_ = false;      // the run of the program's own command line has ended
-  bool handOverWaiting_ = false;  // a hand-over waits for what it could disturb to end
-  bool takingHandOver_ = false;   // a handed-over line is being parsed (its boxes let messages run)
-  bool closeConfirmed_ = false;   // closing with the programmer open was agreed to
-  bool closePending_ = false;     // the window closes when the running operation returns
+  bool ownRunEnded_ = false;  // the run of the program's own command line has ended
+  // Lines handed over and not taken yet, in the order they came: each runs once, after the run
+  // before it has ended.
+  std::deque<std::string> handOvers_;
+  bool takingHandOver_ = false;  // a handed-over line is being taken (its boxes let messages run)
+  bool closeConfirmed_ = false;  // closing with the programmer open was agreed to
+  // The close was agreed to: no step or handed-over line runs any more, and during an
+  // operation the window closes when the operation returns.
+  bool closePending_ = false;
 };
 
 extern TForm_MAIN* Form_MAIN;

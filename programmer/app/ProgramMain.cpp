@@ -65,31 +65,37 @@ void TellLeftover(const std::string& Name, const std::string& Text) {
 constexpr const char* ApplicationTitle = "Quillon Programmer - by Korvalis";
 constexpr const char* TooLongText =
     "The command line is longer than 1023 characters.\r\nIt was not handed over to the running program.";
+constexpr const char* NotTakenText =
+    "The running program did not take the command line in time.\r\nIt was not handed over to it.";
 
 // To every top-level window; the running instance knows its own by the handle.
 void Broadcast() { PostMessageA(HWND_BROADCAST, AppMessageId, reinterpret_cast<WPARAM>(Application->Handle()), 0); }
 
-// Only a command line that is in the area whole is announced: a start that cannot open,
-// own or map the area, or whose line does not fit, hands nothing over.
-TProgramRun HandOver(TShMem& Area) {
-  if (!FitsHandOver(SavedCommandLine)) {
-    ShowMessageBox(nullptr, TooLongText, "Attention!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
-    return {TProgramEnd::Ended};
-  }
+TProgramRun NotHandedOver(const char* Text) {
+  ShowMessageBox(nullptr, Text, "Attention!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
+  return {TProgramEnd::Ended};
+}
+
+// Only a command line that is in the area whole is announced, and the start ends with 0 only
+// once the running instance has taken it: a start that cannot open the area hands nothing
+// over, and one whose line does not fit, or is not taken in time, says so.
+TProgramRun HandOver(TShMem& Area, TClock& Clock) {
+  if (!FitsHandOver(SavedCommandLine)) return NotHandedOver(TooLongText);
   if (!Area.OpenMapping()) return {TProgramEnd::Ended};
-  const bool written = WriteHandOverText(Area, SavedCommandLine);
-  Area.CloseMapping();
-  if (!written) return {TProgramEnd::Ended};
+  const TScopeGuard close([&] { Area.CloseMapping(); });
+  if (!PutHandOverText(Area, SavedCommandLine, Clock)) return NotHandedOver(NotTakenText);
   Broadcast();
+  if (!HandOverTaken(Area, SavedCommandLine, Clock)) return NotHandedOver(NotTakenText);
   return {TProgramEnd::HandedOver};
 }
 
-// The area stays open while the windows run, which keeps it for later starts. The own
-// command line goes to the area only when it fits; the windows read it from SavedCommandLine.
-// The main window's record of failures is read before the windows go.
+// The area stays open while the windows run, which keeps it for later starts. It starts
+// empty, since a later start puts its line only into an empty area; the windows read the own
+// command line from SavedCommandLine. The main window's record of failures is read before
+// the windows go.
 TProgramRun RunFirstInstance(TShMem& Area, const TUsbLinkServices& Link, const std::function<void()>& Running,
                              const std::function<void()>& Made) {
-  if (!WriteHandOverText(Area, FitsHandOver(SavedCommandLine) ? SavedCommandLine : std::string())) {
+  if (!WriteHandOverText(Area, {})) {
     Area.CloseMapping();
     return {TProgramEnd::Ended};
   }
@@ -124,7 +130,7 @@ TProgramRun ProgramMain(const TUsbLinkServices& Link, const std::function<void()
   if (!AppMessageId) return {TProgramEnd::Ended};
   SavedCommandLine = GetCommandLineA();
   const std::unique_ptr<TShMem> area = MakeHandOverArea();
-  if (!area->CreateMapping()) return HandOver(*area);
+  if (!area->CreateMapping()) return HandOver(*area, *Link.Clock);
   return RunFirstInstance(*area, Link, Running, Made);
 }
 

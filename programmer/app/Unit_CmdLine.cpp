@@ -21,6 +21,10 @@ constexpr unsigned AttentionBoxFlags = 0x40010;  // the system's MB_OK | MB_ICON
 
 constexpr const char* WriteDroppedText = "Write not performed: no HEX file to load.";
 constexpr const char* FileNotLoadedText = " not performed: a HEX file was not loaded.";
+constexpr const char* FileNotQuotedText = "No HEX file name in double quotes follows the switch !";
+constexpr const char* UnknownChipText = "Unknown MCU specified!";
+constexpr const char* InvalidClockText = "Invalid clock specified!";
+constexpr const char* ClockKeptText = " is no frequency in hertz: the run goes on at the clock the window shows.";
 
 std::string ProgramFolder(const std::string& ProgramPath) {
   std::string folder = ExtractFilePath(ProgramPath);
@@ -81,7 +85,9 @@ struct TParse {
   TCmdRec& Record;
   TCmdLineHost& Host;
   std::string Folder;
-  std::vector<std::string> NotDone;  // what the run cannot do, for its box
+  bool FileNamed = false;         // a file switch, whether its name could be taken or not
+  bool FileRefused = false;       // a file switch whose file will not be loaded
+  std::vector<std::string> Told;  // what the run cannot do as asked, for its box
 };
 
 void TakeChip(TParse& Parse, const std::string& Token) { Parse.Record.sMCU = Unquote(Token.substr(1)); }
@@ -91,16 +97,24 @@ void TakeClock(TParse& Parse, const std::string& Token) { Parse.Record.sMCUclk =
 void TakeTime(TParse& Parse, const std::string& Token) { Parse.Record.bTimeBench = Token == "TON"; }
 
 // "F", "FC" or three letters with C second or third name the FLASH file; "FD" or three
-// letters with D second or third the EEPROM file. Only a quoted name counts.
+// letters with D second or third the EEPROM file.
 bool NamesEepromFile(const std::string& Switch) {
   const auto letterAt = [&](char Letter) { return Switch.size() == 3 && (Switch[1] == Letter || Switch[2] == Letter); };
   if (Switch == "FC" || letterAt('C')) return false;
   return Switch == "FD" || letterAt('D');
 }
 
+// Only a name in quotes is taken. A file switch without one ("-FNAME", or "-F" and the name
+// after a blank) still names a file the user meant: it is told, and it keeps the histories
+// out of the run as any file switch does.
 void TakeFile(TParse& Parse, const std::string& Token) {
+  Parse.FileNamed = true;
   const std::size_t quote = Token.find('"');
-  if (quote == std::string::npos) return;
+  if (quote == std::string::npos) {
+    Parse.Told.push_back("-" + Token + "\r\n" + FileNotQuotedText);
+    Parse.FileRefused = true;
+    return;
+  }
   std::string name = Unquote(Token.substr(1));
   if (name.find_first_of("\\:") == std::string::npos) name = Parse.Folder + name;
   TCmdRec& record = Parse.Record;
@@ -113,16 +127,18 @@ void TakeFile(TParse& Parse, const std::string& Token) {
   }
 }
 
-// Switches with an argument: the letter and at least one character after it.
+// Switches with an argument: the letter and what follows it, at least MinSize characters in
+// all (a file switch alone still counts: it names no file).
 struct TValueSwitch {
   char Letter;
+  std::size_t MinSize;
   void (*Take)(TParse& Parse, const std::string& Token);
 };
 constexpr TValueSwitch ValueSwitches[] = {
-    {'P', &TakeChip},
-    {'C', &TakeClock},
-    {'F', &TakeFile},
-    {'T', &TakeTime},
+    {'P', 2, &TakeChip},
+    {'C', 2, &TakeClock},
+    {'F', 1, &TakeFile},
+    {'T', 2, &TakeTime},
 };
 
 // Switches that are one letter exactly.
@@ -138,42 +154,70 @@ constexpr TFlagSwitch FlagSwitches[] = {
 void TakeToken(TParse& Parse, const std::string& Token) {
   for (const TFlagSwitch& flag : FlagSwitches)
     if (Token == flag.Token) Parse.Record.*flag.Flag = true;
-  if (Token.size() < 2) return;
   for (const TValueSwitch& value : ValueSwitches)
-    if (Token.front() == value.Letter) value.Take(Parse, Token);
+    if (Token.front() == value.Letter && Token.size() >= value.MinSize) value.Take(Parse, Token);
 }
 
-// A named file that does not exist is dropped, and told; so are the steps that needed it.
-void DropMissingFiles(TParse& Parse) {
-  TCmdRec& record = Parse.Record;
-  bool dropped = false;
-  for (auto [name, named] :
-       {std::pair{&record.sHEX, &record.bHEXcode}, std::pair{&record.sHEXdata, &record.bHEXdata}}) {
-    if (name->empty() || Parse.Host.FileExists(*name)) continue;
-    Parse.NotDone.push_back(*name + "\r\n" + (Parse.Host.FolderExists(*name) ? HexIsFolder : HexFileNotFound));
-    name->clear();
-    *named = false;
-    dropped = true;
-  }
-  if (!dropped) return;
-  if (std::string note = DropStepsOnImages(record); !note.empty()) Parse.NotDone.push_back(std::move(note));
+// The steps a note can name, in the order a run performs them.
+struct TNamedStep {
+  const char* Name;
+  bool TCmdRec::*Request;
+};
+constexpr TNamedStep DeviceOperations[] = {
+    {"Read", &TCmdRec::bREAD},
+    {"Verify", &TCmdRec::bVERIFY},
+    {"Write", &TCmdRec::bWRITE},
+    {"Erase", &TCmdRec::bERASE},
+};
+constexpr TNamedStep StepsOnImages[] = {
+    {"Verify", &TCmdRec::bVERIFY},
+    {"Write", &TCmdRec::bWRITE},
+};
+
+// Takes the steps off the record; those that were asked for, named as "Read, Verify and
+// Write" (empty when none was).
+std::string DropSteps(TCmdRec& Record, std::span<const TNamedStep> Steps) {
+  std::vector<const char*> dropped;
+  for (const TNamedStep& step : Steps)
+    if (std::exchange(Record.*step.Request, false)) dropped.push_back(step.Name);
+  std::string names;
+  for (std::size_t i = 0; i < dropped.size(); ++i)
+    names += (i == 0 ? "" : i + 1 == dropped.size() ? " and " : ", ") + std::string(dropped[i]);
+  return names;
 }
 
-// The chip always names one: the one asked for when the combo holds it, else the combo's.
+// The chip always names one: the one asked for when the combo holds it, else the combo's. A
+// chip asked for that the combo does not hold lets no device operation run on another chip.
 void SettleChip(TParse& Parse) {
   std::string& chip = Parse.Record.sMCU;
   const std::vector<std::string> items = Parse.Host.ChipItems();
   if (!chip.empty() && std::find(items.begin(), items.end(), chip) != items.end()) return;
-  if (!chip.empty()) ShowMessageBox(nullptr, "Unknown MCU specified!", "Attention!", AttentionBoxFlags);
+  if (!chip.empty()) {
+    std::string note = UnknownChipText;
+    if (const std::string steps = DropSteps(Parse.Record, DeviceOperations); !steps.empty()) {
+      note += "\r\n" + steps + " not performed: " + chip + " is not in the chip list.";
+      Parse.Record.NotDone.Add(TRunFailure::OperationNotDone);
+    }
+    Parse.Told.push_back(std::move(note));
+  }
   const int selected = Parse.Host.SelectedChip();
   if (selected >= 0 && selected < static_cast<int>(items.size())) chip = items[static_cast<std::size_t>(selected)];
 }
 
-// Without a file named, the newest history files become current, and those that exist are
-// loaded. A named file, there or not, keeps the histories out of the run.
+// A clock that no divider can use is told, and the clock the window shows stays.
+void SettleClock(TParse& Parse) {
+  std::string& clock = Parse.Record.sMCUclk;
+  if (clock.empty() || ClockHertz(clock)) return;
+  Parse.Told.push_back(std::string(InvalidClockText) + "\r\n" + clock + ClockKeptText);
+  clock.clear();
+}
+
+// Without a file switch, the newest history files become current, and those that exist are
+// loaded. A file switch, whether its file is there or its name could be taken, keeps the
+// histories out of the run.
 void ReloadNewestFiles(TParse& Parse) {
   TCmdRec& record = Parse.Record;
-  if (!Parse.Host.AutoHexReload() || !record.sHEX.empty() || !record.sHEXdata.empty()) return;
+  if (!Parse.Host.AutoHexReload() || Parse.FileNamed) return;
   const auto reload = [&](bool Flash, std::string& Name, bool& Flag) {
     const std::string newest = Parse.Host.NewestHistoryFile(Flash);
     const bool exists = !newest.empty() && Parse.Host.FileExists(newest);
@@ -186,44 +230,75 @@ void ReloadNewestFiles(TParse& Parse) {
   reload(false, record.sHEXdata, record.bHEXdata);
 }
 
+// A named file that does not exist is dropped, and told.
+void DropMissingFiles(TParse& Parse) {
+  TCmdRec& record = Parse.Record;
+  for (auto [name, named] :
+       {std::pair{&record.sHEX, &record.bHEXcode}, std::pair{&record.sHEXdata, &record.bHEXdata}}) {
+    if (name->empty() || Parse.Host.FileExists(*name)) continue;
+    Parse.Told.push_back(*name + "\r\n" + (Parse.Host.FolderExists(*name) ? HexIsFolder : HexFileNotFound));
+    name->clear();
+    *named = false;
+    Parse.FileRefused = true;
+  }
+}
+
+// So are the steps that needed a file that will not be loaded.
+void DropStepsOnRefusedFiles(TParse& Parse) {
+  if (!Parse.FileRefused) return;
+  if (std::string note = DropStepsOnImages(Parse.Record); !note.empty()) Parse.Told.push_back(std::move(note));
+}
+
 // A Write needs a file to load.
 void DropWriteWithoutFile(TParse& Parse) {
   TCmdRec& record = Parse.Record;
   if (!record.bWRITE || !record.sHEX.empty() || !record.sHEXdata.empty()) return;
   record.bWRITE = false;
-  Parse.NotDone.push_back(WriteDroppedText);
+  record.NotDone.Add(TRunFailure::FileNotLoaded);
+  Parse.Told.push_back(WriteDroppedText);
 }
 
-void TellWhatIsNotDone(TParse& Parse) {
-  if (Parse.NotDone.empty()) return;
-  Parse.Record.bNotDone = true;
+void TellWhatIsNotDone(const TParse& Parse) {
+  if (Parse.Told.empty()) return;
   std::string text;
-  for (const std::string& note : Parse.NotDone) text += (text.empty() ? "" : "\r\n\r\n") + note;
+  for (const std::string& note : Parse.Told) text += (text.empty() ? "" : "\r\n\r\n") + note;
   TellNotDone(text);
 }
 
 }  // namespace
 
 std::string DropStepsOnImages(TCmdRec& Record) {
-  Record.bNotDone = true;
-  const bool verify = std::exchange(Record.bVERIFY, false), write = std::exchange(Record.bWRITE, false);
-  if (!verify && !write) return {};
-  return std::string(verify && write ? "Verify and Write" : verify ? "Verify" : "Write") + FileNotLoadedText;
+  Record.NotDone.Add(TRunFailure::FileNotLoaded);
+  const std::string steps = DropSteps(Record, StepsOnImages);
+  return steps.empty() ? steps : steps + FileNotLoadedText;
 }
 
 void TellNotDone(const std::string& Text) { ShowMessageBox(nullptr, Text, "Attention!", AttentionBoxFlags); }
 
 void ClearCommandLine() { CommandLine = TCmdRec(); }
 
+namespace {
+
+// The first token is the program path: it begins with a quote, which sorts before letters.
+std::vector<std::string> SwitchTokens(const std::string& Text) {
+  std::vector<std::string> tokens = SortedUnique(SplitTokens(QuoteProgramPath(UpperCase(Trim(Text)))));
+  if (!tokens.empty()) tokens.erase(tokens.begin());
+  return tokens;
+}
+
+}  // namespace
+
+bool NamesSwitches(const std::string& Text) { return !SwitchTokens(Text).empty(); }
+
 void ParseCommandLine(const std::string& Text, TCmdLineHost& Host) {
   ClearCommandLine();
-  TParse parse{CommandLine, Host, ProgramFolder(Host.ProgramPath()), {}};
-  const std::vector<std::string> tokens = SortedUnique(SplitTokens(QuoteProgramPath(UpperCase(Trim(Text)))));
-  // The first token is the program path: it begins with a quote, which sorts before letters.
-  for (const std::string& token : std::span(tokens).subspan(tokens.empty() ? 0 : 1)) TakeToken(parse, token);
+  TParse parse{CommandLine, Host, ProgramFolder(Host.ProgramPath()), false, false, {}};
+  for (const std::string& token : SwitchTokens(Text)) TakeToken(parse, token);
   SettleChip(parse);
+  SettleClock(parse);
   ReloadNewestFiles(parse);
   DropMissingFiles(parse);
+  DropStepsOnRefusedFiles(parse);
   DropWriteWithoutFile(parse);
   TellWhatIsNotDone(parse);
   CommandLine.bActive = true;

@@ -8,6 +8,8 @@
 // TCmdLineHost, so it is tested natively and fuzzed.
 #pragma once
 
+#include "RunFailures.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,10 +31,11 @@ struct TCmdRec {
   bool bTimeBench = false;  // the run's Read, Verify and Write show their time
   bool bOPTIONS = false;
   bool bQUIT = false;
-  // Something the line asked for could not be done (a file missing or not loaded, and the
-  // Verify and Write that needed it; a Write with no file): it was told, and a quit ends the
-  // run even without an operation, so an unattended run ends.
-  bool bNotDone = false;
+  // What the line asked for and cannot be done, by kind (a file missing, not loaded or not
+  // named in quotes, and the Verify and Write that needed it; a Write with no file; the device
+  // operations of a chip not in the list): it was told, and a quit ends the run even without
+  // an operation, so an unattended run ends.
+  TRunFailures NotDone{};
 
   bool operator==(const TCmdRec&) const = default;
 };
@@ -60,17 +63,23 @@ class TCmdLineHost {
 };
 
 // Fills CommandLine from the text (the program path first, as the system gives a command
-// line) and makes it active. A chip name the combo does not hold is reported in a box
-// ("Unknown MCU specified!"), and the combo's chip is taken instead. Named files that do not
-// exist (or are folders), with the Verify and Write they drop, and a Write dropped for want
-// of a file, are told in one box. Automatic reload stands in only for a line that names no
-// file: a named file that is missing never lets another one be loaded.
+// line) and makes it active. What the run cannot do as asked is told in one box: a chip name
+// the combo does not hold ("Unknown MCU specified!"; the combo's chip is taken instead, and no
+// Read, Verify, Write or Erase runs on it), a clock that is no frequency (the window's stays),
+// named files that do not exist, are folders or are not named in quotes (with the Verify and
+// Write they drop), and a Write dropped for want of a file. Automatic reload stands in only
+// for a line that names no file: a file switch, whatever its name, never lets another file
+// be loaded.
 void ParseCommandLine(const std::string& Text, TCmdLineHost& Host);
 
 // A file to load that was not loaded takes Verify and Write off the record (they would work
-// on an image the file never reached) and marks the run not done. The note that says so,
+// on an image the file never reached) and counts in its NotDone. The note that says so,
 // naming those that were asked for; empty when neither was.
 std::string DropStepsOnImages(TCmdRec& Record);
+
+// Whether the line holds a switch after the program path: a line without one only brings the
+// program to the front.
+bool NamesSwitches(const std::string& Text);
 
 // A note of what the run does not do, in the box the parser uses for it.
 void TellNotDone(const std::string& Text);

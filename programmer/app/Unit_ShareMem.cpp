@@ -136,12 +136,56 @@ bool WriteHandOverText(TShMem& Area, const std::string& Text, DWORD LockMs) {
   return true;
 }
 
+namespace {
+
+std::string TextIn(const char* View) { return std::string(View, strnlen(View, HandOverTextBytes)); }
+
+// Looks at the area's text under its mutex every little while, until Done says so (true) or
+// the time is up (false); Done may change the text.
+template <class TDone>
+bool WaitOnText(TShMem& Area, TClock& Clock, double Seconds, TDone Done) {
+  constexpr double LookEverySeconds = 0.02;
+  const double end = Clock.Seconds() + Seconds;
+  for (;;) {
+    {
+      const TAreaAccess access(Area, HandOverLockMs);
+      if (access.View() && Done(access.View())) return true;
+    }
+    if (Clock.Seconds() >= end) return false;
+    Clock.Idle(LookEverySeconds);
+  }
+}
+
+}  // namespace
+
 std::string TakeHandOverText() {
   const std::unique_ptr<TShMem> area = MakeHandOverArea();
   if (!area->OpenMapping()) return {};
   const TAreaAccess access(*area, HandOverLockMs);
   if (!access.View()) return {};
-  std::string text(access.View(), strnlen(access.View(), HandOverTextBytes));
+  std::string text = TextIn(access.View());
   std::memset(access.View(), 0, HandOverTextBytes);
   return text;
+}
+
+bool PutHandOverText(TShMem& Area, const std::string& Text, TClock& Clock, double Seconds) {
+  if (!FitsHandOver(Text)) return false;
+  return WaitOnText(Area, Clock, Seconds, [&](char* View) {
+    if (*View != 0) return false;
+    std::memset(View, 0, HandOverTextBytes);
+    std::copy(Text.begin(), Text.end(), View);
+    return true;
+  });
+}
+
+bool HandOverTaken(TShMem& Area, const std::string& Text, TClock& Clock, double Seconds) {
+  if (WaitOnText(Area, Clock, Seconds, [&](const char* View) { return TextIn(View) != Text; })) return true;
+  // Taken back, unless the receiver took it meanwhile.
+  bool takenBack = false;
+  const bool looked = WaitOnText(Area, Clock, 0, [&](char* View) {
+    takenBack = TextIn(View) == Text;
+    if (takenBack) std::memset(View, 0, HandOverTextBytes);
+    return true;
+  });
+  return looked && !takenBack;
 }

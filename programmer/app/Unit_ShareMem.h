@@ -6,10 +6,14 @@
 // The text in the area always ends with its NUL within its 1024 bytes: a longer command line
 // is never cut (a cut could name another file or lose a switch's argument). Writers and the
 // reader own the mutex while they copy, so nothing is read half-written, and the reader
-// empties the text it took, so no command line runs twice.
+// empties the text it took, so no command line runs twice. A later start puts its line in
+// only once the area is empty, and waits until the running instance has taken it: starts
+// close together never overwrite each other's line, and a line nobody takes is taken back,
+// so it is either run or the start says it was not handed over.
 #pragma once
 
 #include "Classes.h"
+#include "Clock.h"
 
 #include <windows.h>
 
@@ -60,6 +64,8 @@ inline constexpr std::int32_t HandOverAreaSize = 4096;
 inline constexpr std::size_t HandOverTextBytes = 1024;
 // How long a writer or the reader waits for the other's copy to end.
 inline constexpr DWORD HandOverLockMs = 5000;
+// How long a later start waits for the area to be empty, and then for its line to be taken.
+inline constexpr double HandOverTakeSeconds = 30.0;
 
 // "8051-Dare App Mem"; tests use an area of their own.
 extern std::string HandOverAreaName;
@@ -80,3 +86,11 @@ bool WriteHandOverText(TShMem& Area, const std::string& Text, DWORD LockMs = Han
 // The receiver's side: opens the area, takes its text (cut at the first NUL, at most 1024
 // characters) and empties it. Empty when the area cannot be opened, owned or mapped.
 std::string TakeHandOverText();
+
+// A later start's side, in two calls around its broadcast. Puts the text (which must fit) into
+// the area once the area holds no other start's line, waiting at most Seconds on the clock;
+// false when it could not.
+bool PutHandOverText(TShMem& Area, const std::string& Text, TClock& Clock, double Seconds = HandOverTakeSeconds);
+// Waits at most Seconds for the running instance to take the text; when it has not, takes the
+// text back (false), so it never runs after its start has said it was not handed over.
+bool HandOverTaken(TShMem& Area, const std::string& Text, TClock& Clock, double Seconds = HandOverTakeSeconds);

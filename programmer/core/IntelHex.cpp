@@ -295,19 +295,20 @@ HexParseResult ReadHexFile(const std::string& fileName, HexImageKind kind, std::
   return ParseHex(text, kind, image, chipSize);
 }
 
-bool LoadHex(const std::string& fileName, HexImageKind kind, std::span<std::uint8_t> image, std::uint64_t chipSize) {
+HexLoadResult LoadHex(const std::string& fileName, HexImageKind kind, std::span<std::uint8_t> image,
+                      std::uint64_t chipSize) {
   std::vector<std::uint8_t> copy(image.size(), 0xFF);
   if (!ClearBuffersOnLoad) std::copy(image.begin(), image.end(), copy.begin());
   const HexParseResult result = ReadHexFile(fileName, kind, copy, chipSize);
   if (!result.Ok) {
     ShowErrorBox(nullptr, HexErrorMessage(result));
-    return false;
+    return {};
   }
   std::copy(copy.begin(), copy.end(), image.begin());
   if (!result.Beyond.empty())
     ShowWarningBox(nullptr, BeyondText(fileName, kind, std::min<std::uint64_t>(chipSize, image.size()), result.Beyond),
                    "Attention!");
-  return true;
+  return {true, !result.Beyond.empty()};
 }
 
 // --- writing ---------------------------------------------------------------
@@ -437,11 +438,11 @@ const char* HexFileAbsence(const std::string& FileName) {
   return PathExists(FileName) ? nullptr : HexFileNotFound;
 }
 
-bool LoadCodeHex(const std::string& FileName, std::uint64_t ChipSize) {
+HexLoadResult LoadCodeHex(const std::string& FileName, std::uint64_t ChipSize) {
   return LoadHex(FileName, HexImageKind::Code, CodeBuffer, ChipSize);
 }
 
-bool LoadDataHex(const std::string& FileName, std::uint64_t ChipSize) {
+HexLoadResult LoadDataHex(const std::string& FileName, std::uint64_t ChipSize) {
   return LoadHex(FileName, HexImageKind::Data, DataBuffer, ChipSize);
 }
 

@@ -90,13 +90,20 @@ std::string HexErrorMessage(const HexParseResult& Result);
 // file is there.
 const char* HexFileAbsence(const std::string& FileName);
 
+// What a load made of a file: false when the image did not take it.
+struct HexLoadResult {
+  bool Ok = false;
+  bool Beyond = false;  // the file holds data the chip does not take (named in a box)
+  explicit operator bool() const { return Ok; }
+};
+
 // Read FileName into CodeBuffer or DataBuffer; false (after the error box) leaves
 // the image exactly as it was, also for a name that is no file or a folder. Throws
 // EHexFileError when the file exists but cannot be read. ChipSize is how much of the
 // image the chip uses: data the file holds at or beyond it is never programmed nor
-// saved, so a box names its ranges.
-bool LoadCodeHex(const std::string& FileName, std::uint64_t ChipSize = UINT64_MAX);
-bool LoadDataHex(const std::string& FileName, std::uint64_t ChipSize = UINT64_MAX);
+// saved, so a box names its ranges, and the result says so.
+HexLoadResult LoadCodeHex(const std::string& FileName, std::uint64_t ChipSize = UINT64_MAX);
+HexLoadResult LoadDataHex(const std::string& FileName, std::uint64_t ChipSize = UINT64_MAX);
 
 // The Intel HEX text of an image (whole 16-byte records only), lines ending in CR LF.
 std::string FormatCodeHex(std::span<const std::uint8_t> Image);

@@ -72,6 +72,33 @@ void CALLBACK RunModalWork(HWND, UINT, UINT_PTR Id, DWORD) {
 }
 void CloseSystemDialog() { PostMessageA(ShownSystemDialog(), WM_COMMAND, IDCANCEL, 0); }
 
+// Boxes that wait as a shown one does, the main window disabled and messages running, while
+// the test does its work: at the first box whose text holds Text. The rig's captured boxes
+// keep every box and answer it.
+class TWaitingBoxes final : public TMessageBoxes {
+ public:
+  TWaitingBoxes(std::string Text, std::function<void()> Meanwhile)
+      : text_(std::move(Text)), meanwhile_(std::move(Meanwhile)), previous_(SetMessageBoxes(this)) {}
+  ~TWaitingBoxes() override { SetMessageBoxes(previous_); }
+  TWaitingBoxes(const TWaitingBoxes&) = delete;
+  TWaitingBoxes& operator=(const TWaitingBoxes&) = delete;
+
+  int Show(TBoxOwner Owner, const std::string& Text, const std::string& Caption, unsigned Flags) override {
+    const int answer = previous_->Show(Owner, Text, Caption, Flags);
+    if (Text.find(text_) == std::string::npos || !meanwhile_) return answer;
+    EnableWindow(Form_MAIN->Handle(), FALSE);
+    std::exchange(meanwhile_, nullptr)();
+    Application->ProcessMessages();
+    EnableWindow(Form_MAIN->Handle(), TRUE);
+    return answer;
+  }
+
+ private:
+  std::string text_;
+  std::function<void()> meanwhile_;
+  TMessageBoxes* previous_;
+};
+
 class AutomationTest : public testing::Test {
  protected:
   AutomationTest() {
@@ -253,7 +280,9 @@ TEST_F(AutomationTest, ARunRefusesToVerifyAFileRefusedBeforeAndEnds) {
 // not the image from before, and not the newest history file automatic reload would take.
 // The run says what it did not do, ends at its quit and leaves the chip as it was (but for an
 // Erase asked for, which needs no file), and its status says a file was not loaded.
-enum class TNamed { Missing, Folder, Text };
+// The file: not there, a folder, a file of the text given; or a good image named without
+// quotes, or in quotes after a blank.
+enum class TNamed { Missing, Folder, Text, Unquoted, AfterBlank };
 
 struct TUndoneRun {
   const char* Name;
@@ -275,11 +304,15 @@ TEST_P(UnattendedRunTest, DoesNothingWithTheImagesTellsWhatItDidNotDoAndEnds) {
   const std::string file = UpperCase(Dir.File(std::string(c.Name) + ".hex"));
   if (c.Kind == TNamed::Folder) std::filesystem::create_directory(file);
   if (c.Kind == TNamed::Text) hextest::WriteFile(file, c.Text);
+  if (c.Kind == TNamed::Unquoted || c.Kind == TNamed::AfterBlank) hextest::WriteFile(file, HexImageText(CodeSize, 7));
   Rig.StoreInteger("Auto HEX Reload", c.Reload);
   Rig.StoreString("LastFile F1", HexFile("newest.hex", 8));
   Rig.StoreString("LastFile E1", HexFile("newest.ihex", 9));
   std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
-  SavedCommandLine = "\"C:\\Q.EXE\" " + std::string(c.Switch) + "\"" + file + "\" " + c.Steps + " -Q";
+  const std::string named = c.Kind == TNamed::Unquoted     ? c.Switch + file
+                            : c.Kind == TNamed::AfterBlank ? c.Switch + (" \"" + file + "\"")
+                                                           : c.Switch + ("\"" + file + "\"");
+  SavedCommandLine = "\"C:\\Q.EXE\" " + named + " " + c.Steps + " -Q";
   Rig.Start();
   Rig.Pump();
   std::vector<std::pair<std::string, std::string>> want, got;
@@ -300,6 +333,7 @@ const char* const BadChecksum = ":020000040000FA\r\n:0400100001020304E3\r\n:0000
 const std::string NotFound = "%F\r\nFile not found !\r\n\r\n";
 const std::string AFolder = "%F\r\nThis is a folder, not a file !\r\n\r\n";
 const std::string NotLoaded = " not performed: a HEX file was not loaded.";
+const std::string NotQuoted = "\r\nNo HEX file name in double quotes follows the switch !\r\n\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnattendedRunTest,
@@ -377,6 +411,42 @@ INSTANTIATE_TEST_SUITE_P(
                    "-V",
                    false,
                    {{"Error", "Error at line 2\r\nChecksum error!"}, {"Attention!", "Verify" + NotLoaded}}},
+        TUndoneRun{"UnquotedWrite",
+                   "-F",
+                   TNamed::Unquoted,
+                   nullptr,
+                   "-W",
+                   true,
+                   {{"Attention!", "-F%F" + NotQuoted + "Write" + NotLoaded}}},
+        TUndoneRun{"UnquotedEepromVerifyWrite",
+                   "-FD",
+                   TNamed::Unquoted,
+                   nullptr,
+                   "-V -W",
+                   true,
+                   {{"Attention!", "-FD%F" + NotQuoted + "Verify and Write" + NotLoaded}}},
+        TUndoneRun{"UnquotedWriteErase",
+                   "-FC",
+                   TNamed::Unquoted,
+                   nullptr,
+                   "-W -E",
+                   false,
+                   {{"Attention!", "-FC%F" + NotQuoted + "Write" + NotLoaded}},
+                   true},
+        TUndoneRun{"AfterABlankWrite",
+                   "-F",
+                   TNamed::AfterBlank,
+                   nullptr,
+                   "-W",
+                   true,
+                   {{"Attention!", "-F" + NotQuoted + "Write" + NotLoaded}}},
+        TUndoneRun{"AfterABlankVerify",
+                   "-FD",
+                   TNamed::AfterBlank,
+                   nullptr,
+                   "-V",
+                   true,
+                   {{"Attention!", "-FD" + NotQuoted + "Verify" + NotLoaded}}},
         TUndoneRun{"BadChecksumErase",
                    "-F",
                    TNamed::Text,
@@ -388,13 +458,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Every step asked for done, none found a difference: 0. Otherwise each kind of failure its
-// value: differences found, an operation that did not reach the chip.
+// value, and a run that meets several kinds their sum: differences found, an operation that did
+// not reach the chip or was not performed on a chip not in the list, a file not loaded, data of
+// the file beyond the chip.
 struct TRunStatus {
   const char* Name;
-  const char* Steps;
+  const char* Steps;  // "%M": a file that is not there
   bool ChipHoldsTheFile;
   bool Plugged;
   int Status;
+  std::size_t FileSize = CodeSize;  // more than the chip's CODE: data beyond it
 };
 
 void PrintTo(const TRunStatus& Run, std::ostream* Out) { *Out << Run.Name; }
@@ -403,25 +476,35 @@ class RunStatusTest : public AutomationTest, public testing::WithParamInterface<
 
 TEST_P(RunStatusTest, SaysWhatFailed) {
   const TRunStatus& c = GetParam();
-  const std::string file = HexFile("image.hex", 3);
+  const std::string file = UpperCase(Dir.File("image.hex"));
+  hextest::WriteFile(file, HexImageText(c.FileSize, 3));
   std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
   const std::vector<std::uint8_t> image = Image(3);
   if (c.ChipHoldsTheFile) std::copy(image.begin(), image.end(), Rig.Chip().Code.begin());
   if (!c.Plugged) Rig.Link.Driver.Unplug(ProgrammerPath);
-  SavedCommandLine = "\"C:\\Q.EXE\" -F\"" + file + "\" " + c.Steps + " -Q";
+  std::string steps = c.Steps;
+  if (const std::size_t at = steps.find("%M"); at != std::string::npos) steps.replace(at, 2, Dir.File("none.ihex"));
+  SavedCommandLine = "\"C:\\Q.EXE\" -F\"" + file + "\" " + steps + " -Q";
   Rig.Start();
   Rig.Pump();
   EXPECT_FALSE(Rig.Main->Visible()) << "the run ended";
   EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), c.Status) << testing::PrintToString(Rig.Link.Boxes.Texts());
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, RunStatusTest,
-                         testing::Values(TRunStatus{"ReadVerifiedAndWritten", "-R -V -W", true, true, 0},
-                                         TRunStatus{"WrittenAndRead", "-W -R", false, true, 0},
-                                         TRunStatus{"DifferencesFound", "-V", false, true, 4},
-                                         TRunStatus{"NoProgrammer", "-W", false, false, 2},
-                                         TRunStatus{"NoProgrammerToVerify", "-V -E", true, false, 2}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RunStatusTest,
+    testing::Values(
+        TRunStatus{"ReadVerifiedAndWritten", "-R -V -W", true, true, 0},
+        TRunStatus{"WrittenAndRead", "-W -R", false, true, 0}, TRunStatus{"DifferencesFound", "-V", false, true, 4},
+        TRunStatus{"NoProgrammer", "-W", false, false, 2}, TRunStatus{"NoProgrammerToVerify", "-V -E", true, false, 2},
+        TRunStatus{"UnknownChip", "-PKV999 -V -W -E", true, true, 2},
+        TRunStatus{"PartlyWritten", "-W", false, true, 32, 2 * CodeSize},
+        TRunStatus{"PartlyVerifiedWithDifferences", "-V", false, true, 36, 2 * CodeSize},
+        TRunStatus{"MissingEepromFileAndNoProgrammerToErase", "-FD\"%M\" -E", false, false, 3},
+        TRunStatus{"UnquotedEepromNameDropsTheVerify", "-FD%M -R -V", false, true, 1},
+        TRunStatus{"PartlyMissingEepromAndNoProgrammerToRead", "-FD\"%M\" -R", false, false, 35, 2 * CodeSize},
+        TRunStatus{"UnknownChipPartlyAndMissingEeprom", "-PKV999 -FD\"%M\" -W", true, true, 35, 2 * CodeSize}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(AutomationTest, AFaultInAStepIsShownAndTheRunGoesOn) {
   Rig.Start();
@@ -663,4 +746,163 @@ TEST_F(AutomationTest, YesAbortsTheWriteAndTheWindowClosesAfterItReturned) {
   const auto stored = Rig.StoredValues();
   EXPECT_EQ(Stored(stored, "KV Index"), "REG_DWORD 0x0");
   EXPECT_EQ(Stored(stored, "KV SPI Clk"), "REG_DWORD 0x9");
+}
+
+// A chip the line names that is not in the list: the box says so, and nothing is written into
+// the chip the window shows; the run ends, and its status says an operation did not run.
+TEST_F(AutomationTest, AChipNotInTheListLetsNoOperationRunOnTheChipShown) {
+  const std::string file = HexFile("image.hex", 3);
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+  SavedCommandLine = "\"C:\\Q.EXE\" -PKV999 -F\"" + file + "\" -W -Q";
+  Rig.Start();
+  Rig.Pump();
+  EXPECT_EQ(Rig.Link.Boxes.Texts(),
+            std::vector<std::string>{"Unknown MCU specified!\r\nWrite not performed: KV999 is not in the chip list."});
+  EXPECT_EQ(ChipShown(), "KV320") << "the chip selected stays";
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0x5A)) << "nothing written";
+  EXPECT_FALSE(Rig.Main->OperationDone);
+  EXPECT_FALSE(Rig.Main->Visible()) << "the run ended";
+  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::OperationNotDone));
+}
+
+// Closing the window (the title bar's X, Alt+F4 and a posted WM_CLOSE all come as WM_CLOSE)
+// before the steps asked for have run, between two steps or while a box waits, leaves them
+// undone, and the status says a step did not run, beside whatever else the run met. The chip
+// holds something else than the file.
+struct TClosedRun {
+  const char* Name;
+  const char* Switches;  // after the file's
+  const char* ClosedAt;  // part of the text of the box that waits; nullptr: between two steps
+  int Status;
+  std::size_t FileSize = CodeSize;
+};
+
+void PrintTo(const TClosedRun& Run, std::ostream* Out) { *Out << Run.Name; }
+
+class ClosedRunTest : public AutomationTest, public testing::WithParamInterface<TClosedRun> {};
+
+TEST_P(ClosedRunTest, LeavesTheStepsUndoneAndSaysSo) {
+  const TClosedRun& c = GetParam();
+  const std::string file = UpperCase(Dir.File("image.hex"));
+  hextest::WriteFile(file, HexImageText(c.FileSize, 3));
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+  Rig.Start();
+  const auto close = [this] { PostMessageA(Rig.Main->Handle(), WM_CLOSE, 0, 0); };
+  TWaitingBoxes waiting(c.ClosedAt ? c.ClosedAt : "(no box)", close);
+  Rig.Main->TakeCommandLine("Q.EXE -F\"" + file + "\" " + c.Switches);
+  PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
+  if (!c.ClosedAt) close();  // after the chip step, which posts the next one
+  Rig.Pump();
+  const std::vector<std::string> captions = Captions(Rig.Link.Boxes);
+  EXPECT_EQ(std::count(captions.begin(), captions.end(), "Write Time"), 0) << testing::PrintToString(captions);
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0x5A)) << "nothing written";
+  EXPECT_FALSE(Rig.Main->Visible());
+  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), c.Status) << testing::PrintToString(Rig.Link.Boxes.Texts());
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, ClosedRunTest,
+                         testing::Values(TClosedRun{"WhileTheParsersBoxWaits", "-CABC -TON -V -Q", "Invalid clock", 2},
+                                         TClosedRun{"WhileTheLoadsBoxWaits", "-TON -V -W -Q", "lies beyond", 34,
+                                                    2 * CodeSize},
+                                         TClosedRun{"BetweenTwoSteps", "-TON -V -Q", nullptr, 2},
+                                         TClosedRun{"WhileTheVerifysDifferencesWaitWithTheWriteToCome", "-TON -V -W -Q",
+                                                    "Differences found", 6}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Lines handed over while the program's own line waits in a box (its chip is not in the list)
+// each run once, in the order they came, whatever each asks: the first one's Verify finds the
+// differences, the second one's finds none and quits. The status holds both runs' failures.
+TEST_F(AutomationTest, LinesHandedOverWhileABoxWaitsRunOnceEachInTheirOrder) {
+  PrepareHandOver();
+  const std::string own = HexFile("own.hex", 2), full = HexFile("full.hex", 4), chip = HexFile("chip.hex", 5);
+  const std::vector<std::uint8_t> image = Image(5);
+  std::copy(image.begin(), image.end(), Rig.Chip().Code.begin());
+  for (const char* off : {"Verify ALL", "Verify LOCK", "Verify FUSE"}) Rig.StoreInteger(off, 0);  // CODE and DATA
+  SavedCommandLine = "\"C:\\Q.EXE\" -PKV999 -F\"" + own + "\" -W";
+  TWaitingBoxes waiting("Unknown MCU", [&] {
+    HandOver("\"C:\\Q.EXE\" -PKV320 -F\"" + full + "\" -V");
+    Application->ProcessMessages();
+    HandOver("\"C:\\Q.EXE\" -PKV320 -F\"" + chip + "\" -V -Q");
+  });
+  Rig.Start();
+  Rig.Pump();
+  std::vector<std::string> texts = Rig.Link.Boxes.Texts();
+  ASSERT_EQ(texts.size(), 3u) << testing::PrintToString(texts);
+  EXPECT_EQ(texts[0], "Unknown MCU specified!\r\nWrite not performed: KV999 is not in the chip list.");
+  EXPECT_NE(texts[1].find("Differences found"), std::string::npos) << texts[1];
+  EXPECT_EQ(texts[2], VerifySuccessText);
+  EXPECT_EQ(ChipCode(), image) << "the own line's file was not written";
+  EXPECT_FALSE(Rig.Main->Visible()) << "the last line's quit";
+  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 2 + 4);
+}
+
+// A line handed over while another handed-over line's run is under way waits for that run's
+// end: it never takes the place of the steps not yet performed, whether it came during the
+// first line's Verify or while the first line was taken (its box about the clock waiting),
+// and a quit of the first line lets it run before the window closes.
+TEST_F(AutomationTest, ALineHandedOverDuringAnotherLinesRunWaitsForItsEnd) {
+  PrepareHandOver();
+  Rig.Start();
+  const std::string file = HexFile("image.hex", 6);
+  const std::string second = "\"C:\\Q.EXE\" -F\"" + file + "\" -V";
+  for (const bool whileTaken : {false, true}) {
+    SCOPED_TRACE(whileTaken ? "while the first line was taken" : "during its Verify");
+    Rig.Link.Boxes.Shown.clear();
+    Rig.Main->RunFailures = {};
+    std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+    TWaitingBoxes waiting("Invalid clock", [&] {
+      if (whileTaken) HandOver(second);
+    });
+    bool handedOver = whileTaken;
+    Rig.Link.Driver.OnReplyCall = [&] {
+      if (!std::exchange(handedOver, true)) HandOver(second);
+    };
+    HandOver("\"C:\\Q.EXE\" -CABC -F\"" + file + "\" -V -W" + (whileTaken ? " -Q" : ""));
+    Rig.Pump();
+    Rig.Link.Driver.OnReplyCall = nullptr;
+    const std::vector<std::string> texts = Rig.Link.Boxes.Texts();
+    ASSERT_EQ(texts.size(), 3u) << testing::PrintToString(texts);
+    EXPECT_NE(texts[1].find("Differences found"), std::string::npos) << "the first line's Verify";
+    EXPECT_EQ(texts[2], VerifySuccessText) << "the second line's, after the first line's Write";
+    EXPECT_EQ(ChipCode(), Image(6));
+    EXPECT_EQ(Rig.Main->Visible(), !whileTaken);
+    EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 4);
+  }
+}
+
+// A quit lets the lines handed over before it run: the Erase handed over during the own line's
+// Write runs, then the window closes.
+TEST_F(AutomationTest, AQuitWaitsForTheLinesHandedOverBeforeIt) {
+  PrepareHandOver();
+  const std::string file = HexFile("image.hex", 7);
+  SavedCommandLine = "\"C:\\Q.EXE\" -F\"" + file + "\" -W -Q";
+  bool handedOver = false;
+  Rig.Link.Driver.OnReplyCall = [&] {
+    if (!std::exchange(handedOver, true)) HandOver("\"C:\\Q.EXE\" -E");
+  };
+  Rig.Start();
+  Rig.Pump();
+  Rig.Link.Driver.OnReplyCall = nullptr;
+  EXPECT_TRUE(handedOver);
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0xFF)) << "the Erase ran after the Write";
+  EXPECT_FALSE(Rig.Main->Visible());
+  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 0);
+}
+
+// A line handed over that has not run when the window closes counts as not run.
+TEST_F(AutomationTest, ALineStillWaitingWhenTheWindowClosesCountsAsNotRun) {
+  PrepareHandOver();
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+  SavedCommandLine = "\"C:\\Q.EXE\" -CABC";
+  TWaitingBoxes waiting("Invalid clock", [&] {
+    HandOver("\"C:\\Q.EXE\" -E");
+    Application->ProcessMessages();
+    PostMessageA(Rig.Main->Handle(), WM_CLOSE, 0, 0);
+  });
+  Rig.Start();
+  Rig.Pump();
+  EXPECT_EQ(ReceivedCommandLine, "\"C:\\Q.EXE\" -E") << "taken while the box waited";
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0x5A)) << "not erased";
+  EXPECT_FALSE(Rig.Main->Visible());
+  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::OperationNotDone));
 }

@@ -4,15 +4,23 @@
 // the FLASH image as a user does (File "Save HEX" by its key, Ctrl+S, then the save dialog
 // filled in, and filled in again while it stays), and once the dialog has closed and the file
 // is there, starts another program (a later start that hands over) and waits for it.
+// Optionally too, it holds the first box whose text holds a given text open for a while and
+// starts other programs (later starts, side by side) at given times after that box showed,
+// printing each one's exit status ("later exit N: COMMAND"); and it closes the main window
+// once a box whose text holds a given text shows: by a WM_CLOSE posted while the box waits
+// (the default), or as a user does once the box is answered, by the title bar's X (its
+// SC_CLOSE) or by Alt+F4 (the key the window gets), each arriving before whatever the program
+// does after the box.
 //
-// For saves that do not finish: --hold keeps a file open for the program's run, so its move
-// over that file waits; --kill-at ends the program (status 9) the moment a file matching the
-// pattern appears, and prints the name and the program's id; --driver-id (again for each
+// For saves that do not finish: --hold-file keeps a file open for the program's run, so its
+// move over that file waits; --kill-at ends the program (status 9) the moment a file matching
+// the pattern appears, and prints the name and the program's id; --driver-id (again for each
 // pattern) gives the copies matching the pattern ("<name>.~<id>.ready") the id of the driver,
 // a program that runs while the program does, as Wine hands a dead program's id to another.
 //
-//   box_driver [--save FILE --after CAPTION [--then COMMAND]] [--hold FILE] [--kill-at PATTERN]
-//              [--driver-id PATTERN]... -- PROGRAM [ARGS...]
+//   box_driver [--save FILE --after CAPTION [--then COMMAND]] [--hold TEXT MS] [--later MS COMMAND]...
+//              [--close-at TEXT [--close-by message|x|alt-f4]] [--hold-file FILE]
+//              [--kill-at PATTERN] [--driver-id PATTERN]... -- PROGRAM [ARGS...]
 //
 // The program's command line is the arguments after "--", joined by blanks. The exit status
 // is the program's, or 2 when nothing has happened for five minutes (it is ended then): the
@@ -21,8 +29,10 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,8 +45,17 @@ constexpr UINT KilledStatus = 9;
 constexpr int MessageTextId = 0xFFFF;          // the static control holding a message box's text
 constexpr int SaveNameIds[] = {0x47C, 0x480};  // the save dialog's file name: combo, or edit
 
+struct TLater {
+  DWORD AfterMs;
+  std::string Command;
+};
+
 struct TOptions {
-  std::string SaveFile, After, Then, Hold, KillAt, Program;
+  std::string SaveFile, After, Then, Program;
+  std::string Hold, CloseAt, CloseBy = "message";
+  DWORD HoldMs = 0;
+  std::vector<TLater> Later;
+  std::string HoldFile, KillAt;
   std::vector<std::string> DriverId;
 };
 
@@ -48,17 +67,43 @@ std::string ProgramLine(int First, int argc, char** argv) {
   return line;
 }
 
+DWORD Milliseconds(const char* Text) { return static_cast<DWORD>(std::strtoul(Text, nullptr, 10)); }
+
+// Each option and the arguments it takes.
+struct TOptionRow {
+  const char* Name;
+  int Arguments;
+  void (*Take)(TOptions& Options, char** Argument);
+};
+const TOptionRow OptionRows[] = {
+    {"--save", 1, [](TOptions& o, char** a) { o.SaveFile = a[0]; }},
+    {"--after", 1, [](TOptions& o, char** a) { o.After = a[0]; }},
+    {"--then", 1, [](TOptions& o, char** a) { o.Then = a[0]; }},
+    {"--hold", 2, [](TOptions& o, char** a) { o.Hold = a[0], o.HoldMs = Milliseconds(a[1]); }},
+    {"--later", 2,
+     [](TOptions& o, char** a) {
+       o.Later.push_back({Milliseconds(a[0]), a[1]});
+     }},
+    {"--close-at", 1, [](TOptions& o, char** a) { o.CloseAt = a[0]; }},
+    {"--close-by", 1, [](TOptions& o, char** a) { o.CloseBy = a[0]; }},
+    {"--hold-file", 1, [](TOptions& o, char** a) { o.HoldFile = a[0]; }},
+    {"--kill-at", 1, [](TOptions& o, char** a) { o.KillAt = a[0]; }},
+    {"--driver-id", 1, [](TOptions& o, char** a) { o.DriverId.push_back(a[0]); }},
+};
+
 TOptions ReadOptions(int argc, char** argv) {
   TOptions options;
   int i = 1;
-  for (; i + 1 < argc && std::string(argv[i]) != "--"; i += 2) {
-    const std::string name = argv[i];
-    if (name == "--save") options.SaveFile = argv[i + 1];
-    else if (name == "--after") options.After = argv[i + 1];
-    else if (name == "--then") options.Then = argv[i + 1];
-    else if (name == "--hold") options.Hold = argv[i + 1];
-    else if (name == "--kill-at") options.KillAt = argv[i + 1];
-    else if (name == "--driver-id") options.DriverId.push_back(argv[i + 1]);
+  while (i < argc && std::string(argv[i]) != "--") {
+    const TOptionRow* row = nullptr;
+    for (const TOptionRow& r : OptionRows)
+      if (argv[i] == std::string(r.Name)) row = &r;
+    if (!row || i + row->Arguments >= argc) {
+      std::printf("box_driver: unknown option or missing argument: %s\n", argv[i]);
+      std::exit(2);
+    }
+    row->Take(options, argv + i + 1);
+    i += 1 + row->Arguments;
   }
   options.Program = ProgramLine(i + 1, argc, argv);
   return options;
@@ -81,18 +126,19 @@ std::string OneLine(std::string Text) {
   return Text;
 }
 
-// The visible top-level windows of the process.
-std::vector<HWND> WindowsOf(DWORD Process) {
+// The top-level windows of the process, the visible ones only unless asked for all.
+std::vector<HWND> WindowsOf(DWORD Process, bool Hidden = false) {
   struct TSearch {
     DWORD Process;
+    bool Hidden;
     std::vector<HWND> Found;
-  } search{Process, {}};
+  } search{Process, Hidden, {}};
   EnumWindows(
       [](HWND Window, LPARAM Data) -> BOOL {
         auto& s = *reinterpret_cast<TSearch*>(Data);
         DWORD owner = 0;
         GetWindowThreadProcessId(Window, &owner);
-        if (owner == s.Process && IsWindowVisible(Window)) s.Found.push_back(Window);
+        if (owner == s.Process && (s.Hidden || IsWindowVisible(Window))) s.Found.push_back(Window);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&search));
@@ -115,10 +161,46 @@ HWND SaveNameControl(HWND Dialog) {
   return nullptr;
 }
 
+std::vector<HWND> MainWindowsOf(DWORD Process, bool Hidden = false) {
+  std::vector<HWND> main;
+  for (HWND window : WindowsOf(Process, Hidden))
+    if (ClassOf(window) == "TForm_MAIN") main.push_back(window);
+  return main;
+}
+
+// ALT held (the context bit) and the key's first press.
+constexpr LPARAM AltF4Data = 1 | LPARAM{0x3E} << 16 | LPARAM{1} << 29;
+
+// The ways a user closes the main window, each as the window receives it. A WM_CLOSE posted
+// reaches it while a box waits; the X and Alt+F4 act only on an enabled window, so they are
+// posted once the box's answer is: the box's end enables the window before they arrive.
+struct TCloseWay {
+  const char* Name;
+  UINT Message;
+  WPARAM WParam;
+  LPARAM LParam;
+  bool AfterAnswer;
+};
+constexpr TCloseWay CloseWays[] = {
+    {"message", WM_CLOSE, 0, 0, false},
+    {"x", WM_SYSCOMMAND, SC_CLOSE, 0, true},
+    {"alt-f4", WM_SYSKEYDOWN, VK_F4, AltF4Data, true},
+};
+
+const TCloseWay* CloseWayNamed(const std::string& Name) {
+  for (const TCloseWay& way : CloseWays)
+    if (Name == way.Name) return &way;
+  std::printf("box_driver: no way to close named %s\n", Name.c_str());
+  std::exit(2);
+}
+
+void CloseMainWindows(DWORD Process, const TCloseWay& Way) {
+  for (HWND main : MainWindowsOf(Process, true)) PostMessageA(main, Way.Message, Way.WParam, Way.LParam);
+}
+
 // Ctrl+S as the keyboard gives it, to the program's main window brought to the front.
 void PressCtrlS(DWORD Process) {
-  for (HWND window : WindowsOf(Process)) {
-    if (ClassOf(window) != "TForm_MAIN") continue;
+  for (HWND window : MainWindowsOf(Process)) {
     SetForegroundWindow(window);
     INPUT keys[4] = {};
     const WORD codes[4] = {VK_CONTROL, 'S', 'S', VK_CONTROL};
@@ -129,31 +211,6 @@ void PressCtrlS(DWORD Process) {
     }
     SendInput(4, keys, sizeof(INPUT));
   }
-}
-
-// The full names of the files a wildcard pattern matches.
-std::vector<std::string> Matching(const std::string& Pattern) {
-  const std::string folder = Pattern.substr(0, Pattern.find_last_of('\\') + 1);
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA entry;
-  HANDLE search = FindFirstFileA(Pattern.c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do names.push_back(folder + entry.cFileName);
-  while (FindNextFileA(search, &entry));
-  FindClose(search);
-  return names;
-}
-
-// "<name>.~<id>.<state>" renamed "<name>.~<Id>.<state>".
-void GiveCopiesId(const std::string& Pattern, DWORD Id) {
-  for (const std::string& copy : Matching(Pattern)) {
-    const std::size_t mark = copy.rfind(".~"), end = copy.find('.', mark + 2);
-    if (mark == std::string::npos || end == std::string::npos) continue;
-    const std::string renamed = copy.substr(0, mark + 2) + std::to_string(Id) + copy.substr(end);
-    if (MoveFileA(copy.c_str(), renamed.c_str())) std::printf("given the driver's id: %s\n", renamed.c_str());
-    else std::printf("cannot rename %s (%lu)\n", copy.c_str(), GetLastError());
-  }
-  std::fflush(stdout);
 }
 
 void Start(const std::string& CommandLine, PROCESS_INFORMATION& Info) {
@@ -184,6 +241,80 @@ struct TSaveTask {
   DWORD AskedAt = 0, FilledAt = 0;
 };
 
+// The held box and the later starts timed from its showing (from the program's start when no
+// box is held).
+struct TLaterStarts {
+  std::vector<TLater> Due;
+  std::vector<std::pair<std::string, PROCESS_INFORMATION>> Running;
+  HWND Held = nullptr;
+  DWORD From = 0;
+  bool Timing = false;
+
+  void StartThoseDue() {
+    if (!Timing) return;
+    for (auto later = Due.begin(); later != Due.end();) {
+      if (GetTickCount() - From < later->AfterMs) {
+        ++later;
+        continue;
+      }
+      std::printf("later start: %s\n", OneLine(later->Command).c_str());
+      std::fflush(stdout);
+      PROCESS_INFORMATION info{};
+      Start(later->Command, info);
+      if (info.hProcess) Running.emplace_back(later->Command, info);
+      later = Due.erase(later);
+    }
+  }
+  // The boxes of the program and of the later starts (one of them may be the running instance).
+  std::vector<HWND> WindowsOfAll(DWORD Program) const {
+    std::vector<HWND> windows = WindowsOf(Program);
+    for (const auto& running : Running)
+      for (HWND window : WindowsOf(running.second.dwProcessId)) windows.push_back(window);
+    return windows;
+  }
+  // Prints the status of each that has ended; with Wait, waits for all of them.
+  void ReportEnded(bool Wait) {
+    for (auto running = Running.begin(); running != Running.end();) {
+      if (WaitForSingleObject(running->second.hProcess, Wait ? QuietLimitMs : 0) == WAIT_TIMEOUT) {
+        ++running;
+        continue;
+      }
+      DWORD code = 0;
+      GetExitCodeProcess(running->second.hProcess, &code);
+      std::printf("later exit %lu: %s\n", code, OneLine(running->first).c_str());
+      std::fflush(stdout);
+      CloseHandle(running->second.hProcess);
+      CloseHandle(running->second.hThread);
+      running = Running.erase(running);
+    }
+  }
+};
+
+// The full names of the files a wildcard pattern matches.
+std::vector<std::string> Matching(const std::string& Pattern) {
+  const std::string folder = Pattern.substr(0, Pattern.find_last_of('\\') + 1);
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA(Pattern.c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do names.push_back(folder + entry.cFileName);
+  while (FindNextFileA(search, &entry));
+  FindClose(search);
+  return names;
+}
+
+// "<name>.~<id>.<state>" renamed "<name>.~<Id>.<state>".
+void GiveCopiesId(const std::string& Pattern, DWORD Id) {
+  for (const std::string& copy : Matching(Pattern)) {
+    const std::size_t mark = copy.rfind(".~"), end = copy.find('.', mark + 2);
+    if (mark == std::string::npos || end == std::string::npos) continue;
+    const std::string renamed = copy.substr(0, mark + 2) + std::to_string(Id) + copy.substr(end);
+    if (MoveFileA(copy.c_str(), renamed.c_str())) std::printf("given the driver's id: %s\n", renamed.c_str());
+    else std::printf("cannot rename %s (%lu)\n", copy.c_str(), GetLastError());
+  }
+  std::fflush(stdout);
+}
+
 // The dialog shows before it has set itself up, and a name typed or OK pressed then can be
 // lost (under load it stayed open for good): while it stays, it is filled in again.
 constexpr DWORD FillAgainAfterMs = 2000;
@@ -192,37 +323,49 @@ constexpr DWORD FillAgainAfterMs = 2000;
 
 int main(int argc, char** argv) {
   const TOptions options = ReadOptions(argc, argv);
-  // Shares reading and writing, not deletion: a move over the file waits for it on every system.
-  HANDLE held = options.Hold.empty()
-                    ? INVALID_HANDLE_VALUE
-                    : CreateFileA(options.Hold.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, 0, nullptr);
-  if (!options.Hold.empty() && held == INVALID_HANDLE_VALUE)
-    std::printf("cannot hold %s (%lu)\n", options.Hold.c_str(), GetLastError());
-  for (const std::string& pattern : options.DriverId) GiveCopiesId(pattern, GetCurrentProcessId());
   PROCESS_INFORMATION program{};
   Start(options.Program, program);
   if (!program.hProcess) return 2;
+  // Shares reading and writing, not deletion: a move over the file waits for it on every system.
+  HANDLE held = options.HoldFile.empty()
+                    ? INVALID_HANDLE_VALUE
+                    : CreateFileA(options.HoldFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  if (!options.HoldFile.empty() && held == INVALID_HANDLE_VALUE)
+    std::printf("cannot hold %s (%lu)\n", options.HoldFile.c_str(), GetLastError());
+  for (const std::string& pattern : options.DriverId) GiveCopiesId(pattern, GetCurrentProcessId());
   TSaveTask save;
+  TLaterStarts later{options.Later, {}, nullptr, GetTickCount(), options.Hold.empty()};
   std::set<HWND> answered;
+  const TCloseWay* closeWay = CloseWayNamed(options.CloseBy);
+  bool closeAfterAnswer = false;
   DWORD lastEvent = GetTickCount();
+  // Later starts due or running after the program has ended (it may have handed over to one of
+  // them, which became the running instance) keep the driver going.
   const DWORD lookEvery = options.KillAt.empty() ? LookEveryMs : LookForKillEveryMs;
-  while (WaitForSingleObject(program.hProcess, lookEvery) == WAIT_TIMEOUT) {
-    if (!options.KillAt.empty()) {
+  bool ended = false;
+  while (!ended || !later.Due.empty() || !later.Running.empty()) {
+    if (!ended) ended = WaitForSingleObject(program.hProcess, lookEvery) != WAIT_TIMEOUT;
+    else Sleep(lookEvery);
+    if (!ended && !options.KillAt.empty()) {
       const std::vector<std::string> found = Matching(options.KillAt);
       if (!found.empty()) {
         TerminateProcess(program.hProcess, KilledStatus);
         WaitForSingleObject(program.hProcess, INFINITE);
         std::printf("killed at %s, the program's id %lu\n", found[0].c_str(), program.dwProcessId);
-        break;
+        ended = true;
+        continue;
       }
     }
+    if (ended && !later.Timing) later.Due.clear();  // the box they were timed from never showed
     if (GetTickCount() - lastEvent > QuietLimitMs) {
       std::printf("the program did not end; ended by the driver\n");
       TerminateProcess(program.hProcess, 2);
       return 2;
     }
-    for (HWND window : WindowsOf(program.dwProcessId)) {
+    later.StartThoseDue();
+    later.ReportEnded(false);
+    for (HWND window : later.WindowsOfAll(program.dwProcessId)) {
       if (ClassOf(window) != "#32770") continue;
       if (HWND name = SaveNameControl(window)) {
         if (save.Asked && (!save.Filled || GetTickCount() - save.FilledAt > FillAgainAfterMs)) {
@@ -238,13 +381,37 @@ int main(int argc, char** argv) {
         continue;
       }
       HWND text = GetDlgItem(window, MessageTextId);
-      if (!text || !answered.insert(window).second) continue;
-      const std::string caption = TextOf(window);
-      std::printf("box: %s: %s\n", caption.c_str(), OneLine(TextOf(text)).c_str());
-      std::fflush(stdout);
+      if (!text) continue;
+      const bool first = answered.insert(window).second;
+      if (first) {
+        const std::string caption = TextOf(window), said = OneLine(TextOf(text));
+        std::printf("box: %s: %s\n", caption.c_str(), said.c_str());
+        if (!options.SaveFile.empty() && caption == options.After) save.Due = true;
+        if (!options.CloseAt.empty() && said.find(options.CloseAt) != std::string::npos) {
+          closeAfterAnswer = closeWay->AfterAnswer;
+          std::printf("closing the main window (%s) %s\n", closeWay->Name,
+                      closeAfterAnswer ? "once the box is answered" : "while the box waits");
+          if (!closeAfterAnswer) CloseMainWindows(program.dwProcessId, *closeWay);
+        }
+        if (!options.Hold.empty() && !later.Timing && said.find(options.Hold) != std::string::npos) {
+          std::printf("holding the box for %lu ms\n", options.HoldMs);
+          later.Held = window;
+          later.From = GetTickCount();
+          later.Timing = true;
+        }
+        std::fflush(stdout);
+      }
+      if (window == later.Held) {
+        if (GetTickCount() - later.From < options.HoldMs) continue;
+        std::printf("held box answered\n");
+        std::fflush(stdout);
+        later.Held = nullptr;
+      } else if (!first) {
+        continue;
+      }
       Press(window, DefaultButton(window));
+      if (std::exchange(closeAfterAnswer, false)) CloseMainWindows(program.dwProcessId, *closeWay);
       lastEvent = GetTickCount();
-      if (!options.SaveFile.empty() && caption == options.After) save.Due = true;
     }
     // The later start only once the dialog has gone and the file is there: the save is done.
     if (save.Filled && !save.ThenStarted && !options.Then.empty() && !SaveDialogShown(program.dwProcessId) &&
@@ -263,6 +430,7 @@ int main(int argc, char** argv) {
     }
   }
   if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  later.ReportEnded(true);
   DWORD code = 0;
   GetExitCodeProcess(program.hProcess, &code);
   std::printf("exit %lu\n", code);

@@ -44,14 +44,21 @@ std::string Describe(const TCmdRec& r) {
          "' " + std::to_string(r.bHEXcode) + " data '" + r.sHEXdata + "' " + std::to_string(r.bHEXdata) + " RVWE " +
          std::to_string(r.bREAD) + std::to_string(r.bVERIFY) + std::to_string(r.bWRITE) + std::to_string(r.bERASE) +
          " time " + std::to_string(r.bTimeBench) + " options " + std::to_string(r.bOPTIONS) + " quit " +
-         std::to_string(r.bQUIT) + " not done " + std::to_string(r.bNotDone);
+         std::to_string(r.bQUIT) + " not done " + std::to_string(r.NotDone.ExitStatus());
 }
+
+constexpr TRunFailures NotLoaded{TRunFailure::FileNotLoaded};
+constexpr TRunFailures NotPerformed{TRunFailure::OperationNotDone};
+
+const std::string NotQuoted = "\r\nNo HEX file name in double quotes follows the switch !";
+const std::string ClockKept = " is no frequency in hertz: the run goes on at the clock the window shows.";
 
 struct TLineCase {
   const char* Name;
-  const char* Text;
+  std::string Text;
   TCmdRec Want;
-  const char* Told = nullptr;  // the text of the box telling what the run cannot do
+  std::string Told{};   // the text of the box telling what the run cannot do
+  bool Reload = false;  // automatic reload on, the newest history files there
 };
 
 const TLineCase LineCases[] = {
@@ -92,39 +99,99 @@ const TLineCase LineCases[] = {
     {"another second letter is the FLASH file too",
      "Q.EXE -FX\"A.HEX\"",
      {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\PROG\\A.HEX", .bHEXcode = true}},
-    {"a file name without quotes is ignored, and so is the Write, which is told",
+    {"a file switch without a name in quotes takes none, says so and drops the Write",
      "Q.EXE -FA.HEX -F A.HEX -W",
-     {.bActive = true, .sMCU = "KV320", .bNotDone = true},
-     "Write not performed: no HEX file to load."},
+     {.bActive = true, .sMCU = "KV320", .NotDone = NotLoaded},
+     "-F" + NotQuoted + "\r\n\r\n-FA.HEX" + NotQuoted + "\r\n\r\nWrite not performed: a HEX file was not loaded."},
+    {"with automatic reload on, a name without quotes lets no history file in",
+     "Q.EXE -FC:\\PROG\\B.HEX -W -V -Q",
+     {.bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = NotLoaded},
+     "-FC:\\PROG\\B.HEX" + NotQuoted + "\r\n\r\nVerify and Write not performed: a HEX file was not loaded.",
+     true},
+    {"with automatic reload on, nor does a quoted name after a blank",
+     "Q.EXE -F \"C:\\PROG\\B.HEX\" -W -Q",
+     {.bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = NotLoaded},
+     "-F" + NotQuoted + "\r\n\r\nWrite not performed: a HEX file was not loaded.",
+     true},
+    {"with automatic reload on, an unquoted EEPROM name drops the FLASH file's Write too",
+     "Q.EXE -FDD:\\DATA\\E.IHEX -F\"A.HEX\" -W",
+     {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\PROG\\A.HEX", .bHEXcode = true, .NotDone = NotLoaded},
+     "-FDD:\\DATA\\E.IHEX" + NotQuoted + "\r\n\r\nWrite not performed: a HEX file was not loaded.",
+     true},
+    {"with automatic reload on and no file switch, the newest history files",
+     "Q.EXE -W",
+     {.bActive = true,
+      .sMCU = "KV320",
+      .sHEX = "C:\\PROG\\B.HEX",
+      .bHEXcode = true,
+      .sHEXdata = "D:\\DATA\\E.IHEX",
+      .bHEXdata = true,
+      .bWRITE = true},
+     {},
+     true},
     {"a quoted name keeps its blanks, \"-\" and \"/\"",
      "Q.EXE -F\"C:\\MY FILE-1/2.HEX\" -W",
      {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\MY FILE-1/2.HEX", .bHEXcode = true, .bWRITE = true}},
     {"a file that does not exist is dropped, and the Write with it; one box tells both",
      "Q.EXE -F\"C:\\GONE.HEX\" -W -R",
-     {.bActive = true, .sMCU = "KV320", .bREAD = true, .bNotDone = true},
+     {.bActive = true, .sMCU = "KV320", .bREAD = true, .NotDone = NotLoaded},
      "C:\\GONE.HEX\r\nFile not found !\r\n\r\nWrite not performed: a HEX file was not loaded."},
     {"the Verify goes with it, Read and Erase stay",
      "Q.EXE -F\"C:\\GONE.HEX\" -V -W -E -R",
-     {.bActive = true, .sMCU = "KV320", .bREAD = true, .bERASE = true, .bNotDone = true},
+     {.bActive = true, .sMCU = "KV320", .bREAD = true, .bERASE = true, .NotDone = NotLoaded},
      "C:\\GONE.HEX\r\nFile not found !\r\n\r\nVerify and Write not performed: a HEX file was not loaded."},
     {"a folder is named as such",
      "Q.EXE -F\"HEXES\" -V",
-     {.bActive = true, .sMCU = "KV320", .bNotDone = true},
+     {.bActive = true, .sMCU = "KV320", .NotDone = NotLoaded},
      "C:\\PROG\\HEXES\r\nThis is a folder, not a file !\r\n\r\nVerify not performed: a HEX file was not loaded."},
     {"a missing EEPROM file drops the Write of the FLASH file that is there: it would program the "
      "DATA the image held before",
      "Q.EXE -FD\"D:\\NONE.IHEX\" -F\"A.HEX\" -W -Q",
-     {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\PROG\\A.HEX", .bHEXcode = true, .bQUIT = true, .bNotDone = true},
+     {.bActive = true,
+      .sMCU = "KV320",
+      .sHEX = "C:\\PROG\\A.HEX",
+      .bHEXcode = true,
+      .bQUIT = true,
+      .NotDone = NotLoaded},
      "D:\\NONE.IHEX\r\nFile not found !\r\n\r\nWrite not performed: a HEX file was not loaded."},
     {"both missing, both told",
      "Q.EXE -FD\"D:\\NONE.IHEX\" -FC\"C:\\PROG\" -V -Q",
-     {.bActive = true, .sMCU = "KV320", .bQUIT = true, .bNotDone = true},
+     {.bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = NotLoaded},
      "C:\\PROG\r\nThis is a folder, not a file !\r\n\r\nD:\\NONE.IHEX\r\nFile not found !\r\n\r\n"
      "Verify not performed: a HEX file was not loaded."},
     {"a chip name in quotes", "Q.EXE -P\"KV330\"", {.bActive = true, .sMCU = "KV330"}},
+    {"a chip not in the list runs no device operation on the combo's chip, and says so",
+     "Q.EXE -PKV999 -F\"A.HEX\" -R -V -W -E -Q",
+     {.bActive = true,
+      .sMCU = "KV320",
+      .sHEX = "C:\\PROG\\A.HEX",
+      .bHEXcode = true,
+      .bQUIT = true,
+      .NotDone = NotPerformed},
+     "Unknown MCU specified!\r\nRead, Verify, Write and Erase not performed: KV999 is not in the chip list."},
+    {"a chip not in the list, a clock that is no number, a file missing and one unquoted: one box, "
+     "and both kinds of failure",
+     "Q.EXE -PKV999 -CABC -F\"C:\\GONE.HEX\" -FDX.IHEX -W -R",
+     {.bActive = true, .sMCU = "KV320", .NotDone = {TRunFailure::FileNotLoaded, TRunFailure::OperationNotDone}},
+     "-FDX.IHEX" + NotQuoted +
+         "\r\n\r\nUnknown MCU specified!\r\nRead and Write not performed: KV999 is not in the chip "
+         "list.\r\n\r\nInvalid clock specified!\r\nABC" +
+         ClockKept + "\r\n\r\nC:\\GONE.HEX\r\nFile not found !"},
     {"clocks stay text until their step reads them",
      "Q.EXE -C$B71B00",
      {.bActive = true, .sMCU = "KV320", .sMCUclk = "$B71B00"}},
+    {"a clock that is no number is told, and the window's stays",
+     "Q.EXE -CABC -W -F\"A.HEX\"",
+     {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\PROG\\A.HEX", .bHEXcode = true, .bWRITE = true},
+     "Invalid clock specified!\r\nABC" + ClockKept},
+    {"so is a clock of 0",
+     "Q.EXE -C0",
+     {.bActive = true, .sMCU = "KV320"},
+     "Invalid clock specified!\r\n0" + ClockKept},
+    {"and one below 0",
+     "Q.EXE -C\"-5\"",
+     {.bActive = true, .sMCU = "KV320"},
+     "Invalid clock specified!\r\n-5" + ClockKept},
     {"TON asks for times, any other T word clears, T alone is nothing",
      "Q.EXE -TON -T",
      {.bActive = true, .sMCU = "KV320", .bTimeBench = true}},
@@ -144,9 +211,12 @@ class ParseCommandLineTest : public testing::TestWithParam<TLineCase> {};
 TEST_P(ParseCommandLineTest, GivesTheRecord) {
   test_support::TCapturedBoxes boxes;
   const TLineCase& c = GetParam();
-  const TCmdRec got = Parsed(c.Text);
+  TFakeHost host;
+  host.Reload = c.Reload;
+  host.Newest = {{true, "C:\\PROG\\B.HEX"}, {false, "D:\\DATA\\E.IHEX"}};
+  const TCmdRec got = Parsed(c.Text, host);
   EXPECT_EQ(got, c.Want) << c.Name << "\n got  " << Describe(got) << "\n want " << Describe(c.Want);
-  EXPECT_EQ(boxes.Texts(), c.Told ? std::vector<std::string>{c.Told} : std::vector<std::string>{}) << c.Name;
+  EXPECT_EQ(boxes.Texts(), c.Told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Told}) << c.Name;
   for (const auto& box : boxes.Shown) EXPECT_EQ(box.Caption, "Attention!");
 }
 
@@ -154,9 +224,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, ParseCommandLineTest, testing::ValuesIn(LineCase
 
 TEST(ParseCommandLine, AnUnknownChipIsReportedAndTheCombosChipTaken) {
   test_support::TCapturedBoxes boxes;
-  EXPECT_EQ(Parsed("Q.EXE -PKV999 -R").sMCU, "KV320");
+  EXPECT_EQ(Parsed("Q.EXE -PKV999 -C12000000").sMCU, "KV320");
   ASSERT_EQ(boxes.Shown.size(), 1u);
   EXPECT_EQ(boxes.Shown[0].Text, "Unknown MCU specified!");
+  EXPECT_FALSE(CommandLine.NotDone.Any()) << "no operation asked for was dropped";
   EXPECT_EQ(boxes.Shown[0].Caption, "Attention!");
   EXPECT_EQ(boxes.Shown[0].Flags, 0x40010u) << "error icon, OK, topmost";
 
@@ -198,18 +269,20 @@ TEST(ParseCommandLine, AutomaticReloadLoadsTheNewestFilesThatExist) {
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Write not performed: no HEX file to load."});
 }
 
-// A named file that is not there never lets another be loaded, written or verified: the
-// histories stay out of the run, whether automatic reload is on or off.
+// A named file that is not there, or a file switch whose name is not in quotes, never lets
+// another be loaded, written or verified: the histories stay out of the run, whether
+// automatic reload is on or off.
 TEST(ParseCommandLine, ANamedFileThatIsNotThereLetsNoOtherFileIn) {
   for (const bool reload : {true, false}) {
-    for (const char* named : {"-F\"C:\\GONE.HEX\"", "-FD\"C:\\GONE.IHEX\"", "-FC\"C:\\PROG\\HEXES\""}) {
+    for (const char* named : {"-F\"C:\\GONE.HEX\"", "-FD\"C:\\GONE.IHEX\"", "-FC\"C:\\PROG\\HEXES\"",
+                              "-FC:\\PROG\\A.HEX", "-F \"C:\\PROG\\A.HEX\"", "-FDD:\\DATA\\E.IHEX", "-F", "/FC"}) {
       const std::string line = std::string("Q.EXE ") + named + " -W -V -Q";
       test_support::TCapturedBoxes boxes;
       TFakeHost host;
       host.Reload = reload;
       host.Newest = {{true, "C:\\PROG\\A.HEX"}, {false, "D:\\DATA\\E.IHEX"}};
       ParseCommandLine(line, host);
-      EXPECT_EQ(CommandLine, (TCmdRec{.bActive = true, .sMCU = "KV320", .bQUIT = true, .bNotDone = true}))
+      EXPECT_EQ(CommandLine, (TCmdRec{.bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = NotLoaded}))
           << line << " reload " << reload << "\n got " << Describe(CommandLine);
       EXPECT_TRUE(host.Current.empty()) << line << " reload " << reload;
       EXPECT_EQ(boxes.Shown.size(), 1u) << line;

@@ -16,7 +16,7 @@
 # longer than the chip (the flash 4096 bytes, the fuses 64) and kept aside for comparing:
 #   6. (socket) a Verify leaves every socket file as it was, byte for byte, and so does a Write
 #      of the example followed by a type 02 (segment) record with data for 10000H, which the
-#      reader's box names as lying beyond the chip;
+#      reader's box names as lying beyond the chip: that data is not programmed, status 32;
 #   7. (refusals) with a fresh registry key, automatic reload on and off, after a good Write
 #      that makes the good file the history's newest: a named file that does not exist, a
 #      folder, an empty file, one cut short where a line ended and one with a wrong checksum,
@@ -33,6 +33,28 @@
 #  10. a save of the settings killed once its complete copy is made, while another program
 #      holds the file open so the move waits: the next start keeps the copy beside the file as
 #      "<name>.~<id>.kept", whole, tells it once, and the settings stay.
+# automation, with the first example written (steps 1 and 2), automatic reload on and the good
+# file the history's newest, into a blank chip unless said otherwise:
+#  11. -F with a name not in quotes, with a quoted name after a blank, and with a name of no
+#      file: each told, nothing written (not the history's file either), status 1;
+#  12. a chip not in the list: told, nothing written into the chip shown, status 2;
+#  13. a 4096-byte file into the 2048-byte KV320: its first half written, the rest told, status
+#      32; -FD for the KV320, which has no DATA: told, status 32;
+#  14. -CABC, -C0 and -C"-5": each told in a box, the good file written at the clock the window
+#      shows, status 0;
+#  15. the window closed before the steps asked for ran: by a WM_CLOSE while the box about a
+#      clock that is no number waits, by the title bar's X and by Alt+F4 as that box is
+#      answered, and by a WM_CLOSE and the X at the box of a file partly beyond the chip: the
+#      box shows once, nothing is verified or written, status 2 and 2 + 32; and closed while
+#      that file's Verify tells its differences: the Write never runs, status 2 + 4 + 32;
+#  16. a start whose box stays open (its chip is not in the list) and two later starts 0.3 s
+#      apart while it waits, the first verifying a file that differs from the chip, the second
+#      the chip's own file, and quitting: both later starts end with 0, both Verifies run once
+#      (in the order the lines came), nothing is written, and the running start ends with 2 + 4;
+#  17. three starts 0.15 s apart (whichever becomes the running instance), writing the good file,
+#      verifying one that differs and reading, then a fourth that quits: each step runs once (one
+#      Write, one Verify finding differences, one Read), the chip holds the good file, and only
+#      the running instance's status is not 0: 4.
 # Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
 # user: it answers every box and prints its caption and text; its five-minute limit only keeps
 # a program that does not end from hanging the run.
@@ -41,7 +63,7 @@
 # left (a failed one included) stands in its way. The program runs from a link there, so its
 # "MCU Settings.INI" is the part's own: parts in Wine prefixes of their own run side by side.
 #
-# usage: end_to_end.sh [--part examples|socket|refusals|restored] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
+# usage: end_to_end.sh [--part examples|socket|refusals|restored|automation] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
 #   VOLTAX is the native voltax or voltax.exe (run under Wine); OUT_DIR receives every file.
 #   Without --part, every part runs.
 set -euo pipefail
@@ -216,11 +238,12 @@ socket() {  # source...
   socket_kept "$long" || { echo "  verify FAILED: a socket file changed"; return 1; }
   echo "  kept:   the 4096-byte flash and the 64-byte fuses, byte for byte"
   # The example's code, then a type 02 record and 16 bytes it places at 10000H: the box names
-  # them beyond the chip, and the chip is written as the example alone wrote it.
+  # them beyond the chip, the chip is written as the example alone wrote it, and the data
+  # never programmed is the run's failure.
   local segment=$out/segment.hex
   { head -n -1 "$hex" | tr -d '\r' | sed 's/$/\r/'
     printf '%s\r\n' :020000021000EC :10000000A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A0 :00000001FF; } >"$segment"
-  drive "segment:" "$long" "Data at 10000-1000F lies beyond the 2048 bytes of CODE" 0 -- "$(winpath "$sim")" \
+  drive "segment:" "$long" "Data at 10000-1000F lies beyond the 2048 bytes of CODE" 32 -- "$(winpath "$sim")" \
     "-F\"$(winpath "$segment")\"" -W -Q || return 1
   socket_kept "$long" || { echo "  segment FAILED: the data beyond the chip reached it"; return 1; }
   echo "  placed: the records after a segment record, beyond the chip and not written into it"
@@ -344,7 +367,7 @@ killed_save() {
   local ini="$out/MCU Settings.INI" dir=$out/restored copy kept
   echo "== a save of the settings killed between its complete copy and its move"
   cp "$ini" "$out/settings.before"
-  drive "killed: " "$flash" "killed at" 9 --hold "$(winpath "$ini")" --kill-at "$(winpath "$ini").~*.ready" -- \
+  drive "killed: " "$flash" "killed at" 9 --hold-file "$(winpath "$ini")" --kill-at "$(winpath "$ini").~*.ready" -- \
     "$(winpath "$sim")" "-F\"$(winpath "$dir/restored.hex")\"" -V -Q || return 1
   copy=$(compgen -G "$ini.~*.ready" | head -n 1)
   [ -n "$copy" ] || { echo "  FAILED: no complete copy was left"; return 1; }
@@ -367,12 +390,131 @@ killed_save() {
   echo "  kept:   the settings, and the killed save's copy beside them as $(basename "$kept"), told once"
 }
 
+# Nothing written into the chip: no flash file made, or one still erased.
+chip_blank() {  # flash
+  [ ! -e "$1" ] || [ "$(head -c 2048 "$1" | LC_ALL=C tr -d '\377' | wc -c)" -eq 0 ]
+}
+
+# A run that must not verify or write: no time box of either, no SUCCESS.
+nothing_verified_or_written() {
+  if grep -qE 'SUCCESS|Verify Time|Write Time' <<<"$REPLY"; then
+    echo "  FAILED: something was verified or written"
+    return 1
+  fi
+}
+
+automation() {  # source...
+  echo "== $1, written"
+  assemble_and_write "$1" || return 1
+  local dir=$out/automation blank good other full big line text
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  save_key "$dir/good.reg" || return 1
+  keep_socket "$flash" .good
+  good=$(winpath "$hex") other=$dir/other.hex full=$dir/full.hex big=$dir/big.hex blank=$dir/blank.flash
+  srec_cat -generate 0 0x100 -constant 0x55 -o "$other" -intel
+  srec_cat -generate 0 0x800 -constant 0x33 -o "$full" -intel
+  srec_cat -generate 0 0x1000 -repeat-string 'QUILLON ' -o "$big" -intel
+  echo "== names not taken, a chip not in the list, files beyond the chip, with automatic reload on"
+  local rows=(
+    "-FNAME  |1|No HEX file name in double quotes|-F$(winpath "$other")"
+    "-F NAME |1|No HEX file name in double quotes|-F \"$(winpath "$other")\""
+    "-FNOSUCH|1|No HEX file name in double quotes|-F$(winpath "$dir/nosuch.hex")"
+    "-PKV999 |2|Unknown MCU specified!|-PKV999 -F\"$good\""
+  )
+  local label status expected switches
+  for line in "${rows[@]}"; do
+    IFS='|' read -r label status expected switches <<<"$line"
+    import_key "$dir/good.reg" || return 1
+    rm -f "$blank" "$blank".*
+    # shellcheck disable=SC2086 # the switches are separate arguments
+    drive "$label: " "$blank" "$expected" "$status" -- "$(winpath "$sim")" $switches -TON -W -Q || return 1
+    nothing_verified_or_written || return 1
+    chip_blank "$blank" || { echo "  FAILED: something was written"; return 1; }
+  done
+  import_key "$dir/good.reg" || return 1
+  rm -f "$blank" "$blank".*
+  drive "partly: " "$blank" "it is not programmed" 32 -- "$(winpath "$sim")" "-F\"$(winpath "$big")\"" -W -Q ||
+    return 1
+  srec_cmp "$big" -intel -crop 0 0x800 "$blank" -binary -crop 0 0x800 >/dev/null ||
+    { echo "  FAILED: the file's first 2048 bytes were not written"; return 1; }
+  drive "no DATA: " "$blank" "which has no DATA" 32 -- "$(winpath "$sim")" "-FD\"$good\"" -W -Q || return 1
+  echo "== clocks that are no frequency: told, the run goes at the clock the window shows"
+  for clock in ABC 0 '"-5"'; do
+    import_key "$dir/good.reg" || return 1
+    rm -f "$blank" "$blank".*
+    drive "-C$clock: " "$blank" "the run goes on at the clock the window shows" 0 -- "$(winpath "$sim")" \
+      "-C$clock" "-F\"$good\"" -TON -W -Q || return 1
+    grep -q 'box: Write Time' <<<"$REPLY" || { echo "  FAILED: not written"; return 1; }
+    srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$blank" -binary >/dev/null ||
+      { echo "  FAILED: the good file is not in the chip"; return 1; }
+  done
+  echo "== the window closed before the steps asked for ran"
+  local way
+  for line in "clock: |2|Invalid clock specified!|message|-CABC -F\"$good\"" \
+    "clock X: |2|Invalid clock specified!|x|-CABC -F\"$good\"" \
+    "clock Alt+F4: |2|Invalid clock specified!|alt-f4|-CABC -F\"$good\"" \
+    "partly:|34|it is not programmed|message|-F\"$(winpath "$big")\"" \
+    "partly X:|34|it is not programmed|x|-F\"$(winpath "$big")\""; do
+    IFS='|' read -r label status expected way switches <<<"$line"
+    import_key "$dir/good.reg" || return 1
+    rm -f "$blank" "$blank".*
+    # shellcheck disable=SC2086 # the switches are separate arguments
+    drive "$label " "$blank" "closing the main window" "$status" --close-at "$expected" --close-by "$way" -- \
+      "$(winpath "$sim")" $switches -TON -V -W -Q || return 1
+    [ "$(grep -c 'box: ' <<<"$REPLY")" -eq 1 ] || { echo "  FAILED: not one box"; return 1; }
+    nothing_verified_or_written || return 1
+    chip_blank "$blank" || { echo "  FAILED: something was written"; return 1; }
+  done
+  # Three kinds in one run: data beyond the chip (32), the Verify's differences (4) and the
+  # Write that never ran, the window closed while the Verify's box waited (2).
+  import_key "$dir/good.reg" || return 1
+  rm -f "$blank" "$blank".*
+  drive "three:  " "$blank" "closing the main window" 38 --close-at "Differences found" -- "$(winpath "$sim")" \
+    "-F\"$(winpath "$big")\"" -TON -V -W -Q || return 1
+  if grep -qE 'SUCCESS|Write Time' <<<"$REPLY" || ! chip_blank "$blank"; then
+    echo "  FAILED: something was written"
+    return 1
+  fi
+  echo "== lines handed over while a box waits, and starts close together"
+  import_key "$dir/good.reg" || return 1
+  restore_socket "$flash" .good
+  keep_socket "$flash"
+  drive "held:   " "$flash" "Verification SUCCESS!" 6 --hold "Unknown MCU" 8000 \
+    --later 2000 "$(winpath "$sim") -PKV320 -F\"$(winpath "$full")\" -V" \
+    --later 2300 "$(winpath "$sim") -PKV320 -F\"$good\" -V -Q" -- "$(winpath "$sim")" -PKV999 "-F\"$good\"" -W || return 1
+  # The later starts arrive in the order their starts reach the area, which a busy machine may
+  # turn round; each line runs once either way.
+  if [ "$(grep -c '^later exit 0: ' <<<"$REPLY")" -ne 2 ] || [ "$(grep -c 'Differences found' <<<"$REPLY")" -ne 1 ] ||
+    [ "$(grep -c 'Verification SUCCESS' <<<"$REPLY")" -ne 1 ] || grep -q 'Write Time' <<<"$REPLY"; then
+    echo "  FAILED: a later start did not end with 0, or a Verify did not run once, or a Write ran"
+    return 1
+  fi
+  socket_kept "$flash" || { echo "  FAILED: the chip changed"; return 1; }
+  import_key "$dir/good.reg" || return 1
+  rm -f "$blank" "$blank".*
+  text=$(QUILLON_SIM_FLASH=$(winpath "$blank") "$wine" "$driver" \
+    --later 150 "$(winpath "$sim") -F\"$(winpath "$full")\" -TON -V" --later 300 "$(winpath "$sim") -TON -R" \
+    --later 12000 "$(winpath "$sim") -Q" -- "$(winpath "$sim")" "-F\"$good\"" -TON -W 2>>"$log" | tr -d '\r')
+  sed -e 's/^/  close:  /' <<<"$text"
+  local statuses
+  statuses=$(sed -nE 's/^(later )?exit ([0-9]+).*/\2/p' <<<"$text" | sort | paste -sd' ')
+  if [ "$(grep -c 'box: Write Time' <<<"$text")" -ne 1 ] || [ "$(grep -c 'Differences found' <<<"$text")" -ne 1 ] ||
+    [ "$(grep -c 'box: Read Time' <<<"$text")" -ne 1 ] || [ "$statuses" != "0 0 0 4" ]; then
+    echo "  FAILED: a step did not run once, or the statuses are not 0, 0, 0 and 4 (they are $statuses)"
+    return 1
+  fi
+  srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$blank" -binary >/dev/null ||
+    { echo "  FAILED: the good file is not in the chip"; return 1; }
+  echo "  each line ran once; the chip holds the good file"
+}
+
 status=0
 case $part in
-  examples | socket | refusals | restored) run_part "$part" "$out/$part" "$@" || status=1 ;;
+  examples | socket | refusals | restored | automation) run_part "$part" "$out/$part" "$@" || status=1 ;;
   all)
     base=$out
-    for p in examples socket refusals restored; do run_part "$p" "$base/$p" "$@" || status=1; done
+    for p in examples socket refusals restored automation; do run_part "$p" "$base/$p" "$@" || status=1; done
     ;;
   *)
     echo "end to end: no part \"$part\""

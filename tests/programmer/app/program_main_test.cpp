@@ -29,6 +29,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -83,7 +84,7 @@ class ProgramMainTest : public testing::Test {
   // Made runs once the windows are made.
   TProgramRun Run(const std::function<void()>& Made = {}) {
     return ProgramMain(
-        {&driver_, &clock_, SystemPlatformId()},
+        {&driver_, Clock, SystemPlatformId()},
         [this] {
           ++RunningCalls;
           WindowsBeforeRunning = Form_MAIN != nullptr;
@@ -107,6 +108,9 @@ class ProgramMainTest : public testing::Test {
  private:
   SimDriver driver_;
   TSystemClock clock_;
+
+ protected:
+  TClock* Clock = &clock_;  // the hand-over's waits
 };
 
 }  // namespace
@@ -132,15 +136,45 @@ TEST_F(ProgramMainTest, TheFirstStartMakesItsWindowsInOrderAndRunsThemUntilTheMa
   EXPECT_FALSE(area->OpenMapping());
 }
 
+// The running instance is played by a thread that takes the text as the receiver does.
 TEST_F(ProgramMainTest, AStartFindingTheAreaHandsItsCommandLineOverAndMakesNoWindow) {
   const auto area = MakeHandOverArea();
   ASSERT_TRUE(area->CreateMapping());
+  std::string taken;
+  std::thread receiver([&] {
+    for (int i = 0; i < 3000 && taken.empty(); ++i, Sleep(10)) taken = TakeHandOverText();
+  });
   const TProgramRun run = Run();
+  receiver.join();
   EXPECT_EQ(run.End, TProgramEnd::HandedOver);
   EXPECT_EQ(run.ExitStatus(), 0) << "the running instance performs the line";
   EXPECT_EQ(RunningCalls, 0) << "a start that hands over is not the running instance";
   EXPECT_EQ(Application, nullptr);
-  EXPECT_EQ(TakeHandOverText(), GetCommandLineA());
+  EXPECT_EQ(taken, GetCommandLineA());
+}
+
+// A running instance that does not take the line (it hangs, or it is closing): the start says
+// so, takes its line back and ends as one that neither ran nor handed over.
+TEST_F(ProgramMainTest, AStartWhoseLineIsNotTakenSaysSoAndEndsWithNotRun) {
+  class TFastClock final : public TClock {
+   public:
+    double Seconds() override { return now_; }
+    TDateTime DateTimeNow() override { return 0; }
+    void Idle(double MaxSeconds) override { now_ += MaxSeconds; }
+
+   private:
+    double now_ = 0;
+  } fast;
+  Clock = &fast;
+  const auto area = MakeHandOverArea();
+  ASSERT_TRUE(area->CreateMapping());
+  test_support::TCapturedBoxes boxes;
+  const TProgramRun run = Run();
+  EXPECT_EQ(run.End, TProgramEnd::Ended);
+  EXPECT_EQ(run.ExitStatus(), static_cast<int>(TRunFailure::NotRun));
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_NE(boxes.Shown[0].Text.find("did not take the command line"), std::string::npos) << boxes.Shown[0].Text;
+  EXPECT_EQ(TakeHandOverText(), "") << "taken back: it never runs";
 }
 
 // "MCU Settings.INI" cannot be written when the program ends: read-only since before the

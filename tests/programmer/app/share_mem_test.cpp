@@ -1,6 +1,7 @@
 // The shared memory of the single-instance hand-over: TShMem's five operations and its
 // properties, the hand-over text (its NUL always within 1024 bytes, taken once, copied only
-// while the mutex is owned), and bringing a window to the front through a fake system.
+// while the mutex is owned, a later start's put only into an empty area and taken back when
+// nobody takes it), and bringing a window to the front through a fake system.
 // Areas and mutexes are named after the test process, so runs side by side never meet.
 #include "Foreground.h"
 #include "Unit_ShareMem.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -32,6 +34,24 @@ bool MutexExists(const std::string& Name) {
   if (mutex) CloseHandle(mutex);
   return mutex != nullptr;
 }
+
+// A later start's waits, on the test's time: each costs its length and lets the test act
+// (as the running instance would meanwhile).
+class TWaitClock final : public TClock {
+ public:
+  double Seconds() override { return now_; }
+  TDateTime DateTimeNow() override { return 0; }
+  void Idle(double MaxSeconds) override {
+    now_ += MaxSeconds;
+    ++Waits;
+    if (Meanwhile) Meanwhile(Waits);
+  }
+  int Waits = 0;
+  std::function<void(int Waits)> Meanwhile;
+
+ private:
+  double now_ = 0;
+};
 
 // The hand-over area of this test process, made as the first instance makes it.
 class HandOverTextTest : public testing::Test {
@@ -185,6 +205,39 @@ TEST_F(HandOverTextTest, NothingIsCopiedWhileAnotherOwnsTheMutex) {
   CloseHandle(release);
   EXPECT_TRUE(WriteHandOverText(*Running, "NEW", 10)) << "free again";
   EXPECT_EQ(TakeHandOverText(), "NEW");
+}
+
+// Starts close together: the later one's line goes in only once the receiver has taken the
+// earlier one's, and the start waits until its own has been taken.
+TEST_F(HandOverTextTest, ALaterStartPutsItsLineOnlyIntoAnEmptyAreaAndWaitsUntilItIsTaken) {
+  ASSERT_TRUE(WriteHandOverText(*Running, "EARLIER"));
+  auto later = MakeHandOverArea();
+  ASSERT_TRUE(later->OpenMapping());
+  TWaitClock clock;
+  std::vector<std::string> taken;
+  clock.Meanwhile = [&](int Waits) {
+    if (Waits % 3 == 0) taken.push_back(TakeHandOverText());
+  };
+  ASSERT_TRUE(PutHandOverText(*later, "LATER", clock, 1.0));
+  EXPECT_EQ(taken, std::vector<std::string>{"EARLIER"}) << "not overwritten";
+  EXPECT_EQ(std::string(Bytes(6).data()), "LATER");
+  EXPECT_TRUE(HandOverTaken(*later, "LATER", clock, 1.0));
+  EXPECT_EQ(taken, (std::vector<std::string>{"EARLIER", "LATER"}));
+}
+
+// Nobody takes the lines: a later start gives up on an area that stays full, leaving the line
+// there as it is, and takes its own line back, so it never runs once the start has said so.
+TEST_F(HandOverTextTest, ALineNotTakenInTimeIsTakenBackAndAFullAreaLeftAlone) {
+  auto later = MakeHandOverArea();
+  ASSERT_TRUE(later->OpenMapping());
+  TWaitClock clock;
+  ASSERT_TRUE(PutHandOverText(*later, "MINE", clock, 1.0));
+  EXPECT_EQ(clock.Waits, 0) << "an empty area takes the line at once";
+  EXPECT_FALSE(PutHandOverText(*later, "ANOTHER", clock, 1.0));
+  EXPECT_GE(clock.Seconds(), 1.0);
+  EXPECT_EQ(std::string(Bytes(5).data()), "MINE");
+  EXPECT_FALSE(HandOverTaken(*later, "MINE", clock, 1.0));
+  EXPECT_EQ(TakeHandOverText(), "") << "taken back";
 }
 
 TEST_F(HandOverTextTest, WithoutTheAreaNothingIsTaken) {

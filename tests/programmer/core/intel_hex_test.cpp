@@ -394,19 +394,23 @@ TEST_F(HexFiles, AnEmptyOrCutFileLeavesTheImageAsItWas) {
 }
 
 // Data beyond the chip is named, with the file, in a box, each range apart; what fits is
-// loaded.
+// loaded, and the result says part of the file was not taken.
 TEST_F(HexFiles, DataBeyondTheChipIsNamedAndTheRestLoads) {
   WriteFile(dir.File("WIDE.HEX"), Code0900And2000);
-  ASSERT_TRUE(LoadCodeHex(dir.File("WIDE.HEX"), 0x1000));
+  const HexLoadResult wide = LoadCodeHex(dir.File("WIDE.HEX"), 0x1000);
+  ASSERT_TRUE(wide);
+  EXPECT_TRUE(wide.Beyond);
   EXPECT_EQ(CodeBuffer[0x900], 0x01);
   ASSERT_EQ(ui.Boxes.Shown.size(), 1u);
   EXPECT_EQ(ui.Boxes.Shown[0].Caption, "Attention!");
   EXPECT_EQ(ui.Boxes.Shown[0].Text, dir.File("WIDE.HEX") +
                                         "\r\nData at 2000-2003 lies beyond the 4096 bytes of CODE the chip has:\r\n"
                                         "it is not programmed, and saving the image does not keep it.");
-  ASSERT_TRUE(LoadDataHex(dir.File("WIDE.HEX"), 0x2004));
+  const HexLoadResult fits = LoadDataHex(dir.File("WIDE.HEX"), 0x2004);
+  ASSERT_TRUE(fits);
+  EXPECT_FALSE(fits.Beyond);
   EXPECT_EQ(ui.Boxes.Shown.size(), 1u) << "all of it fits";
-  ASSERT_TRUE(LoadDataHex(dir.File("WIDE.HEX"), 0));
+  EXPECT_TRUE(LoadDataHex(dir.File("WIDE.HEX"), 0).Beyond);
   ASSERT_EQ(ui.Boxes.Shown.size(), 2u);
   EXPECT_NE(ui.Boxes.Shown[1].Text.find("Data at 0900-0903, 2000-2003 lies beyond the chip, which has no DATA:"),
             std::string::npos)
