@@ -60,6 +60,9 @@ constexpr TMenuPresetRow kRows[] = {
     {mpRootItemHoverTextColor,
      {Sys(clWindowText), Sys(clWindowText), Sys(clWindowText), Sys(clWindowText), Sys(clWindowText), Sys(clWindowText),
       Sys(clWindowText), Sys(clWindowText), Sys(clWindowText)}},
+    // A disabled item on the bar: the system's grey stood at 1.1:1 on Obsidian's grey bar.
+    {mpRootItemDisabledTextColor,
+     {kNoColor, kNoColor, kNoColor, kNoColor, kNoColor, Bgr(0x484848), kNoColor, kNoColor, kNoColor}},
     {mpSelectedItemColor,
      {Bgr(0xC2EEFF), Bgr(0xC2EEFF), Bgr(0xC2EEFF), Bgr(0xEFD3C6), Bgr(0xEBFDFF), Bgr(0xEBFDFF), Bgr(0xEBFDFF),
       Bgr(0xF4F1EB), Bgr(0xEED2C1)}},

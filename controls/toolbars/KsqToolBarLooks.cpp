@@ -349,6 +349,9 @@ constexpr TLookRow kOlive[] = {
 };
 constexpr TLookRow kClassic[] = {
     {lfColorSteps, 64},
+    // The title on the grey and khaki band: navy (the blue stood at 2.2:1), the document
+    // part black.
+    {lfPagerCaptionTextColor, 0x800000},
     {lfPagerCaptionTextColorExtended, 0},
     {lfRightHandleColorDown, 0x087FE8},
     {lfRightHandleColorDownTo, 0x7CDAF7},
@@ -765,7 +768,9 @@ constexpr TLookRow kWindowsXP[] = {
     {lfHotMirrorColorTo, kBtnFace},
     {lfHotMirrorMirror, kBtnFace},
     {lfHotMirrorMirrorTo, kBtnFace},
-    {lfCaptionTextColor, 0xFFFFFF},
+    // Black on the blue strip as on the pale hot one, so a group's caption stands out at
+    // every step of its glow (white to black went through a pale text on a light blue).
+    {lfCaptionTextColor, 0},
     {lfTabColorSelected, 0xFFFFFF},
     {lfTabColorSelectedTo, 0xFFFFFF},
     {lfTabColorMirrorSelected, 0xFFFFFF},
