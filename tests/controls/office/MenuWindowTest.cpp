@@ -157,7 +157,7 @@ TEST_F(MenuWindowTest, AFormsMainMenuIsMeasuredAndDrawnByTheEngine) {
 // A disabled item of the menu bar (the main window disables them while an operation runs)
 // stands out from the bar in every office look: painted with and without its caption, most of
 // the pixels the caption changes stand out from what they cover. The system's grey stood at
-// 1.1:1 on Obsidian's grey bar, and under 3:1 on the 2003 looks' coloured ones.
+// 1.1:1 on Obsidian's grey bar, and at 1.3:1 to 2.3:1 on the others.
 TEST_F(MenuWindowTest, ADisabledItemOfTheMenuBarStandsOutFromTheBarInEveryLook) {
   auto* styler = new TKsqMenuOfficeStyler(form.get());
   auto* menu = new TKsqMainMenu(form.get());

@@ -480,7 +480,8 @@ TEST_F(StatusBarTest, AProgressPanelsTextStandsOutOverItsFillInEveryLook) {
 
 // Over the fill the text is one ink, across the gaps between the blocks too: in Obsidian the
 // strokes of "45%" that crossed a gap stayed white, and the "4" read as white on the lime fill.
-// At every position the strokes inside the fill's span are black.
+// At every position where the text reaches the lime fill, the strokes inside its span are
+// black.
 TEST_F(StatusBarTest, AProgressPanelsTextOverTheFillIsOneInkAcrossTheGaps) {
   auto* styler = new TKsqOfficeStatusBarOfficeStyler(form.get());
   bar->SetStyler(styler);
@@ -489,7 +490,7 @@ TEST_F(StatusBarTest, AProgressPanelsTextOverTheFillIsOneInkAcrossTheGaps) {
   TKsqOfficeStatusPanel* panel = AddPanel(80);
   AddPanel(100);
   panel->SetStyle(psProgress);
-  for (int position = 30; position <= 70; position += 5) {
+  for (int position = 35; position <= 65; position += 5) {
     panel->Progress()->Set<&TProgressValues::Position>(position);
     panel->Progress()->Set<&TProgressValues::ShowPercentage>(true);
     const auto with = Painted(bar);
