@@ -13,19 +13,20 @@
 
 // ---------------------------------------------------------------- the image
 
-MemoryImage::MemoryImage(std::int32_t size, bool wraps) : size_(size > 0 ? size : 0), wraps_(wraps) {
+MemoryImage::MemoryImage(std::int32_t size) : MemoryImage(size, Folded{size}) {}
+
+MemoryImage::MemoryImage(std::int32_t size, Folded folded) : size_(size > 0 ? size : 0), end_(folded.end) {
   if (size_ == 0) return;
   storage_.reset(static_cast<std::uint8_t*>(std::calloc(2, static_cast<std::size_t>(size_))));
   if (!storage_) throw std::bad_alloc();
 }
 
 std::int64_t MemoryImage::position(std::int64_t address) const {
-  const std::int64_t n = size();
-  if (wraps_ && n > 0) return ((address % n) + n) % n;
-  return address >= 0 && address < n ? address : -1;
+  if (size_ == 0 || address < 0 || address >= end_) return -1;
+  return address < size_ ? address : address % size_;
 }
 
-void MemoryImage::set_address(std::int64_t address) { address_ = wraps_ && size() > 0 ? position(address) : address; }
+void MemoryImage::set_address(std::int64_t address) { address_ = address; }
 
 bool MemoryImage::written(std::int64_t address) const {
   const std::int64_t p = position(address);
@@ -114,9 +115,9 @@ static MemoryImage the_fdata_image;
 MemoryImage& code_image() { return the_code_image; }
 MemoryImage& fdata_image() { return the_fdata_image; }
 
-void init_buffers(std::int32_t code_size, std::int32_t fdata_size) {
-  the_code_image = MemoryImage(code_size, false);
-  the_fdata_image = MemoryImage(fdata_size > 0 ? fdata_size : 8, true);
+void init_buffers(std::int32_t code_size, std::int32_t fdata_size, std::int64_t fdata_end) {
+  the_code_image = MemoryImage(code_size);
+  the_fdata_image = MemoryImage(fdata_size > 0 ? fdata_size : 8, Folded{fdata_end});
 }
 
 void free_buffers() {
@@ -194,7 +195,8 @@ void for_each_record(const Walk& walk, Visit visit) {
 // The walks an object file of the given kind holds, in file order.
 std::vector<Walk> walks_of(const MemoryImage& code, const MemoryImage& fdata, ImageKind kind, Placement placement) {
   const Walk code_walk{&code, 0, 0};
-  const Walk fdata_walk{&fdata, fdata.size() > 0 ? fdata.position(placement.start) : 0, placement.offset};
+  const std::int64_t size = fdata.size();
+  const Walk fdata_walk{&fdata, size > 0 ? (placement.start % size + size) % size : 0, placement.offset};
   switch (kind) {
     case ImageKind::code: return {code_walk};
     case ImageKind::fdata: return {fdata_walk};

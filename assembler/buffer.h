@@ -3,7 +3,8 @@
 // Two process-wide images exist: the code image (CSEG) and the flash-data image
 // (FSEG). Every byte remembers whether it was written, so a position is never
 // written twice and the writers can tell code from gaps. The code image's address
-// is a plain position; the flash-data image takes every address modulo its size.
+// is a plain position; the flash-data image takes every address of the FSEG address
+// space modulo its size. An address past those lies outside every memory.
 #pragma once
 
 #include <cstdint>
@@ -27,10 +28,17 @@ enum class WriteResult { stored, overlap, outside };
 
 inline constexpr const char* outside_code_message = "Address outside code memory";
 
+// The addresses below `end` that a folding image (the flash-data image) takes modulo
+// its size: those of its segment's address space.
+struct Folded {
+  std::int64_t end;
+};
+
 class MemoryImage {
  public:
-  // A wrapping image takes every address modulo its size (the flash-data image).
-  MemoryImage(std::int32_t size = 0, bool wraps = false);
+  // An image takes the addresses of its positions.
+  explicit MemoryImage(std::int32_t size = 0);
+  MemoryImage(std::int32_t size, Folded folded);
 
   std::int32_t size() const { return size_; }
   std::int64_t address() const { return address_; }
@@ -43,7 +51,8 @@ class MemoryImage {
   WriteResult put_word(std::uint16_t value);
   WriteResult put_string(std::string_view text);
 
-  // Position in the image for an address, or -1 when the address lies outside.
+  // Position in the image for an address, or -1 when the address lies outside (before
+  // 0, past the image or past the addresses it folds).
   std::int64_t position(std::int64_t address) const;
   bool written(std::int64_t address) const;
   std::uint8_t byte(std::int64_t address) const;  // 0 outside the image
@@ -73,7 +82,7 @@ class MemoryImage {
   std::unique_ptr<std::uint8_t[], Release> storage_;
   std::int32_t size_ = 0;
   std::int64_t address_ = 0;
-  bool wraps_ = false;
+  std::int64_t end_ = 0;       // the first address it does not take
   std::int64_t lowest_ = 0;    // the lowest written position, when highest_ >= 0
   std::int64_t highest_ = -1;  // the highest written position, -1 before the first
   // The statement being written: the positions it stored and the bounds before it.
@@ -88,7 +97,9 @@ class MemoryImage {
 MemoryImage& code_image();
 MemoryImage& fdata_image();
 
-void init_buffers(std::int32_t code_size, std::int32_t fdata_size);
+// The flash-data image folds the addresses below `fdata_end`, the end of the FSEG
+// address space.
+void init_buffers(std::int32_t code_size, std::int32_t fdata_size, std::int64_t fdata_end);
 void free_buffers();
 
 void set_addr(std::int64_t address);

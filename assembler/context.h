@@ -17,7 +17,7 @@
 #include "voltax.h"
 
 struct AsmContext {
-  explicit AsmContext(const Environment& environment = {}) : env(environment) {}
+  explicit AsmContext(const Environment& environment = {}) : env(environment), inputs(environment.piped_input_limit) {}
   AsmContext(const AsmContext&) = delete;
   AsmContext& operator=(const AsmContext&) = delete;
   ~AsmContext() { scan_finish(*this); }

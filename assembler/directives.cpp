@@ -113,6 +113,11 @@ bool start_segment_at(AsmContext& ctx, int32_t segment, int32_t address) {
   return true;
 }
 
+// An AT address of an internal segment above its end is taken to its low bits; a
+// negative one is kept whole, so that the segment refuses it as it refuses a negative
+// size.
+int32_t low_bits_of_positive(int32_t address, int32_t mask) { return address < 0 ? address : address & mask; }
+
 // What a reservation of `size` from the counter cannot be, or none.
 const char* reservation_fault(AsmContext& ctx, int32_t segment, int32_t size) {
   if (size < 0) return "Size must not be negative";
@@ -140,20 +145,20 @@ void segment_at(AsmContext& ctx, int32_t segment, ExprValue value, const SourceL
       if (start_segment_at(ctx, segment, v)) set_addr(v);
       return;
     case SEG_DSEG:
-      if (v > 0x7F) do_err(ctx, "DATA segment above limit", at, 28, PASS1);
+      if (v > 0x7F || v < 0) do_err(ctx, "DATA segment above limit", at, 28, PASS1);
       unknown_at(ctx, value, at, nullptr, 0);
-      start_segment_at(ctx, segment, v & 0x7F);
+      start_segment_at(ctx, segment, low_bits_of_positive(v, 0x7F));
       return;
     case SEG_ISEG:
-      if (v > 0xFF) do_err(ctx, "IDATA segment above limit", at, 28, PASS1);
+      if (v > 0xFF || v < 0) do_err(ctx, "IDATA segment above limit", at, 28, PASS1);
       else if (v >= ctx.info.dev_ram_size) do_err(ctx, "IDATA Segment above limit", at, 28, PASS1);
       unknown_at(ctx, value, at, nullptr, 0);
-      start_segment_at(ctx, segment, v & 0xFF);
+      start_segment_at(ctx, segment, low_bits_of_positive(v, 0xFF));
       return;
     case SEG_BSEG:
-      if (v > 0x7F) do_err(ctx, "BIT segment above limit", at, 28, PASS1);
+      if (v > 0x7F || v < 0) do_err(ctx, "BIT segment above limit", at, 28, PASS1);
       unknown_at(ctx, value, at, "expression not defined", 13);
-      start_segment_at(ctx, segment, v & 0x7F);
+      start_segment_at(ctx, segment, low_bits_of_positive(v, 0x7F));
       return;
     case SEG_XSEG:
       if (const char* missing = missing_segment(ctx, segment)) {

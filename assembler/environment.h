@@ -3,6 +3,7 @@
 // expansion. The program takes the defaults; tests and the fuzz harness put their
 // own in their place.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -25,6 +26,11 @@ struct ExpansionBounds {
 };
 constexpr ExpansionBounds kDefaultExpansionBounds{256, 100000};
 
+// The most a run keeps of a file it can read only once (a pipe, a terminal): far more
+// than a source holds, far less than memory, so that a pipe without end is refused
+// rather than read until memory runs out. Tests lower it.
+constexpr std::int64_t kDefaultPipedInputLimit = std::int64_t{64} << 20;
+
 // The clock's local date as "%Y/%m/%d", as a listing's $DATE takes it.
 std::string listing_date(TClock& clock);
 
@@ -44,4 +50,5 @@ struct Environment {
   FileSystem files;
   TClock* clock = &system_clock();
   ExpansionBounds bounds = kDefaultExpansionBounds;
+  std::int64_t piped_input_limit = kDefaultPipedInputLimit;
 };

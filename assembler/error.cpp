@@ -48,8 +48,7 @@ void report_error(AsmContext& ctx, const char* message, int number, int column) 
 }
 
 // The listing block of an error, appended: a caret under its column (32 blanks and one
-// for each column before it), then its number and message. Written in place: a line of
-// bytes no rule takes has a block for each, each as wide as its column.
+// for each column before it), then its number and message. Written in place.
 void append_listing_block(std::string& blocks, const char* message, int column, int number) {
   blocks.append(32 + static_cast<size_t>(column > 1 ? column - 1 : 0), ' ');
   blocks += "^\n";
@@ -61,6 +60,37 @@ void append_listing_block(std::string& blocks, const char* message, int column, 
   snprintf(blocks.data() + start, static_cast<size_t>(size) + 1, format, number, message);
 }
 
+// A source line's first errors get a listing block each; the rest are counted in one
+// line after them.
+constexpr int kBlocksPerLine = 10;
+
+// The count of the errors the blocked line had beyond its blocks, once.
+void count_unshown(Diagnostics& diagnostics) {
+  if (diagnostics.line_unshown == 0) return;
+  char line[96];
+  snprintf(line, sizeof line, "ERRORS:                   @@@@@ %d more on this line @@@@@\n", diagnostics.line_unshown);
+  diagnostics.blocks += line;
+  diagnostics.line_unshown = 0;
+}
+
+// A line's errors past its first blocks are only counted: each block holds blanks up to
+// its column, and a line of bytes no rule takes has an error at every one of them, so a
+// block for each grew with the square of the line.
+void add_listing_block(AsmContext& ctx, const char* message, int column, int number) {
+  Diagnostics& diagnostics = ctx.diagnostics;
+  if (diagnostics.blocked_line != ctx.source.global_line) {
+    count_unshown(diagnostics);
+    diagnostics.blocked_line = ctx.source.global_line;
+    diagnostics.line_blocks = 0;
+  }
+  if (diagnostics.line_blocks == kBlocksPerLine) {
+    ++diagnostics.line_unshown;
+    return;
+  }
+  ++diagnostics.line_blocks;
+  append_listing_block(diagnostics.blocks, message, column, number);
+}
+
 }  // namespace
 
 void do_err(AsmContext& ctx, const char* message, const SourceLocation& location, int number, uint8_t pass_mask) {
@@ -70,10 +100,13 @@ void do_err(AsmContext& ctx, const char* message, const SourceLocation& location
     // The message is user text in some cases ($ERROR): never a format.
     report_error(ctx, message, number, location.first_column);
   }
-  // Without a list file a block would only be dropped; it holds blanks up to the error's
-  // column, and a line of bytes no rule takes has an error at each of them.
-  if (!in_pass1 && ctx.listing.stream)
-    append_listing_block(ctx.diagnostics.blocks, message, location.first_column, number);
+  // Without a list file a block would only be dropped.
+  if (!in_pass1 && ctx.listing.stream) add_listing_block(ctx, message, location.first_column, number);
+}
+
+std::string& blocks_to_list(Diagnostics& diagnostics) {
+  count_unshown(diagnostics);
+  return diagnostics.blocks;
 }
 
 void hold_err(AsmContext& ctx, const char* message, const SourceLocation& location, int number, uint8_t pass_mask) {

@@ -31,6 +31,11 @@ struct Diagnostics {
   int errors = 0;
   int warnings = 0;
   std::string blocks;  // listing error blocks waiting for the next listed line
+  // The source line (its number in the pass) whose errors the last blocks are of, how
+  // many of its errors have a block and how many more are waiting to be counted.
+  int blocked_line = 0;
+  int line_blocks = 0;
+  int line_unshown = 0;
   std::optional<HeldError> held;
 };
 
@@ -41,6 +46,9 @@ void do_err(AsmContext& ctx, const char* message, const SourceLocation& location
 void hold_err(AsmContext& ctx, const char* message, const SourceLocation& location, int number, uint8_t pass_mask);
 void release_held_err(AsmContext& ctx);
 void drop_held_err(AsmContext& ctx);
+// The listing blocks waiting for the next listed line, closed by the count of the errors
+// their line had beyond its blocks.
+std::string& blocks_to_list(Diagnostics& diagnostics);
 void error(AsmContext& ctx, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void warn(AsmContext& ctx, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void mesg(AsmContext& ctx, const char* text);

@@ -17,19 +17,47 @@ struct FileIdentity {
 struct NamedFile {
   FileIdentity identity;
   // A plain file, or none yet: what an output replaces or makes. Not a folder, a device,
-  // a pipe or a socket, which an output never replaces.
+  // a pipe or a socket, which an output never replaces, nor a name no file can be made
+  // at (its folder is missing).
   bool plain = false;
 };
 
-// The file the name gives; none when neither it nor its folder can be found.
+// The file the name gives; none when that cannot be told, and then no output may be
+// written to the name: it might be any file.
 std::optional<NamedFile> identify_name(const std::string& name);
 // The file an open descriptor reads or writes (a source, a standard stream).
 std::optional<NamedFile> identify_descriptor(int descriptor);
 
 // The folder part of a path, with its separator; empty for the working folder.
 std::string folder_of(const std::string& path);
-#ifndef _WIN32
+
+#ifdef _WIN32
+// Where a name leads, found as the system opens it, but without opening a pipe or a
+// mailslot: an open takes a pipe's one connection from the program that waits on it.
+enum class NameLeads {
+  nowhere,   // no file can be made there (its folder is missing, the name is not valid)
+  new_file,  // nothing yet: a new file is made at `path`
+  file,      // a plain file, whose own entry is `path`
+  other,     // a device, a pipe or a folder, written straight through or refused by the system
+  unknown,   // cannot be told: a link in the name's place (followed, it could lead to any
+             // file; under Wine /dev/stdout and /proc/self/fd/N lead to the Wine server's
+             // own), or a name through the object namespace's root
+};
+
+struct NameTarget {
+  NameLeads leads = NameLeads::unknown;
+  std::string path{};
+  bool read_only = false;   // a file
+  FileIdentity identity{};  // a file, or a new file (its folder's and its name)
+};
+
+NameTarget find_name(const std::string& name);
+#else
 // Follows symbolic links to the file they lead to, which may not exist yet; false with
 // errno set when a link cannot be read or they loop.
 bool follow_links(std::string& path);
+// The descriptor of this process that the name leads to through the system's links to
+// them (/dev/fd/N, /proc/self/fd/N, /proc/<own id>/fd/N, /dev/stdout and links to
+// those, however spelt), else -1.
+int descriptor_named(const std::string& name);
 #endif

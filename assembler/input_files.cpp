@@ -92,19 +92,23 @@ bool ends_a_line_too_long(std::string_view piece, std::size_t& line) {
   return line >= kLimit;
 }
 
+enum class Reading { whole, failed, too_long };
+
 // The file read to its end, or to the first line too long for the scanner, which ends
-// the run there: nothing after it is read, so an endless input ends too. False, with
-// errno set, when a read failed.
-bool read_whole(std::FILE* file, std::string& text) {
+// the run there: nothing after it is read, so an endless input ends too. Failed, with
+// errno set, when a read failed; too long when it holds more than `limit` bytes (an
+// endless input of short lines), of which no more is read.
+Reading read_whole(std::FILE* file, std::string& text, std::int64_t limit) {
   char chunk[4096];
   std::size_t line = 0;  // bytes of the last line read so far
   for (;;) {
     errno = 0;
     const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
+    if (static_cast<std::int64_t>(text.size() + got) > limit) return Reading::too_long;
     text.append(chunk, got);
-    if (ends_a_line_too_long(std::string_view(chunk, got), line) || std::feof(file)) return true;
+    if (ends_a_line_too_long(std::string_view(chunk, got), line) || std::feof(file)) return Reading::whole;
     if (!std::ferror(file)) continue;
-    if (errno != EINTR) return false;
+    if (errno != EINTR) return Reading::failed;
     std::clearerr(file);
   }
 }
@@ -124,10 +128,12 @@ std::FILE* InputFiles::open(const std::string& name) {
     return file.release();
   }
   std::string text;
-  const bool read = read_whole(file.get(), text);
+  const Reading read = read_whole(file.get(), text, kept_limit_);
   const int code = errno;
   file.reset();
-  if (!read) {
+  if (read == Reading::too_long)
+    throw InputTooLong("Piped input " + name + " longer than " + std::to_string(kept_limit_) + " bytes!");
+  if (read == Reading::failed) {
     errno = code ? code : EIO;
     return nullptr;
   }

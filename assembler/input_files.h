@@ -1,11 +1,13 @@
 // The files a run reads: its source and include files, opened by name in each pass.
 // One that cannot be read twice (a pipe, a terminal) is read once, whole, and its text
-// kept for the later opens; every plain file read is remembered, so that no output
-// takes its place.
+// kept for the later opens, up to a limit; every plain file read is remembered, so that
+// no output takes its place.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,20 @@ struct InputFile {
   FileIdentity identity;
 };
 
+// Thrown when a file that is read once holds more than the run keeps of one: the run
+// ends. Its text is the report.
+struct InputTooLong : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class InputFiles {
  public:
+  // A file read once may hold up to `kept_limit` bytes.
+  explicit InputFiles(std::int64_t kept_limit) : kept_limit_(kept_limit) {}
   // A stream over the file from its start; none, with errno set, when it cannot be read.
   // A folder is refused (EISDIR): its stream would open, and the first read fail with
-  // nothing to tell the user.
+  // nothing to tell the user. A file read once that holds more than the limit is
+  // refused with InputTooLong.
   std::FILE* open(const std::string& name);
   // The plain files opened so far, each once.
   const std::vector<InputFile>& plain_files() const { return plain_; }
@@ -34,6 +45,7 @@ class InputFiles {
  private:
   void remember(const std::string& name, std::FILE* file);
 
+  std::int64_t kept_limit_;
   std::map<std::string, std::string> kept_;  // the text of each file read once, by its name
   std::vector<InputFile> plain_;
 };

@@ -40,11 +40,13 @@ inline constexpr char kNulStandIn = '\x01';
 struct SourceReader {
   explicit SourceReader(FILE* source = nullptr) : file(source) {}
   FILE* file;
-  int run = 0;                // bytes read since the last line feed
-  bool overflowed = false;    // what the scanner was given ends inside a line too long
-  int64_t read = 0;           // bytes given to the scanner
-  int64_t captured = 0;       // bytes of the lines captured
-  std::vector<int64_t> nuls;  // where NUL bytes stood, in order, from the first not captured yet
+  int run = 0;              // bytes read since the last line feed
+  bool overflowed = false;  // what the scanner was given ends inside a line too long
+  int64_t read = 0;         // bytes given to the scanner
+  int64_t captured = 0;     // bytes of the lines captured
+  // Where NUL bytes stood, in order, from the first not captured yet: what the scanner
+  // read ahead, never much more than its buffer.
+  std::vector<int64_t> nuls;
   size_t next_nul = 0;
 };
 
@@ -87,6 +89,7 @@ struct Scanner {
   const char* line_start = nullptr;
   bool line_has_nul = false;
   std::string token_copy;  // the parser's copy of a token's text, when that line held NUL bytes
+  int64_t work = 0;        // bytes matched and gone back over since the scanner was made
 };
 
 // Thrown when the scanner cannot go on (a line longer than its buffer, no memory):

@@ -101,15 +101,15 @@ void append_source_text(const AsmContext& ctx, std::string& line, std::string_vi
 // After every line: the pending error blocks go under a listed line; without a
 // list file they were reported on standard error already.
 void finish_line(AsmContext& ctx) {
-  std::string& blocks = ctx.diagnostics.blocks;
   if (listing_active(ctx)) {
+    std::string& blocks = blocks_to_list(ctx.diagnostics);
     if (!blocks.empty()) {
       fputs(blocks.c_str(), ctx.listing.stream);
       fputc('\n', ctx.listing.stream);
       blocks.clear();
     }
   } else if (!ctx.listing.stream) {
-    blocks.clear();
+    ctx.diagnostics.blocks.clear();
   }
   ctx.listing.code.clear();
 }

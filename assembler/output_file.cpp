@@ -1,27 +1,31 @@
 // Output files on disk: a new file beside the target, moved over it once whole;
-// devices, pipes and the process's own standard streams written straight through.
+// devices, pipes, the process's descriptors named by a path and its own standard
+// streams written straight through.
 #include "output_file.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 #include <utility>
+
+#include "file_identity.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
-#include <process.h>
-#include <sys/stat.h>
+
+#include <vector>
 
 #include "SysUtils.h"
-#include "file_identity.h"
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "file_identity.h"
 #endif
 
 namespace {
@@ -69,70 +73,126 @@ class DirectOutput final : public OutputFile {
   std::FILE* file_;
 };
 
-bool move_over(const std::string& from, const std::string& to, TClock& clock, std::string& reason);
+// The new files of runs, before they take their targets' places: a name that tells what they
+// are, numbered apart within a folder.
+constexpr std::string_view kUnfinished = "voltax-unfinished-";
+constexpr std::string_view kUnfinishedEnd = ".tmp";
+constexpr int kNewNames = 100;
 
-// A new file of this run beside the target: it takes the target's place when kept and
-// goes when dropped.
-class ReplacingOutput final : public OutputFile {
- public:
-  ReplacingOutput(std::FILE* file, std::string temporary, std::string target, TClock& clock)
-      : file_(file), temporary_(std::move(temporary)), target_(std::move(target)), clock_(clock) {}
-  ~ReplacingOutput() override {
-    if (file_) std::fclose(file_);
-    if (!kept_) std::remove(temporary_.c_str());
-  }
-  std::FILE* stream() override { return file_; }
-  bool keep(std::string& reason) override {
-    kept_ = close_stream(file_, reason) && move_over(temporary_, target_, clock_, reason);
-    return kept_;
-  }
+std::string unfinished_name(int n) {
+  return std::string(kUnfinished) + std::to_string(n) + std::string(kUnfinishedEnd);
+}
 
- private:
-  std::FILE* file_;
-  std::string temporary_;
-  std::string target_;
-  TClock& clock_;
-  bool kept_ = false;
-};
+// Whether a folder entry has exactly a name this program gives its new files.
+bool is_unfinished_name(std::string_view entry) {
+  if (!entry.starts_with(kUnfinished)) return false;
+  int n = -1;
+  std::from_chars(entry.data() + kUnfinished.size(), entry.data() + entry.size(), n);
+  return n >= 0 && n < kNewNames && entry == unfinished_name(n);
+}
 
 #ifdef _WIN32
 
-// The name as given is the target: links, rare on Windows, are not followed.
-bool find_target(const std::string& name, Target& target, std::string&) {
-  target.path = name;
-  HANDLE file = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return true;
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool disk = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
-                    !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-  CloseHandle(file);
-  // Not every MoveFileEx refuses to replace a read-only file; Windows' does.
-  if (disk && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
-    errno = EACCES;
-    return false;
+// The new file's own handle, which shares no deletion: while a run holds it, no other run can
+// open it to remove it.
+using Held = HANDLE;
+const Held kNotHeld = INVALID_HANDLE_VALUE;
+
+// The C library's words for the system's failures where it has them, so that a reason reads
+// alike on every system.
+struct KnownFailure {
+  DWORD code;
+  int error;
+};
+constexpr KnownFailure kKnownFailures[] = {
+    {ERROR_FILE_NOT_FOUND, ENOENT},   {ERROR_PATH_NOT_FOUND, ENOENT},      {ERROR_INVALID_DRIVE, ENOENT},
+    {ERROR_BAD_NETPATH, ENOENT},      {ERROR_BAD_NET_NAME, ENOENT},        {ERROR_ACCESS_DENIED, EACCES},
+    {ERROR_WRITE_PROTECT, EACCES},    {ERROR_SHARING_VIOLATION, EACCES},   {ERROR_DISK_FULL, ENOSPC},
+    {ERROR_HANDLE_DISK_FULL, ENOSPC}, {ERROR_TOO_MANY_OPEN_FILES, EMFILE}, {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
+};
+
+std::string reason_of(DWORD code) {
+  for (const KnownFailure& known : kKnownFailures)
+    if (known.code == code) return system_text(known.error);
+  return SysErrorMessage(code);
+}
+
+bool find_target(const std::string& name, Target& target, std::string& reason) {
+  const NameTarget found = find_name(name);
+  target.path = found.path.empty() ? name : found.path;
+  switch (found.leads) {
+    case NameLeads::unknown: reason = "Cannot tell which file the name leads to"; return false;
+    case NameLeads::file:
+      // A read-only file is not replaced: not every rename refuses to (Wine's replaces it).
+      if (found.read_only) {
+        reason = system_text(EACCES);
+        return false;
+      }
+      target.found = Found::plain_file;
+      return true;
+    case NameLeads::other: target.found = Found::other; return true;
+    case NameLeads::new_file:
+    case NameLeads::nowhere: return true;
   }
-  target.found = disk ? Found::plain_file : Found::other;
   return true;
 }
 
-int create_new(const std::string& name) {
-  return _open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+// The first free name of the folder, made and held; kNotHeld with the reason.
+Held create_held(const std::string& folder, std::string& temporary, std::string& reason) {
+  DWORD code = ERROR_FILE_EXISTS;
+  for (int n = 0; n < kNewNames && (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS); ++n) {
+    temporary = folder + unfinished_name(n);
+    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    code = GetLastError();
+  }
+  reason = reason_of(code);
+  return kNotHeld;
 }
 
-void keep_mode(int, int) {}
+// A stream over the held file, whose second handle keeps holding it once the stream is closed.
+// Without a stream, `held` still holds the file, for it to be removed.
+std::FILE* stream_of(Held file, Held& held, std::string& reason) {
+  HANDLE self = GetCurrentProcess();
+  if (!DuplicateHandle(self, file, self, &held, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    reason = reason_of(GetLastError());
+    held = file;
+    return nullptr;
+  }
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+  std::FILE* stream = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
+  if (stream) return stream;
+  reason = system_text(errno);
+  if (descriptor < 0) CloseHandle(file);
+  else _close(descriptor);
+  return nullptr;
+}
 
-std::FILE* stream_of(int file) { return _fdopen(file, "wb"); }
+void keep_mode(Held, int) {}
 
-void close_descriptor(int file) { _close(file); }
+// The name as the system's own calls take it ("\\?\Z:\x", "\??\UNC\server\share\x").
+std::wstring system_path(const std::string& path) {
+  std::string system;
+  if (path.rfind("\\\\?\\", 0) == 0 || path.rfind("\\\\.\\", 0) == 0) system = "\\??\\" + path.substr(4);
+  else if (path.rfind("\\\\", 0) == 0) system = "\\??\\UNC\\" + path.substr(2);
+  else system = "\\??\\" + path;
+  const int length = MultiByteToWideChar(CP_ACP, 0, system.data(), static_cast<int>(system.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, system.data(), static_cast<int>(system.size()), wide.data(), length);
+  return wide;
+}
 
-int process_id() { return _getpid(); }
-
-std::FILE* duplicate_stream(int descriptor) {
-  const int copy = _dup(descriptor);
-  std::FILE* file = copy < 0 ? nullptr : _fdopen(copy, "wb");
-  if (copy >= 0 && !file) _close(copy);
-  return file;
+// The held file moved over the target through its own handle: no other program could open
+// it to move or remove it meanwhile.
+bool rename_held(Held held, const std::wstring& to) {
+  std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t));
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(to.size() * sizeof(wchar_t));
+  std::copy(to.begin(), to.end(), rename->FileName);
+  return SetFileInformationByHandle(held, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()));
 }
 
 // Another program's open handle that shares no deletion: it may let go in a moment.
@@ -140,10 +200,11 @@ bool held_by_another(DWORD code) {
   return code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
 }
 
-bool move_over(const std::string& from, const std::string& to, TClock& clock, std::string& reason) {
+bool move_over(Held held, const std::string&, const std::string& to, TClock& clock, std::string& reason) {
   constexpr double kRetrySeconds = 1.0, kRetryPause = 0.05;
+  const std::wstring target = system_path(to);
   const double start = clock.Seconds();
-  while (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  while (!rename_held(held, target)) {
     const DWORD code = GetLastError();
     if (!held_by_another(code) || clock.Seconds() - start >= kRetrySeconds) {
       reason = SysErrorMessage(code);
@@ -154,9 +215,48 @@ bool move_over(const std::string& from, const std::string& to, TClock& clock, st
   return true;
 }
 
+void remove_held(Held held, const std::string&) {
+  FILE_DISPOSITION_INFO gone{TRUE};
+  SetFileInformationByHandle(held, FileDispositionInfo, &gone, sizeof gone);
+}
+
+void release(Held held) { CloseHandle(held); }
+
+// What runs that no longer run left in the folder: the files by a name only voltax gives its
+// new files that no run holds (a run that ended, killed or not, holds nothing).
+void remove_leftovers(const std::string& folder) {
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA((folder + std::string(kUnfinished) + "*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!is_unfinished_name(entry.cFileName) ||
+        (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+      continue;
+    HANDLE file =
+        CreateFileA((folder + entry.cFileName).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) continue;
+    if (GetFileType(file) == FILE_TYPE_DISK) remove_held(file, {});
+    CloseHandle(file);
+  } while (FindNextFileA(search, &entry));
+  FindClose(search);
+}
+
+std::FILE* duplicate_stream(int descriptor) {
+  const int copy = _dup(descriptor);
+  std::FILE* file = copy < 0 ? nullptr : _fdopen(copy, "wb");
+  if (copy >= 0 && !file) _close(copy);
+  return file;
+}
+
 void ignore_write_signals() {}
 
 #else
+
+// A descriptor of the new file's own open file, which holds its lock (flock) until closed:
+// while a run holds it, no other run takes the lock to remove the file.
+using Held = int;
+const Held kNotHeld = -1;
 
 bool find_target(const std::string& name, Target& target, std::string& reason) {
   target.path = name;
@@ -191,27 +291,103 @@ bool find_target(const std::string& name, Target& target, std::string& reason) {
   return true;
 }
 
-int create_new(const std::string& name) { return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }
+int close_keeping_errno(int file) {
+  const int code = errno;
+  ::close(file);
+  errno = code;
+  return -1;
+}
 
-void keep_mode(int file, int mode) { (void)::fchmod(file, static_cast<mode_t>(mode)); }
+// The unnamed file given the name; -1 with errno set (EEXIST when the name is taken).
+int name_unnamed(int file, const std::string& name) {
+  const std::string own = "/proc/self/fd/" + std::to_string(file);
+  return ::linkat(AT_FDCWD, own.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? file : -1;
+}
 
-std::FILE* stream_of(int file) { return ::fdopen(file, "wb"); }
+int create_locked(const std::string& name) {
+  const int file = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (file >= 0) ::flock(file, LOCK_EX);
+  return file;
+}
 
-void close_descriptor(int file) { ::close(file); }
+// The first free name of the folder, made and locked; kNotHeld with the reason. Where the file
+// system can, the file is made unnamed and locked before it gets its name, so that no run
+// ever sees it unlocked, and a run killed before then leaves nothing.
+Held create_held(const std::string& folder, std::string& temporary, std::string& reason) {
+  const std::string place = folder.empty() ? "." : folder;
+  int unnamed = ::open(place.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (unnamed >= 0 && ::flock(unnamed, LOCK_EX) != 0) unnamed = close_keeping_errno(unnamed);
+  int file = -1;
+  errno = EEXIST;
+  for (int n = 0; n < kNewNames && file < 0 && errno == EEXIST; ++n) {
+    temporary = folder + unfinished_name(n);
+    file = unnamed >= 0 ? name_unnamed(unnamed, temporary) : create_locked(temporary);
+  }
+  if (file < 0) {
+    reason = system_text(errno);
+    if (unnamed >= 0) close_keeping_errno(unnamed);
+  }
+  return file;
+}
 
-int process_id() { return static_cast<int>(::getpid()); }
+// A stream over the locked file, whose second descriptor keeps the lock once the stream is
+// closed. Without a stream, `held` still holds the file, for it to be removed.
+std::FILE* stream_of(Held file, Held& held, std::string& reason) {
+  held = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
+  std::FILE* stream = held < 0 ? nullptr : ::fdopen(file, "wb");
+  if (stream) return stream;
+  reason = system_text(errno);
+  if (held < 0) held = file;
+  else ::close(file);
+  return nullptr;
+}
+
+void keep_mode(Held file, int mode) { (void)::fchmod(file, static_cast<mode_t>(mode)); }
+
+bool move_over(Held, const std::string& from, const std::string& to, TClock&, std::string& reason) {
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  reason = system_text(errno);
+  return false;
+}
+
+// While the lock is held, the name is still this run's file: no other run removes it.
+void remove_held(Held, const std::string& name) { ::unlink(name.c_str()); }
+
+void release(Held held) { ::close(held); }
+
+// What runs that no longer run left in the folder: the plain files by a name only voltax
+// gives its new files whose lock no run holds (a run that ended, killed or not, holds none).
+// The name must still be the file whose lock was taken when it goes.
+void remove_leftovers(const std::string& folder) {
+  DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!listing) return;
+  const int place = ::dirfd(listing);
+  while (const dirent* entry = ::readdir(listing)) {
+    if (!is_unfinished_name(entry->d_name)) continue;
+    const int file = ::openat(place, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) continue;
+    struct stat held {
+    }, named{};
+    if (::fstat(file, &held) == 0 && S_ISREG(held.st_mode) && ::flock(file, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(place, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino)
+      ::unlinkat(place, entry->d_name, 0);
+    ::close(file);
+  }
+  ::closedir(listing);
+}
 
 std::FILE* duplicate_stream(int descriptor) {
+  // A descriptor open for reading only cannot take the output.
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) {
+    errno = EBADF;
+    return nullptr;
+  }
   const int copy = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
   std::FILE* file = copy < 0 ? nullptr : ::fdopen(copy, "wb");
   if (copy >= 0 && !file) ::close(copy);
   return file;
-}
-
-bool move_over(const std::string& from, const std::string& to, TClock&, std::string& reason) {
-  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-  reason = system_text(errno);
-  return false;
 }
 
 // A write past the file size limit, or to a pipe whose reader has gone, then fails like
@@ -224,27 +400,50 @@ void ignore_write_signals() {
 
 #endif
 
-// A new file in the target's folder, named for this process; none with the reason.
-std::unique_ptr<OutputFile> create_beside(const Target& target, TClock& clock, std::string& reason) {
-  constexpr int kTries = 100;
-  const std::string stem = folder_of(target.path) + "voltax" + std::to_string(process_id()) + "_";
-  for (int n = 0; n < kTries; ++n) {
-    std::string temporary = stem + std::to_string(n) + ".tmp";
-    const int file = create_new(temporary);
-    if (file < 0 && errno == EEXIST) continue;
-    if (file < 0) break;
-    if (target.found == Found::plain_file) keep_mode(file, target.mode);
-    std::FILE* stream = stream_of(file);
-    if (!stream) {
-      reason = system_text(errno);
-      close_descriptor(file);
-      std::remove(temporary.c_str());
-      return nullptr;
-    }
-    return std::make_unique<ReplacingOutput>(stream, std::move(temporary), target.path, clock);
+// A new file of this run beside the target: it takes the target's place when kept and
+// goes when dropped. It is held from its making until then, so that other runs, which
+// remove what ended runs left, leave it alone.
+class ReplacingOutput final : public OutputFile {
+ public:
+  ReplacingOutput(std::FILE* file, Held held, std::string temporary, std::string target, TClock& clock)
+      : file_(file), held_(held), temporary_(std::move(temporary)), target_(std::move(target)), clock_(clock) {}
+  ~ReplacingOutput() override {
+    if (file_) std::fclose(file_);
+    if (!kept_) remove_held(held_, temporary_);
+    release(held_);
   }
-  reason = system_text(errno);
-  return nullptr;
+  std::FILE* stream() override { return file_; }
+  bool keep(std::string& reason) override {
+    kept_ = close_stream(file_, reason) && move_over(held_, temporary_, target_, clock_, reason);
+    return kept_;
+  }
+
+ private:
+  std::FILE* file_;
+  Held held_;
+  std::string temporary_;
+  std::string target_;
+  TClock& clock_;
+  bool kept_ = false;
+};
+
+// A new file in the target's folder, once what ended runs left there is gone; none with the
+// reason.
+std::unique_ptr<OutputFile> create_beside(const Target& target, TClock& clock, std::string& reason) {
+  const std::string folder = folder_of(target.path);
+  remove_leftovers(folder);
+  std::string temporary;
+  const Held file = create_held(folder, temporary, reason);
+  if (file == kNotHeld) return nullptr;
+  if (target.found == Found::plain_file) keep_mode(file, target.mode);
+  Held held = kNotHeld;
+  std::FILE* stream = stream_of(file, held, reason);
+  if (!stream) {
+    remove_held(held, temporary);
+    release(held);
+    return nullptr;
+  }
+  return std::make_unique<ReplacingOutput>(stream, held, std::move(temporary), target.path, clock);
 }
 
 // The descriptor of the process's standard output or error when the name gives its file,
@@ -252,12 +451,22 @@ std::unique_ptr<OutputFile> create_beside(const Target& target, TClock& clock, s
 // to nothing, and replaced the console's text in it would be lost.
 int standard_stream_named(const std::string& name) {
   const std::optional<NamedFile> named = identify_name(name);
-  if (!named) return -1;
+  if (!named || !named->plain) return -1;
   for (int descriptor : {1, 2}) {
     const std::optional<NamedFile> stream = identify_descriptor(descriptor);
     if (stream && stream->identity == named->identity) return descriptor;
   }
   return -1;
+}
+
+// The process's descriptor an output is written through, at the place it stands, as a
+// shell's redirection to it writes: the one the name leads to (natively), or the standard
+// stream whose file it names; else -1.
+int descriptor_to_write(const std::string& name) {
+#ifndef _WIN32
+  if (const int descriptor = descriptor_named(name); descriptor >= 0) return descriptor;
+#endif
+  return standard_stream_named(name);
 }
 
 // An output written through, from its stream; none, with the reason, without one.
@@ -273,10 +482,10 @@ std::unique_ptr<OutputFile> written_through(std::FILE* file, std::string& reason
 
 std::unique_ptr<OutputFile> open_output_on_disk(const std::string& name, TClock& clock, std::string& reason) {
   ignore_write_signals();
-  if (const int stream = standard_stream_named(name); stream >= 0) {
+  if (const int descriptor = descriptor_to_write(name); descriptor >= 0) {
     // The console's text written so far stays ahead of the output.
-    std::fflush(stream == 1 ? stdout : stderr);
-    return written_through(duplicate_stream(stream), reason);
+    if (descriptor == 1 || descriptor == 2) std::fflush(descriptor == 1 ? stdout : stderr);
+    return written_through(duplicate_stream(descriptor), reason);
   }
   Target target;
   if (!find_target(name, target, reason)) {

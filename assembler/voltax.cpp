@@ -191,7 +191,8 @@ std::vector<RunFile> outputs_of(const AssemblerInfo& info) {
 
 // No output may take the place of a file the run reads or of another output, whatever
 // names give them: each that would is reported, naming both, and the run writes
-// nothing. Devices and pipes are written through and replace nothing.
+// nothing; so is each whose file cannot be told, which might be any. Devices and pipes
+// are written through and replace nothing.
 bool outputs_replace_nothing(const AsmContext& ctx) {
   std::vector<std::pair<RunFile, FileIdentity>> known;
   for (const InputFile& input : ctx.inputs.plain_files()) {
@@ -201,7 +202,13 @@ bool outputs_replace_nothing(const AsmContext& ctx) {
   bool clear = true;
   for (const RunFile& output : outputs_of(ctx.info)) {
     const std::optional<NamedFile> file = identify_name(output.name);
-    if (!file || !file->plain) continue;
+    if (!file) {
+      fprintf(ctx.env.console.err, "FATAL ERROR: Cannot tell which file the %s %s is, no file written.\n", output.role,
+              output.name.c_str());
+      clear = false;
+      continue;
+    }
+    if (!file->plain) continue;
     const auto same =
         std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.second == file->identity; });
     if (same != known.end()) {
@@ -432,7 +439,7 @@ int second_pass(AsmContext& ctx, FILE* source, int warnings1, int errors1) {
   if (!outputs_replace_nothing(ctx)) return EXIT_ABORT;
   if (info.list_file & 1) open_list_file(ctx);
   reset_for_pass2(ctx);
-  init_buffers(info.dev_code_size, info.dev_fdata_size);
+  init_buffers(info.dev_code_size, info.dev_fdata_size, segment_end(ctx, SEG_FSEG));
   set_addr(info.seg_pc[PC_CSEG]);
   set_daddr(info.seg_pc[PC_FSEG]);
   start_listing(ctx, info.seg_used[PC_FSEG]);
@@ -500,6 +507,14 @@ int out_of_memory(AsmContext& ctx) {
   return EXIT_ABORT;
 }
 
+// A file read once held more than a run keeps of one: the run ends as when memory runs
+// out, long before it would have.
+int input_too_long(AsmContext& ctx, const InputTooLong& refusal) {
+  drop_list_file(ctx);
+  error(ctx, "%s", refusal.what());
+  return EXIT_ABORT;
+}
+
 int assemble(AsmContext& ctx) {
   int status;
   try {
@@ -508,6 +523,8 @@ int assemble(AsmContext& ctx) {
     if (status != EXIT_ABORT) write_outputs(ctx);
   } catch (const std::bad_alloc&) {
     status = out_of_memory(ctx);
+  } catch (const InputTooLong& refusal) {
+    status = input_too_long(ctx, refusal);
   }
   free_lines();
   free_buffers();

@@ -153,7 +153,7 @@ void TSpeedButton::Dispatch(TMessage& m) {
       return;
     }
     case CM_DIALOGCHAR:
-      if (IsAccel(static_cast<char>(m.WParam), Caption()) && Enabled() && Visible() && Parent() &&
+      if (IsAccel(static_cast<char>(m.WParam), Caption()) && Enabled() && OnScreen() && Parent() &&
           Parent()->Showing()) {
         Click();
         m.Result = 1;

@@ -520,6 +520,12 @@ void TControl::SetVisible(bool v) {
 
 bool TControl::Showing() const { return visible_ && parent_ && parent_->Showing(); }
 
+bool TControl::OnScreen() const {
+  for (const TControl* c = this; c; c = c->parent_)
+    if (!c->visible_ || c->width_ <= 0 || c->height_ <= 0) return false;
+  return true;
+}
+
 void TControl::SetEnabled(bool v) {
   if (v == enabled_) return;
   enabled_ = v;

@@ -395,6 +395,9 @@ class TControl : public TComponent {
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
   virtual bool Showing() const;
+  // Visible, and neither it nor a parent hidden or of no width or height: what a user can
+  // see. The keys (Tab, access keys) give the focus to nothing else.
+  bool OnScreen() const;
   bool Enabled() const { return enabled_; }
   virtual void SetEnabled(bool v);
   TControlStyle ControlStyle;
@@ -619,6 +622,9 @@ class TWinControl : public TControl {
   // Focus and tab order
   bool Focused();
   virtual bool CanFocus();
+  // What Tab, Shift+Tab and access keys may focus or press: a control no one can see is left
+  // out, however it came to have no size.
+  bool CanFocusByKey() { return CanFocus() && OnScreen(); }
   virtual void SetFocus();
   bool TabStop() const { return tabStop_; }
   void SetTabStop(bool v);

@@ -278,7 +278,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, 
     i = goForward ? (i + 1) % n : (i - 1 + n) % n;
     TWinControl* c = list[i];
     if (c == current) break;
-    if ((!checkTabStop || c->tabStop_) && (!checkParent || c->parent_ == this) && c->CanFocus()) return c;
+    if ((!checkTabStop || c->tabStop_) && (!checkParent || c->parent_ == this) && c->CanFocusByKey()) return c;
   }
   return nullptr;
 }

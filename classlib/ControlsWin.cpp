@@ -301,6 +301,8 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   if (resized && ComponentState().Contains(csLoading)) oldParentWidth_ = oldParentHeight_ = -1;
   // The parent lays out again: aligned siblings, and the ranges of a scrolling parent.
   if (parent_) parent_->AlignControl(this);
+  // Of no size it is seen no more, as when hidden: the keys typed next must not reach it.
+  if (resized && (width <= 0 || height <= 0) && parent_) RemoveFocus();
   if (resized && !ComponentState().Contains(csLoading)) {
     Realign();
     Resize();

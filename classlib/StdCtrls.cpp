@@ -196,7 +196,7 @@ void TCustomLabel::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case CM_DIALOGCHAR:
       if (focusControl_ && Enabled() && showAccelChar_ && IsAccel(static_cast<char>(m.WParam), Caption()) &&
-          focusControl_->CanFocus()) {
+          focusControl_->CanFocusByKey()) {
         focusControl_->SetFocus();
         m.Result = 1;
       }
@@ -295,13 +295,13 @@ void TButton::Dispatch(TMessage& m) {
       return;
     case CM_DIALOGKEY:
       if (((m.WParam == VK_RETURN && active_) || (m.WParam == VK_ESCAPE && cancel_)) &&
-          KeyDataToShiftState(m.LParam).Empty() && CanFocus()) {
+          KeyDataToShiftState(m.LParam).Empty() && CanFocusByKey()) {
         Click();
         m.Result = 1;
       }
       return;
     case CM_DIALOGCHAR:
-      if (IsAccel(static_cast<char>(m.WParam), Caption()) && CanFocus()) {
+      if (IsAccel(static_cast<char>(m.WParam), Caption()) && CanFocusByKey()) {
         Click();
         m.Result = 1;
       }
@@ -360,7 +360,7 @@ void TCheckBox::Dispatch(TMessage& m) {
       if (NotifyCode(m) == BN_CLICKED) Toggle();
       return;
     case CM_DIALOGCHAR:
-      if (IsAccel(static_cast<char>(m.WParam), Caption()) && CanFocus()) {
+      if (IsAccel(static_cast<char>(m.WParam), Caption()) && CanFocusByKey()) {
         SetFocus();
         if (Focused()) Toggle();
         m.Result = 1;
@@ -408,7 +408,7 @@ void TRadioButton::Dispatch(TMessage& m) {
       if (NotifyCode(m) == BN_CLICKED) SetChecked(true);
       return;
     case CM_DIALOGCHAR:
-      if (IsAccel(static_cast<char>(m.WParam), Caption()) && CanFocus()) {
+      if (IsAccel(static_cast<char>(m.WParam), Caption()) && CanFocusByKey()) {
         SetChecked(true);
         SetFocus();
         m.Result = 1;
@@ -462,7 +462,7 @@ void TCustomGroupBox::Paint() {
 void TCustomGroupBox::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case CM_DIALOGCHAR:
-      if (IsAccel(static_cast<char>(m.WParam), Caption()) && CanFocus()) {
+      if (IsAccel(static_cast<char>(m.WParam), Caption()) && CanFocusByKey()) {
         if (TWinControl* c = FindNextControl(nullptr, true, true, false)) c->SetFocus();
         m.Result = 1;
         return;

@@ -119,6 +119,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Property("SelectionRTFKeep", &TKsqStringGrid::SelectionRTFKeep).Default(false);
   p.Property("SelectionTextColor", &TKsqStringGrid::SelectionTextColor, &TKsqStringGrid::SetSelectionTextColor)
       .Default(clBlack);
+  p.Property("ShowDesignHelper", &TKsqStringGrid::ShowDesignHelper, &TKsqStringGrid::SetShowDesignHelper).Default(true);
   p.Property("ShowModified", &TKsqStringGrid::ShowModified, &TKsqStringGrid::SetShowModified);
   p.Property("ScrollWidth", &TKsqStringGrid::ScrollWidth, &TKsqStringGrid::SetScrollWidth).Default(17);
   p.Property("ShowSelection", &TKsqStringGrid::GetShowSelection, &TKsqStringGrid::SetShowSelection).Default(true);

@@ -49,6 +49,7 @@ void TKsqStringGrid::FitColumnToText(int col, bool onlyGrow) {
   WithMeasuringCanvas([&] {
     for (int row = 0; row < RowCount(); ++row) {
       if (CellSpansColumns(col, row)) continue;
+      CellNotify(col, row);
       const int graphic = CellGraphicExtent(realCol, row).x;
       TPoint text;
       GetCellTextSize(realCol, col, row, text, false, false);
@@ -72,6 +73,7 @@ void TKsqStringGrid::FitRowToContent(int row, bool onlyGrow) {
   WithMeasuringCanvas([&] {
     for (int col = 0; col < ColCount(); ++col) {
       if (CellSpansRows(col, row)) continue;
+      CellNotify(col, row);
       const int realCol = MapDisplayToRealColumn(col);
       TPoint text;
       GetCellTextSizeAt(realCol, row, text, false, WordWrap);

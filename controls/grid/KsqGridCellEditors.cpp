@@ -269,19 +269,32 @@ void TKsqStringGrid::ShowEditorControl(TWinControl* control, const TRect& r, TCo
   if (focus && control->CanFocus()) control->SetFocus();
 }
 
-// The character that started the edit goes on to the control that now edits, over its whole
-// text (after it without EditSelectAll), as the inplace editor takes it: where the value was
-// filled in after the focus, the caret stood at its start and the character went in front.
-// A window that takes a selection says so, as the dialog manager asks before it selects.
+namespace {
+// The window that holds an editor's text: a combo's edit, or the control's own window.
+HWND TextWindowOf(TWinControl* control) {
+  if (!control || !control->HandleAllocated()) return nullptr;
+  if (auto* combo = dynamic_cast<TCustomComboBox*>(control); combo && combo->EditHandle()) return combo->EditHandle();
+  return control->Handle();
+}
+}  // namespace
+
+// The character that started the edit goes on to the control that now edits; it arrives once
+// the editor is open on its text (OpenOnText), so it replaces the whole text or follows it.
 void TKsqStringGrid::PostPendingChar(TWinControl* control) {
-  if (!pendingChar_ || !control || !control->HandleAllocated()) return;
-  HWND target = control->Handle();
-  if (auto* combo = dynamic_cast<TCustomComboBox*>(control); combo && combo->EditHandle()) target = combo->EditHandle();
-  if (SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+  if (HWND target = TextWindowOf(control); pendingChar_ && target)
+    PostMessageA(target, WM_CHAR, static_cast<unsigned char>(pendingChar_), 0);
+}
+
+// Every kind opens on its text as the inplace editor does: all of it selected with
+// EditSelectAll, else the caret after it, whether the text was filled in before the focus or
+// after it. A window that takes a selection says so, as the dialog manager asks before it
+// selects. A combo opened by a press that asks for the caret puts it under the pointer last.
+void TKsqStringGrid::OpenOnText(TWinControl* control) {
+  if (HWND target = TextWindowOf(control); target && (SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) {
     const int end = GetWindowTextLengthW(target);
     SendMessageA(target, EM_SETSEL, navigation_->EditSelectAll ? 0 : end, end);
   }
-  PostMessageA(target, WM_CHAR, static_cast<unsigned char>(pendingChar_), 0);
+  if (auto* combo = dynamic_cast<TCustomComboBox*>(control)) PlaceComboCaret(combo);
 }
 
 void TKsqStringGrid::ShowCellEditor(int col, int row) {
@@ -309,6 +322,7 @@ void TKsqStringGrid::ShowCellEditor(int col, int row) {
   if (control && !keepsWindow && control->HandleAllocated() && !dynamic_cast<TCustomUNIEdit*>(control))
     control->RecreateWnd();
   kindRow->Show(*this, e, place);
+  OpenOnText(activeEditor_);
 }
 
 void TCellEditorRows::ShowSpin(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
@@ -378,7 +392,6 @@ void TCellEditorRows::ShowCombo(TKsqStringGrid& g, TGridEditors& e, const TCellE
   if (g.Navigation()->AutoComboDropSize) g.WithMeasuringCanvas([combo] { combo->FitDropWidth(); });
   else if (combo->DropWidth() > 0) SendMessageA(combo->Handle(), CB_SETDROPPEDWIDTH, combo->DropWidth(), 0);
   if (combo->CanFocus()) combo->SetFocus();
-  g.PlaceComboCaret(combo);  // after the focus, which selects the whole text
   g.activeEditor_ = combo;
   if (g.MouseActions()->DirectComboDrop || g.ControlLook()->DropDownAlwaysVisible()) combo->SetDroppedDown(true);
   g.PostPendingChar(combo);
@@ -472,7 +485,6 @@ void TCellEditorRows::ShowRichEdit(TKsqStringGrid& g, TGridEditors& e, const TCe
     rich->SetText(text);
   }
   rich->UnlockAutoGrow();
-  if (g.Navigation()->EditSelectAll) rich->SelectAll();
   RECT inner{2, 2, p.Cell.Width() - 2, p.Cell.Height() - 2};
   SendMessageA(rich->Handle(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&inner));
   g.activeEditor_ = rich;
@@ -494,9 +506,7 @@ void TCellEditorRows::ShowUniEdit(TKsqStringGrid& g, TGridEditors& e, const TCel
   TCustomUNIEdit* edit = memo ? static_cast<TCustomUNIEdit*>(e.UniMemo) : e.UniEdit;
   edit->Font()->Assign(g.Font());
   g.ShowEditorControl(edit, Inset(p.Cell, 3), p.Color);
-  const std::wstring text = WideEditText(g, p.RealCol, p.Row);
-  edit->SetText(text);
-  if (memo && !text.empty()) edit->SelectAll();
+  edit->SetText(WideEditText(g, p.RealCol, p.Row));
   g.activeEditor_ = edit;
   g.PostPendingChar(edit);
 }
@@ -524,7 +534,6 @@ void TCellEditorRows::ShowUniCombo(TKsqStringGrid& g, TGridEditors& e, const TCe
   if (g.Navigation()->AutoComboDropSize) g.WithMeasuringCanvas([combo] { combo->FitDropWidth(); });
   if (combo->DropWidth() > 0) SendMessageA(combo->Handle(), CB_SETDROPPEDWIDTH, combo->DropWidth(), 0);
   if (combo->CanFocus()) combo->SetFocus();
-  g.PlaceComboCaret(combo);  // after the focus, which selects the whole text
   g.activeEditor_ = combo;
   if (g.MouseActions()->DirectComboDrop || g.ControlLook()->DropDownAlwaysVisible()) combo->SetDroppedDown(true);
 }

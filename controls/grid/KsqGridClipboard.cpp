@@ -287,8 +287,11 @@ void TKsqStringGrid::CopyCellsAsText(const TGridRect& r, bool selectedOnly) {
   for (int row = r.Top; row <= r.Bottom; ++row) {
     if (!CopiesRow(row, selectedOnly)) continue;
     std::string line;
-    for (int col = r.Left; col <= r.Right; ++col)
-      if (CopiesCol(col, selectedOnly)) line += CopiedCellText(ToRealColumn(col), row) + '\t';
+    for (int col = r.Left; col <= r.Right; ++col) {
+      if (!CopiesCol(col, selectedOnly)) continue;
+      CellNotify(col, row);
+      line += CopiedCellText(ToRealColumn(col), row) + '\t';
+    }
     if (!line.empty()) line.pop_back();
     text += line;
     if (r.Bottom > r.Top) text += "\r\n";

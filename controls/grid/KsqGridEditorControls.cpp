@@ -58,9 +58,11 @@ void TGridCheckBox::Dispatch(TMessage& m) {
   TGridEditor::Dispatch(m);
 }
 
-// Escape ends the edit too, the caption taken back first.
+// Escape ends the edit too, the caption taken back first; Tab walks a grid that takes tabs,
+// as from every other editor.
 void TGridCheckBox::KeyDown(WORD& key, TShiftState shift) {
   if (key == VK_SPACE) SetChecked(!Checked());
+  if (TabWalksGrid(key, shift)) return;
   const bool leaves =
       In<WORD>(key, {VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_END, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN});
   if (!leaves || GridGoing()) {
@@ -605,11 +607,7 @@ void TGridUnitEditBtn::KeyDown(WORD& key, TShiftState shift) {
     key = 0;
     return;
   }
-  if (key == VK_TAB && grid->Options().Contains(goTabs)) {
-    grid->EditorTabRule(Shifted(shift));
-    key = 0;
-    return;
-  }
+  if (TabWalksGrid(key, shift)) return;
   if (key == VK_ESCAPE) {
     SetUnitID("");
     SetText(grid->StartText());
@@ -619,14 +617,10 @@ void TGridUnitEditBtn::KeyDown(WORD& key, TShiftState shift) {
 }
 
 // ---- Push button --------------------------------------------------------------------------
+// The arrows are the button's own; Escape and, where the grid takes tabs, Tab as every editor's.
 void TGridButton::Dispatch(TMessage& m) {
-  if (m.Msg == CM_WANTSPECIALKEY) {
-    const WORD key = static_cast<WORD>(m.WParam);
-    if (key == VK_ESCAPE || IsArrow(key)) {
-      m.Result = 1;
-      return;
-    }
-    TButton::Dispatch(m);
+  if (m.Msg == CM_WANTSPECIALKEY && IsArrow(static_cast<WORD>(m.WParam))) {
+    m.Result = 1;
     return;
   }
   if (m.Msg == WM_LBUTTONUP) TakeEllipsisText();
@@ -655,6 +649,7 @@ void TGridButton::KeyUp(WORD& key, TShiftState shift) {
 }
 
 void TGridButton::KeyDown(WORD& key, TShiftState shift) {
+  if (TabWalksGrid(key, shift)) return;
   if (GridGoing() || !(IsArrow(key) || key == VK_ESCAPE)) {
     TButton::KeyDown(key, shift);
     return;

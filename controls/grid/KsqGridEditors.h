@@ -49,6 +49,13 @@ class TGridEditor : public Base {
  protected:
   // Editors of a grid (or form) being destroyed end without calling anyone back.
   bool GridGoing() const { return !grid_ || grid_->IsGoing(); }
+  // Tab where the grid takes tabs ends the edit and walks the grid: true when it did.
+  bool TabWalksGrid(WORD& key, TShiftState shift) {
+    if (key != VK_TAB || GridGoing() || !grid_->Options().Contains(goTabs)) return false;
+    grid_->EditorTabRule(shift.Contains(ssShift));
+    key = 0;
+    return true;
+  }
   void DoExit() override {
     if (!GridGoing()) grid_->EndControlEdit();
     Base::DoExit();
@@ -70,7 +77,7 @@ class TGridEditor : public Base {
 
 class TGridCheckBox : public TGridEditor<TCheckBox> {
   CLASSLIB_CLASS(TGridCheckBox, TCheckBox)
-  explicit TGridCheckBox(TComponent* owner) : TGridEditor(owner) {}
+  explicit TGridCheckBox(TComponent* owner) : TGridEditor(owner, {false, false, TTabClaim::WithTabs}) {}
   void Dispatch(TMessage& m) override;
 
  protected:
@@ -191,7 +198,7 @@ class TGridUnitEditBtn : public TGridEditor<TKsgUnitEditBtn> {
 
 class TGridButton : public TGridEditor<TButton> {
   CLASSLIB_CLASS(TGridButton, TButton)
-  explicit TGridButton(TComponent* owner) : TGridEditor(owner) {}
+  explicit TGridButton(TComponent* owner) : TGridEditor(owner, {false, true, TTabClaim::WithTabs}) {}
   void Dispatch(TMessage& m) override;
 
  protected:

@@ -67,6 +67,7 @@ TPoint TKsqStringGrid::FindInRange(const TFindRange& r, TPoint start, bool rowWi
   for (; index >= 0 && index < count; index += backward ? -1 : 1) {
     const int outer = static_cast<int>(index / inner), in = static_cast<int>(index % inner);
     const int col = rowWise ? r.Col0 + in : r.Col0 + outer, row = rowWise ? r.Row0 + outer : r.Row0 + in;
+    CellNotify(col, row);
     if (MatchFindCell(col, row, wide)) return {col, row};
   }
   return {-1, -1};

@@ -70,7 +70,7 @@ void TKsqStringGrid::ClickCellControl(int col, int row, const std::string& id, c
   if (type == "BUTTON") {
     controlCell_ = {realCol, row};
     controlButtonDown_ = true;
-    InvalidateCell(col, row);
+    RedrawCell(col, row);  // the whole merged area the button may lie in
   } else if (type == "CHECK") {
     minihtml::SetHtmlControlValue(text, id, value == "TRUE" ? "FALSE" : "TRUE");
     SetCellText(realCol, row, text);
@@ -86,7 +86,7 @@ void TKsqStringGrid::ClickCellControl(int col, int row, const std::string& id, c
 void TKsqStringGrid::ReleaseControlButton() {
   if (!controlButtonDown_) return;
   controlButtonDown_ = false;
-  InvalidateCell(MapRealToDisplayColumn(controlCell_.X), controlCell_.Y);
+  RedrawCell(MapRealToDisplayColumn(controlCell_.X), controlCell_.Y);
 }
 
 void TKsqStringGrid::ShowControlEditor(const std::string& cellText, const std::string& type, int row, int realCol,
@@ -170,24 +170,7 @@ void TKsqStringGrid::EditNextCellControl(int col, int row, const std::string& cu
     if (CanFocus()) SetFocus();
     return;
   }
-  TRect r = CellRect(col, row);
-  r.left += CellMargin.x + 1 + (HasCheckBox(realCol, row) ? controlLook_->CheckSize() : 0);
-  r.top += CellMargin.y + 1;
   TMiniHtmlExResults results;
-  WithTextCanvas([&](TCanvas* canvas) {
-    DrawMiniHtmlEx({.Canvas = canvas,
-                    .Text = text,
-                    .Rect = r,
-                    .Images = gridImages_,
-                    .X = -1,
-                    .Y = -1,
-                    .CheckHotSpot = true,
-                    .WordWrap = !EnhTextSize,
-                    .CtrlID = next,
-                    .Cache = pictureCache_.get(),
-                    .Container = pictureContainer_,
-                    .Window = Handle()},
-                   results);
-  });
+  LayOutMarkupCell(col, row, text, {-1, -1}, next, results);
   ShowControlEditor(text, results.CtrlType, row, realCol, col, results.CtrlRect, results.CtrlVal, next);
 }

@@ -2,6 +2,7 @@
 // values, each group a node, optional summary rows, the column itself taken out until the
 // grouping is undone; and moving a column or row with everything that belongs to it.
 #include <algorithm>
+#include <utility>
 
 #include "KsqGridGroup.h"
 #include "KsqGridSettings.h"
@@ -84,10 +85,7 @@ void TKsqStringGrid::Group(int col) {
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
   const TGrouping& g = *grouping_;
-  groupColumn_ = col;
-  groupColumnWidth_ = ColWidths(col);
-  groupHeaderText_ = FixedRows() > 0 ? ReadRawCell(col, 0) : "";
-  groupFooterText_ = fixedFooters_ > 0 ? ReadRawCell(col, RowCount() - 1) : "";
+  RememberGroupColumn(col, false);
   const int headerCol = col == 1 ? 2 : 1;
   if (sortSettings_->AutoSortForGrouping) {
     sortSettings_->Column = col;
@@ -128,6 +126,18 @@ void TKsqStringGrid::Group(int col) {
   MoveToCell(Col(), std::min(FixedRows(), RowCount() - 1));
 }
 
+// What UnGroup puts back: the column's width and its texts in the fixed rows and footers.
+void TKsqStringGrid::RememberGroupColumn(int col, bool displayed) {
+  groupColumn_ = col;
+  groupColumnWidth_ = ColWidths(col);
+  auto text = [&](int row) { return displayed ? DisplayedText(col, row) : ReadRawCell(col, row); };
+  groupHeaderTexts_.clear();
+  for (int row = 0; row < FixedRows(); ++row) groupHeaderTexts_.push_back(text(row));
+  groupFooterTexts_.clear();
+  for (int row = std::max(0, RowCount() - fixedFooters_); row < RowCount(); ++row)
+    groupFooterTexts_.push_back(text(row));
+}
+
 // The header and summary rows' cells from column 1 on as one cell each.
 void TKsqStringGrid::MergeGroupRows() {
   const TGrouping& g = *grouping_;
@@ -165,12 +175,7 @@ void TKsqStringGrid::SubGroup(int col) {
   TUpdateGuard update(*this);
   // A grouped column's record is what UnGroup puts back; the sub-grouped column stays in
   // the grid, so it takes the record only where no column is grouped.
-  if (groupColumn_ < 0) {
-    groupColumn_ = col;
-    groupColumnWidth_ = ColWidths(col);
-    groupHeaderText_ = FixedRows() > 0 ? DisplayedText(col, 0) : "";
-    groupFooterText_ = fixedFooters_ > 0 ? DisplayedText(col, RowCount() - 1) : "";
-  }
+  if (groupColumn_ < 0) RememberGroupColumn(col, true);
   const int headerCol = col + 1;
   bool inRun = false;
   std::string previous;
@@ -220,7 +225,7 @@ void TKsqStringGrid::UnSubGroup(int col) {
   if (col < 0 || col >= ColCount() - 1) return;
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
-  ExpandAll();
+  ExpandEveryGroup();
   const TGrouping& g = *grouping_;
   std::string value;
   for (int i = FixedRows(); i <= LastMovableRow();) {
@@ -253,6 +258,24 @@ void TKsqStringGrid::SelectGroupOnRelease(TGridCoord hit) {
 }
 
 // ---- Undoing it ---------------------------------------------------------------------------
+// UnGroup walks the rows as Group left them, a summary row a span below its header, which
+// holds only while every group is open: each is opened first, with ExpandOne held off, whose
+// expansions would contract the groups opened before.
+void TKsqStringGrid::ExpandEveryGroup() {
+  const bool expandOne = std::exchange(cellNode_->ExpandOne, false);
+  TScopeGuard restore([&] { cellNode_->ExpandOne = expandOne; });
+  ExpandAll();
+}
+
+// Header texts go back from row 0 down and footer texts from the last row up, as far as the
+// grid still has fixed rows and footers.
+void TKsqStringGrid::RestoreGroupColumnTexts(int col) {
+  const int headers = std::min(FixedRows(), static_cast<int>(groupHeaderTexts_.size()));
+  for (int row = 0; row < headers; ++row) WriteRawCell(col, row, groupHeaderTexts_[row]);
+  const int footers = std::min({fixedFooters_, static_cast<int>(groupFooterTexts_.size()), RowCount()});
+  for (int i = 1; i <= footers; ++i) WriteRawCell(col, RowCount() - i, groupFooterTexts_[groupFooterTexts_.size() - i]);
+}
+
 void TKsqStringGrid::RemoveGroupRow(int row, bool merged, TColor color, TColor colorTo) {
   if (merged) SplitCellRange(1, row);
   else if (color != clNone || colorTo != clNone) ClearRowCellColours(row, false);
@@ -267,11 +290,11 @@ void TKsqStringGrid::UnGroup() {
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
   const TGrouping& g = *grouping_;
+  ExpandEveryGroup();
   const int col = groupColumn_, headerCol = col == 1 ? 2 : 1;
   InsertCols(col, 1);
   SetColWidths(col, groupColumnWidth_);
-  if (FixedRows() > 0) WriteRawCell(col, 0, groupHeaderText_);
-  if (fixedFooters_ > 0) WriteRawCell(col, RowCount() - 1, groupFooterText_);
+  RestoreGroupColumnTexts(col);
   std::string value;
   for (int i = FixedRows(); i <= LastMovableRow();) {
     if (!IsNodeRow(i)) {

@@ -1,10 +1,11 @@
 // The grid component's window messages (a table of handlers; later features add their rows),
 // the 500 ms grid timer's jobs (lookup reset, hover focus, blinking text), painting that an
-// update block suspends, sizing with stretched and synchronised columns, and the cursors of
-// the mouse modes.
+// update block suspends, sizing with stretched and synchronised columns, the cursors of the
+// mouse modes, and the floating footer repainted with the grid's colour.
 #include <algorithm>
 
 #include "Forms.h"
+#include "KsqGridFooter.h"
 #include "KsqGridSettings.h"
 #include "KsqStringGrid.h"
 #include "KsqUtil.h"
@@ -40,6 +41,7 @@ void TKsqStringGrid::Dispatch(TMessage& m) {
       {WM_VSCROLL, &TKsqStringGrid::WMVScroll},
       {WM_GETDLGCODE, &TKsqStringGrid::WMGetDlgCode},
       {CM_CURSORCHANGED, &TKsqStringGrid::CMCursorChanged},
+      {CM_COLORCHANGED, &TKsqStringGrid::CMColorChanged},
       {WM_KEYDOWN, &TKsqStringGrid::WMKeyDown},
       {WM_CHAR, &TKsqStringGrid::WMChar},
       {WM_LBUTTONDOWN, &TKsqStringGrid::WMLButtonDown},
@@ -154,7 +156,9 @@ void TKsqStringGrid::EndUpdate() {
   if (raised && updateCount_ > 0) --updateCount_;
   if (updateCount_ > 0 || !Visible() || !HandleAllocated()) return;
   SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
-  ::InvalidateRect(Handle(), nullptr, FALSE);
+  // The children too: an editor or panel shown meanwhile was shown on a window that drew
+  // nothing, and would stay unpainted.
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
   paintOwed_ = false;
 }
 
@@ -189,9 +193,11 @@ void TKsqStringGrid::WMSize(TMessage& m) {
   if (scrollBars_ != ssVertical && scrollBars_ != ssBoth) ShowScrollBar(Handle(), SB_VERT, FALSE);
 }
 
-// Columns keep their share of a grid whose width changes.
+// Columns keep their share of a grid whose width changes; an editor control shown over a
+// cell would stay at the cell's old place and width, so its edit ends first.
 void TKsqStringGrid::SyncColumnsWithWidth() {
   if (rememberedGridWidth_ <= 0 || !columnSize_->SynchWithGrid) return;
+  EndControlEdit();
   const double scale = (BorderStyle() == bsSingle ? Width() + 2.0 : Width()) / rememberedGridWidth_;
   const int first = columnSize_->SynchNormalCellsOnly ? FixedCols() : 0;
   const int last = columnSize_->SynchNormalCellsOnly ? ColCount() - fixedRightCols_ - 1 : ColCount() - 1;
@@ -247,6 +253,12 @@ void TKsqStringGrid::CMCursorChanged(TMessage& m) {
   TBaseGrid::Dispatch(m);
   if (!cursorSetByGrid_) cursorMode_ = 0;
   cursorSetByGrid_ = false;
+}
+
+// The floating footer paints the grid's colour around its cells.
+void TKsqStringGrid::CMColorChanged(TMessage& m) {
+  TBaseGrid::Dispatch(m);
+  if (floatingFooter_->Visible()) floatingFooter_->Invalidate();
 }
 
 // ---- Notifications and queries ------------------------------------------------------------

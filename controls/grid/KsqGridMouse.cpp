@@ -59,29 +59,36 @@ bool TKsqStringGrid::EditableByMouse(int col, int row) {
 // The anchor under a point of a cell: a plain text with a URL prefix (URLShow) is one, a
 // markup text is laid out as painting lays it out and hit-tested; "ctrl" over a form control.
 std::string TKsqStringGrid::AnchorAt(int col, int row, int x, int y, TMiniHtmlExResults& results) {
-  const int realCol = MapDisplayToRealColumn(col);
-  const std::string text = GetCellText(realCol, row);
+  const std::string text = GetCellText(MapDisplayToRealColumn(col), row);
   const bool markup = GetCellTextKind(text, EnableHTML) == ctkMarkup;
   if (!markup) return urlShow_ && HasURLPrefix(text) ? text : std::string();
-  TRect r = CellRect(col, row);
-  r.left += CellMargin.x + 1 + (HasCheckBox(realCol, row) ? controlLook_->CheckSize() : 0);
+  LayOutMarkupCell(col, row, text, {x, y}, "", results);
+  return results.AnchorVal;
+}
+
+// A markup cell laid out as painting lays it out, over the whole area of a merged cell, past
+// the text margins and a check box: the point hit-tests it, a control ID finds that tag.
+void TKsqStringGrid::LayOutMarkupCell(int col, int row, const std::string& text, POINT at, const std::string& ctrlId,
+                                      TMiniHtmlExResults& results) {
+  TRect r = GetSpanRect(col, row);
+  r.left += CellMargin.x + 1 + (HasCheckBox(MapDisplayToRealColumn(col), row) ? controlLook_->CheckSize() : 0);
   r.top += CellMargin.y + 1;
   WithTextCanvas([&](TCanvas* canvas) {
     DrawMiniHtmlEx({.Canvas = canvas,
                     .Text = text,
                     .Rect = r,
                     .Images = gridImages_,
-                    .X = x,
-                    .Y = y,
+                    .X = at.x,
+                    .Y = at.y,
                     .CheckHotSpot = true,
                     .WordWrap = !EnhTextSize,
                     .URLColor = urlColor_,
+                    .CtrlID = ctrlId,
                     .Cache = pictureCache_.get(),
                     .Container = pictureContainer_,
                     .Window = Handle()},
                    results);
   });
-  return results.AnchorVal;
 }
 
 // ---- Left press ---------------------------------------------------------------------------
@@ -231,6 +238,10 @@ void TKsqStringGrid::HeaderSelectionOnPress(int c, int r, bool shifted) {
     case kSelectAll:
       if (!mouseActions_->AllSelect) return;
       if (CanFocus()) SetFocus();
+      // The hook hears of the corner pressed and of the first and the last cell taken.
+      CellNotify(c, r);
+      CellNotify(FixedCols(), FixedRows());
+      CellNotify(ColCount() - 1, RowCount() - 1);
       SetSelection({FixedCols(), FixedRows(), ColCount() - 1, RowCount() - 1});
       break;
     case kRowSelect:

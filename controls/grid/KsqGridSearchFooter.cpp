@@ -343,9 +343,12 @@ void TKsqStringGrid::SearchFindPrevious(TObject*) {
   searchPanel_->Invalidate();
 }
 
+// The find edit that had the focus gives it back to the grid, not to nothing.
 void TKsqStringGrid::SearchClose(TObject*) {
   OnSearchFooterClose(this);
+  const bool hadFocus = searchPanel_->ContainsControl(FindControl(GetFocus()));
   searchFooter_->SetVisible(false);
+  if (hadFocus && CanFocus()) SetFocus();
 }
 
 void TKsqStringGrid::SearchHighlight(TObject*) {

@@ -27,8 +27,10 @@ void TKsqStringGrid::HandleTabKey(bool backward) {
   const TTabArea area{FirstNavigableCol(), ColCount() - VisibleFixedRightCols() - 1, FixedRows(), LastNormalRow()};
   if (area.FirstCol > area.LastCol || area.FirstRow > area.LastRow) return;
   const bool editing = Options().Contains(goEditing);
+  // A cell of no width or height is seen by no one: an editor opened there would take the keys.
   auto takesFocus = [&](int c, int r) {
     if (!(ResolveBaseCell(c, r) == TGridCoord{c, r})) return false;
+    if (const TSize size = GetSpanSize(c, r); size.cx <= 0 || size.cy <= 0) return false;
     return editing ? CanEditCell(c, r) : !IsFixedCell(c, r);
   };
   const bool topBottom = navigation_->TabAdvanceDirection == adTopBottom;

@@ -13,6 +13,7 @@ void TKsqStringGrid::SaveToTextStream(TStream* stream) {
   for (int col = 0; col < ColCount(); ++col) line(TextStreamWidthLine(col, ColWidths(col)));
   for (int row = 0; row < RowCount(); ++row) {
     for (int col = 0; col < ColCount(); ++col) {
+      CellNotify(col, row);
       const std::string value = SaveCellText(col, row);
       if (!value.empty()) line(TextStreamCellLine(col, row, value));
     }

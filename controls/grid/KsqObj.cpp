@@ -517,7 +517,7 @@ void TKsqGridButton::CMButtonPressed(TMessage& m) {
 }
 
 void TKsqGridButton::CMDialogChar(TMessage& m) {
-  if (IsAccel(static_cast<char>(m.WParam), Caption()) && Enabled() && Visible() && Parent() && Parent()->Showing()) {
+  if (IsAccel(static_cast<char>(m.WParam), Caption()) && Enabled() && OnScreen() && Parent() && Parent()->Showing()) {
     Click();
     m.Result = 1;
     return;

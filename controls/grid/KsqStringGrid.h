@@ -1038,8 +1038,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   virtual void UnGroup();
   int GroupColumn() const { return groupColumn_; }
   int GroupColumnWidth() const { return groupColumnWidth_; }
-  const std::string& GroupHeaderText() const { return groupHeaderText_; }
-  const std::string& GroupFooterText() const { return groupFooterText_; }
+  // The grouped column's texts of row 0 and of the last row, as it left the grid.
+  std::string GroupHeaderText() const { return groupHeaderTexts_.empty() ? "" : groupHeaderTexts_.front(); }
+  std::string GroupFooterText() const { return groupFooterTexts_.empty() ? "" : groupFooterTexts_.back(); }
   // Moves a column (or row) with its cells, keeping ColumnOrder and the cell controls.
   void MoveColumn(int from, int to);
   void MoveRow(int from, int to);
@@ -1093,8 +1094,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // The form designer's quick configuration panel; kept and stored only (no designer here).
   bool ShowDesignHelper() const { return showDesignHelper_; }
   void SetShowDesignHelper(bool v) { StoreChanged(showDesignHelper_, v); }
-  // Extension points: the inplace editor's text, a cell the search, mouse, clipboard or sizing
-  // touched, a pasted cell.
+  // Extension points: the inplace editor's text, a cell a walk is about to read (each cell the
+  // search compares, the copy takes, the text stream saves, the automatic sizing measures; the
+  // select-all press's corner and the first and last cells it takes), a pasted cell.
   virtual void EditorTextHook(const std::string&, TPoint&, int) {}
   virtual void CellNotify(int, int) {}
   virtual void PasteNotify(int, int) {}
@@ -1237,6 +1239,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void WMVScroll(TMessage& m);
   void WMGetDlgCode(TMessage& m);
   void CMCursorChanged(TMessage& m);
+  void CMColorChanged(TMessage& m);
 
   // Kept by the mouse: the cursor mode (0 none, 1 column select, 2 row select, 3 select all,
   // 5 the selection's resize handle), whether the grid set that cursor itself, the fixed
@@ -1330,6 +1333,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   friend struct TCellEditorRows;
   void ShowEditorControl(TWinControl* control, const TRect& r, TColor color, bool focus = true);
   void PostPendingChar(TWinControl* control);
+  void OpenOnText(TWinControl* control);
   void ForgetEditorComponent(TComponent* component);
   void FocusCellForTab(int col, int row);
   void EditFixedCellByMouse(TMouseButton button, bool doubleClick, int col, int row, int x, int y);
@@ -1614,6 +1618,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool IsNodeRow(int row);
   bool EditableByMouse(int col, int row);
   std::string AnchorAt(int col, int row, int x, int y, TMiniHtmlExResults& results);
+  void LayOutMarkupCell(int col, int row, const std::string& text, POINT at, const std::string& ctrlId,
+                        TMiniHtmlExResults& results);
   void PressOnCell(TMessage& m, TGridCoord cell, TPressModifier modifier);
   bool DisjunctRowsOnPress(TMessage& m, int c, int r, TPressModifier modifier);
   void DisjunctColsOnPress(int c, TPressModifier modifier);
@@ -1873,7 +1879,10 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool showDesignHelper_ = true;
   void PaintFlatFrame(TCanvas& canvas);
   int groupColumn_ = -1, groupColumnWidth_ = 0;
-  std::string groupHeaderText_, groupFooterText_;
+  // The grouped column's texts in every fixed row and fixed footer, which UnGroup puts back.
+  std::vector<std::string> groupHeaderTexts_, groupFooterTexts_;
+  void RememberGroupColumn(int col, bool displayed);
+  void RestoreGroupColumnTexts(int col);
   // Group headers are row nodes whose variant value is the grouped column.
   void AddGroupNode(int row, int span, int col);
   void InsertSummaryRow(int row, bool convert);
@@ -1888,6 +1897,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void MergeGroupRows();
   void SelectGroupOnRelease(TGridCoord hit);
   void RemoveGroupRow(int row, bool merged, TColor color, TColor colorTo);
+  void ExpandEveryGroup();
   // ---- Clipboard (KsqGridClipboard.cpp) ----
   int copyOriginCol_ = -1, copyOriginRow_ = -1;
   bool lastCopy_ = false;

@@ -216,8 +216,7 @@ void TForm_CODE::PaintBoxPaint(TObject*) {
 
 void TForm_CODE::SpeedButton_BufferEraseClick(TObject*) {
   if (!ImagesChangeable()) return;
-  Form_MAIN->FlashHexFileName.clear();
-  Form_MAIN->RefreshFileStatus();
+  Form_MAIN->NameImage(TImageView::Code, {});
   CurrentChipForm->ClearCodeBuffer();
   AfterImageChange();
 }
@@ -225,8 +224,7 @@ void TForm_CODE::SpeedButton_BufferEraseClick(TObject*) {
 void TForm_CODE::SpeedButton_BufferRandomClick(TObject*) {
   if (!ImagesChangeable()) return;
   CurrentChipForm->RandomizeCodeBuffer();
-  Form_MAIN->FlashHexFileName = "Randomize";
-  Form_MAIN->RefreshFileStatus();
+  Form_MAIN->NameImage(TImageView::Code, RandomizedImageName);
   AfterImageChange();
 }
 

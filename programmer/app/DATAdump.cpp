@@ -191,16 +191,14 @@ void TForm_DATA::HexEditExit(TObject*) {
 void TForm_DATA::SpeedButton_BufferEraseClick(TObject*) {
   if (!ImagesChangeable()) return;
   CurrentChipForm->ClearDataBuffer();
-  Form_MAIN->EepromHexFileName.clear();
-  Form_MAIN->RefreshFileStatus();
+  Form_MAIN->NameImage(TImageView::Data, {});
   AfterImageChange();
 }
 
 void TForm_DATA::SpeedButton_BufferRandomClick(TObject*) {
   if (!ImagesChangeable()) return;
   CurrentChipForm->RandomizeDataBuffer();
-  Form_MAIN->EepromHexFileName = "Randomize";
-  Form_MAIN->RefreshFileStatus();
+  Form_MAIN->NameImage(TImageView::Data, RandomizedImageName);
   AfterImageChange();
 }
 

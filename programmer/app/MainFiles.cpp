@@ -14,6 +14,7 @@
 // and writer, the size the chip form gives it and its history submenu.
 struct TForm_MAIN::THexSide {
   std::string TForm_MAIN::*FileName;
+  std::string TForm_MAIN::*ImageFile;  // the file the image took whole
   TFileHistory TForm_MAIN::*History;
   TOpenDialog* TForm_MAIN::*OpenDialog;
   TSaveDialog* TForm_MAIN::*SaveDialog;
@@ -27,6 +28,7 @@ struct TForm_MAIN::THexSide {
 };
 
 const TForm_MAIN::THexSide TForm_MAIN::FlashSide{&TForm_MAIN::FlashHexFileName,
+                                                 &TForm_MAIN::flashImageFile_,
                                                  &TForm_MAIN::FlashHistory,
                                                  &TForm_MAIN::HexFOpenDialog,
                                                  &TForm_MAIN::HexFSaveDialog,
@@ -38,6 +40,7 @@ const TForm_MAIN::THexSide TForm_MAIN::FlashSide{&TForm_MAIN::FlashHexFileName,
                                                  &TForm_MAIN::MenuItem_HistxFClick,
                                                  TImageView::Code};
 const TForm_MAIN::THexSide TForm_MAIN::EepromSide{&TForm_MAIN::EepromHexFileName,
+                                                  &TForm_MAIN::eepromImageFile_,
                                                   &TForm_MAIN::EepromHistory,
                                                   &TForm_MAIN::HexEOpenDialog,
                                                   &TForm_MAIN::HexESaveDialog,
@@ -108,14 +111,54 @@ bool TForm_MAIN::LoadNamed(const THexSide& Side, const std::string& FileName) {
 }
 
 // The reader says what of the file lies beyond the chip's memory. A file it refuses, or
-// cannot read, is the run's failure.
+// cannot read, is the run's failure, and its name the image's no more: the image holds an
+// earlier file, or an earlier state of this one.
 bool TForm_MAIN::LoadImage(const THexSide& Side, const std::string& FileName) {
   bool loaded = false;
   TScopeGuard failed([&] {
+    this->*Side.ImageFile = loaded ? FileName : std::string();
     if (!loaded) RunFailures.Add(TRunFailure::FileNotLoaded);
   });
   loaded = Side.Load(FileName, static_cast<std::uint64_t>(std::max((CurrentChipForm->*Side.Size)(), 0)));
   return loaded;
+}
+
+const TForm_MAIN::THexSide& TForm_MAIN::SideOf(TImageView View) {
+  return View == TImageView::Code ? FlashSide : EepromSide;
+}
+
+std::vector<std::string> TForm_MAIN::FilesNotLoaded(bool Code, bool Data) const {
+  std::vector<std::string> names;
+  for (const auto& [selected, side] : {std::pair{Code, &FlashSide}, std::pair{Data, &EepromSide}}) {
+    const std::string& name = this->*side->FileName;
+    if (selected && !name.empty() && name != this->*side->ImageFile) names.push_back(name);
+  }
+  return names;
+}
+
+void TForm_MAIN::NameImage(TImageView View, const std::string& Name) {
+  const THexSide& side = SideOf(View);
+  this->*side.FileName = Name;
+  this->*side.ImageFile = Name;
+  RefreshFileStatus();
+}
+
+std::string TForm_MAIN::ImageTakenFromChip(TImageView View) {
+  const THexSide& side = SideOf(View);
+  const std::string name = this->*side.FileName;
+  const bool heldFile = !name.empty() && name == this->*side.ImageFile && name != RandomizedImageName;
+  NameImage(View, {});
+  return heldFile ? name : std::string();
+}
+
+// A current file stays current, for a Reload to load into the new chip's images; a
+// randomized image's name goes with its bytes.
+void TForm_MAIN::ImagesErased() {
+  for (const THexSide* side : {&FlashSide, &EepromSide}) {
+    this->*side->ImageFile = {};
+    if (this->*side->FileName == RandomizedImageName) (this->*side->FileName).clear();
+  }
+  SetCaption(MakeCaption());
 }
 
 void TForm_MAIN::Reload(const THexSide& Side) {

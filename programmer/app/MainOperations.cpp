@@ -9,22 +9,10 @@
 #include "PrivateMessages.h"
 #include "ProgState.h"
 #include "Settings.h"
+#include "Unit_CmdLine.h"
 
-// What an operation calls on the chip form and how it reports. Erase alone has no time
-// caption: it shows no abort hint, is not timed and reports nothing.
-struct TForm_MAIN::TDeviceOperation {
-  void (TForm_MAIN::*Run)(TKVForm& Chip);
-  const char* TimeCaption;
-  void (TForm_MAIN::*Report)();
-};
-
-const TForm_MAIN::TDeviceOperation TForm_MAIN::ReadOperation{&TForm_MAIN::ReadChip, "Read Time",
-                                                             &TForm_MAIN::ReportRead};
-const TForm_MAIN::TDeviceOperation TForm_MAIN::VerifyOperation{&TForm_MAIN::VerifyChip, "Verify Time",
-                                                               &TForm_MAIN::ReportVerify};
-const TForm_MAIN::TDeviceOperation TForm_MAIN::WriteOperation{&TForm_MAIN::WriteChip, "Write Time",
-                                                              &TForm_MAIN::ReportWrite};
-const TForm_MAIN::TDeviceOperation TForm_MAIN::EraseOperation{&TForm_MAIN::EraseChip, nullptr, nullptr};
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -49,6 +37,8 @@ constexpr TSelectionBox VerifySelections[] = {
 void CopySelections(TForm_MAIN& Main, std::span<const TSelectionBox> Boxes) {
   for (const TSelectionBox& box : Boxes) Main.*box.Selection = Form_Settings->Checked(box.Box);
 }
+void TakeProgramSelections(TForm_MAIN& Main) { CopySelections(Main, ProgramSelections); }
+void TakeVerifySelections(TForm_MAIN& Main) { CopySelections(Main, VerifySelections); }
 
 // What DisableControls disables and EnableControls enables again: the menus, the two
 // combos and the buttons (the Reload buttons follow their histories when enabled).
@@ -62,6 +52,60 @@ constexpr const char* OperationControls[] = {
 TVerifyCounts Counters() { return {CodeErrors, DataErrors, LockErrors, FuseErrors}; }
 
 }  // namespace
+
+// What an operation calls on the chip form and how it reports. Erase alone has no time
+// caption: it shows no abort hint, is not timed and reports nothing. Write and Verify copy
+// their selections first, and program or verify an image only while it holds its current
+// file.
+struct TForm_MAIN::TDeviceOperation {
+  const char* Name;
+  void (TForm_MAIN::*Run)(TKVForm& Chip);
+  const char* TimeCaption;
+  void (TForm_MAIN::*Report)();
+  void (*TakeSelections)(TForm_MAIN& Main);
+  bool TForm_MAIN::*UsesCode;  // the selection by which it programs or verifies the CODE image
+  bool TForm_MAIN::*UsesData;
+  bool ReadsImages;  // the images take the chip's bytes: its purpose, which needs no word
+};
+
+const TForm_MAIN::TDeviceOperation TForm_MAIN::ReadOperation{
+    "Read", &TForm_MAIN::ReadChip, "Read Time", nullptr, nullptr, nullptr, nullptr, true};
+const TForm_MAIN::TDeviceOperation TForm_MAIN::VerifyOperation{"Verify",
+                                                               &TForm_MAIN::VerifyChip,
+                                                               "Verify Time",
+                                                               &TForm_MAIN::ReportVerify,
+                                                               &TakeVerifySelections,
+                                                               &TForm_MAIN::VerifyCode,
+                                                               &TForm_MAIN::VerifyData,
+                                                               false};
+const TForm_MAIN::TDeviceOperation TForm_MAIN::WriteOperation{"Write",
+                                                              &TForm_MAIN::WriteChip,
+                                                              "Write Time",
+                                                              &TForm_MAIN::ReportWrite,
+                                                              &TakeProgramSelections,
+                                                              &TForm_MAIN::WriteCode,
+                                                              &TForm_MAIN::WriteData,
+                                                              false};
+const TForm_MAIN::TDeviceOperation TForm_MAIN::EraseOperation{
+    "Erase", &TForm_MAIN::EraseChip, nullptr, nullptr, nullptr, nullptr, nullptr, false};
+
+// The chip's part of both images as an operation found them.
+struct TForm_MAIN::TImageCopy {
+  std::vector<std::uint8_t> Code, Data;
+
+  explicit TImageCopy(TKVForm& Chip)
+      : Code(CodeBuffer.begin(), CodeBuffer.begin() + ChipPart(Chip.GetCodeSize(), CodeImageSize)),
+        Data(DataBuffer.begin(), DataBuffer.begin() + ChipPart(Chip.GetDataSize(), DataImageSize)) {}
+  bool Changed(TImageView View) const {
+    return View == TImageView::Code ? !std::equal(Code.begin(), Code.end(), CodeBuffer.begin())
+                                    : !std::equal(Data.begin(), Data.end(), DataBuffer.begin());
+  }
+
+ private:
+  static std::ptrdiff_t ChipPart(int Size, std::size_t Image) {
+    return static_cast<std::ptrdiff_t>(std::min(static_cast<std::size_t>(std::max(Size, 0)), Image));
+  }
+};
 
 // ---- The operations -------------------------------------------------------------------------
 
@@ -83,7 +127,8 @@ void TForm_MAIN::MenuItem_EraseClick(TObject* Sender) { SpeedButton_ERASEClick(S
 
 // The operation runs to its end in here; the chip form lets messages run meanwhile. A key
 // or a posted step cannot start another one inside it. However it ends, even by an
-// exception, the controls come back, the operation counts as run and the automation goes on.
+// exception, the controls come back, the operation counts as run, the views show the images
+// as it left them and the automation goes on.
 void TForm_MAIN::RunDeviceOperation(const TDeviceOperation& Operation) {
   if (OperationRunning()) return;
   if (!CurrentChipForm) {
@@ -91,43 +136,85 @@ void TForm_MAIN::RunDeviceOperation(const TDeviceOperation& Operation) {
     return;
   }
   TKVForm& chip = *CurrentChipForm;
+  if (Operation.TakeSelections) Operation.TakeSelections(*this);
+  if (RefuseFilesNotLoaded(Operation, chip)) return;
   ++operationDepth_;
   // An operation that throws, or whose chip form is busy, leaves no outcome of its own.
   OperationOutcome = TOperationOutcome::NotStarted;
-  TScopeGuard end([this] { EndOperation(); });
+  const TImageCopy before(chip);
+  TScopeGuard end([&] { EndOperation(Operation, before); });
   DisableControls();
   if (Operation.TimeCaption) SetStatusPanelText(1, AbortHintText);
   SetStatusPanelText(2, "");
   const double start = Clock->Seconds();
   (this->*Operation.Run)(chip);
-  const double elapsed = Clock->Seconds() - start;
-  if (Operation.TimeCaption && ShowOperationTime)
-    ShowMessageBox(Handle(), ElapsedTimeText(elapsed), Operation.TimeCaption, MB_OK);
+  ShowTimeOrEnd(Operation, Clock->Seconds() - start);
   if (Operation.Report) (this->*Operation.Report)();
 }
 
-void TForm_MAIN::EndOperation() {
+// A selected image that does not hold its current file whole (the reader refused the file,
+// or another chip's images were erased since it was loaded) is neither programmed nor
+// verified: it is another file's. Said as the command line says it, and the run's failure.
+bool TForm_MAIN::RefuseFilesNotLoaded(const TDeviceOperation& Operation, TKVForm& Chip) {
+  if (!Operation.UsesCode) return false;
+  const std::vector<std::string> files =
+      FilesNotLoaded(this->*Operation.UsesCode, this->*Operation.UsesData && Chip.GetDataSize() > 0);
+  if (files.empty()) return false;
+  RunFailures.Add(TRunFailure::FileNotLoaded);
+  if (CommandLine.bActive) CommandLine.bNotDone = true;  // a quit still ends the run
+  TellNotDone(FileNotLoadedText(Operation.Name, files));
+  return true;
+}
+
+// The time of a run that asked for it, for an operation that ran to its end; any other says
+// how it ended instead.
+void TForm_MAIN::ShowTimeOrEnd(const TDeviceOperation& Operation, double Elapsed) {
+  if (!Operation.TimeCaption || !ShowOperationTime) return;
+  if (OperationOutcome == TOperationOutcome::Done)
+    ShowMessageBox(Handle(), ElapsedTimeText(Elapsed), Operation.TimeCaption, MB_OK);
+  else
+    ShowMessageBox(Handle(), OperationEndText(Operation.Name, OperationOutcome), Operation.TimeCaption,
+                   MB_OK | MB_ICONWARNING);
+}
+
+void TForm_MAIN::EndOperation(const TDeviceOperation& Operation, const TImageCopy& Before) {
   --operationDepth_;
   if (OperationOutcome != TOperationOutcome::Done) RunFailures.Add(TRunFailure::OperationNotDone);
   SetStatusPanelText(1, "");
+  const std::string kept = ForgetFilesReplaced(Operation, Before);
+  RefreshView(TImageView::Data);
+  RefreshView(TImageView::Code);
+  if (!kept.empty()) ShowWarningBox(Handle(), DataKeptText(kept), "Attention!");
   EnableControls();
   OperationDone = true;
   PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
   AfterOperation();
 }
 
+// An image that took the chip's bytes (a Read; outside a Read only Preserve DATA's read before
+// an erase, of DATA) holds no file any more. The DATA file Preserve DATA kept from the chip, to
+// be told once the views show the chip's DATA; a Write that was to program it did not do what
+// it was asked: the chip holds other DATA.
+std::string TForm_MAIN::ForgetFilesReplaced(const TDeviceOperation& Operation, const TImageCopy& Before) {
+  std::string kept;
+  for (const TImageView view : {TImageView::Code, TImageView::Data}) {
+    if (!Before.Changed(view)) continue;
+    const std::string file = ImageTakenFromChip(view);
+    if (Operation.ReadsImages || file.empty()) continue;
+    if (Operation.UsesData && this->*Operation.UsesData) RunFailures.Add(TRunFailure::Differences);
+    kept = file;
+  }
+  return kept;
+}
+
 void TForm_MAIN::ReadChip(TKVForm& Chip) { Chip.ReadDevice(true, true, true, true); }
 
-void TForm_MAIN::VerifyChip(TKVForm& Chip) {
-  CopySelections(*this, VerifySelections);
-  Chip.VerifyDevice(VerifyCode, VerifyData, VerifyLock, VerifyFuse);
-}
+void TForm_MAIN::VerifyChip(TKVForm& Chip) { Chip.VerifyDevice(VerifyCode, VerifyData, VerifyLock, VerifyFuse); }
 
 // Nothing is programmed onto a chip whose erase did not run to its end, nor once the window
 // is closing (the erase's end cleared the abort the close asked for: the Write counts as
 // aborted), and the result box counts only what this Write found.
 void TForm_MAIN::WriteChip(TKVForm& Chip) {
-  CopySelections(*this, ProgramSelections);
   CodeErrors = DataErrors = LockErrors = FuseErrors = 0;
   Chip.EraseDevice();
   if (OperationOutcome != TOperationOutcome::Done) return;
@@ -136,12 +223,6 @@ void TForm_MAIN::WriteChip(TKVForm& Chip) {
 }
 
 void TForm_MAIN::EraseChip(TKVForm& Chip) { Chip.EraseDevice(); }
-
-void TForm_MAIN::ReportRead() {
-  SetStatusPanelText(1, "");
-  RefreshView(TImageView::Data);
-  RefreshView(TImageView::Code);
-}
 
 // Success only for a Verify that ran to its end: one that never reached the chip or stopped
 // early has been reported by the chip form and found nothing to count.
@@ -211,16 +292,15 @@ void TForm_MAIN::MenuItem_BufferRandomDATAClick(TObject*) { RunBufferAction({fal
 void TForm_MAIN::RunBufferAction(const TBufferAction& Action) {
   if (!CurrentChipForm || OperationRunning()) return;
   TKVForm& chip = *CurrentChipForm;
-  const std::string name = Action.Randomize ? "Randomize" : "";
+  const std::string name = Action.Randomize ? RandomizedImageName : "";
   if (Action.Code) {
     Action.Randomize ? chip.RandomizeCodeBuffer() : chip.ClearCodeBuffer();
-    FlashHexFileName = name;
+    NameImage(TImageView::Code, name);
   }
   if (Action.Data) {
     Action.Randomize ? chip.RandomizeDataBuffer() : chip.ClearDataBuffer();
-    EepromHexFileName = name;
+    NameImage(TImageView::Data, name);
   }
-  RefreshFileStatus();
   if (Action.Code) RefreshView(TImageView::Code);
   if (Action.Data) RefreshView(TImageView::Data);
 }

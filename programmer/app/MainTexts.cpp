@@ -50,6 +50,28 @@ std::string WriteDifferencesText(const TVerifyCounts& Counts) {
   return text;
 }
 
+std::string OperationEndText(const char* Operation, TOperationOutcome Outcome) {
+  switch (Outcome) {
+    case TOperationOutcome::Done: break;
+    case TOperationOutcome::NotStarted: return std::string(Operation) + " not performed.";
+    case TOperationOutcome::Aborted: return std::string(Operation) + " aborted.";
+    case TOperationOutcome::Failed: return std::string(Operation) + " failed.";
+  }
+  return std::string(Operation) + " done.";
+}
+
+std::string FileNotLoadedText(const char* Operation, const std::vector<std::string>& Files) {
+  std::string text = std::string(Operation) + " not performed: the current HEX " +
+                     (Files.size() > 1 ? "files were" : "file was") + " not loaded.";
+  for (const std::string& file : Files) text.append("\r\n").append(file);
+  return text;
+}
+
+std::string DataKeptText(const std::string& File) {
+  return "\"Preserve DATA (EEPROM)\" kept the chip's DATA:\r\n" + File +
+         "\r\nwas not programmed, and the DATA image now holds the chip's DATA.";
+}
+
 std::string PadNumber(int Number, int Width) {
   std::string text = std::to_string(Number);
   if (static_cast<int>(text.size()) < Width) text.insert(0, static_cast<std::size_t>(Width) - text.size(), '0');

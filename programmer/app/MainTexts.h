@@ -2,9 +2,12 @@
 // time of an operation, the Verify and Write results and the programmer version text.
 #pragma once
 
+#include "ProgState.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 inline constexpr const char* AppVersion = "2.10";
 
@@ -24,6 +27,16 @@ std::string VerifyDifferencesText(const TVerifyCounts& Counts);
 // Write's error box: a line for each non-zero counter only.
 std::string WriteDifferencesText(const TVerifyCounts& Counts);
 inline constexpr const char* VerifySuccessText = "There is no differences.\r\nVerification SUCCESS!";
+
+// In a timed run, in place of the time of an operation that did not run to its end:
+// "Write not performed." (it never reached the chip's memories), "Write aborted.",
+// "Write failed.".
+std::string OperationEndText(const char* Operation, TOperationOutcome Outcome);
+// A Write or Verify refused because an image it uses does not hold its current file: the
+// Operation's name, then each such file on a line of its own.
+std::string FileNotLoadedText(const char* Operation, const std::vector<std::string>& Files);
+// Preserve DATA put the chip's DATA in the image in place of the DATA file it held.
+std::string DataKeptText(const std::string& File);
 
 // Number in decimal, left-padded with "0" to at least Width digits.
 std::string PadNumber(int Number, int Width);

@@ -297,6 +297,7 @@ void TForm_MAIN::ComboBox_MPUSelect(TObject*) {
   Label_PROGRESS->SetVisible(false);
   Gauge->SetVisible(false);
   ShowChip(index);
+  ImagesErased();
 }
 
 void TForm_MAIN::ShowChip(int Index) {
@@ -525,3 +526,5 @@ void TForm_MAIN::TellSettingsFileReadOnly() {
 }
 
 void TForm_MAIN::ProcessMessages() { Application->ProcessMessages(); }
+
+TClock& TForm_MAIN::ReaderClock() { return *Clock; }

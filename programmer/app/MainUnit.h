@@ -55,6 +55,9 @@ enum class TImageView { Code, Data };
 // A chip form exists and no device operation runs on it: the views may change the images.
 bool ImagesChangeable();
 
+// The current file name of an image the buffer menu or a view randomized.
+inline constexpr const char* RandomizedImageName = "Randomize";
+
 // Status panel 1 while Read, Verify and Write run.
 inline constexpr const char* AbortHintText =
     "<B><FONT color=\"#FF0000\">Press &lt;ESC&gt; to Abort Operation...</FONT></B>";
@@ -139,6 +142,9 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   std::string MakeCaption();
   // Repaints the file status bars and rebuilds the caption (after a view changed an image).
   void RefreshFileStatus();
+  // The image was cleared ("" ) or randomized (RandomizedImageName) by the buffer menu or a
+  // view: that becomes its current name, and the status bars show it.
+  void NameImage(TImageView View, const std::string& Name);
   // A view closed: its button pops out and its "Windows" item loses its check mark.
   void ViewClosed(TImageView View);
   // Repaints the view of that image when it is open.
@@ -172,6 +178,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   TComponent* IniStore() override;
   // HexUi
   void ProcessMessages() override;
+  TClock& ReaderClock() override;
   // TSettingsHolder
   int SettingOf(const TSettingValue& Value) override;
   void TakeSetting(const TSettingValue& Value, int Setting) override;
@@ -227,6 +234,9 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   bool WriteCode = true, WriteData = true, WriteLock = true, WriteFuse = true;
   bool VerifyCode = true, VerifyData = true, VerifyLock = true, VerifyFuse = true;
   OSVERSIONINFOA OsVersion{};
+  // The current files. A name may be current while its image holds something else (a file
+  // the reader refused stays current, so that Reload can try it again): Write and Verify then
+  // refuse to work on that image.
   std::string FlashHexFileName;   // "Randomize" after a CODE randomize
   std::string EepromHexFileName;  // likewise for DATA
   TFileHistory FlashHistory{"LastFile F"};
@@ -273,13 +283,16 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void AfterOperation();
 
   // Device operations.
+  struct TImageCopy;
   void RunDeviceOperation(const TDeviceOperation& Operation);
-  void EndOperation();
+  bool RefuseFilesNotLoaded(const TDeviceOperation& Operation, TKVForm& Chip);
+  void ShowTimeOrEnd(const TDeviceOperation& Operation, double Elapsed);
+  void EndOperation(const TDeviceOperation& Operation, const TImageCopy& Before);
+  std::string ForgetFilesReplaced(const TDeviceOperation& Operation, const TImageCopy& Before);
   void ReadChip(TKVForm& Chip);
   void VerifyChip(TKVForm& Chip);
   void WriteChip(TKVForm& Chip);
   void EraseChip(TKVForm& Chip);
-  void ReportRead();
   void ReportVerify();
   void ReportWrite();
   void RunBufferAction(const TBufferAction& Action);
@@ -296,11 +309,22 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void Reload(const THexSide& Side);
   void SaveByDialog(const THexSide& Side);
   void ReportVanishedFile(const std::string& FileName);
+  static const THexSide& SideOf(TImageView View);
+  // The current file of each selected image that the image does not hold whole.
+  std::vector<std::string> FilesNotLoaded(bool Code, bool Data) const;
+  // The image took the chip's bytes: its current name goes. The file it held whole, if any.
+  std::string ImageTakenFromChip(TImageView View);
+  // The images were filled with 0xFF for another chip: they hold no file.
+  void ImagesErased();
   void ChooseHistoryItem(const THexSide& Side, TObject* Item);
   void ClearHistory(const THexSide& Side);
   void StoreHistory(const TFileHistory& History);
   void RefreshHistoryMenu(const THexSide& Side);
 
+  // The file each image took whole at its last load ("" when it holds none, or the name the
+  // buffer menu gave it): the current file is loaded while its name is this one.
+  std::string flashImageFile_;
+  std::string eepromImageFile_;
   HexUi* previousHexUi_;
   int operationDepth_ = 0;
   bool ownRunEnded_ = false;      // the run of the program's own command line has ended

@@ -1,5 +1,6 @@
 #include "IntelHex.h"
 
+#include "Clock.h"
 #include "MessageBoxes.h"
 #include "ProgState.h"
 #include "WholeFiles.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -29,7 +31,7 @@ constexpr auto HexDigitValue = MakeHexDigitTable();
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-std::string_view Trim(std::string_view s) {
+std::string_view TrimLine(std::string_view s) {
   while (!s.empty() && IsBlankOrControl(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlankOrControl(s.back())) s.remove_suffix(1);
   return s;
@@ -67,6 +69,7 @@ int CountLines(std::string_view text) {
 enum RecordType : std::uint8_t {
   RecData = 0x00,
   RecEndOfFile = 0x01,
+  RecExtendedSegmentAddress = 0x02,
   RecExtendedLinearAddress = 0x04,
 };
 
@@ -102,11 +105,13 @@ const char* DecodeRecord(std::string_view line, Record& record) {
   return nullptr;
 }
 
-// Where data records go. Addresses are linear: the extended address times 65536
-// plus the record's offset plus the byte's index, so a record may run on across a
-// 64 KiB boundary. Records that end beyond the image are dropped (for the DATA image
-// that is every record behind a non-zero extended address); what lies at or beyond the
-// chip's size, dropped or not, is noted for the reader's box.
+// Where data records go. Addresses are linear: the base plus the record's offset plus the
+// byte's index, so a record may run on across a 64 KiB boundary. The base is the last
+// address record's: a type 04's value times 65536, a type 02's (segment) times 16, as the
+// program's own DATA files begin with segment 0. Records that end beyond the image are
+// dropped (for the DATA image that is every record behind a non-zero base of 64 KiB or
+// more); what lies at or beyond the chip's size, dropped or not, is noted for the reader's
+// box.
 class ImageTarget {
  public:
   ImageTarget(std::span<std::uint8_t> image, std::uint64_t fit)
@@ -127,8 +132,9 @@ class ImageTarget {
   const char* Apply(const Record& record) {
     switch (record.Type()) {
       case RecData: return StoreData(record);
-      case RecExtendedLinearAddress: return SetExtendedAddress(record);
-      default: return nullptr;  // end of file, segment and start records change nothing
+      case RecExtendedSegmentAddress: return SetBase(record, 4);
+      case RecExtendedLinearAddress: return SetBase(record, 16);
+      default: return nullptr;  // end of file and start records change nothing
     }
   }
 
@@ -150,9 +156,10 @@ class ImageTarget {
     else beyond_.push_back(span);
   }
 
-  const char* SetExtendedAddress(const Record& record) {
+  // The record's two data bytes, most significant first, shifted into place.
+  const char* SetBase(const Record& record, unsigned shift) {
     if (record.Count() < 2) return HexBadLength;  // its address would lie past the line's end
-    base_ = std::uint64_t{record.Data()[0]} << 24 | std::uint64_t{record.Data()[1]} << 16;
+    base_ = (std::uint64_t{record.Data()[0]} << 8 | record.Data()[1]) << shift;
     return nullptr;
   }
 
@@ -168,7 +175,54 @@ class ImageTarget {
   std::vector<HexSpan> beyond_;
 };
 
-bool FileExists(const std::string& name) {
+// Text that is no 8-bit text, told by its byte order mark, or without one by the NUL beside
+// the first colon (a UTF-16 unit of an ASCII character has a zero byte: after the character
+// at an even offset, before it at an odd one). The longer marks come first: UTF-32's begins
+// as UTF-16's does.
+struct EncodingMark {
+  std::string_view Mark;
+  const char* Name;
+};
+using namespace std::string_view_literals;
+constexpr const char* Utf16Little = "UTF-16 (little-endian)";
+constexpr const char* Utf16Big = "UTF-16 (big-endian)";
+constexpr EncodingMark EncodingMarks[] = {
+    {"\xEF\xBB\xBF"sv, "UTF-8 with a byte order mark"},
+    {"\xFF\xFE\0\0"sv, "UTF-32 (little-endian)"},
+    {"\0\0\xFE\xFF"sv, "UTF-32 (big-endian)"},
+    {"\xFF\xFE"sv, Utf16Little},
+    {"\xFE\xFF"sv, Utf16Big},
+};
+
+const char* NonAsciiEncoding(std::string_view text) {
+  for (const EncodingMark& mark : EncodingMarks)
+    if (text.starts_with(mark.Mark)) return mark.Name;
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return nullptr;
+  if (colon % 2 == 0 && colon + 1 < text.size() && text[colon + 1] == '\0') return Utf16Little;
+  if (colon % 2 == 1 && text[colon - 1] == '\0') return Utf16Big;
+  return nullptr;
+}
+
+// Lets window messages run once HexPumpSeconds have passed by the front end's clock since
+// the last time (or the start), so the cost stays one look at the clock a line.
+class MessagePump {
+ public:
+  explicit MessagePump(HexUi& ui) : ui_(ui), clock_(ui.ReaderClock()), next_(clock_.Seconds() + HexPumpSeconds) {}
+  void AfterLine() {
+    const double now = clock_.Seconds();
+    if (now < next_) return;
+    ui_.ProcessMessages();
+    next_ = now + HexPumpSeconds;
+  }
+
+ private:
+  HexUi& ui_;
+  TClock& clock_;
+  double next_;
+};
+
+bool PathExists(const std::string& name) {
   struct stat info {};
   return ::stat(name.c_str(), &info) == 0;
 }
@@ -264,7 +318,6 @@ class HexTextWriter {
 };
 
 constexpr std::size_t BytesPerRecord = 16;
-constexpr std::uint8_t RecExtendedSegmentAddress = 0x02;
 
 void WriteDataRecords(HexTextWriter& writer, std::span<const std::uint8_t> image, bool linearAddresses) {
   std::uint32_t lastUpper = 0;
@@ -291,7 +344,7 @@ bool SaveHexText(const std::string& fileName, const std::string& text) {
     case TFileWrite::Written: return true;
     case TFileWrite::NotReplaced: break;
     case TFileWrite::NotCreated:
-      if (FileExists(fileName)) break;
+      if (PathExists(fileName)) break;
       throw EHexFileError("Cannot create file \"" + fileName + "\". " + why);
     case TFileWrite::NotWritten: throw EHexFileError("Cannot write file \"" + fileName + "\". " + why);
   }
@@ -312,12 +365,21 @@ HexUi* SetHexUi(HexUi* Ui) {
   return previous;
 }
 
+TClock& HexUi::ReaderClock() {
+  static TSystemClock system;
+  return system;
+}
+
 HexParseResult ParseHex(std::string_view Text, HexImageKind Kind, std::span<std::uint8_t> Image, std::uint64_t Fit) {
+  if (const char* encoding = NonAsciiEncoding(Text))
+    return {false, 0, std::string("File is ") + encoding + " text, not ASCII!", {}};
   HexUi& ui = *CurrentUi;
   const int lines = CountLines(Text);
   ui.SetGaugeMax(lines - 1);
   ui.SetGaugePosition(0);
   ImageTarget target(Image, Fit);
+  std::optional<MessagePump> pump;
+  if (Kind == HexImageKind::Data) pump.emplace(ui);
   LineReader reader(Text);
   HexParseResult result;
   Record record;
@@ -325,8 +387,8 @@ HexParseResult ParseHex(std::string_view Text, HexImageKind Kind, std::span<std:
   bool anyRecord = false, ended = false;
   for (int number = 1; reader.Next(raw); ++number) {
     ui.SetGaugePosition(number - 1);
-    if (Kind == HexImageKind::Data) ui.ProcessMessages();
-    const auto line = Trim(raw);
+    if (pump) pump->AfterLine();
+    const auto line = TrimLine(raw);
     if (line.empty() || line.front() == ';') continue;
     const char* reason = DecodeRecord(line, record);
     if (!reason) reason = target.Apply(record);
@@ -350,7 +412,7 @@ std::string HexErrorMessage(const HexParseResult& Result) {
 
 const char* HexFileAbsence(const std::string& FileName) {
   if (IsFolder(FileName)) return HexIsFolder;
-  return FileExists(FileName) ? nullptr : HexFileNotFound;
+  return PathExists(FileName) ? nullptr : HexFileNotFound;
 }
 
 bool LoadCodeHex(const std::string& FileName, std::uint64_t ChipSize) {

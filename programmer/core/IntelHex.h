@@ -12,16 +12,24 @@
 #include <string_view>
 #include <vector>
 
+class TClock;
+
 // What the readers and writers show of themselves: the main window's progress
-// gauge and its message pump. The default does nothing. Errors go to the error
-// message box (ShowErrorBox).
+// gauge and its message pump, and the clock that times the pump. The default shows
+// nothing and pumps nothing. Errors go to the error message box (ShowErrorBox).
 class HexUi {
  public:
   virtual ~HexUi() = default;
   virtual void SetGaugeMax(int) {}
   virtual void SetGaugePosition(int) {}
   virtual void ProcessMessages() {}
+  // The system's clock unless the front end has one of its own.
+  virtual TClock& ReaderClock();
 };
+
+// The DATA reader lets pending window messages run once this much time has passed since it
+// last did: the window stays alive, and a long file costs no more than its lines.
+inline constexpr double HexPumpSeconds = 0.04;
 
 // Installs the front end (nullptr: the silent default); returns the previous one.
 HexUi* SetHexUi(HexUi* Ui);
@@ -34,11 +42,11 @@ class EHexFileError : public std::runtime_error {
 
 enum class HexImageKind {
   Code,
-  Data,  // lets pending window messages run after every line
+  Data,  // lets pending window messages run while it reads (HexPumpSeconds)
 };
 
-// Linear addresses (the extended address times 65536 plus the record's) of the first and the
-// last data byte of a range.
+// Addresses (the base the last type 02 or 04 record set plus the record's) of the first and
+// the last data byte of a range.
 struct HexSpan {
   std::uint64_t First = 0, Last = 0;
   bool operator==(const HexSpan&) const = default;
@@ -68,8 +76,10 @@ inline constexpr const char* HexCannotRewrite = "Can not rewrite existing file!"
 // Parses Intel HEX text into Image (whose size is the image's: 1 MiB for CODE, 64 KiB
 // for DATA), advancing the gauge per line. Stops at the first failing line; the
 // records before it may already be in Image. A text without any record, or without an end
-// of file record (a file cut short at a line's end), fails: it is not a whole file. Data at
-// or beyond Fit (the chip's memory) is noted in Beyond.
+// of file record (a file cut short at a line's end), fails: it is not a whole file; so does
+// text in UTF-8 with a byte order mark, UTF-16 or UTF-32, naming its encoding. A data byte's
+// address is the record's plus the base of the last type 02 (segment x 16) or type 04
+// (x 65536) record. Data at or beyond Fit (the chip's memory) is noted in Beyond.
 HexParseResult ParseHex(std::string_view Text, HexImageKind Kind, std::span<std::uint8_t> Image,
                         std::uint64_t Fit = UINT64_MAX);
 

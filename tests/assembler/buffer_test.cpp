@@ -18,8 +18,11 @@ struct Block {
   std::vector<std::uint8_t> bytes;
 };
 
-MemoryImage image_with(std::int32_t size, bool wraps, std::initializer_list<Block> blocks) {
-  MemoryImage image(size, wraps);
+// The FSEG address space, folded into a flash-data image.
+constexpr Folded kFsegSpace{0x10000};
+
+MemoryImage image_with(std::int32_t size, bool folds, std::initializer_list<Block> blocks) {
+  MemoryImage image = folds ? MemoryImage(size, kFsegSpace) : MemoryImage(size);
   for (const Block& b : blocks) {
     image.set_address(b.address);
     for (std::uint8_t v : b.bytes) image.put_byte(v);
@@ -39,7 +42,7 @@ std::string lines(std::initializer_list<const char*> list) {
   return text;
 }
 
-const MemoryImage no_fdata(8, true);
+const MemoryImage no_fdata(8, kFsegSpace);
 
 std::string hex(const MemoryImage& code, const MemoryImage& fdata = no_fdata, ImageKind kind = ImageKind::code,
                 Placement placement = {}) {
@@ -152,23 +155,36 @@ TEST(MemoryImage, WrittenPositionsAreFoundAcrossTheGaps) {
 }
 
 TEST(MemoryImage, FlashDataAddressesFoldIntoTheImage) {
-  MemoryImage image(512, true);
+  MemoryImage image(512, kFsegSpace);
   image.set_address(512 + 3);  // an FSEG based at the ERAM size
-  EXPECT_EQ(image.address(), 3);
   EXPECT_EQ(image.put_byte(1), WriteResult::stored);
-  image.set_address(-1);
+  image.set_address(511);
   EXPECT_EQ(image.put_word(0xA1B2), WriteResult::stored);  // wraps from the last position to 0
   EXPECT_EQ(image.byte(511), 0xA1);
   EXPECT_EQ(image.byte(0), 0xB2);
-  EXPECT_EQ(image.byte(512 + 3), 1);
-  EXPECT_EQ(image.address(), 1);
+  EXPECT_EQ(image.byte(3), 1);
+  EXPECT_EQ(image.address(), 513);
+}
+
+// The addresses past the FSEG address space lie outside every memory: they do not fold
+// over what the space's first addresses hold.
+TEST(MemoryImage, FlashDataPastTheAddressSpaceIsOutside) {
+  MemoryImage image(0x10000, kFsegSpace);
+  image.set_address(0xFFFF);
+  EXPECT_EQ(image.put_word(0x1234), WriteResult::outside);
+  EXPECT_EQ(image.byte(0xFFFF), 0x12);
+  EXPECT_EQ(image.put_byte(5), WriteResult::outside);
+  EXPECT_EQ(image.put_string("AB"), WriteResult::outside);
+  EXPECT_EQ(image.written_count(), 1);
+  EXPECT_EQ(image.position(0x10000), -1);
+  EXPECT_EQ(image.position(-1), -1);
 }
 
 TEST(ProcessImages, InitMakesBothImagesAndFreeingEmptiesThem) {
   set_byte(1);  // before the first init nothing exists to write into
   EXPECT_EQ(code_image().written_count(), 0);
 
-  init_buffers(4096, 0);
+  init_buffers(4096, 0, 0x10000);
   EXPECT_EQ(code_image().size(), 4096);
   EXPECT_EQ(fdata_image().size(), 8);
   set_addr(0x100);
@@ -186,7 +202,7 @@ TEST(ProcessImages, InitMakesBothImagesAndFreeingEmptiesThem) {
   set_addr(4096);
   EXPECT_EQ(set_byte(0), WriteResult::outside);
 
-  init_buffers(16, 16);  // a new pass 2 starts from empty images
+  init_buffers(16, 16, 0x10000);  // a new pass 2 starts from empty images
   EXPECT_EQ(code_image().written_count(), 0);
   EXPECT_EQ(code_image().address(), 0);
   free_buffers();
@@ -309,7 +325,7 @@ TEST(Binary, FlashDataAloneIsPrecededByOffsetFillBytes) {
   const MemoryImage fdata = image_with(16, true, {{1, {0xAA}}, {15, {0xBB}}});
   EXPECT_EQ(bin(MemoryImage(16), fdata, ImageKind::fdata, Placement{3, 15}),
             std::string("\xFF\xFF\xFF\xBB\xFF\xAA", 6));
-  EXPECT_EQ(bin(MemoryImage(16), MemoryImage(16, true), ImageKind::fdata, Placement{0, 0}), "\xFF");
+  EXPECT_EQ(bin(MemoryImage(16), MemoryImage(16, kFsegSpace), ImageKind::fdata, Placement{0, 0}), "\xFF");
 }
 
 TEST(Binary, UnifiedFillsUpToTheOffsetUnlessTheCodeReachedIt) {
@@ -352,7 +368,7 @@ TEST(ObjectFiles, DataFileNameCarriesDatBeforeTheExtension) {
 }
 
 TEST(ObjectFiles, UnwritableFileIsReportedAndNothingIsLeft) {
-  init_buffers(16, 16);
+  init_buffers(16, 16, 0x10000);
   const std::string name = "no/such/dir/x.hex";
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
@@ -372,7 +388,7 @@ std::string read_file(const std::string& name) {
 }
 
 TEST(ObjectFiles, SeparateAndUnifiedRequestsWriteTheRightFiles) {
-  init_buffers(0x1000, 512);
+  init_buffers(0x1000, 512, 0x10000);
   set_addr(0);
   set_byte(0x02);
   set_daddr(512);

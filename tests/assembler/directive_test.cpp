@@ -206,7 +206,44 @@ INSTANTIATE_TEST_SUITE_P(
                       ":02FFFE000102FE\r\n:00000001FF\r\n"},
         DirectiveCase{"$device(KV300)\n org 7FEh\n db 1,2,3,4,5,6,7,8,9\n",
                       "    3:      07FE 01 02           db 1,2,3,4,5,6,7,8,9\n                     ",
-                      "ERROR #0  t.asm(3): Address outside code memory.\n"}));
+                      "ERROR #0  t.asm(3): Address outside code memory.\n"},
+        // Flash data folds into its image only within the FSEG address space: bytes past
+        // its end are refused as code past the end is, by DB and DW alike, and none lands
+        // on what the space's first addresses hold.
+        DirectiveCase{" fseg at 0FFFEh\n db 1,2,3,4,5,6\n dw 1234h\n db 7\n fseg at 0\n db 8\n",
+                      "    2:      FFFE 01 02           db 1,2,3,4,5,6\n"
+                      "                                        ^\n"
+                      "ERROR #0:                 @@@@@ Address outside flash data memory @@@@@\n\n"
+                      "    3:      0000                 dw 1234h\n",
+                      "ERROR #0  t.asm(2): Address outside flash data memory.\n"
+                      "ERROR #0  t.asm(3): Address outside flash data memory.\n"
+                      "ERROR #0  t.asm(4): Address outside flash data memory.\n"},
+        DirectiveCase{"$device(KV370)\n fseg at 0FFFFFEh\n dw 1234h, 5678h\n db \"A\"\n", "    3:      FFFFFE 12 34",
+                      "ERROR #0  t.asm(3): Address outside flash data memory.\n"
+                      "ERROR #0  t.asm(4): Address outside flash data memory.\n",
+                      nullptr, "-x"},
+        DirectiveCase{" fseg at 0FFFFh\n db 1\n ds 1\n", "   Fdata     :      1 bytes\n",
+                      "ERROR #28 t.asm(3): FDATA segment above limit.\n"},
+        DirectiveCase{" eseg at 0FFFFh\n ds 1\n ds 1\n", "   Edata     :      1 bytes\n",
+                      "ERROR #28 t.asm(3): EDATA segment above limit.\n"},
+        DirectiveCase{" iseg at 0F0h\n ds 10h\n ds 1\n", "   Idata     :     16 bytes\n",
+                      "ERROR #28 t.asm(3): IDATA segment above limit.\n"},
+        DirectiveCase{" xseg at 0FFFFFFh\n ds 1\n ds 1\n", "   Xdata     :      1 bytes\n",
+                      "ERROR #28 t.asm(3): XDATA segment above limit.\n", nullptr, "-x"},
+        DirectiveCase{" org 0FFFFFFh\n dw 1\n inc a\n", "    3:      000000 04",
+                      "ERROR #0  t.asm(2): Address outside code memory.\n"
+                      "ERROR #0  t.asm(3): Address outside code memory.\n",
+                      ":00000001FF\r\n", "-x"},
+        // A negative AT address is refused in every segment, as a negative size is: the
+        // counter stays where it was.
+        DirectiveCase{" dseg at 8\n dseg at -1\nx: ds 1\n", "X                                DATA       08",
+                      "ERROR #28 t.asm(2): DATA segment above limit.\n"},
+        DirectiveCase{" iseg at -1\nx: ds 1\n", "X                                IDATA      00",
+                      "ERROR #28 t.asm(1): IDATA segment above limit.\n"},
+        DirectiveCase{" bseg at 10h\n bseg at -80h\nf: dbit 1\n", "F                                BIT        10",
+                      "ERROR #28 t.asm(2): BIT segment above limit.\n"},
+        DirectiveCase{" fseg at -1\nx: ds 1\n", "X                                EDATA    0000",
+                      "ERROR #28 t.asm(1): FDATA segment above limit.\n"}));
 
 // A data line the grammar rejects counts nothing, so it keeps none of the bytes its
 // items stored before the fault: the lines after it take their own places without an

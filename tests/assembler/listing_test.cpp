@@ -247,7 +247,7 @@ TEST_F(ListFile, FullPageStartsANewOneWithColumnHead) {
 }
 
 TEST_F(ListFile, DataLinesFourBytesEach) {
-  init_buffers(0x100, 0x100);
+  init_buffers(0x100, 0x100, 0x10000);
   info_.seg_pc[PC_CSEG] = 0x10;
   set_addr(0x10);
   for (uint8_t byte = 1; byte <= 9; ++byte) set_byte(byte);
@@ -282,7 +282,7 @@ TEST_F(ListFile, DataLinesFourBytesEach) {
 }
 
 TEST_F(ListFile, ContinuationLinesCountOnThePage) {
-  init_buffers(0x100, 0x100);
+  init_buffers(0x100, 0x100, 0x10000);
   set_addr(0);
   for (uint8_t byte = 0; byte < 9; ++byte) set_byte(byte);
   info_.page_length = 23;
@@ -397,6 +397,65 @@ TEST(ListingSymbols, AMacrosLineIsThatOfItsLatestCallAndZeroBeforeAny) {
     voltax_test::Assembly assembly = voltax_test::assemble_in("listing_symbols", c.source);
     EXPECT_EQ(assembly.run.err, "");
     EXPECT_NE(assembly.listing.find(c.row), std::string::npos) << c.row << assembly.listing;
+  }
+}
+
+// The block of an error under the line: a caret at its column, its number and message.
+std::string error_block(int column, const char* number_and_message) {
+  return blanks(31 + static_cast<size_t>(column)) + "^\n" + number_and_message + "\n";
+}
+
+std::string unrecognized_blocks(int first_column, int count) {
+  std::string blocks;
+  for (int column = first_column; column < first_column + count; ++column)
+    blocks += error_block(column, "ERROR #1:                 @@@@@ Unrecognized input @@@@@");
+  return blocks;
+}
+
+int occurrences(const std::string& text, const std::string& piece) {
+  int count = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+  return count;
+}
+
+struct ErrorBlockCase {
+  const char* what;
+  std::string source;
+  std::string listed;  // a piece of the listing
+  int errors;          // every one reported on the console and counted
+  int blocks;          // in the whole listing
+};
+
+// The first errors of a line get a block each, the rest one count after them: a block
+// holds blanks up to its error's column, and a line of characters no rule takes has an
+// error at each, so a block for each grew with the square of the line (16,000 of them
+// made 129 MB). Every error is still reported on the console and counted.
+TEST(ListingErrors, ALinesFirstErrorsHaveBlocksAndTheRestOneCount) {
+  const std::string kLong(4000, '`');
+  const ErrorBlockCase cases[] = {
+      {"twelve on one line", " db 1 ````````````\n",
+       "    1:      0000 01              db 1 ````````````\n" + unrecognized_blocks(7, 10) +
+           "ERRORS:                   @@@@@ 2 more on this line @@@@@\n\n"
+           "    2:",
+       12, 10},
+      {"ten on one line", "``````````\n",
+       "    1:                          ``````````\n" + unrecognized_blocks(1, 10) + "\n    2:", 10, 10},
+      {"unlisted lines: each line's blocks and count", "$nolist\n```````````\n```````````\n$list\n",
+       "$list\n" + unrecognized_blocks(1, 10) + "ERRORS:                   @@@@@ 1 more on this line @@@@@\n" +
+           unrecognized_blocks(1, 10) + "ERRORS:                   @@@@@ 1 more on this line @@@@@\n\n",
+       22, 20},
+      {"a line of 4,000", kLong + "\n",
+       unrecognized_blocks(1, 10) + "ERRORS:                   @@@@@ 3990 more on this line @@@@@\n\n", 4000, 10},
+  };
+  for (const ErrorBlockCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    voltax_test::Assembly a = voltax_test::assemble_in("listing_errors", c.source + " end\n");
+    EXPECT_NE(a.listing.find(c.listed), std::string::npos) << a.listing.substr(0, 4000);
+    EXPECT_EQ(occurrences(a.listing, "^\n"), c.blocks);
+    EXPECT_NE(a.listing.find("   Errors:   " + std::to_string(c.errors) + "\n"), std::string::npos);
+    EXPECT_EQ(a.run.status, 1);
+    EXPECT_EQ(occurrences(a.run.err, "\n"), c.errors);
+    EXPECT_EQ(occurrences(a.run.err, "ERROR #1  t.asm("), c.errors);
   }
 }
 

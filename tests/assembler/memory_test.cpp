@@ -216,6 +216,17 @@ std::string with_pipe(std::string text, const std::string& pipe) {
   return text;
 }
 
+// A case's run: its t.asm and its arguments with the pipe's name for <pipe>, run while
+// it may take `budget` bytes more than were taken when it began.
+RunResult run_within(const std::string& source, const std::vector<std::string>& words, const EndlessPipe& pipe,
+                     std::size_t budget) {
+  write_file("t.asm", with_pipe(source, pipe.name()));
+  std::vector<std::string> args;
+  for (const std::string& word : words) args.push_back(with_pipe(word, pipe.name()));
+  MemoryBudget limited(budget);
+  return voltax_test::run_voltax(args);
+}
+
 // 20,000 labels: the symbol table holds most of what the passes take, and the OMF
 // writer wants room for a list of them all.
 std::string many_labels() {
@@ -275,14 +286,7 @@ TEST(OutOfMemory, EndsTheRunWithItsReportAndLeavesTheOutputs) {
     ScratchDir dir("out_of_memory");
     for (const char* name : {"p.hex", "p.lst", "p.omf"}) write_file(name, kOld);
     EndlessPipe pipe;
-    write_file("t.asm", with_pipe(c.source, pipe.name()));
-    std::vector<std::string> args;
-    for (const std::string& word : c.args) args.push_back(with_pipe(word, pipe.name()));
-    RunResult run;
-    {
-      MemoryBudget budget(c.budget);
-      run = voltax_test::run_voltax(args);
-    }
+    const RunResult run = run_within(c.source, c.args, pipe, c.budget);
     EXPECT_EQ(run.status, 2) << run.out;
     const std::string start = with_pipe(c.message_start, pipe.name());
     EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err.substr(0, 2000);
@@ -296,6 +300,78 @@ TEST(OutOfMemory, EndsTheRunWithItsReportAndLeavesTheOutputs) {
     }
     for (const auto& entry : std::filesystem::directory_iterator("."))
       EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  }
+}
+
+// What the run keeps of a file it reads once, while it lives.
+class PipedInputLimit {
+ public:
+  explicit PipedInputLimit(std::int64_t bytes) : before_(voltax_test::environment().piped_input_limit) {
+    voltax_test::environment().piped_input_limit = bytes;
+  }
+  ~PipedInputLimit() { voltax_test::environment().piped_input_limit = before_; }
+
+ private:
+  std::int64_t before_;
+};
+
+// Comment lines of NUL bytes, two megabytes of them.
+std::string nul_comments() {
+  std::string text;
+  while (text.size() < (2 << 20)) text += ";" + std::string(8000, '\0') + "\n";
+  return text + " end\n";
+}
+
+struct BoundedCase {
+  const char* what;
+  std::string source;  // t.asm
+  std::vector<std::string> args;
+  std::int64_t piped_limit;
+  std::size_t budget;
+  int status;
+  const char* err;  // standard error, exactly
+};
+
+// What a run keeps stays within bounds of its own, far below the memory it may take: a
+// file is read with room for a line of it (its NUL bytes too), and a file read once (a
+// pipe) is refused past a limit with a message of its own, before memory runs out.
+TEST(MemoryBounds, ARunKeepsALineOfAFileAndAPipeUpToItsLimit) {
+  const std::vector<BoundedCase> cases = {
+      {"comment lines of NUL bytes",
+       nul_comments(),
+       {"-q", "t.asm", "-o", "p.hex"},
+       kDefaultPipedInputLimit,
+       1 << 20,
+       0,
+       ""},
+      {"a source from an endless pipe of short lines",
+       "",
+       {"-q", kPipe, "-o", "p.hex", "-l", "p.lst"},
+       1 << 20,
+       8 << 20,
+       2,
+       "ERROR #0  <pipe>: Piped input <pipe> longer than 1048576 bytes!.\n"},
+      {"an include file from an endless pipe of short lines",
+       " db 1\n $include(<pipe>)\n end\n",
+       {"-q", "t.asm", "-o", "p.hex", "-l", "p.lst"},
+       1 << 20,
+       8 << 20,
+       2,
+       "ERROR #0  t.asm(2): Piped input <pipe> longer than 1048576 bytes!.\n"},
+  };
+  for (const BoundedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("memory_bounds");
+    for (const char* name : {"p.hex", "p.lst"}) write_file(name, kOld);
+    EndlessPipe pipe;
+    PipedInputLimit limit(c.piped_limit);
+    const RunResult run = run_within(c.source, c.args, pipe, c.budget);
+    EXPECT_EQ(run.status, c.status) << run.out;
+    EXPECT_EQ(run.err, with_pipe(c.err, pipe.name()));
+    if (c.status == 2) {
+      for (const char* name : {"p.hex", "p.lst"}) EXPECT_EQ(read_file(name), kOld) << name;
+      EXPECT_TRUE(pipe.reader_went());
+    }
   }
 }
 

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -21,6 +23,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -429,6 +432,26 @@ struct SameFileCase {
   std::function<void()> setup = [] {};
 };
 
+// A name as a case spells it: "<here>" stands for the scratch folder's full path, "<short>"
+// for the short form of the source's name (Windows).
+std::string spelled(std::string text, [[maybe_unused]] const std::string& source) {
+  const std::pair<std::string, std::string> marks[] = {
+      {"<here>", fs::current_path().string()},
+#ifdef _WIN32
+      {"<short>",
+       [&] {
+         char short_form[MAX_PATH];
+         const DWORD length = GetShortPathNameA(source.c_str(), short_form, sizeof short_form);
+         return length > 0 && length < sizeof short_form ? std::string(short_form, length) : source;
+       }()},
+#endif
+  };
+  for (const auto& [mark, spelling] : marks)
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + spelling.size()))
+      text.replace(at, mark.size(), spelling);
+  return text;
+}
+
 // An output that would take the place of a file the run reads, or of another output, is
 // refused before anything is written, however the names spell the file.
 TEST(OutputFiles, AnOutputThatIsAFileTheRunReadsOrWritesIsRefusedAndNothingIsWritten) {
@@ -471,6 +494,33 @@ TEST(OutputFiles, AnOutputThatIsAFileTheRunReadsOrWritesIsRefusedAndNothingIsWri
       {"the object and list files in another case",
        {"-o", "X.HEX", "-l", "x.hex"},
        "The object file X.HEX is the same file as the list file x.hex"},
+      // The system's device names lead to a drive's files as its plain names do.
+      {"the object file is the source, named in the device namespace",
+       {"-o", "\\\\.\\<here>\\t.asm"},
+       "The object file \\\\.\\<here>\\t.asm is the same file as the source file t.asm"},
+      {"the list file is an include file, named in the device namespace",
+       {"-l", "\\\\.\\<here>\\inc.inc"},
+       "The list file \\\\.\\<here>\\inc.inc is the same file as the include file inc.inc"},
+      {"the object file and a list file named in the device namespace",
+       {"-o", "x.hex", "-l", "\\\\.\\<here>\\x.hex"},
+       "The object file x.hex is the same file as the list file \\\\.\\<here>\\x.hex"},
+      {"the object file is the source, named in the device namespace with forward slashes and a folder left",
+       {"-o", "//./<here>/none/../t.asm"},
+       "The object file //./<here>/none/../t.asm is the same file as the source file t.asm"},
+      {"the object file is the source, named as the system takes names as they stand",
+       {"-o", "\\\\?\\<here>\\t.asm"},
+       "The object file \\\\?\\<here>\\t.asm is the same file as the source file t.asm"},
+      {"the object file is the source, by its short name",
+       {"-o", "<short>"},
+       "The object file <short> is the same file as the source file averylongsourcename.asm",
+       "averylongsourcename.asm"},
+      {"the object file is the source, from the working folder",
+       {"-o", ".\\t.asm"},
+       "The object file .\\t.asm is the same file as the source file t.asm"},
+      // Through the root of the system's objects a name may lead anywhere: it is not opened.
+      {"a name through the object namespace's root",
+       {"-o", "\\\\.\\GLOBALROOT\\??\\<here>\\t.asm"},
+       "Cannot tell which file the object file \\\\.\\GLOBALROOT\\??\\<here>\\t.asm is"},
       // The system drops the dots and blanks that end a name.
       {"the object and list files, one name ending in a dot",
        {"-o", "x.hex", "-l", "x.hex."},
@@ -495,11 +545,11 @@ TEST(OutputFiles, AnOutputThatIsAFileTheRunReadsOrWritesIsRefusedAndNothingIsWri
     c.setup();
     const std::map<std::string, std::string> before = folder_contents();
     std::vector<std::string> args = {"-q", c.source};
-    args.insert(args.end(), c.args.begin(), c.args.end());
+    for (const std::string& arg : c.args) args.push_back(spelled(arg, c.source));
     RunResult run = run_voltax(args);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find(std::string("FATAL ERROR: ") + c.refusal + ", no file written.\n"), std::string::npos)
-        << run.err;
+    const std::string refusal = "FATAL ERROR: " + spelled(c.refusal, c.source) + ", no file written.\n";
+    EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
     EXPECT_EQ(folder_contents(), before);
   }
 }
@@ -513,7 +563,7 @@ TEST(OutputFiles, OutputsThatReplaceNothingAreNotRefused) {
     std::vector<std::string> args;
   } const cases[] = {
 #ifdef _WIN32
-      {"the null device", kWithInclude, {"-o", "NUL", "-l", "NUL", "--omf-51", "NUL"}},
+      {"the null device", kWithInclude, {"-o", "NUL", "-l", "\\\\.\\NUL", "--omf-51", "NUL"}},
 #else
       {"the null device", kWithInclude, {"-o", "/dev/null", "-l", "/dev/null", "--omf-51", "/dev/null"}},
 #endif
@@ -530,6 +580,141 @@ TEST(OutputFiles, OutputsThatReplaceNothingAreNotRefused) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
   }
+}
+
+// A source that waits in pass 2 for an include nothing ever writes to (pass 1 skips it).
+std::string waiting_in_pass2(const std::string& include) {
+  return " if later\n $include(" + include + ")\n endif\nlater equ 1\n nop\n end\n";
+}
+
+// A run of its own process in the scratch folder, which waits in pass 2 (its list file begun)
+// until it is ended as a killed program ends: nothing of it cleans up.
+class RunWaitingInPass2 {
+ public:
+  explicit RunWaitingInPass2(const std::vector<std::string>& args) {
+#ifdef _WIN32
+    const std::string include = "\\\\.\\pipe\\voltax_pass2_" + std::to_string(test_support::process_id());
+    pipe_ =
+        CreateNamedPipeA(include.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    write_file("t.asm", waiting_in_pass2(include));
+    std::string line = "\"" + std::string(VOLTAX_PROGRAM) + "\"";
+    for (const std::string& arg : args) line += " " + arg;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+      CloseHandle(pi.hThread);
+      process_ = pi.hProcess;
+    }
+#else
+    mkfifo("pass2.inc", 0600);
+    write_file("t.asm", waiting_in_pass2("pass2.inc"));
+    process_ = fork();
+    if (process_ == 0) {
+      std::vector<std::string> storage = {"voltax"};
+      storage.insert(storage.end(), args.begin(), args.end());
+      std::vector<char*> argv;
+      for (auto& word : storage) argv.push_back(word.data());
+      _exit(voltax_main(static_cast<int>(argv.size()), argv.data(), voltax_test::environment()));
+    }
+#endif
+  }
+  RunWaitingInPass2(const RunWaitingInPass2&) = delete;
+  RunWaitingInPass2& operator=(const RunWaitingInPass2&) = delete;
+  ~RunWaitingInPass2() { end(); }
+
+  // Whether the run made its new file within the time a start takes.
+  bool made_its_file() const {
+    for (int wait = 0; wait < 3000 && leftovers().empty(); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !leftovers().empty();
+  }
+  void end() {
+#ifdef _WIN32
+    if (process_) {
+      TerminateProcess(process_, 9);
+      WaitForSingleObject(process_, INFINITE);
+      CloseHandle(std::exchange(process_, nullptr));
+    }
+    if (pipe_ != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(pipe_, INVALID_HANDLE_VALUE));
+#else
+    if (process_ > 0) {
+      kill(process_, SIGKILL);
+      waitpid(std::exchange(process_, 0), nullptr, 0);
+    }
+#endif
+  }
+
+ private:
+#ifdef _WIN32
+  HANDLE process_ = nullptr;
+  HANDLE pipe_ = INVALID_HANDLE_VALUE;
+#else
+  pid_t process_ = 0;
+#endif
+};
+
+// A run ended in pass 2 leaves the new file its list file was being written to. While it ran,
+// other runs writing beside it left that file alone (process ids are used again, so a run is
+// told alive by its hold on the file); the next run after its end removes it.
+TEST(OutputFiles, ARunKilledInPass2LeavesItsNewFileForTheNextRunToRemove) {
+  ScratchDir dir("output_killed");
+  write_file("b.asm", " nop\n end\n");
+  RunWaitingInPass2 killed({"-q", "t.asm", "-l"});
+  ASSERT_TRUE(killed.made_its_file());
+  const std::vector<std::string> left = leftovers();
+  RunResult beside = run_voltax({"-q", "b.asm", "-l"});
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_EQ(leftovers(), left) << "a running run's new file was removed";
+  killed.end();
+  EXPECT_EQ(leftovers(), left);
+  RunResult next = run_voltax({"-q", "b.asm", "-o", "next.hex"});
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists("t.lst"));
+  EXPECT_EQ(read_file("next.hex"), kNopHex);
+}
+
+struct NotLeftCase {
+  const char* what;
+  const char* name;
+  std::function<bool()> make;  // false where this machine cannot make it
+};
+
+// What the next run removes beside its outputs is only what runs left: a plain file by exactly
+// a name voltax gives its new files, which no run holds. Anything else stays, however alike
+// its name.
+TEST(OutputFiles, OnlyWhatEndedRunsLeftIsRemoved) {
+  const std::vector<NotLeftCase> kept = {
+      {"not a number", "voltax-unfinished-x.tmp", holding("voltax-unfinished-x.tmp")},
+      {"a number voltax does not write so", "voltax-unfinished-07.tmp", holding("voltax-unfinished-07.tmp")},
+      {"a number beyond those voltax gives", "voltax-unfinished-100.tmp", holding("voltax-unfinished-100.tmp")},
+      {"more after the name", "voltax-unfinished-3.tmp.bak", holding("voltax-unfinished-3.tmp.bak")},
+      {"the names of earlier versions, which a user may give", "voltax4242_0.tmp", holding("voltax4242_0.tmp")},
+      {"a folder", "voltax-unfinished-5.tmp", [] { return fs::create_directory("voltax-unfinished-5.tmp"); }},
+#ifndef _WIN32
+      {"a symbolic link", "voltax-unfinished-6.tmp",
+       [] {
+         write_file("user.txt", kOld);
+         fs::create_symlink("user.txt", "voltax-unfinished-6.tmp");
+         return true;
+       }},
+      {"a pipe", "voltax-unfinished-8.tmp", [] { return mkfifo("voltax-unfinished-8.tmp", 0600) == 0; }},
+#endif
+  };
+  ScratchDir dir("output_not_left");
+  write_file("t.asm", " nop\n end\n");
+  write_file("t.hex", kOld);  // replaced: on Windows the folder is named as the system names the file
+  write_file("voltax-unfinished-3.tmp", kOld);
+  for (const NotLeftCase& c : kept) ASSERT_TRUE(c.make()) << c.what;
+  RunResult run = run_voltax({"-q", "t.asm"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read_file("t.hex"), kNopHex);
+  EXPECT_FALSE(fs::exists("voltax-unfinished-3.tmp")) << "what an ended run left";
+  for (const NotLeftCase& c : kept) EXPECT_TRUE(fs::exists(fs::symlink_status(c.name))) << c.what;
+#ifndef _WIN32
+  EXPECT_EQ(read_file("user.txt"), kOld);
+#endif
 }
 
 #ifdef _WIN32
@@ -591,6 +776,71 @@ TEST(OutputFiles, AnOutputAReaderHoldsTakesItsPlaceOnceTheReaderLetsGo) {
       EXPECT_GT(clock.waits, 1);
       EXPECT_NE(run.err.find("ERROR: Could not write t.hex!\n"), std::string::npos) << run.err;
     }
+  }
+}
+
+// A named pipe takes the output through its one connection: nothing opens it before, to look
+// at it, and takes that connection.
+TEST(OutputFiles, ANamedPipeIsWrittenThroughItsOneConnection) {
+  ScratchDir dir("output_named_pipe");
+  write_file("t.asm", " nop\n end\n");
+  const std::string name = "\\\\.\\pipe\\voltax_output_" + std::to_string(test_support::process_id());
+  HANDLE pipe =
+      CreateNamedPipeA(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  std::string received;
+  std::thread reader([&] {
+    // The run may have written and gone before the reader waits: what it wrote stays to be read.
+    const bool connected =
+        ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED || GetLastError() == ERROR_NO_DATA;
+    if (!connected) return;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) received.append(buffer, got);
+  });
+  RunResult run = run_voltax({"-q", "t.asm", "-o", name});
+  // A reader still waiting for its connection (the run never made it) is let go.
+  if (HANDLE late = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      late != INVALID_HANDLE_VALUE)
+    CloseHandle(late);
+  reader.join();
+  CloseHandle(pipe);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(received, kNopHex);
+}
+
+// Links the build made beside the program (Wine's own call that makes a link makes none). A
+// link in an output's place is never replaced by a file, nor followed: under Wine /dev/stdout
+// and /proc/self/fd/N lead to the Wine server's own files and devices, and a link to a file
+// cannot be told from them. The run is refused before it writes anything; a device by its
+// own name is written through.
+TEST(OutputFiles, ALinkInAnOutputsPlaceIsRefusedAndStaysALink) {
+  const fs::path links = fs::absolute("output_links");
+  if (!fs::is_directory(links)) GTEST_SKIP() << "no links were made beside the program";
+  struct {
+    const char* what;
+    std::string name;
+    int status;
+  } const cases[] = {
+      {"a link to a file", (links / "link.hex").string(), 2},
+      {"a link to nothing", (links / "dangling.hex").string(), 2},
+      {"a link to /dev/stdout", (links / "stdout.hex").string(), 2},
+      {"a link to /proc/self/fd/2", (links / "stderr.hex").string(), 2},
+      {"/dev/stdout", "/dev/stdout", 2},
+      {"/dev/null, a device by its own name", "/dev/null", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("output_links");
+    write_file("t.asm", " nop\n end\n");
+    RunResult run = run_voltax({"-q", "t.asm", "-o", c.name});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.status == 2) {
+      EXPECT_EQ(run.err, "FATAL ERROR: Cannot tell which file the object file " + c.name + " is, no file written.\n");
+    }
+    EXPECT_EQ(read_file(links / "real.hex"), "old\n");
+    EXPECT_NE(read_file(c.name), kNopHex) << "the link was replaced by a file";
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
   }
 }
 #endif
@@ -713,6 +963,105 @@ TEST(OutputFiles, APathToAPipeOrToTheStandardOutputIsWrittenThrough) {
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
   }
   close(beside[0]);
+}
+
+constexpr int kThird = 3;
+
+struct DescriptorCase {
+  const char* what;
+  std::vector<std::string> args;  // after "-q t.asm"
+  int flags;                      // how the test opens build.log, which the run has as descriptor 3
+  int status;
+  std::function<void(const std::string& log)> check;    // build.log, once the test wrote "step 2" to it
+  const char* complaint = "";                           // on standard error
+  std::function<bool()> prepare = [] { return true; };  // in the run's child, descriptor 3 set
+};
+
+void holds_the_object_between_the_steps(const std::string& log) {
+  EXPECT_EQ(log, std::string("step 1\n") + kNopHex + "step 2\n");
+}
+
+// A path that names one of the run's descriptors, however spelt, is written through that
+// descriptor where it stands, as the shell's redirection to it writes: a log open for
+// appending keeps its lines, and the shell's next line goes after the output. The file is
+// never replaced (the shell would write on into a removed file), and one the run reads is
+// still refused.
+TEST(OutputFiles, APathToOneOfTheRunsDescriptorsIsWrittenThroughIt) {
+  const std::vector<DescriptorCase> cases = {
+      {"the object file to /dev/fd/3, a log appended to",
+       {"-o", "/dev/fd/3"},
+       O_WRONLY | O_APPEND,
+       0,
+       holds_the_object_between_the_steps},
+      {"the list file to /proc/self/fd/3",
+       {"-l", "/proc/self/fd/3"},
+       O_WRONLY | O_APPEND,
+       0,
+       [](const std::string& log) {
+         EXPECT_EQ(log.rfind("step 1\n", 0), 0u) << log;
+         EXPECT_NE(log.find("List File:       /proc/self/fd/3"), std::string::npos) << log;
+         EXPECT_EQ(log.substr(log.size() - 7), "step 2\n");
+       }},
+      {"/dev/fd/../fd/3", {"-o", "/dev/fd/../fd/3"}, O_WRONLY | O_APPEND, 0, holds_the_object_between_the_steps},
+      {"/proc/thread-self/fd/3",
+       {"-o", "/proc/thread-self/fd/3"},
+       O_WRONLY | O_APPEND,
+       0,
+       holds_the_object_between_the_steps},
+      {"a link to /proc/<own id>/fd/3",
+       {"-o", "own.lnk"},
+       O_WRONLY | O_APPEND,
+       0,
+       [](const std::string& log) {
+         holds_the_object_between_the_steps(log);
+         EXPECT_TRUE(fs::is_symlink("own.lnk"));
+       },
+       "",
+       [] { return symlink(("/proc/" + std::to_string(getpid()) + "/fd/3").c_str(), "own.lnk") == 0; }},
+      // Written from the start, over what was there, and the shell's next line after it.
+      {"/dev/fd/3 at the start of the file",
+       {"-o", "/dev/fd/3"},
+       O_RDWR,
+       0,
+       [](const std::string& log) { EXPECT_EQ(log, std::string(kNopHex) + "step 2\n"); }},
+      {"/dev/fd/3 open for reading only",
+       {"-o", "/dev/fd/3"},
+       O_RDONLY,
+       2,
+       [](const std::string& log) { EXPECT_EQ(log, "step 1\nstep 2\n"); },
+       "I/O ERROR: Bad file descriptor\nERROR: Could not open /dev/fd/3 for writing!\n"},
+      {"/dev/fd/3 is the source",
+       {"-o", "/dev/fd/3"},
+       O_WRONLY | O_APPEND,
+       2,
+       [](const std::string&) { EXPECT_EQ(read_file("t.asm"), " nop\n end\n"); },
+       "FATAL ERROR: The object file /dev/fd/3 is the same file as the source file t.asm, no file written.\n",
+       [] {
+         const int source = open("t.asm", O_WRONLY | O_APPEND);
+         return source >= 0 && dup2(source, kThird) == kThird;
+       }},
+  };
+  for (const DescriptorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("output_descriptor");
+    write_file("t.asm", " nop\n end\n");
+    write_file("build.log", "step 1\n");
+    const int log = open("build.log", c.flags);
+    ASSERT_GE(log, 0) << std::strerror(errno);
+    std::vector<std::string> args = {"-q", "t.asm"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const voltax_test::ChildRun run =
+        voltax_test::run_in_child(args, [&] { return dup2(log, kThird) == kThird && c.prepare(); });
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.complaint), std::string::npos) << run.err;
+    // The shell's next line, through its own descriptor of the same open file.
+    const int next = c.flags == O_RDONLY ? open("build.log", O_WRONLY | O_APPEND) : log;
+    EXPECT_EQ(write(next, "step 2\n", 7), 7);
+    if (next != log) close(next);
+    close(log);
+    c.check(read_file("build.log"));
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  }
 }
 #endif
 

@@ -42,34 +42,48 @@ struct Scan {
   std::string err;
 };
 
+// Text as the main source t.asm of pass 1, with a console of its own; scanning starts
+// once the test has set up the context.
+class ScanRun {
+ public:
+  explicit ScanRun(const std::string& text) : source_(voltax_test::scratch_file()) {
+    fwrite(text.data(), 1, text.size(), source_);
+    rewind(source_);
+    ctx.env.console = console.streams();
+    ctx.source.file = "t.asm";
+  }
+  ScanRun(const ScanRun&) = delete;
+  ScanRun& operator=(const ScanRun&) = delete;
+  ~ScanRun() {
+    scan_finish(ctx);
+    fclose(source_);
+  }
+  void start() { scan_start(ctx, source_); }
+  FILE* source() const { return source_; }
+
+ private:
+  FILE* source_;
+
+ public:
+  voltax_test::Console console;
+  AsmContext ctx;
+};
+
 // Scans text as a main source in pass 1 and dumps its tokens (the end token excluded);
 // `symbols` are predefined (name, type, value).
 Scan scan(const std::string& text, const std::vector<std::tuple<const char*, uint8_t, int32_t>>& symbols = {}) {
-  FILE* source = voltax_test::scratch_file();
-  fwrite(text.data(), 1, text.size(), source);
-  rewind(source);
-  voltax_test::Console console;
-  AsmContext ctx;
-  ctx.env.console = console.streams();
-  for (const auto& [name, type, value] : symbols) predef_symb(ctx.symbols, name, type, value);
-  ctx.source.file = "t.asm";
-  ctx.statement.body_done = true;
-  scan_start(ctx, source);
+  ScanRun run(text);
+  for (const auto& [name, type, value] : symbols) predef_symb(run.ctx.symbols, name, type, value);
+  run.ctx.statement.body_done = true;
+  run.start();
   std::string tokens;
   YYSTYPE value;
   SourceLocation location = start_location();
-  try {
-    for (int token; (token = yylex(&value, &location, ctx)) != 0;) {
-      if (!tokens.empty()) tokens += ' ';
-      tokens += describe(token, value);
-    }
-  } catch (...) {
-    fclose(source);
-    throw;
+  for (int token; (token = yylex(&value, &location, run.ctx)) != 0;) {
+    if (!tokens.empty()) tokens += ' ';
+    tokens += describe(token, value);
   }
-  scan_finish(ctx);
-  fclose(source);
-  return {tokens, console.err()};
+  return {tokens, run.console.err()};
 }
 
 struct TokenCase {
@@ -280,29 +294,20 @@ TEST(Scanner, ACarriageReturnCountsTowardTheLimit) {
 // much of it, whatever its bytes: what follows is never read (an endless source ends).
 TEST(Scanner, ALineTooLongStopsTheReadingWhateverItsBytes) {
   for (const char byte : {'x', '\0', kNulStandIn, '\r', ' ', ';'}) {
-    FILE* source = voltax_test::scratch_file();
-    const std::string text = "nop\n" + std::string(100000, byte) + "\nnop\n";
-    fwrite(text.data(), 1, text.size(), source);
-    rewind(source);
-    voltax_test::Console console;
-    AsmContext ctx;
-    ctx.env.console = console.streams();
-    ctx.source.file = "t.asm";
-    scan_start(ctx, source);
+    ScanRun run("nop\n" + std::string(100000, byte) + "\nnop\n");
+    run.start();
     YYSTYPE value;
     SourceLocation location = start_location();
     std::string message;
     try {
-      while (yylex(&value, &location, ctx) != 0) {
+      while (yylex(&value, &location, run.ctx) != 0) {
       }
     } catch (const ScannerAbort& abort) {
       message = abort.what();
     }
     EXPECT_EQ(message, "t.asm(2): input buffer overflow, can't enlarge buffer because scanner uses REJECT")
         << static_cast<int>(byte);
-    EXPECT_LE(ftell(source), 2 * kReadBufferSize) << static_cast<int>(byte);
-    scan_finish(ctx);
-    fclose(source);
+    EXPECT_LE(ftell(run.source()), 2 * kReadBufferSize) << static_cast<int>(byte);
   }
 }
 
@@ -322,6 +327,51 @@ TEST(Scanner, NulBytesComeBackInEveryMode) {
       {"nop ; \0\0\nnop\n"s, "NOP#35 EOL NOP#35 EOL"},
   };
   for (const auto& c : cases) EXPECT_EQ(scan(c.source, {{"MAC1", ST_MACRO, 1}}).tokens, c.tokens) << c.source;
+}
+
+// The scanner's work over a source in pass 1, and over a macro body played from its
+// first line when one is given.
+int64_t scanning_work(const std::string& text, const std::string& body) {
+  ScanRun run(text);
+  run.start();
+  if (!body.empty()) {
+    EXPECT_TRUE(switch_macro(run.ctx, "M", body, 0, 1));
+  }
+  YYSTYPE value;
+  SourceLocation location = start_location();
+  for (int token; (token = yylex(&value, &location, run.ctx)) != 0;)
+    if (token == STRING) delete value.str;
+  return run.ctx.scanner.work;
+}
+
+// Reading a run of NUL bytes is work in proportion to its length, as for any other byte,
+// in every place one can stand: 4 times the bytes take about 4 times the work, where a
+// scanner that matched a token again from its start at each NUL took 16 times.
+TEST(Scanner, NulBytesAreReadInWorkInProportionToThem) {
+  using namespace std::string_literals;
+  struct WorkCase {
+    const char* what;
+    std::string (*source)(std::size_t nuls);
+    std::string (*body)(std::size_t nuls);
+  };
+  const auto none = [](std::size_t) { return ""s; };
+  const WorkCase cases[] = {
+      {"a comment", [](std::size_t n) { return "nop ;" + std::string(n, '\0') + "\nnop\n"; }, none},
+      {"a string", [](std::size_t n) { return "db \"" + std::string(n, '\0') + "\"\n"; }, none},
+      {"bytes no rule takes", [](std::size_t n) { return std::string(n, '\0') + "\n"; }, none},
+      {"lines of them", [](std::size_t n) { return std::string(n / 8, '\0') + "\n" + std::string(n / 8 * 7, '\0'); },
+       none},
+      {"a macro body", [](std::size_t) { return "nop\n"s; },
+       [](std::size_t n) { return ";" + std::string(n, '\0') + "\n"; }},
+  };
+  constexpr std::size_t kBytes = 2000;
+  for (const WorkCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t work = scanning_work(c.source(kBytes), c.body(kBytes));
+    const int64_t four_times = scanning_work(c.source(4 * kBytes), c.body(4 * kBytes));
+    EXPECT_GE(work, int64_t{kBytes});
+    EXPECT_LT(four_times, 5 * work) << work;
+  }
 }
 
 TEST(DoAscii, ResolvesEscapesOnlyBetweenDoubleQuotes) {

@@ -1,6 +1,9 @@
 // Forms and the application under Wine: modal loops, closing, focus and tab order, keys,
 // the message hooks and the message-box seam.
+#include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "Dialogs.h"
 #include "ExtCtrls.h"
@@ -390,6 +393,65 @@ TEST_F(FormsTest, TabMovesTheFocusInTabOrderWithEnterAndExit) {
   d.cancel->Hide();
   PressKey(VK_TAB);
   EXPECT_EQ(GetFocus(), d.edit->Handle());
+}
+
+// What no one can see takes no focus from the keys: a control hidden, or in a panel hidden or
+// of no height or width (a grid's closed search panel), or of no size itself, is skipped by
+// Tab and Shift+Tab and answers no access key; one that holds the focus when it goes from the
+// screen so gives the focus up, so a character typed next does not reach it.
+TEST_F(FormsTest, TabAndAccessKeysPassOverWhatNoOneCanSee) {
+  struct Case {
+    const char* Name;
+    std::function<void(TPanel*, TEdit*)> Hide;
+    bool BoxSeen;  // the panel's check box stays on the screen
+  };
+  const Case cases[] = {
+      {"panel of no height", [](TPanel* p, TEdit*) { p->SetHeight(0); }, false},
+      {"panel of no width", [](TPanel* p, TEdit*) { p->SetWidth(0); }, false},
+      {"hidden panel", [](TPanel* p, TEdit*) { p->Hide(); }, false},
+      {"edit of no size", [](TPanel*, TEdit* e) { e->SetBounds(5, 5, 0, 0); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Dialog d;
+    auto* panel = new TPanel(d.form);
+    panel->SetParent(d.form);
+    panel->SetBounds(10, 90, 200, 40);
+    auto* unseen = new TEdit(panel);
+    unseen->SetParent(panel);
+    unseen->SetBounds(5, 5, 60, 21);
+    auto* box = new TCheckBox(panel);
+    box->SetParent(panel);
+    box->SetCaption("&Match case");
+    box->SetBounds(70, 5, 100, 17);
+    d.form->Show();
+    unseen->SetFocus();
+    Application->ProcessMessages();
+    c.Hide(panel, unseen);
+    Application->ProcessMessages();
+    EXPECT_NE(GetFocus(), unseen->Handle()) << "the focus leaves what went from the screen";
+    PostMessageA(GetFocus(), WM_CHAR, '7', 1);
+    Application->ProcessMessages();
+    EXPECT_EQ(unseen->Text(), "");
+    d.edit->SetFocus();
+    std::vector<HWND> round = {d.ok->Handle(), d.cancel->Handle(), d.edit->Handle()};
+    if (c.BoxSeen) round.insert(round.begin() + 2, box->Handle());
+    std::vector<HWND> forward, backward;
+    for (size_t i = 0; i < round.size(); ++i) {
+      PressKey(VK_TAB);
+      forward.push_back(GetFocus());
+    }
+    EXPECT_EQ(forward, round);
+    for (size_t i = 0; i < round.size(); ++i) {
+      backward.insert(backward.begin(), GetFocus());
+      PressKey(VK_TAB, {ssShift});
+    }
+    EXPECT_EQ(backward, round);
+    PostMessageA(GetFocus(), WM_SYSCHAR, 'm', 0x20000001);
+    Application->ProcessMessages();
+    EXPECT_EQ(GetFocus(), c.BoxSeen ? box->Handle() : d.edit->Handle()) << "Alt+M";
+    EXPECT_EQ(box->Checked(), c.BoxSeen);
+  }
 }
 
 // A windowed control freed while it has a parent leaves the parent's tab order. A form docked

@@ -2,7 +2,8 @@
 // controls written as CONTROL tags, and fixed cells edited by a double click. "--open KIND"
 // opens that column's editor once the form shows (spin, combo, list, date, unit, unicode,
 // button, check), for screenshots; "--style NAME" gives the form a look
-// (tsOffice2007Obsidian ...). "grid_cell_editors_sample --bmp FILE" types a value with markup
+// (tsOffice2007Obsidian ...); "--search" shows the grid's search footer, whose close button
+// hides it again. "grid_cell_editors_sample --bmp FILE" types a value with markup
 // characters into the EDIT tag, paints the form into FILE and writes the tag cell's text into
 // FILE.txt, where Python reads the VALUE back; it exits 1 when the typed value did not arrive.
 #include <windows.h>
@@ -80,6 +81,13 @@ class TEditorsSampleForm : public TForm {
 
   std::string TagCellText() { return grid_->GetCellText(1, kTagRow); }
 
+  // The footer below the rows, the form grown by its height.
+  void ShowSearchFooter() {
+    grid_->SetHeight(grid_->Height() + 32);
+    grid_->SearchFooter()->SetVisible(true);
+    SetClientHeight(grid_->Height() + 20);
+  }
+
   void Dispatch(TMessage& m) override {
     if (m.Msg == kOpen) {
       Open(reinterpret_cast<const char*>(m.LParam));
@@ -113,6 +121,7 @@ int main(int argc, char** argv) {
   TEditorsSampleForm* form = nullptr;
   Application->CreateForm(form);
   if (const TKsqStyle style = StyleArgument(argc, argv); style != tsCustom) ApplyLook(*form, style);
+  if (SwitchArgument(argc, argv, "--search")) form->ShowSearchFooter();
   form->Show();
   SetForegroundWindow(form->Handle());
   int result = 0;

@@ -289,6 +289,24 @@ TEST_F(CellEditorsTest, EachEndingStoresMovesAndReports) {
   }
 }
 
+// A resize that scales the columns would leave an editor control at its cell's old place and
+// width: its edit ends first, storing the value while the column is still as it was.
+TEST_F(CellEditorsTest, AResizeThatScalesTheColumnsEndsTheEditFirst) {
+  grid->ColumnSize()->SynchWithGrid = true;
+  grid->RememberColumnWidths();
+  Open(edEditBtn, "2,3");
+  SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+  Type("new");
+  int widthWhenStored = 0;
+  grid->OnEditingDone = [&](TObject*) { widthWhenStored = grid->ColWidths(2); };
+  grid->SetBounds(0, 0, 720, 200);
+  EXPECT_FALSE(grid->EditorShown());
+  EXPECT_FALSE(editors->EditBtn->Visible());
+  EXPECT_EQ(grid->GetCellText(2, 3), "new");
+  EXPECT_EQ(widthWhenStored, 60);
+  EXPECT_EQ(grid->ColWidths(2), 120);
+}
+
 TEST_F(CellEditorsTest, ARefusingValidationKeepsEachEditorWithItsStatedText) {
   grid->OnCellValidate = [](TObject*, int, int, std::string& value, bool& valid) {
     valid = false;
@@ -484,6 +502,9 @@ TEST_F(CellEditorsTest, TabMovesToTheNextCellThatTakesTheFocus) {
   grid->SetOptions(grid->Options() + TGridOptions{goTabs});
   grid->OnCanEditCell = [](TObject*, int row, int col, bool& can) { can = !(col == 3 && row == 2); };
   grid->MergeCellRange(4, 5, 2, 1);
+  // No one sees a cell of no width or height: an editor opened there would take the keys.
+  grid->SetColWidths(3, 0);
+  grid->SetRowHeights(7, 0);
   const TabCase cases[] = {
       {"right", {1, 1}, false, adLeftRight, false, {2, 1}},
       {"end of the row wraps", {5, 1}, false, adLeftRight, false, {1, 2}},
@@ -496,6 +517,11 @@ TEST_F(CellEditorsTest, TabMovesToTheNextCellThatTakesTheFocus) {
       {"over a merge", {3, 5}, false, adLeftRight, false, {4, 5}},
       {"past a merge", {4, 5}, false, adLeftRight, false, {1, 6}},
       {"past a cell that may not be edited", {2, 2}, false, adLeftRight, true, {4, 2}},
+      {"past a column of no width", {2, 8}, false, adLeftRight, false, {4, 8}},
+      {"back past a column of no width", {4, 8}, true, adLeftRight, false, {2, 8}},
+      {"past a row of no height", {5, 6}, false, adLeftRight, false, {1, 8}},
+      {"down past a row of no height", {1, 6}, false, adTopBottom, false, {1, 8}},
+      {"up past a row of no height", {1, 8}, true, adTopBottom, false, {1, 6}},
   };
   for (const TabCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -790,9 +816,11 @@ TEST_F(CellEditorsTest, APopupLinkUsesTheApplicationsGridFormAgain) {
 // ---- Form controls in cells ---------------------------------------------------------------
 class FormControlsTest : public CellEditorsTest {
  protected:
-  // A point on a tag, found by hit-testing the cell as the grid lays it out.
-  POINT TagPoint(int col, int row, const std::string& id) {
-    const TRect cell = grid->CellRect(col, row);
+  // A point on a tag, found by hit-testing the cell as painting lays it out: over the whole
+  // area of a cell merged with the next `across` columns.
+  POINT TagPoint(int col, int row, const std::string& id, int across = 0) {
+    const TRect first = grid->CellRect(col, row), last = grid->CellRect(col + across, row);
+    const TRect cell(first.left, first.top, last.right, last.bottom);
     TRect r = cell;
     r.left += grid->CellMargin.x + 1;
     r.top += grid->CellMargin.y + 1;
@@ -818,8 +846,8 @@ class FormControlsTest : public CellEditorsTest {
     ReleaseDC(grid->Handle(), dc);
     return found;
   }
-  void Press(int col, int row, const std::string& id) {
-    const POINT p = TagPoint(col, row, id);
+  void Press(int col, int row, const std::string& id, int across = 0) {
+    const POINT p = TagPoint(col, row, id, across);
     ASSERT_GE(p.x, 0) << id;
     PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
     PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
@@ -851,6 +879,63 @@ TEST_F(FormControlsTest, ChecksAndRadioGroupsRewriteTheirValues) {
   EXPECT_EQ(ValueOf("r1"), "FALSE");
   EXPECT_EQ(ValueOf("r2"), "TRUE");
   EXPECT_EQ(clicks, (std::vector<std::string>{"c CHECK true", "c CHECK TRUE", "r2 RADIO FALSE"}));
+}
+
+// A cell merged over several columns paints its tags across all of them; a press reaches the
+// tag painted under it, past the first column too.
+TEST_F(FormControlsTest, TagsOfAMergedCellAnswerWhereTheyArePainted) {
+  grid->SetDefaultRowHeight(30);
+  grid->SetColWidths(2, 40);
+  for (int col = 3; col <= 5; ++col) grid->SetColWidths(col, 80);
+  grid->MergeCellRange(2, 3, 4, 1);
+  grid->SetCellText(2, 3,
+                    "Name <CONTROL TYPE=\"EDIT\" ID=\"e\" VALUE=\"KV\" WIDTH=\"50\"> "
+                    "<CONTROL TYPE=\"CHECK\" ID=\"c\" VALUE=\"TRUE\" WIDTH=\"16\"> "
+                    "<CONTROL TYPE=\"RADIO\" ID=\"r1\" VALUE=\"TRUE\" WIDTH=\"16\">"
+                    "<CONTROL TYPE=\"RADIO\" ID=\"r2\" VALUE=\"FALSE\" WIDTH=\"16\"> "
+                    "<CONTROL TYPE=\"BUTTON\" ID=\"b\" VALUE=\"Go\" WIDTH=\"40\"> "
+                    "<CONTROL TYPE=\"EDIT\" ID=\"e2\" VALUE=\"\" WIDTH=\"30\">");
+  ASSERT_GE(TagPoint(2, 3, "b", 3).x, grid->CellRect(4, 3).left) << "the button lies in a later column";
+  ASSERT_LT(TagPoint(2, 3, "e2", 3).y, grid->CellRect(2, 3).bottom) << "and every tag in the row";
+  Press(2, 3, "c", 3);
+  EXPECT_EQ(ValueOf("c"), "FALSE");
+  Press(2, 3, "r2", 3);
+  EXPECT_EQ(ValueOf("r1"), "FALSE");
+  EXPECT_EQ(ValueOf("r2"), "TRUE");
+  // The button is drawn pressed from the press to the release: both repaint it.
+  const POINT button = TagPoint(2, 3, "b", 3);
+  bool repainted = false;
+  const TWndMethod previous = grid->WindowProc;
+  grid->WindowProc = [&](TMessage& m) {
+    RECT update;
+    if (m.Msg == WM_PAINT && GetUpdateRect(grid->Handle(), &update, FALSE) && PtInRect(&update, button))
+      repainted = true;
+    previous(m);
+  };
+  Application->ProcessMessages();
+  repainted = false;
+  PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+  Application->ProcessMessages();
+  EXPECT_TRUE(grid->ControlButtonDown());
+  EXPECT_TRUE(repainted) << "pressed";
+  repainted = false;
+  PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y));
+  Application->ProcessMessages();
+  EXPECT_TRUE(repainted) << "released";
+  grid->WindowProc = previous;
+  // Tab goes on to the next edit, laid out over the merged area as well.
+  Press(2, 3, "e", 3);
+  ASSERT_TRUE(grid->ControlEditActive());
+  SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+  Type("X");
+  Key(VK_TAB);
+  EXPECT_EQ(ValueOf("e"), "X");
+  ASSERT_TRUE(grid->ControlEditActive());
+  EXPECT_EQ(grid->ControlID(), "e2");
+  const POINT second = TagPoint(2, 3, "e2", 3);
+  TControlEdit* edit = editors->ControlEdit;
+  EXPECT_TRUE(edit->Left() <= second.x && second.x < edit->Left() + edit->Width()) << edit->Left();
+  Key(VK_RETURN);
 }
 
 TEST_F(FormControlsTest, EachEditTypeWritesItsTextBackIntoTheTag) {

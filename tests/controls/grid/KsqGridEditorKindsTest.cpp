@@ -91,6 +91,53 @@ TEST_F(EditorKindsTest, EachWayOfLeavingKeepsTheFormTheFocusAndTheValue) {
   }
 }
 
+// ---- Tab from an open editor ---------------------------------------------------------------
+// The sample's grid takes tabs: one Tab or Shift+Tab from any kind's editor moves one cell
+// along the row (from the last column on to the next row), whatever the kind.
+TEST_F(EditorKindsTest, TabAndShiftTabFromEachKindMoveOneCell) {
+  for (int col = 2; col <= kEditorKinds; ++col) {
+    if (kEditorKindColumns[col - 1].Kind == edDateEdit && !GridHasDatePickers()) continue;
+    for (bool backward : {false, true}) {
+      SCOPED_TRACE(testing::Message() << kEditorKindColumns[col - 1].Header << (backward ? ", Shift+Tab" : ", Tab"));
+      grid->MoveToCell(col, 1);
+      Key(VK_F2);
+      ASSERT_TRUE(grid->EditorShown());
+      Key(VK_TAB, backward ? TShiftState{ssShift} : TShiftState{});
+      Application->ProcessMessages();
+      const TGridCoord next = col < kEditorKinds ? TGridCoord(col + 1, 1) : TGridCoord(1, 2);
+      EXPECT_EQ(Current(), backward ? TGridCoord(col - 1, 1) : next);
+      EXPECT_TRUE(FocusInGrid());
+      EXPECT_EQ(Value(col), StartValue(col));
+      Reset();
+    }
+  }
+}
+
+// ---- F2 -----------------------------------------------------------------------------------
+// F2 opens every kind that edits a text as the inplace editor opens: on its whole text with
+// EditSelectAll (the default), with the caret after it without.
+TEST_F(EditorKindsTest, F2OpensEachTextKindOnItsWholeTextOrAfterIt) {
+  for (bool selectAll : {true, false}) {
+    grid->Navigation()->EditSelectAll = selectAll;
+    for (int col = 1; col <= kEditorKinds; ++col) {
+      const TEditorType kind = kEditorKindColumns[col - 1].Kind;
+      if (kind == edComboList || kind == edCheckBox || kind == edButton || kind == edDateEdit) continue;
+      SCOPED_TRACE(testing::Message() << kEditorKindColumns[col - 1].Header << (selectAll ? "" : ", no EditSelectAll"));
+      grid->MoveToCell(col, 1);
+      Key(VK_F2);
+      ASSERT_TRUE(grid->EditorShown());
+      HWND edit = GetFocus();
+      DWORD start = 0, end = 0;
+      SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+      const DWORD length = static_cast<DWORD>(GetWindowTextLengthW(edit));
+      ASSERT_GT(length, 0u);
+      EXPECT_EQ(start, selectAll ? 0u : length);
+      EXPECT_EQ(end, length);
+      Reset();
+    }
+  }
+}
+
 // ---- A character that opens the editor ----------------------------------------------------
 // Today, with the first field of the short date format (the month or the day) set to a digit
 // that differs from today's, so that the typed date is no longer the one the editor opened at.

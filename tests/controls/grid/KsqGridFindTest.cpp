@@ -3,6 +3,11 @@
 // highlight comes off byte for byte, the accelerators and Ctrl+F reach the footer.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "KsqGridEditors.h"
 #include "KsqGridFixture.h"
 #include "KsqObj.h"
 #include "StdCtrls.h"
@@ -274,6 +279,79 @@ TEST_F(SearchFooterTest, ShowCellScrollsOneRowFurtherUnderThePanel) {
   grid->SetTopRow(1);
   grid->ShowCell(2, row);
   EXPECT_EQ(grid->TopRow(), end);
+}
+
+// A closed footer takes no keys: Tab and Shift+Tab between the grid and the form's edit never
+// stop in its panel (nothing shows it: it has no height before it was first shown, and it is
+// hidden once closed), so "07" typed next searches nothing and leaves the current cell; the
+// find edit that had the focus when the close button hid it gives it back to the grid.
+TEST_F(SearchFooterTest, AClosedFooterTakesNoKeys) {
+  grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+  auto* other = new TEdit(form.get());
+  other->SetParent(form.get());
+  other->SetBounds(0, 310, 100, 21);
+  TypeInFooter("4,");
+  ClickControl(Panel()->CloseButton());
+  ASSERT_FALSE(Panel()->Visible());
+  EXPECT_EQ(GetFocus(), grid->Handle()) << "the grid takes the focus the find edit had";
+  grid->MoveToCell(2, 2);
+  for (const char* state : {"closed", "never shown"}) {
+    SCOPED_TRACE(state);
+    grid->SetFocus();
+    Application->ProcessMessages();
+    for (TShiftState shift : {TShiftState{}, TShiftState{ssShift}}) {
+      std::vector<HWND> stops;
+      for (int i = 0; i < 4; ++i) {
+        Key(VK_TAB, shift);
+        stops.push_back(GetFocus());
+      }
+      EXPECT_EQ(stops, (std::vector<HWND>{other->Handle(), grid->Handle(), other->Handle(), grid->Handle()}));
+      Type("07");
+      Key(VK_ESCAPE);
+      EXPECT_EQ(Current(), TGridCoord(2, 2));
+      EXPECT_EQ(Edit()->Text(), state == std::string("closed") ? "4," : "");
+    }
+    // A grid whose footer was never shown: its panel stands there, of no height.
+    delete grid;
+    grid = new TFeatureGrid(form.get());
+    grid->SetParent(form.get());
+    grid->SetBounds(0, 0, 480, 300);
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+    grid->MoveToCell(2, 2);
+  }
+}
+
+// With the footer shown at the grid's end, a key that opens an editor runs while the grid's
+// painting is suspended: each kind's control shown meanwhile is painted once it ends.
+TEST_F(SearchFooterTest, AnEditorOpenedAtTheGridsEndIsPainted) {
+  grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+  ASSERT_GE(grid->TopRow(), grid->RowCount() - grid->VisibleRowCount()) << "every row in view";
+  std::map<TWinControl*, int> paints;
+  std::vector<std::pair<TWinControl*, TWndMethod>> hooked;
+  for (TWinControl* w : grid->Editors()->All()) {
+    hooked.emplace_back(w, w->WindowProc);
+    w->WindowProc = [w, &paints, previous = w->WindowProc](TMessage& m) {
+      paints[w] += m.Msg == WM_PAINT;
+      previous(m);
+    };
+  }
+  for (TEditorType kind : {edSpinEdit, edCheckBox, edEditBtn}) {
+    SCOPED_TRACE(int(kind));
+    grid->DefaultEditor = kind;
+    grid->MoveToCell(2, 3);
+    paints.clear();
+    Key(VK_F2);
+    // What the key left to paint, as a window shown with its parent's painting on.
+    RedrawWindow(grid->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Application->ProcessMessages();
+    TWinControl* control = nullptr;
+    for (TWinControl* w : grid->Editors()->All())
+      if (w->Visible()) control = w;
+    ASSERT_NE(control, nullptr);
+    EXPECT_GT(paints[control], 0);
+    Key(VK_ESCAPE);
+  }
+  for (auto& [control, previous] : hooked) control->WindowProc = previous;
 }
 
 TEST_F(SearchFooterTest, TheCloseButtonHidesTheFooter) {

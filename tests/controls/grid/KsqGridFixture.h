@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Forms.h"
 #include "KsqGrid.h"
@@ -46,6 +47,9 @@ class TFeatureGrid : public TKsqStringGrid {
   using TKsqStringGrid::comctl6_;
   using TKsqStringGrid::Loaded;
   using TKsqStringGrid::windowsXP_;
+  // The cells the notification hook heard of, in order.
+  std::vector<TGridCoord> NotifiedCells;
+  void CellNotify(int col, int row) override { NotifiedCells.push_back({col, row}); }
 };
 
 class KsqGridFeatureTest : public VclTest {

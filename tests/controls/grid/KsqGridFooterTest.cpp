@@ -66,6 +66,19 @@ TEST_F(FooterTest, StylesPaintTheirFrameAndBorder) {
   EXPECT_TRUE(PixelOf(preview.get(), 200, Panel()->Height() - 1).Near(RgbOf(TColor(0x808080)), kTolerance));
 }
 
+// The panel paints the grid's colour beside its cells, so a new colour repaints it.
+TEST_F(FooterTest, AColourChangeRepaintsAShownFooter) {
+  for (const bool visible : {true, false}) {
+    SCOPED_TRACE(visible);
+    Footer()->SetVisible(visible);
+    UpdateWindow(grid->Handle());
+    UpdateWindow(Panel()->Handle());
+    ASSERT_FALSE(GetUpdateRect(Panel()->Handle(), nullptr, FALSE));
+    grid->SetColor(visible ? clYellow : clAqua);
+    EXPECT_EQ(GetUpdateRect(Panel()->Handle(), nullptr, FALSE) != FALSE, visible);
+  }
+}
+
 TEST_F(FooterTest, AClickOnAScrolledFooterNamesItsColumn) {
   grid->SetColCount(12);
   Footer()->SetVisible(true);

@@ -124,6 +124,60 @@ TEST_F(GridGroupTest, UnGroupRemovesOnlyRowsMarkedAsSummaries) {
   EXPECT_EQ(Column(1), "1,0 1,1 kept 1,2");
 }
 
+// Groups left contracted are opened before their rows go: a summary row is found after its
+// group's data rows, never in the place of one a contracted group hides, and no row of the
+// grouping stays behind.
+TEST_F(GridGroupTest, UnGroupAfterContractingGivesTheGridBackWhole) {
+  enum TContract { kNone, kAll, kFirst, kLast };
+  struct Case {
+    const char* name;
+    std::vector<std::string> values;
+    bool summary;
+    int fixedRows, fixedFooters;
+    TContract contract;
+    bool expandOne;
+  };
+  const Case cases[] = {
+      {"none contracted", {"A", "B", "B"}, true, 1, 0, kNone, false},
+      {"all contracted", {"A", "B", "B"}, false, 1, 0, kAll, false},
+      {"all contracted, summaries", {"A", "B", "B"}, true, 1, 0, kAll, false},
+      {"first contracted, summaries", {"A", "A", "B", "C", "C"}, true, 1, 0, kFirst, false},
+      {"last contracted, summaries", {"A", "A", "B", "C", "C"}, true, 1, 0, kLast, false},
+      {"two fixed rows, all contracted", {"A", "B", "B", "C"}, true, 2, 0, kAll, false},
+      {"fixed footer, all contracted", {"A", "B", "B", "C"}, true, 1, 1, kAll, false},
+      {"one group only, contracted", {"A", "A", "A"}, true, 1, 0, kAll, false},
+      {"expanding one at a time", {"A", "A", "B", "C", "C"}, true, 1, 0, kFirst, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    grid->SetFixedRows(c.fixedRows);
+    grid->SetRowCount(c.fixedRows + static_cast<int>(c.values.size()) + c.fixedFooters);
+    grid->SetFixedFooters(c.fixedFooters);
+    for (size_t i = 0; i < c.values.size(); ++i) grid->SetCellText(2, c.fixedRows + static_cast<int>(i), c.values[i]);
+    grid->SortSettings()->AutoSortForGrouping = false;
+    grid->Grouping()->Summary = c.summary;
+    grid->CellNode()->ExpandOne = c.expandOne;
+    const int rows = grid->RowCount();
+    std::vector<std::string> before;
+    for (int col = 0; col < 6; ++col) before.push_back(Column(col));
+    grid->Group(2);
+    std::vector<int> headers;
+    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+      if (grid->IsNode(row)) headers.push_back(row);
+    ASSERT_FALSE(headers.empty());
+    if (c.contract == kAll) grid->ContractAll();
+    if (c.contract == kFirst) grid->ContractNode(headers.front());
+    if (c.contract == kLast) grid->ContractNode(headers.back());
+    grid->UnGroup();
+    EXPECT_EQ(grid->RowCount(), rows);
+    EXPECT_EQ(grid->HiddenRowTotal(), 0);
+    EXPECT_EQ(Kinds(), std::string(rows - c.fixedRows, '.'));
+    for (int col = 0; col < 6; ++col) EXPECT_EQ(Column(col), before[col]) << col;
+    TearDown();
+  }
+}
+
 TEST_F(GridGroupTest, MovingAColumnKeepsItsOrderEntry) {
   grid->ColumnOrder()->AddValue(7);  // not one entry a column: made anew
   grid->MoveColumn(1, 4);

@@ -4,6 +4,8 @@
 // validated, and Enter advancing. The keys are posted when the form shows, as a user's would
 // arrive. "ksq_grid_input_sample --bmp FILE" runs the keys, checks what they left, paints the
 // form into a bitmap and exits (1 when a check failed); otherwise the form stays up.
+// "--style NAME" gives the form a look (tsOffice2007Obsidian ...); "--search" shows the lower
+// grid's search footer, whose close button hides it again.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,8 +14,10 @@
 
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "KsqAppStyler.h"
 #include "KsqGrid.h"
 #include "RenderLibrary.h"
+#include "SampleStyle.h"
 #include "StdCtrls.h"
 
 namespace {
@@ -64,6 +68,13 @@ class TInputSampleForm : public TForm {
     return bytes_[2 * 16 + 2] == 0xA5 && data_->GetCellText(3, 2) == "A5" && data_->Col() == 4 && data_->Row() == 2 &&
            edit_->GetCellText(1, 1) == "07" && edit_->Col() == 2 && edit_->InplaceEditor() &&
            edit_->InplaceEditor()->Visible() && edit_->InplaceEditor()->Text() == "c";
+  }
+
+  // The lower grid's footer below its rows, the form grown by its height.
+  void ShowSearchFooter() {
+    edit_->SetHeight(edit_->Height() + 32);
+    edit_->SearchFooter()->SetVisible(true);
+    SetClientHeight(edit_->Top() + edit_->Height() + kMargin);
   }
 
   void Dispatch(TMessage& m) override {
@@ -207,6 +218,8 @@ int main(int argc, char** argv) {
   Application->SetTitle("Grid input");
   TInputSampleForm* form = nullptr;
   Application->CreateForm(form);
+  if (const TKsqStyle style = StyleArgument(argc, argv); style != tsCustom) ApplyLook(*form, style);
+  if (SwitchArgument(argc, argv, "--search")) form->ShowSearchFooter();
   form->Show();
   SetForegroundWindow(form->Handle());
   int result = 0;

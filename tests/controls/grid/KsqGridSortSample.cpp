@@ -1,6 +1,7 @@
 // The sorting, filtering, grouping and searching sample: one grid sorted by a header click
 // with filter buttons in its header and one filter list dropped, one grouped by family with
-// summary rows and group counts, one with its search footer searching and highlighting.
+// summary rows and group counts (its button beside it ungroups and groups it again), one with
+// its search footer searching and highlighting.
 // "ksq_grid_sort_sample --bmp FILE" paints the form into a bitmap and exits; without it the
 // form stays up for screenshots, the filter list open.
 #include <windows.h>
@@ -12,10 +13,11 @@
 #include "KsqGrid.h"
 #include "KsqObj.h"
 #include "RenderLibrary.h"
+#include "StdCtrls.h"
 
 namespace {
 
-constexpr int kGridWidth = 560, kMargin = 10;
+constexpr int kGridWidth = 560, kMargin = 10, kButtonWidth = 100;
 
 struct TChip {
   const char* Name;
@@ -76,7 +78,7 @@ class TSortSampleForm : public TForm {
  public:
   explicit TSortSampleForm(TComponent* owner) : TForm(owner) {
     SetCaption("Grid: sorting, filtering, grouping and searching");
-    SetClientWidth(kGridWidth + 2 * kMargin);
+    SetClientWidth(kGridWidth + kButtonWidth + 3 * kMargin);
     SetColor(clWhite);
     sorted = MakeGrid(this, kMargin, 200);
     sorted->SortSettings()->SetShow(true);
@@ -92,6 +94,16 @@ class TSortSampleForm : public TForm {
     grouped->Grouping()->HeaderColor = TColor(0xF0E0C8);
     grouped->Grouping()->SummaryColor = TColor(0xE8F4E8);
     grouped->Group(2);
+    auto* regroup = new TButton(this);
+    regroup->SetBounds(kGridWidth + 2 * kMargin, 220, kButtonWidth, 25);
+    regroup->SetCaption("Ungroup");
+    regroup->SetParent(this);
+    regroup->OnClick = [this, regroup](TObject*) {
+      const bool ungroup = grouped->GroupColumn() >= 0;
+      if (ungroup) grouped->UnGroup();
+      else grouped->Group(2);
+      regroup->SetCaption(ungroup ? "Group" : "Ungroup");
+    };
 
     searched = MakeGrid(this, 530, 250);
     searched->SearchFooter()->SetVisible(true);

@@ -146,10 +146,11 @@ TEST_F(AutomationTest, AReversedCommandLineRunsInTheFixedOrder) {
             (std::vector<std::string>{"Read Time", "Verify Time", "Information", "Write Time"}))
       << "Read, Verify, Write, then Erase, which shows nothing";
   EXPECT_EQ(Rig.Link.Boxes.Shown[2].Text, VerifySuccessText) << "the Verify compared the chip with what it read";
-  EXPECT_EQ(Rig.Main->FlashHexFileName, file);
+  EXPECT_EQ(Rig.Main->FlashHistory.At(1), file);
   EXPECT_EQ(std::vector<std::uint8_t>(CodeBuffer.begin(), CodeBuffer.begin() + CodeSize),
             std::vector<std::uint8_t>(CodeSize, 0x11))
       << "the Read came after the file's load";
+  EXPECT_EQ(Rig.Main->FlashHexFileName, "") << "the image the Read filled holds no file";
   EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0xFF)) << "the Erase came after the Write";
   EXPECT_EQ(TargetClockMHz, 12.0);
   EXPECT_EQ(Rig.Main->ComboBox_MPUclk->Items()->Get(Rig.Main->ComboBox_MPUclk->ItemIndex()), " 12.0");
@@ -224,6 +225,27 @@ TEST_F(AutomationTest, AFailedLoadDropsTheVerifyAndTheWrite) {
     EXPECT_EQ(texts[1], "Verify and Write not performed: a HEX file was not loaded.") << file;
     EXPECT_FALSE(Rig.Main->OperationDone) << file;
   }
+  EXPECT_EQ(ChipCode(), before);
+}
+
+// A line that names no file works on the current ones: one the reader refused by hand is not
+// verified, and the run, which did not do what it was asked, ends at its quit.
+TEST_F(AutomationTest, ARunRefusesToVerifyAFileRefusedBeforeAndEnds) {
+  Rig.StoreInteger("Auto HEX Reload", 0);
+  Rig.Start();
+  Rig.Main->LoadFlashFile(HexFile("good.hex", 1));
+  const std::string bad = UpperCase(Dir.File("bad.hex"));
+  hextest::WriteFile(bad, ":10000000zz\r\n");
+  Rig.Main->LoadFlashFile(bad);
+  const std::vector<std::uint8_t> before = ChipCode();
+  Rig.Link.Boxes.Shown.clear();
+  Rig.Main->TakeCommandLine("Q.EXE -V -Q");
+  PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
+  Rig.Pump();
+  EXPECT_EQ(Rig.Link.Boxes.Texts(),
+            std::vector<std::string>{"Verify not performed: the current HEX file was not loaded.\r\n" + bad});
+  EXPECT_FALSE(Rig.Main->Visible()) << "the run ended";
+  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded));
   EXPECT_EQ(ChipCode(), before);
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -31,6 +32,27 @@ TEST(DataViewTexts, AddressesAndBytes) {
                {"G1", false}, {" 5", false}, {"5 ", false}, {"-1", false}};
   for (const auto& t : texts) EXPECT_EQ(IsHexByteText(t.Text), t.Byte) << t.Text;
 }
+
+// What a cell shows as each box comes; the box goes on to the boxes installed before.
+class TCellAtBoxes final : public TMessageBoxes {
+ public:
+  TCellAtBoxes(TBaseGrid& Grid, int Col, int Row)
+      : grid_(Grid), col_(Col), row_(Row), previous_(SetMessageBoxes(this)) {}
+  ~TCellAtBoxes() override { Stop(); }
+  void Stop() {
+    if (previous_) SetMessageBoxes(std::exchange(previous_, nullptr));
+  }
+  int Show(TBoxOwner Owner, const std::string& Text, const std::string& Caption, unsigned Flags) override {
+    Seen.push_back(grid_.GetCellText(col_, row_));
+    return previous_->Show(Owner, Text, Caption, Flags);
+  }
+  std::vector<std::string> Seen;
+
+ private:
+  TBaseGrid& grid_;
+  int col_, row_;
+  TMessageBoxes* previous_;
+};
 
 class DataViewTest : public testing::Test {
  protected:
@@ -232,6 +254,57 @@ TEST_F(DataViewTest, TheOpenViewShowsTheImageAfterTheBufferMenuAndALoad) {
   hextest::WriteFile(file, FormatCodeHex(image));
   Rig.Main->LoadEepromFile(UpperCase(file));
   EXPECT_EQ(Cell(5, 6), Format("%.2X", {static_cast<std::uint8_t>(107)}));
+}
+
+// With "Preserve DATA" the erase before a Write reads the chip's DATA into the image and
+// writes it back: the loaded DATA file is not programmed. The open view shows the image as the
+// Write left it, the file's name goes with its bytes, and that is said once; the run did not
+// do what it was asked. A chip whose DATA is the file's has nothing to tell.
+TEST_F(DataViewTest, AfterAWriteThatPreservedTheChipsDataTheViewShowsItAndTheFileIsNamedNoMore) {
+  Rig.Programmer().Firmware.Chip = MakeSimChip("KV360");
+  std::vector<std::uint8_t> chipData(1024), fileData(1024);
+  for (std::size_t i = 0; i < 1024; ++i) {
+    chipData[i] = static_cast<std::uint8_t>(i * 5 + 3);
+    fileData[i] = static_cast<std::uint8_t>(i + 7);
+  }
+  std::copy(chipData.begin(), chipData.end(), Rig.Chip().Data.begin());
+  const std::string file = UpperCase(Dir.File("data.ihex"));
+  hextest::WriteFile(file, FormatDataHex(fileData));
+  Rig.Main->LoadEepromFile(file);
+  TMainRig::Click(Rig.Main->SpeedButton_DATA);
+  ASSERT_EQ(Cell(5, 6), "6B");  // byte 100 of the file
+  PreserveData = true;
+  auto& boxes = Rig.Link.Boxes;
+  boxes.Shown.clear();
+
+  TCellAtBoxes watch(*Grid, 5, 6);
+  TMainRig::Click(Rig.Main->SpeedButton_WR);
+  watch.Stop();
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"\"Preserve DATA (EEPROM)\" kept the chip's DATA:\r\n" + file +
+                                                    "\r\nwas not programmed, and the DATA image now holds the chip's "
+                                                    "DATA."});
+  EXPECT_EQ(watch.Seen, std::vector<std::string>{Format("%.2X", {chipData[100]})}) << "the view showed it by then";
+  EXPECT_EQ(std::vector<std::uint8_t>(Rig.Chip().Data.begin(), Rig.Chip().Data.begin() + 1024), chipData);
+  EXPECT_EQ(std::vector<std::uint8_t>(DataBuffer.begin(), DataBuffer.begin() + 1024), chipData);
+  EXPECT_EQ(Cell(5, 6), Format("%.2X", {chipData[100]}));
+  EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: ");
+  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::Differences));
+
+  // Said once: the image holds no file now. A Verify finds the chip as the image holds it.
+  boxes.Shown.clear();
+  TMainRig::Click(Rig.Main->SpeedButton_WR);
+  TMainRig::Click(Rig.Main->SpeedButton_VERIFY);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"There is no differences.\r\nVerification SUCCESS!"});
+
+  // The chip already holds the file's DATA: nothing to tell, the file stays current.
+  std::copy(fileData.begin(), fileData.end(), Rig.Chip().Data.begin());
+  Rig.Main->LoadEepromFile(file);
+  boxes.Shown.clear();
+  TMainRig::Click(Rig.Main->SpeedButton_WR);
+  EXPECT_TRUE(boxes.Shown.empty()) << boxes.Texts()[0];
+  EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: " + file);
+  EXPECT_EQ(Cell(5, 6), "6B");
+  PreserveData = false;
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #      chip's 2048 bytes.
 # socket and refusals, each with the first example written (steps 1 and 2) into a socket made
 # longer than the chip (the flash 4096 bytes, the fuses 64) and kept aside for comparing:
-#   6. (socket) a Verify leaves every socket file as it was, byte for byte;
+#   6. (socket) a Verify leaves every socket file as it was, byte for byte, and so does a Write
+#      of the example followed by a type 02 (segment) record with data for 10000H, which the
+#      reader's box names as lying beyond the chip;
 #   7. (refusals) with a fresh registry key, automatic reload on and off, after a good Write
 #      that makes the good file the history's newest: a named file that does not exist, a
 #      folder, an empty file, one cut short where a line ended and one with a wrong checksum,
@@ -207,6 +209,15 @@ socket() {  # source...
   drive "verify: " "$long" "Verification SUCCESS!" 0 -- "$(winpath "$sim")" "-F\"$(winpath "$hex")\"" -V -Q || return 1
   socket_kept "$long" || { echo "  verify FAILED: a socket file changed"; return 1; }
   echo "  kept:   the 4096-byte flash and the 64-byte fuses, byte for byte"
+  # The example's code, then a type 02 record and 16 bytes it places at 10000H: the box names
+  # them beyond the chip, and the chip is written as the example alone wrote it.
+  local segment=$out/segment.hex
+  { head -n -1 "$hex" | tr -d '\r' | sed 's/$/\r/'
+    printf '%s\r\n' :020000021000EC :10000000A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A0 :00000001FF; } >"$segment"
+  drive "segment:" "$long" "Data at 10000-1000F lies beyond the 2048 bytes of CODE" 0 -- "$(winpath "$sim")" \
+    "-F\"$(winpath "$segment")\"" -W -Q || return 1
+  socket_kept "$long" || { echo "  segment FAILED: the data beyond the chip reached it"; return 1; }
+  echo "  placed: the records after a segment record, beyond the chip and not written into it"
   # A socket file that cannot be read at start: the Write is not stored, and the status says so.
   rm -f "$long.data"
   mkdir "$long.data"

@@ -390,3 +390,105 @@ TEST(MainFilesStart, StoredHistoriesBuildTheMenusAtTheFirstActivation) {
   EXPECT_TRUE(rig.Main->SpeedButton_HEXreloadE->Enabled());
   EXPECT_EQ(rig.Main->FlashHexFileName, "") << "current names stay empty until the automation sets them";
 }
+
+// A file the reader refuses still becomes current, so that Reload tries it again once it is
+// mended, while its image holds the file before it. Write and Verify then say so and leave
+// the chip alone, until the current file is loaded whole: by a history choice, or by Reload.
+// Both images, on a KV360 (8 KiB of CODE, 1 KiB of DATA).
+TEST_F(MainFilesTest, AnImageThatDoesNotHoldItsCurrentFileIsNeitherProgrammedNorVerified) {
+  Rig.Programmer().Firmware.Chip = MakeSimChip("KV360");
+  Rig.ChooseChip(KV360Index);
+  const struct {
+    const char* What;
+    bool Flash;
+    std::size_t Size;
+    SimMemory Memory;
+    const char* History;  // the menu item of the file loaded before the refused one
+  } sides[] = {{"CODE", true, 8192, SimMemory::Code, "MenuItem_HistF2"},
+               {"DATA", false, 1024, SimMemory::Data, "MenuItem_HistE2"}};
+  auto& boxes = Rig.Link.Boxes;
+  for (const auto& side : sides) {
+    SCOPED_TRACE(side.What);
+    const auto image = [&] {
+      const auto& buffer =
+          side.Flash ? std::span<const std::uint8_t>(CodeBuffer) : std::span<const std::uint8_t>(DataBuffer);
+      return std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(side.Size));
+    };
+    const auto chip = [&] {
+      const auto& memory = Rig.Chip().Memory(side.Memory);
+      return std::vector<std::uint8_t>(memory.begin(), memory.begin() + static_cast<std::ptrdiff_t>(side.Size));
+    };
+    const std::string good = UpperCase(WriteHex(std::string("good_") + side.What + ".hex", 1, side.Size));
+    const std::string bad = UpperCase(Dir.File(std::string("badsum_") + side.What + ".hex"));
+    hextest::WriteFile(bad, HexImageText(side.Size, 2).insert(10, "0"));  // a line one digit too long
+    LoadByDialog(good, side.Flash);
+    const std::vector<std::uint8_t> goodImage = image();
+    ASSERT_EQ(goodImage, Image(side.Size, 1, side.Size));
+    boxes.Shown.clear();
+    LoadByDialog(bad, side.Flash);
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(Rig.FileStatus(side.Flash), (side.Flash ? "FLASH HEX File: " : "EEPROM HEX File: ") + bad);
+
+    const std::vector<std::uint8_t> before = chip();
+    for (const auto& [button, name] :
+         {std::pair{Rig.Main->SpeedButton_WR, "Write"}, std::pair{Rig.Main->SpeedButton_VERIFY, "Verify"}}) {
+      boxes.Shown.clear();
+      TMainRig::Click(button);
+      ASSERT_EQ(boxes.Texts(),
+                std::vector<std::string>{std::string(name) +
+                                         " not performed: the current HEX file was not loaded.\r\n" + bad});
+      EXPECT_EQ(boxes.Shown[0].Caption, "Attention!");
+    }
+    EXPECT_EQ(chip(), before) << "nothing reached the chip";
+    EXPECT_EQ(image(), goodImage);
+    EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded));
+
+    // The file before it, chosen from the history, is loaded whole: it is programmed.
+    Rig.ChooseMenuItem(side.History);
+    TMainRig::Click(Rig.Main->SpeedButton_WR);
+    EXPECT_EQ(chip(), goodImage);
+
+    // The refused file, mended and reloaded, is programmed and verified.
+    LoadByDialog(bad, side.Flash);
+    hextest::WriteFile(bad, HexImageText(side.Size, 2));
+    TMainRig::Click(side.Flash ? Rig.Main->SpeedButton_HEXreloadF : Rig.Main->SpeedButton_HEXreloadE);
+    boxes.Shown.clear();
+    TMainRig::Click(Rig.Main->SpeedButton_WR);
+    TMainRig::Click(Rig.Main->SpeedButton_VERIFY);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"There is no differences.\r\nVerification SUCCESS!"});
+    EXPECT_EQ(chip(), Image(side.Size, 2, side.Size));
+    boxes.Shown.clear();
+  }
+}
+
+// Other chip's images are erased: a current file stays current but is not in them until a
+// Reload. A Read that gives an image other bytes makes it no file's, as clearing it does; one
+// that gives the bytes it held leaves the file current.
+TEST_F(MainFilesTest, AChipChangeOrAReadLeavesNoImageClaimingAFileItDoesNotHold) {
+  const std::string file = UpperCase(WriteHex("kept.hex", 3, 2048));
+  Rig.Main->LoadFlashFile(file);
+  Rig.ChooseChip(KV360Index);
+  Rig.ChooseChip(0);
+  EXPECT_EQ(Rig.Main->FlashHexFileName, file);
+  Rig.Link.Boxes.Shown.clear();
+  const std::vector<std::uint8_t> before = Rig.Chip().Code;
+  TMainRig::Click(Rig.Main->SpeedButton_WR);
+  EXPECT_EQ(Rig.Link.Boxes.Texts(),
+            std::vector<std::string>{"Write not performed: the current HEX file was not loaded.\r\n" + file});
+  EXPECT_EQ(Rig.Chip().Code, before);
+  TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF);
+  TMainRig::Click(Rig.Main->SpeedButton_WR);
+  EXPECT_EQ(std::vector<std::uint8_t>(Rig.Chip().Code.begin(), Rig.Chip().Code.begin() + 2048), Image(2048, 3));
+
+  // The chip holds the file: a Read leaves it current. Changed, the chip's bytes are no file's.
+  TMainRig::Click(Rig.Main->SpeedButton_RD);
+  EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: " + file);
+  Rig.Chip().Code[5] ^= 0xFF;
+  TMainRig::Click(Rig.Main->SpeedButton_RD);
+  EXPECT_EQ(Rig.Main->FlashHexFileName, "");
+  EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: ");
+  EXPECT_EQ(CodeBuffer[5], Rig.Chip().Code[5]);
+  Rig.Link.Boxes.Shown.clear();
+  TMainRig::Click(Rig.Main->SpeedButton_VERIFY);
+  EXPECT_EQ(Rig.Link.Boxes.Texts(), std::vector<std::string>{"There is no differences.\r\nVerification SUCCESS!"});
+}

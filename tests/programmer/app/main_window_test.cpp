@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <regex>
 #include <set>
 #include <stdexcept>
@@ -402,6 +403,59 @@ TEST_F(MainWindowTest, TimeBoxesNameTheirOperation) {
     ASSERT_FALSE(Rig.Link.Boxes.Shown.empty()) << o.Caption;
     EXPECT_EQ(Rig.Link.Boxes.Shown[0].Caption, o.Caption);
     EXPECT_TRUE(std::regex_match(Rig.Link.Boxes.Shown[0].Text, time)) << Rig.Link.Boxes.Shown[0].Text;
+  }
+}
+
+// A timed run shows no time for an operation that did not run to its end: it says how the
+// operation ended in its place, after the chip form's own word.
+TEST_F(MainWindowTest, AnOperationThatDidNotRunToItsEndSaysSoInPlaceOfItsTime) {
+  Rig.Start();
+  LoadImage();
+  Rig.Main->ShowOperationTime = true;
+  const struct {
+    const char* Case;
+    void (*Arrange)(TMainRig& Rig);
+    TKsqGlowButton* TForm_MAIN::*Button;
+    std::vector<std::string> Boxes;
+  } cases[] = {
+      {"aborted",
+       [](TMainRig& Rig) {
+         auto replies = std::make_shared<int>(0);
+         Rig.Link.Driver.OnReplyCall = [replies] {
+           if (++*replies == 40) AbortRequested = true;
+         };
+       },
+       &TForm_MAIN::SpeedButton_WR,
+       {"Write aborted."}},
+      {"another chip, answered No",
+       [](TMainRig& Rig) {
+         Rig.Programmer().Firmware.Chip = MakeSimChip("KV330");
+         Rig.Link.Boxes.Answer = IDNO;
+       },
+       &TForm_MAIN::SpeedButton_VERIFY,
+       {"- Chip detected: KV330\r\n- Chip selected: KV320\r\n\r\nContinue anyway ?", "Verify not performed."}},
+      {"an empty socket",
+       [](TMainRig& Rig) { Rig.Programmer().Firmware.Chip = nullptr; },
+       &TForm_MAIN::SpeedButton_RD,
+       {"Can not synchronize device with programmer.", "Read failed."}},
+      {"no programmer",
+       [](TMainRig& Rig) {
+         Rig.Link.Driver.Unplug(ProgrammerPath);
+         Rig.Link.Broadcast(DBT_DEVICEREMOVECOMPLETE);
+       },
+       &TForm_MAIN::SpeedButton_WR,
+       {"Write not performed."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    c.Arrange(Rig);
+    Rig.Link.Boxes.Shown.clear();
+    TMainRig::Click(Rig.Main->*c.Button);
+    Rig.Link.Driver.OnReplyCall = nullptr;
+    Rig.Link.Boxes.Answer = IDOK;
+    EXPECT_EQ(Rig.Link.Boxes.Texts(), c.Boxes);
+    ASSERT_FALSE(Rig.Link.Boxes.Shown.empty());
+    EXPECT_TRUE(Rig.Link.Boxes.Shown.back().Caption.ends_with(" Time")) << Rig.Link.Boxes.Shown.back().Caption;
   }
 }
 

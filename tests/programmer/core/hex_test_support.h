@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CapturedBoxes.h"
+#include "Clock.h"
 #include "IntelHex.h"
 #include "temp_names.h"
 
@@ -48,17 +49,37 @@ inline std::string ReadFile(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A clock that moves only when the test moves it, and counts the looks at it.
+class TStillClock final : public TClock {
+ public:
+  double Now = 100.0;
+  int Looks = 0;
+  double Seconds() override {
+    ++Looks;
+    return Now;
+  }
+  TDateTime DateTimeNow() override { return 46000.0; }
+  void Idle(double MaxSeconds) override { Now += MaxSeconds; }
+};
+
 class RecordingUi : public HexUi {
  public:
   RecordingUi() { SetHexUi(this); }
   ~RecordingUi() override { SetHexUi(nullptr); }
   void SetGaugeMax(int max) override { Max = max; }
-  void SetGaugePosition(int position) override { Positions.push_back(position); }
+  // Each line takes SecondsPerLine of the clock.
+  void SetGaugePosition(int position) override {
+    Positions.push_back(position);
+    Clock.Now += SecondsPerLine;
+  }
   void ProcessMessages() override { ++Pumps; }
+  TClock& ReaderClock() override { return Clock; }
 
   int Max = -99;
   std::vector<int> Positions;
   int Pumps = 0;
+  TStillClock Clock;
+  double SecondsPerLine = 0;
   // The error boxes the readers and writers showed.
   test_support::TCapturedBoxes Boxes;
 };

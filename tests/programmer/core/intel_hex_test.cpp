@@ -78,10 +78,34 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0x10, {1, 2, 3, 4}}}},
         LoadCase{
             "CarriageReturnsOnly", HexImageKind::Code, ":0400100001020304E2\r:00000001FF\r", {{0x10, {1, 2, 3, 4}}}},
-        LoadCase{"OtherTypesChangeNothing",
+        LoadCase{"StartRecordsChangeNothing",
                  HexImageKind::Code,
-                 ":020000021000EC\n:0400000300003800C1\n:0400000500000000F7\n:0400100001020304E2\n:00000001FF\n",
+                 ":0400000300003800C1\n:0400000500000000F7\n:0400100001020304E2\n:00000001FF\n",
                  {{0x10, {1, 2, 3, 4}}}},
+        // A segment's base is its value times 16; the last address record, 02 or 04, counts.
+        LoadCase{"SegmentCode",
+                 HexImageKind::Code,
+                 ":020000021000EC\n:0400100001020304E2\n:00000001FF\n",
+                 {{0x10010, {1, 2, 3, 4}}}},
+        LoadCase{"SegmentOfSixteenBytes",
+                 HexImageKind::Data,
+                 ":020000020001FB\n:0400100001020304E2\n:00000001FF\n",
+                 {{0x20, {1, 2, 3, 4}}}},
+        LoadCase{"SegmentZeroAsTheProgramWritesIt",
+                 HexImageKind::Data,
+                 ":020000020000FC\n:0400100001020304E2\n:00000001FF\n",
+                 {{0x10, {1, 2, 3, 4}}}},
+        LoadCase{"SegmentDataDropped", HexImageKind::Data, ":020000021000EC\n:0400100001020304E2\n:00000001FF\n", {}},
+        LoadCase{"LinearAfterSegment",
+                 HexImageKind::Code,
+                 ":020000021000EC\n:020000040000FA\n:0400100001020304E2\n:00000001FF\n",
+                 {{0x10, {1, 2, 3, 4}}}},
+        LoadCase{"SegmentAfterLinear",
+                 HexImageKind::Code,
+                 ":020000040001F9\n:020000020100FB\n:0400100001020304E2\n:00000001FF\n",
+                 {{0x1010, {1, 2, 3, 4}}}},
+        LoadCase{
+            "HighestSegment", HexImageKind::Code, ":02000002FFFFFE\n:01000F00AA46\n:00000001FF\n", {{0xFFFFF, {0xAA}}}},
         LoadCase{"EmptyDataRecord", HexImageKind::Code, ":00001000F0\n:00000001FF\n", {}},
         LoadCase{"EndRecordOnly", HexImageKind::Code, ":00000001FF\r\n", {}},
         LoadCase{
@@ -126,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ":02000004FFFFFC\n:00000001FF\n:10FFF80000000000000000000000000000000000F9\n", 3, HexAddressWraps},
         RejectCase{"ExtendedAddressPastLineEnd", HexImageKind::Code, ":00000004FC\n", 1, HexBadLength},
         RejectCase{"ExtendedAddressOneByte", HexImageKind::Code, ":0100000401FA\n", 1, HexBadLength},
+        RejectCase{"SegmentOneByte", HexImageKind::Data, ":0100000210ED\n", 1, HexBadLength},
         RejectCase{"BrokenAfterEndRecord", HexImageKind::Code, ":0400100001020304E2\r\n:00000001FF\r\n:00000001FE\r\n",
                    3, HexBadChecksum},
         RejectCase{"CountsEveryLine", HexImageKind::Code, "\n; note\n\n:0400100001020304E2\n:bad\n", 5, HexNoColon},
@@ -137,6 +162,57 @@ INSTANTIATE_TEST_SUITE_P(
                    HexNoEndRecord},
         RejectCase{"CutWithoutItsLastBreak", HexImageKind::Data, ":0400100001020304E2", 2, HexNoEndRecord}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A file saved by an editor in another encoding is refused as a whole, naming the encoding.
+struct EncodingCase {
+  const char* Name;
+  std::string Text;
+  const char* Reason;
+};
+
+class HexEncodings : public testing::TestWithParam<EncodingCase> {};
+
+TEST_P(HexEncodings, AreNamed) {
+  const auto& c = GetParam();
+  for (const HexImageKind kind : {HexImageKind::Code, HexImageKind::Data}) {
+    std::vector<std::uint8_t> image(kind == HexImageKind::Code ? CodeImageSize : DataImageSize, Untouched);
+    const auto result = ParseHex(c.Text, kind, image);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(HexErrorMessage(result), std::string("Error at line 0\r\n") + c.Reason);
+    EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](std::uint8_t b) { return b == Untouched; }));
+  }
+}
+
+// The text as UTF-16 or UTF-32 would hold it, its characters' bytes in the order given.
+std::string Widened(std::string_view Text, std::size_t Width, bool LittleEndian) {
+  std::string wide;
+  for (const char c : Text) {
+    std::string unit(Width, '\0');
+    unit[LittleEndian ? 0 : Width - 1] = c;
+    wide += unit;
+  }
+  return wide;
+}
+
+const std::string Ascii = ":0400100001020304E2\r\n:00000001FF\r\n";
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(Texts, HexEncodings,
+                         testing::Values(EncodingCase{"Utf8Mark", "\xEF\xBB\xBF" + Ascii,
+                                                      "File is UTF-8 with a byte order mark text, not ASCII!"},
+                                         EncodingCase{"Utf16LittleMarked", "\xFF\xFE"s + Widened(Ascii, 2, true),
+                                                      "File is UTF-16 (little-endian) text, not ASCII!"},
+                                         EncodingCase{"Utf16BigMarked", "\xFE\xFF"s + Widened(Ascii, 2, false),
+                                                      "File is UTF-16 (big-endian) text, not ASCII!"},
+                                         EncodingCase{"Utf16LittleUnmarked", Widened("; note\r\n" + Ascii, 2, true),
+                                                      "File is UTF-16 (little-endian) text, not ASCII!"},
+                                         EncodingCase{"Utf16BigUnmarked", Widened(Ascii, 2, false),
+                                                      "File is UTF-16 (big-endian) text, not ASCII!"},
+                                         EncodingCase{"Utf32LittleMarked", "\xFF\xFE\0\0"s + Widened(Ascii, 4, true),
+                                                      "File is UTF-32 (little-endian) text, not ASCII!"},
+                                         EncodingCase{"Utf32BigMarked", "\0\0\xFE\xFF"s + Widened(Ascii, 4, false),
+                                                      "File is UTF-32 (big-endian) text, not ASCII!"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // --- parsing: data beyond the chip -----------------------------------------------
 
@@ -188,6 +264,13 @@ INSTANTIATE_TEST_SUITE_P(
                    ":0402000001020304F0\n:020000040001F9\n:0400100001020304E2\n:00000001FF\n",
                    512,
                    {{0x200, 0x203}, {0x10010, 0x10013}}},
+        // The chip's code, then 16 bytes meant for 10000H by their segment.
+        BeyondCase{"DataBehindASegment",
+                   HexImageKind::Code,
+                   ":0400000001020304F2\n:020000021000EC\n:10000000000102030405060708090A0B0C0D0E0F78\n"
+                   ":00000001FF\n",
+                   0x800,
+                   {{0x10000, 0x1000F}}},
         BeyondCase{"BeyondTheImageWithoutAChip",
                    HexImageKind::Code,
                    ":020000040100F9\n:0400100001020304E2\n:00000001FF\n",
@@ -195,21 +278,45 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0x1000010, 0x1000013}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(HexProgress, GaugeFollowsTheLinesAndOnlyTheDataReaderPumps) {
+TEST(HexProgress, GaugeFollowsTheLines) {
   RecordingUi ui;
-  std::vector<std::uint8_t> code(CodeImageSize), data(DataImageSize);
+  std::vector<std::uint8_t> code(CodeImageSize);
   const std::string text = ":0400100001020304E2\r\n; note\r\n:00000001FF\r\n";
   ASSERT_TRUE(ParseHex(text, HexImageKind::Code, code).Ok);
   EXPECT_EQ(ui.Max, 2);
   EXPECT_EQ(ui.Positions, (std::vector<int>{0, 0, 1, 2, 0}));
-  EXPECT_EQ(ui.Pumps, 0);
-  ui.Positions.clear();
-  ASSERT_TRUE(ParseHex(text, HexImageKind::Data, data).Ok);
-  EXPECT_EQ(ui.Pumps, 3);
   // A failing load returns the gauge to 0 as well.
   ui.Positions.clear();
   EXPECT_FALSE(ParseHex(":0400100001020304E2\nbad\n:00000001FF\n", HexImageKind::Code, code).Ok);
   EXPECT_EQ(ui.Positions, (std::vector<int>{0, 0, 1, 0}));
+}
+
+// The DATA reader lets messages run once HexPumpSeconds have passed since it last did, looking
+// at the clock once a line; the CODE reader never does. Counted over lines that take a
+// millisecond each, and over lines that take no time at all.
+TEST(HexProgress, OnlyTheDataReaderPumpsAndNoOftenerThanItsInterval) {
+  constexpr int Lines = 20000;
+  std::string text;
+  for (int line = 1; line < Lines; ++line) text += "; note\r\n";
+  text += ":00000001FF\r\n";
+  std::vector<std::uint8_t> code(CodeImageSize), data(DataImageSize);
+  const struct {
+    HexImageKind Kind;
+    std::span<std::uint8_t> Image;
+    double SecondsPerLine;
+    int Pumps;
+  } cases[] = {
+      {HexImageKind::Data, data, 0.001, static_cast<int>(Lines * 0.001 / HexPumpSeconds)},
+      {HexImageKind::Data, data, 0.0, 0},
+      {HexImageKind::Code, code, 0.001, 0},
+  };
+  for (const auto& c : cases) {
+    RecordingUi ui;
+    ui.SecondsPerLine = c.SecondsPerLine;
+    ASSERT_TRUE(ParseHex(text, c.Kind, c.Image).Ok);
+    EXPECT_NEAR(ui.Pumps, c.Pumps, 1) << c.SecondsPerLine;
+    EXPECT_LE(ui.Clock.Looks, Lines + 1);
+  }
 }
 
 // --- loading files into the shared images -------------------------------------
