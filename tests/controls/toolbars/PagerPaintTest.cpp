@@ -404,7 +404,7 @@ TEST_F(PagerReadingTest, TheTabGroupCaptionStandsOutOnItsBand) {
 TEST_F(PagerReadingTest, TheTitleStandsOutOnTheCaptionBandInEveryLook) {
   using V = TKsqPageCaptionValues;
   for (auto [name, style] : kSampleStyles)
-    for (const char* title : {"Quillon", "Blink.asm - "}) {
+    for (const char* title : {"Quillon", "Blink.asm - ", "Scrolled tabs", "Groups fitting the width"}) {
       Build(style);
       pager->PagerCaption()->Set<&V::Caption>(title);
       const auto with = Painted(pager);
