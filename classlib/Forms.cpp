@@ -363,6 +363,7 @@ void TCustomForm::DoShowing() {
       return;
     }
     static constexpr int kShow[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+    if (HWND before = GetActiveWindow(); before != handle_) shownFrom_ = before;
     ShowWindow(handle_, kShow[windowState_]);
     if (IsMDIChild()) ShowMDIChild();
     // The focus goes to the chosen control, else to the first in tab order.
@@ -373,12 +374,36 @@ void TCustomForm::DoShowing() {
   } else {
     DoHide();
     if (handle_) {
-      if (Parent()) ShowWindow(handle_, SW_HIDE);
-      else
-        SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
-                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+      if (Parent()) {
+        ShowWindow(handle_, SW_HIDE);
+        return;
+      }
+      const bool wasActive = GetActiveWindow() == handle_;
+      SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+      if (wasActive) ReturnActivation();
     }
   }
+}
+
+namespace {
+// A window of this thread that can take the activation.
+bool CanTakeActivation(HWND window) {
+  return window && IsWindow(window) && IsWindowVisible(window) && IsWindowEnabled(window) &&
+         GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+}
+}  // namespace
+
+// The system leaves a hidden window active (or picks any other), and the keyboard went
+// nowhere until a click: as after a modal dialog, the window that was active when the form
+// was shown takes the activation back, else the main form, and with it the focus of its own
+// active control.
+void TCustomForm::ReturnActivation() {
+  HWND back = CanTakeActivation(shownFrom_) ? shownFrom_ : nullptr;
+  TCustomForm* main = Application ? Application->MainForm() : nullptr;
+  if (!back && main && main != this && main->HandleAllocated() && CanTakeActivation(main->Handle()))
+    back = main->Handle();
+  if (back) SetActiveWindow(back);
 }
 
 void TCustomForm::SetActiveControl(TWinControl* control) {
@@ -611,6 +636,10 @@ void TCustomForm::Dispatch(TMessage& m) {
       MDIChildDispatch(m);
       // Maximized, restored or sized, the window moved its controls under the pointer.
       if (m.Msg == WM_SIZE) ReleaseMouseNotOver(this);
+      return;
+    case CM_DIALOGCHAR:
+      TScrollingWinControl::Dispatch(m);
+      if (m.Result == 0) DialogCharToFrame(m);
       return;
     case CM_DIALOGKEY: {
       TShiftState shift = KeyDataToShiftState(m.LParam);

@@ -228,6 +228,8 @@ class TCustomForm : public TScrollingWinControl {
 
  private:
   void DoShowing();
+  // Hidden while active, the form hands the activation back (see Forms.cpp).
+  void ReturnActivation();
   void PlaceByPosition();
   void CloseModal();
   void SetWindowToMonitor();
@@ -244,6 +246,8 @@ class TCustomForm : public TScrollingWinControl {
   HMENU WindowMenuForClient() const;
   void RefreshMDIMenu() const;
   void MDIChildDispatch(TMessage& message);
+  // An MDI child's accelerator typed with Alt that none of its controls took goes to its frame.
+  void DialogCharToFrame(TMessage& message);
 
   TBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_ = {biSystemMenu, biMinimize, biMaximize};
@@ -257,6 +261,7 @@ class TCustomForm : public TScrollingWinControl {
   WPARAM mdiSizeState_ = SIZE_RESTORED;  // an MDI child's last size state
   TWinControl* activeControl_ = nullptr;
   TWinControl* focusedControl_ = nullptr;
+  HWND shownFrom_ = nullptr;  // the window active when the form was last shown
   TModalResult modalResult_ = mrNone;
   bool modal_ = false;
   bool active_ = false;

@@ -121,6 +121,16 @@ void TCustomForm::MDIChildDispatch(TMessage& m) {
     RefreshMDIMenu();
 }
 
+// A child has no menu bar: Alt with a letter belongs to the frame's, which may be a control
+// on the frame (a toolbar acting as the menu bar) that the child's controls never reach.
+void TCustomForm::DialogCharToFrame(TMessage& m) {
+  constexpr LPARAM kAltDown = KF_ALTDOWN << 16;
+  if (!IsMDIChild() || !handle_ || !(m.LParam & kAltDown)) return;
+  HWND client = GetParent(handle_);
+  if (auto* frame = client ? dynamic_cast<TCustomForm*>(FindControl(GetParent(client))) : nullptr)
+    m.Result = frame->Perform(CM_DIALOGCHAR, m.WParam, m.LParam);
+}
+
 TCustomForm* TCustomForm::ActiveMDIChild() const {
   if (!clientHandle_) return nullptr;
   auto active = reinterpret_cast<HWND>(SendMessageA(clientHandle_, WM_MDIGETACTIVE, 0, 0));

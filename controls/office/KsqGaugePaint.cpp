@@ -236,11 +236,10 @@ void PaintGauge(TCanvas* canvas, const TRect& r, const TGaugeSettings& s) {
 
 namespace {
 
-// A filled piece of a panel's gauge: its rectangle, its level and whether gaps cut it.
+// A filled piece of a panel's gauge: its rectangle (its gaps included) and its level.
 struct TFilledPiece {
   TRect Rect;
   TLevel Level;
-  bool Gaps;
 };
 
 // The saved background shows through the gaps of a gauge without a background colour.
@@ -286,7 +285,9 @@ double ContrastOnLevel(TColor text, const TLevel& level) {
 
 // The panel's text colour is the look's, meant for the panel's face (white on Obsidian's
 // dark bar stood at 1.4:1 on the lime fill): where it would not stand out from a filled
-// piece, the text is drawn again inside the piece's blocks in the ink that stands out more.
+// piece, the text is drawn again over the piece in the ink that stands out more, across the
+// gaps between its blocks too, so a glyph on the piece is one ink (a stroke left white in a
+// gap read as a white glyph on the fill).
 void PaintTextOverFill(TCanvas* canvas, const TRect& r, const std::string& text, TFont* font,
                        const std::vector<TFilledPiece>& pieces) {
   constexpr double kReadable = 3;
@@ -299,9 +300,6 @@ void PaintTextOverFill(TCanvas* canvas, const TRect& r, const std::string& text,
     }));
     const int saved = canvas->SaveDC();
     canvas->IntersectClipRect(piece.Rect);
-    if (piece.Gaps)
-      for (int x : PanelGaugeGaps(piece.Rect.left, piece.Rect.right))
-        canvas->ExcludeClipRect(TRect(x, piece.Rect.top, x + 2, piece.Rect.bottom + 1));
     PaintCentredText(canvas, r, text, &ink, false);
     canvas->RestoreDC(saved);
   }
@@ -342,20 +340,20 @@ void PaintPanelGauge(TCanvas* canvas, const TRect& area, int64_t computed, const
         const TLevel level = LevelColors(s, seg.Level);
         FillSegment(canvas, part, level, s, false);
         if (!s.CompletionSmooth) CutGaps(canvas, part, part.top + 1, part.bottom, s, saved.get(), area);
-        pieces.push_back({part, level, !s.CompletionSmooth});
+        pieces.push_back({part, level});
         at = part.right;
       }
     } else if (s.CompletionSmooth) {
       const TLevel level = LevelColors(s, LevelOf(percent, s.Level1Perc, s.Level2Perc));
       const TRect filled(r.left + 1, r.top + 1, r.left + 1 + RoundEven(percent / 100.0 * size), r.bottom - 2);
       FillSegment(canvas, filled, level, s, false);
-      pieces.push_back({filled, level, false});
+      pieces.push_back({filled, level});
     } else {
       const TLevel level = LevelColors(s, LevelOf(percent, s.Level1Perc, s.Level2Perc));
       const TRect filled(r.left + 2, r.top + 2, r.left + RoundEven(percent * size / 100.0), r.bottom - 3);
       FillSegment(canvas, filled, level, s, false);
       CutGaps(canvas, filled, filled.top, filled.bottom + 1, s, saved.get(), area);
-      pieces.push_back({filled, level, true});
+      pieces.push_back({filled, level});
     }
   }
   const std::string text = PanelGaugeText(computed, s);

@@ -60,6 +60,11 @@ constexpr TMenuPresetRow kRows[] = {
     {mpRootItemHoverTextColor,
      {Sys(clWindowText), Sys(clWindowText), Sys(clWindowText), Sys(clWindowText), Sys(clWindowText), Sys(clWindowText),
       Sys(clWindowText), Sys(clWindowText), Sys(clWindowText)}},
+    // A disabled item on the bar, at 3:1 or more on the bar's darkest part: the system's grey
+    // stood at 1.1:1 on Obsidian's grey bar and at 1.3:1 to 2.3:1 on the others.
+    {mpRootItemDisabledTextColor,
+     {Bgr(0x5F5F5F), Bgr(0x6D6D6D), Bgr(0x6D6D6D), Bgr(0x6D6D6D), Bgr(0x6D6D6D), Bgr(0x484848), Bgr(0x6D6D6D),
+      Bgr(0x6D6D6D), Bgr(0x6D6D6D)}},
     {mpSelectedItemColor,
      {Bgr(0xC2EEFF), Bgr(0xC2EEFF), Bgr(0xC2EEFF), Bgr(0xEFD3C6), Bgr(0xEBFDFF), Bgr(0xEBFDFF), Bgr(0xEBFDFF),
       Bgr(0xF4F1EB), Bgr(0xEED2C1)}},

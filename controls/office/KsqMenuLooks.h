@@ -27,6 +27,7 @@ enum TMenuPresetProperty {
   mpRootItemHoverColorMirrorTo,
   mpRootItemHoverBorderColor,
   mpRootItemHoverTextColor,
+  mpRootItemDisabledTextColor,
   mpSelectedItemColor,
   mpSelectedItemColorTo,
   mpSelectedItemColorMirror,

@@ -224,6 +224,7 @@ void TRootItem::Publish(TPublisher<TRootItem>& p) {
   p.Property("HoverGradientDirection", &T::HoverGradientDirection, &T::SetHoverGradientDirection).Default(gdVertical);
   p.Property("HoverBorderColor", &T::HoverBorderColor, &T::SetHoverBorderColor).Default(TColor(0x6F4B4B));
   p.Property("HoverTextColor", &T::HoverTextColor, &T::SetHoverTextColor).Default(clWindowText);
+  p.Property("DisabledTextColor", &T::DisabledTextColor, &T::SetDisabledTextColor).Default(clNone);
 }
 
 void TRootItem::SetFont(TFont* v) {
@@ -263,6 +264,7 @@ void TRootItem::Assign(TPersistent* source) {
   hoverBorder_ = item->hoverBorder_;
   selectedText_ = item->selectedText_;
   hoverText_ = item->hoverText_;
+  disabledText_ = item->disabledText_;
 }
 
 // ---- TSeparator ---------------------------------------------------------------------------

@@ -53,6 +53,7 @@ const TPresetSetter kPresetSetters[] = {
     KSQ_SET(s->RootItem()->SetHoverColor(3, c)),
     KSQ_SET(s->RootItem()->SetHoverBorderColor(c)),
     KSQ_SET(s->RootItem()->SetHoverTextColor(c)),
+    KSQ_SET(s->RootItem()->SetDisabledTextColor(c)),
     KSQ_SET(s->SelectedItem()->SetColor(0, c)),
     KSQ_SET(s->SelectedItem()->SetColor(1, c)),
     KSQ_SET(s->SelectedItem()->SetColorMirror(c)),

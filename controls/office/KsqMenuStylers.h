@@ -284,6 +284,9 @@ class TRootItem : public TGradientBar {
   void SetHoverBorderColor(TColor v) { hoverBorder_ = v; }
   TColor HoverTextColor() const { return hoverText_; }
   void SetHoverTextColor(TColor v) { hoverText_ = v; }
+  // The text of a disabled item on the bar; clNone: the system's button shadow.
+  TColor DisabledTextColor() const { return disabledText_; }
+  void SetDisabledTextColor(TColor v) { disabledText_ = v; }
 
  private:
   std::unique_ptr<TFont> font_;
@@ -292,7 +295,7 @@ class TRootItem : public TGradientBar {
   TColor hover_[4] = {TColor(0xCFF6FF), TColor(0x9DD8FF), clNone, clNone};
   TGradientDirection selectedDirection_ = gdVertical, hoverDirection_ = gdVertical;
   TColor selectedBorder_ = TColor(0x947C7C), selectedText_ = clWindowText;
-  TColor hoverBorder_ = TColor(0x6F4B4B), hoverText_ = clWindowText;
+  TColor hoverBorder_ = TColor(0x6F4B4B), hoverText_ = clWindowText, disabledText_ = clNone;
 };
 
 // Separator lines, drawn across with a fade at one or both ends.

@@ -99,7 +99,9 @@ void TakeCaptionFont(TCustomKsqMenuStyler* styler, TMenuItem* item, TCanvas* can
     style.Include(fsBold);
     font->SetStyle(style);
   }
-  if (state.Contains(odDisabled)) font->SetColor(DisabledTextColor(selected));
+  if (!state.Contains(odDisabled)) return;
+  const TColor barDisabled = IsMenuBarItem(item) ? styler->RootItem()->DisabledTextColor() : clNone;
+  font->SetColor(barDisabled != clNone ? barDisabled : DisabledTextColor(selected));
 }
 
 // GDI+ text in the canvas font's family and size; true when it could be drawn.

@@ -94,7 +94,9 @@ constexpr TLookRow kCore[] = {
     {lfCaptionColorTo, kHighlight},
     {lfCaptionColorHot, 0xCCF4FF},
     {lfCaptionColorHotTo, 0x91D0FF},
-    {lfCaptionTextColor, 0xFFFFFF},
+    // Black on the highlight strip as on the pale hot one: a page group's caption glows from
+    // one to the other, and white to black went through a pale text on a light blue (1.7:1).
+    {lfCaptionTextColor, 0},
     {lfCaptionTextColorHot, 0},
     // Tab groups.
     {lfGroupTextColor, 0},
@@ -275,7 +277,6 @@ constexpr TLookRow kSilver[] = {
     {lfColorMirrorColorTo, 0xEBDEDE},
     {lfColorMirrorMirror, 0xE3D2D2},
     {lfColorMirrorMirrorTo, 0xEBDEDE},
-    {lfCaptionTextColor, 0xFFFFFF},
     {lfTabColorSelected, 0x927476},
     {lfTabColorSelectedTo, 0xE6D8D8},
     {lfPageColor, 0xEBDEDE},
@@ -333,7 +334,6 @@ constexpr TLookRow kOlive[] = {
     {lfColorMirrorColorTo, 0xB9EAE1},
     {lfColorMirrorMirror, 0xA6E3D9},
     {lfColorMirrorMirrorTo, 0xB9EAE1},
-    {lfCaptionTextColor, 0xFFFFFF},
     {lfTabColorSelected, 0x8CC0B1},
     {lfTabColorSelectedTo, 0xCFF0EA},
     {lfPageColor, 0xB9EAE1},
@@ -349,6 +349,9 @@ constexpr TLookRow kOlive[] = {
 };
 constexpr TLookRow kClassic[] = {
     {lfColorSteps, 64},
+    // The title on the grey and khaki band: navy (the blue stood at 2.2:1), the document
+    // part black.
+    {lfPagerCaptionTextColor, 0x800000},
     {lfPagerCaptionTextColorExtended, 0},
     {lfRightHandleColorDown, 0x087FE8},
     {lfRightHandleColorDownTo, 0x7CDAF7},
@@ -398,7 +401,6 @@ constexpr TLookRow kClassic[] = {
     {lfColorMirrorColorTo, 0xDFE3E6},
     {lfColorMirrorMirror, 0xCAD2D6},
     {lfColorMirrorMirrorTo, 0xDFE3E6},
-    {lfCaptionTextColor, 0xFFFFFF},
     {lfTabColorSelected, 0xC9D1D5},
     {lfTabColorSelectedTo, 0xDFE3E6},
     {lfPageColor, 0xDFE3E6},
@@ -765,7 +767,6 @@ constexpr TLookRow kWindowsXP[] = {
     {lfHotMirrorColorTo, kBtnFace},
     {lfHotMirrorMirror, kBtnFace},
     {lfHotMirrorMirrorTo, kBtnFace},
-    {lfCaptionTextColor, 0xFFFFFF},
     {lfTabColorSelected, 0xFFFFFF},
     {lfTabColorSelectedTo, 0xFFFFFF},
     {lfTabColorMirrorSelected, 0xFFFFFF},

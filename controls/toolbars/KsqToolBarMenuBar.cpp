@@ -303,8 +303,10 @@ bool TKsqCustomToolBar::DropDownButtonMenu(TKsqCustomToolBarButton* button) {
     hooked = false;
   }
   lastMenuButton_ = button;
+  // Closed, however it closed (a click elsewhere, Escape), the button is up again: kept open
+  // it could never be hot, and the keyboard's menu mode showed nothing.
   button->menuDropped_ = false;
-  button->Invalidate();
+  button->ResetState();
   if (TMenuBarHooks::switchingMenus && menuMode_) hotControl_ = button;
   PromoteControl(button);
   return true;

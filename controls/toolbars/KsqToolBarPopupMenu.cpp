@@ -138,8 +138,14 @@ void TKsqToolBarPopupForm::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case WM_ACTIVATE: WMActivate(m); return;
     case WM_NCHITTEST: WMNCHitTest(m); return;
-    default: TCustomForm::Dispatch(m);
+    case CM_DIALOGKEY:
+      if (m.WParam != VK_ESCAPE) break;
+      EscapePressed();
+      m.Result = 1;
+      return;
+    default: break;
   }
+  TCustomForm::Dispatch(m);
 }
 
 // Active, the panel takes the focus and the main caption stays active; inactive, the window

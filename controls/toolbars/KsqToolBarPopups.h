@@ -51,6 +51,8 @@ class TKsqToolBarPopupForm : public TCustomForm {
   void Dispatch(TMessage& message) override;
   // The tick: the window hides itself.
   virtual void HideTick();
+  // Escape in the window: it hides, and the window it was opened from is active again.
+  virtual void EscapePressed() { Hide(); }
   // The window, activated while hidden, hands the focus back.
   virtual void ActivatedHidden() {}
   void SetSizingPanel(TWinControl* panel) { sizingPanel_ = panel; }
@@ -135,6 +137,7 @@ class TKTBPopupWindow : public TKsqToolBarPopupForm {
 
  protected:
   void HideTick() override;
+  void EscapePressed() override { ClosePopup(this); }
 
  private:
   TKTBPopupPanel* panel_;

@@ -105,6 +105,42 @@ TEST_F(FormsTest, CloseQueryCanKeepAModalFormOpen) {
   EXPECT_EQ(log, (std::vector<std::string>{"query no", "query yes", "close"}));
 }
 
+// A form hidden while active hands the activation back, as a modal form does when it ends:
+// to the window that was active when it was shown, with the focus where that window had it;
+// that window gone from the screen, to the main form. The system left the hidden form active
+// (or another window), and the keyboard went nowhere.
+TEST_F(FormsTest, AFormHiddenWhileActiveGivesTheActivationBackToTheWindowItWasShownFrom) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  ASSERT_EQ(Application->MainForm(), main);
+  auto* mainEdit = new TEdit(main);
+  mainEdit->SetParent(main);
+  Dialog opener;
+  TForm shown(nullptr);
+  for (TForm* f : {main, opener.form, &shown}) f->SetPosition(poDesigned);
+  main->Show();
+  mainEdit->SetFocus();
+  opener.form->Show();
+  opener.cancel->SetFocus();
+  const struct {
+    const char* Name;
+    bool OpenerHidden;
+    TForm* Back;
+    TWinControl* Focus;
+  } cases[] = {{"the opener", false, opener.form, opener.cancel},
+               {"the opener hidden: the main form", true, main, mainEdit}};
+  for (const auto& c : cases) {
+    opener.form->Show();
+    shown.Show();
+    ASSERT_EQ(GetActiveWindow(), shown.Handle()) << c.Name;
+    if (c.OpenerHidden) opener.form->Hide();
+    shown.Hide();
+    EXPECT_EQ(GetActiveWindow(), c.Back->Handle()) << c.Name;
+    EXPECT_EQ(GetFocus(), c.Focus->Handle()) << c.Name;
+  }
+  delete main;
+}
+
 TEST_F(FormsTest, CloseWithFreeIsDeferredUntilTheQueuedMessagesAreDone) {
   auto* form = new TForm(nullptr);
   form->SetPosition(poDesigned);

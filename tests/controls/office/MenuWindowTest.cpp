@@ -154,6 +154,46 @@ TEST_F(MenuWindowTest, AFormsMainMenuIsMeasuredAndDrawnByTheEngine) {
   EXPECT_TRUE(keys.empty());
 }
 
+// A disabled item of the menu bar (the main window disables them while an operation runs)
+// stands out from the bar in every office look: painted with and without its caption, most of
+// the pixels the caption changes stand out from what they cover. The system's grey stood at
+// 1.1:1 on Obsidian's grey bar, and at 1.3:1 to 2.3:1 on the others.
+TEST_F(MenuWindowTest, ADisabledItemOfTheMenuBarStandsOutFromTheBarInEveryLook) {
+  auto* styler = new TKsqMenuOfficeStyler(form.get());
+  auto* menu = new TKsqMainMenu(form.get());
+  menu->SetMenuStyler(styler);
+  TMenuItem* device = Item(menu->Items(), "&Device");
+  Item(device, "&Read");
+  device->SetEnabled(false);
+  form->SetMenu(menu);
+  Application->ProcessMessages();
+  auto painted = [&] {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetPixelFormat(pf24bit);
+    bitmap->SetSize(70, 20);
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_MENU;
+    dis.itemID = device->Command();
+    dis.itemState = ODS_DISABLED | ODS_GRAYED;
+    dis.hDC = bitmap->Canvas()->Handle();
+    dis.rcItem = {0, 0, 70, 20};
+    dis.itemData = reinterpret_cast<ULONG_PTR>(device);
+    SendMessageA(form->Handle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+    return bitmap;
+  };
+  for (int style = osOffice2003Blue; style <= osWhidbey; ++style) {
+    if (style == osCustom) continue;
+    styler->SetStyle(TOfficeStyle(style));
+    device->SetCaption("&Device");
+    const auto with = painted();
+    device->SetCaption(" ");
+    const auto without = painted();
+    const TStrokes caption = StrokesOf(with.get(), without.get(), TRect(0, 0, 70, 20), 3);
+    ASSERT_GT(caption.Changed, 0) << TTypeOf<TMenuOfficeStyle>::Info()->EnumNames[style];
+    EXPECT_GE(caption.StandingOut, caption.Changed * 3 / 4) << TTypeOf<TMenuOfficeStyle>::Info()->EnumNames[style];
+  }
+}
+
 TEST_F(MenuWindowTest, PopupsLeaveRoomForTheirFrame) {
   struct Case {
     TPopupAlignment Alignment;

@@ -478,6 +478,45 @@ TEST_F(StatusBarTest, AProgressPanelsTextStandsOutOverItsFillInEveryLook) {
   }
 }
 
+// Over the fill the text is one ink, across the gaps between the blocks too: in Obsidian the
+// strokes of "45%" that crossed a gap stayed white, and the "4" read as white on the lime fill.
+// At every position where the text reaches the lime fill, the strokes inside its span are
+// black.
+TEST_F(StatusBarTest, AProgressPanelsTextOverTheFillIsOneInkAcrossTheGaps) {
+  auto* styler = new TKsqOfficeStatusBarOfficeStyler(form.get());
+  bar->SetStyler(styler);
+  styler->SetStyle(psOffice2007Obsidian);
+  form->SetClientWidth(300);
+  TKsqOfficeStatusPanel* panel = AddPanel(80);
+  AddPanel(100);
+  panel->SetStyle(psProgress);
+  for (int position = 35; position <= 65; position += 5) {
+    panel->Progress()->Set<&TProgressValues::Position>(position);
+    panel->Progress()->Set<&TProgressValues::ShowPercentage>(true);
+    const auto with = Painted(bar);
+    panel->Progress()->Set<&TProgressValues::ShowPercentage>(false);
+    const auto without = Painted(bar);
+    // The fill: Obsidian's lime level runs from a pale to a full green.
+    TRect fill = NoPixels;
+    const TRect panelRect = bar->GetPanelRect(0);
+    for (int y = panelRect.top; y < panelRect.bottom; ++y)
+      for (int x = panelRect.left; x < panelRect.right; ++x)
+        if (const Rgb c = PixelOf(without.get(), x, y); c.G == 255 && c.R < 200)
+          fill = TRect(std::min<LONG>(fill.left, x), std::min<LONG>(fill.top, y), std::max<LONG>(fill.right, x + 1),
+                       std::max<LONG>(fill.bottom, y + 1));
+    ASSERT_NE(fill, NoPixels) << position;
+    int strokes = 0, black = 0;
+    for (int y = fill.top; y < fill.bottom; ++y)
+      for (int x = fill.left; x < fill.right; ++x) {
+        if (PixelOf(with.get(), x, y) == PixelOf(without.get(), x, y)) continue;
+        ++strokes;
+        black += PixelOf(with.get(), x, y) == RgbOf(clBlack);
+      }
+    EXPECT_GT(strokes, 0) << position;
+    EXPECT_EQ(black, strokes) << position << "%";
+  }
+}
+
 // A panel's text stands out from its face in every look, on the light and the dark face,
 // plain, hot and pressed. White stood at 2.7:1 on 2003 Silver's dark face and at 1.0 to 1.8
 // on the pale yellow and orange faces of hot and pressed panels; a look that left a text

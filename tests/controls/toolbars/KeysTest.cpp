@@ -171,6 +171,106 @@ TEST_F(MenuKeysTest, EnteringWithoutAMenuLeavesNoHookOrCapture) {
   EXPECT_FALSE(plain->InMenuMode());
 }
 
+// ---- On an MDI frame -----------------------------------------------------------------------
+// A frame whose menu bar is a toolbar, its active child maximized and holding the focus (or
+// an edit on it): F10 and Alt with a letter, typed where the focus is, go to the frame's menu
+// bar as they do on a plain form, also after a drop-down that a click elsewhere closed. The
+// keys are posted as the system posts them; the step after them reads the bar and ends its
+// menu (and any menu loop of the system's).
+class MDIMenuKeysTest : public VclTest {
+ protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    frame = std::make_unique<TForm>(nullptr);
+    frame->SetPosition(poDesigned);
+    frame->SetBounds(60, 60, 500, 360);
+    frame->SetFormStyle(fsMDIForm);
+    auto* panel = new TKsqDockPanel(frame.get());
+    panel->SetParent(frame.get());
+    auto* menu = new TMainMenu(frame.get());
+    for (const char* caption : {"&File", "&Edit"}) {
+      auto* top = new TMenuItem(frame.get());
+      top->SetCaption(caption);
+      auto* sub = new TMenuItem(frame.get());
+      sub->SetCaption("One");
+      top->Add(sub);
+      menu->Items()->Add(top);
+    }
+    bar = new TKsqCustomToolBar(frame.get());
+    bar->SetParent(panel);
+    bar->SetMenu(menu);
+    bar->SetWholeRow(true);
+    bar->SetShowMDIButtons(true);
+    steps = new TStepWindow(frame.get());
+    steps->SetBounds(0, 0, 10, 10);
+    steps->SetParent(panel);
+    frame->Show();
+    child = new TForm(frame.get());
+    child->SetFormStyle(fsMDIChild);
+    edit = new TEdit(child);
+    edit->SetParent(child);
+    child->Show();
+    child->SetWindowState(wsMaximized);
+    Application->ProcessMessages();
+  }
+  void TearDown() override {
+    frame.reset();
+    VclTest::TearDown();
+  }
+  static std::string CaptionOf(TKsqCustomToolBarButton* b) {
+    return b && b->MenuItem() ? b->MenuItem()->Caption() : "";
+  }
+  // What the bar shows once the keys are handled: the button whose drop-down is open, the
+  // hot button of its menu mode, or nothing.
+  std::string ShownBy(const std::function<void()>& keys) {
+    std::string shown = "nothing";
+    keys();
+    steps->Post([&] {
+      if (bar->DropDownShowing()) shown = "open " + CaptionOf(bar->OpenMenuButton());
+      else if (bar->MenuKeyboardMode())
+        shown = "hot " + CaptionOf(dynamic_cast<TKsqCustomToolBarButton*>(bar->HotControl()));
+      EndMenu();
+      PostMessageA(frame->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    Application->ProcessMessages();
+    Application->ProcessMessages();
+    return shown;
+  }
+  std::unique_ptr<TForm> frame;
+  TKsqCustomToolBar* bar;
+  TStepWindow* steps;
+  TForm* child;
+  TEdit* edit;
+};
+
+TEST_F(MDIMenuKeysTest, F10AndAltWithALetterInAMaximizedChildOpenTheFramesMenuBar) {
+  auto keys = [&](const char* where) {
+    HWND focus = GetFocus();
+    EXPECT_EQ(ShownBy([&] {
+                PostMessageA(focus, WM_SYSKEYDOWN, VK_F10, 1);
+                PostMessageA(focus, WM_SYSKEYUP, VK_F10, 1 | 0xC0000000);
+              }),
+              "hot &File")
+        << "F10 at " << where;
+    ::SetFocus(focus);
+    EXPECT_EQ(ShownBy([&] { PostMessageA(focus, WM_SYSCHAR, 'e', 0x20000001); }), "open &Edit") << "Alt+E at " << where;
+    ::SetFocus(focus);
+    EXPECT_EQ(TKsqCustomToolBar::KeyboardToolBar(), nullptr);
+  };
+  // The File drop-down opened by a press on its button and closed by a click elsewhere.
+  auto* file = dynamic_cast<TKsqToolBarMenuButton*>(static_cast<TControl*>(bar->ControlList()->GetItem(0)));
+  steps->Post([&] { EndMenu(); });
+  bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(file->Left() + 4, file->Top() + 4));
+  Application->ProcessMessages();
+  edit->SetFocus();
+  ASSERT_EQ(GetFocus(), edit->Handle());
+  keys("an edit of the child");
+  delete edit;
+  ::SetFocus(child->Handle());
+  ASSERT_EQ(GetFocus(), child->Handle());
+  keys("the child");
+}
+
 // ---- On a pager page ------------------------------------------------------------------------
 class PageKeysTest : public PagerFormTest {
  protected:

@@ -397,6 +397,49 @@ TEST_F(PagerReadingTest, TheTabGroupCaptionStandsOutOnItsBand) {
   }
 }
 
+// The title stands out from the caption band in every look, in the text colour of the
+// application's part and in the document part's: painted with and without it, most of the
+// pixels it changes stand out from what they cover. Blue on 2003 Classic's grey and khaki band
+// stood at 2.2:1 (its anti-aliased edges passed the strongest-pixel probe below).
+TEST_F(PagerReadingTest, TheTitleStandsOutOnTheCaptionBandInEveryLook) {
+  using V = TKsqPageCaptionValues;
+  for (auto [name, style] : kSampleStyles)
+    for (const char* title : {"Quillon", "Blink.asm - ", "Scrolled tabs", "Groups fitting the width"}) {
+      Build(style);
+      pager->PagerCaption()->Set<&V::Caption>(title);
+      const auto with = Painted(pager);
+      pager->PagerCaption()->Set<&V::Caption>("");
+      const auto without = Painted(pager);
+      const TStrokes text = StrokesOf(with.get(), without.get(), pager->GetCaptionRect(), kReadable);
+      ASSERT_GT(text.Changed, 0) << name << ": " << title;
+      EXPECT_GE(text.StandingOut, text.Changed * 3 / 4) << name << ": " << title;
+    }
+}
+
+// The caption of a page's group stands out from its strip at every step of the glow the
+// pointer starts, in every look: Windows XP went from white on its blue strip to black on its
+// pale hot one, and half way drew a pale text on a light blue at 1.7:1.
+TEST_F(PagerReadingTest, APageGroupsCaptionStandsOutAtEveryStepOfItsGlow) {
+  for (auto [name, style] : kSampleStyles) {
+    Build(style);
+    const TRect caption = BarCaptionText();
+    bar->Perform(CM_MOUSEENTER, 0, 0);
+    TTimer* glow = bar->GroupGlowTimer();
+    for (int step = 0; step < 8; ++step) {
+      const auto with = Painted(pager);
+      bar->SetCaption("");
+      const auto without = Painted(pager);
+      bar->SetCaption("Device");
+      const TStrokes text = StrokesOf(with.get(), without.get(), caption, kReadable);
+      ASSERT_GT(text.Changed, 0) << name << " at " << bar->GroupGlowLevel();
+      EXPECT_GE(text.StandingOut, text.Changed * 3 / 4) << name << " at " << bar->GroupGlowLevel();
+      if (!glow->Enabled()) break;
+      glow->OnTimer(glow);
+    }
+    EXPECT_FALSE(glow->Enabled()) << name << ": the glow ended";
+  }
+}
+
 // Every text of the pager stands out from what it lies on, in every look and state; a text
 // the look made invisible (white on white, blue on a dark band, grey on a grey band) stood
 // at 1.0 to 1.4, and grey on the pale green and grey bands, still hard to read, at 2.0 to 2.8;

@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   InitApplication();
   Application->SetTitle("Pager");
   std::string bmp;
-  TToolBarStyle style = bsOffice2007Luna;
+  const TToolBarStyle style = SampleToolBarStyle(argc, argv, bsOffice2007Luna);
   bool mdi = false, minimized = false;
   int width = 800;
   std::string ini;
@@ -172,9 +172,6 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--bmp") == 0) bmp = argv[i + 1];
     if (std::strcmp(argv[i], "--ini") == 0) ini = argv[i + 1];
     if (std::strcmp(argv[i], "--width") == 0) width = std::max(std::atoi(argv[i + 1]), 60);
-    if (std::strcmp(argv[i], "--style") == 0)
-      for (auto [name, value] : kSampleStyles)
-        if (name == std::string(argv[i + 1])) style = value;
   }
   TForm* form = nullptr;
   Application->CreateForm(form);

@@ -1,7 +1,8 @@
 // The option pop-up of a docked toolbar and its cascade on a shown form: which hidden
 // controls the panel lists (and the separators between them), its entries and layout, the
 // place by the screen's edges, the cascade showing and hiding the bar's controls, the hide on
-// the tick after the activation goes, freed controls leaving both, and the painted markers.
+// the tick after the activation goes, Escape, freed controls leaving both, and the painted
+// markers.
 #include <map>
 
 #include "DockTestSupport.h"
@@ -264,6 +265,33 @@ TEST_F(PopupsTest, ThePopupHidesOnTheTickAfterItLosesTheActivation) {
   SetActiveWindow(form->Handle());
   EXPECT_TRUE(PumpUntil([&] { return !Shown(Window()); }));
   EXPECT_FALSE(Window()->HideTimerRunning());
+}
+
+// Escape closes the pop-up that has the keyboard, the cascade before the pop-up it came from,
+// and the window the pop-up was opened from is active again with the focus where it was: the
+// pop-up stayed open on Escape.
+TEST_F(PopupsTest, EscapeClosesThePopupAndTheFocusGoesBackWhereItWas) {
+  Controls("AB");
+  bar->SetLiveOptionWindow(true);
+  auto* edit = new TEdit(form.get());
+  edit->SetBounds(10, 200, 100, 21);
+  edit->SetParent(form.get());
+  edit->SetFocus();
+  bar->ShowOptionWindow(100, 100, true);
+  ASSERT_TRUE(Shown(Window()));
+  ASSERT_EQ(GetActiveWindow(), Window()->Handle());
+  TControlSelectorPanel* p = bar->OptionPanel();
+  p->OpenAddRemoveMenu();
+  TKTBPopupWindow* cascade = p->AddRemoveWindow();
+  ASSERT_TRUE(Shown(cascade));
+  PressKey(VK_ESCAPE);
+  EXPECT_FALSE(Shown(cascade));
+  EXPECT_TRUE(Shown(Window())) << "one pop-up at a time";
+  EXPECT_EQ(GetActiveWindow(), Window()->Handle());
+  PressKey(VK_ESCAPE);
+  EXPECT_FALSE(Shown(Window()));
+  EXPECT_EQ(GetActiveWindow(), form->Handle());
+  EXPECT_EQ(GetFocus(), edit->Handle());
 }
 
 TEST_F(PopupsTest, AFreedControlLeavesThePanelAndTheCascade) {

@@ -1,7 +1,8 @@
 // Docking on an MDI frame: four dock panels, a menu bar that merged the active child's menu
 // and shows its caption buttons, bars in rows on every side and a floating bar. Bare, it
 // opens the File drop-down after a moment and stays up for screenshots; "--bmp FILE" paints
-// the frame's client area and the floating window into a bitmap and exits.
+// the frame's client area and the floating window into a bitmap and exits; "--style NAME"
+// picks the look (bsOffice2007Luna when not given).
 #include <cstring>
 #include <string>
 
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
   frame->SetBounds(20, 20, 760, 520);
   frame->SetFormStyle(fsMDIForm);
   TSample s{frame, new TKsqToolBarOfficeStyler(frame), nullptr};
-  s.Styler->SetStyle(bsOffice2007Luna);
+  s.Styler->SetStyle(SampleToolBarStyle(argc, argv, bsOffice2007Luna));
   s.Images = MakeSampleImages(frame, TSampleShapes::Mixed);
 
   TKsqDockPanel* top = s.Panel(daTop);

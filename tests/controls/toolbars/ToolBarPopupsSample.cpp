@@ -2,7 +2,8 @@
 // pop-up: the buttons that do not fit, "Options" (a customizer) and "Add or Remove Buttons".
 // Bare, it drops the Standard bar's pop-up after a moment ("--cascade" also opens the
 // cascade and its list) and stays up for screenshots; "--bmp FILE" paints the client area
-// and the open pop-ups into a bitmap and exits.
+// and the open pop-ups into a bitmap and exits; "--style NAME" picks the look
+// (bsOffice2007Luna when not given).
 #include <cstring>
 #include <string>
 
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
   form->SetPosition(poDesigned);
   form->SetBounds(20, 20, 520, 360);
   auto* styler = new TKsqToolBarOfficeStyler(form);
-  styler->SetStyle(bsOffice2007Luna);
+  styler->SetStyle(SampleToolBarStyle(argc, argv, bsOffice2007Luna));
   TImageList* images = MakeSampleImages(form, TSampleShapes::Mixed);
   auto* top = new TKsqDockPanel(form);
   top->SetDockAlign(daTop);

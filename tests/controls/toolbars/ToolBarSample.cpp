@@ -130,13 +130,9 @@ int main(int argc, char** argv) {
   InitApplication();
   Application->SetTitle("Toolbars");
   std::string bmp;
-  TToolBarStyle style = bsOffice2003Blue;
-  for (int i = 1; i + 1 < argc; ++i) {
+  const TToolBarStyle style = SampleToolBarStyle(argc, argv, bsOffice2003Blue);
+  for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--bmp") == 0) bmp = argv[i + 1];
-    if (std::strcmp(argv[i], "--style") == 0)
-      for (auto [name, value] : kSampleStyles)
-        if (name == std::string(argv[i + 1])) style = value;
-  }
   TForm* form = nullptr;
   Application->CreateForm(form);
   form->SetCaption("Toolbars");

@@ -24,6 +24,15 @@ constexpr std::pair<const char*, TToolBarStyle> kSampleStyles[] = {
     {"bsOfficeXP", bsOfficeXP},
 };
 
+// The look "--style NAME" names (a name of kSampleStyles), else the given one.
+inline TToolBarStyle SampleToolBarStyle(int argc, char** argv, TToolBarStyle otherwise) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--style")
+      for (auto [name, value] : kSampleStyles)
+        if (name == std::string(argv[i + 1])) return value;
+  return otherwise;
+}
+
 enum class TSampleShapes { Mixed, Discs };
 
 // Three images on a magenta key in blue, green and orange: a square, a disc and a triangle,

@@ -1,5 +1,6 @@
 // The main window's CODE and DATA view buttons and "Windows" items: toggling, check marks,
-// placement, a chip without DATA, views closed by other means or by a chip change, the views
+// placement, a chip without DATA, views closed by other means (the main window active again)
+// or by a chip change, the views
 // joining the hint switch and the theme, and the images held while a device operation runs.
 #include "CODEdump.h"
 #include "DATAdump.h"
@@ -80,6 +81,24 @@ TEST_F(MainViewsTest, AViewClosedOtherwisePopsItsButtonOut) {
   EXPECT_EQ(Data(), Off);
   TMainRig::Click(Rig.Main->SpeedButton_CODE);
   EXPECT_EQ(Code(), On) << "the next click opens it again";
+}
+
+// Closed by Escape, the CODE view gives the activation back to the main window, and the
+// keyboard with it: the main window was left inactive, and Tab, F10 and Alt with a letter did
+// nothing until it was clicked.
+TEST_F(MainViewsTest, AViewClosedByEscapeLeavesTheKeyboardToTheMainWindow) {
+  Rig.Start();
+  TMainRig::Click(Rig.Main->SpeedButton_CODE);
+  Rig.Pump();
+  ASSERT_EQ(GetActiveWindow(), Form_CODE->Handle());
+  Rig.PressKey(VK_ESCAPE, {});
+  ASSERT_EQ(Code(), Off);
+  EXPECT_EQ(GetActiveWindow(), Rig.Main->Handle());
+  const HWND focus = GetFocus();
+  EXPECT_TRUE(IsChild(Rig.Main->Handle(), focus));
+  Rig.PressKey(VK_TAB, {});
+  EXPECT_NE(GetFocus(), focus) << "Tab moves on in the main window";
+  EXPECT_TRUE(IsChild(Rig.Main->Handle(), GetFocus()));
 }
 
 TEST_F(MainViewsTest, TheDataButtonOfAChipWithoutDataOpensNothing) {

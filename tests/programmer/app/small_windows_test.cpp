@@ -1,11 +1,13 @@
 // The about, version-history and file-information windows and the ellipsis label: their
-// descriptions, Escape and clicks closing the about and history windows, link targets through
-// the shell seam (only the window's own web and mail addresses), centring over the main window,
-// the history text as written, a read-only hidden file's information and marks that clicks
-// cannot change, and the label's text flags and embossed disabled look.
+// descriptions, Escape and clicks closing the about and history windows (and the main window
+// active again), link targets through the shell seam (only the window's own web and mail
+// addresses), centring over the main window, the history text as written, a read-only hidden
+// file's information and marks that clicks cannot change, and the label's text flags and
+// embossed disabled look.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -217,6 +219,43 @@ TEST_F(SmallWindows, EscapeClosesTheHistory) {
   EXPECT_TRUE(windows->Changes->Visible());
   PressKeyTo(windows->Changes, VK_ESCAPE);
   EXPECT_FALSE(windows->Changes->Visible());
+}
+
+// Closed by Escape, a click or the close box, the about and history windows give the
+// activation back to the main window, with the focus where it was: the main window was left
+// inactive, and Tab, F10 and Alt with a letter did nothing until it was clicked.
+TEST_F(SmallWindows, TheMainWindowHasTheKeyboardAgainWhenAWindowOverItCloses) {
+  TForm* main = windows->Main.get();
+  auto* edit = new TEdit(main);
+  edit->SetParent(main);
+  main->Show();
+  edit->SetFocus();
+  Application->ProcessMessages();
+  ASSERT_EQ(GetActiveWindow(), main->Handle());
+  const struct {
+    const char* Name;
+    TForm* Window;
+    std::function<void()> Open, Close;
+  } cases[] = {
+      {"about, Escape", windows->About, [&] { windows->About->ShowOver(main); },
+       [&] { PressKeyTo(windows->About, VK_ESCAPE); }},
+      {"about, a click", windows->About, [&] { windows->About->ShowOver(main); },
+       [&] { PostClick(windows->About->Label_Contact); }},
+      {"history, Escape", windows->Changes, [&] { windows->Changes->Show(); },
+       [&] { PressKeyTo(windows->Changes, VK_ESCAPE); }},
+      {"history, the close box", windows->Changes, [&] { windows->Changes->Show(); },
+       [&] { PostMessageA(windows->Changes->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+  };
+  for (const auto& c : cases) {
+    c.Open();
+    Application->ProcessMessages();
+    ASSERT_EQ(GetActiveWindow(), c.Window->Handle()) << c.Name;
+    c.Close();
+    Application->ProcessMessages();
+    EXPECT_FALSE(c.Window->Visible()) << c.Name;
+    EXPECT_EQ(GetActiveWindow(), main->Handle()) << c.Name;
+    EXPECT_EQ(GetFocus(), edit->Handle()) << c.Name;
+  }
 }
 
 // ---- File information ----------------------------------------------------------------------

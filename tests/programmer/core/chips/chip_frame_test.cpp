@@ -3,6 +3,7 @@
 // and status per frame, and frame parameters T1 does not use, on a test family's rows.
 #include "KV320.h"
 #include "Spin.h"
+#include "StdCtrls.h"
 #include "ZqFormPlacement.h"
 #include "chip_rig.h"
 
@@ -53,6 +54,53 @@ class ChipFrame : public testing::Test {
  protected:
   TChipRig Rig;
 };
+
+// ---- Texts shown whole --------------------------------------------------------------------------
+
+// The label shows the text whole: the size the text asks for (at the label's width, when it
+// wraps) fits the label, and the label lies inside what holds it.
+void ExpectWhole(TLabel* Label, const std::string& Text, const std::string& Chip) {
+  Label->SetCaption(Text);
+  int width = Label->Width(), height = Label->Height();
+  Label->CanAutoSize(width, height);
+  EXPECT_LE(width, Label->Width()) << Chip << ": " << Text;
+  EXPECT_LE(height, Label->Height()) << Chip << ": " << Text;
+  const RECT room = Label->Parent()->ClientRect();
+  EXPECT_LE(Label->Left() + Label->Width(), room.right) << Chip << ": " << Label->Name();
+  EXPECT_LE(Label->Top() + Label->Height(), room.bottom) << Chip << ": " << Label->Name();
+}
+
+// Every text a chip form's labels show, in every chip's form: the status of each step, the
+// hint of each lock mode, the sizes and the chip found. Bold "Programming LOCKs" and its
+// like ran past the status label's 96 pixels, and KV270's hint of mode 2 past the four lines
+// of its label.
+TEST_F(ChipFrame, EveryStatusTextHintAndSizeIsShownWhole) {
+  for (const TUnitRef& unit : ChipUnits()) {
+    TKVChipForm* form = Rig.Show(unit.Name);
+    const TKVFamily& family = form->Family();
+    std::vector<std::string> statuses{"Idle", "Erasing..."};
+    for (const TKVStatusTexts* step :
+         {&family.Code.Status, &family.Data.Status, &family.Lock.Status, &family.Fuse.Status})
+      for (const char* text : {step->Read, step->Verify, step->Write})
+        if (text) statuses.push_back(text);
+    for (const std::string& text : statuses) ExpectWhole(form->Label_DevStatus, text, unit.Name);
+    for (const TKVLockMode& mode : family.LockModes) ExpectWhole(form->Label_LockHint, mode.Hint, unit.Name);
+    for (const std::string& type : {std::string(unit.Name), std::string("Unknown !")})
+      ExpectWhole(form->Label_DevType, type, unit.Name);
+    ExpectWhole(form->Label_ProgMemSize, std::to_string(unit.Constants.CodeSize >> 10) + " K", unit.Name);
+    ExpectWhole(form->Label_EEPROMSize, std::to_string(unit.Constants.DataSize) + " Bytes", unit.Name);
+    // The labels of the form's head lie clear of each other.
+    std::vector<TControl*> head;
+    for (int i = 0; i < form->KsqPanel1->ControlCount(); ++i)
+      if (dynamic_cast<TLabel*>(form->KsqPanel1->Controls(i))) head.push_back(form->KsqPanel1->Controls(i));
+    for (size_t i = 0; i < head.size(); ++i)
+      for (size_t j = i + 1; j < head.size(); ++j) {
+        RECT both;
+        const RECT a = head[i]->BoundsRect(), b = head[j]->BoundsRect();
+        EXPECT_FALSE(IntersectRect(&both, &a, &b)) << unit.Name << ": " << head[i]->Name() << ", " << head[j]->Name();
+      }
+  }
+}
 
 // ---- Life cycle ------------------------------------------------------------------------------
 
