@@ -1,0 +1,160 @@
+// Access keys (Alt with the caption's letter) and the default and cancel keys of every library's
+// controls that have them, on a shown form: each answers while a user can see it, and none
+// answers from a panel of no height or no width (as a grid's search panel before it was first
+// shown), where it still counts as shown and could take the focus. The toolbar library links
+// the office and support libraries, so their controls are tried here beside its own.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ExtCtrls.h"
+#include "KsqGlowButton.h"
+#include "KsqOfficeCheckBox.h"
+#include "KsqToolBar.h"
+#include "KsqToolBarStylers.h"
+#include "PagerTestSupport.h"
+#include "StdCtrls.h"
+#include "ZqXPButton.h"
+#include "ZqXPCheckbox.h"
+
+namespace {
+
+// How often the control answered a key.
+using TAnswers = std::function<int()>;
+
+template <class T>
+TAnswers CountClicks(T* control) {
+  auto clicks = std::make_shared<int>(0);
+  control->OnClick = [clicks](TObject*) { ++*clicks; };
+  return [clicks] { return *clicks; };
+}
+
+template <class T>
+T* Place(TForm* form, TWinControl* parent, const std::string& caption) {
+  auto* control = new T(form);
+  control->SetParent(parent);
+  control->SetBounds(10, 10, 90, 24);
+  control->SetCaption(caption);
+  return control;
+}
+
+struct TKind {
+  const char* Name;
+  UINT Msg;  // WM_SYSCHAR: Alt with the letter; WM_KEYDOWN: Enter or Escape
+  WPARAM Key;
+  std::function<TAnswers(TForm*, TPanel*)> Make;
+};
+
+const TKind kKinds[] = {
+    {"glow button", WM_SYSCHAR, 'g',
+     [](TForm* f, TPanel* p) { return CountClicks(Place<TKsqGlowButton>(f, p, "&Go")); }},
+    {"default glow button", WM_KEYDOWN, VK_RETURN,
+     [](TForm* f, TPanel* p) {
+       auto* b = Place<TKsqGlowButton>(f, p, "Go");
+       b->SetDefault(true);
+       return CountClicks(b);
+     }},
+    {"cancel glow button", WM_KEYDOWN, VK_ESCAPE,
+     [](TForm* f, TPanel* p) {
+       auto* b = Place<TKsqGlowButton>(f, p, "Go");
+       b->SetCancel(true);
+       return CountClicks(b);
+     }},
+    {"office check box", WM_SYSCHAR, 'g',
+     [](TForm* f, TPanel* p) { return CountClicks(Place<TKsqOfficeCheckBox>(f, p, "&Go")); }},
+    {"XP button", WM_SYSCHAR, 'g', [](TForm* f, TPanel* p) { return CountClicks(Place<TZqXPButton>(f, p, "&Go")); }},
+    {"default XP button", WM_KEYDOWN, VK_RETURN,
+     [](TForm* f, TPanel* p) {
+       auto* b = Place<TZqXPButton>(f, p, "Go");
+       b->SetDefault(true);
+       return CountClicks(b);
+     }},
+    {"cancel XP button", WM_KEYDOWN, VK_ESCAPE,
+     [](TForm* f, TPanel* p) {
+       auto* b = Place<TZqXPButton>(f, p, "Go");
+       b->SetCancel(true);
+       return CountClicks(b);
+     }},
+    {"XP check box", WM_SYSCHAR, 'g',
+     [](TForm* f, TPanel* p) { return CountClicks(Place<TZqXPCheckbox>(f, p, "&Go")); }},
+    {"toolbar button", WM_SYSCHAR, 'g',
+     [](TForm* f, TPanel* p) {
+       auto* bar = new TKsqCustomToolBar(f);
+       bar->SetParent(p);
+       bar->SetBounds(10, 10, 120, 26);
+       bar->SetToolBarStyler(new TKsqToolBarOfficeStyler(f));
+       auto* button = new TKsqToolBarMenuButton(f);
+       button->SetKsqToolBar(bar);
+       button->SetCaption("&Go");
+       button->SetShowCaption(true);
+       return CountClicks(button);
+     }},
+    {"pager tab", WM_SYSCHAR, 'g',
+     [](TForm* f, TPanel* p) -> TAnswers {
+       auto* pager = new TOpenPager(f);
+       pager->SetParent(p);
+       pager->SetAlign(alNone);
+       pager->SetBounds(0, 0, 500, 149);
+       for (const char* caption : {"Home", "&Go"}) {
+         auto* page = new TOpenPage(f);
+         page->SetCaption(caption);
+         page->SetPager(pager);
+       }
+       pager->Loaded();
+       pager->SetActivePageIndex(0);
+       return [pager] { return pager->ActivePageIndex(); };
+     }},
+};
+
+struct TPanelState {
+  const char* Name;
+  std::function<void(TPanel*)> Set;
+  bool Seen;
+};
+
+const TPanelState kPanelStates[] = {
+    {"seen", [](TPanel*) {}, true},
+    {"panel of no height", [](TPanel* p) { p->SetHeight(0); }, false},
+    {"panel of no width", [](TPanel* p) { p->SetWidth(0); }, false},
+};
+
+class AccessKeysTest : public VclTest {
+ protected:
+  // The key at the focused edit, through the application's loop, Alt held for a letter.
+  static void Send(const TKind& kind) {
+    const bool alt = kind.Msg == WM_SYSCHAR;
+    SetModifiers(alt ? TShiftState{ssAlt} : TShiftState{});
+    const LPARAM data = 1 | (alt ? 0x20000000 : 0);
+    PostMessageA(GetFocus(), kind.Msg, kind.Key, data);
+    if (kind.Msg == WM_KEYDOWN) PostMessageA(GetFocus(), WM_KEYUP, kind.Key, data | 0xC0000000);
+    Application->ProcessMessages();
+    SetModifiers({});
+  }
+};
+
+TEST_F(AccessKeysTest, NoControlAnswersItsKeysWhereNoOneCanSeeIt) {
+  for (const TKind& kind : kKinds)
+    for (const TPanelState& state : kPanelStates) {
+      SCOPED_TRACE(std::string(kind.Name) + ", " + state.Name);
+      auto form = std::make_unique<TForm>(nullptr);
+      form->SetPosition(poDesigned);
+      form->SetBounds(100, 100, 640, 320);
+      auto* edit = new TEdit(form.get());
+      edit->SetParent(form.get());
+      edit->SetBounds(10, 10, 100, 21);
+      auto* panel = new TPanel(form.get());
+      panel->SetParent(form.get());
+      panel->SetBounds(10, 40, 600, 200);
+      const TAnswers answers = kind.Make(form.get(), panel);
+      form->Show();
+      edit->SetFocus();
+      Application->ProcessMessages();
+      state.Set(panel);
+      Application->ProcessMessages();
+      ASSERT_EQ(GetFocus(), edit->Handle());
+      Send(kind);
+      EXPECT_EQ(answers() > 0, state.Seen);
+    }
+}
+
+}  // namespace
