@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -1031,9 +1032,11 @@ TEST_F(FormControlsTest, TabOntoACellOfTagsOpensItsFirstEditTag) {
     TEditorType editor;  // edNone: no editor open at the start
     bool backward;
     const std::string& text;
+    bool alwaysEdit = false;  // the focus coming back to the grid opens its editor
   } cases[] = {
       {"Tab in the grid", {1, 3}, edNone, false, tags},
       {"Tab from the text editor", {1, 3}, edNormal, false, tags},
+      {"Tab from the text editor, always editing", {1, 3}, edNormal, false, tags, true},
       {"Tab from the push button editor", {1, 3}, edButton, false, tags},
       {"Tab from the check box editor", {1, 3}, edCheckBox, false, tags},
       {"Shift+Tab from the next cell's editor", {3, 3}, edNormal, true, tags},
@@ -1043,6 +1046,7 @@ TEST_F(FormControlsTest, TabOntoACellOfTagsOpensItsFirstEditTag) {
     SCOPED_TRACE(c.what);
     grid->SetCellText(2, 3, c.text);
     grid->DefaultEditor = c.editor == edNone ? edNormal : c.editor;
+    grid->Navigation()->AlwaysEdit = c.alwaysEdit;
     grid->MoveToCell(c.from.X, c.from.Y);
     if (c.editor != edNone) Key(VK_F2);
     Key(VK_TAB, c.backward ? TShiftState{ssShift} : TShiftState{});
@@ -1064,6 +1068,46 @@ TEST_F(FormControlsTest, TabOntoACellOfTagsOpensItsFirstEditTag) {
     EXPECT_EQ(ValueOf("name"), "X");
     EXPECT_EQ(ValueOf("c"), "TRUE");
     EXPECT_EQ(grid->GetCellText(2, 3).rfind("Name <CONTROL", 0), 0u) << grid->GetCellText(2, 3);
+  }
+}
+
+// Enter advancing onto a cell of form-control tags, or a press beside its tags with direct
+// editing, opens no text editor over the tags: what is typed next leaves the cell as it was.
+TEST_F(FormControlsTest, NoTextEditorOpensOverACellOfTags) {
+  grid->SetDefaultRowHeight(30);
+  grid->SetColWidths(2, 300);
+  const std::string tags = "Name <CONTROL TYPE=\"EDIT\" ID=\"name\" VALUE=\"KV320\" WIDTH=\"70\">";
+  const struct {
+    const char* what;
+    std::function<void()> arrive;
+  } cases[] = {
+      {"Enter advancing from the text editor",
+       [&] {
+         grid->Navigation()->AdvanceOnEnter = true;
+         grid->MoveToCell(1, 3);
+         Key(VK_F2);
+         Key(VK_RETURN);
+       }},
+      {"a press beside the tags with direct editing",
+       [&] {
+         grid->MouseActions()->DirectEdit = true;
+         grid->MoveToCell(1, 3);
+         const TRect cell = grid->CellRect(2, 3);
+         PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.right - 4, cell.bottom - 4));
+         PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(cell.right - 4, cell.bottom - 4));
+         Application->ProcessMessages();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->SetCellText(2, 3, tags);
+    c.arrive();
+    ASSERT_EQ(Current(), TGridCoord(2, 3));
+    EXPECT_FALSE(EditorShowing()) << "no text editor over the tags";
+    Type("x");
+    EXPECT_EQ(grid->GetCellText(2, 3), tags);
+    grid->Navigation()->AdvanceOnEnter = false;
+    grid->MouseActions()->DirectEdit = false;
   }
 }
 }  // namespace

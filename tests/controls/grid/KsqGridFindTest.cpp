@@ -208,12 +208,12 @@ TEST_F(SearchFooterTest, AFooterNoOneCanSeeAnswersNoAccessKey) {
   other->SetParent(form.get());
   other->SetBounds(0, 310, 100, 21);
   TypeInFooter("5,");
-  const int found = Current().Y;
   for (const bool seen : {false, true}) {
     SCOPED_TRACE(seen ? "seen" : "grid of no height");
     grid->SetHeight(seen ? 300 : 0);
     other->SetFocus();
     Application->ProcessMessages();
+    const int found = Current().Y;
     PressKey('N', {ssAlt});
     EXPECT_EQ(Current().Y, seen ? found + 1 : found);
   }

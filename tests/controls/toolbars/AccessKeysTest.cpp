@@ -38,9 +38,25 @@ T* Place(TForm* form, TWinControl* parent, const std::string& caption) {
   return control;
 }
 
+// A pager of two tabs, "Home" active and "&Go".
+TOpenPager* PlacePager(TForm* form, TWinControl* parent) {
+  auto* pager = new TOpenPager(form);
+  pager->SetParent(parent);
+  pager->SetAlign(alNone);
+  pager->SetBounds(0, 0, 500, 149);
+  for (const char* caption : {"Home", "&Go"}) {
+    auto* page = new TOpenPage(form);
+    page->SetCaption(caption);
+    page->SetPager(pager);
+  }
+  pager->Loaded();
+  pager->SetActivePageIndex(0);
+  return pager;
+}
+
 struct TKind {
   const char* Name;
-  UINT Msg;  // WM_SYSCHAR: Alt with the letter; WM_KEYDOWN: Enter or Escape
+  UINT Msg;  // WM_SYSCHAR: Alt with the letter; WM_SYSKEYDOWN: Alt alone; WM_KEYDOWN: Enter or Escape
   WPARAM Key;
   std::function<TAnswers(TForm*, TPanel*)> Make;
 };
@@ -91,18 +107,13 @@ const TKind kKinds[] = {
      }},
     {"pager tab", WM_SYSCHAR, 'g',
      [](TForm* f, TPanel* p) -> TAnswers {
-       auto* pager = new TOpenPager(f);
-       pager->SetParent(p);
-       pager->SetAlign(alNone);
-       pager->SetBounds(0, 0, 500, 149);
-       for (const char* caption : {"Home", "&Go"}) {
-         auto* page = new TOpenPage(f);
-         page->SetCaption(caption);
-         page->SetPager(pager);
-       }
-       pager->Loaded();
-       pager->SetActivePageIndex(0);
+       auto* pager = PlacePager(f, p);
        return [pager] { return pager->ActivePageIndex(); };
+     }},
+    {"pager key tips", WM_SYSKEYDOWN, VK_MENU,
+     [](TForm* f, TPanel* p) -> TAnswers {
+       auto* pager = PlacePager(f, p);
+       return [pager] { return int(pager->KeyTipTimerRunning()); };
      }},
 };
 
@@ -122,7 +133,7 @@ class AccessKeysTest : public VclTest {
  protected:
   // The key at the focused edit, through the application's loop, Alt held for a letter.
   static void Send(const TKind& kind) {
-    const bool alt = kind.Msg == WM_SYSCHAR;
+    const bool alt = kind.Msg != WM_KEYDOWN;
     SetModifiers(alt ? TShiftState{ssAlt} : TShiftState{});
     const LPARAM data = 1 | (alt ? 0x20000000 : 0);
     PostMessageA(GetFocus(), kind.Msg, kind.Key, data);
