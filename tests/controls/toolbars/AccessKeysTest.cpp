@@ -38,6 +38,21 @@ T* Place(TForm* form, TWinControl* parent, const std::string& caption) {
   return control;
 }
 
+// A button that Enter (default) or Escape (cancel) clicks.
+template <class T>
+TAnswers DefaultButton(TForm* form, TPanel* parent) {
+  auto* button = Place<T>(form, parent, "Go");
+  button->SetDefault(true);
+  return CountClicks(button);
+}
+
+template <class T>
+TAnswers CancelButton(TForm* form, TPanel* parent) {
+  auto* button = Place<T>(form, parent, "Go");
+  button->SetCancel(true);
+  return CountClicks(button);
+}
+
 // A pager of two tabs, "Home" active and "&Go".
 TOpenPager* PlacePager(TForm* form, TWinControl* parent) {
   auto* pager = new TOpenPager(form);
@@ -64,33 +79,13 @@ struct TKind {
 const TKind kKinds[] = {
     {"glow button", WM_SYSCHAR, 'g',
      [](TForm* f, TPanel* p) { return CountClicks(Place<TKsqGlowButton>(f, p, "&Go")); }},
-    {"default glow button", WM_KEYDOWN, VK_RETURN,
-     [](TForm* f, TPanel* p) {
-       auto* b = Place<TKsqGlowButton>(f, p, "Go");
-       b->SetDefault(true);
-       return CountClicks(b);
-     }},
-    {"cancel glow button", WM_KEYDOWN, VK_ESCAPE,
-     [](TForm* f, TPanel* p) {
-       auto* b = Place<TKsqGlowButton>(f, p, "Go");
-       b->SetCancel(true);
-       return CountClicks(b);
-     }},
+    {"default glow button", WM_KEYDOWN, VK_RETURN, DefaultButton<TKsqGlowButton>},
+    {"cancel glow button", WM_KEYDOWN, VK_ESCAPE, CancelButton<TKsqGlowButton>},
     {"office check box", WM_SYSCHAR, 'g',
      [](TForm* f, TPanel* p) { return CountClicks(Place<TKsqOfficeCheckBox>(f, p, "&Go")); }},
     {"XP button", WM_SYSCHAR, 'g', [](TForm* f, TPanel* p) { return CountClicks(Place<TZqXPButton>(f, p, "&Go")); }},
-    {"default XP button", WM_KEYDOWN, VK_RETURN,
-     [](TForm* f, TPanel* p) {
-       auto* b = Place<TZqXPButton>(f, p, "Go");
-       b->SetDefault(true);
-       return CountClicks(b);
-     }},
-    {"cancel XP button", WM_KEYDOWN, VK_ESCAPE,
-     [](TForm* f, TPanel* p) {
-       auto* b = Place<TZqXPButton>(f, p, "Go");
-       b->SetCancel(true);
-       return CountClicks(b);
-     }},
+    {"default XP button", WM_KEYDOWN, VK_RETURN, DefaultButton<TZqXPButton>},
+    {"cancel XP button", WM_KEYDOWN, VK_ESCAPE, CancelButton<TZqXPButton>},
     {"XP check box", WM_SYSCHAR, 'g',
      [](TForm* f, TPanel* p) { return CountClicks(Place<TZqXPCheckbox>(f, p, "&Go")); }},
     {"toolbar button", WM_SYSCHAR, 'g',
