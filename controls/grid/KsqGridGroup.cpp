@@ -2,7 +2,9 @@
 // values, each group a node, optional summary rows, the column itself taken out until the
 // grouping is undone; and moving a column or row with everything that belongs to it.
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "KsqGridGroup.h"
 #include "KsqGridSettings.h"
@@ -85,7 +87,7 @@ void TKsqStringGrid::Group(int col) {
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
   const TGrouping& g = *grouping_;
-  RememberGroupColumn(col, false);
+  RememberGroupColumn(col);
   const int headerCol = col == 1 ? 2 : 1;
   if (sortSettings_->AutoSortForGrouping) {
     sortSettings_->Column = col;
@@ -127,15 +129,14 @@ void TKsqStringGrid::Group(int col) {
 }
 
 // What UnGroup puts back: the column's width and its texts in the fixed rows and footers.
-void TKsqStringGrid::RememberGroupColumn(int col, bool displayed) {
+void TKsqStringGrid::RememberGroupColumn(int col) {
   groupColumn_ = col;
   groupColumnWidth_ = ColWidths(col);
-  auto text = [&](int row) { return displayed ? DisplayedText(col, row) : ReadRawCell(col, row); };
   groupHeaderTexts_.clear();
-  for (int row = 0; row < FixedRows(); ++row) groupHeaderTexts_.push_back(text(row));
+  for (int row = 0; row < FixedRows(); ++row) groupHeaderTexts_.push_back(ReadRawCell(col, row));
   groupFooterTexts_.clear();
   for (int row = std::max(0, RowCount() - fixedFooters_); row < RowCount(); ++row)
-    groupFooterTexts_.push_back(text(row));
+    groupFooterTexts_.push_back(ReadRawCell(col, row));
 }
 
 // The header and summary rows' cells from column 1 on as one cell each.
@@ -168,14 +169,13 @@ void TKsqStringGrid::StyleSubGroupHeader(int row, int headerCol, bool convert) {
 }
 
 // Each run of equal values inside a group gets a sub-header (a node inside the group's node);
-// the values move from the column into the sub-headers, the column stays.
+// the values move from the column into the sub-headers, the column stays. A grid not grouped
+// has no groups to divide: the walk would take its first row for a group's header and lose
+// that row's value.
 void TKsqStringGrid::SubGroup(int col) {
-  if (col < 0 || col < FixedCols() || col >= ColCount() - 1) return;
+  if (groupColumn_ < 0 || col < 0 || col < FixedCols() || col >= ColCount() - 1) return;
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
-  // A grouped column's record is what UnGroup puts back; the sub-grouped column stays in
-  // the grid, so it takes the record only where no column is grouped.
-  if (groupColumn_ < 0) RememberGroupColumn(col, true);
   const int headerCol = col + 1;
   bool inRun = false;
   std::string previous;
@@ -226,11 +226,19 @@ void TKsqStringGrid::UnSubGroup(int col) {
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
   ExpandEveryGroup();
+  RemoveSubGroupHeaders(col);
+  Invalidate();
+}
+
+// Each sub-header of the column goes, its value back in the column of the rows after it. Only
+// nodes nested in a group are sub-headers: a group's own header may name the same column. Rows
+// before the first sub-header were never sub-grouped by the column and keep their values.
+void TKsqStringGrid::RemoveSubGroupHeaders(int col) {
   const TGrouping& g = *grouping_;
-  std::string value;
+  std::optional<std::string> value;
   for (int i = FixedRows(); i <= LastMovableRow();) {
     const TCellGraphic* node = IsNodeRow(i) ? GetCellGraphic(0, i) : nullptr;
-    if (node && node->VariantValue == col) {
+    if (node && node->VariantValue == col && GetParentNode(i) != i) {
       value = ReadRawCell(col + 1, i);
       RemoveNode(RealRowIndex(i));
       if (g.MergeHeader) SplitCellRange(col + 1, i);
@@ -238,10 +246,20 @@ void TKsqStringGrid::UnSubGroup(int col) {
       RemoveNodeRow(RealRowIndex(i));
       continue;
     }
-    if (!node && !IsSummaryRow(i)) WriteRawCell(col, i, value);
+    if (value && !node && !IsSummaryRow(i)) WriteRawCell(col, i, *value);
     ++i;
   }
-  Invalidate();
+}
+
+// The columns of the sub-headers nested in the groups, each once.
+std::vector<int> TKsqStringGrid::SubGroupColumns() {
+  std::vector<int> cols;
+  for (int i = FixedRows(); i <= LastMovableRow(); ++i)
+    if (IsNodeRow(i) && GetParentNode(i) != i) {
+      const int col = GetCellGraphic(0, i)->VariantValue;
+      if (std::find(cols.begin(), cols.end(), col) == cols.end()) cols.push_back(col);
+    }
+  return cols;
 }
 
 // AutoSelectGroup: a release on an expanded group header (outside column 0) selects its group.
@@ -283,14 +301,16 @@ void TKsqStringGrid::RemoveGroupRow(int row, bool merged, TColor color, TColor c
   RemoveRowRange(row, 1, false);
 }
 
-// Only rows marked as summary rows go with their groups: a row that merely stands where a
-// summary would is data.
+// Only rows marked as summary rows go with their groups, whether Summary is still set or not:
+// a row that merely stands where a summary would is data.
 void TKsqStringGrid::UnGroup() {
   if (groupColumn_ <= 0) return;
   EndEditBeforeRowMove();
   TUpdateGuard update(*this);
   const TGrouping& g = *grouping_;
   ExpandEveryGroup();
+  // Sub-groups first, while the columns stand as they found them: their values go back.
+  for (const int sub : SubGroupColumns()) RemoveSubGroupHeaders(sub);
   const int col = groupColumn_, headerCol = col == 1 ? 2 : 1;
   InsertCols(col, 1);
   SetColWidths(col, groupColumnWidth_);
@@ -303,7 +323,7 @@ void TKsqStringGrid::UnGroup() {
       continue;
     }
     const int summary = i + GetNodeSpan(i);
-    if (g.Summary && summary < RowCount() && IsSummaryRow(summary))
+    if (summary < RowCount() && IsSummaryRow(summary))
       RemoveGroupRow(summary, g.MergeSummary, g.SummaryColor, g.SummaryColorTo);
     value = ReadRawCell(headerCol, i);
     RemoveNode(RealRowIndex(i));

@@ -143,7 +143,10 @@ void TKsqStringGrid::MarkSummaryRow(int realRow) {
 }
 
 // ---- Expanding and contracting --------------------------------------------------------------
+// An open edit ends before rows show or hide: its value goes to the cell it was opened on,
+// where the current row would afterwards name another.
 void TKsqStringGrid::ExpandNode(int realRow) {
+  EndEditBeforeRowMove();
   if (cellNode_->ExpandOne) {
     const int last = RowCount();
     for (int a = FixedRows(); a < last && a < RowCount(); ++a)
@@ -217,6 +220,7 @@ int TKsqStringGrid::DisplayRowAtOrAfter(int from, int realRow) {
 }
 
 void TKsqStringGrid::ExpandAll() {
+  EndEditBeforeRowMove();
   BeginUpdate();
   for (int b = FixedRows(); b < RowCount() + HiddenRowTotal(); ++b) {
     if (RowIsHidden(b)) continue;
@@ -230,6 +234,7 @@ void TKsqStringGrid::ExpandAll() {
 
 // Every top node contracted over its real range; nested nodes stay marked expanded.
 void TKsqStringGrid::ContractAll() {
+  EndEditBeforeRowMove();
   BeginUpdate();
   ExpandAll();
   for (int a = FixedRows(); a < RowCount(); ++a) {

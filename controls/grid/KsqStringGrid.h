@@ -1034,7 +1034,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // row after it), makes each group a node and takes the column out; UnGroup undoes it.
   // Column 0 (the nodes' column) and columns outside the grid are refused.
   // Groups each group's rows again by a column that stays in the grid: its values move into
-  // sub-headers (nodes inside the groups); UnSubGroup gives them back.
+  // sub-headers (nodes inside the groups); UnSubGroup gives them back. Nothing on a grid
+  // not grouped.
   virtual void SubGroup(int col);
   virtual void UnSubGroup(int col);
   virtual void Group(int col);
@@ -1885,7 +1886,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   int groupColumn_ = -1, groupColumnWidth_ = 0;
   // The grouped column's texts in every fixed row and fixed footer, which UnGroup puts back.
   std::vector<std::string> groupHeaderTexts_, groupFooterTexts_;
-  void RememberGroupColumn(int col, bool displayed);
+  void RememberGroupColumn(int col);
   void RestoreGroupColumnTexts(int col);
   // Group headers are row nodes whose variant value is the grouped column.
   void AddGroupNode(int row, int span, int col);
@@ -1902,6 +1903,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void SelectGroupOnRelease(TGridCoord hit);
   void RemoveGroupRow(int row, bool merged, TColor color, TColor colorTo);
   void ExpandEveryGroup();
+  void RemoveSubGroupHeaders(int col);
+  std::vector<int> SubGroupColumns();
   // ---- Clipboard (KsqGridClipboard.cpp) ----
   int copyOriginCol_ = -1, copyOriginRow_ = -1;
   bool lastCopy_ = false;

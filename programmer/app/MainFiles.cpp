@@ -212,14 +212,20 @@ void TForm_MAIN::ChooseHistoryItem(const THexSide& Side, TObject* Item) {
 }
 
 // Only a history whose registry key opens is cleared, so the menu never shows an empty
-// history that comes back at the next start.
+// history that comes back at the next start. The status bar keeps the name the current file
+// had while its image holds that file; a name the image does not hold (refused, or another
+// chip's images erased since) goes from the bar with the name, for a Write or Verify no longer
+// refuses that image.
 void TForm_MAIN::ClearHistory(const THexSide& Side) {
   TFileHistory& history = this->*Side.History;
+  std::string& name = this->*Side.FileName;
+  const bool heldName = name == this->*Side.ImageFile;
   WithSettingsKey([&](TRegistry& Key) {
     history.Clear();
-    this->*Side.FileName = {};
+    name.clear();
     WriteHistory(Key, history);
   });
+  if (!heldName && name.empty()) SetCaption(MakeCaption());
   RefreshHistoryMenus();
 }
 

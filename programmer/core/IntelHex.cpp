@@ -175,32 +175,55 @@ class ImageTarget {
   std::vector<HexSpan> beyond_;
 };
 
-// Text that is no 8-bit text, told by its byte order mark, or without one by the NUL beside
-// the first colon (a UTF-16 unit of an ASCII character has a zero byte: after the character
-// at an even offset, before it at an odd one). The longer marks come first: UTF-32's begins
-// as UTF-16's does.
+// Text that is no 8-bit text, told by its byte order mark, or without one by the NULs that
+// share the first colon's code unit (a UTF-16 unit of an ASCII character has one zero byte,
+// a UTF-32 unit three: after the character in little-endian order, before it in big-endian,
+// the unit starting at a multiple of its width). The longer marks and units come first:
+// UTF-32's begin as UTF-16's do.
 struct EncodingMark {
   std::string_view Mark;
   const char* Name;
 };
+struct EncodingUnit {
+  std::size_t Width;
+  bool LittleEndian;
+  const char* Name;
+};
 using namespace std::string_view_literals;
+constexpr const char* Utf32Little = "UTF-32 (little-endian)";
+constexpr const char* Utf32Big = "UTF-32 (big-endian)";
 constexpr const char* Utf16Little = "UTF-16 (little-endian)";
 constexpr const char* Utf16Big = "UTF-16 (big-endian)";
 constexpr EncodingMark EncodingMarks[] = {
     {"\xEF\xBB\xBF"sv, "UTF-8 with a byte order mark"},
-    {"\xFF\xFE\0\0"sv, "UTF-32 (little-endian)"},
-    {"\0\0\xFE\xFF"sv, "UTF-32 (big-endian)"},
+    {"\xFF\xFE\0\0"sv, Utf32Little},
+    {"\0\0\xFE\xFF"sv, Utf32Big},
     {"\xFF\xFE"sv, Utf16Little},
     {"\xFE\xFF"sv, Utf16Big},
 };
+constexpr EncodingUnit EncodingUnits[] = {
+    {4, true, Utf32Little},
+    {4, false, Utf32Big},
+    {2, true, Utf16Little},
+    {2, false, Utf16Big},
+};
+
+bool ColonUnitIs(std::string_view text, std::size_t colon, const EncodingUnit& unit) {
+  const std::size_t zeros = unit.Width - 1;
+  if (!unit.LittleEndian && colon < zeros) return false;
+  const std::size_t first = unit.LittleEndian ? colon : colon - zeros;
+  if (first % unit.Width != 0 || first + unit.Width > text.size()) return false;
+  const std::string_view rest = text.substr(unit.LittleEndian ? colon + 1 : first, zeros);
+  return std::all_of(rest.begin(), rest.end(), [](char c) { return c == '\0'; });
+}
 
 const char* NonAsciiEncoding(std::string_view text) {
   for (const EncodingMark& mark : EncodingMarks)
     if (text.starts_with(mark.Mark)) return mark.Name;
   const std::size_t colon = text.find(':');
   if (colon == std::string_view::npos) return nullptr;
-  if (colon % 2 == 0 && colon + 1 < text.size() && text[colon + 1] == '\0') return Utf16Little;
-  if (colon % 2 == 1 && text[colon - 1] == '\0') return Utf16Big;
+  for (const EncodingUnit& unit : EncodingUnits)
+    if (ColonUnitIs(text, colon, unit)) return unit.Name;
   return nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "ExtCtrls.h"
 #include "KsqGridEditors.h"
 #include "KsqGridFixture.h"
+#include "KsqGridProbes.h"
 #include "KsqUtil.h"
 #include "MiniHtmlHelpers.h"
 #include "PixelProbe.h"
@@ -1454,3 +1455,38 @@ TEST_F(CellEditorsTest, EnteringTheGridRemembersTheCurrentCellForTheNextEdit) {
   EXPECT_EQ(grid->editMemory_.Text, "changed meanwhile");
 }
 }  // namespace
+// Groups opened or closed while an editor is open (a toolbar button takes no focus) show or
+// hide rows around the edited one: its value goes to the cell it was opened on, and no other
+// cell changes.
+TEST_F(CellEditorsTest, OpeningOrClosingGroupsStoresTheEditInItsOwnCell) {
+  enum TAction { kContractAll, kExpandAll, kExpandNode };
+  for (const TEditorType kind : {edNormal, edComboEdit, edSpinEdit, edEditBtn}) {
+    for (const TAction action : {kContractAll, kExpandAll, kExpandNode}) {
+      SCOPED_TRACE(std::to_string(kind) + " " + std::to_string(action));
+      SetUp();
+      const std::vector<std::string> families = {"A", "A", "B", "B", "B", "C", "C", "C", "C"};
+      for (size_t i = 0; i < families.size(); ++i) grid->SetCellText(1, static_cast<int>(i) + 1, families[i]);
+      grid->SortSettings()->AutoSortForGrouping = false;
+      grid->Group(1);  // A's header in row 1, B's in row 4, C's in row 8
+      const std::string before = grid_probes::ColumnTexts(*grid, 3);
+      if (action != kContractAll) grid->ContractNode(grid->RealRowIndex(1));
+      const int row = action == kContractAll ? 6 : 4;  // the cell "4,4", B's second row
+      ASSERT_EQ(grid->GetCellText(3, row), "4,4");
+      grid->DefaultEditor = kind;
+      grid->MoveToCell(3, row);
+      Key(VK_F2);
+      Application->ProcessMessages();
+      SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+      Type("9");
+      if (action == kContractAll) grid->ContractAll();
+      if (action == kExpandAll) grid->ExpandAll();
+      if (action == kExpandNode) grid->ExpandNode(grid->RealRowIndex(1));
+      EXPECT_FALSE(grid->EditorShown());
+      grid->ExpandAll();
+      std::string expected = before;
+      expected.replace(expected.find("4,4"), 3, "9");
+      EXPECT_EQ(grid_probes::ColumnTexts(*grid, 3), expected);
+      TearDown();
+    }
+  }
+}

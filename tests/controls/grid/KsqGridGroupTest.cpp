@@ -291,3 +291,97 @@ TEST_F(GridGroupTest, UnGroupAfterASubGroupRestoresTheGroupedColumn) {
   EXPECT_EQ(grid->ColWidths(4), 41);
   for (int col = 0; col < 6; ++col) EXPECT_EQ(Column(col), before[col]) << col;
 }
+
+// A grid grouped and then sub-grouped, or whose Summary setting changed while grouped, comes
+// back whole from UnGroup: the sub-headers' values return to their column, every summary
+// row Group made leaves, and no row of the grouping stays behind.
+TEST_F(GridGroupTest, UnGroupGivesBackSubGroupsAndSummariesWhateverTheSettingNow) {
+  struct Case {
+    const char* name;
+    int subGroup;  // the column sub-grouped once grouped, -1 none
+    bool summaryAtGroup, summaryAtUnGroup, contractAll;
+  };
+  const Case cases[] = {
+      {"sub-grouped", 2, false, false, false},
+      {"sub-grouped, summaries", 2, true, true, false},
+      {"sub-grouped, contracted", 2, false, false, true},
+      {"sub-grouped by the next column", 3, true, true, true},
+      {"summaries turned off while grouped", -1, true, false, false},
+      {"summaries turned off, contracted", -1, true, false, true},
+      {"summaries turned on while grouped", -1, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const std::vector<std::string> families = {"B", "A", "B", "C", "A", "B"}, sizes = {"x", "y", "y", "x", "x", "z"};
+    grid->SetRowCount(static_cast<int>(families.size()) + 1);
+    for (size_t i = 0; i < families.size(); ++i) {
+      grid->SetCellText(2, static_cast<int>(i) + 1, families[i]);
+      grid->SetCellText(3, static_cast<int>(i) + 1, sizes[i]);
+    }
+    grid->SortSettings()->AutoSortForGrouping = false;
+    grid->Grouping()->Summary = c.summaryAtGroup;
+    const int rows = grid->RowCount();
+    std::vector<std::string> before;
+    for (int col = 0; col < 6; ++col) before.push_back(Column(col));
+    grid->Group(2);
+    if (c.subGroup >= 0) grid->SubGroup(c.subGroup);
+    grid->Grouping()->Summary = c.summaryAtUnGroup;
+    if (c.contractAll) grid->ContractAll();
+    grid->UnGroup();
+    EXPECT_EQ(grid->GroupColumn(), -1);
+    EXPECT_EQ(grid->RowCount(), rows);
+    EXPECT_EQ(Kinds(), std::string(rows - 1, '.'));
+    for (int col = 0; col < 6; ++col) EXPECT_EQ(Column(col), before[col]) << col;
+    TearDown();
+  }
+}
+
+// Sub-groups need groups: a sub-group by the grouped column's number leaves the groups'
+// headers to the groups, a grid not grouped is left as it is, and undoing a sub-group that
+// is not there leaves the column's values, so ungrouping and grouping again give every value
+// back.
+TEST_F(GridGroupTest, SubGroupsTouchOnlyTheRowsInsideGroups) {
+  enum TStep { kGroup2, kSubGroup2, kUnSubGroup2, kSubGroup3, kUnSubGroup3, kUnGroup };
+  struct Case {
+    const char* name;
+    std::vector<TStep> steps;
+    const char* kindsAfter;
+  };
+  const Case cases[] = {
+      {"sub-group by the grouped column's number, undone", {kGroup2, kSubGroup2, kUnSubGroup2}, "N..N...N."},
+      {"the same, then ungrouped", {kGroup2, kSubGroup2, kUnSubGroup2, kUnGroup}, "......"},
+      {"sub-group of a grid not grouped", {kSubGroup3}, "......"},
+      {"the same, undone and ungrouped", {kSubGroup3, kUnSubGroup3, kUnGroup}, "......"},
+      {"the same, then grouped and ungrouped", {kSubGroup3, kUnSubGroup3, kGroup2, kUnGroup}, "......"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const std::vector<std::string> families = {"A", "A", "B", "B", "B", "C"}, sizes = {"x", "y", "y", "x", "x", "z"};
+    grid->SetRowCount(static_cast<int>(families.size()) + 1);
+    for (size_t i = 0; i < families.size(); ++i) {
+      grid->SetCellText(2, static_cast<int>(i) + 1, families[i]);
+      grid->SetCellText(3, static_cast<int>(i) + 1, sizes[i]);
+    }
+    grid->SortSettings()->AutoSortForGrouping = false;
+    std::vector<std::string> before;
+    for (int col = 0; col < 6; ++col) before.push_back(Column(col));
+    for (const TStep step : c.steps) {
+      if (step == kGroup2) grid->Group(2);
+      if (step == kSubGroup2) grid->SubGroup(2);
+      if (step == kUnSubGroup2) grid->UnSubGroup(2);
+      if (step == kSubGroup3) grid->SubGroup(3);
+      if (step == kUnSubGroup3) grid->UnSubGroup(3);
+      if (step == kUnGroup) grid->UnGroup();
+    }
+    EXPECT_EQ(Kinds(), c.kindsAfter);
+    if (grid->GroupColumn() < 0) {
+      EXPECT_EQ(grid->ColCount(), 6);
+      for (int col = 0; col < 6; ++col) EXPECT_EQ(Column(col), before[col]) << col;
+    } else {
+      EXPECT_EQ(Column(2), "3,0  x y  y x x  z");
+    }
+    TearDown();
+  }
+}

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -491,4 +492,35 @@ TEST_F(MainFilesTest, AChipChangeOrAReadLeavesNoImageClaimingAFileItDoesNotHold)
   Rig.Link.Boxes.Shown.clear();
   TMainRig::Click(Rig.Main->SpeedButton_VERIFY);
   EXPECT_EQ(Rig.Link.Boxes.Texts(), std::vector<std::string>{"There is no differences.\r\nVerification SUCCESS!"});
+}
+
+// Clear History empties the current name; a bar left naming a file whose image it does not
+// hold would claim a file that a Write, no longer refused, does not program. A loaded file's
+// name may stay on the bar: its image holds it.
+TEST_F(MainFilesTest, ClearHistoryLeavesNoBarNamingAFileTheImageDoesNotHold) {
+  const std::string good = UpperCase(WriteHex("held.hex", 5));
+  const std::string bad = UpperCase(Dir.File("refused.hex"));
+  hextest::WriteFile(bad, ":10000000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF01\r\n");  // checksum wrong
+  const struct {
+    const char* Case;
+    std::function<void()> Arrange;
+    std::string Bar;  // the name the bar keeps
+  } cases[] = {
+      {"refused", [&] { LoadByDialog(bad); }, ""},
+      {"another chip's images",
+       [&] {
+         Rig.ChooseChip(KV360Index);
+         Rig.ChooseChip(0);
+       },
+       ""},
+      {"loaded", [] {}, good},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    LoadByDialog(good);
+    c.Arrange();
+    Rig.ChooseMenuItem("MenuItem_ClearHistF");
+    EXPECT_EQ(Rig.Main->FlashHexFileName, "");
+    EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: " + c.Bar);
+  }
 }

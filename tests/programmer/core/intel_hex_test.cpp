@@ -211,6 +211,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, HexEncodings,
                                          EncodingCase{"Utf32LittleMarked", "\xFF\xFE\0\0"s + Widened(Ascii, 4, true),
                                                       "File is UTF-32 (little-endian) text, not ASCII!"},
                                          EncodingCase{"Utf32BigMarked", "\0\0\xFE\xFF"s + Widened(Ascii, 4, false),
+                                                      "File is UTF-32 (big-endian) text, not ASCII!"},
+                                         EncodingCase{"Utf32LittleUnmarked", Widened("; note\r\n" + Ascii, 4, true),
+                                                      "File is UTF-32 (little-endian) text, not ASCII!"},
+                                         EncodingCase{"Utf32BigUnmarked", Widened("; note\r\n" + Ascii, 4, false),
                                                       "File is UTF-32 (big-endian) text, not ASCII!"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
