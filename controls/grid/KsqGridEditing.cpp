@@ -49,7 +49,8 @@ bool TKsqStringGrid::CanEditShow() {
   const TGridCoord base = ResolveBaseCell(Col(), Row());
   const int realCol = MapDisplayToRealColumn(base.X);
   if (!EditRunning()) {
-    if (IsClickControlCell(realCol, base.Y)) return false;
+    // A text editor over form-control tags would put the typed text in place of the tags.
+    if (IsClickControlCell(realCol, base.Y) || HasControlTags(realCol, base.Y)) return false;
     startText_ = GetCellText(realCol, base.Y);
     TEditorType kind = DefaultEditor;
     DoGetEditorType(realCol, base.Y, kind);

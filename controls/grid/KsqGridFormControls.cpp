@@ -5,6 +5,7 @@
 #include "KsqGridEditors.h"
 #include "KsqGridInternal.h"
 #include "KsqGridSettings.h"
+#include "KsqUtil.h"
 #include "KsqXPVS.h"
 #include "MiniHtmlHelpers.h"
 
@@ -62,6 +63,11 @@ void TControlCombo::KeyPress(char& key) {
 }
 
 // ---- The grid's side ----------------------------------------------------------------------
+bool TKsqStringGrid::HasControlTags(int realCol, int row) {
+  const std::string text = GetCellText(realCol, row);
+  return GetCellTextKind(text, EnableHTML) == ctkMarkup && UpperTextPos("<CONTROL", text) > 0;
+}
+
 void TKsqStringGrid::ClickCellControl(int col, int row, const std::string& id, const std::string& type,
                                       const std::string& value, const TRect& tagRect) {
   const int realCol = MapDisplayToRealColumn(col);
@@ -69,6 +75,7 @@ void TKsqStringGrid::ClickCellControl(int col, int row, const std::string& id, c
   std::string text = GetCellText(realCol, row);
   if (type == "BUTTON") {
     controlCell_ = {realCol, row};
+    controlID_ = id;
     controlButtonDown_ = true;
     RedrawCell(col, row);  // the whole merged area the button may lie in
   } else if (type == "CHECK") {

@@ -136,10 +136,7 @@ bool TKsqStringGrid::EditKeySwitchesEditing(TMessage& m, WORD key, TShiftState s
   return false;
 }
 
-bool TKsqStringGrid::CurrentCellHasControlTags() {
-  const std::string text = GetCellText(RealCurrentColumn(), Row());
-  return GetCellTextKind(text, EnableHTML) == ctkMarkup && UpperTextPos("<CONTROL", text) > 0;
-}
+bool TKsqStringGrid::CurrentCellHasControlTags() { return HasControlTags(RealCurrentColumn(), Row()); }
 
 // Enter and F2 on a cell that may not be edited, or on one whose form controls take them.
 bool TKsqStringGrid::EditKeyStopsHere(TMessage& m, WORD key, TShiftState shift) {

@@ -198,8 +198,7 @@ bool TKsqStringGrid::PressOnAnchor(int c, int r, int x, int y) {
   const std::string anchor = AnchorAt(c, r, x, y, results);
   const int realCol = MapDisplayToRealColumn(c);
   if (anchor.empty()) {
-    const std::string text = GetCellText(realCol, r);
-    if (GetCellTextKind(text, EnableHTML) != ctkMarkup || UpperTextPos("<CONTROL", text) == 0) return false;
+    if (!HasControlTags(realCol, r)) return false;
     OnClickCell(this, r, c);
     EndControlEdit();
     SetSelection({c, r, c, r});

@@ -2,6 +2,7 @@
 // by its kind (markup through the mini-HTML engine, wide text, plain text with URLs,
 // passwords and the error underline).
 #include <algorithm>
+#include <optional>
 
 #include "KsqGridInternal.h"
 #include "KsqGridSettings.h"
@@ -144,17 +145,20 @@ void TKsqStringGrid::DrawMarkupText(TCellPaint& cell, const std::string& text, T
   const bool sorted = IsSortedHeader(cell.Col, cell.Row);
   if (sorted) r.right -= kSortMarkSpace;
   lastMarkup_ = {};
+  const std::optional<POINT> pressed = PressedButtonPoint(cell, text, r);
+  const POINT at = pressed.value_or(POINT{r.left, r.top});
   DrawMiniHtmlEx({.Canvas = cell.Canvas,
                   .Text = text,
                   .Rect = r,
                   .Images = gridImages_,
-                  .X = r.left,
-                  .Y = r.top,
+                  .X = at.x,
+                  .Y = at.y,
                   .FocusLink = -1,
                   .HoverLink = 0,
                   .ShadowOffset = kMarkupShadow,
                   .Blink = blinkPhase_,
                   .WordWrap = !EnhTextSize,
+                  .Pressed = pressed.has_value(),
                   .ResFactor = 0.0,
                   .URLColor = urlColor,
                   .ShadowColor = kMarkupShadowColor,
@@ -164,6 +168,27 @@ void TKsqStringGrid::DrawMarkupText(TCellPaint& cell, const std::string& text, T
                  lastMarkup_);
   if (sorted) PaintSortMark(cell, r.right + kMarkupMarkGap, cell.Rect);
   lastTextWidth_ = cell.TextWidth = lastMarkup_.XSize + 2;
+}
+
+// The engine draws a BUTTON tag pressed where its pressed look is on and the point lies on the
+// tag: the middle of the pressed tag, laid out as it is drawn, in the cell it was pressed in.
+std::optional<POINT> TKsqStringGrid::PressedButtonPoint(const TCellPaint& cell, const std::string& text,
+                                                        const TRect& r) {
+  if (!controlButtonDown_ || !(controlCell_ == TGridCoord{cell.RealCol, cell.Row})) return std::nullopt;
+  TMiniHtmlExResults tag;
+  DrawMiniHtmlEx({.Canvas = cell.Canvas,
+                  .Text = text,
+                  .Rect = r,
+                  .Images = gridImages_,
+                  .CheckHotSpot = true,
+                  .WordWrap = !EnhTextSize,
+                  .CtrlID = controlID_,
+                  .Cache = pictureCache_.get(),
+                  .Container = pictureContainer_,
+                  .Window = Handle()},
+                 tag);
+  if (tag.CtrlID != controlID_ || tag.CtrlType != "BUTTON") return std::nullopt;
+  return POINT{(tag.CtrlRect.left + tag.CtrlRect.right) / 2, (tag.CtrlRect.top + tag.CtrlRect.bottom) / 2};
 }
 
 void TKsqStringGrid::DrawWideText(TCellPaint& cell, const std::string& text) {

@@ -391,7 +391,7 @@ bool TKsqStringGrid::SearchFooterAccelerator(char key) {
   TKsqGridButton* buttons[] = {searchPanel_->ForwardButton(), searchPanel_->BackwardButton(),
                                searchPanel_->HighlightButton()};
   for (TKsqGridButton* button : buttons) {
-    if (!button->Visible() || !button->Enabled() || Accelerator(button->Caption()) != upper) continue;
+    if (!button->OnScreen() || !button->Enabled() || Accelerator(button->Caption()) != upper) continue;
     if (button == searchPanel_->HighlightButton()) button->SetDown(!button->Down());
     button->Click();
     return true;

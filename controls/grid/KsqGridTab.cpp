@@ -105,7 +105,10 @@ void TKsqStringGrid::FocusCellForTab(int col, int row) {
     FocusCell(col, row, true);
   }
   if (navigation_->AlwaysEdit && CanFocus()) SetFocus();
-  if (navigation_->AdvanceAutoEdit) BeginCellEdit();
+  if (!navigation_->AdvanceAutoEdit) return;
+  // A cell of form-control tags is edited in its tags: its first edit tag takes the keys.
+  if (!CurrentCellHasControlTags()) BeginCellEdit();
+  else if (CanEditCell(Col(), Row())) EditNextCellControl(Col(), Row(), "");
 }
 
 // ---- Focus --------------------------------------------------------------------------------

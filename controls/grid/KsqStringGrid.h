@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -812,6 +813,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool HasCellValidation() const;
   // Check boxes, radio groups and buttons, radio buttons: cells a click changes.
   bool IsClickControlCell(int realCol, int row);
+  // Markup holding form-control tags: the tags edit the cell, never a cell editor.
+  bool HasControlTags(int realCol, int row);
   // After Enter: the next cell in the navigation's direction that may be edited, appending
   // a row or column with AdvanceInsert; one pass at most.
   void AdvanceToNextCell(int col, int row, bool force, bool autoEdit, bool forward, bool editAfter);
@@ -1490,6 +1493,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void PrepareTextColours(TCellPaint& cell, TColor& urlColor);
   void PaintSelectionOutline(const TCellPaint& cell);
   void DrawMarkupText(TCellPaint& cell, const std::string& text, TColor urlColor);
+  std::optional<POINT> PressedButtonPoint(const TCellPaint& cell, const std::string& text, const TRect& r);
   void DrawWideText(TCellPaint& cell, const std::string& text);
   void DrawPlainText(TCellPaint& cell, std::string text, TColor urlColor);
   UINT TextAlignFlags(const TCellPaint& cell) const;

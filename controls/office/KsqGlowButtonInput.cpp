@@ -417,7 +417,7 @@ void TKsqCustomGlowButton::KeyPress(char& key) {
 // modifiers; other keys go on.
 void TKsqCustomGlowButton::CMDialogKey(TMessage& m) {
   const bool ours = (m.WParam == VK_RETURN && isDefaultNow_) || (m.WParam == VK_ESCAPE && cancel_);
-  if (!ours || !KeyDataToShiftState(m.LParam).Empty() || !CanFocus()) {
+  if (!ours || !KeyDataToShiftState(m.LParam).Empty() || !CanFocusByKey()) {
     TCustomControl::Dispatch(m);
     return;
   }
@@ -428,7 +428,7 @@ void TKsqCustomGlowButton::CMDialogKey(TMessage& m) {
 
 void TKsqCustomGlowButton::CMDialogChar(TMessage& m) {
   const std::string caption = Caption().empty() ? WideToAnsi(wideCaption_) : Caption();
-  if (!IsAccel(static_cast<char>(m.WParam), caption) || !CanFocus()) {
+  if (!IsAccel(static_cast<char>(m.WParam), caption) || !CanFocusByKey()) {
     TCustomControl::Dispatch(m);
     return;
   }

@@ -350,7 +350,7 @@ void TCustomKsqOfficeCheckBox::KeyUp(WORD& key, TShiftState shift) {
 }
 
 bool TCustomKsqOfficeCheckBox::DialogChar(TMessage& m) {
-  if (!IsAccel(static_cast<char>(m.WParam), Caption()) || !CanFocus()) return false;
+  if (!IsAccel(static_cast<char>(m.WParam), Caption()) || !CanFocusByKey()) return false;
   Toggle();
   OnClick(this);
   if (TabStop() && !ComponentState().Contains(csDesigning)) SetFocus();

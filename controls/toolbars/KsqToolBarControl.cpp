@@ -435,7 +435,7 @@ void TKsqCustomToolBar::ControlMoved(TControl* control) {
 TKsqCustomToolBarButton* TKsqCustomToolBar::FindAccelButton(char key) const {
   for (int i = 0; i < controlList_->Count(); ++i) {
     auto* button = dynamic_cast<TKsqCustomToolBarButton*>(ControlAt(controlList_.get(), i));
-    if (button && button->Visible() && button->Enabled() && TControl::IsAccel(key, button->Caption())) return button;
+    if (button && button->OnScreen() && button->Enabled() && TControl::IsAccel(key, button->Caption())) return button;
   }
   return nullptr;
 }

@@ -123,7 +123,7 @@ void TKsqToolBarPager::CMDialogKey(TMessage& m) {
   const bool keyTipKey = m.WParam == VK_MENU || m.WParam == VK_F10;
   if (!TabStop() || !ActivePage() || !keyTipKey) {
     keyTipTimerRunning_ = false;
-  } else if (!keyTipMode_ && CanFocus()) {
+  } else if (!keyTipMode_ && CanFocusByKey()) {
     m.Result = 1;
     altPressed_ = true;
     keyTipTimerRunning_ = true;
@@ -144,7 +144,7 @@ void TKsqToolBarPager::KeyUp(WORD& key, TShiftState shift) {
 // Alt with a tab caption's accelerator selects that tab.
 void TKsqToolBarPager::CMDialogChar(TMessage& m) {
   keyTipTimerRunning_ = false;
-  if (KeyIsDown(VK_MENU) && CanFocus())
+  if (KeyIsDown(VK_MENU) && CanFocusByKey())
     for (int i = 0; i < PageCount(); ++i)
       if (TabShown(i) && IsAccel(char(m.WParam), Pages(i)->Caption())) {
         m.Result = 1;

@@ -45,19 +45,32 @@ inline ::testing::AssertionResult ColorNear(TColor actual, TColor expected, int 
 // What BoundingBox answers when no pixel matches.
 inline const TRect NoPixels(INT_MAX, INT_MAX, -1, -1);
 
-// The bounding box of the pixels for which matches(colour) holds.
-template <class Match>
-TRect BoundingBox(TBitmap* bitmap, Match matches) {
+// The bounding box of the points (x, y) of a width-by-height area for which holds(x, y).
+template <class Holds>
+TRect BoundingBoxWhere(int width, int height, Holds holds) {
   TRect box = NoPixels;
-  for (int y = 0; y < bitmap->Height(); ++y)
-    for (int x = 0; x < bitmap->Width(); ++x)
-      if (matches(bitmap->Canvas()->Pixel(x, y))) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (holds(x, y)) {
         box.left = std::min<LONG>(box.left, x);
         box.top = std::min<LONG>(box.top, y);
         box.right = std::max<LONG>(box.right, x + 1);
         box.bottom = std::max<LONG>(box.bottom, y + 1);
       }
   return box;
+}
+
+// The bounding box of the pixels for which matches(colour) holds.
+template <class Match>
+TRect BoundingBox(TBitmap* bitmap, Match matches) {
+  return BoundingBoxWhere(bitmap->Width(), bitmap->Height(),
+                          [&](int x, int y) { return matches(bitmap->Canvas()->Pixel(x, y)); });
+}
+
+// The bounding box of the pixels in which two bitmaps of one size differ.
+inline TRect DifferingBox(TBitmap* a, TBitmap* b) {
+  return BoundingBoxWhere(a->Width(), a->Height(),
+                          [&](int x, int y) { return a->Canvas()->Pixel(x, y) != b->Canvas()->Pixel(x, y); });
 }
 
 // The bounding box of the pixels in exactly this colour.

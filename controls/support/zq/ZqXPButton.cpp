@@ -147,7 +147,7 @@ void TZqXPCustomButton::KeyUp(WORD& key, TShiftState shift) {
 }
 
 bool TZqXPCustomButton::DialogKeyClicks(const TMessage& m) {
-  if (!CanFocus()) return false;
+  if (!CanFocusByKey()) return false;
   if (m.WParam == VK_RETURN) return Focused() || (default_ && !SiblingActive());
   return m.WParam == VK_ESCAPE && cancel_ && KeyDataToShiftState(m.LParam).Empty();
 }

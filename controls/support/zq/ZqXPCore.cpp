@@ -130,7 +130,7 @@ void TZqXPCustomControl::NotifyTextChange() {
 
 // Accelerators click a focused control, or any control with Alt held.
 bool TZqXPCustomControl::QueryWantKey(WORD key, TShiftState shift, const std::string& keyText) {
-  if (IsAccel(static_cast<char>(key), Caption()) && CanFocus() && (Focused() || shift.Contains(ssAlt))) {
+  if (IsAccel(static_cast<char>(key), Caption()) && CanFocusByKey() && (Focused() || shift.Contains(ssAlt))) {
     Click();
     return true;
   }

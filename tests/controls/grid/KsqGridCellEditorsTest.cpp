@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "KsqGridProbes.h"
 #include "KsqUtil.h"
 #include "MiniHtmlHelpers.h"
+#include "PixelProbe.h"
 
 namespace {
 
@@ -1031,6 +1033,136 @@ TEST_F(FormControlsTest, EachEditTypeWritesItsTextBackIntoTheTag) {
     EXPECT_EQ(done.back(), std::string("t=") + c.value);
   }
   EXPECT_NE(grid->GetCellText(2, 3).find("VALUE=\"pick\""), std::string::npos);
+}
+
+// The pressed BUTTON tag is drawn down from the press to the release, and only it: the cell's
+// other button keeps its look, and the release paints the cell as it was.
+TEST_F(FormControlsTest, APressedButtonTagIsDrawnDownUntilTheRelease) {
+  grid->SetDefaultRowHeight(30);
+  grid->SetColWidths(2, 200);
+  grid->SetCellText(2, 3,
+                    "Do <CONTROL TYPE=\"BUTTON\" ID=\"a\" VALUE=\"A\" WIDTH=\"50\"> "
+                    "<CONTROL TYPE=\"BUTTON\" ID=\"b\" VALUE=\"B\" WIDTH=\"50\">");
+  grid->MoveToCell(2, 3);
+  Application->ProcessMessages();
+  const POINT b = TagPoint(2, 3, "b");
+  ASSERT_GE(b.x, 0);
+  const auto up = Painted(grid);
+  PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(b.x, b.y));
+  Application->ProcessMessages();
+  ASSERT_TRUE(grid->ControlButtonDown());
+  const auto down = Painted(grid);
+  const TRect changed = DifferingBox(up.get(), down.get());
+  ASSERT_NE(changed, NoPixels) << "the pressed button is drawn down";
+  const TRect cell = grid->CellRect(2, 3);
+  EXPECT_GE(changed.left, b.x - 6) << "the other button keeps its look";
+  EXPECT_LE(changed.right, b.x + 50);
+  EXPECT_GE(changed.top, cell.top);
+  EXPECT_LE(changed.bottom, cell.bottom);
+  PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+  Application->ProcessMessages();
+  const auto released = Painted(grid);
+  EXPECT_TRUE(SamePixels(released.get(), up.get(), TRect(0, 0, grid->Width(), grid->Height())));
+}
+
+// Tab onto a cell of form-control tags, from the grid or from any editor, opens the cell's
+// first edit tag, never a text editor over the tags: what is typed becomes that tag's VALUE
+// and every other tag stays. Onto a cell without an edit tag the grid keeps the keys, and
+// what is typed there changes nothing.
+TEST_F(FormControlsTest, TabOntoACellOfTagsOpensItsFirstEditTag) {
+  grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+  grid->SetDefaultRowHeight(30);
+  grid->SetColWidths(2, 300);
+  const std::string tags =
+      "Name <CONTROL TYPE=\"CHECK\" ID=\"c\" VALUE=\"TRUE\" WIDTH=\"16\"> "
+      "<CONTROL TYPE=\"EDIT\" ID=\"name\" VALUE=\"KV320\" WIDTH=\"70\"> "
+      "<CONTROL TYPE=\"EDIT\" ID=\"e2\" VALUE=\"\" WIDTH=\"40\">";
+  const std::string noEditTag =
+      "<CONTROL TYPE=\"CHECK\" ID=\"c\" VALUE=\"TRUE\" WIDTH=\"16\"> "
+      "<CONTROL TYPE=\"BUTTON\" ID=\"b\" VALUE=\"Go\" WIDTH=\"40\">";
+  const struct {
+    const char* what;
+    TGridCoord from;
+    TEditorType editor;  // edNone: no editor open at the start
+    bool backward;
+    const std::string& text;
+    bool alwaysEdit = false;  // the focus coming back to the grid opens its editor
+  } cases[] = {
+      {"Tab in the grid", {1, 3}, edNone, false, tags},
+      {"Tab from the text editor", {1, 3}, edNormal, false, tags},
+      {"Tab from the text editor, always editing", {1, 3}, edNormal, false, tags, true},
+      {"Tab from the push button editor", {1, 3}, edButton, false, tags},
+      {"Tab from the check box editor", {1, 3}, edCheckBox, false, tags},
+      {"Shift+Tab from the next cell's editor", {3, 3}, edNormal, true, tags},
+      {"Tab onto a cell without an edit tag", {1, 3}, edNormal, false, noEditTag},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->SetCellText(2, 3, c.text);
+    grid->DefaultEditor = c.editor == edNone ? edNormal : c.editor;
+    grid->Navigation()->AlwaysEdit = c.alwaysEdit;
+    grid->MoveToCell(c.from.X, c.from.Y);
+    if (c.editor != edNone) Key(VK_F2);
+    Key(VK_TAB, c.backward ? TShiftState{ssShift} : TShiftState{});
+    ASSERT_EQ(Current(), TGridCoord(2, 3));
+    EXPECT_FALSE(EditorShowing()) << "no text editor over the tags";
+    if (&c.text == &noEditTag) {
+      EXPECT_FALSE(grid->ControlEditActive());
+      EXPECT_EQ(GetFocus(), grid->Handle());
+      Type("x");
+      EXPECT_EQ(grid->GetCellText(2, 3), noEditTag);
+      continue;
+    }
+    ASSERT_TRUE(grid->ControlEditActive());
+    EXPECT_EQ(grid->ControlID(), "name");
+    EXPECT_EQ(GetFocus(), editors->ControlEdit->Handle());
+    SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+    Type("X");
+    Key(VK_RETURN);
+    EXPECT_EQ(ValueOf("name"), "X");
+    EXPECT_EQ(ValueOf("c"), "TRUE");
+    EXPECT_EQ(grid->GetCellText(2, 3).rfind("Name <CONTROL", 0), 0u) << grid->GetCellText(2, 3);
+  }
+}
+
+// Enter advancing onto a cell of form-control tags, or a press beside its tags with direct
+// editing, opens no text editor over the tags: what is typed next leaves the cell as it was.
+TEST_F(FormControlsTest, NoTextEditorOpensOverACellOfTags) {
+  grid->SetDefaultRowHeight(30);
+  grid->SetColWidths(2, 300);
+  const std::string tags = "Name <CONTROL TYPE=\"EDIT\" ID=\"name\" VALUE=\"KV320\" WIDTH=\"70\">";
+  const struct {
+    const char* what;
+    std::function<void()> arrive;
+  } cases[] = {
+      {"Enter advancing from the text editor",
+       [&] {
+         grid->Navigation()->AdvanceOnEnter = true;
+         grid->MoveToCell(1, 3);
+         Key(VK_F2);
+         Key(VK_RETURN);
+       }},
+      {"a press beside the tags with direct editing",
+       [&] {
+         grid->MouseActions()->DirectEdit = true;
+         grid->MoveToCell(1, 3);
+         const TRect cell = grid->CellRect(2, 3);
+         PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.right - 4, cell.bottom - 4));
+         PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(cell.right - 4, cell.bottom - 4));
+         Application->ProcessMessages();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->SetCellText(2, 3, tags);
+    c.arrive();
+    ASSERT_EQ(Current(), TGridCoord(2, 3));
+    EXPECT_FALSE(EditorShowing()) << "no text editor over the tags";
+    Type("x");
+    EXPECT_EQ(grid->GetCellText(2, 3), tags);
+    grid->Navigation()->AdvanceOnEnter = false;
+    grid->MouseActions()->DirectEdit = false;
+  }
 }
 }  // namespace
 

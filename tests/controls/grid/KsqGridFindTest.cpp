@@ -201,6 +201,24 @@ TEST_F(SearchFooterTest, CtrlFAndTheAcceleratorsReachTheFooter) {
   EXPECT_EQ(Current().Y, row + 1);
 }
 
+// The footer's access keys answer only while a user can see its buttons: a grid of no height
+// still shows its footer by its setting, and Alt+N from the form's edit finds nothing then.
+TEST_F(SearchFooterTest, AFooterNoOneCanSeeAnswersNoAccessKey) {
+  auto* other = new TEdit(form.get());
+  other->SetParent(form.get());
+  other->SetBounds(0, 310, 100, 21);
+  TypeInFooter("5,");
+  for (const bool seen : {false, true}) {
+    SCOPED_TRACE(seen ? "seen" : "grid of no height");
+    grid->SetHeight(seen ? 300 : 0);
+    other->SetFocus();
+    Application->ProcessMessages();
+    const int found = Current().Y;
+    PressKey('N', {ssAlt});
+    EXPECT_EQ(Current().Y, seen ? found + 1 : found);
+  }
+}
+
 TEST_F(SearchFooterTest, FindNextPastTheLastMatchReportsNoneThenStartsAgain) {
   grid->SearchFooter()->SetAutoSearch(false);
   std::vector<int> rows;
