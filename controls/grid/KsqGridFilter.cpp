@@ -104,6 +104,25 @@ void TDropList::Publish(TPublisher<TDropList>& p) { p.Event("OnSelect", &TDropLi
 void TDropList::Dispatch(TMessage& message) {
   if (message.Msg == WM_ACTIVATE) return;
   TListBox::Dispatch(message);
+  if (message.Msg == WM_KILLFOCUS) FocusLeft(reinterpret_cast<HWND>(message.WParam));
+}
+
+// A choice hides the list before the focus leaves it, and the grid's own release decides
+// about a click on the grid; the focus gone anywhere else closes a list still shown.
+void TDropList::FocusLeft(HWND to) {
+  if (!Visible() || (Parent() && Parent()->HandleAllocated() && to == Parent()->Handle())) return;
+  SetVisible(false);
+  OnCloseUp(this);
+}
+
+void TDropList::KeyDown(WORD& key, TShiftState shift) {
+  if (key != VK_ESCAPE) {
+    TListBox::KeyDown(key, shift);
+    return;
+  }
+  key = 0;
+  SetVisible(false);
+  OnSelect(this, -1);
 }
 
 void TDropList::KeyPress(char& key) {
@@ -229,6 +248,7 @@ bool TKsqStringGrid::ReleaseOnFilterButton(int col, int row, int x, int y) {
 void TKsqStringGrid::ShowFilterList(int col, int row) {
   TDropList* list = DropList();
   list->OnSelect = TDropSelectEvent(this, &TKsqStringGrid::SelectColumnFilter);
+  list->OnCloseUp = [this](TObject*) { filterListColumn_ = -1; };
   list->SetColor(filterDropDown_->Color);
   list->Font()->Assign(filterDropDown_->Font());
   list->Items()->Clear();

@@ -67,17 +67,22 @@ using TDropSelectEvent = TEvent<void(TObject* Sender, int ItemIndex)>;
 
 // The filter list under a header button: Enter or a release over it hides it and reports the
 // chosen item; activation messages are swallowed so that the form keeps its caption look.
+// Like a combo box's list it closes choosing nothing on Escape (reported as item -1) and when
+// the focus goes to another control or window than its grid (OnCloseUp only).
 class TDropList : public TListBox {
   CLASSLIB_CLASS(TDropList, TListBox)
   explicit TDropList(TComponent* owner) : TListBox(owner) {}
   static void Publish(TPublisher<TDropList>& p);
   void Dispatch(TMessage& message) override;
   TDropSelectEvent OnSelect;
+  TNotifyEvent OnCloseUp;
 
  protected:
+  void KeyDown(WORD& key, TShiftState shift) override;
   void KeyPress(char& key) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
  private:
   void Choose();
+  void FocusLeft(HWND to);
 };

@@ -21,6 +21,32 @@ using namespace ksq_grid_internal;
 
 namespace {
 constexpr int kPanelHeight = 32, kButtonHeight = 23, kCheckHeight = 17;
+// The parts after the find edit: where the first starts, the room between them, the narrowest
+// button, the room a button's frame and the box's mark take beside the caption.
+constexpr int kFirstButtonLeft = 140, kGap = 5, kMinButtonWidth = 90, kButtonFrame = 12, kCheckMarkRoom = 6;
+constexpr int kMinCheckBoxWidth = 100;
+
+// A caption's width in a control's font, as DrawText shows it ("&" marks a letter).
+int CaptionWidth(TControl* control, const std::string& caption) {
+  if (caption.empty()) return 0;
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, control->Font()->Handle());
+  RECT r{0, 0, 0, 0};
+  DrawTextA(dc, caption.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return r.right - r.left;
+}
+
+int ButtonWidth(TKsqGridButton* button) {
+  const int glyph = button->Glyph()->Empty() ? 0 : button->Glyph()->Width() + button->Spacing();
+  return std::max(kMinButtonWidth, glyph + CaptionWidth(button, button->Caption()) + kButtonFrame);
+}
+
+int CheckBoxWidth(TCheckBox* box) {
+  return std::max(kMinCheckBoxWidth,
+                  GetSystemMetrics(SM_CXMENUCHECK) + kCheckMarkRoom + CaptionWidth(box, box->Caption()));
+}
 
 // A glyph of the program's resources; an empty bitmap when the program has none.
 void LoadGlyph(TBitmap* into, const char* name) {
@@ -168,25 +194,32 @@ void TSearchPanel::SetColorTo(TColor v) {
   Invalidate();
 }
 
-// Left, top, width and height of each child; a right-to-left panel mirrors the lefts.
+// Left, top, width and height of each child; a right-to-left panel mirrors the lefts. The
+// buttons and the box after the edit stand side by side, each as wide as its glyph and
+// caption need in its font, so that no caption is cut, whatever the font and texts; the box
+// takes the highlight button's place when that is hidden.
 void TSearchPanel::PlaceChildren() {
   struct TPlace {
     TControl* Child;
     int Left, Top, Width, Height;
   };
-  const int checkLeft = highlight_->Visible() ? 425 : 330;
+  const int forwardWidth = ButtonWidth(forward_), backwardWidth = ButtonWidth(backward_);
+  const int highlightWidth = ButtonWidth(highlight_), checkWidth = CheckBoxWidth(matchCase_);
+  const int backwardLeft = kFirstButtonLeft + forwardWidth + kGap, highlightLeft = backwardLeft + backwardWidth + kGap;
+  const int checkLeft = highlight_->Visible() ? highlightLeft + highlightWidth + kGap : highlightLeft;
   const TPlace places[] = {
       {edit_, 25, 6, 110, edit_->Height()},
-      {forward_, 140, 5, 90, forward_->Height() ? kButtonHeight : 0},
-      {backward_, 235, 5, 90, backward_->Height() ? kButtonHeight : 0},
+      {forward_, kFirstButtonLeft, 5, forwardWidth, forward_->Height() ? kButtonHeight : 0},
+      {backward_, backwardLeft, 5, backwardWidth, backward_->Height() ? kButtonHeight : 0},
       {close_, 5, 7, 14, 14},
-      {highlight_, 330, 5, 90, highlight_->Height() ? kButtonHeight : 0},
-      {matchCase_, checkLeft, 8, std::max(matchCase_->Width(), 100), matchCase_->Height() ? kCheckHeight : 0},
+      {highlight_, highlightLeft, 5, highlightWidth, highlight_->Height() ? kButtonHeight : 0},
+      {matchCase_, checkLeft, 8, checkWidth, matchCase_->Height() ? kCheckHeight : 0},
   };
   for (const TPlace& p : places) {
     const int left = UseRightToLeftReading() ? Width() - p.Width - p.Left : p.Left;
     p.Child->SetBounds(left, p.Top, p.Width, p.Height);
   }
+  contentWidth_ = (matchCase_->Visible() ? checkLeft + checkWidth : checkLeft - kGap) + kGap;
 }
 
 void TSearchPanel::CreateWnd() {

@@ -135,6 +135,8 @@ class TSearchPanel : public TPanel {
   TCheckBox* MatchCase() const { return matchCase_; }
   // Places the children (mirrored when reading right to left).
   void PlaceChildren();
+  // The width the placed children need: a panel as wide shows every caption whole.
+  int ContentWidth() const { return contentWidth_; }
   TNotifyEvent OnForwardClick, OnBackwardClick, OnEditChange, OnHighlightClick, OnCloseClick, OnCreated;
 
  protected:
@@ -147,4 +149,5 @@ class TSearchPanel : public TPanel {
   TKsqGridButton *forward_, *backward_, *highlight_, *close_;
   TCheckBox* matchCase_;
   TColor colorTo_ = clNone;
+  int contentWidth_ = 0;
 };

@@ -2,6 +2,7 @@
 // current row and progress, and the header button's list chosen by real clicks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "KsqGridFixture.h"
@@ -182,6 +183,62 @@ TEST_F(FilterListTest, TheListOpensUnderTheButtonAndAClickFilters) {
   EXPECT_FALSE(list->Visible());
   EXPECT_TRUE(grid->FilterActive());
   EXPECT_EQ(grid_probes::ColumnTexts(*grid, 0), "0,0 0,4");
+}
+
+// Like a combo box's list, the filter list closes choosing nothing on Escape (the grid takes
+// the focus back) and when the focus goes to another control or window (which keeps it);
+// each time the same button opens it again at once.
+TEST_F(FilterListTest, EscapeOrTheFocusElsewhereClosesTheListChoosingNothing) {
+  auto* other = new TFeatureGrid(form.get());
+  other->SetParent(form.get());
+  other->SetBounds(0, 220, 200, 100);
+  Application->ProcessMessages();
+  HWND window = CreateWindowExA(0, "EDIT", "", WS_POPUP | WS_VISIBLE, 600, 0, 100, 20, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  struct Case {
+    const char* name;
+    std::function<void()> leave;
+    HWND focus;
+  } cases[] = {
+      {"Escape", [this] { Key(VK_ESCAPE); }, grid->Handle()},
+      {"a click in another grid",
+       [other] {
+         PostMessageA(other->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(70, 30));
+         PostMessageA(other->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(70, 30));
+         Application->ProcessMessages();
+       },
+       other->Handle()},
+      {"another window",
+       [window] {
+         SetFocus(window);
+         Application->ProcessMessages();
+       },
+       window},
+  };
+  grid->OnGetColumnFilter = [](TObject*, int col, TStrings* list) {
+    if (col == 3) list->Add("Kept=keep");
+  };
+  int selected = 0;
+  grid->OnFilterSelect = [&](TObject*, int, int, const std::string&, std::string&) { ++selected; };
+  grid->Filter()->ColumnFilter(3)->Condition = "as it was";
+  const TRect header = grid->CellRect(3, 0);
+  TDropList* list = grid->DropList();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetForegroundWindow(form->Handle());
+    grid->SetFocus();
+    Click(3, 0, header.Width() - 8, 4);
+    ASSERT_TRUE(list->Visible());
+    ASSERT_EQ(GetFocus(), list->Handle());
+    c.leave();
+    EXPECT_FALSE(list->Visible());
+    EXPECT_EQ(grid->FilterListColumn(), -1);
+    EXPECT_EQ(GetFocus(), c.focus);
+    EXPECT_EQ(selected, 0);
+    EXPECT_FALSE(grid->FilterActive());
+    EXPECT_EQ(grid->Filter()->ColumnFilter(3)->Condition, "as it was");
+  }
+  DestroyWindow(window);
 }
 
 }  // namespace

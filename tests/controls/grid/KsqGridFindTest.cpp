@@ -137,12 +137,68 @@ TEST_F(SearchFooterTest, ThePanelSitsAtTheBottomWithItsParts) {
   EXPECT_EQ(Panel()->Top() + Panel()->Height(), grid->ClientHeight());
   EXPECT_EQ(Panel()->ForwardButton()->Caption(), "Find &next");
   EXPECT_EQ(Panel()->ForwardButton()->Left(), 140);
-  EXPECT_EQ(Panel()->MatchCase()->Left(), 425);
+  TKsqGridButton* highlight = Panel()->HighlightButton();
+  EXPECT_GE(highlight->Left(), 330);
+  EXPECT_EQ(Panel()->MatchCase()->Left(), highlight->Left() + highlight->Width() + 5);
   EXPECT_FALSE(Panel()->ForwardButton()->Enabled());
   grid->SearchFooter()->SetShowHighLight(false);
-  EXPECT_EQ(Panel()->MatchCase()->Left(), 330);
+  EXPECT_EQ(Panel()->MatchCase()->Left(), highlight->Left());
   grid->SearchFooter()->SetVisible(false);
   EXPECT_EQ(Panel()->Height(), 0);
+}
+
+// A caption's width in a font as GDI measures its characters ("&" marks the next letter).
+int CaptionExtent(TFont* font, std::string caption) {
+  if (const size_t amp = caption.find('&'); amp != std::string::npos) caption.erase(amp, 1);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font->Handle());
+  SIZE size{};
+  GetTextExtentPoint32A(dc, caption.data(), static_cast<int>(caption.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return size.cx;
+}
+
+// In every look, with the default texts, a large font and long captions, each button holds
+// its glyph and caption and the box its mark and caption, side by side in a grid as wide as
+// the panel says its parts need.
+TEST_F(SearchFooterTest, EveryCaptionShowsWholeInEveryLook) {
+  struct Case {
+    const char* name;
+    int fontSize;  // 0: the default font
+    const char* next;
+    const char* matchCase;
+  } cases[] = {
+      {"the default texts", 0, nullptr, nullptr},
+      {"a large font", 14, nullptr, nullptr},
+      {"long captions", 0, "Find the &next occurrence", "Match upper and lower case"},
+  };
+  TSearchFooter* footer = grid->SearchFooter();
+  for (const Case& c : cases) {
+    if (c.fontSize) footer->Font()->SetSize(c.fontSize);
+    if (c.next) footer->SetFindNextCaption(c.next);
+    if (c.matchCase) footer->SetMatchCaseCaption(c.matchCase);
+    for (int style = tsOffice2003Blue; style <= tsTerminal; ++style) {
+      if (style == tsCustom) continue;
+      SCOPED_TRACE(std::string(c.name) + " in " + TTypeOf<TKsqStyle>::Info()->EnumNames[style]);
+      grid->SetComponentStyle(TKsqStyle(style));
+      grid->SetWidth(Panel()->ContentWidth() + grid->Width() - grid->ClientWidth());
+      Application->ProcessMessages();
+      int right = Panel()->FindEdit()->Left() + Panel()->FindEdit()->Width();
+      for (TKsqGridButton* button : {Panel()->ForwardButton(), Panel()->BackwardButton(), Panel()->HighlightButton()}) {
+        SCOPED_TRACE(button->Caption());
+        const int content =
+            button->Glyph()->Width() + button->Spacing() + CaptionExtent(button->Font(), button->Caption());
+        EXPECT_LE(content + 4, button->Width()) << "the frame takes two pixels at each side";
+        EXPECT_GE(button->Left(), right);
+        right = button->Left() + button->Width();
+      }
+      TCheckBox* box = Panel()->MatchCase();
+      EXPECT_LE(GetSystemMetrics(SM_CXMENUCHECK) + CaptionExtent(box->Font(), box->Caption()), box->Width());
+      EXPECT_GE(box->Left(), right);
+      EXPECT_LE(box->Left() + box->Width(), Panel()->ClientWidth());
+    }
+  }
 }
 
 TEST_F(SearchFooterTest, TypingSearchesAndAMissTurnsTheEditRed) {

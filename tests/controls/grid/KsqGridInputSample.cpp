@@ -8,6 +8,7 @@
 // grid's search footer, whose close button hides it again.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -70,10 +71,15 @@ class TInputSampleForm : public TForm {
            edit_->InplaceEditor()->Visible() && edit_->InplaceEditor()->Text() == "c";
   }
 
-  // The lower grid's footer below its rows, the form grown by its height.
+  // The lower grid's footer below its rows, the grid as wide as the footer's parts need and
+  // the form grown around it.
   void ShowSearchFooter() {
     edit_->SetHeight(edit_->Height() + 32);
     edit_->SearchFooter()->SetVisible(true);
+    HandleNeeded();
+    const int frame = edit_->Width() - edit_->ClientWidth();
+    edit_->SetWidth(std::max(edit_->Width(), edit_->SearchPanel()->ContentWidth() + frame));
+    SetClientWidth(std::max(ClientWidth(), edit_->Width() + 2 * kMargin));
     SetClientHeight(edit_->Top() + edit_->Height() + kMargin);
   }
 
