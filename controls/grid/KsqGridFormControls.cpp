@@ -1,7 +1,7 @@
 // Form controls in markup cells: a press on a CHECK or RADIO tag rewrites its VALUE in the cell
 // text, a BUTTON tag shows pressed until the release, and an EDIT, PASSWORD, MASK or COMBO tag
 // gets a real edit or combo over its rectangle whose text goes back into the VALUE when it
-// loses the focus. Tab goes on to the cell's next edit-type tag.
+// loses the focus. Tab goes on to the cell's next edit-type tag, and from its last one to the next cell.
 #include "KsqGridEditors.h"
 #include "KsqGridInternal.h"
 #include "KsqGridSettings.h"
