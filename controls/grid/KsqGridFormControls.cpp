@@ -1,7 +1,7 @@
 // Form controls in markup cells: a press on a CHECK or RADIO tag rewrites its VALUE in the cell
 // text, a BUTTON tag shows pressed until the release, and an EDIT, PASSWORD, MASK or COMBO tag
 // gets a real edit or combo over its rectangle whose text goes back into the VALUE when it
-// loses the focus. Tab goes on to the cell's next edit-type tag.
+// loses the focus. Tab goes on to the cell's next edit-type tag, and from its last one to the next cell.
 #include "KsqGridEditors.h"
 #include "KsqGridInternal.h"
 #include "KsqGridSettings.h"
@@ -18,9 +18,20 @@ namespace {
 bool IsEditType(const std::string& type) {
   return type == "EDIT" || type == "PASSWORD" || type == "MASK" || type == "COMBO";
 }
+
+// A press into an edit tag leaves the caret before the character under the pointer, as a
+// press into an edit does; `at` is in the grid's client coordinates.
+void PutCaretAt(TControlEdit* edit, TPoint at) {
+  if (!edit->Visible() || GetFocus() != edit->Handle()) return;
+  const LRESULT hit =
+      SendMessageA(edit->Handle(), EM_CHARFROMPOS, 0, MAKELPARAM(at.x - edit->Left(), at.y - edit->Top()));
+  const WPARAM index = LOWORD(hit);
+  SendMessageA(edit->Handle(), EM_SETSEL, index, index);
+}
 }  // namespace
 
-// Enter ends the edit through the control's exit; Tab also goes on to the next tag.
+// Enter ends the edit through the control's exit; Tab also goes on to the next tag, and from
+// the cell's last edit tag on to the next cell, as Tab leaves any field.
 void FormControlKeyPress(TWinControl* control, char& key) {
   if (key != kEnter && key != kTab) return;
   auto* grid = dynamic_cast<TKsqStringGrid*>(control->Parent());
@@ -28,11 +39,13 @@ void FormControlKeyPress(TWinControl* control, char& key) {
   key = 0;
   if (!grid || grid->IsGoing()) return;
   // Tab goes on from the tag's own cell, which need not be the current one.
-  const TGridCoord cell{grid->MapRealToDisplayColumn(grid->ControlCell().X), grid->ControlCell().Y};
+  const TGridCoord real = grid->ControlCell();
+  const TGridCoord cell{grid->MapRealToDisplayColumn(real.X), real.Y};
   const std::string id = grid->ControlID();
   if (grid->CanFocus()) grid->SetFocus();
   if (pressed == kEnter) return;
-  if (grid->Navigation()->AdvanceAuto) grid->AdvanceToNextCell(cell.X, cell.Y, true, false, true, true);
+  const bool lastTag = minihtml::NextHtmlEditControl(grid->GetCellText(real.X, real.Y), id).empty();
+  if (grid->Navigation()->AdvanceAuto || lastTag) grid->AdvanceToNextCell(cell.X, cell.Y, true, false, true, true);
   else grid->EditNextCellControl(cell.X, cell.Y, id);
 }
 
@@ -69,7 +82,7 @@ bool TKsqStringGrid::HasControlTags(int realCol, int row) {
 }
 
 void TKsqStringGrid::ClickCellControl(int col, int row, const std::string& id, const std::string& type,
-                                      const std::string& value, const TRect& tagRect) {
+                                      const std::string& value, const TRect& tagRect, TPoint at) {
   const int realCol = MapDisplayToRealColumn(col);
   if (controlEditActive_) EndControlEditor();
   std::string text = GetCellText(realCol, row);
@@ -88,6 +101,7 @@ void TKsqStringGrid::ClickCellControl(int col, int row, const std::string& id, c
   }
   OnControlClick(this, row, col, id, type, value);
   ShowControlEditor(GetCellText(realCol, row), type, row, realCol, col, tagRect, value, id);
+  if (controlEditActive_ && controlType_ != "COMBO") PutCaretAt(editors_->ControlEdit, at);
 }
 
 void TKsqStringGrid::ReleaseControlButton() {

@@ -208,7 +208,7 @@ bool TKsqStringGrid::PressOnAnchor(int c, int r, int x, int y) {
     bool canEdit = Options().Contains(goEditing);
     DoCanEditCell(realCol, r, canEdit);
     if (canEdit) {
-      ClickCellControl(c, r, results.CtrlID, results.CtrlType, results.CtrlVal, results.CtrlRect);
+      ClickCellControl(c, r, results.CtrlID, results.CtrlType, results.CtrlVal, results.CtrlRect, {x, y});
       return true;
     }
   }

@@ -777,7 +777,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   std::wstring LastWideEditorText;
   // Form-control tags: a press on one, the editor over an edit-type tag, its end.
   void ClickCellControl(int col, int row, const std::string& id, const std::string& type, const std::string& value,
-                        const TRect& tagRect);
+                        const TRect& tagRect, TPoint at);
   void ShowControlEditor(const std::string& cellText, const std::string& type, int row, int realCol, int col,
                          const TRect& tagRect, const std::string& value, const std::string& id);
   void EndControlEditor(TObject* sender = nullptr);

@@ -1035,6 +1035,43 @@ TEST_F(FormControlsTest, EachEditTypeWritesItsTextBackIntoTheTag) {
   EXPECT_NE(grid->GetCellText(2, 3).find("VALUE=\"pick\""), std::string::npos);
 }
 
+// A press into an edit tag leaves the caret at the character under the pointer, as a press
+// into an edit does: what is typed goes in there and the value around it stays.
+TEST_F(FormControlsTest, APressIntoAnEditTagPutsTheCaretUnderThePointer) {
+  grid->SetDefaultRowHeight(30);
+  grid->SetColWidths(2, 300);
+  const std::string tag = "Name <CONTROL TYPE=\"EDIT\" ID=\"name\" VALUE=\"KV320\" WIDTH=\"70\">";
+  grid->SetCellText(2, 3, tag);
+  Press(2, 3, "name");
+  ASSERT_TRUE(grid->ControlEditActive());
+  TControlEdit* edit = editors->ControlEdit;
+  // Just right of where the edit draws a character, in the grid's coordinates.
+  const auto atChar = [&](int index) {
+    const LRESULT at = SendMessageA(edit->Handle(), EM_POSFROMCHAR, index, 0);
+    return POINT{edit->Left() + static_cast<short>(LOWORD(at)) + 1, edit->Top() + edit->Height() / 2};
+  };
+  const struct {
+    POINT at;
+    const char* value;
+  } cases[] = {
+      {atChar(2), "KVabc320"},
+      {atChar(4), "KV32abc0"},
+      {{edit->Left() + edit->Width() - 3, edit->Top() + edit->Height() / 2}, "KV320abc"},
+  };
+  Key(VK_RETURN);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    grid->SetCellText(2, 3, tag);
+    PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.at.x, c.at.y));
+    PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(c.at.x, c.at.y));
+    Application->ProcessMessages();
+    ASSERT_TRUE(grid->ControlEditActive());
+    Type("abc");
+    Key(VK_RETURN);
+    EXPECT_EQ(ValueOf("name"), c.value);
+  }
+}
+
 // The pressed BUTTON tag is drawn down from the press to the release, and only it: the cell's
 // other button keeps its look, and the release paints the cell as it was.
 TEST_F(FormControlsTest, APressedButtonTagIsDrawnDownUntilTheRelease) {
@@ -1063,6 +1100,40 @@ TEST_F(FormControlsTest, APressedButtonTagIsDrawnDownUntilTheRelease) {
   Application->ProcessMessages();
   const auto released = Painted(grid);
   EXPECT_TRUE(SamePixels(released.get(), up.get(), TRect(0, 0, grid->Width(), grid->Height())));
+}
+
+// Tab from the cell's last edit tag leaves the cell as Tab leaves any field: the value is
+// written back and the next cell becomes current, counted from the tag's cell, also when the
+// press left another cell current.
+TEST_F(FormControlsTest, TabFromTheLastEditTagGoesOnToTheNextCell) {
+  grid->SetDefaultRowHeight(30);
+  grid->SetColWidths(2, 300);
+  const struct {
+    const char* what;
+    std::string text;
+    const char* last;
+  } cases[] = {
+      {"a single edit tag", "Name <CONTROL TYPE=\"EDIT\" ID=\"name\" VALUE=\"KV320\" WIDTH=\"70\">", "name"},
+      {"the second of two",
+       "<CONTROL TYPE=\"EDIT\" ID=\"name\" VALUE=\"KV320\" WIDTH=\"70\"> "
+       "<CONTROL TYPE=\"CHECK\" ID=\"c\" VALUE=\"TRUE\" WIDTH=\"16\"> "
+       "<CONTROL TYPE=\"EDIT\" ID=\"e2\" VALUE=\"\" WIDTH=\"40\">",
+       "e2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->SetCellText(2, 3, c.text);
+    grid->MoveToCell(1, 1);
+    Press(2, 3, c.last);
+    ASSERT_TRUE(grid->ControlEditActive());
+    SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+    Type("X");
+    Key(VK_TAB);
+    EXPECT_EQ(ValueOf(c.last), "X");
+    EXPECT_FALSE(grid->ControlEditActive());
+    EXPECT_EQ(Current(), TGridCoord(3, 3));
+    EXPECT_EQ(GetFocus(), grid->Handle());
+  }
 }
 
 // Tab onto a cell of form-control tags, from the grid or from any editor, opens the cell's
@@ -1318,7 +1389,7 @@ TEST_F(CellEditorsTest, APressedFormButtonIsReleasedWhenTheFocusGoes) {
   other->SetParent(form.get());
   grid->SetColWidths(2, 120);
   grid->SetCellText(2, 3, "<CONTROL TYPE=\"BUTTON\" ID=\"b\" VALUE=\"Go\" WIDTH=\"40\">");
-  grid->ClickCellControl(2, 3, "b", "BUTTON", "Go", TRect(0, 0, 40, 20));
+  grid->ClickCellControl(2, 3, "b", "BUTTON", "Go", TRect(0, 0, 40, 20), {10, 10});
   EXPECT_TRUE(grid->ControlButtonDown());
   other->SetFocus();
   Application->ProcessMessages();
