@@ -2,6 +2,7 @@
 // locations, and writing the file (read-only, locked, synchronised with other processes).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "Forms.h"
@@ -339,8 +340,8 @@ TEST(IniFile, NotesEncodingAndBlanksSurviveASave) {
 
 // The program's settings file at 40 MB, its save ended as a killed program's would end: in the
 // middle of writing the new file, and with the new file complete beside the old one. The file
-// holds the old settings, whole; the next start reads them and saves over them with nothing
-// left beside the file.
+// holds the old settings, whole; the next start reads them and saves over them. A half-written
+// copy is gone; a complete one may be newer than the file, so it stays beside it, whole.
 TEST(IniFile, AFortyMegabyteSettingsFileSurvivesASaveKilledDuringIt) {
   const auto folder = Folder() / "killed";
   std::filesystem::create_directories(folder);
@@ -375,7 +376,16 @@ TEST(IniFile, AFortyMegabyteSettingsFileSurvivesASaveKilledDuringIt) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
       names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"MCU Settings.INI"});
+    std::sort(names.begin(), names.end());
+    const std::string kept = "MCU Settings.INI.~" + std::to_string(ended) + ".kept";
+    if (step == TSaveStep::Ready) {
+      EXPECT_EQ(names, (std::vector<std::string>{"MCU Settings.INI", kept}));
+      const std::string copy = storage_test::Bytes(folder / kept);
+      EXPECT_EQ(copy.size(), old.size());
+      EXPECT_TRUE(copy.starts_with("[Main]\r\nChip=KV330\r\n")) << "the killed save's complete copy";
+    } else {
+      EXPECT_EQ(names, std::vector<std::string>{"MCU Settings.INI"});
+    }
   }
 }
 
