@@ -41,8 +41,10 @@ class TMainCmdLineHost final : public TCmdLineHost {
   std::string NewestHistoryFile(bool Flash) override {
     return (Flash ? main_.FlashHistory : main_.EepromHistory).At(1);
   }
+  // The status bars show the name at once: a name emptied goes from its bar.
   void SetCurrentFile(bool Flash, const std::string& Name) override {
     (Flash ? main_.FlashHexFileName : main_.EepromHexFileName) = Name;
+    main_.RefreshFileStatus();
   }
 
  private:

@@ -97,8 +97,11 @@ void TForm_MAIN::LoadByDialog(const THexSide& Side) {
   LoadNamed(Side, UpperCase(dialog->FileName));
 }
 
-// The name becomes current and enters the history whatever the reader reported.
+// The name becomes current and enters the history whatever the reader reported. The load is
+// work as an operation is: the DATA reader and the views' repaints let messages run.
 bool TForm_MAIN::LoadNamed(const THexSide& Side, const std::string& FileName) {
+  BeginWork();
+  TScopeGuard end([this] { EndWork(); });
   this->*Side.FileName = FileName;
   const bool loaded = LoadImage(Side, FileName);
   RefreshView(Side.View);
@@ -170,6 +173,8 @@ void TForm_MAIN::Reload(const THexSide& Side) {
     const std::string folder = ExtractFilePath(name);
     SetCurrentDirectoryA(folder.c_str());
     (this->*Side.OpenDialog)->InitialDir = folder;
+    BeginWork();
+    TScopeGuard end([this] { EndWork(); });
     LoadImage(Side, name);
     RefreshView(Side.View);
     return;
@@ -196,6 +201,7 @@ void TForm_MAIN::SaveByDialog(const THexSide& Side) {
 // vanished is reported and leaves the history and the current name as they were.
 void TForm_MAIN::ChooseHistoryItem(const THexSide& Side, TObject* Item) {
   Application->ProcessMessages();
+  if (OperationRunning()) return;
   auto* item = dynamic_cast<TComponent*>(Item);
   const int position = item ? static_cast<int>(item->GetTag()) : 0;
   if (position < 1 || position > TFileHistory::Size) return;

@@ -65,11 +65,13 @@ struct TForm_MAIN::TDeviceOperation {
   void (*TakeSelections)(TForm_MAIN& Main);
   bool TForm_MAIN::*UsesCode;  // the selection by which it programs or verifies the CODE image
   bool TForm_MAIN::*UsesData;
-  bool ReadsImages;  // the images take the chip's bytes: its purpose, which needs no word
+  // Programs the images' files into the chip: a file Preserve DATA kept out is told. A Read's
+  // images take the chip's bytes by purpose, which needs no word; an Erase programs no file.
+  bool Programs;
 };
 
 const TForm_MAIN::TDeviceOperation TForm_MAIN::ReadOperation{
-    "Read", &TForm_MAIN::ReadChip, "Read Time", nullptr, nullptr, nullptr, nullptr, true};
+    "Read", &TForm_MAIN::ReadChip, "Read Time", nullptr, nullptr, nullptr, nullptr, false};
 const TForm_MAIN::TDeviceOperation TForm_MAIN::VerifyOperation{"Verify",
                                                                &TForm_MAIN::VerifyChip,
                                                                "Verify Time",
@@ -85,7 +87,7 @@ const TForm_MAIN::TDeviceOperation TForm_MAIN::WriteOperation{"Write",
                                                               &TakeProgramSelections,
                                                               &TForm_MAIN::WriteCode,
                                                               &TForm_MAIN::WriteData,
-                                                              false};
+                                                              true};
 const TForm_MAIN::TDeviceOperation TForm_MAIN::EraseOperation{
     "Erase", &TForm_MAIN::EraseChip, nullptr, nullptr, nullptr, nullptr, nullptr, false};
 
@@ -138,12 +140,11 @@ void TForm_MAIN::RunDeviceOperation(const TDeviceOperation& Operation) {
   TKVForm& chip = *CurrentChipForm;
   if (Operation.TakeSelections) Operation.TakeSelections(*this);
   if (RefuseFilesNotLoaded(Operation, chip)) return;
-  ++operationDepth_;
+  BeginWork();
   // An operation that throws, or whose chip form is busy, leaves no outcome of its own.
   OperationOutcome = TOperationOutcome::NotStarted;
   const TImageCopy before(chip);
   TScopeGuard end([&] { EndOperation(Operation, before); });
-  DisableControls();
   if (Operation.TimeCaption) SetStatusPanelText(1, AbortHintText);
   SetStatusPanelText(2, "");
   const double start = Clock->Seconds();
@@ -185,22 +186,20 @@ void TForm_MAIN::EndOperation(const TDeviceOperation& Operation, const TImageCop
   RefreshView(TImageView::Data);
   RefreshView(TImageView::Code);
   if (!kept.empty()) ShowWarningBox(Handle(), DataKeptText(kept), "Attention!");
-  EnableControls();
   OperationDone = true;
-  PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
-  AfterOperation();
+  ResumeAfterWork();
 }
 
 // An image that took the chip's bytes (a Read; outside a Read only Preserve DATA's read before
-// an erase, of DATA) holds no file any more. The DATA file Preserve DATA kept from the chip, to
-// be told once the views show the chip's DATA; a Write that was to program it did not do what
-// it was asked: the chip holds other DATA.
+// an erase, of DATA) holds no file any more. The DATA file Preserve DATA kept from the chip in
+// a Write, to be told once the views show the chip's DATA; a Write that was to program it did
+// not do what it was asked: the chip holds other DATA.
 std::string TForm_MAIN::ForgetFilesReplaced(const TDeviceOperation& Operation, const TImageCopy& Before) {
   std::string kept;
   for (const TImageView view : {TImageView::Code, TImageView::Data}) {
     if (!Before.Changed(view)) continue;
     const std::string file = ImageTakenFromChip(view);
-    if (Operation.ReadsImages || file.empty()) continue;
+    if (!Operation.Programs || file.empty()) continue;
     if (Operation.UsesData && this->*Operation.UsesData) RunFailures.Add(TRunFailure::Differences);
     kept = file;
   }
@@ -246,6 +245,23 @@ void TForm_MAIN::ReportWrite() {
 }
 
 // ---- Controls during an operation -----------------------------------------------------------
+
+void TForm_MAIN::BeginWork() {
+  ++operationDepth_;
+  DisableControls();
+}
+
+void TForm_MAIN::EndWork() {
+  --operationDepth_;
+  ResumeAfterWork();
+}
+
+// The controls come back, the automation goes on, and a close agreed to meanwhile completes.
+void TForm_MAIN::ResumeAfterWork() {
+  EnableControls();
+  PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
+  AfterOperation();
+}
 
 void TForm_MAIN::SetControlsEnabled(bool Enabled) {
   for (const char* name : OperationControls) {

@@ -163,7 +163,8 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void ApplyHintSetting();
   // The value of clock item Index in MHz; false for an index that is no clock item.
   bool ClockItemMHz(int Index, double& MHz) const;
-  // A Read, Verify, Write or Erase is running (its handler has not returned).
+  // A Read, Verify, Write or Erase, or a HEX file's load, is running (its handler has not
+  // returned).
   bool OperationRunning() const { return operationDepth_ > 0; }
 
   // TChipFormHost
@@ -300,6 +301,11 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void ReportWrite();
   void RunBufferAction(const TBufferAction& Action);
   void SetControlsEnabled(bool Enabled);
+  // Work that lets messages run (a device operation, a HEX file's load): while it runs nothing
+  // else starts, the controls are disabled, and a close or a handed-over line waits for its end.
+  void BeginWork();
+  void EndWork();
+  void ResumeAfterWork();
 
   // The views.
   void ToggleView(TImageView View);

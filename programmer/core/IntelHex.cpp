@@ -228,11 +228,15 @@ const char* NonAsciiEncoding(std::string_view text) {
 }
 
 // Lets window messages run once HexPumpSeconds have passed by the front end's clock since
-// the last time (or the start), so the cost stays one look at the clock a line.
+// the last time (or the start). The clock is looked at once HexClockBytes of lines were read
+// since the last look: a look a line made a file of blank lines four times slower to read.
 class MessagePump {
  public:
   explicit MessagePump(HexUi& ui) : ui_(ui), clock_(ui.ReaderClock()), next_(clock_.Seconds() + HexPumpSeconds) {}
-  void AfterLine() {
+  void AfterLine(std::size_t Bytes) {
+    unlooked_ += Bytes;
+    if (unlooked_ < HexClockBytes) return;
+    unlooked_ = 0;
     const double now = clock_.Seconds();
     if (now < next_) return;
     ui_.ProcessMessages();
@@ -243,6 +247,7 @@ class MessagePump {
   HexUi& ui_;
   TClock& clock_;
   double next_;
+  std::size_t unlooked_ = 0;
 };
 
 bool PathExists(const std::string& name) {
@@ -410,7 +415,7 @@ HexParseResult ParseHex(std::string_view Text, HexImageKind Kind, std::span<std:
   bool anyRecord = false, ended = false;
   for (int number = 1; reader.Next(raw); ++number) {
     ui.SetGaugePosition(number - 1);
-    if (pump) pump->AfterLine();
+    if (pump) pump->AfterLine(raw.size() + 1);
     const auto line = TrimLine(raw);
     if (line.empty() || line.front() == ';') continue;
     const char* reason = DecodeRecord(line, record);

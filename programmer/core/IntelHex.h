@@ -5,6 +5,7 @@
 // file beside the target and replaces the target only once that file is complete.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -28,8 +29,10 @@ class HexUi {
 };
 
 // The DATA reader lets pending window messages run once this much time has passed since it
-// last did: the window stays alive, and a long file costs no more than its lines.
+// last did: the window stays alive, and a long file costs no more than its lines. It looks at
+// the clock after each HexClockBytes of lines (at most that many lines), not at every line.
 inline constexpr double HexPumpSeconds = 0.04;
+inline constexpr std::size_t HexClockBytes = 4096;
 
 // Installs the front end (nullptr: the silent default); returns the previous one.
 HexUi* SetHexUi(HexUi* Ui);

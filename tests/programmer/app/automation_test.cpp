@@ -836,6 +836,22 @@ TEST_F(AutomationTest, LinesHandedOverWhileABoxWaitsRunOnceEachInTheirOrder) {
   EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 2 + 4);
 }
 
+// A line handed over without a file switch takes the newest history files as current; one gone
+// since empties its current name, and the status bar says so at once: it never names a file
+// the image does not hold.
+TEST_F(AutomationTest, AHandedOverLineFindingTheNewestFileGoneLeavesNoBarNamingIt) {
+  PrepareHandOver();
+  Rig.Start();
+  const std::string gone = HexFile("gone.hex", 3);
+  Rig.Main->LoadFlashFile(gone);
+  ASSERT_EQ(Rig.FileStatus(true), "FLASH HEX File: " + gone);
+  std::filesystem::remove(gone);
+  HandOver("\"C:\\Q.EXE\" -PKV320");
+  Rig.Pump();
+  EXPECT_EQ(Rig.Main->FlashHexFileName, "");
+  EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: ");
+}
+
 // A line handed over while another handed-over line's run is under way waits for that run's
 // end: it never takes the place of the steps not yet performed, whether it came during the
 // first line's Verify or while the first line was taken (its box about the clock waiting),

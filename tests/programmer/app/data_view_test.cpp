@@ -259,7 +259,7 @@ TEST_F(DataViewTest, TheOpenViewShowsTheImageAfterTheBufferMenuAndALoad) {
 // With "Preserve DATA" the erase before a Write reads the chip's DATA into the image and
 // writes it back: the loaded DATA file is not programmed. The open view shows the image as the
 // Write left it, the file's name goes with its bytes, and that is said once; the run did not
-// do what it was asked. A chip whose DATA is the file's has nothing to tell.
+// do what it was asked. A chip whose DATA is the file's has nothing to tell, nor has an Erase.
 TEST_F(DataViewTest, AfterAWriteThatPreservedTheChipsDataTheViewShowsItAndTheFileIsNamedNoMore) {
   Rig.Programmer().Firmware.Chip = MakeSimChip("KV360");
   std::vector<std::uint8_t> chipData(1024), fileData(1024);
@@ -304,6 +304,17 @@ TEST_F(DataViewTest, AfterAWriteThatPreservedTheChipsDataTheViewShowsItAndTheFil
   EXPECT_TRUE(boxes.Shown.empty()) << boxes.Texts()[0];
   EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: " + file);
   EXPECT_EQ(Cell(5, 6), "6B");
+
+  // An Erase programs no file: the image takes the chip's DATA and the name goes, unsaid.
+  std::copy(chipData.begin(), chipData.end(), Rig.Chip().Data.begin());
+  const int status = Rig.Main->RunFailures.ExitStatus();
+  boxes.Shown.clear();
+  TMainRig::Click(Rig.Main->SpeedButton_ERASE);
+  EXPECT_TRUE(boxes.Shown.empty()) << boxes.Texts()[0];
+  EXPECT_EQ(std::vector<std::uint8_t>(DataBuffer.begin(), DataBuffer.begin() + 1024), chipData);
+  EXPECT_EQ(Cell(5, 6), Format("%.2X", {chipData[100]}));
+  EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: ");
+  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), status);
   PreserveData = false;
 }
 

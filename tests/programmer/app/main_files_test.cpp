@@ -2,6 +2,7 @@
 // histories with their submenus, Reload buttons and registry values (read back with
 // reg.exe), and files that vanish.
 #include "../core/hex_test_support.h"
+#include "Clock.h"
 #include "KsqGlowButton.h"
 #include "KsqOfficeStatusBar.h"
 #include "Menus.h"
@@ -13,8 +14,29 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// The main window's clock while a test reads a DATA file: its first look, made inside the
+// reader, issues the command given (once), as a user does while the reader lets messages run;
+// every look moves it a second on, so every look of the reader lets messages run.
+class TCommandClock final : public TClock {
+ public:
+  std::function<void()> Command;
+  int Looks = 0;
+  double Seconds() override {
+    ++Looks;
+    if (const auto command = std::exchange(Command, nullptr)) command();
+    return now_ += 1.0;
+  }
+  TDateTime DateTimeNow() override { return 46000.0; }
+  void Idle(double MaxSeconds) override { now_ += MaxSeconds; }
+
+ private:
+  double now_ = 1000.0;
+};
 
 class MainFilesTest : public testing::Test {
  protected:
@@ -51,11 +73,109 @@ class MainFilesTest : public testing::Test {
     TMainRig::Click(Flash ? Rig.Main->SpeedButton_HEXloadF : Rig.Main->SpeedButton_HEXloadE);
   }
 
+  // A DATA file of the KV360's 1024 bytes after blank lines, which the reader takes several
+  // looks at its clock to get through.
+  std::string WriteLongDataHex(const std::string& Name, std::vector<std::uint8_t>& Data) {
+    Data.resize(1024);
+    for (std::size_t i = 0; i < Data.size(); ++i) Data[i] = static_cast<std::uint8_t>(i * 3 + 1);
+    const std::string file = UpperCase(Dir.File(Name));
+    hextest::WriteFile(file, std::string(LongFileLooks * HexClockBytes, '\n') + FormatDataHex(Data));
+    return file;
+  }
+  static constexpr int LongFileLooks = 8;
+  static std::vector<std::uint8_t> Data() { return {DataBuffer.begin(), DataBuffer.begin() + 1024}; }
+
+  TCommandClock CommandClock;  // outlives the window that looks at it
   hextest::TempDir Dir;
   TMainRig Rig;
 };
 
 }  // namespace
+
+// A load is work as a device operation is, for the DATA reader lets messages run while it
+// reads: the controls are disabled meanwhile, and a command that comes anyway starts nothing.
+// No second load inside it (three Reloads once piled up three loads of a big file, and a file
+// loaded inside another left the status bar naming the one the image did not hold), no
+// operation, no chip change, no change of the images.
+TEST_F(MainFilesTest, NothingStartsWhileADataFileIsRead) {
+  Rig.ChooseChip(KV360Index);
+  std::vector<std::uint8_t> data;
+  const std::string x = WriteLongDataHex("x.hex", data);
+  const std::string y = UpperCase(Dir.File("y.hex"));
+  hextest::WriteFile(y, FormatDataHex(std::vector<std::uint8_t>(1024, 0x5A)));
+  const std::string flash = UpperCase(WriteHex("flash.hex", 5));
+  const struct {
+    const char* Name;
+    std::function<void()> Issue;
+  } commands[] = {
+      {"Reload of DATA", [&] { TMainRig::Click(Rig.Main->SpeedButton_HEXreloadE); }},
+      {"Reload of CODE", [&] { TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF); }},
+      {"Ctrl+R", [&] { Rig.PressKey('R', TShiftState{ssCtrl}); }},
+      {"Load of DATA",
+       [&] {
+         Rig.DialogAnswers.push_back(y);
+         TMainRig::Click(Rig.Main->SpeedButton_HEXloadE);
+       }},
+      {"history choice", [&] { Rig.ChooseMenuItem("MenuItem_HistE2"); }},
+      {"Write", [&] { TMainRig::Click(Rig.Main->SpeedButton_WR); }},
+      {"Erase", [&] { Rig.ChooseMenuItem("MenuItem_Erase"); }},
+      {"chip choice", [&] { TMainRig::SelectItem(Rig.Main->ComboBox_MPU, 0); }},
+      {"buffer's Randomize", [&] { Rig.ChooseMenuItem("MenuItem_BufferRandomAll"); }},
+  };
+  Rig.Main->Clock = &CommandClock;
+  for (const auto& command : commands) {
+    Rig.Main->ComboBox_MPU->SetItemIndex(KV360Index);
+    Rig.Main->LoadEepromFile(y);
+    Rig.Main->LoadFlashFile(flash);
+    CodeBuffer[0] ^= 0xFF;  // a Reload of CODE would put the file's byte back
+    const std::uint8_t code = CodeBuffer[0];
+    const std::vector<std::uint8_t> chipCode = Rig.Chip().Code, chipData = Rig.Chip().Data;
+    Rig.DialogsRun.clear();
+    bool disabled = false;
+    CommandClock.Looks = 0;
+    CommandClock.Command = [&] {
+      disabled = !Rig.Main->SpeedButton_HEXreloadE->Enabled() && !Rig.Main->SpeedButton_HEXloadE->Enabled() &&
+                 !Rig.Main->SpeedButton_WR->Enabled() && !Rig.Main->ComboBox_MPU->Enabled() &&
+                 !Item("MenuItem_File")->Enabled() && !Item("MenuItem_Device")->Enabled();
+      command.Issue();
+    };
+    EXPECT_TRUE(Rig.Main->LoadEepromFile(x)) << command.Name;
+    Rig.Pump();
+    Rig.DialogAnswers.clear();
+    EXPECT_TRUE(disabled) << command.Name;
+    EXPECT_LE(CommandClock.Looks, LongFileLooks + 2) << command.Name << ": one read";
+    EXPECT_TRUE(Rig.DialogsRun.empty()) << command.Name;
+    EXPECT_EQ(Data(), data) << command.Name;
+    EXPECT_EQ(Rig.Main->EepromHexFileName, x) << command.Name;
+    EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: " + x) << command.Name;
+    EXPECT_EQ(History(Rig.Main->EepromHistory)[1], y) << command.Name;
+    EXPECT_EQ(CodeBuffer[0], code) << command.Name;
+    EXPECT_EQ(Rig.Chip().Code, chipCode) << command.Name;
+    EXPECT_EQ(Rig.Chip().Data, chipData) << command.Name;
+    ASSERT_NE(CurrentChipForm, nullptr);
+    EXPECT_EQ(CurrentChipForm->Caption(), "KV360") << command.Name;
+    EXPECT_TRUE(Rig.Main->SpeedButton_WR->Enabled()) << command.Name << ": the controls are back";
+  }
+  Rig.Main->Clock = &Rig.Link.Clock;
+}
+
+// A close during a load waits for its end, as during an operation: the window closes after
+// it, nothing half done: the file loaded whole, named and stored in the history.
+TEST_F(MainFilesTest, ACloseDuringALoadEndsAfterIt) {
+  Rig.ChooseChip(KV360Index);
+  std::vector<std::uint8_t> data;
+  const std::string x = WriteLongDataHex("x.hex", data);
+  Rig.Main->Clock = &CommandClock;
+  CommandClock.Command = [&] { PostMessageA(Rig.Main->Handle(), WM_CLOSE, 0, 0); };
+  EXPECT_TRUE(Rig.Main->LoadEepromFile(x));
+  EXPECT_TRUE(Rig.Main->Visible()) << "not closed inside the load";
+  EXPECT_EQ(Data(), data);
+  EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: " + x);
+  Rig.Pump();
+  EXPECT_FALSE(Rig.Main->Visible()) << "closed after it";
+  EXPECT_EQ(Stored(Rig.StoredValues(), "LastFile E1"), "REG_SZ " + x);
+  Rig.Main->Clock = &Rig.Link.Clock;
+}
 
 TEST_F(MainFilesTest, TheDialogsAreSetUpForTheirImage) {
   const struct {

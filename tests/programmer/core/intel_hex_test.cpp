@@ -296,30 +296,37 @@ TEST(HexProgress, GaugeFollowsTheLines) {
 }
 
 // The DATA reader lets messages run once HexPumpSeconds have passed since it last did, looking
-// at the clock once a line; the CODE reader never does. Counted over lines that take a
-// millisecond each, and over lines that take no time at all.
+// at the clock once per HexClockBytes of lines, not once a line; the CODE reader never does.
+// Counted over lines that take time, from 10 µs to a millisecond each, and over lines that take
+// none: the window is kept alive within a look's lines of the interval, never oftener.
 TEST(HexProgress, OnlyTheDataReaderPumpsAndNoOftenerThanItsInterval) {
-  constexpr int Lines = 20000;
+  constexpr int Lines = 200000;
+  const std::string note = "; note\r\n";
   std::string text;
-  for (int line = 1; line < Lines; ++line) text += "; note\r\n";
+  for (int line = 1; line < Lines; ++line) text += note;
   text += ":00000001FF\r\n";
+  const std::size_t linesALook = (HexClockBytes + note.size() - 2) / (note.size() - 1);  // CR LF counted once
   std::vector<std::uint8_t> code(CodeImageSize), data(DataImageSize);
   const struct {
     HexImageKind Kind;
     std::span<std::uint8_t> Image;
     double SecondsPerLine;
-    int Pumps;
+    bool Pumps;
   } cases[] = {
-      {HexImageKind::Data, data, 0.001, static_cast<int>(Lines * 0.001 / HexPumpSeconds)},
-      {HexImageKind::Data, data, 0.0, 0},
-      {HexImageKind::Code, code, 0.001, 0},
+      {HexImageKind::Data, data, 0.00001, true},
+      {HexImageKind::Data, data, 0.001, true},
+      {HexImageKind::Data, data, 0.0, false},
+      {HexImageKind::Code, code, 0.001, false},
   };
   for (const auto& c : cases) {
     RecordingUi ui;
     ui.SecondsPerLine = c.SecondsPerLine;
     ASSERT_TRUE(ParseHex(text, c.Kind, c.Image).Ok);
-    EXPECT_NEAR(ui.Pumps, c.Pumps, 1) << c.SecondsPerLine;
-    EXPECT_LE(ui.Clock.Looks, Lines + 1);
+    const double seconds = Lines * c.SecondsPerLine;
+    const double lookSeconds = static_cast<double>(linesALook) * c.SecondsPerLine;
+    EXPECT_LE(ui.Pumps, c.Pumps ? seconds / HexPumpSeconds + 1 : 0) << c.SecondsPerLine;
+    EXPECT_GE(ui.Pumps, c.Pumps ? seconds / (HexPumpSeconds + lookSeconds) - 1 : 0) << c.SecondsPerLine;
+    EXPECT_LE(ui.Clock.Looks, static_cast<int>(text.size() / HexClockBytes) + 2) << c.SecondsPerLine;
   }
 }
 
