@@ -37,7 +37,8 @@
 # file the history's newest, into a blank chip unless said otherwise:
 #  11. -F with a name not in quotes, with a quoted name after a blank, and with a name of no
 #      file: each told, nothing written (not the history's file either), status 1;
-#  12. a chip not in the list: told, nothing written into the chip shown, status 2;
+#  12. a chip not in the list, and -P with the chip's name after a blank: told, nothing written
+#      into the chip shown, status 2;
 #  13. a 4096-byte file into the 2048-byte KV320: its first half written, the rest told, status
 #      32; -FD for the KV320, which has no DATA: told, status 32;
 #  14. -CABC, -C0 and -C"-5": each told in a box, the good file written at the clock the window
@@ -421,6 +422,7 @@ automation() {  # source...
     "-F NAME |1|No HEX file name in double quotes|-F \"$(winpath "$other")\""
     "-FNOSUCH|1|No HEX file name in double quotes|-F$(winpath "$dir/nosuch.hex")"
     "-PKV999 |2|Unknown MCU specified!|-PKV999 -F\"$good\""
+    "-P NAME |2|no chip name follows the switch -P|-P KV320 -F\"$good\""
   )
   local label status expected switches
   for line in "${rows[@]}"; do
