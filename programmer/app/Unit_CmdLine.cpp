@@ -27,6 +27,7 @@ constexpr const char* NotInListText = " is not in the chip list.";
 constexpr const char* ChipNotNamedText = "no chip name follows the switch -P.";
 constexpr const char* InvalidClockText = "Invalid clock specified!";
 constexpr const char* ClockKeptText = " is no frequency in hertz: the run goes on at the clock the window shows.";
+constexpr const char* ClockNotNamedText = "What follows the switch -C";
 
 std::string ProgramFolder(const std::string& ProgramPath) {
   std::string folder = ExtractFilePath(ProgramPath);
@@ -90,6 +91,7 @@ struct TParse {
   bool FileNamed = false;         // a file switch, whether its name could be taken or not
   bool FileRefused = false;       // a file switch whose file will not be loaded
   bool ChipNamed = false;         // a chip switch, whether it names a chip or not
+  bool ClockNamed = false;        // a clock switch, whether it names a clock or not
   std::vector<std::string> Told;  // what the run cannot do as asked, for its box
 };
 
@@ -98,7 +100,10 @@ void TakeChip(TParse& Parse, const std::string& Token) {
   Parse.Record.sMCU = Unquote(Token.substr(1));
 }
 
-void TakeClock(TParse& Parse, const std::string& Token) { Parse.Record.sMCUclk = Unquote(Token.substr(1)); }
+void TakeClock(TParse& Parse, const std::string& Token) {
+  Parse.ClockNamed = true;
+  Parse.Record.sMCUclk = Unquote(Token.substr(1));
+}
 
 void TakeTime(TParse& Parse, const std::string& Token) { Parse.Record.bTimeBench = Token == "TON"; }
 
@@ -134,7 +139,7 @@ void TakeFile(TParse& Parse, const std::string& Token) {
 }
 
 // Switches with an argument: the letter and what follows it, at least MinSize characters in
-// all (a file or chip switch alone still counts: it names no file, no chip).
+// all (a file, chip or clock switch alone still counts: it names no file, chip or clock).
 struct TValueSwitch {
   char Letter;
   std::size_t MinSize;
@@ -142,7 +147,7 @@ struct TValueSwitch {
 };
 constexpr TValueSwitch ValueSwitches[] = {
     {'P', 1, &TakeChip},
-    {'C', 2, &TakeClock},
+    {'C', 1, &TakeClock},
     {'F', 1, &TakeFile},
     {'T', 2, &TakeTime},
 };
@@ -211,11 +216,13 @@ void SettleChip(TParse& Parse) {
   if (selected >= 0 && selected < static_cast<int>(items.size())) chip = items[static_cast<std::size_t>(selected)];
 }
 
-// A clock that no divider can use is told, and the clock the window shows stays.
+// A clock that no divider can use, or a clock switch naming none ("-C", "-C 12000000"), is
+// told, and the clock the window shows stays.
 void SettleClock(TParse& Parse) {
   std::string& clock = Parse.Record.sMCUclk;
-  if (clock.empty() || ClockHertz(clock)) return;
-  Parse.Told.push_back(std::string(InvalidClockText) + "\r\n" + clock + ClockKeptText);
+  if (!Parse.ClockNamed || (!clock.empty() && ClockHertz(clock))) return;
+  Parse.Told.push_back(std::string(InvalidClockText) + "\r\n" + (clock.empty() ? ClockNotNamedText : clock) +
+                       ClockKeptText);
   clock.clear();
 }
 
@@ -299,7 +306,7 @@ bool NamesSwitches(const std::string& Text) { return !SwitchTokens(Text).empty()
 
 void ParseCommandLine(const std::string& Text, TCmdLineHost& Host) {
   ClearCommandLine();
-  TParse parse{CommandLine, Host, ProgramFolder(Host.ProgramPath()), false, false, false, {}};
+  TParse parse{CommandLine, Host, ProgramFolder(Host.ProgramPath()), false, false, false, false, {}};
   for (const std::string& token : SwitchTokens(Text)) TakeToken(parse, token);
   SettleChip(parse);
   SettleClock(parse);

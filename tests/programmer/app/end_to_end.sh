@@ -41,8 +41,8 @@
 #      into the chip shown, status 2;
 #  13. a 4096-byte file into the 2048-byte KV320: its first half written, the rest told, status
 #      32; -FD for the KV320, which has no DATA: told, status 32;
-#  14. -CABC, -C0 and -C"-5": each told in a box, the good file written at the clock the window
-#      shows, status 0;
+#  14. -CABC, -C0, -C"-5" and -C"": each told in a box, the good file written at the clock the
+#      window shows, status 0;
 #  15. the window closed before the steps asked for ran: by a WM_CLOSE while the box about a
 #      clock that is no number waits, by the title bar's X and by Alt+F4 as that box is
 #      answered, and by a WM_CLOSE and the X at the box of a file partly beyond the chip: the
@@ -442,7 +442,7 @@ automation() {  # source...
     { echo "  FAILED: the file's first 2048 bytes were not written"; return 1; }
   drive "no DATA: " "$blank" "which has no DATA" 32 -- "$(winpath "$sim")" "-FD\"$good\"" -W -Q || return 1
   echo "== clocks that are no frequency: told, the run goes at the clock the window shows"
-  for clock in ABC 0 '"-5"'; do
+  for clock in ABC 0 '"-5"' '""'; do
     import_key "$dir/good.reg" || return 1
     rm -f "$blank" "$blank".*
     drive "-C$clock: " "$blank" "the run goes on at the clock the window shows" 0 -- "$(winpath "$sim")" \
