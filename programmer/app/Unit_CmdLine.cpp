@@ -23,8 +23,11 @@ constexpr const char* WriteDroppedText = "Write not performed: no HEX file to lo
 constexpr const char* FileNotLoadedText = " not performed: a HEX file was not loaded.";
 constexpr const char* FileNotQuotedText = "No HEX file name in double quotes follows the switch !";
 constexpr const char* UnknownChipText = "Unknown MCU specified!";
+constexpr const char* NotInListText = " is not in the chip list.";
+constexpr const char* ChipNotNamedText = "no chip name follows the switch -P.";
 constexpr const char* InvalidClockText = "Invalid clock specified!";
 constexpr const char* ClockKeptText = " is no frequency in hertz: the run goes on at the clock the window shows.";
+constexpr const char* ClockNotNamedText = "What follows the switch -C";
 
 std::string ProgramFolder(const std::string& ProgramPath) {
   std::string folder = ExtractFilePath(ProgramPath);
@@ -87,12 +90,20 @@ struct TParse {
   std::string Folder;
   bool FileNamed = false;         // a file switch, whether its name could be taken or not
   bool FileRefused = false;       // a file switch whose file will not be loaded
+  bool ChipNamed = false;         // a chip switch, whether it names a chip or not
+  bool ClockNamed = false;        // a clock switch, whether it names a clock or not
   std::vector<std::string> Told;  // what the run cannot do as asked, for its box
 };
 
-void TakeChip(TParse& Parse, const std::string& Token) { Parse.Record.sMCU = Unquote(Token.substr(1)); }
+void TakeChip(TParse& Parse, const std::string& Token) {
+  Parse.ChipNamed = true;
+  Parse.Record.sMCU = Unquote(Token.substr(1));
+}
 
-void TakeClock(TParse& Parse, const std::string& Token) { Parse.Record.sMCUclk = Unquote(Token.substr(1)); }
+void TakeClock(TParse& Parse, const std::string& Token) {
+  Parse.ClockNamed = true;
+  Parse.Record.sMCUclk = Unquote(Token.substr(1));
+}
 
 void TakeTime(TParse& Parse, const std::string& Token) { Parse.Record.bTimeBench = Token == "TON"; }
 
@@ -128,15 +139,15 @@ void TakeFile(TParse& Parse, const std::string& Token) {
 }
 
 // Switches with an argument: the letter and what follows it, at least MinSize characters in
-// all (a file switch alone still counts: it names no file).
+// all (a file, chip or clock switch alone still counts: it names no file, chip or clock).
 struct TValueSwitch {
   char Letter;
   std::size_t MinSize;
   void (*Take)(TParse& Parse, const std::string& Token);
 };
 constexpr TValueSwitch ValueSwitches[] = {
-    {'P', 2, &TakeChip},
-    {'C', 2, &TakeClock},
+    {'P', 1, &TakeChip},
+    {'C', 1, &TakeClock},
     {'F', 1, &TakeFile},
     {'T', 2, &TakeTime},
 };
@@ -187,15 +198,16 @@ std::string DropSteps(TCmdRec& Record, std::span<const TNamedStep> Steps) {
 }
 
 // The chip always names one: the one asked for when the combo holds it, else the combo's. A
-// chip asked for that the combo does not hold lets no device operation run on another chip.
+// chip asked for that the combo does not hold, or a chip switch naming none ("-P", "-P KV320"),
+// lets no device operation run on another chip.
 void SettleChip(TParse& Parse) {
   std::string& chip = Parse.Record.sMCU;
   const std::vector<std::string> items = Parse.Host.ChipItems();
   if (!chip.empty() && std::find(items.begin(), items.end(), chip) != items.end()) return;
-  if (!chip.empty()) {
+  if (Parse.ChipNamed) {
     std::string note = UnknownChipText;
     if (const std::string steps = DropSteps(Parse.Record, DeviceOperations); !steps.empty()) {
-      note += "\r\n" + steps + " not performed: " + chip + " is not in the chip list.";
+      note += "\r\n" + steps + " not performed: " + (chip.empty() ? ChipNotNamedText : chip + NotInListText);
       Parse.Record.NotDone.Add(TRunFailure::OperationNotDone);
     }
     Parse.Told.push_back(std::move(note));
@@ -204,11 +216,13 @@ void SettleChip(TParse& Parse) {
   if (selected >= 0 && selected < static_cast<int>(items.size())) chip = items[static_cast<std::size_t>(selected)];
 }
 
-// A clock that no divider can use is told, and the clock the window shows stays.
+// A clock that no divider can use, or a clock switch naming none ("-C", "-C 12000000"), is
+// told, and the clock the window shows stays.
 void SettleClock(TParse& Parse) {
   std::string& clock = Parse.Record.sMCUclk;
-  if (clock.empty() || ClockHertz(clock)) return;
-  Parse.Told.push_back(std::string(InvalidClockText) + "\r\n" + clock + ClockKeptText);
+  if (!Parse.ClockNamed || (!clock.empty() && ClockHertz(clock))) return;
+  Parse.Told.push_back(std::string(InvalidClockText) + "\r\n" + (clock.empty() ? ClockNotNamedText : clock) +
+                       ClockKeptText);
   clock.clear();
 }
 
@@ -292,7 +306,7 @@ bool NamesSwitches(const std::string& Text) { return !SwitchTokens(Text).empty()
 
 void ParseCommandLine(const std::string& Text, TCmdLineHost& Host) {
   ClearCommandLine();
-  TParse parse{CommandLine, Host, ProgramFolder(Host.ProgramPath()), false, false, {}};
+  TParse parse{CommandLine, Host, ProgramFolder(Host.ProgramPath()), false, false, false, false, {}};
   for (const std::string& token : SwitchTokens(Text)) TakeToken(parse, token);
   SettleChip(parse);
   SettleClock(parse);

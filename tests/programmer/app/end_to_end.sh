@@ -37,11 +37,12 @@
 # file the history's newest, into a blank chip unless said otherwise:
 #  11. -F with a name not in quotes, with a quoted name after a blank, and with a name of no
 #      file: each told, nothing written (not the history's file either), status 1;
-#  12. a chip not in the list: told, nothing written into the chip shown, status 2;
+#  12. a chip not in the list, and -P with the chip's name after a blank: told, nothing written
+#      into the chip shown, status 2;
 #  13. a 4096-byte file into the 2048-byte KV320: its first half written, the rest told, status
 #      32; -FD for the KV320, which has no DATA: told, status 32;
-#  14. -CABC, -C0 and -C"-5": each told in a box, the good file written at the clock the window
-#      shows, status 0;
+#  14. -CABC, -C0, -C"-5" and -C"": each told in a box, the good file written at the clock the
+#      window shows, status 0;
 #  15. the window closed before the steps asked for ran: by a WM_CLOSE while the box about a
 #      clock that is no number waits, by the title bar's X and by Alt+F4 as that box is
 #      answered, and by a WM_CLOSE and the X at the box of a file partly beyond the chip: the
@@ -421,6 +422,7 @@ automation() {  # source...
     "-F NAME |1|No HEX file name in double quotes|-F \"$(winpath "$other")\""
     "-FNOSUCH|1|No HEX file name in double quotes|-F$(winpath "$dir/nosuch.hex")"
     "-PKV999 |2|Unknown MCU specified!|-PKV999 -F\"$good\""
+    "-P NAME |2|no chip name follows the switch -P|-P KV320 -F\"$good\""
   )
   local label status expected switches
   for line in "${rows[@]}"; do
@@ -440,7 +442,7 @@ automation() {  # source...
     { echo "  FAILED: the file's first 2048 bytes were not written"; return 1; }
   drive "no DATA: " "$blank" "which has no DATA" 32 -- "$(winpath "$sim")" "-FD\"$good\"" -W -Q || return 1
   echo "== clocks that are no frequency: told, the run goes at the clock the window shows"
-  for clock in ABC 0 '"-5"'; do
+  for clock in ABC 0 '"-5"' '""'; do
     import_key "$dir/good.reg" || return 1
     rm -f "$blank" "$blank".*
     drive "-C$clock: " "$blank" "the run goes on at the clock the window shows" 0 -- "$(winpath "$sim")" \
