@@ -275,21 +275,24 @@ void FollowHandle(HANDLE file, std::string& target) {
 }
 
 // A file made anew, removed again when closed (or when its program is killed).
-HANDLE MadeForAMoment(const std::string& name, DWORD disposition) {
-  return CreateFileA(name.c_str(), GENERIC_READ | DELETE, kShareAll, nullptr, disposition, FILE_FLAG_DELETE_ON_CLOSE,
+HANDLE MadeForAMoment(const std::string& name) {
+  return CreateFileA(name.c_str(), GENERIC_READ | DELETE, kShareAll, nullptr, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE,
                      nullptr);
 }
 
 // Something that cannot be opened stands at the name: a link whose file is not made yet.
-// Windows shows it as a reparse point; Wine shows no trace of it but that no new file can be
-// made in its place.
+// Windows shows it as a reparse point; Wine's listing of the folder finds the entry and then
+// says there are no more files, where for a name that holds nothing it says there is no such
+// file. Nothing is made to find out: a file made for a moment where the name held none would
+// be read by another program as the file, empty.
 bool UnmadeLink(const std::string& name) {
   const DWORD attributes = GetFileAttributesA(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  HANDLE probe = MadeForAMoment(name, CREATE_NEW);
-  if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
-  else if (GetLastError() == ERROR_FILE_EXISTS) return !NameTaken(name);  // not a file made meanwhile
-  return false;
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA(name.c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_NO_MORE_FILES;
+  FindClose(search);
+  return false;  // a file made meanwhile
 }
 
 // The file a symbolic link (or a chain of them) ends at, so that file is replaced and the link
@@ -302,7 +305,7 @@ bool Follow(const std::string& name, std::string& target, TUnmadeLinks unmade) {
   HANDLE file = CreateFileA(name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND && unmade == TUnmadeLinks::Followed &&
       UnmadeLink(name))
-    file = MadeForAMoment(name, OPEN_ALWAYS);
+    file = MadeForAMoment(name);
   if (file != INVALID_HANDLE_VALUE) FollowHandle(file, target);
   return true;
 }

@@ -27,6 +27,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -383,59 +384,109 @@ TEST_F(WholeFiles, ANewCopyThatCannotTakeTheGoneOldFilesPlaceIsKept) {
 constexpr size_t kKilledFileSize = 2 << 20;
 std::string Version(int k) { return std::string(kKilledFileSize, k % 2 ? 'a' : 'b'); }
 
-[[noreturn]] void SaveUntilKilled(const std::string& target) {
+// A moment the other program and the test tell each other of: a named event the program
+// started again opens by its name (Windows), a pipe the fork shares (POSIX). A wait is bounded
+// only so that a run that hangs ends with a failure naming what it waited for; a negative
+// bound is none.
+constexpr int kSignalSeconds = 120;
+class Signal {
+ public:
+#ifdef _WIN32
+  explicit Signal(const std::string& name) : event_(CreateEventA(nullptr, TRUE, FALSE, name.c_str())) {}
+  ~Signal() { CloseHandle(event_); }
+  void Raise() { SetEvent(event_); }
+  bool Raised(int seconds) {
+    return WaitForSingleObject(event_, seconds < 0 ? INFINITE : static_cast<DWORD>(seconds) * 1000) == WAIT_OBJECT_0;
+  }
+#else
+  Signal() {
+    if (pipe(ends_) != 0) ends_[0] = ends_[1] = -1;
+  }
+  ~Signal() {
+    for (int end : ends_) close(end);
+  }
+  void Raise() { [[maybe_unused]] const ssize_t put = write(ends_[1], "!", 1); }
+  bool Raised(int seconds) {
+    pollfd ready{ends_[0], POLLIN, 0};
+    return poll(&ready, 1, seconds < 0 ? -1 : seconds * 1000) == 1;
+  }
+#endif
+  Signal(const Signal&) = delete;
+  Signal& operator=(const Signal&) = delete;
+
+ private:
+#ifdef _WIN32
+  HANDLE event_;
+#else
+  int ends_[2];
+#endif
+};
+
+// The other program's side of the two moments: it has reached what the test waits for (its
+// first save in place, or the step it stands still at); the test lets it go on.
+struct SaverSignals {
+  Signal& Reached;
+  Signal& GoOn;
+};
+
+[[noreturn]] void SaveUntilKilled(const std::string& target, Signal& firstSaved) {
   const std::string versions[] = {Version(0), Version(1)};
   for (int k = 0;; ++k) {
     try {
       ReplaceWholeFile(target, versions[k % 2]);
+      if (k == 0) firstSaved.Raise();
     } catch (const EFCreateError&) {
     }
   }
 }
 
-// Where a saver standing still and the test meet: files beside the test's folder.
-std::string PausedMark(const std::string& target) { return fs::path(target).parent_path().string() + ".paused"; }
-std::string GoOnMark(const std::string& target) { return fs::path(target).parent_path().string() + ".go"; }
-
-void SavePausedAt(const std::string& target, TSaveStep step) {
+void SavePausedAt(const std::string& target, TSaveStep step, SaverSignals signals) {
   SetSaveStepHook([&](TSaveStep done) {
     if (done != step) return;
-    std::ofstream(PausedMark(target)) << "paused";
-    while (!fs::exists(GoOnMark(target))) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    signals.Reached.Raise();
+    signals.GoOn.Raised(-1);
   });
   ReplaceWholeFile(target, "theirs");
 }
 
 // A step to stand still at, or none: saves until killed.
-void SaverWork(const std::string& target, std::optional<TSaveStep> pauseAt) {
-  if (!pauseAt) SaveUntilKilled(target);
-  SavePausedAt(target, *pauseAt);
+void SaverWork(const std::string& target, std::optional<TSaveStep> pauseAt, SaverSignals signals) {
+  if (!pauseAt) SaveUntilKilled(target, signals.Reached);
+  SavePausedAt(target, *pauseAt, signals);
 }
 
 #ifdef _WIN32
 constexpr const char* kSaverVariable = "WHOLE_FILES_SAVER";
 constexpr const char* kPauseVariable = "WHOLE_FILES_SAVER_PAUSE";
+constexpr const char* kSignalsVariable = "WHOLE_FILES_SAVER_SIGNALS";
+
+// The names of one saver's two events: the test's process id and a count keep them apart.
+std::string ReachedName(const std::string& base) { return base + ".reached"; }
+std::string GoOnName(const std::string& base) { return base + ".go"; }
 
 // The other program's work: this test program started again for it alone (see Saver).
 TEST(WholeFilesSaver, DISABLED_Saves) {
   const char* target = std::getenv(kSaverVariable);
-  if (!target) GTEST_SKIP();
+  const char* signals = std::getenv(kSignalsVariable);
+  if (!target || !signals) GTEST_SKIP();
   const char* pause = std::getenv(kPauseVariable);
-  SaverWork(target, pause ? std::optional(static_cast<TSaveStep>(std::atoi(pause))) : std::nullopt);
+  Signal reached(ReachedName(signals)), goOn(GoOnName(signals));
+  SaverWork(target, pause ? std::optional(static_cast<TSaveStep>(std::atoi(pause))) : std::nullopt, {reached, goOn});
 }
 #endif
 
 class Saver {
  public:
-  explicit Saver(const std::string& target, std::optional<TSaveStep> pauseAt = std::nullopt) : target_(target) {
-    ClearMarks();
+  explicit Saver(const std::string& target, std::optional<TSaveStep> pauseAt = std::nullopt)
 #ifdef _WIN32
+      : signals_(SignalsName()), reached_(ReachedName(signals_)), goOn_(GoOnName(signals_)) {
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     std::string line =
         "\"" + std::string(self) + "\" --gtest_also_run_disabled_tests --gtest_filter=WholeFilesSaver.DISABLED_Saves";
     SetEnvironmentVariableA(kSaverVariable, target.c_str());
     SetEnvironmentVariableA(kPauseVariable, pauseAt ? std::to_string(static_cast<int>(*pauseAt)).c_str() : nullptr);
+    SetEnvironmentVariableA(kSignalsVariable, signals_.c_str());
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -443,19 +494,17 @@ class Saver {
       CloseHandle(pi.hThread);
       process_ = pi.hProcess;
     }
-    SetEnvironmentVariableA(kSaverVariable, nullptr);
-    SetEnvironmentVariableA(kPauseVariable, nullptr);
+    for (const char* variable : {kSaverVariable, kPauseVariable, kSignalsVariable})
+      SetEnvironmentVariableA(variable, nullptr);
 #else
+  {
     child_ = fork();
     if (child_ != 0) return;
-    SaverWork(target, pauseAt);
+    SaverWork(target, pauseAt, {reached_, goOn_});
     _exit(0);
 #endif
   }
-  ~Saver() {
-    Kill();
-    ClearMarks();
-  }
+  ~Saver() { Kill(); }
   Saver(const Saver&) = delete;
   Saver& operator=(const Saver&) = delete;
 
@@ -475,15 +524,12 @@ class Saver {
     Forget();
   }
 #endif
-  // Stands still at its step, having done every step before.
-  bool Paused() const {
-    for (int wait = 0; wait < 3000 && !fs::exists(PausedMark(target_)); ++wait)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return fs::exists(PausedMark(target_));
-  }
+  // Stands still at its step, having done every step before; or, saving until killed, has
+  // put its first save in place.
+  bool Reached() { return reached_.Raised(kSignalSeconds); }
   // Its save goes on to its end, and so does the program.
   void GoOn() {
-    std::ofstream(GoOnMark(target_)) << "go";
+    goOn_.Raise();
     Forget();
   }
 
@@ -498,13 +544,15 @@ class Saver {
     child_ = -1;
 #endif
   }
-  void ClearMarks() const {
-    std::error_code error;
-    fs::remove(PausedMark(target_), error);
-    fs::remove(GoOnMark(target_), error);
-  }
 
-  std::string target_;
+#ifdef _WIN32
+  static std::string SignalsName() {
+    static int made = 0;
+    return "WholeFilesSaver." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(made++);
+  }
+  std::string signals_;
+#endif
+  Signal reached_, goOn_;
 #ifdef _WIN32
   HANDLE process_ = nullptr;
 #else
@@ -521,15 +569,13 @@ TEST_F(WholeFiles, AProgramKilledAtRandomMomentsOfItsSavesLeavesTheOldOrTheNewFi
   const std::string versions[] = {Version(0), Version(1)};
   std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
   int missing = 0, wrong = 0, reads = 0;
+  std::string firstWrong;
   for (int round = 0; round < 10; ++round) {
     SCOPED_TRACE(round);
-    std::error_code error;
-    const auto before = fs::last_write_time(target, error);
     Saver saver(target);
     ASSERT_TRUE(saver.Started());
     // Its first save in place: the name holds a file from then on.
-    for (int wait = 0; wait < 3000 && fs::last_write_time(target, error) == before; ++wait)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(saver.Reached()) << "no first save in " << kSignalSeconds << " s";
     std::atomic<bool> stop{false};
     std::thread reader([&] {
       while (!stop) {
@@ -537,7 +583,8 @@ TEST_F(WholeFiles, AProgramKilledAtRandomMomentsOfItsSavesLeavesTheOldOrTheNewFi
         const TFileRead read = ReadWholeFile(target, bytes, reason);
         ++reads;
         if (read == TFileRead::Missing) ++missing;
-        else if (bytes != versions[0] && bytes != versions[1]) ++wrong;
+        else if (bytes != versions[0] && bytes != versions[1] && ++wrong == 1)
+          firstWrong = std::to_string(bytes.size()) + " bytes, " + reason;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));  // lets the saves through
       }
     });
@@ -549,7 +596,7 @@ TEST_F(WholeFiles, AProgramKilledAtRandomMomentsOfItsSavesLeavesTheOldOrTheNewFi
     EXPECT_TRUE(left == versions[0] || left == versions[1]) << left.size() << " bytes";
   }
   EXPECT_EQ(missing, 0) << "of " << reads << " readings";
-  EXPECT_EQ(wrong, 0) << "of " << reads << " readings";
+  EXPECT_EQ(wrong, 0) << "of " << reads << " readings, the first: " << firstWrong;
   ReplaceWholeFile(target, "next");
   for (const std::string& entry : Entries()) {
     if (entry == "OLD") continue;
@@ -572,7 +619,7 @@ TEST_F(WholeFiles, TheCopyOfASaveThatRunsIsLeftAlone) {
       SetUp();
       const std::string target = File("OLD");
       Saver other(target, step);
-      ASSERT_TRUE(other.Paused());
+      ASSERT_TRUE(other.Reached()) << "not at its step in " << kSignalSeconds << " s";
       std::vector<std::string> expected = Entries();
       ASSERT_EQ(expected.size(), 1u) << "its copy";
       test_support::ToldLeftovers notices;
@@ -596,7 +643,7 @@ TEST_F(WholeFiles, TheCopyOfASaveThatRunsIsLeftAlone) {
   TearDown();
   SetUp();
   Saver other(File("OLD"), TSaveStep::Ready);
-  ASSERT_TRUE(other.Paused());
+  ASSERT_TRUE(other.Reached()) << "not at its step in " << kSignalSeconds << " s";
   other.Kill();
   test_support::ToldLeftovers notices;
   std::string bytes, reason;
@@ -607,6 +654,90 @@ TEST_F(WholeFiles, TheCopyOfASaveThatRunsIsLeftAlone) {
 }
 
 #ifdef _WIN32
+// What became of the names in a folder, as the system reports it to a program that watches it:
+// each change's action and name, from the watch's start to a mark the test makes at the end.
+class FolderChanges {
+ public:
+  struct Change {
+    DWORD Action;
+    std::string Name;
+  };
+  explicit FolderChanges(const fs::path& folder)
+      : folder_(folder),
+        watch_(CreateFileA(folder.string().c_str(), FILE_LIST_DIRECTORY,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr)),
+        done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    Listen();
+  }
+  ~FolderChanges() {
+    CancelIo(watch_);
+    CloseHandle(watch_);
+    CloseHandle(done_);
+  }
+  // Every change up to the end mark, made and removed now; empty when the system told none
+  // within the bound.
+  std::vector<Change> UpToNow() {
+    const fs::path mark = folder_ / "end.mark";
+    std::ofstream(mark) << "end";
+    fs::remove(mark);
+    std::vector<Change> changes;
+    while (WaitForSingleObject(done_, kSignalSeconds * 1000) == WAIT_OBJECT_0) {
+      DWORD got = 0;
+      if (!GetOverlappedResult(watch_, &pending_, &got, FALSE)) return {};
+      for (DWORD at = 0; got > 0;) {
+        const auto* change = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(buffer_ + at);
+        const std::wstring name(change->FileName, change->FileNameLength / sizeof(wchar_t));
+        if (name == L"end.mark" && change->Action == FILE_ACTION_REMOVED) return changes;
+        changes.push_back({change->Action, std::string(name.begin(), name.end())});
+        if (change->NextEntryOffset == 0) break;
+        at += change->NextEntryOffset;
+      }
+      Listen();
+    }
+    return {};
+  }
+
+ private:
+  void Listen() {
+    ResetEvent(done_);
+    pending_ = OVERLAPPED{};
+    pending_.hEvent = done_;
+    ReadDirectoryChangesW(watch_, buffer_, sizeof buffer_, FALSE, FILE_NOTIFY_CHANGE_FILE_NAME, nullptr, &pending_,
+                          nullptr);
+  }
+
+  fs::path folder_;
+  HANDLE watch_, done_;
+  OVERLAPPED pending_{};
+  alignas(DWORD) char buffer_[16384];
+};
+
+// Where the name held nothing, the first file it holds is the save's complete copy, moved in:
+// nothing was made there for a moment before, which another program would read as the file,
+// empty.
+TEST_F(WholeFiles, WhereTheNameHeldNothingTheFirstFileThereIsTheCompleteCopy) {
+  struct Named {
+    DWORD Action;
+    const char* What;
+  };
+  constexpr Named kActions[] = {{FILE_ACTION_ADDED, "made"},
+                                {FILE_ACTION_REMOVED, "removed"},
+                                {FILE_ACTION_MODIFIED, "changed"},
+                                {FILE_ACTION_RENAMED_OLD_NAME, "moved away"},
+                                {FILE_ACTION_RENAMED_NEW_NAME, "moved in"}};
+  FolderChanges changes(folder);
+  ReplaceWholeFile(File("NEW"), "new");
+  const std::vector<FolderChanges::Change> seen = changes.UpToNow();
+  ASSERT_FALSE(seen.empty()) << "the system told no change of the folder";
+  std::vector<std::string> there;
+  for (const FolderChanges::Change& change : seen)
+    for (const Named& action : kActions)
+      if (change.Name == "NEW" && change.Action == action.Action) there.push_back(action.What);
+  EXPECT_EQ(there, std::vector<std::string>{"moved in"});
+  EXPECT_EQ(Text(File("NEW")), "new");
+}
+
 // The attributes Windows lets a user set on a file stay on the new one.
 TEST_F(WholeFiles, TheNewFileKeepsTheOldOnesAttributes) {
   for (DWORD kept : {DWORD{FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_SYSTEM},
