@@ -1,5 +1,6 @@
 #include "WholeFiles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -179,6 +180,13 @@ bool TriedForASecond(const std::function<bool()>& attempt) {
   return true;
 }
 
+// When a file was last written: of several copies, the newest is put back.
+uint64_t WrittenAt(const std::string& name) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
 bool IsFolder(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -187,8 +195,6 @@ bool HoldsFile(const std::string& name) {
   const DWORD attributes = GetFileAttributesA(name.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !IsFolder(attributes);
 }
-
-bool NameTaken(const std::string& name) { return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Neither the file nor its folder is there, as a reading finds it.
 bool Missing(const std::string& name) {
@@ -295,23 +301,24 @@ bool UnmadeLink(const std::string& name) {
   return false;  // a file made meanwhile
 }
 
+// Something stands at the name: a file, a folder, or a link, whose file may not be made yet.
+bool NameTaken(const std::string& name) {
+  return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES || UnmadeLink(name);
+}
+
 // The file a symbolic link (or a chain of them) ends at, so that file is replaced and the link
-// stays; the name itself for any other file, and for one that is not there. Through a link
-// whose file is not made yet, a save (which makes a file there anyway) makes one that says
-// where it lies, removed again when closed; a reading makes nothing.
-enum class TUnmadeLinks { Kept, Followed };
-bool Follow(const std::string& name, std::string& target, TUnmadeLinks unmade) {
+// stays, and what an unfinished save left beside that file is found; the name itself for any
+// other file, and for one that is not there. Through a link whose file is not made yet, a file
+// made there for a moment, removed again when closed, says where it lies: the system tells a
+// link's text only through what it opens.
+bool FinalTarget(const std::string& name, std::string& target) {
   target = name;
   HANDLE file = CreateFileA(name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND && unmade == TUnmadeLinks::Followed &&
-      UnmadeLink(name))
+  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND && UnmadeLink(name))
     file = MadeForAMoment(name);
   if (file != INVALID_HANDLE_VALUE) FollowHandle(file, target);
   return true;
 }
-
-bool FinalTarget(const std::string& name, std::string& target) { return Follow(name, target, TUnmadeLinks::Kept); }
-bool SaveTarget(const std::string& name, std::string& target) { return Follow(name, target, TUnmadeLinks::Followed); }
 
 // The old file's access rules, for the new one when the file system keeps such rules as given:
 // a protected list, or one that inherits from its folder, as NTFS keeps them. Wine makes a list
@@ -442,6 +449,13 @@ constexpr const char* kSeparators = "/";
 
 std::string LastReason() { return SysErrorMessage(static_cast<uint32_t>(errno)); }
 
+// When a file was last written: of several copies, the newest is put back.
+uint64_t WrittenAt(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) return 0;
+  return static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u + static_cast<uint64_t>(st.st_mtim.tv_nsec);
+}
+
 bool HoldsFile(const std::string& name) {
   struct stat st {};
   return ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
@@ -509,8 +523,9 @@ bool ReadAll(int file, std::string& bytes) {
   }
 }
 
-// The file a chain of symbolic links ends at (a relative link read from its own folder), so
-// that file is replaced and the links stay; the name itself for any other file.
+// The file a chain of symbolic links ends at (a relative link read from its own folder), made
+// yet or not, so that file is replaced and the links stay, and what an unfinished save left
+// beside it is found; the name itself for any other file.
 bool FinalTarget(const std::string& name, std::string& target) {
   namespace fs = std::filesystem;
   fs::path path = name;
@@ -527,9 +542,6 @@ bool FinalTarget(const std::string& name, std::string& target) {
   errno = ELOOP;
   return false;
 }
-
-// A link is followed to its file whether that is made yet or not.
-bool SaveTarget(const std::string& name, std::string& target) { return FinalTarget(name, target); }
 
 struct TOldFile {
   bool Exists = false;
@@ -628,36 +640,53 @@ std::string KeepBeside(const std::string& copy, const std::string& folder, const
   return {};
 }
 
-// What unfinished saves of the file left beside it, of saves that no longer run (nobody holds
-// their copies). A copy still being written goes. A complete one is never removed: it may hold
-// more, or newer, than what the name holds. Where the name holds nothing a reader puts the
-// first in its place; every other one is kept beside the file. Each is told under the name the
-// caller gave. A folder in the name's place leaves them all. True when one was put in the
-// name's place.
+// A complete copy of a save that no longer runs: its name in the folder, the id it carries and
+// when it was written.
+struct TDeadCopy {
+  std::string Entry;
+  uint32_t Owner;
+  uint64_t WrittenAt;
+};
+
+// The copies unfinished saves of the file left beside it, of saves that no longer run (nobody
+// holds their copies): one still being written goes; the complete ones, newest first.
+std::vector<TDeadCopy> DeadCopies(const std::string& folder, const std::string& base) {
+  std::vector<TDeadCopy> complete;
+  for (const std::string& entry : CopiesBeside(folder, base)) {
+    const std::optional<TLeftover> leftover = LeftoverOf(entry, base, kSameCaseNames);
+    const std::string copy = folder + entry;
+    if (!leftover || CopyHeld(copy)) continue;
+    if (leftover->State == TCopyState::Writing) RemoveFile(copy);
+    else complete.push_back({entry, leftover->Owner, WrittenAt(copy)});
+  }
+  std::stable_sort(complete.begin(), complete.end(),
+                   [](const TDeadCopy& a, const TDeadCopy& b) { return a.WrittenAt > b.WrittenAt; });
+  return complete;
+}
+
+// What unfinished saves of the file left beside it, of saves that no longer run. A complete
+// copy is never removed: it may hold more, or newer, than what the name holds. Where the name
+// holds nothing a reader puts the newest in its place; every other one is kept beside the
+// file. Each is told under the name the caller gave. A folder, or a link whose file cannot be
+// made, in the name's place leaves them all. True when one was put in the name's place.
 bool SettleLeftovers(const std::string& target, const std::string& name, TSettler settler) {
   const size_t slash = target.find_last_of(kSeparators);
   const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   const std::string base = target.substr(folder.size());
   bool restored = false;
-  for (const std::string& entry : CopiesBeside(folder, base)) {
-    const std::optional<TLeftover> leftover = LeftoverOf(entry, base, kSameCaseNames);
-    const std::string copy = folder + entry;
-    if (!leftover || CopyHeld(copy)) continue;
-    if (leftover->State == TCopyState::Writing) {
-      RemoveFile(copy);
-      continue;
-    }
+  for (const TDeadCopy& dead : DeadCopies(folder, base)) {
+    const std::string copy = folder + dead.Entry;
     const bool heldFile = !restored && HoldsFile(target);
     if (!restored && !heldFile && NameTaken(target)) continue;
     // The name as the save spelled it: a file system that keeps case but ignores it (Wine's
     // over Linux) would otherwise take the letters of whoever found the copy.
-    const std::string saved = entry.substr(0, base.size());
+    const std::string saved = dead.Entry.substr(0, base.size());
     if (settler == TSettler::Reader && !restored && !heldFile) {
       restored = Rename(copy, folder + saved, false);
       if (restored) Tell(name, kRestored);
       continue;
     }
-    const std::string kept = KeepBeside(copy, folder, saved + std::string(kCopyMark) + IntToStr(leftover->Owner));
+    const std::string kept = KeepBeside(copy, folder, saved + std::string(kCopyMark) + IntToStr(dead.Owner));
     if (!kept.empty()) Tell(name, Format(heldFile ? kKeptBesideFile : kKeptBeside, {kept}));
   }
   return restored;
@@ -722,7 +751,7 @@ bool WholeFileExists(const std::string& name) {
 
 TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, std::string& reason) {
   std::string target;
-  if (!SaveTarget(name, target)) {
+  if (!FinalTarget(name, target)) {
     reason = LastReason();
     return TFileWrite::NotCreated;
   }

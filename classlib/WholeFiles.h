@@ -11,12 +11,12 @@
 // from the copy's creation to its move, which the system lets go with the program: a copy
 // nobody holds was left by a save that no longer runs, whatever process has its id now (Wine
 // hands ids out afresh in every session). At the next save of the file, or the next reading
-// that finds no file, such copies are settled. One still being written goes; a complete one
-// is never removed. Where the name holds nothing a reading, or a look for the file
-// (WholeFileExists), puts one in the name's place; any other, and one a save meets, is kept
-// beside the file as "<name>.~<id>.kept" (or "<name>.~<id>.<n>.kept" when a copy kept before
-// holds that name), which nothing here removes. Each is told through the leftover notice, once,
-// for the user: the program installs one at start; without one nothing is told. A file that
+// that finds no file, such copies are settled (beside the file a link names, where the name is
+// a link). One still being written goes; a complete one is never removed. Where the name holds
+// nothing a reading, or a look for the file (WholeFileExists), puts the newest in the name's
+// place; any other, and one a save meets, is kept beside the file as "<name>.~<id>.kept" (or
+// "<name>.~<id>.<n>.kept" when a copy kept before holds that name), which nothing here removes. Each is told through
+// the leftover notice, once, for the user: the program installs one at start; without one nothing is told. A file that
 // exists but could not be read is never written over: its contents would be replaced by less.
 #pragma once
 

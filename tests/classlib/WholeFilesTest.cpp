@@ -377,6 +377,86 @@ TEST_F(WholeFiles, ANewCopyThatCannotTakeTheGoneOldFilesPlaceIsKept) {
   EXPECT_NE(reason.find(entries[1]), std::string::npos) << reason;
 }
 
+// Of several copies that saves which no longer run left where the name holds nothing, a
+// reading puts the newest in its place, whichever the folder lists first, and keeps the others.
+TEST_F(WholeFiles, OfSeveralCopiesTheNewestTakesTheEmptyName) {
+  const std::string ended = std::to_string(test_support::EndedProcessId());
+  const std::string own = std::to_string(test_support::OwnProcessId());  // of an ended program too
+  for (const std::string& newest : {ended, own}) {
+    SCOPED_TRACE("the newest by " + newest);
+    TearDown();
+    SetUp();
+    const auto now = fs::file_time_type::clock::now();
+    for (const std::string& id : {ended, own}) {
+      const std::string copy = File(("OLD.~" + id + ".ready").c_str());
+      Put(copy, id);
+      fs::last_write_time(copy, id == newest ? now : now - std::chrono::hours(1));
+    }
+    std::string bytes, reason;
+    EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), TFileRead::Restored);
+    EXPECT_EQ(bytes, newest);
+    const std::string older = newest == ended ? own : ended;
+    EXPECT_EQ(Text(File(("OLD.~" + older + ".kept").c_str())), older);
+  }
+}
+
+// Links beside the program for the cases below, each naming a file not made yet: dangling.ini
+// names gone.ini beside it, lost.ini a file in a folder that is not there. Made here where the
+// system makes links; on Windows by the build (Wine's own call makes none). Empty when there
+// are none.
+fs::path LinksToNothing(const fs::path& folder) {
+#ifdef _WIN32
+  static_cast<void>(folder);
+  const fs::path links = fs::absolute("whole_files_links");
+  return fs::is_directory(links) ? links : fs::path();
+#else
+  fs::create_symlink("gone.ini", folder / "dangling.ini");
+  fs::create_symlink("nowhere/lost.ini", folder / "lost.ini");
+  return folder;
+#endif
+}
+
+// Through a link whose file is not made yet, what a save that did not finish left beside that
+// file is found: a reading puts it in the file's place, a save keeps it beside and tells, and
+// the link stays. A copy beside the link's own name never takes the link's place.
+TEST_F(WholeFiles, ThroughALinkToNothingTheCopyBesideItsFileIsFound) {
+  const fs::path links = LinksToNothing(folder);
+  if (links.empty()) GTEST_SKIP() << "no links were made beside the program";
+  const std::string ended = std::to_string(test_support::EndedProcessId());
+  const std::string link = (links / "dangling.ini").string(), file = (links / "gone.ini").string();
+  const std::string copy = (links / ("gone.ini.~" + ended + ".ready")).string();
+  const std::string kept = (links / ("gone.ini.~" + ended + ".kept")).string();
+  for (bool save : {false, true}) {
+    SCOPED_TRACE(save ? "a save" : "a reading");
+    Put(copy, "whole");
+    test_support::ToldLeftovers notices;
+    if (save) {
+      ReplaceWholeFile(link, "new");
+      EXPECT_EQ(Text(kept), "whole");
+    } else {
+      std::string bytes, reason;
+      EXPECT_EQ(ReadWholeFile(link, bytes, reason), TFileRead::Restored);
+      EXPECT_EQ(bytes, "whole");
+    }
+    EXPECT_EQ(Text(file), save ? "new" : "whole") << "the link's file";
+    EXPECT_FALSE(fs::exists(copy));
+    ASSERT_EQ(notices.Told.size(), 1u);
+    EXPECT_EQ(notices.Told[0].Name, link);
+    std::error_code error;
+    for (const std::string& made : {file, kept}) fs::remove(made, error);  // the link names nothing again
+  }
+  const std::string lost = (links / "lost.ini").string();
+  const std::string besideLink = (links / ("lost.ini.~" + ended + ".ready")).string();
+  Put(besideLink, "whole");
+  std::string bytes, reason;
+  EXPECT_EQ(ReadWholeFile(lost, bytes, reason), TFileRead::Missing);
+  EXPECT_FALSE(WholeFileExists(lost));
+  EXPECT_EQ(Text(besideLink), "whole");
+  EXPECT_FALSE(fs::exists(lost)) << "the link was replaced by a file";
+  std::error_code error;
+  fs::remove(besideLink, error);
+}
+
 // Another program's saves: this test program started again, or forked, for them alone. It
 // saves a large file over and over, two versions in turn, until it is killed (a save the
 // test's reader held back is tried again); or it saves "theirs" once and stands still at one of
