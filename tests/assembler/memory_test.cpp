@@ -21,6 +21,7 @@
 #include <unistd.h>
 #endif
 
+#include "hang_bound.h"
 #include "voltax_support.h"
 
 namespace {
@@ -124,7 +125,7 @@ class EndlessPipe {
   }
   const std::string& name() const { return name_; }
   // Whether the reader closed its end: the feeder's write then fails and it ends.
-  bool reader_went() { return WaitForSingleObject(ended_, 10000) == WAIT_OBJECT_0; }
+  bool reader_went() { return WaitForSingleObject(ended_, test_support::kHangMs) == WAIT_OBJECT_0; }
 
  private:
   // Whether the operation begun on `pending` went through; one still waiting when the

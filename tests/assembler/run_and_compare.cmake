@@ -9,9 +9,14 @@ endif()
 if(COPY)
   file(COPY ${COPY} DESTINATION ${WORKDIR})
 endif()
+# The bound only a hang meets: the run then ends as this test's failure, its status naming the
+# time-out, rather than at CTest's limit.
 execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${ARGS}
-                WORKING_DIRECTORY ${WORKDIR}
+                WORKING_DIRECTORY ${WORKDIR} TIMEOUT 300
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "${PROGRAM} ${ARGS} did not end by itself: ${rc}")
+endif()
 file(READ ${EXPECTED} expected)
 if(NOT out STREQUAL expected)
   string(HEX "${out}" out_hex)

@@ -233,6 +233,9 @@ class HintTest : public ControlsInputTest {
     };
     Application->HintPause = 1;
     Application->HintShortPause = 1;
+    // A hint stays up for the whole case: a machine that stalls for the default pause would
+    // hide it between the case's looks.
+    Application->HintHidePause = test_support::kHangMs;
     form->Show();
     TOwnHintWindow::activated.clear();
   }
@@ -265,7 +268,7 @@ TEST_F(HintTest, TheHintInfoPlacesColoursAndChoosesTheWindow) {
     info.HintWindowClass = TOwnHintWindow::StaticClass();
   };
   MoveTo(10, 20);
-  ASSERT_TRUE(PumpUntil(Shown, 2000));
+  ASSERT_TRUE(PumpUntil(Shown));
   EXPECT_EQ(seen.HintControl, panel);
   EXPECT_EQ(seen.HintStr, "Short");
   EXPECT_EQ(seen.CursorPos.x, 10);
@@ -295,14 +298,14 @@ TEST_F(HintTest, MovingOutOfTheCursorRectAsksAgain) {
     info.HintStr = right ? "right" : "left";
   };
   MoveTo(10, 10);
-  ASSERT_TRUE(PumpUntil(Shown, 2000));
+  ASSERT_TRUE(PumpUntil(Shown));
   EXPECT_EQ(Application->HintWindow()->Caption(), "left");
   MoveTo(20, 10);  // same cell: the hint stays
   Application->ProcessMessages();
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(Shown());
   MoveTo(60, 10);
-  ASSERT_TRUE(PumpUntil([&] { return asked == 2 && Shown(); }, 2000));
+  ASSERT_TRUE(PumpUntil([&] { return asked == 2 && Shown(); }));
   EXPECT_EQ(Application->HintWindow()->Caption(), "right");
 }
 
@@ -318,11 +321,11 @@ TEST_F(HintTest, DisabledControlsHaveHintsAndOthersLendTheirParents) {
   silent->SetBounds(50, 10, 20, 20);
   silent->SetShowHint(false);
   MoveTo(15, 15);
-  ASSERT_TRUE(PumpUntil(Shown, 2000));
+  ASSERT_TRUE(PumpUntil(Shown));
   EXPECT_EQ(Application->HintWindow()->Caption(), "disabled box");
   EXPECT_EQ(Application->HintControl(), box);
   MoveTo(55, 15);
-  ASSERT_TRUE(PumpUntil([] { return Shown() && Application->HintWindow()->Caption() == "Short"; }, 2000));
+  ASSERT_TRUE(PumpUntil([] { return Shown() && Application->HintWindow()->Caption() == "Short"; }));
   EXPECT_EQ(Application->HintControl(), panel);
 }
 
@@ -339,16 +342,28 @@ TEST_F(HintTest, APressOrAKeyBeforeTheHintShowsEndsIt) {
     EXPECT_FALSE(PumpUntil(Shown, 600)) << message;
     EXPECT_EQ(Application->HintControl(), nullptr) << message;
     MoveTo(60, 60);  // the mouse moving on asks again
-    EXPECT_TRUE(PumpUntil(Shown, 2000)) << message;
+    EXPECT_TRUE(PumpUntil(Shown)) << message;
     Application->CancelHint();
   }
 }
 
 TEST_F(HintTest, HintsHideAfterTheHidePauseAndWhenSwitchedOff) {
   Application->HintHidePause = 50;
+  // Its showing is seen by the window itself: a look between two runs of the loop can come
+  // after the pause has hidden it again.
+  THintWindow* window = Application->HintWindow();
+  ASSERT_NE(window, nullptr);
+  const TWndMethod inherited = window->WindowProc;
+  bool showed = false;
+  window->WindowProc = [&](TMessage& m) {
+    if (m.Msg == WM_WINDOWPOSCHANGED && (reinterpret_cast<WINDOWPOS*>(m.LParam)->flags & SWP_SHOWWINDOW)) showed = true;
+    inherited(m);
+  };
   MoveTo(10, 10);
-  ASSERT_TRUE(PumpUntil(Shown, 2000));
-  EXPECT_TRUE(PumpUntil([] { return !Shown(); }, 2000));
+  const bool hidden = PumpUntil([&] { return showed && !Shown(); });
+  window->WindowProc = inherited;
+  ASSERT_TRUE(showed);
+  EXPECT_TRUE(hidden);
   // A hint window class set for the application takes effect once hints are switched off
   // and on again, as the office hint does.
   HintWindowClass = TOwnHintWindow::StaticClass();

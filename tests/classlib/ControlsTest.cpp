@@ -252,7 +252,7 @@ TEST_F(ControlsTest, HintShowLetsTheControlChangeOrRefuseTheHint) {
   Application->HintPause = 1;
   auto hintShown = [] { return Application->HintWindow() && IsWindowVisible(Application->HintWindow()->Handle()); };
   SendMessageA(panel->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
-  EXPECT_TRUE(PumpUntil(hintShown, 2000));
+  EXPECT_TRUE(PumpUntil(hintShown));
   EXPECT_EQ(offered, "Short");
   EXPECT_EQ(Application->Hint(), "Long text for the status line");
   if (Application->HintWindow()) {
@@ -263,7 +263,7 @@ TEST_F(ControlsTest, HintShowLetsTheControlChangeOrRefuseTheHint) {
   refuse = true;
   offered.clear();
   SendMessageA(panel->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(11, 10));
-  EXPECT_TRUE(PumpUntil([&] { return !offered.empty(); }, 2000));
+  EXPECT_TRUE(PumpUntil([&] { return !offered.empty(); }));
   EXPECT_FALSE(hintShown());
   panel->WindowProc = old;
 }

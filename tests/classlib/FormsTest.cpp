@@ -360,7 +360,7 @@ TEST_F(FormsTest, ActivateAndShowEventsFireInOrder) {
   form.OnActivate = [&](TObject*) { log.push_back("activate"); };
   form.OnHide = [&](TObject*) { log.push_back("hide"); };
   form.Show();
-  PumpUntil([&] { return log.size() >= 2; }, 500);
+  ASSERT_TRUE(PumpUntil([&] { return log.size() >= 2; })) << testing::PrintToString(log);
   form.Hide();
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log.front(), "show");

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "Threads.h"
+#include "hang_bound.h"
 
 namespace {
 // Runs the given work on its thread.
@@ -36,7 +37,7 @@ class TWorker : public TThread {
 
 // Runs the main thread's loop until pred holds (a bound on waiting, not a measure).
 bool PumpUntil(const std::function<bool()>& pred) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(test_support::kHangMs);
   while (!pred() && std::chrono::steady_clock::now() < end) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);

@@ -11,6 +11,7 @@
 
 #include "CapturedBoxes.h"
 #include "Forms.h"
+#include "hang_bound.h"
 
 inline void PrintTo(const TRect& r, std::ostream* os) {
   *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
@@ -25,8 +26,9 @@ class VclTest : public ::testing::Test {
     SetModifiers({});
   }
 
-  // Runs the message loop until pred holds; false when it did not within the time.
-  static bool PumpUntil(const std::function<bool()>& pred, int ms = 3000) {
+  // Runs the message loop until pred holds; false when it did not within the time. Without a
+  // time the bound is one only a hang reaches; a time is for windows in which pred must not come.
+  static bool PumpUntil(const std::function<bool()>& pred, int ms = test_support::kHangMs) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!pred()) {
       if (std::chrono::steady_clock::now() > end) return false;

@@ -678,11 +678,7 @@ TEST_F(CellEditorsTest, RowCountCutUnderAnOpenEditorStoresNothingOutsideTheGrid)
     timer->SetEnabled(false);
     grid->SetRowCount(3);
   };
-  for (int i = 0; i < 200 && grid->RowCount() != 3; ++i) {
-    Sleep(5);
-    Application->ProcessMessages();
-  }
-  ASSERT_EQ(grid->RowCount(), 3);
+  ASSERT_TRUE(PumpUntil([&] { return grid->RowCount() == 3; })) << "the timer never cut the rows";
   EXPECT_FALSE(grid->EditorShown());
   EXPECT_FALSE(editors->EditBtn->Visible());
   grid->SetRowCount(10);

@@ -17,6 +17,9 @@ class GlowButtonTest : public OfficeFormTest {
  protected:
   void SetUp() override {
     OfficeFormTest::SetUp();
+    // The mouse away from every button: a press and a release look where it is, which is
+    // otherwise wherever the last program of the desktop left it.
+    SetCursorPos(0, 0);
     TPopupMenu::TrackHandler = [this](TPopupMenu* menu, int x, int y) {
       popups.push_back({menu, x, y, openDuringPopup ? openDuringPopup->MenuOpen() : false});
       return 0u;

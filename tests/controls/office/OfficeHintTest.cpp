@@ -6,6 +6,7 @@
 #include "KsqOfficeLooks.h"
 #include "OfficeSampleSupport.h"
 #include "OfficeTestSupport.h"
+#include "hang_bound.h"
 
 CLASSLIB_IMPLEMENT(TSampleHintPanel)
 
@@ -361,14 +362,16 @@ TEST(OfficeHintOtherProcess, AnotherProgramsWindowsHoldNoControlOfOurs) {
     s->Found = wnd;
     return FALSE;
   };
-  const auto deadline = GetTickCount64() + 20000;
-  while (!search.Found && GetTickCount64() < deadline) {
+  // Looked for once it first waits for input, and then until it shows (or the child ends).
+  WaitForInputIdle(child.hProcess, test_support::kHangMs);
+  const auto deadline = GetTickCount64() + test_support::kHangMs;
+  while (!search.Found && GetTickCount64() < deadline && WaitForSingleObject(child.hProcess, 0) == WAIT_TIMEOUT) {
     EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
     if (!search.Found) Sleep(20);
   }
   HWND other = search.Found;
   RECT r{};
-  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other, nullptr) << "the sample's form did not show";
   SetWindowPos(other, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   GetWindowRect(other, &r);
   const POINT inside{r.left + 60, r.top + 60};

@@ -4,9 +4,12 @@
 // the FLASH image as a user does (File "Save HEX" by its key, Ctrl+S, then the save dialog
 // filled in, and filled in again while it stays), and once the dialog has closed and the file
 // is there, starts another program (a later start that hands over) and waits for it.
-// Optionally too, it holds the first box whose text holds a given text open for a while and
-// starts other programs (later starts, side by side) at given times after that box showed,
-// printing each one's exit status ("later exit N: COMMAND"); and it closes the main window
+// Optionally too, it starts other programs (later starts, side by side) at given times after
+// the program started, or after a given number of the programs it started have ended (a start
+// that hands its line over ends once the running instance has taken it), printing each one's
+// exit status ("later exit N: COMMAND"); it may hold the first box whose text holds a given
+// text open until every later start has ended, the later starts then timed from that box's
+// showing; and it closes the main window
 // once a box whose text holds a given text shows: by a WM_CLOSE posted while the box waits
 // (the default), or as a user does once the box is answered, by the title bar's X (its
 // SC_CLOSE) or by Alt+F4 (the key the window gets), each arriving before whatever the program
@@ -18,8 +21,8 @@
 // pattern) gives the copies matching the pattern ("<name>.~<id>.ready") the id of the driver,
 // a program that runs while the program does, as Wine hands a dead program's id to another.
 //
-//   box_driver [--save FILE --after CAPTION [--then COMMAND]] [--hold TEXT MS] [--later MS COMMAND]...
-//              [--close-at TEXT [--close-by message|x|alt-f4]] [--hold-file FILE]
+//   box_driver [--save FILE --after CAPTION [--then COMMAND]] [--hold TEXT] [--later MS COMMAND]...
+//              [--once-ended N COMMAND]... [--close-at TEXT [--close-by message|x|alt-f4]] [--hold-file FILE]
 //              [--kill-at PATTERN] [--driver-id PATTERN]... -- PROGRAM [ARGS...]
 //
 // The program's command line is the arguments after "--", joined by blanks. The exit status
@@ -45,15 +48,17 @@ constexpr UINT KilledStatus = 9;
 constexpr int MessageTextId = 0xFFFF;          // the static control holding a message box's text
 constexpr int SaveNameIds[] = {0x47C, 0x480};  // the save dialog's file name: combo, or edit
 
+// A later start: due once AfterMs have passed and AfterEnded of the programs started before
+// it have ended.
 struct TLater {
   DWORD AfterMs;
+  int AfterEnded;
   std::string Command;
 };
 
 struct TOptions {
   std::string SaveFile, After, Then, Program;
   std::string Hold, CloseAt, CloseBy = "message";
-  DWORD HoldMs = 0;
   std::vector<TLater> Later;
   std::string HoldFile, KillAt;
   std::vector<std::string> DriverId;
@@ -79,10 +84,14 @@ const TOptionRow OptionRows[] = {
     {"--save", 1, [](TOptions& o, char** a) { o.SaveFile = a[0]; }},
     {"--after", 1, [](TOptions& o, char** a) { o.After = a[0]; }},
     {"--then", 1, [](TOptions& o, char** a) { o.Then = a[0]; }},
-    {"--hold", 2, [](TOptions& o, char** a) { o.Hold = a[0], o.HoldMs = Milliseconds(a[1]); }},
+    {"--hold", 1, [](TOptions& o, char** a) { o.Hold = a[0]; }},
     {"--later", 2,
      [](TOptions& o, char** a) {
-       o.Later.push_back({Milliseconds(a[0]), a[1]});
+       o.Later.push_back({Milliseconds(a[0]), 0, a[1]});
+     }},
+    {"--once-ended", 2,
+     [](TOptions& o, char** a) {
+       o.Later.push_back({0, std::atoi(a[0]), a[1]});
      }},
     {"--close-at", 1, [](TOptions& o, char** a) { o.CloseAt = a[0]; }},
     {"--close-by", 1, [](TOptions& o, char** a) { o.CloseBy = a[0]; }},
@@ -242,18 +251,20 @@ struct TSaveTask {
 };
 
 // The held box and the later starts timed from its showing (from the program's start when no
-// box is held).
+// box is held); Ended counts the later starts that have ended.
 struct TLaterStarts {
   std::vector<TLater> Due;
   std::vector<std::pair<std::string, PROCESS_INFORMATION>> Running;
   HWND Held = nullptr;
   DWORD From = 0;
   bool Timing = false;
+  int Ended = 0;
 
-  void StartThoseDue() {
+  // ProgramEnded: whether the program itself has ended, which counts too.
+  void StartThoseDue(bool ProgramEnded) {
     if (!Timing) return;
     for (auto later = Due.begin(); later != Due.end();) {
-      if (GetTickCount() - From < later->AfterMs) {
+      if (GetTickCount() - From < later->AfterMs || Ended + (ProgramEnded ? 1 : 0) < later->AfterEnded) {
         ++later;
         continue;
       }
@@ -286,6 +297,7 @@ struct TLaterStarts {
       CloseHandle(running->second.hProcess);
       CloseHandle(running->second.hThread);
       running = Running.erase(running);
+      ++Ended;
     }
   }
 };
@@ -363,8 +375,11 @@ int main(int argc, char** argv) {
       TerminateProcess(program.hProcess, 2);
       return 2;
     }
-    later.StartThoseDue();
+    const std::size_t dueBefore = later.Due.size();
+    const int endedBefore = later.Ended;
+    later.StartThoseDue(ended);
     later.ReportEnded(false);
+    if (later.Due.size() != dueBefore || later.Ended != endedBefore) lastEvent = GetTickCount();
     for (HWND window : later.WindowsOfAll(program.dwProcessId)) {
       if (ClassOf(window) != "#32770") continue;
       if (HWND name = SaveNameControl(window)) {
@@ -394,7 +409,7 @@ int main(int argc, char** argv) {
           if (!closeAfterAnswer) CloseMainWindows(program.dwProcessId, *closeWay);
         }
         if (!options.Hold.empty() && !later.Timing && said.find(options.Hold) != std::string::npos) {
-          std::printf("holding the box for %lu ms\n", options.HoldMs);
+          std::printf("holding the box until the later starts have ended\n");
           later.Held = window;
           later.From = GetTickCount();
           later.Timing = true;
@@ -402,7 +417,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
       }
       if (window == later.Held) {
-        if (GetTickCount() - later.From < options.HoldMs) continue;
+        if (!later.Due.empty() || !later.Running.empty()) continue;
         std::printf("held box answered\n");
         std::fflush(stdout);
         later.Held = nullptr;

@@ -73,8 +73,10 @@ def mail(name, entries, environment, closed=False, messages=True):
         lines.append("messages")
     scenario.write_text("\n".join(lines) + "\n", encoding="cp1252")
     archive = work / f"{name}.zrv"
+    # The bound only a hang meets: the run then fails naming its command, rather than waiting
+    # for CTest's limit.
     run = subprocess.run([WINE, probe, windows(scenario), windows(archive)], capture_output=True,
-                         encoding="cp1252")
+                         encoding="cp1252", timeout=300)
     assert run.returncode == 0, (name, run.returncode, run.stdout, run.stderr[-2000:])
     said = dict(line.split(" ", 1) for line in run.stdout.splitlines() if " " in line)
     assert said["attached"].endswith("\\QPLINK.ZRV"), said

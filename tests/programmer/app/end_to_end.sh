@@ -48,14 +48,16 @@
 #      answered, and by a WM_CLOSE and the X at the box of a file partly beyond the chip: the
 #      box shows once, nothing is verified or written, status 2 and 2 + 32; and closed while
 #      that file's Verify tells its differences: the Write never runs, status 2 + 4 + 32;
-#  16. a start whose box stays open (its chip is not in the list) and two later starts 0.3 s
-#      apart while it waits, the first verifying a file that differs from the chip, the second
-#      the chip's own file, and quitting: both later starts end with 0, both Verifies run once
-#      (in the order the lines came), nothing is written, and the running start ends with 2 + 4;
+#  16. a start whose box stays open (its chip is not in the list) until two later starts, one
+#      after the other has handed its line over, have handed theirs over while it waits: the
+#      first verifying a file that differs from the chip, the second the chip's own file, and
+#      quitting: both later starts end with 0, both Verifies run once (in the order the lines
+#      came), nothing is written, and the running start ends with 2 + 4;
 #  17. three starts 0.15 s apart (whichever becomes the running instance), writing the good file,
-#      verifying one that differs and reading, then a fourth that quits: each step runs once (one
-#      Write, one Verify finding differences, one Read), the chip holds the good file, and only
-#      the running instance's status is not 0: 4.
+#      verifying one that differs and reading, then, once two of them have handed their lines
+#      over, a fourth that quits: each step runs once (one Write, one Verify finding differences,
+#      one Read), the chip holds the good file, and only the running instance's status is not
+#      0: 4.
 # Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
 # user: it answers every box and prints its caption and text; its five-minute limit only keeps
 # a program that does not end from hanging the run.
@@ -482,11 +484,10 @@ automation() {  # source...
   import_key "$dir/good.reg" || return 1
   restore_socket "$flash" .good
   keep_socket "$flash"
-  drive "held:   " "$flash" "Verification SUCCESS!" 6 --hold "Unknown MCU" 8000 \
-    --later 2000 "$(winpath "$sim") -PKV320 -F\"$(winpath "$full")\" -V" \
-    --later 2300 "$(winpath "$sim") -PKV320 -F\"$good\" -V -Q" -- "$(winpath "$sim")" -PKV999 "-F\"$good\"" -W || return 1
-  # The later starts arrive in the order their starts reach the area, which a busy machine may
-  # turn round; each line runs once either way.
+  drive "held:   " "$flash" "Verification SUCCESS!" 6 --hold "Unknown MCU" \
+    --later 0 "$(winpath "$sim") -PKV320 -F\"$(winpath "$full")\" -V" \
+    --once-ended 1 "$(winpath "$sim") -PKV320 -F\"$good\" -V -Q" -- "$(winpath "$sim")" -PKV999 "-F\"$good\"" -W ||
+    return 1
   if [ "$(grep -c '^later exit 0: ' <<<"$REPLY")" -ne 2 ] || [ "$(grep -c 'Differences found' <<<"$REPLY")" -ne 1 ] ||
     [ "$(grep -c 'Verification SUCCESS' <<<"$REPLY")" -ne 1 ] || grep -q 'Write Time' <<<"$REPLY"; then
     echo "  FAILED: a later start did not end with 0, or a Verify did not run once, or a Write ran"
@@ -497,7 +498,7 @@ automation() {  # source...
   rm -f "$blank" "$blank".*
   text=$(QUILLON_SIM_FLASH=$(winpath "$blank") "$wine" "$driver" \
     --later 150 "$(winpath "$sim") -F\"$(winpath "$full")\" -TON -V" --later 300 "$(winpath "$sim") -TON -R" \
-    --later 12000 "$(winpath "$sim") -Q" -- "$(winpath "$sim")" "-F\"$good\"" -TON -W 2>>"$log" | tr -d '\r')
+    --once-ended 2 "$(winpath "$sim") -Q" -- "$(winpath "$sim")" "-F\"$good\"" -TON -W 2>>"$log" | tr -d '\r')
   sed -e 's/^/  close:  /' <<<"$text"
   local statuses
   statuses=$(sed -nE 's/^(later )?exit ([0-9]+).*/\2/p' <<<"$text" | sort | paste -sd' ')

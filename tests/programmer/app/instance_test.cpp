@@ -27,13 +27,11 @@ std::string WindowsPath(std::string Path) {
   return "Z:" + Path;
 }
 
-// Waits until the condition holds; the generous bound only keeps a broken run from hanging.
+// Waits until the condition holds; the bound only keeps a broken run from hanging.
 bool WaitUntil(const std::function<bool()>& Condition) {
-  for (int i = 0; i < 1200; ++i) {
+  for (const ULONGLONG end = GetTickCount64() + test_support::kHangMs; GetTickCount64() < end; Sleep(50))
     if (Condition()) return true;
-    Sleep(50);
-  }
-  return false;
+  return Condition();
 }
 
 std::vector<HWND> VisibleWindowsOf(DWORD Process, const char* Class = nullptr) {

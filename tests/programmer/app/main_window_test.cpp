@@ -17,6 +17,7 @@
 #include "Unit_SysLog.h"
 #include "ProgState.h"
 #include "ZqAppIniStorage.h"
+#include "hang_bound.h"
 #include "main_rig.h"
 
 #include <dbt.h>
@@ -719,10 +720,12 @@ TEST_F(MainWindowTest, F10AndAltAloneSelectTheMenuBarFromTheChipList) {
     SetTimer(nullptr, 0, 20, &WatchMenuMode);
     PostMessageA(GetFocus(), WM_SYSKEYDOWN, key.Key, key.Data);
     PostMessageA(GetFocus(), WM_SYSKEYUP, key.Key, key.Data | 0xC0000000);
-    for (int i = 0; i < 500 && MenuSeen.Ticks < 3; ++i) {
+    const ULONGLONG end = GetTickCount64() + test_support::kHangMs;
+    while (MenuSeen.Ticks < 3 && GetTickCount64() < end) {
       Rig.Pump();
       Sleep(20);
     }
+    ASSERT_GE(MenuSeen.Ticks, 3) << key.Key << ": the watch's timer stopped short";
     EXPECT_TRUE(MenuSeen.InMenuMode) << key.Key;
     EXPECT_TRUE(MenuSeen.DropDownOpen) << key.Key;
     EXPECT_EQ(Rig.Main->ComboBox_MPU->ItemIndex(), chip) << key.Key;

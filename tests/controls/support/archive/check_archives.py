@@ -24,8 +24,10 @@ def windows(path):
 
 
 def pack(archive, files, *options):
+    # The bound only a hang meets: the run then fails naming its command, rather than waiting
+    # for CTest's limit.
     run = subprocess.run([WINE, exe, *options, windows(archive), *map(windows, files)],
-                         capture_output=True, encoding="cp1252")
+                         capture_output=True, encoding="cp1252", timeout=300)
     return run.returncode, run.stdout.strip()
 
 

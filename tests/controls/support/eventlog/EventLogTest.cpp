@@ -10,6 +10,7 @@
 
 #include "Threads.h"
 #include "error_of.h"
+#include "hang_bound.h"
 #include "recorded_log.h"
 
 namespace {
@@ -27,6 +28,18 @@ void Pump(int milliseconds) {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     Sleep(1);
   }
+}
+
+// Signals the change event until the watch hands a change to this thread, without running
+// the loop: the watch then waits in Synchronize, whose wake-up is the message posted here. The
+// watch resets the event when it starts, so one signal may be lost.
+bool SignalUntilOnItsWay(HANDLE event) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(test_support::kHangMs);
+  do {
+    SetEvent(event);
+    if (MsgWaitForMultipleObjectsEx(0, nullptr, 25, QS_POSTMESSAGE, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0) return true;
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
 }
 
 class EventLog : public ::testing::Test {
@@ -280,17 +293,13 @@ TEST_F(EventLog, ChangesArriveOnTheGuiThreadAndNotAfterClosing) {
   };
   log.SetActive(true);
   ASSERT_NE(recorded.ChangeEvent, nullptr);
-  // The watch resets the event when it starts: signal until a change comes through.
-  for (int i = 0; i < 200 && threads.empty(); ++i) {
-    SetEvent(recorded.ChangeEvent);
-    Pump(25);
-  }
-  ASSERT_FALSE(threads.empty());
+  ASSERT_TRUE(SignalUntilOnItsWay(recorded.ChangeEvent));
+  Pump(25);
+  ASSERT_EQ(threads.size(), 1u);
   EXPECT_EQ(threads[0], GetCurrentThreadId());
 
   threads.clear();
-  SetEvent(recorded.ChangeEvent);
-  Sleep(50);  // the watch may be waiting for the GUI thread already
+  ASSERT_TRUE(SignalUntilOnItsWay(recorded.ChangeEvent));
   log.CloseLog();
   Pump(300);
   EXPECT_TRUE(threads.empty()) << "nothing after CloseLog";
@@ -301,8 +310,7 @@ TEST_F(EventLog, ChangesArriveOnTheGuiThreadAndNotAfterClosing) {
   gone->SetSource("ZqSource");
   gone->OnChange = [&](TObject*) { threads.push_back(0); };
   gone->SetActive(true);
-  SetEvent(other.ChangeEvent);
-  Sleep(50);
+  ASSERT_TRUE(SignalUntilOnItsWay(other.ChangeEvent));
   gone.reset();
   Pump(300);
   EXPECT_TRUE(threads.empty()) << "nothing after destruction";

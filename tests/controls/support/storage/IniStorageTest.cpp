@@ -403,7 +403,11 @@ struct Holder {
     CloseHandle(ready);
     CloseHandle(go);
   }
-  bool Holding() { return WaitForSingleObject(ready, 60000) == WAIT_OBJECT_0; }
+  // Ready, or ended without taking the mutex.
+  bool Holding() {
+    const HANDLE readyOrEnded[] = {ready, child.Handle()};
+    return child.Started() && WaitForMultipleObjects(2, readyOrEnded, FALSE, test_support::kHangMs) == WAIT_OBJECT_0;
+  }
   void Exit() {
     SetEvent(go);
     child.Wait();

@@ -28,7 +28,9 @@ TEST(Mutex, HeldByAnotherProcessThenAbandoned) {
   NamedEvent ready("QuillonWbrReady_" + tag), go("QuillonWbrGo_" + tag);
   test_support::ChildProcess holder("\"" + HolderPath() + "\" " + name + " " + ready.Name + " " + go.Name);
   ASSERT_TRUE(holder.Started());
-  ASSERT_EQ(WaitForSingleObject(ready.Handle, 60000), WAIT_OBJECT_0);
+  const HANDLE readyOrEnded[] = {ready.Handle, holder.Handle()};
+  ASSERT_EQ(WaitForMultipleObjects(2, readyOrEnded, FALSE, test_support::kHangMs), WAIT_OBJECT_0)
+      << "the holder did not take the mutex";
 
   TWbrMutex mutex(nullptr, false, name);
   EXPECT_TRUE(mutex.Existed());
