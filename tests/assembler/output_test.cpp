@@ -3,11 +3,13 @@
 // leaves what its name held; nothing voltax did not create is removed or replaced.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -718,6 +720,78 @@ TEST(OutputFiles, OnlyWhatEndedRunsLeftIsRemoved) {
 }
 
 #ifdef _WIN32
+// The handles this process holds, as the system lists them.
+int open_handles() {
+  using Query = LONG(WINAPI*)(int, void*, ULONG, ULONG*);
+  struct Entry {
+    ULONG owner;
+    BYTE type;
+    BYTE flags;
+    USHORT value;
+    void* object;
+    ULONG access;
+  };
+  constexpr int kHandleList = 16;
+  const auto query = reinterpret_cast<Query>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+  std::vector<char> list(1 << 20);
+  ULONG needed = 0;
+  while (query(kHandleList, list.data(), static_cast<ULONG>(list.size()), &needed) != 0) list.resize(list.size() * 2);
+  const ULONG count = *reinterpret_cast<const ULONG*>(list.data());
+  const auto* entries = reinterpret_cast<const Entry*>(list.data() + sizeof(void*));
+  return static_cast<int>(
+      std::count_if(entries, entries + count, [](const Entry& e) { return e.owner == GetCurrentProcessId(); }));
+}
+#else
+// The descriptors this process holds.
+int open_handles() {
+  return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+#endif
+
+// Every handle (descriptor) a run opens or duplicates is closed when it ends, however it ends: one
+// left open would keep a pipe's reader from its end, or a file from being removed or replaced.
+// Each case runs twice, and the second run is counted: the system may keep what a first call of
+// one of its functions opens.
+TEST(OutputFiles, ARunLeavesNoHandleOpen) {
+  struct {
+    const char* what;
+    std::vector<std::string> args;  // after "-q t.asm"
+    std::function<void()> setup;
+  } const cases[] = {
+      {"every output written", {"-l", "--omf-51"}, [] {}},
+      {"what an ended run left removed", {}, [] { write_file("voltax-unfinished-3.tmp", kOld); }},
+      {"an output refused as the source", {"-o", "t.asm"}, [] {}},
+      {"an output whose folder is missing", {"-o", "none/t.hex"}, [] {}},
+      {"a list file dropped on a line too long",
+       {"-l"},
+       [] { write_file("t.asm", " nop\n" + std::string(17000, 'x') + "\n"); }},
+      {"a missing include", {"-l"}, [] { write_file("t.asm", " $include(none.inc)\n end\n"); }},
+      {"a missing source", {}, [] { fs::remove("t.asm"); }},
+#ifdef _WIN32
+      {"a name that cannot be told", {"-o", "\\\\.\\GLOBALROOT\\??\\C:\\t.hex"}, [] {}},
+      {"the null device", {"-o", "NUL", "-l", "NUL"}, [] {}},
+#else
+      {"the null device", {"-o", "/dev/null", "-l", "/dev/null"}, [] {}},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("output_handles");
+    std::vector<std::string> args = {"-q", "t.asm"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    int before = 0;
+    for (int run = 0; run < 2; ++run) {
+      write_file("t.asm", source());
+      c.setup();
+      before = open_handles();
+      run_voltax(args);
+    }
+    EXPECT_EQ(open_handles(), before);
+  }
+}
+
+#ifdef _WIN32
 // The run's clock: its waits cost no time, and the test acts at each.
 class WaitingClock final : public TClock {
  public:
@@ -813,7 +887,10 @@ TEST(OutputFiles, ANamedPipeIsWrittenThroughItsOneConnection) {
 // link in an output's place is never replaced by a file, nor followed: under Wine /dev/stdout
 // and /proc/self/fd/N lead to the Wine server's own files and devices, and a link to a file
 // cannot be told from them; /proc/self/cwd leads to the server's working folder. The run is
-// refused before it writes anything; a device by its own name is written through.
+// refused before it writes anything; a device by its own name is written through. The links
+// are not opened here: the server's standard error may be a pipe this very program writes to,
+// which a read through stderr.hex would wait on for ever. The build checks after the tests
+// that each is still a link (voltax_output_links_kept).
 TEST(OutputFiles, ALinkInAnOutputsPlaceIsRefusedAndStaysALink) {
   const fs::path links = fs::absolute("output_links");
   if (!fs::is_directory(links)) GTEST_SKIP() << "no links were made beside the program";
@@ -837,13 +914,14 @@ TEST(OutputFiles, ALinkInAnOutputsPlaceIsRefusedAndStaysALink) {
     SCOPED_TRACE(c.what);
     ScratchDir dir("output_links");
     write_file("t.asm", " nop\n end\n");
-    RunResult run = run_voltax({"-q", "t.asm", "-o", c.name});
-    EXPECT_EQ(run.status, c.status) << run.err;
+    const voltax_test::ProgramRun run = voltax_test::run_program({"-q", "t.asm", "-o", c.name});
+    ASSERT_TRUE(run.ended) << "voltax.exe did not end within " << voltax_test::kProgramBound << " ms";
+    EXPECT_EQ(run.status, static_cast<DWORD>(c.status)) << run.err;
     if (c.status == 2) {
       EXPECT_EQ(run.err, "FATAL ERROR: Cannot tell which file the object file " + c.name + " is, no file written.\n");
     }
     EXPECT_EQ(read_file(links / "real.hex"), "old\n");
-    EXPECT_NE(read_file(c.name), kNopHex) << "the link was replaced by a file";
+    EXPECT_FALSE(fs::exists(links / "nowhere.hex"));
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
   }
 }
