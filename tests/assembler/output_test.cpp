@@ -215,6 +215,13 @@ TEST(OutputFiles, AFileThatCannotBeWrittenIsReportedAndLeavesWhatItsNameHeld) {
        .reason = missing,
        .complaint = "ERROR: Could not open none/t.omf for writing!\n",
        .on_standard_output = true},
+      // With -fO the object file is the OMF file, which -o names.
+      {.what = "missing folder, the OMF-51 object file",
+       .args = {"-fO", "-o", "none/t.omf"},
+       .name = "none/t.omf",
+       .reason = missing,
+       .complaint = "ERROR: Could not open none/t.omf for writing!\n",
+       .on_standard_output = true},
       {.what = "a folder a stand-in file system refuses",
        .args = {"-o", "ro/t.hex"},
        .name = "ro/t.hex",
@@ -230,6 +237,39 @@ TEST(OutputFiles, AFileThatCannotBeWrittenIsReportedAndLeavesWhatItsNameHeld) {
        .complaint = "ERROR: Addresses beyond 24 bits, t.dat.srec not written!\n",
        .on_standard_output = true,
        .setup = holding("t.dat.srec"),
+       .held = kOld},
+      {.what = "a record that starts within 24 bits and runs past them",
+       .args = {"--filetype", "SREC", "--mapfseg", "0FFFFFEh"},
+       .name = "t.dat.srec",
+       .reason = nullptr,
+       .complaint = "ERROR: Addresses beyond 24 bits, t.dat.srec not written!\n",
+       .on_standard_output = true,
+       .setup = holding("t.dat.srec"),
+       .held = kOld},
+      {.what = "the same in a unified file",
+       .args = {"-u", "--filetype", "SREC", "--mapfseg", "0FFFFFEh"},
+       .name = "t.srec",
+       .reason = nullptr,
+       .complaint = "ERROR: Addresses beyond 24 bits, t.srec not written!\n",
+       .on_standard_output = true,
+       .setup = holding("t.srec"),
+       .held = kOld},
+      // A unified file would hold two bytes for one address: refused, whatever its format.
+      {.what = "code and flash data at one address, Intel HEX",
+       .args = {"-u", "--mapfseg", "10h"},
+       .name = "t.hex",
+       .reason = nullptr,
+       .complaint = "ERROR: Code and flash data both at address 0010H, t.hex not written!\n",
+       .on_standard_output = false,
+       .setup = holding("t.hex"),
+       .held = kOld},
+      {.what = "code and flash data at one address, binary",
+       .args = {"-u", "--filetype", "BIN", "--mapfseg", "10h"},
+       .name = "t.bin",
+       .reason = nullptr,
+       .complaint = "ERROR: Code and flash data both at address 0010H, t.bin not written!\n",
+       .on_standard_output = true,
+       .setup = holding("t.bin"),
        .held = kOld},
 #ifndef _WIN32
       {.what = "size limit, object",
@@ -411,6 +451,21 @@ TEST(OutputFiles, AWholeFileTakesThePlaceItsNameGives) {
     c.check();
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
   }
+}
+
+// With -fO the object file is the OMF file: -o names it, and the name derived from the source,
+// which may hold a file the user keeps, is left alone.
+TEST(OutputFiles, TheOmfObjectFileTakesTheNameGivenToO) {
+  ScratchDir dir("output_omf_named");
+  write_file("t.asm", " nop\n end\n");
+  write_file("t.omf", kOld);
+  RunResult run = run_voltax({"-q", "-fO", "-o", "named.omf", "t.asm"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read_file("t.omf"), kOld);
+  const std::string omf = read_file("named.omf");
+  ASSERT_FALSE(omf.empty());
+  EXPECT_EQ(omf[0], '\x02') << "a module header record first";
+  EXPECT_FALSE(fs::exists("named.hex"));
 }
 
 // Every plain file in the scratch folder, by name, with what it holds.
