@@ -245,7 +245,7 @@ std::optional<NamedFile> identify_name(const std::string& name) {
   switch (found.leads) {
     case NameLeads::unknown: return std::nullopt;
     case NameLeads::file:
-    case NameLeads::new_file: return NamedFile{found.identity, true};
+    case NameLeads::new_file: return NamedFile{found.identity, true, found.path};
     case NameLeads::nowhere:
     case NameLeads::other: break;
   }
@@ -301,17 +301,22 @@ int own_descriptor_in(const std::string& path) {
 
 std::optional<NamedFile> identify_name(const std::string& name) {
   struct stat st {};
-  if (::stat(name.c_str(), &st) == 0) return identify_status(st);
+  std::string path = name;
+  if (::stat(name.c_str(), &st) == 0) {
+    NamedFile found = identify_status(st);
+    if (found.plain && follow_links(path)) found.path = path;
+    return found;
+  }
   // Any other failure (a folder on the way missing or closed, links that loop) fails
   // the output's own open the same way.
   if (errno != ENOENT) return NamedFile{};
-  std::string path = name;
   if (!follow_links(path)) return NamedFile{};
   const std::string folder = folder_of(path);
   if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return NamedFile{};
   NamedFile made = identify_status(st);
   made.identity.made = path.substr(folder.size());
   made.plain = true;
+  made.path = path;
   return made;
 }
 

@@ -20,6 +20,8 @@ struct NamedFile {
   // a pipe or a socket, which an output never replaces, nor a name no file can be made
   // at (its folder is missing).
   bool plain = false;
+  // Of a plain file or one not made yet, the path the name leads to (through links).
+  std::string path{};
 };
 
 // The file the name gives; none when that cannot be told, and then no output may be

@@ -3,6 +3,7 @@
 // streams written straight through.
 #include "output_file.h"
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -83,13 +84,22 @@ std::string unfinished_name(int n) {
   return std::string(kUnfinished) + std::to_string(n) + std::string(kUnfinishedEnd);
 }
 
-// Whether a folder entry has exactly a name this program gives its new files.
+}  // namespace
+
 bool is_unfinished_name(std::string_view entry) {
+#ifdef _WIN32
+  // The system's names match in any case.
+  std::string folded(entry);
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  entry = folded;
+#endif
   if (!entry.starts_with(kUnfinished)) return false;
   int n = -1;
   std::from_chars(entry.data() + kUnfinished.size(), entry.data() + entry.size(), n);
   return n >= 0 && n < kNewNames && entry == unfinished_name(n);
 }
+
+namespace {
 
 #ifdef _WIN32
 

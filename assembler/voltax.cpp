@@ -212,6 +212,13 @@ bool outputs_replace_nothing(const AsmContext& ctx) {
       continue;
     }
     if (!file->plain) continue;
+    if (is_unfinished_name(file->path.substr(folder_of(file->path).size()))) {
+      fprintf(ctx.env.console.err,
+              "FATAL ERROR: The %s %s is named as voltax names its unfinished files, no file written.\n", output.role,
+              output.name.c_str());
+      clear = false;
+      continue;
+    }
     const auto same =
         std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.second == file->identity; });
     if (same != known.end()) {

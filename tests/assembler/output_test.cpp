@@ -611,6 +611,51 @@ TEST(OutputFiles, AnOutputThatIsAFileTheRunReadsOrWritesIsRefusedAndNothingIsWri
   }
 }
 
+// A run's new file is removed by the next run writing in its folder once no run holds it: an
+// output by such a name would be lost after the run said it was written. It is refused before
+// anything is written.
+TEST(OutputFiles, AnOutputNamedAsARunsNewFileIsRefused) {
+  struct {
+    const char* what;
+    std::vector<std::string> args;  // after "-q t.asm"
+    const char* refused;            // the output's role and name
+    std::function<void()> setup = [] {};
+  } const cases[] = {
+      {"the list file", {"-l", "voltax-unfinished-0.tmp", "-o", "s.hex"}, "list file voltax-unfinished-0.tmp"},
+      {"the object file, another number", {"-o", "voltax-unfinished-99.tmp"}, "object file voltax-unfinished-99.tmp"},
+      {"in another folder",
+       {"-o", "sub/voltax-unfinished-1.tmp"},
+       "object file sub/voltax-unfinished-1.tmp",
+       [] { fs::create_directory("sub"); }},
+#ifdef _WIN32
+      {"in another case", {"-o", "VOLTAX-Unfinished-2.TMP"}, "object file VOLTAX-Unfinished-2.TMP"},
+#else
+      {"a link to such a name",
+       {"-o", "t.hex"},
+       "object file t.hex",
+       [] { fs::create_symlink("voltax-unfinished-3.tmp", "t.hex"); }},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("output_unfinished_name");
+    write_file("t.asm", " nop\n end\n");
+    c.setup();
+    const std::map<std::string, std::string> before = folder_contents();
+    std::vector<std::string> args = {"-q", "t.asm"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult run = run_voltax(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, std::string("FATAL ERROR: The ") + c.refused +
+                           " is named as voltax names its unfinished files, no file written.\n");
+    EXPECT_EQ(folder_contents(), before);
+  }
+  ScratchDir dir("output_unfinished_name");
+  write_file("t.asm", " nop\n end\n");
+  RunResult run = run_voltax({"-q", "t.asm", "-o", "voltax-unfinished-100.tmp"});
+  EXPECT_EQ(run.status, 0) << "a number voltax does not give: " << run.err;
+}
+
 // Outputs that replace nothing stand beside each other: a device takes them all, and a
 // flash data file is named but not written without flash data.
 TEST(OutputFiles, OutputsThatReplaceNothingAreNotRefused) {
