@@ -30,6 +30,13 @@ std::optional<NamedFile> identify_name(const std::string& name);
 // The file an open descriptor reads or writes (a source, a standard stream).
 std::optional<NamedFile> identify_descriptor(int descriptor);
 
+// Whether an open descriptor (a standard stream) writes to the file the name gives. Under Wine
+// a standard handle inherited from a Unix shell (`>> a.txt`) has neither name nor volume: it is
+// told by its file's index, times and size. `maybe` for a file of its index that differs in
+// those (it may have been written to between the looks): such an output may be that file.
+enum class Sameness { different, same, maybe };
+Sameness descriptor_writes_to(int descriptor, const std::string& name);
+
 // The folder part of a path, with its separator; empty for the working folder.
 std::string folder_of(const std::string& path);
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -460,22 +461,24 @@ std::unique_ptr<OutputFile> create_beside(const Target& target, TClock& clock, s
 }
 
 // The descriptor of the process's standard output or error when the name gives its file,
-// else -1. That file is written where the stream stands: opened anew it would be cut
-// to nothing, and replaced the console's text in it would be lost.
-int standard_stream_named(const std::string& name) {
-  const std::optional<NamedFile> named = identify_name(name);
-  if (!named || !named->plain) return -1;
+// -1 when it gives neither, none when it may give one but that cannot be told. That file is
+// written where the stream stands: opened anew it would be cut to nothing, and replaced the
+// console's text in it would be lost.
+std::optional<int> standard_stream_named(const std::string& name) {
   for (int descriptor : {1, 2}) {
-    const std::optional<NamedFile> stream = identify_descriptor(descriptor);
-    if (stream && stream->identity == named->identity) return descriptor;
+    switch (descriptor_writes_to(descriptor, name)) {
+      case Sameness::same: return descriptor;
+      case Sameness::maybe: return std::nullopt;
+      case Sameness::different: break;
+    }
   }
   return -1;
 }
 
 // The process's descriptor an output is written through, at the place it stands, as a
 // shell's redirection to it writes: the one the name leads to (natively), or the standard
-// stream whose file it names; else -1.
-int descriptor_to_write(const std::string& name) {
+// stream whose file it names; else -1, and none when that cannot be told.
+std::optional<int> descriptor_to_write(const std::string& name) {
 #ifndef _WIN32
   if (const int descriptor = descriptor_named(name); descriptor >= 0) return descriptor;
 #endif
@@ -493,12 +496,19 @@ std::unique_ptr<OutputFile> written_through(std::FILE* file, std::string& reason
 
 }  // namespace
 
+bool standard_stream_untold(const std::string& name) { return !standard_stream_named(name); }
+
 std::unique_ptr<OutputFile> open_output_on_disk(const std::string& name, TClock& clock, std::string& reason) {
   ignore_write_signals();
-  if (const int descriptor = descriptor_to_write(name); descriptor >= 0) {
+  const std::optional<int> descriptor = descriptor_to_write(name);
+  if (!descriptor) {
+    reason = "Cannot tell whether it is the file the standard output or error goes to";
+    return nullptr;
+  }
+  if (*descriptor >= 0) {
     // The console's text written so far stays ahead of the output.
-    if (descriptor == 1 || descriptor == 2) std::fflush(descriptor == 1 ? stdout : stderr);
-    return written_through(duplicate_stream(descriptor), reason);
+    if (*descriptor == 1 || *descriptor == 2) std::fflush(*descriptor == 1 ? stdout : stderr);
+    return written_through(duplicate_stream(*descriptor), reason);
   }
   Target target;
   if (!find_target(name, target, reason)) {

@@ -205,7 +205,7 @@ bool outputs_replace_nothing(const AsmContext& ctx) {
   bool clear = true;
   for (const RunFile& output : outputs_of(ctx.info)) {
     const std::optional<NamedFile> file = identify_name(output.name);
-    if (!file) {
+    if (!file || standard_stream_untold(output.name)) {
       fprintf(ctx.env.console.err, "FATAL ERROR: Cannot tell which file the %s %s is, no file written.\n", output.role,
               output.name.c_str());
       clear = false;
