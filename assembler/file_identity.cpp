@@ -241,6 +241,12 @@ NameTarget find_opened(void* file, const std::string& name) {
   return found_open(static_cast<HANDLE>(file), full_path(name));
 }
 
+bool opens_as(void* file, const std::string& name) {
+  const std::optional<NamedFile> held = identify_handle(static_cast<HANDLE>(file));
+  const std::optional<NamedFile> named = identify_path(name);
+  return held && named && held->identity == named->identity;
+}
+
 std::optional<NamedFile> identify_name(const std::string& name) {
   const NameTarget found = find_name(name);
   switch (found.leads) {

@@ -65,6 +65,9 @@ NameTarget find_name(const std::string& name);
 // Where the name leads, told from `file`, the handle (a HANDLE) an open of that name gave: a
 // link in the name's place leads to another entry than the name's own.
 NameTarget find_opened(void* file, const std::string& name);
+// Whether the name still opens the file `file` (a HANDLE) is: not once it was removed from its
+// folder, or another file took its name.
+bool opens_as(void* file, const std::string& name);
 #else
 // Follows symbolic links to the file they lead to, which may not exist yet; false with
 // errno set when a link cannot be read or they loop.

@@ -25,7 +25,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -83,6 +82,12 @@ constexpr int kNewNames = 100;
 
 std::string unfinished_name(int n) {
   return std::string(kUnfinished) + std::to_string(n) + std::string(kUnfinishedEnd);
+}
+
+// Every name was taken: as many runs write in the folder at once, or left their files there
+// (a run removes only those no run holds).
+std::string too_many_runs() {
+  return "The folder holds the unfinished files of " + std::to_string(kNewNames) + " runs";
 }
 
 }  // namespace
@@ -148,17 +153,34 @@ bool find_target(const std::string& name, Target& target, std::string& reason) {
   return true;
 }
 
-// The first free name of the folder, made and held; kNotHeld with the reason.
+// A lock on the whole file. The Wine server holds it as a record lock on the file, which the
+// runs of Linux (and of other Wine servers) meet: they leave a file so held alone, and this
+// one's lock fails on a file one of them holds.
+bool lock_whole(HANDLE file) {
+  OVERLAPPED from_start{};
+  return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &from_start);
+}
+
+bool taken(DWORD code) { return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS; }
+
+// The first free name of the folder, made and held; kNotHeld with the reason. A file another
+// system's run took for a leftover in the moment between its making and its lock (it holds
+// its own lock, or has removed it) is given up for the next name.
 Held create_held(const std::string& folder, std::string& temporary, std::string& reason) {
   DWORD code = ERROR_FILE_EXISTS;
-  for (int n = 0; n < kNewNames && (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS); ++n) {
+  for (int n = 0; n < kNewNames && taken(code); ++n) {
     temporary = folder + unfinished_name(n);
     HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) return file;
-    code = GetLastError();
+    if (file == INVALID_HANDLE_VALUE) {
+      code = GetLastError();
+      continue;
+    }
+    if (lock_whole(file) && opens_as(file, temporary)) return file;
+    CloseHandle(file);
+    code = ERROR_FILE_EXISTS;
   }
-  reason = reason_of(code);
+  reason = taken(code) ? too_many_runs() : reason_of(code);
   return kNotHeld;
 }
 
@@ -244,13 +266,15 @@ void remove_leftovers(const std::string& folder) {
         (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
       continue;
     const std::string path = folder + entry.cFileName;
-    HANDLE file =
-        CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | DELETE | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) continue;
-    // Under Wine a Unix link is no reparse point and the open follows it: the file it leads to,
-    // which no run made, is not removed.
-    if (GetFileType(file) == FILE_TYPE_DISK && find_opened(file, path).leads == NameLeads::file) remove_held(file, {});
+    // A run of this system holds its file so that it cannot be opened for deletion; one of
+    // Linux or of another Wine server by a lock. Under Wine a Unix link is no reparse point and
+    // the open follows it: the file it leads to, which no run made, is not removed.
+    if (GetFileType(file) == FILE_TYPE_DISK && lock_whole(file) && find_opened(file, path).leads == NameLeads::file)
+      remove_held(file, {});
     CloseHandle(file);
   } while (FindNextFileA(search, &entry));
   FindClose(search);
@@ -267,10 +291,22 @@ void ignore_write_signals() {}
 
 #else
 
-// A descriptor of the new file's own open file, which holds its lock (flock) until closed:
-// while a run holds it, no other run takes the lock to remove the file.
+// A descriptor of the new file's own open file, which holds its lock until closed: while a run
+// holds it, no other run takes a lock to remove the file.
 using Held = int;
 const Held kNotHeld = -1;
+
+// A lock on the whole file, held by its open file description (it goes with the last
+// descriptor of that, as flock's does), of the kind every program's record locks meet: the
+// Wine server holds a Windows run's new file by a record lock, and meets this one when that
+// run looks at a leftover. A read lock, which needs only reading, keeps others from the file
+// as well.
+bool lock_whole(int file, short kind) {
+  struct flock lock {};
+  lock.l_type = kind;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(file, F_OFD_SETLK, &lock) == 0;
+}
 
 bool find_target(const std::string& name, Target& target, std::string& reason) {
   target.path = name;
@@ -320,7 +356,7 @@ int name_unnamed(int file, const std::string& name) {
 
 int create_locked(const std::string& name) {
   const int file = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (file >= 0) ::flock(file, LOCK_EX);
+  if (file >= 0) lock_whole(file, F_WRLCK);
   return file;
 }
 
@@ -330,7 +366,7 @@ int create_locked(const std::string& name) {
 Held create_held(const std::string& folder, std::string& temporary, std::string& reason) {
   const std::string place = folder.empty() ? "." : folder;
   int unnamed = ::open(place.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (unnamed >= 0 && ::flock(unnamed, LOCK_EX) != 0) unnamed = close_keeping_errno(unnamed);
+  if (unnamed >= 0 && !lock_whole(unnamed, F_WRLCK)) unnamed = close_keeping_errno(unnamed);
   int file = -1;
   errno = EEXIST;
   for (int n = 0; n < kNewNames && file < 0 && errno == EEXIST; ++n) {
@@ -338,7 +374,7 @@ Held create_held(const std::string& folder, std::string& temporary, std::string&
     file = unnamed >= 0 ? name_unnamed(unnamed, temporary) : create_locked(temporary);
   }
   if (file < 0) {
-    reason = system_text(errno);
+    reason = errno == EEXIST ? too_many_runs() : system_text(errno);
     if (unnamed >= 0) close_keeping_errno(unnamed);
   }
   return file;
@@ -370,7 +406,8 @@ void remove_held(Held, const std::string& name) { ::unlink(name.c_str()); }
 void release(Held held) { ::close(held); }
 
 // What runs that no longer run left in the folder: the plain files by a name only voltax
-// gives its new files whose lock no run holds (a run that ended, killed or not, holds none).
+// gives its new files whose lock no run holds (a run that ended, killed or not, holds none; a
+// Windows run under Wine holds a record lock, which this one meets).
 // The name must still be the file whose lock was taken when it goes.
 void remove_leftovers(const std::string& folder) {
   DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
@@ -382,7 +419,7 @@ void remove_leftovers(const std::string& folder) {
     if (file < 0) continue;
     struct stat held {
     }, named{};
-    if (::fstat(file, &held) == 0 && S_ISREG(held.st_mode) && ::flock(file, LOCK_EX | LOCK_NB) == 0 &&
+    if (::fstat(file, &held) == 0 && S_ISREG(held.st_mode) && lock_whole(file, F_RDLCK) &&
         ::fstatat(place, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
         named.st_ino == held.st_ino)
       ::unlinkat(place, entry->d_name, 0);

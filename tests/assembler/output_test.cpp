@@ -777,6 +777,95 @@ TEST(OutputFiles, ARunKilledInPass2LeavesItsNewFileForTheNextRunToRemove) {
   EXPECT_EQ(read_file("next.hex"), kNopHex);
 }
 
+// A file held as a run holds its new file, while it lives: by a lock on the whole file for its
+// own open file (natively), by a handle that shares no deletion (Windows).
+class HeldAsByARun {
+ public:
+  explicit HeldAsByARun(const std::string& name) {
+#ifdef _WIN32
+    file_ = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+#else
+    file_ = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (file_ >= 0) fcntl(file_, F_OFD_SETLK, &whole);
+#endif
+  }
+  HeldAsByARun(HeldAsByARun&& other) noexcept : file_(std::exchange(other.file_, kNone)) {}
+  HeldAsByARun(const HeldAsByARun&) = delete;
+  HeldAsByARun& operator=(const HeldAsByARun&) = delete;
+  HeldAsByARun& operator=(HeldAsByARun&&) = delete;
+  ~HeldAsByARun() {
+#ifdef _WIN32
+    if (file_ != kNone) CloseHandle(file_);
+#else
+    if (file_ != kNone) close(file_);
+#endif
+  }
+
+ private:
+#ifdef _WIN32
+  static inline const HANDLE kNone = INVALID_HANDLE_VALUE;
+  HANDLE file_;
+#else
+  static constexpr int kNone = -1;
+  int file_;
+#endif
+};
+
+// As many runs at once in one folder as voltax numbers new files (or their leftovers held): a
+// run that finds every name taken says so, rather than "File exists", and writes nothing.
+TEST(OutputFiles, AFolderWhoseNewFileNamesAreAllHeldIsReported) {
+  ScratchDir dir("output_all_held");
+  write_file("t.asm", " nop\n end\n");
+  std::vector<HeldAsByARun> held;
+  for (int n = 0; n < 100; ++n) held.emplace_back("voltax-unfinished-" + std::to_string(n) + ".tmp");
+  RunResult run = run_voltax({"-q", "t.asm"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "I/O ERROR: The folder holds the unfinished files of 100 runs\nERROR: Could not open t.hex for writing!\n");
+  EXPECT_FALSE(fs::exists("t.hex"));
+}
+
+// A run's new file is held by a lock that the record locks of other programs meet, as the Wine
+// server's lock for a Windows run's file is: the runs of Linux and of Windows in one folder
+// leave each other's new files alone (record_locks.py holds the leftover side of it). Under
+// Wine a Linux program asks.
+TEST(OutputFiles, ARunsNewFileIsHeldAgainstTheRecordLocksOfOtherPrograms) {
+  ScratchDir dir("output_record_lock");
+  RunWaitingInPass2 waiting({"-q", "t.asm", "-l"});
+  ASSERT_TRUE(waiting.made_its_file());
+  const std::string name = fs::path(leftovers().front()).filename().string();
+#ifdef _WIN32
+  // Wine gives no handle of a Linux program it starts: its report is awaited as a change of
+  // the folder.
+  HANDLE changes = FindFirstChangeNotificationA(".", FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+  ASSERT_NE(changes, INVALID_HANDLE_VALUE);
+  std::string line = std::string(VOLTAX_LOCK_PROBE) + " " + name + " probe.txt";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  for (HANDLE handle : {pi.hThread, pi.hProcess})
+    if (handle) CloseHandle(handle);
+  while (!fs::exists("probe.txt") && WaitForSingleObject(changes, voltax_test::kProgramBound) == WAIT_OBJECT_0)
+    FindNextChangeNotification(changes);
+  FindCloseChangeNotification(changes);
+  EXPECT_EQ(read_file("probe.txt"), "held") << "a Linux program's record lock did not meet the run's";
+#else
+  const int file = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(file, 0);
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(file, F_GETLK, &lock), 0);
+  close(file);
+  EXPECT_NE(lock.l_type, F_UNLCK) << "a record lock did not meet the run's";
+#endif
+}
+
 struct NotLeftCase {
   const char* what;
   const char* name;
