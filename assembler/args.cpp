@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "hash.h"
 
@@ -57,13 +58,21 @@ constexpr FileTypeName kFileTypeNames[] = {
 };
 
 struct FileTypeLetter {
-  char letter;
+  const char* letter;
   FileType type;
 };
 
 constexpr FileTypeLetter kFileTypeLetters[] = {
-    {'O', FT_OMF51}, {'G', FT_GENERIC}, {'I', FT_INTEL}, {'M', FT_MOTOROLA}, {'B', FT_BINARY}, {'V', FT_MEMH},
+    {"O", FT_OMF51}, {"G", FT_GENERIC}, {"I", FT_INTEL}, {"M", FT_MOTOROLA}, {"B", FT_BINARY}, {"V", FT_MEMH},
 };
+
+// The names or letters a file type is given by, as a complaint lists them.
+template <typename Row, std::size_t N>
+std::string known(const Row (&rows)[N], const char* before, const char* Row::*text) {
+  std::string list;
+  for (const Row& row : rows) list += (list.empty() ? "" : ", ") + std::string(before) + (row.*text);
+  return list;
+}
 
 int file_type_by_name(const char* word) {
   for (const auto& row : kFileTypeNames)
@@ -73,8 +82,18 @@ int file_type_by_name(const char* word) {
 
 int file_type_by_letter(char letter) {
   for (const auto& row : kFileTypeLetters)
-    if (row.letter == letter) return row.type;
+    if (letter && row.letter[0] == letter) return row.type;
   return -1;
+}
+
+// A file type letter missing or not known: what was typed, and the letters known.
+void wrong_file_type_letter(FILE* out, const char* word, std::size_t at, const char* next) {
+  const std::string letters = known(kFileTypeLetters, "-f", &FileTypeLetter::letter);
+  if (word[at]) fprintf(out, "I/O ERROR: wrong file type '%c' in %s, known: %s\n", word[at], word, letters.c_str());
+  else if (next)
+    fprintf(out, "I/O ERROR: no file type in %s %s: the letter goes right after -f, known: %s\n", word, next,
+            letters.c_str());
+  else fprintf(out, "I/O ERROR: no file type after %s, known: %s\n", word, letters.c_str());
 }
 
 void io_error(FILE* out, const char* format, const char* argument) {
@@ -134,6 +153,7 @@ bool read_long(OptionTable* table, const char* word, const char* next, bool* use
     case OPT_OPTIONAL:
       if (is_free(next)) {
         entry->text = next;
+        entry->given_as = word;
         *used = true;
       } else {
         entry->without_argument = true;
@@ -150,14 +170,15 @@ bool read_long(OptionTable* table, const char* word, const char* next, bool* use
       *used = true;
       return true;
     case OPT_FILETYPE: {
+      const std::string names = known(kFileTypeNames, "", &FileTypeName::name);
       if (!next) {
-        io_error(out, "missing argument for option %s\n", word);
+        fprintf(out, "I/O ERROR: missing argument for option %s, known: %s\n", word, names.c_str());
         return false;
       }
       *used = true;
       int type = file_type_by_name(next);
       if (type < 0) {
-        io_error(out, "wrong file type %s\n", next);
+        fprintf(out, "I/O ERROR: wrong file type %s, known: %s\n", next, names.c_str());
         return false;
       }
       entry->file_type = type;
@@ -182,6 +203,7 @@ bool read_group(OptionTable* table, const char* word, const char* next, bool* us
       case OPT_OPTIONAL:
         if (is_free(next)) {
           entry->text = next;
+          entry->given_as = word;
           *used = true;
         } else {
           entry->without_argument = true;
@@ -213,16 +235,10 @@ bool read_group(OptionTable* table, const char* word, const char* next, bool* us
         *used = true;
         break;
       case OPT_FILETYPE: {
-        if (!next) {
-          fputs("I/O ERROR: missing arguments: asm file", out);
-          return false;
-        }
-        // The format letter follows directly; the message shows the letter that was examined.
-        char chosen = word[i + 1];
-        int type = file_type_by_letter(chosen);
+        // The format letter follows directly, as in -fM.
+        int type = file_type_by_letter(word[i + 1]);
         if (type < 0) {
-          if (chosen) io_error_letter(out, "wrong file type '%c'\n", chosen);
-          else fputs("I/O ERROR: wrong file type ''\n", out);
+          wrong_file_type_letter(out, word, i + 1, next);
           return false;
         }
         entry->file_type = type;
@@ -308,15 +324,4 @@ void load_environment(OptionTable* table) {
     }
     start = end + 1;
   }
-}
-
-int32_t radix_sscanf(const char* text) {
-  while (*text == ' ' || *text == '\t') ++text;
-  if (*text == '0') return static_cast<int32_t>(strtoll(text, nullptr, 0));
-  int base = 10;
-  for (const char* p = text; *p; ++p) {
-    if (*p == 'H' || *p == 'h') base = 16;
-    if (*p == 'O' || *p == 'o' || *p == 'Q' || *p == 'q') base = 8;
-  }
-  return static_cast<int32_t>(strtoll(text, nullptr, base));
 }

@@ -30,11 +30,12 @@ struct OptionEntry {
   OptionKind kind = OPT_FLAG;
   char short_letter = 0;
   const char* long_name = "";
-  int flag = 0;                   // flags: 1 once given
-  const char* text = nullptr;     // required/optional argument, or the default
-  bool without_argument = false;  // optional argument given without one (the -1 marker)
-  std::vector<const char*> list;  // kinds 3 and 4 (texts are not copied)
-  int file_type = -1;             // file type, -1 until given
+  int flag = 0;                    // flags: 1 once given
+  const char* text = nullptr;      // required/optional argument, or the default
+  const char* given_as = nullptr;  // the word of an optional argument's option that took the next word
+  bool without_argument = false;   // optional argument given without one (the -1 marker)
+  std::vector<const char*> list;   // kinds 3 and 4 (texts are not copied)
+  int file_type = -1;              // file type, -1 until given
 };
 
 // Option indexes, in table order.
@@ -84,6 +85,3 @@ void free_args(OptionTable* table);
 void load_environment(OptionTable* table);
 // The 26 rows of the option table.
 OptionTable* make_option_table();
-
-// The number reader for --mapfseg and $MAPFSEG.
-int32_t radix_sscanf(const char* text);

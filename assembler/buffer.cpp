@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 
@@ -302,9 +303,12 @@ bool write_srec(std::ostream& out, const MemoryImage& code, const MemoryImage& f
   for (const Walk& walk : walks_of(code, fdata, kind, placement)) {
     SrecWalk w{walk, walk.image->size() > 0x10000 || walk.base > 0xFFFF || unified_wide};
     for_each_record(walk, [&](const Record& r) {
-      fits = fits && r.address <= 0xFFFFFF;
+      // Every byte's address, not only the record's first: a reader places each at the
+      // record's address and its place in it.
+      const std::int64_t last = r.address + r.count - 1;
+      fits = fits && last <= 0xFFFFFF;
       // A 16-bit record cannot carry a higher address: such a walk takes 24-bit records.
-      if (r.address > 0xFFFF) w.wide = true;
+      if (last > 0xFFFF) w.wide = true;
       ++count;
     });
     if (!fits) return false;
@@ -345,12 +349,26 @@ void put_fill(std::ostream& out, std::int64_t count, std::uint8_t fill) {
   }
 }
 
-// The walk from its first position through its last written one (at least one byte);
-// returns the number of bytes written.
-std::int64_t bin_walk(std::ostream& out, const Walk& walk, std::uint8_t fill) {
-  const std::int64_t last = std::max<std::int64_t>(walk.last_written(), 0);
-  for (std::int64_t k = 0; k <= last; ++k) out.put(static_cast<char>(walk.written(k) ? walk.byte(k) : fill));
-  return last + 1;
+// The bytes a walk gives a binary file: from its first position through its last written one,
+// at least one.
+std::int64_t bin_extent(const Walk& walk) { return std::max<std::int64_t>(walk.last_written(), 0) + 1; }
+
+void bin_walk(std::ostream& out, const Walk& walk, std::uint8_t fill) {
+  const std::int64_t extent = bin_extent(walk);
+  for (std::int64_t k = 0; k < extent; ++k) out.put(static_cast<char>(walk.written(k) ? walk.byte(k) : fill));
+}
+
+// Code and flash data whose bytes share the file from the flash data's offset on (the unified
+// file refuses only bytes of both at one address): each address takes the byte written there.
+void bin_merged(std::ostream& out, const Walk& code, const Walk& fdata, std::int64_t offset, std::uint8_t fill) {
+  const std::int64_t code_end = bin_extent(code);
+  const std::int64_t fdata_end = offset + bin_extent(fdata);
+  for (std::int64_t a = 0; a < std::max(code_end, fdata_end); ++a) {
+    if (a < code_end && code.written(a)) out.put(static_cast<char>(code.byte(a)));
+    else if (a >= offset && a < fdata_end && fdata.written(a - offset))
+      out.put(static_cast<char>(fdata.byte(a - offset)));
+    else out.put(static_cast<char>(fill));
+  }
 }
 
 }  // namespace
@@ -358,11 +376,26 @@ std::int64_t bin_walk(std::ostream& out, const Walk& walk, std::uint8_t fill) {
 void write_bin(std::ostream& out, const MemoryImage& code, const MemoryImage& fdata, ImageKind kind,
                Placement placement, std::uint8_t fill) {
   const std::vector<Walk> walks = walks_of(code, fdata, kind, placement);
-  std::int64_t length = 0;
-  if (kind != ImageKind::fdata) length = bin_walk(out, walks.front(), fill);
+  const std::int64_t code_end = kind == ImageKind::fdata ? 0 : bin_extent(walks.front());
+  if (kind == ImageKind::unified && placement.offset < code_end) {
+    bin_merged(out, walks.front(), walks.back(), placement.offset, fill);
+    return;
+  }
+  if (kind != ImageKind::fdata) bin_walk(out, walks.front(), fill);
   if (kind == ImageKind::code) return;
-  put_fill(out, placement.offset - length, fill);
+  put_fill(out, placement.offset - code_end, fill);
   bin_walk(out, walks.back(), fill);
+}
+
+std::optional<std::int64_t> shared_address(const MemoryImage& code, const MemoryImage& fdata, Placement placement) {
+  const std::vector<Walk> walks = walks_of(code, fdata, ImageKind::unified, placement);
+  const Walk& code_walk = walks.front();
+  const Walk& fdata_walk = walks.back();
+  for (std::int64_t k = fdata_walk.next_written(0); k < fdata.size(); k = fdata_walk.next_written(k + 1)) {
+    const std::int64_t address = placement.offset + k;
+    if (address >= 0 && address < code.size() && code_walk.written(address)) return address;
+  }
+  return std::nullopt;
 }
 
 void write_mem(std::ostream& out, const MemoryImage& code, const MemoryImage& fdata, ImageKind kind,
@@ -431,29 +464,51 @@ bool write_file(const std::string& name, const Environment& env, std::FILE* comp
   return true;
 }
 
+namespace {
+
+// An object file of the process-wide images through `write`. A unified file whose code and
+// flash data have bytes at one address is refused: it would hold two bytes for one place,
+// and a programmer would keep either.
+bool dump(const std::string& name, ImageKind kind, Placement placement, const Environment& env, std::FILE* complaints,
+          const std::function<std::string(std::ostream&)>& write) {
+  return write_file(name, env, complaints, [&](std::ostream& out) {
+    if (kind == ImageKind::unified) {
+      if (const std::optional<std::int64_t> shared = shared_address(the_code_image, the_fdata_image, placement)) {
+        char refusal[80];
+        std::snprintf(refusal, sizeof refusal, "Code and flash data both at address %04llXH",
+                      static_cast<unsigned long long>(*shared));
+        return std::string(refusal);
+      }
+    }
+    return write(out);
+  });
+}
+
+}  // namespace
+
 bool dump_hex(const std::string& name, ImageKind kind, Placement placement, const Environment& env) {
-  return write_file(name, env, env.console.err, [&](std::ostream& out) {
+  return dump(name, kind, placement, env, env.console.err, [&](std::ostream& out) {
     write_hex(out, the_code_image, the_fdata_image, kind, placement);
     return std::string();
   });
 }
 
 bool dump_srec(const std::string& name, ImageKind kind, Placement placement, const Environment& env) {
-  return write_file(name, env, env.console.out, [&](std::ostream& out) {
+  return dump(name, kind, placement, env, env.console.out, [&](std::ostream& out) {
     const bool fits = write_srec(out, the_code_image, the_fdata_image, kind, placement);
     return std::string(fits ? "" : "Addresses beyond 24 bits");
   });
 }
 
 bool dump_bin(const std::string& name, ImageKind kind, Placement placement, std::uint8_t fill, const Environment& env) {
-  return write_file(name, env, env.console.out, [&](std::ostream& out) {
+  return dump(name, kind, placement, env, env.console.out, [&](std::ostream& out) {
     write_bin(out, the_code_image, the_fdata_image, kind, placement, fill);
     return std::string();
   });
 }
 
 bool dump_mem(const std::string& name, ImageKind kind, Placement placement, MemStyle style, const Environment& env) {
-  return write_file(name, env, env.console.out, [&](std::ostream& out) {
+  return dump(name, kind, placement, env, env.console.out, [&](std::ostream& out) {
     write_mem(out, the_code_image, the_fdata_image, kind, placement, style);
     return std::string();
   });

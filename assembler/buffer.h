@@ -13,6 +13,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,6 +136,9 @@ void write_bin(std::ostream& out, const MemoryImage& code, const MemoryImage& fd
                Placement placement, std::uint8_t fill);
 void write_mem(std::ostream& out, const MemoryImage& code, const MemoryImage& fdata, ImageKind kind,
                Placement placement, MemStyle style);
+// The first output address at which a unified file would hold a code byte and a flash-data
+// byte; none when their bytes stand apart.
+std::optional<std::int64_t> shared_address(const MemoryImage& code, const MemoryImage& fdata, Placement placement);
 
 // Writes `name` in the run's file system through `writer`; true when it was written
 // whole. A file that cannot be made is reported ("I/O ERROR" and the system's reason

@@ -174,8 +174,8 @@ void mapfseg_control(AsmContext& ctx, std::string* text, const SourceLocation& a
     if (ctx.info.mapfseg_set == 3) {
       warn(ctx, "Control overridden on comand line, $MAPFSEG ignored");
     } else {
-      ctx.info.mapfseg_set = 1;
-      map_fseg(ctx.info, ctx.env.console, text->c_str(), false);
+      if (map_fseg(ctx.info, ctx.env.console, text->c_str(), false)) ctx.info.mapfseg_set = 1;
+      else error(ctx, "$MAPFSEG takes <offset>[:start], numbers as 8000H, 0x8000 or 32768, not '%s'", text->c_str());
     }
   }
   delete text;

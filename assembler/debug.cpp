@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <iterator>
-#include <new>
 #include <ostream>
 
 // ---------------------------------------------------------------- source lines
@@ -16,18 +15,13 @@ static std::string_view without_directory(std::string_view name) {
   return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
-bool add_line(std::string_view currfile, std::int32_t lineno, std::int64_t address) {
+void add_line(std::string_view currfile, std::int32_t lineno, std::int64_t address) {
   const std::string_view name = without_directory(currfile);
-  try {
-    SourceLines* file = nullptr;
-    for (SourceLines& f : filelist)
-      if (f.file_name == name) file = &f;
-    if (!file) file = &filelist.emplace_back(SourceLines{std::string(name), {}});
-    file->entries.push_back({static_cast<std::int32_t>(address), lineno - 1});
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
+  SourceLines* file = nullptr;
+  for (SourceLines& f : filelist)
+    if (f.file_name == name) file = &f;
+  if (!file) file = &filelist.emplace_back(SourceLines{std::string(name), {}});
+  file->entries.push_back({static_cast<std::int32_t>(address), lineno - 1});
 }
 
 void free_lines() { filelist.clear(); }

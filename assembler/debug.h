@@ -28,9 +28,8 @@ struct SourceLines {
 // Pass 2, once per instruction while debug information is on: files the
 // instruction at `address` under the current file and line (the scanner's
 // line number, one ahead of the line being parsed).
-// False when there was no memory for it: the line is missing from the debug
-// records, nothing else.
-bool add_line(std::string_view currfile, std::int32_t lineno, std::int64_t address);
+// Memory running out throws std::bad_alloc: the run ends with one report.
+void add_line(std::string_view currfile, std::int32_t lineno, std::int64_t address);
 void free_lines();
 // Oldest file first; the module lists them newest first.
 const std::vector<SourceLines>& source_lines();

@@ -7,6 +7,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <io.h>
+#include <winternl.h>
 
 #include <vector>
 #else
@@ -240,12 +241,18 @@ NameTarget find_opened(void* file, const std::string& name) {
   return found_open(static_cast<HANDLE>(file), full_path(name));
 }
 
+bool opens_as(void* file, const std::string& name) {
+  const std::optional<NamedFile> held = identify_handle(static_cast<HANDLE>(file));
+  const std::optional<NamedFile> named = identify_path(name);
+  return held && named && held->identity == named->identity;
+}
+
 std::optional<NamedFile> identify_name(const std::string& name) {
   const NameTarget found = find_name(name);
   switch (found.leads) {
     case NameLeads::unknown: return std::nullopt;
     case NameLeads::file:
-    case NameLeads::new_file: return NamedFile{found.identity, true};
+    case NameLeads::new_file: return NamedFile{found.identity, true, found.path};
     case NameLeads::nowhere:
     case NameLeads::other: break;
   }
@@ -254,6 +261,58 @@ std::optional<NamedFile> identify_name(const std::string& name) {
 
 std::optional<NamedFile> identify_descriptor(int descriptor) {
   return identify_handle(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)));
+}
+
+namespace {
+
+// What tells a disk file's handle that has no volume (Wine's, made from a Unix descriptor):
+// its file's index and the times and size the system reads from the file itself.
+struct FileFacts {
+  FILE_INTERNAL_INFORMATION index{};
+  FILE_BASIC_INFO basic{};
+  FILE_STANDARD_INFO standard{};
+
+  bool same_index(const FileFacts& other) const {
+    return index.IndexNumber.QuadPart == other.index.IndexNumber.QuadPart;
+  }
+  bool same_state(const FileFacts& other) const {
+    return basic.CreationTime.QuadPart == other.basic.CreationTime.QuadPart &&
+           basic.LastWriteTime.QuadPart == other.basic.LastWriteTime.QuadPart &&
+           basic.ChangeTime.QuadPart == other.basic.ChangeTime.QuadPart &&
+           standard.EndOfFile.QuadPart == other.standard.EndOfFile.QuadPart;
+  }
+};
+
+std::optional<FileFacts> facts_of(HANDLE file) {
+  FileFacts facts;
+  IO_STATUS_BLOCK io{};
+  if (file == INVALID_HANDLE_VALUE || GetFileType(file) != FILE_TYPE_DISK ||
+      NtQueryInformationFile(file, &io, &facts.index, sizeof facts.index, FileInternalInformation) != 0 ||
+      !GetFileInformationByHandleEx(file, FileBasicInfo, &facts.basic, sizeof facts.basic) ||
+      !GetFileInformationByHandleEx(file, FileStandardInfo, &facts.standard, sizeof facts.standard))
+    return std::nullopt;
+  return facts;
+}
+
+Sameness compare_facts(HANDLE stream, const std::string& name) {
+  const std::optional<FileFacts> of_stream = facts_of(stream);
+  if (!of_stream) return Sameness::different;
+  HANDLE file = open_to_look(name);
+  const std::optional<FileFacts> of_name = facts_of(file);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  if (!of_name || !of_stream->same_index(*of_name)) return Sameness::different;
+  return of_stream->same_state(*of_name) ? Sameness::same : Sameness::maybe;
+}
+
+}  // namespace
+
+Sameness descriptor_writes_to(int descriptor, const std::string& name) {
+  const std::optional<NamedFile> named = identify_name(name);
+  if (!named || !named->plain) return Sameness::different;
+  HANDLE stream = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  if (const std::optional<NamedFile> file = identify_handle(stream))
+    return file->identity == named->identity ? Sameness::same : Sameness::different;
+  return compare_facts(stream, name);
 }
 
 #else
@@ -301,17 +360,22 @@ int own_descriptor_in(const std::string& path) {
 
 std::optional<NamedFile> identify_name(const std::string& name) {
   struct stat st {};
-  if (::stat(name.c_str(), &st) == 0) return identify_status(st);
+  std::string path = name;
+  if (::stat(name.c_str(), &st) == 0) {
+    NamedFile found = identify_status(st);
+    if (found.plain && follow_links(path)) found.path = path;
+    return found;
+  }
   // Any other failure (a folder on the way missing or closed, links that loop) fails
   // the output's own open the same way.
   if (errno != ENOENT) return NamedFile{};
-  std::string path = name;
   if (!follow_links(path)) return NamedFile{};
   const std::string folder = folder_of(path);
   if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return NamedFile{};
   NamedFile made = identify_status(st);
   made.identity.made = path.substr(folder.size());
   made.plain = true;
+  made.path = path;
   return made;
 }
 
@@ -319,6 +383,12 @@ std::optional<NamedFile> identify_descriptor(int descriptor) {
   struct stat st {};
   if (::fstat(descriptor, &st) != 0) return std::nullopt;
   return identify_status(st);
+}
+
+Sameness descriptor_writes_to(int descriptor, const std::string& name) {
+  const std::optional<NamedFile> named = identify_name(name);
+  const std::optional<NamedFile> stream = identify_descriptor(descriptor);
+  return named && named->plain && stream && stream->identity == named->identity ? Sameness::same : Sameness::different;
 }
 
 bool follow_links(std::string& path) {

@@ -20,6 +20,8 @@ struct NamedFile {
   // a pipe or a socket, which an output never replaces, nor a name no file can be made
   // at (its folder is missing).
   bool plain = false;
+  // Of a plain file or one not made yet, the path the name leads to (through links).
+  std::string path{};
 };
 
 // The file the name gives; none when that cannot be told, and then no output may be
@@ -27,6 +29,13 @@ struct NamedFile {
 std::optional<NamedFile> identify_name(const std::string& name);
 // The file an open descriptor reads or writes (a source, a standard stream).
 std::optional<NamedFile> identify_descriptor(int descriptor);
+
+// Whether an open descriptor (a standard stream) writes to the file the name gives. Under Wine
+// a standard handle inherited from a Unix shell (`>> a.txt`) has neither name nor volume: it is
+// told by its file's index, times and size. `maybe` for a file of its index that differs in
+// those (it may have been written to between the looks): such an output may be that file.
+enum class Sameness { different, same, maybe };
+Sameness descriptor_writes_to(int descriptor, const std::string& name);
 
 // The folder part of a path, with its separator; empty for the working folder.
 std::string folder_of(const std::string& path);
@@ -56,6 +65,9 @@ NameTarget find_name(const std::string& name);
 // Where the name leads, told from `file`, the handle (a HANDLE) an open of that name gave: a
 // link in the name's place leads to another entry than the name's own.
 NameTarget find_opened(void* file, const std::string& name);
+// Whether the name still opens the file `file` (a HANDLE) is: not once it was removed from its
+// folder, or another file took its name.
+bool opens_as(void* file, const std::string& name);
 #else
 // Follows symbolic links to the file they lead to, which may not exist yet; false with
 // errno set when a link cannot be read or they loop.

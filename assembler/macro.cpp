@@ -225,7 +225,9 @@ void record_macro(AsmContext& ctx, MacroDef* record) {
 void record_repeat(AsmContext& ctx, int32_t count, int32_t line) {
   MacroDef& record = ctx.macros.repeats.emplace_back();
   record.name = "REPT";
-  record.count = count;
+  // A negative count plays the body once: taken as 1 here, so that counting the iterations
+  // down never passes the least count.
+  record.count = count < 0 ? 1 : count;
   record.line = line;
   scan_record(ctx, true);
 }

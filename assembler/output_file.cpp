@@ -3,9 +3,11 @@
 // streams written straight through.
 #include "output_file.h"
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -23,7 +25,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -83,13 +84,28 @@ std::string unfinished_name(int n) {
   return std::string(kUnfinished) + std::to_string(n) + std::string(kUnfinishedEnd);
 }
 
-// Whether a folder entry has exactly a name this program gives its new files.
+// Every name was taken: as many runs write in the folder at once, or left their files there
+// (a run removes only those no run holds).
+std::string too_many_runs() {
+  return "The folder holds the unfinished files of " + std::to_string(kNewNames) + " runs";
+}
+
+}  // namespace
+
 bool is_unfinished_name(std::string_view entry) {
+#ifdef _WIN32
+  // The system's names match in any case.
+  std::string folded(entry);
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  entry = folded;
+#endif
   if (!entry.starts_with(kUnfinished)) return false;
   int n = -1;
   std::from_chars(entry.data() + kUnfinished.size(), entry.data() + entry.size(), n);
   return n >= 0 && n < kNewNames && entry == unfinished_name(n);
 }
+
+namespace {
 
 #ifdef _WIN32
 
@@ -137,17 +153,34 @@ bool find_target(const std::string& name, Target& target, std::string& reason) {
   return true;
 }
 
-// The first free name of the folder, made and held; kNotHeld with the reason.
+// A lock on the whole file. The Wine server holds it as a record lock on the file, which the
+// runs of Linux (and of other Wine servers) meet: they leave a file so held alone, and this
+// one's lock fails on a file one of them holds.
+bool lock_whole(HANDLE file) {
+  OVERLAPPED from_start{};
+  return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &from_start);
+}
+
+bool taken(DWORD code) { return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS; }
+
+// The first free name of the folder, made and held; kNotHeld with the reason. A file another
+// system's run took for a leftover in the moment between its making and its lock (it holds
+// its own lock, or has removed it) is given up for the next name.
 Held create_held(const std::string& folder, std::string& temporary, std::string& reason) {
   DWORD code = ERROR_FILE_EXISTS;
-  for (int n = 0; n < kNewNames && (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS); ++n) {
+  for (int n = 0; n < kNewNames && taken(code); ++n) {
     temporary = folder + unfinished_name(n);
     HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) return file;
-    code = GetLastError();
+    if (file == INVALID_HANDLE_VALUE) {
+      code = GetLastError();
+      continue;
+    }
+    if (lock_whole(file) && opens_as(file, temporary)) return file;
+    CloseHandle(file);
+    code = ERROR_FILE_EXISTS;
   }
-  reason = reason_of(code);
+  reason = taken(code) ? too_many_runs() : reason_of(code);
   return kNotHeld;
 }
 
@@ -233,13 +266,15 @@ void remove_leftovers(const std::string& folder) {
         (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
       continue;
     const std::string path = folder + entry.cFileName;
-    HANDLE file =
-        CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | DELETE | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) continue;
-    // Under Wine a Unix link is no reparse point and the open follows it: the file it leads to,
-    // which no run made, is not removed.
-    if (GetFileType(file) == FILE_TYPE_DISK && find_opened(file, path).leads == NameLeads::file) remove_held(file, {});
+    // A run of this system holds its file so that it cannot be opened for deletion; one of
+    // Linux or of another Wine server by a lock. Under Wine a Unix link is no reparse point and
+    // the open follows it: the file it leads to, which no run made, is not removed.
+    if (GetFileType(file) == FILE_TYPE_DISK && lock_whole(file) && find_opened(file, path).leads == NameLeads::file)
+      remove_held(file, {});
     CloseHandle(file);
   } while (FindNextFileA(search, &entry));
   FindClose(search);
@@ -256,10 +291,22 @@ void ignore_write_signals() {}
 
 #else
 
-// A descriptor of the new file's own open file, which holds its lock (flock) until closed:
-// while a run holds it, no other run takes the lock to remove the file.
+// A descriptor of the new file's own open file, which holds its lock until closed: while a run
+// holds it, no other run takes a lock to remove the file.
 using Held = int;
 const Held kNotHeld = -1;
+
+// A lock on the whole file, held by its open file description (it goes with the last
+// descriptor of that, as flock's does), of the kind every program's record locks meet: the
+// Wine server holds a Windows run's new file by a record lock, and meets this one when that
+// run looks at a leftover. A read lock, which needs only reading, keeps others from the file
+// as well.
+bool lock_whole(int file, short kind) {
+  struct flock lock {};
+  lock.l_type = kind;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(file, F_OFD_SETLK, &lock) == 0;
+}
 
 bool find_target(const std::string& name, Target& target, std::string& reason) {
   target.path = name;
@@ -309,7 +356,7 @@ int name_unnamed(int file, const std::string& name) {
 
 int create_locked(const std::string& name) {
   const int file = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (file >= 0) ::flock(file, LOCK_EX);
+  if (file >= 0) lock_whole(file, F_WRLCK);
   return file;
 }
 
@@ -319,7 +366,7 @@ int create_locked(const std::string& name) {
 Held create_held(const std::string& folder, std::string& temporary, std::string& reason) {
   const std::string place = folder.empty() ? "." : folder;
   int unnamed = ::open(place.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (unnamed >= 0 && ::flock(unnamed, LOCK_EX) != 0) unnamed = close_keeping_errno(unnamed);
+  if (unnamed >= 0 && !lock_whole(unnamed, F_WRLCK)) unnamed = close_keeping_errno(unnamed);
   int file = -1;
   errno = EEXIST;
   for (int n = 0; n < kNewNames && file < 0 && errno == EEXIST; ++n) {
@@ -327,7 +374,7 @@ Held create_held(const std::string& folder, std::string& temporary, std::string&
     file = unnamed >= 0 ? name_unnamed(unnamed, temporary) : create_locked(temporary);
   }
   if (file < 0) {
-    reason = system_text(errno);
+    reason = errno == EEXIST ? too_many_runs() : system_text(errno);
     if (unnamed >= 0) close_keeping_errno(unnamed);
   }
   return file;
@@ -359,7 +406,8 @@ void remove_held(Held, const std::string& name) { ::unlink(name.c_str()); }
 void release(Held held) { ::close(held); }
 
 // What runs that no longer run left in the folder: the plain files by a name only voltax
-// gives its new files whose lock no run holds (a run that ended, killed or not, holds none).
+// gives its new files whose lock no run holds (a run that ended, killed or not, holds none; a
+// Windows run under Wine holds a record lock, which this one meets).
 // The name must still be the file whose lock was taken when it goes.
 void remove_leftovers(const std::string& folder) {
   DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
@@ -371,7 +419,7 @@ void remove_leftovers(const std::string& folder) {
     if (file < 0) continue;
     struct stat held {
     }, named{};
-    if (::fstat(file, &held) == 0 && S_ISREG(held.st_mode) && ::flock(file, LOCK_EX | LOCK_NB) == 0 &&
+    if (::fstat(file, &held) == 0 && S_ISREG(held.st_mode) && lock_whole(file, F_RDLCK) &&
         ::fstatat(place, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
         named.st_ino == held.st_ino)
       ::unlinkat(place, entry->d_name, 0);
@@ -450,22 +498,24 @@ std::unique_ptr<OutputFile> create_beside(const Target& target, TClock& clock, s
 }
 
 // The descriptor of the process's standard output or error when the name gives its file,
-// else -1. That file is written where the stream stands: opened anew it would be cut
-// to nothing, and replaced the console's text in it would be lost.
-int standard_stream_named(const std::string& name) {
-  const std::optional<NamedFile> named = identify_name(name);
-  if (!named || !named->plain) return -1;
+// -1 when it gives neither, none when it may give one but that cannot be told. That file is
+// written where the stream stands: opened anew it would be cut to nothing, and replaced the
+// console's text in it would be lost.
+std::optional<int> standard_stream_named(const std::string& name) {
   for (int descriptor : {1, 2}) {
-    const std::optional<NamedFile> stream = identify_descriptor(descriptor);
-    if (stream && stream->identity == named->identity) return descriptor;
+    switch (descriptor_writes_to(descriptor, name)) {
+      case Sameness::same: return descriptor;
+      case Sameness::maybe: return std::nullopt;
+      case Sameness::different: break;
+    }
   }
   return -1;
 }
 
 // The process's descriptor an output is written through, at the place it stands, as a
 // shell's redirection to it writes: the one the name leads to (natively), or the standard
-// stream whose file it names; else -1.
-int descriptor_to_write(const std::string& name) {
+// stream whose file it names; else -1, and none when that cannot be told.
+std::optional<int> descriptor_to_write(const std::string& name) {
 #ifndef _WIN32
   if (const int descriptor = descriptor_named(name); descriptor >= 0) return descriptor;
 #endif
@@ -483,12 +533,19 @@ std::unique_ptr<OutputFile> written_through(std::FILE* file, std::string& reason
 
 }  // namespace
 
+bool standard_stream_untold(const std::string& name) { return !standard_stream_named(name); }
+
 std::unique_ptr<OutputFile> open_output_on_disk(const std::string& name, TClock& clock, std::string& reason) {
   ignore_write_signals();
-  if (const int descriptor = descriptor_to_write(name); descriptor >= 0) {
+  const std::optional<int> descriptor = descriptor_to_write(name);
+  if (!descriptor) {
+    reason = "Cannot tell whether it is the file the standard output or error goes to";
+    return nullptr;
+  }
+  if (*descriptor >= 0) {
     // The console's text written so far stays ahead of the output.
-    if (descriptor == 1 || descriptor == 2) std::fflush(descriptor == 1 ? stdout : stderr);
-    return written_through(duplicate_stream(descriptor), reason);
+    if (*descriptor == 1 || *descriptor == 2) std::fflush(*descriptor == 1 ? stdout : stderr);
+    return written_through(duplicate_stream(*descriptor), reason);
   }
   Target target;
   if (!find_target(name, target, reason)) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Clock.h"
 
@@ -30,6 +31,16 @@ class OutputFile {
   // when a write or the move failed: the output is then dropped.
   virtual bool keep(std::string& reason) = 0;
 };
+
+// Whether a file's last name is one this program gives the new files of its runs
+// ("voltax-unfinished-<n>.tmp", on Windows in any case): such a file is removed by the next
+// run writing in its folder once no run holds it, so no output may take such a name.
+bool is_unfinished_name(std::string_view last_name);
+
+// Whether the name may give the file the process's standard output or error goes to, and that
+// cannot be told (under Wine, file_identity.h): an output by it is refused, as it can neither
+// be written through that stream nor replace the file.
+bool standard_stream_untold(const std::string& name);
 
 // An output on disk for `name`; none, with the system's reason, when it cannot be made
 // (a missing or read-only folder, a read-only file). On Windows a move that another

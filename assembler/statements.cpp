@@ -47,7 +47,7 @@ void write_code(AsmContext& ctx, const Encoding& encoding, int32_t address, cons
     outside |= result == WriteResult::outside;
   }
   ctx.info.seg_used[PC_CSEG] += encoding.length;
-  if (ctx.info.debug_info && !add_line(ctx.source.file, ctx.source.line, address)) error(ctx, "Out of memory!");
+  if (ctx.info.debug_info) add_line(ctx.source.file, ctx.source.line, address);
   if (overlap) do_err(ctx, "Address overlaps", at, 0, PASS2);
   if (outside) do_err(ctx, outside_code_message, at, 0, PASS2);
 }
@@ -151,7 +151,7 @@ int64_t segment_end(const AsmContext& ctx, int32_t segment) {
 }
 
 void reference(AsmContext& ctx, Symbol* symbol) {
-  if (ctx.pass == 1 && ctx.info.list_xref && !add_ref(symbol, current_line(ctx))) error(ctx, "Out of memory!");
+  if (ctx.pass == 1 && ctx.info.list_xref) add_ref(symbol, current_line(ctx));
 }
 
 void do_body(AsmContext& ctx) {

@@ -1,7 +1,6 @@
 #include "symbol.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -138,15 +137,11 @@ void predef_symb(SymbolTable& table, const char* name, uint8_t type, int32_t val
   symbol->predefined = 1;
 }
 
-bool add_ref(Symbol* symbol, int32_t line) {
-  auto* node = static_cast<XrefNode*>(malloc(sizeof(XrefNode)));
-  if (!node) return false;
-  node->line = line;
-  node->next = nullptr;
+void add_ref(Symbol* symbol, int32_t line) {
+  auto* node = new XrefNode{line, nullptr};
   if (symbol->last_ref) symbol->last_ref->next = node;
   else symbol->refs = node;
   symbol->last_ref = node;
-  return true;
 }
 
 void reset_symMacros(SymbolTable& table) {
@@ -239,7 +234,7 @@ void destroy_symTbl(SymbolTable& table) {
       Symbol* next = head->chain;
       for (XrefNode* ref = head->refs; ref;) {
         XrefNode* after = ref->next;
-        free(ref);
+        delete ref;
         ref = after;
       }
       delete[] head->name;

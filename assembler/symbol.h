@@ -59,8 +59,9 @@ struct SymbolTable {
 
 Symbol* lookup_symb(SymbolTable& table, const char* name);
 void predef_symb(SymbolTable& table, const char* name, uint8_t type, int32_t value);
-// False when there was no memory for the reference.
-bool add_ref(Symbol* symbol, int32_t line);
+// Memory running out throws std::bad_alloc: the run ends with one report, as anywhere else,
+// rather than one for every reference it could not keep.
+void add_ref(Symbol* symbol, int32_t line);
 void reset_symMacros(SymbolTable& table);
 Symbol* order_table(SymbolTable& table);
 // The listings of the symbol table; a full page goes on under a new page header.

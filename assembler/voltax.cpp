@@ -17,6 +17,7 @@
 #include "device.h"
 #include "file_identity.h"
 #include "hash.h"
+#include "number.h"
 #include "parser.tab.h"
 
 const char* const kNotice = "Copyright (c) 2009 Orvex Corp.";
@@ -26,14 +27,18 @@ namespace {
 const char* const kUsage[] = {
     "Usage: voltax [options] <file> [options]",
     "Options:",
+    "   -c             : Print error column information",
     "   -d <datafile>  : Generate data object called datafile",
-    "   -f <O|G|I|M|B> : Specify object file format",
+    "   -f<O|G|I|M|B|V>: Specify object file format: OMF-51, generic, Intel HEX,",
+    "                    Motorola S-records, binary or memory dump, as in -fM",
     "   -g             : Generate debug information in OMF format",
     "   -h             : This help text",
     "   -I <dir>       : Specify additional include directories",
     "   -l [filename]  : Generate list file optionally called filename",
     "   -o <filename>  : Generate object file called filename",
     "   -q             : Suppress information messages",
+    "   -u             : Generate one object file of code and flash data",
+    "   -x             : Extended memory mode (24-bit addresses)",
     "   -D <symbol>[=<value>[:type]]",
     "                  : Define symbol optionally with value and type",
     "More Options:",
@@ -42,24 +47,29 @@ const char* const kUsage[] = {
     "   --debug           : Generate debug information in OMF format",
     "   --devices         : List supported devices",
     "   --dptr            : Enable DPTR mode instruction aliases",
+    "   --extmem          : Extended memory mode (24-bit addresses)",
     "   --help            : This help text",
     "   --include <dir>   : Specify additional include dirs.",
     "   --listfile [list] : Create list file optionally called list",
+    "   --nodata          : Disable data object file",
     "   --nolist          : Disable list file",
     "   --noobject        : Disable object file",
     "   --nopaging        : Disable paging in listing file",
     "   --omf-51 [file]   : Generate OMF object optionally file called file",
     "   --outfile <obj>   : Generate object file called obj",
     "   --quiet           : Suppress information messages",
-    "   --target          : Use specified device",
+    "   --target <device> : Use specified device",
+    "   --unified         : Generate one object file of code and flash data",
+    "   --verbose         : Print parser messages",
     "   --version         : Version information",
-    "   --filetype <O|G|I|M|B>",
+    "   --filetype <OMF51|GENERIC|HEX|SREC|BIN|MEMH>",
     "                     : Specify object file format",
     "   --define <symbol>[=<value>[:type]]",
     "                     : Define symbol optionally with value and type",
-    "   --mapfseg <offset>[:start]]",
+    "   --mapfseg <offset>[:start] or physical[:offset]",
     "                     : Remap FSEG location",
     "",
+    "Numbers of --mapfseg and -D as in the source: 8000H, 0x8000, 32768, 100000Q",
     "",
     "Report bugs to voltax@orvex.example",
 };
@@ -99,15 +109,6 @@ void print_banner(const Console& console) {
   fprintf(console.out, "\nVOLTAX 8051 Macro Assembler V%d.%d\n%s\n\n", kVersionMajor, kVersionMinor, kNotice);
 }
 
-// The C integer at the start of text; false when there is none.
-bool read_c_integer(const char* text, int32_t* value) {
-  char* end = nullptr;
-  long long read = strtoll(text, &end, 0);
-  if (end == text) return false;
-  *value = static_cast<int32_t>(static_cast<uint32_t>(read));
-  return true;
-}
-
 uint8_t define_type(const char* text) {
   char letter = static_cast<char>(toupper(static_cast<unsigned char>(text[0])));
   for (const TypeLetter& row : kDefineTypes)
@@ -115,21 +116,23 @@ uint8_t define_type(const char* text) {
   return ST_NUMBER;
 }
 
-// "name[=value[:type]]" from -D.
-void define_from_command_line(AsmContext& ctx, const char* word) {
-  std::string text(word);
-  size_t equals = text.find('=');
-  std::string name = text.substr(0, equals);
-  int32_t value = 0xFFFF;
-  uint8_t type = ST_NUMBER;
-  if (equals != std::string::npos) {
-    std::string rest = text.substr(equals + 1);
-    size_t colon = rest.find(':');
-    std::string number = rest.substr(0, colon);
-    if (!read_c_integer(number.c_str(), &value)) value = 1;
-    if (colon != std::string::npos) type = define_type(rest.c_str() + colon + 1);
+// "name[=value[:type]]" from -D; none, reported, when the value is not a number.
+std::optional<DefinedSymbol> read_define(const Console& console, const char* word) {
+  const std::string text(word);
+  const size_t equals = text.find('=');
+  DefinedSymbol symbol{text.substr(0, equals), 0xFFFF, ST_NUMBER};
+  if (equals == std::string::npos) return symbol;
+  const std::string rest = text.substr(equals + 1);
+  const size_t colon = rest.find(':');
+  const std::string number = rest.substr(0, colon);
+  const std::optional<int32_t> value = read_signed_number(number);
+  if (!value) {
+    fprintf(console.out, "I/O ERROR: -D takes a number after '=', not '%s' (as 10H, 0x10 or 16)\n", number.c_str());
+    return std::nullopt;
   }
-  predef_symb(ctx.symbols, name.c_str(), type, value);
+  symbol.value = *value;
+  if (colon != std::string::npos) symbol.type = define_type(rest.c_str() + colon + 1);
+  return symbol;
 }
 
 int32_t positive(const Console& console, int32_t value, const char* warning) {
@@ -202,13 +205,20 @@ bool outputs_replace_nothing(const AsmContext& ctx) {
   bool clear = true;
   for (const RunFile& output : outputs_of(ctx.info)) {
     const std::optional<NamedFile> file = identify_name(output.name);
-    if (!file) {
+    if (!file || standard_stream_untold(output.name)) {
       fprintf(ctx.env.console.err, "FATAL ERROR: Cannot tell which file the %s %s is, no file written.\n", output.role,
               output.name.c_str());
       clear = false;
       continue;
     }
     if (!file->plain) continue;
+    if (is_unfinished_name(file->path.substr(folder_of(file->path).size()))) {
+      fprintf(ctx.env.console.err,
+              "FATAL ERROR: The %s %s is named as voltax names its unfinished files, no file written.\n", output.role,
+              output.name.c_str());
+      clear = false;
+      continue;
+    }
     const auto same =
         std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.second == file->identity; });
     if (same != known.end()) {
@@ -341,17 +351,26 @@ bool choose_device(AsmContext& ctx, const char* name) {
 
 void define_device_symbols(AsmContext& ctx) { predefine(ctx, device_symbols(ctx.info.selection)); }
 
-void map_fseg(AssemblerInfo& info, const Console& console, const char* text, bool physical_form) {
-  std::vector<std::string> pieces = colon_pieces(text);
-  const char* second = pieces.size() > 1 ? pieces[1].c_str() : nullptr;
-  if (physical_form && same_name(pieces[0].c_str(), "physical")) {
+bool map_fseg(AssemblerInfo& info, const Console& console, const char* text, bool physical_form) {
+  const std::vector<std::string> pieces = colon_pieces(text);
+  const bool physical = physical_form && same_name(pieces[0].c_str(), "physical");
+  if (pieces.size() > 2) return false;
+  std::vector<int32_t> values;
+  for (size_t i = physical ? 1 : 0; i < pieces.size(); ++i) {
+    const std::optional<int32_t> value = read_signed_number(pieces[i]);
+    if (!value) return false;
+    values.push_back(*value);
+  }
+  const auto value_or_0 = [&](size_t i) { return i < values.size() ? values[i] : 0; };
+  if (physical) {
     info.fseg_start = 0;
     info.fseg_physical = 3;
-    info.fseg_offset = positive(console, second ? radix_sscanf(second) : 0, "FSEG offset must be positive");
-    return;
+    info.fseg_offset = positive(console, value_or_0(0), "FSEG offset must be positive");
+    return true;
   }
-  info.fseg_offset = positive(console, radix_sscanf(pieces[0].c_str()), "FSEG offset must be positive");
-  info.fseg_start = positive(console, second ? radix_sscanf(second) : 0, "FSEG start must be positive");
+  info.fseg_offset = positive(console, value_or_0(0), "FSEG offset must be positive");
+  info.fseg_start = positive(console, value_or_0(1), "FSEG start must be positive");
+  return true;
 }
 
 int seg_index(int32_t segment) {
@@ -400,6 +419,16 @@ std::optional<AssemblerInfo> get_info(OptionTable* table, const Console& console
   if (info.file_type == FT_OMF51) {
     info.omf_file = 1;
     info.object_file = 2;
+    // The object file is the OMF file: a name given to -o names it.
+    if (const char* object = opt[OPT_OUTFILE].text) {
+      if (!info.omf_name.empty() && info.omf_name != object) {
+        fprintf(console.out, "I/O ERROR: -o %s and --omf-51 %s both name the OMF-51 object file\n", object,
+                info.omf_name.c_str());
+        return std::nullopt;
+      }
+      info.omf_name = object;
+      info.object_name.clear();
+    }
   }
   if (opt[OPT_DEBUG].flag) {
     info.debug_info = 3;
@@ -414,7 +443,18 @@ std::optional<AssemblerInfo> get_info(OptionTable* table, const Console& console
   info.extmem = opt[OPT_EXTMEM].flag;
   if (opt[OPT_MAPFSEG].text) {
     info.mapfseg_set = 3;
-    map_fseg(info, console, opt[OPT_MAPFSEG].text, true);
+    if (!map_fseg(info, console, opt[OPT_MAPFSEG].text, true)) {
+      fprintf(console.out,
+              "I/O ERROR: --mapfseg takes <offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or "
+              "32768, not '%s'\n",
+              opt[OPT_MAPFSEG].text);
+      return std::nullopt;
+    }
+  }
+  for (const char* word : opt[OPT_DEFINE].list) {
+    std::optional<DefinedSymbol> symbol = read_define(console, word);
+    if (!symbol) return std::nullopt;
+    info.defines.push_back(std::move(*symbol));
   }
   return made;
 }
@@ -426,7 +466,8 @@ void load_arg_defines(AsmContext& ctx) {
   predef_symb(ctx.symbols, "??VERSION", ST_NUMBER, 0x120);
   define_device_symbols(ctx);
   predefine(ctx, row_symbols());
-  for (const char* word : ctx.info.options->entries[OPT_DEFINE].list) define_from_command_line(ctx, word);
+  for (const DefinedSymbol& symbol : ctx.info.defines)
+    predef_symb(ctx.symbols, symbol.name.c_str(), symbol.type, symbol.value);
 }
 
 // Pass 2 over the source pass 1 read without fault, with the list file open. The
@@ -536,34 +577,52 @@ struct FreeArgs {
   void operator()(OptionTable* table) const { free_args(table); }
 };
 
+// The options whose argument may be left out, and the file a word after them names: without
+// a source name, the user is told that such a word was taken for that file.
+struct NamingOption {
+  OptionIndex option;
+  const char* file;
+};
+constexpr NamingOption kNamingOptions[] = {{OPT_LISTFILE, "list file"}, {OPT_OMF51, "OMF file"}};
+
+void no_source(const OptionTable& table, const Console& console) {
+  fputs("I/O ERROR: no source file specified!", console.out);
+  for (const NamingOption& naming : kNamingOptions)
+    if (const OptionEntry& entry = table.entries[naming.option]; entry.given_as)
+      fprintf(console.out, " %s took %s as the %s's name.", entry.given_as, entry.text, naming.file);
+  fputc('\n', console.out);
+}
+
+// A rejected option or a missing source name ends with status 2, as a source that cannot be
+// opened does: nothing was assembled, and a script must not go on with yesterday's object.
 int run_command_line(int argc, char** argv, const Environment& environment) {
   const Console& console = environment.console;
   const std::unique_ptr<OptionTable, FreeArgs> owned(make_option_table());
   OptionTable* table = owned.get();
   load_environment(table);
-  int status = EXIT_OK;
-  bool usage = false;
-  if (read_args(table, argc, argv, console)) {
-    const auto& opt = table->entries;
-    if (!opt[OPT_QUIET].flag) print_banner(console);
-    if (opt[OPT_HELP].flag || argc <= 1) {
-      usage = true;
-    } else if (opt[OPT_VERSION].flag) {
-      // the banner was the answer
-    } else if (opt[OPT_DEVICES].flag) {
-      fputs(device_table().c_str(), console.out);
-    } else if (std::optional<AssemblerInfo> info = get_info(table, console)) {
-      AsmContext ctx(environment);
-      ctx.info = std::move(*info);
-      const char* target = opt[OPT_TARGET].text;
-      if (choose_device(ctx, target) && target) ctx.info.target_given = 1;
-      status = assemble(ctx);
-    } else {
-      fputs("I/O ERROR: no source file specified!\n", console.out);
-    }
+  if (!read_args(table, argc, argv, console)) return EXIT_ABORT;
+  const auto& opt = table->entries;
+  if (!opt[OPT_QUIET].flag) print_banner(console);
+  if (opt[OPT_HELP].flag || argc <= 1) {
+    print_usage(console);
+    return EXIT_OK;
   }
-  if (usage) print_usage(console);
-  return status;
+  if (opt[OPT_VERSION].flag) return EXIT_OK;  // the banner was the answer
+  if (opt[OPT_DEVICES].flag) {
+    fputs(device_table().c_str(), console.out);
+    return EXIT_OK;
+  }
+  if (table->sources.empty()) {
+    no_source(*table, console);
+    return EXIT_ABORT;
+  }
+  std::optional<AssemblerInfo> info = get_info(table, console);
+  if (!info) return EXIT_ABORT;
+  AsmContext ctx(environment);
+  ctx.info = std::move(*info);
+  const char* target = opt[OPT_TARGET].text;
+  if (choose_device(ctx, target) && target) ctx.info.target_given = 1;
+  return assemble(ctx);
 }
 
 }  // namespace

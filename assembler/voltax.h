@@ -23,6 +23,13 @@ struct SavedListState {
   int8_t cond_mode;
 };
 
+// A symbol -D defines.
+struct DefinedSymbol {
+  std::string name;
+  int32_t value;
+  uint8_t type;
+};
+
 // Tri-state switches: bit 0 on/off, bit 1 fixed by the command line.
 struct AssemblerInfo {
   OptionTable* options = nullptr;
@@ -75,7 +82,8 @@ struct AssemblerInfo {
   int32_t local_count = 0;
   int8_t target_given = 0;
   const DeviceInfo* device = nullptr;
-  DeviceSelection selection;  // the chip row chosen by --target or $DEVICE
+  DeviceSelection selection;           // the chip row chosen by --target or $DEVICE
+  std::vector<DefinedSymbol> defines;  // -D, in command-line order
 };
 
 constexpr int kVersionMajor = 1;
@@ -88,8 +96,9 @@ enum ExitStatus { EXIT_OK = 0, EXIT_ERRORS = 1, EXIT_ABORT = 2 };
 // The whole program: parses argv, assembles, returns the process exit status.
 int voltax_main(int argc, char** argv, const Environment& environment = {});
 
-// The settings the options ask for; none without a source file. Warnings of
-// --mapfseg go to the console's standard output.
+// The settings the options ask for; none without a source file, or when a value is refused
+// (a number that is not one, two names for one file). Warnings and refusals go to the
+// console's standard output.
 std::optional<AssemblerInfo> get_info(OptionTable* table, const Console& console);
 std::string strip_ext(const std::string& name);
 std::string strip_path(const std::string& name);
@@ -103,6 +112,7 @@ int seg_index(int32_t segment);
 bool choose_device(AsmContext& ctx, const char* name);
 // Defines the device symbols of the selected row ("??DEVICE", "??CODE_SIZE" ...).
 void define_device_symbols(AsmContext& ctx);
-// Remaps FSEG from "offset[:start]" read with radix_sscanf; negative values become 0
-// with a warning on standard output. The command line also knows "physical[:offset]".
-void map_fseg(AssemblerInfo& info, const Console& console, const char* text, bool physical_form);
+// Remaps FSEG from "offset[:start]", numbers in the assembler's notations (number.h);
+// negative values become 0 with a warning on standard output. The command line also knows
+// "physical[:offset]". False, changing nothing, when a piece is not a number whole.
+bool map_fseg(AssemblerInfo& info, const Console& console, const char* text, bool physical_form);

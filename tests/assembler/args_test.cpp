@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "args.h"
+#include "number.h"
 #include "symbol.h"
 #include "voltax_support.h"
 
@@ -24,11 +25,19 @@ std::string usage_text() {
 struct CommandCase {
   std::vector<std::string> args;
   std::string out;  // "<usage>" stands for the usage text
+  int status;
 };
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+  for (const std::string& arg : c.args) *os << arg << ' ';
+}
 
 class CommandLine : public ::testing::TestWithParam<CommandCase> {};
 
-TEST_P(CommandLine, PrintsExactlyAndEndsWithZero) {
+// Usage, --version and --devices end with 0; a rejected option or a missing source name with
+// 2, as a source that cannot be opened does: nothing was assembled, so `voltax ... && program`
+// stops there. Each complaint says what was wrong, with the values known.
+TEST_P(CommandLine, PrintsExactlyAndEndsWithItsStatus) {
   const CommandCase& c = GetParam();
   RunResult run = run_voltax(c.args);
   std::string expected = c.out;
@@ -36,41 +45,84 @@ TEST_P(CommandLine, PrintsExactlyAndEndsWithZero) {
   if (at != std::string::npos) expected.replace(at, 7, usage_text());
   EXPECT_EQ(run.out, expected);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, c.status);
 }
+
+const std::string kLetters = "known: -fO, -fG, -fI, -fM, -fB, -fV\n";
+const std::string kNames = "known: OMF51, GENERIC, INTEL, HEX, MOTOROLA, SREC, BINARY, BIN, MEMH\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLine,
-    ::testing::Values(CommandCase{{}, kBanner + "<usage>"}, CommandCase{{"-h"}, kBanner + "<usage>"},
-                      CommandCase{{"--help", "x.asm"}, kBanner + "<usage>"}, CommandCase{{"-q", "--version"}, ""},
-                      CommandCase{{"--version"}, kBanner},
-                      CommandCase{{"-q"}, "I/O ERROR: no source file specified!\n"},
-                      CommandCase{{"-"}, "I/O ERROR: Unknown option: -\n"},
-                      CommandCase{{"--bogus"}, "I/O ERROR: Unknown option: --bogus\n"},
-                      CommandCase{{"--filetype=hex", "x.asm"}, "I/O ERROR: Unknown option: --filetype=hex\n"},
-                      CommandCase{{"--Help"}, "I/O ERROR: Unknown option: --Help\n"},
-                      CommandCase{{"-qz"}, "I/O ERROR: Unknown option: -z\n"},
-                      CommandCase{{"-o"}, "I/O ERROR: No argument supplied with option: -o\n"},
-                      CommandCase{{"-oq", "x.asm"}, "I/O ERROR: Option -o must be followed by it's argument\n"},
-                      CommandCase{{"-qo", "-x"}, "I/O ERROR: No argument supplied with option: -qo\n"},
-                      CommandCase{{"-D"}, "I/O ERROR: No argument supplied with option: -D\n"},
-                      CommandCase{{"--outfile"}, "I/O ERROR: No argument supplied with option: --outfile\n"},
-                      CommandCase{{"--outfile", "-q"}, "I/O ERROR: No argument supplied with option: --outfile\n"},
-                      CommandCase{{"--mapfseg", "-5"}, "I/O ERROR: No argument supplied with option: --mapfseg\n"},
-                      CommandCase{{"-I"}, "I/O ERROR: No argument supplied with option: -I\n"},
-                      CommandCase{{"-qI", "-x"}, "I/O ERROR: No argument supplied with option: -qI\n"},
-                      CommandCase{{"--include", "-x"}, "I/O ERROR: No argument supplied with option: --include\n"},
-                      CommandCase{{"-f"}, "I/O ERROR: missing arguments: asm file"},
-                      CommandCase{{"-fI"}, "I/O ERROR: missing arguments: asm file"},
-                      CommandCase{{"-f", "I"}, "I/O ERROR: wrong file type ''\n"},
-                      CommandCase{{"-fi", "x.asm"}, "I/O ERROR: wrong file type 'i'\n"},
-                      CommandCase{{"-qfZ", "x.asm"}, "I/O ERROR: wrong file type 'Z'\n"},
-                      CommandCase{{"--filetype"}, "I/O ERROR: missing argument for option --filetype\n"},
-                      CommandCase{{"--filetype", "pdf"}, "I/O ERROR: wrong file type pdf\n"},
-                      CommandCase{{"-lq", "x.asm"}, kBanner + "I/O ERROR: no source file specified!\n"},
-                      CommandCase{{"--listfile", "--quiet"}, "I/O ERROR: no source file specified!\n"},
-                      CommandCase{{"-x", "-c", "--max_errors", "3", "--listmac", "-W", "all"},
-                                  kBanner + "I/O ERROR: no source file specified!\n"}));
+    ::testing::Values(
+        CommandCase{{}, kBanner + "<usage>", 0}, CommandCase{{"-h"}, kBanner + "<usage>", 0},
+        CommandCase{{"--help", "x.asm"}, kBanner + "<usage>", 0}, CommandCase{{"-q", "--version"}, "", 0},
+        CommandCase{{"--version"}, kBanner, 0}, CommandCase{{"-q"}, "I/O ERROR: no source file specified!\n", 2},
+        CommandCase{{"-"}, "I/O ERROR: Unknown option: -\n", 2},
+        CommandCase{{"--bogus"}, "I/O ERROR: Unknown option: --bogus\n", 2},
+        CommandCase{{"-q", "ok.asm", "--outfle", "ok.hex"}, "I/O ERROR: Unknown option: --outfle\n", 2},
+        CommandCase{{"--filetype=hex", "x.asm"}, "I/O ERROR: Unknown option: --filetype=hex\n", 2},
+        CommandCase{{"--Help"}, "I/O ERROR: Unknown option: --Help\n", 2},
+        CommandCase{{"-qz"}, "I/O ERROR: Unknown option: -z\n", 2},
+        CommandCase{{"-o"}, "I/O ERROR: No argument supplied with option: -o\n", 2},
+        CommandCase{{"-oq", "x.asm"}, "I/O ERROR: Option -o must be followed by it's argument\n", 2},
+        CommandCase{{"-qo", "-x"}, "I/O ERROR: No argument supplied with option: -qo\n", 2},
+        CommandCase{{"-D"}, "I/O ERROR: No argument supplied with option: -D\n", 2},
+        CommandCase{{"-d"}, "I/O ERROR: No argument supplied with option: -d\n", 2},
+        CommandCase{{"--outfile"}, "I/O ERROR: No argument supplied with option: --outfile\n", 2},
+        CommandCase{{"--outfile", "-q"}, "I/O ERROR: No argument supplied with option: --outfile\n", 2},
+        CommandCase{{"--mapfseg", "-5"}, "I/O ERROR: No argument supplied with option: --mapfseg\n", 2},
+        CommandCase{{"-I"}, "I/O ERROR: No argument supplied with option: -I\n", 2},
+        CommandCase{{"-qI", "-x"}, "I/O ERROR: No argument supplied with option: -qI\n", 2},
+        CommandCase{{"--include", "-x"}, "I/O ERROR: No argument supplied with option: --include\n", 2},
+        // The file type letter stands right after f, as the usage text shows it.
+        CommandCase{{"-f"}, "I/O ERROR: no file type after -f, " + kLetters, 2},
+        CommandCase{{"x.asm", "-f"}, "I/O ERROR: no file type after -f, " + kLetters, 2},
+        CommandCase{
+            {"-f", "B", "x.asm"}, "I/O ERROR: no file type in -f B: the letter goes right after -f, " + kLetters, 2},
+        CommandCase{{"-fi", "x.asm"}, "I/O ERROR: wrong file type 'i' in -fi, " + kLetters, 2},
+        CommandCase{{"-qfZ", "x.asm"}, "I/O ERROR: wrong file type 'Z' in -qfZ, " + kLetters, 2},
+        // A letter needs no word after it.
+        CommandCase{{"-fI"}, kBanner + "I/O ERROR: no source file specified!\n", 2},
+        CommandCase{{"--filetype"}, "I/O ERROR: missing argument for option --filetype, " + kNames, 2},
+        CommandCase{{"--filetype", "pdf"}, "I/O ERROR: wrong file type pdf, " + kNames, 2},
+        CommandCase{{"--filetype", "B", "x.asm"}, "I/O ERROR: wrong file type B, " + kNames, 2},
+        // A word after -l or --omf-51 names its file: the user is told, when no source is left.
+        CommandCase{{"-l", "t.asm"},
+                    kBanner + "I/O ERROR: no source file specified! -l took t.asm as the list file's name.\n",
+                    2},
+        CommandCase{{"-lq", "x.asm"},
+                    kBanner + "I/O ERROR: no source file specified! -lq took x.asm as the list file's name.\n",
+                    2},
+        CommandCase{{"-q", "--omf-51", "t.asm"},
+                    "I/O ERROR: no source file specified! --omf-51 took t.asm as the OMF file's name.\n",
+                    2},
+        CommandCase{{"--listfile", "--quiet"}, "I/O ERROR: no source file specified!\n", 2},
+        CommandCase{{"-x", "-c", "--max_errors", "3", "--listmac", "-W", "all"},
+                    kBanner + "I/O ERROR: no source file specified!\n",
+                    2},
+        // Numbers are read whole, in the notations of the source, or refused.
+        CommandCase{{"-q", "--mapfseg", "08000x", "x.asm"},
+                    "I/O ERROR: --mapfseg takes <offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or "
+                    "32768, not '08000x'\n",
+                    2},
+        CommandCase{{"-q", "--mapfseg", "::", "x.asm"},
+                    "I/O ERROR: --mapfseg takes <offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or "
+                    "32768, not '::'\n",
+                    2},
+        CommandCase{{"-q", "--mapfseg", "10h:20h:30h", "x.asm"},
+                    "I/O ERROR: --mapfseg takes <offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or "
+                    "32768, not '10h:20h:30h'\n",
+                    2},
+        CommandCase{{"-q", "-D", "X=zz", "x.asm"},
+                    "I/O ERROR: -D takes a number after '=', not 'zz' (as 10H, 0x10 or 16)\n",
+                    2},
+        CommandCase{{"-q", "-D", "X=12 ", "x.asm"},
+                    "I/O ERROR: -D takes a number after '=', not '12 ' (as 10H, 0x10 or 16)\n",
+                    2},
+        // With -fO the object file is the OMF file: -o names it, and a second name is refused.
+        CommandCase{{"-q", "-fO", "-o", "a.omf", "--omf-51", "b.omf", "x.asm"},
+                    "I/O ERROR: -o a.omf and --omf-51 b.omf both name the OMF-51 object file\n",
+                    2}));
 
 TEST(Usage, IsTheDocumentedText) {
   std::string usage = usage_text();
@@ -78,10 +130,28 @@ TEST(Usage, IsTheDocumentedText) {
   EXPECT_NE(usage.find("\n   -D <symbol>[=<value>[:type]]\n                  : Define symbol optionally with value"
                        " and type\nMore Options:\n"),
             std::string::npos);
-  EXPECT_NE(
-      usage.find("   --mapfseg <offset>[:start]]\n                     : Remap FSEG location\n\n\nReport bugs to "),
-      std::string::npos);
-  EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 38);
+  EXPECT_NE(usage.find("   --mapfseg <offset>[:start] or physical[:offset]\n                     : Remap FSEG "
+                       "location\n\n"),
+            std::string::npos);
+  EXPECT_TRUE(usage.ends_with("100000Q\n\nReport bugs to voltax@orvex.example\n")) << usage;
+}
+
+// Every option a run reads is in the usage text, by each of its names, and so is every file
+// type letter and name; only the options accepted and never read are left out.
+TEST(Usage, ShowsEveryOptionARunReads) {
+  const std::string usage = usage_text();
+  OptionTable* table = make_option_table();
+  for (const OptionEntry& entry : table->entries) {
+    const std::string name = entry.long_name;
+    if (name == "listmac" || name == "max_errors" || name == "warn") continue;
+    EXPECT_NE(usage.find("   --" + name + " "), std::string::npos) << name;
+    if (entry.short_letter) {
+      EXPECT_NE(usage.find("   -" + std::string(1, entry.short_letter)), std::string::npos) << entry.short_letter;
+    }
+  }
+  free_args(table);
+  EXPECT_NE(usage.find("-f<O|G|I|M|B|V>"), std::string::npos);
+  EXPECT_NE(usage.find("<OMF51|GENERIC|HEX|SREC|BIN|MEMH>"), std::string::npos);
 }
 
 // The settings record that a command line makes.
@@ -212,20 +282,42 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(i.fseg_offset, 16);
                        EXPECT_EQ(i.fseg_start, 0);
                      }},
-        SettingsCase{{"--mapfseg", "::", "x.asm"},
+        SettingsCase{{"--mapfseg", "17q", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.fseg_offset, 15); }},
+        // Hexadecimal with a leading 0, not octal stopped at its 8.
+        SettingsCase{{"--mapfseg", "08000h:0FFh", "x.asm"},
                      [](const AssemblerInfo& i) {
-                       EXPECT_EQ(i.fseg_offset, 0);
-                       EXPECT_EQ(i.fseg_start, 0);
+                       EXPECT_EQ(i.fseg_offset, 0x8000);
+                       EXPECT_EQ(i.fseg_start, 0xFF);
                      }},
-        SettingsCase{{"--mapfseg", "17q", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.fseg_offset, 15); }}));
+        SettingsCase{{"-fO", "-o", "a.omf", "x.asm"},
+                     [](const AssemblerInfo& i) {
+                       EXPECT_EQ(i.omf_file, 1);
+                       EXPECT_EQ(i.omf_name, "a.omf");
+                       EXPECT_EQ(i.object_file & 1, 0);
+                     }},
+        SettingsCase{{"-D", "a=08000h", "-D", "b=-0x10:c", "-D", "c", "x.asm"}, [](const AssemblerInfo& i) {
+                       ASSERT_EQ(i.defines.size(), 3u);
+                       EXPECT_EQ(i.defines[0].value, 0x8000);
+                       EXPECT_EQ(i.defines[1].value, -16);
+                       EXPECT_EQ(i.defines[1].type, ST_CODE);
+                       EXPECT_EQ(i.defines[2].value, 0xFFFF);
+                     }}));
 
-TEST(RadixSscanf, ReadsEveryNotation) {
+// The notations of the source's numbers, read whole: the first that takes the whole text gives
+// the value, as the scanner's rules do; anything left over refuses it.
+TEST(Numbers, AreReadWholeInTheNotationsOfTheSource) {
   struct {
     const char* text;
-    int32_t value;
-  } const cases[] = {{"100", 100}, {"  0x1F", 31}, {"017", 15}, {"1FH", 31}, {"1fh", 31},
-                     {"17o", 15},  {"17Q", 15},    {"0", 0},    {"-5", -5},  {"12", 12}};
-  for (const auto& c : cases) EXPECT_EQ(radix_sscanf(c.text), c.value) << c.text;
+    std::optional<int32_t> value;
+  } const cases[] = {
+      {"100", 100},   {"0x1F", 31},       {"0X1f", 31}, {"017", 15},       {"0", 0},        {"1FH", 31},
+      {"1fh", 31},    {"08000h", 0x8000}, {"17o", 15},  {"17Q", 15},       {"101b", 5},     {"0b101", 5},
+      {"0b1h", 0xB1}, {"01b", 1},         {"15d", 15},  {"4294967297", 1}, {"08000", 8000}, {"08000x", {}},
+      {"0x", {}},     {"1_000", {}},      {"FFh", {}},  {"12 ", {}},       {"", {}},        {"18o", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_number(c.text), c.value) << c.text;
+  EXPECT_EQ(read_signed_number(" -0x10"), -16);
+  EXPECT_EQ(read_signed_number("--1"), std::nullopt);
 }
 
 TEST(Environment, IncludeDirectoriesComeBeforeThoseOfTheCommandLine) {

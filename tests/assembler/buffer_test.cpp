@@ -306,11 +306,31 @@ TEST(SRecords, SixteenBitWalkThatPassesSixtyFourKTakesS2Records) {
                          "S2050100007782", "S5030002FA", "S9030000FC"}));
 }
 
+// A record's every byte counts, not only its first: a reader puts each at the record's
+// address and its place in it.
 TEST(SRecords, AddressesBeyondTwentyFourBitsAreRefused) {
-  const MemoryImage fdata = image_with(8, true, {{0, {1}}});
-  std::ostringstream out;
-  EXPECT_FALSE(write_srec(out, MemoryImage(16), fdata, ImageKind::fdata, Placement{0x1000000, 0}));
-  EXPECT_EQ(out.str(), "");
+  const MemoryImage fdata = image_with(8, true, {{0, {5, 6, 7}}});
+  const MemoryImage code = image_with(16, false, {{0, {1, 2}}});
+  const struct {
+    const char* what;
+    ImageKind kind;
+    Placement placement;
+  } cases[] = {
+      {"a record beyond", ImageKind::fdata, Placement{0x1000000, 0}},
+      {"a record that starts below and runs past", ImageKind::fdata, Placement{0xFFFFFE, 0}},
+      {"the same in a unified file", ImageKind::unified, Placement{0xFFFFFE, 0}},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    EXPECT_FALSE(write_srec(out, code, fdata, c.kind, c.placement)) << c.what;
+    EXPECT_EQ(out.str(), "") << c.what;
+  }
+}
+
+TEST(SRecords, ASixteenBitRecordThatRunsPastSixtyFourKTakesS2) {
+  const MemoryImage fdata = image_with(8, true, {{0, {5, 6, 7}}});
+  EXPECT_EQ(srec(MemoryImage(16), fdata, ImageKind::fdata, Placement{0xFFFE, 0}),
+            lines({"S0030000FC", "S20700FFFE050607E9", "S5030001FB", "S9030000FC"}));
 }
 
 // ---------------------------------------------------------------- binary
@@ -328,11 +348,25 @@ TEST(Binary, FlashDataAloneIsPrecededByOffsetFillBytes) {
   EXPECT_EQ(bin(MemoryImage(16), MemoryImage(16, kFsegSpace), ImageKind::fdata, Placement{0, 0}), "\xFF");
 }
 
-TEST(Binary, UnifiedFillsUpToTheOffsetUnlessTheCodeReachedIt) {
-  const MemoryImage code = image_with(16, false, {{1, {0x11}}});
+// Flash data lands at its offset, after fill bytes or among the code's bytes where the code
+// reaches past it (bytes of both at one address are refused before, see SharedAddress).
+TEST(Binary, UnifiedPutsTheFlashDataAtItsOffset) {
+  const MemoryImage code = image_with(16, false, {{1, {0x11}}, {5, {0x55}}});
   const MemoryImage fdata = image_with(8, true, {{0, {0xD0, 0xD1}}});
-  EXPECT_EQ(bin(code, fdata, ImageKind::unified, Placement{4, 0}), std::string("\xFF\x11\xFF\xFF\xD0\xD1", 6));
-  EXPECT_EQ(bin(code, fdata, ImageKind::unified, Placement{1, 0}), std::string("\xFF\x11\xD0\xD1", 4));
+  EXPECT_EQ(bin(code, fdata, ImageKind::unified, Placement{8, 0}),
+            std::string("\xFF\x11\xFF\xFF\xFF\x55\xFF\xFF\xD0\xD1", 10));
+  EXPECT_EQ(bin(code, fdata, ImageKind::unified, Placement{2, 0}), std::string("\xFF\x11\xD0\xD1\xFF\x55", 6));
+}
+
+// A unified file may not hold a code byte and a flash-data byte at one address.
+TEST(SharedAddress, IsTheFirstAddressOfACodeAndAFlashDataByte) {
+  const MemoryImage code = image_with(16, false, {{1, {0x11}}, {5, {0x55}}});
+  const MemoryImage fdata = image_with(8, true, {{2, {0xD2}}, {4, {0xD4}}});
+  EXPECT_EQ(shared_address(code, fdata, Placement{8, 0}), std::nullopt);
+  EXPECT_EQ(shared_address(code, fdata, Placement{2, 0}), std::nullopt);  // among the code's gaps
+  EXPECT_EQ(shared_address(code, fdata, Placement{1, 0}), 5);
+  EXPECT_EQ(shared_address(code, fdata, Placement{1, 4}), 1);  // the run from position 4
+  EXPECT_EQ(shared_address(code, fdata, Placement{15, 0}), std::nullopt);
 }
 
 // ---------------------------------------------------------------- memory dumps

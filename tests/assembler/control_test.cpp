@@ -276,6 +276,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"t.dat.hex", ":0100000001FE\r\n"}}, {}, "WARNING: FSEG offset must be positive\n\n"},
         ControlCase{"MAPFSEG reads octal and C numbers", "$MAPFSEG(20o)\n FSEG\n DB 1\n end\n", {}, "",
                     {{"t.dat.hex", ":0100100001EE\r\n"}}, {}},
+        // The numbers of the source's notations, read whole: 08000h is not octal 0.
+        ControlCase{"MAPFSEG reads a hexadecimal number with a leading 0", "$MAPFSEG(08000h)\n FSEG\n DB 1\n end\n",
+                    {}, "", {{"t.dat.hex", ":01800000017E\r\n"}}, {}},
+        ControlCase{"MAPFSEG refuses what is not a number whole", "$MAPFSEG(08000x)\n FSEG\n DB 1\n end\n", {},
+                    "ERROR #0  t.asm(1): $MAPFSEG takes <offset>[:start], numbers as 8000H, 0x8000 or 32768, not "
+                    "'08000x'.\n",
+                    {{"t.dat.hex", ":0100000001FE\r\n"}}, {}},
         ControlCase{"--mapfseg wins over MAPFSEG", "$MAPFSEG(100H)\n FSEG\n DB 1\n end\n", {"--mapfseg", "10h"},
                     "WARNING: t.asm (1), Control overridden on comand line, $MAPFSEG ignored.\n",
                     {{"t.dat.hex", ":0100100001EE\r\n"}}, {}},

@@ -256,12 +256,13 @@ TEST(Definitions, ShowTheirTypeAndValueInTheCodeColumn) {
   EXPECT_NE(a.listing.find("    3:           B        01    B1 BIT 20H.1\n"), std::string::npos);
 }
 
+// Their values are read in the notations of the source's numbers.
 TEST(CommandLineDefines, AreFoundWhateverTheirCase) {
-  Assembly a = assemble_grammar("X EQU foo + BAR\nY EQU bare\nZ EQU nonum\n end\n",
-                                {"-D", "foo=5", "-D", "Bar=0x10:C", "-D", "bare", "--define", "nonum=zz"});
+  Assembly a = assemble_grammar("X EQU foo + BAR\nY EQU bare\nZ EQU hex\n end\n",
+                                {"-D", "foo=5", "-D", "Bar=0x10:C", "-D", "bare", "--define", "hex=08000h"});
   EXPECT_EQ(symbol_row(a.listing, "X"), " CODE     0015         1");
   EXPECT_EQ(symbol_row(a.listing, "Y"), " NUMBER   FFFF         2");
-  EXPECT_EQ(symbol_row(a.listing, "Z"), " NUMBER   0001         3");
+  EXPECT_EQ(symbol_row(a.listing, "Z"), " NUMBER   8000         3");
   EXPECT_EQ(a.run.err, "");
 }
 

@@ -139,14 +139,17 @@ TEST(InputFiles, APipeIsReadOnceAndBothPassesSeeAllOfIt) {
 #ifdef _WIN32
 // Under Wine /dev/stdin, and a link to /dev/stdout, lead to the Wine server's own devices, not
 // the run's: such a source is not read (it would be taken for an empty source, or another's).
+// Each run is voltax.exe's own, within a bound: a read of one of the server's devices may wait
+// for ever.
 TEST(InputFiles, ASourceLinkedToTheWineServersDevicesIsNotRead) {
   const std::string links = std::filesystem::absolute("output_links").string();
   if (!std::filesystem::is_directory(links)) GTEST_SKIP() << "no links were made beside the program";
   for (const std::string& name : {std::string("/dev/stdin"), links + "\\stdout.hex"}) {
     SCOPED_TRACE(name);
     ScratchDir dir("input_linked_device");
-    RunResult run = run_voltax({"-q", name});
-    EXPECT_EQ(run.status, 2) << run.err;
+    const voltax_test::ProgramRun run = voltax_test::run_program({"-q", name});
+    ASSERT_TRUE(run.ended) << "voltax.exe did not end within " << voltax_test::kProgramBound << " ms";
+    EXPECT_EQ(run.status, 2u) << run.err;
     EXPECT_NE(run.err.find("FATAL ERROR: Could not open input file " + name + ".\n"), std::string::npos) << run.err;
   }
 }

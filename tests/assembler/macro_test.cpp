@@ -245,6 +245,17 @@ TEST(Macros, ExitmEndsARepeatBlockWithItsIteration) {
   EXPECT_EQ(a.hex, ":03000000041414D1\r\n:00000001FF\r\n");
 }
 
+// A negative count plays the body once, down to the least 32-bit count however it is spelt.
+TEST(Macros, ANegativeRepeatCountPlaysTheBodyOnce) {
+  for (const char* count : {"-1", "80000000h", "NOT 7FFFFFFFh", "-2147483648"}) {
+    SCOPED_TRACE(count);
+    Assembly a = assemble_macro(std::string(" REPT ") + count + "\n inc a\n ENDM\n end\n");
+    EXPECT_EQ(a.run.err, "");
+    EXPECT_EQ(a.run.status, 0);
+    EXPECT_EQ(a.hex, ":0100000004FB\r\n:00000001FF\r\n");
+  }
+}
+
 TEST(Macros, NestedRepeatBlocksPlayEachIterationOfTheInnerOne) {
   Assembly a = assemble_macro(" REPT 2\n REPT 0\n nop\n ENDM\n REPT 2\n inc a\n ENDM\n ENDM\n end\n");
   EXPECT_EQ(a.run.err, "");

@@ -275,6 +275,20 @@ TEST(OutOfMemory, EndsTheRunWithItsReportAndLeavesTheOutputs) {
        1 << 20,
        "ERROR #2  t.asm(3) REPT: Undefined symbol.\n",
        {"p.hex", "p.lst"}},
+      // Every reference recorded for the cross reference, and every line recorded for the
+      // debug records, wants memory: one report ends the run, not one for each.
+      {"the cross reference in pass 2",
+       " $xref\nX equ 1\n rept 60000\n db X\n endm\n end\n",
+       {"-q", "t.asm", "-o", "p.hex", "-l", "p.lst"},
+       512 << 10,
+       "ERROR #0  t.asm(4) REPT: ",
+       {"p.hex", "p.lst"}},
+      {"the debug records in pass 2",
+       " rept 90000\n nop\n endm\n end\n",
+       {"-q", "-g", "t.asm", "-o", "p.hex", "--omf-51", "p.omf"},
+       512 << 10,
+       "ERROR #0  t.asm(2) REPT: ",
+       {"p.hex", "p.omf"}},
       {"the OMF file after the passes",
        many_labels(),
        {"-q", "t.asm", "-o", "p.hex", "--omf-51", "p.omf"},
@@ -294,6 +308,7 @@ TEST(OutOfMemory, EndsTheRunWithItsReportAndLeavesTheOutputs) {
     const std::string end = ": Out of memory!.\n";
     ASSERT_GE(run.err.size(), end.size());
     EXPECT_EQ(run.err.substr(run.err.size() - end.size()), end) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.err.find("Out of memory"), run.err.size() - end.size() + 2) << "reported more than once";
     for (const char* name : c.old) EXPECT_EQ(read_file(name), kOld) << name;
     // An endless pipe the run opened is let go, so that its writer ends.
     if (c.source.find(kPipe) != std::string::npos || c.args[1] == kPipe) {

@@ -3,11 +3,13 @@
 // leaves what its name held; nothing voltax did not create is removed or replaced.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -213,6 +215,13 @@ TEST(OutputFiles, AFileThatCannotBeWrittenIsReportedAndLeavesWhatItsNameHeld) {
        .reason = missing,
        .complaint = "ERROR: Could not open none/t.omf for writing!\n",
        .on_standard_output = true},
+      // With -fO the object file is the OMF file, which -o names.
+      {.what = "missing folder, the OMF-51 object file",
+       .args = {"-fO", "-o", "none/t.omf"},
+       .name = "none/t.omf",
+       .reason = missing,
+       .complaint = "ERROR: Could not open none/t.omf for writing!\n",
+       .on_standard_output = true},
       {.what = "a folder a stand-in file system refuses",
        .args = {"-o", "ro/t.hex"},
        .name = "ro/t.hex",
@@ -228,6 +237,39 @@ TEST(OutputFiles, AFileThatCannotBeWrittenIsReportedAndLeavesWhatItsNameHeld) {
        .complaint = "ERROR: Addresses beyond 24 bits, t.dat.srec not written!\n",
        .on_standard_output = true,
        .setup = holding("t.dat.srec"),
+       .held = kOld},
+      {.what = "a record that starts within 24 bits and runs past them",
+       .args = {"--filetype", "SREC", "--mapfseg", "0FFFFFEh"},
+       .name = "t.dat.srec",
+       .reason = nullptr,
+       .complaint = "ERROR: Addresses beyond 24 bits, t.dat.srec not written!\n",
+       .on_standard_output = true,
+       .setup = holding("t.dat.srec"),
+       .held = kOld},
+      {.what = "the same in a unified file",
+       .args = {"-u", "--filetype", "SREC", "--mapfseg", "0FFFFFEh"},
+       .name = "t.srec",
+       .reason = nullptr,
+       .complaint = "ERROR: Addresses beyond 24 bits, t.srec not written!\n",
+       .on_standard_output = true,
+       .setup = holding("t.srec"),
+       .held = kOld},
+      // A unified file would hold two bytes for one address: refused, whatever its format.
+      {.what = "code and flash data at one address, Intel HEX",
+       .args = {"-u", "--mapfseg", "10h"},
+       .name = "t.hex",
+       .reason = nullptr,
+       .complaint = "ERROR: Code and flash data both at address 0010H, t.hex not written!\n",
+       .on_standard_output = false,
+       .setup = holding("t.hex"),
+       .held = kOld},
+      {.what = "code and flash data at one address, binary",
+       .args = {"-u", "--filetype", "BIN", "--mapfseg", "10h"},
+       .name = "t.bin",
+       .reason = nullptr,
+       .complaint = "ERROR: Code and flash data both at address 0010H, t.bin not written!\n",
+       .on_standard_output = true,
+       .setup = holding("t.bin"),
        .held = kOld},
 #ifndef _WIN32
       {.what = "size limit, object",
@@ -411,6 +453,21 @@ TEST(OutputFiles, AWholeFileTakesThePlaceItsNameGives) {
   }
 }
 
+// With -fO the object file is the OMF file: -o names it, and the name derived from the source,
+// which may hold a file the user keeps, is left alone.
+TEST(OutputFiles, TheOmfObjectFileTakesTheNameGivenToO) {
+  ScratchDir dir("output_omf_named");
+  write_file("t.asm", " nop\n end\n");
+  write_file("t.omf", kOld);
+  RunResult run = run_voltax({"-q", "-fO", "-o", "named.omf", "t.asm"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read_file("t.omf"), kOld);
+  const std::string omf = read_file("named.omf");
+  ASSERT_FALSE(omf.empty());
+  EXPECT_EQ(omf[0], '\x02') << "a module header record first";
+  EXPECT_FALSE(fs::exists("named.hex"));
+}
+
 // Every plain file in the scratch folder, by name, with what it holds.
 std::map<std::string, std::string> folder_contents() {
   std::map<std::string, std::string> files;
@@ -554,6 +611,51 @@ TEST(OutputFiles, AnOutputThatIsAFileTheRunReadsOrWritesIsRefusedAndNothingIsWri
   }
 }
 
+// A run's new file is removed by the next run writing in its folder once no run holds it: an
+// output by such a name would be lost after the run said it was written. It is refused before
+// anything is written.
+TEST(OutputFiles, AnOutputNamedAsARunsNewFileIsRefused) {
+  struct {
+    const char* what;
+    std::vector<std::string> args;  // after "-q t.asm"
+    const char* refused;            // the output's role and name
+    std::function<void()> setup = [] {};
+  } const cases[] = {
+      {"the list file", {"-l", "voltax-unfinished-0.tmp", "-o", "s.hex"}, "list file voltax-unfinished-0.tmp"},
+      {"the object file, another number", {"-o", "voltax-unfinished-99.tmp"}, "object file voltax-unfinished-99.tmp"},
+      {"in another folder",
+       {"-o", "sub/voltax-unfinished-1.tmp"},
+       "object file sub/voltax-unfinished-1.tmp",
+       [] { fs::create_directory("sub"); }},
+#ifdef _WIN32
+      {"in another case", {"-o", "VOLTAX-Unfinished-2.TMP"}, "object file VOLTAX-Unfinished-2.TMP"},
+#else
+      {"a link to such a name",
+       {"-o", "t.hex"},
+       "object file t.hex",
+       [] { fs::create_symlink("voltax-unfinished-3.tmp", "t.hex"); }},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("output_unfinished_name");
+    write_file("t.asm", " nop\n end\n");
+    c.setup();
+    const std::map<std::string, std::string> before = folder_contents();
+    std::vector<std::string> args = {"-q", "t.asm"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult run = run_voltax(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, std::string("FATAL ERROR: The ") + c.refused +
+                           " is named as voltax names its unfinished files, no file written.\n");
+    EXPECT_EQ(folder_contents(), before);
+  }
+  ScratchDir dir("output_unfinished_name");
+  write_file("t.asm", " nop\n end\n");
+  RunResult run = run_voltax({"-q", "t.asm", "-o", "voltax-unfinished-100.tmp"});
+  EXPECT_EQ(run.status, 0) << "a number voltax does not give: " << run.err;
+}
+
 // Outputs that replace nothing stand beside each other: a device takes them all, and a
 // flash data file is named but not written without flash data.
 TEST(OutputFiles, OutputsThatReplaceNothingAreNotRefused) {
@@ -675,6 +777,95 @@ TEST(OutputFiles, ARunKilledInPass2LeavesItsNewFileForTheNextRunToRemove) {
   EXPECT_EQ(read_file("next.hex"), kNopHex);
 }
 
+// A file held as a run holds its new file, while it lives: by a lock on the whole file for its
+// own open file (natively), by a handle that shares no deletion (Windows).
+class HeldAsByARun {
+ public:
+  explicit HeldAsByARun(const std::string& name) {
+#ifdef _WIN32
+    file_ = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+#else
+    file_ = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (file_ >= 0) fcntl(file_, F_OFD_SETLK, &whole);
+#endif
+  }
+  HeldAsByARun(HeldAsByARun&& other) noexcept : file_(std::exchange(other.file_, kNone)) {}
+  HeldAsByARun(const HeldAsByARun&) = delete;
+  HeldAsByARun& operator=(const HeldAsByARun&) = delete;
+  HeldAsByARun& operator=(HeldAsByARun&&) = delete;
+  ~HeldAsByARun() {
+#ifdef _WIN32
+    if (file_ != kNone) CloseHandle(file_);
+#else
+    if (file_ != kNone) close(file_);
+#endif
+  }
+
+ private:
+#ifdef _WIN32
+  static inline const HANDLE kNone = INVALID_HANDLE_VALUE;
+  HANDLE file_;
+#else
+  static constexpr int kNone = -1;
+  int file_;
+#endif
+};
+
+// As many runs at once in one folder as voltax numbers new files (or their leftovers held): a
+// run that finds every name taken says so, rather than "File exists", and writes nothing.
+TEST(OutputFiles, AFolderWhoseNewFileNamesAreAllHeldIsReported) {
+  ScratchDir dir("output_all_held");
+  write_file("t.asm", " nop\n end\n");
+  std::vector<HeldAsByARun> held;
+  for (int n = 0; n < 100; ++n) held.emplace_back("voltax-unfinished-" + std::to_string(n) + ".tmp");
+  RunResult run = run_voltax({"-q", "t.asm"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "I/O ERROR: The folder holds the unfinished files of 100 runs\nERROR: Could not open t.hex for writing!\n");
+  EXPECT_FALSE(fs::exists("t.hex"));
+}
+
+// A run's new file is held by a lock that the record locks of other programs meet, as the Wine
+// server's lock for a Windows run's file is: the runs of Linux and of Windows in one folder
+// leave each other's new files alone (record_locks.py holds the leftover side of it). Under
+// Wine a Linux program asks.
+TEST(OutputFiles, ARunsNewFileIsHeldAgainstTheRecordLocksOfOtherPrograms) {
+  ScratchDir dir("output_record_lock");
+  RunWaitingInPass2 waiting({"-q", "t.asm", "-l"});
+  ASSERT_TRUE(waiting.made_its_file());
+  const std::string name = fs::path(leftovers().front()).filename().string();
+#ifdef _WIN32
+  // Wine gives no handle of a Linux program it starts: its report is awaited as a change of
+  // the folder.
+  HANDLE changes = FindFirstChangeNotificationA(".", FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+  ASSERT_NE(changes, INVALID_HANDLE_VALUE);
+  std::string line = std::string(VOLTAX_LOCK_PROBE) + " " + name + " probe.txt";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  for (HANDLE handle : {pi.hThread, pi.hProcess})
+    if (handle) CloseHandle(handle);
+  while (!fs::exists("probe.txt") && WaitForSingleObject(changes, voltax_test::kProgramBound) == WAIT_OBJECT_0)
+    FindNextChangeNotification(changes);
+  FindCloseChangeNotification(changes);
+  EXPECT_EQ(read_file("probe.txt"), "held") << "a Linux program's record lock did not meet the run's";
+#else
+  const int file = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(file, 0);
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(file, F_GETLK, &lock), 0);
+  close(file);
+  EXPECT_NE(lock.l_type, F_UNLCK) << "a record lock did not meet the run's";
+#endif
+}
+
 struct NotLeftCase {
   const char* what;
   const char* name;
@@ -715,6 +906,78 @@ TEST(OutputFiles, OnlyWhatEndedRunsLeftIsRemoved) {
 #ifndef _WIN32
   EXPECT_EQ(read_file("user.txt"), kOld);
 #endif
+}
+
+#ifdef _WIN32
+// The handles this process holds, as the system lists them.
+int open_handles() {
+  using Query = LONG(WINAPI*)(int, void*, ULONG, ULONG*);
+  struct Entry {
+    ULONG owner;
+    BYTE type;
+    BYTE flags;
+    USHORT value;
+    void* object;
+    ULONG access;
+  };
+  constexpr int kHandleList = 16;
+  const auto query = reinterpret_cast<Query>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+  std::vector<char> list(1 << 20);
+  ULONG needed = 0;
+  while (query(kHandleList, list.data(), static_cast<ULONG>(list.size()), &needed) != 0) list.resize(list.size() * 2);
+  const ULONG count = *reinterpret_cast<const ULONG*>(list.data());
+  const auto* entries = reinterpret_cast<const Entry*>(list.data() + sizeof(void*));
+  return static_cast<int>(
+      std::count_if(entries, entries + count, [](const Entry& e) { return e.owner == GetCurrentProcessId(); }));
+}
+#else
+// The descriptors this process holds.
+int open_handles() {
+  return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+#endif
+
+// Every handle (descriptor) a run opens or duplicates is closed when it ends, however it ends: one
+// left open would keep a pipe's reader from its end, or a file from being removed or replaced.
+// Each case runs twice, and the second run is counted: the system may keep what a first call of
+// one of its functions opens.
+TEST(OutputFiles, ARunLeavesNoHandleOpen) {
+  struct {
+    const char* what;
+    std::vector<std::string> args;  // after "-q t.asm"
+    std::function<void()> setup;
+  } const cases[] = {
+      {"every output written", {"-l", "--omf-51"}, [] {}},
+      {"what an ended run left removed", {}, [] { write_file("voltax-unfinished-3.tmp", kOld); }},
+      {"an output refused as the source", {"-o", "t.asm"}, [] {}},
+      {"an output whose folder is missing", {"-o", "none/t.hex"}, [] {}},
+      {"a list file dropped on a line too long",
+       {"-l"},
+       [] { write_file("t.asm", " nop\n" + std::string(17000, 'x') + "\n"); }},
+      {"a missing include", {"-l"}, [] { write_file("t.asm", " $include(none.inc)\n end\n"); }},
+      {"a missing source", {}, [] { fs::remove("t.asm"); }},
+#ifdef _WIN32
+      {"a name that cannot be told", {"-o", "\\\\.\\GLOBALROOT\\??\\C:\\t.hex"}, [] {}},
+      {"the null device", {"-o", "NUL", "-l", "NUL"}, [] {}},
+#else
+      {"the null device", {"-o", "/dev/null", "-l", "/dev/null"}, [] {}},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("output_handles");
+    std::vector<std::string> args = {"-q", "t.asm"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    int before = 0;
+    for (int run = 0; run < 2; ++run) {
+      write_file("t.asm", source());
+      c.setup();
+      before = open_handles();
+      run_voltax(args);
+    }
+    EXPECT_EQ(open_handles(), before);
+  }
 }
 
 #ifdef _WIN32
@@ -813,7 +1076,10 @@ TEST(OutputFiles, ANamedPipeIsWrittenThroughItsOneConnection) {
 // link in an output's place is never replaced by a file, nor followed: under Wine /dev/stdout
 // and /proc/self/fd/N lead to the Wine server's own files and devices, and a link to a file
 // cannot be told from them; /proc/self/cwd leads to the server's working folder. The run is
-// refused before it writes anything; a device by its own name is written through.
+// refused before it writes anything; a device by its own name is written through. The links
+// are not opened here: the server's standard error may be a pipe this very program writes to,
+// which a read through stderr.hex would wait on for ever. The build checks after the tests
+// that each is still a link (voltax_output_links_kept).
 TEST(OutputFiles, ALinkInAnOutputsPlaceIsRefusedAndStaysALink) {
   const fs::path links = fs::absolute("output_links");
   if (!fs::is_directory(links)) GTEST_SKIP() << "no links were made beside the program";
@@ -837,13 +1103,14 @@ TEST(OutputFiles, ALinkInAnOutputsPlaceIsRefusedAndStaysALink) {
     SCOPED_TRACE(c.what);
     ScratchDir dir("output_links");
     write_file("t.asm", " nop\n end\n");
-    RunResult run = run_voltax({"-q", "t.asm", "-o", c.name});
-    EXPECT_EQ(run.status, c.status) << run.err;
+    const voltax_test::ProgramRun run = voltax_test::run_program({"-q", "t.asm", "-o", c.name});
+    ASSERT_TRUE(run.ended) << "voltax.exe did not end within " << voltax_test::kProgramBound << " ms";
+    EXPECT_EQ(run.status, static_cast<DWORD>(c.status)) << run.err;
     if (c.status == 2) {
       EXPECT_EQ(run.err, "FATAL ERROR: Cannot tell which file the object file " + c.name + " is, no file written.\n");
     }
     EXPECT_EQ(read_file(links / "real.hex"), "old\n");
-    EXPECT_NE(read_file(c.name), kNopHex) << "the link was replaced by a file";
+    EXPECT_FALSE(fs::exists(links / "nowhere.hex"));
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
   }
 }

@@ -1,6 +1,6 @@
-// voltax run in a child process (POSIX): the test sees how the run ended, by a signal
-// too, and may set the child up first (its standard streams, its user) without
-// touching its own.
+// voltax run in a child process. POSIX: the test sees how the run ended, by a signal too,
+// and may set the child up first (its standard streams, its user) without touching its own.
+// Windows: the program itself, voltax.exe, within a bound (below).
 #pragma once
 
 #ifndef _WIN32
@@ -72,6 +72,69 @@ inline ChildRun run_in_child(
   if (child < 0 || waitpid(child, &status, 0) != child) return run;
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  return run;
+}
+
+}  // namespace voltax_test
+#else
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "voltax_support.h"
+
+namespace voltax_test {
+
+struct ProgramRun {
+  bool ended = false;  // within the bound; the run was ended otherwise
+  DWORD status = 0;
+  std::string out;
+  std::string err;
+};
+
+// How long a run of voltax.exe may take before the test ends it: far more than a run takes on a
+// loaded machine, far less than CTest's limit for the whole program.
+constexpr DWORD kProgramBound = 60000;
+
+// voltax.exe (VOLTAX_PROGRAM) run with these words, its standard output and error going to the
+// files run.out and run.err of the working folder. Under Wine a name may lead through the Wine
+// server to a pipe of the test program itself (the server's standard error is that of the
+// program that started it): a run that blocks there is ended at the bound, and the test tells
+// its case instead of waiting until CTest's limit.
+inline ProgramRun run_program(const std::vector<std::string>& words) {
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  const auto output = [&](const char* name) {
+    return CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  HANDLE out = output("run.out");
+  HANDLE err = output("run.err");
+  HANDLE in =
+      CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
+  std::string line = "\"" + std::string(VOLTAX_PROGRAM) + "\"";
+  for (const std::string& word : words) line += " \"" + word + "\"";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = in;
+  si.hStdOutput = out;
+  si.hStdError = err;
+  PROCESS_INFORMATION pi{};
+  const bool started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  for (HANDLE handle : {in, out, err}) CloseHandle(handle);
+  ProgramRun run;
+  if (!started) return run;
+  CloseHandle(pi.hThread);
+  run.ended = WaitForSingleObject(pi.hProcess, kProgramBound) == WAIT_OBJECT_0;
+  if (!run.ended) {
+    TerminateProcess(pi.hProcess, 1);
+    WaitForSingleObject(pi.hProcess, kProgramBound);
+  }
+  GetExitCodeProcess(pi.hProcess, &run.status);
+  CloseHandle(pi.hProcess);
+  run.out = read_file("run.out");
+  run.err = read_file("run.err");
   return run;
 }
 

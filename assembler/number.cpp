@@ -1,0 +1,81 @@
+#include "number.h"
+
+#include <cctype>
+
+namespace {
+
+// A notation: a start, one of the letters that may end it, the base of the digits between.
+// Tried in this order, the first that takes the whole text gives its value: "0b1" is binary,
+// "0b1h" hexadecimal, "01b" binary, "017" octal.
+struct Notation {
+  std::string_view start;
+  std::string_view ends;  // empty: no letter ends it
+  unsigned base;
+  bool digits_may_be_none;  // "0" alone is octal 0
+};
+
+// One notation a row, in the order they are tried.
+// clang-format off
+constexpr Notation kNotations[] = {
+    {"0x", "", 16, false},
+    {"0b", "", 2, false},
+    {"", "h", 16, false},
+    {"", "oq", 8, false},
+    {"", "b", 2, false},
+    {"0", "", 8, true},
+    {"", "d", 10, false},
+    {"", "", 10, false},
+};
+// clang-format on
+
+char folded(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool starts_with(std::string_view text, std::string_view start) {
+  if (text.size() < start.size()) return false;
+  for (std::size_t i = 0; i < start.size(); ++i)
+    if (folded(text[i]) != start[i]) return false;
+  return true;
+}
+
+unsigned digit_value(char c) {
+  c = folded(c);
+  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned>(c - 'a' + 10);
+  return 99;
+}
+
+std::optional<std::int32_t> read_in(const Notation& notation, std::string_view text) {
+  if (!starts_with(text, notation.start)) return std::nullopt;
+  std::string_view digits = text.substr(notation.start.size());
+  if (!notation.ends.empty()) {
+    if (digits.empty() || notation.ends.find(folded(digits.back())) == std::string_view::npos) return std::nullopt;
+    digits.remove_suffix(1);
+  }
+  if (digits.empty() && !notation.digits_may_be_none) return std::nullopt;
+  std::uint32_t value = 0;
+  for (char c : digits) {
+    const unsigned digit = digit_value(c);
+    if (digit >= notation.base) return std::nullopt;
+    value = value * notation.base + digit;
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> read_number(std::string_view text) {
+  // Every notation starts with a decimal digit (a letter would start a name).
+  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  for (const Notation& notation : kNotations)
+    if (const std::optional<std::int32_t> value = read_in(notation, text)) return value;
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> read_signed_number(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  const std::optional<std::int32_t> value = read_number(text);
+  if (!value || !negative) return value;
+  return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(*value));
+}
