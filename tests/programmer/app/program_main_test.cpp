@@ -182,8 +182,9 @@ TEST_F(ProgramMainTest, AStartWhoseLineIsNotTakenSaysSoAndEndsWithNotRun) {
 }
 
 // The program's own command line is read into the run's record before the window shows: a
-// close that comes before (a message posted meanwhile) or the moment the window shows leaves
-// the line's steps undone, and the run ends with status 2, nothing written.
+// close that comes while the windows are made (a box of their making lets it in), before the
+// window shows (a message posted meanwhile) or the moment it shows leaves the line's steps
+// undone, and the run ends with status 2, nothing written.
 TEST_F(ProgramMainTest, ACloseBeforeOrAsTheWindowShowsLeavesTheLinesStepsUndone) {
   const std::filesystem::path folder = test_support::temp_path("program_main_close");
   std::filesystem::create_directories(folder);
@@ -191,19 +192,25 @@ TEST_F(ProgramMainTest, ACloseBeforeOrAsTheWindowShowsLeavesTheLinesStepsUndone)
   const std::string hex = (folder / "image.hex").string();
   std::ofstream(hex, std::ios::binary) << ":0300000002000BF0\r\n:00000001FF\r\n";
   ASSERT_NE(Chip, nullptr);
-  for (const bool atShow : {false, true}) {
-    SCOPED_TRACE(atShow ? "the moment it shows" : "before it shows");
+  enum class TMoment { WindowsMade, BeforeShow, AtShow };
+  for (const TMoment moment : {TMoment::WindowsMade, TMoment::BeforeShow, TMoment::AtShow}) {
+    SCOPED_TRACE(static_cast<int>(moment));
     std::fill(Chip->Code.begin(), Chip->Code.end(), 0x5A);
     test_support::TCapturedBoxes boxes;
+    bool readAtShow = false;
     const TProgramRun run = Run([&] {
       SavedCommandLine = "Q.EXE -PKV320 -F\"" + hex + "\" -W -Q";
       const auto close = [] { PostMessageA(Form_MAIN->Handle(), WM_CLOSE, 0, 0); };
-      if (!atShow) return close();
-      Form_MAIN->OnShow = [shown = Form_MAIN->OnShow, close](TObject* Sender) {
+      if (moment == TMoment::WindowsMade) SendMessageA(Form_MAIN->Handle(), WM_CLOSE, 0, 0);
+      if (moment == TMoment::BeforeShow) close();
+      if (moment != TMoment::AtShow) return;
+      Form_MAIN->OnShow = [shown = Form_MAIN->OnShow, close, &readAtShow](TObject* Sender) {
+        readAtShow = Form_MAIN->Record.Current().Pending(TRunStep::Write);
         if (shown) shown(Sender);
         close();
       };
     });
+    EXPECT_EQ(readAtShow, moment == TMoment::AtShow) << "the line was read before the window showed";
     EXPECT_EQ(run.End, TProgramEnd::Ran);
     EXPECT_EQ(run.ExitStatus(), static_cast<int>(TRunFailure::OperationNotDone))
         << testing::PrintToString(boxes.Texts());
