@@ -1,8 +1,11 @@
 // The main window's command-line automation: parsing its own and handed-over command lines,
 // and the steps that perform a run's requests one posted message at a time, always in the
-// order options dialog, chip, clock, FLASH file, EEPROM file, Read, Verify, Write, Erase,
-// quit. A step waits while an operation runs (the operation's end posts the next one), so a
-// chip step never replaces the form an operation works on.
+// order options dialog, chip, clock, FLASH file, EEPROM file, Verify, Write, Read, Erase,
+// quit. The Read comes after the Verify and the Write, so that they work on the files the line
+// names (a Read before them would put the chip's own bytes in their place) and the images end
+// holding what the chip holds. A step waits while an operation runs (the operation's end posts
+// the next one), so a chip step never replaces the form an operation works on. Each line is
+// recorded as its steps (RunRecord.h), and each step is marked as it ends.
 #include "MainUnit.h"
 
 #include "PrivateMessages.h"
@@ -89,6 +92,13 @@ bool LoadOrShow(TForm_MAIN& Main, bool (TForm_MAIN::*Load)(const std::string&), 
   }
 }
 
+// The Verify and the Write a file not loaded takes with it: they are not performed.
+void EndStepsOnImages(TForm_MAIN& Main) {
+  for (const auto& [request, step] :
+       {std::pair{&TCmdRec::bVERIFY, TRunStep::Verify}, std::pair{&TCmdRec::bWRITE, TRunStep::Write}})
+    if (CommandLine.*request) Main.Record.Current().End(step, {TRunFailure::FileNotLoaded});
+}
+
 // A file gone since the parse, one with errors or one that cannot be read is neither
 // verified nor written into the chip: the image holds what it held before. The reader's box
 // has told why, and a box after it tells what the run leaves undone.
@@ -101,8 +111,9 @@ void LoadStep(TForm_MAIN& Main, std::string& Name, bool& Named, bool (TForm_MAIN
   {
     TScopeGuard dropSteps([&] {
       if (loaded) return;
+      EndStepsOnImages(Main);
       undone = DropStepsOnImages(CommandLine);
-      Main.RunFailures.Add(TRunFailure::FileNotLoaded);
+      Main.Met(TRunFailure::FileNotLoaded);
     });
     loaded = LoadOrShow(Main, Load, file);
     Dialog->InitialDir = ExtractFilePath(file);
@@ -142,32 +153,23 @@ bool Requested(const TCmdRec& Record) {
 struct TAutomationStep {
   bool (*Pending)(const TCmdRec& Record);
   void (*Perform)(TForm_MAIN& Main);
-  // Work of its own, which counts as not done when the window closes before it: every step but
-  // the chip's, which every line has, whether it names a chip or not.
-  bool Work;
+  // Its step in the run's record; none for the chip's, which every line has, whether it names
+  // a chip or not.
+  std::optional<TRunStep> Work;
 };
 // After the options dialog, in this order whatever the order of the switches.
 constexpr TAutomationStep Steps[] = {
-    {&Named<&TCmdRec::sMCU>, &ChipStep, false},
-    {&Named<&TCmdRec::sMCUclk>, &ClockStep, true},
-    {&Named<&TCmdRec::sHEX>, &FlashFileStep, true},
-    {&Named<&TCmdRec::sHEXdata>, &EepromFileStep, true},
-    {&Requested<&TCmdRec::bREAD>, &OperationStep<&TCmdRec::bREAD, &TForm_MAIN::SpeedButton_RDClick>, true},
-    {&Requested<&TCmdRec::bVERIFY>, &OperationStep<&TCmdRec::bVERIFY, &TForm_MAIN::SpeedButton_VERIFYClick>, true},
-    {&Requested<&TCmdRec::bWRITE>, &OperationStep<&TCmdRec::bWRITE, &TForm_MAIN::SpeedButton_WRClick>, true},
-    {&Requested<&TCmdRec::bERASE>, &OperationStep<&TCmdRec::bERASE, &TForm_MAIN::SpeedButton_ERASEClick>, true},
+    {&Named<&TCmdRec::sMCU>, &ChipStep, std::nullopt},
+    {&Named<&TCmdRec::sMCUclk>, &ClockStep, TRunStep::Clock},
+    {&Named<&TCmdRec::sHEX>, &FlashFileStep, TRunStep::FlashFile},
+    {&Named<&TCmdRec::sHEXdata>, &EepromFileStep, TRunStep::EepromFile},
+    {&Requested<&TCmdRec::bVERIFY>, &OperationStep<&TCmdRec::bVERIFY, &TForm_MAIN::SpeedButton_VERIFYClick>,
+     TRunStep::Verify},
+    {&Requested<&TCmdRec::bWRITE>, &OperationStep<&TCmdRec::bWRITE, &TForm_MAIN::SpeedButton_WRClick>, TRunStep::Write},
+    {&Requested<&TCmdRec::bREAD>, &OperationStep<&TCmdRec::bREAD, &TForm_MAIN::SpeedButton_RDClick>, TRunStep::Read},
+    {&Requested<&TCmdRec::bERASE>, &OperationStep<&TCmdRec::bERASE, &TForm_MAIN::SpeedButton_ERASEClick>,
+     TRunStep::Erase},
 };
-
-// The next step comes by the next message, also after a step that failed: its fault is
-// shown and the run goes on.
-void PerformStep(TForm_MAIN& Main, void (*Perform)(TForm_MAIN& Main)) {
-  try {
-    Perform(Main);
-  } catch (...) {
-    Application->HandleException(&Main);
-  }
-  PostMessageA(Main.Handle(), WM_AUTOMATION_STEP, 0, 0);
-}
 
 const TAutomationStep* NextStep() {
   for (const TAutomationStep& step : Steps)
@@ -177,12 +179,44 @@ const TAutomationStep* NextStep() {
 
 }  // namespace
 
-// What the parser finds it cannot do (a named file missing, a Write without a file, the
-// operations of an unknown chip) is the run's failure as a file the load step refuses is.
+// The line's steps go into the run's record, all pending, with what the parser found it
+// cannot do (a named file missing, a Write without a file, the operations of an unknown chip
+// or of a line holding an unknown switch).
 void TForm_MAIN::TakeCommandLine(const std::string& Text) {
   TMainCmdLineHost host(*this);
   ParseCommandLine(Text, host);
-  RunFailures.Add(CommandLine.NotDone);
+  Record.Begin(StepsAsked(CommandLine));
+}
+
+// What the step meets is its own, in the record at once (a session's end while the step's box
+// waits counts it), and the step is marked ended when it returns; the next step comes by the
+// next message, also after a step that failed: its fault is shown, it counts as not run to its
+// end, and the run goes on.
+void TForm_MAIN::PerformStep(void (*Perform)(TForm_MAIN& Main), std::optional<TRunStep> Work) {
+  {
+    performing_ = Work;
+    const TScopeGuard ended([this] { performing_.reset(); });
+    try {
+      Perform(*this);
+    } catch (...) {
+      Met(TRunFailure::OperationNotDone);
+      Application->HandleException(this);
+    }
+  }
+  if (Work) Record.Current().End(*Work);
+  PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
+}
+
+void TForm_MAIN::Met(TRunFailure Failure) {
+  if (performing_) Record.Current().Meet(*performing_, {Failure});
+  else Record.ByHand(Failure);
+}
+
+// The images a Verify or Write of a step uses: a file the line did not name counts there.
+void TForm_MAIN::UseImages(bool Code, bool Data) {
+  if (!performing_) return;
+  if (Code) Record.Current().Use(TRunStep::FlashFile);
+  if (Data) Record.Current().Use(TRunStep::EepromFile);
 }
 
 void TForm_MAIN::WMAutomationStep(TMessage&) {
@@ -191,10 +225,10 @@ void TForm_MAIN::WMAutomationStep(TMessage&) {
   {
     TScopeGuard idle([this] { AutomationBusy = false; });
     if (CommandLine.bOPTIONS) {
-      PerformStep(*this, &OptionsStep);
+      PerformStep(&OptionsStep, TRunStep::Options);
     } else {
       ShowOperationTime = CommandLine.bTimeBench;
-      if (const TAutomationStep* step = NextStep()) PerformStep(*this, step->Perform);
+      if (const TAutomationStep* step = NextStep()) PerformStep(step->Perform, step->Work);
       else EndAutomationRun();
     }
   }
@@ -202,22 +236,15 @@ void TForm_MAIN::WMAutomationStep(TMessage&) {
 }
 
 // Quit closes the window only after a Read, Verify, Write or Erase since the start, or when
-// the run could not do what it was asked (it has told what): an unattended run ends. Lines
+// the line could not do what it was asked (it has told what): an unattended run ends. Lines
 // handed over before it run first, while the close lets pending messages run.
 void TForm_MAIN::EndAutomationRun() {
-  if (CommandLine.bQUIT && (OperationDone || CommandLine.NotDone.Any())) PostMessageA(Handle(), WM_CLOSE_MAIN, 0, 0);
+  if (CommandLine.bQUIT && (OperationDone || Record.Current().Failures().Any()))
+    PostMessageA(Handle(), WM_CLOSE_MAIN, 0, 0);
   CommandLine.bQUIT = false;
   CommandLine.NotDone = {};
   CommandLine.bTimeBench = false;
   ShowOperationTime = false;
   CommandLine.bActive = false;
   ownRunEnded_ = true;
-}
-
-// Work asked for that has not been performed (the step being performed has taken its request
-// off the record), or a line handed over that asks for anything and has not run.
-bool TForm_MAIN::RunUnfinished() const {
-  const auto work = [](const TAutomationStep& Step) { return Step.Work && Step.Pending(CommandLine); };
-  return CommandLine.bOPTIONS || std::any_of(std::begin(Steps), std::end(Steps), work) ||
-         std::any_of(handOvers_.begin(), handOvers_.end(), &NamesSwitches);
 }

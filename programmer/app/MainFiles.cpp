@@ -55,7 +55,7 @@ const TForm_MAIN::THexSide TForm_MAIN::EepromSide{&TForm_MAIN::EepromHexFileName
 // A file that vanished since it became current, or a folder in its place: the reader's own
 // words for it.
 void TForm_MAIN::ReportVanishedFile(const std::string& FileName) {
-  RunFailures.Add(TRunFailure::FileNotLoaded);
+  Met(TRunFailure::FileNotLoaded);
   const char* absence = HexFileAbsence(FileName);
   ShowErrorBox(nullptr, HexErrorMessage({false, 0, absence ? absence : HexFileNotFound, {}}));
 }
@@ -121,10 +121,10 @@ bool TForm_MAIN::LoadImage(const THexSide& Side, const std::string& FileName) {
   HexLoadResult loaded;
   TScopeGuard failed([&] {
     this->*Side.ImageFile = loaded ? FileName : std::string();
-    if (!loaded) RunFailures.Add(TRunFailure::FileNotLoaded);
+    if (!loaded) Met(TRunFailure::FileNotLoaded);
   });
   loaded = Side.Load(FileName, static_cast<std::uint64_t>(std::max((CurrentChipForm->*Side.Size)(), 0)));
-  if (loaded.Beyond) RunFailures.Add(TRunFailure::DataBeyondChip);
+  if (loaded.Beyond) Met(TRunFailure::DataBeyondChip);
   return loaded.Ok;
 }
 
@@ -192,7 +192,7 @@ void TForm_MAIN::SaveByDialog(const THexSide& Side) {
   if (!dialog->Execute()) return;
   bool saved = false;
   TScopeGuard failed([&] {
-    if (!saved) RunFailures.Add(TRunFailure::NotSaved);
+    if (!saved) Met(TRunFailure::NotSaved);
   });
   saved = Side.Save(dialog->FileName, static_cast<std::uint32_t>((CurrentChipForm->*Side.Size)()));
 }

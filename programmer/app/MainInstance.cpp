@@ -54,10 +54,12 @@ bool TForm_MAIN::ReceiveHandOver(UINT Message, WPARAM From) {
   return true;
 }
 
+// A line waiting to be read is in the run's record: a close before it is read counts it.
 void TForm_MAIN::TakeWaitingHandOver() {
   ReceivedCommandLine = TakeHandOverText();
   if (ReceivedCommandLine.empty()) return;
   handOvers_.push_back(ReceivedCommandLine);
+  Record.LineWaits(NamesSwitches(ReceivedCommandLine));
   PostMessageA(Handle(), WM_REMOTE_COMMAND, 0, 0);
 }
 
@@ -74,6 +76,7 @@ void TForm_MAIN::WMRemoteCommand(TMessage&) {
     if (closePending_) return;
     const std::string line = handOvers_.front();
     handOvers_.pop_front();
+    Record.LineRead(NamesSwitches(line));
     TakeCommandLine(line);
     PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
   }
@@ -105,23 +108,47 @@ void TForm_MAIN::FormCloseQuery(TObject*, bool& CanClose) {
     return;
   }
   AbortRequested = true;
+  AgreeToClose();
   if (OperationRunning()) {
     closeConfirmed_ = true;
-    closePending_ = true;
     CanClose = false;
     return;
   }
-  closePending_ = true;
-  if (RunUnfinished()) RunFailures.Add(TRunFailure::OperationNotDone);
+  StoreChipChoice();
+  TellSettingsFileReadOnly();
+  Initialized = false;
+  ChipList.clear();
+  CanClose = true;
+}
+
+// From here on no step or line runs: what the run's record holds pending never ran. A later
+// start finds the instance closing and waits for its end, rather than leave its line to it.
+// The program's own line, when a box of the window's making let the close in before it was
+// read, is work that never ran too.
+void TForm_MAIN::AgreeToClose() {
+  if (std::exchange(closePending_, true)) return;
+  if (!std::exchange(ownLineRead_, true)) Record.LineWaits(NamesSwitches(SavedCommandLine));
+  if (AppMessageId) MarkHandOverClosing();
+}
+
+void TForm_MAIN::StoreChipChoice() {
   WithSettingsKey([this](TRegistry& Key) {
     for (const TSettingValue& value : SettingValues())
       if (value.Kind == TSettingKind::ChipIndex || value.Kind == TSettingKind::ClockIndex)
         Key.WriteInteger(value.Name, SettingOf(value));
   });
-  TellSettingsFileReadOnly();
-  Initialized = false;
-  ChipList.clear();
-  CanClose = true;
+}
+
+// The session ends: once the window has answered, the system ends the program wherever it
+// stands, so the run ends here as a close would (an operation running is aborted), and the
+// program ends with the status its record gives.
+void TForm_MAIN::WMEndSession(TMessage& Message) {
+  if (!Message.WParam || !SessionEnds) return;
+  AbortRequested = true;
+  closeConfirmed_ = true;
+  AgreeToClose();
+  StoreChipChoice();
+  SessionEnds();
 }
 
 // Nothing is drawn from the chip list once the close has released it.

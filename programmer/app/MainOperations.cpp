@@ -134,11 +134,12 @@ void TForm_MAIN::MenuItem_EraseClick(TObject* Sender) { SpeedButton_ERASEClick(S
 void TForm_MAIN::RunDeviceOperation(const TDeviceOperation& Operation) {
   if (OperationRunning()) return;
   if (!CurrentChipForm) {
-    RunFailures.Add(TRunFailure::OperationNotDone);
+    Met(TRunFailure::OperationNotDone);
     return;
   }
   TKVForm& chip = *CurrentChipForm;
   if (Operation.TakeSelections) Operation.TakeSelections(*this);
+  if (Operation.UsesCode) UseImages(this->*Operation.UsesCode, this->*Operation.UsesData && chip.GetDataSize() > 0);
   if (RefuseFilesNotLoaded(Operation, chip)) return;
   BeginWork();
   // An operation that throws, or whose chip form is busy, leaves no outcome of its own.
@@ -161,8 +162,7 @@ bool TForm_MAIN::RefuseFilesNotLoaded(const TDeviceOperation& Operation, TKVForm
   const std::vector<std::string> files =
       FilesNotLoaded(this->*Operation.UsesCode, this->*Operation.UsesData && Chip.GetDataSize() > 0);
   if (files.empty()) return false;
-  RunFailures.Add(TRunFailure::FileNotLoaded);
-  if (CommandLine.bActive) CommandLine.NotDone.Add(TRunFailure::FileNotLoaded);  // a quit still ends the run
+  Met(TRunFailure::FileNotLoaded);
   TellNotDone(FileNotLoadedText(Operation.Name, files));
   return true;
 }
@@ -180,7 +180,7 @@ void TForm_MAIN::ShowTimeOrEnd(const TDeviceOperation& Operation, double Elapsed
 
 void TForm_MAIN::EndOperation(const TDeviceOperation& Operation, const TImageCopy& Before) {
   --operationDepth_;
-  if (OperationOutcome != TOperationOutcome::Done) RunFailures.Add(TRunFailure::OperationNotDone);
+  if (OperationOutcome != TOperationOutcome::Done) Met(TRunFailure::OperationNotDone);
   SetStatusPanelText(1, "");
   const std::string kept = ForgetFilesReplaced(Operation, Before);
   RefreshView(TImageView::Data);
@@ -200,7 +200,7 @@ std::string TForm_MAIN::ForgetFilesReplaced(const TDeviceOperation& Operation, c
     if (!Before.Changed(view)) continue;
     const std::string file = ImageTakenFromChip(view);
     if (!Operation.Programs || file.empty()) continue;
-    if (Operation.UsesData && this->*Operation.UsesData) RunFailures.Add(TRunFailure::Differences);
+    if (Operation.UsesData && this->*Operation.UsesData) Met(TRunFailure::Differences);
     kept = file;
   }
   return kept;
@@ -228,7 +228,7 @@ void TForm_MAIN::EraseChip(TKVForm& Chip) { Chip.EraseDevice(); }
 void TForm_MAIN::ReportVerify() {
   const TVerifyCounts counts = Counters();
   if (counts.Any()) {
-    RunFailures.Add(TRunFailure::Differences);
+    Met(TRunFailure::Differences);
     ShowErrorBox(Handle(), VerifyDifferencesText(counts));
   } else if (OperationOutcome == TOperationOutcome::Done) {
     ShowMessageBox(Handle(), VerifySuccessText, "Information", MB_OK | MB_ICONINFORMATION);
@@ -240,7 +240,7 @@ void TForm_MAIN::ReportWrite() {
   SetStatusPanelText(1, "");
   const TVerifyCounts counts = Counters();
   if (!VerifyAfterWrite || !counts.Any()) return;
-  RunFailures.Add(TRunFailure::Differences);
+  Met(TRunFailure::Differences);
   ShowErrorBox(Handle(), WriteDifferencesText(counts));
 }
 

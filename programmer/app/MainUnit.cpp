@@ -193,6 +193,7 @@ void TForm_MAIN::Dispatch(TMessage& Message) {
     case WM_AUTOMATION_STEP: WMAutomationStep(Message); return;
     case WM_REMOTE_COMMAND: WMRemoteCommand(Message); return;
     case WM_CLOSE_MAIN: WMCloseMain(Message); return;
+    case WM_ENDSESSION: WMEndSession(Message); return;
     case WM_ENABLE:
       // A dialog or box the window waited for has closed: a hand-over held back meanwhile runs.
       TForm::Dispatch(Message);
@@ -276,12 +277,15 @@ void TForm_MAIN::HookLinkDialog() {
   Form_USB->UsbPanelEnabled(!Form_USB->DeviceList.empty());
 }
 
-// The automation's first step selects the chip, which makes the first chip form. A later
-// start's line whose broadcast came before this window could hear it is waiting in the area:
-// it is taken now and runs after the own run (the area holds no line of this start's own).
-// A close agreed to while the parser's box waited leaves the window closed.
+// The program's own command line is read into the run's record before the window shows, so a
+// close from the first moment finds its steps pending. The automation's first step selects the
+// chip, which makes the first chip form. A later start's line whose broadcast came before this
+// window could hear it is waiting in the area: it is taken now and runs after the own run (the
+// area holds no line of this start's own). A close agreed to before the line was read has
+// counted it; one agreed to while the parser's box waited leaves the window closed.
 void TForm_MAIN::StartAutomation() {
   if (AppMessageId) TakeWaitingHandOver();
+  if (std::exchange(ownLineRead_, true)) return;
   TakeCommandLine(SavedCommandLine);
   if (closePending_) return;
   Show();
@@ -382,11 +386,13 @@ void ReloadBoth(TForm_MAIN& Main) {
   if (Main.SpeedButton_HEXreloadE->Enabled()) Main.SpeedButton_HEXreloadEClick(&Main);
 }
 
-// Alt+R, V, W and E: the operation runs as a step of the automation.
-template <bool TCmdRec::*Request>
+// Alt+R, V, W and E: the operation runs as a step of the automation, of the run under way or
+// of a line of its own in the run's record.
+template <bool TCmdRec::*Request, TRunStep Step>
 void RequestStep(TForm_MAIN& Main) {
-  CommandLine.bActive = true;
+  if (!std::exchange(CommandLine.bActive, true)) Main.Record.Begin({});
   CommandLine.*Request = true;
+  Main.Record.Current().Ask(Step);
   PostMessageA(Main.Handle(), WM_AUTOMATION_STEP, 0, 0);
 }
 
@@ -399,10 +405,10 @@ struct TWindowKey {
 const TWindowKey WindowKeys[] = {
     {'D', TShiftState{ssAlt}, &DropChipList},
     {'R', TShiftState{ssCtrl}, &ReloadBoth},
-    {'R', TShiftState{ssAlt}, &RequestStep<&TCmdRec::bREAD>},
-    {'V', TShiftState{ssAlt}, &RequestStep<&TCmdRec::bVERIFY>},
-    {'W', TShiftState{ssAlt}, &RequestStep<&TCmdRec::bWRITE>},
-    {'E', TShiftState{ssAlt}, &RequestStep<&TCmdRec::bERASE>},
+    {'R', TShiftState{ssAlt}, &RequestStep<&TCmdRec::bREAD, TRunStep::Read>},
+    {'V', TShiftState{ssAlt}, &RequestStep<&TCmdRec::bVERIFY, TRunStep::Verify>},
+    {'W', TShiftState{ssAlt}, &RequestStep<&TCmdRec::bWRITE, TRunStep::Write>},
+    {'E', TShiftState{ssAlt}, &RequestStep<&TCmdRec::bERASE, TRunStep::Erase>},
 };
 
 }  // namespace

@@ -20,11 +20,14 @@
 #include "ImgList.h"
 #include "IntelHex.h"
 #include "RunFailures.h"
+#include "RunRecord.h"
 #include "SettingsStore.h"
 #include "StdCtrls.h"
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,8 +135,13 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // Closes the window after the automation's quit.
   void WMCloseMain(TMessage& Message);
   // Parses a command line into the automation's requests (the program's own, or a
-  // handed-over one).
+  // handed-over one), and its steps into the run's record.
   void TakeCommandLine(const std::string& Text);
+  // A failure met: the step's being performed, else the work's done by hand (the chip step's
+  // too, which is no work of its own).
+  void Met(TRunFailure Failure);
+  // The close was agreed to: no step or handed-over line runs any more.
+  bool ClosePending() const { return closePending_; }
 
   void DisableControls();
   // Enables what DisableControls disabled; the Reload buttons follow their histories.
@@ -243,8 +251,12 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   std::string EepromHexFileName;  // likewise for DATA
   TFileHistory FlashHistory{"LastFile F"};
   TFileHistory EepromHistory{"LastFile E"};
-  // What this run could not do, from its command lines and by hand: the program's exit status.
-  TRunFailures RunFailures;
+  // What this run was asked, from its command lines and by hand, and how each of it ended: the
+  // program's exit status, read when the run has ended.
+  TRunRecord Record;
+  // The program's end when the session ends (the system ends the program once the window has
+  // answered): it ends the run there and does not return.
+  std::function<void()> SessionEnds;
 
   // Where operations read the time; the system's clock unless a test sets one.
   TClock* Clock;
@@ -274,14 +286,17 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void ShowChip(int Index);
 
   // Closing.
+  void AgreeToClose();
+  void StoreChipChoice();
   void TellSettingsFileReadOnly();
+  void WMEndSession(TMessage& Message);
 
   // Automation and hand-over.
   bool ApplicationWindowMessage(TMessage& Message);
   bool ReceiveHandOver(UINT Message, WPARAM From);
   void TakeWaitingHandOver();
+  void PerformStep(void (*Perform)(TForm_MAIN& Main), std::optional<TRunStep> Work);
   void EndAutomationRun();
-  bool RunUnfinished() const;
   bool HandOverMustWait();
   void ResumeHandOver();
   void AfterOperation();
@@ -290,6 +305,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   struct TImageCopy;
   void RunDeviceOperation(const TDeviceOperation& Operation);
   bool RefuseFilesNotLoaded(const TDeviceOperation& Operation, TKVForm& Chip);
+  void UseImages(bool Code, bool Data);
   void ShowTimeOrEnd(const TDeviceOperation& Operation, double Elapsed);
   void EndOperation(const TDeviceOperation& Operation, const TImageCopy& Before);
   std::string ForgetFilesReplaced(const TDeviceOperation& Operation, const TImageCopy& Before);
@@ -336,7 +352,9 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   std::string eepromImageFile_;
   HexUi* previousHexUi_;
   int operationDepth_ = 0;
-  bool ownRunEnded_ = false;  // the run of the program's own command line has ended
+  bool ownLineRead_ = false;            // the program's own command line has been read into the record
+  bool ownRunEnded_ = false;            // the run of the program's own command line has ended
+  std::optional<TRunStep> performing_;  // the step being performed, which takes what is met
   // Lines handed over and not taken yet, in the order they came: each runs once, after the run
   // before it has ended.
   std::deque<std::string> handOvers_;

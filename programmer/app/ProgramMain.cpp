@@ -11,9 +11,11 @@
 #include "Unit_SendLog.h"
 #include "Unit_ShareMem.h"
 #include "Unit_SysLog.h"
+#include "PrivateMessages.h"
 #include "WholeFiles.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -78,23 +80,37 @@ TProgramRun NotHandedOver(const char* Text) {
 
 // Only a command line that is in the area whole is announced, and the start ends with 0 only
 // once the running instance has taken it: a start that cannot open the area hands nothing
-// over, and one whose line does not fit, or is not taken in time, says so.
-TProgramRun HandOver(TShMem& Area, TClock& Clock) {
+// over, and one whose line does not fit, or is not taken in time, says so. None when the
+// running instance is closing: its line, taken back if it was in the area, waits for its end.
+std::optional<TProgramRun> HandOver(TShMem& Area, TClock& Clock) {
   if (!FitsHandOver(SavedCommandLine)) return NotHandedOver(TooLongText);
-  if (!Area.OpenMapping()) return {TProgramEnd::Ended};
+  if (!Area.OpenMapping()) return TProgramRun{TProgramEnd::Ended};
   const TScopeGuard close([&] { Area.CloseMapping(); });
-  if (!PutHandOverText(Area, SavedCommandLine, Clock)) return NotHandedOver(NotTakenText);
-  Broadcast();
-  if (!HandOverTaken(Area, SavedCommandLine, Clock)) return NotHandedOver(NotTakenText);
-  return {TProgramEnd::HandedOver};
+  const std::uint64_t token = PutHandOverText(Area, SavedCommandLine, Clock);
+  if (token) Broadcast();
+  if (token && HandOverTaken(Area, token, Clock)) return TProgramRun{TProgramEnd::HandedOver};
+  if (InstanceClosing(Area)) return std::nullopt;
+  return NotHandedOver(NotTakenText);
+}
+
+// The run ends: the area says the instance takes no more lines, the record gives the run's
+// failures, the windows go (their stores write their files as they go), and the last files are
+// written before the single instance is given up.
+TProgramRun EndRun(TShMem& Area, const TProgramCalls& Calls) {
+  MarkInstanceClosing(Area);
+  TProgramRun run{TProgramEnd::Ran, Form_MAIN ? Form_MAIN->Record.Failures() : TRunFailures{}};
+  DoneApplication();
+  if (Calls.Closed) run.Failures.Add(Calls.Closed());
+  Area.CloseMapping();
+  return run;
 }
 
 // The area stays open while the windows run, which keeps it for later starts. It starts
-// empty, since a later start puts its line only into an empty area; the windows read the own
-// command line from SavedCommandLine. The main window's record of failures is read before
-// the windows go.
-TProgramRun RunFirstInstance(TShMem& Area, const TUsbLinkServices& Link, const std::function<void()>& Running,
-                             const std::function<void()>& Made) {
+// empty, since a later start puts its line only into an empty area. The program's own command
+// line is read into the run's record before any window shows (the main window's first
+// activation, which a close agreed to there leaves unshown), and the record is read once the
+// windows have closed, or when the session ends, where the system ends the program.
+TProgramRun RunFirstInstance(TShMem& Area, const TUsbLinkServices& Link, const TProgramCalls& Calls) {
   if (!WriteHandOverText(Area, {})) {
     Area.CloseMapping();
     return {TProgramEnd::Ended};
@@ -103,22 +119,21 @@ TProgramRun RunFirstInstance(TShMem& Area, const TUsbLinkServices& Link, const s
   Application->Initialize();
   Application->SetTitle(ApplicationTitle);
   UsbLinkServices = Link;
-  if (Running) Running();
-  const bool made = CreateWindows();
-  TProgramRun run{made ? TProgramEnd::Ran : TProgramEnd::Ended};
-  if (made) {
-    if (Made) Made();
-    Application->Run();
-    if (Form_MAIN) run.Failures = Form_MAIN->RunFailures;
+  if (Calls.Running) Calls.Running();
+  if (!CreateWindows()) {
+    Area.CloseMapping();
+    return {TProgramEnd::Ended};
   }
-  Area.CloseMapping();
-  return run;
+  if (Calls.Made) Calls.Made();
+  Form_MAIN->SessionEnds = [&] { ExitProcess(static_cast<UINT>(EndRun(Area, Calls).ExitStatus())); };
+  Form_MAIN->Perform(WM_LATE_INIT, 0, 0);
+  if (!Form_MAIN->ClosePending()) Application->Run();
+  return EndRun(Area, Calls);
 }
 
 }  // namespace
 
-TProgramRun ProgramMain(const TUsbLinkServices& Link, const std::function<void()>& Running,
-                        const std::function<void()>& Made) {
+TProgramRun ProgramMain(const TUsbLinkServices& Link, const TProgramCalls& Calls) {
   // As unit initialisations would, the libraries start at every start.
   const TLibraryUnits libraries;
   // Told to the end: the forms' stores write their files as the application goes.
@@ -129,9 +144,16 @@ TProgramRun ProgramMain(const TUsbLinkServices& Link, const std::function<void()
   AppMessageId = RegisterWindowMessageA(AppMessageName);
   if (!AppMessageId) return {TProgramEnd::Ended};
   SavedCommandLine = GetCommandLineA();
-  const std::unique_ptr<TShMem> area = MakeHandOverArea();
-  if (!area->CreateMapping()) return HandOver(*area, *Link.Clock);
-  return RunFirstInstance(*area, Link, Running, Made);
+  for (;;) {
+    const std::unique_ptr<TShMem> area = MakeHandOverArea();
+    if (area->CreateMapping()) {
+      const TInstanceOwnership owned;
+      return RunFirstInstance(*area, Link, Calls);
+    }
+    if (std::optional<TProgramRun> handed = HandOver(*area, *Link.Clock)) return *handed;
+    area->CloseMapping();
+    WaitForInstanceEnd();
+  }
 }
 
 int TProgramRun::ExitStatus() const {

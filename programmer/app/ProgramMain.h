@@ -22,12 +22,21 @@ struct TProgramRun {
   int ExitStatus() const;
 };
 
+// What a program does at the moments of its run, beside the windows.
+struct TProgramCalls {
+  // This start is known to be the running instance: before its windows are made.
+  std::function<void()> Running{};
+  // The windows are made: before the program's own command line is read and they run (tests).
+  std::function<void()> Made{};
+  // The windows have closed (or the session ends): the program's last files, written while
+  // this start still owns the single instance; what they could not do.
+  std::function<TRunFailures()> Closed{};
+};
+
 // The first start makes the hand-over area and runs the windows over the link; a later one
-// hands its command line to it and ends without a window. Running is called once this start
-// is known to be the running instance, before its windows are made; Made once they are made,
-// before they run.
-TProgramRun ProgramMain(const TUsbLinkServices& Link, const std::function<void()>& Running = {},
-                        const std::function<void()>& Made = {});
+// hands its command line to it and ends without a window, or, finding it closing, waits for
+// its end and starts again.
+TProgramRun ProgramMain(const TUsbLinkServices& Link, const TProgramCalls& Calls = {});
 
 // The platform identifier of the system's version record (1 Windows 9x, 2 NT).
 DWORD SystemPlatformId();

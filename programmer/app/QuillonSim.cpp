@@ -5,9 +5,9 @@
 //   QUILLON_SIM_FLASH  a raw binary file holding the chip's CODE flash, with its DATA, lock and
 //                      fuse bytes in files beside it (SimSocketFiles.h): read when this start
 //                      is the running instance, and the files of the memories its operations
-//                      changed written when its windows have closed, so the chip keeps all it
-//                      was given from one run to the next and others can read what was
-//                      programmed
+//                      changed written when its windows have closed, before another start may
+//                      run, so the chip keeps all it was given from one run to the next and
+//                      others can read what was programmed
 // It ends with the status README.md lists (RunFailures.h), a socket that could not be saved
 // counting as any file not saved.
 #include "Clock.h"
@@ -39,10 +39,13 @@ int main() {
   if (socketChip && !flash.empty()) socket = std::make_unique<SimSocket>(*socketChip, flash);
   TSystemClock clock;
   // Only the running instance uses the chip; a start that hands over leaves its files alone.
-  const auto load = [&] {
+  TProgramCalls calls;
+  calls.Running = [&] {
     if (socket) socket->Load();
   };
-  TProgramRun run = ProgramMain({&driver, &clock, SystemPlatformId()}, load);
-  if (run.End == TProgramEnd::Ran && socket && !socket->Save()) run.Failures.Add(TRunFailure::NotSaved);
-  return run.ExitStatus();
+  calls.Closed = [&] {
+    if (!socket || socket->Save()) return TRunFailures{};
+    return TRunFailures{TRunFailure::NotSaved};
+  };
+  return ProgramMain({&driver, &clock, SystemPlatformId()}, calls).ExitStatus();
 }

@@ -23,6 +23,8 @@ constexpr const char* WriteDroppedText = "Write not performed: no HEX file to lo
 constexpr const char* FileNotLoadedText = " not performed: a HEX file was not loaded.";
 constexpr const char* FileNotQuotedText = "No HEX file name in double quotes follows the switch !";
 constexpr const char* UnknownChipText = "Unknown MCU specified!";
+constexpr const char* UnknownSwitchText = "Unknown switch specified!";
+constexpr const char* NotAsSwitchedText = " not performed: the command line holds a switch the program does not know.";
 constexpr const char* NotInListText = " is not in the chip list.";
 constexpr const char* ChipNotNamedText = "no chip name follows the switch -P.";
 constexpr const char* InvalidClockText = "Invalid clock specified!";
@@ -44,22 +46,42 @@ std::string QuoteProgramPath(std::string Text) {
   return '"' + Text;
 }
 
+// A token and what stood before it: "-" or "/" make it a switch; a blank, or the start of
+// the text, a word that is none.
+struct TToken {
+  std::string Text;
+  bool Switch = false;
+  char Lead = 0;
+};
+
 // Blanks, "-" and "/" end a token, except within quotes; the quotes stay in the token.
-std::vector<std::string> SplitTokens(const std::string& Text) {
-  std::vector<std::string> tokens;
-  std::string token;
+std::vector<TToken> SplitTokens(const std::string& Text) {
+  std::vector<TToken> tokens;
+  TToken token;
+  char lead = 0;
   bool quoted = false;
   for (const char c : Text) {
     if (c == '"') quoted = !quoted;
     if (!quoted && (c == ' ' || c == '-' || c == '/')) {
-      if (!token.empty()) tokens.push_back(std::move(token));
-      token.clear();
+      if (!token.Text.empty()) tokens.push_back(std::move(token));
+      token = {};
+      lead = c;
       continue;
     }
-    token += c;
+    if (token.Text.empty()) token = {{}, lead == '-' || lead == '/', lead};
+    token.Text += c;
   }
-  if (!token.empty()) tokens.push_back(std::move(token));
+  if (!token.Text.empty()) tokens.push_back(std::move(token));
   return tokens;
+}
+
+// Letters are read without regard to case, but for a file switch's name in quotes: it names
+// the file as typed, and a folder may hold "x.hex" beside "X.hex".
+std::string CaseBlind(const std::string& Token) {
+  const std::size_t quote = Token.find('"');
+  if (Token.empty() || (Token.front() != 'F' && Token.front() != 'f') || quote == std::string::npos)
+    return UpperCase(Token);
+  return UpperCase(Token.substr(0, quote)) + Token.substr(quote);
 }
 
 // Sorted without regard to case, equal tokens once.
@@ -169,6 +191,23 @@ void TakeToken(TParse& Parse, const std::string& Token) {
     if (Token.front() == value.Letter && Token.size() >= value.MinSize) value.Take(Parse, Token);
 }
 
+// A value switch's letter with anything after it ("-T" alone too, which sets nothing), or a
+// flag exactly.
+bool KnownSwitch(const std::string& Token) {
+  const auto flag = [&](const TFlagSwitch& Flag) { return Token == Flag.Token; };
+  const auto value = [&](const TValueSwitch& Value) { return Token.front() == Value.Letter; };
+  return std::any_of(std::begin(FlagSwitches), std::end(FlagSwitches), flag) ||
+         std::any_of(std::begin(ValueSwitches), std::end(ValueSwitches), value);
+}
+
+// "A", "A and B", "A, B and C".
+std::string Listed(const std::vector<std::string>& Names) {
+  std::string listed;
+  for (std::size_t i = 0; i < Names.size(); ++i)
+    listed += (i == 0 ? "" : i + 1 == Names.size() ? " and " : ", ") + Names[i];
+  return listed;
+}
+
 // The steps a note can name, in the order a run performs them.
 struct TNamedStep {
   const char* Name;
@@ -188,13 +227,28 @@ constexpr TNamedStep StepsOnImages[] = {
 // Takes the steps off the record; those that were asked for, named as "Read, Verify and
 // Write" (empty when none was).
 std::string DropSteps(TCmdRec& Record, std::span<const TNamedStep> Steps) {
-  std::vector<const char*> dropped;
+  std::vector<std::string> dropped;
   for (const TNamedStep& step : Steps)
-    if (std::exchange(Record.*step.Request, false)) dropped.push_back(step.Name);
-  std::string names;
-  for (std::size_t i = 0; i < dropped.size(); ++i)
-    names += (i == 0 ? "" : i + 1 == dropped.size() ? " and " : ", ") + std::string(dropped[i]);
-  return names;
+    if (std::exchange(Record.*step.Request, false)) dropped.emplace_back(step.Name);
+  return Listed(dropped);
+}
+
+// A switch the program does not know ("-X", "-VV", "-QUIT") was meant as something: the line
+// runs no device operation, and says so as it says it of a chip it does not know. Its quit
+// still ends the run.
+void TellUnknownSwitches(TParse& Parse, const std::vector<TToken>& Tokens) {
+  std::vector<std::string> unknown;
+  for (const TToken& token : Tokens) {
+    const std::string typed = token.Lead + token.Text;
+    if (token.Switch && !KnownSwitch(token.Text) && std::find(unknown.begin(), unknown.end(), typed) == unknown.end())
+      unknown.push_back(typed);
+  }
+  if (unknown.empty()) return;
+  Parse.Record.NotDone.Add(TRunFailure::OperationNotDone);
+  std::string note = std::string(UnknownSwitchText) + "\r\n" + Listed(unknown);
+  if (const std::string steps = DropSteps(Parse.Record, DeviceOperations); !steps.empty())
+    note += "\r\n" + steps + NotAsSwitchedText;
+  Parse.Told.push_back(std::move(note));
 }
 
 // The chip always names one: the one asked for when the combo holds it, else the combo's. A
@@ -239,6 +293,7 @@ void ReloadNewestFiles(TParse& Parse) {
     if (!exists) return;
     Name = newest;
     Flag = true;
+    record.bReloaded = true;
   };
   reload(true, record.sHEX, record.bHEXcode);
   reload(false, record.sHEXdata, record.bHEXdata);
@@ -293,21 +348,32 @@ void ClearCommandLine() { CommandLine = TCmdRec(); }
 
 namespace {
 
-// The first token is the program path: it begins with a quote, which sorts before letters.
-std::vector<std::string> SwitchTokens(const std::string& Text) {
-  std::vector<std::string> tokens = SortedUnique(SplitTokens(QuoteProgramPath(UpperCase(Trim(Text)))));
-  if (!tokens.empty()) tokens.erase(tokens.begin());
+std::vector<TToken> LineTokens(const std::string& Text) {
+  std::vector<TToken> tokens = SplitTokens(QuoteProgramPath(Trim(Text)));
+  for (TToken& token : tokens) token.Text = CaseBlind(token.Text);
   return tokens;
+}
+
+// In the order the switches are taken; the first token is the program path: it begins with a
+// quote, which sorts before letters.
+std::vector<std::string> SwitchTokens(const std::vector<TToken>& Tokens) {
+  std::vector<std::string> texts;
+  for (const TToken& token : Tokens) texts.push_back(token.Text);
+  std::vector<std::string> sorted = SortedUnique(texts);
+  if (!sorted.empty()) sorted.erase(sorted.begin());
+  return sorted;
 }
 
 }  // namespace
 
-bool NamesSwitches(const std::string& Text) { return !SwitchTokens(Text).empty(); }
+bool NamesSwitches(const std::string& Text) { return !SwitchTokens(LineTokens(Text)).empty(); }
 
 void ParseCommandLine(const std::string& Text, TCmdLineHost& Host) {
   ClearCommandLine();
   TParse parse{CommandLine, Host, ProgramFolder(Host.ProgramPath()), false, false, false, false, {}};
-  for (const std::string& token : SwitchTokens(Text)) TakeToken(parse, token);
+  const std::vector<TToken> tokens = LineTokens(Text);
+  for (const std::string& token : SwitchTokens(tokens)) TakeToken(parse, token);
+  TellUnknownSwitches(parse, tokens);
   SettleChip(parse);
   SettleClock(parse);
   ReloadNewestFiles(parse);
@@ -316,6 +382,25 @@ void ParseCommandLine(const std::string& Text, TCmdLineHost& Host) {
   DropWriteWithoutFile(parse);
   TellWhatIsNotDone(parse);
   CommandLine.bActive = true;
+}
+
+TLineRecord StepsAsked(const TCmdRec& Record) {
+  const std::pair<bool, TRunStep> steps[] = {
+      {Record.bOPTIONS, TRunStep::Options},
+      {!Record.sMCUclk.empty(), TRunStep::Clock},
+      {!Record.sHEX.empty(), TRunStep::FlashFile},
+      {!Record.sHEXdata.empty(), TRunStep::EepromFile},
+      {Record.bVERIFY, TRunStep::Verify},
+      {Record.bWRITE, TRunStep::Write},
+      {Record.bREAD, TRunStep::Read},
+      {Record.bERASE, TRunStep::Erase},
+  };
+  TLineRecord line;
+  for (const auto& [asked, step] : steps)
+    if (asked) line.Ask(step);
+  line.Told(Record.NotDone);
+  if (Record.bReloaded) line.FilesRemembered();
+  return line;
 }
 
 std::optional<std::int32_t> ClockHertz(const std::string& Text) {

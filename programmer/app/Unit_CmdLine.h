@@ -9,6 +9,7 @@
 #pragma once
 
 #include "RunFailures.h"
+#include "RunRecord.h"
 
 #include <cstdint>
 #include <optional>
@@ -31,10 +32,13 @@ struct TCmdRec {
   bool bTimeBench = false;  // the run's Read, Verify and Write show their time
   bool bOPTIONS = false;
   bool bQUIT = false;
+  // The files are the histories' newest (automatic reload), which the line does not name.
+  bool bReloaded = false;
   // What the line asked for and cannot be done, by kind (a file missing, not loaded or not
   // named in quotes, and the Verify and Write that needed it; a Write with no file; the device
-  // operations of a chip not in the list): it was told, and a quit ends the run even without
-  // an operation, so an unattended run ends.
+  // operations of a chip not in the list, or of a line holding a switch the program does not
+  // know): it was told, and a quit ends the run even without an operation, so an unattended
+  // run ends.
   TRunFailures NotDone{};
 
   bool operator==(const TCmdRec&) const = default;
@@ -63,14 +67,19 @@ class TCmdLineHost {
 };
 
 // Fills CommandLine from the text (the program path first, as the system gives a command
-// line) and makes it active. What the run cannot do as asked is told in one box: a chip name
-// the combo does not hold ("Unknown MCU specified!"; the combo's chip is taken instead, and no
-// Read, Verify, Write or Erase runs on it), a clock that is no frequency (the window's stays),
-// named files that do not exist, are folders or are not named in quotes (with the Verify and
-// Write they drop), and a Write dropped for want of a file. Automatic reload stands in only
-// for a line that names no file: a file switch, whatever its name, never lets another file
-// be loaded.
+// line) and makes it active. Switches are read without regard to case; a file's name is kept
+// as it was typed, since a file system may hold names that differ only in case. What the run
+// cannot do as asked is told in one box: a switch the program does not know (no Read, Verify,
+// Write or Erase runs on such a line), a chip name the combo does not hold ("Unknown MCU
+// specified!"; the combo's chip is taken instead, and no Read, Verify, Write or Erase runs on
+// it), a clock that is no frequency (the window's stays), named files that do not exist, are
+// folders or are not named in quotes (with the Verify and Write they drop), and a Write
+// dropped for want of a file. Automatic reload stands in only for a line that names no file: a
+// file switch, whatever its name, never lets another file be loaded.
 void ParseCommandLine(const std::string& Text, TCmdLineHost& Host);
+
+// The steps of a parsed line, all pending, with what its reading found it cannot do.
+TLineRecord StepsAsked(const TCmdRec& Record);
 
 // A file to load that was not loaded takes Verify and Write off the record (they would work
 // on an image the file never reached) and counts in its NotDone. The note that says so,

@@ -140,6 +140,28 @@ namespace {
 
 std::string TextIn(const char* View) { return std::string(View, strnlen(View, HandOverTextBytes)); }
 
+// Beyond the text: the token of the start whose line it is, the last token given, and the mark
+// of an instance that is closing.
+constexpr std::size_t TokenAt = HandOverTextBytes;
+constexpr std::size_t LastTokenAt = TokenAt + sizeof(std::uint64_t);
+constexpr std::size_t ClosingAt = LastTokenAt + sizeof(std::uint64_t);
+
+std::uint64_t NumberAt(const char* View, std::size_t At) {
+  std::uint64_t number;
+  std::memcpy(&number, View + At, sizeof number);
+  return number;
+}
+
+void SetNumberAt(char* View, std::size_t At, std::uint64_t Number) { std::memcpy(View + At, &Number, sizeof Number); }
+
+bool ClosingIn(const char* View) { return View[ClosingAt] != 0; }
+
+// No line, and no token.
+void Empty(char* View) {
+  std::memset(View, 0, HandOverTextBytes);
+  SetNumberAt(View, TokenAt, 0);
+}
+
 // Looks at the area's text under its mutex every little while, until Done says so (true) or
 // the time is up (false); Done may change the text.
 template <class TDone>
@@ -164,28 +186,77 @@ std::string TakeHandOverText() {
   const TAreaAccess access(*area, HandOverLockMs);
   if (!access.View()) return {};
   std::string text = TextIn(access.View());
-  std::memset(access.View(), 0, HandOverTextBytes);
+  Empty(access.View());
   return text;
 }
 
-bool PutHandOverText(TShMem& Area, const std::string& Text, TClock& Clock, double Seconds) {
-  if (!FitsHandOver(Text)) return false;
-  return WaitOnText(Area, Clock, Seconds, [&](char* View) {
+std::uint64_t PutHandOverText(TShMem& Area, const std::string& Text, TClock& Clock, double Seconds) {
+  if (!FitsHandOver(Text)) return 0;
+  std::uint64_t token = 0;
+  WaitOnText(Area, Clock, Seconds, [&](char* View) {
+    if (ClosingIn(View)) return true;
     if (*View != 0) return false;
+    token = NumberAt(View, LastTokenAt) + 1;
+    SetNumberAt(View, LastTokenAt, token);
+    SetNumberAt(View, TokenAt, token);
     std::memset(View, 0, HandOverTextBytes);
     std::copy(Text.begin(), Text.end(), View);
     return true;
   });
+  return token;
 }
 
-bool HandOverTaken(TShMem& Area, const std::string& Text, TClock& Clock, double Seconds) {
-  if (WaitOnText(Area, Clock, Seconds, [&](const char* View) { return TextIn(View) != Text; })) return true;
+bool HandOverTaken(TShMem& Area, std::uint64_t Token, TClock& Clock, double Seconds) {
+  WaitOnText(Area, Clock, Seconds,
+             [&](const char* View) { return NumberAt(View, TokenAt) != Token || ClosingIn(View); });
   // Taken back, unless the receiver took it meanwhile.
   bool takenBack = false;
   const bool looked = WaitOnText(Area, Clock, 0, [&](char* View) {
-    takenBack = TextIn(View) == Text;
-    if (takenBack) std::memset(View, 0, HandOverTextBytes);
+    takenBack = NumberAt(View, TokenAt) == Token;
+    if (takenBack) Empty(View);
     return true;
   });
   return looked && !takenBack;
+}
+
+void MarkInstanceClosing(TShMem& Area) {
+  const TAreaAccess access(Area, HandOverLockMs);
+  if (access.View()) access.View()[ClosingAt] = 1;
+}
+
+void MarkHandOverClosing() {
+  const std::unique_ptr<TShMem> area = MakeHandOverArea();
+  if (area->OpenMapping()) MarkInstanceClosing(*area);
+}
+
+bool InstanceClosing(TShMem& Area) {
+  const TAreaAccess access(Area, HandOverLockMs);
+  return access.View() && ClosingIn(access.View());
+}
+
+namespace {
+
+std::string InstanceMutexName() { return HandOverAreaName + "_Instance"; }
+
+}  // namespace
+
+// Made or opened, then owned: a start waiting for an earlier instance may hold it a moment.
+TInstanceOwnership::TInstanceOwnership() : mutex_(CreateMutexA(nullptr, FALSE, InstanceMutexName().c_str())) {
+  if (mutex_) WaitForSingleObject(mutex_, INFINITE);
+}
+
+TInstanceOwnership::~TInstanceOwnership() {
+  if (!mutex_) return;
+  ReleaseMutex(mutex_);
+  CloseHandle(mutex_);
+}
+
+// However long the instance takes to write its files; one that was killed leaves the ownership
+// abandoned, which ends the wait as well.
+void WaitForInstanceEnd() {
+  const HANDLE mutex = OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, InstanceMutexName().c_str());
+  if (!mutex) return;
+  const DWORD waited = WaitForSingleObject(mutex, INFINITE);
+  if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) ReleaseMutex(mutex);
+  CloseHandle(mutex);
 }

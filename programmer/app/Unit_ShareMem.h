@@ -7,9 +7,15 @@
 // is never cut (a cut could name another file or lose a switch's argument). Writers and the
 // reader own the mutex while they copy, so nothing is read half-written, and the reader
 // empties the text it took, so no command line runs twice. A later start puts its line in
-// only once the area is empty, and waits until the running instance has taken it: starts
-// close together never overwrite each other's line, and a line nobody takes is taken back,
-// so it is either run or the start says it was not handed over.
+// only once the area is empty, under a token of its own, and waits until the running
+// instance has taken it: starts close together never overwrite each other's line, two starts
+// with the same line never take each other's for their own, and a line nobody takes is taken
+// back, so it is either run or the start says it was not handed over.
+//
+// The running instance owns the single instance until it has written its last file: from the
+// moment it stops taking lines (its close agreed to) the area says it is closing, and a later
+// start then waits for it to end (TInstanceOwnership), taking its line back if it was in the
+// area, and runs or hands over after it, never beside it.
 #pragma once
 
 #include "Classes.h"
@@ -88,9 +94,34 @@ bool WriteHandOverText(TShMem& Area, const std::string& Text, DWORD LockMs = Han
 std::string TakeHandOverText();
 
 // A later start's side, in two calls around its broadcast. Puts the text (which must fit) into
-// the area once the area holds no other start's line, waiting at most Seconds on the clock;
-// false when it could not.
-bool PutHandOverText(TShMem& Area, const std::string& Text, TClock& Clock, double Seconds = HandOverTakeSeconds);
-// Waits at most Seconds for the running instance to take the text; when it has not, takes the
-// text back (false), so it never runs after its start has said it was not handed over.
-bool HandOverTaken(TShMem& Area, const std::string& Text, TClock& Clock, double Seconds = HandOverTakeSeconds);
+// the area once the area holds no other start's line, waiting at most Seconds on the clock,
+// under a token no other start of this area is given; 0 when it could not, or when the running
+// instance is closing.
+std::uint64_t PutHandOverText(TShMem& Area, const std::string& Text, TClock& Clock,
+                              double Seconds = HandOverTakeSeconds);
+// Waits at most Seconds for the running instance to take the line of that token; when it has
+// not, or the instance is closing, takes the line back (false), so it never runs after its
+// start has said it was not handed over or has run it itself.
+bool HandOverTaken(TShMem& Area, std::uint64_t Token, TClock& Clock, double Seconds = HandOverTakeSeconds);
+
+// The running instance takes no more lines: marked in the area it holds, or in the program's
+// area opened by its name.
+void MarkInstanceClosing(TShMem& Area);
+void MarkHandOverClosing();
+// Whether the instance that holds the area is closing.
+bool InstanceClosing(TShMem& Area);
+
+// The running instance's ownership ("<area name>_Instance"), held from its start until it has
+// written its last file.
+class TInstanceOwnership {
+ public:
+  TInstanceOwnership();
+  ~TInstanceOwnership();
+  TInstanceOwnership(const TInstanceOwnership&) = delete;
+  TInstanceOwnership& operator=(const TInstanceOwnership&) = delete;
+
+ private:
+  HANDLE mutex_;
+};
+// Waits until no instance holds the ownership (it gave it up, or it ended in any way).
+void WaitForInstanceEnd();

@@ -1,6 +1,6 @@
 // Access keys (Alt with the caption's letter) and the default and cancel keys of every library's
-// controls that have them, on a shown form: each answers while a user can see it, and none
-// answers from a panel of no height or no width (as a grid's search panel before it was first
+// controls that have them (the class library's button and label among them), on a shown form: each answers while a user
+// can see it, and none answers from a panel of no height or no width (as a grid's search panel before it was first
 // shown), where it still counts as shown and could take the focus. The toolbar library links
 // the office and support libraries, so their controls are tried here beside its own.
 #include <functional>
@@ -76,7 +76,21 @@ struct TKind {
   std::function<TAnswers(TForm*, TPanel*)> Make;
 };
 
+// A label's access key gives the focus to its control, which lies in the panel; the label
+// stands on the form, where it is seen either way.
+TAnswers LabelsFocusControl(TForm* form, TPanel* parent) {
+  auto* target = Place<TEdit>(form, parent, "");
+  auto* label = Place<TLabel>(form, form, "&Go");
+  label->SetBounds(300, 10, 90, 24);
+  label->SetFocusControl(target);
+  return [target] { return int(GetFocus() == target->Handle()); };
+}
+
 const TKind kKinds[] = {
+    {"button", WM_SYSCHAR, 'g', [](TForm* f, TPanel* p) { return CountClicks(Place<TButton>(f, p, "&Go")); }},
+    {"default button", WM_KEYDOWN, VK_RETURN, DefaultButton<TButton>},
+    {"cancel button", WM_KEYDOWN, VK_ESCAPE, CancelButton<TButton>},
+    {"label's focus control", WM_SYSCHAR, 'g', LabelsFocusControl},
     {"glow button", WM_SYSCHAR, 'g',
      [](TForm* f, TPanel* p) { return CountClicks(Place<TKsqGlowButton>(f, p, "&Go")); }},
     {"default glow button", WM_KEYDOWN, VK_RETURN, DefaultButton<TKsqGlowButton>},

@@ -154,6 +154,8 @@ class AutomationTest : public testing::Test {
 
 }  // namespace
 
+// The Read comes after the Verify and the Write: they work on the file the line names, and the
+// image ends holding what the chip holds.
 TEST_F(AutomationTest, AReversedCommandLineRunsInTheFixedOrder) {
   const std::string file = HexFile("image.hex", 3);
   std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x11);
@@ -169,16 +171,15 @@ TEST_F(AutomationTest, AReversedCommandLineRunsInTheFixedOrder) {
   KillTimer(nullptr, timer);
 
   EXPECT_EQ(chipAtOptions, "(none)") << "the options dialog comes before the chip";
-  EXPECT_EQ(Captions(Rig.Link.Boxes),
-            (std::vector<std::string>{"Read Time", "Verify Time", "Information", "Write Time"}))
-      << "Read, Verify, Write, then Erase, which shows nothing";
-  EXPECT_EQ(Rig.Link.Boxes.Shown[2].Text, VerifySuccessText) << "the Verify compared the chip with what it read";
+  EXPECT_EQ(Captions(Rig.Link.Boxes), (std::vector<std::string>{"Verify Time", "Error", "Write Time", "Read Time"}))
+      << "Verify, Write, Read, then Erase, which shows nothing";
+  EXPECT_NE(Rig.Link.Boxes.Shown[1].Text.find("Differences found"), std::string::npos)
+      << "the Verify compared the chip with the file, not with what a Read took";
   EXPECT_EQ(Rig.Main->FlashHistory.At(1), file);
-  EXPECT_EQ(std::vector<std::uint8_t>(CodeBuffer.begin(), CodeBuffer.begin() + CodeSize),
-            std::vector<std::uint8_t>(CodeSize, 0x11))
-      << "the Read came after the file's load";
-  EXPECT_EQ(Rig.Main->FlashHexFileName, "") << "the image the Read filled holds no file";
-  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0xFF)) << "the Erase came after the Write";
+  EXPECT_EQ(std::vector<std::uint8_t>(CodeBuffer.begin(), CodeBuffer.begin() + CodeSize), Image(3))
+      << "the image holds what the Read found";
+  EXPECT_EQ(Rig.Main->FlashHexFileName, file) << "which is the file's";
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0xFF)) << "the Erase came last";
   EXPECT_EQ(TargetClockMHz, 12.0);
   EXPECT_EQ(Rig.Main->ComboBox_MPUclk->Items()->Get(Rig.Main->ComboBox_MPUclk->ItemIndex()), " 12.0");
   EXPECT_FALSE(Rig.Main->Visible()) << "quit closed the window after its operations";
@@ -186,6 +187,38 @@ TEST_F(AutomationTest, AReversedCommandLineRunsInTheFixedOrder) {
   EXPECT_FALSE(CommandLine.bActive);
   EXPECT_FALSE(Rig.Main->ShowOperationTime);
   EXPECT_FALSE(Rig.Main->AutomationBusy);
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::Differences));
+}
+
+// A Read on the line of a named file: the Verify and the Write use the file, never the bytes a
+// Read took from the chip. A Verify of a chip that holds another image finds the differences
+// and says no SUCCESS; a Write programs the file.
+TEST_F(AutomationTest, AReadOnTheLineOfAFileLeavesTheVerifyAndTheWriteTheFile) {
+  const std::string file = HexFile("image.hex", 3);
+  const struct {
+    const char* Steps;
+    std::vector<std::uint8_t> Chip;
+    int Status;
+  } cases[] = {
+      {"-R -V", std::vector<std::uint8_t>(CodeSize, 0x5A), static_cast<int>(TRunFailure::Differences)},
+      {"-V -R", std::vector<std::uint8_t>(CodeSize, 0x5A), static_cast<int>(TRunFailure::Differences)},
+      {"-R -W", Image(3), 0},
+      {"-R -V -W", Image(3), static_cast<int>(TRunFailure::Differences)},
+  };
+  Rig.Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Steps);
+    Rig.Link.Boxes.Shown.clear();
+    Rig.Main->Record = {};
+    std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+    Rig.Main->TakeCommandLine("Q.EXE -F\"" + file + "\" " + c.Steps);
+    PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
+    Rig.Pump();
+    const std::vector<std::string> texts = Rig.Link.Boxes.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), VerifySuccessText), 0) << testing::PrintToString(texts);
+    EXPECT_EQ(ChipCode(), c.Chip);
+    EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), c.Status);
+  }
 }
 
 TEST_F(AutomationTest, ClockStepSetsTheTargetClockAndAnItemOfThatValue) {
@@ -272,7 +305,7 @@ TEST_F(AutomationTest, ARunRefusesToVerifyAFileRefusedBeforeAndEnds) {
   EXPECT_EQ(Rig.Link.Boxes.Texts(),
             std::vector<std::string>{"Verify not performed: the current HEX file was not loaded.\r\n" + bad});
   EXPECT_FALSE(Rig.Main->Visible()) << "the run ended";
-  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded));
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded));
   EXPECT_EQ(ChipCode(), before);
 }
 
@@ -325,7 +358,7 @@ TEST_P(UnattendedRunTest, DoesNothingWithTheImagesTellsWhatItDidNotDoAndEnds) {
   EXPECT_EQ(got, want) << SavedCommandLine;
   EXPECT_FALSE(Rig.Main->Visible()) << "the run ended";
   EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, c.Erased ? 0xFF : 0x5A));
-  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded));
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded));
 }
 
 const char* const NoEndRecord = ":020000040000FA\r\n:0400100001020304E2\r\n";
@@ -457,6 +490,89 @@ INSTANTIATE_TEST_SUITE_P(
                    true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A line that cannot do what it asks says so in one box and ends at its quit, even with no
+// operation run, so an unattended run ends; a switch the program does not know, before or after
+// the quit, lets no device operation run. Nothing is written.
+struct TEndedRun {
+  const char* Name;
+  const char* Switches;  // "%F": a good file in quotes
+  const char* Told;      // the start of the box's text
+  int Status;
+};
+
+void PrintTo(const TEndedRun& Run, std::ostream* Out) { *Out << Run.Name; }
+
+class EndedRunTest : public AutomationTest, public testing::WithParamInterface<TEndedRun> {};
+
+TEST_P(EndedRunTest, TellsWhatItDoesNotDoAndEndsAtItsQuit) {
+  const TEndedRun& c = GetParam();
+  std::string switches = c.Switches;
+  if (const std::size_t at = switches.find("%F"); at != std::string::npos)
+    switches.replace(at, 2, "\"" + HexFile("image.hex", 3) + "\"");
+  Rig.StoreInteger("Auto HEX Reload", 0);
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+  SavedCommandLine = "\"C:\\Q.EXE\" " + switches;
+  Rig.Start();
+  Rig.Pump();
+  const std::vector<std::string> texts = Rig.Link.Boxes.Texts();
+  ASSERT_EQ(texts.size(), 1u) << testing::PrintToString(texts);
+  EXPECT_EQ(texts[0].rfind(c.Told, 0), 0u) << texts[0];
+  EXPECT_FALSE(Rig.Main->Visible()) << "the run ended";
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0x5A)) << "nothing written";
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), c.Status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EndedRunTest,
+    testing::Values(TEndedRun{"AWriteWithNoFile", "-W -Q", "Write not performed: no HEX file to load.", 1},
+                    TEndedRun{"AnUnknownSwitchBeforeTheQuit", "-X -Q", "Unknown switch specified!\r\n-X", 2},
+                    TEndedRun{"TwoLettersBeforeTheQuit", "-VV -Q", "Unknown switch specified!\r\n-VV", 2},
+                    TEndedRun{"AWriteAndAQuitInOne", "-F%F -WQ -Q", "Unknown switch specified!\r\n-WQ", 2},
+                    TEndedRun{"AnUnknownSwitchWithAWrite", "-F%F -X -W -Q",
+                              "Unknown switch specified!\r\n-X\r\nWrite not performed", 2},
+                    TEndedRun{"AQuitSpelledOutAfterTheQuit", "-F%F -W -Q -QUIT",
+                              "Unknown switch specified!\r\n-QUIT\r\nWrite not performed", 2}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A file the line does not name, taken from the history by automatic reload, is the run's
+// failure only where a step uses it: a DATA file remembered from a chip with DATA is nothing
+// to a Read of a chip without; a CODE file partly beyond the chip counts for a Verify of it.
+TEST_F(AutomationTest, ARememberedFileCountsOnlyWhereAStepUsesIt) {
+  Rig.Start();
+  const std::string data = UpperCase(Dir.File("data.hex"));
+  hextest::WriteFile(data, FormatDataHex(std::vector<std::uint8_t>(16, 0x42)));
+  const std::string big = UpperCase(Dir.File("big.hex"));
+  hextest::WriteFile(big, HexImageText(2 * CodeSize, 3));
+  const std::vector<std::uint8_t> image = Image(3);
+  std::copy(image.begin(), image.end(), Rig.Chip().Code.begin());
+  const struct {
+    const char* Name;
+    std::string Flash;  // the histories' newest
+    const char* Line;
+    int Status;
+  } cases[] = {
+      {"a Read, the DATA file on a chip without DATA", "", "-PKV320 -R", 0},
+      {"a Read, the CODE file partly beyond the chip", big, "-R", 0},
+      {"a Verify of the CODE file partly beyond the chip", big, "-V", static_cast<int>(TRunFailure::DataBeyondChip)},
+      {"a Write of it", big, "-W", static_cast<int>(TRunFailure::DataBeyondChip)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Rig.Main->EepromHistory.MoveToTop(data);
+    if (!c.Flash.empty()) Rig.Main->FlashHistory.MoveToTop(c.Flash);
+    Rig.Link.Boxes.Shown.clear();
+    Rig.Main->Record = {};
+    Rig.Main->TakeCommandLine(std::string("Q.EXE ") + c.Line);
+    PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
+    Rig.Pump();
+    const std::vector<std::string> texts = Rig.Link.Boxes.Texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.find("lies beyond") != std::string::npos; }))
+        << "the load still tells it: " << testing::PrintToString(texts);
+    EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), c.Status);
+  }
+}
+
 // Every step asked for done, none found a difference: 0. Otherwise each kind of failure its
 // value, and a run that meets several kinds their sum: differences found, an operation that did
 // not reach the chip or was not performed on a chip not in the list, a file not loaded, data of
@@ -482,19 +598,20 @@ TEST_P(RunStatusTest, SaysWhatFailed) {
   const std::vector<std::uint8_t> image = Image(3);
   if (c.ChipHoldsTheFile) std::copy(image.begin(), image.end(), Rig.Chip().Code.begin());
   if (!c.Plugged) Rig.Link.Driver.Unplug(ProgrammerPath);
+  for (const char* off : {"Verify ALL", "Verify LOCK", "Verify FUSE"}) Rig.StoreInteger(off, 0);  // CODE and DATA
   std::string steps = c.Steps;
   if (const std::size_t at = steps.find("%M"); at != std::string::npos) steps.replace(at, 2, Dir.File("none.ihex"));
   SavedCommandLine = "\"C:\\Q.EXE\" -F\"" + file + "\" " + steps + " -Q";
   Rig.Start();
   Rig.Pump();
   EXPECT_FALSE(Rig.Main->Visible()) << "the run ended";
-  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), c.Status) << testing::PrintToString(Rig.Link.Boxes.Texts());
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), c.Status) << testing::PrintToString(Rig.Link.Boxes.Texts());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, RunStatusTest,
     testing::Values(
-        TRunStatus{"ReadVerifiedAndWritten", "-R -V -W", true, true, 0},
+        TRunStatus{"VerifiedWrittenAndRead", "-R -V -W", true, true, 0},
         TRunStatus{"WrittenAndRead", "-W -R", false, true, 0}, TRunStatus{"DifferencesFound", "-V", false, true, 4},
         TRunStatus{"NoProgrammer", "-W", false, false, 2}, TRunStatus{"NoProgrammerToVerify", "-V -E", true, false, 2},
         TRunStatus{"UnknownChip", "-PKV999 -V -W -E", true, true, 2},
@@ -689,6 +806,31 @@ TEST_F(AutomationTest, AHandOverWhileAnotherIsTakenRunsAfterIt) {
   EXPECT_EQ(ChipShown(), "KV330") << "the earlier line ran";
 }
 
+// Once the close is agreed to (here during a Write, which the window waits for), a later
+// start's broadcast takes nothing: its line stays in the area for its start, which takes it back
+// and waits for this instance's end; it never runs here.
+TEST_F(AutomationTest, ALineHandedOverOnceTheCloseIsAgreedIsLeftInTheArea) {
+  PrepareHandOver();
+  Rig.Start();
+  Rig.Main->LoadFlashFile(HexFile("image.hex", 6));
+  Rig.Link.Boxes.Answer = IDYES;
+  const std::string line = "\"C:\\Q.EXE\" -PKV330";
+  int replies = 0;
+  Rig.Link.Driver.OnReplyCall = [&] {
+    if (++replies != 10) return;
+    PostMessageA(Rig.Main->Handle(), WM_CLOSE, 0, 0);
+    HandOver(line);
+  };
+  TMainRig::Click(Rig.Main->SpeedButton_WR);
+  Rig.Link.Driver.OnReplyCall = nullptr;
+  Rig.Pump();
+  EXPECT_FALSE(Rig.Main->Visible());
+  EXPECT_EQ(AreaText(), line) << "left for its start";
+  EXPECT_EQ(ReceivedCommandLine, "");
+  EXPECT_EQ(ChipShown(), "KV320");
+  EXPECT_TRUE(InstanceClosing(*Area)) << "the start sees the instance closing";
+}
+
 TEST_F(AutomationTest, ClosingWithTheProgrammerOpenAsksAndNoKeepsTheWriteGoing) {
   Rig.Start();
   Rig.Main->LoadFlashFile(HexFile("image.hex", 6));
@@ -762,7 +904,7 @@ TEST_F(AutomationTest, AChipNotInTheListLetsNoOperationRunOnTheChipShown) {
   EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0x5A)) << "nothing written";
   EXPECT_FALSE(Rig.Main->OperationDone);
   EXPECT_FALSE(Rig.Main->Visible()) << "the run ended";
-  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::OperationNotDone));
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::OperationNotDone));
 }
 
 // Closing the window (the title bar's X, Alt+F4 and a posted WM_CLOSE all come as WM_CLOSE)
@@ -797,7 +939,7 @@ TEST_P(ClosedRunTest, LeavesTheStepsUndoneAndSaysSo) {
   EXPECT_EQ(std::count(captions.begin(), captions.end(), "Write Time"), 0) << testing::PrintToString(captions);
   EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0x5A)) << "nothing written";
   EXPECT_FALSE(Rig.Main->Visible());
-  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), c.Status) << testing::PrintToString(Rig.Link.Boxes.Texts());
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), c.Status) << testing::PrintToString(Rig.Link.Boxes.Texts());
 }
 
 INSTANTIATE_TEST_SUITE_P(Closes, ClosedRunTest,
@@ -833,7 +975,7 @@ TEST_F(AutomationTest, LinesHandedOverWhileABoxWaitsRunOnceEachInTheirOrder) {
   EXPECT_EQ(texts[2], VerifySuccessText);
   EXPECT_EQ(ChipCode(), image) << "the own line's file was not written";
   EXPECT_FALSE(Rig.Main->Visible()) << "the last line's quit";
-  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 2 + 4);
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), 2 + 4);
 }
 
 // A line handed over without a file switch takes the newest history files as current; one gone
@@ -864,7 +1006,7 @@ TEST_F(AutomationTest, ALineHandedOverDuringAnotherLinesRunWaitsForItsEnd) {
   for (const bool whileTaken : {false, true}) {
     SCOPED_TRACE(whileTaken ? "while the first line was taken" : "during its Verify");
     Rig.Link.Boxes.Shown.clear();
-    Rig.Main->RunFailures = {};
+    Rig.Main->Record = {};
     std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
     TWaitingBoxes waiting("Invalid clock", [&] {
       if (whileTaken) HandOver(second);
@@ -882,7 +1024,7 @@ TEST_F(AutomationTest, ALineHandedOverDuringAnotherLinesRunWaitsForItsEnd) {
     EXPECT_EQ(texts[2], VerifySuccessText) << "the second line's, after the first line's Write";
     EXPECT_EQ(ChipCode(), Image(6));
     EXPECT_EQ(Rig.Main->Visible(), !whileTaken);
-    EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 4);
+    EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), 4);
   }
 }
 
@@ -902,7 +1044,7 @@ TEST_F(AutomationTest, AQuitWaitsForTheLinesHandedOverBeforeIt) {
   EXPECT_TRUE(handedOver);
   EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0xFF)) << "the Erase ran after the Write";
   EXPECT_FALSE(Rig.Main->Visible());
-  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 0);
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), 0);
 }
 
 // A line handed over that has not run when the window closes counts as not run.
@@ -920,5 +1062,5 @@ TEST_F(AutomationTest, ALineStillWaitingWhenTheWindowClosesCountsAsNotRun) {
   EXPECT_EQ(ReceivedCommandLine, "\"C:\\Q.EXE\" -E") << "taken while the box waited";
   EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0x5A)) << "not erased";
   EXPECT_FALSE(Rig.Main->Visible());
-  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::OperationNotDone));
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::OperationNotDone));
 }

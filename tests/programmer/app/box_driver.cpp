@@ -6,14 +6,16 @@
 // is there, starts another program (a later start that hands over) and waits for it.
 // Optionally too, it starts other programs (later starts, side by side) at given times after
 // the program started, or after a given number of the programs it started have ended (a start
-// that hands its line over ends once the running instance has taken it), printing each one's
-// exit status ("later exit N: COMMAND"); it may hold the first box whose text holds a given
+// that hands its line over ends once the running instance has taken it), or once the program's
+// main window has gone while the program still runs (it writes its last files), printing each
+// one's exit status ("later exit N: COMMAND"); it may hold the first box whose text holds a given
 // text open until every later start has ended, the later starts then timed from that box's
-// showing; and it closes the main window
-// once a box whose text holds a given text shows: by a WM_CLOSE posted while the box waits
-// (the default), or as a user does once the box is answered, by the title bar's X (its
-// SC_CLOSE) or by Alt+F4 (the key the window gets), each arriving before whatever the program
-// does after the box.
+// showing; and it closes the main window once a box whose text holds a given text shows, or the
+// moment the main window shows: by a WM_CLOSE posted (while a box waits: the default), or as a
+// user does once the box is answered, by the title bar's X (its SC_CLOSE) or by Alt+F4 (the key
+// the window gets), each arriving before whatever the program does after the box; or by the
+// session's end, as the system ends it (WM_QUERYENDSESSION, then WM_ENDSESSION, sent to the
+// main window).
 //
 // For saves that do not finish: --hold-file keeps a file open for the program's run, so its
 // move over that file waits; --kill-at ends the program (status 9) the moment a file matching
@@ -22,7 +24,8 @@
 // a program that runs while the program does, as Wine hands a dead program's id to another.
 //
 //   box_driver [--save FILE --after CAPTION [--then COMMAND]] [--hold TEXT] [--later MS COMMAND]...
-//              [--once-ended N COMMAND]... [--close-at TEXT [--close-by message|x|alt-f4]] [--hold-file FILE]
+//              [--once-ended N COMMAND]... [--when-closed COMMAND] [--close-at TEXT | --close-at-show]
+//              [--close-by message|x|alt-f4|session] [--hold-file FILE]
 //              [--kill-at PATTERN] [--driver-id PATTERN]... -- PROGRAM [ARGS...]
 //
 // The program's command line is the arguments after "--", joined by blanks. The exit status
@@ -58,7 +61,8 @@ struct TLater {
 
 struct TOptions {
   std::string SaveFile, After, Then, Program;
-  std::string Hold, CloseAt, CloseBy = "message";
+  std::string Hold, CloseAt, CloseBy = "message", WhenClosed;
+  bool CloseAtShow = false;
   std::vector<TLater> Later;
   std::string HoldFile, KillAt;
   std::vector<std::string> DriverId;
@@ -94,6 +98,8 @@ const TOptionRow OptionRows[] = {
        o.Later.push_back({0, std::atoi(a[0]), a[1]});
      }},
     {"--close-at", 1, [](TOptions& o, char** a) { o.CloseAt = a[0]; }},
+    {"--close-at-show", 0, [](TOptions& o, char**) { o.CloseAtShow = true; }},
+    {"--when-closed", 1, [](TOptions& o, char** a) { o.WhenClosed = a[0]; }},
     {"--close-by", 1, [](TOptions& o, char** a) { o.CloseBy = a[0]; }},
     {"--hold-file", 1, [](TOptions& o, char** a) { o.HoldFile = a[0]; }},
     {"--kill-at", 1, [](TOptions& o, char** a) { o.KillAt = a[0]; }},
@@ -183,17 +189,21 @@ constexpr LPARAM AltF4Data = 1 | LPARAM{0x3E} << 16 | LPARAM{1} << 29;
 // The ways a user closes the main window, each as the window receives it. A WM_CLOSE posted
 // reaches it while a box waits; the X and Alt+F4 act only on an enabled window, so they are
 // posted once the box's answer is: the box's end enables the window before they arrive.
+// The session's end is sent, as the system sends it: the query, then the end, which the
+// program answers by ending (or the system ends it).
 struct TCloseWay {
   const char* Name;
   UINT Message;
   WPARAM WParam;
   LPARAM LParam;
   bool AfterAnswer;
+  bool Session = false;
 };
 constexpr TCloseWay CloseWays[] = {
     {"message", WM_CLOSE, 0, 0, false},
     {"x", WM_SYSCOMMAND, SC_CLOSE, 0, true},
     {"alt-f4", WM_SYSKEYDOWN, VK_F4, AltF4Data, true},
+    {"session", WM_ENDSESSION, TRUE, 0, false, true},
 };
 
 const TCloseWay* CloseWayNamed(const std::string& Name) {
@@ -203,8 +213,20 @@ const TCloseWay* CloseWayNamed(const std::string& Name) {
   std::exit(2);
 }
 
+void EndSession(HWND Main) {
+  constexpr UINT AnswerMs = 10000;
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutA(Main, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, AnswerMs, &answer);
+  std::printf("the session ends (the program answered %s)\n", answer ? "yes" : "no");
+  std::fflush(stdout);
+  SendMessageTimeoutA(Main, WM_ENDSESSION, answer ? TRUE : FALSE, 0, SMTO_NORMAL, AnswerMs, &answer);
+}
+
 void CloseMainWindows(DWORD Process, const TCloseWay& Way) {
-  for (HWND main : MainWindowsOf(Process, true)) PostMessageA(main, Way.Message, Way.WParam, Way.LParam);
+  for (HWND main : MainWindowsOf(Process, true)) {
+    if (Way.Session) EndSession(main);
+    else PostMessageA(main, Way.Message, Way.WParam, Way.LParam);
+  }
 }
 
 // Ctrl+S as the keyboard gives it, to the program's main window brought to the front.
@@ -351,10 +373,12 @@ int main(int argc, char** argv) {
   std::set<HWND> answered;
   const TCloseWay* closeWay = CloseWayNamed(options.CloseBy);
   bool closeAfterAnswer = false;
+  bool closeAtShow = options.CloseAtShow, mainShown = false;
+  std::string whenClosed = options.WhenClosed;
   DWORD lastEvent = GetTickCount();
   // Later starts due or running after the program has ended (it may have handed over to one of
   // them, which became the running instance) keep the driver going.
-  const DWORD lookEvery = options.KillAt.empty() ? LookEveryMs : LookForKillEveryMs;
+  const DWORD lookEvery = options.KillAt.empty() && !options.CloseAtShow ? LookEveryMs : LookForKillEveryMs;
   bool ended = false;
   while (!ended || !later.Due.empty() || !later.Running.empty()) {
     if (!ended) ended = WaitForSingleObject(program.hProcess, lookEvery) != WAIT_TIMEOUT;
@@ -370,6 +394,21 @@ int main(int argc, char** argv) {
       }
     }
     if (ended && !later.Timing) later.Due.clear();  // the box they were timed from never showed
+    if (!ended && (closeAtShow || !whenClosed.empty())) {
+      const bool shown = !MainWindowsOf(program.dwProcessId).empty();
+      if (shown && std::exchange(closeAtShow, false)) {
+        std::printf("closing the main window (%s) the moment it shows\n", closeWay->Name);
+        std::fflush(stdout);
+        CloseMainWindows(program.dwProcessId, *closeWay);
+      }
+      // Its windows gone, the program still runs: a later start now meets it writing its files.
+      if (std::exchange(mainShown, mainShown || shown) && !shown && !whenClosed.empty()) {
+        std::printf("the main window has gone, the program still runs\n");
+        later.Due.push_back({0, 0, std::exchange(whenClosed, {})});
+        later.Timing = true;
+        later.From = GetTickCount();
+      }
+    }
     if (GetTickCount() - lastEvent > QuietLimitMs) {
       std::printf("the program did not end; ended by the driver\n");
       TerminateProcess(program.hProcess, 2);

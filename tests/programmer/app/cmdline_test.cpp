@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -16,8 +17,8 @@ const std::vector<std::string> Chips = {"KV320", "KV330", "KV340", "KV350", "KV3
 
 class TFakeHost final : public TCmdLineHost {
  public:
-  std::set<std::string> Files = {"C:\\PROG\\FILE.HEX", "C:\\PROG\\A.HEX", "D:\\DATA\\E.IHEX", "C:\\MY FILE-1/2.HEX",
-                                 "C:\\PROG\\B.HEX"};
+  std::set<std::string> Files = {"C:\\PROG\\file.hex", "C:\\PROG\\A.HEX", "D:\\DATA\\E.IHEX", "C:\\MY FILE-1/2.HEX",
+                                 "C:\\PROG\\B.HEX",    "C:\\PROG\\x.hex", "C:\\PROG\\X.HEX"};
   std::set<std::string> Folders = {"C:\\PROG\\HEXES", "C:\\PROG"};
   int Selected = 0;
   bool Reload = false;
@@ -44,7 +45,8 @@ std::string Describe(const TCmdRec& r) {
          "' " + std::to_string(r.bHEXcode) + " data '" + r.sHEXdata + "' " + std::to_string(r.bHEXdata) + " RVWE " +
          std::to_string(r.bREAD) + std::to_string(r.bVERIFY) + std::to_string(r.bWRITE) + std::to_string(r.bERASE) +
          " time " + std::to_string(r.bTimeBench) + " options " + std::to_string(r.bOPTIONS) + " quit " +
-         std::to_string(r.bQUIT) + " not done " + std::to_string(r.NotDone.ExitStatus());
+         std::to_string(r.bQUIT) + " reloaded " + std::to_string(r.bReloaded) + " not done " +
+         std::to_string(r.NotDone.ExitStatus());
 }
 
 constexpr TRunFailures NotLoaded{TRunFailure::FileNotLoaded};
@@ -52,6 +54,8 @@ constexpr TRunFailures NotPerformed{TRunFailure::OperationNotDone};
 
 const std::string NotQuoted = "\r\nNo HEX file name in double quotes follows the switch !";
 const std::string ClockKept = " is no frequency in hertz: the run goes on at the clock the window shows.";
+const std::string UnknownSwitch = "Unknown switch specified!\r\n";
+const std::string NoSuchSwitch = " not performed: the command line holds a switch the program does not know.";
 
 struct TLineCase {
   const char* Name;
@@ -62,12 +66,12 @@ struct TLineCase {
 };
 
 const TLineCase LineCases[] = {
-    {"the program path first, unquoted, then the switches in any letter case",
+    {"the program path first, unquoted, then the switches in any letter case; the file's name as typed",
      "C:\\PROG\\QUILLON.EXE -pkv210 -c12000000 -fc\"file.hex\" -w -v -q",
      {.bActive = true,
       .sMCU = "KV210",
       .sMCUclk = "12000000",
-      .sHEX = "C:\\PROG\\FILE.HEX",
+      .sHEX = "C:\\PROG\\file.hex",
       .bHEXcode = true,
       .bVERIFY = true,
       .bWRITE = true,
@@ -95,6 +99,14 @@ const TLineCase LineCases[] = {
       .sHEX = "C:\\PROG\\A.HEX",
       .bHEXcode = true,
       .sHEXdata = "C:\\PROG\\B.HEX",
+      .bHEXdata = true}},
+    {"of x.hex and X.HEX in one folder, the one typed",
+     "Q.EXE -F\"x.hex\" -fd\"C:\\PROG\\X.HEX\"",
+     {.bActive = true,
+      .sMCU = "KV320",
+      .sHEX = "C:\\PROG\\x.hex",
+      .bHEXcode = true,
+      .sHEXdata = "C:\\PROG\\X.HEX",
       .bHEXdata = true}},
     {"another second letter is the FLASH file too",
      "Q.EXE -FX\"A.HEX\"",
@@ -126,9 +138,14 @@ const TLineCase LineCases[] = {
       .bHEXcode = true,
       .sHEXdata = "D:\\DATA\\E.IHEX",
       .bHEXdata = true,
-      .bWRITE = true},
+      .bWRITE = true,
+      .bReloaded = true},
      {},
      true},
+    {"a Write with no file to load is dropped, told, and what the run could not do: its quit ends it",
+     "Q.EXE -W -Q",
+     {.bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = NotLoaded},
+     "Write not performed: no HEX file to load."},
     {"a quoted name keeps its blanks, \"-\" and \"/\"",
      "Q.EXE -F\"C:\\MY FILE-1/2.HEX\" -W",
      {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\MY FILE-1/2.HEX", .bHEXcode = true, .bWRITE = true}},
@@ -221,7 +238,31 @@ const TLineCase LineCases[] = {
     {"repeats have the effect of one",
      "Q.EXE -R -R -Q -r -Q",
      {.bActive = true, .sMCU = "KV320", .bREAD = true, .bQUIT = true}},
-    {"two letters are no flag", "Q.EXE -RW -QQ", {.bActive = true, .sMCU = "KV320"}},
+    {"two letters are no flag: switches the program does not know, told in one box",
+     "Q.EXE -RW -QQ",
+     {.bActive = true, .sMCU = "KV320", .NotDone = NotPerformed},
+     UnknownSwitch + "-RW and -QQ"},
+    {"a switch the program does not know, before and after the quit, lets no device operation run, "
+     "and the quit still ends the run",
+     "Q.EXE -F\"A.HEX\" -X -R -V -W -E -Q -QUIT /VV",
+     {.bActive = true,
+      .sMCU = "KV320",
+      .sHEX = "C:\\PROG\\A.HEX",
+      .bHEXcode = true,
+      .bQUIT = true,
+      .NotDone = NotPerformed},
+     UnknownSwitch + "-X, -QUIT and /VV\r\nRead, Verify, Write and Erase" + NoSuchSwitch},
+    {"one alone, before the quit",
+     "Q.EXE -WQ -Q",
+     {.bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = NotPerformed},
+     UnknownSwitch + "-WQ"},
+    {"told with a chip not in the list",
+     "Q.EXE -PKV999 -X -W -F\"A.HEX\"",
+     {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\PROG\\A.HEX", .bHEXcode = true, .NotDone = NotPerformed},
+     UnknownSwitch + "-X\r\nWrite" + NoSuchSwitch + "\r\n\r\nUnknown MCU specified!"},
+    {"a word after a blank is no switch, and is passed over",
+     "Q.EXE WORD -R",
+     {.bActive = true, .sMCU = "KV320", .bREAD = true}},
 };
 
 void PrintTo(const TLineCase& Case, std::ostream* Out) { *Out << Case.Name; }
@@ -317,6 +358,96 @@ TEST(ParseCommandLine, EveryParseStartsFromAClearedRecord) {
   EXPECT_EQ(CommandLine, (TCmdRec{.bActive = true, .sMCU = "KV320", .bERASE = true}));
   ClearCommandLine();
   EXPECT_EQ(CommandLine, TCmdRec{});
+}
+
+constexpr TRunStep AllSteps[] = {TRunStep::Options, TRunStep::Clock, TRunStep::FlashFile, TRunStep::EepromFile,
+                                 TRunStep::Verify,  TRunStep::Write, TRunStep::Read,      TRunStep::Erase};
+
+// A parsed line's record: every request a step pending, which counts as never run until it is
+// ended; what the parse told counts as it is; the files automatic reload took count only where
+// a step uses their images.
+TEST(StepsAsked, EveryRequestIsAStepPendingUntilItEnds) {
+  TFakeHost host;
+  ParseCommandLine("Q.EXE -F\"A.HEX\" -FD\"D:\\DATA\\E.IHEX\" -C12000000 -O -R -V -W -E", host);
+  TLineRecord line = StepsAsked(CommandLine);
+  for (const TRunStep step : AllSteps) EXPECT_TRUE(line.Pending(step)) << static_cast<int>(step);
+  EXPECT_EQ(line.Failures(), NotPerformed);
+  for (const TRunStep step : AllSteps) line.End(step);
+  EXPECT_EQ(line.Failures(), TRunFailures{});
+
+  ParseCommandLine("Q.EXE -PKV330 -TON -Q", host);
+  EXPECT_EQ(StepsAsked(CommandLine), TLineRecord{}) << "choosing a chip, times and a quit are no work";
+
+  test_support::TCapturedBoxes boxes;
+  ParseCommandLine("Q.EXE -X -Q", host);
+  EXPECT_EQ(StepsAsked(CommandLine).Failures(), NotPerformed) << "what the parse told";
+
+  host.Reload = true;
+  host.Newest = {{true, "C:\\PROG\\B.HEX"}, {false, "D:\\DATA\\E.IHEX"}};
+  ParseCommandLine("Q.EXE -R -V", host);
+  line = StepsAsked(CommandLine);
+  line.End(TRunStep::FlashFile, {TRunFailure::DataBeyondChip});
+  line.End(TRunStep::EepromFile, {TRunFailure::DataBeyondChip, TRunFailure::FileNotLoaded});
+  line.End(TRunStep::Read);
+  line.Use(TRunStep::FlashFile);
+  line.End(TRunStep::Verify);
+  EXPECT_EQ(line.Failures(), TRunFailures{TRunFailure::DataBeyondChip})
+      << "the CODE file the Verify used counts, the DATA file no step used does not";
+}
+
+// A run's record: the lines read, the lines waiting to be read, and what work by hand met.
+TEST(RunRecord, CountsTheLinesReadAndWaitingAndTheWorkByHand) {
+  const struct {
+    const char* Name;
+    std::function<void(TRunRecord&)> Run;
+    TRunFailures Want;
+  } cases[] = {
+      {"nothing asked", [](TRunRecord&) {}, {}},
+      {"a step never ended", [](TRunRecord& r) { r.Current().Ask(TRunStep::Write); }, NotPerformed},
+      {"a step ended with nothing met",
+       [](TRunRecord& r) {
+         r.Current().Ask(TRunStep::Write);
+         r.Current().End(TRunStep::Write);
+       },
+       {}},
+      {"a step that met differences",
+       [](TRunRecord& r) {
+         r.Current().Ask(TRunStep::Verify);
+         r.Current().End(TRunStep::Verify, {TRunFailure::Differences});
+       },
+       {TRunFailure::Differences}},
+      {"a named file beyond the chip that no step used",
+       [](TRunRecord& r) {
+         r.Current().Ask(TRunStep::EepromFile);
+         r.Current().End(TRunStep::EepromFile, {TRunFailure::DataBeyondChip});
+       },
+       {TRunFailure::DataBeyondChip}},
+      {"an earlier line's failure and a later line's pending step",
+       [](TRunRecord& r) {
+         TLineRecord first;
+         first.Ask(TRunStep::Verify);
+         first.End(TRunStep::Verify, {TRunFailure::Differences});
+         r.Begin(first);
+         TLineRecord second;
+         second.Ask(TRunStep::Erase);
+         r.Begin(second);
+       },
+       {TRunFailure::Differences, TRunFailure::OperationNotDone}},
+      {"a line waiting that holds a switch", [](TRunRecord& r) { r.LineWaits(true); }, NotPerformed},
+      {"a line waiting without a switch", [](TRunRecord& r) { r.LineWaits(false); }, {}},
+      {"a line waiting, then read",
+       [](TRunRecord& r) {
+         r.LineWaits(true);
+         r.LineRead(true);
+       },
+       {}},
+      {"a save by hand that failed", [](TRunRecord& r) { r.ByHand(TRunFailure::NotSaved); }, {TRunFailure::NotSaved}},
+  };
+  for (const auto& c : cases) {
+    TRunRecord record;
+    c.Run(record);
+    EXPECT_EQ(record.Failures(), c.Want) << c.Name;
+  }
 }
 
 TEST(ClockHertz, ReadsIntegersAsThePlatformDoesAndRefusesWhatNoDividerCanUse) {

@@ -288,7 +288,7 @@ TEST_F(DataViewTest, AfterAWriteThatPreservedTheChipsDataTheViewShowsItAndTheFil
   EXPECT_EQ(std::vector<std::uint8_t>(DataBuffer.begin(), DataBuffer.begin() + 1024), chipData);
   EXPECT_EQ(Cell(5, 6), Format("%.2X", {chipData[100]}));
   EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: ");
-  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::Differences));
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::Differences));
 
   // Said once: the image holds no file now. A Verify finds the chip as the image holds it.
   boxes.Shown.clear();
@@ -307,14 +307,14 @@ TEST_F(DataViewTest, AfterAWriteThatPreservedTheChipsDataTheViewShowsItAndTheFil
 
   // An Erase programs no file: the image takes the chip's DATA and the name goes, unsaid.
   std::copy(chipData.begin(), chipData.end(), Rig.Chip().Data.begin());
-  const int status = Rig.Main->RunFailures.ExitStatus();
+  const int status = Rig.Main->Record.Failures().ExitStatus();
   boxes.Shown.clear();
   TMainRig::Click(Rig.Main->SpeedButton_ERASE);
   EXPECT_TRUE(boxes.Shown.empty()) << boxes.Texts()[0];
   EXPECT_EQ(std::vector<std::uint8_t>(DataBuffer.begin(), DataBuffer.begin() + 1024), chipData);
   EXPECT_EQ(Cell(5, 6), Format("%.2X", {chipData[100]}));
   EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: ");
-  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), status);
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), status);
   PreserveData = false;
 }
 

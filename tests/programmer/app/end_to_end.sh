@@ -58,6 +58,22 @@
 #      over, a fourth that quits: each step runs once (one Write, one Verify finding differences,
 #      one Read), the chip holds the good file, and only the running instance's status is not
 #      0: 4.
+# lines, with the first example written (steps 1 and 2), automatic reload on and the good file
+# the history's newest, into the chip that holds the good file unless said otherwise:
+#  18. the window closed the moment it shows (a posted WM_CLOSE, the title bar's X) or by the
+#      session's end, -F with another file and -W -Q, -V -Q, -W, -E -Q: nothing verified,
+#      written or erased, status 2; the session's end while the Verify's differences box waits:
+#      the Write never runs, 2 + 4;
+#  19. switches the program does not know (-X, -VV and -WQ before the quit, -QUIT after it): told
+#      in one box, nothing written, the run ends by itself, status 2;
+#  20. a Read on the line of a named file: -R -V verifies the file (differences, no SUCCESS,
+#      status 4), -R -W writes it (status 0);
+#  21. a start while the running instance writes its last files (64 MB of its socket lie beyond
+#      the chip): it waits for the instance's end, then verifies what the instance wrote:
+#      SUCCESS, both end with 0, the socket holds the file and all that lay beyond the chip;
+#  22. a run naming a DATA file for the KV320, which has no DATA (status 32), then a Read that
+#      names none: the remembered DATA file is no failure of it, status 0;
+#  23. x.hex and X.hex in one folder: -F"...x.hex" writes x.hex into a blank chip.
 # Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
 # user: it answers every box and prints its caption and text; its five-minute limit only keeps
 # a program that does not end from hanging the run.
@@ -66,7 +82,7 @@
 # left (a failed one included) stands in its way. The program runs from a link there, so its
 # "MCU Settings.INI" is the part's own: parts in Wine prefixes of their own run side by side.
 #
-# usage: end_to_end.sh [--part examples|socket|refusals|restored|automation] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
+# usage: end_to_end.sh [--part examples|socket|refusals|restored|automation|lines] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
 #   VOLTAX is the native voltax or voltax.exe (run under Wine); OUT_DIR receives every file.
 #   Without --part, every part runs.
 set -euo pipefail
@@ -512,12 +528,97 @@ automation() {  # source...
   echo "  each line ran once; the chip holds the good file"
 }
 
+# The good chip back, and the key the good Write left.
+good_again() {  # folder
+  import_key "$1/good.reg" && restore_socket "$flash" .good
+}
+
+lines() {  # source...
+  echo "== $1, written"
+  assemble_and_write "$1" || return 1
+  local dir=$out/lines good other way switches line text
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  save_key "$dir/good.reg" || return 1
+  keep_socket "$flash" .good
+  good=$(winpath "$hex") other=$dir/other.hex
+  srec_cat -generate 0 0x100 -constant 0x55 -o "$other" -intel
+  # %N in a line's switches: -F and the other file's name, shown as "-F other".
+  local named="-F\"$(winpath "$other")\""
+  echo "== the window closed the moment it shows, or by the session's end"
+  for line in "message|%N -W -Q" "x|%N -W -Q" "message|-V -Q" "x|-W" "message|-E -Q" "session|%N -W -Q" "session|-E -Q"; do
+    IFS='|' read -r way switches <<<"$line"
+    good_again "$dir" || return 1
+    # shellcheck disable=SC2086 # the switches are separate arguments
+    drive "$way ${switches//%N/-F other}: " "$flash" "the moment it shows" 2 --close-at-show --close-by "$way" -- \
+      "$(winpath "$sim")" ${switches//%N/$named} -TON || return 1
+    nothing_verified_or_written || return 1
+    socket_kept "$flash" .good || { echo "  FAILED: the chip changed"; return 1; }
+  done
+  good_again "$dir" || return 1
+  drive "session at the differences: " "$flash" "the session ends" 6 --close-at "Differences found" --close-by session \
+    -- "$(winpath "$sim")" "$named" -TON -V -W -Q || return 1
+  socket_kept "$flash" .good || { echo "  FAILED: the chip changed"; return 1; }
+  echo "== switches the program does not know"
+  for switches in "-X %N -W -Q" "-VV -Q" "-WQ -Q" "%N -W -Q -QUIT"; do
+    good_again "$dir" || return 1
+    # shellcheck disable=SC2086 # the switches are separate arguments
+    drive "${switches//%N/-F other}: " "$flash" "Unknown switch specified!" 2 -- "$(winpath "$sim")" \
+      ${switches//%N/$named} -TON || return 1
+    [ "$(grep -c 'box: ' <<<"$REPLY")" -eq 1 ] || { echo "  FAILED: not one box"; return 1; }
+    nothing_verified_or_written || return 1
+    socket_kept "$flash" .good || { echo "  FAILED: the chip changed"; return 1; }
+  done
+  echo "== a Read on the line of a named file"
+  good_again "$dir" || return 1
+  drive "-R -V:  " "$flash" "Differences found" 4 -- "$(winpath "$sim")" "$named" -R -V -Q || return 1
+  if grep -q SUCCESS <<<"$REPLY" || ! socket_kept "$flash" .good; then
+    echo "  FAILED: the chip was verified against what the Read took, or changed"
+    return 1
+  fi
+  good_again "$dir" || return 1
+  drive "-R -W:  " "$flash" "box: Write Time" 0 -- "$(winpath "$sim")" "$named" -TON -R -W -Q || return 1
+  srec_cmp "$other" -intel -fill 0xFF 0 $chip_size "$flash" -binary >/dev/null ||
+    { echo "  FAILED: the chip does not hold the file named"; return 1; }
+  echo "== a start while the running instance writes its last files"
+  good_again "$dir" || return 1
+  local beyond=67108864
+  head -c "$beyond" /dev/zero >>"$flash"
+  drive "closing: " "$flash" "Verification SUCCESS!" 0 --when-closed "$(winpath "$sim") $named -V -Q" -- \
+    "$(winpath "$sim")" "$named" -W -Q || return 1
+  if ! grep -q 'the main window has gone, the program still runs' <<<"$REPLY" ||
+    [ "$(grep -c '^later exit 0: ' <<<"$REPLY")" -ne 1 ]; then
+    echo "  FAILED: the later start did not come while the instance wrote its files, or did not end with 0"
+    return 1
+  fi
+  head -c 2048 "$flash" >"$dir/chip.bin"
+  srec_cmp "$other" -intel -fill 0xFF 0 $chip_size "$dir/chip.bin" -binary >/dev/null ||
+    { echo "  FAILED: the chip does not hold the file"; return 1; }
+  [ "$(stat -c %s "$flash")" -eq $((2048 + beyond)) ] || { echo "  FAILED: the socket lost what lay beyond the chip"; return 1; }
+  echo "== a DATA file remembered from an earlier run"
+  good_again "$dir" || return 1
+  drive "named:  " "$flash" "which has no DATA" 32 -- "$(winpath "$sim")" -PKV320 "-FD\"$good\"" -R -Q || return 1
+  drive "later:  " "$flash" "box: Read Time" 0 -- "$(winpath "$sim")" -PKV320 -TON -R -Q || return 1
+  echo "== x.hex and X.hex in one folder"
+  mkdir -p "$dir/case"
+  cp "$hex" "$dir/case/x.hex"
+  cp "$other" "$dir/case/X.hex"
+  import_key "$dir/good.reg" || return 1
+  local blank=$dir/blank.flash
+  rm -f "$blank" "$blank".*
+  drive "x.hex:  " "$blank" "box: Write Time" 0 -- "$(winpath "$sim")" "-F\"$(winpath "$dir/case/x.hex")\"" -TON -W -Q ||
+    return 1
+  srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$blank" -binary >/dev/null ||
+    { echo "  FAILED: the chip does not hold x.hex"; return 1; }
+  echo "  every run ended as its record says; the chip holds what the lines named"
+}
+
 status=0
 case $part in
-  examples | socket | refusals | restored | automation) run_part "$part" "$out/$part" "$@" || status=1 ;;
+  examples | socket | refusals | restored | automation | lines) run_part "$part" "$out/$part" "$@" || status=1 ;;
   all)
     base=$out
-    for p in examples socket refusals restored automation; do run_part "$p" "$base/$p" "$@" || status=1; done
+    for p in examples socket refusals restored automation lines; do run_part "$p" "$base/$p" "$@" || status=1; done
     ;;
   *)
     echo "end to end: no part \"$part\""

@@ -159,6 +159,69 @@ TEST_F(MainFilesTest, NothingStartsWhileADataFileIsRead) {
   Rig.Main->Clock = &Rig.Link.Clock;
 }
 
+// A Reload and a history choice read their file as a load does, letting messages run: they are
+// work as a load is, and nothing starts inside them (no operation, no other load, no chip
+// change).
+TEST_F(MainFilesTest, NothingStartsWhileAReloadOrAHistoryChoiceReadsADataFile) {
+  Rig.ChooseChip(KV360Index);
+  std::vector<std::uint8_t> data;
+  const std::string x = WriteLongDataHex("x.hex", data);
+  const std::string y = UpperCase(Dir.File("y.hex"));
+  hextest::WriteFile(y, FormatDataHex(std::vector<std::uint8_t>(1024, 0x5A)));
+  const struct {
+    const char* Name;
+    std::vector<std::string> Loaded;  // before, in this order
+    std::function<void()> Read;
+  } reads[] = {
+      {"Reload", {y, x}, [&] { TMainRig::Click(Rig.Main->SpeedButton_HEXreloadE); }},
+      {"history choice", {x, y}, [&] { Rig.ChooseMenuItem("MenuItem_HistE2"); }},
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Issue;
+  } commands[] = {
+      {"Write", [&] { TMainRig::Click(Rig.Main->SpeedButton_WR); }},
+      {"Reload of DATA", [&] { TMainRig::Click(Rig.Main->SpeedButton_HEXreloadE); }},
+      {"Load of DATA",
+       [&] {
+         Rig.DialogAnswers.push_back(y);
+         TMainRig::Click(Rig.Main->SpeedButton_HEXloadE);
+       }},
+      {"chip choice", [&] { TMainRig::SelectItem(Rig.Main->ComboBox_MPU, 0); }},
+  };
+  Rig.Main->Clock = &CommandClock;
+  for (const auto& read : reads) {
+    for (const auto& command : commands) {
+      SCOPED_TRACE(std::string(read.Name) + ", " + command.Name);
+      Rig.Main->ComboBox_MPU->SetItemIndex(KV360Index);
+      for (const std::string& file : read.Loaded) Rig.Main->LoadEepromFile(file);
+      DataBuffer[0] ^= 0xFF;  // the read puts the file's byte back
+      const std::vector<std::uint8_t> chipData = Rig.Chip().Data;
+      Rig.DialogsRun.clear();
+      bool disabled = false;
+      CommandClock.Looks = 0;
+      CommandClock.Command = [&] {
+        disabled = !Rig.Main->SpeedButton_HEXreloadE->Enabled() && !Rig.Main->SpeedButton_WR->Enabled() &&
+                   !Rig.Main->ComboBox_MPU->Enabled() && !Item("MenuItem_File")->Enabled();
+        command.Issue();
+      };
+      read.Read();
+      Rig.Pump();
+      Rig.DialogAnswers.clear();
+      EXPECT_TRUE(disabled);
+      EXPECT_LE(CommandClock.Looks, LongFileLooks + 2) << "one read";
+      EXPECT_TRUE(Rig.DialogsRun.empty());
+      EXPECT_EQ(Data(), data);
+      EXPECT_EQ(Rig.Main->EepromHexFileName, x);
+      EXPECT_EQ(Rig.Chip().Data, chipData);
+      ASSERT_NE(CurrentChipForm, nullptr);
+      EXPECT_EQ(CurrentChipForm->Caption(), "KV360");
+      EXPECT_TRUE(Rig.Main->SpeedButton_WR->Enabled()) << "the controls are back";
+    }
+  }
+  Rig.Main->Clock = &Rig.Link.Clock;
+}
+
 // A close during a load waits for its end, as during an operation: the window closes after
 // it, nothing half done: the file loaded whole, named and stored in the history.
 TEST_F(MainFilesTest, ACloseDuringALoadEndsAfterIt) {
@@ -386,7 +449,7 @@ TEST_F(MainFilesTest, AVanishedFileIsReportedOnReloadAndOnAHistoryChoice) {
   Rig.ChooseMenuItem("MenuItem_HistF1");  // gone.hex
   const std::string folder = "Error at line 0\r\nThis is a folder, not a file !";
   EXPECT_EQ(Rig.Link.Boxes.Texts(), (std::vector<std::string>{folder, folder}));
-  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded));
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded));
 }
 
 // A file gone from its name but for the complete copy a save that did not finish left beside
@@ -419,7 +482,7 @@ TEST_F(MainFilesTest, AFileLeftOnlyAsAnUnfinishedSavesCopyIsPutBackOnReloadAndOn
     ASSERT_EQ(notices.Told.size(), 1u);
     EXPECT_EQ(notices.Told[0].Name, file);
   }
-  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 0);
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), 0);
 }
 
 TEST_F(MainFilesTest, AReloadMakesTheFilesFolderCurrentAndLeavesTheHistory) {
@@ -457,7 +520,7 @@ TEST_F(MainFilesTest, AFileNotSavedIsTheRunsFailure) {
   TMainRig::Click(Rig.Main->SpeedButton_HEXsaveF);  // cancelled
   Rig.DialogAnswers.push_back(Dir.File("saved.hex"));
   TMainRig::Click(Rig.Main->SpeedButton_HEXsaveE);
-  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 0);
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), 0);
   const std::string kept = Dir.File("kept.hex");
   hextest::WriteFile(kept, "kept");
   ASSERT_TRUE(SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_READONLY));
@@ -468,7 +531,7 @@ TEST_F(MainFilesTest, AFileNotSavedIsTheRunsFailure) {
   ASSERT_EQ(Rig.Link.Boxes.Shown.size(), 1u);
   EXPECT_EQ(Rig.Link.Boxes.Shown[0].Text.rfind("Can not rewrite existing file!", 0), 0u)
       << Rig.Link.Boxes.Shown[0].Text;
-  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::NotSaved));
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::NotSaved));
 }
 
 TEST_F(MainFilesTest, ClearHistoryEmptiesItsMenuAndValuesButNotTheStatusBar) {
@@ -562,7 +625,7 @@ TEST_F(MainFilesTest, AnImageThatDoesNotHoldItsCurrentFileIsNeitherProgrammedNor
     }
     EXPECT_EQ(chip(), before) << "nothing reached the chip";
     EXPECT_EQ(image(), goodImage);
-    EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded));
+    EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded));
 
     // The file before it, chosen from the history, is loaded whole: it is programmed.
     Rig.ChooseMenuItem(side.History);

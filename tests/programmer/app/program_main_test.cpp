@@ -81,15 +81,19 @@ class ProgramMainTest : public testing::Test {
     return "\\Software\\Korvalis\\Quillon 8051 test " + std::to_string(test_support::process_id());
   }
   // Counts the calls of the running instance's start, noting whether a window was made before;
-  // Made runs once the windows are made.
+  // Made runs once the windows are made. The program's own command line is a program path
+  // alone unless Made says otherwise (the test's own holds the test's switches).
   TProgramRun Run(const std::function<void()>& Made = {}) {
-    return ProgramMain(
-        {&driver_, Clock, SystemPlatformId()},
-        [this] {
-          ++RunningCalls;
-          WindowsBeforeRunning = Form_MAIN != nullptr;
-        },
-        Made);
+    TProgramCalls calls;
+    calls.Running = [this] {
+      ++RunningCalls;
+      WindowsBeforeRunning = Form_MAIN != nullptr;
+    };
+    calls.Made = [Made] {
+      SavedCommandLine = "\"C:\\Q.EXE\"";
+      if (Made) Made();
+    };
+    return ProgramMain({&driver_, Clock, SystemPlatformId()}, calls);
   }
   // The main window's settings file moved to File without writing the one it read at its
   // making, as the store would on the way if it could.
@@ -177,6 +181,79 @@ TEST_F(ProgramMainTest, AStartWhoseLineIsNotTakenSaysSoAndEndsWithNotRun) {
   EXPECT_EQ(TakeHandOverText(), "") << "taken back: it never runs";
 }
 
+// The program's own command line is read into the run's record before the window shows: a
+// close that comes while the windows are made (a box of their making lets it in), before the
+// window shows (a message posted meanwhile) or the moment it shows leaves the line's steps
+// undone, and the run ends with status 2, nothing written.
+TEST_F(ProgramMainTest, ACloseBeforeOrAsTheWindowShowsLeavesTheLinesStepsUndone) {
+  const std::filesystem::path folder = test_support::temp_path("program_main_close");
+  std::filesystem::create_directories(folder);
+  test_support::remove_at_exit(folder);
+  const std::string hex = (folder / "image.hex").string();
+  std::ofstream(hex, std::ios::binary) << ":0300000002000BF0\r\n:00000001FF\r\n";
+  ASSERT_NE(Chip, nullptr);
+  enum class TMoment { WindowsMade, BeforeShow, AtShow };
+  for (const TMoment moment : {TMoment::WindowsMade, TMoment::BeforeShow, TMoment::AtShow}) {
+    SCOPED_TRACE(static_cast<int>(moment));
+    std::fill(Chip->Code.begin(), Chip->Code.end(), 0x5A);
+    test_support::TCapturedBoxes boxes;
+    bool readAtShow = false;
+    const TProgramRun run = Run([&] {
+      SavedCommandLine = "Q.EXE -PKV320 -F\"" + hex + "\" -W -Q";
+      const auto close = [] { PostMessageA(Form_MAIN->Handle(), WM_CLOSE, 0, 0); };
+      if (moment == TMoment::WindowsMade) SendMessageA(Form_MAIN->Handle(), WM_CLOSE, 0, 0);
+      if (moment == TMoment::BeforeShow) close();
+      if (moment != TMoment::AtShow) return;
+      Form_MAIN->OnShow = [shown = Form_MAIN->OnShow, close, &readAtShow](TObject* Sender) {
+        readAtShow = Form_MAIN->Record.Current().Pending(TRunStep::Write);
+        if (shown) shown(Sender);
+        close();
+      };
+    });
+    EXPECT_EQ(readAtShow, moment == TMoment::AtShow) << "the line was read before the window showed";
+    EXPECT_EQ(run.End, TProgramEnd::Ran);
+    EXPECT_EQ(run.ExitStatus(), static_cast<int>(TRunFailure::OperationNotDone))
+        << testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(Chip->Code[0], 0x5A) << "nothing written";
+  }
+}
+
+// A start that finds the running instance closing (it writes its last files, its windows
+// gone) takes its line back and waits for its end, then runs as the first instance: never
+// beside it, and never ending without its line run. The instance is played by a thread.
+TEST_F(ProgramMainTest, AStartFindingTheInstanceClosingWaitsForItsEndAndRuns) {
+  const HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::thread instance([&] {
+    const auto area = MakeHandOverArea();
+    const TInstanceOwnership owned;
+    if (!area->CreateMapping()) return;
+    SetEvent(ready);
+    // The start's line comes; the instance closes before it takes it, and ends once the start
+    // has taken it back.
+    std::string text;
+    const auto areaText = [&] {
+      auto* view = static_cast<const char*>(area->MapView());
+      text.assign(view, strnlen(view, HandOverTextBytes));
+      area->UnmapView(const_cast<char*>(view));
+      return text;
+    };
+    for (int i = 0; i < 6000 && areaText().empty(); ++i) Sleep(5);
+    MarkInstanceClosing(*area);
+    for (int i = 0; i < 6000 && !areaText().empty(); ++i) Sleep(5);
+    area->CloseMapping();
+  });
+  ASSERT_EQ(WaitForSingleObject(ready, 60000), WAIT_OBJECT_0);
+  CloseHandle(ready);
+  test_support::TCapturedBoxes boxes;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookAndClose);
+  const TProgramRun run = Run();
+  KillTimer(nullptr, timer);
+  instance.join();
+  EXPECT_EQ(run.End, TProgramEnd::Ran) << testing::PrintToString(boxes.Texts());
+  EXPECT_EQ(run.ExitStatus(), 0);
+  EXPECT_EQ(RunningCalls, 1);
+}
+
 // "MCU Settings.INI" cannot be written when the program ends: read-only since before the
 // start, or held open by another program sharing nothing from before the close. It keeps what
 // it held, and one box says the chip settings of the run were not saved. The test's file is
@@ -247,7 +324,7 @@ TEST_F(ProgramMainTest, AFileAnUnfinishedSaveLeftOnlyAsItsCopyIsPutBackToldOnceA
     if (box.Text.find("did not finish") != std::string::npos) told.push_back(box);
   ASSERT_EQ(told.size(), 1u) << testing::PrintToString(boxes.Texts());
   EXPECT_EQ(told[0].Caption, "Information");
-  EXPECT_NE(told[0].Text.find("\"" + UpperCase(hex) + "\""), std::string::npos)
+  EXPECT_NE(told[0].Text.find("\"" + hex + "\""), std::string::npos)
       << told[0].Text << "\nthe name as the command line gives it";
   EXPECT_NE(told[0].Flags & MB_ICONINFORMATION, 0u) << "not a failure";
   std::ifstream in(hex, std::ios::binary);

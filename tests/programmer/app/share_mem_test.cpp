@@ -1,7 +1,8 @@
 // The shared memory of the single-instance hand-over: TShMem's five operations and its
 // properties, the hand-over text (its NUL always within 1024 bytes, taken once, copied only
-// while the mutex is owned, a later start's put only into an empty area and taken back when
-// nobody takes it), and bringing a window to the front through a fake system.
+// while the mutex is owned, a later start's put only into an empty area under a token of its
+// own and taken back when nobody takes it or the instance closes), the instance's ownership,
+// and bringing a window to the front through a fake system.
 // Areas and mutexes are named after the test process, so runs side by side never meet.
 #include "Foreground.h"
 #include "Unit_ShareMem.h"
@@ -218,11 +219,52 @@ TEST_F(HandOverTextTest, ALaterStartPutsItsLineOnlyIntoAnEmptyAreaAndWaitsUntilI
   clock.Meanwhile = [&](int Waits) {
     if (Waits % 3 == 0) taken.push_back(TakeHandOverText());
   };
-  ASSERT_TRUE(PutHandOverText(*later, "LATER", clock, 1.0));
+  const std::uint64_t token = PutHandOverText(*later, "LATER", clock, 1.0);
+  ASSERT_NE(token, 0u);
   EXPECT_EQ(taken, std::vector<std::string>{"EARLIER"}) << "not overwritten";
   EXPECT_EQ(std::string(Bytes(6).data()), "LATER");
-  EXPECT_TRUE(HandOverTaken(*later, "LATER", clock, 1.0));
+  EXPECT_TRUE(HandOverTaken(*later, token, clock, 1.0));
   EXPECT_EQ(taken, (std::vector<std::string>{"EARLIER", "LATER"}));
+}
+
+// Two starts with the same line, the running instance taking the first and then no more (it
+// closes): each start knows its own line by its token, not by its text. The first, whose line
+// was taken, ends as handed over; the second takes its own line back.
+TEST_F(HandOverTextTest, TwoStartsWithTheSameLineEachKnowTheirOwn) {
+  auto first = MakeHandOverArea(), second = MakeHandOverArea();
+  ASSERT_TRUE(first->OpenMapping());
+  ASSERT_TRUE(second->OpenMapping());
+  TWaitClock clock;
+  const std::uint64_t mine = PutHandOverText(*first, "SAME", clock, 1.0);
+  EXPECT_EQ(TakeHandOverText(), "SAME");
+  const std::uint64_t theirs = PutHandOverText(*second, "SAME", clock, 1.0);
+  ASSERT_NE(mine, 0u);
+  ASSERT_NE(theirs, 0u);
+  EXPECT_NE(mine, theirs);
+  EXPECT_TRUE(HandOverTaken(*first, mine, clock, 1.0)) << "its line was taken";
+  EXPECT_FALSE(HandOverTaken(*second, theirs, clock, 1.0)) << "its line was not";
+  EXPECT_EQ(TakeHandOverText(), "") << "taken back by its own start";
+}
+
+// An instance that closes takes no more lines: a start finds it so before it puts its line, or
+// while it waits for its line to be taken, and then takes its line back at once, to run it
+// after the instance's end.
+TEST_F(HandOverTextTest, ALineIsNotLeftToAnInstanceThatCloses) {
+  auto later = MakeHandOverArea();
+  ASSERT_TRUE(later->OpenMapping());
+  TWaitClock clock;
+  const std::uint64_t token = PutHandOverText(*later, "MINE", clock, 30.0);
+  ASSERT_NE(token, 0u);
+  EXPECT_FALSE(InstanceClosing(*later));
+  clock.Meanwhile = [&](int Waits) {
+    if (Waits == 2) MarkHandOverClosing();
+  };
+  EXPECT_FALSE(HandOverTaken(*later, token, clock, 30.0));
+  EXPECT_LT(clock.Seconds(), 1.0) << "not kept waiting";
+  EXPECT_TRUE(InstanceClosing(*later));
+  EXPECT_EQ(TakeHandOverText(), "") << "taken back";
+  EXPECT_EQ(PutHandOverText(*later, "AGAIN", clock, 30.0), 0u) << "nothing put to a closing instance";
+  EXPECT_LT(clock.Seconds(), 1.0);
 }
 
 // Nobody takes the lines: a later start gives up on an area that stays full, leaving the line
@@ -231,13 +273,44 @@ TEST_F(HandOverTextTest, ALineNotTakenInTimeIsTakenBackAndAFullAreaLeftAlone) {
   auto later = MakeHandOverArea();
   ASSERT_TRUE(later->OpenMapping());
   TWaitClock clock;
-  ASSERT_TRUE(PutHandOverText(*later, "MINE", clock, 1.0));
+  const std::uint64_t token = PutHandOverText(*later, "MINE", clock, 1.0);
+  ASSERT_NE(token, 0u);
   EXPECT_EQ(clock.Waits, 0) << "an empty area takes the line at once";
-  EXPECT_FALSE(PutHandOverText(*later, "ANOTHER", clock, 1.0));
+  EXPECT_EQ(PutHandOverText(*later, "ANOTHER", clock, 1.0), 0u);
   EXPECT_GE(clock.Seconds(), 1.0);
   EXPECT_EQ(std::string(Bytes(5).data()), "MINE");
-  EXPECT_FALSE(HandOverTaken(*later, "MINE", clock, 1.0));
+  EXPECT_FALSE(HandOverTaken(*later, token, clock, 1.0));
   EXPECT_EQ(TakeHandOverText(), "") << "taken back";
+}
+
+// The running instance owns the single instance until it has written its last file: a start
+// that finds it closing waits until it gives its ownership up, or ends without (killed), and
+// waits not at all where no instance holds it.
+TEST_F(HandOverTextTest, AStartWaitsUntilTheInstanceGivesUpItsOwnership) {
+  WaitForInstanceEnd();
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed" : "given up");
+    const HANDLE owned = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE waited = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread instance([&] {
+      auto* ownership = new TInstanceOwnership;
+      SetEvent(owned);
+      WaitForSingleObject(release, 60000);
+      if (!killed) delete ownership;  // else its thread ends owning it, as a killed program does
+    });
+    ASSERT_EQ(WaitForSingleObject(owned, 60000), WAIT_OBJECT_0);
+    std::thread start([&] {
+      WaitForInstanceEnd();
+      SetEvent(waited);
+    });
+    EXPECT_EQ(WaitForSingleObject(waited, 200), static_cast<DWORD>(WAIT_TIMEOUT)) << "waits while it is owned";
+    SetEvent(release);
+    EXPECT_EQ(WaitForSingleObject(waited, 60000), WAIT_OBJECT_0);
+    instance.join();
+    start.join();
+    for (const HANDLE event : {owned, release, waited}) CloseHandle(event);
+  }
 }
 
 TEST_F(HandOverTextTest, WithoutTheAreaNothingIsTaken) {
