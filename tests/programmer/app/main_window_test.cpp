@@ -330,6 +330,36 @@ TEST_F(MainWindowTest, WriteProgramsNothingAfterAnEraseThatDidNotRunToItsEnd) {
   EXPECT_TRUE(Rig.Main->OperationDone);
 }
 
+// KV220 and KV230 read nothing of the chip before a Write. With "Verify Writes" on, a Write
+// into a socket holding the chip ends as done, the gauge empty (the KV220's DATA step, of no
+// bytes, left it at a full red 100%); into an empty socket its own verification finds every
+// byte written missing, says so in the Write's box and counts the differences, and the Write
+// that stopped there as not run to its end.
+TEST_F(MainWindowTest, AWriteOfAChipWhoseSignatureIsNotReadFindsAnEmptySocket) {
+  Rig.Start();
+  ASSERT_TRUE(VerifyAfterWrite);
+  for (const char* chip : {"KV220", "KV230"}) {
+    SCOPED_TRACE(chip);
+    Rig.Programmer().Firmware.Chip = MakeSimChip(chip);
+    Rig.ChooseChip(Rig.Main->ComboBox_MPU->Items()->IndexOf(chip));
+    std::fill_n(CodeBuffer.begin(), 100, 0x5A);
+    Rig.Link.Boxes.Shown.clear();
+    Rig.Main->RunFailures = {};
+    TMainRig::Click(Rig.Main->SpeedButton_WR);
+    EXPECT_EQ(OperationOutcome, TOperationOutcome::Done);
+    EXPECT_TRUE(Rig.Link.Boxes.Shown.empty());
+    EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 0);
+    EXPECT_EQ(Rig.Main->Gauge->Position(), 0);
+    EXPECT_GE(Rig.Main->Gauge->Max(), 0);
+
+    Rig.Programmer().Firmware.Chip = nullptr;
+    TMainRig::Click(Rig.Main->SpeedButton_WR);
+    EXPECT_EQ(Rig.Link.Boxes.Texts(), std::vector<std::string>{"Differences found !\r\n\r\n- CODE: 100 Error(s)\r\n"});
+    EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 2 + 4);
+    EXPECT_EQ(Rig.Main->Gauge->Position(), 0);
+  }
+}
+
 TEST_F(MainWindowTest, VerifyReportsSuccessOnlyWhenItRanToItsEnd) {
   Rig.Start();
   const std::vector<std::uint8_t> image = LoadImage();

@@ -241,6 +241,7 @@ TEST(BatchFigures, TransfersOfAFullRead) {
 TEST(BatchFigures, TransfersOfWrites) {
   {
     TChipRig rig;
+    VerifyAfterWrite = false;  // T7's verification inside Write has tests of its own
     rig.Socket("KV230");
     TKVChipForm* form = rig.Show("KV230");
     std::fill_n(DataBuffer.begin(), 2048, 0x00);
