@@ -399,14 +399,22 @@ TEST_F(MainWindowTest, VerifyReportsSuccessOnlyWhenItRanToItsEnd) {
   EXPECT_TRUE(boxes.Shown.empty()) << boxes.Texts()[0];
 }
 
-TEST_F(MainWindowTest, VerifyWithoutAProgrammerShowsNoSuccess) {
+// With no programmer attached each operation started by hand tells the user so, in the one
+// box that says no programmer can be reached, shows no success and counts as not run.
+TEST_F(MainWindowTest, AnOperationWithoutAProgrammerSaysSoAndShowsNoSuccess) {
   TMainRig rig(false);
   rig.Start();
-  rig.Link.Boxes.Shown.clear();
-  TMainRig::Click(rig.Main->SpeedButton_VERIFY);
-  EXPECT_EQ(OperationOutcome, TOperationOutcome::NotStarted);
-  for (const std::string& text : rig.Link.Boxes.Texts()) EXPECT_EQ(text.find("SUCCESS"), std::string::npos);
-  EXPECT_TRUE(rig.Main->OperationDone);
+  for (TKsqGlowButton* TForm_MAIN::*button : {&TForm_MAIN::SpeedButton_RD, &TForm_MAIN::SpeedButton_VERIFY,
+                                              &TForm_MAIN::SpeedButton_WR, &TForm_MAIN::SpeedButton_ERASE}) {
+    SCOPED_TRACE((rig.Main->*button)->Caption());
+    rig.Link.Boxes.Shown.clear();
+    rig.Main->RunFailures = {};
+    TMainRig::Click(rig.Main->*button);
+    EXPECT_EQ(OperationOutcome, TOperationOutcome::NotStarted);
+    EXPECT_EQ(rig.Link.Boxes.Texts(), std::vector<std::string>{std::string(CannotCommunicateText)});
+    EXPECT_EQ(rig.Main->RunFailures.ExitStatus(), 2);
+    EXPECT_TRUE(rig.Main->OperationDone);
+  }
 }
 
 TEST_F(MainWindowTest, TimeBoxesNameTheirOperation) {
@@ -474,7 +482,7 @@ TEST_F(MainWindowTest, AnOperationThatDidNotRunToItsEndSaysSoInPlaceOfItsTime) {
          Rig.Link.Broadcast(DBT_DEVICEREMOVECOMPLETE);
        },
        &TForm_MAIN::SpeedButton_WR,
-       {"Write not performed."}},
+       {std::string(CannotCommunicateText), "Write not performed."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
