@@ -614,6 +614,30 @@ TEST_F(MainFilesTest, AChipChangeOrAReadLeavesNoImageClaimingAFileItDoesNotHold)
   EXPECT_EQ(Rig.Link.Boxes.Texts(), std::vector<std::string>{"There is no differences.\r\nVerification SUCCESS!"});
 }
 
+// A Read gives the images the chip's memories whole, and a chip without DATA gives no DATA:
+// the EEPROM file current since a chip with DATA was chosen is named no more, where the bar
+// went on naming a file the image cannot hold. A Read that never reached the chip leaves it.
+TEST_F(MainFilesTest, AReadOfAChipWithoutDataLeavesNoEepromFileNamed) {
+  const std::string data = UpperCase(WriteHex("data.hex", 4));
+  for (const char* chip : {"KV200", "KV270"}) {
+    SCOPED_TRACE(chip);
+    Rig.Programmer().Firmware.Chip = MakeSimChip("KV360");
+    Rig.ChooseChip(KV360Index);
+    LoadByDialog(data, false);
+    Rig.ChooseChip(Rig.Main->ComboBox_MPU->Items()->IndexOf(chip));
+    ASSERT_EQ(Rig.FileStatus(false), "EEPROM HEX File: " + data);
+    Rig.Programmer().Firmware.Chip = nullptr;
+    TMainRig::Click(Rig.Main->SpeedButton_RD);
+    ASSERT_NE(OperationOutcome, TOperationOutcome::Done);
+    EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: " + data);
+    Rig.Programmer().Firmware.Chip = MakeSimChip(chip);
+    TMainRig::Click(Rig.Main->SpeedButton_RD);
+    ASSERT_EQ(OperationOutcome, TOperationOutcome::Done);
+    EXPECT_EQ(Rig.Main->EepromHexFileName, "");
+    EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: ");
+  }
+}
+
 // Clear History empties the current name; a bar left naming a file whose image it does not
 // hold would claim a file that a Write, no longer refused, does not program. A loaded file's
 // name may stay on the bar: its image holds it.
