@@ -101,11 +101,22 @@ TEST_F(MainViewsTest, AViewClosedByEscapeLeavesTheKeyboardToTheMainWindow) {
   EXPECT_TRUE(IsChild(Rig.Main->Handle(), GetFocus()));
 }
 
+// The item presses the button where no pointer is: once the press has faded the button is
+// painted at rest, where it stayed lit (nothing opens over it to repaint it).
 TEST_F(MainViewsTest, TheDataButtonOfAChipWithoutDataOpensNothing) {
   Rig.Start();  // a KV320: CODE only
-  TMainRig::Click(Rig.Main->SpeedButton_DATA);
-  EXPECT_EQ(Data(), Off);
   Rig.ChooseMenuItem("MenuItem_DATA");
+  EXPECT_EQ(Data(), Off);
+  TKsqGlowButton* button = Rig.Main->SpeedButton_DATA;
+  for (int tick = 0; tick < 10 && button->GlowTimerRunning(); ++tick) {
+    UpdateWindow(button->Handle());
+    button->Perform(WM_TIMER, TKsqGlowButton::kGlowTimerId, 0);
+  }
+  RECT update;
+  EXPECT_TRUE(GetUpdateRect(button->Handle(), &update, FALSE)) << "the press's end is to be painted";
+  const auto painted = Painted(button), beside = Painted(Rig.Main->SpeedButton_CODE);
+  EXPECT_EQ(PixelOf(painted.get(), 4, 10), PixelOf(beside.get(), 4, 10));
+  TMainRig::Click(button);
   EXPECT_EQ(Data(), Off);
 }
 
