@@ -7,6 +7,7 @@
 #include "KsqOfficeStatusBar.h"
 #include "Menus.h"
 #include "ProgState.h"
+#include "file_retry_clock.h"
 #include "killed_saves.h"
 #include "main_rig.h"
 
@@ -469,6 +470,39 @@ TEST_F(MainFilesTest, AFileNotSavedIsTheRunsFailure) {
   EXPECT_EQ(Rig.Link.Boxes.Shown[0].Text.rfind("Can not rewrite existing file!", 0), 0u)
       << Rig.Link.Boxes.Shown[0].Text;
   EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), static_cast<int>(TRunFailure::NotSaved));
+}
+
+// While the writer waits for a file another program holds (it lets no message run then), the
+// window shows its controls greyed, as during a load: it looked idle and enabled for seconds
+// while it took no click. They come back once the save is done.
+TEST_F(MainFilesTest, ASaveThatWaitsForAHeldFileShowsTheWindowGreyed) {
+  const std::string out = Dir.File("held.hex");
+  hextest::WriteFile(out, "old");
+  HANDLE held = CreateFileA(out.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  test_support::FileRetryClock clock;
+  std::vector<std::string> enabled, unpainted;
+  clock.onWait = [&] {
+    if (held == INVALID_HANDLE_VALUE) return;
+    for (TWinControl* control : std::initializer_list<TWinControl*>{
+             Rig.Main->SpeedButton_HEXsaveF, Rig.Main->SpeedButton_HEXloadF, Rig.Main->SpeedButton_WR,
+             Rig.Main->SpeedButton_RD, Rig.Main->SpeedButton_Options, Rig.Main->ComboBox_MPU}) {
+      if (control->Enabled()) enabled.push_back(control->Name());
+      if (GetUpdateRect(control->Handle(), nullptr, FALSE)) unpainted.push_back(control->Name());
+    }
+    CloseHandle(held);
+    held = INVALID_HANDLE_VALUE;
+  };
+  Rig.DialogAnswers.push_back(out);
+  TMainRig::Click(Rig.Main->SpeedButton_HEXsaveF);
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  ASSERT_GE(clock.waits, 1) << "the save waited for the file";
+  EXPECT_TRUE(enabled.empty()) << testing::PrintToString(enabled);
+  EXPECT_TRUE(unpainted.empty()) << testing::PrintToString(unpainted);
+  EXPECT_EQ(hextest::ReadFile(out), FormatCodeHex(Code()));
+  EXPECT_TRUE(Rig.Main->SpeedButton_HEXsaveF->Enabled());
+  EXPECT_TRUE(Rig.Main->SpeedButton_WR->Enabled());
+  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 0);
 }
 
 TEST_F(MainFilesTest, ClearHistoryEmptiesItsMenuAndValuesButNotTheStatusBar) {
