@@ -325,7 +325,8 @@ void TKsqCustomGlowButton::WMTimer(TMessage& m) {
   else TCustomControl::Dispatch(m);
 }
 
-// Five steps of 20 make a fade; the tick past the end stops it without another repaint.
+// Five steps of 20 make a fade; the tick past the end stops it without another repaint (but
+// for a press it ends, FinishGlow).
 void TKsqCustomGlowButton::GlowTick() {
   if (glowMode_ == kFinished) return;
   int& level = glowMode_ == kPress ? downLevel_ : hotLevel_;
@@ -338,12 +339,17 @@ void TKsqCustomGlowButton::GlowTick() {
   FinishGlow();
 }
 
+// A release's fade ends the press: the last step painted it still pressed (a press at level
+// 0 shows hot), so a button the pointer is not over would stay lit (a press no pointer made, as
+// a menu item's) until something else painted it.
 void TKsqCustomGlowButton::FinishGlow() {
   int& level = glowMode_ == kPress ? downLevel_ : hotLevel_;
   level = glowStep_ > 0 ? 100 : 0;
+  const bool pressEnded = glowMode_ == kPress && glowStep_ < 0 && (pressed_ || pressedAway_);
   if (glowMode_ == kPress && glowStep_ < 0) pressed_ = pressedAway_ = false;
   glowMode_ = kFinished;
   StopGlow();
+  if (pressEnded) Invalidate();
 }
 
 // Without a window there is nothing to fade on: the fade ends where it would have.

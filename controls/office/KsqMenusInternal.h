@@ -21,8 +21,9 @@ int NativePositionOf(HMENU menu, TMenuItem* item);
 bool InAfterBreakColumn(TMenuItem* item);
 // The first visible item among the item's siblings is the item.
 bool IsFirstVisibleItem(TMenuItem* item);
-// The popup's rectangle from (0, 0): the union of its native item rectangles, else (a
-// canvas of no menu window) the whole drawing surface; the right edge 17 pixels in.
+// The popup's rectangle in the coordinates of the canvas's window: the union of its native
+// item rectangles, else (a canvas of no menu window) the whole drawing surface; the right
+// edge 17 pixels in.
 TRect PopupRect(TMenuItem* item, TCanvas* canvas);
 // The width the engine keeps free at the right of every popup item for the frame.
 inline constexpr int kPopupFrame = 17;

@@ -96,14 +96,17 @@ void PaintSideBar(IStyledMenu* menu, TCanvas* canvas, const TRect& m) {
 
 // The background picture: rendered for a popup of M's size into the styler's cache, and
 // copied from there into P.
+// The cache holds the popup from M's top-left corner.
 void PaintBackgroundPicture(TCustomKsqMenuStyler* styler, TCanvas* canvas, const TRect& m, const TRect& p) {
   TBitmap* cache = styler->BackgroundCache();
   if (cache->Width() != m.Width() || cache->Height() != m.Height()) {
     cache->SetSize(m.Width(), m.Height());
     // With its gradient behind: the picture alone would leave the rest of the cache black.
-    RenderBackground(cache->Canvas(), m, styler->Background(), true);
+    RenderBackground(cache->Canvas(), TRect(0, 0, m.Width(), m.Height()), styler->Background(), true);
   }
-  canvas->CopyRect(p, cache->Canvas(), p);
+  TRect from = p;
+  OffsetRect(&from, -m.left, -m.top);
+  canvas->CopyRect(p, cache->Canvas(), from);
 }
 }  // namespace
 
@@ -162,15 +165,17 @@ bool IsFirstVisibleItem(TMenuItem* item) {
   return false;
 }
 
+// Where the window's items start is the system's: Windows draws its menu frame outside the
+// items' client area, Wine inside it, so the items start some pixels in.
 TRect PopupRect(TMenuItem* item, TCanvas* canvas) {
   TRect m(0, 0, 0, 0);
-  if (WindowFromDC(canvas->Handle())) {
+  if (HWND wnd = WindowFromDC(canvas->Handle())) {
     HMENU menu = NativeMenuOf(item);
     for (int i = 0, n = menu ? GetMenuItemCount(menu) : 0; i < n; ++i) {
       const TRect r = ScreenRectOf(menu, i);
       UnionRect(&m, &m, &r);
     }
-    OffsetRect(&m, -m.left, -m.top);
+    if (!IsRectEmpty(&m)) MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&m), 2);
   }
   if (IsRectEmpty(&m)) GetClipBox(canvas->Handle(), &m);
   m.right -= kPopupFrame;

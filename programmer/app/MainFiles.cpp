@@ -186,10 +186,15 @@ void TForm_MAIN::Reload(const THexSide& Side) {
 
 // Written to the path as the dialog gives it; neither the current name nor the history
 // changes. A file not saved (the writer's box or fault has said why) is the run's failure.
+// The save is work as a load is, and shown greyed before it starts: a file another program
+// holds keeps the writer trying for a while, and no message runs meanwhile.
 void TForm_MAIN::SaveByDialog(const THexSide& Side) {
   if (!CurrentChipForm || OperationRunning()) return;
   TSaveDialog* dialog = this->*Side.SaveDialog;
   if (!dialog->Execute()) return;
+  BeginWork();
+  TScopeGuard end([this] { EndWork(); });
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   bool saved = false;
   TScopeGuard failed([&] {
     if (!saved) Met(TRunFailure::NotSaved);

@@ -68,10 +68,12 @@ struct TForm_MAIN::TDeviceOperation {
   // Programs the images' files into the chip: a file Preserve DATA kept out is told. A Read's
   // images take the chip's bytes by purpose, which needs no word; an Erase programs no file.
   bool Programs;
+  // Run to its end, it gives both images the chip's memories whole.
+  bool TakesImages = false;
 };
 
 const TForm_MAIN::TDeviceOperation TForm_MAIN::ReadOperation{
-    "Read", &TForm_MAIN::ReadChip, "Read Time", nullptr, nullptr, nullptr, nullptr, false};
+    "Read", &TForm_MAIN::ReadChip, "Read Time", nullptr, nullptr, nullptr, nullptr, false, true};
 const TForm_MAIN::TDeviceOperation TForm_MAIN::VerifyOperation{"Verify",
                                                                &TForm_MAIN::VerifyChip,
                                                                "Verify Time",
@@ -102,6 +104,8 @@ struct TForm_MAIN::TImageCopy {
     return View == TImageView::Code ? !std::equal(Code.begin(), Code.end(), CodeBuffer.begin())
                                     : !std::equal(Data.begin(), Data.end(), DataBuffer.begin());
   }
+  // The chip has none of that memory.
+  bool Lacks(TImageView View) const { return (View == TImageView::Code ? Code : Data).empty(); }
 
  private:
   static std::ptrdiff_t ChipPart(int Size, std::size_t Image) {
@@ -191,13 +195,15 @@ void TForm_MAIN::EndOperation(const TDeviceOperation& Operation, const TImageCop
 }
 
 // An image that took the chip's bytes (a Read; outside a Read only Preserve DATA's read before
-// an erase, of DATA) holds no file any more. The DATA file Preserve DATA kept from the chip in
-// a Write, to be told once the views show the chip's DATA; a Write that was to program it did
-// not do what it was asked: the chip holds other DATA.
+// an erase, of DATA) holds no file any more, nor after a Read does the image of a memory the
+// chip lacks: the chip gave it nothing a file could be named for. The DATA file Preserve DATA
+// kept from the chip in a Write, to be told once the views show the chip's DATA; a Write that
+// was to program it did not do what it was asked: the chip holds other DATA.
 std::string TForm_MAIN::ForgetFilesReplaced(const TDeviceOperation& Operation, const TImageCopy& Before) {
   std::string kept;
+  const bool taken = Operation.TakesImages && OperationOutcome == TOperationOutcome::Done;
   for (const TImageView view : {TImageView::Code, TImageView::Data}) {
-    if (!Before.Changed(view)) continue;
+    if (!Before.Changed(view) && !(taken && Before.Lacks(view))) continue;
     const std::string file = ImageTakenFromChip(view);
     if (!Operation.Programs || file.empty()) continue;
     if (Operation.UsesData && this->*Operation.UsesData) Met(TRunFailure::Differences);

@@ -32,6 +32,8 @@ object Form_Settings: TForm_Settings
       Width = 130
       Height = 20
       Caption = 'Program ALL'
+      TabOrder = 0
+      TabStop = True
       OnClick = CheckBox_W_ALLClick
     end
     object CheckBox_W_CODE: TKsqOfficeCheckBox
@@ -40,6 +42,8 @@ object Form_Settings: TForm_Settings
       Width = 130
       Height = 20
       Caption = 'CODE'
+      TabOrder = 1
+      TabStop = True
       Checked = True
     end
     object CheckBox_W_DATA: TKsqOfficeCheckBox
@@ -48,6 +52,8 @@ object Form_Settings: TForm_Settings
       Width = 130
       Height = 20
       Caption = 'DATA (EEPROM)'
+      TabOrder = 2
+      TabStop = True
       Checked = True
     end
     object CheckBox_W_LOCK: TKsqOfficeCheckBox
@@ -56,6 +62,8 @@ object Form_Settings: TForm_Settings
       Width = 130
       Height = 20
       Caption = 'LOCK bits'
+      TabOrder = 3
+      TabStop = True
       Checked = True
     end
     object CheckBox_W_FUSE: TKsqOfficeCheckBox
@@ -64,6 +72,8 @@ object Form_Settings: TForm_Settings
       Width = 130
       Height = 20
       Caption = 'FUSE bits'
+      TabOrder = 4
+      TabStop = True
       Checked = True
     end
   end
@@ -80,6 +90,8 @@ object Form_Settings: TForm_Settings
       Width = 130
       Height = 20
       Caption = 'Program ALL'
+      TabOrder = 0
+      TabStop = True
       OnClick = CheckBox_V_ALLClick
     end
     object CheckBox_V_CODE: TKsqOfficeCheckBox
@@ -88,6 +100,8 @@ object Form_Settings: TForm_Settings
       Width = 130
       Height = 20
       Caption = 'CODE'
+      TabOrder = 1
+      TabStop = True
       Checked = True
     end
     object CheckBox_V_DATA: TKsqOfficeCheckBox
@@ -96,6 +110,8 @@ object Form_Settings: TForm_Settings
       Width = 130
       Height = 20
       Caption = 'DATA (EEPROM)'
+      TabOrder = 2
+      TabStop = True
       Checked = True
     end
     object CheckBox_V_LOCK: TKsqOfficeCheckBox
@@ -104,6 +120,8 @@ object Form_Settings: TForm_Settings
       Width = 130
       Height = 20
       Caption = 'LOCK bits'
+      TabOrder = 3
+      TabStop = True
       Checked = True
     end
     object CheckBox_V_FUSE: TKsqOfficeCheckBox
@@ -112,6 +130,8 @@ object Form_Settings: TForm_Settings
       Width = 130
       Height = 20
       Caption = 'FUSE bits'
+      TabOrder = 4
+      TabStop = True
       Checked = True
     end
   end
@@ -128,6 +148,8 @@ object Form_Settings: TForm_Settings
       Width = 192
       Height = 20
       Caption = 'Verify Writes'
+      TabOrder = 0
+      TabStop = True
       Checked = True
       ShowHint = True
     end
@@ -137,6 +159,8 @@ object Form_Settings: TForm_Settings
       Width = 192
       Height = 20
       Caption = 'Enable SPI FUSE prog.'
+      TabOrder = 1
+      TabStop = True
     end
     object CheckBox_AutoHEXReload: TKsqOfficeCheckBox
       Left = 12
@@ -144,6 +168,8 @@ object Form_Settings: TForm_Settings
       Width = 192
       Height = 20
       Caption = 'Automatic HEX File Reload'
+      TabOrder = 2
+      TabStop = True
       Checked = True
       ShowHint = True
     end
@@ -153,6 +179,8 @@ object Form_Settings: TForm_Settings
       Width = 192
       Height = 20
       Caption = 'Clear Buffers Before Load'
+      TabOrder = 3
+      TabStop = True
       Checked = True
     end
     object CheckBox_DATApreserve: TKsqOfficeCheckBox
@@ -161,6 +189,8 @@ object Form_Settings: TForm_Settings
       Width = 192
       Height = 20
       Caption = 'Preserve DATA (EEPROM)'
+      TabOrder = 4
+      TabStop = True
     end
   end
   object KsqGroupBox1: TKsqGroupBox
@@ -176,6 +206,8 @@ object Form_Settings: TForm_Settings
       Width = 150
       Height = 20
       Caption = 'Hints Disabled'
+      TabOrder = 0
+      TabStop = True
       OnClick = CheckBox_HINTSDClick
     end
     object EllipsLabel1: TEllipsLabel
@@ -192,6 +224,8 @@ object Form_Settings: TForm_Settings
       Width = 160
       Height = 27
       Caption = 'Default'
+      TabOrder = 1
+      TabStop = True
       DropDownMenu = KsqPopupMenu1
       Hint = 'Set application style'
       OfficeHint.Title = 'Visual Style Option'

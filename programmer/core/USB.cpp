@@ -396,9 +396,14 @@ bool TForm_USB::OpenHandles(bool Wide) {
   return true;
 }
 
+// With no programmer listed an operation would end without a word: the user is told what a
+// programmer that does not open tells.
 bool TForm_USB::OpenDevice() {
   const int selected = SelectedDeviceIndex();
-  if (selected < 0) return false;
+  if (selected < 0) {
+    ShowErrorBox(Handle(), std::string(CannotCommunicateText));
+    return false;
+  }
   // A nested programming level keeps the link its outer level opened.
   if (IsOpen()) {
     const auto open =

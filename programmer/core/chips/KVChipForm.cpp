@@ -276,10 +276,15 @@ std::uint32_t TKVChipForm::LockBitsFromUI() {
   return ~mask | ((selected ? modes[item].Bits : mask) & mask);
 }
 
-// A value that names no mode leaves the combo as it is.
+// A value that names no mode leaves the combo as it is, and the hint says so: the mode shown
+// would otherwise pass for the chip's.
 void TKVChipForm::LockBitsToUI(std::uint32_t Value) {
   const int mode = LockModeOf(Family(), Value);
-  if (mode >= 0) ComboBox_LB->SetItemIndex(mode);
+  if (mode < 0) {
+    Label_LockHint->SetCaption(LockBitsOfNoModeText);
+    return;
+  }
+  ComboBox_LB->SetItemIndex(mode);
   RefreshLockHint();
 }
 

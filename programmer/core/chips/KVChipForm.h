@@ -50,6 +50,10 @@ TKVChipForm* MakeChipForm(TComponent* Owner) {
   return form.release();
 }
 
+// The lock hint after a Read whose lock bits name none of the list's modes: the mode the list
+// shows (what a Write programs) is not the chip's.
+inline constexpr const char* LockBitsOfNoModeText = "The lock bits read from the chip name none of these modes.";
+
 // The constants of a family's member: its sizes and name, not yet shown, nesting 0.
 TChipConstants MemberConstants(const TKVFamily& Family, std::string_view ChipName);
 

@@ -158,8 +158,8 @@ struct TKVFamily {
   // Set by FormCreate on every form object, which then also shows its lock hint.
   std::optional<std::uint32_t> CreateFuses = std::nullopt;
   bool LockHintAtCreate = false;
-  // With VerifyAfterWrite set, Write verifies CODE, DATA and the fuses after writing each
-  // and ends at the first with differences.
+  // With VerifyAfterWrite set, Write verifies CODE, DATA and the fuses (those the chip has and
+  // the family reads) after writing each, and ends at the first with differences.
   bool VerifyInsideWrite = false;
 };
 

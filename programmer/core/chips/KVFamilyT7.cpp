@@ -1,7 +1,9 @@
 // Family T7 (KV220, KV230): flash and (KV230) EEPROM read and written one byte per frame in
 // batches that fill the programmer's packet; the command byte carries the high address
 // bits. The signature is not read but taken from the chip table, the lock bits are written
-// as one lock byte and never read, and there are no fuses.
+// as one lock byte and never read, and there are no fuses. Since nothing tells the family
+// that its chip is in the socket (an empty socket takes every frame), with VerifyAfterWrite
+// Write verifies CODE and DATA right after writing each, before the lock byte can forbid it.
 #include "KVFamily.h"
 
 namespace {
@@ -95,4 +97,5 @@ constinit const TKVFamily FamilyT7{
     .FuseFields = {},
     .Erase = {{0xAC, 0x04, 0x00}, 3, false, 3, 0, 100},
     .AfterSettle = {},
+    .VerifyInsideWrite = true,
 };

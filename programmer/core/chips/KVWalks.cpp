@@ -1,8 +1,8 @@
 // The chip-form frame's operations: Read, Verify and Write walk CODE, DATA, then LOCK and
 // FUSE (Write: FUSE before LOCK, and with the family's verification inside Write a nested
-// Verify after CODE, DATA and FUSE); Erase runs the family's erase frames, reading DATA
-// before and writing it back after when DATA is to be preserved. Every page, batch of
-// one-byte frames and bit row is one framed transfer built from the family's rows.
+// Verify after CODE, DATA and FUSE, those the chip has and can be read back); Erase runs the family's erase frames,
+// reading DATA before and writing it back after when DATA is to be preserved. Every page, batch of one-byte frames and
+// bit row is one framed transfer built from the family's rows.
 //
 // What reaches the images and counters is only what the chip answered to accepted frames:
 // a Read fills an image once its step has read every page, a Verify counts the pages it
@@ -178,14 +178,14 @@ void TKVChipForm::WriteWalk(TKVSelection Selection) {
     if (!memory.Selected) continue;
     WriteMemory(memory.Step, memory.Image);
     if (memory.Step.PauseAfterWrite) Pause();
-    if (CheckAbort() || !VerifyWritten(memory.Verify, memory.Errors)) return;
+    if (CheckAbort() || (!memory.Image.empty() && !VerifyWritten(memory.Verify, memory.Errors))) return;
   }
   const struct {
     bool Selected;
     const TKVBitsStep& Step;
     std::uint32_t (TKVChipForm::*FromUI)();
     bool Verified;
-  } bits[] = {{Selection.Fuse, Family().Fuse, &TKVChipForm::FuseBitsFromUI, true},
+  } bits[] = {{Selection.Fuse, Family().Fuse, &TKVChipForm::FuseBitsFromUI, Family().Fuse.Read.Length != 0},
               {Selection.Lock, Family().Lock, &TKVChipForm::LockBitsFromUI, false}};
   for (const auto& row : bits) {
     if (!row.Selected) continue;
@@ -269,7 +269,7 @@ bool TKVChipForm::WalkChunks(const char* Status, const TKVMemoryStep& Step, cons
                              const std::function<bool(std::uint32_t Address, std::uint32_t Count)>& Chunk) {
   SetStatus(Status);
   const std::uint32_t chunk = ChunkSize(Step, Row);
-  if (chunk == 0) return true;
+  if (chunk == 0 || Size == 0) return true;  // a memory the chip lacks: a gauge of no steps shows full
   Host().SetGaugePosition(0);
   Host().SetGaugeMax(static_cast<int>(Size) - 1);
   std::uint32_t address = 0;

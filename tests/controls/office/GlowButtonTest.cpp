@@ -329,6 +329,26 @@ TEST_F(GlowButtonTest, APressFadesBetweenHotAndDown) {
   EXPECT_EQ(Face(b), RgbOf(kNormal));
 }
 
+// A press and release that no pointer made (a menu item presses a button so): the release's
+// fade ends the press after its last step painted it, still pressed, as hot. The end is
+// painted too, or the button stayed lit until something else painted it.
+TEST_F(GlowButtonTest, APressReleasedAwayFromThePointerIsPaintedAtRestWhenItsFadeEnds) {
+  auto* b = AddButton("");
+  PlainLook(b);
+  Press(b);
+  Release(b);
+  ASSERT_FALSE(b->MouseIn());
+  RECT update;
+  for (int i = 0; i < 10 && b->GlowTimerRunning(); ++i) {
+    UpdateWindow(b->Handle());  // each step painted as it comes
+    Tick(b);
+  }
+  ASSERT_FALSE(b->GlowTimerRunning());
+  EXPECT_FALSE(b->Pressed());
+  EXPECT_TRUE(GetUpdateRect(b->Handle(), &update, FALSE)) << "the press's end is to be painted";
+  EXPECT_EQ(Face(b), RgbOf(kNormal));
+}
+
 TEST_F(GlowButtonTest, WithoutAWindowAFadeEndsAtOnce) {
   TKsqGlowButton loose(nullptr);
   loose.Perform(CM_MOUSEENTER, 0, 0);

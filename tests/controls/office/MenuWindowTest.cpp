@@ -5,6 +5,7 @@
 
 #include "KsqMenuUtil.h"
 #include "KsqMenus.h"
+#include "KsqMenusInternal.h"
 #include "KsqOfficePaint.h"
 #include "MenuTestSupport.h"
 #include "OfficeTestSupport.h"
@@ -410,6 +411,70 @@ TEST_F(MenuWindowTest, ASubMenuOpeningToTheLeftIsMovedRight) {
   ASSERT_EQ(seen.size(), 2u);
   ASSERT_LT(seen[1].Native.left, seen[0].Now.left) << "the sub-menu opened to the left";
   EXPECT_EQ(seen[1].Now.left - seen[1].Native.left, 20);
+}
+
+// Each item of a tracked popup, as the system hands it to be drawn: the popup's rectangle the
+// columns are painted over, taken on that item's device context, and the item's rectangle.
+class DrawnItemWatch {
+ public:
+  DrawnItemWatch() {
+    self = this;
+    hook_ = SetWindowsHookExA(WH_CALLWNDPROCRET, &Hook, nullptr, GetCurrentThreadId());
+  }
+  ~DrawnItemWatch() {
+    UnhookWindowsHookEx(hook_);
+    self = nullptr;
+  }
+  DrawnItemWatch(const DrawnItemWatch&) = delete;
+  DrawnItemWatch& operator=(const DrawnItemWatch&) = delete;
+  struct Drawn {
+    TRect Item, Columns;
+  };
+  std::map<UINT, Drawn> ByCommand;
+  std::map<UINT, TMenuItem*> Items;
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM w, LPARAM l) {
+    auto* m = reinterpret_cast<CWPRETSTRUCT*>(l);
+    if (code >= 0 && m->message == WM_DRAWITEM) {
+      auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(m->lParam);
+      const auto item = self->Items.find(draw->itemID);
+      if (draw->CtlType == ODT_MENU && item != self->Items.end()) {
+        TCanvas canvas;
+        canvas.SetHandle(draw->hDC);
+        self->ByCommand[draw->itemID] = {draw->rcItem, ksq_menus_internal::PopupRect(item->second, &canvas)};
+        canvas.SetHandle(nullptr);
+      }
+    }
+    return CallNextHookEx(nullptr, code, w, l);
+  }
+  static inline DrawnItemWatch* self = nullptr;
+  HHOOK hook_;
+};
+
+// The popup's columns (icon bar, background) are painted over the rectangle its items take in
+// the window, in the coordinates the items are drawn in. Wine draws the menu's frame inside the
+// window and its items some pixels in: a rectangle taken from (0, 0) ended above the last
+// item's bottom rows, which kept what was drawn there before ("Windows 98", the theme list's
+// last item, kept its selection's frame, and looked cut).
+TEST_F(MenuWindowTest, ThePopupsColumnsCoverEveryItemWhereItIsDrawn) {
+  auto* popup = new TKsqPopupMenu(form.get());
+  DrawnItemWatch watch;
+  for (const char* caption : {"Default", "Office 2007 Luna", "Office 2003 Silver", "Windows 98"}) {
+    TMenuItem* item = Item(popup->Items(), caption);
+    watch.Items[item->Command()] = item;
+  }
+  TrackedSteps steps({[] { EndMenu(); }});
+  popup->Popup(200, 150);
+  ASSERT_EQ(watch.ByCommand.size(), watch.Items.size()) << "every item was drawn";
+  for (const auto& [command, drawn] : watch.ByCommand) {
+    SCOPED_TRACE(watch.Items[command]->Caption());
+    EXPECT_LE(drawn.Columns.top, drawn.Item.top);
+    EXPECT_GE(drawn.Columns.bottom, drawn.Item.bottom);
+    EXPECT_LE(drawn.Columns.left, drawn.Item.left);
+  }
+  const TRect first = watch.ByCommand.begin()->second.Item;
+  EXPECT_EQ(watch.ByCommand.begin()->second.Columns.top, first.top) << "the columns start with the items";
 }
 
 TEST_F(MenuWindowTest, TheSideBarCaptionStartsAboveTheBottom) {

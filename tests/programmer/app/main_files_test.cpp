@@ -7,6 +7,7 @@
 #include "KsqOfficeStatusBar.h"
 #include "Menus.h"
 #include "ProgState.h"
+#include "file_retry_clock.h"
 #include "killed_saves.h"
 #include "main_rig.h"
 
@@ -534,6 +535,39 @@ TEST_F(MainFilesTest, AFileNotSavedIsTheRunsFailure) {
   EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::NotSaved));
 }
 
+// While the writer waits for a file another program holds (it lets no message run then), the
+// window shows its controls greyed, as during a load: it looked idle and enabled for seconds
+// while it took no click. They come back once the save is done.
+TEST_F(MainFilesTest, ASaveThatWaitsForAHeldFileShowsTheWindowGreyed) {
+  const std::string out = Dir.File("held.hex");
+  hextest::WriteFile(out, "old");
+  HANDLE held = CreateFileA(out.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  test_support::FileRetryClock clock;
+  std::vector<std::string> enabled, unpainted;
+  clock.onWait = [&] {
+    if (held == INVALID_HANDLE_VALUE) return;
+    for (TWinControl* control : std::initializer_list<TWinControl*>{
+             Rig.Main->SpeedButton_HEXsaveF, Rig.Main->SpeedButton_HEXloadF, Rig.Main->SpeedButton_WR,
+             Rig.Main->SpeedButton_RD, Rig.Main->SpeedButton_Options, Rig.Main->ComboBox_MPU}) {
+      if (control->Enabled()) enabled.push_back(control->Name());
+      if (GetUpdateRect(control->Handle(), nullptr, FALSE)) unpainted.push_back(control->Name());
+    }
+    CloseHandle(held);
+    held = INVALID_HANDLE_VALUE;
+  };
+  Rig.DialogAnswers.push_back(out);
+  TMainRig::Click(Rig.Main->SpeedButton_HEXsaveF);
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  ASSERT_GE(clock.waits, 1) << "the save waited for the file";
+  EXPECT_TRUE(enabled.empty()) << testing::PrintToString(enabled);
+  EXPECT_TRUE(unpainted.empty()) << testing::PrintToString(unpainted);
+  EXPECT_EQ(hextest::ReadFile(out), FormatCodeHex(Code()));
+  EXPECT_TRUE(Rig.Main->SpeedButton_HEXsaveF->Enabled());
+  EXPECT_TRUE(Rig.Main->SpeedButton_WR->Enabled());
+  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 0);
+}
+
 TEST_F(MainFilesTest, ClearHistoryEmptiesItsMenuAndValuesButNotTheStatusBar) {
   const std::string file = UpperCase(WriteHex("c.hex", 1));
   Rig.Main->LoadFlashFile(file);
@@ -675,6 +709,30 @@ TEST_F(MainFilesTest, AChipChangeOrAReadLeavesNoImageClaimingAFileItDoesNotHold)
   Rig.Link.Boxes.Shown.clear();
   TMainRig::Click(Rig.Main->SpeedButton_VERIFY);
   EXPECT_EQ(Rig.Link.Boxes.Texts(), std::vector<std::string>{"There is no differences.\r\nVerification SUCCESS!"});
+}
+
+// A Read gives the images the chip's memories whole, and a chip without DATA gives no DATA:
+// the EEPROM file current since a chip with DATA was chosen is named no more, where the bar
+// went on naming a file the image cannot hold. A Read that never reached the chip leaves it.
+TEST_F(MainFilesTest, AReadOfAChipWithoutDataLeavesNoEepromFileNamed) {
+  const std::string data = UpperCase(WriteHex("data.hex", 4));
+  for (const char* chip : {"KV200", "KV270"}) {
+    SCOPED_TRACE(chip);
+    Rig.Programmer().Firmware.Chip = MakeSimChip("KV360");
+    Rig.ChooseChip(KV360Index);
+    LoadByDialog(data, false);
+    Rig.ChooseChip(Rig.Main->ComboBox_MPU->Items()->IndexOf(chip));
+    ASSERT_EQ(Rig.FileStatus(false), "EEPROM HEX File: " + data);
+    Rig.Programmer().Firmware.Chip = nullptr;
+    TMainRig::Click(Rig.Main->SpeedButton_RD);
+    ASSERT_NE(OperationOutcome, TOperationOutcome::Done);
+    EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: " + data);
+    Rig.Programmer().Firmware.Chip = MakeSimChip(chip);
+    TMainRig::Click(Rig.Main->SpeedButton_RD);
+    ASSERT_EQ(OperationOutcome, TOperationOutcome::Done);
+    EXPECT_EQ(Rig.Main->EepromHexFileName, "");
+    EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: ");
+  }
 }
 
 // Clear History empties the current name; a bar left naming a file whose image it does not

@@ -101,11 +101,22 @@ TEST_F(MainViewsTest, AViewClosedByEscapeLeavesTheKeyboardToTheMainWindow) {
   EXPECT_TRUE(IsChild(Rig.Main->Handle(), GetFocus()));
 }
 
+// The item presses the button where no pointer is: once the press has faded the button is
+// painted at rest, where it stayed lit (nothing opens over it to repaint it).
 TEST_F(MainViewsTest, TheDataButtonOfAChipWithoutDataOpensNothing) {
   Rig.Start();  // a KV320: CODE only
-  TMainRig::Click(Rig.Main->SpeedButton_DATA);
-  EXPECT_EQ(Data(), Off);
   Rig.ChooseMenuItem("MenuItem_DATA");
+  EXPECT_EQ(Data(), Off);
+  TKsqGlowButton* button = Rig.Main->SpeedButton_DATA;
+  for (int tick = 0; tick < 10 && button->GlowTimerRunning(); ++tick) {
+    UpdateWindow(button->Handle());
+    button->Perform(WM_TIMER, TKsqGlowButton::kGlowTimerId, 0);
+  }
+  RECT update;
+  EXPECT_TRUE(GetUpdateRect(button->Handle(), &update, FALSE)) << "the press's end is to be painted";
+  const auto painted = Painted(button), beside = Painted(Rig.Main->SpeedButton_CODE);
+  EXPECT_EQ(PixelOf(painted.get(), 4, 10), PixelOf(beside.get(), 4, 10));
+  TMainRig::Click(button);
   EXPECT_EQ(Data(), Off);
 }
 
@@ -120,16 +131,18 @@ TEST_F(MainViewsTest, AChipChangeClosesTheViews) {
 }
 
 // While a Read runs, neither view's buttons nor a cell edit change the images or the names.
+// The chip holds the DATA image's bytes, so the Read leaves its name.
 TEST_F(MainViewsTest, TheImagesAreHeldWhileAnOperationRuns) {
   Rig.Start();
+  Rig.Programmer().Firmware.Chip = MakeSimChip("KV360");
+  Rig.ChooseChip(KV360Index);
   TMainRig::Click(Rig.Main->SpeedButton_CODE);
-  Form_DATA->Buffer = DataBuffer.data();
-  Form_DATA->Size = 512;
-  Form_DATA->Show();
+  TMainRig::Click(Rig.Main->SpeedButton_DATA);
   Rig.Pump();
   Rig.Main->FlashHexFileName = "F.HEX";
   Rig.Main->EepromHexFileName = "E.IHEX";
   std::fill(DataBuffer.begin(), DataBuffer.begin() + 512, 0x42);
+  std::fill(Rig.Chip().Data.begin(), Rig.Chip().Data.begin() + 512, 0x42);
   int replies = 0;
   Rig.Link.Driver.OnReplyCall = [&] {
     if (++replies != 3) return;
@@ -147,8 +160,8 @@ TEST_F(MainViewsTest, TheImagesAreHeldWhileAnOperationRuns) {
   EXPECT_EQ(Rig.Main->EepromHexFileName, "E.IHEX");
   EXPECT_TRUE(std::all_of(DataBuffer.begin(), DataBuffer.begin() + 512, [](auto b) { return b == 0x42; }));
   EXPECT_NE(Form_DATA->HexEdit->Text(), "7");
-  EXPECT_EQ(std::vector<std::uint8_t>(CodeBuffer.begin(), CodeBuffer.begin() + 2048),
-            std::vector<std::uint8_t>(Rig.Chip().Code.begin(), Rig.Chip().Code.begin() + 2048))
+  EXPECT_EQ(std::vector<std::uint8_t>(CodeBuffer.begin(), CodeBuffer.begin() + 8192),
+            std::vector<std::uint8_t>(Rig.Chip().Code.begin(), Rig.Chip().Code.begin() + 8192))
       << "the image is what the Read brought";
 
   Form_DATA->HexEdit->SetText("7");

@@ -331,6 +331,36 @@ TEST_F(MainWindowTest, WriteProgramsNothingAfterAnEraseThatDidNotRunToItsEnd) {
   EXPECT_TRUE(Rig.Main->OperationDone);
 }
 
+// KV220 and KV230 read nothing of the chip before a Write. With "Verify Writes" on, a Write
+// into a socket holding the chip ends as done, the gauge empty (the KV220's DATA step, of no
+// bytes, left it at a full red 100%); into an empty socket its own verification finds every
+// byte written missing, says so in the Write's box and counts the differences, and the Write
+// that stopped there as not run to its end.
+TEST_F(MainWindowTest, AWriteOfAChipWhoseSignatureIsNotReadFindsAnEmptySocket) {
+  Rig.Start();
+  ASSERT_TRUE(VerifyAfterWrite);
+  for (const char* chip : {"KV220", "KV230"}) {
+    SCOPED_TRACE(chip);
+    Rig.Programmer().Firmware.Chip = MakeSimChip(chip);
+    Rig.ChooseChip(Rig.Main->ComboBox_MPU->Items()->IndexOf(chip));
+    std::fill_n(CodeBuffer.begin(), 100, 0x5A);
+    Rig.Link.Boxes.Shown.clear();
+    Rig.Main->RunFailures = {};
+    TMainRig::Click(Rig.Main->SpeedButton_WR);
+    EXPECT_EQ(OperationOutcome, TOperationOutcome::Done);
+    EXPECT_TRUE(Rig.Link.Boxes.Shown.empty());
+    EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 0);
+    EXPECT_EQ(Rig.Main->Gauge->Position(), 0);
+    EXPECT_GE(Rig.Main->Gauge->Max(), 0);
+
+    Rig.Programmer().Firmware.Chip = nullptr;
+    TMainRig::Click(Rig.Main->SpeedButton_WR);
+    EXPECT_EQ(Rig.Link.Boxes.Texts(), std::vector<std::string>{"Differences found !\r\n\r\n- CODE: 100 Error(s)\r\n"});
+    EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 2 + 4);
+    EXPECT_EQ(Rig.Main->Gauge->Position(), 0);
+  }
+}
+
 TEST_F(MainWindowTest, VerifyReportsSuccessOnlyWhenItRanToItsEnd) {
   Rig.Start();
   const std::vector<std::uint8_t> image = LoadImage();
@@ -370,14 +400,22 @@ TEST_F(MainWindowTest, VerifyReportsSuccessOnlyWhenItRanToItsEnd) {
   EXPECT_TRUE(boxes.Shown.empty()) << boxes.Texts()[0];
 }
 
-TEST_F(MainWindowTest, VerifyWithoutAProgrammerShowsNoSuccess) {
+// With no programmer attached each operation started by hand tells the user so, in the one
+// box that says no programmer can be reached, shows no success and counts as not run.
+TEST_F(MainWindowTest, AnOperationWithoutAProgrammerSaysSoAndShowsNoSuccess) {
   TMainRig rig(false);
   rig.Start();
-  rig.Link.Boxes.Shown.clear();
-  TMainRig::Click(rig.Main->SpeedButton_VERIFY);
-  EXPECT_EQ(OperationOutcome, TOperationOutcome::NotStarted);
-  for (const std::string& text : rig.Link.Boxes.Texts()) EXPECT_EQ(text.find("SUCCESS"), std::string::npos);
-  EXPECT_TRUE(rig.Main->OperationDone);
+  for (TKsqGlowButton* TForm_MAIN::*button : {&TForm_MAIN::SpeedButton_RD, &TForm_MAIN::SpeedButton_VERIFY,
+                                              &TForm_MAIN::SpeedButton_WR, &TForm_MAIN::SpeedButton_ERASE}) {
+    SCOPED_TRACE((rig.Main->*button)->Caption());
+    rig.Link.Boxes.Shown.clear();
+    rig.Main->RunFailures = {};
+    TMainRig::Click(rig.Main->*button);
+    EXPECT_EQ(OperationOutcome, TOperationOutcome::NotStarted);
+    EXPECT_EQ(rig.Link.Boxes.Texts(), std::vector<std::string>{std::string(CannotCommunicateText)});
+    EXPECT_EQ(rig.Main->RunFailures.ExitStatus(), 2);
+    EXPECT_TRUE(rig.Main->OperationDone);
+  }
 }
 
 TEST_F(MainWindowTest, TimeBoxesNameTheirOperation) {
@@ -445,7 +483,7 @@ TEST_F(MainWindowTest, AnOperationThatDidNotRunToItsEndSaysSoInPlaceOfItsTime) {
          Rig.Link.Broadcast(DBT_DEVICEREMOVECOMPLETE);
        },
        &TForm_MAIN::SpeedButton_WR,
-       {"Write not performed."}},
+       {std::string(CannotCommunicateText), "Write not performed."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);

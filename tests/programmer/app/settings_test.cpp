@@ -226,6 +226,41 @@ TEST(Settings, ProgramAllChecksAndDisablesItsBoxesAndGivesThemBack) {
   EXPECT_EQ(uncheckedAll, std::vector<TBoxState>(4, {true, true})) << "enabled, the checks kept";
 }
 
+// From Ok, Tab goes through every check box, group after group, and the theme button, and back
+// to Ok; each of them shows the focus while it has it (it paints otherwise than once the focus
+// has gone on). Tab reached only Ok and one stop that showed nothing.
+TEST(Settings, TabReachesEveryBoxAndTheThemeButtonEachShowingTheFocus) {
+  TMainRig rig;
+  rig.Start();
+  const std::vector<std::string> order = {"CheckBox_W_ALL",         "CheckBox_W_CODE",        "CheckBox_W_DATA",
+                                          "CheckBox_W_LOCK",        "CheckBox_W_FUSE",        "CheckBox_V_ALL",
+                                          "CheckBox_V_CODE",        "CheckBox_V_DATA",        "CheckBox_V_LOCK",
+                                          "CheckBox_V_FUSE",        "CheckBox_VerifyWR",      "CheckBox_SPIENprg",
+                                          "CheckBox_AutoHEXReload", "CheckBox_ClrBuffOnLOAD", "CheckBox_DATApreserve",
+                                          "CheckBox_HINTSD",        "KsqGlowMenuButton1",     "Button_Ok"};
+  std::vector<std::string> reached, focusUnseen;
+  rig.RunOptions(
+      [&](TForm_Settings& Options) {
+        Options.Button_Ok->SetFocus();
+        std::vector<std::pair<TWinControl*, std::unique_ptr<TBitmap>>> focused;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+          rig.PressKey(VK_TAB, {});
+          TWinControl* control = TWinControl::FindControl(GetFocus());
+          if (!control) break;
+          reached.push_back(control->Name());
+          if (control != Options.Button_Ok) focused.emplace_back(control, Painted(control));
+        }
+        for (const auto& [control, withFocus] : focused) {
+          const auto without = Painted(control);
+          if (SamePixels(withFocus.get(), without.get(), TRect(0, 0, control->Width(), control->Height())))
+            focusUnseen.push_back(control->Name());
+        }
+      },
+      false);
+  EXPECT_EQ(reached, order);
+  EXPECT_TRUE(focusUnseen.empty()) << testing::PrintToString(focusUnseen);
+}
+
 TEST(Settings, TheSelectionsAreTakenFromTheBoxesAtEachOperation) {
   TMainRig rig;
   rig.Start();

@@ -38,8 +38,11 @@ TEST(DeviceList, NoProgrammerLeavesAnEmptyHiddenListAndNothingToOpen) {
   EXPECT_EQ(rig.Link->Label_DrvVer->Caption(), "WDM Internal Version: 0.00.00000");
   EXPECT_FALSE(rig.Link->Visible());
   EXPECT_EQ(rig.PanelStates, (std::vector<bool>{false, false}));
-  EXPECT_FALSE(rig.Link->OpenDevice());
   EXPECT_TRUE(rig.Boxes.Shown.empty());
+  // Opening tells the user that no programmer is there, as a programmer that does not open.
+  EXPECT_FALSE(rig.Link->OpenDevice());
+  EXPECT_EQ(rig.Boxes.Texts(), std::vector<std::string>{std::string(CannotCommunicateText)});
+  EXPECT_EQ(rig.Boxes.Shown[0].Caption, "Error");
 }
 
 TEST(DeviceList, FirstProgrammerIsDescribedAndSelected) {
@@ -476,10 +479,10 @@ TEST(Win32Port, NoDriverListsNothingAndControlCallsFailWithTheSystemsText) {
   EXPECT_EQ(link->Label_DrvVer->Caption(), "WDM Internal Version: 0.00.00000");
   EXPECT_FALSE(link->IsWow64());  // a 64-bit process
   EXPECT_FALSE(link->OpenDevice());
-  EXPECT_TRUE(boxes.Shown.empty());
   EXPECT_FALSE(link->SetTransferSize(32));
   EXPECT_EQ(boxes.Texts(),
-            std::vector<std::string>{"Error in call to Device driver\r\n" + SystemText(ERROR_INVALID_HANDLE)});
+            (std::vector<std::string>{std::string(CannotCommunicateText),
+                                      "Error in call to Device driver\r\n" + SystemText(ERROR_INVALID_HANDLE)}));
 }
 
 TEST(Removal, RefreshWithoutTheOpenProgrammerClosesAllThreeHandles) {

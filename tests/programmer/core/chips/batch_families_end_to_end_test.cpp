@@ -1,12 +1,13 @@
 // Families T5 to T8 end to end, per member at packet sizes 512 and 256: what a form writes is
 // in the simulated chip, what it reads is the chip's, Verify counts differences, Erase blanks
-// the chip, the lock modes take effect and fuse settings round-trip; T8's verification
-// inside Write, and erases that preserve DATA.
+// the chip, the lock modes take effect and fuse settings round-trip; T8's and T7's
+// verification inside Write, and erases that preserve DATA.
 #include "family_wires.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -290,5 +291,87 @@ TEST_F(T8VerifyInsideWrite, AbortOrFailureInsideTheVerificationEndsTheWrite) {
   EXPECT_EQ(Form->Constants().EnterCount, 0);
   EXPECT_FALSE(Rig.Link.Link->IsOpen());
 }
+
+// ---- T7: verification inside Write -------------------------------------------------------------
+
+// KV220 and KV230 read nothing of the chip before a Write (no signature), so a Write into an
+// empty socket took every frame and ended as done. With the verification inside Write each
+// written memory is read back at once, before the lock byte that may forbid reading it.
+class T7VerifyInsideWrite : public testing::TestWithParam<const char*> {
+ protected:
+  TChipRig Rig;
+  TKVChipForm* Form = nullptr;
+  void SetUp() override {
+    Rig.Socket(GetParam());
+    Form = Rig.Show(GetParam());
+    std::fill_n(CodeBuffer.begin(), 100, 0x5A);
+    std::fill_n(DataBuffer.begin(), Form->GetDataSize() ? 40 : 0, 0xA5);
+    Rig.ClearLogs();
+  }
+  bool HasData() const { return std::string(GetParam()) == "KV230"; }
+  // The status texts as they followed each other, "Idle" left out.
+  std::vector<std::string> Steps() const {
+    std::vector<std::string> log = Rig.StatusLog;
+    log.erase(std::remove(log.begin(), log.end(), "Idle"), log.end());
+    log.erase(std::unique(log.begin(), log.end()), log.end());
+    return log;
+  }
+  bool LockWritten() const {
+    const std::vector<TBytes> frames = Rig.Frames();
+    return std::find(frames.begin(), frames.end(), TBytes{0xAC, 0xFF, 0x00}) != frames.end();
+  }
+  // Every entry into programming mode, nested ones too, checks the programmer again on the
+  // information channel: entries are those checks' packets over one entry's.
+  std::size_t EntriesDuring(const std::function<void()>& Run) {
+    const auto checks = [this] { return Rig.Link.Driver.SentPackets(FnInfoSend).size(); };
+    Rig.ClearLogs();
+    Form->ReadDevice(false, false, false, false);
+    const std::size_t one = checks();
+    Rig.ClearLogs();
+    Run();
+    return one ? checks() / one : 0;
+  }
+};
+
+// The memories the chip has are verified after their writes, each in a nested entry, the
+// fuses (which the family cannot read) are not, and the lock byte comes last. The gauge ends
+// empty: the KV220's DATA step, of no bytes, left it full (a maximum of -1).
+TEST_P(T7VerifyInsideWrite, VerifiesEachMemoryBeforeTheLockAndLeavesTheGaugeEmpty) {
+  EXPECT_EQ(EntriesDuring([this] { Form->WriteDevice(true, true, true, true); }), HasData() ? 3u : 2u);
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Done);
+  EXPECT_EQ(CodeErrors + DataErrors + LockErrors + FuseErrors, 0);
+  std::vector<std::string> expected = {"Programming FLASH", "Verifying FLASH", "Programming EEPROM"};
+  if (HasData()) expected.push_back("Verifying EPROM");
+  expected.insert(expected.end(), {"Programming FUSEs", "Programming LOCKs"});
+  EXPECT_EQ(Steps(), expected);
+  EXPECT_TRUE(LockWritten());
+  EXPECT_EQ(Rig.Host->Gauge->Position(), 0);
+  EXPECT_GE(Rig.Host->Gauge->Max(), 0);
+
+  Rig.ClearLogs();
+  VerifyAfterWrite = false;
+  Form->WriteDevice(true, true, true, true);
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"Programming FLASH", "Programming EEPROM", "Programming FUSEs",
+                                               "Programming LOCKs"}));
+}
+
+// Into an empty socket: the CODE read back is all 0xFF, every byte written counts, and the
+// Write ends there, failed, without its DATA or lock byte.
+TEST_P(T7VerifyInsideWrite, AWriteIntoAnEmptySocketCountsEveryByteAndEnds) {
+  Rig.Socket(nullptr);
+  Form->WriteDevice(true, true, true, true);
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Failed);
+  EXPECT_EQ(CodeErrors, 100);
+  EXPECT_EQ(DataErrors + LockErrors + FuseErrors, 0);
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"Programming FLASH", "Verifying FLASH"}));
+  EXPECT_FALSE(LockWritten());
+  EXPECT_EQ(Form->Label_DevStatus->Caption(), "Idle");
+  EXPECT_EQ(Form->Constants().EnterCount, 0);
+  EXPECT_FALSE(Rig.Link.Link->IsOpen());
+  EXPECT_EQ(Rig.Host->Gauge->Position(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, T7VerifyInsideWrite, testing::Values("KV220", "KV230"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -241,6 +241,7 @@ TEST(BatchFigures, TransfersOfAFullRead) {
 TEST(BatchFigures, TransfersOfWrites) {
   {
     TChipRig rig;
+    VerifyAfterWrite = false;  // T7's verification inside Write has tests of its own
     rig.Socket("KV230");
     TKVChipForm* form = rig.Show("KV230");
     std::fill_n(DataBuffer.begin(), 2048, 0x00);
@@ -445,8 +446,9 @@ TEST(BatchFigures, T8LockBitsReadBack) {
   EXPECT_EQ(LockErrors, 1);
 }
 
-// T5's lock bits: L = 0, 1, 3, 7 select "Mode 1" to "Mode 4" and verify clean; other values
-// leave the selection and count one lock error.
+// T5's lock bits: L = 0, 1, 3, 7 select "Mode 1" to "Mode 4", show its hint and verify clean;
+// other values leave the selection, say in the hint that the chip holds none of the modes
+// (the mode shown passed for the chip's without a word) and count one lock error.
 TEST(BatchFigures, T5LockBitsReadBack) {
   TChipRig rig;
   rig.Socket("KV200");
@@ -458,11 +460,19 @@ TEST(BatchFigures, T5LockBitsReadBack) {
   for (const auto& c : cases) {
     rig.Chip().Lock = {static_cast<std::uint8_t>((0xE3 | c.L << 2) ^ 0x1C)};  // programmed bits are stored as 0
     form->ComboBox_LB->SetItemIndex(c.Selects < 0 ? 3 : (c.Selects + 1) % 4);
+    form->Label_LockHint->SetCaption("");
     form->ReadDevice(false, false, true, false);
     EXPECT_EQ(form->ComboBox_LB->ItemIndex(), c.Selects < 0 ? 3 : c.Selects) << int{c.L};
+    EXPECT_EQ(form->Label_LockHint->Caption(),
+              c.Selects < 0 ? LockBitsOfNoModeText : form->Family().LockModes[c.Selects].Hint)
+        << int{c.L};
     form->VerifyDevice(false, false, true, false);
     EXPECT_EQ(LockErrors, c.Selects < 0 ? 1 : 0) << int{c.L};
   }
+  // Choosing a mode shows its hint again.
+  form->ComboBox_LB->SetItemIndex(1);
+  form->ComboBox_LBClick(form->ComboBox_LB);
+  EXPECT_EQ(form->Label_LockHint->Caption(), form->Family().LockModes[1].Hint);
 }
 
 }  // namespace

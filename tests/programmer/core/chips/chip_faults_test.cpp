@@ -86,7 +86,7 @@ bool NamesChips(const TFaultChip& Chip) { return Chip.WrongChip != nullptr; }
 const TFault Faults[] = {
     {"no programmer", false, [](TChipRig&, const TFaultChip&) {}, &TKVForm::VerifyDevice,
      [](const TFaultChip&) {
-       return TEnd{{}, 0, TOperationOutcome::NotStarted, false};
+       return TEnd{{std::string(CannotCommunicateText)}, 0, TOperationOutcome::NotStarted, false};
      }},
     {"wrong programmer", true,
      [](TChipRig& Rig, const TFaultChip&) {

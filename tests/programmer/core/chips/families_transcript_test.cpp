@@ -361,7 +361,8 @@ TEST_P(SpiFuseTranscript, FuseByteReadSetsTheBoxesAndVerifiesClean) {
 }
 
 // The lock byte's low bits: 11, 10 and 00 name "Mode 1" to "Mode 3" on Read and verify
-// clean; 01 leaves the selection, refreshes the hint and verifies as one lock error.
+// clean; 01 leaves the selection, says in the hint that the chip holds no mode of the list
+// and verifies as one lock error.
 TEST_P(SpiFuseTranscript, LockBitsReadBackByTheirLowBits) {
   const struct {
     std::uint8_t Lock;
@@ -374,7 +375,8 @@ TEST_P(SpiFuseTranscript, LockBitsReadBackByTheirLowBits) {
     Form->ReadDevice(false, false, true, false);
     const int selected = c.Selects < 0 ? 2 : c.Selects;
     EXPECT_EQ(Form->ComboBox_LB->ItemIndex(), selected) << std::hex << int{c.Lock};
-    EXPECT_EQ(Form->Label_LockHint->Caption(), Form->Family().LockModes[selected].Hint);
+    EXPECT_EQ(Form->Label_LockHint->Caption(),
+              c.Selects < 0 ? LockBitsOfNoModeText : Form->Family().LockModes[selected].Hint);
     Form->VerifyDevice(false, false, true, false);
     EXPECT_EQ(LockErrors, c.Selects < 0 ? 1 : 0) << std::hex << int{c.Lock};
   }

@@ -84,11 +84,13 @@ TEST_F(T1EndToEnd, LockModesComeBackAsWritten) {
     EXPECT_EQ(Form->ComboBox_LB->ItemIndex(), mode) << "Mode " << mode + 1;
     EXPECT_EQ(Form->Label_LockHint->Caption(), Form->Family().LockModes[mode].Hint);
   }
-  // A value that names no mode leaves the combo as it is and verifies as one error.
+  // A value that names no mode leaves the combo as it is, the hint saying so, and verifies as
+  // one error.
   Rig.Chip().Lock = {0xFF, 0x00};
   Form->ComboBox_LB->SetItemIndex(1);
   Form->ReadDevice(false, false, true, false);
   EXPECT_EQ(Form->ComboBox_LB->ItemIndex(), 1);
+  EXPECT_EQ(Form->Label_LockHint->Caption(), LockBitsOfNoModeText);
   Form->VerifyDevice(false, false, true, false);
   ExpectCounters(0, 1, 0);
 }
