@@ -765,8 +765,10 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool IsGoing() const { return Going(); }
   // A combo editor that has just taken the focus puts its caret under a press that asked for it.
   void PlaceComboCaret(TCustomComboBox* combo);
-  // The editors' building blocks: the text into the current cell and validated; Tab and
-  // Enter leaving the editor for the grid.
+  // The editors' building blocks: whether the user changed the open control editor since it
+  // showed; its text into the current cell and validated (an unchanged editor's cell is
+  // validated as it stands); Tab and Enter leaving the editor for the grid.
+  bool EditorChanged();
   bool EditorTextValid(const std::string& text);
   bool EditorWideTextValid(const std::wstring& text);
   void EditorTabRule(bool backward);
