@@ -1101,6 +1101,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   std::string SelectionToText();
   // The footer row's cells by their CalcKind, for one column or all (-1).
   virtual void RecalcFooter(int col);
+  // A cell of the footer row was written: the floating footer shows it anew.
+  void UpdateFooterRow() override;
 
   // ---- Frame and notifications (KsqGridFrame.cpp) ----
   // The one-pixel frame some looks draw over a single border (not while updates are held).
