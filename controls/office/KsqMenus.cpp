@@ -166,13 +166,16 @@ void TKsqStyledMenu<TBaseMenu>::Notification(TComponent* component, TOperation o
   }
 }
 
+// The engine's handlers that another menu of this kind gave the item go over to this menu: the
+// item moved here (a drop-down borrows the sub-items of a bar's item each time it opens), and
+// the other menu may be gone. The application's handlers stay.
 template <class TBaseMenu>
 void TKsqStyledMenu<TBaseMenu>::Hook(TMenuItem* item) {
   const TAdvancedMenuDrawItemEvent draw(this, &TKsqStyledMenu::DrawItem);
-  if (!(item->OnAdvancedDrawItem == draw)) {
-    if (!item->OnMeasureItem) item->OnMeasureItem = TMenuMeasureItemEvent(this, &TKsqStyledMenu::MeasureItem);
-    if (!item->OnAdvancedDrawItem && !item->OnDrawItem) item->OnAdvancedDrawItem = draw;
-  }
+  const TMenuMeasureItemEvent measure(this, &TKsqStyledMenu::MeasureItem);
+  if (item->OnMeasureItem.SameCode(measure.Code()) || !item->OnMeasureItem) item->OnMeasureItem = measure;
+  if (item->OnAdvancedDrawItem.SameCode(draw.Code()) || (!item->OnAdvancedDrawItem && !item->OnDrawItem))
+    item->OnAdvancedDrawItem = draw;
   for (int i = 0; i < item->Count(); ++i) Hook(item->Items(i));
 }
 

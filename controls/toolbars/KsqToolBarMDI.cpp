@@ -176,7 +176,8 @@ TRect TKsqCustomToolBar::MDIButtonRect(int place) {
   activeMDIChild_ = form ? form->ActiveMDIChild() : nullptr;
   if (!activeMDIChild_ || !activeMDIChild_->BorderIcons().Contains(biSystemMenu)) return TRect();
   if (place != mpClose && state_ == 1) return TRect();
-  const int reduction = showOptionButton_ && !wholeRow_ ? rightHandleWidth_ : 0;
+  // The right-hand handle keeps its place: the buttons stand before it wherever it shows.
+  const int reduction = ShowsHandleWithIndicator() ? rightHandleWidth_ : 0;
   const int shift = place * kMDIPitch;
   if (Horizontal()) {
     const int x = Width() - kMDIInset - reduction - shift, y = std::max(2, (Height() - kMDIButton) / 2);

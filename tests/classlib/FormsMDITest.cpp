@@ -213,6 +213,28 @@ TEST_F(MDITest, AMaximisedChildsItemsStayOnTheBarWhenTheMenuIsMadeAgain) {
   EXPECT_EQ(ids(), (std::vector<UINT>{system, edit->Command()})) << "the system took its items back";
 }
 
+// A child cannot be hidden: closed, it goes, and a maximized one takes its buttons and name
+// off the frame's bar and caption with it (hidden, it left them there, doing nothing).
+TEST_F(MDITest, AClosedChildGoesWithItsButtonsAndName) {
+  frame->SetCaption("Frame");
+  TForm* a = Child("Alpha");
+  TForm* b = Child("Beta");
+  b->SetWindowState(wsMaximized);
+  HMENU bar = menu->Handle();
+  ASSERT_EQ(GetMenuItemID(bar, GetMenuItemCount(bar) - 1), UINT(SC_CLOSE));
+  a->Close();
+  Application->ProcessMessages();
+  ASSERT_EQ(frame->MDIChildCount(), 1);
+  EXPECT_EQ(frame->MDIChildren(0), b);
+  b->Close();
+  Application->ProcessMessages();
+  EXPECT_EQ(frame->MDIChildCount(), 0);
+  EXPECT_EQ(GetMenuItemCount(bar), 1) << "the Window menu alone";
+  char caption[64] = {};
+  GetWindowTextA(frame->Handle(), caption, sizeof caption);
+  EXPECT_STREQ(caption, "Frame");
+}
+
 TEST(MDIChildTest, AChildNeedsAFrame) {
   InitApplication();
   TForm child(nullptr);

@@ -107,6 +107,37 @@ TEST_F(MenuWindowTest, ItemsKeepTheirOwnHandlers) {
   EXPECT_TRUE(static_cast<bool>(late->Items(0)->OnAdvancedDrawItem));
 }
 
+// An item that moves on to another menu (a bar's drop-down borrows its item's sub-items each
+// time it opens, in a popup of its own) is drawn and measured by that menu, not by the one it
+// left, which may be gone; a handler of the application's own stays. A drop-down of the
+// toolbar's menu bar drew blank once a freed one's memory was used again.
+TEST_F(MenuWindowTest, AnItemMovedToAnotherMenuIsDrawnByIt) {
+  auto* first = new TKsqPopupMenu(form.get());
+  auto* second = new TKsqPopupMenu(form.get());
+  auto* moved = new TMenuItem(form.get());
+  Item(moved, "Sub");
+  auto* own = new TMenuItem(form.get());
+  own->OnAdvancedDrawItem = [](TObject*, TCanvas*, RECT, TOwnerDrawState) {};
+  first->Items()->Add(moved);
+  first->Items()->Add(own);
+  ASSERT_EQ(moved->OnAdvancedDrawItem.Data(), static_cast<void*>(static_cast<TPopupMenu*>(first)));
+  for (TMenuItem* item : {moved, own}) {
+    first->Items()->Remove(item);
+    second->Items()->Add(item);
+  }
+  for (TMenuItem* item : {moved, moved->Items(0)}) {
+    SCOPED_TRACE(item->Caption());
+    EXPECT_EQ(item->OnAdvancedDrawItem.Data(), static_cast<void*>(static_cast<TPopupMenu*>(second)));
+    EXPECT_EQ(item->OnMeasureItem.Data(), static_cast<void*>(static_cast<TPopupMenu*>(second)));
+  }
+  EXPECT_EQ(own->OnAdvancedDrawItem.Data(), nullptr) << "the application's handler stays";
+  delete first;
+  TPaintedPopup painted = PaintedPopup(second->Items(), 0);
+  EXPECT_FALSE(
+      PixelOf(painted.Bitmap.get(), painted.Items[0].left + 4, painted.Items[0].top + 4).Near(RgbOf(clBlack), 0))
+      << "the engine painted the moved item";
+}
+
 TEST_F(MenuWindowTest, AFormsMainMenuIsMeasuredAndDrawnByTheEngine) {
   auto* styler = new TKsqMenuOfficeStyler(form.get());
   auto* menu = new TKsqMainMenu(form.get());
