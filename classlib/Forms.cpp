@@ -532,7 +532,8 @@ void TCustomForm::Close() {
     return;
   }
   if (!CloseQuery()) return;
-  TCloseAction action = caHide;
+  // An MDI child cannot be hidden: the frame would keep a maximized one's buttons and name.
+  TCloseAction action = IsMDIChild() ? caFree : caHide;
   DoClose(action);
   if (action == caNone) return;
   if (Application && Application->MainForm() == this) {

@@ -135,6 +135,8 @@ class TCustomForm : public TScrollingWinControl {
   void Show();
   void Hide() { SetVisible(false); }
   virtual int ShowModal();
+  // Asks CloseQuery and OnClose; the action OnClose leaves (hide, or free for an MDI child,
+  // unless it says otherwise) then applies. The main form ends the application.
   void Close();
   bool CloseQuery();
   // Frees the form once the messages now queued have been handled.

@@ -307,13 +307,13 @@ HMENU TMenuItem::Handle() {
     handle_ = CreatePopupMenu();
     TMenu* menu = GetParentMenu();
     bool ownerDraw = menu && menu->OwnerDraw();
-    for (TMenuItem* i : items_) i->AppendTo(handle_, ownerDraw);
+    for (TMenuItem* i : items_) i->InsertInto(handle_, GetMenuItemCount(handle_), ownerDraw);
   }
   return handle_;
 }
 
-void TMenuItem::AppendTo(HMENU menu, bool ownerDraw) {
-  if (!visible_) return;
+bool TMenuItem::InsertInto(HMENU menu, UINT position, bool ownerDraw) {
+  if (!visible_) return false;
   MENUITEMINFOA info{};
   info.cbSize = sizeof(info);
   info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA | MIIM_STRING;
@@ -335,7 +335,7 @@ void TMenuItem::AppendTo(HMENU menu, bool ownerDraw) {
     info.fMask |= MIIM_SUBMENU;
     info.hSubMenu = Handle();
   }
-  InsertMenuItemA(menu, GetMenuItemCount(menu), TRUE, &info);
+  return InsertMenuItemA(menu, position, TRUE, &info);
 }
 
 void TMenuItem::DestroyHandle() {
@@ -464,16 +464,42 @@ void TMenu::Notification(TComponent* component, TOperation operation) {
 HMENU TMenu::Handle() {
   if (!handle_) {
     handle_ = CreateMenuHandle();
-    for (TMenuItem* i : items_->items_) i->AppendTo(handle_, ownerDraw_);
+    InsertItems(0);
   }
   return handle_;
 }
 
+void TMenu::InsertItems(int at) {
+  madeItems_.clear();
+  for (TMenuItem* i : items_->items_) {
+    if (!i->InsertInto(handle_, static_cast<UINT>(at), ownerDraw_)) continue;
+    madeItems_.push_back(i);
+    ++at;
+  }
+}
+
+// The menu's own items are made again where they stood. Items another put there stay: the
+// system puts a maximised MDI child's system menu before them and its buttons after them,
+// and puts them back only on a menu new to it.
 void TMenu::Rebuild() {
   if (!handle_) return;
-  while (GetMenuItemCount(handle_) > 0) RemoveMenu(handle_, 0, MF_BYPOSITION);
+  auto made = [this](int position) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_DATA;
+    const auto* item = GetMenuItemInfoA(handle_, static_cast<UINT>(position), TRUE, &info)
+                           ? reinterpret_cast<const TMenuItem*>(info.dwItemData)
+                           : nullptr;
+    return item && std::find(madeItems_.begin(), madeItems_.end(), item) != madeItems_.end();
+  };
+  int at = GetMenuItemCount(handle_);
+  for (int i = at - 1; i >= 0; --i) {
+    if (!made(i)) continue;
+    RemoveMenu(handle_, static_cast<UINT>(i), MF_BYPOSITION);
+    at = i;
+  }
   for (TMenuItem* i : items_->items_) i->DestroyHandle();
-  for (TMenuItem* i : items_->items_) i->AppendTo(handle_, ownerDraw_);
+  InsertItems(std::min(at, GetMenuItemCount(handle_)));
 }
 
 void TMenu::MenuChanged(TObject* sender, TMenuItem* source, bool rebuild) {

@@ -124,7 +124,8 @@ class TMenuItem : public TComponent {
   void MenuChanged(bool rebuild);
   void DrawDefault(TCanvas* canvas, RECT rect, bool selected);
   void BitmapChanged(TObject* sender);
-  void AppendTo(HMENU menu, bool ownerDraw);
+  // Its native item at the position; false when it has none (it is hidden).
+  bool InsertInto(HMENU menu, UINT position, bool ownerDraw);
   void DestroyHandle();
   std::string DisplayCaption() const;
   void ActionChange(TObject* sender);
@@ -159,7 +160,8 @@ class TMenu : public TComponent {
   // Runs the item with this command number; false when none has it.
   bool DispatchCommand(UINT command);
   TMenuItem* FindItem(UINT command) const;
-  // Makes the native items again (owner-drawn ones are measured anew when next shown).
+  // Makes its native items again where they stood (owner-drawn ones are measured anew when
+  // next shown); items it did not make stay.
   void Rebuild();
   // The window that shows the menu and handles its messages, or null.
   virtual HWND WindowHandle() const = 0;
@@ -192,6 +194,9 @@ class TMenu : public TComponent {
   void ImageListChange(TObject* sender);
   TMenuItem* items_;
   bool ownerDraw_ = false;
+  // The items whose native items the menu put into its handle: the others there are another's.
+  std::vector<const TMenuItem*> madeItems_;
+  void InsertItems(int at);
   TCustomImageList* images_ = nullptr;
   TChangeLink imageLink_;
   TBiDiMode biDiMode_ = bdLeftToRight;

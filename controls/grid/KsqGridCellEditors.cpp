@@ -2,6 +2,7 @@
 // control is placed over a cell, filled and focused (a show row per kind) and how its value
 // goes back into the cell (a store row per kind), and the building blocks the editors call.
 #include <algorithm>
+#include <cstdio>
 
 #include "KsqGridEditors.h"
 #include "KsqGridSettings.h"
@@ -106,11 +107,14 @@ void TKsqStringGrid::ForgetEditorComponent(TComponent* component) {
 
 // ---- The editors' building blocks ---------------------------------------------------------
 bool TKsqStringGrid::EditorTextValid(const std::string& text) {
+  if (!EditorChanged()) return ValidatePendingEdit();
   SetCurrentCellText(text);
   return ValidateEdit(text);
 }
 
-bool TKsqStringGrid::EditorWideTextValid(const std::wstring& text) { return ValidateWideEdit(text); }
+bool TKsqStringGrid::EditorWideTextValid(const std::wstring& text) {
+  return EditorChanged() ? ValidateWideEdit(text) : ValidatePendingEdit();
+}
 
 void TKsqStringGrid::EditorTabRule(bool backward) {
   EndControlEdit();
@@ -136,11 +140,17 @@ struct TCellEditorPlace {
 
 struct TCellEditorRows {
   using TShow = void (*)(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
+  // What the control holds, as its store reads it; compared with what it held when shown.
+  using THeld = std::string (*)(TKsqStringGrid& g, TGridEditors& e);
   using TStore = void (*)(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
+  // Kinds with no value (the check box, the button) hold nothing and store nothing; Leave,
+  // where a kind has one, puts away what it showed besides its control.
   struct TRow {
     TEditorType Kind;
     TShow Show;
+    THeld Held;
     TStore Store;
+    TStore Leave;
   };
   static const TRow* Find(TEditorType kind);
 
@@ -159,9 +169,16 @@ struct TCellEditorRows {
   static void ShowUniEditBtn(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
   static void ShowDateTime(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
 
+  static std::string HeldText(TKsqStringGrid& g, TGridEditors& e);
+  static std::string HeldDate(TKsqStringGrid& g, TGridEditors& e);
+  static std::string HeldUnit(TKsqStringGrid& g, TGridEditors& e);
+  static std::string HeldCustom(TKsqStringGrid& g, TGridEditors& e);
+  static std::string HeldRichText(TKsqStringGrid& g, TGridEditors& e);
+  static std::string HeldWide(TKsqStringGrid& g, TGridEditors& e);
+  static std::string HeldDateTime(TKsqStringGrid& g, TGridEditors& e);
+
   static void StoreSpin(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
   static void StoreText(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
-  static void StoreNothing(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
   static void StoreDate(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
   static void StoreTime(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
   static void StoreUnit(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
@@ -169,6 +186,9 @@ struct TCellEditorRows {
   static void StoreRichEdit(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
   static void StoreWide(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
   static void StoreDateTime(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
+
+  static void LeaveDate(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
+  static void LeaveCustom(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
 
   // The control of a kind that shows one (none for the check box and edCustom).
   static TWinControl* ControlOf(TGridEditors& e, TEditorType kind);
@@ -182,16 +202,12 @@ TDateTime DateOrNow(const std::string& text) {
   return Now();
 }
 
-// The text and value a date editor opens with, so that leaving it unchanged keeps the text.
-void RememberShownDate(TGridEditors& e, const std::string& text, TDateTime value) {
-  e.ShownDateText = text;
-  e.ShownDate = value;
+// A date editor's value as its store reads it: ticked or not, and the value to the bit.
+std::string DatePickerState(bool checked, TDateTime value) {
+  char state[40];
+  std::snprintf(state, sizeof state, "%d %a", checked ? 1 : 0, static_cast<double>(value));
+  return state;
 }
-
-// An editor left at the value it was shown with keeps the shown text: a format shorter than
-// the cell's (no seconds, a short date) would change the cell, and an empty or unreadable
-// cell, shown at now, would take now although the user changed nothing.
-bool LeftAsShown(const TGridEditors& e, TDateTime value) { return value == e.ShownDate; }
 
 // The window the picker's calendar drops down in: the calendar itself when it is a popup, or
 // the popup holding it. Never its owner, which GetParent answers for a popup: that is the
@@ -203,31 +219,34 @@ HWND CalendarDropDown(HWND picker, HWND calendar) {
 }  // namespace
 
 const TCellEditorRows::TRow* TCellEditorRows::Find(TEditorType kind) {
+  // A row a kind, its columns aligned.
+  // clang-format off
   static const TRow rows[] = {
-      {edSpinEdit, ShowSpin, StoreSpin},
-      {edFloatSpinEdit, ShowSpin, StoreSpin},
-      {edTimeSpinEdit, ShowSpin, StoreSpin},
-      {edDateSpinEdit, ShowSpin, StoreSpin},
-      {edComboEdit, ShowCombo, StoreText},
-      {edComboList, ShowCombo, StoreText},
-      {edEditBtn, ShowEditBtn, StoreText},
-      {edNumericEditBtn, ShowEditBtn, StoreText},
-      {edFloatEditBtn, ShowEditBtn, StoreText},
-      {edCheckBox, ShowCheckBox, StoreNothing},
-      {edDateEdit, ShowDate, StoreDate},
-      {edDateEditUpDown, ShowDate, StoreDate},
-      {edTimeEdit, ShowTime, StoreTime},
-      {edButton, ShowButton, StoreNothing},
-      {edUnitEditBtn, ShowUnitEditBtn, StoreUnit},
-      {edCustom, ShowCustom, StoreCustom},
-      {edRichEdit, ShowRichEdit, StoreRichEdit},
-      {edUniEdit, ShowUniEdit, StoreWide},
-      {edUniMemo, ShowUniEdit, StoreWide},
-      {edUniComboEdit, ShowUniCombo, StoreWide},
-      {edUniComboList, ShowUniCombo, StoreWide},
-      {edUniEditBtn, ShowUniEditBtn, StoreWide},
-      {edDateTimeEdit, ShowDateTime, StoreDateTime},
+      {edSpinEdit,       ShowSpin,        HeldText,     StoreSpin,     nullptr},
+      {edFloatSpinEdit,  ShowSpin,        HeldText,     StoreSpin,     nullptr},
+      {edTimeSpinEdit,   ShowSpin,        HeldText,     StoreSpin,     nullptr},
+      {edDateSpinEdit,   ShowSpin,        HeldText,     StoreSpin,     nullptr},
+      {edComboEdit,      ShowCombo,       HeldText,     StoreText,     nullptr},
+      {edComboList,      ShowCombo,       HeldText,     StoreText,     nullptr},
+      {edEditBtn,        ShowEditBtn,     HeldText,     StoreText,     nullptr},
+      {edNumericEditBtn, ShowEditBtn,     HeldText,     StoreText,     nullptr},
+      {edFloatEditBtn,   ShowEditBtn,     HeldText,     StoreText,     nullptr},
+      {edCheckBox,       ShowCheckBox,    nullptr,      nullptr,       nullptr},
+      {edDateEdit,       ShowDate,        HeldDate,     StoreDate,     LeaveDate},
+      {edDateEditUpDown, ShowDate,        HeldDate,     StoreDate,     LeaveDate},
+      {edTimeEdit,       ShowTime,        HeldDate,     StoreTime,     nullptr},
+      {edButton,         ShowButton,      nullptr,      nullptr,       nullptr},
+      {edUnitEditBtn,    ShowUnitEditBtn, HeldUnit,     StoreUnit,     nullptr},
+      {edCustom,         ShowCustom,      HeldCustom,   StoreCustom,   LeaveCustom},
+      {edRichEdit,       ShowRichEdit,    HeldRichText, StoreRichEdit, nullptr},
+      {edUniEdit,        ShowUniEdit,     HeldWide,     StoreWide,     nullptr},
+      {edUniMemo,        ShowUniEdit,     HeldWide,     StoreWide,     nullptr},
+      {edUniComboEdit,   ShowUniCombo,    HeldWide,     StoreWide,     nullptr},
+      {edUniComboList,   ShowUniCombo,    HeldWide,     StoreWide,     nullptr},
+      {edUniEditBtn,     ShowUniEditBtn,  HeldWide,     StoreWide,     nullptr},
+      {edDateTimeEdit,   ShowDateTime,    HeldDateTime, StoreDateTime, nullptr},
   };
+  // clang-format on
   for (const TRow& r : rows)
     if (r.Kind == kind) return &r;
   return nullptr;
@@ -322,7 +341,21 @@ void TKsqStringGrid::ShowCellEditor(int col, int row) {
   if (control && !keepsWindow && control->HandleAllocated() && !dynamic_cast<TCustomUNIEdit*>(control))
     control->RecreateWnd();
   kindRow->Show(*this, e, place);
+  e.ShownValue = kindRow->Held ? kindRow->Held(*this, e) : std::string();
+  // A press on the always-shown spin buttons is the user's first step, after the value shown.
+  if (spinClick_ && activeEditor_ == e.Spin) e.Spin->Press(spinClick_ > 0);
+  spinClick_ = 0;
   OpenOnText(activeEditor_);
+}
+
+// What the open control holds against what it held when shown. Wine's picker keeps the digits
+// typed into a field until the field changes: they count.
+bool TKsqStringGrid::EditorChanged() {
+  const TCellEditorRows::TRow* kindRow = TCellEditorRows::Find(editorKind_);
+  if (!editors_ || !kindRow || !kindRow->Held) return false;
+  if (editors_->DatePicker && TCellEditorRows::ControlOf(*editors_, editorKind_) == editors_->DatePicker)
+    editors_->DatePicker->ApplyTypedField();
+  return kindRow->Held(*this, *editors_) != editors_->ShownValue;
 }
 
 void TCellEditorRows::ShowSpin(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
@@ -358,8 +391,6 @@ void TCellEditorRows::ShowSpin(TKsqStringGrid& g, TGridEditors& e, const TCellEd
   if (spin->CanFocus()) spin->SetFocus();
   g.activeEditor_ = spin;
   g.PostPendingChar(spin);
-  if (g.spinClick_) spin->Press(g.spinClick_ > 0);
-  g.spinClick_ = 0;
 }
 
 void TCellEditorRows::ShowCombo(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
@@ -428,7 +459,7 @@ void TCellEditorRows::ShowDate(TKsqStringGrid& g, TGridEditors& e, const TCellEd
   picker->SetDateMode(g.editorKind_ == edDateEditUpDown ? dmUpDown : dmComboBox);
   g.ShowEditorControl(picker, p.Cell, p.Color);
   picker->SetDateTime(date);
-  RememberShownDate(e, p.Text, picker->DateTime());
+  e.ShownDate = picker->DateTime();
   picker->SelectFirstField();
   g.activeEditor_ = picker;
   if (g.MouseActions()->DirectDateDrop) picker->Perform(WM_KEYDOWN, VK_F4, 0);
@@ -442,7 +473,7 @@ void TCellEditorRows::ShowTime(TKsqStringGrid& g, TGridEditors& e, const TCellEd
   picker->SetKind(dtkTime);
   g.ShowEditorControl(picker, p.Cell, p.Color);
   picker->SetDateTime(DateOrNow(p.Text));
-  RememberShownDate(e, p.Text, picker->DateTime());
+  e.ShownDate = picker->DateTime();
   picker->SelectFirstField();
   g.activeEditor_ = picker;
 }
@@ -499,6 +530,16 @@ std::wstring WideEditText(TKsqStringGrid& g, int realCol, int row) {
 }
 
 TRect Inset(const TRect& r, int by) { return TRect(r.left + by, r.top + by, r.right - by, r.bottom - by); }
+
+// The wide text of the open Unicode editor.
+std::wstring UnicodeEditorText(TKsqStringGrid& g, TGridEditors& e) {
+  switch (g.EditorKind()) {
+    case edUniEdit: return e.UniEdit->Text();
+    case edUniMemo: return e.UniMemo->Text();
+    case edUniEditBtn: return e.UniEditBtn->Text();
+    default: return e.UniCombo->Text();
+  }
+}
 }  // namespace
 
 void TCellEditorRows::ShowUniEdit(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
@@ -557,14 +598,17 @@ void TCellEditorRows::ShowDateTime(TKsqStringGrid& g, TGridEditors& e, const TCe
   r.bottom = r.top + std::max(p.Cell.Height(), picker->Height());
   g.ShowEditorControl(picker, r, p.Color);
   picker->SetDateTime(DateOrNow(p.Text));
-  RememberShownDate(e, p.Text, picker->DateTime());
+  e.ShownDate = picker->DateTime();
   g.activeEditor_ = picker;
 }
 
 TDateTime TKsqStringGrid::SavedDateTime() const { return editors_ ? editors_->ShownDate : 0; }
 
 // ---- Storing ------------------------------------------------------------------------------
-// A control kind's value goes into the cell it was shown over, when the grid still has it.
+// A control kind's value goes into the cell it was shown over, when the grid still has it and
+// the user changed it: an editor only shows a value in its own form (a number for an empty or
+// unreadable cell, a date without the seconds, plain text for markup), so left as it showed,
+// it writes nothing.
 void TKsqStringGrid::StoreEditorValue(int col, int row) {
   const bool controlKind = !IsInplaceKind(editorKind_) && editorKind_ != edNone;
   if (controlKind) {
@@ -578,8 +622,10 @@ void TKsqStringGrid::StoreEditorValue(int col, int row) {
     storingEditor_ = true;
     // A cell the grid lost meanwhile takes nothing.
     const bool inside = col >= 0 && row >= 0 && col < ColCount() && row < RowCount();
-    if (const TCellEditorRows::TRow* kindRow = TCellEditorRows::Find(editorKind_); kindRow && inside)
-      kindRow->Store(*this, *editors_, realCol, row);
+    if (const TCellEditorRows::TRow* kindRow = TCellEditorRows::Find(editorKind_)) {
+      if (kindRow->Store && inside && EditorChanged()) kindRow->Store(*this, *editors_, realCol, row);
+      if (kindRow->Leave) kindRow->Leave(*this, *editors_, realCol, row);
+    }
     if (TWinControl* control = TCellEditorRows::ControlOf(*editors_, editorKind_)) {
       control->SetEnabled(false);
       control->SetVisible(false);
@@ -587,6 +633,40 @@ void TKsqStringGrid::StoreEditorValue(int col, int row) {
   }
   if (editorKind_ != edNormal && notifyPending_) NotifyEditDone(realCol, row);
   notifyPending_ = false;
+}
+
+std::string TCellEditorRows::HeldText(TKsqStringGrid& g, TGridEditors& e) {
+  return ControlOf(e, g.editorKind_)->GetText();
+}
+
+std::string TCellEditorRows::HeldDate(TKsqStringGrid&, TGridEditors& e) {
+  return e.DatePicker ? DatePickerState(e.DatePicker->Checked(), e.DatePicker->DateTime()) : std::string();
+}
+
+std::string TCellEditorRows::HeldUnit(TKsqStringGrid&, TGridEditors& e) {
+  return e.UnitEditBtn->GetText() + e.UnitEditBtn->UnitID();
+}
+
+std::string TCellEditorRows::HeldCustom(TKsqStringGrid& g, TGridEditors&) {
+  std::string text;
+  if (g.customEditLink_) g.customEditLink_->ReadEditorText(text);
+  return text;
+}
+
+std::string TCellEditorRows::HeldRichText(TKsqStringGrid&, TGridEditors& e) {
+  TStringStream rtf;
+  e.RichEdit->Lines()->SaveToStream(&rtf);
+  return rtf.DataString();
+}
+
+std::string TCellEditorRows::HeldWide(TKsqStringGrid& g, TGridEditors& e) {
+  std::string cell;
+  WideToCellText(UnicodeEditorText(g, e), cell);
+  return cell;
+}
+
+std::string TCellEditorRows::HeldDateTime(TKsqStringGrid&, TGridEditors& e) {
+  return e.DateTimePicker ? DatePickerState(e.DateTimePicker->Checked(), e.DateTimePicker->DateTime()) : std::string();
 }
 
 void TCellEditorRows::StoreSpin(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
@@ -607,63 +687,45 @@ void TCellEditorRows::StoreSpin(TKsqStringGrid& g, TGridEditors& e, int realCol,
 
 void TCellEditorRows::StoreText(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
   if (!g.editorShown_) return;
-  TWinControl* control = ControlOf(e, g.editorKind_);
-  g.SetEditorCellText(realCol, row, control->GetText());
+  g.SetEditorCellText(realCol, row, HeldText(g, e));
   g.editorShown_ = false;
 }
 
-void TCellEditorRows::StoreNothing(TKsqStringGrid&, TGridEditors&, int, int) {}
-
 void TCellEditorRows::StoreDate(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
   TGridDatePicker* picker = e.DatePicker;
-  if (!picker) return;
-  picker->ApplyTypedField();
-  std::string text;
-  if (picker->Checked()) text = LeftAsShown(e, picker->DateTime()) ? e.ShownDateText : DateToStr(picker->Date());
-  g.SetEditorCellText(realCol, row, text);
+  g.SetEditorCellText(realCol, row, picker->Checked() ? DateToStr(picker->Date()) : std::string());
+}
+
+void TCellEditorRows::LeaveDate(TKsqStringGrid&, TGridEditors& e, int, int) {
+  TGridDatePicker* picker = e.DatePicker;
+  if (!picker || !picker->HandleAllocated()) return;
   if (auto calendar = reinterpret_cast<HWND>(SendMessageA(picker->Handle(), DTM_GETMONTHCAL, 0, 0)))
     ShowWindow(CalendarDropDown(picker->Handle(), calendar), SW_HIDE);
 }
 
 // The time as the picker shows it, in its own format: the global time format stays.
 void TCellEditorRows::StoreTime(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
-  TGridDatePicker* picker = e.DatePicker;
-  if (!picker) return;
-  picker->ApplyTypedField();
-  g.SetEditorCellText(realCol, row,
-                      LeftAsShown(e, picker->DateTime()) ? e.ShownDateText : picker->TWinControl::GetText());
+  g.SetEditorCellText(realCol, row, e.DatePicker->TWinControl::GetText());
 }
 
 void TCellEditorRows::StoreUnit(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
-  g.SetEditorCellText(realCol, row, e.UnitEditBtn->GetText() + e.UnitEditBtn->UnitID());
+  g.SetEditorCellText(realCol, row, HeldUnit(g, e));
 }
 
 void TCellEditorRows::StoreRichEdit(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
-  TStringStream rtf;
-  e.RichEdit->Lines()->SaveToStream(&rtf);
-  g.SetEditorCellText(realCol, row, rtf.DataString());
+  g.SetEditorCellText(realCol, row, HeldRichText(g, e));
 }
 
 void TCellEditorRows::StoreWide(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
-  std::wstring value;
-  switch (g.editorKind_) {
-    case edUniEdit: value = e.UniEdit->Text(); break;
-    case edUniMemo: value = e.UniMemo->Text(); break;
-    case edUniEditBtn: value = e.UniEditBtn->Text(); break;
-    default: value = e.UniCombo->Text(); break;
-  }
+  std::wstring value = UnicodeEditorText(g, e);
   g.OnSetEditWideText(&g, realCol, row, value);
   g.SetCellWideText(realCol, row, value);
 }
 
 void TCellEditorRows::StoreDateTime(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
   TGridDateTimePicker* picker = e.DateTimePicker;
-  if (!picker) return;
-  const TDateTime value = picker->DateTime();
   const std::string format = FormatSettings.ShortDateFormat + " " + FormatSettings.ShortTimeFormat;
-  std::string text;
-  if (picker->Checked()) text = LeftAsShown(e, value) ? e.ShownDateText : FormatDateTime(format, value);
-  g.SetEditorCellText(realCol, row, text);
+  g.SetEditorCellText(realCol, row, picker->Checked() ? FormatDateTime(format, picker->DateTime()) : std::string());
 }
 
 // ---- The custom link ----------------------------------------------------------------------
@@ -675,13 +737,14 @@ void TCellEditorRows::ShowCustom(TKsqStringGrid& g, TGridEditors&, const TCellEd
   g.PostPendingChar(g.activeEditor_);
 }
 
-void TCellEditorRows::StoreCustom(TKsqStringGrid& g, TGridEditors&, int realCol, int row) {
-  TEditLink* link = g.customEditLink_;
-  if (!link) return;
-  std::string text;
-  link->Store(text);
-  g.SetEditorCellText(realCol, row, text);
+void TCellEditorRows::StoreCustom(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
+  if (!g.customEditLink_) return;
+  g.SetEditorCellText(realCol, row, HeldCustom(g, e));
   g.editorShown_ = false;
+}
+
+void TCellEditorRows::LeaveCustom(TKsqStringGrid& g, TGridEditors&, int, int) {
+  if (g.customEditLink_) g.customEditLink_->PutAway();
 }
 
 // ---- Fixed cells --------------------------------------------------------------------------

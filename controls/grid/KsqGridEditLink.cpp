@@ -94,8 +94,7 @@ void TEditLink::Show(TKsqStringGrid* grid, int realCol, int row, const TRect& ce
   FocusEditor(true);
 }
 
-void TEditLink::Store(std::string& text) {
-  ReadEditorText(text);
+void TEditLink::PutAway() {
   if (EditStyle != esInplace) return;
   SetEditorVisible(false);
   Unhook();
@@ -131,10 +130,10 @@ void TEditLink::SetEditorVisible(bool visible) {
 void TEditLink::PopupDeactivate(TObject*) {
   if (!grid_ || grid_->IsGoing() || !grid_->EditorShown()) return;
   grid_->popupFocus_ = true;
-  std::string text;
-  ReadEditorText(text);
   if (forcedExit_) {
-    grid_->SetEditorCellText(editCol_, editRow_, text);
+    std::string text;
+    ReadEditorText(text);
+    if (grid_->EditorChanged()) grid_->SetEditorCellText(editCol_, editRow_, text);
     return;
   }
   grid_->EndControlEdit();

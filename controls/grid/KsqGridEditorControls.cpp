@@ -114,7 +114,8 @@ void TGridSpin::KeyDown(WORD& key, TShiftState shift) {
     return;
   }
   const bool valid = grid->EditorTextValid(GetText());
-  SetText(grid->GetCurrentCellRaw());
+  // The cell's text as validation settled it; an unchanged editor shows what it showed.
+  if (grid->EditorChanged()) SetText(grid->GetCurrentCellRaw());
   if (!valid) {
     SetSelStart(static_cast<int>(GetText().size()));
     key = 0;
@@ -204,8 +205,10 @@ void TGridCombo::KeyDown(WORD& key, TShiftState shift) {
       key = 0;
       return;
     }
-    if (Style() == csDropDownList) SetItemIndex(Items()->IndexOf(grid->GetCurrentCellRaw()));
-    else SetText(grid->GetCurrentCellRaw());
+    if (grid->EditorChanged()) {
+      if (Style() == csDropDownList) SetItemIndex(Items()->IndexOf(grid->GetCurrentCellRaw()));
+      else SetText(grid->GetCurrentCellRaw());
+    }
   }
   if (key == VK_TAB && grid->HasCellValidation()) {
     if (!grid->EditorTextValid(GetText())) {
@@ -418,12 +421,13 @@ void TGridDateTimePicker::KeyDown(WORD& key, TShiftState shift) {
   }
   if (key == VK_ESCAPE) SetDateTime(grid->SavedDateTime());
   const std::string text = GetText();
+  const bool changed = grid->EditorChanged();
   grid->EndControlEdit();
   FocusGrid(grid);
   if (key == VK_RETURN && grid->Navigation()->AdvanceOnEnter)
     grid->AdvanceToNextCell(grid->Col(), grid->Row(), false, true, true, true);
   if (tab) {
-    grid->SetCurrentCellText(text);
+    if (changed) grid->SetCurrentCellText(text);
     grid->HandleTabKey(Shifted(shift));
   }
   key = 0;
@@ -494,7 +498,7 @@ void TGridEditBtn::KeyDown(WORD& key, TShiftState shift) {
   OnKeyDown(this, key, shift);
   if (In<WORD>(key, {VK_RETURN, VK_TAB, VK_UP, VK_DOWN})) {
     const bool valid = grid->EditorTextValid(GetText());
-    SetText(grid->LastValidatedText());
+    if (grid->EditorChanged()) SetText(grid->LastValidatedText());
     if (!valid) {
       SelectAll();
       Invalidate();
@@ -548,7 +552,7 @@ void TGridEditBtn::CursorWalk(WORD& key, TShiftState shift) {
   const bool inside =
       right ? grid->Col() < grid->ColCount() - grid->FixedRightCols() - 1 : grid->Col() > grid->FixedCols();
   if (inside && grid->IsClickControlCell(grid->ToRealColumn(next), grid->Row())) {
-    if (!grid->ValidateEdit(GetText())) return;
+    if (!grid->EditorTextValid(GetText())) return;
     grid->EndControlEdit();
     grid->SetCol(next);
     return;

@@ -365,9 +365,10 @@ class TEditLink : public TComponent {
  private:
   friend class TKsqStringGrid;
   friend struct TCellEditorRows;
-  // Shown over a cell (or in the popup form) and stored back.
+  // Shown over a cell (or in the popup form); an inplace control is hidden again once its
+  // edit ended.
   void Show(TKsqStringGrid* grid, int realCol, int row, const TRect& cell, TColor color, const std::string& text);
-  void Store(std::string& text);
+  void PutAway();
   // The popup form's deactivation.
   void PopupDeactivate(TObject*);
   bool WantsKey(WORD key) const;
@@ -426,9 +427,10 @@ class TGridEditors : public TComponent {
   TGridUniCombo* UniCombo;
   TControlEdit* ControlEdit;
   TControlCombo* ControlCombo;
-  // The text and value a date editor was shown with: left unchanged, the text is kept; Escape
-  // puts the date-and-time editor's value back.
-  std::string ShownDateText;
+  // What the open control held when it showed, as its store reads it: an editor left holding
+  // it writes nothing.
+  std::string ShownValue;
+  // The value a date editor was shown with, which Escape puts back.
   TDateTime ShownDate = 0;
   // Every control above, for the destruction rule and the look.
   std::vector<TWinControl*> All() const;

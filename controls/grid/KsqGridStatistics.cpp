@@ -89,6 +89,8 @@ void TKsqStringGrid::RecalcFooter(int col) {
     if (const TCellProperties* p = PropertiesOf(c, RowCount() - 1)) CalculateFooterCell(c, p->CalcKind);
 }
 
+void TKsqStringGrid::UpdateFooterRow() { floatingFooter_->Invalidate(); }
+
 void TKsqStringGrid::CalculateFooterCell(int col, int kind) {
   const int footer = RowCount() - 1;
   const int hidden = floatingFooter_->CalculateHiddenRows ? HiddenRowTotal() : 0;

@@ -65,9 +65,10 @@ bool KeyToGrid(TCustomUNIEdit* edit, TKsqStringGrid* grid, WORD key, TShiftState
   const bool lineKey = key == VK_RETURN || key == VK_UP || key == VK_DOWN;
   if (!(key == VK_TAB || key == VK_ESCAPE || (keys.EnterAndArrows && lineKey))) return false;
   if (key != VK_ESCAPE) {
-    if (keys.StoreBeforeCheck) grid->SetCellWideText(grid->RealCurrentColumn(), grid->Row(), edit->Text());
+    const bool changed = grid->EditorChanged();
+    if (keys.StoreBeforeCheck && changed) grid->SetCellWideText(grid->RealCurrentColumn(), grid->Row(), edit->Text());
     if (!WideValid(edit, grid)) return true;
-    if (keys.RereadAfterStore) edit->SetText(CellWide(grid));
+    if (keys.RereadAfterStore && changed) edit->SetText(CellWide(grid));
   }
   if (key == VK_TAB && grid->Options().Contains(goTabs)) {
     grid->EditorTabRule(Shifted(shift));

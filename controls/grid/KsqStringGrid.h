@@ -765,8 +765,10 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool IsGoing() const { return Going(); }
   // A combo editor that has just taken the focus puts its caret under a press that asked for it.
   void PlaceComboCaret(TCustomComboBox* combo);
-  // The editors' building blocks: the text into the current cell and validated; Tab and
-  // Enter leaving the editor for the grid.
+  // The editors' building blocks: whether the user changed the open control editor since it
+  // showed; its text into the current cell and validated (an unchanged editor's cell is
+  // validated as it stands); Tab and Enter leaving the editor for the grid.
+  bool EditorChanged();
   bool EditorTextValid(const std::string& text);
   bool EditorWideTextValid(const std::wstring& text);
   void EditorTabRule(bool backward);
@@ -1099,6 +1101,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   std::string SelectionToText();
   // The footer row's cells by their CalcKind, for one column or all (-1).
   virtual void RecalcFooter(int col);
+  // A cell of the footer row was written: the floating footer shows it anew.
+  void UpdateFooterRow() override;
 
   // ---- Frame and notifications (KsqGridFrame.cpp) ----
   // The one-pixel frame some looks draw over a single border (not while updates are held).

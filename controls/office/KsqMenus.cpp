@@ -166,13 +166,16 @@ void TKsqStyledMenu<TBaseMenu>::Notification(TComponent* component, TOperation o
   }
 }
 
+// The engine's handlers that another menu of this kind gave the item go over to this menu: the
+// item moved here (a drop-down borrows the sub-items of a bar's item each time it opens), and
+// the other menu may be gone. The application's handlers stay.
 template <class TBaseMenu>
 void TKsqStyledMenu<TBaseMenu>::Hook(TMenuItem* item) {
   const TAdvancedMenuDrawItemEvent draw(this, &TKsqStyledMenu::DrawItem);
-  if (!(item->OnAdvancedDrawItem == draw)) {
-    if (!item->OnMeasureItem) item->OnMeasureItem = TMenuMeasureItemEvent(this, &TKsqStyledMenu::MeasureItem);
-    if (!item->OnAdvancedDrawItem && !item->OnDrawItem) item->OnAdvancedDrawItem = draw;
-  }
+  const TMenuMeasureItemEvent measure(this, &TKsqStyledMenu::MeasureItem);
+  if (item->OnMeasureItem.SameCode(measure.Code()) || !item->OnMeasureItem) item->OnMeasureItem = measure;
+  if (item->OnAdvancedDrawItem.SameCode(draw.Code()) || (!item->OnAdvancedDrawItem && !item->OnDrawItem))
+    item->OnAdvancedDrawItem = draw;
   for (int i = 0; i < item->Count(); ++i) Hook(item->Items(i));
 }
 
@@ -193,17 +196,21 @@ template class TKsqStyledMenu<TMainMenu>;
 template class TKsqStyledMenu<TPopupMenu>;
 
 // ---- TKsqMainMenu -------------------------------------------------------------------------
+// The window list answers the refresh; a new menu of the frame goes to the client first. Both
+// may follow the client's putting a maximised child's buttons on the bar.
 LRESULT CALLBACK MDIClientWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto old = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
-  if (msg != WM_MDIREFRESHMENU) return CallWindowProcA(old, wnd, msg, wParam, lParam);
+  if (msg != WM_MDIREFRESHMENU && msg != WM_MDISETMENU) return CallWindowProcA(old, wnd, msg, wParam, lParam);
+  LRESULT result = msg == WM_MDISETMENU ? CallWindowProcA(old, wnd, msg, wParam, lParam) : 0;
   try {
     auto* frame = dynamic_cast<TCustomForm*>(TWinControl::FindControl(GetParent(wnd)));
-    if (frame && frame->FormStyle() == fsMDIForm && frame->Menu() && frame->WindowMenu())
-      if (auto* menu = dynamic_cast<TKsqMainMenu*>(frame->Menu())) return menu->RefreshWindowList(frame);
+    auto* menu = frame && frame->FormStyle() == fsMDIForm ? dynamic_cast<TKsqMainMenu*>(frame->Menu()) : nullptr;
+    if (menu && msg == WM_MDIREFRESHMENU && frame->WindowMenu()) result = menu->RefreshWindowList(frame);
+    if (menu) menu->TakeChildCaptionButtons();
   } catch (...) {
     HandleCaughtException(nullptr);
   }
-  return 0;
+  return result;
 }
 
 TKsqMainMenu::TKsqMainMenu(TComponent* owner) : TKsqStyledMenu<TMainMenu>(owner) {
@@ -345,6 +352,42 @@ void TKsqMainMenu::PaintMDIChildIcon(TMenuItem* item, const RECT& rect) {
     ReleaseDC(form->Handle(), dc);
   }
   DestroyIcon(icon);
+}
+
+void TKsqMainMenu::TakeChildCaptionButtons() {
+  HMENU bar = Handle();
+  for (int i = 0, n = GetMenuItemCount(bar); i < n; ++i) {
+    const UINT command = GetMenuItemID(bar, i);
+    if (command != SC_MINIMIZE && command != SC_RESTORE && command != SC_CLOSE) continue;
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE;
+    if (!GetMenuItemInfoA(bar, UINT(i), TRUE, &info) || (info.fType & MFT_OWNERDRAW)) continue;
+    info.fMask = MIIM_FTYPE | MIIM_DATA;
+    info.fType = MFT_OWNERDRAW | (info.fType & MFT_RIGHTJUSTIFY);
+    info.dwItemData = reinterpret_cast<ULONG_PTR>(ChildCaptionButton(command));
+    SetMenuItemInfoA(bar, UINT(i), TRUE, &info);
+  }
+}
+
+TMenuItem* TKsqMainMenu::ChildCaptionButton(UINT command) {
+  for (const auto& button : childButtons_)
+    if (UINT(button->Tag) == command) return button.get();
+  auto button = std::make_unique<TMenuItem>(nullptr);
+  button->Tag = intptr_t(command);
+  button->OnMeasureItem = TMenuMeasureItemEvent(this, &TKsqMainMenu::MeasureChildCaptionButton);
+  button->OnAdvancedDrawItem = TAdvancedMenuDrawItemEvent(this, &TKsqMainMenu::DrawChildCaptionButton);
+  childButtons_.push_back(std::move(button));
+  return childButtons_.back().get();
+}
+
+void TKsqMainMenu::MeasureChildCaptionButton(TObject*, TCanvas* canvas, int& width, int& height) {
+  ksq_menus_internal::MeasureChildCaptionButton(canvas, width, height);
+}
+
+void TKsqMainMenu::DrawChildCaptionButton(TObject* sender, TCanvas* canvas, RECT rect, TOwnerDrawState state) {
+  ksq_menus_internal::DrawChildCaptionButton(ActiveStyler(), WindowHandle(), canvas, rect,
+                                             UINT(static_cast<TMenuItem*>(sender)->Tag), state);
 }
 
 void TKsqMainMenu::DrawItem(TObject* sender, TCanvas* canvas, RECT rect, TOwnerDrawState state) {

@@ -1,14 +1,17 @@
 // The office main and popup menus: the platform's menus drawn by their owner, every item
 // measured and painted by the menu drawing engine with the colours of a menu styler (a
 // linked one, else the menu's own). A main menu on an MDI frame also lists the frame's
-// children in its window menu itself, and shows a maximised child's icon on its bar.
+// children in its window menu itself, and shows a maximised child's icon and caption buttons
+// on its bar.
 //
 // The unit turns the system's menu animation off while the program runs (StartKsqMenus,
 // StopKsqMenus): the drop-downs are moved and reshaped as they open.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "KsqMenuStylers.h"
 #include "Menus.h"
@@ -109,6 +112,14 @@ class TKsqMainMenu : public TKsqStyledMenu<TMainMenu> {
   void UnhookClient();
   void StylerFontChanged(TObject* sender);
   void PaintMDIChildIcon(TMenuItem* item, const RECT& rect);
+  // The caption buttons the MDI client puts at the bar's end for a maximised child become
+  // owner-drawn items the engine paints; each carries one of the menu's button items, which
+  // no list holds, as its data. Their commands go to the child through the frame.
+  void TakeChildCaptionButtons();
+  TMenuItem* ChildCaptionButton(UINT command);
+  void MeasureChildCaptionButton(TObject* sender, TCanvas* canvas, int& width, int& height);
+  void DrawChildCaptionButton(TObject* sender, TCanvas* canvas, RECT rect, TOwnerDrawState state);
+  std::vector<std::unique_ptr<TMenuItem>> childButtons_;
   int updateCount_ = 0;
   bool updating_ = false;
   HWND hookedClient_ = nullptr;

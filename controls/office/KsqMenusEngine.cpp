@@ -1,10 +1,12 @@
 // The menu drawing engine: measures and paints the items of the styled menus.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "KsqMenuKeys.h"
 #include "KsqMenuUtil.h"
 #include "KsqMenusInternal.h"
+#include "KsqOfficePaint.h"
 
 using namespace ksq_menus;
 using namespace ksq_menus_internal;
@@ -197,71 +199,65 @@ HWND BarWindow(TMenuItem* item) {
   return menu->WindowHandle();
 }
 
-// The last owner-drawn item of its row of the bar.
-bool EndsBarRow(HWND bar, HMENU menu, int index) {
-  const int count = GetMenuItemCount(menu);
+// Where the row of the bar that the item at the position starts paints its gradient to: the
+// next item's left edge in that row (a maximised MDI child's buttons stand at its end), else
+// the bar's right edge; in the window's coordinates.
+int BarRowEnd(HWND bar, HMENU menu, int position, int windowLeft, int barRight) {
   RECT own{}, next{};
-  GetMenuItemRect(bar, menu, UINT(index), &own);
-  for (int i = index + 1; i < count; ++i) {
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_FTYPE;
-    GetMenuItemInfoA(menu, UINT(i), TRUE, &info);
-    if (!(info.fType & MFT_OWNERDRAW)) continue;
-    GetMenuItemRect(bar, menu, UINT(i), &next);
-    return next.top > own.top;
-  }
-  return true;
+  if (!GetMenuItemRect(bar, menu, UINT(position), &own)) return barRight;
+  if (position + 1 < GetMenuItemCount(menu) && GetMenuItemRect(bar, menu, UINT(position + 1), &next) &&
+      next.top == own.top)
+    return next.left - windowLeft;
+  return barRight;
 }
 
-// The caption buttons of a maximised MDI child on the bar (minimise, maximise, system menu).
-int MaximisedChildButtons(TMenu* menu) {
-  auto* form = dynamic_cast<TCustomForm*>(menu->Owner());
-  TCustomForm* child = form && form->FormStyle() == fsMDIForm ? form->ActiveMDIChild() : form;
-  if (!child || child->FormStyle() != fsMDIChild || !child->HandleAllocated() || !IsZoomed(child->Handle())) return 0;
-  int n = 0;
-  for (TBorderIcon icon : {biMinimize, biMaximize, biSystemMenu}) n += child->BorderIcons().Contains(icon);
-  return n;
+// The bar's gradient in r, with each line's colour taken from the whole bar of the window.
+void FillBarGradient(TCustomKsqMenuStyler* styler, HWND bar, TCanvas* canvas, const TRect& r) {
+  TRootItem* root = styler->RootItem();
+  RECT client, window;
+  GetClientRect(bar, &client);
+  MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  GetWindowRect(bar, &window);
+  const TRect reference(client.left - window.left, r.top, client.right - window.left + 100, r.bottom);
+  FillGradientPart(canvas, reference, root->GradientDirection(), root->ColorTo(), root->Color(), r);
 }
 
-// The bar's gradient under a menu-bar item at rest (the last of a row also paints the rest
-// of the row); false when the bar has no window.
+// The bar's gradient under a menu-bar item at rest, on to the end of what it leaves of its
+// row; false when the bar has no window.
 bool PaintBarGradient(const TItemPaint& p, TRect r) {
-  TRootItem* root = p.Styler->RootItem();
-  if (root->Color() == clNone) return true;
+  if (p.Styler->RootItem()->Color() == clNone) return true;
   HWND bar = BarWindow(p.Item);
   if (!IsWindow(bar)) return false;
   RECT client, window;
   GetClientRect(bar, &client);
   MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&client), 2);
   GetWindowRect(bar, &window);
-  OffsetRect(&client, -window.left, -window.top);
-  const TRect reference(client.left, r.top, client.right + 100, r.bottom);
   TMenu* menu = p.Item->GetParentMenu();
-  if (EndsBarRow(bar, menu->Handle(), NativePositionOf(menu->Handle(), p.Item)))
-    r.right = client.right - GetSystemMetrics(SM_CXMENUSIZE) * MaximisedChildButtons(menu);
-  FillGradientPart(p.Canvas, reference, root->GradientDirection(), root->ColorTo(), root->Color(), r);
+  r.right = std::max<int>(r.right, BarRowEnd(bar, menu->Handle(), NativePositionOf(menu->Handle(), p.Item), window.left,
+                                             client.right - window.left));
+  FillBarGradient(p.Styler, bar, p.Canvas, r);
   return true;
 }
 
-void PaintBarItemBox(const TItemPaint& p, const TRect& r, bool selected) {
-  TRootItem* root = p.Styler->RootItem();
+// The box of a hot or pressed bar item; one with a drop-down joins it with a line.
+void PaintBarItemBox(TCustomKsqMenuStyler* styler, TCanvas* canvas, const TRect& r, bool selected, bool dropsDown) {
+  TRootItem* root = styler->RootItem();
   auto color = [&](int i) { return selected ? root->GetSelectedColor(i) : root->GetHoverColor(i); };
   const ksq_menus::TGradientDirection direction =
       selected ? root->SelectedGradientDirection() : root->HoverGradientDirection();
   const TColor border = selected ? root->SelectedBorderColor() : root->HoverBorderColor();
-  FillMirrorBox(p.Canvas, r, true, border, direction, color(3), color(2), color(1), color(0));
-  if (selected && p.Item->Count() > 0) {
-    p.Canvas->Pen()->SetColor(p.Styler->Background()->Color());
-    p.Canvas->MoveTo(r.left, r.bottom - 1);
-    p.Canvas->LineTo(r.right - 2, r.bottom - 1);
+  FillMirrorBox(canvas, r, true, border, direction, color(3), color(2), color(1), color(0));
+  if (selected && dropsDown) {
+    canvas->Pen()->SetColor(styler->Background()->Color());
+    canvas->MoveTo(r.left, r.bottom - 1);
+    canvas->LineTo(r.right - 2, r.bottom - 1);
   }
 }
 
 // The item's background; false when nothing at all is to be drawn.
 bool PaintItemBackground(const TItemPaint& p, const TRect& r) {
-  if (p.Bar && p.Selected()) PaintBarItemBox(p, r, true);
-  else if (p.Bar && p.State.Contains(odHotLight)) PaintBarItemBox(p, r, false);
+  if (p.Bar && p.Selected()) PaintBarItemBox(p.Styler, p.Canvas, r, true, p.Item->Count() > 0);
+  else if (p.Bar && p.State.Contains(odHotLight)) PaintBarItemBox(p.Styler, p.Canvas, r, false, false);
   else if (p.Bar) return PaintBarGradient(p, r);
   else if (p.Selected()) {
     TSelectedItem* s = p.Styler->SelectedItem();
@@ -496,6 +492,45 @@ void DrawMenuItem(TMenuItem* item, TCanvas* canvas, RECT rect, bool sideBar, TOw
   if (item->IsLine()) PaintSeparator(p, r);
   else PaintItem(p, r);
   if (!p.Bar) DecoratePopupWindow(item, canvas);
+}
+
+namespace {
+// The caption buttons' glyphs by their commands.
+struct TCaptionButton {
+  UINT Command;
+  TCaptionGlyph Glyph;
+};
+constexpr TCaptionButton kCaptionButtons[] = {{SC_MINIMIZE, cgMinimize}, {SC_RESTORE, cgRestore}, {SC_CLOSE, cgClose}};
+
+// The bar's text colour in the button's state.
+TColor CaptionButtonInk(TCustomKsqMenuStyler* styler, TOwnerDrawState state) {
+  TRootItem* root = styler->RootItem();
+  if (state.Contains(odDisabled) || state.Contains(odGrayed))
+    return root->DisabledTextColor() != clNone ? root->DisabledTextColor() : clBtnShadow;
+  if (state.Contains(odSelected) && root->SelectedTextColor() != clNone) return root->SelectedTextColor();
+  if (state.Contains(odHotLight) && root->HoverTextColor() != clNone) return root->HoverTextColor();
+  return (root->UseSystemFont() ? SystemMenuFont() : root->Font())->Color();
+}
+}  // namespace
+
+void ksq_menus_internal::MeasureChildCaptionButton(TCanvas* canvas, int& width, int& height) {
+  SIZE letters{};
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  GetTextExtentPoint32A(canvas->Handle(), kLetters, 52, &letters);
+  const int averageChar = (letters.cx / 26 + 1) / 2;
+  width = std::max(1, GetSystemMetrics(SM_CXMENUSIZE) - 2 * averageChar);
+  height = GetSystemMetrics(SM_CYMENUSIZE);
+}
+
+void ksq_menus_internal::DrawChildCaptionButton(TCustomKsqMenuStyler* styler, HWND bar, TCanvas* canvas, const TRect& r,
+                                                UINT command, TOwnerDrawState state) {
+  if (styler->RootItem()->Color() != clNone && IsWindow(bar)) FillBarGradient(styler, bar, canvas, r);
+  if (state.Contains(odSelected) || state.Contains(odHotLight))
+    PaintBarItemBox(styler, canvas, r, state.Contains(odSelected), false);
+  const auto button = std::find_if(std::begin(kCaptionButtons), std::end(kCaptionButtons),
+                                   [command](const TCaptionButton& b) { return b.Command == command; });
+  if (button != std::end(kCaptionButtons))
+    DrawCaptionGlyph(canvas, r, button->Glyph, false, CaptionButtonInk(styler, state));
 }
 
 void DrawMenuItemText(TMenuItem* item, TCanvas* canvas, const std::string& text, UINT format, TOwnerDrawState state,

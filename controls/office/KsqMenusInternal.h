@@ -32,4 +32,12 @@ TCustomImageList* DisabledImagesOf(TMenu* menu);
 // The glyph in one colour at (x, y): its transparent pixels leave the canvas as it is.
 void DrawGlyph(TCanvas* canvas, int x, int y, TBitmap* glyph, TColor color);
 
+// A maximised MDI child's caption button (its system command: SC_MINIMIZE, SC_RESTORE or
+// SC_CLOSE) on the bar of the window bar, in the bar's look: the bar's gradient, the box of a
+// hot or pressed bar item, its glyph in the bar's text colour. Measured about as
+// wide as the bar is high (the system widens an owner-drawn item by two characters).
+void MeasureChildCaptionButton(TCanvas* canvas, int& width, int& height);
+void DrawChildCaptionButton(TCustomKsqMenuStyler* styler, HWND bar, TCanvas* canvas, const TRect& r, UINT command,
+                            TOwnerDrawState state);
+
 }  // namespace ksq_menus_internal

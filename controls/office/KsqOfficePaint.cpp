@@ -1,5 +1,7 @@
 #include "KsqOfficePaint.h"
 
+#include <vector>
+
 CLASSLIB_IMPLEMENT(TBorderlessHintWindow)
 
 void TBorderlessHintWindow::CreateParams(TCreateParams& params) {
@@ -86,4 +88,31 @@ const char* OfficeSystemFace(bool vistaOrLater) { return vistaOrLater ? "Segoe U
 
 TColor MixColors(TColor c1, TColor c2, int percent) {
   return TColor(MixRgb(static_cast<uint32_t>(ColorToRGB(c1)), static_cast<uint32_t>(ColorToRGB(c2)), percent));
+}
+
+namespace {
+// The strokes from (X1, Y1) to (X2, Y2) of the 8 x 8 cell; end points excluded.
+struct TGlyphStroke {
+  int X1, Y1, X2, Y2;
+};
+const std::vector<TGlyphStroke> kCloseStrokes = {{0, 7, 8, 0}, {1, 7, 7, 0}, {0, 1, 8, 8}, {1, 1, 7, 8}};
+const std::vector<TGlyphStroke> kRestoreStrokes = {{2, 0, 8, 0}, {2, 1, 8, 1}, {8, 0, 8, 6}, {0, 3, 7, 3},
+                                                   {0, 4, 7, 4}, {0, 4, 0, 8}, {0, 8, 6, 8}, {6, 8, 6, 4}};
+const std::vector<TGlyphStroke> kRestoreStrokesUpright = {{8, 2, 8, 8}, {7, 2, 7, 8}, {8, 8, 2, 8}, {5, 0, 5, 7},
+                                                          {4, 0, 4, 7}, {4, 0, 0, 0}, {0, 0, 0, 6}, {0, 6, 4, 6}};
+const std::vector<TGlyphStroke> kMinimizeStrokes = {{1, 7, 7, 7}, {1, 8, 7, 8}};
+const std::vector<TGlyphStroke> kMinimizeStrokesUpright = {{0, 1, 0, 7}, {1, 1, 1, 7}};
+}  // namespace
+
+void DrawCaptionGlyph(TCanvas* canvas, const TRect& r, TCaptionGlyph glyph, bool upright, TColor color) {
+  const std::vector<TGlyphStroke>* strokes[] = {&kCloseStrokes, upright ? &kRestoreStrokesUpright : &kRestoreStrokes,
+                                                upright ? &kMinimizeStrokesUpright : &kMinimizeStrokes};
+  const int x = r.left + (r.right - r.left - 8) / 2, y = r.top + (r.bottom - r.top - 8) / 2;
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Pen()->SetWidth(1);
+  canvas->Pen()->SetColor(color);
+  for (const TGlyphStroke& s : *strokes[glyph]) {
+    canvas->MoveTo(x + s.X1, y + s.Y1);
+    canvas->LineTo(x + s.X2, y + s.Y2);
+  }
 }

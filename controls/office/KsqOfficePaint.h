@@ -58,3 +58,9 @@ const char* OfficeSystemFace(bool vistaOrLater);
 // c1 when percent >= 100, c2 when percent <= 0, else each channel mixed by the percent
 // (system colours resolved first). Shared by the status bar and the glow buttons.
 TColor MixColors(TColor c1, TColor c2, int percent);
+
+// The glyph of a maximized MDI child's caption button, in one-pixel strokes of the colour in
+// an 8 x 8 cell centred in r: the close cross, the two restore boxes, the minimize line; upright
+// on a bar that stands on its side.
+enum TCaptionGlyph { cgClose, cgRestore, cgMinimize };
+void DrawCaptionGlyph(TCanvas* canvas, const TRect& r, TCaptionGlyph glyph, bool upright, TColor color);

@@ -1,6 +1,7 @@
 // Around the menu bar: merging an MDI child's menu by group index, keeping the buttons bound
 // to their items, and the caption buttons of a maximized MDI child at the bar's end with the
 // hook on the form's window that repaints the bar.
+#include "KsqOfficePaint.h"
 #include "KsqToolBarAppearance.h"
 #include "KsqToolBarButton.h"
 #include "KsqToolBarControl.h"
@@ -12,19 +13,8 @@
 namespace {
 
 constexpr int kMDIButton = 18, kMDIInset = 21, kMDIPitch = 19, kMDIGradientSteps = 40;
-enum TMDIPlace { mpClose, mpRestore, mpMinimize };
-
-// The glyphs' strokes from (X, Y), the top-left of their 8 x 8 cell; end points excluded.
-struct TStroke {
-  int X1, Y1, X2, Y2;
-};
-const std::vector<TStroke> kCloseGlyph = {{0, 7, 8, 0}, {1, 7, 7, 0}, {0, 1, 8, 8}, {1, 1, 7, 8}};
-const std::vector<TStroke> kRestoreGlyph = {{2, 0, 8, 0}, {2, 1, 8, 1}, {8, 0, 8, 6}, {0, 3, 7, 3},
-                                            {0, 4, 7, 4}, {0, 4, 0, 8}, {0, 8, 6, 8}, {6, 8, 6, 4}};
-const std::vector<TStroke> kRestoreGlyphUpright = {{8, 2, 8, 8}, {7, 2, 7, 8}, {8, 8, 2, 8}, {5, 0, 5, 7},
-                                                   {4, 0, 4, 7}, {4, 0, 0, 0}, {0, 0, 0, 6}, {0, 6, 4, 6}};
-const std::vector<TStroke> kMinimizeGlyph = {{1, 7, 7, 7}, {1, 8, 7, 8}};
-const std::vector<TStroke> kMinimizeGlyphUpright = {{0, 1, 0, 7}, {1, 1, 1, 7}};
+// Placed from the bar's end, each with its glyph.
+enum TMDIPlace { mpClose = cgClose, mpRestore = cgRestore, mpMinimize = cgMinimize };
 
 // The toolbar holding the hook; only one of the program.
 TKsqCustomToolBar* mdiHookToolBar = nullptr;
@@ -186,7 +176,8 @@ TRect TKsqCustomToolBar::MDIButtonRect(int place) {
   activeMDIChild_ = form ? form->ActiveMDIChild() : nullptr;
   if (!activeMDIChild_ || !activeMDIChild_->BorderIcons().Contains(biSystemMenu)) return TRect();
   if (place != mpClose && state_ == 1) return TRect();
-  const int reduction = showOptionButton_ && !wholeRow_ ? rightHandleWidth_ : 0;
+  // The right-hand handle keeps its place: the buttons stand before it wherever it shows.
+  const int reduction = ShowsHandleWithIndicator() ? rightHandleWidth_ : 0;
   const int shift = place * kMDIPitch;
   if (Horizontal()) {
     const int x = Width() - kMDIInset - reduction - shift, y = std::max(2, (Height() - kMDIButton) / 2);
@@ -280,16 +271,7 @@ void TKsqCustomToolBar::PaintMDIButton(const TRect& r, bool down, bool hot, int 
       canvas->Rectangle(r.left, r.top, r.right, r.bottom);
     }
   }
-  const bool horizontal = Horizontal();
-  const std::vector<TStroke>* strokes[] = {&kCloseGlyph, horizontal ? &kRestoreGlyph : &kRestoreGlyphUpright,
-                                           horizontal ? &kMinimizeGlyph : &kMinimizeGlyphUpright};
-  const int x = r.left + (r.right - r.left - 8) / 2, y = r.top + (r.bottom - r.top - 8) / 2;
-  canvas->Pen()->SetWidth(1);
-  canvas->Pen()->SetColor(grey ? TColor(0x808080) : clBlack);
-  for (const TStroke& s : *strokes[glyph]) {
-    canvas->MoveTo(x + s.X1, y + s.Y1);
-    canvas->LineTo(x + s.X2, y + s.Y2);
-  }
+  DrawCaptionGlyph(canvas, r, TCaptionGlyph(glyph), !Horizontal(), grey ? TColor(0x808080) : clBlack);
 }
 
 // ---- The mouse on the MDI buttons -----------------------------------------------------------

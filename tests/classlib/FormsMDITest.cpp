@@ -1,6 +1,8 @@
 // MDI frames and children: the client window, the children's list and activation, the
 // window menu and the refresh requests.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ExtCtrls.h"
 #include "Menus.h"
@@ -182,6 +184,55 @@ TEST_F(MDITest, TheFrameHearsOfNewChildStatesButNotOfPlainResizes) {
   delete a;
   EXPECT_GT(notices, before) << "closed";
   SetWindowLongPtrA(frame->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(frameProc));
+}
+
+// The system puts a maximised child's system menu before the bar's items and its caption
+// buttons after them, and puts them back only on a menu new to it: the menu's own items made
+// again keep them in their places, so the buttons and the system menu stay and work.
+TEST_F(MDITest, AMaximisedChildsItemsStayOnTheBarWhenTheMenuIsMadeAgain) {
+  TForm* a = Child("Alpha");
+  a->SetWindowState(wsMaximized);
+  HMENU bar = menu->Handle();
+  auto ids = [&] {
+    std::vector<UINT> found;
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) found.push_back(GetMenuItemID(bar, i));
+    return found;
+  };
+  const UINT system = static_cast<UINT>(-1);  // the system menu is a sub-menu
+  ASSERT_EQ(ids(), (std::vector<UINT>{system, system, SC_MINIMIZE, SC_RESTORE, SC_CLOSE}));
+  HMENU childMenu = GetSubMenu(bar, 0);
+  auto* edit = new TMenuItem(frame);
+  edit->SetCaption("&Edit");
+  menu->Items()->Add(edit);
+  EXPECT_EQ(ids(), (std::vector<UINT>{system, system, edit->Command(), SC_MINIMIZE, SC_RESTORE, SC_CLOSE}));
+  EXPECT_EQ(GetSubMenu(bar, 0), childMenu);
+  EXPECT_EQ(GetSubMenu(bar, 1), window->Handle());
+  // The buttons' commands reach the child, as a click on them sends them.
+  SendMessageA(frame->Handle(), WM_COMMAND, SC_RESTORE, 0);
+  EXPECT_EQ(a->WindowState(), wsNormal);
+  EXPECT_EQ(ids(), (std::vector<UINT>{system, edit->Command()})) << "the system took its items back";
+}
+
+// A child cannot be hidden: closed, it goes, and a maximized one takes its buttons and name
+// off the frame's bar and caption with it (hidden, it left them there, doing nothing).
+TEST_F(MDITest, AClosedChildGoesWithItsButtonsAndName) {
+  frame->SetCaption("Frame");
+  TForm* a = Child("Alpha");
+  TForm* b = Child("Beta");
+  b->SetWindowState(wsMaximized);
+  HMENU bar = menu->Handle();
+  ASSERT_EQ(GetMenuItemID(bar, GetMenuItemCount(bar) - 1), UINT(SC_CLOSE));
+  a->Close();
+  Application->ProcessMessages();
+  ASSERT_EQ(frame->MDIChildCount(), 1);
+  EXPECT_EQ(frame->MDIChildren(0), b);
+  b->Close();
+  Application->ProcessMessages();
+  EXPECT_EQ(frame->MDIChildCount(), 0);
+  EXPECT_EQ(GetMenuItemCount(bar), 1) << "the Window menu alone";
+  char caption[64] = {};
+  GetWindowTextA(frame->Handle(), caption, sizeof caption);
+  EXPECT_STREQ(caption, "Frame");
 }
 
 TEST(MDIChildTest, AChildNeedsAFrame) {

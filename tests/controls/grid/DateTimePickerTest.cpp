@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorsTestSupport.h"
+#include "GridEditorsSampleSizes.h"
 #include "KsqDateTimePicker.h"
 
 namespace {
@@ -147,6 +148,18 @@ TEST_F(DateTimePickerTest, ThreeLayoutsOfTheTimePicker) {
   EXPECT_EQ(placed.right + 23, picker->Width());
   EXPECT_EQ(placed.top, -2);
   EXPECT_EQ(placed.Height(), picker->Height());
+}
+
+// A date-and-time picker as wide as the editors' sample makes it shows its whole date left of
+// its time part (at 140 pixels "2 /" showed, the time part over the rest).
+TEST_F(DateTimePickerTest, TheSamplesWidthShowsTheWholeDateBesideTheTime) {
+  auto* picker = Add<TKsqDateTimePicker>(10, 10, kSampleDateTimePickerWidth, 22);
+  picker->SetDateTime(EncodeDate(2009, 12, 28) + EncodeTime(13, 14, 15, 0));
+  picker->HandleNeeded();
+  TBitmap measure;
+  measure.Canvas()->Font()->Assign(picker->Font());
+  const int date = measure.Canvas()->TextWidth(DateToStr(picker->Date()));
+  EXPECT_LE(date + 6, picker->TimePicker()->Left()) << DateToStr(picker->Date());
 }
 
 TEST_F(DateTimePickerTest, OutlineTakesTheParentsColourWhenBorderless) {

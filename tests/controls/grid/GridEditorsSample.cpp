@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Forms.h"
+#include "GridEditorsSampleSizes.h"
 #include "KSGEdit.h"
 #include "KsgUni.h"
 #include "KsqDateTimePicker.h"
@@ -62,9 +63,13 @@ class TEditorsSampleForm : public TForm {
  private:
   template <class T>
   T* Place(int column, int row, int width, int height = 22) {
+    return PlaceAt<T>(kLabelWidth + column * kColumnWidth, row, width, height);
+  }
+  template <class T>
+  T* PlaceAt(int left, int row, int width, int height = 22) {
     auto* c = new T(this);
     c->SetParent(this);
-    c->SetBounds(kLabelWidth + column * kColumnWidth, 70 + (row - 1) * kRowHeight, width, height);
+    c->SetBounds(left, 70 + (row - 1) * kRowHeight, width, height);
     return c;
   }
   void AddLabel(int x, int y, const std::string& text) {
@@ -157,21 +162,23 @@ class TEditorsSampleForm : public TForm {
     }
   }
 
+  // The date-and-time pickers need more than a column: the date, the time part beside it and
+  // the drop-down button. This row keeps places of its own.
   void AddPickers(int row) {
     RowLabel(row, "Date-time picker");
     const TDateTime when = EncodeDate(2009, 2, 3) + EncodeTime(13, 14, 15, 0);
-    auto* both = Place<TKsqDateTimePicker>(0, row, 140);
+    auto* both = PlaceAt<TKsqDateTimePicker>(kLabelWidth, row, kSampleDateTimePickerWidth);
     both->SetDateTime(when);
-    auto* flat = Place<TCustomDateTimePicker>(1, row, 130);
-    flat->SetBorderStyle(bsSingle);
-    flat->SetDateTime(when);
-    auto* date = Place<TKsqDateTimePicker>(2, row, 130);
-    date->SetKind(dkDate);
-    date->SetDateTime(when);
-    auto* disabled = Place<TKsqDateTimePicker>(3, row, 140);
+    auto* disabled = PlaceAt<TKsqDateTimePicker>(kLabelWidth + 210, row, kSampleDateTimePickerWidth);
     disabled->SetDateTime(when);
     disabled->SetEnabled(false);
-    auto* time = Place<TKsqDateTimePicker>(4, row, 130);
+    auto* flat = PlaceAt<TCustomDateTimePicker>(kLabelWidth + 420, row, 120);
+    flat->SetBorderStyle(bsSingle);
+    flat->SetDateTime(when);
+    auto* date = PlaceAt<TKsqDateTimePicker>(kLabelWidth + 550, row, 110);
+    date->SetKind(dkDate);
+    date->SetDateTime(when);
+    auto* time = PlaceAt<TKsqDateTimePicker>(kLabelWidth + 670, row, 110);
     time->SetKind(dkTime);
     time->SetDateTime(when);
   }

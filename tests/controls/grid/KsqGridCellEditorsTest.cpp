@@ -61,6 +61,20 @@ class CellEditorsTest : public KsqGridInputTest {
   std::vector<std::string> events;
 };
 
+// A link editing with a plain edit.
+class TEditBoxLink : public TEditLink {
+ public:
+  using TEditLink::TEditLink;
+  TWinControl* GetEditControl() override { return edit; }
+  void CreateEditControl(TWinControl* parent) override {
+    if (!edit) edit = new TEdit(parent);
+    if (edit->Parent() != parent) edit->SetParent(parent);
+  }
+  void ReadEditorText(std::string& text) override { text = edit ? edit->GetText() : std::string(); }
+  void LoadEditorText(const std::string& text) override { edit->SetText(text); }
+  TEdit* edit = nullptr;
+};
+
 // ---- Opening: control, place, value -------------------------------------------------------
 enum TPlace { kCell, kCellTop, kOutset, kInset3 };
 
@@ -238,6 +252,73 @@ TEST_F(CellEditorsTest, AnEmptyCellTakesOnlyADateTheUserChose) {
     EXPECT_TRUE(IsWindowVisible(form->Handle())) << "the picker's form stays on screen";
     EXPECT_EQ(!grid->GetCellText(2, 3).empty(), c.filled) << grid->GetCellText(2, 3);
     grid->SetCellText(2, 3, "");
+  }
+}
+
+// An editor shows a cell's value in its own form: a number for an empty or unreadable spin
+// cell, the first item for a text outside a pick list, now for an empty or unreadable date,
+// plain text for markup, rich text for plain text. Left as it opened, by Enter, Tab or a click
+// elsewhere, it writes nothing: no text, no validation, no modified mark, no edit-text event;
+// the edit still ends as every edit does.
+TEST_F(CellEditorsTest, AnEditorLeftAsItOpenedWritesNothing) {
+  auto* link = new TEditBoxLink(form.get());
+  grid->SetCustomEditLink(link);
+  editors->UniCombo->Items()->Add(L"pear");
+  // The ways each kind is left: Enter, Tab, a click on another cell (the rich edit takes
+  // Enter as a line break, the date-and-time picker and the link's plain edit leave Tab to
+  // the form).
+  struct Case {
+    const char* what;
+    TEditorType kind;
+    const char* text;
+    const char* leaves;
+  };
+  const Case cases[] = {
+      {"integer spin, empty", edSpinEdit, "", "ETC"},
+      {"integer spin, unreadable", edSpinEdit, "abc", "ETC"},
+      {"float spin, empty", edFloatSpinEdit, "", "ETC"},
+      {"date spin, empty", edDateSpinEdit, "", "ETC"},
+      {"time spin, markup", edTimeSpinEdit, "<b>10:30</b>", "ETC"},
+      {"pick list, not an item", edComboList, "kiwi", "ETC"},
+      {"pick list, empty", edComboList, "", "ETC"},
+      {"editable combo, markup", edComboEdit, "<b>pear</b>", "ETC"},
+      {"edit with button, markup", edEditBtn, "<i>file.hex</i>", "ETC"},
+      {"numeric edit with button, markup", edNumericEditBtn, "<b>42</b>", "ETC"},
+      {"unit edit, markup", edUnitEditBtn, "<b>12</b> mm", "ETC"},
+      {"date picker, unreadable", edDateEdit, "31/02/2009", "ETC"},
+      {"time picker, empty", edTimeEdit, "", "ETC"},
+      {"date and time picker, empty", edDateTimeEdit, "", "EC"},
+      {"rich edit, plain text", edRichEdit, "plain", "C"},
+      {"Unicode edit, markup", edUniEdit, "<b>plain</b>", "ETC"},
+      {"Unicode pick list, not an item", edUniComboList, "kiwi", "ETC"},
+      {"custom link, markup", edCustom, "<u>linked</u>", "EC"},
+  };
+  int validations = 0, editTexts = 0;
+  grid->OnCellValidate = [&](TObject*, int, int, std::string&, bool&) { ++validations; };
+  grid->OnCellValidateWide = [&](TObject*, int, int, std::wstring&, bool&) { ++validations; };
+  grid->OnSetEditText = [&](TObject*, int, int, const std::string&) { ++editTexts; };
+  for (const Case& c : cases) {
+    const bool picker = c.kind == edDateEdit || c.kind == edTimeEdit || c.kind == edDateTimeEdit;
+    if (picker && !editors->DatePicker) continue;
+    for (const char* leave = c.leaves; *leave; ++leave) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << *leave);
+      validations = editTexts = 0;
+      grid->MarkRowModified(3, false);
+      Open(c.kind, c.text);
+      ASSERT_TRUE(grid->EditorShown());
+      events.clear();
+      if (*leave == 'E') Key(VK_RETURN);
+      else if (*leave == 'T') Key(VK_TAB);
+      else Click(4, 5);
+      Application->ProcessMessages();
+      EXPECT_FALSE(grid->EditorShown());
+      EXPECT_EQ(grid->ReadRawCell(2, 3), c.text);
+      EXPECT_EQ(validations, 0);
+      EXPECT_EQ(editTexts, 0);
+      EXPECT_FALSE(grid->IsRowModified(3));
+      EXPECT_TRUE(std::find(events.begin(), events.end(), "EditingDone") != events.end());
+      grid->SetFocus();
+    }
   }
 }
 
@@ -790,20 +871,6 @@ TEST_F(CellEditorsTest, ControlLookDefaultsAndAssign) {
 
 namespace {
 // ---- Custom editors -----------------------------------------------------------------------
-// A link editing with a plain edit.
-class TEditBoxLink : public TEditLink {
- public:
-  using TEditLink::TEditLink;
-  TWinControl* GetEditControl() override { return edit; }
-  void CreateEditControl(TWinControl* parent) override {
-    if (!edit) edit = new TEdit(parent);
-    if (edit->Parent() != parent) edit->SetParent(parent);
-  }
-  void ReadEditorText(std::string& text) override { text = edit ? edit->GetText() : std::string(); }
-  void LoadEditorText(const std::string& text) override { edit->SetText(text); }
-  TEdit* edit = nullptr;
-};
-
 TEST_F(CellEditorsTest, AnInplaceLinkEditsOverTheCellAndStoresOnEnter) {
   auto* link = new TEditBoxLink(form.get());
   grid->SetCustomEditLink(link);

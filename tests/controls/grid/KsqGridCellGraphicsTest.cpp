@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "KsqGridFixture.h"
 #include "KsqXPVS.h"
 #include "PixelProbe.h"
 #include "temp_names.h"
+
+TForm* CreateCellsSampleForm();
 
 namespace {
 
@@ -360,6 +363,40 @@ TEST_F(CellGraphicsTest, RadioGroupWithoutIndexSelectsTheItemEqualToTheText) {
                          std::string(text) == "two" ? 1 : -2, 2);
     EXPECT_TRUE(SamePixels(drawn.get(), one.get(), TRect(0, 0, 60, 60))) << text;
   }
+}
+
+// ---- The cells sample as a user sees it ---------------------------------------------------
+// On both of the sample's grids the turned text stands whole inside its cell (it was cut at
+// its top), and the progress cell's text reads on its bar at 3:1 or more (it stood at 1.7:1).
+TEST(CellsSample, TheTurnedTextFitsItsCellAndTheProgressTextReads) {
+  InitApplication();
+  std::unique_ptr<TForm> sample(CreateCellsSampleForm());
+  sample->Show();
+  int grids = 0;
+  for (int i = 0; i < sample->ControlCount(); ++i) {
+    auto* grid = dynamic_cast<TKsqStringGrid*>(sample->Controls(i));
+    if (!grid) continue;
+    SCOPED_TRACE(++grids);
+    const TCellGraphic* turned = grid->GetCellGraphic(3, 11);
+    ASSERT_TRUE(turned && turned->CellType == ctRotated);
+    const std::string text = grid->GetCellText(3, 11);
+    TBitmap measure;
+    measure.Canvas()->Font()->Assign(grid->Font());
+    const TSize size = measure.Canvas()->TextExtent(text);
+    const TKsqStringGrid::TRotatedExtents e = TKsqStringGrid::RotatedExtents(size.cx, size.cy, turned->CellAngle);
+    const TRect cell = grid->CellRect(3, 11);
+    TRect start = cell;
+    grid->GetRotatedTextStart(start, turned->CellAngle, grid->VAlignment(), taLeftJustify, text);
+    EXPECT_GE(start.top - e.V1, cell.top + 2) << "the text's top inside the cell";
+    EXPECT_LE(start.top + e.V2, cell.bottom - 2) << "its bottom";
+    // The text stands in the middle of the bar, on its done part (64 %).
+    const auto painted = Painted(grid);
+    TRect done = grid->CellRect(2, 8);
+    InflateRect(&done, -3, -3);
+    done.right = done.left + done.Width() * 60 / 100;
+    EXPECT_GE(TextContrast(painted.get(), done), 3) << "the progress text";
+  }
+  EXPECT_EQ(grids, 2);
 }
 
 }  // namespace

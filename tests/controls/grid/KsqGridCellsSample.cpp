@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kCellsGridWidth = 490, kCellsGridHeight = 400, kCellsFormMargin = 10;
+constexpr int kCellsGridWidth = 490, kCellsGridHeight = 400, kCellsFormMargin = 10, kRotatedRowHeight = 30;
 
 TCellGraphic* Put(TKsqStringGrid* grid, int col, int row, TCellType type, const std::string& text = "") {
   TCellGraphic* g = grid->NewCellGraphic(col, row);
@@ -80,9 +80,14 @@ void FillCells(TKsqStringGrid* grid) {
   Put(grid, 3, 6, ctRadioButton);
 
   grid->SetCellText(1, 8, "progress");
+  // Each part's text in a colour of its own that reads on it (the inverse of this red stood
+  // at 1.7:1).
   TCellGraphic* progress = Put(grid, 2, 8, ctProgress, "64");
   progress->FirstColor = TColor(0x3050D0);
   progress->SecondColor = clWhite;
+  progress->CellBoolean = true;
+  progress->CellIndex = clWhite;
+  progress->CellAngle = clBlack;
   TCellGraphic* xp = Put(grid, 3, 8, ctXPProgress, "72");
   xp->CellErrLen = 100;
   grid->SetCellText(1, 9, "pie, range");
@@ -97,6 +102,8 @@ void FillCells(TKsqStringGrid* grid) {
   range->FirstColor = clRed;
   range->SecondColor = clGreen;
 
+  // As tall as the turned text stands, which the row's default height cut.
+  grid->SetRowHeights(11, kRotatedRowHeight);
   grid->SetCellText(1, 11, "bitmap, rotated");
   TCellGraphic* bitmap = Put(grid, 2, 11, ctBitmap, "KV210");
   bitmap->GraphicObject = Chip();

@@ -20,16 +20,23 @@ class EditorKindsTest : public KsqGridInputTest {
     form->SetBounds(0, 0, 900, 300);
     grid->SetBounds(0, 0, 61 * (kEditorKinds + 1), 200);
     ShowEditorKinds(grid);
+    EmptyRow();
     Application->ProcessMessages();
   }
-  // The value of a kind's cell in row 1, wide cells as their wide text.
-  std::wstring Value(int col) {
-    if (col == kEditorKindsWideColumn) return grid->GetCellWideText(col, 1);
-    const std::string text = grid->GetCellText(col, 1);
+  // Row 3 empty, as the sample's is.
+  void EmptyRow() {
+    for (int col = 1; col <= kEditorKinds; ++col) grid->SetCellText(col, 3, "");
+  }
+  // The value of a kind's cell (in row 1 unless said), wide cells as their wide text.
+  std::wstring Value(int col, int row = 1) {
+    if (col == kEditorKindsWideColumn) return grid->GetCellWideText(col, row);
+    const std::string text = grid->GetCellText(col, row);
     return std::wstring(text.begin(), text.end());
   }
   static std::wstring Widened(const char* text) { return std::wstring(text, text + std::strlen(text)); }
-  static std::wstring StartValue(int col) {
+  // Row 1 holds each kind's value, row 3 none.
+  static std::wstring StartValue(int col, int row = 1) {
+    if (row != 1) return L"";
     return col == kEditorKindsWideColumn ? kEditorKindsWide : Widened(kEditorKindColumns[col - 1].Value);
   }
   bool FocusInGrid() const {
@@ -43,6 +50,7 @@ class EditorKindsTest : public KsqGridInputTest {
     if (!IsWindowVisible(form->Handle())) ShowWindow(form->Handle(), SW_SHOW);
     SetForegroundWindow(form->Handle());
     ShowEditorKinds(grid);
+    EmptyRow();
     grid->SetFocus();
     Application->ProcessMessages();
   }
@@ -62,33 +70,37 @@ class EditorKindsTest : public KsqGridInputTest {
 
 // ---- Leaving an editor --------------------------------------------------------------------
 // The form's window is asked itself: a window hidden behind the form's back leaves its Visible
-// property true, and the null driver keeps a hidden window active.
+// property true, and the null driver keeps a hidden window active. An editor left as it
+// opened writes nothing, also where it shows a value of its own for an empty cell (the spin's
+// 0, the pick list's first item, the pickers' now).
 enum TLeave { kEscape, kEnter, kTab, kOtherCell, kOutside };
 const char* const kLeaveNames[] = {"Escape", "Enter", "Tab", "a click in another cell", "a click outside the grid"};
 
 TEST_F(EditorKindsTest, EachWayOfLeavingKeepsTheFormTheFocusAndTheValue) {
-  for (int col = 1; col <= kEditorKinds; ++col) {
-    if (kEditorKindColumns[col - 1].Kind == edDateEdit && !GridHasDatePickers()) continue;
-    for (TLeave leave : {kEscape, kEnter, kTab, kOtherCell, kOutside}) {
-      SCOPED_TRACE(testing::Message() << kEditorKindColumns[col - 1].Header << ", " << kLeaveNames[leave]);
-      grid->MoveToCell(col, 1);
-      Key(VK_F2);
-      ASSERT_TRUE(grid->EditorShown());
-      switch (leave) {
-        case kEscape: Key(VK_ESCAPE); break;
-        case kEnter: Key(VK_RETURN); break;
-        case kTab: Key(VK_TAB); break;
-        case kOtherCell: Click(col, 5); break;
-        case kOutside: ClickOutsideTheGrid(); break;
+  for (int row : {1, 3})
+    for (int col = 1; col <= kEditorKinds; ++col) {
+      if (kEditorKindColumns[col - 1].Kind == edDateEdit && !GridHasDatePickers()) continue;
+      for (TLeave leave : {kEscape, kEnter, kTab, kOtherCell, kOutside}) {
+        SCOPED_TRACE(testing::Message() << kEditorKindColumns[col - 1].Header << ", row " << row << ", "
+                                        << kLeaveNames[leave]);
+        grid->MoveToCell(col, row);
+        Key(VK_F2);
+        ASSERT_TRUE(grid->EditorShown());
+        switch (leave) {
+          case kEscape: Key(VK_ESCAPE); break;
+          case kEnter: Key(VK_RETURN); break;
+          case kTab: Key(VK_TAB); break;
+          case kOtherCell: Click(col, 5); break;
+          case kOutside: ClickOutsideTheGrid(); break;
+        }
+        Application->ProcessMessages();
+        EXPECT_TRUE(IsWindowVisible(form->Handle())) << "the form is on screen";
+        EXPECT_EQ(GetActiveWindow(), form->Handle()) << "and active";
+        EXPECT_TRUE(FocusInGrid());
+        EXPECT_EQ(Value(col, row), StartValue(col, row));
+        Reset();
       }
-      Application->ProcessMessages();
-      EXPECT_TRUE(IsWindowVisible(form->Handle())) << "the form is on screen";
-      EXPECT_EQ(GetActiveWindow(), form->Handle()) << "and active";
-      EXPECT_TRUE(FocusInGrid());
-      EXPECT_EQ(Value(col), StartValue(col));
-      Reset();
     }
-  }
 }
 
 // ---- Tab from an open editor ---------------------------------------------------------------

@@ -79,6 +79,46 @@ TEST_F(FooterTest, AColourChangeRepaintsAShownFooter) {
   }
 }
 
+// A grouped grid whose footer counts the rows shown, as the sorting sample has it: each
+// group a user collapses in turn takes its rows off the count, and the shown footer is
+// painted anew with it, also where nothing else about the grid changed.
+TEST_F(FooterTest, AGroupedGridsFooterCountFollowsEachCollapse) {
+  const char* const families[] = {"T1", "T1", "T2", "T1", "T2", "T5", "T2", "T5"};
+  grid->SetRowCount(10);
+  for (int i = 0; i < 8; ++i) grid->SetCellText(2, i + 1, families[i]);
+  grid->SetCellText(2, 9, "");
+  Footer()->SetVisible(true);
+  Footer()->CalculateHiddenRows = false;
+  grid->GetCellProperties(3, 9)->CalcKind = 3;
+  grid->Grouping()->Summary = true;
+  grid->Grouping()->ShowGroupCount = true;
+  grid->Group(2);
+  const int counted = 2;  // the counting column, once the grouped column has left
+  auto count = [&] { return grid->GetCellText(counted, grid->RowCount() - 1); };
+  EXPECT_EQ(count(), "14");
+  struct Collapse {
+    const char* group;
+    const char* shown;
+  };
+  for (const Collapse& c : {Collapse{"T1 (3)", "11"}, Collapse{"T2 (3)", "8"}, Collapse{"T5 (2)", "6"}}) {
+    SCOPED_TRACE(c.group);
+    int header = -1;
+    for (int row = 1; row < grid->RowCount() && header < 0; ++row)
+      if (grid->IsNode(row) && grid->GetCellText(1, row) == c.group) header = row;
+    ASSERT_GE(header, 0);
+    UpdateWindow(grid->Handle());
+    UpdateWindow(Panel()->Handle());
+    ASSERT_FALSE(GetUpdateRect(Panel()->Handle(), nullptr, FALSE));
+    // A press on the node's button, as the system delivers it; no paint comes in between.
+    const TRect node = grid->CellRect(0, header);
+    grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(node.left + 6, node.top + node.Height() / 2));
+    grid->Perform(WM_LBUTTONUP, 0, MAKELPARAM(node.left + 6, node.top + node.Height() / 2));
+    EXPECT_TRUE(grid->IsNodeContracted(header));
+    EXPECT_EQ(count(), c.shown);
+    EXPECT_TRUE(GetUpdateRect(Panel()->Handle(), nullptr, FALSE)) << "the footer is painted anew";
+  }
+}
+
 TEST_F(FooterTest, AClickOnAScrolledFooterNamesItsColumn) {
   grid->SetColCount(12);
   Footer()->SetVisible(true);

@@ -9,6 +9,7 @@
 #include "KsqOfficePaint.h"
 #include "MenuTestSupport.h"
 #include "OfficeTestSupport.h"
+#include "PixelProbe.h"
 #include "StdCtrls.h"
 #include "child_process.h"
 
@@ -105,6 +106,37 @@ TEST_F(MenuWindowTest, ItemsKeepTheirOwnHandlers) {
   Item(late, "Sub");
   menu->Items()->Add(late);
   EXPECT_TRUE(static_cast<bool>(late->Items(0)->OnAdvancedDrawItem));
+}
+
+// An item that moves on to another menu (a bar's drop-down borrows its item's sub-items each
+// time it opens, in a popup of its own) is drawn and measured by that menu, not by the one it
+// left, which may be gone; a handler of the application's own stays. A drop-down of the
+// toolbar's menu bar drew blank once a freed one's memory was used again.
+TEST_F(MenuWindowTest, AnItemMovedToAnotherMenuIsDrawnByIt) {
+  auto* first = new TKsqPopupMenu(form.get());
+  auto* second = new TKsqPopupMenu(form.get());
+  auto* moved = new TMenuItem(form.get());
+  Item(moved, "Sub");
+  auto* own = new TMenuItem(form.get());
+  own->OnAdvancedDrawItem = [](TObject*, TCanvas*, RECT, TOwnerDrawState) {};
+  first->Items()->Add(moved);
+  first->Items()->Add(own);
+  ASSERT_EQ(moved->OnAdvancedDrawItem.Data(), static_cast<void*>(static_cast<TPopupMenu*>(first)));
+  for (TMenuItem* item : {moved, own}) {
+    first->Items()->Remove(item);
+    second->Items()->Add(item);
+  }
+  for (TMenuItem* item : {moved, moved->Items(0)}) {
+    SCOPED_TRACE(item->Caption());
+    EXPECT_EQ(item->OnAdvancedDrawItem.Data(), static_cast<void*>(static_cast<TPopupMenu*>(second)));
+    EXPECT_EQ(item->OnMeasureItem.Data(), static_cast<void*>(static_cast<TPopupMenu*>(second)));
+  }
+  EXPECT_EQ(own->OnAdvancedDrawItem.Data(), nullptr) << "the application's handler stays";
+  delete first;
+  TPaintedPopup painted = PaintedPopup(second->Items(), 0);
+  EXPECT_FALSE(
+      PixelOf(painted.Bitmap.get(), painted.Items[0].left + 4, painted.Items[0].top + 4).Near(RgbOf(clBlack), 0))
+      << "the engine painted the moved item";
 }
 
 TEST_F(MenuWindowTest, AFormsMainMenuIsMeasuredAndDrawnByTheEngine) {
@@ -648,6 +680,69 @@ TEST_F(MenuMDITest, TheHookAnswersNothingWithoutAWindowMenuAndLeavesWithItsMenu)
   delete menu;
   EXPECT_NE(GetWindowLongPtrA(client, GWLP_WNDPROC), hooked);
   EXPECT_EQ(GetWindowLongPtrA(client, GWLP_USERDATA), 0);
+}
+
+// A maximised child's caption buttons, which the MDI client puts at the bar's end, are the
+// menu's to draw: owner-drawn on the bar's gradient with the system's glyph in the bar's text
+// colour, in the hover box when hot. They stay through the window list's refresh and any
+// rebuild of the bar, and their commands reach the child.
+TEST_F(MenuMDITest, AMaximisedChildsCaptionButtonsAreDrawnInTheBarsLook) {
+  TRootItem* root = menu->ActiveStyler()->RootItem();
+  root->SetColor(0, clYellow);
+  root->SetColor(1, clYellow);
+  root->Font()->SetColor(clNavy);
+  root->SetUseSystemFont(false);
+  root->SetHoverBorderColor(clRed);
+  root->SetHoverTextColor(clMaroon);
+  TForm* child = Child("Alpha");
+  child->SetWindowState(wsMaximized);
+  auto* edit = new TMenuItem(frame);
+  edit->SetCaption("&Edit");
+  menu->Items()->Add(edit);  // the bar made again
+  HMENU bar = menu->Handle();
+  const int count = GetMenuItemCount(bar);
+  ASSERT_EQ(count, 6) << "the system menu, Window, Edit and the three buttons";
+  const UINT commands[] = {SC_MINIMIZE, SC_RESTORE, SC_CLOSE};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(commands[i]);
+    const UINT position = UINT(count - 3 + i);
+    ASSERT_EQ(GetMenuItemID(bar, position), commands[i]);
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE | MIIM_DATA;
+    ASSERT_TRUE(GetMenuItemInfoA(bar, position, TRUE, &info));
+    EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
+    EXPECT_TRUE(info.fType & MFT_RIGHTJUSTIFY);
+    auto* button = reinterpret_cast<TMenuItem*>(info.dwItemData);
+    ASSERT_NE(button, nullptr);
+    TBitmap painted;
+    painted.SetPixelFormat(pf24bit);
+    painted.SetSize(40, 40);
+    for (const bool hot : {false, true}) {
+      SCOPED_TRACE(hot ? "hot" : "at rest");
+      painted.Canvas()->Brush()->SetColor(clWhite);
+      painted.Canvas()->FillRect(TRect(0, 0, 40, 40));
+      DRAWITEMSTRUCT draw{};
+      draw.CtlType = ODT_MENU;
+      draw.itemID = commands[i];
+      draw.itemAction = ODA_DRAWENTIRE;
+      draw.itemState = hot ? ODS_HOTLIGHT : 0;
+      draw.hDC = painted.Canvas()->Handle();
+      draw.rcItem = RECT{10, 10, 28, 28};
+      draw.itemData = info.dwItemData;
+      SendMessageA(frame->Handle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+      EXPECT_TRUE(PixelOf(&painted, 5, 5).Near(RgbOf(clWhite), 0)) << "nothing outside the item";
+      EXPECT_TRUE(PixelOf(&painted, 19, 10).Near(RgbOf(hot ? clRed : clYellow), 8)) << "the top edge";
+      int ink = 0;
+      for (int y = 12; y < 26; ++y)
+        for (int x = 12; x < 26; ++x) ink += PixelOf(&painted, x, y).Near(RgbOf(hot ? clMaroon : clNavy), 8);
+      EXPECT_GE(ink, 12) << "the glyph in the bar's text colour";
+    }
+  }
+  // A click on a button sends its command to the frame, which hands it to the child.
+  SendMessageA(frame->Handle(), WM_COMMAND, SC_RESTORE, 0);
+  EXPECT_EQ(child->WindowState(), wsNormal);
+  EXPECT_EQ(GetMenuItemCount(bar), 2) << "the system took its items back";
 }
 
 TEST(MenuAnimation, IsOffWhileTheProgramRunsAndNeverWrittenToTheProfile) {

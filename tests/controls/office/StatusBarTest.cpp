@@ -8,6 +8,7 @@
 #include "KsqOfficeStatusBar.h"
 #include "KsqOfficeStatusBarStylers.h"
 #include "KsqStatusPaint.h"
+#include "OfficeStatusBarSampleForm.h"
 #include "OfficeTestSupport.h"
 #include "Streaming.h"
 
@@ -607,6 +608,70 @@ end
   const std::string text = WriteComponentToText(&dialog);
   EXPECT_NE(text.find("Progress.Prefix = 'Byte '"), std::string::npos) << text;
   EXPECT_EQ(text.find("InternalStyler"), std::string::npos) << text;
+}
+
+// ---- The sample as a user sees it ---------------------------------------------------------
+// The colour a panel's markup gives its text ("#RRGGBB").
+TColor MarkupColour(const std::string& text) {
+  const size_t at = text.find('#');
+  if (at == std::string::npos) return clNone;
+  const unsigned rgb = static_cast<unsigned>(std::stoul(text.substr(at + 1, 6), nullptr, 16));
+  return TColor(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16));
+}
+
+// In every look: each bar's panels lie inside it, each text panel is as wide as its text asks
+// (the text's width and 12, the rule a panel sizes itself by; the time and date take theirs
+// from the clock and the locale), and the sample's own colours, the operation's green and the
+// blinking red, stand at 3:1 or more on every colour of the face under them. The date panel
+// was cut ("12/14/2..."), the last panel of the bar of every style lay outside the form, and
+// the green stood under 3:1 in six looks.
+TEST_F(StatusBarTest, TheSamplesPanelsShowWholeAndReadableInEveryLook) {
+  TStatusSampleForm sample(nullptr);
+  sample.SetBorderStyle(bsSizeable);
+  sample.Show();
+  const std::vector<std::string>& looks = TTypeOf<TKsqStyle>::Info()->EnumNames;
+  for (size_t look = 0; look < looks.size(); ++look) {
+    if (TKsqStyle(look) == tsCustom) continue;
+    SCOPED_TRACE(looks[look]);
+    sample.TakeLook(TKsqStyle(look));
+    for (TKsqOfficeStatusBar* bar : sample.Bars()) {
+      bar->UpdateTimedPanels();
+      TMeasureCanvas canvas;
+      canvas->Font()->Assign(bar->Font());
+      for (int i = 0; i < bar->Panels()->Count(); ++i) {
+        TKsqOfficeStatusPanel* panel = bar->Panels()->Items(i);
+        SCOPED_TRACE(testing::Message() << "panel " << i << " " << panel->Text());
+        if (i != bar->StretchPanel()) {
+          EXPECT_GE(bar->GetPanelRect(i).Width(), panel->Width() - 1) << "inside";
+        }
+        const TKsqOfficeStatusPanelStyle style = panel->Style();
+        if (style != psText && style != psTime && style != psDate) continue;
+        const TRect box = DrawPanelText({.Canvas = canvas.Get(),
+                                         .Flags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS,
+                                         .Rect = TRect(0, 0, 1000, 100),
+                                         .Text = panel->Text(),
+                                         .Font = canvas->Font(),
+                                         .Draw = false,
+                                         .AntiAlias = bar->AntiAlias(),
+                                         .Ellipsis = true});
+        EXPECT_GE(bar->GetPanelRect(i).Width(), box.Width() + 12) << "whole";
+      }
+    }
+    const TKsqVistaLook& face = sample.Styler()->PanelAppearanceLight()->Look();
+    for (TKsqOfficeStatusPanel* panel : {sample.OperationPanel(), sample.BlinkPanel()}) {
+      const TColor ink = MarkupColour(panel->Text());
+      for (TColor under : {face.Color, face.ColorTo, face.ColorMirror, face.ColorMirrorTo}) {
+        if (under != clNone) {
+          EXPECT_GE(Contrast(RgbOf(ink), RgbOf(under)), 3) << panel->Text();
+        }
+      }
+    }
+    TKsqOfficeStatusBar* main = sample.Bars().front();
+    const auto painted = Painted(main);
+    TRect operation = main->GetPanelRect(1);
+    InflateRect(&operation, -3, -2);
+    EXPECT_GE(TextContrast(painted.get(), operation), 3) << "the operation as painted";
+  }
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(MDIButtonsTest, AMaximizedChildsButtonsArePaintedWithTheirGlyphs) {
   const TRect close = bar->MDICloseRect(), restore = bar->MDIRestoreRect(), minimize = bar->MDIMinimizeRect();
   EXPECT_EQ(close.right - close.left, 18);
   EXPECT_EQ(bar->Width(), panel->Width() - 2 - 4) << "a whole-row bar fills its row";
-  EXPECT_EQ(close.left, bar->Width() - 21) << "a whole-row bar keeps no room for the handle";
+  EXPECT_EQ(close.left, bar->Width() - bar->RightHandleWidth() - 21) << "the handle keeps its place";
   EXPECT_EQ(restore.right, close.left - 1);
   EXPECT_EQ(minimize.right, restore.left - 1);
   const int x = close.left + 5, y = close.top + 5;
@@ -153,6 +153,20 @@ TEST_F(MDIButtonsTest, TheFormHookLeavesTheFrameAsItFoundIt) {
   frame->SetBounds(70, 70, 600, 400);
   EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)), originalProc)
       << "the frame's own procedure again";
+}
+
+// The buttons stand before the right-hand handle wherever it shows (its chevron lay over the
+// close button), and at the bar's end without it.
+TEST_F(MDIButtonsTest, TheButtonsLeaveTheRightHandleItsPlace) {
+  children.back()->SetWindowState(wsMaximized);
+  for (const bool handle : {true, false}) {
+    SCOPED_TRACE(handle ? "handle" : "no handle");
+    bar->SetShowRightHandle(handle);
+    Painted();
+    const TRect close = bar->MDICloseRect();
+    EXPECT_EQ(close.right + 3 + (handle ? bar->RightHandleWidth() : 0), bar->Width());
+    EXPECT_FALSE(bar->PtInRightHandle(TPoint(close.right - 1, close.top + 4)));
+  }
 }
 
 TEST_F(MDIButtonsTest, WithoutTheWholeRowFlagNoButtonsAreShown) {
