@@ -565,7 +565,7 @@ TEST_F(MainFilesTest, ASaveThatWaitsForAHeldFileShowsTheWindowGreyed) {
   EXPECT_EQ(hextest::ReadFile(out), FormatCodeHex(Code()));
   EXPECT_TRUE(Rig.Main->SpeedButton_HEXsaveF->Enabled());
   EXPECT_TRUE(Rig.Main->SpeedButton_WR->Enabled());
-  EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 0);
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), 0);
 }
 
 TEST_F(MainFilesTest, ClearHistoryEmptiesItsMenuAndValuesButNotTheStatusBar) {

@@ -345,18 +345,18 @@ TEST_F(MainWindowTest, AWriteOfAChipWhoseSignatureIsNotReadFindsAnEmptySocket) {
     Rig.ChooseChip(Rig.Main->ComboBox_MPU->Items()->IndexOf(chip));
     std::fill_n(CodeBuffer.begin(), 100, 0x5A);
     Rig.Link.Boxes.Shown.clear();
-    Rig.Main->RunFailures = {};
+    Rig.Main->Record = {};
     TMainRig::Click(Rig.Main->SpeedButton_WR);
     EXPECT_EQ(OperationOutcome, TOperationOutcome::Done);
     EXPECT_TRUE(Rig.Link.Boxes.Shown.empty());
-    EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 0);
+    EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), 0);
     EXPECT_EQ(Rig.Main->Gauge->Position(), 0);
     EXPECT_GE(Rig.Main->Gauge->Max(), 0);
 
     Rig.Programmer().Firmware.Chip = nullptr;
     TMainRig::Click(Rig.Main->SpeedButton_WR);
     EXPECT_EQ(Rig.Link.Boxes.Texts(), std::vector<std::string>{"Differences found !\r\n\r\n- CODE: 100 Error(s)\r\n"});
-    EXPECT_EQ(Rig.Main->RunFailures.ExitStatus(), 2 + 4);
+    EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), 2 + 4);
     EXPECT_EQ(Rig.Main->Gauge->Position(), 0);
   }
 }
@@ -409,11 +409,11 @@ TEST_F(MainWindowTest, AnOperationWithoutAProgrammerSaysSoAndShowsNoSuccess) {
                                               &TForm_MAIN::SpeedButton_WR, &TForm_MAIN::SpeedButton_ERASE}) {
     SCOPED_TRACE((rig.Main->*button)->Caption());
     rig.Link.Boxes.Shown.clear();
-    rig.Main->RunFailures = {};
+    rig.Main->Record = {};
     TMainRig::Click(rig.Main->*button);
     EXPECT_EQ(OperationOutcome, TOperationOutcome::NotStarted);
     EXPECT_EQ(rig.Link.Boxes.Texts(), std::vector<std::string>{std::string(CannotCommunicateText)});
-    EXPECT_EQ(rig.Main->RunFailures.ExitStatus(), 2);
+    EXPECT_EQ(rig.Main->Record.Failures().ExitStatus(), 2);
     EXPECT_TRUE(rig.Main->OperationDone);
   }
 }

@@ -17,6 +17,7 @@
 #include "Unit_SendLog.h"
 #include "Unit_ShareMem.h"
 #include "Unit_SysLog.h"
+#include "WholeFiles.h"
 #include "ZqAppIniStorage.h"
 #include "killed_saves.h"
 #include "temp_names.h"
@@ -81,10 +82,11 @@ class ProgramMainTest : public testing::Test {
     return "\\Software\\Korvalis\\Quillon 8051 test " + std::to_string(test_support::process_id());
   }
   // Counts the calls of the running instance's start, noting whether a window was made before;
-  // Made runs once the windows are made. The program's own command line is a program path
-  // alone unless Made says otherwise (the test's own holds the test's switches).
-  TProgramRun Run(const std::function<void()>& Made = {}) {
+  // Made runs once the windows are made, Closed once they have gone (the last files). The program's own command line is
+  // a program path alone unless Made says otherwise (the test's own holds the test's switches).
+  TProgramRun Run(const std::function<void()>& Made = {}, std::function<TRunFailures()> Closed = {}) {
     TProgramCalls calls;
+    calls.Closed = std::move(Closed);
     calls.Running = [this] {
       ++RunningCalls;
       WindowsBeforeRunning = Form_MAIN != nullptr;
@@ -334,4 +336,44 @@ TEST_F(ProgramMainTest, AFileAnUnfinishedSaveLeftOnlyAsItsCopyIsPutBackToldOnceA
   EXPECT_EQ(std::vector<std::uint8_t>(Chip->Code.begin(), Chip->Code.begin() + 4),
             (std::vector<std::uint8_t>{0x02, 0x00, 0x0B, 0xFF}))
       << "written";
+}
+
+// The last files are written once the windows have gone (as quillon-sim.exe writes the socket),
+// still as the running instance: a dead save's complete copy found beside one is kept and told
+// in a box, and a start meanwhile finds the instance's ownership held.
+TEST_F(ProgramMainTest, TheLastFilesAreWrittenAsTheRunningInstanceTellingWhatASaveLeft) {
+  const std::filesystem::path folder = test_support::temp_path("program_main_last_files");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  test_support::remove_at_exit(folder);
+  const std::string socket = (folder / "socket.bin").string();
+  std::ofstream(socket, std::ios::binary) << "old";
+  std::ofstream(socket + ".~" + std::to_string(test_support::EndedProcessId()) + ".ready", std::ios::binary) << "copy";
+  bool written = false, owned = false;
+  const auto writeLastFile = [&] {
+    std::string reason;
+    written = TryReplaceWholeFile(socket, "new", reason) == TFileWrite::Written;
+    // Looked at from another thread, as a later start would: the owner's own thread may take it.
+    std::thread([&] {
+      const HANDLE ownership =
+          OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, (HandOverAreaName + "_Instance").c_str());
+      owned = ownership && WaitForSingleObject(ownership, 0) == WAIT_TIMEOUT;
+      if (ownership && !owned) ReleaseMutex(ownership);
+      if (ownership) CloseHandle(ownership);
+    }).join();
+    return TRunFailures{};
+  };
+  test_support::TCapturedBoxes boxes;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookAndClose);
+  const TProgramRun run = Run({}, writeLastFile);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(run.ExitStatus(), 0);
+  EXPECT_TRUE(written);
+  EXPECT_TRUE(owned) << "a start meanwhile would run beside the instance";
+  std::vector<std::string> told;
+  for (const auto& box : boxes.Shown)
+    if (box.Text.find(socket) != std::string::npos) told.push_back(box.Caption + ": " + box.Text);
+  ASSERT_EQ(told.size(), 1u) << testing::PrintToString(boxes.Texts());
+  EXPECT_NE(told[0].find("Information: "), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find(".kept"), std::string::npos) << told[0];
 }
