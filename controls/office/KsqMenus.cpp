@@ -45,6 +45,15 @@ TMenuItem* FindByShortCut(TMenuItem* parent, TShortCut shortCut) {
   return nullptr;
 }
 
+// The window list's entry for a child's window, or null.
+TMenuItem* WindowListEntry(TMenuItem* root, intptr_t window) {
+  TMenuItem* mark = FindByShortCut(root, kWindowListMark);
+  TMenuItem* list = mark ? mark->Parent() : nullptr;
+  for (int i = list ? list->IndexOf(mark) + 1 : 0; list && i < list->Count(); ++i)
+    if (list->Items(i)->Tag == window) return list->Items(i);
+  return nullptr;
+}
+
 // The children listed by the window menu: caption and window, sorted by caption (case
 // ignored, equal captions kept).
 std::vector<std::pair<std::string, HWND>> ListedChildren(TCustomForm* frame) {
@@ -326,10 +335,14 @@ LRESULT TKsqMainMenu::RefreshWindowList(TCustomForm* frame) {
   return reinterpret_cast<LRESULT>(Handle());
 }
 
+// The activation may have the client refresh the window list, which frees the clicked item and
+// makes the entries anew: the child's entry is found again to be checked.
 void TKsqMainMenu::ActivateMDIChildItem(TObject* sender) {
   auto* item = dynamic_cast<TMenuItem*>(sender);
   if (!item || item->Tag == 0 || !hookedClient_) return;
-  if (SendMessageA(hookedClient_, WM_MDIACTIVATE, WPARAM(item->Tag), 0) == 0) item->SetChecked(true);
+  const intptr_t child = item->Tag;
+  if (SendMessageA(hookedClient_, WM_MDIACTIVATE, WPARAM(child), 0) != 0) return;
+  if (TMenuItem* entry = WindowListEntry(Items(), child)) entry->SetChecked(true);
 }
 
 void TKsqMainMenu::PaintMDIChildIcon(TMenuItem* item, const RECT& rect) {
