@@ -393,6 +393,16 @@ TEST(StepsAsked, EveryRequestIsAStepPendingUntilItEnds) {
   line.End(TRunStep::Verify);
   EXPECT_EQ(line.Failures(), TRunFailures{TRunFailure::DataBeyondChip})
       << "the CODE file the Verify used counts, the DATA file no step used does not";
+
+  // The window closed before the remembered files were loaded: a line that asks for no work
+  // on them (no switch at all, a Read) did all it asked.
+  for (const char* text : {"Q.EXE", "Q.EXE -R -Q"}) {
+    ParseCommandLine(text, host);
+    line = StepsAsked(CommandLine);
+    ASSERT_TRUE(line.Pending(TRunStep::FlashFile)) << text;
+    line.End(TRunStep::Read);
+    EXPECT_EQ(line.Failures(), TRunFailures{}) << text;
+  }
 }
 
 // A run's record: the lines read, the lines waiting to be read, and what work by hand met.
