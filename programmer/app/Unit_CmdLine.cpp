@@ -380,6 +380,7 @@ void ParseCommandLine(const std::string& Text, TCmdLineHost& Host) {
   DropMissingFiles(parse);
   DropStepsOnRefusedFiles(parse);
   DropWriteWithoutFile(parse);
+  Host.LineRead(CommandLine);
   TellWhatIsNotDone(parse);
   CommandLine.bActive = true;
 }

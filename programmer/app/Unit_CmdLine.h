@@ -64,6 +64,9 @@ class TCmdLineHost {
   // Position 1 of the FLASH (EEPROM) history, and the current FLASH (EEPROM) file name.
   virtual std::string NewestHistoryFile(bool Flash) = 0;
   virtual void SetCurrentFile(bool Flash, const std::string& Name) = 0;
+  // The record holds all the line asks, before the box telling what it cannot do shows:
+  // whatever ends the run while that box waits finds the line's steps.
+  virtual void LineRead(const TCmdRec& Record) = 0;
 };
 
 // Fills CommandLine from the text (the program path first, as the system gives a command

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 
@@ -24,6 +25,10 @@ class TFakeHost final : public TCmdLineHost {
   bool Reload = false;
   std::map<bool, std::string> Newest;   // by Flash
   std::map<bool, std::string> Current;  // by Flash, as automatic reload left it
+  // The record when the line was read, and how many of these boxes had shown by then.
+  const test_support::TCapturedBoxes* Boxes = nullptr;
+  std::optional<TCmdRec> Read;
+  std::size_t BoxesWhenRead = 0;
 
   std::string ProgramPath() override { return "C:\\PROG\\QUILLON.EXE"; }
   bool FileExists(const std::string& Name) override { return Files.contains(Name); }
@@ -33,6 +38,10 @@ class TFakeHost final : public TCmdLineHost {
   bool AutoHexReload() override { return Reload; }
   std::string NewestHistoryFile(bool Flash) override { return Newest[Flash]; }
   void SetCurrentFile(bool Flash, const std::string& Name) override { Current[Flash] = Name; }
+  void LineRead(const TCmdRec& Record) override {
+    Read = Record;
+    BoxesWhenRead = Boxes ? Boxes->Shown.size() : 0;
+  }
 };
 
 TCmdRec Parsed(const std::string& Text, TFakeHost Host = {}) {
@@ -275,10 +284,18 @@ TEST_P(ParseCommandLineTest, GivesTheRecord) {
   TFakeHost host;
   host.Reload = c.Reload;
   host.Newest = {{true, "C:\\PROG\\B.HEX"}, {false, "D:\\DATA\\E.IHEX"}};
-  const TCmdRec got = Parsed(c.Text, host);
+  host.Boxes = &boxes;
+  ParseCommandLine(c.Text, host);
+  const TCmdRec got = CommandLine;
   EXPECT_EQ(got, c.Want) << c.Name << "\n got  " << Describe(got) << "\n want " << Describe(c.Want);
   EXPECT_EQ(boxes.Texts(), c.Told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Told}) << c.Name;
   for (const auto& box : boxes.Shown) EXPECT_EQ(box.Caption, "Attention!");
+  // All the line asks is read before its box shows (a session may end while it waits), and
+  // the record is made active once the box is answered.
+  TCmdRec read = got;
+  read.bActive = false;
+  EXPECT_EQ(host.Read, std::optional<TCmdRec>(read)) << c.Name;
+  EXPECT_EQ(host.BoxesWhenRead, 0u) << c.Name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ParseCommandLineTest, testing::ValuesIn(LineCases));
