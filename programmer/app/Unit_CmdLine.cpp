@@ -184,18 +184,32 @@ constexpr TFlagSwitch FlagSwitches[] = {
     {"E", &TCmdRec::bERASE}, {"O", &TCmdRec::bOPTIONS}, {"Q", &TCmdRec::bQUIT},
 };
 
+// Text after a switch's closing quote ("-F"A.HEX"W") was meant as something the program cannot
+// tell: the switch is one it does not know.
+bool TextAfterQuote(const std::string& Token) {
+  const std::size_t open = Token.find('"');
+  const std::size_t close = open == std::string::npos ? open : Token.find('"', open + 1);
+  return close != std::string::npos && close + 1 < Token.size();
+}
+
+// A switch the program does not know is not taken; a file switch among them still keeps the
+// histories out of the run, as any file switch does.
 void TakeToken(TParse& Parse, const std::string& Token) {
+  if (TextAfterQuote(Token)) {
+    Parse.FileNamed = Parse.FileNamed || Token.front() == 'F';
+    return;
+  }
   for (const TFlagSwitch& flag : FlagSwitches)
     if (Token == flag.Token) Parse.Record.*flag.Flag = true;
   for (const TValueSwitch& value : ValueSwitches)
     if (Token.front() == value.Letter && Token.size() >= value.MinSize) value.Take(Parse, Token);
 }
 
-// A value switch's letter with anything after it ("-T" alone too, which sets nothing), or a
-// flag exactly.
+// A value switch's letter with anything after it but text after its closing quote ("-T" alone
+// too, which sets nothing), or a flag exactly.
 bool KnownSwitch(const std::string& Token) {
   const auto flag = [&](const TFlagSwitch& Flag) { return Token == Flag.Token; };
-  const auto value = [&](const TValueSwitch& Value) { return Token.front() == Value.Letter; };
+  const auto value = [&](const TValueSwitch& Value) { return Token.front() == Value.Letter && !TextAfterQuote(Token); };
   return std::any_of(std::begin(FlagSwitches), std::end(FlagSwitches), flag) ||
          std::any_of(std::begin(ValueSwitches), std::end(ValueSwitches), value);
 }

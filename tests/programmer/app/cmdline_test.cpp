@@ -269,6 +269,13 @@ const TLineCase LineCases[] = {
      "Q.EXE -PKV999 -X -W -F\"A.HEX\"",
      {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\PROG\\A.HEX", .bHEXcode = true, .NotDone = NotPerformed},
      UnknownSwitch + "-X\r\nWrite" + NoSuchSwitch + "\r\n\r\nUnknown MCU specified!"},
+    {"text after a switch's closing quote makes a switch the program does not know, whatever its letter: "
+     "nothing of it taken, no file of the histories either, one box, and the quit still ends the run",
+     "Q.EXE -F\"A.HEX\"W -FD\"D:\\DATA\\E.IHEX\"x -P\"KV330\"X -C\"12000000\"0 -T\"ON\"N -E -Q",
+     {.bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = NotPerformed},
+     UnknownSwitch + "-F\"A.HEX\"W, -FD\"D:\\DATA\\E.IHEX\"x, -P\"KV330\"X, -C\"12000000\"0 and -T\"ON\"N\r\nErase" +
+         NoSuchSwitch,
+     true},
     {"a word after a blank is no switch, and is passed over",
      "Q.EXE WORD -R",
      {.bActive = true, .sMCU = "KV320", .bREAD = true}},
