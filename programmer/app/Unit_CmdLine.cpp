@@ -139,7 +139,8 @@ bool NamesEepromFile(const std::string& Switch) {
 
 // Only a name in quotes is taken. A file switch without one ("-FNAME", or "-F" and the name
 // after a blank) still names a file the user meant: it is told, and it keeps the histories
-// out of the run as any file switch does.
+// out of the run as any file switch does. A "/" is read as a backslash: one name, one file,
+// whichever the user typed.
 void TakeFile(TParse& Parse, const std::string& Token) {
   Parse.FileNamed = true;
   const std::size_t quote = Token.find('"');
@@ -149,6 +150,7 @@ void TakeFile(TParse& Parse, const std::string& Token) {
     return;
   }
   std::string name = Unquote(Token.substr(1));
+  std::replace(name.begin(), name.end(), '/', '\\');
   if (name.find_first_of("\\:") == std::string::npos) name = Parse.Folder + name;
   TCmdRec& record = Parse.Record;
   if (NamesEepromFile(Token.substr(0, quote))) {

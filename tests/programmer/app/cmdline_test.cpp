@@ -18,8 +18,9 @@ const std::vector<std::string> Chips = {"KV320", "KV330", "KV340", "KV350", "KV3
 
 class TFakeHost final : public TCmdLineHost {
  public:
-  std::set<std::string> Files = {"C:\\PROG\\file.hex", "C:\\PROG\\A.HEX", "D:\\DATA\\E.IHEX", "C:\\MY FILE-1/2.HEX",
-                                 "C:\\PROG\\B.HEX",    "C:\\PROG\\x.hex", "C:\\PROG\\X.HEX"};
+  std::set<std::string> Files = {"C:\\PROG\\file.hex",   "C:\\PROG\\A.HEX", "D:\\DATA\\E.IHEX",
+                                 "C:\\MY FILE-1\\2.HEX", "C:\\PROG\\B.HEX", "C:\\PROG\\x.hex",
+                                 "C:\\PROG\\X.HEX",      "HEXES\\A.HEX",    "\\DATA\\E.IHEX"};
   std::set<std::string> Folders = {"C:\\PROG\\HEXES", "C:\\PROG"};
   int Selected = 0;
   bool Reload = false;
@@ -155,9 +156,17 @@ const TLineCase LineCases[] = {
      "Q.EXE -W -Q",
      {.bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = NotLoaded},
      "Write not performed: no HEX file to load."},
-    {"a quoted name keeps its blanks, \"-\" and \"/\"",
+    {"a quoted name keeps its blanks and \"-\", and a \"/\" in it is a backslash",
      "Q.EXE -F\"C:\\MY FILE-1/2.HEX\" -W",
-     {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\MY FILE-1/2.HEX", .bHEXcode = true, .bWRITE = true}},
+     {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\MY FILE-1\\2.HEX", .bHEXcode = true, .bWRITE = true}},
+    {"a name with a \"/\" has a folder: the working folder's, as with a backslash, not the program's",
+     "Q.EXE -F\"HEXES/A.HEX\" -FD\"/DATA/E.IHEX\"",
+     {.bActive = true,
+      .sMCU = "KV320",
+      .sHEX = "HEXES\\A.HEX",
+      .bHEXcode = true,
+      .sHEXdata = "\\DATA\\E.IHEX",
+      .bHEXdata = true}},
     {"a file that does not exist is dropped, and the Write with it; one box tells both",
      "Q.EXE -F\"C:\\GONE.HEX\" -W -R",
      {.bActive = true, .sMCU = "KV320", .bREAD = true, .NotDone = NotLoaded},
