@@ -248,24 +248,27 @@ bool CopyHeld(const std::string& copy) {
   return held;
 }
 
-bool ReadAll(HANDLE file, std::string& bytes) {
+// As many bytes as the file held when its size was asked: what another program appends
+// meanwhile is not read.
+TFileRead ReadAll(HANDLE file, std::string& bytes, uint64_t most) {
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file, &size)) return false;
+  if (!GetFileSizeEx(file, &size)) return TFileRead::Failed;
+  if (static_cast<uint64_t>(size.QuadPart) > most) return TFileRead::TooLarge;
   if (static_cast<unsigned long long>(size.QuadPart) >= bytes.max_size()) {
     SetLastError(ERROR_FILE_TOO_LARGE);
-    return false;
+    return TFileRead::Failed;
   }
   bytes.resize(static_cast<size_t>(size.QuadPart));
   size_t done = 0;
   while (done < bytes.size()) {
     DWORD got = 0;
     const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
-    if (!ReadFile(file, bytes.data() + done, want, &got, nullptr)) return false;
+    if (!ReadFile(file, bytes.data() + done, want, &got, nullptr)) return TFileRead::Failed;
     if (got == 0) break;  // shorter than it said: another program cut it meanwhile
     done += got;
   }
   bytes.resize(done);
-  return true;
+  return TFileRead::Read;
 }
 
 // The file an open handle leads to, links followed; closes the handle. Kept as it was when
@@ -414,7 +417,7 @@ bool MoveIntoPlace(const std::string& copy, const std::string& target) {
 
 std::string MoveFailure(const std::string& target) { return ReasonFor(GetLastError(), target); }
 
-TFileRead ReadOnce(const std::string& name, std::string& bytes, std::string& reason) {
+TFileRead ReadOnce(const std::string& name, std::string& bytes, std::string& reason, uint64_t most) {
   bytes.clear();
   // Others may keep it open for reading or writing; only a program that shares nothing stops us.
   HANDLE file =
@@ -425,13 +428,13 @@ TFileRead ReadOnce(const std::string& name, std::string& bytes, std::string& rea
     reason = IsFolder(GetFileAttributesA(name.c_str())) ? kFolder : ReasonFor(code, name);
     return TFileRead::Failed;
   }
-  const bool read = ReadAll(file, bytes);
+  const TFileRead read = ReadAll(file, bytes, most);
   const DWORD code = GetLastError();
   CloseHandle(file);
-  if (read) return TFileRead::Read;
+  if (read == TFileRead::Read) return read;
   bytes.clear();
-  reason = SysErrorMessage(code);
-  return TFileRead::Failed;
+  if (read == TFileRead::Failed) reason = SysErrorMessage(code);
+  return read;
 }
 }  // namespace
 
@@ -512,13 +515,16 @@ bool CopyHeld(const std::string& copy) {
   return held;
 }
 
-bool ReadAll(int file, std::string& bytes) {
+// To its end, or until it proves larger than most: a file another program appends to faster
+// than it is read still ends the reading.
+TFileRead ReadAll(int file, std::string& bytes, uint64_t most) {
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(file, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
+    if (got < 0) return TFileRead::Failed;
+    if (got == 0) return TFileRead::Read;
+    if (bytes.size() + static_cast<size_t>(got) > most) return TFileRead::TooLarge;
     bytes.append(buffer, static_cast<size_t>(got));
   }
 }
@@ -601,7 +607,7 @@ bool MoveIntoPlace(const std::string& copy, const std::string& target) { return 
 
 std::string MoveFailure(const std::string&) { return LastReason(); }
 
-TFileRead ReadOnce(const std::string& name, std::string& bytes, std::string& reason) {
+TFileRead ReadOnce(const std::string& name, std::string& bytes, std::string& reason, uint64_t most) {
   bytes.clear();
   const int file = ::open(name.c_str(), O_RDONLY);
   if (file < 0) {
@@ -611,13 +617,13 @@ TFileRead ReadOnce(const std::string& name, std::string& bytes, std::string& rea
   }
   struct stat st {};
   const bool folder = ::fstat(file, &st) == 0 && S_ISDIR(st.st_mode);
-  const bool read = !folder && ReadAll(file, bytes);
+  const TFileRead read = folder ? TFileRead::Failed : ReadAll(file, bytes, most);
   const int code = errno;
   ::close(file);
-  if (read) return TFileRead::Read;
+  if (read == TFileRead::Read) return read;
   bytes.clear();
-  reason = folder ? kFolder : SysErrorMessage(static_cast<uint32_t>(code));
-  return TFileRead::Failed;
+  if (read == TFileRead::Failed) reason = folder ? kFolder : SysErrorMessage(static_cast<uint32_t>(code));
+  return read;
 }
 }  // namespace
 #endif
@@ -733,11 +739,11 @@ TFileWrite KeepOrRemove(const std::string& copy, const std::string& target, cons
 
 // Read again after the leftovers were settled, whoever settled them: another program may have
 // put a copy in the name's place meanwhile.
-TFileRead ReadWholeFile(const std::string& name, std::string& bytes, std::string& reason) {
-  const TFileRead read = ReadOnce(name, bytes, reason);
+TFileRead ReadWholeFile(const std::string& name, std::string& bytes, std::string& reason, uint64_t most) {
+  const TFileRead read = ReadOnce(name, bytes, reason, most);
   if (read != TFileRead::Missing) return read;
   const bool restored = Restore(name);
-  const TFileRead again = ReadOnce(name, bytes, reason);
+  const TFileRead again = ReadOnce(name, bytes, reason, most);
   if (!restored || again != TFileRead::Read) return again;
   reason = kRestored;
   return TFileRead::Restored;

@@ -20,6 +20,7 @@
 // exists but could not be read is never written over: its contents would be replaced by less.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,12 +29,15 @@ class TClock;
 
 // Restored: the name held no file, and a complete copy that an unfinished save had left beside
 // it was put in its place and read; the reason says so, and the leftover notice has told it.
-enum class TFileRead { Read, Missing, Failed, Restored };
+enum class TFileRead { Read, Missing, Failed, Restored, TooLarge };
 
 // The whole file into bytes: Read (or Restored); Missing when neither the file nor its folder
 // exists (bytes empty); Failed when it is there but cannot be read (reason holds the system's
-// text, or says it is a folder or that another program holds it open).
-TFileRead ReadWholeFile(const std::string& name, std::string& bytes, std::string& reason);
+// text, or says it is a folder or that another program holds it open); TooLarge when it holds
+// more than most bytes (bytes empty). A file that grows while it is read (another program
+// appending to it) is read as it stood when it was opened, or found TooLarge: a reading ends.
+TFileRead ReadWholeFile(const std::string& name, std::string& bytes, std::string& reason,
+                        std::uint64_t most = UINT64_MAX);
 // Whether the name holds a file, once a complete copy was put in its place where it held none
 // (as a reading would), so a file whose last save did not finish is found by name.
 bool WholeFileExists(const std::string& name);

@@ -49,6 +49,10 @@ class TMainCmdLineHost final : public TCmdLineHost {
     (Flash ? main_.FlashHexFileName : main_.EepromHexFileName) = Name;
     main_.RefreshFileStatus();
   }
+  // The line's steps go into the run's record, all pending, with what the parser found it
+  // cannot do (a named file missing, a Write without a file, the operations of an unknown chip
+  // or of a line holding an unknown switch), before its box shows.
+  void LineRead(const TCmdRec& Record) override { main_.Record.Begin(StepsAsked(Record)); }
 
  private:
   TForm_MAIN& main_;
@@ -179,13 +183,11 @@ const TAutomationStep* NextStep() {
 
 }  // namespace
 
-// The line's steps go into the run's record, all pending, with what the parser found it
-// cannot do (a named file missing, a Write without a file, the operations of an unknown chip
-// or of a line holding an unknown switch).
+// The line is in the run's record once read, before the parser's box shows: a close or the
+// session's end while it waits finds the line's steps pending.
 void TForm_MAIN::TakeCommandLine(const std::string& Text) {
   TMainCmdLineHost host(*this);
   ParseCommandLine(Text, host);
-  Record.Begin(StepsAsked(CommandLine));
 }
 
 // What the step meets is its own, in the record at once (a session's end while the step's box

@@ -76,8 +76,9 @@ void TForm_MAIN::WMRemoteCommand(TMessage&) {
     if (closePending_) return;
     const std::string line = handOvers_.front();
     handOvers_.pop_front();
-    Record.LineRead(NamesSwitches(line));
+    // Waiting until the record holds its steps: a box of the reading counts it either way.
     TakeCommandLine(line);
+    Record.LineRead(NamesSwitches(line));
     PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
   }
   ResumeHandOver();

@@ -281,12 +281,14 @@ void TForm_MAIN::HookLinkDialog() {
 // close from the first moment finds its steps pending. The automation's first step selects the
 // chip, which makes the first chip form. A later start's line whose broadcast came before this
 // window could hear it is waiting in the area: it is taken now and runs after the own run (the
-// area holds no line of this start's own). A close agreed to before the line was read has
-// counted it; one agreed to while the parser's box waited leaves the window closed.
+// area holds no line of this start's own). A close agreed to before the line was read, or while
+// a box of the reading waited (the parser's, a file put back), has counted it; the window then
+// stays closed.
 void TForm_MAIN::StartAutomation() {
   if (AppMessageId) TakeWaitingHandOver();
-  if (std::exchange(ownLineRead_, true)) return;
+  if (ownLineRead_) return;
   TakeCommandLine(SavedCommandLine);
+  ownLineRead_ = true;
   if (closePending_) return;
   Show();
   PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);

@@ -26,8 +26,9 @@ TRunFailures TLineRecord::Failures() const {
   TRunFailures failures = told_;
   for (std::size_t i = 0; i < steps_.size(); ++i) {
     const TStep& step = steps_[i];
-    if (step.State == TState::Pending) failures.Add(TRunFailure::OperationNotDone);
+    // A remembered file no step used was no work the line asked for, loaded or not.
     if (remembered_ && IsFile(static_cast<TRunStep>(i)) && !step.Used) continue;
+    if (step.State == TState::Pending) failures.Add(TRunFailure::OperationNotDone);
     failures.Add(step.Met);
   }
   return failures;

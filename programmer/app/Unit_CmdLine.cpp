@@ -139,7 +139,8 @@ bool NamesEepromFile(const std::string& Switch) {
 
 // Only a name in quotes is taken. A file switch without one ("-FNAME", or "-F" and the name
 // after a blank) still names a file the user meant: it is told, and it keeps the histories
-// out of the run as any file switch does.
+// out of the run as any file switch does. A "/" is read as a backslash: one name, one file,
+// whichever the user typed.
 void TakeFile(TParse& Parse, const std::string& Token) {
   Parse.FileNamed = true;
   const std::size_t quote = Token.find('"');
@@ -149,6 +150,7 @@ void TakeFile(TParse& Parse, const std::string& Token) {
     return;
   }
   std::string name = Unquote(Token.substr(1));
+  std::replace(name.begin(), name.end(), '/', '\\');
   if (name.find_first_of("\\:") == std::string::npos) name = Parse.Folder + name;
   TCmdRec& record = Parse.Record;
   if (NamesEepromFile(Token.substr(0, quote))) {
@@ -184,18 +186,32 @@ constexpr TFlagSwitch FlagSwitches[] = {
     {"E", &TCmdRec::bERASE}, {"O", &TCmdRec::bOPTIONS}, {"Q", &TCmdRec::bQUIT},
 };
 
+// Text after a switch's closing quote ("-F"A.HEX"W") was meant as something the program cannot
+// tell: the switch is one it does not know.
+bool TextAfterQuote(const std::string& Token) {
+  const std::size_t open = Token.find('"');
+  const std::size_t close = open == std::string::npos ? open : Token.find('"', open + 1);
+  return close != std::string::npos && close + 1 < Token.size();
+}
+
+// A switch the program does not know is not taken; a file switch among them still keeps the
+// histories out of the run, as any file switch does.
 void TakeToken(TParse& Parse, const std::string& Token) {
+  if (TextAfterQuote(Token)) {
+    Parse.FileNamed = Parse.FileNamed || Token.front() == 'F';
+    return;
+  }
   for (const TFlagSwitch& flag : FlagSwitches)
     if (Token == flag.Token) Parse.Record.*flag.Flag = true;
   for (const TValueSwitch& value : ValueSwitches)
     if (Token.front() == value.Letter && Token.size() >= value.MinSize) value.Take(Parse, Token);
 }
 
-// A value switch's letter with anything after it ("-T" alone too, which sets nothing), or a
-// flag exactly.
+// A value switch's letter with anything after it but text after its closing quote ("-T" alone
+// too, which sets nothing), or a flag exactly.
 bool KnownSwitch(const std::string& Token) {
   const auto flag = [&](const TFlagSwitch& Flag) { return Token == Flag.Token; };
-  const auto value = [&](const TValueSwitch& Value) { return Token.front() == Value.Letter; };
+  const auto value = [&](const TValueSwitch& Value) { return Token.front() == Value.Letter && !TextAfterQuote(Token); };
   return std::any_of(std::begin(FlagSwitches), std::end(FlagSwitches), flag) ||
          std::any_of(std::begin(ValueSwitches), std::end(ValueSwitches), value);
 }
@@ -380,6 +396,7 @@ void ParseCommandLine(const std::string& Text, TCmdLineHost& Host) {
   DropMissingFiles(parse);
   DropStepsOnRefusedFiles(parse);
   DropWriteWithoutFile(parse);
+  Host.LineRead(CommandLine);
   TellWhatIsNotDone(parse);
   CommandLine.bActive = true;
 }

@@ -64,13 +64,17 @@ class TCmdLineHost {
   // Position 1 of the FLASH (EEPROM) history, and the current FLASH (EEPROM) file name.
   virtual std::string NewestHistoryFile(bool Flash) = 0;
   virtual void SetCurrentFile(bool Flash, const std::string& Name) = 0;
+  // The record holds all the line asks, before the box telling what it cannot do shows:
+  // whatever ends the run while that box waits finds the line's steps.
+  virtual void LineRead(const TCmdRec& Record) = 0;
 };
 
 // Fills CommandLine from the text (the program path first, as the system gives a command
 // line) and makes it active. Switches are read without regard to case; a file's name is kept
-// as it was typed, since a file system may hold names that differ only in case. What the run
-// cannot do as asked is told in one box: a switch the program does not know (no Read, Verify,
-// Write or Erase runs on such a line), a chip name the combo does not hold ("Unknown MCU
+// as it was typed, since a file system may hold names that differ only in case, and a "/" in it
+// separates folders as a backslash does. What the run cannot do as asked is told in one box: a
+// switch the program does not know (text after a switch's closing quote makes one; no Read,
+// Verify, Write or Erase runs on such a line), a chip name the combo does not hold ("Unknown MCU
 // specified!"; the combo's chip is taken instead, and no Read, Verify, Write or Erase runs on
 // it), a clock that is no frequency (the window's stays), named files that do not exist, are
 // folders or are not named in quotes (with the Verify and Write they drop), and a Write

@@ -294,9 +294,10 @@ HexParseResult ReadHexFile(const std::string& fileName, HexImageKind kind, std::
                            std::uint64_t chipSize) {
   if (IsFolder(fileName)) return {false, 0, HexIsFolder, {}};
   std::string text, reason;
-  const TFileRead read = ReadWholeFile(fileName, text, reason);
+  const TFileRead read = ReadWholeFile(fileName, text, reason, HexMostBytes);
   if (read == TFileRead::Failed) throw EHexFileError("Cannot open file \"" + fileName + "\". " + reason);
   if (read == TFileRead::Missing) return {false, 0, HexFileNotFound, {}};
+  if (read == TFileRead::TooLarge) return {false, 0, HexTooLarge, {}};
   return ParseHex(text, kind, image, chipSize);
 }
 

@@ -75,6 +75,13 @@ inline constexpr const char* HexAddressWraps = "Record address wraps past FFFFFF
 inline constexpr const char* HexNoRecords = "File holds no records!";         // at line 0
 inline constexpr const char* HexNoEndRecord = "End of file record missing!";  // after the last line
 inline constexpr const char* HexCannotRewrite = "Can not rewrite existing file!";
+inline constexpr const char* HexTooLarge =
+    "File larger than 256 MB: more than any image's HEX file holds!";  // at line 0
+
+// The most a HEX file may hold. A whole 1 MB CODE image takes about 15 MB even in records of
+// one byte each; a file past this is no image's, or one another program keeps appending to,
+// whose reading would never end nor fit the program's memory.
+inline constexpr std::uint64_t HexMostBytes = 256u * 1024 * 1024;
 
 // Parses Intel HEX text into Image (whose size is the image's: 1 MiB for CODE, 64 KiB
 // for DATA), advancing the gauge per line. Stops at the first failing line; the

@@ -14,6 +14,7 @@
 #include "Unit_Changes.h"
 #include "Unit_CmdLine.h"
 #include "Unit_ShareMem.h"
+#include "killed_saves.h"
 #include "main_rig.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -950,6 +953,63 @@ INSTANTIATE_TEST_SUITE_P(Closes, ClosedRunTest,
                                          TClosedRun{"WhileTheVerifysDifferencesWaitWithTheWriteToCome", "-TON -V -W -Q",
                                                     "Differences found", 6}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The session ends while a box of the line's reading waits (the one telling what the line
+// cannot do, or the one telling that its file was put back from an unfinished save's copy), for
+// the program's own line and for one handed over: the system ends the program there, and the
+// status counts every step the line asked for as not done, beside the box's own failure.
+// Nothing is written.
+struct TSessionEndCase {
+  const char* Name;
+  const char* Switches;  // after the file's
+  const char* BoxText;
+  int Status;
+  bool LeftAsCopy = false;  // the file is there only as the complete copy of a save that did not finish
+};
+
+void PrintTo(const TSessionEndCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class SessionEndTest : public AutomationTest, public testing::WithParamInterface<std::tuple<TSessionEndCase, bool>> {};
+
+TEST_P(SessionEndTest, InTheParsersBoxLeavesTheLinesStepsNotDone) {
+  const auto& [c, handedOver] = GetParam();
+  PrepareHandOver();
+  const std::string file = HexFile("image.hex", 3);
+  const std::string line = "\"C:\\Q.EXE\" -F\"" + file + "\" " + c.Switches;
+  if (c.LeftAsCopy)
+    std::filesystem::rename(file, file + ".~" + std::to_string(test_support::EndedProcessId()) + ".ready");
+  // Told in a box, as the program tells it.
+  TLeftoverNotice notice = SetLeftoverNotice([](const std::string& Name, const std::string& Text) {
+    ShowMessageBox(nullptr, Name + "\r\n" + Text, "Information", MB_OK);
+  });
+  const TScopeGuard noticeBack([&] { SetLeftoverNotice(std::move(notice)); });
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+  std::optional<int> status;
+  TWaitingBoxes waiting(c.BoxText, [&] {
+    Rig.Main->SessionEnds = [&] { status = Rig.Main->Record.Failures().ExitStatus(); };
+    Rig.Main->Perform(WM_ENDSESSION, TRUE, 0);
+  });
+  if (!handedOver) SavedCommandLine = line;
+  Rig.Start();
+  if (handedOver) HandOver(line);
+  Rig.Pump();
+  EXPECT_EQ(status, std::optional<int>(c.Status)) << testing::PrintToString(Rig.Link.Boxes.Texts());
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0x5A)) << "nothing written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, SessionEndTest,
+    testing::Combine(testing::Values(TSessionEndCase{"UnknownSwitch", "-X -TON -W -Q", "Unknown switch", 2},
+                                     TSessionEndCase{"UnknownChip", "-PKV999 -TON -W -Q", "Unknown MCU", 2},
+                                     TSessionEndCase{"BadClock", "-CABC -TON -W -Q", "Invalid clock", 2},
+                                     // The Write dropped with the missing file (1), the other file never loaded (2).
+                                     TSessionEndCase{"MissingFile", "-FD\"C:\\NONE\\GONE.IHEX\" -TON -W -Q",
+                                                     "File not found", 3},
+                                     TSessionEndCase{"FilePutBack", "-TON -W -Q", "IMAGE.HEX", 2, true}),
+                     testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).Name) + (std::get<1>(info.param) ? "HandedOver" : "OwnLine");
+    });
 
 // Lines handed over while the program's own line waits in a box (its chip is not in the list)
 // each run once, in the order they came, whatever each asks: the first one's Verify finds the

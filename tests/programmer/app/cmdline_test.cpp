@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 
@@ -17,13 +18,18 @@ const std::vector<std::string> Chips = {"KV320", "KV330", "KV340", "KV350", "KV3
 
 class TFakeHost final : public TCmdLineHost {
  public:
-  std::set<std::string> Files = {"C:\\PROG\\file.hex", "C:\\PROG\\A.HEX", "D:\\DATA\\E.IHEX", "C:\\MY FILE-1/2.HEX",
-                                 "C:\\PROG\\B.HEX",    "C:\\PROG\\x.hex", "C:\\PROG\\X.HEX"};
+  std::set<std::string> Files = {"C:\\PROG\\file.hex",   "C:\\PROG\\A.HEX", "D:\\DATA\\E.IHEX",
+                                 "C:\\MY FILE-1\\2.HEX", "C:\\PROG\\B.HEX", "C:\\PROG\\x.hex",
+                                 "C:\\PROG\\X.HEX",      "HEXES\\A.HEX",    "\\DATA\\E.IHEX"};
   std::set<std::string> Folders = {"C:\\PROG\\HEXES", "C:\\PROG"};
   int Selected = 0;
   bool Reload = false;
   std::map<bool, std::string> Newest;   // by Flash
   std::map<bool, std::string> Current;  // by Flash, as automatic reload left it
+  // The record when the line was read, and how many of these boxes had shown by then.
+  const test_support::TCapturedBoxes* Boxes = nullptr;
+  std::optional<TCmdRec> Read;
+  std::size_t BoxesWhenRead = 0;
 
   std::string ProgramPath() override { return "C:\\PROG\\QUILLON.EXE"; }
   bool FileExists(const std::string& Name) override { return Files.contains(Name); }
@@ -33,6 +39,10 @@ class TFakeHost final : public TCmdLineHost {
   bool AutoHexReload() override { return Reload; }
   std::string NewestHistoryFile(bool Flash) override { return Newest[Flash]; }
   void SetCurrentFile(bool Flash, const std::string& Name) override { Current[Flash] = Name; }
+  void LineRead(const TCmdRec& Record) override {
+    Read = Record;
+    BoxesWhenRead = Boxes ? Boxes->Shown.size() : 0;
+  }
 };
 
 TCmdRec Parsed(const std::string& Text, TFakeHost Host = {}) {
@@ -146,9 +156,17 @@ const TLineCase LineCases[] = {
      "Q.EXE -W -Q",
      {.bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = NotLoaded},
      "Write not performed: no HEX file to load."},
-    {"a quoted name keeps its blanks, \"-\" and \"/\"",
+    {"a quoted name keeps its blanks and \"-\", and a \"/\" in it is a backslash",
      "Q.EXE -F\"C:\\MY FILE-1/2.HEX\" -W",
-     {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\MY FILE-1/2.HEX", .bHEXcode = true, .bWRITE = true}},
+     {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\MY FILE-1\\2.HEX", .bHEXcode = true, .bWRITE = true}},
+    {"a name with a \"/\" has a folder: the working folder's, as with a backslash, not the program's",
+     "Q.EXE -F\"HEXES/A.HEX\" -FD\"/DATA/E.IHEX\"",
+     {.bActive = true,
+      .sMCU = "KV320",
+      .sHEX = "HEXES\\A.HEX",
+      .bHEXcode = true,
+      .sHEXdata = "\\DATA\\E.IHEX",
+      .bHEXdata = true}},
     {"a file that does not exist is dropped, and the Write with it; one box tells both",
      "Q.EXE -F\"C:\\GONE.HEX\" -W -R",
      {.bActive = true, .sMCU = "KV320", .bREAD = true, .NotDone = NotLoaded},
@@ -260,6 +278,13 @@ const TLineCase LineCases[] = {
      "Q.EXE -PKV999 -X -W -F\"A.HEX\"",
      {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\PROG\\A.HEX", .bHEXcode = true, .NotDone = NotPerformed},
      UnknownSwitch + "-X\r\nWrite" + NoSuchSwitch + "\r\n\r\nUnknown MCU specified!"},
+    {"text after a switch's closing quote makes a switch the program does not know, whatever its letter: "
+     "nothing of it taken, no file of the histories either, one box, and the quit still ends the run",
+     "Q.EXE -F\"A.HEX\"W -FD\"D:\\DATA\\E.IHEX\"x -P\"KV330\"X -C\"12000000\"0 -T\"ON\"N -E -Q",
+     {.bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = NotPerformed},
+     UnknownSwitch + "-F\"A.HEX\"W, -FD\"D:\\DATA\\E.IHEX\"x, -P\"KV330\"X, -C\"12000000\"0 and -T\"ON\"N\r\nErase" +
+         NoSuchSwitch,
+     true},
     {"a word after a blank is no switch, and is passed over",
      "Q.EXE WORD -R",
      {.bActive = true, .sMCU = "KV320", .bREAD = true}},
@@ -275,10 +300,18 @@ TEST_P(ParseCommandLineTest, GivesTheRecord) {
   TFakeHost host;
   host.Reload = c.Reload;
   host.Newest = {{true, "C:\\PROG\\B.HEX"}, {false, "D:\\DATA\\E.IHEX"}};
-  const TCmdRec got = Parsed(c.Text, host);
+  host.Boxes = &boxes;
+  ParseCommandLine(c.Text, host);
+  const TCmdRec got = CommandLine;
   EXPECT_EQ(got, c.Want) << c.Name << "\n got  " << Describe(got) << "\n want " << Describe(c.Want);
   EXPECT_EQ(boxes.Texts(), c.Told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Told}) << c.Name;
   for (const auto& box : boxes.Shown) EXPECT_EQ(box.Caption, "Attention!");
+  // All the line asks is read before its box shows (a session may end while it waits), and
+  // the record is made active once the box is answered.
+  TCmdRec read = got;
+  read.bActive = false;
+  EXPECT_EQ(host.Read, std::optional<TCmdRec>(read)) << c.Name;
+  EXPECT_EQ(host.BoxesWhenRead, 0u) << c.Name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ParseCommandLineTest, testing::ValuesIn(LineCases));
@@ -393,6 +426,16 @@ TEST(StepsAsked, EveryRequestIsAStepPendingUntilItEnds) {
   line.End(TRunStep::Verify);
   EXPECT_EQ(line.Failures(), TRunFailures{TRunFailure::DataBeyondChip})
       << "the CODE file the Verify used counts, the DATA file no step used does not";
+
+  // The window closed before the remembered files were loaded: a line that asks for no work
+  // on them (no switch at all, a Read) did all it asked.
+  for (const char* text : {"Q.EXE", "Q.EXE -R -Q"}) {
+    ParseCommandLine(text, host);
+    line = StepsAsked(CommandLine);
+    ASSERT_TRUE(line.Pending(TRunStep::FlashFile)) << text;
+    line.End(TRunStep::Read);
+    EXPECT_EQ(line.Failures(), TRunFailures{}) << text;
+  }
 }
 
 // A run's record: the lines read, the lines waiting to be read, and what work by hand met.

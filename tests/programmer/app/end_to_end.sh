@@ -63,9 +63,13 @@
 #  18. the window closed the moment it shows (a posted WM_CLOSE, the title bar's X) or by the
 #      session's end, -F with another file and -W -Q, -V -Q, -W, -E -Q: nothing verified,
 #      written or erased, status 2; the session's end while the Verify's differences box waits:
-#      the Write never runs, 2 + 4;
-#  19. switches the program does not know (-X, -VV and -WQ before the quit, -QUIT after it): told
-#      in one box, nothing written, the run ends by itself, status 2;
+#      the Write never runs, 2 + 4; the session's end while the box about an unknown switch, an
+#      unknown chip or a clock that is no number waits: nothing written, status 2; closed the
+#      moment it shows with no switch, -Q or a chip alone: the history's file, which no step
+#      uses, is no failure, status 0;
+#  19. switches the program does not know (-X, -VV and -WQ before the quit, -QUIT after it, text
+#      after a file switch's closing quote): told in one box, nothing written or erased, the run
+#      ends by itself, status 2;
 #  20. a Read on the line of a named file: -R -V verifies the file (differences, no SUCCESS,
 #      status 4), -R -W writes it (status 0);
 #  21. a start while the running instance writes its last files (64 MB of its socket lie beyond
@@ -73,7 +77,8 @@
 #      SUCCESS, both end with 0, the socket holds the file and all that lay beyond the chip;
 #  22. a run naming a DATA file for the KV320, which has no DATA (status 32), then a Read that
 #      names none: the remembered DATA file is no failure of it, status 0;
-#  23. x.hex and X.hex in one folder: -F"...x.hex" writes x.hex into a blank chip.
+#  23. x.hex and X.hex in one folder: -F"...x.hex" writes x.hex into a blank chip, and so does
+#      its path written with "/".
 # Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
 # user: it answers every box and prints its caption and text; its five-minute limit only keeps
 # a program that does not end from hanging the run.
@@ -559,8 +564,24 @@ lines() {  # source...
   drive "session at the differences: " "$flash" "the session ends" 6 --close-at "Differences found" --close-by session \
     -- "$(winpath "$sim")" "$named" -TON -V -W -Q || return 1
   socket_kept "$flash" .good || { echo "  FAILED: the chip changed"; return 1; }
+  echo "== the session's end while the box of what a line cannot do waits"
+  for line in "Unknown switch|-X" "Unknown MCU|-PKV999" "Invalid clock|-CABC"; do
+    IFS='|' read -r box switches <<<"$line"
+    good_again "$dir" || return 1
+    drive "$switches: " "$flash" "the session ends" 2 --close-at "$box" --close-by session -- "$(winpath "$sim")" \
+      "$switches" "$named" -TON -W -Q || return 1
+    nothing_verified_or_written || return 1
+    socket_kept "$flash" .good || { echo "  FAILED: the chip changed"; return 1; }
+  done
+  echo "== closed the moment it shows, the history's file loaded by automatic reload and no step using it"
+  for switches in "" "-Q" "-PKV320 -TON"; do
+    good_again "$dir" || return 1
+    # shellcheck disable=SC2086 # the switches are separate arguments
+    drive "[$switches]: " "$flash" "the moment it shows" 0 --close-at-show --close-by message -- "$(winpath "$sim")" \
+      $switches || return 1
+  done
   echo "== switches the program does not know"
-  for switches in "-X %N -W -Q" "-VV -Q" "-WQ -Q" "%N -W -Q -QUIT"; do
+  for switches in "-X %N -W -Q" "-VV -Q" "-WQ -Q" "%N -W -Q -QUIT" "%NW -Q" "%NX -E -Q"; do
     good_again "$dir" || return 1
     # shellcheck disable=SC2086 # the switches are separate arguments
     drive "${switches//%N/-F other}: " "$flash" "Unknown switch specified!" 2 -- "$(winpath "$sim")" \
@@ -607,6 +628,12 @@ lines() {  # source...
   local blank=$dir/blank.flash
   rm -f "$blank" "$blank".*
   drive "x.hex:  " "$blank" "box: Write Time" 0 -- "$(winpath "$sim")" "-F\"$(winpath "$dir/case/x.hex")\"" -TON -W -Q ||
+    return 1
+  srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$blank" -binary >/dev/null ||
+    { echo "  FAILED: the chip does not hold x.hex"; return 1; }
+  echo "== a file named with \"/\": one name, one file, whichever slash"
+  rm -f "$blank" "$blank".*
+  drive "slashes: " "$blank" "box: Write Time" 0 -- "$(winpath "$sim")" "-F\"$(realpath "$dir/case/x.hex")\"" -TON -W -Q ||
     return 1
   srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$blank" -binary >/dev/null ||
     { echo "  FAILED: the chip does not hold x.hex"; return 1; }

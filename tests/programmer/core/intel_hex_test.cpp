@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -456,6 +457,19 @@ TEST_F(HexFiles, AFolderOrNothingByTheNameIsToldForWhatItIs) {
   EXPECT_STREQ(HexFileAbsence(dir.File("FOLDER.HEX")), HexIsFolder);
   EXPECT_STREQ(HexFileAbsence(dir.File("NONE.HEX")), HexFileNotFound);
   EXPECT_EQ(HexFileAbsence(dir.File("A.HEX")), nullptr);
+}
+
+// A file past the most a HEX file holds (another program may keep appending to it) is refused
+// in the reader's box before it is read, and the image stays as it was.
+TEST_F(HexFiles, AFileLargerThanAnyImagesIsRefusedUnread) {
+  WriteFile(dir.File("LARGE.HEX"), "");
+  std::filesystem::resize_file(dir.File("LARGE.HEX"), HexMostBytes + 1);  // sparse: nothing to write
+  EXPECT_FALSE(LoadCodeHex(dir.File("LARGE.HEX")));
+  EXPECT_FALSE(LoadDataHex(dir.File("LARGE.HEX")));
+  const std::string refused = std::string("Error at line 0\r\n") + HexTooLarge;
+  EXPECT_EQ(ui.Boxes.Texts(), (std::vector<std::string>{refused, refused}));
+  EXPECT_TRUE(std::all_of(CodeBuffer.begin(), CodeBuffer.end(), [](auto b) { return b == Untouched; }));
+  EXPECT_TRUE(std::all_of(DataBuffer.begin(), DataBuffer.end(), [](auto b) { return b == Untouched; }));
 }
 
 #ifdef _WIN32
