@@ -211,6 +211,12 @@ bool outputs_replace_nothing(const AsmContext& ctx) {
       clear = false;
       continue;
     }
+    if (!file->unwritable.empty()) {
+      fprintf(ctx.env.console.err, "FATAL ERROR: The %s %s is %s, no file written.\n", output.role, output.name.c_str(),
+              file->unwritable.c_str());
+      clear = false;
+      continue;
+    }
     if (!file->plain) continue;
     if (is_unfinished_name(file->path.substr(folder_of(file->path).size()))) {
       fprintf(ctx.env.console.err,
