@@ -494,7 +494,8 @@ int second_pass(AsmContext& ctx, FILE* source, int warnings1, int errors1) {
   int result = parse_pass(ctx, source);
   if (info.verbosity)
     print_pass_result(console, 2, result != 0, get_warnings(ctx) - warnings1, get_errors(ctx) - errors1);
-  fputc('\n', console.out);
+  // Quiet runs write nothing to standard output: an object written there stays whole.
+  if (info.verbosity) fputc('\n', console.out);
   finish_listing(ctx);
   if (!outputs_replace_nothing(ctx)) {
     drop_list_file(ctx);

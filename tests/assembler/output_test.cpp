@@ -21,6 +21,7 @@
 #else
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1206,12 +1207,17 @@ TEST(OutputFiles, APipeIsWrittenThrough) {
   ScratchDir dir("output_pipe");
   write_file("t.asm", " nop\n end\n");
   ASSERT_EQ(mkfifo("pipe", 0600), 0) << std::strerror(errno);
+  // The reader is there before the run, and a writer of the test's own keeps it reading until
+  // the run has ended.
+  const int reading = open("pipe", O_RDONLY | O_NONBLOCK);
+  const int writer = open("pipe", O_WRONLY | O_NONBLOCK);
+  ASSERT_TRUE(reading >= 0 && writer >= 0 && fcntl(reading, F_SETFL, 0) == 0) << std::strerror(errno);
   std::string received;
-  std::thread reader([&] { received = read_file("pipe"); });
+  std::thread reader([&] { received = voltax_test::read_to_end(reading); });
   RunResult run = run_voltax({"-q", "t.asm", "-o", "pipe"});
-  // A reader still waiting for a writer (the run never opened the pipe) sees its end.
-  if (int writer = open("pipe", O_WRONLY | O_NONBLOCK); writer >= 0) close(writer);
+  close(writer);
   reader.join();
+  close(reading);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(received, kNopHex);
   EXPECT_TRUE(fs::is_fifo("pipe"));
@@ -1283,7 +1289,8 @@ TEST(OutputFiles, APathToAPipeOrToTheStandardOutputIsWrittenThrough) {
        [] { return true; },
        [](const voltax_test::ChildRun& run) {
          EXPECT_EQ(run.status, 0) << run.err;
-         EXPECT_EQ(run.out, std::string("\n") + kNopHex);
+         // Quiet: the object alone, as a program reading it takes it.
+         EXPECT_EQ(run.out, kNopHex);
        }},
       {"the list file to /dev/stdout, a pipe",
        {"-q", "-l", "/dev/stdout"},
@@ -1313,13 +1320,25 @@ TEST(OutputFiles, APathToAPipeOrToTheStandardOutputIsWrittenThrough) {
        }},
       {"a pipe whose reader goes",
        {"-q", "-o", "pipe"},
+       // The reader is there when the run opens the pipe; it takes the first of what the run
+       // wrote, once there is some (or at the bound), and goes while the run is writing.
        [] {
+         int ready[2];
+         if (pipe(ready) != 0) return false;
          if (fork() == 0) {
-           for (int descriptor : {0, 1, 2}) close(descriptor);
-           close(open("pipe", O_RDONLY));
+           for (int descriptor : {0, 1, 2, ready[0]}) close(descriptor);
+           const int reading = open("pipe", O_RDONLY | O_NONBLOCK);
+           if (write(ready[1], "r", 1) != 1) _exit(1);
+           pollfd written{reading, POLLIN, 0};
+           char first[4096];
+           if (poll(&written, 1, 60000) == 1 && read(reading, first, sizeof first) < 0) _exit(1);
            _exit(0);
          }
-         return true;
+         close(ready[1]);
+         char opened;
+         const bool reader_there = read(ready[0], &opened, 1) == 1;
+         close(ready[0]);
+         return reader_there;
        },
        [](const voltax_test::ChildRun& run) {
          EXPECT_EQ(run.signal, 0);
