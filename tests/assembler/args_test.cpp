@@ -113,6 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "I/O ERROR: --mapfseg takes <offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or "
                     "32768, not '10h:20h:30h'\n",
                     2},
+        CommandCase{{"-q", "--mapfseg", "100000010h", "x.asm"},
+                    "I/O ERROR: --mapfseg takes <offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or "
+                    "32768, not '100000010h'\n",
+                    2},
+        CommandCase{{"-q", "--mapfseg", " 10h", "x.asm"},
+                    "I/O ERROR: --mapfseg takes <offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or "
+                    "32768, not ' 10h'\n",
+                    2},
+        CommandCase{{"-q", "-D", "X= 5", "x.asm"},
+                    "I/O ERROR: -D takes a number after '=', not ' 5' (as 10H, 0x10 or 16)\n",
+                    2},
         CommandCase{{"-q", "-D", "X=zz", "x.asm"},
                     "I/O ERROR: -D takes a number after '=', not 'zz' (as 10H, 0x10 or 16)\n",
                     2},
@@ -316,8 +327,15 @@ TEST(Numbers, AreReadWholeInTheNotationsOfTheSource) {
       {"0x", {}},     {"1_000", {}},      {"FFh", {}},  {"12 ", {}},       {"", {}},        {"18o", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(read_number(c.text), c.value) << c.text;
-  EXPECT_EQ(read_signed_number(" -0x10"), -16);
-  EXPECT_EQ(read_signed_number("--1"), std::nullopt);
+  // Numbers of the command line and the controls: 32 bits at most, no blanks around them.
+  const struct {
+    const char* text;
+    std::optional<int32_t> value;
+  } signed_cases[] = {
+      {"-0x10", -16}, {"0FFFFFFFFh", -1}, {"4294967295", -1}, {"--1", {}},         {" -0x10", {}},      {" 10h", {}},
+      {"10h ", {}},   {"100000010h", {}}, {"4294967312", {}}, {"-4294967296", {}}, {"0x100000000", {}},
+  };
+  for (const auto& c : signed_cases) EXPECT_EQ(read_signed_number(c.text), c.value) << c.text;
 }
 
 TEST(Environment, IncludeDirectoriesComeBeforeThoseOfTheCommandLine) {
