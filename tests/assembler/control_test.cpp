@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"p.lst", ""}}, {{"t.lst", ""}}},
         ControlCase{"--nolist wins over PRINT", "$PRINT\n end\n", {"--nolist"},
                     "WARNING: t.asm (1), Control overridden on command line, $PRINT ignored.\n", {}, {{"t.lst", ""}}},
-        ControlCase{"--nolist with -l name: PRINT only warns", "$PRINT(p.lst)\n end\n", {"--nolist", "-l", "x.lst"},
+        ControlCase{"--nolist with -l: PRINT only warns", "$PRINT(p.lst)\n end\n", {"--nolist", "-l"},
                     "WARNING: t.asm (1), Control overridden on command line, $PRINT ignored.\n", {},
                     {{"t.lst", ""}, {"x.lst", ""}, {"p.lst", ""}}},
         ControlCase{"-l wins over NOPRINT", "$NOPRINT\n end\n", {"-l"},
