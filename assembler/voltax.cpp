@@ -577,7 +577,7 @@ void write_outputs(AsmContext& ctx) {
 // memory.
 int out_of_memory(AsmContext& ctx) {
   drop_list_file(ctx);
-  error(ctx, "Out of memory!");
+  error(ctx, "Out of memory");
   return EXIT_ABORT;
 }
 
