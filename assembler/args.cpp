@@ -8,6 +8,8 @@
 
 #include "hash.h"
 
+const char* const kMapfsegForms = "<offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or 32768";
+
 namespace {
 
 struct OptionRow {
@@ -15,36 +17,47 @@ struct OptionRow {
   char short_letter;
   const char* long_name;
   const char* default_value;
+  const char* value;  // what the value is, as a complaint names it
 };
 
 // In table order; the index is the OptionIndex.
 constexpr OptionRow kOptionRows[OPT_COUNT] = {
-    {OPT_REPEAT, 'D', "define", nullptr},
-    {OPT_LIST, 'I', "include", nullptr},
-    {OPT_FLAG, 0, "listmac", "1"},
-    {OPT_REQUIRED, 0, "max_errors", "10"},
-    {OPT_FLAG, 0, "devices", nullptr},
-    {OPT_FLAG, 0, "version", nullptr},
-    {OPT_FLAG, 'h', "help", nullptr},
-    {OPT_REPEAT, 'W', "warn", nullptr},
-    {OPT_FILETYPE, 'f', "filetype", "INTEL"},
-    {OPT_OPTIONAL, 'l', "listfile", nullptr},
-    {OPT_FLAG, 0, "nolist", nullptr},
-    {OPT_REQUIRED, 'o', "outfile", nullptr},
-    {OPT_FLAG, 0, "noobject", nullptr},
-    {OPT_FLAG, 0, "nodata", nullptr},
-    {OPT_FLAG, 0, "nopaging", nullptr},
-    {OPT_OPTIONAL, 0, "omf-51", nullptr},
-    {OPT_FLAG, 'g', "debug", nullptr},
-    {OPT_FLAG, 0, "dptr", nullptr},
-    {OPT_REQUIRED, 'd', "datafile", nullptr},
-    {OPT_FLAG, 0, "verbose", nullptr},
-    {OPT_FLAG, 'q', "quiet", nullptr},
-    {OPT_FLAG, 'c', "columns", nullptr},
-    {OPT_REQUIRED, 0, "mapfseg", nullptr},
-    {OPT_FLAG, 'u', "unified", nullptr},
-    {OPT_REQUIRED, 0, "target", nullptr},
-    {OPT_FLAG, 'x', "extmem", nullptr},
+    {OPT_REPEAT, 'D', "define", nullptr, "a symbol's definition"},
+    {OPT_LIST, 'I', "include", nullptr, "include folders"},
+    {OPT_FLAG, 0, "listmac", "1", ""},
+    {OPT_REQUIRED, 0, "max_errors", "10", "the error limit"},
+    {OPT_FLAG, 0, "devices", nullptr, ""},
+    {OPT_FLAG, 0, "version", nullptr, ""},
+    {OPT_FLAG, 'h', "help", nullptr, ""},
+    {OPT_REPEAT, 'W', "warn", nullptr, "a warning"},
+    {OPT_FILETYPE, 'f', "filetype", "INTEL", "the file type"},
+    {OPT_OPTIONAL, 'l', "listfile", nullptr, "the list file's name"},
+    {OPT_FLAG, 0, "nolist", nullptr, ""},
+    {OPT_REQUIRED, 'o', "outfile", nullptr, "the object file's name"},
+    {OPT_FLAG, 0, "noobject", nullptr, ""},
+    {OPT_FLAG, 0, "nodata", nullptr, ""},
+    {OPT_FLAG, 0, "nopaging", nullptr, ""},
+    {OPT_OPTIONAL, 0, "omf-51", nullptr, "the OMF file's name"},
+    {OPT_FLAG, 'g', "debug", nullptr, ""},
+    {OPT_FLAG, 0, "dptr", nullptr, ""},
+    {OPT_REQUIRED, 'd', "datafile", nullptr, "the flash data file's name"},
+    {OPT_FLAG, 0, "verbose", nullptr, ""},
+    {OPT_FLAG, 'q', "quiet", nullptr, ""},
+    {OPT_FLAG, 'c', "columns", nullptr, ""},
+    {OPT_REQUIRED, 0, "mapfseg", nullptr, "the FSEG mapping"},
+    {OPT_FLAG, 'u', "unified", nullptr, ""},
+    {OPT_REQUIRED, 0, "target", nullptr, "the device's name"},
+    {OPT_FLAG, 'x', "extmem", nullptr, ""},
+};
+
+// A switch given with an option whose value it leaves unused: no file of that name is written.
+struct Unusing {
+  OptionIndex flag;
+  OptionIndex named;
+};
+constexpr Unusing kUnusing[] = {
+    {OPT_NOLIST, OPT_LISTFILE}, {OPT_NOOBJECT, OPT_OUTFILE}, {OPT_NOOBJECT, OPT_DATAFILE},
+    {OPT_NODATA, OPT_DATAFILE}, {OPT_UNIFIED, OPT_DATAFILE},
 };
 
 struct FileTypeName {
@@ -135,10 +148,75 @@ OptionEntry* find_short(OptionTable* table, char letter) {
 
 bool is_free(const char* word) { return word && word[0] != '-'; }
 
-void store_argument(OptionTable* table, OptionEntry& entry, const char* word) {
-  if (entry.kind == OPT_REQUIRED) entry.text = word;
+int index_of(const OptionTable* table, const OptionEntry& entry) {
+  return static_cast<int>(&entry - table->entries.data());
+}
+
+// An option's value, taken from the word after the option's word `given_as`; false after
+// reporting an empty one, or a second value of an option that keeps one.
+bool store_argument(OptionTable* table, OptionEntry& entry, const char* given_as, const char* word, FILE* out) {
+  const int index = index_of(table, entry);
+  if (!*word) {
+    fprintf(out, "I/O ERROR: %s took an empty word as %s\n", given_as, value_of(index));
+    return false;
+  }
+  const bool keeps_one = entry.kind == OPT_REQUIRED || entry.kind == OPT_OPTIONAL;
+  if (keeps_one && entry.given_as && strcmp(entry.text, word) != 0) {
+    fprintf(out, "I/O ERROR: %s %s and %s %s both give %s\n", entry.given_as, entry.text, given_as, word,
+            value_of(index));
+    return false;
+  }
+  table->taken.push_back({index, given_as, word});
+  entry.given_as = given_as;
+  if (keeps_one) entry.text = word;
   else if (entry.kind == OPT_REPEAT) add_argu(entry.list, word);
   else add_split(table, entry.list, word);
+  return true;
+}
+
+// A value option given with a switch that leaves it unused, or a second source name: something
+// typed would not be used, and the run would end as if all was done.
+bool all_is_used(const OptionTable* table, FILE* out) {
+  const auto& opt = table->entries;
+  for (const Unusing& row : kUnusing)
+    if (opt[row.flag].flag && opt[row.named].given_as) {
+      fprintf(out, "I/O ERROR: --%s leaves %s %s unused\n", opt[row.flag].long_name, opt[row.named].given_as,
+              opt[row.named].text);
+      return false;
+    }
+  if (opt[OPT_FILETYPE_OPT].file_type == FT_OMF51 && opt[OPT_DATAFILE].given_as) {
+    fprintf(out, "I/O ERROR: the OMF-51 file type leaves %s %s unused: it writes no flash data file\n",
+            opt[OPT_DATAFILE].given_as, opt[OPT_DATAFILE].text);
+    return false;
+  }
+  if (table->sources.size() > 1) {
+    fprintf(out, "I/O ERROR: more than one source file: %s and %s (one is assembled; -o names the object file)\n",
+            table->sources[0], table->sources[1]);
+    return false;
+  }
+  return true;
+}
+
+// The word after an option that takes one begins with '-', or there is none. A value that
+// begins so (--mapfseg -1) is named, with the forms the option takes.
+void no_argument(const OptionTable* table, const OptionEntry& entry, const char* word, const char* next, FILE* out) {
+  if (next && index_of(table, entry) == OPT_MAPFSEG) {
+    fprintf(out, "I/O ERROR: %s takes %s, not '%s'\n", word, kMapfsegForms, next);
+    return;
+  }
+  io_error(out, "No argument supplied with option: %s\n", word);
+}
+
+// The first letter of a group that names no option, up to one that takes the next word as its
+// value (letters after that are refused as such); the file type's letter after f aside.
+char unknown_letter(OptionTable* table, const char* word) {
+  for (size_t i = 1; word[i]; ++i) {
+    const OptionEntry* entry = find_short(table, word[i]);
+    if (!entry) return word[i];
+    if (entry->kind == OPT_REQUIRED || entry->kind == OPT_REPEAT || entry->kind == OPT_LIST) return 0;
+    if (entry->kind == OPT_FILETYPE && word[i + 1]) ++i;
+  }
+  return 0;
 }
 
 // One "--name" word; returns false after reporting an error. *next is consumed by setting *used.
@@ -151,24 +229,21 @@ bool read_long(OptionTable* table, const char* word, const char* next, bool* use
   switch (entry->kind) {
     case OPT_FLAG: entry->flag = 1; return true;
     case OPT_OPTIONAL:
-      if (is_free(next)) {
-        entry->text = next;
-        entry->given_as = word;
-        *used = true;
-      } else {
+      if (!is_free(next)) {
         entry->without_argument = true;
+        return true;
       }
-      return true;
+      *used = true;
+      return store_argument(table, *entry, word, next, out);
     case OPT_REQUIRED:
     case OPT_REPEAT:
     case OPT_LIST:
       if (!is_free(next)) {
-        io_error(out, "No argument supplied with option: %s\n", word);
+        no_argument(table, *entry, word, next, out);
         return false;
       }
-      store_argument(table, *entry, next);
       *used = true;
-      return true;
+      return store_argument(table, *entry, word, next, out);
     case OPT_FILETYPE: {
       const std::string names = known(kFileTypeNames, "", &FileTypeName::name);
       if (!next) {
@@ -190,6 +265,11 @@ bool read_long(OptionTable* table, const char* word, const char* next, bool* use
 
 // One "-abc" group; returns false after reporting an error.
 bool read_group(OptionTable* table, const char* word, const char* next, bool* used, FILE* out) {
+  // A letter no option has is the fault, wherever it stands: not a value a letter before it took.
+  if (const char letter = unknown_letter(table, word)) {
+    io_error_letter(out, "Unknown option: -%c\n", letter);
+    return false;
+  }
   for (size_t i = 1; word[i] && !*used; ++i) {
     char letter = word[i];
     OptionEntry* entry = find_short(table, letter);
@@ -201,18 +281,19 @@ bool read_group(OptionTable* table, const char* word, const char* next, bool* us
     switch (entry->kind) {
       case OPT_FLAG: entry->flag = 1; break;
       case OPT_OPTIONAL:
-        if (is_free(next)) {
-          entry->text = next;
-          entry->given_as = word;
-          *used = true;
-        } else {
+        if (!is_free(next)) {
           entry->without_argument = true;
+          break;
         }
+        *used = true;
+        if (!store_argument(table, *entry, word, next, out)) return false;
         break;
       case OPT_REQUIRED:
       case OPT_REPEAT:
+      case OPT_LIST:
         if (more_letters) {
-          io_error_letter(out, "Option -%c must be followed by it's argument\n", letter);
+          io_error_letter(out, "Option -%c must be followed by it's argument", letter);
+          fprintf(out, " as the next word, not %s\n", word);
           return false;
         }
         if (!next) {
@@ -220,19 +301,11 @@ bool read_group(OptionTable* table, const char* word, const char* next, bool* us
           return false;
         }
         if (!is_free(next)) {
-          io_error(out, "No argument supplied with option: %s\n", word);
+          no_argument(table, *entry, word, next, out);
           return false;
         }
-        store_argument(table, *entry, next);
         *used = true;
-        break;
-      case OPT_LIST:
-        if (!is_free(next)) {
-          io_error(out, "No argument supplied with option: %s\n", word);
-          return false;
-        }
-        store_argument(table, *entry, next);
-        *used = true;
+        if (!store_argument(table, *entry, word, next, out)) return false;
         break;
       case OPT_FILETYPE: {
         // The format letter follows directly, as in -fM.
@@ -288,7 +361,10 @@ int read_args(OptionTable* table, int argc, char** argv, const Console& console)
     const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
     bool used = false;
     bool ok = true;
-    if (word[0] != '-') {
+    if (word[0] == 0) {
+      fputs("I/O ERROR: an empty word names no source file\n", out);
+      ok = false;
+    } else if (word[0] != '-') {
       add_argu(table->sources, word);
     } else if (word[1] == 0) {
       io_error(out, "Unknown option: %s\n", word);
@@ -301,8 +377,10 @@ int read_args(OptionTable* table, int argc, char** argv, const Console& console)
     if (!ok) return 0;
     if (used) ++i;
   }
-  return 1;
+  return all_is_used(table, out) ? 1 : 0;
 }
+
+const char* value_of(int option) { return kOptionRows[option].value; }
 
 void free_args(OptionTable* table) { delete table; }
 

@@ -69,8 +69,16 @@ enum OptionIndex {
   OPT_COUNT
 };
 
+// A word an option took as its value, as typed.
+struct TakenWord {
+  int option;            // OptionIndex
+  const char* given_as;  // the option's word
+  const char* value;
+};
+
 struct OptionTable {
   std::vector<OptionEntry> entries;
+  std::vector<TakenWord> taken;         // in command-line order
   std::vector<const char*> sources;     // words that do not begin with '-'
   std::deque<std::string> owned_texts;  // directory strings this table holds itself
 };
@@ -85,3 +93,7 @@ void free_args(OptionTable* table);
 void load_environment(OptionTable* table);
 // The 26 rows of the option table.
 OptionTable* make_option_table();
+// The forms --mapfseg takes, as complaints show them.
+extern const char* const kMapfsegForms;
+// What the value an option takes is, as a complaint names it ("the list file's name").
+const char* value_of(int option);

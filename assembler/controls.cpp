@@ -209,7 +209,7 @@ bool save_listing(AsmContext& ctx) {
   try {
     info.save_stack.push_back({info.list_on, info.gen_mode, info.cond_mode});
   } catch (const std::bad_alloc&) {
-    error(ctx, "Out of memory!");
+    error(ctx, "Out of memory");
     return false;
   }
   return true;

@@ -153,6 +153,15 @@ bool is_own_entry(const std::string& full, const std::string& own) {
   return folder && own_folder && folder->identity == own_folder->identity;
 }
 
+// A FIFO of the file system under Wine: a pipe where no name of the system's pipes led.
+bool is_fifo(HANDLE file) {
+  FILE_FS_DEVICE_INFORMATION device{};
+  IO_STATUS_BLOCK io{};
+  return GetFileType(file) == FILE_TYPE_PIPE ||
+         (NtQueryVolumeInformationFile(file, &io, &device, sizeof device, FileFsDeviceInformation) == 0 &&
+          device.DeviceType == FILE_DEVICE_NAMED_PIPE);
+}
+
 NameTarget found_open(HANDLE file, const std::string& full) {
   const std::optional<std::string> own = own_path(file);
   const std::optional<NamedFile> identity = identify_handle(file);
@@ -162,6 +171,7 @@ NameTarget found_open(HANDLE file, const std::string& full) {
   // Where the system cannot say which entry it opened, a disk file is taken as the name's
   // own, and a device or pipe as reached through a link (one by its own name is told above).
   if (own ? !is_own_entry(full, *own) : !identity) return {};
+  if (is_fifo(file)) return {.leads = NameLeads::fifo, .path = own.value_or(full)};
   if (!identity || !identity->plain) return {.leads = NameLeads::other};
   return {.leads = NameLeads::file,
           .path = own.value_or(full),
@@ -231,6 +241,8 @@ NameTarget find_target(const std::string& name) {
 
 }  // namespace
 
+const char* const kFifoRefused = "a FIFO, which voltax.exe under Wine would read back itself";
+
 NameTarget find_name(const std::string& name) {
   const NameTarget found = find_target(name);
   const bool made_or_replaced = found.leads == NameLeads::file || found.leads == NameLeads::new_file;
@@ -253,6 +265,7 @@ std::optional<NamedFile> identify_name(const std::string& name) {
     case NameLeads::unknown: return std::nullopt;
     case NameLeads::file:
     case NameLeads::new_file: return NamedFile{found.identity, true, found.path};
+    case NameLeads::fifo: return NamedFile{.identity = {}, .unwritable = kFifoRefused};
     case NameLeads::nowhere:
     case NameLeads::other: break;
   }
@@ -263,45 +276,47 @@ std::optional<NamedFile> identify_descriptor(int descriptor) {
   return identify_handle(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)));
 }
 
-namespace {
-
-// What tells a disk file's handle that has no volume (Wine's, made from a Unix descriptor):
-// its file's index and the times and size the system reads from the file itself.
-struct FileFacts {
+std::optional<FileFacts> facts_of(void* handle) {
+  HANDLE file = static_cast<HANDLE>(handle);
   FILE_INTERNAL_INFORMATION index{};
   FILE_BASIC_INFO basic{};
   FILE_STANDARD_INFO standard{};
-
-  bool same_index(const FileFacts& other) const {
-    return index.IndexNumber.QuadPart == other.index.IndexNumber.QuadPart;
-  }
-  bool same_state(const FileFacts& other) const {
-    return basic.CreationTime.QuadPart == other.basic.CreationTime.QuadPart &&
-           basic.LastWriteTime.QuadPart == other.basic.LastWriteTime.QuadPart &&
-           basic.ChangeTime.QuadPart == other.basic.ChangeTime.QuadPart &&
-           standard.EndOfFile.QuadPart == other.standard.EndOfFile.QuadPart;
-  }
-};
-
-std::optional<FileFacts> facts_of(HANDLE file) {
-  FileFacts facts;
   IO_STATUS_BLOCK io{};
   if (file == INVALID_HANDLE_VALUE || GetFileType(file) != FILE_TYPE_DISK ||
-      NtQueryInformationFile(file, &io, &facts.index, sizeof facts.index, FileInternalInformation) != 0 ||
-      !GetFileInformationByHandleEx(file, FileBasicInfo, &facts.basic, sizeof facts.basic) ||
-      !GetFileInformationByHandleEx(file, FileStandardInfo, &facts.standard, sizeof facts.standard))
+      NtQueryInformationFile(file, &io, &index, sizeof index, FileInternalInformation) != 0 ||
+      !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) ||
+      !GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard))
     return std::nullopt;
+  FileFacts facts{.index = static_cast<std::uint64_t>(index.IndexNumber.QuadPart),
+                  .created = basic.CreationTime.QuadPart,
+                  .written = basic.LastWriteTime.QuadPart,
+                  .changed = basic.ChangeTime.QuadPart,
+                  .size = standard.EndOfFile.QuadPart};
+  FILE_FS_FULL_SIZE_INFORMATION volume{};
+  if (NtQueryVolumeInformationFile(file, &io, &volume, sizeof volume, FileFsFullSizeInformation) == 0)
+    facts.volume = {static_cast<std::uint64_t>(volume.TotalAllocationUnits.QuadPart), volume.SectorsPerAllocationUnit,
+                    volume.BytesPerSector};
   return facts;
 }
 
-Sameness compare_facts(HANDLE stream, const std::string& name) {
+Sameness compare_facts(const FileFacts& stream, const FileFacts& named) {
+  if (stream.index != named.index) return Sameness::different;
+  if (!stream.volume || !named.volume) return Sameness::maybe;
+  if (*stream.volume != *named.volume) return Sameness::different;
+  const bool same_state = stream.created == named.created && stream.written == named.written &&
+                          stream.changed == named.changed && stream.size == named.size;
+  return same_state ? Sameness::same : Sameness::maybe;
+}
+
+namespace {
+
+Sameness compare_stream(HANDLE stream, const std::string& name) {
   const std::optional<FileFacts> of_stream = facts_of(stream);
   if (!of_stream) return Sameness::different;
   HANDLE file = open_to_look(name);
   const std::optional<FileFacts> of_name = facts_of(file);
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  if (!of_name || !of_stream->same_index(*of_name)) return Sameness::different;
-  return of_stream->same_state(*of_name) ? Sameness::same : Sameness::maybe;
+  return of_name ? compare_facts(*of_stream, *of_name) : Sameness::different;
 }
 
 }  // namespace
@@ -312,7 +327,7 @@ Sameness descriptor_writes_to(int descriptor, const std::string& name) {
   HANDLE stream = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
   if (const std::optional<NamedFile> file = identify_handle(stream))
     return file->identity == named->identity ? Sameness::same : Sameness::different;
-  return compare_facts(stream, name);
+  return compare_stream(stream, name);
 }
 
 #else

@@ -1,6 +1,7 @@
 #include "number.h"
 
 #include <cctype>
+#include <cstdint>
 
 namespace {
 
@@ -44,7 +45,13 @@ unsigned digit_value(char c) {
   return 99;
 }
 
-std::optional<std::int32_t> read_in(const Notation& notation, std::string_view text) {
+// The digits' value: its low 32 bits, and whether it needs more.
+struct Digits {
+  std::uint32_t low = 0;
+  bool beyond_32_bits = false;
+};
+
+std::optional<Digits> read_in(const Notation& notation, std::string_view text) {
   if (!starts_with(text, notation.start)) return std::nullopt;
   std::string_view digits = text.substr(notation.start.size());
   if (!notation.ends.empty()) {
@@ -52,30 +59,37 @@ std::optional<std::int32_t> read_in(const Notation& notation, std::string_view t
     digits.remove_suffix(1);
   }
   if (digits.empty() && !notation.digits_may_be_none) return std::nullopt;
-  std::uint32_t value = 0;
+  Digits value;
   for (char c : digits) {
     const unsigned digit = digit_value(c);
     if (digit >= notation.base) return std::nullopt;
-    value = value * notation.base + digit;
+    const std::uint64_t next = std::uint64_t{value.low} * notation.base + digit;
+    value.beyond_32_bits = value.beyond_32_bits || next > UINT32_MAX;
+    value.low = static_cast<std::uint32_t>(next);
   }
-  return static_cast<std::int32_t>(value);
+  return value;
+}
+
+std::optional<Digits> read_digits(std::string_view text) {
+  // Every notation starts with a decimal digit (a letter would start a name).
+  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  for (const Notation& notation : kNotations)
+    if (const std::optional<Digits> value = read_in(notation, text)) return value;
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::int32_t> read_number(std::string_view text) {
-  // Every notation starts with a decimal digit (a letter would start a name).
-  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) return std::nullopt;
-  for (const Notation& notation : kNotations)
-    if (const std::optional<std::int32_t> value = read_in(notation, text)) return value;
-  return std::nullopt;
+  const std::optional<Digits> value = read_digits(text);
+  if (!value) return std::nullopt;
+  return static_cast<std::int32_t>(value->low);
 }
 
 std::optional<std::int32_t> read_signed_number(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   const bool negative = text.starts_with('-');
   if (negative) text.remove_prefix(1);
-  const std::optional<std::int32_t> value = read_number(text);
-  if (!value || !negative) return value;
-  return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(*value));
+  const std::optional<Digits> value = read_digits(text);
+  if (!value || value->beyond_32_bits) return std::nullopt;
+  return static_cast<std::int32_t>(negative ? 0u - value->low : value->low);
 }

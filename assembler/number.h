@@ -10,6 +10,6 @@
 // when no notation does (what the scanner reports as an illegal digit).
 std::optional<std::int32_t> read_number(std::string_view text);
 
-// A number of the command line or a control: blanks before it and a minus sign allowed; none
-// when the rest is not a number whole.
+// A number of the command line or a control: a minus sign allowed before it; none when the rest
+// is not a number whole (a blank too), or needs more than 32 bits.
 std::optional<std::int32_t> read_signed_number(std::string_view text);

@@ -40,6 +40,7 @@ struct Target {
   std::string path;  // the file the name finally names
   Found found = Found::nothing;
   int mode = 0666;  // a plain file's permissions, which its replacement keeps
+  bool fifo = false;
 };
 
 // Flushes and closes the stream: true when every byte reached the file. A write
@@ -147,6 +148,7 @@ bool find_target(const std::string& name, Target& target, std::string& reason) {
       target.found = Found::plain_file;
       return true;
     case NameLeads::other: target.found = Found::other; return true;
+    case NameLeads::fifo: reason = std::string("It is ") + kFifoRefused; return false;
     case NameLeads::new_file:
     case NameLeads::nowhere: return true;
   }
@@ -289,6 +291,8 @@ std::FILE* duplicate_stream(int descriptor) {
 
 void ignore_write_signals() {}
 
+std::FILE* open_in_place(const Target& target, std::string&) { return std::fopen(target.path.c_str(), "wb"); }
+
 #else
 
 // A descriptor of the new file's own open file, which holds its lock until closed: while a run
@@ -316,6 +320,7 @@ bool find_target(const std::string& name, Target& target, std::string& reason) {
   const bool there = ::stat(name.c_str(), &st) == 0;
   if (there && !S_ISREG(st.st_mode)) {
     target.found = Found::other;
+    target.fifo = S_ISFIFO(st.st_mode);
     return true;
   }
   if (!follow_links(target.path)) {
@@ -449,6 +454,21 @@ void ignore_write_signals() {
   ::signal(SIGPIPE, SIG_IGN);
 }
 
+// A device or a pipe, opened without waiting: a FIFO no program reads is refused at once, where
+// an open that waits would wait for a reader for ever. Written as any other, each write waiting
+// for the reader to take what it holds.
+std::FILE* open_in_place(const Target& target, std::string& reason) {
+  const int file = ::open(target.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (file < 0) {
+    if (errno == ENXIO && target.fifo) reason = "No program reads the FIFO";
+    return nullptr;
+  }
+  const int flags = ::fcntl(file, F_GETFL);
+  std::FILE* stream = flags >= 0 && ::fcntl(file, F_SETFL, flags & ~O_NONBLOCK) == 0 ? ::fdopen(file, "wb") : nullptr;
+  if (!stream) close_keeping_errno(file);
+  return stream;
+}
+
 #endif
 
 // A new file of this run beside the target: it takes the target's place when kept and
@@ -525,7 +545,7 @@ std::optional<int> descriptor_to_write(const std::string& name) {
 // An output written through, from its stream; none, with the reason, without one.
 std::unique_ptr<OutputFile> written_through(std::FILE* file, std::string& reason) {
   if (!file) {
-    reason = system_text(errno);
+    if (reason.empty()) reason = system_text(errno);
     return nullptr;
   }
   return std::make_unique<DirectOutput>(file);
@@ -553,5 +573,5 @@ std::unique_ptr<OutputFile> open_output_on_disk(const std::string& name, TClock&
     return nullptr;
   }
   if (target.found != Found::other) return create_beside(target, clock, reason);
-  return written_through(std::fopen(target.path.c_str(), "wb"), reason);
+  return written_through(open_in_place(target, reason), reason);
 }

@@ -2,6 +2,7 @@
 #include "voltax.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -74,13 +75,15 @@ const char* const kUsage[] = {
     "Report bugs to voltax@orvex.example",
 };
 
-struct TypeLetter {
-  char letter;
+// A -D symbol's type, by its letter or its whole name.
+struct DefineType {
+  const char* name;
   uint8_t type;
 };
 
-const TypeLetter kDefineTypes[] = {
-    {'B', ST_BIT}, {'C', ST_CODE}, {'D', ST_DATA}, {'E', ST_EDATA}, {'F', ST_FDATA}, {'I', ST_IDATA}, {'X', ST_XDATA},
+const DefineType kDefineTypes[] = {
+    {"BIT", ST_BIT},     {"CODE", ST_CODE},   {"DATA", ST_DATA},   {"EDATA", ST_EDATA},
+    {"FDATA", ST_FDATA}, {"IDATA", ST_IDATA}, {"XDATA", ST_XDATA},
 };
 
 void apply_device(AsmContext& ctx, const DeviceSelection& selection) {
@@ -109,18 +112,34 @@ void print_banner(const Console& console) {
   fprintf(console.out, "\nVOLTAX 8051 Macro Assembler V%d.%d\n%s\n\n", kVersionMajor, kVersionMinor, kNotice);
 }
 
-uint8_t define_type(const char* text) {
-  char letter = static_cast<char>(toupper(static_cast<unsigned char>(text[0])));
-  for (const TypeLetter& row : kDefineTypes)
-    if (row.letter == letter) return row.type;
-  return ST_NUMBER;
+std::optional<uint8_t> define_type(const std::string& text) {
+  for (const DefineType& row : kDefineTypes)
+    if (same_name(row.name, text.c_str()) ||
+        (text.size() == 1 && same_name(std::string(1, row.name[0]).c_str(), text.c_str())))
+      return row.type;
+  return std::nullopt;
 }
 
-// "name[=value[:type]]" from -D; none, reported, when the value is not a number.
+// A name the source could use: a letter, '?' or '_' first, then those or digits.
+bool is_symbol_name(const std::string& name) {
+  const auto fits = [](char c, bool first) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return std::isalpha(u) || c == '?' || c == '_' || (!first && std::isdigit(u));
+  };
+  if (name.empty() || !fits(name[0], true)) return false;
+  return std::all_of(name.begin() + 1, name.end(), [&](char c) { return fits(c, false); });
+}
+
+// "name[=value[:type]]" from -D; none, reported with what was typed, when a part is not one.
 std::optional<DefinedSymbol> read_define(const Console& console, const char* word) {
   const std::string text(word);
   const size_t equals = text.find('=');
   DefinedSymbol symbol{text.substr(0, equals), 0xFFFF, ST_NUMBER};
+  if (!is_symbol_name(symbol.name)) {
+    fprintf(console.out, "I/O ERROR: -D %s: '%s' is no symbol name (a letter, ? or _, then those or digits)\n", word,
+            symbol.name.c_str());
+    return std::nullopt;
+  }
   if (equals == std::string::npos) return symbol;
   const std::string rest = text.substr(equals + 1);
   const size_t colon = rest.find(':');
@@ -131,7 +150,17 @@ std::optional<DefinedSymbol> read_define(const Console& console, const char* wor
     return std::nullopt;
   }
   symbol.value = *value;
-  if (colon != std::string::npos) symbol.type = define_type(rest.c_str() + colon + 1);
+  if (colon == std::string::npos) return symbol;
+  const std::string type = rest.substr(colon + 1);
+  const std::optional<uint8_t> known = define_type(type);
+  if (!known) {
+    fprintf(console.out,
+            "I/O ERROR: no symbol type '%s' in -D %s, known: B, C, D, E, F, I, X or BIT, CODE, DATA, EDATA, FDATA, "
+            "IDATA, XDATA\n",
+            type.c_str(), word);
+    return std::nullopt;
+  }
+  symbol.type = *known;
   return symbol;
 }
 
@@ -208,6 +237,12 @@ bool outputs_replace_nothing(const AsmContext& ctx) {
     if (!file || standard_stream_untold(output.name)) {
       fprintf(ctx.env.console.err, "FATAL ERROR: Cannot tell which file the %s %s is, no file written.\n", output.role,
               output.name.c_str());
+      clear = false;
+      continue;
+    }
+    if (!file->unwritable.empty()) {
+      fprintf(ctx.env.console.err, "FATAL ERROR: The %s %s is %s, no file written.\n", output.role, output.name.c_str(),
+              file->unwritable.c_str());
       clear = false;
       continue;
     }
@@ -444,10 +479,7 @@ std::optional<AssemblerInfo> get_info(OptionTable* table, const Console& console
   if (opt[OPT_MAPFSEG].text) {
     info.mapfseg_set = 3;
     if (!map_fseg(info, console, opt[OPT_MAPFSEG].text, true)) {
-      fprintf(console.out,
-              "I/O ERROR: --mapfseg takes <offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or "
-              "32768, not '%s'\n",
-              opt[OPT_MAPFSEG].text);
+      fprintf(console.out, "I/O ERROR: --mapfseg takes %s, not '%s'\n", kMapfsegForms, opt[OPT_MAPFSEG].text);
       return std::nullopt;
     }
   }
@@ -488,7 +520,8 @@ int second_pass(AsmContext& ctx, FILE* source, int warnings1, int errors1) {
   int result = parse_pass(ctx, source);
   if (info.verbosity)
     print_pass_result(console, 2, result != 0, get_warnings(ctx) - warnings1, get_errors(ctx) - errors1);
-  fputc('\n', console.out);
+  // Quiet runs write nothing to standard output: an object written there stays whole.
+  if (info.verbosity) fputc('\n', console.out);
   finish_listing(ctx);
   if (!outputs_replace_nothing(ctx)) {
     drop_list_file(ctx);
@@ -544,7 +577,7 @@ void write_outputs(AsmContext& ctx) {
 // memory.
 int out_of_memory(AsmContext& ctx) {
   drop_list_file(ctx);
-  error(ctx, "Out of memory!");
+  error(ctx, "Out of memory");
   return EXIT_ABORT;
 }
 
@@ -577,19 +610,11 @@ struct FreeArgs {
   void operator()(OptionTable* table) const { free_args(table); }
 };
 
-// The options whose argument may be left out, and the file a word after them names: without
-// a source name, the user is told that such a word was taken for that file.
-struct NamingOption {
-  OptionIndex option;
-  const char* file;
-};
-constexpr NamingOption kNamingOptions[] = {{OPT_LISTFILE, "list file"}, {OPT_OMF51, "OMF file"}};
-
+// Without a source name, the user is told which option took each word that might have been it.
 void no_source(const OptionTable& table, const Console& console) {
   fputs("I/O ERROR: no source file specified!", console.out);
-  for (const NamingOption& naming : kNamingOptions)
-    if (const OptionEntry& entry = table.entries[naming.option]; entry.given_as)
-      fprintf(console.out, " %s took %s as the %s's name.", entry.given_as, entry.text, naming.file);
+  for (const TakenWord& taken : table.taken)
+    fprintf(console.out, " %s took %s as %s.", taken.given_as, taken.value, value_of(taken.option));
   fputc('\n', console.out);
 }
 

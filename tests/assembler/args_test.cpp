@@ -64,13 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"--Help"}, "I/O ERROR: Unknown option: --Help\n", 2},
         CommandCase{{"-qz"}, "I/O ERROR: Unknown option: -z\n", 2},
         CommandCase{{"-o"}, "I/O ERROR: No argument supplied with option: -o\n", 2},
-        CommandCase{{"-oq", "x.asm"}, "I/O ERROR: Option -o must be followed by it's argument\n", 2},
+        CommandCase{
+            {"-oq", "x.asm"}, "I/O ERROR: Option -o must be followed by it's argument as the next word, not -oq\n", 2},
         CommandCase{{"-qo", "-x"}, "I/O ERROR: No argument supplied with option: -qo\n", 2},
         CommandCase{{"-D"}, "I/O ERROR: No argument supplied with option: -D\n", 2},
         CommandCase{{"-d"}, "I/O ERROR: No argument supplied with option: -d\n", 2},
         CommandCase{{"--outfile"}, "I/O ERROR: No argument supplied with option: --outfile\n", 2},
         CommandCase{{"--outfile", "-q"}, "I/O ERROR: No argument supplied with option: --outfile\n", 2},
-        CommandCase{{"--mapfseg", "-5"}, "I/O ERROR: No argument supplied with option: --mapfseg\n", 2},
+        CommandCase{{"--mapfseg", "-5"},
+                    "I/O ERROR: --mapfseg takes <offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or "
+                    "32768, not '-5'\n",
+                    2},
         CommandCase{{"-I"}, "I/O ERROR: No argument supplied with option: -I\n", 2},
         CommandCase{{"-qI", "-x"}, "I/O ERROR: No argument supplied with option: -qI\n", 2},
         CommandCase{{"--include", "-x"}, "I/O ERROR: No argument supplied with option: --include\n", 2},
@@ -98,7 +102,66 @@ INSTANTIATE_TEST_SUITE_P(
                     2},
         CommandCase{{"--listfile", "--quiet"}, "I/O ERROR: no source file specified!\n", 2},
         CommandCase{{"-x", "-c", "--max_errors", "3", "--listmac", "-W", "all"},
-                    kBanner + "I/O ERROR: no source file specified!\n",
+                    kBanner + "I/O ERROR: no source file specified! --max_errors took 3 as the error limit. -W took "
+                              "all as a warning.\n",
+                    2},
+        // Each option that took the word meant for the source says so.
+        CommandCase{
+            {"-q", "-I", "ok.asm"}, "I/O ERROR: no source file specified! -I took ok.asm as include folders.\n", 2},
+        CommandCase{{"-q", "--target", "ok.asm"},
+                    "I/O ERROR: no source file specified! --target took ok.asm as the device's name.\n",
+                    2},
+        CommandCase{{"-q", "-o", "ok.asm"},
+                    "I/O ERROR: no source file specified! -o took ok.asm as the object file's name.\n",
+                    2},
+        CommandCase{
+            {"-q", "-D", "ok"}, "I/O ERROR: no source file specified! -D took ok as a symbol's definition.\n", 2},
+        CommandCase{
+            {"-q", "-fII", "ok.asm"}, "I/O ERROR: no source file specified! -fII took ok.asm as include folders.\n", 2},
+        CommandCase{{"-q", "-Iinc", "prog.asm"},
+                    "I/O ERROR: Option -I must be followed by it's argument as the next word, not -Iinc\n",
+                    2},
+        CommandCase{{"-lz", "ok.asm"}, "I/O ERROR: Unknown option: -z\n", 2},
+        CommandCase{{"-q", "", "ok.asm"}, "I/O ERROR: an empty word names no source file\n", 2},
+        // Nothing typed is left unused while the run ends as if all was done.
+        CommandCase{{"-q", "ok.asm", "f.asm"},
+                    "I/O ERROR: more than one source file: ok.asm and f.asm (one is assembled; -o names the object "
+                    "file)\n",
+                    2},
+        CommandCase{{"-q", "-o", "a.hex", "-o", "b.hex", "x.asm"},
+                    "I/O ERROR: -o a.hex and -o b.hex both give the object file's name\n",
+                    2},
+        CommandCase{{"-q", "-l", "a.lst", "x.asm", "--listfile", "b.lst"},
+                    "I/O ERROR: -l a.lst and --listfile b.lst both give the list file's name\n",
+                    2},
+        CommandCase{{"-q", "--nolist", "-l", "x.lst", "x.asm"}, "I/O ERROR: --nolist leaves -l x.lst unused\n", 2},
+        CommandCase{{"-q", "-o", "z.hex", "--noobject", "x.asm"}, "I/O ERROR: --noobject leaves -o z.hex unused\n", 2},
+        CommandCase{{"-q", "--nodata", "-d", "q.hex", "x.asm"}, "I/O ERROR: --nodata leaves -d q.hex unused\n", 2},
+        CommandCase{{"-q", "-u", "-d", "q.hex", "x.asm"}, "I/O ERROR: --unified leaves -d q.hex unused\n", 2},
+        CommandCase{{"-q", "-fO", "-d", "q.hex", "x.asm"},
+                    "I/O ERROR: the OMF-51 file type leaves -d q.hex unused: it writes no flash data file\n",
+                    2},
+        CommandCase{{"-q", "-o", "", "x.asm"}, "I/O ERROR: -o took an empty word as the object file's name\n", 2},
+        // -D: a name the source could use, a number, a known type.
+        CommandCase{{"-q", "-D", "=5", "x.asm"},
+                    "I/O ERROR: -D =5: '' is no symbol name (a letter, ? or _, then those or digits)\n",
+                    2},
+        CommandCase{{"-q", "-D", "5=5", "x.asm"},
+                    "I/O ERROR: -D 5=5: '5' is no symbol name (a letter, ? or _, then those or digits)\n",
+                    2},
+        CommandCase{{"-q", "-D", "a b=1", "x.asm"},
+                    "I/O ERROR: -D a b=1: 'a b' is no symbol name (a letter, ? or _, then those or digits)\n",
+                    2},
+        CommandCase{{"-q", "-D", "X:code", "x.asm"},
+                    "I/O ERROR: -D X:code: 'X:code' is no symbol name (a letter, ? or _, then those or digits)\n",
+                    2},
+        CommandCase{{"-q", "-D", "X=5:badtype", "x.asm"},
+                    "I/O ERROR: no symbol type 'badtype' in -D X=5:badtype, known: B, C, D, E, F, I, X or BIT, CODE, "
+                    "DATA, EDATA, FDATA, IDATA, XDATA\n",
+                    2},
+        CommandCase{{"-q", "-D", "X=5:", "x.asm"},
+                    "I/O ERROR: no symbol type '' in -D X=5:, known: B, C, D, E, F, I, X or BIT, CODE, DATA, EDATA, "
+                    "FDATA, IDATA, XDATA\n",
                     2},
         // Numbers are read whole, in the notations of the source, or refused.
         CommandCase{{"-q", "--mapfseg", "08000x", "x.asm"},
@@ -112,6 +175,17 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"-q", "--mapfseg", "10h:20h:30h", "x.asm"},
                     "I/O ERROR: --mapfseg takes <offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or "
                     "32768, not '10h:20h:30h'\n",
+                    2},
+        CommandCase{{"-q", "--mapfseg", "100000010h", "x.asm"},
+                    "I/O ERROR: --mapfseg takes <offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or "
+                    "32768, not '100000010h'\n",
+                    2},
+        CommandCase{{"-q", "--mapfseg", " 10h", "x.asm"},
+                    "I/O ERROR: --mapfseg takes <offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or "
+                    "32768, not ' 10h'\n",
+                    2},
+        CommandCase{{"-q", "-D", "X= 5", "x.asm"},
+                    "I/O ERROR: -D takes a number after '=', not ' 5' (as 10H, 0x10 or 16)\n",
                     2},
         CommandCase{{"-q", "-D", "X=zz", "x.asm"},
                     "I/O ERROR: -D takes a number after '=', not 'zz' (as 10H, 0x10 or 16)\n",
@@ -181,127 +255,137 @@ TEST_P(Settings, FollowTheOptions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Settings,
-    ::testing::Values(
-        SettingsCase{{"x.asm"},
-                     [](const AssemblerInfo& i) {
-                       EXPECT_EQ(i.source_name, "x.asm");
-                       EXPECT_EQ(i.file_type, FT_INTEL);
-                       EXPECT_EQ(i.list_file, 0);
-                       EXPECT_EQ(i.object_file, 1);
-                       EXPECT_EQ(i.data_file, 1);
-                       EXPECT_EQ(i.paging, 1);
-                       EXPECT_EQ(i.verbosity, 1);
-                       EXPECT_EQ(i.list_title, "Copyright (c) 2009 Orvex Corp.");
-                       EXPECT_EQ(i.list_title.size(), 30u);
-                     }},
-        SettingsCase{{"first.asm", "second.asm"},
-                     [](const AssemblerInfo& i) { EXPECT_EQ(i.source_name, "first.asm"); }},
-        SettingsCase{{"-fI", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_INTEL); }},
-        SettingsCase{{"-fM", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_MOTOROLA); }},
-        SettingsCase{{"-fV", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_MEMH); }},
-        SettingsCase{{"--filetype", "srec", "x.asm"},
-                     [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_MOTOROLA); }},
-        SettingsCase{{"--filetype", "SREC", "x.asm"},
-                     [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_MOTOROLA); }},
-        SettingsCase{{"--filetype", "Bin", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_BINARY); }},
-        SettingsCase{{"-fO", "x.asm"},
-                     [](const AssemblerInfo& i) {
-                       EXPECT_EQ(i.omf_file, 1);
-                       EXPECT_EQ(i.object_file, 2);
-                     }},
-        SettingsCase{{"-l", "out.lst", "x.asm"},
-                     [](const AssemblerInfo& i) {
-                       EXPECT_EQ(i.list_file, 3);
-                       EXPECT_EQ(i.list_name, "out.lst");
-                     }},
-        SettingsCase{{"x.asm", "-l"},
-                     [](const AssemblerInfo& i) {
-                       EXPECT_EQ(i.list_file, 3);
-                       EXPECT_EQ(i.list_name, "");
-                     }},
-        SettingsCase{{"--nolist", "x.asm", "-l"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.list_file, 2); }},
-        SettingsCase{{"-o", "a.hex", "x.asm"},
-                     [](const AssemblerInfo& i) {
-                       EXPECT_EQ(i.object_file, 3);
-                       EXPECT_EQ(i.object_name, "a.hex");
-                     }},
-        SettingsCase{{"-o", "a.hex", "-o", "b.hex", "x.asm"},
-                     [](const AssemblerInfo& i) { EXPECT_EQ(i.object_name, "b.hex"); }},
-        SettingsCase{{"--noobject", "x.asm"},
-                     [](const AssemblerInfo& i) {
-                       EXPECT_EQ(i.object_file, 2);
-                       EXPECT_EQ(i.data_file, 2);
-                     }},
-        SettingsCase{{"--nodata", "--nopaging", "x.asm"},
-                     [](const AssemblerInfo& i) {
-                       EXPECT_EQ(i.data_file, 2);
-                       EXPECT_EQ(i.paging, 2);
-                     }},
-        SettingsCase{{"-g", "x.asm"},
-                     [](const AssemblerInfo& i) {
-                       EXPECT_EQ(i.debug_info, 3);
-                       EXPECT_EQ(i.omf_file, 1);
-                     }},
-        SettingsCase{{"--omf-51", "a.omf", "x.asm"},
-                     [](const AssemblerInfo& i) {
-                       EXPECT_EQ(i.omf_file, 1);
-                       EXPECT_EQ(i.omf_name, "a.omf");
-                     }},
-        SettingsCase{{"x.asm", "--omf-51", "-q"},
-                     [](const AssemblerInfo& i) {
-                       EXPECT_EQ(i.omf_file, 1);
-                       EXPECT_EQ(i.omf_name, "");
-                       EXPECT_EQ(i.verbosity, 0);
-                     }},
-        SettingsCase{{"--verbose", "-q", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.verbosity, 0); }},
-        SettingsCase{{"--verbose", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.verbosity, 2); }},
-        SettingsCase{{"-xcu", "--dptr", "-d", "f.dat", "x.asm"},
-                     [](const AssemblerInfo& i) {
-                       EXPECT_EQ(i.extmem, 1);
-                       EXPECT_EQ(i.columns, 1);
-                       EXPECT_EQ(i.unified, 1);
-                       EXPECT_EQ(i.dptr_mode, 1);
-                       EXPECT_EQ(i.data_name, "f.dat");
-                     }},
-        SettingsCase{{"--mapfseg", "0x100:-5", "x.asm"},
-                     [](const AssemblerInfo& i) {
-                       EXPECT_EQ(i.mapfseg_set, 3);
-                       EXPECT_EQ(i.fseg_offset, 0x100);
-                       EXPECT_EQ(i.fseg_start, 0);
-                     },
-                     "WARNING: FSEG start must be positive\n"},
-        SettingsCase{{"--mapfseg", "200H:10", "x.asm"},
-                     [](const AssemblerInfo& i) {
-                       EXPECT_EQ(i.fseg_offset, 0x200);
-                       EXPECT_EQ(i.fseg_start, 10);
-                       EXPECT_EQ(i.fseg_physical, 0);
-                     }},
-        SettingsCase{{"--mapfseg", "physical:10H", "x.asm"},
-                     [](const AssemblerInfo& i) {
-                       EXPECT_EQ(i.fseg_physical, 3);
-                       EXPECT_EQ(i.fseg_offset, 16);
-                       EXPECT_EQ(i.fseg_start, 0);
-                     }},
-        SettingsCase{{"--mapfseg", "17q", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.fseg_offset, 15); }},
-        // Hexadecimal with a leading 0, not octal stopped at its 8.
-        SettingsCase{{"--mapfseg", "08000h:0FFh", "x.asm"},
-                     [](const AssemblerInfo& i) {
-                       EXPECT_EQ(i.fseg_offset, 0x8000);
-                       EXPECT_EQ(i.fseg_start, 0xFF);
-                     }},
-        SettingsCase{{"-fO", "-o", "a.omf", "x.asm"},
-                     [](const AssemblerInfo& i) {
-                       EXPECT_EQ(i.omf_file, 1);
-                       EXPECT_EQ(i.omf_name, "a.omf");
-                       EXPECT_EQ(i.object_file & 1, 0);
-                     }},
-        SettingsCase{{"-D", "a=08000h", "-D", "b=-0x10:c", "-D", "c", "x.asm"}, [](const AssemblerInfo& i) {
-                       ASSERT_EQ(i.defines.size(), 3u);
-                       EXPECT_EQ(i.defines[0].value, 0x8000);
-                       EXPECT_EQ(i.defines[1].value, -16);
-                       EXPECT_EQ(i.defines[1].type, ST_CODE);
-                       EXPECT_EQ(i.defines[2].value, 0xFFFF);
-                     }}));
+    ::
+        testing::
+            Values(SettingsCase{{"x.asm"},
+                                [](const AssemblerInfo& i) {
+                                  EXPECT_EQ(i.source_name, "x.asm");
+                                  EXPECT_EQ(i.file_type, FT_INTEL);
+                                  EXPECT_EQ(i.list_file, 0);
+                                  EXPECT_EQ(i.object_file, 1);
+                                  EXPECT_EQ(i.data_file, 1);
+                                  EXPECT_EQ(i.paging, 1);
+                                  EXPECT_EQ(i.verbosity, 1);
+                                  EXPECT_EQ(i.list_title, "Copyright (c) 2009 Orvex Corp.");
+                                  EXPECT_EQ(i.list_title.size(), 30u);
+                                }},
+                   SettingsCase{{"-fI", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_INTEL); }},
+                   SettingsCase{{"-fM", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_MOTOROLA); }},
+                   SettingsCase{{"-fV", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_MEMH); }},
+                   SettingsCase{{"--filetype", "srec", "x.asm"},
+                                [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_MOTOROLA); }},
+                   SettingsCase{{"--filetype", "SREC", "x.asm"},
+                                [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_MOTOROLA); }},
+                   SettingsCase{{"--filetype", "Bin", "x.asm"},
+                                [](const AssemblerInfo& i) { EXPECT_EQ(i.file_type, FT_BINARY); }},
+                   SettingsCase{{"-fO", "x.asm"},
+                                [](const AssemblerInfo& i) {
+                                  EXPECT_EQ(i.omf_file, 1);
+                                  EXPECT_EQ(i.object_file, 2);
+                                }},
+                   SettingsCase{{"-l", "out.lst", "x.asm"},
+                                [](const AssemblerInfo& i) {
+                                  EXPECT_EQ(i.list_file, 3);
+                                  EXPECT_EQ(i.list_name, "out.lst");
+                                }},
+                   SettingsCase{{"x.asm", "-l"},
+                                [](const AssemblerInfo& i) {
+                                  EXPECT_EQ(i.list_file, 3);
+                                  EXPECT_EQ(i.list_name, "");
+                                }},
+                   SettingsCase{{"--nolist", "x.asm", "-l"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.list_file, 2); }},
+                   SettingsCase{{"-o", "a.hex", "x.asm"},
+                                [](const AssemblerInfo& i) {
+                                  EXPECT_EQ(i.object_file, 3);
+                                  EXPECT_EQ(i.object_name, "a.hex");
+                                }},
+                   SettingsCase{{"-o", "a.hex", "-o", "a.hex", "x.asm"},
+                                [](const AssemblerInfo& i) { EXPECT_EQ(i.object_name, "a.hex"); }},
+                   SettingsCase{{"-D", "X=5:code", "-D", "Y=1:x", "x.asm"},
+                                [](const AssemblerInfo& i) {
+                                  ASSERT_EQ(i.defines.size(), 2u);
+                                  EXPECT_EQ(i.defines[0].type, ST_CODE);
+                                  EXPECT_EQ(i.defines[1].type, ST_XDATA);
+                                }},
+                   SettingsCase{{"--noobject", "x.asm"},
+                                [](const AssemblerInfo& i) {
+                                  EXPECT_EQ(i.object_file, 2);
+                                  EXPECT_EQ(i.data_file, 2);
+                                }},
+                   SettingsCase{{"--nodata", "--nopaging", "x.asm"},
+                                [](const AssemblerInfo& i) {
+                                  EXPECT_EQ(i.data_file, 2);
+                                  EXPECT_EQ(i.paging, 2);
+                                }},
+                   SettingsCase{{"-g", "x.asm"},
+                                [](const AssemblerInfo& i) {
+                                  EXPECT_EQ(i.debug_info, 3);
+                                  EXPECT_EQ(i.omf_file, 1);
+                                }},
+                   SettingsCase{{"--omf-51", "a.omf", "x.asm"},
+                                [](const AssemblerInfo& i) {
+                                  EXPECT_EQ(i.omf_file, 1);
+                                  EXPECT_EQ(i.omf_name, "a.omf");
+                                }},
+                   SettingsCase{{"x.asm", "--omf-51", "-q"},
+                                [](const AssemblerInfo& i) {
+                                  EXPECT_EQ(i.omf_file, 1);
+                                  EXPECT_EQ(i.omf_name, "");
+                                  EXPECT_EQ(i.verbosity, 0);
+                                }},
+                   SettingsCase{{"--verbose", "-q", "x.asm"},
+                                [](const AssemblerInfo& i) { EXPECT_EQ(i.verbosity, 0); }},
+                   SettingsCase{{"--verbose", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.verbosity, 2); }},
+                   SettingsCase{{"-xcu", "--dptr", "x.asm"},
+                                [](const AssemblerInfo& i) {
+                                  EXPECT_EQ(i.extmem, 1);
+                                  EXPECT_EQ(i.columns, 1);
+                                  EXPECT_EQ(i.unified, 1);
+                                  EXPECT_EQ(i.dptr_mode, 1);
+                                }},
+                   SettingsCase{{"-d", "f.dat", "x.asm"},
+                                [](const AssemblerInfo& i) { EXPECT_EQ(i.data_name, "f.dat"); }},
+                   SettingsCase{{"--mapfseg", "0x100:-5", "x.asm"},
+                                [](const AssemblerInfo& i) {
+                                  EXPECT_EQ(i.mapfseg_set, 3);
+                                  EXPECT_EQ(i.fseg_offset, 0x100);
+                                  EXPECT_EQ(i.fseg_start, 0);
+                                },
+                                "WARNING: FSEG start must be positive\n"},
+                   SettingsCase{{"--mapfseg", "200H:10", "x.asm"},
+                                [](const AssemblerInfo& i) {
+                                  EXPECT_EQ(i.fseg_offset, 0x200);
+                                  EXPECT_EQ(i.fseg_start, 10);
+                                  EXPECT_EQ(i.fseg_physical, 0);
+                                }},
+                   SettingsCase{{"--mapfseg", "physical:10H", "x.asm"},
+                                [](const AssemblerInfo& i) {
+                                  EXPECT_EQ(i.fseg_physical, 3);
+                                  EXPECT_EQ(i.fseg_offset, 16);
+                                  EXPECT_EQ(i.fseg_start, 0);
+                                }},
+                   SettingsCase{{"--mapfseg", "17q", "x.asm"},
+                                [](const AssemblerInfo& i) { EXPECT_EQ(i.fseg_offset, 15); }},
+                   // Hexadecimal with a leading 0, not octal stopped at its 8.
+                   SettingsCase{{"--mapfseg", "08000h:0FFh", "x.asm"},
+                                [](const AssemblerInfo& i) {
+                                  EXPECT_EQ(i.fseg_offset, 0x8000);
+                                  EXPECT_EQ(i.fseg_start, 0xFF);
+                                }},
+                   SettingsCase{
+                       {"-fO", "-o", "a.omf", "x.asm"},
+                       [](const AssemblerInfo& i) {
+                         EXPECT_EQ(i.omf_file, 1);
+                         EXPECT_EQ(i.omf_name, "a.omf");
+                         EXPECT_EQ(i.object_file & 1, 0);
+                       }},
+                   SettingsCase{{"-D", "a=08000h", "-D", "b=-0x10:c", "-D", "c", "x.asm"}, [](const AssemblerInfo& i) {
+                                  ASSERT_EQ(i.defines.size(), 3u);
+                                  EXPECT_EQ(i.defines[0].value, 0x8000);
+                                  EXPECT_EQ(i.defines[1].value, -16);
+                                  EXPECT_EQ(i.defines[1].type, ST_CODE);
+                                  EXPECT_EQ(i.defines[2].value, 0xFFFF);
+                                }}));
 
 // The notations of the source's numbers, read whole: the first that takes the whole text gives
 // the value, as the scanner's rules do; anything left over refuses it.
@@ -316,8 +400,15 @@ TEST(Numbers, AreReadWholeInTheNotationsOfTheSource) {
       {"0x", {}},     {"1_000", {}},      {"FFh", {}},  {"12 ", {}},       {"", {}},        {"18o", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(read_number(c.text), c.value) << c.text;
-  EXPECT_EQ(read_signed_number(" -0x10"), -16);
-  EXPECT_EQ(read_signed_number("--1"), std::nullopt);
+  // Numbers of the command line and the controls: 32 bits at most, no blanks around them.
+  const struct {
+    const char* text;
+    std::optional<int32_t> value;
+  } signed_cases[] = {
+      {"-0x10", -16}, {"0FFFFFFFFh", -1}, {"4294967295", -1}, {"--1", {}},         {" -0x10", {}},      {" 10h", {}},
+      {"10h ", {}},   {"100000010h", {}}, {"4294967312", {}}, {"-4294967296", {}}, {"0x100000000", {}},
+  };
+  for (const auto& c : signed_cases) EXPECT_EQ(read_signed_number(c.text), c.value) << c.text;
 }
 
 TEST(Environment, IncludeDirectoriesComeBeforeThoseOfTheCommandLine) {

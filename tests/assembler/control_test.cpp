@@ -68,7 +68,7 @@ struct ControlCase {
   std::string err;  // standard error, exactly
   std::vector<FileText> present;
   std::vector<FileText> absent;
-  std::string out = "\n";  // standard output, exactly
+  std::string out = "";  // standard output, exactly
   std::vector<std::pair<std::string, std::string>> files = {};
   int status = -1;  // -1: 1 after errors, else 0
 };
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"p.lst", ""}}, {{"t.lst", ""}}},
         ControlCase{"--nolist wins over PRINT", "$PRINT\n end\n", {"--nolist"},
                     "WARNING: t.asm (1), Control overridden on command line, $PRINT ignored.\n", {}, {{"t.lst", ""}}},
-        ControlCase{"--nolist with -l name: PRINT only warns", "$PRINT(p.lst)\n end\n", {"--nolist", "-l", "x.lst"},
+        ControlCase{"--nolist with -l: PRINT only warns", "$PRINT(p.lst)\n end\n", {"--nolist", "-l"},
                     "WARNING: t.asm (1), Control overridden on command line, $PRINT ignored.\n", {},
                     {{"t.lst", ""}, {"x.lst", ""}, {"p.lst", ""}}},
         ControlCase{"-l wins over NOPRINT", "$NOPRINT\n end\n", {"-l"},
@@ -228,9 +228,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "WARNING: t.asm (1), debug file previous defined, ignoring d.omf\n.\n", {{"n.omf", ""}},
                     {{"d.omf", ""}}},
         ControlCase{"INCDIR is searched", "$INCDIR(inc)\n#include \"v.inc\"\nX EQU V\n end\n", kListed, "",
-                    {{"t.lst", row("X", "NUMBER   0002")}}, {}, "\n", {{"inc/v.inc", "V EQU 2\n"}}},
+                    {{"t.lst", row("X", "NUMBER   0002")}}, {}, "", {{"inc/v.inc", "V EQU 2\n"}}},
         ControlCase{"-I directories come before INCDIR", "$INCDIR(second)\n#include \"v.inc\"\nX EQU V\n end\n",
-                    {"-l", "--nopaging", "-I", "first"}, "", {{"t.lst", row("X", "NUMBER   0001")}}, {}, "\n",
+                    {"-l", "--nopaging", "-I", "first"}, "", {{"t.lst", row("X", "NUMBER   0001")}}, {}, "",
                     {{"first/v.inc", "V EQU 1\n"}, {"second/v.inc", "V EQU 2\n"}}},
         ControlCase{"INCDIR after an instruction is refused", " nop\n$INCDIR(inc)\n#include \"v.inc\"\n end\n", {},
                     "ERROR #37 t.asm(2): Control preceded by non-control lines.\n"
@@ -267,13 +267,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"t.lst", row("X", "NUMBER   0001")}}, {}},
         ControlCase{"an unknown DEVICE keeps the default row", "$DEVICE(kv999)\nX EQU ??CODE_SIZE SHR 4\n end\n",
                     kListed, "", {{"t.lst", row("X", "NUMBER   1000")}}, {},
-                    "WARNING: Unknown device kv999, using the default device\n\n"},
+                    "WARNING: Unknown device kv999, using the default device\n"},
         ControlCase{"DEVICE with flash data at the ERAM size starts FSEG there", "$DEVICE(kv350)\n FSEG\n DB 1\n end\n",
                     {}, "", {{"t.dat.hex", ":0102000001FC\r\n"}}, {}},
         ControlCase{"MAPFSEG with a negative start", "$MAPFSEG(100H:-1)\n FSEG\n DB 1\n end\n", {}, "",
-                    {{"t.dat.hex", ":0101000001FD\r\n"}}, {}, "WARNING: FSEG start must be positive\n\n"},
+                    {{"t.dat.hex", ":0101000001FD\r\n"}}, {}, "WARNING: FSEG start must be positive\n"},
         ControlCase{"MAPFSEG with a negative offset", "$MAPFSEG(-2)\n FSEG\n DB 1\n end\n", {}, "",
-                    {{"t.dat.hex", ":0100000001FE\r\n"}}, {}, "WARNING: FSEG offset must be positive\n\n"},
+                    {{"t.dat.hex", ":0100000001FE\r\n"}}, {}, "WARNING: FSEG offset must be positive\n"},
         ControlCase{"MAPFSEG reads octal and C numbers", "$MAPFSEG(20o)\n FSEG\n DB 1\n end\n", {}, "",
                     {{"t.dat.hex", ":0100100001EE\r\n"}}, {}},
         // The numbers of the source's notations, read whole: 08000h is not octal 0.

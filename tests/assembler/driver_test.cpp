@@ -72,11 +72,11 @@ TEST(Driver, AnEmptySourceIsNamedWithoutALine) {
   EXPECT_EQ(run.err, "ERROR #6  empty.asm: Missing END directive.\n");
 }
 
-TEST(Driver, QuietPrintsOnlyTheLineFeedAfterPassTwo) {
+TEST(Driver, QuietPrintsNothingOnStandardOutput) {
   ScratchDir dir("quiet");
   write_file("prog.asm", "nop\n");
   RunResult run = run_voltax({"-q", "prog.asm"});
-  EXPECT_EQ(run.out, "\n");
+  EXPECT_EQ(run.out, "");
 }
 
 TEST(Driver, DerivedListNameKeepsDotsInDirectoryNames) {
@@ -198,7 +198,7 @@ TEST(Driver, AnUnknownTargetKeepsTheDefaultRow) {
   ScratchDir dir("unknown_target");
   RunResult run;
   std::string listing = listing_of({"--target", "kv999"}, "X EQU ??CODE_SIZE SHR 4\n end\n", &run);
-  EXPECT_EQ(run.out, "WARNING: Unknown device kv999, using the default device\n\n");
+  EXPECT_EQ(run.out, "WARNING: Unknown device kv999, using the default device\n");
   EXPECT_NE(listing.find("\nX                                NUMBER   1000         1\n"), std::string::npos) << listing;
 }
 

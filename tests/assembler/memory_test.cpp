@@ -1,4 +1,4 @@
-// voltax when memory runs out: the run ends with "Out of memory!" and status 2, and no
+// voltax when memory runs out: the run ends with "Out of memory." and status 2, and no
 // output it was writing takes the place of what its name held. This program's operator
 // new fails once the bytes it has handed out and not taken back pass a budget that a case
 // sets, as the system's allocator fails when memory is exhausted.
@@ -241,7 +241,7 @@ struct MemoryCase {
   std::string source;  // t.asm
   std::vector<std::string> args;
   std::size_t budget;
-  const char* message_start;     // how standard error begins; its last line ends in "Out of memory!."
+  const char* message_start;     // how standard error begins; its last line ends in "Out of memory."
   std::vector<const char*> old;  // outputs that must still hold what their names held
 };
 
@@ -305,7 +305,7 @@ TEST(OutOfMemory, EndsTheRunWithItsReportAndLeavesTheOutputs) {
     EXPECT_EQ(run.status, 2) << run.out;
     const std::string start = with_pipe(c.message_start, pipe.name());
     EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err.substr(0, 2000);
-    const std::string end = ": Out of memory!.\n";
+    const std::string end = ": Out of memory.\n";
     ASSERT_GE(run.err.size(), end.size());
     EXPECT_EQ(run.err.substr(run.err.size() - end.size()), end) << run.err.substr(0, 2000);
     EXPECT_EQ(run.err.find("Out of memory"), run.err.size() - end.size() + 2) << "reported more than once";

@@ -21,6 +21,7 @@
 #else
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -29,6 +30,7 @@
 #include <unistd.h>
 #endif
 
+#include "file_identity.h"
 #include "voltax_child.h"
 #include "voltax_support.h"
 
@@ -49,6 +51,11 @@ std::string source() {
 }
 
 const char kOld[] = "what the name held before\n";
+
+// Code of 64 KB, whose object file is more than a pipe holds.
+std::string large_source() {
+  return " rept 4096\n db 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16\n endm\n end\n";
+}
 
 // The temporary files a run left anywhere in the scratch folder.
 std::vector<std::string> leftovers() {
@@ -1115,6 +1122,69 @@ TEST(OutputFiles, ALinkInAnOutputsPlaceIsRefusedAndStaysALink) {
   }
 }
 
+// A FIFO (made beside the program by the build): Wine opens one for writing as its reader as
+// well, so a run would wait for ever once it wrote more than the FIFO holds, or else take back
+// what it wrote. It is refused, named, before any file is written, whatever the size; a run that
+// waited is ended at the bound and the case fails naming it.
+TEST(OutputFiles, AFifoIsRefusedUnderWine) {
+  const fs::path links = fs::absolute("output_links");
+  if (!fs::is_directory(links)) GTEST_SKIP() << "no links were made beside the program";
+  const fs::path fifo = links / "fifo";
+  struct {
+    const char* what;
+    const char* option;
+    const char* role;
+    std::string source;
+  } const cases[] = {
+      {"a small object file", "-o", "object file", " nop\n end\n"},
+      {"an object file larger than a FIFO holds", "-o", "object file", large_source()},
+      {"a list file", "-l", "list file", " nop\n end\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("output_fifo");
+    write_file("t.asm", c.source);
+    const voltax_test::ProgramRun run = voltax_test::run_program({"-q", "t.asm", c.option, fifo.string()});
+    ASSERT_TRUE(run.ended) << c.what << ": voltax.exe did not end within " << voltax_test::kProgramBound << " ms";
+    EXPECT_EQ(run.status, 2u) << run.err;
+    EXPECT_EQ(run.err, std::string("FATAL ERROR: The ") + c.role + " " + fifo.string() +
+                           " is a FIFO, which voltax.exe under Wine would read back itself, no file written.\n");
+    EXPECT_FALSE(fs::exists("t.hex"));
+    EXPECT_FALSE(fs::exists("t.lst"));
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  }
+}
+
+// Under Wine a standard handle a Unix shell gave has no volume: its file is told by its index,
+// times and size, and by the size of its file system, since each file system numbers its files
+// from its own start. A file of another file system that agrees in all else is another file; one
+// whose file system cannot be told may be the stream's.
+TEST(OutputFiles, AStreamsFileIsNotTakenForOneOfAnotherFileSystem) {
+  ScratchDir dir("output_stream_facts");
+  const std::string elsewhere = "Z:\\dev\\shm\\voltax_" + std::to_string(test_support::process_id()) + ".txt";
+  write_file("here.txt", "log\n");
+  write_file(elsewhere, "log\n");
+  const auto facts = [](const std::string& name) {
+    HANDLE file = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    const std::optional<FileFacts> found = facts_of(file);
+    CloseHandle(file);
+    return found;
+  };
+  const std::optional<FileFacts> here = facts("here.txt");
+  const std::optional<FileFacts> there = facts(elsewhere);
+  fs::remove(elsewhere);
+  ASSERT_TRUE(here && here->volume);
+  if (!there || !there->volume || *there->volume == *here->volume)
+    GTEST_SKIP() << "no file system of another size at " << elsewhere;
+  FileFacts alike = *here;
+  alike.volume = there->volume;
+  EXPECT_EQ(compare_facts(*here, *here), Sameness::same);
+  EXPECT_EQ(compare_facts(*here, alike), Sameness::different);
+  FileFacts untold = *here;
+  untold.volume.reset();
+  EXPECT_EQ(compare_facts(untold, *here), Sameness::maybe);
+}
+
 // A link by a name voltax gives its new files is not what a run left, and the file it leads to
 // stays: under Wine a Unix link is no reparse point, and the open that removes a leftover
 // follows it.
@@ -1137,16 +1207,48 @@ TEST(OutputFiles, APipeIsWrittenThrough) {
   ScratchDir dir("output_pipe");
   write_file("t.asm", " nop\n end\n");
   ASSERT_EQ(mkfifo("pipe", 0600), 0) << std::strerror(errno);
+  // The reader is there before the run, and a writer of the test's own keeps it reading until
+  // the run has ended.
+  const int reading = open("pipe", O_RDONLY | O_NONBLOCK);
+  const int writer = open("pipe", O_WRONLY | O_NONBLOCK);
+  ASSERT_TRUE(reading >= 0 && writer >= 0 && fcntl(reading, F_SETFL, 0) == 0) << std::strerror(errno);
   std::string received;
-  std::thread reader([&] { received = read_file("pipe"); });
+  std::thread reader([&] { received = voltax_test::read_to_end(reading); });
   RunResult run = run_voltax({"-q", "t.asm", "-o", "pipe"});
-  // A reader still waiting for a writer (the run never opened the pipe) sees its end.
-  if (int writer = open("pipe", O_WRONLY | O_NONBLOCK); writer >= 0) close(writer);
+  close(writer);
   reader.join();
+  close(reading);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(received, kNopHex);
   EXPECT_TRUE(fs::is_fifo("pipe"));
   EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
+// A FIFO no program reads: the run does not wait for one, it reports the output, naming it, and
+// ends with status 2. A run that waited is ended by its alarm, and the case fails on that signal.
+TEST(OutputFiles, AFifoNoProgramReadsIsReportedAtOnce) {
+  ScratchDir dir("output_fifo_unread");
+  write_file("t.asm", " nop\n end\n");
+  ASSERT_EQ(mkfifo("fifo", 0600), 0) << std::strerror(errno);
+  const struct {
+    const char* option;
+    const char* complaint;
+  } cases[] = {
+      {"-o", "I/O ERROR: No program reads the FIFO\nERROR: Could not open fifo for writing!\n"},
+      {"-l", "I/O ERROR: No program reads the FIFO\nERROR: could not open fifo for writing\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    const voltax_test::ChildRun run = voltax_test::run_in_child({"-q", "t.asm", c.option, "fifo"}, [] {
+      alarm(60);
+      return true;
+    });
+    EXPECT_EQ(run.signal, 0) << "the run with " << c.option << " fifo waited for a reader";
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.complaint), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_fifo("fifo"));
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  }
 }
 
 struct ThroughCase {
@@ -1157,11 +1259,6 @@ struct ThroughCase {
   std::string source = " nop\n end\n";
   std::function<void()> setup = [] {};
 };
-
-// Code of 64 KB, whose object file is more than a pipe holds.
-std::string large_source() {
-  return " rept 4096\n db 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16\n endm\n end\n";
-}
 
 // A path that leads through the system's own links to a pipe (/dev/stdout, /dev/fd/N,
 // which the links' text names as "pipe:[…]"), or that names the file the standard output
@@ -1192,7 +1289,8 @@ TEST(OutputFiles, APathToAPipeOrToTheStandardOutputIsWrittenThrough) {
        [] { return true; },
        [](const voltax_test::ChildRun& run) {
          EXPECT_EQ(run.status, 0) << run.err;
-         EXPECT_EQ(run.out, std::string("\n") + kNopHex);
+         // Quiet: the object alone, as a program reading it takes it.
+         EXPECT_EQ(run.out, kNopHex);
        }},
       {"the list file to /dev/stdout, a pipe",
        {"-q", "-l", "/dev/stdout"},
@@ -1222,13 +1320,25 @@ TEST(OutputFiles, APathToAPipeOrToTheStandardOutputIsWrittenThrough) {
        }},
       {"a pipe whose reader goes",
        {"-q", "-o", "pipe"},
+       // The reader is there when the run opens the pipe; it takes the first of what the run
+       // wrote, once there is some (or at the bound), and goes while the run is writing.
        [] {
+         int ready[2];
+         if (pipe(ready) != 0) return false;
          if (fork() == 0) {
-           for (int descriptor : {0, 1, 2}) close(descriptor);
-           close(open("pipe", O_RDONLY));
+           for (int descriptor : {0, 1, 2, ready[0]}) close(descriptor);
+           const int reading = open("pipe", O_RDONLY | O_NONBLOCK);
+           if (write(ready[1], "r", 1) != 1) _exit(1);
+           pollfd written{reading, POLLIN, 0};
+           char first[4096];
+           if (poll(&written, 1, 60000) == 1 && read(reading, first, sizeof first) < 0) _exit(1);
            _exit(0);
          }
-         return true;
+         close(ready[1]);
+         char opened;
+         const bool reader_there = read(ready[0], &opened, 1) == 1;
+         close(ready[0]);
+         return reader_there;
        },
        [](const voltax_test::ChildRun& run) {
          EXPECT_EQ(run.signal, 0);
