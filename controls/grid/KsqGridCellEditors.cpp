@@ -342,20 +342,24 @@ void TKsqStringGrid::ShowCellEditor(int col, int row) {
     control->RecreateWnd();
   kindRow->Show(*this, e, place);
   e.ShownValue = kindRow->Held ? kindRow->Held(*this, e) : std::string();
+  e.ShownCellText = place.Text;
   // A press on the always-shown spin buttons is the user's first step, after the value shown.
   if (spinClick_ && activeEditor_ == e.Spin) e.Spin->Press(spinClick_ > 0);
   spinClick_ = 0;
   OpenOnText(activeEditor_);
 }
 
-// What the open control holds against what it held when shown. Wine's picker keeps the digits
-// typed into a field until the field changes: they count.
+// What the open control holds against what it held when shown and against the cell's text: an
+// editor edited back to the cell's text (an empty spin cell shown as 0, typed into and emptied
+// again) changed nothing either. Wine's picker keeps the digits typed into a field until the
+// field changes: they count.
 bool TKsqStringGrid::EditorChanged() {
   const TCellEditorRows::TRow* kindRow = TCellEditorRows::Find(editorKind_);
   if (!editors_ || !kindRow || !kindRow->Held) return false;
   if (editors_->DatePicker && TCellEditorRows::ControlOf(*editors_, editorKind_) == editors_->DatePicker)
     editors_->DatePicker->ApplyTypedField();
-  return kindRow->Held(*this, *editors_) != editors_->ShownValue;
+  const std::string held = kindRow->Held(*this, *editors_);
+  return held != editors_->ShownValue && held != editors_->ShownCellText;
 }
 
 void TCellEditorRows::ShowSpin(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {

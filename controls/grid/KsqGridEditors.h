@@ -427,9 +427,9 @@ class TGridEditors : public TComponent {
   TGridUniCombo* UniCombo;
   TControlEdit* ControlEdit;
   TControlCombo* ControlCombo;
-  // What the open control held when it showed, as its store reads it: an editor left holding
-  // it writes nothing.
-  std::string ShownValue;
+  // What the open control held when it showed, as its store reads it, and the cell's text then:
+  // an editor left holding either writes nothing.
+  std::string ShownValue, ShownCellText;
   // The value a date editor was shown with, which Escape puts back.
   TDateTime ShownDate = 0;
   // Every control above, for the destruction rule and the look.

@@ -236,17 +236,22 @@ void PaintGauge(TCanvas* canvas, const TRect& r, const TGaugeSettings& s) {
 
 namespace {
 
-// A filled piece of a panel's gauge: its rectangle (its gaps included) and its level.
+// A filled piece of a panel's gauge: its rectangle, its level and the gaps cut between its
+// blocks (where the panel's face shows through).
 struct TFilledPiece {
   TRect Rect;
   TLevel Level;
+  std::vector<TRect> Gaps;
 };
 
-// The saved background shows through the gaps of a gauge without a background colour.
-void CutGaps(TCanvas* canvas, const TRect& segment, int top, int bottom, const TPanelGaugeSettings& s, TBitmap* saved,
-             const TRect& origin) {
+// The saved background shows through the gaps of a gauge without a background colour; answers
+// the strips cut.
+std::vector<TRect> CutGaps(TCanvas* canvas, const TRect& segment, int top, int bottom, const TPanelGaugeSettings& s,
+                           TBitmap* saved, const TRect& origin) {
+  std::vector<TRect> strips;
   for (int x : PanelGaugeGaps(segment.left, segment.right)) {
     const TRect strip(x, top, x + 2, bottom);
+    strips.push_back(strip);
     if (s.BackgroundColor != clNone) {
       FillSolidRectangle(canvas, strip, s.BackgroundColor);
     } else {
@@ -255,6 +260,7 @@ void CutGaps(TCanvas* canvas, const TRect& segment, int top, int bottom, const T
       canvas->CopyRect(strip, saved->Canvas(), from);
     }
   }
+  return strips;
 }
 
 std::string PanelGaugeText(int64_t percent, const TPanelGaugeSettings& s) {
@@ -285,9 +291,9 @@ double ContrastOnLevel(TColor text, const TLevel& level) {
 
 // The panel's text colour is the look's, meant for the panel's face (white on Obsidian's
 // dark bar stood at 1.4:1 on the lime fill): where it would not stand out from a filled
-// piece, the text is drawn again over the piece in the ink that stands out more, across the
-// gaps between its blocks too, so a glyph on the piece is one ink (a stroke left white in a
-// gap read as a white glyph on the fill).
+// piece, the text is drawn again over the piece's blocks in the ink that stands out more. The
+// gaps between the blocks show the face and keep its colour (a black stroke in a gap of
+// Obsidian's dark face left half the digit unseen).
 void PaintTextOverFill(TCanvas* canvas, const TRect& r, const std::string& text, TFont* font,
                        const std::vector<TFilledPiece>& pieces) {
   constexpr double kReadable = 3;
@@ -300,6 +306,7 @@ void PaintTextOverFill(TCanvas* canvas, const TRect& r, const std::string& text,
     }));
     const int saved = canvas->SaveDC();
     canvas->IntersectClipRect(piece.Rect);
+    for (const TRect& gap : piece.Gaps) ExcludeClipRect(canvas->Handle(), gap.left, gap.top, gap.right, gap.bottom);
     PaintCentredText(canvas, r, text, &ink, false);
     canvas->RestoreDC(saved);
   }
@@ -339,21 +346,21 @@ void PaintPanelGauge(TCanvas* canvas, const TRect& area, int64_t computed, const
         const TRect part(at, r.top + 1, at + seg.Length, r.bottom - 2);
         const TLevel level = LevelColors(s, seg.Level);
         FillSegment(canvas, part, level, s, false);
-        if (!s.CompletionSmooth) CutGaps(canvas, part, part.top + 1, part.bottom, s, saved.get(), area);
-        pieces.push_back({part, level});
+        pieces.push_back({part, level, {}});
+        if (!s.CompletionSmooth)
+          pieces.back().Gaps = CutGaps(canvas, part, part.top + 1, part.bottom, s, saved.get(), area);
         at = part.right;
       }
     } else if (s.CompletionSmooth) {
       const TLevel level = LevelColors(s, LevelOf(percent, s.Level1Perc, s.Level2Perc));
       const TRect filled(r.left + 1, r.top + 1, r.left + 1 + RoundEven(percent / 100.0 * size), r.bottom - 2);
       FillSegment(canvas, filled, level, s, false);
-      pieces.push_back({filled, level});
+      pieces.push_back({filled, level, {}});
     } else {
       const TLevel level = LevelColors(s, LevelOf(percent, s.Level1Perc, s.Level2Perc));
       const TRect filled(r.left + 2, r.top + 2, r.left + RoundEven(percent * size / 100.0), r.bottom - 3);
       FillSegment(canvas, filled, level, s, false);
-      CutGaps(canvas, filled, filled.top, filled.bottom + 1, s, saved.get(), area);
-      pieces.push_back({filled, level});
+      pieces.push_back({filled, level, CutGaps(canvas, filled, filled.top, filled.bottom + 1, s, saved.get(), area)});
     }
   }
   const std::string text = PanelGaugeText(computed, s);

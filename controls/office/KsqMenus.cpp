@@ -67,14 +67,17 @@ std::vector<std::pair<std::string, HWND>> ListedChildren(TCustomForm* frame) {
 }
 
 // A small copy of the window's icon: its class's small icon, else its own small icons, else
-// its big icon (null when it has none).
+// its big icon, else its class's icon, else the system's.
 HICON SmallIconOf(HWND wnd) {
   auto icon = reinterpret_cast<HICON>(GetClassLongPtrA(wnd, GCLP_HICONSM));
   for (WPARAM kind : {WPARAM(ICON_SMALL), WPARAM(ICON_SMALL2), WPARAM(ICON_BIG)})
     if (!icon) icon = reinterpret_cast<HICON>(SendMessageA(wnd, WM_GETICON, kind, 0));
+  if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrA(wnd, GCLP_HICON));
+  // A window of no icon shows the system's, as the system's own picture on the bar does.
+  const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+  if (!icon) icon = static_cast<HICON>(LoadImageA(nullptr, IDI_WINLOGO, IMAGE_ICON, cx, cy, LR_SHARED));
   if (!icon) return nullptr;
-  return static_cast<HICON>(
-      CopyImage(icon, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+  return static_cast<HICON>(CopyImage(icon, IMAGE_ICON, cx, cy, 0));
 }
 }  // namespace
 
@@ -357,9 +360,7 @@ void TKsqMainMenu::PaintMDIChildIcon(TMenuItem* item, const RECT& rect) {
     HDC dc = GetWindowDC(form->Handle());
     TCanvas canvas;
     canvas.SetHandle(dc);
-    TRootItem* root = ActiveStyler()->RootItem();
-    const TColor to = root->GradientDirection() == ksq_menus::gdHorizontal ? root->Color() : root->ColorTo();
-    FillGradient(&canvas, area, ksq_menus::gdVertical, to, root->Color());
+    if (ActiveStyler()->RootItem()->Color() != clNone) FillBarGradient(ActiveStyler(), form->Handle(), &canvas, area);
     DrawIconEx(dc, area.right - 16, area.top + 2, icon, 16, 16, 0, nullptr, DI_NORMAL);
     canvas.SetHandle(nullptr);
     ReleaseDC(form->Handle(), dc);

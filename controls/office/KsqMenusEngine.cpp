@@ -1,6 +1,7 @@
 // The menu drawing engine: measures and paints the items of the styled menus.
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "KsqMenuKeys.h"
@@ -199,43 +200,53 @@ HWND BarWindow(TMenuItem* item) {
   return menu->WindowHandle();
 }
 
-// Where the row of the bar that the item at the position starts paints its gradient to: the
-// next item's left edge in that row (a maximised MDI child's buttons stand at its end), else
-// the bar's right edge; in the window's coordinates.
-int BarRowEnd(HWND bar, HMENU menu, int position, int windowLeft, int barRight) {
-  RECT own{}, next{};
-  if (!GetMenuItemRect(bar, menu, UINT(position), &own)) return barRight;
-  if (position + 1 < GetMenuItemCount(menu) && GetMenuItemRect(bar, menu, UINT(position + 1), &next) &&
-      next.top == own.top)
-    return next.left - windowLeft;
-  return barRight;
-}
-
-// The bar's gradient in r, with each line's colour taken from the whole bar of the window.
-void FillBarGradient(TCustomKsqMenuStyler* styler, HWND bar, TCanvas* canvas, const TRect& r) {
-  TRootItem* root = styler->RootItem();
+// The bar's left and right edges in the window's coordinates.
+std::pair<int, int> BarEdges(HWND bar) {
   RECT client, window;
   GetClientRect(bar, &client);
   MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&client), 2);
   GetWindowRect(bar, &window);
-  const TRect reference(client.left - window.left, r.top, client.right - window.left + 100, r.bottom);
+  return {client.left - window.left, client.right - window.left};
+}
+
+// What the item at the position paints the bar's gradient on, r widened in the window's
+// coordinates: on to the next item of its row (a maximised MDI child's buttons stand at its
+// end), else to the bar's right edge; and, when it starts its row, from the bar's left edge
+// (the child's buttons wrapped onto a row of their own stand at its right end).
+TRect BarRowSpan(HWND bar, HMENU menu, int position, TRect r) {
+  RECT own{}, window{};
+  if (position < 0 || !GetMenuItemRect(bar, menu, UINT(position), &own)) return r;
+  GetWindowRect(bar, &window);
+  const auto [barLeft, barRight] = BarEdges(bar);
+  auto inRow = [&](int at, RECT& other) {
+    return at >= 0 && at < GetMenuItemCount(menu) && GetMenuItemRect(bar, menu, UINT(at), &other) &&
+           other.top == own.top;
+  };
+  RECT next{}, previous{};
+  r.right = std::max<int>(r.right, inRow(position + 1, next) ? next.left - window.left : barRight);
+  if (!inRow(position - 1, previous)) r.left = std::min<int>(r.left, barLeft);
+  return r;
+}
+
+}  // namespace
+
+void ksq_menus_internal::FillBarGradient(TCustomKsqMenuStyler* styler, HWND bar, TCanvas* canvas, const TRect& r) {
+  TRootItem* root = styler->RootItem();
+  const auto [barLeft, barRight] = BarEdges(bar);
+  const TRect reference(barLeft, r.top, barRight + 100, r.bottom);
   FillGradientPart(canvas, reference, root->GradientDirection(), root->ColorTo(), root->Color(), r);
 }
 
-// The bar's gradient under a menu-bar item at rest, on to the end of what it leaves of its
-// row; false when the bar has no window.
-bool PaintBarGradient(const TItemPaint& p, TRect r) {
+namespace {
+
+// The bar's gradient under a menu-bar item at rest, over what it leaves of its row; false
+// when the bar has no window.
+bool PaintBarGradient(const TItemPaint& p, const TRect& r) {
   if (p.Styler->RootItem()->Color() == clNone) return true;
   HWND bar = BarWindow(p.Item);
   if (!IsWindow(bar)) return false;
-  RECT client, window;
-  GetClientRect(bar, &client);
-  MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  GetWindowRect(bar, &window);
-  TMenu* menu = p.Item->GetParentMenu();
-  r.right = std::max<int>(r.right, BarRowEnd(bar, menu->Handle(), NativePositionOf(menu->Handle(), p.Item), window.left,
-                                             client.right - window.left));
-  FillBarGradient(p.Styler, bar, p.Canvas, r);
+  HMENU menu = p.Item->GetParentMenu()->Handle();
+  FillBarGradient(p.Styler, bar, p.Canvas, BarRowSpan(bar, menu, NativePositionOf(menu, p.Item), r));
   return true;
 }
 
@@ -524,7 +535,12 @@ void ksq_menus_internal::MeasureChildCaptionButton(TCanvas* canvas, int& width, 
 
 void ksq_menus_internal::DrawChildCaptionButton(TCustomKsqMenuStyler* styler, HWND bar, TCanvas* canvas, const TRect& r,
                                                 UINT command, TOwnerDrawState state) {
-  if (styler->RootItem()->Color() != clNone && IsWindow(bar)) FillBarGradient(styler, bar, canvas, r);
+  if (styler->RootItem()->Color() != clNone && IsWindow(bar)) {
+    HMENU menu = GetMenu(bar);
+    int position = GetMenuItemCount(menu) - 1;
+    while (position >= 0 && GetMenuItemID(menu, position) != command) --position;
+    FillBarGradient(styler, bar, canvas, BarRowSpan(bar, menu, position, r));
+  }
   if (state.Contains(odSelected) || state.Contains(odHotLight))
     PaintBarItemBox(styler, canvas, r, state.Contains(odSelected), false);
   const auto button = std::find_if(std::begin(kCaptionButtons), std::end(kCaptionButtons),

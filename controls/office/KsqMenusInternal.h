@@ -32,6 +32,10 @@ TCustomImageList* DisabledImagesOf(TMenu* menu);
 // The glyph in one colour at (x, y): its transparent pixels leave the canvas as it is.
 void DrawGlyph(TCanvas* canvas, int x, int y, TBitmap* glyph, TColor color);
 
+// The bar's gradient in r (the bar window's coordinates), each line's colour taken from the
+// whole bar of the window.
+void FillBarGradient(TCustomKsqMenuStyler* styler, HWND bar, TCanvas* canvas, const TRect& r);
+
 // A maximised MDI child's caption button (its system command: SC_MINIMIZE, SC_RESTORE or
 // SC_CLOSE) on the bar of the window bar, in the bar's look: the bar's gradient, the box of a
 // hot or pressed bar item, its glyph in the bar's text colour. Measured about as

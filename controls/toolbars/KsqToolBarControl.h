@@ -393,14 +393,16 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   bool ShowMDIButtons() const { return showMDIButtons_; }
   void SetShowMDIButtons(bool v);
   // The bar stands for its form's menu across the whole row: it grows to the row's length,
-  // and only then are the MDI buttons shown (the right-hand handle's length not kept free for
-  // them). Nothing sets it but the application.
+  // and only then are the MDI buttons shown. Nothing sets it but the application.
   bool WholeRow() const { return wholeRow_; }
   void SetWholeRow(bool v);
   // The most length of a whole-row bar.
   static constexpr int kWholeRowLength = 32767;
   bool MDIChildMaximized() const { return mdiChildMaximized_; }
   TCustomForm* ActiveMDIChild() const { return activeMDIChild_; }
+  // The length a maximized child's buttons keep free at the bar's end, before the handle's:
+  // controls that would reach under them go behind the chevron. None while no button shows.
+  int MDIButtonsLength();
   TRect MDICloseRect();
   TRect MDIRestoreRect();
   TRect MDIMinimizeRect();

@@ -350,7 +350,8 @@ void TKsqCustomToolBar::UpdateOverflow() {
   };
   core.HideOrder = indexes(hideOrder_.get());
   core.Hidden = indexes(hiddenControls_.get());
-  const ksq_toolbar::TToolBarOverflow::TBar bar{Horizontal() ? Width() : Height(), GripOffset(), rightHandleWidth_,
+  const ksq_toolbar::TToolBarOverflow::TBar bar{Horizontal() ? Width() : Height(), GripOffset(),
+                                                rightHandleWidth_ + MDIButtonsLength(),
                                                 GripCounts() ? dragGripWidth_ : 0};
   const std::vector<int> restored = core.Update(bar);
   hiddenControls_->Clear();

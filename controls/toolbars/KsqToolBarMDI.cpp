@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int kMDIButton = 18, kMDIInset = 21, kMDIPitch = 19, kMDIGradientSteps = 40;
+// Between the last control left on the bar and the minimize button.
+constexpr int kMDIGap = 2;
 // Placed from the bar's end, each with its glyph.
 enum TMDIPlace { mpClose = cgClose, mpRestore = cgRestore, mpMinimize = cgMinimize };
 
@@ -21,10 +23,11 @@ TKsqCustomToolBar* mdiHookToolBar = nullptr;
 
 LRESULT CALLBACK MDIFormHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = ksq_toolbar::CallReplacedProc(window, &MDIFormHook, message, wParam, lParam);
-  // The frame moved or sized, or its active child changed or went: no stale buttons.
-  if (mdiHookToolBar && ksq_toolbar::SubclassServes(window, &MDIFormHook) &&
-      (message == WM_WINDOWPOSCHANGED || message == CM_MDICHILDCHANGE))
-    mdiHookToolBar->Invalidate();
+  // The frame moved or sized, or its active child changed or went: no stale buttons. A child
+  // maximized or restored takes the buttons' room or gives it back.
+  if (!mdiHookToolBar || !ksq_toolbar::SubclassServes(window, &MDIFormHook)) return result;
+  if (message == CM_MDICHILDCHANGE) mdiHookToolBar->UpdateOverflow();
+  if (message == WM_WINDOWPOSCHANGED || message == CM_MDICHILDCHANGE) mdiHookToolBar->Invalidate();
   return result;
 }
 
@@ -169,6 +172,13 @@ void TKsqCustomToolBar::RemoveMDIHook() {
     ksq_toolbar::UnsubclassWindow(form->Handle(), &MDIFormHook);
   }
   if (HandleAllocated()) Invalidate();
+}
+
+int TKsqCustomToolBar::MDIButtonsLength() {
+  TCustomForm* form = showMDIButtons_ && state_ != 1 ? ToolBarForm() : nullptr;
+  TCustomForm* child = form ? form->ActiveMDIChild() : nullptr;
+  if (!child || child->WindowState() != wsMaximized || !child->BorderIcons().Contains(biSystemMenu)) return 0;
+  return kMDIInset + 2 * kMDIPitch + kMDIGap;
 }
 
 TRect TKsqCustomToolBar::MDIButtonRect(int place) {

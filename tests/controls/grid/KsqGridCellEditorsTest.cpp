@@ -322,6 +322,52 @@ TEST_F(CellEditorsTest, AnEditorLeftAsItOpenedWritesNothing) {
   }
 }
 
+// An editor typed into and brought back to the cell's own text (an empty spin cell shows 0:
+// 5, BackSpace leaves it empty as the cell) writes nothing, however it is left; what the user
+// left different goes in.
+TEST_F(CellEditorsTest, AnEditorBroughtBackToTheCellsTextWritesNothing) {
+  struct Case {
+    const char* what;
+    TEditorType kind;
+    const char* text;
+    const char* typed;
+    bool backspace;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"integer spin, empty, 5 and BackSpace", edSpinEdit, "", "5", true, ""},
+      {"float spin, empty, 5 and BackSpace", edFloatSpinEdit, "", "5", true, ""},
+      {"integer spin, empty, 5", edSpinEdit, "", "5", false, "5"},
+      {"edit with button, typed over and back", edEditBtn, "ab", "abc", true, "ab"},
+  };
+  int validations = 0, editTexts = 0;
+  grid->OnCellValidate = [&](TObject*, int, int, std::string&, bool&) { ++validations; };
+  grid->OnSetEditText = [&](TObject*, int, int, const std::string&) { ++editTexts; };
+  for (const Case& c : cases) {
+    for (const char leave : std::string("ETC")) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << leave);
+      validations = editTexts = 0;
+      grid->MarkRowModified(3, false);
+      Open(c.kind, c.text);
+      ASSERT_TRUE(grid->EditorShown());
+      Type(c.typed);
+      if (c.backspace) Key(VK_BACK);
+      Application->ProcessMessages();
+      if (leave == 'E') Key(VK_RETURN);
+      else if (leave == 'T') Key(VK_TAB);
+      else Click(4, 5);
+      Application->ProcessMessages();
+      EXPECT_FALSE(grid->EditorShown());
+      EXPECT_EQ(grid->ReadRawCell(2, 3), c.stored);
+      const bool wrote = std::string(c.stored) != c.text;
+      EXPECT_EQ(validations > 0, wrote);
+      EXPECT_TRUE(wrote || editTexts == 0);
+      EXPECT_EQ(grid->IsRowModified(3), wrote);
+      grid->SetFocus();
+    }
+  }
+}
+
 // ---- Ending: cell text, current cell, events ----------------------------------------------
 struct EndCase {
   const char* what;

@@ -745,6 +745,68 @@ TEST_F(MenuMDITest, AMaximisedChildsCaptionButtonsAreDrawnInTheBarsLook) {
   EXPECT_EQ(GetMenuItemCount(bar), 2) << "the system took its items back";
 }
 
+// The bar of a maximised child, every row of it, is the bar's colour: around the child's icon
+// at its start (the system's picture of the icon stood on a white box) and beside the
+// child's buttons when the frame is so narrow that they wrap onto a row of their own (only
+// the buttons had the colour, the rest of their row stayed white).
+TEST_F(MenuMDITest, EveryRowOfAMaximisedChildsBarIsTheBarsColour) {
+  TRootItem* root = menu->ActiveStyler()->RootItem();
+  root->SetColor(0, clYellow);
+  root->SetColor(1, clYellow);
+  for (const char* caption : {"&File", "&Edit", "&View", "&Looks"}) {
+    auto* item = new TMenuItem(frame);
+    item->SetCaption(caption);
+    menu->Items()->Insert(menu->Items()->Count() - 1, item);
+  }
+  TForm* child = Child("Alpha");
+  child->SetWindowState(wsMaximized);
+  const HWND window = frame->Handle();
+  const HMENU bar = menu->Handle();
+  RECT frameBox{};
+  auto itemBox = [&](UINT position) {
+    RECT r{};
+    GetMenuItemRect(window, bar, position, &r);
+    return TRect(r.left - frameBox.left, r.top - frameBox.top, r.right - frameBox.left, r.bottom - frameBox.top);
+  };
+  auto painted = [&] {
+    RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Application->ProcessMessages();
+    GetWindowRect(window, &frameBox);
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetPixelFormat(pf24bit);
+    bitmap->SetSize(frameBox.right - frameBox.left, frameBox.bottom - frameBox.top);
+    HDC dc = GetWindowDC(window);
+    BitBlt(bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(), bitmap->Height(), dc, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    return bitmap;
+  };
+  const UINT restore = UINT(GetMenuItemCount(bar) - 2);
+  ASSERT_EQ(GetMenuItemID(bar, restore), UINT(SC_RESTORE));
+  {
+    SCOPED_TRACE("the icon");
+    auto bitmap = painted();
+    const TRect icon = itemBox(0);
+    ASSERT_GT(icon.Width(), 0);
+    for (const TPoint at : {TPoint(icon.left + 1, icon.top + 1), TPoint(icon.right - 2, icon.top + 1),
+                            TPoint(icon.left + 1, icon.bottom - 2)})
+      EXPECT_TRUE(PixelOf(bitmap.get(), at.x, at.y).Near(RgbOf(clYellow), 8)) << at.x << "," << at.y;
+  }
+  // Narrowed until the restore button starts a row of its own.
+  int width = 600;
+  for (; width > 120; width -= 4) {
+    frame->SetBounds(50, 50, width, 400);
+    GetWindowRect(window, &frameBox);
+    if (itemBox(restore).top > itemBox(restore - 1).top) break;
+  }
+  ASSERT_GT(width, 120) << "the buttons never wrapped";
+  SCOPED_TRACE(testing::Message() << "wrapped at " << width);
+  auto bitmap = painted();
+  const TRect button = itemBox(restore), first = itemBox(0);
+  ASSERT_GT(button.left, first.left + 10) << "the row's start left free";
+  for (int x = first.left + 1; x < button.left; x += 5)
+    EXPECT_TRUE(PixelOf(bitmap.get(), x, (button.top + button.bottom) / 2).Near(RgbOf(clYellow), 8)) << x;
+}
+
 TEST(MenuAnimation, IsOffWhileTheProgramRunsAndNeverWrittenToTheProfile) {
   const std::string query = R"(reg query "HKCU\Control Panel\Desktop" /v UserPreferencesMask)";
   const std::string stored = test_support::RunForOutput(query);

@@ -479,42 +479,31 @@ TEST_F(StatusBarTest, AProgressPanelsTextStandsOutOverItsFillInEveryLook) {
   }
 }
 
-// Over the fill the text is one ink, across the gaps between the blocks too: in Obsidian the
-// strokes of "45%" that crossed a gap stayed white, and the "4" read as white on the lime fill.
-// At every position where the text reaches the lime fill, the strokes inside its span are
-// black.
-TEST_F(StatusBarTest, AProgressPanelsTextOverTheFillIsOneInkAcrossTheGaps) {
+// Every stroke of a progress panel's text reads on what lies under it, the fill's blocks, the
+// gaps between them and the empty part, at every position in every look: in Obsidian the
+// strokes of "45%" over the lime blocks were white (1.1:1), and once they were black the
+// strokes in the dark gaps between the blocks were black too and half the "4" was gone.
+TEST_F(StatusBarTest, EveryStrokeOfAProgressTextReadsOnWhatLiesUnderIt) {
   auto* styler = new TKsqOfficeStatusBarOfficeStyler(form.get());
   bar->SetStyler(styler);
-  styler->SetStyle(psOffice2007Obsidian);
   form->SetClientWidth(300);
   TKsqOfficeStatusPanel* panel = AddPanel(80);
   AddPanel(100);
   panel->SetStyle(psProgress);
-  for (int position = 35; position <= 65; position += 5) {
-    panel->Progress()->Set<&TProgressValues::Position>(position);
-    panel->Progress()->Set<&TProgressValues::ShowPercentage>(true);
-    const auto with = Painted(bar);
-    panel->Progress()->Set<&TProgressValues::ShowPercentage>(false);
-    const auto without = Painted(bar);
-    // The fill: Obsidian's lime level runs from a pale to a full green.
-    TRect fill = NoPixels;
-    const TRect panelRect = bar->GetPanelRect(0);
-    for (int y = panelRect.top; y < panelRect.bottom; ++y)
-      for (int x = panelRect.left; x < panelRect.right; ++x)
-        if (const Rgb c = PixelOf(without.get(), x, y); c.G == 255 && c.R < 200)
-          fill = TRect(std::min<LONG>(fill.left, x), std::min<LONG>(fill.top, y), std::max<LONG>(fill.right, x + 1),
-                       std::max<LONG>(fill.bottom, y + 1));
-    ASSERT_NE(fill, NoPixels) << position;
-    int strokes = 0, black = 0;
-    for (int y = fill.top; y < fill.bottom; ++y)
-      for (int x = fill.left; x < fill.right; ++x) {
-        if (PixelOf(with.get(), x, y) == PixelOf(without.get(), x, y)) continue;
-        ++strokes;
-        black += PixelOf(with.get(), x, y) == RgbOf(clBlack);
-      }
-    EXPECT_GT(strokes, 0) << position;
-    EXPECT_EQ(black, strokes) << position << "%";
+  for (int look = psOffice2003Blue; look <= psOffice2007Silver; ++look) {
+    if (look == psCustom) continue;
+    styler->SetStyle(TOfficeStatusBarStyle(look));
+    for (int position = 5; position <= 95; position += 5) {
+      SCOPED_TRACE(testing::Message() << "look " << look << ", " << position << "%");
+      panel->Progress()->Set<&TProgressValues::Position>(position);
+      panel->Progress()->Set<&TProgressValues::ShowPercentage>(true);
+      const auto with = Painted(bar);
+      panel->Progress()->Set<&TProgressValues::ShowPercentage>(false);
+      const auto without = Painted(bar);
+      const TStrokes text = StrokesOf(with.get(), without.get(), bar->GetPanelRect(0), 3);
+      ASSERT_GT(text.Changed, 0);
+      EXPECT_EQ(text.StandingOut, text.Changed);
+    }
   }
 }
 
@@ -624,7 +613,8 @@ TColor MarkupColour(const std::string& text) {
 // from the clock and the locale), and the sample's own colours, the operation's green and the
 // blinking red, stand at 3:1 or more on every colour of the face under them. The date panel
 // was cut ("12/14/2..."), the last panel of the bar of every style lay outside the form, and
-// the green stood under 3:1 in six looks.
+// the green stood under 3:1 in six looks. Every stroke of the progress panel's text reads on
+// what lies under it (in Obsidian half the "4" of "45%" was black in a dark gap).
 TEST_F(StatusBarTest, TheSamplesPanelsShowWholeAndReadableInEveryLook) {
   TStatusSampleForm sample(nullptr);
   sample.SetBorderStyle(bsSizeable);
@@ -655,6 +645,17 @@ TEST_F(StatusBarTest, TheSamplesPanelsShowWholeAndReadableInEveryLook) {
                                          .AntiAlias = bar->AntiAlias(),
                                          .Ellipsis = true});
         EXPECT_GE(bar->GetPanelRect(i).Width(), box.Width() + 12) << "whole";
+      }
+      for (int i = 0; i < bar->Panels()->Count(); ++i) {
+        TProgressStyle* progress = bar->Panels()->Items(i)->Progress();
+        if (bar->Panels()->Items(i)->Style() != psProgress || !progress->Values().ShowPercentage) continue;
+        const auto with = Painted(bar);
+        progress->Set<&TProgressValues::ShowPercentage>(false);
+        const auto without = Painted(bar);
+        progress->Set<&TProgressValues::ShowPercentage>(true);
+        const TStrokes text = StrokesOf(with.get(), without.get(), bar->GetPanelRect(i), 3);
+        EXPECT_GT(text.Changed, 0);
+        EXPECT_EQ(text.StandingOut, text.Changed) << "the progress text reads on its fill and beside it";
       }
     }
     const TKsqVistaLook& face = sample.Styler()->PanelAppearanceLight()->Look();

@@ -169,6 +169,44 @@ TEST_F(MDIButtonsTest, TheButtonsLeaveTheRightHandleItsPlace) {
   }
 }
 
+// On a narrow frame the buttons keep their room: a menu item that would reach under the
+// minimize button goes behind the chevron while the child is maximized (the minimize glyph
+// lay over it and a click on the glyph opened the item), and comes back when it is restored.
+TEST_F(MDIButtonsTest, MenuItemsThatReachUnderTheButtonsGoBehindTheChevron) {
+  auto shownRight = [&] {
+    int right = 0;
+    for (int i = 0; i < bar->ControlCount(); ++i)
+      if (TControl* c = bar->Controls(i); c->Visible() && bar->HiddenControls()->IndexOf(c) < 0)
+        right = std::max(right, c->Left() + c->Width());
+    return right;
+  };
+  Painted();
+  ASSERT_EQ(bar->HiddenControls()->Count(), 0);
+  // Room for the items and the handle, less than the buttons need besides.
+  const int length = shownRight() + bar->RightHandleWidth() + 10;
+  frame->SetClientWidth(frame->ClientWidth() - (bar->Width() - length));
+  ASSERT_EQ(bar->Width(), length);
+  ASSERT_EQ(bar->HiddenControls()->Count(), 0) << "the items fit beside the handle";
+  TForm* active = children.back();
+  active->SetWindowState(wsMaximized);
+  Painted();
+  ASSERT_TRUE(bar->MDIChildMaximized());
+  const TRect minimize = bar->MDIMinimizeRect();
+  EXPECT_GE(bar->HiddenControls()->Count(), 1) << "the last item went behind the chevron";
+  EXPECT_LE(shownRight(), minimize.left) << "no item under the buttons";
+  active->SetWindowState(wsNormal);
+  Painted();
+  EXPECT_EQ(bar->HiddenControls()->Count(), 0) << "restored, the child gives the room back";
+  active->SetWindowState(wsMaximized);
+  Painted();
+  const TPoint glyph(minimize.left + 8, minimize.top + 8);
+  bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(glyph.x, glyph.y));
+  bar->Perform(WM_LBUTTONUP, 0, MAKELPARAM(glyph.x, glyph.y));
+  Application->ProcessMessages();
+  EXPECT_EQ(active->WindowState(), wsMinimized) << "the glyph minimizes";
+  EXPECT_EQ(bar->OpenMenuButton(), nullptr);
+}
+
 TEST_F(MDIButtonsTest, WithoutTheWholeRowFlagNoButtonsAreShown) {
   bar->SetShowMDIButtons(false);
   bar->SetWholeRow(false);
