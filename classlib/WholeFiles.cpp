@@ -271,56 +271,106 @@ TFileRead ReadAll(HANDLE file, std::string& bytes, uint64_t most) {
   return TFileRead::Read;
 }
 
-// The file an open handle leads to, links followed; closes the handle. Kept as it was when
-// the system cannot tell.
+// The file an open handle leads to, links followed. Kept as it was when the system cannot tell.
 void FollowHandle(HANDLE file, std::string& target) {
   char path[MAX_PATH * 4];
   const DWORD length = GetFinalPathNameByHandleA(file, path, sizeof path, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  CloseHandle(file);
   if (length == 0 || length >= sizeof path) return;
   const std::string final(path, length);
   if (final.starts_with("\\\\?\\UNC\\")) target = "\\\\" + final.substr(8);
   else target = final.starts_with("\\\\?\\") ? final.substr(4) : final;
 }
 
-// A file made anew, removed again when closed (or when its program is killed).
-HANDLE MadeForAMoment(const std::string& name) {
-  return CreateFileA(name.c_str(), GENERIC_READ | DELETE, kShareAll, nullptr, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE,
-                     nullptr);
+// The file made through a link whose file is not made yet, to learn where it lies: shared with
+// nobody, so a program that opens it meanwhile is told it is held (ours try again) rather than
+// reading it as the file, empty, and no save moves its file over it; and removed once closed
+// (ours: made here). A file that holds bytes was made meanwhile by another program (the system
+// cannot say, through a link, whether the open made it): that is only looked through. Windows
+// would not take back a removal asked for at the open, so it is asked for after.
+HANDLE MadeForAMoment(const std::string& name, bool& ours) {
+  HANDLE file =
+      CreateFileA(name.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  LARGE_INTEGER size{};
+  FILE_DISPOSITION_INFO gone{TRUE};
+  ours = file != INVALID_HANDLE_VALUE && GetFileSizeEx(file, &size) && size.QuadPart == 0 &&
+         SetFileInformationByHandle(file, FileDispositionInfo, &gone, sizeof gone);
+  return file;
 }
 
-// Something that cannot be opened stands at the name: a link whose file is not made yet.
-// Windows shows it as a reparse point; Wine's listing of the folder finds the entry and then
-// says there are no more files, where for a name that holds nothing it says there is no such
-// file. Nothing is made to find out: a file made for a moment where the name held none would
-// be read by another program as the file, empty.
-bool UnmadeLink(const std::string& name) {
+// Our file made for a moment, moved out of the name before it is closed: the system removes a
+// file only once every handle on it is closed, and another program's look at it (where it
+// leads, its access rules) would keep it, empty, at the name until then. Moved through its own
+// handle, by the system's form of the path.
+void MoveAside(HANDLE file, const std::string& target) {
+  const std::string aside = target + std::string(kCopyMark) + IntToStr(OwnProcessId()) + ".look";
+  const std::string path = aside.starts_with("\\\\") ? "\\??\\UNC\\" + aside.substr(2) : "\\??\\" + aside;
+  const int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+  std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + static_cast<size_t>(length) * sizeof(wchar_t));
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->FileNameLength = static_cast<DWORD>(length) * sizeof(wchar_t);
+  MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), rename->FileName, length);
+  SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()));
+}
+
+// What stands at a name that could not be opened: nothing, a link whose file is not made yet,
+// or an entry made since. Windows shows such a link as a reparse point; Wine's listing of the
+// folder finds the entry and then says there are no more files, where for a name that holds
+// nothing it says there is no such file. Nothing is made to find out.
+enum class TAtName { Nothing, UnmadeLink, MadeMeanwhile };
+TAtName WhatStandsAt(const std::string& name) {
   const DWORD attributes = GetFileAttributesA(name.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if (attributes != INVALID_FILE_ATTRIBUTES)
+    return attributes & FILE_ATTRIBUTE_REPARSE_POINT ? TAtName::UnmadeLink : TAtName::MadeMeanwhile;
   WIN32_FIND_DATAA entry;
   HANDLE search = FindFirstFileA(name.c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_NO_MORE_FILES;
+  if (search == INVALID_HANDLE_VALUE)
+    return GetLastError() == ERROR_NO_MORE_FILES ? TAtName::UnmadeLink : TAtName::Nothing;
   FindClose(search);
-  return false;  // a file made meanwhile
+  return TAtName::MadeMeanwhile;
 }
 
 // Something stands at the name: a file, a folder, or a link, whose file may not be made yet.
-bool NameTaken(const std::string& name) {
-  return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES || UnmadeLink(name);
-}
+bool NameTaken(const std::string& name) { return WhatStandsAt(name) != TAtName::Nothing; }
 
 // The file a symbolic link (or a chain of them) ends at, so that file is replaced and the link
 // stays, and what an unfinished save left beside that file is found; the name itself for any
 // other file, and for one that is not there. Through a link whose file is not made yet, a file
 // made there for a moment, removed again when closed, says where it lies: the system tells a
-// link's text only through what it opens.
+// link's text only through what it opens. Another program may make the file meanwhile (its
+// save, or its own look through the link): that file is opened instead. False, with the
+// system's reason, where the name kept changing or stayed held for a second: taking the link's
+// own name then would put a file in the link's place.
 bool FinalTarget(const std::string& name, std::string& target) {
   target = name;
-  HANDLE file = CreateFileA(name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND && UnmadeLink(name))
-    file = MadeForAMoment(name);
-  if (file != INVALID_HANDLE_VALUE) FollowHandle(file, target);
-  return true;
+  const double start = retryClock->Seconds();
+  for (;;) {
+    HANDLE file = CreateFileA(name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    DWORD code = GetLastError();
+    // Where the open found nothing, a link whose file is not made yet may stand at the name.
+    const bool mayBeLink = file == INVALID_HANDLE_VALUE && code == ERROR_FILE_NOT_FOUND;
+    bool ours = false;
+    if (mayBeLink) {
+      const TAtName at = WhatStandsAt(name);
+      if (at == TAtName::Nothing) return true;
+      if (at == TAtName::UnmadeLink) file = MadeForAMoment(name, ours);
+      code = at == TAtName::UnmadeLink ? GetLastError() : ERROR_FILE_EXISTS;
+    }
+    if (file != INVALID_HANDLE_VALUE) {
+      FollowHandle(file, target);
+      if (ours) MoveAside(file, target);
+      CloseHandle(file);
+      return true;
+    }
+    const bool changing = code == ERROR_FILE_EXISTS || MayPass(code);
+    if (changing && retryClock->Seconds() - start < kMoveRetrySeconds) {
+      retryClock->Idle(kMoveRetryPause);
+      continue;
+    }
+    if (!mayBeLink) return true;  // the name's own file: what opens or replaces it says what stops it
+    SetLastError(code);
+    return false;
+  }
 }
 
 // The old file's access rules, for the new one when the file system keeps such rules as given:
@@ -419,9 +469,14 @@ std::string MoveFailure(const std::string& target) { return ReasonFor(GetLastErr
 
 TFileRead ReadOnce(const std::string& name, std::string& bytes, std::string& reason, uint64_t most) {
   bytes.clear();
-  // Others may keep it open for reading or writing; only a program that shares nothing stops us.
-  HANDLE file =
-      CreateFileA(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Others may keep it open for reading or writing; only a program that shares nothing stops
+  // us, and one that does so for a moment (a save looking whether the file is held, or where
+  // a link leads) is waited for.
+  HANDLE file = INVALID_HANDLE_VALUE;
+  TriedForASecond([&] {
+    file = CreateFileA(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file != INVALID_HANDLE_VALUE;
+  });
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     if (IsMissing(code)) return TFileRead::Missing;
@@ -770,10 +825,7 @@ TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, 
   TCopyFile file;
   const std::string writing = CopyName(target, TCopyState::Writing);
   const TFileWrite written = WriteCopy(file, writing, bytes, old, reason);
-  if (written == TFileWrite::NotWritten) {
-    file.Close();
-    RemoveFile(writing);
-  }
+  if (written == TFileWrite::NotWritten) RemoveFile(writing);
   if (written != TFileWrite::Written) return written;
   TakeOver(writing, old);
   Step(TSaveStep::Written);
@@ -781,14 +833,14 @@ TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, 
   const std::string complete = CopyName(target, TCopyState::Complete);
   if (!Rename(writing, complete, false)) {
     reason = LastReason();
-    file.Close();
     RemoveFile(writing);
     return TFileWrite::NotReplaced;
   }
   Step(TSaveStep::Ready);
+  // Settled while the copy is still held (it closes as this returns): another save meeting it unheld
+  // meanwhile would take it for the copy of a save that no longer runs, and keep it.
   if (!MoveIntoPlace(complete, target)) {
     reason = MoveFailure(target);
-    file.Close();
     return KeepOrRemove(complete, target, old, reason);
   }
   Step(TSaveStep::Replaced);

@@ -901,6 +901,58 @@ TEST_F(WholeFiles, ALinkIsSavedThroughToTheFileItNames) {
   for (const auto& entry : fs::directory_iterator(links)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"chain.ini", "link.ini", "made.ini", "target.ini", "unmade.ini"}));
+  fs::remove(links / "made.ini");  // the link names nothing again, for the next run
+}
+
+// First saves through a link whose file is not made yet, again and again, while another
+// thread reads through the link: to learn where the link leads, each looks through it with a
+// file made for a moment. No reading takes that file for the saved one (empty) or is told it
+// cannot read; no look removes a file a save has just put there; the link stays a link.
+TEST_F(WholeFiles, FirstSavesThroughALinkBesideAReaderLeaveTheLinkAndEverySavedFile) {
+  const fs::path links = fs::absolute("whole_files_links");
+  if (!fs::is_directory(links)) GTEST_SKIP() << "no links were made beside the program";
+  const std::string link = (links / "racing.ini").string(), file = (links / "raced.ini").string();
+  std::error_code error;
+  fs::remove(file, error);
+  ASSERT_FALSE(fs::exists(link)) << "made by the build's links anew";
+  constexpr int kSaves = 200;
+  auto saved = [](int k) { return "save " + std::to_string(k); };
+  std::atomic<bool> stop{false};
+  std::atomic<int> readings{0};
+  std::vector<std::string> wrong;  // the reader's, looked at once it has ended
+  std::thread reader([&] {
+    while (!stop) {
+      std::string bytes, reason;
+      const TFileRead read = ReadWholeFile(link, bytes, reason);
+      if (read == TFileRead::Failed || (read == TFileRead::Read && bytes.rfind("save ", 0) != 0))
+        wrong.push_back("read " + std::to_string(static_cast<int>(read)) + " \"" + bytes + "\" " + reason);
+      ++readings;
+    }
+  });
+  std::vector<std::string> lost;
+  for (int k = 0; k < kSaves; ++k) {
+    std::string reason;
+    if (TryReplaceWholeFile(link, saved(k), reason) != TFileWrite::Written) {
+      lost.push_back(saved(k) + " failed: " + reason);
+      continue;
+    }
+    // Two more readings: a look through the link that began during the save has ended.
+    for (const int seen = readings; readings < seen + 2;) std::this_thread::yield();
+    // Read by the seam, which waits for the reader's moments of holding the file alone.
+    std::string bytes;
+    const TFileRead read = ReadWholeFile(file, bytes, reason);
+    if (read != TFileRead::Read || bytes != saved(k))
+      lost.push_back(saved(k) + " read back " + std::to_string(static_cast<int>(read)) + " \"" + bytes + "\" " +
+                     reason);
+    fs::remove(file, error);  // the next save is a first one again
+  }
+  stop = true;
+  reader.join();
+  EXPECT_EQ(lost, std::vector<std::string>{});
+  EXPECT_EQ(wrong, std::vector<std::string>{});
+  Put(file, "through the link");
+  EXPECT_EQ(Text(link), "through the link") << "the link was replaced by a file";
+  fs::remove(file, error);
 }
 #else
 // The permission bits stay, and a symbolic link stays a link: the file it names (through a
