@@ -76,8 +76,12 @@ bool is_folder(const std::string& name) {
   return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A pipe, a socket or a terminal cannot be wound back.
-bool readable_again(std::FILE* file) { return ::lseek(fileno(file), 0, SEEK_CUR) >= 0; }
+// Only a file on a disk reads the same again: a pipe, a socket, a terminal or a device such as
+// /dev/urandom (whose place can be set, and which never ends) is read once, within the limit.
+bool readable_again(std::FILE* file) {
+  struct stat st {};
+  return ::fstat(fileno(file), &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode));
+}
 
 // Links lead to this process's own descriptors (/dev/stdin is the run's standard input).
 bool linked_to_another_device(const std::string&, std::FILE*) { return false; }

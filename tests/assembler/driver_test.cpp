@@ -137,6 +137,9 @@ TEST(Driver, FatalMessagesNameTheFileAndLine) {
        "/dev/zero(1): input buffer overflow, can't enlarge buffer because scanner uses REJECT\n"},
       {"an endless include", " nop\n$include(/dev/zero)\n end\n", "", "t.asm",
        "/dev/zero(1): input buffer overflow, can't enlarge buffer because scanner uses REJECT\n"},
+      // An endless device of short lines is read once, as a pipe is, up to the limit.
+      {"an endless source of short lines", "", "", "/dev/urandom",
+       "ERROR #0  /dev/urandom: Piped input /dev/urandom longer than 67108864 bytes!.\n"},
 #endif
   };
   for (const Case& c : cases) {
