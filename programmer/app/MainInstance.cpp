@@ -59,7 +59,7 @@ void TForm_MAIN::TakeWaitingHandOver() {
   ReceivedCommandLine = TakeHandOverText();
   if (ReceivedCommandLine.empty()) return;
   handOvers_.push_back(ReceivedCommandLine);
-  Record.LineWaits(NamesSwitches(ReceivedCommandLine));
+  Record.LineWaits(AsksAnything(ReceivedCommandLine));
   PostMessageA(Handle(), WM_REMOTE_COMMAND, 0, 0);
 }
 
@@ -78,7 +78,7 @@ void TForm_MAIN::WMRemoteCommand(TMessage&) {
     handOvers_.pop_front();
     // Waiting until the record holds its steps: a box of the reading counts it either way.
     TakeCommandLine(line);
-    Record.LineRead(NamesSwitches(line));
+    Record.LineRead(AsksAnything(line));
     PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
   }
   ResumeHandOver();
@@ -128,7 +128,7 @@ void TForm_MAIN::FormCloseQuery(TObject*, bool& CanClose) {
 // read, is work that never ran too.
 void TForm_MAIN::AgreeToClose() {
   if (std::exchange(closePending_, true)) return;
-  if (!std::exchange(ownLineRead_, true)) Record.LineWaits(NamesSwitches(SavedCommandLine));
+  if (!std::exchange(ownLineRead_, true)) Record.LineWaits(AsksAnything(SavedCommandLine));
   if (AppMessageId) MarkHandOverClosing();
 }
 

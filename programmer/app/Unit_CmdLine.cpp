@@ -24,7 +24,10 @@ constexpr const char* FileNotLoadedText = " not performed: a HEX file was not lo
 constexpr const char* FileNotQuotedText = "No HEX file name in double quotes follows the switch !";
 constexpr const char* UnknownChipText = "Unknown MCU specified!";
 constexpr const char* UnknownSwitchText = "Unknown switch specified!";
-constexpr const char* NotAsSwitchedText = " not performed: the command line holds a switch the program does not know.";
+constexpr const char* WordIsNoSwitchText = "A word after a blank is no switch: each switch begins with - or /.";
+constexpr const char* NotAsSwitchedText = " not performed: the command line holds ";
+constexpr const char* UnknownSwitchHeld = "a switch the program does not know.";
+constexpr const char* WordHeld = "a word that is no switch.";
 constexpr const char* NotInListText = " is not in the chip list.";
 constexpr const char* ChipNotNamedText = "no chip name follows the switch -P.";
 constexpr const char* InvalidClockText = "Invalid clock specified!";
@@ -47,7 +50,7 @@ std::string QuoteProgramPath(std::string Text) {
 }
 
 // A token and what stood before it: "-" or "/" make it a switch; a blank, or the start of
-// the text, a word that is none.
+// the text (the program path), a word that is none.
 struct TToken {
   std::string Text;
   bool Switch = false;
@@ -249,21 +252,26 @@ std::string DropSteps(TCmdRec& Record, std::span<const TNamedStep> Steps) {
   return Listed(dropped);
 }
 
-// A switch the program does not know ("-X", "-VV", "-QUIT") was meant as something: the line
-// runs no device operation, and says so as it says it of a chip it does not know. Its quit
-// still ends the run.
+// What the line holds that the program cannot take as a switch: a switch it does not know
+// ("-X", "-VV", "-QUIT"), or a word after a blank ("E", "KV320" in "-P KV320"), which spells a
+// switch at most by chance: a stray "E" must not erase the chip. Either was meant as something:
+// the line runs no device operation, and says so as it says it of a chip it does not know. Its
+// quit still ends the run.
 void TellUnknownSwitches(TParse& Parse, const std::vector<TToken>& Tokens) {
   std::vector<std::string> unknown;
-  for (const TToken& token : Tokens) {
-    const std::string typed = token.Lead + token.Text;
-    if (token.Switch && !KnownSwitch(token.Text) && std::find(unknown.begin(), unknown.end(), typed) == unknown.end())
-      unknown.push_back(typed);
+  bool switches = false, words = false;
+  for (const TToken& token : std::span(Tokens).subspan(Tokens.empty() ? 0 : 1)) {
+    if (token.Switch && KnownSwitch(token.Text)) continue;
+    const std::string typed = token.Switch ? token.Lead + token.Text : token.Text;
+    (token.Switch ? switches : words) = true;
+    if (std::find(unknown.begin(), unknown.end(), typed) == unknown.end()) unknown.push_back(typed);
   }
   if (unknown.empty()) return;
   Parse.Record.NotDone.Add(TRunFailure::OperationNotDone);
   std::string note = std::string(UnknownSwitchText) + "\r\n" + Listed(unknown);
+  if (words) note += std::string("\r\n") + WordIsNoSwitchText;
   if (const std::string steps = DropSteps(Parse.Record, DeviceOperations); !steps.empty())
-    note += "\r\n" + steps + NotAsSwitchedText;
+    note += "\r\n" + steps + NotAsSwitchedText + (switches ? UnknownSwitchHeld : WordHeld);
   Parse.Told.push_back(std::move(note));
 }
 
@@ -370,19 +378,18 @@ std::vector<TToken> LineTokens(const std::string& Text) {
   return tokens;
 }
 
-// In the order the switches are taken; the first token is the program path: it begins with a
-// quote, which sorts before letters.
+// The switches in the order they are taken: sorted, equal ones once. The first token is the
+// program path; a word after a blank is no switch, so nothing it spells is taken.
 std::vector<std::string> SwitchTokens(const std::vector<TToken>& Tokens) {
   std::vector<std::string> texts;
-  for (const TToken& token : Tokens) texts.push_back(token.Text);
-  std::vector<std::string> sorted = SortedUnique(texts);
-  if (!sorted.empty()) sorted.erase(sorted.begin());
-  return sorted;
+  for (const TToken& token : Tokens)
+    if (token.Switch) texts.push_back(token.Text);
+  return SortedUnique(texts);
 }
 
 }  // namespace
 
-bool NamesSwitches(const std::string& Text) { return !SwitchTokens(LineTokens(Text)).empty(); }
+bool AsksAnything(const std::string& Text) { return LineTokens(Text).size() > 1; }
 
 void ParseCommandLine(const std::string& Text, TCmdLineHost& Host) {
   ClearCommandLine();

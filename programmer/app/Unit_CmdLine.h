@@ -37,7 +37,7 @@ struct TCmdRec {
   // What the line asked for and cannot be done, by kind (a file missing, not loaded or not
   // named in quotes, and the Verify and Write that needed it; a Write with no file; the device
   // operations of a chip not in the list, or of a line holding a switch the program does not
-  // know): it was told, and a quit ends the run even without an operation, so an unattended
+  // know or a word after a blank): it was told, and a quit ends the run even without an operation, so an unattended
   // run ends.
   TRunFailures NotDone{};
 
@@ -73,9 +73,9 @@ class TCmdLineHost {
 // line) and makes it active. Switches are read without regard to case; a file's name is kept
 // as it was typed, since a file system may hold names that differ only in case, and a "/" in it
 // separates folders as a backslash does. What the run cannot do as asked is told in one box: a
-// switch the program does not know (text after a switch's closing quote makes one; no Read,
-// Verify, Write or Erase runs on such a line), a chip name the combo does not hold ("Unknown MCU
-// specified!"; the combo's chip is taken instead, and no Read, Verify, Write or Erase runs on
+// switch the program does not know (text after a switch's closing quote makes one) or a word
+// after a blank, which is no switch (no Read, Verify, Write or Erase runs on such a line), a chip name the combo does
+// not hold ("Unknown MCU specified!"; the combo's chip is taken instead, and no Read, Verify, Write or Erase runs on
 // it), a clock that is no frequency (the window's stays), named files that do not exist, are
 // folders or are not named in quotes (with the Verify and Write they drop), and a Write
 // dropped for want of a file. Automatic reload stands in only for a line that names no file: a
@@ -90,9 +90,9 @@ TLineRecord StepsAsked(const TCmdRec& Record);
 // naming those that were asked for; empty when neither was.
 std::string DropStepsOnImages(TCmdRec& Record);
 
-// Whether the line holds a switch after the program path: a line without one only brings the
-// program to the front.
-bool NamesSwitches(const std::string& Text);
+// Whether the line holds anything after the program path (a switch, or a word that is told as
+// none): a line without only brings the program to the front.
+bool AsksAnything(const std::string& Text);
 
 // A note of what the run does not do, in the box the parser uses for it.
 void TellNotDone(const std::string& Text);

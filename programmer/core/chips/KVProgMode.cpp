@@ -117,7 +117,8 @@ bool TKVChipForm::ReadSignature() {
   return true;
 }
 
-// The chip found is shown whatever the answer; only Yes goes on with another chip.
+// The chip found is shown whatever the answer; only Yes goes on with another chip. No is the
+// default: Enter, the key a user (or a box driver) presses on a box, must change nothing.
 bool TKVChipForm::CheckChipName() {
   std::string found;
   ChipNameFromSignature(Family().SignatureBytes, ReplyData, found);
@@ -126,7 +127,7 @@ bool TKVChipForm::CheckChipName() {
   if (found == selected) return true;
   const std::string question =
       "- Chip detected: " + found + "\r\n- Chip selected: " + selected + "\r\n\r\nContinue anyway ?";
-  return ReportMessage(Handle(), question, "Warrning !", MB_YESNO | MB_ICONWARNING) == IDYES;
+  return ReportMessage(Handle(), question, "Warrning !", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 void TKVChipForm::LeaveProgMode() {

@@ -361,7 +361,11 @@ TEST_P(UnattendedRunTest, DoesNothingWithTheImagesTellsWhatItDidNotDoAndEnds) {
   EXPECT_EQ(got, want) << SavedCommandLine;
   EXPECT_FALSE(Rig.Main->Visible()) << "the run ended";
   EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, c.Erased ? 0xFF : 0x5A));
-  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded));
+  // A name after a blank is also a word that is no switch.
+  const TRunFailures failures = c.Kind == TNamed::AfterBlank
+                                    ? TRunFailures{TRunFailure::FileNotLoaded, TRunFailure::OperationNotDone}
+                                    : TRunFailures{TRunFailure::FileNotLoaded};
+  EXPECT_EQ(Rig.Main->Record.Failures(), failures);
 }
 
 const char* const NoEndRecord = ":020000040000FA\r\n:0400100001020304E2\r\n";
@@ -370,6 +374,9 @@ const std::string NotFound = "%F\r\nFile not found !\r\n\r\n";
 const std::string AFolder = "%F\r\nThis is a folder, not a file !\r\n\r\n";
 const std::string NotLoaded = " not performed: a HEX file was not loaded.";
 const std::string NotQuoted = "\r\nNo HEX file name in double quotes follows the switch !\r\n\r\n";
+const std::string WordAfterBlank =
+    "Unknown switch specified!\r\n\"%F\"\r\nA word after a blank is no switch: each switch begins with - or /.\r\n";
+const std::string WordHeld = " not performed: the command line holds a word that is no switch.";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnattendedRunTest,
@@ -475,14 +482,14 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr,
                    "-W",
                    true,
-                   {{"Attention!", "-F" + NotQuoted + "Write" + NotLoaded}}},
+                   {{"Attention!", "-F" + NotQuoted + WordAfterBlank + "Write" + WordHeld}}},
         TUndoneRun{"AfterABlankVerify",
                    "-FD",
                    TNamed::AfterBlank,
                    nullptr,
                    "-V",
                    true,
-                   {{"Attention!", "-FD" + NotQuoted + "Verify" + NotLoaded}}},
+                   {{"Attention!", "-FD" + NotQuoted + WordAfterBlank + "Verify" + WordHeld}}},
         TUndoneRun{"BadChecksumErase",
                    "-F",
                    TNamed::Text,
@@ -534,7 +541,14 @@ INSTANTIATE_TEST_SUITE_P(
                     TEndedRun{"AnUnknownSwitchWithAWrite", "-F%F -X -W -Q",
                               "Unknown switch specified!\r\n-X\r\nWrite not performed", 2},
                     TEndedRun{"AQuitSpelledOutAfterTheQuit", "-F%F -W -Q -QUIT",
-                              "Unknown switch specified!\r\n-QUIT\r\nWrite not performed", 2}),
+                              "Unknown switch specified!\r\n-QUIT\r\nWrite not performed", 2},
+                    // A word after a blank is no switch: whatever it spells, nothing of it runs.
+                    TEndedRun{"AnEraseAsAWordAfterTheVerify", "-F%F -V -Q E", "Unknown switch specified!\r\nE\r\n", 2},
+                    TEndedRun{"AnEraseAsAWordAfterARead", "-R -Q E", "Unknown switch specified!\r\nE\r\n", 2},
+                    TEndedRun{"AWriteAsAWordAfterTheVerify", "-F%F -V -Q W", "Unknown switch specified!\r\nW\r\n", 2},
+                    TEndedRun{"AWriteAsAWordBeforeTheQuit", "-F%F W -Q", "Unknown switch specified!\r\nW\r\n", 2},
+                    TEndedRun{"AChipAsAWordAfterTheWrite", "-F%F -W -Q PKV350",
+                              "Unknown switch specified!\r\nPKV350\r\n", 2}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A file the line does not name, taken from the history by automatic reload, is the run's

@@ -1,21 +1,20 @@
 // Runs a program and plays its user for unattended end-to-end runs: every message box the
-// program shows is printed ("box: caption: text", line breaks as " / ") and answered with
-// its default button. Optionally, once a box of a given caption has been answered, it saves
-// the FLASH image as a user does (File "Save HEX" by its key, Ctrl+S, then the save dialog
-// filled in, and filled in again while it stays), and once the dialog has closed and the file
-// is there, starts another program (a later start that hands over) and waits for it.
-// Optionally too, it starts other programs (later starts, side by side) at given times after
-// the program started, or after a given number of the programs it started have ended (a start
-// that hands its line over ends once the running instance has taken it), or once the program's
-// main window has gone while the program still runs (it writes its last files), printing each
-// one's exit status ("later exit N: COMMAND"); it may hold the first box whose text holds a given
-// text open until every later start has ended, the later starts then timed from that box's
-// showing; and it closes the main window once a box whose text holds a given text shows, or the
-// moment the main window shows: by a WM_CLOSE posted (while a box waits: the default), or as a
-// user does once the box is answered, by the title bar's X (its SC_CLOSE) or by Alt+F4 (the key
-// the window gets), each arriving before whatever the program does after the box; or by the
-// session's end, as the system ends it (WM_QUERYENDSESSION, then WM_ENDSESSION, sent to the
-// main window).
+// program shows is printed ("box: caption: text", line breaks as " / ") and answered as a user
+// answers it: Enter, to the control that has the focus (the box's default button), or, for a
+// box whose text holds a given text, another key a user may press (Escape, Alt+F4, the X, Space
+// on the focused button, or Tab to the next one and Space), printed as "answered by KEY". Optionally, once a box of a
+// given caption has been answered, it saves the FLASH image as a user does (File "Save HEX" by its key, Ctrl+S, then
+// the save dialog filled in, and filled in again while it stays), and once the dialog has closed and the file is there,
+// starts another program (a later start that hands over) and waits for it. Optionally too, it starts other programs
+// (later starts, side by side) at given times after the program started, or after a given number of the programs it
+// started have ended (a start that hands its line over ends once the running instance has taken it), or once the
+// program's main window has gone while the program still runs (it writes its last files), printing each one's exit
+// status ("later exit N: COMMAND"); it may hold the first box whose text holds a given text open until every later
+// start has ended, the later starts then timed from that box's showing; and it closes the main window once a box whose
+// text holds a given text shows, or the moment the main window shows: by a WM_CLOSE posted (while a box waits: the
+// default), or as a user does once the box is answered, by the title bar's X (its SC_CLOSE) or by Alt+F4 (the key the
+// window gets), each arriving before whatever the program does after the box; or by the session's end, as the system
+// ends it (WM_QUERYENDSESSION, then WM_ENDSESSION, sent to the main window).
 //
 // For saves that do not finish: --hold-file keeps a file open for the program's run, so its
 // move over that file waits; --kill-at ends the program (status 9) the moment a file matching
@@ -23,7 +22,8 @@
 // pattern) gives the copies matching the pattern ("<name>.~<id>.ready") the id of the driver,
 // a program that runs while the program does, as Wine hands a dead program's id to another.
 //
-//   box_driver [--save FILE --after CAPTION [--then COMMAND]] [--hold TEXT] [--later MS COMMAND]...
+//   box_driver [--save FILE --after CAPTION [--then COMMAND]] [--hold TEXT] [--answer KEY TEXT]
+//              [--later MS COMMAND]...
 //              [--once-ended N COMMAND]... [--when-closed COMMAND] [--close-at TEXT | --close-at-show]
 //              [--close-by message|x|alt-f4|session] [--hold-file FILE]
 //              [--kill-at PATTERN] [--driver-id PATTERN]... -- PROGRAM [ARGS...]
@@ -32,6 +32,8 @@
 // is the program's, or 2 when nothing has happened for five minutes (it is ended then): the
 // limit counts from the last box, save or later start, so a busy machine's slow starts and
 // dialogs add up without tripping it, and only a program that hangs meets it.
+#include "box_keys.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -62,6 +64,8 @@ struct TLater {
 struct TOptions {
   std::string SaveFile, After, Then, Program;
   std::string Hold, CloseAt, CloseBy = "message", WhenClosed;
+  test_support::TBoxKey Answer = test_support::TBoxKey::Enter;
+  std::string AnswerAt;
   bool CloseAtShow = false;
   std::vector<TLater> Later;
   std::string HoldFile, KillAt;
@@ -78,6 +82,13 @@ std::string ProgramLine(int First, int argc, char** argv) {
 
 DWORD Milliseconds(const char* Text) { return static_cast<DWORD>(std::strtoul(Text, nullptr, 10)); }
 
+test_support::TBoxKey BoxKeyNamed(const std::string& Name) {
+  for (const test_support::TBoxKeyName& key : test_support::BoxKeyNames)
+    if (Name == key.Name) return key.Key;
+  std::printf("box_driver: no key to answer a box named %s\n", Name.c_str());
+  std::exit(2);
+}
+
 // Each option and the arguments it takes.
 struct TOptionRow {
   const char* Name;
@@ -89,6 +100,11 @@ const TOptionRow OptionRows[] = {
     {"--after", 1, [](TOptions& o, char** a) { o.After = a[0]; }},
     {"--then", 1, [](TOptions& o, char** a) { o.Then = a[0]; }},
     {"--hold", 1, [](TOptions& o, char** a) { o.Hold = a[0]; }},
+    {"--answer", 2,
+     [](TOptions& o, char** a) {
+       o.Answer = BoxKeyNamed(a[0]);
+       o.AnswerAt = a[1];
+     }},
     {"--later", 2,
      [](TOptions& o, char** a) {
        o.Later.push_back({Milliseconds(a[0]), 0, a[1]});
@@ -163,11 +179,6 @@ std::vector<HWND> WindowsOf(DWORD Process, bool Hidden = false) {
 // A button pressed as its click reports it to the dialog.
 void Press(HWND Dialog, int Id) {
   PostMessageA(Dialog, WM_COMMAND, MAKEWPARAM(Id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Dialog, Id)));
-}
-
-int DefaultButton(HWND Dialog) {
-  const LRESULT id = SendMessageA(Dialog, DM_GETDEFID, 0, 0);
-  return HIWORD(id) == DC_HASDEFID ? LOWORD(id) : IDOK;
 }
 
 HWND SaveNameControl(HWND Dialog) {
@@ -463,7 +474,13 @@ int main(int argc, char** argv) {
       } else if (!first) {
         continue;
       }
-      Press(window, DefaultButton(window));
+      const bool otherKey =
+          !options.AnswerAt.empty() && OneLine(TextOf(text)).find(options.AnswerAt) != std::string::npos;
+      if (otherKey) {
+        std::printf("answered by %s\n", test_support::BoxKeyName(options.Answer));
+        std::fflush(stdout);
+      }
+      test_support::AnswerBox(window, otherKey ? options.Answer : test_support::TBoxKey::Enter);
       if (std::exchange(closeAfterAnswer, false)) CloseMainWindows(program.dwProcessId, *closeWay);
       lastEvent = GetTickCount();
     }

@@ -66,6 +66,9 @@ const std::string NotQuoted = "\r\nNo HEX file name in double quotes follows the
 const std::string ClockKept = " is no frequency in hertz: the run goes on at the clock the window shows.";
 const std::string UnknownSwitch = "Unknown switch specified!\r\n";
 const std::string NoSuchSwitch = " not performed: the command line holds a switch the program does not know.";
+const std::string NoSwitch = "\r\nA word after a blank is no switch: each switch begins with - or /.";
+const std::string WordHeld = " not performed: the command line holds a word that is no switch.";
+constexpr TRunFailures NotLoadedNorPerformed{TRunFailure::FileNotLoaded, TRunFailure::OperationNotDone};
 
 struct TLineCase {
   const char* Name;
@@ -121,19 +124,21 @@ const TLineCase LineCases[] = {
     {"another second letter is the FLASH file too",
      "Q.EXE -FX\"A.HEX\"",
      {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\PROG\\A.HEX", .bHEXcode = true}},
-    {"a file switch without a name in quotes takes none, says so and drops the Write",
+    {"a file switch without a name in quotes takes none, says so and drops the Write; the name after a blank is a word "
+     "that is no switch",
      "Q.EXE -FA.HEX -F A.HEX -W",
-     {.bActive = true, .sMCU = "KV320", .NotDone = NotLoaded},
-     "-F" + NotQuoted + "\r\n\r\n-FA.HEX" + NotQuoted + "\r\n\r\nWrite not performed: a HEX file was not loaded."},
+     {.bActive = true, .sMCU = "KV320", .NotDone = NotLoadedNorPerformed},
+     "-F" + NotQuoted + "\r\n\r\n-FA.HEX" + NotQuoted + "\r\n\r\n" + UnknownSwitch + "A.HEX" + NoSwitch + "\r\nWrite" +
+         WordHeld},
     {"with automatic reload on, a name without quotes lets no history file in",
      "Q.EXE -FC:\\PROG\\B.HEX -W -V -Q",
      {.bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = NotLoaded},
      "-FC:\\PROG\\B.HEX" + NotQuoted + "\r\n\r\nVerify and Write not performed: a HEX file was not loaded.",
      true},
-    {"with automatic reload on, nor does a quoted name after a blank",
+    {"with automatic reload on, nor does a quoted name after a blank, which is no switch either",
      "Q.EXE -F \"C:\\PROG\\B.HEX\" -W -Q",
-     {.bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = NotLoaded},
-     "-F" + NotQuoted + "\r\n\r\nWrite not performed: a HEX file was not loaded.",
+     {.bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = NotLoadedNorPerformed},
+     "-F" + NotQuoted + "\r\n\r\n" + UnknownSwitch + "\"C:\\PROG\\B.HEX\"" + NoSwitch + "\r\nWrite" + WordHeld,
      true},
     {"with automatic reload on, an unquoted EEPROM name drops the FLASH file's Write too",
      "Q.EXE -FDD:\\DATA\\E.IHEX -F\"A.HEX\" -W",
@@ -213,6 +218,15 @@ const TLineCase LineCases[] = {
       .bHEXcode = true,
       .bQUIT = true,
       .NotDone = NotPerformed},
+     UnknownSwitch + "KV330" + NoSwitch + "\r\nVerify and Write" + WordHeld + "\r\n\r\nUnknown MCU specified!"},
+    {"a chip switch naming no chip, alone",
+     "Q.EXE -P -F\"A.HEX\" -V -W -Q",
+     {.bActive = true,
+      .sMCU = "KV320",
+      .sHEX = "C:\\PROG\\A.HEX",
+      .bHEXcode = true,
+      .bQUIT = true,
+      .NotDone = NotPerformed},
      "Unknown MCU specified!\r\nVerify and Write not performed: no chip name follows the switch -P."},
     {"a chip switch naming none, then one naming a chip: the later one holds",
      "Q.EXE -P -PKV330 -R",
@@ -240,10 +254,15 @@ const TLineCase LineCases[] = {
      "Q.EXE -C\"-5\"",
      {.bActive = true, .sMCU = "KV320"},
      "Invalid clock specified!\r\n-5" + ClockKept},
-    {"a clock switch naming no clock, alone, in empty quotes or with the clock after a blank, is told too",
-     "Q.EXE -C -C\"\" -C 12000000 -W -F\"A.HEX\"",
+    {"a clock switch naming no clock, alone or in empty quotes, is told too",
+     "Q.EXE -C -C\"\" -W -F\"A.HEX\"",
      {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\PROG\\A.HEX", .bHEXcode = true, .bWRITE = true},
      "Invalid clock specified!\r\nWhat follows the switch -C" + ClockKept},
+    {"with the clock after a blank, which is no switch, the Write is not performed",
+     "Q.EXE -C 12000000 -W -F\"A.HEX\"",
+     {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\PROG\\A.HEX", .bHEXcode = true, .NotDone = NotPerformed},
+     UnknownSwitch + "12000000" + NoSwitch + "\r\nWrite" + WordHeld +
+         "\r\n\r\nInvalid clock specified!\r\nWhat follows the switch -C" + ClockKept},
     {"a clock switch naming none, then one naming a clock: the later one holds",
      "Q.EXE -C -C12000000",
      {.bActive = true, .sMCU = "KV320", .sMCUclk = "12000000"}},
@@ -285,9 +304,34 @@ const TLineCase LineCases[] = {
      UnknownSwitch + "-F\"A.HEX\"W, -FD\"D:\\DATA\\E.IHEX\"x, -P\"KV330\"X, -C\"12000000\"0 and -T\"ON\"N\r\nErase" +
          NoSuchSwitch,
      true},
-    {"a word after a blank is no switch, and is passed over",
-     "Q.EXE WORD -R",
-     {.bActive = true, .sMCU = "KV320", .bREAD = true}},
+    {"a word after a blank is no switch: nothing it spells is taken, it is told, and the line runs no device "
+     "operation; the quit still ends the run",
+     "Q.EXE -F\"A.HEX\" -V -Q E",
+     {.bActive = true,
+      .sMCU = "KV320",
+      .sHEX = "C:\\PROG\\A.HEX",
+      .bHEXcode = true,
+      .bQUIT = true,
+      .NotDone = NotPerformed},
+     UnknownSwitch + "E" + NoSwitch + "\r\nVerify" + WordHeld},
+    {"every switch as a word, before and after the switches, quoted and not, in any case, each told once",
+     "Q.EXE r V -F\"A.HEX\" W e O -R Q \"W\" PKV350 C12000000 F\"B.HEX\" FD\"D:\\DATA\\E.IHEX\" TON w",
+     {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\PROG\\A.HEX", .bHEXcode = true, .NotDone = NotPerformed},
+     UnknownSwitch + "R, V, W, E, O, Q, \"W\", PKV350, C12000000, F\"B.HEX\", FD\"D:\\DATA\\E.IHEX\" and TON" +
+         NoSwitch + "\r\nRead" + WordHeld},
+    {"a word alone: no operation was asked, but the line was not what it meant",
+     "Q.EXE W",
+     {.bActive = true, .sMCU = "KV320", .NotDone = NotPerformed},
+     UnknownSwitch + "W" + NoSwitch},
+    {"a word and a switch the program does not know: one box naming both",
+     "Q.EXE -X E -W -F\"A.HEX\" -Q",
+     {.bActive = true,
+      .sMCU = "KV320",
+      .sHEX = "C:\\PROG\\A.HEX",
+      .bHEXcode = true,
+      .bQUIT = true,
+      .NotDone = NotPerformed},
+     UnknownSwitch + "-X and E" + NoSwitch + "\r\nWrite" + NoSuchSwitch},
 };
 
 void PrintTo(const TLineCase& Case, std::ostream* Out) { *Out << Case.Name; }
@@ -370,13 +414,18 @@ TEST(ParseCommandLine, ANamedFileThatIsNotThereLetsNoOtherFileIn) {
   for (const bool reload : {true, false}) {
     for (const char* named : {"-F\"C:\\GONE.HEX\"", "-FD\"C:\\GONE.IHEX\"", "-FC\"C:\\PROG\\HEXES\"",
                               "-FC:\\PROG\\A.HEX", "-F \"C:\\PROG\\A.HEX\"", "-FDD:\\DATA\\E.IHEX", "-F", "/FC"}) {
+      // A quoted name after a blank is a word that is no switch, which is told as well.
+      const bool word = std::string(named).find(' ') != std::string::npos;
       const std::string line = std::string("Q.EXE ") + named + " -W -V -Q";
       test_support::TCapturedBoxes boxes;
       TFakeHost host;
       host.Reload = reload;
       host.Newest = {{true, "C:\\PROG\\A.HEX"}, {false, "D:\\DATA\\E.IHEX"}};
       ParseCommandLine(line, host);
-      EXPECT_EQ(CommandLine, (TCmdRec{.bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = NotLoaded}))
+      EXPECT_EQ(
+          CommandLine,
+          (TCmdRec{
+              .bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = word ? NotLoadedNorPerformed : NotLoaded}))
           << line << " reload " << reload << "\n got " << Describe(CommandLine);
       EXPECT_TRUE(host.Current.empty()) << line << " reload " << reload;
       EXPECT_EQ(boxes.Shown.size(), 1u) << line;

@@ -4,11 +4,14 @@
 // the chip form had them unless the chip answered for them.
 #include "FirmwareContract.h"
 #include "KsqGroupBox.h"
+#include "box_keys.h"
 #include "chip_rig.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -278,11 +281,82 @@ TEST(ChipFaultsBeyond, WrongChipAnsweredYesGoesOn) {
   EXPECT_EQ(rig.Link.Boxes.Texts(),
             std::vector<std::string>{"- Chip detected: KV340\r\n- Chip selected: KV320\r\n\r\nContinue anyway ?"});
   EXPECT_EQ(rig.Link.Boxes.Shown[0].Caption, "Warrning !");
-  EXPECT_EQ(rig.Link.Boxes.Shown[0].Flags, static_cast<unsigned>(MB_YESNO | MB_ICONWARNING));
+  EXPECT_EQ(rig.Link.Boxes.Shown[0].Flags, static_cast<unsigned>(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2));
   EXPECT_EQ(form->Label_DevType->Caption(), "KV340");
   EXPECT_EQ(rig.Frames().size(), 2u + 64u + 2u);
   EXPECT_EQ(OperationOutcome, TOperationOutcome::Done);
 }
+
+// The question about another chip in the socket, shown by the system and answered with the keys
+// a user presses: Enter on the box as it opens, Escape, Alt+F4 and the X answer No, and so does
+// Space on the button that has the focus; only Yes, chosen (Tab to it, then Space), erases the
+// other chip.
+struct TWrongChipAnswer {
+  test_support::TBoxKey Key;
+  bool Erased;
+};
+
+void PrintTo(const TWrongChipAnswer& Answer, std::ostream* Out) { *Out << test_support::BoxKeyName(Answer.Key); }
+
+class WrongChipQuestion : public testing::TestWithParam<TWrongChipAnswer> {};
+
+TEST_P(WrongChipQuestion, ChangesTheChipOnlyForAYesChosen) {
+  const TWrongChipAnswer& c = GetParam();
+  TChipRig rig;
+  TKVChipForm* form = rig.Show("KV320");
+  rig.Socket("KV340");
+  std::fill(rig.Chip().Code.begin(), rig.Chip().Code.end(), 0x55);
+  TMessageBoxes* captured = SetMessageBoxes(nullptr);  // the system's own box
+  const DWORD thread = GetCurrentThreadId();
+  std::atomic<bool> done = false;
+  std::string focused;
+  std::thread user([&] {
+    for (unsigned long waited = 0; !done && waited < test_support::kHangMs; waited += 10) {
+      HWND box = nullptr;
+      EnumThreadWindows(
+          thread,
+          [](HWND Window, LPARAM Found) {
+            char caption[64] = {};
+            GetWindowTextA(Window, caption, sizeof caption);
+            if (IsWindowVisible(Window) && std::string(caption) == "Warrning !")
+              *reinterpret_cast<HWND*>(Found) = Window;
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&box));
+      if (box) {
+        char text[32] = {};
+        GetWindowTextA(test_support::FocusIn(box), text, sizeof text);
+        focused = text;
+        test_support::AnswerBox(box, c.Key);
+        return;
+      }
+      Sleep(10);
+    }
+  });
+  form->EraseDevice();
+  done = true;
+  user.join();
+  SetMessageBoxes(captured);
+  EXPECT_EQ(focused, "&No") << "the button Enter presses";
+  EXPECT_EQ(std::all_of(rig.Chip().Code.begin(), rig.Chip().Code.end(), [](std::uint8_t b) { return b == 0xFF; }),
+            c.Erased);
+  EXPECT_EQ(std::count(rig.Chip().Code.begin(), rig.Chip().Code.end(), 0x55),
+            c.Erased ? 0 : static_cast<std::ptrdiff_t>(rig.Chip().Code.size()));
+  EXPECT_EQ(form->Label_DevType->Caption(), "KV340") << "the chip found is shown whatever the answer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WrongChipQuestion,
+                         testing::Values(TWrongChipAnswer{test_support::TBoxKey::Enter, false},
+                                         TWrongChipAnswer{test_support::TBoxKey::Escape, false},
+                                         TWrongChipAnswer{test_support::TBoxKey::AltF4, false},
+                                         TWrongChipAnswer{test_support::TBoxKey::CloseButton, false},
+                                         TWrongChipAnswer{test_support::TBoxKey::Space, false},
+                                         TWrongChipAnswer{test_support::TBoxKey::TabThenSpace, true}),
+                         [](const auto& info) {
+                           std::string name = test_support::BoxKeyName(info.param.Key);
+                           std::erase(name, '-');
+                           return name;
+                         });
 
 // A Verify that stops at a refused page counts the pages it got, never bytes it did not read.
 TEST(ChipFaultsBeyond, StoppedVerifyCountsOnlyThePagesItGot) {
