@@ -1011,6 +1011,30 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(info.param).Name) + (std::get<1>(info.param) ? "HandedOver" : "OwnLine");
     });
 
+// The session ends while the Verify's differences box waits, with a line handed over meanwhile
+// waiting for the run's end: the system ends the program there, and the status holds the
+// differences and the work that never ran (the Verify did not end, the Erase never ran). The
+// handed-over Erase, which a quit would otherwise let run, never runs.
+TEST_F(AutomationTest, TheSessionEndingWhileTheVerifysBoxWaitsEndsTheRunThere) {
+  PrepareHandOver();
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+  SavedCommandLine = "\"C:\\Q.EXE\" -F\"" + HexFile("image.hex", 3) + "\" -V -Q";
+  std::optional<int> status;
+  TWaitingBoxes waiting("Differences found", [&] {
+    HandOver("\"C:\\Q.EXE\" -E");
+    Application->ProcessMessages();
+    Rig.Main->SessionEnds = [&] { status = Rig.Main->Record.Failures().ExitStatus(); };
+    Rig.Main->Perform(WM_ENDSESSION, TRUE, 0);
+  });
+  Rig.Start();
+  Rig.Pump();
+  EXPECT_EQ(ReceivedCommandLine, "\"C:\\Q.EXE\" -E") << "taken while the box waited";
+  EXPECT_EQ(status, std::optional<int>(static_cast<int>(TRunFailure::Differences) +
+                                       static_cast<int>(TRunFailure::OperationNotDone)))
+      << testing::PrintToString(Rig.Link.Boxes.Texts());
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0x5A)) << "not erased";
+}
+
 // Lines handed over while the program's own line waits in a box (its chip is not in the list)
 // each run once, in the order they came, whatever each asks: the first one's Verify finds the
 // differences, the second one's finds none and quits. The status holds both runs' failures.
