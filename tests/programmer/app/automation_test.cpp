@@ -1131,12 +1131,31 @@ TEST_F(AutomationTest, AQuitWaitsForTheLinesHandedOverBeforeIt) {
   EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), 0);
 }
 
-// A line handed over that has not run when the window closes counts as not run.
-TEST_F(AutomationTest, ALineStillWaitingWhenTheWindowClosesCountsAsNotRun) {
+// A line handed over that has not run when the window closes counts as not run: beside an own
+// line closed in its reading's box, which counts as not run itself, and beside one that did
+// everything it asked (its Verify found no differences), where only the waiting line makes the
+// status.
+struct TWaitingLineCase {
+  const char* Name;
+  const char* OwnSwitches;  // "%F": a file the chip holds, in quotes
+  const char* ClosedAt;     // part of the text of the box during which the line is handed over
+};
+
+void PrintTo(const TWaitingLineCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class WaitingLineTest : public AutomationTest, public testing::WithParamInterface<TWaitingLineCase> {};
+
+TEST_P(WaitingLineTest, StillWaitingWhenTheWindowClosesCountsAsNotRun) {
+  const TWaitingLineCase& c = GetParam();
   PrepareHandOver();
-  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
-  SavedCommandLine = "\"C:\\Q.EXE\" -CABC";
-  TWaitingBoxes waiting("Invalid clock", [&] {
+  const std::string file = HexFile("image.hex", 3);
+  const std::vector<std::uint8_t> image = Image(3);
+  std::copy(image.begin(), image.end(), Rig.Chip().Code.begin());
+  for (const char* off : {"Verify ALL", "Verify LOCK", "Verify FUSE"}) Rig.StoreInteger(off, 0);  // CODE and DATA
+  std::string own = c.OwnSwitches;
+  if (const std::size_t at = own.find("%F"); at != std::string::npos) own.replace(at, 2, "\"" + file + "\"");
+  SavedCommandLine = "\"C:\\Q.EXE\" " + own;
+  TWaitingBoxes waiting(c.ClosedAt, [&] {
     HandOver("\"C:\\Q.EXE\" -E");
     Application->ProcessMessages();
     PostMessageA(Rig.Main->Handle(), WM_CLOSE, 0, 0);
@@ -1144,7 +1163,13 @@ TEST_F(AutomationTest, ALineStillWaitingWhenTheWindowClosesCountsAsNotRun) {
   Rig.Start();
   Rig.Pump();
   EXPECT_EQ(ReceivedCommandLine, "\"C:\\Q.EXE\" -E") << "taken while the box waited";
-  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0x5A)) << "not erased";
+  EXPECT_EQ(ChipCode(), image) << "not erased";
   EXPECT_FALSE(Rig.Main->Visible());
   EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::OperationNotDone));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, WaitingLineTest,
+    testing::Values(TWaitingLineCase{"BesideAnOwnLineClosedInItsReadingsBox", "-CABC", "Invalid clock"},
+                    TWaitingLineCase{"BesideAnOwnLineThatDidAllItAsked", "-F%F -V", VerifySuccessText}),
+    [](const auto& info) { return std::string(info.param.Name); });
