@@ -1025,6 +1025,30 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(info.param).Name) + (std::get<1>(info.param) ? "HandedOver" : "OwnLine");
     });
 
+// The session ends while the Verify's differences box waits, with a line handed over meanwhile
+// waiting for the run's end: the system ends the program there, and the status holds the
+// differences and the work that never ran (the Verify did not end, the Erase never ran). The
+// handed-over Erase, which a quit would otherwise let run, never runs.
+TEST_F(AutomationTest, TheSessionEndingWhileTheVerifysBoxWaitsEndsTheRunThere) {
+  PrepareHandOver();
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+  SavedCommandLine = "\"C:\\Q.EXE\" -F\"" + HexFile("image.hex", 3) + "\" -V -Q";
+  std::optional<int> status;
+  TWaitingBoxes waiting("Differences found", [&] {
+    HandOver("\"C:\\Q.EXE\" -E");
+    Application->ProcessMessages();
+    Rig.Main->SessionEnds = [&] { status = Rig.Main->Record.Failures().ExitStatus(); };
+    Rig.Main->Perform(WM_ENDSESSION, TRUE, 0);
+  });
+  Rig.Start();
+  Rig.Pump();
+  EXPECT_EQ(ReceivedCommandLine, "\"C:\\Q.EXE\" -E") << "taken while the box waited";
+  EXPECT_EQ(status, std::optional<int>(static_cast<int>(TRunFailure::Differences) +
+                                       static_cast<int>(TRunFailure::OperationNotDone)))
+      << testing::PrintToString(Rig.Link.Boxes.Texts());
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0x5A)) << "not erased";
+}
+
 // Lines handed over while the program's own line waits in a box (its chip is not in the list)
 // each run once, in the order they came, whatever each asks: the first one's Verify finds the
 // differences, the second one's finds none and quits. The status holds both runs' failures.
@@ -1121,12 +1145,31 @@ TEST_F(AutomationTest, AQuitWaitsForTheLinesHandedOverBeforeIt) {
   EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), 0);
 }
 
-// A line handed over that has not run when the window closes counts as not run.
-TEST_F(AutomationTest, ALineStillWaitingWhenTheWindowClosesCountsAsNotRun) {
+// A line handed over that has not run when the window closes counts as not run: beside an own
+// line closed in its reading's box, which counts as not run itself, and beside one that did
+// everything it asked (its Verify found no differences), where only the waiting line makes the
+// status.
+struct TWaitingLineCase {
+  const char* Name;
+  const char* OwnSwitches;  // "%F": a file the chip holds, in quotes
+  const char* ClosedAt;     // part of the text of the box during which the line is handed over
+};
+
+void PrintTo(const TWaitingLineCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class WaitingLineTest : public AutomationTest, public testing::WithParamInterface<TWaitingLineCase> {};
+
+TEST_P(WaitingLineTest, StillWaitingWhenTheWindowClosesCountsAsNotRun) {
+  const TWaitingLineCase& c = GetParam();
   PrepareHandOver();
-  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
-  SavedCommandLine = "\"C:\\Q.EXE\" -CABC";
-  TWaitingBoxes waiting("Invalid clock", [&] {
+  const std::string file = HexFile("image.hex", 3);
+  const std::vector<std::uint8_t> image = Image(3);
+  std::copy(image.begin(), image.end(), Rig.Chip().Code.begin());
+  for (const char* off : {"Verify ALL", "Verify LOCK", "Verify FUSE"}) Rig.StoreInteger(off, 0);  // CODE and DATA
+  std::string own = c.OwnSwitches;
+  if (const std::size_t at = own.find("%F"); at != std::string::npos) own.replace(at, 2, "\"" + file + "\"");
+  SavedCommandLine = "\"C:\\Q.EXE\" " + own;
+  TWaitingBoxes waiting(c.ClosedAt, [&] {
     HandOver("\"C:\\Q.EXE\" -E");
     Application->ProcessMessages();
     PostMessageA(Rig.Main->Handle(), WM_CLOSE, 0, 0);
@@ -1134,7 +1177,13 @@ TEST_F(AutomationTest, ALineStillWaitingWhenTheWindowClosesCountsAsNotRun) {
   Rig.Start();
   Rig.Pump();
   EXPECT_EQ(ReceivedCommandLine, "\"C:\\Q.EXE\" -E") << "taken while the box waited";
-  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0x5A)) << "not erased";
+  EXPECT_EQ(ChipCode(), image) << "not erased";
   EXPECT_FALSE(Rig.Main->Visible());
   EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::OperationNotDone));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, WaitingLineTest,
+    testing::Values(TWaitingLineCase{"BesideAnOwnLineClosedInItsReadingsBox", "-CABC", "Invalid clock"},
+                    TWaitingLineCase{"BesideAnOwnLineThatDidAllItAsked", "-F%F -V", VerifySuccessText}),
+    [](const auto& info) { return std::string(info.param.Name); });
