@@ -23,7 +23,7 @@ namespace {
 // What the parser reads of the program and the main window.
 class TMainCmdLineHost final : public TCmdLineHost {
  public:
-  explicit TMainCmdLineHost(TForm_MAIN& Main) : main_(Main) {}
+  TMainCmdLineHost(TForm_MAIN& Main, const std::function<void()>& Begun) : main_(Main), begun_(Begun) {}
 
   std::string ProgramPath() override {
     char path[MAX_PATH] = {};
@@ -52,10 +52,14 @@ class TMainCmdLineHost final : public TCmdLineHost {
   // The line's steps go into the run's record, all pending, with what the parser found it
   // cannot do (a named file missing, a Write without a file, the operations of an unknown chip
   // or of a line holding an unknown switch), before its box shows.
-  void LineRead(const TCmdRec& Record) override { main_.Record.Begin(StepsAsked(Record)); }
+  void LineRead(const TCmdRec& Record) override {
+    main_.Record.Begin(StepsAsked(Record));
+    if (begun_) begun_();
+  }
 
  private:
   TForm_MAIN& main_;
+  const std::function<void()>& begun_;
 };
 
 // ---- The steps: each takes its request off the record before it acts -------------------------
@@ -185,8 +189,8 @@ const TAutomationStep* NextStep() {
 
 // The line is in the run's record once read, before the parser's box shows: a close or the
 // session's end while it waits finds the line's steps pending.
-void TForm_MAIN::TakeCommandLine(const std::string& Text) {
-  TMainCmdLineHost host(*this);
+void TForm_MAIN::TakeCommandLine(const std::string& Text, const std::function<void()>& Begun) {
+  TMainCmdLineHost host(*this, Begun);
   ParseCommandLine(Text, host);
 }
 

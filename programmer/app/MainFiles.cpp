@@ -19,7 +19,7 @@ struct TForm_MAIN::THexSide {
   TOpenDialog* TForm_MAIN::*OpenDialog;
   TSaveDialog* TForm_MAIN::*SaveDialog;
   TKsqGlowButton* TForm_MAIN::*ReloadButton;
-  HexLoadResult (*Load)(const std::string& FileName, std::uint64_t ChipSize);
+  HexLoadResult (*Load)(const std::string& FileName, std::uint64_t ChipSize, const HexLoadKnown& Known);
   bool (*Save)(const std::string& FileName, std::uint32_t Size);
   int (TKVForm::*Size)();
   const char* HistoryItem;  // the items' names without their position
@@ -116,16 +116,20 @@ bool TForm_MAIN::LoadNamed(const THexSide& Side, const std::string& FileName) {
 // The reader says what of the file lies beyond the chip's memory. A file it refuses, or
 // cannot read, is the run's failure, and its name the image's no more: the image holds an
 // earlier file, or an earlier state of this one. Data of the file the chip does not take,
-// which no Write programs and no Verify compares, is a failure too.
+// which no Write programs and no Verify compares, is a failure too. Either is met before the
+// reader's box tells it, so the session's end while the box waits counts it as a close does.
 bool TForm_MAIN::LoadImage(const THexSide& Side, const std::string& FileName) {
-  HexLoadResult loaded;
-  TScopeGuard failed([&] {
-    this->*Side.ImageFile = loaded ? FileName : std::string();
-    if (!loaded) Met(TRunFailure::FileNotLoaded);
+  bool known = false;
+  const auto meet = [&](const HexLoadResult& Loaded) {
+    known = true;
+    this->*Side.ImageFile = Loaded ? FileName : std::string();
+    if (!Loaded) Met(TRunFailure::FileNotLoaded);
+    if (Loaded.Beyond) Met(TRunFailure::DataBeyondChip);
+  };
+  TScopeGuard unreadable([&] {
+    if (!known) meet({});
   });
-  loaded = Side.Load(FileName, static_cast<std::uint64_t>(std::max((CurrentChipForm->*Side.Size)(), 0)));
-  if (loaded.Beyond) Met(TRunFailure::DataBeyondChip);
-  return loaded.Ok;
+  return Side.Load(FileName, static_cast<std::uint64_t>(std::max((CurrentChipForm->*Side.Size)(), 0)), meet).Ok;
 }
 
 const TForm_MAIN::THexSide& TForm_MAIN::SideOf(TImageView View) {

@@ -76,9 +76,9 @@ void TForm_MAIN::WMRemoteCommand(TMessage&) {
     if (closePending_) return;
     const std::string line = handOvers_.front();
     handOvers_.pop_front();
-    // Waiting until the record holds its steps: a box of the reading counts it either way.
-    TakeCommandLine(line);
-    Record.LineRead(AsksAnything(line));
+    // Waiting until the record holds its steps, then no more: a close or the session's end in a
+    // box of the reading counts its steps, not the line again as one still waiting.
+    TakeCommandLine(line, [&] { Record.LineRead(AsksAnything(line)); });
     PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
   }
   ResumeHandOver();

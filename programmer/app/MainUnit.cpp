@@ -287,7 +287,9 @@ void TForm_MAIN::HookLinkDialog() {
 void TForm_MAIN::StartAutomation() {
   if (AppMessageId) TakeWaitingHandOver();
   if (ownLineRead_) return;
-  TakeCommandLine(SavedCommandLine);
+  // Read once its steps are in the record: a close or the session's end in a box of the
+  // reading counts them, not the line again as one still waiting.
+  TakeCommandLine(SavedCommandLine, [this] { ownLineRead_ = true; });
   ownLineRead_ = true;
   if (closePending_) return;
   Show();

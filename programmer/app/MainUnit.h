@@ -135,8 +135,9 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // Closes the window after the automation's quit.
   void WMCloseMain(TMessage& Message);
   // Parses a command line into the automation's requests (the program's own, or a
-  // handed-over one), and its steps into the run's record.
-  void TakeCommandLine(const std::string& Text);
+  // handed-over one), and its steps into the run's record; Begun runs once they are there,
+  // before any box of the reading shows.
+  void TakeCommandLine(const std::string& Text, const std::function<void()>& Begun = {});
   // A failure met: the step's being performed, else the work's done by hand (the chip step's
   // too, which is no work of its own).
   void Met(TRunFailure Failure);

@@ -302,19 +302,22 @@ HexParseResult ReadHexFile(const std::string& fileName, HexImageKind kind, std::
 }
 
 HexLoadResult LoadHex(const std::string& fileName, HexImageKind kind, std::span<std::uint8_t> image,
-                      std::uint64_t chipSize) {
+                      std::uint64_t chipSize, const HexLoadKnown& known) {
   std::vector<std::uint8_t> copy(image.size(), 0xFF);
   if (!ClearBuffersOnLoad) std::copy(image.begin(), image.end(), copy.begin());
   const HexParseResult result = ReadHexFile(fileName, kind, copy, chipSize);
   if (!result.Ok) {
+    if (known) known({});
     ShowErrorBox(nullptr, HexErrorMessage(result));
     return {};
   }
   std::copy(copy.begin(), copy.end(), image.begin());
-  if (!result.Beyond.empty())
+  const HexLoadResult loaded{true, !result.Beyond.empty()};
+  if (known) known(loaded);
+  if (loaded.Beyond)
     ShowWarningBox(nullptr, BeyondText(fileName, kind, std::min<std::uint64_t>(chipSize, image.size()), result.Beyond),
                    "Attention!");
-  return {true, !result.Beyond.empty()};
+  return loaded;
 }
 
 // --- writing ---------------------------------------------------------------
@@ -444,12 +447,12 @@ const char* HexFileAbsence(const std::string& FileName) {
   return PathExists(FileName) ? nullptr : HexFileNotFound;
 }
 
-HexLoadResult LoadCodeHex(const std::string& FileName, std::uint64_t ChipSize) {
-  return LoadHex(FileName, HexImageKind::Code, CodeBuffer, ChipSize);
+HexLoadResult LoadCodeHex(const std::string& FileName, std::uint64_t ChipSize, const HexLoadKnown& Known) {
+  return LoadHex(FileName, HexImageKind::Code, CodeBuffer, ChipSize, Known);
 }
 
-HexLoadResult LoadDataHex(const std::string& FileName, std::uint64_t ChipSize) {
-  return LoadHex(FileName, HexImageKind::Data, DataBuffer, ChipSize);
+HexLoadResult LoadDataHex(const std::string& FileName, std::uint64_t ChipSize, const HexLoadKnown& Known) {
+  return LoadHex(FileName, HexImageKind::Data, DataBuffer, ChipSize, Known);
 }
 
 std::string FormatCodeHex(std::span<const std::uint8_t> Image) {

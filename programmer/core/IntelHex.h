@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -107,13 +108,19 @@ struct HexLoadResult {
   explicit operator bool() const { return Ok; }
 };
 
+// What a load made of the file, given before a box tells it: whatever ends the program while
+// the box waits (the session's end) finds it counted.
+using HexLoadKnown = std::function<void(const HexLoadResult& Result)>;
+
 // Read FileName into CodeBuffer or DataBuffer; false (after the error box) leaves
 // the image exactly as it was, also for a name that is no file or a folder. Throws
 // EHexFileError when the file exists but cannot be read. ChipSize is how much of the
 // image the chip uses: data the file holds at or beyond it is never programmed nor
 // saved, so a box names its ranges, and the result says so.
-HexLoadResult LoadCodeHex(const std::string& FileName, std::uint64_t ChipSize = UINT64_MAX);
-HexLoadResult LoadDataHex(const std::string& FileName, std::uint64_t ChipSize = UINT64_MAX);
+HexLoadResult LoadCodeHex(const std::string& FileName, std::uint64_t ChipSize = UINT64_MAX,
+                          const HexLoadKnown& Known = {});
+HexLoadResult LoadDataHex(const std::string& FileName, std::uint64_t ChipSize = UINT64_MAX,
+                          const HexLoadKnown& Known = {});
 
 // The Intel HEX text of an image (whole 16-byte records only), lines ending in CR LF.
 std::string FormatCodeHex(std::span<const std::uint8_t> Image);

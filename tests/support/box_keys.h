@@ -18,8 +18,8 @@ struct TBoxKeyName {
   const char* Name;
 };
 inline constexpr TBoxKeyName BoxKeyNames[] = {
-    {TBoxKey::Enter, "enter"},          {TBoxKey::Escape, "escape"}, {TBoxKey::AltF4, "alt-f4"},
-    {TBoxKey::CloseButton, "x"},        {TBoxKey::Space, "space"},   {TBoxKey::TabThenSpace, "tab-space"},
+    {TBoxKey::Enter, "enter"},   {TBoxKey::Escape, "escape"}, {TBoxKey::AltF4, "alt-f4"},
+    {TBoxKey::CloseButton, "x"}, {TBoxKey::Space, "space"},   {TBoxKey::TabThenSpace, "tab-space"},
 };
 
 inline const char* BoxKeyName(TBoxKey Key) {

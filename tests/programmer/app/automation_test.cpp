@@ -969,29 +969,34 @@ INSTANTIATE_TEST_SUITE_P(Closes, ClosedRunTest,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // The session ends while a box of the line's reading waits (the one telling what the line
-// cannot do, or the one telling that its file was put back from an unfinished save's copy), for
-// the program's own line and for one handed over: the system ends the program there, and the
-// status counts every step the line asked for as not done, beside the box's own failure.
-// Nothing is written.
+// cannot do, the one telling that its file was put back from an unfinished save's copy, the
+// reader's about data beyond the chip), for the program's own line and for one handed over: the
+// system ends the program there, and the status counts what a close there counts: every step
+// the line asked for as not done, beside what the box tells, and nothing twice. Nothing is
+// written.
 struct TSessionEndCase {
   const char* Name;
   const char* Switches;  // after the file's
   const char* BoxText;
   int Status;
-  bool LeftAsCopy = false;  // the file is there only as the complete copy of a save that did not finish
+  enum class TFile { Image, BeyondTheChip, Missing, LeftAsCopy } File = TFile::Image;
+  // LeftAsCopy: the file is there only as the complete copy of a save that did not finish.
 };
 
 void PrintTo(const TSessionEndCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class SessionEndTest : public AutomationTest, public testing::WithParamInterface<std::tuple<TSessionEndCase, bool>> {};
 
-TEST_P(SessionEndTest, InTheParsersBoxLeavesTheLinesStepsNotDone) {
+TEST_P(SessionEndTest, InABoxOfTheLinesReadingCountsWhatACloseThereCounts) {
   const auto& [c, handedOver] = GetParam();
+  using TFile = TSessionEndCase::TFile;
   PrepareHandOver();
   const std::string file = HexFile("image.hex", 3);
   const std::string line = "\"C:\\Q.EXE\" -F\"" + file + "\" " + c.Switches;
-  if (c.LeftAsCopy)
+  if (c.File == TFile::LeftAsCopy)
     std::filesystem::rename(file, file + ".~" + std::to_string(test_support::EndedProcessId()) + ".ready");
+  if (c.File == TFile::BeyondTheChip) hextest::WriteFile(file, HexImageText(2 * CodeSize, 3));
+  if (c.File == TFile::Missing) std::filesystem::remove(file);
   // Told in a box, as the program tells it.
   TLeftoverNotice notice = SetLeftoverNotice([](const std::string& Name, const std::string& Text) {
     ShowMessageBox(nullptr, Name + "\r\n" + Text, "Information", MB_OK);
@@ -1019,7 +1024,14 @@ INSTANTIATE_TEST_SUITE_P(
                                      // The Write dropped with the missing file (1), the other file never loaded (2).
                                      TSessionEndCase{"MissingFile", "-FD\"C:\\NONE\\GONE.IHEX\" -TON -W -Q",
                                                      "File not found", 3},
-                                     TSessionEndCase{"FilePutBack", "-TON -W -Q", "IMAGE.HEX", 2, true}),
+                                     TSessionEndCase{"FilePutBack", "-TON -W -Q", "IMAGE.HEX", 2,
+                                                     TSessionEndCase::TFile::LeftAsCopy},
+                                     // The Write dropped with the missing file, and nothing else asked.
+                                     TSessionEndCase{"OnlyFileMissing", "-W -Q", "File not found", 1,
+                                                     TSessionEndCase::TFile::Missing},
+                                     // The Write never ran (2), the file's data beyond the chip (32).
+                                     TSessionEndCase{"DataBeyondTheChip", "-TON -W -Q", "lies beyond", 34,
+                                                     TSessionEndCase::TFile::BeyondTheChip}),
                      testing::Bool()),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).Name) + (std::get<1>(info.param) ? "HandedOver" : "OwnLine");
