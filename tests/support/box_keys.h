@@ -17,10 +17,17 @@ struct TBoxKeyName {
   TBoxKey Key;
   const char* Name;
 };
+// One key a row.
+// clang-format off
 inline constexpr TBoxKeyName BoxKeyNames[] = {
-    {TBoxKey::Enter, "enter"},   {TBoxKey::Escape, "escape"}, {TBoxKey::AltF4, "alt-f4"},
-    {TBoxKey::CloseButton, "x"}, {TBoxKey::Space, "space"},   {TBoxKey::TabThenSpace, "tab-space"},
+    {TBoxKey::Enter, "enter"},
+    {TBoxKey::Escape, "escape"},
+    {TBoxKey::AltF4, "alt-f4"},
+    {TBoxKey::CloseButton, "x"},
+    {TBoxKey::Space, "space"},
+    {TBoxKey::TabThenSpace, "tab-space"},
 };
+// clang-format on
 
 inline const char* BoxKeyName(TBoxKey Key) {
   for (const TBoxKeyName& name : BoxKeyNames)
