@@ -141,12 +141,16 @@ void date_control(AsmContext& ctx, std::string* text, const SourceLocation& at) 
   delete text;
 }
 
+// A name of no chip is an error of the source; the rest of it is still checked, against the
+// default chip.
 void device_control(AsmContext& ctx, std::string* name, const SourceLocation& at) {
   if (control_acts(ctx, P_DEVICE, at)) {
     if (ctx.info.target_given) {
       warn(ctx, "Device overridden on command line, $DEVICE ignored");
     } else {
-      choose_device(ctx, name->c_str());
+      if (!choose_device(ctx, name->c_str()))
+        do_err(ctx, ("No device " + *name + " (--devices lists them), the default device is used").c_str(), at, 0,
+               PASS1);
       define_device_symbols(ctx);
     }
   }

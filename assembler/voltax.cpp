@@ -380,8 +380,6 @@ TClock& system_clock() {
 
 bool choose_device(AsmContext& ctx, const char* name) {
   DeviceSelection selection = name ? select_device(std::string_view(name)) : select_device(std::nullopt);
-  if (name && !selection.found)
-    fprintf(ctx.env.console.out, "WARNING: Unknown device %s, using the default device\n", name);
   apply_device(ctx, selection);
   return selection.found;
 }
@@ -654,7 +652,11 @@ int run_command_line(int argc, char** argv, const Environment& environment) {
   AsmContext ctx(environment);
   ctx.info = std::move(*info);
   const char* target = opt[OPT_TARGET].text;
-  if (choose_device(ctx, target) && target) ctx.info.target_given = 1;
+  if (!choose_device(ctx, target)) {
+    fprintf(console.out, "I/O ERROR: --target %s names no device, --devices lists them\n", target);
+    return EXIT_ABORT;
+  }
+  ctx.info.target_given = target != nullptr;
   return assemble(ctx);
 }
 

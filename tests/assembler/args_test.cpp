@@ -196,6 +196,13 @@ INSTANTIATE_TEST_SUITE_P(
         // With -fO the object file is the OMF file: -o names it, and a second name is refused.
         CommandCase{{"-q", "-fO", "-o", "a.omf", "--omf-51", "b.omf", "x.asm"},
                     "I/O ERROR: -o a.omf and --omf-51 b.omf both name the OMF-51 object file\n",
+                    2},
+        // A chip the table does not hold: nothing is assembled for a chip the user did not mean.
+        CommandCase{{"-q", "--target", "KV999", "x.asm"},
+                    "I/O ERROR: --target KV999 names no device, --devices lists them\n",
+                    2},
+        CommandCase{{"x.asm", "--target", "(default)"},
+                    kBanner + "I/O ERROR: --target (default) names no device, --devices lists them\n",
                     2}));
 
 TEST(Usage, IsTheDocumentedText) {

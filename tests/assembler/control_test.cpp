@@ -273,9 +273,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--target", "kv300", "-l", "--nopaging"},
                     "WARNING: t.asm (1), Device overridden on command line, $DEVICE ignored.\n",
                     {{"t.lst", row("X", "NUMBER   0001")}}, {}},
-        ControlCase{"an unknown DEVICE keeps the default row", "$DEVICE(kv999)\nX EQU ??CODE_SIZE SHR 4\n end\n",
-                    kListed, "", {{"t.lst", row("X", "NUMBER   1000")}}, {},
-                    "WARNING: Unknown device kv999, using the default device\n"},
+        // An error of the source, whose lines are still checked, against the default row.
+        ControlCase{"an unknown DEVICE is an error and keeps the default row",
+                    "$DEVICE(kv999)\nX EQU ??CODE_SIZE SHR 4\nY Y\n end\n", kListed,
+                    "ERROR #0  t.asm(1): No device kv999 (--devices lists them), the default device is used.\n"
+                    "ERROR #8  t.asm(3): Illegal assembly line.\n",
+                    {{"t.lst", row("X", "NUMBER   1000")}, {"t.hex", ":00000001FF\r\n"}}, {}},
         ControlCase{"DEVICE with flash data at the ERAM size starts FSEG there", "$DEVICE(kv350)\n FSEG\n DB 1\n end\n",
                     {}, "", {{"t.dat.hex", ":0102000001FC\r\n"}}, {}},
         ControlCase{"MAPFSEG with a negative start", "$MAPFSEG(100H:-1)\n FSEG\n DB 1\n end\n", {}, "",
