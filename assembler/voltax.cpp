@@ -18,6 +18,7 @@
 #include "device.h"
 #include "file_identity.h"
 #include "hash.h"
+#include "lex.h"
 #include "number.h"
 #include "parser.tab.h"
 
@@ -138,6 +139,13 @@ std::optional<DefinedSymbol> read_define(const Console& console, const char* wor
   if (!is_symbol_name(symbol.name)) {
     fprintf(console.out, "I/O ERROR: -D %s: '%s' is no symbol name (a letter, ? or _, then those or digits)\n", word,
             symbol.name.c_str());
+    return std::nullopt;
+  }
+  if (!scans_as_symbol(symbol.name)) {
+    fprintf(console.out,
+            "I/O ERROR: -D %s: '%s' is a reserved word (an instruction, directive, operator or register), no "
+            "symbol name\n",
+            word, symbol.name.c_str());
     return std::nullopt;
   }
   if (equals == std::string::npos) return symbol;
