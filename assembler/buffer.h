@@ -179,7 +179,8 @@ Placement fdata_placement(const PlacementSettings& settings, const Console& cons
 struct ObjectRequest {
   std::uint8_t file_type = FT_INTEL;  // FileType
   bool unified = false;
-  bool data_file = false;  // a separate flash-data file is wanted and pass 2 counted flash-data bytes
+  // A separate flash-data file: pass 2 counted flash-data bytes, or the command line named it.
+  bool data_file = false;
   std::string object_name;
   std::string data_name;
   Placement placement;

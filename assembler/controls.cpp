@@ -55,7 +55,6 @@ const SwitchControl kSwitchControls[] = {
     {P_NOSYMBOLS, {&AssemblerInfo::list_symbols, 0}, {}},
     {P_XREF, {&AssemblerInfo::list_xref, 1}, {&AssemblerInfo::list_symbols, 0}},
     {P_NOXREF, {&AssemblerInfo::list_xref, 0}, {}},
-    {P_UNIFIED, {&AssemblerInfo::unified, 1}, {}},
 };
 
 // Controls of tri-state switches: they change only what the command line left
@@ -73,6 +72,7 @@ const TriStateControl kTriStateControls[] = {
     {P_PRINT, &AssemblerInfo::list_file, true, "Control overridden on command line, $PRINT ignored"},
     {P_NOPRINT, &AssemblerInfo::list_file, false, "Control overridden on command line, $NOPRINT ignored"},
     {P_PAGING, &AssemblerInfo::paging, true, "Control overridden on command line, $PAGING ignored"},
+    {P_UNIFIED, &AssemblerInfo::unified, true, "Control overridden on command line, $UNIFIED ignored"},
     {P_DEBUG, &AssemblerInfo::debug_info, true, nullptr},
     {P_NODEBUG, &AssemblerInfo::debug_info, false, nullptr},
 };
@@ -141,12 +141,16 @@ void date_control(AsmContext& ctx, std::string* text, const SourceLocation& at) 
   delete text;
 }
 
+// A name of no chip is an error of the source; the rest of it is still checked, against the
+// default chip.
 void device_control(AsmContext& ctx, std::string* name, const SourceLocation& at) {
   if (control_acts(ctx, P_DEVICE, at)) {
     if (ctx.info.target_given) {
       warn(ctx, "Device overridden on command line, $DEVICE ignored");
     } else {
-      choose_device(ctx, name->c_str());
+      if (!choose_device(ctx, name->c_str()))
+        do_err(ctx, ("No device " + *name + " (--devices lists them), the default device is used").c_str(), at, 0,
+               PASS1);
       define_device_symbols(ctx);
     }
   }

@@ -112,6 +112,10 @@ void seek_eol(AsmContext& ctx);
 std::string do_ascii(AsmContext& ctx, std::string_view text, char quote);
 // Text of the token the scanner returned last (for the parser's messages).
 const char* current_token_text(AsmContext& ctx);
+// Whether a statement holding only this word gives the parser a symbol of the whole word:
+// not a reserved word (an instruction, a directive, an operator) or a register's name,
+// which a source cannot use as a symbol.
+bool scans_as_symbol(std::string_view word);
 
 // Mode switches of conditional assembly and of macro and repeat recording.
 void scan_skipping(AsmContext& ctx, bool skipping);

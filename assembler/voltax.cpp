@@ -18,6 +18,7 @@
 #include "device.h"
 #include "file_identity.h"
 #include "hash.h"
+#include "lex.h"
 #include "number.h"
 #include "parser.tab.h"
 
@@ -140,6 +141,13 @@ std::optional<DefinedSymbol> read_define(const Console& console, const char* wor
             symbol.name.c_str());
     return std::nullopt;
   }
+  if (!scans_as_symbol(symbol.name)) {
+    fprintf(console.out,
+            "I/O ERROR: -D %s: '%s' is a reserved word (an instruction, directive, operator or register), no "
+            "symbol name\n",
+            word, symbol.name.c_str());
+    return std::nullopt;
+  }
   if (equals == std::string::npos) return symbol;
   const std::string rest = text.substr(equals + 1);
   const size_t colon = rest.find(':');
@@ -200,9 +208,11 @@ void name_outputs(AssemblerInfo& info, const std::string& base) {
   if (info.omf_file && info.omf_name.empty()) info.omf_name = base + ".omf";
 }
 
-// The flash data goes to a file of its own, when there is any.
+// The flash data goes to a file of its own when there is any, and always to one the command
+// line named: without flash data that holds an empty object, not what its name held before.
 bool writes_data_file(const AssemblerInfo& info) {
-  return (info.object_file & 1) && !info.unified && (info.data_file & 1) && info.seg_used[PC_FSEG] > 0;
+  return (info.object_file & 1) && !(info.unified & 1) && (info.data_file & 1) &&
+         (info.seg_used[PC_FSEG] > 0 || info.data_file == 3);
 }
 
 // A file the run reads or writes, named by what it is to the run.
@@ -324,7 +334,7 @@ void write_objects(AsmContext& ctx) {
   const AssemblerInfo& info = ctx.info;
   if (!(info.object_file & 1)) return;
   PlacementSettings settings;
-  settings.unified = info.unified != 0;
+  settings.unified = (info.unified & 1) != 0;
   settings.mapfseg_set = info.mapfseg_set & 1;
   settings.fseg_physical = info.fseg_physical & 1;
   settings.fdata_at_eram = fdata_at_eram(ctx);
@@ -378,8 +388,6 @@ TClock& system_clock() {
 
 bool choose_device(AsmContext& ctx, const char* name) {
   DeviceSelection selection = name ? select_device(std::string_view(name)) : select_device(std::nullopt);
-  if (name && !selection.found)
-    fprintf(ctx.env.console.out, "WARNING: Unknown device %s, using the default device\n", name);
   apply_device(ctx, selection);
   return selection.found;
 }
@@ -469,13 +477,19 @@ std::optional<AssemblerInfo> get_info(OptionTable* table, const Console& console
     info.debug_info = 3;
     info.omf_file = 1;
   }
-  if (opt[OPT_DATAFILE].text) info.data_name = opt[OPT_DATAFILE].text;
   info.dptr_mode = static_cast<int8_t>(opt[OPT_DPTR].flag);
   if (opt[OPT_VERBOSE].flag) info.verbosity = 2;
   if (opt[OPT_QUIET].flag) info.verbosity = 0;
   info.columns = static_cast<int8_t>(opt[OPT_COLUMNS].flag);
   info.unified = static_cast<int8_t>(opt[OPT_UNIFIED].flag);
   info.extmem = opt[OPT_EXTMEM].flag;
+  if (opt[OPT_DATAFILE].text) {
+    // The named file is written whatever the source holds: the command line wins over
+    // $NOOBJECT and $UNIFIED, which would leave it unwritten.
+    info.data_name = opt[OPT_DATAFILE].text;
+    info.data_file = info.object_file = 3;
+    info.unified = 2;
+  }
   if (opt[OPT_MAPFSEG].text) {
     info.mapfseg_set = 3;
     if (!map_fseg(info, console, opt[OPT_MAPFSEG].text, true)) {
@@ -646,7 +660,11 @@ int run_command_line(int argc, char** argv, const Environment& environment) {
   AsmContext ctx(environment);
   ctx.info = std::move(*info);
   const char* target = opt[OPT_TARGET].text;
-  if (choose_device(ctx, target) && target) ctx.info.target_given = 1;
+  if (!choose_device(ctx, target)) {
+    fprintf(console.out, "I/O ERROR: --target %s names no device, --devices lists them\n", target);
+    return EXIT_ABORT;
+  }
+  ctx.info.target_given = target != nullptr;
   return assemble(ctx);
 }
 

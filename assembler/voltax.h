@@ -107,8 +107,8 @@ std::string strip_path(const std::string& name);
 int seg_index(int32_t segment);
 
 // Selects the chip row named `name` (any case), or the default row when there is
-// no name; a name without a row is reported and leaves the default row. Sets the
-// device size fields and the FSEG base. True when a named row was found.
+// no name; a name without a row leaves the default row, for the caller to report.
+// Sets the device size fields and the FSEG base. False when a name has no row.
 bool choose_device(AsmContext& ctx, const char* name);
 // Defines the device symbols of the selected row ("??DEVICE", "??CODE_SIZE" ...).
 void define_device_symbols(AsmContext& ctx);

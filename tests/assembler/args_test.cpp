@@ -155,6 +155,28 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"-q", "-D", "X:code", "x.asm"},
                     "I/O ERROR: -D X:code: 'X:code' is no symbol name (a letter, ? or _, then those or digits)\n",
                     2},
+        // A word the scanner keeps for itself: the source could never use the symbol.
+        CommandCase{{"-q", "-D", "MOV=1", "x.asm"},
+                    "I/O ERROR: -D MOV=1: 'MOV' is a reserved word (an instruction, directive, operator or register), "
+                    "no symbol name\n",
+                    2},
+        CommandCase{{"-q", "-D", "a=1", "x.asm"},
+                    "I/O ERROR: -D a=1: 'a' is a reserved word (an instruction, directive, operator or register), no "
+                    "symbol name\n",
+                    2},
+        CommandCase{{"-q", "-D", "AR7", "x.asm"},
+                    "I/O ERROR: -D AR7: 'AR7' is a reserved word (an instruction, directive, operator or register), no "
+                    "symbol name\n",
+                    2},
+        CommandCase{{"-q", "-D", "shr=2:c", "x.asm"},
+                    "I/O ERROR: -D shr=2:c: 'shr' is a reserved word (an instruction, directive, operator or "
+                    "register), no symbol name\n",
+                    2},
+        // A directive the scanner refuses is told without its complaint.
+        CommandCase{{"-q", "-D", "PUBLIC", "x.asm"},
+                    "I/O ERROR: -D PUBLIC: 'PUBLIC' is a reserved word (an instruction, directive, operator or "
+                    "register), no symbol name\n",
+                    2},
         CommandCase{{"-q", "-D", "X=5:badtype", "x.asm"},
                     "I/O ERROR: no symbol type 'badtype' in -D X=5:badtype, known: B, C, D, E, F, I, X or BIT, CODE, "
                     "DATA, EDATA, FDATA, IDATA, XDATA\n",
@@ -196,6 +218,13 @@ INSTANTIATE_TEST_SUITE_P(
         // With -fO the object file is the OMF file: -o names it, and a second name is refused.
         CommandCase{{"-q", "-fO", "-o", "a.omf", "--omf-51", "b.omf", "x.asm"},
                     "I/O ERROR: -o a.omf and --omf-51 b.omf both name the OMF-51 object file\n",
+                    2},
+        // A chip the table does not hold: nothing is assembled for a chip the user did not mean.
+        CommandCase{{"-q", "--target", "KV999", "x.asm"},
+                    "I/O ERROR: --target KV999 names no device, --devices lists them\n",
+                    2},
+        CommandCase{{"x.asm", "--target", "(default)"},
+                    kBanner + "I/O ERROR: --target (default) names no device, --devices lists them\n",
                     2}));
 
 TEST(Usage, IsTheDocumentedText) {
@@ -247,7 +276,7 @@ TEST_P(Settings, FollowTheOptions) {
   voltax_test::Console console;
   ASSERT_EQ(read_args(table, static_cast<int>(argv.size()), argv.data(), console.streams()), 1);
   std::optional<AssemblerInfo> info = get_info(table, console.streams());
-  ASSERT_TRUE(info);
+  ASSERT_TRUE(info) << console.out();
   EXPECT_EQ(console.out(), c.out);
   c.check(*info);
   free_args(table);
@@ -379,7 +408,10 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(i.omf_name, "a.omf");
                          EXPECT_EQ(i.object_file & 1, 0);
                        }},
-                   SettingsCase{{"-D", "a=08000h", "-D", "b=-0x10:c", "-D", "c", "x.asm"}, [](const AssemblerInfo& i) {
+                   // Names that begin or end as a reserved word does are names.
+                   SettingsCase{{"-D", "MOVE", "-D", "R8", "-D", "A_", "-D", "?MOV", "x.asm"},
+                                [](const AssemblerInfo& i) { EXPECT_EQ(i.defines.size(), 4u); }},
+                   SettingsCase{{"-D", "x=08000h", "-D", "y=-0x10:c", "-D", "z", "x.asm"}, [](const AssemblerInfo& i) {
                                   ASSERT_EQ(i.defines.size(), 3u);
                                   EXPECT_EQ(i.defines[0].value, 0x8000);
                                   EXPECT_EQ(i.defines[1].value, -16);

@@ -197,12 +197,18 @@ TEST(Driver, TargetChoosesTheChipRowAndItsSymbols) {
   EXPECT_EQ(run.status, 0);
 }
 
-TEST(Driver, AnUnknownTargetKeepsTheDefaultRow) {
+// A chip the table does not hold is refused before the source is read: its outputs keep what
+// they held.
+TEST(Driver, AnUnknownTargetIsRefusedAndNothingIsWritten) {
   ScratchDir dir("unknown_target");
+  write_file("t.hex", "old");
   RunResult run;
   std::string listing = listing_of({"--target", "kv999"}, "X EQU ??CODE_SIZE SHR 4\n end\n", &run);
-  EXPECT_EQ(run.out, "WARNING: Unknown device kv999, using the default device\n");
-  EXPECT_NE(listing.find("\nX                                NUMBER   1000         1\n"), std::string::npos) << listing;
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "I/O ERROR: --target kv999 names no device, --devices lists them\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(listing, "");
+  EXPECT_EQ(read_file("t.hex"), "old");
 }
 
 TEST(Driver, TheChipRowRestrictsInstructions) {

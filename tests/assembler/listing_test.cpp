@@ -344,6 +344,8 @@ TEST(ListingBanner, ObjectFileLineFollowsTheOutputs) {
       {{}, kFlashData, "        Object File(s):  t.hex t.dat.hex\n"},
       {{"-fB", "--omf-51"}, kFlashData, "        Object File(s):  t.bin t.dat.bin t.omf\n"},
       {{"-o", "out.hex"}, kCode, "        Object File(s):  out.hex\n"},
+      // A named flash data file is written without flash data too.
+      {{"-d", "out.dat"}, kCode, "        Object File(s):  t.hex out.dat\n"},
       {{"-fO"}, kCode, "        Object File:     t.omf\n"},
       {{"--noobject", "--omf-51"}, kCode, "        Object File:     t.omf\n"},
       {{"--noobject"}, kFlashData, "        Object File:     none\n"},

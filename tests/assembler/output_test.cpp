@@ -475,6 +475,58 @@ TEST(OutputFiles, TheOmfObjectFileTakesTheNameGivenToO) {
   EXPECT_FALSE(fs::exists("named.hex"));
 }
 
+// A flash data file the command line names holds this run's flash data in every format, an
+// empty object (as the object file of an empty program is) when there is none: never what the
+// name held before. Without a name and without flash data no file is written.
+TEST(OutputFiles, AFlashDataFileTheCommandLineNamesHoldsThisRunsFlashData) {
+  const char* const kNoFlashData = " nop\n end\n";
+  const char* const kFlashData = " fseg\n db 1\n end\n";
+  const struct {
+    const char* what;
+    const char* text;
+    std::vector<std::string> args;  // after "-q t.asm"
+    const char* name;               // the flash data file, holding kOld before the run
+    std::string held;               // what it holds after the run
+  } cases[] = {
+      {"Intel HEX", kNoFlashData, {"-d", "out.dat"}, "out.dat", ":00000001FF\r\n"},
+      {"Intel HEX, a chip with flash data at its ERAM size",
+       "$DEVICE(KV390)\n nop\n end\n",
+       {"-d", "out.dat"},
+       "out.dat",
+       ":00000001FF\r\n"},
+      {"Intel HEX, a chip without flash data",
+       kNoFlashData,
+       {"--target", "KV300", "-d", "out.dat"},
+       "out.dat",
+       ":00000001FF\r\n"},
+      {"Intel HEX by its name",
+       kNoFlashData,
+       {"--filetype", "HEX", "--datafile", "out.dat"},
+       "out.dat",
+       ":00000001FF\r\n"},
+      {"S-records", kNoFlashData, {"-fM", "-d", "out.dat"}, "out.dat", "S0030000FC\r\nS5030000FC\r\nS9030000FC\r\n"},
+      {"binary", kNoFlashData, {"-fB", "-d", "out.dat"}, "out.dat", "\xFF"},
+      {"generic memory dump", kNoFlashData, {"-fG", "-d", "out.dat"}, "out.dat", ""},
+      {"memory dump", kNoFlashData, {"--filetype", "MEMH", "-d", "out.dat"}, "out.dat", ""},
+      {"with flash data", kFlashData, {"-d", "out.dat"}, "out.dat", ":0100000001FE\r\n:00000001FF\r\n"},
+      {"with flash data, memory dump", kFlashData, {"-fV", "-d", "out.dat"}, "out.dat", "@0000 01\r\n"},
+      {"not named", kNoFlashData, {}, "t.dat.hex", kOld},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("output_named_data");
+    write_file("t.asm", c.text);
+    write_file(c.name, kOld);
+    std::vector<std::string> args = {"-q", "t.asm"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult run = run_voltax(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ(read_file(c.name), c.held);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  }
+}
+
 // Every plain file in the scratch folder, by name, with what it holds.
 std::map<std::string, std::string> folder_contents() {
   std::map<std::string, std::string> files;
@@ -548,6 +600,12 @@ TEST(OutputFiles, AnOutputThatIsAFileTheRunReadsOrWritesIsRefusedAndNothingIsWri
       {"the object and flash data files",
        {"-o", "y.hex", "-d", "y.hex"},
        "The flash data file y.hex is the same file as the object file y.hex"},
+      // A named flash data file is written without flash data too.
+      {"the object and flash data files, without flash data",
+       {"-o", "y.hex", "-d", "y.hex"},
+       "The flash data file y.hex is the same file as the object file y.hex",
+       "t.asm",
+       " nop\n end\n"},
       {"the object and OMF files",
        {"-o", "q.hex", "--omf-51", "q.hex"},
        "The OMF file q.hex is the same file as the object file q.hex"},
@@ -663,8 +721,8 @@ TEST(OutputFiles, AnOutputNamedAsARunsNewFileIsRefused) {
   EXPECT_EQ(run.status, 0) << "a number voltax does not give: " << run.err;
 }
 
-// Outputs that replace nothing stand beside each other: a device takes them all, and a
-// flash data file is named but not written without flash data.
+// Outputs that replace nothing stand beside each other: a device takes them all, and a flash
+// data file's derived name is not written without flash data.
 TEST(OutputFiles, OutputsThatReplaceNothingAreNotRefused) {
   struct {
     const char* what;
@@ -676,7 +734,7 @@ TEST(OutputFiles, OutputsThatReplaceNothingAreNotRefused) {
 #else
       {"the null device", kWithInclude, {"-o", "/dev/null", "-l", "/dev/null", "--omf-51", "/dev/null"}},
 #endif
-      {"no flash data", " nop\n end\n", {"-o", "y.hex", "-d", "y.hex"}},
+      {"no flash data", " nop\n end\n", {"-o", "t.dat.hex"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
