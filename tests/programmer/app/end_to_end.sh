@@ -69,7 +69,11 @@
 #      uses, is no failure, status 0;
 #  19. switches the program does not know (-X, -VV and -WQ before the quit, -QUIT after it, text
 #      after a file switch's closing quote): told in one box, nothing written or erased, the run
-#      ends by itself, status 2;
+#      ends by itself, status 2; and a word after a blank (E, W, PKV350, before and after the
+#      switches) on lines that would otherwise succeed: the same, the socket's files byte for byte;
+#      with a KV330 in the socket and the window on the KV320, the question about the other chip
+#      answered by Enter, Escape, its X, Alt+F4 and Space: No, nothing written, status 2; Yes
+#      chosen (Tab to it, then Space) writes the file, status 0;
 #  20. a Read on the line of a named file: -R -V verifies the file (differences, no SUCCESS,
 #      status 4), -R -W writes it (status 0);
 #  21. a start while the running instance writes its last files (64 MB of its socket lie beyond
@@ -590,6 +594,35 @@ lines() {  # source...
     nothing_verified_or_written || return 1
     socket_kept "$flash" .good || { echo "  FAILED: the chip changed"; return 1; }
   done
+  echo "== a word after a blank, on lines that would otherwise succeed"
+  # %G in a line's switches: -F and the good file's name, shown as "-F good".
+  local good_named="-F\"$good\""
+  for switches in "%G -V -Q E" "-R -Q E" "%G -V -Q W" "%G W -Q" "%G -W -Q PKV350" "e %G -V -Q"; do
+    good_again "$dir" || return 1
+    # shellcheck disable=SC2086 # the switches are separate arguments
+    drive "${switches//%G/-F good}: " "$flash" "A word after a blank is no switch" 2 -- "$(winpath "$sim")" \
+      ${switches//%G/$good_named} -TON || return 1
+    [ "$(grep -c 'box: ' <<<"$REPLY")" -eq 1 ] || { echo "  FAILED: not one box"; return 1; }
+    if grep -qE 'Read Time' <<<"$REPLY" || ! nothing_verified_or_written; then
+      echo "  FAILED: the word ran as a switch"
+      return 1
+    fi
+    socket_kept "$flash" .good || { echo "  FAILED: the chip changed"; return 1; }
+  done
+  echo "== another family's chip in the socket: the question answered by each key"
+  # The socket holds a KV330 while the window shows the KV320: its signature names another chip.
+  for way in enter escape x alt-f4 space; do
+    good_again "$dir" || return 1
+    QUILLON_SIM_CHIP=KV330 drive "$way: " "$flash" "Chip detected: KV330" 2 --answer "$way" "Continue anyway" -- \
+      "$(winpath "$sim")" -PKV320 "$named" -TON -W -Q || return 1
+    grep -q 'box: Write Time: Write not performed.' <<<"$REPLY" || { echo "  FAILED: the Write was not refused"; return 1; }
+    socket_kept "$flash" .good || { echo "  FAILED: the chip changed"; return 1; }
+  done
+  good_again "$dir" || return 1
+  QUILLON_SIM_CHIP=KV330 drive "Yes chosen: " "$flash" "box: Write Time" 0 --answer tab-space "Continue anyway" -- \
+    "$(winpath "$sim")" -PKV320 "$named" -TON -W -Q || return 1
+  srec_cmp "$other" -intel -fill 0xFF 0 $chip_size "$flash" -binary >/dev/null ||
+    { echo "  FAILED: the chip does not hold the file a Yes chosen wrote"; return 1; }
   echo "== a Read on the line of a named file"
   good_again "$dir" || return 1
   drive "-R -V:  " "$flash" "Differences found" 4 -- "$(winpath "$sim")" "$named" -R -V -Q || return 1
