@@ -75,6 +75,11 @@ constexpr int kKeptNames = 100;
 // afresh in every session). Far beyond any file's end, the lock is in no reader's way.
 constexpr uint64_t kHeldByte = uint64_t{1} << 62;
 
+// Whether finding where a link leads may make the file it names for a moment, where that file
+// is not made yet and only what the link opens tells where it lies (Windows): a save, which
+// makes that file anyway, may; a reading, or a look for the file by name, makes nothing.
+enum class TLinkLook { MakeForAMoment, MakeNothing };
+
 TSaveStepHook stepHook;
 TLeftoverNotice leftoverNotice;
 
@@ -141,6 +146,7 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 TSystemClock systemClock;
 TClock* retryClock = &systemClock;
+TLinkLookHook linkLookHook;
 
 bool IsMissing(DWORD code) { return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND; }
 
@@ -286,8 +292,10 @@ void FollowHandle(HANDLE file, std::string& target) {
 // reading it as the file, empty, and no save moves its file over it; and removed once closed
 // (ours: made here). A file that holds bytes was made meanwhile by another program (the system
 // cannot say, through a link, whether the open made it): that is only looked through. Windows
-// would not take back a removal asked for at the open, so it is asked for after.
+// would not take back a removal asked for at the open, so it is asked for after. The tests'
+// hook runs just before the open, the moment another program may come between.
 HANDLE MadeForAMoment(const std::string& name, bool& ours) {
+  if (linkLookHook) linkLookHook();
   HANDLE file =
       CreateFileA(name.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   LARGE_INTEGER size{};
@@ -337,11 +345,12 @@ bool NameTaken(const std::string& name) { return WhatStandsAt(name) != TAtName::
 // stays, and what an unfinished save left beside that file is found; the name itself for any
 // other file, and for one that is not there. Through a link whose file is not made yet, a file
 // made there for a moment, removed again when closed, says where it lies: the system tells a
-// link's text only through what it opens. Another program may make the file meanwhile (its
-// save, or its own look through the link): that file is opened instead. False, with the
-// system's reason, where the name kept changing or stayed held for a second: taking the link's
-// own name then would put a file in the link's place.
-bool FinalTarget(const std::string& name, std::string& target) {
+// link's text only through what it opens. Where no file may be made (a reading), false: where
+// the link leads stays unknown. Another program may make the file meanwhile (its save, or its
+// own look through the link): that file is opened instead. False, with the system's reason,
+// where the name kept changing or stayed held for a second: taking the link's own name then
+// would put a file in the link's place.
+bool FinalTarget(const std::string& name, std::string& target, TLinkLook look) {
   target = name;
   const double start = retryClock->Seconds();
   for (;;) {
@@ -353,6 +362,7 @@ bool FinalTarget(const std::string& name, std::string& target) {
     if (mayBeLink) {
       const TAtName at = WhatStandsAt(name);
       if (at == TAtName::Nothing) return true;
+      if (at == TAtName::UnmadeLink && look == TLinkLook::MakeNothing) return false;
       if (at == TAtName::UnmadeLink) file = MadeForAMoment(name, ours);
       code = at == TAtName::UnmadeLink ? GetLastError() : ERROR_FILE_EXISTS;
     }
@@ -498,6 +508,8 @@ TClock* SetFileRetryClock(TClock* clock) {
   retryClock = clock ? clock : &systemClock;
   return previous;
 }
+
+TLinkLookHook SetLinkLookHook(TLinkLookHook hook) { return std::exchange(linkLookHook, std::move(hook)); }
 #else
 namespace {
 // As many links as the system itself follows before it gives up.
@@ -586,8 +598,9 @@ TFileRead ReadAll(int file, std::string& bytes, uint64_t most) {
 
 // The file a chain of symbolic links ends at (a relative link read from its own folder), made
 // yet or not, so that file is replaced and the links stay, and what an unfinished save left
-// beside it is found; the name itself for any other file.
-bool FinalTarget(const std::string& name, std::string& target) {
+// beside it is found; the name itself for any other file. A link's text is read: nothing is
+// made to find it, whoever asks.
+bool FinalTarget(const std::string& name, std::string& target, TLinkLook) {
   namespace fs = std::filesystem;
   fs::path path = name;
   for (int hop = 0; hop < kMostLinks; ++hop) {
@@ -753,10 +766,12 @@ bool SettleLeftovers(const std::string& target, const std::string& name, TSettle
   return restored;
 }
 
-// A complete copy put in the place of a name that holds nothing, as a reading finds it.
+// A complete copy put in the place of a name that holds nothing, as a reading finds it. A
+// reading makes no file to learn where a link leads: where only that would tell (a link whose
+// file is not made yet, on Windows), what lies beside the link's file waits for the next save.
 bool Restore(const std::string& name) {
   std::string target;
-  return FinalTarget(name, target) && SettleLeftovers(target, name, TSettler::Reader);
+  return FinalTarget(name, target, TLinkLook::MakeNothing) && SettleLeftovers(target, name, TSettler::Reader);
 }
 
 // Creates the copy and writes it whole and flushed, still held; the stage that failed, else
@@ -812,7 +827,7 @@ bool WholeFileExists(const std::string& name) {
 
 TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, std::string& reason) {
   std::string target;
-  if (!FinalTarget(name, target)) {
+  if (!FinalTarget(name, target, TLinkLook::MakeForAMoment)) {
     reason = LastReason();
     return TFileWrite::NotCreated;
   }

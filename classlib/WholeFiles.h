@@ -12,7 +12,9 @@
 // nobody holds was left by a save that no longer runs, whatever process has its id now (Wine
 // hands ids out afresh in every session). At the next save of the file, or the next reading
 // that finds no file, such copies are settled (beside the file a link names, where the name is
-// a link). One still being written goes; a complete one is never removed. Where the name holds
+// a link; a reading makes no file to learn where a link leads, so where only the file a link
+// names would tell that, a link to a file not made yet on Windows, they wait for the next
+// save). One still being written goes; a complete one is never removed. Where the name holds
 // nothing a reading, or a look for the file (WholeFileExists), puts the newest in the name's
 // place; any other, and one a save meets, is kept beside the file as "<name>.~<id>.kept" (or
 // "<name>.~<id>.<n>.kept" when a copy kept before holds that name), which nothing here removes. Each is told through
@@ -74,6 +76,11 @@ TLeftoverNotice SetLeftoverNotice(TLeftoverNotice notice);
 // second before it fails. The waits go through this clock; tests give one of their own.
 // Returns the clock in use before.
 TClock* SetFileRetryClock(TClock* clock);
+// For tests: called each time a save is about to make, for a moment, the file that a link whose
+// file is not made yet names, to learn where the link leads; there a test does what another
+// program might in that moment (put its file there, hold it). Returns the hook in use before.
+using TLinkLookHook = std::function<void()>;
+TLinkLookHook SetLinkLookHook(TLinkLookHook hook);
 #endif
 
 // One file as a store sees it: what its last reading found decides whether it may be written.

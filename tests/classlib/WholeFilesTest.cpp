@@ -417,9 +417,16 @@ fs::path LinksToNothing(const fs::path& folder) {
 }
 
 // Through a link whose file is not made yet, what a save that did not finish left beside that
-// file is found: a reading puts it in the file's place, a save keeps it beside and tells, and
-// the link stays. A copy beside the link's own name never takes the link's place.
+// file is found: a save keeps it beside and tells, and the link stays. A reading puts it in the
+// file's place where the system tells where the link leads without making the file; on Windows
+// only the file made there would tell, and a reading makes none: it finds nothing, and the copy
+// waits for the save. A copy beside the link's own name never takes the link's place.
 TEST_F(WholeFiles, ThroughALinkToNothingTheCopyBesideItsFileIsFound) {
+#ifdef _WIN32
+  constexpr bool kReadingFindsIt = false;
+#else
+  constexpr bool kReadingFindsIt = true;
+#endif
   const fs::path links = LinksToNothing(folder);
   if (links.empty()) GTEST_SKIP() << "no links were made beside the program";
   const std::string ended = std::to_string(test_support::EndedProcessId());
@@ -430,19 +437,25 @@ TEST_F(WholeFiles, ThroughALinkToNothingTheCopyBesideItsFileIsFound) {
     SCOPED_TRACE(save ? "a save" : "a reading");
     Put(copy, "whole");
     test_support::ToldLeftovers notices;
+    std::error_code error;
     if (save) {
       ReplaceWholeFile(link, "new");
       EXPECT_EQ(Text(kept), "whole");
     } else {
       std::string bytes, reason;
-      EXPECT_EQ(ReadWholeFile(link, bytes, reason), TFileRead::Restored);
-      EXPECT_EQ(bytes, "whole");
+      EXPECT_EQ(ReadWholeFile(link, bytes, reason), kReadingFindsIt ? TFileRead::Restored : TFileRead::Missing);
+      EXPECT_EQ(bytes, kReadingFindsIt ? "whole" : "");
+      if (!kReadingFindsIt) {
+        EXPECT_FALSE(fs::exists(file, error)) << "the link's file";
+        EXPECT_EQ(Text(copy), "whole");
+        EXPECT_TRUE(notices.Told.empty());
+        continue;
+      }
     }
     EXPECT_EQ(Text(file), save ? "new" : "whole") << "the link's file";
     EXPECT_FALSE(fs::exists(copy));
     ASSERT_EQ(notices.Told.size(), 1u);
     EXPECT_EQ(notices.Told[0].Name, link);
-    std::error_code error;
     for (const std::string& made : {file, kept}) fs::remove(made, error);  // the link names nothing again
   }
   const std::string lost = (links / "lost.ini").string();
@@ -905,8 +918,8 @@ TEST_F(WholeFiles, ALinkIsSavedThroughToTheFileItNames) {
 }
 
 // First saves through a link whose file is not made yet, again and again, while another
-// thread reads through the link: to learn where the link leads, each looks through it with a
-// file made for a moment. No reading takes that file for the saved one (empty) or is told it
+// thread reads through the link: to learn where the link leads, each save looks through it with
+// a file made for a moment. No reading takes that file for the saved one (empty) or is told it
 // cannot read; no look removes a file a save has just put there; the link stays a link.
 TEST_F(WholeFiles, FirstSavesThroughALinkBesideAReaderLeaveTheLinkAndEverySavedFile) {
   const fs::path links = fs::absolute("whole_files_links");
@@ -936,7 +949,7 @@ TEST_F(WholeFiles, FirstSavesThroughALinkBesideAReaderLeaveTheLinkAndEverySavedF
       lost.push_back(saved(k) + " failed: " + reason);
       continue;
     }
-    // Two more readings: a look through the link that began during the save has ended.
+    // Two more readings: one that began during the save has ended.
     for (const int seen = readings; readings < seen + 2;) std::this_thread::yield();
     // Read by the seam, which waits for the reader's moments of holding the file alone.
     std::string bytes;
@@ -953,6 +966,140 @@ TEST_F(WholeFiles, FirstSavesThroughALinkBesideAReaderLeaveTheLinkAndEverySavedF
   Put(file, "through the link");
   EXPECT_EQ(Text(link), "through the link") << "the link was replaced by a file";
   fs::remove(file, error);
+}
+
+// The links the build made beside the program, as they are.
+std::vector<std::string> LinksFolder() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::absolute("whole_files_links")))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A reading, and a look for the file by name, through a link whose file is not made yet make no
+// file, not even for a moment: only the file made there would tell where the link leads, and
+// another program would read it as the file, empty. They find nothing there. A save looks, and
+// makes the file.
+TEST_F(WholeFiles, AReadingThroughALinkToNothingMakesNoFile) {
+  const fs::path links = fs::absolute("whole_files_links");
+  if (!fs::is_directory(links)) GTEST_SKIP() << "no links were made beside the program";
+  const std::vector<std::string> before = LinksFolder();
+  int looks = 0;
+  std::vector<std::string> seen;  // the folder at each look
+  test_support::AtLinkLook look([&] {
+    ++looks;
+    seen = LinksFolder();
+  });
+  for (const char* name : {"dangling.ini", "lost.ini"}) {
+    const std::string link = (links / name).string();
+    std::string bytes, reason;
+    EXPECT_EQ(ReadWholeFile(link, bytes, reason), TFileRead::Missing) << name;
+    EXPECT_FALSE(WholeFileExists(link)) << name;
+  }
+  EXPECT_EQ(looks, 0) << "a reading made the link's file to learn where it leads";
+  EXPECT_EQ(LinksFolder(), before);
+  looks = 0;
+  ReplaceWholeFile((links / "dangling.ini").string(), "saved");
+  EXPECT_EQ(looks, 1) << "a save looks";
+  EXPECT_EQ(seen, before) << "nothing was made before the save's look";
+  EXPECT_EQ(Text((links / "gone.ini").string()), "saved");
+  fs::remove(links / "gone.ini");  // the link names nothing again, for the next run
+}
+
+// Another program's save puts its file where a link leads in the moment this save is about to
+// make that file to learn where the link leads. The look finds the other's bytes there and only
+// looks through: this save killed right after it leaves the other's file whole, and one that
+// runs to its end replaces it.
+TEST_F(WholeFiles, ASavesLookThroughALinkLeavesAFileAnotherProgramPutThere) {
+  const fs::path links = fs::absolute("whole_files_links");
+  if (!fs::is_directory(links)) GTEST_SKIP() << "no links were made beside the program";
+  const std::string link = (links / "looking.ini").string(), file = (links / "looked.ini").string();
+  ASSERT_FALSE(fs::exists(file)) << "made by the build's links anew";
+  const std::vector<std::string> linksOnly = LinksFolder();
+  for (bool killed : {true, false}) {
+    SCOPED_TRACE(killed ? "killed after its look" : "run to its end");
+    test_support::AtLinkLook theirs([&] { Put(file, "theirs"); });
+    std::optional<test_support::KillSavesAt> kill;
+    if (killed) kill.emplace(TSaveStep::Settled);
+    std::string reason;
+    try {
+      EXPECT_EQ(TryReplaceWholeFile(link, "ours", reason), TFileWrite::Written) << reason;
+      EXPECT_FALSE(killed) << "not killed";
+    } catch (const test_support::SaveKilled&) {
+    }
+    EXPECT_EQ(Text(file), killed ? "theirs" : "ours") << "the link's file";
+    EXPECT_EQ(Text(link), Text(file)) << "the link leads there";
+    fs::remove(file);
+    EXPECT_EQ(LinksFolder(), linksOnly) << "nothing else made or left";
+  }
+}
+
+// Another program holds the file a link leads to sharing nothing, for the whole second this
+// program waits for it: what this program does fails after the second, and says why; it is no
+// success, and what the other holds stays as it is, the link a link. Held at each look a save
+// makes through a link whose file is not made yet (the other's own looks, one after another),
+// where the link leads stays unknown: taking the link's name for its file would put a file in
+// the link's place.
+TEST_F(WholeFiles, ALinkWhoseFileAnotherProgramHoldsAloneForASecondIsAFailure) {
+  const fs::path links = fs::absolute("whole_files_links");
+  if (!fs::is_directory(links)) GTEST_SKIP() << "no links were made beside the program";
+  const std::string link = (links / "looking.ini").string(), file = (links / "looked.ini").string();
+  ASSERT_FALSE(fs::exists(file)) << "made by the build's links anew";
+  const std::vector<std::string> linksOnly = LinksFolder();
+  enum Hold { AtEachLook, Throughout };
+  struct Case {
+    const char* What;
+    Hold Held;
+    bool Save;
+    int Outcome;  // the TFileWrite or TFileRead expected
+    const char* Reason;
+  };
+  const Case cases[] = {
+      {"a save, held at each of its looks", AtEachLook, true, static_cast<int>(TFileWrite::NotCreated), ""},
+      {"a save, held throughout", Throughout, true, static_cast<int>(TFileWrite::NotReplaced),
+       "Another program holds the file open"},
+      {"a reading, held throughout", Throughout, false, static_cast<int>(TFileRead::Failed),
+       "Another program holds the file open"},
+  };
+  auto hold = [&] {
+    return CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    HANDLE holder = nullptr;
+    if (c.Held == Throughout) {
+      Put(file, "theirs");
+      holder = hold();
+      ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    }
+    // The other's look: made and held, then let go and gone before the next.
+    test_support::AtLinkLook look([&] {
+      if (c.Held == AtEachLook) holder = hold();
+    });
+    FileRetryClock clock;
+    clock.onWait = [&] {
+      if (c.Held != AtEachLook || !holder) return;
+      CloseHandle(std::exchange(holder, nullptr));
+      DeleteFileA(file.c_str());
+    };
+    std::string bytes, reason;
+    const int outcome = c.Save ? static_cast<int>(TryReplaceWholeFile(link, "ours", reason))
+                               : static_cast<int>(ReadWholeFile(link, bytes, reason));
+    EXPECT_EQ(outcome, c.Outcome) << reason;
+    EXPECT_GE(clock.Seconds(), 1.0) << "the whole second was waited";
+    if (*c.Reason) {
+      EXPECT_EQ(reason, c.Reason);
+    } else {
+      EXPECT_FALSE(reason.empty()) << "the system says why";
+    }
+    if (holder) CloseHandle(holder);
+    EXPECT_EQ(Text(file), c.Held == Throughout ? "theirs" : "");
+    Put(file, "through the link");
+    EXPECT_EQ(Text(link), "through the link") << "the link was replaced by a file";
+    fs::remove(file);
+    EXPECT_EQ(LinksFolder(), linksOnly) << "nothing else made or left";
+  }
 }
 #else
 // The permission bits stay, and a symbolic link stays a link: the file it names (through a

@@ -60,6 +60,22 @@ class ToldLeftovers {
   TLeftoverNotice previous_;
 };
 
+#ifdef _WIN32
+// While one lives, the action runs each time a save is about to make the file that a link whose
+// file is not made yet names, to learn where the link leads: there the test acts as another
+// program might in that moment.
+class AtLinkLook {
+ public:
+  explicit AtLinkLook(TLinkLookHook action) : previous_(SetLinkLookHook(std::move(action))) {}
+  ~AtLinkLook() { SetLinkLookHook(std::move(previous_)); }
+  AtLinkLook(const AtLinkLook&) = delete;
+  AtLinkLook& operator=(const AtLinkLook&) = delete;
+
+ private:
+  TLinkLookHook previous_;
+};
+#endif
+
 // The steps in order, for tables of cases.
 constexpr TSaveStep kSaveSteps[] = {TSaveStep::Settled, TSaveStep::Created, TSaveStep::HalfWritten,
                                     TSaveStep::Written, TSaveStep::Ready,   TSaveStep::Replaced};

@@ -300,6 +300,44 @@ TEST(SocketFiles, ASocketFileLinkedToAFileNotMadeYetStaysALinkAndItsFileIsWritte
   EXPECT_EQ(names, (std::vector<std::string>{"chip.flash.fuses", "made.fuses"})) << "nothing else written or left";
 }
 
+// A run that changes nothing, its socket's files links to files not made yet: it makes no file,
+// not even for a moment, where the links lead or beside them (only the file made there would tell
+// a reading where a link leads, and another program would read it as the chip's memory, empty).
+TEST(SocketFiles, ARunThatChangesNothingMakesNoFileThroughLinksToNothing) {
+  namespace fs = std::filesystem;
+#ifdef _WIN32
+  // Wine's own call that makes a link makes none: the build made these anew for the run.
+  const fs::path folder = fs::absolute("socket_reading_links");
+  int looks = 0;
+  test_support::AtLinkLook look([&] { ++looks; });
+#else
+  const fs::path folder = test_support::temp_path("socket_reading_links");
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  test_support::remove_at_exit(folder);
+  for (const char* suffix : {"", ".data", ".lock", ".fuses"})
+    fs::create_symlink(std::string("flash") + suffix + ".bin", folder / (std::string("chip.flash") + suffix));
+#endif
+  auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = entries();
+  test_support::TCapturedBoxes boxes;
+  SocketRun run("KV360", (folder / "chip.flash").string());
+  EXPECT_EQ(run.Chip->Code, Bytes(run.Chip->Code.size(), 0xFF)) << "a blank chip";
+  EXPECT_TRUE(run.Socket.Save());
+  EXPECT_TRUE(boxes.Shown.empty());
+  EXPECT_EQ(entries(), before);
+  for (const char* suffix : {"", ".data", ".lock", ".fuses"})
+    EXPECT_FALSE(fs::exists(folder / (std::string("flash") + suffix + ".bin"))) << suffix;
+#ifdef _WIN32
+  EXPECT_EQ(looks, 0) << "a file was made where a link leads, for a moment";
+#endif
+}
+
 // A CODE file longer than the chip, its save ended at a step as a killed program's would end:
 // the file holds the last run's bytes or this run's, with every byte beyond the chip, and the
 // next run loads them and saves over them with nothing lost, and nothing left beside the file
