@@ -205,6 +205,13 @@ void TKVChipForm::RefreshLockHint() {
   const auto modes = Family().LockModes;
   const int item = ComboBox_LB->ItemIndex();
   Label_LockHint->SetCaption(item >= 0 && item < static_cast<int>(modes.size()) ? modes[item].Hint : "");
+  lockHintOfNoMode_ = false;
+}
+
+// The chip's lock bits were written, erased or read naming a mode: a hint that they name none
+// no longer holds.
+void TKVChipForm::ForgetLockBitsOfNoMode() {
+  if (lockHintOfNoMode_) RefreshLockHint();
 }
 
 // ---- Buffers ---------------------------------------------------------------------------------
@@ -241,9 +248,10 @@ HWND TKVChipForm::GetFormHandle() { return unit_.Form ? unit_.Form->Handle() : n
 
 namespace {
 
-// The lock-combo item whose bits the value's low lock bits are, or -1.
-int LockModeOf(const TKVFamily& Family, std::uint32_t Value) {
-  const std::uint32_t bits = Value & LowBits(Family.Lock.Bits);
+// The lock-combo item whose bits the value's low lock bits are, or -1 (also for no value).
+int LockModeOf(const TKVFamily& Family, std::optional<std::uint32_t> Value) {
+  if (!Value) return -1;
+  const std::uint32_t bits = *Value & LowBits(Family.Lock.Bits);
   const auto modes = Family.LockModes;
   const auto mode = std::find_if(modes.begin(), modes.end(), [&](const TKVLockMode& m) { return m.Bits == bits; });
   return mode == modes.end() ? -1 : static_cast<int>(mode - modes.begin());
@@ -278,19 +286,27 @@ std::uint32_t TKVChipForm::LockBitsFromUI() {
 
 // A value that names no mode leaves the combo as it is, and the hint says so: the mode shown
 // would otherwise pass for the chip's.
-void TKVChipForm::LockBitsToUI(std::uint32_t Value) {
+void TKVChipForm::LockBitsToUI(std::optional<std::uint32_t> Value) {
   const int mode = LockModeOf(Family(), Value);
   if (mode < 0) {
     Label_LockHint->SetCaption(LockBitsOfNoModeText);
+    lockHintOfNoMode_ = true;
     return;
   }
   ComboBox_LB->SetItemIndex(mode);
   RefreshLockHint();
 }
 
-bool TKVChipForm::LockBitsMatch(std::uint32_t Value) {
+bool TKVChipForm::LockBitsMatch(std::optional<std::uint32_t> Value) {
   const int mode = LockModeOf(Family(), Value);
   return mode >= 0 && mode == ComboBox_LB->ItemIndex();
+}
+
+// Verify's lock step: a difference counts, and lock bits that name a mode, even another than
+// the one shown, end a hint that they name none.
+void TKVChipForm::VerifyLockBits(std::optional<std::uint32_t> Value) {
+  if (!LockBitsMatch(Value)) ++LockErrors;
+  if (LockModeOf(Family(), Value) >= 0) ForgetLockBitsOfNoMode();
 }
 
 std::uint32_t TKVChipForm::FuseBitsFromUI() {

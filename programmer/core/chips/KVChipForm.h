@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -51,7 +52,8 @@ TKVChipForm* MakeChipForm(TComponent* Owner) {
 }
 
 // The lock hint after a Read whose lock bits name none of the list's modes: the mode the list
-// shows (what a Write programs) is not the chip's.
+// shows (what a Write programs) is not the chip's. It stays until the chip's lock bits are
+// written, erased, or read again naming a mode.
 inline constexpr const char* LockBitsOfNoModeText = "The lock bits read from the chip name none of these modes.";
 
 // The constants of a family's member: its sizes and name, not yet shown, nesting 0.
@@ -65,6 +67,14 @@ void ShowChipForm(const TKVChipUnit& Unit);
 // The selectors of Read, Verify and Write.
 struct TKVSelection {
   bool Code, Data, Lock, Fuse;
+};
+
+// A lock or fuse row as read: its value, and whether every byte of a row of a byte per bit
+// was 0x00 or 0xFF. Another byte counts as a 0 bit in the value, as a fuse takes it; lock
+// bytes holding one are no lock value.
+struct TKVBitsRead {
+  std::uint32_t Value;
+  bool Exact;
 };
 
 class TKVChipForm : public TKVForm {
@@ -104,9 +114,11 @@ class TKVChipForm : public TKVForm {
   bool EnterProgMode();
   void LeaveProgMode();
   bool CheckAbort();
+  // A lock value of none (lock bytes that are no bits) names no mode, as a value whose bits
+  // are no mode's does.
   std::uint32_t LockBitsFromUI();
-  void LockBitsToUI(std::uint32_t Value);
-  bool LockBitsMatch(std::uint32_t Value);
+  void LockBitsToUI(std::optional<std::uint32_t> Value);
+  bool LockBitsMatch(std::optional<std::uint32_t> Value);
   std::uint32_t FuseBitsFromUI();
   void FuseBitsToUI(std::uint32_t Word);
   bool FuseBitsMatch(std::uint32_t Word);
@@ -167,8 +179,9 @@ class TKVChipForm : public TKVForm {
 
   // Lock and fuse steps.
   bool ReadBitsStep(const TKVBitsStep& Step, const char* Status, bool AbortTest,
-                    const std::function<void(std::uint32_t Value)>& Use);
-  bool ReadBits(const TKVBitsStep& Step, const char* Status, std::uint32_t& Value);
+                    const std::function<void(const TKVBitsRead& Read)>& Use);
+  bool ReadBits(const TKVBitsStep& Step, const char* Status, TKVBitsRead& Read);
+  void VerifyLockBits(std::optional<std::uint32_t> Value);
   bool WriteBits(const TKVBitsStep& Step, std::uint32_t Value);
 
   // Frames.
@@ -182,6 +195,7 @@ class TKVChipForm : public TKVForm {
   std::span<std::uint8_t> CodeImage() const;
   std::span<std::uint8_t> DataImage() const;
   void RefreshLockHint();
+  void ForgetLockBitsOfNoMode();
   void FindFuseControls();
   void SettingsChanged();
   void FollowSpiFuseSetting();
@@ -190,6 +204,7 @@ class TKVChipForm : public TKVForm {
   const TKVChipUnit& unit_;
   std::vector<TControl*> fuseControls_;  // in the order of the family's fuse rows
   TKsqOfficeCheckBox* spiFuseBox_ = nullptr;
+  bool lockHintOfNoMode_ = false;  // the lock hint is LockBitsOfNoModeText
   int running_ = 0;
   bool closeWhenDone_ = false;
   TOperationOutcome outcome_ = TOperationOutcome::NotStarted;

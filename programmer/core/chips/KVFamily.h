@@ -56,7 +56,8 @@ struct TKVMemoryStep {
 // How a lock or fuse value travels.
 enum class TKVBitsWire {
   // Bit i is byte i of the payload, 0xFF for 1 and 0x00 for 0; a byte read back counts as
-  // 1 only when it is 0xFF, and the bits beyond the row are 1.
+  // 1 only when it is 0xFF, and the bits beyond the row are 1. Lock bytes read back that are
+  // neither 0x00 nor 0xFF name no mode.
   BytePerBit,
   // The value's Bits low bits, over the fixed bits ByteBase, are one byte of the write
   // frame at ByteAt; the first answer byte, shifted right by ReadShift, is the value read.

@@ -16,6 +16,7 @@
 #include "USB.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -33,12 +34,20 @@ std::vector<std::uint8_t> BitBytes(std::uint32_t Value, std::uint8_t Bits) {
   return bytes;
 }
 
-// The bits beyond the row are 1; a byte counts as 1 only when it is 0xFF.
-std::uint32_t ValueOfBytes(std::span<const std::uint8_t> Answer, std::uint8_t Bits) {
-  std::uint32_t value = Bits >= 32 ? 0 : 0xFFFFFFFFu << Bits;
-  for (std::uint8_t i = 0; i < Bits && i < Answer.size(); ++i)
-    if (Answer[i] == 0xFF) value |= 1u << i;
-  return value;
+// The bits beyond the row are 1; a byte counts as 1 only when it is 0xFF, and the row is
+// exact while every byte is 0x00 or 0xFF.
+TKVBitsRead ValueOfBytes(std::span<const std::uint8_t> Answer, std::uint8_t Bits) {
+  TKVBitsRead read{Bits >= 32 ? 0 : 0xFFFFFFFFu << Bits, true};
+  for (std::uint8_t i = 0; i < Bits && i < Answer.size(); ++i) {
+    if (Answer[i] == 0xFF) read.Value |= 1u << i;
+    else if (Answer[i] != 0x00) read.Exact = false;
+  }
+  return read;
+}
+
+// Lock bytes that are no bits are no lock value.
+std::optional<std::uint32_t> LockValueOf(const TKVBitsRead& Read) {
+  return Read.Exact ? std::optional(Read.Value) : std::nullopt;
 }
 
 // The row's fixed bytes, the address when the row takes one, then the payload; a short
@@ -125,12 +134,12 @@ void TKVChipForm::ReadWalk(TKVSelection Selection) {
     if (CheckAbort()) return;
   }
   const TKVBitsStep& lock = Family().Lock;
-  if (Selection.Lock &&
-      !ReadBitsStep(lock, lock.Status.Read, lock.AbortTestAfterRead, [this](std::uint32_t v) { LockBitsToUI(v); }))
+  if (Selection.Lock && !ReadBitsStep(lock, lock.Status.Read, lock.AbortTestAfterRead,
+                                      [this](const TKVBitsRead& r) { LockBitsToUI(LockValueOf(r)); }))
     return;
   const TKVBitsStep& fuse = Family().Fuse;
-  if (Selection.Fuse &&
-      !ReadBitsStep(fuse, fuse.Status.Read, fuse.AbortTestAfterRead, [this](std::uint32_t v) { FuseBitsToUI(v); }))
+  if (Selection.Fuse && !ReadBitsStep(fuse, fuse.Status.Read, fuse.AbortTestAfterRead,
+                                      [this](const TKVBitsRead& r) { FuseBitsToUI(r.Value); }))
     return;
   LeaveAtTheEnd();
 }
@@ -149,13 +158,13 @@ void TKVChipForm::VerifyWalk(TKVSelection Selection) {
     if (CheckAbort()) return;
   }
   const TKVBitsStep& lock = Family().Lock;
-  if (Selection.Lock && !ReadBitsStep(lock, lock.Status.Verify, lock.AbortTestAfterVerify, [this](std::uint32_t v) {
-        if (!LockBitsMatch(v)) ++LockErrors;
-      }))
+  if (Selection.Lock && !ReadBitsStep(lock, lock.Status.Verify, lock.AbortTestAfterVerify,
+                                      [this](const TKVBitsRead& r) { VerifyLockBits(LockValueOf(r)); }))
     return;
   const TKVBitsStep& fuse = Family().Fuse;
-  if (Selection.Fuse && !ReadBitsStep(fuse, fuse.Status.Verify, fuse.AbortTestAfterVerify, [this](std::uint32_t v) {
-        if (!FuseBitsMatch(v)) ++FuseErrors;
+  if (Selection.Fuse &&
+      !ReadBitsStep(fuse, fuse.Status.Verify, fuse.AbortTestAfterVerify, [this](const TKVBitsRead& r) {
+        if (!FuseBitsMatch(r.Value)) ++FuseErrors;
       }))
     return;
   LeaveAtTheEnd();
@@ -185,11 +194,13 @@ void TKVChipForm::WriteWalk(TKVSelection Selection) {
     const TKVBitsStep& Step;
     std::uint32_t (TKVChipForm::*FromUI)();
     bool Verified;
-  } bits[] = {{Selection.Fuse, Family().Fuse, &TKVChipForm::FuseBitsFromUI, Family().Fuse.Read.Length != 0},
-              {Selection.Lock, Family().Lock, &TKVChipForm::LockBitsFromUI, false}};
+    void (TKVChipForm::*Written)();
+  } bits[] = {
+      {Selection.Fuse, Family().Fuse, &TKVChipForm::FuseBitsFromUI, Family().Fuse.Read.Length != 0, nullptr},
+      {Selection.Lock, Family().Lock, &TKVChipForm::LockBitsFromUI, false, &TKVChipForm::ForgetLockBitsOfNoMode}};
   for (const auto& row : bits) {
     if (!row.Selected) continue;
-    WriteBits(row.Step, (this->*row.FromUI)());
+    if (WriteBits(row.Step, (this->*row.FromUI)()) && row.Written) (this->*row.Written)();
     if (row.Step.PauseAfterWrite) Pause();
     if (CheckAbort() || (row.Verified && !VerifyWritten(FuseOnly, FuseErrors))) return;
   }
@@ -228,6 +239,7 @@ bool TKVChipForm::ChipErase() {
     }
   }
   if (!TransferRow(Family().Erase)) return true;
+  ForgetLockBitsOfNoMode();  // the erase gives the lock bits their unlocked state
   ProgQueueAdd({OpSettle, EraseSettle}, 1, 0);
   if (!ProgQueueRun()) {
     outcome_ = TOperationOutcome::Failed;
@@ -338,31 +350,33 @@ bool TKVChipForm::TransferChunk(const TKVFrame& Row, std::uint32_t Address, std:
   return Transfer(Row, batch, static_cast<std::uint16_t>(Count));
 }
 
-bool TKVChipForm::ReadBits(const TKVBitsStep& Step, const char* Status, std::uint32_t& Value) {
+bool TKVChipForm::ReadBits(const TKVBitsStep& Step, const char* Status, TKVBitsRead& Read) {
   SetStatus(Status);
   if (!TransferRow(Step.Read)) return false;
-  Value = Step.Wire == TKVBitsWire::BytePerBit ? ValueOfBytes(ReplyData, Step.Bits) : ReplyData[0] >> Step.ReadShift;
+  Read = Step.Wire == TKVBitsWire::BytePerBit
+             ? ValueOfBytes(ReplyData, Step.Bits)
+             : TKVBitsRead{static_cast<std::uint32_t>(ReplyData[0] >> Step.ReadShift), true};
   return true;
 }
 
 // The LOCK or FUSE step of Read and Verify (none without a read frame); false when the
 // operation has ended.
 bool TKVChipForm::ReadBitsStep(const TKVBitsStep& Step, const char* Status, bool AbortTest,
-                               const std::function<void(std::uint32_t Value)>& Use) {
+                               const std::function<void(const TKVBitsRead& Read)>& Use) {
   if (Step.Read.Length == 0) return true;
-  std::uint32_t value;
-  if (!ReadBits(Step, Status, value)) {
+  TKVBitsRead read;
+  if (!ReadBits(Step, Status, read)) {
     StopAfterFailure();
     return false;
   }
-  Use(value);
+  Use(read);
   return !(AbortTest && CheckAbort());
 }
 
-// A step without a write frame only shows its status.
+// True when the chip took the value; a step without a write frame only shows its status.
 bool TKVChipForm::WriteBits(const TKVBitsStep& Step, std::uint32_t Value) {
   SetStatus(Step.Status.Write);
-  if (Step.Write.Length == 0) return true;
+  if (Step.Write.Length == 0) return false;
   switch (Step.Wire) {
     case TKVBitsWire::BytePerBit: return TransferRow(Step.Write, 0, BitBytes(Value, Step.Bits));
     case TKVBitsWire::PackedByte: return TransferByte(Step, PackedByte(Step, Value));

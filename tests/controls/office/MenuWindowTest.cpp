@@ -3,6 +3,7 @@
 // window decoration, the MDI window list, the side-bar caption and menu animation.
 #include <map>
 
+#include "FreedMemoryWatch.h"
 #include "KsqMenuUtil.h"
 #include "KsqMenus.h"
 #include "KsqMenusInternal.h"
@@ -667,6 +668,36 @@ TEST_F(MenuMDITest, TheWindowMenuListsTheChildrenSortedAndChecksTheActiveOne) {
   delete beta2;
   EXPECT_EQ(Listed(), (std::vector<std::string>{"&Tile", "-"}));
   EXPECT_FALSE(window->Items(1)->Visible());
+}
+
+// A click on an entry of the window list activates its child, and the activation has the
+// client refresh the list while the click runs: every entry, the clicked one too, is freed and
+// made anew (with the children maximised, already as the active one is restored). The click
+// checks the child's new entry and writes nothing into the freed one (held back and zeroed by
+// the watch, a freed entry would take the check there).
+TEST_F(MenuMDITest, AClickOnAnEntryChecksItsNewEntryAndWritesNothingIntoTheFreedOne) {
+  for (const bool maximised : {false, true}) {
+    TForm* alpha = Child("Alpha");
+    TForm* beta = Child("Beta");
+    if (maximised) beta->SetWindowState(wsMaximized);
+    ASSERT_EQ(frame->ActiveMDIChild(), beta);
+    TMenuItem* clicked = window->Items(2);
+    ASSERT_EQ(HWND(clicked->Tag), alpha->Handle());
+    ASSERT_FALSE(clicked->Checked());
+    {
+      TFreedMemoryWatch watch;
+      SendMessageA(frame->Handle(), WM_COMMAND, clicked->Command(), 0);
+      EXPECT_NE(window->Items(2), clicked) << "the list was made anew";
+      EXPECT_EQ(watch.WrittenBlocks(), 0u) << "maximised " << maximised;
+    }
+    EXPECT_EQ(frame->ActiveMDIChild(), alpha);
+    EXPECT_EQ(alpha->WindowState() == wsMaximized, maximised);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"&Tile", "-", "1 Alpha", "2 Beta"}));
+    EXPECT_TRUE(window->Items(2)->Checked());
+    EXPECT_FALSE(window->Items(3)->Checked());
+    delete alpha;
+    delete beta;
+  }
 }
 
 TEST_F(MenuMDITest, TheHookAnswersNothingWithoutAWindowMenuAndLeavesWithItsMenu) {
