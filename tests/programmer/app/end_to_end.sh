@@ -35,8 +35,9 @@
 #      "<name>.~<id>.kept", whole, tells it once, and the settings stay.
 # automation, with the first example written (steps 1 and 2), automatic reload on and the good
 # file the history's newest, into a blank chip unless said otherwise:
-#  11. -F with a name not in quotes, with a quoted name after a blank, and with a name of no
-#      file: each told, nothing written (not the history's file either), status 1;
+#  11. -F with a name not in quotes, with a quoted name after a blank (a word that is no switch
+#      too: status 1 + 2), and with a name of no file: each told, nothing written (not the
+#      history's file either), status 1;
 #  12. a chip not in the list, and -P with the chip's name after a blank: told, nothing written
 #      into the chip shown, status 2;
 #  13. a 4096-byte file into the 2048-byte KV320: its first half written, the rest told, status
@@ -446,10 +447,10 @@ automation() {  # source...
   echo "== names not taken, a chip not in the list, files beyond the chip, with automatic reload on"
   local rows=(
     "-FNAME  |1|No HEX file name in double quotes|-F$(winpath "$other")"
-    "-F NAME |1|No HEX file name in double quotes|-F \"$(winpath "$other")\""
+    "-F NAME |3|No HEX file name in double quotes|-F \"$(winpath "$other")\""
     "-FNOSUCH|1|No HEX file name in double quotes|-F$(winpath "$dir/nosuch.hex")"
     "-PKV999 |2|Unknown MCU specified!|-PKV999 -F\"$good\""
-    "-P NAME |2|no chip name follows the switch -P|-P KV320 -F\"$good\""
+    "-P NAME |2|A word after a blank is no switch|-P KV320 -F\"$good\""
   )
   local label status expected switches
   for line in "${rows[@]}"; do
