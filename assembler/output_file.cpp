@@ -186,20 +186,20 @@ Held create_held(const std::string& folder, std::string& temporary, std::string&
   return kNotHeld;
 }
 
-// A stream over the held file, whose second handle keeps holding it once the stream is closed.
-// Without a stream, `held` still holds the file, for it to be removed.
-std::FILE* stream_of(Held file, Held& held, std::string& reason) {
+// A stream over a second handle of the held file: `held` keeps holding it once the stream is
+// closed, and without a stream still holds it, for it to be removed.
+std::FILE* stream_of(Held held, std::string& reason) {
   HANDLE self = GetCurrentProcess();
-  if (!DuplicateHandle(self, file, self, &held, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+  HANDLE copy = nullptr;
+  if (!DuplicateHandle(self, held, self, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
     reason = reason_of(GetLastError());
-    held = file;
     return nullptr;
   }
-  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(copy), _O_WRONLY | _O_BINARY);
   std::FILE* stream = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
   if (stream) return stream;
   reason = system_text(errno);
-  if (descriptor < 0) CloseHandle(file);
+  if (descriptor < 0) CloseHandle(copy);
   else _close(descriptor);
   return nullptr;
 }
@@ -256,6 +256,57 @@ void remove_held(Held held, const std::string&) {
 }
 
 void release(Held held) { CloseHandle(held); }
+
+// The new file of an output being written, listed for end_dropping_outputs, which runs on
+// another thread: from its making (an interrupt waits for a making to end) until it is dropped
+// or moves into its place, while its handle is open.
+class Unfinished {
+ public:
+  Unfinished() = default;
+  Unfinished(const Unfinished&) = delete;
+  Unfinished& operator=(const Unfinished&) = delete;
+  ~Unfinished() { done(); }
+
+  // The file `make` gives, listed as it is made.
+  template <typename Make>
+  Held list(Make make) {
+    const Locked locked;
+    held_ = make();
+    if (held_ != kNotHeld) {
+      next_ = first_;
+      first_ = this;
+    }
+    return held_;
+  }
+
+  void done() {
+    const Locked locked;
+    for (Unfinished** link = &first_; *link; link = &(*link)->next_) {
+      if (*link != this) continue;
+      *link = next_;
+      break;
+    }
+  }
+
+  // Every listed file marked to go when its last handle closes. The list stays locked: the
+  // process ends now, and no output may leave it to take its place or join it.
+  static void drop_all() {
+    AcquireSRWLockExclusive(&lock_);
+    for (const Unfinished* file = first_; file; file = file->next_) remove_held(file->held_, {});
+  }
+
+ private:
+  struct Locked {
+    Locked() { AcquireSRWLockExclusive(&lock_); }
+    ~Locked() { ReleaseSRWLockExclusive(&lock_); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+  };
+  static inline SRWLOCK lock_ = SRWLOCK_INIT;
+  static inline Unfinished* first_ = nullptr;
+  Held held_ = kNotHeld;
+  Unfinished* next_ = nullptr;
+};
 
 // What runs that no longer run left in the folder: the files by a name only voltax gives its
 // new files that no run holds (a run that ended, killed or not, holds nothing).
@@ -385,15 +436,14 @@ Held create_held(const std::string& folder, std::string& temporary, std::string&
   return file;
 }
 
-// A stream over the locked file, whose second descriptor keeps the lock once the stream is
-// closed. Without a stream, `held` still holds the file, for it to be removed.
-std::FILE* stream_of(Held file, Held& held, std::string& reason) {
-  held = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
-  std::FILE* stream = held < 0 ? nullptr : ::fdopen(file, "wb");
+// A stream over a second descriptor of the locked file: `held` keeps the lock once the stream
+// is closed, and without a stream still holds the file, for it to be removed.
+std::FILE* stream_of(Held held, std::string& reason) {
+  const int copy = ::fcntl(held, F_DUPFD_CLOEXEC, 0);
+  std::FILE* stream = copy < 0 ? nullptr : ::fdopen(copy, "wb");
   if (stream) return stream;
   reason = system_text(errno);
-  if (held < 0) held = file;
-  else ::close(file);
+  if (copy >= 0) ::close(copy);
   return nullptr;
 }
 
@@ -469,6 +519,17 @@ std::FILE* open_in_place(const Target& target, std::string& reason) {
   return stream;
 }
 
+// A run ends by a signal as it was sent (Ctrl+C among them): its new file is left for the next
+// run, as a killed run's is.
+class Unfinished {
+ public:
+  template <typename Make>
+  Held list(Make make) {
+    return make();
+  }
+  void done() {}
+};
+
 #endif
 
 // A new file of this run beside the target: it takes the target's place when kept and
@@ -476,26 +537,41 @@ std::FILE* open_in_place(const Target& target, std::string& reason) {
 // remove what ended runs left, leave it alone.
 class ReplacingOutput final : public OutputFile {
  public:
-  ReplacingOutput(std::FILE* file, Held held, std::string temporary, std::string target, TClock& clock)
-      : file_(file), held_(held), temporary_(std::move(temporary)), target_(std::move(target)), clock_(clock) {}
+  ReplacingOutput(std::string target, TClock& clock) : target_(std::move(target)), clock_(clock) {}
   ~ReplacingOutput() override {
     if (file_) std::fclose(file_);
+    if (held_ == kNotHeld) return;
     if (!kept_) remove_held(held_, temporary_);
+    unfinished_.done();
     release(held_);
   }
+
+  // The new file made in `folder` and its stream; false with the reason (what was made is
+  // dropped with the output).
+  bool begin(const std::string& folder, const Target& target, std::string& reason) {
+    held_ = unfinished_.list([&] { return create_held(folder, temporary_, reason); });
+    if (held_ == kNotHeld) return false;
+    if (target.found == Found::plain_file) keep_mode(held_, target.mode);
+    file_ = stream_of(held_, reason);
+    return file_ != nullptr;
+  }
+
   std::FILE* stream() override { return file_; }
   bool keep(std::string& reason) override {
-    kept_ = close_stream(file_, reason) && move_over(held_, temporary_, target_, clock_, reason);
+    if (!close_stream(file_, reason)) return false;
+    unfinished_.done();
+    kept_ = move_over(held_, temporary_, target_, clock_, reason);
     return kept_;
   }
 
  private:
-  std::FILE* file_;
-  Held held_;
+  std::FILE* file_ = nullptr;
+  Held held_ = kNotHeld;
   std::string temporary_;
   std::string target_;
   TClock& clock_;
   bool kept_ = false;
+  Unfinished unfinished_;
 };
 
 // A new file in the target's folder, once what ended runs left there is gone; none with the
@@ -503,18 +579,9 @@ class ReplacingOutput final : public OutputFile {
 std::unique_ptr<OutputFile> create_beside(const Target& target, TClock& clock, std::string& reason) {
   const std::string folder = folder_of(target.path);
   remove_leftovers(folder);
-  std::string temporary;
-  const Held file = create_held(folder, temporary, reason);
-  if (file == kNotHeld) return nullptr;
-  if (target.found == Found::plain_file) keep_mode(file, target.mode);
-  Held held = kNotHeld;
-  std::FILE* stream = stream_of(file, held, reason);
-  if (!stream) {
-    remove_held(held, temporary);
-    release(held);
-    return nullptr;
-  }
-  return std::make_unique<ReplacingOutput>(stream, held, std::move(temporary), target.path, clock);
+  auto output = std::make_unique<ReplacingOutput>(target.path, clock);
+  if (!output->begin(folder, target, reason)) return nullptr;
+  return output;
 }
 
 // The descriptor of the process's standard output or error when the name gives its file,
@@ -554,6 +621,16 @@ std::unique_ptr<OutputFile> written_through(std::FILE* file, std::string& reason
 }  // namespace
 
 bool standard_stream_untold(const std::string& name) { return !standard_stream_named(name); }
+
+#ifdef _WIN32
+void end_dropping_outputs(unsigned status) {
+  Unfinished::drop_all();
+  // Not ExitProcess: the run's thread stops wherever it is, perhaps holding a lock of the C
+  // library that a library's farewell would wait for.
+  TerminateProcess(GetCurrentProcess(), status);
+  for (;;) Sleep(INFINITE);
+}
+#endif
 
 std::unique_ptr<OutputFile> open_output_on_disk(const std::string& name, TClock& clock, std::string& reason) {
   ignore_write_signals();

@@ -46,3 +46,11 @@ bool standard_stream_untold(const std::string& name);
 // (a missing or read-only folder, a read-only file). On Windows a move that another
 // program's handle blocks is tried again for a second, its pauses on the clock.
 std::unique_ptr<OutputFile> open_output_on_disk(const std::string& name, TClock& clock, std::string& reason);
+
+#ifdef _WIN32
+// Ends the process at once with `status`, from any thread (a console's Ctrl+C is handled on
+// one of its own), dropping the outputs being written: their new files go as the process's
+// handles close, and their names keep what they held. An output already moving into its
+// place is left to its move, or to the next run as a killed run's file is.
+[[noreturn]] void end_dropping_outputs(unsigned status);
+#endif
