@@ -17,7 +17,8 @@ struct OptionRow {
   char short_letter;
   const char* long_name;
   const char* default_value;
-  const char* value;  // what the value is, as a complaint names it
+  const char* value;            // what the value is, as a complaint names it
+  const char* known = nullptr;  // where the values it takes are listed, as a complaint points there
 };
 
 // In table order; the index is the OptionIndex.
@@ -46,7 +47,7 @@ constexpr OptionRow kOptionRows[OPT_COUNT] = {
     {OPT_FLAG, 'c', "columns", nullptr, ""},
     {OPT_REQUIRED, 0, "mapfseg", nullptr, "the FSEG mapping"},
     {OPT_FLAG, 'u', "unified", nullptr, ""},
-    {OPT_REQUIRED, 0, "target", nullptr, "the device's name"},
+    {OPT_REQUIRED, 0, "target", nullptr, "the device's name", "--devices lists them"},
     {OPT_FLAG, 'x', "extmem", nullptr, ""},
 };
 
@@ -157,7 +158,9 @@ int index_of(const OptionTable* table, const OptionEntry& entry) {
 bool store_argument(OptionTable* table, OptionEntry& entry, const char* given_as, const char* word, FILE* out) {
   const int index = index_of(table, entry);
   if (!*word) {
-    fprintf(out, "I/O ERROR: %s took an empty word as %s\n", given_as, value_of(index));
+    fprintf(out, "I/O ERROR: %s took an empty word as %s", given_as, value_of(index));
+    if (const char* known = known_values(index)) fprintf(out, ", %s", known);
+    fputc('\n', out);
     return false;
   }
   const bool keeps_one = entry.kind == OPT_REQUIRED || entry.kind == OPT_OPTIONAL;
@@ -381,6 +384,8 @@ int read_args(OptionTable* table, int argc, char** argv, const Console& console)
 }
 
 const char* value_of(int option) { return kOptionRows[option].value; }
+
+const char* known_values(int option) { return kOptionRows[option].known; }
 
 void free_args(OptionTable* table) { delete table; }
 

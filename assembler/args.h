@@ -97,3 +97,5 @@ OptionTable* make_option_table();
 extern const char* const kMapfsegForms;
 // What the value an option takes is, as a complaint names it ("the list file's name").
 const char* value_of(int option);
+// Where the values an option takes are listed ("--devices lists them"), or none.
+const char* known_values(int option);

@@ -9,6 +9,7 @@
 
 #include "context.h"
 #include "parser.tab.h"
+#include "text_format.h"
 
 namespace {
 
@@ -141,17 +142,22 @@ void date_control(AsmContext& ctx, std::string* text, const SourceLocation& at) 
   delete text;
 }
 
-// A name of no chip is an error of the source; the rest of it is still checked, against the
-// default chip.
+// A name of no chip is an error of the source, whether or not --target overrides it; the rest
+// of the source is still checked, against the chip of --target or the default chip.
 void device_control(AsmContext& ctx, std::string* name, const SourceLocation& at) {
   if (control_acts(ctx, P_DEVICE, at)) {
+    bool known = true;
     if (ctx.info.target_given) {
-      warn(ctx, "Device overridden on command line, $DEVICE ignored");
+      known = select_device(*name).found;
+      if (known) warn(ctx, "Device overridden on command line, $DEVICE ignored");
     } else {
-      if (!choose_device(ctx, name->c_str()))
-        do_err(ctx, ("No device " + *name + " (--devices lists them), the default device is used").c_str(), at, 0,
-               PASS1);
+      known = choose_device(ctx, *name);
       define_device_symbols(ctx);
+    }
+    if (!known) {
+      const std::string used = ctx.info.target_given ? "the device of --target" : "the default device";
+      do_err(ctx, ("No device " + quoted(*name) + " (--devices lists them), " + used + " is used").c_str(), at, 0,
+             PASS1);
     }
   }
   delete name;

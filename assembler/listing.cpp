@@ -171,8 +171,9 @@ void asm_header(AsmContext& ctx, int64_t fdata_bytes_pass1) {
   fprintf(stream, "        Source File:     %s\n", info.source_name.c_str());
   if (info.object_file & 1) {
     fprintf(stream, "        Object File(s):  %s", info.object_name.c_str());
-    // A flash data file the command line named is written without flash data too.
-    if (fdata_bytes_pass1 || info.data_file == 3) fprintf(stream, " %s", info.data_name.c_str());
+    // Only the files the run writes: a flash data file that -u, $UNIFIED or --nodata leave
+    // unwritten is not named; one the command line named is written without flash data too.
+    if (writes_data_file(info, fdata_bytes_pass1)) fprintf(stream, " %s", info.data_name.c_str());
     if (info.omf_file) fprintf(stream, " %s", info.omf_name.c_str());
     fputc('\n', stream);
   } else if (info.omf_file) {

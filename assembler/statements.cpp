@@ -157,8 +157,8 @@ void reference(AsmContext& ctx, Symbol* symbol) {
 void do_body(AsmContext& ctx) {
   if (ctx.pass != 0 || ctx.statement.in_body) return;
   ctx.statement.in_body = true;
-  if (ctx.info.mod51) define_mod51(ctx.symbols);
-  if (ctx.info.mod52) define_mod52(ctx.symbols);
+  if (ctx.info.mod51) define_mod51(ctx);
+  if (ctx.info.mod52) define_mod52(ctx);
 }
 
 void end_program(AsmContext& ctx, std::string_view line) {

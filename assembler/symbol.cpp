@@ -51,8 +51,8 @@ constexpr PredefinedName kBits52[] = {
 };
 
 template <size_t N>
-void define_all(SymbolTable& table, const PredefinedName (&names)[N], uint8_t type) {
-  for (const auto& entry : names) predef_symb(table, entry.name, type, entry.value);
+void define_all(AsmContext& ctx, const PredefinedName (&names)[N], uint8_t type, const char* by) {
+  for (const auto& entry : names) predefine_builtin(ctx, entry.name, type, entry.value, by);
 }
 
 // The type column of both listings, nine characters.
@@ -137,6 +137,17 @@ void predef_symb(SymbolTable& table, const char* name, uint8_t type, int32_t val
   symbol->predefined = 1;
 }
 
+void define_from_command_line(SymbolTable& table, const char* name, uint8_t type, int32_t value) {
+  predef_symb(table, name, type, value);
+  lookup_symb(table, name)->command_line = true;
+}
+
+void predefine_builtin(AsmContext& ctx, const char* name, uint8_t type, int32_t value, const char* by) {
+  const Symbol* symbol = lookup_symb(ctx.symbols, name);
+  if (symbol->command_line) warn(ctx, "Symbol %s overridden on command line, %s definition ignored", symbol->name, by);
+  else predef_symb(ctx.symbols, name, type, value);
+}
+
 void add_ref(Symbol* symbol, int32_t line) {
   auto* node = new XrefNode{line, nullptr};
   if (symbol->last_ref) symbol->last_ref->next = node;
@@ -218,14 +229,14 @@ void print_xref(AsmContext& ctx, FILE* file, int list_builtin, int page_length, 
   }
 }
 
-void define_mod51(SymbolTable& table) {
-  define_all(table, kRegs51, ST_DATA);
-  define_all(table, kBits51, ST_BIT);
+void define_mod51(AsmContext& ctx) {
+  define_all(ctx, kRegs51, ST_DATA, "$MOD51");
+  define_all(ctx, kBits51, ST_BIT, "$MOD51");
 }
 
-void define_mod52(SymbolTable& table) {
-  define_all(table, kRegs52, ST_DATA);
-  define_all(table, kBits52, ST_BIT);
+void define_mod52(AsmContext& ctx) {
+  define_all(ctx, kRegs52, ST_DATA, "$MOD52");
+  define_all(ctx, kBits52, ST_BIT, "$MOD52");
 }
 
 void destroy_symTbl(SymbolTable& table) {

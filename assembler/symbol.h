@@ -32,6 +32,7 @@ struct XrefNode {
 struct Symbol {
   char* name;
   uint8_t predefined;
+  bool command_line;  // defined by -D: no built-in definition replaces it
   uint8_t type;
   uint8_t def_mode;
   int32_t value;
@@ -59,6 +60,12 @@ struct SymbolTable {
 
 Symbol* lookup_symb(SymbolTable& table, const char* name);
 void predef_symb(SymbolTable& table, const char* name, uint8_t type, int32_t value);
+// A symbol -D defines.
+void define_from_command_line(SymbolTable& table, const char* name, uint8_t type, int32_t value);
+// A built-in symbol (a register or bit name, a device's size), unless -D defined the name: the
+// command line wins, as it does over the controls, and a warning names the symbol and the
+// control (`by`) whose definition is left out, so that no typed value is replaced unseen.
+void predefine_builtin(AsmContext& ctx, const char* name, uint8_t type, int32_t value, const char* by);
 // Memory running out throws std::bad_alloc: the run ends with one report, as anywhere else,
 // rather than one for every reference it could not keep.
 void add_ref(Symbol* symbol, int32_t line);
@@ -68,6 +75,6 @@ Symbol* order_table(SymbolTable& table);
 void print_symbols(AsmContext& ctx, FILE* file, int list_builtin, int page_length, int* page_n, int paging);
 void print_xref(AsmContext& ctx, FILE* file, int list_builtin, int page_length, int page_width, int* page_n,
                 int paging);
-void define_mod51(SymbolTable& table);
-void define_mod52(SymbolTable& table);
+void define_mod51(AsmContext& ctx);
+void define_mod52(AsmContext& ctx);
 void destroy_symTbl(SymbolTable& table);

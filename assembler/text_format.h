@@ -1,10 +1,11 @@
 // Numbers as the listing and the object files write them, appended to a line
 // without printf: through printf, the numbers of a listed line cost more than all
-// the rest of its work.
+// the rest of its work. And a typed word as a message shows it.
 #pragma once
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Upper-case hex digits of value, zero-padded to at least `digits`, as "%0*X" writes it.
 inline void append_hex(std::string& text, std::uint32_t value, int digits) {
@@ -31,4 +32,24 @@ inline void append_decimal(std::string& text, std::int32_t value, int width, boo
   if (!left) text.append(padding, ' ');
   text.append(digits, static_cast<std::size_t>(length));
   if (left) text.append(padding, ' ');
+}
+
+// A word as typed, in quotes, for a message: a blank at its ends is seen, and a control byte
+// (a NUL too), the quote and the backslash are escaped (\x09, \', \\) rather than sent raw
+// to the console or cutting the message short.
+inline std::string quoted(std::string_view word) {
+  std::string text = "'";
+  for (const char c : word) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\'' || c == '\\') {
+      text += '\\';
+      text += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      text += "\\x";
+      append_hex(text, byte, 2);
+    } else {
+      text += c;
+    }
+  }
+  return text + "'";
 }

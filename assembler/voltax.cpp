@@ -21,6 +21,7 @@
 #include "lex.h"
 #include "number.h"
 #include "parser.tab.h"
+#include "text_format.h"
 
 const char* const kNotice = "Copyright (c) 2009 Orvex Corp.";
 
@@ -101,8 +102,10 @@ void apply_device(AsmContext& ctx, const DeviceSelection& selection) {
   info.seg_base[PC_FSEG] = info.seg_pc[PC_FSEG] = fseg_base;
 }
 
+// The device's symbols, which a -D of the same name keeps out.
 void predefine(AsmContext& ctx, const std::vector<PredefinedNumber>& symbols) {
-  for (const PredefinedNumber& symbol : symbols) predef_symb(ctx.symbols, symbol.name.c_str(), ST_NUMBER, symbol.value);
+  for (const PredefinedNumber& symbol : symbols)
+    predefine_builtin(ctx, symbol.name.c_str(), ST_NUMBER, symbol.value, "$DEVICE");
 }
 
 void print_usage(const Console& console) {
@@ -208,13 +211,6 @@ void name_outputs(AssemblerInfo& info, const std::string& base) {
   if (info.omf_file && info.omf_name.empty()) info.omf_name = base + ".omf";
 }
 
-// The flash data goes to a file of its own when there is any, and always to one the command
-// line named: without flash data that holds an empty object, not what its name held before.
-bool writes_data_file(const AssemblerInfo& info) {
-  return (info.object_file & 1) && !(info.unified & 1) && (info.data_file & 1) &&
-         (info.seg_used[PC_FSEG] > 0 || info.data_file == 3);
-}
-
 // A file the run reads or writes, named by what it is to the run.
 struct RunFile {
   const char* role;
@@ -226,7 +222,7 @@ std::vector<RunFile> outputs_of(const AssemblerInfo& info) {
   std::vector<RunFile> outputs;
   if (info.list_file & 1) outputs.push_back({"list file", info.list_name});
   if (info.object_file & 1) outputs.push_back({"object file", info.object_name});
-  if (writes_data_file(info)) outputs.push_back({"flash data file", info.data_name});
+  if (writes_data_file(info, info.seg_used[PC_FSEG])) outputs.push_back({"flash data file", info.data_name});
   if (info.omf_file) outputs.push_back({"OMF file", info.omf_name});
   return outputs;
 }
@@ -346,7 +342,7 @@ void write_objects(AsmContext& ctx) {
   request.placement = fdata_placement(settings, ctx.env.console);
   request.file_type = info.file_type;
   request.unified = settings.unified;
-  request.data_file = writes_data_file(info);
+  request.data_file = writes_data_file(info, info.seg_used[PC_FSEG]);
   request.object_name = info.object_name;
   request.data_name = info.data_name;
   if (!write_object_files(request, ctx.env)) ctx.output_failed = true;
@@ -386,10 +382,15 @@ TClock& system_clock() {
   return clock;
 }
 
-bool choose_device(AsmContext& ctx, const char* name) {
-  DeviceSelection selection = name ? select_device(std::string_view(name)) : select_device(std::nullopt);
+bool choose_device(AsmContext& ctx, std::optional<std::string_view> name) {
+  DeviceSelection selection = select_device(name);
   apply_device(ctx, selection);
   return selection.found;
+}
+
+bool writes_data_file(const AssemblerInfo& info, int64_t fdata_bytes) {
+  return (info.object_file & 1) && !(info.unified & 1) && (info.data_file & 1) &&
+         (fdata_bytes > 0 || info.data_file == 3);
 }
 
 void define_device_symbols(AsmContext& ctx) { predefine(ctx, device_symbols(ctx.info.selection)); }
@@ -497,10 +498,22 @@ std::optional<AssemblerInfo> get_info(OptionTable* table, const Console& console
       return std::nullopt;
     }
   }
-  for (const char* word : opt[OPT_DEFINE].list) {
-    std::optional<DefinedSymbol> symbol = read_define(console, word);
+  std::vector<const TakenWord*> define_words;  // the word of each of info.defines
+  for (const TakenWord& taken : table->taken) {
+    if (taken.option != OPT_DEFINE) continue;
+    std::optional<DefinedSymbol> symbol = read_define(console, taken.value);
     if (!symbol) return std::nullopt;
-    info.defines.push_back(std::move(*symbol));
+    const auto same = std::find_if(info.defines.begin(), info.defines.end(),
+                                   [&](const DefinedSymbol& earlier) { return same_name(earlier.name, symbol->name); });
+    if (same == info.defines.end()) {
+      info.defines.push_back(std::move(*symbol));
+      define_words.push_back(&taken);
+    } else if (same->value != symbol->value || same->type != symbol->type) {
+      const TakenWord& earlier = *define_words[static_cast<size_t>(same - info.defines.begin())];
+      fprintf(console.out, "I/O ERROR: %s %s and %s %s both define %s\n", earlier.given_as, earlier.value,
+              taken.given_as, taken.value, same->name.c_str());
+      return std::nullopt;
+    }
   }
   return made;
 }
@@ -513,7 +526,7 @@ void load_arg_defines(AsmContext& ctx) {
   define_device_symbols(ctx);
   predefine(ctx, row_symbols());
   for (const DefinedSymbol& symbol : ctx.info.defines)
-    predef_symb(ctx.symbols, symbol.name.c_str(), symbol.type, symbol.value);
+    define_from_command_line(ctx.symbols, symbol.name.c_str(), symbol.type, symbol.value);
 }
 
 // Pass 2 over the source pass 1 read without fault, with the list file open. The
@@ -660,8 +673,9 @@ int run_command_line(int argc, char** argv, const Environment& environment) {
   AsmContext ctx(environment);
   ctx.info = std::move(*info);
   const char* target = opt[OPT_TARGET].text;
-  if (!choose_device(ctx, target)) {
-    fprintf(console.out, "I/O ERROR: --target %s names no device, --devices lists them\n", target);
+  if (!choose_device(ctx, target ? std::optional<std::string_view>(target) : std::nullopt)) {
+    fprintf(console.out, "I/O ERROR: --target %s names no device, %s\n", quoted(target).c_str(),
+            known_values(OPT_TARGET));
     return EXIT_ABORT;
   }
   ctx.info.target_given = target != nullptr;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "args.h"
@@ -106,12 +107,17 @@ std::string strip_path(const std::string& name);
 // Index into seg_pc / seg_base / seg_used for a segment code.
 int seg_index(int32_t segment);
 
-// Selects the chip row named `name` (any case), or the default row when there is
-// no name; a name without a row leaves the default row, for the caller to report.
+// Selects the chip row named `name` (any case, every byte of it), or the default row when
+// there is no name; a name without a row leaves the default row, for the caller to report.
 // Sets the device size fields and the FSEG base. False when a name has no row.
-bool choose_device(AsmContext& ctx, const char* name);
-// Defines the device symbols of the selected row ("??DEVICE", "??CODE_SIZE" ...).
+bool choose_device(AsmContext& ctx, std::optional<std::string_view> name);
+// Defines the device symbols of the selected row ("??DEVICE", "??CODE_SIZE" ...); a -D of
+// such a name keeps its value, with a warning.
 void define_device_symbols(AsmContext& ctx);
+// Whether the run writes a flash data file, given the flash data bytes counted: one of its own
+// when there is flash data, and always the one the command line named (without flash data it
+// holds an empty object, not what its name held before).
+bool writes_data_file(const AssemblerInfo& info, int64_t fdata_bytes);
 // Remaps FSEG from "offset[:start]", numbers in the assembler's notations (number.h);
 // negative values become 0 with a warning on standard output. The command line also knows
 // "physical[:offset]". False, changing nothing, when a piece is not a number whole.

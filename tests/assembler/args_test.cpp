@@ -215,16 +215,36 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"-q", "-D", "X=12 ", "x.asm"},
                     "I/O ERROR: -D takes a number after '=', not '12 ' (as 10H, 0x10 or 16)\n",
                     2},
+        // A name defined twice with two values, in any case of its letters, or with two types.
+        CommandCase{{"-q", "-D", "X=1", "x.asm", "-D", "X=2"}, "I/O ERROR: -D X=1 and -D X=2 both define X\n", 2},
+        CommandCase{
+            {"-q", "-D", "X=1", "-D", "Y", "-D", "x=2", "x.asm"}, "I/O ERROR: -D X=1 and -D x=2 both define X\n", 2},
+        CommandCase{{"-q", "--define", "X=1", "-D", "X=1:c", "x.asm"},
+                    "I/O ERROR: --define X=1 and -D X=1:c both define X\n",
+                    2},
         // With -fO the object file is the OMF file: -o names it, and a second name is refused.
         CommandCase{{"-q", "-fO", "-o", "a.omf", "--omf-51", "b.omf", "x.asm"},
                     "I/O ERROR: -o a.omf and --omf-51 b.omf both name the OMF-51 object file\n",
                     2},
-        // A chip the table does not hold: nothing is assembled for a chip the user did not mean.
+        // A chip the table does not hold: nothing is assembled for a chip the user did not mean. The
+        // name is shown as typed, a blank at its end or a control byte in it too.
         CommandCase{{"-q", "--target", "KV999", "x.asm"},
-                    "I/O ERROR: --target KV999 names no device, --devices lists them\n",
+                    "I/O ERROR: --target 'KV999' names no device, --devices lists them\n",
                     2},
         CommandCase{{"x.asm", "--target", "(default)"},
-                    kBanner + "I/O ERROR: --target (default) names no device, --devices lists them\n",
+                    kBanner + "I/O ERROR: --target '(default)' names no device, --devices lists them\n",
+                    2},
+        CommandCase{{"-q", "--target", "KV390 ", "x.asm"},
+                    "I/O ERROR: --target 'KV390 ' names no device, --devices lists them\n",
+                    2},
+        CommandCase{{"-q", "--target",
+                     "KV\x01"
+                     "390\t'\\",
+                     "x.asm"},
+                    "I/O ERROR: --target 'KV\\x01390\\x09\\'\\\\' names no device, --devices lists them\n",
+                    2},
+        CommandCase{{"-q", "--target", "", "x.asm"},
+                    "I/O ERROR: --target took an empty word as the device's name, --devices lists them\n",
                     2}));
 
 TEST(Usage, IsTheDocumentedText) {
@@ -411,6 +431,13 @@ INSTANTIATE_TEST_SUITE_P(
                    // Names that begin or end as a reserved word does are names.
                    SettingsCase{{"-D", "MOVE", "-D", "R8", "-D", "A_", "-D", "?MOV", "x.asm"},
                                 [](const AssemblerInfo& i) { EXPECT_EQ(i.defines.size(), 4u); }},
+                   // A name given twice with its one value and type is taken once.
+                   SettingsCase{{"-D", "X=1:c", "-D", "Y", "--define", "x=1:CODE", "-D", "y=0FFFFh", "x.asm"},
+                                [](const AssemblerInfo& i) {
+                                  ASSERT_EQ(i.defines.size(), 2u);
+                                  EXPECT_EQ(i.defines[0].name, "X");
+                                  EXPECT_EQ(i.defines[1].name, "Y");
+                                }},
                    SettingsCase{{"-D", "x=08000h", "-D", "y=-0x10:c", "-D", "z", "x.asm"}, [](const AssemblerInfo& i) {
                                   ASSERT_EQ(i.defines.size(), 3u);
                                   EXPECT_EQ(i.defines[0].value, 0x8000);

@@ -17,6 +17,7 @@ using voltax_test::set_env;
 using voltax_test::write_file;
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 const char* const kSymbolTable = "L I S T   O F   S Y M B O L S";
 const char* const kCrossReference = "C R O S S - R E F E R E N C E - L I S T I N G";
@@ -276,9 +277,31 @@ INSTANTIATE_TEST_SUITE_P(
         // An error of the source, whose lines are still checked, against the default row.
         ControlCase{"an unknown DEVICE is an error and keeps the default row",
                     "$DEVICE(kv999)\nX EQU ??CODE_SIZE SHR 4\nY Y\n end\n", kListed,
-                    "ERROR #0  t.asm(1): No device kv999 (--devices lists them), the default device is used.\n"
+                    "ERROR #0  t.asm(1): No device 'kv999' (--devices lists them), the default device is used.\n"
                     "ERROR #8  t.asm(3): Illegal assembly line.\n",
                     {{"t.lst", row("X", "NUMBER   1000")}, {"t.hex", ":00000001FF\r\n"}}, {}},
+        ControlCase{"--target does not excuse a DEVICE of no chip", "$DEVICE(nope)\nX EQU ??CODE_SIZE SHR 4\n end\n",
+                    {"--target", "kv390", "-l", "--nopaging"},
+                    "ERROR #0  t.asm(1): No device 'nope' (--devices lists them), the device of --target is used.\n",
+                    {{"t.lst", row("X", "NUMBER   0800")}}, {}},
+        // Every byte of the name is the name's: one after a NUL names no chip either.
+        ControlCase{"a DEVICE name is shown whole, a NUL in it escaped",
+                    "$DEVICE(KV390\0)\nX EQU ??CODE_SIZE SHR 4\n end\n"s, kListed,
+                    "ERROR #0  t.asm(1): No device 'KV390\\x00' (--devices lists them), the default device is used.\n",
+                    {{"t.lst", row("X", "NUMBER   1000")}}, {}},
+        // A -D value is never replaced unseen: the command line wins over a built-in symbol, as
+        // it does over the controls, and says so.
+        ControlCase{"-D wins over the MOD51 names", " MOV A,ACC\n MOV C,CY\n end\n", {"-D", "ACC=5", "-D", "cy=6"},
+                    "WARNING: t.asm (1), Symbol ACC overridden on command line, $MOD51 definition ignored.\n"
+                    "WARNING: t.asm (1), Symbol cy overridden on command line, $MOD51 definition ignored.\n",
+                    {{"t.hex", ":04000000E505A2066A\r\n"}}, {}},
+        ControlCase{"-D wins over the MOD52 names", "$MOD52\n MOV A,TH2\n end\n", {"-D", "TH2=6"},
+                    "WARNING: t.asm (2), Symbol TH2 overridden on command line, $MOD52 definition ignored.\n",
+                    {{"t.hex", ":02000000E50613\r\n"}}, {}},
+        ControlCase{"-D wins over the DEVICE symbols", "$DEVICE(KV390)\nY EQU ??CODE_SIZE\n end\n",
+                    {"-D", "??CODE_SIZE=5", "-l", "--nopaging"},
+                    "WARNING: t.asm (1), Symbol ??CODE_SIZE overridden on command line, $DEVICE definition ignored.\n",
+                    {{"t.lst", row("Y", "NUMBER   0005")}}, {}},
         ControlCase{"DEVICE with flash data at the ERAM size starts FSEG there", "$DEVICE(kv350)\n FSEG\n DB 1\n end\n",
                     {}, "", {{"t.dat.hex", ":0102000001FC\r\n"}}, {}},
         ControlCase{"MAPFSEG with a negative start", "$MAPFSEG(100H:-1)\n FSEG\n DB 1\n end\n", {}, "",

@@ -205,7 +205,7 @@ TEST(Driver, AnUnknownTargetIsRefusedAndNothingIsWritten) {
   RunResult run;
   std::string listing = listing_of({"--target", "kv999"}, "X EQU ??CODE_SIZE SHR 4\n end\n", &run);
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.out, "I/O ERROR: --target kv999 names no device, --devices lists them\n");
+  EXPECT_EQ(run.out, "I/O ERROR: --target 'kv999' names no device, --devices lists them\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(listing, "");
   EXPECT_EQ(read_file("t.hex"), "old");

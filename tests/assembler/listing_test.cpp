@@ -349,6 +349,11 @@ TEST(ListingBanner, ObjectFileLineFollowsTheOutputs) {
       {{"-fO"}, kCode, "        Object File:     t.omf\n"},
       {{"--noobject", "--omf-51"}, kCode, "        Object File:     t.omf\n"},
       {{"--noobject"}, kFlashData, "        Object File:     none\n"},
+      // Only the files the run writes: the flash data that -u, $UNIFIED or --nodata keep from a
+      // file of its own names none.
+      {{"-u"}, kFlashData, "        Object File(s):  t.hex\n"},
+      {{}, "$UNIFIED\n\tFSEG\n\tdb 1\n\tend\n", "        Object File(s):  t.hex\n"},
+      {{"--nodata", "--omf-51"}, kFlashData, "        Object File(s):  t.hex t.omf\n"},
   };
   for (const BannerCase& c : cases) {
     voltax_test::Assembly assembly = voltax_test::assemble_in("listing_banner", c.source, c.options);

@@ -26,7 +26,7 @@ void on_chip(AsmContext& ctx, const voltax_test::Console& console, const char* c
   ctx.env.console = console.streams();
   ctx.source.file = "t.asm";
   ctx.source.line = 5;
-  choose_device(ctx, chip);
+  choose_device(ctx, chip ? std::optional<std::string_view>(chip) : std::nullopt);
 }
 
 class ChipSegments : public ::testing::TestWithParam<SegmentCase> {

@@ -89,13 +89,13 @@ TEST_F(SymbolTable, PredefinitionOverwritesAndKeepsTheLine) {
 }
 
 TEST_F(SymbolTable, PredefinedRegistersAndBits) {
-  define_mod51(ctx_.symbols);
+  define_mod51(ctx_);
   EXPECT_EQ(lookup_symb("P0")->value, 0x80);
   EXPECT_EQ(lookup_symb("B")->type, ST_DATA);
   EXPECT_EQ(lookup_symb("CY")->value, 0xD7);
   EXPECT_EQ(lookup_symb("CY")->type, ST_BIT);
   EXPECT_EQ(lookup_symb("T2CON")->type, ST_UNDEF);
-  define_mod52(ctx_.symbols);
+  define_mod52(ctx_);
   EXPECT_EQ(lookup_symb("T2CON")->value, 0xC8);
   EXPECT_EQ(lookup_symb("TF2")->value, 0xCF);
   EXPECT_EQ(lookup_symb("TF2")->type, ST_BIT);
