@@ -218,6 +218,14 @@ void TForm_MAIN::Met(TRunFailure Failure) {
   else Record.ByHand(Failure);
 }
 
+// Whatever ends the run while the reader's box waits (the session's end) then counts what a
+// close after the box counts.
+void TForm_MAIN::FileLoadDecided(bool Loaded) {
+  if (performing_ != TRunStep::FlashFile && performing_ != TRunStep::EepromFile) return;
+  if (!Loaded) EndStepsOnImages(*this);
+  Record.Current().End(*performing_);
+}
+
 // The images a Verify or Write of a step uses: a file the line did not name counts there.
 void TForm_MAIN::UseImages(bool Code, bool Data) {
   if (!performing_) return;

@@ -141,6 +141,9 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // A failure met: the step's being performed, else the work's done by hand (the chip step's
   // too, which is no work of its own).
   void Met(TRunFailure Failure);
+  // A file step's load is decided (before the reader's box tells it): the step ends, and a file
+  // not loaded ends the Verify and the Write on its image.
+  void FileLoadDecided(bool Loaded);
   // The close was agreed to: no step or handed-over line runs any more.
   bool ClosePending() const { return closePending_; }
 

@@ -40,11 +40,16 @@ std::string ProgramFolder(const std::string& ProgramPath) {
   return folder;
 }
 
+// A tab is a blank, as the system's own splitting of a command line takes it.
+constexpr const char* Blanks = " \t";
+bool IsBlank(char C) { return C == ' ' || C == '\t'; }
+bool IsLead(char C) { return C == '-' || C == '/'; }
+
 // An unquoted program path gets its quotes, so it stays one token (and sorts first): the
 // second quote goes before the first blank, where the path is taken to end.
 std::string QuoteProgramPath(std::string Text) {
   if (Text.empty() || Text.front() == '"') return Text;
-  const std::size_t blank = Text.find(' ');
+  const std::size_t blank = Text.find_first_of(Blanks);
   if (blank != std::string::npos && blank + 1 < Text.size()) Text.insert(blank, 1, '"');
   return '"' + Text;
 }
@@ -57,24 +62,22 @@ struct TToken {
   char Lead = 0;
 };
 
-// Blanks, "-" and "/" end a token, except within quotes; the quotes stay in the token.
+// Blanks, "-" and "/" end a token, except within quotes; the quotes stay in the token. A lead
+// with no letter after it ("-", "--") is a switch of none, which the program does not know.
 std::vector<TToken> SplitTokens(const std::string& Text) {
   std::vector<TToken> tokens;
   TToken token;
-  char lead = 0;
+  const auto end = [&](char Next) {
+    if (!token.Text.empty() || token.Switch) tokens.push_back(std::move(token));
+    token = {{}, IsLead(Next), Next};
+  };
   bool quoted = false;
   for (const char c : Text) {
     if (c == '"') quoted = !quoted;
-    if (!quoted && (c == ' ' || c == '-' || c == '/')) {
-      if (!token.Text.empty()) tokens.push_back(std::move(token));
-      token = {};
-      lead = c;
-      continue;
-    }
-    if (token.Text.empty()) token = {{}, lead == '-' || lead == '/', lead};
-    token.Text += c;
+    if (!quoted && (IsBlank(c) || IsLead(c))) end(c);
+    else token.Text += c;
   }
-  if (!token.Text.empty()) tokens.push_back(std::move(token));
+  end(0);
   return tokens;
 }
 
@@ -213,6 +216,7 @@ void TakeToken(TParse& Parse, const std::string& Token) {
 // A value switch's letter with anything after it but text after its closing quote ("-T" alone
 // too, which sets nothing), or a flag exactly.
 bool KnownSwitch(const std::string& Token) {
+  if (Token.empty()) return false;
   const auto flag = [&](const TFlagSwitch& Flag) { return Token == Flag.Token; };
   const auto value = [&](const TValueSwitch& Value) { return Token.front() == Value.Letter && !TextAfterQuote(Token); };
   return std::any_of(std::begin(FlagSwitches), std::end(FlagSwitches), flag) ||
@@ -383,7 +387,7 @@ std::vector<TToken> LineTokens(const std::string& Text) {
 std::vector<std::string> SwitchTokens(const std::vector<TToken>& Tokens) {
   std::vector<std::string> texts;
   for (const TToken& token : Tokens)
-    if (token.Switch) texts.push_back(token.Text);
+    if (token.Switch && !token.Text.empty()) texts.push_back(token.Text);
   return SortedUnique(texts);
 }
 

@@ -979,7 +979,7 @@ struct TSessionEndCase {
   const char* Switches;  // after the file's
   const char* BoxText;
   int Status;
-  enum class TFile { Image, BeyondTheChip, Missing, LeftAsCopy } File = TFile::Image;
+  enum class TFile { Image, BeyondTheChip, Missing, Refused, LeftAsCopy } File = TFile::Image;
   // LeftAsCopy: the file is there only as the complete copy of a save that did not finish.
 };
 
@@ -997,6 +997,7 @@ TEST_P(SessionEndTest, InABoxOfTheLinesReadingCountsWhatACloseThereCounts) {
     std::filesystem::rename(file, file + ".~" + std::to_string(test_support::EndedProcessId()) + ".ready");
   if (c.File == TFile::BeyondTheChip) hextest::WriteFile(file, HexImageText(2 * CodeSize, 3));
   if (c.File == TFile::Missing) std::filesystem::remove(file);
+  if (c.File == TFile::Refused) hextest::WriteFile(file, ":10000000\r\n");
   // Told in a box, as the program tells it.
   TLeftoverNotice notice = SetLeftoverNotice([](const std::string& Name, const std::string& Text) {
     ShowMessageBox(nullptr, Name + "\r\n" + Text, "Information", MB_OK);
@@ -1018,21 +1019,25 @@ TEST_P(SessionEndTest, InABoxOfTheLinesReadingCountsWhatACloseThereCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, SessionEndTest,
-    testing::Combine(testing::Values(TSessionEndCase{"UnknownSwitch", "-X -TON -W -Q", "Unknown switch", 2},
-                                     TSessionEndCase{"UnknownChip", "-PKV999 -TON -W -Q", "Unknown MCU", 2},
-                                     TSessionEndCase{"BadClock", "-CABC -TON -W -Q", "Invalid clock", 2},
-                                     // The Write dropped with the missing file (1), the other file never loaded (2).
-                                     TSessionEndCase{"MissingFile", "-FD\"C:\\NONE\\GONE.IHEX\" -TON -W -Q",
-                                                     "File not found", 3},
-                                     TSessionEndCase{"FilePutBack", "-TON -W -Q", "IMAGE.HEX", 2,
-                                                     TSessionEndCase::TFile::LeftAsCopy},
-                                     // The Write dropped with the missing file, and nothing else asked.
-                                     TSessionEndCase{"OnlyFileMissing", "-W -Q", "File not found", 1,
-                                                     TSessionEndCase::TFile::Missing},
-                                     // The Write never ran (2), the file's data beyond the chip (32).
-                                     TSessionEndCase{"DataBeyondTheChip", "-TON -W -Q", "lies beyond", 34,
-                                                     TSessionEndCase::TFile::BeyondTheChip}),
-                     testing::Bool()),
+    testing::Combine(
+        testing::Values(
+            TSessionEndCase{"UnknownSwitch", "-X -TON -W -Q", "Unknown switch", 2},
+            TSessionEndCase{"UnknownChip", "-PKV999 -TON -W -Q", "Unknown MCU", 2},
+            TSessionEndCase{"BadClock", "-CABC -TON -W -Q", "Invalid clock", 2},
+            // The Write dropped with the missing file (1), the other file never loaded (2).
+            TSessionEndCase{"MissingFile", "-FD\"C:\\NONE\\GONE.IHEX\" -TON -W -Q", "File not found", 3},
+            TSessionEndCase{"FilePutBack", "-TON -W -Q", "IMAGE.HEX", 2, TSessionEndCase::TFile::LeftAsCopy},
+            // The Write dropped with the missing file, and nothing else asked.
+            TSessionEndCase{"OnlyFileMissing", "-W -Q", "File not found", 1, TSessionEndCase::TFile::Missing},
+            // The Write never ran (2), the file's data beyond the chip (32).
+            TSessionEndCase{"DataBeyondTheChip", "-TON -W -Q", "lies beyond", 34,
+                            TSessionEndCase::TFile::BeyondTheChip},
+            // The file's load is done when its box shows: only its data beyond.
+            TSessionEndCase{"DataBeyondTheChipNothingElse", "-TON -Q", "lies beyond", 32,
+                            TSessionEndCase::TFile::BeyondTheChip},
+            // The reader's refusal: the file not loaded, the Write with it.
+            TSessionEndCase{"FileRefused", "-TON -W -Q", "Error at line", 1, TSessionEndCase::TFile::Refused}),
+        testing::Bool()),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).Name) + (std::get<1>(info.param) ? "HandedOver" : "OwnLine");
     });
