@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string_view>
 #include <utility>
 
 TCmdRec CommandLine;
@@ -41,8 +42,8 @@ std::string ProgramFolder(const std::string& ProgramPath) {
 }
 
 // A tab is a blank, as the system's own splitting of a command line takes it.
-constexpr const char* Blanks = " \t";
-bool IsBlank(char C) { return C == ' ' || C == '\t'; }
+constexpr std::string_view Blanks = " \t";
+bool IsBlank(char C) { return Blanks.find(C) != std::string_view::npos; }
 bool IsLead(char C) { return C == '-' || C == '/'; }
 
 // An unquoted program path gets its quotes, so it stays one token (and sorts first): the
