@@ -37,8 +37,8 @@ struct TCmdRec {
   // What the line asked for and cannot be done, by kind (a file missing, not loaded or not
   // named in quotes, and the Verify and Write that needed it; a Write with no file; the device
   // operations of a chip not in the list, or of a line holding a switch the program does not
-  // know or a word after a blank): it was told, and a quit ends the run even without an operation, so an unattended
-  // run ends.
+  // know or a word after a blank): it was told, and a quit ends the run even without an
+  // operation, so an unattended run ends.
   TRunFailures NotDone{};
 
   bool operator==(const TCmdRec&) const = default;
@@ -74,12 +74,13 @@ class TCmdLineHost {
 // as it was typed, since a file system may hold names that differ only in case, and a "/" in it
 // separates folders as a backslash does. What the run cannot do as asked is told in one box: a
 // switch the program does not know (text after a switch's closing quote makes one) or a word
-// after a blank, which is no switch (no Read, Verify, Write or Erase runs on such a line), a chip name the combo does
-// not hold ("Unknown MCU specified!"; the combo's chip is taken instead, and no Read, Verify, Write or Erase runs on
-// it), a clock that is no frequency (the window's stays), named files that do not exist, are
-// folders or are not named in quotes (with the Verify and Write they drop), and a Write
-// dropped for want of a file. Automatic reload stands in only for a line that names no file: a
-// file switch, whatever its name, never lets another file be loaded.
+// after a blank, which is no switch (no Read, Verify, Write or Erase runs on such a line), a
+// chip name the combo does not hold ("Unknown MCU specified!"; the combo's chip is taken
+// instead, and no Read, Verify, Write or Erase runs on it), a clock that is no frequency (the
+// window's stays), named files that do not exist, are folders or are not named in quotes
+// (with the Verify and Write they drop), and a Write dropped for want of a file. Automatic
+// reload stands in only for a line that names no file: a file switch, whatever its name, never
+// lets another file be loaded.
 void ParseCommandLine(const std::string& Text, TCmdLineHost& Host);
 
 // The steps of a parsed line, all pending, with what its reading found it cannot do.
