@@ -63,12 +63,16 @@ class WholeFiles : public testing::Test {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  std::vector<std::string> Entries() const {
+  // The names a folder holds, sorted.
+  static std::vector<std::string> Entries(const fs::path& Folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(Folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
+  std::vector<std::string> Entries() const { return Entries(folder); }
+  // The links the build made beside the program (on Windows), as they are.
+  static std::vector<std::string> LinksFolder() { return Entries(fs::absolute("whole_files_links")); }
   fs::path folder;
 };
 
@@ -910,10 +914,8 @@ TEST_F(WholeFiles, ALinkIsSavedThroughToTheFileItNames) {
   std::string bytes, reason;
   EXPECT_EQ(ReadWholeFile((links / "unmade.ini").string(), bytes, reason), TFileRead::Read);
   EXPECT_EQ(bytes, "made") << "through the link";
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(links)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"chain.ini", "link.ini", "made.ini", "target.ini", "unmade.ini"}));
+  EXPECT_EQ(Entries(links),
+            (std::vector<std::string>{"chain.ini", "link.ini", "made.ini", "target.ini", "unmade.ini"}));
   fs::remove(links / "made.ini");  // the link names nothing again, for the next run
 }
 
@@ -966,15 +968,6 @@ TEST_F(WholeFiles, FirstSavesThroughALinkBesideAReaderLeaveTheLinkAndEverySavedF
   Put(file, "through the link");
   EXPECT_EQ(Text(link), "through the link") << "the link was replaced by a file";
   fs::remove(file, error);
-}
-
-// The links the build made beside the program, as they are.
-std::vector<std::string> LinksFolder() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(fs::absolute("whole_files_links")))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // A reading, and a look for the file by name, through a link whose file is not made yet make no
