@@ -2,19 +2,22 @@
 // program shows is printed ("box: caption: text", line breaks as " / ") and answered as a user
 // answers it: Enter, to the control that has the focus (the box's default button), or, for a
 // box whose text holds a given text, another key a user may press (Escape, Alt+F4, the X, Space
-// on the focused button, or Tab to the next one and Space), printed as "answered by KEY". Optionally, once a box of a
-// given caption has been answered, it saves the FLASH image as a user does (File "Save HEX" by its key, Ctrl+S, then
-// the save dialog filled in, and filled in again while it stays), and once the dialog has closed and the file is there,
-// starts another program (a later start that hands over) and waits for it. Optionally too, it starts other programs
-// (later starts, side by side) at given times after the program started, or after a given number of the programs it
-// started have ended (a start that hands its line over ends once the running instance has taken it), or once the
-// program's main window has gone while the program still runs (it writes its last files), printing each one's exit
-// status ("later exit N: COMMAND"); it may hold the first box whose text holds a given text open until every later
-// start has ended, the later starts then timed from that box's showing; and it closes the main window once a box whose
-// text holds a given text shows, or the moment the main window shows: by a WM_CLOSE posted (while a box waits: the
-// default), or as a user does once the box is answered, by the title bar's X (its SC_CLOSE) or by Alt+F4 (the key the
-// window gets), each arriving before whatever the program does after the box; or by the session's end, as the system
-// ends it (WM_QUERYENDSESSION, then WM_ENDSESSION, sent to the main window).
+// on the focused button, or Tab to the next one and Space), printed as "answered by KEY".
+// Optionally, once a box of a given caption has been answered, it saves the FLASH image as a
+// user does (File "Save HEX" by its key, Ctrl+S, then the save dialog filled in, and filled in
+// again while it stays), and once the dialog has closed and the file is there, starts another
+// program (a later start that hands over) and waits for it. Optionally too, it starts other
+// programs (later starts, side by side) at given times after the program started, or after a
+// given number of the programs it started have ended (a start that hands its line over ends
+// once the running instance has taken it), or once the program's main window has gone while the
+// program still runs (it writes its last files), printing each one's exit status ("later exit
+// N: COMMAND"); it may hold the first box whose text holds a given text open until every later
+// start has ended, the later starts then timed from that box's showing; and it closes the main
+// window once a box whose text holds a given text shows, or the moment the main window shows:
+// by a WM_CLOSE posted (while a box waits: the default), or as a user does once the box is
+// answered, by the title bar's X (its SC_CLOSE) or by Alt+F4 (the key the window gets), each
+// arriving before whatever the program does after the box; or by the session's end, as the
+// system ends it (WM_QUERYENDSESSION, then WM_ENDSESSION, sent to the main window).
 //
 // For saves that do not finish: --hold-file keeps a file open for the program's run, so its
 // move over that file waits; --kill-at ends the program (status 9) the moment a file matching
