@@ -22,6 +22,7 @@
 #include "WholeFiles.h"
 #include "file_retry_clock.h"
 #include "file_size_limit.h"
+#include "folder_names.h"
 #include "killed_saves.h"
 
 #ifdef _WIN32
@@ -63,16 +64,9 @@ class WholeFiles : public testing::Test {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  // The names a folder holds, sorted.
-  static std::vector<std::string> Entries(const fs::path& Folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  std::vector<std::string> Entries() const { return Entries(folder); }
+  std::vector<std::string> Entries() const { return test_support::NamesIn(folder); }
   // The links the build made beside the program (on Windows), as they are.
-  static std::vector<std::string> LinksFolder() { return Entries(fs::absolute("whole_files_links")); }
+  static std::vector<std::string> LinksFolder() { return test_support::NamesIn(fs::absolute("whole_files_links")); }
   fs::path folder;
 };
 
@@ -914,7 +908,7 @@ TEST_F(WholeFiles, ALinkIsSavedThroughToTheFileItNames) {
   std::string bytes, reason;
   EXPECT_EQ(ReadWholeFile((links / "unmade.ini").string(), bytes, reason), TFileRead::Read);
   EXPECT_EQ(bytes, "made") << "through the link";
-  EXPECT_EQ(Entries(links),
+  EXPECT_EQ(test_support::NamesIn(links),
             (std::vector<std::string>{"chain.ini", "link.ini", "made.ini", "target.ini", "unmade.ini"}));
   fs::remove(links / "made.ini");  // the link names nothing again, for the next run
 }
@@ -1122,10 +1116,8 @@ TEST_F(WholeFiles, TheNewFileKeepsTheOldOnesPermissionsAndLinks) {
   ReplaceWholeFile(File("unmade"), "made");
   EXPECT_EQ(Text(File("real/NEW")), "made");
   EXPECT_TRUE(fs::is_symlink(folder / "unmade"));
-  std::vector<std::string> inReal;
-  for (const auto& entry : fs::directory_iterator(folder / "real")) inReal.push_back(entry.path().filename().string());
-  std::sort(inReal.begin(), inReal.end());
-  EXPECT_EQ(inReal, (std::vector<std::string>{"NEW", "OLD"})) << "the temporary file went beside the real one";
+  EXPECT_EQ(test_support::NamesIn(folder / "real"), (std::vector<std::string>{"NEW", "OLD"}))
+      << "the temporary file went beside the real one";
 
   fs::create_symlink("loop_b", folder / "loop_a");
   fs::create_symlink("loop_a", folder / "loop_b");

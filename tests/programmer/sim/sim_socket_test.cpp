@@ -4,6 +4,7 @@
 #include "CapturedBoxes.h"
 #include "SimChip.h"
 #include "SimSocketFiles.h"
+#include "folder_names.h"
 #include "killed_saves.h"
 #include "temp_names.h"
 
@@ -294,10 +295,8 @@ TEST(SocketFiles, ASocketFileLinkedToAFileNotMadeYetStaysALinkAndItsFileIsWritte
 #ifndef _WIN32
   EXPECT_TRUE(fs::is_symlink(folder / "chip.flash.fuses"));
 #endif
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"chip.flash.fuses", "made.fuses"})) << "nothing else written or left";
+  EXPECT_EQ(test_support::NamesIn(folder), (std::vector<std::string>{"chip.flash.fuses", "made.fuses"}))
+      << "nothing else written or left";
 }
 
 // A run that changes nothing, its socket's files links to files not made yet: it makes no file,
@@ -318,19 +317,13 @@ TEST(SocketFiles, ARunThatChangesNothingMakesNoFileThroughLinksToNothing) {
   for (const char* suffix : {"", ".data", ".lock", ".fuses"})
     fs::create_symlink(std::string("flash") + suffix + ".bin", folder / (std::string("chip.flash") + suffix));
 #endif
-  auto entries = [&] {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  };
-  const std::vector<std::string> before = entries();
+  const std::vector<std::string> before = test_support::NamesIn(folder);
   test_support::TCapturedBoxes boxes;
   SocketRun run("KV360", (folder / "chip.flash").string());
   EXPECT_EQ(run.Chip->Code, Bytes(run.Chip->Code.size(), 0xFF)) << "a blank chip";
   EXPECT_TRUE(run.Socket.Save());
   EXPECT_TRUE(boxes.Shown.empty());
-  EXPECT_EQ(entries(), before);
+  EXPECT_EQ(test_support::NamesIn(folder), before);
   for (const char* suffix : {"", ".data", ".lock", ".fuses"})
     EXPECT_FALSE(fs::exists(folder / (std::string("flash") + suffix + ".bin"))) << suffix;
 #ifdef _WIN32

@@ -2,7 +2,6 @@
 // locations, and writing the file (read-only, locked, synchronised with other processes).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <thread>
 
 #include "Forms.h"
@@ -11,6 +10,7 @@
 #include "WbrSysInfo.h"
 #include "child_process.h"
 #include "file_retry_clock.h"
+#include "folder_names.h"
 #include "killed_saves.h"
 #include "storage_test_support.h"
 
@@ -373,10 +373,7 @@ TEST(IniFile, AFortyMegabyteSettingsFileSurvivesASaveKilledDuringIt) {
     const std::string saved = storage_test::Bytes(file);
     EXPECT_EQ(saved.size(), old.size());
     EXPECT_TRUE(saved.starts_with("[Main]\r\nChip=KV330\r\n") && saved.ends_with(old.substr(old.size() - 1000)));
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
+    const std::vector<std::string> names = test_support::NamesIn(folder);
     const std::string kept = "MCU Settings.INI.~" + std::to_string(ended) + ".kept";
     if (step == TSaveStep::Ready) {
       EXPECT_EQ(names, (std::vector<std::string>{"MCU Settings.INI", kept}));
