@@ -41,6 +41,12 @@ std::vector<std::string> Captions(const TCapturedBoxes& Boxes) {
   return captions;
 }
 
+// A case's text with its "%F" standing for the file (quoted or not, as the case writes it there).
+std::string WithFile(std::string Text, const std::string& File) {
+  if (const std::size_t at = Text.find("%F"); at != std::string::npos) Text.replace(at, 2, File);
+  return Text;
+}
+
 // Work done inside the options dialog's modal loop, by a thread timer that waits for it.
 std::function<void()> OptionsWork;
 void CALLBACK RunOptionsWork(HWND, UINT, UINT_PTR Id, DWORD) {
@@ -352,11 +358,7 @@ TEST_P(UnattendedRunTest, DoesNothingWithTheImagesTellsWhatItDidNotDoAndEnds) {
   Rig.Start();
   Rig.Pump();
   std::vector<std::pair<std::string, std::string>> want, got;
-  for (const auto& [caption, text] : c.Boxes) {
-    std::string told = text;
-    if (const std::size_t at = told.find("%F"); at != std::string::npos) told.replace(at, 2, file);
-    want.emplace_back(caption, told);
-  }
+  for (const auto& [caption, text] : c.Boxes) want.emplace_back(caption, WithFile(text, file));
   for (const auto& box : Rig.Link.Boxes.Shown) got.emplace_back(box.Caption, box.Text);
   EXPECT_EQ(got, want) << SavedCommandLine;
   EXPECT_FALSE(Rig.Main->Visible()) << "the run ended";
@@ -516,9 +518,7 @@ class EndedRunTest : public AutomationTest, public testing::WithParamInterface<T
 
 TEST_P(EndedRunTest, TellsWhatItDoesNotDoAndEndsAtItsQuit) {
   const TEndedRun& c = GetParam();
-  std::string switches = c.Switches;
-  if (const std::size_t at = switches.find("%F"); at != std::string::npos)
-    switches.replace(at, 2, "\"" + HexFile("image.hex", 3) + "\"");
+  const std::string switches = WithFile(c.Switches, "\"" + HexFile("image.hex", 3) + "\"");
   Rig.StoreInteger("Auto HEX Reload", 0);
   std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
   SavedCommandLine = "\"C:\\Q.EXE\" " + switches;
@@ -1183,9 +1183,7 @@ TEST_P(WaitingLineTest, StillWaitingWhenTheWindowClosesCountsAsNotRun) {
   const std::vector<std::uint8_t> image = Image(3);
   std::copy(image.begin(), image.end(), Rig.Chip().Code.begin());
   for (const char* off : {"Verify ALL", "Verify LOCK", "Verify FUSE"}) Rig.StoreInteger(off, 0);  // CODE and DATA
-  std::string own = c.OwnSwitches;
-  if (const std::size_t at = own.find("%F"); at != std::string::npos) own.replace(at, 2, "\"" + file + "\"");
-  SavedCommandLine = "\"C:\\Q.EXE\" " + own;
+  SavedCommandLine = "\"C:\\Q.EXE\" " + WithFile(c.OwnSwitches, "\"" + file + "\"");
   TWaitingBoxes waiting(c.ClosedAt, [&] {
     HandOver("\"C:\\Q.EXE\" -E");
     Application->ProcessMessages();
