@@ -40,14 +40,20 @@ endfunction()
 
 # Test programs are compiled without optimisation: each runs a few times per build,
 # and -O2 made compiling them three times dearer. The code under test keeps its flags.
+# Unoptimised, a unity batch of test cases passes the 32,767 sections of a COFF object (each
+# inline function and template has its own): MinGW's assembler writes the big object form.
+set(QUILLON_TEST_OPTIONS -O0)
+if(WIN32)
+  list(APPEND QUILLON_TEST_OPTIONS -Wa,-mbig-obj)
+endif()
 function(quillon_test_options target)
-  target_compile_options(${target} PRIVATE -O0)
+  target_compile_options(${target} PRIVATE ${QUILLON_TEST_OPTIONS})
   target_precompile_headers(${target} REUSE_FROM quillon_pch_test)
 endfunction()
 
 if(QUILLON_BUILD_TESTS)
   quillon_pch_host(quillon_pch_test ${QUILLON_PCH_STANDARD} <filesystem> <fstream> <sstream>
                    <gtest/gtest.h> ${QUILLON_PCH_WINDOWS})
-  target_compile_options(quillon_pch_test PRIVATE -O0)
+  target_compile_options(quillon_pch_test PRIVATE ${QUILLON_TEST_OPTIONS})
   target_link_libraries(quillon_pch_test PRIVATE GTest::gtest)
 endif()

@@ -6,6 +6,7 @@
 // holding what the chip holds. A step waits while an operation runs (the operation's end posts
 // the next one), so a chip step never replaces the form an operation works on. Each line is
 // recorded as its steps (RunRecord.h), and each step is marked as it ends.
+#include "MainTexts.h"
 #include "MainUnit.h"
 
 #include "PrivateMessages.h"
@@ -126,6 +127,10 @@ void LoadStep(TForm_MAIN& Main, std::string& Name, bool& Named, bool (TForm_MAIN
     loaded = LoadOrShow(Main, Load, file);
     Dialog->InitialDir = ExtractFilePath(file);
   }
+  if (loaded && CommandLine.bWRITE && Main.Record.Current().FilesGiveChipNothing()) {
+    CommandLine.bWRITE = false;
+    undone = NothingToWriteText;
+  }
   if (!undone.empty()) TellNotDone(undone);
 }
 
@@ -220,10 +225,14 @@ void TForm_MAIN::Met(TRunFailure Failure) {
 
 // Whatever ends the run while the reader's box waits (the session's end) then counts what a
 // close after the box counts.
-void TForm_MAIN::FileLoadDecided(bool Loaded) {
+void TForm_MAIN::FileLoadDecided(const HexLoadResult& Loaded) {
   if (performing_ != TRunStep::FlashFile && performing_ != TRunStep::EepromFile) return;
+  TLineRecord& line = Record.Current();
   if (!Loaded) EndStepsOnImages(*this);
-  Record.Current().End(*performing_);
+  if (Loaded.Within) line.FileGivesChip();
+  line.End(*performing_);
+  // A Write of files that give the chip nothing is a Write with no file to load.
+  if (Loaded && line.FilesGiveChipNothing()) line.End(TRunStep::Write, {TRunFailure::FileNotLoaded});
 }
 
 // The images a Verify or Write of a step uses: a file the line did not name counts there.
@@ -234,7 +243,7 @@ void TForm_MAIN::UseImages(bool Code, bool Data) {
 }
 
 void TForm_MAIN::WMAutomationStep(TMessage&) {
-  if (!CommandLine.bActive || AutomationBusy || OperationRunning() || closePending_) return;
+  if (!CommandLine.bActive || AutomationBusy || OperationRunning() || choosingChip_ || closePending_) return;
   AutomationBusy = true;
   {
     TScopeGuard idle([this] { AutomationBusy = false; });

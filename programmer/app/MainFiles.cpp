@@ -125,7 +125,7 @@ bool TForm_MAIN::LoadImage(const THexSide& Side, const std::string& FileName) {
     this->*Side.ImageFile = Loaded ? FileName : std::string();
     if (!Loaded) Met(TRunFailure::FileNotLoaded);
     if (Loaded.Beyond) Met(TRunFailure::DataBeyondChip);
-    FileLoadDecided(Loaded.Ok);
+    FileLoadDecided(Loaded);
   };
   TScopeGuard unreadable([&] {
     if (!known) meet({});

@@ -85,8 +85,8 @@ void TForm_MAIN::WMRemoteCommand(TMessage&) {
 }
 
 bool TForm_MAIN::HandOverMustWait() {
-  return !ownRunEnded_ || CommandLine.bActive || AutomationBusy || OperationRunning() || takingHandOver_ ||
-         !IsWindowEnabled(Handle());
+  return !ownRunEnded_ || CommandLine.bActive || AutomationBusy || OperationRunning() || choosingChip_ ||
+         takingHandOver_ || !IsWindowEnabled(Handle());
 }
 
 void TForm_MAIN::ResumeHandOver() {

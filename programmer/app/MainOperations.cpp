@@ -12,6 +12,8 @@
 #include "Unit_CmdLine.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -51,6 +53,11 @@ constexpr const char* OperationControls[] = {
 
 TVerifyCounts Counters() { return {CodeErrors, DataErrors, LockErrors, FuseErrors}; }
 
+// The differences an operation's result box tells: a Verify's always, a Write's only when it
+// verified what it wrote.
+bool VerifyFoundDifferences() { return Counters().Any(); }
+bool WriteFoundDifferences() { return VerifyAfterWrite && Counters().Any(); }
+
 }  // namespace
 
 // What an operation calls on the chip form and how it reports. Erase alone has no time
@@ -59,39 +66,48 @@ TVerifyCounts Counters() { return {CodeErrors, DataErrors, LockErrors, FuseError
 // file.
 struct TForm_MAIN::TDeviceOperation {
   const char* Name;
+  TRunStep Step;  // its step in a run's record, when a step runs it
   void (TForm_MAIN::*Run)(TKVForm& Chip);
-  const char* TimeCaption;
-  void (TForm_MAIN::*Report)();
-  void (*TakeSelections)(TForm_MAIN& Main);
-  bool TForm_MAIN::*UsesCode;  // the selection by which it programs or verifies the CODE image
-  bool TForm_MAIN::*UsesData;
+  const char* TimeCaption = nullptr;
+  // The differences its result box tells, found once the chip's work is over.
+  bool (*FoundDifferences)() = nullptr;
+  void (TForm_MAIN::*Report)() = nullptr;
+  void (*TakeSelections)(TForm_MAIN& Main) = nullptr;
+  bool TForm_MAIN::*UsesCode = nullptr;  // the selection by which it programs or verifies the CODE image
+  bool TForm_MAIN::*UsesData = nullptr;
   // Programs the images' files into the chip: a file Preserve DATA kept out is told. A Read's
   // images take the chip's bytes by purpose, which needs no word; an Erase programs no file.
-  bool Programs;
+  bool Programs = false;
   // Run to its end, it gives both images the chip's memories whole.
   bool TakesImages = false;
 };
 
-const TForm_MAIN::TDeviceOperation TForm_MAIN::ReadOperation{
-    "Read", &TForm_MAIN::ReadChip, "Read Time", nullptr, nullptr, nullptr, nullptr, false, true};
-const TForm_MAIN::TDeviceOperation TForm_MAIN::VerifyOperation{"Verify",
-                                                               &TForm_MAIN::VerifyChip,
-                                                               "Verify Time",
-                                                               &TForm_MAIN::ReportVerify,
-                                                               &TakeVerifySelections,
-                                                               &TForm_MAIN::VerifyCode,
-                                                               &TForm_MAIN::VerifyData,
-                                                               false};
-const TForm_MAIN::TDeviceOperation TForm_MAIN::WriteOperation{"Write",
-                                                              &TForm_MAIN::WriteChip,
-                                                              "Write Time",
-                                                              &TForm_MAIN::ReportWrite,
-                                                              &TakeProgramSelections,
-                                                              &TForm_MAIN::WriteCode,
-                                                              &TForm_MAIN::WriteData,
-                                                              true};
+const TForm_MAIN::TDeviceOperation TForm_MAIN::ReadOperation{.Name = "Read",
+                                                             .Step = TRunStep::Read,
+                                                             .Run = &TForm_MAIN::ReadChip,
+                                                             .TimeCaption = "Read Time",
+                                                             .TakesImages = true};
+const TForm_MAIN::TDeviceOperation TForm_MAIN::VerifyOperation{.Name = "Verify",
+                                                               .Step = TRunStep::Verify,
+                                                               .Run = &TForm_MAIN::VerifyChip,
+                                                               .TimeCaption = "Verify Time",
+                                                               .FoundDifferences = &VerifyFoundDifferences,
+                                                               .Report = &TForm_MAIN::ReportVerify,
+                                                               .TakeSelections = &TakeVerifySelections,
+                                                               .UsesCode = &TForm_MAIN::VerifyCode,
+                                                               .UsesData = &TForm_MAIN::VerifyData};
+const TForm_MAIN::TDeviceOperation TForm_MAIN::WriteOperation{.Name = "Write",
+                                                              .Step = TRunStep::Write,
+                                                              .Run = &TForm_MAIN::WriteChip,
+                                                              .TimeCaption = "Write Time",
+                                                              .FoundDifferences = &WriteFoundDifferences,
+                                                              .Report = &TForm_MAIN::ReportWrite,
+                                                              .TakeSelections = &TakeProgramSelections,
+                                                              .UsesCode = &TForm_MAIN::WriteCode,
+                                                              .UsesData = &TForm_MAIN::WriteData,
+                                                              .Programs = true};
 const TForm_MAIN::TDeviceOperation TForm_MAIN::EraseOperation{
-    "Erase", &TForm_MAIN::EraseChip, nullptr, nullptr, nullptr, nullptr, nullptr, false};
+    .Name = "Erase", .Step = TRunStep::Erase, .Run = &TForm_MAIN::EraseChip};
 
 // The chip's part of both images as an operation found them.
 struct TForm_MAIN::TImageCopy {
@@ -149,13 +165,27 @@ void TForm_MAIN::RunDeviceOperation(const TDeviceOperation& Operation) {
   // An operation that throws, or whose chip form is busy, leaves no outcome of its own.
   OperationOutcome = TOperationOutcome::NotStarted;
   const TImageCopy before(chip);
-  TScopeGuard end([&] { EndOperation(Operation, before); });
+  std::optional<std::string> kept;
+  TScopeGuard end([&] { EndOperation(kept ? *kept : WorkEnded(Operation, before)); });
   if (Operation.TimeCaption) SetStatusPanelText(1, AbortHintText);
   SetStatusPanelText(2, "");
   const double start = Clock->Seconds();
   (this->*Operation.Run)(chip);
-  ShowTimeOrEnd(Operation, Clock->Seconds() - start);
+  const double elapsed = Clock->Seconds() - start;
+  kept = WorkEnded(Operation, before);
+  ShowTimeOrEnd(Operation, elapsed);
   if (Operation.Report) (this->*Operation.Report)();
+}
+
+// The chip's work is over: what it met counts from here, before any box tells it, and its step
+// has ended, so a close or the session's end while a box of its time or result waits counts the
+// same. The DATA file Preserve DATA kept from the chip, to be told once the views show it.
+std::string TForm_MAIN::WorkEnded(const TDeviceOperation& Operation, const TImageCopy& Before) {
+  if (OperationOutcome != TOperationOutcome::Done) Met(TRunFailure::OperationNotDone);
+  if (Operation.FoundDifferences && Operation.FoundDifferences()) Met(TRunFailure::Differences);
+  std::string kept = ForgetFilesReplaced(Operation, Before);
+  if (performing_ == Operation.Step) Record.Current().End(Operation.Step);
+  return kept;
 }
 
 // A selected image that does not hold its current file whole (the reader refused the file,
@@ -182,14 +212,12 @@ void TForm_MAIN::ShowTimeOrEnd(const TDeviceOperation& Operation, double Elapsed
                    MB_OK | MB_ICONWARNING);
 }
 
-void TForm_MAIN::EndOperation(const TDeviceOperation& Operation, const TImageCopy& Before) {
+void TForm_MAIN::EndOperation(const std::string& Kept) {
   --operationDepth_;
-  if (OperationOutcome != TOperationOutcome::Done) Met(TRunFailure::OperationNotDone);
   SetStatusPanelText(1, "");
-  const std::string kept = ForgetFilesReplaced(Operation, Before);
   RefreshView(TImageView::Data);
   RefreshView(TImageView::Code);
-  if (!kept.empty()) ShowWarningBox(Handle(), DataKeptText(kept), "Attention!");
+  if (!Kept.empty()) ShowWarningBox(Handle(), DataKeptText(Kept), "Attention!");
   OperationDone = true;
   ResumeAfterWork();
 }
@@ -232,10 +260,8 @@ void TForm_MAIN::EraseChip(TKVForm& Chip) { Chip.EraseDevice(); }
 // Success only for a Verify that ran to its end: one that never reached the chip or stopped
 // early has been reported by the chip form and found nothing to count.
 void TForm_MAIN::ReportVerify() {
-  const TVerifyCounts counts = Counters();
-  if (counts.Any()) {
-    Met(TRunFailure::Differences);
-    ShowErrorBox(Handle(), VerifyDifferencesText(counts));
+  if (VerifyFoundDifferences()) {
+    ShowErrorBox(Handle(), VerifyDifferencesText(Counters()));
   } else if (OperationOutcome == TOperationOutcome::Done) {
     ShowMessageBox(Handle(), VerifySuccessText, "Information", MB_OK | MB_ICONINFORMATION);
   }
@@ -244,10 +270,7 @@ void TForm_MAIN::ReportVerify() {
 
 void TForm_MAIN::ReportWrite() {
   SetStatusPanelText(1, "");
-  const TVerifyCounts counts = Counters();
-  if (!VerifyAfterWrite || !counts.Any()) return;
-  Met(TRunFailure::Differences);
-  ShowErrorBox(Handle(), WriteDifferencesText(counts));
+  if (WriteFoundDifferences()) ShowErrorBox(Handle(), WriteDifferencesText(Counters()));
 }
 
 // ---- Controls during an operation -----------------------------------------------------------

@@ -298,20 +298,39 @@ void TForm_MAIN::StartAutomation() {
 
 // ---- Chip and clock -------------------------------------------------------------------------
 
+// Closing the old form lets pending messages run, and a choice among them (a held arrow key
+// repeats, a quick Enter) must not be applied inside this one, which would then put its own,
+// older chip in place after it: the list is read again once a chip is in place, so the chip
+// it names last is the one shown. The chip form stays while an operation runs on it: the list
+// goes back to it.
 void TForm_MAIN::ComboBox_MPUSelect(TObject*) {
-  const int index = ComboBox_MPU->ItemIndex();
-  // The chip form stays while an operation runs on it.
-  if (index == LastChipIndex || OperationRunning()) return;
+  if (choosingChip_ || ComboBox_MPU->ItemIndex() == LastChipIndex) return;
+  if (OperationRunning()) {
+    ComboBox_MPU->SetItemIndex(LastChipIndex);
+    return;
+  }
+  {
+    choosingChip_ = true;
+    const TScopeGuard chosen([this] { choosingChip_ = false; });
+    for (int index = ComboBox_MPU->ItemIndex(); index != LastChipIndex; index = ComboBox_MPU->ItemIndex())
+      PutChipInPlace(index);
+  }
+  // Steps and lines that came meanwhile waited for the chip.
+  PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
+  ResumeHandOver();
+}
+
+void TForm_MAIN::PutChipInPlace(int Index) {
   CloseViews();
   if (CurrentChipForm) {
     CurrentChipForm->Close();
     CurrentChipForm = nullptr;
   }
   Application->ProcessMessages();
-  LastChipIndex = index;
+  LastChipIndex = Index;
   Label_PROGRESS->SetVisible(false);
   Gauge->SetVisible(false);
-  ShowChip(index);
+  ShowChip(Index);
   ImagesErased();
 }
 

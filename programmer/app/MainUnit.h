@@ -142,8 +142,9 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // too, which is no work of its own).
   void Met(TRunFailure Failure);
   // A file step's load is decided (before the reader's box tells it): the step ends, and a file
-  // not loaded ends the Verify and the Write on its image.
-  void FileLoadDecided(bool Loaded);
+  // not loaded ends the Verify and the Write on its image, as do the line's files all giving
+  // the chip nothing the Write.
+  void FileLoadDecided(const HexLoadResult& Loaded);
   // The close was agreed to: no step or handed-over line runs any more.
   bool ClosePending() const { return closePending_; }
 
@@ -287,6 +288,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void HookLinkDialog();
   void LoadUsbGlyph();
   void StartAutomation();
+  void PutChipInPlace(int Index);
   void ShowChip(int Index);
 
   // Closing.
@@ -311,7 +313,8 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   bool RefuseFilesNotLoaded(const TDeviceOperation& Operation, TKVForm& Chip);
   void UseImages(bool Code, bool Data);
   void ShowTimeOrEnd(const TDeviceOperation& Operation, double Elapsed);
-  void EndOperation(const TDeviceOperation& Operation, const TImageCopy& Before);
+  std::string WorkEnded(const TDeviceOperation& Operation, const TImageCopy& Before);
+  void EndOperation(const std::string& Kept);
   std::string ForgetFilesReplaced(const TDeviceOperation& Operation, const TImageCopy& Before);
   void ReadChip(TKVForm& Chip);
   void VerifyChip(TKVForm& Chip);
@@ -356,6 +359,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   std::string eepromImageFile_;
   HexUi* previousHexUi_;
   int operationDepth_ = 0;
+  bool choosingChip_ = false;           // a chip choice is being put in place (it lets messages run)
   bool ownLineRead_ = false;            // the program's own command line has been read into the record
   bool ownRunEnded_ = false;            // the run of the program's own command line has ended
   std::optional<TRunStep> performing_;  // the step being performed, which takes what is met

@@ -22,6 +22,12 @@ void TLineRecord::FilesRemembered() { remembered_ = true; }
 
 void TLineRecord::Use(TRunStep FileStep) { At(FileStep).Used = true; }
 
+bool TLineRecord::FilesGiveChipNothing() const {
+  const auto asked = [&](TRunStep Step) { return At(Step).State != TState::NotAsked; };
+  return !fileGivesChip_ && (asked(TRunStep::FlashFile) || asked(TRunStep::EepromFile)) &&
+         !Pending(TRunStep::FlashFile) && !Pending(TRunStep::EepromFile);
+}
+
 TRunFailures TLineRecord::Failures() const {
   TRunFailures failures = told_;
   for (std::size_t i = 0; i < steps_.size(); ++i) {

@@ -32,6 +32,11 @@ class TLineRecord {
   // counts only where a Verify or Write of the line used their images.
   void FilesRemembered();
   void Use(TRunStep FileStep);
+  // A file step's file holds data the chip takes.
+  void FileGivesChip() { fileGivesChip_ = true; }
+  // The line's files are all loaded or refused, and none holds data the chip takes: a Write of
+  // them would only erase the chip.
+  bool FilesGiveChipNothing() const;
   // What its steps met, a step still pending counting as never run (beside what it met so
   // far, when the run ends while it is performed).
   TRunFailures Failures() const;
@@ -53,6 +58,7 @@ class TLineRecord {
   std::array<TStep, RunStepCount> steps_{};
   TRunFailures told_{};
   bool remembered_ = false;
+  bool fileGivesChip_ = false;
 };
 
 class TRunRecord {

@@ -136,13 +136,15 @@ void TakeClock(TParse& Parse, const std::string& Token) {
 
 void TakeTime(TParse& Parse, const std::string& Token) { Parse.Record.bTimeBench = Token == "TON"; }
 
-// "F", "FC" or three letters with C second or third name the FLASH file; "FD" or three
-// letters with D second or third the EEPROM file.
-bool NamesEepromFile(const std::string& Switch) {
-  const auto letterAt = [&](char Letter) { return Switch.size() == 3 && (Switch[1] == Letter || Switch[2] == Letter); };
-  if (Switch == "FC" || letterAt('C')) return false;
-  return Switch == "FD" || letterAt('D');
+// The part of a file switch before its name's quote: "F" and "FC" name the FLASH file, "FD"
+// the EEPROM file, and so do three letters with C (or else D) second or third.
+bool ThreeLettersWith(const std::string& Switch, char Letter) {
+  return Switch.size() == 3 && (Switch[1] == Letter || Switch[2] == Letter);
 }
+bool NamesFlashFile(const std::string& Switch) {
+  return Switch == "F" || Switch == "FC" || ThreeLettersWith(Switch, 'C');
+}
+bool NamesEepromFile(const std::string& Switch) { return Switch == "FD" || ThreeLettersWith(Switch, 'D'); }
 
 // Only a name in quotes is taken. A file switch without one ("-FNAME", or "-F" and the name
 // after a blank) still names a file the user meant: it is told, and it keeps the histories
@@ -160,27 +162,45 @@ void TakeFile(TParse& Parse, const std::string& Token) {
   std::replace(name.begin(), name.end(), '/', '\\');
   if (name.find_first_of("\\:") == std::string::npos) name = Parse.Folder + name;
   TCmdRec& record = Parse.Record;
-  if (NamesEepromFile(Token.substr(0, quote))) {
-    record.sHEXdata = name;
-    record.bHEXdata = true;
-  } else {
+  if (NamesFlashFile(Token.substr(0, quote))) {
     record.sHEX = name;
     record.bHEXcode = true;
+  } else {
+    record.sHEXdata = name;
+    record.bHEXdata = true;
   }
 }
 
-// Switches with an argument: the letter and what follows it, at least MinSize characters in
-// all (a file, chip or clock switch alone still counts: it names no file, chip or clock).
+// The forms of the switches with a value, so that one joined to another switch ("-TONQ",
+// "-C12000000Q", "-FW"A.HEX"") is told, not taken with the other lost in its value. A chip's
+// name is any text (one not in the list is told as such); a clock is an integer (one no divider
+// can use is told as such) or nothing, which names none; a file's switch part one that names a
+// file, or with no quote at all, which is told as a name not in quotes.
+bool AnyChip(const std::string&) { return true; }
+bool ClockForm(const std::string& Token) {
+  const std::string value = Unquote(Token.substr(1));
+  std::int64_t number = 0;
+  return value.empty() || TryStrToInt64(value, number);
+}
+bool FileForm(const std::string& Token) {
+  const std::size_t quote = Token.find('"');
+  if (quote == std::string::npos) return true;
+  const std::string part = Token.substr(0, quote);
+  return NamesFlashFile(part) || NamesEepromFile(part);
+}
+bool TimeForm(const std::string& Token) { return Token == "TON" || Token == "TOFF"; }
+
+// Switches with a value: the letter they begin with, their forms, and what takes them.
 struct TValueSwitch {
   char Letter;
-  std::size_t MinSize;
+  bool (*Form)(const std::string& Token);
   void (*Take)(TParse& Parse, const std::string& Token);
 };
 constexpr TValueSwitch ValueSwitches[] = {
-    {'P', 1, &TakeChip},
-    {'C', 1, &TakeClock},
-    {'F', 1, &TakeFile},
-    {'T', 2, &TakeTime},
+    {'P', &AnyChip, &TakeChip},
+    {'C', &ClockForm, &TakeClock},
+    {'F', &FileForm, &TakeFile},
+    {'T', &TimeForm, &TakeTime},
 };
 
 // Switches that are one letter exactly.
@@ -201,27 +221,26 @@ bool TextAfterQuote(const std::string& Token) {
   return close != std::string::npos && close + 1 < Token.size();
 }
 
+// A flag exactly, or one of a value switch's forms with nothing after its closing quote.
+bool KnownSwitch(const std::string& Token) {
+  if (Token.empty() || TextAfterQuote(Token)) return false;
+  const auto flag = [&](const TFlagSwitch& Flag) { return Token == Flag.Token; };
+  const auto value = [&](const TValueSwitch& Value) { return Token.front() == Value.Letter && Value.Form(Token); };
+  return std::any_of(std::begin(FlagSwitches), std::end(FlagSwitches), flag) ||
+         std::any_of(std::begin(ValueSwitches), std::end(ValueSwitches), value);
+}
+
 // A switch the program does not know is not taken; a file switch among them still keeps the
 // histories out of the run, as any file switch does.
 void TakeToken(TParse& Parse, const std::string& Token) {
-  if (TextAfterQuote(Token)) {
+  if (!KnownSwitch(Token)) {
     Parse.FileNamed = Parse.FileNamed || Token.front() == 'F';
     return;
   }
   for (const TFlagSwitch& flag : FlagSwitches)
     if (Token == flag.Token) Parse.Record.*flag.Flag = true;
   for (const TValueSwitch& value : ValueSwitches)
-    if (Token.front() == value.Letter && Token.size() >= value.MinSize) value.Take(Parse, Token);
-}
-
-// A value switch's letter with anything after it but text after its closing quote ("-T" alone
-// too, which sets nothing), or a flag exactly.
-bool KnownSwitch(const std::string& Token) {
-  if (Token.empty()) return false;
-  const auto flag = [&](const TFlagSwitch& Flag) { return Token == Flag.Token; };
-  const auto value = [&](const TValueSwitch& Value) { return Token.front() == Value.Letter && !TextAfterQuote(Token); };
-  return std::any_of(std::begin(FlagSwitches), std::end(FlagSwitches), flag) ||
-         std::any_of(std::begin(ValueSwitches), std::end(ValueSwitches), value);
+    if (Token.front() == value.Letter) value.Take(Parse, Token);
 }
 
 // "A", "A and B", "A, B and C".

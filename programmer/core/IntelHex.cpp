@@ -129,6 +129,8 @@ class ImageTarget {
     return joined;
   }
 
+  bool Within() const { return within_; }
+
   const char* Apply(const Record& record) {
     switch (record.Type()) {
       case RecData: return StoreData(record);
@@ -145,8 +147,10 @@ class ImageTarget {
     const std::uint64_t start = base_ + record.Address();
     const std::uint64_t last = start + count - 1;
     if (last > 0xFFFFFFFF) return HexAddressWraps;
-    if (last < image_.size()) std::copy_n(record.Data(), count, image_.begin() + static_cast<std::ptrdiff_t>(start));
+    const bool stored = last < image_.size();
+    if (stored) std::copy_n(record.Data(), count, image_.begin() + static_cast<std::ptrdiff_t>(start));
     if (last >= fit_) NoteBeyond({std::max(start, fit_), last});
+    within_ = within_ || (stored && start < fit_);
     return nullptr;
   }
 
@@ -173,6 +177,7 @@ class ImageTarget {
   std::uint64_t fit_;
   std::uint64_t base_ = 0;
   std::vector<HexSpan> beyond_;
+  bool within_ = false;
 };
 
 // Text that is no 8-bit text, told by its byte order mark, or without one by the NULs that
@@ -312,7 +317,7 @@ HexLoadResult LoadHex(const std::string& fileName, HexImageKind kind, std::span<
     return {};
   }
   std::copy(copy.begin(), copy.end(), image.begin());
-  const HexLoadResult loaded{true, !result.Beyond.empty()};
+  const HexLoadResult loaded{true, !result.Beyond.empty(), result.Within};
   if (known) known(loaded);
   if (loaded.Beyond)
     ShowWarningBox(nullptr, BeyondText(fileName, kind, std::min<std::uint64_t>(chipSize, image.size()), result.Beyond),
@@ -434,7 +439,10 @@ HexParseResult ParseHex(std::string_view Text, HexImageKind Kind, std::span<std:
   ui.SetGaugePosition(0);
   if (result.Ok && !anyRecord) result = {false, 0, HexNoRecords, {}};
   else if (result.Ok && !ended) result = {false, lines + 1, HexNoEndRecord, {}};
-  if (result.Ok) result.Beyond = target.Beyond();
+  if (result.Ok) {
+    result.Beyond = target.Beyond();
+    result.Within = target.Within();
+  }
   return result;
 }
 

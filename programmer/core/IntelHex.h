@@ -63,6 +63,7 @@ struct HexParseResult {
   // The data that lies at or beyond the size the parse was given, whether the image holds it
   // or it was dropped: its ranges in address order, each as long as the data runs unbroken.
   std::vector<HexSpan> Beyond{};
+  bool Within = false;  // some data lies below that size: the chip takes it
 };
 
 // Reasons a load fails with.
@@ -105,6 +106,7 @@ const char* HexFileAbsence(const std::string& FileName);
 struct HexLoadResult {
   bool Ok = false;
   bool Beyond = false;  // the file holds data the chip does not take (named in a box)
+  bool Within = false;  // the file holds data the chip takes
   explicit operator bool() const { return Ok; }
 };
 

@@ -82,8 +82,8 @@ void CALLBACK RunModalWork(HWND, UINT, UINT_PTR Id, DWORD) {
 void CloseSystemDialog() { PostMessageA(ShownSystemDialog(), WM_COMMAND, IDCANCEL, 0); }
 
 // Boxes that wait as a shown one does, the main window disabled and messages running, while
-// the test does its work: at the first box whose text holds Text. The rig's captured boxes
-// keep every box and answer it.
+// the test does its work: at the first box whose text or caption holds Text. The rig's captured
+// boxes keep every box and answer it.
 class TWaitingBoxes final : public TMessageBoxes {
  public:
   TWaitingBoxes(std::string Text, std::function<void()> Meanwhile)
@@ -94,7 +94,8 @@ class TWaitingBoxes final : public TMessageBoxes {
 
   int Show(TBoxOwner Owner, const std::string& Text, const std::string& Caption, unsigned Flags) override {
     const int answer = previous_->Show(Owner, Text, Caption, Flags);
-    if (Text.find(text_) == std::string::npos || !meanwhile_) return answer;
+    const bool named = Text.find(text_) != std::string::npos || Caption.find(text_) != std::string::npos;
+    if (!named || !meanwhile_) return answer;
     EnableWindow(Form_MAIN->Handle(), FALSE);
     std::exchange(meanwhile_, nullptr)();
     Application->ProcessMessages();
@@ -960,7 +961,7 @@ TEST_P(ClosedRunTest, LeavesTheStepsUndoneAndSaysSo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Closes, ClosedRunTest,
-                         testing::Values(TClosedRun{"WhileTheParsersBoxWaits", "-CABC -TON -V -Q", "Invalid clock", 2},
+                         testing::Values(TClosedRun{"WhileTheParsersBoxWaits", "-C0 -TON -V -Q", "Invalid clock", 2},
                                          TClosedRun{"WhileTheLoadsBoxWaits", "-TON -V -W -Q", "lies beyond", 34,
                                                     2 * CodeSize},
                                          TClosedRun{"BetweenTwoSteps", "-TON -V -Q", nullptr, 2},
@@ -1023,7 +1024,7 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(
             TSessionEndCase{"UnknownSwitch", "-X -TON -W -Q", "Unknown switch", 2},
             TSessionEndCase{"UnknownChip", "-PKV999 -TON -W -Q", "Unknown MCU", 2},
-            TSessionEndCase{"BadClock", "-CABC -TON -W -Q", "Invalid clock", 2},
+            TSessionEndCase{"BadClock", "-C0 -TON -W -Q", "Invalid clock", 2},
             // The Write dropped with the missing file (1), the other file never loaded (2).
             TSessionEndCase{"MissingFile", "-FD\"C:\\NONE\\GONE.IHEX\" -TON -W -Q", "File not found", 3},
             TSessionEndCase{"FilePutBack", "-TON -W -Q", "IMAGE.HEX", 2, TSessionEndCase::TFile::LeftAsCopy},
@@ -1042,10 +1043,107 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(info.param).Name) + (std::get<1>(info.param) ? "HandedOver" : "OwnLine");
     });
 
+// A close or the session's end while the box of a step whose work is over waits (a Verify's
+// differences, an operation's time, or what it says in place of its time): the step has ended
+// with what it found, whichever ends the run, and a Write's file is in the chip.
+struct TFinishedStepCase {
+  const char* Name;
+  const char* Switches;  // after the file's, which differs from the chip
+  const char* BoxText;
+  int Status;
+  bool Written = false;  // the chip holds the file
+  bool Plugged = true;
+};
+
+void PrintTo(const TFinishedStepCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class FinishedStepBoxTest : public AutomationTest,
+                            public testing::WithParamInterface<std::tuple<TFinishedStepCase, bool>> {};
+
+TEST_P(FinishedStepBoxTest, CountsTheStepAsEndedWhateverEndsTheRunThere) {
+  const auto& [c, session] = GetParam();
+  const std::string file = HexFile("image.hex", 3);
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+  if (!c.Plugged) Rig.Link.Driver.Unplug(ProgrammerPath);
+  std::optional<int> status;
+  TWaitingBoxes waiting(c.BoxText, [&] {
+    if (!session) {
+      PostMessageA(Rig.Main->Handle(), WM_CLOSE, 0, 0);
+      return;
+    }
+    Rig.Main->SessionEnds = [&] { status = Rig.Main->Record.Failures().ExitStatus(); };
+    Rig.Main->Perform(WM_ENDSESSION, TRUE, 0);
+  });
+  SavedCommandLine = "\"C:\\Q.EXE\" -F\"" + file + "\" " + c.Switches;
+  Rig.Start();
+  Rig.Pump();
+  if (!session) status = Rig.Main->Record.Failures().ExitStatus();
+  EXPECT_EQ(status, std::optional<int>(c.Status)) << testing::PrintToString(Rig.Link.Boxes.Texts());
+  EXPECT_EQ(ChipCode(), c.Written ? Image(3) : std::vector<std::uint8_t>(CodeSize, 0x5A));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, FinishedStepBoxTest,
+    testing::Combine(testing::Values(TFinishedStepCase{"TheVerifysDifferences", "-V -Q", "Differences found", 4},
+                                     TFinishedStepCase{"TheVerifysTime", "-TON -V -Q", "Verify Time", 4},
+                                     TFinishedStepCase{"TheReadsTime", "-TON -R -Q", "Read Time", 0},
+                                     TFinishedStepCase{"TheWritesTime", "-TON -W -Q", "Write Time", 0, true},
+                                     TFinishedStepCase{"AWriteThatNeverReachedTheChip", "-TON -W -Q",
+                                                       "Write not performed.", 2, false, false}),
+                     testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).Name) + (std::get<1>(info.param) ? "SessionEnds" : "Closed");
+    });
+
+// A line's Write whose files, all read, hold no data the chip takes would only erase it: it is
+// not performed, as a Write with no file to load (1), and says so after the reader's boxes; a
+// file that gives the chip something is written. The chip is the KV320, which has no DATA.
+TEST_F(AutomationTest, AWriteWhoseFilesGiveTheChipNothingLeavesItAlone) {
+  Rig.StoreInteger("Auto HEX Reload", 0);
+  Rig.Start();
+  const std::string data = UpperCase(Dir.File("data.hex"));
+  hextest::WriteFile(data, FormatDataHex(std::vector<std::uint8_t>(16, 0x42)));
+  const std::string empty = UpperCase(Dir.File("empty.hex"));
+  hextest::WriteFile(empty, ":00000001FF\r\n");
+  const std::string above = UpperCase(Dir.File("above.hex"));
+  hextest::WriteFile(above, ":020800000102F3\r\n:00000001FF\r\n");
+  const std::string good = HexFile("good.hex", 3);
+  constexpr int Beyond = static_cast<int>(TRunFailure::DataBeyondChip);
+  constexpr int NoFile = static_cast<int>(TRunFailure::FileNotLoaded);
+  const struct {
+    const char* Name;
+    std::string Line;
+    int Status;
+    bool Written;
+  } cases[] = {
+      {"a DATA file for a chip without DATA", "-FD\"" + data + "\" -W", NoFile + Beyond, false},
+      {"a file of no data", "-F\"" + empty + "\" -W", NoFile, false},
+      {"a file all beyond the chip", "-F\"" + above + "\" -W", NoFile + Beyond, false},
+      {"both", "-F\"" + above + "\" -FD\"" + data + "\" -W", NoFile + Beyond, false},
+      {"a DATA file beside a CODE file the chip takes", "-F\"" + good + "\" -FD\"" + data + "\" -W", Beyond, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+    Rig.Link.Boxes.Shown.clear();
+    Rig.Main->Record = {};
+    Rig.Main->TakeCommandLine("Q.EXE " + c.Line);
+    PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
+    Rig.Pump();
+    const std::vector<std::string> texts = Rig.Link.Boxes.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), NothingToWriteText), c.Written ? 0 : 1)
+        << testing::PrintToString(texts);
+    EXPECT_TRUE(c.Written || (!texts.empty() && texts.back() == NothingToWriteText))
+        << "told last: " << testing::PrintToString(texts);
+    EXPECT_EQ(ChipCode(), c.Written ? Image(3) : std::vector<std::uint8_t>(CodeSize, 0x5A));
+    EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), c.Status);
+  }
+}
+
 // The session ends while the Verify's differences box waits, with a line handed over meanwhile
 // waiting for the run's end: the system ends the program there, and the status holds the
-// differences and the work that never ran (the Verify did not end, the Erase never ran). The
-// handed-over Erase, which a quit would otherwise let run, never runs.
+// differences the Verify found and the work that never ran (the Erase). The handed-over Erase,
+// which a quit would otherwise let run, never runs.
 TEST_F(AutomationTest, TheSessionEndingWhileTheVerifysBoxWaitsEndsTheRunThere) {
   PrepareHandOver();
   std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
@@ -1130,7 +1228,7 @@ TEST_F(AutomationTest, ALineHandedOverDuringAnotherLinesRunWaitsForItsEnd) {
     Rig.Link.Driver.OnReplyCall = [&] {
       if (!std::exchange(handedOver, true)) HandOver(second);
     };
-    HandOver("\"C:\\Q.EXE\" -CABC -F\"" + file + "\" -V -W" + (whileTaken ? " -Q" : ""));
+    HandOver("\"C:\\Q.EXE\" -C0 -F\"" + file + "\" -V -W" + (whileTaken ? " -Q" : ""));
     Rig.Pump();
     Rig.Link.Driver.OnReplyCall = nullptr;
     const std::vector<std::string> texts = Rig.Link.Boxes.Texts();
@@ -1199,6 +1297,6 @@ TEST_P(WaitingLineTest, StillWaitingWhenTheWindowClosesCountsAsNotRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Closes, WaitingLineTest,
-    testing::Values(TWaitingLineCase{"BesideAnOwnLineClosedInItsReadingsBox", "-CABC", "Invalid clock"},
+    testing::Values(TWaitingLineCase{"BesideAnOwnLineClosedInItsReadingsBox", "-C0", "Invalid clock"},
                     TWaitingLineCase{"BesideAnOwnLineThatDidAllItAsked", "-F%F -V", VerifySuccessText}),
     [](const auto& info) { return std::string(info.param.Name); });

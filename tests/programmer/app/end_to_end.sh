@@ -41,11 +41,12 @@
 #  12. a chip not in the list, and -P with the chip's name after a blank: told, nothing written
 #      into the chip shown, status 2;
 #  13. a 4096-byte file into the 2048-byte KV320: its first half written, the rest told, status
-#      32; -FD for the KV320, which has no DATA: told, status 32;
-#  14. -CABC, -C0, -C"-5" and -C"": each told in a box, the good file written at the clock the
-#      window shows, status 0;
+#      32; -FD for the KV320, which has no DATA: told, the Write not performed (the file gives
+#      the chip nothing), the chip as it was, status 1 + 32;
+#  14. -C0, -C4294967296, -C"-5" and -C"": each told in a box, the good file written at the
+#      clock the window shows, status 0;
 #  15. the window closed before the steps asked for ran: by a WM_CLOSE while the box about a
-#      clock that is no number waits, by the title bar's X and by Alt+F4 as that box is
+#      clock no divider can use waits, by the title bar's X and by Alt+F4 as that box is
 #      answered, and by a WM_CLOSE and the X at the box of a file partly beyond the chip: the
 #      box shows once, nothing is verified or written, status 2 and 2 + 32; and closed while
 #      that file's Verify tells its differences: the Write never runs, status 2 + 4 + 32;
@@ -65,13 +66,17 @@
 #      session's end, -F with another file and -W -Q, -V -Q, -W, -E -Q: nothing verified,
 #      written or erased, status 2; the session's end while the Verify's differences box waits:
 #      the Write never runs, 2 + 4; the session's end while the box about an unknown switch, an
-#      unknown chip or a clock that is no number waits: nothing written, status 2; closed the
+#      unknown chip or a clock no divider can use waits: nothing written, status 2; closed the
 #      moment it shows with no switch, -Q or a chip alone: the history's file, which no step
 #      uses, is no failure, status 0;
 #  19. switches the program does not know (-X, -VV and -WQ before the quit, -QUIT after it, text
 #      after a file switch's closing quote): told in one box, nothing written or erased, the run
-#      ends by itself, status 2; and a word after a blank (E, W, PKV350, before and after the
-#      switches) on lines that would otherwise succeed: the same, the socket's files byte for byte;
+#      ends by itself, status 2; a switch joined to another (-TONQ, -TOFFQ, -C12000000Q, -FW and
+#      -FX before a file's name): the same; a WM_CLOSE or the session's end while a finished
+#      step's own box waits (a Verify's differences, the Read's and the Write's time): the step
+#      counts as done, status 4, 0 and 0, the Write's file in the chip; and a word after a blank
+#      (E, W, PKV350, before and after the switches) on lines that would otherwise succeed: the
+#      same as an unknown switch, the socket's files byte for byte;
 #      with a KV330 in the socket and the window on the KV320, the question about the other chip
 #      answered by Enter, Escape, its X, Alt+F4 and Space: No, nothing written, status 2; Yes
 #      chosen (Tab to it, then Space) writes the file, status 0;
@@ -468,9 +473,14 @@ automation() {  # source...
     return 1
   srec_cmp "$big" -intel -crop 0 0x800 "$blank" -binary -crop 0 0x800 >/dev/null ||
     { echo "  FAILED: the file's first 2048 bytes were not written"; return 1; }
-  drive "no DATA: " "$blank" "which has no DATA" 32 -- "$(winpath "$sim")" "-FD\"$good\"" -W -Q || return 1
+  # The chip holds the big file's first half now: a Write of nothing must not erase it.
+  keep_socket "$blank"
+  drive "no DATA: " "$blank" "Write not performed: the HEX files hold no data for this chip." 33 -- \
+    "$(winpath "$sim")" "-FD\"$good\"" -W -Q || return 1
+  grep -q 'which has no DATA' <<<"$REPLY" || { echo "  FAILED: the data beyond the chip was not told"; return 1; }
+  socket_kept "$blank" || { echo "  FAILED: the chip changed"; return 1; }
   echo "== clocks that are no frequency: told, the run goes at the clock the window shows"
-  for clock in ABC 0 '"-5"' '""'; do
+  for clock in 0 4294967296 '"-5"' '""'; do
     import_key "$dir/good.reg" || return 1
     rm -f "$blank" "$blank".*
     drive "-C$clock: " "$blank" "the run goes on at the clock the window shows" 0 -- "$(winpath "$sim")" \
@@ -481,9 +491,9 @@ automation() {  # source...
   done
   echo "== the window closed before the steps asked for ran"
   local way
-  for line in "clock: |2|Invalid clock specified!|message|-CABC -F\"$good\"" \
-    "clock X: |2|Invalid clock specified!|x|-CABC -F\"$good\"" \
-    "clock Alt+F4: |2|Invalid clock specified!|alt-f4|-CABC -F\"$good\"" \
+  for line in "clock: |2|Invalid clock specified!|message|-C0 -F\"$good\"" \
+    "clock X: |2|Invalid clock specified!|x|-C0 -F\"$good\"" \
+    "clock Alt+F4: |2|Invalid clock specified!|alt-f4|-C0 -F\"$good\"" \
     "partly:|34|it is not programmed|message|-F\"$(winpath "$big")\"" \
     "partly X:|34|it is not programmed|x|-F\"$(winpath "$big")\""; do
     IFS='|' read -r label status expected way switches <<<"$line"
@@ -570,7 +580,7 @@ lines() {  # source...
     -- "$(winpath "$sim")" "$named" -TON -V -W -Q || return 1
   socket_kept "$flash" .good || { echo "  FAILED: the chip changed"; return 1; }
   echo "== the session's end while the box of what a line cannot do waits"
-  for line in "Unknown switch|-X" "Unknown MCU|-PKV999" "Invalid clock|-CABC"; do
+  for line in "Unknown switch|-X" "Unknown MCU|-PKV999" "Invalid clock|-C0"; do
     IFS='|' read -r box switches <<<"$line"
     good_again "$dir" || return 1
     drive "$switches: " "$flash" "the session ends" 2 --close-at "$box" --close-by session -- "$(winpath "$sim")" \
@@ -594,6 +604,36 @@ lines() {  # source...
     [ "$(grep -c 'box: ' <<<"$REPLY")" -eq 1 ] || { echo "  FAILED: not one box"; return 1; }
     nothing_verified_or_written || return 1
     socket_kept "$flash" .good || { echo "  FAILED: the chip changed"; return 1; }
+  done
+  echo "== a switch joined to another: told, never taken with the other lost in its value"
+  # %FW, %FX: the other file named after -FW and -FX, which are no file switches.
+  local fw="-FW\"$(winpath "$other")\"" fx="-FX\"$(winpath "$other")\"" joined
+  for switches in "-TONQ -R -Q" "-R -TOFFQ -Q" "-Q %FW" "-R -C12000000Q -Q" "%FX -W -Q"; do
+    good_again "$dir" || return 1
+    joined=${switches//%FW/$fw}
+    # shellcheck disable=SC2086 # the switches are separate arguments
+    drive "$switches: " "$flash" "Unknown switch specified!" 2 -- "$(winpath "$sim")" ${joined//%FX/$fx} -TON || return 1
+    [ "$(grep -c 'box: ' <<<"$REPLY")" -eq 1 ] || { echo "  FAILED: not one box"; return 1; }
+    if grep -qE 'Read Time' <<<"$REPLY" || ! nothing_verified_or_written; then
+      echo "  FAILED: a step ran beside the switch not known"
+      return 1
+    fi
+    socket_kept "$flash" .good || { echo "  FAILED: the chip changed"; return 1; }
+  done
+  echo "== closed, or the session's end, while a finished step's own box waits: the step is done"
+  for way in session message; do
+    good_again "$dir" || return 1
+    drive "$way at the differences: " "$flash" "Differences found" 4 --close-at "Differences found" --close-by "$way" \
+      -- "$(winpath "$sim")" "$named" -V -Q || return 1
+    socket_kept "$flash" .good || { echo "  FAILED: the chip changed"; return 1; }
+    good_again "$dir" || return 1
+    drive "$way at the Read's time: " "$flash" "Read Time" 0 --close-at "Read Time" --close-by "$way" \
+      -- "$(winpath "$sim")" -TON -R -Q || return 1
+    good_again "$dir" || return 1
+    drive "$way at the Write's time: " "$flash" "Write Time" 0 --close-at "Write Time" --close-by "$way" \
+      -- "$(winpath "$sim")" "$named" -TON -W -Q || return 1
+    srec_cmp "$other" -intel -fill 0xFF 0 $chip_size "$flash" -binary >/dev/null ||
+      { echo "  FAILED: the chip does not hold the file written"; return 1; }
   done
   echo "== a word after a blank, on lines that would otherwise succeed"
   # %G in a line's switches: -F and the good file's name, shown as "-F good".

@@ -3,6 +3,7 @@
 // controls, progress, abort and results, the buffer menu and the keys.
 #include "../core/hex_test_support.h"
 #include "About.h"
+#include "CODEdump.h"
 #include "FileInfo.h"
 #include "KVChipForm.h"
 #include "KsqGlowButton.h"
@@ -19,6 +20,7 @@
 #include "ZqAppIniStorage.h"
 #include "hang_bound.h"
 #include "main_rig.h"
+#include "system_input.h"
 
 #include <dbt.h>
 #include <gtest/gtest.h>
@@ -619,6 +621,146 @@ TEST_F(MainWindowTest, AltDDropsTheChipList) {
   EXPECT_TRUE(Rig.Main->ComboBox_MPU->DroppedDown());
   Rig.Main->ComboBox_MPU->SetDroppedDown(false);
 }
+
+namespace {
+
+// A chip the keys lead to from the KV320, what its form shows and the chip of its family put in
+// the socket, so that a Read asks and names the chip the form is for.
+struct TChosenChip {
+  const char* Name;
+  const char* FlashSize;
+  const char* EepromSize;
+  int CodeSize;
+  const char* Sibling;
+};
+// clang-format off
+constexpr TChosenChip ChosenChips[] = {
+    {"KV330", "2 K", "0 Bytes", 2048, "KV340"},
+    {"KV340", "2 K", "0 Bytes", 2048, "KV320"},
+    {"KV350", "4 K", "512 Bytes", 4096, "KV360"},
+    {"KV360", "8 K", "1024 Bytes", 8192, "KV350"},
+};
+// clang-format on
+
+const TChosenChip& ChosenChip(const std::string& Name) {
+  return *std::find_if(std::begin(ChosenChips), std::end(ChosenChips),
+                       [&](const TChosenChip& c) { return Name == c.Name; });
+}
+
+// How the list is dropped before the arrows, if it is.
+enum class TDrop { None, ClickOnItsButton, AltD, AltDown };
+
+struct TKeyChoice {
+  const char* Name;
+  TDrop Drop;
+  std::vector<WORD> Keys;  // tapped after the drop
+  bool Quickly;            // all queued at once, as a held key repeats; else each taken before the next
+  const char* Chip;        // the chip the list names after them
+};
+
+void PrintTo(const TKeyChoice& Choice, std::ostream* Out) { *Out << Choice.Name; }
+
+class ChipChoiceByKeysTest : public MainWindowTest, public testing::WithParamInterface<TKeyChoice> {
+ protected:
+  // The system has queued the input when SendInput returns; what a key does may post more.
+  void Settle() {
+    for (int round = 0; round < 10; ++round) {
+      Rig.Pump();
+      Sleep(10);
+    }
+  }
+  void Send(const std::vector<test_support::TKeyStroke>& Strokes) {
+    test_support::SendKeys(Strokes);
+    if (!GetParam().Quickly) Settle();
+  }
+  void Drop(TDrop How) {
+    TComboBox& list = *Rig.Main->ComboBox_MPU;
+    switch (How) {
+      case TDrop::None: break;
+      case TDrop::ClickOnItsButton: {
+        RECT box;
+        GetWindowRect(list.Handle(), &box);
+        test_support::ClickAt({box.right - 6, (box.top + box.bottom) / 2});
+        if (!GetParam().Quickly) Settle();
+        break;
+      }
+      case TDrop::AltD: Send(test_support::Chord({VK_MENU, 'D'})); break;
+      case TDrop::AltDown: Send(test_support::Chord({VK_MENU, VK_DOWN})); break;
+    }
+  }
+};
+
+}  // namespace
+
+// However the chip is chosen by keys, and however fast they come, the chip the list names is the
+// chip whose form, sizes, CODE view and question are in use: a choice that comes while the one
+// before it is put in place (its old form's close lets messages run) follows it.
+TEST_P(ChipChoiceByKeysTest, TheChipTheListNamesIsTheChipInUse) {
+  const TKeyChoice& c = GetParam();
+  Rig.Start();
+  TForm_MAIN& main = *Rig.Main;
+  SetForegroundWindow(main.Handle());
+  main.ComboBox_MPU->SetFocus();
+  ASSERT_EQ(main.ComboBox_MPU->ItemIndex(), 0);
+  int drops = 0;
+  main.ComboBox_MPU->OnDropDown = [&](TObject*) { ++drops; };
+  Drop(c.Drop);
+  for (const WORD key : c.Keys) Send(test_support::Taps({key}));
+  Settle();
+  EXPECT_EQ(drops, c.Drop == TDrop::None ? 0 : 1) << "the list dropped as the keys began";
+  main.ComboBox_MPU->SetDroppedDown(false);
+  Settle();
+
+  const TChosenChip& chip = ChosenChip(c.Chip);
+  EXPECT_EQ(main.ComboBox_MPU->Text(), chip.Name);
+  EXPECT_EQ(Rig.StatusPanel(0), std::string(" Device: ") + chip.Name);
+  auto* form = dynamic_cast<TKVChipForm*>(CurrentChipForm);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Caption(), chip.Name);
+  EXPECT_EQ(form->Label_ProgMemSize->Caption(), chip.FlashSize);
+  EXPECT_EQ(form->Label_EEPROMSize->Caption(), chip.EepromSize);
+  EXPECT_EQ(form->GetCodeSize(), chip.CodeSize);
+  TMainRig::Click(main.SpeedButton_CODE);
+  EXPECT_EQ(Form_CODE->Size, chip.CodeSize) << "the CODE view's size";
+  TMainRig::Click(main.SpeedButton_CODE);
+
+  Rig.Programmer().Firmware.Chip = MakeSimChip(chip.Sibling);
+  Rig.Link.Boxes.Shown.clear();
+  TMainRig::Click(main.SpeedButton_RD);
+  EXPECT_EQ(Rig.Link.Boxes.Texts(),
+            std::vector<std::string>{std::string("- Chip detected: ") + chip.Sibling +
+                                     "\r\n- Chip selected: " + chip.Name + "\r\n\r\nContinue anyway ?"});
+}
+
+// From the KV320, the first in the list.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ChipChoiceByKeysTest,
+    testing::Values(
+        TKeyChoice{"ClickThreeDownsEnterQuickly",
+                   TDrop::ClickOnItsButton,
+                   {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+                   true,
+                   "KV350"},
+        TKeyChoice{"ClickThreeDownsEnterSlowly",
+                   TDrop::ClickOnItsButton,
+                   {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+                   false,
+                   "KV350"},
+        TKeyChoice{
+            "AltDFourDownsEnterQuickly", TDrop::AltD, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, true, "KV360"},
+        TKeyChoice{
+            "AltDFourDownsEnterSlowly", TDrop::AltD, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, false, "KV360"},
+        TKeyChoice{"AltDownTwoDownsEnterQuickly", TDrop::AltDown, {VK_DOWN, VK_DOWN, VK_RETURN}, true, "KV340"},
+        TKeyChoice{"ClosedListThreeDownsQuickly", TDrop::None, {VK_DOWN, VK_DOWN, VK_DOWN}, true, "KV350"},
+        TKeyChoice{"ClosedListThreeDownsSlowly", TDrop::None, {VK_DOWN, VK_DOWN, VK_DOWN}, false, "KV350"},
+        TKeyChoice{"ClosedListFiveDownsOneUpQuickly",
+                   TDrop::None,
+                   {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_UP},
+                   true,
+                   "KV360"},
+        TKeyChoice{"ClosedListALetterThriceSlowly", TDrop::None, {'K', 'K', 'K'}, false, "KV350"},
+        TKeyChoice{"ClosedListALetterThriceQuickly", TDrop::None, {'K', 'K', 'K'}, true, "KV350"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(MainWindowTest, ShowDevicesShowsTheProgrammerDialog) {
   Rig.Start();
