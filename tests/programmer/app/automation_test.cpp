@@ -1263,11 +1263,14 @@ TEST_F(AutomationTest, AQuitWaitsForTheLinesHandedOverBeforeIt) {
 // A line handed over that has not run when the window closes counts as not run: beside an own
 // line closed in its reading's box, which counts as not run itself, and beside one that did
 // everything it asked (its Verify found no differences), where only the waiting line makes the
-// status.
+// status. So does one of words only, which would have told them as no switches; one that holds
+// nothing after the program's path only brings the program to the front.
 struct TWaitingLineCase {
   const char* Name;
   const char* OwnSwitches;  // "%F": a file the chip holds, in quotes
   const char* ClosedAt;     // part of the text of the box during which the line is handed over
+  const char* Handed = "\"C:\\Q.EXE\" -E";
+  int Status = static_cast<int>(TRunFailure::OperationNotDone);
 };
 
 void PrintTo(const TWaitingLineCase& Case, std::ostream* Out) { *Out << Case.Name; }
@@ -1283,20 +1286,22 @@ TEST_P(WaitingLineTest, StillWaitingWhenTheWindowClosesCountsAsNotRun) {
   for (const char* off : {"Verify ALL", "Verify LOCK", "Verify FUSE"}) Rig.StoreInteger(off, 0);  // CODE and DATA
   SavedCommandLine = "\"C:\\Q.EXE\" " + WithFile(c.OwnSwitches, "\"" + file + "\"");
   TWaitingBoxes waiting(c.ClosedAt, [&] {
-    HandOver("\"C:\\Q.EXE\" -E");
+    HandOver(c.Handed);
     Application->ProcessMessages();
     PostMessageA(Rig.Main->Handle(), WM_CLOSE, 0, 0);
   });
   Rig.Start();
   Rig.Pump();
-  EXPECT_EQ(ReceivedCommandLine, "\"C:\\Q.EXE\" -E") << "taken while the box waited";
+  EXPECT_EQ(ReceivedCommandLine, c.Handed) << "taken while the box waited";
   EXPECT_EQ(ChipCode(), image) << "not erased";
   EXPECT_FALSE(Rig.Main->Visible());
-  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::OperationNotDone));
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), c.Status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Closes, WaitingLineTest,
     testing::Values(TWaitingLineCase{"BesideAnOwnLineClosedInItsReadingsBox", "-C0", "Invalid clock"},
-                    TWaitingLineCase{"BesideAnOwnLineThatDidAllItAsked", "-F%F -V", VerifySuccessText}),
+                    TWaitingLineCase{"BesideAnOwnLineThatDidAllItAsked", "-F%F -V", VerifySuccessText},
+                    TWaitingLineCase{"OfWordsOnly", "-F%F -V", VerifySuccessText, "\"C:\\Q.EXE\" E W"},
+                    TWaitingLineCase{"OfNothingButTheProgram", "-F%F -V", VerifySuccessText, "\"C:\\Q.EXE\"", 0}),
     [](const auto& info) { return std::string(info.param.Name); });

@@ -13,7 +13,8 @@
 // program still runs (it writes its last files), printing each one's exit status ("later exit
 // N: COMMAND"); it may hold the first box whose text holds a given text open until every later
 // start has ended, the later starts then timed from that box's showing; and it closes the main
-// window once a box whose text holds a given text shows, or the moment the main window shows:
+// window once a box whose caption or text holds a given text shows ("Read Time", a time box's
+// caption, as well as "Differences found"), or the moment the main window shows:
 // by a WM_CLOSE posted (while a box waits: the default), or as a user does once the box is
 // answered, by the title bar's X (its SC_CLOSE) or by Alt+F4 (the key the window gets), each
 // arriving before whatever the program does after the box; or by the session's end, as the
@@ -455,7 +456,7 @@ int main(int argc, char** argv) {
         const std::string caption = TextOf(window), said = OneLine(TextOf(text));
         std::printf("box: %s: %s\n", caption.c_str(), said.c_str());
         if (!options.SaveFile.empty() && caption == options.After) save.Due = true;
-        if (!options.CloseAt.empty() && said.find(options.CloseAt) != std::string::npos) {
+        if (!options.CloseAt.empty() && (caption + ": " + said).find(options.CloseAt) != std::string::npos) {
           closeAfterAnswer = closeWay->AfterAnswer;
           std::printf("closing the main window (%s) %s\n", closeWay->Name,
                       closeAfterAnswer ? "once the box is answered" : "while the box waits");
