@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -742,6 +743,140 @@ TEST_F(WholeFiles, TheCopyOfASaveThatRunsIsLeftAlone) {
   EXPECT_EQ(bytes, "theirs");
   EXPECT_EQ(notices.Told.size(), 1u);
   EXPECT_EQ(Entries(), std::vector<std::string>{"OLD"});
+}
+
+// Another system's program that holds copies by the names given, in the test's folder: a Linux
+// program, which Wine starts too, so a save under Wine meets it as it meets a program of
+// another Wine server (each server gives its first program the id 32, and checks no sharing
+// with another server's programs). Each file it makes with bytes of its own and locks whole,
+// as the Wine server keeps a Windows program's lock: a record lock on the file. It holds them
+// until let go, and tells through a mark beside the folder that it holds them, and when it
+// has let go.
+class OtherSystemsCopies {
+ public:
+  OtherSystemsCopies(const fs::path& folder, const std::vector<std::string>& names)
+      : mark_(folder.string() + ".held"), go_(folder.string() + ".go") {
+    fs::remove(mark_);
+    fs::remove(go_);
+    const std::string marks = folder.filename().string();
+    // Waits a bounded while to be let go: a test that failed on the way does not leave it.
+    const std::string code =
+        "import fcntl, os, sys, time\n"
+        "held = [open(n, 'xb') for n in sys.argv[1:]]\n"
+        "for f in held: f.write(b'theirs'); f.flush(); fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB)\n"
+        "open('../" +
+        marks +
+        ".held', 'w').close()\n"
+        "any(os.path.exists('../" +
+        marks +
+        ".go') or time.sleep(0.05) for _ in range(2400))\n"
+        "for f in held: f.close()\n"
+        "os.remove('../" +
+        marks + ".held')\n";
+#ifdef _WIN32
+    std::string line = "/usr/bin/python3 -c \"" + code + "\"";
+    for (const std::string& name : names) line += " " + name;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    // Wine starts a Linux program as one of its own, with a handle that tells nothing of it.
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.string().c_str(), &si, &pi))
+      return;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    started_ = true;
+#else
+    const pid_t child = fork();
+    if (child == 0) {
+      std::vector<std::string> words = {"python3", "-c", code};
+      words.insert(words.end(), names.begin(), names.end());
+      std::vector<char*> argv;
+      for (std::string& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      if (chdir(folder.c_str()) == 0) execv("/usr/bin/python3", argv.data());
+      _exit(127);
+    }
+    child_ = child;
+    started_ = child > 0;
+#endif
+  }
+  ~OtherSystemsCopies() { LetGo(); }
+  OtherSystemsCopies(const OtherSystemsCopies&) = delete;
+  OtherSystemsCopies& operator=(const OtherSystemsCopies&) = delete;
+
+  // Holds every file, locked.
+  bool Holding() const {
+    return started_ && Until([&] { return fs::exists(mark_); });
+  }
+  // Has let go of them and ended.
+  void LetGo() {
+    if (!started_) return;
+    std::ofstream(go_).put('!');
+    Until([&] { return !fs::exists(mark_); });
+#ifndef _WIN32
+    waitpid(child_, nullptr, 0);
+#endif
+    fs::remove(go_);
+    started_ = false;
+  }
+
+ private:
+  // Within the signals' bound.
+  static bool Until(const std::function<bool()>& done) {
+    for (int k = 0; k < kSignalSeconds * 20; ++k) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  fs::path mark_, go_;
+  bool started_ = false;
+#ifndef _WIN32
+  pid_t child_ = -1;
+#endif
+};
+
+// Another program holds, locked and with bytes of its own, a name this save's copy would take:
+// a program with the same id (another Wine server's first program, as this one may be). The
+// save never opens its file: it keeps its name and its bytes, and the save takes the next name
+// of its own, or, where every one is held, stops before it writes anything and says so. The
+// file holds the old bytes or the new ones, whole; nothing else is left beside it.
+TEST_F(WholeFiles, ASaveLeavesTheCopyAnotherProgramHoldsUnderItsNameWhole) {
+  const std::string copy = "OLD.~" + std::to_string(test_support::OwnProcessId());
+  std::vector<std::string> everyName = {copy + ".saving"};
+  for (int n = 2; n <= 100; ++n) everyName.push_back(copy + "." + std::to_string(n) + ".saving");
+  struct Case {
+    const char* What;
+    std::vector<std::string> Held;
+    TFileWrite Stage;
+    const char* Named;  // in the reason; empty: none
+  };
+  const Case cases[] = {
+      {"its first copy's name, being written", {copy + ".saving"}, TFileWrite::Written, ""},
+      {"its first copy's name once complete", {copy + ".ready"}, TFileWrite::Written, ""},
+      {"every name of its copy", everyName, TFileWrite::NotCreated, "hold every name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TearDown();
+    SetUp();
+    Put(File("OLD"), std::string(1 << 20, 'o'));
+    OtherSystemsCopies other(folder, c.Held);
+    ASSERT_TRUE(other.Holding()) << "the other program holds nothing in " << kSignalSeconds << " s";
+    test_support::ToldLeftovers notices;
+    const std::string mine(1 << 21, 'm');
+    std::string reason;
+    EXPECT_EQ(TryReplaceWholeFile(File("OLD"), mine, reason), c.Stage);
+    EXPECT_NE(reason.find(c.Named), std::string::npos) << reason;
+    EXPECT_TRUE(Text(File("OLD")) == (c.Stage == TFileWrite::Written ? mine : std::string(1 << 20, 'o')))
+        << Text(File("OLD")).size() << " bytes";
+    std::vector<std::string> expected = c.Held;
+    expected.push_back("OLD");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
+    for (const std::string& held : c.Held) EXPECT_EQ(Text(File(held.c_str())), "theirs") << held;
+    EXPECT_TRUE(notices.Told.empty()) << notices.Told[0].Text;
+  }
 }
 
 #ifdef _WIN32
