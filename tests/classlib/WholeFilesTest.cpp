@@ -140,9 +140,15 @@ TEST_F(WholeFiles, EachStageThatStopsAReplacementLeavesTheOldFileWhole) {
 TEST_F(WholeFiles, ACopyOfASaveThatNoLongerRunsIsNeverLostWhateverProcessHasItsIdNow) {
   test_support::OtherProcess running;
   const std::string ended = std::to_string(test_support::EndedProcessId());
-  const std::vector<std::string> kept = {
-      "OLD.2024.tmp",   "OLD." + ended + ".tmp",      "OLD.tmp",     "OLD.~12x.ready",
-      "OLD.~abc.ready", "OTHER.~" + ended + ".ready", "OLD.~.ready", "OLD.~" + ended + ".ready.txt"};
+  const std::vector<std::string> kept = {"OLD.2024.tmp",
+                                         "OLD." + ended + ".tmp",
+                                         "OLD.tmp",
+                                         "OLD.~12x.ready",
+                                         "OLD.~12.x.ready",
+                                         "OLD.~abc.ready",
+                                         "OTHER.~" + ended + ".ready",
+                                         "OLD.~.ready",
+                                         "OLD.~" + ended + ".ready.txt"};
   enum Action { Save, Read, Look };
   struct Case {
     const char* What;
@@ -160,54 +166,56 @@ TEST_F(WholeFiles, ACopyOfASaveThatNoLongerRunsIsNeverLostWhateverProcessHasItsI
       {"a look where the name holds nothing", false, Look, TFileRead::Read, "whole", "is now in its place"},
       {"a save where the name holds nothing", false, Save, TFileRead::Read, "new", "It was missing"},
   };
-  // The id of a program that ended, and of one that runs but never saved this file.
+  // The id of a program that ended, and of one that runs but never saved this file; the copy
+  // under the id's first name, or under a later one (another system's program held the first).
   for (const std::string& owner : {ended, std::to_string(running.Id())}) {
     const std::string keptCopy = "OLD.~" + owner + ".kept";
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.What) + ", id " + owner + (owner == ended ? " (ended)" : " (runs)"));
-      TearDown();
-      SetUp();
-      for (const std::string& name : kept) Put(File(name.c_str()), "kept");
-      Put(File(("OLD.~" + owner + ".saving").c_str()), std::string(1 << 20, 'h'));
-      Put(File(("OLD.~" + owner + ".ready").c_str()), "whole");
-      if (c.NameHoldsFile) Put(File("OLD"), "old");
+    for (const std::string& copy : {"OLD.~" + owner, "OLD.~" + owner + ".7"})
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.What) + ", " + copy + (owner == ended ? " (ended)" : " (runs)"));
+        TearDown();
+        SetUp();
+        for (const std::string& name : kept) Put(File(name.c_str()), "kept");
+        Put(File((copy + ".saving").c_str()), std::string(1 << 20, 'h'));
+        Put(File((copy + ".ready").c_str()), "whole");
+        if (c.NameHoldsFile) Put(File("OLD"), "old");
 
-      test_support::ToldLeftovers notices;
-      if (c.Act == Save) {
-        ReplaceWholeFile(File("OLD"), "new");
-      } else if (c.Act == Look) {
-        EXPECT_TRUE(WholeFileExists(File("OLD")));
-      } else {
-        std::string bytes, reason;
-        EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), c.Reading);
-        EXPECT_EQ(bytes, c.Left);
-        EXPECT_EQ(reason.empty(), c.Reading != TFileRead::Restored) << reason;
-      }
-      EXPECT_EQ(Text(File("OLD")), c.Left);
-      if (*c.Told == 0) {
-        EXPECT_TRUE(notices.Told.empty()) << notices.Told[0].Text;
-      } else {
-        ASSERT_EQ(notices.Told.size(), 1u);
-        EXPECT_EQ(notices.Told[0].Name, File("OLD"));
-        EXPECT_NE(notices.Told[0].Text.find("did not finish"), std::string::npos) << notices.Told[0].Text;
-        EXPECT_NE(notices.Told[0].Text.find(c.Told), std::string::npos) << notices.Told[0].Text;
+        test_support::ToldLeftovers notices;
         if (c.Act == Save) {
-          EXPECT_NE(notices.Told[0].Text.find("\"" + keptCopy + "\""), std::string::npos) << notices.Told[0].Text;
+          ReplaceWholeFile(File("OLD"), "new");
+        } else if (c.Act == Look) {
+          EXPECT_TRUE(WholeFileExists(File("OLD")));
+        } else {
+          std::string bytes, reason;
+          EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), c.Reading);
+          EXPECT_EQ(bytes, c.Left);
+          EXPECT_EQ(reason.empty(), c.Reading != TFileRead::Restored) << reason;
         }
+        EXPECT_EQ(Text(File("OLD")), c.Left);
+        if (*c.Told == 0) {
+          EXPECT_TRUE(notices.Told.empty()) << notices.Told[0].Text;
+        } else {
+          ASSERT_EQ(notices.Told.size(), 1u);
+          EXPECT_EQ(notices.Told[0].Name, File("OLD"));
+          EXPECT_NE(notices.Told[0].Text.find("did not finish"), std::string::npos) << notices.Told[0].Text;
+          EXPECT_NE(notices.Told[0].Text.find(c.Told), std::string::npos) << notices.Told[0].Text;
+          if (c.Act == Save) {
+            EXPECT_NE(notices.Told[0].Text.find("\"" + keptCopy + "\""), std::string::npos) << notices.Told[0].Text;
+          }
+        }
+        std::vector<std::string> expected = kept;
+        expected.push_back("OLD");
+        if (c.Act != Save && c.NameHoldsFile) {  // a reading of a file there settles nothing
+          expected.push_back(copy + ".saving");
+          expected.push_back(copy + ".ready");
+        }
+        if (c.Act == Save) {
+          expected.push_back(keptCopy);
+          EXPECT_EQ(Text(File(keptCopy.c_str())), "whole");
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Entries(), expected);
       }
-      std::vector<std::string> expected = kept;
-      expected.push_back("OLD");
-      if (c.Act != Save && c.NameHoldsFile) {  // a reading of a file there settles nothing
-        expected.push_back("OLD.~" + owner + ".saving");
-        expected.push_back("OLD.~" + owner + ".ready");
-      }
-      if (c.Act == Save) {
-        expected.push_back(keptCopy);
-        EXPECT_EQ(Text(File(keptCopy.c_str())), "whole");
-      }
-      std::sort(expected.begin(), expected.end());
-      EXPECT_EQ(Entries(), expected);
-    }
     // What a save kept beside the file stays through the saves and readings that follow.
     ReplaceWholeFile(File("OLD"), "next");
     std::string bytes, reason;
