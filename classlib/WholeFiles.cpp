@@ -36,6 +36,7 @@ constexpr const char* kKeptBesideFile =
     "A save that did not finish had left a complete new copy beside it, which may be newer than the file: it is kept "
     "there as \"%s\", where nothing writes over it";
 constexpr const char* kHeldOpen = "Another program holds the file open";
+constexpr const char* kNamesHeld = "Other programs' saves of it hold every name the copy could take";
 
 // What a failure says first names the stage that failed; the sentence after it says how.
 struct TStageText {
@@ -63,16 +64,23 @@ struct TCopySuffix {
   std::string_view Suffix;
 };
 constexpr TCopySuffix kCopySuffixes[] = {{TCopyState::Writing, ".saving"}, {TCopyState::Complete, ".ready"}};
+// What became of making a save's copy under one of its names: made and held, or the name taken
+// (by another program's copy, or by what is left of one), or failed for the system's reason.
+enum class TMade { Made, Taken, Failed };
 // Between the file's name and the writer's process id: no user names a file "x.~123.ready".
 constexpr std::string_view kCopyMark = ".~";
 // A complete copy a save kept beside the file rather than write over it; never removed here.
 constexpr std::string_view kKeptSuffix = ".kept";
 // How many such copies of one file and id may be kept, told apart by a number before ".kept".
 constexpr int kKeptNames = 100;
+// How many copies of one file one id's saves may write at once, each under its own name:
+// programs of several Wine servers may have the same id.
+constexpr int kCopyNames = 100;
 // A save holds a lock on this byte of its copy from the copy's creation to its move, and the
 // system lets it go with the program, however that ends: a copy nobody holds was left by a
 // save that no longer runs, whatever process has the id in its name now (Wine hands ids out
-// afresh in every session). Far beyond any file's end, the lock is in no reader's way.
+// afresh in every session). Whoever settles such a copy holds a shared lock on it meanwhile.
+// Far beyond any file's end, the lock is in no reader's way; a lock on the whole file meets it.
 constexpr uint64_t kHeldByte = uint64_t{1} << 62;
 
 // Whether finding where a link leads may make the file it names for a moment, where that file
@@ -99,13 +107,16 @@ uint32_t OwnProcessId() {
 #endif
 }
 
-// Beside the file, so every move stays within one folder; the process id keeps two programs
-// saving the same file apart.
-std::string CopyName(const std::string& target, TCopyState state) {
+// Beside the file, so every move stays within one folder: "<name>.~<id>.saving" and, where
+// another program's copy holds that name, "<name>.~<id>.<n>.saving" (2 <= n <= kCopyNames).
+// The id keeps apart the programs of one system; programs of several systems may share it
+// (each Wine server gives its first program the id 32), and the number keeps them apart.
+std::string CopyName(const std::string& target, int n, TCopyState state) {
   std::string_view suffix;
   for (const TCopySuffix& row : kCopySuffixes)
     if (row.State == state) suffix = row.Suffix;
-  return target + std::string(kCopyMark) + IntToStr(OwnProcessId()) + std::string(suffix);
+  const std::string number = n == 1 ? std::string() : "." + IntToStr(n);
+  return target + std::string(kCopyMark) + IntToStr(OwnProcessId()) + number + std::string(suffix);
 }
 
 struct TLeftover {
@@ -113,7 +124,19 @@ struct TLeftover {
   TCopyState State;
 };
 
-// The process and state of the entry "<base>.~<id><suffix>"; none for any other name.
+// The value of a run of at most ten digits; none for anything else, and for 0.
+std::optional<uint32_t> NumberOf(std::string_view digits) {
+  if (digits.empty() || digits.size() > 10) return std::nullopt;
+  uint64_t value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (value == 0 || value > INT32_MAX) return std::nullopt;
+  return static_cast<uint32_t>(value);
+}
+
+// The process and state of the entry "<base>.~<id>[.<n>]<suffix>"; none for any other name.
 std::optional<TLeftover> LeftoverOf(std::string_view entry, std::string_view base, bool sameCase) {
   const size_t start = base.size() + kCopyMark.size();
   if (entry.size() <= start || entry.substr(base.size(), kCopyMark.size()) != kCopyMark) return std::nullopt;
@@ -121,15 +144,11 @@ std::optional<TLeftover> LeftoverOf(std::string_view entry, std::string_view bas
   if (sameCase ? head != base : !SameText(head, base)) return std::nullopt;
   for (const TCopySuffix& row : kCopySuffixes) {
     if (!entry.ends_with(row.Suffix) || entry.size() < start + 1 + row.Suffix.size()) continue;
-    const std::string_view digits = entry.substr(start, entry.size() - start - row.Suffix.size());
-    if (digits.size() > 10) return std::nullopt;
-    uint64_t id = 0;
-    for (char c : digits) {
-      if (c < '0' || c > '9') return std::nullopt;
-      id = id * 10 + static_cast<uint64_t>(c - '0');
-    }
-    if (id == 0 || id > INT32_MAX) return std::nullopt;
-    return TLeftover{static_cast<uint32_t>(id), row.State};
+    const std::string_view numbers = entry.substr(start, entry.size() - start - row.Suffix.size());
+    const size_t dot = numbers.find('.');
+    const std::optional<uint32_t> id = NumberOf(numbers.substr(0, dot));
+    if (!id || (dot != std::string_view::npos && !NumberOf(numbers.substr(dot + 1)))) return std::nullopt;
+    return TLeftover{*id, row.State};
   }
   return std::nullopt;
 }
@@ -239,20 +258,48 @@ bool LockHeldByte(HANDLE file, DWORD kind) {
   return LockFileEx(file, kind | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
 }
 
-// Whether a save that runs holds the copy. One that cannot be opened (gone meanwhile, or
-// refused) or tested counts as held: it is left alone.
-bool CopyHeld(const std::string& copy) {
-  HANDLE file =
-      CreateFileA(copy.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return true;
-  const bool held = !LockHeldByte(file, 0);
-  if (!held) {
-    OVERLAPPED at = HeldByte();
-    UnlockFileEx(file, 0, 1, 0, &at);
-  }
-  CloseHandle(file);
-  return held;
+// Whether the name still leads to the file the handle holds: another program may have removed
+// it, and made another under its name, since it was opened.
+bool StillNamed(HANDLE file, const std::string& name) {
+  HANDLE named = CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION held{}, now{};
+  const bool same = GetFileInformationByHandle(file, &held) && GetFileInformationByHandle(named, &now) &&
+                    held.dwVolumeSerialNumber == now.dwVolumeSerialNumber &&
+                    held.nFileIndexHigh == now.nFileIndexHigh && held.nFileIndexLow == now.nFileIndexLow;
+  CloseHandle(named);
+  return same;
 }
+
+// A copy a save that no longer runs left, taken: its lock held (shared: two programs settling
+// at once never take each other for a save), and the name checked to be still its file, so
+// nothing else is renamed or removed by its name while this is held. Closed, the lock goes.
+class TTakenCopy {
+ public:
+  explicit TTakenCopy(const std::string& copy)
+      : file_(CreateFileA(copy.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                          nullptr)) {
+    if (file_ != INVALID_HANDLE_VALUE && !(LockHeldByte(file_, 0) && StillNamed(file_, copy)))
+      CloseHandle(std::exchange(file_, INVALID_HANDLE_VALUE));
+  }
+  TTakenCopy(TTakenCopy&& other) noexcept : file_(std::exchange(other.file_, INVALID_HANDLE_VALUE)) {}
+  TTakenCopy(const TTakenCopy&) = delete;
+  TTakenCopy& operator=(const TTakenCopy&) = delete;
+  TTakenCopy& operator=(TTakenCopy&& other) noexcept {
+    std::swap(file_, other.file_);
+    return *this;
+  }
+  ~TTakenCopy() {
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+  }
+  // Nobody else held it: one that could not be opened (gone meanwhile, or refused) or locked
+  // is left alone.
+  bool Taken() const { return file_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE file_;
+};
 
 // As many bytes as the file held when its size was asked: what another program appends
 // meanwhile is not read.
@@ -431,13 +478,23 @@ bool Examine(const std::string& target, TOldFile& old, std::string& reason) {
 // a killed program's is).
 class TCopyFile {
  public:
-  // Shared for reading (another program's test of the lock) and deletion (the save's own
-  // renames); another save's copy under this name refuses a writer.
-  bool Create(const std::string& name, const TOldFile&) {
-    file_ = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+  // Made new: a file by this name, another save's copy whose program runs in another Wine
+  // server (which checks no sharing with this one), or one a save left, is never opened, let
+  // alone cut. Shared for reading (others' tests of the lock) and deletion (the save's own
+  // renames). In the moment between its making and its lock another program may take it for a
+  // leftover: then it holds the lock, or has removed the file, and the name is given up.
+  TMade Create(const std::string& name, const TOldFile&) {
+    file_ = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
-    return file_ != INVALID_HANDLE_VALUE &&
-           TriedForASecond([this] { return LockHeldByte(file_, LOCKFILE_EXCLUSIVE_LOCK); });
+    if (file_ == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      if (NameTaken(name)) return TMade::Taken;  // a file, also one on its way out
+      SetLastError(code);
+      return TMade::Failed;
+    }
+    if (LockHeldByte(file_, LOCKFILE_EXCLUSIVE_LOCK) && StillNamed(file_, name)) return TMade::Made;
+    Close();
+    return TMade::Taken;
   }
   bool Write(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -571,16 +628,42 @@ struct flock HeldByte(short kind) {
   return at;
 }
 
-// Whether a save that runs holds the copy: its lock would keep out a shared one (as Windows
-// programs test it). One that cannot be opened (gone meanwhile) or tested counts as held.
-bool CopyHeld(const std::string& copy) {
-  const int file = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) return true;
-  struct flock at = HeldByte(F_RDLCK);
-  const bool held = ::fcntl(file, F_OFD_GETLK, &at) != 0 || at.l_type != F_UNLCK;
-  ::close(file);
-  return held;
+// Whether the name still leads to the file open as the descriptor: another program may have
+// removed it, and made another under its name, since it was opened.
+bool StillNamed(int file, const std::string& name) {
+  struct stat held {
+  }, now{};
+  return ::fstat(file, &held) == 0 && ::lstat(name.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
+         held.st_ino == now.st_ino;
 }
+
+// A copy a save that no longer runs left, taken: its lock held (shared: two programs settling
+// at once never take each other for a save; a Windows program's lock, which its Wine server
+// keeps as a record lock, meets it too), and the name checked to be still its file, so nothing
+// else is renamed or removed by its name while this is held. Closed, the lock goes.
+class TTakenCopy {
+ public:
+  explicit TTakenCopy(const std::string& copy) : file_(::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)) {
+    struct flock at = HeldByte(F_RDLCK);
+    if (file_ >= 0 && !(::fcntl(file_, F_OFD_SETLK, &at) == 0 && StillNamed(file_, copy)))
+      ::close(std::exchange(file_, -1));
+  }
+  TTakenCopy(TTakenCopy&& other) noexcept : file_(std::exchange(other.file_, -1)) {}
+  TTakenCopy(const TTakenCopy&) = delete;
+  TTakenCopy& operator=(const TTakenCopy&) = delete;
+  TTakenCopy& operator=(TTakenCopy&& other) noexcept {
+    std::swap(file_, other.file_);
+    return *this;
+  }
+  ~TTakenCopy() {
+    if (file_ >= 0) ::close(file_);
+  }
+  // Nobody else held it: one that could not be opened (gone meanwhile) or locked is left alone.
+  bool Taken() const { return file_ >= 0; }
+
+ private:
+  int file_;
+};
 
 // To its end, or until it proves larger than most: a file another program appends to faster
 // than it is read still ends the reading.
@@ -637,18 +720,29 @@ bool Examine(const std::string& target, TOldFile& old, std::string& reason) {
 
 // The copy being written, held from its creation to its move and closed on every way out (as a
 // killed program's is). It takes the old file's permission bits and, where the system lets this
-// program give them, its owner and group. Another save's copy under this name is left whole.
+// program give them, its owner and group.
 class TCopyFile {
  public:
-  bool Create(const std::string& name, const TOldFile& old) {
-    file_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (file_ < 0) return false;
+  // Made new: a file by this name, another save's copy or one a save left, is never opened. In
+  // the moment between its making and its lock another program may take it for a leftover:
+  // then it holds the lock, or has removed the file, and the name is given up.
+  TMade Create(const std::string& name, const TOldFile& old) {
+    file_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (file_ < 0) {
+      const int code = errno;
+      if (NameTaken(name)) return TMade::Taken;
+      errno = code;
+      return TMade::Failed;
+    }
     struct flock at = HeldByte(F_WRLCK);
-    if (::fcntl(file_, F_OFD_SETLK, &at) != 0 || ::ftruncate(file_, 0) != 0) return false;
-    if (!old.Exists) return true;
+    if (::fcntl(file_, F_OFD_SETLK, &at) != 0 || !StillNamed(file_, name)) {
+      Close();
+      return TMade::Taken;
+    }
+    if (!old.Exists) return TMade::Made;
     ::fchmod(file_, old.Status.st_mode & 07777);
     [[maybe_unused]] const int owned = ::fchown(file_, old.Status.st_uid, old.Status.st_gid);
-    return true;
+    return TMade::Made;
   }
   bool Write(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -715,23 +809,26 @@ std::string KeepBeside(const std::string& copy, const std::string& folder, const
 }
 
 // A complete copy of a save that no longer runs: its name in the folder, the id it carries and
-// when it was written.
+// when it was written, taken until it is settled.
 struct TDeadCopy {
   std::string Entry;
   uint32_t Owner;
   uint64_t WrittenAt;
+  TTakenCopy Taken;
 };
 
 // The copies unfinished saves of the file left beside it, of saves that no longer run (nobody
-// holds their copies): one still being written goes; the complete ones, newest first.
+// else holds their copies): one still being written goes; the complete ones, newest first.
 std::vector<TDeadCopy> DeadCopies(const std::string& folder, const std::string& base) {
   std::vector<TDeadCopy> complete;
   for (const std::string& entry : CopiesBeside(folder, base)) {
     const std::optional<TLeftover> leftover = LeftoverOf(entry, base, kSameCaseNames);
+    if (!leftover) continue;
     const std::string copy = folder + entry;
-    if (!leftover || CopyHeld(copy)) continue;
+    TTakenCopy taken(copy);
+    if (!taken.Taken()) continue;
     if (leftover->State == TCopyState::Writing) RemoveFile(copy);
-    else complete.push_back({entry, leftover->Owner, WrittenAt(copy)});
+    else complete.push_back({entry, leftover->Owner, WrittenAt(copy), std::move(taken)});
   }
   std::stable_sort(complete.begin(), complete.end(),
                    [](const TDeadCopy& a, const TDeadCopy& b) { return a.WrittenAt > b.WrittenAt; });
@@ -774,14 +871,38 @@ bool Restore(const std::string& name) {
   return FinalTarget(name, target, TLinkLook::MakeNothing) && SettleLeftovers(target, name, TSettler::Reader);
 }
 
-// Creates the copy and writes it whole and flushed, still held; the stage that failed, else
-// Written.
-TFileWrite WriteCopy(TCopyFile& file, const std::string& copy, std::string_view bytes, const TOldFile& old,
-                     std::string& reason) {
-  if (!file.Create(copy, old)) {
-    reason = LastReason();
-    return TFileWrite::NotCreated;
+// The names of a save's copy while it is written and once complete.
+struct TCopyNames {
+  std::string Writing, Complete;
+};
+
+// Makes the save's copy, held, under the first of its names that no other copy holds, with the
+// name it will take once complete free too: a copy by that name is another program's, which
+// made it under this one before. NotCreated, with the reason, where none can be made.
+TFileWrite CreateCopy(TCopyFile& file, const std::string& target, const TOldFile& old, TCopyNames& names,
+                      std::string& reason) {
+  for (int n = 1; n <= kCopyNames; ++n) {
+    names = {CopyName(target, n, TCopyState::Writing), CopyName(target, n, TCopyState::Complete)};
+    const TMade made = file.Create(names.Writing, old);
+    if (made == TMade::Failed) {
+      reason = LastReason();
+      return TFileWrite::NotCreated;
+    }
+    if (made == TMade::Taken) continue;
+    if (!NameTaken(names.Complete)) return TFileWrite::Written;
+    RemoveFile(names.Writing);
+    file.Close();
   }
+  reason = kNamesHeld;
+  return TFileWrite::NotCreated;
+}
+
+// Creates the copy and writes it whole and flushed, still held; the stage that failed, else
+// Written. A copy this save did not create is another's (or nobody's) and stays.
+TFileWrite WriteCopy(TCopyFile& file, const std::string& target, TCopyNames& names, std::string_view bytes,
+                     const TOldFile& old, std::string& reason) {
+  const TFileWrite created = CreateCopy(file, target, old, names, reason);
+  if (created != TFileWrite::Written) return created;
   Step(TSaveStep::Created);
   const size_t half = bytes.size() / 2;
   if (file.Write(bytes.substr(0, half))) {
@@ -789,6 +910,7 @@ TFileWrite WriteCopy(TCopyFile& file, const std::string& copy, std::string_view 
     if (file.Write(bytes.substr(half)) && file.Finish()) return TFileWrite::Written;
   }
   reason = LastReason();
+  RemoveFile(names.Writing);
   return TFileWrite::NotWritten;
 }
 
@@ -835,28 +957,25 @@ TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, 
   if (!Examine(target, old, reason)) return TFileWrite::NotReplaced;
   SettleLeftovers(target, name, TSettler::Save);
   Step(TSaveStep::Settled);
-  // Held from its creation to its move: that is how others tell that this save runs. A copy
-  // this save could not create is another save's (or nobody's) and stays.
+  // Held from its creation to its move: that is how others tell that this save runs.
   TCopyFile file;
-  const std::string writing = CopyName(target, TCopyState::Writing);
-  const TFileWrite written = WriteCopy(file, writing, bytes, old, reason);
-  if (written == TFileWrite::NotWritten) RemoveFile(writing);
+  TCopyNames names;
+  const TFileWrite written = WriteCopy(file, target, names, bytes, old, reason);
   if (written != TFileWrite::Written) return written;
-  TakeOver(writing, old);
+  TakeOver(names.Writing, old);
   Step(TSaveStep::Written);
   // Never over a complete copy of the same name left by an earlier program with this id.
-  const std::string complete = CopyName(target, TCopyState::Complete);
-  if (!Rename(writing, complete, false)) {
+  if (!Rename(names.Writing, names.Complete, false)) {
     reason = LastReason();
-    RemoveFile(writing);
+    RemoveFile(names.Writing);
     return TFileWrite::NotReplaced;
   }
   Step(TSaveStep::Ready);
   // Settled while the copy is still held (it closes as this returns): another save meeting it unheld
   // meanwhile would take it for the copy of a save that no longer runs, and keep it.
-  if (!MoveIntoPlace(complete, target)) {
+  if (!MoveIntoPlace(names.Complete, target)) {
     reason = MoveFailure(target);
-    return KeepOrRemove(complete, target, old, reason);
+    return KeepOrRemove(names.Complete, target, old, reason);
   }
   Step(TSaveStep::Replaced);
   return TFileWrite::Written;

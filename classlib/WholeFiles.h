@@ -10,7 +10,10 @@
 // ".ready" once complete), and only those are ever removed. A save holds a lock on its copy
 // from the copy's creation to its move, which the system lets go with the program: a copy
 // nobody holds was left by a save that no longer runs, whatever process has its id now (Wine
-// hands ids out afresh in every session). At the next save of the file, or the next reading
+// hands ids out afresh in every session, and programs of two Wine servers may have one id).
+// A save makes its copy new and never opens one by name to write it: where another's copy
+// holds the name it takes its next ("<name>.~<id>.<n>.saving"), and where every one is
+// held it writes nothing and says so. At the next save of the file, or the next reading
 // that finds no file, such copies are settled (beside the file a link names, where the name is
 // a link; a reading makes no file to learn where a link leads, so where only the file a link
 // names would tell that, a link to a file not made yet on Windows, they wait for the next

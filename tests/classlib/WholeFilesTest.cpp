@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -139,9 +140,15 @@ TEST_F(WholeFiles, EachStageThatStopsAReplacementLeavesTheOldFileWhole) {
 TEST_F(WholeFiles, ACopyOfASaveThatNoLongerRunsIsNeverLostWhateverProcessHasItsIdNow) {
   test_support::OtherProcess running;
   const std::string ended = std::to_string(test_support::EndedProcessId());
-  const std::vector<std::string> kept = {
-      "OLD.2024.tmp",   "OLD." + ended + ".tmp",      "OLD.tmp",     "OLD.~12x.ready",
-      "OLD.~abc.ready", "OTHER.~" + ended + ".ready", "OLD.~.ready", "OLD.~" + ended + ".ready.txt"};
+  const std::vector<std::string> kept = {"OLD.2024.tmp",
+                                         "OLD." + ended + ".tmp",
+                                         "OLD.tmp",
+                                         "OLD.~12x.ready",
+                                         "OLD.~12.x.ready",
+                                         "OLD.~abc.ready",
+                                         "OTHER.~" + ended + ".ready",
+                                         "OLD.~.ready",
+                                         "OLD.~" + ended + ".ready.txt"};
   enum Action { Save, Read, Look };
   struct Case {
     const char* What;
@@ -159,54 +166,56 @@ TEST_F(WholeFiles, ACopyOfASaveThatNoLongerRunsIsNeverLostWhateverProcessHasItsI
       {"a look where the name holds nothing", false, Look, TFileRead::Read, "whole", "is now in its place"},
       {"a save where the name holds nothing", false, Save, TFileRead::Read, "new", "It was missing"},
   };
-  // The id of a program that ended, and of one that runs but never saved this file.
+  // The id of a program that ended, and of one that runs but never saved this file; the copy
+  // under the id's first name, or under a later one (another system's program held the first).
   for (const std::string& owner : {ended, std::to_string(running.Id())}) {
     const std::string keptCopy = "OLD.~" + owner + ".kept";
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.What) + ", id " + owner + (owner == ended ? " (ended)" : " (runs)"));
-      TearDown();
-      SetUp();
-      for (const std::string& name : kept) Put(File(name.c_str()), "kept");
-      Put(File(("OLD.~" + owner + ".saving").c_str()), std::string(1 << 20, 'h'));
-      Put(File(("OLD.~" + owner + ".ready").c_str()), "whole");
-      if (c.NameHoldsFile) Put(File("OLD"), "old");
+    for (const std::string& copy : {"OLD.~" + owner, "OLD.~" + owner + ".7"})
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.What) + ", " + copy + (owner == ended ? " (ended)" : " (runs)"));
+        TearDown();
+        SetUp();
+        for (const std::string& name : kept) Put(File(name.c_str()), "kept");
+        Put(File((copy + ".saving").c_str()), std::string(1 << 20, 'h'));
+        Put(File((copy + ".ready").c_str()), "whole");
+        if (c.NameHoldsFile) Put(File("OLD"), "old");
 
-      test_support::ToldLeftovers notices;
-      if (c.Act == Save) {
-        ReplaceWholeFile(File("OLD"), "new");
-      } else if (c.Act == Look) {
-        EXPECT_TRUE(WholeFileExists(File("OLD")));
-      } else {
-        std::string bytes, reason;
-        EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), c.Reading);
-        EXPECT_EQ(bytes, c.Left);
-        EXPECT_EQ(reason.empty(), c.Reading != TFileRead::Restored) << reason;
-      }
-      EXPECT_EQ(Text(File("OLD")), c.Left);
-      if (*c.Told == 0) {
-        EXPECT_TRUE(notices.Told.empty()) << notices.Told[0].Text;
-      } else {
-        ASSERT_EQ(notices.Told.size(), 1u);
-        EXPECT_EQ(notices.Told[0].Name, File("OLD"));
-        EXPECT_NE(notices.Told[0].Text.find("did not finish"), std::string::npos) << notices.Told[0].Text;
-        EXPECT_NE(notices.Told[0].Text.find(c.Told), std::string::npos) << notices.Told[0].Text;
+        test_support::ToldLeftovers notices;
         if (c.Act == Save) {
-          EXPECT_NE(notices.Told[0].Text.find("\"" + keptCopy + "\""), std::string::npos) << notices.Told[0].Text;
+          ReplaceWholeFile(File("OLD"), "new");
+        } else if (c.Act == Look) {
+          EXPECT_TRUE(WholeFileExists(File("OLD")));
+        } else {
+          std::string bytes, reason;
+          EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), c.Reading);
+          EXPECT_EQ(bytes, c.Left);
+          EXPECT_EQ(reason.empty(), c.Reading != TFileRead::Restored) << reason;
         }
+        EXPECT_EQ(Text(File("OLD")), c.Left);
+        if (*c.Told == 0) {
+          EXPECT_TRUE(notices.Told.empty()) << notices.Told[0].Text;
+        } else {
+          ASSERT_EQ(notices.Told.size(), 1u);
+          EXPECT_EQ(notices.Told[0].Name, File("OLD"));
+          EXPECT_NE(notices.Told[0].Text.find("did not finish"), std::string::npos) << notices.Told[0].Text;
+          EXPECT_NE(notices.Told[0].Text.find(c.Told), std::string::npos) << notices.Told[0].Text;
+          if (c.Act == Save) {
+            EXPECT_NE(notices.Told[0].Text.find("\"" + keptCopy + "\""), std::string::npos) << notices.Told[0].Text;
+          }
+        }
+        std::vector<std::string> expected = kept;
+        expected.push_back("OLD");
+        if (c.Act != Save && c.NameHoldsFile) {  // a reading of a file there settles nothing
+          expected.push_back(copy + ".saving");
+          expected.push_back(copy + ".ready");
+        }
+        if (c.Act == Save) {
+          expected.push_back(keptCopy);
+          EXPECT_EQ(Text(File(keptCopy.c_str())), "whole");
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Entries(), expected);
       }
-      std::vector<std::string> expected = kept;
-      expected.push_back("OLD");
-      if (c.Act != Save && c.NameHoldsFile) {  // a reading of a file there settles nothing
-        expected.push_back("OLD.~" + owner + ".saving");
-        expected.push_back("OLD.~" + owner + ".ready");
-      }
-      if (c.Act == Save) {
-        expected.push_back(keptCopy);
-        EXPECT_EQ(Text(File(keptCopy.c_str())), "whole");
-      }
-      std::sort(expected.begin(), expected.end());
-      EXPECT_EQ(Entries(), expected);
-    }
     // What a save kept beside the file stays through the saves and readings that follow.
     ReplaceWholeFile(File("OLD"), "next");
     std::string bytes, reason;
@@ -742,6 +751,140 @@ TEST_F(WholeFiles, TheCopyOfASaveThatRunsIsLeftAlone) {
   EXPECT_EQ(bytes, "theirs");
   EXPECT_EQ(notices.Told.size(), 1u);
   EXPECT_EQ(Entries(), std::vector<std::string>{"OLD"});
+}
+
+// Another system's program that holds copies by the names given, in the test's folder: a Linux
+// program, which Wine starts too, so a save under Wine meets it as it meets a program of
+// another Wine server (each server gives its first program the id 32, and checks no sharing
+// with another server's programs). Each file it makes with bytes of its own and locks whole,
+// as the Wine server keeps a Windows program's lock: a record lock on the file. It holds them
+// until let go, and tells through a mark beside the folder that it holds them, and when it
+// has let go.
+class OtherSystemsCopies {
+ public:
+  OtherSystemsCopies(const fs::path& folder, const std::vector<std::string>& names)
+      : mark_(folder.string() + ".held"), go_(folder.string() + ".go") {
+    fs::remove(mark_);
+    fs::remove(go_);
+    const std::string marks = folder.filename().string();
+    // Waits a bounded while to be let go: a test that failed on the way does not leave it.
+    const std::string code =
+        "import fcntl, os, sys, time\n"
+        "held = [open(n, 'xb') for n in sys.argv[1:]]\n"
+        "for f in held: f.write(b'theirs'); f.flush(); fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB)\n"
+        "open('../" +
+        marks +
+        ".held', 'w').close()\n"
+        "any(os.path.exists('../" +
+        marks +
+        ".go') or time.sleep(0.05) for _ in range(2400))\n"
+        "for f in held: f.close()\n"
+        "os.remove('../" +
+        marks + ".held')\n";
+#ifdef _WIN32
+    std::string line = "/usr/bin/python3 -c \"" + code + "\"";
+    for (const std::string& name : names) line += " " + name;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    // Wine starts a Linux program as one of its own, with a handle that tells nothing of it.
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.string().c_str(), &si, &pi))
+      return;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    started_ = true;
+#else
+    const pid_t child = fork();
+    if (child == 0) {
+      std::vector<std::string> words = {"python3", "-c", code};
+      words.insert(words.end(), names.begin(), names.end());
+      std::vector<char*> argv;
+      for (std::string& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      if (chdir(folder.c_str()) == 0) execv("/usr/bin/python3", argv.data());
+      _exit(127);
+    }
+    child_ = child;
+    started_ = child > 0;
+#endif
+  }
+  ~OtherSystemsCopies() { LetGo(); }
+  OtherSystemsCopies(const OtherSystemsCopies&) = delete;
+  OtherSystemsCopies& operator=(const OtherSystemsCopies&) = delete;
+
+  // Holds every file, locked.
+  bool Holding() const {
+    return started_ && Until([&] { return fs::exists(mark_); });
+  }
+  // Has let go of them and ended.
+  void LetGo() {
+    if (!started_) return;
+    std::ofstream(go_).put('!');
+    Until([&] { return !fs::exists(mark_); });
+#ifndef _WIN32
+    waitpid(child_, nullptr, 0);
+#endif
+    fs::remove(go_);
+    started_ = false;
+  }
+
+ private:
+  // Within the signals' bound.
+  static bool Until(const std::function<bool()>& done) {
+    for (int k = 0; k < kSignalSeconds * 20; ++k) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  fs::path mark_, go_;
+  bool started_ = false;
+#ifndef _WIN32
+  pid_t child_ = -1;
+#endif
+};
+
+// Another program holds, locked and with bytes of its own, a name this save's copy would take:
+// a program with the same id (another Wine server's first program, as this one may be). The
+// save never opens its file: it keeps its name and its bytes, and the save takes the next name
+// of its own, or, where every one is held, stops before it writes anything and says so. The
+// file holds the old bytes or the new ones, whole; nothing else is left beside it.
+TEST_F(WholeFiles, ASaveLeavesTheCopyAnotherProgramHoldsUnderItsNameWhole) {
+  const std::string copy = "OLD.~" + std::to_string(test_support::OwnProcessId());
+  std::vector<std::string> everyName = {copy + ".saving"};
+  for (int n = 2; n <= 100; ++n) everyName.push_back(copy + "." + std::to_string(n) + ".saving");
+  struct Case {
+    const char* What;
+    std::vector<std::string> Held;
+    TFileWrite Stage;
+    const char* Named;  // in the reason; empty: none
+  };
+  const Case cases[] = {
+      {"its first copy's name, being written", {copy + ".saving"}, TFileWrite::Written, ""},
+      {"its first copy's name once complete", {copy + ".ready"}, TFileWrite::Written, ""},
+      {"every name of its copy", everyName, TFileWrite::NotCreated, "hold every name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TearDown();
+    SetUp();
+    Put(File("OLD"), std::string(1 << 20, 'o'));
+    OtherSystemsCopies other(folder, c.Held);
+    ASSERT_TRUE(other.Holding()) << "the other program holds nothing in " << kSignalSeconds << " s";
+    test_support::ToldLeftovers notices;
+    const std::string mine(1 << 21, 'm');
+    std::string reason;
+    EXPECT_EQ(TryReplaceWholeFile(File("OLD"), mine, reason), c.Stage);
+    EXPECT_NE(reason.find(c.Named), std::string::npos) << reason;
+    EXPECT_TRUE(Text(File("OLD")) == (c.Stage == TFileWrite::Written ? mine : std::string(1 << 20, 'o')))
+        << Text(File("OLD")).size() << " bytes";
+    std::vector<std::string> expected = c.Held;
+    expected.push_back("OLD");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
+    for (const std::string& held : c.Held) EXPECT_EQ(Text(File(held.c_str())), "theirs") << held;
+    EXPECT_TRUE(notices.Told.empty()) << notices.Told[0].Text;
+  }
 }
 
 #ifdef _WIN32
