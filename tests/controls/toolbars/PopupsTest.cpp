@@ -152,11 +152,15 @@ TEST_F(PopupsTest, ThePopupStaysOnTheScreenByItsRightAndBottomEdges) {
 }
 
 // The cascade lists every control but separators, fitting or not; a click shows or hides
-// one on the bar and its check follows; the menu stays open.
+// one on the bar and its check follows; the menu stays open while nothing comes back to the
+// bar (C is too wide for it however few controls it shows).
 TEST_F(PopupsTest, AddOrRemoveButtonsTogglesEachControlOfTheBar) {
   Controls("A|BC");
   bar->SetLiveOptionWindow(true);
-  bar->HiddenControls()->Add(named["C"]);
+  named["C"]->SetCaption("C, too wide");
+  form->SetClientSize(90, 260);
+  bar->UpdateOverflow();
+  ASSERT_EQ(bar->HiddenControls()->IndexOf(named["C"]), 0);
   bar->ShowOptionWindow(100, 100, true);
   TControlSelectorPanel* p = bar->OptionPanel();
   const TRect entry = p->AddRemoveItem().Bounds;
@@ -177,7 +181,7 @@ TEST_F(PopupsTest, AddOrRemoveButtonsTogglesEachControlOfTheBar) {
     EXPECT_TRUE(barItem->Item(i)->AutoCheck);
     EXPECT_TRUE(barItem->Item(i)->Checked);
   }
-  EXPECT_EQ(captions, "ABC");
+  EXPECT_EQ(captions, "ABC, too wide");
   // Hover the bar's item: its level opens beside it.
   TKTBPopupPanel* first = cascade->PopupPanel();
   first->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(barItem->Bounds.left + 5, barItem->Bounds.top + 5));
