@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "DockTestSupport.h"
-#include "Menus.h"
 #include "StdCtrls.h"
 #include "user_input.h"
 
@@ -309,18 +308,9 @@ class DockKeyboardTest : public DragTest {
     DragTest::SetUp();
     top = Panel(daTop);
     bottom = Panel(daBottom);
-    auto* menu = new TMainMenu(form.get());
-    for (const char* caption : {"&File", "&Edit", "&View"}) {
-      auto* item = new TMenuItem(form.get());
-      item->SetCaption(caption);
-      auto* sub = new TMenuItem(form.get());
-      sub->SetCaption("One");
-      item->Add(sub);
-      menu->Items()->Add(item);
-    }
     menuBar = new TKsqCustomToolBar(form.get());
     menuBar->SetParent(top);
-    menuBar->SetMenu(menu);
+    menuBar->SetMenu(OneItemMenus(form.get(), {"&File", "&Edit", "&View"}));
     standard = Bar(100, "Standard");
     standard->SetParent(top);
     top->Rows()->MoveToolBarToRow(standard, 1);
