@@ -204,6 +204,7 @@ void TKsqCustomToolBar::FreeFloatingWindow() {
   TFloatingWindow* window = floatingWindow_;
   floatingWindow_ = nullptr;
   KillFloatTimer();
+  window->PassActivationTo(ownerForm_);
   window->toolBar_ = nullptr;
   if (Parent() == window) TCustomControl::SetParent(nullptr);
   delete window;

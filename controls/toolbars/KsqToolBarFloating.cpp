@@ -13,7 +13,12 @@ constexpr int kBand = 5;
 enum TEdge : uint8_t { edLeft, edTop, edRight, edBottom };
 }  // namespace
 
-TFloatingWindow::TFloatingWindow(TComponent* owner) : TCustomForm(owner), ownerComponent_(owner) {}
+// The window is always the bar's size plus the frame, so it has nothing to scroll: a bar
+// re-wrapped by an edge drag changes size before the window follows, and the scroll bars
+// that took that moment stayed over the buttons.
+TFloatingWindow::TFloatingWindow(TComponent* owner) : TCustomForm(owner), ownerComponent_(owner) {
+  SetAutoScroll(false);
+}
 
 TFloatingWindow::~TFloatingWindow() {
   if (TKsqCustomToolBar* bar = toolBar_) {
@@ -48,11 +53,18 @@ void TFloatingWindow::SetBorderWidth(int v) {
 void TFloatingWindow::UpdateFrameSize() {
   if (!toolBar_) return;
   const int frame = borderWidth_ + 1;
-  // The bar is placed first: sized around a bar still at its docked place, the window would
-  // take scroll bars that nothing removes.
   toolBar_->SetBounds(frame, frame, toolBar_->Width(), toolBar_->Height());
   SetBounds(Left(), Top(), toolBar_->Width() + 2 * frame, toolBar_->Height() + 2 * frame);
   Invalidate();
+}
+
+// The system hands the activation of a window it destroys to any other window (another bar's
+// floating window, or none), and F10 and the access keys reached nothing until a click. (A
+// form the class library hides gives it back itself.)
+void TFloatingWindow::PassActivationTo(TCustomForm* form) {
+  if (!form || !HandleAllocated() || GetActiveWindow() != handle_ || !form->HandleAllocated()) return;
+  const HWND to = form->Handle();
+  if (IsWindowVisible(to) && IsWindowEnabled(to)) SetActiveWindow(to);
 }
 
 // A thick pen's rectangle, its inner corners squared by a pixel each.

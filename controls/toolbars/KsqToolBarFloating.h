@@ -29,6 +29,8 @@ class TFloatingWindow : public TCustomForm {
   int ResizeDirection() const { return resizeDirection_; }
   // The bar's size plus the frame; the bar inside the frame.
   void UpdateFrameSize();
+  // Active when it is about to be freed, the window makes the form active.
+  void PassActivationTo(TCustomForm* form);
 
  protected:
   void Loaded() override;

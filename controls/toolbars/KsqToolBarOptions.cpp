@@ -557,8 +557,10 @@ void TControlSelectorPanel::OpenOptions() {
   Invalidate();
 }
 
-// The separator copies live until the window hides.
+// The separator copies live until the window hides; the cascade goes with it (a control given
+// back to the bar hides the pop-up, and the cascade stayed open alone).
 void TControlSelectorPanel::PanelHidden() {
+  CloseAddRemoveMenu();
   for (int i = temporarySeparators_->Count() - 1; i >= 0; --i) delete ControlAt(temporarySeparators_.get(), i);
   temporarySeparators_->Clear();
 }

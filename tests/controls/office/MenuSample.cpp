@@ -115,7 +115,7 @@ class TMenuSampleForm : public TForm {
     Item(recent, "1 Flash.hex");
     Item(recent, "2 Eeprom.hex");
     Item(file, "-");
-    Item(file, "E&xit", ShortCut(VK_F4, {ssAlt}));
+    Item(file, "E&xit", ShortCut(VK_F4, {ssAlt}))->OnClick = [this](TObject*) { Close(); };
     TMenuItem* edit = Item(menu_->Items(), "&Edit");
     Item(edit, "&Undo", ShortCut('Z', {ssCtrl}))->SetEnabled(false);
     Item(edit, "-");

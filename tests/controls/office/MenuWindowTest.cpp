@@ -13,6 +13,7 @@
 #include "PixelProbe.h"
 #include "StdCtrls.h"
 #include "child_process.h"
+#include "user_input.h"
 
 namespace {
 
@@ -855,6 +856,66 @@ TEST(MenuAnimation, IsOffWhileTheProgramRunsAndNeverWrittenToTheProfile) {
   SystemParametersInfoA(SPI_GETMENUANIMATION, 0, &after, 0);
   EXPECT_EQ(after, before);
   EXPECT_EQ(test_support::RunForOutput(query), stored);
+}
+
+// The MDI menu sample ends by its File > Exit, which shows Alt+F4: by the menu's access keys,
+// and by Alt+F4 where the frame has the keyboard (every child closed by Ctrl+F4). The item had
+// no handler and took Alt+F4 as its short-cut, so neither did anything (Alt+F4 in a child
+// reached the system, which closes the frame).
+TEST(MenuSampleExit, FileExitEndsTheMdiSampleByTheMenusKeysAndByAltF4) {
+  InitApplication();
+  struct Case {
+    const char* Name;
+    void (*Keys)();
+  };
+  const Case cases[] = {
+      {"Alt+F, X",
+       [] {
+         test_support::TapKey('F', {VK_MENU});
+         test_support::TapKey('X');
+       }},
+      {"Ctrl+F4 for each child, then Alt+F4",
+       [] {
+         for (int child = 0; child < 3; ++child) test_support::TapKey(VK_F4, {VK_CONTROL});
+         test_support::TapKey(VK_F4, {VK_MENU});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test_support::ChildProcess sample("menu_sample.exe --mdi");
+    ASSERT_TRUE(sample.Started());
+    struct Search {
+      DWORD Process;
+      HWND Found;
+    } search{GetProcessId(sample.Handle()), nullptr};
+    auto visit = [](HWND wnd, LPARAM data) -> BOOL {
+      auto* s = reinterpret_cast<Search*>(data);
+      DWORD process = 0;
+      char caption[64] = {};
+      GetWindowThreadProcessId(wnd, &process);
+      GetWindowTextA(wnd, caption, sizeof caption);
+      if (process != s->Process || !IsWindowVisible(wnd) || !std::string(caption).starts_with("Styled menus - MDI"))
+        return TRUE;
+      s->Found = wnd;
+      return FALSE;
+    };
+    // Found once it shows its last child maximized, as it does first.
+    auto maximized = [](HWND child, LPARAM found) -> BOOL {
+      if (IsZoomed(child)) *reinterpret_cast<bool*>(found) = true;
+      return TRUE;
+    };
+    bool settled = false;
+    const ULONGLONG deadline = GetTickCount64() + test_support::kHangMs;
+    while (!settled && GetTickCount64() < deadline) {
+      if (!search.Found) EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
+      if (search.Found) EnumChildWindows(search.Found, maximized, reinterpret_cast<LPARAM>(&settled));
+      if (!settled) Sleep(20);
+    }
+    ASSERT_TRUE(settled) << "the sample's frame did not show its child maximized";
+    ASSERT_EQ(GetForegroundWindow(), search.Found) << "the keys go to the sample, as it started";
+    c.Keys();
+    EXPECT_EQ(sample.Wait(), 0u) << "the sample ended by itself";
+  }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // What the docking tests share: a form 302 pixels wide inside, dock panels on it and bars of
-// a given length (a filler control between the grip and the handle).
+// a given length (a filler control between the grip and the handle), menus for menu bars.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "ExtCtrls.h"
+#include "Menus.h"
 #include "Streaming.h"
 #include "ToolBarTestSupport.h"
 
@@ -16,6 +18,20 @@
   } catch (const Exception& e) {              \
     EXPECT_EQ(std::string(e.what()), text);   \
   }
+
+// A main menu of the given items, each with one sub-item "One" (so each drops down).
+inline TMainMenu* OneItemMenus(TComponent* owner, std::initializer_list<const char*> captions) {
+  auto* menu = new TMainMenu(owner);
+  for (const char* caption : captions) {
+    auto* item = new TMenuItem(owner);
+    item->SetCaption(caption);
+    auto* sub = new TMenuItem(owner);
+    sub->SetCaption("One");
+    item->Add(sub);
+    menu->Items()->Add(item);
+  }
+  return menu;
+}
 
 // A panel made in code, as if it had finished loading (its locked rows then hold).
 class TLoadedDockPanel : public TKsqDockPanel {

@@ -2,10 +2,13 @@
 // next point and posts the move, then the release. Along a row, off the panel (tearing off at
 // 27 pixels, not 26), into another panel and back keeping the window; the floating window
 // following its form, its frame and its edge drags; bars, panels and windows freed at any
-// point leaving nothing behind.
+// point leaving nothing behind. A user's drags by the system's pointer: the floating window's
+// edges step by step, and bars docked again, after which the form has the keyboard.
 #include <functional>
 
 #include "DockTestSupport.h"
+#include "StdCtrls.h"
+#include "user_input.h"
 
 namespace {
 
@@ -46,6 +49,29 @@ class DragTest : public DockFormTest {
     };
   }
   static std::function<void()> Do(std::function<void()> action) { return action; }
+  // Runs the messages until the input sent so far has been taken.
+  static void TakeInput() {
+    PumpUntil([] {
+      Application->ProcessMessages();
+      return HIWORD(GetQueueStatus(QS_INPUT)) == 0;
+    });
+  }
+  // A user's drag by the system's pointer: pressed at a screen point, moved through the others,
+  // one a timer tick (the bar's drag loop runs meanwhile), and released at the last.
+  void DragByPointer(POINT from, const std::vector<POINT>& through) {
+    test_support::MovePointer(from);
+    TakeInput();
+    TPointerScript run;
+    for (const POINT p : through) run.Steps.push_back([p] { test_support::MovePointer(p); });
+    run.Steps.push_back([] { test_support::LeftButton(false); });
+    script = &run;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 15, &ScriptTick);
+    test_support::LeftButton(true);
+    EXPECT_TRUE(PumpUntil([&] { return run.Next == run.Steps.size() && !GetCapture(); })) << "the drag ended";
+    TakeInput();
+    KillTimer(nullptr, timer);
+    script = nullptr;
+  }
 };
 
 TEST_F(DragTest, ABarMovesAlongItsRowAndTearsOffOnlyPast26Pixels) {
@@ -192,6 +218,224 @@ TEST_F(DragTest, EdgeDragsWrapTheBarIntoRows) {
   send(WM_LBUTTONUP, anchor + 3, 10);
   EXPECT_FALSE(window->Resizing());
   EXPECT_EQ(window->Width(), bar->Width() + 6) << "the window follows the bar";
+}
+
+// The floating window's four edges, each dragged by the system's pointer 3 pixels a step and
+// back: at every step the window is the bar's size plus the frame, shows the whole bar with no
+// scroll bar and keeps its opposite edge, and back where it started the bar has its rows again.
+// A bar re-wrapped under its window left scroll bars over its buttons, and a press at the
+// window's right edge then landed on one, so it could not be widened again.
+TEST_F(DragTest, EdgeDragsByThePointerKeepTheWindowTheBarsSizeAtEveryStep) {
+  styler->SetStyle(bsOffice2003Olive);
+  TKsqDockPanel* top = Panel(daTop);
+  auto* bar = new TKsqCustomToolBar(form.get());
+  bar->SetCaption("Floating");
+  bar->SetToolBarStyler(styler);
+  bar->SetImages(images);
+  for (int i = 0; i < 6; ++i) AddButton(bar, i % 3);
+  bar->SetParent(top);
+  bar->MakeFloating(300, 300, true);
+  TFloatingWindow* window = bar->FloatingWindow();
+  ASSERT_NE(window, nullptr);
+  auto rectOf = [](TWinControl* c) {
+    RECT r{};
+    GetWindowRect(c->Handle(), &r);
+    return r;
+  };
+  // What the user sees wrong, or nothing.
+  auto misfit = [&](const RECT& start, bool keepRight, bool keepBottom) -> std::string {
+    const int frame = window->BorderWidth() + 1;
+    const RECT w = rectOf(window), b = rectOf(bar);
+    RECT client{};
+    GetClientRect(window->Handle(), &client);
+    if (w.right - w.left != b.right - b.left + 2 * frame || w.bottom - w.top != b.bottom - b.top + 2 * frame)
+      return "the window is not the bar's size plus the frame";
+    if (b.left - w.left != frame || b.top - w.top != frame) return "the bar is not inside the frame";
+    if (client.right != w.right - w.left || client.bottom != w.bottom - w.top) return "a scroll bar shows";
+    if (keepRight ? w.right != start.right : w.left != start.left) return "the window's other side moved";
+    if (keepBottom ? w.bottom != start.bottom : w.top != start.top) return "the window's other side moved";
+    return "";
+  };
+  struct Case {
+    const char* Name;
+    int StartRows;
+    POINT Press;  // in the window: x, y from its left and top, or, when negative, from its right and bottom
+    POINT Out;    // one step of the drag's first leg
+    int Changed;  // the rows at the end of the first leg
+  };
+  const Case cases[] = {
+      {"right edge in", 1, {-2, 20}, {-3, 0}, 2},
+      {"bottom edge up", 2, {20, -2}, {0, -3}, 1},
+      {"left edge in", 1, {1, 20}, {3, 0}, 2},
+      {"top edge down", 2, {20, 1}, {0, 3}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    bar->SetFloatingRows(c.StartRows);
+    window->SetBounds(300, 300, window->Width(), window->Height());
+    const RECT start = rectOf(window);
+    const POINT press{c.Press.x < 0 ? start.right + c.Press.x : start.left + c.Press.x,
+                      c.Press.y < 0 ? start.bottom + c.Press.y : start.top + c.Press.y};
+    const bool keepRight = c.Press.x == 1, keepBottom = c.Press.y == 1;
+    test_support::MovePointer(press);
+    test_support::LeftButton(true);
+    TakeInput();
+    ASSERT_TRUE(window->Resizing()) << "the press is on the edge";
+    // Out 30 pixels, then back 36.
+    for (int step = 1; step <= 22; ++step) {
+      const int along = step <= 10 ? step : 20 - step;
+      test_support::MovePointer(POINT{press.x + along * c.Out.x, press.y + along * c.Out.y});
+      TakeInput();
+      const std::string wrong = misfit(start, keepRight, keepBottom);
+      EXPECT_EQ(wrong, "") << "step " << step << ", " << bar->FloatingRows() << " rows";
+      if (!wrong.empty()) break;
+      if (step == 10) {
+        EXPECT_EQ(bar->FloatingRows(), c.Changed) << "30 pixels out";
+      }
+    }
+    test_support::LeftButton(false);
+    TakeInput();
+    EXPECT_FALSE(window->Resizing());
+    EXPECT_EQ(bar->FloatingRows(), c.StartRows) << "dragged back, the bar has its rows again";
+  }
+}
+
+// A form with a menu bar and a Standard bar in its top panel, a bottom panel, an edit with
+// the focus, and another bar floating beside it.
+class DockKeyboardTest : public DragTest {
+ protected:
+  void SetUp() override {
+    DragTest::SetUp();
+    top = Panel(daTop);
+    bottom = Panel(daBottom);
+    menuBar = new TKsqCustomToolBar(form.get());
+    menuBar->SetParent(top);
+    menuBar->SetMenu(OneItemMenus(form.get(), {"&File", "&Edit", "&View"}));
+    standard = Bar(100, "Standard");
+    standard->SetParent(top);
+    top->Rows()->MoveToolBarToRow(standard, 1);
+    edit = new TEdit(form.get());
+    edit->SetBounds(150, 120, 100, 21);
+    edit->SetParent(form.get());
+    TKsqCustomToolBar* other = Bar(100, "Floating");
+    other->SetParent(top);
+    other->MakeFloating(form->Left() + form->Width() + 20, form->Top(), true);
+    SetForegroundWindow(form->Handle());
+    edit->SetFocus();
+    TakeInput();
+  }
+  // What the menu bar shows once the keys are taken: the open drop-down, or nothing. A tick
+  // inside the menu's loops closes the drop-down and ends the menu mode by Escape, also when
+  // nothing opened within the hang bound.
+  std::string DropDownBy(const std::function<void()>& keys) {
+    static TKsqCustomToolBar* watched;
+    static std::string shown;
+    static ULONGLONG deadline;
+    static bool done;
+    watched = menuBar;
+    shown = "nothing";
+    done = false;
+    deadline = GetTickCount64() + test_support::kHangMs;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 15, [](HWND, UINT, UINT_PTR, DWORD) {
+      if (done) return;
+      if (watched->DropDownShowing()) {
+        auto* button = watched->OpenMenuButton();
+        shown = "open " + (button && button->MenuItem() ? button->MenuItem()->Caption() : "?");
+        EndMenu();
+      } else if (GetTickCount64() < deadline) {
+        return;
+      }
+      done = true;
+      test_support::TapKey(VK_ESCAPE);
+    });
+    keys();
+    PumpUntil([] { return done; });
+    EXPECT_TRUE(PumpUntil([&] { return !menuBar->MenuKeyboardMode() && !menuBar->DropDownShowing(); }));
+    KillTimer(nullptr, timer);
+    TakeInput();
+    return shown;
+  }
+  // A point of a control, on the screen.
+  static POINT At(TControl* c, int x, int y) { return c->ClientToScreen(POINT{x, y}); }
+  TKsqDockPanel *top, *bottom;
+  TKsqCustomToolBar *menuBar, *standard;
+  TEdit* edit;
+};
+
+// Docked again, a bar whose floating window held the activation leaves the form active with
+// the focus where it was, so F10 and the access keys reach the menu bar at once: the system
+// gave the activation to another bar's floating window, and the keys went nowhere until the
+// form was clicked.
+TEST_F(DockKeyboardTest, ABarDockedAgainLeavesTheFormActiveWithTheFocusWhereItWas) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Drags;
+    TKsqCustomToolBar* Bar;
+    TKsqDockPanel* Into;
+  };
+  const auto grip = [this](TKsqCustomToolBar* bar) { return At(bar, 3, bar->Height() / 2); };
+  const Case cases[] = {
+      {"the menu bar torn off by its grip and dragged back by its caption",
+       [&] {
+         DragByPointer(grip(menuBar), {At(top, 60, 10), At(top, 60, top->Height() + 20),
+                                       At(top, 60, top->Height() + 60), At(form.get(), 120, 150)});
+         ASSERT_EQ(menuBar->State(), 1) << "torn off";
+         EXPECT_EQ(GetActiveWindow(), menuBar->FloatingWindow()->Handle()) << "the floating window shows active";
+         DragByPointer(At(menuBar, 10, menuBar->CaptionHeight() / 2),
+                       {At(form.get(), 120, 120), At(form.get(), 120, 60), At(top, 150, 8), At(top, 152, 8)});
+       },
+       menuBar, top},
+      {"the Standard bar dragged through a tear-off to the empty bottom panel's edge",
+       [&] {
+         DragByPointer(grip(standard), {At(top, 60, standard->Top() + 10), At(form.get(), 60, 120),
+                                        At(form.get(), 60, 150), At(bottom, 60, -5), At(bottom, 62, -5)});
+       },
+       standard, bottom},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Drags();
+    EXPECT_EQ(c.Bar->Parent(), c.Into);
+    EXPECT_EQ(c.Bar->FloatingWindow(), nullptr);
+    ASSERT_EQ(GetActiveWindow(), form->Handle());
+    EXPECT_EQ(GetForegroundWindow(), form->Handle());
+    EXPECT_EQ(GetFocus(), edit->Handle());
+    EXPECT_EQ(DropDownBy([] {
+                test_support::TapKey(VK_F10);
+                test_support::TapKey(VK_RIGHT);
+                test_support::TapKey(VK_DOWN);
+              }),
+              "open &Edit")
+        << "F10, Right, Down";
+    EXPECT_EQ(DropDownBy([] { test_support::TapKey('V', {VK_MENU}); }), "open &View") << "Alt+V";
+  }
+}
+
+// The floating window stays above its form in the system's order of windows when a click into
+// the form's client area makes the form active and brings it to the top, as Windows does (Wine
+// without a display only activates it, so the test raises it too). A Wine virtual desktop can
+// still draw the form over the bar: it restacks its windows by an order of its own.
+TEST_F(DockKeyboardTest, AFloatingBarStaysAboveItsFormWhenTheFormIsClicked) {
+  DragByPointer(At(standard, 3, standard->Height() / 2),
+                {At(top, 60, standard->Top() + 10), At(form.get(), 60, 120), At(form.get(), 60, 150)});
+  TFloatingWindow* window = standard->FloatingWindow();
+  ASSERT_NE(window, nullptr);
+  const HWND floating = window->Handle();
+  auto above = [&] {
+    for (HWND w = GetWindow(floating, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+      if (w == form->Handle()) return true;
+    return false;
+  };
+  for (const POINT p : {At(form.get(), 20, 150), At(form.get(), 280, 160)}) {
+    test_support::MovePointer(p);
+    test_support::LeftButton(true);
+    test_support::LeftButton(false);
+    TakeInput();
+    EXPECT_EQ(GetActiveWindow(), form->Handle()) << "the click made the form active";
+    SetWindowPos(form->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_TRUE(IsWindowVisible(floating));
+    EXPECT_TRUE(above()) << "the floating window above its form";
+  }
 }
 
 TEST_F(DragTest, FreeingBarsWindowsAndPanelsLeavesNothingBehind) {

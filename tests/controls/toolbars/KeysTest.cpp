@@ -34,15 +34,7 @@ class MenuKeysTest : public DockFormTest {
  protected:
   void SetUp() override {
     DockFormTest::SetUp();
-    menu = new TMainMenu(form.get());
-    for (const char* caption : {"&File", "&Edit", "&View"}) {
-      auto* top = new TMenuItem(form.get());
-      top->SetCaption(caption);
-      auto* sub = new TMenuItem(form.get());
-      sub->SetCaption("One");
-      top->Add(sub);
-      menu->Items()->Add(top);
-    }
+    menu = OneItemMenus(form.get(), {"&File", "&Edit", "&View"});
     panel = Panel(daTop);
     bar = new TKsqCustomToolBar(form.get());
     bar->SetParent(panel);
@@ -187,15 +179,7 @@ class MDIMenuKeysTest : public VclTest {
     frame->SetFormStyle(fsMDIForm);
     auto* panel = new TKsqDockPanel(frame.get());
     panel->SetParent(frame.get());
-    auto* menu = new TMainMenu(frame.get());
-    for (const char* caption : {"&File", "&Edit"}) {
-      auto* top = new TMenuItem(frame.get());
-      top->SetCaption(caption);
-      auto* sub = new TMenuItem(frame.get());
-      sub->SetCaption("One");
-      top->Add(sub);
-      menu->Items()->Add(top);
-    }
+    TMainMenu* menu = OneItemMenus(frame.get(), {"&File", "&Edit"});
     bar = new TKsqCustomToolBar(frame.get());
     bar->SetParent(panel);
     bar->SetMenu(menu);

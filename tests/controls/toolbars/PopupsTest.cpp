@@ -2,11 +2,12 @@
 // controls the panel lists (and the separators between them), its entries and layout, the
 // place by the screen's edges, the cascade showing and hiding the bar's controls, the hide on
 // the tick after the activation goes, Escape, freed controls leaving both, and the painted
-// markers.
+// markers. A user's pointer, through the system, opens the pop-up and its cascade and uses it.
 #include <map>
 
 #include "DockTestSupport.h"
 #include "KsqToolBarPopups.h"
+#include "user_input.h"
 
 namespace {
 
@@ -151,11 +152,15 @@ TEST_F(PopupsTest, ThePopupStaysOnTheScreenByItsRightAndBottomEdges) {
 }
 
 // The cascade lists every control but separators, fitting or not; a click shows or hides
-// one on the bar and its check follows; the menu stays open.
+// one on the bar and its check follows; the menu stays open while nothing comes back to the
+// bar (C is too wide for it however few controls it shows).
 TEST_F(PopupsTest, AddOrRemoveButtonsTogglesEachControlOfTheBar) {
   Controls("A|BC");
   bar->SetLiveOptionWindow(true);
-  bar->HiddenControls()->Add(named["C"]);
+  named["C"]->SetCaption("C, too wide");
+  form->SetClientSize(90, 260);
+  bar->UpdateOverflow();
+  ASSERT_EQ(bar->HiddenControls()->IndexOf(named["C"]), 0);
   bar->ShowOptionWindow(100, 100, true);
   TControlSelectorPanel* p = bar->OptionPanel();
   const TRect entry = p->AddRemoveItem().Bounds;
@@ -176,7 +181,7 @@ TEST_F(PopupsTest, AddOrRemoveButtonsTogglesEachControlOfTheBar) {
     EXPECT_TRUE(barItem->Item(i)->AutoCheck);
     EXPECT_TRUE(barItem->Item(i)->Checked);
   }
-  EXPECT_EQ(captions, "ABC");
+  EXPECT_EQ(captions, "ABC, too wide");
   // Hover the bar's item: its level opens beside it.
   TKTBPopupPanel* first = cascade->PopupPanel();
   first->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(barItem->Bounds.left + 5, barItem->Bounds.top + 5));
@@ -194,6 +199,48 @@ TEST_F(PopupsTest, AddOrRemoveButtonsTogglesEachControlOfTheBar) {
     EXPECT_TRUE(Shown(second)) << "the menu stays open";
   }
   bar->HideOptionWindow();
+}
+
+// Unchecking a control under "Add or Remove Buttons" by the system's pointer makes room on a
+// bar too short for its buttons, a hidden one comes back and the pop-up closes: its cascade goes with it, both
+// levels (they stayed open on their own until a click elsewhere).
+TEST_F(PopupsTest, APopupClosedByAControlComingBackTakesItsCascadeAlong) {
+  Controls("ABCDEFGHIJ");
+  bar->SetLiveOptionWindow(true);
+  form->SetClientSize(90, 260);
+  bar->UpdateOverflow();
+  ASSERT_GT(bar->HiddenControls()->Count(), 0) << "the last buttons wait in the pop-up";
+  auto pointTo = [](TControl* c, int x, int y) {
+    test_support::MovePointer(c->ClientToScreen(POINT{x, y}));
+    PumpUntil([] {
+      Application->ProcessMessages();
+      return HIWORD(GetQueueStatus(QS_INPUT)) == 0;
+    });
+  };
+  auto click = [&](TControl* c, int x, int y) {
+    pointTo(c, x, y);
+    test_support::LeftButton(true);
+    test_support::LeftButton(false);
+    pointTo(c, x, y);
+  };
+  click(bar, bar->Width() - bar->RightHandleWidth() / 2, bar->Height() / 2);
+  ASSERT_TRUE(Shown(Window())) << "the handle opened the pop-up";
+  TControlSelectorPanel* p = bar->OptionPanel();
+  const TRect entry = p->AddRemoveItem().Bounds;
+  pointTo(p, entry.left + 5, entry.top + 5);
+  TKTBPopupWindow* cascade = p->AddRemoveWindow();
+  ASSERT_TRUE(Shown(cascade));
+  TKTBMenuItem* barItem = cascade->RootItem()->Item(0);
+  pointTo(cascade->PopupPanel(), barItem->Bounds.left + 5, barItem->Bounds.top + 5);
+  TKTBPopupWindow* list = cascade->PopupPanel()->SubWindow();
+  ASSERT_TRUE(Shown(list));
+  const TRect a = barItem->Item(0)->Bounds;
+  pointTo(list->PopupPanel(), a.left + 5, a.top + 5);
+  click(list->PopupPanel(), a.left + 5, a.top + 5);
+  EXPECT_FALSE(named["A"]->Visible());
+  EXPECT_FALSE(Shown(Window())) << "a control came back to the bar";
+  EXPECT_FALSE(Shown(cascade));
+  EXPECT_FALSE(Shown(list));
 }
 
 // A live pop-up is built again when a control moves; a button used from it closes it.

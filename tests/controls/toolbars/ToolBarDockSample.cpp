@@ -55,7 +55,9 @@ struct TSample {
       item->SetGroupIndex(group);
       for (const char* sub : {"&New", "&Open...", "&Save", "E&xit"}) {
         auto* s = new TMenuItem(owner);
-        s->SetCaption(std::string(sub) + (std::string(caption) == "&File" ? "" : " " + std::string(caption + 1)));
+        const bool file = std::string(caption) == "&File";
+        s->SetCaption(std::string(sub) + (file ? "" : " " + std::string(caption + 1)));
+        if (file && std::string(sub) == "E&xit") s->OnClick = [frame = Frame](TObject*) { frame->Close(); };
         item->Add(s);
       }
       menu->Items()->Add(item);

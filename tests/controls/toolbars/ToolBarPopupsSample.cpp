@@ -20,7 +20,7 @@
 
 namespace {
 
-TMainMenu* MakeMenu(TComponent* owner) {
+TMainMenu* MakeMenu(TForm* owner) {
   auto* menu = new TMainMenu(owner);
   for (const char* caption : {"&File", "&Edit", "&View", "&Help"}) {
     auto* item = new TMenuItem(owner);
@@ -28,6 +28,7 @@ TMainMenu* MakeMenu(TComponent* owner) {
     for (const char* sub : {"&New", "&Open...", "E&xit"}) {
       auto* s = new TMenuItem(owner);
       s->SetCaption(sub);
+      if (std::strcmp(sub, "E&xit") == 0) s->OnClick = [owner](TObject*) { owner->Close(); };
       item->Add(s);
     }
     menu->Items()->Add(item);
