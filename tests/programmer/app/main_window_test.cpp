@@ -20,7 +20,7 @@
 #include "ZqAppIniStorage.h"
 #include "hang_bound.h"
 #include "main_rig.h"
-#include "system_input.h"
+#include "user_input.h"
 
 #include <dbt.h>
 #include <gtest/gtest.h>
@@ -669,8 +669,9 @@ class ChipChoiceByKeysTest : public MainWindowTest, public testing::WithParamInt
       Sleep(10);
     }
   }
-  void Send(const std::vector<test_support::TKeyStroke>& Strokes) {
-    test_support::SendKeys(Strokes);
+  // Quickly, every key is queued before the window takes the first; slowly, each is taken first.
+  void Tap(WORD Key, std::initializer_list<WORD> Held = {}) {
+    test_support::TapKey(Key, Held);
     if (!GetParam().Quickly) Settle();
   }
   void Drop(TDrop How) {
@@ -680,12 +681,14 @@ class ChipChoiceByKeysTest : public MainWindowTest, public testing::WithParamInt
       case TDrop::ClickOnItsButton: {
         RECT box;
         GetWindowRect(list.Handle(), &box);
-        test_support::ClickAt({box.right - 6, (box.top + box.bottom) / 2});
+        test_support::MovePointer({box.right - 6, (box.top + box.bottom) / 2});
+        test_support::LeftButton(true);
+        test_support::LeftButton(false);
         if (!GetParam().Quickly) Settle();
         break;
       }
-      case TDrop::AltD: Send(test_support::Chord({VK_MENU, 'D'})); break;
-      case TDrop::AltDown: Send(test_support::Chord({VK_MENU, VK_DOWN})); break;
+      case TDrop::AltD: Tap('D', {VK_MENU}); break;
+      case TDrop::AltDown: Tap(VK_DOWN, {VK_MENU}); break;
     }
   }
 };
@@ -705,7 +708,7 @@ TEST_P(ChipChoiceByKeysTest, TheChipTheListNamesIsTheChipInUse) {
   int drops = 0;
   main.ComboBox_MPU->OnDropDown = [&](TObject*) { ++drops; };
   Drop(c.Drop);
-  for (const WORD key : c.Keys) Send(test_support::Taps({key}));
+  for (const WORD key : c.Keys) Tap(key);
   Settle();
   EXPECT_EQ(drops, c.Drop == TDrop::None ? 0 : 1) << "the list dropped as the keys began";
   main.ComboBox_MPU->SetDroppedDown(false);
