@@ -222,6 +222,15 @@ char unknown_letter(OptionTable* table, const char* word) {
   return 0;
 }
 
+// A letter of a group that would take the next word as its value while letters follow it:
+// those would go unread (-lold.lst is no list file's name, and -lq no -q), so it is refused,
+// in the words typed.
+void letters_left_unread(const OptionTable* table, const OptionEntry& entry, const char* word, size_t at,
+                         const char* next, FILE* out) {
+  fprintf(out, "I/O ERROR: -%c in %s would take %s as %s and leave %s unread\n", word[at], word, next,
+          value_of(index_of(table, entry)), word + at + 1);
+}
+
 // One "--name" word; returns false after reporting an error. *next is consumed by setting *used.
 bool read_long(OptionTable* table, const char* word, const char* next, bool* used, FILE* out) {
   OptionEntry* entry = find_long(table, word + 2);
@@ -287,6 +296,10 @@ bool read_group(OptionTable* table, const char* word, const char* next, bool* us
         if (!is_free(next)) {
           entry->without_argument = true;
           break;
+        }
+        if (more_letters) {
+          letters_left_unread(table, *entry, word, i, next, out);
+          return false;
         }
         *used = true;
         if (!store_argument(table, *entry, word, next, out)) return false;

@@ -14,30 +14,29 @@
 
 // ---------------------------------------------------------------- the image
 
-MemoryImage::MemoryImage(std::int32_t size) : MemoryImage(size, Folded{size}) {}
+MemoryImage::MemoryImage(std::int32_t size) : MemoryImage(size, Folded{0, size}) {}
 
-MemoryImage::MemoryImage(std::int32_t size, Folded folded) : size_(size > 0 ? size : 0), end_(folded.end) {
+MemoryImage::MemoryImage(std::int32_t size, Folded folded)
+    : size_(size > 0 ? size : 0), begin_(folded.begin), end_(folded.end) {
   if (size_ == 0) return;
   storage_.reset(static_cast<std::uint8_t*>(std::calloc(2, static_cast<std::size_t>(size_))));
   if (!storage_) throw std::bad_alloc();
 }
 
 std::int64_t MemoryImage::position(std::int64_t address) const {
-  if (size_ == 0 || address < 0 || address >= end_) return -1;
+  if (size_ == 0 || address < begin_ || address >= end_) return -1;
   return address < size_ ? address : address % size_;
 }
 
 void MemoryImage::set_address(std::int64_t address) { address_ = address; }
 
-bool MemoryImage::written(std::int64_t address) const {
-  const std::int64_t p = position(address);
-  return p >= 0 && flags()[p] != 0;
-}
+bool MemoryImage::written(std::int64_t address) const { return written_at(position(address)); }
 
-std::uint8_t MemoryImage::byte(std::int64_t address) const {
-  const std::int64_t p = position(address);
-  return p >= 0 ? storage_[p] : 0;
-}
+std::uint8_t MemoryImage::byte(std::int64_t address) const { return byte_at(position(address)); }
+
+bool MemoryImage::written_at(std::int64_t p) const { return p >= 0 && p < size_ && flags()[p] != 0; }
+
+std::uint8_t MemoryImage::byte_at(std::int64_t p) const { return p >= 0 && p < size_ ? storage_[p] : 0; }
 
 WriteResult MemoryImage::put_byte(std::uint8_t value) {
   const std::int64_t p = position(address_);
@@ -116,9 +115,9 @@ static MemoryImage the_fdata_image;
 MemoryImage& code_image() { return the_code_image; }
 MemoryImage& fdata_image() { return the_fdata_image; }
 
-void init_buffers(std::int32_t code_size, std::int32_t fdata_size, std::int64_t fdata_end) {
+void init_buffers(std::int32_t code_size, std::int32_t fdata_size, Folded fdata_memory) {
   the_code_image = MemoryImage(code_size);
-  the_fdata_image = MemoryImage(fdata_size > 0 ? fdata_size : 8, Folded{fdata_end});
+  the_fdata_image = MemoryImage(fdata_size > 0 ? fdata_size : 8, fdata_memory);
 }
 
 void free_buffers() {
@@ -149,8 +148,8 @@ struct Walk {
   std::int64_t base;
 
   std::int64_t position(std::int64_t k) const { return image->size() > 0 ? (start + k) % image->size() : start + k; }
-  bool written(std::int64_t k) const { return image->written(position(k)); }
-  std::uint8_t byte(std::int64_t k) const { return image->byte(position(k)); }
+  bool written(std::int64_t k) const { return image->written_at(position(k)); }
+  std::uint8_t byte(std::int64_t k) const { return image->byte_at(position(k)); }
 
   // The first written k at or after k, or the size when there is none: the
   // positions from start + k to the end, then those below start.

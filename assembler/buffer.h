@@ -3,8 +3,9 @@
 // Two process-wide images exist: the code image (CSEG) and the flash-data image
 // (FSEG). Every byte remembers whether it was written, so a position is never
 // written twice and the writers can tell code from gaps. The code image's address
-// is a plain position; the flash-data image takes every address of the FSEG address
-// space modulo its size. An address past those lies outside every memory.
+// is a plain position; the flash-data image takes the addresses of the chip's flash
+// data memory, each modulo its size (where that memory lies above the image, at the
+// ERAM size). Any other address lies outside the image.
 #pragma once
 
 #include <cstdint>
@@ -29,9 +30,10 @@ enum class WriteResult { stored, overlap, outside };
 
 inline constexpr const char* outside_code_message = "Address outside code memory";
 
-// The addresses below `end` that a folding image (the flash-data image) takes modulo
-// its size: those of its segment's address space.
+// The addresses from `begin` up to `end` that a folding image (the flash-data image)
+// takes, each at its position modulo its size: those of the memory its segment maps.
 struct Folded {
+  std::int64_t begin;
   std::int64_t end;
 };
 
@@ -53,10 +55,13 @@ class MemoryImage {
   WriteResult put_string(std::string_view text);
 
   // Position in the image for an address, or -1 when the address lies outside (before
-  // 0, past the image or past the addresses it folds).
+  // 0, past the image, or beside the addresses it folds).
   std::int64_t position(std::int64_t address) const;
   bool written(std::int64_t address) const;
   std::uint8_t byte(std::int64_t address) const;  // 0 outside the image
+  // The same by position, as the writers walk the image: false and 0 outside it.
+  bool written_at(std::int64_t position) const;
+  std::uint8_t byte_at(std::int64_t position) const;
 
   // A statement whose line is rejected after it stored bytes takes them back, so that
   // the image keeps only what the location counter moved over: begin_statement before
@@ -83,7 +88,8 @@ class MemoryImage {
   std::unique_ptr<std::uint8_t[], Release> storage_;
   std::int32_t size_ = 0;
   std::int64_t address_ = 0;
-  std::int64_t end_ = 0;       // the first address it does not take
+  std::int64_t begin_ = 0;     // the first address it takes
+  std::int64_t end_ = 0;       // the first address past those it takes
   std::int64_t lowest_ = 0;    // the lowest written position, when highest_ >= 0
   std::int64_t highest_ = -1;  // the highest written position, -1 before the first
   // The statement being written: the positions it stored and the bounds before it.
@@ -98,9 +104,9 @@ class MemoryImage {
 MemoryImage& code_image();
 MemoryImage& fdata_image();
 
-// The flash-data image folds the addresses below `fdata_end`, the end of the FSEG
-// address space.
-void init_buffers(std::int32_t code_size, std::int32_t fdata_size, std::int64_t fdata_end);
+// The flash-data image folds the addresses of `fdata_memory`, the chip's flash data
+// memory in the FSEG address space.
+void init_buffers(std::int32_t code_size, std::int32_t fdata_size, Folded fdata_memory);
 void free_buffers();
 
 void set_addr(std::int64_t address);

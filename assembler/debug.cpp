@@ -171,7 +171,7 @@ void dump_data(std::ostream& out, const MemoryImage& image, std::uint8_t segment
        p = static_cast<std::int32_t>(image.next_written(p))) {
     OmfRecord record(content);
     record.byte(segment_id).word(static_cast<std::uint32_t>(p));
-    for (std::int32_t n = 0; n < max_data && p < size && image.written(p); ++n) record.byte(image.byte(p++));
+    for (std::int32_t n = 0; n < max_data && p < size && image.written_at(p); ++n) record.byte(image.byte_at(p++));
     record.write(out);
   }
 }

@@ -22,13 +22,10 @@ const char* missing_segment(AsmContext& ctx, int32_t segment) {
   }
 }
 
-// The FSEG upper limit (AT and ORG): only on chips with an ERAM size; where flash
-// data sits at the ERAM size it is the end of the flash data above that base.
+// The FSEG upper limit (AT and ORG): only on chips with an ERAM size, the end of their
+// flash data memory.
 bool fdata_above_limit(AsmContext& ctx, int32_t value) {
-  if (ctx.info.dev_eram_size == 0) return false;
-  int64_t end = ctx.info.dev_fdata_size;
-  if (fdata_at_eram(ctx)) end += ctx.info.dev_eram_size;
-  return value >= end;
+  return ctx.info.dev_eram_size != 0 && value >= fdata_memory(ctx).end;
 }
 
 bool code_above_limit(AsmContext& ctx, int32_t value) {

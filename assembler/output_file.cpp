@@ -91,19 +91,20 @@ std::string too_many_runs() {
   return "The folder holds the unfinished files of " + std::to_string(kNewNames) + " runs";
 }
 
-}  // namespace
-
-bool is_unfinished_name(std::string_view entry) {
-#ifdef _WIN32
-  // The system's names match in any case.
-  std::string folded(entry);
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  entry = folded;
-#endif
+// A name spelt exactly as runs name their new files.
+bool is_new_file_name(std::string_view entry) {
   if (!entry.starts_with(kUnfinished)) return false;
   int n = -1;
   std::from_chars(entry.data() + kUnfinished.size(), entry.data() + entry.size(), n);
   return n >= 0 && n < kNewNames && entry == unfinished_name(n);
+}
+
+}  // namespace
+
+bool is_unfinished_name(std::string_view entry) {
+  std::string folded(entry);
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return is_new_file_name(folded);
 }
 
 namespace {
@@ -315,6 +316,7 @@ void remove_leftovers(const std::string& folder) {
   HANDLE search = FindFirstFileA((folder + std::string(kUnfinished) + "*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
+    // The system's names match in any case.
     if (!is_unfinished_name(entry.cFileName) ||
         (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
       continue;
@@ -469,7 +471,8 @@ void remove_leftovers(const std::string& folder) {
   if (!listing) return;
   const int place = ::dirfd(listing);
   while (const dirent* entry = ::readdir(listing)) {
-    if (!is_unfinished_name(entry->d_name)) continue;
+    // Runs spell their new files' names in one case, and here another case is another file.
+    if (!is_new_file_name(entry->d_name)) continue;
     const int file = ::openat(place, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (file < 0) continue;
     struct stat held {

@@ -32,9 +32,10 @@ class OutputFile {
   virtual bool keep(std::string& reason) = 0;
 };
 
-// Whether a file's last name is one this program gives the new files of its runs
-// ("voltax-unfinished-<n>.tmp", on Windows in any case): such a file is removed by the next
-// run writing in its folder once no run holds it, so no output may take such a name.
+// Whether a file's last name is one this program gives the new files of its runs,
+// "voltax-unfinished-<n>.tmp" in any case of its letters: such a file is removed by the next
+// run writing in its folder once no run holds it (on Windows, under Wine too, whatever the
+// case of its letters), so no output may take such a name on any system.
 bool is_unfinished_name(std::string_view last_name);
 
 // Whether the name may give the file the process's standard output or error goes to, and that

@@ -150,6 +150,11 @@ int64_t segment_end(const AsmContext& ctx, int32_t segment) {
   return ctx.info.extmem ? 0x1000000 : 0x10000;
 }
 
+Folded fdata_memory(const AsmContext& ctx) {
+  const int64_t base = fdata_at_eram(ctx) ? ctx.info.dev_eram_size : 0;
+  return {base, base + ctx.info.dev_fdata_size};
+}
+
 void reference(AsmContext& ctx, Symbol* symbol) {
   if (ctx.pass == 1 && ctx.info.list_xref) add_ref(symbol, current_line(ctx));
 }

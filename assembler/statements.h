@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "buffer.h"
 #include "error.h"
 #include "expression.h"
 #include "macro.h"
@@ -50,6 +51,10 @@ bool wide_segment(int32_t segment);
 // show. A location counter stays between 0 and this end, which it may reach (after a
 // segment's last byte) but never pass.
 int64_t segment_end(const AsmContext& ctx, int32_t segment);
+// The FSEG addresses of the chip's flash data memory: as many as it has, from the ERAM
+// size on a chip that maps flash data there, else from 0. Flash data lands only there,
+// in extended memory too, where the FSEG counter may go further.
+Folded fdata_memory(const AsmContext& ctx);
 // A cross-reference to the symbol on the current line (pass 2, with $XREF).
 void reference(AsmContext& ctx, Symbol* symbol);
 // The first body line of pass 1 predefines the register and bit names.

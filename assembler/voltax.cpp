@@ -539,7 +539,7 @@ int second_pass(AsmContext& ctx, FILE* source, int warnings1, int errors1) {
   if (!outputs_replace_nothing(ctx)) return EXIT_ABORT;
   if (info.list_file & 1) open_list_file(ctx);
   reset_for_pass2(ctx);
-  init_buffers(info.dev_code_size, info.dev_fdata_size, segment_end(ctx, SEG_FSEG));
+  init_buffers(info.dev_code_size, info.dev_fdata_size, fdata_memory(ctx));
   set_addr(info.seg_pc[PC_CSEG]);
   set_daddr(info.seg_pc[PC_FSEG]);
   start_listing(ctx, info.seg_used[PC_FSEG]);

@@ -94,9 +94,18 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"-l", "t.asm"},
                     kBanner + "I/O ERROR: no source file specified! -l took t.asm as the list file's name.\n",
                     2},
-        CommandCase{{"-lq", "x.asm"},
-                    kBanner + "I/O ERROR: no source file specified! -lq took x.asm as the list file's name.\n",
+        // A name right after -l is read as letters: -l would take the next word and leave the
+        // letters after it unread, with or without a source left.
+        CommandCase{{"-lold.lst", "ok.asm"},
+                    "I/O ERROR: -l in -lold.lst would take ok.asm as the list file's name and leave old.lst unread\n",
                     2},
+        CommandCase{{"-q", "-lold.lst", "ok.asm", "x.asm"},
+                    "I/O ERROR: -l in -lold.lst would take ok.asm as the list file's name and leave old.lst unread\n",
+                    2},
+        CommandCase{
+            {"-lq", "x.asm"}, "I/O ERROR: -l in -lq would take x.asm as the list file's name and leave q unread\n", 2},
+        CommandCase{
+            {"-ql", "x.asm"}, "I/O ERROR: no source file specified! -ql took x.asm as the list file's name.\n", 2},
         CommandCase{{"-q", "--omf-51", "t.asm"},
                     "I/O ERROR: no source file specified! --omf-51 took t.asm as the OMF file's name.\n",
                     2},
@@ -343,6 +352,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   EXPECT_EQ(i.list_name, "");
                                 }},
                    SettingsCase{{"--nolist", "x.asm", "-l"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.list_file, 2); }},
+                   // -l takes a name only as the last letter of its group; with none, the letters go on.
+                   SettingsCase{{"-ql", "out.lst", "x.asm"},
+                                [](const AssemblerInfo& i) {
+                                  EXPECT_EQ(i.list_name, "out.lst");
+                                  EXPECT_EQ(i.verbosity, 0);
+                                }},
+                   SettingsCase{{"x.asm", "-lq"},
+                                [](const AssemblerInfo& i) {
+                                  EXPECT_EQ(i.list_file, 3);
+                                  EXPECT_EQ(i.list_name, "");
+                                  EXPECT_EQ(i.verbosity, 0);
+                                }},
                    SettingsCase{{"-o", "a.hex", "x.asm"},
                                 [](const AssemblerInfo& i) {
                                   EXPECT_EQ(i.object_file, 3);

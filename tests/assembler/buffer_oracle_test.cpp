@@ -128,7 +128,7 @@ TEST_P(OracleTest, AllFormatsHoldTheSameBytes) {
   fs::create_directories(dir);
   const std::string base = dir + "/out";
 
-  init_buffers(s.code_size, s.fdata_size, 0x10000);
+  init_buffers(s.code_size, s.fdata_size, Folded{0, 0x10000});
   s.fill();
   dump_hex(base + ".hex", s.kind, s.placement);
   dump_srec(base + ".srec", s.kind, s.placement);

@@ -19,7 +19,7 @@ struct Block {
 };
 
 // The FSEG address space, folded into a flash-data image.
-constexpr Folded kFsegSpace{0x10000};
+constexpr Folded kFsegSpace{0, 0x10000};
 
 MemoryImage image_with(std::int32_t size, bool folds, std::initializer_list<Block> blocks) {
   MemoryImage image = folds ? MemoryImage(size, kFsegSpace) : MemoryImage(size);
@@ -155,36 +155,62 @@ TEST(MemoryImage, WrittenPositionsAreFoundAcrossTheGaps) {
 }
 
 TEST(MemoryImage, FlashDataAddressesFoldIntoTheImage) {
-  MemoryImage image(512, kFsegSpace);
-  image.set_address(512 + 3);  // an FSEG based at the ERAM size
+  MemoryImage image(1024, Folded{512, 512 + 1024});  // flash data mapped at an ERAM size of 512
+  image.set_address(512 + 3);
   EXPECT_EQ(image.put_byte(1), WriteResult::stored);
-  image.set_address(511);
+  image.set_address(1023);
   EXPECT_EQ(image.put_word(0xA1B2), WriteResult::stored);  // wraps from the last position to 0
-  EXPECT_EQ(image.byte(511), 0xA1);
-  EXPECT_EQ(image.byte(0), 0xB2);
-  EXPECT_EQ(image.byte(3), 1);
-  EXPECT_EQ(image.address(), 513);
+  EXPECT_EQ(image.byte(1023), 0xA1);
+  EXPECT_EQ(image.byte(1024), 0xB2);
+  EXPECT_EQ(image.byte(512 + 3), 1);
+  EXPECT_EQ(image.address(), 1025);
 }
 
-// The addresses past the FSEG address space lie outside every memory: they do not fold
-// over what the space's first addresses hold.
-TEST(MemoryImage, FlashDataPastTheAddressSpaceIsOutside) {
+// Only the addresses of the memory a flash-data image stands for take a position: those
+// before or past it do not fold over what its first or last addresses hold.
+TEST(MemoryImage, FlashDataBesideItsMemoryIsOutside) {
+  struct {
+    const char* memory;
+    std::int32_t size;
+    Folded folded;
+    std::int64_t address;
+    std::int64_t position;  // -1: outside
+  } const cases[] = {
+      {"the FSEG address space", 0x10000, {0, 0x10000}, 0xFFFF, 0xFFFF},
+      {"the FSEG address space", 0x10000, {0, 0x10000}, 0x10000, -1},
+      {"the FSEG address space", 0x10000, {0, 0x10000}, -1, -1},
+      {"256 bytes from 0", 256, {0, 256}, 0xFF, 0xFF},
+      {"256 bytes from 0", 256, {0, 256}, 0x100, -1},
+      {"256 bytes from 0", 256, {0, 256}, 0xFFFFFE, -1},
+      {"8K from 4K", 0x2000, {0x1000, 0x3000}, 0x1000, 0x1000},
+      {"8K from 4K", 0x2000, {0x1000, 0x3000}, 0x2FFF, 0x0FFF},
+      {"8K from 4K", 0x2000, {0x1000, 0x3000}, 0x3000, -1},
+      {"8K from 4K", 0x2000, {0x1000, 0x3000}, 0x0FFF, -1},
+      {"512 bytes from 512", 512, {512, 1024}, 512, 0},
+      {"512 bytes from 512", 512, {512, 1024}, 1024, -1},
+      {"none", 8, {0, 0}, 0, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.memory) + " at " + std::to_string(c.address));
+    MemoryImage image(c.size, c.folded);
+    EXPECT_EQ(image.position(c.address), c.position);
+    image.set_address(c.address);
+    EXPECT_EQ(image.put_byte(5), c.position < 0 ? WriteResult::outside : WriteResult::stored);
+    EXPECT_EQ(image.written_count(), c.position < 0 ? 0 : 1);
+  }
   MemoryImage image(0x10000, kFsegSpace);
   image.set_address(0xFFFF);
   EXPECT_EQ(image.put_word(0x1234), WriteResult::outside);
   EXPECT_EQ(image.byte(0xFFFF), 0x12);
-  EXPECT_EQ(image.put_byte(5), WriteResult::outside);
   EXPECT_EQ(image.put_string("AB"), WriteResult::outside);
   EXPECT_EQ(image.written_count(), 1);
-  EXPECT_EQ(image.position(0x10000), -1);
-  EXPECT_EQ(image.position(-1), -1);
 }
 
 TEST(ProcessImages, InitMakesBothImagesAndFreeingEmptiesThem) {
   set_byte(1);  // before the first init nothing exists to write into
   EXPECT_EQ(code_image().written_count(), 0);
 
-  init_buffers(4096, 0, 0x10000);
+  init_buffers(4096, 0, kFsegSpace);
   EXPECT_EQ(code_image().size(), 4096);
   EXPECT_EQ(fdata_image().size(), 8);
   set_addr(0x100);
@@ -202,7 +228,7 @@ TEST(ProcessImages, InitMakesBothImagesAndFreeingEmptiesThem) {
   set_addr(4096);
   EXPECT_EQ(set_byte(0), WriteResult::outside);
 
-  init_buffers(16, 16, 0x10000);  // a new pass 2 starts from empty images
+  init_buffers(16, 16, kFsegSpace);  // a new pass 2 starts from empty images
   EXPECT_EQ(code_image().written_count(), 0);
   EXPECT_EQ(code_image().address(), 0);
   free_buffers();
@@ -402,7 +428,7 @@ TEST(ObjectFiles, DataFileNameCarriesDatBeforeTheExtension) {
 }
 
 TEST(ObjectFiles, UnwritableFileIsReportedAndNothingIsLeft) {
-  init_buffers(16, 16, 0x10000);
+  init_buffers(16, 16, kFsegSpace);
   const std::string name = "no/such/dir/x.hex";
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
@@ -422,7 +448,7 @@ std::string read_file(const std::string& name) {
 }
 
 TEST(ObjectFiles, SeparateAndUnifiedRequestsWriteTheRightFiles) {
-  init_buffers(0x1000, 512, 0x10000);
+  init_buffers(0x1000, 512, kFsegSpace);
   set_addr(0);
   set_byte(0x02);
   set_daddr(512);

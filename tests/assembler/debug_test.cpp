@@ -102,7 +102,7 @@ class OmfTest : public testing::Test {
   }
 
   MemoryImage code{0x10000};
-  MemoryImage fdata{0x1000, Folded{0x10000}};
+  MemoryImage fdata{0x1000, Folded{0x1000, 0x2000}};  // 4K of flash data mapped at an ERAM size of 4K
 };
 
 void put(MemoryImage& image, std::int64_t address, const std::string& data) {
@@ -245,7 +245,7 @@ TEST_F(OmfTest, UnwritableFileIsReported) {
 }
 
 TEST_F(OmfTest, DumpWritesTheProcessImagesAndLines) {
-  init_buffers(0x1000, 0, 0x10000);
+  init_buffers(0x1000, 0, Folded{0, 0x10000});
   set_addr(0x10);
   set_byte(0x22);
   add_line("t.a51", 2, 0x10);

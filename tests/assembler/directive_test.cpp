@@ -22,11 +22,12 @@ Assembly assemble_directive(const std::string& text, const std::vector<std::stri
 }
 
 struct DirectiveCase {
-  std::string_view source;       // " end" is appended
-  std::string_view listed;       // a piece of the listing
-  const char* err = "";          // standard error, exactly
-  const char* hex = nullptr;     // the whole HEX file when given
-  const char* option = nullptr;  // one more command-line word
+  std::string_view source;                // " end" is appended
+  std::string_view listed;                // a piece of the listing
+  const char* err = "";                   // standard error, exactly
+  const char* hex = nullptr;              // the whole HEX file when given
+  std::vector<std::string> options = {};  // more command-line words
+  const char* data_hex = nullptr;         // the whole flash data file when given ("": none written)
 };
 
 void PrintTo(const DirectiveCase& c, std::ostream* os) { *os << c.source; }
@@ -35,14 +36,15 @@ class Directives : public ::testing::TestWithParam<DirectiveCase> {};
 
 TEST_P(Directives, CheckPlaceAndList) {
   const DirectiveCase& c = GetParam();
-  std::vector<std::string> extra;
-  if (c.option) extra.push_back(c.option);
-  Assembly a = assemble_directive(std::string(c.source) + " end\n", extra);
+  Assembly a = assemble_directive(std::string(c.source) + " end\n", c.options);
   EXPECT_NE(a.listing.find(c.listed), std::string::npos) << a.listing;
   EXPECT_EQ(a.run.err, c.err);
   EXPECT_EQ(a.run.status, *c.err ? 1 : 0);
   if (c.hex) {
     EXPECT_EQ(a.hex, c.hex);
+  }
+  if (c.data_hex) {
+    EXPECT_EQ(a.data_hex, c.data_hex);
   }
 }
 
@@ -183,8 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Up to the end itself is taken.
         DirectiveCase{" org 0FFF0h\n ds 10h\n ds 1\n", "   Code      :     16 bytes\n",
                       "ERROR #28 t.asm(3): CODE segment above limit.\n"},
-        DirectiveCase{" org 0FFFFFFh\n ds 1\n ds 1\n", "   Code      :      1 bytes\n",
-                      "ERROR #28 t.asm(3): CODE segment above limit.\n", nullptr, "-x"},
+        DirectiveCase{" org 0FFFFFFh\n ds 1\n ds 1\n",
+                      "   Code      :      1 bytes\n",
+                      "ERROR #28 t.asm(3): CODE segment above limit.\n",
+                      nullptr,
+                      {"-x"}},
         DirectiveCase{" xseg\n org 10000h\n org 10001h\n", "", "ERROR #28 t.asm(3): XDATA segment above limit.\n"},
         DirectiveCase{" org 7FFFFFFFh\n nop\n", "    2:      0000 00              nop",
                       "ERROR #28 t.asm(1): CODE segment above limit.\n", ":0100000000FF\r\n:00000001FF\r\n"},
@@ -207,9 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
         DirectiveCase{"$device(KV300)\n org 7FEh\n db 1,2,3,4,5,6,7,8,9\n",
                       "    3:      07FE 01 02           db 1,2,3,4,5,6,7,8,9\n                     ",
                       "ERROR #0  t.asm(3): Address outside code memory.\n"},
-        // Flash data folds into its image only within the FSEG address space: bytes past
-        // its end are refused as code past the end is, by DB and DW alike, and none lands
-        // on what the space's first addresses hold.
+        // Flash data lands only in the chip's flash data memory, its size from 0 or, where
+        // the chip maps it at the ERAM size, from there: bytes before or past it are refused
+        // as code past the end is, by DB and DW alike, with extended memory too (where the
+        // FSEG counter goes on past 64K), and none folds onto what the memory's first
+        // addresses hold.
         DirectiveCase{" fseg at 0FFFEh\n db 1,2,3,4,5,6\n dw 1234h\n db 7\n fseg at 0\n db 8\n",
                       "    2:      FFFE 01 02           db 1,2,3,4,5,6\n"
                       "                                        ^\n"
@@ -217,23 +224,99 @@ INSTANTIATE_TEST_SUITE_P(
                       "    3:      0000                 dw 1234h\n",
                       "ERROR #0  t.asm(2): Address outside flash data memory.\n"
                       "ERROR #0  t.asm(3): Address outside flash data memory.\n"
-                      "ERROR #0  t.asm(4): Address outside flash data memory.\n"},
-        DirectiveCase{"$device(KV370)\n fseg at 0FFFFFEh\n dw 1234h, 5678h\n db \"A\"\n", "    3:      FFFFFE 12 34",
+                      "ERROR #0  t.asm(4): Address outside flash data memory.\n",
+                      nullptr,
+                      {},
+                      ":0100000008F7\r\n:02FFFE000102FE\r\n:00000001FF\r\n"},
+        DirectiveCase{" cseg at 0\n nop\n fseg at 0FFFEh\n db 1,2,3,4\n",
+                      "    4:      00FFFE 01 02           db 1,2,3,4\n",
+                      "ERROR #0  t.asm(4): Address outside flash data memory.\n",
+                      ":0100000000FF\r\n:00000001FF\r\n",
+                      {"-x"},
+                      ":02FFFE000102FE\r\n:00000001FF\r\n"},
+        DirectiveCase{" fseg at 0FFFFh\n dw 1234h\n",
+                      "    2:      00FFFF 12              dw 1234h\n",
+                      "ERROR #0  t.asm(2): Address outside flash data memory.\n",
+                      nullptr,
+                      {"-x"},
+                      ":01FFFF0012EF\r\n:00000001FF\r\n"},
+        DirectiveCase{" fseg at 0FFFEh\n ds 4\n db 9\n",
+                      "    3:      010002                 db 9\n",
+                      "ERROR #0  t.asm(3): Address outside flash data memory.\n",
+                      nullptr,
+                      {"-x"},
+                      ":00000001FF\r\n"},
+        DirectiveCase{"$device(KV370)\n fseg at 0FFFFFEh\n dw 1234h, 5678h\n db \"A\"\n",
+                      "    3:      FFFFFE                 dw 1234h, 5678h\n",
                       "ERROR #0  t.asm(3): Address outside flash data memory.\n"
                       "ERROR #0  t.asm(4): Address outside flash data memory.\n",
-                      nullptr, "-x"},
+                      nullptr,
+                      {"-x"},
+                      ":00000001FF\r\n"},
+        DirectiveCase{"$device(KV370)\n fseg at 0FFh\n db 1,2\n fseg at 300h\n db 3\n",
+                      "",
+                      "ERROR #0  t.asm(3): Address outside flash data memory.\n"
+                      "ERROR #0  t.asm(5): Address outside flash data memory.\n",
+                      nullptr,
+                      {},
+                      ":0100FF0001FF\r\n:00000001FF\r\n"},
+        DirectiveCase{"$device(KV414)\n fseg at 0FFFh\n db 1,2\n",
+                      "",
+                      "ERROR #0  t.asm(3): Address outside flash data memory.\n",
+                      nullptr,
+                      {"-x"},
+                      ":010FFF0001F0\r\n:00000001FF\r\n"},
+        // KV390: 8K of flash data from its ERAM size, 4K.
+        DirectiveCase{"$device(KV390)\n fseg\n db 7\n fseg at 2FFEh\n db 1,2,3\n",
+                      "    5:      2FFE 01 02           db 1,2,3\n",
+                      "ERROR #0  t.asm(5): Address outside flash data memory.\n",
+                      nullptr,
+                      {},
+                      ":0110000007E8\r\n:022FFE000102CE\r\n:00000001FF\r\n"},
+        DirectiveCase{"$device(KV390)\n fseg\n db 7\n fseg at 2FFEh\n db 1,2,3\n",
+                      "",
+                      "ERROR #0  t.asm(5): Address outside flash data memory.\n",
+                      nullptr,
+                      {"-x"},
+                      ":0110000007E8\r\n:022FFE000102CE\r\n:00000001FF\r\n"},
+        DirectiveCase{" fseg at 2FFEh\n db 1,2\n",
+                      "",
+                      "",
+                      nullptr,
+                      {"--target", "KV390", "-x"},
+                      ":022FFE000102CE\r\n:00000001FF\r\n"},
+        DirectiveCase{"$device(KV390)\n fseg at 0\n db 5\n",
+                      "    3:      0000                 db 5\n",
+                      "ERROR #28 t.asm(2): FDATA segment below base.\n"
+                      "ERROR #0  t.asm(3): Address outside flash data memory.\n",
+                      nullptr,
+                      {},
+                      ":00000001FF\r\n"},
+        // KV350: 512 bytes from 512, the --target's chip over the $DEVICE's.
+        DirectiveCase{"$device(KV370)\n fseg at 3FFh\n dw 1234h\n",
+                      "    3:      0003FF 12              dw 1234h\n",
+                      "WARNING: t.asm (1), Device overridden on command line, $DEVICE ignored.\n"
+                      "ERROR #0  t.asm(3): Address outside flash data memory.\n",
+                      nullptr,
+                      {"--target", "kv350", "-x"},
+                      ":0103FF0012EB\r\n:00000001FF\r\n"},
         DirectiveCase{" fseg at 0FFFFh\n db 1\n ds 1\n", "   Fdata     :      1 bytes\n",
                       "ERROR #28 t.asm(3): FDATA segment above limit.\n"},
         DirectiveCase{" eseg at 0FFFFh\n ds 1\n ds 1\n", "   Edata     :      1 bytes\n",
                       "ERROR #28 t.asm(3): EDATA segment above limit.\n"},
         DirectiveCase{" iseg at 0F0h\n ds 10h\n ds 1\n", "   Idata     :     16 bytes\n",
                       "ERROR #28 t.asm(3): IDATA segment above limit.\n"},
-        DirectiveCase{" xseg at 0FFFFFFh\n ds 1\n ds 1\n", "   Xdata     :      1 bytes\n",
-                      "ERROR #28 t.asm(3): XDATA segment above limit.\n", nullptr, "-x"},
-        DirectiveCase{" org 0FFFFFFh\n dw 1\n inc a\n", "    3:      000000 04",
+        DirectiveCase{" xseg at 0FFFFFFh\n ds 1\n ds 1\n",
+                      "   Xdata     :      1 bytes\n",
+                      "ERROR #28 t.asm(3): XDATA segment above limit.\n",
+                      nullptr,
+                      {"-x"}},
+        DirectiveCase{" org 0FFFFFFh\n dw 1\n inc a\n",
+                      "    3:      000000 04",
                       "ERROR #0  t.asm(2): Address outside code memory.\n"
                       "ERROR #0  t.asm(3): Address outside code memory.\n",
-                      ":00000001FF\r\n", "-x"},
+                      ":00000001FF\r\n",
+                      {"-x"}},
         // A negative AT address is refused in every segment, as a negative size is: the
         // counter stays where it was.
         DirectiveCase{" dseg at 8\n dseg at -1\nx: ds 1\n", "X                                DATA       08",

@@ -247,7 +247,7 @@ TEST_F(ListFile, FullPageStartsANewOneWithColumnHead) {
 }
 
 TEST_F(ListFile, DataLinesFourBytesEach) {
-  init_buffers(0x100, 0x100, 0x10000);
+  init_buffers(0x100, 0x100, Folded{0, 0x10000});
   info_.seg_pc[PC_CSEG] = 0x10;
   set_addr(0x10);
   for (uint8_t byte = 1; byte <= 9; ++byte) set_byte(byte);
@@ -282,7 +282,7 @@ TEST_F(ListFile, DataLinesFourBytesEach) {
 }
 
 TEST_F(ListFile, ContinuationLinesCountOnThePage) {
-  init_buffers(0x100, 0x100, 0x10000);
+  init_buffers(0x100, 0x100, Folded{0, 0x10000});
   set_addr(0);
   for (uint8_t byte = 0; byte < 9; ++byte) set_byte(byte);
   info_.page_length = 23;

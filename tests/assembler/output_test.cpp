@@ -692,9 +692,21 @@ TEST(OutputFiles, AnOutputNamedAsARunsNewFileIsRefused) {
        {"-o", "sub/voltax-unfinished-1.tmp"},
        "object file sub/voltax-unfinished-1.tmp",
        [] { fs::create_directory("sub"); }},
-#ifdef _WIN32
+      // A Windows run removes such a name in any case of its letters, under Wine too.
       {"in another case", {"-o", "VOLTAX-Unfinished-2.TMP"}, "object file VOLTAX-Unfinished-2.TMP"},
-#else
+      {"in capitals", {"-o", "VOLTAX-UNFINISHED-3.TMP"}, "object file VOLTAX-UNFINISHED-3.TMP"},
+      {"the list file in another case",
+       {"-l", "Voltax-Unfinished-0.tmp", "-o", "s.hex"},
+       "list file Voltax-Unfinished-0.tmp"},
+      {"the flash data file in another case",
+       {"-d", "voltax-unfinished-42.TMP"},
+       "flash data file voltax-unfinished-42.TMP"},
+      {"the OMF file in another case", {"--omf-51", "VOLTAX-UNFINISHED-7.tmp"}, "OMF file VOLTAX-UNFINISHED-7.tmp"},
+#ifndef _WIN32
+      {"a link to such a name in another case",
+       {"-o", "t.hex"},
+       "object file t.hex",
+       [] { fs::create_symlink("Voltax-Unfinished-4.TMP", "t.hex"); }},
       {"a link to such a name",
        {"-o", "t.hex"},
        "object file t.hex",
@@ -949,6 +961,8 @@ TEST(OutputFiles, OnlyWhatEndedRunsLeftIsRemoved) {
       {"the names of earlier versions, which a user may give", "voltax4242_0.tmp", holding("voltax4242_0.tmp")},
       {"a folder", "voltax-unfinished-5.tmp", [] { return fs::create_directory("voltax-unfinished-5.tmp"); }},
 #ifndef _WIN32
+      // Runs spell the names in one case; natively another case is another file.
+      {"another case", "VOLTAX-UNFINISHED-4.TMP", holding("VOLTAX-UNFINISHED-4.TMP")},
       {"a symbolic link", "voltax-unfinished-6.tmp",
        [] {
          write_file("user.txt", kOld);

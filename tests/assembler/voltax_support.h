@@ -147,6 +147,7 @@ struct Assembly {
   RunResult run;
   std::string listing;
   std::string hex;
+  std::string data_hex;  // the flash data file, empty when none was written
 };
 
 inline Assembly assemble_in(const std::string& scratch, const std::string& text,
@@ -158,7 +159,7 @@ inline Assembly assemble_in(const std::string& scratch, const std::string& text,
   std::vector<std::string> args = {"-q", "--nopaging", "t.asm", "-l"};
   args.insert(args.begin(), extra.begin(), extra.end());
   RunResult run = run_voltax(args);
-  return {run, read_file("t.lst"), read_file("t.hex")};
+  return {run, read_file("t.lst"), read_file("t.hex"), read_file("t.dat.hex")};
 }
 
 // A source and the exact standard error it gives.
