@@ -177,10 +177,23 @@ void TakeFile(TParse& Parse, const std::string& Token) {
 // can use is told as such) or nothing, which names none; a file's switch part one that names a
 // file, or with no quote at all, which is told as a name not in quotes.
 bool AnyChip(const std::string&) { return true; }
+// As the platform writes an integer, of any size: blanks before it, a sign, then decimal
+// digits, or hexadecimal ones after "$", "X" or "0X".
+bool IntegerText(std::string_view Text) {
+  Text.remove_prefix(std::min(Text.find_first_not_of(' '), Text.size()));
+  if (!Text.empty() && (Text.front() == '+' || Text.front() == '-')) Text.remove_prefix(1);
+  std::string_view digits = "0123456789";
+  for (const std::string_view lead : {"$", "0X", "X"}) {
+    if (!Text.starts_with(lead)) continue;
+    Text.remove_prefix(lead.size());
+    digits = "0123456789ABCDEF";
+    break;
+  }
+  return !Text.empty() && Text.find_first_not_of(digits) == std::string_view::npos;
+}
 bool ClockForm(const std::string& Token) {
   const std::string value = Unquote(Token.substr(1));
-  std::int64_t number = 0;
-  return value.empty() || TryStrToInt64(value, number);
+  return value.empty() || IntegerText(value);
 }
 bool FileForm(const std::string& Token) {
   const std::size_t quote = Token.find('"');
@@ -214,16 +227,18 @@ constexpr TFlagSwitch FlagSwitches[] = {
 };
 
 // Text after a switch's closing quote ("-F"A.HEX"W") was meant as something the program cannot
-// tell: the switch is one it does not know.
-bool TextAfterQuote(const std::string& Token) {
+// tell, and so was a quote never closed ("-F"A.HEX -W -Q" holds the rest of the line): the switch
+// is one it does not know.
+bool QuotedAsNoForm(const std::string& Token) {
   const std::size_t open = Token.find('"');
-  const std::size_t close = open == std::string::npos ? open : Token.find('"', open + 1);
-  return close != std::string::npos && close + 1 < Token.size();
+  if (open == std::string::npos) return false;
+  const std::size_t close = Token.find('"', open + 1);
+  return close == std::string::npos || close + 1 < Token.size();
 }
 
-// A flag exactly, or one of a value switch's forms with nothing after its closing quote.
+// A flag exactly, or one of a value switch's forms, its quote closed at its end.
 bool KnownSwitch(const std::string& Token) {
-  if (Token.empty() || TextAfterQuote(Token)) return false;
+  if (Token.empty() || QuotedAsNoForm(Token)) return false;
   const auto flag = [&](const TFlagSwitch& Flag) { return Token == Flag.Token; };
   const auto value = [&](const TValueSwitch& Value) { return Token.front() == Value.Letter && Value.Form(Token); };
   return std::any_of(std::begin(FlagSwitches), std::end(FlagSwitches), flag) ||
