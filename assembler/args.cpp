@@ -231,6 +231,42 @@ void letters_left_unread(const OptionTable* table, const OptionEntry& entry, con
           value_of(index_of(table, entry)), word + at + 1);
 }
 
+// Whether letters read as options of their own with no word after them: each names one that
+// takes no value then (a file type's letter after f aside).
+bool reads_as_options_alone(OptionTable* table, const char* letters) {
+  for (size_t i = 0; letters[i]; ++i) {
+    const OptionEntry* entry = find_short(table, letters[i]);
+    if (!entry) return false;
+    if (entry->kind == OPT_FILETYPE) {
+      if (file_type_by_letter(letters[++i]) < 0) return false;
+      continue;
+    }
+    if (entry->kind != OPT_FLAG && entry->kind != OPT_OPTIONAL) return false;
+  }
+  return true;
+}
+
+// A letter whose value is optional takes it only from the next word; with none there, the
+// letters after it are read as options. Where they are none (-lold.lst at the line's end, its
+// letters meant as the list file's name) that is what is told, in the words typed, not the
+// fault of one of them (-o without its value).
+bool value_left_in_group(OptionTable* table, const char* word, const char* next, FILE* out) {
+  if (is_free(next)) return false;
+  for (size_t i = 1; word[i]; ++i) {
+    const OptionEntry* entry = find_short(table, word[i]);
+    if (!entry) return false;
+    if (entry->kind == OPT_FILETYPE) {
+      ++i;
+      continue;
+    }
+    if (entry->kind != OPT_OPTIONAL || !word[i + 1] || reads_as_options_alone(table, word + i + 1)) continue;
+    fprintf(out, "I/O ERROR: -%c in %s takes %s only from the next word, not %s\n", word[i], word,
+            value_of(index_of(table, *entry)), word + i + 1);
+    return true;
+  }
+  return false;
+}
+
 // One "--name" word; returns false after reporting an error. *next is consumed by setting *used.
 bool read_long(OptionTable* table, const char* word, const char* next, bool* used, FILE* out) {
   OptionEntry* entry = find_long(table, word + 2);
@@ -277,6 +313,7 @@ bool read_long(OptionTable* table, const char* word, const char* next, bool* use
 
 // One "-abc" group; returns false after reporting an error.
 bool read_group(OptionTable* table, const char* word, const char* next, bool* used, FILE* out) {
+  if (value_left_in_group(table, word, next, out)) return false;
   // A letter no option has is the fault, wherever it stands: not a value a letter before it took.
   if (const char letter = unknown_letter(table, word)) {
     io_error_letter(out, "Unknown option: -%c\n", letter);

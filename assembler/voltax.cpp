@@ -227,17 +227,28 @@ std::vector<RunFile> outputs_of(const AssemblerInfo& info) {
   return outputs;
 }
 
+// Named as a run's new file: the first output a run makes removes such a file from its folder
+// as an ended run's leftover, so a file the run reads by such a name, or writes, is refused.
+bool named_as_unfinished(const AsmContext& ctx, const RunFile& file, const std::string& path) {
+  if (!is_unfinished_name(std::string_view(path).substr(folder_of(path).size()))) return false;
+  fprintf(ctx.env.console.err,
+          "FATAL ERROR: The %s %s is named as voltax names its unfinished files, no file written.\n", file.role,
+          file.name.c_str());
+  return true;
+}
+
 // No output may take the place of a file the run reads or of another output, whatever
 // names give them: each that would is reported, naming both, and the run writes
 // nothing; so is each whose file cannot be told, which might be any. Devices and pipes
 // are written through and replace nothing.
 bool outputs_replace_nothing(const AsmContext& ctx) {
   std::vector<std::pair<RunFile, FileIdentity>> known;
-  for (const InputFile& input : ctx.inputs.plain_files()) {
-    const char* role = input.name == ctx.info.source_name ? "source file" : "include file";
-    known.push_back({{role, input.name}, input.identity});
-  }
   bool clear = true;
+  for (const InputFile& input : ctx.inputs.plain_files()) {
+    const RunFile file{input.name == ctx.info.source_name ? "source file" : "include file", input.name};
+    if (named_as_unfinished(ctx, file, input.name)) clear = false;
+    known.push_back({file, input.identity});
+  }
   for (const RunFile& output : outputs_of(ctx.info)) {
     const std::optional<NamedFile> file = identify_name(output.name);
     if (!file || standard_stream_untold(output.name)) {
@@ -253,10 +264,7 @@ bool outputs_replace_nothing(const AsmContext& ctx) {
       continue;
     }
     if (!file->plain) continue;
-    if (is_unfinished_name(file->path.substr(folder_of(file->path).size()))) {
-      fprintf(ctx.env.console.err,
-              "FATAL ERROR: The %s %s is named as voltax names its unfinished files, no file written.\n", output.role,
-              output.name.c_str());
+    if (named_as_unfinished(ctx, output, file->path)) {
       clear = false;
       continue;
     }

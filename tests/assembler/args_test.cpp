@@ -104,6 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
                     2},
         CommandCase{
             {"-lq", "x.asm"}, "I/O ERROR: -l in -lq would take x.asm as the list file's name and leave q unread\n", 2},
+        // At the line's end -l takes no word, and its letters would be read as options: told as
+        // the name they were meant as, not as -o without its value.
+        CommandCase{{"ok.asm", "-lold.lst"},
+                    "I/O ERROR: -l in -lold.lst takes the list file's name only from the next word, not old.lst\n",
+                    2},
+        CommandCase{{"-o", "x.hex", "ok.asm", "-qlold"},
+                    "I/O ERROR: -l in -qlold takes the list file's name only from the next word, not old\n",
+                    2},
+        // Letters that read as options of their own still do.
+        CommandCase{{"-lq"}, "I/O ERROR: no source file specified!\n", 2},
         CommandCase{
             {"-ql", "x.asm"}, "I/O ERROR: no source file specified! -ql took x.asm as the list file's name.\n", 2},
         CommandCase{{"-q", "--omf-51", "t.asm"},

@@ -733,6 +733,33 @@ TEST(OutputFiles, AnOutputNamedAsARunsNewFileIsRefused) {
   EXPECT_EQ(run.status, 0) << "a number voltax does not give: " << run.err;
 }
 
+// A file the run reads by such a name would be removed by the first output the run makes, as
+// an ended run's leftover: it is refused, and kept, before anything is written.
+TEST(OutputFiles, AnInputNamedAsARunsNewFileIsRefusedAndKept) {
+  struct {
+    const char* what;
+    std::vector<std::string> args;
+    const char* refused;  // the input's role and name
+  } const cases[] = {
+      {"the source", {"-q", "voltax-unfinished-3.tmp"}, "source file voltax-unfinished-3.tmp"},
+      {"the source in capitals", {"-q", "VOLTAX-UNFINISHED-4.TMP"}, "source file VOLTAX-UNFINISHED-4.TMP"},
+      {"an include", {"-q", "inc.asm"}, "include file voltax-unfinished-5.tmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("input_unfinished_name");
+    write_file(c.args.back(), " nop\n end\n");
+    write_file("inc.asm", "$INCLUDE(voltax-unfinished-5.tmp)\n nop\n end\n");
+    write_file("voltax-unfinished-5.tmp", "x equ 1\n");
+    const std::map<std::string, std::string> before = folder_contents();
+    RunResult run = run_voltax(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, std::string("FATAL ERROR: The ") + c.refused +
+                           " is named as voltax names its unfinished files, no file written.\n");
+    EXPECT_EQ(folder_contents(), before);
+  }
+}
+
 // Outputs that replace nothing stand beside each other: a device takes them all, and a flash
 // data file's derived name is not written without flash data.
 TEST(OutputFiles, OutputsThatReplaceNothingAreNotRefused) {
