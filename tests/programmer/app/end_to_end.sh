@@ -451,9 +451,10 @@ automation() {  # source...
   srec_cat -generate 0 0x1000 -repeat-string 'QUILLON ' -o "$big" -intel
   echo "== names not taken, a chip not in the list, files beyond the chip, with automatic reload on"
   local rows=(
-    "-FNAME  |1|No HEX file name in double quotes|-F$(winpath "$other")"
+    # Unquoted names are plain words: a "-" or "/" in a folder's name would end the switch there.
+    "-FNAME  |1|No HEX file name in double quotes|-Fother.hex"
     "-F NAME |3|No HEX file name in double quotes|-F \"$(winpath "$other")\""
-    "-FNOSUCH|1|No HEX file name in double quotes|-F$(winpath "$dir/nosuch.hex")"
+    "-FNOSUCH|1|No HEX file name in double quotes|-Fnosuch.hex"
     "-PKV999 |2|Unknown MCU specified!|-PKV999 -F\"$good\""
     "-P NAME |2|A word after a blank is no switch|-P KV320 -F\"$good\""
   )
