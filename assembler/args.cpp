@@ -227,8 +227,8 @@ char unknown_letter(OptionTable* table, const char* word) {
 // in the words typed.
 void letters_left_unread(const OptionTable* table, const OptionEntry& entry, const char* word, size_t at,
                          const char* next, FILE* out) {
-  fprintf(out, "I/O ERROR: -%c in %s would take %s as %s and leave %s unread\n", word[at], word, next,
-          value_of(index_of(table, entry)), word + at + 1);
+  fprintf(out, "I/O ERROR: -%c in %s would take %s as %s and leave %s unread\n", word[at], word,
+          *next ? next : "an empty word", value_of(index_of(table, entry)), word + at + 1);
 }
 
 // Whether letters read as options of their own with no word after them: each names one that
@@ -256,6 +256,7 @@ bool value_left_in_group(OptionTable* table, const char* word, const char* next,
     const OptionEntry* entry = find_short(table, word[i]);
     if (!entry) return false;
     if (entry->kind == OPT_FILETYPE) {
+      if (!word[i + 1]) return false;
       ++i;
       continue;
     }

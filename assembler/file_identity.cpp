@@ -139,6 +139,13 @@ std::optional<std::string> own_path(HANDLE file) {
 
 std::string last_name(const std::string& path) { return path.substr(folder_of(path).size()); }
 
+// A path as a user writes it: without the "\\?\" the system puts before a drive's path.
+std::string shown_path(const std::string& path) {
+  constexpr std::string_view kLong = "\\\\?\\";
+  const bool drive = path.size() > kLong.size() + 1 && path.starts_with(kLong) && path[kLong.size() + 1] == ':';
+  return drive ? path.substr(kLong.size()) : path;
+}
+
 // Whether the entry the system opened is the name's own, not one a link in its place leads
 // to: the same folder (found however its path is spelt) and the same last name, in any
 // case or in its short form.
@@ -273,7 +280,10 @@ std::optional<NamedFile> identify_name(const std::string& name) {
 }
 
 std::optional<NamedFile> identify_descriptor(int descriptor) {
-  return identify_handle(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)));
+  const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  std::optional<NamedFile> found = identify_handle(file);
+  if (found && found->plain) found->path = shown_path(own_path(file).value_or(""));
+  return found;
 }
 
 std::optional<FileFacts> facts_of(void* handle) {
@@ -397,7 +407,9 @@ std::optional<NamedFile> identify_name(const std::string& name) {
 std::optional<NamedFile> identify_descriptor(int descriptor) {
   struct stat st {};
   if (::fstat(descriptor, &st) != 0) return std::nullopt;
-  return identify_status(st);
+  NamedFile found = identify_status(st);
+  if (found.plain) read_link(AT_FDCWD, ("/proc/self/fd/" + std::to_string(descriptor)).c_str(), found.path);
+  return found;
 }
 
 Sameness descriptor_writes_to(int descriptor, const std::string& name) {

@@ -162,5 +162,5 @@ void InputFiles::remember(const std::string& name, std::FILE* file) {
   const std::optional<NamedFile> found = identify_descriptor(fileno(file));
   if (!found || !found->plain) return;
   const auto same = [&](const InputFile& known) { return known.identity == found->identity; };
-  if (std::none_of(plain_.begin(), plain_.end(), same)) plain_.push_back({name, found->identity});
+  if (std::none_of(plain_.begin(), plain_.end(), same)) plain_.push_back({name, found->identity, found->path});
 }

@@ -22,6 +22,7 @@ using OwnedStream = std::unique_ptr<std::FILE, CloseStream>;
 struct InputFile {
   std::string name;  // the name it was first opened by
   FileIdentity identity;
+  std::string path;  // the path the system knows it by, through links and short names
 };
 
 // Thrown when a file that is read once holds more than the run keeps of one: the run

@@ -227,13 +227,28 @@ std::vector<RunFile> outputs_of(const AssemblerInfo& info) {
   return outputs;
 }
 
+bool unfinished_at(const std::string& path) {
+  return is_unfinished_name(std::string_view(path).substr(folder_of(path).size()));
+}
+
 // Named as a run's new file: the first output a run makes removes such a file from its folder
 // as an ended run's leftover, so a file the run reads by such a name, or writes, is refused.
 bool named_as_unfinished(const AsmContext& ctx, const RunFile& file, const std::string& path) {
-  if (!is_unfinished_name(std::string_view(path).substr(folder_of(path).size()))) return false;
+  if (!unfinished_at(path)) return false;
   fprintf(ctx.env.console.err,
           "FATAL ERROR: The %s %s is named as voltax names its unfinished files, no file written.\n", file.role,
           file.name.c_str());
+  return true;
+}
+
+// So is an input reached by another name (a link, a short name, /dev/stdin): named after the
+// file the system opened.
+bool read_as_unfinished(const AsmContext& ctx, const RunFile& file, const InputFile& input) {
+  if (named_as_unfinished(ctx, file, input.name)) return true;
+  if (!unfinished_at(input.path)) return false;
+  fprintf(ctx.env.console.err,
+          "FATAL ERROR: The %s %s is the file %s, named as voltax names its unfinished files, no file written.\n",
+          file.role, file.name.c_str(), input.path.c_str());
   return true;
 }
 
@@ -246,7 +261,7 @@ bool outputs_replace_nothing(const AsmContext& ctx) {
   bool clear = true;
   for (const InputFile& input : ctx.inputs.plain_files()) {
     const RunFile file{input.name == ctx.info.source_name ? "source file" : "include file", input.name};
-    if (named_as_unfinished(ctx, file, input.name)) clear = false;
+    if (read_as_unfinished(ctx, file, input)) clear = false;
     known.push_back({file, input.identity});
   }
   for (const RunFile& output : outputs_of(ctx.info)) {

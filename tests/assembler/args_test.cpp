@@ -114,6 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
                     2},
         // Letters that read as options of their own still do.
         CommandCase{{"-lq"}, "I/O ERROR: no source file specified!\n", 2},
+        // A group ending in f has no file type, whatever follows the word.
+        CommandCase{{"ok.asm", "-qf"}, "I/O ERROR: no file type after -qf, " + kLetters, 2},
+        CommandCase{{"ok.asm", "-lold.lst", ""},
+                    "I/O ERROR: -l in -lold.lst would take an empty word as the list file's name and leave old.lst "
+                    "unread\n",
+                    2},
         CommandCase{
             {"-ql", "x.asm"}, "I/O ERROR: no source file specified! -ql took x.asm as the list file's name.\n", 2},
         CommandCase{{"-q", "--omf-51", "t.asm"},

@@ -760,6 +760,42 @@ TEST(OutputFiles, AnInputNamedAsARunsNewFileIsRefusedAndKept) {
   }
 }
 
+// So is such a file reached by another name, whichever name the run read it by first.
+TEST(OutputFiles, AnInputReachedByAnotherNameIsRefusedByTheNameOfItsFile) {
+  struct {
+    const char* what;
+    const char* source;   // t.asm's text
+    const char* refused;  // the input's role and name
+  } const cases[] = {
+#ifdef _WIN32
+      // The system takes the dots and blanks off a name's end.
+      {"a name with a dot after it", "$INCLUDE(voltax-unfinished-5.tmp.)\n nop\n end\n",
+       "include file voltax-unfinished-5.tmp."},
+#else
+      {"a link to it", "$INCLUDE(link.inc)\n nop\n end\n", "include file link.inc"},
+      {"a link to it first, then its name", "$INCLUDE(link.inc)\n$INCLUDE(voltax-unfinished-5.tmp)\n nop\n end\n",
+       "include file link.inc"},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("input_unfinished_reached");
+    write_file("t.asm", c.source);
+    write_file("voltax-unfinished-5.tmp", " nop\n");
+#ifndef _WIN32
+    fs::create_symlink("voltax-unfinished-5.tmp", "link.inc");
+#endif
+    const std::map<std::string, std::string> before = folder_contents();
+    RunResult run = run_voltax({"-q", "t.asm"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.starts_with(std::string("FATAL ERROR: The ") + c.refused + " is the file ")) << run.err;
+    EXPECT_TRUE(
+        run.err.ends_with("voltax-unfinished-5.tmp, named as voltax names its unfinished files, no file written.\n"))
+        << run.err;
+    EXPECT_EQ(folder_contents(), before);
+  }
+}
+
 // Outputs that replace nothing stand beside each other: a device takes them all, and a flash
 // data file's derived name is not written without flash data.
 TEST(OutputFiles, OutputsThatReplaceNothingAreNotRefused) {

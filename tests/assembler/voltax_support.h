@@ -2,9 +2,11 @@
 // captured, and files in a scratch folder.
 #pragma once
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -107,10 +109,23 @@ struct RunResult {
 };
 
 inline RunResult run_voltax(const std::vector<std::string>& words) {
-  std::vector<std::string> storage = {"voltax"};
-  storage.insert(storage.end(), words.begin(), words.end());
+  // The words one after another in one block, each ending in its NUL, as the system hands
+  // them to a program: a read past a word's end meets the next word, and past the last one
+  // the block's end, where the sanitizer stops it.
+  std::vector<std::string> all = {"voltax"};
+  all.insert(all.end(), words.begin(), words.end());
+  std::string words_in_a_row;
+  std::vector<std::size_t> starts;
+  for (const std::string& word : all) {
+    starts.push_back(words_in_a_row.size());
+    words_in_a_row += word;
+    words_in_a_row += '\0';
+  }
+  // Allocated to its size exactly: a string or vector may hold more.
+  const auto block = std::make_unique<char[]>(words_in_a_row.size());
+  std::copy(words_in_a_row.begin(), words_in_a_row.end(), block.get());
   std::vector<char*> argv;
-  for (auto& word : storage) argv.push_back(word.data());
+  for (std::size_t start : starts) argv.push_back(block.get() + start);
   Console console;
   Environment run_environment = environment();
   run_environment.console = console.streams();
