@@ -440,7 +440,7 @@ class FileBuffer : public std::streambuf {
 bool write_file(const std::string& name, const Environment& env, std::FILE* complaints,
                 const std::function<std::string(std::ostream&)>& writer) {
   std::string reason;
-  std::unique_ptr<OutputFile> file = env.files.open(name, *env.clock, reason);
+  std::unique_ptr<OutputFile> file = open_output(env, name, reason);
   if (!file) {
     std::fprintf(env.console.err, "I/O ERROR: %s\n", reason.c_str());
     std::fprintf(complaints, "ERROR: Could not open %s for writing!\n", name.c_str());

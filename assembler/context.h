@@ -17,7 +17,9 @@
 #include "voltax.h"
 
 struct AsmContext {
-  explicit AsmContext(const Environment& environment = {}) : env(environment), inputs(environment.piped_input_limit) {}
+  explicit AsmContext(const Environment& environment = {}) : env(environment), inputs(environment.piped_input_limit) {
+    env.files.read = &inputs.plain_files();
+  }
   AsmContext(const AsmContext&) = delete;
   AsmContext& operator=(const AsmContext&) = delete;
   ~AsmContext() { scan_finish(*this); }

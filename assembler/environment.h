@@ -41,8 +41,10 @@ TClock& system_clock();
 // writing from its start and kept only when the run wrote all of it (output_file.h),
 // waiting on the run's clock.
 struct FileSystem {
-  std::unique_ptr<OutputFile> (*open)(const std::string& name, TClock& clock,
+  std::unique_ptr<OutputFile> (*open)(const std::string& name, const ReadFiles& read, TClock& clock,
                                       std::string& reason) = open_output_on_disk;
+  // The files the run reads, which the making of an output never removes; a run's own.
+  const ReadFiles* read = nullptr;
 };
 
 struct Environment {
@@ -52,3 +54,6 @@ struct Environment {
   ExpansionBounds bounds = kDefaultExpansionBounds;
   std::int64_t piped_input_limit = kDefaultPipedInputLimit;
 };
+
+// An output of the run in its file system; none, with the reason, when it cannot be made.
+std::unique_ptr<OutputFile> open_output(const Environment& env, const std::string& name, std::string& reason);

@@ -162,5 +162,7 @@ void InputFiles::remember(const std::string& name, std::FILE* file) {
   const std::optional<NamedFile> found = identify_descriptor(fileno(file));
   if (!found || !found->plain) return;
   const auto same = [&](const InputFile& known) { return known.identity == found->identity; };
-  if (std::none_of(plain_.begin(), plain_.end(), same)) plain_.push_back({name, found->identity, found->path});
+  const auto known = std::find_if(plain_.begin(), plain_.end(), same);
+  if (known == plain_.end()) plain_.push_back({name, found->identity, found->path});
+  else if (name != known->name) known->other_names.push_back(name);
 }

@@ -22,7 +22,8 @@ using OwnedStream = std::unique_ptr<std::FILE, CloseStream>;
 struct InputFile {
   std::string name;  // the name it was first opened by
   FileIdentity identity;
-  std::string path;  // the path the system knows it by, through links and short names
+  std::string path;                        // the path the system knows it by, through links and short names
+  std::vector<std::string> other_names{};  // those it was opened by later (another hard link)
 };
 
 // Thrown when a file that is read once holds more than the run keeps of one: the run

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -108,6 +109,17 @@ bool is_unfinished_name(std::string_view entry) {
 }
 
 namespace {
+
+bool is_read(const ReadFiles& read, const FileIdentity& identity) {
+  return std::any_of(read.begin(), read.end(), [&](const InputFile& file) { return file.identity == identity; });
+}
+
+#ifndef _WIN32
+bool is_read(const ReadFiles& read, int file) {
+  const std::optional<NamedFile> found = identify_descriptor(file);
+  return found && is_read(read, found->identity);
+}
+#endif
 
 #ifdef _WIN32
 
@@ -310,8 +322,9 @@ class Unfinished {
 };
 
 // What runs that no longer run left in the folder: the files by a name only voltax gives its
-// new files that no run holds (a run that ended, killed or not, holds nothing).
-void remove_leftovers(const std::string& folder) {
+// new files that no run holds (a run that ended, killed or not, holds nothing) and this run
+// does not read.
+void remove_leftovers(const std::string& folder, const ReadFiles& read) {
   WIN32_FIND_DATAA entry;
   HANDLE search = FindFirstFileA((folder + std::string(kUnfinished) + "*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return;
@@ -328,8 +341,10 @@ void remove_leftovers(const std::string& folder) {
     // A run of this system holds its file so that it cannot be opened for deletion; one of
     // Linux or of another Wine server by a lock. Under Wine a Unix link is no reparse point and
     // the open follows it: the file it leads to, which no run made, is not removed.
-    if (GetFileType(file) == FILE_TYPE_DISK && lock_whole(file) && find_opened(file, path).leads == NameLeads::file)
-      remove_held(file, {});
+    if (GetFileType(file) == FILE_TYPE_DISK && lock_whole(file)) {
+      const NameTarget found = find_opened(file, path);
+      if (found.leads == NameLeads::file && !is_read(read, found.identity)) remove_held(file, {});
+    }
     CloseHandle(file);
   } while (FindNextFileA(search, &entry));
   FindClose(search);
@@ -465,8 +480,8 @@ void release(Held held) { ::close(held); }
 // What runs that no longer run left in the folder: the plain files by a name only voltax
 // gives its new files whose lock no run holds (a run that ended, killed or not, holds none; a
 // Windows run under Wine holds a record lock, which this one meets).
-// The name must still be the file whose lock was taken when it goes.
-void remove_leftovers(const std::string& folder) {
+// The name must still be the file whose lock was taken when it goes, and none the run reads.
+void remove_leftovers(const std::string& folder, const ReadFiles& read) {
   DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!listing) return;
   const int place = ::dirfd(listing);
@@ -479,7 +494,7 @@ void remove_leftovers(const std::string& folder) {
     }, named{};
     if (::fstat(file, &held) == 0 && S_ISREG(held.st_mode) && lock_whole(file, F_RDLCK) &&
         ::fstatat(place, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
-        named.st_ino == held.st_ino)
+        named.st_ino == held.st_ino && !is_read(read, file))
       ::unlinkat(place, entry->d_name, 0);
     ::close(file);
   }
@@ -579,9 +594,10 @@ class ReplacingOutput final : public OutputFile {
 
 // A new file in the target's folder, once what ended runs left there is gone; none with the
 // reason.
-std::unique_ptr<OutputFile> create_beside(const Target& target, TClock& clock, std::string& reason) {
+std::unique_ptr<OutputFile> create_beside(const Target& target, const ReadFiles& read, TClock& clock,
+                                          std::string& reason) {
   const std::string folder = folder_of(target.path);
-  remove_leftovers(folder);
+  remove_leftovers(folder, read);
   auto output = std::make_unique<ReplacingOutput>(target.path, clock);
   if (!output->begin(folder, target, reason)) return nullptr;
   return output;
@@ -635,7 +651,8 @@ void end_dropping_outputs(unsigned status) {
 }
 #endif
 
-std::unique_ptr<OutputFile> open_output_on_disk(const std::string& name, TClock& clock, std::string& reason) {
+std::unique_ptr<OutputFile> open_output_on_disk(const std::string& name, const ReadFiles& read, TClock& clock,
+                                                std::string& reason) {
   ignore_write_signals();
   const std::optional<int> descriptor = descriptor_to_write(name);
   if (!descriptor) {
@@ -652,6 +669,6 @@ std::unique_ptr<OutputFile> open_output_on_disk(const std::string& name, TClock&
     if (reason.empty()) reason = system_text(errno);
     return nullptr;
   }
-  if (target.found != Found::other) return create_beside(target, clock, reason);
+  if (target.found != Found::other) return create_beside(target, read, clock, reason);
   return written_through(open_in_place(target, reason), reason);
 }

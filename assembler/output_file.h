@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "Clock.h"
+#include "input_files.h"
 
 class OutputFile {
  public:
@@ -43,10 +44,14 @@ bool is_unfinished_name(std::string_view last_name);
 // be written through that stream nor replace the file.
 bool standard_stream_untold(const std::string& name);
 
+// The files a run reads: none is removed as an ended run's leftover, whatever its name.
+using ReadFiles = std::vector<InputFile>;
+
 // An output on disk for `name`; none, with the system's reason, when it cannot be made
 // (a missing or read-only folder, a read-only file). On Windows a move that another
 // program's handle blocks is tried again for a second, its pauses on the clock.
-std::unique_ptr<OutputFile> open_output_on_disk(const std::string& name, TClock& clock, std::string& reason);
+std::unique_ptr<OutputFile> open_output_on_disk(const std::string& name, const ReadFiles& read, TClock& clock,
+                                                std::string& reason);
 
 #ifdef _WIN32
 // Ends the process at once with `status`, from any thread (a console's Ctrl+C is handled on

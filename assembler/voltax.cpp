@@ -245,11 +245,16 @@ bool named_as_unfinished(const AsmContext& ctx, const RunFile& file, const std::
 // file the system opened.
 bool read_as_unfinished(const AsmContext& ctx, const RunFile& file, const InputFile& input) {
   if (named_as_unfinished(ctx, file, input.name)) return true;
-  if (!unfinished_at(input.path)) return false;
-  fprintf(ctx.env.console.err,
-          "FATAL ERROR: The %s %s is the file %s, named as voltax names its unfinished files, no file written.\n",
-          file.role, file.name.c_str(), input.path.c_str());
-  return true;
+  if (unfinished_at(input.path)) {
+    fprintf(ctx.env.console.err,
+            "FATAL ERROR: The %s %s is the file %s, named as voltax names its unfinished files, no file written.\n",
+            file.role, file.name.c_str(), input.path.c_str());
+    return true;
+  }
+  // Names it was opened by later (another of its hard links) come from includes.
+  return std::any_of(input.other_names.begin(), input.other_names.end(), [&](const std::string& name) {
+    return named_as_unfinished(ctx, {"include file", name}, name);
+  });
 }
 
 // No output may take the place of a file the run reads or of another output, whatever
@@ -299,7 +304,7 @@ bool outputs_replace_nothing(const AsmContext& ctx) {
 void open_list_file(AsmContext& ctx) {
   const std::string& name = ctx.info.list_name;
   std::string reason;
-  ctx.listing.file = ctx.env.files.open(name, *ctx.env.clock, reason);
+  ctx.listing.file = open_output(ctx.env, name, reason);
   ctx.listing.stream = ctx.listing.file ? ctx.listing.file->stream() : nullptr;
   if (ctx.listing.file) return;
   fprintf(ctx.env.console.err, "I/O ERROR: %s\n", reason.c_str());
@@ -403,6 +408,11 @@ std::string listing_date(TClock& clock) {
 TClock& system_clock() {
   static TSystemClock clock;
   return clock;
+}
+
+std::unique_ptr<OutputFile> open_output(const Environment& env, const std::string& name, std::string& reason) {
+  static const ReadFiles none;
+  return env.files.open(name, env.files.read ? *env.files.read : none, *env.clock, reason);
 }
 
 bool choose_device(AsmContext& ctx, std::optional<std::string_view> name) {

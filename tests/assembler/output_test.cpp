@@ -68,12 +68,13 @@ std::vector<std::string> leftovers() {
 // A stand-in for the file system that refuses to make files in the folder ro/, as the
 // system refuses a read-only folder, on any system and to any user: the reporting of the
 // refusal, apart from the permissions that give it.
-std::unique_ptr<OutputFile> open_refusing_ro_folder(const std::string& name, TClock& clock, std::string& reason) {
+std::unique_ptr<OutputFile> open_refusing_ro_folder(const std::string& name, const ReadFiles& read, TClock& clock,
+                                                    std::string& reason) {
   if (name.rfind("ro/", 0) == 0) {
     reason = std::strerror(EACCES);
     return nullptr;
   }
-  return open_output_on_disk(name, clock, reason);
+  return open_output_on_disk(name, read, clock, reason);
 }
 
 bool stand_in_refusing_ro_folder() {
@@ -793,6 +794,33 @@ TEST(OutputFiles, AnInputReachedByAnotherNameIsRefusedByTheNameOfItsFile) {
         run.err.ends_with("voltax-unfinished-5.tmp, named as voltax names its unfinished files, no file written.\n"))
         << run.err;
     EXPECT_EQ(folder_contents(), before);
+  }
+}
+
+// Nor is a file the run reads removed as a leftover where no name the run gave tells it: one
+// of its hard links is named so.
+TEST(OutputFiles, AFileTheRunReadsIsNeverRemovedAsALeftover) {
+  struct {
+    const char* what;
+    const char* source;  // t.asm's text
+    int status;
+    const char* err;
+  } const cases[] = {
+      {"read by its other name", "$INCLUDE(h.inc)\n nop\n end\n", 0, ""},
+      {"read by its other name, then by its own", "$INCLUDE(h.inc)\n$INCLUDE(voltax-unfinished-5.tmp)\n nop\n end\n", 2,
+       "FATAL ERROR: The include file voltax-unfinished-5.tmp is named as voltax names its unfinished files, no file "
+       "written.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("input_unfinished_linked");
+    write_file("t.asm", c.source);
+    write_file("voltax-unfinished-5.tmp", " nop\n");
+    fs::create_hard_link("voltax-unfinished-5.tmp", "h.inc");
+    RunResult run = run_voltax({"-q", "t.asm", "-l"});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(read_file("voltax-unfinished-5.tmp"), " nop\n");
   }
 }
 
