@@ -137,12 +137,13 @@ void TakeClock(TParse& Parse, const std::string& Token) {
 void TakeTime(TParse& Parse, const std::string& Token) { Parse.Record.bTimeBench = Token == "TON"; }
 
 // The part of a file switch before its name's quote: "F" and "FC" name the FLASH file, "FD"
-// the EEPROM file, and so do three letters with C (or else D) second or third.
+// the EEPROM file, and so do three letters with C (or else D) second or third; F and another
+// letter ("FX") the FLASH file, as F alone.
 bool ThreeLettersWith(const std::string& Switch, char Letter) {
   return Switch.size() == 3 && (Switch[1] == Letter || Switch[2] == Letter);
 }
 bool NamesFlashFile(const std::string& Switch) {
-  return Switch == "F" || Switch == "FC" || ThreeLettersWith(Switch, 'C');
+  return Switch == "F" || (Switch.size() == 2 && Switch != "FD") || ThreeLettersWith(Switch, 'C');
 }
 bool NamesEepromFile(const std::string& Switch) { return Switch == "FD" || ThreeLettersWith(Switch, 'D'); }
 
@@ -195,11 +196,18 @@ bool ClockForm(const std::string& Token) {
   const std::string value = Unquote(Token.substr(1));
   return value.empty() || IntegerText(value);
 }
+bool BeginsASwitch(char Letter);
+// A letter after F that begins a switch of its own ("-FW", "-FCQ") is that switch joined to the
+// file switch, and its step would be lost in it; C and D choose the file's memory.
+bool JoinsASwitch(const std::string& Part) {
+  return std::any_of(Part.begin() + 1, Part.end(),
+                     [](char Letter) { return Letter != 'C' && Letter != 'D' && BeginsASwitch(Letter); });
+}
 bool FileForm(const std::string& Token) {
   const std::size_t quote = Token.find('"');
   if (quote == std::string::npos) return true;
   const std::string part = Token.substr(0, quote);
-  return NamesFlashFile(part) || NamesEepromFile(part);
+  return (NamesFlashFile(part) || NamesEepromFile(part)) && !JoinsASwitch(part);
 }
 bool TimeForm(const std::string& Token) { return Token == "TON" || Token == "TOFF"; }
 
@@ -225,6 +233,13 @@ constexpr TFlagSwitch FlagSwitches[] = {
     {"R", &TCmdRec::bREAD},  {"V", &TCmdRec::bVERIFY},  {"W", &TCmdRec::bWRITE},
     {"E", &TCmdRec::bERASE}, {"O", &TCmdRec::bOPTIONS}, {"Q", &TCmdRec::bQUIT},
 };
+
+bool BeginsASwitch(char Letter) {
+  const auto flag = [&](const TFlagSwitch& Flag) { return Flag.Token[0] == Letter; };
+  const auto value = [&](const TValueSwitch& Value) { return Value.Letter == Letter; };
+  return std::any_of(std::begin(FlagSwitches), std::end(FlagSwitches), flag) ||
+         std::any_of(std::begin(ValueSwitches), std::end(ValueSwitches), value);
+}
 
 // Text after a switch's closing quote ("-F"A.HEX"W") was meant as something the program cannot
 // tell, and so was a quote never closed ("-F"A.HEX -W -Q" holds the rest of the line): the switch

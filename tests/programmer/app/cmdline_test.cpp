@@ -124,10 +124,16 @@ const TLineCase LineCases[] = {
       .bHEXcode = true,
       .sHEXdata = "C:\\PROG\\X.HEX",
       .bHEXdata = true}},
-    {"any other letters are no file switch: told, and the histories stay out of the run; its Write is not performed",
-     "Q.EXE -FX\"A.HEX\" -FW\"A.HEX\" -FXY\"A.HEX\" -FCDQ\"A.HEX\" -W -Q",
+    {"F and another letter is the FLASH file, as F alone",
+     "Q.EXE -FX\"A.HEX\"",
+     {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\PROG\\A.HEX", .bHEXcode = true}},
+    {"any other letters are no file switch, nor is a switch's own letter joined to it: told, and the histories stay "
+     "out of the run; its Write is not performed",
+     "Q.EXE -FW\"A.HEX\" -FXY\"A.HEX\" -FCDQ\"A.HEX\" -FCQ\"A.HEX\" -FRD\"A.HEX\" -FT\"A.HEX\" -W -Q",
      {.bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = NotPerformed},
-     UnknownSwitch + "-FX\"A.HEX\", -FW\"A.HEX\", -FXY\"A.HEX\" and -FCDQ\"A.HEX\"\r\nWrite" + NoSuchSwitch,
+     UnknownSwitch +
+         "-FW\"A.HEX\", -FXY\"A.HEX\", -FCDQ\"A.HEX\", -FCQ\"A.HEX\", -FRD\"A.HEX\" and -FT\"A.HEX\"\r\nWrite" +
+         NoSuchSwitch,
      true},
     {"a file switch without a name in quotes takes none, says so and drops the Write; the name after a blank is a word "
      "that is no switch",

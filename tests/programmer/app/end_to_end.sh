@@ -72,7 +72,7 @@
 #  19. switches the program does not know (-X, -VV and -WQ before the quit, -QUIT after it, text
 #      after a file switch's closing quote): told in one box, nothing written or erased, the run
 #      ends by itself, status 2; a switch joined to another (-TONQ, -TOFFQ, -C12000000Q, -FW and
-#      -FX before a file's name): the same; a WM_CLOSE or the session's end while a finished
+#      -FCQ before a file's name): the same; a WM_CLOSE or the session's end while a finished
 #      step's own box waits (a Verify's differences, the Read's and the Write's time): the step
 #      counts as done, status 4, 0 and 0, the Write's file in the chip; and a word after a blank
 #      (E, W, PKV350, before and after the switches) on lines that would otherwise succeed: the
@@ -607,13 +607,13 @@ lines() {  # source...
     socket_kept "$flash" .good || { echo "  FAILED: the chip changed"; return 1; }
   done
   echo "== a switch joined to another: told, never taken with the other lost in its value"
-  # %FW, %FX: the other file named after -FW and -FX, which are no file switches.
-  local fw="-FW\"$(winpath "$other")\"" fx="-FX\"$(winpath "$other")\"" joined
-  for switches in "-TONQ -R -Q" "-R -TOFFQ -Q" "-Q %FW" "-R -C12000000Q -Q" "%FX -W -Q"; do
+  # %FW, %FCQ: the other file named after -FW and -FCQ, a file switch with a Write or a quit joined.
+  local fw="-FW\"$(winpath "$other")\"" fcq="-FCQ\"$(winpath "$other")\"" joined
+  for switches in "-TONQ -R -Q" "-R -TOFFQ -Q" "-Q %FW" "-R -C12000000Q -Q" "%FCQ -W -Q"; do
     good_again "$dir" || return 1
     joined=${switches//%FW/$fw}
     # shellcheck disable=SC2086 # the switches are separate arguments
-    drive "$switches: " "$flash" "Unknown switch specified!" 2 -- "$(winpath "$sim")" ${joined//%FX/$fx} -TON || return 1
+    drive "$switches: " "$flash" "Unknown switch specified!" 2 -- "$(winpath "$sim")" ${joined//%FCQ/$fcq} -TON || return 1
     [ "$(grep -c 'box: ' <<<"$REPLY")" -eq 1 ] || { echo "  FAILED: not one box"; return 1; }
     if grep -qE 'Read Time' <<<"$REPLY" || ! nothing_verified_or_written; then
       echo "  FAILED: a step ran beside the switch not known"
