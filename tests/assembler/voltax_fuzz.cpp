@@ -87,7 +87,7 @@ class MemoryFile final : public OutputFile {
   std::FILE* stream_;
 };
 
-std::unique_ptr<OutputFile> open_in_memory(const std::string&, TClock&, std::string& reason) {
+std::unique_ptr<OutputFile> open_in_memory(const std::string&, const ReadFiles&, TClock&, std::string& reason) {
   auto file = std::make_unique<MemoryFile>();
   if (file->stream()) return file;
   reason = std::strerror(errno);
