@@ -280,10 +280,11 @@ std::optional<NamedFile> identify_name(const std::string& name) {
 }
 
 std::optional<NamedFile> identify_descriptor(int descriptor) {
-  const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
-  std::optional<NamedFile> found = identify_handle(file);
-  if (found && found->plain) found->path = shown_path(own_path(file).value_or(""));
-  return found;
+  return identify_handle(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)));
+}
+
+std::string opened_path(int descriptor) {
+  return shown_path(own_path(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor))).value_or(""));
 }
 
 std::optional<FileFacts> facts_of(void* handle) {
@@ -407,9 +408,13 @@ std::optional<NamedFile> identify_name(const std::string& name) {
 std::optional<NamedFile> identify_descriptor(int descriptor) {
   struct stat st {};
   if (::fstat(descriptor, &st) != 0) return std::nullopt;
-  NamedFile found = identify_status(st);
-  if (found.plain) read_link(AT_FDCWD, ("/proc/self/fd/" + std::to_string(descriptor)).c_str(), found.path);
-  return found;
+  return identify_status(st);
+}
+
+std::string opened_path(int descriptor) {
+  std::string path;
+  read_link(AT_FDCWD, ("/proc/self/fd/" + std::to_string(descriptor)).c_str(), path);
+  return path;
 }
 
 Sameness descriptor_writes_to(int descriptor, const std::string& name) {

@@ -29,10 +29,11 @@ struct NamedFile {
 // The file the name gives; none when that cannot be told, and then no output may be
 // written to the name: it might be any file.
 std::optional<NamedFile> identify_name(const std::string& name);
-// The file an open descriptor reads or writes (a source, a standard stream); of a plain file
-// the path the system knows it by, whatever name opened it (a link, a short name): empty
-// where that cannot be told.
+// The file an open descriptor reads or writes (a source, a standard stream).
 std::optional<NamedFile> identify_descriptor(int descriptor);
+// The path the system knows an open file by, whatever name opened it (a link, a short name,
+// /dev/stdin); empty where that cannot be told.
+std::string opened_path(int descriptor);
 
 // Whether an open descriptor (a standard stream) writes to the file the name gives. Under Wine
 // a standard handle inherited from a Unix shell (`>> a.txt`) has neither name nor volume: it is

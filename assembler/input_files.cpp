@@ -163,6 +163,10 @@ void InputFiles::remember(const std::string& name, std::FILE* file) {
   if (!found || !found->plain) return;
   const auto same = [&](const InputFile& known) { return known.identity == found->identity; };
   const auto known = std::find_if(plain_.begin(), plain_.end(), same);
-  if (known == plain_.end()) plain_.push_back({name, found->identity, found->path});
-  else if (name != known->name) known->other_names.push_back(name);
+  if (known == plain_.end()) {
+    plain_.push_back({name, found->identity, opened_path(fileno(file))});
+    return;
+  }
+  std::vector<std::string>& others = known->other_names;
+  if (name != known->name && std::find(others.begin(), others.end(), name) == others.end()) others.push_back(name);
 }

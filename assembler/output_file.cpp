@@ -3,11 +3,11 @@
 // streams written straight through.
 #include "output_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
