@@ -175,6 +175,7 @@ void TForm_DATA::HexEditChange(TObject*) {
   }
   DataGrid->SetCellText(col, row, text);
   Buffer[row * BytesPerRow + col - 1] = text.empty() ? 0 : static_cast<std::uint8_t>(std::stoi(text, nullptr, 16));
+  Form_MAIN->ImageEdited(TImageView::Data);
 }
 
 // Blanks go and the text is padded to two digits; the new text reaches the cell and the

@@ -90,13 +90,13 @@ void ClockStep(TForm_MAIN& Main) {
   if (Main.Visible() && Main.ComboBox_MPU->CanFocus()) Main.ComboBox_MPU->SetFocus();
 }
 
-// A file that cannot be read is shown as any fault of a step is, and then counts as a file
-// with errors.
-bool LoadOrShow(TForm_MAIN& Main, bool (TForm_MAIN::*Load)(const std::string&), const std::string& File) {
+// A file that cannot be read is shown as any fault of a step is, where the load tells, and
+// then counts as a file with errors.
+bool LoadOrShow(TForm_MAIN& Main, bool (TForm_MAIN::*Load)(const std::string&), const std::string& File, bool Tells) {
   try {
     return (Main.*Load)(File);
   } catch (const EHexFileError&) {
-    Application->HandleException(&Main);
+    if (Tells) Application->HandleException(&Main);
     return false;
   }
 }
@@ -110,21 +110,24 @@ void EndStepsOnImages(TForm_MAIN& Main) {
 
 // A file gone since the parse, one with errors or one that cannot be read is neither
 // verified nor written into the chip: the image holds what it held before. The reader's box
-// has told why, and a box after it tells what the run leaves undone.
-void LoadStep(TForm_MAIN& Main, std::string& Name, bool& Named, bool (TForm_MAIN::*Load)(const std::string&),
-              TOpenDialog* Dialog) {
+// has told why, and a box after it tells what the run leaves undone. A file the history gave
+// that the line does not use leaves its steps as they are.
+void LoadStep(TForm_MAIN& Main, TRunStep Step, std::string& Name, bool& Named,
+              bool (TForm_MAIN::*Load)(const std::string&), TOpenDialog* Dialog) {
   const std::string file = std::exchange(Name, {});
   Named = false;
+  const bool uses = Main.LineUsesFile(Step);
   bool loaded = false;
   std::string undone;
   {
     TScopeGuard dropSteps([&] {
       if (loaded) return;
+      Main.Met(TRunFailure::FileNotLoaded);
+      if (!uses) return;
       EndStepsOnImages(Main);
       undone = DropStepsOnImages(CommandLine);
-      Main.Met(TRunFailure::FileNotLoaded);
     });
-    loaded = LoadOrShow(Main, Load, file);
+    loaded = LoadOrShow(Main, Load, file, Main.TellsLoad(Step));
     Dialog->InitialDir = ExtractFilePath(file);
   }
   if (loaded && CommandLine.bWRITE && Main.Record.Current().FilesGiveChipNothing()) {
@@ -135,11 +138,13 @@ void LoadStep(TForm_MAIN& Main, std::string& Name, bool& Named, bool (TForm_MAIN
 }
 
 void FlashFileStep(TForm_MAIN& Main) {
-  LoadStep(Main, CommandLine.sHEX, CommandLine.bHEXcode, &TForm_MAIN::LoadFlashFile, Main.HexFOpenDialog);
+  LoadStep(Main, TRunStep::FlashFile, CommandLine.sHEX, CommandLine.bHEXcode, &TForm_MAIN::LoadFlashFile,
+           Main.HexFOpenDialog);
 }
 
 void EepromFileStep(TForm_MAIN& Main) {
-  LoadStep(Main, CommandLine.sHEXdata, CommandLine.bHEXdata, &TForm_MAIN::LoadEepromFile, Main.HexEOpenDialog);
+  LoadStep(Main, TRunStep::EepromFile, CommandLine.sHEXdata, CommandLine.bHEXdata, &TForm_MAIN::LoadEepromFile,
+           Main.HexEOpenDialog);
 }
 
 template <bool TCmdRec::*Request, void (TForm_MAIN::*Click)(TObject*)>
@@ -225,15 +230,28 @@ void TForm_MAIN::Met(TRunFailure Failure) {
 
 // Whatever ends the run while the reader's box waits (the session's end) then counts what a
 // close after the box counts.
-void TForm_MAIN::FileLoadDecided(const HexLoadResult& Loaded) {
-  if (performing_ != TRunStep::FlashFile && performing_ != TRunStep::EepromFile) return;
+bool TForm_MAIN::FileLoadDecided(const HexLoadResult& Loaded) {
+  if (performing_ != TRunStep::FlashFile && performing_ != TRunStep::EepromFile) return true;
+  const TRunStep step = *performing_;
   TLineRecord& line = Record.Current();
-  if (!Loaded) EndStepsOnImages(*this);
+  // What a file the Verify or Write is to use meets counts, also where it leaves them nothing
+  // to do.
+  if (LineUsesFile(step)) line.Use(step);
+  if (!Loaded && LineUsesFile(step)) EndStepsOnImages(*this);
   if (Loaded.Within) line.FileGivesChip();
-  line.End(*performing_);
+  line.End(step);
   // A Write of files that give the chip nothing is a Write with no file to load.
   if (Loaded && line.FilesGiveChipNothing()) line.End(TRunStep::Write, {TRunFailure::FileNotLoaded});
+  return TellsLoad(step);
 }
+
+// A file the history gave counts only where the line's Verify or Write uses its image (a DATA
+// file remembered from a chip with DATA is nothing to a Read, or to any step of a chip without).
+bool TForm_MAIN::LineUsesFile(TRunStep FileStep) {
+  return !CommandLine.bReloaded || LineUsesImage(FileStep == TRunStep::FlashFile ? TImageView::Code : TImageView::Data);
+}
+
+bool TForm_MAIN::TellsLoad(TRunStep FileStep) { return !CommandLine.bQUIT || LineUsesFile(FileStep); }
 
 // The images a Verify or Write of a step uses: a file the line did not name counts there.
 void TForm_MAIN::UseImages(bool Code, bool Data) {

@@ -15,6 +15,7 @@
 struct TForm_MAIN::THexSide {
   std::string TForm_MAIN::*FileName;
   std::string TForm_MAIN::*ImageFile;  // the file the image took whole
+  bool TForm_MAIN::*ImageGivesChip;
   TFileHistory TForm_MAIN::*History;
   TOpenDialog* TForm_MAIN::*OpenDialog;
   TSaveDialog* TForm_MAIN::*SaveDialog;
@@ -29,6 +30,7 @@ struct TForm_MAIN::THexSide {
 
 const TForm_MAIN::THexSide TForm_MAIN::FlashSide{&TForm_MAIN::FlashHexFileName,
                                                  &TForm_MAIN::flashImageFile_,
+                                                 &TForm_MAIN::flashImageGivesChip_,
                                                  &TForm_MAIN::FlashHistory,
                                                  &TForm_MAIN::HexFOpenDialog,
                                                  &TForm_MAIN::HexFSaveDialog,
@@ -41,6 +43,7 @@ const TForm_MAIN::THexSide TForm_MAIN::FlashSide{&TForm_MAIN::FlashHexFileName,
                                                  TImageView::Code};
 const TForm_MAIN::THexSide TForm_MAIN::EepromSide{&TForm_MAIN::EepromHexFileName,
                                                   &TForm_MAIN::eepromImageFile_,
+                                                  &TForm_MAIN::eepromImageGivesChip_,
                                                   &TForm_MAIN::EepromHistory,
                                                   &TForm_MAIN::HexEOpenDialog,
                                                   &TForm_MAIN::HexESaveDialog,
@@ -123,9 +126,10 @@ bool TForm_MAIN::LoadImage(const THexSide& Side, const std::string& FileName) {
   const auto meet = [&](const HexLoadResult& Loaded) {
     known = true;
     this->*Side.ImageFile = Loaded ? FileName : std::string();
+    this->*Side.ImageGivesChip = Loaded.Within;
     if (!Loaded) Met(TRunFailure::FileNotLoaded);
     if (Loaded.Beyond) Met(TRunFailure::DataBeyondChip);
-    FileLoadDecided(Loaded);
+    return FileLoadDecided(Loaded);
   };
   TScopeGuard unreadable([&] {
     if (!known) meet({});
@@ -145,6 +149,20 @@ std::vector<std::string> TForm_MAIN::FilesNotLoaded(bool Code, bool Data) const 
   }
   return names;
 }
+
+// A file whose data all lies beyond the chip, or in a memory it lacks, or a file of no data.
+bool TForm_MAIN::LoadedFilesGiveChipNothing() const {
+  bool files = false;
+  for (const THexSide* side : {&FlashSide, &EepromSide}) {
+    const std::string& name = this->*side->FileName;
+    if (name.empty() || name == RandomizedImageName || name != this->*side->ImageFile) continue;
+    if (this->*side->ImageGivesChip) return false;
+    files = true;
+  }
+  return files;
+}
+
+void TForm_MAIN::ImageEdited(TImageView View) { this->*SideOf(View).ImageGivesChip = true; }
 
 void TForm_MAIN::NameImage(TImageView View, const std::string& Name) {
   const THexSide& side = SideOf(View);

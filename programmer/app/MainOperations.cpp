@@ -160,7 +160,7 @@ void TForm_MAIN::RunDeviceOperation(const TDeviceOperation& Operation) {
   TKVForm& chip = *CurrentChipForm;
   if (Operation.TakeSelections) Operation.TakeSelections(*this);
   if (Operation.UsesCode) UseImages(this->*Operation.UsesCode, this->*Operation.UsesData && chip.GetDataSize() > 0);
-  if (RefuseFilesNotLoaded(Operation, chip)) return;
+  if (RefuseFilesNotLoaded(Operation, chip) || RefuseNothingToProgram(Operation)) return;
   BeginWork();
   // An operation that throws, or whose chip form is busy, leaves no outcome of its own.
   OperationOutcome = TOperationOutcome::NotStarted;
@@ -199,6 +199,24 @@ bool TForm_MAIN::RefuseFilesNotLoaded(const TDeviceOperation& Operation, TKVForm
   Met(TRunFailure::FileNotLoaded);
   TellNotDone(FileNotLoadedText(Operation.Name, files));
   return true;
+}
+
+// A Write of files that, all loaded, give the chip nothing (a DATA file for a chip without
+// DATA, a file all beyond the chip) would only erase it: refused as a line's is, however it was
+// started. Images that hold no file are programmed as they stand.
+bool TForm_MAIN::RefuseNothingToProgram(const TDeviceOperation& Operation) {
+  if (!Operation.Programs || !LoadedFilesGiveChipNothing()) return false;
+  Met(TRunFailure::FileNotLoaded);
+  TellNotDone(NothingToWriteText);
+  return true;
+}
+
+// Position in the selection tables, as in the options dialog: CODE, DATA, LOCK, FUSE.
+bool TForm_MAIN::LineUsesImage(TImageView View) {
+  const std::size_t memory = View == TImageView::Code ? 0 : 1;
+  const bool selected = (CommandLine.bVERIFY && Form_Settings->Checked(VerifySelections[memory].Box)) ||
+                        (CommandLine.bWRITE && Form_Settings->Checked(ProgramSelections[memory].Box));
+  return selected && (View == TImageView::Code || (CurrentChipForm && CurrentChipForm->GetDataSize() > 0));
 }
 
 // The time of a run that asked for it, for an operation that ran to its end; any other says

@@ -35,7 +35,7 @@ std::string OperationEndText(const char* Operation, TOperationOutcome Outcome);
 // A Write or Verify refused because an image it uses does not hold its current file: the
 // Operation's name, then each such file on a line of its own.
 std::string FileNotLoadedText(const char* Operation, const std::vector<std::string>& Files);
-// A line's Write whose files, all read, hold no data the chip takes: it would only erase it.
+// A Write whose files, all read, hold no data the chip takes: it would only erase it.
 inline constexpr const char* NothingToWriteText = "Write not performed: the HEX files hold no data for this chip.";
 // Preserve DATA put the chip's DATA in the image in place of the DATA file it held.
 std::string DataKeptText(const std::string& File);

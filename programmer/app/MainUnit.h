@@ -143,8 +143,17 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void Met(TRunFailure Failure);
   // A file step's load is decided (before the reader's box tells it): the step ends, and a file
   // not loaded ends the Verify and the Write on its image, as do the line's files all giving
-  // the chip nothing the Write.
-  void FileLoadDecided(const HexLoadResult& Loaded);
+  // the chip nothing the Write. Whether the reader's box tells it.
+  bool FileLoadDecided(const HexLoadResult& Loaded);
+  // A file step's file is the line's: named by it, or taken from the history by the automatic
+  // reload for an image the line's Verify or Write works on.
+  bool LineUsesFile(TRunStep FileStep);
+  // A file step's boxes may wait for a user: the line's own file, or any on a line without a
+  // quit; a line that quits runs unattended.
+  bool TellsLoad(TRunStep FileStep);
+  // The line's Verify or Write works on that image: its memory is selected in the options
+  // dialog, and the chip has it.
+  bool LineUsesImage(TImageView View);
   // The close was agreed to: no step or handed-over line runs any more.
   bool ClosePending() const { return closePending_; }
 
@@ -163,6 +172,8 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void ViewClosed(TImageView View);
   // Repaints the view of that image when it is open.
   void RefreshView(TImageView View);
+  // The user gave the image a byte of their own (the DATA view): a Write programs it.
+  void ImageEdited(TImageView View);
   // Closes the views that are open (a chip change).
   void CloseViews();
   // Rebuilds both history submenus and the Reload buttons' states.
@@ -311,6 +322,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   struct TImageCopy;
   void RunDeviceOperation(const TDeviceOperation& Operation);
   bool RefuseFilesNotLoaded(const TDeviceOperation& Operation, TKVForm& Chip);
+  bool RefuseNothingToProgram(const TDeviceOperation& Operation);
   void UseImages(bool Code, bool Data);
   void ShowTimeOrEnd(const TDeviceOperation& Operation, double Elapsed);
   std::string WorkEnded(const TDeviceOperation& Operation, const TImageCopy& Before);
@@ -344,6 +356,8 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   static const THexSide& SideOf(TImageView View);
   // The current file of each selected image that the image does not hold whole.
   std::vector<std::string> FilesNotLoaded(bool Code, bool Data) const;
+  // The images hold files, each taken whole, and none gives the chip a byte.
+  bool LoadedFilesGiveChipNothing() const;
   // The image took the chip's bytes: its current name goes. The file it held whole, if any.
   std::string ImageTakenFromChip(TImageView View);
   // The images were filled with 0xFF for another chip: they hold no file.
@@ -357,6 +371,10 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // buffer menu gave it): the current file is loaded while its name is this one.
   std::string flashImageFile_;
   std::string eepromImageFile_;
+  // The image holds data the chip takes: its file had some below the chip's size, or the user
+  // typed a byte into it since.
+  bool flashImageGivesChip_ = false;
+  bool eepromImageGivesChip_ = false;
   HexUi* previousHexUi_;
   int operationDepth_ = 0;
   bool choosingChip_ = false;           // a chip choice is being put in place (it lets messages run)

@@ -331,17 +331,17 @@ void TellUnknownSwitches(TParse& Parse, const std::vector<TToken>& Tokens) {
 
 // The chip always names one: the one asked for when the combo holds it, else the combo's. A
 // chip asked for that the combo does not hold, or a chip switch naming none ("-P", "-P KV320"),
-// lets no device operation run on another chip.
+// lets no device operation run on another chip; on any line it is something asked that was
+// not done, so its quit ends the run.
 void SettleChip(TParse& Parse) {
   std::string& chip = Parse.Record.sMCU;
   const std::vector<std::string> items = Parse.Host.ChipItems();
   if (!chip.empty() && std::find(items.begin(), items.end(), chip) != items.end()) return;
   if (Parse.ChipNamed) {
     std::string note = UnknownChipText;
-    if (const std::string steps = DropSteps(Parse.Record, DeviceOperations); !steps.empty()) {
+    if (const std::string steps = DropSteps(Parse.Record, DeviceOperations); !steps.empty())
       note += "\r\n" + steps + " not performed: " + (chip.empty() ? ChipNotNamedText : chip + NotInListText);
-      Parse.Record.NotDone.Add(TRunFailure::OperationNotDone);
-    }
+    Parse.Record.NotDone.Add(TRunFailure::OperationNotDone);
     Parse.Told.push_back(std::move(note));
   }
   const int selected = Parse.Host.SelectedChip();
@@ -349,10 +349,12 @@ void SettleChip(TParse& Parse) {
 }
 
 // A clock that no divider can use, or a clock switch naming none ("-C", "-C 12000000"), is
-// told, and the clock the window shows stays.
+// told, and the clock the window shows stays: the line's operations run at a clock it did not
+// ask for, which is not what it asked, and its quit ends the run.
 void SettleClock(TParse& Parse) {
   std::string& clock = Parse.Record.sMCUclk;
   if (!Parse.ClockNamed || (!clock.empty() && ClockHertz(clock))) return;
+  Parse.Record.NotDone.Add(TRunFailure::OperationNotDone);
   Parse.Told.push_back(std::string(InvalidClockText) + "\r\n" + (clock.empty() ? ClockNotNamedText : clock) +
                        ClockKeptText);
   clock.clear();

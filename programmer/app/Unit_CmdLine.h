@@ -35,10 +35,10 @@ struct TCmdRec {
   // The files are the histories' newest (automatic reload), which the line does not name.
   bool bReloaded = false;
   // What the line asked for and cannot be done, by kind (a file missing, not loaded or not
-  // named in quotes, and the Verify and Write that needed it; a Write with no file; the device
-  // operations of a chip not in the list, or of a line holding a switch the program does not
-  // know or a word after a blank): it was told, and a quit ends the run even without an
-  // operation, so an unattended run ends.
+  // named in quotes, and the Verify and Write that needed it; a Write with no file; a chip not
+  // in the list, with the device operations it drops; a clock no divider can use; the device
+  // operations of a line holding a switch the program does not know or a word after a blank):
+  // it was told, and a quit ends the run even without an operation, so an unattended run ends.
   TRunFailures NotDone{};
 
   bool operator==(const TCmdRec&) const = default;

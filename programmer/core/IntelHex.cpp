@@ -312,14 +312,13 @@ HexLoadResult LoadHex(const std::string& fileName, HexImageKind kind, std::span<
   if (!ClearBuffersOnLoad) std::copy(image.begin(), image.end(), copy.begin());
   const HexParseResult result = ReadHexFile(fileName, kind, copy, chipSize);
   if (!result.Ok) {
-    if (known) known({});
-    ShowErrorBox(nullptr, HexErrorMessage(result));
+    if (!known || known({})) ShowErrorBox(nullptr, HexErrorMessage(result));
     return {};
   }
   std::copy(copy.begin(), copy.end(), image.begin());
   const HexLoadResult loaded{true, !result.Beyond.empty(), result.Within};
-  if (known) known(loaded);
-  if (loaded.Beyond)
+  const bool tell = !known || known(loaded);
+  if (loaded.Beyond && tell)
     ShowWarningBox(nullptr, BeyondText(fileName, kind, std::min<std::uint64_t>(chipSize, image.size()), result.Beyond),
                    "Attention!");
   return loaded;

@@ -111,8 +111,9 @@ struct HexLoadResult {
 };
 
 // What a load made of the file, given before a box tells it: whatever ends the program while
-// the box waits (the session's end) finds it counted.
-using HexLoadKnown = std::function<void(const HexLoadResult& Result)>;
+// the box waits (the session's end) finds it counted. It answers whether the box tells it: a
+// file nobody will use, loaded for a run that waits for nobody, is loaded without a word.
+using HexLoadKnown = std::function<bool(const HexLoadResult& Result)>;
 
 // Read FileName into CodeBuffer or DataBuffer; false (after the error box) leaves
 // the image exactly as it was, also for a name that is no file or a folder. Throws

@@ -31,6 +31,14 @@ inline void LeftButton(bool down) {
   SendInput(1, &button, sizeof button);
 }
 
+// The right button likewise (a context menu opens at its release).
+inline void RightButton(bool down) {
+  INPUT button{};
+  button.type = INPUT_MOUSE;
+  button.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+  SendInput(1, &button, sizeof button);
+}
+
 inline void KeyEvent(WORD key, bool down) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;

@@ -925,6 +925,92 @@ TEST_F(AutomationTest, AChipNotInTheListLetsNoOperationRunOnTheChipShown) {
   EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::OperationNotDone));
 }
 
+// Files the automatic reload takes from the histories, for the KV320 (2048 bytes of CODE, no
+// DATA): another chip's DATA file, CODE files partly or all beyond it, a DATA file the reader
+// refuses. One that no Verify or Write of the line uses is nothing to the line: on a line that
+// quits, which runs unattended, its load shows no box, and its refusal takes no step away. A
+// line without a quit has a user to tell; a file a step uses is told, and its line needs one.
+struct TRememberedRun {
+  const char* Name;
+  const char* Flash;   // the newest FLASH history file's records
+  const char* Eeprom;  // the newest EEPROM history file's records
+  const char* Switches;
+  std::vector<std::string> Boxes;  // a part of each box's "caption: text", in order
+  int Status;
+  bool Ends;
+  enum { Kept, Written, Erased } Chip = Kept;  // Written: the FLASH file's bytes
+};
+
+void PrintTo(const TRememberedRun& Run, std::ostream* Out) { *Out << Run.Name; }
+
+class RememberedFileTest : public AutomationTest, public testing::WithParamInterface<TRememberedRun> {};
+
+TEST_P(RememberedFileTest, HoldsUpNoLineThatUsesItNot) {
+  const TRememberedRun& c = GetParam();
+  for (const auto& [value, name, records] :
+       {std::tuple{"LastFile F1", "newest.hex", c.Flash}, std::tuple{"LastFile E1", "newest.ihex", c.Eeprom}}) {
+    const std::string file = UpperCase(Dir.File(name));
+    hextest::WriteFile(file, records);
+    Rig.StoreString(value, file);
+  }
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+  SavedCommandLine = std::string("\"C:\\Q.EXE\" ") + c.Switches;
+  Rig.Start();
+  Rig.Pump();
+  std::vector<std::string> boxes;
+  for (const auto& box : Rig.Link.Boxes.Shown) boxes.push_back(box.Caption + ": " + box.Text);
+  ASSERT_EQ(boxes.size(), c.Boxes.size()) << testing::PrintToString(boxes);
+  for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_NE(boxes[i].find(c.Boxes[i]), std::string::npos) << boxes[i];
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), c.Status);
+  EXPECT_EQ(Rig.Main->Visible(), !c.Ends);
+  std::vector<std::uint8_t> chip(CodeSize, 0xFF);
+  if (c.Chip == TRememberedRun::Written) {
+    ASSERT_TRUE(ParseHex(c.Flash, HexImageKind::Code, chip).Ok);
+  }
+  if (c.Chip == TRememberedRun::Kept) std::fill(chip.begin(), chip.end(), 0x5A);
+  EXPECT_EQ(ChipCode(), chip);
+}
+
+const std::string Fits = HexImageText(CodeSize, 3);
+const std::string Partly = HexImageText(2 * CodeSize, 5);
+const char* const AllBeyond = ":020800000102F3\r\n:00000001FF\r\n";
+const char* const FourBytes = ":0400000001020304F2\r\n:00000001FF\r\n";
+const char* const DataChecksumWrong = ":0400000001020304F3\r\n:00000001FF\r\n";
+const char* const LiesBeyondCode = "lies beyond the 2048 bytes of CODE";
+const char* const NoData = "which has no DATA";
+
+INSTANTIATE_TEST_SUITE_P(
+    Reload, RememberedFileTest,
+    testing::Values(
+        TRememberedRun{"AReadThatQuits", Partly.c_str(), FourBytes, "-R -Q", {}, 0, true},
+        TRememberedRun{"AnEraseThatQuits", AllBeyond, FourBytes, "-E -Q", {}, 0, true, TRememberedRun::Erased},
+        TRememberedRun{"ATimedReadThatQuits", AllBeyond, DataChecksumWrong, "-TON -R -Q", {"Read Time: "}, 0, true},
+        TRememberedRun{"AChipAloneThatQuits", Partly.c_str(), FourBytes, "-PKV320 -Q", {}, 0, false},
+        TRememberedRun{"AReadWithAUserToTell", Partly.c_str(), FourBytes, "-R", {LiesBeyondCode, NoData}, 0, false},
+        TRememberedRun{"AWriteBesideARefusedDataFileItUsesNot",
+                       Fits.c_str(),
+                       DataChecksumWrong,
+                       "-W -Q",
+                       {},
+                       0,
+                       true,
+                       TRememberedRun::Written},
+        TRememberedRun{"AVerifyOfTheCodeFileTellsItAndNotTheData",
+                       Partly.c_str(),
+                       FourBytes,
+                       "-V -Q",
+                       {LiesBeyondCode, "Differences found"},
+                       32 + 4,
+                       true},
+        TRememberedRun{"AWriteOfAFileAllBeyondTellsItAndIsRefused",
+                       AllBeyond,
+                       FourBytes,
+                       "-W -Q",
+                       {LiesBeyondCode, NothingToWriteText},
+                       32 + 1,
+                       true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 // Closing the window (the title bar's X, Alt+F4 and a posted WM_CLOSE all come as WM_CLOSE)
 // before the steps asked for have run, between two steps or while a box waits, leaves them
 // undone, and the status says a step did not run, beside whatever else the run met. The chip
@@ -1237,7 +1323,8 @@ TEST_F(AutomationTest, ALineHandedOverDuringAnotherLinesRunWaitsForItsEnd) {
     EXPECT_EQ(texts[2], VerifySuccessText) << "the second line's, after the first line's Write";
     EXPECT_EQ(ChipCode(), Image(6));
     EXPECT_EQ(Rig.Main->Visible(), !whileTaken);
-    EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), 4);
+    EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), 4 + 2)
+        << "the first Verify's differences, and the clock the first line did not get";
   }
 }
 

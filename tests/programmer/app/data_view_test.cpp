@@ -9,6 +9,7 @@
 #include "DATAdump.h"
 #include "BaseGrid.h"
 #include "KsqGlowButton.h"
+#include "MainTexts.h"
 #include "ProgState.h"
 #include "main_rig.h"
 
@@ -254,6 +255,31 @@ TEST_F(DataViewTest, TheOpenViewShowsTheImageAfterTheBufferMenuAndALoad) {
   hextest::WriteFile(file, FormatCodeHex(image));
   Rig.Main->LoadEepromFile(UpperCase(file));
   EXPECT_EQ(Cell(5, 6), Format("%.2X", {static_cast<std::uint8_t>(107)}));
+}
+
+// A DATA file all beyond the chip's 1 KiB gives it nothing, and a Write of it is refused; once
+// the user has typed a byte into the view, the image holds something of theirs to program.
+TEST_F(DataViewTest, AByteTypedIntoAnImageWhoseFileGaveTheChipNothingIsWritten) {
+  Rig.Programmer().Firmware.Chip = MakeSimChip("KV360");
+  std::fill_n(Rig.Chip().Data.begin(), 1024, 0x5A);
+  const std::string file = UpperCase(Dir.File("beyond.ihex"));
+  hextest::WriteFile(file, ":020400000102F7\r\n:00000001FF\r\n");
+  Rig.Main->LoadEepromFile(file);
+  TMainRig::Click(Rig.Main->SpeedButton_DATA);
+  auto& boxes = Rig.Link.Boxes;
+  boxes.Shown.clear();
+  TMainRig::Click(Rig.Main->SpeedButton_WR);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{NothingToWriteText});
+  EXPECT_EQ(Rig.Chip().Data[34], 0x5A);
+
+  ClickCell(3, 2);
+  Type('a');
+  Type('5');
+  ASSERT_EQ(DataBuffer[34], 0xA5);
+  boxes.Shown.clear();
+  TMainRig::Click(Rig.Main->SpeedButton_WR);
+  EXPECT_TRUE(boxes.Shown.empty()) << boxes.Texts()[0];
+  EXPECT_EQ(Rig.Chip().Data[34], 0xA5);
 }
 
 // With "Preserve DATA" the erase before a Write reads the chip's DATA into the image and

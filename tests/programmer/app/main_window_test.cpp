@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <stdexcept>
@@ -319,6 +320,96 @@ TEST_F(MainWindowTest, AClickOnStatusPanelTwoAbortsTheWrite) {
 
 // The socket holds another chip: the erase asks whether to go on and is told No. The Write
 // then programs nothing, and is not asked again.
+namespace {
+
+// A click of that button through the system's input, at the control's centre or at a point of
+// its client (from its bottom-left corner: a panel's bare corner).
+void ClickOn(TWinControl* Control, void (*Button)(bool Down), std::optional<POINT> FromBottomLeft = {}) {
+  RECT box;
+  GetWindowRect(Control->Handle(), &box);
+  test_support::MovePointer(FromBottomLeft ? POINT{box.left + FromBottomLeft->x, box.bottom - FromBottomLeft->y}
+                                           : POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+  Button(true);
+  Button(false);
+}
+
+// The ways a user starts a Write, through the system's input: a click on its button, Alt+W, the
+// right-click menu's item by its key; and the Device menu's item as the window gets it.
+struct TWriteStart {
+  const char* Name;
+  void (*Start)(TMainRig& Rig);
+};
+const TWriteStart WriteStarts[] = {
+    {"a click on the button", [](TMainRig& Rig) { ClickOn(Rig.Main->SpeedButton_WR, &test_support::LeftButton); }},
+    {"Alt+W", [](TMainRig&) { test_support::TapKey('W', {VK_MENU}); }},
+    {"the right-click menu",
+     [](TMainRig& Rig) {
+       ClickOn(Rig.Main->Panel_Buttons, &test_support::RightButton, POINT{4, 4});
+       test_support::TapKey('W');
+     }},
+    {"the Device menu", [](TMainRig& Rig) { Rig.ChooseMenuItem("MenuItem_Write"); }},
+};
+
+}  // namespace
+
+// A Write by hand whose loaded files give the chip nothing (a DATA file for the KV320, which
+// has none; a file all beyond its 2048 bytes; a file of no data) would only erase the chip: it
+// is refused as the command line's is, with its box and its status, the chip untouched. With
+// no file loaded, or with one the chip takes, the Write programs the images as they stand.
+TEST_F(MainWindowTest, AWriteByHandOfFilesThatGiveTheChipNothingLeavesItAlone) {
+  Rig.Start();
+  SetForegroundWindow(Rig.Main->Handle());
+  const std::string data = UpperCase(Dir.File("data.hex"));
+  hextest::WriteFile(data, FormatDataHex(std::vector<std::uint8_t>(16, 0x42)));
+  const std::string above = UpperCase(Dir.File("above.hex"));
+  hextest::WriteFile(above, ":020800000102F3\r\n:00000001FF\r\n");
+  const std::string empty = UpperCase(Dir.File("empty.hex"));
+  hextest::WriteFile(empty, ":00000001FF\r\n");
+  const std::string good = UpperCase(Dir.File("good.hex"));
+  hextest::WriteFile(good, HexImageText(CodeSize, 4));
+  constexpr int Beyond = static_cast<int>(TRunFailure::DataBeyondChip);
+  constexpr int NoFile = static_cast<int>(TRunFailure::FileNotLoaded);
+  const std::vector<std::uint8_t> blank(CodeSize, 0xFF), untouched(CodeSize, 0x5A);
+  std::vector<std::uint8_t> goodImage(CodeSize, 0xFF);
+  ASSERT_TRUE(ParseHex(HexImageText(CodeSize, 4), HexImageKind::Code, goodImage).Ok);
+  const struct {
+    const char* Name;
+    std::string Flash, Eeprom;  // loaded by the Load buttons' dialogs
+    int Status;
+    const std::vector<std::uint8_t>* Chip;  // after the Write
+  } cases[] = {
+      {"a DATA file for a chip without DATA", "", data, NoFile + Beyond, &untouched},
+      {"a CODE file all beyond the chip", above, "", NoFile + Beyond, &untouched},
+      {"a CODE file of no data", empty, "", NoFile, &untouched},
+      {"both kinds", above, data, NoFile + Beyond, &untouched},
+      {"no file: the images as they stand", "", "", 0, &blank},
+      {"a CODE file the chip takes beside the DATA file", good, data, Beyond, &goodImage},
+  };
+  for (const TWriteStart& start : WriteStarts) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(start.Name) + ", " + c.Name);
+      Rig.ChooseMenuItem("MenuItem_BufferEraseAll");
+      Rig.Main->Record = {};
+      for (const auto& [file, flash] : {std::pair{c.Flash, true}, std::pair{c.Eeprom, false}}) {
+        if (file.empty()) continue;
+        Rig.DialogAnswers.push_back(file);
+        TMainRig::Click(flash ? Rig.Main->SpeedButton_HEXloadF : Rig.Main->SpeedButton_HEXloadE);
+      }
+      std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+      Rig.Link.Boxes.Shown.clear();
+      start.Start(Rig);
+      for (int round = 0; round < 10; ++round) {
+        Rig.Pump();
+        Sleep(10);
+      }
+      const std::vector<std::string> texts = Rig.Link.Boxes.Texts();
+      EXPECT_EQ(texts, c.Status & NoFile ? std::vector<std::string>{NothingToWriteText} : std::vector<std::string>{});
+      EXPECT_EQ(ChipCode(), *c.Chip);
+      EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), c.Status);
+    }
+  }
+}
+
 TEST_F(MainWindowTest, WriteProgramsNothingAfterAnEraseThatDidNotRunToItsEnd) {
   Rig.Start();
   LoadImage();
