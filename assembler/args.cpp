@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "hash.h"
 
@@ -177,6 +178,26 @@ bool store_argument(OptionTable* table, OptionEntry& entry, const char* given_as
   return true;
 }
 
+// The file type, by a letter or a name, as typed (`typed`): a second type is refused as a second
+// value of an option that keeps one; the same type again, by either of its forms, is taken once.
+bool store_file_type(OptionTable* table, OptionEntry& entry, int type, std::string typed, FILE* out) {
+  if (entry.file_type >= 0 && entry.file_type != type) {
+    fprintf(out, "I/O ERROR: %s and %s both give %s\n", entry.given_as, typed.c_str(),
+            value_of(index_of(table, entry)));
+    return false;
+  }
+  table->owned_texts.push_back(std::move(typed));
+  entry.given_as = table->owned_texts.back().c_str();
+  entry.file_type = type;
+  return true;
+}
+
+// The letter after the f at `at` in a group, as typed: -fM, or -fM in -qfM.
+std::string typed_letter(const char* word, size_t at) {
+  const std::string letter = std::string("-f") + word[at + 1];
+  return word[at + 2] || at > 1 ? letter + " in " + word : letter;
+}
+
 // A value option given with a switch that leaves it unused, or a second source name: something
 // typed would not be used, and the run would end as if all was done.
 bool all_is_used(const OptionTable* table, FILE* out) {
@@ -305,8 +326,7 @@ bool read_long(OptionTable* table, const char* word, const char* next, bool* use
         fprintf(out, "I/O ERROR: wrong file type %s, known: %s\n", next, names.c_str());
         return false;
       }
-      entry->file_type = type;
-      return true;
+      return store_file_type(table, *entry, type, std::string(word) + " " + next, out);
     }
   }
   return false;
@@ -368,7 +388,7 @@ bool read_group(OptionTable* table, const char* word, const char* next, bool* us
           wrong_file_type_letter(out, word, i + 1, next);
           return false;
         }
-        entry->file_type = type;
+        if (!store_file_type(table, *entry, type, typed_letter(word, i), out)) return false;
         ++i;  // the format letter is part of this option
         break;
       }

@@ -32,7 +32,7 @@ struct OptionEntry {
   const char* long_name = "";
   int flag = 0;                    // flags: 1 once given
   const char* text = nullptr;      // required/optional argument, or the default
-  const char* given_as = nullptr;  // the word of an optional argument's option that took the next word
+  const char* given_as = nullptr;  // the word of an option that took the next word; a file type as typed
   bool without_argument = false;   // optional argument given without one (the -1 marker)
   std::vector<const char*> list;   // kinds 3 and 4 (texts are not copied)
   int file_type = -1;              // file type, -1 until given

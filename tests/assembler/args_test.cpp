@@ -2,7 +2,9 @@
 // ends with the documented status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "args.h"
@@ -26,6 +28,7 @@ struct CommandCase {
   std::vector<std::string> args;
   std::string out;  // "<usage>" stands for the usage text
   int status;
+  std::vector<std::string> written = {};  // the files the run leaves beside ok.asm, by name
 };
 
 void PrintTo(const CommandCase& c, std::ostream* os) {
@@ -36,9 +39,12 @@ class CommandLine : public ::testing::TestWithParam<CommandCase> {};
 
 // Usage, --version and --devices end with 0; a rejected option or a missing source name with
 // 2, as a source that cannot be opened does: nothing was assembled, so `voltax ... && program`
-// stops there. Each complaint says what was wrong, with the values known.
+// stops there. Each complaint says what was wrong, with the values known. A run beside a
+// source it could assemble (ok.asm) writes nothing when it is refused.
 TEST_P(CommandLine, PrintsExactlyAndEndsWithItsStatus) {
   const CommandCase& c = GetParam();
+  voltax_test::ScratchDir dir("command_line");
+  voltax_test::write_file("ok.asm", "\tmov a,#1\n\tend\n");
   RunResult run = run_voltax(c.args);
   std::string expected = c.out;
   size_t at = expected.find("<usage>");
@@ -46,6 +52,11 @@ TEST_P(CommandLine, PrintsExactlyAndEndsWithItsStatus) {
   EXPECT_EQ(run.out, expected);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, c.status);
+  std::vector<std::string> written;
+  for (const auto& file : std::filesystem::directory_iterator(dir.path()))
+    if (file.path().filename() != "ok.asm") written.push_back(file.path().filename().string());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, c.written);
 }
 
 const std::string kLetters = "known: -fO, -fG, -fI, -fM, -fB, -fV\n";
@@ -159,6 +170,23 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"-q", "-l", "a.lst", "x.asm", "--listfile", "b.lst"},
                     "I/O ERROR: -l a.lst and --listfile b.lst both give the list file's name\n",
                     2},
+        // Two file types, by letters or names in any of their forms: the second would be written alone.
+        CommandCase{{"-q", "-fM", "-fB", "ok.asm"}, "I/O ERROR: -fM and -fB both give the file type\n", 2},
+        CommandCase{{"-q", "--filetype", "HEX", "-fM", "ok.asm"},
+                    "I/O ERROR: --filetype HEX and -fM both give the file type\n",
+                    2},
+        CommandCase{{"-q", "-fI", "ok.asm", "--filetype", "bin"},
+                    "I/O ERROR: -fI and --filetype bin both give the file type\n",
+                    2},
+        CommandCase{{"-q", "--filetype", "BINARY", "ok.asm", "--filetype", "Memh"},
+                    "I/O ERROR: --filetype BINARY and --filetype Memh both give the file type\n",
+                    2},
+        CommandCase{{"-qfM", "-fB", "ok.asm"}, "I/O ERROR: -fM in -qfM and -fB both give the file type\n", 2},
+        CommandCase{
+            {"-q", "-fOx", "ok.asm", "-xfG"}, "I/O ERROR: -fO in -fOx and -fG in -xfG both give the file type\n", 2},
+        // The same file type again, by its letter or any of its names, is taken once.
+        CommandCase{{"-q", "-fI", "--filetype", "hex", "ok.asm", "--filetype", "INTEL"}, "", 0, {"ok.hex"}},
+        CommandCase{{"-qfB", "--filetype", "BIN", "ok.asm", "--filetype", "binary"}, "", 0, {"ok.bin"}},
         CommandCase{{"-q", "--nolist", "-l", "x.lst", "x.asm"}, "I/O ERROR: --nolist leaves -l x.lst unused\n", 2},
         CommandCase{{"-q", "-o", "z.hex", "--noobject", "x.asm"}, "I/O ERROR: --noobject leaves -o z.hex unused\n", 2},
         CommandCase{{"-q", "--nodata", "-d", "q.hex", "x.asm"}, "I/O ERROR: --nodata leaves -d q.hex unused\n", 2},
