@@ -675,15 +675,22 @@ std::string TCellEditorRows::HeldDateTime(TKsqStringGrid&, TGridEditors& e) {
 
 void TCellEditorRows::StoreSpin(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
   TGridSpin* spin = e.Spin;
-  switch (g.editorKind_) {
-    case edSpinEdit: g.SetIntegerCell(realCol, row, spin->Value()); break;
-    case edFloatSpinEdit: g.SetFloatCell(realCol, row, spin->FloatValue()); break;
-    case edTimeSpinEdit: g.SetEditorCellText(realCol, row, spin->GetText()); break;
-    default: {
-      // A text that is no date stores nothing.
-      TDateTime date;
-      if (TryStrToDateTime(spin->GetText(), date, FormatSettings)) g.SetDateCell(realCol, row, spin->DateValue());
-      break;
+  const std::string text = spin->GetText();
+  // An emptied spin empties its cell: what its values read for no text (the minimum, today)
+  // is nothing the user typed.
+  if (text.empty()) {
+    g.SetEditorCellText(realCol, row, text);
+  } else {
+    switch (g.editorKind_) {
+      case edSpinEdit: g.SetIntegerCell(realCol, row, spin->Value()); break;
+      case edFloatSpinEdit: g.SetFloatCell(realCol, row, spin->FloatValue()); break;
+      case edTimeSpinEdit: g.SetEditorCellText(realCol, row, text); break;
+      default: {
+        // A text that is no date stores nothing.
+        TDateTime date;
+        if (TryStrToDateTime(text, date, FormatSettings)) g.SetDateCell(realCol, row, spin->DateValue());
+        break;
+      }
     }
   }
   g.editorShown_ = false;

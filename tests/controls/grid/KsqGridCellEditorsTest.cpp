@@ -368,6 +368,48 @@ TEST_F(CellEditorsTest, AnEditorBroughtBackToTheCellsTextWritesNothing) {
   }
 }
 
+// A spin emptied with BackSpace (F2 selected its whole text) and left empties its cell, however
+// it is left: the values of an empty text (0, today) are nothing the user typed. A typed 0
+// stays a 0; an empty cell, shown as 0 and emptied, stays empty.
+TEST_F(CellEditorsTest, AnEmptiedSpinLeavesItsCellEmpty) {
+  auto* other = new TEdit(form.get());
+  other->SetParent(form.get());
+  other->SetBounds(0, 300, 80, 20);
+  struct Case {
+    const char* what;
+    TEditorType kind;
+    const char* text;
+    const char* typed;  // after BackSpace
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"integer spin, 7", edSpinEdit, "7", "", ""},
+      {"integer spin, empty", edSpinEdit, "", "", ""},
+      {"integer spin, 7, a 0 typed", edSpinEdit, "7", "0", "0"},
+      {"float spin, 2.5", edFloatSpinEdit, "2.5", "", ""},
+      {"date spin, a date", edDateSpinEdit, "1/2/2009", "", ""},
+      {"time spin, a time", edTimeSpinEdit, "10:30:00", "", ""},
+  };
+  // Enter, Tab, a click on another cell, the focus going to another control.
+  for (const Case& c : cases) {
+    for (const char leave : std::string("ETCF")) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << leave);
+      Open(c.kind, c.text);
+      ASSERT_TRUE(grid->EditorShown());
+      Key(VK_BACK);
+      Type(c.typed);
+      if (leave == 'E') Key(VK_RETURN);
+      else if (leave == 'T') Key(VK_TAB);
+      else if (leave == 'C') Click(4, 5);
+      else other->SetFocus();
+      Application->ProcessMessages();
+      EXPECT_FALSE(grid->EditorShown());
+      EXPECT_EQ(grid->ReadRawCell(2, 3), c.stored);
+      grid->SetFocus();
+    }
+  }
+}
+
 // ---- Ending: cell text, current cell, events ----------------------------------------------
 struct EndCase {
   const char* what;
