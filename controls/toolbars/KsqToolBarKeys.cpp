@@ -230,7 +230,8 @@ bool TKsqCustomToolBar::RunMenuLoop(TKsqCustomToolBarButton* button) {
   });
   EnterMenuMode(button);
   if (!*alive || !menu_) return false;
-  menuKeyboardMode_ = true;
+  // The entry's drop-down, closed by a click away, has ended the mode already.
+  menuKeyboardMode_ = menuModeEntered_;
   while (*alive && menuKeyboardMode_) {
     Application->HandleMessage();
     if (Application->Terminated() && *alive) menuKeyboardMode_ = false;

@@ -288,7 +288,7 @@ bool TKsqCustomToolBar::DropDownButtonMenu(TKsqCustomToolBarButton* button) {
     TMenuBarHooks::InstallFilter(this, controlList_->IndexOf(button));
     hooked = true;
   }
-  hotControl_ = nullptr;
+  SetHotControl(nullptr);
   const TPoint at = DropDownPlace(button, popup);
   if (auto* styled = dynamic_cast<TKsqPopupMenu*>(popup); styled && currentStyler_)
     styled->SetMenuStyler(currentStyler_->ActiveMenuStyler());
@@ -298,6 +298,9 @@ bool TKsqCustomToolBar::DropDownButtonMenu(TKsqCustomToolBarButton* button) {
     popup->Popup(at.x, at.y);
     if (!*alive) return true;
   }
+  // Closed by anything but Escape or a switch (a click away, a chosen item), the drop-down
+  // takes the menu mode with it: the keys go back to the form, and F10 to the bar.
+  const bool leavesMenuMode = hooked && !TMenuBarHooks::switchingMenus;
   if (hooked) {
     TMenuBarHooks::RemoveFilter();
     hooked = false;
@@ -307,7 +310,8 @@ bool TKsqCustomToolBar::DropDownButtonMenu(TKsqCustomToolBarButton* button) {
   // it could never be hot, and the keyboard's menu mode showed nothing.
   button->menuDropped_ = false;
   button->ResetState();
-  if (TMenuBarHooks::switchingMenus && menuMode_) hotControl_ = button;
+  if (leavesMenuMode) EndMenuMode();
+  else if (TMenuBarHooks::switchingMenus && menuMode_) SetHotControl(button);
   PromoteControl(button);
   return true;
 }
@@ -333,7 +337,7 @@ void TKsqCustomToolBar::ClickTimerTick(TObject*) {
   TKsqCustomToolBarButton* button = pendingClickButton_;
   pendingClickButton_ = nullptr;
   if (!button) return;
-  hotControl_ = button;
+  SetHotControl(button);
   button->OpenMenu();
 }
 

@@ -1,5 +1,6 @@
 // What the docking tests share: a form 302 pixels wide inside, dock panels on it and bars of
-// a given length (a filler control between the grip and the handle), menus for menu bars.
+// a given length (a filler control between the grip and the handle), menus for menu bars
+// and the menu windows that show.
 #pragma once
 
 #include <initializer_list>
@@ -31,6 +32,20 @@ inline TMainMenu* OneItemMenus(TComponent* owner, std::initializer_list<const ch
     menu->Items()->Add(item);
   }
   return menu;
+}
+
+inline BOOL CALLBACK CollectMenuWindow(HWND w, LPARAM found) {
+  char name[16] = {};
+  GetClassNameA(w, name, sizeof name);
+  if (std::string(name) == "#32768" && IsWindowVisible(w)) reinterpret_cast<std::vector<HWND>*>(found)->push_back(w);
+  return TRUE;
+}
+
+// The visible popup-menu windows, outermost first: the bar's drop-downs or the system's menus.
+inline std::vector<HWND> MenuWindows() {
+  std::vector<HWND> found;
+  EnumWindows(&CollectMenuWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
 }
 
 // A panel made in code, as if it had finished loading (its locked rows then hold).

@@ -3,7 +3,8 @@
 // 27 pixels, not 26), into another panel and back keeping the window; the floating window
 // following its form, its frame and its edge drags; bars, panels and windows freed at any
 // point leaving nothing behind. A user's drags by the system's pointer: the floating window's
-// edges step by step, and bars docked again, after which the form has the keyboard.
+// edges step by step, and bars docked again, after which the form has the keyboard; a click
+// away from a menu bar's drop-down, after which F10 reaches the bar again.
 #include <functional>
 
 #include "DockTestSupport.h"
@@ -22,6 +23,36 @@ TPointerScript* script = nullptr;
 void CALLBACK ScriptTick(HWND, UINT, UINT_PTR, DWORD) {
   if (!script) return;
   if (script->Next < script->Steps.size()) script->Steps[script->Next++]();
+}
+
+// Steps that wait: each runs once the one before it has run and its condition holds.
+struct TWaitingStep {
+  std::function<bool()> When;
+  std::function<void()> Then;
+};
+struct TWaitingScript {
+  std::vector<TWaitingStep> Steps;
+  std::function<void()> Rescue;  // ends the loops a step left running
+  size_t Next = 0;
+  ULONGLONG Since = 0;  // when the waiting step began waiting
+  bool TimedOut = false;
+  bool Done() const { return Next == Steps.size(); }
+};
+TWaitingScript* waiting = nullptr;
+
+// Past the hang bound the rescue runs, again at each bound, so that no menu or keyboard loop
+// is left running beneath the test.
+void CALLBACK WaitingTick(HWND, UINT, UINT_PTR, DWORD) {
+  if (!waiting || waiting->Done()) return;
+  if (waiting->Steps[waiting->Next].When()) {
+    const TWaitingStep& step = waiting->Steps[waiting->Next++];
+    waiting->Since = GetTickCount64();
+    step.Then();
+  } else if (GetTickCount64() - waiting->Since > test_support::kHangMs) {
+    waiting->TimedOut = true;
+    waiting->Since = GetTickCount64();
+    waiting->Rescue();
+  }
 }
 
 class DragTest : public DockFormTest {
@@ -357,6 +388,34 @@ class DockKeyboardTest : public DragTest {
   }
   // A point of a control, on the screen.
   static POINT At(TControl* c, int x, int y) { return c->ClientToScreen(POINT{x, y}); }
+  // Runs the steps from a timer that ticks inside whatever loop runs meanwhile (a menu's, the
+  // bar's keyboard loop, a drag); false when one waited past the hang bound, after which the
+  // menus are closed and the menu bar leaves its menu mode.
+  bool RunWaiting(std::vector<TWaitingStep> steps) {
+    TWaitingScript run{std::move(steps), [this] {
+                         EndMenu();
+                         menuBar->EndMenuMode();
+                       }};
+    run.Since = GetTickCount64();
+    waiting = &run;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 15, &WaitingTick);
+    PumpUntil([&] { return run.Done() || (run.TimedOut && !menuBar->MenuKeyboardMode() && MenuWindows().empty()); });
+    KillTimer(nullptr, timer);
+    waiting = nullptr;
+    TakeInput();
+    return run.Done() && !run.TimedOut;
+  }
+  // The menu bar once a drop-down closed: its menu mode and the buttons drawn highlighted
+  // (hot, or still pressed open).
+  std::string MenuBarState() {
+    std::string shown = menuBar->MenuKeyboardMode() ? "menu mode" : "no menu mode";
+    for (int i = 0; i < menuBar->ControlList()->Count(); ++i) {
+      auto* b = dynamic_cast<TKsqCustomToolBarButton*>(static_cast<TControl*>(menuBar->ControlList()->GetItem(i)));
+      if (b && (b->IsHot() || b->DrawState() != TToolButtonState::Up))
+        shown += ", " + b->MenuItem()->Caption() + " lit";
+    }
+    return shown;
+  }
   TKsqDockPanel *top, *bottom;
   TKsqCustomToolBar *menuBar, *standard;
   TEdit* edit;
@@ -435,6 +494,108 @@ TEST_F(DockKeyboardTest, AFloatingBarStaysAboveItsFormWhenTheFormIsClicked) {
     SetWindowPos(form->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     EXPECT_TRUE(IsWindowVisible(floating));
     EXPECT_TRUE(above()) << "the floating window above its form";
+  }
+}
+
+// A drop-down of the menu bar closed by a click away ends the menu mode with it: no button
+// stays lit, and the next F10, Right, Down opens Edit again. The bar kept its menu mode and
+// Edit lit, and F10 went past it to the form, whose system menu opened, again and again.
+// Opened by keys, by the form's menu command or by the pointer; closed by a click on the
+// client, on another control, on the caption, by the press that starts a bar's drag, and by
+// Escape twice, the keyboard's way out.
+TEST_F(DockKeyboardTest, AClickAwayFromADropDownEndsTheMenuMode) {
+  auto* editButton = dynamic_cast<TKsqCustomToolBarButton*>(static_cast<TControl*>(menuBar->ControlList()->GetItem(1)));
+  ASSERT_EQ(editButton->MenuItem()->Caption(), "&Edit");
+  const auto click = [](POINT at) {
+    test_support::MovePointer(at);
+    test_support::LeftButton(true);
+    test_support::LeftButton(false);
+  };
+  const auto caption = [this] {
+    RECT window{};
+    GetWindowRect(form->Handle(), &window);
+    return POINT{window.left + 120, (window.top + At(form.get(), 0, 0).y) / 2};
+  };
+  struct Road {
+    const char* Name;
+    std::function<void()> Act;
+    bool Drags = false;  // moves the Standard bar 10 pixels along its row
+  };
+  const Road openings[] = {
+      {"F10, Right, Down",
+       [] {
+         test_support::TapKey(VK_F10);
+         test_support::TapKey(VK_RIGHT);
+         test_support::TapKey(VK_DOWN);
+       }},
+      {"Alt+E", [] { test_support::TapKey('E', {VK_MENU}); }},
+      // What the system sends the form for Alt+E typed where no control of the library takes
+      // it as an accelerator: the bar's menu loop starts with the drop-down.
+      {"the form's menu command for Alt+E", [this] { PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'e'); }},
+      // The pointer then rests on the drop-down, off the bar's buttons.
+      {"a click on Edit",
+       [&] {
+         click(At(editButton, 5, 5));
+         test_support::MovePointer(At(editButton, 10, editButton->Height() + 10));
+       }},
+  };
+  const Road closings[] = {
+      {"a click on the client", [&] { click(At(form.get(), 40, 150)); }},
+      {"a click on the edit", [&] { click(At(edit, 10, 10)); }},
+      {"a click on the caption", [&] { click(caption()); }},
+      {"the click that starts a drag of the Standard bar along its row",
+       [&] {
+         test_support::MovePointer(At(standard, 3, standard->Height() / 2));
+         test_support::LeftButton(true);
+         test_support::MovePointer(At(standard, 13, standard->Height() / 2));
+         test_support::LeftButton(false);
+       },
+       true},
+      {"Escape twice",
+       [] {
+         test_support::TapKey(VK_ESCAPE);
+         test_support::TapKey(VK_ESCAPE);
+       }},
+  };
+  const auto settled = [] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0 && MenuWindows().empty() && !GetCapture(); };
+  for (const Road& open : openings) {
+    for (const Road& close : closings) {
+      SCOPED_TRACE(std::string(open.Name) + ", closed by " + close.Name);
+      test_support::MovePointer(At(form.get(), 40, 150));
+      TakeInput();
+      ASSERT_EQ(GetFocus(), edit->Handle());
+      const int standardLeft = standard->Left();
+      std::string after, next = "nothing";
+      EXPECT_TRUE(RunWaiting({
+          {[] { return true; }, open.Act},
+          {[&] { return menuBar->DropDownShowing() && !MenuWindows().empty(); }, close.Act},
+          {[&] { return !menuBar->DropDownShowing() && settled(); },
+           [&] {
+             after = MenuBarState();
+             test_support::TapKey(VK_F10);
+             test_support::TapKey(VK_RIGHT);
+             test_support::TapKey(VK_DOWN);
+           }},
+          // The bar's drop-down, or a menu of the system's.
+          {[&] { return !MenuWindows().empty(); },
+           [&] {
+             auto* open = menuBar->DropDownShowing() ? menuBar->OpenMenuButton() : nullptr;
+             next = open ? "open " + open->MenuItem()->Caption() : "a menu not the bar's";
+             EndMenu();
+           }},
+          {[&] { return !menuBar->DropDownShowing() && settled(); },
+           [&] {
+             if (menuBar->MenuKeyboardMode()) test_support::TapKey(VK_ESCAPE);
+           }},
+          {[&] { return !menuBar->MenuKeyboardMode(); }, [] {}},
+      })) << "no step waited past the hang bound";
+      EXPECT_EQ(after, "no menu mode") << "after the drop-down closed";
+      EXPECT_EQ(next, "open &Edit") << "the next F10, Right, Down";
+      EXPECT_EQ(TKsqCustomToolBar::KeyboardToolBar(), nullptr);
+      EXPECT_EQ(menuBar->HotControl(), nullptr);
+      EXPECT_EQ(GetActiveWindow(), form->Handle());
+      EXPECT_EQ(standard->Left(), standardLeft + (close.Drags ? 10 : 0)) << "the press reached the grip";
+    }
   }
 }
 

@@ -20,20 +20,6 @@ void CALLBACK WatchTick(HWND, UINT, UINT_PTR, DWORD) {
   if (watch && watch->Next < watch->Steps.size()) watch->Steps[watch->Next++]();
 }
 
-BOOL CALLBACK CollectMenuWindow(HWND w, LPARAM found) {
-  char name[16] = {};
-  GetClassNameA(w, name, sizeof name);
-  if (std::string(name) == "#32768" && IsWindowVisible(w)) reinterpret_cast<std::vector<HWND>*>(found)->push_back(w);
-  return TRUE;
-}
-
-// The visible popup-menu windows, outermost first.
-std::vector<HWND> MenuWindows() {
-  std::vector<HWND> found;
-  EnumWindows(&CollectMenuWindow, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
 RECT WindowRectOf(HWND w) {
   RECT r{};
   GetWindowRect(w, &r);
