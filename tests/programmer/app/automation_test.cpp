@@ -824,6 +824,27 @@ TEST_F(AutomationTest, AHandOverWhileAnotherIsTakenRunsAfterIt) {
   EXPECT_EQ(ChipShown(), "KV330") << "the earlier line ran";
 }
 
+// A later start's line that comes while the chip the user chose is put in place (the old form's
+// close lets messages run, and no form is in place) waits for the choice: it is read once the
+// chosen chip's form is in place, its box about the clock showing over it, and its Erase then
+// runs on that chip.
+TEST_F(AutomationTest, AHandOverWhileAChipIsPutInPlaceIsTakenAfterTheChoice) {
+  PrepareHandOver();
+  Rig.Start();
+  Rig.Programmer().Firmware.Chip = MakeSimChip("KV330");
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x00);
+  const std::string line = "\"C:\\Q.EXE\" -C0 -E";
+  std::string shownAtItsBox = "(no box)";
+  TWaitingBoxes waiting("Invalid clock", [&] { shownAtItsBox = ChipShown(); });
+  HandOver(line);  // its broadcast waits in the queue until the choice lets messages run
+  TMainRig::SelectItem(Rig.Main->ComboBox_MPU, 1);
+  ASSERT_EQ(ReceivedCommandLine, line) << "it came during the choice";
+  Rig.Pump();
+  EXPECT_EQ(shownAtItsBox, "KV330") << "read once the chosen chip's form was in place";
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0xFF)) << "its Erase ran, on the chosen chip";
+  EXPECT_FALSE(CommandLine.bActive);
+}
+
 // Once the close is agreed to (here during a Write, which the window waits for), a later
 // start's broadcast takes nothing: its line stays in the area for its start, which takes it back
 // and waits for this instance's end; it never runs here.

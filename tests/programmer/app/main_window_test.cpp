@@ -15,6 +15,7 @@
 #include "Menus.h"
 #include "PrivateMessages.h"
 #include "Unit_Changes.h"
+#include "Unit_CmdLine.h"
 #include "Unit_SysLog.h"
 #include "ProgState.h"
 #include "ZqAppIniStorage.h"
@@ -855,6 +856,94 @@ INSTANTIATE_TEST_SUITE_P(
         TKeyChoice{"ClosedListALetterThriceSlowly", TDrop::None, {'K', 'K', 'K'}, false, "KV350"},
         TKeyChoice{"ClosedListALetterThriceQuickly", TDrop::None, {'K', 'K', 'K'}, true, "KV350"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- Work that reaches the window while a chip is put in place, and a choice during an operation
+
+namespace {
+
+class ChipChoiceMeanwhileTest : public MainWindowTest {
+ protected:
+  ChipChoiceMeanwhileTest() { ClearCommandLine(); }
+  ~ChipChoiceMeanwhileTest() override { ClearCommandLine(); }
+
+  // The system has queued the input when SendInput returns; what a key does may post more.
+  void Settle() {
+    for (int round = 0; round < 10; ++round) {
+      Rig.Pump();
+      Sleep(10);
+    }
+  }
+  std::string ChipShown() const { return CurrentChipForm ? CurrentChipForm->Caption() : "(none)"; }
+};
+
+}  // namespace
+
+// Alt+R pressed right after the Down that chooses the next chip, both queued before the window
+// takes the first, comes while the KV320's form closes and no form is in place: its Read waits
+// for the choice and then reads the chosen chip (run inside the choice it found no form and
+// was not performed; dropped there and not posted again, it never ran and its run never ended).
+TEST_F(ChipChoiceMeanwhileTest, AnAltKeyPressedAsAChipIsPutInPlaceRunsOnTheChosenChip) {
+  Rig.Start();
+  TForm_MAIN& main = *Rig.Main;
+  Rig.Programmer().Firmware.Chip = MakeSimChip("KV330");
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+  std::string shownAtKey = "(no key)";
+  const TKeyEvent keys = main.OnKeyDown;
+  main.OnKeyDown = [&, keys](TObject* Sender, WORD& Key, TShiftState Shift) {
+    if (Key == 'R') shownAtKey = ChipShown();
+    keys(Sender, Key, Shift);
+  };
+  SetForegroundWindow(main.Handle());
+  main.ComboBox_MPU->SetFocus();
+  main.Record = {};
+  Rig.Link.Boxes.Shown.clear();
+  test_support::TapKey(VK_DOWN);
+  test_support::TapKey('R', {VK_MENU});
+  Settle();
+
+  ASSERT_EQ(shownAtKey, "(none)") << "Alt+R came while the KV330 was put in place";
+  EXPECT_EQ(main.ComboBox_MPU->Text(), "KV330");
+  EXPECT_EQ(ChipShown(), "KV330");
+  EXPECT_EQ(std::count(CodeBuffer.begin(), CodeBuffer.begin() + CodeSize, 0x5A), CodeSize)
+      << "the Read ran, on the chosen chip";
+  EXPECT_TRUE(Rig.Link.Boxes.Shown.empty()) << Rig.Link.Boxes.Texts()[0];
+  EXPECT_FALSE(CommandLine.bActive) << "its run ended";
+  EXPECT_EQ(main.Record.Failures().ExitStatus(), 0);
+}
+
+// The list is disabled while an operation runs, so no key or click of the user's reaches it;
+// a selection that still comes (the list's own notification) puts the list back on the chip in
+// use, whose form stays under the Read to its end.
+TEST_F(ChipChoiceMeanwhileTest, AChoiceDuringAnOperationPutsTheListBackOnTheChipInUse) {
+  Rig.Start();
+  TForm_MAIN& main = *Rig.Main;
+  const TKVForm* const inUse = CurrentChipForm;
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x3C);
+  int replies = 0;
+  std::string listed;
+  std::vector<std::string> shown;
+  Rig.Link.Driver.OnReplyCall = [&] {
+    if (++replies == 10) {
+      TMainRig::SelectItem(main.ComboBox_MPU, 1);
+      listed = main.ComboBox_MPU->Text();
+    }
+    if (replies > 10) shown.push_back(ChipShown());
+  };
+  TMainRig::Click(main.SpeedButton_RD);
+  Rig.Link.Driver.OnReplyCall = nullptr;
+  Settle();
+
+  ASSERT_GT(replies, 10);
+  EXPECT_EQ(listed, "KV320") << "put back at once";
+  EXPECT_EQ(OperationOutcome, TOperationOutcome::Done);
+  EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](const std::string& c) { return c == "KV320"; }))
+      << testing::PrintToString(shown);
+  EXPECT_EQ(CurrentChipForm, inUse);
+  EXPECT_EQ(main.ComboBox_MPU->Text(), "KV320");
+  EXPECT_EQ(main.LastChipIndex, 0);
+  EXPECT_EQ(Rig.StatusPanel(0), " Device: KV320");
+  EXPECT_EQ(std::count(CodeBuffer.begin(), CodeBuffer.begin() + CodeSize, 0x3C), CodeSize) << "the Read ran to its end";
+}
 
 TEST_F(MainWindowTest, ShowDevicesShowsTheProgrammerDialog) {
   Rig.Start();
