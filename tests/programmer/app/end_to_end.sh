@@ -39,12 +39,14 @@
 #      too: status 1 + 2), and with a name of no file: each told, nothing written (not the
 #      history's file either), status 1;
 #  12. a chip not in the list, and -P with the chip's name after a blank: told, nothing written
-#      into the chip shown, status 2;
+#      into the chip shown, status 2; a chip not in the list, -P naming none and a clock no
+#      divider can use, on lines asking for no operation: told in one box, the run ends by its
+#      quit, status 2;
 #  13. a 4096-byte file into the 2048-byte KV320: its first half written, the rest told, status
 #      32; -FD for the KV320, which has no DATA: told, the Write not performed (the file gives
 #      the chip nothing), the chip as it was, status 1 + 32;
 #  14. -C0, -C4294967296, -C"-5" and -C"": each told in a box, the good file written at the
-#      clock the window shows, status 0;
+#      clock the window shows, status 2 (the line did not get the clock it asked for);
 #  15. the window closed before the steps asked for ran: by a WM_CLOSE while the box about a
 #      clock no divider can use waits, by the title bar's X and by Alt+F4 as that box is
 #      answered, and by a WM_CLOSE and the X at the box of a file partly beyond the chip: the
@@ -85,8 +87,10 @@
 #  21. a start while the running instance writes its last files (64 MB of its socket lie beyond
 #      the chip): it waits for the instance's end, then verifies what the instance wrote:
 #      SUCCESS, both end with 0, the socket holds the file and all that lay beyond the chip;
-#  22. a run naming a DATA file for the KV320, which has no DATA (status 32), then a Read that
-#      names none: the remembered DATA file is no failure of it, status 0;
+#  22. a run naming a DATA file for the KV320, which has no DATA, and a CODE file all beyond
+#      it (status 32), then lines that name none and use neither (a Read, a timed Read, an
+#      Erase, each quitting): the remembered files are no failure of them and show no box, so
+#      the lines need no one to answer one, status 0;
 #  23. x.hex and X.hex in one folder: -F"...x.hex" writes x.hex into a blank chip, and so does
 #      its path written with "/".
 # Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
@@ -480,11 +484,23 @@ automation() {  # source...
     "$(winpath "$sim")" "-FD\"$good\"" -W -Q || return 1
   grep -q 'which has no DATA' <<<"$REPLY" || { echo "  FAILED: the data beyond the chip was not told"; return 1; }
   socket_kept "$blank" || { echo "  FAILED: the chip changed"; return 1; }
-  echo "== clocks that are no frequency: told, the run goes at the clock the window shows"
+  echo "== a chip or a clock not known on a line asking for no operation: told, and its quit ends the run"
+  for switches in "-PKV999 -Q" "-P -Q" '-P"KV999" -Q' "-PKV999 -F\"$good\" -Q" "-C0 -Q"; do
+    import_key "$dir/good.reg" || return 1
+    rm -f "$blank" "$blank".*
+    # shellcheck disable=SC2086 # the switches are separate arguments
+    drive "${switches//"$good"/good}: " "$blank" "specified!" 2 -- "$(winpath "$sim")" $switches || return 1
+    if [ "$(grep -c 'box: ' <<<"$REPLY")" -ne 1 ] || grep -q 'did not end' <<<"$REPLY"; then
+      echo "  FAILED: not one box, or the run did not end by itself"
+      return 1
+    fi
+    chip_blank "$blank" || { echo "  FAILED: something was written"; return 1; }
+  done
+  echo "== clocks that are no frequency: told, the run goes at the clock the window shows, and counts them"
   for clock in 0 4294967296 '"-5"' '""'; do
     import_key "$dir/good.reg" || return 1
     rm -f "$blank" "$blank".*
-    drive "-C$clock: " "$blank" "the run goes on at the clock the window shows" 0 -- "$(winpath "$sim")" \
+    drive "-C$clock: " "$blank" "the run goes on at the clock the window shows" 2 -- "$(winpath "$sim")" \
       "-C$clock" "-F\"$good\"" -TON -W -Q || return 1
     grep -q 'box: Write Time' <<<"$REPLY" || { echo "  FAILED: not written"; return 1; }
     srec_cmp "$hex" -intel -fill 0xFF 0 $chip_size "$blank" -binary >/dev/null ||
@@ -691,10 +707,21 @@ lines() {  # source...
   srec_cmp "$other" -intel -fill 0xFF 0 $chip_size "$dir/chip.bin" -binary >/dev/null ||
     { echo "  FAILED: the chip does not hold the file"; return 1; }
   [ "$(stat -c %s "$flash")" -eq $((2048 + beyond)) ] || { echo "  FAILED: the socket lost what lay beyond the chip"; return 1; }
-  echo "== a DATA file remembered from an earlier run"
+  echo "== files remembered from an earlier run that the later lines do not use: no box, no failure"
   good_again "$dir" || return 1
-  drive "named:  " "$flash" "which has no DATA" 32 -- "$(winpath "$sim")" -PKV320 "-FD\"$good\"" -R -Q || return 1
-  drive "later:  " "$flash" "box: Read Time" 0 -- "$(winpath "$sim")" -PKV320 -TON -R -Q || return 1
+  local beyond_file=$dir/beyond.hex
+  printf '%s\r\n' :020800000102F3 :00000001FF >"$beyond_file"
+  drive "named:  " "$flash" "which has no DATA" 32 -- "$(winpath "$sim")" -PKV320 "-F\"$(winpath "$beyond_file")\"" \
+    "-FD\"$good\"" -R -Q || return 1
+  for line in "0|-R -Q" "1|-TON -R -Q" "0|-E -Q"; do
+    IFS='|' read -r boxes switches <<<"$line"
+    # shellcheck disable=SC2086 # the switches are separate arguments
+    drive "$switches: " "$flash" "" 0 -- "$(winpath "$sim")" -PKV320 $switches || return 1
+    if [ "$(grep -c 'box: ' <<<"$REPLY")" -ne "$boxes" ] || grep -qE 'lies beyond|did not end' <<<"$REPLY"; then
+      echo "  FAILED: a box of the remembered files, or the run did not end by itself"
+      return 1
+    fi
+  done
   echo "== x.hex and X.hex in one folder"
   mkdir -p "$dir/case"
   cp "$hex" "$dir/case/x.hex"
