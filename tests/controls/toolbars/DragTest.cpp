@@ -4,8 +4,8 @@
 // following its form, its frame and its edge drags; bars, panels and windows freed at any
 // point leaving nothing behind. A user's drags by the system's pointer: the floating window's
 // edges step by step, and bars docked again, after which the form has the keyboard; a click
-// away from a menu bar's drop-down, and a press on a bar released over one of its buttons,
-// after which F10 reaches the bar again.
+// away from a menu bar's drop-down, a press on a bar released over one of its buttons and the
+// pointer on a button's edge in menu mode, after which F10 reaches the bar again.
 #include <functional>
 
 #include "DockTestSupport.h"
@@ -649,6 +649,66 @@ TEST_F(DockKeyboardTest, APressBesideABarsButtonsReleasedOverOneLetsTheMouseGo) 
     EXPECT_TRUE(RunWaiting(F10RightDown(opened))) << "no step waited past the hang bound";
     EXPECT_EQ(opened, "open &Edit") << "F10, Right, Down";
     EXPECT_EQ(GetActiveWindow(), form->Handle());
+  }
+}
+
+// In the keyboard's menu mode the pointer on a button's lower or right edge, where the bar
+// itself takes the move, lights that button and puts out the one lit before; once the mode
+// ends, by Escape or by a click away, none stays lit. The bar took the button as its hot one
+// without lighting it: File stayed lit after the mode, and Down opened Edit under a lit File.
+TEST_F(DockKeyboardTest, ThePointerOnAButtonsEdgeInMenuModeMovesTheLight) {
+  const auto button = [this](int i) {
+    return dynamic_cast<TKsqCustomToolBarButton*>(static_cast<TControl*>(menuBar->ControlList()->GetItem(i)));
+  };
+  struct Edge {
+    const char* Name;
+    TKsqCustomToolBarButton* Button;
+    POINT At;  // in the button
+  };
+  const Edge edges[] = {
+      {"Edit's lower edge", button(1), {button(1)->Width() / 2, button(1)->Height()}},
+      {"View's right edge", button(2), {button(2)->Width(), button(2)->Height() / 2}},
+  };
+  struct Ending {
+    const char* Name;
+    std::function<void()> Act;
+  };
+  const Ending endings[] = {
+      {"Escape", [] { test_support::TapKey(VK_ESCAPE); }},
+      {"a click on the client",
+       [this] {
+         test_support::MovePointer(At(form.get(), 40, 150));
+         test_support::LeftButton(true);
+         test_support::LeftButton(false);
+       }},
+  };
+  for (const Edge& edge : edges) {
+    for (const Ending& ending : endings) {
+      SCOPED_TRACE(std::string(edge.Name) + ", ended by " + ending.Name);
+      ASSERT_EQ(menuBar->ControlAtPos(menuBar->ScreenToClient(At(edge.Button, edge.At.x, edge.At.y)), true, true),
+                nullptr)
+          << "the bar takes the move itself";
+      test_support::MovePointer(At(form.get(), 40, 150));
+      TakeInput();
+      std::string lit, after, opened;
+      std::vector<TWaitingStep> steps{
+          {[] { return true; }, [] { test_support::TapKey(VK_F10); }},
+          {[this] { return menuBar->MenuKeyboardMode(); },
+           [&] { test_support::MovePointer(At(edge.Button, edge.At.x, edge.At.y)); }},
+          {[&] { return menuBar->HotControl() == edge.Button; },
+           [&] {
+             lit = MenuBarState();
+             ending.Act();
+           }},
+          {[this] { return !menuBar->MenuKeyboardMode() && Settled(); }, [&] { after = MenuBarState(); }},
+      };
+      for (TWaitingStep& step : F10RightDown(opened)) steps.push_back(std::move(step));
+      EXPECT_TRUE(RunWaiting(std::move(steps))) << "no step waited past the hang bound";
+      EXPECT_EQ(lit, "menu mode, " + edge.Button->MenuItem()->Caption() + " lit");
+      EXPECT_EQ(after, "no menu mode");
+      EXPECT_EQ(opened, "open &Edit") << "F10, Right, Down";
+      EXPECT_EQ(menuBar->HotControl(), nullptr);
+    }
   }
 }
 
