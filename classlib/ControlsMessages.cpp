@@ -136,9 +136,11 @@ void TWinControl::DefaultHandler(TMessage& m) {
 void TWinControl::WndProc(TMessage& m) {
   if ((IsMouseMessage(m.Msg) && DragMouseMessage(handle_, m)) || DragKeyMessage(m)) return;
   if (IsMouseMessage(m.Msg) && m.Msg != WM_MOUSEWHEEL) {
-    // Messages for graphic children go to them, in their own coordinates.
+    // Messages for graphic children go to them, in their own coordinates: to the one holding
+    // the mouse, else to the one under it, unless this window holds it for its own press. Its
+    // release went to a child holding nothing, and the window kept the capture.
     TControl* target = captureControl && captureControl->parent_ == this ? captureControl : nullptr;
-    if (!target && (GetCapture() == handle_ || GetCapture() == nullptr))
+    if (!target && captureControl != this && (GetCapture() == handle_ || GetCapture() == nullptr))
       target = ControlAtPos(PointOf(m.LParam), false);
     if (target && !dynamic_cast<TWinControl*>(target)) {
       POINT p = PointOf(m.LParam);

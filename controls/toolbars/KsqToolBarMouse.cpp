@@ -63,8 +63,10 @@ void TKsqCustomToolBar::MouseMove(TShiftState shift, int x, int y) {
     rightHandleHot_ = hot;
     Invalidate();
   }
+  // Through the setter, so the button lit before goes out (on a button's edge the bar itself
+  // takes the move).
   if (menuMode_)
-    if (TKsqCustomToolBarButton* b = ButtonAtPos(x, y); b && b != hotControl_) hotControl_ = b;
+    if (TKsqCustomToolBarButton* b = ButtonAtPos(x, y); b && b != hotControl_) SetHotControl(b);
   if (showMDIButtons_) TrackMDIButtons(p);
   if (CaptionOptionButtonCounts()) {
     const TRect button = GetCaptionOptionButtonRect();

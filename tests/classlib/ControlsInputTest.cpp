@@ -47,6 +47,35 @@ TEST_F(ControlsInputTest, AGraphicControlKeepsTheMouseFromPressToRelease) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Pressed on itself, a window keeps the mouse until the release, also over a graphic child: the
+// release went to the child, which held nothing, and the window kept the capture.
+TEST_F(ControlsInputTest, AWindowPressedOnItselfKeepsTheMouseOverItsGraphicChildren) {
+  auto* box = new TPaintBox(form);
+  box->SetParent(form);
+  box->SetBounds(50, 50, 40, 40);
+  std::vector<std::string> log;
+  box->OnMouseMove = [&](TObject*, TShiftState, int, int) { log.push_back("box move"); };
+  box->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { log.push_back("box up"); };
+  form->OnMouseMove = [&](TObject*, TShiftState, int x, int y) { log.push_back(Format("form move %d,%d", {x, y})); };
+  form->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+    log.push_back(Format("form up %d,%d", {x, y}));
+  };
+  form->Show();
+  HWND wnd = form->Handle();
+  SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+  EXPECT_EQ(CaptureControl(), form);
+  EXPECT_EQ(GetCapture(), wnd);
+  SendMessageA(wnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 60));
+  SendMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(61, 61));
+  EXPECT_EQ(log, (std::vector<std::string>{"form move 60,60", "form up 61,61"}));
+  EXPECT_EQ(CaptureControl(), nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+  // Once released, the child under the pointer has it again.
+  log.clear();
+  SendMessageA(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(62, 62));
+  EXPECT_EQ(log, std::vector<std::string>{"box move"});
+}
+
 TEST_F(ControlsInputTest, CaptureTakenByAnotherWindowEndsTheControlsCapture) {
   auto* box = new TPaintBox(form);
   box->SetParent(form);

@@ -4,7 +4,8 @@
 // following its form, its frame and its edge drags; bars, panels and windows freed at any
 // point leaving nothing behind. A user's drags by the system's pointer: the floating window's
 // edges step by step, and bars docked again, after which the form has the keyboard; a click
-// away from a menu bar's drop-down, after which F10 reaches the bar again.
+// away from a menu bar's drop-down, a press on a bar released over one of its buttons and the
+// pointer on a button's edge in menu mode, after which F10 reaches the bar again.
 #include <functional>
 
 #include "DockTestSupport.h"
@@ -405,6 +406,32 @@ class DockKeyboardTest : public DragTest {
     TakeInput();
     return run.Done() && !run.TimedOut;
   }
+  // The input taken, no menu showing (the bar's or the system's), nothing holding the mouse.
+  static bool Settled() { return HIWORD(GetQueueStatus(QS_INPUT)) == 0 && MenuWindows().empty() && !GetCapture(); }
+  // Steps for RunWaiting: F10, Right, Down, and what then opens ("open" and the bar's button,
+  // or a menu of the system's), closed again with the menu mode.
+  std::vector<TWaitingStep> F10RightDown(std::string& opened) {
+    opened = "nothing";
+    return {
+        {[] { return true; },
+         [] {
+           test_support::TapKey(VK_F10);
+           test_support::TapKey(VK_RIGHT);
+           test_support::TapKey(VK_DOWN);
+         }},
+        {[] { return !MenuWindows().empty(); },
+         [this, &opened] {
+           auto* open = menuBar->DropDownShowing() ? menuBar->OpenMenuButton() : nullptr;
+           opened = open ? "open " + open->MenuItem()->Caption() : "a menu not the bar's";
+           EndMenu();
+         }},
+        {[this] { return !menuBar->DropDownShowing() && Settled(); },
+         [this] {
+           if (menuBar->MenuKeyboardMode()) test_support::TapKey(VK_ESCAPE);
+         }},
+        {[this] { return !menuBar->MenuKeyboardMode(); }, [] {}},
+    };
+  }
   // The menu bar once a drop-down closed: its menu mode and the buttons drawn highlighted
   // (hot, or still pressed open).
   std::string MenuBarState() {
@@ -557,7 +584,6 @@ TEST_F(DockKeyboardTest, AClickAwayFromADropDownEndsTheMenuMode) {
          test_support::TapKey(VK_ESCAPE);
        }},
   };
-  const auto settled = [] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0 && MenuWindows().empty() && !GetCapture(); };
   for (const Road& open : openings) {
     for (const Road& close : closings) {
       SCOPED_TRACE(std::string(open.Name) + ", closed by " + close.Name);
@@ -565,36 +591,123 @@ TEST_F(DockKeyboardTest, AClickAwayFromADropDownEndsTheMenuMode) {
       TakeInput();
       ASSERT_EQ(GetFocus(), edit->Handle());
       const int standardLeft = standard->Left();
-      std::string after, next = "nothing";
-      EXPECT_TRUE(RunWaiting({
+      std::string after, next;
+      std::vector<TWaitingStep> steps{
           {[] { return true; }, open.Act},
           {[&] { return menuBar->DropDownShowing() && !MenuWindows().empty(); }, close.Act},
-          {[&] { return !menuBar->DropDownShowing() && settled(); },
-           [&] {
-             after = MenuBarState();
-             test_support::TapKey(VK_F10);
-             test_support::TapKey(VK_RIGHT);
-             test_support::TapKey(VK_DOWN);
-           }},
-          // The bar's drop-down, or a menu of the system's.
-          {[&] { return !MenuWindows().empty(); },
-           [&] {
-             auto* open = menuBar->DropDownShowing() ? menuBar->OpenMenuButton() : nullptr;
-             next = open ? "open " + open->MenuItem()->Caption() : "a menu not the bar's";
-             EndMenu();
-           }},
-          {[&] { return !menuBar->DropDownShowing() && settled(); },
-           [&] {
-             if (menuBar->MenuKeyboardMode()) test_support::TapKey(VK_ESCAPE);
-           }},
-          {[&] { return !menuBar->MenuKeyboardMode(); }, [] {}},
-      })) << "no step waited past the hang bound";
+          {[&] { return !menuBar->DropDownShowing() && Settled(); }, [&] { after = MenuBarState(); }},
+      };
+      for (TWaitingStep& step : F10RightDown(next)) steps.push_back(std::move(step));
+      EXPECT_TRUE(RunWaiting(std::move(steps))) << "no step waited past the hang bound";
       EXPECT_EQ(after, "no menu mode") << "after the drop-down closed";
       EXPECT_EQ(next, "open &Edit") << "the next F10, Right, Down";
       EXPECT_EQ(TKsqCustomToolBar::KeyboardToolBar(), nullptr);
       EXPECT_EQ(menuBar->HotControl(), nullptr);
       EXPECT_EQ(GetActiveWindow(), form->Handle());
       EXPECT_EQ(standard->Left(), standardLeft + (close.Drags ? 10 : 0)) << "the press reached the grip";
+    }
+  }
+}
+
+// A press on a bar where it shows none of its controls, released over one of its buttons, lets
+// the mouse go, and F10, Right, Down opens Edit. The button took the release, the bar kept the
+// capture and left F10 to the form, whose system menu opened, until the next click.
+TEST_F(DockKeyboardTest, APressBesideABarsButtonsReleasedOverOneLetsTheMouseGo) {
+  auto* tools = new TKsqCustomToolBar(form.get());
+  for (const char* caption : {"One", "Two"}) {
+    auto* button = new TKsqToolBarMenuButton(form.get());
+    button->SetCaption(caption);
+    button->SetKsqToolBar(tools);
+  }
+  tools->SetParent(bottom);
+  TakeInput();
+  struct Case {
+    const char* Name;
+    TKsqCustomToolBar* Bar;
+    std::vector<int> Crossed;  // the buttons the pointer goes over, released over the last
+  };
+  const Case cases[] = {
+      {"a bar, released over its first button", tools, {0}},
+      {"a bar, released over its second button", tools, {0, 1}},
+      {"the menu bar, released over Edit", menuBar, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto button = [&c](int i) { return static_cast<TControl*>(c.Bar->ControlList()->GetItem(i)); };
+    const POINT beside{button(0)->Left() - 1, button(0)->Top() + button(0)->Height() / 2};
+    ASSERT_FALSE(c.Bar->PtInDragGrip(TPoint(beside.x, beside.y)));
+    ASSERT_EQ(c.Bar->ControlAtPos(beside, true, true), nullptr) << "the press is on the bar itself";
+    test_support::MovePointer(At(c.Bar, beside.x, beside.y));
+    TakeInput();
+    test_support::LeftButton(true);
+    for (int i : c.Crossed) test_support::MovePointer(At(button(i), button(i)->Width() / 2, button(i)->Height() / 2));
+    test_support::LeftButton(false);
+    TakeInput();
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(CaptureControl(), nullptr);
+    std::string opened;
+    EXPECT_TRUE(RunWaiting(F10RightDown(opened))) << "no step waited past the hang bound";
+    EXPECT_EQ(opened, "open &Edit") << "F10, Right, Down";
+    EXPECT_EQ(GetActiveWindow(), form->Handle());
+  }
+}
+
+// In the keyboard's menu mode the pointer on a button's lower or right edge, where the bar
+// itself takes the move, lights that button and puts out the one lit before; once the mode
+// ends, by Escape or by a click away, none stays lit. The bar took the button as its hot one
+// without lighting it: File stayed lit after the mode, and Down opened Edit under a lit File.
+TEST_F(DockKeyboardTest, ThePointerOnAButtonsEdgeInMenuModeMovesTheLight) {
+  const auto button = [this](int i) {
+    return dynamic_cast<TKsqCustomToolBarButton*>(static_cast<TControl*>(menuBar->ControlList()->GetItem(i)));
+  };
+  struct Edge {
+    const char* Name;
+    TKsqCustomToolBarButton* Button;
+    POINT At;  // in the button
+  };
+  const Edge edges[] = {
+      {"Edit's lower edge", button(1), {button(1)->Width() / 2, button(1)->Height()}},
+      {"View's right edge", button(2), {button(2)->Width(), button(2)->Height() / 2}},
+  };
+  struct Ending {
+    const char* Name;
+    std::function<void()> Act;
+  };
+  const Ending endings[] = {
+      {"Escape", [] { test_support::TapKey(VK_ESCAPE); }},
+      {"a click on the client",
+       [this] {
+         test_support::MovePointer(At(form.get(), 40, 150));
+         test_support::LeftButton(true);
+         test_support::LeftButton(false);
+       }},
+  };
+  for (const Edge& edge : edges) {
+    for (const Ending& ending : endings) {
+      SCOPED_TRACE(std::string(edge.Name) + ", ended by " + ending.Name);
+      ASSERT_EQ(menuBar->ControlAtPos(menuBar->ScreenToClient(At(edge.Button, edge.At.x, edge.At.y)), true, true),
+                nullptr)
+          << "the bar takes the move itself";
+      test_support::MovePointer(At(form.get(), 40, 150));
+      TakeInput();
+      std::string lit, after, opened;
+      std::vector<TWaitingStep> steps{
+          {[] { return true; }, [] { test_support::TapKey(VK_F10); }},
+          {[this] { return menuBar->MenuKeyboardMode(); },
+           [&] { test_support::MovePointer(At(edge.Button, edge.At.x, edge.At.y)); }},
+          {[&] { return menuBar->HotControl() == edge.Button; },
+           [&] {
+             lit = MenuBarState();
+             ending.Act();
+           }},
+          {[this] { return !menuBar->MenuKeyboardMode() && Settled(); }, [&] { after = MenuBarState(); }},
+      };
+      for (TWaitingStep& step : F10RightDown(opened)) steps.push_back(std::move(step));
+      EXPECT_TRUE(RunWaiting(std::move(steps))) << "no step waited past the hang bound";
+      EXPECT_EQ(lit, "menu mode, " + edge.Button->MenuItem()->Caption() + " lit");
+      EXPECT_EQ(after, "no menu mode");
+      EXPECT_EQ(opened, "open &Edit") << "F10, Right, Down";
+      EXPECT_EQ(menuBar->HotControl(), nullptr);
     }
   }
 }
