@@ -1041,6 +1041,7 @@ TEST_F(WholeFiles, AFileAnotherProgramHoldsIsSaidToBeHeld) {
 // yet (which Wine shows as nothing at all) stays, and that file is made.
 TEST_F(WholeFiles, ALinkIsSavedThroughToTheFileItNames) {
   const fs::path links = fs::absolute("whole_files_links");
+  if (!fs::is_directory(links)) GTEST_SKIP() << "no links were made beside the program";
   for (const char* link : {"link.ini", "chain.ini"}) {
     ReplaceWholeFile((links / link).string(), link);
     EXPECT_EQ(Text((links / "target.ini").string()), link);
