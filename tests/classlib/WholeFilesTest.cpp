@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -885,6 +886,126 @@ TEST_F(WholeFiles, ASaveLeavesTheCopyAnotherProgramHoldsUnderItsNameWhole) {
     for (const std::string& held : c.Held) EXPECT_EQ(Text(File(held.c_str())), "theirs") << held;
     EXPECT_TRUE(notices.Told.empty()) << notices.Told[0].Text;
   }
+}
+
+// In the moment between the making of a save's copy and its lock, another program may take the
+// copy for a dead save's and remove it, and a save of another system with the same id may then
+// make its own copy under that name. The save gives the name up for its next: it writes into
+// no file the name no longer leads to, and moves no other program's copy into the file's place.
+TEST_F(WholeFiles, ASaveGivesUpACopyWhoseNameNoLongerLeadsToItOnceHeld) {
+  struct Case {
+    const char* What;
+    bool MadeAgain;  // another program's copy made under the name
+  };
+  for (const Case& c : {Case{"removed", false}, Case{"removed, and another program's copy made there", true}}) {
+    SCOPED_TRACE(c.What);
+    TearDown();
+    SetUp();
+    Put(File("OLD"), "old");
+    std::string first;  // the save's first copy
+    std::optional<OtherSystemsCopies> other;
+    test_support::AtCopyMoment moment([&](TCopyMoment at, const std::string& copy) {
+      if (at != TCopyMoment::Made || !first.empty()) return;
+      first = fs::path(copy).filename().string();
+      if (!c.MadeAgain) {
+        fs::remove(copy);
+        return;
+      }
+      fs::rename(copy, File("aside"));  // as good as removed, and looked at below
+      other.emplace(folder, std::vector<std::string>{first});
+      EXPECT_TRUE(other->Holding()) << "the other program holds nothing in " << kSignalSeconds << " s";
+    });
+    std::string reason;
+    EXPECT_EQ(TryReplaceWholeFile(File("OLD"), "mine", reason), TFileWrite::Written) << reason;
+    EXPECT_EQ(Text(File("OLD")), "mine");
+    std::vector<std::string> expected = {"OLD"};
+    if (c.MadeAgain) {
+      EXPECT_EQ(Text(File(first.c_str())), "theirs");
+      EXPECT_EQ(Text(File("aside")), "") << "written after the name no longer led to it";
+      expected = {"OLD", first, "aside"};
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
+  }
+}
+
+// In the moment between the opening of a dead save's copy, by whoever settles it, and its lock,
+// another program may settle it first, and a running save of another system with the same id
+// make its own copy under that name. What settles copies acts on their names: it leaves that
+// name alone, neither removing the running save's copy nor putting it in the file's place.
+TEST_F(WholeFiles, WhatSettlesACopyLeavesANameThatNoLongerLeadsToItOnceHeld) {
+  const std::string ended = std::to_string(test_support::EndedProcessId());
+  for (const char* state : {".saving", ".ready"}) {
+    SCOPED_TRACE(state);
+    TearDown();
+    SetUp();
+    const std::string copy = "OLD.~" + ended + state;
+    Put(File(copy.c_str()), "dead");
+    std::optional<OtherSystemsCopies> other;
+    test_support::AtCopyMoment moment([&](TCopyMoment at, const std::string& name) {
+      if (at != TCopyMoment::Opened || other) return;
+      fs::rename(name, File("aside"));  // settled by the other program, and looked at below
+      other.emplace(folder, std::vector<std::string>{copy});
+      EXPECT_TRUE(other->Holding()) << "the other program holds nothing in " << kSignalSeconds << " s";
+    });
+    test_support::ToldLeftovers notices;
+    std::string bytes, reason;
+    EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), TFileRead::Missing) << bytes;
+    EXPECT_EQ(Text(File(copy.c_str())), "theirs");
+    EXPECT_EQ(Text(File("aside")), "dead");
+    EXPECT_TRUE(notices.Told.empty()) << notices.Told[0].Text;
+    std::vector<std::string> expected = {copy, "aside"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
+  }
+}
+
+// In the moment between the making of a save's copy and its lock, a reading that finds no file
+// may take the copy for a dead save's, and remove it. It holds its lock from the take to the
+// removal, so the save, which tries its own lock meanwhile, gives that copy up for its next,
+// rather than write into a copy that is removed under it. (Under Wine a removal waits for the
+// save's handle to close, and the save's rename takes the file from the name first: there only
+// a program of another Wine server, or a Linux one, would remove the copy at once.)
+TEST_F(WholeFiles, ASaveGivesUpTheCopyAReadingTookBeforeItWasHeld) {
+  constexpr auto kBound = std::chrono::seconds(kSignalSeconds);
+  std::promise<void> took, lockTried;
+  std::future<void> readerTook = took.get_future(), saveTriedItsLock = lockTried.get_future();
+  std::string first;  // the save's first copy
+  std::thread reader;
+  TFileRead read = TFileRead::Failed;
+  // The save, its first copy made: the reading runs until it has taken that copy.
+  // The reading, the copy taken: it waits until the save has tried its lock.
+  test_support::AtCopyMoment moment([&](TCopyMoment at, const std::string& copy) {
+    const std::string name = fs::path(copy).filename().string();
+    if (at == TCopyMoment::Made && first.empty()) {
+      first = name;
+      reader = std::thread([&] {
+        std::string bytes, reason;
+        read = ReadWholeFile(File("OLD"), bytes, reason);
+      });
+      EXPECT_EQ(readerTook.wait_for(kBound), std::future_status::ready) << "the reading took no copy";
+    } else if (at == TCopyMoment::Taken && name == first) {
+      took.set_value();
+      EXPECT_EQ(saveTriedItsLock.wait_for(kBound), std::future_status::ready) << "the save did not go on";
+    }
+  });
+  // The save, a copy held: the reading goes on to its end.
+  TSaveStepHook previous = SetSaveStepHook([&](TSaveStep step) {
+    if (step != TSaveStep::Created || !reader.joinable()) return;
+    lockTried.set_value();
+    reader.join();
+  });
+  std::string reason;
+  EXPECT_EQ(TryReplaceWholeFile(File("OLD"), "mine", reason), TFileWrite::Written) << reason;
+  SetSaveStepHook(std::move(previous));
+  if (reader.joinable()) {
+    ADD_FAILURE() << "the save held no copy";
+    lockTried.set_value();
+    reader.join();
+  }
+  EXPECT_EQ(read, TFileRead::Missing);
+  EXPECT_EQ(Text(File("OLD")), "mine");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"OLD"});
 }
 
 #ifdef _WIN32
