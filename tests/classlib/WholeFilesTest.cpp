@@ -32,6 +32,7 @@
 #else
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -550,6 +551,27 @@ void SavePausedAt(const std::string& target, TSaveStep step, SaverSignals signal
   ReplaceWholeFile(target, "theirs");
 }
 
+// The other program ends once the test program that started it has ended, however that ended
+// (a crash, a time-out's kill): it would otherwise save on, or stand still, for ever, and its
+// copies would meet every later run in the test's folder, left beside the file after the last
+// save and held when the folder is removed. Wine starts a program outside the process tree of
+// the one that started it, so nothing else ends it.
+#ifdef _WIN32
+void EndWithTheTestProgram(DWORD testProgram) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, testProgram);
+  if (!process) TerminateProcess(GetCurrentProcess(), 1);
+  std::thread([process] {
+    WaitForSingleObject(process, INFINITE);
+    TerminateProcess(GetCurrentProcess(), 1);
+  }).detach();
+}
+#else
+void EndWithTheTestProgram(pid_t testProgram) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != testProgram) _exit(1);  // ended before the line above
+}
+#endif
+
 // A step to stand still at, or none: saves until killed.
 void SaverWork(const std::string& target, std::optional<TSaveStep> pauseAt, SaverSignals signals) {
   if (!pauseAt) SaveUntilKilled(target, signals.Reached);
@@ -560,6 +582,7 @@ void SaverWork(const std::string& target, std::optional<TSaveStep> pauseAt, Save
 constexpr const char* kSaverVariable = "WHOLE_FILES_SAVER";
 constexpr const char* kPauseVariable = "WHOLE_FILES_SAVER_PAUSE";
 constexpr const char* kSignalsVariable = "WHOLE_FILES_SAVER_SIGNALS";
+constexpr const char* kTestProgramVariable = "WHOLE_FILES_SAVER_TEST_PROGRAM";
 
 // The names of one saver's two events: the test's process id and a count keep them apart.
 std::string ReachedName(const std::string& base) { return base + ".reached"; }
@@ -569,7 +592,9 @@ std::string GoOnName(const std::string& base) { return base + ".go"; }
 TEST(WholeFilesSaver, DISABLED_Saves) {
   const char* target = std::getenv(kSaverVariable);
   const char* signals = std::getenv(kSignalsVariable);
-  if (!target || !signals) GTEST_SKIP();
+  const char* testProgram = std::getenv(kTestProgramVariable);
+  if (!target || !signals || !testProgram) GTEST_SKIP();
+  EndWithTheTestProgram(static_cast<DWORD>(std::strtoul(testProgram, nullptr, 10)));
   const char* pause = std::getenv(kPauseVariable);
   Signal reached(ReachedName(signals)), goOn(GoOnName(signals));
   SaverWork(target, pause ? std::optional(static_cast<TSaveStep>(std::atoi(pause))) : std::nullopt, {reached, goOn});
@@ -588,6 +613,7 @@ class Saver {
     SetEnvironmentVariableA(kSaverVariable, target.c_str());
     SetEnvironmentVariableA(kPauseVariable, pauseAt ? std::to_string(static_cast<int>(*pauseAt)).c_str() : nullptr);
     SetEnvironmentVariableA(kSignalsVariable, signals_.c_str());
+    SetEnvironmentVariableA(kTestProgramVariable, std::to_string(GetCurrentProcessId()).c_str());
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -595,12 +621,14 @@ class Saver {
       CloseHandle(pi.hThread);
       process_ = pi.hProcess;
     }
-    for (const char* variable : {kSaverVariable, kPauseVariable, kSignalsVariable})
+    for (const char* variable : {kSaverVariable, kPauseVariable, kSignalsVariable, kTestProgramVariable})
       SetEnvironmentVariableA(variable, nullptr);
 #else
   {
+    const pid_t testProgram = getpid();
     child_ = fork();
     if (child_ != 0) return;
+    EndWithTheTestProgram(testProgram);
     SaverWork(target, pauseAt, {reached_, goOn_});
     _exit(0);
 #endif
