@@ -89,10 +89,15 @@ constexpr uint64_t kHeldByte = uint64_t{1} << 62;
 enum class TLinkLook { MakeForAMoment, MakeNothing };
 
 TSaveStepHook stepHook;
+TCopyMomentHook copyMomentHook;
 TLeftoverNotice leftoverNotice;
 
 void Step(TSaveStep step) {
   if (stepHook) stepHook(step);
+}
+
+void AtMoment(TCopyMoment moment, const std::string& copy) {
+  if (copyMomentHook) copyMomentHook(moment, copy);
 }
 
 void Tell(const std::string& name, const std::string& text) {
@@ -280,8 +285,9 @@ class TTakenCopy {
   explicit TTakenCopy(const std::string& copy)
       : file_(CreateFileA(copy.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                           nullptr)) {
-    if (file_ != INVALID_HANDLE_VALUE && !(LockHeldByte(file_, 0) && StillNamed(file_, copy)))
-      CloseHandle(std::exchange(file_, INVALID_HANDLE_VALUE));
+    if (file_ == INVALID_HANDLE_VALUE) return;
+    AtMoment(TCopyMoment::Opened, copy);
+    if (!(LockHeldByte(file_, 0) && StillNamed(file_, copy))) CloseHandle(std::exchange(file_, INVALID_HANDLE_VALUE));
   }
   TTakenCopy(TTakenCopy&& other) noexcept : file_(std::exchange(other.file_, INVALID_HANDLE_VALUE)) {}
   TTakenCopy(const TTakenCopy&) = delete;
@@ -492,6 +498,7 @@ class TCopyFile {
       SetLastError(code);
       return TMade::Failed;
     }
+    AtMoment(TCopyMoment::Made, name);
     if (LockHeldByte(file_, LOCKFILE_EXCLUSIVE_LOCK) && StillNamed(file_, name)) return TMade::Made;
     Close();
     return TMade::Taken;
@@ -644,9 +651,10 @@ bool StillNamed(int file, const std::string& name) {
 class TTakenCopy {
  public:
   explicit TTakenCopy(const std::string& copy) : file_(::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)) {
+    if (file_ < 0) return;
+    AtMoment(TCopyMoment::Opened, copy);
     struct flock at = HeldByte(F_RDLCK);
-    if (file_ >= 0 && !(::fcntl(file_, F_OFD_SETLK, &at) == 0 && StillNamed(file_, copy)))
-      ::close(std::exchange(file_, -1));
+    if (!(::fcntl(file_, F_OFD_SETLK, &at) == 0 && StillNamed(file_, copy))) ::close(std::exchange(file_, -1));
   }
   TTakenCopy(TTakenCopy&& other) noexcept : file_(std::exchange(other.file_, -1)) {}
   TTakenCopy(const TTakenCopy&) = delete;
@@ -734,6 +742,7 @@ class TCopyFile {
       errno = code;
       return TMade::Failed;
     }
+    AtMoment(TCopyMoment::Made, name);
     struct flock at = HeldByte(F_WRLCK);
     if (::fcntl(file_, F_OFD_SETLK, &at) != 0 || !StillNamed(file_, name)) {
       Close();
@@ -827,6 +836,7 @@ std::vector<TDeadCopy> DeadCopies(const std::string& folder, const std::string& 
     const std::string copy = folder + entry;
     TTakenCopy taken(copy);
     if (!taken.Taken()) continue;
+    AtMoment(TCopyMoment::Taken, copy);
     if (leftover->State == TCopyState::Writing) RemoveFile(copy);
     else complete.push_back({entry, leftover->Owner, WrittenAt(copy), std::move(taken)});
   }
@@ -982,6 +992,8 @@ TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, 
 }
 
 TSaveStepHook SetSaveStepHook(TSaveStepHook hook) { return std::exchange(stepHook, std::move(hook)); }
+
+TCopyMomentHook SetCopyMomentHook(TCopyMomentHook hook) { return std::exchange(copyMomentHook, std::move(hook)); }
 
 TLeftoverNotice SetLeftoverNotice(TLeftoverNotice notice) { return std::exchange(leftoverNotice, std::move(notice)); }
 

@@ -68,6 +68,15 @@ enum class TSaveStep { Settled, Created, HalfWritten, Written, Ready, Replaced }
 using TSaveStepHook = std::function<void(TSaveStep)>;
 TSaveStepHook SetSaveStepHook(TSaveStepHook hook);
 
+// The moments at which another program may come between two steps taken on a copy beside the
+// file: a save's copy made and not yet held; a copy found beside the file opened, and not yet
+// held, by whoever settles leftovers; such a copy taken by them and not yet settled.
+enum class TCopyMoment { Made, Opened, Taken };
+// For tests: called at each such moment with the copy's name; there a test does what another
+// program might. Returns the hook in use before.
+using TCopyMomentHook = std::function<void(TCopyMoment, const std::string& copy)>;
+TCopyMomentHook SetCopyMomentHook(TCopyMomentHook hook);
+
 // What became of a complete copy an unfinished save had left where its file's name held
 // nothing, told once for each: the file's name (as the caller gave it) and a sentence for the
 // user that says what happened. Returns the notice in use before.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -31,6 +32,7 @@
 #else
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -549,6 +551,27 @@ void SavePausedAt(const std::string& target, TSaveStep step, SaverSignals signal
   ReplaceWholeFile(target, "theirs");
 }
 
+// The other program ends once the test program that started it has ended, however that ended
+// (a crash, a time-out's kill): it would otherwise save on, or stand still, for ever, and its
+// copies would meet every later run in the test's folder, left beside the file after the last
+// save and held when the folder is removed. Wine starts a program outside the process tree of
+// the one that started it, so nothing else ends it.
+#ifdef _WIN32
+void EndWithTheTestProgram(DWORD testProgram) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, testProgram);
+  if (!process) TerminateProcess(GetCurrentProcess(), 1);
+  std::thread([process] {
+    WaitForSingleObject(process, INFINITE);
+    TerminateProcess(GetCurrentProcess(), 1);
+  }).detach();
+}
+#else
+void EndWithTheTestProgram(pid_t testProgram) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != testProgram) _exit(1);  // ended before the line above
+}
+#endif
+
 // A step to stand still at, or none: saves until killed.
 void SaverWork(const std::string& target, std::optional<TSaveStep> pauseAt, SaverSignals signals) {
   if (!pauseAt) SaveUntilKilled(target, signals.Reached);
@@ -559,6 +582,7 @@ void SaverWork(const std::string& target, std::optional<TSaveStep> pauseAt, Save
 constexpr const char* kSaverVariable = "WHOLE_FILES_SAVER";
 constexpr const char* kPauseVariable = "WHOLE_FILES_SAVER_PAUSE";
 constexpr const char* kSignalsVariable = "WHOLE_FILES_SAVER_SIGNALS";
+constexpr const char* kTestProgramVariable = "WHOLE_FILES_SAVER_TEST_PROGRAM";
 
 // The names of one saver's two events: the test's process id and a count keep them apart.
 std::string ReachedName(const std::string& base) { return base + ".reached"; }
@@ -568,7 +592,9 @@ std::string GoOnName(const std::string& base) { return base + ".go"; }
 TEST(WholeFilesSaver, DISABLED_Saves) {
   const char* target = std::getenv(kSaverVariable);
   const char* signals = std::getenv(kSignalsVariable);
-  if (!target || !signals) GTEST_SKIP();
+  const char* testProgram = std::getenv(kTestProgramVariable);
+  if (!target || !signals || !testProgram) GTEST_SKIP();
+  EndWithTheTestProgram(static_cast<DWORD>(std::strtoul(testProgram, nullptr, 10)));
   const char* pause = std::getenv(kPauseVariable);
   Signal reached(ReachedName(signals)), goOn(GoOnName(signals));
   SaverWork(target, pause ? std::optional(static_cast<TSaveStep>(std::atoi(pause))) : std::nullopt, {reached, goOn});
@@ -587,6 +613,7 @@ class Saver {
     SetEnvironmentVariableA(kSaverVariable, target.c_str());
     SetEnvironmentVariableA(kPauseVariable, pauseAt ? std::to_string(static_cast<int>(*pauseAt)).c_str() : nullptr);
     SetEnvironmentVariableA(kSignalsVariable, signals_.c_str());
+    SetEnvironmentVariableA(kTestProgramVariable, std::to_string(GetCurrentProcessId()).c_str());
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -594,12 +621,14 @@ class Saver {
       CloseHandle(pi.hThread);
       process_ = pi.hProcess;
     }
-    for (const char* variable : {kSaverVariable, kPauseVariable, kSignalsVariable})
+    for (const char* variable : {kSaverVariable, kPauseVariable, kSignalsVariable, kTestProgramVariable})
       SetEnvironmentVariableA(variable, nullptr);
 #else
   {
+    const pid_t testProgram = getpid();
     child_ = fork();
     if (child_ != 0) return;
+    EndWithTheTestProgram(testProgram);
     SaverWork(target, pauseAt, {reached_, goOn_});
     _exit(0);
 #endif
@@ -887,6 +916,126 @@ TEST_F(WholeFiles, ASaveLeavesTheCopyAnotherProgramHoldsUnderItsNameWhole) {
   }
 }
 
+// In the moment between the making of a save's copy and its lock, another program may take the
+// copy for a dead save's and remove it, and a save of another system with the same id may then
+// make its own copy under that name. The save gives the name up for its next: it writes into
+// no file the name no longer leads to, and moves no other program's copy into the file's place.
+TEST_F(WholeFiles, ASaveGivesUpACopyWhoseNameNoLongerLeadsToItOnceHeld) {
+  struct Case {
+    const char* What;
+    bool MadeAgain;  // another program's copy made under the name
+  };
+  for (const Case& c : {Case{"removed", false}, Case{"removed, and another program's copy made there", true}}) {
+    SCOPED_TRACE(c.What);
+    TearDown();
+    SetUp();
+    Put(File("OLD"), "old");
+    std::string first;  // the save's first copy
+    std::optional<OtherSystemsCopies> other;
+    test_support::AtCopyMoment moment([&](TCopyMoment at, const std::string& copy) {
+      if (at != TCopyMoment::Made || !first.empty()) return;
+      first = fs::path(copy).filename().string();
+      if (!c.MadeAgain) {
+        fs::remove(copy);
+        return;
+      }
+      fs::rename(copy, File("aside"));  // as good as removed, and looked at below
+      other.emplace(folder, std::vector<std::string>{first});
+      EXPECT_TRUE(other->Holding()) << "the other program holds nothing in " << kSignalSeconds << " s";
+    });
+    std::string reason;
+    EXPECT_EQ(TryReplaceWholeFile(File("OLD"), "mine", reason), TFileWrite::Written) << reason;
+    EXPECT_EQ(Text(File("OLD")), "mine");
+    std::vector<std::string> expected = {"OLD"};
+    if (c.MadeAgain) {
+      EXPECT_EQ(Text(File(first.c_str())), "theirs");
+      EXPECT_EQ(Text(File("aside")), "") << "written after the name no longer led to it";
+      expected = {"OLD", first, "aside"};
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
+  }
+}
+
+// In the moment between the opening of a dead save's copy, by whoever settles it, and its lock,
+// another program may settle it first, and a running save of another system with the same id
+// make its own copy under that name. What settles copies acts on their names: it leaves that
+// name alone, neither removing the running save's copy nor putting it in the file's place.
+TEST_F(WholeFiles, WhatSettlesACopyLeavesANameThatNoLongerLeadsToItOnceHeld) {
+  const std::string ended = std::to_string(test_support::EndedProcessId());
+  for (const char* state : {".saving", ".ready"}) {
+    SCOPED_TRACE(state);
+    TearDown();
+    SetUp();
+    const std::string copy = "OLD.~" + ended + state;
+    Put(File(copy.c_str()), "dead");
+    std::optional<OtherSystemsCopies> other;
+    test_support::AtCopyMoment moment([&](TCopyMoment at, const std::string& name) {
+      if (at != TCopyMoment::Opened || other) return;
+      fs::rename(name, File("aside"));  // settled by the other program, and looked at below
+      other.emplace(folder, std::vector<std::string>{copy});
+      EXPECT_TRUE(other->Holding()) << "the other program holds nothing in " << kSignalSeconds << " s";
+    });
+    test_support::ToldLeftovers notices;
+    std::string bytes, reason;
+    EXPECT_EQ(ReadWholeFile(File("OLD"), bytes, reason), TFileRead::Missing) << bytes;
+    EXPECT_EQ(Text(File(copy.c_str())), "theirs");
+    EXPECT_EQ(Text(File("aside")), "dead");
+    EXPECT_TRUE(notices.Told.empty()) << notices.Told[0].Text;
+    std::vector<std::string> expected = {copy, "aside"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
+  }
+}
+
+// In the moment between the making of a save's copy and its lock, a reading that finds no file
+// may take the copy for a dead save's, and remove it. It holds its lock from the take to the
+// removal, so the save, which tries its own lock meanwhile, gives that copy up for its next,
+// rather than write into a copy that is removed under it. (Under Wine a removal waits for the
+// save's handle to close, and the save's rename takes the file from the name first: there only
+// a program of another Wine server, or a Linux one, would remove the copy at once.)
+TEST_F(WholeFiles, ASaveGivesUpTheCopyAReadingTookBeforeItWasHeld) {
+  constexpr auto kBound = std::chrono::seconds(kSignalSeconds);
+  std::promise<void> took, lockTried;
+  std::future<void> readerTook = took.get_future(), saveTriedItsLock = lockTried.get_future();
+  std::string first;  // the save's first copy
+  std::thread reader;
+  TFileRead read = TFileRead::Failed;
+  // The save, its first copy made: the reading runs until it has taken that copy.
+  // The reading, the copy taken: it waits until the save has tried its lock.
+  test_support::AtCopyMoment moment([&](TCopyMoment at, const std::string& copy) {
+    const std::string name = fs::path(copy).filename().string();
+    if (at == TCopyMoment::Made && first.empty()) {
+      first = name;
+      reader = std::thread([&] {
+        std::string bytes, reason;
+        read = ReadWholeFile(File("OLD"), bytes, reason);
+      });
+      EXPECT_EQ(readerTook.wait_for(kBound), std::future_status::ready) << "the reading took no copy";
+    } else if (at == TCopyMoment::Taken && name == first) {
+      took.set_value();
+      EXPECT_EQ(saveTriedItsLock.wait_for(kBound), std::future_status::ready) << "the save did not go on";
+    }
+  });
+  // The save, a copy held: the reading goes on to its end.
+  TSaveStepHook previous = SetSaveStepHook([&](TSaveStep step) {
+    if (step != TSaveStep::Created || !reader.joinable()) return;
+    lockTried.set_value();
+    reader.join();
+  });
+  std::string reason;
+  EXPECT_EQ(TryReplaceWholeFile(File("OLD"), "mine", reason), TFileWrite::Written) << reason;
+  SetSaveStepHook(std::move(previous));
+  if (reader.joinable()) {
+    ADD_FAILURE() << "the save held no copy";
+    lockTried.set_value();
+    reader.join();
+  }
+  EXPECT_EQ(read, TFileRead::Missing);
+  EXPECT_EQ(Text(File("OLD")), "mine");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"OLD"});
+}
+
 #ifdef _WIN32
 // What became of the names in a folder, as the system reports it to a program that watches it:
 // each change's action and name, from the watch's start to a mark the test makes at the end.
@@ -1041,6 +1190,7 @@ TEST_F(WholeFiles, AFileAnotherProgramHoldsIsSaidToBeHeld) {
 // yet (which Wine shows as nothing at all) stays, and that file is made.
 TEST_F(WholeFiles, ALinkIsSavedThroughToTheFileItNames) {
   const fs::path links = fs::absolute("whole_files_links");
+  if (!fs::is_directory(links)) GTEST_SKIP() << "no links were made beside the program";
   for (const char* link : {"link.ini", "chain.ini"}) {
     ReplaceWholeFile((links / link).string(), link);
     EXPECT_EQ(Text((links / "target.ini").string()), link);

@@ -60,6 +60,20 @@ class ToldLeftovers {
   TLeftoverNotice previous_;
 };
 
+// While one lives, the action runs at each moment another program may come between two steps
+// taken on a copy beside the file, with the copy's name: there the test acts as another
+// program might.
+class AtCopyMoment {
+ public:
+  explicit AtCopyMoment(TCopyMomentHook action) : previous_(SetCopyMomentHook(std::move(action))) {}
+  ~AtCopyMoment() { SetCopyMomentHook(std::move(previous_)); }
+  AtCopyMoment(const AtCopyMoment&) = delete;
+  AtCopyMoment& operator=(const AtCopyMoment&) = delete;
+
+ private:
+  TCopyMomentHook previous_;
+};
+
 #ifdef _WIN32
 // While one lives, the action runs each time a save is about to make the file that a link whose
 // file is not made yet names, to learn where the link leads: there the test acts as another
