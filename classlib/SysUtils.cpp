@@ -1380,10 +1380,14 @@ bool TryStrToDateTime(std::string_view s, TDateTime& out, const TFormatSettings&
   return true;
 }
 
-TDateTime StrToDate(std::string_view s) {
+bool TryStrToDate(std::string_view s, TDateTime& out) {
   size_t i = 0;
+  return ScanDate(s, i, out, FormatSettings) && AtEnd(s, i);
+}
+
+TDateTime StrToDate(std::string_view s) {
   TDateTime r;
-  if (!ScanDate(s, i, r, FormatSettings) || !AtEnd(s, i)) throw EConvertError(Format(SysConst::SInvalidDate, {s}));
+  if (!TryStrToDate(s, r)) throw EConvertError(Format(SysConst::SInvalidDate, {s}));
   return r;
 }
 

@@ -266,6 +266,7 @@ std::string TimeToStr(TDateTime dt);
 std::string DateTimeToStr(TDateTime dt);
 // Parsed in the order of ShortDateFormat; EConvertError on bad text.
 TDateTime StrToDate(std::string_view s);
+bool TryStrToDate(std::string_view s, TDateTime& out);
 TDateTime StrToTime(std::string_view s);
 TDateTime StrToDateTime(std::string_view s);
 bool TryStrToDateTime(std::string_view s, TDateTime& out, const TFormatSettings& fs);

@@ -142,6 +142,9 @@ struct TCellEditorRows {
   using TShow = void (*)(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p);
   // What the control holds, as its store reads it; compared with what it held when shown.
   using THeld = std::string (*)(TKsqStringGrid& g, TGridEditors& e);
+  // Whether the user left the control holding a value of its own (held, other than the cell's
+  // text); without one, whether it holds another value than it showed.
+  using TEdited = bool (*)(TKsqStringGrid& g, TGridEditors& e, const std::string& held);
   using TStore = void (*)(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
   // Kinds with no value (the check box, the button) hold nothing and store nothing; Leave,
   // where a kind has one, puts away what it showed besides its control.
@@ -149,6 +152,7 @@ struct TCellEditorRows {
     TEditorType Kind;
     TShow Show;
     THeld Held;
+    TEdited Edited;
     TStore Store;
     TStore Leave;
   };
@@ -177,6 +181,8 @@ struct TCellEditorRows {
   static std::string HeldWide(TKsqStringGrid& g, TGridEditors& e);
   static std::string HeldDateTime(TKsqStringGrid& g, TGridEditors& e);
 
+  static bool SpinEdited(TKsqStringGrid& g, TGridEditors& e, const std::string& held);
+
   static void StoreSpin(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
   static void StoreText(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
   static void StoreDate(TKsqStringGrid& g, TGridEditors& e, int realCol, int row);
@@ -195,6 +201,19 @@ struct TCellEditorRows {
 };
 
 namespace {
+// Whether a spin's text is a value of its kind; the time spin's text goes into its cell as it is.
+bool SpinTextReads(TEditorType kind, const std::string& text) {
+  int whole;
+  double number;
+  TDateTime date;
+  switch (kind) {
+    case edSpinEdit: return TryStrToInt(text, whole);
+    case edFloatSpinEdit: return TryStrToFloat(text, number);
+    case edDateSpinEdit: return TryStrToDate(text, date);
+    default: return true;
+  }
+}
+
 // A date or time text the platform reads; now when it is empty or unreadable.
 TDateTime DateOrNow(const std::string& text) {
   TDateTime value;
@@ -222,29 +241,29 @@ const TCellEditorRows::TRow* TCellEditorRows::Find(TEditorType kind) {
   // A row a kind, its columns aligned.
   // clang-format off
   static const TRow rows[] = {
-      {edSpinEdit,       ShowSpin,        HeldText,     StoreSpin,     nullptr},
-      {edFloatSpinEdit,  ShowSpin,        HeldText,     StoreSpin,     nullptr},
-      {edTimeSpinEdit,   ShowSpin,        HeldText,     StoreSpin,     nullptr},
-      {edDateSpinEdit,   ShowSpin,        HeldText,     StoreSpin,     nullptr},
-      {edComboEdit,      ShowCombo,       HeldText,     StoreText,     nullptr},
-      {edComboList,      ShowCombo,       HeldText,     StoreText,     nullptr},
-      {edEditBtn,        ShowEditBtn,     HeldText,     StoreText,     nullptr},
-      {edNumericEditBtn, ShowEditBtn,     HeldText,     StoreText,     nullptr},
-      {edFloatEditBtn,   ShowEditBtn,     HeldText,     StoreText,     nullptr},
-      {edCheckBox,       ShowCheckBox,    nullptr,      nullptr,       nullptr},
-      {edDateEdit,       ShowDate,        HeldDate,     StoreDate,     LeaveDate},
-      {edDateEditUpDown, ShowDate,        HeldDate,     StoreDate,     LeaveDate},
-      {edTimeEdit,       ShowTime,        HeldDate,     StoreTime,     nullptr},
-      {edButton,         ShowButton,      nullptr,      nullptr,       nullptr},
-      {edUnitEditBtn,    ShowUnitEditBtn, HeldUnit,     StoreUnit,     nullptr},
-      {edCustom,         ShowCustom,      HeldCustom,   StoreCustom,   LeaveCustom},
-      {edRichEdit,       ShowRichEdit,    HeldRichText, StoreRichEdit, nullptr},
-      {edUniEdit,        ShowUniEdit,     HeldWide,     StoreWide,     nullptr},
-      {edUniMemo,        ShowUniEdit,     HeldWide,     StoreWide,     nullptr},
-      {edUniComboEdit,   ShowUniCombo,    HeldWide,     StoreWide,     nullptr},
-      {edUniComboList,   ShowUniCombo,    HeldWide,     StoreWide,     nullptr},
-      {edUniEditBtn,     ShowUniEditBtn,  HeldWide,     StoreWide,     nullptr},
-      {edDateTimeEdit,   ShowDateTime,    HeldDateTime, StoreDateTime, nullptr},
+      {edSpinEdit,       ShowSpin,        HeldText,     SpinEdited, StoreSpin,     nullptr},
+      {edFloatSpinEdit,  ShowSpin,        HeldText,     SpinEdited, StoreSpin,     nullptr},
+      {edTimeSpinEdit,   ShowSpin,        HeldText,     SpinEdited, StoreSpin,     nullptr},
+      {edDateSpinEdit,   ShowSpin,        HeldText,     SpinEdited, StoreSpin,     nullptr},
+      {edComboEdit,      ShowCombo,       HeldText,     nullptr,    StoreText,     nullptr},
+      {edComboList,      ShowCombo,       HeldText,     nullptr,    StoreText,     nullptr},
+      {edEditBtn,        ShowEditBtn,     HeldText,     nullptr,    StoreText,     nullptr},
+      {edNumericEditBtn, ShowEditBtn,     HeldText,     nullptr,    StoreText,     nullptr},
+      {edFloatEditBtn,   ShowEditBtn,     HeldText,     nullptr,    StoreText,     nullptr},
+      {edCheckBox,       ShowCheckBox,    nullptr,      nullptr,    nullptr,       nullptr},
+      {edDateEdit,       ShowDate,        HeldDate,     nullptr,    StoreDate,     LeaveDate},
+      {edDateEditUpDown, ShowDate,        HeldDate,     nullptr,    StoreDate,     LeaveDate},
+      {edTimeEdit,       ShowTime,        HeldDate,     nullptr,    StoreTime,     nullptr},
+      {edButton,         ShowButton,      nullptr,      nullptr,    nullptr,       nullptr},
+      {edUnitEditBtn,    ShowUnitEditBtn, HeldUnit,     nullptr,    StoreUnit,     nullptr},
+      {edCustom,         ShowCustom,      HeldCustom,   nullptr,    StoreCustom,   LeaveCustom},
+      {edRichEdit,       ShowRichEdit,    HeldRichText, nullptr,    StoreRichEdit, nullptr},
+      {edUniEdit,        ShowUniEdit,     HeldWide,     nullptr,    StoreWide,     nullptr},
+      {edUniMemo,        ShowUniEdit,     HeldWide,     nullptr,    StoreWide,     nullptr},
+      {edUniComboEdit,   ShowUniCombo,    HeldWide,     nullptr,    StoreWide,     nullptr},
+      {edUniComboList,   ShowUniCombo,    HeldWide,     nullptr,    StoreWide,     nullptr},
+      {edUniEditBtn,     ShowUniEditBtn,  HeldWide,     nullptr,    StoreWide,     nullptr},
+      {edDateTimeEdit,   ShowDateTime,    HeldDateTime, nullptr,    StoreDateTime, nullptr},
   };
   // clang-format on
   for (const TRow& r : rows)
@@ -349,17 +368,18 @@ void TKsqStringGrid::ShowCellEditor(int col, int row) {
   OpenOnText(activeEditor_);
 }
 
-// What the open control holds against what it held when shown and against the cell's text: an
-// editor edited back to the cell's text (an empty spin cell shown as 0, typed into and emptied
-// again) changed nothing either. Wine's picker keeps the digits typed into a field until the
-// field changes: they count.
+// What the open control holds against what it held when shown (or as its kind's row judges the
+// user's change) and against the cell's text: an editor edited back to the cell's text (an
+// empty spin cell shown as 0, typed into and emptied again) changed nothing either. Wine's
+// picker keeps the digits typed into a field until the field changes: they count.
 bool TKsqStringGrid::EditorChanged() {
   const TCellEditorRows::TRow* kindRow = TCellEditorRows::Find(editorKind_);
   if (!editors_ || !kindRow || !kindRow->Held) return false;
   if (editors_->DatePicker && TCellEditorRows::ControlOf(*editors_, editorKind_) == editors_->DatePicker)
     editors_->DatePicker->ApplyTypedField();
   const std::string held = kindRow->Held(*this, *editors_);
-  return held != editors_->ShownValue && held != editors_->ShownCellText;
+  if (held == editors_->ShownCellText) return false;
+  return kindRow->Edited ? kindRow->Edited(*this, *editors_, held) : held != editors_->ShownValue;
 }
 
 void TCellEditorRows::ShowSpin(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
@@ -394,6 +414,7 @@ void TCellEditorRows::ShowSpin(TKsqStringGrid& g, TGridEditors& e, const TCellEd
   }
   if (spin->CanFocus()) spin->SetFocus();
   g.activeEditor_ = spin;
+  spin->ForgetTyping();
   g.PostPendingChar(spin);
 }
 
@@ -673,11 +694,19 @@ std::string TCellEditorRows::HeldDateTime(TKsqStringGrid&, TGridEditors& e) {
   return e.DateTimePicker ? DatePickerState(e.DateTimePicker->Checked(), e.DateTimePicker->DateTime()) : std::string();
 }
 
+// A spin's values read every text, one that is none of theirs as a value of their own (the
+// minimum, today for no text or a 0): the user left the spin holding a value only when its
+// kind reads the text, or when it is empty. A 0 typed over the 0 shown for an empty cell is one;
+// the same text shown and left, or stepped back to, is none.
+bool TCellEditorRows::SpinEdited(TKsqStringGrid& g, TGridEditors& e, const std::string& held) {
+  return (e.Spin->Typed() || held != e.ShownValue) && (held.empty() || SpinTextReads(g.editorKind_, held));
+}
+
+// Only an empty text or one its kind reads comes here (SpinEdited).
 void TCellEditorRows::StoreSpin(TKsqStringGrid& g, TGridEditors& e, int realCol, int row) {
   TGridSpin* spin = e.Spin;
   const std::string text = spin->GetText();
-  // An emptied spin empties its cell: what its values read for no text (the minimum, today)
-  // is nothing the user typed.
+  // An emptied spin empties its cell.
   if (text.empty()) {
     g.SetEditorCellText(realCol, row, text);
   } else {
@@ -685,12 +714,7 @@ void TCellEditorRows::StoreSpin(TKsqStringGrid& g, TGridEditors& e, int realCol,
       case edSpinEdit: g.SetIntegerCell(realCol, row, spin->Value()); break;
       case edFloatSpinEdit: g.SetFloatCell(realCol, row, spin->FloatValue()); break;
       case edTimeSpinEdit: g.SetEditorCellText(realCol, row, text); break;
-      default: {
-        // A text that is no date stores nothing.
-        TDateTime date;
-        if (TryStrToDateTime(text, date, FormatSettings)) g.SetDateCell(realCol, row, spin->DateValue());
-        break;
-      }
+      default: g.SetDateCell(realCol, row, spin->DateValue()); break;
     }
   }
   g.editorShown_ = false;

@@ -160,7 +160,10 @@ void TGridSpin::Clicked(bool up) {
   }
 }
 
+// With its window, the multi-line edit tells of the user's changes only, not of a text set; the
+// grid forgets what filling the spin told.
 void TGridSpin::Change() {
+  typed_ = true;
   TKsgSpinEdit::Change();
   if (!GridGoing()) Grid()->OnEditChange(Grid(), Grid()->Col(), Grid()->Row(), GetText());
 }

@@ -90,6 +90,10 @@ class TGridSpin : public TGridEditor<TKsgSpinEdit> {
   // One press of the up or the down button.
   void Press(bool up);
   void Dispatch(TMessage& m) override;
+  // Whether the user typed, pasted or cut since the grid filled the spin: a text typed over the
+  // same text shown counts, which comparing the texts cannot tell.
+  bool Typed() const { return typed_; }
+  void ForgetTyping() { typed_ = false; }
 
  protected:
   void KeyDown(WORD& key, TShiftState shift) override;
@@ -100,6 +104,7 @@ class TGridSpin : public TGridEditor<TKsgSpinEdit> {
 
  private:
   void Clicked(bool up);
+  bool typed_ = false;
 };
 
 // The lookup completion both combos, the edit button and the inplace editor share: the first

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Clipbrd.h"
 #include "ExtCtrls.h"
 #include "KsqGridEditors.h"
 #include "KsqGridFixture.h"
@@ -368,10 +369,12 @@ TEST_F(CellEditorsTest, AnEditorBroughtBackToTheCellsTextWritesNothing) {
   }
 }
 
-// A spin emptied with BackSpace (F2 selected its whole text) and left empties its cell, however
-// it is left: the values of an empty text (0, today) are nothing the user typed. A typed 0
-// stays a 0; an empty cell, shown as 0 and emptied, stays empty.
-TEST_F(CellEditorsTest, AnEmptiedSpinLeavesItsCellEmpty) {
+// A spin writes into its cell what the user left typed in it, however it is left, and nothing
+// else. Emptied (F2 selected its whole text), it empties its cell: the values of an empty text
+// (0, today) are nothing the user typed. A 0 typed into an empty cell, shown as 0, is a 0. A
+// text that is no value of the spin's kind (a lone sign or point, blanks, letters; for the date
+// spin a 0 or a 1, which its values read as today or as its minimum) keeps the cell as it was.
+TEST_F(CellEditorsTest, ASpinWritesWhatWasTypedAndNothingElse) {
   auto* other = new TEdit(form.get());
   other->SetParent(form.get());
   other->SetBounds(0, 300, 80, 20);
@@ -379,25 +382,51 @@ TEST_F(CellEditorsTest, AnEmptiedSpinLeavesItsCellEmpty) {
     const char* what;
     TEditorType kind;
     const char* text;
-    const char* typed;  // after BackSpace
+    char opener;         // the character that opens the edit; 0: F2
+    const char* typed;   // then, \b pressing BackSpace
+    const char* pasted;  // then pasted over the whole text with Shift+Insert; none when null
     const char* stored;
   };
   const Case cases[] = {
-      {"integer spin, 7", edSpinEdit, "7", "", ""},
-      {"integer spin, empty", edSpinEdit, "", "", ""},
-      {"integer spin, 7, a 0 typed", edSpinEdit, "7", "0", "0"},
-      {"float spin, 2.5", edFloatSpinEdit, "2.5", "", ""},
-      {"date spin, a date", edDateSpinEdit, "1/2/2009", "", ""},
-      {"time spin, a time", edTimeSpinEdit, "10:30:00", "", ""},
+      {"integer spin, 7, emptied", edSpinEdit, "7", 0, "\b", nullptr, ""},
+      {"integer spin, empty, emptied", edSpinEdit, "", 0, "\b", nullptr, ""},
+      {"integer spin, empty, left as shown", edSpinEdit, "", 0, "", nullptr, ""},
+      {"integer spin, 7, emptied and a 0 typed", edSpinEdit, "7", 0, "\b0", nullptr, "0"},
+      {"float spin, 2.5, emptied", edFloatSpinEdit, "2.5", 0, "\b", nullptr, ""},
+      {"date spin, a date, emptied", edDateSpinEdit, "1/2/2009", 0, "\b", nullptr, ""},
+      {"time spin, a time, emptied", edTimeSpinEdit, "10:30:00", 0, "\b", nullptr, ""},
+      {"integer spin, empty, a 0 typed over the 0 shown", edSpinEdit, "", 0, "0", nullptr, "0"},
+      {"integer spin, empty, a 0 opens the edit", edSpinEdit, "", '0', "", nullptr, "0"},
+      {"integer spin, empty, emptied and a 0 typed", edSpinEdit, "", 0, "\b0", nullptr, "0"},
+      {"integer spin, empty, 00 typed", edSpinEdit, "", 0, "00", nullptr, "0"},
+      {"float spin, empty, a 0 typed over the 0 shown", edFloatSpinEdit, "", 0, "0", nullptr, "0.00"},
+      {"integer spin, 5, -3 typed", edSpinEdit, "5", 0, "-3", nullptr, "-3"},
+      {"integer spin, 5, a lone minus", edSpinEdit, "5", 0, "-", nullptr, "5"},
+      {"float spin, empty, a lone minus", edFloatSpinEdit, "", 0, "-", nullptr, ""},
+      {"float spin, empty, a lone point", edFloatSpinEdit, "", 0, ".", nullptr, ""},
+      {"float spin, 2.5, a lone point", edFloatSpinEdit, "2.5", 0, ".", nullptr, "2.5"},
+      {"integer spin, 5, blanks pasted", edSpinEdit, "5", 0, "", "   ", "5"},
+      {"integer spin, 5, letters pasted", edSpinEdit, "5", 0, "", "abc", "5"},
+      {"integer spin, empty, letters pasted", edSpinEdit, "", 0, "", "abc", ""},
+      {"date spin, empty, a 0 typed", edDateSpinEdit, "", 0, "0", nullptr, ""},
+      {"date spin, empty, a 1 typed", edDateSpinEdit, "", 0, "1", nullptr, ""},
+      {"date spin, a date, a lone minus", edDateSpinEdit, "1/2/2009", 0, "-", nullptr, "1/2/2009"},
+      {"date spin, empty, a date typed", edDateSpinEdit, "", 0, "3/4/2010", nullptr, "3/4/2010"},
   };
   // Enter, Tab, a click on another cell, the focus going to another control.
   for (const Case& c : cases) {
     for (const char leave : std::string("ETCF")) {
       SCOPED_TRACE(testing::Message() << c.what << ", " << leave);
-      Open(c.kind, c.text);
+      Open(c.kind, c.text, c.opener);
       ASSERT_TRUE(grid->EditorShown());
-      Key(VK_BACK);
-      Type(c.typed);
+      for (const char typed : std::string(c.typed)) {
+        if (typed == '\b') Key(VK_BACK);
+        else Type(std::string(1, typed));
+      }
+      if (c.pasted) {
+        ASSERT_TRUE(SetClipboardText(c.pasted));
+        Key(VK_INSERT, {ssShift});
+      }
       if (leave == 'E') Key(VK_RETURN);
       else if (leave == 'T') Key(VK_TAB);
       else if (leave == 'C') Click(4, 5);
