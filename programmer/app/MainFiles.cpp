@@ -126,7 +126,9 @@ bool TForm_MAIN::LoadImage(const THexSide& Side, const std::string& FileName) {
   const auto meet = [&](const HexLoadResult& Loaded) {
     known = true;
     this->*Side.ImageFile = Loaded ? FileName : std::string();
-    this->*Side.ImageGivesChip = Loaded.Within;
+    // A refused file leaves the image as it was; a file read over what it held (no clearing
+    // before a load) adds to it.
+    if (Loaded) this->*Side.ImageGivesChip = Loaded.Within || (!ClearBuffersOnLoad && this->*Side.ImageGivesChip);
     if (!Loaded) Met(TRunFailure::FileNotLoaded);
     if (Loaded.Beyond) Met(TRunFailure::DataBeyondChip);
     return FileLoadDecided(Loaded);
@@ -150,14 +152,16 @@ std::vector<std::string> TForm_MAIN::FilesNotLoaded(bool Code, bool Data) const 
   return names;
 }
 
-// A file whose data all lies beyond the chip, or in a memory it lacks, or a file of no data.
-bool TForm_MAIN::LoadedFilesGiveChipNothing() const {
+// Each current file gives the chip nothing: its data all lies beyond the chip or in a memory
+// the chip lacks, it has none, or the image has not taken it since another chip was chosen (of
+// a memory the chip lacks; one of a memory it has is refused as not loaded). An image of a
+// memory the chip has that holds bytes of the user's own (randomized, typed in) gives it those.
+bool TForm_MAIN::CurrentFilesGiveChipNothing() {
   bool files = false;
   for (const THexSide* side : {&FlashSide, &EepromSide}) {
+    if (this->*side->ImageGivesChip && (CurrentChipForm->*side->Size)() > 0) return false;
     const std::string& name = this->*side->FileName;
-    if (name.empty() || name == RandomizedImageName || name != this->*side->ImageFile) continue;
-    if (this->*side->ImageGivesChip) return false;
-    files = true;
+    files = files || (!name.empty() && name != RandomizedImageName);
   }
   return files;
 }
@@ -168,6 +172,7 @@ void TForm_MAIN::NameImage(TImageView View, const std::string& Name) {
   const THexSide& side = SideOf(View);
   this->*side.FileName = Name;
   this->*side.ImageFile = Name;
+  this->*side.ImageGivesChip = Name == RandomizedImageName;
   RefreshFileStatus();
 }
 
@@ -184,6 +189,7 @@ std::string TForm_MAIN::ImageTakenFromChip(TImageView View) {
 void TForm_MAIN::ImagesErased() {
   for (const THexSide* side : {&FlashSide, &EepromSide}) {
     this->*side->ImageFile = {};
+    this->*side->ImageGivesChip = false;
     if (this->*side->FileName == RandomizedImageName) (this->*side->FileName).clear();
   }
   SetCaption(MakeCaption());

@@ -201,11 +201,11 @@ bool TForm_MAIN::RefuseFilesNotLoaded(const TDeviceOperation& Operation, TKVForm
   return true;
 }
 
-// A Write of files that, all loaded, give the chip nothing (a DATA file for a chip without
-// DATA, a file all beyond the chip) would only erase it: refused as a line's is, however it was
-// started. Images that hold no file are programmed as they stand.
+// A Write of files that give the chip nothing (a DATA file for a chip without DATA, a file all
+// beyond the chip) would only erase it: refused as a line's is, however it was started. Images
+// that hold no file are programmed as they stand.
 bool TForm_MAIN::RefuseNothingToProgram(const TDeviceOperation& Operation) {
-  if (!Operation.Programs || !LoadedFilesGiveChipNothing()) return false;
+  if (!Operation.Programs || !CurrentFilesGiveChipNothing()) return false;
   Met(TRunFailure::FileNotLoaded);
   TellNotDone(NothingToWriteText);
   return true;

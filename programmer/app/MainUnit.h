@@ -356,8 +356,8 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   static const THexSide& SideOf(TImageView View);
   // The current file of each selected image that the image does not hold whole.
   std::vector<std::string> FilesNotLoaded(bool Code, bool Data) const;
-  // The images hold files, each taken whole, and none gives the chip a byte.
-  bool LoadedFilesGiveChipNothing() const;
+  // There are current files, and neither they nor the images give the chip a byte.
+  bool CurrentFilesGiveChipNothing();
   // The image took the chip's bytes: its current name goes. The file it held whole, if any.
   std::string ImageTakenFromChip(TImageView View);
   // The images were filled with 0xFF for another chip: they hold no file.
@@ -371,8 +371,8 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // buffer menu gave it): the current file is loaded while its name is this one.
   std::string flashImageFile_;
   std::string eepromImageFile_;
-  // The image holds data the chip takes: its file had some below the chip's size, or the user
-  // typed a byte into it since.
+  // The image holds data the chip takes, if it has the memory: its file had some below the
+  // chip's size, or it was randomized, or the user typed a byte into it since.
   bool flashImageGivesChip_ = false;
   bool eepromImageGivesChip_ = false;
   HexUi* previousHexUi_;

@@ -953,7 +953,7 @@ TEST_F(AutomationTest, AChipNotInTheListLetsNoOperationRunOnTheChipShown) {
 // line without a quit has a user to tell; a file a step uses is told, and its line needs one.
 struct TRememberedRun {
   const char* Name;
-  const char* Flash;   // the newest FLASH history file's records
+  const char* Flash;   // the newest FLASH history file's records ("": the history is empty)
   const char* Eeprom;  // the newest EEPROM history file's records
   const char* Switches;
   std::vector<std::string> Boxes;  // a part of each box's "caption: text", in order
@@ -970,6 +970,7 @@ TEST_P(RememberedFileTest, HoldsUpNoLineThatUsesItNot) {
   const TRememberedRun& c = GetParam();
   for (const auto& [value, name, records] :
        {std::tuple{"LastFile F1", "newest.hex", c.Flash}, std::tuple{"LastFile E1", "newest.ihex", c.Eeprom}}) {
+    if (!*records) continue;
     const std::string file = UpperCase(Dir.File(name));
     hextest::WriteFile(file, records);
     Rig.StoreString(value, file);
@@ -1016,6 +1017,13 @@ INSTANTIATE_TEST_SUITE_P(
                        0,
                        true,
                        TRememberedRun::Written},
+        TRememberedRun{"AWriteWhoseOnlyFileIsARefusedDataFileItUsesNot",
+                       "",
+                       DataChecksumWrong,
+                       "-W -Q",
+                       {NothingToWriteText},
+                       1,
+                       true},
         TRememberedRun{"AVerifyOfTheCodeFileTellsItAndNotTheData",
                        Partly.c_str(),
                        FourBytes,

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -257,29 +258,53 @@ TEST_F(DataViewTest, TheOpenViewShowsTheImageAfterTheBufferMenuAndALoad) {
   EXPECT_EQ(Cell(5, 6), Format("%.2X", {static_cast<std::uint8_t>(107)}));
 }
 
-// A DATA file all beyond the chip's 1 KiB gives it nothing, and a Write of it is refused; once
-// the user has typed a byte into the view, the image holds something of theirs to program.
-TEST_F(DataViewTest, AByteTypedIntoAnImageWhoseFileGaveTheChipNothingIsWritten) {
+// Files that give the chip nothing (a DATA file all beyond its 1 KiB, a CODE file all beyond its
+// flash with no DATA file) make a Write of nothing but an erase, and it is refused; once the
+// DATA image holds bytes of the user's own (typed into the view, or randomized), the Write
+// programs them.
+TEST_F(DataViewTest, BytesOfTheUsersOwnAreWrittenBesideFilesThatGiveTheChipNothing) {
   Rig.Programmer().Firmware.Chip = MakeSimChip("KV360");
-  std::fill_n(Rig.Chip().Data.begin(), 1024, 0x5A);
-  const std::string file = UpperCase(Dir.File("beyond.ihex"));
-  hextest::WriteFile(file, ":020400000102F7\r\n:00000001FF\r\n");
-  Rig.Main->LoadEepromFile(file);
+  const std::string dataBeyond = UpperCase(Dir.File("beyond.ihex"));
+  hextest::WriteFile(dataBeyond, ":020400000102F7\r\n:00000001FF\r\n");
+  const std::string codeBeyond = UpperCase(Dir.File("beyond.hex"));
+  hextest::WriteFile(codeBeyond, ":020000040002F8\r\n:0100000042BD\r\n:00000001FF\r\n");
+  const struct {
+    const char* Name;
+    const std::string& File;
+    bool (TForm_MAIN::*Load)(const std::string&);
+  } files[] = {{"a DATA file all beyond", dataBeyond, &TForm_MAIN::LoadEepromFile},
+               {"a CODE file all beyond, no DATA file", codeBeyond, &TForm_MAIN::LoadFlashFile}};
+  const struct {
+    const char* Name;
+    std::function<void()> Give;
+  } ways[] = {{"a byte typed into the view",
+               [this] {
+                 ClickCell(3, 2);
+                 Type('a');
+                 Type('5');
+               }},
+              {"the DATA image randomized", [this] { Rig.ChooseMenuItem("MenuItem_BufferRandomDATA"); }}};
   TMainRig::Click(Rig.Main->SpeedButton_DATA);
   auto& boxes = Rig.Link.Boxes;
-  boxes.Shown.clear();
-  TMainRig::Click(Rig.Main->SpeedButton_WR);
-  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{NothingToWriteText});
-  EXPECT_EQ(Rig.Chip().Data[34], 0x5A);
+  for (const auto& file : files) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(file.Name) + ", " + way.Name);
+      Rig.ChooseMenuItem("MenuItem_BufferEraseAll");
+      std::fill_n(Rig.Chip().Data.begin(), 1024, 0x5A);
+      (Rig.Main->*file.Load)(file.File);
+      boxes.Shown.clear();
+      TMainRig::Click(Rig.Main->SpeedButton_WR);
+      EXPECT_EQ(boxes.Texts(), std::vector<std::string>{NothingToWriteText});
+      EXPECT_EQ(Rig.Chip().Data[34], 0x5A);
 
-  ClickCell(3, 2);
-  Type('a');
-  Type('5');
-  ASSERT_EQ(DataBuffer[34], 0xA5);
-  boxes.Shown.clear();
-  TMainRig::Click(Rig.Main->SpeedButton_WR);
-  EXPECT_TRUE(boxes.Shown.empty()) << boxes.Texts()[0];
-  EXPECT_EQ(Rig.Chip().Data[34], 0xA5);
+      way.Give();
+      boxes.Shown.clear();
+      TMainRig::Click(Rig.Main->SpeedButton_WR);
+      EXPECT_TRUE(boxes.Shown.empty()) << boxes.Texts()[0];
+      EXPECT_TRUE(std::equal(DataBuffer.begin(), DataBuffer.begin() + 1024, Rig.Chip().Data.begin()));
+      EXPECT_NE(Rig.Chip().Data[34], 0x5A);
+    }
+  }
 }
 
 // With "Preserve DATA" the erase before a Write reads the chip's DATA into the image and

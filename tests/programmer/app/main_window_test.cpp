@@ -378,6 +378,7 @@ TEST_F(MainWindowTest, AWriteByHandOfFilesThatGiveTheChipNothingLeavesItAlone) {
     std::string Flash, Eeprom;  // loaded by the Load buttons' dialogs
     int Status;
     const std::vector<std::uint8_t>* Chip;  // after the Write
+    int LoadedFor = 0;                      // the chip chosen for the loads; then the KV320's
   } cases[] = {
       {"a DATA file for a chip without DATA", "", data, NoFile + Beyond, &untouched},
       {"a CODE file all beyond the chip", above, "", NoFile + Beyond, &untouched},
@@ -385,17 +386,21 @@ TEST_F(MainWindowTest, AWriteByHandOfFilesThatGiveTheChipNothingLeavesItAlone) {
       {"both kinds", above, data, NoFile + Beyond, &untouched},
       {"no file: the images as they stand", "", "", 0, &blank},
       {"a CODE file the chip takes beside the DATA file", good, data, Beyond, &goodImage},
+      {"a DATA file loaded for a chip with DATA", "", data, NoFile, &untouched, KV360Index},
   };
   for (const TWriteStart& start : WriteStarts) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(start.Name) + ", " + c.Name);
       Rig.ChooseMenuItem("MenuItem_BufferEraseAll");
       Rig.Main->Record = {};
+      Rig.ChooseChip(c.LoadedFor);
       for (const auto& [file, flash] : {std::pair{c.Flash, true}, std::pair{c.Eeprom, false}}) {
         if (file.empty()) continue;
         Rig.DialogAnswers.push_back(file);
         TMainRig::Click(flash ? Rig.Main->SpeedButton_HEXloadF : Rig.Main->SpeedButton_HEXloadE);
       }
+      Rig.ChooseChip(0);
+      SetForegroundWindow(Rig.Main->Handle());
       std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
       Rig.Link.Boxes.Shown.clear();
       start.Start(Rig);
