@@ -13,6 +13,18 @@ namespace {
 
 constexpr int kDropDownRightRoom = 52, kUpwardSlack = 10, kUpwardGap = 4;
 
+// A press of the left button (or its double click) still on its way to a window of the
+// thread, and where on the screen it was made.
+bool LeftPressWaiting(POINT& at) {
+  MSG m{};
+  for (const UINT kind : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK})
+    if (PeekMessageA(&m, nullptr, kind, kind, PM_NOREMOVE)) {
+      at = m.pt;
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 // The state the two thread hooks share, one set per program.
@@ -344,11 +356,11 @@ void TKsqCustomToolBar::ClickTimerTick(TObject*) {
 void TKsqCustomToolBar::MenuClosed() {
   RestoreBorrowedMenuItems();
   if (TKsqCustomToolBarButton* open = openMenuButton_; open && Parent() && menu_ && !open->menuToggleForce_) {
+    // The press that closed it, still to reach the button, must not open it again. Only that
+    // press: closed by Escape with the pointer resting on the button, the next click on it
+    // was swallowed.
     POINT p{};
-    GetCursorPos(&p);
-    const POINT client = ScreenToClient(p);
-    if (ButtonAtPos(client.x, client.y) == open) {
-      // The click that closed it must not open it again.
+    if (LeftPressWaiting(p) && ButtonAtPos(ScreenToClient(p).x, ScreenToClient(p).y) == open) {
       open->menuToggleSkip_ = true;
       PostMessageA(Parent()->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(Left() + open->Left() + 1, Top() + open->Top() + 1));
     }

@@ -4,8 +4,9 @@
 // following its form, its frame and its edge drags; bars, panels and windows freed at any
 // point leaving nothing behind. A user's drags by the system's pointer: the floating window's
 // edges step by step, and bars docked again, after which the form has the keyboard; a click
-// away from a menu bar's drop-down, a press on a bar released over one of its buttons and the
-// pointer on a button's edge in menu mode, after which F10 reaches the bar again.
+// away from a menu bar's drop-down, a press on a bar released over one of its buttons, the
+// pointer on a button's edge in menu mode, after which F10 reaches the bar again; a click on
+// a title after its drop-down closed.
 #include <functional>
 
 #include "DockTestSupport.h"
@@ -389,6 +390,16 @@ class DockKeyboardTest : public DragTest {
   }
   // A point of a control, on the screen.
   static POINT At(TControl* c, int x, int y) { return c->ClientToScreen(POINT{x, y}); }
+  // A user's click at a screen point.
+  static void Click(POINT at) {
+    test_support::MovePointer(at);
+    test_support::LeftButton(true);
+    test_support::LeftButton(false);
+  }
+  // The menu bar's button of the given place: File, Edit, View.
+  TKsqCustomToolBarButton* Title(int i) {
+    return dynamic_cast<TKsqCustomToolBarButton*>(static_cast<TControl*>(menuBar->ControlList()->GetItem(i)));
+  }
   // Runs the steps from a timer that ticks inside whatever loop runs meanwhile (a menu's, the
   // bar's keyboard loop, a drag); false when one waited past the hang bound, after which the
   // menus are closed and the menu bar leaves its menu mode.
@@ -531,13 +542,8 @@ TEST_F(DockKeyboardTest, AFloatingBarStaysAboveItsFormWhenTheFormIsClicked) {
 // client, on another control, on the caption, by the press that starts a bar's drag, and by
 // Escape twice, the keyboard's way out.
 TEST_F(DockKeyboardTest, AClickAwayFromADropDownEndsTheMenuMode) {
-  auto* editButton = dynamic_cast<TKsqCustomToolBarButton*>(static_cast<TControl*>(menuBar->ControlList()->GetItem(1)));
+  TKsqCustomToolBarButton* editButton = Title(1);
   ASSERT_EQ(editButton->MenuItem()->Caption(), "&Edit");
-  const auto click = [](POINT at) {
-    test_support::MovePointer(at);
-    test_support::LeftButton(true);
-    test_support::LeftButton(false);
-  };
   const auto caption = [this] {
     RECT window{};
     GetWindowRect(form->Handle(), &window);
@@ -562,14 +568,14 @@ TEST_F(DockKeyboardTest, AClickAwayFromADropDownEndsTheMenuMode) {
       // The pointer then rests on the drop-down, off the bar's buttons.
       {"a click on Edit",
        [&] {
-         click(At(editButton, 5, 5));
+         Click(At(editButton, 5, 5));
          test_support::MovePointer(At(editButton, 10, editButton->Height() + 10));
        }},
   };
   const Road closings[] = {
-      {"a click on the client", [&] { click(At(form.get(), 40, 150)); }},
-      {"a click on the edit", [&] { click(At(edit, 10, 10)); }},
-      {"a click on the caption", [&] { click(caption()); }},
+      {"a click on the client", [&] { Click(At(form.get(), 40, 150)); }},
+      {"a click on the edit", [&] { Click(At(edit, 10, 10)); }},
+      {"a click on the caption", [&] { Click(caption()); }},
       {"the click that starts a drag of the Standard bar along its row",
        [&] {
          test_support::MovePointer(At(standard, 3, standard->Height() / 2));
@@ -657,17 +663,14 @@ TEST_F(DockKeyboardTest, APressBesideABarsButtonsReleasedOverOneLetsTheMouseGo) 
 // ends, by Escape or by a click away, none stays lit. The bar took the button as its hot one
 // without lighting it: File stayed lit after the mode, and Down opened Edit under a lit File.
 TEST_F(DockKeyboardTest, ThePointerOnAButtonsEdgeInMenuModeMovesTheLight) {
-  const auto button = [this](int i) {
-    return dynamic_cast<TKsqCustomToolBarButton*>(static_cast<TControl*>(menuBar->ControlList()->GetItem(i)));
-  };
   struct Edge {
     const char* Name;
     TKsqCustomToolBarButton* Button;
     POINT At;  // in the button
   };
   const Edge edges[] = {
-      {"Edit's lower edge", button(1), {button(1)->Width() / 2, button(1)->Height()}},
-      {"View's right edge", button(2), {button(2)->Width(), button(2)->Height() / 2}},
+      {"Edit's lower edge", Title(1), {Title(1)->Width() / 2, Title(1)->Height()}},
+      {"View's right edge", Title(2), {Title(2)->Width(), Title(2)->Height() / 2}},
   };
   struct Ending {
     const char* Name;
@@ -675,12 +678,7 @@ TEST_F(DockKeyboardTest, ThePointerOnAButtonsEdgeInMenuModeMovesTheLight) {
   };
   const Ending endings[] = {
       {"Escape", [] { test_support::TapKey(VK_ESCAPE); }},
-      {"a click on the client",
-       [this] {
-         test_support::MovePointer(At(form.get(), 40, 150));
-         test_support::LeftButton(true);
-         test_support::LeftButton(false);
-       }},
+      {"a click on the client", [this] { Click(At(form.get(), 40, 150)); }},
   };
   for (const Edge& edge : edges) {
     for (const Ending& ending : endings) {
@@ -709,6 +707,46 @@ TEST_F(DockKeyboardTest, ThePointerOnAButtonsEdgeInMenuModeMovesTheLight) {
       EXPECT_EQ(opened, "open &Edit") << "F10, Right, Down";
       EXPECT_EQ(menuBar->HotControl(), nullptr);
     }
+  }
+}
+
+// A click on a title opens its drop-down however the last one closed with the pointer resting
+// on that title; only the click that closes it does not open it again. Closed by Escape or by
+// an item chosen with Enter, the bar took the next click on the title for the closing one: it
+// lit the title and opened nothing, every second time.
+TEST_F(DockKeyboardTest, AClickOnATitleOpensItsDropDownHoweverTheLastOneClosed) {
+  const POINT file = At(Title(0), 5, 5), client = At(form.get(), 40, 150);
+  struct Closing {
+    const char* Name;
+    std::function<void()> Act;
+  };
+  const Closing closings[] = {
+      {"Escape", [] { test_support::TapKey(VK_ESCAPE); }},
+      {"Enter on its item", [] { test_support::TapKey(VK_RETURN); }},
+      {"a click on the title", [&] { Click(file); }},
+  };
+  for (const Closing& closing : closings) {
+    SCOPED_TRACE(closing.Name);
+    std::vector<std::string> opened;
+    const auto clickFile = [&] { return TWaitingStep{[] { return Settled(); }, [&] { Click(file); }}; };
+    const auto onceOpen = [&](std::function<void()> then) {
+      return TWaitingStep{[this] { return menuBar->DropDownShowing() && !MenuWindows().empty(); },
+                          [this, &opened, then] {
+                            opened.push_back(menuBar->OpenMenuButton()->MenuItem()->Caption());
+                            then();
+                          }};
+    };
+    std::vector<TWaitingStep> steps{
+        clickFile(),
+        onceOpen(closing.Act),
+        {[this] { return !menuBar->DropDownShowing() && Settled(); }, [&] { Click(client); }},
+        clickFile(),
+        onceOpen([] { EndMenu(); }),
+        {[this] { return !menuBar->DropDownShowing() && Settled(); }, [] {}},
+    };
+    EXPECT_TRUE(RunWaiting(std::move(steps))) << "no step waited past the hang bound";
+    EXPECT_EQ(opened, (std::vector<std::string>{"&File", "&File"}));
+    EXPECT_EQ(menuBar->HotControl(), nullptr);
   }
 }
 
