@@ -323,9 +323,18 @@ bool TKsqCustomToolBar::DropDownButtonMenu(TKsqCustomToolBarButton* button) {
   button->menuDropped_ = false;
   button->ResetState();
   if (leavesMenuMode) EndMenuMode();
-  else if (TMenuBarHooks::switchingMenus && menuMode_) SetHotControl(button);
+  else if (TMenuBarHooks::switchingMenus && menuMode_) ReturnToMenuBar(button);
   PromoteControl(button);
   return true;
+}
+
+// Back on the bar from a drop-down (by Escape, or on the way to another one) the button is
+// lit again. Escape leaves the bar in its menu mode: it holds the mouse again, as at the
+// mode's start, so that a click anywhere ends the mode (the drop-down took the mouse, and a
+// click away left the button lit and F10 to the form's system menu).
+void TKsqCustomToolBar::ReturnToMenuBar(TKsqCustomToolBarButton* button) {
+  SetHotControl(button);
+  if (!pendingClickButton_) SetCapture(Handle());
 }
 
 // The next drop-down opens once this one has closed (the click timer waits for that).
