@@ -88,6 +88,8 @@ LRESULT CALLBACK TApplication::WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM
           ForEachEvents([&](TApplicationEvents* e) { e->OnActivate(app); });
         } else {
           app->CancelHint();
+          // Posted, for the message hooks of modal loops (a menu bar's keyboard mode ends).
+          PostMessageA(wnd, CM_DEACTIVATE, 0, 0);
           app->OnDeactivate(app);
           ForEachEvents([&](TApplicationEvents* e) { e->OnDeactivate(app); });
         }

@@ -568,6 +568,7 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   void AddWindowListItems();
   void WindowListItemClick(TObject* sender);
   void MenuClosed();
+  void ReturnToMenuBar(TKsqCustomToolBarButton* button);
   void ClickTimerTick(TObject* sender);
   // ---- MDI
   void InstallMDIHook();

@@ -102,11 +102,19 @@ TKsqPage* TKsqCustomToolBar::ParentPage() const { return dynamic_cast<TKsqPage*>
 
 void TKsqCustomToolBar::WMGetDlgCode(TMessage& m) { m.Result = menuKeyboardMode_ || InRibbonGroup() ? 1 : 0; }
 
-// Alt alone (key 0), F10 or Alt with a button's accelerator, passed on by the form.
+// Alt alone (key 0), F10 or Alt with a button's accelerator, passed on by the form. In the
+// menu mode F10 leaves it, as a form's own menu bar does: left to the system, it started the
+// form's system menu under the lit button, and the next F10 opened that menu.
 void TKsqCustomToolBar::WMSysCommand(TMessage& m) {
   const WORD key = LOWORD(m.LParam);
-  const bool ours = !menuKeyboardMode_ && Enabled() && Showing() && menu_ && (m.WParam & 0xFFF0) == SC_KEYMENU &&
-                    key != ' ' && key != '-' && !GetCapture();
+  const bool keyMenu = (m.WParam & 0xFFF0) == SC_KEYMENU;
+  if (menuKeyboardMode_ && keyMenu && key == 0) {
+    m.Result = 1;
+    EndMenuMode();
+    return;
+  }
+  const bool ours =
+      !menuKeyboardMode_ && Enabled() && Showing() && menu_ && keyMenu && key != ' ' && key != '-' && !GetCapture();
   TKsqCustomToolBarButton* button = ours && key ? FindAccelButton(char(key)) : nullptr;
   if (!ours || (key && !button)) {
     TCustomControl::Dispatch(m);
@@ -189,9 +197,13 @@ void TKsqCustomToolBar::WMCaptureChanged(TMessage& m) {
   if (menuKeyboardMode_ && menuModePending_) EndMenuMode();
 }
 
+// Alt ends the menu mode. The press that does is the bar's alone: seen by the system too, its
+// release started the mode again.
 void TKsqCustomToolBar::CNSysKeyDown(TMessage& m) {
   TCustomControl::Dispatch(m);
-  if (m.WParam == VK_MENU) EndMenuMode();
+  if (m.WParam != VK_MENU) return;
+  if (menuKeyboardMode_) m.Result = 1;
+  EndMenuMode();
 }
 
 // In keyboard menu mode a character is an accelerator of the bar's buttons.

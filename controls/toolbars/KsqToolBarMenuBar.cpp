@@ -13,6 +13,18 @@ namespace {
 
 constexpr int kDropDownRightRoom = 52, kUpwardSlack = 10, kUpwardGap = 4;
 
+// A press of the left button (or its double click) still on its way to a window of the
+// thread, and where on the screen it was made.
+bool LeftPressWaiting(POINT& at) {
+  MSG m{};
+  for (const UINT kind : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK})
+    if (PeekMessageA(&m, nullptr, kind, kind, PM_NOREMOVE)) {
+      at = m.pt;
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 // The state the two thread hooks share, one set per program.
@@ -311,9 +323,18 @@ bool TKsqCustomToolBar::DropDownButtonMenu(TKsqCustomToolBarButton* button) {
   button->menuDropped_ = false;
   button->ResetState();
   if (leavesMenuMode) EndMenuMode();
-  else if (TMenuBarHooks::switchingMenus && menuMode_) SetHotControl(button);
+  else if (TMenuBarHooks::switchingMenus && menuMode_) ReturnToMenuBar(button);
   PromoteControl(button);
   return true;
+}
+
+// Back on the bar from a drop-down (by Escape, or on the way to another one) the button is
+// lit again. Escape leaves the bar in its menu mode: it holds the mouse again, as at the
+// mode's start, so that a click anywhere ends the mode (the drop-down took the mouse, and a
+// click away left the button lit and F10 to the form's system menu).
+void TKsqCustomToolBar::ReturnToMenuBar(TKsqCustomToolBarButton* button) {
+  SetHotControl(button);
+  if (!pendingClickButton_) SetCapture(Handle());
 }
 
 // The next drop-down opens once this one has closed (the click timer waits for that).
@@ -344,11 +365,11 @@ void TKsqCustomToolBar::ClickTimerTick(TObject*) {
 void TKsqCustomToolBar::MenuClosed() {
   RestoreBorrowedMenuItems();
   if (TKsqCustomToolBarButton* open = openMenuButton_; open && Parent() && menu_ && !open->menuToggleForce_) {
+    // The press that closed it, still to reach the button, must not open it again. Only that
+    // press: closed by Escape with the pointer resting on the button, the next click on it
+    // was swallowed.
     POINT p{};
-    GetCursorPos(&p);
-    const POINT client = ScreenToClient(p);
-    if (ButtonAtPos(client.x, client.y) == open) {
-      // The click that closed it must not open it again.
+    if (LeftPressWaiting(p) && ButtonAtPos(ScreenToClient(p).x, ScreenToClient(p).y) == open) {
       open->menuToggleSkip_ = true;
       PostMessageA(Parent()->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(Left() + open->Left() + 1, Top() + open->Top() + 1));
     }

@@ -4,9 +4,12 @@
 // following its form, its frame and its edge drags; bars, panels and windows freed at any
 // point leaving nothing behind. A user's drags by the system's pointer: the floating window's
 // edges step by step, and bars docked again, after which the form has the keyboard; a click
-// away from a menu bar's drop-down, a press on a bar released over one of its buttons and the
-// pointer on a button's edge in menu mode, after which F10 reaches the bar again.
+// away from a menu bar's drop-down, a press on a bar released over one of its buttons, the
+// pointer on a button's edge in menu mode and every other way out of the menu mode, after
+// which F10 reaches the bar again; a click on a title after its drop-down closed.
 #include <functional>
+#include <future>
+#include <thread>
 
 #include "DockTestSupport.h"
 #include "StdCtrls.h"
@@ -55,6 +58,43 @@ void CALLBACK WaitingTick(HWND, UINT, UINT_PTR, DWORD) {
     waiting->Rescue();
   }
 }
+
+// A top-level window of a thread of its own, as another program's: activated, it takes the
+// activation from the test's program (the system tells a thread that it lost the activation).
+class TOtherProgramWindow {
+ public:
+  explicit TOtherProgramWindow(RECT at) {
+    std::promise<HWND> made;
+    std::future<HWND> window = made.get_future();
+    thread_ = std::thread([at, &made] {
+      WNDCLASSA wc{};
+      wc.lpfnWndProc = &Proc;
+      wc.hInstance = GetModuleHandleA(nullptr);
+      wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+      wc.lpszClassName = "TOtherProgramWindow";
+      RegisterClassA(&wc);
+      made.set_value(CreateWindowExA(0, wc.lpszClassName, "Other program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, at.left,
+                                     at.top, at.right - at.left, at.bottom - at.top, nullptr, nullptr, wc.hInstance,
+                                     nullptr));
+      MSG m;
+      while (GetMessageA(&m, nullptr, 0, 0) > 0) DispatchMessageA(&m);
+    });
+    window_ = window.get();
+  }
+  ~TOtherProgramWindow() {
+    PostMessageA(window_, WM_CLOSE, 0, 0);
+    thread_.join();
+  }
+  HWND Handle() const { return window_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcA(w, msg, wParam, lParam);
+  }
+  std::thread thread_;
+  HWND window_ = nullptr;
+};
 
 class DragTest : public DockFormTest {
  protected:
@@ -349,9 +389,9 @@ class DockKeyboardTest : public DragTest {
     edit = new TEdit(form.get());
     edit->SetBounds(150, 120, 100, 21);
     edit->SetParent(form.get());
-    TKsqCustomToolBar* other = Bar(100, "Floating");
-    other->SetParent(top);
-    other->MakeFloating(form->Left() + form->Width() + 20, form->Top(), true);
+    floating = Bar(100, "Floating");
+    floating->SetParent(top);
+    floating->MakeFloating(form->Left() + form->Width() + 20, form->Top(), true);
     SetForegroundWindow(form->Handle());
     edit->SetFocus();
     TakeInput();
@@ -389,6 +429,16 @@ class DockKeyboardTest : public DragTest {
   }
   // A point of a control, on the screen.
   static POINT At(TControl* c, int x, int y) { return c->ClientToScreen(POINT{x, y}); }
+  // A user's click at a screen point.
+  static void Click(POINT at) {
+    test_support::MovePointer(at);
+    test_support::LeftButton(true);
+    test_support::LeftButton(false);
+  }
+  // The menu bar's button of the given place: File, Edit, View.
+  TKsqCustomToolBarButton* Title(int i) {
+    return dynamic_cast<TKsqCustomToolBarButton*>(static_cast<TControl*>(menuBar->ControlList()->GetItem(i)));
+  }
   // Runs the steps from a timer that ticks inside whatever loop runs meanwhile (a menu's, the
   // bar's keyboard loop, a drag); false when one waited past the hang bound, after which the
   // menus are closed and the menu bar leaves its menu mode.
@@ -444,7 +494,7 @@ class DockKeyboardTest : public DragTest {
     return shown;
   }
   TKsqDockPanel *top, *bottom;
-  TKsqCustomToolBar *menuBar, *standard;
+  TKsqCustomToolBar *menuBar, *standard, *floating;
   TEdit* edit;
 };
 
@@ -531,13 +581,8 @@ TEST_F(DockKeyboardTest, AFloatingBarStaysAboveItsFormWhenTheFormIsClicked) {
 // client, on another control, on the caption, by the press that starts a bar's drag, and by
 // Escape twice, the keyboard's way out.
 TEST_F(DockKeyboardTest, AClickAwayFromADropDownEndsTheMenuMode) {
-  auto* editButton = dynamic_cast<TKsqCustomToolBarButton*>(static_cast<TControl*>(menuBar->ControlList()->GetItem(1)));
+  TKsqCustomToolBarButton* editButton = Title(1);
   ASSERT_EQ(editButton->MenuItem()->Caption(), "&Edit");
-  const auto click = [](POINT at) {
-    test_support::MovePointer(at);
-    test_support::LeftButton(true);
-    test_support::LeftButton(false);
-  };
   const auto caption = [this] {
     RECT window{};
     GetWindowRect(form->Handle(), &window);
@@ -562,14 +607,14 @@ TEST_F(DockKeyboardTest, AClickAwayFromADropDownEndsTheMenuMode) {
       // The pointer then rests on the drop-down, off the bar's buttons.
       {"a click on Edit",
        [&] {
-         click(At(editButton, 5, 5));
+         Click(At(editButton, 5, 5));
          test_support::MovePointer(At(editButton, 10, editButton->Height() + 10));
        }},
   };
   const Road closings[] = {
-      {"a click on the client", [&] { click(At(form.get(), 40, 150)); }},
-      {"a click on the edit", [&] { click(At(edit, 10, 10)); }},
-      {"a click on the caption", [&] { click(caption()); }},
+      {"a click on the client", [&] { Click(At(form.get(), 40, 150)); }},
+      {"a click on the edit", [&] { Click(At(edit, 10, 10)); }},
+      {"a click on the caption", [&] { Click(caption()); }},
       {"the click that starts a drag of the Standard bar along its row",
        [&] {
          test_support::MovePointer(At(standard, 3, standard->Height() / 2));
@@ -657,17 +702,14 @@ TEST_F(DockKeyboardTest, APressBesideABarsButtonsReleasedOverOneLetsTheMouseGo) 
 // ends, by Escape or by a click away, none stays lit. The bar took the button as its hot one
 // without lighting it: File stayed lit after the mode, and Down opened Edit under a lit File.
 TEST_F(DockKeyboardTest, ThePointerOnAButtonsEdgeInMenuModeMovesTheLight) {
-  const auto button = [this](int i) {
-    return dynamic_cast<TKsqCustomToolBarButton*>(static_cast<TControl*>(menuBar->ControlList()->GetItem(i)));
-  };
   struct Edge {
     const char* Name;
     TKsqCustomToolBarButton* Button;
     POINT At;  // in the button
   };
   const Edge edges[] = {
-      {"Edit's lower edge", button(1), {button(1)->Width() / 2, button(1)->Height()}},
-      {"View's right edge", button(2), {button(2)->Width(), button(2)->Height() / 2}},
+      {"Edit's lower edge", Title(1), {Title(1)->Width() / 2, Title(1)->Height()}},
+      {"View's right edge", Title(2), {Title(2)->Width(), Title(2)->Height() / 2}},
   };
   struct Ending {
     const char* Name;
@@ -675,12 +717,7 @@ TEST_F(DockKeyboardTest, ThePointerOnAButtonsEdgeInMenuModeMovesTheLight) {
   };
   const Ending endings[] = {
       {"Escape", [] { test_support::TapKey(VK_ESCAPE); }},
-      {"a click on the client",
-       [this] {
-         test_support::MovePointer(At(form.get(), 40, 150));
-         test_support::LeftButton(true);
-         test_support::LeftButton(false);
-       }},
+      {"a click on the client", [this] { Click(At(form.get(), 40, 150)); }},
   };
   for (const Edge& edge : edges) {
     for (const Ending& ending : endings) {
@@ -709,6 +746,135 @@ TEST_F(DockKeyboardTest, ThePointerOnAButtonsEdgeInMenuModeMovesTheLight) {
       EXPECT_EQ(opened, "open &Edit") << "F10, Right, Down";
       EXPECT_EQ(menuBar->HotControl(), nullptr);
     }
+  }
+}
+
+// However the keyboard's menu mode is left, nothing stays lit and the next F10, Right, Down
+// opens Edit: by Escape, F10 or Alt, by a click anywhere (the client, another bar, another
+// window of the program) and by the activation going to another program. Entered by F10, or
+// back on the bar by Escape from a drop-down of the menu mode. F10 went past the bar to the
+// form's system menu; after a drop-down closed by Escape the bar no longer held the mouse,
+// so a click did not end the mode; and with the activation gone the button stayed lit, and
+// the click that brought the form back went to the bar.
+TEST_F(DockKeyboardTest, EveryWayOutOfTheMenuModeLeavesNothingLitAndF10ForTheBar) {
+  RECT frame{};
+  GetWindowRect(form->Handle(), &frame);
+  const TOtherProgramWindow other({frame.left, frame.bottom + 20, frame.left + 200, frame.bottom + 120});
+  SetForegroundWindow(form->Handle());
+  edit->SetFocus();
+  TakeInput();
+  ASSERT_EQ(GetActiveWindow(), form->Handle());
+  struct Entry {
+    const char* Name;
+    std::function<void()> Keys;
+    bool Drops;  // a drop-down opens, closed by Escape
+    std::string Lit;
+  };
+  const Entry entries[] = {
+      {"F10", [] { test_support::TapKey(VK_F10); }, false, "&File"},
+      {"F10, Right, Down, Escape",
+       [] {
+         test_support::TapKey(VK_F10);
+         test_support::TapKey(VK_RIGHT);
+         test_support::TapKey(VK_DOWN);
+       },
+       true, "&Edit"},
+      // What the system sends the form for Alt+V typed where no control takes it as an
+      // accelerator: the bar's menu mode starts with the drop-down.
+      {"the form's menu command for Alt+V, Escape",
+       [this] { PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'v'); }, true, "&View"},
+  };
+  const POINT client = At(form.get(), 40, 150);
+  struct Exit {
+    const char* Name;
+    std::function<void()> Act;
+    bool Deactivates = false;  // the form then comes back by a click on its client
+  };
+  const Exit exits[] = {
+      {"Escape", [] { test_support::TapKey(VK_ESCAPE); }},
+      {"F10", [] { test_support::TapKey(VK_F10); }},
+      {"Alt", [] { test_support::TapKey(VK_MENU); }},
+      {"a click on the client", [&] { Click(client); }},
+      {"a click on the Standard bar", [&] { Click(At(standard, standard->Width() / 2, standard->Height() / 2)); }},
+      {"a click on the floating bar's window",
+       [&] { Click(At(floating, floating->Width() / 2, floating->Height() / 2)); }},
+      // As a click on it does on a display; here the bar holding the mouse would take the click.
+      {"the activation going to another program's window", [&] { SetForegroundWindow(other.Handle()); }, true},
+  };
+  for (const Entry& entry : entries) {
+    for (const Exit& exit : exits) {
+      SCOPED_TRACE(std::string(entry.Name) + ", left by " + exit.Name);
+      test_support::MovePointer(client);
+      TakeInput();
+      ASSERT_EQ(GetFocus(), edit->Handle());
+      std::string lit, after, next;
+      std::vector<TWaitingStep> steps{{[] { return true; }, entry.Keys}};
+      if (entry.Drops)
+        steps.push_back({[this] { return menuBar->DropDownShowing() && !MenuWindows().empty(); },
+                         [] { test_support::TapKey(VK_ESCAPE); }});
+      steps.push_back({[this] {
+                         return menuBar->MenuKeyboardMode() && menuBar->HotControl() && !menuBar->DropDownShowing() &&
+                                MenuWindows().empty() && HIWORD(GetQueueStatus(QS_INPUT)) == 0;
+                       },
+                       [&] {
+                         lit = MenuBarState();
+                         exit.Act();
+                       }});
+      steps.push_back({[this] { return !menuBar->MenuKeyboardMode() && Settled(); },
+                       [&] {
+                         after = MenuBarState();
+                         if (exit.Deactivates) Click(client);
+                       }});
+      steps.push_back({[this] { return Settled() && GetActiveWindow() == form->Handle(); }, [] {}});
+      for (TWaitingStep& step : F10RightDown(next)) steps.push_back(std::move(step));
+      EXPECT_TRUE(RunWaiting(std::move(steps))) << "no step waited past the hang bound";
+      EXPECT_EQ(lit, "menu mode, " + entry.Lit + " lit");
+      EXPECT_EQ(after, "no menu mode");
+      EXPECT_EQ(next, "open &Edit") << "the next F10, Right, Down";
+      EXPECT_EQ(TKsqCustomToolBar::KeyboardToolBar(), nullptr);
+      EXPECT_EQ(menuBar->HotControl(), nullptr);
+      EXPECT_EQ(GetActiveWindow(), form->Handle());
+    }
+  }
+}
+
+// A click on a title opens its drop-down however the last one closed with the pointer resting
+// on that title; only the click that closes it does not open it again. Closed by Escape or by
+// an item chosen with Enter, the bar took the next click on the title for the closing one: it
+// lit the title and opened nothing, every second time.
+TEST_F(DockKeyboardTest, AClickOnATitleOpensItsDropDownHoweverTheLastOneClosed) {
+  const POINT file = At(Title(0), 5, 5), client = At(form.get(), 40, 150);
+  struct Closing {
+    const char* Name;
+    std::function<void()> Act;
+  };
+  const Closing closings[] = {
+      {"Escape", [] { test_support::TapKey(VK_ESCAPE); }},
+      {"Enter on its item", [] { test_support::TapKey(VK_RETURN); }},
+      {"a click on the title", [&] { Click(file); }},
+  };
+  for (const Closing& closing : closings) {
+    SCOPED_TRACE(closing.Name);
+    std::vector<std::string> opened;
+    const auto clickFile = [&] { return TWaitingStep{[] { return Settled(); }, [&] { Click(file); }}; };
+    const auto onceOpen = [&](std::function<void()> then) {
+      return TWaitingStep{[this] { return menuBar->DropDownShowing() && !MenuWindows().empty(); },
+                          [this, &opened, then] {
+                            opened.push_back(menuBar->OpenMenuButton()->MenuItem()->Caption());
+                            then();
+                          }};
+    };
+    std::vector<TWaitingStep> steps{
+        clickFile(),
+        onceOpen(closing.Act),
+        {[this] { return !menuBar->DropDownShowing() && Settled(); }, [&] { Click(client); }},
+        clickFile(),
+        onceOpen([] { EndMenu(); }),
+        {[this] { return !menuBar->DropDownShowing() && Settled(); }, [] {}},
+    };
+    EXPECT_TRUE(RunWaiting(std::move(steps))) << "no step waited past the hang bound";
+    EXPECT_EQ(opened, (std::vector<std::string>{"&File", "&File"}));
+    EXPECT_EQ(menuBar->HotControl(), nullptr);
   }
 }
 
