@@ -302,7 +302,8 @@ TEST_F(DataViewTest, BytesOfTheUsersOwnAreWrittenBesideFilesThatGiveTheChipNothi
       TMainRig::Click(Rig.Main->SpeedButton_WR);
       EXPECT_TRUE(boxes.Shown.empty()) << boxes.Texts()[0];
       EXPECT_TRUE(std::equal(DataBuffer.begin(), DataBuffer.begin() + 1024, Rig.Chip().Data.begin()));
-      EXPECT_NE(Rig.Chip().Data[34], 0x5A);
+      // One random byte may be 0x5A by chance; a chip left alone holds nothing else.
+      EXPECT_LT(std::count(Rig.Chip().Data.begin(), Rig.Chip().Data.begin() + 1024, 0x5A), 1024);
     }
   }
 }
