@@ -130,7 +130,7 @@ void LoadStep(TForm_MAIN& Main, TRunStep Step, std::string& Name, bool& Named,
     loaded = LoadOrShow(Main, Load, file, Main.TellsLoad(Step));
     Dialog->InitialDir = ExtractFilePath(file);
   }
-  if (loaded && CommandLine.bWRITE && Main.Record.Current().FilesGiveChipNothing()) {
+  if (loaded && CommandLine.bWRITE && Main.Record.Current().FilesGiveChipNothing(Main.WriteProgramsAnImage())) {
     CommandLine.bWRITE = false;
     undone = NothingToWriteText;
   }
@@ -238,10 +238,16 @@ bool TForm_MAIN::FileLoadDecided(const HexLoadResult& Loaded) {
   // to do.
   if (LineUsesFile(step)) line.Use(step);
   if (!Loaded && LineUsesFile(step)) EndStepsOnImages(*this);
-  if (Loaded.Within) line.FileGivesChip();
+  // A file of a memory the Write leaves, or one the history gave that the line uses not, is
+  // nothing to the Write, whatever it holds.
+  if (WriteProgramsImage(step == TRunStep::FlashFile ? TImageView::Code : TImageView::Data) && LineUsesFile(step)) {
+    line.Programs(step);
+    if (Loaded.Within) line.FileGivesChip();
+  }
   line.End(step);
   // A Write of files that give the chip nothing is a Write with no file to load.
-  if (Loaded && line.FilesGiveChipNothing()) line.End(TRunStep::Write, {TRunFailure::FileNotLoaded});
+  if (Loaded && line.FilesGiveChipNothing(WriteProgramsAnImage()))
+    line.End(TRunStep::Write, {TRunFailure::FileNotLoaded});
   return TellsLoad(step);
 }
 

@@ -152,13 +152,15 @@ std::vector<std::string> TForm_MAIN::FilesNotLoaded(bool Code, bool Data) const 
   return names;
 }
 
-// Each current file gives the chip nothing: its data all lies beyond the chip or in a memory
-// the chip lacks, it has none, or the image has not taken it since another chip was chosen (of
-// a memory the chip lacks; one of a memory it has is refused as not loaded). An image of a
-// memory the chip has that holds bytes of the user's own (randomized, typed in) gives it those.
-bool TForm_MAIN::CurrentFilesGiveChipNothing() {
+// Each current file of a memory the Write programs gives the chip nothing: its data all lies
+// beyond the chip or in a memory the chip lacks, it has none, or the image has not taken it
+// since another chip was chosen (of a memory the chip lacks; one of a memory it has is refused
+// as not loaded). An image of a memory the chip has that holds bytes of the user's own
+// (randomized, typed in) gives it those. A file of a memory the Write leaves is nothing to it.
+bool TForm_MAIN::CurrentFilesGiveChipNothing(bool Code, bool Data) {
   bool files = false;
-  for (const THexSide* side : {&FlashSide, &EepromSide}) {
+  for (const auto& [programmed, side] : {std::pair{Code, &FlashSide}, std::pair{Data, &EepromSide}}) {
+    if (!programmed) continue;
     if (this->*side->ImageGivesChip && (CurrentChipForm->*side->Size)() > 0) return false;
     const std::string& name = this->*side->FileName;
     files = files || (!name.empty() && name != RandomizedImageName);

@@ -202,21 +202,39 @@ bool TForm_MAIN::RefuseFilesNotLoaded(const TDeviceOperation& Operation, TKVForm
 }
 
 // A Write of files that give the chip nothing (a DATA file for a chip without DATA, a file all
-// beyond the chip) would only erase it: refused as a line's is, however it was started. Images
-// that hold no file are programmed as they stand.
+// beyond the chip) would only erase it: refused as a line's is, however it was started. By hand,
+// images that hold no file are programmed as they stand; a line's Write goes by the line's files,
+// those the history gave counting where the line uses them (an Alt key's Write has none).
 bool TForm_MAIN::RefuseNothingToProgram(const TDeviceOperation& Operation) {
-  if (!Operation.Programs || !CurrentFilesGiveChipNothing()) return false;
+  if (!Operation.Programs) return false;
+  const TLineRecord& line = Record.Current();
+  const bool nothing = performing_ == Operation.Step && line.FilesAsked()
+                           ? line.FilesGiveChipNothing(WriteProgramsAnImage())
+                           : CurrentFilesGiveChipNothing(this->*Operation.UsesCode, this->*Operation.UsesData);
+  if (!nothing) return false;
   Met(TRunFailure::FileNotLoaded);
   TellNotDone(NothingToWriteText);
   return true;
 }
 
+namespace {
 // Position in the selection tables, as in the options dialog: CODE, DATA, LOCK, FUSE.
+std::size_t MemoryOf(TImageView View) { return View == TImageView::Code ? 0 : 1; }
+}  // namespace
+
 bool TForm_MAIN::LineUsesImage(TImageView View) {
-  const std::size_t memory = View == TImageView::Code ? 0 : 1;
-  const bool selected = (CommandLine.bVERIFY && Form_Settings->Checked(VerifySelections[memory].Box)) ||
-                        (CommandLine.bWRITE && Form_Settings->Checked(ProgramSelections[memory].Box));
+  const bool selected = (CommandLine.bVERIFY && Form_Settings->Checked(VerifySelections[MemoryOf(View)].Box)) ||
+                        (CommandLine.bWRITE && WriteProgramsImage(View));
   return selected && (View == TImageView::Code || (CurrentChipForm && CurrentChipForm->GetDataSize() > 0));
+}
+
+bool TForm_MAIN::WriteProgramsImage(TImageView View) {
+  return Form_Settings->Checked(ProgramSelections[MemoryOf(View)].Box);
+}
+
+bool TForm_MAIN::WriteProgramsAnImage() {
+  return WriteProgramsImage(TImageView::Code) ||
+         (WriteProgramsImage(TImageView::Data) && CurrentChipForm && CurrentChipForm->GetDataSize() > 0);
 }
 
 // The time of a run that asked for it, for an operation that ran to its end; any other says

@@ -154,6 +154,11 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // The line's Verify or Write works on that image: its memory is selected in the options
   // dialog, and the chip has it.
   bool LineUsesImage(TImageView View);
+  // A Write programs that image's memory: it is selected in the options dialog (a DATA file for
+  // a chip without DATA is then one that gives the chip nothing).
+  bool WriteProgramsImage(TImageView View);
+  // A Write programs an image the chip has, not its lock and fuse bits alone.
+  bool WriteProgramsAnImage();
   // The close was agreed to: no step or handed-over line runs any more.
   bool ClosePending() const { return closePending_; }
 
@@ -357,7 +362,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // The current file of each selected image that the image does not hold whole.
   std::vector<std::string> FilesNotLoaded(bool Code, bool Data) const;
   // There are current files, and neither they nor the images give the chip a byte.
-  bool CurrentFilesGiveChipNothing();
+  bool CurrentFilesGiveChipNothing(bool Code, bool Data);
   // The image took the chip's bytes: its current name goes. The file it held whole, if any.
   std::string ImageTakenFromChip(TImageView View);
   // The images were filled with 0xFF for another chip: they hold no file.

@@ -960,6 +960,7 @@ struct TRememberedRun {
   int Status;
   bool Ends;
   enum { Kept, Written, Erased } Chip = Kept;  // Written: the FLASH file's bytes
+  bool CodeProgrammed = true;                  // "Program CODE" in the options
 };
 
 void PrintTo(const TRememberedRun& Run, std::ostream* Out) { *Out << Run.Name; }
@@ -975,6 +976,8 @@ TEST_P(RememberedFileTest, HoldsUpNoLineThatUsesItNot) {
     hextest::WriteFile(file, records);
     Rig.StoreString(value, file);
   }
+  if (!c.CodeProgrammed)
+    for (const char* value : {"Program ALL", "Program CODE"}) Rig.StoreInteger(value, 0);
   std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
   SavedCommandLine = std::string("\"C:\\Q.EXE\" ") + c.Switches;
   Rig.Start();
@@ -1031,6 +1034,26 @@ INSTANTIATE_TEST_SUITE_P(
                        {LiesBeyondCode, "Differences found"},
                        32 + 4,
                        true},
+        // With CODE not selected the Write programs the lock and fuse bits alone: the CODE
+        // file is nothing to it, whatever the chip takes of it.
+        TRememberedRun{"AWriteOfTheBitsAloneBesideACodeFileAllBeyond",
+                       AllBeyond,
+                       FourBytes,
+                       "-W -Q",
+                       {},
+                       0,
+                       true,
+                       TRememberedRun::Erased,
+                       false},
+        TRememberedRun{"AWriteOfTheBitsAloneBesideACodeFileThatFits",
+                       Fits.c_str(),
+                       FourBytes,
+                       "-W -Q",
+                       {},
+                       0,
+                       true,
+                       TRememberedRun::Erased,
+                       false},
         TRememberedRun{"AWriteOfAFileAllBeyondTellsItAndIsRefused",
                        AllBeyond,
                        FourBytes,

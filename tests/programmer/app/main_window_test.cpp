@@ -416,6 +416,55 @@ TEST_F(MainWindowTest, AWriteByHandOfFilesThatGiveTheChipNothingLeavesItAlone) {
   }
 }
 
+// Only a file of a memory the Write programs counts: with CODE not selected a Write of the lock
+// and fuse bits runs beside a CODE file however little of it the chip takes, and with DATA not
+// selected a DATA file is nothing to it; a DATA file of a selected DATA the chip lacks is a file
+// that gives it nothing, whatever else the Write leaves.
+TEST_F(MainWindowTest, AWriteByHandCountsTheFilesOfTheMemoriesItProgramsAlone) {
+  Rig.Start();
+  SetForegroundWindow(Rig.Main->Handle());
+  const std::string data = UpperCase(Dir.File("data.hex"));
+  hextest::WriteFile(data, FormatDataHex(std::vector<std::uint8_t>(16, 0x42)));
+  const std::string above = UpperCase(Dir.File("above.hex"));
+  hextest::WriteFile(above, ":020800000102F3\r\n:00000001FF\r\n");
+  const std::vector<std::uint8_t> blank(CodeSize, 0xFF), untouched(CodeSize, 0x5A);
+  const struct {
+    const char* Name;
+    const char* Unselected;  // the options dialog's box, besides "Program ALL"
+    std::string Flash, Eeprom;
+    bool Refused;
+  } cases[] = {
+      {"CODE not selected, a CODE file all beyond the chip", "CheckBox_W_CODE", above, "", false},
+      {"DATA not selected, a DATA file for a chip without DATA", "CheckBox_W_DATA", "", data, false},
+      {"CODE not selected, a DATA file for a chip without DATA", "CheckBox_W_CODE", "", data, true},
+  };
+  for (const TWriteStart& start : WriteStarts) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(start.Name) + ", " + c.Name);
+      Rig.ChooseMenuItem("MenuItem_BufferEraseAll");
+      Rig.Main->Record = {};
+      for (const char* box : {"CheckBox_W_ALL", "CheckBox_W_CODE", "CheckBox_W_DATA"})
+        Rig.Options->Box(box).SetChecked(std::string(box) != "CheckBox_W_ALL" && box != std::string(c.Unselected));
+      for (const auto& [file, flash] : {std::pair{c.Flash, true}, std::pair{c.Eeprom, false}}) {
+        if (file.empty()) continue;
+        Rig.DialogAnswers.push_back(file);
+        TMainRig::Click(flash ? Rig.Main->SpeedButton_HEXloadF : Rig.Main->SpeedButton_HEXloadE);
+      }
+      SetForegroundWindow(Rig.Main->Handle());
+      std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+      Rig.Link.Boxes.Shown.clear();
+      start.Start(Rig);
+      for (int round = 0; round < 10; ++round) {
+        Rig.Pump();
+        Sleep(10);
+      }
+      EXPECT_EQ(Rig.Link.Boxes.Texts(),
+                c.Refused ? std::vector<std::string>{NothingToWriteText} : std::vector<std::string>{});
+      EXPECT_EQ(ChipCode(), c.Refused ? untouched : blank);
+    }
+  }
+}
+
 TEST_F(MainWindowTest, WriteProgramsNothingAfterAnEraseThatDidNotRunToItsEnd) {
   Rig.Start();
   LoadImage();
