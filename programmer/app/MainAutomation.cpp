@@ -24,13 +24,15 @@ namespace {
 // What the parser reads of the program and the main window.
 class TMainCmdLineHost final : public TCmdLineHost {
  public:
-  TMainCmdLineHost(TForm_MAIN& Main, const std::function<void()>& Begun) : main_(Main), begun_(Begun) {}
+  TMainCmdLineHost(TForm_MAIN& Main, const std::string& Folder, const std::function<void()>& Begun)
+      : main_(Main), folder_(Folder), begun_(Begun) {}
 
   std::string ProgramPath() override {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     return path;
   }
+  std::string WorkingFolder() override { return folder_; }
   // Through the file seam, so a file whose last save did not finish is put back and found.
   bool FileExists(const std::string& Name) override { return !Name.empty() && WholeFileExists(Name); }
   bool FolderExists(const std::string& Name) override { return !Name.empty() && DirectoryExists(Name); }
@@ -60,6 +62,7 @@ class TMainCmdLineHost final : public TCmdLineHost {
 
  private:
   TForm_MAIN& main_;
+  const std::string& folder_;
   const std::function<void()>& begun_;
 };
 
@@ -199,8 +202,9 @@ const TAutomationStep* NextStep() {
 
 // The line is in the run's record once read, before the parser's box shows: a close or the
 // session's end while it waits finds the line's steps pending.
-void TForm_MAIN::TakeCommandLine(const std::string& Text, const std::function<void()>& Begun) {
-  TMainCmdLineHost host(*this, Begun);
+void TForm_MAIN::TakeCommandLine(const std::string& Text, const std::function<void()>& Begun,
+                                 const std::string& Folder) {
+  TMainCmdLineHost host(*this, Folder, Begun);
   ParseCommandLine(Text, host);
 }
 

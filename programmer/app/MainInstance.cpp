@@ -56,9 +56,10 @@ bool TForm_MAIN::ReceiveHandOver(UINT Message, WPARAM From) {
 
 // A line waiting to be read is in the run's record: a close before it is read counts it.
 void TForm_MAIN::TakeWaitingHandOver() {
-  ReceivedCommandLine = TakeHandOverText();
+  std::string folder;
+  ReceivedCommandLine = TakeHandOverText(&folder);
   if (ReceivedCommandLine.empty()) return;
-  handOvers_.push_back(ReceivedCommandLine);
+  handOvers_.push_back({ReceivedCommandLine, folder});
   Record.LineWaits(AsksAnything(ReceivedCommandLine));
   PostMessageA(Handle(), WM_REMOTE_COMMAND, 0, 0);
 }
@@ -74,11 +75,12 @@ void TForm_MAIN::WMRemoteCommand(TMessage&) {
     CloseWindowsAtHandOver();
     Application->ProcessMessages();
     if (closePending_) return;
-    const std::string line = handOvers_.front();
+    const THandedLine line = handOvers_.front();
     handOvers_.pop_front();
     // Waiting until the record holds its steps, then no more: a close or the session's end in a
     // box of the reading counts its steps, not the line again as one still waiting.
-    TakeCommandLine(line, [&] { Record.LineRead(AsksAnything(line)); });
+    TakeCommandLine(
+        line.Text, [&] { Record.LineRead(AsksAnything(line.Text)); }, line.Folder);
     PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
   }
   ResumeHandOver();

@@ -289,7 +289,8 @@ void TForm_MAIN::StartAutomation() {
   if (ownLineRead_) return;
   // Read once its steps are in the record: a close or the session's end in a box of the
   // reading counts them, not the line again as one still waiting.
-  TakeCommandLine(SavedCommandLine, [this] { ownLineRead_ = true; });
+  TakeCommandLine(
+      SavedCommandLine, [this] { ownLineRead_ = true; }, SavedWorkingFolder);
   ownLineRead_ = true;
   if (closePending_) return;
   Show();

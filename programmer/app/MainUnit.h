@@ -23,6 +23,7 @@
 #include "RunRecord.h"
 #include "SettingsStore.h"
 #include "StdCtrls.h"
+#include "Unit_CmdLine.h"
 
 #include <cstdint>
 #include <deque>
@@ -137,7 +138,9 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // Parses a command line into the automation's requests (the program's own, or a
   // handed-over one), and its steps into the run's record; Begun runs once they are there,
   // before any box of the reading shows.
-  void TakeCommandLine(const std::string& Text, const std::function<void()>& Begun = {});
+  // Folder: where the line was typed (empty: not known), its relative paths taken from there.
+  void TakeCommandLine(const std::string& Text, const std::function<void()>& Begun = {},
+                       const std::string& Folder = {});
   // A failure met: the step's being performed, else the work's done by hand (the chip step's
   // too, which is no work of its own).
   void Met(TRunFailure Failure);
@@ -388,7 +391,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   std::optional<TRunStep> performing_;  // the step being performed, which takes what is met
   // Lines handed over and not taken yet, in the order they came: each runs once, after the run
   // before it has ended.
-  std::deque<std::string> handOvers_;
+  std::deque<THandedLine> handOvers_;
   bool takingHandOver_ = false;  // a handed-over line is being taken (its boxes let messages run)
   bool closeConfirmed_ = false;  // closing with the programmer open was agreed to
   // The close was agreed to: no step or handed-over line runs any more, and during an

@@ -73,6 +73,14 @@ constexpr const char* NotTakenText =
 // To every top-level window; the running instance knows its own by the handle.
 void Broadcast() { PostMessageA(HWND_BROADCAST, AppMessageId, reinterpret_cast<WPARAM>(Application->Handle()), 0); }
 
+// Where the start was typed: its relative paths are taken from there, also by the running
+// instance a line is handed to. Empty where the system gives none that fits.
+std::string CurrentFolder() {
+  char folder[MAX_PATH] = {};
+  const DWORD length = GetCurrentDirectoryA(MAX_PATH, folder);
+  return length > 0 && length < MAX_PATH ? folder : "";
+}
+
 TProgramRun NotHandedOver(const char* Text) {
   ShowMessageBox(nullptr, Text, "Attention!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
   return {TProgramEnd::Ended};
@@ -86,7 +94,7 @@ std::optional<TProgramRun> HandOver(TShMem& Area, TClock& Clock) {
   if (!FitsHandOver(SavedCommandLine)) return NotHandedOver(TooLongText);
   if (!Area.OpenMapping()) return TProgramRun{TProgramEnd::Ended};
   const TScopeGuard close([&] { Area.CloseMapping(); });
-  const std::uint64_t token = PutHandOverText(Area, SavedCommandLine, Clock);
+  const std::uint64_t token = PutHandOverText(Area, SavedCommandLine, Clock, HandOverTakeSeconds, SavedWorkingFolder);
   if (token) Broadcast();
   if (token && HandOverTaken(Area, token, Clock)) return TProgramRun{TProgramEnd::HandedOver};
   if (InstanceClosing(Area)) return std::nullopt;
@@ -144,6 +152,7 @@ TProgramRun ProgramMain(const TUsbLinkServices& Link, const TProgramCalls& Calls
   AppMessageId = RegisterWindowMessageA(AppMessageName);
   if (!AppMessageId) return {TProgramEnd::Ended};
   SavedCommandLine = GetCommandLineA();
+  SavedWorkingFolder = CurrentFolder();
   for (;;) {
     const std::unique_ptr<TShMem> area = MakeHandOverArea();
     if (area->CreateMapping()) {

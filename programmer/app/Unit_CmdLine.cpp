@@ -35,6 +35,11 @@ constexpr const char* InvalidClockText = "Invalid clock specified!";
 constexpr const char* ClockKeptText = " is no frequency in hertz: the run goes on at the clock the window shows.";
 constexpr const char* ClockNotNamedText = "What follows the switch -C";
 
+std::string WithBackslash(std::string Folder) {
+  if (!Folder.empty() && Folder.back() != '\\') Folder += '\\';
+  return Folder;
+}
+
 std::string ProgramFolder(const std::string& ProgramPath) {
   std::string folder = ExtractFilePath(ProgramPath);
   if (folder.empty() || folder.back() != '\\') folder += '\\';
@@ -117,6 +122,7 @@ struct TParse {
   TCmdRec& Record;
   TCmdLineHost& Host;
   std::string Folder;
+  std::string WorkingFolder;      // with its backslash, or empty
   bool FileNamed = false;         // a file switch, whether its name could be taken or not
   bool FileRefused = false;       // a file switch whose file will not be loaded
   bool ChipNamed = false;         // a chip switch, whether it names a chip or not
@@ -162,6 +168,7 @@ void TakeFile(TParse& Parse, const std::string& Token) {
   std::string name = Unquote(Token.substr(1));
   std::replace(name.begin(), name.end(), '/', '\\');
   if (name.find_first_of("\\:") == std::string::npos) name = Parse.Folder + name;
+  else if (!name.starts_with('\\') && name.find(':') == std::string::npos) name = Parse.WorkingFolder + name;
   TCmdRec& record = Parse.Record;
   if (NamesFlashFile(Token.substr(0, quote))) {
     record.sHEX = name;
@@ -449,7 +456,9 @@ bool AsksAnything(const std::string& Text) { return LineTokens(Text).size() > 1;
 
 void ParseCommandLine(const std::string& Text, TCmdLineHost& Host) {
   ClearCommandLine();
-  TParse parse{CommandLine, Host, ProgramFolder(Host.ProgramPath()), false, false, false, false, {}};
+  TParse parse{
+      CommandLine, Host, ProgramFolder(Host.ProgramPath()), WithBackslash(Host.WorkingFolder()), false, false, false,
+      false,       {}};
   const std::vector<TToken> tokens = LineTokens(Text);
   for (const std::string& token : SwitchTokens(tokens)) TakeToken(parse, token);
   TellUnknownSwitches(parse, tokens);

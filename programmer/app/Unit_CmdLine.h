@@ -16,6 +16,13 @@
 #include <string>
 #include <vector>
 
+// A command line and the folder it was typed in (empty where not known), whose relative paths
+// are taken from it.
+struct THandedLine {
+  std::string Text;
+  std::string Folder;
+};
+
 // The pending requests; all false or empty when idle.
 struct TCmdRec {
   bool bActive = false;   // pending work: set by every parse and by the Alt keys
@@ -55,6 +62,10 @@ class TCmdLineHost {
   virtual ~TCmdLineHost() = default;
   // The program's own executable path: a file name without a folder is taken from its folder.
   virtual std::string ProgramPath() = 0;
+  // The folder the line was typed in: a path that starts from neither a drive nor a root is
+  // taken from it, so a name means one file however the program's own folder changes later.
+  // Empty: the name is kept as typed.
+  virtual std::string WorkingFolder() = 0;
   virtual bool FileExists(const std::string& Name) = 0;
   virtual bool FolderExists(const std::string& Name) = 0;
   // The chip combo's items and its selected item (-1: none).

@@ -10,6 +10,7 @@ std::string HandOverAreaName = "8051-Dare App Mem";
 UINT AppMessageId = 0;
 std::string SavedCommandLine;
 std::string ReceivedCommandLine;
+std::string SavedWorkingFolder;
 
 namespace {
 
@@ -126,16 +127,6 @@ std::unique_ptr<TShMem> MakeHandOverArea() {
 
 bool FitsHandOver(const std::string& Text) { return Text.size() < HandOverTextBytes; }
 
-bool WriteHandOverText(TShMem& Area, const std::string& Text, DWORD LockMs) {
-  if (!FitsHandOver(Text)) return false;
-  std::array<char, HandOverTextBytes> staging{};
-  std::copy(Text.begin(), Text.end(), staging.begin());
-  const TAreaAccess access(Area, LockMs);
-  if (!access.View()) return false;
-  std::memcpy(access.View(), staging.data(), staging.size());
-  return true;
-}
-
 namespace {
 
 std::string TextIn(const char* View) { return std::string(View, strnlen(View, HandOverTextBytes)); }
@@ -145,6 +136,10 @@ std::string TextIn(const char* View) { return std::string(View, strnlen(View, Ha
 constexpr std::size_t TokenAt = HandOverTextBytes;
 constexpr std::size_t LastTokenAt = TokenAt + sizeof(std::uint64_t);
 constexpr std::size_t ClosingAt = LastTokenAt + sizeof(std::uint64_t);
+// The folder the line was typed in, with its NUL; one too long for the rest of the area is
+// left out, and the line's relative paths are then the running instance's.
+constexpr std::size_t FolderAt = ClosingAt + sizeof(std::uint64_t);
+constexpr std::size_t FolderBytes = HandOverAreaSize - FolderAt;
 
 std::uint64_t NumberAt(const char* View, std::size_t At) {
   std::uint64_t number;
@@ -156,10 +151,18 @@ void SetNumberAt(char* View, std::size_t At, std::uint64_t Number) { std::memcpy
 
 bool ClosingIn(const char* View) { return View[ClosingAt] != 0; }
 
+void PutFolder(char* View, const std::string& Folder) {
+  std::memset(View + FolderAt, 0, FolderBytes);
+  if (Folder.size() < FolderBytes) std::copy(Folder.begin(), Folder.end(), View + FolderAt);
+}
+
+std::string FolderIn(const char* View) { return std::string(View + FolderAt, strnlen(View + FolderAt, FolderBytes)); }
+
 // No line, and no token.
 void Empty(char* View) {
   std::memset(View, 0, HandOverTextBytes);
   SetNumberAt(View, TokenAt, 0);
+  PutFolder(View, {});
 }
 
 // Looks at the area's text under its mutex every little while, until Done says so (true) or
@@ -180,17 +183,30 @@ bool WaitOnText(TShMem& Area, TClock& Clock, double Seconds, TDone Done) {
 
 }  // namespace
 
-std::string TakeHandOverText() {
+bool WriteHandOverText(TShMem& Area, const std::string& Text, DWORD LockMs, const std::string& Folder) {
+  if (!FitsHandOver(Text)) return false;
+  std::array<char, HandOverTextBytes> staging{};
+  std::copy(Text.begin(), Text.end(), staging.begin());
+  const TAreaAccess access(Area, LockMs);
+  if (!access.View()) return false;
+  std::memcpy(access.View(), staging.data(), staging.size());
+  PutFolder(access.View(), Folder);
+  return true;
+}
+
+std::string TakeHandOverText(std::string* Folder) {
   const std::unique_ptr<TShMem> area = MakeHandOverArea();
   if (!area->OpenMapping()) return {};
   const TAreaAccess access(*area, HandOverLockMs);
   if (!access.View()) return {};
   std::string text = TextIn(access.View());
+  if (Folder) *Folder = FolderIn(access.View());
   Empty(access.View());
   return text;
 }
 
-std::uint64_t PutHandOverText(TShMem& Area, const std::string& Text, TClock& Clock, double Seconds) {
+std::uint64_t PutHandOverText(TShMem& Area, const std::string& Text, TClock& Clock, double Seconds,
+                              const std::string& Folder) {
   if (!FitsHandOver(Text)) return 0;
   std::uint64_t token = 0;
   WaitOnText(Area, Clock, Seconds, [&](char* View) {
@@ -201,6 +217,7 @@ std::uint64_t PutHandOverText(TShMem& Area, const std::string& Text, TClock& Clo
     SetNumberAt(View, TokenAt, token);
     std::memset(View, 0, HandOverTextBytes);
     std::copy(Text.begin(), Text.end(), View);
+    PutFolder(View, Folder);
     return true;
   });
   return token;

@@ -77,8 +77,9 @@ inline constexpr double HandOverTakeSeconds = 30.0;
 extern std::string HandOverAreaName;
 // The registered message's identifier (0: not registered, nothing is received).
 extern UINT AppMessageId;
-// The process's own command line, kept at start.
+// The process's own command line, kept at start, and the folder it started in.
 extern std::string SavedCommandLine;
+extern std::string SavedWorkingFolder;
 // The command line last handed over, read by the main window.
 extern std::string ReceivedCommandLine;
 
@@ -87,18 +88,21 @@ std::unique_ptr<TShMem> MakeHandOverArea();
 // Whether the text and its NUL fit the area's text.
 bool FitsHandOver(const std::string& Text);
 // Puts the text (which must fit) into the area: the 1024 bytes are the text, its NUL and
-// zeros. False when the mutex did not come within the bound or no view could be mapped.
-bool WriteHandOverText(TShMem& Area, const std::string& Text, DWORD LockMs = HandOverLockMs);
+// zeros; beyond them the folder the line was typed in. False when the mutex did not come
+// within the bound or no view could be mapped.
+bool WriteHandOverText(TShMem& Area, const std::string& Text, DWORD LockMs = HandOverLockMs,
+                       const std::string& Folder = {});
 // The receiver's side: opens the area, takes its text (cut at the first NUL, at most 1024
-// characters) and empties it. Empty when the area cannot be opened, owned or mapped.
-std::string TakeHandOverText();
+// characters) and the folder its start was typed in, where Folder asks for it, and empties it.
+// Empty when the area cannot be opened, owned or mapped.
+std::string TakeHandOverText(std::string* Folder = nullptr);
 
 // A later start's side, in two calls around its broadcast. Puts the text (which must fit) into
 // the area once the area holds no other start's line, waiting at most Seconds on the clock,
 // under a token no other start of this area is given; 0 when it could not, or when the running
 // instance is closing.
 std::uint64_t PutHandOverText(TShMem& Area, const std::string& Text, TClock& Clock,
-                              double Seconds = HandOverTakeSeconds);
+                              double Seconds = HandOverTakeSeconds, const std::string& Folder = {});
 // Waits at most Seconds for the running instance to take the line of that token; when it has
 // not, or the instance is closing, takes the line back (false), so it never runs after its
 // start has said it was not handed over or has run it itself.

@@ -1444,3 +1444,40 @@ INSTANTIATE_TEST_SUITE_P(
                     TWaitingLineCase{"OfWordsOnly", "-F%F -V", VerifySuccessText, "\"C:\\Q.EXE\" E W"},
                     TWaitingLineCase{"OfNothingButTheProgram", "-F%F -V", VerifySuccessText, "\"C:\\Q.EXE\"", 0}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A path that starts from neither a drive nor a root is taken from the folder the line was typed
+// in, wherever the program's own folder is: the own line's from where the program started, a
+// handed-over line's from where its start was typed. The name is then the file's whole path, so
+// a Reload, which makes the file's folder the program's own, finds the file again.
+TEST_F(AutomationTest, ARelativePathIsTakenFromTheFolderTheLineWasTypedIn) {
+  char before[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, before);
+  const TScopeGuard back([&] { SetCurrentDirectoryA(before); });
+  const std::string typed = Dir.File("typed"), other = Dir.File("other");
+  for (const auto& [folder, seed] : {std::pair{typed, 3u}, std::pair{other, 4u}}) {
+    std::filesystem::create_directories(folder + "\\sub");
+    hextest::WriteFile(folder + "\\sub\\a.hex", HexImageText(CodeSize, seed));
+  }
+  ASSERT_TRUE(SetCurrentDirectoryA(other.c_str()));
+  PrepareHandOver();
+  SavedCommandLine = "\"C:\\Q.EXE\" -F\"sub/a.hex\" -W";
+  SavedWorkingFolder = typed;
+  const TScopeGuard forget([] { SavedWorkingFolder.clear(); });
+  Rig.Start();
+  Rig.Pump();
+  EXPECT_TRUE(Rig.Link.Boxes.Shown.empty()) << Rig.Link.Boxes.Texts()[0];
+  EXPECT_EQ(ChipCode(), Image(3)) << "the own line's file, from where the program started";
+  EXPECT_EQ(Rig.Main->FlashHexFileName, typed + "\\sub\\a.hex");
+
+  std::fill(CodeBuffer.begin(), CodeBuffer.end(), 0);
+  TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF);
+  EXPECT_TRUE(Rig.Link.Boxes.Shown.empty()) << Rig.Link.Boxes.Texts()[0];
+  EXPECT_TRUE(std::equal(CodeBuffer.begin(), CodeBuffer.begin() + CodeSize, Image(3).begin())) << "reloaded";
+
+  ASSERT_TRUE(WriteHandOverText(*Area, "\"C:\\Q.EXE\" -F\".\\sub\\a.hex\" -W", HandOverLockMs, other));
+  Broadcast();
+  Rig.Pump();
+  EXPECT_TRUE(Rig.Link.Boxes.Shown.empty()) << Rig.Link.Boxes.Texts()[0];
+  EXPECT_EQ(ChipCode(), Image(4)) << "the handed-over line's file, from where its start was typed";
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), 0);
+}

@@ -23,6 +23,7 @@ class TFuzzHost final : public TCmdLineHost {
  public:
   explicit TFuzzHost(std::uint8_t Choice) : choice_(Choice) {}
   std::string ProgramPath() override { return "C:\\PROG\\QUILLON.EXE"; }
+  std::string WorkingFolder() override { return choice_ & 0x20 ? "C:\\WORK" : ""; }
   bool FileExists(const std::string& Name) override { return Name.ends_with(".HEX"); }
   bool FolderExists(const std::string& Name) override { return Name.ends_with("\\"); }
   std::vector<std::string> ChipItems() override { return {"KV320", "KV330", "KV340"}; }

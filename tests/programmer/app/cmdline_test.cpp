@@ -31,7 +31,9 @@ class TFakeHost final : public TCmdLineHost {
   std::optional<TCmdRec> Read;
   std::size_t BoxesWhenRead = 0;
 
+  std::string Working;  // where the line was typed, none by default
   std::string ProgramPath() override { return "C:\\PROG\\QUILLON.EXE"; }
+  std::string WorkingFolder() override { return Working; }
   bool FileExists(const std::string& Name) override { return Files.contains(Name); }
   bool FolderExists(const std::string& Name) override { return Folders.contains(Name); }
   std::vector<std::string> ChipItems() override { return Chips; }
@@ -454,6 +456,32 @@ TEST_P(ParseCommandLineTest, GivesTheRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ParseCommandLineTest, testing::ValuesIn(LineCases));
+
+// A path from neither a drive nor a root is taken from the folder the line was typed in, so it
+// names one file however the program's own folder changes later; a bare name is the program
+// folder's, and a path from a drive or a root is kept. Without a folder the path is kept as typed.
+TEST(ParseCommandLine, ARelativePathIsTakenFromTheFolderTheLineWasTypedIn) {
+  const struct {
+    const char* Working;
+    const char* Typed;
+    const char* Taken;
+  } cases[] = {
+      {"C:\\WORK", "HEX\\A.HEX", "C:\\WORK\\HEX\\A.HEX"}, {"C:\\WORK\\", "hex/a.hex", "C:\\WORK\\hex\\a.hex"},
+      {"C:\\WORK", ".\\A.HEX", "C:\\WORK\\.\\A.HEX"},     {"C:\\WORK", "..\\A.HEX", "C:\\WORK\\..\\A.HEX"},
+      {"C:\\WORK", "A.HEX", "C:\\PROG\\A.HEX"},           {"C:\\WORK", "D:\\DATA\\E.IHEX", "D:\\DATA\\E.IHEX"},
+      {"C:\\WORK", "\\DATA\\E.IHEX", "\\DATA\\E.IHEX"},   {"", "HEXES\\A.HEX", "HEXES\\A.HEX"},
+  };
+  test_support::TCapturedBoxes boxes;  // a file not found there is told
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Working) + " " + c.Typed);
+    TFakeHost host;
+    host.Working = c.Working;
+    host.Files.insert(c.Taken);
+    const TCmdRec record = Parsed(std::string("Q.EXE -F\"") + c.Typed + "\" -W", host);
+    EXPECT_EQ(record.sHEX, c.Taken);
+    EXPECT_TRUE(record.bWRITE) << "the file is found there";
+  }
+}
 
 TEST(ParseCommandLine, AnUnknownChipIsReportedAndTheCombosChipTaken) {
   test_support::TCapturedBoxes boxes;

@@ -227,6 +227,36 @@ TEST_F(HandOverTextTest, ALaterStartPutsItsLineOnlyIntoAnEmptyAreaAndWaitsUntilI
   EXPECT_EQ(taken, (std::vector<std::string>{"EARLIER", "LATER"}));
 }
 
+// The folder a start was typed in goes with its line and is taken with it; a line put without
+// one leaves none of the line before, and a folder too long for the area goes as none.
+TEST_F(HandOverTextTest, TheFolderALineWasTypedInGoesWithItOnce) {
+  auto later = MakeHandOverArea();
+  ASSERT_TRUE(later->OpenMapping());
+  TWaitClock clock;
+  const std::string longest(HandOverAreaSize - 1048 - 1, 'F');
+  const struct {
+    std::string Put, Taken;
+  } cases[] = {{"C:\\WORK\\HEX", "C:\\WORK\\HEX"}, {"", ""}, {longest, longest}, {longest + "F", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Put.size());
+    std::string folder = "?";
+    ASSERT_NE(PutHandOverText(*later, "LINE", clock, 1.0, c.Put), 0u);
+    EXPECT_EQ(TakeHandOverText(&folder), "LINE");
+    EXPECT_EQ(folder, c.Taken);
+    ASSERT_TRUE(WriteHandOverText(*later, "OTHER", HandOverLockMs, c.Put));
+    EXPECT_EQ(TakeHandOverText(&folder), "OTHER");
+    EXPECT_EQ(folder, c.Taken);
+    EXPECT_EQ(TakeHandOverText(&folder), "");
+    EXPECT_EQ(folder, "") << "taken with its line";
+  }
+  ASSERT_NE(PutHandOverText(*later, "TYPED", clock, 1.0, "C:\\WORK"), 0u);
+  EXPECT_EQ(TakeHandOverText(), "TYPED");
+  ASSERT_TRUE(WriteHandOverText(*later, "NONE"));
+  std::string folder = "?";
+  EXPECT_EQ(TakeHandOverText(&folder), "NONE");
+  EXPECT_EQ(folder, "") << "nothing of the line before";
+}
+
 // Two starts with the same line, the running instance taking the first and then no more (it
 // closes): each start knows its own line by its token, not by its text. The first, whose line
 // was taken, ends as handed over; the second takes its own line back.
