@@ -242,12 +242,11 @@ bool TForm_MAIN::FileLoadDecided(const HexLoadResult& Loaded) {
   // to do.
   if (LineUsesFile(step)) line.Use(step);
   if (!Loaded && LineUsesFile(step)) EndStepsOnImages(*this);
-  // A file of a memory the Write leaves, or one the history gave that the line uses not, is
-  // nothing to the Write, whatever it holds.
-  if (WriteProgramsImage(step == TRunStep::FlashFile ? TImageView::Code : TImageView::Data) && LineUsesFile(step)) {
-    line.Programs(step);
-    if (Loaded.Within) line.FileGivesChip();
-  }
+  // A file of a memory the Write leaves, or one the history gave that the line uses not, gives
+  // the Write nothing, whatever it holds.
+  if (Loaded.Within && WriteProgramsImage(step == TRunStep::FlashFile ? TImageView::Code : TImageView::Data) &&
+      LineUsesFile(step))
+    line.FileGivesChip();
   line.End(step);
   // A Write of files that give the chip nothing is a Write with no file to load.
   if (Loaded && line.FilesGiveChipNothing(WriteProgramsAnImage()))

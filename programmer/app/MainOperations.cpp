@@ -204,9 +204,10 @@ bool TForm_MAIN::RefuseFilesNotLoaded(const TDeviceOperation& Operation, TKVForm
 // A Write of files that give the chip nothing (a DATA file for a chip without DATA, a file all
 // beyond the chip) would only erase it: refused as a line's is, however it was started. By hand,
 // images that hold no file are programmed as they stand; a line's Write goes by the line's files,
-// those the history gave counting where the line uses them (an Alt key's Write has none).
+// those the history gave counting where the line uses them (an Alt key's Write has none). A
+// Write of the lock and fuse bits alone is no Write of files: it runs whatever files are loaded.
 bool TForm_MAIN::RefuseNothingToProgram(const TDeviceOperation& Operation) {
-  if (!Operation.Programs) return false;
+  if (!Operation.Programs || !WriteProgramsAnImage()) return false;
   const TLineRecord& line = Record.Current();
   const bool nothing = performing_ == Operation.Step && line.FilesAsked()
                            ? line.FilesGiveChipNothing(WriteProgramsAnImage())

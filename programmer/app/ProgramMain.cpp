@@ -74,11 +74,17 @@ constexpr const char* NotTakenText =
 void Broadcast() { PostMessageA(HWND_BROADCAST, AppMessageId, reinterpret_cast<WPARAM>(Application->Handle()), 0); }
 
 // Where the start was typed: its relative paths are taken from there, also by the running
-// instance a line is handed to. Empty where the system gives none that fits.
+// instance a line is handed to. Empty where the system gives none that fits, or one with letters
+// the program's code page lacks (they would come as "?"): the paths are then kept as typed.
 std::string CurrentFolder() {
-  char folder[MAX_PATH] = {};
-  const DWORD length = GetCurrentDirectoryA(MAX_PATH, folder);
-  return length > 0 && length < MAX_PATH ? folder : "";
+  wchar_t folder[MAX_PATH] = {};
+  const DWORD length = GetCurrentDirectoryW(MAX_PATH, folder);
+  if (length == 0 || length >= MAX_PATH) return {};
+  char text[4 * MAX_PATH] = {};
+  BOOL lost = FALSE;
+  const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, folder, static_cast<int>(length), text,
+                                        sizeof text, nullptr, &lost);
+  return bytes > 0 && !lost ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
 }
 
 TProgramRun NotHandedOver(const char* Text) {

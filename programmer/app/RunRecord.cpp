@@ -22,17 +22,13 @@ void TLineRecord::FilesRemembered() { remembered_ = true; }
 
 void TLineRecord::Use(TRunStep FileStep) { At(FileStep).Used = true; }
 
-void TLineRecord::Programs(TRunStep FileStep) { At(FileStep).Programmed = true; }
-
 bool TLineRecord::FilesAsked() const {
   return At(TRunStep::FlashFile).State != TState::NotAsked || At(TRunStep::EepromFile).State != TState::NotAsked;
 }
 
 bool TLineRecord::FilesGiveChipNothing(bool WritesAnImage) const {
-  const auto programmed = [&](TRunStep Step) { return At(Step).State != TState::NotAsked && At(Step).Programmed; };
-  return !fileGivesChip_ && FilesAsked() &&
-         (WritesAnImage || programmed(TRunStep::FlashFile) || programmed(TRunStep::EepromFile)) &&
-         !Pending(TRunStep::FlashFile) && !Pending(TRunStep::EepromFile);
+  return WritesAnImage && !fileGivesChip_ && FilesAsked() && !Pending(TRunStep::FlashFile) &&
+         !Pending(TRunStep::EepromFile);
 }
 
 TRunFailures TLineRecord::Failures() const {

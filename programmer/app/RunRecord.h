@@ -34,14 +34,11 @@ class TLineRecord {
   void Use(TRunStep FileStep);
   // The line names a file or the history gave it one.
   bool FilesAsked() const;
-  // A file step's memory is one the Write programs.
-  void Programs(TRunStep FileStep);
   // A file step's file, of a memory the Write programs, holds data the chip takes.
   void FileGivesChip() { fileGivesChip_ = true; }
-  // The line's files are all loaded or refused, and none of a memory the Write programs holds
-  // data the chip takes, where one is of such a memory or the Write programs an image
-  // (WritesAnImage) and would take it from no file: a Write of them would only erase the chip.
-  // A Write of the lock and fuse bits alone is no Write of files.
+  // The line's files are all loaded or refused, the Write programs an image the chip has
+  // (WritesAnImage), and none of a memory it programs holds data the chip takes: a Write of
+  // them would only erase the chip. A Write of the lock and fuse bits alone is no Write of files.
   bool FilesGiveChipNothing(bool WritesAnImage) const;
   // What its steps met, a step still pending counting as never run (beside what it met so
   // far, when the run ends while it is performed).
@@ -55,7 +52,6 @@ class TLineRecord {
     TState State = TState::NotAsked;
     TRunFailures Met{};
     bool Used = false;
-    bool Programmed = false;
     bool operator==(const TStep&) const = default;
   };
   static bool IsFile(TRunStep Step) { return Step == TRunStep::FlashFile || Step == TRunStep::EepromFile; }

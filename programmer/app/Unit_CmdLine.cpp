@@ -6,6 +6,7 @@
 #include "SysUtils.h"
 
 #include <algorithm>
+#include <cctype>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -153,6 +154,23 @@ bool NamesFlashFile(const std::string& Switch) {
 }
 bool NamesEepromFile(const std::string& Switch) { return Switch == "FD" || ThreeLettersWith(Switch, 'D'); }
 
+// The longest path the program's file calls take, its NUL aside.
+constexpr std::size_t LongestPath = 259;
+
+// A path from neither a drive nor a root, or from a drive without its root ("Z:hex\a.hex") where
+// the folder is on that drive, joined to the folder the line was typed in. Kept as typed where
+// the folder is not known or the joined path would be too long to open, as the system then
+// takes it from the current folder.
+std::string FromWorkingFolder(const std::string& Folder, const std::string& Name) {
+  const bool drive = Name.size() >= 2 && Name[1] == ':';
+  const bool rooted = Name.starts_with('\\') || (drive && Name.size() > 2 && Name[2] == '\\');
+  if (Folder.empty() || rooted || Name.find(':', drive ? 2 : 0) != std::string::npos) return Name;
+  if (drive && std::toupper(static_cast<unsigned char>(Name[0])) != std::toupper(static_cast<unsigned char>(Folder[0])))
+    return Name;
+  const std::string joined = Folder + Name.substr(drive ? 2 : 0);
+  return joined.size() <= LongestPath ? joined : Name;
+}
+
 // Only a name in quotes is taken. A file switch without one ("-FNAME", or "-F" and the name
 // after a blank) still names a file the user meant: it is told, and it keeps the histories
 // out of the run as any file switch does. A "/" is read as a backslash: one name, one file,
@@ -168,7 +186,7 @@ void TakeFile(TParse& Parse, const std::string& Token) {
   std::string name = Unquote(Token.substr(1));
   std::replace(name.begin(), name.end(), '/', '\\');
   if (name.find_first_of("\\:") == std::string::npos) name = Parse.Folder + name;
-  else if (!name.starts_with('\\') && name.find(':') == std::string::npos) name = Parse.WorkingFolder + name;
+  else name = FromWorkingFolder(Parse.WorkingFolder, name);
   TCmdRec& record = Parse.Record;
   if (NamesFlashFile(Token.substr(0, quote))) {
     record.sHEX = name;

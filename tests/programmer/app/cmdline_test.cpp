@@ -461,23 +461,35 @@ INSTANTIATE_TEST_SUITE_P(Lines, ParseCommandLineTest, testing::ValuesIn(LineCase
 // names one file however the program's own folder changes later; a bare name is the program
 // folder's, and a path from a drive or a root is kept. Without a folder the path is kept as typed.
 TEST(ParseCommandLine, ARelativePathIsTakenFromTheFolderTheLineWasTypedIn) {
+  // A folder whose joined path is the longest the program opens, and one a letter longer.
+  const std::string longest = "C:\\" + std::string(259 - 3 - 10, 'W');
   const struct {
-    const char* Working;
-    const char* Typed;
-    const char* Taken;
+    std::string Working, Typed, Taken;
   } cases[] = {
-      {"C:\\WORK", "HEX\\A.HEX", "C:\\WORK\\HEX\\A.HEX"}, {"C:\\WORK\\", "hex/a.hex", "C:\\WORK\\hex\\a.hex"},
-      {"C:\\WORK", ".\\A.HEX", "C:\\WORK\\.\\A.HEX"},     {"C:\\WORK", "..\\A.HEX", "C:\\WORK\\..\\A.HEX"},
-      {"C:\\WORK", "A.HEX", "C:\\PROG\\A.HEX"},           {"C:\\WORK", "D:\\DATA\\E.IHEX", "D:\\DATA\\E.IHEX"},
-      {"C:\\WORK", "\\DATA\\E.IHEX", "\\DATA\\E.IHEX"},   {"", "HEXES\\A.HEX", "HEXES\\A.HEX"},
+      // clang-format off
+      {"C:\\WORK",       "HEX\\A.HEX",      "C:\\WORK\\HEX\\A.HEX"},
+      {"C:\\WORK\\",     "hex/a.hex",       "C:\\WORK\\hex\\a.hex"},
+      {"C:\\WORK",       ".\\A.HEX",        "C:\\WORK\\.\\A.HEX"},
+      {"C:\\WORK",       "..\\A.HEX",       "C:\\WORK\\..\\A.HEX"},
+      {"C:\\WORK",       "A.HEX",           "C:\\PROG\\A.HEX"},
+      {"C:\\WORK",       "D:\\DATA\\E.IHEX", "D:\\DATA\\E.IHEX"},
+      {"C:\\WORK",       "\\DATA\\E.IHEX",  "\\DATA\\E.IHEX"},
+      {"",               "HEXES\\A.HEX",    "HEXES\\A.HEX"},
+      {"C:\\WORK",       "C:HEX\\A.HEX",    "C:\\WORK\\HEX\\A.HEX"},
+      {"C:\\WORK",       "c:A.HEX",         "C:\\WORK\\A.HEX"},
+      {"C:\\WORK",       "D:A.HEX",         "D:A.HEX"},
+      {"\\\\SRV\\SHARE", "HEX\\A.HEX",      "\\\\SRV\\SHARE\\HEX\\A.HEX"},
+      {longest,          "HEX\\A.HEX",      longest + "\\HEX\\A.HEX"},
+      {longest + "W",    "HEX\\A.HEX",      "HEX\\A.HEX"},
+      // clang-format on
   };
   test_support::TCapturedBoxes boxes;  // a file not found there is told
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.Working) + " " + c.Typed);
+    SCOPED_TRACE(c.Working + " " + c.Typed);
     TFakeHost host;
     host.Working = c.Working;
     host.Files.insert(c.Taken);
-    const TCmdRec record = Parsed(std::string("Q.EXE -F\"") + c.Typed + "\" -W", host);
+    const TCmdRec record = Parsed("Q.EXE -F\"" + c.Typed + "\" -W", host);
     EXPECT_EQ(record.sHEX, c.Taken);
     EXPECT_TRUE(record.bWRITE) << "the file is found there";
   }

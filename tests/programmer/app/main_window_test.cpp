@@ -417,9 +417,9 @@ TEST_F(MainWindowTest, AWriteByHandOfFilesThatGiveTheChipNothingLeavesItAlone) {
 }
 
 // Only a file of a memory the Write programs counts: with CODE not selected a Write of the lock
-// and fuse bits runs beside a CODE file however little of it the chip takes, and with DATA not
-// selected a DATA file is nothing to it; a DATA file of a selected DATA the chip lacks is a file
-// that gives it nothing, whatever else the Write leaves.
+// and fuse bits runs beside a CODE file however little of it the chip takes, or a DATA file the
+// chip has no DATA for, and with DATA not selected a DATA file is nothing to it; with CODE
+// selected too, such a DATA file alone gives the chip nothing.
 TEST_F(MainWindowTest, AWriteByHandCountsTheFilesOfTheMemoriesItProgramsAlone) {
   Rig.Start();
   SetForegroundWindow(Rig.Main->Handle());
@@ -436,7 +436,8 @@ TEST_F(MainWindowTest, AWriteByHandCountsTheFilesOfTheMemoriesItProgramsAlone) {
   } cases[] = {
       {"CODE not selected, a CODE file all beyond the chip", "CheckBox_W_CODE", above, "", false},
       {"DATA not selected, a DATA file for a chip without DATA", "CheckBox_W_DATA", "", data, false},
-      {"CODE not selected, a DATA file for a chip without DATA", "CheckBox_W_CODE", "", data, true},
+      {"CODE not selected, a DATA file for a chip without DATA", "CheckBox_W_CODE", "", data, false},
+      {"all selected, a DATA file for a chip without DATA", "", "", data, true},
   };
   for (const TWriteStart& start : WriteStarts) {
     for (const auto& c : cases) {
