@@ -369,7 +369,11 @@ void TKsqCustomToolBar::MenuClosed() {
     // press: closed by Escape with the pointer resting on the button, the next click on it
     // was swallowed.
     POINT p{};
-    if (LeftPressWaiting(p) && ButtonAtPos(ScreenToClient(p).x, ScreenToClient(p).y) == open) {
+    const auto pressedOn = [&] {
+      const POINT client = ScreenToClient(p);
+      return ButtonAtPos(client.x, client.y);
+    };
+    if (LeftPressWaiting(p) && pressedOn() == open) {
       open->menuToggleSkip_ = true;
       PostMessageA(Parent()->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(Left() + open->Left() + 1, Top() + open->Top() + 1));
     }

@@ -66,6 +66,9 @@ class TMainCmdLineHost final : public TCmdLineHost {
   const std::function<void()>& begun_;
 };
 
+// The image a file step loads.
+TImageView ImageOf(TRunStep FileStep) { return FileStep == TRunStep::FlashFile ? TImageView::Code : TImageView::Data; }
+
 // ---- The steps: each takes its request off the record before it acts -------------------------
 
 void ChipStep(TForm_MAIN& Main) {
@@ -244,9 +247,7 @@ bool TForm_MAIN::FileLoadDecided(const HexLoadResult& Loaded) {
   if (!Loaded && LineUsesFile(step)) EndStepsOnImages(*this);
   // A file of a memory the Write leaves, or one the history gave that the line uses not, gives
   // the Write nothing, whatever it holds.
-  if (Loaded.Within && WriteProgramsImage(step == TRunStep::FlashFile ? TImageView::Code : TImageView::Data) &&
-      LineUsesFile(step))
-    line.FileGivesChip();
+  if (Loaded.Within && WriteProgramsImage(ImageOf(step)) && LineUsesFile(step)) line.FileGivesChip();
   line.End(step);
   // A Write of files that give the chip nothing is a Write with no file to load.
   if (Loaded && line.FilesGiveChipNothing(WriteProgramsAnImage()))
@@ -256,9 +257,7 @@ bool TForm_MAIN::FileLoadDecided(const HexLoadResult& Loaded) {
 
 // A file the history gave counts only where the line's Verify or Write uses its image (a DATA
 // file remembered from a chip with DATA is nothing to a Read, or to any step of a chip without).
-bool TForm_MAIN::LineUsesFile(TRunStep FileStep) {
-  return !CommandLine.bReloaded || LineUsesImage(FileStep == TRunStep::FlashFile ? TImageView::Code : TImageView::Data);
-}
+bool TForm_MAIN::LineUsesFile(TRunStep FileStep) { return !CommandLine.bReloaded || LineUsesImage(ImageOf(FileStep)); }
 
 bool TForm_MAIN::TellsLoad(TRunStep FileStep) { return !CommandLine.bQUIT || LineUsesFile(FileStep); }
 

@@ -157,7 +157,7 @@ std::vector<std::string> TForm_MAIN::FilesNotLoaded(bool Code, bool Data) const 
 // since another chip was chosen (of a memory the chip lacks; one of a memory it has is refused
 // as not loaded). An image of a memory the chip has that holds bytes of the user's own
 // (randomized, typed in) gives it those. A file of a memory the Write leaves is nothing to it.
-bool TForm_MAIN::CurrentFilesGiveChipNothing(bool Code, bool Data) {
+bool TForm_MAIN::CurrentFilesGiveChipNothing(bool Code, bool Data) const {
   bool files = false;
   for (const auto& [programmed, side] : {std::pair{Code, &FlashSide}, std::pair{Data, &EepromSide}}) {
     if (!programmed) continue;

@@ -207,10 +207,11 @@ bool TForm_MAIN::RefuseFilesNotLoaded(const TDeviceOperation& Operation, TKVForm
 // those the history gave counting where the line uses them (an Alt key's Write has none). A
 // Write of the lock and fuse bits alone is no Write of files: it runs whatever files are loaded.
 bool TForm_MAIN::RefuseNothingToProgram(const TDeviceOperation& Operation) {
-  if (!Operation.Programs || !WriteProgramsAnImage()) return false;
+  const bool writesAnImage = WriteProgramsAnImage();
+  if (!Operation.Programs || !writesAnImage) return false;
   const TLineRecord& line = Record.Current();
   const bool nothing = performing_ == Operation.Step && line.FilesAsked()
-                           ? line.FilesGiveChipNothing(WriteProgramsAnImage())
+                           ? line.FilesGiveChipNothing(writesAnImage)
                            : CurrentFilesGiveChipNothing(this->*Operation.UsesCode, this->*Operation.UsesData);
   if (!nothing) return false;
   Met(TRunFailure::FileNotLoaded);

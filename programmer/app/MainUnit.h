@@ -365,7 +365,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // The current file of each selected image that the image does not hold whole.
   std::vector<std::string> FilesNotLoaded(bool Code, bool Data) const;
   // There are current files, and neither they nor the images give the chip a byte.
-  bool CurrentFilesGiveChipNothing(bool Code, bool Data);
+  bool CurrentFilesGiveChipNothing(bool Code, bool Data) const;
   // The image took the chip's bytes: its current name goes. The file it held whole, if any.
   std::string ImageTakenFromChip(TImageView View);
   // The images were filled with 0xFF for another chip: they hold no file.

@@ -42,9 +42,8 @@ std::string WithBackslash(std::string Folder) {
 }
 
 std::string ProgramFolder(const std::string& ProgramPath) {
-  std::string folder = ExtractFilePath(ProgramPath);
-  if (folder.empty() || folder.back() != '\\') folder += '\\';
-  return folder;
+  const std::string folder = ExtractFilePath(ProgramPath);
+  return folder.empty() ? "\\" : WithBackslash(folder);
 }
 
 // A tab is a blank, as the system's own splitting of a command line takes it.

@@ -1,7 +1,6 @@
 #include "Unit_ShareMem.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 CLASSLIB_IMPLEMENT(TShMem)
@@ -156,6 +155,13 @@ void PutFolder(char* View, const std::string& Folder) {
   if (Folder.size() < FolderBytes) std::copy(Folder.begin(), Folder.end(), View + FolderAt);
 }
 
+// The line's text, its NUL and zeros up to the 1024th byte, and its folder.
+void PutLine(char* View, const std::string& Text, const std::string& Folder) {
+  std::memset(View, 0, HandOverTextBytes);
+  std::copy(Text.begin(), Text.end(), View);
+  PutFolder(View, Folder);
+}
+
 std::string FolderIn(const char* View) { return std::string(View + FolderAt, strnlen(View + FolderAt, FolderBytes)); }
 
 // No line, and no token.
@@ -185,12 +191,9 @@ bool WaitOnText(TShMem& Area, TClock& Clock, double Seconds, TDone Done) {
 
 bool WriteHandOverText(TShMem& Area, const std::string& Text, DWORD LockMs, const std::string& Folder) {
   if (!FitsHandOver(Text)) return false;
-  std::array<char, HandOverTextBytes> staging{};
-  std::copy(Text.begin(), Text.end(), staging.begin());
   const TAreaAccess access(Area, LockMs);
   if (!access.View()) return false;
-  std::memcpy(access.View(), staging.data(), staging.size());
-  PutFolder(access.View(), Folder);
+  PutLine(access.View(), Text, Folder);
   return true;
 }
 
@@ -215,9 +218,7 @@ std::uint64_t PutHandOverText(TShMem& Area, const std::string& Text, TClock& Clo
     token = NumberAt(View, LastTokenAt) + 1;
     SetNumberAt(View, LastTokenAt, token);
     SetNumberAt(View, TokenAt, token);
-    std::memset(View, 0, HandOverTextBytes);
-    std::copy(Text.begin(), Text.end(), View);
-    PutFolder(View, Folder);
+    PutLine(View, Text, Folder);
     return true;
   });
   return token;

@@ -351,6 +351,27 @@ const TWriteStart WriteStarts[] = {
     {"the Device menu", [](TMainRig& Rig) { Rig.ChooseMenuItem("MenuItem_Write"); }},
 };
 
+// Loads the files ("": none) through the Load buttons' dialogs.
+void LoadByButtons(TMainRig& Rig, const std::string& Flash, const std::string& Eeprom) {
+  for (const auto& [file, flash] : {std::pair{Flash, true}, std::pair{Eeprom, false}}) {
+    if (file.empty()) continue;
+    Rig.DialogAnswers.push_back(file);
+    TMainRig::Click(flash ? Rig.Main->SpeedButton_HEXloadF : Rig.Main->SpeedButton_HEXloadE);
+  }
+}
+
+// Starts a Write that way over a socket of 0x5A bytes, no box shown yet, and lets it run.
+void WriteOverMarkedSocket(TMainRig& Rig, const TWriteStart& Start) {
+  SetForegroundWindow(Rig.Main->Handle());
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+  Rig.Link.Boxes.Shown.clear();
+  Start.Start(Rig);
+  for (int round = 0; round < 10; ++round) {
+    Rig.Pump();
+    Sleep(10);
+  }
+}
+
 }  // namespace
 
 // A Write by hand whose loaded files give the chip nothing (a DATA file for the KV320, which
@@ -394,20 +415,9 @@ TEST_F(MainWindowTest, AWriteByHandOfFilesThatGiveTheChipNothingLeavesItAlone) {
       Rig.ChooseMenuItem("MenuItem_BufferEraseAll");
       Rig.Main->Record = {};
       Rig.ChooseChip(c.LoadedFor);
-      for (const auto& [file, flash] : {std::pair{c.Flash, true}, std::pair{c.Eeprom, false}}) {
-        if (file.empty()) continue;
-        Rig.DialogAnswers.push_back(file);
-        TMainRig::Click(flash ? Rig.Main->SpeedButton_HEXloadF : Rig.Main->SpeedButton_HEXloadE);
-      }
+      LoadByButtons(Rig, c.Flash, c.Eeprom);
       Rig.ChooseChip(0);
-      SetForegroundWindow(Rig.Main->Handle());
-      std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
-      Rig.Link.Boxes.Shown.clear();
-      start.Start(Rig);
-      for (int round = 0; round < 10; ++round) {
-        Rig.Pump();
-        Sleep(10);
-      }
+      WriteOverMarkedSocket(Rig, start);
       const std::vector<std::string> texts = Rig.Link.Boxes.Texts();
       EXPECT_EQ(texts, c.Status & NoFile ? std::vector<std::string>{NothingToWriteText} : std::vector<std::string>{});
       EXPECT_EQ(ChipCode(), *c.Chip);
@@ -446,19 +456,8 @@ TEST_F(MainWindowTest, AWriteByHandCountsTheFilesOfTheMemoriesItProgramsAlone) {
       Rig.Main->Record = {};
       for (const char* box : {"CheckBox_W_ALL", "CheckBox_W_CODE", "CheckBox_W_DATA"})
         Rig.Options->Box(box).SetChecked(std::string(box) != "CheckBox_W_ALL" && box != std::string(c.Unselected));
-      for (const auto& [file, flash] : {std::pair{c.Flash, true}, std::pair{c.Eeprom, false}}) {
-        if (file.empty()) continue;
-        Rig.DialogAnswers.push_back(file);
-        TMainRig::Click(flash ? Rig.Main->SpeedButton_HEXloadF : Rig.Main->SpeedButton_HEXloadE);
-      }
-      SetForegroundWindow(Rig.Main->Handle());
-      std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
-      Rig.Link.Boxes.Shown.clear();
-      start.Start(Rig);
-      for (int round = 0; round < 10; ++round) {
-        Rig.Pump();
-        Sleep(10);
-      }
+      LoadByButtons(Rig, c.Flash, c.Eeprom);
+      WriteOverMarkedSocket(Rig, start);
       EXPECT_EQ(Rig.Link.Boxes.Texts(),
                 c.Refused ? std::vector<std::string>{NothingToWriteText} : std::vector<std::string>{});
       EXPECT_EQ(ChipCode(), c.Refused ? untouched : blank);
