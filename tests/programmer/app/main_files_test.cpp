@@ -272,28 +272,30 @@ TEST_F(MainFilesTest, TheDialogsAreSetUpForTheirImage) {
   EXPECT_EQ(Rig.Main->HexESaveDialog->Options, save);
 }
 
-TEST_F(MainFilesTest, ALoadedNameIsUpperCasedBecomesCurrentAndEntersTheHistory) {
-  const std::string file = WriteHex("first.hex", 3);
+// The name is kept as the dialog gives it, letter for letter: a folder may hold x.hex beside
+// X.hex, and the upper-cased name opened the other file.
+TEST_F(MainFilesTest, ALoadedNameBecomesCurrentAsChosenAndEntersTheHistory) {
+  const std::string file = WriteHex("First.hex", 3);
+  ASSERT_NE(file, UpperCase(file));
   LoadByDialog(file);
-  const std::string upper = UpperCase(file);
   EXPECT_EQ(Code(), Image(FileBytes, 3));
-  EXPECT_EQ(Rig.Main->FlashHexFileName, upper);
-  EXPECT_EQ(Rig.Main->FlashHistory.At(1), upper);
-  EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: " + upper);
-  EXPECT_EQ(Item("MenuItem_HistF1")->Caption(), "&1 - " + upper);
+  EXPECT_EQ(Rig.Main->FlashHexFileName, file);
+  EXPECT_EQ(Rig.Main->FlashHistory.At(1), file);
+  EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: " + file);
+  EXPECT_EQ(Item("MenuItem_HistF1")->Caption(), "&1 - " + file);
   EXPECT_TRUE(Item("MenuItem_HistF1")->Visible());
   EXPECT_FALSE(Item("MenuItem_HistF2")->Visible());
   EXPECT_EQ(Item("MenuItem_HistF2")->Caption(), "2 -");
   EXPECT_TRUE(Rig.Main->SpeedButton_HEXreloadF->Enabled());
   EXPECT_FALSE(Rig.Main->SpeedButton_HEXreloadE->Enabled()) << "the EEPROM history is apart";
   const auto stored = Rig.StoredValues();
-  EXPECT_EQ(Stored(stored, "LastFile F1"), "REG_SZ " + upper);
+  EXPECT_EQ(Stored(stored, "LastFile F1"), "REG_SZ " + file);
   EXPECT_EQ(Stored(stored, "LastFile F2"), "REG_SZ");
   EXPECT_EQ(Stored(stored, "LastFile E1"), "") << "nothing written for the other history";
 
-  // The same file named in other letters is found in the history, not added again.
-  LoadByDialog(Dir.File("FIRST.HEX"));
-  EXPECT_EQ(History(Rig.Main->FlashHistory), (std::vector<std::string>{upper, "", "", "", "", "", "", "", "", ""}));
+  // The same name chosen again is found in the history, not added again.
+  LoadByDialog(file);
+  EXPECT_EQ(History(Rig.Main->FlashHistory), (std::vector<std::string>{file, "", "", "", "", "", "", "", "", ""}));
 }
 
 TEST_F(MainFilesTest, AFileWithErrorsStillBecomesCurrentAndEntersTheHistory) {
@@ -305,9 +307,9 @@ TEST_F(MainFilesTest, AFileWithErrorsStillBecomesCurrentAndEntersTheHistory) {
   ASSERT_EQ(Rig.Link.Boxes.Shown.size(), 1u);
   EXPECT_EQ(Rig.Link.Boxes.Shown[0].Caption, "Error");
   EXPECT_EQ(Code(), Image(FileBytes, 4)) << "the image keeps what it had";
-  EXPECT_EQ(Rig.Main->FlashHexFileName, UpperCase(bad));
-  EXPECT_EQ(Rig.Main->FlashHistory.At(1), UpperCase(bad));
-  EXPECT_EQ(Rig.Main->FlashHistory.At(2), UpperCase(Dir.File("good.hex")));
+  EXPECT_EQ(Rig.Main->FlashHexFileName, bad);
+  EXPECT_EQ(Rig.Main->FlashHistory.At(1), bad);
+  EXPECT_EQ(Rig.Main->FlashHistory.At(2), Dir.File("good.hex"));
 }
 
 // The KV320 holds 2048 bytes of CODE: a file of 4096 is loaded, and its load and every
