@@ -548,6 +548,48 @@ TEST_F(MainWindowTest, VerifyReportsSuccessOnlyWhenItRanToItsEnd) {
   EXPECT_TRUE(boxes.Shown.empty()) << boxes.Texts()[0];
 }
 
+// A Write's result counts only what that Write found, never the differences an earlier Verify
+// left in the counters: with "Verify Writes" off it found none, and a Write that never reached
+// the chip (an empty socket) found none either way.
+TEST_F(MainWindowTest, AWritesResultNeverShowsTheDifferencesOfAnEarlierVerify) {
+  Rig.Start();
+  const std::vector<std::uint8_t> image = LoadImage();
+  for (const char* box : {"CheckBox_V_DATA", "CheckBox_V_LOCK", "CheckBox_V_FUSE"})
+    Rig.Options->Box(box).SetChecked(false);
+  const struct {
+    const char* Name;
+    bool VerifyWrites, Socketed;
+    int Status;
+  } cases[] = {
+      {"Verify Writes off, the chip in the socket", false, true, 0},
+      {"Verify Writes off, the socket empty", false, false, 2},
+      {"Verify Writes on, the socket empty", true, false, 2},
+  };
+  auto& boxes = Rig.Link.Boxes;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    VerifyAfterWrite = true;
+    Rig.Programmer().Firmware.Chip = MakeSimChip("KV320");
+    std::copy(image.begin(), image.end(), Rig.Chip().Code.begin());
+    Rig.Chip().Code[100] ^= 0x01;
+    boxes.Shown.clear();
+    TMainRig::Click(Rig.Main->SpeedButton_VERIFY);
+    ASSERT_EQ(boxes.Texts(), std::vector<std::string>{VerifyDifferencesText({1, 0, 0, 0})});
+
+    VerifyAfterWrite = c.VerifyWrites;
+    if (!c.Socketed) Rig.Programmer().Firmware.Chip = nullptr;
+    boxes.Shown.clear();
+    Rig.Main->Record = {};
+    TMainRig::Click(Rig.Main->SpeedButton_WR);
+    for (const std::string& text : boxes.Texts()) EXPECT_EQ(text.find("Differences found"), std::string::npos) << text;
+    EXPECT_EQ(boxes.Shown.size(), c.Socketed ? 0u : 1u);
+    EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), c.Status);
+    if (c.Socketed) {
+      EXPECT_EQ(ChipCode(), image);
+    }
+  }
+}
+
 // With no programmer attached each operation started by hand tells the user so, in the one
 // box that says no programmer can be reached, shows no success and counts as not run.
 TEST_F(MainWindowTest, AnOperationWithoutAProgrammerSaysSoAndShowsNoSuccess) {
