@@ -192,8 +192,13 @@ bool TKsqCustomToolBar::CompactWindowKeyDown(TMessage& m) {
   return false;
 }
 
+// The mouse gone elsewhere ends the menu mode; taken again through the bar itself (a title's
+// press in the mode) it never left. Told otherwise, the mode ended under the title's press, and
+// the title then held the mouse through a bar that no longer did: the next press the bar took
+// in the mode went to it and opened its drop-down.
 void TKsqCustomToolBar::WMCaptureChanged(TMessage& m) {
   TCustomControl::Dispatch(m);
+  if (HandleAllocated() && reinterpret_cast<HWND>(m.LParam) == Handle()) return;
   if (menuKeyboardMode_ && menuModePending_) EndMenuMode();
 }
 

@@ -435,6 +435,13 @@ class DockKeyboardTest : public DragTest {
     test_support::LeftButton(true);
     test_support::LeftButton(false);
   }
+  // F10, then a user's click on a title of the menu bar; the pointer then goes back to the
+  // client, where no title is lit for being under it.
+  void F10AndClick(TControl* title) {
+    test_support::TapKey(VK_F10);
+    Click(At(title, 5, 5));
+    test_support::MovePointer(At(form.get(), 40, 150));
+  }
   // The menu bar's button of the given place: File, Edit, View.
   TKsqCustomToolBarButton* Title(int i) {
     return dynamic_cast<TKsqCustomToolBarButton*>(static_cast<TControl*>(menuBar->ControlList()->GetItem(i)));
@@ -750,12 +757,15 @@ TEST_F(DockKeyboardTest, ThePointerOnAButtonsEdgeInMenuModeMovesTheLight) {
 }
 
 // However the keyboard's menu mode is left, nothing stays lit and the next F10, Right, Down
-// opens Edit: by Escape, F10 or Alt, by a click anywhere (the client, another bar, another
-// window of the program) and by the activation going to another program. Entered by F10, or
-// back on the bar by Escape from a drop-down of the menu mode. F10 went past the bar to the
-// form's system menu; after a drop-down closed by Escape the bar no longer held the mouse,
-// so a click did not end the mode; and with the activation gone the button stayed lit, and
-// the click that brought the form back went to the bar.
+// opens Edit: by Escape, F10 or Alt, by a click anywhere (the client, another bar or its grip,
+// another window of the program) and by the activation going to another program. Entered by
+// F10, or back on the bar by Escape from a drop-down of the menu mode, one opened by keys or by
+// a click on its title. F10 went past the bar to the form's system menu; after a drop-down
+// closed by Escape the bar no longer held the mouse, so a click did not end the mode; and with
+// the activation gone the button stayed lit, and the click that brought the form back went to
+// the bar. A title's press in the mode ended the mode, so Escape left the bar, and in the next
+// mode a press anywhere the bar took (the client, a bar's grip) went to that title and opened
+// its drop-down.
 TEST_F(DockKeyboardTest, EveryWayOutOfTheMenuModeLeavesNothingLitAndF10ForTheBar) {
   RECT frame{};
   GetWindowRect(form->Handle(), &frame);
@@ -769,6 +779,9 @@ TEST_F(DockKeyboardTest, EveryWayOutOfTheMenuModeLeavesNothingLitAndF10ForTheBar
     std::function<void()> Keys;
     bool Drops;  // a drop-down opens, closed by Escape
     std::string Lit;
+    // When set, Escape twice closes the drop-down and leaves the mode, and these keys enter it
+    // again.
+    std::function<void()> Again = nullptr;
   };
   const Entry entries[] = {
       {"F10", [] { test_support::TapKey(VK_F10); }, false, "&File"},
@@ -783,6 +796,13 @@ TEST_F(DockKeyboardTest, EveryWayOutOfTheMenuModeLeavesNothingLitAndF10ForTheBar
       // accelerator: the bar's menu mode starts with the drop-down.
       {"the form's menu command for Alt+V, Escape",
        [this] { PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'v'); }, true, "&View"},
+      // The title's press takes the mouse through the bar, which held it already.
+      {"F10, a click on File, Escape", [this] { F10AndClick(Title(0)); }, true, "&File"},
+      {"F10, a click on File, Escape twice, F10, Right", [this] { F10AndClick(Title(0)); }, true, "&Edit",
+       [] {
+         test_support::TapKey(VK_F10);
+         test_support::TapKey(VK_RIGHT);
+       }},
   };
   const POINT client = At(form.get(), 40, 150);
   struct Exit {
@@ -796,6 +816,7 @@ TEST_F(DockKeyboardTest, EveryWayOutOfTheMenuModeLeavesNothingLitAndF10ForTheBar
       {"Alt", [] { test_support::TapKey(VK_MENU); }},
       {"a click on the client", [&] { Click(client); }},
       {"a click on the Standard bar", [&] { Click(At(standard, standard->Width() / 2, standard->Height() / 2)); }},
+      {"a press on the Standard bar's grip", [&] { Click(At(standard, 3, standard->Height() / 2)); }},
       {"a click on the floating bar's window",
        [&] { Click(At(floating, floating->Width() / 2, floating->Height() / 2)); }},
       // As a click on it does on a display; here the bar holding the mouse would take the click.
@@ -811,7 +832,10 @@ TEST_F(DockKeyboardTest, EveryWayOutOfTheMenuModeLeavesNothingLitAndF10ForTheBar
       std::vector<TWaitingStep> steps{{[] { return true; }, entry.Keys}};
       if (entry.Drops)
         steps.push_back({[this] { return menuBar->DropDownShowing() && !MenuWindows().empty(); },
-                         [] { test_support::TapKey(VK_ESCAPE); }});
+                         [&entry] {
+                           for (int i = entry.Again ? 2 : 1; i > 0; --i) test_support::TapKey(VK_ESCAPE);
+                         }});
+      if (entry.Again) steps.push_back({[this] { return !menuBar->MenuKeyboardMode() && Settled(); }, entry.Again});
       steps.push_back({[this] {
                          return menuBar->MenuKeyboardMode() && menuBar->HotControl() && !menuBar->DropDownShowing() &&
                                 MenuWindows().empty() && HIWORD(GetQueueStatus(QS_INPUT)) == 0;
