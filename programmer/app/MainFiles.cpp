@@ -92,12 +92,13 @@ bool TForm_MAIN::LoadEepromFile(const std::string& FileName) {
 }
 
 // Without a chip form nothing is loaded or saved: the form says how much of the image its
-// chip uses. Nor while an operation works on the images.
+// chip uses. Nor while an operation works on the images. The name is kept as chosen, as a
+// line's is: in upper case it would open X.HEX where a folder holds x.hex beside it.
 void TForm_MAIN::LoadByDialog(const THexSide& Side) {
   if (!CurrentChipForm || OperationRunning()) return;
   TOpenDialog* dialog = this->*Side.OpenDialog;
   if (!dialog->Execute()) return;
-  LoadNamed(Side, UpperCase(dialog->FileName));
+  LoadNamed(Side, dialog->FileName);
 }
 
 // The name becomes current and enters the history whatever the reader reported. The load is
