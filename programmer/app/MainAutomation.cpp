@@ -12,11 +12,13 @@
 #include "PrivateMessages.h"
 #include "ProgState.h"
 #include "Settings.h"
+#include "SystemNames.h"
 #include "Unit_CmdLine.h"
 #include "WholeFiles.h"
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -27,11 +29,7 @@ class TMainCmdLineHost final : public TCmdLineHost {
   TMainCmdLineHost(TForm_MAIN& Main, const std::string& Folder, const std::function<void()>& Begun)
       : main_(Main), folder_(Folder), begun_(Begun) {}
 
-  std::string ProgramPath() override {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return path;
-  }
+  std::string ProgramPath() override { return ProgramPathName(); }
   std::string WorkingFolder() override { return folder_; }
   // Through the file seam, so a file whose last save did not finish is put back and found.
   bool FileExists(const std::string& Name) override { return !Name.empty() && WholeFileExists(Name); }
@@ -114,6 +112,19 @@ void EndStepsOnImages(TForm_MAIN& Main) {
     if (CommandLine.*request) Main.Record.Current().End(step, {TRunFailure::FileNotLoaded});
 }
 
+// The line's Verify and Write whose files, all read, give the chip nothing are not performed
+// either: the note that says so, naming them; empty when there is none.
+std::string DropStepsGivenNothing(TForm_MAIN& Main) {
+  std::string dropped;
+  for (const auto& [request, step, name] : {std::tuple{&TCmdRec::bVERIFY, TRunStep::Verify, "Verify"},
+                                            std::tuple{&TCmdRec::bWRITE, TRunStep::Write, "Write"}}) {
+    if (!(CommandLine.*request) || !Main.LineFilesGiveChipNothing(step)) continue;
+    CommandLine.*request = false;
+    dropped += (dropped.empty() ? "" : " and ") + std::string(name);
+  }
+  return dropped.empty() ? dropped : NothingToUseText(dropped);
+}
+
 // A file gone since the parse, one with errors or one that cannot be read is neither
 // verified nor written into the chip: the image holds what it held before. The reader's box
 // has told why, and a box after it tells what the run leaves undone. A file the history gave
@@ -136,10 +147,7 @@ void LoadStep(TForm_MAIN& Main, TRunStep Step, std::string& Name, bool& Named,
     loaded = LoadOrShow(Main, Load, file, Main.TellsLoad(Step));
     Dialog->InitialDir = ExtractFilePath(file);
   }
-  if (loaded && CommandLine.bWRITE && Main.Record.Current().FilesGiveChipNothing(Main.WriteProgramsAnImage())) {
-    CommandLine.bWRITE = false;
-    undone = NothingToWriteText;
-  }
+  if (loaded) undone = DropStepsGivenNothing(Main);
   if (!undone.empty()) TellNotDone(undone);
 }
 
@@ -245,14 +253,20 @@ bool TForm_MAIN::FileLoadDecided(const HexLoadResult& Loaded) {
   // to do.
   if (LineUsesFile(step)) line.Use(step);
   if (!Loaded && LineUsesFile(step)) EndStepsOnImages(*this);
-  // A file of a memory the Write leaves, or one the history gave that the line uses not, gives
-  // the Write nothing, whatever it holds.
-  if (Loaded.Within && WriteProgramsImage(ImageOf(step)) && LineUsesFile(step)) line.FileGivesChip();
+  // One the history gave that the line uses not gives the Verify and the Write nothing, whatever
+  // it holds; a file of a memory one of them leaves gives that one nothing.
+  if (Loaded.Within && LineUsesFile(step)) line.FileGivesChip(step);
   line.End(step);
-  // A Write of files that give the chip nothing is a Write with no file to load.
-  if (Loaded && line.FilesGiveChipNothing(WriteProgramsAnImage()))
-    line.End(TRunStep::Write, {TRunFailure::FileNotLoaded});
+  // A Verify or Write of files that give the chip nothing is one with no file to load.
+  if (Loaded)
+    for (const TRunStep operation : {TRunStep::Verify, TRunStep::Write})
+      if (LineFilesGiveChipNothing(operation)) line.End(operation, {TRunFailure::FileNotLoaded});
   return TellsLoad(step);
+}
+
+bool TForm_MAIN::LineFilesGiveChipNothing(TRunStep Operation) {
+  return Record.Current().FilesGiveChipNothing(SelectsImage(Operation, TImageView::Code),
+                                               SelectsImage(Operation, TImageView::Data));
 }
 
 // A file the history gave counts only where the line's Verify or Write uses its image (a DATA

@@ -6,6 +6,7 @@
 #include "MainUnit.h"
 #include "Menus.h"
 #include "ProgState.h"
+#include "Unit_CmdLine.h"
 #include "WholeFiles.h"
 
 #include <algorithm>
@@ -14,7 +15,8 @@
 // and writer, the size the chip form gives it and its history submenu.
 struct TForm_MAIN::THexSide {
   std::string TForm_MAIN::*FileName;
-  std::string TForm_MAIN::*ImageFile;  // the file the image took whole
+  std::string TForm_MAIN::*ImageFile;    // the file the image took whole
+  std::string TForm_MAIN::*MissingFile;  // the file it was to take, not there
   bool TForm_MAIN::*ImageGivesChip;
   TFileHistory TForm_MAIN::*History;
   TOpenDialog* TForm_MAIN::*OpenDialog;
@@ -30,6 +32,7 @@ struct TForm_MAIN::THexSide {
 
 const TForm_MAIN::THexSide TForm_MAIN::FlashSide{&TForm_MAIN::FlashHexFileName,
                                                  &TForm_MAIN::flashImageFile_,
+                                                 &TForm_MAIN::flashMissingFile_,
                                                  &TForm_MAIN::flashImageGivesChip_,
                                                  &TForm_MAIN::FlashHistory,
                                                  &TForm_MAIN::HexFOpenDialog,
@@ -43,6 +46,7 @@ const TForm_MAIN::THexSide TForm_MAIN::FlashSide{&TForm_MAIN::FlashHexFileName,
                                                  TImageView::Code};
 const TForm_MAIN::THexSide TForm_MAIN::EepromSide{&TForm_MAIN::EepromHexFileName,
                                                   &TForm_MAIN::eepromImageFile_,
+                                                  &TForm_MAIN::eepromMissingFile_,
                                                   &TForm_MAIN::eepromImageGivesChip_,
                                                   &TForm_MAIN::EepromHistory,
                                                   &TForm_MAIN::HexEOpenDialog,
@@ -55,12 +59,38 @@ const TForm_MAIN::THexSide TForm_MAIN::EepromSide{&TForm_MAIN::EepromHexFileName
                                                   &TForm_MAIN::MenuItem_HistxEClick,
                                                   TImageView::Data};
 
-// A file that vanished since it became current, or a folder in its place: the reader's own
-// words for it.
-void TForm_MAIN::ReportVanishedFile(const std::string& FileName) {
-  Met(TRunFailure::FileNotLoaded);
+namespace {
+
+constexpr const char* NoWholePathText =
+    "The file history holds no whole path for this file, which would lead to another file from each "
+    "folder: load it by its whole path.";
+
+// Why no file can be loaded by that name: it has gone, a folder stands in its place, or it is no
+// whole path (a history kept from before names were made whole); null when a file is there.
+const char* FileAbsence(const std::string& FileName) {
+  if (!IsWholePath(FileName)) return NoWholePathText;
+  if (WholeFileExists(FileName)) return nullptr;
   const char* absence = HexFileAbsence(FileName);
-  ShowErrorBox(nullptr, HexErrorMessage({false, 0, absence ? absence : HexFileNotFound, {}}));
+  return absence ? absence : HexFileNotFound;
+}
+
+}  // namespace
+
+// A file to load that is not there: the name and the reader's words for it, where a step's box
+// may tell it (a file no step of an unattended line uses is nothing to it).
+void TForm_MAIN::ReportMissingFile(const std::string& FileName) {
+  Met(TRunFailure::FileNotLoaded);
+  if (FileLoadDecided({})) ShowErrorBox(nullptr, FileName + "\r\n" + FileAbsence(FileName));
+}
+
+// The image was to take the file: until it takes other bytes (a load, a Reload that finds the
+// file, clearing, randomizing, a Read), a Write or Verify of it is refused, naming the file. No
+// status bar names it: the image does not hold it.
+void TForm_MAIN::FileMissing(const THexSide& Side, const std::string& FileName) {
+  (this->*Side.FileName).clear();
+  this->*Side.MissingFile = FileName;
+  SetCaption(MakeCaption());
+  ReportMissingFile(FileName);
 }
 
 void TForm_MAIN::SpeedButton_HEXloadFClick(TObject*) { LoadByDialog(FlashSide); }
@@ -106,7 +136,12 @@ void TForm_MAIN::LoadByDialog(const THexSide& Side) {
 bool TForm_MAIN::LoadNamed(const THexSide& Side, const std::string& FileName) {
   BeginWork();
   TScopeGuard end([this] { EndWork(); });
+  if (FileAbsence(FileName)) {
+    FileMissing(Side, FileName);
+    return false;
+  }
   this->*Side.FileName = FileName;
+  (this->*Side.MissingFile).clear();
   const bool loaded = LoadImage(Side, FileName);
   RefreshView(Side.View);
   TFileHistory& history = this->*Side.History;
@@ -148,7 +183,9 @@ std::vector<std::string> TForm_MAIN::FilesNotLoaded(bool Code, bool Data) const 
   std::vector<std::string> names;
   for (const auto& [selected, side] : {std::pair{Code, &FlashSide}, std::pair{Data, &EepromSide}}) {
     const std::string& name = this->*side->FileName;
+    const std::string& missing = this->*side->MissingFile;
     if (selected && !name.empty() && name != this->*side->ImageFile) names.push_back(name);
+    if (selected && name.empty() && !missing.empty()) names.push_back(missing);
   }
   return names;
 }
@@ -175,6 +212,7 @@ void TForm_MAIN::NameImage(TImageView View, const std::string& Name) {
   const THexSide& side = SideOf(View);
   this->*side.FileName = Name;
   this->*side.ImageFile = Name;
+  (this->*side.MissingFile).clear();
   this->*side.ImageGivesChip = Name == RandomizedImageName;
   RefreshFileStatus();
 }
@@ -198,22 +236,34 @@ void TForm_MAIN::ImagesErased() {
   SetCaption(MakeCaption());
 }
 
+// The current file, or the one the image was to take and did not find. A file that has gone
+// since is told, and no status bar names it; where the image does not hold it, a Write or
+// Verify of the image stays refused.
 void TForm_MAIN::Reload(const THexSide& Side) {
   if (!CurrentChipForm || OperationRunning()) return;
   std::string& name = this->*Side.FileName;
-  if (!name.empty() && WholeFileExists(name)) {
-    const std::string folder = ExtractFilePath(name);
+  std::string& missing = this->*Side.MissingFile;
+  const std::string file = name.empty() ? missing : name;
+  if (!file.empty() && !FileAbsence(file)) {
+    const std::string folder = ExtractFilePath(file);
     SetCurrentDirectoryA(folder.c_str());
     (this->*Side.OpenDialog)->InitialDir = folder;
     BeginWork();
     TScopeGuard end([this] { EndWork(); });
-    LoadImage(Side, name);
+    missing.clear();
+    if (name.empty()) {
+      name = file;
+      SetCaption(MakeCaption());
+    }
+    LoadImage(Side, file);
     RefreshView(Side.View);
     return;
   }
-  if (!name.empty()) ReportVanishedFile(name);
+  if (file.empty()) return;
   name.clear();
+  if (file != this->*Side.ImageFile) missing = file;
   SetCaption(MakeCaption());
+  ReportMissingFile(file);
 }
 
 // Written to the path as the dialog gives it; neither the current name nor the history
@@ -244,8 +294,8 @@ void TForm_MAIN::ChooseHistoryItem(const THexSide& Side, TObject* Item) {
   if (position < 1 || position > TFileHistory::Size) return;
   TFileHistory& history = this->*Side.History;
   const std::string chosen = history.At(position);
-  if (!WholeFileExists(chosen)) {
-    ReportVanishedFile(chosen);
+  if (FileAbsence(chosen)) {
+    ReportMissingFile(chosen);
     return;
   }
   this->*Side.FileName = chosen;
@@ -268,6 +318,7 @@ void TForm_MAIN::ClearHistory(const THexSide& Side) {
   WithSettingsKey([&](TRegistry& Key) {
     history.Clear();
     name.clear();
+    (this->*Side.MissingFile).clear();
     WriteHistory(Key, history);
   });
   if (!heldName && name.empty()) SetCaption(MakeCaption());

@@ -160,7 +160,7 @@ void TForm_MAIN::RunDeviceOperation(const TDeviceOperation& Operation) {
   TKVForm& chip = *CurrentChipForm;
   if (Operation.TakeSelections) Operation.TakeSelections(*this);
   if (Operation.UsesCode) UseImages(this->*Operation.UsesCode, this->*Operation.UsesData && chip.GetDataSize() > 0);
-  if (RefuseFilesNotLoaded(Operation, chip) || RefuseNothingToProgram(Operation)) return;
+  if (RefuseFilesNotLoaded(Operation, chip) || RefuseNothingToUse(Operation)) return;
   BeginWork();
   // An operation that throws, or whose chip form is busy, leaves no outcome of its own.
   OperationOutcome = TOperationOutcome::NotStarted;
@@ -201,21 +201,24 @@ bool TForm_MAIN::RefuseFilesNotLoaded(const TDeviceOperation& Operation, TKVForm
   return true;
 }
 
-// A Write of files that give the chip nothing (a DATA file for a chip without DATA, a file all
-// beyond the chip) would only erase it: refused as a line's is, however it was started. By hand,
-// images that hold no file are programmed as they stand; a line's Write goes by the line's files,
-// those the history gave counting where the line uses them (an Alt key's Write has none). A
-// Write of the lock and fuse bits alone is no Write of files: it runs whatever files are loaded.
-bool TForm_MAIN::RefuseNothingToProgram(const TDeviceOperation& Operation) {
-  const bool writesAnImage = WriteProgramsAnImage();
-  if (!Operation.Programs || !writesAnImage) return false;
+// A Write or Verify of files that give the chip nothing (a DATA file for a chip without DATA, a
+// file all beyond the chip) would only erase it, or compare a blank image: refused as a line's
+// is, however it was started. By hand, images that hold no file are programmed and verified as
+// they stand; a line's goes by the line's files, those the history gave counting where the line
+// uses them (an Alt key's has none). One of the lock and fuse bits alone works on no file: it
+// runs whatever files are loaded.
+bool TForm_MAIN::RefuseNothingToUse(const TDeviceOperation& Operation) {
+  if (!Operation.UsesCode) return false;
+  const bool code = SelectsImage(Operation.Step, TImageView::Code);
+  const bool data = SelectsImage(Operation.Step, TImageView::Data);
+  if (!code && !data) return false;
   const TLineRecord& line = Record.Current();
   const bool nothing = performing_ == Operation.Step && line.FilesAsked()
-                           ? line.FilesGiveChipNothing(writesAnImage)
+                           ? line.FilesGiveChipNothing(code, data)
                            : CurrentFilesGiveChipNothing(this->*Operation.UsesCode, this->*Operation.UsesData);
   if (!nothing) return false;
   Met(TRunFailure::FileNotLoaded);
-  TellNotDone(NothingToWriteText);
+  TellNotDone(NothingToUseText(Operation.Name));
   return true;
 }
 
@@ -225,18 +228,14 @@ std::size_t MemoryOf(TImageView View) { return View == TImageView::Code ? 0 : 1;
 }  // namespace
 
 bool TForm_MAIN::LineUsesImage(TImageView View) {
-  const bool selected = (CommandLine.bVERIFY && Form_Settings->Checked(VerifySelections[MemoryOf(View)].Box)) ||
-                        (CommandLine.bWRITE && WriteProgramsImage(View));
-  return selected && (View == TImageView::Code || (CurrentChipForm && CurrentChipForm->GetDataSize() > 0));
+  return (CommandLine.bVERIFY && SelectsImage(TRunStep::Verify, View)) ||
+         (CommandLine.bWRITE && SelectsImage(TRunStep::Write, View));
 }
 
-bool TForm_MAIN::WriteProgramsImage(TImageView View) {
-  return Form_Settings->Checked(ProgramSelections[MemoryOf(View)].Box);
-}
-
-bool TForm_MAIN::WriteProgramsAnImage() {
-  return WriteProgramsImage(TImageView::Code) ||
-         (WriteProgramsImage(TImageView::Data) && CurrentChipForm && CurrentChipForm->GetDataSize() > 0);
+bool TForm_MAIN::SelectsImage(TRunStep Operation, TImageView View) {
+  const auto& boxes = Operation == TRunStep::Write ? ProgramSelections : VerifySelections;
+  return Form_Settings->Checked(boxes[MemoryOf(View)].Box) &&
+         (View == TImageView::Code || (CurrentChipForm && CurrentChipForm->GetDataSize() > 0));
 }
 
 // The time of a run that asked for it, for an operation that ran to its end; any other says

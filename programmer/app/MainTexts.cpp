@@ -67,6 +67,10 @@ std::string FileNotLoadedText(const char* Operation, const std::vector<std::stri
   return text;
 }
 
+std::string NothingToUseText(const std::string& Operations) {
+  return Operations + " not performed: the HEX files hold no data for this chip.";
+}
+
 std::string DataKeptText(const std::string& File) {
   return "\"Preserve DATA (EEPROM)\" kept the chip's DATA:\r\n" + File +
          "\r\nwas not programmed, and the DATA image now holds the chip's DATA.";

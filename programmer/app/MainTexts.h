@@ -35,8 +35,10 @@ std::string OperationEndText(const char* Operation, TOperationOutcome Outcome);
 // A Write or Verify refused because an image it uses does not hold its current file: the
 // Operation's name, then each such file on a line of its own.
 std::string FileNotLoadedText(const char* Operation, const std::vector<std::string>& Files);
-// A Write whose files, all read, hold no data the chip takes: it would only erase it.
-inline constexpr const char* NothingToWriteText = "Write not performed: the HEX files hold no data for this chip.";
+// A Write (Verify, or both: "Verify and Write") whose files, all read, hold no data the chip
+// takes: it would only erase the chip, or compare a blank image.
+std::string NothingToUseText(const std::string& Operations);
+inline const std::string NothingToWriteText = NothingToUseText("Write");
 // Preserve DATA put the chip's DATA in the image in place of the DATA file it held.
 std::string DataKeptText(const std::string& File);
 

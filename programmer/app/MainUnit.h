@@ -146,7 +146,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void Met(TRunFailure Failure);
   // A file step's load is decided (before the reader's box tells it): the step ends, and a file
   // not loaded ends the Verify and the Write on its image, as do the line's files all giving
-  // the chip nothing the Write. Whether the reader's box tells it.
+  // the chip nothing the Verify and the Write. Whether the reader's box tells it.
   bool FileLoadDecided(const HexLoadResult& Loaded);
   // A file step's file is the line's: named by it, or taken from the history by the automatic
   // reload for an image the line's Verify or Write works on.
@@ -157,11 +157,11 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // The line's Verify or Write works on that image: its memory is selected in the options
   // dialog, and the chip has it.
   bool LineUsesImage(TImageView View);
-  // A Write programs that image's memory: it is selected in the options dialog (a DATA file for
-  // a chip without DATA is then one that gives the chip nothing).
-  bool WriteProgramsImage(TImageView View);
-  // A Write programs an image the chip has, not its lock and fuse bits alone.
-  bool WriteProgramsAnImage();
+  // The Write (Verify) programs (compares) that image: its memory is selected in the options
+  // dialog, and the chip has it.
+  bool SelectsImage(TRunStep Operation, TImageView View);
+  // The line's files give the chip nothing for its Write (Verify) to work on.
+  bool LineFilesGiveChipNothing(TRunStep Operation);
   // The close was agreed to: no step or handed-over line runs any more.
   bool ClosePending() const { return closePending_; }
 
@@ -330,7 +330,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   struct TImageCopy;
   void RunDeviceOperation(const TDeviceOperation& Operation);
   bool RefuseFilesNotLoaded(const TDeviceOperation& Operation, TKVForm& Chip);
-  bool RefuseNothingToProgram(const TDeviceOperation& Operation);
+  bool RefuseNothingToUse(const TDeviceOperation& Operation);
   void UseImages(bool Code, bool Data);
   void ShowTimeOrEnd(const TDeviceOperation& Operation, double Elapsed);
   std::string WorkEnded(const TDeviceOperation& Operation, const TImageCopy& Before);
@@ -360,9 +360,11 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   bool LoadImage(const THexSide& Side, const std::string& FileName);
   void Reload(const THexSide& Side);
   void SaveByDialog(const THexSide& Side);
-  void ReportVanishedFile(const std::string& FileName);
+  void ReportMissingFile(const std::string& FileName);
+  void FileMissing(const THexSide& Side, const std::string& FileName);
   static const THexSide& SideOf(TImageView View);
-  // The current file of each selected image that the image does not hold whole.
+  // The current file of each selected image that the image does not hold whole, or the file it
+  // was to take and did not find.
   std::vector<std::string> FilesNotLoaded(bool Code, bool Data) const;
   // There are current files, and neither they nor the images give the chip a byte.
   bool CurrentFilesGiveChipNothing(bool Code, bool Data) const;
@@ -379,6 +381,11 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // buffer menu gave it): the current file is loaded while its name is this one.
   std::string flashImageFile_;
   std::string eepromImageFile_;
+  // The file each image was to take and did not find (gone, a folder in its place, or no whole
+  // path): no status bar names it, and a Write or Verify of the image is refused, naming it,
+  // until the image takes other bytes.
+  std::string flashMissingFile_;
+  std::string eepromMissingFile_;
   // The image holds data the chip takes, if it has the memory: its file had some below the
   // chip's size, or it was randomized, or the user typed a byte into it since.
   bool flashImageGivesChip_ = false;

@@ -12,6 +12,7 @@
 #include "Unit_ShareMem.h"
 #include "Unit_SysLog.h"
 #include "PrivateMessages.h"
+#include "SystemNames.h"
 #include "WholeFiles.h"
 
 #include <memory>
@@ -72,20 +73,6 @@ constexpr const char* NotTakenText =
 
 // To every top-level window; the running instance knows its own by the handle.
 void Broadcast() { PostMessageA(HWND_BROADCAST, AppMessageId, reinterpret_cast<WPARAM>(Application->Handle()), 0); }
-
-// Where the start was typed: its relative paths are taken from there, also by the running
-// instance a line is handed to. Empty where the system gives none that fits, or one with letters
-// the program's code page lacks (they would come as "?"): the paths are then kept as typed.
-std::string CurrentFolder() {
-  wchar_t folder[MAX_PATH] = {};
-  const DWORD length = GetCurrentDirectoryW(MAX_PATH, folder);
-  if (length == 0 || length >= MAX_PATH) return {};
-  char text[4 * MAX_PATH] = {};
-  BOOL lost = FALSE;
-  const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, folder, static_cast<int>(length), text,
-                                        sizeof text, nullptr, &lost);
-  return bytes > 0 && !lost ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
-}
 
 TProgramRun NotHandedOver(const char* Text) {
   ShowMessageBox(nullptr, Text, "Attention!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
@@ -158,7 +145,9 @@ TProgramRun ProgramMain(const TUsbLinkServices& Link, const TProgramCalls& Calls
   AppMessageId = RegisterWindowMessageA(AppMessageName);
   if (!AppMessageId) return {TProgramEnd::Ended};
   SavedCommandLine = GetCommandLineA();
-  SavedWorkingFolder = CurrentFolder();
+  // Where the start was typed: its relative paths are taken from there, also by the running
+  // instance a line is handed to (none where the code page cannot spell it: they are refused).
+  SavedWorkingFolder = CurrentFolderName();
   for (;;) {
     const std::unique_ptr<TShMem> area = MakeHandOverArea();
     if (area->CreateMapping()) {

@@ -26,9 +26,9 @@ bool TLineRecord::FilesAsked() const {
   return At(TRunStep::FlashFile).State != TState::NotAsked || At(TRunStep::EepromFile).State != TState::NotAsked;
 }
 
-bool TLineRecord::FilesGiveChipNothing(bool WritesAnImage) const {
-  return WritesAnImage && !fileGivesChip_ && FilesAsked() && !Pending(TRunStep::FlashFile) &&
-         !Pending(TRunStep::EepromFile);
+bool TLineRecord::FilesGiveChipNothing(bool Code, bool Data) const {
+  if (!(Code || Data) || !FilesAsked() || Pending(TRunStep::FlashFile) || Pending(TRunStep::EepromFile)) return false;
+  return !(Code && At(TRunStep::FlashFile).GivesChip) && !(Data && At(TRunStep::EepromFile).GivesChip);
 }
 
 TRunFailures TLineRecord::Failures() const {

@@ -34,12 +34,13 @@ class TLineRecord {
   void Use(TRunStep FileStep);
   // The line names a file or the history gave it one.
   bool FilesAsked() const;
-  // A file step's file, of a memory the Write programs, holds data the chip takes.
-  void FileGivesChip() { fileGivesChip_ = true; }
-  // The line's files are all loaded or refused, the Write programs an image the chip has
-  // (WritesAnImage), and none of a memory it programs holds data the chip takes: a Write of
-  // them would only erase the chip. A Write of the lock and fuse bits alone is no Write of files.
-  bool FilesGiveChipNothing(bool WritesAnImage) const;
+  // A file step's file, one the line uses, holds data the chip takes.
+  void FileGivesChip(TRunStep FileStep) { At(FileStep).GivesChip = true; }
+  // The line's files are all loaded or refused, the operation works on an image the chip has
+  // (Code, Data: its selection, each where the chip has the memory), and none of a memory it
+  // works on holds data the chip takes: a Write of them would only erase the chip, a Verify
+  // compare a blank image. One of the lock and fuse bits alone works on no file.
+  bool FilesGiveChipNothing(bool Code, bool Data) const;
   // What its steps met, a step still pending counting as never run (beside what it met so
   // far, when the run ends while it is performed).
   TRunFailures Failures() const;
@@ -52,6 +53,7 @@ class TLineRecord {
     TState State = TState::NotAsked;
     TRunFailures Met{};
     bool Used = false;
+    bool GivesChip = false;
     bool operator==(const TStep&) const = default;
   };
   static bool IsFile(TRunStep Step) { return Step == TRunStep::FlashFile || Step == TRunStep::EepromFile; }
@@ -61,7 +63,6 @@ class TLineRecord {
   std::array<TStep, RunStepCount> steps_{};
   TRunFailures told_{};
   bool remembered_ = false;
-  bool fileGivesChip_ = false;
 };
 
 class TRunRecord {

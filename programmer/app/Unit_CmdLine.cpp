@@ -41,10 +41,8 @@ std::string WithBackslash(std::string Folder) {
   return Folder;
 }
 
-std::string ProgramFolder(const std::string& ProgramPath) {
-  const std::string folder = ExtractFilePath(ProgramPath);
-  return folder.empty() ? "\\" : WithBackslash(folder);
-}
+// Empty where the program's path is not known.
+std::string ProgramFolder(const std::string& ProgramPath) { return WithBackslash(ExtractFilePath(ProgramPath)); }
 
 // A tab is a blank, as the system's own splitting of a command line takes it.
 constexpr std::string_view Blanks = " \t";
@@ -156,24 +154,65 @@ bool NamesEepromFile(const std::string& Switch) { return Switch == "FD" || Three
 // The longest path the program's file calls take, its NUL aside.
 constexpr std::size_t LongestPath = 259;
 
-// A path from neither a drive nor a root, or from a drive without its root ("Z:hex\a.hex") where
-// the folder is on that drive, joined to the folder the line was typed in. Kept as typed where
-// the folder is not known or the joined path would be too long to open, as the system then
-// takes it from the current folder.
-std::string FromWorkingFolder(const std::string& Folder, const std::string& Name) {
-  const bool drive = Name.size() >= 2 && Name[1] == ':';
-  const bool rooted = Name.starts_with('\\') || (drive && Name.size() > 2 && Name[2] == '\\');
-  if (Folder.empty() || rooted || Name.find(':', drive ? 2 : 0) != std::string::npos) return Name;
-  if (drive && std::toupper(static_cast<unsigned char>(Name[0])) != std::toupper(static_cast<unsigned char>(Folder[0])))
-    return Name;
-  const std::string joined = Folder + Name.substr(drive ? 2 : 0);
-  return joined.size() <= LongestPath ? joined : Name;
+constexpr const char* FolderUnknownText =
+    "The folder the command line was typed in cannot be told to the program (its name holds letters the "
+    "program's code page lacks, or it is too long): give the file's whole path.";
+constexpr const char* ProgramFolderUnknownText =
+    "The program's own folder cannot be told (its name holds letters the program's code page lacks): give "
+    "the file's whole path.";
+constexpr const char* OtherDriveText =
+    "The name starts from a drive the command line was not typed on, whose folder the program cannot tell: "
+    "give the file's whole path.";
+
+bool HasDrive(const std::string& Name) { return Name.size() >= 2 && Name[1] == ':'; }
+bool SameDrive(const std::string& A, const std::string& B) {
+  return std::toupper(static_cast<unsigned char>(A[0])) == std::toupper(static_cast<unsigned char>(B[0]));
+}
+
+// "C:" of "C:\x\", "\\server\share" of "\\server\share\x\": where a path from the root starts.
+std::string RootOf(const std::string& Folder) {
+  if (!Folder.starts_with("\\\\")) return Folder.substr(0, 2);
+  const std::size_t server = Folder.find('\\', 2);
+  return Folder.substr(0, server == std::string::npos ? std::string::npos : Folder.find('\\', server + 1));
+}
+
+// A path, or why it cannot be taken.
+struct TPath {
+  std::string Name;
+  std::string Refused{};
+};
+
+TPath NoLongerThanAPath(std::string Joined, const std::string& Typed) {
+  if (Joined.size() <= LongestPath) return {std::move(Joined)};
+  return {Typed, Joined + "\r\nis " + std::to_string(Joined.size()) + " characters long: a file's path may have " +
+                     std::to_string(LongestPath) + "."};
+}
+
+// A path that is not whole is taken from the folder the line was typed in: one from neither a
+// drive nor a root joined to it, one from the root ("\a.hex") to its drive or share, one from a
+// drive without its root ("Z:hex\a.hex") to it where it is on that drive. Refused where that
+// folder is not known, on another drive (whose current folder the program cannot know), or
+// where the joined path is too long to open: taken as typed, the system would read it from
+// whichever folder the program stands in, and the history would keep a name that leads to
+// another file from every other folder.
+TPath FromWorkingFolder(const std::string& Folder, const std::string& Name) {
+  if (IsWholePath(Name)) return {Name};
+  if (Folder.empty()) return {Name, FolderUnknownText};
+  const bool drive = HasDrive(Name);
+  if (drive && (!HasDrive(Folder) || !SameDrive(Name, Folder))) return {Name, OtherDriveText};
+  return NoLongerThanAPath(Name.starts_with('\\') ? RootOf(Folder) + Name : Folder + Name.substr(drive ? 2 : 0), Name);
+}
+
+// A name with neither a folder nor a drive lies in the program's folder.
+TPath FromProgramFolder(const std::string& Folder, const std::string& Name) {
+  if (Folder.empty()) return {Name, ProgramFolderUnknownText};
+  return NoLongerThanAPath(Folder + Name, Name);
 }
 
 // Only a name in quotes is taken. A file switch without one ("-FNAME", or "-F" and the name
 // after a blank) still names a file the user meant: it is told, and it keeps the histories
-// out of the run as any file switch does. A "/" is read as a backslash: one name, one file,
-// whichever the user typed.
+// out of the run as any file switch does; so is a name that cannot be made whole. A "/" is read
+// as a backslash: one name, one file, whichever the user typed.
 void TakeFile(TParse& Parse, const std::string& Token) {
   Parse.FileNamed = true;
   const std::size_t quote = Token.find('"');
@@ -182,16 +221,21 @@ void TakeFile(TParse& Parse, const std::string& Token) {
     Parse.FileRefused = true;
     return;
   }
-  std::string name = Unquote(Token.substr(1));
-  std::replace(name.begin(), name.end(), '/', '\\');
-  if (name.find_first_of("\\:") == std::string::npos) name = Parse.Folder + name;
-  else name = FromWorkingFolder(Parse.WorkingFolder, name);
+  std::string typed = Unquote(Token.substr(1));
+  std::replace(typed.begin(), typed.end(), '/', '\\');
+  const TPath path = typed.find_first_of("\\:") == std::string::npos ? FromProgramFolder(Parse.Folder, typed)
+                                                                     : FromWorkingFolder(Parse.WorkingFolder, typed);
+  if (!path.Refused.empty()) {
+    Parse.Told.push_back(path.Name + "\r\n" + path.Refused);
+    Parse.FileRefused = true;
+    return;
+  }
   TCmdRec& record = Parse.Record;
   if (NamesFlashFile(Token.substr(0, quote))) {
-    record.sHEX = name;
+    record.sHEX = path.Name;
     record.bHEXcode = true;
   } else {
-    record.sHEXdata = name;
+    record.sHEXdata = path.Name;
     record.bHEXdata = true;
   }
 }
@@ -384,17 +428,18 @@ void SettleClock(TParse& Parse) {
   clock.clear();
 }
 
-// Without a file switch, the newest history files become current, and those that exist are
-// loaded. A file switch, whether its file is there or its name could be taken, keeps the
-// histories out of the run.
+// Without a file switch, the newest history files are the line's files, and those there become
+// current. One that has gone since is still the file the user meant: its step tells it, and
+// the Verify and the Write that use its image are not performed (a Write would program a blank
+// image in its place). A file switch, whether its file is there or its name could be taken,
+// keeps the histories out of the run.
 void ReloadNewestFiles(TParse& Parse) {
   TCmdRec& record = Parse.Record;
   if (!Parse.Host.AutoHexReload() || Parse.FileNamed) return;
   const auto reload = [&](bool Flash, std::string& Name, bool& Flag) {
     const std::string newest = Parse.Host.NewestHistoryFile(Flash);
-    const bool exists = !newest.empty() && Parse.Host.FileExists(newest);
-    Parse.Host.SetCurrentFile(Flash, exists ? newest : std::string());
-    if (!exists) return;
+    Parse.Host.SetCurrentFile(Flash, Parse.Host.FileExists(newest) ? newest : std::string());
+    if (newest.empty()) return;
     Name = newest;
     Flag = true;
     record.bReloaded = true;
@@ -403,9 +448,11 @@ void ReloadNewestFiles(TParse& Parse) {
   reload(false, record.sHEXdata, record.bHEXdata);
 }
 
-// A named file that does not exist is dropped, and told.
+// A named file that does not exist is dropped, and told. The histories' files are told by their
+// steps, once the chip says whether the line uses them.
 void DropMissingFiles(TParse& Parse) {
   TCmdRec& record = Parse.Record;
+  if (record.bReloaded) return;
   for (auto [name, named] :
        {std::pair{&record.sHEX, &record.bHEXcode}, std::pair{&record.sHEXdata, &record.bHEXdata}}) {
     if (name->empty() || Parse.Host.FileExists(*name)) continue;
@@ -444,6 +491,10 @@ std::string DropStepsOnImages(TCmdRec& Record) {
   Record.NotDone.Add(TRunFailure::FileNotLoaded);
   const std::string steps = DropSteps(Record, StepsOnImages);
   return steps.empty() ? steps : steps + FileNotLoadedText;
+}
+
+bool IsWholePath(const std::string& Name) {
+  return Name.starts_with("\\\\") || (HasDrive(Name) && Name.size() > 2 && Name[2] == '\\');
 }
 
 void TellNotDone(const std::string& Text) { ShowMessageBox(nullptr, Text, "Attention!", AttentionBoxFlags); }

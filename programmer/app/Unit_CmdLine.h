@@ -61,10 +61,12 @@ class TCmdLineHost {
  public:
   virtual ~TCmdLineHost() = default;
   // The program's own executable path: a file name without a folder is taken from its folder.
+  // Empty where it cannot be spelt in the program's code page: such a name is refused.
   virtual std::string ProgramPath() = 0;
-  // The folder the line was typed in: a path that starts from neither a drive nor a root is
-  // taken from it, so a name means one file however the program's own folder changes later.
-  // Empty: the name is kept as typed.
+  // The folder the line was typed in: a path that is not whole is taken from it, so a name
+  // means one file from wherever the line is run and whatever folder the history is read in.
+  // Empty where it is not known (its name cannot be spelt in the program's code page, or it
+  // could not come with the line): such a path is refused.
   virtual std::string WorkingFolder() = 0;
   virtual bool FileExists(const std::string& Name) = 0;
   virtual bool FolderExists(const std::string& Name) = 0;
@@ -101,6 +103,10 @@ TLineRecord StepsAsked(const TCmdRec& Record);
 // on an image the file never reached) and counts in its NotDone. The note that says so,
 // naming those that were asked for; empty when neither was.
 std::string DropStepsOnImages(TCmdRec& Record);
+
+// A path that leads to one file from any folder: from a drive's root (C:\a.hex) or a share
+// (\\server\share\a.hex).
+bool IsWholePath(const std::string& Name);
 
 // Whether the line holds anything after the program path (a switch, or a word that is told as
 // none): a line without only brings the program to the front.

@@ -136,7 +136,7 @@ constexpr std::size_t TokenAt = HandOverTextBytes;
 constexpr std::size_t LastTokenAt = TokenAt + sizeof(std::uint64_t);
 constexpr std::size_t ClosingAt = LastTokenAt + sizeof(std::uint64_t);
 // The folder the line was typed in, with its NUL; one too long for the rest of the area is
-// left out, and the line's relative paths are then the running instance's.
+// left out, and the line's relative paths are then refused.
 constexpr std::size_t FolderAt = ClosingAt + sizeof(std::uint64_t);
 constexpr std::size_t FolderBytes = HandOverAreaSize - FolderAt;
 

@@ -772,7 +772,8 @@ TEST_F(AutomationTest, AHandOverDuringASystemDialogOrBoxRunsOnceItHasClosed) {
   TOpenDialog::ExecuteHandler = nullptr;  // the system's dialogs and boxes, with their own loops
   TMessageBoxes* const captured = SetMessageBoxes(nullptr);
   const TScopeGuard capturedAgain([captured] { SetMessageBoxes(captured); });
-  const std::string line = "\"C:\\Q.EXE\" -PKV330";
+  // The line names its file: the history's newest, gone, would be told in a box of its own.
+  const std::string line = "\"C:\\Q.EXE\" -PKV330 -F\"" + HexFile("named.hex", 5) + "\"";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     Rig.ChooseChip(0);
@@ -951,6 +952,10 @@ TEST_F(AutomationTest, AChipNotInTheListLetsNoOperationRunOnTheChipShown) {
 // refuses. One that no Verify or Write of the line uses is nothing to the line: on a line that
 // quits, which runs unattended, its load shows no box, and its refusal takes no step away. A
 // line without a quit has a user to tell; a file a step uses is told, and its line needs one.
+// A history file that is not there: gone since, or a folder in its place.
+const char* const GoneFile = "(gone)";
+const char* const FolderFile = "(folder)";
+
 struct TRememberedRun {
   const char* Name;
   const char* Flash;   // the newest FLASH history file's records ("": the history is empty)
@@ -973,7 +978,8 @@ TEST_P(RememberedFileTest, HoldsUpNoLineThatUsesItNot) {
        {std::tuple{"LastFile F1", "newest.hex", c.Flash}, std::tuple{"LastFile E1", "newest.ihex", c.Eeprom}}) {
     if (!*records) continue;
     const std::string file = UpperCase(Dir.File(name));
-    hextest::WriteFile(file, records);
+    if (records == FolderFile) std::filesystem::create_directory(file);
+    else if (records != GoneFile) hextest::WriteFile(file, records);
     Rig.StoreString(value, file);
   }
   if (!c.CodeProgrammed)
@@ -1060,7 +1066,60 @@ INSTANTIATE_TEST_SUITE_P(
                        "-W -Q",
                        {LiesBeyondCode, NothingToWriteText},
                        32 + 1,
-                       true}),
+                       true},
+        // A Verify of it would compare a blank image: refused as the Write is.
+        TRememberedRun{"AVerifyOfAFileAllBeyondTellsItAndIsRefused",
+                       AllBeyond,
+                       FourBytes,
+                       "-V -Q",
+                       {LiesBeyondCode, NothingToUseText("Verify")},
+                       32 + 1,
+                       true},
+        TRememberedRun{"AVerifyAndWriteOfAFileAllBeyondAreRefusedInOneBox",
+                       AllBeyond,
+                       FourBytes,
+                       "-V -W -Q",
+                       {LiesBeyondCode, NothingToUseText("Verify and Write")},
+                       32 + 1,
+                       true},
+        // A file gone since it was loaded, or a folder in its place, is a file to load that is
+        // missing: the Verify or Write that uses it is not performed, told with its name; a
+        // step that does not use it is not held up, and a line that quits shows no box of it.
+        TRememberedRun{"AWriteOfACodeFileGone",
+                       GoneFile,
+                       FourBytes,
+                       "-W -Q",
+                       {"NEWEST.HEX\r\nFile not found !", "Write not performed: a HEX file was not loaded."},
+                       1,
+                       true},
+        TRememberedRun{"AVerifyOfACodeFileGone",
+                       GoneFile,
+                       "",
+                       "-V -Q",
+                       {"NEWEST.HEX\r\nFile not found !", "Verify not performed: a HEX file was not loaded."},
+                       1,
+                       true},
+        TRememberedRun{"AWriteOfACodeFileWhoseNameIsAFolder",
+                       FolderFile,
+                       "",
+                       "-W -Q",
+                       {"NEWEST.HEX\r\nThis is a folder, not a file !", "Write not performed"},
+                       1,
+                       true},
+        TRememberedRun{"AReadBesideACodeFileGone", GoneFile, "", "-R -Q", {}, 0, true},
+        TRememberedRun{"AnEraseBesideACodeFileGone", GoneFile, "", "-E -Q", {}, 0, true, TRememberedRun::Erased},
+        TRememberedRun{"AChipAloneBesideACodeFileGone", GoneFile, "", "-PKV320 -Q", {}, 0, false},
+        TRememberedRun{"AReadWithAUserToTellOfACodeFileGone", GoneFile, "", "-R", {"File not found !"}, 0, false},
+        TRememberedRun{"AWriteBesideADataFileGoneItUsesNot",
+                       Fits.c_str(),
+                       GoneFile,
+                       "-W -Q",
+                       {},
+                       0,
+                       true,
+                       TRememberedRun::Written},
+        TRememberedRun{
+            "AWriteWhoseOnlyFileIsADataFileGoneItUsesNot", "", GoneFile, "-W -Q", {NothingToWriteText}, 1, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Closing the window (the title bar's X, Alt+F4 and a posted WM_CLOSE all come as WM_CLOSE)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -18,9 +19,9 @@ const std::vector<std::string> Chips = {"KV320", "KV330", "KV340", "KV350", "KV3
 
 class TFakeHost final : public TCmdLineHost {
  public:
-  std::set<std::string> Files = {"C:\\PROG\\file.hex",   "C:\\PROG\\A.HEX", "D:\\DATA\\E.IHEX",
-                                 "C:\\MY FILE-1\\2.HEX", "C:\\PROG\\B.HEX", "C:\\PROG\\x.hex",
-                                 "C:\\PROG\\X.HEX",      "HEXES\\A.HEX",    "\\DATA\\E.IHEX"};
+  std::set<std::string> Files = {"C:\\PROG\\file.hex",   "C:\\PROG\\A.HEX",        "D:\\DATA\\E.IHEX",
+                                 "C:\\MY FILE-1\\2.HEX", "C:\\PROG\\B.HEX",        "C:\\PROG\\x.hex",
+                                 "C:\\PROG\\X.HEX",      "C:\\WORK\\HEXES\\A.HEX", "C:\\DATA\\E.IHEX"};
   std::set<std::string> Folders = {"C:\\PROG\\HEXES", "C:\\PROG"};
   int Selected = 0;
   bool Reload = false;
@@ -31,8 +32,9 @@ class TFakeHost final : public TCmdLineHost {
   std::optional<TCmdRec> Read;
   std::size_t BoxesWhenRead = 0;
 
-  std::string Working;  // where the line was typed, none by default
-  std::string ProgramPath() override { return "C:\\PROG\\QUILLON.EXE"; }
+  std::string Working = "C:\\WORK";  // where the line was typed
+  std::string Program = "C:\\PROG\\QUILLON.EXE";
+  std::string ProgramPath() override { return Program; }
   std::string WorkingFolder() override { return Working; }
   bool FileExists(const std::string& Name) override { return Files.contains(Name); }
   bool FolderExists(const std::string& Name) override { return Folders.contains(Name); }
@@ -181,9 +183,9 @@ const TLineCase LineCases[] = {
      "Q.EXE -F\"HEXES/A.HEX\" -FD\"/DATA/E.IHEX\"",
      {.bActive = true,
       .sMCU = "KV320",
-      .sHEX = "HEXES\\A.HEX",
+      .sHEX = "C:\\WORK\\HEXES\\A.HEX",
       .bHEXcode = true,
-      .sHEXdata = "\\DATA\\E.IHEX",
+      .sHEXdata = "C:\\DATA\\E.IHEX",
       .bHEXdata = true}},
     {"a file that does not exist is dropped, and the Write with it; one box tells both",
      "Q.EXE -F\"C:\\GONE.HEX\" -W -R",
@@ -457,42 +459,89 @@ TEST_P(ParseCommandLineTest, GivesTheRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, ParseCommandLineTest, testing::ValuesIn(LineCases));
 
-// A path from neither a drive nor a root is taken from the folder the line was typed in, so it
-// names one file however the program's own folder changes later; a bare name is the program
-// folder's, and a path from a drive or a root is kept. Without a folder the path is kept as typed.
-TEST(ParseCommandLine, ARelativePathIsTakenFromTheFolderTheLineWasTypedIn) {
+// A path that is not whole is taken from the folder the line was typed in, so it names one file
+// from any folder later (a handed-over line, the history read elsewhere); a bare name is the
+// program folder's, and a whole path is kept. Where that folder cannot be told (none came with
+// the line), the path leads from another drive, or the joined path is too long to open, the
+// name is refused and told: taken as typed, the system would read it from whatever folder the
+// program stands in.
+TEST(ParseCommandLine, APathThatIsNotWholeIsTakenFromTheFolderTheLineWasTypedIn) {
   // A folder whose joined path is the longest the program opens, and one a letter longer.
   const std::string longest = "C:\\" + std::string(259 - 3 - 10, 'W');
+  const std::string unknown =
+      "The folder the command line was typed in cannot be told to the program (its name holds letters the "
+      "program's code page lacks, or it is too long): give the file's whole path.";
+  const std::string otherDrive =
+      "The name starts from a drive the command line was not typed on, whose folder the program cannot tell: give "
+      "the file's whole path.";
+  const std::string noProgram =
+      "The program's own folder cannot be told (its name holds letters the program's code page lacks): give the "
+      "file's whole path.";
   const struct {
-    std::string Working, Typed, Taken;
+    std::string Working, Typed, Taken, Refused{};
+    std::string Program = "C:\\PROG\\QUILLON.EXE";
   } cases[] = {
       // clang-format off
-      {"C:\\WORK",       "HEX\\A.HEX",      "C:\\WORK\\HEX\\A.HEX"},
-      {"C:\\WORK\\",     "hex/a.hex",       "C:\\WORK\\hex\\a.hex"},
-      {"C:\\WORK",       ".\\A.HEX",        "C:\\WORK\\.\\A.HEX"},
-      {"C:\\WORK",       "..\\A.HEX",       "C:\\WORK\\..\\A.HEX"},
-      {"C:\\WORK",       "A.HEX",           "C:\\PROG\\A.HEX"},
-      {"C:\\WORK",       "D:\\DATA\\E.IHEX", "D:\\DATA\\E.IHEX"},
-      {"C:\\WORK",       "\\DATA\\E.IHEX",  "\\DATA\\E.IHEX"},
-      {"",               "HEXES\\A.HEX",    "HEXES\\A.HEX"},
-      {"C:\\WORK",       "C:HEX\\A.HEX",    "C:\\WORK\\HEX\\A.HEX"},
-      {"C:\\WORK",       "c:A.HEX",         "C:\\WORK\\A.HEX"},
-      {"C:\\WORK",       "D:A.HEX",         "D:A.HEX"},
-      {"\\\\SRV\\SHARE", "HEX\\A.HEX",      "\\\\SRV\\SHARE\\HEX\\A.HEX"},
-      {longest,          "HEX\\A.HEX",      longest + "\\HEX\\A.HEX"},
-      {longest + "W",    "HEX\\A.HEX",      "HEX\\A.HEX"},
+      {"C:\\WORK",       "HEX\\A.HEX",       "C:\\WORK\\HEX\\A.HEX"},
+      {"C:\\WORK\\",     "hex/a.hex",        "C:\\WORK\\hex\\a.hex"},
+      {"C:\\WORK",       ".\\A.HEX",         "C:\\WORK\\.\\A.HEX"},
+      {"C:\\WORK",       "..\\A.HEX",        "C:\\WORK\\..\\A.HEX"},
+      {"C:\\WORK",       "A.HEX",            "C:\\PROG\\A.HEX"},
+      {"",               "A.HEX",            "C:\\PROG\\A.HEX"},
+      {"C:\\WORK",       "D:\\DATA\\E.IHEX",  "D:\\DATA\\E.IHEX"},
+      {"",               "D:\\DATA\\E.IHEX",  "D:\\DATA\\E.IHEX"},
+      {"",               "\\\\SRV\\S\\A.HEX",  "\\\\SRV\\S\\A.HEX"},
+      {"C:\\WORK",       "\\DATA\\E.IHEX",   "C:\\DATA\\E.IHEX"},
+      {"\\\\SRV\\SHARE\\X", "\\A.HEX",       "\\\\SRV\\SHARE\\A.HEX"},
+      {"\\\\SRV\\SHARE",  "\\A.HEX",         "\\\\SRV\\SHARE\\A.HEX"},
+      {"C:\\WORK",       "C:HEX\\A.HEX",     "C:\\WORK\\HEX\\A.HEX"},
+      {"C:\\WORK",       "c:A.HEX",          "C:\\WORK\\A.HEX"},
+      {"\\\\SRV\\SHARE",  "HEX\\A.HEX",       "\\\\SRV\\SHARE\\HEX\\A.HEX"},
+      {longest,          "HEX\\A.HEX",       longest + "\\HEX\\A.HEX"},
+      {"",               "HEXES\\A.HEX",     "", unknown},
+      {"",               "\\DATA\\E.IHEX",   "", unknown},
+      {"",               "C:A.HEX",          "", unknown},
+      {"C:\\WORK",       "D:A.HEX",          "", otherDrive},
+      {"\\\\SRV\\SHARE",  "D:A.HEX",          "", otherDrive},
+      {longest + "W",    "HEX\\A.HEX",       "", longest + "W\\HEX\\A.HEX\r\nis 260 characters long: a file's path may have 259."},
+      {"C:\\WORK",       "A.HEX",            "", noProgram, ""},
       // clang-format on
   };
-  test_support::TCapturedBoxes boxes;  // a file not found there is told
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Working + " " + c.Typed);
+    test_support::TCapturedBoxes boxes;
     TFakeHost host;
     host.Working = c.Working;
-    host.Files.insert(c.Taken);
+    host.Program = c.Program;
+    if (!c.Taken.empty()) host.Files.insert(c.Taken);
     const TCmdRec record = Parsed("Q.EXE -F\"" + c.Typed + "\" -W", host);
     EXPECT_EQ(record.sHEX, c.Taken);
-    EXPECT_TRUE(record.bWRITE) << "the file is found there";
+    if (c.Refused.empty()) {
+      EXPECT_TRUE(record.bWRITE) << "the file is found there";
+      EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+      continue;
+    }
+    std::string typed = c.Typed;
+    std::replace(typed.begin(), typed.end(), '/', '\\');
+    EXPECT_FALSE(record.bWRITE) << "nothing is written from a name read from another folder";
+    EXPECT_EQ(record.NotDone, NotLoaded);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{typed + "\r\n" + c.Refused +
+                                                      "\r\n\r\nWrite not performed: a HEX file was not loaded."});
   }
+}
+
+// A name the history keeps is whole once the line made it so: a later line typed anywhere
+// reloads the same file.
+TEST(ParseCommandLine, AHistoryTakesTheWholePathFromAnyFolder) {
+  TFakeHost typed;
+  typed.Working = "C:\\X";
+  typed.Files.insert("C:\\X\\SUB\\A.HEX");
+  EXPECT_EQ(Parsed("Q.EXE -F\"SUB\\A.HEX\" -R", typed).sHEX, "C:\\X\\SUB\\A.HEX");
+  TFakeHost later;
+  later.Working = "C:\\W";
+  later.Reload = true;
+  later.Newest = {{true, CommandLine.sHEX}};
+  EXPECT_EQ(Parsed("Q.EXE -W", later).sHEX, "C:\\X\\SUB\\A.HEX");
 }
 
 TEST(ParseCommandLine, AnUnknownChipIsReportedAndTheCombosChipTaken) {
@@ -513,17 +562,25 @@ TEST(ParseCommandLine, AnUnknownChipIsReportedAndTheCombosChipTaken) {
   EXPECT_EQ(Parsed("Q.EXE", none).sMCU, "");
 }
 
-TEST(ParseCommandLine, AutomaticReloadLoadsTheNewestFilesThatExist) {
+// The newest history files are the line's files, also one that has gone since: it is still the
+// file the user meant, and its step tells it (once the chip says whether the line uses it). No
+// status bar names it meanwhile, and nothing is told at the reading.
+TEST(ParseCommandLine, AutomaticReloadTakesTheNewestFilesAlsoWhereGone) {
+  test_support::TCapturedBoxes told;
   TFakeHost host;
   host.Reload = true;
   host.Newest = {{true, "C:\\PROG\\A.HEX"}, {false, "D:\\GONE.IHEX"}};
   ParseCommandLine("Q.EXE -W", host);
   EXPECT_EQ(CommandLine.sHEX, "C:\\PROG\\A.HEX");
   EXPECT_TRUE(CommandLine.bHEXcode);
-  EXPECT_EQ(CommandLine.sHEXdata, "");
-  EXPECT_TRUE(CommandLine.bWRITE) << "a file is to be loaded";
+  EXPECT_EQ(CommandLine.sHEXdata, "D:\\GONE.IHEX");
+  EXPECT_TRUE(CommandLine.bHEXdata);
+  EXPECT_TRUE(CommandLine.bReloaded);
+  EXPECT_TRUE(CommandLine.bWRITE) << "its step decides";
+  EXPECT_EQ(CommandLine.NotDone, TRunFailures{});
   EXPECT_EQ(host.Current[true], "C:\\PROG\\A.HEX");
   EXPECT_EQ(host.Current[false], "") << "a vanished newest file is no current file";
+  EXPECT_EQ(told.Texts(), std::vector<std::string>{});
 
   // A file named on the command line: the histories stay out of it.
   TFakeHost named = host;

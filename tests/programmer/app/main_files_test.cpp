@@ -419,7 +419,7 @@ TEST_F(MainFilesTest, AVanishedFileIsReportedOnReloadAndOnAHistoryChoice) {
   Rig.Main->LoadFlashFile(kept);
   Rig.Main->LoadFlashFile(gone);
   std::filesystem::remove(gone);
-  const std::string missing = "Error at line 0\r\nFile not found !";
+  const std::string missing = gone + "\r\nFile not found !";
 
   // A history choice of the vanished entry leaves order and current name.
   Rig.ChooseMenuItem("MenuItem_HistF2");  // kept.hex: swaps and reloads
@@ -431,8 +431,11 @@ TEST_F(MainFilesTest, AVanishedFileIsReportedOnReloadAndOnAHistoryChoice) {
   EXPECT_EQ(Rig.Main->FlashHistory.At(2), gone);
   EXPECT_EQ(Rig.Main->FlashHexFileName, kept);
 
-  // Reload of a current file that vanished empties the current name and says so.
+  // Reload of a current file that vanished, one the image holds as it was loaded, empties the
+  // current name and says so; the image is still that file's, so a Write programs it.
+  WriteHex("gone.hex", 2);
   Rig.Main->LoadFlashFile(gone);
+  std::filesystem::remove(gone);
   Rig.Link.Boxes.Shown.clear();
   TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF);
   EXPECT_EQ(Rig.Link.Boxes.Texts(), std::vector<std::string>{missing});
@@ -450,7 +453,7 @@ TEST_F(MainFilesTest, AVanishedFileIsReportedOnReloadAndOnAHistoryChoice) {
   Rig.Main->FlashHexFileName = gone;
   TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF);
   Rig.ChooseMenuItem("MenuItem_HistF1");  // gone.hex
-  const std::string folder = "Error at line 0\r\nThis is a folder, not a file !";
+  const std::string folder = gone + "\r\nThis is a folder, not a file !";
   EXPECT_EQ(Rig.Link.Boxes.Texts(), (std::vector<std::string>{folder, folder}));
   EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded));
 }

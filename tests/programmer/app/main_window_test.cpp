@@ -16,6 +16,7 @@
 #include "PrivateMessages.h"
 #include "Unit_Changes.h"
 #include "Unit_CmdLine.h"
+#include "Unit_ShareMem.h"
 #include "Unit_SysLog.h"
 #include "ProgState.h"
 #include "ZqAppIniStorage.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -93,8 +95,9 @@ class MainWindowTest : public testing::Test {
     Rig.Main->LoadFlashFile(UpperCase(file));
     return {CodeBuffer.begin(), CodeBuffer.begin() + CodeSize};
   }
-  std::vector<std::uint8_t> ChipCode() {
-    const SimChip& chip = Rig.Chip();
+  std::vector<std::uint8_t> ChipCode() { return ChipCodeOf(Rig); }
+  static std::vector<std::uint8_t> ChipCodeOf(TMainRig& Of) {
+    const SimChip& chip = Of.Chip();
     return {chip.Code.begin(), chip.Code.begin() + CodeSize};
   }
 
@@ -463,6 +466,73 @@ TEST_F(MainWindowTest, AWriteByHandCountsTheFilesOfTheMemoriesItProgramsAlone) {
       EXPECT_EQ(ChipCode(), c.Refused ? untouched : blank);
     }
   }
+}
+
+// A start by hand names no file, and the FLASH history's newest, which automatic reload takes,
+// is not there: gone, a folder in its place, or a name kept from before names were made whole.
+// The start tells it and no status bar names it; a Write by each road a user takes, and a
+// Verify, are refused naming the file, the chip untouched, status 1, also after a Reload that
+// still does not find it. Once the file is back, a Reload loads it and the Write programs it.
+TEST_F(MainWindowTest, AStartWhoseRememberedFileIsNotThereWritesNothingInItsPlace) {
+  const std::string gone = UpperCase(Dir.File("gone.hex"));
+  const std::string folder = UpperCase(Dir.File("folder.hex"));
+  std::filesystem::create_directory(folder);
+  const struct {
+    const char* Name;
+    std::string File, Absence;
+  } cases[] = {
+      {"gone", gone, "File not found !"},
+      {"a folder in its place", folder, "This is a folder, not a file !"},
+      {"no whole path", "SUB\\GONE.HEX",
+       "The file history holds no whole path for this file, which would lead to another file from each folder: load "
+       "it by its whole path."},
+  };
+  const TScopeGuard ownLine([] { SavedCommandLine.clear(); });
+  SavedCommandLine = "\"C:\\Q.EXE\" -PKV320";
+  constexpr int NotLoaded = static_cast<int>(TRunFailure::FileNotLoaded);
+  const std::vector<std::uint8_t> untouched(CodeSize, 0x5A);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMainRig rig;
+    rig.StoreString("LastFile F1", c.File);
+    rig.Start();
+    rig.Pump();
+    EXPECT_EQ(rig.Link.Boxes.Texts(), std::vector<std::string>{c.File + "\r\n" + c.Absence});
+    EXPECT_EQ(rig.FileStatus(true), "FLASH HEX File: ");
+    EXPECT_EQ(rig.Main->Record.Failures().ExitStatus(), 0) << "the line's steps did not use it";
+    const std::vector<std::string> refused{"Write not performed: the current HEX file was not loaded.\r\n" + c.File};
+    for (const TWriteStart& start : WriteStarts) {
+      SCOPED_TRACE(start.Name);
+      WriteOverMarkedSocket(rig, start);
+      EXPECT_EQ(rig.Link.Boxes.Texts(), refused);
+      EXPECT_EQ(ChipCodeOf(rig), untouched);
+      EXPECT_EQ(rig.Main->Record.Failures().ExitStatus(), NotLoaded);
+    }
+    rig.Link.Boxes.Shown.clear();
+    TMainRig::Click(rig.Main->SpeedButton_VERIFY);
+    EXPECT_EQ(rig.Link.Boxes.Texts(),
+              std::vector<std::string>{"Verify not performed: the current HEX file was not loaded.\r\n" + c.File});
+    rig.Link.Boxes.Shown.clear();
+    TMainRig::Click(rig.Main->SpeedButton_HEXreloadF);
+    EXPECT_EQ(rig.Link.Boxes.Texts(), std::vector<std::string>{c.File + "\r\n" + c.Absence});
+    WriteOverMarkedSocket(rig, WriteStarts[0]);
+    EXPECT_EQ(rig.Link.Boxes.Texts(), refused) << "after a Reload that did not find it";
+    EXPECT_EQ(ChipCodeOf(rig), untouched);
+  }
+  // The file back where the history says: a Reload loads it, and the Write programs it.
+  TMainRig rig;
+  rig.StoreString("LastFile F1", gone);
+  rig.Start();
+  rig.Pump();
+  hextest::WriteFile(gone, HexImageText(CodeSize, 4));
+  rig.Link.Boxes.Shown.clear();
+  TMainRig::Click(rig.Main->SpeedButton_HEXreloadF);
+  EXPECT_EQ(rig.FileStatus(true), "FLASH HEX File: " + gone);
+  WriteOverMarkedSocket(rig, WriteStarts[0]);
+  EXPECT_EQ(rig.Link.Boxes.Texts(), std::vector<std::string>{});
+  std::vector<std::uint8_t> written(CodeSize, 0xFF);
+  ASSERT_TRUE(ParseHex(HexImageText(CodeSize, 4), HexImageKind::Code, written).Ok);
+  EXPECT_EQ(ChipCodeOf(rig), written);
 }
 
 TEST_F(MainWindowTest, WriteProgramsNothingAfterAnEraseThatDidNotRunToItsEnd) {
