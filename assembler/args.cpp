@@ -52,15 +52,26 @@ constexpr OptionRow kOptionRows[OPT_COUNT] = {
     {OPT_FLAG, 'x', "extmem", nullptr, ""},
 };
 
-// A switch given with an option whose value it leaves unused: no file of that name is written.
+// A switch given with an option it leaves unused: no file of that name is written, nor one
+// the option would shape (its file type, the flash data in it and where that lands). A row a
+// pair.
 struct Unusing {
   OptionIndex flag;
   OptionIndex named;
+  int used_by_type = -1;  // a file type with which the named option is used all the same
 };
+// clang-format off
 constexpr Unusing kUnusing[] = {
-    {OPT_NOLIST, OPT_LISTFILE}, {OPT_NOOBJECT, OPT_OUTFILE}, {OPT_NOOBJECT, OPT_DATAFILE},
-    {OPT_NODATA, OPT_DATAFILE}, {OPT_UNIFIED, OPT_DATAFILE},
+    {OPT_NOLIST, OPT_LISTFILE},
+    {OPT_NOOBJECT, OPT_OUTFILE},
+    {OPT_NOOBJECT, OPT_DATAFILE},
+    {OPT_NOOBJECT, OPT_FILETYPE_OPT, FT_OMF51},  // -fO writes the OMF-51 object, which --noobject leaves
+    {OPT_NOOBJECT, OPT_UNIFIED},
+    {OPT_NOOBJECT, OPT_MAPFSEG},
+    {OPT_NODATA, OPT_DATAFILE},
+    {OPT_UNIFIED, OPT_DATAFILE},
 };
+// clang-format on
 
 struct FileTypeName {
   const char* name;
@@ -192,22 +203,37 @@ bool store_file_type(OptionTable* table, OptionEntry& entry, int type, std::stri
   return true;
 }
 
-// The letter after the f at `at` in a group, as typed: -fM, or -fM in -qfM.
-std::string typed_letter(const char* word, size_t at) {
-  const std::string letter = std::string("-f") + word[at + 1];
-  return word[at + 2] || at > 1 ? letter + " in " + word : letter;
+// `count` letters from `at` in a group, as typed: -u or -fM, or -u in -qu, -fM in -qfM.
+std::string typed_letters(const char* word, size_t at, size_t count) {
+  const std::string letters = "-" + std::string(word + at, count);
+  return word[at + count] || at > 1 ? letters + " in " + word : letters;
+}
+
+// A flag, or an optional argument without one, given by a letter of a group, as typed.
+void note_given_alone(OptionTable* table, OptionEntry& entry, const char* word, size_t at) {
+  table->owned_texts.push_back(typed_letters(word, at, 1));
+  entry.given_alone = table->owned_texts.back().c_str();
+}
+
+// An option as it was typed, with its value; empty when it was not given.
+std::string typed(const OptionEntry& entry) {
+  if (entry.kind == OPT_FILETYPE) return entry.file_type >= 0 ? entry.given_as : "";
+  if ((entry.kind == OPT_REQUIRED || entry.kind == OPT_OPTIONAL) && entry.given_as)
+    return std::string(entry.given_as) + " " + entry.text;
+  return entry.given_alone ? entry.given_alone : "";
 }
 
 // A value option given with a switch that leaves it unused, or a second source name: something
 // typed would not be used, and the run would end as if all was done.
 bool all_is_used(const OptionTable* table, FILE* out) {
   const auto& opt = table->entries;
-  for (const Unusing& row : kUnusing)
-    if (opt[row.flag].flag && opt[row.named].given_as) {
-      fprintf(out, "I/O ERROR: --%s leaves %s %s unused\n", opt[row.flag].long_name, opt[row.named].given_as,
-              opt[row.named].text);
-      return false;
-    }
+  for (const Unusing& row : kUnusing) {
+    const std::string named = typed(opt[row.named]);
+    const bool used_by_type = row.used_by_type >= 0 && opt[OPT_FILETYPE_OPT].file_type == row.used_by_type;
+    if (!opt[row.flag].flag || named.empty() || used_by_type) continue;
+    fprintf(out, "I/O ERROR: --%s leaves %s unused\n", opt[row.flag].long_name, named.c_str());
+    return false;
+  }
   if (opt[OPT_FILETYPE_OPT].file_type == FT_OMF51 && opt[OPT_DATAFILE].given_as) {
     fprintf(out, "I/O ERROR: the OMF-51 file type leaves %s %s unused: it writes no flash data file\n",
             opt[OPT_DATAFILE].given_as, opt[OPT_DATAFILE].text);
@@ -297,10 +323,14 @@ bool read_long(OptionTable* table, const char* word, const char* next, bool* use
     return false;
   }
   switch (entry->kind) {
-    case OPT_FLAG: entry->flag = 1; return true;
+    case OPT_FLAG:
+      entry->flag = 1;
+      entry->given_alone = word;
+      return true;
     case OPT_OPTIONAL:
       if (!is_free(next)) {
         entry->without_argument = true;
+        entry->given_alone = word;
         return true;
       }
       *used = true;
@@ -349,10 +379,14 @@ bool read_group(OptionTable* table, const char* word, const char* next, bool* us
     }
     bool more_letters = word[i + 1] != 0;
     switch (entry->kind) {
-      case OPT_FLAG: entry->flag = 1; break;
+      case OPT_FLAG:
+        entry->flag = 1;
+        note_given_alone(table, *entry, word, i);
+        break;
       case OPT_OPTIONAL:
         if (!is_free(next)) {
           entry->without_argument = true;
+          note_given_alone(table, *entry, word, i);
           break;
         }
         if (more_letters) {
@@ -388,7 +422,7 @@ bool read_group(OptionTable* table, const char* word, const char* next, bool* us
           wrong_file_type_letter(out, word, i + 1, next);
           return false;
         }
-        if (!store_file_type(table, *entry, type, typed_letter(word, i), out)) return false;
+        if (!store_file_type(table, *entry, type, typed_letters(word, i, 2), out)) return false;
         ++i;  // the format letter is part of this option
         break;
       }

@@ -30,12 +30,13 @@ struct OptionEntry {
   OptionKind kind = OPT_FLAG;
   char short_letter = 0;
   const char* long_name = "";
-  int flag = 0;                    // flags: 1 once given
-  const char* text = nullptr;      // required/optional argument, or the default
-  const char* given_as = nullptr;  // the word of an option that took the next word; a file type as typed
-  bool without_argument = false;   // optional argument given without one (the -1 marker)
-  std::vector<const char*> list;   // kinds 3 and 4 (texts are not copied)
-  int file_type = -1;              // file type, -1 until given
+  int flag = 0;                       // flags: 1 once given
+  const char* text = nullptr;         // required/optional argument, or the default
+  const char* given_as = nullptr;     // the word of an option that took the next word; a file type as typed
+  const char* given_alone = nullptr;  // a flag, or an optional argument given without one, as typed
+  bool without_argument = false;      // optional argument given without one (the -1 marker)
+  std::vector<const char*> list;      // kinds 3 and 4 (texts are not copied)
+  int file_type = -1;                 // file type, -1 until given
 };
 
 // Option indexes, in table order.

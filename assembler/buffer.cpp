@@ -25,8 +25,11 @@ MemoryImage::MemoryImage(std::int32_t size, Folded folded)
 
 std::int64_t MemoryImage::position(std::int64_t address) const {
   if (size_ == 0 || address < begin_ || address >= end_) return -1;
-  return address < size_ ? address : address % size_;
+  const std::int64_t p = address < size_ ? address : address % size_;
+  return (p - landing_.start % size_ + size_) % size_ < -landing_.offset ? -1 : p;
 }
+
+void MemoryImage::land(Placement placement) { landing_ = placement; }
 
 void MemoryImage::set_address(std::int64_t address) { address_ = address; }
 
@@ -141,7 +144,7 @@ std::uint8_t get_dbyte(std::int64_t address) { return the_fdata_image.byte(addre
 namespace {
 
 // One pass over an image: position (start + k) modulo the size goes to output
-// address base + k, for k from 0 to size - 1.
+// address base + k, for k from 0 to size - 1; base is never below 0.
 struct Walk {
   const MemoryImage* image;
   std::int64_t start;
@@ -192,11 +195,15 @@ void for_each_record(const Walk& walk, Visit visit) {
   }
 }
 
-// The walks an object file of the given kind holds, in file order.
+// The walks an object file of the given kind holds, in file order. Flash data placed to
+// begin before address 0 holds nothing there (the image took none of those bytes): its walk
+// begins at address 0.
 std::vector<Walk> walks_of(const MemoryImage& code, const MemoryImage& fdata, ImageKind kind, Placement placement) {
   const Walk code_walk{&code, 0, 0};
   const std::int64_t size = fdata.size();
-  const Walk fdata_walk{&fdata, size > 0 ? (placement.start % size + size) % size : 0, placement.offset};
+  const std::int64_t start = placement.start - std::min<std::int64_t>(placement.offset, 0);
+  const Walk fdata_walk{&fdata, size > 0 ? (start % size + size) % size : 0,
+                        std::max<std::int64_t>(placement.offset, 0)};
   switch (kind) {
     case ImageKind::code: return {code_walk};
     case ImageKind::fdata: return {fdata_walk};
@@ -376,13 +383,13 @@ void write_bin(std::ostream& out, const MemoryImage& code, const MemoryImage& fd
                Placement placement, std::uint8_t fill) {
   const std::vector<Walk> walks = walks_of(code, fdata, kind, placement);
   const std::int64_t code_end = kind == ImageKind::fdata ? 0 : bin_extent(walks.front());
-  if (kind == ImageKind::unified && placement.offset < code_end) {
-    bin_merged(out, walks.front(), walks.back(), placement.offset, fill);
+  if (kind == ImageKind::unified && walks.back().base < code_end) {
+    bin_merged(out, walks.front(), walks.back(), walks.back().base, fill);
     return;
   }
   if (kind != ImageKind::fdata) bin_walk(out, walks.front(), fill);
   if (kind == ImageKind::code) return;
-  put_fill(out, placement.offset - code_end, fill);
+  put_fill(out, walks.back().base - code_end, fill);
   bin_walk(out, walks.back(), fill);
 }
 
@@ -391,7 +398,7 @@ std::optional<std::int64_t> shared_address(const MemoryImage& code, const Memory
   const Walk& code_walk = walks.front();
   const Walk& fdata_walk = walks.back();
   for (std::int64_t k = fdata_walk.next_written(0); k < fdata.size(); k = fdata_walk.next_written(k + 1)) {
-    const std::int64_t address = placement.offset + k;
+    const std::int64_t address = fdata_walk.base + k;
     if (address >= 0 && address < code.size() && code_walk.written(address)) return address;
   }
   return std::nullopt;
@@ -524,18 +531,19 @@ std::string data_file_name(const std::string& base, std::uint8_t file_type) {
   return base + ".dat" + object_extension(file_type);
 }
 
-Placement fdata_placement(const PlacementSettings& s, const Console& console) {
+Placement place_fdata(const PlacementSettings& s) {
   const bool code_sized = s.unified && !s.mapfseg_set;
-  Placement p;
-  if (!s.fdata_at_eram || s.fseg_physical || s.fseg_start != 0) {
-    if (s.fdata_at_eram && !s.fseg_physical && s.fseg_start != s.dev_eram_size)
-      std::fputs("WARNING: Wrong start to FSEG for this device\n", console.out);
-    p.start = s.fseg_start;
-    p.offset = code_sized ? s.dev_code_size : s.fseg_offset;
-  } else {
-    p.start = s.dev_eram_size;
-    p.offset = code_sized ? std::int64_t{s.dev_code_size} + p.start : p.start + s.fseg_offset;
-  }
+  // The memory's first byte: at its first FSEG address, or at position 0 when the
+  // memory is taken as it lies (physical) or lies from 0.
+  const std::int64_t first = s.fdata_at_eram && !s.fseg_physical ? s.dev_eram_size : 0;
+  const std::int64_t base = code_sized ? s.dev_code_size : s.fseg_offset;
+  return {.offset = base + first - s.fseg_start, .start = first};
+}
+
+Placement fdata_placement(const PlacementSettings& s, const Console& console) {
+  if (s.fdata_at_eram && !s.fseg_physical && s.fseg_start != 0 && s.fseg_start != s.dev_eram_size)
+    std::fputs("WARNING: Wrong start to FSEG for this device\n", console.out);
+  const Placement p = place_fdata(s);
   if (s.unified && p.offset < s.dev_code_size)
     std::fputs("WARNING: Unified FSEG may overlap CSEG space.\n", console.out);
   return p;

@@ -37,6 +37,14 @@ struct Folded {
   std::int64_t end;
 };
 
+// Where flash data lands in the output: the run of image positions that begins at
+// `start` (modulo the size), the memory's first byte, goes to output address `offset`
+// onwards. An offset below 0 puts the memory's first bytes before address 0.
+struct Placement {
+  std::int64_t offset = 0;
+  std::int64_t start = 0;
+};
+
 class MemoryImage {
  public:
   // An image takes the addresses of its positions.
@@ -55,8 +63,12 @@ class MemoryImage {
   WriteResult put_string(std::string_view text);
 
   // Position in the image for an address, or -1 when the address lies outside (before
-  // 0, past the image, or beside the addresses it folds).
+  // 0, past the image, beside the addresses it folds, or where its placement would put
+  // it before address 0).
   std::int64_t position(std::int64_t address) const;
+  // Where the image will be written: it takes no byte that would land before address 0
+  // (a placement moves bytes, it never folds one to another end of the file).
+  void land(Placement placement);
   bool written(std::int64_t address) const;
   std::uint8_t byte(std::int64_t address) const;  // 0 outside the image
   // The same by position, as the writers walk the image: false and 0 outside it.
@@ -90,6 +102,7 @@ class MemoryImage {
   std::int64_t address_ = 0;
   std::int64_t begin_ = 0;     // the first address it takes
   std::int64_t end_ = 0;       // the first address past those it takes
+  Placement landing_;          // where it will be written
   std::int64_t lowest_ = 0;    // the lowest written position, when highest_ >= 0
   std::int64_t highest_ = -1;  // the highest written position, -1 before the first
   // The statement being written: the positions it stored and the bounds before it.
@@ -122,13 +135,6 @@ std::uint8_t get_dbyte(std::int64_t address);
 
 // Which images an object file holds.
 enum class ImageKind { code = 0, fdata = 1, unified = 2 };
-
-// Where flash data lands in the output: the run of image positions that begins
-// at `start` (modulo the size) goes to output address `offset` onwards.
-struct Placement {
-  std::int64_t offset = 0;
-  std::int64_t start = 0;
-};
 
 enum class MemStyle { generic = 0, memh = 1 };
 
@@ -179,7 +185,11 @@ struct PlacementSettings {
   std::int32_t dev_eram_size = 0;
 };
 
-// Start and offset of the flash data; prints the placement warnings on standard output.
+// Start and offset of the flash data: the byte at FSEG address fseg_start (its position,
+// when physical) lands at fseg_offset, or at the code size in a unified file without a
+// mapping, and each other byte as far from it as it lies in the memory.
+Placement place_fdata(const PlacementSettings& settings);
+// The same, with the placement warnings printed on standard output.
 Placement fdata_placement(const PlacementSettings& settings, const Console& console = {});
 
 struct ObjectRequest {

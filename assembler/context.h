@@ -12,6 +12,7 @@
 #include "lex.h"
 #include "listing.h"
 #include "macro.h"
+#include "parser_memory.h"
 #include "statements.h"
 #include "symbol.h"
 #include "voltax.h"
@@ -36,6 +37,7 @@ struct AsmContext {
   MacroTable macros;
   CondFrame* conds = nullptr;  // innermost open block of the current source
   Scanner scanner;
+  ParserMemory parser_memory;
   bool output_failed = false;  // a list, object or OMF file could not be written
 };
 

@@ -80,10 +80,11 @@ struct Scanner {
   // Recording of a macro or repeat body: nested definitions, and whether the body has begun.
   int record_nesting = 0;
   bool record_begun = false;
-  int skip_offset = 0;         // characters of the skipped line already scanned
-  bool fed_line_feed = false;  // the line to capture is a file's last, given a line feed
-  std::string incfile;         // the name read from the current include directive
-  std::string control_text;    // '(' or ')' that opens the next control-argument text
+  int skip_offset = 0;          // characters of the skipped line already scanned
+  bool fed_line_feed = false;   // the line to capture is a file's last, given a line feed
+  std::string incfile;          // the name read from the current include directive
+  bool include_failed = false;  // the next token ends the pass: the include that ended the line failed
+  std::string control_text;     // '(' or ')' that opens the next control-argument text
   // The current line in the scanner's buffer, and whether it held NUL bytes: a match
   // in it then takes its text from the captured line.
   const char* line_start = nullptr;

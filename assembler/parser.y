@@ -33,6 +33,9 @@ const char* token_name(int token);
 
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
+// What the parser takes beyond its first stack is the run's (parser_memory.h).
+#define YYMALLOC(size) ctx.parser_memory.take(size)
+#define YYFREE(block) ctx.parser_memory.give_back(block)
 
 // After an operand that no rule accepts, the statement's recovery says what goes: the
 // token that showed the fault, and with it the rest of the line. The line's end never

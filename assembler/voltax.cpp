@@ -181,17 +181,17 @@ int32_t positive(const Console& console, int32_t value, const char* warning) {
   return 0;
 }
 
-// Pieces of text between ':' characters, empty ones left out.
+// Pieces of text between ':' characters, empty ones too: a piece named and left empty
+// (8000H: or :1) is no number, and is refused as one.
 std::vector<std::string> colon_pieces(const std::string& text) {
   std::vector<std::string> pieces;
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find(':', start);
     if (end == std::string::npos) end = text.size();
-    if (end > start) pieces.push_back(text.substr(start, end - start));
+    pieces.push_back(text.substr(start, end - start));
     start = end + 1;
   }
-  if (pieces.empty()) pieces.push_back(text);
   return pieces;
 }
 
@@ -354,9 +354,8 @@ void reset_for_pass2(AsmContext& ctx) {
   start_fseg(ctx);
 }
 
-void write_objects(AsmContext& ctx) {
+PlacementSettings placement_settings(const AsmContext& ctx) {
   const AssemblerInfo& info = ctx.info;
-  if (!(info.object_file & 1)) return;
   PlacementSettings settings;
   settings.unified = (info.unified & 1) != 0;
   settings.mapfseg_set = info.mapfseg_set & 1;
@@ -366,6 +365,21 @@ void write_objects(AsmContext& ctx) {
   settings.fseg_start = info.fseg_start;
   settings.dev_code_size = info.dev_code_size;
   settings.dev_eram_size = info.dev_eram_size;
+  return settings;
+}
+
+// The flash data goes into an object file, where its placement moves it: the image takes no
+// byte the placement would put before address 0, and the statement that put one is told so.
+void place_fdata_image(const AsmContext& ctx) {
+  const AssemblerInfo& info = ctx.info;
+  if ((info.object_file & 1) && ((info.unified & 1) || (info.data_file & 1)))
+    fdata_image().land(place_fdata(placement_settings(ctx)));
+}
+
+void write_objects(AsmContext& ctx) {
+  const AssemblerInfo& info = ctx.info;
+  if (!(info.object_file & 1)) return;
+  const PlacementSettings settings = placement_settings(ctx);
   ObjectRequest request;
   request.placement = fdata_placement(settings, ctx.env.console);
   request.file_type = info.file_type;
@@ -573,6 +587,7 @@ int second_pass(AsmContext& ctx, FILE* source, int warnings1, int errors1) {
   if (info.list_file & 1) open_list_file(ctx);
   reset_for_pass2(ctx);
   init_buffers(info.dev_code_size, info.dev_fdata_size, fdata_memory(ctx));
+  place_fdata_image(ctx);
   set_addr(info.seg_pc[PC_CSEG]);
   set_daddr(info.seg_pc[PC_FSEG]);
   start_listing(ctx, info.seg_used[PC_FSEG]);

@@ -194,6 +194,22 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"-q", "-fO", "-d", "q.hex", "x.asm"},
                     "I/O ERROR: the OMF-51 file type leaves -d q.hex unused: it writes no flash data file\n",
                     2},
+        // A list file named by none, and what would shape an object file that is not written.
+        CommandCase{{"-q", "--nolist", "ok.asm", "-l"}, "I/O ERROR: --nolist leaves -l unused\n", 2},
+        CommandCase{{"-q", "--nolist", "ok.asm", "--listfile"}, "I/O ERROR: --nolist leaves --listfile unused\n", 2},
+        CommandCase{{"--nolist", "ok.asm", "-ql"}, "I/O ERROR: --nolist leaves -l in -ql unused\n", 2},
+        CommandCase{{"-q", "--noobject", "-fM", "ok.asm"}, "I/O ERROR: --noobject leaves -fM unused\n", 2},
+        CommandCase{{"-q", "--noobject", "--filetype", "BIN", "ok.asm"},
+                    "I/O ERROR: --noobject leaves --filetype BIN unused\n",
+                    2},
+        CommandCase{{"-q", "--noobject", "-u", "ok.asm"}, "I/O ERROR: --noobject leaves -u unused\n", 2},
+        CommandCase{{"--noobject", "-qu", "ok.asm"}, "I/O ERROR: --noobject leaves -u in -qu unused\n", 2},
+        CommandCase{{"-q", "ok.asm", "--unified", "--noobject"}, "I/O ERROR: --noobject leaves --unified unused\n", 2},
+        CommandCase{{"-q", "--noobject", "--mapfseg", "8000H", "ok.asm"},
+                    "I/O ERROR: --noobject leaves --mapfseg 8000H unused\n",
+                    2},
+        // -fO writes the OMF-51 object, which --noobject leaves.
+        CommandCase{{"-q", "--noobject", "-fO", "ok.asm"}, "", 0, {"ok.omf"}},
         CommandCase{{"-q", "-o", "", "x.asm"}, "I/O ERROR: -o took an empty word as the object file's name\n", 2},
         // -D: a name the source could use, a number, a known type.
         CommandCase{{"-q", "-D", "=5", "x.asm"},
@@ -246,6 +262,19 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"-q", "--mapfseg", "::", "x.asm"},
                     "I/O ERROR: --mapfseg takes <offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or "
                     "32768, not '::'\n",
+                    2},
+        // A piece named and left empty is no number either.
+        CommandCase{{"-q", "--mapfseg", "1:", "x.asm"},
+                    "I/O ERROR: --mapfseg takes <offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or "
+                    "32768, not '1:'\n",
+                    2},
+        CommandCase{{"-q", "--mapfseg", ":1", "x.asm"},
+                    "I/O ERROR: --mapfseg takes <offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or "
+                    "32768, not ':1'\n",
+                    2},
+        CommandCase{{"-q", "--mapfseg", "physical:", "x.asm"},
+                    "I/O ERROR: --mapfseg takes <offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or "
+                    "32768, not 'physical:'\n",
                     2},
         CommandCase{{"-q", "--mapfseg", "10h:20h:30h", "x.asm"},
                     "I/O ERROR: --mapfseg takes <offset>[:start] or physical[:offset], numbers as 8000H, 0x8000 or "
@@ -395,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   EXPECT_EQ(i.list_file, 3);
                                   EXPECT_EQ(i.list_name, "");
                                 }},
-                   SettingsCase{{"--nolist", "x.asm", "-l"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.list_file, 2); }},
+                   SettingsCase{{"--nolist", "x.asm"}, [](const AssemblerInfo& i) { EXPECT_EQ(i.list_file, 2); }},
                    // -l takes a name only as the last letter of its group; with none, the letters go on.
                    SettingsCase{{"-ql", "out.lst", "x.asm"},
                                 [](const AssemblerInfo& i) {

@@ -476,13 +476,14 @@ TEST(ObjectFiles, FlashDataPlacement) {
     const char* warnings;
   };
   const Case cases[] = {
-      {"plain chip", {false, false, false, false, 0x40, 0x10, 0x10000, 0x10000}, {0x40, 0x10}, ""},
-      {"plain chip unified", {true, false, false, false, 0x40, 0x10, 0x10000, 0x10000}, {0x10000, 0x10}, ""},
+      // The memory from its first byte on: the byte at the start lands at the offset.
+      {"plain chip", {false, false, false, false, 0x40, 0x10, 0x10000, 0x10000}, {0x30, 0}, ""},
+      {"plain chip unified", {true, false, false, false, 0x40, 0, 0x10000, 0x10000}, {0x10000, 0}, ""},
       {"ERAM-mapped chip", {false, false, false, true, 0x40, 0, 4096, 512}, {512 + 0x40, 512}, ""},
       {"ERAM-mapped unified", {true, false, false, true, 0, 0, 4096, 512}, {4096 + 512, 512}, ""},
       {"ERAM-mapped, wrong start",
        {false, true, false, true, 0x100, 8, 4096, 512},
-       {0x100, 8},
+       {0x100 + 512 - 8, 512},
        "WARNING: Wrong start to FSEG for this device\n"},
       {"physical", {false, true, true, true, 0x300, 0, 4096, 512}, {0x300, 0}, ""},
       {"unified over code",

@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"p.lst", ""}}, {{"t.lst", ""}}},
         ControlCase{"--nolist wins over PRINT", "$PRINT\n end\n", {"--nolist"},
                     "WARNING: t.asm (1), Control overridden on command line, $PRINT ignored.\n", {}, {{"t.lst", ""}}},
-        ControlCase{"--nolist with -l: PRINT only warns", "$PRINT(p.lst)\n end\n", {"--nolist", "-l"},
+        ControlCase{"--nolist: PRINT only warns", "$PRINT(p.lst)\n end\n", {"--nolist"},
                     "WARNING: t.asm (1), Control overridden on command line, $PRINT ignored.\n", {},
                     {{"t.lst", ""}, {"x.lst", ""}, {"p.lst", ""}}},
         ControlCase{"-l wins over NOPRINT", "$NOPRINT\n end\n", {"-l"},
@@ -316,6 +316,10 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"MAPFSEG refuses what is not a number whole", "$MAPFSEG(08000x)\n FSEG\n DB 1\n end\n", {},
                     "ERROR #0  t.asm(1): $MAPFSEG takes <offset>[:start], numbers as 8000H, 0x8000 or 32768, not "
                     "'08000x'.\n",
+                    {{"t.dat.hex", ":0100000001FE\r\n"}}, {}},
+        ControlCase{"MAPFSEG refuses a piece named and left empty", "$MAPFSEG(8000H:)\n FSEG\n DB 1\n end\n", {},
+                    "ERROR #0  t.asm(1): $MAPFSEG takes <offset>[:start], numbers as 8000H, 0x8000 or 32768, not "
+                    "'8000H:'.\n",
                     {{"t.dat.hex", ":0100000001FE\r\n"}}, {}},
         ControlCase{"--mapfseg wins over MAPFSEG", "$MAPFSEG(100H)\n FSEG\n DB 1\n end\n", {"--mapfseg", "10h"},
                     "WARNING: t.asm (1), Control overridden on comand line, $MAPFSEG ignored.\n",

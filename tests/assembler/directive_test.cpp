@@ -328,6 +328,55 @@ INSTANTIATE_TEST_SUITE_P(
         DirectiveCase{" fseg at -1\nx: ds 1\n", "X                                EDATA    0000",
                       "ERROR #28 t.asm(1): FDATA segment above limit.\n"}));
 
+constexpr const char* kFdataOutside2 = "ERROR #0  t.asm(2): Address outside flash data memory.\n";
+
+// A remapping of the flash data (--mapfseg, $MAPFSEG) moves it: the byte at the start lands at
+// the offset and every other as far from it as it lies in the memory. A byte the move would put
+// before address 0 is refused on its line, as one outside the memory is, never folded to the
+// end of the file (with 0:10 the bytes 0 to 9 landed at FFF6H to FFFFH).
+INSTANTIATE_TEST_SUITE_P(FlashDataRemapped, Directives,
+                         ::testing::Values(
+                             // The bytes 0 to 9 would land before address 0.
+                             DirectiveCase{" fseg\n db 1,2,3,4,5,6,7,8,9,10,11,12\n",
+                                           "",
+                                           kFdataOutside2,
+                                           nullptr,
+                                           {"--mapfseg", "0:10"},
+                                           ":020000000B0CE7\r\n:00000001FF\r\n"},
+                             DirectiveCase{"$mapfseg(0:10)\n fseg\n db 1,2,3,4,5,6,7,8,9,10,11,12\n",
+                                           "",
+                                           "ERROR #0  t.asm(3): Address outside flash data memory.\n",
+                                           nullptr,
+                                           {},
+                                           ":020000000B0CE7\r\n:00000001FF\r\n"},
+                             DirectiveCase{" fseg at 10\n db 1\n fseg at 9\n db 2\n",
+                                           "",
+                                           "ERROR #0  t.asm(4): Address outside flash data memory.\n",
+                                           nullptr,
+                                           {"--mapfseg", "0:10"},
+                                           ":0100000001FE\r\n:00000001FF\r\n"},
+                             // With an offset they land before it.
+                             DirectiveCase{" fseg\n db 1,2,3,4,5,6,7,8,9,10,11,12\n",
+                                           "",
+                                           "",
+                                           nullptr,
+                                           {"--mapfseg", "100h:10"},
+                                           ":0C00F6000102030405060708090A0B0CB0\r\n:00000001FF\r\n"},
+                             // KV390: its memory from 1000H; the byte at 1001H lands at 0.
+                             DirectiveCase{"$device(kv390)\n fseg\n db 1,2\n fseg at 2FFFh\n db 3\n",
+                                           "",
+                                           "ERROR #0  t.asm(3): Address outside flash data memory.\n",
+                                           nullptr,
+                                           {"--mapfseg", "0:1001h"},
+                                           ":0100000002FD\r\n:011FFE0003DF\r\n:00000001FF\r\n"},
+                             // In a unified file as well.
+                             DirectiveCase{" fseg\n db 1,2,3,4,5,6,7,8,9,10,11,12\n",
+                                           "",
+                                           kFdataOutside2,
+                                           ":020000040000FA\r\n:020000000B0CE7\r\n:00000001FF\r\n",
+                                           {"-u", "--mapfseg", "0:10"},
+                                           ""}));
+
 // A data line the grammar rejects counts nothing, so it keeps none of the bytes its
 // items stored before the fault: the lines after it take their own places without an
 // overlap, and the listing shows what the HEX file holds.

@@ -4,6 +4,10 @@
 #include "lex.h"
 #include "voltax_support.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 using voltax_test::kBanner;
@@ -116,15 +120,15 @@ TEST(Driver, FatalMessagesNameTheFileAndLine) {
   };
   const Case cases[] = {
       {"a source line", " nop\n nop\n;" + too_long + "\n end\n", "", "t.asm",
-       "t.asm(3): input buffer overflow, can't enlarge buffer because scanner uses REJECT\n"},
+       "t.asm(3): Line too long: a line may hold up to 16382 characters\n"},
       {"an included line", " nop\n$include(i.inc)\n end\n", " nop\n db " + too_long + "\n", "t.asm",
-       "i.inc(2): input buffer overflow, can't enlarge buffer because scanner uses REJECT\n"},
+       "i.inc(2): Line too long: a line may hold up to 16382 characters\n"},
       {"an expanded line",
        "W MACRO X\n nop\n db X,X\n ENDM\n nop\n W " + too_long.substr(kReadBufferSize / 2) + "\n end\n", "", "t.asm",
-       "t.asm(6): input buffer overflow, can't enlarge buffer because scanner uses REJECT (in W, line 3)\n"},
+       "t.asm(6): Line too long: a line may hold up to 16382 characters (in W, line 3)\n"},
       // A run of NUL bytes is read in one go, as any other.
       {"a line of NUL bytes", " nop\n" + std::string(100000, '\0') + "\n end\n", "", "t.asm",
-       "t.asm(2): input buffer overflow, can't enlarge buffer because scanner uses REJECT\n"},
+       "t.asm(2): Line too long: a line may hold up to 16382 characters\n"},
 #ifdef _WIN32
       {"a folder", "", "", "folder.asm",
        "I/O ERROR: Permission denied\nFATAL ERROR: Could not open input file folder.asm.\n"},
@@ -134,9 +138,9 @@ TEST(Driver, FatalMessagesNameTheFileAndLine) {
       {"an unreadable file", "", "", "/proc/self/mem", "/proc/self/mem(1): input in flex scanner failed\n"},
       // An endless source ends at its first line.
       {"an endless source", "", "", "/dev/zero",
-       "/dev/zero(1): input buffer overflow, can't enlarge buffer because scanner uses REJECT\n"},
+       "/dev/zero(1): Line too long: a line may hold up to 16382 characters\n"},
       {"an endless include", " nop\n$include(/dev/zero)\n end\n", "", "t.asm",
-       "/dev/zero(1): input buffer overflow, can't enlarge buffer because scanner uses REJECT\n"},
+       "/dev/zero(1): Line too long: a line may hold up to 16382 characters\n"},
       // An endless device of short lines is read once, as a pipe is, up to the limit.
       {"an endless source of short lines", "", "", "/dev/urandom",
        "ERROR #0  /dev/urandom: Piped input /dev/urandom longer than 67108864 bytes!.\n"},
@@ -185,6 +189,19 @@ TEST(Driver, AnExpressionDeeperThanTheParserStackGivesUp) {
   EXPECT_EQ(run.out, kBanner + "\nPass 1 failed with no warnings and no errors\n");
   EXPECT_EQ(run.err, "line 1: memory exhausted at -\n");
   EXPECT_FALSE(std::filesystem::exists("t.hex"));
+}
+
+// The parser's stack, grown by a deep expression, goes with a run that a later line ends from
+// inside the parser: the sanitizer's leak check finds nothing left behind (it found the stack).
+TEST(Driver, ARunEndedInsideTheParserLeavesNoMemoryBehind) {
+  ScratchDir dir("deep_then_long");
+  write_file("t.asm", " mov a,#" + std::string(300, '-') + "1\n;" + std::string(kReadBufferSize, 'x') + "\n end\n");
+  RunResult run = run_voltax({"-q", "t.asm"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "t.asm(2): Line too long: a line may hold up to 16382 characters\n");
+#ifdef __SANITIZE_ADDRESS__
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
 
 TEST(Driver, TargetChoosesTheChipRowAndItsSymbols) {

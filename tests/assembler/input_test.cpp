@@ -204,7 +204,7 @@ TEST(InputFiles, AnEndlessPipeIsReadNoFurtherThanItsFirstLineTooLong) {
     close(report[0]);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_EQ(run.err, "/dev/stdin(1): input buffer overflow, can't enlarge buffer because scanner uses REJECT\n");
+    EXPECT_EQ(run.err, "/dev/stdin(1): Line too long: a line may hold up to 16382 characters\n");
     EXPECT_LT(written, kOffered);
     EXPECT_FALSE(std::filesystem::exists("p.hex"));
   }

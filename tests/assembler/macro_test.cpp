@@ -2,11 +2,15 @@
 // and the errors of definitions, calls and runaway nesting.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lex.h"
 #include "macro.h"
+#include "voltax_child.h"
 #include "voltax_support.h"
 
 namespace {
@@ -357,9 +361,7 @@ TEST(Macros, AnExpandedLineLongerThanTheBufferEndsTheRunWithStatusTwo) {
     if (c.status == 0) {
       EXPECT_EQ(a.hex, ":020000000101FC\r\n:00000001FF\r\n");
     } else {
-      EXPECT_EQ(
-          a.run.err,
-          "t.asm(4): input buffer overflow, can't enlarge buffer because scanner uses REJECT (in TWICE, line 2)\n");
+      EXPECT_EQ(a.run.err, "t.asm(4): Line too long: a line may hold up to 16382 characters (in TWICE, line 2)\n");
     }
   }
 }
@@ -369,6 +371,82 @@ TEST(Macros, AFileThatIncludesItselfStopsThePass) {
   Assembly a = assemble_macro("$include(t.asm)\n end\n");
   EXPECT_EQ(a.run.status, 2);
   EXPECT_EQ(count_of(a.run.err, "Include files nested too deeply, t.asm not included.\n"), 1u) << a.run.err;
+}
+
+using SourceFiles = std::vector<std::pair<std::string, std::string>>;
+
+// f.asm includes f1.inc, which includes f2.inc, and so on to f41.inc, each include after a
+// label or at the start of its line; each file puts its number.
+SourceFiles include_chain(const std::string& before_include) {
+  SourceFiles files = {{"f.asm", before_include + "$include(f1.inc)\n end\n"}};
+  for (int i = 1; i <= 40; ++i)
+    files.push_back({"f" + std::to_string(i) + ".inc",
+                     before_include + "$include(f" + std::to_string(i + 1) + ".inc)\n db " + std::to_string(i) + "\n"});
+  files.push_back({"f41.inc", " db 41\n"});
+  return files;
+}
+
+// An include is one thing wherever it stands on its line: wherever a line can hold one, a run
+// that reaches a file past the include bound ends of itself, with one error for the bound and
+// the status of an include at the start of its line, nothing written. (An include that failed
+// after other text on its line was taken for a fault of the line, and the lines after it for
+// the rest of that line: each one included the file again, without end.)
+TEST(Macros, AnIncludePastTheBoundEndsThePassWhereverItStandsOnItsLine) {
+  const std::string self = " nop\n end\n";
+  const struct {
+    const char* what;
+    SourceFiles files;  // f.asm is assembled
+  } cases[] = {
+      {"at the start of its line", {{"f.asm", "$include(f.asm)" + self}}},
+      {"indented", {{"f.asm", "   $include(f.asm)" + self}}},
+      {"after a label", {{"f.asm", "L: $include(f.asm)\n" + self}}},
+      {"after a symbol", {{"f.asm", "x $include(f.asm)\n" + self}}},
+      {"after an instruction", {{"f.asm", " nop $include(f.asm)\n" + self}}},
+      {"after a directive", {{"f.asm", " org 0 $include(f.asm)\n" + self}}},
+      {"after a control", {{"f.asm", "$nolist include(f.asm)\n" + self}}},
+      {"as #include after a label", {{"f.asm", "L: #include \"f.asm\"\n" + self}}},
+      {"as .include after a label", {{"f.asm", "L: .include <f.asm>\n" + self}}},
+      {"as $ic after a label", {{"f.asm", "L: $ic(f.asm)\n" + self}}},
+      {"inside IF", {{"f.asm", " if 1\nL: $include(f.asm)\n endif\n" + self}}},
+      {"inside ELSE", {{"f.asm", " if 0\n else\nL: $include(f.asm)\n endif\n" + self}}},
+      {"in a macro body", {{"f.asm", "m macro\nL: $include(f.asm)\n endm\n m\n" + self}}},
+      {"as a macro argument", {{"f.asm", "m macro p\np\n endm\n m $include(f.asm)\n" + self}}},
+      {"in a repeat block", {{"f.asm", " rept 2\nL: $include(f.asm)\n endm\n" + self}}},
+      {"met in pass 2 only", {{"f.asm", " if x\nL: $include(f.asm)\n endif\nx equ 1\n" + self}}},
+      {"by another name of the file", {{"f.asm", "L: $include(./f.asm)\n" + self}}},
+      {"two files including each other",
+       {{"f.asm", "L: $include(b.asm)\n" + self}, {"b.asm", "M: $include(f.asm)\n nop\n"}}},
+      {"a chain of 40 after labels", include_chain("L: ")},
+      {"a chain of 40 at the start of lines", include_chain("")},
+#ifndef _WIN32
+      // (Under Wine the test cannot make a link.)
+      {"through a link", {{"f.asm", "L: $include(g.asm)\n" + self}}},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("include_bound");
+    for (const auto& [name, text] : c.files) write_file(name, text);
+#ifndef _WIN32
+    std::filesystem::create_symlink("f.asm", "g.asm");
+#endif
+    const voltax_test::BoundedRun run = voltax_test::run_bounded({"-q", "f.asm"});
+    if (!run.ended) {
+      ADD_FAILURE() << "the run did not end of itself";
+      continue;
+    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(count_of(run.err, "Include files nested too deeply, "), 1u) << run.err.substr(0, 2000);
+    EXPECT_FALSE(std::filesystem::exists("f.hex"));
+  }
+}
+
+// An include that ends its line after other text is read after that text, as the next line.
+TEST(Macros, AnIncludeAfterTextOnItsLineIsReadAfterThatText) {
+  Assembly a = voltax_test::assemble_in("include_after_text", "L: nop $include(i.inc)\n db L+2\n end\n", {},
+                                        {{"i.inc", " db 1\n"}});
+  EXPECT_EQ(a.run.status, 0) << a.run.err;
+  EXPECT_EQ(a.hex, ":03000000000102FA\r\n:00000001FF\r\n");
 }
 
 }  // namespace

@@ -403,7 +403,7 @@ TEST(OutOfMemory, AnEndlessPipeOfLinesTooLongEndsAtItsFirstLine) {
     run = voltax_test::run_voltax({"-q", pipe.name(), "-o", "p.hex"});
   }
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, pipe.name() + "(1): input buffer overflow, can't enlarge buffer because scanner uses REJECT\n");
+  EXPECT_EQ(run.err, pipe.name() + "(1): Line too long: a line may hold up to 16382 characters\n");
   EXPECT_TRUE(pipe.reader_went());
   EXPECT_FALSE(std::filesystem::exists("p.hex"));
 }

@@ -207,8 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"#include <foo.inc\n", "EOL", "ERROR #50 t.asm(1): Include string not terminated, expected >.\n"},
         TokenCase{".include \"foo.inc\n", "EOL", "ERROR #50 t.asm(1): Include string not terminated, expected \".\n"},
         TokenCase{"$ic(foo.inc\n", "EOL", "ERROR #50 t.asm(1): Include string not terminated, expected ).\n"},
-        TokenCase{"#include <>\n", "FATAL", "ERROR #0  t.asm(1): Missing include file.\n"},
-        TokenCase{"#include \"no/such.inc\"\n", "FATAL",
+        // An include that fails ends its line, then the pass.
+        TokenCase{"#include <>\n", "EOL FATAL", "ERROR #0  t.asm(1): Missing include file.\n"},
+        TokenCase{"#include \"no/such.inc\"\n", "EOL FATAL",
                   "ERROR #0  t.asm(1): Cound not find include file no/such.inc!.\n"}));
 
 TEST(Scanner, MacroCallArgumentsAndExpressions) {
@@ -305,8 +306,7 @@ TEST(Scanner, ALineTooLongStopsTheReadingWhateverItsBytes) {
     } catch (const ScannerAbort& abort) {
       message = abort.what();
     }
-    EXPECT_EQ(message, "t.asm(2): input buffer overflow, can't enlarge buffer because scanner uses REJECT")
-        << static_cast<int>(byte);
+    EXPECT_EQ(message, "t.asm(2): Line too long: a line may hold up to 16382 characters") << static_cast<int>(byte);
     EXPECT_LE(ftell(run.source()), 2 * kReadBufferSize) << static_cast<int>(byte);
   }
 }

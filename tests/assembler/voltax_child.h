@@ -3,6 +3,21 @@
 // Windows: the program itself, voltax.exe, within a bound (below).
 #pragma once
 
+#include <string>
+
+#include "hang_bound.h"
+
+namespace voltax_test {
+
+// How a run that must end of itself ended: `ended` is false when the test ended it at its bound.
+struct BoundedRun {
+  bool ended = false;
+  int status = -1;
+  std::string err;
+};
+
+}  // namespace voltax_test
+
 #ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +90,15 @@ inline ChildRun run_in_child(
   return run;
 }
 
+// A run that must end of itself: its alarm ends it at the bound otherwise.
+inline BoundedRun run_bounded(const std::vector<std::string>& words) {
+  const ChildRun run = run_in_child(words, [] {
+    alarm(test_support::kHangMs / 1000);
+    return true;
+  });
+  return {run.signal == 0, run.status, run.err};
+}
+
 }  // namespace voltax_test
 #else
 #include <windows.h>
@@ -136,6 +160,12 @@ inline ProgramRun run_program(const std::vector<std::string>& words) {
   run.out = read_file("run.out");
   run.err = read_file("run.err");
   return run;
+}
+
+// A run that must end of itself: it is ended at the bound otherwise.
+inline BoundedRun run_bounded(const std::vector<std::string>& words) {
+  const ProgramRun run = run_program(words);
+  return {run.ended, static_cast<int>(run.status), run.err};
 }
 
 }  // namespace voltax_test
