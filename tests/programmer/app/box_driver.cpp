@@ -20,6 +20,10 @@
 // arriving before whatever the program does after the box; or by the session's end, as the
 // system ends it (WM_QUERYENDSESSION, then WM_ENDSESSION, sent to the main window).
 //
+// Once a box whose caption or text holds a given text has been answered, it may press a key with
+// Alt on the main window as the keyboard gives it (--alt-after TEXT LETTER: Alt+W, a Write by
+// hand after a start's box), once the window is enabled again.
+//
 // For saves that do not finish: --hold-file keeps a file open for the program's run, so its
 // move over that file waits; --kill-at ends the program (status 9) the moment a file matching
 // the pattern appears, and prints the name and the program's id; --driver-id (again for each
@@ -29,7 +33,7 @@
 //   box_driver [--save FILE --after CAPTION [--then COMMAND]] [--hold TEXT] [--answer KEY TEXT]
 //              [--later MS COMMAND]...
 //              [--once-ended N COMMAND]... [--when-closed COMMAND] [--close-at TEXT | --close-at-show]
-//              [--close-by message|x|alt-f4|session] [--hold-file FILE]
+//              [--close-by message|x|alt-f4|session] [--alt-after TEXT LETTER] [--hold-file FILE]
 //              [--kill-at PATTERN] [--driver-id PATTERN]... -- PROGRAM [ARGS...]
 //
 // The program's command line is the arguments after "--", joined by blanks. The exit status
@@ -68,6 +72,8 @@ struct TLater {
 struct TOptions {
   std::string SaveFile, After, Then, Program;
   std::string Hold, CloseAt, CloseBy = "message", WhenClosed;
+  std::string AltAfter;
+  char AltLetter = 0;
   test_support::TBoxKey Answer = test_support::TBoxKey::Enter;
   std::string AnswerAt;
   bool CloseAtShow = false;
@@ -118,6 +124,11 @@ const TOptionRow OptionRows[] = {
        o.Later.push_back({0, std::atoi(a[0]), a[1]});
      }},
     {"--close-at", 1, [](TOptions& o, char** a) { o.CloseAt = a[0]; }},
+    {"--alt-after", 2,
+     [](TOptions& o, char** a) {
+       o.AltAfter = a[0];
+       o.AltLetter = a[1][0];
+     }},
     {"--close-at-show", 0, [](TOptions& o, char**) { o.CloseAtShow = true; }},
     {"--when-closed", 1, [](TOptions& o, char** a) { o.WhenClosed = a[0]; }},
     {"--close-by", 1, [](TOptions& o, char** a) { o.CloseBy = a[0]; }},
@@ -244,12 +255,13 @@ void CloseMainWindows(DWORD Process, const TCloseWay& Way) {
   }
 }
 
-// Ctrl+S as the keyboard gives it, to the program's main window brought to the front.
-void PressCtrlS(DWORD Process) {
+// A key with a modifier (Ctrl+S, Alt+W) as the keyboard gives it, to the program's main window
+// brought to the front.
+void PressChord(DWORD Process, WORD Modifier, WORD Key) {
   for (HWND window : MainWindowsOf(Process)) {
     SetForegroundWindow(window);
     INPUT keys[4] = {};
-    const WORD codes[4] = {VK_CONTROL, 'S', 'S', VK_CONTROL};
+    const WORD codes[4] = {Modifier, Key, Key, Modifier};
     for (int i = 0; i < 4; ++i) {
       keys[i].type = INPUT_KEYBOARD;
       keys[i].ki.wVk = codes[i];
@@ -388,6 +400,8 @@ int main(int argc, char** argv) {
   std::set<HWND> answered;
   const TCloseWay* closeWay = CloseWayNamed(options.CloseBy);
   bool closeAfterAnswer = false;
+  std::string altAfter = options.AltAfter;
+  bool altDue = false;
   bool closeAtShow = options.CloseAtShow, mainShown = false;
   std::string whenClosed = options.WhenClosed;
   DWORD lastEvent = GetTickCount();
@@ -456,6 +470,10 @@ int main(int argc, char** argv) {
         const std::string caption = TextOf(window), said = OneLine(TextOf(text));
         std::printf("box: %s: %s\n", caption.c_str(), said.c_str());
         if (!options.SaveFile.empty() && caption == options.After) save.Due = true;
+        if (!altAfter.empty() && (caption + ": " + said).find(altAfter) != std::string::npos) {
+          altDue = true;
+          altAfter.clear();
+        }
         if (!options.CloseAt.empty() && (caption + ": " + said).find(options.CloseAt) != std::string::npos) {
           closeAfterAnswer = closeWay->AfterAnswer;
           std::printf("closing the main window (%s) %s\n", closeWay->Name,
@@ -497,9 +515,20 @@ int main(int argc, char** argv) {
       StartAndWait(options.Then);
       lastEvent = GetTickCount();
     }
+    // The key once the box's answer has given the window back.
+    if (altDue) {
+      for (HWND main : MainWindowsOf(program.dwProcessId)) {
+        if (!IsWindowEnabled(main)) continue;
+        std::printf("pressing Alt+%c\n", options.AltLetter);
+        std::fflush(stdout);
+        PressChord(program.dwProcessId, VK_MENU, static_cast<WORD>(options.AltLetter));
+        altDue = false;
+        lastEvent = GetTickCount();
+      }
+    }
     // The shortcut does nothing while an operation keeps the File menu disabled: asked again.
     if (save.Due && !save.Filled && (!save.Asked || GetTickCount() - save.AskedAt > 2000)) {
-      PressCtrlS(program.dwProcessId);
+      PressChord(program.dwProcessId, VK_CONTROL, 'S');
       save.Asked = true;
       save.AskedAt = GetTickCount();
     }

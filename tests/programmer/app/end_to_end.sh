@@ -93,6 +93,15 @@
 #      the lines need no one to answer one, status 0;
 #  23. x.hex and X.hex in one folder: -F"...x.hex" writes x.hex into a blank chip, and so does
 #      its path written with "/".
+# remembered, with a KV350 in the socket written from a CODE and a DATA file the histories keep:
+#  24. one of them gone, or a folder in its place: a Verify or Write that uses it is not
+#      performed, its box naming the file, the chip untouched, status 1; a Read, an Erase or a
+#      chip alone is not held up and shows no box; so on a line handed to a running instance,
+#      and by Alt+W after a start by hand;
+#  25. a relative name typed in a folder the program cannot spell, or one too long to join to:
+#      refused, its box naming it, status 1, directly and handed to an instance started in
+#      another folder holding a file of that name; typed in a folder it can spell, the name is
+#      kept whole, so a line typed in a third folder reloads that file.
 # Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
 # user: it answers every box and prints its caption and text; its five-minute limit only keeps
 # a program that does not end from hanging the run.
@@ -101,7 +110,7 @@
 # left (a failed one included) stands in its way. The program runs from a link there, so its
 # "MCU Settings.INI" is the part's own: parts in Wine prefixes of their own run side by side.
 #
-# usage: end_to_end.sh [--part examples|socket|refusals|restored|automation|lines] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
+# usage: end_to_end.sh [--part examples|socket|refusals|restored|automation|lines|remembered] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
 #   VOLTAX is the native voltax or voltax.exe (run under Wine); OUT_DIR receives every file.
 #   Without --part, every part runs.
 set -euo pipefail
@@ -742,12 +751,126 @@ lines() {  # source...
   echo "  every run ended as its record says; the chip holds what the lines named"
 }
 
+# Runs the command in that folder, as one typed there.
+in_folder() {  # folder command...
+  local rc=0
+  pushd "$1" >/dev/null || return 1
+  shift
+  "$@" || rc=$?
+  popd >/dev/null
+  return "$rc"
+}
+
+# A KV350 (4096 bytes of CODE, 512 of DATA) written from a CODE and a DATA file, which the
+# histories then hold; then one of them gone, or a folder in its place.
+remembered() {  # source...
+  echo "== a KV350 written from a CODE and a DATA file, which the histories then hold"
+  local -x QUILLON_SIM_CHIP=KV350
+  local dir=$out/remembered kv code data line label which how switches status reason told alien long
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  kv=$dir/kv350.flash code=$dir/a.hex data=$dir/d.ihex
+  srec_cat -generate 0 0x1000 -repeat-string 'REMEMBER' -o "$code" -intel
+  srec_cat -generate 0 0x200 -constant 0x66 -o "$data" -intel
+  fresh_key "$dir/fresh.reg" || return 1
+  drive "named:  " "$kv" "" 0 -- "$(winpath "$sim")" -PKV350 "-F\"$(winpath "$code")\"" "-FD\"$(winpath "$data")\"" \
+    -W -Q || return 1
+  srec_cmp "$code" -intel "$kv" -binary >/dev/null || { echo "  FAILED: the CODE file is not in the chip"; return 1; }
+  save_key "$dir/remembered.reg" || return 1
+  keep_socket "$kv" .good
+  cp "$code" "$dir/a.kept" && cp "$data" "$dir/d.kept"
+  # Each row: what is not there, how, the line, its status, and what its boxes say of the file
+  # (empty: no box at all) and of the steps.
+  local rows=(
+    "code|gone|-PKV350 -W -Q|1|a.hex / File not found !|Write not performed: a HEX file was not loaded."
+    "code|gone|-PKV350 -V -Q|1|a.hex / File not found !|Verify not performed: a HEX file was not loaded."
+    "code|gone|-PKV350 -V -W -Q|1|a.hex / File not found !|Verify and Write not performed"
+    "data|gone|-PKV350 -W -Q|1|d.ihex / File not found !|Write not performed: a HEX file was not loaded."
+    "data|gone|-PKV350 -V -Q|1|d.ihex / File not found !|Verify not performed: a HEX file was not loaded."
+    "data|folder|-PKV350 -W -Q|1|d.ihex / This is a folder, not a file !|Write not performed"
+    "code|folder|-PKV350 -V -Q|1|a.hex / This is a folder, not a file !|Verify not performed"
+    "code|gone|-PKV350 -R -Q|0||"
+    "code|gone|-PKV350 -E -Q|0||"
+  )
+  for line in "${rows[@]}"; do
+    IFS='|' read -r which how switches status reason told <<<"$line"
+    import_key "$dir/remembered.reg" || return 1
+    restore_socket "$kv" .good
+    rm -rf "$code" "$data"
+    cp "$dir/a.kept" "$code" && cp "$dir/d.kept" "$data"
+    local gone=$code
+    [ "$which" = data ] && gone=$data
+    rm -f "$gone"
+    [ "$how" = folder ] && mkdir "$gone"
+    # shellcheck disable=SC2086 # the switches are separate arguments
+    drive "$which $how, $switches: " "$kv" "$told" "$status" -- "$(winpath "$sim")" $switches -TON || return 1
+    if [ -z "$reason" ]; then
+      grep -qE 'File not found|a folder' <<<"$REPLY" && { echo "  FAILED: a box of a file no step uses"; return 1; }
+      continue
+    fi
+    grep -qF "$reason" <<<"$REPLY" || { echo "  FAILED: the box does not name the file"; return 1; }
+    grep -q 'Differences found' <<<"$REPLY" && { echo "  FAILED: a blank image was verified"; return 1; }
+    nothing_verified_or_written || return 1
+    socket_kept "$kv" .good || { echo "  FAILED: the chip changed"; return 1; }
+  done
+  rm -rf "$code" "$data"
+  cp "$dir/d.kept" "$data"
+  echo "== a start by hand, whose CODE file has gone: told, and Alt+W then writes nothing in its place"
+  import_key "$dir/remembered.reg" || return 1
+  restore_socket "$kv" .good
+  drive "Alt+W:  " "$kv" "Write not performed: the current HEX file was not loaded. / $(winpath "$code")" 1 \
+    --alt-after "File not found" W --close-at "the current HEX file was not loaded" -- "$(winpath "$sim")" -PKV350 ||
+    return 1
+  socket_kept "$kv" .good || { echo "  FAILED: the chip changed"; return 1; }
+  echo "== the same line handed to a running instance, whose own box of the file gone still waits"
+  import_key "$dir/remembered.reg" || return 1
+  drive "handed: " "$kv" "Write not performed: a HEX file was not loaded." 1 --hold "File not found" \
+    --later 0 "$(winpath "$sim") -PKV350 -W -Q" -- "$(winpath "$sim")" -PKV350 || return 1
+  [ "$(grep -c '^later exit 0: ' <<<"$REPLY")" -eq 1 ] || { echo "  FAILED: the line was not handed over"; return 1; }
+  socket_kept "$kv" .good || { echo "  FAILED: the chip changed"; return 1; }
+
+  echo "== a relative name typed in a folder the program cannot spell, or too long to join to it"
+  # Both folders hold a sub\a.hex, with other bytes; so does a third folder, w.
+  alien=$dir/чужая✓ long=$dir/$(printf 'L%.0s' $(seq $((250 - ${#dir} - 3))))
+  for folder in "$dir/x" "$alien" "$dir/w" "$long"; do
+    mkdir -p "$folder/sub"
+  done
+  cp "$dir/a.kept" "$dir/x/sub/a.hex"
+  srec_cat -generate 0 0x1000 -constant 0x11 -o "$alien/sub/a.hex" -intel
+  srec_cat -generate 0 0x1000 -constant 0x22 -o "$dir/w/sub/a.hex" -intel
+  cp "$alien/sub/a.hex" "$long/sub/a.hex"
+  fresh_key "$dir/fresh.reg" || return 1
+  restore_socket "$kv" .good
+  for folder in "$alien" "$long"; do
+    in_folder "$folder" drive "typed in ${folder##*/}: " "$kv" "sub\\a.hex / " 1 -- "$(winpath "$sim")" -PKV350 \
+      '-F"sub\a.hex"' -W -Q || return 1
+    socket_kept "$kv" .good || { echo "  FAILED: the chip changed"; return 1; }
+  done
+  # A running instance in x, whose box of a clock it cannot use waits; the line typed in the
+  # folder it cannot spell is handed to it meanwhile.
+  local -x ALIEN
+  ALIEN=$(winpath "$alien")
+  in_folder "$dir/x" drive "handed from ${alien##*/}: " "$kv" "cannot be told" 3 --hold "Invalid clock" \
+    --later 0 "cmd /c cd /d %ALIEN% && $(winpath "$sim") -PKV350 -F\"sub\\a.hex\" -W -Q" -- "$(winpath "$sim")" \
+    -PKV350 -C0 || return 1
+  [ "$(grep -c '^later exit 0: ' <<<"$REPLY")" -eq 1 ] || { echo "  FAILED: the line was not handed over"; return 1; }
+  socket_kept "$kv" .good || { echo "  FAILED: the chip changed"; return 1; }
+  # Typed in x, the name goes whole into the history: a line typed in w reloads x's file.
+  in_folder "$dir/x" drive "typed in x: " "$kv" "" 0 -- "$(winpath "$sim")" -PKV350 '-F"sub\a.hex"' -R -Q || return 1
+  local blank=$dir/blank.flash
+  rm -f "$blank" "$blank".*
+  in_folder "$dir/w" drive "reloaded in w: " "$blank" "" 0 -- "$(winpath "$sim")" -PKV350 -W -Q || return 1
+  srec_cmp "$dir/a.kept" -intel "$blank" -binary -crop 0 0x1000 >/dev/null ||
+    { echo "  FAILED: the chip does not hold the file the name was typed for"; return 1; }
+  echo "  no run programmed a file other than the one meant, or a blank image in its place"
+}
+
 status=0
 case $part in
-  examples | socket | refusals | restored | automation | lines) run_part "$part" "$out/$part" "$@" || status=1 ;;
+  examples | socket | refusals | restored | automation | lines | remembered) run_part "$part" "$out/$part" "$@" || status=1 ;;
   all)
     base=$out
-    for p in examples socket refusals restored automation lines; do run_part "$p" "$base/$p" "$@" || status=1; done
+    for p in examples socket refusals restored automation lines remembered; do run_part "$p" "$base/$p" "$@" || status=1; done
     ;;
   *)
     echo "end to end: no part \"$part\""
