@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,7 +85,10 @@ struct Scanner {
   bool fed_line_feed = false;   // the line to capture is a file's last, given a line feed
   std::string incfile;          // the name read from the current include directive
   bool include_failed = false;  // the next token ends the pass: the include that ended the line failed
-  std::string control_text;     // '(' or ')' that opens the next control-argument text
+  // Includes refused where they stand, by line: told in the first pass, and in the second
+  // where it meets more of them.
+  std::map<std::string, int> includes_refused, includes_refused_again;
+  std::string control_text;  // '(' or ')' that opens the next control-argument text
   // The current line in the scanner's buffer, and whether it held NUL bytes: a match
   // in it then takes its text from the captured line.
   const char* line_start = nullptr;

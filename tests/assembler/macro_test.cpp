@@ -386,42 +386,60 @@ SourceFiles include_chain(const std::string& before_include) {
   return files;
 }
 
-// An include is one thing wherever it stands on its line: wherever a line can hold one, a run
-// that reaches a file past the include bound ends of itself, with one error for the bound and
-// the status of an include at the start of its line, nothing written. (An include that failed
-// after other text on its line was taken for a fault of the line, and the lines after it for
-// the rest of that line: each one included the file again, without end.)
-TEST(Macros, AnIncludePastTheBoundEndsThePassWhereverItStandsOnItsLine) {
+// An include is one thing wherever the scanner meets it. Where it begins its line (blanks
+// before it, or the control line that begins it), the file's lines come in place of the next
+// ones: a file that reaches itself, or a chain past the bound, gives one error and ends the
+// pass, nothing written. Anywhere else on a line the scanner would switch files before the
+// grammar took what stands before it (a label defined again at every level, an IF opened in the
+// included file, an ENDM or EXITM taking effect after its lines): it is refused, one error of
+// its line, which is kept. Every form ends of itself, at once.
+TEST(Macros, AnIncludeEndsWithOneErrorWhereverItStandsOnItsLine) {
   const std::string self = " nop\n end\n";
   const struct {
     const char* what;
     SourceFiles files;  // f.asm is assembled
+    bool refused;       // refused where it stands, else past the bound
   } cases[] = {
-      {"at the start of its line", {{"f.asm", "$include(f.asm)" + self}}},
-      {"indented", {{"f.asm", "   $include(f.asm)" + self}}},
-      {"after a label", {{"f.asm", "L: $include(f.asm)\n" + self}}},
-      {"after a symbol", {{"f.asm", "x $include(f.asm)\n" + self}}},
-      {"after an instruction", {{"f.asm", " nop $include(f.asm)\n" + self}}},
-      {"after a directive", {{"f.asm", " org 0 $include(f.asm)\n" + self}}},
-      {"after a control", {{"f.asm", "$nolist include(f.asm)\n" + self}}},
-      {"as #include after a label", {{"f.asm", "L: #include \"f.asm\"\n" + self}}},
-      {"as .include after a label", {{"f.asm", "L: .include <f.asm>\n" + self}}},
-      {"as $ic after a label", {{"f.asm", "L: $ic(f.asm)\n" + self}}},
-      {"inside IF", {{"f.asm", " if 1\nL: $include(f.asm)\n endif\n" + self}}},
-      {"inside ELSE", {{"f.asm", " if 0\n else\nL: $include(f.asm)\n endif\n" + self}}},
-      {"in a macro body", {{"f.asm", "m macro\nL: $include(f.asm)\n endm\n m\n" + self}}},
-      {"as a macro argument", {{"f.asm", "m macro p\np\n endm\n m $include(f.asm)\n" + self}}},
-      {"in a repeat block", {{"f.asm", " rept 2\nL: $include(f.asm)\n endm\n" + self}}},
-      {"met in pass 2 only", {{"f.asm", " if x\nL: $include(f.asm)\n endif\nx equ 1\n" + self}}},
-      {"by another name of the file", {{"f.asm", "L: $include(./f.asm)\n" + self}}},
+      {"at the start of its line", {{"f.asm", "$include(f.asm)" + self}}, false},
+      {"indented", {{"f.asm", "   $include(f.asm)" + self}}, false},
+      {"after a tab", {{"f.asm", "\t$include(f.asm)\n" + self}}, false},
+      {"in a control line", {{"f.asm", "$nolist include(f.asm)\n" + self}}, false},
+      {"inside IF", {{"f.asm", " if 1\n $include(f.asm)\n endif\n" + self}}, false},
+      {"inside ELSE", {{"f.asm", " if 0\n else\n $include(f.asm)\n endif\n" + self}}, false},
+      {"in a macro body", {{"f.asm", "m macro\n $include(f.asm)\n endm\n m\n" + self}}, false},
+      {"in a repeat block", {{"f.asm", " rept 2\n $include(f.asm)\n endm\n" + self}}, false},
+      {"met in pass 2 only", {{"f.asm", " if x\n $include(f.asm)\n endif\nx equ 1\n" + self}}, false},
+      {"by another name of the file", {{"f.asm", "$include(./f.asm)\n" + self}}, false},
       {"two files including each other",
-       {{"f.asm", "L: $include(b.asm)\n" + self}, {"b.asm", "M: $include(f.asm)\n nop\n"}}},
-      {"a chain of 40 after labels", include_chain("L: ")},
-      {"a chain of 40 at the start of lines", include_chain("")},
+       {{"f.asm", "$include(b.asm)\n" + self}, {"b.asm", "$include(f.asm)\n nop\n"}},
+       false},
+      {"a chain of 40 at the start of lines", include_chain(""), false},
 #ifndef _WIN32
       // (Under Wine the test cannot make a link.)
-      {"through a link", {{"f.asm", "L: $include(g.asm)\n" + self}}},
+      {"through a link", {{"f.asm", "$include(g.asm)\n" + self}}, false},
 #endif
+      {"after a label", {{"f.asm", "L: $include(f.asm)\n" + self}}, true},
+      {"after an instruction", {{"f.asm", " nop $include(f.asm)\n" + self}}, true},
+      {"after a directive", {{"f.asm", " org 0 $include(f.asm)\n" + self}}, true},
+      {"as #include after a label", {{"f.asm", "L: #include \"f.asm\"\n" + self}}, true},
+      {"as .include after a label", {{"f.asm", "L: .include <f.asm>\n" + self}}, true},
+      {"as $ic after a label", {{"f.asm", "L: $ic(f.asm)\n" + self}}, true},
+      {"after a label in a control line", {{"f.asm", "L: $nolist include(f.asm)\n" + self}}, true},
+      {"after IF", {{"f.asm", " if 1 $include(f.asm)\n endif\n" + self}}, true},
+      {"after ELSE", {{"f.asm", " if 1\n else $include(f.asm)\n endif\n" + self}}, true},
+      {"after a label inside IF", {{"f.asm", " if 1\nL: $include(f.asm)\n endif\n" + self}}, true},
+      {"after a label in a macro body", {{"f.asm", "m macro\nL: $include(f.asm)\n endm\n m\n" + self}}, true},
+      {"after a macro's name", {{"f.asm", "m macro\n endm\n m $include(f.asm)\n" + self}}, true},
+      {"after EXITM", {{"f.asm", "m macro\n exitm $include(f.asm)\n endm\n m\n" + self}}, true},
+      {"after LOCAL", {{"f.asm", "m macro\n local q $include(f.asm)\n endm\n m\n" + self}}, true},
+      {"after a macro's ENDM", {{"f.asm", "m macro\n nop\n endm $include(f.asm)\n m\n" + self}}, true},
+      {"after a repeat block's ENDM", {{"f.asm", " rept 2\n nop\n endm $include(f.asm)\n" + self}}, true},
+      {"after a label in a repeat block", {{"f.asm", " rept 1\nL: $include(f.asm)\n endm\n" + self}}, true},
+      {"after a label, met in pass 2 only", {{"f.asm", " if x\nL: $include(f.asm)\n endif\nx equ 1\n" + self}}, true},
+      {"two files including each other after labels",
+       {{"f.asm", "L: $include(b.asm)\n" + self}, {"b.asm", "M: $include(f.asm)\n nop\n"}},
+       true},
+      {"a chain of 40 after labels", include_chain("L: "), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -435,18 +453,21 @@ TEST(Macros, AnIncludePastTheBoundEndsThePassWhereverItStandsOnItsLine) {
       ADD_FAILURE() << "the run did not end of itself";
       continue;
     }
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(count_of(run.err, "Include files nested too deeply, "), 1u) << run.err.substr(0, 2000);
-    EXPECT_FALSE(std::filesystem::exists("f.hex"));
+    EXPECT_EQ(run.status, c.refused ? 1 : 2) << run.err.substr(0, 2000);
+    EXPECT_EQ(count_of(run.err, "Include must begin its line"), c.refused ? 1u : 0u) << run.err.substr(0, 2000);
+    EXPECT_EQ(count_of(run.err, "Include files nested too deeply, "), c.refused ? 0u : 1u) << run.err.substr(0, 2000);
+    EXPECT_EQ(std::filesystem::exists("f.hex"), c.refused);
   }
 }
 
-// An include that ends its line after other text is read after that text, as the next line.
-TEST(Macros, AnIncludeAfterTextOnItsLineIsReadAfterThatText) {
-  Assembly a = voltax_test::assemble_in("include_after_text", "L: nop $include(i.inc)\n db L+2\n end\n", {},
-                                        {{"i.inc", " db 1\n"}});
-  EXPECT_EQ(a.run.status, 0) << a.run.err;
-  EXPECT_EQ(a.hex, ":03000000000102FA\r\n:00000001FF\r\n");
+// An include refused where it stands leaves its line as the text before it says, and reads
+// nothing of the file; one in a comment is no include.
+TEST(Macros, AnIncludeAfterTextOnItsLineIsRefusedAndTheLineKept) {
+  Assembly a = voltax_test::assemble_in(
+      "include_after_text", "L: nop $include(i.inc)\n db L+2 ; $include(i.inc)\n end\n", {}, {{"i.inc", " db 1\n"}});
+  EXPECT_EQ(a.run.status, 1) << a.run.err;
+  EXPECT_EQ(count_of(a.run.err, "Include must begin its line"), 1u) << a.run.err;
+  EXPECT_EQ(a.hex, ":020000000002FC\r\n:00000001FF\r\n");
 }
 
 }  // namespace
