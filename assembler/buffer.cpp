@@ -246,16 +246,23 @@ void hex_line(std::ostream& out, std::uint8_t type, std::uint16_t address, const
 }
 
 // `upper` is the file's current upper address, kept across walks so a walk never
-// relies on a record an earlier walk made stale.
+// relies on a record an earlier walk made stale. A run that crosses a 64K boundary is cut
+// there: a record's 16-bit address wraps, and a reader would put its rest at the bottom of
+// the same 64K.
 void hex_walk(std::ostream& out, const Walk& walk, std::uint32_t& upper) {
   for_each_record(walk, [&](const Record& r) {
-    const auto address = static_cast<std::uint32_t>(r.address);
-    if ((address >> 16) != upper) {
-      upper = address >> 16;
-      const std::uint8_t linear[2] = {static_cast<std::uint8_t>(upper >> 8), static_cast<std::uint8_t>(upper)};
-      hex_line(out, 4, 0, linear, 2);
+    for (std::uint8_t done = 0; done < r.count;) {
+      const auto address = static_cast<std::uint32_t>(r.address + done);
+      const auto count =
+          static_cast<std::uint8_t>(std::min<std::uint32_t>(r.count - done, 0x10000 - (address & 0xFFFF)));
+      if ((address >> 16) != upper) {
+        upper = address >> 16;
+        const std::uint8_t linear[2] = {static_cast<std::uint8_t>(upper >> 8), static_cast<std::uint8_t>(upper)};
+        hex_line(out, 4, 0, linear, 2);
+      }
+      hex_line(out, 0, static_cast<std::uint16_t>(address), r.bytes + done, count);
+      done = static_cast<std::uint8_t>(done + count);
     }
-    hex_line(out, 0, static_cast<std::uint16_t>(address), r.bytes, r.count);
   });
 }
 

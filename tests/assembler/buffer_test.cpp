@@ -283,6 +283,14 @@ TEST(IntelHex, AWalkBelowTheUpperAddressLeftByTheLastWalkRestatesIt) {
                    ":00000001FF"}));
 }
 
+// A record's address has 16 bits: a run across a 64K boundary is cut there, its rest after an
+// upper-address record, never wrapped to the bottom of the same 64K.
+TEST(IntelHex, ARunAcrossA64KBoundaryIsCutThere) {
+  const MemoryImage fdata = image_with(0x10000, true, {{0, run(1, 12)}});
+  EXPECT_EQ(hex(MemoryImage(4096), fdata, ImageKind::fdata, Placement{0xFFFF, 0}),
+            lines({":01FFFF000100", ":020000040001F9", ":0B00000002030405060708090A0B0CA8", ":00000001FF"}));
+}
+
 TEST(IntelHex, FlashDataAloneStartsItsRunAtTheStartPosition) {
   // 512 bytes of flash data at ERAM 512: position 0 is output at offset + 0.
   const MemoryImage fdata = image_with(512, true, {{512, {1, 2}}, {512 + 511, {3}}});

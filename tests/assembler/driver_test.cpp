@@ -135,7 +135,9 @@ TEST(Driver, FatalMessagesNameTheFileAndLine) {
 #else
       {"a folder", "", "", "folder.asm",
        "I/O ERROR: Is a directory\nFATAL ERROR: Could not open input file folder.asm.\n"},
-      {"an unreadable file", "", "", "/proc/self/mem", "/proc/self/mem(1): input in flex scanner failed\n"},
+      {"an unreadable file", "", "", "/proc/self/mem", "/proc/self/mem(1): Read failed: Input/output error\n"},
+      {"an unreadable include", " nop\n$include(/proc/self/mem)\n end\n", "", "t.asm",
+       "/proc/self/mem(1): Read failed: Input/output error\n"},
       // An endless source ends at its first line.
       {"an endless source", "", "", "/dev/zero",
        "/dev/zero(1): Line too long: a line may hold up to 16382 characters\n"},
