@@ -15,6 +15,7 @@
 #include "SystemNames.h"
 #include "WholeFiles.h"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -70,11 +71,24 @@ constexpr const char* TooLongText =
     "The command line is longer than 1023 characters.\r\nIt was not handed over to the running program.";
 constexpr const char* NotTakenText =
     "The running program did not take the command line in time.\r\nIt was not handed over to it.";
+constexpr const char* NoAreaText =
+    "The running program's hand-over area could not be opened.\r\nThe command line was neither run nor handed over.";
+constexpr const char* NoMessageText =
+    "The program's message could not be registered.\r\nThe command line was neither run nor handed over.";
+constexpr const char* NoViewText =
+    "The program's hand-over area could not be written.\r\nThe command line was not run.";
+// How many times a start looks for the running instance again, a little apart, when the area it
+// found has gone before it could open it (the instance ended meanwhile) or its view cannot be had.
+constexpr int StartRounds = 100;
+constexpr double StartRoundSeconds = 0.05;
 
 // To every top-level window; the running instance knows its own by the handle.
 void Broadcast() { PostMessageA(HWND_BROADCAST, AppMessageId, reinterpret_cast<WPARAM>(Application->Handle()), 0); }
 
+// Said in a box, and on the standard error a start from a shell shows: where no box can be
+// shown (the desktop is not there), the start still says why it ends with 16.
 TProgramRun NotHandedOver(const char* Text) {
+  std::fprintf(stderr, "quillon: %s\n", Text);
   ShowMessageBox(nullptr, Text, "Attention!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
   return {TProgramEnd::Ended};
 }
@@ -85,7 +99,8 @@ TProgramRun NotHandedOver(const char* Text) {
 // running instance is closing: its line, taken back if it was in the area, waits for its end.
 std::optional<TProgramRun> HandOver(TShMem& Area, TClock& Clock) {
   if (!FitsHandOver(SavedCommandLine)) return NotHandedOver(TooLongText);
-  if (!Area.OpenMapping()) return TProgramRun{TProgramEnd::Ended};
+  // There a moment ago: its instance has ended since, and this start runs or hands over anew.
+  if (!Area.OpenMapping()) return std::nullopt;
   const TScopeGuard close([&] { Area.CloseMapping(); });
   const std::uint64_t token = PutHandOverText(Area, SavedCommandLine, Clock, HandOverTakeSeconds, SavedWorkingFolder);
   if (token) Broadcast();
@@ -114,7 +129,7 @@ TProgramRun EndRun(TShMem& Area, const TProgramCalls& Calls) {
 TProgramRun RunFirstInstance(TShMem& Area, const TUsbLinkServices& Link, const TProgramCalls& Calls) {
   if (!WriteHandOverText(Area, {})) {
     Area.CloseMapping();
-    return {TProgramEnd::Ended};
+    return NotHandedOver(NoViewText);
   }
   Broadcast();
   Application->Initialize();
@@ -143,12 +158,12 @@ TProgramRun ProgramMain(const TUsbLinkServices& Link, const TProgramCalls& Calls
   InitApplication();
   const TScopeGuard done([] { DoneApplication(); });
   AppMessageId = RegisterWindowMessageA(AppMessageName);
-  if (!AppMessageId) return {TProgramEnd::Ended};
+  if (!AppMessageId) return NotHandedOver(NoMessageText);
   SavedCommandLine = GetCommandLineA();
   // Where the start was typed: its relative paths are taken from there, also by the running
   // instance a line is handed to (none where the code page cannot spell it: they are refused).
   SavedWorkingFolder = CurrentFolderName();
-  for (;;) {
+  for (int round = 1;; ++round) {
     const std::unique_ptr<TShMem> area = MakeHandOverArea();
     if (area->CreateMapping()) {
       const TInstanceOwnership owned;
@@ -156,7 +171,9 @@ TProgramRun ProgramMain(const TUsbLinkServices& Link, const TProgramCalls& Calls
     }
     if (std::optional<TProgramRun> handed = HandOver(*area, *Link.Clock)) return *handed;
     area->CloseMapping();
+    if (round == StartRounds) return NotHandedOver(NoAreaText);
     WaitForInstanceEnd();
+    Link.Clock->Idle(StartRoundSeconds);
   }
 }
 

@@ -159,6 +159,56 @@ TEST_F(ProgramMainTest, AStartFindingTheAreaHandsItsCommandLineOverAndMakesNoWin
   EXPECT_EQ(taken, GetCommandLineA());
 }
 
+// The area a start finds may be gone by the time it opens it: the running instance ended
+// between the two looks. The start then runs its line itself, or hands it over to the instance
+// that runs by then; an area there that never opens is told, after a while, in a box. Here the
+// area is one with no instance behind it (no mutex), which a start cannot open; the clock's
+// wait between two rounds is where it goes, or never does.
+TEST_F(ProgramMainTest, AStartWhoseRunningInstanceEndsAsItLooksRunsItsLine) {
+  class TWaitingClock final : public TClock {
+   public:
+    double Seconds() override { return now_; }
+    TDateTime DateTimeNow() override { return 0; }
+    void Idle(double MaxSeconds) override {
+      now_ += MaxSeconds;
+      ++Waits;
+      if (OnIdle) OnIdle();
+    }
+    std::function<void()> OnIdle;
+    int Waits = 0;
+
+   private:
+    double now_ = 0;
+  } waiting;
+  Clock = &waiting;
+  for (const bool goes : {true, false}) {
+    SCOPED_TRACE(goes ? "the area goes" : "the area stays");
+    HANDLE area = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, HandOverAreaSize,
+                                     HandOverAreaName.c_str());
+    ASSERT_NE(area, nullptr);
+    waiting.Waits = 0;
+    waiting.OnIdle = [&] {
+      if (goes && area) CloseHandle(std::exchange(area, nullptr));
+    };
+    test_support::TCapturedBoxes boxes;
+    const UINT_PTR timer = goes ? SetTimer(nullptr, 0, 20, &LookAndClose) : 0;
+    const TProgramRun run = Run();
+    if (timer) KillTimer(nullptr, timer);
+    if (area) CloseHandle(area);
+    if (goes) {
+      EXPECT_EQ(run.End, TProgramEnd::Ran) << "it ran its line once the area had gone";
+      EXPECT_EQ(RunningCalls, 1);
+      EXPECT_EQ(waiting.Waits, 1);
+      EXPECT_TRUE(boxes.Shown.empty());
+      continue;
+    }
+    EXPECT_EQ(run.End, TProgramEnd::Ended);
+    EXPECT_EQ(run.ExitStatus(), static_cast<int>(TRunFailure::NotRun));
+    ASSERT_EQ(boxes.Shown.size(), 1u) << "never without a word";
+    EXPECT_NE(boxes.Shown[0].Text.find("hand-over area could not be opened"), std::string::npos) << boxes.Shown[0].Text;
+  }
+}
+
 // A running instance that does not take the line (it hangs, or it is closing): the start says
 // so, takes its line back and ends as one that neither ran nor handed over.
 TEST_F(ProgramMainTest, AStartWhoseLineIsNotTakenSaysSoAndEndsWithNotRun) {
