@@ -429,6 +429,47 @@ TEST_F(MainWindowTest, AWriteByHandOfFilesThatGiveTheChipNothingLeavesItAlone) {
   }
 }
 
+// A Verify by hand whose loaded files give the chip nothing would only compare a blank image:
+// refused as the Write is, with its box and its status; with no file loaded, or with one the
+// chip takes, it compares the images as they stand.
+TEST_F(MainWindowTest, AVerifyByHandOfFilesThatGiveTheChipNothingIsRefused) {
+  Rig.Start();
+  const std::string data = UpperCase(Dir.File("data.hex"));
+  hextest::WriteFile(data, FormatDataHex(std::vector<std::uint8_t>(16, 0x42)));
+  const std::string above = UpperCase(Dir.File("above.hex"));
+  hextest::WriteFile(above, ":020800000102F3\r\n:00000001FF\r\n");
+  const std::string good = UpperCase(Dir.File("good.hex"));
+  hextest::WriteFile(good, HexImageText(CodeSize, 4));
+  constexpr int Beyond = static_cast<int>(TRunFailure::DataBeyondChip);
+  constexpr int NoFile = static_cast<int>(TRunFailure::FileNotLoaded);
+  constexpr int Differences = static_cast<int>(TRunFailure::Differences);
+  const std::string refused = NothingToUseText("Verify");
+  const struct {
+    const char* Name;
+    std::string Flash, Eeprom;
+    int Status;
+    const char* Box;  // part of the one box the Verify shows
+  } cases[] = {
+      {"a DATA file for a chip without DATA", "", data, NoFile + Beyond, refused.c_str()},
+      {"a CODE file all beyond the chip", above, "", NoFile + Beyond, refused.c_str()},
+      {"no file: the images as they stand", "", "", Differences, "Differences found"},
+      {"a CODE file the chip takes", good, "", Differences, "Differences found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Rig.ChooseMenuItem("MenuItem_BufferEraseAll");
+    Rig.Main->Record = {};
+    LoadByButtons(Rig, c.Flash, c.Eeprom);
+    std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+    Rig.Link.Boxes.Shown.clear();
+    TMainRig::Click(Rig.Main->SpeedButton_VERIFY);
+    const std::vector<std::string> texts = Rig.Link.Boxes.Texts();
+    ASSERT_EQ(texts.size(), 1u) << testing::PrintToString(texts);
+    EXPECT_NE(texts[0].find(c.Box), std::string::npos) << texts[0];
+    EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), c.Status);
+  }
+}
+
 // Only a file of a memory the Write programs counts: with CODE not selected a Write of the lock
 // and fuse bits runs beside a CODE file however little of it the chip takes, or a DATA file the
 // chip has no DATA for, and with DATA not selected a DATA file is nothing to it; with CODE
