@@ -1,7 +1,8 @@
 // libFuzzer target: any text as a command line. The parser leaves a record the steps can
 // perform: active, a chip from the combo whenever one is selected, a file flag exactly with
-// its name, names that exist, and no Write without a file to load; the clock reader gives
-// only values a divider can use.
+// its name, whole paths only, named files that exist (a history's newest may have gone: its
+// step tells it), and no Write without a file to load; the clock reader gives only values a
+// divider can use.
 #include "MessageBoxes.h"
 #include "Unit_CmdLine.h"
 
@@ -37,8 +38,11 @@ class TFuzzHost final : public TCmdLineHost {
   std::uint8_t choice_;
 };
 
-bool Exists(TCmdLineHost& Host, const std::string& Name, bool Flag) {
-  return Flag == !Name.empty() && (Name.empty() || Host.FileExists(Name));
+bool Taken(TCmdLineHost& Host, const TCmdRec& Record, bool Flash, const std::string& Name, bool Flag) {
+  if (Flag != !Name.empty()) return false;
+  if (Name.empty()) return true;
+  const bool remembered = Record.bReloaded && Name == Host.NewestHistoryFile(Flash);
+  return IsWholePath(Name) && (Host.FileExists(Name) || remembered);
 }
 
 }  // namespace
@@ -53,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TCmdRec& r = CommandLine;
   if (!r.bActive) std::abort();
   if (host.SelectedChip() >= 0 && r.sMCU.empty()) std::abort();
-  if (!Exists(host, r.sHEX, r.bHEXcode) || !Exists(host, r.sHEXdata, r.bHEXdata)) std::abort();
+  if (!Taken(host, r, true, r.sHEX, r.bHEXcode) || !Taken(host, r, false, r.sHEXdata, r.bHEXdata)) std::abort();
   if (r.bWRITE && r.sHEX.empty() && r.sHEXdata.empty()) std::abort();
   if (const auto hertz = ClockHertz(r.sMCUclk); hertz && *hertz <= 0) std::abort();
   return 0;
