@@ -88,6 +88,7 @@ struct Scanner {
   // Includes refused where they stand, by line: told in the first pass, and in the second
   // where it meets more of them.
   std::map<std::string, int> includes_refused, includes_refused_again;
+  bool skip_ends = false;    // the skipped branch ends with this line's ENDIF
   std::string control_text;  // '(' or ')' that opens the next control-argument text
   // The current line in the scanner's buffer, and whether it held NUL bytes: a match
   // in it then takes its text from the captured line.

@@ -406,7 +406,7 @@ TEST(Macros, AnIncludeEndsWithOneErrorWhereverItStandsOnItsLine) {
       {"in a control line", {{"f.asm", "$nolist include(f.asm)\n" + self}}, false},
       {"inside IF", {{"f.asm", " if 1\n $include(f.asm)\n endif\n" + self}}, false},
       {"inside ELSE", {{"f.asm", " if 0\n else\n $include(f.asm)\n endif\n" + self}}, false},
-      {"in a macro body", {{"f.asm", "m macro\n $include(f.asm)\n endm\n m\n" + self}}, false},
+      {"in a macro body", {{"f.asm", "mm macro\n $include(f.asm)\n endm\n mm\n" + self}}, false},
       {"in a repeat block", {{"f.asm", " rept 2\n $include(f.asm)\n endm\n" + self}}, false},
       {"met in pass 2 only", {{"f.asm", " if x\n $include(f.asm)\n endif\nx equ 1\n" + self}}, false},
       {"by another name of the file", {{"f.asm", "$include(./f.asm)\n" + self}}, false},
@@ -424,18 +424,22 @@ TEST(Macros, AnIncludeEndsWithOneErrorWhereverItStandsOnItsLine) {
       {"as #include after a label", {{"f.asm", "L: #include \"f.asm\"\n" + self}}, true},
       {"as .include after a label", {{"f.asm", "L: .include <f.asm>\n" + self}}, true},
       {"as $ic after a label", {{"f.asm", "L: $ic(f.asm)\n" + self}}, true},
-      {"after a label in a control line", {{"f.asm", "L: $nolist include(f.asm)\n" + self}}, true},
       {"after IF", {{"f.asm", " if 1 $include(f.asm)\n endif\n" + self}}, true},
       {"after ELSE", {{"f.asm", " if 1\n else $include(f.asm)\n endif\n" + self}}, true},
       {"after a label inside IF", {{"f.asm", " if 1\nL: $include(f.asm)\n endif\n" + self}}, true},
-      {"after a label in a macro body", {{"f.asm", "m macro\nL: $include(f.asm)\n endm\n m\n" + self}}, true},
-      {"after a macro's name", {{"f.asm", "m macro\n endm\n m $include(f.asm)\n" + self}}, true},
-      {"after EXITM", {{"f.asm", "m macro\n exitm $include(f.asm)\n endm\n m\n" + self}}, true},
-      {"after LOCAL", {{"f.asm", "m macro\n local q $include(f.asm)\n endm\n m\n" + self}}, true},
-      {"after a macro's ENDM", {{"f.asm", "m macro\n nop\n endm $include(f.asm)\n m\n" + self}}, true},
+      {"after a label in a macro body", {{"f.asm", "mm macro\nL: $include(f.asm)\n endm\n mm\n" + self}}, true},
+      {"after DB", {{"f.asm", " db 1 $include(f.asm)\n" + self}}, true},
+      {"after the ENDIF that ends a skipped branch", {{"f.asm", " if 0\n nop\n endif $include(f.asm)\n" + self}}, true},
+      {"after an include taken", {{"f.asm", "$include(g.inc) $include(f.asm)\n" + self}, {"g.inc", " nop\n"}}, true},
+      {"on a macro's definition line", {{"f.asm", "mm macro $include(f.asm)\n nop\n endm\n mm\n" + self}}, true},
+      {"after EXITM", {{"f.asm", "mm macro\n exitm $include(f.asm)\n endm\n mm\n" + self}}, true},
+      {"after LOCAL", {{"f.asm", "mm macro\n local q $include(f.asm)\n nop\n endm\n mm\n" + self}}, true},
+      {"after a macro's ENDM", {{"f.asm", "mm macro\n nop\n endm $include(f.asm)\n mm\n" + self}}, true},
       {"after a repeat block's ENDM", {{"f.asm", " rept 2\n nop\n endm $include(f.asm)\n" + self}}, true},
       {"after a label in a repeat block", {{"f.asm", " rept 1\nL: $include(f.asm)\n endm\n" + self}}, true},
-      {"after a label, met in pass 2 only", {{"f.asm", " if x\nL: $include(f.asm)\n endif\nx equ 1\n" + self}}, true},
+      {"after an instruction, met in pass 2 only",
+       {{"f.asm", " if x\n nop $include(f.asm)\n endif\nx equ 1\n" + self}},
+       true},
       {"two files including each other after labels",
        {{"f.asm", "L: $include(b.asm)\n" + self}, {"b.asm", "M: $include(f.asm)\n nop\n"}},
        true},
@@ -455,19 +459,37 @@ TEST(Macros, AnIncludeEndsWithOneErrorWhereverItStandsOnItsLine) {
     }
     EXPECT_EQ(run.status, c.refused ? 1 : 2) << run.err.substr(0, 2000);
     EXPECT_EQ(count_of(run.err, "Include must begin its line"), c.refused ? 1u : 0u) << run.err.substr(0, 2000);
+    EXPECT_EQ(count_of(run.err, "ERROR"), 1u) << "that one error alone: " << run.err.substr(0, 2000);
     EXPECT_EQ(count_of(run.err, "Include files nested too deeply, "), c.refused ? 0u : 1u) << run.err.substr(0, 2000);
     EXPECT_EQ(std::filesystem::exists("f.hex"), c.refused);
   }
 }
 
 // An include refused where it stands leaves its line as the text before it says, and reads
-// nothing of the file; one in a comment is no include.
+// nothing of the file; one in a comment is no include. The listing marks each refused line,
+// also where the first pass told it.
 TEST(Macros, AnIncludeAfterTextOnItsLineIsRefusedAndTheLineKept) {
   Assembly a = voltax_test::assemble_in(
-      "include_after_text", "L: nop $include(i.inc)\n db L+2 ; $include(i.inc)\n end\n", {}, {{"i.inc", " db 1\n"}});
+      "include_after_text", "L: nop $include(i.inc)\n db L+2 ; $include(i.inc)\n db 3 $include(i.inc)\n end\n", {},
+      {{"i.inc", " db 1\n"}});
   EXPECT_EQ(a.run.status, 1) << a.run.err;
-  EXPECT_EQ(count_of(a.run.err, "Include must begin its line"), 1u) << a.run.err;
-  EXPECT_EQ(a.hex, ":020000000002FC\r\n:00000001FF\r\n");
+  EXPECT_EQ(count_of(a.run.err, "Include must begin its line"), 2u) << a.run.err;
+  EXPECT_EQ(a.hex, ":03000000000203F8\r\n:00000001FF\r\n");
+  EXPECT_EQ(count_of(a.listing, "Include must begin its line"), 2u) << a.listing;
+}
+
+// After END an include is a command past it, as any statement there; a name with a NUL byte
+// in it names no file, whatever the bytes before the NUL name.
+TEST(Macros, AnIncludeAfterEndOrWithANulInItsNameReadsNothing) {
+  Assembly after_end =
+      voltax_test::assemble_in("include_after_end", " nop\n end\n$include(i.inc)\n", {}, {{"i.inc", " db 1\n"}});
+  EXPECT_EQ(after_end.run.status, 1) << after_end.run.err;
+  EXPECT_EQ(count_of(after_end.run.err, "command past END statement"), 1u) << after_end.run.err;
+  EXPECT_EQ(after_end.hex, ":0100000000FF\r\n:00000001FF\r\n");
+  Assembly nul = voltax_test::assemble_in("include_nul", std::string("$include(i.inc\0x)\n end\n", 19), {},
+                                          {{"i.inc", " db 1\n"}});
+  EXPECT_EQ(nul.run.status, 2) << nul.run.err;
+  EXPECT_NE(nul.run.err.find("Cound not find include file i.inc\\x00x!"), std::string::npos) << nul.run.err;
 }
 
 }  // namespace
