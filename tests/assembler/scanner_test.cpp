@@ -69,12 +69,20 @@ class ScanRun {
   AsmContext ctx;
 };
 
+// The text without the line that holds part.
+std::string without_line(const std::string& text, const std::string& part) {
+  const size_t at = text.find(part);
+  if (at == std::string::npos) return text;
+  const size_t begin = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+  const size_t end = text.find('\n', at);
+  return text.substr(0, begin) + (end == std::string::npos ? "" : text.substr(end + 1));
+}
+
 // Scans text as a main source in pass 1 and dumps its tokens (the end token excluded);
 // `symbols` are predefined (name, type, value).
 Scan scan(const std::string& text, const std::vector<std::tuple<const char*, uint8_t, int32_t>>& symbols = {}) {
   ScanRun run(text);
   for (const auto& [name, type, value] : symbols) predef_symb(run.ctx.symbols, name, type, value);
-  run.ctx.statement.body_done = true;
   run.start();
   std::string tokens;
   YYSTYPE value;
@@ -83,7 +91,8 @@ Scan scan(const std::string& text, const std::vector<std::tuple<const char*, uin
     if (!tokens.empty()) tokens += ' ';
     tokens += describe(token, value);
   }
-  return {tokens, run.console.err()};
+  // The texts hold no END, which their end says: not the scanner's tokens.
+  return {tokens, without_line(run.console.err(), "Missing END directive")};
 }
 
 struct TokenCase {
