@@ -1,5 +1,8 @@
 #include "Dialogs.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <commdlg.h>
 
 // ---- File dialogs -------------------------------------------------------------------------
@@ -109,16 +112,71 @@ bool TOpenDialog::DoExecute() {
 
 bool TOpenDialog::Execute() { return DoExecute(); }
 
+namespace {
+
+// A list of texts each ending in a zero, the list in one more: its length with those zeros.
+std::size_t ListLength(const char* Text) {
+  std::size_t length = 0;
+  while (Text[length] || Text[length + 1]) ++length;
+  return length + 2;
+}
+std::size_t ListLength(const wchar_t* Text) {
+  std::size_t length = 0;
+  while (Text[length] || Text[length + 1]) ++length;
+  return length + 2;
+}
+
+std::wstring Widened(const char* Text, std::size_t Length) {
+  if (!Text || Length == 0) return {};
+  std::wstring wide(Length, L'\0');
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_ACP, 0, Text, static_cast<int>(Length), wide.data(), static_cast<int>(wide.size()))));
+  return wide;
+}
+std::wstring Widened(const char* Text) { return Text ? Widened(Text, std::strlen(Text) + 1) : std::wstring(); }
+
+// The system's dialog in its Unicode form, its result given back in the code page with each
+// letter the code page lacks as "?", which no file's name holds: the code-page form of the
+// dialog gives the letter most like it instead, the name of another file.
+bool RunWideDialog(OPENFILENAMEA& Record, BOOL(WINAPI* Run)(OPENFILENAMEW*)) {
+  std::wstring filter;
+  if (Record.lpstrFilter) filter = Widened(Record.lpstrFilter, ListLength(Record.lpstrFilter));
+  const std::wstring initialDir = Widened(Record.lpstrInitialDir), title = Widened(Record.lpstrTitle),
+                     defaultExt = Widened(Record.lpstrDefExt);
+  std::wstring file = Widened(Record.lpstrFile, std::strlen(Record.lpstrFile) + 1);
+  file.resize(Record.nMaxFile, L'\0');
+  OPENFILENAMEW wide{};
+  wide.lStructSize = sizeof wide;
+  wide.hwndOwner = Record.hwndOwner;
+  wide.lpstrFilter = Record.lpstrFilter ? filter.c_str() : nullptr;
+  wide.nFilterIndex = Record.nFilterIndex;
+  wide.lpstrFile = file.data();
+  wide.nMaxFile = static_cast<DWORD>(file.size());
+  wide.lpstrInitialDir = Record.lpstrInitialDir ? initialDir.c_str() : nullptr;
+  wide.lpstrTitle = Record.lpstrTitle ? title.c_str() : nullptr;
+  wide.lpstrDefExt = Record.lpstrDefExt ? defaultExt.c_str() : nullptr;
+  wide.Flags = Record.Flags;
+  if (!Run(&wide)) return false;
+  Record.nFilterIndex = wide.nFilterIndex;
+  const std::size_t length = std::min<std::size_t>(ListLength(file.c_str()), file.size());
+  const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, file.c_str(), static_cast<int>(length),
+                                        Record.lpstrFile, static_cast<int>(Record.nMaxFile) - 1, "?", nullptr);
+  Record.lpstrFile[std::max(bytes, 0)] = '\0';
+  return true;
+}
+
+}  // namespace
+
 bool TOpenDialog::RunSystemDialog(OPENFILENAMEA& record) {
   std::vector<HWND> disabled = DisableTaskWindows(record.hwndOwner);
-  bool ok = GetOpenFileNameA(&record) != 0;
+  bool ok = RunWideDialog(record, &GetOpenFileNameW);
   EnableTaskWindows(disabled);
   return ok;
 }
 
 bool TSaveDialog::RunSystemDialog(OPENFILENAMEA& record) {
   std::vector<HWND> disabled = DisableTaskWindows(record.hwndOwner);
-  bool ok = GetSaveFileNameA(&record) != 0;
+  bool ok = RunWideDialog(record, &GetSaveFileNameW);
   EnableTaskWindows(disabled);
   return ok;
 }

@@ -26,10 +26,10 @@ namespace {
 // What the parser reads of the program and the main window.
 class TMainCmdLineHost final : public TCmdLineHost {
  public:
-  TMainCmdLineHost(TForm_MAIN& Main, const std::string& Folder, const std::function<void()>& Begun)
-      : main_(Main), folder_(Folder), begun_(Begun) {}
+  TMainCmdLineHost(TForm_MAIN& Main, const std::string& Folder, std::string Program, const std::function<void()>& Begun)
+      : main_(Main), folder_(Folder), program_(std::move(Program)), begun_(Begun) {}
 
-  std::string ProgramPath() override { return ProgramPathName(); }
+  std::string ProgramPath() override { return program_; }
   std::string WorkingFolder() override { return folder_; }
   // Through the file seam, so a file whose last save did not finish is put back and found.
   bool FileExists(const std::string& Name) override { return !Name.empty() && WholeFileExists(Name); }
@@ -61,6 +61,7 @@ class TMainCmdLineHost final : public TCmdLineHost {
  private:
   TForm_MAIN& main_;
   const std::string& folder_;
+  const std::string program_;
   const std::function<void()>& begun_;
 };
 
@@ -213,9 +214,9 @@ const TAutomationStep* NextStep() {
 
 // The line is in the run's record once read, before the parser's box shows: a close or the
 // session's end while it waits finds the line's steps pending.
-void TForm_MAIN::TakeCommandLine(const std::string& Text, const std::function<void()>& Begun,
-                                 const std::string& Folder) {
-  TMainCmdLineHost host(*this, Folder, Begun);
+void TForm_MAIN::TakeCommandLine(const std::string& Text, const std::function<void()>& Begun, const std::string& Folder,
+                                 const std::optional<std::string>& Program) {
+  TMainCmdLineHost host(*this, Folder, Program ? *Program : ProgramPathName(), Begun);
   ParseCommandLine(Text, host);
 }
 

@@ -65,9 +65,11 @@ constexpr const char* NoWholePathText =
     "The file history holds no whole path for this file, which would lead to another file from each "
     "folder: load it by its whole path.";
 
-// Why no file can be loaded by that name: it has gone, a folder stands in its place, or it is no
-// whole path (a history kept from before names were made whole); null when a file is there.
+// Why no file can be loaded by that name: it has gone, a folder stands in its place, no file can
+// have it (a letter the code page lacks), or it is no whole path (a history kept from before
+// names were made whole); null when a file is there.
 const char* FileAbsence(const std::string& FileName) {
+  if (const char* none = NameNoFileHas(FileName)) return none;
   if (!IsWholePath(FileName)) return NoWholePathText;
   if (WholeFileExists(FileName)) return nullptr;
   const char* absence = HexFileAbsence(FileName);
@@ -237,8 +239,9 @@ void TForm_MAIN::ImagesErased() {
 }
 
 // The current file, or the one the image was to take and did not find. A file that has gone
-// since is told, and no status bar names it; where the image does not hold it, a Write or
-// Verify of the image stays refused.
+// since is told, no status bar names it, and a Write or Verify of the image is refused until
+// it takes other bytes: the user asked for the file as it is now, and it is not there (the
+// image holds at best what it was, as a file the reader refuses leaves it).
 void TForm_MAIN::Reload(const THexSide& Side) {
   if (!CurrentChipForm || OperationRunning()) return;
   std::string& name = this->*Side.FileName;
@@ -259,11 +262,8 @@ void TForm_MAIN::Reload(const THexSide& Side) {
     RefreshView(Side.View);
     return;
   }
-  if (file.empty()) return;
-  name.clear();
-  if (file != this->*Side.ImageFile) missing = file;
-  SetCaption(MakeCaption());
-  ReportMissingFile(file);
+  if (file.empty()) return SetCaption(MakeCaption());
+  FileMissing(Side, file);
 }
 
 // Written to the path as the dialog gives it; neither the current name nor the history
@@ -285,7 +285,8 @@ void TForm_MAIN::SaveByDialog(const THexSide& Side) {
 }
 
 // The chosen entry and the newest swap places and the file is reloaded. A file that has
-// vanished is reported and leaves the history and the current name as they were.
+// vanished is reported and leaves the history and the current name as they were, but for the
+// current file itself, which is then as its Reload finds it.
 void TForm_MAIN::ChooseHistoryItem(const THexSide& Side, TObject* Item) {
   Application->ProcessMessages();
   if (OperationRunning()) return;
@@ -294,6 +295,8 @@ void TForm_MAIN::ChooseHistoryItem(const THexSide& Side, TObject* Item) {
   if (position < 1 || position > TFileHistory::Size) return;
   TFileHistory& history = this->*Side.History;
   const std::string chosen = history.At(position);
+  // The current file chosen again is its Reload: gone, the image no longer counts as its.
+  if (FileAbsence(chosen) && chosen == this->*Side.FileName) return Reload(Side);
   if (FileAbsence(chosen)) {
     ReportMissingFile(chosen);
     return;

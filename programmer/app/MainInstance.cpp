@@ -56,10 +56,10 @@ bool TForm_MAIN::ReceiveHandOver(UINT Message, WPARAM From) {
 
 // A line waiting to be read is in the run's record: a close before it is read counts it.
 void TForm_MAIN::TakeWaitingHandOver() {
-  std::string folder;
-  ReceivedCommandLine = TakeHandOverText(&folder);
+  THandedLine line = TakeHandedLine();
+  ReceivedCommandLine = line.Text;
   if (ReceivedCommandLine.empty()) return;
-  handOvers_.push_back({ReceivedCommandLine, folder});
+  handOvers_.push_back(std::move(line));
   Record.LineWaits(AsksAnything(ReceivedCommandLine));
   PostMessageA(Handle(), WM_REMOTE_COMMAND, 0, 0);
 }
@@ -80,7 +80,7 @@ void TForm_MAIN::WMRemoteCommand(TMessage&) {
     // Waiting until the record holds its steps, then no more: a close or the session's end in a
     // box of the reading counts its steps, not the line again as one still waiting.
     TakeCommandLine(
-        line.Text, [&] { Record.LineRead(AsksAnything(line.Text)); }, line.Folder);
+        line.Text, [&] { Record.LineRead(AsksAnything(line.Text)); }, line.Folder, line.Program);
     PostMessageA(Handle(), WM_AUTOMATION_STEP, 0, 0);
   }
   ResumeHandOver();

@@ -138,9 +138,10 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // Parses a command line into the automation's requests (the program's own, or a
   // handed-over one), and its steps into the run's record; Begun runs once they are there,
   // before any box of the reading shows.
-  // Folder: where the line was typed (empty: not known), its relative paths taken from there.
-  void TakeCommandLine(const std::string& Text, const std::function<void()>& Begun = {},
-                       const std::string& Folder = {});
+  // Folder: where the line was typed (empty: not known), its relative paths taken from there;
+  // Program: the program it started, in whose folder a bare name lies (this one's by default).
+  void TakeCommandLine(const std::string& Text, const std::function<void()>& Begun = {}, const std::string& Folder = {},
+                       const std::optional<std::string>& Program = std::nullopt);
   // A failure met: the step's being performed, else the work's done by hand (the chip step's
   // too, which is no work of its own).
   void Met(TRunFailure Failure);

@@ -102,7 +102,8 @@ std::optional<TProgramRun> HandOver(TShMem& Area, TClock& Clock) {
   // There a moment ago: its instance has ended since, and this start runs or hands over anew.
   if (!Area.OpenMapping()) return std::nullopt;
   const TScopeGuard close([&] { Area.CloseMapping(); });
-  const std::uint64_t token = PutHandOverText(Area, SavedCommandLine, Clock, HandOverTakeSeconds, SavedWorkingFolder);
+  const std::uint64_t token =
+      PutHandOverText(Area, {SavedCommandLine, SavedWorkingFolder, SavedProgramPath}, Clock, HandOverTakeSeconds);
   if (token) Broadcast();
   if (token && HandOverTaken(Area, token, Clock)) return TProgramRun{TProgramEnd::HandedOver};
   if (InstanceClosing(Area)) return std::nullopt;
@@ -159,10 +160,12 @@ TProgramRun ProgramMain(const TUsbLinkServices& Link, const TProgramCalls& Calls
   const TScopeGuard done([] { DoneApplication(); });
   AppMessageId = RegisterWindowMessageA(AppMessageName);
   if (!AppMessageId) return NotHandedOver(NoMessageText);
-  SavedCommandLine = GetCommandLineA();
+  SavedCommandLine = CommandLineText();
   // Where the start was typed: its relative paths are taken from there, also by the running
   // instance a line is handed to (none where the code page cannot spell it: they are refused).
   SavedWorkingFolder = CurrentFolderName();
+  // The program a bare file name's folder is that of, also where the line is handed over.
+  SavedProgramPath = ProgramPathName();
   for (int round = 1;; ++round) {
     const std::unique_ptr<TShMem> area = MakeHandOverArea();
     if (area->CreateMapping()) {

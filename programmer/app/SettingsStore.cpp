@@ -1,5 +1,7 @@
 #include "SettingsStore.h"
 
+#include "SystemNames.h"
+
 #include "MainTexts.h"
 
 std::string DefaultSettingsKeyPath() {
@@ -65,17 +67,11 @@ void WriteSettingValues(TRegistry& Key, TSettingsHolder& Holder) {
   for (const TSettingValue& value : Values) Key.WriteInteger(value.Name, Holder.SettingOf(value));
 }
 
+// Read as the system keeps them, so a name with a letter the code page lacks comes with "?"
+// in its place, never as the name of another file. A value of another type is a free position.
 void ReadHistory(TRegistry& Key, TFileHistory& History) {
-  for (int n = 1; n <= TFileHistory::Size; ++n) {
-    History.SetAt(n, {});
-    const std::string name = History.ValueName(n);
-    if (!Key.ValueExists(name)) continue;
-    try {
-      History.SetAt(n, Key.ReadString(name));
-    } catch (const ERegistryException&) {
-      // Another type: a free position.
-    }
-  }
+  for (int n = 1; n <= TFileHistory::Size; ++n)
+    History.SetAt(n, RegistryText(Key.CurrentKey(), History.ValueName(n)).value_or(""));
 }
 
 void WriteHistory(TRegistry& Key, const TFileHistory& History) {

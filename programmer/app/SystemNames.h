@@ -4,6 +4,9 @@
 // none here, and what would be taken from it is refused where it is used.
 #pragma once
 
+#include <windows.h>
+
+#include <optional>
 #include <string>
 
 // The process's current folder; empty where the system gives none that fits a path, or the
@@ -11,3 +14,11 @@
 std::string CurrentFolderName();
 // The program's executable path; empty likewise.
 std::string ProgramPathName();
+
+// Texts that may hold any name, in the code page with each letter it lacks as "?", which no
+// file's name holds: the system's own conversion gives the letter most like it instead (a
+// name "t\u0151st" would open "tost"), another file's.
+// The process's command line.
+std::string CommandLineText();
+// A registry value of text (REG_SZ, REG_EXPAND_SZ), none when it is not there or of another type.
+std::optional<std::string> RegistryText(HKEY Key, const std::string& Name);

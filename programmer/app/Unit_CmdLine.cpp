@@ -160,6 +160,9 @@ constexpr const char* FolderUnknownText =
 constexpr const char* ProgramFolderUnknownText =
     "The program's own folder cannot be told (its name holds letters the program's code page lacks): give "
     "the file's whole path.";
+constexpr const char* NoFileHasText =
+    "No file's name holds \"?\" or \"*\": a \"?\" stands where the name has a letter the program's code page "
+    "lacks. Give the file a name it can spell.";
 constexpr const char* OtherDriveText =
     "The name starts from a drive the command line was not typed on, whose folder the program cannot tell: "
     "give the file's whole path.";
@@ -223,8 +226,9 @@ void TakeFile(TParse& Parse, const std::string& Token) {
   }
   std::string typed = Unquote(Token.substr(1));
   std::replace(typed.begin(), typed.end(), '/', '\\');
-  const TPath path = typed.find_first_of("\\:") == std::string::npos ? FromProgramFolder(Parse.Folder, typed)
-                                                                     : FromWorkingFolder(Parse.WorkingFolder, typed);
+  const TPath path = NameNoFileHas(typed)                              ? TPath{typed, NameNoFileHas(typed)}
+                     : typed.find_first_of("\\:") == std::string::npos ? FromProgramFolder(Parse.Folder, typed)
+                                                                       : FromWorkingFolder(Parse.WorkingFolder, typed);
   if (!path.Refused.empty()) {
     Parse.Told.push_back(path.Name + "\r\n" + path.Refused);
     Parse.FileRefused = true;
@@ -491,6 +495,10 @@ std::string DropStepsOnImages(TCmdRec& Record) {
   Record.NotDone.Add(TRunFailure::FileNotLoaded);
   const std::string steps = DropSteps(Record, StepsOnImages);
   return steps.empty() ? steps : steps + FileNotLoadedText;
+}
+
+const char* NameNoFileHas(const std::string& Name) {
+  return Name.find_first_of("?*") == std::string::npos ? nullptr : NoFileHasText;
 }
 
 bool IsWholePath(const std::string& Name) {

@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
-// A command line and the folder it was typed in (empty where not known), whose relative paths
-// are taken from it.
+// A command line, the folder it was typed in, whose relative paths are taken from it, and the
+// program it started, in whose folder a bare file name lies (each empty where not known).
 struct THandedLine {
   std::string Text;
-  std::string Folder;
+  std::string Folder{};
+  std::string Program{};
 };
 
 // The pending requests; all false or empty when idle.
@@ -103,6 +104,10 @@ TLineRecord StepsAsked(const TCmdRec& Record);
 // on an image the file never reached) and counts in its NotDone. The note that says so,
 // naming those that were asked for; empty when neither was.
 std::string DropStepsOnImages(TCmdRec& Record);
+
+// Why no file has this name: it holds "?" or "*" ("?" stands where the program's code page
+// lacks a letter of the name as typed); null when a file may.
+const char* NameNoFileHas(const std::string& Name);
 
 // A path that leads to one file from any folder: from a drive's root (C:\a.hex) or a share
 // (\\server\share\a.hex).

@@ -10,6 +10,7 @@ UINT AppMessageId = 0;
 std::string SavedCommandLine;
 std::string ReceivedCommandLine;
 std::string SavedWorkingFolder;
+std::string SavedProgramPath;
 
 namespace {
 
@@ -128,15 +129,14 @@ bool FitsHandOver(const std::string& Text) { return Text.size() < HandOverTextBy
 
 namespace {
 
-std::string TextIn(const char* View) { return std::string(View, strnlen(View, HandOverTextBytes)); }
-
 // Beyond the text: the token of the start whose line it is, the last token given, and the mark
 // of an instance that is closing.
 constexpr std::size_t TokenAt = HandOverTextBytes;
 constexpr std::size_t LastTokenAt = TokenAt + sizeof(std::uint64_t);
 constexpr std::size_t ClosingAt = LastTokenAt + sizeof(std::uint64_t);
-// The folder the line was typed in, with its NUL; one too long for the rest of the area is
-// left out, and the line's relative paths are then refused.
+// The folder the line was typed in and the program it started, each with its NUL; a pair too
+// long for the rest of the area is left out, and the line's relative and bare names are then
+// refused.
 constexpr std::size_t FolderAt = ClosingAt + sizeof(std::uint64_t);
 constexpr std::size_t FolderBytes = HandOverAreaSize - FolderAt;
 
@@ -150,25 +150,33 @@ void SetNumberAt(char* View, std::size_t At, std::uint64_t Number) { std::memcpy
 
 bool ClosingIn(const char* View) { return View[ClosingAt] != 0; }
 
-void PutFolder(char* View, const std::string& Folder) {
+void PutPlace(char* View, const std::string& Folder, const std::string& Program) {
   std::memset(View + FolderAt, 0, FolderBytes);
-  if (Folder.size() < FolderBytes) std::copy(Folder.begin(), Folder.end(), View + FolderAt);
+  if (Folder.size() + Program.size() + 2 > FolderBytes) return;
+  std::copy(Folder.begin(), Folder.end(), View + FolderAt);
+  std::copy(Program.begin(), Program.end(), View + FolderAt + Folder.size() + 1);
 }
 
-// The line's text, its NUL and zeros up to the 1024th byte, and its folder.
-void PutLine(char* View, const std::string& Text, const std::string& Folder) {
+// The line's text, its NUL and zeros up to the 1024th byte, then where it was typed.
+void PutLine(char* View, const THandedLine& Line) {
   std::memset(View, 0, HandOverTextBytes);
-  std::copy(Text.begin(), Text.end(), View);
-  PutFolder(View, Folder);
+  std::copy(Line.Text.begin(), Line.Text.end(), View);
+  PutPlace(View, Line.Folder, Line.Program);
 }
 
-std::string FolderIn(const char* View) { return std::string(View + FolderAt, strnlen(View + FolderAt, FolderBytes)); }
+THandedLine LineIn(const char* View) {
+  const char* folder = View + FolderAt;
+  const std::size_t folderBytes = strnlen(folder, FolderBytes);
+  const char* program = folder + std::min(folderBytes + 1, FolderBytes);
+  return {std::string(View, strnlen(View, HandOverTextBytes)), std::string(folder, folderBytes),
+          std::string(program, strnlen(program, FolderBytes - static_cast<std::size_t>(program - folder)))};
+}
 
 // No line, and no token.
 void Empty(char* View) {
   std::memset(View, 0, HandOverTextBytes);
   SetNumberAt(View, TokenAt, 0);
-  PutFolder(View, {});
+  PutPlace(View, {}, {});
 }
 
 // Looks at the area's text under its mutex every little while, until Done says so (true) or
@@ -189,28 +197,28 @@ bool WaitOnText(TShMem& Area, TClock& Clock, double Seconds, TDone Done) {
 
 }  // namespace
 
-bool WriteHandOverText(TShMem& Area, const std::string& Text, DWORD LockMs, const std::string& Folder) {
-  if (!FitsHandOver(Text)) return false;
+bool WriteHandOverText(TShMem& Area, const THandedLine& Line, DWORD LockMs) {
+  if (!FitsHandOver(Line.Text)) return false;
   const TAreaAccess access(Area, LockMs);
   if (!access.View()) return false;
-  PutLine(access.View(), Text, Folder);
+  PutLine(access.View(), Line);
   return true;
 }
 
-std::string TakeHandOverText(std::string* Folder) {
+THandedLine TakeHandedLine() {
   const std::unique_ptr<TShMem> area = MakeHandOverArea();
   if (!area->OpenMapping()) return {};
   const TAreaAccess access(*area, HandOverLockMs);
   if (!access.View()) return {};
-  std::string text = TextIn(access.View());
-  if (Folder) *Folder = FolderIn(access.View());
+  THandedLine line = LineIn(access.View());
   Empty(access.View());
-  return text;
+  return line;
 }
 
-std::uint64_t PutHandOverText(TShMem& Area, const std::string& Text, TClock& Clock, double Seconds,
-                              const std::string& Folder) {
-  if (!FitsHandOver(Text)) return 0;
+std::string TakeHandOverText() { return TakeHandedLine().Text; }
+
+std::uint64_t PutHandOverText(TShMem& Area, const THandedLine& Line, TClock& Clock, double Seconds) {
+  if (!FitsHandOver(Line.Text)) return 0;
   std::uint64_t token = 0;
   WaitOnText(Area, Clock, Seconds, [&](char* View) {
     if (ClosingIn(View)) return true;
@@ -218,7 +226,7 @@ std::uint64_t PutHandOverText(TShMem& Area, const std::string& Text, TClock& Clo
     token = NumberAt(View, LastTokenAt) + 1;
     SetNumberAt(View, LastTokenAt, token);
     SetNumberAt(View, TokenAt, token);
-    PutLine(View, Text, Folder);
+    PutLine(View, Line);
     return true;
   });
   return token;

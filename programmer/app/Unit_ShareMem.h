@@ -20,6 +20,7 @@
 
 #include "Classes.h"
 #include "Clock.h"
+#include "Unit_CmdLine.h"
 
 #include <windows.h>
 
@@ -77,9 +78,10 @@ inline constexpr double HandOverTakeSeconds = 30.0;
 extern std::string HandOverAreaName;
 // The registered message's identifier (0: not registered, nothing is received).
 extern UINT AppMessageId;
-// The process's own command line, kept at start, and the folder it started in.
+// The process's own command line, kept at start, the folder it started in and its own path.
 extern std::string SavedCommandLine;
 extern std::string SavedWorkingFolder;
+extern std::string SavedProgramPath;
 // The command line last handed over, read by the main window.
 extern std::string ReceivedCommandLine;
 
@@ -87,22 +89,22 @@ extern std::string ReceivedCommandLine;
 std::unique_ptr<TShMem> MakeHandOverArea();
 // Whether the text and its NUL fit the area's text.
 bool FitsHandOver(const std::string& Text);
-// Puts the text (which must fit) into the area: the 1024 bytes are the text, its NUL and
-// zeros; beyond them the folder the line was typed in. False when the mutex did not come
-// within the bound or no view could be mapped.
-bool WriteHandOverText(TShMem& Area, const std::string& Text, DWORD LockMs = HandOverLockMs,
-                       const std::string& Folder = {});
-// The receiver's side: opens the area, takes its text (cut at the first NUL, at most 1024
-// characters) and the folder its start was typed in, where Folder asks for it, and empties it.
-// Empty when the area cannot be opened, owned or mapped.
-std::string TakeHandOverText(std::string* Folder = nullptr);
+// Puts the line's text (which must fit) into the area: the 1024 bytes are the text, its NUL
+// and zeros; beyond them the folder it was typed in and the program it started. False when
+// the mutex did not come within the bound or no view could be mapped.
+bool WriteHandOverText(TShMem& Area, const THandedLine& Line, DWORD LockMs = HandOverLockMs);
+// The receiver's side: opens the area, takes its line (its text cut at the first NUL, at most
+// 1024 characters, and where it was typed), and empties it. Empty when the area cannot be
+// opened, owned or mapped.
+THandedLine TakeHandedLine();
+std::string TakeHandOverText();
 
-// A later start's side, in two calls around its broadcast. Puts the text (which must fit) into
-// the area once the area holds no other start's line, waiting at most Seconds on the clock,
-// under a token no other start of this area is given; 0 when it could not, or when the running
-// instance is closing.
-std::uint64_t PutHandOverText(TShMem& Area, const std::string& Text, TClock& Clock,
-                              double Seconds = HandOverTakeSeconds, const std::string& Folder = {});
+// A later start's side, in two calls around its broadcast. Puts the line (whose text must fit)
+// into the area once the area holds no other start's line, waiting at most Seconds on the
+// clock, under a token no other start of this area is given; 0 when it could not, or when the
+// running instance is closing.
+std::uint64_t PutHandOverText(TShMem& Area, const THandedLine& Line, TClock& Clock,
+                              double Seconds = HandOverTakeSeconds);
 // Waits at most Seconds for the running instance to take the line of that token; when it has
 // not, or the instance is closing, takes the line back (false), so it never runs after its
 // start has said it was not handed over or has run it itself.

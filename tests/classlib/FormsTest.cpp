@@ -705,6 +705,47 @@ TEST_F(FormsTest, FileDialogsFillAndReadTheSystemRecord) {
   EXPECT_EQ(open.Files()->Text(), "C:\\d\\a.hex\r\nC:\\d\\b.hex\r\n");
 }
 
+namespace {
+
+// Types a name into the system file dialog this thread shows, then presses its OK: a thread
+// timer's work inside the dialog's own loop.
+const wchar_t* TypedName = nullptr;
+void CALLBACK TypeNameAndTakeIt(HWND, UINT, UINT_PTR Id, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND Window, LPARAM Found) -> BOOL {
+        char name[16] = {};
+        GetClassNameA(Window, name, sizeof name);
+        if (std::string(name) != "#32770" || !IsWindowVisible(Window)) return TRUE;
+        *reinterpret_cast<HWND*>(Found) = Window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&dialog));
+  if (!dialog) return;
+  KillTimer(nullptr, Id);
+  for (const int id : {0x47C, 0x480})  // the name's combo box, or its edit
+    if (HWND name = GetDlgItem(dialog, id)) SetWindowTextW(name, TypedName);
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+}  // namespace
+
+// The system's dialog gives a name with a letter the code page lacks with "?" in its place,
+// which no file's name holds, never the letter most like it: that would be another file's.
+TEST_F(FormsTest, AFileDialogGivesALetterTheCodePageLacksAsAQuestionMark) {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  TOpenDialog dialog(nullptr);
+  dialog.InitialDir = temp;
+  TypedName = L"t\u0151st.hex";
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &TypeNameAndTakeIt);
+  const bool chosen = dialog.Execute();
+  KillTimer(nullptr, timer);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(ExtractFileName(dialog.FileName), "t?st.hex") << dialog.FileName;
+}
+
 TEST_F(FormsTest, AFormDocksInAnotherFormsPanel) {
   TForm host(nullptr);
   host.SetPosition(poDesigned);

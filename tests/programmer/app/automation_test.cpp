@@ -12,6 +12,7 @@
 #include "PrivateMessages.h"
 #include "ProgState.h"
 #include "Unit_Changes.h"
+#include "SystemNames.h"
 #include "Unit_CmdLine.h"
 #include "Unit_ShareMem.h"
 #include "killed_saves.h"
@@ -146,8 +147,9 @@ class AutomationTest : public testing::Test {
     ASSERT_TRUE(Area->CreateMapping());
   }
   void Broadcast(WPARAM From = 0x4321) { PostMessageA(Application->Handle(), AppMessageId, From, 0); }
+  // As a start of this program hands it over: its line, from no known folder.
   void HandOver(const std::string& Text) {
-    ASSERT_TRUE(WriteHandOverText(*Area, Text));
+    ASSERT_TRUE(WriteHandOverText(*Area, {Text, {}, ProgramPathName()}));
     Broadcast();
   }
   std::string AreaText() {
@@ -700,7 +702,7 @@ TEST_F(AutomationTest, TheReceiverTakesAHandedOverLineOnceAndRunsIt) {
   EXPECT_TRUE(other.Visible()) << "only the about and version-history windows close";
 
   // Its own broadcast at start-up, and the message to another window, are left alone.
-  ASSERT_TRUE(WriteHandOverText(*Area, "\"C:\\Q.EXE\" -PKV340"));
+  ASSERT_TRUE(WriteHandOverText(*Area, {"\"C:\\Q.EXE\" -PKV340"}));
   Broadcast(reinterpret_cast<WPARAM>(Application->Handle()));
   PostMessageA(Rig.Main->Handle(), AppMessageId, 0x4321, 0);
   Rig.Pump();
@@ -1533,10 +1535,40 @@ TEST_F(AutomationTest, ARelativePathIsTakenFromTheFolderTheLineWasTypedIn) {
   EXPECT_TRUE(Rig.Link.Boxes.Shown.empty()) << Rig.Link.Boxes.Texts()[0];
   EXPECT_TRUE(std::equal(CodeBuffer.begin(), CodeBuffer.begin() + CodeSize, Image(3).begin())) << "reloaded";
 
-  ASSERT_TRUE(WriteHandOverText(*Area, "\"C:\\Q.EXE\" -F\".\\sub\\a.hex\" -W", HandOverLockMs, other));
+  ASSERT_TRUE(WriteHandOverText(*Area, {"\"C:\\Q.EXE\" -F\".\\sub\\a.hex\" -W", other, ProgramPathName()}));
   Broadcast();
   Rig.Pump();
   EXPECT_TRUE(Rig.Link.Boxes.Shown.empty()) << Rig.Link.Boxes.Texts()[0];
   EXPECT_EQ(ChipCode(), Image(4)) << "the handed-over line's file, from where its start was typed";
   EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), 0);
+}
+
+// A name with neither a folder nor a drive lies in the folder of the program the line started:
+// handed over to an instance of another copy of the program, it is read from the copy the line
+// was typed for, never from the running one's folder; where that program's folder cannot be
+// told, the name is refused.
+TEST_F(AutomationTest, ABareNameIsTakenFromTheProgramTheLineStarted) {
+  const std::string copy = Dir.File("copy");
+  std::filesystem::create_directories(copy);
+  const std::string bare = "bare_" + std::to_string(test_support::process_id()) + ".hex";
+  hextest::WriteFile(copy + "\\" + bare, HexImageText(CodeSize, 4));
+  hextest::WriteFile(ExtractFilePath(ProgramPathName()) + bare, HexImageText(CodeSize, 5));
+  const TScopeGuard removed([&] { std::filesystem::remove(ExtractFilePath(ProgramPathName()) + bare); });
+  PrepareHandOver();
+  Rig.Start();
+  const std::string line = "\"C:\\Q.EXE\" -F\"" + bare + "\" -W";
+  ASSERT_TRUE(WriteHandOverText(*Area, {line, {}, copy + "\\Q.EXE"}));
+  Broadcast();
+  Rig.Pump();
+  EXPECT_TRUE(Rig.Link.Boxes.Shown.empty()) << Rig.Link.Boxes.Texts()[0];
+  EXPECT_EQ(ChipCode(), Image(4)) << "the copy's file, not the running program's";
+
+  std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+  ASSERT_TRUE(WriteHandOverText(*Area, {line, {}, ""}));
+  Broadcast();
+  Rig.Pump();
+  ASSERT_EQ(Rig.Link.Boxes.Shown.size(), 1u);
+  EXPECT_NE(Rig.Link.Boxes.Shown[0].Text.find("The program's own folder cannot be told"), std::string::npos)
+      << Rig.Link.Boxes.Shown[0].Text;
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0x5A)) << "nothing written";
 }

@@ -36,7 +36,8 @@
 //              [--close-by message|x|alt-f4|session] [--alt-after TEXT LETTER] [--hold-file FILE]
 //              [--kill-at PATTERN] [--driver-id PATTERN]... -- PROGRAM [ARGS...]
 //
-// The program's command line is the arguments after "--", joined by blanks. The exit status
+// The program's command line is the arguments after "--", joined by blanks; a %NAME% in it, or
+// in a later start's, is the environment variable's text in its own letters. The exit status
 // is the program's, or 2 when nothing has happened for five minutes (it is ended then): the
 // limit counts from the last box, save or later start, so a busy machine's slow starts and
 // dialogs add up without tripping it, and only a program that hangs meets it.
@@ -271,11 +272,23 @@ void PressChord(DWORD Process, WORD Modifier, WORD Key) {
   }
 }
 
+// The line with each %NAME% taken from the environment in its own letters: a line the driver's
+// code page cannot spell (a folder or a file named so) comes through a variable, and the
+// program gets it as the system gives a line typed so.
+std::wstring Expanded(const std::string& CommandLine) {
+  std::wstring wide(CommandLine.size() + 1, L'\0');
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_ACP, 0, CommandLine.c_str(), -1, wide.data(), static_cast<int>(wide.size()))));
+  std::wstring expanded(ExpandEnvironmentStringsW(wide.c_str(), nullptr, 0), L'\0');
+  ExpandEnvironmentStringsW(wide.c_str(), expanded.data(), static_cast<DWORD>(expanded.size()));
+  return expanded;
+}
+
 void Start(const std::string& CommandLine, PROCESS_INFORMATION& Info) {
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  std::string line = CommandLine;
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &Info))
+  std::wstring line = Expanded(CommandLine);
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &Info))
     std::printf("cannot start %s (%lu)\n", CommandLine.c_str(), GetLastError());
 }
 

@@ -474,6 +474,9 @@ TEST(ParseCommandLine, APathThatIsNotWholeIsTakenFromTheFolderTheLineWasTypedIn)
   const std::string otherDrive =
       "The name starts from a drive the command line was not typed on, whose folder the program cannot tell: give "
       "the file's whole path.";
+  const std::string noFileHas =
+      "No file's name holds \"?\" or \"*\": a \"?\" stands where the name has a letter the program's code page lacks. "
+      "Give the file a name it can spell.";
   const std::string noProgram =
       "The program's own folder cannot be told (its name holds letters the program's code page lacks): give the "
       "file's whole path.";
@@ -505,6 +508,9 @@ TEST(ParseCommandLine, APathThatIsNotWholeIsTakenFromTheFolderTheLineWasTypedIn)
       {"\\\\SRV\\SHARE",  "D:A.HEX",          "", otherDrive},
       {longest + "W",    "HEX\\A.HEX",       "", longest + "W\\HEX\\A.HEX\r\nis 260 characters long: a file's path may have 259."},
       {"C:\\WORK",       "A.HEX",            "", noProgram, ""},
+      {"C:\\WORK",       "T?ST\\A.HEX",       "", noFileHas},
+      {"",               "C:\\T?ST\\A.HEX",    "", noFileHas},
+      {"C:\\WORK",       "*.HEX",            "", noFileHas},
       // clang-format on
   };
   for (const auto& c : cases) {

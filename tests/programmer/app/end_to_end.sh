@@ -101,7 +101,8 @@
 #  25. a relative name typed in a folder the program cannot spell, or one too long to join to:
 #      refused, its box naming it, status 1, directly and handed to an instance started in
 #      another folder holding a file of that name; typed in a folder it can spell, the name is
-#      kept whole, so a line typed in a third folder reloads that file.
+#      kept whole, so a line typed in a third folder reloads that file; a name with a letter the
+#      code page lacks, typed or kept in the history, is refused, never read as a file like it.
 # Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
 # user: it answers every box and prints its caption and text; its five-minute limit only keeps
 # a program that does not end from hanging the run.
@@ -862,6 +863,21 @@ remembered() {  # source...
   in_folder "$dir/w" drive "reloaded in w: " "$blank" "" 0 -- "$(winpath "$sim")" -PKV350 -W -Q || return 1
   srec_cmp "$dir/a.kept" -intel "$blank" -binary -crop 0 0x1000 >/dev/null ||
     { echo "  FAILED: the chip does not hold the file the name was typed for"; return 1; }
+  echo "== a name with a letter the code page lacks, typed or kept in the history: never the name of a file like it"
+  # "t\u0151st" would be spelt "tost" by the system's own conversion: a folder of that name
+  # holds a file too.
+  mkdir -p "$dir/tőst/sub" "$dir/tost/sub"
+  cp "$dir/a.kept" "$dir/tőst/sub/a.hex"
+  srec_cat -generate 0 0x1000 -constant 0x65 -o "$dir/tost/sub/a.hex" -intel
+  fresh_key "$dir/fresh.reg" || return 1
+  restore_socket "$kv" .good
+  local -x QLINE
+  QLINE="$(winpath "$sim") -PKV350 -F\"$(winpath "$dir/tőst/sub/a.hex")\" -W -Q"
+  drive "typed:  " "$kv" "No file's name holds" 1 -- "%QLINE%" || return 1
+  socket_kept "$kv" .good || { echo "  FAILED: the chip changed"; return 1; }
+  "$wine" reg add "$key" /v "LastFile F1" /d "$(winpath "$dir/tőst/sub/a.hex")" /f >/dev/null 2>>"$log"
+  drive "kept:   " "$kv" "No file's name holds" 1 -- "$(winpath "$sim")" -PKV350 -W -Q || return 1
+  socket_kept "$kv" .good || { echo "  FAILED: the chip changed"; return 1; }
   echo "  no run programmed a file other than the one meant, or a blank image in its place"
 }
 

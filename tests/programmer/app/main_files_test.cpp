@@ -431,8 +431,9 @@ TEST_F(MainFilesTest, AVanishedFileIsReportedOnReloadAndOnAHistoryChoice) {
   EXPECT_EQ(Rig.Main->FlashHistory.At(2), gone);
   EXPECT_EQ(Rig.Main->FlashHexFileName, kept);
 
-  // Reload of a current file that vanished, one the image holds as it was loaded, empties the
-  // current name and says so; the image is still that file's, so a Write programs it.
+  // Reload of a current file that vanished empties the current name and says so, though the
+  // image holds what the file was: the user asked for the file as it is now. A Write of that
+  // image is refused, naming it, and a Reload tries the file again.
   WriteHex("gone.hex", 2);
   Rig.Main->LoadFlashFile(gone);
   std::filesystem::remove(gone);
@@ -442,8 +443,30 @@ TEST_F(MainFilesTest, AVanishedFileIsReportedOnReloadAndOnAHistoryChoice) {
   EXPECT_EQ(Rig.Main->FlashHexFileName, "");
   EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: ");
   EXPECT_TRUE(Rig.Main->SpeedButton_HEXreloadF->Enabled()) << "the history still holds names";
+  Rig.Link.Boxes.Shown.clear();
+  TMainRig::Click(Rig.Main->SpeedButton_WR);
+  EXPECT_EQ(Rig.Link.Boxes.Texts(),
+            std::vector<std::string>{"Write not performed: the current HEX file was not loaded.\r\n" + gone});
+  Rig.Link.Boxes.Shown.clear();
+  TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF);
+  EXPECT_EQ(Rig.Link.Boxes.Texts(), std::vector<std::string>{missing}) << "tried again";
 
-  // With no current name a reload only rebuilds the status bar, quietly.
+  // Choosing the current file again in the history is its Reload.
+  WriteHex("gone.hex", 2);
+  Rig.Main->LoadFlashFile(gone);
+  std::filesystem::remove(gone);
+  Rig.Link.Boxes.Shown.clear();
+  Rig.ChooseMenuItem("MenuItem_HistF1");  // gone.hex, the current file
+  EXPECT_EQ(Rig.Link.Boxes.Texts(), std::vector<std::string>{missing});
+  EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: ");
+  Rig.Link.Boxes.Shown.clear();
+  TMainRig::Click(Rig.Main->SpeedButton_WR);
+  EXPECT_EQ(Rig.Link.Boxes.Texts(),
+            std::vector<std::string>{"Write not performed: the current HEX file was not loaded.\r\n" + gone});
+
+  // Once the image takes other bytes (a clear), a Reload with no current name only rebuilds
+  // the status bar, quietly.
+  Rig.ChooseMenuItem("MenuItem_BufferEraseCODE");
   Rig.Link.Boxes.Shown.clear();
   TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF);
   EXPECT_TRUE(Rig.Link.Boxes.Shown.empty());

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -159,7 +161,7 @@ TEST_F(HandOverTextTest, TheTextEndsWithItsNulAndZerosAndIsTakenOnce) {
   ASSERT_TRUE(later->OpenMapping());
   // Something left in the text bytes before is overwritten up to the 1024th byte.
   std::memset(Running->MapView(), 'x', 1100);
-  ASSERT_TRUE(WriteHandOverText(*later, "Q.EXE -PKV330 -E -Q"));
+  ASSERT_TRUE(WriteHandOverText(*later, {"Q.EXE -PKV330 -E -Q"}));
   const std::vector<char> bytes = Bytes(1100);
   EXPECT_EQ(std::string(bytes.data()), "Q.EXE -PKV330 -E -Q");
   EXPECT_TRUE(std::all_of(bytes.begin() + 19, bytes.begin() + 1024, [](char c) { return c == 0; }));
@@ -174,9 +176,9 @@ TEST_F(HandOverTextTest, ALineOfMoreThan1023CharactersIsNeverCut) {
   const std::string longest(1023, 'A'), tooLong(1024, 'B');
   EXPECT_TRUE(FitsHandOver(longest));
   EXPECT_FALSE(FitsHandOver(tooLong));
-  ASSERT_TRUE(WriteHandOverText(*Running, longest));
+  ASSERT_TRUE(WriteHandOverText(*Running, {longest}));
   EXPECT_EQ(TakeHandOverText(), longest);
-  EXPECT_FALSE(WriteHandOverText(*Running, tooLong));
+  EXPECT_FALSE(WriteHandOverText(*Running, {tooLong}));
   EXPECT_EQ(TakeHandOverText(), "") << "nothing of it reached the area";
 }
 
@@ -186,7 +188,7 @@ TEST_F(HandOverTextTest, TextWithoutANulIsTaken1024CharactersLong) {
 }
 
 TEST_F(HandOverTextTest, NothingIsCopiedWhileAnotherOwnsTheMutex) {
-  ASSERT_TRUE(WriteHandOverText(*Running, "OLD"));
+  ASSERT_TRUE(WriteHandOverText(*Running, {"OLD"}));
   // Another thread (a writer in the midst of its copy) owns the mutex.
   HANDLE owned = CreateEventA(nullptr, TRUE, FALSE, nullptr), release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   std::thread writer([&] {
@@ -198,20 +200,20 @@ TEST_F(HandOverTextTest, NothingIsCopiedWhileAnotherOwnsTheMutex) {
     other->Unlock();
   });
   ASSERT_EQ(WaitForSingleObject(owned, 60000), WAIT_OBJECT_0);
-  EXPECT_FALSE(WriteHandOverText(*Running, "NEW", 10));
+  EXPECT_FALSE(WriteHandOverText(*Running, {"NEW"}, 10));
   EXPECT_EQ(std::string(Bytes(4).data()), "OLD");
   SetEvent(release);
   writer.join();
   CloseHandle(owned);
   CloseHandle(release);
-  EXPECT_TRUE(WriteHandOverText(*Running, "NEW", 10)) << "free again";
+  EXPECT_TRUE(WriteHandOverText(*Running, {"NEW"}, 10)) << "free again";
   EXPECT_EQ(TakeHandOverText(), "NEW");
 }
 
 // Starts close together: the later one's line goes in only once the receiver has taken the
 // earlier one's, and the start waits until its own has been taken.
 TEST_F(HandOverTextTest, ALaterStartPutsItsLineOnlyIntoAnEmptyAreaAndWaitsUntilItIsTaken) {
-  ASSERT_TRUE(WriteHandOverText(*Running, "EARLIER"));
+  ASSERT_TRUE(WriteHandOverText(*Running, {"EARLIER"}));
   auto later = MakeHandOverArea();
   ASSERT_TRUE(later->OpenMapping());
   TWaitClock clock;
@@ -219,7 +221,7 @@ TEST_F(HandOverTextTest, ALaterStartPutsItsLineOnlyIntoAnEmptyAreaAndWaitsUntilI
   clock.Meanwhile = [&](int Waits) {
     if (Waits % 3 == 0) taken.push_back(TakeHandOverText());
   };
-  const std::uint64_t token = PutHandOverText(*later, "LATER", clock, 1.0);
+  const std::uint64_t token = PutHandOverText(*later, {"LATER"}, clock, 1.0);
   ASSERT_NE(token, 0u);
   EXPECT_EQ(taken, std::vector<std::string>{"EARLIER"}) << "not overwritten";
   EXPECT_EQ(std::string(Bytes(6).data()), "LATER");
@@ -227,34 +229,43 @@ TEST_F(HandOverTextTest, ALaterStartPutsItsLineOnlyIntoAnEmptyAreaAndWaitsUntilI
   EXPECT_EQ(taken, (std::vector<std::string>{"EARLIER", "LATER"}));
 }
 
-// The folder a start was typed in goes with its line and is taken with it; a line put without
-// one leaves none of the line before, and a folder too long for the area goes as none.
-TEST_F(HandOverTextTest, TheFolderALineWasTypedInGoesWithItOnce) {
+// The folder a start was typed in and the program it started go with its line and are taken
+// with it; a line put without them leaves none of the line before, and a pair too long for
+// the area goes as none.
+TEST_F(HandOverTextTest, WhereALineWasTypedGoesWithItOnce) {
   auto later = MakeHandOverArea();
   ASSERT_TRUE(later->OpenMapping());
   TWaitClock clock;
-  const std::string longest(HandOverAreaSize - 1048 - 1, 'F');
+  // The area beyond the text, the tokens and the closing mark holds both with their NULs.
+  const std::string program = "C:\\PROG\\Q.EXE";
+  const std::string longest(HandOverAreaSize - 1048 - program.size() - 2, 'F');
   const struct {
-    std::string Put, Taken;
-  } cases[] = {{"C:\\WORK\\HEX", "C:\\WORK\\HEX"}, {"", ""}, {longest, longest}, {longest + "F", ""}};
+    THandedLine Put, Taken;
+  } cases[] = {
+      {{"LINE", "C:\\WORK\\HEX", program}, {"LINE", "C:\\WORK\\HEX", program}},
+      {{"LINE", "", ""}, {"LINE", "", ""}},
+      {{"LINE", "", program}, {"LINE", "", program}},
+      {{"LINE", longest, program}, {"LINE", longest, program}},
+      {{"LINE", longest + "F", program}, {"LINE", "", ""}},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Put.size());
-    std::string folder = "?";
-    ASSERT_NE(PutHandOverText(*later, "LINE", clock, 1.0, c.Put), 0u);
-    EXPECT_EQ(TakeHandOverText(&folder), "LINE");
-    EXPECT_EQ(folder, c.Taken);
-    ASSERT_TRUE(WriteHandOverText(*later, "OTHER", HandOverLockMs, c.Put));
-    EXPECT_EQ(TakeHandOverText(&folder), "OTHER");
-    EXPECT_EQ(folder, c.Taken);
-    EXPECT_EQ(TakeHandOverText(&folder), "");
-    EXPECT_EQ(folder, "") << "taken with its line";
+    SCOPED_TRACE(c.Put.Folder.size());
+    ASSERT_NE(PutHandOverText(*later, c.Put, clock, 1.0), 0u);
+    const THandedLine put = TakeHandedLine();
+    EXPECT_EQ(std::tie(put.Text, put.Folder, put.Program), std::tie(c.Taken.Text, c.Taken.Folder, c.Taken.Program));
+    ASSERT_TRUE(WriteHandOverText(*later, c.Put));
+    const THandedLine written = TakeHandedLine();
+    EXPECT_EQ(std::tie(written.Text, written.Folder, written.Program),
+              std::tie(c.Taken.Text, c.Taken.Folder, c.Taken.Program));
+    const THandedLine none = TakeHandedLine();
+    EXPECT_EQ(none.Text + none.Folder + none.Program, "") << "taken with its line";
   }
-  ASSERT_NE(PutHandOverText(*later, "TYPED", clock, 1.0, "C:\\WORK"), 0u);
+  ASSERT_NE(PutHandOverText(*later, {"TYPED", "C:\\WORK", program}, clock, 1.0), 0u);
   EXPECT_EQ(TakeHandOverText(), "TYPED");
-  ASSERT_TRUE(WriteHandOverText(*later, "NONE"));
-  std::string folder = "?";
-  EXPECT_EQ(TakeHandOverText(&folder), "NONE");
-  EXPECT_EQ(folder, "") << "nothing of the line before";
+  ASSERT_TRUE(WriteHandOverText(*later, {"NONE"}));
+  const THandedLine none = TakeHandedLine();
+  EXPECT_EQ(none.Text, "NONE");
+  EXPECT_EQ(none.Folder + none.Program, "") << "nothing of the line before";
 }
 
 // Two starts with the same line, the running instance taking the first and then no more (it
@@ -265,9 +276,9 @@ TEST_F(HandOverTextTest, TwoStartsWithTheSameLineEachKnowTheirOwn) {
   ASSERT_TRUE(first->OpenMapping());
   ASSERT_TRUE(second->OpenMapping());
   TWaitClock clock;
-  const std::uint64_t mine = PutHandOverText(*first, "SAME", clock, 1.0);
+  const std::uint64_t mine = PutHandOverText(*first, {"SAME"}, clock, 1.0);
   EXPECT_EQ(TakeHandOverText(), "SAME");
-  const std::uint64_t theirs = PutHandOverText(*second, "SAME", clock, 1.0);
+  const std::uint64_t theirs = PutHandOverText(*second, {"SAME"}, clock, 1.0);
   ASSERT_NE(mine, 0u);
   ASSERT_NE(theirs, 0u);
   EXPECT_NE(mine, theirs);
@@ -283,7 +294,7 @@ TEST_F(HandOverTextTest, ALineIsNotLeftToAnInstanceThatCloses) {
   auto later = MakeHandOverArea();
   ASSERT_TRUE(later->OpenMapping());
   TWaitClock clock;
-  const std::uint64_t token = PutHandOverText(*later, "MINE", clock, 30.0);
+  const std::uint64_t token = PutHandOverText(*later, {"MINE"}, clock, 30.0);
   ASSERT_NE(token, 0u);
   EXPECT_FALSE(InstanceClosing(*later));
   clock.Meanwhile = [&](int Waits) {
@@ -293,7 +304,7 @@ TEST_F(HandOverTextTest, ALineIsNotLeftToAnInstanceThatCloses) {
   EXPECT_LT(clock.Seconds(), 1.0) << "not kept waiting";
   EXPECT_TRUE(InstanceClosing(*later));
   EXPECT_EQ(TakeHandOverText(), "") << "taken back";
-  EXPECT_EQ(PutHandOverText(*later, "AGAIN", clock, 30.0), 0u) << "nothing put to a closing instance";
+  EXPECT_EQ(PutHandOverText(*later, {"AGAIN"}, clock, 30.0), 0u) << "nothing put to a closing instance";
   EXPECT_LT(clock.Seconds(), 1.0);
 }
 
@@ -303,10 +314,10 @@ TEST_F(HandOverTextTest, ALineNotTakenInTimeIsTakenBackAndAFullAreaLeftAlone) {
   auto later = MakeHandOverArea();
   ASSERT_TRUE(later->OpenMapping());
   TWaitClock clock;
-  const std::uint64_t token = PutHandOverText(*later, "MINE", clock, 1.0);
+  const std::uint64_t token = PutHandOverText(*later, {"MINE"}, clock, 1.0);
   ASSERT_NE(token, 0u);
   EXPECT_EQ(clock.Waits, 0) << "an empty area takes the line at once";
-  EXPECT_EQ(PutHandOverText(*later, "ANOTHER", clock, 1.0), 0u);
+  EXPECT_EQ(PutHandOverText(*later, {"ANOTHER"}, clock, 1.0), 0u);
   EXPECT_GE(clock.Seconds(), 1.0);
   EXPECT_EQ(std::string(Bytes(5).data()), "MINE");
   EXPECT_FALSE(HandOverTaken(*later, token, clock, 1.0));
