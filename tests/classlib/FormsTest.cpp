@@ -9,6 +9,7 @@
 #include "ExtCtrls.h"
 #include "StdCtrls.h"
 #include "VclTestSupport.h"
+#include "system_dialogs.h"
 
 namespace {
 
@@ -711,17 +712,7 @@ namespace {
 // timer's work inside the dialog's own loop.
 const wchar_t* TypedName = nullptr;
 void CALLBACK TypeNameAndTakeIt(HWND, UINT, UINT_PTR Id, DWORD) {
-  HWND dialog = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND Window, LPARAM Found) -> BOOL {
-        char name[16] = {};
-        GetClassNameA(Window, name, sizeof name);
-        if (std::string(name) != "#32770" || !IsWindowVisible(Window)) return TRUE;
-        *reinterpret_cast<HWND*>(Found) = Window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&dialog));
+  HWND dialog = test_support::ShownSystemDialog();
   if (!dialog) return;
   KillTimer(nullptr, Id);
   for (const int id : {0x47C, 0x480})  // the name's combo box, or its edit

@@ -13,6 +13,7 @@
 #include "ProgState.h"
 #include "Unit_Changes.h"
 #include "SystemNames.h"
+#include "system_dialogs.h"
 #include "Unit_CmdLine.h"
 #include "Unit_ShareMem.h"
 #include "killed_saves.h"
@@ -59,20 +60,7 @@ void CALLBACK RunOptionsWork(HWND, UINT, UINT_PTR Id, DWORD) {
 // Work done inside the loop of a system dialog or box this thread shows (a loop that is not
 // the application's), one piece a tick of a thread timer once the window is up.
 std::deque<std::function<void()>> ModalWork;
-HWND ShownSystemDialog() {
-  HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND Window, LPARAM Found) -> BOOL {
-        char name[16] = {};
-        GetClassNameA(Window, name, sizeof name);
-        if (std::string(name) != "#32770" || !IsWindowVisible(Window)) return TRUE;
-        *reinterpret_cast<HWND*>(Found) = Window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
+using test_support::ShownSystemDialog;
 void CALLBACK RunModalWork(HWND, UINT, UINT_PTR Id, DWORD) {
   if (ModalWork.empty()) KillTimer(nullptr, Id);
   if (ModalWork.empty() || !ShownSystemDialog()) return;

@@ -2,6 +2,7 @@
 // windows in their order and runs them until the main window closes; a start that finds the
 // area made hands its command line over and makes nothing. The area is this process's own,
 // the registry key too; the registered message is the program's, hence the CTest lock.
+#include "../core/link_rig.h"
 #include "About.h"
 #include "CapturedBoxes.h"
 #include "FileInfo.h"
@@ -165,29 +166,17 @@ TEST_F(ProgramMainTest, AStartFindingTheAreaHandsItsCommandLineOverAndMakesNoWin
 // area is one with no instance behind it (no mutex), which a start cannot open; the clock's
 // wait between two rounds is where it goes, or never does.
 TEST_F(ProgramMainTest, AStartWhoseRunningInstanceEndsAsItLooksRunsItsLine) {
-  class TWaitingClock final : public TClock {
-   public:
-    double Seconds() override { return now_; }
-    TDateTime DateTimeNow() override { return 0; }
-    void Idle(double MaxSeconds) override {
-      now_ += MaxSeconds;
-      ++Waits;
-      if (OnIdle) OnIdle();
-    }
-    std::function<void()> OnIdle;
-    int Waits = 0;
-
-   private:
-    double now_ = 0;
-  } waiting;
+  TFakeClock waiting;
+  int waits = 0;
   Clock = &waiting;
   for (const bool goes : {true, false}) {
     SCOPED_TRACE(goes ? "the area goes" : "the area stays");
     HANDLE area = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, HandOverAreaSize,
                                      HandOverAreaName.c_str());
     ASSERT_NE(area, nullptr);
-    waiting.Waits = 0;
+    waits = 0;
     waiting.OnIdle = [&] {
+      ++waits;
       if (goes && area) CloseHandle(std::exchange(area, nullptr));
     };
     test_support::TCapturedBoxes boxes;
@@ -198,7 +187,7 @@ TEST_F(ProgramMainTest, AStartWhoseRunningInstanceEndsAsItLooksRunsItsLine) {
     if (goes) {
       EXPECT_EQ(run.End, TProgramEnd::Ran) << "it ran its line once the area had gone";
       EXPECT_EQ(RunningCalls, 1);
-      EXPECT_EQ(waiting.Waits, 1);
+      EXPECT_EQ(waits, 1);
       EXPECT_TRUE(boxes.Shown.empty());
       continue;
     }
