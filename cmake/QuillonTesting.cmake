@@ -20,7 +20,8 @@
 #                [OPTIONS <libFuzzer flags...>])
 #   quillon_sample(<name> SOURCES <files...> [LIBS <targets...>] [LOCKS <names...>])
 #     A control family's sample program: shown for screenshots when run bare; its CTest
-#     entry runs it with `--bmp <name>.bmp`, so its painting is exercised with the tests.
+#     entry runs it with `--bmp <name>.bmp`, so its painting is exercised with the tests, and
+#     `<name>_closes` starts it bare and closes its windows one by one: its run must then end.
 #
 # The `fuzz` preset (clang, QUILLON_FUZZ) builds only the libFuzzer targets and
 # runs each for QUILLON_FUZZ_SECONDS as one CTest entry labelled "fuzz": a fixed
@@ -243,5 +244,9 @@ function(quillon_sample name)
     # The sample shows its window (hints are found under the mouse's point).
     set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     quillon_wine_test(${name} DESKTOP LOCKS ${S_LOCKS})
+    # Started as from the shell, its windows closed one by one, its run ends by itself with 0.
+    add_test(NAME ${name}_closes COMMAND sample_closer ${name}.exe)
+    set_tests_properties(${name}_closes PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    quillon_wine_test(${name}_closes DESKTOP LOCKS ${S_LOCKS})
   endif()
 endfunction()

@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
   FillLog(log);
   app_rig::TAppWindows windows(log);
   windows.Main->SetCaption("Quillon Programmer");
+  // The stand-in is no application's main form, so its closing ends the run here.
+  windows.Main->OnClose = [](TObject*, TCloseAction&) { Application->Terminate(); };
   const std::string which = argc > 1 && argv[1][0] != '-' ? argv[1] : "syslog";
   TForm* shown = windows.SysLog;
   if (which == "sendlog") shown = windows.SendLog;
