@@ -1391,10 +1391,14 @@ TDateTime StrToDate(std::string_view s) {
   return r;
 }
 
-TDateTime StrToTime(std::string_view s) {
+bool TryStrToTime(std::string_view s, TDateTime& out) {
   size_t i = 0;
+  return ScanTime(s, i, out, FormatSettings) && AtEnd(s, i);
+}
+
+TDateTime StrToTime(std::string_view s) {
   TDateTime r;
-  if (!ScanTime(s, i, r, FormatSettings) || !AtEnd(s, i)) throw EConvertError(Format(SysConst::SInvalidTime, {s}));
+  if (!TryStrToTime(s, r)) throw EConvertError(Format(SysConst::SInvalidTime, {s}));
   return r;
 }
 

@@ -268,6 +268,7 @@ std::string DateTimeToStr(TDateTime dt);
 TDateTime StrToDate(std::string_view s);
 bool TryStrToDate(std::string_view s, TDateTime& out);
 TDateTime StrToTime(std::string_view s);
+bool TryStrToTime(std::string_view s, TDateTime& out);
 TDateTime StrToDateTime(std::string_view s);
 bool TryStrToDateTime(std::string_view s, TDateTime& out, const TFormatSettings& fs);
 

@@ -201,16 +201,16 @@ struct TCellEditorRows {
 };
 
 namespace {
-// Whether a spin's text is a value of its kind; the time spin's text goes into its cell as it is.
+// Whether a spin's text is a value of its kind, as the spin's own value reads it.
 bool SpinTextReads(TEditorType kind, const std::string& text) {
   int whole;
   double number;
-  TDateTime date;
+  TDateTime moment;
   switch (kind) {
     case edSpinEdit: return TryStrToInt(text, whole);
     case edFloatSpinEdit: return TryStrToFloat(text, number);
-    case edDateSpinEdit: return TryStrToDate(text, date);
-    default: return true;
+    case edTimeSpinEdit: return TryStrToTime(text, moment);
+    default: return TryStrToDate(text, moment);
   }
 }
 

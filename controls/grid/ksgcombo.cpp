@@ -154,6 +154,7 @@ bool TFlatComboLook::Handle(TMessage& m, const TWndMethod& inherited, const TPai
       return true;
     case CM_ENTER:
     case CM_EXIT:
+      SelectWithFocus(m.Msg == CM_ENTER);
       inherited(m);
       if (!combo_->ComponentState().Contains(csDesigning)) borders(nullptr);
       return true;
@@ -185,6 +186,13 @@ bool TFlatComboLook::Handle(TMessage& m, const TWndMethod& inherited, const TPai
     }
     default: return false;
   }
+}
+
+// The system makes the combo's edit keep its selection drawn without the focus (ES_NOHIDESEL):
+// only the focused control may show a selection, so it goes when the focus goes, and the whole
+// text is selected when the focus comes back.
+void TFlatComboLook::SelectWithFocus(bool focused) {
+  if (HWND edit = combo_->EditHandle()) SendMessageA(edit, EM_SETSEL, 0, focused ? -1 : 0);
 }
 
 TFlatComboFrame TFlatComboLook::Frame() const {

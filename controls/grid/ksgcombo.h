@@ -73,10 +73,12 @@ class TFlatComboLook {
   // the button kept out, then the borders.
   void Paint(TMessage& message, const TWndMethod& inherited, const TPaintOn& button, const TPaintOn& borders);
   // The messages that change the frame (non-client painting, focus, enabled, the mouse,
-  // the list opening and closing); false for the others.
+  // the list opening and closing) or, with the focus, the selection; false for the others.
   bool Handle(TMessage& message, const TWndMethod& inherited, const TPaintOn& borders);
 
  private:
+  // The edit's selection: all of it with the focus, none without.
+  void SelectWithFocus(bool focused);
   TCustomComboBox* combo_;
   int buttonWidth_;
   bool flat_ = true, etched_ = false, mouseIn_ = false;

@@ -1,8 +1,10 @@
 // The flat combo box: its settings' ranges, the colour kept while disabled, the hot test,
-// and the frames and buttons its painters draw on memory bitmaps.
+// the selection only while focused, and the frames and buttons its painters draw on memory
+// bitmaps.
 #include <gtest/gtest.h>
 
 #include "EditorsTestSupport.h"
+#include "KsgUni.h"
 #include "KsqXPVS.h"
 #include "ksgcombo.h"
 
@@ -79,6 +81,50 @@ TEST_F(FlatComboTest, BorderIsSunkenOnlyWithFocusBorderWhileHotOrActive) {
   combo->SetAutoFocus(true);
   combo->Perform(CM_MOUSEENTER);
   EXPECT_TRUE(IsChild(combo->Handle(), GetFocus()));  // the edit part has the focus
+}
+
+// The pixels of the edit part drawn in the selection's colour.
+int SelectionPixels(TCustomComboBox* combo) {
+  RECT r;
+  GetClientRect(combo->EditHandle(), &r);
+  auto bitmap = SolidBitmap(r.right, r.bottom, clWhite);
+  SendMessageA(combo->EditHandle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(bitmap->Canvas()->Handle()), PRF_CLIENT);
+  return CountPixels(bitmap.get(), TRect(0, 0, r.right, r.bottom), clHighlight);
+}
+
+// Only the focused control shows a selection: the system's combo edit keeps its own drawn
+// without the focus, so both flat combos give it up with the focus, by Tab or to a click,
+// and select their whole text when it comes back.
+TEST_F(FlatComboTest, OnlyTheFocusedComboShowsASelection) {
+  auto* flat = AddCombo();
+  flat->SetItemIndex(1);
+  auto* wide = Add<TKSGUniComboBox>(10, 40, 120, 24);
+  wide->Items()->SetText(L"\u041C\u043E\u0441\u043A\u0432\u0430\nParis");
+  wide->SetItemIndex(0);
+  auto* other = Add<TEdit>(10, 80, 80, 21);
+  for (TCustomComboBox* combo : {static_cast<TCustomComboBox*>(flat), static_cast<TCustomComboBox*>(wide)}) {
+    for (const bool byTab : {true, false}) {
+      SCOPED_TRACE(testing::Message() << combo->ClassName() << (byTab ? ", Tab" : ", a click"));
+      combo->SetFocus();
+      ASSERT_GT(SelectionPixels(combo), 0);
+      if (byTab) {
+        Post(combo->EditHandle(), WM_KEYDOWN, VK_TAB, 1);
+        Post(combo->EditHandle(), WM_KEYUP, VK_TAB, 0xC0000001);
+      } else {
+        Post(other->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        Post(other->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+      }
+      ASSERT_FALSE(IsChild(combo->Handle(), GetFocus()));
+      EXPECT_EQ(SelectionPixels(combo), 0);
+      other->SetFocus();
+      combo->SetFocus();
+      DWORD start = 1, end = 0;
+      SendMessageA(combo->EditHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+      EXPECT_EQ(start, 0u);
+      EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthW(combo->EditHandle())));
+      EXPECT_GT(SelectionPixels(combo), 0);
+    }
+  }
 }
 
 TEST_F(FlatComboTest, BorderPainterDrawsParentColourFramesOrTheSunkenEdge) {

@@ -372,8 +372,9 @@ TEST_F(CellEditorsTest, AnEditorBroughtBackToTheCellsTextWritesNothing) {
 // A spin writes into its cell what the user left typed in it, however it is left, and nothing
 // else. Emptied (F2 selected its whole text), it empties its cell: the values of an empty text
 // (0, today) are nothing the user typed. A 0 typed into an empty cell, shown as 0, is a 0. A
-// text that is no value of the spin's kind (a lone sign or point, blanks, letters; for the date
-// spin a 0 or a 1, which its values read as today or as its minimum) keeps the cell as it was.
+// text that is no value of the spin's kind (a lone sign, point or separator, blanks, letters, an
+// hour past the day; for the date spin a 0 or a 1, which its values read as today or as its
+// minimum) keeps the cell as it was.
 TEST_F(CellEditorsTest, ASpinWritesWhatWasTypedAndNothingElse) {
   auto* other = new TEdit(form.get());
   other->SetParent(form.get());
@@ -412,6 +413,16 @@ TEST_F(CellEditorsTest, ASpinWritesWhatWasTypedAndNothingElse) {
       {"date spin, empty, a 1 typed", edDateSpinEdit, "", 0, "1", nullptr, ""},
       {"date spin, a date, a lone minus", edDateSpinEdit, "1/2/2009", 0, "-", nullptr, "1/2/2009"},
       {"date spin, empty, a date typed", edDateSpinEdit, "", 0, "3/4/2010", nullptr, "3/4/2010"},
+      {"date spin, a date, letters pasted", edDateSpinEdit, "1/2/2009", 0, "", "abc", "1/2/2009"},
+      {"date spin, a date, emptied and a lone slash", edDateSpinEdit, "1/2/2009", 0, "\b/", nullptr, "1/2/2009"},
+      {"float spin, 2.5, a lone minus", edFloatSpinEdit, "2.5", 0, "-", nullptr, "2.5"},
+      {"float spin, 2.5, letters pasted", edFloatSpinEdit, "2.5", 0, "", "abc", "2.5"},
+      {"time spin, a time, a lone minus", edTimeSpinEdit, "10:30:00", 0, "-", nullptr, "10:30:00"},
+      {"time spin, empty, a lone minus", edTimeSpinEdit, "", 0, "-", nullptr, ""},
+      {"time spin, a time, emptied and a lone colon", edTimeSpinEdit, "10:30:00", 0, "\b:", nullptr, "10:30:00"},
+      {"time spin, a time, letters pasted", edTimeSpinEdit, "10:30:00", 0, "", "abc", "10:30:00"},
+      {"time spin, a time, an hour past the day", edTimeSpinEdit, "10:30:00", 0, "25:00", nullptr, "10:30:00"},
+      {"time spin, a time, a time typed", edTimeSpinEdit, "10:30:00", 0, "11:45", nullptr, "11:45"},
   };
   // Enter, Tab, a click on another cell, the focus going to another control.
   for (const Case& c : cases) {
