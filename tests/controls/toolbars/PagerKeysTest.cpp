@@ -158,6 +158,48 @@ TEST_F(PagerKeysTest, AltPressedInAnotherControlReachesThePagerThroughTheLoop) {
   EXPECT_EQ(GetFocus(), pager->Handle());
 }
 
+// The form an MDI frame, the pager on it and a maximized child holding the focus (or an edit
+// of it): Alt and F10 typed there reach the frame's pager as they do from a control of the
+// frame, and their release shows the tips.
+class PagerMDIKeysTest : public PagerKeysTest {
+ protected:
+  TFormStyle FormStyle() const override { return fsMDIForm; }
+};
+
+TEST_F(PagerMDIKeysTest, AltAndF10InAMaximizedChildReachTheFramesPager) {
+  pager->SetAlign(alTop);
+  HintedPages({"H", "N"});
+  auto* child = new TForm(form.get());
+  child->SetFormStyle(fsMDIChild);
+  auto* edit = new TEdit(child);
+  edit->SetParent(child);
+  std::vector<WORD> editKeys;
+  edit->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { editKeys.push_back(key); };
+  child->Show();
+  child->SetWindowState(wsMaximized);
+  Application->ProcessMessages();
+  auto keysAt = [&](TWinControl* focus, const char* where) {
+    for (WORD key : {WORD(VK_MENU), WORD(VK_F10)}) {
+      ::SetFocus(focus->Handle());
+      ASSERT_EQ(GetFocus(), focus->Handle()) << where;
+      SetKeyDown(key, true);
+      PostMessageA(focus->Handle(), WM_SYSKEYDOWN, key, key == VK_MENU ? 0x20000001 : 1);
+      Application->ProcessMessages();
+      EXPECT_TRUE(pager->KeyTipTimerRunning()) << key << " in " << where;
+      SetKeyDown(key, false);
+      Ticks(1);
+      EXPECT_TRUE(pager->KeyTipMode()) << key << " in " << where;
+      EXPECT_EQ(TabTips(), "01") << key << " in " << where;
+      EXPECT_EQ(GetFocus(), pager->Handle()) << key << " in " << where;
+      pager->LeaveKeyTipMode(true);
+    }
+  };
+  keysAt(edit, "the child's edit");
+  EXPECT_TRUE(editKeys.empty()) << "the pager took the keys";
+  delete edit;
+  keysAt(child, "the child");
+}
+
 TEST_F(PagerKeysTest, AltDoesNothingWithoutTabStopOrAnActivePage) {
   for (int i = 0; i < 2; ++i) AddPage("Tab " + std::to_string(i))->SetShortCutHint(std::to_string(i));
   pager->Loaded();
