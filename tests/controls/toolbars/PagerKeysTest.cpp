@@ -10,6 +10,7 @@
 #include "KsqToolBarQuickAccess.h"
 #include "PagerTestSupport.h"
 #include "StdCtrls.h"
+#include "ToolBarSampleSupport.h"
 
 namespace {
 
@@ -436,6 +437,51 @@ TEST_F(PagerKeyTipPartsTest, ShapeButtonsAreToldToShowAndHideTheirTipAndClickedW
     EXPECT_EQ(shape->tipMessages, c.Messages) << c.Hint << " typed " << c.Typed;
     EXPECT_EQ(pager->ActivePageIndex(), c.Active) << c.Hint << " typed " << c.Typed;
     pager->LeaveKeyTipMode(true);
+  }
+}
+
+// Every tip the keys show, in every look: a tab's, a quick-access button's and, once its tab's
+// letter is typed, a page button's. Each is a line of its font high (a tip without a letter
+// too: it measured its text, none, and showed a 15 x 4 sliver under each tab of the samples),
+// and its letters, found by painting it with and without them, lie inside its outline and
+// stand out from its face.
+TEST_F(PagerKeyTipPartsTest, EveryKeyTipIsALineHighAndItsLettersStandOutInEveryLook) {
+  constexpr double kReadable = 3;
+  auto* styler = new TKsqToolBarOfficeStyler(form.get());
+  pager->SetToolBarStyler(styler);
+  auto expectReadable = [&](TShortCutHintWindow* tip, const std::string& what) {
+    ASSERT_TRUE(Showing(tip)) << what;
+    TBitmap scratch;
+    scratch.Canvas()->Font()->Assign(tip->Font());
+    EXPECT_EQ(tip->Height(), scratch.Canvas()->TextHeight("O") + 4) << what;
+    const std::string letters = tip->Caption();
+    const auto with = Painted(tip);
+    tip->SetCaption("");
+    const auto without = Painted(tip);
+    tip->SetCaption(letters);
+    const TRect inside(1, 1, tip->Width() - 1, tip->Height() - 1);
+    const TStrokes strokes = StrokesOf(with.get(), without.get(), tip->ClientRect(), kReadable);
+    ASSERT_GT(strokes.Changed, 0) << what;
+    EXPECT_GE(strokes.StandingOut, strokes.Changed * 3 / 4) << what;
+    EXPECT_EQ(strokes.Box, StrokesOf(with.get(), without.get(), inside, kReadable).Box) << what << ": whole";
+  };
+  for (auto [name, style] : kSampleStyles) {
+    styler->SetStyle(style);
+    const std::string look = name;
+    pager->SetFocus();
+    pager->EnterKeyTipMode();
+    expectReadable(pager->Pages(0)->TabShortCutHintWindow(), look + ", tab H");
+    expectReadable(qatButtons[2]->ShortCutHintWindow(), look + ", quick-access 3A");
+    Type("N");
+    expectReadable(glows[1]->ShortCutHintWindow(), look + ", page button N1");
+    pager->LeaveKeyTipMode(true);
+    pager->Pages(0)->SetShortCutHint("");
+    pager->EnterKeyTipMode();
+    TShortCutHintWindow* bare = pager->Pages(0)->TabShortCutHintWindow();
+    ASSERT_TRUE(Showing(bare)) << look;
+    EXPECT_EQ(bare->Height(), pager->Pages(1)->TabShortCutHintWindow()->Height()) << look << ": a tab without a letter";
+    pager->LeaveKeyTipMode(true);
+    pager->Pages(0)->SetShortCutHint("H");
   }
 }
 
