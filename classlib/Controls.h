@@ -263,6 +263,10 @@ TShiftState KeyDataToShiftState(LPARAM keyData);
 TShiftState KeyboardStateToShiftState();
 TShiftState MouseKeysToShiftState(WPARAM keys);
 
+// Alt and F10 go to the form before the focused control, whatever keys it wants: a ribbon on
+// the form answers them with its key tips.
+inline bool IsFormMenuKey(WPARAM key) { return key == VK_MENU || key == VK_F10; }
+
 // The state of an owner-drawn item (list, combo box or menu): flag n is the system's
 // ODS_ bit n (odComboBoxEdit is ODS_COMBOBOXEDIT, bit 12).
 enum TOwnerDrawStateFlag {

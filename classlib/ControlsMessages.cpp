@@ -346,14 +346,11 @@ UINT WantedDialogCode(WPARAM key) {
     default: return 0;
   }
 }
-
-// Alt and F10 go to the form before the focused control, whatever keys it wants: a ribbon on
-// the form answers them with its key tips. Nobody taking them leaves them to the control.
-bool IsFormMenuKey(WPARAM key) { return key == VK_MENU || key == VK_F10; }
 }  // namespace
 
 // Shortcuts come before KeyDown: the popup menus up the chain, then the form's; then the
 // form's dialog keys, unless the control wants the key itself. Result 1 swallows the key.
+// Alt and F10 nobody on the form took are left to the control.
 void TWinControl::CNKeyDown(TMessage& m) {
   m.Result = 1;
   TCustomForm* form = ParentForm();

@@ -655,7 +655,9 @@ void TCustomForm::Dispatch(TMessage& m) {
         m.Result = 1;
         return;
       }
-      break;
+      TScrollingWinControl::Dispatch(m);
+      if (m.Result == 0) MenuKeyToFrame(m);
+      return;
     }
     default: break;
   }

@@ -248,8 +248,11 @@ class TCustomForm : public TScrollingWinControl {
   HMENU WindowMenuForClient() const;
   void RefreshMDIMenu() const;
   void MDIChildDispatch(TMessage& message);
-  // An MDI child's accelerator typed with Alt that none of its controls took goes to its frame.
+  // An MDI child's accelerator typed with Alt, or its Alt or F10, that none of its controls
+  // took goes to its frame.
   void DialogCharToFrame(TMessage& message);
+  void MenuKeyToFrame(TMessage& message);
+  TCustomForm* MDIFrame() const;
 
   TBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_ = {biSystemMenu, biMinimize, biMaximize};

@@ -121,14 +121,25 @@ void TCustomForm::MDIChildDispatch(TMessage& m) {
     RefreshMDIMenu();
 }
 
+// The frame whose client holds this child; none for other forms.
+TCustomForm* TCustomForm::MDIFrame() const {
+  if (!IsMDIChild() || !handle_) return nullptr;
+  HWND client = GetParent(handle_);
+  return client ? dynamic_cast<TCustomForm*>(FindControl(GetParent(client))) : nullptr;
+}
+
 // A child has no menu bar: Alt with a letter belongs to the frame's, which may be a control
 // on the frame (a toolbar acting as the menu bar) that the child's controls never reach.
 void TCustomForm::DialogCharToFrame(TMessage& m) {
   constexpr LPARAM kAltDown = KF_ALTDOWN << 16;
-  if (!IsMDIChild() || !handle_ || !(m.LParam & kAltDown)) return;
-  HWND client = GetParent(handle_);
-  if (auto* frame = client ? dynamic_cast<TCustomForm*>(FindControl(GetParent(client))) : nullptr)
-    m.Result = frame->Perform(CM_DIALOGCHAR, m.WParam, m.LParam);
+  if (!(m.LParam & kAltDown)) return;
+  if (TCustomForm* frame = MDIFrame()) m.Result = frame->Perform(CM_DIALOGCHAR, m.WParam, m.LParam);
+}
+
+// Alt and F10 likewise: a ribbon on the frame shows its key tips from a child as from the frame.
+void TCustomForm::MenuKeyToFrame(TMessage& m) {
+  if (!IsFormMenuKey(m.WParam)) return;
+  if (TCustomForm* frame = MDIFrame()) m.Result = frame->Perform(CM_DIALOGKEY, m.WParam, m.LParam);
 }
 
 TCustomForm* TCustomForm::ActiveMDIChild() const {

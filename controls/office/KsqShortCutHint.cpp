@@ -7,6 +7,8 @@ CLASSLIB_IMPLEMENT(TShortCutHintWindow)
 
 namespace {
 constexpr int kTipCornerEllipse = 3;
+// The least tip holds this letter.
+constexpr char kLeastText[] = "O";
 }  // namespace
 
 TShortCutHintWindow::TShortCutHintWindow(TComponent* owner) : TBorderlessHintWindow(owner), colorTo_(kKeyTipTopColor) {
@@ -28,7 +30,7 @@ void TShortCutHintWindow::CreateParams(TCreateParams& params) {
 int TShortCutHintWindow::MinimumWidth() {
   TMeasureCanvas canvas;
   canvas->Font()->Assign(Font());
-  return canvas->TextWidth("O") + 8;
+  return canvas->TextWidth(kLeastText) + 8;
 }
 
 void TShortCutHintWindow::Resize() {
@@ -40,8 +42,10 @@ void TShortCutHintWindow::SetTipText(const std::string& text) {
   SetCaption(text);
   TMeasureCanvas canvas;
   canvas->Font()->Assign(Font());
-  const TSize size = canvas->TextExtent(text);
-  SetBounds(Left(), Top(), std::max<int>(size.cx + 6, MinimumWidth()), size.cy + 4);
+  // A line's height, also for an empty text, which measures none: the tip never shrinks to a
+  // sliver that no letter fits in.
+  SetBounds(Left(), Top(), std::max<int>(canvas->TextWidth(text) + 6, MinimumWidth()),
+            canvas->TextHeight(kLeastText) + 4);
 }
 
 void TShortCutHintWindow::Paint() {

@@ -21,7 +21,7 @@ class TShortCutHintWindow : public TBorderlessHintWindow {
   // The gradient's top colour is the control's Color.
   TColor ColorTo() const { return colorTo_; }
   void SetColorTo(TColor v);
-  // Sets the text and sizes the window to it (text width + 6, text height + 4).
+  // Sets the text and sizes the window to it (text width + 6, line height + 4).
   void SetTipText(const std::string& text);
 
  protected:

@@ -1,5 +1,5 @@
 // Key tips: placed round a control at a known screen point, sized to their text with a
-// least width, painted as a gradient with a frame and no shadow.
+// least size, painted as a gradient with a frame and no shadow.
 #include "KsqOfficeLooks.h"
 #include "KsqShortCutHint.h"
 #include "OfficeTestSupport.h"
@@ -34,7 +34,7 @@ TEST_F(ShortCutHintTest, TipsGoRoundTheControlByTheTable) {
   HideShortCutHintWindow(nullptr);  // a button that never showed a tip
 }
 
-TEST_F(ShortCutHintTest, SizedToTheTextButNeverNarrowerThanAnOWithMargins) {
+TEST_F(ShortCutHintTest, SizedToTheTextButNeverSmallerThanAnOWithMargins) {
   TShortCutHintWindow tip(nullptr);
   TBitmap scratch;
   scratch.Canvas()->Font()->Assign(tip.Font());
@@ -43,6 +43,9 @@ TEST_F(ShortCutHintTest, SizedToTheTextButNeverNarrowerThanAnOWithMargins) {
   EXPECT_EQ(tip.Height(), scratch.Canvas()->TextHeight("FX") + 4);
   tip.SetTipText("i");
   EXPECT_EQ(tip.Width(), scratch.Canvas()->TextWidth("O") + 8);
+  tip.SetTipText("");
+  EXPECT_EQ(tip.Width(), scratch.Canvas()->TextWidth("O") + 8);
+  EXPECT_EQ(tip.Height(), scratch.Canvas()->TextHeight("FX") + 4) << "a line high without a letter";
   tip.SetWidth(3);
   EXPECT_EQ(tip.Width(), scratch.Canvas()->TextWidth("O") + 8);
 }

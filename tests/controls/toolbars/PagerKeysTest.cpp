@@ -10,6 +10,7 @@
 #include "KsqToolBarQuickAccess.h"
 #include "PagerTestSupport.h"
 #include "StdCtrls.h"
+#include "ToolBarSampleSupport.h"
 
 namespace {
 
@@ -156,6 +157,48 @@ TEST_F(PagerKeysTest, AltPressedInAnotherControlReachesThePagerThroughTheLoop) {
   EXPECT_TRUE(pager->KeyTipMode());
   EXPECT_EQ(TabTips(), "01");
   EXPECT_EQ(GetFocus(), pager->Handle());
+}
+
+// The form an MDI frame, the pager on it and a maximized child holding the focus (or an edit
+// of it): Alt and F10 typed there reach the frame's pager as they do from a control of the
+// frame, and their release shows the tips.
+class PagerMDIKeysTest : public PagerKeysTest {
+ protected:
+  TFormStyle FormStyle() const override { return fsMDIForm; }
+};
+
+TEST_F(PagerMDIKeysTest, AltAndF10InAMaximizedChildReachTheFramesPager) {
+  pager->SetAlign(alTop);
+  HintedPages({"H", "N"});
+  auto* child = new TForm(form.get());
+  child->SetFormStyle(fsMDIChild);
+  auto* edit = new TEdit(child);
+  edit->SetParent(child);
+  std::vector<WORD> editKeys;
+  edit->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { editKeys.push_back(key); };
+  child->Show();
+  child->SetWindowState(wsMaximized);
+  Application->ProcessMessages();
+  auto keysAt = [&](TWinControl* focus, const char* where) {
+    for (WORD key : {WORD(VK_MENU), WORD(VK_F10)}) {
+      ::SetFocus(focus->Handle());
+      ASSERT_EQ(GetFocus(), focus->Handle()) << where;
+      SetKeyDown(key, true);
+      PostMessageA(focus->Handle(), WM_SYSKEYDOWN, key, key == VK_MENU ? 0x20000001 : 1);
+      Application->ProcessMessages();
+      EXPECT_TRUE(pager->KeyTipTimerRunning()) << key << " in " << where;
+      SetKeyDown(key, false);
+      Ticks(1);
+      EXPECT_TRUE(pager->KeyTipMode()) << key << " in " << where;
+      EXPECT_EQ(TabTips(), "01") << key << " in " << where;
+      EXPECT_EQ(GetFocus(), pager->Handle()) << key << " in " << where;
+      pager->LeaveKeyTipMode(true);
+    }
+  };
+  keysAt(edit, "the child's edit");
+  EXPECT_TRUE(editKeys.empty()) << "the pager took the keys";
+  delete edit;
+  keysAt(child, "the child");
 }
 
 TEST_F(PagerKeysTest, AltDoesNothingWithoutTabStopOrAnActivePage) {
@@ -394,6 +437,51 @@ TEST_F(PagerKeyTipPartsTest, ShapeButtonsAreToldToShowAndHideTheirTipAndClickedW
     EXPECT_EQ(shape->tipMessages, c.Messages) << c.Hint << " typed " << c.Typed;
     EXPECT_EQ(pager->ActivePageIndex(), c.Active) << c.Hint << " typed " << c.Typed;
     pager->LeaveKeyTipMode(true);
+  }
+}
+
+// Every tip the keys show, in every look: a tab's, a quick-access button's and, once its tab's
+// letter is typed, a page button's. Each is a line of its font high (a tip without a letter
+// too: it measured its text, none, and showed a 15 x 4 sliver under each tab of the samples),
+// and its letters, found by painting it with and without them, lie inside its outline and
+// stand out from its face.
+TEST_F(PagerKeyTipPartsTest, EveryKeyTipIsALineHighAndItsLettersStandOutInEveryLook) {
+  constexpr double kReadable = 3;
+  auto* styler = new TKsqToolBarOfficeStyler(form.get());
+  pager->SetToolBarStyler(styler);
+  auto expectReadable = [&](TShortCutHintWindow* tip, const std::string& what) {
+    ASSERT_TRUE(Showing(tip)) << what;
+    TBitmap scratch;
+    scratch.Canvas()->Font()->Assign(tip->Font());
+    EXPECT_EQ(tip->Height(), scratch.Canvas()->TextHeight("O") + 4) << what;
+    const std::string letters = tip->Caption();
+    const auto with = Painted(tip);
+    tip->SetCaption("");
+    const auto without = Painted(tip);
+    tip->SetCaption(letters);
+    const TRect inside(1, 1, tip->Width() - 1, tip->Height() - 1);
+    const TStrokes strokes = StrokesOf(with.get(), without.get(), tip->ClientRect(), kReadable);
+    ASSERT_GT(strokes.Changed, 0) << what;
+    EXPECT_GE(strokes.StandingOut, strokes.Changed * 3 / 4) << what;
+    EXPECT_EQ(strokes.Box, StrokesOf(with.get(), without.get(), inside, kReadable).Box) << what << ": whole";
+  };
+  for (auto [name, style] : kSampleStyles) {
+    styler->SetStyle(style);
+    const std::string look = name;
+    pager->SetFocus();
+    pager->EnterKeyTipMode();
+    expectReadable(pager->Pages(0)->TabShortCutHintWindow(), look + ", tab H");
+    expectReadable(qatButtons[2]->ShortCutHintWindow(), look + ", quick-access 3A");
+    Type("N");
+    expectReadable(glows[1]->ShortCutHintWindow(), look + ", page button N1");
+    pager->LeaveKeyTipMode(true);
+    pager->Pages(0)->SetShortCutHint("");
+    pager->EnterKeyTipMode();
+    TShortCutHintWindow* bare = pager->Pages(0)->TabShortCutHintWindow();
+    ASSERT_TRUE(Showing(bare)) << look;
+    EXPECT_EQ(bare->Height(), pager->Pages(1)->TabShortCutHintWindow()->Height()) << look << ": a tab without a letter";
+    pager->LeaveKeyTipMode(true);
+    pager->Pages(0)->SetShortCutHint("H");
   }
 }
 

@@ -52,14 +52,14 @@ TSamplePager* BuildTitled(TForm* form, TToolBarStyle style, TImageList* images) 
   TSamplePager* pager = MakePager(form, Styler(form, style), TRect(0, 0, 800, 149));
   pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Blink.asm - Quillon");
   pager->SetImages(images);
-  TKsqPage* home = AddSamplePage(form, pager, "Home");
+  TKsqPage* home = AddSamplePage(form, pager, "Home", "H");
   AddSampleGroup(form, home, images, "Device", {"Read", "Write", "Verify"});
   AddSampleGroup(form, home, images, "Memory", {"Erase", "Blank"});
-  TKsqPage* build = AddSamplePage(form, pager, "Assemble");
-  AddSampleGroup(form, build, images, "Source", {"Open", "Assemble"});
-  AddSamplePage(form, pager, "View")->SetImageIndex(1);
-  AddSamplePage(form, pager, "Fuses");
-  AddSamplePage(form, pager, "Lock bits");
+  TKsqPage* build = AddSamplePage(form, pager, "Assemble", "A");
+  WithKeyTips(AddSampleGlowGroup(form, build, images, "Source", {"Open", "Assemble"}), {"O", "A"});
+  AddSamplePage(form, pager, "View", "V")->SetImageIndex(1);
+  AddSamplePage(form, pager, "Fuses", "F");
+  AddSamplePage(form, pager, "Lock bits", "L");
   TTabGroupItem* group = pager->TabGroups()->Add();
   group->Set<&TTabGroupItemValues::Caption>("Chip");
   group->Set<&TTabGroupItemValues::TabIndexStart>(3);
@@ -86,9 +86,11 @@ TKsqToolBarPager* BuildScrolled(TForm* form, TToolBarStyle style) {
   TSamplePager* pager = MakePager(form, Styler(form, style), TRect(0, 159, 360, 308));
   pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Scrolled tabs");
   pager->SetShowNonSelectedTabs(true);
-  const char* names[] = {"Project", "Device", "Buffer",   "Options", "Serial", "Script",
-                         "Log",     "Help",   "Settings", "About",   "Tools",  "Window"};
-  for (const char* name : names) AddSamplePage(form, pager, name);
+  const std::pair<const char*, const char*> pages[] = {
+      {"Project", "P"}, {"Device", "D"}, {"Buffer", "B"},    {"Options", "O"}, {"Serial", "SE"}, {"Script", "SC"},
+      {"Log", "L"},     {"Help", "H"},   {"Settings", "ST"}, {"About", "A"},   {"Tools", "T"},   {"Window", "W"},
+  };
+  for (auto [name, keyTip] : pages) AddSamplePage(form, pager, name, keyTip);
   pager->Loaded();
   pager->SetActivePageIndex(5);
   return pager;
@@ -102,8 +104,8 @@ void BuildLooks(TForm* form) {
     TSamplePager* pager = MakePager(form, Styler(form, style), TRect(left, top, left + 215, top + 76));
     pager->PagerCaption()->Set<&TKsqPageCaptionValues::Visible>(false);
     pager->TabSettings()->Set<&TKTBTabSettingsValues::StartMargin>(4);
-    AddSamplePage(form, pager, std::string(name).substr(2));
-    AddSamplePage(form, pager, "Tab");
+    AddSamplePage(form, pager, std::string(name).substr(2), "L");
+    AddSamplePage(form, pager, "Tab", "T");
     pager->Loaded();
     pager->SetActivePageIndex(0);
     ++i;
@@ -113,13 +115,18 @@ void BuildLooks(TForm* form) {
 std::vector<TKsqCustomToolBar*> BuildFitting(TForm* form, TToolBarStyle style, TImageList* images) {
   TSamplePager* pager = MakePager(form, Styler(form, style), TRect(0, 565, 800, 714));
   pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Groups fitting the width");
-  TKsqPage* page = AddSamplePage(form, pager, "Program");
-  AddSamplePage(form, pager, "Verify");
+  TKsqPage* page = AddSamplePage(form, pager, "Program", "P");
+  AddSamplePage(form, pager, "Verify", "V");
   pager->Loaded();
   pager->SetActivePageIndex(0);
-  return {AddSampleGlowGroup(form, page, images, "Device", {"Read chip", "Write chip", "Verify chip", "Auto"}),
-          AddSampleGlowGroup(form, page, images, "Memory", {"Erase all", "Blank check", "Fill buffer", "Checksum"}),
-          AddSampleGlowGroup(form, page, images, "Protect", {"Lock bits", "Fuse bytes", "Signature", "Security"})};
+  TKsqCustomToolBar* device =
+      AddSampleGlowGroup(form, page, images, "Device", {"Read chip", "Write chip", "Verify chip", "Auto"});
+  TKsqCustomToolBar* memory =
+      AddSampleGlowGroup(form, page, images, "Memory", {"Erase all", "Blank check", "Fill buffer", "Checksum"});
+  TKsqCustomToolBar* protect =
+      AddSampleGlowGroup(form, page, images, "Protect", {"Lock bits", "Fuse bytes", "Signature", "Security"});
+  return {WithKeyTips(device, {"R", "W", "V", "U"}), WithKeyTips(memory, {"E", "B", "FB", "C"}),
+          WithKeyTips(protect, {"L", "FU", "S", "Y"})};
 }
 
 // The pager's keys and each group's section go into the INI file as they are freed.

@@ -31,6 +31,7 @@ class PagerFormTest : public VclTest {
     form->SetPosition(poDesigned);
     form->SetBounds(40, 40, 700, 300);
     form->SetColor(clWhite);
+    form->SetFormStyle(FormStyle());
     pager = new TOpenPager(form.get());
     pager->SetParent(form.get());
     pager->SetAlign(alNone);
@@ -41,6 +42,8 @@ class PagerFormTest : public VclTest {
     form.reset();
     VclTest::TearDown();
   }
+  // An MDI frame's style is its window's: set before the window is made.
+  virtual TFormStyle FormStyle() const { return fsNormal; }
 
   TKsqPage* AddPage(const std::string& caption) {
     auto* page = new TOpenPage(form.get());

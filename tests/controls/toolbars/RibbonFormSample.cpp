@@ -34,19 +34,21 @@ class TSamplePager : public TKsqToolBarPager {
   using TKsqToolBarPager::TKsqToolBarPager;
 };
 
-// A captioned container of two glow buttons on the group's toolbar.
+// A captioned container of two glow buttons, each a caption and a key tip, on the group's
+// toolbar.
 void AddContainer(TForm* form, TKsqCustomToolBar* bar, const std::string& caption,
-                  std::initializer_list<const char*> buttons) {
+                  std::initializer_list<std::pair<const char*, const char*>> buttons) {
   auto* container = new TKsqToolBarContainer(form);
   container->SetParent(bar);
   container->SetToolBar(bar);
   container->SetCaption(caption);
   container->SetBounds(1000, 2, 110, 60);
   int top = 18;
-  for (const char* name : buttons) {
+  for (auto [name, keyTip] : buttons) {
     auto* button = new TKsqGlowButton(form);
     button->SetParent(container);
     button->SetCaption(name);
+    button->SetShortCutHint(keyTip);
     button->SetBounds(6, top, 96, 18);
     top += 20;
   }
@@ -56,8 +58,8 @@ void AddContainerGroup(TForm* form, TKsqPage* page, const std::string& caption) 
   auto* bar = new TKsqCustomToolBar(form);
   bar->SetCaption(caption);
   bar->SetParent(page);
-  AddContainer(form, bar, "Clock", {"Crystal", "Internal"});
-  AddContainer(form, bar, "Supply", {"3.3 V", "5 V"});
+  AddContainer(form, bar, "Clock", {{"Crystal", "C"}, {"Internal", "I"}});
+  AddContainer(form, bar, "Supply", {{"3.3 V", "3"}, {"5 V", "5"}});
 }
 
 TKsqToolBarPager* BuildPager(TForm* form, TImageList* images) {
@@ -65,15 +67,15 @@ TKsqToolBarPager* BuildPager(TForm* form, TImageList* images) {
   pager->SetParent(form);
   pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>("Blink.asm - Quillon");
   pager->SetImages(images);
-  TKsqPage* home = AddSamplePage(form, pager, "Home");
+  TKsqPage* home = AddSamplePage(form, pager, "Home", "H");
   AddSampleGroup(form, home, images, "Device", {"Read", "Write", "Verify"});
   AddSampleGroup(form, home, images, "Memory", {"Erase", "Blank"});
   AddContainerGroup(form, home, "Options");
-  TKsqPage* build = AddSamplePage(form, pager, "Assemble");
+  TKsqPage* build = AddSamplePage(form, pager, "Assemble", "A");
   AddSampleGroup(form, build, images, "Source", {"Open", "Assemble"});
-  AddSamplePage(form, pager, "View");
-  AddSamplePage(form, pager, "Fuses");
-  AddSamplePage(form, pager, "Lock bits");
+  AddSamplePage(form, pager, "View", "V");
+  AddSamplePage(form, pager, "Fuses", "F");
+  AddSamplePage(form, pager, "Lock bits", "L");
   TTabGroupItem* group = pager->TabGroups()->Add();
   group->Set<&TTabGroupItemValues::Caption>("Chip");
   group->Set<&TTabGroupItemValues::TabIndexStart>(3);
@@ -83,17 +85,19 @@ TKsqToolBarPager* BuildPager(TForm* form, TImageList* images) {
   return pager;
 }
 
-// The quick-access toolbar: three image buttons and the customize button, in the caption
-// band or, below, as a strip under the pager.
+// The quick-access toolbar: three image glow buttons with the key tips 1 to 3 and the
+// customize button, in the caption band or, below, as a strip under the pager.
 void BuildQuickAccessToolBar(TForm* form, TKsqToolBarPager* pager, TImageList* images, bool below) {
   auto* bar = new TKsqQuickAccessToolBar(form);
   bar->SetParent(pager);
   bar->SetImages(images);
   for (int i = 0; i < 3; ++i) {
-    auto* b = new TKsqToolBarMenuButton(form);
+    auto* b = new TKsqGlowButton(form);
     b->SetBounds(1000 + i, 0, 22, 22);
-    b->SetParent(bar);
+    b->SetImages(images);
     b->SetImageIndex(i);
+    b->SetShortCutHint(std::to_string(i + 1));
+    b->SetParent(bar);
   }
   bar->SetCustomizeHint("Customize Quick Access Toolbar");
   bar->SetShowCustomizeOption(true);

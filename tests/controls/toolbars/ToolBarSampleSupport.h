@@ -59,9 +59,12 @@ inline TImageList* MakeSampleImages(TComponent* owner, TSampleShapes shapes) {
   return images;
 }
 
-inline TKsqPage* AddSamplePage(TForm* form, TKsqToolBarPager* pager, const std::string& caption) {
+// A page whose tab shows the key tip when Alt or F10 is tapped.
+inline TKsqPage* AddSamplePage(TForm* form, TKsqToolBarPager* pager, const std::string& caption,
+                               const std::string& keyTip) {
   auto* page = new TKsqPage(form);
   page->SetCaption(caption);
+  page->SetShortCutHint(keyTip);
   page->SetPager(pager);
   return page;
 }
@@ -108,4 +111,12 @@ inline TKsqCustomToolBar* AddSampleGlowGroup(TForm* form, TKsqPage* page, TImage
     b->SetParent(bar);
   }
   return bar;
+}
+
+// The group's glow buttons, in order, take these key tips: typed after their page's.
+inline TKsqCustomToolBar* WithKeyTips(TKsqCustomToolBar* group, std::initializer_list<const char*> keyTips) {
+  auto tip = keyTips.begin();
+  for (int i = 0; i < group->ControlCount() && tip != keyTips.end(); ++i)
+    if (auto* b = dynamic_cast<TKsqGlowButton*>(group->Controls(i))) b->SetShortCutHint(*tip++);
+  return group;
 }
