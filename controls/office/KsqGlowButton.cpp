@@ -334,6 +334,7 @@ void TKsqCustomGlowButton::RecolourKeyTip() {
 }
 
 void TKsqCustomGlowButton::ShowShortCutHint() {
+  SettleSize();
   if (!keyTip_) {
     keyTip_ = new TShortCutHintWindow(this);
     RecolourKeyTip();

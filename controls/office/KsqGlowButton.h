@@ -260,6 +260,8 @@ class TKsqCustomGlowButton : public TCustomControl, public IStyledComponent {
   // Switches to a size state: the button sizes itself and paints at once.
   void SetButtonSizeState(TButtonSizeState state);
   TButtonSizeState SizeState() const { return sizeState_; }
+  // Shows the key tip where the button stands once sized: a size waiting for the next paint is
+  // taken first (a page's buttons show their tips before they have painted).
   void ShowShortCutHint();
   void HideShortCutHint();
   // The image list used when none of the three is set. Nothing here fills it.
@@ -387,6 +389,8 @@ class TKsqCustomGlowButton : public TCustomControl, public IStyledComponent {
   TSize AutoSizeFor(TSize content, TDropDownPosition dropDownPosition) const;
   void MeasureAndSize(TGlowButtonPaint paint);
   void MeasureOffScreen();
+  // Takes now a size that waits for the next paint.
+  void SettleSize();
   void PaintCorners(TCanvas* canvas);
   TButtonLayout LayoutFor(TButtonSizeState state) const;
   TDropDownPosition DropDownPositionFor(TButtonSizeState state) const;

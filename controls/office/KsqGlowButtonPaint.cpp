@@ -206,6 +206,10 @@ void TKsqCustomGlowButton::MeasureOffScreen() {
   MeasureAndSize(PaintInputs(canvas.Get(), &font));
 }
 
+void TKsqCustomGlowButton::SettleSize() {
+  if (measureRequested_ || (sizeDirty_ && AutoSize())) MeasureOffScreen();
+}
+
 void TKsqCustomGlowButton::PaintCorners(TCanvas* canvas) {
   if (!Parent() || !rounded_) return;
   if (transparent_ && !mouseIn_ && buttonState_ != kGlowPressed && !mouseInside_) return;

@@ -485,6 +485,38 @@ TEST_F(PagerKeyTipPartsTest, EveryKeyTipIsALineHighAndItsLettersStandOutInEveryL
   }
 }
 
+// Buttons that size themselves on a page not shown before: a tab's letter shows the page and
+// their tips at once, before they have painted. Each tip stands over its button where the button
+// stands once sized; it stood over the button's designed width, 100 pixels, so a tip sat to the
+// right of a narrow button and over the next one.
+TEST_F(PagerKeysTest, ButtonTipsOfAPageNotShownBeforeStandOverTheirButtonsSized) {
+  HintedPages({"H", "N"});
+  auto* bar = new TKsqCustomToolBar(form.get());
+  bar->SetParent(pager->Pages(1));
+  std::vector<TKsqGlowButton*> sized;
+  for (const char* caption : {"Open", "Assemble", "Go"}) {
+    auto* b = new TKsqGlowButton(form.get());
+    b->SetCaption(caption);
+    b->SetShortCutHint(std::string(1, caption[0]));
+    b->SetAutoSize(true);
+    b->SetParent(bar);
+    sized.push_back(b);
+  }
+  pager->SetFocus();
+  pager->EnterKeyTipMode();
+  Type("N");
+  Application->ProcessMessages();
+  for (TKsqGlowButton* b : sized) {
+    TShortCutHintWindow* tip = b->ShortCutHintWindow();
+    ASSERT_TRUE(Showing(tip)) << b->Caption();
+    RECT button, shown;
+    GetWindowRect(b->Handle(), &button);
+    GetWindowRect(tip->Handle(), &shown);
+    EXPECT_LT(button.right - button.left, 100) << b->Caption() << ": sized to its caption";
+    EXPECT_NEAR((shown.left + shown.right) / 2, (button.left + button.right) / 2, 1) << b->Caption();
+  }
+}
+
 // ---- Arrows, Escape, accelerators and the focus ---------------------------------------------
 TEST_F(PagerKeysTest, ArrowsLeaveKeyTipModeAndMoveBetweenTabsOrIntoThePage) {
   HintedPages({"H", "N", "O"});
