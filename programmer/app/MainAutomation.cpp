@@ -50,6 +50,7 @@ class TMainCmdLineHost final : public TCmdLineHost {
     (Flash ? main_.FlashHexFileName : main_.EepromHexFileName) = Name;
     main_.RefreshFileStatus();
   }
+  bool HoldsCurrentFile() override { return !main_.FlashHexFileName.empty() || !main_.EepromHexFileName.empty(); }
   // The line's steps go into the run's record, all pending, with what the parser found it
   // cannot do (a named file missing, a Write without a file, the operations of an unknown chip
   // or of a line holding an unknown switch), before its box shows.

@@ -21,7 +21,7 @@ constexpr unsigned AttentionBoxFlags = MB_OK | MB_ICONERROR | MB_TOPMOST;
 constexpr unsigned AttentionBoxFlags = 0x40010;  // the system's MB_OK | MB_ICONERROR | MB_TOPMOST
 #endif
 
-constexpr const char* WriteDroppedText = "Write not performed: no HEX file to load.";
+constexpr const char* NoFileToLoadText = " not performed: no HEX file to load.";
 constexpr const char* FileNotLoadedText = " not performed: a HEX file was not loaded.";
 constexpr const char* FileNotQuotedText = "No HEX file name in double quotes follows the switch !";
 constexpr const char* UnknownChipText = "Unknown MCU specified!";
@@ -473,13 +473,16 @@ void DropStepsOnRefusedFiles(TParse& Parse) {
   if (std::string note = DropStepsOnImages(Parse.Record); !note.empty()) Parse.Told.push_back(std::move(note));
 }
 
-// A Write needs a file to load.
-void DropWriteWithoutFile(TParse& Parse) {
+// A Write needs a file to load, and so does a Verify where the window holds none to work on:
+// it would compare a blank image, and even tell a blank chip's success.
+void DropStepsWithoutFile(TParse& Parse) {
   TCmdRec& record = Parse.Record;
-  if (!record.bWRITE || !record.sHEX.empty() || !record.sHEXdata.empty()) return;
-  record.bWRITE = false;
+  if (!record.sHEX.empty() || !record.sHEXdata.empty()) return;
+  const std::span<const TNamedStep> needing = StepsOnImages;  // the Verify, then the Write
+  const std::string steps = DropSteps(record, Parse.Host.HoldsCurrentFile() ? needing.last(1) : needing);
+  if (steps.empty()) return;
   record.NotDone.Add(TRunFailure::FileNotLoaded);
-  Parse.Told.push_back(WriteDroppedText);
+  Parse.Told.push_back(steps + NoFileToLoadText);
 }
 
 void TellWhatIsNotDone(const TParse& Parse) {
@@ -543,7 +546,7 @@ void ParseCommandLine(const std::string& Text, TCmdLineHost& Host) {
   ReloadNewestFiles(parse);
   DropMissingFiles(parse);
   DropStepsOnRefusedFiles(parse);
-  DropWriteWithoutFile(parse);
+  DropStepsWithoutFile(parse);
   Host.LineRead(CommandLine);
   TellWhatIsNotDone(parse);
   CommandLine.bActive = true;

@@ -43,7 +43,7 @@ struct TCmdRec {
   // The files are the histories' newest (automatic reload), which the line does not name.
   bool bReloaded = false;
   // What the line asked for and cannot be done, by kind (a file missing, not loaded or not
-  // named in quotes, and the Verify and Write that needed it; a Write with no file; a chip not
+  // named in quotes, and the Verify and Write that needed it; a Verify or Write with no file; a chip not
   // in the list, with the device operations it drops; a clock no divider can use; the device
   // operations of a line holding a switch the program does not know or a word after a blank):
   // it was told, and a quit ends the run even without an operation, so an unattended run ends.
@@ -78,6 +78,8 @@ class TCmdLineHost {
   // Position 1 of the FLASH (EEPROM) history, and the current FLASH (EEPROM) file name.
   virtual std::string NewestHistoryFile(bool Flash) = 0;
   virtual void SetCurrentFile(bool Flash, const std::string& Name) = 0;
+  // A current FLASH or EEPROM file in the window: a line that names none works on it.
+  virtual bool HoldsCurrentFile() = 0;
   // The record holds all the line asks, before the box telling what it cannot do shows:
   // whatever ends the run while that box waits finds the line's steps.
   virtual void LineRead(const TCmdRec& Record) = 0;

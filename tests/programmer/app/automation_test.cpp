@@ -526,6 +526,7 @@ TEST_P(EndedRunTest, TellsWhatItDoesNotDoAndEndsAtItsQuit) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, EndedRunTest,
     testing::Values(TEndedRun{"AWriteWithNoFile", "-W -Q", "Write not performed: no HEX file to load.", 1},
+                    TEndedRun{"AVerifyWithNoFile", "-V -Q", "Verify not performed: no HEX file to load.", 1},
                     TEndedRun{"AnUnknownSwitchBeforeTheQuit", "-X -Q", "Unknown switch specified!\r\n-X", 2},
                     TEndedRun{"TwoLettersBeforeTheQuit", "-VV -Q", "Unknown switch specified!\r\n-VV", 2},
                     TEndedRun{"AWriteAndAQuitInOne", "-F%F -WQ -Q", "Unknown switch specified!\r\n-WQ", 2},

@@ -32,6 +32,7 @@ class TFuzzHost final : public TCmdLineHost {
   bool AutoHexReload() override { return choice_ & 0x10; }
   std::string NewestHistoryFile(bool Flash) override { return Flash ? "C:\\NEW.HEX" : "C:\\NEW.IHEX"; }
   void SetCurrentFile(bool, const std::string&) override {}
+  bool HoldsCurrentFile() override { return choice_ & 0x40; }
   void LineRead(const TCmdRec&) override {}
 
  private:

@@ -43,6 +43,9 @@ class TFakeHost final : public TCmdLineHost {
   bool AutoHexReload() override { return Reload; }
   std::string NewestHistoryFile(bool Flash) override { return Newest[Flash]; }
   void SetCurrentFile(bool Flash, const std::string& Name) override { Current[Flash] = Name; }
+  bool HoldsCurrentFile() override {
+    return std::ranges::any_of(Current, [](const auto& file) { return !file.second.empty(); });
+  }
   void LineRead(const TCmdRec& Record) override {
     Read = Record;
     BoxesWhenRead = Boxes ? Boxes->Shown.size() : 0;
@@ -176,6 +179,14 @@ const TLineCase LineCases[] = {
      "Q.EXE -W -Q",
      {.bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = NotLoaded},
      "Write not performed: no HEX file to load."},
+    {"so is a Verify, which would compare a blank image",
+     "Q.EXE -V -Q",
+     {.bActive = true, .sMCU = "KV320", .bQUIT = true, .NotDone = NotLoaded},
+     "Verify not performed: no HEX file to load."},
+    {"a Verify and a Write with no file are told in one; the Read and the Erase run",
+     "Q.EXE -R -E -V -W",
+     {.bActive = true, .sMCU = "KV320", .bREAD = true, .bERASE = true, .NotDone = NotLoaded},
+     "Verify and Write not performed: no HEX file to load."},
     {"a quoted name keeps its blanks and \"-\", and a \"/\" in it is a backslash",
      "Q.EXE -F\"C:\\MY FILE-1/2.HEX\" -W",
      {.bActive = true, .sMCU = "KV320", .sHEX = "C:\\MY FILE-1\\2.HEX", .bHEXcode = true, .bWRITE = true}},
@@ -596,13 +607,24 @@ TEST(ParseCommandLine, AutomaticReloadTakesTheNewestFilesAlsoWhereGone) {
   EXPECT_EQ(CommandLine.sHEXdata, "D:\\DATA\\E.IHEX");
   EXPECT_TRUE(named.Current.empty());
 
-  // Empty histories: nothing loaded, and the Write is dropped, which is told.
+  // Empty histories: nothing loaded, and the Verify and the Write are dropped, which is told.
   test_support::TCapturedBoxes boxes;
   TFakeHost empty;
   empty.Reload = true;
-  ParseCommandLine("Q.EXE -W", empty);
+  ParseCommandLine("Q.EXE -V -W", empty);
+  EXPECT_FALSE(CommandLine.bVERIFY);
   EXPECT_FALSE(CommandLine.bWRITE);
   EXPECT_EQ(empty.Current[true], "");
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Verify and Write not performed: no HEX file to load."});
+
+  // A line handed to a window holding a current file, with the reload off: the Verify works on
+  // it; the Write, as ever, needs a file of the line's own.
+  boxes.Shown.clear();
+  TFakeHost holding;
+  holding.Current[true] = "C:\\PROG\\A.HEX";
+  ParseCommandLine("Q.EXE -V -W", holding);
+  EXPECT_TRUE(CommandLine.bVERIFY);
+  EXPECT_FALSE(CommandLine.bWRITE);
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Write not performed: no HEX file to load."});
 }
 
