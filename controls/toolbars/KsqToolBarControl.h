@@ -626,6 +626,9 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   void UpdateSizeVertical();
   int NeededLength(bool horizontal);
   bool ControlCounts(TControl* control) const;
+  // Per control of ControlList: the layout shows it (it counts and the overflow left it), a
+  // separator only between two shown buttons; while designing every separator that counts.
+  std::vector<bool> ShowsInRow() const;
   bool ShowsHandleWithIndicator() const;
 
   // ---- Fields, in the data model's order (the dock, floating, menu-bar, keyboard, option,

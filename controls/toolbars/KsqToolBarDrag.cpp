@@ -194,7 +194,7 @@ void TKsqCustomToolBar::MakeFloating(int x, int y, bool atPoint) {
   if (ownerForm_) ownerForm_->FreeNotification(this);
   hiddenWithForm_ = ownerForm_ && !ownerForm_->Visible();
   if (hiddenWithForm_) window->Hide();
-  else window->Show();
+  else window->ShowInactive();
   floatTimerId_ = SetTimer(Handle(), kFloatTimer, kFloatInterval, nullptr);
 }
 
@@ -239,7 +239,7 @@ void TKsqCustomToolBar::FollowOwnerForm() {
     hiddenWithForm_ = true;
   } else if (ownerForm_->Visible() && !floatingWindow_->Visible() && hiddenWithForm_) {
     hiddenWithForm_ = false;
-    floatingWindow_->Show();
+    floatingWindow_->ShowInactive();
   }
 }
 

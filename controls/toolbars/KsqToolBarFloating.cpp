@@ -67,6 +67,20 @@ void TFloatingWindow::PassActivationTo(TCustomForm* form) {
   if (IsWindowVisible(to) && IsWindowEnabled(to)) SetActiveWindow(to);
 }
 
+// The system activates a window it shows, and a floating bar's window took the activation
+// from its form whenever it showed: F10 and the access keys then reached nothing until the
+// form was clicked. A click on the window still activates it.
+void TFloatingWindow::WndProc(TMessage& m) {
+  if (m.Msg == WM_WINDOWPOSCHANGING) {
+    auto* pos = reinterpret_cast<WINDOWPOS*>(m.LParam);
+    if (pos->flags & SWP_SHOWWINDOW) pos->flags |= SWP_NOACTIVATE;
+  }
+  TCustomForm::WndProc(m);
+}
+
+// Not Show, which brings the window to the foreground.
+void TFloatingWindow::ShowInactive() { SetVisible(true); }
+
 // A thick pen's rectangle, its inner corners squared by a pixel each.
 void TFloatingWindow::PaintWindow(HDC dc) {
   TCustomForm::PaintWindow(dc);

@@ -31,9 +31,13 @@ class TFloatingWindow : public TCustomForm {
   void UpdateFrameSize();
   // Active when it is about to be freed, the window makes the form active.
   void PassActivationTo(TCustomForm* form);
+  // Shows the window beside the form that has the activation, which keeps it.
+  void ShowInactive();
 
  protected:
   void Loaded() override;
+  // Shown, the window leaves the activation where it is.
+  void WndProc(TMessage& m) override;
   // The frame after the form's face.
   void PaintWindow(HDC dc) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

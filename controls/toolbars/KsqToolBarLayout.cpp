@@ -46,6 +46,19 @@ bool TKsqCustomToolBar::ControlCounts(TControl* control) const {
   return control->Visible() || ComponentState().Contains(csDesigning);
 }
 
+std::vector<bool> TKsqCustomToolBar::ShowsInRow() const {
+  const std::unordered_set<TControl*> hidden = MembersOf(hiddenControls_.get());
+  std::vector<ksq_toolbar::TRowEntry> row;
+  for (int i = 0; i < controlList_->Count(); ++i) {
+    TControl* c = ControlAt(controlList_.get(), i);
+    row.push_back({ControlCounts(c) && !hidden.contains(c), IsSeparator(c)});
+  }
+  if (!ComponentState().Contains(csDesigning)) return ksq_toolbar::ShowsInRow(row);
+  std::vector<bool> shows;
+  for (const ksq_toolbar::TRowEntry& entry : row) shows.push_back(entry.Shown);
+  return shows;
+}
+
 // A control the layout hides lies just outside the bar.
 void TKsqCustomToolBar::HideControl(TControl* control) {
   if (Horizontal() || state_ == 1 || InRibbonGroup()) control->SetTop(Height() + 2);
@@ -91,9 +104,10 @@ void TKsqCustomToolBar::PlaceWrapped() {
 void TKsqCustomToolBar::PlaceFloating(bool updateSize) {
   int x = 2, y = captionHeight_ + 2;
   if (floatingRows_ > 1 && updateSize) UpdateSize();
+  const std::vector<bool> shows = ShowsInRow();
   for (int i = 0; i < controlList_->Count(); ++i) {
     TControl* c = ControlAt(controlList_.get(), i);
-    if (!c->Visible()) {
+    if (!shows[size_t(i)]) {
       HideControl(c);
       continue;
     }
@@ -147,15 +161,12 @@ void TKsqCustomToolBar::PlaceInRow(bool) {
   const bool horizontal = Horizontal();
   int along = GripOffset();
   const int across = showCaption_ && !captionAtEnd_ ? captionHeight_ + 2 : 2;
-  const std::unordered_set<TControl*> hidden = MembersOf(hiddenControls_.get());
+  const std::vector<bool> shows = ShowsInRow();
   for (int i = 0; i < controlList_->Count(); ++i) {
     TControl* c = ControlAt(controlList_.get(), i);
-    if (!ControlCounts(c)) {
-      HideControl(c);
-      continue;
-    }
-    if (hidden.contains(c)) {
-      if (c->Parent() == this) HideControl(c);
+    if (!shows[size_t(i)]) {
+      // An overflowed control may lie in the option pop-up meanwhile.
+      if (!ControlCounts(c) || c->Parent() == this) HideControl(c);
       continue;
     }
     if (horizontal) {
@@ -202,10 +213,10 @@ int TKsqCustomToolBar::NeededLength(bool horizontal) {
   int needed = minimumLength_;
   if (controlList_->Count() > 0) {
     needed = kEmptyLength;
-    const std::unordered_set<TControl*> hidden = MembersOf(hiddenControls_.get());
+    const std::vector<bool> shows = ShowsInRow();
     for (int i = controlList_->Count() - 1; i >= 0; --i) {
       TControl* c = ControlAt(controlList_.get(), i);
-      const bool shown = !hidden.contains(c) && (c->Visible() || (designing && horizontal));
+      const bool shown = shows[size_t(i)] && (c->Visible() || (designing && horizontal));
       if (!shown) continue;
       needed = horizontal ? c->Left() + c->Width() : c->Top() + c->Height();
       if (horizontal && InRibbonGroup()) {
@@ -234,9 +245,10 @@ void TKsqCustomToolBar::UpdateSize() {
     Constraints()->SetMaxHeight(0);
     int width = minimumLength_, height = rowHeight_ + captionHeight_;
     if (floatingRows_ == 1) {
+      const std::vector<bool> shows = ShowsInRow();
       for (int i = controlList_->Count() - 1; i >= 0; --i) {
         TControl* c = ControlAt(controlList_.get(), i);
-        if (c->Visible()) {
+        if (shows[size_t(i)]) {
           width = std::max(width, c->Left() + c->Width() + 2);
           break;
         }

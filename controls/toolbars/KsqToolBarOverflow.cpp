@@ -4,6 +4,24 @@
 
 namespace ksq_toolbar {
 
+std::vector<bool> ShowsInRow(const std::vector<TRowEntry>& row) {
+  std::vector<bool> shows(row.size(), false);
+  bool buttonBefore = false;
+  int pending = -1;  // a separator after a button, shown once a button follows it
+  for (size_t i = 0; i < row.size(); ++i) {
+    if (!row[i].Shown) continue;
+    if (!row[i].Separator) {
+      shows[i] = true;
+      if (pending >= 0) shows[size_t(pending)] = true;
+      buttonBefore = true;
+      pending = -1;
+    } else if (buttonBefore && pending < 0) {
+      pending = int(i);
+    }
+  }
+  return shows;
+}
+
 bool TToolBarOverflow::IsHidden(int index) const {
   return index >= 0 && size_t(index) < hidden_.size() && hidden_[size_t(index)];
 }
@@ -70,13 +88,16 @@ int TToolBarOverflow::BoundingSeparator(int group, bool hiddenOnes) const {
   return -1;
 }
 
-// Where the last shown control ends: the shown controls lie one after the other from Start.
-// -1 when nothing is shown.
+// Where the last shown control ends: the shown controls, less the separators the row leaves
+// out, lie one after the other from Start. -1 when nothing is shown.
 int TToolBarOverflow::EndOfLastShown(const TBar& bar) const {
+  std::vector<TRowEntry> row;
+  for (size_t i = 0; i < Items.size(); ++i) row.push_back({Shown(int(i)), Items[i].Separator});
+  const std::vector<bool> shows = ShowsInRow(row);
   long long end = bar.Start;
   bool any = false;
   for (size_t i = 0; i < Items.size(); ++i)
-    if (Shown(int(i))) {
+    if (shows[i]) {
       end += Items[i].Length;
       any = true;
     }

@@ -20,6 +20,17 @@ struct TOverflowItem {
   bool Visible = true;
 };
 
+// One control of a row as the layout sees it: shown (visible, not overflowed) or not, and
+// whether it is a separator.
+struct TRowEntry {
+  bool Shown = true;
+  bool Separator = false;
+};
+// Which controls a row shows: the shown ones, less each separator that does not stand between
+// two shown controls that are not separators. A row never begins or ends with a separator, and
+// of two in a row only the first shows.
+std::vector<bool> ShowsInRow(const std::vector<TRowEntry>& row);
+
 // The overflow state of one bar and the two operations on it.
 class TToolBarOverflow {
  public:

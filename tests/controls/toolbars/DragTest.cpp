@@ -523,7 +523,7 @@ TEST_F(DockKeyboardTest, ABarDockedAgainLeavesTheFormActiveWithTheFocusWhereItWa
          DragByPointer(grip(menuBar), {At(top, 60, 10), At(top, 60, top->Height() + 20),
                                        At(top, 60, top->Height() + 60), At(form.get(), 120, 150)});
          ASSERT_EQ(menuBar->State(), 1) << "torn off";
-         EXPECT_EQ(GetActiveWindow(), menuBar->FloatingWindow()->Handle()) << "the floating window shows active";
+         // The press on its caption makes the floating window active.
          DragByPointer(At(menuBar, 10, menuBar->CaptionHeight() / 2),
                        {At(form.get(), 120, 120), At(form.get(), 120, 60), At(top, 150, 8), At(top, 152, 8)});
        },
@@ -550,6 +550,60 @@ TEST_F(DockKeyboardTest, ABarDockedAgainLeavesTheFormActiveWithTheFocusWhereItWa
               }),
               "open &Edit")
         << "F10, Right, Down";
+    EXPECT_EQ(DropDownBy([] { test_support::TapKey('V', {VK_MENU}); }), "open &View") << "Alt+V";
+  }
+}
+
+// A floating bar's window shows beside its form and leaves it the activation, with the focus
+// where it was, so F10 and the access keys reach the menu bar at once: made floating, torn off
+// by the pointer, shown again with its form or after its bar was hidden. The window took the
+// activation each time it showed, and the keys went nowhere until the form was clicked.
+TEST_F(DockKeyboardTest, AFloatingBarShownOrMadeLeavesTheFormActive) {
+  struct Case {
+    const char* Name;
+    std::function<TKsqCustomToolBar*()> Shows;  // answers the bar that floats
+  };
+  const Case cases[] = {
+      {"a bar torn off by its grip",
+       [&] {
+         DragByPointer(At(standard, 3, standard->Height() / 2),
+                       {At(top, 60, standard->Top() + 10), At(form.get(), 60, 120), At(form.get(), 60, 150)});
+         return standard;
+       }},
+      {"a bar made floating",
+       [&] {
+         TKsqCustomToolBar* made = Bar(100, "Made");
+         made->SetParent(top);
+         made->MakeFloating(form->Left() + form->Width() + 20, form->Top() + 100, true);
+         return made;
+       }},
+      {"a floating bar shown again with its form",
+       [&] {
+         form->Hide();
+         PumpUntil([&] { return !IsWindowVisible(floating->FloatingWindow()->Handle()); });
+         form->Show();
+         edit->SetFocus();
+         PumpUntil([&] { return IsWindowVisible(floating->FloatingWindow()->Handle()); });
+         return floating;
+       }},
+      {"a floating bar hidden and shown again",
+       [&] {
+         floating->Hide();
+         floating->Show();
+         return floating;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TKsqCustomToolBar* bar = c.Shows();
+    TakeInput();
+    ASSERT_NE(bar->FloatingWindow(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(bar->FloatingWindow()->Handle()));
+    EXPECT_EQ(GetActiveWindow(), form->Handle());
+    EXPECT_EQ(GetFocus(), edit->Handle());
+    std::string opened;
+    EXPECT_TRUE(RunWaiting(F10RightDown(opened)));
+    EXPECT_EQ(opened, "open &Edit") << "F10, Right, Down";
     EXPECT_EQ(DropDownBy([] { test_support::TapKey('V', {VK_MENU}); }), "open &View") << "Alt+V";
   }
 }

@@ -91,6 +91,13 @@ TEST(ToolBarOverflow, AControlBesideAHiddenSeparatorGoesWithIt) {
   EXPECT_EQ(bar.Update(Length(79)), (std::vector<int>{1, 2}));
 }
 
+// A separator the bar shows with no button after it takes no room: "bb|" fits where "bb" does.
+TEST(ToolBarOverflow, ATrailingSeparatorTakesNoRoom) {
+  TToolBarOverflow bar = BarOf("bb|");
+  bar.Update(Length(9 + 2 * 23 + 14));
+  EXPECT_TRUE(bar.Hidden.empty());
+}
+
 TEST(ToolBarOverflow, WithNothingShownTheHiddenComeBackFromTheEndWhileTheyFit) {
   TToolBarOverflow bar = BarOf("bbb");
   bar.Hidden = {2, 1, 0};

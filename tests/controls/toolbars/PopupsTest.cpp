@@ -243,6 +243,69 @@ TEST_F(PopupsTest, APopupClosedByAControlComingBackTakesItsCascadeAlong) {
   EXPECT_FALSE(Shown(list));
 }
 
+// The bar shows a separator only between two of the buttons it shows: none leads, trails or
+// follows another, whether the buttons went by "Add or Remove Buttons", for lack of room or
+// were placed so. A bar too short for its last buttons, one of its middle group unchecked,
+// ended in a separator and a gap: the overflow brought back the separator closing that group
+// with the group's next button.
+TEST_F(PopupsTest, ABarShowsASeparatorOnlyBetweenTwoOfItsButtons) {
+  struct Case {
+    const char* Controls;
+    const char* Unchecked;  // clicked in the cascade, in this order
+    char LastFitting;       // the bar is cut short after this control; 0: it holds them all
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {"ABC|DEF|GH", "D", 'D', "A B C S1 E"},  // E comes back, the separator after it waits for G
+      {"AB|CD", "CD", 0, "A B"},               // the last group unchecked
+      {"AB|CD", "AB", 0, "C D"},               // the first group unchecked
+      {"A|BC|D", "BC", 0, "A S1 D"},           // a middle group unchecked
+      {"|A|B|", "", 0, "A S2 B"},              // placed first and last
+      {"A||B", "", 0, "A S1 B"},               // placed twice in a row
+  };
+  bar->SetLiveOptionWindow(true);
+  // The controls the bar shows, by name, in their order on it.
+  auto shown = [&] {
+    std::string out;
+    for (TControl* c : ListOf(bar->ControlList()))
+      if (c->Parent() == bar && c->Visible() && c->Top() < bar->Height() && c->Left() < bar->Width())
+        out += (out.empty() ? "" : " ") + c->Name();
+    return out;
+  };
+  auto uncheck = [&](const std::string& name) {
+    bar->ShowOptionWindow(100, 100, true);
+    TControlSelectorPanel* p = bar->OptionPanel();
+    const TRect entry = p->AddRemoveItem().Bounds;
+    p->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(entry.left + 5, entry.top + 5));
+    TKTBPopupPanel* first = p->AddRemoveWindow()->PopupPanel();
+    TKTBMenuItem* barItem = p->AddRemoveWindow()->RootItem()->Item(0);
+    first->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(barItem->Bounds.left + 5, barItem->Bounds.top + 5));
+    TKTBPopupPanel* list = first->SubWindow()->PopupPanel();
+    for (int i = 0; i < barItem->Count(); ++i) {
+      if (barItem->Item(i)->Caption != name) continue;
+      const TRect b = barItem->Item(i)->Bounds;
+      list->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(b.left + 5, b.top + 5));
+      list->Perform(WM_LBUTTONUP, 0, MAKELPARAM(b.left + 5, b.top + 5));
+    }
+    bar->HideOptionWindow();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Controls) + " unchecking " + c.Unchecked);
+    form->SetClientSize(302, 260);
+    for (TControl* control : ListOf(bar->ControlList())) delete control;
+    named.clear();
+    Controls(c.Controls);
+    if (c.LastFitting) {
+      TControl* last = named[std::string(1, c.LastFitting)];
+      form->SetClientSize(bar->Left() + last->Left() + last->Width() + bar->RightHandleWidth(), 260);
+      bar->UpdateOverflow();
+      ASSERT_GT(bar->HiddenControls()->Count(), 0) << "the last buttons wait in the pop-up";
+    }
+    for (const char* name = c.Unchecked; *name; ++name) uncheck(std::string(1, *name));
+    EXPECT_EQ(shown(), c.Shown);
+  }
+}
+
 // A live pop-up is built again when a control moves; a button used from it closes it.
 TEST_F(PopupsTest, AButtonClickedInThePopupClosesItAndALivePopupFollowsMoves) {
   Controls("ABC");
