@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
   menuBar->SetMergedMenu(childMenu);
   child->SetWindowState(wsMaximized);
   frame->Show();
+  // The frame active first, as a user tears a bar off an active form.
+  Application->ProcessMessages();
   floating->MakeFloating(frame->Left() + 420, frame->Top() + 300, true);
   Application->ProcessMessages();
   if (!bmp.empty()) {
