@@ -1,6 +1,8 @@
 // The file-system half of WbrFileUtils and the reading of a file's version resource.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "WbrFileUtils.h"
 #include "WbrFileVersionInfo.h"
 
@@ -10,15 +12,22 @@ bool RegularFileExists(const std::string& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The system cuts the name to the buffer and says so only by filling it: grow until it fits.
+// The system cuts the name to the buffer and says so only by filling it: grow until it fits. A
+// letter the code page lacks comes as "?", which names no file: the system's own conversion
+// spells it as a letter like it ("t\u0151st" as "tost"), and the files beside the program were
+// then read and written in another folder of that name.
 std::string ModuleFileName(HMODULE module) {
-  std::string name(MAX_PATH, '\0');
+  std::wstring name(MAX_PATH, L'\0');
   for (;;) {
-    DWORD n = GetModuleFileNameA(module, name.data(), static_cast<DWORD>(name.size()));
+    DWORD n = GetModuleFileNameW(module, name.data(), static_cast<DWORD>(name.size()));
     if (n == 0) return {};
     if (n < name.size()) {
-      name.resize(n);
-      return name;
+      const int bytes =
+          WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), static_cast<int>(n), nullptr, 0, "?", nullptr);
+      std::string text(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
+      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), static_cast<int>(n), text.data(), bytes, "?",
+                          nullptr);
+      return text;
     }
     name.resize(2 * name.size());
   }

@@ -102,7 +102,8 @@
 #      refused, its box naming it, status 1, directly and handed to an instance started in
 #      another folder holding a file of that name; typed in a folder it can spell, the name is
 #      kept whole, so a line typed in a third folder reloads that file; a name with a letter the
-#      code page lacks, typed or kept in the history, is refused, never read as a file like it.
+#      code page lacks, typed or kept in the history, is refused, never read as a file like it,
+#      and a program in a folder of such a name writes no settings into a folder like it.
 # Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
 # user: it answers every box and prints its caption and text; its five-minute limit only keeps
 # a program that does not end from hanging the run.
@@ -878,6 +879,13 @@ remembered() {  # source...
   "$wine" reg add "$key" /v "LastFile F1" /d "$(winpath "$dir/tőst/sub/a.hex")" /f >/dev/null 2>>"$log"
   drive "kept:   " "$kv" "No file's name holds" 1 -- "$(winpath "$sim")" -PKV350 -W -Q || return 1
   socket_kept "$kv" .good || { echo "  FAILED: the chip changed"; return 1; }
+  # The program in such a folder: its settings file is told as not there, never read or
+  # written in the folder the system's own spelling names.
+  mkdir -p "$dir/prog-tőst"
+  ln -f "$sim" "$dir/prog-tőst/quillon-sim.exe" 2>/dev/null || cp -f "$sim" "$dir/prog-tőst/quillon-sim.exe"
+  QLINE="$(winpath "$dir/prog-tőst/quillon-sim.exe") -PKV350 -R -Q"
+  in_folder "$dir/x" drive "program in prog-tőst: " "$kv" "Invalid name" 0 -- "%QLINE%" || return 1
+  [ ! -e "$dir/prog-tost" ] || { echo "  FAILED: the program wrote into prog-tost"; return 1; }
   echo "  no run programmed a file other than the one meant, or a blank image in its place"
 }
 
