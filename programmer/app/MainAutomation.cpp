@@ -144,7 +144,9 @@ void LoadStep(TForm_MAIN& Main, TRunStep Step, std::string& Name, bool& Named,
       Main.Met(TRunFailure::FileNotLoaded);
       if (!uses) return;
       EndStepsOnImages(Main);
+      // Named, as the reader's box does not name it: a line's two files are told apart.
       undone = DropStepsOnImages(CommandLine);
+      if (!undone.empty()) undone += "\r\n" + file;
     });
     loaded = LoadOrShow(Main, Load, file, Main.TellsLoad(Step));
     Dialog->InitialDir = ExtractFilePath(file);

@@ -260,7 +260,8 @@ TEST_F(AutomationTest, QuitClosesOnlyAfterAnOperation) {
 }
 
 // A load step that does not read its file without errors drops the Verify and the Write and
-// says so after the reader's box: a file with errors, one gone between the parse and its step,
+// says so after the reader's box, naming the file the reader's box does not: a file with
+// errors, one gone between the parse and its step,
 // and one another program holds sharing nothing (its fault shown as any step's).
 TEST_F(AutomationTest, AFailedLoadDropsTheVerifyAndTheWrite) {
   Rig.Start();
@@ -282,7 +283,7 @@ TEST_F(AutomationTest, AFailedLoadDropsTheVerifyAndTheWrite) {
     const std::vector<std::string> texts = Rig.Link.Boxes.Texts();
     ASSERT_EQ(texts.size(), 2u) << file << ": " << testing::PrintToString(texts);
     EXPECT_EQ(Rig.Link.Boxes.Shown[1].Caption, "Attention!");
-    EXPECT_EQ(texts[1], "Verify and Write not performed: a HEX file was not loaded.") << file;
+    EXPECT_EQ(texts[1], "Verify and Write not performed: a HEX file was not loaded.\r\n" + file) << file;
     EXPECT_FALSE(Rig.Main->OperationDone) << file;
   }
   EXPECT_EQ(ChipCode(), before);
@@ -419,34 +420,37 @@ INSTANTIATE_TEST_SUITE_P(
                    "-V",
                    false,
                    {{"Attention!", AFolder + "Verify" + NotLoaded}}},
-        TUndoneRun{"EmptyWrite",
-                   "-F",
-                   TNamed::Text,
-                   "",
-                   "-W",
-                   false,
-                   {{"Error", "Error at line 0\r\nFile holds no records!"}, {"Attention!", "Write" + NotLoaded}}},
+        TUndoneRun{
+            "EmptyWrite",
+            "-F",
+            TNamed::Text,
+            "",
+            "-W",
+            false,
+            {{"Error", "Error at line 0\r\nFile holds no records!"}, {"Attention!", "Write" + NotLoaded + "\r\n%F"}}},
         TUndoneRun{"CutVerify",
                    "-F",
                    TNamed::Text,
                    NoEndRecord,
                    "-V",
                    true,
-                   {{"Error", "Error at line 3\r\nEnd of file record missing!"}, {"Attention!", "Verify" + NotLoaded}}},
+                   {{"Error", "Error at line 3\r\nEnd of file record missing!"},
+                    {"Attention!", "Verify" + NotLoaded + "\r\n%F"}}},
         TUndoneRun{"BadChecksumVerifyWrite",
                    "-F",
                    TNamed::Text,
                    BadChecksum,
                    "-V -W -R",
                    true,
-                   {{"Error", "Error at line 2\r\nChecksum error!"}, {"Attention!", "Verify and Write" + NotLoaded}}},
+                   {{"Error", "Error at line 2\r\nChecksum error!"},
+                    {"Attention!", "Verify and Write" + NotLoaded + "\r\n%F"}}},
         TUndoneRun{"BadChecksumEepromVerify",
                    "-FD",
                    TNamed::Text,
                    BadChecksum,
                    "-V",
                    false,
-                   {{"Error", "Error at line 2\r\nChecksum error!"}, {"Attention!", "Verify" + NotLoaded}}},
+                   {{"Error", "Error at line 2\r\nChecksum error!"}, {"Attention!", "Verify" + NotLoaded + "\r\n%F"}}},
         TUndoneRun{"UnquotedWrite",
                    "-F",
                    TNamed::Unquoted,

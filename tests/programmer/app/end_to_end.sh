@@ -781,7 +781,7 @@ remembered() {  # source...
   save_key "$dir/remembered.reg" || return 1
   keep_socket "$kv" .good
   cp "$code" "$dir/a.kept" && cp "$data" "$dir/d.kept"
-  # Each row: what is not there, how, the line, its status, and what its boxes say of the file
+  # Each row: what is not there, how (gone, a folder in its place, cut to nothing), the line, its status, and what its boxes say of the file
   # (empty: no box at all) and of the steps.
   local rows=(
     "code|gone|-PKV350 -W -Q|1|a.hex / File not found !|Write not performed: a HEX file was not loaded."
@@ -791,6 +791,7 @@ remembered() {  # source...
     "data|gone|-PKV350 -V -Q|1|d.ihex / File not found !|Verify not performed: a HEX file was not loaded."
     "data|folder|-PKV350 -W -Q|1|d.ihex / This is a folder, not a file !|Write not performed"
     "code|folder|-PKV350 -V -Q|1|a.hex / This is a folder, not a file !|Verify not performed"
+    "data|cut|-PKV350 -W -Q|1|d.ihex|Write not performed: a HEX file was not loaded. / "
     "code|gone|-PKV350 -R -Q|0||"
     "code|gone|-PKV350 -E -Q|0||"
   )
@@ -804,6 +805,7 @@ remembered() {  # source...
     [ "$which" = data ] && gone=$data
     rm -f "$gone"
     [ "$how" = folder ] && mkdir "$gone"
+    [ "$how" = cut ] && : >"$gone"
     # shellcheck disable=SC2086 # the switches are separate arguments
     drive "$which $how, $switches: " "$kv" "$told" "$status" -- "$(winpath "$sim")" $switches -TON || return 1
     if [ -z "$reason" ]; then
