@@ -781,8 +781,8 @@ remembered() {  # source...
   save_key "$dir/remembered.reg" || return 1
   keep_socket "$kv" .good
   cp "$code" "$dir/a.kept" && cp "$data" "$dir/d.kept"
-  # Each row: what is not there, how (gone, a folder in its place, cut to nothing), the line, its status, and what its boxes say of the file
-  # (empty: no box at all) and of the steps.
+  # Each row: what is not there, how (gone, a folder in its place, cut to nothing), the line,
+  # its status, and what its boxes say of the file (empty: no box at all) and of the steps.
   local rows=(
     "code|gone|-PKV350 -W -Q|1|a.hex / File not found !|Write not performed: a HEX file was not loaded."
     "code|gone|-PKV350 -V -Q|1|a.hex / File not found !|Verify not performed: a HEX file was not loaded."
