@@ -130,6 +130,15 @@ void TKsqCustomToolBar::WMKeyDown(TMessage& m) {
     return;
   }
   if (Parent() && Parent()->ClassName() == "TCompactWindow" && CompactWindowKeyDown(m)) return;
+  // A bar with no control that takes the focus (menu buttons only) holds it itself when its
+  // page's tips show: the keys typed then go to the tips as its buttons' keys do, or nothing
+  // took them and the tips stayed up.
+  if (TKsqPage* page = ParentPage(); page && page->KeyTipMode()) {
+    const std::shared_ptr<bool> alive = alive_;
+    WORD key = WORD(m.WParam);
+    ChildKeyDown(this, key);
+    if (!*alive) return;
+  }
   TCustomControl::Dispatch(m);
 }
 

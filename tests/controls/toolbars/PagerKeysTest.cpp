@@ -517,6 +517,51 @@ TEST_F(PagerKeysTest, ButtonTipsOfAPageNotShownBeforeStandOverTheirButtonsSized)
   }
 }
 
+// A page whose first toolbar holds no control that takes the focus (menu buttons only): a tab's
+// letter gives the focus to that toolbar itself, and the keys typed next reach the page's key
+// tips from there. They went nowhere: the tips stayed up, Escape did nothing, and another
+// toolbar's button tip could not be typed.
+TEST_F(PagerKeysTest, KeyTipsAreTypedFromAPageWhoseFirstToolBarTakesTheFocusItself) {
+  AddPage("Tab 0")->SetShortCutHint("H");
+  TKsqPage* page = AddPage("Tab 1");
+  page->SetShortCutHint("N");
+  auto* first = new TKsqCustomToolBar(form.get());
+  first->SetParent(page);
+  auto* menu = new TKsqToolBarMenuButton(form.get());
+  menu->SetKsqToolBar(first);
+  menu->SetCaption("Device");
+  auto* second = new TKsqCustomToolBar(form.get());
+  second->SetParent(page);
+  auto* glow = new TKsqGlowButton(form.get());
+  glow->SetShortCutHint("N1");
+  glow->SetParent(second);
+  pager->Loaded();
+  pager->SetActivePageIndex(0);
+  ASSERT_EQ(page->FirstToolBar(true), first);
+  int clicks = 0;
+  glow->OnClick = [&](TObject*) { ++clicks; };
+  const struct {
+    const char* Typed;
+    int Clicks;
+    bool TabTips;  // Escape steps back to the tabs' tips
+  } cases[] = {{"N1", 1, false}, {"\x1b", 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    clicks = 0;
+    pager->SetFocus();
+    pager->EnterKeyTipMode();
+    Type("N");
+    ASSERT_TRUE(first->Focused());
+    ASSERT_TRUE(Showing(glow->ShortCutHintWindow()));
+    for (const char* k = c.Typed; *k; ++k) first->Perform(WM_KEYDOWN, WORD(*k), 0);
+    EXPECT_EQ(clicks, c.Clicks);
+    EXPECT_FALSE(Showing(glow->ShortCutHintWindow()));
+    EXPECT_FALSE(page->KeyTipMode());
+    EXPECT_EQ(pager->KeyTipMode(), c.TabTips);
+    pager->LeaveKeyTipMode(true);
+  }
+}
+
 // ---- Arrows, Escape, accelerators and the focus ---------------------------------------------
 TEST_F(PagerKeysTest, ArrowsLeaveKeyTipModeAndMoveBetweenTabsOrIntoThePage) {
   HintedPages({"H", "N", "O"});
