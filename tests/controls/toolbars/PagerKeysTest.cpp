@@ -2,6 +2,7 @@
 // states and the key-tip timer's ticks, the tab key tips placed round their tabs, typing them
 // (tabs, quick-access buttons and shape buttons), arrows, Escape, Alt accelerators and the
 // focus, and the form's moves and sizes ending it all.
+#include <cctype>
 #include <map>
 #include <vector>
 
@@ -553,11 +554,19 @@ TEST_F(PagerKeysTest, KeyTipsAreTypedFromAPageWhoseFirstToolBarTakesTheFocusItse
     Type("N");
     ASSERT_TRUE(first->Focused());
     ASSERT_TRUE(Showing(glow->ShortCutHintWindow()));
-    for (const char* k = c.Typed; *k; ++k) first->Perform(WM_KEYDOWN, WORD(*k), 0);
+    // Through the message loop, as the keyboard gives them: the key, its character, its release.
+    for (const char* k = c.Typed; *k; ++k) {
+      const HWND focus = GetFocus();
+      PostMessageA(focus, WM_KEYDOWN, WORD(*k), 1);
+      if (*k == 0x1b || std::isdigit(*k)) PostMessageA(focus, WM_CHAR, WORD(*k), 1);
+      PostMessageA(focus, WM_KEYUP, WORD(*k), 1 | LPARAM{3} << 30);
+      Application->ProcessMessages();
+    }
     EXPECT_EQ(clicks, c.Clicks);
     EXPECT_FALSE(Showing(glow->ShortCutHintWindow()));
     EXPECT_FALSE(page->KeyTipMode());
     EXPECT_EQ(pager->KeyTipMode(), c.TabTips);
+    EXPECT_EQ(TabTips(), c.TabTips ? "01" : "");
     pager->LeaveKeyTipMode(true);
   }
 }
