@@ -5,6 +5,8 @@
 
 #include <commdlg.h>
 
+#include "SysUtils.h"
+
 // ---- File dialogs -------------------------------------------------------------------------
 CLASSLIB_IMPLEMENT(TCommonDialog)
 CLASSLIB_IMPLEMENT(TOpenDialog)
@@ -127,11 +129,7 @@ std::size_t ListLength(const wchar_t* Text) {
 }
 
 std::wstring Widened(const char* Text, std::size_t Length) {
-  if (!Text || Length == 0) return {};
-  std::wstring wide(Length, L'\0');
-  wide.resize(static_cast<std::size_t>(
-      MultiByteToWideChar(CP_ACP, 0, Text, static_cast<int>(Length), wide.data(), static_cast<int>(wide.size()))));
-  return wide;
+  return Text ? AnsiToWide(std::string_view(Text, Length)) : std::wstring();
 }
 std::wstring Widened(const char* Text) { return Text ? Widened(Text, std::strlen(Text) + 1) : std::wstring(); }
 
@@ -159,9 +157,10 @@ bool RunWideDialog(OPENFILENAMEA& Record, BOOL(WINAPI* Run)(OPENFILENAMEW*)) {
   if (!Run(&wide)) return false;
   Record.nFilterIndex = wide.nFilterIndex;
   const std::size_t length = std::min<std::size_t>(ListLength(file.c_str()), file.size());
-  const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, file.c_str(), static_cast<int>(length),
-                                        Record.lpstrFile, static_cast<int>(Record.nMaxFile) - 1, "?", nullptr);
-  Record.lpstrFile[std::max(bytes, 0)] = '\0';
+  const std::string names = WideToAnsi(std::wstring_view(file.c_str(), length));
+  const std::size_t copied = std::min<std::size_t>(names.size(), Record.nMaxFile - 1);
+  std::memcpy(Record.lpstrFile, names.data(), copied);
+  Record.lpstrFile[copied] = '\0';
   return true;
 }
 

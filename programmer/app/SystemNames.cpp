@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cwchar>
+
+#include "SysUtils.h"
 
 namespace {
 
@@ -19,16 +20,6 @@ std::string Spelled(const wchar_t* Name, DWORD Length) {
 
 }  // namespace
 
-// The text in the code page, a letter it lacks as "?".
-std::string Marked(const wchar_t* Text, std::size_t Length) {
-  if (Length == 0) return {};
-  const int bytes =
-      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Text, static_cast<int>(Length), nullptr, 0, "?", nullptr);
-  std::string text(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Text, static_cast<int>(Length), text.data(), bytes, "?", nullptr);
-  return text;
-}
-
 std::string CurrentFolderName() {
   wchar_t folder[MAX_PATH] = {};
   return Spelled(folder, GetCurrentDirectoryW(MAX_PATH, folder));
@@ -41,7 +32,7 @@ std::string ProgramPathName() {
 
 std::string CommandLineText() {
   const wchar_t* line = GetCommandLineW();
-  return line ? Marked(line, wcslen(line)) : std::string();
+  return line ? WideToAnsi(line) : std::string();
 }
 
 std::optional<std::string> RegistryText(HKEY Key, const std::string& Name) {
@@ -53,5 +44,5 @@ std::optional<std::string> RegistryText(HKEY Key, const std::string& Name) {
   DWORD read = static_cast<DWORD>(text.size() * sizeof(wchar_t));
   if (RegQueryValueExW(Key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &read) != ERROR_SUCCESS)
     return std::nullopt;
-  return Marked(text.c_str(), wcsnlen(text.c_str(), text.size()));
+  return WideToAnsi(std::wstring_view(text.c_str(), wcsnlen(text.c_str(), text.size())));
 }

@@ -1,8 +1,7 @@
 // The file-system half of WbrFileUtils and the reading of a file's version resource.
 #include <windows.h>
 
-#include <algorithm>
-
+#include "SysUtils.h"
 #include "WbrFileUtils.h"
 #include "WbrFileVersionInfo.h"
 
@@ -21,14 +20,7 @@ std::string ModuleFileName(HMODULE module) {
   for (;;) {
     DWORD n = GetModuleFileNameW(module, name.data(), static_cast<DWORD>(name.size()));
     if (n == 0) return {};
-    if (n < name.size()) {
-      const int bytes =
-          WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), static_cast<int>(n), nullptr, 0, "?", nullptr);
-      std::string text(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
-      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), static_cast<int>(n), text.data(), bytes, "?",
-                          nullptr);
-      return text;
-    }
+    if (n < name.size()) return WideToAnsi(std::wstring_view(name.data(), n));
     name.resize(2 * name.size());
   }
 }
