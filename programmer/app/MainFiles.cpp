@@ -295,9 +295,9 @@ void TForm_MAIN::ChooseHistoryItem(const THexSide& Side, TObject* Item) {
   if (position < 1 || position > TFileHistory::Size) return;
   TFileHistory& history = this->*Side.History;
   const std::string chosen = history.At(position);
-  // The current file chosen again is its Reload: gone, the image no longer counts as its.
-  if (FileAbsence(chosen) && chosen == this->*Side.FileName) return Reload(Side);
   if (FileAbsence(chosen)) {
+    // The current file chosen again is its Reload: gone, the image no longer counts as its.
+    if (chosen == this->*Side.FileName) return Reload(Side);
     ReportMissingFile(chosen);
     return;
   }

@@ -226,7 +226,8 @@ void TakeFile(TParse& Parse, const std::string& Token) {
   }
   std::string typed = Unquote(Token.substr(1));
   std::replace(typed.begin(), typed.end(), '/', '\\');
-  const TPath path = NameNoFileHas(typed)                              ? TPath{typed, NameNoFileHas(typed)}
+  const char* noFile = NameNoFileHas(typed);
+  const TPath path = noFile                                            ? TPath{typed, noFile}
                      : typed.find_first_of("\\:") == std::string::npos ? FromProgramFolder(Parse.Folder, typed)
                                                                        : FromWorkingFolder(Parse.WorkingFolder, typed);
   if (!path.Refused.empty()) {
