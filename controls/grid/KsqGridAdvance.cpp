@@ -83,11 +83,11 @@ bool TKsqStringGrid::BringOutFromUnderFooters(int col, int row) {
   const auto covered = [&](int panelHeight) { return CellRect(col, row).bottom > ClientHeight() - panelHeight + 2; };
   if (floatingFooter_->Visible()) {
     const bool footerRow = floatingFooter_->FooterStyle() == fsFixedLastRow;
+    if (footerRow && row == RowCount() - 1) return false;
     const int visible = VisibleRowCount();
     if (footerRow && row >= TopRow() + visible) SetTopRow(std::max(FixedRows(), row + FixedRows() - visible));
     if (!footerRow) footerPanel_->Invalidate();
-    if (covered(footerPanel_->Height()) && !(footerRow && row == RowCount() - 1)) SetTopRow(TopRow() + 1);
-    if (footerRow && row == RowCount() - 1) return false;
+    if (covered(footerPanel_->Height())) SetTopRow(TopRow() + 1);
   }
   if (searchFooter_->Visible() && searchPanel_)
     while (covered(searchPanel_->Height()) && TopRow() < RowCount() - 1) SetTopRow(TopRow() + 1);

@@ -36,10 +36,6 @@ void EndKsqGridUnit() {
   unicodeStarted = false;
 }
 
-void SetWindowTransparentStyle(HWND window) {
-  SetWindowLongA(window, GWL_EXSTYLE, GetWindowLongA(window, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
-}
-
 UINT GridCellsClipboardFormat() { return cellsFormat; }
 UINT GridEditDoneMessage() { return editDoneMessage; }
 bool GridHasDatePickers() { return datePickers; }
