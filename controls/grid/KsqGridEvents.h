@@ -231,4 +231,13 @@ using TControlComboListEvent =
                 const std::string& CtrlVal, TStrings* Values, bool& Edit, int& DropCount)>;
 using TControlComboSelectEvent = TEvent<void(TObject* Sender, int ARow, int ACol, int ItemIndex,
                                              const std::string& CtrlID, const std::string& CtrlValue)>;
+// Printing and page layout: published and stored for forms that bind them; nothing prints.
+using TGridPrintPageEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, int PageNr, int PageXSize, int PageYSize)>;
+using TGridPrintStartEvent = TEvent<void(TObject* Sender, int NrOfPages, int& FromPage, int& ToPage)>;
+using TGridPrintCancelEvent = TEvent<void(TObject* Sender, int PageNr, bool& Cancel)>;
+using TGridFitToPageEvent = TEvent<void(TObject* Sender, double& ScaleFactor, bool& Allow)>;
+using TGridPrintNewPageEvent = TEvent<void(TObject* Sender, int ARow, bool& NewPage)>;
+using TGridPrintColumnWidthEvent = TEvent<void(TObject* Sender, int ACol, int& Width)>;
+using TGridPrintRowHeightEvent = TEvent<void(TObject* Sender, int ARow, int& Height)>;
+using TCustomCellSizeEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, int ACol, int ARow, TPoint& ASize)>;
 using TEllipsClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& S)>;

@@ -102,6 +102,8 @@ bool GridHasDatePickers();
 bool DatePickersSupported(int version);
 // The cursor over links; every grid's construction sets it.
 extern TCursor GridLinkCursor;
+// Adds WS_EX_TRANSPARENT to the window's extended style, keeping the rest.
+void SetWindowTransparentStyle(HWND window);
 
 // ---- TKsqStringGrid -----------------------------------------------------------------------
 // A pop-up of the grid's (arrow, moved header) shown at a screen rectangle or hidden,
@@ -1192,6 +1194,15 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TGridWideHintEvent OnGridWideHint;
   TOfficeHintEvent OnOfficeHint;
   TFooterCalcEvent OnFooterCalc;
+  // Stored with the form for the application's own printing; the grid raises none of them.
+  TGridPrintPageEvent OnPrintPage, OnPrintPageDone;
+  TGridPrintStartEvent OnPrintStart;
+  TGridPrintCancelEvent OnPrintCancel;
+  TGridFitToPageEvent OnFitToPage;
+  TGridPrintNewPageEvent OnPrintNewPage;
+  TGridPrintColumnWidthEvent OnPrintSetColumnWidth;
+  TGridPrintRowHeightEvent OnPrintSetRowHeight;
+  TCustomCellSizeEvent OnCustomCellSize;
 
   // ---- Wheel, zoom and panning (KsqGridWheel.cpp) ----
   bool EnableWheel = true, IntelliZoom = true;
@@ -1257,6 +1268,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void WMSetCursor(TMessage& m);
   void WMHScroll(TMessage& m);
   void WMVScroll(TMessage& m);
+  void ScrollBarEndAtSearchFooter(int code);
   void WMGetDlgCode(TMessage& m);
   void CMCursorChanged(TMessage& m);
   void CMColorChanged(TMessage& m);
@@ -1604,6 +1616,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // Editing and advancing.
   bool EditRunning() const;
   void StoreInplaceText(const std::string& text);
+  bool BringOutFromUnderFooters(int col, int row);
   void MoveToMergedBase(TGridCoord base);
   bool ChangingAllowed(int col, int row);
   void FollowEditingMode(int col, int row);
@@ -1614,6 +1627,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool EnterAdvances(char& key);
   void FeedLookup(char key);
   bool FindAdvanceTarget(TGridCoord& cell, bool forward);
+  void LandOnClickControl(TGridCoord start, TEditorType startKind);
   bool RowHasEditableCell(int row);
   bool StepToNextCell(TGridCoord& cell, bool forward, bool& appended);
   bool AppendAdvanceRow(TGridCoord& cell, bool& appended);
