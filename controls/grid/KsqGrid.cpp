@@ -221,6 +221,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnRowChanging", &TKsqStringGrid::OnRowChanging);
   p.Event("OnSelectionChanged", &TKsqStringGrid::OnSelectionChanged);
   PublishCellFeatures(p);
+  PublishMouseButtons(p);
   // Rows inserted, removed, sorted, filtered and searched.
   p.Event("OnCustomFilter", &TKsqStringGrid::OnCustomFilter);
   p.Event("OnDateTimeChange", &TKsqStringGrid::OnDateTimeChange);
@@ -578,6 +579,7 @@ void TKsqStringGrid::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == cellChecker_) cellChecker_ = nullptr;
   if (operation == opRemove && component == gridImages_) gridImages_ = nullptr;
   if (operation == opRemove && component == pictureContainer_) pictureContainer_ = nullptr;
+  if (operation == opRemove && component == fixedDropDownMenu_) fixedDropDownMenu_ = nullptr;
   if (operation == opRemove) ForgetEditorComponent(component);
   TBaseGrid::Notification(component, operation);
 }
