@@ -7,7 +7,7 @@
 // "--buttons" shows instead, for a user's own clicks, a grid whose headers press as buttons and
 // drop a menu down from their right edge, with a selection to drag by its resize handle and
 // fill, beside a grid in the list-view look whose header under the pointer is hot; its
-// "--bmp" run fills a column by the handle, hovers a list-view header and holds a row header down.
+// "--bmp" run fills a column by the handle, clicks a row header and hovers a list-view header.
 #include <windows.h>
 
 #include <cstdio>
@@ -57,6 +57,7 @@ class TMouseSampleForm : public TForm {
     buttons_ = true;
     SetCaption("Grid mouse: fixed buttons, drop-down menus, the resize handle, list-view headers");
     zoomed_->FixedAsButtons = true;
+    zoomed_->OnButtonClick = [this](TObject*, int, int) { ++buttonClicks_; };
     zoomed_->HoverFixedCells = hfFixedRows;
     zoomed_->ControlLook()->FixedDropDownButton = true;
     zoomed_->SetFixedDropDownMenu(menu_);
@@ -95,7 +96,8 @@ class TMouseSampleForm : public TForm {
     if (buttons_) {
       bool filled = true;
       for (int row = 1; row <= 6; ++row) filled = filled && zoomed_->GetCellText(1, row) == std::to_string(row);
-      return filled && zoomed_->Selection() == TGridRect{1, 1, 1, 6} && moving_->ListViewHoverCell == TGridCoord{2, 0};
+      return filled && zoomed_->Selection() == TGridRect{1, 1, 1, 6} && buttonClicks_ == 1 &&
+             moving_->ListViewHoverCell == TGridCoord{2, 0};
     }
     if (pan_) return zoomed_->Panning();
     TPopupButton* button = MoveButton();
@@ -160,17 +162,18 @@ class TMouseSampleForm : public TForm {
     Post(moving_, WM_MOUSEMOVE, MK_LBUTTON, to.left + 24, to.top + 8);
   }
 
-  // Column 1's 1 and 2 dragged by the handle down to row 6; a list-view header hovered; row
-  // header 8 held down.
+  // Column 1's 1 and 2 dragged by the handle down to row 6; row header 8 clicked as a button;
+  // a list-view header hovered last (the pointer leaving a grid cools its header).
   void FillByHandle() {
     const TRect corner = zoomed_->CellRect(1, 2), to = zoomed_->CellRect(1, 6);
     Post(zoomed_, WM_LBUTTONDOWN, MK_LBUTTON, corner.right - 3, corner.bottom - 3);
     Post(zoomed_, WM_MOUSEMOVE, MK_LBUTTON, to.left + 20, to.top + 8);
     Post(zoomed_, WM_LBUTTONUP, 0, to.left + 20, to.top + 8);
-    const TRect header = moving_->CellRect(2, 0);
-    Post(moving_, WM_MOUSEMOVE, 0, header.left + 20, header.top + 8);
     const TRect rowHeader = zoomed_->CellRect(0, 8);
     Post(zoomed_, WM_LBUTTONDOWN, MK_LBUTTON, rowHeader.left + 10, rowHeader.top + 6);
+    Post(zoomed_, WM_LBUTTONUP, 0, rowHeader.left + 10, rowHeader.top + 6);
+    const TRect header = moving_->CellRect(2, 0);
+    Post(moving_, WM_MOUSEMOVE, 0, header.left + 20, header.top + 8);
   }
 
   // A middle press in the grid; the pointer rests on the press point, so nothing moves.
@@ -188,6 +191,7 @@ class TMouseSampleForm : public TForm {
   }
 
   bool pan_ = false, buttons_ = false;
+  int buttonClicks_ = 0;
   TPopupMenu* menu_ = nullptr;
   TKsqStringGrid* zoomed_ = nullptr;
   TKsqStringGrid* moving_ = nullptr;
