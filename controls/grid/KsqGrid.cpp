@@ -22,6 +22,7 @@
 #include "KsqStyleIF.h"
 #include "KsqUtil.h"
 #include "KsqXPVS.h"
+#include "Menus.h"
 #include "PictureContainer.h"
 #include "ksgcheck.h"
 
