@@ -103,7 +103,6 @@ void TKsqStringGrid::WMLButtonDown(TMessage& m) {
     m.Result = 1;
     return;
   }
-  RedrawListViewHeader(ListViewHoverCell);  // now pressed
   if (Options().Contains(goEditing) && mouseActions_->RangeSelectAndEdit) {
     const TGridRect s = Selection();
     if (!(s.Left <= hit.X && hit.X < s.Right && s.Top <= hit.Y && hit.Y < s.Bottom)) SwitchEditing(false);
@@ -118,6 +117,7 @@ void TKsqStringGrid::WMLButtonDown(TMessage& m) {
     StartSelectionResize(m, p);
     return;
   }
+  RedrawListViewHeader(ListViewHoverCell);  // now pressed
   const TPressModifier modifier = PressModifier();
   if (mouseActions_->DisjunctCellSelect() && modifier != TPressModifier::Ctrl) {
     disjunctCells_.clear();
