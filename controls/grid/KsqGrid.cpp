@@ -22,6 +22,7 @@
 #include "KsqStyleIF.h"
 #include "KsqUtil.h"
 #include "KsqXPVS.h"
+#include "Menus.h"
 #include "PictureContainer.h"
 #include "ksgcheck.h"
 
@@ -258,6 +259,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnOleDropFile", &TKsqStringGrid::OnOleDropFile);
   p.Event("OnOleDropURL", &TKsqStringGrid::OnOleDropURL);
   PublishCellFeatures(p);
+  PublishMouseButtons(p);
   // Rows inserted, removed, sorted, filtered and searched.
   p.Event("OnCustomFilter", &TKsqStringGrid::OnCustomFilter);
   p.Event("OnDateTimeChange", &TKsqStringGrid::OnDateTimeChange);
@@ -630,6 +632,7 @@ void TKsqStringGrid::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == cellChecker_) cellChecker_ = nullptr;
   if (operation == opRemove && component == gridImages_) gridImages_ = nullptr;
   if (operation == opRemove && component == pictureContainer_) pictureContainer_ = nullptr;
+  if (operation == opRemove && component == fixedDropDownMenu_) fixedDropDownMenu_ = nullptr;
   if (operation == opRemove) ForgetEditorComponent(component);
   TBaseGrid::Notification(component, operation);
 }

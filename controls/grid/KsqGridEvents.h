@@ -10,6 +10,7 @@
 
 class TKsqHintInfo;
 class TEditLink;
+class TPopupMenu;
 
 // ---- Looks ----------------------------------------------------------------------------------
 // How fixed cells are drawn; each look but glCustom also loads a colour preset.
@@ -178,6 +179,12 @@ namespace ksq_grid {
 using TAnchorEvent = TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& Anchor)>;
 }  // namespace ksq_grid
 using TSelectionChangedEvent = TEvent<void(TObject* Sender, int ALeft, int ATop, int ARight, int ABottom)>;
+// The selection dragged by its resize handle: before and after the copied cells fill it.
+using TSelectionResizeEvent = TEvent<void(TObject* Sender, TGridRect OrigSelection, TGridRect NewSelection)>;
+// A fixed cell's drop-down button: the menu to pop up (none: nothing pops up), and whether
+// the cell stays highlighted once the menu is gone.
+using TFixedDropDownEvent =
+    TEvent<void(TObject* Sender, int ACol, int ARow, TPopupMenu*& AMenu, bool& KeepFixedCellHighlighted)>;
 using TEditChangeEvent = TEvent<void(TObject* Sender, int ACol, int ARow, const std::string& Value)>;
 using TClipboardEvent = TEvent<void(TObject* Sender, bool& Allow)>;
 using TClipboardPasteCellEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value, bool& Allow)>;
