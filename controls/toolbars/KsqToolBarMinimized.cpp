@@ -43,9 +43,19 @@ void TMinimizedRibbonWindow::WMActivate(TMessage& m) {
       if (TKsqCustomToolBar* bar = page_->FirstToolBar(true); bar && bar->CanFocus()) bar->SetFocus();
     return;
   }
+  HideWhenDeactivated();
+}
+
+void TMinimizedRibbonWindow::HideWhenDeactivated() {
   if (!CanAutoHide()) return;
   if (pager_ && pager_->HandleAllocated() && GetFocus() == pager_->Handle()) return;
   hideTimer_->SetEnabled(true);
+}
+
+void TMinimizedRibbonWindow::GiveBackAutoHide(bool value) {
+  autoHide_ = value;
+  if (Visible() && pager_ && pager_->MinimizedWindow() == this && HandleAllocated() && GetActiveWindow() != Handle())
+    HideWhenDeactivated();
 }
 
 bool TMinimizedRibbonWindow::CanAutoHide() { return CloseQuery() && autoHide_; }
