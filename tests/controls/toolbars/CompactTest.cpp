@@ -329,8 +329,8 @@ TEST_F(CompactTest, AMinimizedPagersPopupStaysWhileTheGroupsWindowShows) {
     EXPECT_FALSE(popup->HideTimer()->Enabled()) << c.Name;
     Click(Buttons(group->CompactClone())[1]);
     Application->ProcessMessages();
-    EXPECT_TRUE(pager->MinimizedWindowShowing()) << c.Name;
-    EXPECT_TRUE(window->Visible()) << c.Name;
+    ASSERT_TRUE(pager->MinimizedWindowShowing()) << c.Name << ": the pop-up stays, and the group in it";
+    ASSERT_TRUE(window->Visible()) << c.Name;
     SetActiveWindow(c.BackToPopup ? popup->Handle() : other.Handle());
     EXPECT_TRUE(PumpUntil([&] { return !window->Visible(); })) << c.Name;
     if (!c.BackToPopup) {

@@ -447,7 +447,7 @@ TEST_F(PageKeysTest, InTheMinimizedPagersPopupOnlyTheCompactButtonsTipKeepsItOpe
     EXPECT_FALSE(window->HideTimer()->Enabled()) << c.Name << ": the group's window took the activation";
     EXPECT_FALSE(window->AutoHide()) << c.Name << ": held while the group's window shows";
     Application->ProcessMessages();
-    EXPECT_EQ(pager->MinimizedWindow(), window) << c.Name;
+    ASSERT_EQ(pager->MinimizedWindow(), window) << c.Name;
     SetActiveWindow(window->Handle());
     group->HideCompactWindow();
     EXPECT_TRUE(window->AutoHide()) << c.Name << ": given back";
