@@ -43,19 +43,18 @@ void TMinimizedRibbonWindow::WMActivate(TMessage& m) {
       if (TKsqCustomToolBar* bar = page_->FirstToolBar(true); bar && bar->CanFocus()) bar->SetFocus();
     return;
   }
-  HideWhenDeactivated();
-}
-
-void TMinimizedRibbonWindow::HideWhenDeactivated() {
   if (!CanAutoHide()) return;
   if (pager_ && pager_->HandleAllocated() && GetFocus() == pager_->Handle()) return;
   hideTimer_->SetEnabled(true);
 }
 
+// Whatever took the activation meanwhile, the pager's form too (which gives its pager the
+// focus back): a press on the pager's own tab closes the window by itself.
 void TMinimizedRibbonWindow::GiveBackAutoHide(bool value) {
   autoHide_ = value;
-  if (Visible() && pager_ && pager_->MinimizedWindow() == this && HandleAllocated() && GetActiveWindow() != Handle())
-    HideWhenDeactivated();
+  if (Visible() && pager_ && pager_->MinimizedWindow() == this && HandleAllocated() && GetActiveWindow() != Handle() &&
+      CanAutoHide())
+    hideTimer_->SetEnabled(true);
 }
 
 bool TMinimizedRibbonWindow::CanAutoHide() { return CloseQuery() && autoHide_; }

@@ -683,7 +683,6 @@ class TMinimizedRibbonWindow : public TCustomForm {
 
  private:
   void WMActivate(TMessage& m);
-  void HideWhenDeactivated();
   bool autoHide_ = true;
   TTimer* hideTimer_;
   TKsqToolBarPager* pager_ = nullptr;

@@ -298,7 +298,8 @@ TEST_F(CompactTest, NearTheWorkAreasRightEdgeTheWindowShiftsLeftToStayInside) {
 // In a minimized pager's pop-up the group's window opens inactive, and the first click into
 // it takes the activation from the pop-up: the pop-up stays, the group under the click with
 // it, while the window shows. Once the window hides the pop-up hides too, unless the
-// activation came back to it.
+// activation came back to it (also when the pager's form took it and focused the pager, which
+// alone keeps the pop-up that loses the activation to it).
 TEST_F(CompactTest, AMinimizedPagersPopupStaysWhileTheGroupsWindowShows) {
   AddBar("First", 2);
   TKsqCustomToolBar* group = AddBar("Group", 6);
@@ -310,10 +311,13 @@ TEST_F(CompactTest, AMinimizedPagersPopupStaysWhileTheGroupsWindowShows) {
   other.SetBounds(500, 400, 200, 100);
   other.Show();
   pager->Collapse();
+  // Where the activation goes once the group's window is done: another form; the pager's
+  // form, which gives the focus back to the pager; the pop-up.
+  enum TGoesTo { kOther, kPagersForm, kPopup };
   const struct {
     const char* Name;
-    bool BackToPopup;
-  } cases[] = {{"activation elsewhere", false}, {"activation back to the pop-up", true}};
+    TGoesTo GoesTo;
+  } cases[] = {{"another form", kOther}, {"the pager's form", kPagersForm}, {"back to the pop-up", kPopup}};
   for (const auto& c : cases) {
     pager->ShowMinimizedWindow();
     TMinimizedRibbonWindow* popup = pager->MinimizedWindow();
@@ -331,9 +335,10 @@ TEST_F(CompactTest, AMinimizedPagersPopupStaysWhileTheGroupsWindowShows) {
     Application->ProcessMessages();
     ASSERT_TRUE(pager->MinimizedWindowShowing()) << c.Name << ": the pop-up stays, and the group in it";
     ASSERT_TRUE(window->Visible()) << c.Name;
-    SetActiveWindow(c.BackToPopup ? popup->Handle() : other.Handle());
+    SetActiveWindow(c.GoesTo == kPopup ? popup->Handle() : c.GoesTo == kOther ? other.Handle() : form->Handle());
+    if (c.GoesTo == kPagersForm) pager->SetFocus();
     EXPECT_TRUE(PumpUntil([&] { return !window->Visible(); })) << c.Name;
-    if (!c.BackToPopup) {
+    if (c.GoesTo != kPopup) {
       EXPECT_TRUE(PumpUntil([&] { return pager->MinimizedWindow() == nullptr; })) << c.Name;
       EXPECT_EQ(group->Parent(), page) << c.Name;
       continue;
@@ -344,7 +349,7 @@ TEST_F(CompactTest, AMinimizedPagersPopupStaysWhileTheGroupsWindowShows) {
     EXPECT_TRUE(pager->MinimizedWindowShowing()) << c.Name;
     pager->HideMinimizedWindow();
   }
-  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(clicks, 3);
   EXPECT_TRUE(group->Compact());
 }
 
