@@ -1101,6 +1101,26 @@ TEST_F(CellEditorsTest, APopupLinkUsesTheApplicationsGridFormAgain) {
   delete popup;
 }
 
+// Another component of the application named "gridform" gives way to the popup form: the
+// edit opens in it instead of failing on the taken name.
+TEST_F(CellEditorsTest, APopupLinkTakesTheNameFromAnotherComponent) {
+  auto* other = new TComponent(Application);
+  other->SetName("gridform");
+  auto* link = new TEditBoxLink(form.get());
+  link->EditStyle = esPopup;
+  link->PopupWidth = 120;
+  link->PopupHeight = 40;
+  grid->SetCustomEditLink(link);
+  ASSERT_NO_THROW(Open(edCustom, "2,3"));
+  auto* popup = dynamic_cast<TForm*>(Application->FindComponent("gridform"));
+  ASSERT_NE(popup, nullptr);
+  ASSERT_NE(link->edit, nullptr);
+  EXPECT_EQ(link->edit->Parent(), popup);
+  EXPECT_EQ(link->edit->GetText(), "2,3");
+  Key(VK_ESCAPE);
+  delete popup;
+}
+
 // ---- Form controls in cells ---------------------------------------------------------------
 class FormControlsTest : public CellEditorsTest {
  protected:
