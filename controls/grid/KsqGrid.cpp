@@ -160,6 +160,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnRowSize", &TKsqStringGrid::OnRowSize);
   p.Event("OnRowSizing", &TKsqStringGrid::OnRowSizing);
   p.Event("OnRowUpdate", &TKsqStringGrid::OnRowUpdate);
+  p.Event("OnScrollCell", &TKsqStringGrid::OnScrollCell);
   p.Event("OnScrollHint", &TKsqStringGrid::OnScrollHint);
   p.Event("OnUpdateColumnSize", &TKsqStringGrid::OnUpdateColumnSize);
   p.Event("OnFooterCalc", &TKsqStringGrid::OnFooterCalc);
@@ -211,6 +212,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnClipboardCut", &TKsqStringGrid::OnClipboardCut);
   p.Event("OnClipboardPaste", &TKsqStringGrid::OnClipboardPaste);
   p.Event("OnColChanging", &TKsqStringGrid::OnColChanging);
+  p.Event("OnComboCloseUp", &TKsqStringGrid::OnComboCloseUp);
   p.Event("OnDblClickCell", &TKsqStringGrid::OnDblClickCell);
   p.Event("OnEditCellDone", &TKsqStringGrid::OnEditCellDone);
   p.Event("OnEditChange", &TKsqStringGrid::OnEditChange);
@@ -571,6 +573,7 @@ void TKsqStringGrid::Invalidate() {
 void TKsqStringGrid::Resize() {
   TBaseGrid::Resize();
   UpdateScrollBarsAlways(false);
+  PlaceCellControls();
   if (InDesigner()) Invalidate();
 }
 
@@ -578,6 +581,7 @@ void TKsqStringGrid::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == cellChecker_) cellChecker_ = nullptr;
   if (operation == opRemove && component == gridImages_) gridImages_ = nullptr;
   if (operation == opRemove && component == pictureContainer_) pictureContainer_ = nullptr;
+  if (operation == opRemove && component == cellScrollBar_) cellScrollBar_ = nullptr;
   if (operation == opRemove) ForgetEditorComponent(component);
   TBaseGrid::Notification(component, operation);
 }
