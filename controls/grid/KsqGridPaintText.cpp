@@ -62,7 +62,9 @@ void TKsqStringGrid::PaintTextLayer(TCellPaint& cell) {
   const int clip = cell.TextScroll > 0 ? SaveDC(cell.Canvas->Handle()) : 0;
   if (clip) {
     IntersectClipRect(cell.Canvas->Handle(), cell.Rect.left, cell.Rect.top, cell.Rect.right, cell.Rect.bottom);
-    OffsetRect(&cell.Rect, 0, -cell.TextScroll);
+    // The text starts higher up and its room keeps the cell's bottom, so the lines below the
+    // cell's first view scroll into it.
+    cell.Rect.top -= cell.TextScroll;
   }
   cell.Rect.left += CellMargin.x;
   cell.Rect.right -= CellMargin.x;

@@ -237,9 +237,13 @@ class CellScrollBarTest : public CheckRadioTest {
                         std::to_string(low) + ".." + std::to_string(high));
     };
   }
-  // The pointer moved to a point of a cell, as the system reports it.
+  // The pointer moved to a point of a cell, as the system reports it; the system's own pointer
+  // goes there too, so the moves the system makes up for windows shown under it agree.
   void MoveOver(int col, int row, int dx = 8, int dy = 6) {
     const TRect r = grid->CellRect(col, row);
+    POINT screen{r.left + dx, r.top + dy};
+    ClientToScreen(grid->Handle(), &screen);
+    SetCursorPos(screen.x, screen.y);
     PostMessageA(grid->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(r.left + dx, r.top + dy));
     Application->ProcessMessages();
   }
