@@ -324,11 +324,23 @@ TEST_F(CellScrollBarTest, TheBarMovesItsCellByLinePageAndThumb) {
   EXPECT_EQ(reports.back(), "2,3 181 0..200");
 }
 
-// Rows hidden or shown above the cell, by a range or as a filter's batch, and the grid's size
-// take the bar along with its cell; a hidden cell or one out of view takes it away.
+// Scrolling, rows hidden or shown above the cell (by a range or as a filter's batch), sizing and
+// the grid's size take the bar along with its cell; a hidden cell or one out of view takes it
+// away.
 TEST_F(CellScrollBarTest, TheBarFollowsItsCellAsRowsHideAndTheGridSizes) {
   MoveOver(2, 3);
   ASSERT_TRUE(BarShown());
+  grid->SetColWidths(1, 90);
+  grid->SetRowHeights(1, 30);
+  EXPECT_EQ(BarBounds(), BarBox(2, 3));
+  grid->SetTopRow(2);
+  EXPECT_EQ(BarBounds(), BarBox(2, 3));
+  grid->SetTopRow(4);
+  EXPECT_FALSE(BarShown());
+  grid->SetTopRow(1);
+  grid->SetColWidths(1, 60);
+  grid->SetRowHeights(1, 20);
+  EXPECT_EQ(BarBounds(), BarBox(2, 3));
   grid->HideRowRange(1, 2);
   EXPECT_TRUE(BarShown());
   EXPECT_EQ(BarBounds(), BarBox(2, 1));
