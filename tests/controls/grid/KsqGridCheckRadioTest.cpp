@@ -316,6 +316,7 @@ TEST_F(CellScrollBarTest, TheBarMovesItsCellByLinePageAndThumb) {
   const int dragged = grid->GetScrollBarPosition(2, 3);
   EXPECT_GT(dragged, 40);
   EXPECT_EQ(GetScrollPos(Bar()->Handle(), SB_CTL), dragged);
+  ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports.back(), "2,3 " + std::to_string(dragged) + " 0..200");
   // The end of the range holds the last page.
   grid->SetScrollBarPosition(2, 3, 178);
