@@ -4,7 +4,6 @@
 // notice after any message that moved the selection. Also the reaction to scrolling.
 #include <algorithm>
 
-#include "KsqGridFooter.h"
 #include "KsqGridSettings.h"
 #include "KsqStringGrid.h"
 
@@ -84,8 +83,6 @@ void TKsqStringGrid::TopLeftChanged() {
   if (editorShown_ && !IsInplaceKind(editorKind_)) EndControlEdit();
   RefreshFlatHorzBar();
   RefreshFlatVertBar();
-  // The footer's panel, a window of its own, shows the columns from the left one on.
-  if (floatingFooter_->Visible()) floatingFooter_->Invalidate();
   PlaceCellControls();
   if (InDesigner()) Invalidate();
 }
