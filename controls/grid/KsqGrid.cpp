@@ -162,6 +162,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnRowSize", &TKsqStringGrid::OnRowSize);
   p.Event("OnRowSizing", &TKsqStringGrid::OnRowSizing);
   p.Event("OnRowUpdate", &TKsqStringGrid::OnRowUpdate);
+  p.Event("OnScrollCell", &TKsqStringGrid::OnScrollCell);
   p.Event("OnScrollHint", &TKsqStringGrid::OnScrollHint);
   p.Event("OnUpdateColumnSize", &TKsqStringGrid::OnUpdateColumnSize);
   p.Event("OnFooterCalc", &TKsqStringGrid::OnFooterCalc);
@@ -223,6 +224,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnClipboardCut", &TKsqStringGrid::OnClipboardCut);
   p.Event("OnClipboardPaste", &TKsqStringGrid::OnClipboardPaste);
   p.Event("OnColChanging", &TKsqStringGrid::OnColChanging);
+  p.Event("OnComboCloseUp", &TKsqStringGrid::OnComboCloseUp);
   p.Event("OnDblClickCell", &TKsqStringGrid::OnDblClickCell);
   p.Event("OnEditCellDone", &TKsqStringGrid::OnEditCellDone);
   p.Event("OnEditChange", &TKsqStringGrid::OnEditChange);
@@ -630,6 +632,7 @@ void TKsqStringGrid::Resize() {
   // A gradient spans the whole client area: every size draws it anew.
   if (backGround_ && backGround_->IsGradient() && backGround_->ColorTo() != clNone) Invalidate();
   UpdateScrollBarsAlways(false);
+  PlaceCellControls();
   if (InDesigner()) Invalidate();
 }
 
@@ -637,6 +640,7 @@ void TKsqStringGrid::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == cellChecker_) cellChecker_ = nullptr;
   if (operation == opRemove && component == gridImages_) gridImages_ = nullptr;
   if (operation == opRemove && component == pictureContainer_) pictureContainer_ = nullptr;
+  if (operation == opRemove && component == cellScrollBar_) cellScrollBar_ = nullptr;
   if (operation == opRemove && component == fixedDropDownMenu_) fixedDropDownMenu_ = nullptr;
   if (operation == opRemove) ForgetEditorComponent(component);
   TBaseGrid::Notification(component, operation);

@@ -1,9 +1,11 @@
 // How a cell looks before it is painted: its font, brush and gradient (properties, fixed and
 // look colours, events, selection), its alignment, its displayed text and the size that text
 // takes as painting lays it out.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "KsqGridEditors.h"
 #include "KsqGridInternal.h"
 #include "KsqGridSettings.h"
 #include "KsqUtilDraw.h"
@@ -194,9 +196,29 @@ void TKsqStringGrid::GetCellTextSize(int col, int displayCol, int row, TPoint& s
       size = {r.right + 2 * mx - (r.left), height};
       break;
     }
+    // The designer makes no rich edits.
+    case ctkRichText: size = InDesigner() ? PlainTextSize(text, r, wrapToWidth) : RichTextSize(col, row, r); break;
     default: size = PlainTextSize(text, r, wrapToWidth); break;
   }
   if (GetCellType(col, row) == ctRotated) size = RotatedSize(size, GetCellGraphic(col, row)->CellAngle);
+}
+
+// The size the hidden rich edit asks for, laid out in the text's room with the grid's word wrap
+// (set before the text comes in, which lays it out), and the margin the window keeps inside
+// (where it paints itself, its text needs that much more room); the canvas takes the font the
+// rich text starts in.
+TPoint TKsqStringGrid::RichTextSize(int col, int row, const TRect& r) {
+  TKsqRichEdit* rich = Editors()->RichMeasure;
+  rich->SetBounds(0, 0, r.Width(), r.Height());
+  rich->SetWordWrap(WordWrap);
+  LoadRichText(col, row, rich);
+  SendMessageA(rich->Handle(), EM_SETSEL, 0, 0);
+  rich->GetSelectionFont(Canvas()->Font());
+  rich->RequestSize();
+  RECT format{};
+  SendMessageA(rich->Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  const int inset = std::max<int>(0, rich->Width() - (format.right - format.left));
+  return {rich->ReqWidth() + inset + 2 * CellMargin.x, rich->ReqHeight() + 2 * CellMargin.y};
 }
 
 TPoint TKsqStringGrid::PlainTextSize(std::string text, TRect r, bool wrapToWidth) {

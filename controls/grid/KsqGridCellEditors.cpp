@@ -560,13 +560,7 @@ void TCellEditorRows::ShowRichEdit(TKsqStringGrid& g, TGridEditors& e, const TCe
   rich->SetHideSelection(false);
   g.ShowEditorControl(rich, p.Cell, p.Color);
   rich->LockAutoGrow();
-  const std::string text = g.GetCellText(p.RealCol, p.Row);
-  if (GetCellTextKind(text, false) == 2) {
-    TStringStream rtf(text);
-    rich->Lines()->LoadFromStream(&rtf);
-  } else {
-    rich->SetText(text);
-  }
+  g.LoadRichText(p.RealCol, p.Row, rich);
   rich->UnlockAutoGrow();
   RECT inner{2, 2, p.Cell.Width() - 2, p.Cell.Height() - 2};
   SendMessageA(rich->Handle(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&inner));
@@ -705,11 +699,7 @@ std::string TCellEditorRows::HeldCustom(TKsqStringGrid& g, TGridEditors&) {
   return text;
 }
 
-std::string TCellEditorRows::HeldRichText(TKsqStringGrid&, TGridEditors& e) {
-  TStringStream rtf;
-  e.RichEdit->Lines()->SaveToStream(&rtf);
-  return rtf.DataString();
-}
+std::string TCellEditorRows::HeldRichText(TKsqStringGrid& g, TGridEditors& e) { return g.SaveRichText(e.RichEdit); }
 
 std::string TCellEditorRows::HeldWide(TKsqStringGrid& g, TGridEditors& e) {
   std::string cell;
@@ -864,9 +854,11 @@ void TKsqStringGrid::RecordSpinPress(int col, int row, int x, int y) {
 // A selection or text change of the combo editor, or of a custom link's combo control.
 void TKsqStringGrid::EditorComboCommand(TMessage& m) {
   const WORD code = HIWORD(m.WParam);
-  if ((code != CBN_SELCHANGE && code != CBN_EDITCHANGE) || !editors_ || Going()) return;
+  if (!editors_ || Going()) return;
   const auto from = reinterpret_cast<HWND>(m.LParam);
   TGridCombo* combo = editors_->Combo;
+  if (code == CBN_CLOSEUP && combo->HandleAllocated() && from == combo->Handle()) ComboEditorClosedUp();
+  if (code != CBN_SELCHANGE && code != CBN_EDITCHANGE) return;
   if (combo->HandleAllocated() && from == combo->Handle()) {
     const int index = static_cast<int>(SendMessageA(from, CB_GETCURSEL, 0, 0));
     const bool item = index >= 0 && index < combo->Items()->Count();
@@ -886,6 +878,21 @@ void TKsqStringGrid::EditorComboCommand(TMessage& m) {
     text.resize(read > 0 ? static_cast<size_t>(read) : 0);
   }
   OnComboChange(this, Col(), Row(), index, text);
+}
+
+// The combo editor's list closed: with DirectComboClose the item chosen there is the value and
+// the edit ends at once; typed text no item matches stays, and the grid takes the keys again.
+// A list closed while the control is being set up for a cell belongs to no edit.
+void TKsqStringGrid::ComboEditorClosedUp() {
+  TGridCombo* combo = editors_->Combo;
+  if (!editorShown_ || !combo->Visible()) return;
+  if (mouseActions_->DirectComboClose) {
+    const int index = static_cast<int>(SendMessageA(combo->Handle(), CB_GETCURSEL, 0, 0));
+    if (index >= 0 && index < combo->Items()->Count()) combo->SetItemIndex(index);
+    EndControlEdit();
+    if (CanFocus()) SetFocus();
+  }
+  OnComboCloseUp(this, Row(), RealCurrentColumn());
 }
 
 void TKsqStringGrid::PlaceComboCaret(TCustomComboBox* combo) {

@@ -224,6 +224,7 @@ void TKsqStringGrid::SetCursor(TCursor cursor) {
 // Controls over cells follow their cells; out of view, in a hidden row or column, they hide.
 void TKsqStringGrid::PlaceCellControls() {
   if (!HandleAllocated()) return;
+  PlaceCellScrollBar();
   for (int i = 0; i < cellControls_->Count(); ++i)
     if (auto* entry = dynamic_cast<TCellControlEntry*>(cellControls_->ControlAt(i))) PlaceCellControl(*entry);
   for (int i = 0; i < cellControls_->Count(); ++i) {

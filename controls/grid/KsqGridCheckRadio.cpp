@@ -321,6 +321,104 @@ void TKsqStringGrid::GetScrollBarRange(int col, int row, int& minimum, int& maxi
   maximum = bar ? g->CellErrFrom : -1;
 }
 
+// ---- The cell scroll bar -------------------------------------------------------------------
+namespace {
+constexpr int kCellScrollBarWidth = 17;
+// How far a line and a page move a scroll bar cell, by scroll code.
+// clang-format off
+constexpr int kCellScrollSteps[] = {
+    -1,   // SB_LINEUP
+    1,    // SB_LINEDOWN
+    -10,  // SB_PAGEUP
+    10,   // SB_PAGEDOWN
+};
+// clang-format on
+
+// A cell that shows a bar: its page is smaller than its range.
+bool ShowsBar(const TCellGraphic* g) {
+  return g && g->CellType == ctScrollbar && g->CellAngle >= 0 && g->CellAngle < g->CellErrFrom;
+}
+}  // namespace
+
+// A scroll bar cell that scrolls its text takes a page of its row's height over a range of its
+// text's height.
+void TKsqStringGrid::CellTextChanged(int col, int row) {
+  if (!IsScrollBarCellTracking(col, row)) return;
+  TPoint size;
+  WithMeasuringCanvas([&] { GetCellTextSizeAt(col, row, size, false, true); });
+  SetScrollBarRange(col, row, RowHeights(row), size.y);
+  PlaceCellScrollBar();
+}
+
+// The bar leaves the cells without one and goes over the scroll bar cell under the pointer.
+void TKsqStringGrid::PlaceCellScrollBarAt(TGridCoord hit) {
+  if (InDesigner()) return;
+  const bool onCell = hit.X >= 0 && hit.Y >= 0 && hit.X < ColCount() && hit.Y < RowCount();
+  const int realCol = onCell ? MapDisplayToRealColumn(hit.X) : -1;
+  if (!onCell || !IsScrollBarCell(realCol, hit.Y)) {
+    if (cellScrollBar_) cellScrollBar_->SetVisible(false);
+    cellScrollBarCell_ = {-1, -1};
+    return;
+  }
+  const TGridCoord cell{realCol, RealRowIndex(hit.Y)};
+  if (cell == cellScrollBarCell_ && cellScrollBar_ && cellScrollBar_->Visible()) return;
+  if (!cellScrollBar_) {
+    cellScrollBar_ = new TScrollBar(this);
+    cellScrollBar_->SetVisible(false);
+    cellScrollBar_->SetKind(sbVertical);
+    cellScrollBar_->SetTabStop(false);  // a press on it leaves the focus with the grid
+    cellScrollBar_->SetParent(this);
+  }
+  cellScrollBarCell_ = cell;
+  PlaceCellScrollBar();
+}
+
+// The bar follows its cell after scrolling, hiding and sizing, from the cell's own range and
+// position; it hides where its cell is out of view, hidden or shows no bar.
+void TKsqStringGrid::PlaceCellScrollBar() {
+  if (!cellScrollBar_ || !HandleAllocated() || cellScrollBarCell_.X < 0) return;
+  const int col = MapRealToDisplayColumn(cellScrollBarCell_.X), row = DisplayRowIndex(cellScrollBarCell_.Y);
+  const bool hidden = RowIsHidden(cellScrollBarCell_.Y) || row >= RowCount();
+  const TCellGraphic* g = hidden ? nullptr : GetCellGraphic(cellScrollBarCell_.X, row);
+  const bool inView =
+      row >= TopRow() && row < TopRow() + VisibleRowCount() && col >= LeftCol() && col < LeftCol() + VisibleColCount();
+  if (!ShowsBar(g) || !inView) {
+    cellScrollBar_->SetVisible(false);
+    return;
+  }
+  const TRect r = CellRect(col, row);
+  const int lw = GridLineWidth();
+  cellScrollBar_->SetBounds(r.right - kCellScrollBarWidth - lw, r.top + lw, kCellScrollBarWidth, r.Height() - 2 * lw);
+  cellScrollBar_->SetPageSize(0);
+  cellScrollBar_->SetParams(0, 0, g->CellErrFrom);
+  cellScrollBar_->SetPageSize(g->CellAngle);
+  cellScrollBar_->SetPosition(g->CellIndex);
+  cellScrollBar_->SetVisible(true);
+}
+
+// A scroll message from the cell scroll bar moves its cell: a line by 1, a page by 10, the thumb
+// where it is dragged; the position the bar takes (within the cell's range) is the cell's.
+bool TKsqStringGrid::CellScrollBarMessage(TMessage& m) {
+  if (!cellScrollBar_ || !cellScrollBar_->HandleAllocated() ||
+      reinterpret_cast<HWND>(m.LParam) != cellScrollBar_->Handle())
+    return false;
+  m.Result = 1;
+  const int code = LOWORD(m.WParam);
+  const int col = MapRealToDisplayColumn(cellScrollBarCell_.X), row = DisplayRowIndex(cellScrollBarCell_.Y);
+  TCellGraphic* g = cellScrollBarCell_.X < 0 ? nullptr : GetCellGraphic(cellScrollBarCell_.X, row);
+  const bool moves = code < static_cast<int>(std::size(kCellScrollSteps)) || code == SB_THUMBTRACK;
+  if (!ShowsBar(g) || !moves) return true;
+  const int target = code == SB_THUMBTRACK ? HIWORD(m.WParam) : g->CellIndex + kCellScrollSteps[code];
+  cellScrollBar_->SetPosition(target);
+  const int position = cellScrollBar_->Position();
+  if (position != g->CellIndex) {
+    g->CellIndex = position;
+    RedrawCell(col, row);
+  }
+  OnScrollCell(this, cellScrollBarCell_.X, row, position, cellScrollBar_->Min(), cellScrollBar_->Max());
+  return true;
+}
+
 void TKsqStringGrid::GetCellErrorRange(int col, int row, int& from, int& length) {
   const TCellGraphic* g = GetCellGraphic(col, row);
   from = g ? g->CellErrFrom : 0;

@@ -3,9 +3,11 @@
 // that open and close editors for the keyboard, the mouse and the editor controls.
 #include <algorithm>
 
+#include "ComCtrls.h"
 #include "KsqGridInplaceEdit.h"
 #include "KsqGridSettings.h"
 #include "KsqStringGrid.h"
+#include "KsqUtil.h"
 #include "MiniHtmlHelpers.h"
 
 namespace {
@@ -146,4 +148,21 @@ std::string TKsqStringGrid::DoEllipsisClick(const std::string& text) {
   std::string s = text;
   OnEllipsClick(this, RealCurrentColumn(), Row(), s);
   return s;
+}
+
+// ---- Rich text between cells and rich edits ------------------------------------------------
+void TKsqStringGrid::LoadRichText(int col, int row, TCustomRichEdit* rich) {
+  const std::string text = GetCellText(col, row);
+  if (GetCellTextKind(text, false) != ctkRichText) {
+    rich->SetText(text);
+    return;
+  }
+  TStringStream rtf(text);
+  rich->Lines()->LoadFromStream(&rtf);
+}
+
+std::string TKsqStringGrid::SaveRichText(TCustomRichEdit* rich) {
+  TStringStream rtf;
+  rich->Lines()->SaveToStream(&rtf);
+  return rtf.DataString();
 }

@@ -1,6 +1,8 @@
 // TKsqStringGrid's event dispatchers (each raises its event only when bound, leaving its
 // arguments as the caller set them otherwise) and its cell-level services: the look a new
 // properties object starts from, wide texts, balloons and the owner form.
+#include <algorithm>
+
 #include "KsqGridBackground.h"
 #include "KsqGridGroup.h"
 #include "KsqGridSettings.h"
@@ -9,6 +11,9 @@
 #include "KsqUtil.h"
 
 namespace {
+constexpr TEditorType kComboKinds[] = {edComboEdit, edComboList, edUniComboEdit, edUniComboList};
+constexpr TEditorType kSpinKinds[] = {edSpinEdit, edFloatSpinEdit, edTimeSpinEdit, edDateSpinEdit};
+
 // The type of a cell's graphic; a cell with properties but no graphic is empty.
 TCellType CellTypeOf(const TCellProperties* p) {
   auto* graphic = dynamic_cast<const TCellGraphic*>(TBaseGrid::GraphicOfProperties(p));
@@ -120,17 +125,31 @@ void TKsqStringGrid::DoIsPasswordCell(int col, int row, bool& isPassword) {
 
 void TKsqStringGrid::DoGetWordWrap(int col, int row, bool& wordWrap) { OnGetWordWrap(this, col, row, wordWrap); }
 
+// The application says which cells show a drop-down button or spin buttons; else, while the
+// control look shows them always, the cells whose editor is of such a kind.
 bool TKsqStringGrid::HasComboBox(int col, int row) {
   bool has = false;
-  OnHasComboBox(this, col, row, has);
-  return has;
+  if (OnHasComboBox) {
+    OnHasComboBox(this, col, row, has);
+    return has;
+  }
+  if (!controlLook_->DropDownAlwaysVisible()) return false;
+  TEditorType kind = DefaultEditor;
+  DoGetDropDownType(col, row, kind);
+  return std::find(std::begin(kComboKinds), std::end(kComboKinds), kind) != std::end(kComboKinds);
 }
 
 bool TKsqStringGrid::HasSpinEdit(int col, int row) {
   if (col < FixedCols() || row < FixedRows()) return false;
   bool has = false;
-  OnHasSpinEdit(this, col, row, has);
-  return has;
+  if (OnHasSpinEdit) {
+    OnHasSpinEdit(this, col, row, has);
+    return has;
+  }
+  if (!controlLook_->SpinButtonsAlwaysVisible()) return false;
+  TEditorType kind = DefaultEditor;
+  DoGetEditorType(col, row, kind);
+  return std::find(std::begin(kSpinKinds), std::end(kSpinKinds), kind) != std::end(kSpinKinds);
 }
 
 void TKsqStringGrid::DoGetCheckTrue(int col, int row, std::string& value) {

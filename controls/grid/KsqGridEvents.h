@@ -172,6 +172,7 @@ using TCellValidateWideEvent = TEvent<void(TObject* Sender, int ACol, int ARow, 
 // Editing, moving and clicking.
 using TClickCellEvent = TEvent<void(TObject* Sender, int ARow, int ACol)>;
 using TDatePickerCloseUpEvent = TEvent<void(TObject* Sender, int ARow, int ACol)>;
+using TComboCloseUpEvent = TEvent<void(TObject* Sender, int ARow, int ACol)>;
 using TCanClickCellEvent = TEvent<void(TObject* Sender, int ARow, int ACol, bool& Allow)>;
 using TAnchorClickEvent =
     TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& Anchor, bool& AutoHandle)>;

@@ -139,6 +139,7 @@ void TKsqStringGrid::HideRowRange(int fromRow, int toRow) {
   PlaceRowControl(first, false);
   for (int i = 0; i < hiding; ++i) DeleteRow(first);
   SetRowCount(RowCount());
+  PlaceCellControls();
 }
 
 void TKsqStringGrid::ShowRowRange(int fromRow, int toRow) {
@@ -157,6 +158,7 @@ void TKsqStringGrid::ShowRowRange(int fromRow, int toRow) {
     if (firstOfRange) PlaceRowControl(at, true);
   }
   SetRowCount(RowCount());
+  PlaceCellControls();
 }
 
 // The rows hidden as ranges between two real rows come back; rows a filter hid stay, no
@@ -216,6 +218,7 @@ void TKsqStringGrid::HideRowBatch(const TIntList& rows) {
   // The footer's row has moved up with the others already: the setter must not move it again.
   TBaseGrid::SetRowCount(kept);
   SetRowCount(kept);
+  PlaceCellControls();
 }
 
 std::vector<int> TKsqStringGrid::HiddenRealRows() const {
@@ -266,6 +269,7 @@ void TKsqStringGrid::RestoreRowBatch() {
   }
   for (int i = hiddenRows_->Count() - 1; i >= 0; --i)
     if (ItemAt(*hiddenRows_, i)->Level == level) hiddenRows_->Delete(i);
+  PlaceCellControls();
 }
 
 // ---- Column maps --------------------------------------------------------------------------

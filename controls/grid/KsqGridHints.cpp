@@ -304,13 +304,14 @@ void TKsqStringGrid::DestroyBalloon() {
   balloonWindow_ = nullptr;
 }
 
-// The text of the cell under the pointer for the balloon: plain text of markup, ANSI of
-// wide text; a balloon cell's own title, text and icon; OnCellBalloon last.
+// The text of the cell under the pointer for the balloon: plain text of markup and of rich
+// text, ANSI of wide text; a balloon cell's own title, text and icon; OnCellBalloon last.
 void TKsqStringGrid::BalloonTextOfCell(int col, int row, std::string& title, std::string& text, int& icon) {
   const int realCol = MapDisplayToRealColumn(col);
   const std::string cell = GetCellText(realCol, row);
   switch (GetCellTextKind(cell, EnableHTML)) {
     case ctkMarkup: text = minihtml::HtmlToPlainText(cell); break;
+    case ctkRichText: text = RichTextPlain(cell); break;
     case ctkWide: {
       std::wstring wide;
       CellTextToWide(cell, wide);

@@ -377,6 +377,7 @@ void TKsqStringGrid::MouseMove(TShiftState shift, int x, int y) {
     SwitchEditing(false);
   InvalidateChangedSelection();
   const TGridCoord hit = MouseCoord(x, y);
+  PlaceCellScrollBarAt(hit);
   TrackHintCells(hit);
   TrackHoveredFixedCell(hit);
   TrackListViewHover(hit);

@@ -1,8 +1,8 @@
 // The grid component's painting of a cell, in layers over what TBaseGrid::DrawCell painted:
 // the fixed cells' look backgrounds (with hover and pressed sets and the active-cell
-// headers), the row indicator, themed list-view headers, the modified mark, the text (in
-// KsqGridPaintText.cpp), borders, the fixed edges of each look, the drawing events and the
-// focus rectangle.
+// headers), the row indicator, themed list-view headers, the modified mark, the editor
+// buttons shown always, the text (in KsqGridPaintText.cpp), borders, the fixed edges of each
+// look, the drawing events and the focus rectangle.
 #include <algorithm>
 
 #include "KsqGridInternal.h"
@@ -81,8 +81,10 @@ void TKsqStringGrid::DrawCellContent(TCanvas* canvas, int col, int row, TRect re
   const int indicator = PaintRowIndicator(cell);
   if (cell.Fixed && look_ == glListView && !flat_) PaintListViewHeader(cell);
   PaintModifiedMark(cell);
+  const int buttons = PaintEditorButtons(cell);
   const bool backgroundGraphic = PaintBackgroundGraphic(cell);
   PaintTextLayer(cell);
+  cell.Rect.right += buttons;
   canvas->Brush()->SetColor(cell.NormalBrush);
   canvas->Font()->SetColor(cell.NormalFont);
   InflateRect(&cell.Rect, 1, 1);
@@ -111,6 +113,26 @@ void TKsqStringGrid::PaintCellScrollBar(TCellPaint& cell) {
   DrawScrollBar(cell.Canvas, bar, g->CellIndex, g->CellAngle, g->CellErrFrom);
   cell.Rect.right -= width;
   cell.TextScroll = std::max(0, g->CellIndex);
+}
+
+// The buttons of a cell's editor shown always, the drop-down button of a combo and the spin
+// buttons, at the right; returns the width they take from the text.
+int TKsqStringGrid::PaintEditorButtons(TCellPaint& cell) {
+  if (cell.Fixed) return 0;
+  const bool themed = windowsXP_ && ThemeActive();
+  int taken = 0;
+  if (controlLook_->DropDownAlwaysVisible() && HasComboBox(cell.RealCol, cell.Row)) {
+    const TRect& r = cell.Rect;
+    DrawComboButton(cell.Canvas, Handle(), TRect(r.left - 2, r.top - 1, r.right + 1, r.bottom), themed && comctl6_);
+    cell.Rect.right -= kDropDownWidth;
+    taken += kDropDownWidth;
+  }
+  if (controlLook_->SpinButtonsAlwaysVisible() && HasSpinEdit(cell.RealCol, cell.Row)) {
+    DrawSpinButtons(cell.Canvas, Handle(), cell.Rect, themed);
+    cell.Rect.right -= kDropDownWidth;
+    taken += kDropDownWidth;
+  }
+  return taken;
 }
 
 // An application-drawn graphic that goes behind the text; true when it was drawn.

@@ -1,9 +1,13 @@
 // The text layer of a cell: selection colours, the selected range's outline, then the text
-// by its kind (markup through the mini-HTML engine, wide text, plain text with URLs,
-// passwords and the error underline).
+// by its kind (markup through the mini-HTML engine, rich text through the rich edit, wide
+// text, plain text with URLs, passwords and the error underline).
+#include <richedit.h>
+
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
+#include "KsqGridEditors.h"
 #include "KsqGridInternal.h"
 #include "KsqGridSettings.h"
 #include "KsqStringGrid.h"
@@ -58,7 +62,9 @@ void TKsqStringGrid::PaintTextLayer(TCellPaint& cell) {
   const int clip = cell.TextScroll > 0 ? SaveDC(cell.Canvas->Handle()) : 0;
   if (clip) {
     IntersectClipRect(cell.Canvas->Handle(), cell.Rect.left, cell.Rect.top, cell.Rect.right, cell.Rect.bottom);
-    OffsetRect(&cell.Rect, 0, -cell.TextScroll);
+    // The text starts higher up and its room keeps the cell's bottom, so the lines below the
+    // cell's first view scroll into it.
+    cell.Rect.top -= cell.TextScroll;
   }
   cell.Rect.left += CellMargin.x;
   cell.Rect.right -= CellMargin.x;
@@ -66,6 +72,7 @@ void TKsqStringGrid::PaintTextLayer(TCellPaint& cell) {
   ReserveGraphicSpace(cell);
   switch (kind) {
     case ctkMarkup: DrawMarkupText(cell, text, urlColor); break;
+    case ctkRichText: DrawRichText(cell); break;
     case ctkWide: DrawWideText(cell, text); break;
     default: DrawPlainText(cell, text, urlColor); break;
   }
@@ -189,6 +196,64 @@ std::optional<POINT> TKsqStringGrid::PressedButtonPoint(const TCellPaint& cell, 
                  tag);
   if (tag.CtrlID != controlID_ || tag.CtrlType != "BUTTON") return std::nullopt;
   return POINT{(tag.CtrlRect.left + tag.CtrlRect.right) / 2, (tag.CtrlRect.top + tag.CtrlRect.bottom) / 2};
+}
+
+// Rich text over the cell's brush (a selected cell without focus and without a selection colour
+// keeps the selection the grid painted), in the fonts and colours it holds.
+void TKsqStringGrid::DrawRichText(TCellPaint& cell) {
+  TCanvas* canvas = cell.Canvas;
+  const bool keepsSelection =
+      cell.State.Contains(gdSelected) && !cell.State.Contains(gdFocused) && SelectionColor() == clNone;
+  canvas->Pen()->SetColor(canvas->Brush()->Color());
+  if (!keepsSelection) canvas->Rectangle(cell.Rect);
+  canvas->Brush()->SetStyle(bsClear);
+  DrawRichTextCell(cell.Col, cell.Row, cell.Rect, canvas);
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Font()->SetColor(clBlack);
+}
+
+// The hidden rich edit renders the cell onto the canvas's device within the cell's margins
+// (scaled to the device), a selected cell's text in the selection's text colour. A rich edit
+// that renders nothing through its format range (Wine's) paints its client into the cell instead,
+// on the cell's brush.
+void TKsqStringGrid::DrawRichTextCell(int col, int row, const TRect& rect, TCanvas* canvas) {
+  if (InDesigner()) return;
+  TKsqRichEdit* rich = Editors()->RichMeasure;
+  // Where the window paints itself it fills the text's room: it keeps an inner margin of its own,
+  // which measuring counts.
+  rich->SetBounds(0, 0, std::max<int>(0, rect.Width()), std::max<int>(0, rect.Height()));
+  LoadRichText(MapDisplayToRealColumn(col), row, rich);
+  HDC dc = canvas->Handle();
+  const bool focusedCell = col == Col() && row == Row() && !Options().Contains(goDrawFocusSelected);
+  const bool rowsPicked = mouseActions_->DisjunctRowSelect(), colsPicked = mouseActions_->DisjunctColSelect();
+  const bool selected = (Selection().Contains(col, row) && !focusedCell && !rowsPicked) ||
+                        (rowsPicked && IsRowSelected(row)) || (colsPicked && IsColSelected(col));
+  if (selected && !SelectionRTFKeep && GetMapMode(dc) == MM_TEXT && SelectionTextColor() != clNone) {
+    SendMessageA(rich->Handle(), EM_SETSEL, 0, -1);
+    rich->SetSelectionColor(SelectionTextColor());
+  }
+  const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+  POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+  LPtoDP(dc, corners, 2);
+  POINT margin[2] = {{0, 0}, {CellMargin.x, CellMargin.y}};
+  DPtoLP(dc, margin, 2);
+  const int mx = MulDiv(margin[1].x - margin[0].x, dpiX, 96), my = MulDiv(margin[1].y - margin[0].y, dpiY, 96);
+  auto twips = [](int pixels, int dpi) { return static_cast<LONG>(std::lround(pixels * 1440.0 / dpi)); };
+  const LONG left = twips(corners[0].x + mx, dpiX), top = twips(corners[0].y + my, dpiY);
+  const RECT area{left, top, left + twips(corners[1].x - corners[0].x - 2 * mx, dpiX),
+                  top + twips(corners[1].y - corners[0].y - 2 * my, dpiY)};
+  const int mode = SetMapMode(dc, MM_TEXT);
+  const int rendered = rich->FormatRange(dc, area, area, 0, -1, true);
+  rich->ReleaseFormatCache();
+  if (rendered == 0) {
+    SendMessageA(rich->Handle(), EM_SETBKGNDCOLOR, 0, ColorToRGB(canvas->Brush()->Color()));
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    OffsetViewportOrgEx(dc, rect.left, rect.top, nullptr);
+    SendMessageA(rich->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    RestoreDC(dc, saved);
+  }
+  SetMapMode(dc, mode);
 }
 
 void TKsqStringGrid::DrawWideText(TCellPaint& cell, const std::string& text) {

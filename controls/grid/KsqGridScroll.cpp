@@ -219,6 +219,7 @@ void TKsqStringGrid::WMHScroll(TMessage& m) {
 }
 
 void TKsqStringGrid::WMVScroll(TMessage& m) {
+  if (CellScrollBarMessage(m)) return;
   const int code = LOWORD(m.WParam);
   const int pos = static_cast<short>(HIWORD(m.WParam));
   if (!m.LParam && (ScrollHints == shVertical || ScrollHints == shBoth)) {

@@ -55,6 +55,7 @@ void TKsqStringGrid::ColWidthsChanged() {
   if (InDesigner()) HideScrollHint();
   TBaseGrid::ColWidthsChanged();
   NoteLineChangeByMouse();
+  PlaceCellScrollBar();
   if (userSizingCol_ && sizingCol_ >= 0) {
     if (mouseActions_->AllColumnSize && sizingStartSize_ > 0) SizeOtherLines(true);
     ReportEndOfColumnSizing();
@@ -69,6 +70,7 @@ void TKsqStringGrid::RowHeightsChanged() {
   if (InDesigner()) HideScrollHint();
   TBaseGrid::RowHeightsChanged();
   NoteLineChangeByMouse();
+  PlaceCellScrollBar();
   if (userSizingRow_ && sizingRow_ >= 0) {
     if (mouseActions_->AllRowSize && sizingStartSize_ > 0) SizeOtherLines(false);
     OnEndRowSize(this, sizingRow_);

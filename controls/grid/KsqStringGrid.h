@@ -67,6 +67,7 @@ class TDropList;
 class TGridItem;
 class TKsqInplaceEdit;
 class TGridEditors;
+class TCustomRichEdit;
 // The clipboard's decoded cell block (KsqGridExchange.h).
 struct TCellBlock;
 struct TBlockCell;
@@ -397,6 +398,12 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // The size a cell's text takes as painting lays it out.
   void GetCellTextSize(int col, int displayCol, int row, TPoint& size, bool reserveButton, bool wrapToWidth);
   void GetCellTextSizeAt(int col, int row, TPoint& size, bool reserveButton, bool wrapToWidth);
+  // A rich text cell (displayed column) painted as the rich edit lays its text out.
+  void DrawRichTextCell(int col, int row, const TRect& rect, TCanvas* canvas);
+  // A cell's text into a rich edit (rich text as what it describes, other text as it is), and
+  // a rich edit's content as rich text.
+  void LoadRichText(int col, int row, TCustomRichEdit* rich);
+  std::string SaveRichText(TCustomRichEdit* rich);
   TCustomCellDrawEvent OnCustomCellDraw;
   TGridGradientEvent OnGetCellGradient;
   TGridBorderPropEvent OnGetCellBorderProp;
@@ -493,6 +500,11 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   int GetScrollBarPosition(int col, int row);
   void SetScrollBarRange(int col, int row, int minimum, int maximum);
   void GetScrollBarRange(int col, int row, int& minimum, int& maximum);
+  // The grid's one cell scroll bar, a system scroll bar laid over the scroll bar cell under
+  // the pointer (made when first needed): it moves its cell by line, page and thumb, the cell
+  // keeps the position, and OnScrollCell (real column, row) reports each move.
+  TScrollBar* CellScrollBar() const { return cellScrollBar_; }
+  TScrollCellEvent OnScrollCell;
   void GetCellErrorRange(int col, int row, int& from, int& length);
   // Picks the radio item under a point given from the cell's top left.
   void ClickRadioGroup(int col, int row, int dy, int dx);
@@ -799,6 +811,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TCustomStrToDateEvent OnCustomStrToDate;
   TComboChangeEvent OnComboChange;
   TComboObjectChangeEvent OnComboObjectChange;
+  TComboCloseUpEvent OnComboCloseUp;
   TSpinClickEvent OnSpinClick;
   TFloatSpinClickEvent OnFloatSpinClick;
   TDateSpinClickEvent OnDateSpinClick, OnTimeSpinClick;
@@ -1395,6 +1408,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void EditorComboCommand(TMessage& m);
   // Moves a shown editor control with its cell when column widths change.
   void KeepEditorOnItsCell();
+  void ComboEditorClosedUp();
   TGridEditors* editors_ = nullptr;
   TEditLink* customEditLink_ = nullptr;
   TWinControl* activeEditor_ = nullptr;
@@ -1521,6 +1535,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void PaintModifiedMark(const TCellPaint& cell);
   void PaintTextLayer(TCellPaint& cell);
   void PaintCellScrollBar(TCellPaint& cell);
+  int PaintEditorButtons(TCellPaint& cell);
+  void DrawRichText(TCellPaint& cell);
+  TPoint RichTextSize(int col, int row, const TRect& r);
   void ReserveGraphicSpace(TCellPaint& cell);
   void PaintSortMark(const TCellPaint& cell, int x, const TRect& text);
   void KeepClearOfSortMark(const TCellPaint& cell, TRect& r);
@@ -1723,6 +1740,12 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void ClearRowCellColours(int row, bool onlyUncoloured);
   TGridCoord CurrentRealBaseCell();
   void PlaceCellControl(const TCellControlEntry& entry);
+  void CellTextChanged(int col, int row) override;
+  void PlaceCellScrollBarAt(TGridCoord hit);
+  void PlaceCellScrollBar();
+  bool CellScrollBarMessage(TMessage& m);
+  TScrollBar* cellScrollBar_ = nullptr;
+  TGridCoord cellScrollBarCell_{-1, -1};  // real column and real row
   // Validation.
   void RejectEdit(const std::string& value);
   void ShowInvalidEntryBalloon();

@@ -1,9 +1,11 @@
 // The grid's cell editors: a column per editor kind (its name in the header), a cell of form
-// controls written as CONTROL tags, and fixed cells edited by a double click. "--open KIND"
+// controls written as CONTROL tags, a rich text cell with the rich-text editor, a scroll bar
+// cell whose bar moves its text, and fixed cells edited by a double click. "--open KIND"
 // opens that column's editor once the form shows (spin, combo, list, date, unit, unicode,
 // button, check), for screenshots; "--style NAME" gives the form a look
 // (tsOffice2007Obsidian ...); "--search" shows the grid's search footer, whose close button
-// hides it again. "grid_cell_editors_sample --bmp FILE" types a value with markup
+// hides it again; "--buttons" shows the combo and spin cells' buttons always; "--direct-close"
+// ends a combo edit as its list closes on an item. "grid_cell_editors_sample --bmp FILE" types a value with markup
 // characters into the EDIT tag, paints the form into FILE and writes the tag cell's text into
 // FILE.txt, where Python reads the VALUE back; it exits 1 when the typed value did not arrive.
 #include <windows.h>
@@ -25,7 +27,16 @@
 namespace {
 
 constexpr UINT kOpen = WM_USER + 1;
-constexpr int kTagRow = 2;
+constexpr int kTagRow = 2, kExtrasRow = 4, kExtrasRowHeight = 80, kScrollCol = 5, kScrollColExtra = 40;
+
+const char kRichText[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}{\\colortbl;\\red192\\green0\\blue0;\\red0\\green0\\blue160;}"
+    "\\f0\\fs16 \\b Rich\\b0  text: \\cf1 red\\cf0 , \\i italic\\i0  and \\cf2 blue\\cf0 .\\par}";
+const char kScrolledText[] =
+    "A scroll bar cell: its text is taller than the cell, and the bar under the pointer moves it "
+    "by a line, a page or its thumb. The cell keeps the position as its value and reports each "
+    "move, so a program can follow it. Rows hidden above it and the grid's own resizing take the "
+    "bar along with its cell.";
 
 const char kTags[] =
     "Name <CONTROL TYPE=\"EDIT\" ID=\"name\" VALUE=\"KV320\" WIDTH=\"70\"> "
@@ -41,7 +52,7 @@ class TEditorsSampleForm : public TForm {
     SetColor(clWhite);
     grid_ = new TKsqStringGrid(this);
     grid_->SetParent(this);
-    grid_->SetRowCount(4);
+    grid_->SetRowCount(5);
     ShowEditorKinds(grid_, kTagRow);
     grid_->SetDefaultColWidth(78);
     grid_->SetColWidths(0, 40);
@@ -49,12 +60,13 @@ class TEditorsSampleForm : public TForm {
     grid_->SetRowHeights(kTagRow, 30);
     grid_->SetScrollBars(ssNone);
     grid_->MouseActions()->FixedRowsEdit = fceDblClick;
-    grid_->SetBounds(10, 10, 40 + kEditorKinds * 79 + 4, 22 * 3 + 30 + 8);
+    grid_->SetBounds(10, 10, 40 + kEditorKinds * 79 + 4, 22 * 3 + 30 + kExtrasRowHeight + 9);
     grid_->SetCellText(0, 1, "1");
     grid_->SetCellText(0, kTagRow, "Tags");
     grid_->SetCellText(0, 3, "3");
     grid_->MergeCellRange(1, kTagRow, 6, 1);
     grid_->SetCellText(1, kTagRow, kTags);
+    ShowExtras();
     SetClientWidth(grid_->Width() + 20);
     SetClientHeight(grid_->Height() + 20);
   }
@@ -80,6 +92,13 @@ class TEditorsSampleForm : public TForm {
   }
 
   std::string TagCellText() { return grid_->GetCellText(1, kTagRow); }
+
+  // The combo and spin cells' buttons shown always.
+  void ShowEditorButtons() {
+    grid_->ControlLook()->SetDropDownAlwaysVisible(true);
+    grid_->ControlLook()->SetSpinButtonsAlwaysVisible(true);
+  }
+  void CloseCombosDirectly() { grid_->MouseActions()->DirectComboClose = true; }
 
   // The footer below the rows, the form grown by its height.
   void ShowSearchFooter() {
@@ -108,6 +127,24 @@ class TEditorsSampleForm : public TForm {
       Application->ProcessMessages();
     }
   }
+  // A rich text cell the rich-text editor edits, and a scroll bar cell that scrolls its text.
+  void ShowExtras() {
+    grid_->SetRowHeights(kExtrasRow, kExtrasRowHeight);
+    grid_->SetCellText(0, kExtrasRow, "Cells");
+    grid_->MergeCellRange(1, kExtrasRow, 3, 1);
+    grid_->SetCellText(1, kExtrasRow, kRichText);
+    TCellGraphic* bar = grid_->NewCellGraphic(kScrollCol, kExtrasRow);
+    bar->CellType = ctScrollbar;
+    bar->CellBoolean = true;  // its range follows its text
+    grid_->SetColWidths(kScrollCol, grid_->DefaultColWidth() + kScrollColExtra);
+    grid_->SetWidth(grid_->Width() + kScrollColExtra);
+    grid_->SetCellText(kScrollCol, kExtrasRow, kScrolledText);
+    TGetEditorTypeEvent kinds = grid_->OnGetEditorType;
+    grid_->OnGetEditorType = [kinds](TObject* sender, int col, int row, TEditorType& kind) {
+      kinds(sender, col, row, kind);
+      if (row == kExtrasRow) kind = col == 1 ? edRichEdit : edNone;
+    };
+  }
   TKsqStringGrid* grid_ = nullptr;
 };
 
@@ -122,6 +159,8 @@ int main(int argc, char** argv) {
   Application->CreateForm(form);
   if (const TKsqStyle style = StyleArgument(argc, argv); style != tsCustom) ApplyLook(*form, style);
   if (SwitchArgument(argc, argv, "--search")) form->ShowSearchFooter();
+  if (SwitchArgument(argc, argv, "--buttons")) form->ShowEditorButtons();
+  if (SwitchArgument(argc, argv, "--direct-close")) form->CloseCombosDirectly();
   form->Show();
   SetForegroundWindow(form->Handle());
   int result = 0;

@@ -210,6 +210,51 @@ TEST_F(CellEditorsTest, TheDatePickersCloseUpNamesRowThenColumn) {
   EXPECT_EQ(closed, (std::vector<TGridCoord>{{2, 3}}));
 }
 
+// The combo editor's list closing: with DirectComboClose the item the list holds is the cell's
+// value and the edit ends there; without, the edit goes on. OnComboCloseUp names the row, then
+// the column, either way.
+TEST_F(CellEditorsTest, TheComboListClosingEndsTheEditWithDirectComboClose) {
+  std::vector<TGridCoord> closed;
+  grid->OnComboCloseUp = [&](TObject*, int row, int col) { closed.push_back({col, row}); };
+  struct Case {
+    const char* what;
+    TEditorType kind;
+    bool direct;
+    const char* typed;  // into an editable combo before its list opens
+    int picked;         // the item chosen in the open list; -1: none
+    bool open;          // the editor still shows
+    const char* cell;
+  };
+  const Case cases[] = {
+      {"a pick list", edComboList, true, "", 2, false, "plum"},
+      {"a pick list without the setting", edComboList, false, "", 2, true, "pear"},
+      {"an editable combo", edComboEdit, true, "", 0, false, "apple"},
+      {"typed text no item matches", edComboEdit, true, "fig", -1, false, "fig"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    closed.clear();
+    grid->MouseActions()->DirectComboClose = c.direct;
+    Open(c.kind, "pear");
+    TGridCombo* combo = editors->Combo;
+    ASSERT_TRUE(combo->Visible());
+    if (*c.typed) {
+      combo->SetText("");
+      Type(c.typed);
+    }
+    combo->SetDroppedDown(true);
+    if (c.picked >= 0) SendMessageA(combo->Handle(), CB_SETCURSEL, c.picked, 0);
+    combo->SetDroppedDown(false);  // the list closes, as a click on an item closes it
+    Application->ProcessMessages();
+    EXPECT_EQ(combo->Visible(), c.open);
+    EXPECT_EQ(grid->EditorShown(), c.open);
+    EXPECT_EQ(grid->GetCellText(2, 3), c.cell);
+    EXPECT_EQ(closed, (std::vector<TGridCoord>{{2, 3}}));
+    if (c.open) Key(VK_ESCAPE);
+    else EXPECT_EQ(GetFocus(), grid->Handle()) << "the keys go to the grid again";
+  }
+}
+
 TEST_F(CellEditorsTest, ADateLeftUnchangedKeepsItsText) {
   if (!editors->DatePicker) GTEST_SKIP() << "no date pickers in this common-controls library";
   const std::string text = FormatDateTime(FormatSettings.ShortDateFormat, EncodeDate(2009, 2, 14));
@@ -1572,9 +1617,9 @@ TEST_F(CellEditorsTest, AnEditorOwnedByNoGridIsAPlainControl) {
 }  // namespace
 
 namespace {
+// The cell has the buttons because the application says so, or because its editor is a spin.
 TEST_F(CellEditorsTest, APressOnAnAlwaysVisibleSpinStepsTheOpeningEditor) {
   grid->ControlLook()->SetSpinButtonsAlwaysVisible(true);
-  grid->OnHasSpinEdit = [](TObject*, int, int, bool& has) { has = true; };
   grid->MouseActions()->DirectEdit = true;
   grid->DefaultEditor = edSpinEdit;
   struct Case {
@@ -1582,17 +1627,22 @@ TEST_F(CellEditorsTest, APressOnAnAlwaysVisibleSpinStepsTheOpeningEditor) {
     const char* shown;
   };
   const Case cases[] = {{15, "4"}, {4, "6"}};
-  for (const Case& c : cases) {
-    grid->SetCellText(2, 3, "5");
-    const TRect r = grid->CellRect(2, 3);
-    const LPARAM at = MAKELPARAM(r.right - 5, r.top + c.dy);
-    PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, at);
-    Application->ProcessMessages();
-    ASSERT_TRUE(editors->Spin->Visible());
-    EXPECT_EQ(editors->Spin->GetText(), c.shown);
-    Key(VK_ESCAPE);
-    grid->MoveToCell(1, 1);
+  for (const bool byEvent : {true, false}) {
+    SCOPED_TRACE(byEvent ? "OnHasSpinEdit" : "the editor's kind");
+    grid->OnHasSpinEdit = {};
+    if (byEvent) grid->OnHasSpinEdit = [](TObject*, int, int, bool& has) { has = true; };
+    for (const Case& c : cases) {
+      grid->SetCellText(2, 3, "5");
+      const TRect r = grid->CellRect(2, 3);
+      const LPARAM at = MAKELPARAM(r.right - 5, r.top + c.dy);
+      PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+      PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, at);
+      Application->ProcessMessages();
+      ASSERT_TRUE(editors->Spin->Visible());
+      EXPECT_EQ(editors->Spin->GetText(), c.shown);
+      Key(VK_ESCAPE);
+      grid->MoveToCell(1, 1);
+    }
   }
 }
 }  // namespace

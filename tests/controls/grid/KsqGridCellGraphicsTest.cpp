@@ -46,6 +46,28 @@ class CellGraphicsTest : public KsqGridFeatureTest {
   }
 };
 
+// Scrolled down, a cell's text shows the lines below its first view, not an empty cell.
+TEST_F(CellGraphicsTest, AScrolledCellShowsTheLinesItScrollsTo) {
+  ClearTexts();
+  grid->SetColWidths(2, 90);
+  grid->SetRowHeights(3, 60);
+  grid->Multilinecells = true;
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "Xg\r\n";
+  grid->SetCellText(2, 3, text + "Xg");
+  TCellGraphic* g = Graphic(2, 3, ctScrollbar);
+  g->CellAngle = 60;
+  g->CellErrFrom = 200;
+  const TRect cell = grid->CellRect(2, 3);
+  const TRect lower(cell.left, cell.top + cell.Height() / 2, cell.right - GetSystemMetrics(SM_CXVSCROLL), cell.bottom);
+  for (const int position : {0, 60, 120}) {
+    SCOPED_TRACE(position);
+    g->CellIndex = position;
+    auto b = Painted(grid);
+    EXPECT_GT(CountPixels(b.get(), lower, clBlack), 10);
+  }
+}
+
 // ---- Bands --------------------------------------------------------------------------------
 TEST_F(CellGraphicsTest, BandsColourNormalRowsInTurnsAndSpareFixedAndFooterRows) {
   ClearTexts();

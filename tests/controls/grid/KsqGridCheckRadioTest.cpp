@@ -258,4 +258,170 @@ TEST_F(CheckRadioTest, CellButtonStaysDownUntilReleasedThenClicks) {
   EXPECT_EQ(clicked, 1);
 }
 
+// ---- The cell scroll bar ------------------------------------------------------------------
+// Cell (2, 3) is 100 pixels high and holds a scroll bar over a range of 200 with a page of 20,
+// at 30; OnScrollCell's reports are kept as "col,row pos min..max".
+class CellScrollBarTest : public CheckRadioTest {
+ protected:
+  void SetUp() override {
+    CheckRadioTest::SetUp();
+    grid->SetRowHeights(3, 100);
+    bar = Graphic(2, 3, ctScrollbar);
+    bar->CellIndex = 30;
+    bar->CellAngle = 20;
+    bar->CellErrFrom = 200;
+    grid->OnScrollCell = [this](TObject*, int col, int row, int pos, int low, int high) {
+      reports.push_back(std::to_string(col) + "," + std::to_string(row) + " " + std::to_string(pos) + " " +
+                        std::to_string(low) + ".." + std::to_string(high));
+    };
+  }
+  // The pointer moved to a point of a cell, as the system reports it; the system's own pointer
+  // goes there too, so the moves the system makes up for windows shown under it agree.
+  void MoveOver(int col, int row, int dx = 8, int dy = 6) {
+    const TRect r = grid->CellRect(col, row);
+    POINT screen{r.left + dx, r.top + dy};
+    ClientToScreen(grid->Handle(), &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageA(grid->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(r.left + dx, r.top + dy));
+    Application->ProcessMessages();
+  }
+  // The box the bar takes in cell (col, row): at its right edge inside the grid lines.
+  TRect BarBox(int col, int row) const {
+    const TRect r = grid->CellRect(col, row);
+    const int lw = grid->GridLineWidth();
+    return TRect(r.right - 17 - lw, r.top + lw, r.right - lw, r.bottom - lw);
+  }
+  TScrollBar* Bar() const { return grid->CellScrollBar(); }
+  bool BarShown() const { return Bar() && Bar()->Visible(); }
+  TRect BarBounds() const {
+    return TRect(Bar()->Left(), Bar()->Top(), Bar()->Left() + Bar()->Width(), Bar()->Top() + Bar()->Height());
+  }
+  // A press and release at a point of the bar's window, as a user's click on it arrives.
+  void ClickBar(int x, int y) {
+    const LPARAM at = MAKELPARAM(x, y);
+    PostMessageA(Bar()->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(Bar()->Handle(), WM_LBUTTONUP, 0, at);
+    Application->ProcessMessages();
+  }
+  TCellGraphic* bar = nullptr;
+  std::vector<std::string> reports;
+};
+
+// A system scroll bar lies over the scroll bar cell under the pointer, with the cell's range,
+// page and position, and leaves when the pointer goes to another cell; a cell whose page covers
+// its range shows none.
+TEST_F(CellScrollBarTest, TheBarLiesOverTheScrollBarCellUnderThePointer) {
+  MoveOver(2, 3);
+  ASSERT_TRUE(BarShown());
+  EXPECT_EQ(BarBounds(), BarBox(2, 3));
+  EXPECT_EQ(Bar()->Parent(), grid);
+  SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
+  GetScrollInfo(Bar()->Handle(), SB_CTL, &info);
+  EXPECT_EQ(info.nMin, 0);
+  EXPECT_EQ(info.nMax, 200);
+  EXPECT_EQ(info.nPage, 20u);
+  EXPECT_EQ(info.nPos, 30);
+  MoveOver(3, 3);
+  EXPECT_FALSE(BarShown());
+  bar->CellAngle = 200;
+  MoveOver(2, 3, 10, 40);
+  EXPECT_FALSE(BarShown());
+  EXPECT_TRUE(reports.empty());
+}
+
+// Clicks on the bar's arrow and track move the cell a line and a page, a drag of its thumb to
+// where the thumb goes; the cell keeps the position and repaints, and each move is reported.
+TEST_F(CellScrollBarTest, TheBarMovesItsCellByLinePageAndThumb) {
+  MoveOver(2, 3);
+  ASSERT_TRUE(BarShown());
+  const int w = Bar()->Width(), h = Bar()->Height();
+  ClickBar(w / 2, h - 4);  // the down arrow
+  EXPECT_EQ(grid->GetScrollBarPosition(2, 3), 31);
+  ClickBar(w / 2, 3);  // the up arrow
+  EXPECT_EQ(grid->GetScrollBarPosition(2, 3), 30);
+  ClickBar(w / 2, h - 20);  // the track below the thumb
+  EXPECT_EQ(grid->GetScrollBarPosition(2, 3), 40);
+  EXPECT_EQ(reports, (std::vector<std::string>{"2,3 31 0..200", "2,3 30 0..200", "2,3 40 0..200"}));
+  // The thumb dragged down by 20 pixels.
+  SCROLLBARINFO parts{};
+  parts.cbSize = sizeof(parts);
+  GetScrollBarInfo(Bar()->Handle(), OBJID_CLIENT, &parts);
+  const int thumb = (parts.xyThumbTop + parts.xyThumbBottom) / 2;
+  PostMessageA(Bar()->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(w / 2, thumb));
+  PostMessageA(Bar()->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(w / 2, thumb + 20));
+  PostMessageA(Bar()->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(w / 2, thumb + 20));
+  Application->ProcessMessages();
+  const int dragged = grid->GetScrollBarPosition(2, 3);
+  EXPECT_GT(dragged, 40);
+  EXPECT_EQ(GetScrollPos(Bar()->Handle(), SB_CTL), dragged);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), "2,3 " + std::to_string(dragged) + " 0..200");
+  // The end of the range holds the last page.
+  grid->SetScrollBarPosition(2, 3, 178);
+  for (int i = 0; i < 5; ++i) ClickBar(w / 2, h - 4);
+  EXPECT_EQ(grid->GetScrollBarPosition(2, 3), 181);
+  EXPECT_EQ(reports.back(), "2,3 181 0..200");
+}
+
+// Scrolling, rows hidden or shown above the cell (by a range or as a filter's batch), sizing and
+// the grid's size take the bar along with its cell; a hidden cell or one out of view takes it
+// away.
+TEST_F(CellScrollBarTest, TheBarFollowsItsCellAsRowsHideAndTheGridSizes) {
+  MoveOver(2, 3);
+  ASSERT_TRUE(BarShown());
+  grid->SetColWidths(1, 90);
+  grid->SetRowHeights(1, 30);
+  EXPECT_EQ(BarBounds(), BarBox(2, 3));
+  grid->SetTopRow(2);
+  EXPECT_EQ(BarBounds(), BarBox(2, 3));
+  grid->SetTopRow(4);
+  EXPECT_FALSE(BarShown());
+  grid->SetTopRow(1);
+  grid->SetColWidths(1, 60);
+  grid->SetRowHeights(1, 20);
+  EXPECT_EQ(BarBounds(), BarBox(2, 3));
+  grid->HideRowRange(1, 2);
+  EXPECT_TRUE(BarShown());
+  EXPECT_EQ(BarBounds(), BarBox(2, 1));
+  grid->ShowRowRange(1, 2);
+  EXPECT_EQ(BarBounds(), BarBox(2, 3));
+  grid->HideRowRange(3, 3);
+  EXPECT_FALSE(BarShown());
+  grid->ShowRowRange(3, 3);
+  EXPECT_TRUE(BarShown());
+  TIntList rows;
+  rows.AddValue(2);
+  grid->HideRowBatch(rows);
+  EXPECT_EQ(BarBounds(), BarBox(2, 2));
+  grid->RestoreRowBatch();
+  EXPECT_EQ(BarBounds(), BarBox(2, 3));
+  grid->SetBounds(0, 0, 360, 100);  // row 3 no longer fits
+  EXPECT_FALSE(BarShown());
+  grid->SetBounds(0, 0, 360, 200);
+  EXPECT_TRUE(BarShown());
+  EXPECT_EQ(BarBounds(), BarBox(2, 3));
+}
+
+// A scroll bar cell that scrolls its text takes its row's height as its page and its text's
+// height as its range whenever the text changes; other scroll bar cells keep theirs.
+TEST_F(CellScrollBarTest, AScrollingCellsRangeFollowsItsText) {
+  grid->SetColWidths(2, 100);
+  std::string lines;
+  for (int i = 0; i < 12; ++i) lines += "line\r\n";
+  grid->SetCellText(2, 3, lines);
+  int page = 0, range = 0;
+  grid->GetScrollBarRange(2, 3, page, range);
+  EXPECT_EQ(page, 20);
+  EXPECT_EQ(range, 200) << "not scrolling, the cell keeps its range";
+  bar->CellBoolean = true;
+  grid->Multilinecells = true;
+  grid->SetCellText(2, 3, lines + "last");
+  grid->GetScrollBarRange(2, 3, page, range);
+  EXPECT_EQ(page, 100);
+  EXPECT_GT(range, 12 * 13);
+  grid->SetCellText(2, 3, "short");
+  grid->GetScrollBarRange(2, 3, page, range);
+  EXPECT_LT(range, page) << "a short text shows no bar";
+}
+
 }  // namespace

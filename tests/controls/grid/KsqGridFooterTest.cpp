@@ -35,6 +35,18 @@ TEST_F(FooterTest, VisibleFixedLastRowMakesTheLastRowAFooter) {
   EXPECT_EQ(Panel()->Height(), 29);  // a visible footer follows at once
 }
 
+// The panel, a window of its own, shows the columns from the grid's left one on: a scroll
+// sideways paints it again.
+TEST_F(FooterTest, AScrollRepaintsThePanel) {
+  Footer()->SetVisible(true);
+  grid->SetColCount(12);
+  Application->ProcessMessages();
+  RECT dirty;
+  ASSERT_FALSE(GetUpdateRect(Panel()->Handle(), &dirty, FALSE));
+  grid->SetLeftCol(4);
+  EXPECT_TRUE(GetUpdateRect(Panel()->Handle(), &dirty, FALSE));
+}
+
 TEST_F(FooterTest, TemplatesTakeColumnsOfTheCurrentRow) {
   grid->FocusCell(1, 4, true);
   struct {

@@ -8,6 +8,7 @@
 
 #include "KsqGridFixture.h"
 #include "KsqOfficeHint.h"
+#include "KsqUtil.h"
 
 namespace {
 
@@ -101,6 +102,31 @@ TEST_F(HintsTest, BalloonTextsAreCutAndLoseLeadingLineBreaks) {
   EXPECT_EQ(text, "first second");
   EXPECT_EQ(title, std::string(97, 't') + "...");
   EXPECT_EQ(icon, 2);
+}
+
+// A balloon shows a cell's text as the cell shows it: markup and rich text as plain text, wide
+// text in the code page.
+TEST_F(HintsTest, BalloonsShowWhatTheCellShowsAsPlainText) {
+  std::string wide;
+  WideToCellText(L"wide", wide);
+  struct Case {
+    const char* what;
+    std::string cell, shown;
+  };
+  const Case cases[] = {
+      {"markup", "<B>bold</B> text", "bold text"},
+      {"rich text", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs16 Hi \\b there\\b0\\par}", "Hi there"},
+      {"wide text", wide, "wide"},
+      {"plain text", "plain {\\ text", "plain {\\ text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->SetCellText(2, 3, c.cell);
+    std::string title, text;
+    int icon = 0;
+    grid->BalloonTextOfCell(2, 3, title, text, icon);
+    EXPECT_EQ(text.substr(0, text.find_last_not_of("\r\n") + 1), c.shown);
+  }
 }
 
 // The tooltip asks for its text with TTN_NEEDTEXT: the cell under the pointer answers.

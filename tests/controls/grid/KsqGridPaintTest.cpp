@@ -213,6 +213,120 @@ TEST_F(PaintTest, WithoutShowSelectionSelectedCellsKeepTheirColours) {
   EXPECT_EQ(PixelOf(b.get(), 150, 50), RgbOf(clWhite));
 }
 
+// ---- Rich text ----------------------------------------------------------------------------
+// "Hi" in red and " there" in the text's colour, as the rich-text editor stores a cell.
+const char kRedHi[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}{\\colortbl;\\red255\\green0\\blue0;}"
+    "\\f0\\fs16\\cf1 Hi\\cf0  there\\par}";
+
+// A rich text cell shows the text its source describes, in its colours; a selected one (not the
+// current cell) in the selection's text colour.
+TEST_F(PaintTest, RichTextCellsShowTheTextTheyDescribe) {
+  ClearTexts();
+  grid->SetColWidths(2, 120);
+  grid->SetColWidths(3, 120);
+  grid->SetCellText(2, 3, kRedHi);
+  grid->SetCellText(3, 3, kRedHi);
+  grid->SetSelectionTextColor(clLime);
+  grid->MoveToCell(3, 5);
+  grid->SetSelection({3, 3, 3, 5});
+  auto b = Painted(grid);
+  struct Case {
+    int col;
+    int red, lime;  // at least so many pixels, or none
+  };
+  const Case cases[] = {{2, 10, 0}, {3, 0, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.col);
+    const TRect cell = grid->CellRect(c.col, 3);
+    const int red = CountPixels(b.get(), cell, clRed), lime = CountPixels(b.get(), cell, clLime);
+    if (c.red) EXPECT_GE(red, c.red);
+    else EXPECT_EQ(red, 0);
+    if (c.lime) EXPECT_GE(lime, c.lime);
+    else EXPECT_EQ(lime, 0);
+  }
+  // " there" follows "Hi" in the text colour, and no source text runs on past it.
+  const TRect ink = InkOf(b.get(), grid->CellRect(2, 3), clWhite);
+  EXPECT_LT(ink.Width(), TextWidth("Hi there") + 12);
+  TBitmap alone;
+  alone.SetPixelFormat(pf24bit);
+  alone.SetSize(60, 30);
+  alone.Canvas()->Brush()->SetColor(clWhite);
+  alone.Canvas()->FillRect(TRect(0, 0, 60, 30));
+  alone.Canvas()->Font()->SetName("Tahoma");
+  alone.Canvas()->Font()->SetSize(8);
+  alone.Canvas()->TextOut(4, 4, "Hi");
+  EXPECT_GE(BoxOf(b.get(), clRed).Height(), InkOf(&alone, TRect(0, 0, 60, 30), clWhite).Height() - 1)
+      << "the line shows whole";
+}
+
+// A fitted column is as wide for a rich "Hi" as for a plain one, and a row as high; the fitted
+// cell shows the whole of it.
+TEST_F(PaintTest, RichTextIsMeasuredAsItShows) {
+  ClearTexts();
+  grid->SetCellText(2, 3,
+                    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                    "\\f0\\fs16\\cf1 Hi\\par}");
+  grid->SetCellText(3, 4, "Hi");
+  grid->SetColWidths(2, 120);
+  const TRect wide = BoxOf(Painted(grid).get(), clRed);
+  grid->AutoSizeColumn(2);
+  grid->AutoSizeColumn(3);
+  EXPECT_NEAR(grid->ColWidths(2), grid->ColWidths(3), 6);
+  grid->FitRowHeight(3, 0);
+  grid->FitRowHeight(4, 0);
+  EXPECT_NEAR(grid->RowHeights(3), grid->RowHeights(4), 6);
+  const TRect fitted = BoxOf(Painted(grid).get(), clRed);
+  EXPECT_EQ(fitted.Width(), wide.Width());
+  EXPECT_EQ(fitted.Height(), wide.Height());
+}
+
+// ---- Editor buttons -----------------------------------------------------------------------
+// With the control look's switches a cell whose editor is a combo shows its drop-down button,
+// one whose editor is a spin its spin buttons, at the right edge, and its text gives them room.
+TEST_F(PaintTest, EditorButtonsShowAlwaysWhereTheLookSaysSo) {
+  ClearTexts();
+  grid->SetColWidths(2, 100);
+  for (int row = 0; row < 6; ++row) grid->SetCellText(2, row, "88");
+  grid->OnGetAlignment = [](TObject*, int, int, TAlignment& h, TVAlignment&) { h = taRightJustify; };
+  struct Case {
+    const char* what;
+    TEditorType kind;
+    bool dropDown, spin;
+    int row;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"a pick list", edComboList, true, false, 3, true},
+      {"an editable combo", edComboEdit, true, false, 3, true},
+      {"a Unicode combo", edUniComboList, true, false, 3, true},
+      {"a combo without the switch", edComboList, false, true, 3, false},
+      {"a spin", edSpinEdit, false, true, 3, true},
+      {"a date spin", edDateSpinEdit, false, true, 3, true},
+      {"a spin without the switch", edSpinEdit, true, false, 3, false},
+      {"a plain editor", edNormal, true, true, 3, false},
+      {"a header", edComboList, true, false, 0, false},
+  };
+  grid->DefaultEditor = edNormal;
+  const auto plain = Painted(grid);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->DefaultEditor = c.kind;
+    grid->ControlLook()->SetDropDownAlwaysVisible(c.dropDown);
+    grid->ControlLook()->SetSpinButtonsAlwaysVisible(c.spin);
+    auto b = Painted(grid);
+    const TRect cell = grid->CellRect(2, c.row);
+    if (!c.shown) {
+      EXPECT_TRUE(SamePixels(b.get(), plain.get(), cell));
+      continue;
+    }
+    const TRect buttons(cell.right - 16, cell.top + 2, cell.right - 2, cell.bottom - 2);
+    EXPECT_GT(CountPixels(b.get(), buttons, clBtnFace), buttons.Width() * buttons.Height() / 3);
+    const TRect text(cell.left, cell.top, cell.right - 18, cell.bottom);
+    EXPECT_EQ(InkOf(b.get(), text, clWhite).right, InkOf(plain.get(), cell, clWhite).right - 16);
+  }
+}
+
 // ---- Marks --------------------------------------------------------------------------------
 TEST_F(PaintTest, ModifiedRowsShowTheirMarkWhenEnabled) {
   grid->MarkRowModified(3, true);

@@ -642,6 +642,38 @@ end
   EXPECT_EQ(g->MaxRowCount(), 4);
 }
 
+// A form whose stored description binds the grid's events of its cell controls by name.
+class TCellEventsForm : public TForm {
+  CLASSLIB_CLASS(TCellEventsForm, TForm)
+  explicit TCellEventsForm(TComponent* owner) : TForm(owner) {}
+  static void Publish(TPublisher<TCellEventsForm>& p) {
+    p.Method("GridComboCloseUp", &TCellEventsForm::GridComboCloseUp);
+    p.Method("GridScrollCell", &TCellEventsForm::GridScrollCell);
+  }
+  void GridComboCloseUp(TObject*, int row, int col) { Heard.push_back("closed " + Name(col, row)); }
+  void GridScrollCell(TObject*, int col, int row, int pos, int, int) {
+    Heard.push_back("scrolled " + Name(col, row) + " to " + std::to_string(pos));
+  }
+  static std::string Name(int col, int row) { return std::to_string(col) + "," + std::to_string(row); }
+  std::vector<std::string> Heard;
+};
+
+TEST_F(KsqGridTest, AStoredFormBindsTheCellControlsEvents) {
+  TCellEventsForm view(nullptr);
+  view.ReadDescription(R"(object Form1: TCellEventsForm
+  object Grid: TKsqStringGrid
+    OnComboCloseUp = GridComboCloseUp
+    OnScrollCell = GridScrollCell
+  end
+end
+)");
+  auto* g = dynamic_cast<TKsqStringGrid*>(view.FindComponent("Grid"));
+  ASSERT_NE(g, nullptr);
+  g->OnComboCloseUp(g, 3, 2);
+  g->OnScrollCell(g, 2, 3, 7, 0, 50);
+  EXPECT_EQ(view.Heard, (std::vector<std::string>{"closed 2,3", "scrolled 2,3 to 7"}));
+}
+
 // The DATA view's grid: 17 columns (column 0 fixed and 50 wide, the others 24), rows 19
 // high, no fixed row, lines drawn and thumb tracking, the font Fixedsys 12 pixels high.
 // FixedColWidth is written because it reads column 0's width; reading it back while loading
@@ -870,6 +902,7 @@ TEST_F(KsqGridTest, EveryPublishedNameLoadsFromAStoredDescription) {
                              {"OnGetEditorProp"},
                              {"OnComboChange"},
                              {"OnComboObjectChange"},
+                             {"OnComboCloseUp"},
                              {"OnEditingDone"},
                              {"OnEditCellDone"},
                              {"OnSetEditWideText"},
@@ -1021,6 +1054,7 @@ TEST_F(KsqGridTest, EveryPublishedNameLoadsFromAStoredDescription) {
                              {"OnControlEditDone"},
                              {"OnControlComboList"},
                              {"OnControlComboSelect"},
+                             {"OnScrollCell"},
                              {"ControlLook", ".CheckSize = 15"}};
   std::string description = "object Form1: TForm\n  object Grid: TKsqStringGrid\n";
   for (const Published& p : names) {
@@ -1206,4 +1240,5 @@ TEST_F(KsqGridTest, ACheckerThatGoesIsForgotten) {
 
 }  // namespace
 
+CLASSLIB_IMPLEMENT(TCellEventsForm)
 CLASSLIB_IMPLEMENT(TGridHandlersForm)
