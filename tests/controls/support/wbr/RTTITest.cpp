@@ -445,7 +445,8 @@ TEST(RTTI, Declarations) {
 // An event type declared with its signature names itself and each parameter as written; a
 // bare signature names none.
 CLASSLIB_EVENT(TAskEvent, void(TObject* Sender, bool& Allow, const std::string& Text));
-CLASSLIB_EVENT(TSpacedEvent, void(TObject* Sender, bool& Handled, std::pair<int, int> Range, TObject*, unsigned int));
+CLASSLIB_EVENT(TPartlyNamedEvent,
+               void(TObject* Sender, bool& Handled, std::pair<int, int> Range, TObject*, unsigned int));
 
 TEST(RTTI, DeclaredEventsNameTheirParameters) {
   EXPECT_EQ(Dump(TTypeOf<TAskEvent>::Info()),
@@ -460,7 +461,7 @@ TEST(RTTI, DeclaredEventsNameTheirParameters) {
   const Case cases[] = {
       {TTypeOf<TAskEvent>::Info(), {"Sender", "Allow", "Text"}},
       {TTypeOf<TNotifyEvent>::Info(), {"Sender"}},
-      {TTypeOf<TSpacedEvent>::Info(), {"Sender", "Handled", "Range", "", ""}},
+      {TTypeOf<TPartlyNamedEvent>::Info(), {"Sender", "Handled", "Range", "", ""}},
       {TTypeOf<TEvent<void(TObject * Sender, int X)>>::Info(), {"", ""}},
   };
   for (const Case& c : cases) {
