@@ -6,6 +6,7 @@
 #include "KsqOfficeLooks.h"
 #include "KsqPanel.h"
 #include "PanelTestSupport.h"
+#include "Streaming.h"
 
 namespace {
 
