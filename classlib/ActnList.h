@@ -95,7 +95,7 @@ class TAction : public TCustomAction {
   explicit TAction(TComponent* owner) : TCustomAction(owner) {}
 };
 
-using TActionEvent = TEvent<void(TBasicAction* Action, bool& Handled)>;
+CLASSLIB_EVENT(TActionEvent, void(TBasicAction* Action, bool& Handled));
 
 class TCustomActionList : public TComponent {
   CLASSLIB_CLASS(TCustomActionList, TComponent)

@@ -118,7 +118,7 @@ class TRichEditStrings : public TStrings {
   TCustomRichEdit* edit_;
 };
 
-using TRichEditResizeEvent = TEvent<void(TObject* Sender, TRect Rect)>;
+CLASSLIB_EVENT(TRichEditResizeEvent, void(TObject* Sender, TRect Rect));
 
 class TCustomRichEdit : public TCustomEdit {
   CLASSLIB_CLASS(TCustomRichEdit, TCustomEdit)

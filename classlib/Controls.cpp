@@ -160,10 +160,10 @@ void TControl::Publish(TPublisher<TControl>& p) {
   p.Property("Constraints", &TControl::Constraints, &TControl::SetConstraints);
   p.Property("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).Default(false);
   p.Property("Caption", &TControl::Caption, &TControl::SetCaption);
-  p.Property("Color", &TControl::Color, &TControl::SetColor);
+  p.Property("Color", &TControl::Color, &TControl::SetColor).Stored(&TControl::OwnColor);
   p.Property("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault);
   p.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  p.Property("Font", &TControl::Font, &TControl::SetFont);
+  p.Property("Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::OwnFont);
   p.Property("Hint", &TControl::Hint, &TControl::SetHint);
   p.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor);
   p.Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);

@@ -199,15 +199,15 @@ inline constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3,
                          crSQLWait = -17, crNo = -18, crAppStart = -19, crHelp = -20, crHandPoint = -21,
                          crSizeAll = -22;
 
-using TKeyEvent = TEvent<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
-using TKeyPressEvent = TEvent<void(TObject* Sender, char& Key)>;
-using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
-using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
-using TContextPopupEvent = TEvent<void(TObject* Sender, POINT MousePos, bool& Handled)>;
+CLASSLIB_EVENT(TKeyEvent, void(TObject* Sender, WORD& Key, TShiftState Shift));
+CLASSLIB_EVENT(TKeyPressEvent, void(TObject* Sender, char& Key));
+CLASSLIB_EVENT(TMouseEvent, void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y));
+CLASSLIB_EVENT(TMouseMoveEvent, void(TObject* Sender, TShiftState Shift, int X, int Y));
+CLASSLIB_EVENT(TContextPopupEvent, void(TObject* Sender, POINT MousePos, bool& Handled));
 // WheelDelta as the message gives it (a multiple of WHEEL_DELTA, positive away from the user),
 // MousePos in screen coordinates; Handled stops the wheel going on to the parent.
-using TMouseWheelEvent =
-    TEvent<void(TObject* Sender, TShiftState Shift, int WheelDelta, POINT MousePos, bool& Handled)>;
+CLASSLIB_EVENT(TMouseWheelEvent,
+               void(TObject* Sender, TShiftState Shift, int WheelDelta, POINT MousePos, bool& Handled));
 
 // A window's border: forms take all values, edits and other controls bsNone and bsSingle.
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -250,13 +250,13 @@ struct TDragRec {
   bool Accept;
 };
 
-using TStartDragEvent = TEvent<void(TObject* Sender, TDragObject*& DragObject)>;
-using TDragOverEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
-using TDragDropEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y)>;
-using TEndDragEvent = TEvent<void(TObject* Sender, TObject* Target, int X, int Y)>;
-using TCanResizeEvent = TEvent<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
-using TConstrainedResizeEvent =
-    TEvent<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
+CLASSLIB_EVENT(TStartDragEvent, void(TObject* Sender, TDragObject*& DragObject));
+CLASSLIB_EVENT(TDragOverEvent, void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept));
+CLASSLIB_EVENT(TDragDropEvent, void(TObject* Sender, TObject* Source, int X, int Y));
+CLASSLIB_EVENT(TEndDragEvent, void(TObject* Sender, TObject* Target, int X, int Y));
+CLASSLIB_EVENT(TCanResizeEvent, void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize));
+CLASSLIB_EVENT(TConstrainedResizeEvent,
+               void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight));
 
 // The shift state of a key message's key data, and of the keyboard now.
 TShiftState KeyDataToShiftState(LPARAM keyData);
@@ -417,6 +417,10 @@ class TControl : public TComponent {
   void SetColor(TColor c);
   bool ParentColor() const { return parentColor_; }
   void SetParentColor(bool v);
+  // A colour or font taken from the parent is not stored: read back, it would end
+  // ParentColor or ParentFont.
+  bool OwnColor() const { return !parentColor_; }
+  bool OwnFont() const { return !parentFont_; }
   TFont* Font() const { return font_.get(); }
   void SetFont(TFont* f) { font_->Assign(f); }
   bool ParentFont() const { return parentFont_; }
@@ -431,6 +435,9 @@ class TControl : public TComponent {
   void SetParentShowHint(bool v);
   TPopupMenu* PopupMenu() const { return popupMenu_; }
   void SetPopupMenu(TPopupMenu* menu);
+  // The help topic of the control: kept for stored forms and the program (no help viewer is
+  // bound here).
+  int HelpContext = 0;
   bool MouseCapture();
   void SetMouseCapture(bool v);
   bool MouseInControl() const { return mouseInControl_; }

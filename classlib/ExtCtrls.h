@@ -23,6 +23,9 @@ class TCustomPanel : public TCustomControl {
   // bsSingle gives the window a sunken client edge; the other styles are taken as bsNone.
   TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle v);
+  // Whether an embedded object may take the panel's place: kept for stored forms (nothing is
+  // embedded here).
+  bool Locked = false;
   void Dispatch(TMessage& message) override;
 
  protected:

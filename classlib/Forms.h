@@ -62,13 +62,13 @@ inline constexpr TModalResult mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL, mrAb
                               mrIgnore = IDIGNORE, mrYes = IDYES, mrNo = IDNO, mrAll = mrNo + 1, mrNoToAll = mrAll + 1,
                               mrYesToAll = mrNoToAll + 1;
 
-using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
-using TCloseQueryEvent = TEvent<void(TObject* Sender, bool& CanClose)>;
-using TShortCutEvent = TEvent<void(WORD key, TShiftState shift, bool& Handled)>;
-using TMessageEvent = TEvent<void(MSG& Msg, bool& Handled)>;
-using TExceptionEvent = TEvent<void(TObject* Sender, std::exception& E)>;
-using TIdleEvent = TEvent<void(TObject* Sender, bool& Done)>;
-using TShowHintEvent = TEvent<void(std::string& HintStr, bool& CanShow, THintInfo& HintInfo)>;
+CLASSLIB_EVENT(TCloseEvent, void(TObject* Sender, TCloseAction& Action));
+CLASSLIB_EVENT(TCloseQueryEvent, void(TObject* Sender, bool& CanClose));
+CLASSLIB_EVENT(TShortCutEvent, void(WORD key, TShiftState shift, bool& Handled));
+CLASSLIB_EVENT(TMessageEvent, void(MSG& Msg, bool& Handled));
+CLASSLIB_EVENT(TExceptionEvent, void(TObject* Sender, std::exception& E));
+CLASSLIB_EVENT(TIdleEvent, void(TObject* Sender, bool& Done));
+CLASSLIB_EVENT(TShowHintEvent, void(std::string& HintStr, bool& CanShow, THintInfo& HintInfo));
 
 // ---- Scrolling windows --------------------------------------------------------------------
 class TScrollingWinControl : public TWinControl {
@@ -392,7 +392,7 @@ class TApplication : public TComponent {
   void HintMouseMessage(TControl* control, TMessage& message);
   // Hooks see the application window's messages first; a hook that returns true has
   // handled the message. Unhooking takes the first hook equal to the one given.
-  using TWindowHook = TEvent<bool(TMessage& Message)>;
+  CLASSLIB_EVENT(TWindowHook, bool(TMessage& Message));
   void HookMainWindow(TWindowHook hook);
   void UnhookMainWindow(const TWindowHook& hook);
 

@@ -461,8 +461,8 @@ class TCanvasLoan {
 
 // ---- Graphics -----------------------------------------------------------------------------
 enum TProgressStage { psStarting, psRunning, psEnding };
-using TProgressEvent = TEvent<void(TObject* Sender, TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,
-                                   const TRect& R, const std::string& Msg)>;
+CLASSLIB_EVENT(TProgressEvent, void(TObject* Sender, TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,
+                                    const TRect& R, const std::string& Msg));
 
 // The abstract picture: a bitmap, an icon, a metafile, a JPEG or GIF image.
 class TGraphic : public TPersistent {

@@ -78,11 +78,11 @@ inline int MovedIndex(int index, int from, int to) {
 class TCustomGrid;
 class TInplaceEdit;
 
-using TDrawCellEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State)>;
-using TSelectCellEvent = TEvent<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
-using TMovedEvent = TEvent<void(TObject* Sender, int FromIndex, int ToIndex)>;
-using TGetEditEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value)>;
-using TSetEditEvent = TEvent<void(TObject* Sender, int ACol, int ARow, const std::string& Value)>;
+CLASSLIB_EVENT(TDrawCellEvent, void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State));
+CLASSLIB_EVENT(TSelectCellEvent, void(TObject* Sender, int ACol, int ARow, bool& CanSelect));
+CLASSLIB_EVENT(TMovedEvent, void(TObject* Sender, int FromIndex, int ToIndex));
+CLASSLIB_EVENT(TGetEditEvent, void(TObject* Sender, int ACol, int ARow, std::string& Value));
+CLASSLIB_EVENT(TSetEditEvent, void(TObject* Sender, int ACol, int ARow, const std::string& Value));
 
 // Where the cells lie along one axis for the current scroll position and client size.
 struct TGridAxisDrawInfo {

@@ -33,9 +33,9 @@ CLASSLIB_EXCEPTION(EMenuError, Exception)
 
 class TMenu;
 class TMenuItem;
-using TMenuDrawItemEvent = TEvent<void(TObject* Sender, TCanvas* ACanvas, RECT ARect, bool Selected)>;
-using TAdvancedMenuDrawItemEvent = TEvent<void(TObject* Sender, TCanvas* ACanvas, RECT ARect, TOwnerDrawState State)>;
-using TMenuMeasureItemEvent = TEvent<void(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height)>;
+CLASSLIB_EVENT(TMenuDrawItemEvent, void(TObject* Sender, TCanvas* ACanvas, RECT ARect, bool Selected));
+CLASSLIB_EVENT(TAdvancedMenuDrawItemEvent, void(TObject* Sender, TCanvas* ACanvas, RECT ARect, TOwnerDrawState State));
+CLASSLIB_EVENT(TMenuMeasureItemEvent, void(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height));
 
 // Where an item starts a new column: mbBreak a plain one, mbBarBreak one after a line
 // (a new row on the menu bar either way).

@@ -253,8 +253,8 @@ class TListItems : public TStrings {
   std::vector<Item> items_;
 };
 
-using TDrawItemEvent = TEvent<void(TWinControl* Control, int Index, RECT Rect, TOwnerDrawState State)>;
-using TMeasureItemEvent = TEvent<void(TWinControl* Control, int Index, int& Height)>;
+CLASSLIB_EVENT(TDrawItemEvent, void(TWinControl* Control, int Index, RECT Rect, TOwnerDrawState State));
+CLASSLIB_EVENT(TMeasureItemEvent, void(TWinControl* Control, int Index, int& Height));
 
 // The system list's own messages: its items', and those that read and set the selected item.
 struct TListControlMessages {
@@ -394,7 +394,7 @@ class TListBox : public TCustomListControl {
 enum TScrollBarKind { sbHorizontal, sbVertical };
 CLASSLIB_ENUM(TScrollBarKind, "sbHorizontal", "sbVertical")
 enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
-using TScrollEvent = TEvent<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
+CLASSLIB_EVENT(TScrollEvent, void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos));
 
 class TScrollBar : public TWinControl {
   CLASSLIB_CLASS(TScrollBar, TWinControl)

@@ -82,20 +82,41 @@ TGUID StringToGUID(const std::string& text);
 std::string GUIDToString(const TGUID& guid);
 
 // ---- Events -------------------------------------------------------------------------------
-template <class Signature>
+// An event type is a signature; one declared by CLASSLIB_EVENT also carries its declaration
+// (Declaration: its name and text), from which its type record names it and its parameters.
+template <class Signature, class Declaration = void>
 class TEvent;
 
-template <class R, class... Args>
-class TEvent<R(Args...)> {
+template <class T>
+inline constexpr bool kIsEvent = false;
+template <class Signature, class Declaration>
+inline constexpr bool kIsEvent<TEvent<Signature, Declaration>> = true;
+
+// Declares an event type by its signature as written, parameter names included:
+//   CLASSLIB_EVENT(TNotifyEvent, void(TObject* Sender));
+#define CLASSLIB_EVENT(Name, ...)                          \
+  struct Name##Declaration {                               \
+    static constexpr const char* TypeName = #Name;         \
+    static constexpr const char* Signature = #__VA_ARGS__; \
+  };                                                       \
+  using Name = TEvent<__VA_ARGS__, Name##Declaration>
+
+template <class R, class... Args, class Declaration>
+class TEvent<R(Args...), Declaration> {
  public:
   using Function = std::function<R(Args...)>;
 
   TEvent() = default;
   TEvent(std::nullptr_t) {}
 
-  template <class Callable, class = std::enable_if_t<std::is_invocable_r_v<R, Callable&, Args...> &&
-                                                     !std::is_same_v<std::decay_t<Callable>, TEvent>>>
+  template <class Callable,
+            class = std::enable_if_t<std::is_invocable_r_v<R, Callable&, Args...> && !kIsEvent<std::decay_t<Callable>>>>
   TEvent(Callable callable) : fn_(std::move(callable)) {}
+
+  // The same binding under another declaration of the signature.
+  template <class Other>
+  TEvent(const TEvent<R(Args...), Other>& other)
+      : fn_(other.fn_), data_(other.data_), code_(other.code_), bound_(other.bound_) {}
 
   // Binds obj->*method; the object must outlive the binding (the component rules see to it).
   template <class T, class M>
@@ -129,13 +150,15 @@ class TEvent<R(Args...)> {
   const std::array<unsigned char, 2 * sizeof(void*)>& Code() const { return code_; }
 
  private:
+  template <class, class>
+  friend class TEvent;
   Function fn_;
   void* data_ = nullptr;
   std::array<unsigned char, 2 * sizeof(void*)> code_{};
   bool bound_ = false;
 };
 
-using TNotifyEvent = TEvent<void(TObject* Sender)>;
+CLASSLIB_EVENT(TNotifyEvent, void(TObject* Sender));
 
 // ---- Class records ------------------------------------------------------------------------
 class TMetaClass {

@@ -1,7 +1,9 @@
 #include "TypInfo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
+#include <string_view>
 
 #include "SysUtils.h"
 
@@ -50,6 +52,57 @@ TTypeInfo TypInfo_MakeMethod(std::string result, std::vector<TParamInfo> params)
   t.ResultType = std::move(result);
   t.Params = std::move(params);
   return t;
+}
+
+namespace {
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The declared name of one parameter: its last word, when a type stands before it ("int X",
+// "TObject* Sender", "const std::string& Text"); none for a type alone ("TObject*", "int",
+// "std::string", "unsigned int").
+std::string DeclaredName(std::string_view param) {
+  static constexpr std::string_view kTypeWords[] = {"int",    "char",     "bool",   "short",  "long",
+                                                    "double", "float",    "void",   "signed", "unsigned",
+                                                    "const",  "volatile", "wchar_t"};
+  while (!param.empty() && std::isspace(static_cast<unsigned char>(param.back()))) param.remove_suffix(1);
+  size_t start = param.size();
+  while (start > 0 && IsWordChar(param[start - 1])) --start;
+  const std::string_view word = param.substr(start);
+  std::string_view before = param.substr(0, start);
+  while (!before.empty() && std::isspace(static_cast<unsigned char>(before.back()))) before.remove_suffix(1);
+  if (word.empty() || std::isdigit(static_cast<unsigned char>(word[0])) || before.empty() || before.ends_with("::") ||
+      std::find(std::begin(kTypeWords), std::end(kTypeWords), word) != std::end(kTypeWords))
+    return {};
+  return std::string(word);
+}
+
+// The parameters of "R(P1, P2, ...)", split at the commas outside brackets.
+std::vector<std::string_view> DeclaredParams(std::string_view signature) {
+  std::vector<std::string_view> params;
+  const size_t open = signature.find('('), close = signature.rfind(')');
+  if (open == std::string_view::npos || close == std::string_view::npos || close <= open) return params;
+  const std::string_view list = signature.substr(open + 1, close - open - 1);
+  int depth = 0;
+  size_t from = 0;
+  for (size_t i = 0; i <= list.size(); ++i) {
+    const char c = i < list.size() ? list[i] : ',';
+    if (c == '(' || c == '<' || c == '[') ++depth;
+    else if (c == ')' || c == '>' || c == ']') --depth;
+    else if (c == ',' && depth == 0) {
+      params.push_back(list.substr(from, i - from));
+      from = i + 1;
+    }
+  }
+  if (params.size() == 1 && params[0].find_first_not_of(" \t") == std::string_view::npos) params.clear();
+  return params;
+}
+}  // namespace
+
+void TypInfo_NameMethod(TTypeInfo& method, const char* typeName, const char* signature) {
+  method.Name = typeName;
+  const std::vector<std::string_view> params = DeclaredParams(signature);
+  if (params.size() != method.Params.size()) return;
+  for (size_t i = 0; i < params.size(); ++i) method.Params[i].Name = DeclaredName(params[i]);
 }
 
 namespace {

@@ -71,11 +71,12 @@ enum TMethodKind {
 enum TParamFlag { pfVar, pfConst, pfArray, pfAddress, pfReference, pfOut };
 enum TIntfFlag { ifHasGuid, ifDispInterface, ifDispatch };
 
-// One parameter of a method type: its flags (bits of TParamFlag) and its type's name. C++
-// signatures carry no parameter names.
+// One parameter of a method type: its flags (bits of TParamFlag), its type's name and its
+// name (as the event type's declaration gives it, CLASSLIB_EVENT; empty for a bare signature).
 struct TParamInfo {
   uint32_t Flags = 0;
   std::string TypeName;
+  std::string Name;
 };
 
 struct TTypeInfo {
@@ -257,12 +258,20 @@ TParamInfo TypInfo_ParamOf() {
 }
 
 TTypeInfo TypInfo_MakeMethod(std::string result, std::vector<TParamInfo> params);
+// The record of a declared event type: its name, and its parameters named as the
+// declaration's text names them ("void(TObject* Sender, int X)": Sender, X; a parameter
+// written without a name keeps none).
+void TypInfo_NameMethod(TTypeInfo& method, const char* typeName, const char* signature);
 
-// One record per event signature: its kind, parameters and result.
-template <class R, class... Args>
-struct TTypeOf<TEvent<R(Args...)>> {
+// One record per event type: its kind, parameters and result; a declared one's names too.
+template <class R, class... Args, class Declaration>
+struct TTypeOf<TEvent<R(Args...), Declaration>> {
   static const TTypeInfo* Info() {
-    static const TTypeInfo info = TypInfo_MakeMethod(TypInfo_TypeName<R>(), {TypInfo_ParamOf<Args>()...});
+    static const TTypeInfo info = [] {
+      TTypeInfo t = TypInfo_MakeMethod(TypInfo_TypeName<R>(), {TypInfo_ParamOf<Args>()...});
+      if constexpr (!std::is_void_v<Declaration>) TypInfo_NameMethod(t, Declaration::TypeName, Declaration::Signature);
+      return t;
+    }();
     return &info;
   }
 };
@@ -443,23 +452,25 @@ class TPublisher {
   }
 
   // The field may be inherited: a class publishes the events of an unpublished base.
-  template <class Sig, class B>
-  TPropBuilder Event(const std::string& name, TEvent<Sig> B::*field) {
+  template <class Sig, class D, class B>
+  TPropBuilder Event(const std::string& name, TEvent<Sig, D> B::*field) {
     static_assert(std::is_base_of_v<B, T>, "an event of the class or of a base");
+    using E = TEvent<Sig, D>;
     TPropInfo info;
     info.Name = name;
-    info.PropType = TTypeOf<TEvent<Sig>>::Info();
+    info.PropType = TTypeOf<E>::Info();
     info.ReadAccess = info.WriteAccess = TypInfo_AccessOf(field);
     info.GetMethod = [field](TObject* o) {
-      const TEvent<Sig>& ev = static_cast<T*>(o)->*field;
+      const E& ev = static_cast<T*>(o)->*field;
       return TMethodRef{ev.Data(), ev.Code(), static_cast<bool>(ev)};
     };
     info.SetMethod = [field](TObject* o, TObject* data, const TMethodEntry* entry) {
-      TEvent<Sig>& ev = static_cast<T*>(o)->*field;
+      E& ev = static_cast<T*>(o)->*field;
       if (!entry) {
         ev = nullptr;
         return;
       }
+      // A handler binds as its bare signature, whatever declaration the event has.
       std::any bound = entry->Bind(data);
       if (auto* e = std::any_cast<TEvent<Sig>>(&bound)) ev = *e;
       else RaiseMethodMismatch(entry->Name);

@@ -18,7 +18,7 @@
 class TVmrTimerPool;
 
 using TVmrTimerInterval = uint16_t;
-using TVmrTimerPoolEvent = TEvent<void(TObject* Sender, uint16_t Ident, int32_t Counter)>;
+CLASSLIB_EVENT(TVmrTimerPoolEvent, void(TObject* Sender, uint16_t Ident, int32_t Counter));
 
 // One logical timer: it fires every Interval base ticks of its pool while enabled, and
 // disables itself after RepeatLimit firings (0: no limit). It joins its pool when made and

@@ -18,7 +18,7 @@ enum TVmrIniTarget : uint8_t { itIniFile, itRegistry, itAuto, itMemIniFile };
 CLASSLIB_ENUM(TVmrIniTarget, "itIniFile", "itRegistry", "itAuto", "itMemIniFile")
 enum TVmrIniCryptMode : uint8_t { icmKey, icmTextKey, icmCustom };
 CLASSLIB_ENUM(TVmrIniCryptMode, "icmKey", "icmTextKey", "icmCustom")
-using TVmrIniCryptEvent = TEvent<void(TObject* Sender, std::string& Data)>;
+CLASSLIB_EVENT(TVmrIniCryptEvent, void(TObject* Sender, std::string& Data));
 
 class TVmrIniCtrl : public TVmrCustomComponent {
   CLASSLIB_CLASS(TVmrIniCtrl, TVmrCustomComponent)

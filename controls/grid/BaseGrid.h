@@ -85,8 +85,8 @@ struct TCellVisuals {
 class TBaseGrid;
 class TKsqGridUndoRedo;
 
-using TGetDisplTextEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value)>;
-using TGetDisplWideTextEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::wstring& Value)>;
+CLASSLIB_EVENT(TGetDisplTextEvent, void(TObject* Sender, int ACol, int ARow, std::string& Value));
+CLASSLIB_EVENT(TGetDisplWideTextEvent, void(TObject* Sender, int ACol, int ARow, std::wstring& Value));
 
 // ---- TCellProperties ----------------------------------------------------------------------
 // A cell's own looks, merge span, editor and attachments, kept in the grid's object slot of
@@ -381,8 +381,8 @@ class TUndoRedoCollection : public TCollection {
   TUndoRedoItem* Items(int index) const { return static_cast<TUndoRedoItem*>(TCollection::Items(index)); }
 };
 
-using TKsqGridUndoRedoEvent = TEvent<void(TObject* Sender, TBaseGrid* Grid, int Col, int Row,
-                                          const std::string& OrigValue, const std::string& NewValue)>;
+CLASSLIB_EVENT(TKsqGridUndoRedoEvent, void(TObject* Sender, TBaseGrid* Grid, int Col, int Row,
+                                           const std::string& OrigValue, const std::string& NewValue));
 
 // The change list of the cell edits a grid makes for the user. Nothing here replays it:
 // OnUndo and OnRedo are stored settings.

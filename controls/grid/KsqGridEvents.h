@@ -10,7 +10,6 @@
 
 class TKsqHintInfo;
 class TEditLink;
-class TPopupMenu;
 
 // ---- Looks ----------------------------------------------------------------------------------
 // How fixed cells are drawn; each look but glCustom also loads a colour preset.
@@ -83,22 +82,22 @@ enum TSortDirection { sdAscending, sdDescending };
 CLASSLIB_ENUM(TSortDirection, "sdAscending", "sdDescending")
 
 // ---- Events of nodes, cell controls, the footer and hints -----------------------------------
-using TNodeAllowEvent = TEvent<void(TObject* Sender, int ARow, int ARowReal, bool& Allow)>;
-using TNodeClickEvent = TEvent<void(TObject* Sender, int ARow, int ARowReal)>;
-using TCheckBoxClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, bool State)>;
-using TRadioClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, int AIdx)>;
-using TRadioButtonClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
-using TButtonClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
-using TScrollCellEvent =
-    TEvent<void(TObject* Sender, int ACol, int ARow, int ScrollPosition, int ScrollMin, int ScrollMax)>;
-using TFooterPaintEvent = TEvent<void(TObject* Sender, int AColumn, TCanvas* Canvas, TRect ARect)>;
+CLASSLIB_EVENT(TNodeAllowEvent, void(TObject* Sender, int ARow, int ARowReal, bool& Allow));
+CLASSLIB_EVENT(TNodeClickEvent, void(TObject* Sender, int ARow, int ARowReal));
+CLASSLIB_EVENT(TCheckBoxClickEvent, void(TObject* Sender, int ACol, int ARow, bool State));
+CLASSLIB_EVENT(TRadioClickEvent, void(TObject* Sender, int ACol, int ARow, int AIdx));
+CLASSLIB_EVENT(TRadioButtonClickEvent, void(TObject* Sender, int ACol, int ARow));
+CLASSLIB_EVENT(TButtonClickEvent, void(TObject* Sender, int ACol, int ARow));
+CLASSLIB_EVENT(TScrollCellEvent,
+               void(TObject* Sender, int ACol, int ARow, int ScrollPosition, int ScrollMin, int ScrollMax));
+CLASSLIB_EVENT(TFooterPaintEvent, void(TObject* Sender, int AColumn, TCanvas* Canvas, TRect ARect));
 // The office panel's anchor events, without a cell, bear the same names:
 // ksq_grid::TAnchorHintEvent, ksq_grid::TAnchorEvent.
 namespace ksq_grid {
-using TAnchorHintEvent = TEvent<void(TObject* Sender, int ARow, int ACol, std::string& Anchor)>;
+CLASSLIB_EVENT(TAnchorHintEvent, void(TObject* Sender, int ARow, int ACol, std::string& Anchor));
 }  // namespace ksq_grid
-using TCellBalloonEvent =
-    TEvent<void(TObject* Sender, int ACol, int ARow, std::string& ATitle, std::string& AText, int& AIcon)>;
+CLASSLIB_EVENT(TCellBalloonEvent,
+               void(TObject* Sender, int ACol, int ARow, std::string& ATitle, std::string& AText, int& AIcon));
 
 // ---- Events -------------------------------------------------------------------------------
 // Cell events pass the row first; editor events the column first.
@@ -106,23 +105,23 @@ enum TCellBorder { cbTop, cbLeft, cbRight, cbBottom };
 CLASSLIB_ENUM(TCellBorder, "cbTop", "cbLeft", "cbRight", "cbBottom")
 using TCellBorders = TSet<TCellBorder>;
 
-using TCanEditCellEvent = TEvent<void(TObject* Sender, int ARow, int ACol, bool& CanEdit)>;
-using TIsFixedCellEvent = TEvent<void(TObject* Sender, int ARow, int ACol, bool& IsFixed)>;
-using TIsPasswordCellEvent = TEvent<void(TObject* Sender, int ARow, int ACol, bool& IsPassword)>;
-using TGridColorEvent =
-    TEvent<void(TObject* Sender, int ARow, int ACol, TGridDrawState AState, TBrush* ABrush, TFont* AFont)>;
-using TGridBorderEvent = TEvent<void(TObject* Sender, int ARow, int ACol, TPen* APen, TCellBorders& Borders)>;
-using TGridAlignEvent = TEvent<void(TObject* Sender, int ARow, int ACol, TAlignment& HAlign, TVAlignment& VAlign)>;
-using TGetEditorTypeEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TEditorType& AEditor)>;
-using TGetWordWrapEvent = TEvent<void(TObject* Sender, int ACol, int ARow, bool& WordWrap)>;
-using THasComboBoxEvent = TEvent<void(TObject* Sender, int ACol, int ARow, bool& HasComboBox)>;
-using THasSpinEditEvent = TEvent<void(TObject* Sender, int ACol, int ARow, bool& HasSpinEdit)>;
-using TGetCheckEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value)>;
-using TGetColumnFilterEvent = TEvent<void(TObject* Sender, int Column, TStrings* Filter)>;
-using TGridHintEvent = TEvent<void(TObject* Sender, int ARow, int ACol, std::string& HintStr)>;
-using TGridWideHintEvent = TEvent<void(TObject* Sender, int ARow, int ACol, std::wstring& HintStr)>;
-using TOfficeHintEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TKsqHintInfo* AHintInfo)>;
-using TFooterCalcEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value)>;
+CLASSLIB_EVENT(TCanEditCellEvent, void(TObject* Sender, int ARow, int ACol, bool& CanEdit));
+CLASSLIB_EVENT(TIsFixedCellEvent, void(TObject* Sender, int ARow, int ACol, bool& IsFixed));
+CLASSLIB_EVENT(TIsPasswordCellEvent, void(TObject* Sender, int ARow, int ACol, bool& IsPassword));
+CLASSLIB_EVENT(TGridColorEvent,
+               void(TObject* Sender, int ARow, int ACol, TGridDrawState AState, TBrush* ABrush, TFont* AFont));
+CLASSLIB_EVENT(TGridBorderEvent, void(TObject* Sender, int ARow, int ACol, TPen* APen, TCellBorders& Borders));
+CLASSLIB_EVENT(TGridAlignEvent, void(TObject* Sender, int ARow, int ACol, TAlignment& HAlign, TVAlignment& VAlign));
+CLASSLIB_EVENT(TGetEditorTypeEvent, void(TObject* Sender, int ACol, int ARow, TEditorType& AEditor));
+CLASSLIB_EVENT(TGetWordWrapEvent, void(TObject* Sender, int ACol, int ARow, bool& WordWrap));
+CLASSLIB_EVENT(THasComboBoxEvent, void(TObject* Sender, int ACol, int ARow, bool& HasComboBox));
+CLASSLIB_EVENT(THasSpinEditEvent, void(TObject* Sender, int ACol, int ARow, bool& HasSpinEdit));
+CLASSLIB_EVENT(TGetCheckEvent, void(TObject* Sender, int ACol, int ARow, std::string& Value));
+CLASSLIB_EVENT(TGetColumnFilterEvent, void(TObject* Sender, int Column, TStrings* Filter));
+CLASSLIB_EVENT(TGridHintEvent, void(TObject* Sender, int ARow, int ACol, std::string& HintStr));
+CLASSLIB_EVENT(TGridWideHintEvent, void(TObject* Sender, int ARow, int ACol, std::wstring& HintStr));
+CLASSLIB_EVENT(TOfficeHintEvent, void(TObject* Sender, int ACol, int ARow, TKsqHintInfo* AHintInfo));
+CLASSLIB_EVENT(TFooterCalcEvent, void(TObject* Sender, int ACol, int ARow, std::string& Value));
 
 enum TScrollBarAlways { saNone, saVert, saHorz, saBoth };
 CLASSLIB_ENUM(TScrollBarAlways, "saNone", "saVert", "saHorz", "saBoth")
@@ -138,114 +137,99 @@ CLASSLIB_ENUM(TInvalidEntryIcon, "ieNone", "ieInfo", "ieWarning", "ieError")
 enum TDragScrollDirection { dsUp, dsDown, dsLeft, dsRight };
 using TDragScrollDirections = TSet<TDragScrollDirection>;
 
-using TOleDropEvent = TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& Data, bool& Allow)>;
-using TOleDroppedEvent = TEvent<void(TObject* Sender, TGridRect ARect)>;
-using TOleDragOverEvent = TEvent<void(TObject* Sender, int ARow, int ACol, bool& Allow)>;
-using TOleDropColEvent = TEvent<void(TObject* Sender, int ARow, int ACol, int DropCol)>;
-using TOleDropFileEvent = TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& FileName, bool& Allow)>;
-using TOleDropURLEvent = TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& URL, bool& Allow)>;
-using TOleDragStartEvent = TEvent<void(TObject* Sender, int ARow, int ACol)>;
-using TOleDragStopEvent = TEvent<void(TObject* Sender, int OLEEffect)>;
-using TRowUpdateEvent = TEvent<void(TObject* Sender, int OldRow, int NewRow)>;
-using TDragScrollEvent =
-    TEvent<void(TObject* Sender, int ATopRow, int ALeftCol, TDragScrollDirections& Directions, bool& CanScroll)>;
-using TScrollHintEvent = TEvent<void(TObject* Sender, int ALine, std::string& Hint)>;
-using TEndColumnSizeEvent = TEvent<void(TObject* Sender, int ACol)>;
-using TEndRowSizeEvent = TEvent<void(TObject* Sender, int ARow)>;
-using TUpdateColumnSizeEvent = TEvent<void(TObject* Sender, int ACol, int& AWidth)>;
+CLASSLIB_EVENT(TOleDropEvent, void(TObject* Sender, int ARow, int ACol, const std::string& Data, bool& Allow));
+CLASSLIB_EVENT(TOleDroppedEvent, void(TObject* Sender, TGridRect ARect));
+CLASSLIB_EVENT(TOleDragOverEvent, void(TObject* Sender, int ARow, int ACol, bool& Allow));
+CLASSLIB_EVENT(TOleDropColEvent, void(TObject* Sender, int ARow, int ACol, int DropCol));
+CLASSLIB_EVENT(TOleDropFileEvent, void(TObject* Sender, int ARow, int ACol, const std::string& FileName, bool& Allow));
+CLASSLIB_EVENT(TOleDropURLEvent, void(TObject* Sender, int ARow, int ACol, const std::string& URL, bool& Allow));
+CLASSLIB_EVENT(TOleDragStartEvent, void(TObject* Sender, int ARow, int ACol));
+CLASSLIB_EVENT(TOleDragStopEvent, void(TObject* Sender, int OLEEffect));
+CLASSLIB_EVENT(TRowUpdateEvent, void(TObject* Sender, int OldRow, int NewRow));
+CLASSLIB_EVENT(TDragScrollEvent,
+               void(TObject* Sender, int ATopRow, int ALeftCol, TDragScrollDirections& Directions, bool& CanScroll));
+CLASSLIB_EVENT(TScrollHintEvent, void(TObject* Sender, int ALine, std::string& Hint));
+CLASSLIB_EVENT(TEndColumnSizeEvent, void(TObject* Sender, int ACol));
+CLASSLIB_EVENT(TEndRowSizeEvent, void(TObject* Sender, int ARow));
+CLASSLIB_EVENT(TUpdateColumnSizeEvent, void(TObject* Sender, int ACol, int& AWidth));
 // Sizing and moving by mouse: may a column or row be sized or moved, its size meanwhile.
-using TLineAllowEvent = TEvent<void(TObject* Sender, int AIndex, bool& Allow)>;
-using TLineSizingEvent = TEvent<void(TObject* Sender, int AIndex, int ASize)>;
-using TCustomCellDrawEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, int ACol, int ARow, TGridDrawState AState,
-                                         TRect ARect, bool Printing)>;
-using TGridGradientEvent = TEvent<void(TObject* Sender, int ARow, int ACol, TColor& Color, TColor& ColorTo,
-                                       TColor& ColorMirror, TColor& ColorMirrorTo, TCellGradientDirection& GD)>;
-using TGridBorderPropEvent =
-    TEvent<void(TObject* Sender, int ARow, int ACol, TPen* LeftPen, TPen* TopPen, TPen* RightPen, TPen* BottomPen)>;
-using TFloatFormatEvent = TEvent<void(TObject* Sender, int ACol, int ARow, bool& IsFloat, std::string& FloatFormat)>;
-using TRowDisjunctSelectEvent = TEvent<void(TObject* Sender, int ARow, bool AState, bool& Allow)>;
-using TRowDisjunctSelectedEvent = TEvent<void(TObject* Sender, int ARow)>;
-using TCellsChangedEvent = TEvent<void(TObject* Sender, TRect R)>;
-using TCellValidateEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value, bool& Valid)>;
-using TCellValidateWideEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::wstring& Value, bool& Valid)>;
+CLASSLIB_EVENT(TLineAllowEvent, void(TObject* Sender, int AIndex, bool& Allow));
+CLASSLIB_EVENT(TLineSizingEvent, void(TObject* Sender, int AIndex, int ASize));
+CLASSLIB_EVENT(TCustomCellDrawEvent, void(TObject* Sender, TCanvas* Canvas, int ACol, int ARow, TGridDrawState AState,
+                                          TRect ARect, bool Printing));
+CLASSLIB_EVENT(TGridGradientEvent, void(TObject* Sender, int ARow, int ACol, TColor& Color, TColor& ColorTo,
+                                        TColor& ColorMirror, TColor& ColorMirrorTo, TCellGradientDirection& GD));
+CLASSLIB_EVENT(TGridBorderPropEvent,
+               void(TObject* Sender, int ARow, int ACol, TPen* LeftPen, TPen* TopPen, TPen* RightPen, TPen* BottomPen));
+CLASSLIB_EVENT(TFloatFormatEvent, void(TObject* Sender, int ACol, int ARow, bool& IsFloat, std::string& FloatFormat));
+CLASSLIB_EVENT(TRowDisjunctSelectEvent, void(TObject* Sender, int ARow, bool AState, bool& Allow));
+CLASSLIB_EVENT(TRowDisjunctSelectedEvent, void(TObject* Sender, int ARow));
+CLASSLIB_EVENT(TCellsChangedEvent, void(TObject* Sender, TRect R));
+CLASSLIB_EVENT(TCellValidateEvent, void(TObject* Sender, int ACol, int ARow, std::string& Value, bool& Valid));
+CLASSLIB_EVENT(TCellValidateWideEvent, void(TObject* Sender, int ACol, int ARow, std::wstring& Value, bool& Valid));
 
 // Editing, moving and clicking.
-using TClickCellEvent = TEvent<void(TObject* Sender, int ARow, int ACol)>;
-using TDatePickerCloseUpEvent = TEvent<void(TObject* Sender, int ARow, int ACol)>;
-using TComboCloseUpEvent = TEvent<void(TObject* Sender, int ARow, int ACol)>;
-using TCanClickCellEvent = TEvent<void(TObject* Sender, int ARow, int ACol, bool& Allow)>;
-using TAnchorClickEvent =
-    TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& Anchor, bool& AutoHandle)>;
+CLASSLIB_EVENT(TClickCellEvent, void(TObject* Sender, int ARow, int ACol));
+CLASSLIB_EVENT(TDatePickerCloseUpEvent, void(TObject* Sender, int ARow, int ACol));
+CLASSLIB_EVENT(TComboCloseUpEvent, void(TObject* Sender, int ARow, int ACol));
+CLASSLIB_EVENT(TCanClickCellEvent, void(TObject* Sender, int ARow, int ACol, bool& Allow));
+CLASSLIB_EVENT(TAnchorClickEvent,
+               void(TObject* Sender, int ARow, int ACol, const std::string& Anchor, bool& AutoHandle));
 namespace ksq_grid {
-using TAnchorEvent = TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& Anchor)>;
+CLASSLIB_EVENT(TAnchorEvent, void(TObject* Sender, int ARow, int ACol, const std::string& Anchor));
 }  // namespace ksq_grid
-using TSelectionChangedEvent = TEvent<void(TObject* Sender, int ALeft, int ATop, int ARight, int ABottom)>;
-// The selection dragged by its resize handle: before and after the copied cells fill it.
-using TSelectionResizeEvent = TEvent<void(TObject* Sender, TGridRect OrigSelection, TGridRect NewSelection)>;
-// A fixed cell's drop-down button: the menu to pop up (none: nothing pops up), and whether
-// the cell stays highlighted once the menu is gone.
-using TFixedDropDownEvent =
-    TEvent<void(TObject* Sender, int ACol, int ARow, TPopupMenu*& AMenu, bool& KeepFixedCellHighlighted)>;
-using TEditChangeEvent = TEvent<void(TObject* Sender, int ACol, int ARow, const std::string& Value)>;
-using TClipboardEvent = TEvent<void(TObject* Sender, bool& Allow)>;
-using TClipboardPasteCellEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value, bool& Allow)>;
-using TClipboardPasteWideCellEvent =
-    TEvent<void(TObject* Sender, int ACol, int ARow, std::wstring& Value, bool& Allow)>;
-using TCellSaveLoadEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value)>;
-using TFileProgressEvent = TEvent<void(TObject* Sender, int16_t Progress)>;
-using TRowChangingEvent = TEvent<void(TObject* Sender, int OldRow, int NewRow, bool& Allow)>;
-using TColChangingEvent = TEvent<void(TObject* Sender, int OldCol, int NewCol, bool& Allow)>;
-using TCellChangingEvent = TEvent<void(TObject* Sender, int OldRow, int OldCol, int NewRow, int NewCol, bool& Allow)>;
-using TAutoAdvanceEvent = TEvent<void(TObject* Sender, int OldRow, int OldCol, int& NewRow, int& NewCol, bool& Allow)>;
-using TAutoAddRowEvent = TEvent<void(TObject* Sender, int ARow)>;
-using TAutoInsertColEvent = TEvent<void(TObject* Sender, int ACol)>;
-using TCanAddRowEvent = TEvent<void(TObject* Sender, bool& CanAdd)>;
-using TCanInsertRowEvent = TEvent<void(TObject* Sender, int ARow, bool& CanInsert)>;
-using TCanDeleteRowEvent = TEvent<void(TObject* Sender, int ARow, bool& CanDelete)>;
-using TGridFormatEvent =
-    TEvent<void(TObject* Sender, int ACol, TSortStyle& AStyle, std::string& aPrefix, std::string& aSuffix)>;
-using TCustomCompareEvent = TEvent<void(TObject* Sender, const std::string& str1, const std::string& str2, int& Res)>;
-using TRawCompareEvent = TEvent<void(TObject* Sender, int ACol, int Row1, int Row2, int& Res)>;
-using TCanSortEvent = TEvent<void(TObject* Sender, int ACol, bool& DoSort)>;
-using TClickSortEvent = TEvent<void(TObject* Sender, int ACol)>;
-using TSearchEditChangeEvent = TEvent<void(TObject* Sender, const std::string& Value, bool& DefaultSearch)>;
+CLASSLIB_EVENT(TSelectionChangedEvent, void(TObject* Sender, int ALeft, int ATop, int ARight, int ABottom));
+CLASSLIB_EVENT(TEditChangeEvent, void(TObject* Sender, int ACol, int ARow, const std::string& Value));
+CLASSLIB_EVENT(TClipboardEvent, void(TObject* Sender, bool& Allow));
+CLASSLIB_EVENT(TClipboardPasteCellEvent, void(TObject* Sender, int ACol, int ARow, std::string& Value, bool& Allow));
+CLASSLIB_EVENT(TClipboardPasteWideCellEvent,
+               void(TObject* Sender, int ACol, int ARow, std::wstring& Value, bool& Allow));
+CLASSLIB_EVENT(TCellSaveLoadEvent, void(TObject* Sender, int ACol, int ARow, std::string& Value));
+CLASSLIB_EVENT(TFileProgressEvent, void(TObject* Sender, int16_t Progress));
+CLASSLIB_EVENT(TRowChangingEvent, void(TObject* Sender, int OldRow, int NewRow, bool& Allow));
+CLASSLIB_EVENT(TColChangingEvent, void(TObject* Sender, int OldCol, int NewCol, bool& Allow));
+CLASSLIB_EVENT(TCellChangingEvent, void(TObject* Sender, int OldRow, int OldCol, int NewRow, int NewCol, bool& Allow));
+CLASSLIB_EVENT(TAutoAdvanceEvent, void(TObject* Sender, int OldRow, int OldCol, int& NewRow, int& NewCol, bool& Allow));
+CLASSLIB_EVENT(TAutoAddRowEvent, void(TObject* Sender, int ARow));
+CLASSLIB_EVENT(TAutoInsertColEvent, void(TObject* Sender, int ACol));
+CLASSLIB_EVENT(TCanAddRowEvent, void(TObject* Sender, bool& CanAdd));
+CLASSLIB_EVENT(TCanInsertRowEvent, void(TObject* Sender, int ARow, bool& CanInsert));
+CLASSLIB_EVENT(TCanDeleteRowEvent, void(TObject* Sender, int ARow, bool& CanDelete));
+CLASSLIB_EVENT(TGridFormatEvent,
+               void(TObject* Sender, int ACol, TSortStyle& AStyle, std::string& aPrefix, std::string& aSuffix));
+CLASSLIB_EVENT(TCustomCompareEvent, void(TObject* Sender, const std::string& str1, const std::string& str2, int& Res));
+CLASSLIB_EVENT(TRawCompareEvent, void(TObject* Sender, int ACol, int Row1, int Row2, int& Res));
+CLASSLIB_EVENT(TCanSortEvent, void(TObject* Sender, int ACol, bool& DoSort));
+CLASSLIB_EVENT(TClickSortEvent, void(TObject* Sender, int ACol));
+CLASSLIB_EVENT(TSearchEditChangeEvent, void(TObject* Sender, const std::string& Value, bool& DefaultSearch));
 enum TSearchFooterAction { saFindFirst, saFindPrevious, saFindNext };
 CLASSLIB_ENUM(TSearchFooterAction, "saFindFirst", "saFindPrevious", "saFindNext")
-using TSearchFooterActionEvent =
-    TEvent<void(TObject* Sender, const std::string& Value, int ACol, int ARow, TSearchFooterAction SearchAction)>;
-using TGroupCalcEvent = TEvent<void(TObject* Sender, int ACol, int FromRow, int ToRow, double& Res)>;
-using TDateTimeChangeEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TDateTime ADateTime)>;
-using TCustomFilterEvent = TEvent<void(TObject* Sender, int ARow, bool& AcceptRow)>;
-using TFilterProgressEvent = TEvent<void(TObject* Sender, int16_t Progress)>;
-using TFilterSelectEvent = TEvent<void(TObject* Sender, int Column, int ItemIndex, const std::string& FriendlyName,
-                                       std::string& FilterCondition)>;
-using TEditCellDoneEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
-using TGetEditorPropEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TEditLink* AEditLink)>;
+CLASSLIB_EVENT(TSearchFooterActionEvent,
+               void(TObject* Sender, const std::string& Value, int ACol, int ARow, TSearchFooterAction SearchAction));
+CLASSLIB_EVENT(TGroupCalcEvent, void(TObject* Sender, int ACol, int FromRow, int ToRow, double& Res));
+CLASSLIB_EVENT(TDateTimeChangeEvent, void(TObject* Sender, int ACol, int ARow, TDateTime ADateTime));
+CLASSLIB_EVENT(TCustomFilterEvent, void(TObject* Sender, int ARow, bool& AcceptRow));
+CLASSLIB_EVENT(TFilterProgressEvent, void(TObject* Sender, int16_t Progress));
+CLASSLIB_EVENT(TFilterSelectEvent, void(TObject* Sender, int Column, int ItemIndex, const std::string& FriendlyName,
+                                        std::string& FilterCondition));
+CLASSLIB_EVENT(TEditCellDoneEvent, void(TObject* Sender, int ACol, int ARow));
+CLASSLIB_EVENT(TGetEditorPropEvent, void(TObject* Sender, int ACol, int ARow, TEditLink* AEditLink));
 // The editor controls' events.
-using TWideTextEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::wstring& Value)>;
-using TCustomStrToDateEvent = TEvent<void(TObject* Sender, const std::string& Value, TDateTime& ADate)>;
-using TComboChangeEvent =
-    TEvent<void(TObject* Sender, int ACol, int ARow, int AItemIndex, const std::string& ASelection)>;
-using TComboObjectChangeEvent =
-    TEvent<void(TObject* Sender, int ACol, int ARow, int AItemIndex, const std::string& ASelection, TObject* AObject)>;
-using TSpinClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, int AValue, bool UpDown)>;
-using TFloatSpinClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, double AValue, bool UpDown)>;
-using TDateSpinClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, TDateTime AValue, bool UpDown)>;
-using TWideEllipsClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::wstring& S)>;
-using TControlEvent = TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& CtrlID,
-                                  const std::string& CtrlType, const std::string& CtrlVal)>;
-using TControlComboListEvent =
-    TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& CtrlID, const std::string& CtrlType,
-                const std::string& CtrlVal, TStrings* Values, bool& Edit, int& DropCount)>;
-using TControlComboSelectEvent = TEvent<void(TObject* Sender, int ARow, int ACol, int ItemIndex,
-                                             const std::string& CtrlID, const std::string& CtrlValue)>;
-// Printing and page layout: published and stored for forms that bind them; nothing prints.
-using TGridPrintPageEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, int PageNr, int PageXSize, int PageYSize)>;
-using TGridPrintStartEvent = TEvent<void(TObject* Sender, int NrOfPages, int& FromPage, int& ToPage)>;
-using TGridPrintCancelEvent = TEvent<void(TObject* Sender, int PageNr, bool& Cancel)>;
-using TGridFitToPageEvent = TEvent<void(TObject* Sender, double& ScaleFactor, bool& Allow)>;
-using TGridPrintNewPageEvent = TEvent<void(TObject* Sender, int ARow, bool& NewPage)>;
-using TGridPrintColumnWidthEvent = TEvent<void(TObject* Sender, int ACol, int& Width)>;
-using TGridPrintRowHeightEvent = TEvent<void(TObject* Sender, int ARow, int& Height)>;
-using TCustomCellSizeEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, int ACol, int ARow, TPoint& ASize)>;
-using TEllipsClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& S)>;
+CLASSLIB_EVENT(TWideTextEvent, void(TObject* Sender, int ACol, int ARow, std::wstring& Value));
+CLASSLIB_EVENT(TCustomStrToDateEvent, void(TObject* Sender, const std::string& Value, TDateTime& ADate));
+CLASSLIB_EVENT(TComboChangeEvent,
+               void(TObject* Sender, int ACol, int ARow, int AItemIndex, const std::string& ASelection));
+CLASSLIB_EVENT(TComboObjectChangeEvent, void(TObject* Sender, int ACol, int ARow, int AItemIndex,
+                                             const std::string& ASelection, TObject* AObject));
+CLASSLIB_EVENT(TSpinClickEvent, void(TObject* Sender, int ACol, int ARow, int AValue, bool UpDown));
+CLASSLIB_EVENT(TFloatSpinClickEvent, void(TObject* Sender, int ACol, int ARow, double AValue, bool UpDown));
+CLASSLIB_EVENT(TDateSpinClickEvent, void(TObject* Sender, int ACol, int ARow, TDateTime AValue, bool UpDown));
+CLASSLIB_EVENT(TWideEllipsClickEvent, void(TObject* Sender, int ACol, int ARow, std::wstring& S));
+CLASSLIB_EVENT(TControlEvent, void(TObject* Sender, int ARow, int ACol, const std::string& CtrlID,
+                                   const std::string& CtrlType, const std::string& CtrlVal));
+CLASSLIB_EVENT(TControlComboListEvent,
+               void(TObject* Sender, int ARow, int ACol, const std::string& CtrlID, const std::string& CtrlType,
+                    const std::string& CtrlVal, TStrings* Values, bool& Edit, int& DropCount));
+CLASSLIB_EVENT(TControlComboSelectEvent, void(TObject* Sender, int ARow, int ACol, int ItemIndex,
+                                              const std::string& CtrlID, const std::string& CtrlValue));
+CLASSLIB_EVENT(TEllipsClickEvent, void(TObject* Sender, int ACol, int ARow, std::string& S));

@@ -63,7 +63,7 @@ class TFilterDropDown : public TPersistent {
   bool fontChanged_ = false;
 };
 
-using TDropSelectEvent = TEvent<void(TObject* Sender, int ItemIndex)>;
+CLASSLIB_EVENT(TDropSelectEvent, void(TObject* Sender, int ItemIndex));
 
 // The filter list under a header button: Enter or a release over it hides it and reports the
 // chosen item; activation messages are swallowed so that the form keeps its caption look.

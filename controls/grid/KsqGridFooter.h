@@ -9,7 +9,7 @@ class TKsqStringGrid;
 
 enum TFooterStyle { fsFixedLastRow, fsColumnPreview, fsCustomPreview };
 CLASSLIB_ENUM(TFooterStyle, "fsFixedLastRow", "fsColumnPreview", "fsCustomPreview")
-using TCalcFooterEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value)>;
+CLASSLIB_EVENT(TCalcFooterEvent, void(TObject* Sender, int ACol, int ARow, std::string& Value));
 
 // A strip along the grid's bottom that stays while the rows scroll: the last row as fixed
 // footer cells, a preview of one column of the current row, or a template of it.

@@ -27,7 +27,7 @@ bool StoreChanged(V& field, const V& v) {
 }
 
 // ---- TIntList -----------------------------------------------------------------------------
-using TIntListChangeEvent = TEvent<void(TObject* Sender, int Col, int Row)>;
+CLASSLIB_EVENT(TIntListChangeEvent, void(TObject* Sender, int Col, int Row));
 
 class TIntList : public TList {
   CLASSLIB_CLASS(TIntList, TList)

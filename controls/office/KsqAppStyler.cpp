@@ -15,10 +15,10 @@ constexpr uint32_t kStylerVersion = 0x01020001;
 
 bool Designing(const TComponent* c) { return c->ComponentState().Contains(csDesigning); }
 
-TThemeNotifierWindow* MakeNotifier(TComponent* owner, TWinControl* parent, std::function<void()> handler) {
+TThemeNotifierWindow* MakeNotifier(TComponent* owner, TWinControl* parent, TNotifyEvent handler) {
   auto* notifier = new TThemeNotifierWindow(owner);
   notifier->SetParent(parent);
-  notifier->OnThemeChanged = std::move(handler);
+  notifier->OnThemeChange = std::move(handler);
   return notifier;
 }
 }  // namespace
@@ -31,7 +31,8 @@ TKsqStyle StyleOfXPScheme(int scheme) {
 
 // ---- TKsqFormStyler -----------------------------------------------------------------------
 TKsqFormStyler::TKsqFormStyler(TComponent* owner) : TComponent(owner) {
-  if (!Designing(this)) notifier_ = MakeNotifier(this, NearestWindowedOwner(this), [this] { ThemeChanged(); });
+  if (!Designing(this))
+    notifier_ = MakeNotifier(this, NearestWindowedOwner(this), [this](TObject*) { ThemeChanged(); });
 }
 
 TKsqFormStyler::~TKsqFormStyler() {
@@ -143,7 +144,7 @@ void ApplyLook(TComponent& Owner, TKsqStyle Look, TKsqFormStyler* Asking) {
 // ---- TKsqAppStyler ------------------------------------------------------------------------
 TKsqAppStyler::TKsqAppStyler(TComponent* owner) : TComponent(owner) {
   if (!Designing(this) && Application)
-    notifier_ = MakeNotifier(this, Application->MainForm(), [this] { ThemeChanged(); });
+    notifier_ = MakeNotifier(this, Application->MainForm(), [this](TObject*) { ThemeChanged(); });
 }
 
 TKsqAppStyler::~TKsqAppStyler() {

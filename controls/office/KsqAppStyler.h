@@ -12,7 +12,7 @@
 
 class TKsqAppStyler;
 
-using TApplyStyleEvent = TEvent<void(TObject* Sender, TComponent* AComponent, bool& Allow)>;
+CLASSLIB_EVENT(TApplyStyleEvent, void(TObject* Sender, TComponent* AComponent, bool& Allow));
 
 class TKsqFormStyler;
 

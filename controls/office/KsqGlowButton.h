@@ -39,7 +39,7 @@ CLASSLIB_ENUM(TDropDownDirection, "ddDown", "ddRight")
 enum class TGlowButtonState : uint8_t { gsNormal, gsHot, gsDown };
 CLASSLIB_ENUM(TGlowButtonState, "gsNormal", "gsHot", "gsDown")
 
-using TGlowButtonDrawEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, TRect Rect, TGlowButtonState State)>;
+CLASSLIB_EVENT(TGlowButtonDrawEvent, void(TObject* Sender, TCanvas* Canvas, TRect Rect, TGlowButtonState State));
 
 // ---- Appearance ---------------------------------------------------------------------------
 // Every colour and gradient kind of a glow button, per state: Color, ColorTo, ColorMirror,

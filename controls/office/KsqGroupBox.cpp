@@ -231,4 +231,11 @@ void TKsqGroupBox::Publish(TPublisher<TKsqGroupBox>& p) {
   p.Property("Ctl3D", &TKsqGroupBox::Ctl3D, &TKsqGroupBox::SetCtl3D).Default(false);
   p.Property("ParentCtl3D", &TKsqGroupBox::ParentCtl3D, &TKsqGroupBox::SetParentCtl3D).Default(false);
   p.Property("Version", &TKsqGroupBox::Version, &TKsqGroupBox::SetVersion).Stored(false);
+  p.Property("DragCursor", &TKsqGroupBox::DragCursor, &TKsqGroupBox::SetDragCursor).Default(crDrag);
+  p.Property("DragKind", &TKsqGroupBox::DragKind, &TKsqGroupBox::SetDragKind).Default(dkDrag);
+  p.Property("DragMode", &TKsqGroupBox::DragMode, &TKsqGroupBox::SetDragMode).Default(dmManual);
+  p.Event("OnDragDrop", &TKsqGroupBox::OnDragDrop);
+  p.Event("OnDragOver", &TKsqGroupBox::OnDragOver);
+  p.Event("OnEndDrag", &TKsqGroupBox::OnEndDrag);
+  p.Event("OnStartDrag", &TKsqGroupBox::OnStartDrag);
 }

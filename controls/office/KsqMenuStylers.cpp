@@ -230,7 +230,7 @@ TKsqMenuOfficeStyler::TKsqMenuOfficeStyler(TComponent* owner)
     : TCustomKsqMenuStyler(owner), notifier_(new TNotifierWindow(this)) {
   SetStyle(osOffice2003Blue);
   notifier_->SetParent(NearestWindowedOwner(this));
-  notifier_->OnThemeChanged = [this] { ThemeChanged(); };
+  notifier_->OnThemeChange = [this](TObject*) { ThemeChanged(); };
 }
 
 void TKsqMenuOfficeStyler::Publish(TPublisher<TKsqMenuOfficeStyler>& p) {

@@ -97,6 +97,12 @@ void TCustomKsqOfficeCheckBox::Publish(TPublisher<TCustomKsqOfficeCheckBox>& p) 
   p.Property("Version", &T::Version, &T::SetVersion).Stored(false);
   p.Property("ParentColor", &T::ParentColor, &T::SetParentColor).Default(true);
   p.Property("TabStop", &T::TabStop, &T::SetTabStop).Default(false);
+  p.Property("DragCursor", &T::DragCursor, &T::SetDragCursor).Default(crDrag);
+  p.Property("DragKind", &T::DragKind, &T::SetDragKind).Default(dkDrag);
+  p.Property("DragMode", &T::DragMode, &T::SetDragMode).Default(dmManual);
+  p.Event("OnDragDrop", &T::OnDragDrop);
+  p.Event("OnDragOver", &T::OnDragOver);
+  p.Event("OnEndDrag", &T::OnEndDrag);
   p.Event("OnAnchorClick", &T::OnAnchorClick);
   p.Event("OnAnchorEnter", &T::OnAnchorEnter);
   p.Event("OnAnchorExit", &T::OnAnchorExit);

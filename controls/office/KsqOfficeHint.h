@@ -42,7 +42,8 @@ class TKsqHintInfo : public TPersistent {
   bool showHelp_ = false;
 };
 
-using TBeforeShowHint = TEvent<void(TObject* Sender, TControl* AControl, TKsqHintInfo* AHintInfo, bool& UseOfficeHint)>;
+CLASSLIB_EVENT(TBeforeShowHint,
+               void(TObject* Sender, TControl* AControl, TKsqHintInfo* AHintInfo, bool& UseOfficeHint));
 
 class TKsqOfficeHint : public TComponent, public IStyledComponent {
   CLASSLIB_CLASS(TKsqOfficeHint, TComponent)

@@ -82,6 +82,14 @@ void TKsqOfficeStatusBar::Publish(TPublisher<TKsqOfficeStatusBar>& p) {
   p.Property("Align", &T::Align, &T::SetAlign).Default(alBottom);
   p.Property("Color", &T::Color, &T::SetColor).Default(clBtnFace);
   p.Property("ParentFont", &T::ParentFont, &T::SetParentFont).Default(false);
+  p.Property("Font", &T::Font, &T::SetFont).Stored(&T::StoredFont);
+  p.Property("DragCursor", &T::DragCursor, &T::SetDragCursor).Default(crDrag);
+  p.Property("DragKind", &T::DragKind, &T::SetDragKind).Default(dkDrag);
+  p.Property("DragMode", &T::DragMode, &T::SetDragMode).Default(dmManual);
+  p.Event("OnDragDrop", &T::OnDragDrop);
+  p.Event("OnDragOver", &T::OnDragOver);
+  p.Event("OnEndDrag", &T::OnEndDrag);
+  p.Event("OnStartDrag", &T::OnStartDrag);
   p.Event("OnDrawPanel", &T::OnDrawPanel);
   p.Event("OnPanelClick", &T::OnPanelClick);
   p.Event("OnPanelRightClick", &T::OnPanelRightClick);

@@ -33,8 +33,8 @@ class TDummyHintControl : public TControl {
   std::unique_ptr<TKsqHintInfo> officeHint_;
 };
 
-using TPanelClick = TEvent<void(TObject* Sender, int PanelIndex)>;
-using TDrawPanelEvent = TEvent<void(TKsqOfficeStatusBar* StatusBar, TKsqOfficeStatusPanel* Panel, const TRect& Rect)>;
+CLASSLIB_EVENT(TPanelClick, void(TObject* Sender, int PanelIndex));
+CLASSLIB_EVENT(TDrawPanelEvent, void(TKsqOfficeStatusBar* StatusBar, TKsqOfficeStatusPanel* Panel, const TRect& Rect));
 
 // The caption text colour of a ribbon-style pager's toolbar styler; filled in by the toolbar
 // library (false: the control has none to give).
@@ -76,6 +76,8 @@ class TKsqOfficeStatusBar : public TCustomControl, public IStatusPanelHost {
   void SetAutoHint(bool v) { autoHint_ = v; }
   bool UseSystemFont() const { return useSystemFont_; }
   void SetUseSystemFont(bool v);
+  // The system's or the parent's font is taken again when read, not stored.
+  bool StoredFont() const { return !useSystemFont_ && !ParentFont(); }
   TAntiAlias AntiAlias() const { return antiAlias_; }
   void SetAntiAlias(TAntiAlias v);
   std::string Version() const;

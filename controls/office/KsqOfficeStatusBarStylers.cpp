@@ -37,7 +37,7 @@ TOfficeStatusBarStyle StatusBarStyleOfScheme(int scheme) {
 TKsqOfficeStatusBarOfficeStyler::TKsqOfficeStatusBarOfficeStyler(TComponent* owner)
     : TCustomKsqOfficeStatusBarStyler(owner), notifier_(new TNotifierWindow(this)) {
   notifier_->SetParent(NearestWindowedOwner(this));
-  notifier_->OnThemeChanged = [this] { ThemeChanged(); };
+  notifier_->OnThemeChange = [this](TObject*) { ThemeChanged(); };
   // Style reads blue already: a detour through another look applies the blue preset.
   SetStyle(psWindowsXP);
   SetStyle(psOffice2003Blue);

@@ -161,6 +161,7 @@ void TCustomKsqPanel::Assign(TPersistent* source) {
   Font()->Assign(o->Font());
   FreeOnClose = o->FreeOnClose;
   SetHeight(o->Height());
+  HelpContext = o->HelpContext;
   SetHint(o->Hint());
   SetImages(o->Images());
   SetParentColor(o->ParentColor());
@@ -480,6 +481,17 @@ void TKsqPanel::Publish(TPublisher<TKsqPanel>& p) {
   p.Property("Width", &T::Width, &T::SetWidth);
   p.Property("Version", &T::Version, &T::SetVersion).Stored(false);
   p.Property("Color", &T::Color, &T::SetColor).Default(clBtnFace);
+  p.Property("DragCursor", &T::DragCursor, &T::SetDragCursor).Default(crDrag);
+  p.Property("DragKind", &T::DragKind, &T::SetDragKind).Default(dkDrag);
+  p.Property("DragMode", &T::DragMode, &T::SetDragMode).Default(dmManual);
+  p.Property("HelpContext", &T::HelpContext, &T::HelpContext).Default(0);
+  p.Property("Locked", &T::Locked, &T::Locked).Default(false);
+  p.Event("OnCanResize", &T::OnCanResize);
+  p.Event("OnConstrainedResize", &T::OnConstrainedResize);
+  p.Event("OnDragDrop", &T::OnDragDrop);
+  p.Event("OnDragOver", &T::OnDragOver);
+  p.Event("OnEndDrag", &T::OnEndDrag);
+  p.Event("OnStartDrag", &T::OnStartDrag);
   p.Event("OnCaptionClick", &T::OnCaptionClick);
   p.Event("OnCaptionDBlClick", &T::OnCaptionDBlClick);
   p.Event("OnClose", &T::OnClose);

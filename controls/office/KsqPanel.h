@@ -91,8 +91,8 @@ CLASSLIB_ENUM(TKsqPanelStyle, "psXP", "psFlat", "psKsq", "psClassic", "psOffice2
 
 using TAnchorEvent = TAnchorClick;
 // The anchor's text may be replaced by the handler.
-using TAnchorHintEvent = TEvent<void(TObject* Sender, std::string& Anchor)>;
-using TPaintEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, const TRect& R)>;
+CLASSLIB_EVENT(TAnchorHintEvent, void(TObject* Sender, std::string& Anchor));
+CLASSLIB_EVENT(TPaintEvent, void(TObject* Sender, TCanvas* Canvas, const TRect& R));
 
 // ---- TPanelCaption ------------------------------------------------------------------------
 struct TPanelCaptionValues {
@@ -662,12 +662,15 @@ class TKsqPanelSettings : public TPersistent {
   void SetFont(TFont* v);
   TPanelStatusBar* StatusBar() const { return statusBar_.get(); }
   void SetStatusBar(TPanelStatusBar* v);
+  // Kept with the settings and copied with them, applied to no panel. Owned, so that a
+  // stored form can fill it; the given one's values are copied in.
+  TPanelPosition* Position() const { return position_.get(); }
+  void SetPosition(TPanelPosition* v) { position_->Assign(v); }
   // Plain values, told to nobody.
   TColor Color = clBtnFace;
   int Height = 120, Width = 0;
   std::string Hint;
   bool ShowHint = false;
-  TPanelPosition* Position = nullptr;  // not owned
 
   // OnChange fires when the update count is 0.
   void Changed();
@@ -691,6 +694,7 @@ class TKsqPanelSettings : public TPersistent {
   std::unique_ptr<TPanelCaption> caption_;
   std::unique_ptr<TFont> font_;
   std::unique_ptr<TPanelStatusBar> statusBar_;
+  std::unique_ptr<TPanelPosition> position_;
   int updateCount_ = 0;
 };
 

@@ -83,7 +83,8 @@ void LoadPreset(TKsqPanelSettings* s, const TKsqPanelPreset& p) {
 TKsqPanelSettings::TKsqPanelSettings()
     : caption_(std::make_unique<TPanelCaption>()),
       font_(std::make_unique<TFont>()),
-      statusBar_(std::make_unique<TPanelStatusBar>()) {
+      statusBar_(std::make_unique<TPanelStatusBar>()),
+      position_(std::make_unique<TPanelPosition>()) {
   caption_->OnChange = [this](TObject*) { Changed(); };
 }
 
@@ -126,6 +127,7 @@ void TKsqPanelSettings::Publish(TPublisher<TKsqPanelSettings>& p) {
   p.Property("HoverFontColor", &T::Get<&S::HoverFontColor>, &T::SetChanging<&S::HoverFontColor>)
       .Default(d.HoverFontColor);
   p.Property("Indent", &T::Get<&S::Indent>, &T::SetChanging<&S::Indent>).Default(0);
+  p.Property("Position", &T::Position, &T::SetPosition);
   p.Property("ShadowColor", &T::Get<&S::ShadowColor>, &T::SetField<&S::ShadowColor>).Default(d.ShadowColor);
   p.Property("ShadowOffset", &T::Get<&S::ShadowOffset>, &T::SetField<&S::ShadowOffset>).Default(d.ShadowOffset);
   p.Property("ShowHint", &T::ShowHint).Default(false);
@@ -158,7 +160,7 @@ void TKsqPanelSettings::Assign(TPersistent* source) {
   Width = o->Width;
   Hint = o->Hint;
   ShowHint = o->ShowHint;
-  Position = o->Position;
+  position_->Assign(o->Position());
   caption_->CopyAll(o->Caption());
   font_->Assign(o->Font());
   statusBar_->CopyAll(o->StatusBar());
@@ -188,7 +190,7 @@ void TKsqPanelSettings::EndUpdate() {
 TKsqPanelStyler::TKsqPanelStyler(TComponent* owner)
     : TComponent(owner), settings_(std::make_unique<TKsqPanelSettings>()), notifier_(new TNotifierWindow(this)) {
   notifier_->SetParent(NearestWindowedOwner(this));
-  notifier_->OnThemeChanged = [this] { ThemeChanged(); };
+  notifier_->OnThemeChange = [this](TObject*) { ThemeChanged(); };
   settings_->OnChange = [this](TObject*) { UpdatePanels(); };
   SetStyle(ps::psXP);
 }

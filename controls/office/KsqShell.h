@@ -6,7 +6,7 @@
 
 #include "System.h"
 
-using TAnchorClick = TEvent<void(TObject* Sender, const std::string& Anchor)>;
+CLASSLIB_EVENT(TAnchorClick, void(TObject* Sender, const std::string& Anchor));
 
 class TKsqShell {
  public:

@@ -48,8 +48,12 @@ constexpr TSchemeName kSchemes[] = {{L"NormalColor", 1}, {L"HomeStead", 2}, {L"M
 
 TNotifierWindow::TNotifierWindow(TComponent* owner) : TWinControl(owner) { SetVisible(false); }
 
+void TNotifierWindow::Publish(TPublisher<TNotifierWindow>& p) {
+  p.Event("OnThemeChange", &TNotifierWindow::OnThemeChange);
+}
+
 void TNotifierWindow::WndProc(TMessage& m) {
-  if (m.Msg == kThemeChanged && OnThemeChanged) OnThemeChanged();
+  if (m.Msg == kThemeChanged) OnThemeChange(this);
   TWinControl::WndProc(m);
 }
 

@@ -3,17 +3,17 @@
 // and application stylers share both.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "Controls.h"
 
-// A hidden windowed control whose window calls the handler on WM_THEMECHANGED (0x031A),
+// A hidden windowed control whose window raises OnThemeChange on WM_THEMECHANGED (0x031A),
 // then does the platform's default handling.
 class TNotifierWindow : public TWinControl {
   CLASSLIB_CLASS(TNotifierWindow, TWinControl)
   explicit TNotifierWindow(TComponent* owner);
-  std::function<void()> OnThemeChanged;
+  static void Publish(TPublisher<TNotifierWindow>& p);
+  TNotifyEvent OnThemeChange;
   void WndProc(TMessage& message) override;
 };
 

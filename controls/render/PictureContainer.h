@@ -11,10 +11,10 @@
 #include "Classes.h"
 #include "OlePicture.h"
 
-using TDownloadErrorEvent = TEvent<void(TObject* Sender, const std::string& err)>;
-using TDownloadCompleteEvent = TEvent<void(TObject* Sender)>;
-using TDownloadCancelEvent = TEvent<void(TObject* Sender, bool& Cancel)>;
-using TDownloadProgressEvent = TEvent<void(TObject* Sender, uint32_t dwSize, uint32_t dwTotSize)>;
+CLASSLIB_EVENT(TDownloadErrorEvent, void(TObject* Sender, const std::string& err));
+CLASSLIB_EVENT(TDownloadCompleteEvent, void(TObject* Sender));
+CLASSLIB_EVENT(TDownloadCancelEvent, void(TObject* Sender, bool& Cancel));
+CLASSLIB_EVENT(TDownloadProgressEvent, void(TObject* Sender, uint32_t dwSize, uint32_t dwTotSize));
 
 // A UNC path, a path in the device namespace or a device name ("CON", "COM1.txt"):
 // looking at one may reach the network or block on a device.

@@ -55,6 +55,8 @@ void TKsqPage::Publish(TPublisher<TKsqPage>& p) {
   p.Property("Caption", &T::Caption, &T::SetCaption);
   p.Property("ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1);
   p.Property("OfficeHint", &T::OfficeHint, &T::SetOfficeHint);
+  // Its place among the pager's pages, which the pager's own order stores.
+  p.Property("PageIndex", &T::PageIndex, &T::SetPageIndex).Stored(false);
   p.Property("ShortCutHint", &T::ShortCutHint, &T::SetShortCutHint);
   p.Property("ShortCutHintPos", &T::ShortCutHintPos, &T::SetShortCutHintPos).Default(shpBottom);
   p.Property("TabEnabled", &T::TabEnabled, &T::SetTabEnabled).Default(true);

@@ -54,8 +54,8 @@ class TKsqToolBarForm : public TForm {
 
 // The window over the pager's caption band that shows the title on glass: painted by its
 // hook when it has one, else as glowing caption text.
-using TDrawCaptionEvent = TEvent<void(TObject* Sender, std::string& Text, bool& Flag, TRect Rect)>;
-using TCaptionDblClickEvent = TEvent<void(TObject* Sender, int X, int Y)>;
+CLASSLIB_EVENT(TDrawCaptionEvent, void(TObject* Sender, std::string& Text, bool& Flag, TRect Rect));
+CLASSLIB_EVENT(TCaptionDblClickEvent, void(TObject* Sender, int X, int Y));
 
 class TCaptionLayer : public TCustomControl {
   CLASSLIB_CLASS(TCaptionLayer, TCustomControl)

@@ -11,6 +11,7 @@
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarLists.h"
 #include "KsqToolBarPopups.h"
+#include "KsqToolBarQuickAccess.h"
 #include "KsqToolBarStyler.h"
 
 CLASSLIB_IMPLEMENT(TKsqToolBarCustomizer)
@@ -203,6 +204,12 @@ void TKsqCustomToolBar::OptionWindowHidden(TObject*) {
 // ---- The window ---------------------------------------------------------------------------
 TOptionSelectorWindow::TOptionSelectorWindow(TComponent* owner) : TKsqToolBarPopupForm(owner) {}
 
+void TOptionSelectorWindow::Publish(TPublisher<TOptionSelectorWindow>& p) {
+  using T = TOptionSelectorWindow;
+  p.Property("KsqToolBar", &T::KsqToolBar, &T::SetKsqToolBar);
+  p.Property("OptionsPanel", &T::OptionsPanel, &T::SetOptionsPanel);
+}
+
 void TOptionSelectorWindow::SetOptionsPanel(TOptionSelectorPanel* panel) {
   optionsPanel_ = panel;
   SetSizingPanel(panel);
@@ -223,6 +230,12 @@ void TOptionSelectorWindow::ActivatedHidden() {
 }
 
 TOptionSelectorPanel::TOptionSelectorPanel(TComponent* owner) : TKsqToolBarPopupPanel(owner, kOptionMargin) {}
+
+void TOptionSelectorPanel::Publish(TPublisher<TOptionSelectorPanel>& p) {
+  using T = TOptionSelectorPanel;
+  p.Property("KsqToolBar", &T::KsqToolBar, &T::SetKsqToolBar);
+  p.Property("KsqQuickAccessToolBar", &T::KsqQuickAccessToolBar, &T::SetKsqQuickAccessToolBar);
+}
 
 // ---- The control selector panel -----------------------------------------------------------
 TControlSelectorPanel::TControlSelectorPanel(TComponent* owner)

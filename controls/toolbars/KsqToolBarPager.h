@@ -31,9 +31,9 @@ enum TCaptionButton : uint8_t { cbClose, cbMinimize, cbMaximize };
 CLASSLIB_ENUM(TCaptionButton, "cbClose", "cbMinimize", "cbMaximize")
 using TCaptionButtons = TSet<TCaptionButton>;
 
-using TTabChangingEvent = TEvent<void(TObject* Sender, int FromPage, int ToPage, bool& AllowChange)>;
-using TTabClickEvent = TEvent<void(TObject* Sender, int Page)>;
-using TTabGroupClickEvent = TEvent<void(TObject* Sender, int TabGroup)>;
+CLASSLIB_EVENT(TTabChangingEvent, void(TObject* Sender, int FromPage, int ToPage, bool& AllowChange));
+CLASSLIB_EVENT(TTabClickEvent, void(TObject* Sender, int Page));
+CLASSLIB_EVENT(TTabGroupClickEvent, void(TObject* Sender, int TabGroup));
 
 // A ribbon: caption band, a strip of tabs (one per page, runs of them bracketed by tab
 // groups) and the active page below.

@@ -156,6 +156,8 @@ void TKsqToolBarPager::Publish(TPublisher<TKsqToolBarPager>& p) {
   p.Event("OnTabClick", &T::OnTabClick);
   p.Event("OnTabDblClick", &T::OnTabDblClick);
   p.Event("OnTabGroupClick", &T::OnTabGroupClick);
+  p.Event("OnExpand", &T::OnExpand);
+  p.Event("OnCollaps", &T::OnCollaps);
 }
 
 void TKsqToolBarPager::Loaded() {

@@ -174,6 +174,13 @@ void TKsqToolBarPopupForm::WMNCHitTest(TMessage& m) {
 }
 
 // ---- The panel face -----------------------------------------------------------------------
+void TKsqToolBarPopupPanel::Publish(TPublisher<TKsqToolBarPopupPanel>& p) {
+  using T = TKsqToolBarPopupPanel;
+  p.Property("ColorTo", &T::ColorTo, &T::SetColorTo).Default(clNone);
+  p.Property("GradientDirection", &T::GradientDirection, &T::SetGradientDirection).Default(ksq_toolbar::gdHorizontal);
+  p.Property("WindowBorderColor", &T::WindowBorderColor, &T::SetWindowBorderColor).Default(TColor(0x808080));
+}
+
 TKsqToolBarPopupPanel::TKsqToolBarPopupPanel(TComponent* owner, int margin)
     : TCustomPanel(owner), ownerComponent_(owner), vertMargin_(margin), horzMargin_(margin) {
   SetBevelOuter(bvNone);
@@ -226,6 +233,13 @@ void TKTBMenuItem::ForgetControl(TComponent* control) {
 }
 
 // ---- One level's window -------------------------------------------------------------------
+void TKTBPopupWindow::Publish(TPublisher<TKTBPopupWindow>& p) {
+  using T = TKTBPopupWindow;
+  p.Property("KsqToolBar", &T::KsqToolBar, &T::SetKsqToolBar);
+  p.Property("PopupPanel", &T::PopupPanel, &T::SetPopupPanel);
+  p.Event("OnDeActivateHide", &T::OnDeActivateHide);
+}
+
 TKTBPopupWindow::TKTBPopupWindow(TComponent* owner) : TKsqToolBarPopupForm(owner), panel_(new TKTBPopupPanel(this)) {
   panel_->SetParent(this);
   SetSizingPanel(panel_);

@@ -71,6 +71,7 @@ class TKsqToolBarPopupForm : public TCustomForm {
 class TKsqToolBarPopupPanel : public TCustomPanel {
   CLASSLIB_CLASS(TKsqToolBarPopupPanel, TCustomPanel)
   TKsqToolBarPopupPanel(TComponent* owner, int margin);
+  static void Publish(TPublisher<TKsqToolBarPopupPanel>& p);
   TComponent* OwnerComponent() const { return ownerComponent_; }
   TColor ColorTo() const { return colorTo_; }
   void SetColorTo(TColor v) { colorTo_ = v; }
@@ -128,7 +129,10 @@ class TKTBPopupWindow : public TKsqToolBarPopupForm {
   CLASSLIB_CLASS(TKTBPopupWindow, TKsqToolBarPopupForm)
   explicit TKTBPopupWindow(TComponent* owner);
   ~TKTBPopupWindow() override;
+  static void Publish(TPublisher<TKTBPopupWindow>& p);
   TKTBPopupPanel* PopupPanel() const { return panel_; }
+  // The window keeps the panel it made.
+  void SetPopupPanel(TKTBPopupPanel*) {}
   TKTBMenuItem* RootItem() const { return rootItem_.get(); }
   void CreateRootItem();
   void SizeToPanel();
@@ -200,6 +204,7 @@ class TOptionSelectorPanel;
 class TOptionSelectorWindow : public TKsqToolBarPopupForm {
   CLASSLIB_CLASS(TOptionSelectorWindow, TKsqToolBarPopupForm)
   explicit TOptionSelectorWindow(TComponent* owner);
+  static void Publish(TPublisher<TOptionSelectorWindow>& p);
   TOptionSelectorPanel* OptionsPanel() const { return optionsPanel_; }
   void SetOptionsPanel(TOptionSelectorPanel* panel);
   void SizeToPanel();
@@ -216,6 +221,7 @@ class TOptionSelectorWindow : public TKsqToolBarPopupForm {
 class TOptionSelectorPanel : public TKsqToolBarPopupPanel {
   CLASSLIB_CLASS(TOptionSelectorPanel, TKsqToolBarPopupPanel)
   explicit TOptionSelectorPanel(TComponent* owner);
+  static void Publish(TPublisher<TOptionSelectorPanel>& p);
   TKsqCustomToolBar* KsqToolBar() const { return toolBar_; }
   void SetKsqToolBar(TKsqCustomToolBar* v) { toolBar_ = v; }
   TKsqQuickAccessToolBar* KsqQuickAccessToolBar() const { return quickAccessToolBar_; }

@@ -78,7 +78,7 @@ const TLookFieldInfo& LookField(TLookField field) { return kLookFields[field]; }
 TKsqToolBarOfficeStyler::TKsqToolBarOfficeStyler(TComponent* owner)
     : TCustomKsqToolBarStyler(owner), notifier_(new TNotifierWindow(this)) {
   notifier_->SetParent(NearestWindowedOwner(this));
-  notifier_->OnThemeChanged = [this] { ThemeChanged(); };
+  notifier_->OnThemeChange = [this](TObject*) { ThemeChanged(); };
   SetStyle(bsWindowsXP);
   SetStyle(bsOffice2003Blue);
 }

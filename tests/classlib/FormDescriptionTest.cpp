@@ -1,4 +1,5 @@
 // A form made from its stored description in the program's resources.
+#include "ExtCtrls.h"
 #include "SampleForm.h"
 #include "Streaming.h"
 #include "VclTestSupport.h"
@@ -89,6 +90,45 @@ TEST_F(FormDescriptionTest, TheFormWrittenBackReadsAsTheSameForm) {
   EXPECT_EQ(components(WriteComponentToText(again.get())), components(written));
   EXPECT_EQ(again->Images->Count(), 3);
   EXPECT_EQ(again->BusyTimer->DesignInfo(), 200 << 16 | 80);
+}
+
+// A control's colour and font taken from its parent are not written, so read back they are
+// still its parent's and follow it; its own are written and kept.
+TEST_F(FormDescriptionTest, AColourAndFontFromTheParentAreTakenAgainWhenReadBack) {
+  struct Case {
+    const char* What;
+    bool FromParent;
+  };
+  for (const Case c : {Case{"the parent's", true}, Case{"its own", false}}) {
+    SCOPED_TRACE(c.What);
+    TForm form(nullptr);
+    form.SetColor(clYellow);
+    auto* panel = new TPanel(&form);
+    panel->SetName("Inner");
+    panel->SetParent(&form);
+    if (c.FromParent) {
+      panel->SetParentColor(true);
+      panel->SetParentFont(true);
+    } else {
+      panel->SetColor(clRed);
+      panel->Font()->SetName("Courier New");
+    }
+    const std::string written = WriteComponentToText(&form);
+    const std::string inner = written.substr(written.find("object Inner"));
+    EXPECT_EQ(inner.find("\n    Color =") == std::string::npos, c.FromParent) << inner;
+    EXPECT_EQ(inner.find("\n    Font.") == std::string::npos, c.FromParent) << inner;
+
+    TForm again(nullptr);
+    ReadComponentFromText(written, &again);
+    auto* read = dynamic_cast<TPanel*>(again.FindComponent("Inner"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->ParentColor(), c.FromParent);
+    EXPECT_EQ(read->ParentFont(), c.FromParent);
+    again.SetColor(clLime);
+    again.Font()->SetName("Arial");
+    EXPECT_EQ(read->Color(), c.FromParent ? clLime : clRed);
+    EXPECT_EQ(read->Font()->Name(), c.FromParent ? "Arial" : "Courier New");
+  }
 }
 
 TEST_F(FormDescriptionTest, TheLoadedFormWorksAsAModalDialog) {

@@ -431,6 +431,8 @@ class TWbrEventParamInfo : public TWbrInterfacedObject, public virtual IWbrEvent
  public:
   explicit TWbrEventParamInfo(const TParamInfo* param) : param_(param) {}
   uint32_t ParamFlags() const override { return param_->Flags; }
+  std::string ParamName() const override { return param_->Name; }
+  int RecSize() const override { return static_cast<int>(3 + param_->Name.size() + param_->TypeName.size()); }
   std::string ParamTypeName() const override { return param_->TypeName; }
   const TParamInfo* ParamAddress() const override { return param_; }
 
@@ -455,6 +457,7 @@ class TWbrEventTypeInfo : public TWbrTypeInfo, public virtual IWbrEventTypeInfo 
     w.IncreaseIndent();
     for (int i = 0; i < ParameterCount(); ++i) {
       if (i > 0) w.PutLine("");
+      w.PutLine("Name: " + Parameters(i)->ParamName());
       w.PutLine("Type: " + Parameters(i)->ParamTypeName());
       w.PutLine("Flags: " + FlagsText<TParamFlag>(Parameters(i)->ParamFlags()));
     }

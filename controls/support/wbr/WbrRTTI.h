@@ -181,6 +181,11 @@ class IWbrEventParamInfo : public virtual IWbrBaseInfo {
  public:
   static constexpr TGUID IID{0x5C1E83A9, 0x91B7, 0x4F2D, {0x8E, 0x64, 0x3A, 0x9D, 0x0B, 0x7C, 0x21, 0xF5}};
   virtual uint32_t ParamFlags() const = 0;  // bits of TParamFlag
+  // As the event type's declaration names it; empty where it names none.
+  virtual std::string ParamName() const = 0;
+  // The bytes the entry takes packed as the platform keeps it: a flags byte, then the name and
+  // the type's name each as a length byte and its characters.
+  virtual int RecSize() const = 0;
   virtual std::string ParamTypeName() const = 0;
   virtual const TParamInfo* ParamAddress() const = 0;
 };

@@ -155,10 +155,10 @@ class TZqAppSubStorages : public TOwnedCollection {
 };
 
 // ---- The store ----------------------------------------------------------------------------
-using TZqAppStoragePropTranslateEvent =
-    TEvent<void(TObject* Sender, TPersistent* Instance, bool Reading, std::string& Name)>;
-using TZqAppStorageCryptEvent = TEvent<void(TObject* Sender, std::string& Value)>;
-using TZqAppStorageErrorEvent = TEvent<void(TObject* Sender, const std::string& Message)>;
+CLASSLIB_EVENT(TZqAppStoragePropTranslateEvent,
+               void(TObject* Sender, TPersistent* Instance, bool Reading, std::string& Name));
+CLASSLIB_EVENT(TZqAppStorageCryptEvent, void(TObject* Sender, std::string& Value));
+CLASSLIB_EVENT(TZqAppStorageErrorEvent, void(TObject* Sender, const std::string& Message));
 
 class TZqCustomAppStorage : public TZqComponent {
   CLASSLIB_CLASS(TZqCustomAppStorage, TZqComponent)
@@ -358,7 +358,7 @@ class TZqCustomAppStorage : public TZqComponent {
 enum TFileLocation { flCustom, flWindows, flTemp, flExeFile, flUserFolder };
 CLASSLIB_ENUM(TFileLocation, "flCustom", "flWindows", "flTemp", "flExeFile", "flUserFolder")
 
-using TZqAppStorageGetFileNameEvent = TEvent<void(TObject* Sender, std::string& FileName)>;
+CLASSLIB_EVENT(TZqAppStorageGetFileNameEvent, void(TObject* Sender, std::string& FileName));
 
 class TZqCustomAppMemoryFileStorage : public TZqCustomAppStorage {
   CLASSLIB_CLASS(TZqCustomAppMemoryFileStorage, TZqCustomAppStorage)

@@ -178,10 +178,13 @@ class TZqFormStorageStringList : public TStringList {
   CLASSLIB_CLASS(TZqFormStorageStringList, TStringList)
   TZqFormStorageStringList() = default;
   explicit TZqFormStorageStringList(TZqFormStorage* storage) : storage_(storage) {}
-  // Takes the items and, unless the storage is loading, resolves them against the form.
+  // Takes the items (another list's, or a text's, LoadFromStream too) and, unless the storage
+  // is loading, resolves them against the form.
   void Assign(TPersistent* source) override;
+  void SetText(const std::string& text) override;
 
  private:
+  void ResolveAgainstForm();
   TZqFormStorage* storage_ = nullptr;
 };
 
@@ -214,7 +217,7 @@ class TZqValue {
   Data data_;
 };
 
-using TZqStoredValueEvent = TEvent<void(TObject* Sender, TZqValue& Value)>;
+CLASSLIB_EVENT(TZqStoredValueEvent, void(TObject* Sender, TZqValue& Value));
 
 class TZqStoredValue : public TCollectionItem {
   CLASSLIB_CLASS(TZqStoredValue, TCollectionItem)

@@ -73,6 +73,16 @@ std::string TZqValue::Text() const {
 // ==== Stored properties =======================================================================
 void TZqFormStorageStringList::Assign(TPersistent* source) {
   TStringList::Assign(source);
+  ResolveAgainstForm();
+}
+
+void TZqFormStorageStringList::SetText(const std::string& text) {
+  TStringList::SetText(text);
+  ResolveAgainstForm();
+}
+
+// Unresolved items have no component to store, and the first save would drop them.
+void TZqFormStorageStringList::ResolveAgainstForm() {
   if (storage_ && !storage_->Loading() && storage_->Owner()) SyncStoredList(storage_->Owner(), this, true);
 }
 

@@ -21,7 +21,7 @@ class TZqHookChains {
  public:
   // True: the message is handled and the chain stops. Two handlers are the same when both
   // are bound to the same member of the same object.
-  using THandler = TEvent<bool(Message&)>;
+  CLASSLIB_EVENT(THandler, bool(Message&));
 
   TZqHookChains() = default;
   TZqHookChains(const TZqHookChains&) = delete;

@@ -10,6 +10,8 @@ TZqCustomLinkLabel::TZqCustomLinkLabel(TComponent* owner)
   ControlStyle.Include(csOpaque).Include(csReplicatable);
   AddThemeStyle(this, TControlStyle{csParentBackground});
   SetBounds(Left(), Top(), 160, 17);
+  // The label shows on its parent's colour unless given its own.
+  SetParentColor(true);
   parser_ = CreateParser();
   parser_->SetDynamicNodeHandler(this);
   renderer_ = CreateRenderer();
@@ -260,6 +262,12 @@ void TZqLinkLabel::Publish(TPublisher<TZqLinkLabel>& p) {
   p.Property("MarginWidth", &TZqLinkLabel::MarginWidth, &TZqLinkLabel::SetMarginWidth).Default(0);
   p.Property("MarginHeight", &TZqLinkLabel::MarginHeight, &TZqLinkLabel::SetMarginHeight).Default(0);
   p.Property("ParentColor", &TZqLinkLabel::ParentColor, &TZqLinkLabel::SetParentColor).Default(true);
+  p.Property("DragCursor", &TZqLinkLabel::DragCursor, &TZqLinkLabel::SetDragCursor).Default(crDrag);
+  p.Property("DragMode", &TZqLinkLabel::DragMode, &TZqLinkLabel::SetDragMode).Default(dmManual);
+  p.Event("OnDragDrop", &TZqLinkLabel::OnDragDrop);
+  p.Event("OnDragOver", &TZqLinkLabel::OnDragOver);
+  p.Event("OnStartDrag", &TZqLinkLabel::OnStartDrag);
+  p.Event("OnEndDrag", &TZqLinkLabel::OnEndDrag);
   p.Event("OnDynamicTagInit", &TZqLinkLabel::OnDynamicTagInit);
   p.Event("OnCaptionChanged", &TZqLinkLabel::OnCaptionChanged);
   p.Event("OnLinkClick", &TZqLinkLabel::OnLinkClick);

@@ -16,9 +16,9 @@
 #include "ZqLinkLabelParser.h"
 #include "ZqLinkLabelRenderer.h"
 
-using TLinkClickEvent =
-    TEvent<void(TObject* Sender, int LinkNumber, const std::string& LinkText, const std::string& LinkParam)>;
-using TDynamicTagInitEvent = TEvent<void(TObject* Sender, std::string& Source, int Number)>;
+CLASSLIB_EVENT(TLinkClickEvent,
+               void(TObject* Sender, int LinkNumber, const std::string& LinkText, const std::string& LinkParam));
+CLASSLIB_EVENT(TDynamicTagInitEvent, void(TObject* Sender, std::string& Source, int Number));
 
 class TZqCustomLinkLabel : public TZqExGraphicControl, public IDynamicNodeHandler {
   CLASSLIB_CLASS(TZqCustomLinkLabel, TZqExGraphicControl)

@@ -27,7 +27,7 @@ CLASSLIB_ENUM(TZqMailReadOption, "roUnreadOnly", "roFifo", "roPeek", "roHeaderOn
 using TZqMailReadOptions = TSet<TZqMailReadOption>;
 
 class TZqMail;
-using TZqMailErrorEvent = TEvent<void(TZqMail* Sender, uint32_t ErrorCode)>;
+CLASSLIB_EVENT(TZqMailErrorEvent, void(TZqMail* Sender, uint32_t ErrorCode));
 
 class TZqMailRecipient : public TCollectionItem {
   CLASSLIB_CLASS(TZqMailRecipient, TCollectionItem)

@@ -11,8 +11,8 @@
 
 // Command is upper-cased and trimmed; the handler may change the result and whether the
 // name counts as recognised.
-using TProcessCommandEvent =
-    TEvent<void(TObject* Sender, const std::string& Command, std::string& CommandResult, bool& Changed)>;
+CLASSLIB_EVENT(TProcessCommandEvent,
+               void(TObject* Sender, const std::string& Command, std::string& CommandResult, bool& Changed));
 
 class TZqTranslateString : public TZqComponent {
   CLASSLIB_CLASS(TZqTranslateString, TZqComponent)

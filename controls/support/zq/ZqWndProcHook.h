@@ -109,7 +109,7 @@ class TZqReleaser : public TObject {
 TZqReleaser* ReleaserInstance();
 
 // Handled starts false; true keeps the message from the rest.
-using TZqHookMessageEvent = TEvent<void(TObject* Sender, TMessage& Msg, bool& Handled)>;
+CLASSLIB_EVENT(TZqHookMessageEvent, void(TObject* Sender, TMessage& Msg, bool& Handled));
 
 // The registry's service as a component: while active it attaches its BeforeHandler and
 // AfterHandler for the events that are assigned.

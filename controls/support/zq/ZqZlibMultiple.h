@@ -19,10 +19,10 @@
 #include "ZqComponent.h"
 
 // The unit's own progress event (the graphics unit's TProgressEvent is another).
-using TZqZlibProgressEvent = TEvent<void(TObject* Sender, int Position, int Total)>;
-using TFileEvent = TEvent<void(TObject* Sender, const std::string& FileName)>;
-using TFileBeforeWriteEvent = TEvent<void(TObject* Sender, const std::string& FileName, bool& WriteFile)>;
-using TFileAfterWriteEvent = TEvent<void(TObject* Sender, const std::string& FileName, uint32_t FileSize)>;
+CLASSLIB_EVENT(TZqZlibProgressEvent, void(TObject* Sender, int Position, int Total));
+CLASSLIB_EVENT(TFileEvent, void(TObject* Sender, const std::string& FileName));
+CLASSLIB_EVENT(TFileBeforeWriteEvent, void(TObject* Sender, const std::string& FileName, bool& WriteFile));
+CLASSLIB_EVENT(TFileAfterWriteEvent, void(TObject* Sender, const std::string& FileName, uint32_t FileSize));
 
 class TZqZlibMultiple : public TZqComponent {
   CLASSLIB_CLASS(TZqZlibMultiple, TZqComponent)

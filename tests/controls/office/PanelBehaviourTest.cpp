@@ -457,6 +457,7 @@ TEST_F(PanelTest, CopiesTakeTheirListAndSettingsKeepTheButtons) {
   source->SetRepainting<&S::URLColor>(clRed);
   source->SetLineSpacing(3);  // nor this
   source->FreeOnClose = true;
+  source->HelpContext = 42;
   source->Caption()->Set<&C::CloseButton>(true);
   source->Caption()->SetText("caption text");  // the caption's copy leaves the text
   TKsqPanel* copy = AddPanel(200, 8, 50, 50);
@@ -466,6 +467,7 @@ TEST_F(PanelTest, CopiesTakeTheirListAndSettingsKeepTheButtons) {
   EXPECT_EQ(copy->Get<&S::Indent>(), 0);
   EXPECT_EQ(copy->LineSpacing(), 0);
   EXPECT_TRUE(copy->FreeOnClose);
+  EXPECT_EQ(copy->HelpContext, 42);
   EXPECT_EQ(copy->Height(), source->Height());
   EXPECT_TRUE(copy->Caption()->Get<&C::CloseButton>());
   EXPECT_EQ(copy->Caption()->Text(), "");

@@ -6,6 +6,7 @@
 #include "KsqOfficeLooks.h"
 #include "KsqPanel.h"
 #include "PanelTestSupport.h"
+#include "Streaming.h"
 
 namespace {
 
@@ -282,6 +283,45 @@ end
   EXPECT_TRUE(panel->Caption()->Visible());
   EXPECT_EQ(panel->Caption()->Get<&C::Color>(), TColor(15988728));
   EXPECT_EQ(styler->Comments, "programmer look");
+}
+
+// The settings' position is an object of their own: a stored form fills it, copies carry it,
+// and no panel takes it from the styler.
+TEST_F(PanelStylerTest, TheSettingsPositionIsStoredAndCopiedButGivenToNoPanel) {
+  TForm dialog(nullptr);
+  dialog.ReadDescription(R"(object Dialog: TForm
+  object KsqPanelStyler1: TKsqPanelStyler
+    Settings.Position.Save = True
+    Settings.Position.Key = 'Software\Panels'
+    Settings.Position.Section = 'Main'
+    Settings.Position.Location = clInifile
+  end
+  object KsqPanel1: TKsqPanel
+    Styler = KsqPanelStyler1
+  end
+end
+)",
+                         "Dialog.dfm");
+  auto* styler = dynamic_cast<TKsqPanelStyler*>(dialog.FindComponent("KsqPanelStyler1"));
+  auto* panel = dynamic_cast<TKsqPanel*>(dialog.FindComponent("KsqPanel1"));
+  ASSERT_TRUE(styler && panel);
+  TPanelPosition* stored = styler->Settings()->Position();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_TRUE(stored->Save);
+  EXPECT_EQ(stored->Key, "Software\\Panels");
+  EXPECT_EQ(stored->Section, "Main");
+  EXPECT_EQ(stored->Location, clInifile);
+  EXPECT_FALSE(panel->Position()->Save) << "a styler's position reaches no panel";
+  EXPECT_TRUE(panel->Position()->Key.empty());
+
+  TKsqPanelSettings copy;
+  copy.Assign(styler->Settings());
+  EXPECT_NE(copy.Position(), stored) << "each keeps its own";
+  EXPECT_EQ(copy.Position()->Key, "Software\\Panels");
+  EXPECT_EQ(copy.Position()->Location, clInifile);
+
+  const std::string text = WriteComponentToText(&dialog);
+  EXPECT_NE(text.find("Settings.Position.Section = 'Main'"), std::string::npos) << text;
 }
 
 TEST_F(PanelStylerTest, CopiesOfSettingsAndStylersTakeEverything) {

@@ -599,6 +599,36 @@ end
   EXPECT_EQ(text.find("InternalStyler"), std::string::npos) << text;
 }
 
+// The font a bar takes from the system or its parent is taken again where it is read, and
+// only a font of its own is stored.
+TEST_F(StatusBarTest, OnlyAFontOfItsOwnIsStored) {
+  struct Case {
+    const char* What;
+    bool UseSystemFont, ParentFont, Stored;
+  };
+  const Case cases[] = {
+      {"the system's", true, false, false},
+      {"the parent's", false, true, false},
+      {"its own", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TForm dialog(nullptr);
+    auto* bar = new TKsqOfficeStatusBar(&dialog);
+    bar->SetName("Bar");
+    bar->SetParent(&dialog);
+    bar->SetUseSystemFont(c.UseSystemFont);
+    bar->SetParentFont(c.ParentFont);
+    if (c.Stored) bar->Font()->SetName("Courier New");
+    const std::string text = WriteComponentToText(&dialog);
+    const std::string barPart = text.substr(text.find("object Bar"));
+    EXPECT_EQ(barPart.find("Font.") != std::string::npos, c.Stored) << barPart;
+    if (c.Stored) {
+      EXPECT_NE(barPart.find("Font.Name = 'Courier New'"), std::string::npos) << barPart;
+    }
+  }
+}
+
 // ---- The sample as a user sees it ---------------------------------------------------------
 // The colour a panel's markup gives its text ("#RRGGBB").
 TColor MarkupColour(const std::string& text) {

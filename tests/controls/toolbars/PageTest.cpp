@@ -66,6 +66,36 @@ TEST_F(PageTest, ALoadedPageOrdersItsToolbarsByLeftThenChildOrderAndPlacesThem) 
   }
 }
 
+// A page's place among the pager's pages, set by name as a property store or a program does;
+// the pager's order of pages keeps it, so a stored form does not.
+TEST_F(PageTest, APagesPlaceIsSetByNameAndNotWritten) {
+  TForm holder(nullptr);
+  ReadComponentFromText(R"(object Holder: TForm
+  object Pager: TKsqToolBarPager
+    Width = 600
+    Height = 149
+    object Chip: TKsqPage
+      Caption = 'Chip'
+    end
+    object Files: TKsqPage
+      Caption = 'Files'
+    end
+  end
+end
+)",
+                        &holder);
+  auto* pager = dynamic_cast<TKsqToolBarPager*>(holder.FindComponent("Pager"));
+  auto* files = dynamic_cast<TKsqPage*>(holder.FindComponent("Files"));
+  ASSERT_TRUE(pager && files);
+  EXPECT_EQ(GetOrdProp(files, "PageIndex"), 1);
+  SetOrdProp(files, "PageIndex", 0);
+  EXPECT_EQ(pager->Pages(0), files);
+  EXPECT_EQ(GetOrdProp(files, "PageIndex"), 0);
+  const std::string text = WriteComponentToText(&holder);
+  EXPECT_EQ(text.find("PageIndex"), std::string::npos) << text;
+  EXPECT_LT(text.find("object Files"), text.find("object Chip")) << "the pager's order keeps it\n" << text;
+}
+
 class PageBarsTest : public PagerFormTest {
  protected:
   void SetUp() override {

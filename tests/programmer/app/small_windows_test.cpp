@@ -101,6 +101,11 @@ TEST_F(SmallWindows, AboutKeepsItsObsidianLookWhateverTheTheme) {
   about->ShowOver(windows->Main.get());
   about->Perform(WM_ACTIVATE, WA_ACTIVE, 0);
   EXPECT_EQ(about->KsqPanelStylerAbout->Style(), ksq_panel::psOffice2007Obsidian);
+  // The link labels' description leaves their colour out: they show on their panel's.
+  for (TZqLinkLabel* link : {about->ZqLinkLabel_WEBsupp, about->ZqLinkLabel_WEB, about->ZqLinkLabel_MAIL2}) {
+    EXPECT_TRUE(link->ParentColor()) << link->Name();
+    EXPECT_EQ(link->Color(), about->MainPanel->Color()) << link->Name();
+  }
 }
 
 TEST_F(SmallWindows, AboutIsCentredOverTheMainWindow) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "ZqWBRUtils.h"
@@ -274,6 +275,46 @@ TEST_F(StoredValues, PropertiesOfTheFormsComponents) {
   // A component that goes takes its items with it.
   delete again->Edit("Edit1");
   EXPECT_EQ(StorageOf(again)->StoredProps()->Text(), "Edit2.Text\r\n");
+}
+
+// A program that fills the list at run time, by any of the list's ways, has its items
+// resolved at once: the first save stores them (unresolved, it dropped them unsaid).
+TEST_F(StoredValues, PropertiesGivenAtRunTimeAreStoredByTheFirstSave) {
+  struct Case {
+    const char* Way;
+    std::function<void(TStrings*)> Fill;
+  };
+  const std::string text = "Edit1.Text\r\nGhost.Text\r\n";
+  const Case cases[] = {
+      {"LoadFromStream",
+       [&](TStrings* items) {
+         TMemoryStream stream;
+         stream.WriteBuffer(text.data(), static_cast<int32_t>(text.size()));
+         stream.SetPosition(0);
+         items->LoadFromStream(&stream);
+       }},
+      {"SetText", [&](TStrings* items) { items->SetText(text); }},
+      {"Assign",
+       [&](TStrings* items) {
+         TStringList other;
+         other.SetText(text);
+         items->Assign(&other);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Way);
+    store->IniFile()->EraseSection("Form_KV210\\Props");
+    TPlacementForm* form = StorageForm("", "    StoredPropsPath = 'Props'\n");
+    TStrings* items = StorageOf(form)->StoredProps();
+    c.Fill(items);
+    EXPECT_EQ(items->Text(), "Edit1.Text\r\n") << "resolved: a name the form lacks goes";
+    ASSERT_EQ(items->Count(), 1);
+    EXPECT_EQ(items->Objects(0), form->Edit("Edit1"));
+    form->Edit("Edit1")->SetText(c.Way);
+    form->Show();
+    form->Close();
+    EXPECT_EQ(store->IniFile()->ReadString("Form_KV210\\Props", "Edit1_Text", "-"), c.Way);
+  }
 }
 
 TEST_F(StoredValues, FormThatStoresItself) {

@@ -4,6 +4,9 @@
 // window's way of opening its links.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "ExtCtrls.h"
 #include "PixelProbe.h"
 #include "SeenShell.h"
 #include "Streaming.h"
@@ -102,6 +105,96 @@ TEST_F(LinkLabelTest, PublishedDefaultsAndAStoredDescription) {
   EXPECT_TRUE(web->HotLinks());
   EXPECT_EQ(web->LinkColorHot(), clGreen);
   EXPECT_EQ(web->NodeTree()->RootNode()->GetText(), "www.example.com");
+}
+
+// A label shows on its parent's colour unless it is given its own: made in code, read from a
+// description that leaves the colour out (the about window's), and written and read back.
+// The about window's labels are transparent; an opaque one shows the colour it took.
+TEST_F(LinkLabelTest, ALabelTakesItsParentsColourUnlessGivenItsOwn) {
+  RegisterClasses({TZqLinkLabel::StaticClass()});
+  const std::string parentOnly =
+      "object Holder: TForm\n  Color = clYellow\n  object Web: TZqLinkLabel\n    Left = 10\n    Top = 10\n"
+      "    Caption = '<link>www.example.com</link>'\n  end\nend\n";
+  const std::string ownColour =
+      "object Holder: TForm\n  Color = clYellow\n  object Web: TZqLinkLabel\n    Left = 10\n    Top = 10\n"
+      "    Color = clRed\n    Caption = '<link>www.example.com</link>'\n  end\nend\n";
+  struct Case {
+    const char* What;
+    std::function<std::string()> Description;  // empty: the label is made in code
+    bool ParentColor;
+    TColor Shown;
+  };
+  std::string written;
+  const Case cases[] = {
+      {"made in code", {}, true, clYellow},
+      {"read without a colour", [&] { return parentOnly; }, true, clYellow},
+      {"read with its own colour", [&] { return ownColour; }, false, clRed},
+      {"written and read back", [&] { return written; }, true, clYellow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TForm holder(nullptr);
+    holder.SetBounds(100, 100, 300, 100);
+    holder.SetPosition(poDesigned);
+    TZqLinkLabel* web = nullptr;
+    if (c.Description) {
+      ReadComponentFromText(c.Description(), &holder);
+      web = dynamic_cast<TZqLinkLabel*>(holder.FindComponent("Web"));
+      ASSERT_NE(web, nullptr);
+    } else {
+      holder.SetColor(clYellow);
+      web = new TZqLinkLabel(&holder);
+      web->SetName("Web");
+      web->SetParent(&holder);
+      web->SetBounds(10, 10, 160, 17);
+      web->SetCaption("<link>www.example.com</link>");
+      written = WriteComponentToText(&holder);
+    }
+    EXPECT_EQ(web->ParentColor(), c.ParentColor);
+    EXPECT_EQ(web->Color(), c.Shown);
+    holder.Show();
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetPixelFormat(pf24bit);
+    bitmap->SetSize(holder.ClientWidth(), holder.ClientHeight());
+    holder.PaintTo(bitmap->Canvas()->Handle(), 0, 0);
+    EXPECT_EQ(bitmap->Canvas()->Pixel(web->Left() + web->Width() - 2, web->Top() + 1), c.Shown)
+        << "the label's ground, right of its text";
+    holder.SetColor(clLime);
+    EXPECT_EQ(web->Color(), c.ParentColor ? clLime : c.Shown) << "the parent's colour changed";
+  }
+  const std::string labelPart = written.substr(written.find("object Web"));
+  EXPECT_EQ(labelPart.find("\n    Color ="), std::string::npos) << "a colour taken from the parent is not kept\n"
+                                                                << written;
+}
+
+// A label that drags automatically drags instead of clicking its link.
+TEST_F(LinkLabelTest, AnAutomaticDragTakesThePressFromTheLink) {
+  auto* target = new TPanel(form);
+  target->SetParent(form);
+  target->SetBounds(10, 100, 200, 60);
+  label->SetCaption("<link>www.example.com</link>");
+  label->SetDragMode(dmAutomatic);
+  int clicks = 0, starts = 0;
+  TObject* dropped = nullptr;
+  TObject* ended = nullptr;
+  label->OnLinkClick = [&](TObject*, int, const std::string&, const std::string&) { ++clicks; };
+  label->OnStartDrag = [&](TObject*, TDragObject*&) { ++starts; };
+  label->OnEndDrag = [&](TObject*, TObject* at, int, int) { ended = at; };
+  target->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = true; };
+  target->OnDragDrop = [&](TObject*, TObject* source, int, int) { dropped = source; };
+  const TPoint link = InLink(0);
+  const POINT press = label->ClientToScreen({link.x, link.y});
+  SetCursorPos(press.x, press.y);
+  Mouse(WM_LBUTTONDOWN, link, MK_LBUTTON);
+  const TPoint over(30 - label->Left(), 120 - label->Top());
+  Mouse(WM_MOUSEMOVE, TPoint(over.x, over.y - 1), MK_LBUTTON);
+  Mouse(WM_MOUSEMOVE, over, MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, over);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(dropped, label);
+  EXPECT_EQ(ended, target);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(label->Dragging());
 }
 
 // A link's underline ends with its text, not a blank further (Wine draws a string's glyphs

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WbrRTTI.h"
@@ -416,7 +417,7 @@ TEST(RTTI, Declarations) {
       {&array, "TFruitArray = array of TFruit; // Unit Probes\n"},
       {&intf, "IChild = interface(IParent) // unit Probes\n  ['{11223344-5566-7788-99aa-bbccddeeff00}']\nend;\n"},
       {&parent, "IParent = interface(IUnknown) // unit \n  ['{00000000-0000-0000-0000-000000000000}']\nend;\n"},
-      {TTypeOf<TNotifyEvent>::Info(), "TMethod = procedure(TObject) of object;\n"},
+      {TTypeOf<TNotifyEvent>::Info(), "TNotifyEvent = procedure(TObject) of object;\n"},
       {TypeInfoString(), "// Declaration for 'AnsiString' not supported.\n"},
       {TypeInfoClass(TProbe::StaticClass()),
        "TProbe = class(TPersistent, ['{11223344-5566-7788-99aa-bbccddeeff00}']) // unit \n"
@@ -432,13 +433,52 @@ TEST(RTTI, Declarations) {
   };
   for (const Case& c : cases) EXPECT_EQ(Declaration(c.type), c.expected) << c.type->Name;
 
-  TTypeInfo function = TypInfo_MakeMethod("Integer", {{1u << pfVar, "AnsiString"}, {1u << pfOut, "Boolean"}});
+  TTypeInfo function = TypInfo_MakeMethod("Integer", {{1u << pfVar, "AnsiString", ""}, {1u << pfOut, "Boolean", ""}});
   EXPECT_EQ(Declaration(&function), "TMethod = function(var AnsiString; out Boolean): Integer of object;\n");
   LinesWriter inside;
   inside.Put("x: ");
   WrapTypeInfo(&anonymous)->DeclareTo(inside);
   inside.PutLine(";");
   EXPECT_EQ(inside.Text(), "x: (one, two);\n") << "an anonymous type writes its right-hand side only";
+}
+
+// An event type declared with its signature names itself and each parameter as written; a
+// bare signature names none.
+CLASSLIB_EVENT(TAskEvent, void(TObject* Sender, bool& Allow, const std::string& Text));
+CLASSLIB_EVENT(TPartlyNamedEvent,
+               void(TObject* Sender, bool& Handled, std::pair<int, int> Range, TObject*, unsigned int));
+
+TEST(RTTI, DeclaredEventsNameTheirParameters) {
+  EXPECT_EQ(Dump(TTypeOf<TAskEvent>::Info()),
+            "Name: TAskEvent\nType kind: tkMethod\nType info: #\nMethod kind: mkProcedure\nParameter count: 3\n"
+            "  Name: Sender\n  Type: TObject\n  Flags: []\n  \n"
+            "  Name: Allow\n  Type: Boolean\n  Flags: [pfVar]\n  \n"
+            "  Name: Text\n  Type: AnsiString\n  Flags: [pfConst]\n");
+  struct Case {
+    const TTypeInfo* Type;
+    std::vector<std::string> Names;
+  };
+  const Case cases[] = {
+      {TTypeOf<TAskEvent>::Info(), {"Sender", "Allow", "Text"}},
+      {TTypeOf<TNotifyEvent>::Info(), {"Sender"}},
+      {TTypeOf<TPartlyNamedEvent>::Info(), {"Sender", "Handled", "Range", "", ""}},
+      {TTypeOf<TEvent<void(TObject * Sender, int X)>>::Info(), {"", ""}},
+  };
+  for (const Case& c : cases) {
+    TWbrIntf<IWbrEventTypeInfo> event = WrapTypeInfo(c.Type).As<IWbrEventTypeInfo>();
+    ASSERT_TRUE(event);
+    ASSERT_EQ(event->ParameterCount(), static_cast<int>(c.Names.size())) << c.Type->Name;
+    for (int i = 0; i < event->ParameterCount(); ++i) {
+      TWbrIntf<IWbrEventParamInfo> param = event->Parameters(i);
+      EXPECT_EQ(param->ParamName(), c.Names[static_cast<size_t>(i)]) << c.Type->Name << " parameter " << i;
+    }
+  }
+  // Packed: a flags byte, then the name and the type's name each after a length byte.
+  TWbrIntf<IWbrEventTypeInfo> ask = WrapTypeInfo(TTypeOf<TAskEvent>::Info()).As<IWbrEventTypeInfo>();
+  EXPECT_EQ(ask->Parameters(0)->RecSize(), 1 + 7 + 8);   // Sender, TObject
+  EXPECT_EQ(ask->Parameters(2)->RecSize(), 1 + 5 + 11);  // Text, AnsiString
+  EXPECT_EQ(TTypeOf<TNotifyEvent>::Info()->Name, "TNotifyEvent");
+  EXPECT_EQ(TTypeOf<TEvent<void(TObject * Sender, int X)>>::Info()->Name, "TMethod");
 }
 
 TEST(RTTI, Dumps) {
@@ -452,10 +492,12 @@ TEST(RTTI, Dumps) {
   EXPECT_EQ(Dump(TypeInfoDouble()), "Name: Double\nType kind: tkFloat\n" + head + "Float type: ftDouble\n");
   EXPECT_EQ(Dump(TypeInfoInt64()), "Name: Int64\nType kind: tkInt64\n" + head +
                                        "Min value: -9223372036854775808\nMax value: 9223372036854775807\n");
-  TTypeInfo function = TypInfo_MakeMethod("Integer", {{0, "TObject"}, {1u << pfVar | 1u << pfConst, "Boolean"}});
+  TTypeInfo function =
+      TypInfo_MakeMethod("Integer", {{0, "TObject", ""}, {1u << pfVar | 1u << pfConst, "Boolean", ""}});
   EXPECT_EQ(Dump(&function), "Name: TMethod\nType kind: tkMethod\n" + head +
                                  "Method kind: mkFunction\nParameter count: 2\n"
-                                 "  Type: TObject\n  Flags: []\n  \n  Type: Boolean\n  Flags: [pfVar, pfConst]\n"
+                                 "  Name: \n  Type: TObject\n  Flags: []\n  \n  Name: \n  Type: Boolean\n"
+                                 "  Flags: [pfVar, pfConst]\n"
                                  "Return type: Integer\n");
   TTypeInfo intf;
   intf.Kind = tkInterface;
