@@ -22,6 +22,7 @@
 #include "KsqStyleIF.h"
 #include "KsqUtil.h"
 #include "KsqXPVS.h"
+#include "Menus.h"
 #include "PictureContainer.h"
 #include "ksgcheck.h"
 
@@ -180,6 +181,16 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnIsFixedCell", &TKsqStringGrid::OnIsFixedCell);
   p.Event("OnIsPasswordCell", &TKsqStringGrid::OnIsPasswordCell);
   p.Event("OnOfficeHint", &TKsqStringGrid::OnOfficeHint);
+  p.Property("OfficeHint", &TKsqStringGrid::OfficeHint, &TKsqStringGrid::SetOfficeHint);
+  p.Event("OnPrintPage", &TKsqStringGrid::OnPrintPage);
+  p.Event("OnPrintPageDone", &TKsqStringGrid::OnPrintPageDone);
+  p.Event("OnPrintStart", &TKsqStringGrid::OnPrintStart);
+  p.Event("OnPrintCancel", &TKsqStringGrid::OnPrintCancel);
+  p.Event("OnFitToPage", &TKsqStringGrid::OnFitToPage);
+  p.Event("OnPrintNewPage", &TKsqStringGrid::OnPrintNewPage);
+  p.Event("OnPrintSetColumnWidth", &TKsqStringGrid::OnPrintSetColumnWidth);
+  p.Event("OnPrintSetRowHeight", &TKsqStringGrid::OnPrintSetRowHeight);
+  p.Event("OnCustomCellSize", &TKsqStringGrid::OnCustomCellSize);
   p.Property("Cursor", &TKsqStringGrid::Cursor, &TKsqStringGrid::SetCursor).Default(crDefault);
   p.Property("EditWithTags", &TKsqStringGrid::EditWithTags).Default(false);
   p.Property("ExcelStyleDecimalSeparator", &TKsqStringGrid::ExcelStyleDecimalSeparator).Default(false);
@@ -220,7 +231,35 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnRightClickCell", &TKsqStringGrid::OnRightClickCell);
   p.Event("OnRowChanging", &TKsqStringGrid::OnRowChanging);
   p.Event("OnSelectionChanged", &TKsqStringGrid::OnSelectionChanged);
+  // The editor controls' and the cells' form controls' events.
+  p.Event("OnComboChange", &TKsqStringGrid::OnComboChange);
+  p.Event("OnComboObjectChange", &TKsqStringGrid::OnComboObjectChange);
+  p.Event("OnSpinClick", &TKsqStringGrid::OnSpinClick);
+  p.Event("OnFloatSpinClick", &TKsqStringGrid::OnFloatSpinClick);
+  p.Event("OnTimeSpinClick", &TKsqStringGrid::OnTimeSpinClick);
+  p.Event("OnDateSpinClick", &TKsqStringGrid::OnDateSpinClick);
+  p.Event("OnCustomStrToDate", &TKsqStringGrid::OnCustomStrToDate);
+  p.Event("OnDatePickerCloseUp", &TKsqStringGrid::OnDatePickerCloseUp);
+  p.Event("OnGetEditWideText", &TKsqStringGrid::OnGetEditWideText);
+  p.Event("OnSetEditWideText", &TKsqStringGrid::OnSetEditWideText);
+  p.Event("OnRichEditSelectionChange", &TKsqStringGrid::OnRichEditSelectionChange);
+  p.Event("OnWideEllipsClick", &TKsqStringGrid::OnWideEllipsClick);
+  p.Event("OnControlClick", &TKsqStringGrid::OnControlClick);
+  p.Event("OnControlEditDone", &TKsqStringGrid::OnControlEditDone);
+  p.Event("OnControlComboList", &TKsqStringGrid::OnControlComboList);
+  p.Event("OnControlComboSelect", &TKsqStringGrid::OnControlComboSelect);
+  // OLE drag and drop.
+  p.Event("OnOleDrop", &TKsqStringGrid::OnOleDrop);
+  p.Event("OnOleDropped", &TKsqStringGrid::OnOleDropped);
+  p.Event("OnOleDrag", &TKsqStringGrid::OnOleDrag);
+  p.Event("OnOleDragOver", &TKsqStringGrid::OnOleDragOver);
+  p.Event("OnOleDragStart", &TKsqStringGrid::OnOleDragStart);
+  p.Event("OnOleDragStop", &TKsqStringGrid::OnOleDragStop);
+  p.Event("OnOleDropCol", &TKsqStringGrid::OnOleDropCol);
+  p.Event("OnOleDropFile", &TKsqStringGrid::OnOleDropFile);
+  p.Event("OnOleDropURL", &TKsqStringGrid::OnOleDropURL);
   PublishCellFeatures(p);
+  PublishMouseButtons(p);
   // Rows inserted, removed, sorted, filtered and searched.
   p.Event("OnCustomFilter", &TKsqStringGrid::OnCustomFilter);
   p.Event("OnDateTimeChange", &TKsqStringGrid::OnDateTimeChange);
@@ -228,6 +267,7 @@ void TKsqStringGrid::Publish(TPublisher<TKsqStringGrid>& p) {
   p.Event("OnFilterProgress", &TKsqStringGrid::OnFilterProgress);
   p.Event("OnFilterSelect", &TKsqStringGrid::OnFilterSelect);
   p.Event("OnGroupCalc", &TKsqStringGrid::OnGroupCalc);
+  p.Property("Grouping", &TKsqStringGrid::Grouping, &TKsqStringGrid::SetGrouping);
   // Delimited files and worksheets coming in.
   p.Property("OemConvert", &TKsqStringGrid::OemConvert).Default(false);
   p.Event("OnAutoDeleteRow", &TKsqStringGrid::OnAutoDeleteRow);
@@ -471,17 +511,25 @@ void TKsqStringGrid::Assign(TPersistent* source) {
   activeCellShow_ = s->activeCellShow_;
   SetActiveRowShow(s->ActiveRowShow());
   SetAlign(s->Align());
+  filterDropDown_->Assign(s->filterDropDown_.get());
+  AnchorHint = s->AnchorHint;
   AutoNumAlign = s->AutoNumAlign;
+  fitColumnsOnAutoSize_ = s->fitColumnsOnAutoSize_;  // the flag: its setter would size columns still empty
   autoThemeAdapt_ = s->autoThemeAdapt_;
+  AutoFilterUpdate = s->AutoFilterUpdate;
   mouseActions_->Assign(s->mouseActions_.get());
   navigation_->Assign(s->navigation_.get());
+  grouping_->Assign(s->grouping_.get());
   searchFooter_->Assign(s->searchFooter_.get());
   printSettings_->Assign(s->printSettings_.get());
+  filter_->Assign(s->filter_.get());
   htmlSettings_->Assign(s->htmlSettings_.get());
+  bands_->Assign(s->bands_.get());
   cellNode_->Assign(s->cellNode_.get());
   sortSettings_->Assign(s->sortSettings_.get());
   dragDropSettings_->Assign(s->dragDropSettings_.get());
   dragScrollOptions_->Assign(s->dragScrollOptions_.get());
+  progressAppearance_->Assign(s->progressAppearance_.get());
   columnSize_->Assign(s->columnSize_.get());
   officeHint_->Assign(s->officeHint_.get());
   FixedRowAlways = s->FixedRowAlways;
@@ -508,6 +556,7 @@ void TKsqStringGrid::Assign(TPersistent* source) {
   SetScrollColor(s->scrollColor_);
   SetScrollType(s->scrollType_);
   SetScrollWidth(s->scrollWidth_);
+  CopyGridContents(s);
 }
 
 // ---- Structure, bounds, painting ----------------------------------------------------------
@@ -566,10 +615,15 @@ void TKsqStringGrid::Invalidate() {
     return;
   }
   TBaseGrid::Invalidate();
+  // The footer's panel is a window of its own over the grid: it paints again only when asked.
+  if (floatingFooter_ && floatingFooter_->Visible() && !ComponentState().Contains(csLoading))
+    footerPanel_->Invalidate();
 }
 
 void TKsqStringGrid::Resize() {
   TBaseGrid::Resize();
+  // A gradient spans the whole client area: every size draws it anew.
+  if (backGround_ && backGround_->IsGradient() && backGround_->ColorTo() != clNone) Invalidate();
   UpdateScrollBarsAlways(false);
   if (InDesigner()) Invalidate();
 }
@@ -578,6 +632,7 @@ void TKsqStringGrid::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == cellChecker_) cellChecker_ = nullptr;
   if (operation == opRemove && component == gridImages_) gridImages_ = nullptr;
   if (operation == opRemove && component == pictureContainer_) pictureContainer_ = nullptr;
+  if (operation == opRemove && component == fixedDropDownMenu_) fixedDropDownMenu_ = nullptr;
   if (operation == opRemove) ForgetEditorComponent(component);
   TBaseGrid::Notification(component, operation);
 }

@@ -3,7 +3,9 @@
 // Enter, the incremental lookup), and the advance to the next cell after Enter.
 #include <algorithm>
 
+#include "KsqGridFooter.h"
 #include "KsqGridInternal.h"
+#include "KsqGridSearchFooter.h"
 #include "KsqGridSettings.h"
 #include "KsqStringGrid.h"
 #include "KsqUtil.h"
@@ -54,6 +56,7 @@ bool TKsqStringGrid::SelectCell(int col, int row) {
     return true;
   }
   if (!Parent()) return true;
+  if (!BringOutFromUnderFooters(col, row)) return false;
   if (col < 0 || row < 0) return false;
   if (const TGridCoord base = ResolveBaseCell(col, row);
       !(base == TGridCoord{col, row}) && !Options().Contains(goRangeSelect)) {
@@ -70,6 +73,24 @@ bool TKsqStringGrid::SelectCell(int col, int row) {
   if (rejections_ != rejections) return false;
   if (IsFixedCell(col, row) || !TBaseGrid::SelectCell(col, row)) return false;
   CellSelected(col, row);
+  return true;
+}
+
+// A panel along the bottom covers the rows under it: the target row scrolls up out from under
+// a shown floating footer or search footer. The floating footer's own last row is never
+// selected (false); a preview footer shows the target's row, so it paints again.
+bool TKsqStringGrid::BringOutFromUnderFooters(int col, int row) {
+  const auto covered = [&](int panelHeight) { return CellRect(col, row).bottom > ClientHeight() - panelHeight + 2; };
+  if (floatingFooter_->Visible()) {
+    const bool footerRow = floatingFooter_->FooterStyle() == fsFixedLastRow;
+    if (footerRow && row == RowCount() - 1) return false;
+    const int visible = VisibleRowCount();
+    if (footerRow && row >= TopRow() + visible) SetTopRow(std::max(FixedRows(), row + FixedRows() - visible));
+    if (!footerRow) footerPanel_->Invalidate();
+    if (covered(footerPanel_->Height())) SetTopRow(TopRow() + 1);
+  }
+  if (searchFooter_->Visible() && searchPanel_)
+    while (covered(searchPanel_->Height()) && TopRow() < RowCount() - 1) SetTopRow(TopRow() + 1);
   return true;
 }
 
@@ -223,6 +244,7 @@ void TKsqStringGrid::AdvanceToNextCell(int col, int row, bool force, bool autoEd
   bool allow = true;
   OnAutoAdvance(this, row, col, newRow, newCol, allow);
   if (allow) OnCellChanging(this, row, col, newRow, newCol, allow);
+  const TEditorType startKind = editorKind_;
   if (allow) {
     TScopeGuard done([this] { advancing_ = false; });
     advancing_ = true;
@@ -230,11 +252,24 @@ void TKsqStringGrid::AdvanceToNextCell(int col, int row, bool force, bool autoEd
   } else {
     SelectCell(col, row);
   }
+  // A click-control cell shows no text editor (CanEditShow).
   if (editAfter && autoEdit && navigation_->AdvanceAutoEdit && CanEditCell(Col(), Row())) ShowEditor();
+  if (editAfter && IsClickControlCell(RealCurrentColumn(), Row())) LandOnClickControl({col, row}, startKind);
   if (mouseActions_->DisjunctRowSelect()) {
     ClearDisjunctRows();
     SetDisjunctRow(Row(), true);
   }
+}
+
+// The advance lands on a click control as a click on it would, but for the click itself: a
+// control the user did not click keeps its state.
+void TKsqStringGrid::LandOnClickControl(TGridCoord start, TEditorType startKind) {
+  RedrawCell(start.X, start.Y);
+  RedrawCell(Col(), Row());
+  if (CanFocus() && !Focused()) SetFocus();
+  bool allow = true;
+  OnCellChanging(this, start.Y, start.X, Row(), Col(), allow);
+  if (!IsInplaceKind(startKind) || navigation_->AdvanceDirection() == adTopBottom) HideEditor();
 }
 
 // The next cell that may be edited, one pass over the grid at most: a grid where no cell may

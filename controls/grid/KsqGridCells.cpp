@@ -108,6 +108,7 @@ void TKsqStringGrid::SetDateCell(int col, int row, TDateTime value) {
 TCellGraphic* TKsqStringGrid::GetCellGraphic(int col, int row) {
   if (col == 0 && mouseActions_->HotmailRowSelect()) {
     rowCheckGraphic_->CellType = ctRowCheckBox;
+    rowCheckGraphic_->CellTransparent = controlLook_->ControlStyle() == csFlat;
     rowCheckGraphic_->CellBoolean = row >= 0 && row < RowCount() + HiddenRowTotal() && IsRowSelected(row);
     return rowCheckGraphic_.get();
   }
@@ -220,6 +221,10 @@ TPoint TKsqStringGrid::CellGraphicExtent(int col, int row) {
       break;
     }
     case ctProgressPie: size = {20, 20}; break;
+    case ctInterface:
+      if (auto* drawn = dynamic_cast<IGridCellGraphic*>(g.GraphicObject))
+        size = {drawn->GetWidth(), drawn->GetHeight()};
+      break;
     default: break;
   }
   if (g.CellVAlign == vaFull) size.y = cellHeight;

@@ -586,7 +586,8 @@ void TKsqStringGrid::PasteSelection() {
   const TGridRect s = Selection();
   int rows = 0, cols = 0;
   const int pasted = PasteFromClipboard(Options().Contains(goRowSelect) ? FixedCols() : s.Left, s.Top, rows, cols);
-  if (!navigation_->AllowSmartClipboard) return;
+  // The release of the selection's resize handle fills whatever the setting.
+  if (!navigation_->AllowSmartClipboard && !fillingSelection_) return;
   const int64_t cells = static_cast<int64_t>(s.Right - s.Left + 1) * (s.Bottom - s.Top + 1);
   if (pasted - 1 == cells) return;
   SmartFill(s, pasted, rows, cols);

@@ -682,6 +682,16 @@ void TKsqRichEdit::Dispatch(TMessage& m) {
   TGridEditor::Dispatch(m);
 }
 
+void SetWindowTransparentStyle(HWND window) {
+  SetWindowLongA(window, GWL_EXSTYLE, GetWindowLongA(window, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+}
+
+// The measuring control lays rich text out for painting: the cells under it show through.
+void TKsqRichEdit::CreateWnd() {
+  TRichEdit::CreateWnd();
+  if (Measuring) SetWindowTransparentStyle(Handle());
+}
+
 // The measuring control reports its size; the editor grows its row while typing.
 void TKsqRichEdit::RequestedSize(const TRect& rect) {
   if (Measuring) {

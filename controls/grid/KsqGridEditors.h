@@ -227,6 +227,7 @@ class TKsqRichEdit : public TGridEditor<TRichEdit> {
   void Dispatch(TMessage& m) override;
 
  protected:
+  void CreateWnd() override;
   void RequestedSize(const TRect& rect) override;
   void KeyDown(WORD& key, TShiftState shift) override;
   void DoExit() override { TRichEdit::DoExit(); }

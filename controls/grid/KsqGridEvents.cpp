@@ -1,6 +1,7 @@
 // TKsqStringGrid's event dispatchers (each raises its event only when bound, leaving its
 // arguments as the caller set them otherwise) and its cell-level services: the look a new
 // properties object starts from, wide texts, balloons and the owner form.
+#include "KsqGridGroup.h"
 #include "KsqGridSettings.h"
 #include "KsqOfficeHint.h"
 #include "KsqStringGrid.h"
@@ -63,7 +64,16 @@ void TKsqStringGrid::DoGetCellPrintColor(int col, int row, TGridDrawState state,
   OnGetCellPrintColor(this, row, col, state, brush, font);
 }
 
+// Group headers are underlined and summaries overlined (past column 0, which holds the node).
 void TKsqStringGrid::DoGetCellBorder(int col, int row, TCellBorders& borders, TPen* pen) {
+  const TGrouping& g = *grouping_;
+  auto line = [&](TCellBorder side, TColor color, int width) {
+    borders = {side};
+    pen->SetColor(color);
+    pen->SetWidth(width);
+  };
+  if (col > 0 && g.HeaderUnderline && IsNode(row)) line(cbBottom, g.HeaderLineColor, g.HeaderLineWidth);
+  if (col > 0 && g.SummaryLine && IsSummaryRow(row)) line(cbTop, g.SummaryLineColor, g.SummaryLineWidth);
   OnGetCellBorder(this, row, col, pen, borders);
 }
 

@@ -10,6 +10,7 @@
 
 class TKsqHintInfo;
 class TEditLink;
+class TPopupMenu;
 
 // ---- Looks ----------------------------------------------------------------------------------
 // How fixed cells are drawn; each look but glCustom also loads a colour preset.
@@ -178,6 +179,12 @@ namespace ksq_grid {
 using TAnchorEvent = TEvent<void(TObject* Sender, int ARow, int ACol, const std::string& Anchor)>;
 }  // namespace ksq_grid
 using TSelectionChangedEvent = TEvent<void(TObject* Sender, int ALeft, int ATop, int ARight, int ABottom)>;
+// The selection dragged by its resize handle: before and after the copied cells fill it.
+using TSelectionResizeEvent = TEvent<void(TObject* Sender, TGridRect OrigSelection, TGridRect NewSelection)>;
+// A fixed cell's drop-down button: the menu to pop up (none: nothing pops up), and whether
+// the cell stays highlighted once the menu is gone.
+using TFixedDropDownEvent =
+    TEvent<void(TObject* Sender, int ACol, int ARow, TPopupMenu*& AMenu, bool& KeepFixedCellHighlighted)>;
 using TEditChangeEvent = TEvent<void(TObject* Sender, int ACol, int ARow, const std::string& Value)>;
 using TClipboardEvent = TEvent<void(TObject* Sender, bool& Allow)>;
 using TClipboardPasteCellEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& Value, bool& Allow)>;
@@ -231,4 +238,13 @@ using TControlComboListEvent =
                 const std::string& CtrlVal, TStrings* Values, bool& Edit, int& DropCount)>;
 using TControlComboSelectEvent = TEvent<void(TObject* Sender, int ARow, int ACol, int ItemIndex,
                                              const std::string& CtrlID, const std::string& CtrlValue)>;
+// Printing and page layout: published and stored for forms that bind them; nothing prints.
+using TGridPrintPageEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, int PageNr, int PageXSize, int PageYSize)>;
+using TGridPrintStartEvent = TEvent<void(TObject* Sender, int NrOfPages, int& FromPage, int& ToPage)>;
+using TGridPrintCancelEvent = TEvent<void(TObject* Sender, int PageNr, bool& Cancel)>;
+using TGridFitToPageEvent = TEvent<void(TObject* Sender, double& ScaleFactor, bool& Allow)>;
+using TGridPrintNewPageEvent = TEvent<void(TObject* Sender, int ARow, bool& NewPage)>;
+using TGridPrintColumnWidthEvent = TEvent<void(TObject* Sender, int ACol, int& Width)>;
+using TGridPrintRowHeightEvent = TEvent<void(TObject* Sender, int ARow, int& Height)>;
+using TCustomCellSizeEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, int ACol, int ARow, TPoint& ASize)>;
 using TEllipsClickEvent = TEvent<void(TObject* Sender, int ACol, int ARow, std::string& S)>;

@@ -55,6 +55,7 @@ void TKsqStringGrid::ImportCSVFile(const std::string& fileName, bool append, int
     if (progress != reported) OnFileProgress(this, reported = progress);
   }
   SetRowCount(target + footerRows);
+  maxRowCount_ = RowCount();  // the thousands grown on the way are gone
   delimiter_ = previous;
   CellsChanged(TRect(0, 0, ColCount(), RowCount()));
   FootersChanged();

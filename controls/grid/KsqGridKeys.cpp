@@ -45,7 +45,6 @@ void TKsqStringGrid::AddRowAtEnd() {
   OnCanAddRow(this, canAdd);
   if (!canAdd) return;
   AddRow();
-  ClearRow(RowCount() - 1);
   if (fixedFooters_ > 0) SetRow(Row() + 1);
   OnAutoAddRow(this, Row());
 }

@@ -14,7 +14,7 @@
 
 namespace {
 // The cursor modes a move leaves for the next press (the grid's cursor mode numbers).
-constexpr uint8_t kNoHeaderAction = 0, kColumnSelect = 1, kRowSelect = 2, kSelectAll = 3;
+constexpr uint8_t kNoHeaderAction = 0, kColumnSelect = 1, kRowSelect = 2, kSelectAll = 3, kSelectionResize = 5;
 constexpr int kEditorInset = 3;  // a press this close to a cell's side opens no editor
 constexpr int kClickInset = 4;   // nor is it a click in a sizing fixed row
 const char* const kCellReference = "CELL://";
@@ -98,6 +98,11 @@ void TKsqStringGrid::WMLButtonDown(TMessage& m) {
   LeftButtonDown = true;
   dragArmed_ = {-1, -1};
   RememberPress(p.x, p.y);
+  if (OnSelectionResizeHandle(p.x, p.y)) {
+    StartSelectionResize(m, p);
+    m.Result = 1;
+    return;
+  }
   if (Options().Contains(goEditing) && mouseActions_->RangeSelectAndEdit) {
     const TGridRect s = Selection();
     if (!(s.Left <= hit.X && hit.X < s.Right && s.Top <= hit.Y && hit.Y < s.Bottom)) SwitchEditing(false);
@@ -105,7 +110,14 @@ void TKsqStringGrid::WMLButtonDown(TMessage& m) {
   bool allow = true;
   OnCanClickCell(this, hit.Y, hit.X, allow);
   if (!allow) return;
-  if (clickHookMode_) ClickHook(hit.X, hit.Y);
+  if (clickHookMode_) {
+    ClickHook(hit.X, hit.Y);
+  } else if (cursorMode_ == kSelectionResize) {
+    // The last move found the handle, which the press point has just left.
+    StartSelectionResize(m, p);
+    return;
+  }
+  RedrawListViewHeader(ListViewHoverCell);  // now pressed
   const TPressModifier modifier = PressModifier();
   if (mouseActions_->DisjunctCellSelect() && modifier != TPressModifier::Ctrl) {
     disjunctCells_.clear();
@@ -134,6 +146,7 @@ void TKsqStringGrid::PressOnCell(TMessage& m, TGridCoord cell, TPressModifier mo
     TBaseGrid::Dispatch(m);
     return;
   }
+  if (inFixedLines || fixed) PressFixedAsButton(c, r, p);
   RecordSpinPress(c, r, p.x, p.y);
   if (PressOnNode(c, r, p)) return;
   if (PressOnRadioOrButton(c, r, p)) return;
@@ -351,11 +364,11 @@ void TKsqStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, in
     TBaseGrid::MouseDown(button, shift, x, y);
   }
   const TGridCoord hit = MouseCoord(x, y);
+  if (hit.X >= 0 && hit.Y >= 0 && IsHoverFixedCell(hit.X, hit.Y)) {
+    if (PressOnFixedDropDown(hit, x)) return;
+    if (hit.Y == FixedRows() - 1 && controlLook_->FixedGradientDownFrom() != clNone) RedrawCell(hit.X, hit.Y);
+  }
   EditFixedCellByMouse(button, false, hit.X, hit.Y, x, y);
-  if (hit.X < 0 || hit.Y < 0 || !IsHoverFixedCell(hit.X, hit.Y)) return;
-  const TRect r = CellRect(hit.X, hit.Y);
-  if (controlLook_->FixedDropDownButton && x > r.right - 16) FixedDropDownPressed = true;
-  else if (hit.Y == FixedRows() - 1 && controlLook_->FixedGradientDownFrom() != clNone) RedrawCell(hit.X, hit.Y);
 }
 
 void TKsqStringGrid::MouseMove(TShiftState shift, int x, int y) {
@@ -366,6 +379,7 @@ void TKsqStringGrid::MouseMove(TShiftState shift, int x, int y) {
   const TGridCoord hit = MouseCoord(x, y);
   TrackHintCells(hit);
   TrackHoveredFixedCell(hit);
+  TrackListViewHover(hit);
   DragHeaderSelection(hit, y);
   TrackFixedBorders(x, y);
   StartArmedDrag(hit, x, y);
@@ -395,10 +409,24 @@ void TKsqStringGrid::InvalidateChangedSelection() {
 }
 
 void TKsqStringGrid::TrackHoveredFixedCell(TGridCoord hit) {
-  if (HoverFixedCells == hfNone || HoverFixedCell == hit) return;
+  if (HoverFixedCells == hfNone || FixedMenuOpen || HoverFixedCell == hit) return;
   const TGridCoord old = std::exchange(HoverFixedCell, hit);
   for (const TGridCoord cell : {old, hit})
     if (cell.X >= 0 && cell.Y >= 0 && (cell.Y <= FixedRows() || cell.X <= FixedCols())) RedrawCell(cell.X, cell.Y);
+}
+
+// The list-view look's header under the pointer is hot, whatever HoverFixedCells says.
+void TKsqStringGrid::TrackListViewHover(TGridCoord hit) {
+  if (look_ != glListView || ListViewHoverCell == hit) return;
+  const TGridCoord old = std::exchange(ListViewHoverCell, hit);
+  RedrawListViewHeader(old);
+  RedrawListViewHeader(hit);
+}
+
+// Only fixed cells paint as headers.
+void TKsqStringGrid::RedrawListViewHeader(TGridCoord cell) {
+  if (look_ != glListView || cell.X < 0 || cell.Y < 0 || cell.X >= ColCount() || cell.Y >= RowCount()) return;
+  if (cell.Y < FixedRows() || cell.X < FixedCols() || IsFixedCell(cell.X, cell.Y)) RedrawCell(cell.X, cell.Y);
 }
 
 // A header press keeps selecting whole rows (or columns) as the pointer moves, scrolling
@@ -422,7 +450,7 @@ void TKsqStringGrid::DragHeaderSelection(TGridCoord hit, int y) {
 
 // The cursor mode a press would start from here; true when one applies.
 bool TKsqStringGrid::DecideHeaderAction(TGridCoord hit, int x, int y) {
-  uint8_t mode = kNoHeaderAction;
+  uint8_t mode = OnSelectionResizeHandle(x, y) ? kSelectionResize : kNoHeaderAction;
   const bool corner = hit.X == 0 && hit.Y == 0 && FixedRows() > 0 && FixedCols() > 0;
   const bool border = IsOnSizingEdge(x, y);
   if (corner && mouseActions_->AllSelect) mode = kSelectAll;
@@ -431,7 +459,7 @@ bool TKsqStringGrid::DecideHeaderAction(TGridCoord hit, int x, int y) {
   else if (hit.X >= 0 && hit.X < FixedCols() && hit.Y >= FixedRows() && mouseActions_->RowSelect && !border)
     mode = kRowSelect;
   cursorMode_ = mode;
-  if (mode == kNoHeaderAction) return false;
+  if (mode == kNoHeaderAction || mode == kSelectionResize) return false;  // only header modes outlive a cursor change
   cursorSetByGrid_ = true;
   return true;
 }
@@ -478,6 +506,7 @@ void TKsqStringGrid::WMLButtonUp(TMessage& m) {
     for (TArrowWindow* arrow : arrows_)
       if (arrow) arrow->SetVisible(false);
   EndFixedBorderSizing(p.x, p.y);
+  ReleaseFixedButton(hit);
   const bool onCell = hit.X >= 0 && hit.Y >= 0;
   const bool onFixedLines = onCell && (hit.Y < FixedRows() || hit.X < FixedCols());
   const bool sizingCursor = hit.Y < FixedRows() && Options().Contains(goColSizing) && IsOnSizingEdge(p.x, p.y);
@@ -494,6 +523,7 @@ void TKsqStringGrid::WMLButtonUp(TMessage& m) {
   ControlState.Exclude(csClicked);
   EndEnhancedMove(hit);
   TBaseGrid::Dispatch(m);
+  EndSelectionResize();
 }
 
 void TKsqStringGrid::DisjunctRowsOnRelease(TGridCoord hit) {
@@ -651,7 +681,8 @@ void TKsqStringGrid::CMMouseLeave(TMessage& m) {
   TBaseGrid::Dispatch(m);
   cursorMode_ = kNoHeaderAction;
   fixedColSizeHot_ = fixedRowSizeHot_ = false;
-  if (HoverFixedCells == hfNone || HoverFixedCell == TGridCoord{-1, -1}) return;
+  TrackListViewHover({-1, -1});
+  if (HoverFixedCells == hfNone || FixedMenuOpen || HoverFixedCell == TGridCoord{-1, -1}) return;
   const TGridCoord old = std::exchange(HoverFixedCell, TGridCoord{-1, -1});
   RedrawCell(old.X, old.Y);
 }

@@ -445,6 +445,7 @@ void TKsqStringGrid::InterruptMouseTracking(const TMessage& m) {
   if (fixedColSizing_) DrawFixedColSizingLine(fixedColSizePos_);
   if (fixedRowSizing_) DrawFixedRowSizingLine(fixedRowSizePos_);
   fixedColSizing_ = fixedRowSizing_ = false;
+  selectionResizing_ = false;  // a resize cut short fills nothing
 }
 
 // The right button does not end an enhanced move.

@@ -98,6 +98,7 @@ void TKsqStringGrid::DrawCellContent(TCanvas* canvas, int col, int row, TRect re
              TRect(cell.Rect.left + 1, cell.Rect.top + 1, cell.Rect.right - lw, cell.Rect.bottom - lw), cell.State);
   OnCustomCellDraw(this, canvas, cell.RealCol, row, cell.State, cell.Rect, false);
   PaintFocusRect(cell);
+  PaintPressedFixedCell(canvas, col, row);
 }
 
 // A scroll bar cell whose page is smaller than its range shows the bar at its right edge,
@@ -212,10 +213,7 @@ void TKsqStringGrid::PaintListViewHeader(TCellPaint& cell) {
     return;
   }
   ++cell.Rect.bottom;
-  POINT pointer{-1, -1};
-  GetCursorPos(&pointer);
-  ::ScreenToClient(Handle(), &pointer);
-  const bool under = PtInRect(&cell.Rect, pointer);
+  const bool under = ListViewHoverCell == TGridCoord{cell.Col, cell.Row};
   const int part = under ? kHeaderItem : kHeaderItemRight;
   const int state = under ? (LeftButtonDown ? kHeaderPressed : kHeaderHot) : kHeaderNormal;
   DrawThemePart(Handle(), L"header", canvas->Handle(), part, state, cell.Rect);

@@ -64,7 +64,9 @@ void TKsqStringGrid::ClearCols(int col, int count) {
   if (RowCount() > 0 && ColCount() > 0 && count > 0 && col >= 0) ClearRect(col, 0, col + count - 1, RowCount() - 1);
 }
 
+// A contracted node's rows are hidden: the nodes open first, so those rows clear too.
 void TKsqStringGrid::ClearAll() {
+  if (HasNodes() && !ComponentState().Contains(csDestroying)) RemoveAllNodes();
   if (RowCount() > 0 && ColCount() > 0) ClearRect(0, 0, TotalColumnCount() - 1, RowCount() - 1);
   lookupText_.clear();
 }

@@ -1,8 +1,10 @@
 // The grid component's scroll bars: always-visible bars, the common controls' flat scroll
-// bars bound by name, the scroll messages with their hints and synchronous scrolling,
-// proportional thumbs, and scrolling while something is dragged near an edge.
+// bars bound by name, the scroll messages with their hints, synchronous scrolling and the
+// search footer's end, proportional thumbs, and scrolling while something is dragged near an
+// edge.
 #include <cmath>
 
+#include "KsqGridSearchFooter.h"
 #include "KsqGridSettings.h"
 #include "KsqStringGrid.h"
 
@@ -224,10 +226,24 @@ void TKsqStringGrid::WMVScroll(TMessage& m) {
     if (code == SB_THUMBTRACK) ShowScrollHint(ScrollHintText(pos, true));
   }
   if (!m.LParam && code == SB_THUMBTRACK && ScrollSynch) SetTopRow(ThumbLine(pos, true));
+  // The last row out from under a shown search footer is as far down as the bar goes.
+  if (!m.LParam && (code == SB_LINEDOWN || code == SB_ENDSCROLL) && LastRowAboveSearchFooter()) {
+    m.Result = 1;
+    return;
+  }
   TBaseGrid::Dispatch(m);
+  if (!m.LParam) ScrollBarEndAtSearchFooter(code);
   RefreshFlatVertBar();
   RefreshFlatHorzBar();
   if (HasCheckBox(MapDisplayToRealColumn(Col()), Row())) HideEditor();
+}
+
+// The platform's end of the bar leaves the last row under a shown search footer: down, the
+// bar goes on until the row is out; up from there, a row further.
+void TKsqStringGrid::ScrollBarEndAtSearchFooter(int code) {
+  if (!searchFooter_->Visible() || RowCount() - VisibleRowCount() != TopRow()) return;
+  if (code == SB_LINEUP && TopRow() > FixedRows()) SetTopRow(TopRow() - 1);
+  if (code == SB_LINEDOWN || code == SB_ENDSCROLL) ScrollAboveSearchFooter();
 }
 
 // Typed characters reach a grid that cannot be edited, for the lookup.

@@ -51,7 +51,6 @@ void TKsqStringGrid::HandleTabKey(bool backward) {
           OnCanAddRow(this, canAdd);
           if (canAdd) {
             AddRow();
-            ClearRow(RowCount() - 1);
             OnAutoAddRow(this, LastNormalRow());
             FocusCellForTab(FixedCols(), LastNormalRow());
             return;

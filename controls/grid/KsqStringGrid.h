@@ -102,6 +102,8 @@ bool GridHasDatePickers();
 bool DatePickersSupported(int version);
 // The cursor over links; every grid's construction sets it.
 extern TCursor GridLinkCursor;
+// Adds WS_EX_TRANSPARENT to the window's extended style, keeping the rest.
+void SetWindowTransparentStyle(HWND window);
 
 // ---- TKsqStringGrid -----------------------------------------------------------------------
 // A pop-up of the grid's (arrow, moved header) shown at a screen rectangle or hidden,
@@ -853,6 +855,22 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TAnchorClickEvent OnAnchorClick;
   ksq_grid::TAnchorEvent OnAnchorEnter, OnAnchorExit;
   TSelectionChangedEvent OnSelectionChanged;
+  // Fixed cells pressed as buttons, their drop-down menus, the selection's resize handle and
+  // the list-view look's hot header (KsqGridFixedButtons.cpp, KsqGridSelectionResize.cpp).
+  // With the fixed lines on and Ctl3D a pressed fixed cell sinks; its release raises
+  // OnButtonClick.
+  bool FixedAsButtons = false;
+  // Not owned; forgotten when it is removed.
+  TPopupMenu* FixedDropDownMenu() const { return fixedDropDownMenu_; }
+  void SetFixedDropDownMenu(TPopupMenu* v);
+  TFixedDropDownEvent OnFixedDropDownClick;
+  TSelectionResizeEvent OnSelectionResize, OnSelectionResized;
+  // The fixed cell under the pointer with the list-view look ((-1, -1): none).
+  TGridCoord ListViewHoverCell{-1, -1};
+  // A drop-down menu of a fixed cell is up, or its cell was kept highlighted after it: the
+  // hovered fixed cell stays until the application clears this.
+  bool FixedMenuOpen = false;
+  bool SelectionResizing() const { return selectionResizing_; }
 
   // ---- Cell utilities (KsqGridCellUtils.cpp) ----
   // Where rotated text starts: rect's left and top move, its right and bottom stay.
@@ -1192,6 +1210,15 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TGridWideHintEvent OnGridWideHint;
   TOfficeHintEvent OnOfficeHint;
   TFooterCalcEvent OnFooterCalc;
+  // Stored with the form for the application's own printing; the grid raises none of them.
+  TGridPrintPageEvent OnPrintPage, OnPrintPageDone;
+  TGridPrintStartEvent OnPrintStart;
+  TGridPrintCancelEvent OnPrintCancel;
+  TGridFitToPageEvent OnFitToPage;
+  TGridPrintNewPageEvent OnPrintNewPage;
+  TGridPrintColumnWidthEvent OnPrintSetColumnWidth;
+  TGridPrintRowHeightEvent OnPrintSetRowHeight;
+  TCustomCellSizeEvent OnCustomCellSize;
 
   // ---- Wheel, zoom and panning (KsqGridWheel.cpp) ----
   bool EnableWheel = true, IntelliZoom = true;
@@ -1257,6 +1284,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void WMSetCursor(TMessage& m);
   void WMHScroll(TMessage& m);
   void WMVScroll(TMessage& m);
+  void ScrollBarEndAtSearchFooter(int code);
   void WMGetDlgCode(TMessage& m);
   void CMCursorChanged(TMessage& m);
   void CMColorChanged(TMessage& m);
@@ -1604,6 +1632,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // Editing and advancing.
   bool EditRunning() const;
   void StoreInplaceText(const std::string& text);
+  bool BringOutFromUnderFooters(int col, int row);
   void MoveToMergedBase(TGridCoord base);
   bool ChangingAllowed(int col, int row);
   void FollowEditingMode(int col, int row);
@@ -1614,6 +1643,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool EnterAdvances(char& key);
   void FeedLookup(char key);
   bool FindAdvanceTarget(TGridCoord& cell, bool forward);
+  void LandOnClickControl(TGridCoord start, TEditorType startKind);
   bool RowHasEditableCell(int row);
   bool StepToNextCell(TGridCoord& cell, bool forward, bool& appended);
   bool AppendAdvanceRow(TGridCoord& cell, bool& appended);
@@ -1669,6 +1699,21 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void AddSelectionToDisjunctCells(TGridCoord except);
   void RepaintDisjunctCells();
   void RightPressSelects(TGridCoord hit, POINT p);
+  void TrackListViewHover(TGridCoord hit);
+  void RedrawListViewHeader(TGridCoord cell);
+  // Fixed cells as buttons and their drop-down menus.
+  static void PublishMouseButtons(TPublisher<TKsqStringGrid>& p);
+  void PressFixedAsButton(int c, int r, POINT p);
+  void ReleaseFixedButton(TGridCoord hit);
+  void PaintPressedFixedCell(TCanvas* canvas, int col, int row);
+  bool PressOnFixedDropDown(TGridCoord cell, int x);
+  // The selection's resize handle: the drag copies the selection, the release fills the new one.
+  void StartSelectionResize(TMessage& m, POINT p);
+  void EndSelectionResize();
+  TGridCoord pressedFixedCell_{-1, -1};
+  TPopupMenu* fixedDropDownMenu_ = nullptr;
+  bool selectionResizing_ = false, fillingSelection_ = false;
+  TGridRect resizeStartSelection_;
   // The window procedure and cell utilities.
   void GridEditDone(int col, int row);
   void WithTextCanvas(const std::function<void(TCanvas*)>& use);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "KsqGlowButton.h"
 #include "KsqPageScrollButton.h"
 #include "KsqToolBarControl.h"
 #include "KsqToolBarDockPanel.h"
@@ -301,10 +302,17 @@ void TKsqPage::ArrangeToolBars() {
   if (!autoPosition_ || arranging_ || Loading()) return;
   arranging_ = true;
   int x = kMargin;
+  const bool inPopup = dynamic_cast<TMinimizedRibbonWindow*>(Parent()) != nullptr;
   for (int i = 0; i < ToolBarCount(); ++i) {
     TKsqCustomToolBar* tb = ToolBars(i);
     if (!Designing() && (!tb->Visible() || tb->Width() == 0)) continue;
     tb->SetBounds(x, kMargin, tb->Width(), Height() - 2 * kMargin);
+    // The minimized pager's page is not as high as the page it copies: a compact group's
+    // button and its full-size copy follow the group.
+    if (inPopup && tb->CompactButton()) {
+      tb->CompactButton()->SetHeight(tb->Height());
+      if (tb->CompactClone()) tb->CompactClone()->SetHeight(tb->Height());
+    }
     x += tb->Width() + kMargin;
   }
   arranging_ = false;

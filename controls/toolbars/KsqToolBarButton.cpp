@@ -11,6 +11,7 @@
 #include "KsqToolBarControl.h"
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarLooks.h"
+#include "KsqToolBarPopups.h"
 #include "KsqToolBarQuickAccess.h"
 #include "KsqToolBarStyler.h"
 #include "Streaming.h"
@@ -334,8 +335,16 @@ void TKsqCustomToolBarButton::UpdateExclusive() {
   if (groupIndex_ == 0 || !Parent()) return;
   TMessage m{CM_BUTTONPRESSED, WPARAM(groupIndex_), reinterpret_cast<LPARAM>(this), 0};
   Parent()->Broadcast(m);
-  // The group's second window: the toolbar when the button sits in a container of it.
-  if (toolBar_ && Parent() != toolBar_) toolBar_->Broadcast(m);
+  if (TWinControl* second = SecondGroupWindow()) second->Broadcast(m);
+}
+
+// Members of the group outside the parent: on the toolbar for a button in a container of it
+// or in its option pop-up, in the option pop-up for a button on the toolbar, else on the
+// quick-access toolbar.
+TWinControl* TKsqCustomToolBarButton::SecondGroupWindow() const {
+  if (toolBar_ && !dynamic_cast<TKsqCustomToolBar*>(Parent())) return toolBar_;
+  if (toolBar_ && Parent() == toolBar_ && toolBar_->OptionPanel()) return toolBar_->OptionPanel();
+  return quickAccessToolBar_;
 }
 
 void TKsqCustomToolBarButton::CMButtonPressed(TMessage& m) {

@@ -235,10 +235,13 @@ class TKsqCustomToolBarButton : public TKsqCustomToolBarControl {
   void DrawInColors(TCanvas* canvas, TButtonColors c);
   // The appearance in force: the styler's with ParentStyler and a styler, else its own.
   ksq_toolbar::TButtonAppearance* Styled() const;
-  void PaintBackground(TCanvas* canvas, const TButtonColors& c);
-  void PaintBorders(TCanvas* canvas, const TButtonColors& c);
+  // On a quick-access toolbar on glass the parts go through GDI+, which keeps their alpha
+  // (the menu button's own parts excepted).
+  bool OnGlass() const;
+  void PaintBackground(TCanvas* canvas, const TButtonColors& c, bool glass);
+  void PaintBorders(TCanvas* canvas, const TButtonColors& c, bool glass);
   void PaintOpenMenuFrame(TCanvas* canvas);
-  void PaintArrow(TCanvas* canvas);
+  void PaintArrow(TCanvas* canvas, bool glass);
   TRect DropDownRect() const;
   TRect FaceRect() const;
   TFont* CaptionFontInForce() const;
@@ -255,6 +258,7 @@ class TKsqCustomToolBarButton : public TKsqCustomToolBarControl {
   void CMMouseEnter(TMessage& m);
   void CMMouseLeave(TMessage& m);
   void CMButtonPressed(TMessage& m);
+  TWinControl* SecondGroupWindow() const;
   void CMTextChanged(TMessage& m);
   void CheckMouseLeave(TObject*);
   void StopLeaving();

@@ -1,14 +1,19 @@
 // How a toolbar button paints: the colours of its state (its own appearance, the styler's,
 // or the active menu styler's root item for a menu button of a bar with a menu), the
 // background of the main and drop-down parts, borders, the open-menu frame, the arrow, and
-// the content: glyph, its shadow and the caption, across or along the bar.
+// the content: glyph, its shadow and the caption, across or along the bar. On a quick-access
+// toolbar on glass the fills, outlines, arrow and images go through GDI+ so they keep their
+// alpha, and no shadow is drawn.
 #include <algorithm>
 
 #include "ActnList.h"
+#include "GDIPicture.h"
 #include "KsqToolBarAppearance.h"
 #include "KsqToolBarButton.h"
 #include "KsqToolBarControl.h"
 #include "KsqToolBarLooks.h"
+#include "KsqToolBarPaint.h"
+#include "KsqToolBarQuickAccess.h"
 #include "KsqToolBarStyler.h"
 
 namespace {
@@ -24,6 +29,16 @@ constexpr UINT kEllipsisLeft = DT_SINGLELINE | DT_END_ELLIPSIS;                 
 constexpr UINT kEllipsisCentred = DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS;  // 8025
 
 bool IsHorizontal(TToolBarGradientDirection d) { return d == gdHorizontal; }
+
+// A glyph or picture through GDI+ with its corner colour keyed out; false for a graphic GDI+
+// is not handed (the platform draws that one).
+bool DrawKeyedGdip(TCanvas* canvas, TPoint at, TGraphic* graphic) {
+  TGDIPPicture picture;
+  picture.Assign(graphic);
+  if (picture.Empty()) return false;
+  DrawGraphicGdip(nullptr, canvas, at, &picture, true);
+  return true;
+}
 
 }  // namespace
 
@@ -158,29 +173,43 @@ TRect TKsqCustomToolBarButton::FaceRect() const {
   return face;
 }
 
-void TKsqCustomToolBarButton::PaintBackground(TCanvas* canvas, const TButtonColors& c) {
+bool TKsqCustomToolBarButton::OnGlass() const { return quickAccessToolBar_ && quickAccessToolBar_->Glass(); }
+
+// Both colours: gradients; one: solid (on glass a glow gradient of the colour with itself).
+void TKsqCustomToolBarButton::PaintBackground(TCanvas* canvas, const TButtonColors& c, bool glass) {
   if (c.From == clNone) return;
-  if (c.To != clNone) {
-    if (dropDownButton_) DrawStepGradient(canvas, c.DropFrom, c.DropTo, 40, DropDownRect(), c.Horizontal);
-    DrawStepGradient(canvas, c.From, c.To, 40, FaceRect(), c.Horizontal);
-    return;
-  }
-  canvas->Brush()->SetStyle(bsSolid);
-  if (dropDownButton_) {
-    canvas->Pen()->SetColor(c.DropFrom);
-    canvas->Brush()->SetColor(c.DropFrom);
-    canvas->Rectangle(DropDownRect());
-  }
-  canvas->Pen()->SetColor(c.From);
-  canvas->Brush()->SetColor(c.From);
-  canvas->Rectangle(FaceRect());
+  const bool gradient = c.To != clNone;
+  auto fill = [&](TColor from, TColor to, const TRect& r) {
+    if (glass) {
+      FillVerticalGlowGradient(nullptr, canvas, from, gradient ? to : from, r);
+    } else if (gradient) {
+      DrawStepGradient(canvas, from, to, 40, r, c.Horizontal);
+    } else {
+      canvas->Brush()->SetStyle(bsSolid);
+      canvas->Pen()->SetColor(from);
+      canvas->Brush()->SetColor(from);
+      canvas->Rectangle(r);
+    }
+  };
+  if (dropDownButton_) fill(c.DropFrom, c.DropTo, DropDownRect());
+  fill(c.From, c.To, FaceRect());
 }
 
-void TKsqCustomToolBarButton::PaintBorders(TCanvas* canvas, const TButtonColors& c) {
+void TKsqCustomToolBarButton::PaintBorders(TCanvas* canvas, const TButtonColors& c, bool glass) {
   if (c.Border == clNone) return;
+  const TRect face = FaceRect();
+  if (glass) {
+    // A split button is outlined whole; the face through its last pixel, or a non-split drop-down
+    // button's to the right edge.
+    if (dropDownButton_ && dropDownSplit_)
+      DrawRectOutlineGdip(nullptr, canvas, c.Border, TRect(0, 0, Width() - 1, Height() - 1));
+    if (dropDownButton_ && !dropDownSplit_)
+      DrawRectOutlineGdip(nullptr, canvas, c.Border, TRect(face.left, face.top, Width(), face.bottom));
+    else DrawRectOutlineGdip(nullptr, canvas, c.Border, TRect(face.left, face.top, face.right - 1, face.bottom - 1));
+    return;
+  }
   canvas->Brush()->SetStyle(bsClear);
   canvas->Pen()->SetColor(c.Border);
-  const TRect face = FaceRect();
   if (dropDownButton_ && dropDownSplit_) canvas->Rectangle(DropDownRect());
   if (dropDownButton_ && !dropDownSplit_) canvas->Rectangle(TRect(face.left, face.top, Width(), face.bottom));
   else canvas->Rectangle(face);
@@ -197,13 +226,18 @@ void TKsqCustomToolBarButton::PaintOpenMenuFrame(TCanvas* canvas) {
 
 // Black, pointing down on horizontal bars, right on daLeft and left on daRight (a menu
 // button on a vertical bar always points left).
-void TKsqCustomToolBarButton::PaintArrow(TCanvas* canvas) {
+void TKsqCustomToolBarButton::PaintArrow(TCanvas* canvas, bool glass) {
   if (!dropDownButton_) return;
   const TRect dd = DropDownRect();
   const TColor black = kToolBarPaintColors.Arrow;
   canvas->Pen()->SetColor(black);
+  const TPoint down(dd.left + (dd.Width() - 5) / 2, dd.top + (dd.Height() - 3) / 2 + 1);
+  if (glass) {
+    DrawDropDownArrowGdip(nullptr, canvas, black, down);
+    return;
+  }
   if (Horizontal()) {
-    DrawDropDownArrow(canvas, TPoint(dd.left + (dd.Width() - 5) / 2, dd.top + (dd.Height() - 3) / 2 + 1), black);
+    DrawDropDownArrow(canvas, down, black);
     return;
   }
   const bool pointsRight = position_ == daLeft && !IsMenuButton();
@@ -224,10 +258,11 @@ void TKsqCustomToolBarButton::PaintArrow(TCanvas* canvas) {
 }
 
 void TKsqCustomToolBarButton::DrawInColors(TCanvas* canvas, TButtonColors c) {
-  PaintBackground(canvas, c);
-  PaintBorders(canvas, c);
+  const bool glass = OnGlass() && !IsMenuButton();
+  PaintBackground(canvas, c, glass);
+  PaintBorders(canvas, c, glass);
   PaintOpenMenuFrame(canvas);
-  PaintArrow(canvas);
+  PaintArrow(canvas, glass);
   if (c.Glyph && c.Glyph->Empty() && !Glyph()->Empty()) c.Glyph = Glyph();
   DrawContent(canvas, FaceRect(), c.Glyph, c.Text);
 }
@@ -376,10 +411,11 @@ void TKsqCustomToolBarButton::DrawContent(TCanvas* canvas, const TRect& face, TB
     place.GX = DrawPosition()->ImageX();
     place.GY = DrawPosition()->ImageY();
   }
-  // The grey silhouette of a hot button, two pixels right and down.
+  // The grey silhouette of a hot button, two pixels right and down; none on glass.
+  const bool glass = OnGlass();
   const bool hotUp =
       (MouseInside() || PointerIsHot()) && Shaded() && Enabled() && drawState_ == TToolButtonState::Up && !mouseDown_;
-  if (hotUp && (useList || useGlyph)) {
+  if (hotUp && !glass && (useList || useGlyph)) {
     if (shadowFromGlyph_ == useList) CreateShadedGlyph();
     if (!ShadowGlyph()->Empty()) {
       ShadowGlyph()->SetTransparentMode(tmFixed);
@@ -388,15 +424,16 @@ void TKsqCustomToolBarButton::DrawContent(TCanvas* canvas, const TRect& face, TB
       canvas->Draw(place.GX + 2, place.GY + 2, ShadowGlyph());
     }
   }
-  if (useList) {
+  const TPoint at(place.GX, place.GY);
+  if (useList && glass) {
+    DrawImageListImageGdip(nullptr, canvas, at, image.Images, image.Index, Enabled() || image.DisabledList);
+  } else if (useList) {
     image.Images->Draw(canvas, place.GX, place.GY, image.Index, Enabled() || image.DisabledList);
-  } else if (useGlyph) {
-    glyph->SetTransparentMode(tmAuto);
-    glyph->SetTransparent(true);
-    canvas->Draw(place.GX, place.GY, glyph);
-  } else if (usePicture) {
-    pictureGraphic->SetTransparent(true);
-    canvas->Draw(place.GX, place.GY, pictureGraphic);
+  } else if (useGlyph || usePicture) {
+    TGraphic* graphic = useGlyph ? glyph : pictureGraphic;
+    if (useGlyph) glyph->SetTransparentMode(tmAuto);
+    graphic->SetTransparent(true);
+    if (!glass || !DrawKeyedGdip(canvas, at, graphic)) canvas->Draw(place.GX, place.GY, graphic);
   }
   if (Caption().empty() || !ShowCaption()) return;
   canvas->Font()->Assign(font);

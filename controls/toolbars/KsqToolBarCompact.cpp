@@ -21,6 +21,12 @@ const bool registeredCompact = (RegisterClasses({TCompactWindow::StaticClass()})
 
 constexpr int kRunLength = 3, kHideInterval = 1, kCornerEllipse = 4, kFrameSpill = 4;
 
+// The minimized pager's pop-up the bar's page lies in, or none.
+TMinimizedRibbonWindow* PopupAround(const TKsqCustomToolBar* bar) {
+  TKsqPage* page = bar ? dynamic_cast<TKsqPage*>(bar->Parent()) : nullptr;
+  return page ? dynamic_cast<TMinimizedRibbonWindow*>(page->Parent()) : nullptr;
+}
+
 // One kind of size step. Its gain is (the sum or the largest of the old widths) less (the
 // sum or the largest of the new ones): a run of large buttons becomes one column of labels,
 // a column of labels one of glyphs, and back.
@@ -373,6 +379,7 @@ void TKsqCustomToolBar::ShowCompactWindow(TObject* sender) {
   window->SetDropDownButton(button);
   window->SizeToToolBar();
   if (p.x + window->Width() > area.right && p.x < area.right) p.x = area.right - window->Width();
+  if (TMinimizedRibbonWindow* popup = PopupAround(this)) window->HoldAutoHide(popup);
   const int width = window->Width(), height = window->Height();
   window->SetBounds(p.x, p.y, 0, 0);
   window->SetVisible(true);
@@ -486,8 +493,26 @@ void TCompactWindow::HideTick() {
 
 void TCompactWindow::DoHide() {
   TCustomForm::DoHide();
+  GiveBackAutoHide();
   if (dropDownButton_) dropDownButton_->SetDown(false);
   if (toolBar_) toolBar_->PostCompactHide();
+}
+
+// The window opens inactive and takes the activation from a minimized pager's pop-up with
+// the first click into it: the pop-up must not hide (and take the group away from under the
+// click) while the window shows.
+void TCompactWindow::HoldAutoHide(TMinimizedRibbonWindow* popup) {
+  if (holdsPopup_) return;
+  popupAutoHide_ = popup->CanAutoHide();
+  popup->SetAutoHide(false);
+  holdsPopup_ = true;
+}
+
+void TCompactWindow::GiveBackAutoHide() {
+  if (!holdsPopup_) return;
+  holdsPopup_ = false;
+  if (TMinimizedRibbonWindow* popup = PopupAround(toolBar_ ? toolBar_->CompactClone() : nullptr))
+    popup->GiveBackAutoHide(popupAutoHide_);
 }
 
 // The frame in the window's colour over whatever the platform painted at the edges.

@@ -9,6 +9,7 @@
 
 class TKsqCustomToolBar;
 class TKsqGlowButton;
+class TMinimizedRibbonWindow;
 
 // The stay-on-top pop-up below a compact group's button showing the group's clone; it hides
 // itself on the next tick after it loses activation (not while a drop-down of the clone is
@@ -30,6 +31,9 @@ class TCompactWindow : public TCustomForm {
   void SetRoundRegion();
   bool CanAutoHide();
   HWND TopLevelWindow() const;
+  // While the window shows, a minimized pager's pop-up holding the group keeps from hiding;
+  // it gets its auto-hide back when the window hides.
+  void HoldAutoHide(TMinimizedRibbonWindow* popup);
   // The bottom-right corner that sizes the window.
   static constexpr int kSizeGrip = 10;
 
@@ -42,10 +46,12 @@ class TCompactWindow : public TCustomForm {
  private:
   void WMActivate(TMessage& m);
   void HideTick();
+  void GiveBackAutoHide();
 
   TKsqCustomToolBar* toolBar_ = nullptr;
   bool autoHide_ = true;
   TComponent* ownerComponent_;
   std::unique_ptr<TTimer> hideTimer_;
   TKsqGlowButton* dropDownButton_ = nullptr;
+  bool holdsPopup_ = false, popupAutoHide_ = false;
 };

@@ -507,6 +507,8 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   void PaintRightHandle();
   void PaintCaptionOptionButton();
   void PaintCorners(const TRect& area);
+  void PaintCornerBehind(int x, int y, int dx, int dy);
+  void PaintFarCorners();
   void PaintBorder(const TRect& area, TColor border);
 
  private:

@@ -62,6 +62,8 @@ void TKsqDockPanel::Publish(TPublisher<TKsqDockPanel>& p) {
   p.Property("Align", &T::DockAlign, &T::SetDockAlign).Default(daTop);
   p.Property("MinimumSize", &T::MinimumSize, &T::SetMinimumSize).Default(3);
   p.Property("Persistence", &T::Persistence, &T::SetPersistence);
+  // Its own setter, so a menu set by name (as loading does) takes the styler's menu look.
+  p.Property("PopupMenu", &T::PopupMenu, &T::SetPopupMenu);
   p.Property("LockHeight", &T::LockHeight, &T::SetLockHeight).Default(false);
   p.Property("ToolBarStyler", &T::ToolBarStyler, &T::SetToolBarStyler);
   p.Property("UseRunTimeHeight", &T::UseRunTimeHeight, &T::SetUseRunTimeHeight).Default(false);

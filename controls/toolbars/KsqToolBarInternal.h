@@ -63,6 +63,8 @@ constexpr int kScrollButtonWidth = 12, kScrollStep = 5;
 // The glass a form or a pager extends into the client area: its top (deeper maximized), and
 // the composited frame's side and bottom.
 constexpr int kGlassTop = 29, kGlassTopMaximized = 35, kFrameInset = 8;
+// The title's indent in the pager's caption-only mode.
+constexpr int kCaptionOnlyIndent = 5;
 // The most parents a walk up from the focused window looks at.
 constexpr int kFocusChainLimit = 50;
 // The theme's caption font (TMT_CAPTIONFONT).
@@ -123,6 +125,7 @@ using ksq_toolbar_detail::Exists;
 using ksq_toolbar_detail::GoingAway;
 using ksq_toolbar_detail::IsButtonPress;
 using ksq_toolbar_detail::kCaptionFontId;
+using ksq_toolbar_detail::kCaptionOnlyIndent;
 using ksq_toolbar_detail::KeyIsDown;
 using ksq_toolbar_detail::kFocusChainLimit;
 using ksq_toolbar_detail::kFrameInset;

@@ -51,11 +51,6 @@ bool ForGlowButtonsInside(TWinControl* w, Visit visit) {
   return false;
 }
 
-// The minimized pager's pop-up the page lies in, or none.
-TMinimizedRibbonWindow* PopupHolding(const TKsqPage* page) {
-  return page ? dynamic_cast<TMinimizedRibbonWindow*>(page->Parent()) : nullptr;
-}
-
 // A minimized pager's pop-up that shows is hidden; the toolbars go back to the pager's page
 // once the key's handlers are done with the page copy they run on.
 void HidePopupOfMinimized(TKsqToolBarPager* pager) {
@@ -423,14 +418,6 @@ bool TKsqCustomToolBar::MatchKeyTip(const std::string& typed, int& candidates) {
   for (int i = 0; i < controlList_->Count(); ++i) {
     TControl* c = ControlAt(controlList_.get(), i);
     if (auto* glow = dynamic_cast<TKsqCustomGlowButton*>(c)) {
-      // The compact group's window and its clone take the activation from a minimized pager's
-      // pop-up: it stays while they open, then hides as it did before.
-      TMinimizedRibbonWindow* popup = glow == compactButton_ ? PopupHolding(page) : nullptr;
-      const bool autoHide = popup && popup->CanAutoHide();
-      if (popup) popup->SetAutoHide(false);
-      TScopeGuard restore([&] {
-        if (popup && pager && pager->MinimizedWindow() == popup) popup->SetAutoHide(autoHide);
-      });
       if (!MatchGlowButton(glow, text, candidates)) continue;
       if (!*alive) return true;
       // Any other button did its work: a minimized pager's pop-up closes.

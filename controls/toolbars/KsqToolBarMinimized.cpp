@@ -48,6 +48,15 @@ void TMinimizedRibbonWindow::WMActivate(TMessage& m) {
   hideTimer_->SetEnabled(true);
 }
 
+// Whatever took the activation meanwhile, the pager's form too (which gives its pager the
+// focus back): a press on the pager's own tab closes the window by itself.
+void TMinimizedRibbonWindow::GiveBackAutoHide(bool value) {
+  autoHide_ = value;
+  if (Visible() && pager_ && pager_->MinimizedWindow() == this && HandleAllocated() && GetActiveWindow() != Handle() &&
+      CanAutoHide())
+    hideTimer_->SetEnabled(true);
+}
+
 bool TMinimizedRibbonWindow::CanAutoHide() { return CloseQuery() && autoHide_; }
 
 void TMinimizedRibbonWindow::UpdateWindowSize() {

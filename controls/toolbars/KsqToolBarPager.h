@@ -353,6 +353,7 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   void PaintDesignHint();
   void PaintActivePageShadow();
   void PaintCornerMarks();
+  void FollowFormWindowState();
   struct TTabColors;
   void PaintTabFace(int index, const TRect& q, TCanvas* canvas, const TTabColors& colors);
   void PaintTabText(int index, const TRect& q, TCanvas* canvas, TColor textColor);
@@ -459,7 +460,8 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   TKsqGlowButton* closeButton_ = nullptr;
   TKsqGlowButton* minimizeButton_ = nullptr;
   TKsqGlowButton* maximizeButton_ = nullptr;
-  TImageList* captionButtonImages_ = nullptr;  // owned as a component
+  TImageList* captionButtonImages_ = nullptr;    // owned as a component
+  TWindowState lastFormWindowState_ = wsNormal;  // as the last paint saw the form
   int savedRightSpace_ = 0, hintTab_ = -1;
   // Double clicks on the active tab minimize or expand: releases counted within the timer.
   void CountClick();
@@ -670,6 +672,9 @@ class TMinimizedRibbonWindow : public TCustomForm {
   // Hidden now, released by the pager once the handlers running (a key of one of its
   // toolbars, the timer's event) have returned.
   void HideAndPostRelease();
+  // Auto-hide given back after something held it off (a compact group's window over the
+  // window): a window that lost the activation meanwhile hides as it would have then.
+  void GiveBackAutoHide(bool value);
 
  protected:
   void CreateParams(TCreateParams& params) override;

@@ -685,7 +685,9 @@ void TKsqToolBarPager::SetAntiAlias(TAntiAlias v) {
   Invalidate();
 }
 
+// A negative margin would move the page off the pager's edge: ignored, as an unchanged one.
 void TKsqToolBarPager::SetPageLeftMargin(int v) {
+  if (v < 0 || v == pageLeftMargin_) return;
   pageLeftMargin_ = v;
   UpdatePagePositions();
   ResetTabScroll();
@@ -693,6 +695,7 @@ void TKsqToolBarPager::SetPageLeftMargin(int v) {
 }
 
 void TKsqToolBarPager::SetPageRightMargin(int v) {
+  if (v < 0 || v == pageRightMargin_) return;
   pageRightMargin_ = v;
   UpdatePagePositions();
   FitTabs();

@@ -217,7 +217,7 @@ void TKsqToolBarPager::CreateCaptionLayer() {
 void TKsqToolBarPager::PlaceCaptionLayer() {
   if (!glass_ || Designing() || Loading() || !layoutReady_ || !captionLayer_) return;
   TRect r = GetCaptionRect();
-  r.left += captionOnly_ ? 5 : caption_->Get<&TKsqPageCaptionValues::Indent>();
+  r.left += captionOnly_ ? kCaptionOnlyIndent : caption_->Get<&TKsqPageCaptionValues::Indent>();
   if (quickAccessToolBar_ && !ShowQATBelow() && !captionOnly_)
     r.left = GetQATRect().left + quickAccessToolBar_->Width();
   captionLayer_->SetCaption(caption_->Get<&TKsqPageCaptionValues::Caption>());
@@ -406,10 +406,11 @@ void TKsqToolBarPager::MDIMinimizeClick(TObject*) {
 // ---- Double click ---------------------------------------------------------------------------
 void TKsqToolBarPager::WMLButtonDblClk(TMessage& m) {
   TCustomControl::Dispatch(m);
-  const POINT p{static_cast<short>(LOWORD(m.LParam)), static_cast<short>(HIWORD(m.LParam))};
-  const TRect strip = GetTabStripRect();
-  if (!PtInRect(&strip, p)) return;
-  if (const int tab = TabAtPos(p.x, p.y); tab >= 0) OnTabDblClick(this, tab);
+  const int x = XOf(m.LParam), y = YOf(m.LParam);
+  if (InTabStrip(x, y))
+    if (const int tab = TabAtPos(x, y); tab >= 0) OnTabDblClick(this, tab);
+  // As a system caption does; on glass the caption layer over the band does it.
+  if (captionButtons_.Contains(cbMaximize) && InCaptionBand(x, y) && ParentForm()) ToggleFormMaximized();
 }
 
 // ---- The key hook ---------------------------------------------------------------------------

@@ -71,6 +71,7 @@ void TKsqToolBarPager::Paint() {
   DrawCaption();
   DrawTabStrip();
   if (Designing() && !PageCount()) PaintDesignHint();
+  FollowFormWindowState();
   PaintActivePageShadow();
   PaintCornerMarks();
 }
@@ -124,6 +125,16 @@ void TKsqToolBarPager::PaintActivePageShadow() {
   Line(c, ShadeColor(below, 5), r.right + 1, r.bottom + 1, r.right + 1, r.top + 5);
 }
 
+// The maximize button's glyph follows the form however its state changed (the system menu,
+// the keyboard, the program).
+void TKsqToolBarPager::FollowFormWindowState() {
+  if (!caption_->Get<&TKsqPageCaptionValues::Visible>() || captionButtons_.Empty()) return;
+  TCustomForm* form = ParentForm();
+  if (!form || form->WindowState() == lastFormWindowState_) return;
+  lastFormWindowState_ = form->WindowState();
+  UpdateCaptionButtons(true);
+}
+
 // Before Vista the custom-caption form's square corners get marks.
 void TKsqToolBarPager::PaintCornerMarks() {
   auto* form = dynamic_cast<TKsqToolBarForm*>(Parent());
@@ -143,10 +154,15 @@ void TKsqToolBarPager::GetCaptionTextRect(int& alignment, TRect& rect) {
   rect = band;
   alignment = 2;
   if (!Exists(band)) return;
+  // Caption-only: the title alone in the band, from the left.
+  if (captionOnly_) {
+    rect.left += kCaptionOnlyIndent;
+    alignment = 0;
+    return;
+  }
   const auto& cap = caption_->Values();
   rect.left += cap.Indent;
-  if (quickAccessToolBar_ && !ShowQATBelow() && !captionOnly_)
-    rect.left = GetQATRect().left + quickAccessToolBar_->Width();
+  if (quickAccessToolBar_ && !ShowQATBelow()) rect.left = GetQATRect().left + quickAccessToolBar_->Width();
   rect.right -= cap.RightSpace;
   TRect groups = kNoRect;
   for (int g = 0; g < tabGroups_->Count(); ++g) {
@@ -267,6 +283,7 @@ void TKsqToolBarPager::DrawGroupImage(int group, const TRect& band, TRect& textR
 }
 
 void TKsqToolBarPager::DrawTabGroups() {
+  if (captionOnly_) return;
   const bool unscrolled = tabScroller_.Highest() < 1;
   const TRect strip = GetTabStripRect();
   const TColor captionColor = currentStyler_->PagerCaption()->Get<&ksq_toolbar::TVistaBackgroundValues::Color>();
@@ -513,7 +530,7 @@ void TKsqToolBarPager::PaintGlassCaption() {
   const int shift = captionLayer_->Left();
   const bool unscrolled = tabScroller_.Highest() < 1;
   const TRect strip = GetTabStripRect();
-  for (int g = 0; g < tabGroups_->Count(); ++g) {
+  for (int g = 0; g < (captionOnly_ ? 0 : tabGroups_->Count()); ++g) {
     bool leftEdge = false, rightEdge = false;
     TRect gr;
     GetTabGroupRect(g, leftEdge, gr, rightEdge);
@@ -522,16 +539,24 @@ void TKsqToolBarPager::PaintGlassCaption() {
     if (unscrolled) FillFadeGradient(memory, h, GroupAppearanceOf(g)->Get<&TGroupAppearanceValues::ColorMirrorTo>());
     h.top += 3;
     if (!unscrolled) continue;
-    const std::string& text = tabGroups_->Items(g)->Get<&TTabGroupItemValues::Caption>();
-    DrawGlowText(memory, text, int(text.size()), TRect(h.left + 6, h.top + 2, h.right + 3, h.bottom + 2), theme,
-                 kGlowFlags);
+    // The group's image goes onto the layer itself, its caption right of it.
+    TRect text(h.left + 3, h.top, h.right, h.bottom);
+    if ((images_ || disabledImages_) && tabGroups_->Items(g)->Get<&TTabGroupItemValues::ImageIndex>() >= 0) {
+      TCanvas layerCanvas;
+      TCanvasLoan loan(layerCanvas, dc);
+      DrawGroupImage(g, h, text, &layerCanvas);
+    }
+    const std::string& caption = tabGroups_->Items(g)->Get<&TTabGroupItemValues::Caption>();
+    DrawGlowText(memory, caption, int(caption.size()),
+                 TRect(text.left + 3, text.top + 2, text.right + 3, text.bottom + 2), theme, kGlowFlags);
   }
   int alignment = 0;
   TRect title;
   GetCaptionTextRect(alignment, title);
   title.left += 8 - shift;
   // A band narrower than the caption buttons' room leaves the title an empty rectangle.
-  title.right = std::max(title.left, title.right - shift - 105 + caption_->Get<&TKsqPageCaptionValues::RightSpace>());
+  const int rightSpace = captionOnly_ ? 0 : caption_->Get<&TKsqPageCaptionValues::RightSpace>();
+  title.right = std::max(title.left, title.right - shift - 105 + rightSpace);
   title.top += 6;
   const std::string& caption = caption_->Get<&TKsqPageCaptionValues::Caption>();
   DrawGlowText(memory, caption, int(caption.size()), title, theme, kGlowFlags);

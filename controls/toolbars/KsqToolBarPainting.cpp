@@ -11,6 +11,7 @@
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarLooks.h"
 #include "KsqToolBarPagerSettings.h"
+#include "KsqToolBarPopups.h"
 #include "KsqToolBarStyler.h"
 
 namespace {
@@ -364,13 +365,26 @@ bool TKsqCustomToolBar::ShowsHandleWithIndicator() const {
 
 namespace {
 
+// The flat chevron: two ">" marks of 3-pixel arms meeting at their tip, 4 pixels apart;
+// turned to point down on vertical bars.
+void DrawFlatChevron(TCanvas* c, const TRect& h, bool horizontal) {
+  static constexpr TPoint kMark[] = {{0, 0}, {1, 1}, {2, 2}, {1, 3}, {0, 4}};  // along, across
+  for (int start : {5, 9})
+    for (const TPoint p : kMark) {
+      if (horizontal) c->SetPixel(h.left + start + p.x, h.top + 4 + p.y, kToolBarPaintColors.Arrow);
+      else c->SetPixel(h.left + 4 + p.y, h.top + start + p.x, kToolBarPaintColors.Arrow);
+    }
+}
+
 // The two chevrons (shown while controls are hidden) and the option glyph, relative to the
-// handle h: black lines, the raised forms with white ones a pixel right and down.
+// handle h: black lines, the raised forms with white ones a pixel right and down; the flat
+// chevron is its own.
 void DrawHandleGlyphs(TCanvas* c, const TRect& h, bool horizontal, bool raised, bool chevron, bool option) {
   const TColor black = kToolBarPaintColors.Arrow, white = kToolBarPaintColors.Light;
+  if (chevron && !raised) DrawFlatChevron(c, h, horizontal);
   auto pass = [&](TColor color, int d) {
     c->Pen()->SetColor(color);
-    if (chevron) {
+    if (chevron && raised) {
       for (int x : {h.right - 10, h.right - 6}) {
         if (horizontal) {
           Line(c, x + d, h.top + 5 + d, x + d, h.top + 8 + d);
@@ -383,16 +397,19 @@ void DrawHandleGlyphs(TCanvas* c, const TRect& h, bool horizontal, bool raised, 
       }
     }
     if (option) {
+      // The bar, the triangle's two lines and its point, counted back from the far edge
+      // across the bar; the flat glyph's lie closer together.
+      const int bar = raised ? 11 : 9, top = raised ? 8 : 7, middle = raised ? 7 : 6, point = raised ? 6 : 5;
       if (horizontal) {
-        Line(c, h.right - 9 + d, h.bottom - 11 + d, h.right - 4 + d, h.bottom - 11 + d);
-        Line(c, h.right - 9 + d, h.bottom - 8 + d, h.right - 4 + d, h.bottom - 8 + d);
-        Line(c, h.right - 8 + d, h.bottom - 7 + d, h.right - 5 + d, h.bottom - 7 + d);
-        c->SetPixel(h.right - 7 + d, h.bottom - 6 + d, color);
+        Line(c, h.right - 9 + d, h.bottom - bar + d, h.right - 4 + d, h.bottom - bar + d);
+        Line(c, h.right - 9 + d, h.bottom - top + d, h.right - 4 + d, h.bottom - top + d);
+        Line(c, h.right - 8 + d, h.bottom - middle + d, h.right - 5 + d, h.bottom - middle + d);
+        c->SetPixel(h.right - 7 + d, h.bottom - point + d, color);
       } else {
-        Line(c, h.right - 11 + d, h.bottom - 9 + d, h.right - 11 + d, h.bottom - 4 + d);
-        Line(c, h.right - 8 + d, h.bottom - 9 + d, h.right - 8 + d, h.bottom - 4 + d);
-        Line(c, h.right - 7 + d, h.bottom - 8 + d, h.right - 7 + d, h.bottom - 5 + d);
-        c->SetPixel(h.right - 6 + d, h.bottom - 7 + d, color);
+        Line(c, h.right - bar + d, h.bottom - 9 + d, h.right - bar + d, h.bottom - 4 + d);
+        Line(c, h.right - top + d, h.bottom - 9 + d, h.right - top + d, h.bottom - 4 + d);
+        Line(c, h.right - middle + d, h.bottom - 8 + d, h.right - middle + d, h.bottom - 5 + d);
+        c->SetPixel(h.right - point + d, h.bottom - 7 + d, color);
       }
     }
   };
@@ -418,7 +435,8 @@ void TKsqCustomToolBar::PaintRightHandle() {
   using B = ksq_toolbar::TButtonAppearanceValues;
   TColor from = currentStyler_->Get<&V::RightHandleColor>(), to = currentStyler_->Get<&V::RightHandleColorTo>();
   TColor border = buttons->Get<&B::BorderColor>();
-  if (rightHandleDown_) {
+  // Pressed also while its option pop-up shows.
+  if (rightHandleDown_ || (optionWindow_ && optionWindow_->Visible())) {
     from = currentStyler_->Get<&V::RightHandleColorDown>();
     to = currentStyler_->Get<&V::RightHandleColorDownTo>();
     border = buttons->Get<&B::BorderDownColor>();
@@ -443,6 +461,7 @@ void TKsqCustomToolBar::PaintRightHandle() {
     return;
   }
   if (to == clNone) to = from;
+  PaintFarCorners();
   // The inner corners where the handle meets the bar, three pixels each.
   if (horizontal) {
     for (TPoint p :
@@ -513,6 +532,22 @@ void TKsqCustomToolBar::PaintCaptionOptionButton() {
 }
 
 // ---- Corners and border -----------------------------------------------------------------------
+// A corner pixel and its neighbours along both edges take the colour behind the bar.
+void TKsqCustomToolBar::PaintCornerBehind(int x, int y, int dx, int dy) {
+  for (const TPoint p : {TPoint(x, y), TPoint(x + dx, y), TPoint(x, y + dy)})
+    Canvas()->SetPixel(p.x, p.y, ColourBehind(p.x, p.y));
+}
+
+// A docked bar whose rounded handle paints its far end: the outer corners there show the
+// dock panel behind them.
+void TKsqCustomToolBar::PaintFarCorners() {
+  if (state_ != 0 || !dockPanel_) return;
+  const int r = Width() - 1, b = Height() - 1;
+  if (Horizontal()) PaintCornerBehind(r, 0, -1, 1);
+  else PaintCornerBehind(0, b, 1, -1);
+  PaintCornerBehind(r, b, -1, -1);
+}
+
 // The three pixels of each rounded corner take the colour behind the bar: for a free bar
 // its parent's.
 void TKsqCustomToolBar::PaintCorners(const TRect& area) {
@@ -520,11 +555,7 @@ void TKsqCustomToolBar::PaintCorners(const TRect& area) {
   if (!Parent()) return;
   TRect r = area;
   if (showCaption_ && state_ != 1) r = ClientRect();
-  TCanvas* canvas = Canvas();
-  auto corner = [&](int x, int y, int dx, int dy) {
-    for (const TPoint p : {TPoint(x, y), TPoint(x + dx, y), TPoint(x, y + dy)})
-      canvas->SetPixel(p.x, p.y, ColourBehind(p.x, p.y));
-  };
+  auto corner = [this](int x, int y, int dx, int dy) { PaintCornerBehind(x, y, dx, dy); };
   const int l = r.left, t = r.top, rr = r.right - 1, b = r.bottom - 1;
   const bool horizontal = Horizontal();
   corner(l, t, 1, 1);

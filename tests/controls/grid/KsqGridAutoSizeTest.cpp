@@ -69,4 +69,28 @@ TEST_F(AutoSizeTest, RowsFitTextLinesAndCheckBoxesTakeADefaultRow) {
   EXPECT_EQ(grid->RowHeights(4), 3 * (h + h / 8) + 4);
 }
 
+// An object that draws a cell itself gives its size: the column and the row make room for it.
+TEST_F(AutoSizeTest, AnInterfaceCellIsSizedByItsObject) {
+  struct TSelfDrawn : TObject, IGridCellGraphic {
+    void Draw(TCanvas*, const TRect&, int, int, bool, TKsqStringGrid*) override {}
+    int GetWidth() override { return 50; }
+    int GetHeight() override { return 33; }
+    bool IsBackground() override { return false; }
+  } drawn;
+  for (int row = 0; row < 10; ++row) grid->SetCellText(2, row, "");
+  grid->FitColumnToText(2, false);
+  grid->FitRowToContent(3, false);
+  const int emptyWidth = grid->ColWidths(2), emptyHeight = grid->RowHeights(3);
+  TCellGraphic* g = grid->NewCellGraphic(2, 3);
+  g->CellType = ctInterface;
+  g->GraphicObject = &drawn;
+  EXPECT_EQ(grid->CellGraphicExtent(2, 3), TPoint(50, 33));
+  grid->FitColumnToText(2, false);
+  grid->FitRowToContent(3, false);
+  EXPECT_EQ(grid->ColWidths(2), emptyWidth + 50);
+  EXPECT_GE(grid->RowHeights(3), emptyHeight + 33 - TextHeight());
+  EXPECT_GE(grid->RowHeights(3), 33);
+  grid->DropCellGraphic(2, 3);
+}
+
 }  // namespace

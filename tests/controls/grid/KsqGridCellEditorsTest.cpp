@@ -1471,6 +1471,25 @@ TEST_F(CellEditorsTest, TheRichEditorShowsTheCellsRunsAndGrowsTheRowWhileTyping)
   EXPECT_EQ(grid->GetCellText(2, 3).rfind("{\\rtf", 0), 0u) << "stored as rich text";
 }
 
+// The hidden rich edit that lays rich text out for painting lets the cells under it show
+// through, also as a window made anew; the editing one is an ordinary window.
+TEST_F(CellEditorsTest, TheHiddenRichTextLayoutWindowIsTransparent) {
+  const auto transparent = [](TWinControl* control) {
+    return (GetWindowLongA(control->Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0;
+  };
+  EXPECT_TRUE(transparent(editors->RichMeasure));
+  editors->RichMeasure->RecreateWindow();
+  EXPECT_TRUE(transparent(editors->RichMeasure));
+  EXPECT_FALSE(transparent(editors->RichEdit));
+  // The routine adds the one style and keeps the others.
+  auto* edit = new TEdit(form.get());
+  edit->SetParent(form.get());
+  const LONG before = GetWindowLongA(edit->Handle(), GWL_EXSTYLE);
+  SetWindowTransparentStyle(edit->Handle());
+  EXPECT_EQ(GetWindowLongA(edit->Handle(), GWL_EXSTYLE), before | WS_EX_TRANSPARENT);
+  EXPECT_NE(before & ~WS_EX_TRANSPARENT, 0);
+}
+
 TEST_F(CellEditorsTest, ADateSpinTextThatIsNoDateStoresNothing) {
   Open(edDateSpinEdit, "1/2/2009");
   editors->Spin->SetText("no date");

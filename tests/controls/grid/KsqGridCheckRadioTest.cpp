@@ -74,6 +74,15 @@ TEST_F(CheckRadioTest, HotmailRowSelectShowsTheRowMarkAsACheckBox) {
   EXPECT_FALSE(Checked(0, 5));
 }
 
+// The row check boxes take the flat look with the grid's other controls.
+TEST_F(CheckRadioTest, TheRowCheckBoxIsFlatWithTheFlatControlStyle) {
+  grid->MouseActions()->SetHotmailRowSelect(true);
+  for (const TGridControlStyle style : {csFlat, csClassic, csWinXP, csFlat, csGlyph}) {
+    grid->ControlLook()->SetControlStyle(style);
+    EXPECT_EQ(grid->GetCellGraphic(0, 3)->CellTransparent, style == csFlat) << style;
+  }
+}
+
 TEST_F(CheckRadioTest, RadioGroupsStepAndWrapAndRadioButtonsAreExclusive) {
   auto* items = new TStringList;
   items->Add("a");

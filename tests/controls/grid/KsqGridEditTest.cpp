@@ -293,6 +293,31 @@ TEST_F(EditTest, AdvanceInsertAppendsARowOrAColumn) {
   EXPECT_EQ(Current(), (TGridCoord{1, 10}));  // refused: the row's first column
 }
 
+// Enter out of an edit onto a check box lands there as a click would, with the grid taking
+// the keys and the cell change reported for the landing, but toggles nothing: the user
+// clicked nothing. Space then toggles it.
+TEST_F(EditTest, EnterOntoACheckBoxLandsWithoutTogglingIt) {
+  grid->Navigation()->AdvanceOnEnter = true;
+  TCellGraphic* box = grid->NewCellGraphic(3, 3);
+  box->CellType = ctCheckBox;
+  std::vector<std::string> changes;
+  grid->OnCellChanging = [&](TObject*, int oldRow, int oldCol, int newRow, int newCol, bool&) {
+    changes.push_back(Name(oldCol, oldRow) + ">" + Name(newCol, newRow));
+  };
+  grid->MoveToCell(2, 3);
+  Type("v");
+  changes.clear();
+  Key(VK_RETURN);
+  EXPECT_EQ(grid->GetCellText(2, 3), "v");
+  EXPECT_EQ(Current(), (TGridCoord{3, 3}));
+  EXPECT_FALSE(box->CellBoolean);
+  EXPECT_EQ(changes, (std::vector<std::string>{"2,3>3,3", "2,3>3,3"}));
+  EXPECT_FALSE(EditorShowing());
+  EXPECT_EQ(GetFocus(), grid->Handle());
+  Key(VK_SPACE);
+  EXPECT_TRUE(box->CellBoolean);
+}
+
 TEST_F(EditTest, AnAdvanceOverAGridWithoutEditableCellsKeepsTheCell) {
   int asked = 0;
   grid->OnCanEditCell = [&](TObject*, int, int, bool& canEdit) {

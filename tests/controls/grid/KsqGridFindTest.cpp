@@ -342,6 +342,32 @@ TEST_F(SearchFooterTest, KeysOnTheLastRowKeepItAboveThePanel) {
   EXPECT_EQ(grid->TopRow(), platformEnd);
 }
 
+// The vertical bar at the grid's end: a line down or the end of a drag brings the last row out
+// from under the panel and then scrolls no further (the platform's end lies above); a line
+// up from there goes a row past the platform's end.
+TEST_F(SearchFooterTest, TheScrollBarStopsWhereTheLastRowShowsAboveThePanel) {
+  grid->SetRowCount(20);
+  grid->MoveToCell(2, 19);
+  const int platformEnd = grid->RowCount() - grid->VisibleRowCount();
+  const auto lastRowShows = [&] { return grid->CellRect(0, 19).top + grid->RowHeights(19) <= Panel()->Top() + 2; };
+  const auto scroll = [&](int code) { return grid->Perform(WM_VSCROLL, code, 0); };
+  for (const int code : {SB_LINEDOWN, SB_ENDSCROLL}) {
+    SCOPED_TRACE(code);
+    grid->SetTopRow(platformEnd);
+    ASSERT_FALSE(lastRowShows());
+    scroll(code);
+    EXPECT_TRUE(lastRowShows());
+    const int above = grid->TopRow();
+    EXPECT_GT(above, platformEnd);
+    EXPECT_EQ(scroll(SB_LINEDOWN), 1);
+    EXPECT_EQ(scroll(SB_ENDSCROLL), 1);
+    EXPECT_EQ(grid->TopRow(), above);
+  }
+  grid->SetTopRow(platformEnd + 1);
+  scroll(SB_LINEUP);
+  EXPECT_EQ(grid->TopRow(), platformEnd - 1);
+}
+
 // A cell brought into view to the platform's end goes one row further with the footer shown.
 TEST_F(SearchFooterTest, ShowCellScrollsOneRowFurtherUnderThePanel) {
   grid->SetRowCount(30);

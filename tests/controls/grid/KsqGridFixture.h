@@ -127,7 +127,18 @@ class KsqGridInputTest : public KsqGridFeatureTest {
       Application->ProcessMessages();
     }
   }
-  // A press and release a few pixels into a cell.
+  // A mouse message a few pixels into a cell. The pointer is put where the message says: what
+  // the grid asks of the real pointer (the drag timer, hover ticks) then agrees with the
+  // messages, however late a tick comes.
+  void Press(UINT msg, int col, int row, int dx = 8, int dy = 6) {
+    const TRect r = grid->CellRect(col, row);
+    POINT screen{r.left + dx, r.top + dy};
+    ClientToScreen(grid->Handle(), &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageA(grid->Handle(), msg, msg == WM_LBUTTONUP || msg == WM_RBUTTONUP ? 0 : MK_LBUTTON,
+                 MAKELPARAM(r.left + dx, r.top + dy));
+    Application->ProcessMessages();
+  }
   // A press and release a few pixels into a cell, with the modifier keys held now.
   void Click(int col, int row, int dx = 8, int dy = 6) {
     const TRect r = grid->CellRect(col, row);

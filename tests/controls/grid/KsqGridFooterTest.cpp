@@ -2,6 +2,8 @@
 // and its clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "KsqGridFixture.h"
@@ -116,6 +118,91 @@ TEST_F(FooterTest, AGroupedGridsFooterCountFollowsEachCollapse) {
     EXPECT_TRUE(grid->IsNodeContracted(header));
     EXPECT_EQ(count(), c.shown);
     EXPECT_TRUE(GetUpdateRect(Panel()->Handle(), nullptr, FALSE)) << "the footer is painted anew";
+  }
+}
+
+// The two keys that add a row at the grid's end, as a user meets them under a footer row
+// that holds a label and a row count: the row comes above the footer, the cell moves onto
+// it, and the footer row keeps its texts and properties and counts the new row.
+TEST_F(FooterTest, RowsAddedByKeysComeAboveTheFooterRow) {
+  struct Case {
+    const char* name;
+    WORD key;
+    int col;  // where the key is pressed, on the last normal row
+  } const cases[] = {{"Down", VK_DOWN, 2}, {"Tab", VK_TAB, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->SetRowCount(10);
+    grid->Navigation()->AppendOnArrowDown = c.key == VK_DOWN;
+    grid->Navigation()->SetAdvanceInsert(c.key == VK_TAB);
+    grid->Navigation()->TabToNextAtEnd = false;
+    grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+    Footer()->SetVisible(true);
+    grid->SetCellText(1, 9, "Total");
+    grid->GetCellProperties(2, 9)->CalcKind = 3;
+    grid->RecalcFooter(-1);
+    ASSERT_EQ(grid->GetCellText(2, 9), "8");
+    grid->FocusCell(c.col, 8, true);
+    Key(c.key);
+    const int footer = grid->RowCount() - 1;
+    EXPECT_EQ(grid->RowCount(), 11);
+    EXPECT_EQ(grid->Row(), footer - 1);
+    EXPECT_EQ(grid->GetCellText(1, footer), "Total");
+    EXPECT_EQ(grid->GetCellText(2, footer), "9");
+    EXPECT_TRUE(grid->CellHasProperties(2, footer));
+    EXPECT_EQ(grid->CellHasProperties(2, footer) ? grid->GetCellProperties(2, footer)->CalcKind : -1, 3);
+    for (int col = 1; col < 6; ++col) EXPECT_EQ(grid->GetCellText(col, footer - 1), "") << col;
+    EXPECT_EQ(grid->GetCellText(1, footer - 2), "1,8");
+    Footer()->SetVisible(false);
+  }
+}
+
+// The panel covers the grid's bottom row: Down after Down, the current row scrolls out from
+// under it and never onto the footer's own row; a row beyond the view arrives above it too.
+TEST_F(FooterTest, TheCurrentRowStaysAboveTheFooter) {
+  grid->SetRowCount(30);
+  Footer()->SetVisible(true);
+  grid->FocusCell(1, 1, true);
+  const auto bottomOfCurrent = [&] { return grid->CellRect(grid->Col(), grid->Row()).bottom; };
+  for (int step = 1; step <= 30; ++step) {
+    Key(VK_DOWN);
+    ASSERT_EQ(grid->Row(), std::min(1 + step, 28)) << step;
+    ASSERT_LE(bottomOfCurrent(), Panel()->Top() + 2) << step;
+  }
+  grid->FocusCell(1, 29, true);  // the footer's row
+  EXPECT_EQ(grid->Row(), 28);
+  grid->FocusCell(1, 1, true);
+  grid->FocusCell(2, 20, true);
+  EXPECT_EQ(grid->Row(), 20);
+  EXPECT_GT(bottomOfCurrent(), 0);
+  EXPECT_LE(bottomOfCurrent(), Panel()->Top() + 2);
+}
+
+// The panel is a window of its own over the grid: what the grid repaints of its columns and
+// rows it repaints too, and a preview footer follows the current row.
+TEST_F(FooterTest, ChangesToTheGridsColumnsRepaintTheFooter) {
+  grid->SetColCount(12);
+  struct Case {
+    const char* name;
+    TFooterStyle style;
+    std::function<void()> change;
+  } const cases[] = {
+      {"the whole grid", fsFixedLastRow, [&] { grid->Invalidate(); }},
+      {"a horizontal scroll", fsFixedLastRow, [&] { grid->Perform(WM_HSCROLL, SB_LINERIGHT, 0); }},
+      {"a column's width", fsFixedLastRow, [&] { grid->SetColWidths(3, grid->ColWidths(3) + 15); }},
+      {"a preview's row", fsColumnPreview, [&] { grid->FocusCell(2, grid->Row() + 1, true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Footer()->SetFooterStyle(c.style);
+    Footer()->SetVisible(true);
+    grid->FocusCell(1, 2, true);
+    UpdateWindow(grid->Handle());
+    UpdateWindow(Panel()->Handle());
+    ASSERT_FALSE(GetUpdateRect(Panel()->Handle(), nullptr, FALSE));
+    c.change();
+    EXPECT_TRUE(GetUpdateRect(Panel()->Handle(), nullptr, FALSE));
+    Footer()->SetVisible(false);
   }
 }
 

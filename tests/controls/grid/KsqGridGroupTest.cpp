@@ -7,6 +7,7 @@
 
 #include "KsqGridFixture.h"
 #include "KsqGridProbes.h"
+#include "PixelProbe.h"
 
 namespace {
 
@@ -54,6 +55,53 @@ TEST_F(GridGroupTest, SummaryRowsCloseEveryGroup) {
     grid->Group(2);
     EXPECT_EQ(Kinds(), footer ? "N.SN..SN..S." : "N.SN..SN..SN.S");
     EXPECT_EQ(grid->GetNodeSpan(8), 3);  // the group of the two C rows
+    TearDown();
+  }
+}
+
+// Header rows get a line under them and summary rows one over them, past column 0 (the node's),
+// in the grouping's colours and widths; the border event has the last word.
+TEST_F(GridGroupTest, HeaderAndSummaryLinesAreBordersOfTheirRows) {
+  struct Case {
+    const char* name;
+    bool underline, summaryLine;
+    int headerWidth;
+    bool eventClears;
+  };
+  const Case cases[] = {
+      {"both lines", true, true, 2, false},    {"neither", false, false, 2, false},
+      {"header only", true, false, 2, false},  {"a wider header line", true, false, 4, false},
+      {"summary only", false, true, 2, false}, {"cleared by the event", true, true, 2, true},
+  };
+  const Rgb red = RgbOf(clRed), lime = RgbOf(clLime);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Values({"B", "A", "B"});
+    TGrouping* g = grid->Grouping();
+    g->Summary = true;
+    g->HeaderUnderline = c.underline;
+    g->SummaryLine = c.summaryLine;
+    g->HeaderLineColor = clRed;
+    g->HeaderLineWidth = c.headerWidth;
+    g->SummaryLineColor = clLime;
+    if (c.eventClears) grid->OnGetCellBorder = [](TObject*, int, int, TPen*, TCellBorders& b) { b = {}; };
+    grid->Group(2);
+    ASSERT_EQ(Kinds(), "N.SN..S");
+    auto painted = Painted(grid);
+    auto at = [&](int col, int row, int fromBottom) {
+      const TRect r = grid->CellRect(col, row);
+      return PixelOf(painted.get(), (r.left + r.right) / 2, fromBottom ? r.bottom - fromBottom : r.top);
+    };
+    const bool header = c.underline && !c.eventClears, summary = c.summaryLine && !c.eventClears;
+    for (int row : {1, 4}) {
+      EXPECT_EQ(at(3, row, 2) == red, header) << row;
+      EXPECT_EQ(at(3, row, 4) == red, header && c.headerWidth == 4) << row;
+      EXPECT_NE(at(0, row, 2), red) << row;
+    }
+    for (int row : {3, 7}) EXPECT_EQ(at(3, row, 0) == lime, summary) << row;
+    EXPECT_NE(at(3, 2, 2), red);  // a data row
+    EXPECT_NE(at(3, 5, 0), lime);
     TearDown();
   }
 }

@@ -1,6 +1,7 @@
 // The import sample: a delimited file written as a spreadsheet exports it (semicolons, quoted
 // fields with doubled quotes, a line break as character 11) imported into a grid whose
-// floating footer sums and averages the number columns. "ksq_grid_import_sample --bmp FILE"
+// floating footer counts the rows and sums and averages the number columns; Down on the last
+// row and Tab from the last cell add rows above the footer. "ksq_grid_import_sample --bmp FILE"
 // paints the form into a bitmap and exits, failing when the import left other cells; without
 // it the form stays up for screenshots.
 #include <windows.h>
@@ -47,6 +48,10 @@ class TImportSampleForm : public TForm {
     grid->Multilinecells = true;
     grid->SetParent(this);
     grid->FloatingFooter()->SetVisible(true);
+    grid->Navigation()->AppendOnArrowDown = true;
+    grid->Navigation()->SetAdvanceInsert(true);
+    grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+    grid->GetCellProperties(1, grid->RowCount() - 1)->CalcKind = 3;  // count
     grid->GetCellProperties(2, grid->RowCount() - 1)->CalcKind = 1;  // sum
     grid->GetCellProperties(3, grid->RowCount() - 1)->CalcKind = 2;  // average
     grid->SetCellText(0, grid->RowCount() - 1, "Total");
@@ -60,7 +65,8 @@ class TImportSampleForm : public TForm {
   bool ImportedAsWritten() {
     return grid->RowCount() == 7 && grid->GetCellText(4, 1) == "first of \"T1\"" &&
            grid->GetCellText(4, 3) == "two\r\nlines" && grid->GetCellText(4, 4) == "a; b" &&
-           grid->GetCellText(0, 6) == "Total" && grid->GetCellText(2, 6) == "112640.00";
+           grid->GetCellText(0, 6) == "Total" && grid->GetCellText(1, 6) == "5" &&
+           grid->GetCellText(2, 6) == "112640.00";
   }
   TKsqStringGrid* grid = nullptr;
 };

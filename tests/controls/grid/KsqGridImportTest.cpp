@@ -73,6 +73,30 @@ TEST_F(CsvImportTest, RowsGrowInThousandsToExactlyTheLinesRead) {
   EXPECT_EQ(grid->GetCellText(1, 0), "<x>");
 }
 
+// The rows the import grew on its way (in thousands) leave the high-water mark with them.
+TEST_F(CsvImportTest, AnImportLeavesTheRowHighWaterMarkAtItsRows) {
+  struct Case {
+    const char* name;
+    int lines, maxLines;
+    bool append, footer;
+    int rows;
+  };
+  const Case cases[] = {
+      {"fewer lines than rows", 4, 0, false, false, 4},  {"grown by a thousand", 1200, 0, false, false, 1200},
+      {"cut by the maximum", 1200, 7, false, false, 7},  {"appended", 3, 0, true, false, 13},
+      {"under a floating footer", 2, 0, false, true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    grid->FloatingFooter()->SetVisible(c.footer);
+    grid->ImportCSVFile(File("mark", Lines(c.lines)), c.append, c.maxLines);
+    EXPECT_EQ(grid->RowCount(), c.rows);
+    EXPECT_EQ(grid->MaxRowCount(), c.rows);
+    TearDown();
+  }
+}
+
 TEST_F(CsvImportTest, MaximumAppendAndProgress) {
   const std::string file = File("max", Lines(30));
   grid->ImportCSVFile(file, false, 10);

@@ -92,6 +92,33 @@ TEST_F(MessagesTest, ASizedGridPutsItsSearchFooterBackAtTheBottom) {
   EXPECT_EQ(panel->Width(), grid->ClientWidth());
 }
 
+// A gradient background spans the client area, so a grid made smaller paints it anew whole;
+// other backgrounds leave the cells that stay as they are.
+TEST_F(MessagesTest, AGradientBackgroundIsPaintedAnewAtEverySize) {
+  form->Show();
+  struct Case {
+    TBackGroundDisplay display;
+    TColor colorTo;
+    bool whole;
+  } const cases[] = {
+      {bdGradientVert, clBlue, true},
+      {bdGradientHorz, clBlue, true},
+      {bdGradientHorz, clNone, false},  // a gradient to no colour is a plain fill
+      {bdTile, clBlue, false},
+  };
+  int width = 360;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display);
+    grid->BackGround()->SetDisplay(c.display);
+    grid->BackGround()->SetColorTo(c.colorTo);
+    UpdateWindow(grid->Handle());
+    ASSERT_EQ(Dirty(), TRect());
+    width -= 20;
+    grid->SetBounds(0, 0, width, 200);
+    EXPECT_EQ(Dirty(), c.whole ? TRect(0, 0, width, 200) : TRect());
+  }
+}
+
 // ---- The timer ----------------------------------------------------------------------------
 TEST_F(MessagesTest, ATypedLookupPrefixLivesFourTicks) {
   grid->lookupText_ = "kv3";

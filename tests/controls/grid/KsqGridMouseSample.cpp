@@ -4,6 +4,10 @@
 // the left grid instead, its marker at the press point. The mouse input is posted when the form shows, as a user's
 // would arrive. "ksq_grid_mouse_sample --bmp FILE" runs the input, checks what it left, paints
 // the form into a bitmap and exits (1 when a check failed); otherwise the form stays up.
+// "--buttons" shows instead, for a user's own clicks, a grid whose headers press as buttons and
+// drop a menu down from their right edge, with a selection to drag by its resize handle and
+// fill, beside a grid in the list-view look whose header under the pointer is hot; its
+// "--bmp" run fills a column by the handle, clicks a row header and hovers a list-view header.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +16,7 @@
 
 #include "Forms.h"
 #include "KsqGrid.h"
+#include "Menus.h"
 #include "RenderLibrary.h"
 #include "SampleBitmap.h"
 
@@ -24,6 +29,12 @@ class TMouseSampleForm : public TForm {
  public:
   explicit TMouseSampleForm(TComponent* owner) : TForm(owner) {
     SetColor(clWhite);
+    menu_ = new TPopupMenu(this);
+    for (const char* caption : {"Sort ascending", "Sort descending", "Hide column"}) {
+      auto* item = new TMenuItem(menu_);
+      item->SetCaption(caption);
+      menu_->Items()->Add(item);
+    }
     zoomed_ = MakeGrid(kMargin, "Zoom");
     moving_ = MakeGrid(2 * kMargin + kGridWidth, "Move");
     zoomed_->IntelliPan = ipBoth;
@@ -40,9 +51,37 @@ class TMouseSampleForm : public TForm {
     SetCaption(pan ? "Grid mouse: panning" : "Grid mouse: zoom and an enhanced column move");
   }
 
+  // The left grid's headers are buttons with drop-down menus and its selection has a resize
+  // handle; the right grid takes the list-view look.
+  void SetButtons() {
+    buttons_ = true;
+    SetCaption("Grid mouse: fixed buttons, drop-down menus, the resize handle, list-view headers");
+    zoomed_->FixedAsButtons = true;
+    zoomed_->OnButtonClick = [this](TObject*, int, int) { ++buttonClicks_; };
+    zoomed_->HoverFixedCells = hfFixedRows;
+    zoomed_->ControlLook()->FixedDropDownButton = true;
+    zoomed_->SetFixedDropDownMenu(menu_);
+    zoomed_->SetSelectionRectangle(true);
+    zoomed_->SetSelectionResizer(true);
+    zoomed_->Navigation()->AllowClipboardAlways = true;
+    zoomed_->SetCellText(1, 1, "1");
+    zoomed_->SetCellText(1, 2, "2");
+    zoomed_->SetSelection({1, 1, 1, 2});
+    moving_->SetLook(glListView);
+    for (int col = 1; col < zoomed_->ColCount(); ++col) {
+      zoomed_->SetCellText(col, 0, "Button " + std::to_string(col));
+      moving_->SetCellText(col, 0, "Header " + std::to_string(col));
+    }
+  }
+  bool Buttons() const { return buttons_; }
+
   void RunInput() {
     zoomed_->SetFocus();
     Application->ProcessMessages();
+    if (buttons_) {
+      FillByHandle();
+      return;
+    }
     if (pan_) {
       Pan();
       return;
@@ -54,6 +93,12 @@ class TMouseSampleForm : public TForm {
   }
 
   bool Checked() const {
+    if (buttons_) {
+      bool filled = true;
+      for (int row = 1; row <= 6; ++row) filled = filled && zoomed_->GetCellText(1, row) == std::to_string(row);
+      return filled && zoomed_->Selection() == TGridRect{1, 1, 1, 6} && buttonClicks_ == 1 &&
+             moving_->ListViewHoverCell == TGridCoord{2, 0};
+    }
     if (pan_) return zoomed_->Panning();
     TPopupButton* button = MoveButton();
     return zoomed_->ZoomTotal == 3 && zoomed_->ColWidths(1) == 63 && moving_->GridState() == gsColMoving &&
@@ -117,6 +162,20 @@ class TMouseSampleForm : public TForm {
     Post(moving_, WM_MOUSEMOVE, MK_LBUTTON, to.left + 24, to.top + 8);
   }
 
+  // Column 1's 1 and 2 dragged by the handle down to row 6; row header 8 clicked as a button;
+  // a list-view header hovered last (the pointer leaving a grid cools its header).
+  void FillByHandle() {
+    const TRect corner = zoomed_->CellRect(1, 2), to = zoomed_->CellRect(1, 6);
+    Post(zoomed_, WM_LBUTTONDOWN, MK_LBUTTON, corner.right - 3, corner.bottom - 3);
+    Post(zoomed_, WM_MOUSEMOVE, MK_LBUTTON, to.left + 20, to.top + 8);
+    Post(zoomed_, WM_LBUTTONUP, 0, to.left + 20, to.top + 8);
+    const TRect rowHeader = zoomed_->CellRect(0, 8);
+    Post(zoomed_, WM_LBUTTONDOWN, MK_LBUTTON, rowHeader.left + 10, rowHeader.top + 6);
+    Post(zoomed_, WM_LBUTTONUP, 0, rowHeader.left + 10, rowHeader.top + 6);
+    const TRect header = moving_->CellRect(2, 0);
+    Post(moving_, WM_MOUSEMOVE, 0, header.left + 20, header.top + 8);
+  }
+
   // A middle press in the grid; the pointer rests on the press point, so nothing moves.
   void Pan() {
     const TRect r = zoomed_->CellRect(2, 4);
@@ -131,7 +190,9 @@ class TMouseSampleForm : public TForm {
     Application->ProcessMessages();
   }
 
-  bool pan_ = false;
+  bool pan_ = false, buttons_ = false;
+  int buttonClicks_ = 0;
+  TPopupMenu* menu_ = nullptr;
   TKsqStringGrid* zoomed_ = nullptr;
   TKsqStringGrid* moving_ = nullptr;
 };
@@ -143,10 +204,11 @@ int main(int argc, char** argv) {
   StartKsqGridUnit();
   InitApplication();
   Application->SetTitle("Grid mouse");
-  bool pan = false, bmp = false;
+  bool pan = false, buttons = false, bmp = false;
   const char* file = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--pan") == 0) pan = true;
+    if (std::strcmp(argv[i], "--buttons") == 0) buttons = true;
     if (std::strcmp(argv[i], "--bmp") == 0 && i + 1 < argc) {
       bmp = true;
       file = argv[++i];
@@ -155,6 +217,7 @@ int main(int argc, char** argv) {
   TMouseSampleForm* form = nullptr;
   Application->CreateForm(form);
   form->SetPan(pan);
+  if (buttons) form->SetButtons();
   form->Show();
   SetForegroundWindow(form->Handle());
   int result = 0;
@@ -169,7 +232,7 @@ int main(int argc, char** argv) {
     result = form->Checked() && !failed ? 0 : 1;
     SaveClientArea(form, {}, file);
   } else {
-    PostMessageA(form->Handle(), kRunInput, 0, 0);
+    if (!form->Buttons()) PostMessageA(form->Handle(), kRunInput, 0, 0);  // the buttons wait for a user
     Application->Run();
   }
   DoneApplication();

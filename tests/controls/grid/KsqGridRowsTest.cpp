@@ -245,6 +245,23 @@ TEST_F(GridRowsTest, ClearSelectionAndClearAllEmptyCellsAndFreeObjects) {
   EXPECT_FALSE(grid->PropertiesCreated);
 }
 
+// A contracted node hides its rows: clearing everything opens it, so they clear too.
+TEST_F(GridRowsTest, ClearAllRemovesTheNodesAndClearsTheRowsTheyHid) {
+  grid->AddNode(2, 3);
+  grid->AddNode(6, 2);
+  grid->ContractNode(2);
+  grid->ContractNode(6);
+  ASSERT_EQ(grid->RowCount(), 7);
+  grid->ClearAll();
+  EXPECT_EQ(grid->RowCount(), 10);
+  EXPECT_EQ(grid->HiddenRowTotal(), 0);
+  EXPECT_EQ(grid->NodeCount, 0);
+  for (int row = 0; row < 10; ++row) {
+    EXPECT_EQ(RowOf(row), "     ") << row;
+    EXPECT_FALSE(grid->IsNode(row)) << row;
+  }
+}
+
 TEST_F(GridRowsTest, ShowCellScrollsARowOutOfViewIntoTheMiddle) {
   grid->SetRowCount(100);
   grid->ShowCell(1, 60);

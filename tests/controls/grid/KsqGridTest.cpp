@@ -211,6 +211,41 @@ TEST_F(KsqGridTest, AssignmentRulesOfTheSettings) {
   EXPECT_EQ(grid->CellNode()->ExpandGlyph()->Width(), 9);
 }
 
+// A grid assigned from another takes its settings objects and, last, its contents: the cells
+// come after the counts, so every one of them arrives.
+TEST_F(KsqGridTest, AGridAssignedFromAnotherTakesItsSettingsAndItsCells) {
+  auto* source = new TKsqStringGrid(form.get());
+  source->SetParent(form.get());
+  source->SetColCount(4);
+  source->SetRowCount(14);
+  for (int row = 0; row < 14; ++row)
+    for (int col = 0; col < 4; ++col) source->SetCellText(col, row, std::to_string(col) + ":" + std::to_string(row));
+  source->Grouping()->MergeHeader = true;
+  source->Filter()->ColumnFilter(2)->Condition = ">5";
+  source->Bands()->SetActive(true);
+  source->ProgressAppearance()->Set<&TGridProgressAppearance::TValues::CompleteColor>(clGreen);
+  source->FilterDropDown()->Height = 90;
+  source->AnchorHint = true;
+  source->AutoFilterUpdate = false;
+  source->SetAutoSize(true);
+  const int fitted = source->ColWidths(2);
+  grid->SetColWidths(2, fitted + 40);
+  grid->Assign(source);
+  EXPECT_TRUE(grid->Grouping()->MergeHeader);
+  ASSERT_EQ(grid->Filter()->Count(), 1);
+  EXPECT_EQ(grid->Filter()->Items(0)->Condition, ">5");
+  EXPECT_TRUE(grid->Bands()->Active());
+  EXPECT_EQ(grid->ProgressAppearance()->Values().CompleteColor, clGreen);
+  EXPECT_EQ(grid->FilterDropDown()->Height, 90);
+  EXPECT_TRUE(grid->AnchorHint);
+  EXPECT_FALSE(grid->AutoFilterUpdate);
+  EXPECT_TRUE(grid->GetAutoSize());
+  EXPECT_EQ(grid->ColWidths(2), fitted);  // the source's width, not one sized again
+  EXPECT_EQ(grid->RowCount(), 14);
+  EXPECT_EQ(grid->GetCellText(3, 13), "3:13");
+  EXPECT_EQ(grid->GetCellText(0, 0), "0:0");
+}
+
 TEST_F(KsqGridTest, CellPropertiesAndGraphicsCopyTheirListsOnly) {
   TObject attached;
   TButton control(nullptr);
@@ -723,6 +758,327 @@ TEST_F(KsqGridTest, TheDataViewsGridIsReadAndWrittenBackUnchanged) {
   EXPECT_EQ(FromObject(WriteComponentToText(&view), "DataGrid"), FromObject(kDataView, "DataGrid"));
 }
 
+// The grid's own published names, each given a value in a stored description as a form
+// file would (an event bound to nothing): a name the grid does not publish stops the whole
+// form from loading, and the look-up by name says which.
+TEST_F(KsqGridTest, EveryPublishedNameLoadsFromAStoredDescription) {
+  struct Published {
+    const char* name;
+    const char* value = nullptr;  // after the name: " = ..." or a sub-property's ".X = ..."; none for an event
+  };
+  // Grouped by the feature that gives each its behaviour.
+  const Published names[] = {{"OnGetCellPrintColor"},
+                             {"OnGetCellPrintBorder"},
+                             {"OnPrintPage"},
+                             {"OnPrintPageDone"},
+                             {"OnPrintStart"},
+                             {"OnPrintCancel"},
+                             {"OnFitToPage"},
+                             {"OnPrintNewPage"},
+                             {"OnPrintSetColumnWidth"},
+                             {"OnPrintSetRowHeight"},
+                             {"OnCustomCellSize"},
+                             {"OnResize"},
+                             {"OnFooterCalc"},
+                             {"OnCanEditCell"},
+                             {"OnHasComboBox"},
+                             {"OnHasSpinEdit"},
+                             {"OnIsFixedCell"},
+                             {"OnWideEllipsClick"},
+                             {"OnDatePickerCloseUp"},
+                             {"OnDateTimeChange"},
+                             {"CellChecker", "= nil"},
+                             {"ColumnSize", ".Save = False"},
+                             {"Cursor", "= 0"},
+                             {"HTMLSettings", ".BorderSize = 1"},
+                             {"IntegralHeight", "= False"},
+                             {"PrintSettings", ".FooterSize = 0"},
+                             {"Version", "= '4.6.0.8'"},
+                             {"CellNode", ".ExpandOne = False"},
+                             {"DragScrollOptions", ".Active = False"},
+                             {"MouseActions", ".AllColumnSize = False"},
+                             {"Navigation", ".AllowInsertRow = True"},
+                             {"SizeWhileTyping", ".Height = False"},
+                             {"Lookup", "= False"},
+                             {"LookupCaseSensitive", "= False"},
+                             {"LookupHistory", "= False"},
+                             {"LookupItems", ".Strings = ('KV200')"},
+                             {"OnSpinClick"},
+                             {"OnFloatSpinClick"},
+                             {"OnTimeSpinClick"},
+                             {"OnDateSpinClick"},
+                             {"OnEditChange"},
+                             {"OnRowUpdate"},
+                             {"OnDragScroll"},
+                             {"OnScrollHint"},
+                             {"OnEndColumnSize"},
+                             {"OnUpdateColumnSize"},
+                             {"OnEndRowSize"},
+                             {"ScrollBarAlways", "= saNone"},
+                             {"ScrollBars", "= ssBoth"},
+                             {"ScrollColor", "= clNone"},
+                             {"ScrollProportional", "= False"},
+                             {"ScrollSynch", "= False"},
+                             {"ScrollType", "= ssNormal"},
+                             {"ScrollWidth", "= 17"},
+                             {"ScrollHints", "= shNone"},
+                             {"OnCustomCellDraw"},
+                             {"OnGetCellColor"},
+                             {"OnGetCellGradient"},
+                             {"OnGetCellBorder"},
+                             {"OnGetCellBorderProp"},
+                             {"OnGetAlignment"},
+                             {"OnGetWordWrap"},
+                             {"OnGetFloatFormat"},
+                             {"ActiveCellShow", "= False"},
+                             {"ActiveCellFont", ".Name = 'Tahoma'"},
+                             {"ActiveCellColor", "= clGray"},
+                             {"ActiveCellColorTo", "= clNone"},
+                             {"AutoNumAlign", "= False"},
+                             {"EnableHTML", "= True"},
+                             {"EnhTextSize", "= False"},
+                             {"FixedFont", ".Name = 'Tahoma'"},
+                             {"Flat", "= False"},
+                             {"FloatFormat", "= '%.2f'"},
+                             {"GridImages", "= nil"},
+                             {"HideFocusRect", "= False"},
+                             {"Multilinecells", "= False"},
+                             {"PictureContainer", "= nil"},
+                             {"RowIndicator", "= nil"},
+                             {"SelectionColor", "= 15387318"},
+                             {"SelectionColorTo", "= clNone"},
+                             {"SelectionMirrorColor", "= clNone"},
+                             {"SelectionMirrorColorTo", "= clNone"},
+                             {"SelectionRectangle", "= False"},
+                             {"SelectionRTFKeep", "= False"},
+                             {"SelectionTextColor", "= clBlack"},
+                             {"ShowSelection", "= True"},
+                             {"URLColor", "= clBlue"},
+                             {"URLShow", "= False"},
+                             {"URLFull", "= False"},
+                             {"VAlignment", "= vtaTop"},
+                             {"WordWrap", "= True"},
+                             {"AutoThemeAdapt", "= False"},
+                             {"Look", "= glXP"},
+                             {"Bands", ".Active = False"},
+                             {"BackGround", ".Top = 0"},
+                             {"ProgressAppearance", ".CompleteColor = clGreen"},
+                             {"OnSelectionChanged"},
+                             {"ShowDesignHelper", "= True"},
+                             {"OnIsPasswordCell"},
+                             {"OnGetEditorType"},
+                             {"OnGetEditorProp"},
+                             {"OnComboChange"},
+                             {"OnComboObjectChange"},
+                             {"OnEditingDone"},
+                             {"OnEditCellDone"},
+                             {"OnSetEditWideText"},
+                             {"OnGetEditWideText"},
+                             {"OnRichEditSelectionChange"},
+                             {"OnCustomStrToDate"},
+                             {"DefaultEditor", "= edNormal"},
+                             {"ExcelStyleDecimalSeparator", "= False"},
+                             {"MaxEditLength", "= 0"},
+                             {"MaxComboLength", "= 0"},
+                             {"ValidChars", "= '0123456789'"},
+                             {"ColCount", "= 5"},
+                             {"RowCount", "= 10"},
+                             {"FixedCols", "= 1"},
+                             {"FixedRows", "= 1"},
+                             {"DefaultRowHeight", "= 22"},
+                             {"FixedColWidth", "= 64"},
+                             {"FixedRowHeight", "= 21"},
+                             {"FixedFooters", "= 0"},
+                             {"FixedRightCols", "= 0"},
+                             {"FixedRowAlways", "= False"},
+                             {"FixedColAlways", "= False"},
+                             {"OnRowDisjunctSelect"},
+                             {"OnRowDisjunctSelected"},
+                             {"ColumnHeaders", ".Strings = ('Corner' 'Address')"},
+                             {"RowHeaders", ".Strings = ('Rows')"},
+                             {"OnCustomFilter"},
+                             {"OnGetColumnFilter"},
+                             {"OnFilterDone"},
+                             {"OnFilterSelect"},
+                             {"OnFilterProgress"},
+                             {"AutoFilterUpdate", "= True"},
+                             {"Filter", "= <>"},
+                             {"FilterActive", "= False"},
+                             {"FilterDropDown", ".Color = clWindow"},
+                             {"FilterDropDownRow", "= 0"},
+                             {"OnCellValidate"},
+                             {"OnCellValidateWide"},
+                             {"OnRowChanging"},
+                             {"OnColChanging"},
+                             {"OnCellChanging"},
+                             {"OnAutoAdvance"},
+                             {"InvalidEntryTitle", "= 'Title'"},
+                             {"InvalidEntryIcon", "= ieWarning"},
+                             {"InvalidEntryText", "= 'Text'"},
+                             {"ShowModified", ".Enabled = False"},
+                             {"OnExpandNode"},
+                             {"OnContractNode"},
+                             {"OnBeforeExpandNode"},
+                             {"OnBeforeContractNode"},
+                             {"OnGetCheckTrue"},
+                             {"OnGetCheckFalse"},
+                             {"OnCheckBoxClick"},
+                             {"OnCheckBoxMouseUp"},
+                             {"OnRadioClick"},
+                             {"OnRadioMouseUp"},
+                             {"OnRadioButtonClick"},
+                             {"OnGroupCalc"},
+                             {"Grouping", ".MergeHeader = True"},
+                             {"OnGetFormat"},
+                             {"OnClickSort"},
+                             {"OnCanSort"},
+                             {"OnCustomCompare"},
+                             {"OnRawCompare"},
+                             {"SortSettings", ".AutoSortForGrouping = False"},
+                             {"OnCanAddRow"},
+                             {"OnAutoAddRow"},
+                             {"OnCanInsertRow"},
+                             {"OnAutoInsertRow"},
+                             {"OnAutoInsertCol"},
+                             {"OnCanDeleteRow"},
+                             {"OnAutoDeleteRow"},
+                             {"OnFooterPaint"},
+                             {"OnCreatedFloatingFooter"},
+                             {"FloatingFooter", ".BorderColor = clNone"},
+                             {"OnCellsChanged"},
+                             {"EnableBlink", "= False"},
+                             {"Hovering", "= False"},
+                             {"OnSearchEditChange"},
+                             {"OnSearchFooterAction"},
+                             {"OnSearchFooterClose"},
+                             {"OnCreatedSearchFooter"},
+                             {"SearchFooter", ".AutoSearch = True"},
+                             {"AutoSize", "= False"},
+                             {"OnClickCell"},
+                             {"OnRightClickCell"},
+                             {"OnDblClickCell"},
+                             {"OnCanClickCell"},
+                             {"OnAnchorClick"},
+                             {"OnAnchorEnter"},
+                             {"OnAnchorExit"},
+                             {"OnButtonClick"},
+                             {"FixedAsButtons", "= False"},
+                             {"FixedDropDownMenu", "= nil"},
+                             {"OnFixedDropDownClick"},
+                             {"HoverFixedCells", "= hfNone"},
+                             {"SelectionResizer", "= False"},
+                             {"OnSelectionResize"},
+                             {"OnSelectionResized"},
+                             {"URLEdit", "= False"},
+                             {"OnGridHint"},
+                             {"OnGridWideHint"},
+                             {"OnOfficeHint"},
+                             {"OnCellBalloon"},
+                             {"OnAnchorHint"},
+                             {"AnchorHint", "= True"},
+                             {"OfficeHint", ".Title = 'Office'"},
+                             {"HintColor", "= clInfoBk"},
+                             {"HintShowCells", "= False"},
+                             {"HintShowLargeText", "= False"},
+                             {"HTMLHint", "= False"},
+                             {"Balloon", ".AutoHideDelay = 2500"},
+                             {"OnClipboardPaste"},
+                             {"OnClipboardCopy"},
+                             {"OnClipboardCut"},
+                             {"OnClipboardBeforePasteCell"},
+                             {"OnClipboardBeforePasteWideCell"},
+                             {"OnFileProgress"},
+                             {"OnSaveCell"},
+                             {"OnLoadCell"},
+                             {"OemConvert", "= False"},
+                             {"OnEllipsClick"},
+                             {"EditWithTags", "= False"},
+                             {"SizeWithForm", "= False"},
+                             {"EnableWheel", "= True"},
+                             {"IntelliPan", "= ipVertical"},
+                             {"IntelliZoom", "= True"},
+                             {"OnColumnSize"},
+                             {"OnColumnSizing"},
+                             {"OnRowSize"},
+                             {"OnRowSizing"},
+                             {"OnColumnMove"},
+                             {"OnColumnMoving"},
+                             {"OnRowMove"},
+                             {"OnRowMoving"},
+                             {"EnhRowColMove", "= True"},
+                             {"HintShowSizing", "= False"},
+                             {"OnOleDrop"},
+                             {"OnOleDropped"},
+                             {"OnOleDrag"},
+                             {"OnOleDragOver"},
+                             {"OnOleDragStart"},
+                             {"OnOleDragStop"},
+                             {"OnOleDropCol"},
+                             {"OnOleDropFile"},
+                             {"OnOleDropURL"},
+                             {"DragDropSettings", ".OleAcceptFiles = True"},
+                             {"OnControlClick"},
+                             {"OnControlEditDone"},
+                             {"OnControlComboList"},
+                             {"OnControlComboSelect"},
+                             {"ControlLook", ".CheckSize = 15"}};
+  std::string description = "object Form1: TForm\n  object Grid: TKsqStringGrid\n";
+  for (const Published& p : names) {
+    const std::string value = p.value ? p.value : "= nil";
+    description += std::string("    ") + p.name + (value[0] == '.' ? "" : " ") + value + "\n";
+  }
+  description += "  end\nend\n";
+  TForm view(nullptr);
+  for (const Published& p : names) {
+    const PPropInfo info = GetPropInfo(TKsqStringGrid::StaticClass(), p.name);
+    if (!info) ADD_FAILURE() << p.name << " is not published";
+    else EXPECT_EQ(info->Kind() == tkMethod, p.value == nullptr) << p.name;
+  }
+  ASSERT_NO_THROW(view.ReadDescription(description, "published.dfm"));
+  auto* g = dynamic_cast<TKsqStringGrid*>(view.FindComponent("Grid"));
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(g->Grouping()->MergeHeader);
+  EXPECT_EQ(g->OfficeHint()->Title(), "Office");
+  EXPECT_TRUE(g->AnchorHint);
+  EXPECT_EQ(g->ProgressAppearance()->Values().CompleteColor, clGreen);
+  EXPECT_EQ(g->Balloon()->AutoHideDelay, 2500);
+  EXPECT_EQ(g->GetCellText(1, 0), "Address");
+}
+
+// A form whose stored description binds grid events to its handlers.
+class TGridHandlersForm : public TForm {
+  CLASSLIB_CLASS(TGridHandlersForm, TForm)
+  explicit TGridHandlersForm(TComponent* owner) : TForm(owner) {}
+  static void Publish(TPublisher<TGridHandlersForm>& p) {
+    p.Method("GridPrintPage", &TGridHandlersForm::GridPrintPage);
+    p.Method("GridCellSize", &TGridHandlersForm::GridCellSize);
+    p.Method("GridSpinClick", &TGridHandlersForm::GridSpinClick);
+    p.Method("GridDropFile", &TGridHandlersForm::GridDropFile);
+  }
+  void GridPrintPage(TObject*, TCanvas*, int, int, int) {}
+  void GridCellSize(TObject*, TCanvas*, int, int, TPoint&) {}
+  void GridSpinClick(TObject*, int, int, int, bool) {}
+  void GridDropFile(TObject*, int, int, const std::string&, bool&) {}
+};
+
+// Events of the printing, the editors and drag and drop are stored with the form: bound by
+// name when it is read, written back as they were bound.
+TEST_F(KsqGridTest, EventsBoundInAStoredFormAreWrittenBack) {
+  const char* const bindings[] = {"OnPrintPage = GridPrintPage", "OnPrintPageDone = GridPrintPage",
+                                  "OnCustomCellSize = GridCellSize", "OnSpinClick = GridSpinClick",
+                                  "OnOleDropFile = GridDropFile"};
+  std::string description = "object Handlers: TGridHandlersForm\n  object Grid: TKsqStringGrid\n";
+  for (const char* binding : bindings) description += std::string("    ") + binding + "\n";
+  description += "  end\nend\n";
+  TGridHandlersForm view(nullptr);
+  view.ReadDescription(description, "handlers.dfm");
+  auto* g = dynamic_cast<TKsqStringGrid*>(view.FindComponent("Grid"));
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(g->OnPrintPage && g->OnPrintPageDone && g->OnCustomCellSize && g->OnSpinClick && g->OnOleDropFile);
+  const std::string written = WriteComponentToText(&view);
+  for (const char* binding : bindings) EXPECT_NE(written.find(binding), std::string::npos) << binding;
+}
+
 // ---- Column widths ----------------------------------------------------------------------
 class ColumnWidthsTest : public KsqGridTest {
  protected:
@@ -849,3 +1205,5 @@ TEST_F(KsqGridTest, ACheckerThatGoesIsForgotten) {
 }
 
 }  // namespace
+
+CLASSLIB_IMPLEMENT(TGridHandlersForm)

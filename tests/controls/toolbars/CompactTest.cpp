@@ -54,6 +54,14 @@ class CompactTest : public PagerFormTest {
     for (TKsqCustomGlowButton* b : Buttons(bar)) states.push_back(b->SizeState());
     return states;
   }
+  // Compact, the pager just wide enough for the page's groups: the toolbars moving into a
+  // minimized pager's pop-up and back find no room to expand it (with two columns of buttons
+  // at their smallest: one would fit in its compact button's room).
+  void KeepCompact(TKsqCustomToolBar* group) {
+    group->SetCompact(true);
+    pager->SetWidth(pager->Width() - (page->Width() - (group->Left() + group->Width() + 4)));
+    ASSERT_TRUE(group->Compact());
+  }
   TKsqPage* page = nullptr;
 };
 
@@ -285,6 +293,81 @@ TEST_F(CompactTest, NearTheWorkAreasRightEdgeTheWindowShiftsLeftToStayInside) {
   const POINT below = page->ClientToScreen(POINT{bar->Left(), 0});
   if (below.x + (r.right - r.left) <= area.right) GTEST_SKIP() << "the group does not reach the edge";
   EXPECT_EQ(r.right, area.right);
+}
+
+// In a minimized pager's pop-up the group's window opens inactive, and the first click into
+// it takes the activation from the pop-up: the pop-up stays, the group under the click with
+// it, while the window shows. Once the window hides the pop-up hides too, unless the
+// activation came back to it (also when the pager's form took it and focused the pager, which
+// alone keeps the pop-up that loses the activation to it).
+TEST_F(CompactTest, AMinimizedPagersPopupStaysWhileTheGroupsWindowShows) {
+  AddBar("First", 2);
+  TKsqCustomToolBar* group = AddBar("Group", 6);
+  KeepCompact(group);
+  TCompactWindow* window = group->CompactWindow();
+  int clicks = 0;
+  Buttons(group->CompactClone())[1]->OnClick = [&](TObject*) { ++clicks; };
+  TForm other(nullptr);
+  other.SetBounds(500, 400, 200, 100);
+  other.Show();
+  pager->Collapse();
+  // Where the activation goes once the group's window is done: another form; the pager's
+  // form, which gives the focus back to the pager; the pop-up.
+  enum TGoesTo { kOther, kPagersForm, kPopup };
+  const struct {
+    const char* Name;
+    TGoesTo GoesTo;
+  } cases[] = {{"another form", kOther}, {"the pager's form", kPagersForm}, {"back to the pop-up", kPopup}};
+  for (const auto& c : cases) {
+    pager->ShowMinimizedWindow();
+    TMinimizedRibbonWindow* popup = pager->MinimizedWindow();
+    ASSERT_NE(popup, nullptr) << c.Name;
+    SetActiveWindow(popup->Handle());
+    ASSERT_EQ(group->Parent(), popup->Page()) << c.Name;
+    Click(group->CompactButton());
+    Application->ProcessMessages();
+    ASSERT_TRUE(group->Compact()) << c.Name;
+    ASSERT_TRUE(window->Visible()) << c.Name;
+    EXPECT_FALSE(popup->AutoHide()) << c.Name;
+    SetActiveWindow(window->Handle());  // the click into the window
+    EXPECT_FALSE(popup->HideTimer()->Enabled()) << c.Name;
+    Click(Buttons(group->CompactClone())[1]);
+    Application->ProcessMessages();
+    ASSERT_TRUE(pager->MinimizedWindowShowing()) << c.Name << ": the pop-up stays, and the group in it";
+    ASSERT_TRUE(window->Visible()) << c.Name;
+    SetActiveWindow(c.GoesTo == kPopup ? popup->Handle() : c.GoesTo == kOther ? other.Handle() : form->Handle());
+    if (c.GoesTo == kPagersForm) pager->SetFocus();
+    EXPECT_TRUE(PumpUntil([&] { return !window->Visible(); })) << c.Name;
+    if (c.GoesTo != kPopup) {
+      EXPECT_TRUE(PumpUntil([&] { return pager->MinimizedWindow() == nullptr; })) << c.Name;
+      EXPECT_EQ(group->Parent(), page) << c.Name;
+      continue;
+    }
+    EXPECT_TRUE(popup->AutoHide()) << c.Name;
+    Application->ProcessMessages();
+    EXPECT_EQ(pager->MinimizedWindow(), popup) << c.Name;
+    EXPECT_TRUE(pager->MinimizedWindowShowing()) << c.Name;
+    pager->HideMinimizedWindow();
+  }
+  EXPECT_EQ(clicks, 3);
+  EXPECT_TRUE(group->Compact());
+}
+
+// In a minimized pager's pop-up a compact group's button and its full-size copy take the
+// group's height; the page itself left them as they were when the page grew.
+TEST_F(CompactTest, InAMinimizedPagersPopupTheCompactButtonAndCopyTakeTheGroupsHeight) {
+  AddBar("First", 2);
+  TKsqCustomToolBar* group = AddBar("Group", 6);
+  KeepCompact(group);
+  pager->SetHeight(pager->Height() + 20);
+  ASSERT_NE(group->CompactButton()->Height(), group->Height());
+  pager->Collapse();
+  pager->ShowMinimizedWindow();
+  ASSERT_NE(pager->MinimizedWindow(), nullptr);
+  ASSERT_EQ(group->Parent(), pager->MinimizedWindow()->Page());
+  EXPECT_EQ(group->CompactButton()->Height(), group->Height());
+  EXPECT_EQ(group->CompactClone()->Height(), group->Height());
+  pager->HideMinimizedWindow();
 }
 
 // Leaving compact mode with the window open hides it while the button it releases exists.

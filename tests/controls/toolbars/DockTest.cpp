@@ -1,9 +1,14 @@
 // Dock panels and their rows on a real form: bars docking into new or locked rows, the
 // panel's size and refusals, and the rows' answers to bounds requests (along a row, across
 // rows), as tables of requests and the places that follow.
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DockTestSupport.h"
+#include "KsqMenus.h"
+#include "TypInfo.h"
 
 namespace {
 
@@ -294,6 +299,113 @@ TEST_F(DockPanelTest, APanelGoingLetsGoOfItsBars) {
   a->SetParent(form.get());
   a->SetLeft(40);
   EXPECT_EQ(a->Left(), 40);
+}
+
+// A menu set by name, as loading a form sets it, takes the styler's menu look as one set in
+// code does.
+TEST_F(DockPanelTest, APopupMenuSetByNameTakesTheStylersMenuLook) {
+  TKsqDockPanel* top = Panel(daTop);
+  top->SetToolBarStyler(styler);
+  auto* menu = new TKsqPopupMenu(form.get());
+  SetObjectProp(top, "PopupMenu", menu);
+  EXPECT_EQ(top->PopupMenu(), menu);
+  EXPECT_EQ(menu->MenuStyler(), styler->ActiveMenuStyler());
+}
+
+// ---- A docked bar's face --------------------------------------------------------------------
+class DockedFaceTest : public DockFormTest {
+ protected:
+  void SetUp() override {
+    DockFormTest::SetUp();
+    using V = TToolBarStylerValues;
+    styler->DockColor()->Set<&TGradientBackgroundValues::Color>(kDock);
+    styler->DockColor()->Set<&TGradientBackgroundValues::ColorTo>(kDock);
+    styler->Set<&V::RightHandleColor>(kHandle);
+    styler->Set<&V::RightHandleColorTo>(kHandle);
+    styler->Set<&V::ToolBarBevel>(bvNone);
+    styler->ButtonAppearance()->Set<&ksq_toolbar::TButtonAppearanceValues::BorderColor>(clNone);
+  }
+  static constexpr TColor kDock = TColor(0x40C0C0), kHandle = TColor(0xC04080);
+};
+
+// With the rounded frame the handle paints the bar's far end; its outer corners show the
+// panel's background there, across a top panel and along a left one.
+TEST_F(DockedFaceTest, TheFarEndsOuterCornersShowThePanel) {
+  styler->Set<&TToolBarStylerValues::RoundedFrame>(true);
+  for (TDockAlign side : {daTop, daLeft}) {
+    TKsqDockPanel* panel = Panel(side);
+    panel->SetToolBarStyler(styler);
+    TKsqCustomToolBar* bar = Bar(120, "", side == daLeft);
+    bar->SetParent(panel);
+    bar->SetToolBarStyler(styler);
+    ASSERT_TRUE(bar->ShowRightHandle() && bar->ShowOptionIndicator());
+    OnWhite(panel);  // its background image, which the bar reads
+    auto face = OnWhite(bar);
+    const int r = bar->Width() - 1, b = bar->Height() - 1;
+    const std::vector<TPoint> corners =
+        side == daTop ? std::vector<TPoint>{{r, 0}, {r - 1, 0}, {r, 1}, {r, b}, {r - 1, b}, {r, b - 1}}
+                      : std::vector<TPoint>{{0, b}, {1, b}, {0, b - 1}, {r, b}, {r - 1, b}, {r, b - 1}};
+    for (const TPoint p : corners)
+      EXPECT_TRUE(ColorNear(face->Canvas()->Pixel(p.x, p.y), kDock, 0)) << int(side) << " at " << p.x << "," << p.y;
+    const TPoint inside = side == daTop ? TPoint(r - 3, b / 2) : TPoint(r / 2, b - 3);
+    EXPECT_TRUE(ColorNear(face->Canvas()->Pixel(inside.x, inside.y), kHandle, 0)) << "the handle's face";
+    delete panel;
+  }
+}
+
+// Without the rounded frame the handle's glyphs are flat: the chevron of hidden controls two
+// ">" marks of 3-pixel arms (pointing down along a left panel), the option glyph's lines
+// closer together than the raised form's, and no light lines anywhere.
+TEST_F(DockedFaceTest, TheFlatGlyphsAreTheirOwn) {
+  styler->Set<&TToolBarStylerValues::RoundedFrame>(false);
+  styler->Set<&TToolBarStylerValues::BorderColor>(clNone);
+  for (TDockAlign side : {daTop, daLeft}) {
+    TKsqDockPanel* panel = Panel(side);
+    panel->SetToolBarStyler(styler);
+    TKsqCustomToolBar* bar = new TKsqCustomToolBar(form.get());
+    bar->SetParent(panel);
+    bar->SetToolBarStyler(styler);
+    for (int i = 0; i < 12; ++i) AddButton(bar, 0, "Button");
+    bar->UpdateOverflow();
+    ASSERT_GT(bar->HiddenControls()->Count(), 0) << int(side);
+    ASSERT_GT(bar->GrowableLength(), 0) << int(side);
+    ASSERT_TRUE(bar->ShowOptionButton());
+    auto face = OnWhite(bar);
+    const bool across = side == daTop;
+    const int w = bar->Width(), h = bar->Height();
+    // The handle, shrunk a pixel in from the bar's end.
+    const TRect handle = across ? TRect(w - bar->RightHandleWidth() - 1, 1, w - 1, h - 1)
+                                : TRect(1, h - bar->RightHandleWidth(), w - 1, h - 1);
+    // Points as (along the bar, across it) from the handle's near corner, turned for a left
+    // panel.
+    std::vector<std::pair<int, int>> expected;
+    auto at = [&](int along, int acrossBy) {
+      expected.push_back(across ? std::pair{int(handle.left) + along, int(handle.top) + acrossBy}
+                                : std::pair{int(handle.left) + acrossBy, int(handle.top) + along});
+    };
+    for (int start : {5, 9})
+      for (auto [along, off] : {std::pair{0, 0}, {1, 1}, {2, 2}, {1, 3}, {0, 4}}) at(start + along, 4 + off);
+    // The option glyph, from the far corner: two lines of five, one of three, the point.
+    auto fromEnd = [&](int back, int up) {
+      expected.push_back(across ? std::pair{int(handle.right) - back, int(handle.bottom) - up}
+                                : std::pair{int(handle.right) - up, int(handle.bottom) - back});
+    };
+    for (int back = 5; back <= 9; ++back) fromEnd(back, 9), fromEnd(back, 7);
+    for (int back = 6; back <= 8; ++back) fromEnd(back, 6);
+    fromEnd(7, 5);
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::pair<int, int>> black, white;
+    for (int y = handle.top; y < handle.bottom; ++y)
+      for (int x = handle.left; x < handle.right; ++x) {
+        const TColor c = face->Canvas()->Pixel(x, y);
+        if (c == TColor(0)) black.emplace_back(x, y);
+        if (c == TColor(0xFFFFFF)) white.emplace_back(x, y);
+      }
+    std::sort(black.begin(), black.end());
+    EXPECT_EQ(black, expected) << int(side);
+    EXPECT_TRUE(white.empty()) << int(side);
+    delete panel;
+  }
 }
 
 }  // namespace

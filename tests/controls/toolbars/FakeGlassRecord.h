@@ -15,6 +15,7 @@ struct TThemeRecord {
   int GlowSize;
   RECT Rect;
   int BitsPerPixel, MaxAlpha;
+  RECT FirstRect;  // the rectangle of the first text drawn since the last reading
 };
 
 // Reads through the stand-in's export, looked up at each call (the theme library may be

@@ -61,6 +61,7 @@ extern "C" __declspec(dllexport) HRESULT WINAPI
   record.State = state;
   record.Flags = flags;
   record.Rect = *rect;
+  if (record.Draws == 1) record.FirstRect = *rect;
   // The options record: size, flags, text colour ... glow size at byte 52.
   const auto* bytes = static_cast<const BYTE*>(options);
   std::memcpy(&record.OptionSize, bytes, 4);

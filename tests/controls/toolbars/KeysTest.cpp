@@ -403,7 +403,7 @@ TEST_F(PageKeysTest, TheCompactButtonsTipOpensItsWindowShowingTheClonesTips) {
 
 // In a minimized pager's pop-up: a typed button and Escape close it (the toolbars back on the
 // page once the key is handled); the compact group's button opens its window over it and the
-// pop-up stays, as ready to hide as before.
+// pop-up stays while the window shows, as ready to hide as before once it hides.
 TEST_F(PageKeysTest, InTheMinimizedPagersPopupOnlyTheCompactButtonsTipKeepsItOpen) {
   ThreeBars();
   auto* group = dynamic_cast<TKsqCustomToolBar*>(buttons["B1"]->Parent());
@@ -445,9 +445,13 @@ TEST_F(PageKeysTest, InTheMinimizedPagersPopupOnlyTheCompactButtonsTipKeepsItOpe
     }
     EXPECT_TRUE(group->CompactWindow()->Visible()) << c.Name;
     EXPECT_FALSE(window->HideTimer()->Enabled()) << c.Name << ": the group's window took the activation";
-    EXPECT_TRUE(window->AutoHide()) << c.Name;
+    EXPECT_FALSE(window->AutoHide()) << c.Name << ": held while the group's window shows";
     Application->ProcessMessages();
-    EXPECT_EQ(pager->MinimizedWindow(), window) << c.Name;
+    ASSERT_EQ(pager->MinimizedWindow(), window) << c.Name;
+    SetActiveWindow(window->Handle());
+    group->HideCompactWindow();
+    EXPECT_TRUE(window->AutoHide()) << c.Name << ": given back";
+    EXPECT_FALSE(window->HideTimer()->Enabled()) << c.Name << ": the pop-up holds the activation";
     pager->HideMinimizedWindow();
   }
 }

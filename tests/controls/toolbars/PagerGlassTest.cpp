@@ -9,6 +9,7 @@
 #include "KsqOfficeCheckBox.h"  // the common controls' version
 #include "KsqToolBarQuickAccess.h"
 #include "FakeGlassRecord.h"
+#include "ImgList.h"
 #include "KsqXPVS.h"
 #include "PagerTestSupport.h"
 
@@ -200,6 +201,130 @@ TEST_F(PagerGlassTest, GroupCaptionsGlowBeforeTheTitle) {
   TRect g;
   pager->GetTabGroupRect(0, left, g, right);
   EXPECT_EQ(r.Rect.left, g.right + 8) << "the title starts right of the groups";
+  EXPECT_EQ(r.FirstRect.left, g.left + 6) << "the group's caption";
+  // With an image the caption glows right of it.
+  auto* images = new TImageList(form.get());
+  images->SetWidth(16);
+  images->SetHeight(16);
+  TBitmap square;
+  square.SetSize(16, 16);
+  images->Add(&square, nullptr);
+  pager->SetImages(images);
+  group->Set<&TTabGroupItemValues::ImageIndex>(0);
+  group->Set<&TTabGroupItemValues::CaptionAlignment>(taLeftJustify);
+  pager->PaintGlassCaption();
+  EXPECT_EQ(Record().FirstRect.left, g.left + 6 + 16 + 3);
+  // Caption-only: no group, the title 5 pixels in and kept off the caption buttons' room
+  // alone, no right space given back.
+  ASSERT_GT(pager->PagerCaption()->Get<&TKsqPageCaptionValues::RightSpace>(), 0);
+  pager->SetCaptionOnly(true);
+  pager->PaintGlassCaption();
+  const TThemeRecord alone = Record();
+  EXPECT_EQ(alone.Draws, 1) << "the title only";
+  const int shift = layer->Left();  // the pager lays its layer from there too
+  EXPECT_EQ(alone.Rect.left, 5 + 8 - shift);
+  EXPECT_EQ(alone.Rect.right, 800 - shift - 105);
+}
+
+// A button of the quick-access toolbar painted into a 32-bit section that starts at alpha 0,
+// as the glass band is.
+class TOpenToolBarButton : public TKsqCustomToolBarButton {
+ public:
+  using TKsqCustomToolBarButton::DrawButton;
+  using TKsqCustomToolBarButton::TKsqCustomToolBarButton;
+};
+
+struct TSectionPaint {
+  explicit TSectionPaint(TOpenToolBarButton* button) : w(button->Width()), h(button->Height()) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    dc = CreateCompatibleDC(nullptr);
+    section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+    old = SelectObject(dc, section);
+    TCanvas canvas;
+    TCanvasLoan loan(canvas, dc);
+    button->DrawButton(&canvas);
+    GdiFlush();
+  }
+  ~TSectionPaint() {
+    SelectObject(dc, old);
+    DeleteObject(section);
+    DeleteDC(dc);
+  }
+  TSectionPaint(const TSectionPaint&) = delete;
+  TSectionPaint& operator=(const TSectionPaint&) = delete;
+  uint32_t At(int x, int y) const { return bits[y * w + x]; }
+  int Alpha(int x, int y) const { return int(At(x, y) >> 24); }
+  // Pixels of the grey shadow a hot button casts (128, 128, 128).
+  int ShadowPixels() const {
+    int n = 0;
+    for (int i = 0; i < w * h; ++i) n += (bits[i] & 0xFFFFFF) == 0x808080;
+    return n;
+  }
+  int w, h;
+  HDC dc;
+  HBITMAP section;
+  HGDIOBJ old;
+  uint32_t* bits = nullptr;
+};
+
+// On glass the quick-access toolbar's buttons fill, outline, draw their arrow and their images
+// through GDI+, so what they paint keeps its alpha on the composited band, where the
+// platform's drawing leaves alpha 0 (and the band shows glass through it); they cast no
+// shadow there. Off glass they paint through the platform.
+TEST_F(PagerGlassTest, TheQuickAccessBarsButtonsKeepTheirAlphaOnGlass) {
+  TForm plain(nullptr);
+  auto* offPager = new TOpenPager(&plain);
+  offPager->SetParent(&plain);
+  for (bool glass : {true, false}) {
+    TKsqToolBarPager* holder = glass ? pager : offPager;
+    auto* bar = new TKsqQuickAccessToolBar(holder->Owner());
+    bar->SetParent(pager);
+    bar->SetParent(holder);  // off the custom-caption form glass is left for good
+    ASSERT_EQ(bar->Glass(), glass);
+    auto* images = new TImageList(bar);
+    images->SetWidth(16);
+    images->SetHeight(16);
+    TBitmap square;
+    square.SetPixelFormat(pf24bit);
+    square.SetSize(16, 16);
+    square.Canvas()->Brush()->SetColor(clFuchsia);
+    square.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    square.Canvas()->Brush()->SetColor(clBlue);
+    square.Canvas()->FillRect(TRect(2, 2, 14, 14));
+    images->AddMasked(&square, clFuchsia);
+    bar->SetImages(images);
+    auto* button = new TOpenToolBarButton(bar);
+    button->SetParent(bar);
+    button->SetImageIndex(0);
+    button->SetDropDownButton(true);
+    ASSERT_EQ(button->QuickAccessToolBar(), bar);
+    button->Perform(CM_MOUSEENTER, 0, 0);  // hot: styled fill and border, and the shadow
+    ASSERT_TRUE(button->IsHot()) << glass;
+    const TSectionPaint painted(button);
+    const int opaque = glass ? 255 : 0;
+    const TRect dd(button->Width() - button->DropDownWidth(), 0, button->Width(), button->Height());
+    const int arrowX = dd.left + (dd.Width() - 5) / 2, arrowY = dd.top + (dd.Height() - 3) / 2 + 1;
+    EXPECT_EQ(painted.Alpha(3, button->Height() / 2), opaque) << glass << ": the face";
+    EXPECT_EQ(painted.Alpha(button->Width() / 2, 0), opaque) << glass << ": the border";
+    EXPECT_EQ(painted.At(arrowX + 2, arrowY) & 0xFFFFFF, 0u) << glass << ": the arrow is black";
+    EXPECT_EQ(painted.Alpha(arrowX + 2, arrowY), opaque) << glass << ": the arrow";
+    int blue = 0, blueOpaque = 0;
+    for (int y = 0; y < painted.h; ++y)
+      for (int x = 0; x < painted.w; ++x)
+        if ((painted.At(x, y) & 0xFFFFFF) == 0x0000FF) {
+          ++blue;
+          blueOpaque += painted.Alpha(x, y) == opaque;
+        }
+    EXPECT_EQ(blue, 12 * 12) << glass << ": the image";
+    EXPECT_EQ(blueOpaque, blue) << glass;
+    EXPECT_EQ(painted.ShadowPixels() > 0, !glass) << glass << ": the shadow";
+  }
 }
 
 // The form shows through the top-right corner at every width; under 100 pixels no part of

@@ -78,14 +78,35 @@ TEST_F(PagerWheelTest, IsPassedOnWhenMinimizedOffOutsideOrFocusedInside) {
   }
 }
 
-TEST_F(PagerWheelTest, ADoubleClickOnATabReportsItOnlyThere) {
+// A double click on a tab reports the tab; one on the caption band maximizes the form and
+// restores it, as a system caption does, while the maximize button is among the pager's.
+TEST_F(PagerWheelTest, ADoubleClickReportsATabAndOnTheCaptionBandTogglesTheForm) {
   std::vector<int> clicked;
   pager->OnTabDblClick = [&](TObject*, int tab) { clicked.push_back(tab); };
   pager->SetCanMove(false);  // a press in the caption band would start the form's modal move
   const TRect tab = pager->GetTabRect(1), caption = pager->GetCaptionRect();
-  for (POINT p : {POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2}, POINT{5, caption.top + 5}})
-    pager->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-  EXPECT_EQ(clicked, std::vector<int>{1});
+  const POINT onTab{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2}, onCaption{60, caption.top + 5};
+  const struct {
+    const char* Name;
+    POINT At;
+    TCaptionButtons Buttons;
+    TWindowState After;
+    std::vector<int> Tabs;
+  } rows[] = {{"tab", onTab, {cbClose, cbMinimize, cbMaximize}, wsNormal, {1}},
+              {"caption", onCaption, {cbClose, cbMinimize, cbMaximize}, wsMaximized, {}},
+              {"caption again", onCaption, {cbMaximize}, wsNormal, {}},
+              {"caption without the maximize button", onCaption, {cbClose, cbMinimize}, wsNormal, {}}};
+  for (const auto& row : rows) {
+    clicked.clear();
+    pager->SetCaptionButtons(row.Buttons);
+    pager->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(row.At.x, row.At.y));
+    EXPECT_EQ(clicked, row.Tabs) << row.Name;
+    EXPECT_EQ(form->WindowState(), row.After) << row.Name;
+  }
+  form->SetWindowState(wsMinimized);
+  pager->SetCaptionButtons({cbMaximize});
+  pager->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(onCaption.x, onCaption.y));
+  EXPECT_EQ(form->WindowState(), wsNormal) << "a minimized form becomes normal";
 }
 
 // ---- Pagers and a form storage on one form --------------------------------------------------

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "KsqGlowButton.h"
+#include "KsqToolBarPaint.h"
 #include "PagerTestSupport.h"
 
 namespace {
@@ -87,6 +88,41 @@ TEST_F(PagerMouseTest, TheButtonsClickTheirEventsElseWorkTheForm) {
   Click(pager->MaximizeButton());
   EXPECT_EQ(maximizedBy, pager->MaximizeButton());
   EXPECT_EQ(form->WindowState(), wsNormal) << "the event replaces the default";
+}
+
+// The maximize button's glyph follows the form's state at the next paint, however the state
+// changed: here through the system menu's commands.
+TEST_F(PagerMouseTest, TheMaximizeButtonShowsTheRestoreGlyphWhileTheFormIsMaximized) {
+  LoadPages(1);
+  const TColor ink = pager->CurrentStyler()->PagerCaption()->GetText<&TVistaTextBackgroundValues::TextColor>();
+  auto onWhite = [](auto draw) {
+    auto b = std::make_unique<TBitmap>();
+    b->SetPixelFormat(pf24bit);
+    b->SetSize(14, 14);
+    b->Canvas()->Brush()->SetColor(clWhite);
+    b->Canvas()->FillRect(TRect(0, 0, 14, 14));
+    draw(b->Canvas());
+    return b;
+  };
+  auto shown = [&] {
+    TKsqGlowButton* button = pager->MaximizeButton();
+    return onWhite([&](TCanvas* c) { button->Images()->Draw(c, 0, 0, button->ImageIndex(), true); });
+  };
+  const TRect r(0, 0, 14, 14);
+  const auto restore = onWhite([&](TCanvas* c) { DrawRestoreGlyph(c, r, ink, true); });
+  const auto maximize = onWhite([&](TCanvas* c) { DrawMaximizeGlyph(c, r, ink, true); });
+  ASSERT_TRUE(SamePixels(shown().get(), maximize.get(), r));
+  const struct {
+    WPARAM Command;
+    TWindowState State;
+    TBitmap* Glyph;
+  } rows[] = {{SC_MAXIMIZE, wsMaximized, restore.get()}, {SC_RESTORE, wsNormal, maximize.get()}};
+  for (const auto& row : rows) {
+    form->Perform(WM_SYSCOMMAND, row.Command, 0);
+    ASSERT_EQ(form->WindowState(), row.State) << row.Command;
+    Painted(pager);
+    EXPECT_TRUE(SamePixels(shown().get(), row.Glyph, r)) << row.Command;
+  }
 }
 
 TEST_F(PagerMouseTest, TheVersionReadsAsFourNumbersAndCannotBeWritten) {

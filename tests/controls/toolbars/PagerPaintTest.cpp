@@ -266,6 +266,49 @@ TEST_F(PagerTitleTest, WithoutGroupsTheTitleIsCentredButNeverLeftOfTheIndent) {
   EXPECT_GE(BoxIn(clRed).left, 100) << "the indent";
 }
 
+// Caption-only: the title alone in the band, 5 pixels in, left-aligned and up to the band's
+// end (no room kept on the right, no tab group to start after); the group's caption box is
+// not painted in the band.
+TEST_F(PagerTitleTest, CaptionOnlyLeavesTheTitleAloneInTheBandFromTheLeft) {
+  TTabGroupItem* group = pager->TabGroups()->Add();
+  group->Set<&TTabGroupItemValues::TabIndexStart>(1);
+  group->Set<&TTabGroupItemValues::TabIndexEnd>(2);
+  group->Set<&TTabGroupItemValues::DefaultAppearance>(false);
+  using G = TGroupAppearanceValues;
+  TGroupAppearance* look = group->GroupAppearance();
+  look->Set<&G::Color>(clAqua);
+  look->Set<&G::ColorTo>(clAqua);
+  look->Set<&G::ColorMirror>(clAqua);
+  look->Set<&G::ColorMirrorTo>(clAqua);
+  SetTitle("Quillon");
+  pager->PagerCaption()->Set<&TKsqPageCaptionValues::RightSpace>(40);
+  bool leftEdge = false, rightEdge = false;
+  TRect g;
+  pager->GetTabGroupRect(0, leftEdge, g, rightEdge);
+  const TRect caption = pager->GetCaptionRect();
+  const struct {
+    bool CaptionOnly;
+    TRect Title;
+    int Alignment;
+    bool GroupBox;
+  } rows[] = {{false, TRect(g.right, caption.top, caption.right - 40, caption.bottom), 2, true},
+              {true, TRect(caption.left + 5, caption.top, caption.right, caption.bottom), 0, false}};
+  for (const auto& row : rows) {
+    pager->SetCaptionOnly(row.CaptionOnly);
+    int alignment = -1;
+    TRect title;
+    pager->GetCaptionTextRect(alignment, title);
+    EXPECT_EQ(title, row.Title) << row.CaptionOnly;
+    EXPECT_EQ(alignment, row.Alignment) << row.CaptionOnly;
+    bitmap = Painted(pager);
+    EXPECT_EQ(CountPixels(bitmap.get(), band, clAqua) > 0, row.GroupBox) << row.CaptionOnly;
+    const TRect painted = BoxIn(clRed);
+    ASSERT_NE(painted, NoPixels) << row.CaptionOnly;
+    if (row.CaptionOnly) EXPECT_LE(painted.left, row.Title.left + 3) << "left-aligned";
+    else EXPECT_GT(painted.left, row.Title.left + 20) << "centred right of the group";
+  }
+}
+
 TEST_F(PagerPaintTest, TheActivePageOpensItsTopUnderItsTab) {
   auto b = Painted(pager);
   const TRect tab = pager->GetTabRect(0);

@@ -8,7 +8,8 @@
 // at the bottom a page of three groups of glow buttons on a pager "--width N" wide (800
 // when not given): narrower, the groups shrink their buttons and then go compact from the
 // right; "--open" opens the rightmost compact group. The pointer rests on the first group's
-// caption option button, so group and button glow. "--ini FILE" stores that pager's and its
+// caption option button, so group and button glow; a click on one of their buttons names it
+// in the form's title. "--ini FILE" stores that pager's and its
 // groups' layout in the INI file at exit.
 #include <algorithm>
 #include <cstdlib>
@@ -150,6 +151,14 @@ void PointAt(TKsqCustomToolBar* group) {
   SetCursorPos(p.x, p.y);
 }
 
+// A click on a group's button names it in the form's title, where a user sees it arrive.
+void ReportClicks(TForm* form, const std::vector<TKsqCustomToolBar*>& groups) {
+  for (TKsqCustomToolBar* group : groups)
+    for (int i = 0; i < group->ControlCount(); ++i)
+      if (auto* button = dynamic_cast<TKsqGlowButton*>(group->Controls(i)))
+        button->OnClick = [form, button](TObject*) { form->SetCaption("Pager - " + button->Caption()); };
+}
+
 void OpenLastCompactGroup(const std::vector<TKsqCustomToolBar*>& groups) {
   for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
     if (!(*it)->Compact()) continue;
@@ -194,6 +203,7 @@ int main(int argc, char** argv) {
   const std::vector<TKsqCustomToolBar*> groups =
       mdi ? std::vector<TKsqCustomToolBar*>{} : BuildFitting(form, style, images);
   if (!ini.empty() && !groups.empty()) StoreLayoutIn(ini, groups);
+  ReportClicks(form, groups);
   form->Show();
   Application->ProcessMessages();
   if (scrolled) scrolled->ScrollTabs(1);  // after showing: sizing the pager returns its tabs to the first

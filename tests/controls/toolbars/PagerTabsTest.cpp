@@ -189,6 +189,24 @@ TEST_F(PagerScrollTest, ClicksScrollByScreensLandingExactlyAndStopAtTheFirstTab)
   EXPECT_EQ(pager->Pages(0)->TabLeft(), Area().left);
 }
 
+// A page margin set to the value it has, or to a negative one, changes nothing: the pages
+// stay inside the pager and the tabs where they were scrolled to.
+TEST_F(PagerScrollTest, AnUnchangedOrNegativePageMarginChangesNothing) {
+  Click(pager->ScrollRightButton());
+  const int first = pager->FirstShownTab();
+  ASSERT_GT(first, 0);
+  const TRect page = pager->GetPageRect();
+  for (int margin : {0, -50}) {
+    pager->SetPageLeftMargin(margin);
+    pager->SetPageRightMargin(margin);
+    EXPECT_EQ(pager->PageLeftMargin(), 0) << margin;
+    EXPECT_EQ(pager->PageRightMargin(), 0) << margin;
+    EXPECT_EQ(pager->GetPageRect(), page) << margin;
+    EXPECT_EQ(TRect(pager->Pages(0)->BoundsRect()), page) << margin;
+    EXPECT_EQ(pager->FirstShownTab(), first) << margin;
+  }
+}
+
 TEST_F(PagerScrollTest, RemovingAPagePlacesTheTabsAgainAndWithoutPagesTheButtonsGo) {
   Click(pager->ScrollRightButton());
   pager->Pages(3)->SetPager(nullptr);

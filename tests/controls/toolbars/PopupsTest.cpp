@@ -380,6 +380,58 @@ TEST_F(PopupsTest, AButtonClickedInThePopupClosesItAndALivePopupFollowsMoves) {
   EXPECT_FALSE(Shown(Window()));
 }
 
+// The handle that opened the pop-up stays pressed while it shows, after the press is over;
+// hidden, the handle is up again.
+TEST_F(PopupsTest, TheHandleIsDrawnPressedWhileItsPopupShows) {
+  using V = TToolBarStylerValues;
+  const TColor normal = TColor(0x40C040), hot = TColor(0xC0C040), down = TColor(0x4040C0);
+  styler->Set<&V::RightHandleColor>(normal);
+  styler->Set<&V::RightHandleColorTo>(normal);
+  styler->Set<&V::RightHandleColorHot>(hot);
+  styler->Set<&V::RightHandleColorHotTo>(hot);
+  styler->Set<&V::RightHandleColorDown>(down);
+  styler->Set<&V::RightHandleColorDownTo>(down);
+  panel->SetToolBarStyler(styler);
+  Controls("AB");
+  bar->SetLiveOptionWindow(true);  // "Add or Remove Buttons": something to show
+  const int x = bar->Width() - 4, y = bar->Height() / 2;
+  auto handle = [&] { return OnWhite(bar)->Canvas()->Pixel(bar->Width() - 6, y); };
+  bar->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  ASSERT_TRUE(Shown(Window()));
+  EXPECT_TRUE(ColorNear(handle(), down, 0)) << "the press over, the pop-up open";
+  bar->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  EXPECT_TRUE(ColorNear(handle(), down, 0)) << "released";
+  bar->HideOptionWindow();
+  EXPECT_TRUE(ColorNear(handle(), normal, 0)) << "the pop-up hidden";
+}
+
+// A group's members apart while the pop-up shows, one on the bar and one in the pop-up: the
+// one pressed releases the other wherever it is.
+TEST_F(PopupsTest, AGroupButtonPressedOnTheBarOrInThePopupReleasesItsMemberInTheOther) {
+  Controls("ABC");
+  auto* onBar = static_cast<TKsqCustomToolBarButton*>(named["A"]);
+  auto* inPopup = static_cast<TKsqCustomToolBarButton*>(named["C"]);
+  onBar->SetGroupIndex(1);
+  inPopup->SetGroupIndex(1);
+  bar->HiddenControls()->Add(inPopup);
+  bar->ShowOptionWindow(100, 100, true);
+  ASSERT_EQ(inPopup->Parent(), bar->OptionPanel());
+  const struct {
+    const char* Name;
+    TKsqCustomToolBarButton *Pressed, *Released;
+  } rows[] = {{"pressed in the pop-up", inPopup, onBar},
+              {"pressed on the bar", onBar, inPopup},
+              {"in the pop-up again", inPopup, onBar}};
+  for (const auto& row : rows) {
+    row.Pressed->SetDown(true);
+    EXPECT_TRUE(row.Pressed->Down()) << row.Name;
+    EXPECT_FALSE(row.Released->Down()) << row.Name;
+    EXPECT_EQ(row.Released->DrawState(), TToolButtonState::Up) << row.Name;
+  }
+  bar->HideOptionWindow();
+}
+
 TEST_F(PopupsTest, AMenuLevelIsMeasuredFromItsCaptions) {
   TKTBPopupWindow window(form.get());
   window.CreateRootItem();
