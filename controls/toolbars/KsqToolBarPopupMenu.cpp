@@ -490,6 +490,10 @@ void TKTBPopupPanel::CloseSubMenu() {
 
 void TKTBPopupPanel::ResetState() {
   CloseSubMenu();
+  // The next level shows one of this level's items: refilled (the cascade opened again), this
+  // level frees it, and the closed level kept it, so a control freed later was looked for in
+  // freed items.
+  if (subWindow_) subWindow_->PopupPanel()->SetMenuItem(nullptr);
   hotIndex_ = -1;
   openIndex_ = -1;
 }

@@ -302,6 +302,39 @@ TEST_F(PopupsTest, AClickOnAddOrRemoveButtonsOpensItsCascadeOrKeepsItOpen) {
   bar->HideOptionWindow();
 }
 
+// The cascade opened again refills its items, freeing those its closed next level showed: the
+// level lets go of them, and a control of the bar freed after is looked for only in live items
+// (it was looked for in the freed ones, a crash or worse as the heap fell).
+TEST_F(PopupsTest, ACascadeOpenedAgainLeavesItsClosedLevelNoneOfItsFreedItems) {
+  Controls("ABC");
+  bar->SetLiveOptionWindow(true);
+  bar->ShowOptionWindow(100, 100, true);
+  TControlSelectorPanel* p = bar->OptionPanel();
+  p->OpenAddRemoveMenu();
+  TKTBPopupWindow* cascade = p->AddRemoveWindow();
+  ASSERT_NE(cascade, nullptr);
+  TKTBPopupPanel* first = cascade->PopupPanel();
+  first->SetHotIndex(0);
+  first->OpenSubMenu();
+  ASSERT_TRUE(Shown(first->SubWindow()));
+  TKTBPopupPanel* list = first->SubWindow()->PopupPanel();
+  ASSERT_EQ(list->MenuItem(), cascade->RootItem()->Item(0));
+  TKTBPopupWindow::ClosePopup(cascade);  // as Escape or the hide tick closes it
+  ASSERT_FALSE(Shown(list->Parent()));
+  p->OpenAddRemoveMenu();
+  ASSERT_TRUE(Shown(cascade)) << "opened again";
+  EXPECT_FALSE(Shown(list->Parent()));
+  EXPECT_EQ(list->MenuItem(), nullptr) << "the closed level keeps no item of the refilled cascade";
+  delete named["B"];
+  ASSERT_EQ(cascade->RootItem()->Count(), 1);
+  EXPECT_EQ(cascade->RootItem()->Item(0)->Count(), 2) << "B left the live items";
+  first->SetHotIndex(0);
+  first->OpenSubMenu();
+  EXPECT_TRUE(Shown(list->Parent()));
+  EXPECT_EQ(list->MenuItem(), cascade->RootItem()->Item(0)) << "the level shows the live item again";
+  bar->HideOptionWindow();
+}
+
 // The bar shows a separator only between two of the buttons it shows: none leads, trails or
 // follows another, whether the buttons went by "Add or Remove Buttons", for lack of room or
 // were placed so. A bar too short for its last buttons, one of its middle group unchecked,
