@@ -318,7 +318,9 @@ bool TMenuItem::InsertInto(HMENU menu, UINT position, bool ownerDraw) {
   info.cbSize = sizeof(info);
   info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA | MIIM_STRING;
   std::string text = DisplayCaption();
-  info.fType = IsLine() ? MFT_SEPARATOR : (ownerDraw ? MFT_OWNERDRAW : MFT_STRING);
+  // A line of an owner-drawn menu is the owner's to draw too: drawn by the system, it ran
+  // across the whole popup, over what the owner paints beside the items (a styled side bar).
+  info.fType = (IsLine() ? MFT_SEPARATOR : MFT_STRING) | (ownerDraw ? MFT_OWNERDRAW : 0);
   static constexpr UINT kBreaks[] = {0, MFT_MENUBREAK, MFT_MENUBARBREAK};
   info.fType |= kBreaks[break_];
   if (radioItem_) info.fType |= MFT_RADIOCHECK;

@@ -97,7 +97,11 @@ void TKsqPage::Dispatch(TMessage& m) {
       else if (previousWidth_ != Width()) GrowToolBars();
       ResetToolBarScroll();
       return;
-    default: TCustomControl::Dispatch(m);
+    default: {
+      const bool endsKeyTips = keyTipMode_ && IsButtonPress(m.Msg);
+      TCustomControl::Dispatch(m);
+      if (endsKeyTips) PassPressOn(Handle(), m);
+    }
   }
 }
 

@@ -67,10 +67,17 @@ void TFloatingWindow::PassActivationTo(TCustomForm* form) {
   if (IsWindowVisible(to) && IsWindowEnabled(to)) SetActiveWindow(to);
 }
 
-// The system activates a window it shows, and a floating bar's window took the activation
-// from its form whenever it showed: F10 and the access keys then reached nothing until the
-// form was clicked. A click on the window still activates it.
+// The system activates a window it shows or clicks, and a floating bar's window took the
+// activation from its form: F10 and the access keys then reached nothing until the form was
+// clicked, Alt+F4 closed the bar, and the form, active again once the bar closed, was drawn over
+// the other floating bars in a Wine virtual desktop. Like a show, a click (on a button, the
+// caption, an edge) leaves the activation with the form; a control of the bar that takes the
+// focus still activates the window.
 void TFloatingWindow::WndProc(TMessage& m) {
+  if (m.Msg == WM_MOUSEACTIVATE) {
+    m.Result = MA_NOACTIVATE;
+    return;
+  }
   if (m.Msg == WM_WINDOWPOSCHANGING) {
     auto* pos = reinterpret_cast<WINDOWPOS*>(m.LParam);
     if (pos->flags & SWP_SHOWWINDOW) pos->flags |= SWP_NOACTIVATE;

@@ -36,7 +36,7 @@ class TFloatingWindow : public TCustomForm {
 
  protected:
   void Loaded() override;
-  // Shown, the window leaves the activation where it is.
+  // Shown or clicked, the window leaves the activation where it is.
   void WndProc(TMessage& m) override;
   // The frame after the form's face.
   void PaintWindow(HDC dc) override;

@@ -111,12 +111,19 @@ std::string Upper(std::string s);
 // One glow button against the typed text (upper case): pressed on a full match (true); a
 // candidate while its tip starts with the text; else its tip goes.
 bool MatchGlowButton(TKsqCustomGlowButton* b, const std::string& text, int& candidates);
+// A press of a mouse button (down or double click).
+bool IsButtonPress(UINT msg);
+// Key-tip mode holds the mouse, so the press that ends it came to the window holding it:
+// with the mouse given back, the press goes on to the window under the pointer, as it would
+// have without the tips (a click on a button of the ribbon only ended the mode).
+void PassPressOn(HWND from, const TMessage& press);
 
 }  // namespace ksq_toolbar_detail
 
 using ksq_toolbar_detail::ControlAt;
 using ksq_toolbar_detail::Exists;
 using ksq_toolbar_detail::GoingAway;
+using ksq_toolbar_detail::IsButtonPress;
 using ksq_toolbar_detail::kCaptionFontId;
 using ksq_toolbar_detail::kCaptionOnlyIndent;
 using ksq_toolbar_detail::KeyIsDown;
@@ -130,6 +137,7 @@ using ksq_toolbar_detail::kScrollButtonWidth;
 using ksq_toolbar_detail::kScrollStep;
 using ksq_toolbar_detail::Line;
 using ksq_toolbar_detail::MatchGlowButton;
+using ksq_toolbar_detail::PassPressOn;
 using ksq_toolbar_detail::PublishAlways;
 using ksq_toolbar_detail::PublishValue;
 using ksq_toolbar_detail::RightEdge;

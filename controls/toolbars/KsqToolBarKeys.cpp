@@ -83,6 +83,26 @@ bool MatchGlowButton(TKsqCustomGlowButton* b, const std::string& text, int& cand
   return true;
 }
 
+bool IsButtonPress(UINT msg) {
+  return msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK ||
+         msg == WM_MBUTTONDOWN || msg == WM_MBUTTONDBLCLK;
+}
+
+void PassPressOn(HWND from, const TMessage& press) {
+  POINT at{XOf(press.LParam), YOf(press.LParam)};
+  ClientToScreen(from, &at);
+  const HWND target = WindowFromPoint(at);
+  if (!target || target == from || GetWindowThreadProcessId(target, nullptr) != GetCurrentThreadId()) return;
+  const LRESULT hit = SendMessageA(target, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y));
+  if (hit == HTCLIENT) {
+    ScreenToClient(target, &at);
+    PostMessageA(target, press.Msg, press.WParam, MAKELPARAM(at.x, at.y));
+  } else if (hit > HTCLIENT) {
+    // Each non-client press stands as far below its client one (WM_NCLBUTTONDOWN, ...).
+    PostMessageA(target, press.Msg - (WM_LBUTTONDOWN - WM_NCLBUTTONDOWN), WPARAM(hit), MAKELPARAM(at.x, at.y));
+  }
+}
+
 }  // namespace ksq_toolbar_detail
 
 void KeyTipBeep() {

@@ -405,12 +405,7 @@ void TControlSelectorPanel::MouseMove(TShiftState shift, int x, int y) {
   TOptionSelectorPanel::MouseMove(shift, x, y);
   const bool held = shift.Contains(ssLeft);
   if (showAddRemove_ && Inside(addRemoveItem_.Bounds, x, y)) {
-    if (!addRemoveHot_ && !held) {
-      addRemoveHot_ = addRemoveDown_ = true;
-      Invalidate();
-      HideCustomizeWindow();
-      OpenAddRemoveMenu();
-    }
+    if (!addRemoveHot_ && !held) EnterAddRemove();
   } else if (addRemoveHot_) {
     addRemoveHot_ = addRemoveDown_ = false;
     Invalidate();
@@ -426,6 +421,19 @@ void TControlSelectorPanel::MouseMove(TShiftState shift, int x, int y) {
     Invalidate();
     if (y < optionsItem_.Bounds.top - kEntryGap) HideCustomizeWindow();
   }
+}
+
+void TControlSelectorPanel::EnterAddRemove() {
+  addRemoveHot_ = addRemoveDown_ = true;
+  Invalidate();
+  HideCustomizeWindow();
+  OpenAddRemoveMenu();
+}
+
+// The pointer resting on the entry once Escape closed the cascade moves nowhere to open it.
+void TControlSelectorPanel::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TOptionSelectorPanel::MouseUp(button, shift, x, y);
+  if (button == mbLeft && showAddRemove_ && Inside(addRemoveItem_.Bounds, x, y)) EnterAddRemove();
 }
 
 // The cascade: one item, the bar's caption, listing every control but separators with its

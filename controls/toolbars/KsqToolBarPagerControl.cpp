@@ -224,7 +224,11 @@ void TKsqToolBarPager::Dispatch(TMessage& m) {
           child && m.LParam && glass_ && child->ClassName() == "TKsqShapeButton")
         child->SetColor(currentStyler_->TabAppearance()->BackGround()->Get<&TGradientBackgroundValues::Color>());
       return;
-    default: TCustomControl::Dispatch(m);
+    default: {
+      const bool endsKeyTips = keyTipMode_ && IsButtonPress(m.Msg);
+      TCustomControl::Dispatch(m);
+      if (endsKeyTips) PassPressOn(Handle(), m);
+    }
   }
 }
 

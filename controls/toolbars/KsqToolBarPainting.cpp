@@ -157,7 +157,9 @@ void TKsqCustomToolBar::PaintFloatingCaption(const TRect& caption) {
     TRect r(caption.left + 3, caption.top, caption.right, caption.bottom);
     if (showOptionButton_) r.right = GetOptionButtonRect().left;
     else if (showCloseButton_) r.right = GetCloseButtonRect().left;
-    DrawTextA(canvas->Handle(), caption_.c_str(), int(caption_.size()), &r, DT_SINGLELINE | DT_VCENTER);
+    // A bar narrowed by an edge drag cuts its caption: the ellipsis says there is more.
+    DrawTextA(canvas->Handle(), caption_.c_str(), int(caption_.size()), &r,
+              DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
   }
   PaintOptionButton();
   PaintCloseButton();

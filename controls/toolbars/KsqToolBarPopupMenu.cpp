@@ -134,9 +134,26 @@ void TKsqToolBarPopupForm::HideTick() {
   OnDeActivateHide(this);
 }
 
+// A pop-up opened from this one (the cascade, the next level, the customize window) owns
+// this window's panel, or a component of it.
+bool TKsqToolBarPopupForm::OpenedTheActiveWindow() const {
+  TWinControl* active = FindControl(GetActiveWindow());
+  for (TComponent* c = active && active != this ? active->Owner() : nullptr; c; c = c->Owner())
+    if (c == this) return true;
+  return false;
+}
+
 void TKsqToolBarPopupForm::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case WM_ACTIVATE: WMActivate(m); return;
+    // A click here while a pop-up opened from here is active leaves that pop-up the
+    // activation: taking it, this window hid that pop-up, which closed this one with it (a
+    // click on "Add or Remove Buttons" closed the option pop-up its hover had opened the
+    // cascade from).
+    case WM_MOUSEACTIVATE:
+      if (!OpenedTheActiveWindow()) break;
+      m.Result = MA_NOACTIVATE;
+      return;
     case WM_NCHITTEST: WMNCHitTest(m); return;
     case CM_DIALOGKEY:
       if (m.WParam != VK_ESCAPE) break;
@@ -487,6 +504,10 @@ void TKTBPopupPanel::CloseSubMenu() {
 
 void TKTBPopupPanel::ResetState() {
   CloseSubMenu();
+  // The next level shows one of this level's items: refilled (the cascade opened again), this
+  // level frees it, and the closed level kept it, so a control freed later was looked for in
+  // freed items.
+  if (subWindow_) subWindow_->PopupPanel()->SetMenuItem(nullptr);
   hotIndex_ = -1;
   openIndex_ = -1;
 }

@@ -60,6 +60,7 @@ class TKsqToolBarPopupForm : public TCustomForm {
  private:
   void WMActivate(TMessage& m);
   void WMNCHitTest(TMessage& m);
+  bool OpenedTheActiveWindow() const;
   TKsqCustomToolBar* toolBar_ = nullptr;
   TComponent* ownerComponent_;
   bool autoHide_ = true;
@@ -290,10 +291,14 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   void Paint() override;
   void Dispatch(TMessage& message) override;
   void MouseMove(TShiftState shift, int x, int y) override;
+  // A click on "Add or Remove Buttons" opens its cascade, as hovering does.
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
   TOptionSelectorWindow* OwnWindow() const;
+  // "Add or Remove Buttons" lit and its cascade open.
+  void EnterAddRemove();
   void MeasureEntries();
   void PaintEntry(const TSelectorItem& item, bool down, bool hot);
   void HideCustomizeWindow();

@@ -466,6 +466,8 @@ class DrawnItemWatch {
   };
   std::map<UINT, Drawn> ByCommand;
   std::map<UINT, TMenuItem*> Items;
+  // Runs on each item's device context once the item is drawn.
+  std::function<void(TMenuItem*, HDC, const RECT&)> AfterDrawing;
 
  private:
   static LRESULT CALLBACK Hook(int code, WPARAM w, LPARAM l) {
@@ -478,6 +480,7 @@ class DrawnItemWatch {
         canvas.SetHandle(draw->hDC);
         self->ByCommand[draw->itemID] = {draw->rcItem, ksq_menus_internal::PopupRect(item->second, &canvas)};
         canvas.SetHandle(nullptr);
+        if (self->AfterDrawing) self->AfterDrawing(item->second, draw->hDC, draw->rcItem);
       }
     }
     return CallNextHookEx(nullptr, code, w, l);
@@ -509,6 +512,41 @@ TEST_F(MenuWindowTest, ThePopupsColumnsCoverEveryItemWhereItIsDrawn) {
   }
   const TRect first = watch.ByCommand.begin()->second.Item;
   EXPECT_EQ(watch.ByCommand.begin()->second.Columns.top, first.top) << "the columns start with the items";
+}
+
+// A separator of a styled popup is the engine's to draw, as every other item: beside the side
+// bar, which runs the popup's whole height under its caption, and in the separator's own
+// height. The system drew it itself, across the side bar and the icon bar, and its row cut the
+// caption's last letter ("Quillo").
+TEST_F(MenuWindowTest, ASeparatorIsDrawnBesideTheSideBar) {
+  constexpr TColor kSide = TColor(0x8B4513);
+  auto* popup = new TKsqPopupMenu(form.get());
+  TCustomKsqMenuStyler* styler = popup->ActiveStyler();
+  TSideBar* bar = styler->SideBar();
+  bar->SetVisible(true);
+  bar->SetVisibleIn(viAnyLevel);
+  bar->SetBorderColor(clNone);
+  for (int i = 0; i < 2; ++i) bar->Background()->SetColor(i, kSide);
+  bar->Image()->SetColor(0, clNone);  // no picture's fill over the background
+  DrawnItemWatch watch;
+  std::vector<TMenuItem*> items;
+  for (const char* caption : {"&Read device", "-", "&Lock bits"}) {
+    items.push_back(Item(popup->Items(), caption));
+    watch.Items[items.back()->Command()] = items.back();
+  }
+  // The side bar's column between the items around the separator, once the last is drawn.
+  std::vector<TColor> besideLine;
+  watch.AfterDrawing = [&](TMenuItem* item, HDC dc, const RECT& r) {
+    if (item != items[2] || !watch.ByCommand.count(items[0]->Command())) return;
+    for (int y = watch.ByCommand[items[0]->Command()].Item.bottom; y < r.top; ++y)
+      besideLine.push_back(TColor(GetPixel(dc, r.left + bar->Size() / 2, y)));
+  };
+  TrackedSteps steps({[] { EndMenu(); }});
+  popup->Popup(200, 150);
+  ASSERT_FALSE(besideLine.empty()) << "the popup was drawn";
+  for (const TColor c : besideLine) EXPECT_TRUE(ColorNear(c, kSide, 0)) << "the side bar beside the separator";
+  EXPECT_EQ(watch.ByCommand.count(items[1]->Command()), 1u) << "the separator was the engine's to draw";
+  EXPECT_EQ(int(besideLine.size()), styler->Separator()->Width() + 2) << "in the engine's height";
 }
 
 TEST_F(MenuWindowTest, TheSideBarCaptionStartsAboveTheBottom) {

@@ -3,7 +3,8 @@
 // 27 pixels, not 26), into another panel and back keeping the window; the floating window
 // following its form, its frame and its edge drags; bars, panels and windows freed at any
 // point leaving nothing behind. A user's drags by the system's pointer: the floating window's
-// edges step by step, and bars docked again, after which the form has the keyboard; a click
+// edges step by step, and bars docked again, after which the form has the keyboard; presses on
+// a floating bar, which leave the form active and the other floating bars above it; a click
 // away from a menu bar's drop-down, a press on a bar released over one of its buttons, the
 // pointer on a button's edge in menu mode and every other way out of the menu mode, after
 // which F10 reaches the bar again; a click on a title after its drop-down closed.
@@ -523,7 +524,9 @@ TEST_F(DockKeyboardTest, ABarDockedAgainLeavesTheFormActiveWithTheFocusWhereItWa
          DragByPointer(grip(menuBar), {At(top, 60, 10), At(top, 60, top->Height() + 20),
                                        At(top, 60, top->Height() + 60), At(form.get(), 120, 150)});
          ASSERT_EQ(menuBar->State(), 1) << "torn off";
-         // The press on its caption makes the floating window active.
+         // The floating window active, as a control of the bar taking the focus makes it (a
+         // press leaves the activation with the form).
+         SetActiveWindow(menuBar->FloatingWindow()->Handle());
          DragByPointer(At(menuBar, 10, menuBar->CaptionHeight() / 2),
                        {At(form.get(), 120, 120), At(form.get(), 120, 60), At(top, 150, 8), At(top, 152, 8)});
        },
@@ -633,6 +636,75 @@ TEST_F(DockKeyboardTest, AFloatingBarStaysAboveItsFormWhenTheFormIsClicked) {
     EXPECT_TRUE(IsWindowVisible(floating));
     EXPECT_TRUE(above()) << "the floating window above its form";
   }
+}
+
+// A press on a floating bar's window leaves the activation with its form, as the window's
+// showing does: a drag by its caption, an edge dragged in, its close button. The press made
+// the window active: the form's caption turned inactive, Alt+V and Alt+F4 went to the bar's
+// window (Alt+F4 closed the bar, not the form), and the form, active again once the bar
+// closed, was drawn over the other floating bar in a Wine virtual desktop.
+TEST_F(DockKeyboardTest, APressOnAFloatingBarLeavesItsFormActive) {
+  DragByPointer(At(standard, 3, standard->Height() / 2),
+                {At(top, 60, standard->Top() + 10), At(form.get(), 60, 120), At(form.get(), 60, 150)});
+  ASSERT_EQ(standard->State(), 1) << "two bars float";
+  TFloatingWindow* window = floating->FloatingWindow();
+  ASSERT_NE(window, nullptr);
+  const HWND other = window->Handle();
+  int deactivated = 0, asked = 0;
+  form->OnDeactivate = [&](TObject*) { ++deactivated; };
+  // Alt+F4 asks the form, which stays.
+  form->OnCloseQuery = [&](TObject*, bool& canClose) {
+    ++asked;
+    canClose = false;
+  };
+  const auto edge = [&] {
+    RECT r{};
+    GetWindowRect(other, &r);
+    return POINT{r.right - 2, (r.top + r.bottom) / 2};
+  };
+  struct Case {
+    const char* Name;
+    std::function<void()> Presses;
+  };
+  const Case cases[] = {
+      {"a drag by its caption",
+       [&] {
+         DragByPointer(At(floating, 10, floating->CaptionHeight() / 2),
+                       {At(floating, 20, floating->CaptionHeight() / 2), At(floating, 30, 20)});
+       }},
+      {"its right edge dragged in",
+       [&] {
+         const POINT from = edge();
+         DragByPointer(from, {POINT{from.x - 10, from.y}, POINT{from.x - 20, from.y}, POINT{from.x - 30, from.y}});
+         EXPECT_GT(floating->FloatingRows(), 1) << "the bar wrapped";
+       }},
+      {"the other bar's close button",
+       [&] {
+         const TRect close = standard->GetCloseButtonRect();
+         Click(At(standard, (close.left + close.right) / 2, (close.top + close.bottom) / 2));
+         TakeInput();
+         EXPECT_FALSE(IsWindowVisible(standard->FloatingWindow()->Handle())) << "closed";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetForegroundWindow(form->Handle());
+    TakeInput();
+    deactivated = asked = 0;
+    c.Presses();
+    TakeInput();
+    EXPECT_EQ(deactivated, 0) << "the form's caption stayed active";
+    EXPECT_EQ(GetActiveWindow(), form->Handle());
+    EXPECT_EQ(DropDownBy([] { test_support::TapKey('V', {VK_MENU}); }), "open &View") << "Alt+V";
+    test_support::TapKey(VK_F4, {VK_MENU});
+    TakeInput();
+    EXPECT_EQ(asked, 1) << "Alt+F4 reached the form";
+    EXPECT_TRUE(IsWindowVisible(other)) << "the other floating bar stays";
+  }
+  for (HWND w = GetWindow(other, GW_HWNDNEXT); w != form->Handle(); w = GetWindow(w, GW_HWNDNEXT))
+    ASSERT_NE(w, nullptr) << "the other floating bar stays above its form";
+  form->OnCloseQuery = nullptr;
+  form->OnDeactivate = nullptr;
 }
 
 // A drop-down of the menu bar closed by a click away ends the menu mode with it: no button

@@ -1,8 +1,10 @@
 // The pager and the keyboard on a shown form: Alt and F10 taps and holds by the thread's key
 // states and the key-tip timer's ticks, the tab key tips placed round their tabs, typing them
 // (tabs, quick-access buttons and shape buttons), arrows, Escape, Alt accelerators and the
-// focus, and the form's moves and sizes ending it all.
+// focus, the form's moves and sizes ending it all, and a press ending it reaching the control
+// under the system's pointer.
 #include <cctype>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "PagerTestSupport.h"
 #include "StdCtrls.h"
 #include "ToolBarSampleSupport.h"
+#include "user_input.h"
 
 namespace {
 
@@ -200,6 +203,70 @@ TEST_F(PagerMDIKeysTest, AltAndF10InAMaximizedChildReachTheFramesPager) {
   EXPECT_TRUE(editKeys.empty()) << "the pager took the keys";
   delete edit;
   keysAt(child, "the child");
+}
+
+// A press that ends key-tip mode reaches the control under the pointer, as it would without
+// the tips: a button of the page and a maximized child's Restore button right of the tabs,
+// pressed while the tabs show their tips (the pager holds the mouse) and while the page shows
+// its buttons' (the page holds it). The press only ended the mode, so the Restore button took
+// two clicks after F10 and a tab's letter.
+TEST_F(PagerMDIKeysTest, APressEndingKeyTipModeReachesTheControlUnderThePointer) {
+  pager->SetAlign(alTop);
+  HintedPages({"H", "N"});
+  glows[0]->SetCaption("Read");
+  int clicks = 0;
+  glows[0]->OnClick = [&](TObject*) { ++clicks; };
+  auto* child = new TForm(form.get());
+  child->SetFormStyle(fsMDIChild);
+  child->Show();
+  pager->SetAutoMDIButtons(true);
+  struct Mode {
+    const char* Name;
+    std::function<void()> Enter;
+    HWND Holder;  // the window that holds the mouse meanwhile
+  };
+  const Mode modes[] = {
+      {"the tabs' tips", [&] { pager->EnterKeyTipMode(); }, pager->Handle()},
+      {"the page's tips",
+       [&] {
+         pager->EnterKeyTipMode();
+         Type("H");
+       },
+       pager->Pages(0)->Handle()},
+  };
+  struct Target {
+    const char* Name;
+    std::function<TControl*()> Control;
+    std::function<bool()> Acted;
+  };
+  const Target targets[] = {
+      {"a button of the page", [&] { return glows[0]; }, [&] { return clicks == 1; }},
+      {"the child's Restore button", [&] { return pager->MDIRestoreButton(); },
+       [&] { return child->WindowState() == wsNormal; }},
+  };
+  for (const Mode& mode : modes)
+    for (const Target& target : targets) {
+      SCOPED_TRACE(std::string(mode.Name) + ", " + target.Name);
+      child->SetWindowState(wsMaximized);
+      pager->Repaint();
+      Application->ProcessMessages();
+      clicks = 0;
+      TControl* control = target.Control();
+      ASSERT_NE(control, nullptr);
+      ASSERT_TRUE(control->Visible());
+      pager->SetFocus();
+      mode.Enter();
+      ASSERT_EQ(GetCapture(), mode.Holder);
+      test_support::MovePointer(control->ClientToScreen(POINT{control->Width() / 2, control->Height() / 2}));
+      test_support::LeftButton(true);
+      test_support::LeftButton(false);
+      EXPECT_TRUE(PumpUntil([&] {
+        Application->ProcessMessages();
+        return target.Acted() && HIWORD(GetQueueStatus(QS_INPUT)) == 0;
+      })) << "one click";
+      EXPECT_FALSE(pager->KeyTipMode());
+      EXPECT_FALSE(pager->Pages(0)->KeyTipMode());
+    }
 }
 
 TEST_F(PagerKeysTest, AltDoesNothingWithoutTabStopOrAnActivePage) {

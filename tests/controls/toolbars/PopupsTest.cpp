@@ -243,6 +243,98 @@ TEST_F(PopupsTest, APopupClosedByAControlComingBackTakesItsCascadeAlong) {
   EXPECT_FALSE(Shown(list));
 }
 
+// A click on "Add or Remove Buttons" opens its cascade, or keeps it open, by the system's
+// pointer: hovered open and then clicked, clicked with the next level open too, and clicked
+// where Escape closed the cascade under the resting pointer. The click activated the pop-up,
+// whose cascade then hid for losing the activation and closed the pop-up with it; after Escape
+// the click opened nothing.
+TEST_F(PopupsTest, AClickOnAddOrRemoveButtonsOpensItsCascadeOrKeepsItOpen) {
+  Controls("ABCDEFGHIJ");
+  bar->SetLiveOptionWindow(true);
+  form->SetClientSize(90, 260);
+  bar->UpdateOverflow();
+  const auto takeInput = [] {
+    PumpUntil([] {
+      Application->ProcessMessages();
+      return HIWORD(GetQueueStatus(QS_INPUT)) == 0;
+    });
+  };
+  const auto pointTo = [&](TControl* c, int x, int y) {
+    test_support::MovePointer(c->ClientToScreen(POINT{x, y}));
+    takeInput();
+  };
+  // A click, then time for a pop-up's hide tick.
+  const auto click = [&](TControl* c, int x, int y) {
+    pointTo(c, x, y);
+    test_support::LeftButton(true);
+    test_support::LeftButton(false);
+    takeInput();
+    PumpUntil([] { return false; }, 100);
+  };
+  click(bar, bar->Width() - bar->RightHandleWidth() / 2, bar->Height() / 2);
+  ASSERT_TRUE(Shown(Window())) << "the handle opened the pop-up";
+  TControlSelectorPanel* p = bar->OptionPanel();
+  const TRect entry = p->AddRemoveItem().Bounds;
+  const POINT on{entry.left + 5, entry.top + 5};
+  pointTo(p, on.x, on.y);
+  TKTBPopupWindow* cascade = p->AddRemoveWindow();
+  ASSERT_TRUE(Shown(cascade)) << "hovering opened the cascade";
+  click(p, on.x, on.y);
+  EXPECT_TRUE(Shown(Window()));
+  EXPECT_TRUE(Shown(cascade)) << "clicked open";
+  TKTBMenuItem* barItem = cascade->RootItem()->Item(0);
+  const POINT item{barItem->Bounds.left + 5, barItem->Bounds.top + 5};
+  pointTo(cascade->PopupPanel(), item.x, item.y);
+  TKTBPopupWindow* list = cascade->PopupPanel()->SubWindow();
+  ASSERT_TRUE(Shown(list));
+  click(cascade->PopupPanel(), item.x, item.y);
+  click(p, on.x, on.y);
+  EXPECT_TRUE(Shown(Window()));
+  EXPECT_TRUE(Shown(cascade)) << "clicked with the next level open";
+  EXPECT_TRUE(Shown(list));
+  test_support::TapKey(VK_ESCAPE);
+  test_support::TapKey(VK_ESCAPE);
+  takeInput();
+  ASSERT_FALSE(Shown(cascade)) << "Escape closed both levels";
+  ASSERT_TRUE(Shown(Window()));
+  click(p, on.x, on.y);
+  EXPECT_TRUE(Shown(cascade)) << "clicked where Escape closed it";
+  bar->HideOptionWindow();
+}
+
+// The cascade opened again refills its items, freeing those its closed next level showed: the
+// level lets go of them, and a control of the bar freed after is looked for only in live items
+// (it was looked for in the freed ones, a crash or worse as the heap fell).
+TEST_F(PopupsTest, ACascadeOpenedAgainLeavesItsClosedLevelNoneOfItsFreedItems) {
+  Controls("ABC");
+  bar->SetLiveOptionWindow(true);
+  bar->ShowOptionWindow(100, 100, true);
+  TControlSelectorPanel* p = bar->OptionPanel();
+  p->OpenAddRemoveMenu();
+  TKTBPopupWindow* cascade = p->AddRemoveWindow();
+  ASSERT_NE(cascade, nullptr);
+  TKTBPopupPanel* first = cascade->PopupPanel();
+  first->SetHotIndex(0);
+  first->OpenSubMenu();
+  ASSERT_TRUE(Shown(first->SubWindow()));
+  TKTBPopupPanel* list = first->SubWindow()->PopupPanel();
+  ASSERT_EQ(list->MenuItem(), cascade->RootItem()->Item(0));
+  TKTBPopupWindow::ClosePopup(cascade);  // as Escape or the hide tick closes it
+  ASSERT_FALSE(Shown(list->Parent()));
+  p->OpenAddRemoveMenu();
+  ASSERT_TRUE(Shown(cascade)) << "opened again";
+  EXPECT_FALSE(Shown(list->Parent()));
+  EXPECT_EQ(list->MenuItem(), nullptr) << "the closed level keeps no item of the refilled cascade";
+  delete named["B"];
+  ASSERT_EQ(cascade->RootItem()->Count(), 1);
+  EXPECT_EQ(cascade->RootItem()->Item(0)->Count(), 2) << "B left the live items";
+  first->SetHotIndex(0);
+  first->OpenSubMenu();
+  EXPECT_TRUE(Shown(list->Parent()));
+  EXPECT_EQ(list->MenuItem(), cascade->RootItem()->Item(0)) << "the level shows the live item again";
+  bar->HideOptionWindow();
+}
+
 // The bar shows a separator only between two of the buttons it shows: none leads, trails or
 // follows another, whether the buttons went by "Add or Remove Buttons", for lack of room or
 // were placed so. A bar too short for its last buttons, one of its middle group unchecked,

@@ -354,6 +354,30 @@ TEST_F(ToolBarPaintingTest, VerticalCaptionsRunTowardTheirSide) {
   }
 }
 
+// A floating bar narrower than its caption ends it in an ellipsis before the caption's buttons:
+// the rightmost strokes are the dots on the baseline, not a letter cut where the text stops.
+// Wrapped into rows by an edge drag, a bar showed "Flo" of its caption, as if that were all.
+TEST_F(ToolBarPaintingTest, AFloatingCaptionTooLongForItsBarEndsInAnEllipsis) {
+  constexpr TColor kText = TColor(0xFFFFFF);
+  plain->CaptionAppearance()->Set<&TCaptionAppearanceValues::CaptionTextColor>(kText);
+  TKsqCustomToolBar* bar = AddBar();
+  bar->SetToolBarStyler(plain);
+  for (int i = 0; i < 2; ++i) AddButton(bar, i);
+  // No letter reaches below the baseline, where the dots stand.
+  bar->SetCaption("Tools and then more tools");
+  bar->MakeFloating(300, 300, true);
+  ASSERT_EQ(bar->State(), 1);
+  auto bitmap = OnWhite(bar);
+  TRect caption = bar->GetCaptionRect();
+  caption.right = bar->GetOptionButtonRect().left;
+  const TRect text = BoxIn(bitmap.get(), caption, [](TColor c) { return c == kText; });
+  ASSERT_NE(text, NoPixels) << "the caption is drawn";
+  EXPECT_LE(text.right, caption.right);
+  const TRect end(text.right - 6, text.top, text.right, text.bottom - 2);
+  EXPECT_EQ(CountPixels(bitmap.get(), end, kText), 0) << "only dots in the last 6 columns, on the baseline";
+  EXPECT_GT(CountPixels(bitmap.get(), TRect(end.left, end.bottom, end.right, text.bottom), kText), 1) << "the dots";
+}
+
 TEST_F(ToolBarPaintingTest, DegenerateBarsPaintWithoutRaising) {
   TKsqCustomToolBar* bar = AddBar();
   bar->SetToolBarStyler(plain);
