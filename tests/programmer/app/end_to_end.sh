@@ -106,14 +106,17 @@
 #      and a program in a folder of such a name writes no settings into a folder like it.
 # handover, with a fresh registry key and a socket of 2048 bytes of 0xA5, which the first
 # start's line, -PKV320 -F"fill.hex" -W -Q, writes again:
-#  26. a later start -PKV320 -E -Q, or -PKV320 -F"lookup.hex" -W -Q, at moments swept across
-#      the first one's run and quit (timed from its window's showing): each line is run once,
-#      by the running instance or by the later start after the instance's end; both end with 0,
-#      and the socket holds what the later line asked;
-#  27. the first start with no work of its own, closed by its title bar's X, and the later
-#      -PKV320 -E -Q at moments swept across that close: the later start ends with 0 only with
-#      the chip erased; a line the closed instance took and did not do ends it with 2, saying
-#      so, and the instance counts it too.
+#  26. a later start -PKV320 -E -Q, or -PKV320 -F"lookup.hex" -W -Q, at moments across the
+#      first one's run and quit (timed from its window's showing), and one handed over while
+#      the first one's Write time box (-TON) is held open, so its line is taken and waits as the
+#      quit comes: each line is run once, by the running instance or by the later start after
+#      the instance's end; both end with 0, and the socket holds what the later line asked;
+#  27. the first start closed by the user, by its title bar's X (its line with no work of its
+#      own) or while the time box of its Read waits, and the later -PKV320 -E -Q at moments
+#      across that close: the later start ends with 0 only with the chip erased; a line the
+#      closed instance took and did not do ends it with 2, saying so, and the instance counts
+#      it too.
+# handover_sweep.sh runs 26 and 27 by hand at finer moments, many times, beside busy loops.
 # unattended, -PKV320 -R -Q started straight from the shell in the test's prefix, which shows
 # windows on no display, its standard error kept:
 #  28. the program's "MCU Settings.INI" read-only, a folder in its place, or the program in a
@@ -918,59 +921,93 @@ chip_bytes() {  # flash
 
 # One round of a first start and a later one at a moment of its run, the socket holding 2048
 # bytes of 0xA5: the statuses of both ("first later") in STATUSES, what they said in REPLY, the
-# chip's bytes in CHIP.
-first_and_later() {  # flash delay-ms later-line driver-arguments...
-  local flash=$1 delay=$2 line=$3
+# chip's bytes in CHIP. The moment is in ms after the first one's window shows, or "held": as
+# the first one's time box shows, which is held open until the later line is handed over.
+first_and_later() {  # flash moment later-line driver-arguments...
+  local flash=$1 delay=$2 line=$3 timing
   shift 3
+  timing=(--from-show --later "$delay" "$line")
+  [ "$delay" != held ] || timing=(--hold "00:" --later 0 "$line")
   rm -f "$flash" "$flash".*
   head -c 2048 /dev/zero | tr '\0' '\245' >"$flash"
-  REPLY=$(QUILLON_SIM_FLASH=$(winpath "$flash") "$wine" "$driver" --from-show --later "$delay" "$line" "$@" \
-    2>>"$log" | tr -d '\r')
+  REPLY=$(QUILLON_SIM_FLASH=$(winpath "$flash") "$wine" "$driver" "${timing[@]}" "$@" 2>>"$log" | tr -d '\r')
   STATUSES="$(sed -n 's/^exit //p' <<<"$REPLY") $(sed -n 's/^later exit \([0-9]*\):.*/\1/p' <<<"$REPLY")"
   CHIP=$(chip_bytes "$flash")
 }
 
+# The later starts' moments, in ms after the first one's window shows: a few across each quit
+# and close below, a round each. By hand, QUILLON_HANDOVER_MOMENTS ("FIRST STEP LAST", seq's)
+# sweeps every row finely and QUILLON_HANDOVER_ROUNDS repeats it, as handover_sweep.sh does
+# beside a busy loop on every core.
+moments_of() {  # row's moments
+  # shellcheck disable=SC2086 # the moments are seq's arguments
+  if [ -n "${QUILLON_HANDOVER_MOMENTS:-}" ] && [ "$1" != held ]; then seq $QUILLON_HANDOVER_MOMENTS; else echo "$1"; fi
+}
+
+# Tells how one round ended, and whether it was sound: "bad" rounds fail the part, after all
+# have run.
+judge_round() {  # label [verdict]
+  local verdict=${2:-}
+  echo "  $1: statuses $STATUSES, the chip $CHIP${verdict:+ -- FAILED: $verdict}"
+  [ -z "$verdict" ] || { BAD=$((BAD + 1)); sed 's/^/          /' <<<"$REPLY"; }
+}
+
 handover() {  # source...
-  local dir=$out/handover fill lookup flash delay later expected line label
+  local dir=$out/handover fill lookup flash delay later expected line label round way own moments close when
   rm -rf "$dir"
   mkdir -p "$dir"
   fill=$dir/fill.hex lookup=$dir/lookup.hex flash=$dir/chip.bin
   srec_cat -generate 0 0x800 -constant 0xA5 -o "$fill" -intel
   srec_cat -generate 0 0x800 -constant 0x3C -o "$lookup" -intel
   fresh_key "$dir/fresh.reg" || return 1
-  local first="$(winpath "$sim") -PKV320 -F\"$(winpath "$fill")\" -W -Q"
-  echo "== a later start as the running instance writes its file and quits"
-  # Each row: the later line's label, its switches, and the chip it leaves.
-  local rows=(
-    "erase|-PKV320 -E -Q|ff*2048"
-    "write|-PKV320 -F\"$(winpath "$lookup")\" -W -Q|3c*2048"
-  )
-  for line in "${rows[@]}"; do
-    IFS='|' read -r label later expected <<<"$line"
-    for delay in $(seq 0 250 4500); do
-      # shellcheck disable=SC2086 # the first line's switches are separate arguments
-      first_and_later "$flash" "$delay" "$(winpath "$sim") $later" -- $first
-      echo "  $label +$delay ms: statuses $STATUSES, the chip $CHIP"
-      if [ "$STATUSES" != "0 0" ] || [ "$CHIP" != "$expected" ]; then
-        echo "  FAILED: not both 0 with the later line done ($expected)"
-        sed 's/^/          /' <<<"$REPLY"
-        return 1
-      fi
+  local first="$(winpath "$sim") -PKV320 -F\"$(winpath "$fill")\""
+  BAD=0
+  for round in $(seq "${QUILLON_HANDOVER_ROUNDS:-1}"); do
+    echo "== round $round: a later start as the running instance writes its file and quits"
+    # Each row: the label, the first line's switches after its file, the later line's, the chip
+    # the later line leaves, and its moments.
+    local rows=(
+      "erase|-W -Q|-PKV320 -E -Q|ff*2048|1200 2000 2800"
+      "write|-W -Q|-PKV320 -F\"$(winpath "$lookup")\" -W -Q|3c*2048|1600 2400"
+      "erase, its line waiting as the quit comes|-TON -W -Q|-PKV320 -E -Q|ff*2048|held"
+    )
+    for line in "${rows[@]}"; do
+      IFS='|' read -r label own later expected moments <<<"$line"
+      for delay in $(moments_of "$moments"); do
+        # shellcheck disable=SC2086 # the first line's switches are separate arguments
+        first_and_later "$flash" "$delay" "$(winpath "$sim") $later" -- $first $own
+        when="+$delay ms"
+        [ "$delay" != held ] || when="(the time box held)"
+        if [ "$STATUSES" != "0 0" ] || [ "$CHIP" != "$expected" ]; then
+          judge_round "$label $when" "not both 0 with the later line done ($expected)"
+        else judge_round "$label $when"; fi
+      done
+    done
+    echo "== round $round: a later start as the user closes the running instance's window"
+    # Each row: how the window closes, the first start's switches, and the later start's moments.
+    rows=(
+      "x|by its X 2500 ms after it shows|-PKV320|2300 2700"
+      "box|while its Read's time box waits|-PKV320 -TON -R|0 900"
+    )
+    for line in "${rows[@]}"; do
+      IFS='|' read -r way label own moments <<<"$line"
+      close=(--close-after 2500 --close-by x)
+      [ "$way" = box ] && close=(--close-at "Read Time")
+      for delay in $(moments_of "$moments"); do
+        # shellcheck disable=SC2086 # the switches are separate arguments
+        first_and_later "$flash" "$delay" "$(winpath "$sim") -PKV320 -E -Q" "${close[@]}" -- "$(winpath "$sim")" $own
+        case "$STATUSES" in
+          "0 0") [ "$CHIP" = "ff*2048" ] && judge_round "closed $label, later +$delay ms" ||
+            judge_round "closed $label, later +$delay ms" "the later start ended with 0, its Erase not done" ;;
+          "2 2") grep -q "ended before it had done the command line" <<<"$REPLY" &&
+            judge_round "closed $label, later +$delay ms" ||
+            judge_round "closed $label, later +$delay ms" "the later start did not say why it ended with 2" ;;
+          *) judge_round "closed $label, later +$delay ms" "statuses $STATUSES" ;;
+        esac
+      done
     done
   done
-  echo "== a later start as the user closes the running instance's window"
-  local close=2500
-  for delay in $(seq 0 200 3000); do
-    first_and_later "$flash" "$delay" "$(winpath "$sim") -PKV320 -E -Q" --close-after "$close" --close-by x -- \
-      "$(winpath "$sim")" -PKV320
-    echo "  closed at +$close ms, the later start at +$delay ms: statuses $STATUSES, the chip $CHIP"
-    case "$STATUSES" in
-      "0 0") [ "$CHIP" = "ff*2048" ] || { echo "  FAILED: the later start ended with 0, its Erase not done"; return 1; } ;;
-      "2 2") grep -q "ended before it had done the command line" <<<"$REPLY" ||
-        { echo "  FAILED: the later start did not say why it ended with 2"; return 1; } ;;
-      *) echo "  FAILED: statuses $STATUSES"; sed 's/^/          /' <<<"$REPLY"; return 1 ;;
-    esac
-  done
+  [ "$BAD" -eq 0 ] || { echo "  FAILED: $BAD rounds"; return 1; }
   echo "  every later line was done once, or its start said it was not"
 }
 
