@@ -304,9 +304,11 @@ void TForm_MAIN::WMAutomationStep(TMessage&) {
 
 // Quit closes the window only after a Read, Verify, Write or Erase since the start, or when
 // the line could not do what it was asked (it has told what): an unattended run ends. Lines
-// handed over before it run first, while the close lets pending messages run.
+// handed over before it run first, while the close lets pending messages run. A handed-over
+// line's start ends once the line's run has, and a quit that waited for that run comes now.
 void TForm_MAIN::EndAutomationRun() {
-  if (CommandLine.bQUIT && (OperationDone || Record.Current().Failures().Any()))
+  if (const std::optional<std::uint64_t> token = std::exchange(handedRun_, std::nullopt)) MarkHandOverDone(*token);
+  if ((CommandLine.bQUIT && (OperationDone || Record.Current().Failures().Any())) || std::exchange(quitWaits_, false))
     PostMessageA(Handle(), WM_CLOSE_MAIN, 0, 0);
   CommandLine.bQUIT = false;
   CommandLine.NotDone = {};

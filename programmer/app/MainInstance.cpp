@@ -9,7 +9,10 @@
 // or one handed over, so that none replaces another's steps not yet performed), an automation
 // step, a device operation (whose chip form a chip step would close), the taking of an
 // earlier hand-over, or a dialog or box the main window waits for. A quit lets the lines that
-// came before it run, as the close lets pending messages run. Closing during an operation
+// came before it run, as the close lets pending messages run, and waits for the end of a
+// handed-over line's run under way; the lines it took and has not begun then go back to their
+// starts, which run them after this instance's end. A close by the user drops them: their
+// starts say their lines were not done. Closing during an operation
 // aborts it and completes once it has returned, so nothing the operation still uses is
 // released under it; work asked for that never ran counts as not done.
 #include "MainUnit.h"
@@ -56,10 +59,10 @@ bool TForm_MAIN::ReceiveHandOver(UINT Message, WPARAM From) {
 
 // A line waiting to be read is in the run's record: a close before it is read counts it.
 void TForm_MAIN::TakeWaitingHandOver() {
-  THandedLine line = TakeHandedLine();
-  ReceivedCommandLine = line.Text;
+  TTakenLine taken = TakeHandedLine();
+  ReceivedCommandLine = taken.Line.Text;
   if (ReceivedCommandLine.empty()) return;
-  handOvers_.push_back(std::move(line));
+  handOvers_.push_back(std::move(taken));
   Record.LineWaits(AsksAnything(ReceivedCommandLine));
   PostMessageA(Handle(), WM_REMOTE_COMMAND, 0, 0);
 }
@@ -75,8 +78,10 @@ void TForm_MAIN::WMRemoteCommand(TMessage&) {
     CloseWindowsAtHandOver();
     Application->ProcessMessages();
     if (closePending_) return;
-    const THandedLine line = handOvers_.front();
+    const THandedLine line = handOvers_.front().Line;
+    handedRun_ = handOvers_.front().Token;
     handOvers_.pop_front();
+    MarkHandOverBegun(*handedRun_);
     // Waiting until the record holds its steps, then no more: a close or the session's end in a
     // box of the reading counts its steps, not the line again as one still waiting.
     TakeCommandLine(
@@ -127,11 +132,20 @@ void TForm_MAIN::FormCloseQuery(TObject*, bool& CanClose) {
 // From here on no step or line runs: what the run's record holds pending never ran. A later
 // start finds the instance closing and waits for its end, rather than leave its line to it.
 // The program's own line, when a box of the window's making let the close in before it was
-// read, is work that never ran too.
+// read, is work that never ran too. A quit gives the lines taken and not begun back; a close
+// by the user leaves them undone, as work that never ran.
 void TForm_MAIN::AgreeToClose() {
   if (std::exchange(closePending_, true)) return;
   if (!std::exchange(ownLineRead_, true)) Record.LineWaits(AsksAnything(SavedCommandLine));
-  if (AppMessageId) MarkHandOverClosing();
+  const TLinesLeft left = closingByQuit_ ? TLinesLeft::GivenBack : TLinesLeft::NotDone;
+  *unattended_ = *unattended_ || closingByQuit_;
+  if (left == TLinesLeft::GivenBack) GiveHandOversBack();
+  if (AppMessageId) MarkHandOverClosing(left);
+}
+
+void TForm_MAIN::GiveHandOversBack() {
+  for (const TTakenLine& taken : handOvers_) Record.LineGivenBack(AsksAnything(taken.Line.Text));
+  handOvers_.clear();
 }
 
 void TForm_MAIN::StoreChipChoice() {
@@ -154,9 +168,17 @@ void TForm_MAIN::WMEndSession(TMessage& Message) {
   SessionEnds();
 }
 
-// Nothing is drawn from the chip list once the close has released it.
+// The quit's close lets pending messages run first, and never ends a handed-over line's run,
+// nor the taking of one (whose pump may be where the quit arrives): it comes again at that
+// run's end. Nothing is drawn from the chip list once the close has released it.
 void TForm_MAIN::WMCloseMain(TMessage&) {
-  ComboBox_MPU->OnDrawItem = nullptr;
   Application->ProcessMessages();
+  if (!closePending_ && (handedRun_ || takingHandOver_)) {
+    quitWaits_ = true;
+    return;
+  }
+  ComboBox_MPU->OnDrawItem = nullptr;
+  closingByQuit_ = !closePending_;
+  const TScopeGuard closed([this] { closingByQuit_ = false; });
   Close();
 }

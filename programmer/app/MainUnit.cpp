@@ -36,6 +36,7 @@
 #include "ZqAppIniStorage.h"
 
 #include <charconv>
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -63,11 +64,14 @@ constexpr TColor KindColors[] = {clGray, clRed, clNavy};
 constexpr const char* SettingsNotSavedText = "The chip settings of this run were not saved in it.";
 
 // The store's last write comes from its destructor, when this window is no longer whole, so
-// the report holds nothing of the window; it tells once, however often writing fails.
-TZqAppStorageErrorEvent TellSettingsNotSaved() {
-  return [told = false](TObject*, const std::string& Message) mutable {
+// the report holds nothing of the window but whether the run is attended; it tells once,
+// however often reading or writing fails. The settings are no work of the run: not counted.
+TZqAppStorageErrorEvent TellSettingsNotSaved(std::shared_ptr<const bool> Unattended) {
+  return [told = false, Unattended](TObject*, const std::string& Message) mutable {
     if (std::exchange(told, true)) return;
-    ShowWarningBox(nullptr, Message + "\r\n" + SettingsNotSavedText, "Attention!");
+    const std::string text = Message + "\r\n" + SettingsNotSavedText;
+    if (*Unattended) std::fprintf(stderr, "quillon: %s\n", text.c_str());
+    else ShowWarningBox(nullptr, text, "Attention!");
   };
 }
 
@@ -203,10 +207,15 @@ void TForm_MAIN::Dispatch(TMessage& Message) {
   }
 }
 
-// Bound after the description's reading of the settings file, whose failure the application
-// reports: what the store reports from here on is a file it cannot save to.
+// The form first, then its components: bound before the store reads "MCU Settings.INI", so a
+// file it cannot read is told as one it cannot save to, the same way.
+void TForm_MAIN::Loaded() {
+  *unattended_ = AsksToQuit(SavedCommandLine);
+  ZqAppIniFileStorage->OnError = TellSettingsNotSaved(unattended_);
+  TForm::Loaded();
+}
+
 void TForm_MAIN::FormCreate(TObject*) {
-  ZqAppIniFileStorage->OnError = TellSettingsNotSaved();
   SetLeft(0);
   SetTop(0);
   LoadUsbGlyph();

@@ -24,10 +24,12 @@
 #include "SettingsStore.h"
 #include "StdCtrls.h"
 #include "Unit_CmdLine.h"
+#include "Unit_ShareMem.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +77,8 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   ~TForm_MAIN() override;
   static void Publish(TPublisher<TForm_MAIN>& p);
   void Dispatch(TMessage& Message) override;
+  // The settings store's reports are bound before it reads its file.
+  void Loaded() override;
 
   // Handlers bound by the stored description.
   void FormCreate(TObject* Sender);
@@ -313,6 +317,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
 
   // Closing.
   void AgreeToClose();
+  void GiveHandOversBack();
   void StoreChipChoice();
   void TellSettingsFileReadOnly();
   void WMEndSession(TMessage& Message);
@@ -399,8 +404,15 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   std::optional<TRunStep> performing_;  // the step being performed, which takes what is met
   // Lines handed over and not taken yet, in the order they came: each runs once, after the run
   // before it has ended.
-  std::deque<THandedLine> handOvers_;
+  std::deque<TTakenLine> handOvers_;
   bool takingHandOver_ = false;  // a handed-over line is being taken (its boxes let messages run)
+  // The token of the handed-over line whose run is under way: its start ends once it has ended.
+  std::optional<std::uint64_t> handedRun_;
+  bool quitWaits_ = false;      // a quit came during a handed-over line's run, which ends first
+  bool closingByQuit_ = false;  // the close under way is the automation's quit
+  // Nobody attends the run (its own line quits, or a quit closes it): a notice about the
+  // settings file goes to the standard error, where a box would wait unseen for ever.
+  std::shared_ptr<bool> unattended_ = std::make_shared<bool>(false);
   bool closeConfirmed_ = false;  // closing with the programmer open was agreed to
   // The close was agreed to: no step or handed-over line runs any more, and during an
   // operation the window closes when the operation returns.

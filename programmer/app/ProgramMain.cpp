@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -45,14 +46,13 @@ constexpr void (*Windows[])() = {
     &CreateAbout, &CreateSendDriverLog, &CreateProgrammerSelection, &CreateCodeViewWindow, &CreateDataViewWindow,
 };
 
-// A window that cannot be made is reported, and the program ends.
-bool CreateWindows() {
+// Why the windows could not all be made (the program then ends); none when they were.
+std::optional<std::string> WindowsNotMade() {
   try {
     for (const auto create : Windows) create();
-    return true;
+    return std::nullopt;
   } catch (const std::exception& e) {
-    Application->ShowException(e);
-    return false;
+    return e.what();
   }
 }
 
@@ -77,6 +77,10 @@ constexpr const char* NoMessageText =
     "The program's message could not be registered.\r\nThe command line was neither run nor handed over.";
 constexpr const char* NoViewText =
     "The program's hand-over area could not be written.\r\nThe command line was not run.";
+constexpr const char* NoWindowsText = "The program's windows could not be made (";
+constexpr const char* NotDoneText =
+    "The running program ended before it had done the command line handed to it.\r\n"
+    "Its window was closed, or it was ended.";
 // How many times a start looks for the running instance again, a little apart, when the area it
 // found has gone before it could open it (the instance ended meanwhile) or its view cannot be had.
 constexpr int StartRounds = 100;
@@ -86,17 +90,33 @@ constexpr double StartRoundSeconds = 0.05;
 void Broadcast() { PostMessageA(HWND_BROADCAST, AppMessageId, reinterpret_cast<WPARAM>(Application->Handle()), 0); }
 
 // Said in a box, and on the standard error a start from a shell shows: where no box can be
-// shown (the desktop is not there), the start still says why it ends with 16.
-TProgramRun NotHandedOver(const char* Text) {
-  std::fprintf(stderr, "quillon: %s\n", Text);
+// shown (the desktop is not there, so no window can be made), the start still says why it
+// ends as it does.
+void Tell(const std::string& Text) {
+  std::fprintf(stderr, "quillon: %s\n", Text.c_str());
   ShowMessageBox(nullptr, Text, "Attention!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
+}
+
+TProgramRun NotHandedOver(const std::string& Text) {
+  Tell(Text);
   return {TProgramEnd::Ended};
 }
 
+// A line taken ends the start once it is done there; one given back (the instance quit before
+// it began it) waits for the instance's end and runs. One the instance was closed or ended
+// without doing is work that never ran.
+std::optional<TProgramRun> AfterTaken(THandedLineEnd End) {
+  if (End == THandedLineEnd::GivenBack) return std::nullopt;
+  if (End == THandedLineEnd::Done) return TProgramRun{TProgramEnd::HandedOver};
+  Tell(NotDoneText);
+  return TProgramRun{TProgramEnd::HandedOver, {TRunFailure::OperationNotDone}};
+}
+
 // Only a command line that is in the area whole is announced, and the start ends with 0 only
-// once the running instance has taken it: a start that cannot open the area hands nothing
+// once the running instance has done it: a start that cannot open the area hands nothing
 // over, and one whose line does not fit, or is not taken in time, says so. None when the
-// running instance is closing: its line, taken back if it was in the area, waits for its end.
+// running instance is closing: its line, taken back if it was in the area or given back,
+// waits for its end.
 std::optional<TProgramRun> HandOver(TShMem& Area, TClock& Clock) {
   if (!FitsHandOver(SavedCommandLine)) return NotHandedOver(TooLongText);
   // There a moment ago: its instance has ended since, and this start runs or hands over anew.
@@ -105,16 +125,17 @@ std::optional<TProgramRun> HandOver(TShMem& Area, TClock& Clock) {
   const std::uint64_t token =
       PutHandOverText(Area, {SavedCommandLine, SavedWorkingFolder, SavedProgramPath}, Clock, HandOverTakeSeconds);
   if (token) Broadcast();
-  if (token && HandOverTaken(Area, token, Clock)) return TProgramRun{TProgramEnd::HandedOver};
+  if (token && HandOverTaken(Area, token, Clock)) return AfterTaken(WaitForHandedLine(Area, token, Clock));
   if (InstanceClosing(Area)) return std::nullopt;
   return NotHandedOver(NotTakenText);
 }
 
-// The run ends: the area says the instance takes no more lines, the record gives the run's
-// failures, the windows go (their stores write their files as they go), and the last files are
-// written before the single instance is given up.
+// The run ends: the area says the instance takes no more lines (the main window has said how
+// it leaves those it took; where it could not, those not begun go back), the record gives the
+// run's failures, the windows go (their stores write their files as they go), and the last
+// files are written before the single instance is given up.
 TProgramRun EndRun(TShMem& Area, const TProgramCalls& Calls) {
-  MarkInstanceClosing(Area);
+  MarkInstanceClosing(Area, TLinesLeft::GivenBack);
   TProgramRun run{TProgramEnd::Ran, Form_MAIN ? Form_MAIN->Record.Failures() : TRunFailures{}};
   DoneApplication();
   if (Calls.Closed) run.Failures.Add(Calls.Closed());
@@ -137,9 +158,9 @@ TProgramRun RunFirstInstance(TShMem& Area, const TUsbLinkServices& Link, const T
   Application->SetTitle(ApplicationTitle);
   UsbLinkServices = Link;
   if (Calls.Running) Calls.Running();
-  if (!CreateWindows()) {
+  if (const std::optional<std::string> failure = WindowsNotMade()) {
     Area.CloseMapping();
-    return {TProgramEnd::Ended};
+    return NotHandedOver(NoWindowsText + *failure + ").\r\nThe command line was not run.");
   }
   if (Calls.Made) Calls.Made();
   Form_MAIN->SessionEnds = [&] { ExitProcess(static_cast<UINT>(EndRun(Area, Calls).ExitStatus())); };
@@ -181,7 +202,6 @@ TProgramRun ProgramMain(const TUsbLinkServices& Link, const TProgramCalls& Calls
 }
 
 int TProgramRun::ExitStatus() const {
-  if (End == TProgramEnd::HandedOver) return 0;
   TRunFailures failures = Failures;
   if (End == TProgramEnd::Ended) failures.Add(TRunFailure::NotRun);
   return failures.ExitStatus();

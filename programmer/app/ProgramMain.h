@@ -10,15 +10,16 @@
 
 enum class TProgramEnd {
   Ran,         // this start was the running instance; its windows have closed
-  HandedOver,  // this start handed its command line to the running instance
+  HandedOver,  // this start handed its command line to the running instance, which did it (or not)
   Ended,       // nothing ran: no message, no shared memory, no view, or windows not made
 };
 
 struct TProgramRun {
   TProgramEnd End;
-  TRunFailures Failures{};  // what the running instance could not do
-  // The program's exit status: a start that hands over ends with 0 (the running instance
-  // performs its line), one that ran with its failures, one that did neither with NotRun.
+  TRunFailures Failures{};  // what the run could not do
+  // The program's exit status: one that ran ends with its failures, a start that handed over
+  // with 0 once the running instance did its line (its status holds what the line met), else
+  // OperationNotDone, one that did neither with NotRun.
   int ExitStatus() const;
 };
 

@@ -54,6 +54,8 @@ void TRunRecord::LineWaits(bool Work) { waitingWork_ += Work ? 1 : 0; }
 
 void TRunRecord::LineRead(bool Work) { waitingWork_ -= Work ? 1 : 0; }
 
+void TRunRecord::LineGivenBack(bool Work) { waitingWork_ -= Work ? 1 : 0; }
+
 TRunFailures TRunRecord::Failures() const {
   TRunFailures failures = byHand_;
   for (const TLineRecord& line : lines_) failures.Add(line.Failures());

@@ -74,6 +74,8 @@ class TRunRecord {
   // A line handed over waits to be read; it is work when it holds a switch.
   void LineWaits(bool Work);
   void LineRead(bool Work);
+  // A line handed over goes back to its start, which runs it: no work of this run.
+  void LineGivenBack(bool Work);
   // What work done by hand met.
   void ByHand(TRunFailure Failure) { byHand_.Add(Failure); }
   TRunFailures Failures() const;

@@ -534,6 +534,11 @@ std::vector<std::string> SwitchTokens(const std::vector<TToken>& Tokens) {
 
 bool AsksAnything(const std::string& Text) { return LineTokens(Text).size() > 1; }
 
+bool AsksToQuit(const std::string& Text) {
+  const std::vector<std::string> switches = SwitchTokens(LineTokens(Text));
+  return std::ranges::find(switches, "Q") != switches.end();
+}
+
 void ParseCommandLine(const std::string& Text, TCmdLineHost& Host) {
   ClearCommandLine();
   TParse parse{

@@ -118,6 +118,8 @@ bool IsWholePath(const std::string& Name);
 // Whether the line holds anything after the program path (a switch, or a word that is told as
 // none): a line without only brings the program to the front.
 bool AsksAnything(const std::string& Text);
+// Whether the line holds the quit switch: its run is meant to end with nobody attending it.
+bool AsksToQuit(const std::string& Text);
 
 // A note of what the run does not do, in the box the parser uses for it.
 void TellNotDone(const std::string& Text);

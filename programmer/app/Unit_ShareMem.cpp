@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 CLASSLIB_IMPLEMENT(TShMem)
 
@@ -129,15 +131,18 @@ bool FitsHandOver(const std::string& Text) { return Text.size() < HandOverTextBy
 
 namespace {
 
-// Beyond the text: the token of the start whose line it is, the last token given, and the mark
-// of an instance that is closing.
+// Beyond the text: the token of the start whose line it is, the last token given, the mark of
+// an instance that is closing (how it leaves the lines it took, TLinesLeft), and the tokens of
+// the last line whose run the instance has begun and of the last it has done.
 constexpr std::size_t TokenAt = HandOverTextBytes;
 constexpr std::size_t LastTokenAt = TokenAt + sizeof(std::uint64_t);
 constexpr std::size_t ClosingAt = LastTokenAt + sizeof(std::uint64_t);
+constexpr std::size_t BegunAt = ClosingAt + sizeof(std::uint64_t);
+constexpr std::size_t DoneAt = BegunAt + sizeof(std::uint64_t);
 // The folder the line was typed in and the program it started, each with its NUL; a pair too
 // long for the rest of the area is left out, and the line's relative and bare names are then
 // refused.
-constexpr std::size_t FolderAt = ClosingAt + sizeof(std::uint64_t);
+constexpr std::size_t FolderAt = DoneAt + sizeof(std::uint64_t);
 constexpr std::size_t FolderBytes = HandOverAreaSize - FolderAt;
 
 std::uint64_t NumberAt(const char* View, std::size_t At) {
@@ -148,7 +153,17 @@ std::uint64_t NumberAt(const char* View, std::size_t At) {
 
 void SetNumberAt(char* View, std::size_t At, std::uint64_t Number) { std::memcpy(View + At, &Number, sizeof Number); }
 
-bool ClosingIn(const char* View) { return View[ClosingAt] != 0; }
+bool ClosingIn(const char* View) { return NumberAt(View, ClosingAt) != 0; }
+
+// The first mark holds: a close by the user that has dropped lines is not made a quit later.
+void MarkClosingIn(char* View, TLinesLeft Left) {
+  if (!ClosingIn(View)) SetNumberAt(View, ClosingAt, static_cast<std::uint64_t>(Left));
+}
+
+// Lines are begun and done in the order of their tokens.
+void RaiseNumberAt(char* View, std::size_t At, std::uint64_t Token) {
+  if (NumberAt(View, At) < Token) SetNumberAt(View, At, Token);
+}
 
 void PutPlace(char* View, const std::string& Folder, const std::string& Program) {
   std::memset(View + FolderAt, 0, FolderBytes);
@@ -205,17 +220,37 @@ bool WriteHandOverText(TShMem& Area, const THandedLine& Line, DWORD LockMs) {
   return true;
 }
 
-THandedLine TakeHandedLine() {
+namespace {
+
+// Changes the program's area, opened by its name, under its mutex; nothing without one.
+template <class TChange>
+void ChangeProgramArea(TChange Change) {
   const std::unique_ptr<TShMem> area = MakeHandOverArea();
-  if (!area->OpenMapping()) return {};
+  if (!area->OpenMapping()) return;
   const TAreaAccess access(*area, HandOverLockMs);
-  if (!access.View()) return {};
-  THandedLine line = LineIn(access.View());
-  Empty(access.View());
-  return line;
+  if (access.View()) Change(access.View());
 }
 
-std::string TakeHandOverText() { return TakeHandedLine().Text; }
+}  // namespace
+
+TTakenLine TakeHandedLine() {
+  TTakenLine taken;
+  ChangeProgramArea([&](char* View) {
+    taken = {LineIn(View), NumberAt(View, TokenAt)};
+    Empty(View);
+  });
+  return taken;
+}
+
+std::string TakeHandOverText() { return TakeHandedLine().Line.Text; }
+
+void MarkHandOverBegun(std::uint64_t Token) {
+  ChangeProgramArea([&](char* View) { RaiseNumberAt(View, BegunAt, Token); });
+}
+
+void MarkHandOverDone(std::uint64_t Token) {
+  ChangeProgramArea([&](char* View) { RaiseNumberAt(View, DoneAt, Token); });
+}
 
 std::uint64_t PutHandOverText(TShMem& Area, const THandedLine& Line, TClock& Clock, double Seconds) {
   if (!FitsHandOver(Line.Text)) return 0;
@@ -245,14 +280,13 @@ bool HandOverTaken(TShMem& Area, std::uint64_t Token, TClock& Clock, double Seco
   return looked && !takenBack;
 }
 
-void MarkInstanceClosing(TShMem& Area) {
+void MarkInstanceClosing(TShMem& Area, TLinesLeft Left) {
   const TAreaAccess access(Area, HandOverLockMs);
-  if (access.View()) access.View()[ClosingAt] = 1;
+  if (access.View()) MarkClosingIn(access.View(), Left);
 }
 
-void MarkHandOverClosing() {
-  const std::unique_ptr<TShMem> area = MakeHandOverArea();
-  if (area->OpenMapping()) MarkInstanceClosing(*area);
+void MarkHandOverClosing(TLinesLeft Left) {
+  ChangeProgramArea([&](char* View) { MarkClosingIn(View, Left); });
 }
 
 bool InstanceClosing(TShMem& Area) {
@@ -264,7 +298,40 @@ namespace {
 
 std::string InstanceMutexName() { return HandOverAreaName + "_Instance"; }
 
+HANDLE OpenOwnership() { return OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, InstanceMutexName().c_str()); }
+
+// Whether an instance holds the ownership now: one that ended in any way, killed too, does not.
+bool InstanceOwns() {
+  const HANDLE mutex = OpenOwnership();
+  if (!mutex) return false;
+  const DWORD waited = WaitForSingleObject(mutex, 0);
+  if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) ReleaseMutex(mutex);
+  CloseHandle(mutex);
+  return waited == WAIT_TIMEOUT;
+}
+
+// What became of the line of that token as the area tells it; none while the instance may
+// still do it. An instance writes all it tells before it gives its ownership up, so one that
+// has gone without a word (killed) has begun no line it did not mark.
+std::optional<THandedLineEnd> HandedLineEnd(const char* View, std::uint64_t Token, bool InstanceGone) {
+  if (NumberAt(View, DoneAt) >= Token) return THandedLineEnd::Done;
+  const std::uint64_t closing = NumberAt(View, ClosingAt);
+  if (!closing && !InstanceGone) return std::nullopt;
+  const bool begun = NumberAt(View, BegunAt) >= Token;
+  if (!begun && closing != static_cast<std::uint64_t>(TLinesLeft::NotDone)) return THandedLineEnd::GivenBack;
+  return THandedLineEnd::NotDone;
+}
+
 }  // namespace
+
+THandedLineEnd WaitForHandedLine(TShMem& Area, std::uint64_t Token, TClock& Clock) {
+  std::optional<THandedLineEnd> end;
+  WaitOnText(Area, Clock, std::numeric_limits<double>::infinity(), [&](const char* View) {
+    end = HandedLineEnd(View, Token, !InstanceOwns());
+    return end.has_value();
+  });
+  return end.value_or(THandedLineEnd::NotDone);
+}
 
 // Made or opened, then owned: a start waiting for an earlier instance may hold it a moment.
 TInstanceOwnership::TInstanceOwnership() : mutex_(CreateMutexA(nullptr, FALSE, InstanceMutexName().c_str())) {
@@ -280,7 +347,7 @@ TInstanceOwnership::~TInstanceOwnership() {
 // However long the instance takes to write its files; one that was killed leaves the ownership
 // abandoned, which ends the wait as well.
 void WaitForInstanceEnd() {
-  const HANDLE mutex = OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, InstanceMutexName().c_str());
+  const HANDLE mutex = OpenOwnership();
   if (!mutex) return;
   const DWORD waited = WaitForSingleObject(mutex, INFINITE);
   if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) ReleaseMutex(mutex);

@@ -12,6 +12,13 @@
 // with the same line never take each other's for their own, and a line nobody takes is taken
 // back, so it is either run or the start says it was not handed over.
 //
+// A line taken is not yet a line done: the instance may close before it runs it. The area
+// says which lines the instance has begun and done (tokens are taken, begun and done in their
+// order), and how it closes, so the start of a taken line ends as handed over only once its line
+// is done. A quit gives the lines it has not begun back: their starts wait for the instance's
+// end and run them, as one that found it closing does. A close by the user (or the session's
+// end) drops the lines not done: their starts say so.
+//
 // The running instance owns the single instance until it has written its last file: from the
 // moment it stops taking lines (its close agreed to) the area says it is closing, and a later
 // start then waits for it to end (TInstanceOwnership), taking its line back if it was in the
@@ -85,6 +92,12 @@ extern std::string SavedProgramPath;
 // The command line last handed over, read by the main window.
 extern std::string ReceivedCommandLine;
 
+// A line taken from the area, under the token of the start that put it (0: put by none).
+struct TTakenLine {
+  THandedLine Line;
+  std::uint64_t Token = 0;
+};
+
 // A component for the hand-over area (neither created nor opened yet).
 std::unique_ptr<TShMem> MakeHandOverArea();
 // Whether the text and its NUL fit the area's text.
@@ -94,10 +107,13 @@ bool FitsHandOver(const std::string& Text);
 // the mutex did not come within the bound or no view could be mapped.
 bool WriteHandOverText(TShMem& Area, const THandedLine& Line, DWORD LockMs = HandOverLockMs);
 // The receiver's side: opens the area, takes its line (its text cut at the first NUL, at most
-// 1024 characters, and where it was typed), and empties it. Empty when the area cannot be
-// opened, owned or mapped.
-THandedLine TakeHandedLine();
+// 1024 characters, and where it was typed) with its token, and empties it. Empty when the area
+// cannot be opened, owned or mapped.
+TTakenLine TakeHandedLine();
 std::string TakeHandOverText();
+// The running instance has begun the run of a line it took, or that run has ended.
+void MarkHandOverBegun(std::uint64_t Token);
+void MarkHandOverDone(std::uint64_t Token);
 
 // A later start's side, in two calls around its broadcast. Puts the line (whose text must fit)
 // into the area once the area holds no other start's line, waiting at most Seconds on the
@@ -110,10 +126,25 @@ std::uint64_t PutHandOverText(TShMem& Area, const THandedLine& Line, TClock& Clo
 // start has said it was not handed over or has run it itself.
 bool HandOverTaken(TShMem& Area, std::uint64_t Token, TClock& Clock, double Seconds = HandOverTakeSeconds);
 
+// What became of a line the running instance took.
+enum class THandedLineEnd {
+  Done,       // its run ended there
+  GivenBack,  // the instance closed, or ended, before it began it: its start runs it
+  NotDone,    // the instance was closed, or ended, while the line waited or ran: it was not done
+};
+// After HandOverTaken: waits, as long as the instance runs, for the line of that token to be
+// done there or left.
+THandedLineEnd WaitForHandedLine(TShMem& Area, std::uint64_t Token, TClock& Clock);
+
+// How a closing instance leaves the lines it took and has not done.
+enum class TLinesLeft : std::uint64_t {
+  GivenBack = 1,  // those not begun go back to their starts (a quit)
+  NotDone = 2,    // none is done (a close by the user, the session's end)
+};
 // The running instance takes no more lines: marked in the area it holds, or in the program's
-// area opened by its name.
-void MarkInstanceClosing(TShMem& Area);
-void MarkHandOverClosing();
+// area opened by its name. The first mark holds.
+void MarkInstanceClosing(TShMem& Area, TLinesLeft Left);
+void MarkHandOverClosing(TLinesLeft Left);
 // Whether the instance that holds the area is closing.
 bool InstanceClosing(TShMem& Area);
 

@@ -98,6 +98,29 @@ class TWaitingBoxes final : public TMessageBoxes {
   TMessageBoxes* previous_;
 };
 
+// Once a box whose text or caption holds Text has been answered, runs Then: what Then posts
+// comes after the step that showed the box, no message running in between.
+class TAfterBox final : public TMessageBoxes {
+ public:
+  TAfterBox(std::string Text, std::function<void()> Then)
+      : text_(std::move(Text)), then_(std::move(Then)), previous_(SetMessageBoxes(this)) {}
+  ~TAfterBox() override { SetMessageBoxes(previous_); }
+  TAfterBox(const TAfterBox&) = delete;
+  TAfterBox& operator=(const TAfterBox&) = delete;
+
+  int Show(TBoxOwner Owner, const std::string& Text, const std::string& Caption, unsigned Flags) override {
+    const int answer = previous_->Show(Owner, Text, Caption, Flags);
+    const bool named = Text.find(text_) != std::string::npos || Caption.find(text_) != std::string::npos;
+    if (named && then_) std::exchange(then_, nullptr)();
+    return answer;
+  }
+
+ private:
+  std::string text_;
+  std::function<void()> then_;
+  TMessageBoxes* previous_;
+};
+
 class AutomationTest : public testing::Test {
  protected:
   AutomationTest() {
@@ -139,6 +162,19 @@ class AutomationTest : public testing::Test {
   void HandOver(const std::string& Text) {
     ASSERT_TRUE(WriteHandOverText(*Area, {Text, {}, ProgramPathName()}));
     Broadcast();
+  }
+  // The same under a token of its own, as a start puts it into an empty area.
+  std::uint64_t HandOverAsAStart(const std::string& Text) {
+    TSystemClock clock;
+    const std::uint64_t token = PutHandOverText(*Area, {Text, {}, ProgramPathName()}, clock, 0);
+    Broadcast();
+    return token;
+  }
+  // What that start learns of its line once the window has closed (no instance owns the single
+  // instance here: the area tells it all).
+  THandedLineEnd StartLearns(std::uint64_t Token) {
+    TSystemClock clock;
+    return WaitForHandedLine(*Area, Token, clock);
   }
   std::string AreaText() {
     auto* view = static_cast<const char*>(Area->MapView());
@@ -1453,11 +1489,31 @@ TEST_F(AutomationTest, AQuitWaitsForTheLinesHandedOverBeforeIt) {
   EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), 0);
 }
 
-// A line handed over that has not run when the window closes counts as not run: beside an own
-// line closed in its reading's box, which counts as not run itself, and beside one that did
-// everything it asked (its Verify found no differences), where only the waiting line makes the
-// status. So does one of words only, which would have told them as no switches; one that holds
-// nothing after the program's path only brings the program to the front.
+// A later start's line comes just as the own line's quit does: its broadcast reaches the window
+// after the Write's last step, before the quit's close. Taking the line lets messages run, the
+// quit's close among them, which waits for the line's run: the Erase runs, the window closes,
+// and the line's start learns that its line was done.
+TEST_F(AutomationTest, ALineTakenAsTheQuitComesRunsBeforeTheWindowCloses) {
+  PrepareHandOver();
+  const std::string file = HexFile("image.hex", 7);
+  SavedCommandLine = "\"C:\\Q.EXE\" -F\"" + file + "\" -TON -W -Q";
+  std::uint64_t token = 0;
+  TAfterBox handed("Write Time", [&] { token = HandOverAsAStart("\"C:\\Q.EXE\" -E"); });
+  Rig.Start();
+  Rig.Pump();
+  ASSERT_NE(token, 0u);
+  EXPECT_EQ(ChipCode(), std::vector<std::uint8_t>(CodeSize, 0xFF)) << "the Erase ran after the Write";
+  EXPECT_FALSE(Rig.Main->Visible());
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), 0);
+  EXPECT_EQ(StartLearns(token), THandedLineEnd::Done);
+}
+
+// A line handed over that has not run when the user closes the window counts as not run, and
+// its start learns that it was not done: beside an own line closed in its reading's box, which
+// counts as not run itself, and beside one that did everything it asked (its Verify found no
+// differences), where only the waiting line makes the status. So does one of words only, which
+// would have told them as no switches; one that holds nothing after the program's path only
+// brings the program to the front.
 struct TWaitingLineCase {
   const char* Name;
   const char* OwnSwitches;  // "%F": a file the chip holds, in quotes
@@ -1478,8 +1534,9 @@ TEST_P(WaitingLineTest, StillWaitingWhenTheWindowClosesCountsAsNotRun) {
   std::copy(image.begin(), image.end(), Rig.Chip().Code.begin());
   for (const char* off : {"Verify ALL", "Verify LOCK", "Verify FUSE"}) Rig.StoreInteger(off, 0);  // CODE and DATA
   SavedCommandLine = "\"C:\\Q.EXE\" " + WithFile(c.OwnSwitches, "\"" + file + "\"");
+  std::uint64_t token = 0;
   TWaitingBoxes waiting(c.ClosedAt, [&] {
-    HandOver(c.Handed);
+    token = HandOverAsAStart(c.Handed);
     Application->ProcessMessages();
     PostMessageA(Rig.Main->Handle(), WM_CLOSE, 0, 0);
   });
@@ -1489,6 +1546,32 @@ TEST_P(WaitingLineTest, StillWaitingWhenTheWindowClosesCountsAsNotRun) {
   EXPECT_EQ(ChipCode(), image) << "not erased";
   EXPECT_FALSE(Rig.Main->Visible());
   EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), c.Status);
+  EXPECT_EQ(StartLearns(token), THandedLineEnd::NotDone);
+}
+
+// A quit that comes while a line handed over waits (taken while a box kept the window, which
+// has not begun it) gives the line back: its start runs it once this instance has ended, so it
+// is no work of this run, which ends with what the own line met.
+TEST_F(AutomationTest, ALineWaitingAsTheQuitClosesTheWindowGoesBackToItsStart) {
+  PrepareHandOver();
+  const std::string file = HexFile("image.hex", 3);
+  const std::vector<std::uint8_t> image = Image(3);
+  std::copy(image.begin(), image.end(), Rig.Chip().Code.begin());
+  for (const char* off : {"Verify ALL", "Verify LOCK", "Verify FUSE"}) Rig.StoreInteger(off, 0);  // CODE and DATA
+  SavedCommandLine = "\"C:\\Q.EXE\" -F\"" + file + "\" -V";
+  std::uint64_t token = 0;
+  TWaitingBoxes waiting(VerifySuccessText, [&] {
+    token = HandOverAsAStart("\"C:\\Q.EXE\" -E");
+    Application->ProcessMessages();
+    PostMessageA(Rig.Main->Handle(), WM_CLOSE_MAIN, 0, 0);
+  });
+  Rig.Start();
+  Rig.Pump();
+  EXPECT_EQ(ReceivedCommandLine, "\"C:\\Q.EXE\" -E") << "taken while the box waited";
+  EXPECT_EQ(ChipCode(), image) << "not erased here";
+  EXPECT_FALSE(Rig.Main->Visible());
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), 0);
+  EXPECT_EQ(StartLearns(token), THandedLineEnd::GivenBack);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,12 +9,18 @@
 // program (a later start that hands over) and waits for it. Optionally too, it starts other
 // programs (later starts, side by side) at given times after the program started, or after a
 // given number of the programs it started have ended (a start that hands its line over ends
-// once the running instance has taken it), or once the program's main window has gone while the
-// program still runs (it writes its last files), printing each one's exit status ("later exit
-// N: COMMAND"); it may hold the first box whose text holds a given text open until every later
-// start has ended, the later starts then timed from that box's showing; and it closes the main
-// window once a box whose caption or text holds a given text shows ("Read Time", a time box's
-// caption, as well as "Differences found"), or the moment the main window shows:
+// once the running instance has done it), or after a given number of later starts have handed
+// their lines over (each start's broadcast of the program's message, which it sends once its
+// line is in the hand-over area, is heard by a hidden window of the driver's), or once the
+// program's main window has gone while the program still runs (it writes its last files),
+// printing each one's exit status ("later exit N: COMMAND"); it may hold the first box whose
+// text holds a given text open until every later start has handed its line over or ended (a
+// line handed to a run whose box is held waits for that run), the later starts then timed from
+// that box's showing, or time them from the
+// main window's showing (--from-show: a later start comes at a given moment of the program's
+// run, whatever its start cost); and it closes the main window once a box whose caption or text
+// holds a given text shows ("Read Time", a time box's caption, as well as "Differences found"),
+// the moment the main window shows, or a given time after it shows (--close-after MS):
 // by a WM_CLOSE posted (while a box waits: the default), or as a user does once the box is
 // answered, by the title bar's X (its SC_CLOSE) or by Alt+F4 (the key the window gets), each
 // arriving before whatever the program does after the box; or by the session's end, as the
@@ -32,7 +38,8 @@
 //
 //   box_driver [--save FILE --after CAPTION [--then COMMAND]] [--hold TEXT] [--answer KEY TEXT]
 //              [--later MS COMMAND]...
-//              [--once-ended N COMMAND]... [--when-closed COMMAND] [--close-at TEXT | --close-at-show]
+//              [--once-ended N COMMAND]... [--once-handed N COMMAND]... [--from-show] [--when-closed COMMAND]
+//              [--close-at TEXT | --close-at-show | --close-after MS]
 //              [--close-by message|x|alt-f4|session] [--alt-after TEXT LETTER] [--hold-file FILE]
 //              [--kill-at PATTERN] [--driver-id PATTERN]... -- PROGRAM [ARGS...]
 //
@@ -47,6 +54,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -62,12 +70,13 @@ constexpr UINT KilledStatus = 9;
 constexpr int MessageTextId = 0xFFFF;          // the static control holding a message box's text
 constexpr int SaveNameIds[] = {0x47C, 0x480};  // the save dialog's file name: combo, or edit
 
-// A later start: due once AfterMs have passed and AfterEnded of the programs started before
-// it have ended.
+// A later start: due once AfterMs have passed, AfterEnded of the programs started before it
+// have ended and AfterHanded later starts have handed their lines over.
 struct TLater {
   DWORD AfterMs;
   int AfterEnded;
   std::string Command;
+  int AfterHanded = 0;
 };
 
 struct TOptions {
@@ -78,6 +87,8 @@ struct TOptions {
   test_support::TBoxKey Answer = test_support::TBoxKey::Enter;
   std::string AnswerAt;
   bool CloseAtShow = false;
+  bool FromShow = false;
+  std::optional<DWORD> CloseAfterMs;
   std::vector<TLater> Later;
   std::string HoldFile, KillAt;
   std::vector<std::string> DriverId;
@@ -124,6 +135,10 @@ const TOptionRow OptionRows[] = {
      [](TOptions& o, char** a) {
        o.Later.push_back({0, std::atoi(a[0]), a[1]});
      }},
+    {"--once-handed", 2,
+     [](TOptions& o, char** a) {
+       o.Later.push_back({0, 0, a[1], std::atoi(a[0])});
+     }},
     {"--close-at", 1, [](TOptions& o, char** a) { o.CloseAt = a[0]; }},
     {"--alt-after", 2,
      [](TOptions& o, char** a) {
@@ -131,6 +146,8 @@ const TOptionRow OptionRows[] = {
        o.AltLetter = a[1][0];
      }},
     {"--close-at-show", 0, [](TOptions& o, char**) { o.CloseAtShow = true; }},
+    {"--close-after", 1, [](TOptions& o, char** a) { o.CloseAfterMs = Milliseconds(a[0]); }},
+    {"--from-show", 0, [](TOptions& o, char**) { o.FromShow = true; }},
     {"--when-closed", 1, [](TOptions& o, char** a) { o.WhenClosed = a[0]; }},
     {"--close-by", 1, [](TOptions& o, char** a) { o.CloseBy = a[0]; }},
     {"--hold-file", 1, [](TOptions& o, char** a) { o.HoldFile = a[0]; }},
@@ -312,21 +329,55 @@ struct TSaveTask {
   DWORD AskedAt = 0, FilledAt = 0;
 };
 
+// The broadcasts of the program's hand-over message from other processes than the program: each
+// is a later start whose line is in the hand-over area. The program's own, at its start, is not.
+struct THandOvers {
+  UINT Message = RegisterWindowMessageA("8051-Dare App Msg");
+  DWORD Program = 0;
+  int Heard = 0;
+};
+THandOvers HandOvers;
+
+LRESULT CALLBACK ListenerProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+  if (Message != HandOvers.Message || !Message) return DefWindowProcA(Window, Message, WParam, LParam);
+  DWORD from = 0;
+  GetWindowThreadProcessId(reinterpret_cast<HWND>(WParam), &from);
+  if (from != HandOvers.Program) ++HandOvers.Heard;
+  return 0;
+}
+
+// A hidden top-level window, which broadcasts reach as they reach the program's.
+void ListenForHandOvers() {
+  WNDCLASSA listener{};
+  listener.lpfnWndProc = &ListenerProc;
+  listener.hInstance = GetModuleHandleA(nullptr);
+  listener.lpszClassName = "box_driver hand-over listener";
+  RegisterClassA(&listener);
+  CreateWindowExA(0, listener.lpszClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, listener.hInstance, nullptr);
+}
+
+void HearHandOvers() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
+
 // The held box and the later starts timed from its showing (from the program's start when no
-// box is held); Ended counts the later starts that have ended.
+// box is held); Started and Ended count the later starts started and ended.
 struct TLaterStarts {
   std::vector<TLater> Due;
   std::vector<std::pair<std::string, PROCESS_INFORMATION>> Running;
   HWND Held = nullptr;
   DWORD From = 0;
   bool Timing = false;
+  int Started = 0;
   int Ended = 0;
 
   // ProgramEnded: whether the program itself has ended, which counts too.
   void StartThoseDue(bool ProgramEnded) {
     if (!Timing) return;
     for (auto later = Due.begin(); later != Due.end();) {
-      if (GetTickCount() - From < later->AfterMs || Ended + (ProgramEnded ? 1 : 0) < later->AfterEnded) {
+      if (GetTickCount() - From < later->AfterMs || Ended + (ProgramEnded ? 1 : 0) < later->AfterEnded ||
+          HandOvers.Heard < later->AfterHanded) {
         ++later;
         continue;
       }
@@ -335,6 +386,7 @@ struct TLaterStarts {
       PROCESS_INFORMATION info{};
       Start(later->Command, info);
       if (info.hProcess) Running.emplace_back(later->Command, info);
+      ++Started;
       later = Due.erase(later);
     }
   }
@@ -345,6 +397,8 @@ struct TLaterStarts {
       for (HWND window : WindowsOf(running.second.dwProcessId)) windows.push_back(window);
     return windows;
   }
+  // Every later start is started, and has handed its line over or ended.
+  bool AllHandedOver() const { return Due.empty() && (Running.empty() || HandOvers.Heard >= Started); }
   // Prints the status of each that has ended; with Wait, waits for all of them.
   void ReportEnded(bool Wait) {
     for (auto running = Running.begin(); running != Running.end();) {
@@ -398,8 +452,10 @@ constexpr DWORD FillAgainAfterMs = 2000;
 int main(int argc, char** argv) {
   const TOptions options = ReadOptions(argc, argv);
   PROCESS_INFORMATION program{};
+  ListenForHandOvers();
   Start(options.Program, program);
   if (!program.hProcess) return 2;
+  HandOvers.Program = program.dwProcessId;
   // Shares reading and writing, not deletion: a move over the file waits for it on every system.
   HANDLE held = options.HoldFile.empty()
                     ? INVALID_HANDLE_VALUE
@@ -409,22 +465,27 @@ int main(int argc, char** argv) {
     std::printf("cannot hold %s (%lu)\n", options.HoldFile.c_str(), GetLastError());
   for (const std::string& pattern : options.DriverId) GiveCopiesId(pattern, GetCurrentProcessId());
   TSaveTask save;
-  TLaterStarts later{options.Later, {}, nullptr, GetTickCount(), options.Hold.empty()};
+  TLaterStarts later{options.Later, {}, nullptr, GetTickCount(), options.Hold.empty() && !options.FromShow};
   std::set<HWND> answered;
   const TCloseWay* closeWay = CloseWayNamed(options.CloseBy);
   bool closeAfterAnswer = false;
   std::string altAfter = options.AltAfter;
   bool altDue = false;
-  bool closeAtShow = options.CloseAtShow, mainShown = false;
+  bool closeAtShow = options.CloseAtShow, mainShown = false, fromShow = options.FromShow;
+  std::optional<DWORD> closeAfter = options.CloseAfterMs;
+  bool closeTimed = false;  // at closeAt
+  DWORD closeAt = 0;
   std::string whenClosed = options.WhenClosed;
   DWORD lastEvent = GetTickCount();
   // Later starts due or running after the program has ended (it may have handed over to one of
   // them, which became the running instance) keep the driver going.
-  const DWORD lookEvery = options.KillAt.empty() && !options.CloseAtShow ? LookEveryMs : LookForKillEveryMs;
+  const bool timed = !options.KillAt.empty() || options.CloseAtShow || options.FromShow || options.CloseAfterMs;
+  const DWORD lookEvery = timed ? LookForKillEveryMs : LookEveryMs;
   bool ended = false;
   while (!ended || !later.Due.empty() || !later.Running.empty()) {
     if (!ended) ended = WaitForSingleObject(program.hProcess, lookEvery) != WAIT_TIMEOUT;
     else Sleep(lookEvery);
+    HearHandOvers();
     if (!ended && !options.KillAt.empty()) {
       const std::vector<std::string> found = Matching(options.KillAt);
       if (!found.empty()) {
@@ -435,13 +496,21 @@ int main(int argc, char** argv) {
         continue;
       }
     }
-    if (ended && !later.Timing) later.Due.clear();  // the box they were timed from never showed
-    if (!ended && (closeAtShow || !whenClosed.empty())) {
+    if (ended && !later.Timing) later.Due.clear();  // the box or window they were timed from never showed
+    if (!ended && (closeAtShow || !whenClosed.empty() || fromShow || closeAfter)) {
       const bool shown = !MainWindowsOf(program.dwProcessId).empty();
       if (shown && std::exchange(closeAtShow, false)) {
         std::printf("closing the main window (%s) the moment it shows\n", closeWay->Name);
         std::fflush(stdout);
         CloseMainWindows(program.dwProcessId, *closeWay);
+      }
+      if (shown && std::exchange(fromShow, false)) {
+        later.Timing = true;
+        later.From = GetTickCount();
+      }
+      if (shown && closeAfter) {
+        closeTimed = true;
+        closeAt = GetTickCount() + *std::exchange(closeAfter, std::nullopt);
       }
       // Its windows gone, the program still runs: a later start now meets it writing its files.
       if (std::exchange(mainShown, mainShown || shown) && !shown && !whenClosed.empty()) {
@@ -450,6 +519,12 @@ int main(int argc, char** argv) {
         later.Timing = true;
         later.From = GetTickCount();
       }
+    }
+    if (!ended && closeTimed && static_cast<LONG>(GetTickCount() - closeAt) >= 0) {
+      std::printf("closing the main window (%s) %lu ms after it showed\n", closeWay->Name, *options.CloseAfterMs);
+      std::fflush(stdout);
+      CloseMainWindows(program.dwProcessId, *closeWay);
+      closeTimed = false;
     }
     if (GetTickCount() - lastEvent > QuietLimitMs) {
       std::printf("the program did not end; ended by the driver\n");
@@ -494,7 +569,7 @@ int main(int argc, char** argv) {
           if (!closeAfterAnswer) CloseMainWindows(program.dwProcessId, *closeWay);
         }
         if (!options.Hold.empty() && !later.Timing && said.find(options.Hold) != std::string::npos) {
-          std::printf("holding the box until the later starts have ended\n");
+          std::printf("holding the box until the later starts have handed their lines over\n");
           later.Held = window;
           later.From = GetTickCount();
           later.Timing = true;
@@ -502,7 +577,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
       }
       if (window == later.Held) {
-        if (!later.Due.empty() || !later.Running.empty()) continue;
+        if (!later.AllHandedOver()) continue;
         std::printf("held box answered\n");
         std::fflush(stdout);
         later.Held = nullptr;

@@ -708,6 +708,23 @@ TEST(StepsAsked, EveryRequestIsAStepPendingUntilItEnds) {
   }
 }
 
+// Only the quit switch makes a line one nobody attends: not a word after a blank, a quit joined
+// to another switch's letters, a longer switch, or "-Q" in a file's or the program's name.
+TEST(AsksToQuit, OnlyTheQuitSwitchAsksIt) {
+  const std::pair<const char*, bool> lines[] = {
+      {"Q.EXE -R -Q", true},
+      {"Q.EXE /q -R", true},
+      {"Q.EXE -R-Q", true},
+      {"Q.EXE -R", false},
+      {"Q.EXE -R Q", false},
+      {"Q.EXE -QUIT", false},
+      {"Q.EXE -TONQ -R", false},
+      {"Q.EXE -F\"-Q.HEX\" -W", false},
+      {"\"C:\\A -Q\\Q.EXE\" -R", false},
+  };
+  for (const auto& [line, quits] : lines) EXPECT_EQ(AsksToQuit(line), quits) << line;
+}
+
 // A run's record: the lines read, the lines waiting to be read, and what work by hand met.
 TEST(RunRecord, CountsTheLinesReadAndWaitingAndTheWorkByHand) {
   const struct {

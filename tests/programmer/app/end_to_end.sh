@@ -104,6 +104,26 @@
 #      kept whole, so a line typed in a third folder reloads that file; a name with a letter the
 #      code page lacks, typed or kept in the history, is refused, never read as a file like it,
 #      and a program in a folder of such a name writes no settings into a folder like it.
+# handover, with a fresh registry key and a socket of 2048 bytes of 0xA5, which the first
+# start's line, -PKV320 -F"fill.hex" -W -Q, writes again:
+#  26. a later start -PKV320 -E -Q, or -PKV320 -F"lookup.hex" -W -Q, at moments across the
+#      first one's run and quit (timed from its window's showing), and one handed over while
+#      the first one's Write time box (-TON) is held open, so its line is taken and waits as the
+#      quit comes: each line is run once, by the running instance or by the later start after
+#      the instance's end; both end with 0, and the socket holds what the later line asked;
+#  27. the first start closed by the user, by its title bar's X (its line with no work of its
+#      own) or while the time box of its Read waits, and the later -PKV320 -E -Q at moments
+#      across that close: the later start ends with 0 only with the chip erased; a line the
+#      closed instance took and did not do ends it with 2, saying so, and the instance counts
+#      it too.
+# handover_sweep.sh runs 26 and 27 by hand at finer moments, many times, beside busy loops.
+# unattended, -PKV320 -R -Q started straight from the shell in the test's prefix, which shows
+# windows on no display, its standard error kept:
+#  28. the program's "MCU Settings.INI" read-only, a folder in its place, or the program in a
+#      folder the code page cannot spell: the run ends by itself with 0, the notice about the
+#      settings file on its standard error (a box would wait there for ever), the file as it was;
+#  29. in a copy of the prefix whose display has gone (its graphics driver X11, no DISPLAY): no
+#      window can be made, and the run ends with 16, the reason on its standard error.
 # Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
 # user: it answers every box and prints its caption and text; its five-minute limit only keeps
 # a program that does not end from hanging the run.
@@ -112,7 +132,7 @@
 # left (a failed one included) stands in its way. The program runs from a link there, so its
 # "MCU Settings.INI" is the part's own: parts in Wine prefixes of their own run side by side.
 #
-# usage: end_to_end.sh [--part examples|socket|refusals|restored|automation|lines|remembered] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
+# usage: end_to_end.sh [--part examples|socket|refusals|restored|automation|lines|remembered|handover|unattended] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
 #   VOLTAX is the native voltax or voltax.exe (run under Wine); OUT_DIR receives every file.
 #   Without --part, every part runs.
 set -euo pipefail
@@ -550,7 +570,7 @@ automation() {  # source...
   keep_socket "$flash"
   drive "held:   " "$flash" "Verification SUCCESS!" 6 --hold "Unknown MCU" \
     --later 0 "$(winpath "$sim") -PKV320 -F\"$(winpath "$full")\" -V" \
-    --once-ended 1 "$(winpath "$sim") -PKV320 -F\"$good\" -V -Q" -- "$(winpath "$sim")" -PKV999 "-F\"$good\"" -W ||
+    --once-handed 1 "$(winpath "$sim") -PKV320 -F\"$good\" -V -Q" -- "$(winpath "$sim")" -PKV999 "-F\"$good\"" -W ||
     return 1
   if [ "$(grep -c '^later exit 0: ' <<<"$REPLY")" -ne 2 ] || [ "$(grep -c 'Differences found' <<<"$REPLY")" -ne 1 ] ||
     [ "$(grep -c 'Verification SUCCESS' <<<"$REPLY")" -ne 1 ] || grep -q 'Write Time' <<<"$REPLY"; then
@@ -881,22 +901,177 @@ remembered() {  # source...
   "$wine" reg add "$key" /v "LastFile F1" /d "$(winpath "$dir/tőst/sub/a.hex")" /f >/dev/null 2>>"$log"
   drive "kept:   " "$kv" "No file's name holds" 1 -- "$(winpath "$sim")" -PKV350 -W -Q || return 1
   socket_kept "$kv" .good || { echo "  FAILED: the chip changed"; return 1; }
-  # The program in such a folder: its settings file is told as not there, never read or
-  # written in the folder the system's own spelling names.
+  # The program in such a folder: its settings file is told as not there (on the standard
+  # error, the line quitting: part unattended), never read or written in the folder the
+  # system's own spelling names.
   mkdir -p "$dir/prog-tőst"
   ln -f "$sim" "$dir/prog-tőst/quillon-sim.exe" 2>/dev/null || cp -f "$sim" "$dir/prog-tőst/quillon-sim.exe"
   QLINE="$(winpath "$dir/prog-tőst/quillon-sim.exe") -PKV350 -R -Q"
-  in_folder "$dir/x" drive "program in prog-tőst: " "$kv" "Invalid name" 0 -- "%QLINE%" || return 1
+  in_folder "$dir/x" drive "program in prog-tőst: " "$kv" "" 0 -- "%QLINE%" || return 1
   [ ! -e "$dir/prog-tost" ] || { echo "  FAILED: the program wrote into prog-tost"; return 1; }
   echo "  no run programmed a file other than the one meant, or a blank image in its place"
 }
 
+# The socket's CODE flash as the chip holds it: each byte value and how many bytes hold it
+# ("ff*2048"); a file that is not the chip's size says so.
+chip_bytes() {  # flash
+  [ "$(stat -c %s "$1" 2>/dev/null)" = 2048 ] || { echo "not 2048 bytes"; return; }
+  od -An -tx1 -v "$1" | tr -s ' \n' '\n' | sed '/^$/d' | sort | uniq -c | awk '{ printf "%s%s*%s", (NR > 1 ? " " : ""), $2, $1 }'
+}
+
+# One round of a first start and a later one at a moment of its run, the socket holding 2048
+# bytes of 0xA5: the statuses of both ("first later") in STATUSES, what they said in REPLY, the
+# chip's bytes in CHIP. The moment is in ms after the first one's window shows, or "held": as
+# the first one's time box shows, which is held open until the later line is handed over.
+first_and_later() {  # flash moment later-line driver-arguments...
+  local flash=$1 delay=$2 line=$3 timing
+  shift 3
+  timing=(--from-show --later "$delay" "$line")
+  [ "$delay" != held ] || timing=(--hold "00:" --later 0 "$line")
+  rm -f "$flash" "$flash".*
+  head -c 2048 /dev/zero | tr '\0' '\245' >"$flash"
+  REPLY=$(QUILLON_SIM_FLASH=$(winpath "$flash") "$wine" "$driver" "${timing[@]}" "$@" 2>>"$log" | tr -d '\r')
+  STATUSES="$(sed -n 's/^exit //p' <<<"$REPLY") $(sed -n 's/^later exit \([0-9]*\):.*/\1/p' <<<"$REPLY")"
+  CHIP=$(chip_bytes "$flash")
+}
+
+# The later starts' moments, in ms after the first one's window shows: a few across each quit
+# and close below, a round each. By hand, QUILLON_HANDOVER_MOMENTS ("FIRST STEP LAST", seq's)
+# sweeps every row finely and QUILLON_HANDOVER_ROUNDS repeats it, as handover_sweep.sh does
+# beside a busy loop on every core.
+moments_of() {  # row's moments
+  # shellcheck disable=SC2086 # the moments are seq's arguments
+  if [ -n "${QUILLON_HANDOVER_MOMENTS:-}" ] && [ "$1" != held ]; then seq $QUILLON_HANDOVER_MOMENTS; else echo "$1"; fi
+}
+
+# Tells how one round ended, and whether it was sound: "bad" rounds fail the part, after all
+# have run.
+judge_round() {  # label [verdict]
+  local verdict=${2:-}
+  echo "  $1: statuses $STATUSES, the chip $CHIP${verdict:+ -- FAILED: $verdict}"
+  [ -z "$verdict" ] || { BAD=$((BAD + 1)); sed 's/^/          /' <<<"$REPLY"; }
+}
+
+handover() {  # source...
+  local dir=$out/handover fill lookup flash delay later expected line label round way own moments close when
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  fill=$dir/fill.hex lookup=$dir/lookup.hex flash=$dir/chip.bin
+  srec_cat -generate 0 0x800 -constant 0xA5 -o "$fill" -intel
+  srec_cat -generate 0 0x800 -constant 0x3C -o "$lookup" -intel
+  fresh_key "$dir/fresh.reg" || return 1
+  local first="$(winpath "$sim") -PKV320 -F\"$(winpath "$fill")\""
+  BAD=0
+  for round in $(seq "${QUILLON_HANDOVER_ROUNDS:-1}"); do
+    echo "== round $round: a later start as the running instance writes its file and quits"
+    # Each row: the label, the first line's switches after its file, the later line's, the chip
+    # the later line leaves, and its moments.
+    local rows=(
+      "erase|-W -Q|-PKV320 -E -Q|ff*2048|1200 2000 2800"
+      "write|-W -Q|-PKV320 -F\"$(winpath "$lookup")\" -W -Q|3c*2048|1600 2400"
+      "erase, its line waiting as the quit comes|-TON -W -Q|-PKV320 -E -Q|ff*2048|held"
+    )
+    for line in "${rows[@]}"; do
+      IFS='|' read -r label own later expected moments <<<"$line"
+      for delay in $(moments_of "$moments"); do
+        # shellcheck disable=SC2086 # the first line's switches are separate arguments
+        first_and_later "$flash" "$delay" "$(winpath "$sim") $later" -- $first $own
+        when="+$delay ms"
+        [ "$delay" != held ] || when="(the time box held)"
+        if [ "$STATUSES" != "0 0" ] || [ "$CHIP" != "$expected" ]; then
+          judge_round "$label $when" "not both 0 with the later line done ($expected)"
+        else judge_round "$label $when"; fi
+      done
+    done
+    echo "== round $round: a later start as the user closes the running instance's window"
+    # Each row: how the window closes, the first start's switches, and the later start's moments.
+    rows=(
+      "x|by its X 2500 ms after it shows|-PKV320|2300 2700"
+      "box|while its Read's time box waits|-PKV320 -TON -R|0 900"
+    )
+    for line in "${rows[@]}"; do
+      IFS='|' read -r way label own moments <<<"$line"
+      close=(--close-after 2500 --close-by x)
+      [ "$way" = box ] && close=(--close-at "Read Time")
+      for delay in $(moments_of "$moments"); do
+        # shellcheck disable=SC2086 # the switches are separate arguments
+        first_and_later "$flash" "$delay" "$(winpath "$sim") -PKV320 -E -Q" "${close[@]}" -- "$(winpath "$sim")" $own
+        case "$STATUSES" in
+          "0 0") [ "$CHIP" = "ff*2048" ] && judge_round "closed $label, later +$delay ms" ||
+            judge_round "closed $label, later +$delay ms" "the later start ended with 0, its Erase not done" ;;
+          "2 2") grep -q "ended before it had done the command line" <<<"$REPLY" &&
+            judge_round "closed $label, later +$delay ms" ||
+            judge_round "closed $label, later +$delay ms" "the later start did not say why it ended with 2" ;;
+          *) judge_round "closed $label, later +$delay ms" "statuses $STATUSES" ;;
+        esac
+      done
+    done
+  done
+  [ "$BAD" -eq 0 ] || { echo "  FAILED: $BAD rounds"; return 1; }
+  echo "  every later line was done once, or its start said it was not"
+}
+
+# A run straight from the shell, as a script runs it: its status in STATUS, its standard error
+# in ERR; one that has not ended after a while waits for a box nobody sees, and is ended.
+unattended_run() {  # program arguments...
+  local err=$out/unattended.err
+  STATUS=0
+  timeout 300 "$wine" "$@" >>"$log" 2>"$err" || STATUS=$?
+  ERR=$(tr -d '\r' <"$err")
+  [ "$STATUS" -ne 124 ] || echo "  FAILED: the run did not end by itself"
+}
+
+unattended() {  # source...
+  local dir=$out/unattended ini="$out/MCU Settings.INI" how program
+  rm -rf "$dir"
+  mkdir -p "$dir/prog-tőst"
+  ln -f "$sim" "$dir/prog-tőst/quillon-sim.exe" 2>/dev/null || cp -f "$sim" "$dir/prog-tőst/quillon-sim.exe"
+  echo "== a quitting line whose settings file cannot be written"
+  for how in read-only folder prog-tőst; do
+    rm -rf "$ini"
+    printf '[Form_KV320]\r\nFormVersion=0\r\n' >"$ini"
+    program=$sim
+    case $how in
+      read-only) chmod a-w "$ini" ;;
+      folder) rm -f "$ini" && mkdir "$ini" ;;
+      prog-tőst) program=$dir/prog-tőst/quillon-sim.exe ;;
+    esac
+    unattended_run "$program" -PKV320 -R -Q
+    echo "  $how: status $STATUS; standard error: ${ERR//$'\n'/ / }"
+    if [ "$STATUS" -ne 0 ] || ! grep -q '^quillon: ' <<<"$ERR" || ! grep -q 'settings of this run were not saved' <<<"$ERR"; then
+      echo "  FAILED: not 0 with the notice on the standard error"
+      return 1
+    fi
+    if [ "$how" = folder ]; then [ -d "$ini" ]; else cmp -s "$ini" <(printf '[Form_KV320]\r\nFormVersion=0\r\n'); fi ||
+      { echo "  FAILED: the settings file changed"; return 1; }
+    chmod u+w "$ini" 2>/dev/null || true
+  done
+  rm -rf "$ini"
+  echo "== no window can be made: the prefix's display has gone"
+  local gone=$out/display-gone
+  rm -rf "$gone"
+  cp -a "$WINEPREFIX" "$gone"
+  rm -f "$gone"/wineserver* 2>/dev/null || true
+  (
+    export WINEPREFIX=$gone
+    unset DISPLAY
+    "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f >>"$log" 2>&1
+    unattended_run "$sim" -PKV320 -R -Q
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    /usr/lib/wine/wineserver -w
+    echo "  status $STATUS; standard error: ${ERR//$'\n'/ / }"
+    [ "$STATUS" -eq 16 ] && grep -q "^quillon: The program's windows could not be made" <<<"$ERR"
+  ) || { echo "  FAILED: not 16 with the reason on the standard error"; rm -rf "$gone"; return 1; }
+  rm -rf "$gone"
+  echo "  each run ended by itself and said on its standard error what no box could show"
+}
+
 status=0
 case $part in
-  examples | socket | refusals | restored | automation | lines | remembered) run_part "$part" "$out/$part" "$@" || status=1 ;;
+  examples | socket | refusals | restored | automation | lines | remembered | handover | unattended) run_part "$part" "$out/$part" "$@" || status=1 ;;
   all)
     base=$out
-    for p in examples socket refusals restored automation lines remembered; do run_part "$p" "$base/$p" "$@" || status=1; done
+    for p in examples socket refusals restored automation lines remembered handover unattended; do run_part "$p" "$base/$p" "$@" || status=1; done
     ;;
   *)
     echo "end to end: no part \"$part\""

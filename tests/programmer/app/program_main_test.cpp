@@ -143,13 +143,20 @@ TEST_F(ProgramMainTest, TheFirstStartMakesItsWindowsInOrderAndRunsThemUntilTheMa
   EXPECT_FALSE(area->OpenMapping());
 }
 
-// The running instance is played by a thread that takes the text as the receiver does.
+// The running instance is played by a thread that owns the single instance, takes the text as
+// the receiver does and runs the line to its end.
 TEST_F(ProgramMainTest, AStartFindingTheAreaHandsItsCommandLineOverAndMakesNoWindow) {
   const auto area = MakeHandOverArea();
   ASSERT_TRUE(area->CreateMapping());
   std::string taken;
   std::thread receiver([&] {
-    for (int i = 0; i < 3000 && taken.empty(); ++i, Sleep(10)) taken = TakeHandOverText();
+    const TInstanceOwnership owned;
+    for (int i = 0; i < 3000 && taken.empty(); ++i, Sleep(10)) {
+      const TTakenLine line = TakeHandedLine();
+      taken = line.Line.Text;
+      MarkHandOverBegun(line.Token);
+      MarkHandOverDone(line.Token);
+    }
   });
   const TProgramRun run = Run();
   receiver.join();
@@ -261,38 +268,56 @@ TEST_F(ProgramMainTest, ACloseBeforeOrAsTheWindowShowsLeavesTheLinesStepsUndone)
 
 // A start that finds the running instance closing (it writes its last files, its windows
 // gone) takes its line back and waits for its end, then runs as the first instance: never
-// beside it, and never ending without its line run. The instance is played by a thread.
-TEST_F(ProgramMainTest, AStartFindingTheInstanceClosingWaitsForItsEndAndRuns) {
-  const HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  std::thread instance([&] {
-    const auto area = MakeHandOverArea();
-    const TInstanceOwnership owned;
-    if (!area->CreateMapping()) return;
-    SetEvent(ready);
-    // The start's line comes; the instance closes before it takes it, and ends once the start
-    // has taken it back.
-    std::string text;
-    const auto areaText = [&] {
-      auto* view = static_cast<const char*>(area->MapView());
-      text.assign(view, strnlen(view, HandOverTextBytes));
-      area->UnmapView(const_cast<char*>(view));
-      return text;
-    };
-    for (int i = 0; i < 6000 && areaText().empty(); ++i) Sleep(5);
-    MarkInstanceClosing(*area);
-    for (int i = 0; i < 6000 && !areaText().empty(); ++i) Sleep(5);
-    area->CloseMapping();
-  });
-  ASSERT_EQ(WaitForSingleObject(ready, 60000), WAIT_OBJECT_0);
-  CloseHandle(ready);
-  test_support::TCapturedBoxes boxes;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookAndClose);
-  const TProgramRun run = Run();
-  KillTimer(nullptr, timer);
-  instance.join();
-  EXPECT_EQ(run.End, TProgramEnd::Ran) << testing::PrintToString(boxes.Texts());
-  EXPECT_EQ(run.ExitStatus(), 0);
-  EXPECT_EQ(RunningCalls, 1);
+// beside it, and never ending without its line run. So does one whose line the instance took
+// and gave back, its quit closing it before it began the line. One whose line the instance
+// took and was closed on by its user says so and ends with 2. The instance is played by a
+// thread.
+TEST_F(ProgramMainTest, AStartWhoseLineTheClosingInstanceDoesNotDoRunsItOrSaysSo) {
+  enum class TWay { ClosesBeforeTaking, QuitsAfterTaking, ClosedByItsUserAfterTaking };
+  for (const TWay way : {TWay::ClosesBeforeTaking, TWay::QuitsAfterTaking, TWay::ClosedByItsUserAfterTaking}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    RunningCalls = 0;
+    const HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread instance([&] {
+      const auto area = MakeHandOverArea();
+      const TInstanceOwnership owned;
+      if (!area->CreateMapping()) return;
+      SetEvent(ready);
+      // The start's line comes; the instance closes before it takes it, and ends once the start
+      // has taken it back, or takes it and closes.
+      std::string text;
+      const auto areaText = [&] {
+        auto* view = static_cast<const char*>(area->MapView());
+        text.assign(view, strnlen(view, HandOverTextBytes));
+        area->UnmapView(const_cast<char*>(view));
+        return text;
+      };
+      for (int i = 0; i < 6000 && areaText().empty(); ++i) Sleep(5);
+      if (way != TWay::ClosesBeforeTaking) TakeHandedLine();
+      MarkInstanceClosing(*area, way == TWay::ClosedByItsUserAfterTaking ? TLinesLeft::NotDone : TLinesLeft::GivenBack);
+      for (int i = 0; i < 6000 && !areaText().empty(); ++i) Sleep(5);
+      area->CloseMapping();
+    });
+    ASSERT_EQ(WaitForSingleObject(ready, 60000), WAIT_OBJECT_0);
+    CloseHandle(ready);
+    test_support::TCapturedBoxes boxes;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookAndClose);
+    const TProgramRun run = Run();
+    KillTimer(nullptr, timer);
+    instance.join();
+    if (way == TWay::ClosedByItsUserAfterTaking) {
+      EXPECT_EQ(run.End, TProgramEnd::HandedOver);
+      EXPECT_EQ(run.ExitStatus(), static_cast<int>(TRunFailure::OperationNotDone));
+      EXPECT_EQ(RunningCalls, 0);
+      ASSERT_EQ(boxes.Shown.size(), 1u) << "never without a word";
+      EXPECT_NE(boxes.Shown[0].Text.find("ended before it had done the command line"), std::string::npos)
+          << boxes.Shown[0].Text;
+      continue;
+    }
+    EXPECT_EQ(run.End, TProgramEnd::Ran) << testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(run.ExitStatus(), 0);
+    EXPECT_EQ(RunningCalls, 1);
+  }
 }
 
 // "MCU Settings.INI" cannot be written when the program ends: read-only since before the

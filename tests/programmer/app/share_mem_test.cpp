@@ -1,8 +1,8 @@
 // The shared memory of the single-instance hand-over: TShMem's five operations and its
 // properties, the hand-over text (its NUL always within 1024 bytes, taken once, copied only
 // while the mutex is owned, a later start's put only into an empty area under a token of its
-// own and taken back when nobody takes it or the instance closes), the instance's ownership,
-// and bringing a window to the front through a fake system.
+// own and taken back when nobody takes it or the instance closes; once taken, what became of
+// it), the instance's ownership, and bringing a window to the front through a fake system.
 // Areas and mutexes are named after the test process, so runs side by side never meet.
 #include "Foreground.h"
 #include "Unit_ShareMem.h"
@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -236,9 +237,10 @@ TEST_F(HandOverTextTest, WhereALineWasTypedGoesWithItOnce) {
   auto later = MakeHandOverArea();
   ASSERT_TRUE(later->OpenMapping());
   TWaitClock clock;
-  // The area beyond the text, the tokens and the closing mark holds both with their NULs.
+  // The area beyond the text, the tokens, the closing mark and the lines begun and done holds
+  // both with their NULs.
   const std::string program = "C:\\PROG\\Q.EXE";
-  const std::string longest(HandOverAreaSize - 1048 - program.size() - 2, 'F');
+  const std::string longest(HandOverAreaSize - 1064 - program.size() - 2, 'F');
   const struct {
     THandedLine Put, Taken;
   } cases[] = {
@@ -251,19 +253,19 @@ TEST_F(HandOverTextTest, WhereALineWasTypedGoesWithItOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Put.Folder.size());
     ASSERT_NE(PutHandOverText(*later, c.Put, clock, 1.0), 0u);
-    const THandedLine put = TakeHandedLine();
+    const THandedLine put = TakeHandedLine().Line;
     EXPECT_EQ(std::tie(put.Text, put.Folder, put.Program), std::tie(c.Taken.Text, c.Taken.Folder, c.Taken.Program));
     ASSERT_TRUE(WriteHandOverText(*later, c.Put));
-    const THandedLine written = TakeHandedLine();
+    const THandedLine written = TakeHandedLine().Line;
     EXPECT_EQ(std::tie(written.Text, written.Folder, written.Program),
               std::tie(c.Taken.Text, c.Taken.Folder, c.Taken.Program));
-    const THandedLine none = TakeHandedLine();
+    const THandedLine none = TakeHandedLine().Line;
     EXPECT_EQ(none.Text + none.Folder + none.Program, "") << "taken with its line";
   }
   ASSERT_NE(PutHandOverText(*later, {"TYPED", "C:\\WORK", program}, clock, 1.0), 0u);
   EXPECT_EQ(TakeHandOverText(), "TYPED");
   ASSERT_TRUE(WriteHandOverText(*later, {"NONE"}));
-  const THandedLine none = TakeHandedLine();
+  const THandedLine none = TakeHandedLine().Line;
   EXPECT_EQ(none.Text, "NONE");
   EXPECT_EQ(none.Folder + none.Program, "") << "nothing of the line before";
 }
@@ -298,7 +300,7 @@ TEST_F(HandOverTextTest, ALineIsNotLeftToAnInstanceThatCloses) {
   ASSERT_NE(token, 0u);
   EXPECT_FALSE(InstanceClosing(*later));
   clock.Meanwhile = [&](int Waits) {
-    if (Waits == 2) MarkHandOverClosing();
+    if (Waits == 2) MarkHandOverClosing(TLinesLeft::GivenBack);
   };
   EXPECT_FALSE(HandOverTaken(*later, token, clock, 30.0));
   EXPECT_LT(clock.Seconds(), 1.0) << "not kept waiting";
@@ -351,6 +353,68 @@ TEST_F(HandOverTextTest, AStartWaitsUntilTheInstanceGivesUpItsOwnership) {
     instance.join();
     start.join();
     for (const HANDLE event : {owned, release, waited}) CloseHandle(event);
+  }
+}
+
+// Once its line is taken, a start waits to learn what became of it from the running instance,
+// played here by a thread that owns the single instance while the start waits, and at the
+// start's third look begins or does the line, closes, or ends without a word (killed). A line
+// done ends the start as handed over; one the instance has not begun when it quits, or ends,
+// goes back to its start; one it was closed on by its user, or ended on while it ran, was not
+// done. The line before it (token 1) was done, and nothing of it counts for this one.
+TEST_F(HandOverTextTest, ATakenLinesStartLearnsWhatBecameOfIt) {
+  const struct {
+    const char* Name;
+    bool Begun, Done;
+    std::optional<TLinesLeft> Closes;
+    bool Ends;
+    THandedLineEnd End;
+  } cases[] = {
+      {"done", true, true, {}, false, THandedLineEnd::Done},
+      {"done, then a quit", true, true, TLinesLeft::GivenBack, true, THandedLineEnd::Done},
+      {"a quit before it began", false, false, TLinesLeft::GivenBack, false, THandedLineEnd::GivenBack},
+      {"a quit while it ran", true, false, TLinesLeft::GivenBack, false, THandedLineEnd::NotDone},
+      {"closed by the user before it began", false, false, TLinesLeft::NotDone, false, THandedLineEnd::NotDone},
+      {"closed by the user while it ran", true, false, TLinesLeft::NotDone, false, THandedLineEnd::NotDone},
+      {"killed before it began", false, false, {}, true, THandedLineEnd::GivenBack},
+      {"killed while it ran", true, false, {}, true, THandedLineEnd::NotDone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    HandOverAreaName = AreaName(std::string("fate ") + c.Name);
+    Running = MakeHandOverArea();
+    ASSERT_TRUE(Running->CreateMapping());
+    const HANDLE owned = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread instance([&] {
+      auto* ownership = new TInstanceOwnership;
+      SetEvent(owned);
+      WaitForSingleObject(release, 60000);
+      if (!c.Ends) delete ownership;  // else its thread ends owning it, as a killed program does
+    });
+    ASSERT_EQ(WaitForSingleObject(owned, 60000), WAIT_OBJECT_0);
+    auto later = MakeHandOverArea();
+    ASSERT_TRUE(later->OpenMapping());
+    TWaitClock clock;
+    ASSERT_EQ(PutHandOverText(*later, {"EARLIER"}, clock, 1.0), 1u);
+    EXPECT_EQ(TakeHandedLine().Token, 1u);
+    MarkHandOverBegun(1);
+    MarkHandOverDone(1);
+    const std::uint64_t mine = PutHandOverText(*later, {"MINE"}, clock, 1.0);
+    EXPECT_EQ(TakeHandedLine().Token, mine);
+    ASSERT_TRUE(HandOverTaken(*later, mine, clock, 1.0));
+    clock.Meanwhile = [&](int Waits) {
+      if (Waits != 3) return;
+      if (c.Begun) MarkHandOverBegun(mine);
+      if (c.Done) MarkHandOverDone(mine);
+      if (c.Closes) MarkHandOverClosing(*c.Closes);
+      if (c.Ends) SetEvent(release);
+    };
+    EXPECT_EQ(WaitForHandedLine(*later, mine, clock), c.End);
+    EXPECT_GE(clock.Waits, 3) << "it waited while the instance ran and said nothing";
+    SetEvent(release);
+    instance.join();
+    for (const HANDLE event : {owned, release}) CloseHandle(event);
   }
 }
 
