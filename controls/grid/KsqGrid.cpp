@@ -14,6 +14,7 @@
 #include "KsqGridGroup.h"
 #include "KsqGridHidden.h"
 #include "KsqGridHints.h"
+#include "KsqGridInplaceEdit.h"
 #include "KsqGridSearchFooter.h"
 #include "KsqGridSettings.h"
 #include "KsqOfficeBasics.h"
@@ -494,6 +495,8 @@ void TKsqStringGrid::Loaded() {
     navigation_->AlwaysEdit = true;
     SetOptions(Options() - TGridOptions{goAlwaysShowEditor});
   }
+  // Without visual styles the themed cell controls are the classic ones.
+  if (!windowsXP_ && !InDesigner() && controlLook_->ControlStyle() == csTheme) controlLook_->SetControlStyle(csClassic);
   searchFooter_->SetAutoThemeAdapt(autoThemeAdapt_);
   UpdateScrollBarsAlways(false);
   if (autoThemeAdapt_) ApplyThemeScheme(GetThemeScheme());
@@ -593,6 +596,7 @@ void TKsqStringGrid::SetRowCount(int v) {
 }
 
 // With IntegralHeight the height holds whole rows between the frame and a horizontal bar.
+// Controls over cells show or hide with the rows and columns the new size shows.
 void TKsqStringGrid::SetBounds(int left, int top, int width, int height) {
   if (integralHeight_ && updateCount_ == 0 && DefaultRowHeight() > 0) {
     const int bar = VisibleColCount() + FixedCols() < ColCount() ? GetSystemMetrics(SM_CYHSCROLL) : 0;
@@ -602,6 +606,7 @@ void TKsqStringGrid::SetBounds(int left, int top, int width, int height) {
     height = rows + bar + 2 * frame;
   }
   TBaseGrid::SetBounds(left, top, width, height);
+  if (Parent() && Parent()->HandleAllocated()) PlaceCellControls();
 }
 
 void TKsqStringGrid::SetIntegralHeight(bool v) {
@@ -654,8 +659,10 @@ void TKsqStringGrid::SetCellChecker(TKsqStringGridCheck* v) {
   if (v) v->FreeNotification(this);
 }
 
+// An open text editor wraps as the cells do.
 void TKsqStringGrid::SetWordWrap(bool v) {
   WordWrap = v;
+  if (auto* editor = dynamic_cast<TKsqInplaceEdit*>(InplaceEditor())) editor->SetWordWrap(v);
   if (updateCount_ == 0) Invalidate();
 }
 

@@ -3,6 +3,7 @@
 // goes back into the cell (a store row per kind), and the building blocks the editors call.
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "KsqGridEditors.h"
 #include "KsqGridSettings.h"
@@ -89,8 +90,15 @@ std::vector<TWinControl*> TGridEditors::All() const {
   return all;
 }
 
+// The editors with a drop or ellipsis button take the grid's Windows XP flag, which chooses
+// the look of that button.
 TGridEditors* TKsqStringGrid::Editors() {
-  if (!editors_) editors_ = new TGridEditors(this);
+  if (editors_) return editors_;
+  editors_ = new TGridEditors(this);
+  editors_->Combo->SetIsWinXP(windowsXP_);
+  editors_->EditBtn->SetIsWinXP(windowsXP_);
+  editors_->UniEditBtn->SetIsWinXP(windowsXP_);
+  editors_->UniCombo->SetIsWinXP(windowsXP_);
   return editors_;
 }
 
@@ -355,6 +363,7 @@ void TKsqStringGrid::ShowCellEditor(int col, int row) {
   activeEditor_ = nullptr;
   popupFocus_ = false;
   editorCell_ = {col, row};
+  editorCellRect_ = cell;
   const bool keepsWindow = editorKind_ == edComboEdit || editorKind_ == edComboList || editorKind_ == edCustom ||
                            editorKind_ == edUniComboEdit || editorKind_ == edUniComboList;
   if (control && !keepsWindow && control->HandleAllocated() && !dynamic_cast<TCustomUNIEdit*>(control))
@@ -366,6 +375,24 @@ void TKsqStringGrid::ShowCellEditor(int col, int row) {
   if (spinClick_ && activeEditor_ == e.Spin) e.Spin->Press(spinClick_ > 0);
   spinClick_ = 0;
   OpenOnText(activeEditor_);
+}
+
+// Each kind placed its control in its own way over the cell (a button outside it, the Unicode
+// edits inside its margins, a combo with its list's height): the control keeps that place
+// and moves and widens as the cell does. A popup link's form stays where it opened.
+void TKsqStringGrid::KeepEditorOnItsCell() {
+  if (!editors_ || !editorShown_ || IsInplaceKind(editorKind_) || editorKind_ == edNone) return;
+  const TRect cell = CellRect(editorCell_.X, editorCell_.Y);
+  if (cell.Width() <= 0 || cell == editorCellRect_) return;
+  const TRect was = std::exchange(editorCellRect_, cell);
+  if (editorKind_ == edCustom) {
+    if (customEditLink_ && customEditLink_->EditStyle == esInplace) customEditLink_->PlaceEditor(cell);
+    return;
+  }
+  TWinControl* control = TCellEditorRows::ControlOf(*editors_, editorKind_);
+  if (!control || !control->Visible()) return;
+  control->SetBounds(control->Left() + cell.left - was.left, control->Top() + cell.top - was.top,
+                     control->Width() + cell.Width() - was.Width(), control->Height());
 }
 
 // What the open control holds against what it held when shown (or as its kind's row judges the

@@ -106,8 +106,12 @@ bool TKsqStringGrid::ToggleCheckBox(int col, int row, bool user) {
   else if (g->CellType == ctRowCheckBox) SetDisjunctRow(row, !IsRowSelected(row));
   else SetCellText(col, row, GetCellText(col, row) != checked ? checked : unchecked);
   RedrawCell(MapRealToDisplayColumn(col), row);
+  // The change as the box now stands: a data check box keeps its state in its text, not in
+  // the graphic's flag, which would record every toggle of it as an unchecking.
+  bool nowChecked = false;
+  GetCheckBoxState(col, row, nowChecked);
   if (UndoRedo()) {
-    if (g->CellBoolean) UndoRedo()->RegisterChange(col, row, checked, unchecked);
+    if (nowChecked) UndoRedo()->RegisterChange(col, row, checked, unchecked);
     else UndoRedo()->RegisterChange(col, row, unchecked, checked);
   }
   return true;

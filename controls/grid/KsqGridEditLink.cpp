@@ -8,9 +8,12 @@ CLASSLIB_IMPLEMENT(TEditLink)
 namespace {
 const char kPopupName[] = "gridform";
 
-// The application's form named "gridform": one popup serves every link and stays.
+// The application's form named "gridform": one popup serves every link and stays. Anything
+// else of the application under that name gives way, or the new form could not take it.
 TForm* PopupForm() {
-  if (auto* form = dynamic_cast<TForm*>(Application->FindComponent(kPopupName))) return form;
+  TComponent* named = Application->FindComponent(kPopupName);
+  if (auto* form = dynamic_cast<TForm*>(named)) return form;
+  delete named;
   auto* form = new TForm(Application);
   form->SetName(kPopupName);
   form->SetBorderStyle(bsNone);

@@ -1,6 +1,7 @@
 // TKsqStringGrid's event dispatchers (each raises its event only when bound, leaving its
 // arguments as the caller set them otherwise) and its cell-level services: the look a new
 // properties object starts from, wide texts, balloons and the owner form.
+#include "KsqGridBackground.h"
 #include "KsqGridGroup.h"
 #include "KsqGridSettings.h"
 #include "KsqOfficeHint.h"
@@ -149,13 +150,15 @@ bool TKsqStringGrid::DoGetColumnFilter(int col) {
 }
 
 // ---- Cell services ------------------------------------------------------------------------
-// From the grid's look and the cell's appearance; fixed and selected cells start without
-// colours of their own, so that they keep following the grid.
+// From the grid's look and the cell's appearance; fixed and selected cells, and every cell
+// while bands or a background gradient show, start without colours of their own, so that
+// they keep following the grid (a band's colour belongs to the row, not to the cell).
 void TKsqStringGrid::GetCellVisuals(int col, int row, TFont* font, TBrush* brush, TCellVisuals& visuals) {
   TBaseGrid::GetCellVisuals(col, row, font, brush, visuals);
   TGridDrawState state;
   GetCellAppearance(col, row, state, false, false, false, brush, font, visuals);
-  if (IsFixedCell(col, row) || state.Contains(gdSelected)) {
+  const bool gridColours = (bands_ && bands_->Active()) || (backGround_ && backGround_->IsGradient());
+  if (gridColours || IsFixedCell(col, row) || state.Contains(gdSelected)) {
     brush->SetColor(clNone);
     visuals.ColorTo = clNone;
   }

@@ -19,6 +19,8 @@ using namespace ksq_grid_internal;
 
 namespace {
 constexpr int kPieSize = 20;
+// Where a turned header's sort mark sits: from the cell's right edge and top.
+constexpr int kRotatedMarkX = 10, kRotatedMarkY = 8;
 // The "Progress" theme class: its bar and chunk parts; the "button" class's push button.
 constexpr int kProgressBar = 1, kProgressChunk = 3;
 constexpr int kPushButton = 1, kButtonNormal = 1, kButtonPressed = 3, kButtonDisabled = 4;
@@ -300,6 +302,9 @@ void TKsqStringGrid::DrawRotatedGraphic(TCellPaint& cell, const TCellGraphic& g,
   ExtTextOutA(dc, start.left, start.top, ETO_CLIPPED, &clip, text.data(), static_cast<UINT>(text.size()), nullptr);
   SelectObject(dc, old);
   DeleteObject(rotated);
+  // A turned header keeps its column's sort mark, in the cell's top right corner.
+  if (IsSortedHeader(cell.Col, cell.Row) && ShowsSortMark(cell.Col))
+    DrawSortIndicator(canvas, cell.Col, cellRect.top + kRotatedMarkY, cellRect.right - kRotatedMarkX);
 }
 
 void TKsqStringGrid::DrawPictureGraphic(TCellPaint& cell, const TCellGraphic& g, const TRect& placed) {

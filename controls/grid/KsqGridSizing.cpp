@@ -59,6 +59,7 @@ void TKsqStringGrid::ColWidthsChanged() {
     if (mouseActions_->AllColumnSize && sizingStartSize_ > 0) SizeOtherLines(true);
     ReportEndOfColumnSizing();
   }
+  KeepEditorOnItsCell();
   userSizingCol_ = false;
   if (HasCheckBox(MapDisplayToRealColumn(Col()), Row())) HideEditor();
   if (columnSize_->Stretch() && scrollProportional_) UpdateProportionalVert();

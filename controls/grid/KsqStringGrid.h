@@ -1393,6 +1393,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void DoExit() override;
   bool CurrentCellInView();
   void EditorComboCommand(TMessage& m);
+  // Moves a shown editor control with its cell when column widths change.
+  void KeepEditorOnItsCell();
   TGridEditors* editors_ = nullptr;
   TEditLink* customEditLink_ = nullptr;
   TWinControl* activeEditor_ = nullptr;
@@ -1400,6 +1402,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   int spinClick_ = 0;
   bool storingEditor_ = false, tabRowChange_ = false, popupFocus_ = false, keyHandover_ = false;
   TGridCoord tabGuard_{-1, -1}, editorCell_{-1, -1};
+  TRect editorCellRect_;  // the cell's rectangle when its control was placed
   TGridCoord controlCell_{-1, -1};
   std::string controlID_, controlType_;
   bool controlEditActive_ = false, controlButtonDown_ = false;

@@ -139,6 +139,47 @@ TEST_F(CellEditorsTest, EachKindOpensItsControlOverTheCellWithTheValue) {
   }
 }
 
+// A column widened or narrowed before or at the edited cell while its control is open: the
+// control keeps its place over the cell (outside it, inside its margins or its own height).
+TEST_F(CellEditorsTest, AnOpenEditorFollowsItsCellWhenColumnsChangeWidth) {
+  const TEditorType kinds[] = {edEditBtn, edButton, edUniEdit, edComboEdit, edSpinEdit};
+  for (TEditorType kind : kinds) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    Open(kind, "12");
+    TWinControl* control = nullptr;
+    for (TWinControl* w : editors->All())
+      if (w->Visible()) control = w;
+    ASSERT_NE(control, nullptr);
+    const TRect before = BoundsOf(control), cell = CellBox();
+    grid->SetColWidths(1, 90);
+    grid->SetColWidths(2, 45);
+    const TRect after = BoundsOf(control), moved = CellBox();
+    EXPECT_EQ(after.left - moved.left, before.left - cell.left);
+    EXPECT_EQ(after.right - moved.right, before.right - cell.right);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.Height(), before.Height());
+    Key(VK_ESCAPE);
+    Application->ProcessMessages();
+    grid->SetColWidths(1, 60);
+    grid->SetColWidths(2, 60);
+  }
+}
+
+// The editors with a drop or ellipsis button draw it in the grid's Windows XP look.
+TEST_F(CellEditorsTest, ButtonedEditorsTakeTheGridsWindowsXPFlag) {
+  for (bool xp : {true, false}) {
+    SCOPED_TRACE(xp);
+    auto* other = new TFeatureGrid(form.get());
+    other->SetParent(form.get());
+    other->windowsXP_ = xp;
+    TGridEditors* e = other->Editors();
+    EXPECT_EQ(e->Combo->IsWinXP(), xp);
+    EXPECT_EQ(e->EditBtn->IsWinXP(), xp);
+    EXPECT_EQ(e->UniEditBtn->IsWinXP(), xp);
+    EXPECT_EQ(e->UniCombo->IsWinXP(), xp);
+  }
+}
+
 TEST_F(CellEditorsTest, APickListWithoutTheTextReportsItsFirstItem) {
   std::vector<std::string> reported;
   grid->OnComboChange = [&](TObject*, int col, int, int index, const std::string& item) {
@@ -1056,6 +1097,26 @@ TEST_F(CellEditorsTest, APopupLinkUsesTheApplicationsGridFormAgain) {
   EXPECT_EQ(grid->GetCellText(2, 3), "popped");
   Open(edCustom, "again");
   EXPECT_EQ(Application->FindComponent("gridform"), popup) << "reused";
+  Key(VK_ESCAPE);
+  delete popup;
+}
+
+// Another component of the application named "gridform" gives way to the popup form: the
+// edit opens in it instead of failing on the taken name.
+TEST_F(CellEditorsTest, APopupLinkTakesTheNameFromAnotherComponent) {
+  auto* other = new TComponent(Application);
+  other->SetName("gridform");
+  auto* link = new TEditBoxLink(form.get());
+  link->EditStyle = esPopup;
+  link->PopupWidth = 120;
+  link->PopupHeight = 40;
+  grid->SetCustomEditLink(link);
+  ASSERT_NO_THROW(Open(edCustom, "2,3"));
+  auto* popup = dynamic_cast<TForm*>(Application->FindComponent("gridform"));
+  ASSERT_NE(popup, nullptr);
+  ASSERT_NE(link->edit, nullptr);
+  EXPECT_EQ(link->edit->Parent(), popup);
+  EXPECT_EQ(link->edit->GetText(), "2,3");
   Key(VK_ESCAPE);
   delete popup;
 }

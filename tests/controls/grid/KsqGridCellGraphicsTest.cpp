@@ -97,6 +97,32 @@ TEST_F(CellGraphicsTest, BandsAssignCopiesWithoutRepaintingAndProgressLookReport
   EXPECT_EQ(changes, 1);
 }
 
+// A cell that gets its properties (here for its alignment) while bands or a background
+// gradient show keeps showing them: the band colour belongs to the row, not to the cell.
+TEST_F(CellGraphicsTest, CellsGivenPropertiesUnderBandsOrAGradientKeepFollowingThem) {
+  ClearTexts();
+  grid->Bands()->SetPrimaryColor(kPrimary);
+  grid->Bands()->SetSecondaryColor(kSecondary);
+  grid->Bands()->SetActive(true);
+  grid->GetCellProperties(2, 1)->SetAlignment(taCenter);
+  EXPECT_EQ(grid->GetCellProperties(2, 1)->BrushColor(), clNone);
+  grid->Bands()->SetPrimaryColor(clLime);
+  auto banded = Painted(grid);
+  EXPECT_TRUE(PixelOf(banded.get(), 150, 30).Near(RgbOf(clLime), kTolerance));
+  grid->Bands()->SetActive(false);
+  grid->BackGround()->SetDisplay(bdGradientVert);
+  grid->BackGround()->SetColor(clRed);
+  grid->BackGround()->SetColorTo(clBlue);
+  grid->GetCellProperties(3, 4)->SetAlignment(taCenter);
+  auto gradient = Painted(grid);
+  // A vertical gradient: the cell beside shows the same colour at the same height.
+  EXPECT_TRUE(PixelOf(gradient.get(), 210, 90).Near(PixelOf(gradient.get(), 270, 90), kTolerance));
+  EXPECT_FALSE(PixelOf(gradient.get(), 210, 90).Near(RgbOf(clWhite), kTolerance));
+  // Without bands or a gradient a new cell has a colour of its own.
+  grid->BackGround()->SetDisplay(bdTile);
+  EXPECT_NE(grid->GetCellProperties(4, 4)->BrushColor(), clNone);
+}
+
 // ---- Background ---------------------------------------------------------------------------
 // A picture 64 pixels wide of two halves: the tile phase of a cell shows in its colour.
 std::unique_ptr<TBitmap> HalvesPicture() {
@@ -318,6 +344,25 @@ TEST_F(CellGraphicsTest, ThemedGlyphsAreTheThemesPartAndState) {
 }
 
 // The bitmap styles draw the program's own bitmaps: a checked and an unchecked box differ.
+// A stored themed style on a system without visual styles loads as the classic style; with
+// them, or in the designer, it stays as stored.
+TEST_F(CellGraphicsTest, AThemedStyleLoadsAsClassicWithoutVisualStyles) {
+  const struct {
+    bool visualStyles, designing;
+    TGridControlStyle loaded;
+  } cases[] = {{false, false, csClassic}, {true, false, csTheme}, {false, true, csTheme}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.visualStyles);
+    SCOPED_TRACE(c.designing);
+    grid->windowsXP_ = c.visualStyles;
+    grid->ControlLook()->SetControlStyle(csTheme);
+    grid->SetDesigning(c.designing);
+    grid->Loaded();
+    grid->SetDesigning(false);
+    EXPECT_EQ(grid->ControlLook()->ControlStyle(), c.loaded);
+  }
+}
+
 TEST_F(CellGraphicsTest, BitmapStylesDrawTheirOwnGlyphs) {
   for (TGridControlStyle style : {csWinXP, csKsq}) {
     auto on = Blank(24, 24), off = Blank(24, 24);

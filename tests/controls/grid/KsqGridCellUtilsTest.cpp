@@ -152,6 +152,23 @@ TEST_F(CellUtilsTest, CellControlsFollowTheirCells) {
   EXPECT_TRUE(edit->Visible());
 }
 
+// A grid made taller shows the rows below, and the controls over their cells with them; made
+// short again, it hides them.
+TEST_F(CellUtilsTest, CellControlsFollowTheGridsSize) {
+  grid->SetRowCount(20);
+  auto* edit = new TEdit(form.get());
+  edit->SetParent(grid);
+  grid->CellControls()->Add(new TCellControlEntry(2, 13, edit));
+  grid->PlaceCellControls();
+  EXPECT_FALSE(edit->Visible());
+  grid->SetBounds(0, 0, 360, 330);
+  EXPECT_TRUE(edit->Visible());
+  const TRect cell = grid->CellRect(2, 13);
+  EXPECT_EQ(edit->BoundsRect(), TRect(cell.left, cell.top, cell.right - 1, cell.bottom - 1));
+  grid->SetBounds(0, 0, 360, 200);
+  EXPECT_FALSE(edit->Visible());
+}
+
 TEST_F(CellUtilsTest, VersionAndEditText) {
   EXPECT_EQ(grid->GetVersionNr(), 0x04060008u);
   EXPECT_EQ(grid->GetVersionString(), "4.6.0.8 Jul, 2009");

@@ -56,6 +56,35 @@ TEST_F(CheckRadioTest, UserTogglesNeedAnEditableCellUnlessChecksAreAlwaysActive)
   EXPECT_FALSE(Checked(2, 2));
 }
 
+// Each toggle is recorded for undo as the box now stands, whichever kind keeps the state: the
+// graphic's flag, or the cell's text.
+TEST_F(CheckRadioTest, TogglesAreRecordedForUndoAsTheyLeaveTheBox) {
+  Editable();
+  auto* undo = new TKsqGridUndoRedo(form.get());
+  grid->SetUndoRedo(undo);
+  Graphic(2, 2, ctCheckBox);
+  Graphic(3, 2, ctDataCheckBox);
+  grid->SetCellText(3, 2, "N");
+  ASSERT_TRUE(grid->ToggleCheckBox(2, 2, true));
+  ASSERT_TRUE(grid->ToggleCheckBox(3, 2, true));
+  ASSERT_TRUE(grid->ToggleCheckBox(3, 2, true));
+  struct Entry {
+    int col;
+    const char* value;
+    const char* orig;
+  } const expected[] = {{2, "Y", "N"}, {3, "Y", "N"}, {3, "N", "Y"}};
+  ASSERT_EQ(undo->Items()->Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const TUndoRedoItem* item = undo->Items()->Items(i);
+    EXPECT_EQ(item->Col, expected[i].col);
+    EXPECT_EQ(item->Row, 2);
+    EXPECT_EQ(item->Value, expected[i].value);
+    EXPECT_EQ(item->OrigValue, expected[i].orig);
+  }
+  EXPECT_EQ(grid->GetCellText(3, 2), "N");
+}
+
 TEST_F(CheckRadioTest, CheckAllSetsEveryNormalRow) {
   for (int row = 0; row < 10; ++row) Graphic(3, row, ctCheckBox);
   grid->CheckAll(3);

@@ -544,6 +544,23 @@ TEST_F(EditTest, TheEditorTakesANewLengthLimitAtOnce) {
   EXPECT_EQ(Editor()->Text(), "123");
 }
 
+// The open editor wraps as the cells do, from the moment the grid's setting changes: its
+// window scrolls sideways only while nothing wraps.
+TEST_F(EditTest, TheOpenEditorTakesTheGridsWordWrap) {
+  OpenEditor("one two", 0, 0);
+  auto* editor = dynamic_cast<TKsqInplaceEdit*>(Editor());
+  ASSERT_NE(editor, nullptr);
+  const auto scrollsSideways = [&] { return (GetWindowLongA(editor->Handle(), GWL_STYLE) & ES_AUTOHSCROLL) != 0; };
+  ASSERT_TRUE(editor->WordWrap());
+  EXPECT_FALSE(scrollsSideways());
+  grid->SetWordWrap(false);
+  EXPECT_FALSE(editor->WordWrap());
+  EXPECT_TRUE(scrollsSideways());
+  grid->SetWordWrap(true);
+  EXPECT_TRUE(editor->WordWrap());
+  EXPECT_FALSE(scrollsSideways());
+}
+
 // An editor control's navigation key: the edit ends and the key moves on in the grid.
 TEST_F(EditTest, EditorKeysGoOnInTheGrid) {
   grid->Navigation()->AdvanceOnEnter = true;

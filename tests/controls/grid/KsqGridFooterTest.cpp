@@ -191,6 +191,9 @@ TEST_F(FooterTest, ChangesToTheGridsColumnsRepaintTheFooter) {
       {"a horizontal scroll", fsFixedLastRow, [&] { grid->Perform(WM_HSCROLL, SB_LINERIGHT, 0); }},
       {"a column's width", fsFixedLastRow, [&] { grid->SetColWidths(3, grid->ColWidths(3) + 15); }},
       {"a preview's row", fsColumnPreview, [&] { grid->FocusCell(2, grid->Row() + 1, true); }},
+      {"a column added", fsFixedLastRow, [&] { grid->SetColCount(grid->ColCount() + 1); }},
+      {"a row added", fsFixedLastRow, [&] { grid->SetRowCount(grid->RowCount() + 1); }},
+      {"the default row height", fsFixedLastRow, [&] { grid->SetDefaultRowHeight(grid->DefaultRowHeight() + 2); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

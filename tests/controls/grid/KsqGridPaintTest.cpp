@@ -321,4 +321,23 @@ TEST_F(PaintTest, MarkupAndWideHeadersMakeRoomForTheSortMark) {
   }
 }
 
+// A header of turned text keeps its column's sort mark, in the cell's top right corner.
+TEST_F(PaintTest, ATurnedHeaderShowsTheSortMark) {
+  ClearTexts();
+  grid->FixedFont()->SetColor(clRed);
+  grid->SortSettings()->SetShow(true);
+  grid->SetCellText(2, 0, "AB");
+  TCellGraphic* g = grid->NewCellGraphic(2, 0);
+  g->CellType = ctRotated;
+  g->CellAngle = 10;
+  grid->GetCellProperties(2, 0)->SetFontColor(clRed);
+  const TRect markArea(60 * 2 + 40, 0, 60 * 2 + 59, 19);
+  auto unsorted = Painted(grid);
+  ASSERT_EQ(CountPixels(unsorted.get(), markArea, TColor(0x808080)), 0);
+  grid->SortSettings()->Column = 2;
+  auto sorted = Painted(grid);
+  EXPECT_GT(CountPixels(sorted.get(), markArea, TColor(0x808080)), 0);
+  EXPECT_GT(CountPixels(sorted.get(), Cell(2, 0), clRed), 0);  // the text is there too
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
 // The sorting, filtering, grouping and searching sample: one grid sorted by a header click
-// with filter buttons in its header and one filter list dropped, one grouped by family with
-// summary rows and group counts (its button beside it ungroups and groups it again; its
-// footer counts the rows shown, a press on its corner selects all), one with
-// its search footer searching and highlighting.
+// with filter buttons in its header (one header of turned text) and one filter list
+// dropped, one grouped by family with summary rows and group counts (its button beside it
+// ungroups and groups it again; its footer counts the rows shown, a press on its corner
+// selects all), one with its search footer searching and highlighting.
 // "ksq_grid_sort_sample --bmp FILE" paints the form into a bitmap and exits; without it the
 // form stays up for screenshots, the filter list open.
 #include <windows.h>
@@ -82,6 +82,11 @@ class TSortSampleForm : public TForm {
     SetClientWidth(kGridWidth + kButtonWidth + 3 * kMargin);
     SetColor(clWhite);
     sorted = MakeGrid(this, kMargin, 200);
+    // The release date's header is turned text: a click sorts by it and the mark shows there.
+    sorted->SetRowHeights(0, 34);
+    TCellGraphic* turned = sorted->NewCellGraphic(5, 0);
+    turned->CellType = ctRotated;
+    turned->CellAngle = 15;
     sorted->SortSettings()->SetShow(true);
     sorted->SortSettings()->Column = 3;
     sorted->SortSettings()->Direction = sdDescending;
