@@ -35,7 +35,7 @@ void TWinControl::InsertControl(TControl* control) {
 void TWinControl::RemoveControl(TControl* control) {
   Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(control), FALSE);
   if (auto* w = dynamic_cast<TWinControl*>(control)) {
-    if (TCustomForm* form = ParentForm(); form && !ComponentState().Contains(csDestroying))
+    if (TCustomForm* form = GetFocusForm(this); form && !ComponentState().Contains(csDestroying))
       form->DefocusControl(w, true);
     if (!w->keepWindow_) w->DestroyHandle();
     tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), w), tabList_.end());
@@ -227,7 +227,7 @@ bool TWinControl::CanFocus() {
 }
 
 void TWinControl::SetFocus() {
-  if (TCustomForm* form = ParentForm()) form->FocusControl(this);
+  if (TCustomForm* form = GetFocusForm(this)) form->FocusControl(this);
   else if (handle_) ::SetFocus(handle_);
 }
 
@@ -289,5 +289,5 @@ void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTab
 
 // The form lets go of the focus when its holder goes away.
 void TWinControl::RemoveFocus() {
-  if (TCustomForm* form = ParentForm()) form->DefocusControl(this, false);
+  if (TCustomForm* form = GetFocusForm(this)) form->DefocusControl(this, false);
 }

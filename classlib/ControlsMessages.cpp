@@ -152,7 +152,7 @@ void TWinControl::WndProc(TMessage& m) {
   }
   switch (m.Msg) {
     case WM_SETFOCUS:
-      if (TCustomForm* form = ParentForm(); form && form != this && !form->SetFocusedControl(this)) return;
+      if (TCustomForm* form = GetFocusForm(this); form && form != this && !form->SetFocusedControl(this)) return;
       break;
     case WM_KILLFOCUS: break;
     default: break;

@@ -30,7 +30,7 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
   SetState(csDestroying, true);
-  if (TCustomForm* form = ParentForm(); form && form != this) form->DefocusControl(this, true);
+  if (TCustomForm* form = GetFocusForm(this); form && form != this) form->DefocusControl(this, true);
   // The base destructor's RemoveControl sees a plain control, which no tab list holds: the
   // windowed one leaves its parent's tab order here, or the list keeps a freed pointer.
   if (parent_) std::erase(parent_->tabList_, this);

@@ -64,6 +64,18 @@ TCustomForm* GetParentForm(TControl* control) {
   return dynamic_cast<TCustomForm*>(control);
 }
 
+// The system activates and focuses such a pop-up apart from the form it lies on: when that
+// form kept a control of the pop-up as its own, its activation (a click on it) gave the focus
+// back to the pop-up, which took the activation again and never closed.
+TCustomForm* GetFocusForm(TControl* control) {
+  for (TControl* c = control; c; c = c->Parent())
+    if (auto* form = dynamic_cast<TCustomForm*>(c);
+        form &&
+        (!form->Parent() || (form->HandleAllocated() && !(GetWindowLongA(form->Handle(), GWL_STYLE) & WS_CHILD))))
+      return form;
+  return nullptr;
+}
+
 // ---- TCustomForm --------------------------------------------------------------------------
 CLASSLIB_IMPLEMENT(TCustomForm)
 CLASSLIB_IMPLEMENT(TForm)

@@ -293,6 +293,10 @@ using TFormClass = TClass;
 
 // The form that holds the control, or null.
 TCustomForm* GetParentForm(TControl* control);
+// The form whose window is the top-level window around the control, which keeps and gives
+// back the control's focus: the form that holds it, or the nearest form on the way whose
+// window is a pop-up of its own though it has a parent control (a drop-down).
+TCustomForm* GetFocusForm(TControl* control);
 // Disables every enabled top-level window of the thread except one; returns the list to
 // give back to EnableTaskWindows.
 std::vector<HWND> DisableTaskWindows(HWND except);

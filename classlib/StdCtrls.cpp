@@ -906,7 +906,7 @@ void TCustomComboBox::CallChildProc(TMessage& m, HWND child, WNDPROC childProc) 
 void TCustomComboBox::ComboWndProc(TMessage& m, HWND child, WNDPROC childProc) {
   switch (m.Msg) {
     case WM_SETFOCUS:
-      if (TCustomForm* form = ParentForm(); form && !form->SetFocusedControl(this)) return;
+      if (TCustomForm* form = GetFocusForm(this); form && !form->SetFocusedControl(this)) return;
       break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

@@ -246,6 +246,7 @@ class TKsqCustomToolBarButton : public TKsqCustomToolBarControl {
   TRect FaceRect() const;
   TFont* CaptionFontInForce() const;
   bool PointerIsHot() const { return hotPart_ || hot_; }
+  bool MouseIsDown() const { return mouseDown_; }
 
   // Menu-bar toggles set by the toolbar's menu mode (open, skip, force) and its flags.
   bool menuToggleOpen_ = false, menuToggleSkip_ = false, menuToggleForce_ = false;

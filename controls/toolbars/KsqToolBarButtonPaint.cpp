@@ -104,31 +104,31 @@ TKsqCustomToolBarButton::TButtonColors TKsqCustomToolBarButton::BaseColors() {
   return c;
 }
 
+// The root item of the active menu styler colours a button of a bar that shows a menu; each
+// colour falls back on its own when it does not. Unlike the base button, a Down check button
+// and an open menu paint the down row, and the checked row is the button's own.
 TKsqCustomToolBarButton::TButtonColors TKsqToolBarMenuButton::MenuColors() {
   using V = ksq_toolbar::TButtonAppearanceValues;
+  const TToolButtonState state = DrawState();
+  if (state == TToolButtonState::Disabled || !Enabled()) return BaseColors();
   TCustomKsqToolBarStyler* styler = BarStyler();
-  const bool menuColours = ParentStyler() && styler && KsqToolBar() && KsqToolBar()->Menu();
-  if (!menuColours) {
-    TButtonColors c = BaseColors();
-    // The menu button paints a check button that is Down with the down row.
-    return c;
-  }
-  const ksq_menus::TRootItem* ri = styler->ActiveMenuStyler()->RootItem();
+  const ksq_menus::TRootItem* ri = ParentStyler() && styler && KsqToolBar() && KsqToolBar()->Menu()
+                                       ? styler->ActiveMenuStyler()->RootItem()
+                                       : nullptr;
   const ksq_toolbar::TButtonAppearance* a = Appearance();
+  const ksq_toolbar::TButtonAppearance* s = Styled();
   TButtonColors c;
   const bool pointerIn = PointerIsHot();
-  const TToolButtonState state = DrawState();
   auto horizontal = [](ksq_menus::TGradientDirection d) { return d == ksq_menus::gdHorizontal; };
-  if (state == TToolButtonState::Disabled || !Enabled()) return BaseColors();
   if (state == TToolButtonState::Down || state == TToolButtonState::MenuOpen ||
-      (state == TToolButtonState::Exclusive && pointerIn)) {
-    c.From = ri->GetSelectedColor(0);
-    c.To = ri->GetSelectedColor(1);
-    c.DropFrom = ri->GetHoverColor(0);
-    c.DropTo = ri->GetHoverColor(1);
-    c.Border = ri->SelectedBorderColor();
-    c.Text = ri->SelectedTextColor();
-    c.Horizontal = horizontal(ri->SelectedGradientDirection());
+      (state == TToolButtonState::Exclusive && pointerIn) || MouseIsDown()) {
+    c.From = ri ? ri->GetSelectedColor(0) : s->Get<&V::ColorDown>();
+    c.To = ri ? ri->GetSelectedColor(1) : s->Get<&V::ColorDownTo>();
+    c.DropFrom = ri ? ri->GetHoverColor(0) : s->Get<&V::ColorHot>();
+    c.DropTo = ri ? ri->GetHoverColor(1) : s->Get<&V::ColorHotTo>();
+    c.Border = ri ? ri->SelectedBorderColor() : s->Get<&V::BorderDownColor>();
+    c.Text = ri ? ri->SelectedTextColor() : s->Get<&V::CaptionTextColorDown>();
+    c.Horizontal = ri ? horizontal(ri->SelectedGradientDirection()) : IsHorizontal(s->Get<&V::GradientDirectionDown>());
     c.Glyph = GlyphDown();
   } else if (state == TToolButtonState::Exclusive) {
     c.From = c.DropFrom = a->Get<&V::ColorChecked>();
@@ -138,21 +138,21 @@ TKsqCustomToolBarButton::TButtonColors TKsqToolBarMenuButton::MenuColors() {
     c.Horizontal = IsHorizontal(a->Get<&V::GradientDirectionChecked>());
     c.Glyph = GlyphChecked();
   } else if (pointerIn) {
-    c.From = c.DropFrom = ri->GetHoverColor(0);
-    c.To = c.DropTo = ri->GetHoverColor(1);
-    c.Border = ri->HoverBorderColor();
-    c.Text = ri->HoverTextColor();
-    c.Horizontal = horizontal(ri->HoverGradientDirection());
+    c.From = c.DropFrom = ri ? ri->GetHoverColor(0) : s->Get<&V::ColorHot>();
+    c.To = c.DropTo = ri ? ri->GetHoverColor(1) : s->Get<&V::ColorHotTo>();
+    c.Border = ri ? ri->HoverBorderColor() : s->Get<&V::BorderHotColor>();
+    c.Text = ri ? ri->HoverTextColor() : s->Get<&V::CaptionTextColorHot>();
+    c.Horizontal = ri ? horizontal(ri->HoverGradientDirection()) : IsHorizontal(s->Get<&V::GradientDirectionHot>());
     c.Glyph = GlyphHot();
   } else if (Transparent()) {
-    c.Text = ri->Font()->Color();
+    c.Text = ri ? ri->Font()->Color() : a->Get<&V::CaptionTextColor>();
     c.Glyph = Glyph();
   } else {
-    c.From = c.DropFrom = ri->GetColor(0);
-    c.To = c.DropTo = ri->GetColor(1);
+    c.From = c.DropFrom = ri ? ri->GetColor(0) : a->Get<&V::Color>();
+    c.To = c.DropTo = ri ? ri->GetColor(1) : a->Get<&V::ColorTo>();
     c.Border = a->Get<&V::BorderColor>();
-    c.Text = ri->Font()->Color();
-    c.Horizontal = horizontal(ri->GradientDirection());
+    c.Text = ri ? ri->Font()->Color() : a->Get<&V::CaptionTextColor>();
+    c.Horizontal = ri ? horizontal(ri->GradientDirection()) : IsHorizontal(a->Get<&V::GradientDirection>());
     c.Glyph = Glyph();
   }
   return c;

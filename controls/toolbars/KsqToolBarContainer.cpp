@@ -226,15 +226,16 @@ void TKsqToolBarContainer::PaintParentBackground() {
   BitBlt(Canvas()->Handle(), 0, 0, Width(), Height(), dc, 0, 0, SRCCOPY);
 }
 
-// The caption in black from x = 10 on the top line; its right end.
+// The caption in black from x = 10 on the top line, an ampersand marking its access key as on
+// a group box; its right end.
 int TKsqToolBarContainer::PaintCaption() {
   const std::string text = Caption();
   TCanvas* canvas = Canvas();
   canvas->Font()->Assign(Font());
   canvas->Font()->SetColor(clBlack);
   RECT r{kCaptionLeft, 0, Width(), Height()};
-  DrawTextA(canvas->Handle(), text.c_str(), int(text.size()), &r, DT_SINGLELINE | DT_NOPREFIX);
-  DrawTextA(canvas->Handle(), text.c_str(), int(text.size()), &r, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+  DrawTextA(canvas->Handle(), text.c_str(), int(text.size()), &r, DT_SINGLELINE);
+  DrawTextA(canvas->Handle(), text.c_str(), int(text.size()), &r, DT_SINGLELINE | DT_CALCRECT);
   return r.right;
 }
 

@@ -402,6 +402,9 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   void ReleaseHooks();
   void WMLButtonDblClk(TMessage& m);
   TCustomForm* TopForm() const;
+  // A pager dropped in the designer starts with three pages, made at its first window.
+  void MakeDefaultPages();
+  bool newAtDesignTime_ = false;
   TCustomForm* hookedForm_ = nullptr;
   bool mdiChildMaximized_ = false, glassRegionSet_ = false;
   TCustomForm* activeMDIChild_ = nullptr;
@@ -452,6 +455,7 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   bool InTabStrip(int x, int y);
   void DragForm();
   void ShowSystemMenu(int x, int y);
+  void InvalidateTabState();
   void ClearDownTab();
   void FadeOutHotTab();
   void ClickTabGroup(int group);

@@ -63,6 +63,9 @@ TKsqToolBarPager::TKsqToolBarPager(TComponent* owner)
       optionPicture_(std::make_unique<TGDIPPicture>()),
       optionDisabledPicture_(std::make_unique<TGDIPPicture>()) {
   glass_ = GlassAvailable() && !Designing();
+  // Dropped in the designer, not read from a stored form.
+  newAtDesignTime_ = owner && owner->ComponentState().Contains(csDesigning) &&
+                     !owner->ComponentState().Contains(csLoading) && !owner->ComponentState().Contains(csReading);
   ControlStyle.Include(csAcceptsControls);
   ControlStyle.Exclude(csOpaque);
   if (glass_) ControlStyle.Include(csParentBackground);
@@ -145,6 +148,8 @@ void TKsqToolBarPager::Publish(TPublisher<TKsqToolBarPager>& p) {
   p.Property("OptionDisabledPicture", &T::OptionDisabledPicture, &T::SetOptionDisabledPicture);
   p.Property("PageLeftMargin", &T::PageLeftMargin, &T::SetPageLeftMargin).Default(0);
   p.Property("Persistence", &T::Persistence, &T::SetPersistence);
+  // Its own setter, so a menu set by name (as loading does) takes the styler's menu look.
+  p.Property("PopupMenu", &T::PopupMenu, &T::SetPopupMenuStyled);
   p.Property("PageRightMargin", &T::PageRightMargin, &T::SetPageRightMargin).Default(0);
   p.Property("ShowNonSelectedTabs", &T::ShowNonSelectedTabs, &T::SetShowNonSelectedTabs).Default(false);
   p.Property("ShowTabHint", &T::ShowTabHint, &T::SetShowTabHint).Default(false);
@@ -301,10 +306,18 @@ void TKsqToolBarPager::SetPopupMenuStyled(TPopupMenu* menu) {
     styled->SetMenuStyler(currentStyler_->ActiveMenuStyler());
 }
 
+// The caption and MDI buttons follow a chosen styler's glow look at every change of it.
 void TKsqToolBarPager::StylerChanged(int kind) {
-  if (kind == scPagerCaption) UpdateCaptionButtons(true);
   Invalidate();
   if (TKsqPage* page = ActivePage()) page->Invalidate();
+  if (toolBarStyler_)
+    for (TKsqGlowButton* button :
+         {closeButton_, minimizeButton_, maximizeButton_, mdiCloseButton_, mdiMinimizeButton_, mdiRestoreButton_})
+      if (button) {
+        button->Appearance()->Assign(toolBarStyler_->GlowButtonAppearance());
+        button->Invalidate();
+      }
+  if (kind == scPagerCaption) UpdateCaptionButtons(true);
   UpdateShapeButtons();
   if (quickAccessToolBar_) quickAccessToolBar_->StyleChanged(kind);
 }
@@ -581,6 +594,19 @@ void TKsqToolBarPager::GetTabGroupRect(int group, bool& leftEdge, TRect& rect, b
   if (spacing > 2) {
     rect.left -= spacing / 2;
     rect.right += spacing / 2;
+  }
+  // The caption buttons cut a group reaching under them, and hide one lying wholly right of
+  // their left edge.
+  if (const TRect buttons = GetCaptionButtonsRect(); Exists(buttons) && rect.right > buttons.left) {
+    if (rect.left > buttons.left) {
+      rect = kNoRect;
+      leftEdge = rightEdge = false;
+      return;
+    }
+    if (rect.left < buttons.left) {
+      rect.right = buttons.left - 1;
+      rightEdge = false;
+    }
   }
   if (!barShown || ShowQATBelow()) return;
   const int barRight = Designing() ? GetQATRect().left + quickAccessToolBar_->Width()

@@ -95,6 +95,25 @@ void TKsqToolBarPager::CreateWnd() {
   TCustomControl::CreateWnd();
   ApplyGlassRegion();
   if (!Designing()) AttachFormHook();
+  if (newAtDesignTime_ && !Name().empty()) {
+    newAtDesignTime_ = false;
+    MakeDefaultPages();
+  }
+}
+
+// Named after the pager ("P1" ...), each its name as caption; the first is active at once.
+// None when the pager already owns a page.
+void TKsqToolBarPager::MakeDefaultPages() {
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (Components(i)->ClassType() == TKsqPage::StaticClass()) return;
+  for (const char* number : {"1", "2", "3"}) {
+    auto* page = new TKsqPage(Owner());
+    page->SetParent(this);
+    page->SetPager(this);
+    page->SetName(Name() + number);
+    page->SetCaption(page->Name());
+    if (!ActivePage()) SetActivePage(page);
+  }
 }
 
 // The nearest form up the parent chain.

@@ -175,16 +175,22 @@ void TKsqToolBarPager::ShowSystemMenu(int x, int y) {
   if (command) SendMessageA(owner, WM_SYSCOMMAND, WPARAM(command), 0);
 }
 
+// A tab's state shows on the strip and on the page top its tab reaches into.
+void TKsqToolBarPager::InvalidateTabState() {
+  InvalidateTab(-1);
+  InvalidatePageTop();
+}
+
 void TKsqToolBarPager::ClearDownTab() {
   if (downTab_ < 0) return;
   downTab_ = -1;
-  InvalidatePageTop();
+  InvalidateTabState();
 }
 
 void TKsqToolBarPager::FadeOutHotTab() {
   Pages(hotTab_)->StartTabFade(kHoverFade, -kFadeStep);
   hotTab_ = -1;
-  InvalidatePageTop();
+  InvalidateTabState();
 }
 
 void TKsqToolBarPager::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -213,7 +219,7 @@ void TKsqToolBarPager::MouseDown(TMouseButton button, TShiftState shift, int x, 
     clickCount_ = -1;  // the release of a press that switched tabs does not count
   } else {
     downTab_ = tab;
-    InvalidatePageTop();
+    InvalidateTabState();
   }
   if (!expanded_ && !Designing()) TogglePopupOfMinimized();
 }

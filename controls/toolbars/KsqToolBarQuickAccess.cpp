@@ -126,12 +126,29 @@ void TKsqCustomQuickAccessToolBar::CMControlChange(TMessage& m) {
 void TKsqCustomQuickAccessToolBar::CMVisibleChanged(TMessage& m) {
   TCustomControl::Dispatch(m);
   if (Visible()) {
+    repaintGlowButtons_ = true;
     BeginUpdate();
     EndUpdate();
   }
   // Shown below the pager the bar's strip comes and goes with it.
   if (TKsqToolBarPager* pager = Pager(); pager && fullSize_ && !Designing())
     pager->SetHeight(pager->Height() + (Visible() ? pager->QATStripHeight() : -pager->QATStripHeight()));
+  AlignRequested();
+}
+
+void TKsqCustomQuickAccessToolBar::AlignRequested() {
+  TWinControl* parent = Parent();
+  if (!parent) return;
+  if (repaintGlowButtons_) {
+    repaintGlowButtons_ = false;
+    if (updateCount_ == 0 && Pager() && !Designing())
+      for (int i = 0; i < ControlCount(); ++i)
+        if (auto* glow = dynamic_cast<TKsqCustomGlowButton*>(Controls(i)); glow && glow->Visible()) {
+          glow->Repaint();
+          glow->Invalidate();
+        }
+  }
+  parent->Invalidate();
 }
 
 void TKsqCustomQuickAccessToolBar::AlignControls(TControl* control, RECT& rect) {
@@ -141,6 +158,7 @@ void TKsqCustomQuickAccessToolBar::AlignControls(TControl* control, RECT& rect) 
 
 void TKsqCustomQuickAccessToolBar::SetBounds(int left, int top, int width, int height) {
   TCustomControl::SetBounds(left, top, width, height);
+  AlignRequested();
   UpdateBarSize();
   UpdateOverflow();
 }

@@ -111,6 +111,9 @@ class TKsqCustomQuickAccessToolBar : public TCustomControl {
   TKsqVistaButton* MakeRightButton(uint8_t variant, uint8_t glyph);
   void CMControlChange(TMessage& m);
   void CMVisibleChanged(TMessage& m);
+  // Its place or visibility changed: the pager repaints around it, and once after the bar
+  // was shown its glow buttons paint again.
+  void AlignRequested();
   void PaintFullSize();
   void PaintCaptionBar();
   void PaintGlassBar();
@@ -131,6 +134,7 @@ class TKsqCustomQuickAccessToolBar : public TCustomControl {
   std::string customizeHint_;
   bool glass_ = false;
   TControl* leaving_ = nullptr;  // the child whose removal is being announced
+  bool repaintGlowButtons_ = false;
 };
 
 class TKsqQuickAccessToolBar : public TKsqCustomQuickAccessToolBar {

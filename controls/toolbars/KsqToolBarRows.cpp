@@ -422,6 +422,11 @@ void TRowCollection::MoveAcrossRows(TKsqCustomToolBar* bar, int& crossPos, int& 
       }
     crossPos = axis.Cross(bar);
   } else {
+    // In the designer a bar dragged below the last row of a top or bottom panel opens a row
+    // there; at run time it snaps back to its row.
+    if (Horizontal() && bar->ComponentState().Contains(csDesigning) && crossPos > nearEdge + 5 && r == Count() - 1 &&
+        count > 1)
+      InsertRowWith(bar, Count());
     crossPos = axis.Near(Items(bar->RowIndex())->Bounds);
   }
   if (thickness != axis.Thickness(bar)) {

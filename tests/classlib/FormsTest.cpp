@@ -759,6 +759,60 @@ TEST_F(FormsTest, AFormDocksInAnotherFormsPanel) {
   EXPECT_EQ(host.ActiveControl(), edit);
 }
 
+// A form placed on a control of another form whose window is a pop-up of its own (a drop-down)
+// keeps its controls' focus itself: the form it lies on keeps its own control, and taking the
+// activation back (a click on it) gives the focus to that control, leaving the pop-up inactive.
+class TPopupFormOnAControl : public TForm {
+ public:
+  explicit TPopupFormOnAControl(TComponent* owner) : TForm(owner) {}
+
+ protected:
+  void CreateParams(TCreateParams& params) override {
+    TForm::CreateParams(params);
+    params.Style = (params.Style & ~WS_CHILD) | WS_POPUP;
+  }
+};
+
+TEST_F(FormsTest, APopupFormOnAControlKeepsItsOwnFocusApartFromTheFormItLiesOn) {
+  TForm host(nullptr);
+  host.SetPosition(poDesigned);
+  host.SetBounds(100, 100, 400, 300);
+  auto* hostEdit = new TEdit(&host);
+  hostEdit->SetParent(&host);
+  auto* panel = new TPanel(&host);
+  panel->SetParent(&host);
+  panel->SetBounds(0, 100, 400, 100);
+  auto* popup = new TPopupFormOnAControl(&host);
+  popup->SetBorderStyle(bsNone);
+  popup->SetParent(panel);
+  auto* popupEdit = new TEdit(popup);
+  popupEdit->SetParent(popup);
+  host.Show();
+  hostEdit->SetFocus();
+  popup->Show();
+  popup->SetBounds(150, 250, 200, 80);
+  ASSERT_FALSE(GetWindowLongA(popup->Handle(), GWL_STYLE) & WS_CHILD);
+  EXPECT_EQ(GetParentForm(popupEdit), &host);
+  EXPECT_EQ(GetFocusForm(popupEdit), popup);
+  EXPECT_EQ(GetFocusForm(hostEdit), &host);
+  SetActiveWindow(popup->Handle());
+  popupEdit->SetFocus();
+  ASSERT_EQ(GetFocus(), popupEdit->Handle());
+  EXPECT_EQ(popup->ActiveControl(), popupEdit);
+  EXPECT_EQ(host.ActiveControl(), hostEdit) << "the host keeps its own control";
+  SetActiveWindow(host.Handle());
+  Application->ProcessMessages();
+  EXPECT_EQ(GetActiveWindow(), host.Handle()) << "the host's focus did not call the pop-up back";
+  EXPECT_EQ(GetFocus(), hostEdit->Handle());
+  // Back in the pop-up, its own control takes the focus again; the control leaving it is
+  // forgotten by the pop-up that kept it.
+  SetActiveWindow(popup->Handle());
+  EXPECT_EQ(GetFocus(), popupEdit->Handle());
+  delete popupEdit;
+  EXPECT_EQ(popup->ActiveControl(), nullptr);
+  EXPECT_EQ(host.ActiveControl(), hostEdit);
+}
+
 TEST_F(FormsTest, ScreenKnowsFormsFontsAndCursors) {
   TForm form(nullptr);
   EXPECT_GE(Screen->FormCount(), 1);

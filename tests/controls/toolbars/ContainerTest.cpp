@@ -82,6 +82,19 @@ TEST_F(ContainerTest, TheCaptionSitsInAGapOfTheTopLine) {
   EXPECT_EQ(PixelOf(b.get(), 90, 4), RgbOf(clRed)) << "the line goes on after the caption";
 }
 
+// An ampersand marks the caption's access key, as on a group box: it is not drawn, and the
+// line goes on where the caption drawn without it ends.
+TEST_F(ContainerTest, AnAmpersandInTheCaptionMarksItsAccessKey) {
+  auto lineAfterCaption = [&](const std::string& caption) {
+    container->SetCaption(caption);
+    auto b = Painted(container);
+    int x = 10;
+    while (x < 100 && PixelOf(b.get(), x, 4) != RgbOf(clRed)) ++x;
+    return x;
+  };
+  EXPECT_EQ(lineAfterCaption("&Chip"), lineAfterCaption("Chip"));
+}
+
 TEST_F(ContainerTest, WithoutALineColourOnlyTheParentShows) {
   container->SetCaption("Chip");
   container->SetLineColor(clNone);

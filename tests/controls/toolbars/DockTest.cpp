@@ -210,7 +210,8 @@ TEST_F(DockPanelTest, RequestsAcrossRowsOpenOrChangeRows) {
     int Offset;  // from N
     bool Locked;
     int Rows;
-    int Row;  // B's row afterwards
+    int Row;                                // B's row afterwards
+    bool OneRow = false, Designed = false;  // all three bars in one row; B in the designer
   };
   const Case cases[] = {
       {"3 to 5 above opens a row above", -4, false, 3, 0},
@@ -218,6 +219,8 @@ TEST_F(DockPanelTest, RequestsAcrossRowsOpenOrChangeRows) {
       {"3 to 5 below opens a row below", 4, false, 3, 1},
       {"further below joins the next row", 30, false, 2, 1},
       {"2 off snaps back", 2, false, 2, 0},
+      {"below the last row snaps back", 30, false, 1, 0, true},
+      {"designed, below the last row opens a row", 30, false, 2, 1, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -229,7 +232,9 @@ TEST_F(DockPanelTest, RequestsAcrossRowsOpenOrChangeRows) {
     b->SetParent(top);
     d->SetParent(top);
     top->Rows()->MoveToolBarToRow(b, 0);
-    ASSERT_EQ(top->RowCount(), 2);
+    if (c.OneRow) top->Rows()->MoveToolBarToRow(d, 0);
+    ASSERT_EQ(top->RowCount(), c.OneRow ? 1 : 2);
+    b->SetDesigning(c.Designed);
     top->SetLockHeight(c.Locked);
     const int nearEdge = top->Rows()->Items(0)->Bounds.top;
     b->SetTop(nearEdge + c.Offset);

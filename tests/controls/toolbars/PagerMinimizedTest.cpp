@@ -2,6 +2,7 @@
 // key hook, and the pop-up below the tabs that holds the active page's toolbars while shown.
 #include "KsqToolBarQuickAccess.h"
 #include "PagerTestSupport.h"
+#include "StdCtrls.h"
 
 namespace {
 
@@ -209,6 +210,26 @@ TEST_F(MinimizedWindowTest, LosingActivationReturnsTheToolbarsAfterTheTick) {
   EXPECT_TRUE(PumpUntil([&] { return pager->MinimizedWindow() == nullptr; }));
   EXPECT_EQ(bar->Parent(), page);
   EXPECT_FALSE(pager->MinimizedWindowShowing());
+}
+
+// The form under the pop-up taking the activation back (a click on its client area, or on
+// another control of it) hides the pop-up too: its focus goes to its own control, not back
+// to the toolbar the pop-up holds.
+TEST_F(MinimizedWindowTest, TheFormTakingTheActivationBackHidesItAndKeepsItsOwnFocus) {
+  auto* edit = new TEdit(form.get());
+  edit->SetParent(form.get());
+  edit->SetBounds(10, 240, 100, 21);
+  edit->SetFocus();
+  pager->ShowMinimizedWindow();
+  TMinimizedRibbonWindow* window = pager->MinimizedWindow();
+  ASSERT_NE(window, nullptr);
+  SetActiveWindow(window->Handle());
+  ASSERT_EQ(GetFocus(), bar->Handle());
+  SetActiveWindow(form->Handle());
+  EXPECT_TRUE(PumpUntil([&] { return pager->MinimizedWindow() == nullptr; }));
+  EXPECT_EQ(GetActiveWindow(), form->Handle());
+  EXPECT_EQ(GetFocus(), edit->Handle());
+  EXPECT_EQ(bar->Parent(), page);
 }
 
 // The tick hides the window and posts its release; shown again before the release arrives

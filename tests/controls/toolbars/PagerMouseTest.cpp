@@ -1,6 +1,7 @@
 // The pager and the user, by messages: the caption buttons' places, enabling and clicks, tab
 // presses and hover fades, tab group clicks, hints for tabs, the edges left to the window
 // underneath, and the version text.
+#include <functional>
 #include <vector>
 
 #include "KsqGlowButton.h"
@@ -156,6 +157,37 @@ TEST_F(PagerMouseTest, APressOnTheActiveOrADisabledTabHoldsItDownUntilTheRelease
     EXPECT_EQ(pager->ActivePageIndex(), 0);
     Release(r.left + 3, r.top + 3);
     EXPECT_EQ(pager->DownTab(), -1);
+  }
+}
+
+// A tab that is held down, let go or faded out is painted again on the strip: the press's
+// border, and its end, show at once.
+TEST_F(PagerMouseTest, ATabPressedReleasedOrFadedOutIsPaintedAgain) {
+  LoadPages(3);
+  pager->SetActivePageIndex(0);
+  const TRect active = pager->GetTabRect(0), other = pager->GetTabRect(1);
+  const int y = active.top + 3;
+  const struct {
+    const char* Name;
+    std::function<void()> Act;
+    TRect Tab;
+  } steps[] = {
+      {"pressed", [&] { Press(active.left + 3, y); }, active},
+      {"released", [&] { Release(active.left + 3, y); }, active},
+      {"hovered", [&] { MoveOver(1); }, other},
+      {"faded out", [&] { MoveTo(pager->GetTabRect(2).right + 40, y); }, other},
+  };
+  for (const auto& step : steps) {
+    ValidateRect(pager->Handle(), nullptr);
+    step.Act();
+    RECT update{};
+    ASSERT_TRUE(GetUpdateRect(pager->Handle(), &update, FALSE)) << step.Name;
+    // (Below the strip the tab reaches into the page, a window of its own.)
+    const TRect strip = pager->GetTabStripRect();
+    RECT onStrip{}, both{};
+    IntersectRect(&onStrip, &step.Tab, &strip);
+    UnionRect(&both, &update, &onStrip);
+    EXPECT_TRUE(EqualRect(&both, &update)) << step.Name << ": the tab lies in what is painted again";
   }
 }
 

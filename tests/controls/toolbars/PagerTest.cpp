@@ -3,11 +3,13 @@
 // hit tests, and the parents it and its pages refuse.
 #include <functional>
 
+#include "KsqMenus.h"
 #include "KsqOfficeStatusBar.h"
 #include "KsqStyleIF.h"
 #include "KsqToolBarForm.h"
 #include "PagerTestSupport.h"
 #include "SysUtils.h"
+#include "TypInfo.h"
 
 namespace {
 
@@ -256,6 +258,100 @@ TEST_F(PagerTest, ATabGroupSpansItsTabsFromTheCaptionTop) {
   group->Set<&TTabGroupItemValues::TabIndexEnd>(7);
   pager->GetTabGroupRect(0, left, r, right);
   EXPECT_EQ(r, kNone) << "a group past the last page";
+}
+
+// The caption buttons stand in the caption band: a group whose tabs reach under them is cut
+// at their left edge and loses its right edge line; one wholly right of that edge is gone.
+TEST_F(PagerTest, TheCaptionButtonsCutATabGroupReachingUnderThem) {
+  LoadPages(16);
+  const TRect buttons = pager->GetCaptionButtonsRect();
+  ASSERT_NE(buttons, kNone) << "made as the pager loaded";
+  TTabGroupItem* group = pager->TabGroups()->Add();
+  auto rectOf = [&](int first, int last, bool& left, bool& right) {
+    group->Set<&TTabGroupItemValues::TabIndexStart>(first);
+    group->Set<&TTabGroupItemValues::TabIndexEnd>(last);
+    TRect r;
+    pager->GetTabGroupRect(0, left, r, right);
+    return r;
+  };
+  // The first tab that reaches past the buttons' left edge, and the first wholly right of it.
+  int across = -1, beyond = -1;
+  for (int i = 0; i < pager->PageCount(); ++i) {
+    const TRect tab = pager->GetTabRect(i);
+    if (across < 0 && tab.left < buttons.left && tab.right > buttons.left) across = i;
+    if (beyond < 0 && tab.left - 2 > buttons.left) beyond = i;
+  }
+  ASSERT_GE(across, 1) << "the tabs reach under the buttons";
+  ASSERT_GT(beyond, across);
+  bool left = false, right = true;
+  const TRect cut = rectOf(across - 1, across, left, right);
+  EXPECT_EQ(cut.left, pager->GetTabRect(across - 1).left - 2);
+  EXPECT_EQ(cut.right, buttons.left - 1);
+  EXPECT_TRUE(left);
+  EXPECT_FALSE(right);
+  left = right = true;
+  EXPECT_EQ(rectOf(beyond, beyond, left, right), kNone);
+  EXPECT_FALSE(left || right);
+  EXPECT_EQ(pager->TabGroupAtPos(buttons.left + 1, 5), -1);
+  EXPECT_EQ(rectOf(1, 2, left, right).right, pager->GetTabRect(2).right + 2) << "one clear of them keeps its width";
+  EXPECT_TRUE(right);
+}
+
+// A chosen styler's glow look reaches the caption buttons at each of its changes, not only
+// when the caption's look changes.
+TEST_F(PagerTest, TheCaptionButtonsFollowTheChosenStylersGlowLook) {
+  LoadPages(1);
+  auto* styler = new TKsqToolBarOfficeStyler(form.get());
+  pager->SetToolBarStyler(styler);
+  ASSERT_NE(pager->CloseButton(), nullptr);
+  styler->GlowButtonAppearance()->SetColor(TColor(0x123456));
+  for (TKsqGlowButton* button : {pager->CloseButton(), pager->MinimizeButton(), pager->MaximizeButton()})
+    EXPECT_EQ(button->Appearance()->Color(), TColor(0x123456));
+}
+
+// A menu set by name, as loading a form sets it, takes the styler's menu look as one set in
+// code does.
+TEST_F(PagerTest, APopupMenuSetByNameTakesTheStylersMenuLook) {
+  auto* styler = new TKsqToolBarOfficeStyler(form.get());
+  pager->SetToolBarStyler(styler);
+  auto* menu = new TKsqPopupMenu(form.get());
+  SetObjectProp(pager, "PopupMenu", menu);
+  EXPECT_EQ(pager->PopupMenu(), menu);
+  EXPECT_EQ(menu->MenuStyler(), styler->ActiveMenuStyler());
+}
+
+// A pager dropped in the designer gets three pages as its window is made, named after it, each
+// its name as caption, the first active; one made at run time, or read from a stored form, or
+// already owning a page, gets none.
+TEST_F(PagerTest, APagerDroppedInTheDesignerStartsWithThreePages) {
+  const struct {
+    const char* Name;
+    bool Designing, Reading, OwnsPage;
+    int Pages;
+  } cases[] = {{"dropped in the designer", true, false, false, 3},
+               {"made at run time", false, false, false, 0},
+               {"read in the designer", true, true, false, 0},
+               {"owning a page", true, false, true, 1}};
+  for (const auto& c : cases) {
+    TForm host(nullptr);
+    host.SetDesigning(c.Designing);
+    if (c.Reading) host.SetState(csReading, true);
+    auto* dropped = new TKsqToolBarPager(&host);
+    if (c.Reading) host.SetState(csReading, false);
+    dropped->SetName("P");
+    if (c.OwnsPage) (new TKsqPage(dropped))->SetPager(dropped);
+    dropped->SetParent(&host);
+    dropped->HandleNeeded();
+    ASSERT_EQ(dropped->PageCount(), c.Pages) << c.Name;
+    if (c.Pages != 3) continue;
+    for (int i = 0; i < 3; ++i) {
+      const std::string name = "P" + std::to_string(i + 1);
+      EXPECT_EQ(dropped->Pages(i)->Name(), name);
+      EXPECT_EQ(dropped->Pages(i)->Caption(), name);
+      EXPECT_EQ(dropped->Pages(i)->Owner(), &host);
+    }
+    EXPECT_EQ(dropped->ActivePageIndex(), 0);
+  }
 }
 
 // ---- Parents ---------------------------------------------------------------------------------

@@ -82,6 +82,17 @@ TEST_F(QuickAccessTest, InTheCaptionBandTheBarTakesItsWidthUpToTheCaptionsRoom) 
   EXPECT_EQ(buttons[0]->Top(), a.top + (a.Height() - 22) / 2);
 }
 
+// Shown again, the bar has the pager paint again around it.
+TEST_F(QuickAccessTest, ShownAgainTheBarHasThePagerPaintAgain) {
+  AddButtons(2);
+  bar->SetVisible(false);
+  Application->ProcessMessages();
+  ValidateRect(pager->Handle(), nullptr);
+  bar->SetVisible(true);
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(pager->Handle(), &update, FALSE));
+}
+
 TEST_F(QuickAccessTest, AnEmptyBarIsStillSixtyWide) {
   bar->UpdateBarSize();
   EXPECT_EQ(bar->Width(), 60);

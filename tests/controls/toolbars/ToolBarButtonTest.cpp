@@ -272,9 +272,11 @@ TEST_F(ToolBarButtonTest, AButtonFreedByItsDropDownOrItsMenuIsLeftAlone) {
 
 // ---- Pixels ---------------------------------------------------------------------------------
 // The button's face near its top and bottom for a state, in several looks.
+// The base button's rows (the published menu button paints a Down check button otherwise:
+// below).
 TEST_F(ToolBarButtonTest, StatesPaintTheirColoursPerLook) {
   using V = ksq_toolbar::TButtonAppearanceValues;
-  auto* a = AddButton(bar);  // no glyph: the face alone
+  auto* a = AddButton<TKsqCustomToolBarButton>(bar);  // no glyph: the face alone
   a->SetShowCaption(false);
   struct State {
     const char* Name;
@@ -310,6 +312,58 @@ TEST_F(ToolBarButtonTest, StatesPaintTheirColoursPerLook) {
       a->ResetState();
     }
   }
+}
+
+// Where the published menu button's rows differ from the base button's on a bar without a
+// menu: a Down check button and an open menu paint the (styled) down row, and the checked row
+// is the button's own appearance, never the styler's.
+TEST_F(ToolBarButtonTest, TheMenuButtonPaintsDownCheckButtonsOpenMenusAndItsOwnCheckedRow) {
+  using V = ksq_toolbar::TButtonAppearanceValues;
+  styler->SetStyle(bsOffice2003Blue);
+  const auto& styled = styler->ButtonAppearance()->Values();
+  ASSERT_FALSE(ColorNear(styled.ColorDown, styled.ColorChecked, 24)) << "the rows must tell apart";
+  const TColor own = clYellow;  // the buttons' own checked colour
+  struct Case {
+    const char* Name;
+    std::function<void(TKsqCustomToolBarButton*)> Enter;
+    TColor Base, Menu;  // clNone: the state's colours are none (nothing painted)
+  };
+  const Case cases[] = {
+      {"a Down check button",
+       [](TKsqCustomToolBarButton* b) {
+         b->SetStyle(1);
+         b->SetDown(true);
+       },
+       styled.ColorChecked, styled.ColorDown},
+      {"an open menu", [](TKsqCustomToolBarButton* b) { b->OpenMenu(); }, clNone, styled.ColorDown},
+      {"exclusive",
+       [](TKsqCustomToolBarButton* b) {
+         b->SetGroupIndex(1);
+         b->SetDown(true);
+       },
+       styled.ColorChecked, own},
+  };
+  for (const Case& c : cases)
+    for (bool menuButton : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (menuButton ? ", menu button" : ", base button"));
+      TKsqCustomToolBar* b = AddBar(10, 100);
+      TKsqCustomToolBarButton* button =
+          menuButton ? static_cast<TKsqCustomToolBarButton*>(AddButton(b)) : AddButton<TKsqCustomToolBarButton>(b);
+      button->SetShowCaption(false);
+      button->Appearance()->Set<&V::ColorChecked>(own);
+      button->Appearance()->Set<&V::ColorCheckedTo>(own);
+      c.Enter(button);
+      auto bitmap = OnWhite(b);
+      const TColor face = bitmap->Canvas()->Pixel(button->Left() + 7, button->Top() + 2);
+      const TColor expected = menuButton ? c.Menu : c.Base;
+      if (expected == clNone) {
+        EXPECT_FALSE(ColorNear(face, styled.ColorDown, 12));
+        EXPECT_FALSE(ColorNear(face, styled.ColorChecked, 12));
+      } else {
+        EXPECT_TRUE(ColorNear(face, expected, 12)) << std::hex << face << " for " << expected;
+      }
+      delete b;
+    }
 }
 
 // Up and Disabled paint no background and no border while Transparent (a button without a
