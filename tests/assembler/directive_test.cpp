@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(FlashDataRemapped, Directives,
                                            ""}));
 
 // The move is the same in every format of the flash data file: with 0:10 the bytes at 10 and 11
-// lead it at address 0. The binary held ten fill bytes before them (and one more after).
+// lead it at address 0. The binary held ten fill bytes before them.
 TEST(Directives, RemappedFlashDataLeadsItsFileInEveryFormat) {
   const struct {
     const char* type;

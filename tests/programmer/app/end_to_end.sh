@@ -905,7 +905,7 @@ remembered() {  # source...
 # Runs started by hand, the user's later choices played by the driver: a history entry chosen
 # whose file has gone, a Save after a chip change, a remembered file the reader refuses.
 byhand() {  # source...
-  local dir=$out/byhand kv h1 h2 e1 e2 keep file row name text reload status
+  local dir=$out/byhand kv h1 h2 e1 e2 keep file row name text reload
   rm -rf "$dir"
   mkdir -p "$dir"
   echo "== a FLASH history entry chosen whose file has gone (KV320): it is current, and nothing is written in its place"

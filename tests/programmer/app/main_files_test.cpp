@@ -875,8 +875,9 @@ TEST_F(MainFilesTest, AChipChangeOrAReadLeavesNoImageClaimingAFileItDoesNotHold)
 }
 
 // A Read gives the images the chip's memories whole, and a chip without DATA gives no DATA:
-// the EEPROM file current since a chip with DATA was chosen is named no more, where the bar
-// went on naming a file the image cannot hold. A Read that never reached the chip leaves it.
+// the EEPROM file current since a chip with DATA was chosen (no bar names it: the new chip's
+// images are blank) is current no more, where a Reload would load a file the image cannot
+// hold. A Read that never reached the chip leaves it current.
 TEST_F(MainFilesTest, AReadOfAChipWithoutDataLeavesNoEepromFileNamed) {
   const std::string data = UpperCase(WriteHex("data.hex", 4));
   for (const char* chip : {"KV200", "KV270"}) {
@@ -885,11 +886,12 @@ TEST_F(MainFilesTest, AReadOfAChipWithoutDataLeavesNoEepromFileNamed) {
     Rig.ChooseChip(KV360Index);
     LoadByDialog(data, false);
     Rig.ChooseChip(Rig.Main->ComboBox_MPU->Items()->IndexOf(chip));
-    ASSERT_EQ(Rig.FileStatus(false), "EEPROM HEX File: " + data);
+    ASSERT_EQ(Rig.Main->EepromHexFileName, data);
+    EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: ");
     Rig.Programmer().Firmware.Chip = nullptr;
     TMainRig::Click(Rig.Main->SpeedButton_RD);
     ASSERT_NE(OperationOutcome, TOperationOutcome::Done);
-    EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: " + data);
+    EXPECT_EQ(Rig.Main->EepromHexFileName, data);
     Rig.Programmer().Firmware.Chip = MakeSimChip(chip);
     TMainRig::Click(Rig.Main->SpeedButton_RD);
     ASSERT_EQ(OperationOutcome, TOperationOutcome::Done);

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -580,11 +581,14 @@ TEST_F(MainWindowTest, AStartWhoseRememberedFileIsNotThereWritesNothingInItsPlac
 // names the file as well as the reader's line (two files come from the histories at a start),
 // no status bar names it, and a Write by each road is refused naming it, the chip untouched.
 TEST_F(MainWindowTest, AStartWhoseRememberedFileIsRefusedNamesItAndWritesNothingInItsPlace) {
+  const std::string whole = HexImageText(CodeSize, 4);
   const struct {
     const char* Name;
     std::string Text, Told;  // the file's text, and what the reader's box says after its name
   } cases[] = {
-      {"cut short", HexImageText(CodeSize, 4).substr(0, 200), "Error at line 6\r\nEnd of file record missing!"},
+      {"cut short", whole.substr(0, whole.find(":00000001FF")),
+       "Error at line " + std::to_string(std::count(whole.begin(), whole.end(), '\n')) +
+           "\r\nEnd of file record missing!"},
       {"garbage", "garbage\r\n", "Error at line 1\r\nLine must begin with \":\" character!"},
   };
   const TScopeGuard ownLine([] { SavedCommandLine.clear(); });
@@ -639,7 +643,12 @@ TEST_F(MainWindowTest, AChosenHistoryFileThatHasGoneIsRefusedByEveryRoad) {
       PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
     };
   };
-  std::vector<TWriteStart> roads(std::begin(WriteStarts), std::end(WriteStarts));
+  struct TRoad {
+    const char* Name;
+    std::function<void(TMainRig&)> Start;
+  };
+  std::vector<TRoad> roads;
+  for (const TWriteStart& start : WriteStarts) roads.push_back({start.Name, start.Start});
   roads.push_back({"the Verify button", [](TMainRig& Rig) { TMainRig::Click(Rig.Main->SpeedButton_VERIFY); }});
   roads.push_back({"Alt+V", [](TMainRig&) { test_support::TapKey('V', {VK_MENU}); }});
   roads.push_back({"a line, automatic reload on", line(true)});
@@ -653,7 +662,7 @@ TEST_F(MainWindowTest, AChosenHistoryFileThatHasGoneIsRefusedByEveryRoad) {
       const auto& bytes = Rig.Chip().Memory(side.Memory);
       return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(side.Size));
     };
-    for (const TWriteStart& road : roads) {
+    for (const TRoad& road : roads) {
       SCOPED_TRACE(std::string(side.Name) + ", " + road.Name);
       AutoHexReload = true;
       for (const char* item : {"MenuItem_ClearHistF", "MenuItem_ClearHistE", "MenuItem_BufferEraseAll"})
