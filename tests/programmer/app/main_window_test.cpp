@@ -971,6 +971,8 @@ TEST_F(MainWindowTest, NoSecondOperationStartsInsideARunningOne) {
   EXPECT_TRUE(AllEnabled(ControlsOf(*Rig.Main)));
 }
 
+// The buffer menu names the images it clears or randomizes; the other image keeps its file, and
+// each bar names what its image holds.
 TEST_F(MainWindowTest, BufferMenuClearsOrRandomizesAndNamesTheImages) {
   Rig.Start();
   const struct {
@@ -985,9 +987,12 @@ TEST_F(MainWindowTest, BufferMenuClearsOrRandomizesAndNamesTheImages) {
       {"MenuItem_BufferRandomCODE", true, false, "Randomize"},
       {"MenuItem_BufferRandomDATA", false, true, "Randomize"},
   };
+  const std::string flash = UpperCase(Dir.File("f.hex")), eeprom = UpperCase(Dir.File("e.hex"));
+  hextest::WriteFile(flash, HexImageText(16, 1));
+  hextest::WriteFile(eeprom, HexImageText(16, 2));
   for (const auto& c : cases) {
-    Rig.Main->FlashHexFileName = "F.HEX";
-    Rig.Main->EepromHexFileName = "E.HEX";
+    Rig.Main->LoadFlashFile(flash);
+    Rig.Main->LoadEepromFile(eeprom);
     std::fill(CodeBuffer.begin(), CodeBuffer.begin() + CodeSize, 0x5A);
     Rig.ChooseMenuItem(c.Item);
     const auto code = std::vector<std::uint8_t>(CodeBuffer.begin(), CodeBuffer.begin() + CodeSize);
@@ -996,8 +1001,8 @@ TEST_F(MainWindowTest, BufferMenuClearsOrRandomizesAndNamesTheImages) {
     else if (randomized)
       EXPECT_GT(std::count_if(code.begin(), code.end(), [](auto b) { return b != 0x5A; }), 1000) << c.Item;
     else EXPECT_EQ(code, std::vector<std::uint8_t>(CodeSize, 0xFF)) << c.Item;
-    EXPECT_EQ(Rig.Main->FlashHexFileName, c.Code ? c.Name : "F.HEX") << c.Item;
-    EXPECT_EQ(Rig.Main->EepromHexFileName, c.Data ? c.Name : "E.HEX") << c.Item;
+    EXPECT_EQ(Rig.Main->FlashHexFileName, c.Code ? c.Name : flash) << c.Item;
+    EXPECT_EQ(Rig.Main->EepromHexFileName, c.Data ? c.Name : eeprom) << c.Item;
     EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: " + Rig.Main->FlashHexFileName) << c.Item;
     EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: " + Rig.Main->EepromHexFileName) << c.Item;
   }
