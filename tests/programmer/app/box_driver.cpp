@@ -23,10 +23,10 @@
 // Once a box whose caption or text holds a given text has been answered, it may press a key with
 // Alt on the main window as the keyboard gives it (--alt-after TEXT LETTER: Alt+W, a Write by
 // hand after a start's box), or keys one after another (--keys-after TEXT KEYS: "alt+d home
-// enter" drops the chip list and takes its first chip), or choose an item of the main window's
-// menu bar, at any depth, by a piece of its text, as the window gets a click on it (--menu-after
-// TEXT ITEM: a history entry by its file's name), each once the window is enabled again, in the
-// order their boxes came. The save below waits for them.
+// enter" drops the chip list and takes its first chip, "f10 enter f 2" chooses the FLASH
+// history's second entry), each once the window is enabled again, in the order their boxes
+// came. The save below waits for them. (Another process's menu cannot be read under Wine: its
+// items are chosen by the keys a user would press.)
 //
 // The save dialog's name box is printed as it first shows ("the save dialog offers: NAME"). A
 // dialog that stays after a box answered over it (the question before a file is replaced,
@@ -42,8 +42,7 @@
 //              [--later MS COMMAND]...
 //              [--once-ended N COMMAND]... [--when-closed COMMAND] [--close-at TEXT | --close-at-show]
 //              [--close-by message|x|alt-f4|session] [--alt-after TEXT LETTER]... [--keys-after TEXT KEYS]...
-//              [--menu-after TEXT ITEM]... [--hold-file FILE] [--kill-at PATTERN] [--driver-id PATTERN]...
-//              -- PROGRAM [ARGS...]
+//              [--hold-file FILE] [--kill-at PATTERN] [--driver-id PATTERN]... -- PROGRAM [ARGS...]
 //
 // The program's command line is the arguments after "--", joined by blanks; a %NAME% in it, or
 // in a later start's, is the environment variable's text in its own letters. The exit status
@@ -72,11 +71,10 @@ constexpr UINT KilledStatus = 9;
 constexpr int MessageTextId = 0xFFFF;          // the static control holding a message box's text
 constexpr int SaveNameIds[] = {0x47C, 0x480};  // the save dialog's file name: combo, or edit
 
-// What the user does on the main window once a box whose caption or text holds After has been
-// answered: keys (Keys), or a menu item chosen by a piece of its text (Item).
+// The keys the user presses on the main window once a box whose caption or text holds After has
+// been answered.
 struct TUserAction {
-  std::string After;
-  std::string Keys, Item;
+  std::string After, Keys;
 };
 
 // A later start: due once AfterMs have passed and AfterEnded of the programs started before
@@ -143,15 +141,11 @@ const TOptionRow OptionRows[] = {
     {"--close-at", 1, [](TOptions& o, char** a) { o.CloseAt = a[0]; }},
     {"--alt-after", 2,
      [](TOptions& o, char** a) {
-       o.Actions.push_back({a[0], std::string("alt+") + a[1], {}});
+       o.Actions.push_back({a[0], std::string("alt+") + a[1]});
      }},
     {"--keys-after", 2,
      [](TOptions& o, char** a) {
-       o.Actions.push_back({a[0], a[1], {}});
-     }},
-    {"--menu-after", 2,
-     [](TOptions& o, char** a) {
-       o.Actions.push_back({a[0], {}, a[1]});
+       o.Actions.push_back({a[0], a[1]});
      }},
     {"--close-at-show", 0, [](TOptions& o, char**) { o.CloseAtShow = true; }},
     {"--when-closed", 1, [](TOptions& o, char** a) { o.WhenClosed = a[0]; }},
@@ -297,6 +291,9 @@ constexpr TKeyName KeyNames[] = {
     {"end", VK_END},
     {"up", VK_UP},
     {"down", VK_DOWN},
+    {"left", VK_LEFT},
+    {"right", VK_RIGHT},
+    {"f10", VK_F10},
 };
 // clang-format on
 
@@ -336,43 +333,6 @@ void PressKeys(DWORD Process, const std::string& Chords) {
   for (HWND window : MainWindowsOf(Process)) {
     SetForegroundWindow(window);
     SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
-  }
-}
-
-std::string ItemText(HMENU Menu, int Position) {
-  char text[1024] = {};
-  MENUITEMINFOA info{};
-  info.cbSize = sizeof info;
-  info.fMask = MIIM_STRING;
-  info.dwTypeData = text;
-  info.cch = sizeof text - 1;
-  return GetMenuItemInfoA(Menu, static_cast<UINT>(Position), TRUE, &info) ? text : "";
-}
-
-// The command of the first item, at any depth, whose text holds Item; 0 when none does.
-UINT FindMenuItem(HMENU Menu, const std::string& Item, std::string& Text) {
-  for (int i = 0; i < GetMenuItemCount(Menu); ++i) {
-    if (HMENU sub = GetSubMenu(Menu, i)) {
-      if (const UINT found = FindMenuItem(sub, Item, Text)) return found;
-      continue;
-    }
-    Text = ItemText(Menu, i);
-    if (Text.find(Item) != std::string::npos) return GetMenuItemID(Menu, i);
-  }
-  return 0;
-}
-
-// The item chosen as the window gets a click on it from the system: its command.
-void ChooseMenuItem(DWORD Process, const std::string& Item) {
-  for (HWND window : MainWindowsOf(Process)) {
-    std::string text;
-    const UINT command = FindMenuItem(GetMenu(window), Item, text);
-    if (!command) {
-      std::printf("no menu item holds %s\n", Item.c_str());
-      continue;
-    }
-    std::printf("choosing the menu item %s\n", text.c_str());
-    PostMessageA(window, WM_COMMAND, command, 0);
   }
 }
 
@@ -657,19 +617,15 @@ int main(int argc, char** argv) {
       StartAndWait(options.Then);
       lastEvent = GetTickCount();
     }
-    // The keys or the menu item once the box's answer has given the window back.
+    // The keys once the box's answer has given the window back.
     if (!actionsDue.empty()) {
       const std::vector<HWND> main = MainWindowsOf(program.dwProcessId);
       if (!main.empty() && IsWindowEnabled(main.front())) {
         const TUserAction action = actionsDue.front();
         actionsDue.erase(actionsDue.begin());
-        if (action.Item.empty()) {
-          std::printf("pressing %s\n", action.Keys.c_str());
-          PressKeys(program.dwProcessId, action.Keys);
-        } else {
-          ChooseMenuItem(program.dwProcessId, action.Item);
-        }
+        std::printf("pressing %s\n", action.Keys.c_str());
         std::fflush(stdout);
+        PressKeys(program.dwProcessId, action.Keys);
         lastEvent = GetTickCount();
       }
     }

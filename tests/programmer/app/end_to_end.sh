@@ -908,6 +908,10 @@ byhand() {  # source...
   local dir=$out/byhand kv h1 h2 e1 e2 keep file row name text reload
   rm -rf "$dir"
   mkdir -p "$dir"
+  # A history's second entry chosen as a user does with the keys: the menu bar by F10, the File
+  # menu by Enter, then the FLASH submenu by its letter (the EEPROM one has none: down to it) and
+  # the entry by its number.
+  local flash_second="f10 enter f 2" eeprom_second="f10 enter down down down right 2"
   echo "== a FLASH history entry chosen whose file has gone (KV320): it is current, and nothing is written in its place"
   kv=$dir/kv320.flash h1=$dir/h1.hex h2=$dir/h2.hex
   srec_cat -generate 0 0x800 -constant 0x21 -o "$h1" -intel
@@ -926,7 +930,7 @@ byhand() {  # source...
     # FLASH Reload, and a line handed over verifies and writes: with automatic reload on its file
     # is the history's newest, h2; off, the window's current file, which is none.
     drive "reload $reload, handed -V -W: " "$kv" "Verify and Write not performed" 5 \
-      --menu-after "Differences found" "h2.hex" --hold "File not found" \
+      --keys-after "Differences found" "$flash_second" --hold "File not found" \
       --later 0 "$(winpath "$sim") -PKV320 -V -W -Q" -- "$(winpath "$sim")" -PKV320 "-F\"$(winpath "$h1")\"" -V ||
       return 1
     [ "$(grep -c '^later exit 0: ' <<<"$REPLY")" -eq 1 ] || { echo "  FAILED: the line was not handed over"; return 1; }
@@ -935,7 +939,7 @@ byhand() {  # source...
     socket_kept "$kv" .erased || { echo "  FAILED: the chip changed"; return 1; }
   done
   drive "Alt+W:  " "$kv" "Write not performed: the current HEX file was not loaded. / $(winpath "$h2")" 5 \
-    --menu-after "Differences found" "h2.hex" --alt-after "File not found" W \
+    --keys-after "Differences found" "$flash_second" --alt-after "File not found" W \
     --close-at "the current HEX file was not loaded" -- "$(winpath "$sim")" -PKV320 "-F\"$(winpath "$h1")\"" -V ||
     return 1
   socket_kept "$kv" .erased || { echo "  FAILED: the chip changed"; return 1; }
@@ -952,7 +956,7 @@ byhand() {  # source...
     done
     rm -f "$e2"
     drive "handed -V: " "$kv" "Verify not performed: a HEX file was not loaded. / $(winpath "$e2")" 1 \
-      --menu-after "SUCCESS" "e2.ihex" --hold "File not found" --later 0 "$(winpath "$sim") -PKV350 -V -Q" -- \
+      --keys-after "SUCCESS" "$eeprom_second" --hold "File not found" --later 0 "$(winpath "$sim") -PKV350 -V -Q" -- \
       "$(winpath "$sim")" -PKV350 -V || exit 1
     [ "$(grep -c 'SUCCESS' <<<"$REPLY")" -eq 1 ] || { echo "  FAILED: verified against the file before"; exit 1; }
   ) || return 1
@@ -965,7 +969,7 @@ byhand() {  # source...
     cp "$keep" "$dir/keep.kept"
     fresh_key "$dir/fresh.reg" || exit 1
     drive "written: " "$kv" "" 0 -- "$(winpath "$sim")" -PKV360 "-F\"$(winpath "$keep")\"" -W -Q || exit 1
-    drive "held:   " "$kv" "the save dialog offers: $(winpath "$keep")" 0 --save "$(winpath "$dir/copy.hex")" \
+    drive "held:   " "$kv" "the save dialog offers: keep.hex" 0 --save "$(winpath "$dir/copy.hex")" \
       --after Information --then "$(winpath "$sim") -Q" -- "$(winpath "$sim")" -PKV360 "-F\"$(winpath "$keep")\"" -V ||
       exit 1
     srec_cmp "$keep" -intel "$dir/copy.hex" -intel >/dev/null || { echo "  FAILED: the image saved is not the file"; exit 1; }
