@@ -133,6 +133,22 @@ std::wstring Widened(const char* Text, std::size_t Length) {
 }
 std::wstring Widened(const char* Text) { return Text ? Widened(Text, std::strlen(Text) + 1) : std::wstring(); }
 
+// Asked before a save replaces a file, as the dialog's OK is taken (its hook hears that the name
+// is chosen): with No as its default, since the system's question (Wine's is captioned "Error")
+// has Yes, and Enter, pressed a moment before to take the name, replaced the file.
+UINT_PTR CALLBACK AskBeforeReplacing(HWND Hook, UINT Message, WPARAM, LPARAM Notice) {
+  if (Message != WM_NOTIFY || reinterpret_cast<const NMHDR*>(Notice)->code != CDN_FILEOK) return 0;
+  const wchar_t* name = reinterpret_cast<const OFNOTIFYW*>(Notice)->lpOFN->lpstrFile;
+  const DWORD attributes = GetFileAttributesW(name);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+  const std::wstring question = std::wstring(name) + L" already exists.\r\nDo you want to replace it?";
+  if (MessageBoxW(GetParent(Hook), question.c_str(), L"Confirm Save As", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) ==
+      IDYES)
+    return 0;
+  SetWindowLongPtrW(Hook, DWLP_MSGRESULT, 1);  // the dialog stays, for another name
+  return 1;
+}
+
 // The system's dialog in its Unicode form, its result given back in the code page with each
 // letter the code page lacks as "?", which no file's name holds: the code-page form of the
 // dialog gives the letter most like it instead, the name of another file.
@@ -154,6 +170,10 @@ bool RunWideDialog(OPENFILENAMEA& Record, BOOL(WINAPI* Run)(OPENFILENAMEW*)) {
   wide.lpstrTitle = Record.lpstrTitle ? title.c_str() : nullptr;
   wide.lpstrDefExt = Record.lpstrDefExt ? defaultExt.c_str() : nullptr;
   wide.Flags = Record.Flags;
+  if (wide.Flags & OFN_OVERWRITEPROMPT) {
+    wide.Flags = (wide.Flags & ~OFN_OVERWRITEPROMPT) | OFN_ENABLEHOOK;
+    wide.lpfnHook = &AskBeforeReplacing;
+  }
   if (!Run(&wide)) return false;
   Record.nFilterIndex = wide.nFilterIndex;
   const std::size_t length = std::min<std::size_t>(ListLength(file.c_str()), file.size());

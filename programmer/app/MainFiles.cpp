@@ -177,6 +177,14 @@ bool TForm_MAIN::LoadImage(const THexSide& Side, const std::string& FileName) {
   return Side.Load(FileName, static_cast<std::uint64_t>(std::max((CurrentChipForm->*Side.Size)(), 0)), meet).Ok;
 }
 
+// A current name the image does not hold (the reader refused the file, another chip's images
+// were erased since) is no file of the image's: a bar naming it made a Save of the blank image
+// over that file look like saving the file.
+std::string TForm_MAIN::FileShown(const THexSide& Side) const {
+  const std::string& name = this->*Side.FileName;
+  return name == this->*Side.ImageFile ? name : std::string();
+}
+
 const TForm_MAIN::THexSide& TForm_MAIN::SideOf(TImageView View) {
   return View == TImageView::Code ? FlashSide : EepromSide;
 }
@@ -227,8 +235,8 @@ std::string TForm_MAIN::ImageTakenFromChip(TImageView View) {
   return heldFile ? name : std::string();
 }
 
-// A current file stays current, for a Reload to load into the new chip's images; a
-// randomized image's name goes with its bytes.
+// A current file stays current, for a Reload to load into the new chip's images, though no
+// status bar names it: the images hold no file. A randomized image's name goes with its bytes.
 void TForm_MAIN::ImagesErased() {
   for (const THexSide* side : {&FlashSide, &EepromSide}) {
     this->*side->ImageFile = {};
@@ -254,11 +262,9 @@ void TForm_MAIN::Reload(const THexSide& Side) {
     BeginWork();
     TScopeGuard end([this] { EndWork(); });
     missing.clear();
-    if (name.empty()) {
-      name = file;
-      SetCaption(MakeCaption());
-    }
+    name = file;
     LoadImage(Side, file);
+    SetCaption(MakeCaption());
     RefreshView(Side.View);
     return;
   }
@@ -267,12 +273,17 @@ void TForm_MAIN::Reload(const THexSide& Side) {
 }
 
 // Written to the path as the dialog gives it; neither the current name nor the history
-// changes. A file not saved (the writer's box or fault has said why) is the run's failure.
+// changes. The dialog offers the file the image holds, or no name: a name left from an earlier
+// save, or a current file the image no longer holds (blank after a chip change), offered as
+// the image's, had its file replaced by Enter twice. A file not saved (the writer's box or
+// fault has said why) is the run's failure.
 // The save is work as a load is, and shown greyed before it starts: a file another program
 // holds keeps the writer trying for a while, and no message runs meanwhile.
 void TForm_MAIN::SaveByDialog(const THexSide& Side) {
   if (!CurrentChipForm || OperationRunning()) return;
   TSaveDialog* dialog = this->*Side.SaveDialog;
+  const std::string held = FileShown(Side);
+  dialog->FileName = held == RandomizedImageName ? std::string() : held;
   if (!dialog->Execute()) return;
   BeginWork();
   TScopeGuard end([this] { EndWork(); });
@@ -284,9 +295,10 @@ void TForm_MAIN::SaveByDialog(const THexSide& Side) {
   saved = Side.Save(dialog->FileName, static_cast<std::uint32_t>((CurrentChipForm->*Side.Size)()));
 }
 
-// The chosen entry and the newest swap places and the file is reloaded. A file that has
-// vanished is reported and leaves the history and the current name as they were, but for the
-// current file itself, which is then as its Reload finds it.
+// The chosen entry and the newest swap places, the chosen name becomes current and the file is
+// reloaded. A file that has gone is the file the user meant all the same: its Reload finds it
+// missing, and a Write or Verify of its image is refused, naming it, as for any current file
+// that has gone (another file's bytes are never programmed in its place).
 void TForm_MAIN::ChooseHistoryItem(const THexSide& Side, TObject* Item) {
   Application->ProcessMessages();
   if (OperationRunning()) return;
@@ -294,14 +306,7 @@ void TForm_MAIN::ChooseHistoryItem(const THexSide& Side, TObject* Item) {
   const int position = item ? static_cast<int>(item->GetTag()) : 0;
   if (position < 1 || position > TFileHistory::Size) return;
   TFileHistory& history = this->*Side.History;
-  const std::string chosen = history.At(position);
-  if (FileAbsence(chosen)) {
-    // The current file chosen again is its Reload: gone, the image no longer counts as its.
-    if (chosen == this->*Side.FileName) return Reload(Side);
-    ReportMissingFile(chosen);
-    return;
-  }
-  this->*Side.FileName = chosen;
+  this->*Side.FileName = history.At(position);
   history.SwapWithTop(position);
   StoreHistory(history);
   SetCaption(MakeCaption());
@@ -310,21 +315,16 @@ void TForm_MAIN::ChooseHistoryItem(const THexSide& Side, TObject* Item) {
 }
 
 // Only a history whose registry key opens is cleared, so the menu never shows an empty
-// history that comes back at the next start. The status bar keeps the name the current file
-// had while its image holds that file; a name the image does not hold (refused, or another
-// chip's images erased since) goes from the bar with the name, for a Write or Verify no longer
-// refuses that image.
+// history that comes back at the next start. The status bar keeps the name it shows: the image
+// holds that file.
 void TForm_MAIN::ClearHistory(const THexSide& Side) {
   TFileHistory& history = this->*Side.History;
-  std::string& name = this->*Side.FileName;
-  const bool heldName = name == this->*Side.ImageFile;
   WithSettingsKey([&](TRegistry& Key) {
     history.Clear();
-    name.clear();
+    (this->*Side.FileName).clear();
     (this->*Side.MissingFile).clear();
     WriteHistory(Key, history);
   });
-  if (!heldName && name.empty()) SetCaption(MakeCaption());
   RefreshHistoryMenus();
 }
 

@@ -385,8 +385,8 @@ void TForm_MAIN::ComboBox_MPUclkSelect(TObject*) {
 std::string TForm_MAIN::MakeCaption() {
   const std::string caption = MainCaptionText();
   Application->SetTitle(caption);
-  VmrStatusBar_FileF->Panels()->Items(0)->SetText("FLASH HEX File: " + FlashHexFileName);
-  VmrStatusBar_FileE->Panels()->Items(0)->SetText("EEPROM HEX File: " + EepromHexFileName);
+  VmrStatusBar_FileF->Panels()->Items(0)->SetText("FLASH HEX File: " + FileShown(FlashSide));
+  VmrStatusBar_FileE->Panels()->Items(0)->SetText("EEPROM HEX File: " + FileShown(EepromSide));
   return caption;
 }
 

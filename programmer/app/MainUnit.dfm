@@ -337,6 +337,7 @@ object Form_MAIN: TForm_MAIN
   end
   object MainMenu: TKsqMainMenu
     MenuStyler = KsqMenuOfficeStyler1
+    ShowNotes = False
     object MenuItem_File: TMenuItem
       Caption = 'File'
       object MenuItem_LoadHEX: TMenuItem

@@ -174,7 +174,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // Enables what DisableControls disabled; the Reload buttons follow their histories.
   void EnableControls();
   // The caption text; also the application title, and the two file status bars show the
-  // current file names.
+  // current file names where the images hold those files.
   std::string MakeCaption();
   // Repaints the file status bars and rebuilds the caption (after a view changed an image).
   void RefreshFileStatus();
@@ -369,6 +369,9 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void ReportMissingFile(const std::string& FileName);
   void FileMissing(const THexSide& Side, const std::string& FileName);
   static const THexSide& SideOf(TImageView View);
+  // The current name while the image holds that file (or the buffer menu's name), else none:
+  // what the status bar shows and the Save dialog offers.
+  std::string FileShown(const THexSide& Side) const;
   // The current file of each selected image that the image does not hold whole, or the file it
   // was to take and did not find.
   std::vector<std::string> FilesNotLoaded(bool Code, bool Data) const;

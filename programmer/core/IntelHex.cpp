@@ -312,7 +312,9 @@ HexLoadResult LoadHex(const std::string& fileName, HexImageKind kind, std::span<
   if (!ClearBuffersOnLoad) std::copy(image.begin(), image.end(), copy.begin());
   const HexParseResult result = ReadHexFile(fileName, kind, copy, chipSize);
   if (!result.Ok) {
-    if (!known || known({})) ShowErrorBox(nullptr, HexErrorMessage(result));
+    // Named, as the box of data beyond the chip is: a file the history gave, or one of two
+    // loaded together (Ctrl+R), is told apart.
+    if (!known || known({})) ShowErrorBox(nullptr, fileName + "\r\n" + HexErrorMessage(result));
     return {};
   }
   std::copy(copy.begin(), copy.end(), image.begin());

@@ -115,11 +115,11 @@ struct HexLoadResult {
 // file nobody will use, loaded for a run that waits for nobody, is loaded without a word.
 using HexLoadKnown = std::function<bool(const HexLoadResult& Result)>;
 
-// Read FileName into CodeBuffer or DataBuffer; false (after the error box) leaves
-// the image exactly as it was, also for a name that is no file or a folder. Throws
-// EHexFileError when the file exists but cannot be read. ChipSize is how much of the
-// image the chip uses: data the file holds at or beyond it is never programmed nor
-// saved, so a box names its ranges, and the result says so.
+// Read FileName into CodeBuffer or DataBuffer; false (after the error box: the file's name,
+// then HexErrorMessage) leaves the image exactly as it was, also for a name that is no file
+// or a folder. Throws EHexFileError when the file exists but cannot be read. ChipSize is how
+// much of the image the chip uses: data the file holds at or beyond it is never programmed
+// nor saved, so a box names its ranges, and the result says so.
 HexLoadResult LoadCodeHex(const std::string& FileName, std::uint64_t ChipSize = UINT64_MAX,
                           const HexLoadKnown& Known = {});
 HexLoadResult LoadDataHex(const std::string& FileName, std::uint64_t ChipSize = UINT64_MAX,

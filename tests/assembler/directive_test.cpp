@@ -377,6 +377,29 @@ INSTANTIATE_TEST_SUITE_P(FlashDataRemapped, Directives,
                                            {"-u", "--mapfseg", "0:10"},
                                            ""}));
 
+// The move is the same in every format of the flash data file: with 0:10 the bytes at 10 and 11
+// lead it at address 0. The binary held ten fill bytes before them.
+TEST(Directives, RemappedFlashDataLeadsItsFileInEveryFormat) {
+  const struct {
+    const char* type;
+    const char* file;
+    std::string held;
+  } cases[] = {
+      {"-fB", "t.dat.bin", std::string("\x0B\x0C", 2)},
+      {"-fM", "t.dat.srec", "S0030000FC\r\nS10500000B0CE3\r\nS5030001FB\r\nS9030000FC\r\n"},
+      {"-fV", "t.dat.mem", "@0000 0B 0C\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    ScratchDir dir("directive_remapped");
+    write_file("t.asm", " fseg\n db 1,2,3,4,5,6,7,8,9,10,11,12\n end\n");
+    const RunResult run = run_voltax({"-q", "--mapfseg", "0:10", c.type, "t.asm"});
+    EXPECT_EQ(run.err, kFdataOutside2);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(read_file(c.file), c.held);
+  }
+}
+
 // A data line the grammar rejects counts nothing, so it keeps none of the bytes its
 // items stored before the fault: the lines after it take their own places without an
 // overlap, and the listing shows what the HEX file holds.

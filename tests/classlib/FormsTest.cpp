@@ -9,6 +9,7 @@
 #include "ExtCtrls.h"
 #include "StdCtrls.h"
 #include "VclTestSupport.h"
+#include "box_keys.h"
 #include "system_dialogs.h"
 
 namespace {
@@ -723,18 +724,135 @@ void CALLBACK TypeNameAndTakeIt(HWND, UINT, UINT_PTR Id, DWORD) {
 }  // namespace
 
 // The system's dialog gives a name with a letter the code page lacks with "?" in its place,
-// which no file's name holds, never the letter most like it: that would be another file's.
+// which no file's name holds, never the letter most like it: that would be another file's (the
+// open and the save dialog alike; the save dialog's code-page form saved over "tost.hex").
 TEST_F(FormsTest, AFileDialogGivesALetterTheCodePageLacksAsAQuestionMark) {
   char temp[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, temp);
-  TOpenDialog dialog(nullptr);
-  dialog.InitialDir = temp;
-  TypedName = L"t\u0151st.hex";
-  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &TypeNameAndTakeIt);
+  TOpenDialog open(nullptr);
+  TSaveDialog save(nullptr);
+  for (TOpenDialog* dialog : {&open, static_cast<TOpenDialog*>(&save)}) {
+    SCOPED_TRACE(dialog == &open ? "open" : "save");
+    dialog->InitialDir = temp;
+    TypedName = L"t\u0151st.hex";
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &TypeNameAndTakeIt);
+    const bool chosen = dialog->Execute();
+    KillTimer(nullptr, timer);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(ExtractFileName(dialog->FileName), "t?st.hex") << dialog->FileName;
+  }
+}
+
+namespace {
+
+// The system windows this thread shows: the file dialog (it has a name box) and a box over it.
+struct TShownWindows {
+  HWND Dialog = nullptr, Box = nullptr;
+};
+TShownWindows ShownWindows() {
+  TShownWindows shown;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND Window, LPARAM Found) -> BOOL {
+        char name[16] = {};
+        GetClassNameA(Window, name, sizeof name);
+        if (std::string(name) != "#32770" || !IsWindowVisible(Window)) return TRUE;
+        auto& found = *reinterpret_cast<TShownWindows*>(Found);
+        (GetDlgItem(Window, 0x47C) || GetDlgItem(Window, 0x480) ? found.Dialog : found.Box) = Window;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
+
+// A save over an existing file, step by step from a thread timer inside the dialog's and the
+// box's loops: the name typed and OK, the question answered by Enter; again, and the question
+// answered by Tab and Space (the other button). Each tick does the next step once its window is
+// there; past a bound everything is cancelled, so a dialog that keeps asking ends the test.
+struct TReplacing {
+  std::vector<std::string> Captions, Texts;
+  int Step = 0, Ticks = 0;
+  HWND FocusBeforeTab = nullptr;
+};
+TReplacing* Replacing = nullptr;
+
+void CALLBACK SaveOverTheFile(HWND, UINT, UINT_PTR, DWORD) {
+  TReplacing& run = *Replacing;
+  const TShownWindows shown = ShownWindows();
+  if (++run.Ticks > 500) {
+    if (shown.Box) PostMessageA(shown.Box, WM_COMMAND, IDNO, 0);
+    if (shown.Dialog) PostMessageA(shown.Dialog, WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  const auto typeAndTake = [&] {
+    for (const int id : {0x47C, 0x480})
+      if (HWND name = GetDlgItem(shown.Dialog, id)) SetWindowTextW(name, L"kept.hex");
+    PostMessageA(shown.Dialog, WM_COMMAND, IDOK, 0);
+  };
+  const auto note = [&] {
+    char text[512] = {};
+    GetWindowTextA(shown.Box, text, sizeof text);
+    run.Captions.push_back(text);
+    GetWindowTextA(GetDlgItem(shown.Box, 0xFFFF), text, sizeof text);
+    run.Texts.push_back(text);
+  };
+  switch (run.Step) {
+    case 0:
+    case 2:
+      if (!shown.Dialog || shown.Box) return;
+      typeAndTake();
+      break;
+    case 1:
+      if (!shown.Box) return;
+      note();
+      test_support::AnswerBox(shown.Box, test_support::TBoxKey::Enter);
+      break;
+    case 3:
+      if (!shown.Box) return;
+      note();
+      run.FocusBeforeTab = test_support::FocusIn(shown.Box);
+      test_support::PostKey(run.FocusBeforeTab, VK_TAB);
+      break;
+    case 4:
+      if (!shown.Box || test_support::FocusIn(shown.Box) == run.FocusBeforeTab) return;
+      test_support::PostKey(test_support::FocusIn(shown.Box), VK_SPACE);
+      break;
+    default: return;
+  }
+  ++run.Step;
+}
+
+}  // namespace
+
+// A save over a file asks first, in a box that says so, with No as its default: Enter, pressed a
+// moment before to take the name, keeps the file, and the dialog stays for another name; only Yes
+// chosen takes it. The system's question was captioned "Error" with Yes as its default.
+TEST_F(FormsTest, ASaveOverAFileAsksWithNoAsItsDefault) {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string folder = std::string(temp) + "forms_test_replace_" + std::to_string(GetCurrentProcessId());
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string kept = folder + "\\kept.hex";
+  HANDLE file = CreateFileA(kept.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  TSaveDialog dialog(nullptr);
+  dialog.InitialDir = folder;
+  dialog.Options.Include(ofOverwritePrompt);
+  TReplacing run;
+  Replacing = &run;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &SaveOverTheFile);
   const bool chosen = dialog.Execute();
   KillTimer(nullptr, timer);
-  ASSERT_TRUE(chosen);
-  EXPECT_EQ(ExtractFileName(dialog.FileName), "t?st.hex") << dialog.FileName;
+  Replacing = nullptr;
+  DeleteFileA(kept.c_str());
+  RemoveDirectoryA(folder.c_str());
+  EXPECT_EQ(run.Step, 5) << "asked twice, Enter keeping the dialog";
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(ExtractFileName(dialog.FileName), "kept.hex");
+  EXPECT_EQ(run.Captions, (std::vector<std::string>{"Confirm Save As", "Confirm Save As"}));
+  ASSERT_EQ(run.Texts.size(), 2u);
+  EXPECT_EQ(run.Texts[0], dialog.FileName + " already exists.\r\nDo you want to replace it?");
 }
 
 TEST_F(FormsTest, AFormDocksInAnotherFormsPanel) {

@@ -456,21 +456,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "-V",
                    false,
                    {{"Attention!", AFolder + "Verify" + NotLoaded}}},
-        TUndoneRun{
-            "EmptyWrite",
-            "-F",
-            TNamed::Text,
-            "",
-            "-W",
-            false,
-            {{"Error", "Error at line 0\r\nFile holds no records!"}, {"Attention!", "Write" + NotLoaded + "\r\n%F"}}},
+        TUndoneRun{"EmptyWrite",
+                   "-F",
+                   TNamed::Text,
+                   "",
+                   "-W",
+                   false,
+                   {{"Error", "%F\r\nError at line 0\r\nFile holds no records!"},
+                    {"Attention!", "Write" + NotLoaded + "\r\n%F"}}},
         TUndoneRun{"CutVerify",
                    "-F",
                    TNamed::Text,
                    NoEndRecord,
                    "-V",
                    true,
-                   {{"Error", "Error at line 3\r\nEnd of file record missing!"},
+                   {{"Error", "%F\r\nError at line 3\r\nEnd of file record missing!"},
                     {"Attention!", "Verify" + NotLoaded + "\r\n%F"}}},
         TUndoneRun{"BadChecksumVerifyWrite",
                    "-F",
@@ -478,15 +478,16 @@ INSTANTIATE_TEST_SUITE_P(
                    BadChecksum,
                    "-V -W -R",
                    true,
-                   {{"Error", "Error at line 2\r\nChecksum error!"},
+                   {{"Error", "%F\r\nError at line 2\r\nChecksum error!"},
                     {"Attention!", "Verify and Write" + NotLoaded + "\r\n%F"}}},
-        TUndoneRun{"BadChecksumEepromVerify",
-                   "-FD",
-                   TNamed::Text,
-                   BadChecksum,
-                   "-V",
-                   false,
-                   {{"Error", "Error at line 2\r\nChecksum error!"}, {"Attention!", "Verify" + NotLoaded + "\r\n%F"}}},
+        TUndoneRun{
+            "BadChecksumEepromVerify",
+            "-FD",
+            TNamed::Text,
+            BadChecksum,
+            "-V",
+            false,
+            {{"Error", "%F\r\nError at line 2\r\nChecksum error!"}, {"Attention!", "Verify" + NotLoaded + "\r\n%F"}}},
         TUndoneRun{"UnquotedWrite",
                    "-F",
                    TNamed::Unquoted,
@@ -529,7 +530,7 @@ INSTANTIATE_TEST_SUITE_P(
                    BadChecksum,
                    "-E",
                    false,
-                   {{"Error", "Error at line 2\r\nChecksum error!"}},
+                   {{"Error", "%F\r\nError at line 2\r\nChecksum error!"}},
                    true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -1366,6 +1367,35 @@ TEST_F(AutomationTest, AWriteWhoseFilesGiveTheChipNothingLeavesItAlone) {
     EXPECT_EQ(ChipCode(), c.Written ? Image(3) : std::vector<std::uint8_t>(CodeSize, 0x5A));
     EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), c.Status);
   }
+}
+
+// A Write counts the files of the memories it programs alone: with "Program CODE" alone, a CODE
+// file all beyond the KV350's 4096 bytes gives it nothing, whatever DATA file that fits the line
+// names beside it, DATA not being programmed. Not performed, the chip untouched, status 1 + 32;
+// the DATA file once counted, and the Write erased both memories to program a blank CODE.
+TEST_F(AutomationTest, AWriteOfCodeAloneCountsTheCodeFileAlone) {
+  Rig.Programmer().Firmware.Chip = MakeSimChip("KV350");
+  for (const char* off : {"Program DATA", "Program LOCK", "Program FUSE"}) Rig.StoreInteger(off, 0);
+  const std::string code = UpperCase(Dir.File("code.hex"));
+  hextest::WriteFile(code, ":021000000102EB\r\n:00000001FF\r\n");
+  const std::string data = UpperCase(Dir.File("data.hex"));
+  hextest::WriteFile(data, FormatDataHex(std::vector<std::uint8_t>(16, 0x42)));
+  for (const SimMemory memory : {SimMemory::Code, SimMemory::Data}) {
+    auto& bytes = Rig.Chip().Memory(memory);
+    std::fill(bytes.begin(), bytes.end(), 0x5A);
+  }
+  const std::vector<std::uint8_t> chipCode = Rig.Chip().Code, chipData = Rig.Chip().Data;
+  SavedCommandLine = "\"C:\\Q.EXE\" -PKV350 -F\"" + code + "\" -FD\"" + data + "\" -W -Q";
+  Rig.Start();
+  Rig.Pump();
+  const std::vector<std::string> texts = Rig.Link.Boxes.Texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), NothingToWriteText) << testing::PrintToString(texts);
+  EXPECT_EQ(Rig.Chip().Code, chipCode);
+  EXPECT_EQ(Rig.Chip().Data, chipData);
+  EXPECT_FALSE(Rig.Main->Visible()) << "the run ended";
+  EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(),
+            static_cast<int>(TRunFailure::FileNotLoaded) + static_cast<int>(TRunFailure::DataBeyondChip));
 }
 
 // The session ends while the Verify's differences box waits, with a line handed over meanwhile

@@ -28,7 +28,15 @@
 //
 // Once a box whose caption or text holds a given text has been answered, it may press a key with
 // Alt on the main window as the keyboard gives it (--alt-after TEXT LETTER: Alt+W, a Write by
-// hand after a start's box), once the window is enabled again.
+// hand after a start's box), or keys one after another (--keys-after TEXT KEYS: "alt+d home
+// enter" drops the chip list and takes its first chip, "f10 enter f 2" chooses the FLASH
+// history's second entry), each once the window is enabled again, in the order their boxes
+// came. The save below waits for them. (Another process's menu cannot be read under Wine: its
+// items are chosen by the keys a user would press.)
+//
+// The save dialog's name box is printed as it first shows ("the save dialog offers: NAME"). A
+// dialog that stays after a box answered over it (the question before a file is replaced,
+// answered No) is cancelled, not filled in again.
 //
 // For saves that do not finish: --hold-file keeps a file open for the program's run, so its
 // move over that file waits; --kill-at ends the program (status 9) the moment a file matching
@@ -40,8 +48,8 @@
 //              [--later MS COMMAND]...
 //              [--once-ended N COMMAND]... [--once-handed N COMMAND]... [--from-show] [--when-closed COMMAND]
 //              [--close-at TEXT | --close-at-show | --close-after MS]
-//              [--close-by message|x|alt-f4|session] [--alt-after TEXT LETTER] [--hold-file FILE]
-//              [--kill-at PATTERN] [--driver-id PATTERN]... -- PROGRAM [ARGS...]
+//              [--close-by message|x|alt-f4|session] [--alt-after TEXT LETTER]... [--keys-after TEXT KEYS]...
+//              [--hold-file FILE] [--kill-at PATTERN] [--driver-id PATTERN]... -- PROGRAM [ARGS...]
 //
 // The program's command line is the arguments after "--", joined by blanks; a %NAME% in it, or
 // in a later start's, is the environment variable's text in its own letters. The exit status
@@ -52,6 +60,7 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -70,6 +79,12 @@ constexpr UINT KilledStatus = 9;
 constexpr int MessageTextId = 0xFFFF;          // the static control holding a message box's text
 constexpr int SaveNameIds[] = {0x47C, 0x480};  // the save dialog's file name: combo, or edit
 
+// The keys the user presses on the main window once a box whose caption or text holds After has
+// been answered.
+struct TUserAction {
+  std::string After, Keys;
+};
+
 // A later start: due once AfterMs have passed, AfterEnded of the programs started before it
 // have ended and AfterHanded later starts have handed their lines over.
 struct TLater {
@@ -82,8 +97,7 @@ struct TLater {
 struct TOptions {
   std::string SaveFile, After, Then, Program;
   std::string Hold, CloseAt, CloseBy = "message", WhenClosed;
-  std::string AltAfter;
-  char AltLetter = 0;
+  std::vector<TUserAction> Actions;
   test_support::TBoxKey Answer = test_support::TBoxKey::Enter;
   std::string AnswerAt;
   bool CloseAtShow = false;
@@ -142,8 +156,11 @@ const TOptionRow OptionRows[] = {
     {"--close-at", 1, [](TOptions& o, char** a) { o.CloseAt = a[0]; }},
     {"--alt-after", 2,
      [](TOptions& o, char** a) {
-       o.AltAfter = a[0];
-       o.AltLetter = a[1][0];
+       o.Actions.push_back({a[0], std::string("alt+") + a[1]});
+     }},
+    {"--keys-after", 2,
+     [](TOptions& o, char** a) {
+       o.Actions.push_back({a[0], a[1]});
      }},
     {"--close-at-show", 0, [](TOptions& o, char**) { o.CloseAtShow = true; }},
     {"--close-after", 1, [](TOptions& o, char** a) { o.CloseAfterMs = Milliseconds(a[0]); }},
@@ -273,19 +290,66 @@ void CloseMainWindows(DWORD Process, const TCloseWay& Way) {
   }
 }
 
-// A key with a modifier (Ctrl+S, Alt+W) as the keyboard gives it, to the program's main window
-// brought to the front.
-void PressChord(DWORD Process, WORD Modifier, WORD Key) {
+// The keys a name stands for, as a chord's parts are written ("alt", "home", "w").
+struct TKeyName {
+  const char* Name;
+  WORD Key;
+};
+// One key a row.
+// clang-format off
+constexpr TKeyName KeyNames[] = {
+    {"alt", VK_MENU},
+    {"ctrl", VK_CONTROL},
+    {"shift", VK_SHIFT},
+    {"enter", VK_RETURN},
+    {"escape", VK_ESCAPE},
+    {"tab", VK_TAB},
+    {"home", VK_HOME},
+    {"end", VK_END},
+    {"up", VK_UP},
+    {"down", VK_DOWN},
+    {"left", VK_LEFT},
+    {"right", VK_RIGHT},
+    {"f10", VK_F10},
+};
+// clang-format on
+
+WORD KeyNamed(const std::string& Name) {
+  for (const TKeyName& key : KeyNames)
+    if (Name == key.Name) return key.Key;
+  if (Name.size() == 1 && std::isalnum(static_cast<unsigned char>(Name[0])))
+    return static_cast<WORD>(std::toupper(static_cast<unsigned char>(Name[0])));
+  std::printf("box_driver: no key named %s\n", Name.c_str());
+  std::exit(2);
+}
+
+// Chords one after another ("alt+d home enter"), as the keyboard gives them, to the program's
+// main window brought to the front: each chord's keys pressed in order, released in reverse.
+void PressKeys(DWORD Process, const std::string& Chords) {
+  std::vector<INPUT> keys;
+  std::size_t at = 0;
+  while (at < Chords.size()) {
+    std::size_t end = Chords.find(' ', at);
+    if (end == std::string::npos) end = Chords.size();
+    std::vector<WORD> chord;
+    for (std::size_t part = at; part < end;) {
+      std::size_t plus = Chords.find('+', part);
+      if (plus == std::string::npos || plus > end) plus = end;
+      chord.push_back(KeyNamed(Chords.substr(part, plus - part)));
+      part = plus + 1;
+    }
+    for (std::size_t i = 0; i < 2 * chord.size(); ++i) {
+      INPUT key{};
+      key.type = INPUT_KEYBOARD;
+      key.ki.wVk = i < chord.size() ? chord[i] : chord[2 * chord.size() - 1 - i];
+      key.ki.dwFlags = i < chord.size() ? 0 : KEYEVENTF_KEYUP;
+      keys.push_back(key);
+    }
+    at = end + 1;
+  }
   for (HWND window : MainWindowsOf(Process)) {
     SetForegroundWindow(window);
-    INPUT keys[4] = {};
-    const WORD codes[4] = {Modifier, Key, Key, Modifier};
-    for (int i = 0; i < 4; ++i) {
-      keys[i].type = INPUT_KEYBOARD;
-      keys[i].ki.wVk = codes[i];
-      keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
-    }
-    SendInput(4, keys, sizeof(INPUT));
+    SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
   }
 }
 
@@ -324,8 +388,15 @@ bool SaveDialogShown(DWORD Process) {
   return false;
 }
 
+bool BoxShown(DWORD Process) {
+  for (HWND window : WindowsOf(Process))
+    if (ClassOf(window) == "#32770" && !SaveNameControl(window) && GetDlgItem(window, MessageTextId)) return true;
+  return false;
+}
+
 struct TSaveTask {
-  bool Due = false, Asked = false, Filled = false, ThenStarted = false;
+  bool Due = false, Asked = false, Seen = false, Filled = false, Questioned = false, Cancelled = false;
+  bool ThenStarted = false;
   DWORD AskedAt = 0, FilledAt = 0;
 };
 
@@ -469,8 +540,7 @@ int main(int argc, char** argv) {
   std::set<HWND> answered;
   const TCloseWay* closeWay = CloseWayNamed(options.CloseBy);
   bool closeAfterAnswer = false;
-  std::string altAfter = options.AltAfter;
-  bool altDue = false;
+  std::vector<TUserAction> actions = options.Actions, actionsDue;
   bool closeAtShow = options.CloseAtShow, mainShown = false, fromShow = options.FromShow;
   std::optional<DWORD> closeAfter = options.CloseAfterMs;
   bool closeTimed = false;  // at closeAt
@@ -539,6 +609,19 @@ int main(int argc, char** argv) {
     for (HWND window : later.WindowsOfAll(program.dwProcessId)) {
       if (ClassOf(window) != "#32770") continue;
       if (HWND name = SaveNameControl(window)) {
+        if (save.Asked && !std::exchange(save.Seen, true)) {
+          std::printf("the save dialog offers: %s\n", TextOf(name).c_str());
+          std::fflush(stdout);
+        }
+        if (save.Questioned) {
+          if (!BoxShown(program.dwProcessId) && !std::exchange(save.Cancelled, true)) {
+            Press(window, IDCANCEL);
+            std::printf("the save dialog stayed after the question: cancelled\n");
+            std::fflush(stdout);
+            lastEvent = GetTickCount();
+          }
+          continue;
+        }
         if (save.Asked && (!save.Filled || GetTickCount() - save.FilledAt > FillAgainAfterMs)) {
           SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(options.SaveFile.c_str()));
           Press(window, IDOK);
@@ -558,9 +641,14 @@ int main(int argc, char** argv) {
         const std::string caption = TextOf(window), said = OneLine(TextOf(text));
         std::printf("box: %s: %s\n", caption.c_str(), said.c_str());
         if (!options.SaveFile.empty() && caption == options.After) save.Due = true;
-        if (!altAfter.empty() && (caption + ": " + said).find(altAfter) != std::string::npos) {
-          altDue = true;
-          altAfter.clear();
+        if (save.Filled && SaveDialogShown(program.dwProcessId)) save.Questioned = true;
+        for (auto action = actions.begin(); action != actions.end();) {
+          if ((caption + ": " + said).find(action->After) == std::string::npos) {
+            ++action;
+            continue;
+          }
+          actionsDue.push_back(*action);
+          action = actions.erase(action);
         }
         if (!options.CloseAt.empty() && (caption + ": " + said).find(options.CloseAt) != std::string::npos) {
           closeAfterAnswer = closeWay->AfterAnswer;
@@ -594,7 +682,8 @@ int main(int argc, char** argv) {
       if (std::exchange(closeAfterAnswer, false)) CloseMainWindows(program.dwProcessId, *closeWay);
       lastEvent = GetTickCount();
     }
-    // The later start only once the dialog has gone and the file is there: the save is done.
+    // The later start only once the dialog has gone and the file is there: the save is done (or,
+    // the dialog cancelled after the question, left the file as it was).
     if (save.Filled && !save.ThenStarted && !options.Then.empty() && !SaveDialogShown(program.dwProcessId) &&
         GetFileAttributesA(options.SaveFile.c_str()) != INVALID_FILE_ATTRIBUTES) {
       save.ThenStarted = true;
@@ -603,20 +692,21 @@ int main(int argc, char** argv) {
       StartAndWait(options.Then);
       lastEvent = GetTickCount();
     }
-    // The key once the box's answer has given the window back.
-    if (altDue) {
-      for (HWND main : MainWindowsOf(program.dwProcessId)) {
-        if (!IsWindowEnabled(main)) continue;
-        std::printf("pressing Alt+%c\n", options.AltLetter);
+    // The keys once the box's answer has given the window back.
+    if (!actionsDue.empty()) {
+      const std::vector<HWND> main = MainWindowsOf(program.dwProcessId);
+      if (!main.empty() && IsWindowEnabled(main.front())) {
+        const TUserAction action = actionsDue.front();
+        actionsDue.erase(actionsDue.begin());
+        std::printf("pressing %s\n", action.Keys.c_str());
         std::fflush(stdout);
-        PressChord(program.dwProcessId, VK_MENU, static_cast<WORD>(options.AltLetter));
-        altDue = false;
+        PressKeys(program.dwProcessId, action.Keys);
         lastEvent = GetTickCount();
       }
     }
     // The shortcut does nothing while an operation keeps the File menu disabled: asked again.
-    if (save.Due && !save.Filled && (!save.Asked || GetTickCount() - save.AskedAt > 2000)) {
-      PressChord(program.dwProcessId, VK_CONTROL, 'S');
+    if (save.Due && actionsDue.empty() && !save.Filled && (!save.Asked || GetTickCount() - save.AskedAt > 2000)) {
+      PressKeys(program.dwProcessId, "ctrl+s");
       save.Asked = true;
       save.AskedAt = GetTickCount();
     }

@@ -124,6 +124,17 @@
 #      settings file on its standard error (a box would wait there for ever), the file as it was;
 #  29. in a copy of the prefix whose display has gone (its graphics driver X11, no DISPLAY): no
 #      window can be made, and the run ends with 16, the reason on its standard error.
+# byhand, starts by hand whose user the driver plays further, through the menus and keys:
+#  30. a FLASH history entry whose file has gone, chosen after a start by hand verified the file
+#      before it (KV320, automatic reload on and off): told, and a line handed over to verify and
+#      write, or Alt+W, is refused, the chip untouched, status 4 + 1; an EEPROM entry gone (KV350),
+#      then a Verify handed over: refused, never verified against the file before, status 1;
+#  31. a Save after a chip change: with the KV360's file loaded the save dialog offers it; with
+#      the KV320 chosen in the Device list (Alt+D, Home, Enter) it offers no name, and the file
+#      saved over is asked about with No as the default, which keeps it (the dialog cancelled);
+#      Yes, chosen, saves the KV320's blank image;
+#  32. a remembered FLASH file cut short, or garbage, at a start by hand: the reader's box names
+#      the file, and Alt+W writes nothing in its place, status 1.
 # Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
 # user: it answers every box and prints its caption and text; its five-minute limit only keeps
 # a program that does not end from hanging the run.
@@ -132,7 +143,7 @@
 # left (a failed one included) stands in its way. The program runs from a link there, so its
 # "MCU Settings.INI" is the part's own: parts in Wine prefixes of their own run side by side.
 #
-# usage: end_to_end.sh [--part examples|socket|refusals|restored|automation|lines|remembered|handover|unattended] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
+# usage: end_to_end.sh [--part examples|socket|refusals|restored|automation|lines|remembered|handover|unattended|byhand] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
 #   VOLTAX is the native voltax or voltax.exe (run under Wine); OUT_DIR receives every file.
 #   Without --part, every part runs.
 set -euo pipefail
@@ -1066,12 +1077,115 @@ unattended() {  # source...
   echo "  each run ended by itself and said on its standard error what no box could show"
 }
 
+# Runs started by hand, the user's later choices played by the driver: a history entry chosen
+# whose file has gone, a Save after a chip change, a remembered file the reader refuses.
+byhand() {  # source...
+  local dir=$out/byhand kv h1 h2 e1 e2 keep file row name text reload
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  # A history's second entry chosen as a user does with the keys: the menu bar by F10, the File
+  # menu by Enter, then the FLASH submenu by its letter (the EEPROM one has none: down to it) and
+  # the entry by its number.
+  local flash_second="f10 enter f 2" eeprom_second="f10 enter down down down right 2"
+  echo "== a FLASH history entry chosen whose file has gone (KV320): it is current, and nothing is written in its place"
+  kv=$dir/kv320.flash h1=$dir/h1.hex h2=$dir/h2.hex
+  srec_cat -generate 0 0x800 -constant 0x21 -o "$h1" -intel
+  srec_cat -generate 0 0x800 -constant 0x22 -o "$h2" -intel
+  cp "$h2" "$dir/h2.kept"
+  for reload in 1 0; do
+    fresh_key "$dir/fresh.reg" "\"Auto HEX Reload\"=dword:0000000$reload" || return 1
+    rm -f "$kv" "$kv".*
+    cp "$dir/h2.kept" "$h2"
+    for file in "$h2" "$h1"; do
+      drive "load:   " "$kv" "" 0 -- "$(winpath "$sim")" -PKV320 "-F\"$(winpath "$file")\"" -E -Q || return 1
+    done
+    keep_socket "$kv" .erased
+    rm -f "$h2"
+    # A start by hand verifies h1 against the erased chip; then the gone h2 is chosen in File >
+    # FLASH Reload, and a line handed over verifies and writes: with automatic reload on its file
+    # is the history's newest, h2; off, the window's current file, which is none.
+    drive "reload $reload, handed -V -W: " "$kv" "Verify and Write not performed" 5 \
+      --keys-after "Differences found" "$flash_second" --hold "File not found" \
+      --later 0 "$(winpath "$sim") -PKV320 -V -W -Q" -- "$(winpath "$sim")" -PKV320 "-F\"$(winpath "$h1")\"" -V ||
+      return 1
+    [ "$(grep -c '^later exit 0: ' <<<"$REPLY")" -eq 1 ] || { echo "  FAILED: the line was not handed over"; return 1; }
+    grep -qF "box: Error: $(winpath "$h2") / File not found !" <<<"$REPLY" ||
+      { echo "  FAILED: the choice did not tell the file gone"; return 1; }
+    socket_kept "$kv" .erased || { echo "  FAILED: the chip changed"; return 1; }
+  done
+  drive "Alt+W:  " "$kv" "Write not performed: the current HEX file was not loaded. / $(winpath "$h2")" 5 \
+    --keys-after "Differences found" "$flash_second" --alt-after "File not found" W \
+    --close-at "the current HEX file was not loaded" -- "$(winpath "$sim")" -PKV320 "-F\"$(winpath "$h1")\"" -V ||
+    return 1
+  socket_kept "$kv" .erased || { echo "  FAILED: the chip changed"; return 1; }
+
+  echo "== an EEPROM history entry chosen whose file has gone (KV350): nothing is verified against the file before"
+  (
+    export QUILLON_SIM_CHIP=KV350
+    kv=$dir/kv350.flash e1=$dir/e1.ihex e2=$dir/e2.ihex
+    srec_cat -generate 0 0x200 -constant 0x31 -o "$e1" -intel
+    srec_cat -generate 0 0x200 -constant 0x32 -o "$e2" -intel
+    fresh_key "$dir/fresh.reg" || exit 1
+    for file in "$e2" "$e1"; do
+      drive "load:   " "$kv" "" 0 -- "$(winpath "$sim")" -PKV350 "-FD\"$(winpath "$file")\"" -W -Q || exit 1
+    done
+    rm -f "$e2"
+    drive "handed -V: " "$kv" "Verify not performed: a HEX file was not loaded. / $(winpath "$e2")" 1 \
+      --keys-after "SUCCESS" "$eeprom_second" --hold "File not found" --later 0 "$(winpath "$sim") -PKV350 -V -Q" -- \
+      "$(winpath "$sim")" -PKV350 -V || exit 1
+    [ "$(grep -c 'SUCCESS' <<<"$REPLY")" -eq 1 ] || { echo "  FAILED: verified against the file before"; exit 1; }
+  ) || return 1
+
+  echo "== a Save after a chip change (a KV360's file, then the KV320 chosen in the Device list)"
+  (
+    export QUILLON_SIM_CHIP=KV360
+    kv=$dir/kv360.flash keep=$dir/keep.hex
+    srec_cat -generate 0 0x2000 -repeat-string 'KEEP ME ' -o "$keep" -intel
+    cp "$keep" "$dir/keep.kept"
+    fresh_key "$dir/fresh.reg" || exit 1
+    drive "written: " "$kv" "" 0 -- "$(winpath "$sim")" -PKV360 "-F\"$(winpath "$keep")\"" -W -Q || exit 1
+    drive "held:   " "$kv" "the save dialog offers: keep.hex" 0 --save "$(winpath "$dir/copy.hex")" \
+      --after Information --then "$(winpath "$sim") -Q" -- "$(winpath "$sim")" -PKV360 "-F\"$(winpath "$keep")\"" -V ||
+      exit 1
+    srec_cmp "$keep" -intel "$dir/copy.hex" -intel >/dev/null || { echo "  FAILED: the image saved is not the file"; exit 1; }
+    drive "changed: " "$kv" "box: Confirm Save As: $(winpath "$keep") already exists. / Do you want to replace it?" 0 \
+      --keys-after "SUCCESS" "alt+d home enter" --save "$(winpath "$keep")" --after Information \
+      --then "$(winpath "$sim") -Q" -- "$(winpath "$sim")" -PKV360 "-F\"$(winpath "$keep")\"" -V || exit 1
+    grep -qx 'the save dialog offers: ' <<<"$REPLY" || { echo "  FAILED: the dialog offered a name"; exit 1; }
+    grep -q 'stayed after the question: cancelled' <<<"$REPLY" || { echo "  FAILED: Enter replaced the file"; exit 1; }
+    cmp -s "$keep" "$dir/keep.kept" || { echo "  FAILED: the file changed"; exit 1; }
+    drive "Yes:    " "$kv" "box: Confirm Save As" 0 --answer tab-space "already exists" --keys-after "SUCCESS" \
+      "alt+d home enter" --save "$(winpath "$keep")" --after Information --then "$(winpath "$sim") -Q" -- \
+      "$(winpath "$sim")" -PKV360 "-F\"$(winpath "$keep")\"" -V || exit 1
+    srec_cat -generate 0 0x800 -constant 0xFF -o "$dir/blank.hex" -intel
+    srec_cmp "$keep" -intel "$dir/blank.hex" -intel >/dev/null ||
+      { echo "  FAILED: Yes did not save the KV320's blank image"; exit 1; }
+  ) || return 1
+
+  echo "== a start by hand whose remembered FLASH file the reader refuses: named, and nothing written in its place"
+  kv=$dir/kv320.flash
+  head -n 5 "$h1" >"$dir/cut.hex"
+  printf 'garbage\r\n' >"$dir/garbage.hex"
+  for row in "cut|End of file record missing!" "garbage|Line must begin with"; do
+    IFS='|' read -r name text <<<"$row"
+    file=$dir/$name.hex
+    fresh_key "$dir/fresh.reg" "\"LastFile F1\"=\"$(winpath "$file" | sed 's/\\/\\\\/g')\"" || return 1
+    drive "$name: " "$kv" "box: Error: $(winpath "$file") / Error at line" 1 --alt-after "Error at line" W \
+      --close-at "the current HEX file was not loaded" -- "$(winpath "$sim")" -PKV320 || return 1
+    grep -qF "$text" <<<"$REPLY" || { echo "  FAILED: the reader's words are not told"; return 1; }
+    grep -qF "Write not performed: the current HEX file was not loaded. / $(winpath "$file")" <<<"$REPLY" ||
+      { echo "  FAILED: the Write was not refused"; return 1; }
+    socket_kept "$kv" .erased || { echo "  FAILED: the chip changed"; return 1; }
+  done
+  echo "  every choice by hand told what it could not do; no file was replaced and no chip written unasked"
+}
+
 status=0
 case $part in
-  examples | socket | refusals | restored | automation | lines | remembered | handover | unattended) run_part "$part" "$out/$part" "$@" || status=1 ;;
+  examples | socket | refusals | restored | automation | lines | remembered | handover | unattended | byhand) run_part "$part" "$out/$part" "$@" || status=1 ;;
   all)
     base=$out
-    for p in examples socket refusals restored automation lines remembered handover unattended; do run_part "$p" "$base/$p" "$@" || status=1; done
+    for p in examples socket refusals restored automation lines remembered handover unattended byhand; do run_part "$p" "$base/$p" "$@" || status=1; done
     ;;
   *)
     echo "end to end: no part \"$part\""

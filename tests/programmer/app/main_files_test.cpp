@@ -421,15 +421,17 @@ TEST_F(MainFilesTest, AVanishedFileIsReportedOnReloadAndOnAHistoryChoice) {
   std::filesystem::remove(gone);
   const std::string missing = gone + "\r\nFile not found !";
 
-  // A history choice of the vanished entry leaves order and current name.
+  // A history choice of the vanished entry swaps it to the top as any choice does, and its
+  // reload finds it gone: no name is current, the bar names none.
   Rig.ChooseMenuItem("MenuItem_HistF2");  // kept.hex: swaps and reloads
   EXPECT_EQ(Rig.Main->FlashHexFileName, kept);
   Rig.Link.Boxes.Shown.clear();
   Rig.ChooseMenuItem("MenuItem_HistF2");  // gone.hex
   ASSERT_EQ(Rig.Link.Boxes.Texts(), std::vector<std::string>{missing});
-  EXPECT_EQ(Rig.Main->FlashHistory.At(1), kept);
-  EXPECT_EQ(Rig.Main->FlashHistory.At(2), gone);
-  EXPECT_EQ(Rig.Main->FlashHexFileName, kept);
+  EXPECT_EQ(Rig.Main->FlashHistory.At(1), gone);
+  EXPECT_EQ(Rig.Main->FlashHistory.At(2), kept);
+  EXPECT_EQ(Rig.Main->FlashHexFileName, "");
+  EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: ");
 
   // Reload of a current file that vanished empties the current name and says so, though the
   // image holds what the file was: the user asked for the file as it is now. A Write of that
@@ -612,6 +614,137 @@ TEST_F(MainFilesTest, ClearHistoryEmptiesItsMenuAndValuesButNotTheStatusBar) {
   EXPECT_TRUE(Rig.Main->SpeedButton_HEXreloadE->Enabled());
 }
 
+// A file the image was to take and did not find refuses a Write of the image until the image
+// takes other bytes or the history is cleared. Clear History ends it, and so does a Reload that
+// finds the file: kept after either, it refused every later Write of the images as they stand
+// (here once a line handed over with an empty history leaves no file current), naming a file the
+// user had let go, or one the image holds.
+TEST_F(MainFilesTest, AMissingFileEndsWithClearHistoryAndWithAReloadThatFindsIt) {
+  const std::string file = UpperCase(Dir.File("back.hex"));
+  const auto put = [&] { hextest::WriteFile(file, HexImageText(FileBytes, 2)); };
+  const struct {
+    const char* What;
+    std::function<void()> Miss, End;
+  } cases[] = {
+      {"Clear History",
+       [&] {
+         put();
+         Rig.Main->LoadFlashFile(file);
+         std::filesystem::remove(file);
+         TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF);
+       },
+       [&] { Rig.ChooseMenuItem("MenuItem_ClearHistF"); }},
+      {"a Reload that finds it", [&] { Rig.Main->LoadFlashFile(file); },  // not there: missing, and not in the history
+       [&] {
+         put();
+         TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF);
+         Rig.Main->TakeCommandLine("Q.EXE -PKV320");
+         PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
+         Rig.Pump();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    for (const char* item : {"MenuItem_ClearHistF", "MenuItem_BufferEraseAll"}) Rig.ChooseMenuItem(item);
+    std::filesystem::remove(file);
+    c.Miss();
+    Rig.Link.Boxes.Shown.clear();
+    TMainRig::Click(Rig.Main->SpeedButton_WR);
+    ASSERT_EQ(Rig.Link.Boxes.Texts(),
+              std::vector<std::string>{"Write not performed: the current HEX file was not loaded.\r\n" + file});
+    c.End();
+    ASSERT_EQ(Rig.Main->FlashHexFileName, "");
+    const std::vector<std::uint8_t> image = Code();
+    std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
+    Rig.Link.Boxes.Shown.clear();
+    TMainRig::Click(Rig.Main->SpeedButton_WR);
+    EXPECT_EQ(Rig.Link.Boxes.Texts(), std::vector<std::string>{});
+    EXPECT_EQ(std::vector<std::uint8_t>(Rig.Chip().Code.begin(), Rig.Chip().Code.begin() + 2048), image);
+  }
+}
+
+// The Save dialog offers the file the image holds, or no name: never a name left from an earlier
+// save, nor a current file the image does not hold. Another chip's images are blank and hold no
+// file, and no bar names one: the bar went on naming the file loaded before, and a Save over it,
+// Enter at each step, wrote blank records over the program.
+TEST_F(MainFilesTest, TheSaveDialogAndTheBarNameOnlyTheFileTheImageHolds) {
+  const std::string keep = WriteHex("keep.hex", 3);
+  const std::string data = WriteHex("keep.ihex", 4, 64);
+  const std::string bad = Dir.File("bad.hex");
+  hextest::WriteFile(bad, ":10000000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF01\r\n");  // checksum wrong
+  const int kv350 = Rig.Main->ComboBox_MPU->Items()->IndexOf("KV350");
+  const struct {
+    const char* What;
+    std::function<void()> Arrange;  // on a KV360
+    bool Flash;
+    std::string Held;      // offered and on the bar
+    std::string Reloaded;  // on the bar after a Reload
+  } cases[] = {
+      {"the CODE file loaded", [&] { LoadByDialog(keep); }, true, keep, keep},
+      {"the DATA file loaded", [&] { LoadByDialog(data, false); }, false, data, data},
+      {"the CODE file, another chip chosen since",
+       [&] {
+         LoadByDialog(keep);
+         Rig.ChooseChip(0);
+       },
+       true, "", keep},
+      {"the DATA file, another chip with DATA chosen since",
+       [&] {
+         LoadByDialog(data, false);
+         Rig.ChooseChip(kv350);
+       },
+       false, "", data},
+      {"the CODE file, saved since under another name",
+       [&] {
+         LoadByDialog(keep);
+         Rig.DialogAnswers.push_back(Dir.File("other.hex"));
+         TMainRig::Click(Rig.Main->SpeedButton_HEXsaveF);
+       },
+       true, keep, keep},
+      {"a file the reader refused", [&] { LoadByDialog(bad); }, true, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Rig.ChooseChip(KV360Index);
+    c.Arrange();
+    EXPECT_EQ(Rig.FileStatus(c.Flash), (c.Flash ? "FLASH HEX File: " : "EEPROM HEX File: ") + c.Held);
+    Rig.NamesOffered.clear();
+    TMainRig::Click(c.Flash ? Rig.Main->SpeedButton_HEXsaveF : Rig.Main->SpeedButton_HEXsaveE);  // cancelled
+    EXPECT_EQ(Rig.NamesOffered, std::vector<std::string>{c.Held});
+    // A Reload puts the file into the images (the new chip's), and the bar names it.
+    TMainRig::Click(c.Flash ? Rig.Main->SpeedButton_HEXreloadF : Rig.Main->SpeedButton_HEXreloadE);
+    EXPECT_EQ(Rig.FileStatus(c.Flash), (c.Flash ? "FLASH HEX File: " : "EEPROM HEX File: ") + c.Reloaded);
+  }
+  // A randomized image holds no file to offer; its bar says what it holds.
+  Rig.ChooseMenuItem("MenuItem_BufferRandomCODE");
+  EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: Randomize");
+  Rig.NamesOffered.clear();
+  TMainRig::Click(Rig.Main->SpeedButton_HEXsaveF);
+  EXPECT_EQ(Rig.NamesOffered, std::vector<std::string>{""});
+}
+
+// A history entry whose path holds "\n" (a folder whose name begins with n) is drawn on one line
+// of its menu, as tall as any other: the menu took those two characters for the break before an
+// item's notes and drew the rest of the path below.
+TEST_F(MainFilesTest, AHistoryEntryIsOneLineWhateverItsPathHolds) {
+  std::filesystem::create_directory(Dir.File("new"));
+  const std::string noted = WriteHex("new\\notes.hex", 1);
+  ASSERT_NE(noted.find("\\n"), std::string::npos) << noted;
+  Rig.Main->LoadFlashFile(WriteHex("plain.hex", 2));
+  Rig.Main->LoadFlashFile(noted);
+  const auto height = [&](const char* Name) {
+    TMenuItem* item = Item(Name);
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_MENU;
+    measure.itemID = item->Command();
+    measure.itemData = reinterpret_cast<ULONG_PTR>(item);
+    SendMessageA(Rig.Main->Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+    return measure.itemHeight;
+  };
+  EXPECT_GT(height("MenuItem_HistF2"), 0u);
+  EXPECT_EQ(height("MenuItem_HistF1"), height("MenuItem_HistF2"));
+}
+
 TEST_F(MainFilesTest, AnAmpersandInANameShowsAsItself) {
   const std::string file = UpperCase(WriteHex("r&d.hex", 1));
   Rig.Main->LoadFlashFile(file);
@@ -673,7 +806,9 @@ TEST_F(MainFilesTest, AnImageThatDoesNotHoldItsCurrentFileIsNeitherProgrammedNor
     boxes.Shown.clear();
     LoadByDialog(bad, side.Flash);
     ASSERT_EQ(boxes.Shown.size(), 1u);
-    EXPECT_EQ(Rig.FileStatus(side.Flash), (side.Flash ? "FLASH HEX File: " : "EEPROM HEX File: ") + bad);
+    EXPECT_EQ(boxes.Shown[0].Text.rfind(bad + "\r\nError at line 1\r\n", 0), 0u) << boxes.Shown[0].Text;
+    // Current, but no bar names it: the image does not hold it.
+    EXPECT_EQ(Rig.FileStatus(side.Flash), side.Flash ? "FLASH HEX File: " : "EEPROM HEX File: ");
 
     const std::vector<std::uint8_t> before = chip();
     for (const auto& [button, name] :
@@ -740,8 +875,9 @@ TEST_F(MainFilesTest, AChipChangeOrAReadLeavesNoImageClaimingAFileItDoesNotHold)
 }
 
 // A Read gives the images the chip's memories whole, and a chip without DATA gives no DATA:
-// the EEPROM file current since a chip with DATA was chosen is named no more, where the bar
-// went on naming a file the image cannot hold. A Read that never reached the chip leaves it.
+// the EEPROM file current since a chip with DATA was chosen (no bar names it: the new chip's
+// images are blank) is current no more, where a Reload would load a file the image cannot
+// hold. A Read that never reached the chip leaves it current.
 TEST_F(MainFilesTest, AReadOfAChipWithoutDataLeavesNoEepromFileNamed) {
   const std::string data = UpperCase(WriteHex("data.hex", 4));
   for (const char* chip : {"KV200", "KV270"}) {
@@ -750,11 +886,12 @@ TEST_F(MainFilesTest, AReadOfAChipWithoutDataLeavesNoEepromFileNamed) {
     Rig.ChooseChip(KV360Index);
     LoadByDialog(data, false);
     Rig.ChooseChip(Rig.Main->ComboBox_MPU->Items()->IndexOf(chip));
-    ASSERT_EQ(Rig.FileStatus(false), "EEPROM HEX File: " + data);
+    ASSERT_EQ(Rig.Main->EepromHexFileName, data);
+    EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: ");
     Rig.Programmer().Firmware.Chip = nullptr;
     TMainRig::Click(Rig.Main->SpeedButton_RD);
     ASSERT_NE(OperationOutcome, TOperationOutcome::Done);
-    EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: " + data);
+    EXPECT_EQ(Rig.Main->EepromHexFileName, data);
     Rig.Programmer().Firmware.Chip = MakeSimChip(chip);
     TMainRig::Click(Rig.Main->SpeedButton_RD);
     ASSERT_EQ(OperationOutcome, TOperationOutcome::Done);

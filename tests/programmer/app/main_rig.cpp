@@ -79,6 +79,7 @@ TMainRig::TMainRig(bool Plugged)
   ResetChipUnits();
   TOpenDialog::ExecuteHandler = [this](TOpenDialog* Dialog, OPENFILENAMEA& Record) {
     DialogsRun.push_back(Dialog);
+    NamesOffered.emplace_back(Record.lpstrFile);
     if (DialogAnswers.empty()) return false;
     const std::string answer = DialogAnswers.front();
     DialogAnswers.pop_front();

@@ -31,6 +31,8 @@ struct TMainRig {
   // Answers of the file dialogs, taken in turn; none left: the dialog is cancelled.
   std::deque<std::string> DialogAnswers;
   std::vector<TOpenDialog*> DialogsRun;
+  // The name each dialog run showed in its name box, as the user first saw it.
+  std::vector<std::string> NamesOffered;
 
   // The working folder, put back at the end (a reload makes the file's folder current).
   std::string WorkingFolder;

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -576,6 +577,132 @@ TEST_F(MainWindowTest, AStartWhoseRememberedFileIsNotThereWritesNothingInItsPlac
   EXPECT_EQ(ChipCodeOf(rig), written);
 }
 
+// A start by hand whose remembered FLASH file the reader refuses (cut short, or garbage): its box
+// names the file as well as the reader's line (two files come from the histories at a start),
+// no status bar names it, and a Write by each road is refused naming it, the chip untouched.
+TEST_F(MainWindowTest, AStartWhoseRememberedFileIsRefusedNamesItAndWritesNothingInItsPlace) {
+  const std::string whole = HexImageText(CodeSize, 4);
+  const struct {
+    const char* Name;
+    std::string Text, Told;  // the file's text, and what the reader's box says after its name
+  } cases[] = {
+      {"cut short", whole.substr(0, whole.find(":00000001FF")),
+       "Error at line " + std::to_string(std::count(whole.begin(), whole.end(), '\n')) +
+           "\r\nEnd of file record missing!"},
+      {"garbage", "garbage\r\n", "Error at line 1\r\nLine must begin with \":\" character!"},
+  };
+  const TScopeGuard ownLine([] { SavedCommandLine.clear(); });
+  SavedCommandLine = "\"C:\\Q.EXE\" -PKV320";
+  const std::vector<std::uint8_t> untouched(CodeSize, 0x5A);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string file = UpperCase(Dir.File(std::string(c.Name) + ".hex"));
+    hextest::WriteFile(file, c.Text);
+    TMainRig rig;
+    rig.StoreString("LastFile F1", file);
+    rig.Start();
+    rig.Pump();
+    EXPECT_EQ(rig.Link.Boxes.Texts(), std::vector<std::string>{file + "\r\n" + c.Told});
+    EXPECT_EQ(rig.FileStatus(true), "FLASH HEX File: ");
+    EXPECT_EQ(rig.Main->FlashHexFileName, file) << "current, for a Reload once it is mended";
+    for (const TWriteStart& start : WriteStarts) {
+      SCOPED_TRACE(start.Name);
+      WriteOverMarkedSocket(rig, start);
+      EXPECT_EQ(rig.Link.Boxes.Texts(),
+                std::vector<std::string>{"Write not performed: the current HEX file was not loaded.\r\n" + file});
+      EXPECT_EQ(ChipCodeOf(rig), untouched);
+      EXPECT_EQ(rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded));
+    }
+  }
+}
+
+// A history entry whose file has gone, chosen from either history, becomes current and the
+// newest, as any choice does; its reload finds it gone: the box names it, no bar names a file,
+// and a Write or a Verify of its image is refused by every road, the chip untouched, status 1.
+// The file current before (whose bytes the image holds) was programmed and verified in its
+// place, and the status 1 then read as "not performed".
+TEST_F(MainWindowTest, AChosenHistoryFileThatHasGoneIsRefusedByEveryRoad) {
+  Rig.Programmer().Firmware.Chip = MakeSimChip("KV360");
+  Rig.Start();
+  constexpr std::size_t DataSize = 1024;
+  const struct {
+    const char* Name;
+    bool Flash;
+    bool (TForm_MAIN::*Load)(const std::string&);
+    const char* Item;  // the gone file's history item
+    SimMemory Memory;
+    std::size_t Size;
+  } sides[] = {
+      {"FLASH", true, &TForm_MAIN::LoadFlashFile, "MenuItem_HistF2", SimMemory::Code, 8192},
+      {"EEPROM", false, &TForm_MAIN::LoadEepromFile, "MenuItem_HistE2", SimMemory::Data, DataSize},
+  };
+  const auto line = [](bool Reload) {
+    return [Reload](TMainRig& Rig) {
+      AutoHexReload = Reload;
+      Rig.Main->TakeCommandLine("Q.EXE -PKV360 -V -W");
+      PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
+    };
+  };
+  struct TRoad {
+    const char* Name;
+    std::function<void(TMainRig&)> Start;
+  };
+  std::vector<TRoad> roads;
+  for (const TWriteStart& start : WriteStarts) roads.push_back({start.Name, start.Start});
+  roads.push_back({"the Verify button", [](TMainRig& Rig) { TMainRig::Click(Rig.Main->SpeedButton_VERIFY); }});
+  roads.push_back({"Alt+V", [](TMainRig&) { test_support::TapKey('V', {VK_MENU}); }});
+  roads.push_back({"a line, automatic reload on", line(true)});
+  roads.push_back({"a line, automatic reload off", line(false)});
+  const TScopeGuard reloadBack([] { AutoHexReload = true; });
+  Rig.ChooseChip(KV360Index);
+  for (const auto& side : sides) {
+    const std::string h2 = UpperCase(Dir.File(std::string("h2_") + side.Name + ".hex"));
+    const std::string h1 = UpperCase(Dir.File(std::string("h1_") + side.Name + ".hex"));
+    const auto memory = [&] {
+      const auto& bytes = Rig.Chip().Memory(side.Memory);
+      return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(side.Size));
+    };
+    for (const TRoad& road : roads) {
+      SCOPED_TRACE(std::string(side.Name) + ", " + road.Name);
+      AutoHexReload = true;
+      for (const char* item : {"MenuItem_ClearHistF", "MenuItem_ClearHistE", "MenuItem_BufferEraseAll"})
+        Rig.ChooseMenuItem(item);
+      Rig.Main->Record = {};
+      hextest::WriteFile(h2, HexImageText(side.Size, 2));
+      hextest::WriteFile(h1, HexImageText(side.Size, 1));
+      (Rig.Main->*side.Load)(h2);
+      (Rig.Main->*side.Load)(h1);
+      std::filesystem::remove(h2);
+      auto& chip = Rig.Chip().Memory(side.Memory);
+      std::fill(chip.begin(), chip.end(), 0x5A);
+      Rig.Link.Boxes.Shown.clear();
+      Rig.ChooseMenuItem(side.Item);
+      EXPECT_EQ(Rig.Link.Boxes.Texts(), std::vector<std::string>{h2 + "\r\nFile not found !"});
+      const TFileHistory& history = side.Flash ? Rig.Main->FlashHistory : Rig.Main->EepromHistory;
+      EXPECT_EQ(history.At(1), h2);
+      EXPECT_EQ(history.At(2), h1);
+      EXPECT_EQ(side.Flash ? Rig.Main->FlashHexFileName : Rig.Main->EepromHexFileName, "");
+      EXPECT_EQ(Rig.FileStatus(side.Flash), side.Flash ? "FLASH HEX File: " : "EEPROM HEX File: ");
+      Rig.Link.Boxes.Shown.clear();
+      SetForegroundWindow(Rig.Main->Handle());
+      road.Start(Rig);
+      for (int round = 0; round < 10; ++round) {
+        Rig.Pump();
+        Sleep(10);
+      }
+      const std::vector<std::string> texts = Rig.Link.Boxes.Texts();
+      EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& Text) {
+        return Text.find(" not performed") != std::string::npos;
+      })) << testing::PrintToString(texts);
+      EXPECT_FALSE(std::any_of(texts.begin(), texts.end(),
+                               [](const std::string& Text) { return Text.find("SUCCESS") != std::string::npos; }));
+      EXPECT_EQ(memory(), std::vector<std::uint8_t>(side.Size, 0x5A)) << "nothing written";
+      EXPECT_EQ(Rig.Main->Record.Failures().ExitStatus(), static_cast<int>(TRunFailure::FileNotLoaded));
+    }
+  }
+  EXPECT_EQ(Stored(Rig.StoredValues(), "LastFile E1"), "REG_SZ " + UpperCase(Dir.File("h2_EEPROM.hex")));
+}
+
 TEST_F(MainWindowTest, WriteProgramsNothingAfterAnEraseThatDidNotRunToItsEnd) {
   Rig.Start();
   LoadImage();
@@ -844,6 +971,8 @@ TEST_F(MainWindowTest, NoSecondOperationStartsInsideARunningOne) {
   EXPECT_TRUE(AllEnabled(ControlsOf(*Rig.Main)));
 }
 
+// The buffer menu names the images it clears or randomizes; the other image keeps its file, and
+// each bar names what its image holds.
 TEST_F(MainWindowTest, BufferMenuClearsOrRandomizesAndNamesTheImages) {
   Rig.Start();
   const struct {
@@ -858,9 +987,12 @@ TEST_F(MainWindowTest, BufferMenuClearsOrRandomizesAndNamesTheImages) {
       {"MenuItem_BufferRandomCODE", true, false, "Randomize"},
       {"MenuItem_BufferRandomDATA", false, true, "Randomize"},
   };
+  const std::string flash = UpperCase(Dir.File("f.hex")), eeprom = UpperCase(Dir.File("e.hex"));
+  hextest::WriteFile(flash, HexImageText(16, 1));
+  hextest::WriteFile(eeprom, HexImageText(16, 2));
   for (const auto& c : cases) {
-    Rig.Main->FlashHexFileName = "F.HEX";
-    Rig.Main->EepromHexFileName = "E.HEX";
+    Rig.Main->LoadFlashFile(flash);
+    Rig.Main->LoadEepromFile(eeprom);
     std::fill(CodeBuffer.begin(), CodeBuffer.begin() + CodeSize, 0x5A);
     Rig.ChooseMenuItem(c.Item);
     const auto code = std::vector<std::uint8_t>(CodeBuffer.begin(), CodeBuffer.begin() + CodeSize);
@@ -869,8 +1001,8 @@ TEST_F(MainWindowTest, BufferMenuClearsOrRandomizesAndNamesTheImages) {
     else if (randomized)
       EXPECT_GT(std::count_if(code.begin(), code.end(), [](auto b) { return b != 0x5A; }), 1000) << c.Item;
     else EXPECT_EQ(code, std::vector<std::uint8_t>(CodeSize, 0xFF)) << c.Item;
-    EXPECT_EQ(Rig.Main->FlashHexFileName, c.Code ? c.Name : "F.HEX") << c.Item;
-    EXPECT_EQ(Rig.Main->EepromHexFileName, c.Data ? c.Name : "E.HEX") << c.Item;
+    EXPECT_EQ(Rig.Main->FlashHexFileName, c.Code ? c.Name : flash) << c.Item;
+    EXPECT_EQ(Rig.Main->EepromHexFileName, c.Data ? c.Name : eeprom) << c.Item;
     EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: " + Rig.Main->FlashHexFileName) << c.Item;
     EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: " + Rig.Main->EepromHexFileName) << c.Item;
   }

@@ -348,7 +348,8 @@ class HexFiles : public testing::Test {
 
 TEST_F(HexFiles, MissingFileFailsAtLineZero) {
   EXPECT_FALSE(LoadCodeHex(dir.File("NONE.HEX")));
-  EXPECT_EQ(ui.Boxes.Texts(), std::vector<std::string>{"Error at line 0\r\nFile not found !"});
+  EXPECT_EQ(ui.Boxes.Texts(),
+            std::vector<std::string>{dir.File("NONE.HEX") + "\r\nError at line 0\r\nFile not found !"});
   EXPECT_TRUE(std::all_of(CodeBuffer.begin(), CodeBuffer.end(), [](auto b) { return b == Untouched; }));
 }
 
@@ -371,7 +372,7 @@ TEST_F(HexFiles, FailureOnLine57LeavesEitherImageExactlyAsItWas) {
   EXPECT_TRUE(CodeBuffer == *codeBefore);
   EXPECT_TRUE(DataBuffer == dataBefore);
   EXPECT_EQ(ui.Boxes.Texts().size(), 4u);
-  EXPECT_EQ(ui.Boxes.Texts().front(), "Error at line 57\r\nChecksum error!");
+  EXPECT_EQ(ui.Boxes.Texts().front(), dir.File("BAD.HEX") + "\r\nError at line 57\r\nChecksum error!");
 }
 
 TEST_F(HexFiles, ClearBeforeLoadDecidesWhatSurroundsTheFile) {
@@ -388,15 +389,17 @@ TEST_F(HexFiles, ClearBeforeLoadDecidesWhatSurroundsTheFile) {
   EXPECT_TRUE(ui.Boxes.Texts().empty());
 }
 
-// An empty file and one cut short are refused in the reader's box and leave the image as it
-// was, as a broken line does.
+// An empty file and one cut short are refused in the reader's box, which names the file (a file
+// the history gave at a start, or one of two a Reload reads, is told apart), and leave the
+// image as it was, as a broken line does.
 TEST_F(HexFiles, AnEmptyOrCutFileLeavesTheImageAsItWas) {
   WriteFile(dir.File("EMPTY.HEX"), "");
   WriteFile(dir.File("CUT.HEX"), ":020000040000FA\r\n" + Rec10);
   EXPECT_FALSE(LoadCodeHex(dir.File("EMPTY.HEX")));
   EXPECT_FALSE(LoadDataHex(dir.File("CUT.HEX")));
-  EXPECT_EQ(ui.Boxes.Texts(), (std::vector<std::string>{"Error at line 0\r\nFile holds no records!",
-                                                        "Error at line 3\r\nEnd of file record missing!"}));
+  EXPECT_EQ(ui.Boxes.Texts(),
+            (std::vector<std::string>{dir.File("EMPTY.HEX") + "\r\nError at line 0\r\nFile holds no records!",
+                                      dir.File("CUT.HEX") + "\r\nError at line 3\r\nEnd of file record missing!"}));
   EXPECT_TRUE(std::all_of(CodeBuffer.begin(), CodeBuffer.end(), [](auto b) { return b == Untouched; }));
   EXPECT_TRUE(std::all_of(DataBuffer.begin(), DataBuffer.end(), [](auto b) { return b == Untouched; }));
 }
@@ -450,8 +453,9 @@ TEST_F(HexFiles, AFolderOrNothingByTheNameIsToldForWhatItIs) {
   WriteFile(dir.File("A.HEX"), Rec10 + ":00000001FF\r\n");
   EXPECT_FALSE(LoadCodeHex(dir.File("FOLDER.HEX")));
   EXPECT_FALSE(LoadDataHex(dir.File("NONE.HEX")));
-  EXPECT_EQ(ui.Boxes.Texts(), (std::vector<std::string>{"Error at line 0\r\nThis is a folder, not a file !",
-                                                        "Error at line 0\r\nFile not found !"}));
+  EXPECT_EQ(ui.Boxes.Texts(),
+            (std::vector<std::string>{dir.File("FOLDER.HEX") + "\r\nError at line 0\r\nThis is a folder, not a file !",
+                                      dir.File("NONE.HEX") + "\r\nError at line 0\r\nFile not found !"}));
   EXPECT_TRUE(std::all_of(CodeBuffer.begin(), CodeBuffer.end(), [](auto b) { return b == Untouched; }));
   EXPECT_TRUE(std::all_of(DataBuffer.begin(), DataBuffer.end(), [](auto b) { return b == Untouched; }));
   EXPECT_STREQ(HexFileAbsence(dir.File("FOLDER.HEX")), HexIsFolder);
@@ -466,7 +470,7 @@ TEST_F(HexFiles, AFileLargerThanAnyImagesIsRefusedUnread) {
   std::filesystem::resize_file(dir.File("LARGE.HEX"), HexMostBytes + 1);  // sparse: nothing to write
   EXPECT_FALSE(LoadCodeHex(dir.File("LARGE.HEX")));
   EXPECT_FALSE(LoadDataHex(dir.File("LARGE.HEX")));
-  const std::string refused = std::string("Error at line 0\r\n") + HexTooLarge;
+  const std::string refused = dir.File("LARGE.HEX") + "\r\nError at line 0\r\n" + HexTooLarge;
   EXPECT_EQ(ui.Boxes.Texts(), (std::vector<std::string>{refused, refused}));
   EXPECT_TRUE(std::all_of(CodeBuffer.begin(), CodeBuffer.end(), [](auto b) { return b == Untouched; }));
   EXPECT_TRUE(std::all_of(DataBuffer.begin(), DataBuffer.end(), [](auto b) { return b == Untouched; }));
