@@ -146,9 +146,7 @@ bool TForm_MAIN::LoadNamed(const THexSide& Side, const std::string& FileName) {
   (this->*Side.MissingFile).clear();
   const bool loaded = LoadImage(Side, FileName);
   RefreshView(Side.View);
-  TFileHistory& history = this->*Side.History;
-  history.MoveToTop(FileName);
-  StoreHistory(history);
+  StoreHistory(Side, [&](TFileHistory& History) { History.MoveToTop(FileName); });
   SetCaption(MakeCaption());
   RefreshHistoryMenus();
   return loaded;
@@ -302,8 +300,7 @@ void TForm_MAIN::ChooseHistoryItem(const THexSide& Side, TObject* Item) {
     return;
   }
   this->*Side.FileName = chosen;
-  history.SwapWithTop(position);
-  StoreHistory(history);
+  StoreHistory(Side, [&](TFileHistory& History) { History.SwapWithTop(chosen); });
   SetCaption(MakeCaption());
   RefreshHistoryMenus();
   Reload(Side);
@@ -315,21 +312,22 @@ void TForm_MAIN::ChooseHistoryItem(const THexSide& Side, TObject* Item) {
 // chip's images erased since) goes from the bar with the name, for a Write or Verify no longer
 // refuses that image.
 void TForm_MAIN::ClearHistory(const THexSide& Side) {
-  TFileHistory& history = this->*Side.History;
   std::string& name = this->*Side.FileName;
   const bool heldName = name == this->*Side.ImageFile;
   WithSettingsKey([&](TRegistry& Key) {
-    history.Clear();
+    ChangeHistory(Key, this->*Side.History, [](TFileHistory& History) { History.Clear(); });
     name.clear();
     (this->*Side.MissingFile).clear();
-    WriteHistory(Key, history);
   });
   if (!heldName && name.empty()) SetCaption(MakeCaption());
   RefreshHistoryMenus();
 }
 
-void TForm_MAIN::StoreHistory(const TFileHistory& History) {
-  WithSettingsKey([&](TRegistry& Key) { WriteHistory(Key, History); });
+// Made on the history as the registry holds it now; where the key cannot be opened or written,
+// on the program's own, which the menus show all the same.
+void TForm_MAIN::StoreHistory(const THexSide& Side, const THistoryChange& Change) {
+  TFileHistory& history = this->*Side.History;
+  if (!WithSettingsKey([&](TRegistry& Key) { ChangeHistory(Key, history, Change); })) Change(history);
 }
 
 void TForm_MAIN::RefreshHistoryMenus() {

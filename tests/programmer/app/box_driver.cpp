@@ -12,7 +12,9 @@
 // once the running instance has taken it), or once the program's main window has gone while the
 // program still runs (it writes its last files), printing each one's exit status ("later exit
 // N: COMMAND"); it may hold the first box whose text holds a given text open until every later
-// start has ended, the later starts then timed from that box's showing; and it closes the main
+// start has ended, the later starts then timed from that box's showing, and for as long as a
+// given file is there (--hold-while: a script does meanwhile what another program might, and
+// removes the file); and it closes the main
 // window once a box whose caption or text holds a given text shows ("Read Time", a time box's
 // caption, as well as "Differences found"), or the moment the main window shows:
 // by a WM_CLOSE posted (while a box waits: the default), or as a user does once the box is
@@ -30,7 +32,7 @@
 // pattern) gives the copies matching the pattern ("<name>.~<id>.ready") the id of the driver,
 // a program that runs while the program does, as Wine hands a dead program's id to another.
 //
-//   box_driver [--save FILE --after CAPTION [--then COMMAND]] [--hold TEXT] [--answer KEY TEXT]
+//   box_driver [--save FILE --after CAPTION [--then COMMAND]] [--hold TEXT [--hold-while FILE]] [--answer KEY TEXT]
 //              [--later MS COMMAND]...
 //              [--once-ended N COMMAND]... [--when-closed COMMAND] [--close-at TEXT | --close-at-show]
 //              [--close-by message|x|alt-f4|session] [--alt-after TEXT LETTER] [--hold-file FILE]
@@ -72,7 +74,7 @@ struct TLater {
 
 struct TOptions {
   std::string SaveFile, After, Then, Program;
-  std::string Hold, CloseAt, CloseBy = "message", WhenClosed;
+  std::string Hold, HoldWhile, CloseAt, CloseBy = "message", WhenClosed;
   std::string AltAfter;
   char AltLetter = 0;
   test_support::TBoxKey Answer = test_support::TBoxKey::Enter;
@@ -111,6 +113,7 @@ const TOptionRow OptionRows[] = {
     {"--after", 1, [](TOptions& o, char** a) { o.After = a[0]; }},
     {"--then", 1, [](TOptions& o, char** a) { o.Then = a[0]; }},
     {"--hold", 1, [](TOptions& o, char** a) { o.Hold = a[0]; }},
+    {"--hold-while", 1, [](TOptions& o, char** a) { o.HoldWhile = a[0]; }},
     {"--answer", 2,
      [](TOptions& o, char** a) {
        o.Answer = BoxKeyNamed(a[0]);
@@ -502,7 +505,12 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
       }
       if (window == later.Held) {
-        if (!later.Due.empty() || !later.Running.empty()) continue;
+        const bool fileThere =
+            !options.HoldWhile.empty() && GetFileAttributesA(options.HoldWhile.c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (!later.Due.empty() || !later.Running.empty() || fileThere) {
+          if (fileThere) lastEvent = GetTickCount();
+          continue;
+        }
         std::printf("held box answered\n");
         std::fflush(stdout);
         later.Held = nullptr;
