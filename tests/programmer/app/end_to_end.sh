@@ -110,8 +110,8 @@
 # read at its start, changed meanwhile from outside, and names with letters the code page lacks:
 #  26. a run that changes none of the settings leaves "MCU Settings.INI" as it stands, not even
 #      replaced; a section a user adds while the program runs stays, byte for byte, when the
-#      program then writes a chip form's section of its own; so do the sections of two programs
-#      of two Wine servers, let go at once; a file another program holds open, and a read-only
+#      program then writes a chip form's section of its own; so do the sections of three
+#      programs of three Wine servers, let go at once; a file another program holds open, and a read-only
 #      one, keep every byte, and the box says the settings were not saved; through a link the
 #      linked file is written, and the link stays;
 #  27. a FLASH history value set with reg add while the program runs moves down one as the
@@ -960,7 +960,7 @@ remembered() {  # source...
 # changed none of it, and the program's own sections written onto what users and other
 # programs put there meanwhile.
 settings_as_they_stand() {
-  local ini="$out/MCU Settings.INI" inode other real
+  local ini="$out/MCU Settings.INI" inode real
   echo "== \"MCU Settings.INI\" as it stands"
   [ -e "$ini" ] || { echo "  FAILED: the write left no settings file"; return 1; }
   cp "$ini" "$out/ini.before"
@@ -982,27 +982,39 @@ settings_as_they_stand() {
     return 1
   fi
   echo "  kept:   the section a user added while the program ran, byte for byte, and the program's own"
-  # Two programs of two Wine servers, each reading the file at its start and writing a section
-  # of its own: let go at once, they close together.
-  other=$out/other-prefix
-  rm -rf "$other"
-  cp -a "$WINEPREFIX" "$other" && cmake -DPREFIX="$other" -P "$root/cmake/WinePrefix.cmake" >>"$log" 2>&1 ||
-    { echo "  FAILED: no second prefix"; return 1; }
+  # Three programs of three Wine servers, each reading the file at its start and writing a
+  # section of its own: let go at once, they close together.
+  local n rc=0 chips=(KV340 KV350 KV360) prefixes=("$WINEPREFIX") ends=()
+  for n in 1 2; do
+    prefixes[n]=$out/prefix$n
+    rm -rf "${prefixes[n]}"
+    cp -a "$WINEPREFIX" "${prefixes[n]}" && cmake -DPREFIX="${prefixes[n]}" -P "$root/cmake/WinePrefix.cmake" >>"$log" 2>&1 ||
+      { echo "  FAILED: no prefix of its own for a program"; return 1; }
+  done
   cp "$ini" "$out/ini.before"
-  held_start first "$flash" "Invalid clock" -- "$(winpath "$sim")" -PKV340 -C0 -Q &&
-    WINEPREFIX=$other held_start second "$out/second.flash" "Invalid clock" -- "$(winpath "$sim")" -PKV350 -C0 -Q &&
-    held_end first "first:  " "Invalid clock" 2 second "second: " "Invalid clock" 2
-  local rc=$?
-  WINEPREFIX=$other /usr/lib/wine/wineserver -k 2>>"$log"
-  WINEPREFIX=$other /usr/lib/wine/wineserver -w 2>>"$log"
-  rm -rf "$other"
+  for n in 0 1 2; do
+    WINEPREFIX=${prefixes[n]} held_start "p$n" "$flash" "Invalid clock" -- "$(winpath "$sim")" "-P${chips[n]}" -C0 -Q ||
+      { rc=1; break; }
+    ends+=("p$n" "${chips[n]}:  " "Invalid clock" 2)
+  done
+  if [ "$rc" -eq 0 ]; then
+    held_end "${ends[@]}" || rc=1
+  else
+    rm -f "$out"/p?.hold
+    wait
+  fi
+  for n in 1 2; do
+    WINEPREFIX=${prefixes[n]} /usr/lib/wine/wineserver -k 2>>"$log"
+    WINEPREFIX=${prefixes[n]} /usr/lib/wine/wineserver -w 2>>"$log"
+    rm -rf "${prefixes[n]}"
+  done
   [ "$rc" -eq 0 ] || return 1
   if ! cmp -s -n "$(stat -c %s "$out/ini.before")" "$ini" "$out/ini.before" ||
-    ! grep -q '^\[Form_KV340\]' "$ini" || ! grep -q '^\[Form_KV350\]' "$ini"; then
+    ! grep -q '^\[Form_KV340\]' "$ini" || ! grep -q '^\[Form_KV350\]' "$ini" || ! grep -q '^\[Form_KV360\]' "$ini"; then
     echo "  FAILED: a section is lost"
     return 1
   fi
-  echo "  kept:   what the file held, and the sections of both programs, closed together"
+  echo "  kept:   what the file held, and the sections of the three programs, closed together"
   # A file held open by another program, so the save's move waits and fails; a read-only one;
   # a link to the file: the program's new section is told as not saved where it cannot be, and
   # the file keeps every byte; through the link it is written into the linked file.
