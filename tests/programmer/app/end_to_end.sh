@@ -225,13 +225,24 @@ ran() {  # label expected status text
 # box that says TEXT (the program has read its files by then) until held_end: meanwhile the
 # script does what another program or a user might. In the prefix WINEPREFIX names.
 held_start() {  # name flash text driver-arguments...
-  local name=$1 flash=$2 text=$3 waited=0
+  held_launch "$@"
+  held_box "$1"
+}
+
+# held_start in two halves, so that several programs start together: the start, and the wait
+# for its box.
+held_launch() {  # name flash text driver-arguments...
+  local name=$1 flash=$2 text=$3
   shift 3
   : >"$out/$name.hold"
   : >"$out/$name.out"
   QUILLON_SIM_FLASH=$(winpath "$flash") "$wine" "$driver" --hold "$text" --hold-while "$(winpath "$out/$name.hold")" \
     "$@" >"$out/$name.out" 2>>"$log" &
   echo $! >"$out/$name.pid"
+}
+
+held_box() {  # name
+  local name=$1 waited=0
   until grep -q '^holding the box' "$out/$name.out"; do
     if ! kill -0 "$(cat "$out/$name.pid")" 2>/dev/null || [ $((waited += 1)) -gt 3000 ]; then
       echo "  $name FAILED: no box held"
@@ -984,19 +995,21 @@ settings_as_they_stand() {
   echo "  kept:   the section a user added while the program ran, byte for byte, and the program's own"
   # Three programs of three Wine servers, each reading the file at its start and writing a
   # section of its own: let go at once, they close together.
-  local n rc=0 chips=(KV340 KV350 KV360) prefixes=("$WINEPREFIX") ends=()
+  local n rc=0 chips=(KV340 KV350 KV360) prefixes=("$WINEPREFIX") ends=() made=()
   for n in 1 2; do
     prefixes[n]=$out/prefix$n
     rm -rf "${prefixes[n]}"
-    cp -a "$WINEPREFIX" "${prefixes[n]}" && cmake -DPREFIX="${prefixes[n]}" -P "$root/cmake/WinePrefix.cmake" >>"$log" 2>&1 ||
-      { echo "  FAILED: no prefix of its own for a program"; return 1; }
+    { cp -a "$WINEPREFIX" "${prefixes[n]}" && cmake -DPREFIX="${prefixes[n]}" -P "$root/cmake/WinePrefix.cmake"; } \
+      >>"$log" 2>&1 &
+    made[n]=$!
   done
+  for n in 1 2; do wait "${made[n]}" || { echo "  FAILED: no prefix of its own for a program"; return 1; }; done
   cp "$ini" "$out/ini.before"
   for n in 0 1 2; do
-    WINEPREFIX=${prefixes[n]} held_start "p$n" "$flash" "Invalid clock" -- "$(winpath "$sim")" "-P${chips[n]}" -C0 -Q ||
-      { rc=1; break; }
+    WINEPREFIX=${prefixes[n]} held_launch "p$n" "$flash" "Invalid clock" -- "$(winpath "$sim")" "-P${chips[n]}" -C0 -Q
     ends+=("p$n" "${chips[n]}:  " "Invalid clock" 2)
   done
+  for n in 0 1 2; do held_box "p$n" || { rc=1; break; }; done
   if [ "$rc" -eq 0 ]; then
     held_end "${ends[@]}" || rc=1
   else
