@@ -366,6 +366,7 @@ bool TIniChanges::Replay(TMemIniFile& ini) const {
 
 void TIniChanges::Write(TMemIniFile& ini, const std::string& name) {
   for (int round = 1; !changes_.empty(); ++round) {
+    const TFileSaveLock held(name);
     ini.Rename(name, true);
     if (!Replay(ini) || ini.UpdateFileIfUnchanged()) break;
     if (round == kWriteRounds)

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #endif
 
@@ -73,6 +74,9 @@ enum class TMade { Made, Taken, Failed };
 constexpr std::string_view kCopyMark = ".~";
 // A complete copy a save kept beside the file rather than write over it; never removed here.
 constexpr std::string_view kKeptSuffix = ".kept";
+// The save lock's file beside the file, and how long a save waits for another's to end.
+constexpr std::string_view kSaveLockSuffix = ".~lock";
+constexpr double kSaveLockSeconds = 5.0, kSaveLockPause = 0.01;
 // How many such copies of one file and id may be kept, told apart by a number before ".kept".
 constexpr int kKeptNames = 100;
 // How many copies of one file one id's saves may write at once, each under its own name:
@@ -576,6 +580,36 @@ TClock* SetFileRetryClock(TClock* clock) {
 }
 
 TLinkLookHook SetLinkLookHook(TLinkLookHook hook) { return std::exchange(linkLookHook, std::move(hook)); }
+
+// A lock file another save has just removed, but still holds open, cannot be opened for a
+// moment (access denied): that is waited out as its lock is.
+TFileSaveLock::TFileSaveLock(const std::string& name) : name_(name + std::string(kSaveLockSuffix)) {
+  const double start = retryClock->Seconds();
+  for (;;) {
+    HANDLE file = CreateFileA(name_.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD code = GetLastError();
+    if (file != INVALID_HANDLE_VALUE) {
+      if (LockHeldByte(file, LOCKFILE_EXCLUSIVE_LOCK) && StillNamed(file, name_)) {
+        file_ = file;
+        held_ = true;
+        return;
+      }
+      CloseHandle(file);
+    } else if (!MayPass(code)) {
+      return;
+    }
+    if (retryClock->Seconds() - start >= kSaveLockSeconds) return;
+    retryClock->Idle(kSaveLockPause);
+  }
+}
+
+// Removed while held, so a save that opened it meanwhile finds its name gone and makes another.
+TFileSaveLock::~TFileSaveLock() {
+  if (!held_) return;
+  DeleteFileA(name_.c_str());
+  CloseHandle(file_);
+}
 #else
 namespace {
 // As many links as the system itself follows before it gives up.
@@ -799,6 +833,31 @@ TFileRead ReadOnce(const std::string& name, std::string& bytes, std::string& rea
   return read;
 }
 }  // namespace
+
+// A record lock, as the Wine server keeps a Windows program's byte-range lock.
+TFileSaveLock::TFileSaveLock(const std::string& name) : name_(name + std::string(kSaveLockSuffix)) {
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const int file = ::open(name_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (file < 0) return;
+    struct flock at = HeldByte(F_WRLCK);
+    if (::fcntl(file, F_OFD_SETLK, &at) == 0 && StillNamed(file, name_)) {
+      file_ = file;
+      held_ = true;
+      return;
+    }
+    ::close(file);
+    if (std::chrono::steady_clock::now() - start >= std::chrono::duration<double>(kSaveLockSeconds)) return;
+    ::usleep(static_cast<useconds_t>(kSaveLockPause * 1e6));
+  }
+}
+
+// Removed while held, so a save that opened it meanwhile finds its name gone and makes another.
+TFileSaveLock::~TFileSaveLock() {
+  if (!held_) return;
+  ::unlink(name_.c_str());
+  ::close(file_);
+}
 #endif
 
 // ==== Saving ==================================================================================

@@ -63,6 +63,31 @@ TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, 
 // that reading then reads the file again and makes them there, so neither loses the other's.
 TFileWrite TryReplaceUnchangedFile(const std::string& name, std::string_view bytes,
                                    const std::optional<std::string>& seen, std::string& reason);
+// Held over a save that reads the file and writes it back with its changes, so that no other
+// program's save, held so too, reads the file in the moment between this one's reading and its
+// move, and writes over it from that older reading. Programs of other Wine servers, whose
+// mutexes this one never sees, meet it as well: its lock is a byte-range lock of a small file
+// "<name>.~lock" beside the file, made for the save and removed after it. The settings file
+// itself cannot hold the lock: the move replaces it. None is held (the save then relies on
+// TryReplaceUnchangedFile's look) where the lock file cannot be made, or another program's
+// save holds it for over five seconds.
+class TFileSaveLock {
+ public:
+  explicit TFileSaveLock(const std::string& name);
+  ~TFileSaveLock();
+  TFileSaveLock(const TFileSaveLock&) = delete;
+  TFileSaveLock& operator=(const TFileSaveLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  std::string name_;
+  bool held_ = false;
+#ifdef _WIN32
+  void* file_ = nullptr;
+#else
+  int file_ = -1;
+#endif
+};
 // The stage and the reason as one sentence for a message ("... could not be written: <reason>").
 std::string DescribeFileWrite(TFileWrite stage, const std::string& reason);
 // The whole message, headed by the stage that failed ("Cannot replace file "<name>". ...").

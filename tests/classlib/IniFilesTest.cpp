@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "IniFiles.h"
@@ -470,6 +471,26 @@ TEST_F(IniFiles, ALockedFileIsNeitherReadNorWrittenOver) {
     EXPECT_FALSE(entry.path().filename().string().starts_with(copies)) << entry.path() << ": the new copy is left";
   ini.UpdateFile();  // what it holds was read: written once it can be
   EXPECT_EQ(FileText(name), "[Kept]\r\nk=2\r\n");
+}
+
+// Another program's save holds the file from its reading to its move (programs of other Wine
+// servers too, whose moves no look before this one's can stop in time): a save waits for it,
+// then reads what that one wrote and makes its change there. The lock's file goes with it.
+TEST_F(IniFiles, ASaveWaitsForAnotherProgramsSaveAndMakesItsChangeOnWhatThatWrote) {
+  test_support::FileRetryClock clock;
+  WriteText(name, "[Kept]\r\nk=1\r\n");
+  TIniFile ini(name);
+  ini.WriteString("Mine", "k", "v");
+  std::optional<TFileSaveLock> theirs(std::in_place, name);
+  ASSERT_TRUE(theirs->Held());
+  clock.onWait = [&] {
+    if (!theirs) return;
+    WriteText(name, "[Kept]\r\nk=2\r\n");  // their move, after this save would have read
+    theirs.reset();
+  };
+  ini.UpdateFile();
+  EXPECT_EQ(FileText(name), "[Kept]\r\nk=2\r\n\r\n[Mine]\r\nk=v\r\n\r\n");
+  EXPECT_FALSE(std::filesystem::exists(name + ".~lock"));
 }
 #endif
 }  // namespace
