@@ -132,12 +132,17 @@ std::string TMemIniFile::FromFile(const std::string& text) const {
   return encoding_ == TTextEncoding::Ansi ? text : Utf8ToAnsi(text);
 }
 
-void TMemIniFile::Clear() {
+void TMemIniFile::Reset() {
   preamble_.clear();
   sections_.clear();
   encoding_ = TTextEncoding::Ansi;
   undecoded_.clear();
   break_ = "\r\n";
+}
+
+void TMemIniFile::Clear() {
+  if (!preamble_.empty() || !sections_.empty()) ++edits_;
+  Reset();
 }
 
 void TMemIniFile::Parse(std::string_view text) {
@@ -179,12 +184,12 @@ std::string TMemIniFile::Text() const {
 
 void TMemIniFile::LoadValues() {
   if (fileName_.empty()) {
-    Clear();
+    Reset();
     return;
   }
   std::string text;
   const std::string bytes = file_.Read();  // a failure keeps the content as it was
-  Clear();
+  Reset();
   encoding_ = DecodeText(bytes, text, undecoded_);
   Parse(text);
 }
@@ -202,7 +207,9 @@ void TMemIniFile::GetStrings(TStrings* list) {
 void TMemIniFile::SetStrings(TStrings* list) {
   std::string text;
   for (int i = 0; i < list->Count(); ++i) text += ToFile(list->Get(i)) + break_;
+  if (text == Text()) return;
   Parse(text);
+  ++edits_;
 }
 
 // Every key line of that name in every block of that section, in file order; the visit says
@@ -252,9 +259,11 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& ide
     throw EIniFileException(Format("\"%s\" in [%s] cannot be written as a line of its own", {ident, section}));
   const std::string line = ToFile(ident) + "=" + ToFile(QuoteValue(value));
   bool replaced = false;
-  ForEachKey(section, ident, [&](TSection& s, size_t i, std::string_view) {
-    s.Lines[i].Text = line;
+  ForEachKey(section, ident, [&](TSection& s, size_t i, std::string_view old) {
     replaced = true;
+    if (FromFile(UnquoteValue(old)) == value) return false;  // as it stands, the key's spelling too
+    s.Lines[i].Text = line;
+    ++edits_;
     return false;
   });
   if (replaced) return;
@@ -262,6 +271,7 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& ide
   size_t at = s.Lines.size();
   while (at > 0 && Trim(s.Lines[at - 1].Text).empty()) --at;  // before the blank lines that end it
   InsertLine(s.Lines, at, line);
+  ++edits_;
 }
 
 void TMemIniFile::ReadSection(const std::string& section, TStrings* strings) {
@@ -306,7 +316,7 @@ void TMemIniFile::ReadSectionValues(const std::string& section, TStrings* string
 
 void TMemIniFile::EraseSection(const std::string& section) {
   const std::string name = ToFile(section);
-  std::erase_if(sections_, [&](const TSection& s) { return SameText(s.Name, name); });
+  edits_ += std::erase_if(sections_, [&](const TSection& s) { return SameText(s.Name, name); });
 }
 
 void TMemIniFile::DeleteKey(const std::string& section, const std::string& ident) {
@@ -315,8 +325,8 @@ void TMemIniFile::DeleteKey(const std::string& section, const std::string& ident
   std::string_view value;
   for (TSection& s : sections_)
     if (SameText(s.Name, name))
-      std::erase_if(s.Lines,
-                    [&](const TLine& line) { return SplitKeyLine(line.Text, key, value) && SameText(key, keyName); });
+      edits_ += std::erase_if(
+          s.Lines, [&](const TLine& line) { return SplitKeyLine(line.Text, key, value) && SameText(key, keyName); });
 }
 
 void TMemIniFile::UpdateFile() {
@@ -324,10 +334,46 @@ void TMemIniFile::UpdateFile() {
   file_.Write(EncodeText(encoding_, Text(), undecoded_));
 }
 
+bool TMemIniFile::UpdateFileIfUnchanged() {
+  file_.SetName(fileName_);
+  return file_.WriteIfUnchanged(EncodeText(encoding_, Text(), undecoded_));
+}
+
 void TMemIniFile::Rename(const std::string& fileName, bool reload) {
   fileName_ = fileName;
   file_.SetName(fileName);
   if (reload) LoadValues();
+}
+
+// ==== TIniChanges =============================================================================
+namespace {
+// Another program writing the file at each of a save's rounds keeps changing it faster than the
+// save can take its changes in: the save gives up rather than wait on it for ever.
+constexpr int kWriteRounds = 20;
+}  // namespace
+
+void TIniChanges::Make(TMemIniFile& ini, TChange change) {
+  const std::size_t before = ini.Edits();
+  change(ini);
+  if (ini.Edits() != before) changes_.push_back(std::move(change));
+}
+
+bool TIniChanges::Replay(TMemIniFile& ini) const {
+  const std::size_t before = ini.Edits();
+  for (const TChange& change : changes_) change(ini);
+  return ini.Edits() != before;
+}
+
+void TIniChanges::Write(TMemIniFile& ini, const std::string& name) {
+  for (int round = 1; !changes_.empty(); ++round) {
+    const TFileSaveLock held(name);
+    ini.Rename(name, true);
+    if (!Replay(ini) || ini.UpdateFileIfUnchanged()) break;
+    if (round == kWriteRounds)
+      throw EFCreateError(
+          Format("Cannot replace file \"%s\". Other programs kept writing it while it was saved", {name}));
+  }
+  changes_.clear();
 }
 
 // ==== TIniFile ================================================================================
@@ -350,32 +396,27 @@ TMemIniFile& TIniFile::Current() {
   } catch (const EFOpenError&) {
     return mem_;
   }
-  for (const TChange& change : changes_) change(mem_);
+  changes_.Replay(mem_);
   return mem_;
 }
 
 // Made at once, so what TMemIniFile refuses is refused here, and kept for UpdateFile. The first
 // change reads the file, so one that cannot be read is refused at once; later ones are made on
 // what that reading found.
-void TIniFile::Change(TChange change) {
-  TMemIniFile& ini = changes_.empty() ? Current() : mem_;
+void TIniFile::Change(TIniChanges::TChange change) {
+  TMemIniFile& ini = changes_.Empty() ? Current() : mem_;
   if (ini.ReadFailed()) throw EIniFileException(Format("Unable to write to %s", {fileName_}));
-  change(ini);
-  changes_.push_back(std::move(change));
+  changes_.Make(ini, std::move(change));
   failed_ = false;
 }
 
 void TIniFile::UpdateFile() {
-  if (changes_.empty()) return;
   try {
-    mem_.Rename(fileName_, true);
-    for (const TChange& change : changes_) change(mem_);
-    mem_.UpdateFile();
+    changes_.Write(mem_, fileName_);
   } catch (const EStreamError& e) {
     failed_ = true;
     throw EIniFileException(Format("Unable to write to %s. %s", {fileName_, e.Message}));
   }
-  changes_.clear();
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident, const std::string& def) {

@@ -1,7 +1,8 @@
 // INI files: the typed access of TCustomIniFile over string values, an in-memory INI
-// (TMemIniFile, loaded whole and written back whole by UpdateFile) and TIniFile, which reads
-// the file again at every call and writes its changes at UpdateFile. Section and key names are
-// compared without regard to case.
+// (TMemIniFile, loaded whole and written back whole by UpdateFile), the changes a store made to
+// one (TIniChanges, made again on the file as it stands when they are written) and TIniFile,
+// which reads the file again at every call and writes its changes at UpdateFile. Section and
+// key names are compared without regard to case.
 #pragma once
 
 #include <functional>
@@ -68,6 +69,7 @@ class TMemIniFile : public TCustomIniFile {
   std::string ReadString(const std::string& section, const std::string& ident, const std::string& def) override;
   // EIniFileException for a line break in the section or the value, and for a key that would
   // not read back as the key of its line (empty, blanks around it, "=", or ";" or "[" first).
+  // A key that reads as the value already keeps its line as it stands.
   void WriteString(const std::string& section, const std::string& ident, const std::string& value) override;
   void ReadSection(const std::string& section, TStrings* strings) override;
   void ReadSections(TStrings* strings) override;
@@ -78,6 +80,12 @@ class TMemIniFile : public TCustomIniFile {
   // EFCreateError when that fails, and when the file was there but its last reading failed: it
   // is never written over with less than it held.
   void UpdateFile() override;
+  // UpdateFile, only while the file holds what its last reading (or writing) left in it: false,
+  // nothing written, where another program wrote it since.
+  bool UpdateFileIfUnchanged();
+  // How many changes were made to the content (a reading makes none): one that leaves it as
+  // it stood counts none, so a store can tell whether it changed anything.
+  std::size_t Edits() const { return edits_; }
 
   // Empties the content; what is written next is ANSI with CR LF line breaks.
   void Clear();
@@ -108,6 +116,7 @@ class TMemIniFile : public TCustomIniFile {
   void InsertLine(std::vector<TLine>& lines, size_t at, std::string text);
   void Parse(std::string_view text);
   std::string Text() const;
+  void Reset();
   void LoadValues();
   // Between the program's texts and the file's form.
   std::string ToFile(const std::string& text) const;
@@ -119,6 +128,31 @@ class TMemIniFile : public TCustomIniFile {
   std::string break_ = "\r\n";   // for new lines: the file's first break
   std::vector<TLine> preamble_;  // the lines before the first section
   std::vector<TSection> sections_;
+  std::size_t edits_ = 0;
+};
+
+// The changes a store made to an INI file held in memory, kept in order so that they can be
+// made again on the file as it stands when they are written, as a lock file's writer makes its
+// change on the file read under the lock: what another program wrote into the file meanwhile
+// stays, and changes the file already holds write nothing. A change is a call on the
+// TMemIniFile (a value written, a key or section erased), made once at once and again later.
+class TIniChanges {
+ public:
+  using TChange = std::function<void(TMemIniFile&)>;
+  // Makes the change on ini; kept only when it changed what ini holds.
+  void Make(TMemIniFile& ini, TChange change);
+  // Makes them again on ini, just read: whether any changed what it holds.
+  bool Replay(TMemIniFile& ini) const;
+  // Reads the file of that name into ini again, makes them there and writes it, where they
+  // change it, and only while no other program has written it since that reading (else it
+  // begins again, a few times); then they are done. EFOpenError when the file cannot be read,
+  // EFCreateError when it cannot be written: they then wait, and ini holds them.
+  void Write(TMemIniFile& ini, const std::string& name);
+  bool Empty() const { return changes_.empty(); }
+  void Clear() { changes_.clear(); }
+
+ private:
+  std::vector<TChange> changes_;
 };
 
 // Every call reads the file again, as the system's profile calls do, so several stores open on
@@ -148,10 +182,9 @@ class TIniFile : public TCustomIniFile {
   void UpdateFile() override;
 
  private:
-  using TChange = std::function<void(TMemIniFile&)>;
   TMemIniFile& Current();
-  void Change(TChange change);
-  TMemIniFile mem_;               // the file as last read, with the changes made
-  std::vector<TChange> changes_;  // in order, not yet written
-  bool failed_ = false;           // the last UpdateFile failed, and no change came since
+  void Change(TIniChanges::TChange change);
+  TMemIniFile mem_;      // the file as last read, with the changes made
+  TIniChanges changes_;  // not yet written
+  bool failed_ = false;  // the last UpdateFile failed, and no change came since
 };

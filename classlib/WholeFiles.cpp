@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #endif
 
@@ -37,6 +38,7 @@ constexpr const char* kKeptBesideFile =
     "there as \"%s\", where nothing writes over it";
 constexpr const char* kHeldOpen = "Another program holds the file open";
 constexpr const char* kNamesHeld = "Other programs' saves of it hold every name the copy could take";
+constexpr const char* kChanged = "Another program wrote it while the new copy was made";
 
 // What a failure says first names the stage that failed; the sentence after it says how.
 struct TStageText {
@@ -48,6 +50,7 @@ constexpr TStageText kStageTexts[] = {
     {TFileWrite::NotCreated, "Cannot create file \"%s\". %s", "The new copy beside it could not be created"},
     {TFileWrite::NotWritten, "Cannot write file \"%s\". %s", "The new copy beside it could not be written"},
     {TFileWrite::NotReplaced, "Cannot replace file \"%s\". %s", "The new copy could not be moved into its place"},
+    {TFileWrite::Changed, "Cannot replace file \"%s\". %s", "The new copy was not moved into its place"},
 };
 
 // The sentence after the heading of the stage that failed.
@@ -71,6 +74,9 @@ enum class TMade { Made, Taken, Failed };
 constexpr std::string_view kCopyMark = ".~";
 // A complete copy a save kept beside the file rather than write over it; never removed here.
 constexpr std::string_view kKeptSuffix = ".kept";
+// The save lock's file beside the file, and how long a save waits for another's to end.
+constexpr std::string_view kSaveLockSuffix = ".~lock";
+constexpr double kSaveLockSeconds = 5.0, kSaveLockPause = 0.01;
 // How many such copies of one file and id may be kept, told apart by a number before ".kept".
 constexpr int kKeptNames = 100;
 // How many copies of one file one id's saves may write at once, each under its own name:
@@ -574,6 +580,36 @@ TClock* SetFileRetryClock(TClock* clock) {
 }
 
 TLinkLookHook SetLinkLookHook(TLinkLookHook hook) { return std::exchange(linkLookHook, std::move(hook)); }
+
+// A lock file another save has just removed, but still holds open, cannot be opened for a
+// moment (access denied): that is waited out as its lock is.
+TFileSaveLock::TFileSaveLock(const std::string& name) : name_(name + std::string(kSaveLockSuffix)) {
+  const double start = retryClock->Seconds();
+  for (;;) {
+    HANDLE file = CreateFileA(name_.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD code = GetLastError();
+    if (file != INVALID_HANDLE_VALUE) {
+      if (LockHeldByte(file, LOCKFILE_EXCLUSIVE_LOCK) && StillNamed(file, name_)) {
+        file_ = file;
+        held_ = true;
+        return;
+      }
+      CloseHandle(file);
+    } else if (!MayPass(code)) {
+      return;
+    }
+    if (retryClock->Seconds() - start >= kSaveLockSeconds) return;
+    retryClock->Idle(kSaveLockPause);
+  }
+}
+
+// Removed while held, so a save that opened it meanwhile finds its name gone and makes another.
+TFileSaveLock::~TFileSaveLock() {
+  if (!held_) return;
+  DeleteFileA(name_.c_str());
+  CloseHandle(file_);
+}
 #else
 namespace {
 // As many links as the system itself follows before it gives up.
@@ -797,6 +833,31 @@ TFileRead ReadOnce(const std::string& name, std::string& bytes, std::string& rea
   return read;
 }
 }  // namespace
+
+// A record lock, as the Wine server keeps a Windows program's byte-range lock.
+TFileSaveLock::TFileSaveLock(const std::string& name) : name_(name + std::string(kSaveLockSuffix)) {
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const int file = ::open(name_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (file < 0) return;
+    struct flock at = HeldByte(F_WRLCK);
+    if (::fcntl(file, F_OFD_SETLK, &at) == 0 && StillNamed(file, name_)) {
+      file_ = file;
+      held_ = true;
+      return;
+    }
+    ::close(file);
+    if (std::chrono::steady_clock::now() - start >= std::chrono::duration<double>(kSaveLockSeconds)) return;
+    ::usleep(static_cast<useconds_t>(kSaveLockPause * 1e6));
+  }
+}
+
+// Removed while held, so a save that opened it meanwhile finds its name gone and makes another.
+TFileSaveLock::~TFileSaveLock() {
+  if (!held_) return;
+  ::unlink(name_.c_str());
+  ::close(file_);
+}
 #endif
 
 // ==== Saving ==================================================================================
@@ -957,7 +1018,18 @@ bool WholeFileExists(const std::string& name) {
   return HoldsFile(name);
 }
 
-TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, std::string& reason) {
+namespace {
+// Whether the file holds what a reading found, none where there was no file. A file that cannot
+// be read now holds something else as far as a writer can tell.
+bool HoldsAsSeen(const std::string& target, const std::optional<std::string>& seen) {
+  std::string bytes, reason;
+  const TFileRead read = ReadOnce(target, bytes, reason, seen ? seen->size() : 0);
+  return read == TFileRead::Missing ? !seen : read == TFileRead::Read && seen && bytes == *seen;
+}
+
+// Puts bytes in the file's place; with seen, only while the file still holds it.
+TFileWrite Replace(const std::string& name, std::string_view bytes, const std::optional<std::string>* seen,
+                   std::string& reason) {
   std::string target;
   if (!FinalTarget(name, target, TLinkLook::MakeForAMoment)) {
     reason = LastReason();
@@ -981,6 +1053,12 @@ TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, 
     return TFileWrite::NotReplaced;
   }
   Step(TSaveStep::Ready);
+  // As late as can be: between this look and the move, another program's save would be lost.
+  if (seen && !HoldsAsSeen(target, *seen)) {
+    RemoveFile(names.Complete);
+    reason = kChanged;
+    return TFileWrite::Changed;
+  }
   // Settled while the copy is still held (it closes as this returns): another save meeting it unheld
   // meanwhile would take it for the copy of a save that no longer runs, and keep it.
   if (!MoveIntoPlace(names.Complete, target)) {
@@ -989,6 +1067,16 @@ TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, 
   }
   Step(TSaveStep::Replaced);
   return TFileWrite::Written;
+}
+}  // namespace
+
+TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, std::string& reason) {
+  return Replace(name, bytes, nullptr, reason);
+}
+
+TFileWrite TryReplaceUnchangedFile(const std::string& name, std::string_view bytes,
+                                   const std::optional<std::string>& seen, std::string& reason) {
+  return Replace(name, bytes, &seen, reason);
 }
 
 TSaveStepHook SetSaveStepHook(TSaveStepHook hook) { return std::exchange(stepHook, std::move(hook)); }
@@ -1018,16 +1106,30 @@ void TWholeFile::SetName(const std::string& name) {
   if (name == name_) return;
   name_ = name;
   readFailed_ = false;
+  seen_.reset();
 }
 
 std::string TWholeFile::Read() {
   std::string bytes, reason;
-  readFailed_ = ReadWholeFile(name_, bytes, reason) == TFileRead::Failed;
+  const TFileRead read = ReadWholeFile(name_, bytes, reason);
+  readFailed_ = read == TFileRead::Failed;
   if (readFailed_) throw EFOpenError(Format(SysConst::SFOpenError, {name_, reason}));
+  seen_ = read == TFileRead::Missing ? std::nullopt : std::optional<std::string>(bytes);
   return bytes;
 }
 
 void TWholeFile::Write(std::string_view bytes) {
   if (readFailed_) throw EFCreateError(Headed(TFileWrite::NotReplaced, name_, kNotRead));
   ReplaceWholeFile(name_, bytes);
+  seen_ = std::string(bytes);
+}
+
+bool TWholeFile::WriteIfUnchanged(std::string_view bytes) {
+  if (readFailed_) throw EFCreateError(Headed(TFileWrite::NotReplaced, name_, kNotRead));
+  std::string reason;
+  const TFileWrite stage = TryReplaceUnchangedFile(name_, bytes, seen_, reason);
+  if (stage == TFileWrite::Changed) return false;
+  if (stage != TFileWrite::Written) throw EFCreateError(DescribeFailedWrite(name_, stage, reason));
+  seen_ = std::string(bytes);
+  return true;
 }

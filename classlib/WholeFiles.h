@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,11 +51,43 @@ bool WholeFileExists(const std::string& name);
 void ReplaceWholeFile(const std::string& name, std::string_view bytes);
 
 // The stage a replacement stopped at: the copy could not be created, or not written whole, or
-// not moved over the file (a read-only file or a folder stops here too).
-enum class TFileWrite { Written, NotCreated, NotWritten, NotReplaced };
+// not moved over the file (a read-only file or a folder stops here too); or, for one that must
+// find the file as a reading found it, another program wrote it since (nothing is written).
+enum class TFileWrite { Written, NotCreated, NotWritten, NotReplaced, Changed };
 // ReplaceWholeFile without the exception: the stage that failed, the system's text in reason
 // (or that another program holds the file open, where that is why).
 TFileWrite TryReplaceWholeFile(const std::string& name, std::string_view bytes, std::string& reason);
+// The same, only while the file holds what a reading found (seen; none where there was no
+// file): it is looked at again just before the new file is moved into its place, and Changed,
+// nothing written, where another program wrote it since. A writer that made its changes on
+// that reading then reads the file again and makes them there, so neither loses the other's.
+TFileWrite TryReplaceUnchangedFile(const std::string& name, std::string_view bytes,
+                                   const std::optional<std::string>& seen, std::string& reason);
+// Held over a save that reads the file and writes it back with its changes, so that no other
+// program's save, held so too, reads the file in the moment between this one's reading and its
+// move, and writes over it from that older reading. Programs of other Wine servers, whose
+// mutexes this one never sees, meet it as well: its lock is a byte-range lock of a small file
+// "<name>.~lock" beside the file, made for the save and removed after it. The settings file
+// itself cannot hold the lock: the move replaces it. None is held (the save then relies on
+// TryReplaceUnchangedFile's look) where the lock file cannot be made, or another program's
+// save holds it for over five seconds.
+class TFileSaveLock {
+ public:
+  explicit TFileSaveLock(const std::string& name);
+  ~TFileSaveLock();
+  TFileSaveLock(const TFileSaveLock&) = delete;
+  TFileSaveLock& operator=(const TFileSaveLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  std::string name_;
+  bool held_ = false;
+#ifdef _WIN32
+  void* file_ = nullptr;
+#else
+  int file_ = -1;
+#endif
+};
 // The stage and the reason as one sentence for a message ("... could not be written: <reason>").
 std::string DescribeFileWrite(TFileWrite stage, const std::string& reason);
 // The whole message, headed by the stage that failed ("Cannot replace file "<name>". ...").
@@ -108,9 +141,13 @@ class TWholeFile {
   std::string Read();
   // EFCreateError when the last reading failed, or when the write or the move fails.
   void Write(std::string_view bytes);
+  // Write, only while the file holds what the last reading (or write) left in it: false,
+  // nothing written, where another program wrote it since.
+  bool WriteIfUnchanged(std::string_view bytes);
   bool ReadFailed() const { return readFailed_; }
 
  private:
   std::string name_;
   bool readFailed_ = false;
+  std::optional<std::string> seen_;  // what the file held at the last reading or write
 };

@@ -2,19 +2,49 @@
 
 #include <algorithm>
 
+#include "SysUtils.h"
+
+void TFileHistory::SetAt(int Position, const std::string& Name) { SetTextAt(Position, AnsiToWide(Name)); }
+
+void TFileHistory::SetTextAt(int Position, std::wstring Text) {
+  texts_.at(Position - 1) = std::move(Text);
+  Spell();
+}
+
 bool TFileHistory::Empty() const {
-  return std::all_of(names_.begin(), names_.end(), [](const std::string& n) { return n.empty(); });
+  return std::all_of(texts_.begin(), texts_.end(), [](const std::wstring& n) { return n.empty(); });
+}
+
+// A name the program took (a load, a choice) is spelt in its code page, and so every letter of
+// it is one the code page has: as kept, it reads back as itself.
+std::array<std::wstring, TFileHistory::Size>::iterator TFileHistory::Find(const std::string& Name) {
+  return std::find(texts_.begin(), texts_.end(), AnsiToWide(Name));
 }
 
 void TFileHistory::MoveToTop(const std::string& Name) {
-  const auto found = std::find(names_.begin(), names_.end(), Name);
+  const auto found = Find(Name);
   // From the old place (or the last, which drops out) everything above moves down one.
-  const auto end = found == names_.end() ? names_.end() - 1 : found;
-  std::move_backward(names_.begin(), end, end + 1);
-  names_.front() = Name;
+  const auto end = found == texts_.end() ? texts_.end() - 1 : found;
+  std::move_backward(texts_.begin(), end, end + 1);
+  texts_.front() = AnsiToWide(Name);
+  Spell();
 }
 
-void TFileHistory::SwapWithTop(int Position) { std::swap(names_.at(Position - 1), names_.front()); }
+void TFileHistory::SwapWithTop(const std::string& Name) {
+  const auto found = Find(Name);
+  if (found == texts_.end()) return MoveToTop(Name);
+  std::swap(*found, texts_.front());
+  Spell();
+}
+
+void TFileHistory::Clear() {
+  texts_.fill({});
+  Spell();
+}
+
+void TFileHistory::Spell() {
+  std::transform(texts_.begin(), texts_.end(), names_.begin(), [](const std::wstring& t) { return WideToAnsi(t); });
+}
 
 std::string HistoryCaption(int Position, const std::string& Name) {
   const std::string number = std::to_string(Position);

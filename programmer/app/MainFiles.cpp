@@ -146,9 +146,7 @@ bool TForm_MAIN::LoadNamed(const THexSide& Side, const std::string& FileName) {
   (this->*Side.MissingFile).clear();
   const bool loaded = LoadImage(Side, FileName);
   RefreshView(Side.View);
-  TFileHistory& history = this->*Side.History;
-  history.MoveToTop(FileName);
-  StoreHistory(history);
+  StoreHistory(Side, [&](TFileHistory& History) { History.MoveToTop(FileName); });
   SetCaption(MakeCaption());
   RefreshHistoryMenus();
   return loaded;
@@ -306,9 +304,9 @@ void TForm_MAIN::ChooseHistoryItem(const THexSide& Side, TObject* Item) {
   const int position = item ? static_cast<int>(item->GetTag()) : 0;
   if (position < 1 || position > TFileHistory::Size) return;
   TFileHistory& history = this->*Side.History;
-  this->*Side.FileName = history.At(position);
-  history.SwapWithTop(position);
-  StoreHistory(history);
+  const std::string chosen = history.At(position);
+  this->*Side.FileName = chosen;
+  StoreHistory(Side, [&](TFileHistory& History) { History.SwapWithTop(chosen); });
   SetCaption(MakeCaption());
   RefreshHistoryMenus();
   Reload(Side);
@@ -318,18 +316,19 @@ void TForm_MAIN::ChooseHistoryItem(const THexSide& Side, TObject* Item) {
 // history that comes back at the next start. The status bar keeps the name it shows: the image
 // holds that file.
 void TForm_MAIN::ClearHistory(const THexSide& Side) {
-  TFileHistory& history = this->*Side.History;
   WithSettingsKey([&](TRegistry& Key) {
-    history.Clear();
+    ChangeHistory(Key, this->*Side.History, [](TFileHistory& History) { History.Clear(); });
     (this->*Side.FileName).clear();
     (this->*Side.MissingFile).clear();
-    WriteHistory(Key, history);
   });
   RefreshHistoryMenus();
 }
 
-void TForm_MAIN::StoreHistory(const TFileHistory& History) {
-  WithSettingsKey([&](TRegistry& Key) { WriteHistory(Key, History); });
+// Made on the history as the registry holds it now; where the key cannot be opened or written,
+// on the program's own, which the menus show all the same.
+void TForm_MAIN::StoreHistory(const THexSide& Side, const THistoryChange& Change) {
+  TFileHistory& history = this->*Side.History;
+  if (!WithSettingsKey([&](TRegistry& Key) { ChangeHistory(Key, history, Change); })) Change(history);
 }
 
 void TForm_MAIN::RefreshHistoryMenus() {

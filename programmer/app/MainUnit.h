@@ -383,7 +383,7 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void ImagesErased();
   void ChooseHistoryItem(const THexSide& Side, TObject* Item);
   void ClearHistory(const THexSide& Side);
-  void StoreHistory(const TFileHistory& History);
+  void StoreHistory(const THexSide& Side, const THistoryChange& Change);
   void RefreshHistoryMenu(const THexSide& Side);
 
   // The file each image took whole at its last load ("" when it holds none, or the name the

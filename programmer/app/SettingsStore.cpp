@@ -71,9 +71,18 @@ void WriteSettingValues(TRegistry& Key, TSettingsHolder& Holder) {
 // in its place, never as the name of another file. A value of another type is a free position.
 void ReadHistory(TRegistry& Key, TFileHistory& History) {
   for (int n = 1; n <= TFileHistory::Size; ++n)
-    History.SetAt(n, RegistryText(Key.CurrentKey(), History.ValueName(n)).value_or(""));
+    History.SetTextAt(n, RegistryText(Key.CurrentKey(), History.ValueName(n)).value_or(std::wstring()));
 }
 
-void WriteHistory(TRegistry& Key, const TFileHistory& History) {
-  for (int n = 1; n <= TFileHistory::Size; ++n) Key.WriteString(History.ValueName(n), History.At(n));
+void ChangeHistory(TRegistry& Key, TFileHistory& History, const THistoryChange& Change) {
+  TFileHistory stored = History;
+  ReadHistory(Key, stored);
+  TFileHistory changed = stored;
+  Change(changed);
+  for (int n = 1; n <= TFileHistory::Size; ++n) {
+    const std::string name = changed.ValueName(n);
+    if (changed.TextAt(n) != stored.TextAt(n) && !WriteRegistryText(Key.CurrentKey(), name, changed.TextAt(n)))
+      throw ERegistryException("Failed to set data for '" + name + "'");
+  }
+  History = changed;
 }

@@ -51,4 +51,13 @@ void WriteSettingValues(TRegistry& Key, TSettingsHolder& Holder);
 
 // An absent value (or one of another type) is a free position.
 void ReadHistory(TRegistry& Key, TFileHistory& History);
-void WriteHistory(TRegistry& Key, const TFileHistory& History);
+
+// A change of a history (a load, a choice, a clear), made on the history as the key holds it
+// now, where another program or the user may have changed values since the program read them,
+// and written only where it changed a value: a value it leaves as it stood keeps its bytes
+// and its type, and one it moves keeps its letters. So a value set from outside meanwhile
+// stays in the history, moved along with the entries as the change moves them (out of it only
+// past the tenth position, or by a clear). The history then holds what the key holds.
+// ERegistryException when a value cannot be written; the history is then as it was.
+using THistoryChange = std::function<void(TFileHistory& History)>;
+void ChangeHistory(TRegistry& Key, TFileHistory& History, const THistoryChange& Change);

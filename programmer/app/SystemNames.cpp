@@ -35,8 +35,19 @@ std::string CommandLineText() {
   return line ? WideToAnsi(line) : std::string();
 }
 
-std::optional<std::string> RegistryText(HKEY Key, const std::string& Name) {
-  const std::wstring name(Name.begin(), Name.end());
+std::optional<std::string> EnvironmentText(const std::string& Name) {
+  const std::wstring name = AnsiToWide(Name);
+  const DWORD size = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
+  if (size == 0) return std::nullopt;
+  std::wstring value(size, L'\0');
+  const DWORD length = GetEnvironmentVariableW(name.c_str(), value.data(), size);
+  if (length == 0 || length >= size) return std::nullopt;  // gone, or grown, meanwhile
+  value.resize(length);
+  return WideToAnsi(value);
+}
+
+std::optional<std::wstring> RegistryText(HKEY Key, const std::string& Name) {
+  const std::wstring name = AnsiToWide(Name);
   DWORD type = 0, size = 0;
   if (RegQueryValueExW(Key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
   if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
@@ -44,5 +55,12 @@ std::optional<std::string> RegistryText(HKEY Key, const std::string& Name) {
   DWORD read = static_cast<DWORD>(text.size() * sizeof(wchar_t));
   if (RegQueryValueExW(Key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &read) != ERROR_SUCCESS)
     return std::nullopt;
-  return WideToAnsi(std::wstring_view(text.c_str(), wcsnlen(text.c_str(), text.size())));
+  return std::wstring(text.c_str(), wcsnlen(text.c_str(), text.size()));
+}
+
+bool WriteRegistryText(HKEY Key, const std::string& Name, const std::wstring& Text) {
+  const std::wstring name = AnsiToWide(Name);
+  const auto size = static_cast<DWORD>((Text.size() + 1) * sizeof(wchar_t));
+  return RegSetValueExW(Key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(Text.c_str()), size) ==
+         ERROR_SUCCESS;
 }

@@ -20,5 +20,11 @@ std::string ProgramPathName();
 // name "t\u0151st" would open "tost"), another file's.
 // The process's command line.
 std::string CommandLineText();
-// A registry value of text (REG_SZ, REG_EXPAND_SZ), none when it is not there or of another type.
-std::optional<std::string> RegistryText(HKEY Key, const std::string& Name);
+// A variable of the process's environment, none when it is not set.
+std::optional<std::string> EnvironmentText(const std::string& Name);
+
+// A registry value of text (REG_SZ, REG_EXPAND_SZ) as the registry keeps it, every letter;
+// none when it is not there or of another type.
+std::optional<std::wstring> RegistryText(HKEY Key, const std::string& Name);
+// Writes it so (REG_SZ); false when the registry refuses.
+bool WriteRegistryText(HKEY Key, const std::string& Name, const std::wstring& Text);

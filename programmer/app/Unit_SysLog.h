@@ -47,7 +47,7 @@ inline constexpr char DriverLogFileName[] = "QPLINK.LOG";
 inline constexpr char DriverArchiveFileName[] = "QPLINK.ZRV";
 
 // The system's temporary folder with a "\" at its end; false when its name does not fit 256
-// characters, cannot be read or names no folder.
+// characters, has a letter the program's code page lacks, cannot be read or names no folder.
 bool TemporaryFolder(std::string& Folder);
 // The record of the reader's current entry.
 TDriverEventRecord DriverEventRecordOf(const TZqNTEventLogRecord& Entry);

@@ -48,13 +48,17 @@ void WriteUInt32(TStream& Out, std::uint32_t Value) {
 }
 }  // namespace
 
+// A folder whose name has a letter the code page lacks is none the program can name: the
+// system's own spelling of it would put the log into another folder of a name like it.
 bool TemporaryFolder(std::string& Folder) {
-  char buffer[256];
-  const DWORD length = GetTempPathA(sizeof buffer, buffer);
+  wchar_t buffer[256];
+  const DWORD length = GetTempPathW(256, buffer);
   // 0 is a failure, a length beyond the buffer the size it would have needed: the buffer holds
   // no name then.
-  if (length == 0 || length >= sizeof buffer) return false;
-  Folder = IncludeTrailingPathDelimiter(std::string(buffer, length));
+  if (length == 0 || length >= 256) return false;
+  const std::string name = WideToAnsi(std::wstring_view(buffer, length));
+  if (name.find('?') != std::string::npos) return false;
+  Folder = IncludeTrailingPathDelimiter(name);
   return DirectoryExists(Folder);
 }
 

@@ -380,7 +380,8 @@ bool SaveHexText(const std::string& fileName, const std::string& text) {
   const TFileWrite stage = TryReplaceWholeFile(fileName, text, reason);
   switch (stage) {
     case TFileWrite::Written: return true;
-    case TFileWrite::NotReplaced: break;
+    case TFileWrite::NotReplaced:
+    case TFileWrite::Changed: break;
     case TFileWrite::NotCreated:
       if (PathExists(fileName)) break;
       [[fallthrough]];

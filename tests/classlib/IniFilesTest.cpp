@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "IniFiles.h"
 #include "file_retry_clock.h"
@@ -337,6 +340,81 @@ TEST_F(IniFiles, IniFilesOpenTogetherKeepEachOthersChanges) {
   EXPECT_EQ(FileText(name), "[S]\r\nA=1\r\nC=3\r\nB=2\r\n\r\n");
 }
 
+// The steps of the saves while the hook is set: a test does there what another program might.
+class AtSaveSteps {
+ public:
+  explicit AtSaveSteps(std::function<void(TSaveStep)> action)
+      : previous_(SetSaveStepHook([this, action = std::move(action)](TSaveStep step) {
+          if (step == TSaveStep::Settled) ++Saves;
+          action(step);
+        })) {}
+  ~AtSaveSteps() { SetSaveStepHook(std::move(previous_)); }
+  int Saves = 0;
+
+ private:
+  TSaveStepHook previous_;
+};
+
+// Another program writes the file while a store saves its change, at a step of the save before
+// its new file is moved into place: the save finds the file changed, reads it again and makes
+// its change there, so both stand.
+TEST_F(IniFiles, AChangeIsMadeOnTheFileAsItStandsWhenWritten) {
+  const std::string theirs = "[Kept]\r\nk=1\r\n\r\n[Other]\r\nX=1\r\n";
+  for (TSaveStep step : {TSaveStep::Settled, TSaveStep::Written, TSaveStep::Ready}) {
+    WriteText(name, "[Kept]\r\nk=1\r\n");
+    TIniFile ini(name);
+    ini.WriteString("Mine", "k", "v");
+    bool written = false;
+    AtSaveSteps steps([&](TSaveStep done) {
+      if (done == step && !std::exchange(written, true)) WriteText(name, theirs);
+    });
+    ini.UpdateFile();
+    EXPECT_EQ(FileText(name), theirs + "\r\n[Mine]\r\nk=v\r\n\r\n") << static_cast<int>(step);
+    EXPECT_EQ(steps.Saves, 2) << "read again and saved again";
+  }
+}
+
+// Changes that leave the file as it stands write nothing: the same value, a key or section not
+// there, and a change another program made the same meanwhile. The file is not even replaced.
+TEST_F(IniFiles, ChangesTheFileAlreadyHoldsWriteNothing) {
+  const std::string kept = "[Kept]\r\nk=1\r\n";
+  WriteText(name, kept);
+  AtSaveSteps steps([](TSaveStep) {});
+  TIniFile ini(name);
+  ini.WriteString("Kept", "k", "1");
+  ini.WriteInteger("kept", "K", 1);
+  ini.DeleteKey("Kept", "missing");
+  ini.EraseSection("Missing");
+  ini.UpdateFile();
+  ini.WriteString("Kept", "k", "2");
+  WriteText(name, "[Kept]\r\nk=2\r\n");  // the same change, made by another program
+  ini.UpdateFile();
+  EXPECT_EQ(steps.Saves, 0);
+  EXPECT_EQ(FileText(name), "[Kept]\r\nk=2\r\n");
+}
+
+// Another program that writes the file at every round of a save: the save gives up and says
+// so, the other program's file stands, and no copy is left beside it.
+TEST_F(IniFiles, AFileAnotherProgramKeepsWritingIsReportedNotWritten) {
+  WriteText(name, "[Kept]\r\nk=0\r\n");
+  TIniFile ini(name);
+  ini.WriteString("Mine", "k", "v");
+  int rounds = 0;
+  AtSaveSteps steps([&](TSaveStep done) {
+    if (done == TSaveStep::Ready) WriteText(name, "[Kept]\r\nk=" + std::to_string(++rounds) + "\r\n");
+  });
+  try {
+    ini.UpdateFile();
+    ADD_FAILURE() << "written";
+  } catch (const EIniFileException& e) {
+    EXPECT_NE(e.Message.find("kept writing"), std::string::npos) << e.Message;
+  }
+  EXPECT_EQ(FileText(name), "[Kept]\r\nk=" + std::to_string(rounds) + "\r\n");
+  const std::string copies = std::filesystem::path(name).filename().string() + ".~";
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(name).parent_path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(copies)) << entry.path();
+}
+
 #ifndef _WIN32
 // A hundred keys, as a layout saves them, under a file size limit that the first few would
 // fit in: the file stays as it was and the failure says which stage stopped it. Without the
@@ -393,6 +471,26 @@ TEST_F(IniFiles, ALockedFileIsNeitherReadNorWrittenOver) {
     EXPECT_FALSE(entry.path().filename().string().starts_with(copies)) << entry.path() << ": the new copy is left";
   ini.UpdateFile();  // what it holds was read: written once it can be
   EXPECT_EQ(FileText(name), "[Kept]\r\nk=2\r\n");
+}
+
+// Another program's save holds the file from its reading to its move (programs of other Wine
+// servers too, whose moves no look before this one's can stop in time): a save waits for it,
+// then reads what that one wrote and makes its change there. The lock's file goes with it.
+TEST_F(IniFiles, ASaveWaitsForAnotherProgramsSaveAndMakesItsChangeOnWhatThatWrote) {
+  test_support::FileRetryClock clock;
+  WriteText(name, "[Kept]\r\nk=1\r\n");
+  TIniFile ini(name);
+  ini.WriteString("Mine", "k", "v");
+  std::optional<TFileSaveLock> theirs(std::in_place, name);
+  ASSERT_TRUE(theirs->Held());
+  clock.onWait = [&] {
+    if (!theirs) return;
+    WriteText(name, "[Kept]\r\nk=2\r\n");  // their move, after this save would have read
+    theirs.reset();
+  };
+  ini.UpdateFile();
+  EXPECT_EQ(FileText(name), "[Kept]\r\nk=2\r\n\r\n[Mine]\r\nk=v\r\n\r\n");
+  EXPECT_FALSE(std::filesystem::exists(name + ".~lock"));
 }
 #endif
 }  // namespace

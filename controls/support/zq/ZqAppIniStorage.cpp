@@ -112,18 +112,29 @@ void TZqCustomAppIniStorage::WriteIniValue(const std::string& section, const std
   if (StorageOptions()->ReplaceCRLF) text = EscapeLineBreaks(text);
   else if (HasLineBreak(text))
     throw EZQXKAppStorageError(Format("The value of \"%s\" in section \"%s\" holds a line break", {key, resolved}));
-  iniFile_->WriteString(resolved, key, text);
+  Change([=](TMemIniFile& ini) { ini.WriteString(resolved, key, text); });
   FlushStoreIfNeeded();
 }
 
 void TZqCustomAppIniStorage::RemoveIniValue(const std::string& section, const std::string& key) {
   ReloadStoreIfNeeded();
   std::string resolved = ResolveSection(section);
-  if (iniFile_->ValueExists(resolved, key)) iniFile_->DeleteKey(resolved, key);
-  else if (iniFile_->SectionExists(resolved + "\\" + key)) iniFile_->EraseSection(resolved + "\\" + key);
+  if (iniFile_->ValueExists(resolved, key)) Change([=](TMemIniFile& ini) { ini.DeleteKey(resolved, key); });
+  else if (iniFile_->SectionExists(resolved + "\\" + key))
+    Change([section = resolved + "\\" + key](TMemIniFile& ini) { ini.EraseSection(section); });
   else return;
   FlushStoreIfNeeded();
 }
+
+void TZqCustomAppIniStorage::Change(TIniChanges::TChange change) { changes_.Make(*iniFile_, std::move(change)); }
+
+void TZqCustomAppIniStorage::LoadWithChanges(const std::string& fileName) {
+  if (fileName != iniFile_->FileName()) changes_.Clear();
+  iniFile_->Rename(fileName, true);
+  changes_.Replay(*iniFile_);
+}
+
+void TZqCustomAppIniStorage::WriteChanges(const std::string& fileName) { changes_.Write(*iniFile_, fileName); }
 
 bool TZqCustomAppIniStorage::RawValueExists(const std::string& path) { return KeyExists(path); }
 
@@ -213,7 +224,7 @@ void TZqCustomAppIniStorage::RawRemoveSubTree(const std::string& path) {
   iniFile_->ReadSections(&sections);
   for (int i = 0; i < sections.Count(); ++i)
     if (top.empty() || SameText(sections[i], top) || StartsText(top + "\\", sections[i]))
-      iniFile_->EraseSection(sections[i]);
+      Change([section = sections[i]](TMemIniFile& ini) { ini.EraseSection(section); });
   FlushStoreIfNeeded();
 }
 
@@ -247,9 +258,11 @@ std::string TZqCustomAppIniStorage::ReadAllText() {
 }
 
 void TZqCustomAppIniStorage::ReplaceAllText(const std::string& text) {
-  TStringList lines;
-  lines.SetText(text);
-  iniFile_->SetStrings(&lines);
+  Change([text](TMemIniFile& ini) {
+    TStringList lines;
+    lines.SetText(text);
+    ini.SetStrings(&lines);
+  });
 }
 
 // ==== The INI file store ======================================================================
@@ -282,28 +295,33 @@ void TZqAppIniFileStorage::Synchronized(const std::function<void()>& action) {
 }
 
 void TZqAppIniFileStorage::FlushStore() {
-  if (FullFileName().empty() || ReadOnly() || Designing() || IniFile()->ReadFailed()) return;
+  if (!Changed() || FullFileName().empty() || ReadOnly() || Designing()) return;
   try {
     Synchronized([this] { WriteFile(); });
+    readFailureReported_ = false;
+  } catch (const EFOpenError& e) {
+    if (!std::exchange(readFailureReported_, true)) ReportError(e.Message);
   } catch (const Exception& e) {
     ReportError(e.Message);
   }
 }
 
+// Read first: a file that cannot be read, a name no file can have among them, is not written
+// and its folder not made (its reading has told why).
 void TZqAppIniFileStorage::WriteFile() {
   const std::string& target = FullFileName();
+  LoadWithChanges(target);
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(ExtractFilePath(target)), error);
   if (error) throw EFCreateError(Format(SysConst::SFCreateError, {target, error.message()}));
-  IniFile()->Rename(target, false);
-  IniFile()->UpdateFile();
+  WriteChanges(target);
 }
 
 void TZqAppIniFileStorage::ReloadStore() {
   if (Designing()) return;
   TZqCustomAppIniStorage::ReloadStore();
   try {  // a missing file empties the content
-    Synchronized([this] { IniFile()->Rename(FullFileName(), true); });
+    Synchronized([this] { LoadWithChanges(FullFileName()); });
     readFailureReported_ = false;
   } catch (const EFOpenError& e) {
     ReportReadFailure(e);

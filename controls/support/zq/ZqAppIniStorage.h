@@ -1,7 +1,9 @@
 // The value store over an INI file held in memory: a path A\B\Key is the key Key of the
 // section A\B (a path without "\" addresses DefaultSection); the file is read at the end of
-// loading and written back on flush (at destruction by default). Floats are the 20
-// hexadecimal digits of their 80-bit value, binary values hexadecimal.
+// loading, and what the store changed is written on flush (at destruction by default), made
+// on the file as it stands then: another program's sections and keys stay, and a store that
+// changed nothing writes nothing. Floats are the 20 hexadecimal digits of their 80-bit value,
+// binary values hexadecimal.
 #pragma once
 
 #include <memory>
@@ -30,7 +32,11 @@ class TZqCustomAppIniStorage : public TZqCustomAppMemoryFileStorage {
   TZqAppIniStorageOptions* StorageOptions() {
     return static_cast<TZqAppIniStorageOptions*>(TZqCustomAppStorage::StorageOptions());
   }
+  // The file as read, with the store's changes; to be read only: a change made here directly
+  // would not be written.
   TMemIniFile* IniFile() const { return iniFile_.get(); }
+  // Changes not written yet.
+  bool Changed() const { return !changes_.Empty(); }
   std::string DefaultSection;
 
   void SplitPath(const std::string& path, std::string& keyPath, std::string& valueName) override;
@@ -65,6 +71,13 @@ class TZqCustomAppIniStorage : public TZqCustomAppMemoryFileStorage {
   std::string DefaultFileExtension() const override { return "ini"; }
 
  protected:
+  // Made on the INI object now and kept, to be made again on the file as it stands when written.
+  void Change(TIniChanges::TChange change);
+  // Loads the file and makes the changes not written yet again on it; a file other than the
+  // one they were made for drops them. EFOpenError as TMemIniFile::Rename.
+  void LoadWithChanges(const std::string& fileName);
+  // Writes the changes onto the file as it stands; EStreamError when that fails.
+  void WriteChanges(const std::string& fileName);
   TZqCustomAppStorageOptions* NewStorageOptions() override { return new TZqAppIniStorageOptions; }
   // DefaultSection stands for an empty name and before a name that begins with ".";
   // EZQXKAppStorageError when no section results.
@@ -81,6 +94,7 @@ class TZqCustomAppIniStorage : public TZqCustomAppMemoryFileStorage {
   auto ConvertValue(const std::string& path, Convert convert);
 
   std::unique_ptr<TMemIniFile> iniFile_;
+  TIniChanges changes_;
 };
 
 class TZqAppIniFileStorage : public TZqCustomAppIniStorage {
@@ -90,14 +104,17 @@ class TZqAppIniFileStorage : public TZqCustomAppIniStorage {
   ~TZqAppIniFileStorage() override;
   static void Publish(TPublisher<TZqAppIniFileStorage>& p);
 
-  // Writes the content in the encoding the file came in, to a new file beside the target that
-  // is put in the target's place only when complete, so a failure leaves the old file as it
-  // was; the message goes to OnError. Nothing for a read-only store, an empty name, at design
-  // time, or while the file could not be read (that was reported when the reading failed).
+  // Reads the file again and makes the store's changes there, writing it, in the encoding it
+  // came in, to a new file beside the target that is put in the target's place only when
+  // complete and only while no other program wrote it meanwhile (else it reads it again), so a
+  // failure leaves the old file as it was; the message goes to OnError. Nothing when nothing
+  // changed, for a read-only store, an empty name, or at design time; a file that still cannot
+  // be read is not written, and not reported again.
   void FlushStore() override;
-  // Loads the file, or empties the content when there is none. A file that is there but
-  // cannot be read keeps the content as it was and is reported once, to OnError or, without
-  // one, to the application's exception handler; it is not written until a reading succeeds.
+  // Loads the file, or empties the content when there is none, with the changes not written
+  // yet made on it. A file that is there but cannot be read keeps the content as it was and is
+  // reported once, to OnError or, without one, to the application's exception handler; it is
+  // not written until a reading succeeds.
   void ReloadStore() override;
 
  private:

@@ -16,7 +16,8 @@
 // printing each one's exit status ("later exit N: COMMAND"); it may hold the first box whose
 // text holds a given text open until every later start has handed its line over or ended (a
 // line handed to a run whose box is held waits for that run), the later starts then timed from
-// that box's showing, or time them from the
+// that box's showing, and for as long as a given file is there (--hold-while: a script does
+// meanwhile what another program might, and removes the file), or time them from the
 // main window's showing (--from-show: a later start comes at a given moment of the program's
 // run, whatever its start cost); and it closes the main window once a box whose caption or text
 // holds a given text shows ("Read Time", a time box's caption, as well as "Differences found"),
@@ -44,7 +45,7 @@
 // pattern) gives the copies matching the pattern ("<name>.~<id>.ready") the id of the driver,
 // a program that runs while the program does, as Wine hands a dead program's id to another.
 //
-//   box_driver [--save FILE --after CAPTION [--then COMMAND]] [--hold TEXT] [--answer KEY TEXT]
+//   box_driver [--save FILE --after CAPTION [--then COMMAND]] [--hold TEXT [--hold-while FILE]] [--answer KEY TEXT]
 //              [--later MS COMMAND]...
 //              [--once-ended N COMMAND]... [--once-handed N COMMAND]... [--from-show] [--when-closed COMMAND]
 //              [--close-at TEXT | --close-at-show | --close-after MS]
@@ -96,7 +97,7 @@ struct TLater {
 
 struct TOptions {
   std::string SaveFile, After, Then, Program;
-  std::string Hold, CloseAt, CloseBy = "message", WhenClosed;
+  std::string Hold, HoldWhile, CloseAt, CloseBy = "message", WhenClosed;
   std::vector<TUserAction> Actions;
   test_support::TBoxKey Answer = test_support::TBoxKey::Enter;
   std::string AnswerAt;
@@ -136,6 +137,7 @@ const TOptionRow OptionRows[] = {
     {"--after", 1, [](TOptions& o, char** a) { o.After = a[0]; }},
     {"--then", 1, [](TOptions& o, char** a) { o.Then = a[0]; }},
     {"--hold", 1, [](TOptions& o, char** a) { o.Hold = a[0]; }},
+    {"--hold-while", 1, [](TOptions& o, char** a) { o.HoldWhile = a[0]; }},
     {"--answer", 2,
      [](TOptions& o, char** a) {
        o.Answer = BoxKeyNamed(a[0]);
@@ -665,7 +667,12 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
       }
       if (window == later.Held) {
-        if (!later.AllHandedOver()) continue;
+        const bool fileThere =
+            !options.HoldWhile.empty() && GetFileAttributesA(options.HoldWhile.c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (!later.AllHandedOver() || fileThere) {
+          if (fileThere) lastEvent = GetTickCount();
+          continue;
+        }
         std::printf("held box answered\n");
         std::fflush(stdout);
         later.Held = nullptr;

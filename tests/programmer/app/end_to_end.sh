@@ -103,7 +103,9 @@
 #      another folder holding a file of that name; typed in a folder it can spell, the name is
 #      kept whole, so a line typed in a third folder reloads that file; a name with a letter the
 #      code page lacks, typed or kept in the history, is refused, never read as a file like it,
-#      and a program in a folder of such a name writes no settings into a folder like it.
+#      and a program in a folder of such a name writes no settings into a folder like it, nor
+#      takes a bare name (-F"a.hex") from it: refused, status 1, the file of that name in the
+#      folder the system's own spelling names left unused.
 # handover, with a fresh registry key and a socket of 2048 bytes of 0xA5, which the first
 # start's line, -PKV320 -F"fill.hex" -W -Q, writes again:
 #  26. a later start -PKV320 -E -Q, or -PKV320 -F"lookup.hex" -W -Q, at moments across the
@@ -135,6 +137,20 @@
 #      Yes, chosen, saves the KV320's blank image;
 #  32. a remembered FLASH file cut short, or garbage, at a start by hand: the reader's box names
 #      the file, and Alt+W writes nothing in its place, status 1.
+# outside, with the first example written (steps 1 and 2): what the program writes from what it
+# read at its start, changed meanwhile from outside, and names with letters the code page lacks:
+#  33. a run that changes none of the settings leaves "MCU Settings.INI" as it stands, not even
+#      replaced; a section a user adds while the program runs stays, byte for byte, when the
+#      program then writes a chip form's section of its own; so do the sections of three
+#      programs of three Wine servers, let go at once; a file another program holds open, and a read-only
+#      one, keep every byte, and the box says the settings were not saved; through a link the
+#      linked file is written, and the link stays;
+#  34. a FLASH history value set with reg add while the program runs moves down one as the
+#      program's load puts a file on top, and stays; one with a letter the code page lacks
+#      keeps that letter as it moves;
+#  35. QUILLON_SIM_FLASH naming a file with a letter the code page lacks (in its folder's name
+#      or its own), beside the file the system's own spelling names: the socket is told empty,
+#      the Erase is not performed (status 2), and no file changes or is made.
 # Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
 # user: it answers every box and prints its caption and text; its five-minute limit only keeps
 # a program that does not end from hanging the run.
@@ -143,7 +159,7 @@
 # left (a failed one included) stands in its way. The program runs from a link there, so its
 # "MCU Settings.INI" is the part's own: parts in Wine prefixes of their own run side by side.
 #
-# usage: end_to_end.sh [--part examples|socket|refusals|restored|automation|lines|remembered|handover|unattended|byhand] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
+# usage: end_to_end.sh [--part examples|socket|refusals|restored|automation|lines|remembered|handover|unattended|byhand|outside] WIN64_BUILD OUT_DIR VOLTAX SOURCE...
 #   VOLTAX is the native voltax or voltax.exe (run under Wine); OUT_DIR receives every file.
 #   Without --part, every part runs.
 set -euo pipefail
@@ -159,7 +175,8 @@ shift 3
 
 export WINEPREFIX=${WINEPREFIX:-$build/wineprefix} WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe=d"
-wine=$(dirname "$(realpath "$0")")/../../../cmake/wine-launcher
+root=$(dirname "$(realpath "$0")")/../../..
+wine=$root/cmake/wine-launcher
 driver=$build/tests/programmer/app/box_driver.exe
 key='HKCU\Software\Korvalis\Quillon 8051\2.10'
 chip_size=0x800
@@ -214,12 +231,18 @@ save_key() {  # file
       iconv -f UTF-16 -t UTF-8 "$exported" | sed '1d'; } | iconv -f UTF-8 -t UTF-16LE; } >"$1"
 }
 
-# Runs the driver with the socket's flash file; its lines indented under a label; fails
-# unless the program ended with the status expected and the driver printed the expected text.
+# Runs the driver with the socket's flash file; its lines as ran prints and checks them.
 drive() {  # label flash expected status driver-arguments...
   local label=$1 flash=$2 expected=$3 status=$4 text
   shift 4
   text=$(QUILLON_SIM_FLASH=$(winpath "$flash") "$wine" "$driver" "$@" 2>>"$log" | tr -d '\r')
+  ran "$label" "$expected" "$status" "$text"
+}
+
+# The driver's lines indented under a label; fails unless the program ended with the status
+# expected and the driver printed the expected text.
+ran() {  # label expected status text
+  local label=$1 expected=$2 status=$3 text=$4
   sed -e '/^exit /d' -e "1s/^/  $label/" -e "2,\$s/^/          /" <<<"$text"
   grep -qx "exit $status" <<<"$text" || {
     echo "  $label FAILED: the program did not end with status $status"
@@ -227,6 +250,49 @@ drive() {  # label flash expected status driver-arguments...
   }
   grep -qF "$expected" <<<"$text" || { echo "  $label FAILED: no \"$expected\""; return 1; }
   REPLY=$text
+}
+
+# Starts the driver in the background with the socket's flash file, holding the program's first
+# box that says TEXT (the program has read its files by then) until held_end: meanwhile the
+# script does what another program or a user might. In the prefix WINEPREFIX names.
+held_start() {  # name flash text driver-arguments...
+  held_launch "$@"
+  held_box "$1"
+}
+
+# held_start in two halves, so that several programs start together: the start, and the wait
+# for its box.
+held_launch() {  # name flash text driver-arguments...
+  local name=$1 flash=$2 text=$3
+  shift 3
+  : >"$out/$name.hold"
+  : >"$out/$name.out"
+  QUILLON_SIM_FLASH=$(winpath "$flash") "$wine" "$driver" --hold "$text" --hold-while "$(winpath "$out/$name.hold")" \
+    "$@" >"$out/$name.out" 2>>"$log" &
+  echo $! >"$out/$name.pid"
+}
+
+held_box() {  # name
+  local name=$1 waited=0
+  until grep -q '^holding the box' "$out/$name.out"; do
+    if ! kill -0 "$(cat "$out/$name.pid")" 2>/dev/null || [ $((waited += 1)) -gt 3000 ]; then
+      echo "  $name FAILED: no box held"
+      tr -d '\r' <"$out/$name.out"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# Lets the held boxes go at once, waits for their programs, and prints and checks each run as
+# ran does.
+held_end() {  # name label expected status [name label expected status]...
+  local args=("$@") i
+  for ((i = 0; i < ${#args[@]}; i += 4)); do rm -f "$out/${args[i]}.hold"; done
+  for ((i = 0; i < ${#args[@]}; i += 4)); do
+    wait "$(cat "$out/${args[i]}.pid")" || true
+    ran "${args[i + 1]}" "${args[i + 2]}" "${args[i + 3]}" "$(tr -d '\r' <"$out/${args[i]}.out")" || return 1
+  done
 }
 
 # Every socket file as the copies beside it (named with the copy's suffix) hold it.
@@ -446,6 +512,8 @@ restored() {  # source...
 killed_save() {
   local ini="$out/MCU Settings.INI" dir=$out/restored copy kept
   echo "== a save of the settings killed between its complete copy and its move"
+  # No section of the run's chip form yet: the run writes one, and that save is killed.
+  printf '[Kept through the restore]\r\nMarker=1\r\n' >"$ini"
   cp "$ini" "$out/settings.before"
   drive "killed: " "$flash" "killed at" 9 --hold-file "$(winpath "$ini")" --kill-at "$(winpath "$ini").~*.ready" -- \
     "$(winpath "$sim")" "-F\"$(winpath "$dir/restored.hex")\"" -V -Q || return 1
@@ -920,6 +988,14 @@ remembered() {  # source...
   QLINE="$(winpath "$dir/prog-tőst/quillon-sim.exe") -PKV350 -R -Q"
   in_folder "$dir/x" drive "program in prog-tőst: " "$kv" "" 0 -- "%QLINE%" || return 1
   [ ! -e "$dir/prog-tost" ] || { echo "  FAILED: the program wrote into prog-tost"; return 1; }
+  # A bare name lies in the program's folder, which it cannot spell: refused, never the file of
+  # that name in the folder the system's own spelling names.
+  mkdir -p "$dir/prog-tost"
+  srec_cat -generate 0 0x1000 -constant 0x77 -o "$dir/prog-tost/a.hex" -intel
+  QLINE="$(winpath "$dir/prog-tőst/quillon-sim.exe") -PKV350 -F\"a.hex\" -W -Q"
+  in_folder "$dir/x" drive "bare name, program in prog-tőst: " "$kv" "The program's own folder cannot be told" 1 -- \
+    "%QLINE%" || return 1
+  socket_kept "$kv" .good || { echo "  FAILED: the chip changed"; return 1; }
   echo "  no run programmed a file other than the one meant, or a blank image in its place"
 }
 
@@ -1180,12 +1256,161 @@ byhand() {  # source...
   echo "  every choice by hand told what it could not do; no file was replaced and no chip written unasked"
 }
 
+# "MCU Settings.INI" as it stands when the program writes it: nothing written by a run that
+# changed none of it, and the program's own sections written onto what users and other
+# programs put there meanwhile.
+settings_as_they_stand() {
+  local ini="$out/MCU Settings.INI" inode real
+  echo "== \"MCU Settings.INI\" as it stands"
+  [ -e "$ini" ] || { echo "  FAILED: the write left no settings file"; return 1; }
+  cp "$ini" "$out/ini.before"
+  inode=$(stat -c %i "$ini")
+  drive "nothing: " "$flash" "" 0 -- "$(winpath "$sim")" -PKV320 -R -Q || return 1
+  if [ "$(stat -c %i "$ini")" != "$inode" ] || ! cmp -s "$ini" "$out/ini.before"; then
+    echo "  FAILED: a run that changed none of the settings wrote the file"
+    return 1
+  fi
+  echo "  kept:   a run that changed none of the settings left the file, not even replaced"
+  # A user adds a section while the program's box of a clock it cannot use waits; the
+  # program shows a chip form the file has no section of yet, and writes it as it closes.
+  held_start user "$flash" "Invalid clock" -- "$(winpath "$sim")" -PKV330 -C0 -Q || return 1
+  printf '[Other]\r\nX=1\r\n' >>"$ini"
+  cp "$ini" "$out/ini.user"
+  held_end user "user:   " "Invalid clock" 2 || return 1
+  if ! cmp -s -n "$(stat -c %s "$out/ini.user")" "$ini" "$out/ini.user" || ! grep -q '^\[Form_KV330\]' "$ini"; then
+    echo "  FAILED: the user's section or the program's own is not there as written"
+    return 1
+  fi
+  echo "  kept:   the section a user added while the program ran, byte for byte, and the program's own"
+  # Three programs of three Wine servers, each reading the file at its start and writing a
+  # section of its own: let go at once, they close together.
+  local n rc=0 chips=(KV340 KV350 KV360) prefixes=("$WINEPREFIX") ends=() made=()
+  for n in 1 2; do
+    prefixes[n]=$out/prefix$n
+    rm -rf "${prefixes[n]}"
+    { cp -a "$WINEPREFIX" "${prefixes[n]}" && cmake -DPREFIX="${prefixes[n]}" -P "$root/cmake/WinePrefix.cmake"; } \
+      >>"$log" 2>&1 &
+    made[n]=$!
+  done
+  for n in 1 2; do wait "${made[n]}" || { echo "  FAILED: no prefix of its own for a program"; return 1; }; done
+  cp "$ini" "$out/ini.before"
+  for n in 0 1 2; do
+    WINEPREFIX=${prefixes[n]} held_launch "p$n" "$flash" "Invalid clock" -- "$(winpath "$sim")" "-P${chips[n]}" -C0 -Q
+    ends+=("p$n" "${chips[n]}:  " "Invalid clock" 2)
+  done
+  for n in 0 1 2; do held_box "p$n" || { rc=1; break; }; done
+  if [ "$rc" -eq 0 ]; then
+    held_end "${ends[@]}" || rc=1
+  else
+    rm -f "$out"/p?.hold
+    wait
+  fi
+  for n in 1 2; do
+    WINEPREFIX=${prefixes[n]} /usr/lib/wine/wineserver -k 2>>"$log"
+    WINEPREFIX=${prefixes[n]} /usr/lib/wine/wineserver -w 2>>"$log"
+    rm -rf "${prefixes[n]}"
+  done
+  [ "$rc" -eq 0 ] || return 1
+  if ! cmp -s -n "$(stat -c %s "$out/ini.before")" "$ini" "$out/ini.before" ||
+    ! grep -q '^\[Form_KV340\]' "$ini" || ! grep -q '^\[Form_KV350\]' "$ini" || ! grep -q '^\[Form_KV360\]' "$ini"; then
+    echo "  FAILED: a section is lost"
+    return 1
+  fi
+  echo "  kept:   what the file held, and the sections of the three programs, closed together"
+  # A file held open by another program, so the save's move waits and fails; a read-only one;
+  # a link to the file: the program's new section is told as not saved where it cannot be, and
+  # the file keeps every byte; through the link it is written into the linked file.
+  cp "$ini" "$out/ini.before"
+  drive "held:   " "$flash" "not saved" 2 --hold-file "$(winpath "$ini")" -- "$(winpath "$sim")" -PKV310 -C0 -Q ||
+    return 1
+  cmp -s "$ini" "$out/ini.before" || { echo "  FAILED: the held file changed"; return 1; }
+  chmod a-w "$ini"
+  drive "read-only: " "$flash" "read-only" 2 -- "$(winpath "$sim")" -PKV310 -C0 -Q || return 1
+  chmod u+w "$ini"
+  cmp -s "$ini" "$out/ini.before" || { echo "  FAILED: the read-only file changed"; return 1; }
+  mkdir -p "$out/elsewhere"
+  real="$out/elsewhere/MCU Settings.INI"
+  mv "$ini" "$real"
+  ln -s "elsewhere/MCU Settings.INI" "$ini"
+  drive "linked: " "$flash" "" 2 -- "$(winpath "$sim")" -PKV310 -C0 -Q || return 1
+  if [ ! -L "$ini" ] || ! cmp -s -n "$(stat -c %s "$out/ini.before")" "$real" "$out/ini.before" ||
+    ! grep -q '^\[Form_KV310\]' "$real"; then
+    echo "  FAILED: the link or what the linked file held is lost"
+    return 1
+  fi
+  echo "  kept:   a held and a read-only file as they were, told; a link, through which the file was written"
+}
+
+# The FLASH history as the registry holds it when the program's load changes it: a value set
+# from outside while the program runs moves down with the entries and stays, and a name with a
+# letter the code page lacks keeps it.
+histories_as_they_stand() {
+  local dir=$out/history exported
+  echo "== the FLASH history as the registry holds it"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cp "$hex" "$dir/a.hex"
+  cp "$hex" "$dir/b.hex"
+  fresh_key "$dir/fresh.reg" || return 1
+  "$wine" reg add "$key" /v "LastFile F1" /d "$(winpath "$dir/a.hex")" /f >/dev/null 2>>"$log" &&
+    "$wine" reg add "$key" /v "LastFile F2" /d "$(winpath "$dir/tőst/x.hex")" /f >/dev/null 2>>"$log" ||
+    return 1
+  held_start history "$flash" "Invalid clock" -- "$(winpath "$sim")" -PKV320 -C0 "-F\"$(winpath "$dir/b.hex")\"" -Q ||
+    return 1
+  "$wine" reg add "$key" /v "LastFile F3" /d "Z:\\OUTSIDE.HEX" /f >/dev/null 2>>"$log"
+  held_end history "history: " "Invalid clock" 2 || return 1
+  exported=$dir/exported.reg
+  "$wine" reg export "$key" "$(winpath "$exported")" /y >/dev/null 2>>"$log" || return 1
+  local n expected=("$dir/b.hex" "$dir/a.hex" "$dir/tőst/x.hex" "/OUTSIDE.HEX")
+  for n in 1 2 3 4; do
+    local value
+    value=$(winpath "${expected[n - 1]}" | sed 's/\\/\\\\/g')
+    iconv -f UTF-16 -t UTF-8 "$exported" | tr -d '\r' | grep -qxF "\"LastFile F$n\"=\"$value\"" || {
+      echo "  FAILED: LastFile F$n is not $value"
+      iconv -f UTF-16 -t UTF-8 "$exported"
+      return 1
+    }
+  done
+  echo "  kept:   the value set while the program ran, moved down one, and every letter of each"
+}
+
+# QUILLON_SIM_FLASH naming a file with a letter the code page lacks, in its folder's name or its
+# own, beside the file the system's own spelling of it names: the socket is left empty and
+# told, the Erase does not run, and neither file changes, nor is one made beside them.
+socket_names() {
+  local dir=$out/names name
+  echo "== the socket's file named with a letter the code page lacks"
+  rm -rf "$dir"
+  mkdir -p "$dir/tőst" "$dir/tost"
+  for name in tőst/chip.bin tost/chip.bin chőp.bin chop.bin; do cp "$flash" "$dir/$name"; done
+  (cd "$dir" && find . -type f -exec md5sum {} + | sort) >"$out/names.before"
+  for name in tőst/chip.bin chőp.bin; do
+    drive "${name%/chip.bin}: " "$dir/$name" "No file's name holds" 2 -- "$(winpath "$sim")" -PKV320 -E -Q || return 1
+    grep -q 'Can not synchronize' <<<"$REPLY" || { echo "  FAILED: the Erase was not refused"; return 1; }
+  done
+  (cd "$dir" && find . -type f -exec md5sum {} + | sort) | cmp -s - "$out/names.before" ||
+    { echo "  FAILED: a socket file changed or was made"; return 1; }
+  echo "  kept:   every file as it was, none made; the socket told empty"
+}
+
+outside() {  # source...
+  echo "== $1, written"
+  assemble_and_write "$1" || return 1
+  settings_as_they_stand || return 1
+  histories_as_they_stand || return 1
+  socket_names
+}
+
 status=0
 case $part in
-  examples | socket | refusals | restored | automation | lines | remembered | handover | unattended | byhand) run_part "$part" "$out/$part" "$@" || status=1 ;;
+  examples | socket | refusals | restored | automation | lines | remembered | handover | unattended | byhand | outside)
+    run_part "$part" "$out/$part" "$@" || status=1
+    ;;
   all)
     base=$out
-    for p in examples socket refusals restored automation lines remembered handover unattended byhand; do run_part "$p" "$base/$p" "$@" || status=1; done
+    for p in examples socket refusals restored automation lines remembered handover unattended byhand outside; do
+      run_part "$p" "$base/$p" "$@" || status=1
+    done
     ;;
   *)
     echo "end to end: no part \"$part\""

@@ -290,7 +290,7 @@ TEST_F(MainFilesTest, ALoadedNameBecomesCurrentAsChosenAndEntersTheHistory) {
   EXPECT_FALSE(Rig.Main->SpeedButton_HEXreloadE->Enabled()) << "the EEPROM history is apart";
   const auto stored = Rig.StoredValues();
   EXPECT_EQ(Stored(stored, "LastFile F1"), "REG_SZ " + file);
-  EXPECT_EQ(Stored(stored, "LastFile F2"), "REG_SZ");
+  EXPECT_EQ(Stored(stored, "LastFile F2"), "") << "a free position the load leaves free is not written";
   EXPECT_EQ(Stored(stored, "LastFile E1"), "") << "nothing written for the other history";
 
   // The same name chosen again is found in the history, not added again.
@@ -743,6 +743,101 @@ TEST_F(MainFilesTest, AHistoryEntryIsOneLineWhateverItsPathHolds) {
   };
   EXPECT_GT(height("MenuItem_HistF2"), 0u);
   EXPECT_EQ(height("MenuItem_HistF1"), height("MenuItem_HistF2"));
+}
+
+// ---- The history as the registry holds it --------------------------------------------------
+
+// A history value as the registry keeps it (a value of another type read as its type alone),
+// and one set as another program sets it, both every letter.
+struct TStoredHistoryValue {
+  DWORD Type;
+  std::wstring Text;
+  bool operator==(const TStoredHistoryValue&) const = default;
+};
+void PrintTo(const TStoredHistoryValue& Value, std::ostream* Out) {
+  *Out << "type " << Value.Type << " \"";
+  for (wchar_t c : Value.Text)
+    if (c < 0x80) *Out << static_cast<char>(c);
+    else *Out << "\\u" << std::hex << static_cast<unsigned>(c) << std::dec;
+  *Out << '"';
+}
+TStoredHistoryValue StoredHistoryValue(const TMainRig& Rig, const std::string& Name) {
+  TStoredHistoryValue value{REG_NONE, {}};
+  wchar_t text[512] = {};
+  DWORD size = sizeof text;
+  const std::wstring key = AnsiToWide(Rig.KeyPath.substr(1)), name = AnsiToWide(Name);
+  if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name.c_str(), RRF_RT_ANY | RRF_NOEXPAND, &value.Type, text, &size) !=
+      ERROR_SUCCESS)
+    return {REG_NONE, {}};
+  if (value.Type == REG_SZ || value.Type == REG_EXPAND_SZ) value.Text = text;
+  return value;
+}
+void SetHistoryValue(const TMainRig& Rig, const std::string& Name, DWORD Type, const std::wstring& Text) {
+  const std::wstring key = AnsiToWide(Rig.KeyPath.substr(1)), name = AnsiToWide(Name);
+  HKEY opened = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, &opened), ERROR_SUCCESS);
+  const LONG set = RegSetValueExW(opened, name.c_str(), 0, Type, reinterpret_cast<const BYTE*>(Text.c_str()),
+                                  static_cast<DWORD>((Text.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(opened);
+  ASSERT_EQ(set, ERROR_SUCCESS);
+}
+
+// Values set from outside while the program runs (reg add, another program's load): a load
+// makes its change on the history as the key holds it then, so they stay, moved down one with
+// the entries above them; a name with a letter the code page lacks moves with every letter;
+// the menus show what the key holds, that letter as "?".
+TEST_F(MainFilesTest, ALoadMovesTheHistoryAsTheRegistryHoldsItAndKeepsEveryLetter) {
+  const std::string a = UpperCase(WriteHex("a.hex", 1)), b = UpperCase(WriteHex("b.hex", 2));
+  Rig.Main->LoadFlashFile(a);
+  const std::wstring alien = L"Z:\\T\u0151ST\\ALIEN.HEX", outside = L"Z:\\OUTSIDE.HEX";
+  SetHistoryValue(Rig, "LastFile F2", REG_SZ, alien);
+  SetHistoryValue(Rig, "LastFile F3", REG_SZ, outside);
+  Rig.Main->LoadFlashFile(b);
+  const std::vector<std::wstring> stored = {AnsiToWide(b), AnsiToWide(a), alien, outside};
+  for (int n = 1; n <= 4; ++n)
+    EXPECT_EQ(StoredHistoryValue(Rig, "LastFile F" + std::to_string(n)), (TStoredHistoryValue{REG_SZ, stored[n - 1]}))
+        << n;
+  EXPECT_EQ(History(Rig.Main->FlashHistory),
+            (std::vector<std::string>{b, a, "Z:\\T?ST\\ALIEN.HEX", "Z:\\OUTSIDE.HEX", "", "", "", "", "", ""}));
+  EXPECT_EQ(Item("MenuItem_HistF4")->Caption(), "&4 - Z:\\OUTSIDE.HEX");
+  EXPECT_TRUE(Item("MenuItem_HistF4")->Visible());
+}
+
+// A load that moves only the entries above the name it loads writes only theirs: the values
+// below keep their type and bytes, a value of another type (a free position) too. A history
+// choice swaps the chosen name with the newest where the key holds them now: another program's
+// load since the menu was built stays, where the choice's swap puts it.
+TEST_F(MainFilesTest, OnlyTheValuesAChangeMovesAreWritten) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 3; ++i) {
+    names.push_back(UpperCase(WriteHex("m" + std::to_string(i) + ".hex", i)));
+    Rig.Main->LoadFlashFile(names.back());
+  }
+  // The key: m3, m2, m1; then values set from outside below them.
+  const TStoredHistoryValue expand{REG_EXPAND_SZ, L"%SystemDrive%\\KEPT.HEX"};
+  SetHistoryValue(Rig, "LastFile F5", expand.Type, expand.Text);
+  Rig.StoreInteger("LastFile F9", 7);
+  Rig.Main->LoadFlashFile(names[1]);  // m2 to the top: m2, m3, m1
+  EXPECT_EQ(StoredHistoryValue(Rig, "LastFile F5"), expand);
+  EXPECT_EQ(StoredHistoryValue(Rig, "LastFile F9").Type, static_cast<DWORD>(REG_DWORD));
+  EXPECT_EQ(StoredHistoryValue(Rig, "LastFile F1").Text, AnsiToWide(names[1]));
+  EXPECT_EQ(StoredHistoryValue(Rig, "LastFile F2").Text, AnsiToWide(names[2]));
+
+  // Another program loads a file of its own meanwhile; item 3, m1, is chosen from the menu built before.
+  const std::string theirs = UpperCase(WriteHex("theirs.hex", 9));
+  SetHistoryValue(Rig, "LastFile F1", REG_SZ, AnsiToWide(theirs));
+  SetHistoryValue(Rig, "LastFile F2", REG_SZ, AnsiToWide(names[1]));
+  SetHistoryValue(Rig, "LastFile F3", REG_SZ, AnsiToWide(names[2]));
+  SetHistoryValue(Rig, "LastFile F4", REG_SZ, AnsiToWide(names[0]));
+  Rig.ChooseMenuItem("MenuItem_HistF3");
+  EXPECT_EQ(Rig.Main->FlashHexFileName, names[0]);
+  EXPECT_EQ(Code(), Image(FileBytes, 1));
+  const std::vector<std::string> now = {names[0], names[1], names[2], theirs};
+  for (int n = 1; n <= 4; ++n)
+    EXPECT_EQ(StoredHistoryValue(Rig, "LastFile F" + std::to_string(n)).Text, AnsiToWide(now[n - 1])) << n;
+  EXPECT_EQ(History(Rig.Main->FlashHistory), (std::vector<std::string>{names[0], names[1], names[2], theirs,
+                                                                       "%SystemDrive%\\KEPT.HEX", "", "", "", "", ""}));
+  EXPECT_EQ(StoredHistoryValue(Rig, "LastFile F5"), expand);
 }
 
 TEST_F(MainFilesTest, AnAmpersandInANameShowsAsItself) {

@@ -95,13 +95,30 @@ TEST(FileHistory, LoadsMoveTheirNameToTheTop) {
   EXPECT_EQ(fresh.ValueName(10), "LastFile E10");
 }
 
-TEST(FileHistory, AChoiceSwapsItsPositionWithTheFirst) {
+TEST(FileHistory, AChoiceSwapsTheChosenNameWithTheFirst) {
   TFileHistory history = Numbered(5);
-  history.SwapWithTop(3);
+  history.SwapWithTop("F3");
   EXPECT_EQ(Names(history), (std::vector<std::string>{"F3", "F2", "F1", "F4", "F5", "", "", "", "", ""}));
-  history.SwapWithTop(1);
+  history.SwapWithTop("F3");
   EXPECT_EQ(history.At(1), "F3");
   EXPECT_EQ(history.At(3), "F1");
+  // Where the name stands when the choice is made, and a name gone from it meanwhile to the top.
+  history.SwapWithTop("F5");
+  EXPECT_EQ(Names(history), (std::vector<std::string>{"F5", "F2", "F1", "F4", "F3", "", "", "", "", ""}));
+  history.SwapWithTop("GONE");
+  EXPECT_EQ(Names(history), (std::vector<std::string>{"GONE", "F5", "F2", "F1", "F4", "F3", "", "", "", ""}));
+}
+
+// An entry is kept in every letter as it moves; the program reads a letter its code page lacks
+// as "?".
+TEST(FileHistory, EntriesKeepEveryLetterAsTheyMove) {
+  TFileHistory history("LastFile F");
+  history.SetTextAt(1, L"C:\\T\u0151ST.HEX");
+  history.MoveToTop("C:\\B.HEX");
+  EXPECT_EQ(history.TextAt(2), L"C:\\T\u0151ST.HEX");
+  EXPECT_EQ(history.At(2), "C:\\T?ST.HEX");
+  history.SwapWithTop("C:\\T?ST.HEX");  // no name the program loads holds "?": another name
+  EXPECT_EQ(history.TextAt(3), L"C:\\T\u0151ST.HEX");
 }
 
 TEST(FileHistory, MenuCaptions) {

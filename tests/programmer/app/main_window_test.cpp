@@ -1339,18 +1339,22 @@ TEST_F(MainWindowTest, TheShellWindowsOpenFromTheirMenuItems) {
   EXPECT_EQ(ModalFileName, "IMAGE1.HEX");
 }
 
-// A settings file another program holds open, sharing nothing, fails every write the store
-// tries; the user hears of it once.
+// A settings file another program holds open, sharing only reading, fails every write the
+// store tries (each with a change to write); the user hears of it once.
 TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsToldOnceHoweverOftenItIsTried) {
   Rig.Start();
   Rig.Pump();
   TZqAppIniFileStorage& store = *Rig.Main->ZqAppIniFileStorage;
+  store.StoreInteger("Tried\\Count", 0);
   store.FlushStore();
-  HANDLE holder = CreateFileA(store.FullFileName().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE holder =
+      CreateFileA(store.FullFileName().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   Rig.Link.Boxes.Shown.clear();
-  store.FlushStore();
-  store.FlushStore();
+  for (int tries = 1; tries <= 2; ++tries) {
+    store.StoreInteger("Tried\\Count", tries);
+    store.FlushStore();
+  }
   CloseHandle(holder);
   ASSERT_EQ(Rig.Link.Boxes.Shown.size(), 1u) << testing::PrintToString(Rig.Link.Boxes.Texts());
   EXPECT_EQ(Rig.Link.Boxes.Shown[0].Caption, "Attention!");

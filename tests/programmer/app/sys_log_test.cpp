@@ -330,6 +330,24 @@ TEST_F(SysLogArchive, TemporaryFolderMissingOrTooLongFailsWithoutAPath) {
   EXPECT_TRUE(Build());
 }
 
+// A folder whose name has a letter the program's code page lacks fails: the system's own
+// spelling of it ("t\u0151st" as "tost") names another folder, which is there too and gets
+// nothing.
+TEST_F(SysLogArchive, ATemporaryFolderTheCodePageCannotSpellFailsRatherThanWriteElsewhere) {
+  const std::filesystem::path like = temp.Path() + "tost";
+  const std::wstring alien = AnsiToWide(temp.Path()) + L"t\u0151st\\";
+  std::filesystem::create_directories(like);
+  std::filesystem::create_directories(std::filesystem::path(alien));
+  SetEnvironmentVariableW(L"TMP", alien.c_str());
+  SetEnvironmentVariableW(L"TEMP", alien.c_str());
+  AppendDrivers(2);
+  path = "stale";
+  EXPECT_FALSE(Build());
+  EXPECT_EQ(path, "");
+  EXPECT_TRUE(std::filesystem::is_empty(like));
+  EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(alien)));
+}
+
 TEST_F(SysLogArchive, ALogThatCannotBeWrittenOrPackedFails) {
   Open();
   std::filesystem::create_directory(temp.Path() + "QPLINK.LOG");

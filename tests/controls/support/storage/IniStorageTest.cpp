@@ -178,6 +178,33 @@ TEST(IniFile, WritesOnDestructionAndLoadsAgain) {
   again->StoreInteger("Main\\Number", 1);
 }
 
+// Two programs' stores on one file, each read at its start, and a section a user adds while
+// they run: each flush writes its store's own changes onto the file as it stands, so every
+// section stands at the end; a store that changed nothing leaves the file as it is, not even
+// replaced.
+TEST(IniFile, AFlushWritesTheStoresChangesOntoTheFileAsItStands) {
+  auto file = Folder() / "shared.ini";
+  storage_test::WriteBytes(file, "[Form_KV320]\r\nFormVersion=0\r\n");
+  auto first = FileStore(file), second = FileStore(file), idle = FileStore(file);
+  first->StoreInteger("Form_KV350\\FormVersion", 0);
+  second->StoreInteger("Form_KV360\\FormVersion", 0);
+  idle->StoreInteger("Form_KV320\\FormVersion", 0);
+  storage_test::WriteBytes(file, "[Form_KV320]\r\nFormVersion=0\r\n[Other]\r\nX=1\r\n");
+  int saves = 0;
+  const TSaveStepHook before = SetSaveStepHook([&](TSaveStep step) { saves += step == TSaveStep::Settled; });
+  first->FlushStore();
+  second->FlushStore();
+  const std::string both = storage_test::Bytes(file);
+  idle->FlushStore();
+  SetSaveStepHook(before);
+  EXPECT_EQ(both,
+            "[Form_KV320]\r\nFormVersion=0\r\n[Other]\r\nX=1\r\n\r\n[Form_KV350]\r\nFormVersion=0\r\n\r\n"
+            "[Form_KV360]\r\nFormVersion=0\r\n\r\n");
+  EXPECT_EQ(storage_test::Bytes(file), both);
+  EXPECT_EQ(saves, 2) << "the store that changed nothing wrote nothing";
+  for (auto* store : {first.get(), second.get(), idle.get()}) store->FlushOnDestroy = false;
+}
+
 TEST(IniFile, AReadOnlyFileIsNotWritten) {
   auto file = Folder() / "readonly.ini";
   storage_test::WriteBytes(file, "[Main]\r\nKey=1\r\n");
@@ -271,7 +298,8 @@ class LockedAtStart : public testing::Test {
   HANDLE lock = INVALID_HANDLE_VALUE;
 };
 
-TEST_F(LockedAtStart, TheStoreReportsOnceAndNeverWritesOverTheFile) {
+// Once the file can be read, the store's change is made on what it holds.
+TEST_F(LockedAtStart, TheStoreReportsOnceAndWritesItsChangeOnTheFileOnceItCanBeRead) {
   std::vector<std::string> errors;
   {
     auto store = std::make_unique<TZqAppIniFileStorage>(nullptr);
@@ -287,7 +315,7 @@ TEST_F(LockedAtStart, TheStoreReportsOnceAndNeverWritesOverTheFile) {
   }
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
-  EXPECT_EQ(storage_test::Bytes(file), kHeld);
+  EXPECT_EQ(storage_test::Bytes(file), "; mine\r\n[Main]\r\nKey=2\r\n");
 }
 
 TEST_F(LockedAtStart, WithoutAnErrorHandlerTheApplicationShowsItOnceAndAReadingLaterWritesAgain) {
@@ -296,15 +324,15 @@ TEST_F(LockedAtStart, WithoutAnErrorHandlerTheApplicationShowsItOnceAndAReadingL
   Application->OnException = [&](TObject*, std::exception& e) { shown.push_back(e.what()); };
   auto store = FileStore(file);
   store->ReloadStore();
-  Application->OnException = nullptr;
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].find("Cannot open file"), std::string::npos) << shown[0];
   store->StoreInteger("Main\\Key", 2);
   store->FlushStore();
+  Application->OnException = nullptr;
+  ASSERT_EQ(shown.size(), 1u) << "the flush that could not read it either says nothing more";
+  EXPECT_NE(shown[0].find("Cannot open file"), std::string::npos) << shown[0];
   Unlock();
+  EXPECT_EQ(storage_test::Bytes(file), kHeld);
   store->FlushStore();
-  EXPECT_EQ(storage_test::Bytes(file), kHeld) << "not read yet: not written";
-  store->ReloadStore();
+  EXPECT_EQ(storage_test::Bytes(file), "; mine\r\n[Main]\r\nKey=2\r\n") << "read under the save: written";
   store->StoreInteger("Main\\Key", 3);
   store->FlushStore();
   EXPECT_EQ(storage_test::Bytes(file), "; mine\r\n[Main]\r\nKey=3\r\n");
