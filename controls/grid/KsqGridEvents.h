@@ -10,6 +10,7 @@
 
 class TKsqHintInfo;
 class TEditLink;
+class TPopupMenu;
 
 // ---- Looks ----------------------------------------------------------------------------------
 // How fixed cells are drawn; each look but glCustom also loads a colour preset.
@@ -179,6 +180,12 @@ namespace ksq_grid {
 CLASSLIB_EVENT(TAnchorEvent, void(TObject* Sender, int ARow, int ACol, const std::string& Anchor));
 }  // namespace ksq_grid
 CLASSLIB_EVENT(TSelectionChangedEvent, void(TObject* Sender, int ALeft, int ATop, int ARight, int ABottom));
+// The selection dragged by its resize handle: before and after the copied cells fill it.
+CLASSLIB_EVENT(TSelectionResizeEvent, void(TObject* Sender, TGridRect OrigSelection, TGridRect NewSelection));
+// A fixed cell's drop-down button: the menu to pop up (none: nothing pops up), and whether
+// the cell stays highlighted once the menu is gone.
+CLASSLIB_EVENT(TFixedDropDownEvent,
+               void(TObject* Sender, int ACol, int ARow, TPopupMenu*& AMenu, bool& KeepFixedCellHighlighted));
 CLASSLIB_EVENT(TEditChangeEvent, void(TObject* Sender, int ACol, int ARow, const std::string& Value));
 CLASSLIB_EVENT(TClipboardEvent, void(TObject* Sender, bool& Allow));
 CLASSLIB_EVENT(TClipboardPasteCellEvent, void(TObject* Sender, int ACol, int ARow, std::string& Value, bool& Allow));
@@ -232,4 +239,13 @@ CLASSLIB_EVENT(TControlComboListEvent,
                     const std::string& CtrlVal, TStrings* Values, bool& Edit, int& DropCount));
 CLASSLIB_EVENT(TControlComboSelectEvent, void(TObject* Sender, int ARow, int ACol, int ItemIndex,
                                               const std::string& CtrlID, const std::string& CtrlValue));
+// Printing and page layout: published and stored for forms that bind them; nothing prints.
+CLASSLIB_EVENT(TGridPrintPageEvent, void(TObject* Sender, TCanvas* Canvas, int PageNr, int PageXSize, int PageYSize));
+CLASSLIB_EVENT(TGridPrintStartEvent, void(TObject* Sender, int NrOfPages, int& FromPage, int& ToPage));
+CLASSLIB_EVENT(TGridPrintCancelEvent, void(TObject* Sender, int PageNr, bool& Cancel));
+CLASSLIB_EVENT(TGridFitToPageEvent, void(TObject* Sender, double& ScaleFactor, bool& Allow));
+CLASSLIB_EVENT(TGridPrintNewPageEvent, void(TObject* Sender, int ARow, bool& NewPage));
+CLASSLIB_EVENT(TGridPrintColumnWidthEvent, void(TObject* Sender, int ACol, int& Width));
+CLASSLIB_EVENT(TGridPrintRowHeightEvent, void(TObject* Sender, int ARow, int& Height));
+CLASSLIB_EVENT(TCustomCellSizeEvent, void(TObject* Sender, TCanvas* Canvas, int ACol, int ARow, TPoint& ASize));
 CLASSLIB_EVENT(TEllipsClickEvent, void(TObject* Sender, int ACol, int ARow, std::string& S));
