@@ -10,6 +10,7 @@
 #include "KsqToolBarDockPanel.h"
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarLooks.h"
+#include "KsqToolBarPager.h"
 #include "KsqToolBarPagerSettings.h"
 #include "KsqToolBarPopups.h"
 #include "KsqToolBarStyler.h"
@@ -579,13 +580,21 @@ void TKsqCustomToolBar::PaintBorder(const TRect& area, TColor border) {
   else canvas->Rectangle(r);
 }
 
-// A docked bar's corners show the panel's background as last painted.
+namespace {
+// The pixel of a parent's picture under a point of the bar; none off the picture.
+TColor PixelBehind(TBitmap* picture, int x, int y) {
+  if (picture->Empty() || x < 0 || y < 0 || x >= picture->Width() || y >= picture->Height()) return clNone;
+  return picture->Canvas()->Pixel(x, y);
+}
+}  // namespace
+
+// A docked bar's corners show the panel's background as last painted, a group's the face its
+// page last painted; in a compact window they take the group's own first face colour.
 TColor TKsqCustomToolBar::ColourBehind(int x, int y) const {
-  if (state_ == 0 && dockPanel_) {
-    TBitmap* background = dockPanel_->BackgroundBitmap();
-    const int px = Left() + x, py = Top() + y;
-    if (!background->Empty() && px >= 0 && py >= 0 && px < background->Width() && py < background->Height())
-      return background->Canvas()->Pixel(px, py);
-  }
-  return Parent()->Color();
+  TColor behind = clNone;
+  if (state_ == 0 && dockPanel_) behind = PixelBehind(dockPanel_->BackgroundBitmap(), Left() + x, Top() + y);
+  else if (auto* page = dynamic_cast<TKsqPage*>(Parent()))
+    behind = PixelBehind(page->FaceBitmap(), Left() + x, Top() + y);
+  else if (Parent()->ClassName() == "TCompactWindow") behind = FaceInForce(TabGroupAppearance()).From;
+  return behind == clNone ? Parent()->Color() : behind;
 }
