@@ -384,13 +384,15 @@ void DrawHandleGlyphs(TCanvas* c, const TRect& h, bool horizontal, bool raised, 
   auto pass = [&](TColor color, int d) {
     c->Pen()->SetColor(color);
     if (chevron && raised) {
+      // The light stroke starts a pixel further across than the dark one, clear of its arm.
+      const int from = 5 + 2 * d;
       for (int x : {h.right - 10, h.right - 6}) {
         if (horizontal) {
-          Line(c, x + d, h.top + 5 + d, x + d, h.top + 8 + d);
+          Line(c, x + d, h.top + from, x + d, h.top + 8 + d);
           Line(c, x + d, h.top + 6 + d, x + 2 + d, h.top + 6 + d);
         } else {
           const int y = h.top + (x - h.right + 16);
-          Line(c, h.left + 5 + d, y + d, h.left + 8 + d, y + d);
+          Line(c, h.left + from, y + d, h.left + 8 + d, y + d);
           Line(c, h.left + 6 + d, y + d, h.left + 6 + d, y + 2 + d);
         }
       }
