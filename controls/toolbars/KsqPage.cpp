@@ -653,7 +653,7 @@ void TKsqPage::Paint() {
 void TKsqPage::PaintFace(TCanvas* canvas, const TRect& r, TColor& background) {
   TCustomKsqToolBarStyler* styler = pager_->CurrentStyler();
   const int group = pager_->TabGroupOfTab(PageIndex());
-  TBitmap face;
+  TBitmap& face = *faceBitmap_;
   face.SetPixelFormat(pf24bit);
   face.SetSize(std::max<int>(r.Width(), 1), std::max<int>(r.Height(), 1));
   const TRect local(0, 0, r.Width(), r.Height());

@@ -612,8 +612,8 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   bool DockAtCursor();
   bool StepDocked(int x, int y);
   void InvalidateFarCorners();
-  // The colour behind the bar at a point of it: the dock panel's background there, else the
-  // parent's colour.
+  // The colour behind the bar at a point of it: the dock panel's background or the page's face
+  // there, the group's own face colour in a compact window, else the parent's colour.
   TColor ColourBehind(int x, int y) const;
   void ForgetControl(TControl* control);
   bool IsOwnWindow(TControl* control) const;

@@ -512,6 +512,8 @@ class TKsqPage : public TCustomControl {
   int NaturalTabWidth() const { return naturalTabWidth_; }
   int TabWidth() const;
   bool IsInTabGroup() const;
+  // The face as last painted (empty before the first paint): what a group's rounded corners show.
+  TBitmap* FaceBitmap() const { return faceBitmap_.get(); }
 
   // ---- Tab fade: 0 hover, 1 press, 2 finished; the pager starts it with the mouse.
   void StartTabFade(uint8_t state, int step);
@@ -642,6 +644,7 @@ class TKsqPage : public TCustomControl {
   bool listFrozen_ = false, savedAutoPosition_ = true;
   int previousWidth_ = 0;
   bool keyTipMode_ = false;
+  std::unique_ptr<TBitmap> faceBitmap_ = std::make_unique<TBitmap>();
   std::string keyTipText_;
   std::string shortCutHint_;
   TShortCutHintPos shortCutHintPos_ = shpBottom;

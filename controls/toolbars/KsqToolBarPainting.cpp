@@ -10,6 +10,7 @@
 #include "KsqToolBarDockPanel.h"
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarLooks.h"
+#include "KsqToolBarPager.h"
 #include "KsqToolBarPagerSettings.h"
 #include "KsqToolBarPopups.h"
 #include "KsqToolBarStyler.h"
@@ -385,13 +386,15 @@ void DrawHandleGlyphs(TCanvas* c, const TRect& h, bool horizontal, bool raised, 
   auto pass = [&](TColor color, int d) {
     c->Pen()->SetColor(color);
     if (chevron && raised) {
+      // The light stroke starts a pixel further across than the dark one, clear of its arm.
+      const int from = 5 + 2 * d;
       for (int x : {h.right - 10, h.right - 6}) {
         if (horizontal) {
-          Line(c, x + d, h.top + 5 + d, x + d, h.top + 8 + d);
+          Line(c, x + d, h.top + from, x + d, h.top + 8 + d);
           Line(c, x + d, h.top + 6 + d, x + 2 + d, h.top + 6 + d);
         } else {
           const int y = h.top + (x - h.right + 16);
-          Line(c, h.left + 5 + d, y + d, h.left + 8 + d, y + d);
+          Line(c, h.left + from, y + d, h.left + 8 + d, y + d);
           Line(c, h.left + 6 + d, y + d, h.left + 6 + d, y + 2 + d);
         }
       }
@@ -581,13 +584,21 @@ void TKsqCustomToolBar::PaintBorder(const TRect& area, TColor border) {
   else canvas->Rectangle(r);
 }
 
-// A docked bar's corners show the panel's background as last painted.
+namespace {
+// The pixel of a parent's picture under a point of the bar; none off the picture.
+TColor PixelBehind(TBitmap* picture, int x, int y) {
+  if (picture->Empty() || x < 0 || y < 0 || x >= picture->Width() || y >= picture->Height()) return clNone;
+  return picture->Canvas()->Pixel(x, y);
+}
+}  // namespace
+
+// A docked bar's corners show the panel's background as last painted, a group's the face its
+// page last painted; in a compact window they take the group's own first face colour.
 TColor TKsqCustomToolBar::ColourBehind(int x, int y) const {
-  if (state_ == 0 && dockPanel_) {
-    TBitmap* background = dockPanel_->BackgroundBitmap();
-    const int px = Left() + x, py = Top() + y;
-    if (!background->Empty() && px >= 0 && py >= 0 && px < background->Width() && py < background->Height())
-      return background->Canvas()->Pixel(px, py);
-  }
-  return Parent()->Color();
+  TColor behind = clNone;
+  if (state_ == 0 && dockPanel_) behind = PixelBehind(dockPanel_->BackgroundBitmap(), Left() + x, Top() + y);
+  else if (auto* page = dynamic_cast<TKsqPage*>(Parent()))
+    behind = PixelBehind(page->FaceBitmap(), Left() + x, Top() + y);
+  else if (Parent()->ClassName() == "TCompactWindow") behind = FaceInForce(TabGroupAppearance()).From;
+  return behind == clNone ? Parent()->Color() : behind;
 }

@@ -413,4 +413,64 @@ TEST_F(DockedFaceTest, TheFlatGlyphsAreTheirOwn) {
   }
 }
 
+// With the rounded frame the chevron of hidden controls is raised: each mark a dark stroke
+// with its arm and a light stroke a pixel further along and further across, which leaves the
+// dark arm whole (turned on a left panel).
+TEST_F(DockedFaceTest, TheRaisedChevronKeepsItsDarkArms) {
+  styler->Set<&TToolBarStylerValues::RoundedFrame>(true);
+  for (TDockAlign side : {daTop, daLeft}) {
+    TKsqDockPanel* panel = Panel(side);
+    panel->SetToolBarStyler(styler);
+    TKsqCustomToolBar* bar = new TKsqCustomToolBar(form.get());
+    bar->SetParent(panel);
+    bar->SetToolBarStyler(styler);
+    for (int i = 0; i < 12; ++i) AddButton(bar, 0, "Button");
+    bar->UpdateOverflow();
+    ASSERT_GT(bar->HiddenControls()->Count(), 0) << int(side);
+    ASSERT_GT(bar->GrowableLength(), 0) << int(side);
+    auto face = OnWhite(bar);
+    const bool across = side == daTop;
+    const int w = bar->Width(), h = bar->Height();
+    // Points as (along the bar, across it): on a top panel counted back from the handle's far
+    // edge, a pixel past the bar's end; on a left panel down from the handle's start. The marks
+    // stand 10 and 6 pixels back, or 6 and 10 down.
+    const int start = h - bar->RightHandleWidth();
+    auto point = [&](int along, int acrossBy) {
+      return across ? std::pair{w + 1 - along, acrossBy} : std::pair{acrossBy, start + along};
+    };
+    std::vector<std::pair<int, int>> dark, light;
+    for (int mark : {0, 1}) {
+      if (across) {
+        const int back = mark ? 6 : 10;
+        for (int y : {5, 6, 7}) dark.push_back(point(back, y));
+        dark.push_back(point(back - 1, 6));
+        for (int y : {7, 8}) light.push_back(point(back - 1, y));
+        light.push_back(point(back - 2, 7));
+      } else {
+        const int down = mark ? 10 : 6;
+        for (int x : {5, 6, 7}) dark.push_back(point(down, x));
+        dark.push_back(point(down + 1, 6));
+        for (int x : {7, 8}) light.push_back(point(down + 1, x));
+        light.push_back(point(down + 2, 7));
+      }
+    }
+    std::sort(dark.begin(), dark.end());
+    std::sort(light.begin(), light.end());
+    // Only the chevron's part of the handle: across from 3 to 10, along its marks.
+    const TRect probe = across ? TRect(w - 11, 3, w, 11) : TRect(3, start + 4, 11, start + 14);
+    std::vector<std::pair<int, int>> black, white;
+    for (int y = probe.top; y < probe.bottom; ++y)
+      for (int x = probe.left; x < probe.right; ++x) {
+        const TColor c = face->Canvas()->Pixel(x, y);
+        if (c == TColor(0)) black.emplace_back(x, y);
+        if (c == TColor(0xFFFFFF)) white.emplace_back(x, y);
+      }
+    std::sort(black.begin(), black.end());
+    std::sort(white.begin(), white.end());
+    EXPECT_EQ(black, dark) << int(side);
+    EXPECT_EQ(white, light) << int(side);
+    delete panel;
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "ExtCtrls.h"
+#include "KsqToolBarCompact.h"
 #include "KsqToolBarContainer.h"
 #include "KsqToolBarLooks.h"
 #include "KsqToolBarStylers.h"
@@ -228,6 +229,46 @@ TEST_F(TabGroupColoursTest, AGroupOnTheActivePageOfATabGroupPaintsInItsLook) {
     EXPECT_EQ(PixelOf(painted.get(), strip.x, strip.y), RgbOf(c.Strip));
     EXPECT_EQ(PixelOf(painted.get(), area.left, (area.top + area.bottom) / 2), RgbOf(c.Border));
   }
+}
+
+// ---- Rounded corners ---------------------------------------------------------------------------
+// The three pixels of a rounded corner show what lies behind the group: on its page the face
+// the page painted there (its lower half near the group's bottom, not the page's colour), in
+// a compact group's window the group's own first face colour (not the window's).
+TEST_F(RibbonGroupTest, AGroupsRoundedCornersShowWhatLiesBehindThem) {
+  constexpr TColor kUpper = TColor(0xE0C0A0), kLower = TColor(0x4080C0), kFace = TColor(0x30A030),
+                   kWindow = TColor(0x2020D0);
+  using V = ksq_toolbar::TVistaBackgroundValues;
+  auto* styler = new TCustomKsqToolBarStyler(form.get());
+  TVistaPageBackground* pageLook = styler->PageAppearance();
+  pageLook->Set<&V::Color>(kUpper);
+  pageLook->Set<&V::ColorTo>(kUpper);
+  pageLook->Set<&V::ColorMirror>(kLower);
+  pageLook->Set<&V::ColorMirrorTo>(kLower);
+  TMirrorGradient* face = styler->Color()->Mirror();
+  face->Set<&M::Color>(kFace);
+  face->Set<&M::ColorTo>(kFace);
+  styler->Color()->Set<&G::Color>(kWindow);  // the compact window's colour
+  styler->Set<&TToolBarStylerValues::BorderColor>(clNone);
+  pager->SetToolBarStyler(styler);
+  TKsqPage* page = LoadOnePage();
+  TKsqCustomToolBar* bar = AddGroup(page);
+  ASSERT_TRUE(styler->Get<&TToolBarStylerValues::RoundedFrame>());
+  ASSERT_GT(bar->Height(), 30) << "its bottom below the page's upper half";
+  Painted(page);  // the page's face as it last painted it
+
+  const int b = bar->Height() - 1;
+  auto painted = Painted(bar);
+  for (const TPoint p : {TPoint(0, b), TPoint(1, b), TPoint(0, b - 1)})
+    EXPECT_EQ(PixelOf(painted.get(), p.x, p.y), RgbOf(kLower)) << "on the page at " << p.x << "," << p.y;
+
+  bar->SetCompact(true);
+  ASSERT_NE(bar->CompactClone(), nullptr);
+  bar->CompactWindow()->SizeToToolBar();  // as showing it does, the clone styled by now
+  ASSERT_EQ(bar->CompactWindow()->Color(), kWindow);
+  painted = Painted(bar->CompactClone());
+  for (const TPoint p : {TPoint(0, 0), TPoint(1, 0), TPoint(0, 1)})
+    EXPECT_EQ(PixelOf(painted.get(), p.x, p.y), RgbOf(kFace)) << "in the compact window at " << p.x << "," << p.y;
 }
 
 // ---- The caption option button -----------------------------------------------------------------
