@@ -395,6 +395,9 @@ void TCustomKsqOfficeCheckBox::Dispatch(TMessage& m) {
       TCustomControl::Dispatch(m);
       Invalidate();
       return;
+    // It shows its parent's background, which differs at every place: moved as well as
+    // sized, it paints anew rather than keep the bits it took along.
+    case WM_MOVE:
     case WM_SIZE:
       TCustomControl::Dispatch(m);
       Invalidate();

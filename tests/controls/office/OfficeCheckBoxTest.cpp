@@ -243,6 +243,35 @@ TEST_F(OfficeCheckBoxTest, StateInvalidatesTheGlyphStripAndCheckedTheWholeBoxEve
   EXPECT_EQ(clicks, 0);
 }
 
+// It shows its parent's background, which differs from place to place: every change of its
+// bounds, a move alone too, leaves the whole box to be painted again.
+TEST_F(OfficeCheckBoxTest, EveryChangeOfItsBoundsRepaintsTheWholeBox) {
+  struct BoundsCase {
+    const char* Name;
+    int Left, Top, Width, Height;
+  };
+  // clang-format off
+  const BoundsCase cases[] = {
+    {"right",   70, 10, 120, 20},
+    {"down",    10, 50, 120, 20},
+    {"both",    40, 80, 120, 20},
+    {"wider",   10, 10, 160, 20},
+    {"taller",  10, 10, 120, 30},
+  };
+  // clang-format on
+  for (const BoundsCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* box = AddBox();
+    box->Repaint();
+    ValidateRect(box->Handle(), nullptr);
+    box->SetBounds(c.Left, c.Top, c.Width, c.Height);
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(box->Handle(), &update, FALSE));
+    EXPECT_EQ(TRect(update), TRect(0, 0, c.Width, c.Height));
+    delete box;
+  }
+}
+
 TEST_F(OfficeCheckBoxTest, ADisabledCaptionHasAWhiteCopyOnePixelDownAndRight) {
   form->SetColor(TColor(0x00C000));
   auto* box = AddBox("<B>Verify</B>");
