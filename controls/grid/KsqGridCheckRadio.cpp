@@ -4,6 +4,7 @@
 // the mouse does on them.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "KsqGridInternal.h"
 #include "KsqGridSettings.h"
@@ -472,27 +473,47 @@ bool TKsqStringGrid::PressOnCheckGlyph(int c, int r, const POINT& p) {
   if (type == ctRadioButton) return true;
   bool state = false;
   GetCheckBoxState(realCol, RealRowIndex(r), state);
-  if (!navigation_->AlwaysEdit && !hotmail) FocusCell(c, r, true);
+  // Moved without the platform's click: the press clicks once, at its end.
+  if (!navigation_->AlwaysEdit && !hotmail) MoveCurrent(c, r, true, true);
   OnCheckBoxClick(this, realCol, r, state);
   if (HideFocusRect) RedrawCell(c, r);
   if (r < FixedRows() && mouseActions_->CheckAllCheck) {
     if (state) CheckAll(realCol);
     else UnCheckAll(realCol);
   }
+  OnMouseDown(this, mbLeft, KeyboardStateToShiftState(), p.x, p.y);
   Click();
   return true;
 }
 
-// The release: a pressed button comes up and clicks; check and radio cells report it.
-void TKsqStringGrid::ReleaseOnCellControl(TGridCoord hit) {
-  if (PressedButtonCell.X >= 0) {
-    const TGridCoord pressed = PressedButtonCell;
-    PressedButtonCell = {-1, -1};
-    ReleaseCapture();
+// A press forgets a button whose release never came (the capture went elsewhere): it comes
+// up, and no later release clicks it.
+void TKsqStringGrid::ForgetPressedButton() {
+  const TGridCoord pressed = std::exchange(PressedButtonCell, TGridCoord{-1, -1});
+  if (pressed.X >= 0 && pressed.X < ColCount() && pressed.Y < RowCount())
     SetCellGraphicState(pressed.X, pressed.Y, false);
-    if (hit == pressed) OnButtonClick(this, MapDisplayToRealColumn(pressed.X), pressed.Y);
-    return;
-  }
+}
+
+// The release: a pressed button comes up and clicks.
+void TKsqStringGrid::ReleaseCellButton(TGridCoord hit) {
+  if (PressedButtonCell.X < 0) return;
+  const TGridCoord pressed = std::exchange(PressedButtonCell, TGridCoord{-1, -1});
+  ReleaseCapture();
+  SetCellGraphicState(pressed.X, pressed.Y, false);
+  if (hit == pressed) OnButtonClick(this, MapDisplayToRealColumn(pressed.X), pressed.Y);
+}
+
+// The point lies on the button of a button cell.
+bool TKsqStringGrid::InCellButton(TGridCoord hit, POINT p) {
+  if (hit.X < 0 || hit.Y < 0 || hit.X >= ColCount() || hit.Y >= RowCount()) return false;
+  const TGridCoord base = ResolveBaseCell(hit.X, hit.Y);
+  if (!HasButton(MapDisplayToRealColumn(base.X), base.Y)) return false;
+  const TRect button = GetButtonRect(base.X, base.Y);
+  return PtInRect(&button, p) != FALSE;
+}
+
+// Check and radio cells report the release over them.
+void TKsqStringGrid::ReportCellControlRelease(TGridCoord hit) {
   if (hit.X < 0 || hit.Y < 0) return;
   const int realCol = MapDisplayToRealColumn(hit.X);
   if (HasCheckBox(realCol, hit.Y)) {

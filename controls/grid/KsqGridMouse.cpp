@@ -33,6 +33,16 @@ POINT PointOfMessage(const TMessage& m) {
   return {static_cast<short>(LOWORD(m.LParam)), static_cast<short>(HIWORD(m.LParam))};
 }
 
+// The press's one modifier as the mouse events take it.
+TShiftState ShiftOf(TPressModifier modifier) {
+  switch (modifier) {
+    case TPressModifier::Alt: return {ssAlt};
+    case TPressModifier::Shift: return {ssShift};
+    case TPressModifier::Ctrl: return {ssCtrl};
+    default: return {};
+  }
+}
+
 bool SingleCell(const TGridRect& s, int col, int row) {
   return s.Left == col && s.Right == col && s.Top == row && s.Bottom == row;
 }
@@ -124,6 +134,7 @@ void TKsqStringGrid::WMLButtonDown(TMessage& m) {
     Invalidate();
   }
   lookupText_.clear();
+  ForgetPressedButton();
   if (hit.X < 0 || hit.Y < 0) {
     EndControlEdit();
     if (!FixedRowAlways) TBaseGrid::Dispatch(m);
@@ -148,7 +159,7 @@ void TKsqStringGrid::PressOnCell(TMessage& m, TGridCoord cell, TPressModifier mo
   }
   if (inFixedLines || fixed) PressFixedAsButton(c, r, p);
   RecordSpinPress(c, r, p.x, p.y);
-  if (PressOnNode(c, r, p)) return;
+  if (PressOnNode(c, r, p, ShiftOf(modifier))) return;
   if (PressOnRadioOrButton(c, r, p)) return;
   if (ArmOleDrag(c, r, p, rect)) return;
   if (DisjunctRowsOnPress(m, c, r, modifier)) return;
@@ -508,6 +519,12 @@ void TKsqStringGrid::WMLButtonUp(TMessage& m) {
       if (arrow) arrow->SetVisible(false);
   EndFixedBorderSizing(p.x, p.y);
   ReleaseFixedButton(hit);
+  const bool buttonHeld = PressedButtonCell.X >= 0;
+  ReleaseCellButton(hit);
+  if (SizingHintShown) HideSizingHint();
+  // A release on a cell button does no more: no header click, no sort under it. A range the
+  // platform's press started there still ends.
+  if (InCellButton(hit, p) && (buttonHeld || GridState() == gsNormal)) return;
   const bool onCell = hit.X >= 0 && hit.Y >= 0;
   const bool onFixedLines = onCell && (hit.Y < FixedRows() || hit.X < FixedCols());
   const bool sizingCursor = hit.Y < FixedRows() && Options().Contains(goColSizing) && IsOnSizingEdge(p.x, p.y);
@@ -519,8 +536,7 @@ void TKsqStringGrid::WMLButtonUp(TMessage& m) {
     DisjunctRowsOnRelease(hit);
     DisjunctColsOnRelease(hit);
   }
-  ReleaseOnCellControl(hit);
-  if (SizingHintShown) HideSizingHint();
+  ReportCellControlRelease(hit);
   ControlState.Exclude(csClicked);
   EndEnhancedMove(hit);
   TBaseGrid::Dispatch(m);
@@ -625,6 +641,7 @@ void TKsqStringGrid::WMLButtonDblClk(TMessage& m) {
     TBaseGrid::Dispatch(m);
     return;
   }
+  if (InCellButton(hit, p)) return;  // the button's own clicks are all it takes
   TBaseGrid::Dispatch(m);
   OnDblClickCell(this, hit.Y, hit.X);
   EditFixedCellByMouse(mbLeft, true, hit.X, hit.Y, p.x, p.y);

@@ -396,9 +396,11 @@ void TKsqStringGrid::ToggleNodeByUser(int row) {
 }
 
 // A press on a node button; true when the press ends here.
-bool TKsqStringGrid::PressOnNode(int c, int r, const POINT& p) {
+bool TKsqStringGrid::PressOnNode(int c, int r, const POINT& p, TShiftState shift) {
+  // The platform's press does not run for these presses: the application hears of them here.
   if (c != 0 || !IsNode(r) || !IsNodeHit(r, p.x)) {
     if (c == 0 && r >= FixedRows() && HasNodes() && !mouseActions_->RowSelect && !Options().Contains(goRowSizing)) {
+      OnMouseDown(this, mbLeft, shift, p.x, p.y);
       OnClickCell(this, r, c);
       return true;
     }
@@ -412,6 +414,7 @@ bool TKsqStringGrid::PressOnNode(int c, int r, const POINT& p) {
     g->CellBoolean = !g->CellBoolean;
     return false;
   }
+  OnMouseDown(this, mbLeft, shift, p.x, p.y);
   OnClickCell(this, r, c);
   ToggleNodeByUser(r);
   if (mouseActions_->MoveRowOnNodeClick && r < RowCount()) SetRow(r);

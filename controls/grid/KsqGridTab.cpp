@@ -46,7 +46,9 @@ void TKsqStringGrid::HandleTabKey(bool backward) {
         ++r;
       } else {
         leaves = true;
-        if (!navigation_->TabToNextAtEnd && navigation_->AdvanceInsert()) {
+        // Only a Tab from the last column adds a row: one that found no cell after its own
+        // in the last row wraps to the first row.
+        if (step == 0 && !navigation_->TabToNextAtEnd && navigation_->AdvanceInsert()) {
           bool canAdd = true;
           OnCanAddRow(this, canAdd);
           if (canAdd) {

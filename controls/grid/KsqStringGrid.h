@@ -1584,7 +1584,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   std::vector<int> HiddenRealRows() const;
   void MoveNodeRowContents(int row);
   void ToggleNodeByUser(int row);
-  bool PressOnNode(int c, int r, const POINT& p);
+  bool PressOnNode(int c, int r, const POINT& p, TShiftState shift);
   void NodeKey(WORD key);
   void CMHintShow(TMessage& m);
   // TTN_NEEDTEXT: the balloon text of the cell under the pointer.
@@ -1620,7 +1620,10 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TCellGraphic* CheckGraphicOfRealRow(int col, int realRow, std::string& text);
   bool PressOnRadioOrButton(int c, int r, const POINT& p);
   bool PressOnCheckGlyph(int c, int r, const POINT& p);
-  void ReleaseOnCellControl(TGridCoord hit);
+  void ForgetPressedButton();
+  void ReleaseCellButton(TGridCoord hit);
+  bool InCellButton(TGridCoord hit, POINT p);
+  void ReportCellControlRelease(TGridCoord hit);
   void ClickControlKey(WORD key);
 
   // Appearance.

@@ -910,6 +910,33 @@ TEST_F(CellEditorsTest, TabAtTheEndAppendsOrHandsTheFocusOn) {
   (void)parentGotTab;
 }
 
+// A last row whose cells after the current one take no focus: Tab wraps to the first row
+// and adds none; from the last column it adds one.
+TEST_F(CellEditorsTest, TabAddsARowOnlyFromTheLastColumn) {
+  struct Case {
+    const char* what;
+    int fromCol;
+    int rowCount;
+    TGridCoord to;
+  };
+  const Case cases[] = {
+      {"no cell after it takes the focus", 4, 10, {1, 1}},
+      {"from the last column", 5, 11, {1, 10}},
+  };
+  grid->Navigation()->AdvanceAutoEdit = false;
+  grid->SetOptions(grid->Options() + TGridOptions{goTabs, goEditing});
+  grid->Navigation()->SetAdvanceInsert(true);
+  grid->OnCanEditCell = [](TObject*, int, int col, bool& can) { can = col != 5; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->SetRowCount(10);
+    grid->MoveToCell(c.fromCol, 9);
+    grid->HandleTabKey(false);
+    EXPECT_EQ(grid->RowCount(), c.rowCount);
+    EXPECT_EQ(Current(), c.to);
+  }
+}
+
 TEST_F(CellEditorsTest, TabStopsAtOnePassWhenNoCellTakesTheFocus) {
   grid->SetOptions(grid->Options() + TGridOptions{goTabs});
   // Only the current cell may be edited: the walk comes back to it after one pass.

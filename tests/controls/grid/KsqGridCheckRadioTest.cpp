@@ -165,6 +165,22 @@ TEST_F(CheckRadioTest, ClickOnTheGlyphTogglesAndReportsInOrder) {
   EXPECT_EQ(events, (std::vector<std::string>{"click on", "up on"}));
 }
 
+// The toggling press never reaches the platform's press handling; the application still
+// hears of the press at its point, after the toggle and before the click.
+TEST_F(CheckRadioTest, ATogglingPressReachesOnMouseDownThenOnClick) {
+  Editable();
+  Graphic(2, 3, ctCheckBox);
+  const TRect cell = grid->CellRect(2, 3);
+  grid->OnCheckBoxClick = [&](TObject*, int, int, bool) { events.push_back("toggled"); };
+  grid->OnMouseDown = [&](TObject*, TMouseButton button, TShiftState, int x, int y) {
+    events.push_back("down " + std::to_string(button == mbLeft) + " " + std::to_string(x - cell.left) + "," +
+                     std::to_string(y - cell.top));
+  };
+  grid->OnClick = [&](TObject*) { events.push_back("click"); };
+  Click(2, 3, 8, 10);
+  EXPECT_EQ(events, (std::vector<std::string>{"toggled", "down 1 8,10", "click"}));
+}
+
 TEST_F(CheckRadioTest, PreciseChecksToggleOnTheSquareAndNotOnTheText) {
   Editable();
   grid->MouseActions()->PreciseCheckBoxCheck = true;
@@ -422,6 +438,77 @@ TEST_F(CellScrollBarTest, AScrollingCellsRangeFollowsItsText) {
   grid->SetCellText(2, 3, "short");
   grid->GetScrollBarRange(2, 3, page, range);
   EXPECT_LT(range, page) << "a short text shows no bar";
+}
+
+// A header's button clicks and does nothing else: the header under it neither clicks nor
+// sorts its column.
+TEST_F(CheckRadioTest, AButtonInAHeaderOnlyClicksTheButton) {
+  struct Case {
+    const char* name;
+    int col, row;
+  };
+  const Case cases[] = {{"column header", 2, 0}, {"row header", 0, 3}};
+  Editable();
+  grid->SortSettings()->SetShow(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TCellGraphic* g = Graphic(c.col, c.row, ctButton);
+    g->CellIndex = (16 << 16) | 40;
+    std::vector<std::string> heard;
+    grid->OnButtonClick = [&](TObject*, int col, int row) {
+      heard.push_back("button " + std::to_string(col) + "," + std::to_string(row));
+    };
+    grid->OnClick = [&](TObject*) { heard.push_back("click"); };
+    grid->OnClickSort = [&](TObject*, int col) { heard.push_back("sort " + std::to_string(col)); };
+    Click(c.col, c.row, 8, 6);
+    EXPECT_EQ(heard, std::vector<std::string>{"button " + std::to_string(c.col) + "," + std::to_string(c.row)});
+    EXPECT_FALSE(g->CellBoolean);
+  }
+}
+
+// A double click on a cell button is its first click only: no double-click event, no editor,
+// no sort under a header's button.
+TEST_F(CheckRadioTest, ADoubleClickOnAButtonIsOneButtonClick) {
+  struct Case {
+    const char* name;
+    int col, row;
+  };
+  const Case cases[] = {{"normal cell", 2, 3}, {"column header", 3, 0}};
+  Editable();
+  grid->SortSettings()->SetShow(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TCellGraphic* g = Graphic(c.col, c.row, ctButton);
+    g->CellIndex = (16 << 16) | 40;
+    std::vector<std::string> heard;
+    grid->OnButtonClick = [&](TObject*, int, int) { heard.push_back("button"); };
+    grid->OnDblClickCell = [&](TObject*, int, int) { heard.push_back("double"); };
+    grid->OnClickSort = [&](TObject*, int) { heard.push_back("sort"); };
+    const TRect r = grid->CellRect(c.col, c.row);
+    const LPARAM at = MAKELPARAM(r.left + 5, r.top + 5);
+    for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+      PostMessageA(grid->Handle(), msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+    Application->ProcessMessages();
+    EXPECT_EQ(heard, std::vector<std::string>{"button"});
+    EXPECT_FALSE(EditorShowing());
+    EXPECT_FALSE(g->CellBoolean);
+  }
+}
+
+// A press whose release never reached the grid (the capture went to another window) leaves
+// no button held: the next press and release on its cell, off the button, do not click it.
+TEST_F(CheckRadioTest, APressForgetsAButtonWhoseReleaseWasLost) {
+  Editable();
+  TCellGraphic* g = Graphic(2, 3, ctButton);
+  g->CellIndex = (16 << 16) | 40;
+  int clicked = 0;
+  grid->OnButtonClick = [&](TObject*, int, int) { ++clicked; };
+  Press(WM_LBUTTONDOWN, 2, 3, 5, 5);
+  ASSERT_TRUE(g->CellBoolean);
+  ReleaseCapture();
+  Click(2, 3, 50, 10);
+  EXPECT_EQ(clicked, 0);
+  EXPECT_FALSE(g->CellBoolean);
 }
 
 }  // namespace

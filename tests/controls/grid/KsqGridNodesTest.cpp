@@ -421,6 +421,35 @@ TEST_F(NodesTest, TheNodeButtonTogglesAndItsEventsMayRefuse) {
   EXPECT_EQ(events, (std::vector<std::string>{"before contract 2", "before contract 2", "contract 2", "expand 2"}));
 }
 
+// Presses in column 0 of a grid with nodes end before the platform's press handling; the
+// application still hears of each at its point, before OnClickCell.
+TEST_F(NodesTest, PressesInTheNodeColumnReachOnMouseDown) {
+  struct Case {
+    const char* what;
+    int row, dx;
+  };
+  const Case cases[] = {{"on a node's button", 2, 6}, {"in column 0 of another row", 8, 40}};
+  grid->AddNode(2, 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> events;
+    const TRect cell = grid->CellRect(0, c.row);
+    grid->OnMouseDown = [&](TObject*, TMouseButton button, TShiftState, int x, int y) {
+      events.push_back("down " + std::to_string(button == mbLeft) + " " + std::to_string(x - cell.left) + "," +
+                       std::to_string(y - cell.top));
+    };
+    grid->OnClickCell = [&](TObject*, int row, int col) {
+      events.push_back("cell " + std::to_string(col) + "," + std::to_string(row));
+    };
+    const LPARAM at = MAKELPARAM(cell.left + c.dx, cell.top + 10);
+    PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, at);
+    Application->ProcessMessages();
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"down 1 " + std::to_string(c.dx) + ",10", "cell 0," + std::to_string(c.row)}));
+  }
+}
+
 TEST_F(NodesTest, LeftContractsAndRightExpandsOnAMergedNodeRow) {
   grid->AddNode(2, 4);
   grid->MergeCellRange(1, 2, 3, 1);
