@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "ImgList.h"
 #include "KsqStyleIF.h"
 #include "KsqToolBarForm.h"
 #include "KsqToolBarPaint.h"
