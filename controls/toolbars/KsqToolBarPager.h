@@ -360,7 +360,7 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   TTabColors TabColorsOf(int index);
   void DrawTitle(TCanvas* canvas, const TRect& band);
   void FillStripBackground(TCanvas* canvas, const TRect& r);
-  void DrawGroupImage(int group, const TRect& band, TRect& textRect, TCanvas* canvas);
+  bool DrawGroupImage(int group, const TRect& band, TRect& textRect, TCanvas* canvas);
 
   // ---- Fields
   TCustomKsqToolBarStyler* internalStyler_;  // owned as a sub-component

@@ -261,12 +261,14 @@ void TKsqToolBarPager::DrawTabStrip() {
   for (int i = 0; i < PageCount(); ++i) DrawTab(i);
 }
 
-void TKsqToolBarPager::DrawGroupImage(int group, const TRect& band, TRect& textRect, TCanvas* c) {
+// False when the pager's state has no list to take the image from (an enabled pager with only
+// a disabled list): the caption keeps its own alignment then.
+bool TKsqToolBarPager::DrawGroupImage(int group, const TRect& band, TRect& textRect, TCanvas* c) {
   TTabGroupItem* item = tabGroups_->Items(group);
   const int image = item->Get<&TTabGroupItemValues::ImageIndex>();
-  if (!(images_ || disabledImages_) || image < 0) return;
+  if (!(images_ || disabledImages_) || image < 0) return false;
   TCustomImageList* list = Enabled() ? images_ : (disabledImages_ ? disabledImages_ : images_);
-  if (!list) return;
+  if (!list) return false;
   const bool drawnDisabled = !Enabled() && !disabledImages_;
   TFont* font = GroupAppearanceOf(group)->Font();
   const std::string& caption = item->Get<&TTabGroupItemValues::Caption>();
@@ -280,6 +282,7 @@ void TKsqToolBarPager::DrawGroupImage(int group, const TRect& band, TRect& textR
   x = std::max<int>(x, textRect.left);
   textRect.left = x + list->Width() + 3;
   list->Draw(c, x, band.top + (band.Height() - list->Height()) / 2, image, !drawnDisabled);
+  return true;
 }
 
 void TKsqToolBarPager::DrawTabGroups() {
@@ -316,10 +319,7 @@ void TKsqToolBarPager::DrawTabGroups() {
     text.left += 3;
     TTabGroupItem* item = tabGroups_->Items(g);
     int alignment = AlignmentOf(item->Get<&TTabGroupItemValues::CaptionAlignment>());
-    if (unscrolled && (images_ || disabledImages_) && item->Get<&TTabGroupItemValues::ImageIndex>() >= 0) {
-      DrawGroupImage(g, h, text, c);
-      alignment = 0;
-    }
+    if (unscrolled && DrawGroupImage(g, h, text, c)) alignment = 0;
     if (glass_ || !unscrolled) continue;
     TFont font;
     font.Assign(a->Font());

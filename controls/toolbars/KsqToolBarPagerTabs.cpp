@@ -213,11 +213,14 @@ void TKsqToolBarPager::GrowTabs(int room, int avail) {
   }
   if (HasShrunkTab()) return;
   const auto& s = tabSettings_->Values();
+  // Each stage tries afresh: a step too wide for the room left (a gap after every tab) may
+  // leave room for a narrower one (a margin of the grouped tabs only).
   bool roomLeft = avail - AllTabsWidth() > 0;
   while (roomLeft && tabSpacing_ < s.Spacing) roomLeft = GrowMetric(tabSpacing_, s.Spacing, avail);
   ReflowTabs();
   for (auto [left, right] :
        {std::pair{&groupTabLeftMargin_, &groupTabRightMargin_}, std::pair{&tabLeftMargin_, &tabRightMargin_}}) {
+    roomLeft = avail - AllTabsWidth() > 0;
     while (roomLeft && (*left < s.LeftMargin || *right < s.RightMargin)) {
       roomLeft = GrowMetric(*left, s.LeftMargin, avail);
       if (roomLeft) roomLeft = GrowMetric(*right, s.RightMargin, avail);

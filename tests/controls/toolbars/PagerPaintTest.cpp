@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "ImgList.h"
 #include "KsqStyleIF.h"
 #include "KsqToolBarForm.h"
 #include "KsqToolBarPaint.h"
@@ -438,6 +439,40 @@ TEST_F(PagerReadingTest, TheTabGroupCaptionStandsOutOnItsBand) {
     EXPECT_LT(caption.Changed, caption.Box.Width() * caption.Box.Height() / 2) << name;
     EXPECT_GE(caption.StandingOut, caption.Changed * 3 / 4) << name;
   }
+}
+
+// A tab group's caption stands where its alignment puts it unless an image is drawn before
+// it: an enabled pager with only a disabled list draws none, and its captions kept on being
+// drawn from the left.
+TEST_F(PagerReadingTest, AGroupCaptionWithoutAnImageKeepsItsAlignment) {
+  Build(bsOffice2007Luna);
+  auto* disabled = new TImageList(form.get());
+  disabled->SetWidth(16);
+  disabled->SetHeight(16);
+  TTabGroupItem* group = pager->TabGroups()->Items(0);
+  group->Set<&TTabGroupItemValues::ImageIndex>(0);
+  // A font the system has as an outline font: the caption is aligned by GDI+.
+  group->AppearanceUnder(pager->CurrentStyler())->Font()->SetName("Tahoma");
+  std::vector<int> lefts;
+  for (TAlignment alignment : {taLeftJustify, taCenter, taRightJustify}) {
+    SCOPED_TRACE(int(alignment));
+    group->Set<&TTabGroupItemValues::CaptionAlignment>(alignment);
+    auto strokes = [&] {
+      group->Set<&TTabGroupItemValues::Caption>("Chip");
+      const auto with = Painted(pager);
+      group->Set<&TTabGroupItemValues::Caption>("");
+      const auto without = Painted(pager);
+      return StrokesOf(with.get(), without.get(), GroupText(), 1.01).Box;
+    };
+    pager->SetDisabledImages(nullptr);
+    const TRect alone = strokes();
+    ASSERT_GT(alone.Width(), 0);
+    lefts.push_back(alone.left);
+    pager->SetDisabledImages(disabled);
+    EXPECT_EQ(strokes(), alone);
+  }
+  EXPECT_LT(lefts[0], lefts[1]) << "centred right of the left-aligned";
+  EXPECT_LT(lefts[1], lefts[2]) << "right-aligned right of the centred";
 }
 
 // The title stands out from the caption band in every look, in the text colour of the

@@ -139,6 +139,40 @@ TEST_F(PagerFitTest, GroupedTabsShrinkOnlyAfterFiveMorePixelsAndGrowBackFirst) {
   EXPECT_EQ(pager->TabSpacing(), 3) << "before any spacing";
 }
 
+// Ten tabs, two of them grouped: every gap and margin at its least costs 9 + 8 + 8 + 2 + 2.
+struct GrowCase {
+  int Room;
+  int Spacing, GroupLeft, GroupRight, Left, Right;
+};
+
+TEST_F(PagerFitTest, RoomTooSmallForAGapStillGivesTheGroupedTabsTheirMargins) {
+  TTabGroupItem* group = pager->TabGroups()->Add();
+  group->Set<&TTabGroupItemValues::TabIndexStart>(8);
+  group->Set<&TTabGroupItemValues::TabIndexEnd>(9);
+  pager->ResetTabMetrics();
+  natural = pager->AllTabsWidth();
+  const GrowCase cases[] = {
+      {1, 3, 3, 3, 3, 3},   // no step fits
+      {3, 3, 4, 3, 3, 3},   // the grouped tabs' left margin (2 pixels)
+      {8, 3, 4, 4, 3, 3},   // both of theirs; neither a gap (9) nor another tab's margin (8)
+      {12, 4, 4, 3, 3, 3},  // a gap, then what is left
+  };
+  for (const GrowCase& c : cases) {
+    SCOPED_TRACE(c.Room);
+    pager->SetWidth(PagerWidthFor(natural - 29));
+    ASSERT_EQ(pager->TabSpacing(), 3);
+    ASSERT_EQ(pager->GroupTabRightMargin(), 3);
+    ASSERT_FALSE(pager->HasShrunkTab());
+    pager->SetWidth(PagerWidthFor(natural - 29 + c.Room));
+    EXPECT_EQ(pager->TabSpacing(), c.Spacing);
+    EXPECT_EQ(pager->GroupTabLeftMargin(), c.GroupLeft);
+    EXPECT_EQ(pager->GroupTabRightMargin(), c.GroupRight);
+    EXPECT_EQ(pager->TabLeftMargin(), c.Left);
+    EXPECT_EQ(pager->TabRightMargin(), c.Right);
+    EXPECT_LE(pager->AllTabsWidth(), pager->GetTabAreaRect().Width());
+  }
+}
+
 // ---- Scrolling ------------------------------------------------------------------------------
 class PagerScrollTest : public PagerFormTest {
  protected:
