@@ -453,6 +453,7 @@ const char* const kDataView = R"(object Form1: TForm
     Font.Name = 'Tahoma'
     Font.Style = []
     ParentColor = False
+    ParentFont = False
     ParentShowHint = False
     ShowHint = False
     TabStop = True

@@ -142,9 +142,9 @@
 #  33. a run that changes none of the settings leaves "MCU Settings.INI" as it stands, not even
 #      replaced; a section a user adds while the program runs stays, byte for byte, when the
 #      program then writes a chip form's section of its own; so do the sections of three
-#      programs of three Wine servers, let go at once; a file another program holds open, and a read-only
-#      one, keep every byte, and the box says the settings were not saved; through a link the
-#      linked file is written, and the link stays;
+#      programs of three Wine servers, let go at once; a file another program holds open, and a
+#      read-only one, keep every byte, and the quitting line says on its standard error that the
+#      settings were not saved; through a link the linked file is written, and the link stays;
 #  34. a FLASH history value set with reg add while the program runs moves down one as the
 #      program's load puts a file on top, and stays; one with a letter the code page lacks
 #      keeps that letter as it moves;
@@ -237,6 +237,21 @@ drive() {  # label flash expected status driver-arguments...
   shift 4
   text=$(QUILLON_SIM_FLASH=$(winpath "$flash") "$wine" "$driver" "$@" 2>>"$log" | tr -d '\r')
   ran "$label" "$expected" "$status" "$text"
+}
+
+# As drive, for a line that quits: what it tells without a box (the settings file's notice) is
+# on the program's standard error, which must hold the expected text.
+drive_told() {  # label flash expected status driver-arguments...
+  local label=$1 flash=$2 expected=$3 status=$4 text err=$out/told.err
+  shift 4
+  text=$(QUILLON_SIM_FLASH=$(winpath "$flash") "$wine" "$driver" "$@" 2>"$err" | tr -d '\r')
+  cat "$err" >>"$log"
+  ran "$label" "" "$status" "$text" || return 1
+  { grep -q '^quillon: ' "$err" && tr -d '\r' <"$err" | grep -qF "$expected"; } || {
+    echo "  $label FAILED: no \"$expected\" on the standard error"
+    return 1
+  }
+  echo "          standard error: $(grep -A1 '^quillon: ' "$err" | tr -d '\r' | tr '\n' ' ')"
 }
 
 # The driver's lines indented under a label; fails unless the program ended with the status
@@ -1143,6 +1158,9 @@ unattended() {  # source...
     export WINEPREFIX=$gone
     unset DISPLAY
     "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f >>"$log" 2>&1
+    # The program's start must be the one that meets the missing display: a server the reg left
+    # running keeps a desktop of its own, on which windows can still be made.
+    /usr/lib/wine/wineserver -w
     unattended_run "$sim" -PKV320 -R -Q
     /usr/lib/wine/wineserver -k 2>/dev/null || true
     /usr/lib/wine/wineserver -w
@@ -1321,11 +1339,11 @@ settings_as_they_stand() {
   # a link to the file: the program's new section is told as not saved where it cannot be, and
   # the file keeps every byte; through the link it is written into the linked file.
   cp "$ini" "$out/ini.before"
-  drive "held:   " "$flash" "not saved" 2 --hold-file "$(winpath "$ini")" -- "$(winpath "$sim")" -PKV310 -C0 -Q ||
+  drive_told "held:   " "$flash" "not saved" 2 --hold-file "$(winpath "$ini")" -- "$(winpath "$sim")" -PKV310 -C0 -Q ||
     return 1
   cmp -s "$ini" "$out/ini.before" || { echo "  FAILED: the held file changed"; return 1; }
   chmod a-w "$ini"
-  drive "read-only: " "$flash" "read-only" 2 -- "$(winpath "$sim")" -PKV310 -C0 -Q || return 1
+  drive_told "read-only: " "$flash" "read-only" 2 -- "$(winpath "$sim")" -PKV310 -C0 -Q || return 1
   chmod u+w "$ini"
   cmp -s "$ini" "$out/ini.before" || { echo "  FAILED: the read-only file changed"; return 1; }
   mkdir -p "$out/elsewhere"

@@ -65,9 +65,10 @@ assert probe["When"] == structured["Expected"]["When"], probe["When"]
 assert dict(structured["Probe\\Kinds"]) == {"pkAlpha": "FALSE", "pkBeta": "TRUE", "pkGamma": "TRUE"}
 chars = structured["Probe\\Chars"]
 # One key per code: the character itself for 33 to 122, by number for the others and for "="
-# and "\\". INI keys ignore case: a letter's two codes share one key, named as last written.
+# and "\\". INI keys ignore case: a letter's two codes share one key, named as first written,
+# as a write onto the file as it stands changes a key's value, not its name.
 names = {"Char#%d" % c for c in range(256) if not 33 <= c <= 122 or chr(c) in "=\\"}
-names |= {"Char_" + chr(c) for c in range(33, 123) if chr(c) not in "=\\" and not chr(c).isupper()}
+names |= {"Char_" + chr(c) for c in range(33, 123) if chr(c) not in "=\\" and not chr(c).islower()}
 assert set(chars) == names, sorted(set(chars) ^ names)
 assert {k for k, v in chars.items() if v == "TRUE"} == {"Char#9", "Char#13"}
 assert all(v in ("TRUE", "FALSE") for v in chars.values())
