@@ -254,7 +254,7 @@ TParamInfo TypInfo_ParamOf() {
   constexpr bool ref = std::is_lvalue_reference_v<T>;
   constexpr bool constant = std::is_const_v<std::remove_reference_t<T>>;
   uint32_t flags = ref && constant ? 1u << pfConst : ref ? 1u << pfVar : 0;
-  return {flags, TypInfo_TypeName<T>()};
+  return {flags, TypInfo_TypeName<T>(), {}};
 }
 
 TTypeInfo TypInfo_MakeMethod(std::string result, std::vector<TParamInfo> params);

@@ -149,11 +149,7 @@ void TForm_MAIN::GiveHandOversBack() {
 }
 
 void TForm_MAIN::StoreChipChoice() {
-  WithSettingsKey([this](TRegistry& Key) {
-    for (const TSettingValue& value : SettingValues())
-      if (value.Kind == TSettingKind::ChipIndex || value.Kind == TSettingKind::ClockIndex)
-        Key.WriteInteger(value.Name, SettingOf(value));
-  });
+  WithSettingsKey([this](TRegistry& Key) { WriteChangedChoices(Key, *this, settingsSeen_); });
 }
 
 // The session ends: once the window has answered, the system ends the program wherever it

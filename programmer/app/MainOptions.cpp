@@ -26,7 +26,7 @@ const TOptionFlag OptionFlags[] = {
 // The values, the theme they name, then the histories.
 void TForm_MAIN::ReadStoredSettings() {
   WithSettingsKey([this](TRegistry& Key) {
-    ReadSettingValues(Key, *this);
+    settingsSeen_ = ReadSettingValues(Key, *this);
     Form_Settings->ApplyTheme(Form_Settings->ThemeIndex);
     ReadHistory(Key, FlashHistory);
     ReadHistory(Key, EepromHistory);
@@ -42,7 +42,7 @@ void TForm_MAIN::CopyAdvancedOptions() {
 void TForm_MAIN::SpeedButton_OptionsClick(TObject*) {
   Form_Settings->SnapshotCheckBoxes();
   if (Form_Settings->ShowModal() == mrOk) {
-    WithSettingsKey([this](TRegistry& Key) { WriteSettingValues(Key, *this); });
+    WithSettingsKey([this](TRegistry& Key) { WriteSettingValues(Key, *this, settingsSeen_); });
     CopyAdvancedOptions();
     if (CurrentChipForm) PostMessageA(CurrentChipForm->GetFormHandle(), WM_SETTINGS_CHANGED, 0, 0);
   } else {

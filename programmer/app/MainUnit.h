@@ -320,6 +320,8 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void GiveHandOversBack();
   void StoreChipChoice();
   void TellSettingsFileReadOnly();
+  // The settings as the program last read or wrote them in the registry.
+  TSettingsSeen settingsSeen_;
   void WMEndSession(TMessage& Message);
 
   // Automation and hand-over.

@@ -4,6 +4,8 @@
 
 #include "MainTexts.h"
 
+#include <limits>
+
 std::string DefaultSettingsKeyPath() {
   std::string path = "\\Software\\Korvalis\\Quillon 8051\\";
   return path.append(AppVersion);
@@ -52,7 +54,13 @@ bool WithSettingsKey(const std::function<void(TRegistry& Key)>& Use) {
   }
 }
 
-void ReadSettingValues(TRegistry& Key, TSettingsHolder& Holder) {
+TSettingsSeen SettingsOf(TSettingsHolder& Holder) {
+  TSettingsSeen settings;
+  for (const TSettingValue& value : Values) settings.push_back(Holder.SettingOf(value));
+  return settings;
+}
+
+TSettingsSeen ReadSettingValues(TRegistry& Key, TSettingsHolder& Holder) {
   for (const TSettingValue& value : Values) {
     if (!Key.ValueExists(value.Name)) continue;
     try {
@@ -61,10 +69,24 @@ void ReadSettingValues(TRegistry& Key, TSettingsHolder& Holder) {
       // Another type: this value keeps its default, the values after it are still read.
     }
   }
+  return SettingsOf(Holder);
 }
 
-void WriteSettingValues(TRegistry& Key, TSettingsHolder& Holder) {
-  for (const TSettingValue& value : Values) Key.WriteInteger(value.Name, Holder.SettingOf(value));
+void WriteSettingValues(TRegistry& Key, TSettingsHolder& Holder, TSettingsSeen& Seen) {
+  Seen = SettingsOf(Holder);
+  for (std::size_t n = 0; n < std::size(Values); ++n) Key.WriteInteger(Values[n].Name, Seen[n]);
+}
+
+void WriteChangedChoices(TRegistry& Key, TSettingsHolder& Holder, TSettingsSeen& Seen) {
+  const TSettingsSeen now = SettingsOf(Holder);
+  // Where the key could not be read at the start, every choice is the program's to write.
+  Seen.resize(now.size(), std::numeric_limits<int>::min());
+  for (std::size_t n = 0; n < std::size(Values); ++n) {
+    const bool choice = Values[n].Kind == TSettingKind::ChipIndex || Values[n].Kind == TSettingKind::ClockIndex;
+    if (!choice || now[n] == Seen[n]) continue;
+    Key.WriteInteger(Values[n].Name, now[n]);
+    Seen[n] = now[n];
+  }
 }
 
 // Read as the system keeps them, so a name with a letter the code page lacks comes with "?"

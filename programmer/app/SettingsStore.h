@@ -11,6 +11,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 // "\Software\Korvalis\Quillon 8051\2.10"; tests point it at a key of their own.
 extern std::string SettingsKeyPath;
@@ -44,10 +45,19 @@ class TSettingsHolder {
 // be opened or a registry call inside Use failed (which ends Use).
 bool WithSettingsKey(const std::function<void(TRegistry& Key)>& Use);
 
+// The holder's setting of each value of the table, in its order, as the program last read or
+// wrote the key: a value the program has not moved from there is not its change to write.
+using TSettingsSeen = std::vector<int>;
+TSettingsSeen SettingsOf(TSettingsHolder& Holder);
+
 // Reads every value of the table that exists into the holder; a value of another type is
-// skipped and the reading goes on.
-void ReadSettingValues(TRegistry& Key, TSettingsHolder& Holder);
-void WriteSettingValues(TRegistry& Key, TSettingsHolder& Holder);
+// skipped and the reading goes on. Returns the settings as they stand after it.
+TSettingsSeen ReadSettingValues(TRegistry& Key, TSettingsHolder& Holder);
+// Ok of the settings dialog stores every value; the close stores the chip and clock choices
+// only where the program moved them, so a value set from outside meanwhile stays. Seen then
+// holds what was written.
+void WriteSettingValues(TRegistry& Key, TSettingsHolder& Holder, TSettingsSeen& Seen);
+void WriteChangedChoices(TRegistry& Key, TSettingsHolder& Holder, TSettingsSeen& Seen);
 
 // An absent value (or one of another type) is a free position.
 void ReadHistory(TRegistry& Key, TFileHistory& History);

@@ -137,6 +137,22 @@ TEST(Settings, AStoredIndexOutsideTheListsSelectsTheFirstChipAndNoClock) {
   EXPECT_EQ(rig.Main->KsqFormStyler1->Style(), tsWhidbey);
 }
 
+// The close stores the chip and clock choices the program moved, and leaves a value it did not
+// move as the key holds it then: here one set from outside while the program ran.
+TEST(Settings, TheCloseStoresOnlyTheChoicesTheProgramMoved) {
+  TMainRig rig;
+  rig.StoreInteger("KV Index", 2);
+  rig.StoreInteger("KV SPI Clk", 6);
+  rig.Start();
+  rig.StoreInteger("KV Index", 4);
+  rig.StoreInteger("KV SPI Clk", 3);
+  TMainRig::SelectItem(rig.Main->ComboBox_MPUclk, 7);
+  rig.Main->Close();
+  const auto stored = rig.StoredValues();
+  EXPECT_EQ(Stored(stored, "KV Index"), "REG_DWORD 0x4") << "set from outside, not moved by the program";
+  EXPECT_EQ(Stored(stored, "KV SPI Clk"), "REG_DWORD 0x7") << "moved by the program";
+}
+
 TEST(Settings, OkStoresEveryValueWithItsTypeAndPassesTheOptionsOn) {
   TMainRig rig;
   rig.Start();
