@@ -150,7 +150,8 @@
 #      keeps that letter as it moves;
 #  35. QUILLON_SIM_FLASH naming a file with a letter the code page lacks (in its folder's name
 #      or its own), beside the file the system's own spelling names: the socket is told empty,
-#      the Erase is not performed (status 2), and no file changes or is made.
+#      the Erase is not performed (status 2), and no file changes or is made; so too for
+#      QUILLON_SIM_CHIP naming "KV32０" (a full-width zero), which the system spells KV320.
 # Every run's exit status is checked (README.md lists the values). box_driver.exe plays the
 # user: it answers every box and prints its caption and text; its five-minute limit only keeps
 # a program that does not end from hanging the run.
@@ -1406,6 +1407,10 @@ socket_names() {
     drive "${name%/chip.bin}: " "$dir/$name" "No file's name holds" 2 -- "$(winpath "$sim")" -PKV320 -E -Q || return 1
     grep -q 'Can not synchronize' <<<"$REPLY" || { echo "  FAILED: the Erase was not refused"; return 1; }
   done
+  # A chip's name with a full-width zero, which the system's own spelling makes "KV320": no
+  # chip of the list, so the KV320's socket file beside it is neither read nor written.
+  QUILLON_SIM_CHIP='KV32０' drive "chip KV32０: " "$dir/chop.bin" "Can not synchronize" 2 \
+    -- "$(winpath "$sim")" -PKV320 -E -Q || return 1
   (cd "$dir" && find . -type f -exec md5sum {} + | sort) | cmp -s - "$out/names.before" ||
     { echo "  FAILED: a socket file changed or was made"; return 1; }
   echo "  kept:   every file as it was, none made; the socket told empty"
