@@ -615,16 +615,17 @@ TEST_F(MainFilesTest, ClearHistoryEmptiesItsMenuAndValuesButNotTheStatusBar) {
 }
 
 // A file the image was to take and did not find refuses a Write of the image until the image
-// takes other bytes or the history is cleared. Clear History ends it, and so does a Reload that
-// finds the file: kept after either, it refused every later Write of the images as they stand
-// (here once a line handed over with an empty history leaves no file current), naming a file the
-// user had let go, or one the image holds.
+// takes other bytes or the history is cleared. Clear History ends it, and so do a Reload that
+// finds the file and a load of another: kept after any of them, it refused every later Write
+// of the images as they stand (here once a line handed over with an empty history leaves no
+// file current), naming a file the user had let go, or one the image holds.
 TEST_F(MainFilesTest, AMissingFileEndsWithClearHistoryAndWithAReloadThatFindsIt) {
-  const std::string file = UpperCase(Dir.File("back.hex"));
+  const std::string file = UpperCase(Dir.File("back.hex")), other = UpperCase(Dir.File("other.hex"));
   const auto put = [&] { hextest::WriteFile(file, HexImageText(FileBytes, 2)); };
   const struct {
     const char* What;
     std::function<void()> Miss, End;
+    std::string Current;  // the current file after End
   } cases[] = {
       {"Clear History",
        [&] {
@@ -633,7 +634,7 @@ TEST_F(MainFilesTest, AMissingFileEndsWithClearHistoryAndWithAReloadThatFindsIt)
          std::filesystem::remove(file);
          TMainRig::Click(Rig.Main->SpeedButton_HEXreloadF);
        },
-       [&] { Rig.ChooseMenuItem("MenuItem_ClearHistF"); }},
+       [&] { Rig.ChooseMenuItem("MenuItem_ClearHistF"); }, ""},
       {"a Reload that finds it", [&] { Rig.Main->LoadFlashFile(file); },  // not there: missing, and not in the history
        [&] {
          put();
@@ -641,7 +642,14 @@ TEST_F(MainFilesTest, AMissingFileEndsWithClearHistoryAndWithAReloadThatFindsIt)
          Rig.Main->TakeCommandLine("Q.EXE -PKV320");
          PostMessageA(Rig.Main->Handle(), WM_AUTOMATION_STEP, 0, 0);
          Rig.Pump();
-       }},
+       },
+       ""},
+      {"a load of another file", [&] { Rig.Main->LoadFlashFile(file); },
+       [&] {
+         hextest::WriteFile(other, HexImageText(FileBytes, 3));
+         Rig.Main->LoadFlashFile(other);
+       },
+       other},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -653,7 +661,7 @@ TEST_F(MainFilesTest, AMissingFileEndsWithClearHistoryAndWithAReloadThatFindsIt)
     ASSERT_EQ(Rig.Link.Boxes.Texts(),
               std::vector<std::string>{"Write not performed: the current HEX file was not loaded.\r\n" + file});
     c.End();
-    ASSERT_EQ(Rig.Main->FlashHexFileName, "");
+    ASSERT_EQ(Rig.Main->FlashHexFileName, c.Current);
     const std::vector<std::uint8_t> image = Code();
     std::fill(Rig.Chip().Code.begin(), Rig.Chip().Code.end(), 0x5A);
     Rig.Link.Boxes.Shown.clear();
