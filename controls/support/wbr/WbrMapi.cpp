@@ -5,6 +5,7 @@
 
 #include "Classes.h"
 #include "WbrRegistry.h"
+#include "WbrSysInfo.h"
 
 CLASSLIB_IMPLEMENT(EWbrMapiError)
 CLASSLIB_IMPLEMENT(TWbrSimpleMapi)
@@ -39,15 +40,6 @@ std::vector<std::string> SubKeys(HKEY root, const std::string& key) {
   return list;
 }
 
-std::string ExpandEnvironment(const std::string& text) {
-  DWORD size = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
-  if (size == 0) return text;
-  std::string expanded(size, '\0');
-  ExpandEnvironmentStringsA(text.c_str(), expanded.data(), size);
-  expanded.resize(size - 1);
-  return expanded;
-}
-
 // Loads without running anything of the library, and asks for all twelve names.
 bool ExportsAll(const std::string& path) {
   HMODULE module = LoadLibraryExA(path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
@@ -59,9 +51,9 @@ bool ExportsAll(const std::string& path) {
 }
 
 std::string SystemLibrary() {
-  char folder[MAX_PATH];
-  UINT n = GetSystemDirectoryA(folder, MAX_PATH);
-  return std::string(folder, n < MAX_PATH ? n : 0) + "\\mapi32.dll";
+  wchar_t folder[MAX_PATH];
+  UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+  return WideToAnsi(std::wstring_view(folder, n < MAX_PATH ? n : 0)) + "\\mapi32.dll";
 }
 }  // namespace
 
@@ -106,7 +98,8 @@ void TWbrSimpleMapi::ScanMailClients() {
       std::string key = Format("%s\\%s", {kClientsKey, name});
       entry.ClientTitle = Text(HKEY_LOCAL_MACHINE, key, "");
       std::string path = Text(HKEY_LOCAL_MACHINE, key, "DLLPathEx");
-      entry.LibraryPath = ExpandEnvironment(path.empty() ? Text(HKEY_LOCAL_MACHINE, key, "DLLPath") : path);
+      entry.LibraryPath = path.empty() ? Text(HKEY_LOCAL_MACHINE, key, "DLLPath") : path;
+      ExpandEnvironmentText(entry.LibraryPath);  // unexpanded when the system cannot expand it
       entry.Usable = !entry.LibraryPath.empty() && ExportsAll(entry.LibraryPath);
       HasMailClient = HasMailClient || entry.Usable;
       if (!defaultName.empty() && AnsiSameText(name, defaultName)) DefaultClient = static_cast<int>(ClientList.size());

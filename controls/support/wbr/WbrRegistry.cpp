@@ -1,9 +1,11 @@
 #include "WbrRegistry.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 
 #include "Classes.h"
+#include "SysUtils.h"
 
 CLASSLIB_IMPLEMENT(EWbrRegistryError)
 
@@ -55,6 +57,16 @@ OpenKey OpenForRead(HKEY root, const std::string& keyPath) {
 }
 
 bool IsReadableKind(DWORD kind) { return kind == REG_SZ || kind == REG_EXPAND_SZ || kind == REG_BINARY; }
+
+// A text value's UTF-16 bytes in the code page, its terminating zero dropped. The system's own
+// conversion would give a letter the code page lacks as one like it ("t\u0151st" as "tost"),
+// so a name read here would open another file; as "?" it opens none.
+std::string SpelledText(const std::string& bytes) {
+  std::wstring wide(bytes.size() / sizeof(wchar_t), L'\0');
+  std::memcpy(wide.data(), bytes.data(), wide.size() * sizeof(wchar_t));
+  if (!wide.empty() && wide.back() == L'\0') wide.pop_back();
+  return WideToAnsi(wide);
+}
 }  // namespace
 
 std::string RootKeyName(HKEY root) {
@@ -85,22 +97,22 @@ bool ReadStringValue(HKEY root, const std::string& keyPath, const std::string& n
     if (raiseErrors) CannotOpen(root, keyPath);
     return false;
   }
+  const std::wstring wideName = AnsiToWide(name);
   DWORD kind = 0, size = 0;
-  if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &kind, nullptr, &size) != ERROR_SUCCESS) {
+  if (RegQueryValueExW(key.get(), wideName.c_str(), nullptr, &kind, nullptr, &size) != ERROR_SUCCESS) {
     if (raiseErrors) CannotRead(root, keyPath, name);
     return false;
   }
   if (!IsReadableKind(kind))
     throw EWbrRegistryError(Format("\"%s\\%s\\%s\" is of wrong kind or size", {RootKeyName(root), keyPath, name}));
-  std::string buffer(size + 1, '\0');
-  if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &kind, reinterpret_cast<BYTE*>(buffer.data()), &size) !=
+  std::string buffer(size + sizeof(wchar_t), '\0');
+  if (RegQueryValueExW(key.get(), wideName.c_str(), nullptr, &kind, reinterpret_cast<BYTE*>(buffer.data()), &size) !=
       ERROR_SUCCESS) {
     if (raiseErrors) CannotRead(root, keyPath, name);
     return false;
   }
   buffer.resize(size);
-  if (kind != REG_BINARY && !buffer.empty() && buffer.back() == '\0') buffer.pop_back();
-  text = std::move(buffer);
+  text = kind == REG_BINARY ? std::move(buffer) : SpelledText(buffer);
   return true;
 }
 

@@ -20,7 +20,9 @@ std::string RootKeyName(HKEY root);
 std::string SubKeyOf(HKEY root, const std::string& keyPath);
 bool KeyExists(HKEY root, const std::string& keyPath);
 // REG_SZ, REG_EXPAND_SZ and REG_BINARY values; a string's terminating zero is dropped, binary
-// values stay whole. A value of another kind raises even without raiseErrors.
+// values stay whole. A string is read in UTF-16 and spelled in the code page with each letter
+// it lacks as "?", which no file name holds. A value of another kind raises even without
+// raiseErrors.
 bool ReadStringValue(HKEY root, const std::string& keyPath, const std::string& name, std::string& text,
                      bool raiseErrors);
 // The value, or def when it cannot be read; never raises.

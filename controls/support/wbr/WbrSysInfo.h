@@ -81,6 +81,8 @@ struct TWbrSystemValues {
 const TWbrSystemValues& SystemValues();
 
 // Replaces text with its expansion; false (text unchanged) when the system cannot expand it.
+// Expanded in UTF-16, a letter of a variable that the code page lacks comes as "?": the
+// system's own conversion would give one like it, and so a name of another file.
 bool ExpandEnvironmentText(std::string& text);
 std::string WindowsFolder();
 // The temporary folder without its trailing "\".

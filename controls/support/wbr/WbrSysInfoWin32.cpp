@@ -66,12 +66,13 @@ const TWbrSystemValues& SystemValues() {
 }
 
 bool ExpandEnvironmentText(std::string& text) {
-  DWORD size = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
+  const std::wstring wide = AnsiToWide(text);
+  DWORD size = ExpandEnvironmentStringsW(wide.c_str(), nullptr, 0);
   if (size == 0) return false;
-  std::string expanded(size, '\0');
-  if (ExpandEnvironmentStringsA(text.c_str(), expanded.data(), size) == 0) return false;
-  CutAtZero(expanded);
-  text = std::move(expanded);
+  std::wstring expanded(size, L'\0');
+  DWORD length = ExpandEnvironmentStringsW(wide.c_str(), expanded.data(), size);
+  if (length == 0 || length > size) return false;  // a variable grew meanwhile: the text is cut
+  text = WideToAnsi(expanded.c_str());
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Threads.h"
 #include "WbrRegistry.h"
+#include "WbrSysInfo.h"
 
 CLASSLIB_IMPLEMENT(TZqNTEventLogRecord)
 CLASSLIB_IMPLEMENT(TZqNTEventLog)
@@ -17,7 +18,6 @@ constexpr DWORD kNextForwards = EVENTLOG_SEQUENTIAL_READ | EVENTLOG_FORWARDS_REA
 // as empty texts instead of beyond the array.
 constexpr size_t kFormatArguments = 99;
 constexpr DWORD kMessageSize = 2048;
-constexpr DWORD kExpandedSize = MAX_PATH;
 constexpr DWORD kAccountSize = 513;
 
 class TSystemPort : public TZqEventLogPort {
@@ -48,10 +48,9 @@ bool TextAt(const std::vector<uint8_t>& bytes, size_t offset, size_t end, std::s
 // The message of one library: loaded as data, formatted with the inserts.
 bool FormatFrom(const std::string& library, DWORD eventId, std::array<const char*, kFormatArguments>& arguments,
                 std::string& text) {
-  char expanded[kExpandedSize];
-  DWORD length = ExpandEnvironmentStringsA(library.c_str(), expanded, kExpandedSize);
-  if (length == 0 || length > kExpandedSize) return false;  // a cut name would load another file
-  HMODULE module = LoadLibraryExA(expanded, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  std::string expanded = library;
+  if (!ExpandEnvironmentText(expanded)) return false;
+  HMODULE module = LoadLibraryExA(expanded.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!module) return false;
   char buffer[kMessageSize];
   DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY, module, eventId, 0, buffer,

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "Threads.h"
 #include "error_of.h"
 #include "hang_bound.h"
 #include "recorded_log.h"
+#include "temp_names.h"
 
 namespace {
 using eventlog_test::RecordFields;
@@ -232,7 +234,7 @@ class EventMessages : public EventLog {
     EventLog::SetUp();
     char module[MAX_PATH];
     GetModuleFileNameA(nullptr, module, MAX_PATH);
-    std::string folder = ExtractFilePath(module);
+    folder = ExtractFilePath(module);
     SetEnvironmentVariableA("ZQ_EVENT_MESSAGES", (folder + "zq_event_messages.dll").c_str());
     SetEnvironmentVariableA("ZQ_EVENT_LONG", std::string(300, 'x').c_str());
     key = std::string(kLogKey) + logName + "\\ZqSource";
@@ -241,11 +243,11 @@ class EventMessages : public EventLog {
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, (std::string(kLogKey) + logName).c_str());
     EventLog::TearDown();
   }
-  void Libraries(const std::string& value) {
+  void Libraries(const std::wstring& value) {
     HKEY k;
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr), 0);
-    RegSetValueExA(k, "EventMessageFile", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>(value.size() + 1));
+    RegSetValueExW(k, L"EventMessageFile", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(k);
   }
   std::string MessageOf(DWORD eventId, std::vector<std::string> inserts) {
@@ -257,11 +259,12 @@ class EventMessages : public EventLog {
     return record.FormattedMessage();
   }
   std::string key;
+  std::string folder;  // the test program's, which holds the message library
 };
 
 TEST_F(EventMessages, FromTheFirstLibraryThatFormatsIt) {
   EXPECT_EQ(MessageOf(1, {"USB1", "KV210"}), "") << "no key: no libraries";
-  Libraries("%ZQ_EVENT_NOWHERE%\\missing.dll;%ZQ_EVENT_MESSAGES%");
+  Libraries(L"%ZQ_EVENT_NOWHERE%\\missing.dll;%ZQ_EVENT_MESSAGES%");
   EXPECT_EQ(MessageOf(1, {"USB1", "KV210"}), "Programmer attached at USB1 (KV210).");
   // A message naming more inserts than the record has gets empty texts for the rest.
   EXPECT_EQ(MessageOf(2, {"a", "b"}), "Five inserts: a, b, , , .");
@@ -269,14 +272,46 @@ TEST_F(EventMessages, FromTheFirstLibraryThatFormatsIt) {
   EXPECT_EQ(MessageOf(3, {}), "No line break at the end");
   EXPECT_EQ(MessageOf(99, {}), "") << "no such message";
   // A name that expands beyond 260 characters is skipped, not cut.
-  Libraries("%ZQ_EVENT_LONG%;%ZQ_EVENT_MESSAGES%");
+  Libraries(L"%ZQ_EVENT_LONG%;%ZQ_EVENT_MESSAGES%");
   EXPECT_EQ(MessageOf(1, {"x", "y"}), "Programmer attached at x (y).");
-  Libraries("%ZQ_EVENT_LONG%");
+  Libraries(L"%ZQ_EVENT_LONG%");
   EXPECT_EQ(MessageOf(1, {"x", "y"}), "");
 }
 
+// A library named with a letter the code page lacks, beside a folder named with the letter the
+// system would put for it: the look-alike's messages are never read, whether the letter stands
+// in the registry value or in a variable it names.
+TEST_F(EventMessages, ALetterTheCodePageLacksNeverLoadsTheLookAlike) {
+  namespace fs = std::filesystem;
+  const fs::path root = test_support::temp_path("event_names");
+  test_support::remove_at_exit(root);
+  for (const wchar_t* name : {L"events-tost", L"events-t\u0151st"}) {
+    fs::create_directories(root / name);
+    fs::copy_file(folder + "zq_event_messages.dll", root / name / "zq_event_messages.dll",
+                  fs::copy_options::overwrite_existing);
+  }
+  struct Case {
+    const wchar_t* folder;
+    bool throughVariable;
+    const char* message;
+  };
+  const Case cases[] = {
+      {L"events-tost", false, "Programmer attached at USB1 (KV210)."},
+      {L"events-t\u0151st", false, ""},
+      {L"events-tost", true, "Programmer attached at USB1 (KV210)."},
+      {L"events-t\u0151st", true, ""},
+  };
+  for (const Case& c : cases) {
+    const std::wstring place = (root / c.folder).wstring();
+    SetEnvironmentVariableW(L"ZQ_EVENT_FOLDER", place.c_str());
+    Libraries((c.throughVariable ? std::wstring(L"%ZQ_EVENT_FOLDER%") : place) + L"\\zq_event_messages.dll");
+    EXPECT_EQ(MessageOf(1, {"USB1", "KV210"}), c.message)
+        << WideToAnsi(c.folder) << (c.throughVariable ? " through a variable" : " in the value");
+  }
+}
+
 TEST_F(EventMessages, LogsAreListedFromTheRegistry) {
-  Libraries("%ZQ_EVENT_MESSAGES%");
+  Libraries(L"%ZQ_EVENT_MESSAGES%");
   TStringList logs;
   logs.Add("stale");
   TZqNTEventLog::ListEventLogs(&logs);

@@ -13,6 +13,7 @@
 #include "WbrRegistry.h"
 #include "ZqMail.h"
 #include "error_of.h"
+#include "temp_names.h"
 
 namespace {
 using test_support::ErrorOf;
@@ -273,6 +274,77 @@ TEST_F(Mail, ClientsThatCannotBeBound) {
   mapi.ChosenClient = IndexOf(&mapi, missing);
   EXPECT_EQ(ErrorOf([&] { mapi.LoadClient(); }).substr(0, 9), "EOSError:");
   EXPECT_FALSE(mapi.IsClientLoaded());
+}
+
+// Library names with a letter the code page lacks, beside a folder named with the letter the
+// system would put for it: the look-alike's library is never taken, whether the letter stands
+// in the registry value or in a variable it names.
+class MailLibraryNames : public Mail {
+ protected:
+  void TearDown() override {
+    for (const std::string& key : keys) RegDeleteTreeA(HKEY_LOCAL_MACHINE, Client(key).c_str());
+    Mail::TearDown();
+  }
+  static void SetWideValue(const std::string& key, const char* name, const std::wstring& value, DWORD type) {
+    HKEY k;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr), 0);
+    RegSetValueExW(k, AnsiToWide(name).c_str(), 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(k);
+  }
+  std::vector<std::string> keys;
+};
+
+TEST_F(MailLibraryNames, ALetterTheCodePageLacksNeverLoadsTheLookAlike) {
+  namespace fs = std::filesystem;
+  const fs::path root = test_support::temp_path("mapi_names");
+  test_support::remove_at_exit(root);
+  for (const wchar_t* folder : {L"mapi-tost", L"mapi-t\u0151st"}) {
+    fs::create_directories(root / folder);
+    fs::copy_file(Folder() + "fake_mapi.dll", root / folder / "fake_mapi.dll", fs::copy_options::overwrite_existing);
+  }
+  struct Case {
+    const wchar_t* folder;
+    bool throughVariable;  // DLLPathEx "%VARIABLE%\fake_mapi.dll", else DLLPath with the whole name
+    const char* shown;
+  };
+  const Case cases[] = {
+      {L"mapi-tost", false, "mapi-tost"},
+      {L"mapi-t\u0151st", false, "mapi-t?st"},
+      {L"mapi-tost", true, "mapi-tost"},
+      {L"mapi-t\u0151st", true, "mapi-t?st"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    keys.push_back("ZqName" + std::to_string(i) + "_" + id);
+    const std::wstring folder = (root / c.folder).wstring();
+    if (c.throughVariable) {
+      const std::wstring variable = L"ZQ_MAPI_FOLDER" + std::to_wstring(i);
+      SetEnvironmentVariableW(variable.c_str(), folder.c_str());
+      SetWideValue(Client(keys.back()), "DLLPathEx", L"%" + variable + L"%\\fake_mapi.dll", REG_EXPAND_SZ);
+    } else {
+      SetWideValue(Client(keys.back()), "DLLPath", folder + L"\\fake_mapi.dll", REG_SZ);
+    }
+  }
+  TWbrSimpleMapi mapi;
+  mapi.SetConnectMode(2);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::string(c.shown) + (c.throughVariable ? " through a variable" : " in the value"));
+    mapi.ChosenClient = IndexOf(&mapi, keys[i]);
+    ASSERT_GE(mapi.ChosenClient, 0);
+    const TMailClientEntry& entry = mapi.ClientList[static_cast<size_t>(mapi.ChosenClient)];
+    EXPECT_EQ(entry.LibraryPath, WideToAnsi(root.wstring()) + "\\" + c.shown + "\\fake_mapi.dll");
+    const bool plain = std::string(c.shown).find('?') == std::string::npos;
+    EXPECT_EQ(entry.Usable, plain);
+    if (plain) {
+      mapi.LoadClient();
+      mapi.UnloadClient();
+    } else {
+      EXPECT_EQ(ErrorOf([&] { mapi.LoadClient(); }).substr(0, 9), "EOSError:");
+      EXPECT_FALSE(mapi.IsClientLoaded());
+    }
+  }
 }
 
 TEST_F(Mail, RecipientsAndTheirTexts) {

@@ -63,6 +63,17 @@ TEST_F(RegistryRead, AStringWithoutItsZeroKeepsItsLastCharacter) {
   EXPECT_EQ(Read("Nothing"), "");
 }
 
+// The system's own conversion would read "t\u0151st" as "tost", another name.
+TEST_F(RegistryRead, ALetterTheCodePageLacksReadsAsAQuestionMark) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, (key_ + "\\Values").c_str(), 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+  const std::wstring letters = L"t\u0151st caf\u00E9 \u20AC";
+  RegSetValueExW(key, L"Letters", 0, REG_SZ, reinterpret_cast<const BYTE*>(letters.c_str()),
+                 static_cast<DWORD>((letters.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+  EXPECT_EQ(Read("Letters"), "t?st caf\xE9 \x80");
+}
+
 TEST_F(RegistryRead, FailuresAndDefaults) {
   std::string text = "old";
   EXPECT_FALSE(ReadStringValue(HKEY_CURRENT_USER, key_ + "\\Values", "Missing", text, false));

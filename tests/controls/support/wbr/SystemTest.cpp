@@ -76,6 +76,30 @@ TEST(SystemText, CodePageCaseFolding) {
   EXPECT_EQ(text, "\xC9t\xE9") << "case counts without rfIgnoreCase";
 }
 
+// A variable's letter that the code page lacks comes as "?", never as the letter the system
+// would put for it ("t\u0151st" as "tost", another file's name); the code page's own letters,
+// in the variable or the text, stay.
+TEST(SystemText, ExpandedVariablesSpellOnlyTheirOwnLetters) {
+  struct Case {
+    const wchar_t* value;
+    const char* text;
+    const char* expanded;
+  };
+  const Case cases[] = {
+      {L"C:\\mapi-tost", "%ZQ_WBR_NAME%\\x.dll", "C:\\mapi-tost\\x.dll"},
+      {L"C:\\mapi-t\u0151st", "%ZQ_WBR_NAME%\\x.dll", "C:\\mapi-t?st\\x.dll"},
+      {L"C:\\caf\u00E9 \u20AC", "%ZQ_WBR_NAME%\\x.dll", "C:\\caf\xE9 \x80\\x.dll"},
+      {L"x", "\xE9t\xE9\\%ZQ_WBR_NAME%", "\xE9t\xE9\\x"},
+  };
+  for (const Case& c : cases) {
+    SetEnvironmentVariableW(L"ZQ_WBR_NAME", c.value);
+    std::string text = c.text;
+    EXPECT_TRUE(ExpandEnvironmentText(text));
+    EXPECT_EQ(text, c.expanded);
+  }
+  SetEnvironmentVariableW(L"ZQ_WBR_NAME", nullptr);
+}
+
 TEST(SystemFolders, AsTheSystemReportsThem) {
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
