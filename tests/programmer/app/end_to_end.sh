@@ -124,6 +124,7 @@
 #  28. the program's "MCU Settings.INI" read-only, a folder in its place, or the program in a
 #      folder the code page cannot spell: the run ends by itself with 0, the notice about the
 #      settings file on its standard error (a box would wait there for ever), the file as it was;
+#      so too for a run started without the quit that a quit handed over closes;
 #  29. in a copy of the prefix whose display has gone (its graphics driver X11, no DISPLAY): no
 #      window can be made, and the run ends with 16, the reason on its standard error.
 # byhand, starts by hand whose user the driver plays further, through the menus and keys:
@@ -1149,6 +1150,23 @@ unattended() {  # source...
       { echo "  FAILED: the settings file changed"; return 1; }
     chmod u+w "$ini" 2>/dev/null || true
   done
+  # A run started without the quit, which a quit handed over closes: nobody attends it then.
+  echo "== a window a handed-over quit closes, its settings file read-only"
+  rm -rf "$ini"
+  printf '[Form_KV320]\r\nFormVersion=0\r\n' >"$ini"
+  chmod a-w "$ini"
+  local text err=$out/handed.err
+  text=$(timeout 300 "$wine" "$driver" --hold "00:" --later 0 "$(winpath "$sim") -Q" \
+    -- "$(winpath "$sim")" -PKV320 -TON -R 2>"$err" | tr -d '\r')
+  chmod u+w "$ini"
+  ERR=$(tr -d '\r' <"$err")
+  sed 's/^/  /' <<<"$text"
+  echo "  standard error: $(grep -A1 '^quillon: ' <<<"$ERR" | tr '\n' ' ')"
+  if ! grep -qx 'exit 0' <<<"$text" || ! grep -q '^later exit 0' <<<"$text" || grep -q 'not saved' <<<"$text" ||
+    ! grep -q '^quillon: ' <<<"$ERR" || ! grep -q 'settings of this run were not saved' <<<"$ERR"; then
+    echo "  FAILED: not both 0, the notice on the standard error and in no box"
+    return 1
+  fi
   rm -rf "$ini"
   echo "== no window can be made: the prefix's display has gone"
   local gone=$out/display-gone
