@@ -15,24 +15,26 @@ bool TFileHistory::Empty() const {
   return std::all_of(texts_.begin(), texts_.end(), [](const std::wstring& n) { return n.empty(); });
 }
 
-// A name the program took (a load, a choice) is spelt in its code page, and so every letter of
-// it is one the code page has: as kept, it reads back as itself.
-std::array<std::wstring, TFileHistory::Size>::iterator TFileHistory::Find(const std::string& Name) {
-  return std::find(texts_.begin(), texts_.end(), AnsiToWide(Name));
+std::array<std::wstring, TFileHistory::Size>::iterator TFileHistory::Find(const std::wstring& Text) {
+  return std::find(texts_.begin(), texts_.end(), Text);
 }
 
-void TFileHistory::MoveToTop(const std::string& Name) {
-  const auto found = Find(Name);
+// A name the program loaded is spelt in its code page, and so every letter of it is one the
+// code page has: as kept, it reads back as itself.
+void TFileHistory::MoveToTop(const std::string& Name) { PutOnTop(AnsiToWide(Name)); }
+
+void TFileHistory::PutOnTop(std::wstring Text) {
+  const auto found = Find(Text);
   // From the old place (or the last, which drops out) everything above moves down one.
   const auto end = found == texts_.end() ? texts_.end() - 1 : found;
   std::move_backward(texts_.begin(), end, end + 1);
-  texts_.front() = AnsiToWide(Name);
+  texts_.front() = std::move(Text);
   Spell();
 }
 
-void TFileHistory::SwapWithTop(const std::string& Name) {
-  const auto found = Find(Name);
-  if (found == texts_.end()) return MoveToTop(Name);
+void TFileHistory::SwapWithTop(const std::wstring& Text) {
+  const auto found = Find(Text);
+  if (found == texts_.end()) return PutOnTop(Text);
   std::swap(*found, texts_.front());
   Spell();
 }

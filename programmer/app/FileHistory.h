@@ -30,15 +30,17 @@ class TFileHistory {
   // or, when it is not in the history (compared exactly, case included), pushing every name
   // down one and the tenth out.
   void MoveToTop(const std::string& Name);
-  // A history choice: the chosen name and position 1 swap places, where the name stands now
-  // (another program may have moved the entries since it was chosen); a name there no more goes
-  // to the top as a load puts it.
-  void SwapWithTop(const std::string& Name);
+  // A history choice: the chosen entry, as kept, and position 1 swap places, where the entry
+  // stands now (another program may have moved the entries since it was chosen); one there no
+  // more goes to the top as a load puts a name. As kept, not as the program reads it: a letter
+  // the code page lacks would otherwise be lost, and the entry found nowhere.
+  void SwapWithTop(const std::wstring& Text);
   void Clear();
 
  private:
-  // Where the name stands, or the end when it is not there.
-  std::array<std::wstring, Size>::iterator Find(const std::string& Name);
+  // Where the entry stands, or the end when it is not there.
+  std::array<std::wstring, Size>::iterator Find(const std::wstring& Text);
+  void PutOnTop(std::wstring Text);
   void Spell();  // names_ from texts_
 
   std::string prefix_;

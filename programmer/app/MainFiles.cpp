@@ -304,8 +304,8 @@ void TForm_MAIN::ChooseHistoryItem(const THexSide& Side, TObject* Item) {
   const int position = item ? static_cast<int>(item->GetTag()) : 0;
   if (position < 1 || position > TFileHistory::Size) return;
   TFileHistory& history = this->*Side.History;
-  const std::string chosen = history.At(position);
-  this->*Side.FileName = chosen;
+  const std::wstring chosen = history.TextAt(position);
+  this->*Side.FileName = history.At(position);
   StoreHistory(Side, [&](TFileHistory& History) { History.SwapWithTop(chosen); });
   SetCaption(MakeCaption());
   RefreshHistoryMenus();

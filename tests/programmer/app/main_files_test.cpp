@@ -809,6 +809,13 @@ TEST_F(MainFilesTest, ALoadMovesTheHistoryAsTheRegistryHoldsItAndKeepsEveryLette
             (std::vector<std::string>{b, a, "Z:\\T?ST\\ALIEN.HEX", "Z:\\OUTSIDE.HEX", "", "", "", "", "", ""}));
   EXPECT_EQ(Item("MenuItem_HistF4")->Caption(), "&4 - Z:\\OUTSIDE.HEX");
   EXPECT_TRUE(Item("MenuItem_HistF4")->Visible());
+
+  // Chosen, the entry with that letter swaps with the newest as the key holds it: its letter
+  // kept, and no second entry of it.
+  Rig.ChooseMenuItem("MenuItem_HistF3");
+  const std::vector<std::wstring> swapped = {alien, AnsiToWide(a), AnsiToWide(b), outside, L""};
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_EQ(StoredHistoryValue(Rig, "LastFile F" + std::to_string(n)).Text, swapped[n - 1]) << n;
 }
 
 // A load that moves only the entries above the name it loads writes only theirs: the values

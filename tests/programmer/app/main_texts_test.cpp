@@ -97,28 +97,32 @@ TEST(FileHistory, LoadsMoveTheirNameToTheTop) {
 
 TEST(FileHistory, AChoiceSwapsTheChosenNameWithTheFirst) {
   TFileHistory history = Numbered(5);
-  history.SwapWithTop("F3");
+  history.SwapWithTop(L"F3");
   EXPECT_EQ(Names(history), (std::vector<std::string>{"F3", "F2", "F1", "F4", "F5", "", "", "", "", ""}));
-  history.SwapWithTop("F3");
+  history.SwapWithTop(L"F3");
   EXPECT_EQ(history.At(1), "F3");
   EXPECT_EQ(history.At(3), "F1");
   // Where the name stands when the choice is made, and a name gone from it meanwhile to the top.
-  history.SwapWithTop("F5");
+  history.SwapWithTop(L"F5");
   EXPECT_EQ(Names(history), (std::vector<std::string>{"F5", "F2", "F1", "F4", "F3", "", "", "", "", ""}));
-  history.SwapWithTop("GONE");
+  history.SwapWithTop(L"GONE");
   EXPECT_EQ(Names(history), (std::vector<std::string>{"GONE", "F5", "F2", "F1", "F4", "F3", "", "", "", ""}));
 }
 
 // An entry is kept in every letter as it moves; the program reads a letter its code page lacks
-// as "?".
+// as "?". Chosen, it swaps with the first as kept; a name loaded with "?" is another name.
 TEST(FileHistory, EntriesKeepEveryLetterAsTheyMove) {
   TFileHistory history("LastFile F");
   history.SetTextAt(1, L"C:\\T\u0151ST.HEX");
   history.MoveToTop("C:\\B.HEX");
   EXPECT_EQ(history.TextAt(2), L"C:\\T\u0151ST.HEX");
   EXPECT_EQ(history.At(2), "C:\\T?ST.HEX");
-  history.SwapWithTop("C:\\T?ST.HEX");  // no name the program loads holds "?": another name
-  EXPECT_EQ(history.TextAt(3), L"C:\\T\u0151ST.HEX");
+  history.SwapWithTop(history.TextAt(2));
+  EXPECT_EQ(history.TextAt(1), L"C:\\T\u0151ST.HEX");
+  EXPECT_EQ(history.TextAt(2), L"C:\\B.HEX");
+  EXPECT_EQ(history.TextAt(3), L"") << "swapped, not added";
+  history.MoveToTop("C:\\T?ST.HEX");
+  EXPECT_EQ(history.TextAt(2), L"C:\\T\u0151ST.HEX");
 }
 
 TEST(FileHistory, MenuCaptions) {
