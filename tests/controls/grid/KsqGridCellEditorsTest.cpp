@@ -255,6 +255,45 @@ TEST_F(CellEditorsTest, TheComboListClosingEndsTheEditWithDirectComboClose) {
   }
 }
 
+// A moved column takes its cells along: the closing list names the column the edited cell
+// holds its value in now, not the place the column started from.
+TEST_F(CellEditorsTest, TheComboListClosingNamesTheColumnAMovedCellIsIn) {
+  std::vector<TGridCoord> closed;
+  grid->OnComboCloseUp = [&](TObject*, int row, int col) { closed.push_back({col, row}); };
+  grid->DefaultEditor = edComboList;
+  grid->MouseActions()->DirectComboClose = true;
+  grid->SetCellText(2, 3, "pear");
+  struct Case {
+    const char* what;
+    int from, to;  // the move
+    int at;        // where the edited column is then
+  };
+  const Case cases[] = {
+      {"a column before it moved past it", 1, 4, 1},
+      {"a column after it moved before it", 4, 1, 3},
+      {"the column itself moved", 2, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    closed.clear();
+    grid->MoveColumn(c.from, c.to);
+    ASSERT_EQ(grid->GetCellText(c.at, 3), "pear");
+    ASSERT_NE(grid->ColumnOrder()->GetInteger(c.at), c.at) << "the column started elsewhere";
+    grid->MoveToCell(c.at, 3);
+    Key(VK_F2);
+    TGridCombo* combo = editors->Combo;
+    ASSERT_TRUE(combo->Visible());
+    combo->SetDroppedDown(true);
+    SendMessageA(combo->Handle(), CB_SETCURSEL, 2, 0);
+    combo->SetDroppedDown(false);
+    Application->ProcessMessages();
+    EXPECT_EQ(grid->GetCellText(c.at, 3), "plum");
+    EXPECT_EQ(closed, (std::vector<TGridCoord>{{c.at, 3}}));
+    grid->SetCellText(c.at, 3, "pear");
+    grid->MoveColumn(c.to, c.from);
+  }
+}
+
 TEST_F(CellEditorsTest, ADateLeftUnchangedKeepsItsText) {
   if (!editors->DatePicker) GTEST_SKIP() << "no date pickers in this common-controls library";
   const std::string text = FormatDateTime(FormatSettings.ShortDateFormat, EncodeDate(2009, 2, 14));

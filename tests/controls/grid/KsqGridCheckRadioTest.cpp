@@ -418,6 +418,36 @@ TEST_F(CellScrollBarTest, TheBarFollowsItsCellAsRowsHideAndTheGridSizes) {
   EXPECT_EQ(BarBounds(), BarBox(2, 3));
 }
 
+// A moved column takes its scroll bar cell along: the bar comes over the cell where it is now
+// and names that column, not the place the column started from.
+TEST_F(CellScrollBarTest, TheBarNamesTheColumnAMovedCellIsIn) {
+  struct Case {
+    const char* what;
+    int from, to;  // the move
+    int at;        // where the scroll bar cell is then
+  };
+  const Case cases[] = {
+      {"a column before it moved past it", 1, 4, 1},
+      {"a column after it moved before it", 4, 1, 3},
+      {"the column itself moved", 2, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reports.clear();
+    grid->MoveColumn(c.from, c.to);
+    ASSERT_NE(grid->ColumnOrder()->GetInteger(c.at), c.at) << "the column started elsewhere";
+    MoveOver(c.at, 3);
+    ASSERT_TRUE(BarShown());
+    EXPECT_EQ(BarBounds(), BarBox(c.at, 3));
+    ClickBar(Bar()->Width() / 2, Bar()->Height() - 4);  // the down arrow
+    EXPECT_EQ(grid->GetScrollBarPosition(c.at, 3), 31);
+    EXPECT_EQ(reports, std::vector<std::string>{std::to_string(c.at) + ",3 31 0..200"});
+    grid->SetScrollBarPosition(c.at, 3, 30);
+    MoveOver(0, 3);
+    grid->MoveColumn(c.to, c.from);
+  }
+}
+
 // A scroll bar cell that scrolls its text takes its row's height as its page and its text's
 // height as its range whenever the text changes; other scroll bar cells keep theirs.
 TEST_F(CellScrollBarTest, AScrollingCellsRangeFollowsItsText) {

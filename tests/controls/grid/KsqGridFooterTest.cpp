@@ -190,6 +190,32 @@ TEST_F(FooterTest, TheCurrentRowStaysAboveTheFooter) {
   EXPECT_LE(bottomOfCurrent(), Panel()->Top() + 2);
 }
 
+// A preview footer takes no row of the grid but covers its bottom all the same: Down after
+// Down, to the last row, the current row scrolls out from under the panel, and the panel,
+// which shows the current row, paints again.
+TEST_F(FooterTest, TheCurrentRowStaysAboveAPreviewFooter) {
+  grid->SetRowCount(30);
+  Footer()->SetColumn(1);
+  Footer()->SetCustomTemplate("Row <#1>");
+  const auto bottomOfCurrent = [&] { return grid->CellRect(grid->Col(), grid->Row()).bottom; };
+  for (TFooterStyle style : {fsColumnPreview, fsCustomPreview}) {
+    SCOPED_TRACE(style);
+    Footer()->SetFooterStyle(style);
+    Footer()->SetVisible(true);
+    grid->FocusCell(1, 1, true);
+    for (int step = 1; step <= 28; ++step) {
+      UpdateWindow(grid->Handle());
+      UpdateWindow(Panel()->Handle());
+      grid->Perform(WM_KEYDOWN, VK_DOWN, 0);
+      ASSERT_EQ(grid->Row(), 1 + step) << step;
+      ASSERT_GT(bottomOfCurrent(), 0) << step;
+      ASSERT_LE(bottomOfCurrent(), Panel()->Top() + 2) << step;
+      EXPECT_TRUE(GetUpdateRect(Panel()->Handle(), nullptr, FALSE)) << step;
+    }
+    Footer()->SetVisible(false);
+  }
+}
+
 // The panel is a window of its own over the grid: what the grid repaints of its columns and
 // rows it repaints too, and a preview footer follows the current row.
 TEST_F(FooterTest, ChangesToTheGridsColumnsRepaintTheFooter) {

@@ -3,38 +3,44 @@
 // URLs, wide and password texts, the modified mark and the row indicator.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "Clipbrd.h"
+#include "KsqGridEditors.h"
 #include "KsqGridFixture.h"
 #include "KsqUtil.h"
 #include "PixelProbe.h"
 
 namespace {
 
+// The box of the pixels of a cell that are not its background: the text.
+TRect InkOf(TBitmap* b, const TRect& cell, TColor background) {
+  TRect box = NoPixels;
+  const Rgb bg = RgbOf(background);
+  for (int y = cell.top + 1; y < cell.bottom - 1; ++y)
+    for (int x = cell.left + 1; x < cell.right - 1; ++x)
+      if (!PixelOf(b, x, y).Near(bg, 40)) {
+        box.left = std::min<LONG>(box.left, x);
+        box.top = std::min<LONG>(box.top, y);
+        box.right = std::max<LONG>(box.right, x + 1);
+        box.bottom = std::max<LONG>(box.bottom, y + 1);
+      }
+  return box;
+}
+
+int TextWidthIn(TFont* font, const std::string& text) {
+  TBitmap scratch;
+  scratch.Canvas()->Font()->Assign(font);
+  return scratch.Canvas()->TextWidth(text);
+}
+
 class PaintTest : public KsqGridFeatureTest {
  protected:
   // Cell (col, row) lies at x 60col..60col+59 and y 20row..20row+19; its line takes the last
   // column and row of pixels.
   static TRect Cell(int col, int row) { return TRect(60 * col, 20 * row, 60 * col + 59, 20 * row + 19); }
-  // The box of the pixels of a cell that are not its background: the text.
-  static TRect InkOf(TBitmap* b, const TRect& cell, TColor background) {
-    TRect box = NoPixels;
-    const Rgb bg = RgbOf(background);
-    for (int y = cell.top + 1; y < cell.bottom - 1; ++y)
-      for (int x = cell.left + 1; x < cell.right - 1; ++x)
-        if (!PixelOf(b, x, y).Near(bg, 40)) {
-          box.left = std::min<LONG>(box.left, x);
-          box.top = std::min<LONG>(box.top, y);
-          box.right = std::max<LONG>(box.right, x + 1);
-          box.bottom = std::max<LONG>(box.bottom, y + 1);
-        }
-    return box;
-  }
-  int TextWidth(const std::string& text) {
-    TBitmap scratch;
-    scratch.Canvas()->Font()->Assign(grid->Font());
-    return scratch.Canvas()->TextWidth(text);
-  }
+  int TextWidth(const std::string& text) { return TextWidthIn(grid->Font(), text); }
   // The width of the ink of a wide text drawn alone in the grid's font.
   int InkWidth(const std::wstring& text) {
     TBitmap scratch;
@@ -279,6 +285,63 @@ TEST_F(PaintTest, RichTextIsMeasuredAsItShows) {
   const TRect fitted = BoxOf(Painted(grid).get(), clRed);
   EXPECT_EQ(fitted.Width(), wide.Width());
   EXPECT_EQ(fitted.Height(), wide.Height());
+}
+
+// The two ways a user gives a cell rich text: the grid's rich-text editor, left by a click on
+// another cell, and a paste of another program's rich text (with the line ending word processors put after
+// it). Either way the cell holds the source and shows "Hi" in red before " there", no source.
+class RichTextInputTest : public KsqGridInputTest {
+ protected:
+  void SetUp() override {
+    KsqGridInputTest::SetUp();
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+    grid->SetColWidths(2, 120);
+    grid->SetCellText(2, 3, "");
+    grid->MoveToCell(2, 3);
+  }
+  void EditInTheRichEditor() {
+    grid->DefaultEditor = edRichEdit;
+    Key(VK_F2);
+    TKsqRichEdit* rich = grid->Editors()->RichEdit;
+    ASSERT_TRUE(rich->Visible());
+    Type("Hi there");
+    SendMessageA(rich->Handle(), EM_SETSEL, 0, 2);
+    rich->SetSelectionColor(clRed);  // as a colour button of the form sets it
+    Click(4, 5);                     // Enter in the rich editor starts a new paragraph: a click elsewhere ends it
+    ASSERT_FALSE(rich->Visible());
+  }
+  void PasteWithTheKeys(const std::string& rtf) {
+    grid->Navigation()->AllowRTFClipboard = true;
+    grid->Navigation()->AllowClipboardShortCuts = true;
+    ASSERT_TRUE(SetClipboardText("Hi there"));
+    ASSERT_TRUE(AddClipboardBlock(RegisterClipboardFormatA("Rich Text Format"), rtf.c_str(), rtf.size() + 1, nullptr));
+    Key('V', {ssCtrl});
+  }
+};
+
+TEST_F(RichTextInputTest, RichTextShowsWhicheverWayItCameIntoTheCell) {
+  const struct {
+    const char* what;
+    std::function<void()> enter;
+  } cases[] = {
+      {"edited in the rich-text editor", [&] { EditInTheRichEditor(); }},
+      {"pasted", [&] { PasteWithTheKeys(kRedHi); }},
+      {"pasted with a line ending after it", [&] { PasteWithTheKeys(std::string(kRedHi) + "\r\n"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->SetCellText(2, 3, "");
+    c.enter();
+    ASSERT_EQ(grid->GetCellText(2, 3).rfind("{\\rtf", 0), 0u) << "the cell holds rich text";
+    grid->MoveToCell(4, 5);  // the current cell's own colours aside
+    auto b = Painted(grid);
+    const TRect cell = grid->CellRect(2, 3);
+    EXPECT_GE(CountPixels(b.get(), cell, clRed), 10) << "\"Hi\" in red";
+    const TRect ink = InkOf(b.get(), cell, clWhite);
+    EXPECT_GT(ink.Width(), TextWidthIn(grid->Font(), "Hi there") * 2 / 3) << "\" there\" follows";
+    EXPECT_LT(ink.Width(), TextWidthIn(grid->Font(), "Hi there") + 12) << "no source runs on";
+    grid->MoveToCell(2, 3);
+  }
 }
 
 // ---- Editor buttons -----------------------------------------------------------------------
