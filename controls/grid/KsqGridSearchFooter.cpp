@@ -482,6 +482,10 @@ bool TKsqStringGrid::PlatformKeyOverFooter(TMessage& m, WORD key, TShiftState sh
   TBaseGrid::Dispatch(m);
   if (atBottom && !IsModifierKey(key) && !IsPageOrArrowKey(key)) SetTopRow(top);
   if (searchFooter_->Visible() && Row() == RowCount() - 1 && MovesAlongLastRow(key)) ScrollAboveSearchFooter();
+  // The platform's keys put back the top row that fills the window, the last row under a
+  // preview footer's panel: the current row comes out from under it again.
+  if (floatingFooter_->Visible() && floatingFooter_->FooterStyle() != fsFixedLastRow)
+    BringOutFromUnderFooters(Col(), Row());
   return true;
 }
 

@@ -203,11 +203,11 @@ TEST_F(FooterTest, TheCurrentRowStaysAboveAPreviewFooter) {
     Footer()->SetFooterStyle(style);
     Footer()->SetVisible(true);
     grid->FocusCell(1, 1, true);
-    for (int step = 1; step <= 28; ++step) {
+    for (int step = 1; step <= 30; ++step) {  // and on at the last row
       UpdateWindow(grid->Handle());
       UpdateWindow(Panel()->Handle());
       grid->Perform(WM_KEYDOWN, VK_DOWN, 0);
-      ASSERT_EQ(grid->Row(), 1 + step) << step;
+      ASSERT_EQ(grid->Row(), std::min(1 + step, 29)) << step;
       ASSERT_GT(bottomOfCurrent(), 0) << step;
       ASSERT_LE(bottomOfCurrent(), Panel()->Top() + 2) << step;
       EXPECT_TRUE(GetUpdateRect(Panel()->Handle(), nullptr, FALSE)) << step;
