@@ -339,11 +339,12 @@ void TKsqCustomToolBarButton::UpdateExclusive() {
 }
 
 // Members of the group outside the parent: on the toolbar for a button in a container of it
-// or in its option pop-up, in the option pop-up for a button on the toolbar, else on the
-// quick-access toolbar.
+// or in its option pop-up, in the option pop-up for a button on the toolbar, and the same
+// between the quick-access toolbar and its overflow pop-up.
 TWinControl* TKsqCustomToolBarButton::SecondGroupWindow() const {
   if (toolBar_ && !dynamic_cast<TKsqCustomToolBar*>(Parent())) return toolBar_;
   if (toolBar_ && Parent() == toolBar_ && toolBar_->OptionPanel()) return toolBar_->OptionPanel();
+  if (quickAccessToolBar_ && Parent() == quickAccessToolBar_) return quickAccessToolBar_->OverflowPanel();
   return quickAccessToolBar_;
 }
 

@@ -1,6 +1,7 @@
 // The quick-access toolbar on a shown pager: its place in the caption band and below the
 // pager, controls overflowing in bar order as the pager narrows and coming back as it widens,
-// the more and customize buttons trading the right end, and its faces probed.
+// the more and customize buttons trading the right end, a group's members on the bar and
+// aside releasing each other, and its faces probed.
 #include <vector>
 
 #include "KsqGlowButton.h"
@@ -301,6 +302,38 @@ TEST_F(QuickAccessTest, AButtonClickedInThePopupClosesItAndAnEmptyPopupNeverShow
   write->Click();
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(window->Visible());
+}
+
+// A group's members apart, one on the bar and one aside in the overflow pop-up: the one
+// pressed releases the other wherever it is.
+TEST_F(QuickAccessTest, AGroupButtonPressedOnTheBarOrInTheOverflowReleasesItsMemberInTheOther) {
+  AddButtons(5);
+  const auto member = [&](int left) {
+    auto* button = new TKsqToolBarMenuButton(form.get());
+    button->SetBounds(left, 0, kButtonWidth, 22);
+    button->SetGroupIndex(1);
+    button->SetParent(bar);
+    return button;
+  };
+  TKsqToolBarMenuButton* onBar = member(0);
+  TKsqToolBarMenuButton* aside = member(3000);
+  SetPagerWidth(350);
+  ASSERT_EQ(bar->ControlList().front(), onBar);
+  ASSERT_EQ(bar->OverflowList().back(), aside);
+  bar->ShowOverflowPopup(100, 100, true);
+  ASSERT_EQ(aside->Parent(), bar->OverflowPanel());
+  onBar->SetDown(true);
+  const struct {
+    const char* Name;
+    TKsqCustomToolBarButton *Pressed, *Released;
+  } rows[] = {{"pressed in the pop-up", aside, onBar}, {"pressed on the bar", onBar, aside}};
+  for (const auto& row : rows) {
+    row.Pressed->SetDown(true);
+    EXPECT_TRUE(row.Pressed->Down()) << row.Name;
+    EXPECT_FALSE(row.Released->Down()) << row.Name;
+    EXPECT_EQ(row.Released->DrawState(), TToolButtonState::Up) << row.Name;
+  }
+  bar->HideOverflowPopup();
 }
 
 TEST_F(QuickAccessTest, TheCustomizeClickWithoutAMenuOnlyReports) {
