@@ -163,6 +163,8 @@ constexpr const char* ProgramFolderUnknownText =
 constexpr const char* NoFileHasText =
     "No file's name holds \"?\" or \"*\": a \"?\" stands where the name has a letter the program's code page "
     "lacks. Give the file a name it can spell.";
+// The system's prefix that takes a name past its checks: its "?" stands in for no letter.
+constexpr const char* RawFormText = "A name in the \"\\\\?\\\" form is not taken: give the file's name without it.";
 constexpr const char* OtherDriveText =
     "The name starts from a drive the command line was not typed on, whose folder the program cannot tell: "
     "give the file's whole path.";
@@ -502,6 +504,7 @@ std::string DropStepsOnImages(TCmdRec& Record) {
 }
 
 const char* NameNoFileHas(const std::string& Name) {
+  if (Name.starts_with("\\\\?\\")) return RawFormText;
   return Name.find_first_of("?*") == std::string::npos ? nullptr : NoFileHasText;
 }
 

@@ -488,6 +488,7 @@ TEST(ParseCommandLine, APathThatIsNotWholeIsTakenFromTheFolderTheLineWasTypedIn)
   const std::string noFileHas =
       "No file's name holds \"?\" or \"*\": a \"?\" stands where the name has a letter the program's code page lacks. "
       "Give the file a name it can spell.";
+  const std::string rawForm = "A name in the \"\\\\?\\\" form is not taken: give the file's name without it.";
   const std::string noProgram =
       "The program's own folder cannot be told (its name holds letters the program's code page lacks): give the "
       "file's whole path.";
@@ -522,6 +523,8 @@ TEST(ParseCommandLine, APathThatIsNotWholeIsTakenFromTheFolderTheLineWasTypedIn)
       {"C:\\WORK",       "T?ST\\A.HEX",       "", noFileHas},
       {"",               "C:\\T?ST\\A.HEX",    "", noFileHas},
       {"C:\\WORK",       "*.HEX",            "", noFileHas},
+      {"C:\\WORK",       "\\\\?\\C:\\A.HEX",    "", rawForm},
+      {"",               "\\\\?\\UNC\\SRV\\S\\A.HEX", "", rawForm},
       // clang-format on
   };
   for (const auto& c : cases) {
