@@ -669,7 +669,8 @@ void TKsqStringGrid::StoreEditorValue(int col, int row) {
     // A cell the grid lost meanwhile takes nothing.
     const bool inside = col >= 0 && row >= 0 && col < ColCount() && row < RowCount();
     if (const TCellEditorRows::TRow* kindRow = TCellEditorRows::Find(editorKind_)) {
-      if (kindRow->Store && inside && EditorChanged()) kindRow->Store(*this, *editors_, realCol, row);
+      if (kindRow->Store && inside && !editCancelled_ && EditorChanged())
+        kindRow->Store(*this, *editors_, realCol, row);
       if (kindRow->Leave) kindRow->Leave(*this, *editors_, realCol, row);
     }
     if (TWinControl* control = TCellEditorRows::ControlOf(*editors_, editorKind_)) {

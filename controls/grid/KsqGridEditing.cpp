@@ -121,6 +121,12 @@ void TKsqStringGrid::EndControlEdit() {
   SelectCell(Col(), Row());
 }
 
+void TKsqStringGrid::CancelControlEdit() {
+  const TScopeGuard done([this] { editCancelled_ = false; });
+  editCancelled_ = true;
+  EndControlEdit();
+}
+
 // OnEditCellDone comes from the posted message, after the editor has gone.
 void TKsqStringGrid::NotifyEditDone(int col, int row) {
   OnEditingDone(this);

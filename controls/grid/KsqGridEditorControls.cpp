@@ -712,7 +712,14 @@ void TKsqRichEdit::RequestedSize(const TRect& rect) {
 
 void TKsqRichEdit::KeyDown(WORD& key, TShiftState shift) {
   TRichEdit::KeyDown(key, shift);
-  if (GridGoing() || !(key == VK_UP || key == VK_DOWN) || WordWrap() || Grid()->Multilinecells) return;
+  if (GridGoing()) return;
+  if (key == VK_ESCAPE) {
+    Grid()->CancelControlEdit();
+    FocusGrid(Grid());
+    key = 0;
+    return;
+  }
+  if (!(key == VK_UP || key == VK_DOWN) || WordWrap() || Grid()->Multilinecells) return;
   FocusGrid(Grid());
   Grid()->Perform(WM_KEYDOWN, key, 0);
 }

@@ -71,6 +71,11 @@ void TKsqStringGrid::WMKeyDown(TMessage& m) {
     SetLeftCol(leftCol);
     EndUpdate();
   });
+  if (key == VK_ESCAPE && selectionResizing_) {
+    CancelSelectionResize();
+    ConsumeKey(m, key, shift);
+    return;
+  }
   if (KeyHandledBeforePlatform(m, key, shift, leftCol)) return;
   if (selectionRectangle_ && !(Selection() == previous)) InvalidateCellRange(Selection());
   if (!PlatformKeyOverFooter(m, static_cast<WORD>(m.WParam), shift)) return;  // a step may have used the key up

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "KsqGridFooter.h"
 #include "KsqGridInternal.h"
 #include "KsqGridSearchFooter.h"
 #include "KsqObj.h"

@@ -18,6 +18,14 @@ void TKsqStringGrid::StartSelectionResize(TMessage& m, POINT p) {
   MouseMove({}, p.x, p.y);
 }
 
+// Escape during the drag: the selection goes back to the one pressed, and nothing is filled.
+void TKsqStringGrid::CancelSelectionResize() {
+  selectionResizing_ = false;
+  SetGridState(gsNormal);
+  if (MouseCapture()) SetMouseCapture(false);
+  SetSelection(resizeStartSelection_);
+}
+
 void TKsqStringGrid::EndSelectionResize() {
   if (!selectionResizing_) return;
   const TGridRect start = resizeStartSelection_;

@@ -713,6 +713,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void BeginCellEdit();
   // Closes a shown editor, stores its value and selects the current cell again.
   void EndControlEdit();
+  // Escape: closes a shown editor and leaves the cell as it was.
+  void CancelControlEdit();
   // OnEditingDone now, OnEditCellDone when the posted "GridEditDone" arrives.
   void NotifyEditDone(int col, int row);
   // An editor's navigation key: the edit ends and the key moves on in the grid.
@@ -1414,7 +1416,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TWinControl* activeEditor_ = nullptr;
   char pendingChar_ = 0;
   int spinClick_ = 0;
-  bool storingEditor_ = false, tabRowChange_ = false, popupFocus_ = false, keyHandover_ = false;
+  bool storingEditor_ = false, editCancelled_ = false, tabRowChange_ = false, popupFocus_ = false, keyHandover_ = false;
   TGridCoord tabGuard_{-1, -1}, editorCell_{-1, -1};
   TRect editorCellRect_;  // the cell's rectangle when its control was placed
   TGridCoord controlCell_{-1, -1};
@@ -1733,6 +1735,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // The selection's resize handle: the drag copies the selection, the release fills the new one.
   void StartSelectionResize(TMessage& m, POINT p);
   void EndSelectionResize();
+  void CancelSelectionResize();
   TGridCoord pressedFixedCell_{-1, -1};
   TPopupMenu* fixedDropDownMenu_ = nullptr;
   bool selectionResizing_ = false, fillingSelection_ = false;

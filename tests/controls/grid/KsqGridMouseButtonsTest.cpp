@@ -279,6 +279,30 @@ TEST_F(MouseButtonsTest, TheResizeHandleDragsTheSelectionAndFillsIt) {
   }
 }
 
+// Escape during a drag by the handle ends it: the selection goes back to the one pressed, the
+// moves and the release after it fill nothing, and no resize is reported.
+TEST_F(MouseButtonsTest, EscapeDuringAHandleDragFillsNothing) {
+  grid->SetSelectionRectangle(true);
+  grid->SetSelectionResizer(true);
+  grid->Navigation()->AllowClipboardAlways = true;
+  for (int row = 1; row <= 6; ++row) grid->SetCellText(2, row, "2," + std::to_string(row));
+  grid->SetCellText(2, 1, "1");
+  grid->SetCellText(2, 2, "2");
+  grid->MoveToCell(2, 1);
+  grid->SetSelection({2, 1, 2, 2});
+  int resizes = 0;
+  grid->OnSelectionResize = [&](TObject*, TGridRect, TGridRect) { ++resizes; };
+  Press(WM_LBUTTONDOWN, 2, 2, 57, 17);
+  Press(WM_MOUSEMOVE, 2, 4, 20, 8);
+  grid->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(grid->SelectionResizing());
+  Press(WM_MOUSEMOVE, 2, 6, 20, 8);
+  Press(WM_LBUTTONUP, 2, 6, 20, 8);
+  EXPECT_EQ(grid->Selection(), (TGridRect{2, 1, 2, 2}));
+  EXPECT_EQ(Texts(2, 1, 6), "1 2 2,3 2,4 2,5 2,6");
+  EXPECT_EQ(resizes, 0);
+}
+
 // Without the selection's frame or its resizer there is no handle to drag.
 TEST_F(MouseButtonsTest, NoHandleWithoutTheFrameAndTheResizer) {
   grid->Navigation()->AllowClipboardAlways = true;

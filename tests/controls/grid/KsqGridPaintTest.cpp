@@ -344,6 +344,27 @@ TEST_F(RichTextInputTest, RichTextShowsWhicheverWayItCameIntoTheCell) {
   }
 }
 
+// Escape in the rich-text editor leaves the cell as it was, rich or plain, and the grid takes
+// the keys again: what was typed is not stored.
+TEST_F(RichTextInputTest, EscapeLeavesTheCellAsItWas) {
+  PasteWithTheKeys(kRedHi);
+  const std::string rich = grid->GetCellText(2, 3);
+  for (const std::string& before : {rich, std::string("plain")}) {
+    SCOPED_TRACE(before);
+    grid->SetCellText(2, 3, before);
+    grid->MoveToCell(2, 3);
+    grid->DefaultEditor = edRichEdit;
+    Key(VK_F2);
+    TKsqRichEdit* editor = grid->Editors()->RichEdit;
+    ASSERT_TRUE(editor->Visible());
+    Type("XY");
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(editor->Visible());
+    EXPECT_EQ(grid->GetCellText(2, 3), before);
+    EXPECT_TRUE(grid->Focused());
+  }
+}
+
 // ---- Editor buttons -----------------------------------------------------------------------
 // With the control look's switches a cell whose editor is a combo shows its drop-down button,
 // one whose editor is a spin its spin buttons, at the right edge, and its text gives them room.
