@@ -114,6 +114,8 @@ void TKsqCustomToolBar::PrepareOptionWindow() {
   if (ComponentState().Contains(csDesigning)) return;
   if (!optionWindow_) {
     optionWindow_ = new TOptionSelectorWindow(this);
+    // The handle is drawn pressed while the window shows, however it was opened.
+    optionWindow_->OnShow = [this](TObject*) { Invalidate(); };
     optionWindow_->OnHide = [this](TObject* s) { OptionWindowHidden(s); };
     optionWindow_->SetKsqToolBar(this);
   }

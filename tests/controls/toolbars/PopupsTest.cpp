@@ -3,6 +3,7 @@
 // place by the screen's edges, the cascade showing and hiding the bar's controls, the hide on
 // the tick after the activation goes, Escape, freed controls leaving both, and the painted
 // markers. A user's pointer, through the system, opens the pop-up and its cascade and uses it.
+#include <functional>
 #include <map>
 
 #include "DockTestSupport.h"
@@ -50,6 +51,27 @@ class PopupsTest : public DockFormTest {
   }
   TOptionSelectorWindow* Window() { return bar->OptionWindow(); }
   bool Shown(TWinControl* w) { return w && w->HandleAllocated() && IsWindowVisible(w->Handle()); }
+  // The right-hand handle in a colour of its own for each state, on a bar of two buttons
+  // whose pop-up offers "Add or Remove Buttons", so it always has something to show.
+  static constexpr TColor kHandleNormal = TColor(0x40C040), kHandleHot = TColor(0xC0C040),
+                          kHandleDown = TColor(0x4040C0);
+  void BarWithColouredHandle() {
+    using V = TToolBarStylerValues;
+    styler->Set<&V::RightHandleColor>(kHandleNormal);
+    styler->Set<&V::RightHandleColorTo>(kHandleNormal);
+    styler->Set<&V::RightHandleColorHot>(kHandleHot);
+    styler->Set<&V::RightHandleColorHotTo>(kHandleHot);
+    styler->Set<&V::RightHandleColorDown>(kHandleDown);
+    styler->Set<&V::RightHandleColorDownTo>(kHandleDown);
+    panel->SetToolBarStyler(styler);
+    Controls("AB");
+    bar->SetLiveOptionWindow(true);
+  }
+  TPoint InHandle() const { return TPoint(bar->Width() - 6, bar->Height() / 2); }
+  TColor HandleColour() {
+    const TPoint p = InHandle();
+    return OnWhite(bar)->Canvas()->Pixel(p.x, p.y);
+  }
   TKsqDockPanel* panel;
   TKsqCustomToolBar* bar;
   std::map<std::string, TControl*> named;
@@ -416,27 +438,38 @@ TEST_F(PopupsTest, AButtonClickedInThePopupClosesItAndALivePopupFollowsMoves) {
 // The handle that opened the pop-up stays pressed while it shows, after the press is over;
 // hidden, the handle is up again.
 TEST_F(PopupsTest, TheHandleIsDrawnPressedWhileItsPopupShows) {
-  using V = TToolBarStylerValues;
-  const TColor normal = TColor(0x40C040), hot = TColor(0xC0C040), down = TColor(0x4040C0);
-  styler->Set<&V::RightHandleColor>(normal);
-  styler->Set<&V::RightHandleColorTo>(normal);
-  styler->Set<&V::RightHandleColorHot>(hot);
-  styler->Set<&V::RightHandleColorHotTo>(hot);
-  styler->Set<&V::RightHandleColorDown>(down);
-  styler->Set<&V::RightHandleColorDownTo>(down);
-  panel->SetToolBarStyler(styler);
-  Controls("AB");
-  bar->SetLiveOptionWindow(true);  // "Add or Remove Buttons": something to show
+  BarWithColouredHandle();
   const int x = bar->Width() - 4, y = bar->Height() / 2;
-  auto handle = [&] { return OnWhite(bar)->Canvas()->Pixel(bar->Width() - 6, y); };
   bar->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
   bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
   ASSERT_TRUE(Shown(Window()));
-  EXPECT_TRUE(ColorNear(handle(), down, 0)) << "the press over, the pop-up open";
+  EXPECT_TRUE(ColorNear(HandleColour(), kHandleDown, 0)) << "the press over, the pop-up open";
   bar->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-  EXPECT_TRUE(ColorNear(handle(), down, 0)) << "released";
+  EXPECT_TRUE(ColorNear(HandleColour(), kHandleDown, 0)) << "released";
   bar->HideOptionWindow();
-  EXPECT_TRUE(ColorNear(handle(), normal, 0)) << "the pop-up hidden";
+  EXPECT_TRUE(ColorNear(HandleColour(), kHandleNormal, 0)) << "the pop-up hidden";
+}
+
+// A pop-up the program opens, with no press on the handle, has the bar paint its handle
+// pressed on the screen too, not only when something else repaints it.
+TEST_F(PopupsTest, APopupTheProgramOpensHasItsHandlePaintedPressed) {
+  BarWithColouredHandle();
+  const struct {
+    const char* Name;
+    std::function<void()> Open;
+  } openers[] = {{"OptionClick", [&] { bar->OptionClick(); }},
+                 {"ShowOptionWindow", [&] { bar->ShowOptionWindow(0, 0, false); }}};
+  for (const auto& opener : openers) {
+    ValidateRect(bar->Handle(), nullptr);
+    opener.Open();
+    ASSERT_TRUE(Shown(Window())) << opener.Name;
+    RECT update{};
+    const TPoint handle = InHandle();
+    EXPECT_TRUE(GetUpdateRect(bar->Handle(), &update, FALSE) && PtInRect(&update, handle))
+        << opener.Name << ": the handle is to be painted again";
+    EXPECT_TRUE(ColorNear(HandleColour(), kHandleDown, 0)) << opener.Name;
+    bar->HideOptionWindow();
+  }
 }
 
 // A group's members apart while the pop-up shows, one on the bar and one in the pop-up: the
