@@ -182,7 +182,7 @@ void TKsqToolBarPager::GetCaptionTextRect(int& alignment, TRect& rect) {
   auto scratch = MakeBitmap(1, 1);
   TRect measured;
   DrawSmoothTextW(scratch->Canvas(), 0, band, cap.Caption, cap.UnicodeCaption, currentStyler_->PagerCaption()->Font(),
-                  true, false, antiAlias_, measured);
+                  true, false, antiAlias_, false, measured);
   rect.left = std::max<LONG>(rect.left, (band.Width() - measured.Width()) / 2);
 }
 
@@ -215,7 +215,8 @@ void TKsqToolBarPager::DrawTitle(TCanvas* c, const TRect& band) {
   TRect drawn;
   const size_t dash = cap.Caption.find('-');
   if (cap.Caption.find(" - ") == std::string::npos) {
-    DrawSmoothTextW(c, alignment, t, cap.Caption, cap.UnicodeCaption, &font, Enabled(), true, antiAlias_, drawn);
+    // One line, as a title is: a band too narrow for it shows its start and "...".
+    DrawSmoothTextW(c, alignment, t, cap.Caption, cap.UnicodeCaption, &font, Enabled(), true, antiAlias_, true, drawn);
     return;
   }
   const int whole = MeasuredWidth(c, cap.Caption, &font, antiAlias_);
@@ -492,7 +493,7 @@ void TKsqToolBarPager::PaintTabText(int index, const TRect& q, TCanvas* c, TColo
   font.SetColor(textColor);
   TRect drawn;
   DrawSmoothTextW(text->Canvas(), 0, TRect(0, 0, full, q.Height()), page->Caption(), page->WideCaption(), &font,
-                  page->Enabled(), true, antiAlias_, drawn);
+                  page->Enabled(), true, antiAlias_, false, drawn);
   BitBlt(c->Handle(), k.left, q.top, k.Width(), q.Height(), text->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 

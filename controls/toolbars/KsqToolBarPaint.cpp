@@ -375,6 +375,14 @@ std::wstring Shortened(TGPGraphics* graphics, const TGpText& gp, std::wstring te
   return text + suffix;
 }
 
+// The text as one line of the rectangle's width: whole where it fits, else ending in "...".
+// Left to GDI+, a text wider than its layout breaks onto lines the rectangle cuts off.
+std::wstring EndEllipsis(TGPGraphics* graphics, const TGpText& gp, const std::wstring& text, const TRect& r) {
+  const TGPRectF wide = MakeGpRectF(float(r.left), float(r.top), 1000, float(r.Height()));
+  if (gp.Measure(graphics, text, wide).Width <= float(r.Width())) return text;
+  return Shortened(graphics, gp, text, L"...", wide, float(r.Width()));
+}
+
 }  // namespace
 
 void DrawSmoothText(TCanvas* canvas, int alignment, UINT drawTextFlags, const TRect& r, const std::string& text,
@@ -409,7 +417,7 @@ void DrawSmoothText(TCanvas* canvas, int alignment, UINT drawTextFlags, const TR
 }
 
 void DrawSmoothTextW(TCanvas* canvas, int alignment, const TRect& r, const std::string& text,
-                     const std::wstring& wideText, TFont* font, bool enabled, bool draw, int antiAlias,
+                     const std::wstring& wideText, TFont* font, bool enabled, bool draw, int antiAlias, bool ellipsis,
                      TRect& textRect) {
   textRect = TRect();
   const std::wstring shown = text.empty() ? wideText : AnsiToWide(text);
@@ -420,8 +428,9 @@ void DrawSmoothTextW(TCanvas* canvas, int alignment, const TRect& r, const std::
   const TGPRectF layout = RectF(r);
   if (antiAlias != 0) {
     textRect = RoundedBox(gp.Measure(graphics.get(), shown, layout));
-    if (draw && r.Width() > 0 && r.Height() > 0)
-      graphics->DrawString(shown.c_str(), int(shown.size()), gp.gpFont.get(), layout, gp.format.get(), gp.brush.get());
+    if (!draw || r.Width() <= 0 || r.Height() <= 0) return;
+    const std::wstring line = ellipsis ? EndEllipsis(graphics.get(), gp, shown, r) : shown;
+    graphics->DrawString(line.c_str(), int(line.size()), gp.gpFont.get(), layout, gp.format.get(), gp.brush.get());
     return;
   }
   canvas->Font()->Assign(font);
@@ -431,6 +440,7 @@ void DrawSmoothTextW(TCanvas* canvas, int alignment, const TRect& r, const std::
   textRect = measure;
   if (!draw) return;
   UINT flags = DT_SINGLELINE | DT_VCENTER;
+  if (ellipsis) flags |= DT_END_ELLIPSIS;
   if (alignment == 1) flags |= DT_RIGHT;
   else if (alignment == 2) flags |= DT_CENTER;
   TRect target = r;

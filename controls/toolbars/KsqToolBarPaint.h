@@ -83,11 +83,12 @@ bool IsOutlineScreenFont(TCanvas* canvas);
 // Alignment: 0 near, 1 far, else centre (DrawSmoothTextW: 2 centre, others near).
 // antiAlias 0 draws through DrawText, else through GDI+ (ClearType 1, antialiased 2).
 // textRect receives the measure of the whole text. A rectangle of no width or height draws
-// nothing (GDI+ would take it as unbounded).
+// nothing (GDI+ would take it as unbounded). DrawSmoothTextW with ellipsis draws one line
+// that ends in "..." where the text does not fit.
 void DrawSmoothText(TCanvas* canvas, int alignment, UINT drawTextFlags, const TRect& r, const std::string& text,
                     TFont* font, bool enabled, bool draw, int antiAlias, bool ellipsis, bool wordWrap, TRect& textRect);
 void DrawSmoothTextW(TCanvas* canvas, int alignment, const TRect& r, const std::string& text,
-                     const std::wstring& wideText, TFont* font, bool enabled, bool draw, int antiAlias,
+                     const std::wstring& wideText, TFont* font, bool enabled, bool draw, int antiAlias, bool ellipsis,
                      TRect& textRect);
 
 // ---- Glass ----------------------------------------------------------------------------------

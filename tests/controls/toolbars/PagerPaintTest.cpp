@@ -267,6 +267,35 @@ TEST_F(PagerTitleTest, WithoutGroupsTheTitleIsCentredButNeverLeftOfTheIndent) {
   EXPECT_GE(BoxIn(clRed).left, 100) << "the indent";
 }
 
+// A title is one line: in a band too narrow for it, its start and "..." on the baseline, by
+// either route of the text (the platform's drawing, GDI+). GDI+ broke it onto lines the band
+// cut off; the platform's drawing cut it in the middle of a letter.
+TEST_F(PagerTitleTest, ATitleTooLongForItsBandIsOneLineEndingInAnEllipsis) {
+  const std::string title = "Groups fitting the width";
+  pager->SetWidth(200);
+  TBitmap measure;
+  measure.Canvas()->Font()->Assign(styler->PagerCaption()->Font());
+  const int line = measure.Canvas()->TextHeight(title), dots = measure.Canvas()->TextWidth("...");
+  for (TAntiAlias route : {aaNone, aaAntiAlias}) {
+    SCOPED_TRACE(int(route));
+    pager->SetAntiAlias(route);
+    SetTitle(title);
+    int alignment = 0;
+    TRect room;
+    pager->GetCaptionTextRect(alignment, room);
+    ASSERT_LT(room.Width(), measure.Canvas()->TextWidth(title)) << "the title does not fit";
+    const std::unique_ptr<TBitmap> with = std::move(bitmap);
+    SetTitle("");
+    const TRect text = StrokesOf(with.get(), bitmap.get(), band, 1.01).Box;
+    ASSERT_NE(text, NoPixels);
+    EXPECT_LE(text.Height(), line) << "one line";
+    EXPECT_LE(text.right, room.right);
+    const TRect end(text.right - dots + 2, text.top, text.right, text.bottom);
+    EXPECT_GT(StrokesOf(with.get(), bitmap.get(), end, 1.01).Box.top, (text.top + text.bottom) / 2)
+        << "the line ends in dots on its baseline";
+  }
+}
+
 // Caption-only: the title alone in the band, 5 pixels in, left-aligned and up to the band's
 // end (no room kept on the right, no tab group to start after); the group's caption box is
 // not painted in the band.

@@ -164,7 +164,8 @@ std::unique_ptr<TBitmap> DrawnByGdiplus(const std::string& face, std::wstring sh
 // DrawSmoothText on both routes: a face the screen lists goes through GDI+ and is shortened
 // with "..."; a missing one ("Segoe UI" here) is no outline screen font and goes through
 // DrawText with the caller's flags, the canvas font renamed. DrawSmoothTextW always goes
-// through GDI+ (a missing face by its fallback family) and draws the whole text, untrimmed.
+// through GDI+ (a missing face by its fallback family) and draws the whole text, untrimmed,
+// or with its ellipsis one line shortened with "..." as DrawSmoothText's.
 TEST_F(ToolBarPaintTest, SmoothTextDrawsAsGdiplusDrawsTheExpectedText) {
   const std::string text = "A caption too wide for its place";
   const TRect place(4, 4, 90, 24);
@@ -188,10 +189,13 @@ TEST_F(ToolBarPaintTest, SmoothTextDrawsAsGdiplusDrawsTheExpectedText) {
     }
     EXPECT_TRUE(SamePixels(smooth.get(), expected.get(), TRect(0, 0, 120, 40))) << face << ", DrawSmoothText";
 
-    auto wide = White(120, 40);
-    DrawSmoothTextW(wide->Canvas(), 0, place, "", AnsiToWide(text), &font, true, true, 2, measured);
-    expected = DrawnByGdiplus(face, AnsiToWide(text), place, false, true);
-    EXPECT_TRUE(SamePixels(wide.get(), expected.get(), TRect(0, 0, 120, 40))) << face << ", DrawSmoothTextW";
+    for (bool ellipsis : {false, true}) {
+      auto wide = White(120, 40);
+      DrawSmoothTextW(wide->Canvas(), 0, place, "", AnsiToWide(text), &font, true, true, 2, ellipsis, measured);
+      expected = DrawnByGdiplus(face, AnsiToWide(text), place, ellipsis, true);
+      EXPECT_TRUE(SamePixels(wide.get(), expected.get(), TRect(0, 0, 120, 40)))
+          << face << ", DrawSmoothTextW, ellipsis " << ellipsis;
+    }
   }
 }
 
@@ -208,11 +212,11 @@ TEST_F(ToolBarPaintTest, SmoothTextEdgeCases) {
   EXPECT_EQ(BoundingBox(none.get(), [](TColor c) { return c != clWhite; }), NoPixels);
   DrawSmoothText(none->Canvas(), 0, 0, TRect(4, 4, 90, -24), text, &font, true, true, 2, false, true, measured);
   EXPECT_EQ(BoundingBox(none.get(), [](TColor c) { return c != clWhite; }), NoPixels);
-  DrawSmoothTextW(none->Canvas(), 0, TRect(4, 4, 4, 24), text, L"", &font, true, true, 2, measured);
+  DrawSmoothTextW(none->Canvas(), 0, TRect(4, 4, 4, 24), text, L"", &font, true, true, 2, true, measured);
   EXPECT_EQ(BoundingBox(none.get(), [](TColor c) { return c != clWhite; }), NoPixels);
   DrawSmoothText(none->Canvas(), 0, 0, TRect(4, 4, 90, 24), "", &font, true, true, 2, true, false, measured);
   EXPECT_EQ(measured, TRect());
-  DrawSmoothTextW(none->Canvas(), 0, TRect(4, 4, 90, 24), "", L"", &font, true, true, 2, measured);
+  DrawSmoothTextW(none->Canvas(), 0, TRect(4, 4, 90, 24), "", L"", &font, true, true, 2, false, measured);
   EXPECT_EQ(measured, TRect());
   DrawSmoothText(none->Canvas(), 0, DT_SINGLELINE, TRect(50, 50, 60, 60), "Wide", &font, true, false, 0, false, false,
                  measured);
