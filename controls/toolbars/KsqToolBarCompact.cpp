@@ -11,6 +11,7 @@
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarLists.h"
 #include "KsqToolBarPager.h"
+#include "KsqToolBarPressWatch.h"
 #include "KsqToolBarStyler.h"
 #include "SysUtils.h"
 
@@ -18,6 +19,10 @@ CLASSLIB_IMPLEMENT(TCompactWindow)
 
 namespace {
 const bool registeredCompact = (RegisterClasses({TCompactWindow::StaticClass()}), true);
+
+using ksq_toolbar_detail::StopWatchingPresses;
+using ksq_toolbar_detail::WatchPresses;
+using ksq_toolbar_detail::WindowHolds;
 
 constexpr int kRunLength = 3, kHideInterval = 1, kCornerEllipse = 4, kFrameSpill = 4;
 
@@ -96,6 +101,16 @@ void MoveChildren(TWinControl* from, TWinControl* to) {
 void CopyList(const TDbgList* from, TDbgList* to) {
   to->Clear();
   for (int i = 0; i < from->Count(); ++i) to->Add(from->GetItem(i));
+}
+
+// Below the group, else above it, else as low as the work area lets it; not past the work
+// area's right edge where the group starts inside it.
+POINT GroupWindowPlace(const RECT& group, SIZE size, const RECT& area) {
+  POINT p{group.left, group.bottom + 1};
+  if (p.y + size.cy > area.bottom)
+    p.y = group.top - 1 - size.cy >= area.top ? group.top - 1 - size.cy : std::max(area.top, area.bottom - size.cy);
+  if (p.x + size.cx > area.right && p.x < area.right) p.x = area.right - size.cx;
+  return p;
 }
 
 bool AnyMenuOpen(const TWinControl* parent) {
@@ -247,7 +262,7 @@ void TKsqCustomToolBar::MakeCompactButton() {
   button->SetDropDownPosition(dpBottom);
   button->SetDropDownSplit(false);
   button->SetOfficeHint(compactOfficeHint_.get());
-  button->OnClick = [this](TObject* sender) { ShowCompactWindow(sender); };
+  button->OnClick = [this](TObject* sender) { ToggleCompactWindow(sender); };
   button->SetStyle(bsCheck);
   button->SetShortCutHint(compactShortCutHint_);
   button->SetShortCutHintPos(shpBelowBottomCenter);
@@ -359,8 +374,14 @@ int TKsqCustomToolBar::ExpandedWidth() {
   return compactClone_->Width();
 }
 
-// The compact button's click: the clone grown back to full size, below the button, kept
-// inside the work area's right edge.
+// The press made the button up when its window showed: that window closes.
+void TKsqCustomToolBar::ToggleCompactWindow(TObject* sender) {
+  if (compactWindow_ && compactWindow_->Visible()) HideCompactWindow();
+  else ShowCompactWindow(sender);
+}
+
+// The clone grown back to full size, below the group (above it where the work area has no
+// room below), the one group window of its page that shows.
 void TKsqCustomToolBar::ShowCompactWindow(TObject* sender) {
   if (!compact_ || !compactWindow_ || !compactClone_) return;
   auto* button = dynamic_cast<TKsqGlowButton*>(sender);
@@ -373,18 +394,23 @@ void TKsqCustomToolBar::ShowCompactWindow(TObject* sender) {
     clone->GrowAll();
     cloneArranged_ = false;
   }
-  POINT p = Parent()->ClientToScreen(POINT{Left(), Top() + Height() + 1});
-  const RECT area = WorkAreaAt(p);
+  if (TKsqPage* page = ParentPage())
+    for (int i = 0; i < page->ToolBarCount(); ++i)
+      if (page->ToolBars(i) != this) page->ToolBars(i)->HideCompactWindow();
+  const POINT corner = Parent()->ClientToScreen(POINT{Left(), Top()});
+  const RECT group{corner.x, corner.y, corner.x + Width(), corner.y + Height()};
   TCompactWindow* window = compactWindow_;
   window->SetDropDownButton(button);
   window->SizeToToolBar();
-  if (p.x + window->Width() > area.right && p.x < area.right) p.x = area.right - window->Width();
-  if (TMinimizedRibbonWindow* popup = PopupAround(this)) window->HoldAutoHide(popup);
   const int width = window->Width(), height = window->Height();
+  const POINT p = GroupWindowPlace(group, SIZE{width, height}, WorkAreaAt(POINT{group.left, group.bottom}));
+  if (TMinimizedRibbonWindow* popup = PopupAround(this)) window->HoldAutoHide(popup);
+  button->SetDown(true);
   window->SetBounds(p.x, p.y, 0, 0);
   window->SetVisible(true);
   window->SetBounds(p.x, p.y, width, height);
   window->SetRoundRegion();
+  WatchPresses(window);
 }
 
 void TKsqCustomToolBar::HideCompactWindow() {
@@ -410,7 +436,10 @@ TCompactWindow::TCompactWindow(TComponent* owner)
   hideTimer_->OnTimer = [this](TObject*) { HideTick(); };
 }
 
-TCompactWindow::~TCompactWindow() { hideTimer_.reset(); }
+TCompactWindow::~TCompactWindow() {
+  StopWatchingPresses(this);
+  hideTimer_.reset();
+}
 
 void TCompactWindow::Publish(TPublisher<TCompactWindow>& p) {
   using T = TCompactWindow;
@@ -491,7 +520,14 @@ void TCompactWindow::HideTick() {
   Hide();
 }
 
+// The press on the window's own button closes it through the button's click.
+bool TCompactWindow::HoldsPress(HWND target, POINT) {
+  if (dropDownButton_ && dropDownButton_->HandleAllocated() && target == dropDownButton_->Handle()) return true;
+  return HandleAllocated() && WindowHolds(Handle(), target);
+}
+
 void TCompactWindow::DoHide() {
+  StopWatchingPresses(this);
   TCustomForm::DoHide();
   GiveBackAutoHide();
   if (dropDownButton_) dropDownButton_->SetDown(false);

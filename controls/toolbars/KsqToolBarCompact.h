@@ -6,6 +6,7 @@
 
 #include "ExtCtrls.h"  // TTimer
 #include "Forms.h"
+#include "KsqToolBarPressWatch.h"
 
 class TKsqCustomToolBar;
 class TKsqGlowButton;
@@ -13,8 +14,8 @@ class TMinimizedRibbonWindow;
 
 // The stay-on-top pop-up below a compact group's button showing the group's clone; it hides
 // itself on the next tick after it loses activation (not while a drop-down of the clone is
-// open) and then releases the button.
-class TCompactWindow : public TCustomForm {
+// open), or at a press outside it and its button, and then releases the button.
+class TCompactWindow : public TCustomForm, public ksq_toolbar_detail::TPressWatcher {
   CLASSLIB_CLASS(TCompactWindow, TCustomForm)
   explicit TCompactWindow(TComponent* owner);
   ~TCompactWindow() override;
@@ -34,6 +35,8 @@ class TCompactWindow : public TCustomForm {
   // While the window shows, a minimized pager's pop-up holding the group keeps from hiding;
   // it gets its auto-hide back when the window hides.
   void HoldAutoHide(TMinimizedRibbonWindow* popup);
+  bool HoldsPress(HWND target, POINT at) override;
+  void PressedOutside() override { Hide(); }
   // The bottom-right corner that sizes the window.
   static constexpr int kSizeGrip = 10;
 

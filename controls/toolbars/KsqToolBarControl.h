@@ -435,6 +435,9 @@ class TKsqCustomToolBar : public TCustomControl, public IToolBarStylerReceiver {
   int CompactWidth() const;
   // The least width the group needs expanded (its clone shrunk as far as it goes).
   int ExpandedWidth();
+  // The compact button's click: its window opens (closing another group's of the page), or
+  // closes when open.
+  void ToggleCompactWindow(TObject* sender);
   void ShowCompactWindow(TObject* sender);
   void HideCompactWindow();
   void CopyToClone(bool moveControls);

@@ -57,6 +57,18 @@ void HidePopupOfMinimized(TKsqToolBarPager* pager) {
   if (pager && pager->MinimizedWindowShowing()) pager->MinimizedWindow()->HideAndPostRelease();
 }
 
+// True when a compact group's window of the page showed: it is closed now.
+bool CloseShownGroupWindow(TKsqPage* page) {
+  for (int i = 0; i < page->ToolBarCount(); ++i) {
+    TKsqCustomToolBar* group = page->ToolBars(i);
+    if (group->CompactWindow() && group->CompactWindow()->Visible()) {
+      group->HideCompactWindow();
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 namespace ksq_toolbar_detail {
@@ -379,7 +391,9 @@ void TKsqCustomToolBar::ChildKeyDown(TObject* sender, WORD& key) {
       page->HideToolBarShortCutHints();
     if (!*alive) return;
   }
-  // Escape closes a minimized pager's pop-up before the pager takes the focus.
+  // Escape closes a group window of the page that shows, keeping the focus; else a minimized
+  // pager's pop-up before the pager takes the focus.
+  if (key == VK_ESCAPE && page && CloseShownGroupWindow(page)) return;
   TKsqToolBarPager* pager = page ? page->Pager() : nullptr;
   if (key == VK_ESCAPE) HidePopupOfMinimized(pager);
   if ((key == VK_ESCAPE || key == VK_UP) && pager) {

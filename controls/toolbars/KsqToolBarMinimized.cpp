@@ -19,7 +19,10 @@ TMinimizedRibbonWindow::TMinimizedRibbonWindow(TComponent* owner) : TCustomForm(
   SetBounds(Left(), Top(), 0, 0);
 }
 
-TMinimizedRibbonWindow::~TMinimizedRibbonWindow() { delete hideTimer_; }
+TMinimizedRibbonWindow::~TMinimizedRibbonWindow() {
+  ksq_toolbar_detail::StopWatchingPresses(this);
+  delete hideTimer_;
+}
 
 // A pop-up owned by the pager's window, though the pager is its parent control.
 void TMinimizedRibbonWindow::CreateParams(TCreateParams& params) {
@@ -58,6 +61,20 @@ void TMinimizedRibbonWindow::GiveBackAutoHide(bool value) {
 }
 
 bool TMinimizedRibbonWindow::CanAutoHide() { return CloseQuery() && autoHide_; }
+
+bool TMinimizedRibbonWindow::HoldsPress(HWND target, POINT at) {
+  if (HandleAllocated() && ksq_toolbar_detail::WindowHolds(Handle(), target)) return true;
+  if (!pager_ || !pager_->HandleAllocated() || target != pager_->Handle()) return false;
+  const TRect tabs = pager_->GetTabStripRect();
+  return PtInRect(&tabs, pager_->ScreenToClient(at));
+}
+
+void TMinimizedRibbonWindow::DoHide() {
+  ksq_toolbar_detail::StopWatchingPresses(this);
+  TCustomForm::DoHide();
+  if (page_)
+    for (int i = 0; i < page_->ToolBarCount(); ++i) page_->ToolBars(i)->HideCompactWindow();
+}
 
 void TMinimizedRibbonWindow::UpdateWindowSize() {
   if (!pager_ || !page_) return;
@@ -126,6 +143,7 @@ void TKsqToolBarPager::ShowMinimizedWindow() {
   window->SetVisible(true);
   const POINT at = ClientToScreen({GetPageRect().left - 2, GetTabStripRect().bottom});
   window->SetBounds(at.x, at.y, width, height);
+  ksq_toolbar_detail::WatchPresses(window);
 }
 
 void TKsqToolBarPager::HideMinimizedWindow() {
@@ -146,6 +164,12 @@ void TKsqToolBarPager::ReleaseMinimizedWindow() {
   }
   window->SetPage(nullptr);
   delete window;
+}
+
+void TKsqToolBarPager::CloseDropDowns() {
+  HideMinimizedWindow();
+  for (int i = 0; i < PageCount(); ++i)
+    for (int j = 0; j < Pages(i)->ToolBarCount(); ++j) Pages(i)->ToolBars(j)->HideCompactWindow();
 }
 
 bool TKsqToolBarPager::MinimizedWindowShowing() const {

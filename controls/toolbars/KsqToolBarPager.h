@@ -16,6 +16,7 @@
 #include "KsqToolBarControl.h"
 #include "KsqToolBarLists.h"
 #include "KsqToolBarPagerSettings.h"
+#include "KsqToolBarPressWatch.h"
 #include "KsqToolBarStorage.h"
 #include "KsqToolBarStyler.h"
 #include "KsqShortCutHint.h"
@@ -239,7 +240,8 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   // attached to the form the window joined and detached from that same form.
   bool FormWindowHook(TMessage& message);
   // After the form's own handling: moving, sizing, a press, maximizing or minimizing the form
-  // ends key-tip mode, the toolbars' key tips with it.
+  // ends key-tip mode, the toolbars' key tips with it; minimized, the form closes the pop-up
+  // and the group windows.
   bool FormMessageDone(TMessage& message);
   TCustomForm* HookedForm() const { return hookedForm_; }
   void SelectPreviousTab();
@@ -286,6 +288,8 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   void HideMinimizedWindow();
   void ReleaseMinimizedWindow();
   bool MinimizedWindowShowing() const;
+  // The pop-up and every compact group's window of the pages.
+  void CloseDropDowns();
 
   // ---- Keyboard and key tips (KsqToolBarPagerKeys.cpp)
   // Tapping Alt or F10 shows every tab's key tip (holding Alt does after kAltHoldTime);
@@ -659,8 +663,9 @@ LRESULT DwmFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
 
 // The pop-up of a minimized pager (KsqToolBarMinimized.cpp): a borderless stay-on-top form
 // below the tabs showing a copy of the active page with its toolbars. Losing activation to
-// anything but the pager hides it; the pager then gives the toolbars back and frees it.
-class TMinimizedRibbonWindow : public TCustomForm {
+// anything but the pager, or a press outside it, hides it; the pager then gives the toolbars
+// back and frees it.
+class TMinimizedRibbonWindow : public TCustomForm, public ksq_toolbar_detail::TPressWatcher {
   CLASSLIB_CLASS(TMinimizedRibbonWindow, TCustomForm)
   explicit TMinimizedRibbonWindow(TComponent* owner);
   ~TMinimizedRibbonWindow() override;
@@ -682,11 +687,17 @@ class TMinimizedRibbonWindow : public TCustomForm {
   // Auto-hide given back after something held it off (a compact group's window over the
   // window): a window that lost the activation meanwhile hides as it would have then.
   void GiveBackAutoHide(bool value);
+  // A press outside the window and its group windows hides it; the pager's tabs open and
+  // close it themselves.
+  bool HoldsPress(HWND target, POINT at) override;
+  void PressedOutside() override { HideAndPostRelease(); }
 
  protected:
   void CreateParams(TCreateParams& params) override;
   void Dispatch(TMessage& message) override;
   void PaintWindow(HDC dc) override;
+  // Its page's group windows close with it.
+  void DoHide() override;
 
  private:
   void WMActivate(TMessage& m);

@@ -138,12 +138,15 @@ void TKsqToolBarPager::DetachFormHook() {
   HookRegistry()->DetachHandler(form, hoAfterMsg, TZqHookMessageHandler(this, &TKsqToolBarPager::FormMessageDone));
 }
 
-// The form moved, sized, pressed, maximized or minimized: every key tip goes.
+// The form moved, sized, pressed, maximized or minimized: every key tip goes. Minimized, it
+// closes its drop-downs: a group window over the pop-up is the pop-up's, not the form's, and
+// the system left it on the desktop.
 bool TKsqToolBarPager::FormMessageDone(TMessage& message) {
   const bool endsKeyTips =
       message.Msg == WM_MOVING || message.Msg == WM_LBUTTONDOWN || message.Msg == WM_SIZE ||
       (message.Msg == WM_SYSCOMMAND && (message.WParam == SC_MAXIMIZE || message.WParam == SC_MINIMIZE));
   if (endsKeyTips) LeaveKeyTipMode(true);
+  if (message.Msg == WM_SIZE && message.WParam == SIZE_MINIMIZED) CloseDropDowns();
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include "PagerTestSupport.h"
 #include "ToolBarSampleSupport.h"
 #include "temp_names.h"
+#include "user_input.h"
 
 namespace {
 
@@ -351,6 +352,166 @@ TEST_F(CompactTest, AMinimizedPagersPopupStaysWhileTheGroupsWindowShows) {
   }
   EXPECT_EQ(clicks, 3);
   EXPECT_TRUE(group->Compact());
+}
+
+// Two compact groups, on the page or in a minimized pager's pop-up: one group window at a
+// time, and the button drawn pressed only while its own window shows.
+class GroupWindowsTest : public CompactTest {
+ protected:
+  void SetUp() override {
+    CompactTest::SetUp();
+    memory = AddBar("Memory", 6);
+    protect = AddBar("Protect", 6);
+    memory->SetCompact(true);
+    KeepCompact(protect);
+    ASSERT_TRUE(memory->Compact());
+  }
+  // The pager collapsed and its pop-up shown (not activated, as a tab's press leaves it).
+  void OpenPopup() {
+    pager->Collapse();
+    pager->ShowMinimizedWindow();
+    ASSERT_NE(pager->MinimizedWindow(), nullptr);
+    ASSERT_EQ(protect->Parent(), pager->MinimizedWindow()->Page());
+    ASSERT_TRUE(memory->Compact() && protect->Compact());
+  }
+  static bool Open(TKsqCustomToolBar* group) { return group->CompactWindow()->Visible(); }
+  static bool Pressed(TKsqCustomToolBar* group) { return group->CompactButton()->Down(); }
+  // A user's press and release at a screen point, through the system's input.
+  void PressAt(POINT at) {
+    test_support::MovePointer(at);
+    test_support::LeftButton(true);
+    test_support::LeftButton(false);
+    PumpUntil([] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0; });
+    Sleep(50);
+    Application->ProcessMessages();
+  }
+  TKsqCustomToolBar *memory = nullptr, *protect = nullptr;
+};
+
+TEST_F(GroupWindowsTest, OpeningOneGroupsWindowClosesTheOtherAndASecondClickClosesIt) {
+  for (bool minimized : {false, true}) {
+    SCOPED_TRACE(minimized ? "in the pop-up" : "on the page");
+    if (minimized) OpenPopup();
+    Click(memory->CompactButton());
+    ASSERT_TRUE(Open(memory));
+    EXPECT_TRUE(Pressed(memory));
+    Click(protect->CompactButton());
+    EXPECT_TRUE(Open(protect));
+    EXPECT_TRUE(Pressed(protect));
+    EXPECT_FALSE(Open(memory)) << "one group window at a time";
+    EXPECT_FALSE(Pressed(memory));
+    Click(protect->CompactButton());
+    EXPECT_FALSE(Open(protect)) << "the second click closes it";
+    EXPECT_FALSE(Pressed(protect));
+    Click(protect->CompactButton());
+    EXPECT_TRUE(Open(protect)) << "and the third opens it again";
+    EXPECT_TRUE(Pressed(protect));
+    Click(protect->CompactButton());
+  }
+  EXPECT_TRUE(pager->MinimizedWindowShowing());
+  pager->HideMinimizedWindow();
+}
+
+// The form minimized by any means (the system menu, the taskbar, a key) takes the group window
+// and the pop-up with it.
+TEST_F(GroupWindowsTest, MinimizingTheFormClosesTheGroupsWindowAndThePopup) {
+  for (bool minimized : {false, true}) {
+    SCOPED_TRACE(minimized ? "in the pop-up" : "on the page");
+    if (minimized) OpenPopup();
+    Click(memory->CompactButton());
+    ASSERT_TRUE(Open(memory));
+    ShowWindow(form->Handle(), SW_MINIMIZE);
+    Application->ProcessMessages();
+    EXPECT_FALSE(Open(memory));
+    EXPECT_FALSE(Pressed(memory));
+    EXPECT_EQ(pager->MinimizedWindow(), nullptr);
+    EXPECT_EQ(memory->Parent(), page);
+    ShowWindow(form->Handle(), SW_RESTORE);
+    Application->ProcessMessages();
+  }
+}
+
+// A press anywhere outside the group window and its button closes it; outside the pop-up and
+// the pager's tabs, the pop-up too, from its first show (neither took the activation). A press
+// inside either keeps it.
+TEST_F(GroupWindowsTest, APressOutsideClosesTheGroupsWindowAndThePopup) {
+  const POINT body = form->ClientToScreen(POINT{form->ClientWidth() - 20, form->ClientHeight() - 20});
+  ASSERT_GT(body.y, pager->ClientToScreen(POINT{0, pager->Height()}).y) << "below the pager";
+  enum TWhere { kBody, kGroupWindow, kPopup };
+  const struct {
+    const char* Name;
+    bool Minimized, GroupOpen;
+    TWhere Press;
+  } cases[] = {
+      {"group window, a press on the form", false, true, kBody},
+      {"group window, a press in it", false, true, kGroupWindow},
+      {"pop-up, a press on the form", true, false, kBody},
+      {"pop-up, a press in it", true, false, kPopup},
+      {"group window over the pop-up, a press on the form", true, true, kBody},
+      {"group window over the pop-up, a press in the group window", true, true, kGroupWindow},
+  };
+  auto inside = [](HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return POINT{r.right - 20, r.bottom - 6};
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetActiveWindow(form->Handle());
+    if (c.Minimized) OpenPopup();
+    if (c.GroupOpen) Click(memory->CompactButton());
+    ASSERT_EQ(Open(memory), c.GroupOpen);
+    const bool closes = c.Press == kBody;
+    PressAt(c.Press == kBody          ? body
+            : c.Press == kGroupWindow ? inside(memory->CompactWindow()->Handle())
+                                      : inside(pager->MinimizedWindow()->Handle()));
+    EXPECT_EQ(Open(memory), c.GroupOpen && !closes);
+    EXPECT_EQ(Pressed(memory), c.GroupOpen && !closes);
+    if (c.Minimized) {
+      EXPECT_EQ(PumpUntil([&] { return pager->MinimizedWindow() == nullptr; }, 300), closes);
+      EXPECT_EQ(memory->Parent() == page, closes);
+    }
+    if (Open(memory)) Click(memory->CompactButton());
+    pager->Expand();
+  }
+}
+
+// The first Escape on the group's button closes the group window only, the second the pop-up.
+TEST_F(GroupWindowsTest, EscapeClosesTheGroupsWindowBeforeThePopup) {
+  OpenPopup();
+  Click(memory->CompactButton());
+  ASSERT_TRUE(Open(memory));
+  memory->CompactButton()->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(Open(memory));
+  EXPECT_TRUE(pager->MinimizedWindowShowing());
+  memory->CompactButton()->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(pager->MinimizedWindowShowing());
+}
+
+// Where the work area has no room below the group its window opens above it; every way it
+// stays inside the work area.
+TEST_F(GroupWindowsTest, TheGroupsWindowOpensAboveTheGroupWhereThereIsNoRoomBelow) {
+  RECT area;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  const struct {
+    const char* Name;
+    int RoomBelow;  // from the group's bottom to the work area's
+    bool Above;
+  } cases[] = {{"room below", 300, false}, {"none below", 5, true}};
+  for (const auto& c : cases) {
+    const int bottom = page->ClientToScreen(POINT{0, memory->Top() + memory->Height()}).y;
+    form->SetTop(form->Top() + (area.bottom - c.RoomBelow) - bottom);
+    Click(memory->CompactButton());
+    ASSERT_TRUE(Open(memory)) << c.Name;
+    RECT r;
+    GetWindowRect(memory->CompactWindow()->Handle(), &r);
+    const POINT group = page->ClientToScreen(POINT{memory->Left(), memory->Top()});
+    EXPECT_EQ(r.left, group.x) << c.Name;
+    EXPECT_EQ(r.top, c.Above ? group.y - 1 - (r.bottom - r.top) : group.y + memory->Height() + 1) << c.Name;
+    EXPECT_GE(r.top, area.top) << c.Name;
+    EXPECT_LE(r.bottom, area.bottom) << c.Name;
+    Click(memory->CompactButton());
+  }
 }
 
 // In a minimized pager's pop-up a compact group's button and its full-size copy take the
