@@ -157,11 +157,11 @@ void TKsqStringGrid::GetCellFont(int col, int displayCol, int row, TBrush* brush
 }
 
 // ---- Text size ----------------------------------------------------------------------------
-void TKsqStringGrid::GetCellTextSizeAt(int col, int row, TPoint& size, bool reserveButton, bool wrapToWidth) {
-  GetCellTextSize(col, MapRealToDisplayColumn(col), row, size, reserveButton, wrapToWidth);
+void TKsqStringGrid::GetCellTextSizeAt(int col, int row, TPoint& size, int reservedRight, bool wrapToWidth) {
+  GetCellTextSize(col, MapRealToDisplayColumn(col), row, size, reservedRight, wrapToWidth);
 }
 
-void TKsqStringGrid::GetCellTextSize(int col, int displayCol, int row, TPoint& size, bool reserveButton,
+void TKsqStringGrid::GetCellTextSize(int col, int displayCol, int row, TPoint& size, int reservedRight,
                                      bool wrapToWidth) {
   std::string text;
   GetShownCellText(col, row, text);
@@ -170,7 +170,7 @@ void TKsqStringGrid::GetCellTextSize(int col, int displayCol, int row, TPoint& s
   canvas->Font()->SetSize(canvas->Font()->Size() + ZoomTotal);
   const int mx = CellMargin.x, my = CellMargin.y;
   TRect r = CellRect(displayCol, row);
-  r = TRect(r.left + mx, r.top + my, r.right - mx - (reserveButton ? 17 : 0), r.bottom - my);
+  r = TRect(r.left + mx, r.top + my, r.right - mx - reservedRight, r.bottom - my);
   switch (GetCellTextKind(text, EnableHTML)) {
     case ctkMarkup: {
       if (!wrapToWidth) r.right = r.bottom = kFreeExtent;

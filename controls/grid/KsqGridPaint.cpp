@@ -108,7 +108,7 @@ void TKsqStringGrid::DrawCellContent(TCanvas* canvas, int col, int row, TRect re
 void TKsqStringGrid::PaintCellScrollBar(TCellPaint& cell) {
   const TCellGraphic* g = GetCellGraphic(cell.RealCol, cell.Row);
   if (!g || g->CellType != ctScrollbar || g->CellAngle >= g->CellErrFrom) return;
-  const int width = std::min<int>(GetSystemMetrics(SM_CXVSCROLL), cell.Rect.Width());
+  const int width = CellScrollBarWidth(cell.Rect.Width());
   const TRect bar(cell.Rect.right - width, cell.Rect.top, cell.Rect.right, cell.Rect.bottom);
   DrawScrollBar(cell.Canvas, bar, g->CellIndex, g->CellAngle, g->CellErrFrom);
   cell.Rect.right -= width;
