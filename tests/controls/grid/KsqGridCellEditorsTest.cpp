@@ -56,10 +56,17 @@ class CellEditorsTest : public KsqGridInputTest {
     const TRect r = grid->GetSpanRect(2, 3);
     return TRect(r.left, r.top, r.right - 1, r.bottom - 1);
   }
-  static TRect BoundsOf(TControl* c) {
-    return TRect(c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
+  // Where the control's window lies in the grid, as the user sees it (the plain text editor
+  // places its window itself).
+  static TRect BoundsOf(TWinControl* c) {
+    RECT r;
+    GetWindowRect(c->Handle(), &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(c->Handle()), reinterpret_cast<POINT*>(&r), 2);
+    return r;
   }
+  // The control editing the cell: one of the kinds' controls, or the plain text editor.
   TWinControl* ShownEditor() const {
+    if (EditorShowing()) return Editor();
     TWinControl* control = nullptr;
     for (TWinControl* w : editors->All())
       if (w->Visible()) control = w;
@@ -110,6 +117,7 @@ struct OpenCase {
 
 TEST_F(CellEditorsTest, EachKindOpensItsControlOverTheCellWithTheValue) {
   const OpenCase cases[] = {
+      {"plain text", edNormal, "abc", 0, "abc", kCell},
       {"integer spin", edSpinEdit, "12", 0, "12", kCell},
       {"unreadable spin opens at its failure value", edSpinEdit, "abc", 0, "0", kCell},
       {"too large for an integer", edSpinEdit, "2147483648", 0, "0", kCell},
@@ -153,8 +161,8 @@ TEST_F(CellEditorsTest, EachKindCoversAMergedCellWhole) {
   const struct {
     TEditorType kind;
     TPlace place;
-  } cases[] = {
-      {edRichEdit, kCell}, {edEditBtn, kCell}, {edComboEdit, kCellTop}, {edButton, kOutset}, {edUniEdit, kInset3}};
+  } cases[] = {{edNormal, kCell},       {edRichEdit, kCell}, {edEditBtn, kCell},
+               {edComboEdit, kCellTop}, {edButton, kOutset}, {edUniEdit, kInset3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     Open(c.kind, "12");
