@@ -66,7 +66,7 @@ void TKsqStringGrid::Paint() {
 // ---- The layers of a cell -----------------------------------------------------------------
 void TKsqStringGrid::DrawCellContent(TCanvas* canvas, int col, int row, TRect rect, TGridDrawState state) {
   TCellPaint cell{canvas, col, row, MapDisplayToRealColumn(col), rect, state, {}, false, clNone, clNone};
-  cell.Fixed = IsFixedCell(col, row) || col < FixedCols() || row < FixedRows();
+  cell.Fixed = IsPaintedFixed(col, row);
   cell.Visuals.WordWrap = WordWrap;
   PaintCellScrollBar(cell);
   GetCellAppearance(col, row, cell.State, false, false, true, canvas->Brush(), canvas->Font(), cell.Visuals);
