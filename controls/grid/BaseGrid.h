@@ -294,6 +294,11 @@ class TBaseGrid : public TStringGrid {
   TRect GetSpanRect(int col, int row);
   TSize GetSpanSize(int col, int row);
   TRect GetUnclippedCellRect(int col, int row);
+  // Where a cell's content is painted in its span: inside its lines, but a fixed cell's content
+  // keeps its left and top edges.
+  TRect CellContentRect(const TRect& span, bool fixed) const;
+  // A cell painted as a fixed one: in the fixed lines, or one the component makes fixed.
+  bool IsPaintedFixed(int col, int row) { return col < FixedCols() || row < FixedRows() || IsFixedCell(col, row); }
   int64_t FixedColumnsWidth() const { return ColumnsWidth(0, FixedCols()); }
   int64_t FixedRowsTotalHeight() const { return RowsHeight(0, FixedRows()); }
   void RedrawCell(int col, int row);

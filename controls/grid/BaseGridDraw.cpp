@@ -68,14 +68,18 @@ void TBaseGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState sta
   canvas->Pen()->SetColor(canvas->Brush()->Color());
   PaintBackground(canvas, col, span, state, visuals);
   PaintLines(canvas, col, span, state);
+  DrawCellContent(canvas, col, row, CellContentRect(span, state.Contains(gdFixed)), state);
+}
+
+TRect TBaseGrid::CellContentRect(const TRect& span, bool fixed) const {
   TRect content = span;
-  if (state.Contains(gdFixed)) {
+  if (fixed) {
     content.right -= 1;
     content.bottom -= 2;
   } else {
     InflateRect(&content, -gridLineWidth_, -gridLineWidth_);
   }
-  DrawCellContent(canvas, col, row, content, state);
+  return content;
 }
 
 // The floating footer paints this row itself.

@@ -157,11 +157,11 @@ void TKsqStringGrid::GetCellFont(int col, int displayCol, int row, TBrush* brush
 }
 
 // ---- Text size ----------------------------------------------------------------------------
-void TKsqStringGrid::GetCellTextSizeAt(int col, int row, TPoint& size, bool reserveButton, bool wrapToWidth) {
-  GetCellTextSize(col, MapRealToDisplayColumn(col), row, size, reserveButton, wrapToWidth);
+void TKsqStringGrid::GetCellTextSizeAt(int col, int row, TPoint& size, int reservedRight, bool wrapToWidth) {
+  GetCellTextSize(col, MapRealToDisplayColumn(col), row, size, reservedRight, wrapToWidth);
 }
 
-void TKsqStringGrid::GetCellTextSize(int col, int displayCol, int row, TPoint& size, bool reserveButton,
+void TKsqStringGrid::GetCellTextSize(int col, int displayCol, int row, TPoint& size, int reservedRight,
                                      bool wrapToWidth) {
   std::string text;
   GetShownCellText(col, row, text);
@@ -169,10 +169,12 @@ void TKsqStringGrid::GetCellTextSize(int col, int displayCol, int row, TPoint& s
   GetCellFont(col, displayCol, row, canvas->Brush(), canvas->Font());
   canvas->Font()->SetSize(canvas->Font()->Size() + ZoomTotal);
   const int mx = CellMargin.x, my = CellMargin.y;
-  TRect r = CellRect(displayCol, row);
-  r = TRect(r.left + mx, r.top + my, r.right - mx - (reserveButton ? 17 : 0), r.bottom - my);
+  // The text's room as painting gives it: inside the cell's lines and margins.
+  TRect r = CellContentRect(CellRect(displayCol, row), IsPaintedFixed(displayCol, row));
+  r = TRect(r.left + mx, r.top + my, r.right - mx - reservedRight, r.bottom - my);
   switch (GetCellTextKind(text, EnableHTML)) {
     case ctkMarkup: {
+      r.left -= kMarkupLeftReach;
       if (!wrapToWidth) r.right = r.bottom = kFreeExtent;
       TMiniHtmlExResults measured;
       DrawMiniHtmlEx({.Canvas = canvas,
@@ -225,9 +227,8 @@ TPoint TKsqStringGrid::PlainTextSize(std::string text, TRect r, bool wrapToWidth
   TCanvas* canvas = Canvas();
   const int mx = CellMargin.x, my = CellMargin.y;
   if (wrapToWidth) {
-    InflateRect(&r, -2, -2);
     if (EditorMode() && !text.empty() && text.back() == '\n') text += 'w';
-    const int height = canvas->DrawText(text, r, kMeasureFlags | DT_WORDBREAK | DT_EDITCONTROL);
+    const int height = canvas->DrawText(text, r, DT_CALCRECT | kPlainTextFlags | kWrapTextFlags);
     return {r.right + 2 * mx - r.left, height + 2 * my};
   }
   int widest = 0, lines = 0;

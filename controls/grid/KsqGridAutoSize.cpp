@@ -52,7 +52,7 @@ void TKsqStringGrid::FitColumnToText(int col, bool onlyGrow) {
       CellNotify(col, row);
       const int graphic = CellGraphicExtent(realCol, row).x;
       TPoint text;
-      GetCellTextSize(realCol, col, row, text, false, false);
+      GetCellTextSize(realCol, col, row, text, 0, false);
       int w = graphic + text.x;
       if (controlLook_->DropDownAlwaysVisible() && HasComboBox(realCol, row)) w += 16;
       if (const TCellGraphic* g = GetCellGraphic(realCol, row); g && g->CellHAlign == haFull)
@@ -76,7 +76,7 @@ void TKsqStringGrid::FitRowToContent(int row, bool onlyGrow) {
       CellNotify(col, row);
       const int realCol = MapDisplayToRealColumn(col);
       TPoint text;
-      GetCellTextSizeAt(realCol, row, text, false, WordWrap);
+      GetCellTextSizeAt(realCol, row, text, 0, WordWrap);
       int t = text.y;
       int g = CellGraphicExtent(realCol, row).y;
       const TCellGraphic* graphic = GetCellGraphic(realCol, row);

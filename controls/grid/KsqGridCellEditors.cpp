@@ -349,7 +349,8 @@ void TKsqStringGrid::ShowCellEditor(int col, int row) {
   TScopeGuard cleared([this] { pendingChar_ = 0; });
   if (!kindRow || IsGoing()) return;
   TGridEditors& e = *Editors();
-  const TRect cell = CellRect(col, row);
+  // A merged cell is edited over its whole range, where its text is painted.
+  const TRect cell = GetSpanRect(col, row);
   TCellEditorPlace place{col,
                          row,
                          MapDisplayToRealColumn(col),
@@ -382,7 +383,7 @@ void TKsqStringGrid::ShowCellEditor(int col, int row) {
 // and moves and widens as the cell does. A popup link's form stays where it opened.
 void TKsqStringGrid::KeepEditorOnItsCell() {
   if (!editors_ || !editorShown_ || IsInplaceKind(editorKind_) || editorKind_ == edNone) return;
-  const TRect cell = CellRect(editorCell_.X, editorCell_.Y);
+  const TRect cell = GetSpanRect(editorCell_.X, editorCell_.Y);
   if (cell.Width() <= 0 || cell == editorCellRect_) return;
   const TRect was = std::exchange(editorCellRect_, cell);
   if (editorKind_ == edCustom) {

@@ -143,7 +143,7 @@ bool TKsqStringGrid::IsCheckBoxHit(int col, int row, int y, int x) {
       left = r.right - s - 2;
       if (!GetCellText(col, row).empty()) {
         TPoint size;
-        WithMeasuringCanvas([&] { GetCellTextSizeAt(col, row, size, false, false); });
+        WithMeasuringCanvas([&] { GetCellTextSizeAt(col, row, size, 0, false); });
         left -= size.x;
       }
       break;
@@ -342,11 +342,13 @@ bool ShowsBar(const TCellGraphic* g) {
 }  // namespace
 
 // A scroll bar cell that scrolls its text takes a page of its row's height over a range of its
-// text's height.
+// text's height, wrapped beside the bar as it is painted there, so the last position shows the
+// last line.
 void TKsqStringGrid::CellTextChanged(int col, int row) {
   if (!IsScrollBarCellTracking(col, row)) return;
+  const int bar = CellScrollBarWidth(CellRect(MapRealToDisplayColumn(col), row).Width());
   TPoint size;
-  WithMeasuringCanvas([&] { GetCellTextSizeAt(col, row, size, false, true); });
+  WithMeasuringCanvas([&] { GetCellTextSizeAt(col, row, size, bar, true); });
   SetScrollBarRange(col, row, RowHeights(row), size.y);
   PlaceCellScrollBar();
 }

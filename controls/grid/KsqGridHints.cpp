@@ -214,7 +214,7 @@ void TKsqStringGrid::GetCellHint(std::string& hint, bool& canShow, THintInfo& in
   }
   if (HintShowLargeText) {
     TPoint size;
-    WithMeasuringCanvas([&] { GetCellTextSizeAt(realCol, r, size, false, false); });
+    WithMeasuringCanvas([&] { GetCellTextSizeAt(realCol, r, size, 0, false); });
     if (size.x > ColWidths(c) || size.y > RowHeights(r)) {
       at.y = rect.top;
       hint = IsWideCell(realCol, r) || HTMLHint ? text : minihtml::HtmlToPlainText(text);

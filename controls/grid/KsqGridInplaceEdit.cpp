@@ -139,9 +139,12 @@ void TKsqInplaceEdit::CreateParams(TCreateParams& params) {
   lookupKeys_.SetOn(true);
 }
 
+// A window made as the editor first shows is placed as BoundsChanged places it: the grid
+// gave it the current cell's bounds alone, before it had a window to place.
 void TKsqInplaceEdit::CreateWnd() {
   TInplaceEdit::CreateWnd();
   if (passwordWindow_) SendMessageA(Handle(), EM_SETPASSWORDCHAR, static_cast<unsigned char>(kPasswordChar), 0);
+  BoundsChanged();
   LengthLimit = OwnerGrid()->MaxEditLength();
 }
 
@@ -165,12 +168,13 @@ void TKsqInplaceEdit::UpdateContents() {
   grid->OnGetEditorProp(grid, grid->RealCurrentColumn(), editRow_, nullptr);
 }
 
-// Over the cell, leaving its grid lines, with the text inset as painting insets it.
+// Over the cell (a merged cell's whole range, where its text is painted), leaving its grid
+// lines, with the text inset as painting insets it.
 void TKsqInplaceEdit::BoundsChanged() {
   TInplaceEdit::BoundsChanged();
   if (!HandleAllocated()) return;
   TKsqStringGrid* grid = OwnerGrid();
-  TRect r = grid->CellRect(grid->Col(), grid->Row());
+  TRect r = grid->GetSpanRect(grid->Col(), grid->Row());
   if (grid->UseRightToLeftReading()) OffsetRect(&r, 1, 0);
   SetWindowPos(Handle(), nullptr, r.left, r.top, r.Width() - 1, r.Height() - 1, SWP_NOREDRAW | SWP_NOZORDER);
   RECT text{3, 3, Width() - 2, Height()};

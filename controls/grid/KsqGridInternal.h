@@ -1,8 +1,11 @@
 // What the grid's source files share and nobody else needs: the typed characters and key
 // tests of the grid and its editors, the line the painters draw, the cell kinds several units
-// ask about, the search highlight's tag and the arrow windows that mark a target.
+// ask about (and the room a scroll bar cell's bar takes), how a cell's text is laid out alike
+// where it is painted and measured, the search highlight's tag and the arrow windows that mark
+// a target.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "KsqStringGrid.h"
@@ -35,6 +38,14 @@ inline bool IsNumber(const std::string& text) {
   const int kind = GetNumberKind(text);
   return kind == nkInteger || kind == nkDecimal || kind == nkExponent;
 }
+// What a scroll bar cell's bar takes from the cell's width, and so from its text's room.
+inline int CellScrollBarWidth(int cellWidth) { return std::min<int>(GetSystemMetrics(SM_CXVSCROLL), cellWidth); }
+
+// ---- Cell text, painted and measured alike ------------------------------------------------
+// A plain text's drawing flags, and those that wrap it.
+inline constexpr UINT kPlainTextFlags = DT_NOPREFIX | DT_EXPANDTABS, kWrapTextFlags = DT_WORDBREAK | DT_EDITCONTROL;
+// Markup starts a pixel into the cell's left margin.
+inline constexpr int kMarkupLeftReach = 1;
 
 // The tag around a found text, put in by the search and the selection's highlights and taken
 // out by either.

@@ -66,7 +66,7 @@ void TKsqStringGrid::Paint() {
 // ---- The layers of a cell -----------------------------------------------------------------
 void TKsqStringGrid::DrawCellContent(TCanvas* canvas, int col, int row, TRect rect, TGridDrawState state) {
   TCellPaint cell{canvas, col, row, MapDisplayToRealColumn(col), rect, state, {}, false, clNone, clNone};
-  cell.Fixed = IsFixedCell(col, row) || col < FixedCols() || row < FixedRows();
+  cell.Fixed = IsPaintedFixed(col, row);
   cell.Visuals.WordWrap = WordWrap;
   PaintCellScrollBar(cell);
   GetCellAppearance(col, row, cell.State, false, false, true, canvas->Brush(), canvas->Font(), cell.Visuals);
@@ -108,7 +108,7 @@ void TKsqStringGrid::DrawCellContent(TCanvas* canvas, int col, int row, TRect re
 void TKsqStringGrid::PaintCellScrollBar(TCellPaint& cell) {
   const TCellGraphic* g = GetCellGraphic(cell.RealCol, cell.Row);
   if (!g || g->CellType != ctScrollbar || g->CellAngle >= g->CellErrFrom) return;
-  const int width = std::min<int>(GetSystemMetrics(SM_CXVSCROLL), cell.Rect.Width());
+  const int width = CellScrollBarWidth(cell.Rect.Width());
   const TRect bar(cell.Rect.right - width, cell.Rect.top, cell.Rect.right, cell.Rect.bottom);
   DrawScrollBar(cell.Canvas, bar, g->CellIndex, g->CellAngle, g->CellErrFrom);
   cell.Rect.right -= width;

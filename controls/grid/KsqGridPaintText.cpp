@@ -148,7 +148,7 @@ void TKsqStringGrid::PaintSelectionOutline(const TCellPaint& cell) {
 void TKsqStringGrid::DrawMarkupText(TCellPaint& cell, const std::string& text, TColor urlColor) {
   TRect r = cell.Rect;
   if (HasFilterButton(cell.Col, cell.Row)) r.right -= kMarkupFilterButtonSpace;
-  --r.left;
+  r.left -= kMarkupLeftReach;
   const bool sorted = IsSortedHeader(cell.Col, cell.Row);
   if (sorted) r.right -= kSortMarkSpace;
   lastMarkup_ = {};
@@ -289,8 +289,8 @@ void TKsqStringGrid::DrawPlainText(TCellPaint& cell, std::string text, TColor ur
   } else if (wrap && EnhTextSize && !Multilinecells) {
     flags |= DT_END_ELLIPSIS;
   }
-  flags |= DT_NOPREFIX | DT_EXPANDTABS | TextAlignFlags(cell);
-  flags |= wrap ? DT_WORDBREAK | DT_EDITCONTROL : (Multilinecells ? 0 : DT_SINGLELINE);
+  flags |= kPlainTextFlags | TextAlignFlags(cell);
+  flags |= wrap ? kWrapTextFlags : (Multilinecells ? 0 : DT_SINGLELINE);
   if (UseRightToLeftReading()) flags |= DT_RTLREADING;
   canvas->Brush()->SetStyle(bsClear);
   TRect r = cell.Rect;

@@ -395,9 +395,10 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // A formula cell's text (one starting with "=") replaced by what CalcFormula makes of it.
   void EvaluateFormula(int col, int row, std::string& text);
   void GetCellFont(int col, int displayCol, int row, TBrush* brush, TFont* font);
-  // The size a cell's text takes as painting lays it out.
-  void GetCellTextSize(int col, int displayCol, int row, TPoint& size, bool reserveButton, bool wrapToWidth);
-  void GetCellTextSizeAt(int col, int row, TPoint& size, bool reserveButton, bool wrapToWidth);
+  // The size a cell's text takes as painting lays it out, keeping clear of reservedRight pixels
+  // at the cell's right (where a scroll bar cell's bar takes them from the text).
+  void GetCellTextSize(int col, int displayCol, int row, TPoint& size, int reservedRight, bool wrapToWidth);
+  void GetCellTextSizeAt(int col, int row, TPoint& size, int reservedRight, bool wrapToWidth);
   // A rich text cell (displayed column) painted as the rich edit lays its text out.
   void DrawRichTextCell(int col, int row, const TRect& rect, TCanvas* canvas);
   // A cell's text into a rich edit (rich text as what it describes, other text as it is), and

@@ -51,12 +51,26 @@ class CellEditorsTest : public KsqGridInputTest {
     else Key(VK_F2);
     Application->ProcessMessages();
   }
+  // The edited cell's area inside its lines: a merged cell's whole range.
   TRect CellBox() const {
-    const TRect r = grid->CellRect(2, 3);
+    const TRect r = grid->GetSpanRect(2, 3);
     return TRect(r.left, r.top, r.right - 1, r.bottom - 1);
   }
-  static TRect BoundsOf(TControl* c) {
-    return TRect(c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
+  // Where the control's window lies in the grid, as the user sees it (the plain text editor
+  // places its window itself).
+  static TRect BoundsOf(TWinControl* c) {
+    RECT r;
+    GetWindowRect(c->Handle(), &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(c->Handle()), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+  // The control editing the cell: one of the kinds' controls, or the plain text editor.
+  TWinControl* ShownEditor() const {
+    if (EditorShowing()) return Editor();
+    TWinControl* control = nullptr;
+    for (TWinControl* w : editors->All())
+      if (w->Visible()) control = w;
+    return control;
   }
   TGridEditors* editors = nullptr;
   std::vector<std::string> events;
@@ -79,6 +93,19 @@ class TEditBoxLink : public TEditLink {
 // ---- Opening: control, place, value -------------------------------------------------------
 enum TPlace { kCell, kCellTop, kOutset, kInset3 };
 
+void ExpectPlaced(const TRect& at, const TRect& cell, TPlace place) {
+  switch (place) {
+    case kCell: EXPECT_EQ(at, cell); break;
+    case kCellTop:
+      EXPECT_EQ(at.left, cell.left);
+      EXPECT_EQ(at.top, cell.top);
+      EXPECT_EQ(at.Width(), cell.Width());
+      break;
+    case kOutset: EXPECT_EQ(at, TRect(cell.left - 1, cell.top - 1, cell.right + 1, cell.bottom + 1)); break;
+    case kInset3: EXPECT_EQ(at, TRect(cell.left + 3, cell.top + 3, cell.right - 3, cell.bottom - 3)); break;
+  }
+}
+
 struct OpenCase {
   const char* what;
   TEditorType kind;
@@ -90,6 +117,7 @@ struct OpenCase {
 
 TEST_F(CellEditorsTest, EachKindOpensItsControlOverTheCellWithTheValue) {
   const OpenCase cases[] = {
+      {"plain text", edNormal, "abc", 0, "abc", kCell},
       {"integer spin", edSpinEdit, "12", 0, "12", kCell},
       {"unreadable spin opens at its failure value", edSpinEdit, "abc", 0, "0", kCell},
       {"too large for an integer", edSpinEdit, "2147483648", 0, "0", kCell},
@@ -108,27 +136,14 @@ TEST_F(CellEditorsTest, EachKindOpensItsControlOverTheCellWithTheValue) {
   for (const OpenCase& c : cases) {
     SCOPED_TRACE(c.what);
     Open(c.kind, c.text, c.typed);
-    TWinControl* control = nullptr;
-    for (TWinControl* w : editors->All()) {
-      if (w->Visible()) control = w;
-    }
+    TWinControl* control = ShownEditor();
     ASSERT_NE(control, nullptr);
     EXPECT_TRUE(grid->EditorShown());
     const bool captioned = c.kind == edCheckBox || c.kind == edButton;
     std::string shown = captioned ? control->Caption() : control->GetText();
     if (auto* uni = dynamic_cast<TCustomUNIEdit*>(control)) shown = WideToAnsi(uni->Text());
     EXPECT_EQ(shown, c.shown);
-    const TRect cell = CellBox(), at = BoundsOf(control);
-    switch (c.place) {
-      case kCell: EXPECT_EQ(at, cell); break;
-      case kCellTop:
-        EXPECT_EQ(at.left, cell.left);
-        EXPECT_EQ(at.top, cell.top);
-        EXPECT_EQ(at.Width(), cell.Width());
-        break;
-      case kOutset: EXPECT_EQ(at, TRect(cell.left - 1, cell.top - 1, cell.right + 1, cell.bottom + 1)); break;
-      case kInset3: EXPECT_EQ(at, TRect(cell.left + 3, cell.top + 3, cell.right - 3, cell.bottom - 3)); break;
-    }
+    ExpectPlaced(BoundsOf(control), CellBox(), c.place);
     if (c.kind == edUnitEditBtn) {
       EXPECT_EQ(editors->UnitEditBtn->UnitID(), " mm3");
     }
@@ -139,6 +154,29 @@ TEST_F(CellEditorsTest, EachKindOpensItsControlOverTheCellWithTheValue) {
   }
 }
 
+// A cell merged over three columns is edited over the whole range, where its text is painted,
+// and a column inside the range that changes width takes the control along.
+TEST_F(CellEditorsTest, EachKindCoversAMergedCellWhole) {
+  grid->MergeCellRange(2, 3, 3, 1);
+  const struct {
+    TEditorType kind;
+    TPlace place;
+  } cases[] = {{edNormal, kCell},       {edRichEdit, kCell}, {edEditBtn, kCell},
+               {edComboEdit, kCellTop}, {edButton, kOutset}, {edUniEdit, kInset3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    Open(c.kind, "12");
+    TWinControl* control = ShownEditor();
+    ASSERT_NE(control, nullptr);
+    ExpectPlaced(BoundsOf(control), CellBox(), c.place);
+    grid->SetColWidths(3, 90);
+    ExpectPlaced(BoundsOf(control), CellBox(), c.place);
+    Key(VK_ESCAPE);
+    Application->ProcessMessages();
+    grid->SetColWidths(3, 60);
+  }
+}
+
 // A column widened or narrowed before or at the edited cell while its control is open: the
 // control keeps its place over the cell (outside it, inside its margins or its own height).
 TEST_F(CellEditorsTest, AnOpenEditorFollowsItsCellWhenColumnsChangeWidth) {
@@ -146,9 +184,7 @@ TEST_F(CellEditorsTest, AnOpenEditorFollowsItsCellWhenColumnsChangeWidth) {
   for (TEditorType kind : kinds) {
     SCOPED_TRACE(static_cast<int>(kind));
     Open(kind, "12");
-    TWinControl* control = nullptr;
-    for (TWinControl* w : editors->All())
-      if (w->Visible()) control = w;
+    TWinControl* control = ShownEditor();
     ASSERT_NE(control, nullptr);
     const TRect before = BoundsOf(control), cell = CellBox();
     grid->SetColWidths(1, 90);

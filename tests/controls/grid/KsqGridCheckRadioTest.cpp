@@ -2,10 +2,12 @@
 // accessors, and clicks and keys posted as a user's arrive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "KsqGridFixture.h"
+#include "PixelProbe.h"
 
 namespace {
 
@@ -468,6 +470,48 @@ TEST_F(CellScrollBarTest, AScrollingCellsRangeFollowsItsText) {
   grid->SetCellText(2, 3, "short");
   grid->GetScrollBarRange(2, 3, page, range);
   EXPECT_LT(range, page) << "a short text shows no bar";
+}
+
+// A scrolling cell's text wraps narrower beside its bar than across the whole cell (these words
+// into more lines): the bar's last position shows the text's last line, a rule of underscores,
+// at the cell's bottom with no blank line below it, in plain text and markup. The widths pass a
+// word's width, so some line of the words ends just at the text's room.
+TEST_F(CellScrollBarTest, TheBarsLastPositionShowsTheTextsLastLine) {
+  bar->CellBoolean = true;
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word ";
+  const std::string rule = "__________";
+  const std::string texts[] = {words + rule, "<b>" + words + "</b>" + rule};
+  TBitmap scratch;
+  scratch.Canvas()->Font()->Assign(grid->Font());
+  const int lineHeight = scratch.Canvas()->TextHeight("gh");
+  for (const std::string& text : texts) {
+    for (int width = 100; width <= 135; ++width) {
+      SCOPED_TRACE(text.substr(0, 3) + " in " + std::to_string(width));
+      grid->SetColWidths(2, width);
+      grid->SetCellText(2, 3, text);
+      MoveOver(2, 3);
+      ASSERT_TRUE(BarShown());
+      grid->Perform(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0x7FFF), reinterpret_cast<LPARAM>(Bar()->Handle()));
+      grid->Perform(WM_VSCROLL, SB_ENDSCROLL, reinterpret_cast<LPARAM>(Bar()->Handle()));
+      // The rule: a pixel row dark for longer than any letter of the words; the lowest dark
+      // pixel row is the text's last.
+      const auto painted = Painted(grid);
+      const TRect cell = grid->CellRect(2, 3);
+      int longest = 0, lowest = cell.top;
+      for (int y = cell.top; y < cell.bottom - grid->GridLineWidth(); ++y) {
+        int run = 0;
+        for (int x = cell.left; x < cell.right - GetSystemMetrics(SM_CXVSCROLL); ++x) {
+          run = PixelOf(painted.get(), x, y).R < 128 ? run + 1 : 0;
+          longest = std::max(longest, run);
+          if (run > 0) lowest = y;
+        }
+      }
+      EXPECT_GE(longest, 30);
+      EXPECT_LT(cell.bottom - lowest, lineHeight) << "a blank line under the last";
+      MoveOver(3, 3);
+    }
+  }
 }
 
 // A header's button clicks and does nothing else: the header under it neither clicks nor
