@@ -224,6 +224,17 @@ TEST_F(MouseButtonsTest, TheResizeHandleDragsTheSelectionAndFillsIt) {
        {2, 1, 2, 4},
        "5 10 15 20 2,5 2,6"},
       {"one cell repeated", {2, 1, 2, 1}, {"a"}, false, false, true, {2, 6}, {2, 1, 2, 6}, "a a a a a a"},
+      // A block repeated line by line stays selected as a whole.
+      {"a column pulled across columns",
+       {2, 1, 2, 2},
+       {"1", "2"},
+       false,
+       false,
+       true,
+       {4, 2},
+       {2, 1, 4, 2},
+       "1 2 2,3 2,4 2,5 2,6"},
+      {"a row pulled down rows", {2, 1, 3, 1}, {"a"}, false, false, true, {3, 3}, {2, 1, 3, 3}, "a a a 2,4 2,5 2,6"},
       {"a press inside the cell only selects",
        {2, 1, 2, 2},
        {"1", "2"},
@@ -255,15 +266,15 @@ TEST_F(MouseButtonsTest, TheResizeHandleDragsTheSelectionAndFillsIt) {
     grid->OnSelectionResized = [&](TObject*, TGridRect from, TGridRect to) {
       heard.push_back("resized " + describe(from) + ">" + describe(to) + " " + grid->GetCellText(2, 3));
     };
-    const int corner = c.from.Bottom;
+    const int cornerCol = c.from.Right, corner = c.from.Bottom;
     if (c.hoverFirst) {
       // The press lands a few pixels off while the pointer still rests on the handle.
-      Press(WM_MOUSEMOVE, 2, corner, 57, 17);
-      const TRect r = grid->CellRect(2, corner);
+      Press(WM_MOUSEMOVE, cornerCol, corner, 57, 17);
+      const TRect r = grid->CellRect(cornerCol, corner);
       PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 52, r.top + 12));
       Application->ProcessMessages();
     } else {
-      Press(WM_LBUTTONDOWN, 2, corner, c.onHandle ? 57 : 20, c.onHandle ? 17 : 8);
+      Press(WM_LBUTTONDOWN, cornerCol, corner, c.onHandle ? 57 : 20, c.onHandle ? 17 : 8);
     }
     Press(WM_MOUSEMOVE, c.to.X, c.to.Y, 20, 8);
     Press(WM_LBUTTONUP, c.to.X, c.to.Y, 20, 8);
