@@ -1683,6 +1683,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool CurrentCellHasControlTags();
   bool EditKeyStopsHere(TMessage& m, WORD key, TShiftState shift);
   bool HomeEndKey(TMessage& m, WORD key, TShiftState shift, int leftCol);
+  bool CtrlKeyAboveFooterRows(TMessage& m, WORD key, TShiftState shift);
   void SelectRowsFromKey(int previousRow, bool shifted);
   bool RowSelectScrollKey(TMessage& m, WORD key, TShiftState shift);
   void SkipFixedCellsKey(TMessage& m, WORD key, TShiftState shift);
