@@ -1365,6 +1365,10 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TEditorType editorKind_ = edNormal;
   bool editorShown_ = false, notifyPending_ = false, editTextRequested_ = false, insideMouseDown_ = false;
   bool caretPositioning_ = false, startCharHandover_ = false;
+  // A press beside a combo cell's drop-down button shown always opens its editor with the list
+  // closed, so that a click on the button then drops it, where it closed the list again.
+  bool pressBesideDropDown_ = false;
+  bool DropsComboList() const;
   std::string startText_;
   int maxEditLength_ = 0;
   // Set while Enter advances: the move fires its own OnCellChanging.
@@ -1711,7 +1715,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void HeaderSelectionOnPress(int c, int r, bool shifted);
   void PlatformPressOnCell(TMessage& m, int c, int r, const TRect& rect);
   bool PressOnMergedCell(int c, int r, bool editHere);
-  void OpenEditorByPress(int c, int r, bool dropDown);
+  void OpenEditorByPress(int c, int r, bool dropDown, bool besideButton);
   void InvalidateChangedSelection();
   void TrackHoveredFixedCell(TGridCoord hit);
   void DragHeaderSelection(TGridCoord hit, int y);
