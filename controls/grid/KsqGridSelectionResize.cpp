@@ -34,8 +34,7 @@ void TKsqStringGrid::CancelSelectionResize() {
   SetSelection(resizeStartSelection_);
 }
 
-// The fill repeats a block line by line from the current cell, which moves it; the range the
-// drag made stays the selection.
+// Whatever the paste does to the current cell, the range the drag made stays the selection.
 void TKsqStringGrid::EndSelectionResize() {
   if (!selectionResizing_) return;
   const TGridRect start = resizeStartSelection_;

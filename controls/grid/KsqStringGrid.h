@@ -2030,6 +2030,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void GrowForPastedLine(int row);
   void SmartFill(const TGridRect& s, int pasted, int rows, int cols);
   void FillCell(const TGridRect& s, int col, int row, std::string value);
+  std::string FillValue(int col, int row);
+  void RepeatCell(const TGridRect& s, TGridCoord from, int col, int row);
   void RepeatTopLeftCell(const TGridRect& s);
   bool FillSeries(const TGridRect& s, int pasted);
   void FillIntegerSeries(const TGridRect& s, int64_t first, int64_t second);
@@ -2037,6 +2039,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void FillDateSeries(const TGridRect& s, const std::string& a, const std::string& b);
   void RepeatPastedLines(const TGridRect& s, int pasted);
   void RepeatBlock(const TGridRect& s, int rows, int cols);
+  void TileBlock(const TGridRect& s, int width, int height);
   void CutCells();
   bool ClipboardShortcutKey(WORD key, TShiftState shift);
 };
