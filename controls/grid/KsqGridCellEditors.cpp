@@ -446,6 +446,10 @@ void TCellEditorRows::ShowSpin(TKsqStringGrid& g, TGridEditors& e, const TCellEd
   g.PostPendingChar(spin);
 }
 
+bool TKsqStringGrid::DropsComboList() const {
+  return mouseActions_->DirectComboDrop || (controlLook_->DropDownAlwaysVisible() && !pressBesideDropDown_);
+}
+
 void TCellEditorRows::ShowCombo(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {
   TGridCombo* combo = e.Combo;
   g.OnGetEditorProp(&g, p.RealCol, p.Row, nullptr);
@@ -477,7 +481,7 @@ void TCellEditorRows::ShowCombo(TKsqStringGrid& g, TGridEditors& e, const TCellE
   else if (combo->DropWidth() > 0) SendMessageA(combo->Handle(), CB_SETDROPPEDWIDTH, combo->DropWidth(), 0);
   if (combo->CanFocus()) combo->SetFocus();
   g.activeEditor_ = combo;
-  if (g.MouseActions()->DirectComboDrop || g.ControlLook()->DropDownAlwaysVisible()) combo->SetDroppedDown(true);
+  if (g.DropsComboList()) combo->SetDroppedDown(true);
   g.PostPendingChar(combo);
   if (!changedToFirst) return;
   const std::string first = combo->Items()->Get(0);
@@ -623,7 +627,7 @@ void TCellEditorRows::ShowUniCombo(TKsqStringGrid& g, TGridEditors& e, const TCe
   if (combo->DropWidth() > 0) SendMessageA(combo->Handle(), CB_SETDROPPEDWIDTH, combo->DropWidth(), 0);
   if (combo->CanFocus()) combo->SetFocus();
   g.activeEditor_ = combo;
-  if (g.MouseActions()->DirectComboDrop || g.ControlLook()->DropDownAlwaysVisible()) combo->SetDroppedDown(true);
+  if (g.DropsComboList()) combo->SetDroppedDown(true);
 }
 
 void TCellEditorRows::ShowUniEditBtn(TKsqStringGrid& g, TGridEditors& e, const TCellEditorPlace& p) {

@@ -597,10 +597,13 @@ void TKsqStringGrid::SmartFill(const TGridRect& s, int pasted, int rows, int col
   {
     PasteBegin();
     TScopeGuard end([this] { PasteEnd(); });
-    const bool singleCell = s.Left == s.Right && s.Top == s.Bottom;
+    const bool singleCell = s.Left == s.Right && s.Top == s.Bottom, line = s.Left == s.Right || s.Top == s.Bottom;
     if (pasted == 1 && !singleCell) RepeatTopLeftCell(s);
-    if (pasted >= 2 && (s.Left == s.Right || s.Top == s.Bottom) && FillSeries(s, pasted)) return;
-    RepeatBlock(s, rows, cols);
+    if (pasted >= 2 && line && FillSeries(s, pasted)) return;
+    // The handle's block is the pressed selection, whatever the clipboard's line counts say.
+    const TGridRect& block = resizeStartSelection_;
+    if (!fillingSelection_) RepeatBlock(s, rows, cols);
+    else if (pasted >= 2 && !line) TileBlock(s, block.Right - block.Left + 1, block.Bottom - block.Top + 1);
   }
   PasteProgress(2, -1);
   FootersChanged();
@@ -616,20 +619,24 @@ void TKsqStringGrid::FillCell(const TGridRect& s, int col, int row, std::string 
   if (allow) PasteCell(col, row, value);
 }
 
-void TKsqStringGrid::RepeatTopLeftCell(const TGridRect& s) {
-  const int realCol = ToRealColumn(s.Left);
-  std::string value = GetCellText(realCol, s.Top);
-  if (HasCheckBox(realCol, s.Top)) {
-    bool state = false;
-    GetCheckBoxState(realCol, RealRowIndex(s.Top), state);
-    value = state ? CheckTrueText(realCol, s.Top) : CheckFalseText(realCol, s.Top);
-  }
+// A checkbox's state as its true or false text, so the written cell gets the same state.
+std::string TKsqStringGrid::FillValue(int col, int row) {
+  const int realCol = ToRealColumn(col);
+  if (!HasCheckBox(realCol, row)) return GetCellText(realCol, row);
+  bool state = false;
+  GetCheckBoxState(realCol, RealRowIndex(row), state);
+  return state ? CheckTrueText(realCol, row) : CheckFalseText(realCol, row);
+}
+
+void TKsqStringGrid::RepeatCell(const TGridRect& s, TGridCoord from, int col, int row) {
+  FillCell(s, col, row, FillValue(from.X, from.Y));
   const TGridCoord origin = PastedOrigin();
+  CellsPasted(origin.X, origin.Y, TGridRect{col, row, col, row}, lastCopy_);
+}
+
+void TKsqStringGrid::RepeatTopLeftCell(const TGridRect& s) {
   for (int col = s.Left; col <= s.Right; ++col)
-    for (int row = s.Top; row <= s.Bottom; ++row) {
-      FillCell(s, col, row, value);
-      CellsPasted(origin.X, origin.Y, TGridRect{col, row, col, row}, lastCopy_);
-    }
+    for (int row = s.Top; row <= s.Bottom; ++row) RepeatCell(s, {s.Left, s.Top}, col, row);
 }
 
 // True when the fill is done; false when the pasted lines were repeated and the block repeat
@@ -728,6 +735,17 @@ void TKsqStringGrid::RepeatBlock(const TGridRect& s, int rows, int cols) {
       PasteFromClipboard(col, s.Top, pastedRows, pastedCols);
     }
   }
+}
+
+// The block pasted at the range's top left repeats over the rest of the range, its rows and
+// columns in turn; cells outside the range are not written.
+void TKsqStringGrid::TileBlock(const TGridRect& s, int width, int height) {
+  for (int row = s.Top; row <= s.Bottom; ++row)
+    for (int col = s.Left; col <= s.Right; ++col) {
+      const int across = col - s.Left, down = row - s.Top;
+      if (across < width && down < height) continue;
+      RepeatCell(s, {s.Left + across % width, s.Top + down % height}, col, row);
+    }
 }
 
 // ---- Cut ----------------------------------------------------------------------------------

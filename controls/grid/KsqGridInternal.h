@@ -25,6 +25,9 @@ inline bool IsArrow(WORD key) { return key >= VK_LEFT && key <= VK_DOWN; }
 inline bool Shifted(TShiftState shift) { return shift.Contains(ssShift); }
 
 // ---- Painting -----------------------------------------------------------------------------
+// The room a drop-down button takes at a cell's right (a combo cell's shown always, a fixed
+// cell's menu button), and so do spin buttons shown always.
+inline constexpr int kDropDownWidth = 16;
 inline void Line(TCanvas* canvas, int x1, int y1, int x2, int y2) {
   canvas->MoveTo(x1, y1);
   canvas->LineTo(x2, y2);

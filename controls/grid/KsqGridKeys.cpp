@@ -93,6 +93,7 @@ bool TKsqStringGrid::KeyHandledBeforePlatform(TMessage& m, WORD key, TShiftState
   if (IsEditStartKey(key) && EditKeySwitchesEditing(m, key, shift)) return true;
   if (IsEditStartKey(key) && EditKeyStopsHere(m, key, shift)) return true;
   if (HomeEndKey(m, key, shift, leftCol)) return true;
+  if (CtrlKeyAboveFooterRows(m, key, shift)) return true;
   if (key == VK_SPACE || key == VK_RETURN) ClickControlKey(key);
   NodeKey(key);
   if (RowSelectScrollKey(m, key, shift)) return true;
@@ -190,6 +191,19 @@ bool TKsqStringGrid::HomeEndKey(TMessage& m, WORD key, TShiftState shift, int le
     SetLeftCol(leftCol);
     ResetUpdateCount();
   }
+  return true;
+}
+
+// The footer rows take no current cell, so the platform's Ctrl+End and a Ctrl+PgDn onto one of
+// them would move nothing: they go to the last normal row instead. True when the key ends here.
+bool TKsqStringGrid::CtrlKeyAboveFooterRows(TMessage& m, WORD key, TShiftState shift) {
+  if (!shift.Contains(ssCtrl) || fixedFooters_ == 0 || !HasNormalCells()) return false;
+  const bool lastCell = key == VK_END;
+  const bool pageOntoFooter = key == VK_NEXT && TopRow() + VisibleRowCount() - 1 > LastNormalRow();
+  if (!lastCell && !pageOntoFooter) return false;
+  FocusCell(lastCell ? ColCount() - 1 : Col(), LastNormalRow(), !shift.Contains(ssShift));
+  ReportKey(key, shift);
+  m.Result = 0;
   return true;
 }
 

@@ -5,6 +5,7 @@
 // and the pointer leaving the grid.
 #include <algorithm>
 
+#include "KsqGridInternal.h"
 #include "KsqGridSettings.h"
 #include "KsqOfficeBasics.h"
 #include "KsqShell.h"
@@ -188,7 +189,7 @@ void TKsqStringGrid::PressOnCell(TMessage& m, TGridCoord cell, TPressModifier mo
   if (!fixed && CellIsMerged(c, r) && !PressOnMergedCell(c, r, onlyThisCell && editable)) return;
   const bool inside = p.x - rect.left > kEditorInset && rect.right - p.x > kEditorInset;
   if (inside && !inFixedLines && mayEdit && direct && !IsClickControlCell(MapDisplayToRealColumn(c), r))
-    OpenEditorByPress(c, r, dropDown);
+    OpenEditorByPress(c, r, dropDown, dropDown && p.x < rect.right - ksq_grid_internal::kDropDownWidth);
   if (restoreEditing) SetGridState(gsSelecting);
 }
 
@@ -336,7 +337,7 @@ bool TKsqStringGrid::PressOnMergedCell(int c, int r, bool editHere) {
   return true;
 }
 
-void TKsqStringGrid::OpenEditorByPress(int c, int r, bool dropDown) {
+void TKsqStringGrid::OpenEditorByPress(int c, int r, bool dropDown, bool besideButton) {
   if (mouseActions_->EditOnDblClickOnly() && dropDown && !Options().Contains(goEditing)) {
     SwitchEditing(true);
     if (CanFocus()) SetFocus();
@@ -349,6 +350,8 @@ void TKsqStringGrid::OpenEditorByPress(int c, int r, bool dropDown) {
   if (Col() != c || Row() != r) MoveToCell(c, r);
   SetSelection({c, r, c, r});
   RememberEditCell(c, r);
+  pressBesideDropDown_ = besideButton;
+  TScopeGuard shown([this] { pressBesideDropDown_ = false; });
   ShowEditor();
 }
 

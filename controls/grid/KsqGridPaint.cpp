@@ -14,7 +14,6 @@
 using namespace ksq_grid_internal;
 
 namespace {
-constexpr int kDropDownWidth = 16;
 // The parts and states of the "header" theme class a list-view header cell takes.
 constexpr int kHeaderItem = 1, kHeaderItemRight = 3;
 constexpr int kHeaderNormal = 1, kHeaderHot = 2, kHeaderPressed = 3;

@@ -5,6 +5,14 @@
 #include "KsqGridSettings.h"
 #include "KsqStringGrid.h"
 
+namespace {
+// The range as SetSelection takes it: the anchor at the corner across from the current cell.
+TGridRect AnchoredAcross(const TGridRect& range, TGridCoord current) {
+  return {current.X == range.Left ? range.Right : range.Left, current.Y == range.Top ? range.Bottom : range.Top,
+          current.X, current.Y};
+}
+}  // namespace
+
 void TKsqStringGrid::StartSelectionResize(TMessage& m, POINT p) {
   const TGridRect s = Selection();
   resizeStartSelection_ = s;
@@ -26,14 +34,17 @@ void TKsqStringGrid::CancelSelectionResize() {
   SetSelection(resizeStartSelection_);
 }
 
+// Whatever the paste does to the current cell, the range the drag made stays the selection.
 void TKsqStringGrid::EndSelectionResize() {
   if (!selectionResizing_) return;
   const TGridRect start = resizeStartSelection_;
   {
     TScopeGuard ended([this] { selectionResizing_ = fillingSelection_ = false; });
     OnSelectionResize(this, start, Selection());
+    const TGridRect range = AnchoredAcross(Selection(), {Col(), Row()});
     fillingSelection_ = true;
     PasteSelection();
+    SetSelection(range);
   }
   OnSelectionResized(this, start, Selection());
 }

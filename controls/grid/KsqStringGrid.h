@@ -1366,6 +1366,10 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TEditorType editorKind_ = edNormal;
   bool editorShown_ = false, notifyPending_ = false, editTextRequested_ = false, insideMouseDown_ = false;
   bool caretPositioning_ = false, startCharHandover_ = false;
+  // A press beside a combo cell's drop-down button shown always opens its editor with the list
+  // closed, so that a click on the button then drops it, where it closed the list again.
+  bool pressBesideDropDown_ = false;
+  bool DropsComboList() const;
   std::string startText_;
   int maxEditLength_ = 0;
   // Set while Enter advances: the move fires its own OnCellChanging.
@@ -1684,6 +1688,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool CurrentCellHasControlTags();
   bool EditKeyStopsHere(TMessage& m, WORD key, TShiftState shift);
   bool HomeEndKey(TMessage& m, WORD key, TShiftState shift, int leftCol);
+  bool CtrlKeyAboveFooterRows(TMessage& m, WORD key, TShiftState shift);
   void SelectRowsFromKey(int previousRow, bool shifted);
   bool RowSelectScrollKey(TMessage& m, WORD key, TShiftState shift);
   void SkipFixedCellsKey(TMessage& m, WORD key, TShiftState shift);
@@ -1711,7 +1716,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void HeaderSelectionOnPress(int c, int r, bool shifted);
   void PlatformPressOnCell(TMessage& m, int c, int r, const TRect& rect);
   bool PressOnMergedCell(int c, int r, bool editHere);
-  void OpenEditorByPress(int c, int r, bool dropDown);
+  void OpenEditorByPress(int c, int r, bool dropDown, bool besideButton);
   void InvalidateChangedSelection();
   void TrackHoveredFixedCell(TGridCoord hit);
   void DragHeaderSelection(TGridCoord hit, int y);
@@ -2026,6 +2031,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void GrowForPastedLine(int row);
   void SmartFill(const TGridRect& s, int pasted, int rows, int cols);
   void FillCell(const TGridRect& s, int col, int row, std::string value);
+  std::string FillValue(int col, int row);
+  void RepeatCell(const TGridRect& s, TGridCoord from, int col, int row);
   void RepeatTopLeftCell(const TGridRect& s);
   bool FillSeries(const TGridRect& s, int pasted);
   void FillIntegerSeries(const TGridRect& s, int64_t first, int64_t second);
@@ -2033,6 +2040,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void FillDateSeries(const TGridRect& s, const std::string& a, const std::string& b);
   void RepeatPastedLines(const TGridRect& s, int pasted);
   void RepeatBlock(const TGridRect& s, int rows, int cols);
+  void TileBlock(const TGridRect& s, int width, int height);
   void CutCells();
   bool ClipboardShortcutKey(WORD key, TShiftState shift);
 };

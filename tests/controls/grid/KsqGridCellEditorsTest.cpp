@@ -291,6 +291,53 @@ TEST_F(CellEditorsTest, TheComboListClosingEndsTheEditWithDirectComboClose) {
   }
 }
 
+// With the drop-down button shown always, a press on it opens the combo editor with the list
+// down, and a press beside it opens the editor with the list up: the first click on the
+// editor's button then drops the list, where it closed the list that press had dropped (and,
+// with DirectComboClose, ended the edit).
+TEST_F(CellEditorsTest, TheAlwaysVisibleDropDownButtonDropsTheListAtTheFirstClick) {
+  grid->ControlLook()->SetDropDownAlwaysVisible(true);
+  grid->MouseActions()->DirectComboClose = true;
+  struct Case {
+    const char* what;
+    TEditorType kind;
+    bool onButton, directDrop;
+    bool dropped;  // by the press on the cell
+  };
+  const Case cases[] = {
+      {"a pick list pressed on its button", edComboList, true, false, true},
+      {"a pick list pressed beside its button", edComboList, false, false, false},
+      {"an editable combo pressed beside its button", edComboEdit, false, false, false},
+      {"pressed beside the button with DirectComboDrop", edComboList, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->DefaultEditor = c.kind;
+    grid->MouseActions()->DirectComboDrop = c.directDrop;
+    grid->SetCellText(2, 3, "pear");
+    grid->MoveToCell(1, 1);
+    const TRect r = grid->CellRect(2, 3);
+    const LPARAM at = MAKELPARAM(c.onButton ? r.right - 6 : r.left + 10, r.top + r.Height() / 2);
+    PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, at);
+    Application->ProcessMessages();
+    TGridCombo* combo = editors->Combo;
+    ASSERT_TRUE(combo->Visible());
+    EXPECT_EQ(combo->DroppedDown(), c.dropped);
+    if (!c.dropped) {
+      const LPARAM button = MAKELPARAM(combo->Width() - 6, r.Height() / 2);
+      PostMessageA(combo->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, button);
+      PostMessageA(combo->Handle(), WM_LBUTTONUP, 0, button);
+      Application->ProcessMessages();
+      EXPECT_TRUE(combo->DroppedDown());
+      EXPECT_TRUE(grid->EditorShown());
+    }
+    combo->SetDroppedDown(false);
+    Application->ProcessMessages();
+    if (grid->EditorShown()) Key(VK_ESCAPE);
+  }
+}
+
 // A moved column takes its cells along: the closing list names the column the edited cell
 // holds its value in now, not the place the column started from.
 TEST_F(CellEditorsTest, TheComboListClosingNamesTheColumnAMovedCellIsIn) {

@@ -190,6 +190,35 @@ TEST_F(FooterTest, TheCurrentRowStaysAboveTheFooter) {
   EXPECT_LE(bottomOfCurrent(), Panel()->Top() + 2);
 }
 
+// The footer's row takes no current cell: Ctrl+End and a Ctrl+PgDn onto it stop on the row
+// above, so every key leaves the cell where it leaves it in a grid one row shorter without a
+// footer.
+TEST_F(FooterTest, KeysToTheGridsEndStopAboveTheFooterRow) {
+  struct Step {
+    WORD key;
+    TShiftState shift;
+    TGridCoord to;
+  };
+  const Step steps[] = {
+      {VK_END, {ssCtrl}, {5, 28}}, {VK_HOME, {}, {1, 28}},
+      {VK_END, {}, {5, 28}},       {VK_UP, {}, {5, 27}},
+      {VK_UP, {}, {5, 26}},        {VK_NEXT, {ssCtrl}, {5, 28}},
+      {VK_HOME, {ssCtrl}, {1, 1}}, {VK_END, {ssCtrl, ssShift}, {5, 28}},
+  };
+  for (const bool footer : {false, true}) {
+    SCOPED_TRACE(footer ? "under a footer row" : "without a footer");
+    grid->SetRowCount(footer ? 30 : 29);
+    Footer()->SetVisible(footer);
+    grid->FocusCell(1, 1, true);
+    for (const Step& step : steps) {
+      Key(step.key, step.shift);
+      ASSERT_EQ((TGridCoord{grid->Col(), grid->Row()}), step.to) << step.key;
+      ASSERT_LE(grid->CellRect(grid->Col(), grid->Row()).bottom, footer ? Panel()->Top() + 2 : grid->ClientHeight());
+    }
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 5, 28}));
+  }
+}
+
 // A preview footer takes no row of the grid but covers its bottom all the same: Down after
 // Down, to the last row, the current row scrolls out from under the panel, and the panel,
 // which shows the current row, paints again.

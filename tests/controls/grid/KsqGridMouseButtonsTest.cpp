@@ -209,11 +209,21 @@ TEST_F(MouseButtonsTest, TheResizeHandleDragsTheSelectionAndFillsIt) {
     bool editing, hoverFirst, onHandle;
     TGridCoord to;
     TGridRect selected;
-    const char* filled;  // column 2, rows 1 to 6
+    const char* filled;                // column 2, rows 1 to 6
+    std::vector<std::string> columns;  // columns 1 to 5, rows 1 to 6, where a case checks them
   };
   const Case cases[] = {
-      {"a series down a column", {2, 1, 2, 2}, {"1", "2"}, false, false, true, {2, 5}, {2, 1, 2, 5}, "1 2 3 4 5 2,6"},
-      {"with goEditing", {2, 1, 2, 2}, {"1", "2"}, true, false, true, {2, 5}, {2, 1, 2, 5}, "1 2 3 4 5 2,6"},
+      {"a series down a column",
+       {2, 1, 2, 2},
+       {"1", "2"},
+       false,
+       false,
+       true,
+       {2, 5},
+       {2, 1, 2, 5},
+       "1 2 3 4 5 2,6",
+       {}},
+      {"with goEditing", {2, 1, 2, 2}, {"1", "2"}, true, false, true, {2, 5}, {2, 1, 2, 5}, "1 2 3 4 5 2,6", {}},
       {"pressed beside the handle the move found",
        {2, 1, 2, 2},
        {"5", "10"},
@@ -222,8 +232,30 @@ TEST_F(MouseButtonsTest, TheResizeHandleDragsTheSelectionAndFillsIt) {
        false,
        {2, 4},
        {2, 1, 2, 4},
-       "5 10 15 20 2,5 2,6"},
-      {"one cell repeated", {2, 1, 2, 1}, {"a"}, false, false, true, {2, 6}, {2, 1, 2, 6}, "a a a a a a"},
+       "5 10 15 20 2,5 2,6",
+       {}},
+      {"one cell repeated", {2, 1, 2, 1}, {"a"}, false, false, true, {2, 6}, {2, 1, 2, 6}, "a a a a a a", {}},
+      // A block repeated line by line stays selected as a whole.
+      {"a column pulled across columns",
+       {2, 1, 2, 2},
+       {"1", "2"},
+       false,
+       false,
+       true,
+       {4, 2},
+       {2, 1, 4, 2},
+       "1 2 2,3 2,4 2,5 2,6",
+       {}},
+      {"a row pulled down rows",
+       {2, 1, 3, 1},
+       {"a"},
+       false,
+       false,
+       true,
+       {3, 3},
+       {2, 1, 3, 3},
+       "a a a 2,4 2,5 2,6",
+       {}},
       {"a press inside the cell only selects",
        {2, 1, 2, 2},
        {"1", "2"},
@@ -232,14 +264,51 @@ TEST_F(MouseButtonsTest, TheResizeHandleDragsTheSelectionAndFillsIt) {
        false,
        {2, 5},
        {2, 2, 2, 5},
-       "1 2 2,3 2,4 2,5 2,6"},
+       "1 2 2,3 2,4 2,5 2,6",
+       {}},
+      // A block wider and taller than one cell repeats its rows and columns in turn, only
+      // inside the new range.
+      {"a block pulled down rows",
+       {1, 1, 3, 2},
+       {},
+       false,
+       false,
+       true,
+       {3, 4},
+       {1, 1, 3, 4},
+       "2,1 2,2 2,1 2,2 2,5 2,6",
+       {"1,1 1,2 1,1 1,2 1,5 1,6", "2,1 2,2 2,1 2,2 2,5 2,6", "3,1 3,2 3,1 3,2 3,5 3,6", "4,1 4,2 4,3 4,4 4,5 4,6",
+        "5,1 5,2 5,3 5,4 5,5 5,6"}},
+      {"a block pulled across columns",
+       {1, 1, 2, 2},
+       {},
+       false,
+       false,
+       true,
+       {4, 2},
+       {1, 1, 4, 2},
+       "2,1 2,2 2,3 2,4 2,5 2,6",
+       {"1,1 1,2 1,3 1,4 1,5 1,6", "2,1 2,2 2,3 2,4 2,5 2,6", "1,1 1,2 3,3 3,4 3,5 3,6", "2,1 2,2 4,3 4,4 4,5 4,6",
+        "5,1 5,2 5,3 5,4 5,5 5,6"}},
+      {"a block pulled both ways, the last copies cut",
+       {1, 1, 2, 2},
+       {},
+       false,
+       false,
+       true,
+       {5, 5},
+       {1, 1, 5, 5},
+       "2,1 2,2 2,1 2,2 2,1 2,6",
+       {"1,1 1,2 1,1 1,2 1,1 1,6", "2,1 2,2 2,1 2,2 2,1 2,6", "1,1 1,2 1,1 1,2 1,1 3,6", "2,1 2,2 2,1 2,2 2,1 4,6",
+        "1,1 1,2 1,1 1,2 1,1 5,6"}},
   };
   grid->SetSelectionRectangle(true);
   grid->SetSelectionResizer(true);
   grid->Navigation()->AllowClipboardAlways = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (int row = 1; row <= 6; ++row) grid->SetCellText(2, row, "2," + std::to_string(row));
+    for (int row = 1; row <= 6; ++row)
+      for (int col = 1; col <= 5; ++col) grid->SetCellText(col, row, Name(col, row));
     for (size_t i = 0; i < c.column2.size(); ++i) grid->SetCellText(2, static_cast<int>(i) + 1, c.column2[i]);
     TGridOptions options = grid->Options();
     grid->SetOptions(c.editing ? options + TGridOptions{goEditing} : options - TGridOptions{goEditing});
@@ -255,20 +324,23 @@ TEST_F(MouseButtonsTest, TheResizeHandleDragsTheSelectionAndFillsIt) {
     grid->OnSelectionResized = [&](TObject*, TGridRect from, TGridRect to) {
       heard.push_back("resized " + describe(from) + ">" + describe(to) + " " + grid->GetCellText(2, 3));
     };
-    const int corner = c.from.Bottom;
+    const int cornerCol = c.from.Right, corner = c.from.Bottom;
     if (c.hoverFirst) {
       // The press lands a few pixels off while the pointer still rests on the handle.
-      Press(WM_MOUSEMOVE, 2, corner, 57, 17);
-      const TRect r = grid->CellRect(2, corner);
+      Press(WM_MOUSEMOVE, cornerCol, corner, 57, 17);
+      const TRect r = grid->CellRect(cornerCol, corner);
       PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 52, r.top + 12));
       Application->ProcessMessages();
     } else {
-      Press(WM_LBUTTONDOWN, 2, corner, c.onHandle ? 57 : 20, c.onHandle ? 17 : 8);
+      Press(WM_LBUTTONDOWN, cornerCol, corner, c.onHandle ? 57 : 20, c.onHandle ? 17 : 8);
     }
     Press(WM_MOUSEMOVE, c.to.X, c.to.Y, 20, 8);
     Press(WM_LBUTTONUP, c.to.X, c.to.Y, 20, 8);
     EXPECT_EQ(grid->Selection(), c.selected);
     EXPECT_EQ(Texts(2, 1, 6), c.filled);
+    for (size_t i = 0; i < c.columns.size(); ++i)
+      EXPECT_EQ(Texts(static_cast<int>(i) + 1, 1, 6), c.columns[i]) << i + 1;
+    EXPECT_EQ(grid->ColCount(), 6);
     const bool resized = c.onHandle || c.hoverFirst;
     const std::string range = describe(c.from) + ">" + describe(c.selected);
     const std::string before = c.column2.size() > 2 ? c.column2[2] : "2,3";
