@@ -474,10 +474,10 @@ int TKsqStringGrid::PasteCellBlock(int col, int row, int& rows, int& cols) {
       SetColCount(static_cast<int>(needCols));
     if (n.AllowClipboardRowGrow && needRows >= RowCount() && needRows <= INT_MAX)
       SetRowCount(static_cast<int>(needRows));
-    cols = ColCount();
-    rows = RowCount();
     if (n.ClipboardPasteAction == paInsert) InsertRows(row, block.RowCount);
   }
+  rows = block.RowCount;
+  cols = block.ColCount;
   ApplyCellBlock(block, bytes.data(), col, row);
   const TGridCoord origin = block.ID == GridId(this) ? TGridCoord{copyOriginCol_, copyOriginRow_} : TGridCoord{-1, -1};
   CellsPasted(origin.X, origin.Y, TGridRect{col, row, col + block.ColCount - 1, row + block.RowCount - 1}, lastCopy_);
@@ -524,8 +524,11 @@ int TKsqStringGrid::PasteText(int col, int row, int& lines, int& cols, const std
       lastCol = std::max(lastCol, targetCol);
       ++targetCol;
     }
-    lines = i + 1;
-    cols = static_cast<int>(cells.size());
+    // A trailing line break ends the last row: the remainder after it is no row of the block.
+    if (!remainder) {
+      lines = i + 1;
+      cols = std::max(cols, static_cast<int>(cells.size()));
+    }
     const bool moreFollows = i + 1 < count && !(pasted.EndsWithRemainder && i + 1 == count - 1);
     if (moreFollows) GrowForPastedLine(++targetRow);
   }
@@ -599,7 +602,7 @@ void TKsqStringGrid::SmartFill(const TGridRect& s, int pasted, int rows, int col
     TScopeGuard end([this] { PasteEnd(); });
     const bool singleCell = s.Left == s.Right && s.Top == s.Bottom, line = s.Left == s.Right || s.Top == s.Bottom;
     if (pasted == 1 && !singleCell) RepeatTopLeftCell(s);
-    if (pasted >= 2 && line && FillSeries(s, pasted)) return;
+    if (pasted >= 2 && line && FillSeries(s, s.Left == s.Right ? rows : cols)) return;
     // The handle's block is the pressed selection, whatever the clipboard's line counts say.
     const TGridRect& block = resizeStartSelection_;
     if (!fillingSelection_) RepeatBlock(s, rows, cols);
@@ -639,9 +642,9 @@ void TKsqStringGrid::RepeatTopLeftCell(const TGridRect& s) {
     for (int row = s.Top; row <= s.Bottom; ++row) RepeatCell(s, {s.Left, s.Top}, col, row);
 }
 
-// True when the fill is done; false when the pasted lines were repeated and the block repeat
-// follows.
-bool TKsqStringGrid::FillSeries(const TGridRect& s, int pasted) {
+// True when the fill is done; false when the pasted lines (lines along the range) were
+// repeated and the block repeat follows.
+bool TKsqStringGrid::FillSeries(const TGridRect& s, int lines) {
   const bool column = s.Left == s.Right && s.Top != s.Bottom;
   const int secondCol = column ? s.Left : s.Left + 1, secondRow = column ? s.Top + 1 : s.Top;
   const std::string a = GetCellText(ToRealColumn(s.Left), s.Top);
@@ -664,7 +667,7 @@ bool TKsqStringGrid::FillSeries(const TGridRect& s, int pasted) {
     FillIntegerSeries(s, first, second);
     return true;
   }
-  RepeatPastedLines(s, pasted);
+  RepeatPastedLines(s, lines);
   return false;
 }
 
@@ -711,14 +714,14 @@ void TKsqStringGrid::FillDateSeries(const TGridRect& s, const std::string& a, co
   }
 }
 
-void TKsqStringGrid::RepeatPastedLines(const TGridRect& s, int pasted) {
+void TKsqStringGrid::RepeatPastedLines(const TGridRect& s, int lines) {
   if (s.Left == s.Right) {
-    for (int row = s.Top + pasted - 1; row <= s.Bottom; ++row)
-      FillCell(s, s.Left, row, GetCellText(ToRealColumn(s.Left), row - (pasted - 1)));
+    for (int row = s.Top + lines; row <= s.Bottom; ++row)
+      FillCell(s, s.Left, row, GetCellText(ToRealColumn(s.Left), row - lines));
     return;
   }
-  for (int col = s.Left + pasted; col <= s.Right; ++col)
-    FillCell(s, col, s.Top, GetCellText(ToRealColumn(col - pasted), s.Top));
+  for (int col = s.Left + lines; col <= s.Right; ++col)
+    FillCell(s, col, s.Top, GetCellText(ToRealColumn(col - lines), s.Top));
 }
 
 void TKsqStringGrid::RepeatBlock(const TGridRect& s, int rows, int cols) {
@@ -734,6 +737,8 @@ void TKsqStringGrid::RepeatBlock(const TGridRect& s, int rows, int cols) {
       SetCol(col);
       PasteFromClipboard(col, s.Top, pastedRows, pastedCols);
     }
+  } else if (rows > 1 && cols > 1) {
+    TileBlock(s, cols, rows);
   }
 }
 

@@ -1162,7 +1162,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void CopySelection();
   void CutSelection();
   void PasteSelection();
-  // The number of cells handled; rows and cols receive what the paste covered.
+  // The number of cells handled; rows and cols receive the pasted block's size (a text's
+  // trailing line break ends its last row and starts none).
   int PasteFromClipboard(int col, int row, int& rows, int& cols);
   void CopyCellsAsText(const TGridRect& r, bool selectedOnly);
   void CopyRTFCell(int col, int row);
@@ -2034,11 +2035,11 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   std::string FillValue(int col, int row);
   void RepeatCell(const TGridRect& s, TGridCoord from, int col, int row);
   void RepeatTopLeftCell(const TGridRect& s);
-  bool FillSeries(const TGridRect& s, int pasted);
+  bool FillSeries(const TGridRect& s, int lines);
   void FillIntegerSeries(const TGridRect& s, int64_t first, int64_t second);
   void FillFloatSeries(const TGridRect& s, const std::string& a, const std::string& b);
   void FillDateSeries(const TGridRect& s, const std::string& a, const std::string& b);
-  void RepeatPastedLines(const TGridRect& s, int pasted);
+  void RepeatPastedLines(const TGridRect& s, int lines);
   void RepeatBlock(const TGridRect& s, int rows, int cols);
   void TileBlock(const TGridRect& s, int width, int height);
   void CutCells();

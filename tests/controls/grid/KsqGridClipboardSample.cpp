@@ -3,7 +3,7 @@
 // by the smart paste: an integer series, a date series by months, a decimal series and two
 // lines repeated. "ksq_grid_clipboard_sample --bmp FILE" paints the form into a bitmap and
 // exits, failing when a fill did not leave what it should; without it the form stays up for
-// screenshots.
+// screenshots, and Ctrl+C and Ctrl+V copy a selection and paste it over another.
 #include <windows.h>
 
 #include <cstring>
@@ -32,6 +32,7 @@ TKsqStringGrid* MakeGrid(TForm* form, int top, int rows) {
   grid->Navigation()->AllowClipboardAlways = true;
   grid->Navigation()->AllowFmtClipboard = true;
   grid->Navigation()->AllowSmartClipboard = true;
+  grid->Navigation()->AllowClipboardShortCuts = true;
   return grid;
 }
 

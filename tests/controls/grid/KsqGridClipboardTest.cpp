@@ -191,7 +191,8 @@ TEST_F(GridClipboardTest, ACopiedBlockPastesBackIntoTheSameCells) {
   const std::string copied = ClipboardText();
   int rows = 0, cols = 0;
   grid->PasteFromClipboard(2, 5, rows, cols);
-  EXPECT_EQ(rows, 5) << "four lines and the empty rest";
+  EXPECT_EQ(rows, 4) << "four lines; the empty rest is none";
+  EXPECT_EQ(cols, 3);
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 3; ++col) {
       const Case& c = block[row][col];
@@ -243,8 +244,8 @@ TEST_F(GridClipboardTest, InsertingPastesMakeARowForEachLine) {
 TEST_F(GridClipboardTest, PastedTextLinesAndCounts) {
   int lines = 0, cols = 0;
   EXPECT_EQ(grid->PasteText(1, 1, lines, cols, "a\tb\r\nc\r\n"), 4);  // the empty remainder counts
-  EXPECT_EQ(lines, 3);
-  EXPECT_EQ(cols, 1);
+  EXPECT_EQ(lines, 2);                                                // but is no row of the block
+  EXPECT_EQ(cols, 2);
   EXPECT_EQ(Cell(1, 1), "a");
   EXPECT_EQ(Cell(2, 1), "b");
   EXPECT_EQ(Cell(1, 2), "c");
@@ -375,6 +376,124 @@ TEST_F(GridClipboardTest, ExactlyFilledSelectionsAreLeft) {
   EXPECT_EQ(Cell(1, 1), "5");
   EXPECT_EQ(Cell(1, 2), "6");
   EXPECT_EQ(Cell(1, 3), "1,3");
+}
+
+// Columns 1 to 5 of a row that nothing changed.
+std::string NamedRow(int row) {
+  std::string names;
+  for (int col = 1; col <= 5; ++col) names += (col > 1 ? " " : "") + std::to_string(col) + "," + std::to_string(row);
+  return names;
+}
+
+// A block copied here, or another program's text, repeats over a larger selection: a block of
+// rows and columns in turn, cut at the selection's edges, and nothing outside it changes; a
+// text's trailing line break ends its last row and adds none.
+TEST_F(GridClipboardTest, SmartPastesRepeatTheBlockOnlyInsideTheSelection) {
+  enum TCopy { cpText, cpOwnFormat, cpRichText };
+  struct Case {
+    const char* Name;
+    TCopy Copy;
+    TGridRect Copied;  // copied here, when no Text
+    std::string Text;  // another program's clipboard text
+    TGridRect Selection;
+    std::vector<std::string> Rows;  // columns 1 to 5 of rows 3 to 9 after the paste
+  };
+  const std::string rtf = "{\\rtf1 R}";
+  const std::string r1 = "1,1 2,1 1,1 2,1 1,1", r2 = "1,2 2,2 1,2 2,2 1,2";
+  const Case cases[] = {
+      {"a block across and down",
+       cpText,
+       {1, 1, 2, 2},
+       "",
+       {1, 4, 5, 8},
+       {NamedRow(3), r1, r2, r1, r2, r1, NamedRow(9)}},
+      {"a block in the grid's own format",
+       cpOwnFormat,
+       {1, 1, 2, 2},
+       "",
+       {1, 4, 5, 8},
+       {NamedRow(3), r1, r2, r1, r2, r1, NamedRow(9)}},
+      {"three columns down rows",
+       cpText,
+       {1, 1, 3, 2},
+       "",
+       {1, 5, 3, 8},
+       {NamedRow(3), NamedRow(4), "1,1 2,1 3,1 4,5 5,5", "1,2 2,2 3,2 4,6 5,6", "1,1 2,1 3,1 4,7 5,7",
+        "1,2 2,2 3,2 4,8 5,8", NamedRow(9)}},
+      {"a block without a last line break",
+       cpText,
+       {},
+       "a\tb\r\nc\td",
+       {2, 4, 4, 6},
+       {NamedRow(3), "1,4 a b a 5,4", "1,5 c d c 5,5", "1,6 a b a 5,6", NamedRow(7), NamedRow(8), NamedRow(9)}},
+      {"a spreadsheet's row with its line break",
+       cpText,
+       {},
+       "a\tb\r\n",
+       {1, 4, 4, 6},
+       {NamedRow(3), "a b 3,4 4,4 5,4", "a b 3,5 4,5 5,5", "a b 3,6 4,6 5,6", NamedRow(7), NamedRow(8), NamedRow(9)}},
+      {"a row copied here",
+       cpText,
+       {1, 1, 2, 1},
+       "",
+       {1, 4, 4, 6},
+       {NamedRow(3), "1,1 2,1 3,4 4,4 5,4", "1,1 2,1 3,5 4,5 5,5", "1,1 2,1 3,6 4,6 5,6", NamedRow(7), NamedRow(8),
+        NamedRow(9)}},
+      {"a column in the grid's own format",
+       cpOwnFormat,
+       {1, 1, 1, 2},
+       "",
+       {3, 4, 3, 8},
+       {NamedRow(3), "1,4 2,4 1,1 4,4 5,4", "1,5 2,5 1,2 4,5 5,5", "1,6 2,6 1,1 4,6 5,6", "1,7 2,7 1,2 4,7 5,7",
+        "1,8 2,8 1,1 4,8 5,8", NamedRow(9)}},
+      {"a column as text",
+       cpText,
+       {1, 1, 1, 2},
+       "",
+       {3, 4, 3, 8},
+       {NamedRow(3), "1,4 2,4 1,1 4,4 5,4", "1,5 2,5 1,2 4,5 5,5", "1,6 2,6 1,1 4,6 5,6", "1,7 2,7 1,2 4,7 5,7",
+        "1,8 2,8 1,1 4,8 5,8", NamedRow(9)}},
+      {"a column whose last line is empty",
+       cpText,
+       {},
+       "x\r\n\r\n",
+       {2, 4, 2, 7},
+       {NamedRow(3), "1,4 x 3,4 4,4 5,4", "1,5  3,5 4,5 5,5", "1,6 x 3,6 4,6 5,6", "1,7  3,7 4,7 5,7", NamedRow(8),
+        NamedRow(9)}},
+      {"a spreadsheet's cell along a row",
+       cpText,
+       {},
+       "v\r\n",
+       {1, 4, 3, 4},
+       {NamedRow(3), "v v v 4,4 5,4", NamedRow(5), NamedRow(6), NamedRow(7), NamedRow(8), NamedRow(9)}},
+      {"rich text down the first column",
+       cpRichText,
+       {2, 2, 2, 2},
+       "",
+       {3, 4, 4, 6},
+       {NamedRow(3), "1,4 2,4 " + rtf + " 4,4 5,4", "1,5 2,5 " + rtf + " 4,5 5,5", "1,6 2,6 " + rtf + " 4,6 5,6",
+        NamedRow(7), NamedRow(8), NamedRow(9)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    GridClipboardTest::TearDown();
+    GridClipboardTest::SetUp();
+    grid->Navigation()->AllowSmartClipboard = true;
+    grid->Navigation()->AllowFmtClipboard = c.Copy == cpOwnFormat;
+    grid->Navigation()->AllowRTFClipboard = c.Copy == cpRichText;
+    if (c.Copy == cpRichText) grid->SetCellText(c.Copied.Left, c.Copied.Top, rtf);
+    if (c.Text.empty()) Copy(c.Copied.Left, c.Copied.Top, c.Copied.Right, c.Copied.Bottom);
+    else SetClipboardText(c.Text);
+    Select(c.Selection.Left, c.Selection.Top, c.Selection.Right, c.Selection.Bottom);
+    grid->PasteSelection();
+    for (int row = 3; row <= 9; ++row) {
+      std::string texts;
+      for (int col = 1; col <= 5; ++col) texts += (col > 1 ? " " : "") + Cell(col, row);
+      EXPECT_EQ(texts, c.Rows[row - 3]) << "row " << row;
+    }
+    EXPECT_EQ(grid->ColCount(), 6);
+    EXPECT_EQ(grid->RowCount(), 10);
+  }
 }
 
 // ---- Cell blocks --------------------------------------------------------------------------

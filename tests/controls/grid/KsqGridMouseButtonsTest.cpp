@@ -351,6 +351,51 @@ TEST_F(MouseButtonsTest, TheResizeHandleDragsTheSelectionAndFillsIt) {
   }
 }
 
+// With the grid's own format on the clipboard the handle repeats the pressed column, row or
+// block in turn over the new range, as with text.
+TEST_F(MouseButtonsTest, TheResizeHandleFillsTheSameWithTheGridsOwnFormat) {
+  struct Case {
+    const char* name;
+    TGridRect from;
+    TGridCoord to;
+    std::vector<std::string> columns;  // columns 1 to 5, rows 1 to 6
+  };
+  const Case cases[] = {
+      {"a column's lines down rows",
+       {2, 1, 2, 2},
+       {2, 5},
+       {"1,1 1,2 1,3 1,4 1,5 1,6", "2,1 2,2 2,1 2,2 2,1 2,6", "3,1 3,2 3,3 3,4 3,5 3,6", "4,1 4,2 4,3 4,4 4,5 4,6",
+        "5,1 5,2 5,3 5,4 5,5 5,6"}},
+      {"a row's cells across columns",
+       {1, 1, 2, 1},
+       {5, 1},
+       {"1,1 1,2 1,3 1,4 1,5 1,6", "2,1 2,2 2,3 2,4 2,5 2,6", "1,1 3,2 3,3 3,4 3,5 3,6", "2,1 4,2 4,3 4,4 4,5 4,6",
+        "1,1 5,2 5,3 5,4 5,5 5,6"}},
+      {"a block both ways",
+       {1, 1, 2, 2},
+       {3, 3},
+       {"1,1 1,2 1,1 1,4 1,5 1,6", "2,1 2,2 2,1 2,4 2,5 2,6", "1,1 1,2 1,1 3,4 3,5 3,6", "4,1 4,2 4,3 4,4 4,5 4,6",
+        "5,1 5,2 5,3 5,4 5,5 5,6"}},
+  };
+  grid->SetSelectionRectangle(true);
+  grid->SetSelectionResizer(true);
+  grid->Navigation()->AllowClipboardAlways = true;
+  grid->Navigation()->AllowFmtClipboard = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int row = 1; row <= 6; ++row)
+      for (int col = 1; col <= 5; ++col) grid->SetCellText(col, row, Name(col, row));
+    grid->MoveToCell(c.from.Left, c.from.Top);
+    grid->SetSelection(c.from);
+    Press(WM_LBUTTONDOWN, c.from.Right, c.from.Bottom, 57, 17);
+    Press(WM_MOUSEMOVE, c.to.X, c.to.Y, 20, 8);
+    Press(WM_LBUTTONUP, c.to.X, c.to.Y, 20, 8);
+    for (size_t i = 0; i < c.columns.size(); ++i)
+      EXPECT_EQ(Texts(static_cast<int>(i) + 1, 1, 6), c.columns[i]) << i + 1;
+    EXPECT_EQ(grid->ColCount(), 6);
+  }
+}
+
 // Escape during a drag by the handle ends it: the selection goes back to the one pressed, the
 // moves and the release after it fill nothing, and no resize is reported.
 TEST_F(MouseButtonsTest, EscapeDuringAHandleDragFillsNothing) {
