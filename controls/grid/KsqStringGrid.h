@@ -1716,7 +1716,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void HeaderSelectionOnPress(int c, int r, bool shifted);
   void PlatformPressOnCell(TMessage& m, int c, int r, const TRect& rect);
   bool PressOnMergedCell(int c, int r, bool editHere);
-  void OpenEditorByPress(int c, int r, bool dropDown, bool besideButton);
+  void OpenEditorByPress(int c, int r, bool dropDown);
   void InvalidateChangedSelection();
   void TrackHoveredFixedCell(TGridCoord hit);
   void DragHeaderSelection(TGridCoord hit, int y);
