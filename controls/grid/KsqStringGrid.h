@@ -1531,7 +1531,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
     TCellHAlign GraphicHAlign = haLeft;
     bool TextBeside = true;
     int GraphicWidth = 0, GraphicHeight = 0, TextWidth = 0;
-    int TextScroll = 0;  // pixels the text moves up: a scroll bar cell's position
+    int TextScroll = -1;  // pixels the text moves up: a scroll bar cell's position; -1 in other cells
   };
   bool IsLookBackgroundCell(const TCellPaint& cell) const;
   bool IsHotFixedCell(const TCellPaint& cell) const;
