@@ -1663,6 +1663,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool EditRunning() const;
   void StoreInplaceText(const std::string& text);
   bool BringOutFromUnderFooters(int col, int row);
+  bool CoveredByPanel(int col, int row, int panelHeight);
   void MoveToMergedBase(TGridCoord base);
   bool ChangingAllowed(int col, int row);
   void FollowEditingMode(int col, int row);
@@ -1689,6 +1690,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool EditKeyStopsHere(TMessage& m, WORD key, TShiftState shift);
   bool HomeEndKey(TMessage& m, WORD key, TShiftState shift, int leftCol);
   bool CtrlKeyAboveFooterRows(TMessage& m, WORD key, TShiftState shift);
+  bool PageDownAboveFooter(TMessage& m, WORD key, TShiftState shift);
+  int LastRowAboveFooter();
   void SelectRowsFromKey(int previousRow, bool shifted);
   bool RowSelectScrollKey(TMessage& m, WORD key, TShiftState shift);
   void SkipFixedCellsKey(TMessage& m, WORD key, TShiftState shift);
