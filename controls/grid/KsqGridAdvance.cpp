@@ -80,7 +80,7 @@ bool TKsqStringGrid::SelectCell(int col, int row) {
 // a shown floating footer or search footer. The floating footer's own last row is never
 // selected (false); a preview footer shows the target's row, so it paints again.
 bool TKsqStringGrid::BringOutFromUnderFooters(int col, int row) {
-  const auto covered = [&](int panelHeight) { return CellRect(col, row).bottom > ClientHeight() - panelHeight + 2; };
+  const auto covered = [&](int panelHeight) { return CoveredByPanel(col, row, panelHeight); };
   if (floatingFooter_->Visible()) {
     const bool footerRow = floatingFooter_->FooterStyle() == fsFixedLastRow;
     if (footerRow && row == RowCount() - 1) return false;
@@ -92,6 +92,10 @@ bool TKsqStringGrid::BringOutFromUnderFooters(int col, int row) {
   if (searchFooter_->Visible() && searchPanel_)
     while (covered(searchPanel_->Height()) && TopRow() < RowCount() - 1) SetTopRow(TopRow() + 1);
   return true;
+}
+
+bool TKsqStringGrid::CoveredByPanel(int col, int row, int panelHeight) {
+  return CellRect(col, row).bottom > ClientHeight() - panelHeight + 2;
 }
 
 // A press or key on a covered part of a merged range goes to the range's base cell.

@@ -5,6 +5,7 @@
 // outside the normal rows and columns.
 #include <algorithm>
 
+#include "KsqGridFooter.h"
 #include "KsqGridInternal.h"
 #include "KsqGridSettings.h"
 #include "KsqStringGrid.h"
@@ -93,6 +94,7 @@ bool TKsqStringGrid::KeyHandledBeforePlatform(TMessage& m, WORD key, TShiftState
   if (IsEditStartKey(key) && EditKeySwitchesEditing(m, key, shift)) return true;
   if (IsEditStartKey(key) && EditKeyStopsHere(m, key, shift)) return true;
   if (HomeEndKey(m, key, shift, leftCol)) return true;
+  if (PageDownAboveFooter(m, key, shift)) return true;
   if (CtrlKeyAboveFooterRows(m, key, shift)) return true;
   if (key == VK_SPACE || key == VK_RETURN) ClickControlKey(key);
   NodeKey(key);
@@ -205,6 +207,28 @@ bool TKsqStringGrid::CtrlKeyAboveFooterRows(TMessage& m, WORD key, TShiftState s
   ReportKey(key, shift);
   m.Result = 0;
   return true;
+}
+
+// The floating footer's panel covers the grid's last rows: PgDn and Ctrl+PgDn page by the rows
+// seen whole above it, Ctrl+PgDn first to the last of them, and stop at the last normal row.
+// True when the key ends here.
+bool TKsqStringGrid::PageDownAboveFooter(TMessage& m, WORD key, TShiftState shift) {
+  if (key != VK_NEXT || !floatingFooter_->Visible() || !HasNormalCells()) return false;
+  const int pageEnd = LastRowAboveFooter();
+  const bool toPageEnd = shift.Contains(ssCtrl) && Row() < pageEnd;
+  const int target = std::min(toPageEnd ? pageEnd : Row() + pageEnd - TopRow() + 1, LastNormalRow());
+  FocusCell(Col(), target, !shift.Contains(ssShift));
+  ReportKey(key, shift);
+  m.Result = 0;
+  return true;
+}
+
+// The last row seen whole above the floating footer's panel; the top row at least.
+int TKsqStringGrid::LastRowAboveFooter() {
+  const int shown = TopRow() + VisibleRowCount();
+  int row = TopRow();
+  while (row + 1 < shown && row < LastNormalRow() && !CoveredByPanel(Col(), row + 1, footerPanel_->Height())) ++row;
+  return row;
 }
 
 // Shift stretches the selection across all columns from the previous row to the new one.

@@ -177,6 +177,10 @@ void TKsqStringGrid::PressOnCell(TMessage& m, TGridCoord cell, TPressModifier mo
     HideEditor();
     if (CanFocus()) SetFocus();
   }
+  // Every road that opens the editor during this press, the platform's on the current cell
+  // among them, learns whether it landed beside the drop-down button.
+  pressBesideDropDown_ = dropDown && p.x < rect.right - ksq_grid_internal::kDropDownWidth;
+  TScopeGuard pressed([this] { pressBesideDropDown_ = false; });
   const bool onlyThisCell = PtInRect(&rect, p) && SingleCell(Selection(), c, r);
   bool restoreEditing = false;
   if (!onlyThisCell && mouseActions_->RangeSelectAndEdit && !inFixedLines && !fixed && !editable) {
@@ -189,7 +193,7 @@ void TKsqStringGrid::PressOnCell(TMessage& m, TGridCoord cell, TPressModifier mo
   if (!fixed && CellIsMerged(c, r) && !PressOnMergedCell(c, r, onlyThisCell && editable)) return;
   const bool inside = p.x - rect.left > kEditorInset && rect.right - p.x > kEditorInset;
   if (inside && !inFixedLines && mayEdit && direct && !IsClickControlCell(MapDisplayToRealColumn(c), r))
-    OpenEditorByPress(c, r, dropDown, dropDown && p.x < rect.right - ksq_grid_internal::kDropDownWidth);
+    OpenEditorByPress(c, r, dropDown);
   if (restoreEditing) SetGridState(gsSelecting);
 }
 
@@ -337,7 +341,7 @@ bool TKsqStringGrid::PressOnMergedCell(int c, int r, bool editHere) {
   return true;
 }
 
-void TKsqStringGrid::OpenEditorByPress(int c, int r, bool dropDown, bool besideButton) {
+void TKsqStringGrid::OpenEditorByPress(int c, int r, bool dropDown) {
   if (mouseActions_->EditOnDblClickOnly() && dropDown && !Options().Contains(goEditing)) {
     SwitchEditing(true);
     if (CanFocus()) SetFocus();
@@ -350,8 +354,6 @@ void TKsqStringGrid::OpenEditorByPress(int c, int r, bool dropDown, bool besideB
   if (Col() != c || Row() != r) MoveToCell(c, r);
   SetSelection({c, r, c, r});
   RememberEditCell(c, r);
-  pressBesideDropDown_ = besideButton;
-  TScopeGuard shown([this] { pressBesideDropDown_ = false; });
   ShowEditor();
 }
 

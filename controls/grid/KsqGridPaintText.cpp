@@ -59,11 +59,13 @@ void TKsqStringGrid::PaintTextLayer(TCellPaint& cell) {
   PaintSelectionOutline(cell);
   if (!cell.TextBeside) return;
   const TRect saved = cell.Rect;
-  const int clip = cell.TextScroll > 0 ? SaveDC(cell.Canvas->Handle()) : 0;
+  const int clip = cell.TextScroll >= 0 ? SaveDC(cell.Canvas->Handle()) : 0;
   if (clip) {
     IntersectClipRect(cell.Canvas->Handle(), cell.Rect.left, cell.Rect.top, cell.Rect.right, cell.Rect.bottom);
-    // The text starts higher up and its room keeps the cell's bottom, so the lines below the
-    // cell's first view scroll into it.
+    // The text starts higher up and its room reaches a cell's height below the cell, so the
+    // lines the cell's top and bottom cut are both laid out whole (a wrapped text leaves out a
+    // last line that does not fit its room) and clipped at the cell's edges.
+    cell.Rect.bottom += cell.Rect.Height();
     cell.Rect.top -= cell.TextScroll;
   }
   cell.Rect.left += CellMargin.x;

@@ -1532,7 +1532,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
     TCellHAlign GraphicHAlign = haLeft;
     bool TextBeside = true;
     int GraphicWidth = 0, GraphicHeight = 0, TextWidth = 0;
-    int TextScroll = 0;  // pixels the text moves up: a scroll bar cell's position
+    int TextScroll = -1;  // pixels the text moves up: a scroll bar cell's position; -1 in other cells
   };
   bool IsLookBackgroundCell(const TCellPaint& cell) const;
   bool IsHotFixedCell(const TCellPaint& cell) const;
@@ -1664,6 +1664,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool EditRunning() const;
   void StoreInplaceText(const std::string& text);
   bool BringOutFromUnderFooters(int col, int row);
+  bool CoveredByPanel(int col, int row, int panelHeight);
   void MoveToMergedBase(TGridCoord base);
   bool ChangingAllowed(int col, int row);
   void FollowEditingMode(int col, int row);
@@ -1690,6 +1691,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool EditKeyStopsHere(TMessage& m, WORD key, TShiftState shift);
   bool HomeEndKey(TMessage& m, WORD key, TShiftState shift, int leftCol);
   bool CtrlKeyAboveFooterRows(TMessage& m, WORD key, TShiftState shift);
+  bool PageDownAboveFooter(TMessage& m, WORD key, TShiftState shift);
+  int LastRowAboveFooter();
   void SelectRowsFromKey(int previousRow, bool shifted);
   bool RowSelectScrollKey(TMessage& m, WORD key, TShiftState shift);
   void SkipFixedCellsKey(TMessage& m, WORD key, TShiftState shift);
@@ -1717,7 +1720,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void HeaderSelectionOnPress(int c, int r, bool shifted);
   void PlatformPressOnCell(TMessage& m, int c, int r, const TRect& rect);
   bool PressOnMergedCell(int c, int r, bool editHere);
-  void OpenEditorByPress(int c, int r, bool dropDown, bool besideButton);
+  void OpenEditorByPress(int c, int r, bool dropDown);
   void InvalidateChangedSelection();
   void TrackHoveredFixedCell(TGridCoord hit);
   void DragHeaderSelection(TGridCoord hit, int y);

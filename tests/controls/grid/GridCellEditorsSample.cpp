@@ -34,9 +34,9 @@ const char kRichText[] =
     "\\f0\\fs16 \\b Rich\\b0  text: \\cf1 red\\cf0 , \\i italic\\i0  and \\cf2 blue\\cf0 .\\par}";
 const char kScrolledText[] =
     "A scroll bar cell: its text is taller than the cell, and the bar under the pointer moves it "
-    "by a line, a page or its thumb. The cell keeps the position as its value and reports each "
-    "move, so a program can follow it. Rows hidden above it and the grid's own resizing take the "
-    "bar along with its cell.";
+    "a pixel by an arrow, ten by a click beside the thumb, or by the thumb. The cell keeps the "
+    "position as its value and reports each move, so a program can follow it. Rows hidden above "
+    "it and the grid's own resizing take the bar along with its cell.";
 
 const char kTags[] =
     "Name <CONTROL TYPE=\"EDIT\" ID=\"name\" VALUE=\"KV320\" WIDTH=\"70\"> "

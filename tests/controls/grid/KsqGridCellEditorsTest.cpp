@@ -294,33 +294,48 @@ TEST_F(CellEditorsTest, TheComboListClosingEndsTheEditWithDirectComboClose) {
 // With the drop-down button shown always, a press on it opens the combo editor with the list
 // down, and a press beside it opens the editor with the list up: the first click on the
 // editor's button then drops the list, where it closed the list that press had dropped (and,
-// with DirectComboClose, ended the edit).
+// with DirectComboClose, ended the edit). The same holds when the cell pressed is already the
+// current one, and when an edit opened there has just been cancelled.
 TEST_F(CellEditorsTest, TheAlwaysVisibleDropDownButtonDropsTheListAtTheFirstClick) {
   grid->ControlLook()->SetDropDownAlwaysVisible(true);
   grid->MouseActions()->DirectComboClose = true;
+  enum class From { OtherCell, CurrentCell, CancelledEdit };
   struct Case {
     const char* what;
     TEditorType kind;
+    From from;
     bool onButton, directDrop;
     bool dropped;  // by the press on the cell
   };
   const Case cases[] = {
-      {"a pick list pressed on its button", edComboList, true, false, true},
-      {"a pick list pressed beside its button", edComboList, false, false, false},
-      {"an editable combo pressed beside its button", edComboEdit, false, false, false},
-      {"pressed beside the button with DirectComboDrop", edComboList, false, true, true},
+      {"a pick list pressed on its button", edComboList, From::OtherCell, true, false, true},
+      {"a pick list pressed beside its button", edComboList, From::OtherCell, false, false, false},
+      {"an editable combo pressed beside its button", edComboEdit, From::OtherCell, false, false, false},
+      {"pressed beside the button with DirectComboDrop", edComboList, From::OtherCell, false, true, true},
+      {"the current cell pressed on its button", edComboList, From::CurrentCell, true, false, true},
+      {"the current cell pressed beside its button", edComboList, From::CurrentCell, false, false, false},
+      {"the current editable combo pressed beside its button", edComboEdit, From::CurrentCell, false, false, false},
+      {"pressed beside the button again after Escape", edComboList, From::CancelledEdit, false, false, false},
+  };
+  const TRect r = grid->CellRect(2, 3);
+  const auto press = [&](LPARAM at) {
+    PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, at);
+    Application->ProcessMessages();
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     grid->DefaultEditor = c.kind;
     grid->MouseActions()->DirectComboDrop = c.directDrop;
     grid->SetCellText(2, 3, "pear");
-    grid->MoveToCell(1, 1);
-    const TRect r = grid->CellRect(2, 3);
+    grid->MoveToCell(c.from == From::OtherCell ? 1 : 2, c.from == From::OtherCell ? 1 : 3);
     const LPARAM at = MAKELPARAM(c.onButton ? r.right - 6 : r.left + 10, r.top + r.Height() / 2);
-    PostMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageA(grid->Handle(), WM_LBUTTONUP, 0, at);
-    Application->ProcessMessages();
+    if (c.from == From::CancelledEdit) {
+      press(at);
+      Key(VK_ESCAPE);
+      ASSERT_FALSE(grid->EditorShown());
+    }
+    press(at);
     TGridCombo* combo = editors->Combo;
     ASSERT_TRUE(combo->Visible());
     EXPECT_EQ(combo->DroppedDown(), c.dropped);

@@ -514,6 +514,45 @@ TEST_F(CellScrollBarTest, TheBarsLastPositionShowsTheTextsLastLine) {
   }
 }
 
+// At any position the text runs through the cell's whole height: the line the cell's bottom
+// cuts is drawn clipped there, as the one its top cuts, so no blank strip higher than the gap
+// between two lines is left at the bottom.
+TEST_F(CellScrollBarTest, AScrolledTextIsDrawnDownToTheCellsBottom) {
+  bar->CellBoolean = true;
+  grid->WordWrap = true;
+  grid->SetColWidths(2, 100);
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += "|Mj| ";
+  grid->SetCellText(2, 3, words);
+  TBitmap scratch;
+  scratch.Canvas()->Font()->Assign(grid->Font());
+  const int lineHeight = scratch.Canvas()->TextHeight("gh");
+  const TRect cell = grid->CellRect(2, 3);
+  const int bottom = cell.bottom - grid->GridLineWidth();
+  for (int position = 0; position <= 3 * lineHeight; position += 2) {
+    SCOPED_TRACE("at " + std::to_string(position));
+    grid->SetScrollBarPosition(2, 3, position);
+    const auto painted = Painted(grid);
+    const auto inked = [&](int y) {
+      for (int x = cell.left + 2; x < cell.right - GetSystemMetrics(SM_CXVSCROLL) - 2; ++x)
+        if (PixelOf(painted.get(), x, y).R < 128) return true;
+      return false;
+    };
+    int widestGap = 0, gap = 0, lowest = -1;
+    for (int y = cell.top; y < bottom; ++y) {
+      if (!inked(y)) {
+        ++gap;
+        continue;
+      }
+      if (lowest >= 0) widestGap = std::max(widestGap, gap);
+      gap = 0;
+      lowest = y;
+    }
+    ASSERT_GE(lowest, 0);
+    EXPECT_LE(bottom - 1 - lowest, std::min(widestGap, lineHeight / 2)) << "a blank strip at the bottom";
+  }
+}
+
 // A header's button clicks and does nothing else: the header under it neither clicks nor
 // sorts its column.
 TEST_F(CheckRadioTest, AButtonInAHeaderOnlyClicksTheButton) {

@@ -219,6 +219,38 @@ TEST_F(FooterTest, KeysToTheGridsEndStopAboveTheFooterRow) {
   }
 }
 
+// The footer's panel covers the grid's last rows, so a page is the rows seen whole above it:
+// Ctrl+PgDn goes to the last of them at once and PgDn a page on, and each further press pages
+// on, the row landed on always clear of the panel, until the last row above the footer's.
+TEST_F(FooterTest, PageDownPagesByTheRowsSeenAboveTheFooter) {
+  struct Case {
+    const char* what;
+    TShiftState shift;
+    int firstStep;  // rows the first press moves, less a page
+  };
+  const Case cases[] = {{"Ctrl+PgDn", {ssCtrl}, -1}, {"PgDn", {}, 0}};
+  grid->SetRowCount(30);
+  Footer()->SetVisible(true);
+  const int last = 28;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->FocusCell(1, 1, true);
+    grid->SetTopRow(1);
+    int page = 0;
+    while (grid->CellRect(1, grid->TopRow() + page).bottom <= Panel()->Top()) ++page;
+    ASSERT_GT(page, 2);
+    ASSERT_LT(page, last);
+    int expected = 1 + page + c.firstStep;
+    for (int press = 0; press < last && grid->Row() < last; ++press) {
+      Key(VK_NEXT, c.shift);
+      ASSERT_EQ(grid->Row(), std::min(expected, last)) << "press " << press;
+      ASSERT_LE(grid->CellRect(1, grid->Row()).bottom, Panel()->Top() + 2) << "press " << press;
+      expected = grid->Row() + page;
+    }
+    EXPECT_EQ(grid->Row(), last);
+  }
+}
+
 // A preview footer takes no row of the grid but covers its bottom all the same: Down after
 // Down, to the last row, the current row scrolls out from under the panel, and the panel,
 // which shows the current row, paints again.
