@@ -488,6 +488,39 @@ TEST_F(GroupWindowsTest, EscapeClosesTheGroupsWindowBeforeThePopup) {
   EXPECT_FALSE(pager->MinimizedWindowShowing());
 }
 
+// Escape where the focus stays while a group window shows over the pop-up: a group with no
+// control to take the focus holds it itself, and the group window's own bar holds it once
+// clicked. The first Escape closes the group window only (from the window, the focus goes back
+// to its button), the second the pop-up.
+TEST_F(GroupWindowsTest, EscapeFromAGroupOrTheGroupsWindowClosesTheGroupsWindowBeforeThePopup) {
+  TKsqCustomToolBar* plain = AddBar("Plain", 0);
+  const struct {
+    const char* Name;
+    bool InGroupWindow;
+  } cases[] = {{"a group holding the focus itself", false}, {"the group window", true}};
+  auto escape = [](TWinControl* at) {
+    at->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpUntil([] { return false; }, 100);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    OpenPopup();
+    SetActiveWindow(pager->MinimizedWindow()->Handle());  // as the press on the button makes it
+    Click(memory->CompactButton());
+    ASSERT_TRUE(Open(memory));
+    escape(c.InGroupWindow ? static_cast<TWinControl*>(memory->CompactWindow()->KsqToolBar()) : plain);
+    EXPECT_FALSE(Open(memory));
+    EXPECT_FALSE(Pressed(memory));
+    ASSERT_TRUE(pager->MinimizedWindowShowing()) << "the pop-up stays";
+    if (c.InGroupWindow) {
+      EXPECT_EQ(GetFocus(), memory->CompactButton()->Handle());
+    }
+    escape(c.InGroupWindow ? static_cast<TWinControl*>(memory->CompactButton()) : plain);
+    EXPECT_FALSE(pager->MinimizedWindowShowing());
+    pager->Expand();
+  }
+}
+
 // Where the work area has no room below the group its window opens above it; every way it
 // stays inside the work area.
 TEST_F(GroupWindowsTest, TheGroupsWindowOpensAboveTheGroupWhereThereIsNoRoomBelow) {
