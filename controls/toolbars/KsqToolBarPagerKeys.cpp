@@ -119,7 +119,14 @@ void TKsqToolBarPager::KeyTipTimerTick(TObject*) {
   if (TKsqPage* page = ActivePage(); page && page->KeyTipMode()) page->HideToolBarShortCutHints();
 }
 
+// Escape the form's focus leaves to the form (the pager's own too) closes a minimized pager's
+// pop-up first: passed on to the pop-up's controls, it left the window up behind the form.
 void TKsqToolBarPager::CMDialogKey(TMessage& m) {
+  if (m.WParam == VK_ESCAPE && MinimizedWindowShowing()) {
+    HideMinimizedWindow();
+    m.Result = 1;
+    return;
+  }
   const bool keyTipKey = m.WParam == VK_MENU || m.WParam == VK_F10;
   if (!TabStop() || !ActivePage() || !keyTipKey) {
     keyTipTimerRunning_ = false;

@@ -385,6 +385,28 @@ class GroupWindowsTest : public CompactTest {
     Sleep(50);
     Application->ProcessMessages();
   }
+  // The pager's tab strip as the screen shows it, once what waits is painted.
+  std::vector<uint32_t> TabStripOnScreen() {
+    PumpUntil([] { return false; }, 100);
+    const TRect strip = pager->GetTabStripRect();
+    const POINT at = pager->ClientToScreen(POINT{strip.left, strip.top});
+    const int width = strip.right - strip.left, height = strip.bottom - strip.top;
+    HDC screen = GetDC(nullptr), dc = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    BitBlt(dc, 0, 0, width, height, screen, at.x, at.y, SRCCOPY);
+    GdiFlush();
+    const auto* first = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> pixels(first, first + width * height);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+  }
   TKsqCustomToolBar *memory = nullptr, *protect = nullptr;
 };
 
@@ -518,6 +540,41 @@ TEST_F(GroupWindowsTest, EscapeFromAGroupOrTheGroupsWindowClosesTheGroupsWindowB
     escape(c.InGroupWindow ? static_cast<TWinControl*>(memory->CompactButton()) : plain);
     EXPECT_FALSE(pager->MinimizedWindowShowing());
     pager->Expand();
+  }
+}
+
+// Closed by a press outside while a group window shows over it, or by Escape on the pager,
+// the pop-up leaves the tabs drawn as before it opened, and the next press on the tab opens it.
+TEST_F(GroupWindowsTest, ThePopupClosedLeavesTheTabsAsBeforeAndTheNextPressOnTheTabOpensIt) {
+  const POINT body = form->ClientToScreen(POINT{form->ClientWidth() - 20, form->ClientHeight() - 20});
+  const TRect tab = pager->GetTabRect(pager->ActivePage());
+  const POINT onTab = pager->ClientToScreen(POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+  const struct {
+    const char* Name;
+    bool ByPressOutside;
+  } cases[] = {{"a press outside, a group window open", true}, {"Escape on the pager", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetActiveWindow(form->Handle());
+    pager->Collapse();
+    test_support::MovePointer(body);
+    const std::vector<uint32_t> closed = TabStripOnScreen();
+    OpenPopup();
+    if (c.ByPressOutside) {
+      Click(memory->CompactButton());
+      ASSERT_TRUE(Open(memory));
+      PressAt(body);
+    } else {
+      pager->SetFocus();
+      test_support::TapKey(VK_ESCAPE);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return pager->MinimizedWindow() == nullptr; }, 300));
+    EXPECT_TRUE(TabStripOnScreen() == closed) << "the tab drawn as with no pop-up";
+    PressAt(onTab);
+    EXPECT_TRUE(pager->MinimizedWindowShowing()) << "one press opens it again";
+    pager->HideMinimizedWindow();
+    pager->Expand();
+    PumpUntil([] { return false; }, 700);  // the press's click count runs out
   }
 }
 
