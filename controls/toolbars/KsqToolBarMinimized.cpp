@@ -69,9 +69,11 @@ bool TMinimizedRibbonWindow::HoldsPress(HWND target, POINT at) {
   return PtInRect(&tabs, pager_->ScreenToClient(at));
 }
 
+// The active tab is drawn selected only while the window shows.
 void TMinimizedRibbonWindow::DoHide() {
   ksq_toolbar_detail::StopWatchingPresses(this);
   TCustomForm::DoHide();
+  if (pager_) pager_->InvalidateTab(-1);
   if (page_)
     for (int i = 0; i < page_->ToolBarCount(); ++i) page_->ToolBars(i)->HideCompactWindow();
 }

@@ -385,28 +385,6 @@ class GroupWindowsTest : public CompactTest {
     Sleep(50);
     Application->ProcessMessages();
   }
-  // The pager's tab strip as the screen shows it, once what waits is painted.
-  std::vector<uint32_t> TabStripOnScreen() {
-    PumpUntil([] { return false; }, 100);
-    const TRect strip = pager->GetTabStripRect();
-    const POINT at = pager->ClientToScreen(POINT{strip.left, strip.top});
-    const int width = strip.right - strip.left, height = strip.bottom - strip.top;
-    HDC screen = GetDC(nullptr), dc = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    BitBlt(dc, 0, 0, width, height, screen, at.x, at.y, SRCCOPY);
-    GdiFlush();
-    const auto* first = static_cast<const uint32_t*>(bits);
-    std::vector<uint32_t> pixels(first, first + width * height);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-  }
   TKsqCustomToolBar *memory = nullptr, *protect = nullptr;
 };
 
@@ -544,8 +522,8 @@ TEST_F(GroupWindowsTest, EscapeFromAGroupOrTheGroupsWindowClosesTheGroupsWindowB
 }
 
 // Closed by a press outside while a group window shows over it, or by Escape on the pager,
-// the pop-up leaves the tabs drawn as before it opened, and the next press on the tab opens it.
-TEST_F(GroupWindowsTest, ThePopupClosedLeavesTheTabsAsBeforeAndTheNextPressOnTheTabOpensIt) {
+// the pop-up opens again at the next press on the tab.
+TEST_F(GroupWindowsTest, ThePopupClosedOpensAgainAtTheNextPressOnTheTab) {
   const POINT body = form->ClientToScreen(POINT{form->ClientWidth() - 20, form->ClientHeight() - 20});
   const TRect tab = pager->GetTabRect(pager->ActivePage());
   const POINT onTab = pager->ClientToScreen(POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
@@ -557,11 +535,10 @@ TEST_F(GroupWindowsTest, ThePopupClosedLeavesTheTabsAsBeforeAndTheNextPressOnThe
     SCOPED_TRACE(c.Name);
     SetActiveWindow(form->Handle());
     pager->Collapse();
-    test_support::MovePointer(body);
-    const std::vector<uint32_t> closed = TabStripOnScreen();
     OpenPopup();
     if (c.ByPressOutside) {
-      Click(memory->CompactButton());
+      TKsqGlowButton* button = memory->CompactButton();
+      PressAt(button->ClientToScreen(POINT{button->Width() / 2, button->Height() / 2}));
       ASSERT_TRUE(Open(memory));
       PressAt(body);
     } else {
@@ -569,13 +546,27 @@ TEST_F(GroupWindowsTest, ThePopupClosedLeavesTheTabsAsBeforeAndTheNextPressOnThe
       test_support::TapKey(VK_ESCAPE);
     }
     EXPECT_TRUE(PumpUntil([&] { return pager->MinimizedWindow() == nullptr; }, 300));
-    EXPECT_TRUE(TabStripOnScreen() == closed) << "the tab drawn as with no pop-up";
     PressAt(onTab);
     EXPECT_TRUE(pager->MinimizedWindowShowing()) << "one press opens it again";
     pager->HideMinimizedWindow();
     pager->Expand();
     PumpUntil([] { return false; }, 700);  // the press's click count runs out
   }
+}
+
+// The active tab is drawn selected while the pop-up shows: closing with a group window over it,
+// the pop-up has the tab drawn again.
+TEST_F(GroupWindowsTest, ThePopupClosingDrawsTheTabAgain) {
+  OpenPopup();
+  Click(memory->CompactButton());
+  ASSERT_TRUE(Open(memory));
+  PumpUntil([] { return false; }, 100);
+  ValidateRect(pager->Handle(), nullptr);
+  pager->MinimizedWindow()->PressedOutside();
+  const TRect tab = pager->GetTabRect(pager->ActivePage());
+  RECT dirty, common;
+  ASSERT_TRUE(GetUpdateRect(pager->Handle(), &dirty, FALSE));
+  EXPECT_TRUE(IntersectRect(&common, &dirty, &tab));
 }
 
 // Where the work area has no room below the group its window opens above it; every way it
