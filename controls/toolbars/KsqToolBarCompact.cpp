@@ -253,7 +253,7 @@ void TKsqCustomToolBar::MakeCompactButton() {
   button->SetFocusType(ftNone);
   button->SetPicture(compactPicture_.get());
   if (compactPicture_->Empty() && images_ && compactImageIndex_ >= 0) LoadCompactPicture(button);
-  button->SetCaption(compactCaption_);
+  button->SetCaption(compactCaption_.empty() ? caption_ : compactCaption_);  // a group given none shows its own
   button->SetWideCaption(compactWideCaption_);
   button->SetBounds(0, 0, compactButtonWidth_, Height());
   button->SetVisible(true);

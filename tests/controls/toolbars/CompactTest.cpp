@@ -354,6 +354,22 @@ TEST_F(CompactTest, AMinimizedPagersPopupStaysWhileTheGroupsWindowShows) {
   EXPECT_TRUE(group->Compact());
 }
 
+// A compact group's button shows its compact caption, or the group's own caption where it was
+// given none.
+TEST_F(CompactTest, TheCompactButtonShowsTheGroupsCaptionWhereItHasNoCompactCaption) {
+  const struct {
+    const char *Caption, *CompactCaption, *Shown;
+  } cases[] = {{"Memory", "", "Memory"}, {"Protect", "Prot", "Prot"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    TKsqCustomToolBar* group = AddBar(c.Caption, 3);
+    group->SetCompactCaption(c.CompactCaption);
+    group->SetCompact(true);
+    ASSERT_TRUE(group->Compact());
+    EXPECT_EQ(group->CompactButton()->Caption(), c.Shown);
+  }
+}
+
 // Two compact groups, on the page or in a minimized pager's pop-up: one group window at a
 // time, and the button drawn pressed only while its own window shows.
 class GroupWindowsTest : public CompactTest {
