@@ -37,11 +37,14 @@ void TMinimizedRibbonWindow::Dispatch(TMessage& m) {
   else TCustomForm::Dispatch(m);
 }
 
-// Losing activation hides the window one tick later, outside the activation message, unless
-// the pager itself took the focus.
+// Activated (a click into it), the pager's form keeps its active caption. Losing activation
+// hides the window one tick later, outside the activation message, unless the pager itself
+// took the focus.
 void TMinimizedRibbonWindow::WMActivate(TMessage& m) {
   if (!Visible()) return;
   if (LOWORD(m.WParam) != WA_INACTIVE) {
+    if (pager_ && pager_->HandleAllocated())
+      SendMessageA(GetAncestor(pager_->Handle(), GA_ROOT), WM_NCACTIVATE, TRUE, 0);
     if (page_)
       if (TKsqCustomToolBar* bar = page_->FirstToolBar(true); bar && bar->CanFocus()) bar->SetFocus();
     return;

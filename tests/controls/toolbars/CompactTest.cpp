@@ -585,6 +585,30 @@ TEST_F(GroupWindowsTest, ThePopupClosingDrawsTheTabAgain) {
   EXPECT_TRUE(IntersectRect(&common, &dirty, &tab));
 }
 
+// A click into the pop-up or into its group window takes the activation from the form, whose
+// caption stays drawn active, as beside a group window of a pager that is not minimized.
+TEST_F(GroupWindowsTest, TheFormsCaptionStaysActiveWhileThePopupOrItsGroupsWindowIsActive) {
+  static bool captionActive = true;
+  static WNDPROC formProc = nullptr;
+  const HWND frame = form->Handle();
+  formProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(frame, GWLP_WNDPROC));
+  WNDPROC recorder = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_NCACTIVATE) captionActive = wParam != FALSE;
+    return CallWindowProcA(formProc, window, message, wParam, lParam);
+  };
+  SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recorder));
+  SetActiveWindow(frame);
+  OpenPopup();
+  SetActiveWindow(pager->MinimizedWindow()->Handle());
+  EXPECT_TRUE(captionActive) << "the pop-up active";
+  Click(memory->CompactButton());
+  ASSERT_TRUE(Open(memory));
+  SetActiveWindow(memory->CompactWindow()->Handle());
+  EXPECT_TRUE(captionActive) << "the group window active";
+  memory->HideCompactWindow();
+  SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(formProc));
+}
+
 // Where the work area has no room below the group its window opens above it; every way it
 // stays inside the work area.
 TEST_F(GroupWindowsTest, TheGroupsWindowOpensAboveTheGroupWhereThereIsNoRoomBelow) {
