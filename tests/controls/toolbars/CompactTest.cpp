@@ -515,7 +515,8 @@ TEST_F(GroupWindowsTest, EscapeFromAGroupOrTheGroupsWindowClosesTheGroupsWindowB
     bool InGroupWindow;
   } cases[] = {{"a group holding the focus itself", false}, {"the group window", true}};
   auto escape = [](TWinControl* at) {
-    at->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+    at->SetFocus();
+    test_support::TapKey(VK_ESCAPE);
     PumpUntil([] { return false; }, 100);
   };
   for (const auto& c : cases) {
