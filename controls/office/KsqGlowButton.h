@@ -436,6 +436,7 @@ class TKsqCustomGlowButton : public TCustomControl, public IStyledComponent {
   int buttonState_ = kGlowUp;
   bool mouseIn_ = false, hotTrack_ = false, mouseInside_ = false, overDropDown_ = false;
   bool pressed_ = false, pressedAway_ = false, mouseDownInside_ = false, clickPending_ = false;
+  bool pressPutDown_ = false;  // a check button's press put it down: off it, it shows up
   bool lButtonDownSeen_ = false, hasFocus_ = false, isDefaultNow_ = false;
   bool glowRunning_ = false;
   int hotLevel_ = 0, downLevel_ = 0, glowStep_ = 0;

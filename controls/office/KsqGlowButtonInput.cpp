@@ -109,6 +109,7 @@ void TKsqCustomGlowButton::MouseDown(TMouseButton button, TShiftState shift, int
     return;
   }
   if (style_ == bsCheck) SetDown(!down_);
+  pressPutDown_ = style_ == bsCheck && down_ && !Grouped() && !Action();
   if (!down_) {
     buttonState_ = kGlowPressed;
     Invalidate();
@@ -208,7 +209,10 @@ void TKsqCustomGlowButton::MouseMove(TShiftState shift, int x, int y) {
     return;
   }
   const RECT r = ClientRect();
-  int wanted = down_ ? kGlowLatched : PtInRect(&r, POINT{x, y}) ? kGlowPressed : kGlowUp;
+  const bool inside = PtInRect(&r, POINT{x, y});
+  // Off the button, a check button the press put down shows what a release there leaves it.
+  if (pressPutDown_ && inside != down_) SetDown(inside);
+  int wanted = down_ ? kGlowLatched : inside ? kGlowPressed : kGlowUp;
   if (style_ == bsCheck && down_) wanted = kGlowPressed;
   if (wanted == buttonState_) return;
   buttonState_ = wanted;
@@ -229,6 +233,7 @@ void TKsqCustomGlowButton::WMLButtonUp(TMessage& m) {
   glowMode_ = kPress;
   mouseDownInside_ = false;
   pressedAway_ = false;
+  pressPutDown_ = false;
   StartGlow();
   bool platformDone = false;
   if ((dropDownButton_ || !AlwaysDropDown()) && clickPending_) {

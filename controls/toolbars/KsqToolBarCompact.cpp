@@ -253,7 +253,7 @@ void TKsqCustomToolBar::MakeCompactButton() {
   button->SetFocusType(ftNone);
   button->SetPicture(compactPicture_.get());
   if (compactPicture_->Empty() && images_ && compactImageIndex_ >= 0) LoadCompactPicture(button);
-  button->SetCaption(compactCaption_);
+  button->SetCaption(compactCaption_.empty() ? caption_ : compactCaption_);  // a group given none shows its own
   button->SetWideCaption(compactWideCaption_);
   button->SetBounds(0, 0, compactButtonWidth_, Height());
   button->SetVisible(true);
@@ -478,7 +478,9 @@ bool TCompactWindow::CanAutoHide() { return CloseQuery() && autoHide_; }
 HWND TCompactWindow::TopLevelWindow() const {
   auto* owner = dynamic_cast<TWinControl*>(ownerComponent_);
   if (!owner || !owner->Parent() || !owner->Parent()->HandleAllocated()) return nullptr;
-  return GetAncestor(owner->Parent()->Handle(), GA_ROOT);
+  const HWND root = GetAncestor(owner->Parent()->Handle(), GA_ROOT);
+  // Over a minimized pager's pop-up, the form the pop-up drops from.
+  return PopupAround(dynamic_cast<TKsqCustomToolBar*>(owner)) ? GetAncestor(GetWindow(root, GW_OWNER), GA_ROOT) : root;
 }
 
 void TCompactWindow::Dispatch(TMessage& m) {

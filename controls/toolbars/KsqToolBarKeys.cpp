@@ -69,6 +69,13 @@ bool CloseShownGroupWindow(TKsqPage* page) {
   return false;
 }
 
+// Escape in a group's window: its compact button takes the focus (the activation goes back to
+// the form or the minimized pager's pop-up holding it, which stays), then the window closes.
+void FocusButtonAndClose(TKsqCustomToolBar* group) {
+  if (TKsqGlowButton* button = group->CompactButton(); button && button->CanFocus()) button->SetFocus();
+  group->HideCompactWindow();
+}
+
 }  // namespace
 
 namespace ksq_toolbar_detail {
@@ -157,10 +164,10 @@ void TKsqCustomToolBar::WMKeyDown(TMessage& m) {
     return;
   }
   if (Parent() && Parent()->ClassName() == "TCompactWindow" && CompactWindowKeyDown(m)) return;
-  // A bar with no control that takes the focus (menu buttons only) holds it itself when its
-  // page's tips show: the keys typed then go to the tips as its buttons' keys do, or nothing
-  // took them and the tips stayed up.
-  if (TKsqPage* page = ParentPage(); page && page->KeyTipMode()) {
+  // A bar with no control that takes the focus (menu buttons only) holds it itself: when its
+  // page's tips show, the keys typed go to the tips as its buttons' keys do, or nothing took
+  // them and the tips stayed up; Escape closes what a button's Escape closes.
+  if (TKsqPage* page = ParentPage(); page && (page->KeyTipMode() || m.WParam == VK_ESCAPE)) {
     const std::shared_ptr<bool> alive = alive_;
     WORD key = WORD(m.WParam);
     ChildKeyDown(this, key);
@@ -221,8 +228,11 @@ bool TKsqCustomToolBar::CompactWindowKeyDown(TMessage& m) {
       if (!*alive) return true;
     }
   }
-  if ((key == VK_ESCAPE || key == VK_UP) && page && page->Pager() && page->Pager()->CanFocus())
-    page->Pager()->SetFocus();
+  if (key == VK_ESCAPE && page) {
+    FocusButtonAndClose(compacted);
+    return true;
+  }
+  if (key == VK_UP && page && page->Pager() && page->Pager()->CanFocus()) page->Pager()->SetFocus();
   if (key == VK_LEFT || key == VK_RIGHT || key == VK_DOWN)
     if (TWinControl* first = FirstFocusControl(true); first && first->CanFocus()) first->SetFocus();
   return false;

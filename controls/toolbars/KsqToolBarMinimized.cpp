@@ -37,11 +37,14 @@ void TMinimizedRibbonWindow::Dispatch(TMessage& m) {
   else TCustomForm::Dispatch(m);
 }
 
-// Losing activation hides the window one tick later, outside the activation message, unless
-// the pager itself took the focus.
+// Activated (a click into it), the pager's form keeps its active caption. Losing activation
+// hides the window one tick later, outside the activation message, unless the pager itself
+// took the focus.
 void TMinimizedRibbonWindow::WMActivate(TMessage& m) {
   if (!Visible()) return;
   if (LOWORD(m.WParam) != WA_INACTIVE) {
+    if (pager_ && pager_->HandleAllocated())
+      SendMessageA(GetAncestor(pager_->Handle(), GA_ROOT), WM_NCACTIVATE, TRUE, 0);
     if (page_)
       if (TKsqCustomToolBar* bar = page_->FirstToolBar(true); bar && bar->CanFocus()) bar->SetFocus();
     return;
@@ -69,9 +72,11 @@ bool TMinimizedRibbonWindow::HoldsPress(HWND target, POINT at) {
   return PtInRect(&tabs, pager_->ScreenToClient(at));
 }
 
+// The active tab is drawn selected only while the window shows.
 void TMinimizedRibbonWindow::DoHide() {
   ksq_toolbar_detail::StopWatchingPresses(this);
   TCustomForm::DoHide();
+  if (pager_) pager_->InvalidateTab(-1);
   if (page_)
     for (int i = 0; i < page_->ToolBarCount(); ++i) page_->ToolBars(i)->HideCompactWindow();
 }

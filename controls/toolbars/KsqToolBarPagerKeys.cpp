@@ -7,6 +7,7 @@
 #include "KsqToolBarControl.h"
 #include "KsqToolBarInternal.h"
 #include "KsqToolBarPager.h"
+#include "KsqToolBarPressWatch.h"
 #include "KsqToolBarQuickAccess.h"
 #include "KsqToolBarStyler.h"
 #include "TypInfo.h"
@@ -119,7 +120,16 @@ void TKsqToolBarPager::KeyTipTimerTick(TObject*) {
   if (TKsqPage* page = ActivePage(); page && page->KeyTipMode()) page->HideToolBarShortCutHints();
 }
 
+// Escape the form's focus leaves to the form (the pager's own too) closes a minimized pager's
+// pop-up first: passed on to the pop-up's controls, it left the window up behind the form. A
+// focus inside the pop-up or its group windows has its own Escape.
 void TKsqToolBarPager::CMDialogKey(TMessage& m) {
+  if (m.WParam == VK_ESCAPE && MinimizedWindowShowing() &&
+      !ksq_toolbar_detail::WindowHolds(minimizedWindow_->Handle(), GetFocus())) {
+    HideMinimizedWindow();
+    m.Result = 1;
+    return;
+  }
   const bool keyTipKey = m.WParam == VK_MENU || m.WParam == VK_F10;
   if (!TabStop() || !ActivePage() || !keyTipKey) {
     keyTipTimerRunning_ = false;

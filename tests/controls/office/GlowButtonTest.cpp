@@ -121,6 +121,25 @@ TEST_F(GlowButtonTest, ADragOutShowsTheButtonUpAndReleasingOutsideClicksNothing)
   EXPECT_TRUE(b->Down());
 }
 
+// A check button its press put down shows up while the press is dragged off it, pressed again
+// back on it, and stays up released off it.
+TEST_F(GlowButtonTest, ACheckButtonsPressDraggedOutShowsItUp) {
+  auto* b = AddButton();
+  b->SetStyle(bsCheck);
+  Press(b);
+  ASSERT_TRUE(b->Down());
+  Drag(b, 200, 5);
+  EXPECT_FALSE(b->Down());
+  EXPECT_EQ(b->ButtonState(), kGlowUp);
+  Drag(b, 50, 20);
+  EXPECT_TRUE(b->Down());
+  EXPECT_EQ(b->ButtonState(), kGlowPressed);
+  Drag(b, 200, 5);
+  Release(b, 200, 5);
+  EXPECT_FALSE(b->Down());
+  EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(GlowButtonTest, TheSplitPartStartsFourteenPixelsFromTheRight) {
   TPopupMenu menu(nullptr);
   auto* b = AddButton();

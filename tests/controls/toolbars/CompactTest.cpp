@@ -354,6 +354,22 @@ TEST_F(CompactTest, AMinimizedPagersPopupStaysWhileTheGroupsWindowShows) {
   EXPECT_TRUE(group->Compact());
 }
 
+// A compact group's button shows its compact caption, or the group's own caption where it was
+// given none.
+TEST_F(CompactTest, TheCompactButtonShowsTheGroupsCaptionWhereItHasNoCompactCaption) {
+  const struct {
+    const char *Caption, *CompactCaption, *Shown;
+  } cases[] = {{"Memory", "", "Memory"}, {"Protect", "Prot", "Prot"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    TKsqCustomToolBar* group = AddBar(c.Caption, 3);
+    group->SetCompactCaption(c.CompactCaption);
+    group->SetCompact(true);
+    ASSERT_TRUE(group->Compact());
+    EXPECT_EQ(group->CompactButton()->Caption(), c.Shown);
+  }
+}
+
 // Two compact groups, on the page or in a minimized pager's pop-up: one group window at a
 // time, and the button drawn pressed only while its own window shows.
 class GroupWindowsTest : public CompactTest {
@@ -486,6 +502,112 @@ TEST_F(GroupWindowsTest, EscapeClosesTheGroupsWindowBeforeThePopup) {
   EXPECT_TRUE(pager->MinimizedWindowShowing());
   memory->CompactButton()->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_FALSE(pager->MinimizedWindowShowing());
+}
+
+// Escape where the focus stays while a group window shows over the pop-up: a group with no
+// control to take the focus holds it itself, and the group window's own bar holds it once
+// clicked. The first Escape closes the group window only (from the window, the focus goes back
+// to its button), the second the pop-up.
+TEST_F(GroupWindowsTest, EscapeFromAGroupOrTheGroupsWindowClosesTheGroupsWindowBeforeThePopup) {
+  TKsqCustomToolBar* plain = AddBar("Plain", 0);
+  const struct {
+    const char* Name;
+    bool InGroupWindow;
+  } cases[] = {{"a group holding the focus itself", false}, {"the group window", true}};
+  auto escape = [](TWinControl* at) {
+    at->SetFocus();
+    test_support::TapKey(VK_ESCAPE);
+    PumpUntil([] { return false; }, 100);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    OpenPopup();
+    SetActiveWindow(pager->MinimizedWindow()->Handle());  // as the press on the button makes it
+    Click(memory->CompactButton());
+    ASSERT_TRUE(Open(memory));
+    escape(c.InGroupWindow ? static_cast<TWinControl*>(memory->CompactWindow()->KsqToolBar()) : plain);
+    EXPECT_FALSE(Open(memory));
+    EXPECT_FALSE(Pressed(memory));
+    ASSERT_TRUE(pager->MinimizedWindowShowing()) << "the pop-up stays";
+    if (c.InGroupWindow) {
+      EXPECT_EQ(GetFocus(), memory->CompactButton()->Handle());
+    }
+    escape(c.InGroupWindow ? static_cast<TWinControl*>(memory->CompactButton()) : plain);
+    EXPECT_FALSE(pager->MinimizedWindowShowing());
+    pager->Expand();
+  }
+}
+
+// Closed by a press outside while a group window shows over it, or by Escape on the pager,
+// the pop-up opens again at the next press on the tab.
+TEST_F(GroupWindowsTest, ThePopupClosedOpensAgainAtTheNextPressOnTheTab) {
+  const POINT body = form->ClientToScreen(POINT{form->ClientWidth() - 20, form->ClientHeight() - 20});
+  const TRect tab = pager->GetTabRect(pager->ActivePage());
+  const POINT onTab = pager->ClientToScreen(POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+  const struct {
+    const char* Name;
+    bool ByPressOutside;
+  } cases[] = {{"a press outside, a group window open", true}, {"Escape on the pager", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetActiveWindow(form->Handle());
+    pager->Collapse();
+    OpenPopup();
+    if (c.ByPressOutside) {
+      TKsqGlowButton* button = memory->CompactButton();
+      PressAt(button->ClientToScreen(POINT{button->Width() / 2, button->Height() / 2}));
+      ASSERT_TRUE(Open(memory));
+      PressAt(body);
+    } else {
+      pager->SetFocus();
+      test_support::TapKey(VK_ESCAPE);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return pager->MinimizedWindow() == nullptr; }, 300));
+    PressAt(onTab);
+    EXPECT_TRUE(pager->MinimizedWindowShowing()) << "one press opens it again";
+    pager->HideMinimizedWindow();
+    pager->Expand();
+    PumpUntil([] { return false; }, 700);  // the press's click count runs out
+  }
+}
+
+// The active tab is drawn selected while the pop-up shows: closing with a group window over it,
+// the pop-up has the tab drawn again.
+TEST_F(GroupWindowsTest, ThePopupClosingDrawsTheTabAgain) {
+  OpenPopup();
+  Click(memory->CompactButton());
+  ASSERT_TRUE(Open(memory));
+  PumpUntil([] { return false; }, 100);
+  ValidateRect(pager->Handle(), nullptr);
+  pager->MinimizedWindow()->PressedOutside();
+  const TRect tab = pager->GetTabRect(pager->ActivePage());
+  RECT dirty, common;
+  ASSERT_TRUE(GetUpdateRect(pager->Handle(), &dirty, FALSE));
+  EXPECT_TRUE(IntersectRect(&common, &dirty, &tab));
+}
+
+// A click into the pop-up or into its group window takes the activation from the form, whose
+// caption stays drawn active, as beside a group window of a pager that is not minimized.
+TEST_F(GroupWindowsTest, TheFormsCaptionStaysActiveWhileThePopupOrItsGroupsWindowIsActive) {
+  static bool captionActive = true;
+  static WNDPROC formProc = nullptr;
+  const HWND frame = form->Handle();
+  formProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(frame, GWLP_WNDPROC));
+  WNDPROC recorder = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_NCACTIVATE) captionActive = wParam != FALSE;
+    return CallWindowProcA(formProc, window, message, wParam, lParam);
+  };
+  SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recorder));
+  SetActiveWindow(frame);
+  OpenPopup();
+  SetActiveWindow(pager->MinimizedWindow()->Handle());
+  EXPECT_TRUE(captionActive) << "the pop-up active";
+  Click(memory->CompactButton());
+  ASSERT_TRUE(Open(memory));
+  SetActiveWindow(memory->CompactWindow()->Handle());
+  EXPECT_TRUE(captionActive) << "the group window active";
+  memory->HideCompactWindow();
+  SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(formProc));
 }
 
 // Where the work area has no room below the group its window opens above it; every way it
