@@ -295,8 +295,10 @@ void TKsqCustomGlowButton::ResyncHover() {
   Perform(over ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0);
 }
 
+// The capturing button hears an entry while a press is dragged off it too: only the pointer
+// coming back over it makes it hot (and pressed) again.
 void TKsqCustomGlowButton::MouseEntered() {
-  if (Designing() || mouseIn_) return;
+  if (Designing() || mouseIn_ || (clickPending_ && !CursorOverClient())) return;
   mouseInside_ = true;
   if (pressedAway_) pressed_ = true;
   if (!pressed_ && !(glowRunning_ && glowMode_ == kPress)) {

@@ -121,21 +121,32 @@ TEST_F(GlowButtonTest, ADragOutShowsTheButtonUpAndReleasingOutsideClicksNothing)
   EXPECT_TRUE(b->Down());
 }
 
-// A check button its press put down shows up while the press is dragged off it, pressed again
-// back on it, and stays up released off it.
+// A check button its press put down shows up for as long as the press is dragged about off it
+// (the capturing button hears the leave and an entry there), pressed again back on it, and
+// stays up released off it.
 TEST_F(GlowButtonTest, ACheckButtonsPressDraggedOutShowsItUp) {
   auto* b = AddButton();
   b->SetStyle(bsCheck);
+  PlainLook(b);
+  const auto wanderOff = [&] {
+    for (POINT p : {POINT{200, 5}, POINT{40, 180}, POINT{-150, 210}, POINT{-60, 8}}) {
+      Drag(b, p.x, p.y);
+      b->Perform(CM_MOUSELEAVE, 0, 0);
+      b->Perform(CM_MOUSEENTER, 0, 0);
+      FinishFade(b);
+      EXPECT_FALSE(b->Down()) << p.x << "," << p.y;
+      EXPECT_EQ(b->ButtonState(), kGlowUp) << p.x << "," << p.y;
+      EXPECT_EQ(Face(b), RgbOf(kNormal)) << p.x << "," << p.y;
+    }
+  };
   Press(b);
   ASSERT_TRUE(b->Down());
-  Drag(b, 200, 5);
-  EXPECT_FALSE(b->Down());
-  EXPECT_EQ(b->ButtonState(), kGlowUp);
+  wanderOff();
   Drag(b, 50, 20);
   EXPECT_TRUE(b->Down());
   EXPECT_EQ(b->ButtonState(), kGlowPressed);
-  Drag(b, 200, 5);
-  Release(b, 200, 5);
+  wanderOff();
+  Release(b, -60, 8);
   EXPECT_FALSE(b->Down());
   EXPECT_TRUE(clicks.empty());
 }
