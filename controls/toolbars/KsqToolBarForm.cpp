@@ -180,6 +180,7 @@ SIZE TKsqToolBarForm::OuterSize() {
 
 void TKsqToolBarForm::WMSize(TMessage& m) {
   if (!Designing()) {
+    LendSystemCaption(m.WParam == SIZE_MINIMIZED);
     SwitchCaptionOnly();
     if (!SystemIsVistaOrLater()) ApplyClassicRegion(m.WParam);
   }
@@ -200,6 +201,18 @@ void TKsqToolBarForm::SwitchCaptionOnly() {
   const int width = OuterSize().cx;
   if (width < kNarrowWidth && !pager->CaptionOnly()) pager->SetCaptionOnly(true);
   else if (width > kNarrowWidth && pager->CaptionOnly()) pager->SetCaptionOnly(false);
+}
+
+// The pager draws the caption of a form made without the system's; a minimized form has the
+// system's caption for the while, so it shows its title and restores as any window does.
+void TKsqToolBarForm::LendSystemCaption(bool iconic) {
+  if (glass_ || Parent() || !HandleAllocated()) return;
+  const LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE);
+  const LONG_PTR wanted = iconic ? style | WS_CAPTION : style & ~LONG_PTR(WS_CAPTION);
+  if (wanted == style) return;
+  SetWindowLongPtrA(Handle(), GWL_STYLE, wanted);
+  SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Before Vista: the pager moves the form only while it is restored, and a restored form is

@@ -42,6 +42,7 @@ class TKsqToolBarForm : public TForm {
   SIZE OuterSize();
   void SwitchCaptionOnly();
   void ApplyClassicRegion(WPARAM sizeType);
+  void LendSystemCaption(bool iconic);
   TColor OutlineColor() const;
   void PaintGlassClient(TCanvas* canvas);
   void PaintClassicOutline(TCanvas* canvas);

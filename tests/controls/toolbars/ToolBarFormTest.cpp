@@ -157,6 +157,32 @@ TEST_F(ToolBarFormTest, AClassicWindowIsAPopUpWithoutCaptionAndKeepsAStraightCli
   EXPECT_EQ(Text(RegionBox()), Text(RECT{})) << "no region from Vista on";
 }
 
+// Minimized, the form is a window like any other: the system's caption shows its title and a
+// double click on it restores the form, which then has the pager's caption alone again.
+TEST_F(ToolBarFormTest, AMinimizedFormHasTheSystemsCaptionAndADoubleClickRestoresIt) {
+  form->SetBorderStyle(bsSizeable);
+  form->SetCaption("Blink");
+  AddPager();
+  form->Show();
+  const RECT restored = WindowRect();
+  RECT client, restoredClient;
+  GetClientRect(form->Handle(), &restoredClient);
+  ShowWindow(form->Handle(), SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(form->Handle()));
+  EXPECT_NE(GetWindowLongA(form->Handle(), GWL_STYLE) & WS_CAPTION, 0);
+  const RECT icon = WindowRect();
+  const LPARAM middle = MAKELPARAM((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+  const LRESULT hit = SendMessageA(form->Handle(), WM_NCHITTEST, 0, middle);
+  EXPECT_EQ(hit, HTCAPTION);
+  SendMessageA(form->Handle(), WM_NCLBUTTONDBLCLK, hit, middle);
+  EXPECT_FALSE(IsIconic(form->Handle()));
+  EXPECT_EQ(form->WindowState(), wsNormal);
+  EXPECT_EQ(GetWindowLongA(form->Handle(), GWL_STYLE) & WS_CAPTION, 0);
+  EXPECT_EQ(Text(WindowRect()), Text(restored));
+  GetClientRect(form->Handle(), &client);
+  EXPECT_EQ(Text(client), Text(restoredClient)) << "no caption above the client";
+}
+
 // The maximize button clicked under a pointer that stays: the form takes the screen, or its
 // place back, and the button no longer lies under the pointer though nothing told it so. It
 // leaves its hot look and fades out, maximizing and restoring alike.
