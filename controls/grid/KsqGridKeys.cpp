@@ -94,7 +94,7 @@ bool TKsqStringGrid::KeyHandledBeforePlatform(TMessage& m, WORD key, TShiftState
   if (IsEditStartKey(key) && EditKeySwitchesEditing(m, key, shift)) return true;
   if (IsEditStartKey(key) && EditKeyStopsHere(m, key, shift)) return true;
   if (HomeEndKey(m, key, shift, leftCol)) return true;
-  if (PageDownAboveFooter(m, key, shift)) return true;
+  if (PageKeyAboveFooter(m, key, shift)) return true;
   if (CtrlKeyAboveFooterRows(m, key, shift)) return true;
   if (key == VK_SPACE || key == VK_RETURN) ClickControlKey(key);
   NodeKey(key);
@@ -209,14 +209,19 @@ bool TKsqStringGrid::CtrlKeyAboveFooterRows(TMessage& m, WORD key, TShiftState s
   return true;
 }
 
-// The floating footer's panel covers the grid's last rows: PgDn and Ctrl+PgDn page by the rows
-// seen whole above it, Ctrl+PgDn first to the last of them, and stop at the last normal row.
-// True when the key ends here.
-bool TKsqStringGrid::PageDownAboveFooter(TMessage& m, WORD key, TShiftState shift) {
-  if (key != VK_NEXT || !floatingFooter_->Visible() || !HasNormalCells()) return false;
+// The floating footer's panel covers the grid's last rows: PgDn and PgUp page by the rows seen
+// whole above it, PgUp the top row with it, so one undoes the other; Ctrl+PgDn goes first to the
+// last of them. Both stop at the normal rows. True when the key ends here.
+bool TKsqStringGrid::PageKeyAboveFooter(TMessage& m, WORD key, TShiftState shift) {
+  const bool pageUp = key == VK_PRIOR && !shift.Contains(ssCtrl);
+  if ((key != VK_NEXT && !pageUp) || !floatingFooter_->Visible() || !HasNormalCells()) return false;
   const int pageEnd = LastRowAboveFooter();
+  const int page = pageEnd - TopRow() + 1;
   const bool toPageEnd = shift.Contains(ssCtrl) && Row() < pageEnd;
-  const int target = std::min(toPageEnd ? pageEnd : Row() + pageEnd - TopRow() + 1, LastNormalRow());
+  if (pageUp) SetTopRow(std::max(TopRow() - page, FixedRows()));
+  const int target = pageUp      ? std::max(Row() - page, FixedRows())
+                     : toPageEnd ? pageEnd
+                                 : std::min(Row() + page, LastNormalRow());
   FocusCell(Col(), target, !shift.Contains(ssShift));
   ReportKey(key, shift);
   m.Result = 0;

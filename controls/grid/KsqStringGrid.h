@@ -1691,7 +1691,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool EditKeyStopsHere(TMessage& m, WORD key, TShiftState shift);
   bool HomeEndKey(TMessage& m, WORD key, TShiftState shift, int leftCol);
   bool CtrlKeyAboveFooterRows(TMessage& m, WORD key, TShiftState shift);
-  bool PageDownAboveFooter(TMessage& m, WORD key, TShiftState shift);
+  bool PageKeyAboveFooter(TMessage& m, WORD key, TShiftState shift);
   int LastRowAboveFooter();
   void SelectRowsFromKey(int previousRow, bool shifted);
   bool RowSelectScrollKey(TMessage& m, WORD key, TShiftState shift);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "KsqGridFixture.h"
 #include "PixelProbe.h"
@@ -249,6 +250,41 @@ TEST_F(FooterTest, PageDownPagesByTheRowsSeenAboveTheFooter) {
     }
     EXPECT_EQ(grid->Row(), last);
   }
+}
+
+// PgUp pages back by the same rows seen above the footer's panel, the top row with it: from any
+// row, PgDn after PgDn and then as many PgUp come back through the same rows and top rows, and
+// from the last row PgUp goes up a page of the rows seen whole.
+TEST_F(FooterTest, PageUpGoesBackWherePageDownCameFrom) {
+  grid->SetRowCount(30);
+  Footer()->SetVisible(true);
+  const int last = 28;
+  const auto place = [&] { return TGridCoord{grid->TopRow(), grid->Row()}; };
+  const auto page = [&] {
+    int rows = 0;
+    while (grid->CellRect(1, grid->TopRow() + rows).bottom <= Panel()->Top()) ++rows;
+    return rows;
+  };
+  for (const int start : {1, 4}) {
+    SCOPED_TRACE(start);
+    grid->FocusCell(1, start, true);
+    grid->SetTopRow(1);
+    std::vector<TGridCoord> came;
+    while (grid->Row() + page() < last) {
+      came.push_back(place());
+      Key(VK_NEXT);
+    }
+    ASSERT_GT(came.size(), 1u);
+    for (; !came.empty(); came.pop_back()) {
+      Key(VK_PRIOR);
+      ASSERT_EQ(place(), came.back()) << "back to row " << came.back().Y;
+    }
+  }
+  Key(VK_END, {ssCtrl});
+  const TGridCoord end = place();
+  const int rows = page();
+  Key(VK_PRIOR);
+  EXPECT_EQ(place(), (TGridCoord{end.X - rows, end.Y - rows}));
 }
 
 // A preview footer takes no row of the grid but covers its bottom all the same: Down after
