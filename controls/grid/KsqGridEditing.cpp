@@ -139,7 +139,8 @@ void TKsqStringGrid::EditorKeyToGrid(WORD key, TShiftState) {
   const bool alwaysEdit = navigation_->AlwaysEdit;
   TScopeGuard done([&] { navigation_->AlwaysEdit = alwaysEdit; });
   EndControlEdit();
-  if (key == VK_DOWN && navigation_->AppendOnArrowDown && IsLastNormalRow()) AddRowAtEnd();
+  // Down on the last row appends through the grid's own key (once: the row an append made
+  // current is the last one again under a footer).
   if (key == VK_TAB || (key >= VK_LEFT && key <= VK_DOWN)) Perform(WM_KEYDOWN, key, 0);
   navigation_->AlwaysEdit = false;
   {

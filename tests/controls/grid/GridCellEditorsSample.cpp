@@ -5,7 +5,8 @@
 // button, check), for screenshots; "--style NAME" gives the form a look
 // (tsOffice2007Obsidian ...); "--search" shows the grid's search footer, whose close button
 // hides it again; "--buttons" shows the combo and spin cells' buttons always; "--direct-close"
-// ends a combo edit as its list closes on an item. "grid_cell_editors_sample --bmp FILE" types a value with markup
+// ends a combo edit as its list closes on an item; "--footer" adds two rows of editors under a
+// floating footer that counts the rows, and Down on the last of them adds a row. "grid_cell_editors_sample --bmp FILE" types a value with markup
 // characters into the EDIT tag, paints the form into FILE and writes the tag cell's text into
 // FILE.txt, where Python reads the VALUE back; it exits 1 when the typed value did not arrive.
 #include <windows.h>
@@ -100,6 +101,19 @@ class TEditorsSampleForm : public TForm {
   }
   void CloseCombosDirectly() { grid_->MouseActions()->DirectComboClose = true; }
 
+  // Two more rows of editors, the last one a footer row counting the rows above it; Down on the
+  // last of them adds a row. The form grows by them.
+  void ShowFooterRow() {
+    const int rows = grid_->RowCount() + 2;
+    grid_->SetRowCount(rows);
+    grid_->SetHeight(grid_->Height() + 2 * grid_->DefaultRowHeight() + 2);
+    grid_->GetCellProperties(0, rows - 1)->CalcKind = 3;  // count
+    grid_->Navigation()->AppendOnArrowDown = true;
+    grid_->FloatingFooter()->SetVisible(true);
+    grid_->RecalcFooter(-1);
+    SetClientHeight(grid_->Height() + 20);
+  }
+
   // The footer below the rows, the form grown by its height.
   void ShowSearchFooter() {
     grid_->SetHeight(grid_->Height() + 32);
@@ -161,6 +175,7 @@ int main(int argc, char** argv) {
   if (SwitchArgument(argc, argv, "--search")) form->ShowSearchFooter();
   if (SwitchArgument(argc, argv, "--buttons")) form->ShowEditorButtons();
   if (SwitchArgument(argc, argv, "--direct-close")) form->CloseCombosDirectly();
+  if (SwitchArgument(argc, argv, "--footer")) form->ShowFooterRow();
   form->Show();
   SetForegroundWindow(form->Handle());
   int result = 0;

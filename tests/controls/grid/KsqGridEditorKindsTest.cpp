@@ -125,6 +125,42 @@ TEST_F(EditorKindsTest, TabAndShiftTabFromEachKindMoveOneCell) {
   }
 }
 
+// ---- Down from an open editor on the last row -----------------------------------------------
+// With AppendOnArrowDown under a floating footer, one Down that an editor hands back on the
+// last row adds one row, as the grid's own Down does, and the new row above the footer becomes
+// current. The kinds whose Down is their own (a spin steps its value, a picker its field, a
+// pick list its item) stay open and add none; the check box keeps the platform's answer to the
+// arrows, which the form takes, and adds none either.
+TEST_F(EditorKindsTest, DownFromEachKindOnTheLastRowAddsOneRow) {
+  struct Case {
+    const char* kind;  // the sample's header
+    int added;         // rows one Down adds
+  };
+  const Case cases[] = {
+      {"Spin", 0}, {"Combo", 1}, {"List", 0}, {"Button edit", 1}, {"Check", 0},
+      {"Date", 0}, {"Time", 0},  {"Unit", 1}, {"Unicode", 1},     {"Push", 1},
+  };
+  static_assert(sizeof(cases) / sizeof(cases[0]) == kEditorKinds, "a case for each kind of the sample");
+  grid->FloatingFooter()->SetVisible(true);
+  grid->Navigation()->AppendOnArrowDown = true;
+  for (int col = 1; col <= kEditorKinds; ++col) {
+    const Case& c = cases[col - 1];
+    SCOPED_TRACE(c.kind);
+    ASSERT_STREQ(c.kind, kEditorKindColumns[col - 1].Header);
+    if (kEditorKindColumns[col - 1].Kind == edDateEdit && !GridHasDatePickers()) continue;
+    grid->SetRowCount(10);
+    const int lastRow = grid->RowCount() - 2;  // the footer's row below it
+    grid->MoveToCell(col, lastRow);
+    Key(VK_F2);
+    ASSERT_TRUE(grid->EditorShown());
+    Key(VK_DOWN);
+    Application->ProcessMessages();
+    EXPECT_EQ(grid->RowCount(), 10 + c.added);
+    EXPECT_EQ(Current(), (TGridCoord{col, lastRow + c.added}));
+    Reset();
+  }
+}
+
 // ---- F2 -----------------------------------------------------------------------------------
 // F2 opens every kind that edits a text as the inplace editor opens: on its whole text with
 // EditSelectAll (the default), with the caret after it without.
