@@ -9,6 +9,7 @@
 #include "KsqGridFilter.h"
 #include "KsqStringGrid.h"
 #include "KsqUtil.h"
+#include "KsqUtilDraw.h"
 #include "MiniHtmlHelpers.h"
 
 CLASSLIB_IMPLEMENT(TFilterData)
@@ -306,9 +307,7 @@ void TKsqStringGrid::PaintFilterButton(TCanvas* canvas, const TRect& rect) {
   TBitmap builtIn;
   TBitmap* glyph = filterDropDown_->Glyph();
   if (glyph->Empty()) {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (!FindResourceA(instance, "KSGFILT", reinterpret_cast<LPCSTR>(RT_BITMAP))) return;
-    builtIn.LoadFromResourceName(instance, "KSGFILT");
+    if (!LoadProgramBitmap(&builtIn, "KSGFILT")) return;
     glyph = &builtIn;
   }
   glyph->SetTransparent(true);

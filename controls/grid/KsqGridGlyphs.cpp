@@ -43,12 +43,7 @@ void DrawTransparentGlyph(TCanvas* canvas, int x, int y, TBitmap* glyph) {
 
 void DrawResourceGlyph(TCanvas* canvas, int x, int y, const char* name) {
   TBitmap glyph;
-  try {
-    glyph.LoadFromResourceName(GetModuleHandleA(nullptr), name);
-  } catch (const Exception&) {
-    return;  // a program without the grid's resources draws no bitmap glyphs
-  }
-  DrawTransparentGlyph(canvas, x, y, &glyph);
+  if (LoadProgramBitmap(&glyph, name)) DrawTransparentGlyph(canvas, x, y, &glyph);
 }
 
 bool IsBitmapStyle(TGridControlStyle style) { return style == csWinXP || style == csKsq || style == csGlyph; }

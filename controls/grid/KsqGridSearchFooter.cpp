@@ -49,18 +49,13 @@ int CheckBoxWidth(TCheckBox* box) {
                   GetSystemMetrics(SM_CXMENUCHECK) + kCheckMarkRoom + CaptionWidth(box, box->Caption()));
 }
 
-// A glyph of the program's resources; an empty bitmap when the program has none.
-void LoadGlyph(TBitmap* into, const char* name) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  if (FindResourceA(instance, name, reinterpret_cast<LPCSTR>(RT_BITMAP))) into->LoadFromResourceName(instance, name);
-}
-
+// Empty glyphs where the program has none of these resources.
 void SetButtonGlyphs(TKsqGridButton* button, const char* normal, const char* disabled) {
   TBitmap glyph;
-  LoadGlyph(&glyph, normal);
+  LoadProgramBitmap(&glyph, normal);
   button->SetGlyph(&glyph);
   TBitmap grey;
-  LoadGlyph(&grey, disabled);
+  LoadProgramBitmap(&grey, disabled);
   button->SetGlyphDisabled(&grey);
 }
 
@@ -163,9 +158,9 @@ TSearchPanel::TSearchPanel(TComponent* owner)
   SetButtonGlyphs(backward_, "KSGARUP", "KSGARUPD");
   SetButtonGlyphs(highlight_, "KSGHI", "KSGHID");
   TBitmap closeGlyph, hot, down;
-  LoadGlyph(&closeGlyph, "KSGCLOSE");
-  LoadGlyph(&hot, "KSGCLOSEH");
-  LoadGlyph(&down, "KSGCLOSED");
+  LoadProgramBitmap(&closeGlyph, "KSGCLOSE");
+  LoadProgramBitmap(&hot, "KSGCLOSEH");
+  LoadProgramBitmap(&down, "KSGCLOSED");
   close_->SetGlyph(&closeGlyph);
   close_->SetGlyphHot(&hot);
   close_->SetGlyphDown(&down);

@@ -8,6 +8,7 @@
 
 #include "KsqGridSettings.h"
 #include "KsqStringGrid.h"
+#include "KsqUtilDraw.h"
 
 namespace {
 constexpr int kMaxZoom = 10;
@@ -213,10 +214,8 @@ void TKsqStringGrid::PanStep() {
 // The marker bitmap, its top-left pixel's colour see-through over white, at the press point.
 void TKsqStringGrid::DrawPanMarker() {
   const char* name = kPanMarkers[IntelliPan];
-  HINSTANCE module = GetModuleHandleA(nullptr);
-  if (!name || !HandleAllocated() || !FindResourceA(module, name, MAKEINTRESOURCEA(2))) return;
   TBitmap marker;
-  marker.LoadFromResourceName(module, name);
+  if (!name || !HandleAllocated() || !LoadProgramBitmap(&marker, name)) return;
   marker.SetTransparentColor(marker.Canvas()->Pixel(0, 0));
   marker.SetTransparent(true);
   TBitmap white;

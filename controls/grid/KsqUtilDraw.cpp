@@ -374,10 +374,16 @@ void DrawErrorUnderline(TWinControl* parent, TCanvas* canvas, const std::string&
   canvas->Pen()->SetWidth(1);
 }
 
-void DrawBitmapResource(TCanvas* canvas, TColor background, const TRect& r, const std::string& name) {
+bool LoadProgramBitmap(TBitmap* bitmap, const char* name) {
+  HINSTANCE program = GetModuleHandleA(nullptr);
+  if (!FindResourceA(program, name, reinterpret_cast<LPCSTR>(RT_BITMAP))) return false;
+  bitmap->LoadFromResourceName(program, name);
+  return true;
+}
+
+void DrawBitmapResource(TCanvas* canvas, TColor background, const TRect& r, const char* name) {
   TBitmap bitmap;
-  bitmap.LoadFromResourceName(GetModuleHandleA(nullptr), name);
-  DrawTransparentBitmap(canvas, &bitmap, background, r);
+  if (LoadProgramBitmap(&bitmap, name)) DrawTransparentBitmap(canvas, &bitmap, background, r);
 }
 
 void DrawTransparentBitmap(TCanvas* canvas, TBitmap* bitmap, TColor background, const TRect& r) {

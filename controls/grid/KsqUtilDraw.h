@@ -49,7 +49,11 @@ void DrawCenteredBar(TCanvas* canvas, TRect r, int value, int maximum, bool show
 // of the parent's.
 void DrawErrorUnderline(TWinControl* parent, TCanvas* canvas, const std::string& text, const TRect& r, int offset,
                         int first, int count);
-void DrawBitmapResource(TCanvas* canvas, TColor background, const TRect& r, const std::string& name);
+// The program's bitmap resource of that name; false, the bitmap left as it was, where the
+// program has none (a program need not link the grid's resources, and then draws no glyph).
+bool LoadProgramBitmap(TBitmap* bitmap, const char* name);
+// Draws nothing where the program has no such resource.
+void DrawBitmapResource(TCanvas* canvas, TColor background, const TRect& r, const char* name);
 void DrawTransparentBitmap(TCanvas* canvas, TBitmap* bitmap, TColor background, const TRect& r);
 void FillSolidRect(TCanvas* canvas, const TRect& r, TColor color);
 // Themed through the theme binding when themed and a theme handle opens, else classic.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "KSGEdit.h"
+#include "KsqUtilDraw.h"
 #include "KsqXPVS.h"
 
 // ---- Small routines -----------------------------------------------------------------------
@@ -150,9 +151,7 @@ TKsgSpinButton::TKsgSpinButton(TComponent* owner)
 
 void TKsgSpinButton::LoadDefaultGlyph(TKsqTimerSpeedButton* button, const char* resource) {
   TBitmap glyph;
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  if (FindResourceA(instance, resource, reinterpret_cast<LPCSTR>(RT_BITMAP)))
-    glyph.LoadFromResourceName(instance, resource);
+  LoadProgramBitmap(&glyph, resource);
   button->SetGlyph(&glyph);
   button->SetNumGlyphs(1);
   button->Invalidate();

@@ -3,6 +3,7 @@
 // cut, the clipboard keys, and grids handing their contents on through the text stream.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "KsqGrid.h"
 #include "KsqGridExchange.h"
 #include "KsqUtil.h"
+#include "PixelProbe.h"
 #include "VclTestSupport.h"
 #include "child_process.h"
 
@@ -579,6 +581,55 @@ TEST_F(GridClipboardTest, BlockProgressRunsFromZeroToAHundred) {
   EXPECT_EQ(reported, (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
   EXPECT_EQ(grid->Hooks.front(), "block 0 -1");
   EXPECT_EQ(grid->Hooks.back(), "block 2 -1");
+}
+
+// This program links none of the grid's bitmaps (cell glyphs, nodes, the filter button, the
+// search footer): the cells and parts that paint from them, as a block pasted from a program
+// that has them brings them, draw no glyph and painting raises nothing.
+TEST_F(GridClipboardTest, WithoutTheGridsBitmapsPaintingRaisesNothing) {
+  auto cell = [](TCellType type, TGridControlStyle style) {
+    return [type, style](TClipGrid& g) {
+      g.ControlLook()->SetControlStyle(style);
+      TCellGraphic* graphic = g.NewCellGraphic(2, 2);
+      graphic->CellType = type;
+      if (type != ctRadio) return;
+      auto* items = new TStringList();
+      items->Add("8K");
+      items->Add("16K");
+      graphic->GraphicObject = items;
+      graphic->CellCreated = true;
+    };
+  };
+  auto node = [](TNodeType type, bool contracted) {
+    return [type, contracted](TClipGrid& g) {
+      g.CellNode()->SetNodeType(type);
+      g.AddNode(2, 3);
+      if (contracted) g.ContractNode(2);
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<void(TClipGrid&)> setUp;
+  } cases[] = {
+      {"an XP node, open", node(cnXP, false)},
+      {"an XP node, closed", node(cnXP, true)},
+      {"a leaf node, open", node(cnLeaf, false)},
+      {"a leaf node, closed", node(cnLeaf, true)},
+      {"an XP check box", cell(ctCheckBox, csWinXP)},
+      {"a check box of the grid's own style", cell(ctCheckBox, csKsq)},
+      {"an XP radio group", cell(ctRadio, csWinXP)},
+      {"a radio group of the grid's own style", cell(ctRadio, csKsq)},
+      {"a filter button",
+       [](TClipGrid& g) { g.OnGetColumnFilter = [](TObject*, int, TStrings* filter) { filter->Add("KV*"); }; }},
+      {"the search footer", [](TClipGrid& g) { g.SearchFooter()->SetVisible(true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridClipboardTest::TearDown();
+    GridClipboardTest::SetUp();
+    c.setUp(*grid);
+    EXPECT_NO_THROW(Painted(grid));
+  }
 }
 
 // A block from outside that is not one changes nothing.
