@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "Clipbrd.h"
@@ -206,7 +207,27 @@ std::string JoinSizes(int first, int last, const std::function<int(int)>& size) 
 }
 
 int GridId(TWinControl* grid) { return static_cast<int>(reinterpret_cast<intptr_t>(grid->Handle())); }
+
+// The block cell a paste places at the paste's cell: the first one, or column and row 0 of a
+// whole grid.
+std::pair<int64_t, int64_t> BlockOrigin(const TCellBlock& block) {
+  if (block.FullGrid || block.Cells.empty()) return {0, 0};
+  return {block.Cells.front().Col, block.Cells.front().Row};
+}
 }  // namespace
+
+// A pasted cell block while the smart fill repeats it: its cells by the grid cells the paste
+// put them in, so each copy takes the formats of the cell it repeats, as the first copy did.
+struct TRepeatedBlock {
+  TRepeatedBlock(std::vector<uint8_t> bytes, TGridCoord at) : Bytes(std::move(bytes)) {
+    Block = ParseCellBlock(Bytes.data(), Bytes.size());
+    const auto [originCol, originRow] = BlockOrigin(Block);
+    for (const TBlockCell& cell : Block.Cells) Cells[{at.X + cell.Col - originCol, at.Y + cell.Row - originRow}] = &cell;
+  }
+  std::vector<uint8_t> Bytes;
+  TCellBlock Block;
+  std::map<std::pair<int64_t, int64_t>, const TBlockCell*> Cells;
+};
 
 // ---- Copy ---------------------------------------------------------------------------------
 void TKsqStringGrid::ExpandSelectionToMerged() {
@@ -372,8 +393,7 @@ void TKsqStringGrid::ReadCellBlock(int col, int row, TStream* stream) {
 void TKsqStringGrid::ApplyCellBlock(const TCellBlock& block, const uint8_t* bytes, int col, int row) {
   BlockProgress(0, -1);
   if (block.FullGrid) ClearForFullBlock(block);
-  const bool full = block.FullGrid || block.Cells.empty();
-  const int64_t originCol = full ? 0 : block.Cells.front().Col, originRow = full ? 0 : block.Cells.front().Row;
+  const auto [originCol, originRow] = BlockOrigin(block);
   int64_t lastRow = -1;
   for (const TBlockCell& cell : block.Cells) {
     const int64_t targetCol = col + cell.Col - originCol, targetRow = row + cell.Row - originRow;
@@ -400,6 +420,12 @@ void TKsqStringGrid::ClearForFullBlock(const TCellBlock& block) {
 
 void TKsqStringGrid::PlaceBlockCell(const TBlockCell& cell, const uint8_t* bytes, int col, int row) {
   SetCellText(col, row, cell.Text);
+  PlaceBlockFormats(cell, bytes, col, row);
+}
+
+// The cell's properties and graphic, where the block holds them; a cell without them keeps its
+// own.
+void TKsqStringGrid::PlaceBlockFormats(const TBlockCell& cell, const uint8_t* bytes, int col, int row) {
   if (!cell.HasProp) return;
   TCellProperties* target = GetCellProperties(col, row);
   TControl* control = target->Control();
@@ -452,9 +478,11 @@ TGridCoord TKsqStringGrid::PastedOrigin() const {
   return {copyOriginCol_, copyOriginRow_};
 }
 
+bool TKsqStringGrid::PastesCellBlock() { return CanPasteCellBlock() && IsClipboardFormatAvailable(CellsFormat()); }
+
 int TKsqStringGrid::PasteFromClipboard(int col, int row, int& rows, int& cols) {
   rows = cols = 0;
-  if (CanPasteCellBlock() && IsClipboardFormatAvailable(CellsFormat())) return PasteCellBlock(col, row, rows, cols);
+  if (PastesCellBlock()) return PasteCellBlock(col, row, rows, cols);
   if (navigation_->AllowRTFClipboard && IsClipboardFormatAvailable(RichTextFormat()))
     return PasteRichText(col, row, rows, cols);
   if (IsClipboardFormatAvailable(CF_TEXT)) return PasteText(col, row, rows, cols, ClipboardText());
@@ -587,19 +615,26 @@ void TKsqStringGrid::PasteSelection() {
   PasteProgress(0, -1);
   ExpandSelectionToMerged();
   const TGridRect s = Selection();
+  const TGridCoord at{Options().Contains(goRowSelect) ? FixedCols() : s.Left, s.Top};
   int rows = 0, cols = 0;
-  const int pasted = PasteFromClipboard(Options().Contains(goRowSelect) ? FixedCols() : s.Left, s.Top, rows, cols);
+  const int pasted = PasteFromClipboard(at.X, at.Y, rows, cols);
   // The release of the selection's resize handle fills whatever the setting.
   if (!navigation_->AllowSmartClipboard && !fillingSelection_) return;
   const int64_t cells = static_cast<int64_t>(s.Right - s.Left + 1) * (s.Bottom - s.Top + 1);
   if (pasted - 1 == cells) return;
-  SmartFill(s, pasted, rows, cols);
+  SmartFill(s, at, pasted, rows, cols);
 }
 
-void TKsqStringGrid::SmartFill(const TGridRect& s, int pasted, int rows, int cols) {
+void TKsqStringGrid::SmartFill(const TGridRect& s, TGridCoord pastedAt, int pasted, int rows, int cols) {
   {
     PasteBegin();
-    TScopeGuard end([this] { PasteEnd(); });
+    const std::unique_ptr<TRepeatedBlock> repeated =
+        PastesCellBlock() ? std::make_unique<TRepeatedBlock>(ClipboardBlock(CellsFormat()), pastedAt) : nullptr;
+    repeatedBlock_ = repeated.get();
+    TScopeGuard end([this] {
+      repeatedBlock_ = nullptr;
+      PasteEnd();
+    });
     const bool singleCell = s.Left == s.Right && s.Top == s.Bottom, line = s.Left == s.Right || s.Top == s.Bottom;
     if (pasted == 1 && !singleCell) RepeatTopLeftCell(s);
     if (pasted >= 2 && line && FillSeries(s, s.Left == s.Right ? rows : cols)) return;
@@ -613,13 +648,14 @@ void TKsqStringGrid::SmartFill(const TGridRect& s, int pasted, int rows, int col
 }
 
 // Written where the cell may be edited (or always), after the paste event for cells other
-// than the first.
-void TKsqStringGrid::FillCell(const TGridRect& s, int col, int row, std::string value) {
-  if (col >= ColCount() || row >= RowCount()) return;
-  if (!CanEditCell(col, row) && !navigation_->AllowClipboardAlways) return;
+// than the first; true when written.
+bool TKsqStringGrid::FillCell(const TGridRect& s, int col, int row, std::string value) {
+  if (col >= ColCount() || row >= RowCount()) return false;
+  if (!CanEditCell(col, row) && !navigation_->AllowClipboardAlways) return false;
   bool allow = true;
   if (col != s.Left || row != s.Top) OnClipboardBeforePasteCell(this, col, row, value, allow);
   if (allow) PasteCell(col, row, value);
+  return allow;
 }
 
 // A checkbox's state as its true or false text, so the written cell gets the same state.
@@ -632,9 +668,16 @@ std::string TKsqStringGrid::FillValue(int col, int row) {
 }
 
 void TKsqStringGrid::RepeatCell(const TGridRect& s, TGridCoord from, int col, int row) {
-  FillCell(s, col, row, FillValue(from.X, from.Y));
+  if (FillCell(s, col, row, FillValue(from.X, from.Y))) RepeatFormats(from, col, row);
   const TGridCoord origin = PastedOrigin();
   CellsPasted(origin.X, origin.Y, TGridRect{col, row, col, row}, lastCopy_);
+}
+
+// A copy of a pasted cell block's cell takes that cell's properties and graphic with its text.
+void TKsqStringGrid::RepeatFormats(TGridCoord from, int col, int row) {
+  if (!repeatedBlock_) return;
+  const auto cell = repeatedBlock_->Cells.find({from.X, from.Y});
+  if (cell != repeatedBlock_->Cells.end()) PlaceBlockFormats(*cell->second, repeatedBlock_->Bytes.data(), col, row);
 }
 
 void TKsqStringGrid::RepeatTopLeftCell(const TGridRect& s) {
@@ -714,14 +757,17 @@ void TKsqStringGrid::FillDateSeries(const TGridRect& s, const std::string& a, co
   }
 }
 
+// Each copy's formats are those of the pasted line it repeats.
 void TKsqStringGrid::RepeatPastedLines(const TGridRect& s, int lines) {
   if (s.Left == s.Right) {
     for (int row = s.Top + lines; row <= s.Bottom; ++row)
-      FillCell(s, s.Left, row, GetCellText(ToRealColumn(s.Left), row - lines));
+      if (FillCell(s, s.Left, row, GetCellText(ToRealColumn(s.Left), row - lines)))
+        RepeatFormats({s.Left, s.Top + (row - s.Top) % lines}, s.Left, row);
     return;
   }
   for (int col = s.Left + lines; col <= s.Right; ++col)
-    FillCell(s, col, s.Top, GetCellText(ToRealColumn(col - lines), s.Top));
+    if (FillCell(s, col, s.Top, GetCellText(ToRealColumn(col - lines), s.Top)))
+      RepeatFormats({s.Left + (col - s.Left) % lines, s.Top}, col, s.Top);
 }
 
 void TKsqStringGrid::RepeatBlock(const TGridRect& s, int rows, int cols) {

@@ -71,6 +71,7 @@ class TCustomRichEdit;
 // The clipboard's decoded cell block (KsqGridExchange.h).
 struct TCellBlock;
 struct TBlockCell;
+struct TRepeatedBlock;
 
 class TGridDropTarget;
 // Releases the grid's drop target: revokes a registration still held and clears the
@@ -2026,6 +2027,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void ApplyCellBlock(const TCellBlock& block, const uint8_t* bytes, int col, int row);
   void ClearForFullBlock(const TCellBlock& block);
   void PlaceBlockCell(const TBlockCell& cell, const uint8_t* bytes, int col, int row);
+  void PlaceBlockFormats(const TBlockCell& cell, const uint8_t* bytes, int col, int row);
   void ReadBlockGraphic(const TBlockCell& cell, const uint8_t* bytes, int col, int row);
   TGridCoord PastedOrigin() const;
   int PasteCellBlock(int col, int row, int& rows, int& cols);
@@ -2033,10 +2035,14 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void PasteTextCell(int col, int row, const std::string& cell);
   bool PasteAllowed(int col, int row, std::string& value);
   void GrowForPastedLine(int row);
-  void SmartFill(const TGridRect& s, int pasted, int rows, int cols);
-  void FillCell(const TGridRect& s, int col, int row, std::string value);
+  bool PastesCellBlock();
+  void SmartFill(const TGridRect& s, TGridCoord pastedAt, int pasted, int rows, int cols);
+  bool FillCell(const TGridRect& s, int col, int row, std::string value);
   std::string FillValue(int col, int row);
   void RepeatCell(const TGridRect& s, TGridCoord from, int col, int row);
+  void RepeatFormats(TGridCoord from, int col, int row);
+  // The cell block the smart fill repeats, while it runs (none for a text paste).
+  const TRepeatedBlock* repeatedBlock_ = nullptr;
   void RepeatTopLeftCell(const TGridRect& s);
   bool FillSeries(const TGridRect& s, int lines);
   void FillIntegerSeries(const TGridRect& s, int64_t first, int64_t second);

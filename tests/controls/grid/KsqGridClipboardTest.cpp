@@ -499,6 +499,68 @@ TEST_F(GridClipboardTest, SmartPastesRepeatTheBlockOnlyInsideTheSelection) {
 }
 
 // ---- Cell blocks --------------------------------------------------------------------------
+// A block in the grid's own format repeated over a larger selection, in every way the smart
+// paste repeats one (across and down, a line along a column or a row, a row down the rows, one
+// cell): each copy carries the colours and fonts of the block's cell it repeats, as the first
+// copy does, and the cells the paste leaves keep none.
+TEST_F(GridClipboardTest, EveryCopyOfARepeatedBlockCarriesItsFormats) {
+  struct Case {
+    const char* Name;
+    TGridRect Copied, Selection;
+    int Copies;  // cells holding a copy of a block's cell, the first copy's included
+  };
+  const Case cases[] = {
+      {"a block across and down", {1, 1, 2, 2}, {1, 4, 5, 8}, 25},
+      {"a column down", {1, 1, 1, 2}, {3, 4, 3, 8}, 5},
+      {"a row across", {1, 1, 2, 1}, {1, 4, 5, 4}, 5},
+      {"a row down the rows", {1, 1, 2, 1}, {1, 4, 4, 6}, 6},
+      {"one cell", {1, 1, 1, 1}, {2, 4, 4, 6}, 9},
+  };
+  auto brush = [](int col, int row) { return TColor(0x401000 + 0x30 * col + 0x3000 * row); };
+  auto font = [](int col, int row) { return TColor(0x000080 + 0x10 * col + 0x100000 * row); };
+  auto style = [](int col, int row) { return col == row ? TFontStyles{fsBold} : TFontStyles{fsItalic}; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    GridClipboardTest::TearDown();
+    GridClipboardTest::SetUp();
+    grid->Navigation()->AllowSmartClipboard = true;
+    grid->Navigation()->AllowFmtClipboard = true;
+    for (int row = c.Copied.Top; row <= c.Copied.Bottom; ++row)
+      for (int col = c.Copied.Left; col <= c.Copied.Right; ++col) {
+        TCellProperties* p = grid->GetCellProperties(col, row);
+        p->SetBrushColor(brush(col, row));
+        p->SetFontColor(font(col, row));
+        p->SetFontStyle(style(col, row));
+      }
+    Copy(c.Copied.Left, c.Copied.Top, c.Copied.Right, c.Copied.Bottom);
+    Select(c.Selection.Left, c.Selection.Top, c.Selection.Right, c.Selection.Bottom);
+    grid->PasteSelection();
+    int copies = 0;
+    for (int row = 3; row <= 9; ++row)
+      for (int col = 1; col <= 5; ++col) {
+        SCOPED_TRACE(testing::Message() << "cell " << col << "," << row << " holding " << Cell(col, row));
+        int from = -1;
+        for (int r = c.Copied.Top; r <= c.Copied.Bottom; ++r)
+          for (int k = c.Copied.Left; k <= c.Copied.Right; ++k)
+            if (Cell(col, row) == std::to_string(k) + "," + std::to_string(r)) from = r * 10 + k;
+        if (from < 0) {
+          EXPECT_FALSE(grid->CellHasProperties(col, row));
+          continue;
+        }
+        ++copies;
+        if (!grid->CellHasProperties(col, row)) {
+          ADD_FAILURE() << "no formats";
+          continue;
+        }
+        const TCellProperties* p = grid->GetCellProperties(col, row);
+        EXPECT_EQ(p->BrushColor(), brush(from % 10, from / 10));
+        EXPECT_EQ(p->FontColor(), font(from % 10, from / 10));
+        EXPECT_EQ(p->FontStyle(), style(from % 10, from / 10));
+      }
+    EXPECT_EQ(copies, c.Copies);
+  }
+}
+
 TEST_F(GridClipboardTest, BlocksKeepPropertiesAndGraphics) {
   grid->Navigation()->AllowFmtClipboard = true;
   TCellProperties* p = grid->GetCellProperties(1, 1);
