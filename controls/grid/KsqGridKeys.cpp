@@ -72,6 +72,11 @@ void TKsqStringGrid::WMKeyDown(TMessage& m) {
     SetLeftCol(leftCol);
     EndUpdate();
   });
+  // Also where the key leaves the cell where it was (Ctrl+Home on the first cell, scrolled away
+  // by a drag), which the platform's navigation does not scroll to.
+  TScopeGuard show([&] {
+    if (KeyMovesCurrentCell(key, shift)) ShowCurrentCell();
+  });
   if (key == VK_ESCAPE && selectionResizing_) {
     CancelSelectionResize();
     ConsumeKey(m, key, shift);
@@ -82,6 +87,30 @@ void TKsqStringGrid::WMKeyDown(TMessage& m) {
   if (!PlatformKeyOverFooter(m, static_cast<WORD>(m.WParam), shift)) return;  // a step may have used the key up
   const bool selectAll = ShortcutKey(key, shift);
   if (!selectAll && !(Selection() == previous)) SelectionChanged(Selection());
+}
+
+// The page, line and arrow keys move the current cell; Ctrl+Up and Ctrl+Down only scroll, and
+// so do Left and Right in row selection and, with MoveScrollOnly, the page and line keys.
+bool TKsqStringGrid::KeyMovesCurrentCell(WORD key, TShiftState shift) {
+  switch (key) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME: return !navigation_->MoveScrollOnly;
+    case VK_UP:
+    case VK_DOWN: return !navigation_->MoveScrollOnly && !shift.Contains(ssCtrl);
+    case VK_LEFT:
+    case VK_RIGHT: return !Options().Contains(goRowSelect);
+    default: return false;
+  }
+}
+
+// The current cell in view and out from under a footer's panel; in row selection its row, the
+// columns staying as the key left them.
+void TKsqStringGrid::ShowCurrentCell() {
+  const int col = Options().Contains(goRowSelect) ? LeftCol() : Col();
+  ClampInView({col, Row()});
+  BringOutFromUnderFooters(col, Row());
 }
 
 // The steps before the platform's navigation; true when one of them ended the key.

@@ -1686,6 +1686,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void ReportKey(WORD key, TShiftState shift);
   void ConsumeKey(TMessage& m, WORD key, TShiftState shift);
   bool KeyHandledBeforePlatform(TMessage& m, WORD key, TShiftState shift, int leftCol);
+  bool KeyMovesCurrentCell(WORD key, TShiftState shift);
+  void ShowCurrentCell();
   bool ScrollOnlyKey(TMessage& m, WORD key);
   bool EditKeySwitchesEditing(TMessage& m, WORD key, TShiftState shift);
   bool CurrentCellHasControlTags();

@@ -420,6 +420,62 @@ TEST_F(MouseButtonsTest, EscapeDuringAHandleDragFillsNothing) {
   EXPECT_EQ(resizes, 0);
 }
 
+// A drag by the handle below the grid scrolls it on the drag timer's ticks; Escape then puts the
+// selection back on the first cell, which is out of view. Each key that moves the current cell
+// brings it into view, also one that leaves it where it is (Ctrl+Home, Home, Up and Left there,
+// PgUp at the top); the keys that only scroll leave the view as they scroll it.
+TEST_F(MouseButtonsTest, AKeyShowsTheCurrentCellADragScrolledAway) {
+  struct Case {
+    const char* name;
+    WORD key;
+    TShiftState shift;
+    bool shows;
+    THomeEndAction homeEnd = heFirstLastColumn;
+    bool skipFixed = true;
+  };
+  const Case cases[] = {
+      {"Ctrl+Home", VK_HOME, {ssCtrl}, true},
+      {"Home", VK_HOME, {}, true},
+      {"Home to the first row", VK_HOME, {}, true, heFirstLastRow},
+      {"Up", VK_UP, {}, true},
+      {"Up, fixed cells not skipped", VK_UP, {}, true, heFirstLastColumn, false},
+      {"Left", VK_LEFT, {}, true},
+      {"Shift+Up", VK_UP, {ssShift}, true},
+      {"PgUp", VK_PRIOR, {}, true},
+      {"Ctrl+PgUp", VK_PRIOR, {ssCtrl}, true},
+      {"Right", VK_RIGHT, {}, true},
+      {"Down", VK_DOWN, {}, true},
+      {"Ctrl+Up scrolls only", VK_UP, {ssCtrl}, false},
+  };
+  grid->SetSelectionRectangle(true);
+  grid->SetSelectionResizer(true);
+  grid->SetRowCount(40);
+  const auto inView = [&] {
+    const TRect cell = grid->CellRect(grid->Col(), grid->Row());
+    return cell.Height() > 0 && cell.bottom <= grid->ClientHeight() && cell.right <= grid->ClientWidth();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->Navigation()->HomeEndKey = c.homeEnd;
+    grid->Navigation()->SkipFixedCells = c.skipFixed;
+    grid->SetTopRow(1);
+    grid->MoveToCell(1, 1);
+    Press(WM_LBUTTONDOWN, 1, 1, 57, 17);
+    Press(WM_MOUSEMOVE, 1, 9, 20, 8);   // the last row in view
+    Press(WM_MOUSEMOVE, 1, 9, 20, 40);  // and below the grid
+    for (int tick = 0; tick < 4; ++tick) {
+      PostMessageA(grid->Handle(), WM_TIMER, 1, 0);
+      Application->ProcessMessages();
+    }
+    Key(VK_ESCAPE);
+    Press(WM_LBUTTONUP, 1, 9, 20, 40);
+    ASSERT_EQ(Current(), (TGridCoord{1, 1}));
+    ASSERT_FALSE(inView()) << "top row " << grid->TopRow();
+    Key(c.key, c.shift);
+    EXPECT_EQ(inView(), c.shows) << "at " << grid->Col() << "," << grid->Row() << ", top row " << grid->TopRow();
+  }
+}
+
 // Without the selection's frame or its resizer there is no handle to drag.
 TEST_F(MouseButtonsTest, NoHandleWithoutTheFrameAndTheResizer) {
   grid->Navigation()->AllowClipboardAlways = true;
