@@ -222,7 +222,8 @@ struct TRepeatedBlock {
   TRepeatedBlock(std::vector<uint8_t> bytes, TGridCoord at) : Bytes(std::move(bytes)) {
     Block = ParseCellBlock(Bytes.data(), Bytes.size());
     const auto [originCol, originRow] = BlockOrigin(Block);
-    for (const TBlockCell& cell : Block.Cells) Cells[{at.X + cell.Col - originCol, at.Y + cell.Row - originRow}] = &cell;
+    for (const TBlockCell& cell : Block.Cells)
+      Cells[{at.X + cell.Col - originCol, at.Y + cell.Row - originRow}] = &cell;
   }
   std::vector<uint8_t> Bytes;
   TCellBlock Block;

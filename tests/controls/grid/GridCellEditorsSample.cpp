@@ -6,9 +6,10 @@
 // (tsOffice2007Obsidian ...); "--search" shows the grid's search footer, whose close button
 // hides it again; "--buttons" shows the combo and spin cells' buttons always; "--direct-close"
 // ends a combo edit as its list closes on an item; "--footer" adds two rows of editors under a
-// floating footer that counts the rows, and Down on the last of them adds a row. "grid_cell_editors_sample --bmp FILE" types a value with markup
-// characters into the EDIT tag, paints the form into FILE and writes the tag cell's text into
-// FILE.txt, where Python reads the VALUE back; it exits 1 when the typed value did not arrive.
+// floating footer that counts the rows, and Down on the last of them adds a row.
+// "grid_cell_editors_sample --bmp FILE" types a value with markup characters into the EDIT tag,
+// paints the form into FILE and writes the tag cell's text into FILE.txt, where Python reads
+// the VALUE back; it exits 1 when the typed value did not arrive.
 #include <windows.h>
 
 #include <cstdio>
