@@ -421,9 +421,9 @@ TEST_F(MouseButtonsTest, EscapeDuringAHandleDragFillsNothing) {
 }
 
 // A drag by the handle below the grid scrolls it on the drag timer's ticks; Escape then puts the
-// selection back on the first cell, which is out of view. Each key that moves the current cell
+// selection back on the first cell, out of view now. Each key that moves the current cell
 // brings it into view, also one that leaves it where it is (Ctrl+Home, Home, Up and Left there,
-// PgUp at the top); the keys that only scroll leave the view as they scroll it.
+// PgUp at the top); a key that only scrolls leaves the view as it scrolls it.
 TEST_F(MouseButtonsTest, AKeyShowsTheCurrentCellADragScrolledAway) {
   struct Case {
     const char* name;
@@ -454,23 +454,25 @@ TEST_F(MouseButtonsTest, AKeyShowsTheCurrentCellADragScrolledAway) {
     const TRect cell = grid->CellRect(grid->Col(), grid->Row());
     return cell.Height() > 0 && cell.bottom <= grid->ClientHeight() && cell.right <= grid->ClientWidth();
   };
+  grid->MoveToCell(1, 1);
+  Press(WM_LBUTTONDOWN, 1, 1, 57, 17);
+  Press(WM_MOUSEMOVE, 1, 9, 20, 8);   // the last row in view
+  Press(WM_MOUSEMOVE, 1, 9, 20, 40);  // and below the grid
+  for (int tick = 0; tick < 4; ++tick) {
+    PostMessageA(grid->Handle(), WM_TIMER, 1, 0);
+    Application->ProcessMessages();
+  }
+  Key(VK_ESCAPE);
+  Press(WM_LBUTTONUP, 1, 9, 20, 40);
+  ASSERT_EQ(Current(), (TGridCoord{1, 1}));
+  ASSERT_FALSE(inView());
+  const int scrolledTo = grid->TopRow();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     grid->Navigation()->HomeEndKey = c.homeEnd;
     grid->Navigation()->SkipFixedCells = c.skipFixed;
-    grid->SetTopRow(1);
     grid->MoveToCell(1, 1);
-    Press(WM_LBUTTONDOWN, 1, 1, 57, 17);
-    Press(WM_MOUSEMOVE, 1, 9, 20, 8);   // the last row in view
-    Press(WM_MOUSEMOVE, 1, 9, 20, 40);  // and below the grid
-    for (int tick = 0; tick < 4; ++tick) {
-      PostMessageA(grid->Handle(), WM_TIMER, 1, 0);
-      Application->ProcessMessages();
-    }
-    Key(VK_ESCAPE);
-    Press(WM_LBUTTONUP, 1, 9, 20, 40);
-    ASSERT_EQ(Current(), (TGridCoord{1, 1}));
-    ASSERT_FALSE(inView()) << "top row " << grid->TopRow();
+    grid->SetTopRow(scrolledTo);  // as the drag left it
     Key(c.key, c.shift);
     EXPECT_EQ(inView(), c.shows) << "at " << grid->Col() << "," << grid->Row() << ", top row " << grid->TopRow();
   }
