@@ -76,18 +76,31 @@ foreach(desktop RANGE ${last_desktop})
   list(APPEND QUILLON_DESKTOP_PREFIXES ${QUILLON_WINEPREFIX}-desktop${desktop})
 endforeach()
 
-if(QUILLON_BUILD_TESTS AND QUILLON_RUN_TESTS AND WIN32)
-  # The copies are made by the prefix's own setup, before its server starts (a copy of a
-  # prefix whose server runs may miss registry writes).
-  string(REPLACE ";" "$<SEMICOLON>" copies "${QUILLON_DESKTOP_PREFIXES}")
+# A copy of the build tree's prefix that tests change for themselves (the screen's resolution),
+# made with the desktop prefixes; its tests start its server themselves (cmake/WinePrefix.cmake
+# on a ready copy only starts it). A prefix made anew by wineboot cost minutes of a CI run.
+set_property(GLOBAL PROPERTY quillon_prefix_copies ${QUILLON_DESKTOP_PREFIXES})
+function(quillon_prefix_copy prefix)
+  set_property(GLOBAL APPEND PROPERTY quillon_prefix_copies ${prefix})
+endfunction()
+
+# The copies are made by the prefix's own setup, before its server starts (a copy of a prefix
+# whose server runs may miss registry writes): added once every directory named its own.
+function(quillon_prefix_setup_test)
+  get_property(copies GLOBAL PROPERTY quillon_prefix_copies)
+  string(REPLACE ";" "$<SEMICOLON>" copies "${copies}")
   add_test(NAME wine_prefix_setup
            COMMAND ${CMAKE_COMMAND} -DPREFIX=${QUILLON_WINEPREFIX} "-DCOPIES=${copies}"
-                   -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
+                   -P ${PROJECT_SOURCE_DIR}/cmake/WinePrefix.cmake)
+  set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine)
+endfunction()
+
+if(QUILLON_BUILD_TESTS AND QUILLON_RUN_TESTS AND WIN32)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL quillon_prefix_setup_test)
   # Leaves no server or service processes behind once the tests are done, and waits until
   # the server is gone, so that a run started next does not meet it dying.
   set(stop_server "/usr/lib/wine/wineserver -k; /usr/lib/wine/wineserver -w; true")
   add_test(NAME wine_server_stop COMMAND sh -c "${stop_server}")
-  set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine)
   set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${QUILLON_WINE_ENV}")
   # Each desktop prefix's server, started and stopped like the main one's (on a ready copy
   # the script only starts the server).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -1079,27 +1080,21 @@ TEST(OutputFiles, OnlyWhatEndedRunsLeftIsRemoved) {
 }
 
 #ifdef _WIN32
-// The handles this process holds, as the system lists them.
+// The handles this process holds among the first kHandleValues values, each asked of the system
+// by itself. Wine gives a new handle the lowest free value, so while fewer are held a handle a run
+// left open is among them. Not from the system's list of every process's handles: Wine's server,
+// listing a process that has just started and holds none yet, reads on past the end of its table
+// and crashes, ending every program of the prefix with it.
+constexpr int kHandleValues = 256;
 int open_handles() {
-  using Query = LONG(WINAPI*)(int, void*, ULONG, ULONG*);
-  struct Entry {
-    ULONG owner;
-    BYTE type;
-    BYTE flags;
-    USHORT value;
-    void* object;
-    ULONG access;
-  };
-  constexpr int kHandleList = 16;
-  const auto query = reinterpret_cast<Query>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-  std::vector<char> list(1 << 20);
-  ULONG needed = 0;
-  while (query(kHandleList, list.data(), static_cast<ULONG>(list.size()), &needed) != 0) list.resize(list.size() * 2);
-  const ULONG count = *reinterpret_cast<const ULONG*>(list.data());
-  const auto* entries = reinterpret_cast<const Entry*>(list.data() + sizeof(void*));
-  return static_cast<int>(
-      std::count_if(entries, entries + count, [](const Entry& e) { return e.owner == GetCurrentProcessId(); }));
+  int count = 0;
+  for (std::uintptr_t value = 4; value <= 4 * kHandleValues; value += 4) {
+    DWORD flags = 0;
+    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
+  }
+  // With every value taken, a handle left open would be beyond them, unseen.
+  if (count == kHandleValues) ADD_FAILURE() << "the process holds " << count << " handles or more";
+  return count;
 }
 #else
 // The descriptors this process holds.
