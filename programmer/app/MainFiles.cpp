@@ -177,10 +177,13 @@ bool TForm_MAIN::LoadImage(const THexSide& Side, const std::string& FileName) {
 
 // A current name the image does not hold (the reader refused the file, another chip's images
 // were erased since) is no file of the image's: a bar naming it made a Save of the blank image
-// over that file look like saving the file.
+// over that file look like saving the file. Nor does a chip without the memory hold anything of
+// it: a DATA file loaded for a chip without DATA (its data all beyond the chip, the reader's box
+// said) is named by no bar and offered by no Save.
 std::string TForm_MAIN::FileShown(const THexSide& Side) const {
   const std::string& name = this->*Side.FileName;
-  return name == this->*Side.ImageFile ? name : std::string();
+  const bool chipLacksMemory = CurrentChipForm && (CurrentChipForm->*Side.Size)() <= 0;
+  return name == this->*Side.ImageFile && !chipLacksMemory ? name : std::string();
 }
 
 const TForm_MAIN::THexSide& TForm_MAIN::SideOf(TImageView View) {
