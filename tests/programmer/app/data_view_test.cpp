@@ -9,6 +9,7 @@
 #include "DATAdump.h"
 #include "BaseGrid.h"
 #include "KsqGlowButton.h"
+#include "KsqOfficeCheckBox.h"
 #include "MainTexts.h"
 #include "ProgState.h"
 #include "main_rig.h"
