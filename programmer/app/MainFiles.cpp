@@ -18,6 +18,7 @@ struct TForm_MAIN::THexSide {
   std::string TForm_MAIN::*ImageFile;    // the file the image took whole
   std::string TForm_MAIN::*MissingFile;  // the file it was to take, not there
   bool TForm_MAIN::*ImageGivesChip;
+  bool TForm_MAIN::*UsersOwn;  // bytes typed in since
   TFileHistory TForm_MAIN::*History;
   TOpenDialog* TForm_MAIN::*OpenDialog;
   TSaveDialog* TForm_MAIN::*SaveDialog;
@@ -34,6 +35,7 @@ const TForm_MAIN::THexSide TForm_MAIN::FlashSide{&TForm_MAIN::FlashHexFileName,
                                                  &TForm_MAIN::flashImageFile_,
                                                  &TForm_MAIN::flashMissingFile_,
                                                  &TForm_MAIN::flashImageGivesChip_,
+                                                 &TForm_MAIN::flashUsersOwn_,
                                                  &TForm_MAIN::FlashHistory,
                                                  &TForm_MAIN::HexFOpenDialog,
                                                  &TForm_MAIN::HexFSaveDialog,
@@ -48,6 +50,7 @@ const TForm_MAIN::THexSide TForm_MAIN::EepromSide{&TForm_MAIN::EepromHexFileName
                                                   &TForm_MAIN::eepromImageFile_,
                                                   &TForm_MAIN::eepromMissingFile_,
                                                   &TForm_MAIN::eepromImageGivesChip_,
+                                                  &TForm_MAIN::eepromUsersOwn_,
                                                   &TForm_MAIN::EepromHistory,
                                                   &TForm_MAIN::HexEOpenDialog,
                                                   &TForm_MAIN::HexESaveDialog,
@@ -91,6 +94,7 @@ void TForm_MAIN::ReportMissingFile(const std::string& FileName) {
 void TForm_MAIN::FileMissing(const THexSide& Side, const std::string& FileName) {
   (this->*Side.FileName).clear();
   this->*Side.MissingFile = FileName;
+  this->*Side.UsersOwn = false;
   SetCaption(MakeCaption());
   ReportMissingFile(FileName);
 }
@@ -161,7 +165,7 @@ bool TForm_MAIN::LoadImage(const THexSide& Side, const std::string& FileName) {
   bool known = false;
   const auto meet = [&](const HexLoadResult& Loaded) {
     known = true;
-    this->*Side.ImageFile = Loaded ? FileName : std::string();
+    ImageHolds(Side, Loaded ? FileName : std::string());
     // A refused file leaves the image as it was; a file read over what it held (no clearing
     // before a load) adds to it.
     if (Loaded) this->*Side.ImageGivesChip = Loaded.Within || (!ClearBuffersOnLoad && this->*Side.ImageGivesChip);
@@ -177,19 +181,25 @@ bool TForm_MAIN::LoadImage(const THexSide& Side, const std::string& FileName) {
 
 // A current name the image does not hold (the reader refused the file, another chip's images
 // were erased since) is no file of the image's: a bar naming it made a Save of the blank image
-// over that file look like saving the file.
+// over that file look like saving the file. Nor does a chip without the memory hold anything of
+// it: a DATA file loaded for a chip without DATA (its data all beyond the chip, the reader's box
+// said) is named by no bar and offered by no Save.
 std::string TForm_MAIN::FileShown(const THexSide& Side) const {
   const std::string& name = this->*Side.FileName;
-  return name == this->*Side.ImageFile ? name : std::string();
+  const bool chipLacksMemory = CurrentChipForm && (CurrentChipForm->*Side.Size)() <= 0;
+  return name == this->*Side.ImageFile && !chipLacksMemory ? name : std::string();
 }
 
 const TForm_MAIN::THexSide& TForm_MAIN::SideOf(TImageView View) {
   return View == TImageView::Code ? FlashSide : EepromSide;
 }
 
+// An image that holds bytes the user typed in since is the user's own, whatever file it did
+// not take.
 std::vector<std::string> TForm_MAIN::FilesNotLoaded(bool Code, bool Data) const {
   std::vector<std::string> names;
   for (const auto& [selected, side] : {std::pair{Code, &FlashSide}, std::pair{Data, &EepromSide}}) {
+    if (this->*side->UsersOwn) continue;
     const std::string& name = this->*side->FileName;
     const std::string& missing = this->*side->MissingFile;
     if (selected && !name.empty() && name != this->*side->ImageFile) names.push_back(name);
@@ -214,12 +224,21 @@ bool TForm_MAIN::CurrentFilesGiveChipNothing(bool Code, bool Data) const {
   return files;
 }
 
-void TForm_MAIN::ImageEdited(TImageView View) { this->*SideOf(View).ImageGivesChip = true; }
+void TForm_MAIN::ImageEdited(TImageView View) {
+  const THexSide& side = SideOf(View);
+  this->*side.ImageGivesChip = true;
+  this->*side.UsersOwn = true;
+}
+
+void TForm_MAIN::ImageHolds(const THexSide& Side, const std::string& File) {
+  this->*Side.ImageFile = File;
+  this->*Side.UsersOwn = false;
+}
 
 void TForm_MAIN::NameImage(TImageView View, const std::string& Name) {
   const THexSide& side = SideOf(View);
   this->*side.FileName = Name;
-  this->*side.ImageFile = Name;
+  ImageHolds(side, Name);
   (this->*side.MissingFile).clear();
   this->*side.ImageGivesChip = Name == RandomizedImageName;
   RefreshFileStatus();
@@ -237,7 +256,7 @@ std::string TForm_MAIN::ImageTakenFromChip(TImageView View) {
 // status bar names it: the images hold no file. A randomized image's name goes with its bytes.
 void TForm_MAIN::ImagesErased() {
   for (const THexSide* side : {&FlashSide, &EepromSide}) {
-    this->*side->ImageFile = {};
+    ImageHolds(*side, {});
     this->*side->ImageGivesChip = false;
     if (this->*side->FileName == RandomizedImageName) (this->*side->FileName).clear();
   }

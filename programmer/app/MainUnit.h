@@ -185,7 +185,8 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   void ViewClosed(TImageView View);
   // Repaints the view of that image when it is open.
   void RefreshView(TImageView View);
-  // The user gave the image a byte of their own (the DATA view): a Write programs it.
+  // The user gave the image a byte of their own (the DATA view): a Write programs it and a
+  // Verify compares it, also where the image did not take its current file.
   void ImageEdited(TImageView View);
   // Closes the views that are open (a chip change).
   void CloseViews();
@@ -381,6 +382,9 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   bool CurrentFilesGiveChipNothing(bool Code, bool Data) const;
   // The image took the chip's bytes: its current name goes. The file it held whole, if any.
   std::string ImageTakenFromChip(TImageView View);
+  // The image now holds File whole ("" for none, or the buffer menu's name): bytes typed before
+  // are no longer the user's own.
+  void ImageHolds(const THexSide& Side, const std::string& File);
   // The images were filled with 0xFF for another chip: they hold no file.
   void ImagesErased();
   void ChooseHistoryItem(const THexSide& Side, TObject* Item);
@@ -401,6 +405,11 @@ class TForm_MAIN : public TForm, public TChipFormHost, public HexUi, public TSet
   // chip's size, or it was randomized, or the user typed a byte into it since.
   bool flashImageGivesChip_ = false;
   bool eepromImageGivesChip_ = false;
+  // The user typed bytes into the image (the DATA view) since it last took, or was to take, a
+  // file: it is the user's own, as a randomized image is, and a file it did not take holds no
+  // Write or Verify of it back.
+  bool flashUsersOwn_ = false;
+  bool eepromUsersOwn_ = false;
   HexUi* previousHexUi_;
   int operationDepth_ = 0;
   bool choosingChip_ = false;           // a chip choice is being put in place (it lets messages run)

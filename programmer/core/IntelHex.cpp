@@ -82,23 +82,55 @@ struct Record {
   const std::uint8_t* Data() const { return &Bytes[4]; }
 };
 
+// The shortest line that can hold a record: the colon, count, address, type and checksum.
+constexpr std::size_t ShortestRecordLine = 11;
+
+std::uint8_t ByteAt(std::string_view digits, std::size_t i) {
+  return static_cast<std::uint8_t>(HexDigitValue[static_cast<unsigned char>(digits[2 * i])] << 4 |
+                                   HexDigitValue[static_cast<unsigned char>(digits[2 * i + 1])]);
+}
+
+// The fields before a record's checksum in their order, each with its number of digits (the
+// data's: twice the count) and the reason for a line that breaks off in it.
+struct RecordField {
+  std::size_t Digits;
+  bool IsData;
+  const char* CutReason;
+};
+constexpr RecordField FieldsBeforeChecksum[] = {
+    {2, false, HexCutInCount},
+    {4, false, HexCutInAddress},
+    {2, false, HexCutInType},
+    {0, true, HexCutInData},
+};
+
+// Where a line of hexadecimal digits too short for a record breaks off: in the field its first
+// missing digit belongs to (a field of which nothing is there too). Its count is known once both
+// of its digits are.
+const char* WhereLineBreaksOff(std::string_view digits) {
+  const std::size_t dataDigits = digits.size() >= 2 ? 2 * std::size_t{ByteAt(digits, 0)} : 0;
+  std::size_t end = 0;
+  for (const RecordField& field : FieldsBeforeChecksum) {
+    end += field.IsData ? dataDigits : field.Digits;
+    if (digits.size() < end) return field.CutReason;
+  }
+  return HexCutInChecksum;  // every field before it is whole
+}
+
 // Checks the line's form and decodes it; the reason on failure, else nullptr.
 const char* DecodeRecord(std::string_view line, Record& record) {
-  if (line.size() <= 10 || line.front() != ':') return HexNoColon;
+  if (line.empty() || line.front() != ':') return HexNoColon;
   const auto digits = line.substr(1);
   if (std::any_of(digits.begin(), digits.end(),
                   [](char c) { return HexDigitValue[static_cast<unsigned char>(c)] < 0; }))
     return HexBadDigit;
-  auto byteAt = [&](std::size_t i) {
-    return static_cast<std::uint8_t>(HexDigitValue[static_cast<unsigned char>(digits[2 * i])] << 4 |
-                                     HexDigitValue[static_cast<unsigned char>(digits[2 * i + 1])]);
-  };
-  const std::size_t count = byteAt(0);
-  if (line.size() != 2 * count + 11) return HexBadLength;
+  if (line.size() < ShortestRecordLine) return WhereLineBreaksOff(digits);
+  const std::size_t count = ByteAt(digits, 0);
+  if (line.size() != 2 * count + ShortestRecordLine) return HexBadLength;
   const std::size_t total = count + 5;
   std::uint8_t sum = 0;
   for (std::size_t i = 0; i < total; ++i) {
-    record.Bytes[i] = byteAt(i);
+    record.Bytes[i] = ByteAt(digits, i);
     sum = static_cast<std::uint8_t>(sum + record.Bytes[i]);
   }
   if (sum != 0) return HexBadChecksum;

@@ -70,6 +70,13 @@ struct HexParseResult {
 inline constexpr const char* HexFileNotFound = "File not found !";
 inline constexpr const char* HexIsFolder = "This is a folder, not a file !";
 inline constexpr const char* HexNoColon = "Line must begin with \":\" character!";
+// A line that begins with ":" and is too short to hold any record (10 characters or fewer):
+// the field in which it breaks off, the one its first missing digit belongs to.
+inline constexpr const char* HexCutInCount = "Line too short: it breaks off in its byte count, before the checksum!";
+inline constexpr const char* HexCutInAddress = "Line too short: it breaks off in its address, before the checksum!";
+inline constexpr const char* HexCutInType = "Line too short: it breaks off in its record type, before the checksum!";
+inline constexpr const char* HexCutInData = "Line too short: it breaks off in its data, before the checksum!";
+inline constexpr const char* HexCutInChecksum = "Line too short: it breaks off in its checksum!";
 inline constexpr const char* HexBadLength = "Line too short!";
 inline constexpr const char* HexBadChecksum = "Checksum error!";
 inline constexpr const char* HexBadDigit = "Invalid hexadecimal digit!";

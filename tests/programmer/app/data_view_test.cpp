@@ -9,6 +9,7 @@
 #include "DATAdump.h"
 #include "BaseGrid.h"
 #include "KsqGlowButton.h"
+#include "KsqOfficeCheckBox.h"
 #include "MainTexts.h"
 #include "ProgState.h"
 #include "main_rig.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -305,6 +307,129 @@ TEST_F(DataViewTest, BytesOfTheUsersOwnAreWrittenBesideFilesThatGiveTheChipNothi
       // One random byte may be 0x5A by chance; a chip left alone holds nothing else.
       EXPECT_LT(std::count(Rig.Chip().Data.begin(), Rig.Chip().Data.begin() + 1024, 0x5A), 1024);
     }
+  }
+}
+
+// A byte typed into the view makes the DATA image the user's own, as Randomise does: a current
+// DATA file the image did not take (refused, another chip chosen since, gone at a Reload) no
+// longer holds a Write of it back, on every road a byte is typed by. The bar names no file. A
+// file the image fails to take after the typing, in any of those ways, holds the Write back
+// again: it is the file the user asked for.
+TEST_F(DataViewTest, BytesTypedInAfterAFileNotTakenAreWritten) {
+  Rig.Programmer().Firmware.Chip = MakeSimChip("KV360");
+  const std::string bad = UpperCase(Dir.File("bad.ihex"));
+  hextest::WriteFile(bad, ":10000000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF01\r\n");  // checksum wrong
+  const auto loadGood = [&](const char* Name) {
+    const std::string file = UpperCase(Dir.File(Name));
+    hextest::WriteFile(file, FormatDataHex(std::vector<std::uint8_t>(1024, 0x11)));
+    Rig.Main->LoadEepromFile(file);
+  };
+  const int kv350 = Rig.Main->ComboBox_MPU->Items()->IndexOf("KV350");
+  // Each reason: what comes before it, and the step that leaves the image without the current
+  // file, which it names.
+  const struct {
+    const char* Why;
+    std::function<void()> Before;
+    std::function<std::string()> Fail;
+  } whys[] = {
+      {"the reader refused it", [] {},
+       [&] {
+         Rig.Main->LoadEepromFile(bad);
+         return bad;
+       }},
+      {"another chip was chosen since", [&] { loadGood("chosen.ihex"); },
+       [&] {
+         Rig.ChooseChip(kv350);
+         Rig.ChooseChip(KV360Index);
+         return Rig.Main->EepromHexFileName;
+       }},
+      {"it had gone at a Reload", [&] { loadGood("gone.ihex"); },
+       [&] {
+         const std::string current = Rig.Main->EepromHexFileName;
+         std::filesystem::remove(current);
+         TMainRig::Click(Rig.Main->SpeedButton_HEXreloadE);
+         return current;
+       }},
+  };
+  const auto inEditor = [this] {
+    ClickCell(3, 2);
+    View->HexEdit->SetFocus();
+    Rig.Pump();
+    View->HexEdit->SelectAll();
+  };
+  const struct {
+    const char* Road;
+    std::function<void()> Type;
+    std::uint8_t Byte;
+  } roads[] = {
+      {"a byte key in the grid",
+       [&] {
+         ClickCell(3, 2);
+         Type('a');
+         Type('5');
+       },
+       0xA5},
+      {"digits typed into the editor",
+       [&] {
+         inEditor();
+         Type('c');
+         Type('3');
+       },
+       0xC3},
+      {"a byte pasted into the editor",
+       [&] {
+         inEditor();
+         ASSERT_TRUE(SetClipboardText("3c"));
+         SendMessageA(View->HexEdit->Handle(), WM_PASTE, 0, 0);
+       },
+       0x3C},
+      {"the editor emptied and left by Enter",
+       [&] {
+         inEditor();
+         Type('\b');
+         Type('\r');
+       },
+       0x00},
+  };
+  // The Writes program the DATA alone: the CODE image has no part in this.
+  for (const char* box : {"CheckBox_W_ALL", "CheckBox_W_CODE", "CheckBox_W_DATA"})
+    Rig.Options->Box(box).SetChecked(std::string(box) == "CheckBox_W_DATA");
+  const auto notLoaded = [](const std::string& File) {
+    return "Write not performed: the current HEX file was not loaded.\r\n" + File;
+  };
+  auto& boxes = Rig.Link.Boxes;
+  const auto chipData = [&] {
+    return std::vector<std::uint8_t>(Rig.Chip().Data.begin(), Rig.Chip().Data.begin() + 1024);
+  };
+  // Each road with one of the reasons in turn, and after the typing the next reason: every road
+  // and every reason is met, and so is each way the typed bytes stop being the user's own.
+  for (std::size_t k = 0; k < std::size(roads); ++k) {
+    const auto& road = roads[k];
+    const auto& why = whys[k % std::size(whys)];
+    const auto& later = whys[(k + 1) % std::size(whys)];
+    SCOPED_TRACE(std::string(why.Why) + ", " + road.Road + ", then " + later.Why);
+    std::fill_n(Rig.Chip().Data.begin(), 1024, 0x5A);
+    why.Before();
+    const std::string file = why.Fail();
+    if (!View->Visible()) TMainRig::Click(Rig.Main->SpeedButton_DATA);
+    ASSERT_TRUE(View->Visible());
+    boxes.Shown.clear();
+    TMainRig::Click(Rig.Main->SpeedButton_WR);
+    ASSERT_EQ(boxes.Texts(), std::vector<std::string>{notLoaded(file)});
+
+    road.Type();
+    ASSERT_EQ(DataBuffer[34], road.Byte);
+    boxes.Shown.clear();
+    TMainRig::Click(Rig.Main->SpeedButton_WR);
+    EXPECT_TRUE(boxes.Shown.empty()) << boxes.Texts()[0];
+    EXPECT_EQ(chipData(), std::vector<std::uint8_t>(DataBuffer.begin(), DataBuffer.begin() + 1024));
+    EXPECT_EQ(Rig.Chip().Data[34], road.Byte);
+    EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: ");
+
+    const std::string asked = later.Fail();
+    boxes.Shown.clear();
+    TMainRig::Click(Rig.Main->SpeedButton_WR);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{notLoaded(asked)});
   }
 }
 

@@ -394,6 +394,7 @@ TEST_F(MainFilesTest, AHistoryChoiceSwapsWithTheTopAndReloads) {
 }
 
 TEST_F(MainFilesTest, TheEepromHistoryIsApart) {
+  Rig.ChooseChip(KV360Index);
   const std::string flash = UpperCase(WriteHex("code.hex", 1));
   Rig.Main->LoadFlashFile(flash);
   const std::string e1 = UpperCase(WriteHex("one.ihex", 5, 64));
@@ -674,7 +675,8 @@ TEST_F(MainFilesTest, AMissingFileEndsWithClearHistoryAndWithAReloadThatFindsIt)
 // The Save dialog offers the file the image holds, or no name: never a name left from an earlier
 // save, nor a current file the image does not hold. Another chip's images are blank and hold no
 // file, and no bar names one: the bar went on naming the file loaded before, and a Save over it,
-// Enter at each step, wrote blank records over the program.
+// Enter at each step, wrote blank records over the program. A chip without DATA holds nothing of
+// a DATA file: the bar named it all the same.
 TEST_F(MainFilesTest, TheSaveDialogAndTheBarNameOnlyTheFileTheImageHolds) {
   const std::string keep = WriteHex("keep.hex", 3);
   const std::string data = WriteHex("keep.ihex", 4, 64);
@@ -710,6 +712,12 @@ TEST_F(MainFilesTest, TheSaveDialogAndTheBarNameOnlyTheFileTheImageHolds) {
        },
        true, keep, keep},
       {"a file the reader refused", [&] { LoadByDialog(bad); }, true, "", ""},
+      {"a DATA file for a chip without DATA",
+       [&] {
+         Rig.ChooseChip(0);
+         LoadByDialog(data, false);
+       },
+       false, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -723,12 +731,16 @@ TEST_F(MainFilesTest, TheSaveDialogAndTheBarNameOnlyTheFileTheImageHolds) {
     TMainRig::Click(c.Flash ? Rig.Main->SpeedButton_HEXreloadF : Rig.Main->SpeedButton_HEXreloadE);
     EXPECT_EQ(Rig.FileStatus(c.Flash), (c.Flash ? "FLASH HEX File: " : "EEPROM HEX File: ") + c.Reloaded);
   }
-  // A randomized image holds no file to offer; its bar says what it holds.
+  // A randomized image holds no file to offer; its bar says what it holds. A chip without DATA
+  // has no DATA to randomize.
   Rig.ChooseMenuItem("MenuItem_BufferRandomCODE");
   EXPECT_EQ(Rig.FileStatus(true), "FLASH HEX File: Randomize");
   Rig.NamesOffered.clear();
   TMainRig::Click(Rig.Main->SpeedButton_HEXsaveF);
   EXPECT_EQ(Rig.NamesOffered, std::vector<std::string>{""});
+  Rig.ChooseChip(0);
+  Rig.ChooseMenuItem("MenuItem_BufferRandomDATA");
+  EXPECT_EQ(Rig.FileStatus(false), "EEPROM HEX File: ");
 }
 
 // A history entry whose path holds "\n" (a folder whose name begins with n) is drawn on one line

@@ -972,9 +972,10 @@ TEST_F(MainWindowTest, NoSecondOperationStartsInsideARunningOne) {
 }
 
 // The buffer menu names the images it clears or randomizes; the other image keeps its file, and
-// each bar names what its image holds.
+// each bar names what its image holds. On a chip with DATA: one without holds no DATA to name.
 TEST_F(MainWindowTest, BufferMenuClearsOrRandomizesAndNamesTheImages) {
   Rig.Start();
+  Rig.ChooseChip(KV360Index);
   const struct {
     const char* Item;
     bool Code, Data;

@@ -138,7 +138,21 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, HexRejected,
     testing::Values(
         RejectCase{"NoColon", HexImageKind::Code, "0400100001020304E2\n", 1, HexNoColon},
-        RejectCase{"TenCharacters", HexImageKind::Code, ":00000001F\n", 1, HexNoColon},
+        // A line cut short (of :0400100001020304E2, :00000001FF and :100DE000 with 16 data bytes)
+        // says in which field it breaks off; one of more than 10 characters has the wrong length.
+        RejectCase{"ColonAlone", HexImageKind::Code, ":\n", 1, HexCutInCount},
+        RejectCase{"CutInCount", HexImageKind::Code, ":0\n", 1, HexCutInCount},
+        RejectCase{"CutBeforeAddress", HexImageKind::Data, ":04\n", 1, HexCutInAddress},
+        RejectCase{"CutInAddress", HexImageKind::Code, ":04001\n", 1, HexCutInAddress},
+        RejectCase{"CutBeforeType", HexImageKind::Code, ":040010\n", 1, HexCutInType},
+        RejectCase{"CutInType", HexImageKind::Data, ":0400100\n", 1, HexCutInType},
+        RejectCase{"CutBeforeData", HexImageKind::Code, ":04001000\n", 1, HexCutInData},
+        RejectCase{"CutInData", HexImageKind::Code, ":100DE000A\n", 1, HexCutInData},
+        RejectCase{"CutBeforeChecksum", HexImageKind::Code, ":00000001\n", 1, HexCutInChecksum},
+        RejectCase{"CutInChecksum", HexImageKind::Data, ":00000001F\n", 1, HexCutInChecksum},
+        RejectCase{"CutInDataPastTenCharacters", HexImageKind::Code, ":04001000010\n", 1, HexBadLength},
+        RejectCase{"CutInChecksumPastTenCharacters", HexImageKind::Code, ":0400100001020304E\n", 1, HexBadLength},
+        RejectCase{"CutShortWithABadDigit", HexImageKind::Code, ":04G\n", 1, HexBadDigit},
         RejectCase{"TooShort", HexImageKind::Code, ":0400100001020304\n", 1, HexBadLength},
         RejectCase{"TooLong", HexImageKind::Code, ":0400100001020304E2E2\n", 1, HexBadLength},
         RejectCase{"Checksum", HexImageKind::Code, ":0400100001020304E3\n", 1, HexBadChecksum},
@@ -154,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"SegmentOneByte", HexImageKind::Data, ":0100000210ED\n", 1, HexBadLength},
         RejectCase{"BrokenAfterEndRecord", HexImageKind::Code, ":0400100001020304E2\r\n:00000001FF\r\n:00000001FE\r\n",
                    3, HexBadChecksum},
-        RejectCase{"CountsEveryLine", HexImageKind::Code, "\n; note\n\n:0400100001020304E2\n:bad\n", 5, HexNoColon},
+        RejectCase{"CountsEveryLine", HexImageKind::Code, "\n; note\n\n:0400100001020304E2\n:bad\n", 5,
+                   HexCutInAddress},
         RejectCase{"CrLfCountsOnce", HexImageKind::Data, ":0400100001020304E2\r\n\r\nx\r\n", 3, HexNoColon},
         // Not a whole file: nothing in it, or cut short where a line ended.
         RejectCase{"EmptyFile", HexImageKind::Code, "", 0, HexNoRecords},
@@ -163,6 +178,19 @@ INSTANTIATE_TEST_SUITE_P(
                    HexNoEndRecord},
         RejectCase{"CutWithoutItsLastBreak", HexImageKind::Data, ":0400100001020304E2", 2, HexNoEndRecord}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// However a record's line is cut short, it is told as cut, never as a line without its colon.
+TEST(HexCutLines, NoneIsToldAsLackingItsColon) {
+  std::vector<std::uint8_t> image(CodeImageSize, Untouched);
+  for (const std::string whole : {":0400100001020304E2", ":00000001FF", ":020000040001F9"}) {
+    for (std::size_t length = 1; length < whole.size(); ++length) {
+      const auto result = ParseHex(whole.substr(0, length) + "\r\n:00000001FF\r\n", HexImageKind::Code, image);
+      EXPECT_FALSE(result.Ok) << whole.substr(0, length);
+      EXPECT_EQ(result.Line, 1) << whole.substr(0, length);
+      EXPECT_NE(result.Reason, HexNoColon) << whole.substr(0, length);
+    }
+  }
+}
 
 // A file saved by an editor in another encoding is refused as a whole, naming the encoding.
 struct EncodingCase {
