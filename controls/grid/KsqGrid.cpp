@@ -475,6 +475,9 @@ void TKsqStringGrid::CreateWnd() {
     InitFlatScrollBars();
     SetupFlatScrollBars();
   }
+  // Balloons enabled before there was a window (or by a stored form) get their tooltip now,
+  // and a window made anew gets one of its own.
+  if (balloon_->Enable()) CreateBalloon();
 }
 
 void TKsqStringGrid::Loaded() {

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 
 #include "KsqGridFixture.h"
@@ -158,6 +159,103 @@ TEST_F(HintsTest, EnablingBalloonsMakesTheTooltipAndDisablingEndsIt) {
   EXPECT_TRUE(GetWindowLongA(grid->BalloonWindow(), GWL_STYLE) & TTS_BALLOON);
   grid->Balloon()->SetEnable(false);
   EXPECT_EQ(grid->BalloonWindow(), nullptr);
+}
+
+// The tooltip serves the grid's window as it is now: one tool, the window itself.
+bool ServesWindowOf(TKsqStringGrid* grid) {
+  HWND tip = grid->BalloonWindow();
+  if (!tip || !IsWindow(tip) || !grid->HandleAllocated()) return false;
+  TOOLINFOA tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = grid->Handle();
+  tool.uId = reinterpret_cast<UINT_PTR>(grid->Handle());
+  return SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0) == 1 &&
+         SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
+}
+
+// A form whose stored description enables the grid's balloons.
+const char* const kBalloonForm = R"(object Form1: TForm
+  Left = 0
+  Top = 0
+  Width = 400
+  Height = 300
+  object Grid: TKsqStringGrid
+    Left = 0
+    Top = 0
+    Width = 360
+    Height = 200
+    ColCount = 6
+    RowCount = 10
+    DefaultColWidth = 60
+    DefaultRowHeight = 20
+    Balloon.Enable = True
+    Balloon.InitialDelay = 1
+  end
+end
+)";
+
+// However balloons were switched on before the grid had a window (a stored form, a program
+// before the parent), the window gets its tooltip; a window made anew gets one again. The
+// pointer resting on a cell then shows that cell's balloon.
+TEST_F(HintsTest, BalloonsEnabledBeforeTheWindowShowOverTheCells) {
+  struct Road {
+    const char* what;
+    std::function<TKsqStringGrid*(TForm&)> make;
+    bool recreate;
+  };
+  const Road roads[] = {
+      {"stored form",
+       [](TForm& f) {
+         f.ReadDescription(kBalloonForm);
+         return dynamic_cast<TKsqStringGrid*>(f.FindComponent("Grid"));
+       },
+       false},
+      {"enabled before the parent",
+       [](TForm& f) {
+         f.SetBounds(0, 0, 400, 300);
+         auto* g = new TKsqStringGrid(&f);
+         g->Balloon()->InitialDelay = 1;
+         g->Balloon()->SetEnable(true);
+         g->SetBounds(0, 0, 360, 200);
+         g->SetParent(&f);
+         return g;
+       },
+       false},
+      {"window made anew",
+       [](TForm& f) {
+         f.ReadDescription(kBalloonForm);
+         return dynamic_cast<TKsqStringGrid*>(f.FindComponent("Grid"));
+       },
+       true},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    TForm view(nullptr);
+    TKsqStringGrid* g = road.make(view);
+    ASSERT_NE(g, nullptr);
+    g->SetCellText(2, 3, "over here");
+    view.Show();
+    SetForegroundWindow(view.Handle());
+    Application->ProcessMessages();
+    if (road.recreate) {
+      const HWND before = g->Handle();
+      g->RecreateWnd();
+      g->HandleNeeded();
+      Application->ProcessMessages();
+      ASSERT_NE(g->Handle(), before);
+    }
+    EXPECT_TRUE(ServesWindowOf(g));
+    const TRect r = g->CellRect(2, 3);
+    POINT p{r.left + 8, r.top + 6};
+    ClientToScreen(g->Handle(), &p);
+    SetCursorPos(p.x, p.y);
+    POINT at;
+    GetCursorPos(&at);
+    if (at.x != p.x || at.y != p.y) GTEST_SKIP() << "the pointer cannot be placed here";
+    PostMessageA(g->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(r.left + 8, r.top + 6));
+    EXPECT_TRUE(PumpUntil([&] { return g->BalloonWindow() && IsWindowVisible(g->BalloonWindow()); }));
+    EXPECT_EQ(g->BalloonCell, (TGridCoord{2, 3}));
+  }
 }
 
 }  // namespace
