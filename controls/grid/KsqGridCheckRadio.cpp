@@ -465,17 +465,19 @@ bool TKsqStringGrid::PressOnCheckGlyph(int c, int r, const POINT& p) {
   if (type == ctRadioButton) {
     SelectRadioButton(realCol, r, false);
     OnRadioButtonClick(this, realCol, r);
-  } else {
-    ToggleCheckBox(realCol, r, !hotmail);
+  } else if (!hotmail) {
+    ToggleCheckBox(realCol, r, true);
   }
   if (showModified_->Enabled) {
     MarkRowModified(r, true);
     RedrawCell(0, r);
   }
   if (type == ctRadioButton) return true;
+  if (hotmail) PressOnRowCheckBox(r);
   bool state = false;
   GetCheckBoxState(realCol, RealRowIndex(r), state);
-  // Moved without the platform's click: the press clicks once, at its end.
+  // Moved without the platform's click: the press clicks once, at its end. The row check box
+  // leaves the current cell where its row selection put it.
   if (!navigation_->AlwaysEdit && !hotmail) MoveCurrent(c, r, true, true);
   OnCheckBoxClick(this, realCol, r, state);
   if (HideFocusRect) RedrawCell(c, r);
@@ -486,6 +488,16 @@ bool TKsqStringGrid::PressOnCheckGlyph(int c, int r, const POINT& p) {
   OnMouseDown(this, mbLeft, KeyboardStateToShiftState(), p.x, p.y);
   Click();
   return true;
+}
+
+// The row check box of HotmailRowSelect selects its row's normal cells and flips the row's
+// mark; the current row left unmarked shows no selection.
+void TKsqStringGrid::PressOnRowCheckBox(int row) {
+  SetSelection({FixedCols(), row, ColCount() - VisibleFixedRightCols() - 1, row});
+  SetDisjunctRow(row, !DisjunctRowFlag(row));
+  if (row != Row() || DisjunctRowFlag(row)) return;
+  HideSelection();
+  selectionHidden_ = false;
 }
 
 // A press forgets a button whose release never came (the capture went elsewhere): it comes

@@ -1628,6 +1628,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TCellGraphic* CheckGraphicOfRealRow(int col, int realRow, std::string& text);
   bool PressOnRadioOrButton(int c, int r, const POINT& p);
   bool PressOnCheckGlyph(int c, int r, const POINT& p);
+  void PressOnRowCheckBox(int row);
   void ForgetPressedButton();
   void ReleaseCellButton(TGridCoord hit);
   bool InCellButton(TGridCoord hit, POINT p);
@@ -1646,6 +1647,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // A shown cell of the typed accessors.
   void CheckCell(int col, int row);
   void SetFlag(std::vector<bool>& flags, int index, bool value);
+  // The row's own disjunct flag, whether or not disjunct rows are on.
+  bool DisjunctRowFlag(int row);
   void RehighlightBlock(const TGridRect& block, const std::function<std::string(const std::string&)>& change);
   // Structure.
   void ColumnHeadersChanged(TObject*);
