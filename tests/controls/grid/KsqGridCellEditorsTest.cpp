@@ -1282,6 +1282,35 @@ TEST_F(CellEditorsTest, AnInplaceLinkEditsOverTheCellAndStoresOnEnter) {
   EXPECT_EQ(grid->ActiveEditorControl(), nullptr);
 }
 
+// With goTabs the link's control keeps Tab from the form: Tab and Shift+Tab store the text and
+// move the grid to the next or previous cell, instead of the focus to the form's next control.
+TEST_F(CellEditorsTest, TabInALinksControlMovesTheGridWithGoTabs) {
+  auto* next = new TEdit(form.get());
+  next->SetParent(form.get());
+  next->SetBounds(0, 210, 100, 20);
+  grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+  grid->Navigation()->AdvanceAutoEdit = false;
+  auto* link = new TEditBoxLink(form.get());
+  grid->SetCustomEditLink(link);
+  const struct {
+    TShiftState shift;
+    int col;
+  } cases[] = {{{}, 3}, {{ssShift}, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.col);
+    Open(edCustom, "2,3");
+    ASSERT_NE(link->edit, nullptr);
+    ASSERT_EQ(GetFocus(), link->edit->Handle());
+    SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+    Type("tabbed");
+    Key(VK_TAB, c.shift);
+    EXPECT_EQ(grid->GetCellText(2, 3), "tabbed");
+    EXPECT_EQ(Current(), (TGridCoord{c.col, 3}));
+    EXPECT_EQ(GetFocus(), grid->Handle());
+    EXPECT_FALSE(link->edit->Visible());
+  }
+}
+
 TEST_F(CellEditorsTest, APopupLinkUsesTheApplicationsGridFormAgain) {
   auto* link = new TEditBoxLink(form.get());
   link->EditStyle = esPopup;
