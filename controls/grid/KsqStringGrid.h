@@ -1414,6 +1414,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void DoExit() override;
   bool CurrentCellInView();
   void EditorComboCommand(TMessage& m);
+  void LinkComboChanged(HWND from);
   // Moves a shown editor control with its cell when column widths change.
   void KeepEditorOnItsCell();
   void ComboEditorClosedUp();

@@ -1986,6 +1986,36 @@ class TComboLink : public TEditLink {
   TComboBox* combo = nullptr;
 };
 
+// Typing in another combo of the grid (here one an application placed over a cell) reports no
+// item, the current cell as displayed and the combo editor's text; a list box's notification
+// of the same code reports nothing.
+TEST_F(CellEditorsTest, TypingInAnyComboOfTheGridReportsTheComboEditorsText) {
+  std::vector<std::string> reported;
+  grid->OnComboChange = [&](TObject*, int col, int row, int index, const std::string& text) {
+    reported.push_back(std::to_string(col) + "," + std::to_string(row) + ":" + std::to_string(index) + ":" + text);
+  };
+  Open(edComboEdit, "pear");
+  Key(VK_ESCAPE);
+  grid->MoveColumn(1, 4);  // the current column 2 now shows real column 3
+  grid->MoveToCell(2, 3);
+  reported.clear();
+  auto* placed = new TComboBox(form.get());
+  placed->SetParent(grid);
+  placed->SetBoundsRect(grid->CellRect(4, 6));
+  auto* list = new TListBox(form.get());
+  list->SetParent(grid);
+  list->SetBoundsRect(grid->CellRect(4, 8));
+  Application->ProcessMessages();
+  placed->SetFocus();
+  Type("k");
+  EXPECT_EQ(placed->GetText(), "k");
+  EXPECT_EQ(reported, std::vector<std::string>{"2,3:-1:" + editors->Combo->GetText()});
+  EXPECT_EQ(editors->Combo->GetText(), "pear");
+  reported.clear();
+  SendMessageA(grid->Handle(), WM_COMMAND, MAKEWPARAM(0, LBN_KILLFOCUS), reinterpret_cast<LPARAM>(list->Handle()));
+  EXPECT_TRUE(reported.empty());
+}
+
 TEST_F(CellEditorsTest, ALinksComboReportsItsSelectionWithTheWholeItem) {
   auto* link = new TComboLink(form.get());
   grid->SetCustomEditLink(link);
