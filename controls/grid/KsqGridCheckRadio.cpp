@@ -400,7 +400,8 @@ void TKsqStringGrid::PlaceCellScrollBar() {
 }
 
 // A scroll message from the cell scroll bar moves its cell: a line by 1, a page by 10, the thumb
-// where it is dragged; the position the bar takes (within the cell's range) is the cell's.
+// where it is dragged and where the drag ends; the position the bar takes (within the cell's
+// range) is the cell's.
 bool TKsqStringGrid::CellScrollBarMessage(TMessage& m) {
   if (!cellScrollBar_ || !cellScrollBar_->HandleAllocated() ||
       reinterpret_cast<HWND>(m.LParam) != cellScrollBar_->Handle())
@@ -409,9 +410,10 @@ bool TKsqStringGrid::CellScrollBarMessage(TMessage& m) {
   const int code = LOWORD(m.WParam);
   const int col = MapRealToDisplayColumn(cellScrollBarCell_.X), row = DisplayRowIndex(cellScrollBarCell_.Y);
   TCellGraphic* g = cellScrollBarCell_.X < 0 ? nullptr : GetCellGraphic(cellScrollBarCell_.X, row);
-  const bool moves = code < static_cast<int>(std::size(kCellScrollSteps)) || code == SB_THUMBTRACK;
+  const bool thumb = code == SB_THUMBTRACK || code == SB_THUMBPOSITION;
+  const bool moves = code < static_cast<int>(std::size(kCellScrollSteps)) || thumb;
   if (!ShowsBar(g) || !moves) return true;
-  const int target = code == SB_THUMBTRACK ? HIWORD(m.WParam) : g->CellIndex + kCellScrollSteps[code];
+  const int target = thumb ? HIWORD(m.WParam) : g->CellIndex + kCellScrollSteps[code];
   cellScrollBar_->SetPosition(target);
   const int position = cellScrollBar_->Position();
   if (position != g->CellIndex) {

@@ -462,6 +462,12 @@ TEST_F(CellScrollBarTest, TheBarMovesItsCellByLinePageAndThumb) {
   EXPECT_EQ(GetScrollPos(Bar()->Handle(), SB_CTL), dragged);
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports.back(), "2,3 " + std::to_string(dragged) + " 0..200");
+  // The position the thumb ends at, as the bar reports a drag's end.
+  PostMessageA(grid->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 77), reinterpret_cast<LPARAM>(Bar()->Handle()));
+  Application->ProcessMessages();
+  EXPECT_EQ(grid->GetScrollBarPosition(2, 3), 77);
+  EXPECT_EQ(GetScrollPos(Bar()->Handle(), SB_CTL), 77);
+  EXPECT_EQ(reports.back(), "2,3 77 0..200");
   // The end of the range holds the last page.
   grid->SetScrollBarPosition(2, 3, 178);
   for (int i = 0; i < 5; ++i) ClickBar(w / 2, h - 4);
