@@ -434,6 +434,8 @@ void TKsqStringGrid::UnchainFormResize() {
 // anyone back: the grid is marked as going before it.
 TKsqStringGrid::~TKsqStringGrid() {
   Destroying();
+  // The tooltip belongs to the form's window, which may outlive the grid.
+  DestroyBalloon();
   delete InplaceEditor();
   UnchainFormResize();
   SaveColumnWidthsOnExit();

@@ -150,6 +150,17 @@ TEST_F(HintsTest, TheBalloonAsksTheCellUnderThePointer) {
   EXPECT_EQ(grid->BalloonCell, (TGridCoord{3, 4}));
 }
 
+// The tooltip is the form's window: a grid freed before its form takes it along.
+TEST_F(HintsTest, AFreedGridTakesItsTooltipAlong) {
+  auto* other = new TKsqStringGrid(form.get());
+  other->SetParent(form.get());
+  other->Balloon()->SetEnable(true);
+  const HWND tip = other->BalloonWindow();
+  ASSERT_NE(tip, nullptr);
+  delete other;
+  EXPECT_FALSE(IsWindow(tip));
+}
+
 TEST_F(HintsTest, EnablingBalloonsMakesTheTooltipAndDisablingEndsIt) {
   grid->Balloon()->SetEnable(true);
   ASSERT_NE(grid->BalloonWindow(), nullptr);
