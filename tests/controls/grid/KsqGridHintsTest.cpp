@@ -22,6 +22,16 @@ class HintsTest : public KsqGridInputTest {
     grid->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
     return info;
   }
+  // The system's pointer put on a point of a cell; false where it cannot be placed there.
+  static bool PointerOnCell(TKsqStringGrid* g, int col, int row, int dx, int dy) {
+    const TRect r = g->CellRect(col, row);
+    POINT p{r.left + dx, r.top + dy};
+    ClientToScreen(g->Handle(), &p);
+    SetCursorPos(p.x, p.y);
+    POINT at;
+    GetCursorPos(&at);
+    return at.x == p.x && at.y == p.y;
+  }
   POINT Screen(int x, int y) {
     POINT p{x, y};
     ClientToScreen(grid->Handle(), &p);
@@ -134,13 +144,7 @@ TEST_F(HintsTest, BalloonsShowWhatTheCellShowsAsPlainText) {
 TEST_F(HintsTest, TheBalloonAsksTheCellUnderThePointer) {
   grid->Balloon()->SetEnable(true);
   grid->SetCellText(3, 4, "\r\n" + std::string(1500, 'y'));
-  const TRect r = grid->CellRect(3, 4);
-  POINT p{r.left + 5, r.top + 5};
-  ClientToScreen(grid->Handle(), &p);
-  SetCursorPos(p.x, p.y);
-  POINT at;
-  GetCursorPos(&at);
-  if (at.x != p.x || at.y != p.y) GTEST_SKIP() << "the pointer cannot be placed here";
+  if (!PointerOnCell(grid, 3, 4, 5, 5)) GTEST_SKIP() << "the pointer cannot be placed here";
   NMTTDISPINFOA need{};
   need.hdr.hwndFrom = grid->BalloonWindow();
   need.hdr.code = TTN_NEEDTEXTA;
@@ -256,13 +260,8 @@ TEST_F(HintsTest, BalloonsEnabledBeforeTheWindowShowOverTheCells) {
       ASSERT_NE(g->Handle(), before);
     }
     EXPECT_TRUE(ServesWindowOf(g));
+    if (!PointerOnCell(g, 2, 3, 8, 6)) GTEST_SKIP() << "the pointer cannot be placed here";
     const TRect r = g->CellRect(2, 3);
-    POINT p{r.left + 8, r.top + 6};
-    ClientToScreen(g->Handle(), &p);
-    SetCursorPos(p.x, p.y);
-    POINT at;
-    GetCursorPos(&at);
-    if (at.x != p.x || at.y != p.y) GTEST_SKIP() << "the pointer cannot be placed here";
     PostMessageA(g->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(r.left + 8, r.top + 6));
     EXPECT_TRUE(PumpUntil([&] { return g->BalloonWindow() && IsWindowVisible(g->BalloonWindow()); }));
     EXPECT_EQ(g->BalloonCell, (TGridCoord{2, 3}));
