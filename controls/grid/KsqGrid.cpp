@@ -434,6 +434,8 @@ void TKsqStringGrid::UnchainFormResize() {
 // anyone back: the grid is marked as going before it.
 TKsqStringGrid::~TKsqStringGrid() {
   Destroying();
+  // The tooltip belongs to the form's window, which may outlive the grid.
+  DestroyBalloon();
   delete InplaceEditor();
   UnchainFormResize();
   SaveColumnWidthsOnExit();
@@ -475,6 +477,9 @@ void TKsqStringGrid::CreateWnd() {
     InitFlatScrollBars();
     SetupFlatScrollBars();
   }
+  // Balloons enabled before there was a window (or by a stored form) get their tooltip now,
+  // and a window made anew gets one of its own.
+  if (balloon_->Enable()) CreateBalloon();
 }
 
 void TKsqStringGrid::Loaded() {

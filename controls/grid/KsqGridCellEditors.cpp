@@ -857,24 +857,39 @@ void TKsqStringGrid::RecordSpinPress(int col, int row, int x, int y) {
 }
 
 // ---- Combo notifications ------------------------------------------------------------------
-// A selection or text change of the combo editor, or of a custom link's combo control.
+namespace {
+// Other controls send the combo's edit-change code too (a list box losing the focus, a
+// button's double click).
+bool IsComboBox(HWND wnd) { return dynamic_cast<TCustomComboBox*>(TWinControl::FindControl(wnd)) != nullptr; }
+}  // namespace
+
+// A selection or text change of the combo editor, or of a custom link's combo control, reports
+// its item; typing in any other combo of the grid (a control in a cell, a form-control tag)
+// reports no item and the combo editor's text.
 void TKsqStringGrid::EditorComboCommand(TMessage& m) {
   const WORD code = HIWORD(m.WParam);
-  if (!editors_ || Going()) return;
+  if (Going()) return;
   const auto from = reinterpret_cast<HWND>(m.LParam);
-  TGridCombo* combo = editors_->Combo;
-  if (code == CBN_CLOSEUP && combo->HandleAllocated() && from == combo->Handle()) ComboEditorClosedUp();
+  TGridCombo* combo = editors_ ? editors_->Combo : nullptr;
+  const bool fromCombo = combo && combo->HandleAllocated() && from == combo->Handle();
+  TWinControl* linked = customEditLink_ ? customEditLink_->GetEditControl() : nullptr;
+  const bool fromLink = linked && linked->HandleAllocated() && from == linked->Handle();
+  if (code == CBN_CLOSEUP && fromCombo) ComboEditorClosedUp();
   if (code != CBN_SELCHANGE && code != CBN_EDITCHANGE) return;
-  if (combo->HandleAllocated() && from == combo->Handle()) {
+  if (fromCombo) {
     const int index = static_cast<int>(SendMessageA(from, CB_GETCURSEL, 0, 0));
     const bool item = index >= 0 && index < combo->Items()->Count();
     const std::string text = item ? combo->Items()->Get(index) : combo->GetText();
     OnComboChange(this, RealCurrentColumn(), Row(), index, text);
     OnComboObjectChange(this, RealCurrentColumn(), Row(), index, text, item ? combo->Items()->Objects(index) : nullptr);
-    return;
+  } else if (fromLink) {
+    LinkComboChanged(from);
+  } else if (code == CBN_EDITCHANGE && OnComboChange && IsComboBox(from)) {
+    OnComboChange(this, Col(), Row(), -1, combo ? combo->GetText() : std::string());
   }
-  TWinControl* linked = customEditLink_ ? customEditLink_->GetEditControl() : nullptr;
-  if (!linked || !linked->HandleAllocated() || from != linked->Handle()) return;
+}
+
+void TKsqStringGrid::LinkComboChanged(HWND from) {
   const int index = static_cast<int>(SendMessageA(from, CB_GETCURSEL, 0, 0));
   std::string text;
   // The item read into a buffer as long as the window says it is.

@@ -400,7 +400,8 @@ void TKsqStringGrid::PlaceCellScrollBar() {
 }
 
 // A scroll message from the cell scroll bar moves its cell: a line by 1, a page by 10, the thumb
-// where it is dragged; the position the bar takes (within the cell's range) is the cell's.
+// where it is dragged and where the drag ends; the position the bar takes (within the cell's
+// range) is the cell's.
 bool TKsqStringGrid::CellScrollBarMessage(TMessage& m) {
   if (!cellScrollBar_ || !cellScrollBar_->HandleAllocated() ||
       reinterpret_cast<HWND>(m.LParam) != cellScrollBar_->Handle())
@@ -409,9 +410,10 @@ bool TKsqStringGrid::CellScrollBarMessage(TMessage& m) {
   const int code = LOWORD(m.WParam);
   const int col = MapRealToDisplayColumn(cellScrollBarCell_.X), row = DisplayRowIndex(cellScrollBarCell_.Y);
   TCellGraphic* g = cellScrollBarCell_.X < 0 ? nullptr : GetCellGraphic(cellScrollBarCell_.X, row);
-  const bool moves = code < static_cast<int>(std::size(kCellScrollSteps)) || code == SB_THUMBTRACK;
+  const bool thumb = code == SB_THUMBTRACK || code == SB_THUMBPOSITION;
+  const bool moves = code < static_cast<int>(std::size(kCellScrollSteps)) || thumb;
   if (!ShowsBar(g) || !moves) return true;
-  const int target = code == SB_THUMBTRACK ? HIWORD(m.WParam) : g->CellIndex + kCellScrollSteps[code];
+  const int target = thumb ? HIWORD(m.WParam) : g->CellIndex + kCellScrollSteps[code];
   cellScrollBar_->SetPosition(target);
   const int position = cellScrollBar_->Position();
   if (position != g->CellIndex) {
@@ -465,17 +467,19 @@ bool TKsqStringGrid::PressOnCheckGlyph(int c, int r, const POINT& p) {
   if (type == ctRadioButton) {
     SelectRadioButton(realCol, r, false);
     OnRadioButtonClick(this, realCol, r);
-  } else {
-    ToggleCheckBox(realCol, r, !hotmail);
+  } else if (!hotmail) {
+    ToggleCheckBox(realCol, r, true);
   }
   if (showModified_->Enabled) {
     MarkRowModified(r, true);
     RedrawCell(0, r);
   }
   if (type == ctRadioButton) return true;
+  if (hotmail) PressOnRowCheckBox(r);
   bool state = false;
   GetCheckBoxState(realCol, RealRowIndex(r), state);
-  // Moved without the platform's click: the press clicks once, at its end.
+  // Moved without the platform's click: the press clicks once, at its end. The row check box
+  // leaves the current cell where its row selection put it.
   if (!navigation_->AlwaysEdit && !hotmail) MoveCurrent(c, r, true, true);
   OnCheckBoxClick(this, realCol, r, state);
   if (HideFocusRect) RedrawCell(c, r);
@@ -486,6 +490,16 @@ bool TKsqStringGrid::PressOnCheckGlyph(int c, int r, const POINT& p) {
   OnMouseDown(this, mbLeft, KeyboardStateToShiftState(), p.x, p.y);
   Click();
   return true;
+}
+
+// The row check box of HotmailRowSelect selects its row's normal cells and flips the row's
+// mark; the current row left unmarked shows no selection.
+void TKsqStringGrid::PressOnRowCheckBox(int row) {
+  SetSelection({FixedCols(), row, ColCount() - VisibleFixedRightCols() - 1, row});
+  SetDisjunctRow(row, !DisjunctRowFlag(row));
+  if (row != Row() || DisjunctRowFlag(row)) return;
+  HideSelection();
+  selectionHidden_ = false;
 }
 
 // A press forgets a button whose release never came (the capture went elsewhere): it comes

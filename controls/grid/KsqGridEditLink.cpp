@@ -175,41 +175,43 @@ void TEditLink::HandleEditorKey(WORD& key, TShiftState shift) {
 }
 
 // ---- The hook of an inplace control -------------------------------------------------------
-namespace {
-const char kLinkProp[] = "QuillonEditLink";
-}
-
-LRESULT CALLBACK TEditLink::HookProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* link = static_cast<TEditLink*>(GetPropA(wnd, kLinkProp));
-  if (!link) return DefWindowProcA(wnd, msg, wParam, lParam);
-  const WNDPROC previous = link->previousProc_;
-  if (msg == WM_KEYDOWN) {
-    WORD key = static_cast<WORD>(wParam);
-    link->HandleEditorKey(key, KeyboardStateToShiftState());
-    if (key == 0) return 0;
+// The control answers for the grid while it edits: with goTabs it wants Tab, the arrows and
+// characters, which the form would otherwise take (Tab to its next control), and its
+// navigation keys go back into the grid's editing cycle.
+void TEditLink::HookedWindowProc(TMessage& m) {
+  const TWndMethod previous = previousProc_;  // an ended edit unhooks inside the key
+  if (m.Msg == WM_GETDLGCODE && grid_ && grid_->Options().Contains(goTabs)) {
+    m.Result |= DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
+    return;
   }
-  return CallWindowProcA(previous, wnd, msg, wParam, lParam);
+  if (m.Msg == WM_KEYDOWN) {
+    WORD key = static_cast<WORD>(m.WParam);
+    HandleEditorKey(key, KeyboardStateToShiftState());
+    if (key == 0) {
+      m.Result = 0;
+      return;
+    }
+  }
+  previous(m);
 }
 
 void TEditLink::Hook() {
   TWinControl* control = GetEditControl();
   if (!control || hooked_) return;
-  hooked_ = control->Handle();
-  SetPropA(hooked_, kLinkProp, this);
-  previousProc_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(hooked_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TEditLink::HookProc)));
+  hooked_ = control;
+  hooked_->FreeNotification(this);
+  previousProc_ = control->WindowProc;
+  control->WindowProc = [this](TMessage& m) { HookedWindowProc(m); };
 }
 
 void TEditLink::Unhook() {
   if (!hooked_) return;
-  if (IsWindow(hooked_)) {
-    SetWindowLongPtrA(hooked_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
-    RemovePropA(hooked_, kLinkProp);
-  }
+  hooked_->WindowProc = previousProc_;
   hooked_ = nullptr;
 }
 
 void TEditLink::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == popup_) popup_ = nullptr;
+  if (operation == opRemove && component == hooked_) hooked_ = nullptr;
   TComponent::Notification(component, operation);
 }

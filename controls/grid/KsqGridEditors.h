@@ -380,13 +380,13 @@ class TEditLink : public TComponent {
   bool WantsKey(WORD key) const;
   void Hook();
   void Unhook();
-  static LRESULT CALLBACK HookProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void HookedWindowProc(TMessage& m);
   TKsqStringGrid* grid_ = nullptr;
   int editCol_ = 0, editRow_ = 0;
   TForm* popup_ = nullptr;
   bool forcedExit_ = false;
-  HWND hooked_ = nullptr;
-  WNDPROC previousProc_ = nullptr;
+  TWinControl* hooked_ = nullptr;
+  TWndMethod previousProc_;
 };
 
 // ---- Form controls in cells (KsqGridFormControls.cpp) --------------------------------------

@@ -361,7 +361,7 @@ void TKsqStringGrid::RowInsertDeleteKey(WORD key, TShiftState shift) {
     }
     FootersChanged();
   }
-  if (key == VK_DELETE && !shift.Contains(ssAlt) && !shift.Contains(ssShift) && navigation_->AllowDeleteRow &&
+  if (key == VK_DELETE && !shift.Contains(ssAlt) && navigation_->AllowDeleteRow &&
       RowCount() - FixedRows() - fixedFooters_ > 0) {
     bool canDelete = true;
     OnCanDeleteRow(this, Row(), canDelete);

@@ -22,6 +22,8 @@ void TKsqStringGrid::SetFlag(std::vector<bool>& flags, int index, bool value) {
   flags[index] = value;
 }
 
+bool TKsqStringGrid::DisjunctRowFlag(int row) { return FlagOf(disjunctRows_, row); }
+
 // ---- Queries ------------------------------------------------------------------------------
 bool TKsqStringGrid::IsRowSelected(int row) {
   CheckRow(row);

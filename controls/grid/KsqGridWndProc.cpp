@@ -15,6 +15,8 @@ constexpr UINT kScrollThumbMessage = 0xB029;
 void TKsqStringGrid::WndProc(TMessage& m) {
   if (m.Msg == WM_DESTROY && !InDesigner()) KillTimer(Handle(), kGridTimerId);
   if (m.Msg == WM_DESTROY) RegisterDropTarget(false);
+  // The tooltip's tool is this window: it goes with it (the next window makes its own).
+  if (m.Msg == WM_DESTROY) DestroyBalloon();
   if (Going()) {
     TBaseGrid::WndProc(m);
     return;

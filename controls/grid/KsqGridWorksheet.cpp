@@ -171,13 +171,13 @@ TAutoObject FindWorksheet(const TAutoObject& workbook, const std::string& name) 
   return found;
 }
 
-// Objects are left out; empty and error values empty the cell.
+// Objects and error values (#N/A, #DIV/0!) leave the cell as it was; an empty value empties it.
 void WriteSheetValue(TKsqStringGrid& grid, int col, int row, VARIANT& v) {
   switch (v.vt) {
     case VT_DISPATCH:
-    case VT_UNKNOWN: return;
-    case VT_EMPTY:
-    case VT_ERROR: grid.LoadCellText(col, row, {}); return;
+    case VT_UNKNOWN:
+    case VT_ERROR: return;
+    case VT_EMPTY: grid.LoadCellText(col, row, {}); return;
     default: grid.LoadCellText(col, row, TAutoObject::VariantText(v));
   }
 }

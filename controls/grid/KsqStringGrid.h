@@ -1415,6 +1415,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void DoExit() override;
   bool CurrentCellInView();
   void EditorComboCommand(TMessage& m);
+  void LinkComboChanged(HWND from);
   // Moves a shown editor control with its cell when column widths change.
   void KeepEditorOnItsCell();
   void ComboEditorClosedUp();
@@ -1629,6 +1630,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   TCellGraphic* CheckGraphicOfRealRow(int col, int realRow, std::string& text);
   bool PressOnRadioOrButton(int c, int r, const POINT& p);
   bool PressOnCheckGlyph(int c, int r, const POINT& p);
+  void PressOnRowCheckBox(int row);
   void ForgetPressedButton();
   void ReleaseCellButton(TGridCoord hit);
   bool InCellButton(TGridCoord hit, POINT p);
@@ -1647,6 +1649,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // A shown cell of the typed accessors.
   void CheckCell(int col, int row);
   void SetFlag(std::vector<bool>& flags, int index, bool value);
+  // The row's own disjunct flag, whether or not disjunct rows are on.
+  bool DisjunctRowFlag(int row);
   void RehighlightBlock(const TGridRect& block, const std::function<std::string(const std::string&)>& change);
   // Structure.
   void ColumnHeadersChanged(TObject*);

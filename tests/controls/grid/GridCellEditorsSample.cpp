@@ -1,6 +1,7 @@
 // The grid's cell editors: a column per editor kind (its name in the header), a cell of form
-// controls written as CONTROL tags, a rich text cell with the rich-text editor, a scroll bar
-// cell whose bar moves its text, and fixed cells edited by a double click. "--open KIND"
+// controls written as CONTROL tags, a row edited by the application's own editor (a custom
+// link's plain edit, which Tab leaves for the next cell), a rich text cell with the rich-text
+// editor, a scroll bar cell whose bar moves its text, and fixed cells edited by a double click. "--open KIND"
 // opens that column's editor once the form shows (spin, combo, list, date, unit, unicode,
 // button, check), for screenshots; "--style NAME" gives the form a look
 // (tsOffice2007Obsidian ...); "--search" shows the grid's search footer, whose close button
@@ -25,11 +26,12 @@
 #include "KsqGridEditors.h"
 #include "RenderLibrary.h"
 #include "SampleStyle.h"
+#include "StdCtrls.h"
 
 namespace {
 
 constexpr UINT kOpen = WM_USER + 1;
-constexpr int kTagRow = 2, kExtrasRow = 4, kExtrasRowHeight = 80, kScrollCol = 5, kScrollColExtra = 40;
+constexpr int kTagRow = 2, kLinkRow = 3, kExtrasRow = 4, kExtrasRowHeight = 80, kScrollCol = 5, kScrollColExtra = 40;
 
 const char kRichText[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}{\\colortbl;\\red192\\green0\\blue0;\\red0\\green0\\blue160;}"
@@ -46,6 +48,23 @@ const char kTags[] =
     "<CONTROL TYPE=\"RADIO\" ID=\"r1\" VALUE=\"TRUE\" WIDTH=\"16\"> 8K <CONTROL TYPE=\"RADIO\" ID=\"r2\" "
     "VALUE=\"FALSE\" WIDTH=\"16\"> 16K "
     "<CONTROL TYPE=\"BUTTON\" ID=\"go\" VALUE=\"Go\" WIDTH=\"40\">";
+
+// The application's own editor: a plain edit over the cell.
+class TOwnEditLink : public TEditLink {
+ public:
+  using TEditLink::TEditLink;
+  TWinControl* GetEditControl() override { return edit_; }
+  void CreateEditControl(TWinControl* parent) override {
+    if (!edit_) edit_ = new TEdit(parent);
+    edit_->SetParent(parent);
+  }
+  void ApplyCellLook(TColor, TFont* font) override { edit_->Font()->Assign(font); }
+  void ReadEditorText(std::string& text) override { text = edit_ ? edit_->GetText() : std::string(); }
+  void LoadEditorText(const std::string& text) override { edit_->SetText(text); }
+
+ private:
+  TEdit* edit_ = nullptr;
+};
 
 class TEditorsSampleForm : public TForm {
  public:
@@ -65,7 +84,8 @@ class TEditorsSampleForm : public TForm {
     grid_->SetBounds(10, 10, 40 + kEditorKinds * 79 + 4, 22 * 3 + 30 + kExtrasRowHeight + 9);
     grid_->SetCellText(0, 1, "1");
     grid_->SetCellText(0, kTagRow, "Tags");
-    grid_->SetCellText(0, 3, "3");
+    grid_->SetCellText(0, kLinkRow, "Own");
+    grid_->SetCustomEditLink(new TOwnEditLink(this));
     grid_->MergeCellRange(1, kTagRow, 6, 1);
     grid_->SetCellText(1, kTagRow, kTags);
     ShowExtras();
@@ -157,6 +177,7 @@ class TEditorsSampleForm : public TForm {
     TGetEditorTypeEvent kinds = grid_->OnGetEditorType;
     grid_->OnGetEditorType = [kinds](TObject* sender, int col, int row, TEditorType& kind) {
       kinds(sender, col, row, kind);
+      if (row == kLinkRow) kind = edCustom;
       if (row == kExtrasRow) kind = col == 1 ? edRichEdit : edNone;
     };
   }

@@ -1282,6 +1282,35 @@ TEST_F(CellEditorsTest, AnInplaceLinkEditsOverTheCellAndStoresOnEnter) {
   EXPECT_EQ(grid->ActiveEditorControl(), nullptr);
 }
 
+// With goTabs the link's control keeps Tab from the form: Tab and Shift+Tab store the text and
+// move the grid to the next or previous cell, instead of the focus to the form's next control.
+TEST_F(CellEditorsTest, TabInALinksControlMovesTheGridWithGoTabs) {
+  auto* next = new TEdit(form.get());
+  next->SetParent(form.get());
+  next->SetBounds(0, 210, 100, 20);
+  grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+  grid->Navigation()->AdvanceAutoEdit = false;
+  auto* link = new TEditBoxLink(form.get());
+  grid->SetCustomEditLink(link);
+  const struct {
+    TShiftState shift;
+    int col;
+  } cases[] = {{{}, 3}, {{ssShift}, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.col);
+    Open(edCustom, "2,3");
+    ASSERT_NE(link->edit, nullptr);
+    ASSERT_EQ(GetFocus(), link->edit->Handle());
+    SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+    Type("tabbed");
+    Key(VK_TAB, c.shift);
+    EXPECT_EQ(grid->GetCellText(2, 3), "tabbed");
+    EXPECT_EQ(Current(), (TGridCoord{c.col, 3}));
+    EXPECT_EQ(GetFocus(), grid->Handle());
+    EXPECT_FALSE(link->edit->Visible());
+  }
+}
+
 TEST_F(CellEditorsTest, APopupLinkUsesTheApplicationsGridFormAgain) {
   auto* link = new TEditBoxLink(form.get());
   link->EditStyle = esPopup;
@@ -1956,6 +1985,36 @@ class TComboLink : public TEditLink {
   void ReadEditorText(std::string& text) override { text = combo->GetText(); }
   TComboBox* combo = nullptr;
 };
+
+// Typing in another combo of the grid (here one an application placed over a cell) reports no
+// item, the current cell as displayed and the combo editor's text; a list box's notification
+// of the same code reports nothing.
+TEST_F(CellEditorsTest, TypingInAnyComboOfTheGridReportsTheComboEditorsText) {
+  std::vector<std::string> reported;
+  grid->OnComboChange = [&](TObject*, int col, int row, int index, const std::string& text) {
+    reported.push_back(std::to_string(col) + "," + std::to_string(row) + ":" + std::to_string(index) + ":" + text);
+  };
+  Open(edComboEdit, "pear");
+  Key(VK_ESCAPE);
+  grid->MoveColumn(1, 4);  // the current column 2 now shows real column 3
+  grid->MoveToCell(2, 3);
+  reported.clear();
+  auto* placed = new TComboBox(form.get());
+  placed->SetParent(grid);
+  placed->SetBoundsRect(grid->CellRect(4, 6));
+  auto* list = new TListBox(form.get());
+  list->SetParent(grid);
+  list->SetBoundsRect(grid->CellRect(4, 8));
+  Application->ProcessMessages();
+  placed->SetFocus();
+  Type("k");
+  EXPECT_EQ(placed->GetText(), "k");
+  EXPECT_EQ(reported, std::vector<std::string>{"2,3:-1:" + editors->Combo->GetText()});
+  EXPECT_EQ(editors->Combo->GetText(), "pear");
+  reported.clear();
+  SendMessageA(grid->Handle(), WM_COMMAND, MAKEWPARAM(0, LBN_KILLFOCUS), reinterpret_cast<LPARAM>(list->Handle()));
+  EXPECT_TRUE(reported.empty());
+}
 
 TEST_F(CellEditorsTest, ALinksComboReportsItsSelectionWithTheWholeItem) {
   auto* link = new TComboLink(form.get());

@@ -105,6 +105,94 @@ TEST_F(CheckRadioTest, HotmailRowSelectShowsTheRowMarkAsACheckBox) {
   EXPECT_FALSE(Checked(0, 5));
 }
 
+// A grid read from a stored form, as large as the shared one, with row check boxes.
+const char* const kRowCheckForm = R"(object Form1: TForm
+  Left = 0
+  Top = 0
+  Width = 500
+  Height = 400
+  object Grid: TKsqStringGrid
+    Left = 0
+    Top = 0
+    Width = 360
+    Height = 200
+    BorderStyle = bsNone
+    ColCount = 6
+    RowCount = 10
+    DefaultColWidth = 60
+    DefaultRowHeight = 20
+    ScrollBars = ssNone
+    MouseActions.HotmailRowSelect = True
+    MouseActions.DisjunctRowSelect = True
+  end
+end
+)";
+
+// A press on the row check box (column 0 with HotmailRowSelect) selects its row's normal cells
+// and flips the row's mark; a press that leaves the current row unmarked hides the selection.
+// With disjunct rows the other rows keep their marks; without, the box shows the selection.
+TEST_F(CheckRadioTest, TheRowCheckBoxSelectsItsRowAndUnmarkingTheCurrentRowHidesIt) {
+  struct Step {
+    int row;
+    bool shown;
+    std::vector<int> checked;  // the rows whose box is ticked after the press
+  };
+  struct Case {
+    const char* what;
+    bool disjunct, stored;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"plain", false, false, {{3, true, {3}}, {3, false, {}}, {3, true, {3}}, {6, true, {6}}}},
+      {"disjunct rows", true, false, {{3, true, {3}}, {5, true, {3, 5}}, {5, false, {3}}, {3, false, {}}}},
+      {"stored form", true, true, {{3, true, {3}}, {5, true, {3, 5}}, {5, false, {3}}, {3, false, {}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TForm view(nullptr);
+    TKsqStringGrid* g = grid;
+    if (c.stored) {
+      view.ReadDescription(kRowCheckForm);
+      g = dynamic_cast<TKsqStringGrid*>(view.FindComponent("Grid"));
+      ASSERT_NE(g, nullptr);
+      view.Show();
+      SetForegroundWindow(view.Handle());
+      g->SetFocus();
+    } else {
+      grid->ClearDisjunctRows();
+      grid->MouseActions()->SetHotmailRowSelect(true);
+      grid->MouseActions()->SetDisjunctRowSelect(c.disjunct);
+      grid->SetSelection({2, 1, 2, 1});
+    }
+    Application->ProcessMessages();
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE("row " + std::to_string(step.row));
+      const TRect r = g->CellRect(0, step.row);
+      const LPARAM at = MAKELPARAM(r.left + 8, r.top + 6);
+      PostMessageA(g->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+      PostMessageA(g->Handle(), WM_LBUTTONUP, 0, at);
+      Application->ProcessMessages();
+      const TGridRect s = g->Selection();
+      if (step.shown) {
+        EXPECT_EQ(s.Left, 1);
+        EXPECT_EQ(s.Right, 5);
+        EXPECT_EQ(s.Top, step.row);
+        EXPECT_EQ(s.Bottom, step.row);
+      } else {
+        EXPECT_GE(s.Top, g->RowCount()) << "hidden";
+      }
+      EXPECT_FALSE(g->SelectionHidden());
+      std::vector<int> checked;
+      for (int row = 1; row < g->RowCount(); ++row) {
+        bool state = false;
+        EXPECT_TRUE(g->GetCheckBoxState(0, row, state));
+        if (state) checked.push_back(row);
+      }
+      EXPECT_EQ(checked, step.checked);
+    }
+  }
+}
+
 // The row check boxes take the flat look with the grid's other controls.
 TEST_F(CheckRadioTest, TheRowCheckBoxIsFlatWithTheFlatControlStyle) {
   grid->MouseActions()->SetHotmailRowSelect(true);
@@ -374,6 +462,12 @@ TEST_F(CellScrollBarTest, TheBarMovesItsCellByLinePageAndThumb) {
   EXPECT_EQ(GetScrollPos(Bar()->Handle(), SB_CTL), dragged);
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports.back(), "2,3 " + std::to_string(dragged) + " 0..200");
+  // The position the thumb ends at, as the bar reports a drag's end.
+  PostMessageA(grid->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 77), reinterpret_cast<LPARAM>(Bar()->Handle()));
+  Application->ProcessMessages();
+  EXPECT_EQ(grid->GetScrollBarPosition(2, 3), 77);
+  EXPECT_EQ(GetScrollPos(Bar()->Handle(), SB_CTL), 77);
+  EXPECT_EQ(reports.back(), "2,3 77 0..200");
   // The end of the range holds the last page.
   grid->SetScrollBarPosition(2, 3, 178);
   for (int i = 0; i < 5; ++i) ClickBar(w / 2, h - 4);

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 
 #include "KsqGridFixture.h"
@@ -20,6 +21,16 @@ class HintsTest : public KsqGridInputTest {
     info.CursorPos = {r.left + 5, r.top + 5};
     grid->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
     return info;
+  }
+  // The system's pointer put on a point of a cell; false where it cannot be placed there.
+  static bool PointerOnCell(TKsqStringGrid* g, int col, int row, int dx, int dy) {
+    const TRect r = g->CellRect(col, row);
+    POINT p{r.left + dx, r.top + dy};
+    ClientToScreen(g->Handle(), &p);
+    SetCursorPos(p.x, p.y);
+    POINT at;
+    GetCursorPos(&at);
+    return at.x == p.x && at.y == p.y;
   }
   POINT Screen(int x, int y) {
     POINT p{x, y};
@@ -133,13 +144,7 @@ TEST_F(HintsTest, BalloonsShowWhatTheCellShowsAsPlainText) {
 TEST_F(HintsTest, TheBalloonAsksTheCellUnderThePointer) {
   grid->Balloon()->SetEnable(true);
   grid->SetCellText(3, 4, "\r\n" + std::string(1500, 'y'));
-  const TRect r = grid->CellRect(3, 4);
-  POINT p{r.left + 5, r.top + 5};
-  ClientToScreen(grid->Handle(), &p);
-  SetCursorPos(p.x, p.y);
-  POINT at;
-  GetCursorPos(&at);
-  if (at.x != p.x || at.y != p.y) GTEST_SKIP() << "the pointer cannot be placed here";
+  if (!PointerOnCell(grid, 3, 4, 5, 5)) GTEST_SKIP() << "the pointer cannot be placed here";
   NMTTDISPINFOA need{};
   need.hdr.hwndFrom = grid->BalloonWindow();
   need.hdr.code = TTN_NEEDTEXTA;
@@ -147,6 +152,17 @@ TEST_F(HintsTest, TheBalloonAsksTheCellUnderThePointer) {
   ASSERT_NE(need.lpszText, nullptr);
   EXPECT_EQ(std::string(need.lpszText), std::string(1021, 'y') + "...");
   EXPECT_EQ(grid->BalloonCell, (TGridCoord{3, 4}));
+}
+
+// The tooltip is the form's window: a grid freed before its form takes it along.
+TEST_F(HintsTest, AFreedGridTakesItsTooltipAlong) {
+  auto* other = new TKsqStringGrid(form.get());
+  other->SetParent(form.get());
+  other->Balloon()->SetEnable(true);
+  const HWND tip = other->BalloonWindow();
+  ASSERT_NE(tip, nullptr);
+  delete other;
+  EXPECT_FALSE(IsWindow(tip));
 }
 
 TEST_F(HintsTest, EnablingBalloonsMakesTheTooltipAndDisablingEndsIt) {
@@ -158,6 +174,98 @@ TEST_F(HintsTest, EnablingBalloonsMakesTheTooltipAndDisablingEndsIt) {
   EXPECT_TRUE(GetWindowLongA(grid->BalloonWindow(), GWL_STYLE) & TTS_BALLOON);
   grid->Balloon()->SetEnable(false);
   EXPECT_EQ(grid->BalloonWindow(), nullptr);
+}
+
+// The tooltip serves the grid's window as it is now: one tool, the window itself.
+bool ServesWindowOf(TKsqStringGrid* grid) {
+  HWND tip = grid->BalloonWindow();
+  if (!tip || !IsWindow(tip) || !grid->HandleAllocated()) return false;
+  TOOLINFOA tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = grid->Handle();
+  tool.uId = reinterpret_cast<UINT_PTR>(grid->Handle());
+  return SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0) == 1 &&
+         SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
+}
+
+// A form whose stored description enables the grid's balloons.
+const char* const kBalloonForm = R"(object Form1: TForm
+  Left = 0
+  Top = 0
+  Width = 400
+  Height = 300
+  object Grid: TKsqStringGrid
+    Left = 0
+    Top = 0
+    Width = 360
+    Height = 200
+    ColCount = 6
+    RowCount = 10
+    DefaultColWidth = 60
+    DefaultRowHeight = 20
+    Balloon.Enable = True
+    Balloon.InitialDelay = 1
+  end
+end
+)";
+
+// However balloons were switched on before the grid had a window (a stored form, a program
+// before the parent), the window gets its tooltip; a window made anew gets one again. The
+// pointer resting on a cell then shows that cell's balloon.
+TEST_F(HintsTest, BalloonsEnabledBeforeTheWindowShowOverTheCells) {
+  struct Road {
+    const char* what;
+    std::function<TKsqStringGrid*(TForm&)> make;
+    bool recreate;
+  };
+  const Road roads[] = {
+      {"stored form",
+       [](TForm& f) {
+         f.ReadDescription(kBalloonForm);
+         return dynamic_cast<TKsqStringGrid*>(f.FindComponent("Grid"));
+       },
+       false},
+      {"enabled before the parent",
+       [](TForm& f) {
+         f.SetBounds(0, 0, 400, 300);
+         auto* g = new TKsqStringGrid(&f);
+         g->Balloon()->InitialDelay = 1;
+         g->Balloon()->SetEnable(true);
+         g->SetBounds(0, 0, 360, 200);
+         g->SetParent(&f);
+         return g;
+       },
+       false},
+      {"window made anew",
+       [](TForm& f) {
+         f.ReadDescription(kBalloonForm);
+         return dynamic_cast<TKsqStringGrid*>(f.FindComponent("Grid"));
+       },
+       true},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    TForm view(nullptr);
+    TKsqStringGrid* g = road.make(view);
+    ASSERT_NE(g, nullptr);
+    g->SetCellText(2, 3, "over here");
+    view.Show();
+    SetForegroundWindow(view.Handle());
+    Application->ProcessMessages();
+    if (road.recreate) {
+      const HWND before = g->Handle();
+      g->RecreateWnd();
+      g->HandleNeeded();
+      Application->ProcessMessages();
+      ASSERT_NE(g->Handle(), before);
+    }
+    EXPECT_TRUE(ServesWindowOf(g));
+    if (!PointerOnCell(g, 2, 3, 8, 6)) GTEST_SKIP() << "the pointer cannot be placed here";
+    const TRect r = g->CellRect(2, 3);
+    PostMessageA(g->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(r.left + 8, r.top + 6));
+    EXPECT_TRUE(PumpUntil([&] { return g->BalloonWindow() && IsWindowVisible(g->BalloonWindow()); }));
+    EXPECT_EQ(g->BalloonCell, (TGridCoord{2, 3}));
+  }
 }
 
 }  // namespace

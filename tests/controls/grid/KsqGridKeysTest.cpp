@@ -197,6 +197,38 @@ TEST_F(KeysTest, DownOnTheLastRowAppendsARowWhenAsked) {
   EXPECT_EQ(grid->RowCount(), 11);
 }
 
+// Delete removes the current row with any modifier but Alt; Shift+Delete only where the
+// clipboard shortcuts do not take it for a cut.
+TEST_F(KeysTest, DeleteWithoutAltRemovesTheRowUnlessTheClipboardTakesIt) {
+  grid->Navigation()->AllowDeleteRow = true;
+  grid->Navigation()->AllowClipboardAlways = true;  // the cut empties the cell
+  struct Case {
+    const char* what;
+    TShiftState shift;
+    bool clipboardKeys;
+    bool removed;
+    const char* left;  // the cell's text when the row stays
+  };
+  const Case cases[] = {
+      {"Delete", {}, false, true, ""},
+      {"Shift+Delete", {ssShift}, false, true, ""},
+      {"Ctrl+Delete", {ssCtrl}, false, true, ""},
+      {"Alt+Delete", {ssAlt}, false, false, "2,4"},
+      {"Shift+Delete cuts", {ssShift}, true, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->Navigation()->AllowClipboardShortCuts = c.clipboardKeys;
+    const int rows = grid->RowCount();
+    grid->SetCellText(2, 4, "2,4");
+    grid->MoveToCell(2, 4);
+    const std::string below = grid->GetCellText(2, 5);
+    Key(VK_DELETE, c.shift);
+    EXPECT_EQ(grid->RowCount(), c.removed ? rows - 1 : rows);
+    EXPECT_EQ(grid->GetCellText(2, 4), c.removed ? below : std::string(c.left));
+  }
+}
+
 // Rows flagged one by one: plain keys start over, Shift takes the range, Space toggles.
 TEST_F(KeysTest, DisjunctRowsFollowTheKeys) {
   grid->MouseActions()->SetDisjunctRowSelect(true);

@@ -6,8 +6,9 @@
 // the form into a bitmap and exits (1 when a check failed); otherwise the form stays up.
 // "--buttons" shows instead, for a user's own clicks, a grid whose headers press as buttons and
 // drop a menu down from their right edge, with a selection to drag by its resize handle and
-// fill, beside a grid in the list-view look whose header under the pointer is hot; its
-// "--bmp" run fills a column by the handle, clicks a row header and hovers a list-view header.
+// fill, beside a grid in the list-view look whose header under the pointer is hot and whose
+// first column holds row check boxes that select their rows; its "--bmp" run fills a column
+// by the handle, clicks a row header, ticks two rows and hovers a list-view header.
 #include <windows.h>
 
 #include <cstdio>
@@ -68,6 +69,8 @@ class TMouseSampleForm : public TForm {
     zoomed_->SetCellText(1, 2, "2");
     zoomed_->SetSelection({1, 1, 1, 2});
     moving_->SetLook(glListView);
+    moving_->MouseActions()->SetHotmailRowSelect(true);
+    moving_->MouseActions()->SetDisjunctRowSelect(true);
     for (int col = 1; col < zoomed_->ColCount(); ++col) {
       zoomed_->SetCellText(col, 0, "Button " + std::to_string(col));
       moving_->SetCellText(col, 0, "Header " + std::to_string(col));
@@ -97,7 +100,8 @@ class TMouseSampleForm : public TForm {
       bool filled = true;
       for (int row = 1; row <= 6; ++row) filled = filled && zoomed_->GetCellText(1, row) == std::to_string(row);
       return filled && zoomed_->Selection() == TGridRect{1, 1, 1, 6} && buttonClicks_ == 1 &&
-             moving_->ListViewHoverCell == TGridCoord{2, 0};
+             moving_->ListViewHoverCell == TGridCoord{2, 0} && moving_->IsRowSelected(3) && moving_->IsRowSelected(5) &&
+             moving_->Selection() == TGridRect{1, 5, 4, 5};
     }
     if (pan_) return zoomed_->Panning();
     TPopupButton* button = MoveButton();
@@ -163,7 +167,8 @@ class TMouseSampleForm : public TForm {
   }
 
   // Column 1's 1 and 2 dragged by the handle down to row 6; row header 8 clicked as a button;
-  // a list-view header hovered last (the pointer leaving a grid cools its header).
+  // the row check boxes of rows 3 and 5 ticked; a list-view header hovered last (the pointer
+  // leaving a grid cools its header).
   void FillByHandle() {
     const TRect corner = zoomed_->CellRect(1, 2), to = zoomed_->CellRect(1, 6);
     Post(zoomed_, WM_LBUTTONDOWN, MK_LBUTTON, corner.right - 3, corner.bottom - 3);
@@ -172,6 +177,11 @@ class TMouseSampleForm : public TForm {
     const TRect rowHeader = zoomed_->CellRect(0, 8);
     Post(zoomed_, WM_LBUTTONDOWN, MK_LBUTTON, rowHeader.left + 10, rowHeader.top + 6);
     Post(zoomed_, WM_LBUTTONUP, 0, rowHeader.left + 10, rowHeader.top + 6);
+    for (int row : {3, 5}) {
+      const TRect box = moving_->CellRect(0, row);
+      Post(moving_, WM_LBUTTONDOWN, MK_LBUTTON, box.left + 10, box.top + 6);
+      Post(moving_, WM_LBUTTONUP, 0, box.left + 10, box.top + 6);
+    }
     const TRect header = moving_->CellRect(2, 0);
     Post(moving_, WM_MOUSEMOVE, 0, header.left + 20, header.top + 8);
   }

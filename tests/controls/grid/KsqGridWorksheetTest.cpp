@@ -106,13 +106,13 @@ TEST_F(WorksheetTest, ValuesAndTheCallsInTheirOrder) {
       "sheet First $A$1:$A$1\nsheet Data $B$2:$D$3\nsheet Data2 $A$1:$A$1\nactive First\n"
       "cell Data B2 s text\ncell Data C2 n 1.5\ncell Data D2 e\ncell Data B3 o\ncell Data D3 s last\n");
   grid->SetCellText(0, 1, "stale");  // an object element leaves its cell
-  grid->SetCellText(2, 0, "stale");  // an error element empties it
+  grid->SetCellText(2, 0, "kept");   // so does an error element
   grid->ImportWorksheet(book_, "Data");
   EXPECT_EQ(grid->ColCount(), 3);
   EXPECT_EQ(grid->RowCount(), 2);
   EXPECT_EQ(grid->FixedCols(), 1);
   EXPECT_EQ(grid->FixedRows(), 1);
-  EXPECT_EQ(Row(0), "text|1.5|");
+  EXPECT_EQ(Row(0), "text|1.5|kept");
   EXPECT_EQ(Row(1), "stale||last");
   EXPECT_EQ(Calls(), (std::vector<std::string>{"WorkBooks", "Open", "Sheets", "Count", "Sheets(1)", "Name", "Sheets(2)",
                                                "Name", "Sheets(3)", "Name", "UsedRange", "Address", "Range(B2:D3)",
