@@ -7,6 +7,7 @@
 #include "KsqToolBarCompact.h"
 #include "PagerTestSupport.h"
 #include "ToolBarSampleSupport.h"
+#include "other_program_window.h"
 #include "temp_names.h"
 #include "user_input.h"
 
@@ -486,6 +487,50 @@ TEST_F(GroupWindowsTest, APressOutsideClosesTheGroupsWindowAndThePopup) {
     if (c.Minimized) {
       EXPECT_EQ(PumpUntil([&] { return pager->MinimizedWindow() == nullptr; }, 300), closes);
       EXPECT_EQ(memory->Parent() == page, closes);
+    }
+    if (Open(memory)) Click(memory->CompactButton());
+    pager->Expand();
+  }
+}
+
+// The program losing the activation closes the group window and the pop-up, from their first
+// show (neither took the activation, so none of their windows hears of it): a press on another
+// program's window, which no hook of the program sees, and the activation going elsewhere
+// without a press (a press on the desktop, a key that turns to another program). Both stayed
+// up over the other program.
+TEST_F(GroupWindowsTest, TheProgramLosingTheActivationClosesTheGroupsWindowAndThePopup) {
+  RECT frame{};
+  GetWindowRect(form->Handle(), &frame);
+  const test_support::TOtherProgramWindow other({frame.left, frame.bottom + 20, frame.left + 300, frame.bottom + 120});
+  const POINT onOther{frame.left + 150, frame.bottom + 70};
+  const struct {
+    const char* Name;
+    bool Minimized, GroupOpen, Press;
+  } cases[] = {
+      {"group window, a press on another program", false, true, true},
+      {"group window, the activation taken", false, true, false},
+      {"pop-up, a press on another program", true, false, true},
+      {"pop-up, the activation taken", true, false, false},
+      {"group window over the pop-up, a press on another program", true, true, true},
+      {"group window over the pop-up, the activation taken", true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetForegroundWindow(form->Handle());
+    Application->ProcessMessages();
+    ASSERT_EQ(GetForegroundWindow(), form->Handle());
+    if (c.Minimized) OpenPopup();
+    if (c.GroupOpen) Click(memory->CompactButton());
+    ASSERT_EQ(Open(memory), c.GroupOpen);
+    if (c.Press) PressAt(onOther);
+    else SetForegroundWindow(other.Handle());
+    PumpUntil([&] { return GetForegroundWindow() == other.Handle(); }, 1000);
+    ASSERT_EQ(GetForegroundWindow(), other.Handle());
+    EXPECT_TRUE(PumpUntil([&] { return !Open(memory); }, 300)) << "the group window closed";
+    EXPECT_FALSE(Pressed(memory));
+    if (c.Minimized) {
+      EXPECT_TRUE(PumpUntil([&] { return pager->MinimizedWindow() == nullptr; }, 300)) << "the pop-up closed";
+      EXPECT_EQ(memory->Parent(), page) << "its toolbars back on the page";
     }
     if (Open(memory)) Click(memory->CompactButton());
     pager->Expand();
