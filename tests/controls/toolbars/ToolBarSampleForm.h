@@ -93,8 +93,11 @@ inline void BuildGlyphPositions(TSample& s) {
 
 // Each grip style on a styler of its own, in the sample's look.
 inline void BuildGrips(TSample& s, TToolBarStyle style) {
-  const std::pair<TDragGripStyle, const char*> grips[] = {
-      {dsDots, "Dots"}, {dsSingleLine, "Single line"}, {dsDoubleLine, "Double line"}, {dsFlatDots, "Flat dots"}, {dsNone, "No grip"}};
+  const std::pair<TDragGripStyle, const char*> grips[] = {{dsDots, "Dots"},
+                                                          {dsSingleLine, "Single line"},
+                                                          {dsDoubleLine, "Double line"},
+                                                          {dsFlatDots, "Flat dots"},
+                                                          {dsNone, "No grip"}};
   int top = 170;
   for (auto [grip, name] : grips) {
     auto* styler = new TKsqToolBarOfficeStyler(s.Form);
