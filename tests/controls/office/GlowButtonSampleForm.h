@@ -17,11 +17,11 @@ namespace glow_sample {
 
 constexpr int kClientWidth = 900, kClientHeight = 600;
 
-inline const char* const kLayoutNames[] = {"Left",           "Top",          "Right",          "Bottom", "Left adjusted",
-                                    "Right adjusted", "Top adjusted", "Bottom adjusted"};
+inline const char* const kLayoutNames[] = {
+    "Left", "Top", "Right", "Bottom", "Left adjusted", "Right adjusted", "Top adjusted", "Bottom adjusted"};
 inline const char* const kLookNames[] = {"2003 Blue", "2003 Silver", "2003 Olive", "2003 Classic", "2007 Luna",
-                                  "Obsidian",  "Windows XP",  "Whidbey",    "Custom",       "2007 Silver",
-                                  "Vista",     "Windows 7",   "Terminal"};
+                                         "Obsidian",  "Windows XP",  "Whidbey",    "Custom",       "2007 Silver",
+                                         "Vista",     "Windows 7",   "Terminal"};
 
 class TGlowSampleForm : public TForm {
  public:
