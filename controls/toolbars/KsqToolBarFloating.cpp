@@ -22,8 +22,8 @@ constexpr UINT kRaiseMessage = WM_APP + 0x4B5;
 // focus over the topmost windows of its program, though its own order keeps them above: a
 // floating bar was drawn behind its form whenever the form or a control of it took the focus
 // (an MDI child closed or switched, the form clicked from another program, a pop-up closed).
-// While floating windows exist, a thread hook hears the focus and the activation move and the
-// windows over that form are put on top again once the move is done.
+// While floating windows exist, a thread hook hears the focus and the activation move into
+// the form of one of them, and the floating windows are put on top again once the move is done.
 struct TRaiseWatch {
   HHOOK Hook = nullptr;
   std::vector<TFloatingWindow*> Windows;
