@@ -486,6 +486,10 @@ HWND TCompactWindow::TopLevelWindow() const {
 void TCompactWindow::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case WM_ACTIVATE: WMActivate(m); return;
+    case WM_ACTIVATEAPP:
+      TCustomForm::Dispatch(m);
+      if (!m.WParam) ProgramDeactivated();
+      return;
     case WM_NCHITTEST: {
       TCustomForm::Dispatch(m);
       POINT p{short(LOWORD(m.LParam)), short(HIWORD(m.LParam))};
@@ -515,6 +519,12 @@ void TCompactWindow::WMActivate(TMessage& m) {
   if (!CanAutoHide()) return;
   if (toolBar_ && group && group->Visible() && toolBar_->HasOpenDropDown()) return;
   hideTimer_->SetEnabled(true);
+}
+
+// The window opens without the activation, so only the program losing it tells of a press on
+// another program's window or the desktop, which no hook of the program sees.
+void TCompactWindow::ProgramDeactivated() {
+  if (Visible() && CanAutoHide()) hideTimer_->SetEnabled(true);
 }
 
 void TCompactWindow::HideTick() {

@@ -13,8 +13,9 @@ class TKsqGlowButton;
 class TMinimizedRibbonWindow;
 
 // The stay-on-top pop-up below a compact group's button showing the group's clone; it hides
-// itself on the next tick after it loses activation (not while a drop-down of the clone is
-// open), or at a press outside it and its button, and then releases the button.
+// itself on the next tick after it or the program loses activation (not while a drop-down of
+// the clone is open, unless the program lost it), or at a press outside it and its button, and
+// then releases the button.
 class TCompactWindow : public TCustomForm, public ksq_toolbar_detail::TPressWatcher {
   CLASSLIB_CLASS(TCompactWindow, TCustomForm)
   explicit TCompactWindow(TComponent* owner);
@@ -48,6 +49,7 @@ class TCompactWindow : public TCustomForm, public ksq_toolbar_detail::TPressWatc
 
  private:
   void WMActivate(TMessage& m);
+  void ProgramDeactivated();
   void HideTick();
   void GiveBackAutoHide();
 

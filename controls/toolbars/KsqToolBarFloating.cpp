@@ -1,6 +1,9 @@
 // The floating window: a frame around a torn-off toolbar whose edges, dragged, wrap the bar
 // into more or fewer rows. The first change of a drag needs more than 5 pixels, a further one
-// the same way 3; going back past the other row count's size undoes the last change.
+// the same way 3; going back past the other row count's size undoes the last change. The
+// windows put themselves on top again when their form takes the focus.
+#include <vector>
+
 #include "KsqToolBarControl.h"
 #include "KsqToolBarFloating.h"
 
@@ -11,6 +14,80 @@ const bool registeredFloating = (RegisterClasses({TFloatingWindow::StaticClass()
 
 constexpr int kBand = 5;
 enum TEdge : uint8_t { edLeft, edTop, edRight, edBottom };
+
+// Posted to a floating window once the focus or the activation went into its bar's form.
+constexpr UINT kRaiseMessage = WM_APP + 0x4B5;
+
+// In a Wine virtual desktop the system raises the screen's window of a window that takes the
+// focus over the topmost windows of its program, though its own order keeps them above: a
+// floating bar was drawn behind its form whenever the form or a control of it took the focus
+// (an MDI child closed or switched, the form clicked from another program, a pop-up closed).
+// While floating windows exist, a thread hook hears the focus and the activation move into
+// the form of one of them, and the floating windows are put on top again once the move is done.
+struct TRaiseWatch {
+  HHOOK Hook = nullptr;
+  std::vector<TFloatingWindow*> Windows;
+  bool Posted = false;
+};
+
+TRaiseWatch& RaiseWatch() {
+  static TRaiseWatch watch;
+  return watch;
+}
+
+HWND FormWindowOf(const TFloatingWindow* window) {
+  TKsqCustomToolBar* bar = window->KsqCustomToolBar();
+  TCustomForm* form = bar ? bar->OwnerForm() : nullptr;
+  return form && form->HandleAllocated() ? form->Handle() : nullptr;
+}
+
+void FocusGoesTo(HWND target) {
+  TRaiseWatch& watch = RaiseWatch();
+  const HWND root = GetAncestor(target, GA_ROOT);
+  if (watch.Posted || !root) return;
+  for (TFloatingWindow* window : watch.Windows)
+    if (window->HandleAllocated() && IsWindowVisible(window->Handle()) && FormWindowOf(window) == root) {
+      watch.Posted = PostMessageA(window->Handle(), kRaiseMessage, 0, 0);
+      return;
+    }
+}
+
+LRESULT CALLBACK RaiseHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  if ((code == HCBT_SETFOCUS || code == HCBT_ACTIVATE) && wParam) FocusGoesTo(reinterpret_cast<HWND>(wParam));
+  return CallNextHookEx(RaiseWatch().Hook, code, wParam, lParam);
+}
+
+void WatchRaises(TFloatingWindow* window) {
+  TRaiseWatch& watch = RaiseWatch();
+  watch.Windows.push_back(window);
+  if (!watch.Hook) watch.Hook = SetWindowsHookExA(WH_CBT, RaiseHookProc, nullptr, GetCurrentThreadId());
+}
+
+void StopWatchingRaises(TFloatingWindow* window) {
+  TRaiseWatch& watch = RaiseWatch();
+  std::erase(watch.Windows, window);
+  watch.Posted = false;  // the window may have gone with the message
+  if (!watch.Windows.empty() || !watch.Hook) return;
+  UnhookWindowsHookEx(watch.Hook);
+  watch.Hook = nullptr;
+}
+
+// Each shown floating window on top again, the lowest first so they keep their order. Put on
+// top where it stands already, a window is not restacked on the screen: it leaves the topmost
+// windows first.
+void RaiseFloatingWindows() {
+  TRaiseWatch& watch = RaiseWatch();
+  watch.Posted = false;
+  std::vector<HWND> shown;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+    for (TFloatingWindow* window : watch.Windows)
+      if (window->HandleAllocated() && window->Handle() == w && IsWindowVisible(w)) shown.push_back(w);
+  constexpr UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    SetWindowPos(*it, HWND_NOTOPMOST, 0, 0, 0, 0, keep);
+    SetWindowPos(*it, HWND_TOPMOST, 0, 0, 0, 0, keep);
+  }
+}
 }  // namespace
 
 // The window is always the bar's size plus the frame, so it has nothing to scroll: a bar
@@ -18,9 +95,11 @@ enum TEdge : uint8_t { edLeft, edTop, edRight, edBottom };
 // that took that moment stayed over the buttons.
 TFloatingWindow::TFloatingWindow(TComponent* owner) : TCustomForm(owner), ownerComponent_(owner) {
   SetAutoScroll(false);
+  WatchRaises(this);
 }
 
 TFloatingWindow::~TFloatingWindow() {
+  StopWatchingRaises(this);
   if (TKsqCustomToolBar* bar = toolBar_) {
     toolBar_ = nullptr;
     bar->FloatingWindowGone();
@@ -76,6 +155,10 @@ void TFloatingWindow::PassActivationTo(TCustomForm* form) {
 void TFloatingWindow::WndProc(TMessage& m) {
   if (m.Msg == WM_MOUSEACTIVATE) {
     m.Result = MA_NOACTIVATE;
+    return;
+  }
+  if (m.Msg == kRaiseMessage) {
+    RaiseFloatingWindows();
     return;
   }
   if (m.Msg == WM_WINDOWPOSCHANGING) {

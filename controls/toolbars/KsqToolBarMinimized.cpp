@@ -33,8 +33,12 @@ void TMinimizedRibbonWindow::CreateParams(TCreateParams& params) {
 }
 
 void TMinimizedRibbonWindow::Dispatch(TMessage& m) {
-  if (m.Msg == WM_ACTIVATE) WMActivate(m);
-  else TCustomForm::Dispatch(m);
+  if (m.Msg == WM_ACTIVATE) {
+    WMActivate(m);
+    return;
+  }
+  TCustomForm::Dispatch(m);
+  if (m.Msg == WM_ACTIVATEAPP && !m.WParam) ProgramDeactivated();
 }
 
 // Activated (a click into it), the pager's form keeps its active caption. Losing activation
@@ -52,6 +56,13 @@ void TMinimizedRibbonWindow::WMActivate(TMessage& m) {
   if (!CanAutoHide()) return;
   if (pager_ && pager_->HandleAllocated() && GetFocus() == pager_->Handle()) return;
   hideTimer_->SetEnabled(true);
+}
+
+// The window opens without the activation, so only the program losing it tells of a press on
+// another program's window or the desktop, which no hook of the program sees: it hides as
+// when it loses the activation itself (the pager's focus is the program's no longer).
+void TMinimizedRibbonWindow::ProgramDeactivated() {
+  if (Visible() && CanAutoHide()) hideTimer_->SetEnabled(true);
 }
 
 // Whatever took the activation meanwhile, the pager's form too (which gives its pager the

@@ -14,25 +14,27 @@ void TKsqCustomToolBar::MouseDown(TMouseButton button, TShiftState shift, int x,
     InvalidateCaptionButton();
     CaptionOptionClick();
   }
-  if (state_ == 0) {
-    if (!locked_ && PtInDragGrip(p)) {
-      DragLoop(shift, x, y);
-      return;
-    }
+  if (state_ == 0 && !locked_ && PtInDragGrip(p)) {
+    DragLoop(shift, x, y);
+    return;
+  }
+  if (state_ != 1) {
     if (designing) return;
-    if (PtInRightHandle(p)) {
+    // The handle drawn on a free bar opens the pop-up as on a docked one: its mark promised
+    // one, and a press did nothing.
+    if (ShowsHandleWithIndicator() && PtInRightHandle(p)) {
       rightHandleDown_ = true;
       Invalidate();
       OptionClick();
       return;
     }
-    if (!showMDIButtons_) return;
+    if (state_ != 0 || !showMDIButtons_) return;
     if (PtInMDIClose(p)) mdi_.CloseDown = true;
     else if (PtInMDIRestore(p)) mdi_.RestoreDown = true;
     else if (PtInMDIMinimize(p)) mdi_.MinimizeDown = true;
     else return;
     Invalidate();
-  } else if (state_ == 1) {
+  } else {
     if (PtInFloatingCaption(p)) {
       if (Screen->Cursor() != crSizeAll) Screen->SetCursor(crSizeAll);
       DragLoop(shift, x, y);

@@ -147,15 +147,19 @@ void TKsqCustomToolBar::PrepareOptionWindow() {
   optionWindow_->SetOptionsPanel(panel);
   panel->ListedControls()->Clear();
   reparenting_ = true;
-  // A separator waits until a control follows it; none comes first or last.
+  // A separator waits until a control follows it; none comes first or last. A hidden control
+  // (unchecked under "Add or Remove Buttons") is not offered.
+  int offered = 0;
+  for (int i = 0; i < hiddenControls_->Count(); ++i)
+    if (ControlAt(hiddenControls_.get(), i)->Visible()) ++offered;
   TKsqToolBarSeparator* pending = nullptr;
   int place = 1;
   for (int i = 0; i < controlList_->Count(); ++i) {
     TControl* c = ControlAt(controlList_.get(), i);
     auto* separator = dynamic_cast<TKsqToolBarSeparator*>(c);
     if (separator) pending = separator;
-    if (hiddenControls_->IndexOf(c) < 0) continue;
-    if (separator && (place == 1 || place == hiddenControls_->Count())) continue;
+    if (hiddenControls_->IndexOf(c) < 0 || !c->Visible()) continue;
+    if (separator && (place == 1 || place == offered)) continue;
     if (pending && !separator) {
       if (place > 1) panel->AddSeparator(pending);
       pending = nullptr;
@@ -577,6 +581,18 @@ void TControlSelectorPanel::OpenOptions() {
     customizeWindow_->ShowAt(at.x, at.y);
   }
   window->SetAutoHide(true);
+  Invalidate();
+}
+
+// The bar builds the open pop-up again; the control's place is painted anew, also where
+// nothing takes it.
+void TControlSelectorPanel::AlignControls(TControl* control, RECT& rect) {
+  TOptionSelectorPanel::AlignControls(control, rect);
+  TOptionSelectorWindow* window = OwnWindow();
+  if (!control || !toolBar_ || toolBar_->Reparenting() || !window || !window->Visible()) return;
+  if (toolBar_->ControlList()->IndexOf(control) < 0) return;
+  if (control->Visible() == (listedControls_->IndexOf(control) >= 0)) return;
+  toolBar_->PrepareOptionWindow();
   Invalidate();
 }
 

@@ -663,8 +663,8 @@ LRESULT DwmFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
 
 // The pop-up of a minimized pager (KsqToolBarMinimized.cpp): a borderless stay-on-top form
 // below the tabs showing a copy of the active page with its toolbars. Losing activation to
-// anything but the pager, or a press outside it, hides it; the pager then gives the toolbars
-// back and frees it.
+// anything but the pager, the program losing it, or a press outside it, hides it; the pager
+// then gives the toolbars back and frees it.
 class TMinimizedRibbonWindow : public TCustomForm, public ksq_toolbar_detail::TPressWatcher {
   CLASSLIB_CLASS(TMinimizedRibbonWindow, TCustomForm)
   explicit TMinimizedRibbonWindow(TComponent* owner);
@@ -701,6 +701,7 @@ class TMinimizedRibbonWindow : public TCustomForm, public ksq_toolbar_detail::TP
 
  private:
   void WMActivate(TMessage& m);
+  void ProgramDeactivated();
   bool autoHide_ = true;
   TTimer* hideTimer_;
   TKsqToolBarPager* pager_ = nullptr;

@@ -294,6 +294,9 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   // A click on "Add or Remove Buttons" opens its cascade, as hovering does.
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void Notification(TComponent* component, TOperation operation) override;
+  // A control of the bar hidden or shown in the open pop-up (unchecked or checked under "Add
+  // or Remove Buttons") leaves it or joins it at once.
+  void AlignControls(TControl* control, RECT& rect) override;
 
  private:
   TOptionSelectorWindow* OwnWindow() const;

@@ -2,7 +2,9 @@
 // drop-down menu (through the popup seam), the Down rules and groups, the fade and the
 // repeated clicks through WM_TIMER, default, cancel and Enter as the focus moves, the click
 // order, accelerators, painting into a memory DC (corners, transparency, fade colours),
-// auto size and size states, key tips, actions, copying and what the buttons publish.
+// auto size and size states, key tips, actions, copying and what the buttons publish; the
+// drop marks and clicks of glow_button_sample.
+#include "GlowButtonSampleForm.h"
 #include "KsqGlowButton.h"
 #include "OfficeSampleSupport.h"
 #include "OfficeTestSupport.h"
@@ -795,6 +797,50 @@ TEST_F(GlowButtonTest, PublishedDefaultsAndTheVersion) {
   for (const char* hidden : {"Down", "GroupIndex", "AllowAllUp", "Style", "MaxButtonSizeState", "DropDownDirection"})
     EXPECT_EQ(GetPropInfo(m, hidden), nullptr) << hidden;
   EXPECT_NE(GetPropInfo(m, "Appearance"), nullptr);
+}
+
+// glow_button_sample's form (GlowButtonSampleForm.h), as a user meets it: every button that
+// draws a drop mark (the split and whole drop-downs, "Menu" and the bare menu button) opens
+// the sample's menu from its mark, below the button (its right corner for one that drops to
+// the right), and the item chosen names itself in the form's caption; the main part of a split
+// one clicks, and names the button there. The sample's menu had no item: the marks opened
+// nothing, and a click showed nothing.
+TEST_F(GlowButtonTest, EveryDropMarkOfTheSampleOpensItsMenuAndEveryClickIsNamed) {
+  glow_sample::TGlowSampleForm sample(nullptr);
+  sample.Show();
+  std::vector<TKsqCustomGlowButton*> marked;
+  for (int i = 0; i < sample.ControlCount(); ++i)
+    if (auto* b = dynamic_cast<TKsqCustomGlowButton*>(sample.Controls(i));
+        b && (b->DropDownButton() || dynamic_cast<TKsqGlowMenuButton*>(b)))
+      marked.push_back(b);
+  ASSERT_EQ(marked.size(), 7u) << "five drop-downs, Menu and the bare menu button";
+  int choice = 0;
+  std::vector<TPopupMenu*> opened;
+  TPopupMenu::TrackHandler = [&](TPopupMenu* menu, int, int) {
+    opened.push_back(menu);
+    return menu->Items()->Count() > choice ? menu->Items()->Items(choice)->Command() : 0u;
+  };
+  const char* const items[] = {"Read", "Write", "Verify"};
+  for (size_t i = 0; i < marked.size(); ++i) {
+    TKsqCustomGlowButton* b = marked[i];
+    SCOPED_TRACE(b->Caption());
+    const bool below = b->DropDownPosition() == dpBottom;
+    const POINT mark = below ? POINT{b->Width() / 2, b->Height() - 4} : POINT{b->Width() - 4, b->Height() / 2};
+    opened.clear();
+    choice = int(i % 3);
+    b->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(mark.x, mark.y));
+    b->Perform(WM_LBUTTONUP, 0, MAKELPARAM(mark.x, mark.y));
+    ASSERT_EQ(opened.size(), 1u) << "the mark opened the menu";
+    EXPECT_GE(opened[0]->Items()->Count(), 3);
+    EXPECT_EQ(sample.Caption(), std::string("Glow buttons - chose ") + items[choice]);
+    if (!b->DropDownButton() || !b->DropDownSplit()) continue;
+    opened.clear();
+    b->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    b->Perform(WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    EXPECT_TRUE(opened.empty()) << "the main part clicks";
+    EXPECT_EQ(sample.Caption(),
+              "Glow buttons - clicked " + (b->Caption().empty() ? std::string("the bare button") : b->Caption()));
+  }
 }
 
 }  // namespace

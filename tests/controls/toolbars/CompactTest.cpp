@@ -7,6 +7,7 @@
 #include "KsqToolBarCompact.h"
 #include "PagerTestSupport.h"
 #include "ToolBarSampleSupport.h"
+#include "other_program_window.h"
 #include "temp_names.h"
 #include "user_input.h"
 
@@ -448,12 +449,19 @@ TEST_F(GroupWindowsTest, MinimizingTheFormClosesTheGroupsWindowAndThePopup) {
 }
 
 // A press anywhere outside the group window and its button closes it; outside the pop-up and
-// the pager's tabs, the pop-up too, from its first show (neither took the activation). A press
-// inside either keeps it.
-TEST_F(GroupWindowsTest, APressOutsideClosesTheGroupsWindowAndThePopup) {
+// the pager's tabs, the pop-up too, from its first show (neither took the activation). So does
+// the program losing the activation: a press on another program's window, which no hook of
+// the program sees, or the activation going elsewhere without a press (a press on the desktop,
+// a key that turns to another program); both stayed up over the other program. A press inside
+// either keeps it.
+TEST_F(GroupWindowsTest, APressOutsideOrTheProgramLosingTheActivationClosesTheGroupsWindowAndThePopup) {
   const POINT body = form->ClientToScreen(POINT{form->ClientWidth() - 20, form->ClientHeight() - 20});
   ASSERT_GT(body.y, pager->ClientToScreen(POINT{0, pager->Height()}).y) << "below the pager";
-  enum TWhere { kBody, kGroupWindow, kPopup };
+  RECT frame{};
+  GetWindowRect(form->Handle(), &frame);
+  const test_support::TOtherProgramWindow other({frame.left, frame.bottom + 20, frame.left + 300, frame.bottom + 120});
+  const POINT onOther{frame.left + 150, frame.bottom + 70};
+  enum TWhere { kBody, kGroupWindow, kPopup, kOtherProgram, kActivationTaken };
   const struct {
     const char* Name;
     bool Minimized, GroupOpen;
@@ -461,10 +469,16 @@ TEST_F(GroupWindowsTest, APressOutsideClosesTheGroupsWindowAndThePopup) {
   } cases[] = {
       {"group window, a press on the form", false, true, kBody},
       {"group window, a press in it", false, true, kGroupWindow},
+      {"group window, a press on another program", false, true, kOtherProgram},
+      {"group window, the activation taken", false, true, kActivationTaken},
       {"pop-up, a press on the form", true, false, kBody},
       {"pop-up, a press in it", true, false, kPopup},
+      {"pop-up, a press on another program", true, false, kOtherProgram},
+      {"pop-up, the activation taken", true, false, kActivationTaken},
       {"group window over the pop-up, a press on the form", true, true, kBody},
       {"group window over the pop-up, a press in the group window", true, true, kGroupWindow},
+      {"group window over the pop-up, a press on another program", true, true, kOtherProgram},
+      {"group window over the pop-up, the activation taken", true, true, kActivationTaken},
   };
   auto inside = [](HWND window) {
     RECT r;
@@ -473,14 +487,25 @@ TEST_F(GroupWindowsTest, APressOutsideClosesTheGroupsWindowAndThePopup) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    SetActiveWindow(form->Handle());
+    SetForegroundWindow(form->Handle());
+    Application->ProcessMessages();
+    ASSERT_EQ(GetForegroundWindow(), form->Handle());
     if (c.Minimized) OpenPopup();
     if (c.GroupOpen) Click(memory->CompactButton());
     ASSERT_EQ(Open(memory), c.GroupOpen);
-    const bool closes = c.Press == kBody;
-    PressAt(c.Press == kBody          ? body
-            : c.Press == kGroupWindow ? inside(memory->CompactWindow()->Handle())
-                                      : inside(pager->MinimizedWindow()->Handle()));
+    const bool closes = c.Press != kGroupWindow && c.Press != kPopup;
+    switch (c.Press) {
+      case kBody: PressAt(body); break;
+      case kGroupWindow: PressAt(inside(memory->CompactWindow()->Handle())); break;
+      case kPopup: PressAt(inside(pager->MinimizedWindow()->Handle())); break;
+      case kOtherProgram: PressAt(onOther); break;
+      case kActivationTaken: SetForegroundWindow(other.Handle()); break;
+    }
+    if (c.Press == kOtherProgram || c.Press == kActivationTaken) {
+      PumpUntil([&] { return GetForegroundWindow() == other.Handle(); }, 1000);
+      ASSERT_EQ(GetForegroundWindow(), other.Handle());
+      PumpUntil([&] { return !Open(memory) && !pager->MinimizedWindow(); }, 300);
+    }
     EXPECT_EQ(Open(memory), c.GroupOpen && !closes);
     EXPECT_EQ(Pressed(memory), c.GroupOpen && !closes);
     if (c.Minimized) {

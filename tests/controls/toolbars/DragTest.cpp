@@ -9,11 +9,10 @@
 // pointer on a button's edge in menu mode and every other way out of the menu mode, after
 // which F10 reaches the bar again; a click on a title after its drop-down closed.
 #include <functional>
-#include <future>
-#include <thread>
 
 #include "DockTestSupport.h"
 #include "StdCtrls.h"
+#include "other_program_window.h"
 #include "user_input.h"
 
 namespace {
@@ -59,43 +58,6 @@ void CALLBACK WaitingTick(HWND, UINT, UINT_PTR, DWORD) {
     waiting->Rescue();
   }
 }
-
-// A top-level window of a thread of its own, as another program's: activated, it takes the
-// activation from the test's program (the system tells a thread that it lost the activation).
-class TOtherProgramWindow {
- public:
-  explicit TOtherProgramWindow(RECT at) {
-    std::promise<HWND> made;
-    std::future<HWND> window = made.get_future();
-    thread_ = std::thread([at, &made] {
-      WNDCLASSA wc{};
-      wc.lpfnWndProc = &Proc;
-      wc.hInstance = GetModuleHandleA(nullptr);
-      wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-      wc.lpszClassName = "TOtherProgramWindow";
-      RegisterClassA(&wc);
-      made.set_value(CreateWindowExA(0, wc.lpszClassName, "Other program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, at.left,
-                                     at.top, at.right - at.left, at.bottom - at.top, nullptr, nullptr, wc.hInstance,
-                                     nullptr));
-      MSG m;
-      while (GetMessageA(&m, nullptr, 0, 0) > 0) DispatchMessageA(&m);
-    });
-    window_ = window.get();
-  }
-  ~TOtherProgramWindow() {
-    PostMessageA(window_, WM_CLOSE, 0, 0);
-    thread_.join();
-  }
-  HWND Handle() const { return window_; }
-
- private:
-  static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_DESTROY) PostQuitMessage(0);
-    return DefWindowProcA(w, msg, wParam, lParam);
-  }
-  std::thread thread_;
-  HWND window_ = nullptr;
-};
 
 class DragTest : public DockFormTest {
  protected:
@@ -895,7 +857,7 @@ TEST_F(DockKeyboardTest, ThePointerOnAButtonsEdgeInMenuModeMovesTheLight) {
 TEST_F(DockKeyboardTest, EveryWayOutOfTheMenuModeLeavesNothingLitAndF10ForTheBar) {
   RECT frame{};
   GetWindowRect(form->Handle(), &frame);
-  const TOtherProgramWindow other({frame.left, frame.bottom + 20, frame.left + 200, frame.bottom + 120});
+  const test_support::TOtherProgramWindow other({frame.left, frame.bottom + 20, frame.left + 200, frame.bottom + 120});
   SetForegroundWindow(form->Handle());
   edit->SetFocus();
   TakeInput();

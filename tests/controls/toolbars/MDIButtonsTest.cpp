@@ -1,9 +1,13 @@
 // A maximized MDI child's buttons on the menu bar of an MDI frame with three children: their
 // pixels (exact glyphs, a grey restore without the maximize icon), their clicks, the bar
-// following the children, and the form hook leaving the frame's window as it found it.
+// following the children, the form hook leaving the frame's window as it found it, and a
+// floating bar staying on top of the frame as children close.
+#include <functional>
+
 #include "DockTestSupport.h"
 #include "KsqToolBarSubclass.h"
 #include "Menus.h"
+#include "other_program_window.h"
 
 namespace {
 
@@ -120,6 +124,89 @@ TEST_F(MDIButtonsTest, CloseActsOnlyWhenReleasedOnItAndTheLastChildLeavesNoButto
   Painted();
   EXPECT_FALSE(bar->MDIChildMaximized()) << "no child, no buttons";
   EXPECT_EQ(bar->ActiveMDIChild(), nullptr);
+}
+
+// A floating bar is put on top again whenever the focus or the activation moves into its frame:
+// another child made active, a child closed (the menu bar's close button, its own from the
+// restored state), the frame made active again from another program or by a form of its own that
+// closes. In a Wine virtual desktop each of these raised the frame on the screen over the
+// floating bar, which Wine's order of windows still kept above (so no test sees the raise
+// itself): the bar was drawn behind the frame. Another form of the program that takes the
+// activation moves nothing: it stays above the bar.
+TEST_F(MDIButtonsTest, AFloatingBarIsPutOnTopAgainWheneverItsFrameTakesTheFocus) {
+  auto* floating = new TKsqCustomToolBar(frame.get());
+  floating->SetCaption("Floating");
+  floating->SetParent(panel);
+  auto* button = new TKsqToolBarMenuButton(frame.get());
+  button->SetKsqToolBar(floating);
+  floating->MakeFloating(frame->Left() + 300, frame->Top() + 200, true);
+  Application->ProcessMessages();
+  TFloatingWindow* window = floating->FloatingWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(IsWindowVisible(window->Handle()));
+  int raised = 0;
+  const TWndMethod proc = window->WindowProc;
+  window->WindowProc = [&](TMessage& m) {
+    if (m.Msg == WM_WINDOWPOSCHANGED && !(reinterpret_cast<WINDOWPOS*>(m.LParam)->flags & SWP_NOZORDER)) ++raised;
+    proc(m);
+  };
+  RECT frameRect{};
+  GetWindowRect(frame->Handle(), &frameRect);
+  const test_support::TOtherProgramWindow other(
+      {frameRect.left, frameRect.bottom + 20, frameRect.left + 200, frameRect.bottom + 120});
+  std::unique_ptr<TForm> dialog;
+  const struct {
+    const char* Name;
+    std::function<void()> Act;
+    bool Raises;
+  } cases[] = {
+      {"another child made active", [&] { SendMessageA(frame->ClientHandle(), WM_MDINEXT, 0, 0); }, true},
+      {"the maximized child closed by the menu bar's close button",
+       [&] {
+         children.back()->SetWindowState(wsMaximized);
+         Painted();
+         const TRect close = bar->MDICloseRect();
+         bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(close.left + 4, close.top + 4));
+         bar->Perform(WM_LBUTTONUP, 0, MAKELPARAM(close.left + 4, close.top + 4));
+       },
+       true},
+      {"a restored child closed by its own close",
+       [&] {
+         children[1]->SetWindowState(wsNormal);
+         SendMessageA(children[1]->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+       },
+       true},
+      {"the frame made active again from another program",
+       [&] {
+         SetForegroundWindow(other.Handle());
+         PumpUntil([&] { return GetForegroundWindow() == other.Handle(); }, 1000);
+         raised = 0;
+         SetForegroundWindow(frame->Handle());
+       },
+       true},
+      {"another form of the program made active",
+       [&] {
+         dialog = std::make_unique<TForm>(nullptr);
+         dialog->SetPosition(poDesigned);
+         dialog->SetBounds(frameRect.left + 100, frameRect.top + 100, 200, 120);
+         dialog->Show();
+       },
+       false},
+      {"that form closed", [&] { dialog->Close(); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!dialog) SetForegroundWindow(frame->Handle());
+    Application->ProcessMessages();
+    ASSERT_EQ(GetActiveWindow(), dialog ? dialog->Handle() : frame->Handle());
+    raised = 0;
+    c.Act();
+    PumpUntil([&] { return raised > 0; }, 300);
+    EXPECT_EQ(raised > 0, c.Raises);
+    EXPECT_TRUE(IsWindowVisible(window->Handle()));
+    EXPECT_EQ(GetWindowLongA(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, WS_EX_TOPMOST) << "still topmost";
+  }
+  window->WindowProc = proc;
 }
 
 // The bar repaints when the active child changes or goes (the frame's hook hears of it).

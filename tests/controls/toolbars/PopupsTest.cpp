@@ -223,6 +223,56 @@ TEST_F(PopupsTest, AddOrRemoveButtonsTogglesEachControlOfTheBar) {
   bar->HideOptionWindow();
 }
 
+// A control of the open pop-up unchecked under "Add or Remove Buttons" leaves the pop-up at
+// once: the next takes its place, a separator it leaves at the pop-up's edge goes with it, and
+// its place is painted again; checked again, it comes back where it was. It was hidden, but
+// its picture stayed in its place until the pop-up opened again.
+TEST_F(PopupsTest, AControlUncheckedInTheCascadeLeavesTheOpenPopupAtOnce) {
+  Controls("ABC|DE");
+  bar->SetLiveOptionWindow(true);
+  for (const char* name : {"C", "S1", "D", "E"}) bar->HiddenControls()->Add(named[name]);
+  bar->ShowOptionWindow(100, 100, true);
+  ASSERT_EQ(Listed(), "C S1 D E");
+  TControlSelectorPanel* p = bar->OptionPanel();
+  const TRect entry = p->AddRemoveItem().Bounds;
+  p->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(entry.left + 5, entry.top + 5));
+  TKTBMenuItem* barItem = p->AddRemoveWindow()->RootItem()->Item(0);
+  TKTBPopupPanel* first = p->AddRemoveWindow()->PopupPanel();
+  first->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(barItem->Bounds.left + 5, barItem->Bounds.top + 5));
+  ASSERT_NE(first->SubWindow(), nullptr);
+  TKTBPopupPanel* list = first->SubWindow()->PopupPanel();
+  // Items: A B C D E. The control's place in the panel is to be painted again.
+  auto uncheck = [&](int item, TControl* control) {
+    const TPoint centre(control->Left() + control->Width() / 2, control->Top() + control->Height() / 2);
+    Application->ProcessMessages();
+    const TRect b = barItem->Item(item)->Bounds;
+    list->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(b.left + 5, b.top + 5));
+    list->Perform(WM_LBUTTONUP, 0, MAKELPARAM(b.left + 5, b.top + 5));
+    EXPECT_FALSE(control->Visible());
+    HRGN dirty = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(p->Handle(), dirty, FALSE);
+    EXPECT_TRUE(PtInRegion(dirty, centre.x, centre.y)) << control->Name() << "'s place painted again";
+    DeleteObject(dirty);
+  };
+  const TPoint placeOfC(named["C"]->Left(), named["C"]->Top());
+  uncheck(2, named["C"]);
+  EXPECT_EQ(Listed(), "D E") << "C and the separator after it left the pop-up";
+  EXPECT_EQ(TPoint(named["D"]->Left(), named["D"]->Top()), placeOfC) << "D took C's place";
+  EXPECT_TRUE(Shown(Window()));
+  EXPECT_TRUE(Shown(first->SubWindow())) << "the cascade stays open";
+  uncheck(4, named["E"]);
+  EXPECT_EQ(Listed(), "D") << "the last one";
+  for (int item : {2, 4}) {
+    const TRect b = barItem->Item(item)->Bounds;
+    list->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(b.left + 5, b.top + 5));
+    list->Perform(WM_LBUTTONUP, 0, MAKELPARAM(b.left + 5, b.top + 5));
+  }
+  EXPECT_EQ(Listed(), "C S1 D E") << "checked again, they come back";
+  EXPECT_EQ(TPoint(named["C"]->Left(), named["C"]->Top()), placeOfC);
+  for (const char* name : {"C", "D", "E"}) EXPECT_TRUE(named[name]->Visible());
+  bar->HideOptionWindow();
+}
+
 // Unchecking a control under "Add or Remove Buttons" by the system's pointer makes room on a
 // bar too short for its buttons, a hidden one comes back and the pop-up closes: its cascade goes with it, both
 // levels (they stayed open on their own until a click elsewhere).

@@ -1,7 +1,8 @@
 // The quick-access toolbar on a shown pager: its place in the caption band and below the
 // pager, controls overflowing in bar order as the pager narrows and coming back as it widens,
-// the more and customize buttons trading the right end, a group's members on the bar and
-// aside releasing each other, and its faces probed.
+// the more and customize buttons trading the right end, the ribbon sample's customize
+// drop-down, a group's members on the bar and aside releasing each other, and its faces
+// probed.
 #include <vector>
 
 #include "KsqGlowButton.h"
@@ -10,6 +11,7 @@
 #include "KsqToolBarPopups.h"
 #include "KsqToolBarQuickAccess.h"
 #include "PagerTestSupport.h"
+#include "ToolBarSampleSupport.h"
 
 namespace {
 
@@ -353,6 +355,54 @@ TEST_F(QuickAccessTest, TheCustomizeClickWithoutAMenuOnlyReports) {
   bar->SetShowCustomizeOption(false);
   EXPECT_FALSE(customize->Visible());
   EXPECT_EQ(customize->Width(), 0);
+}
+
+// The ribbon sample's bar (ToolBarSampleSupport.h): its customize button, which draws a drop
+// mark, drops its menu down below itself, drawn dropped down meanwhile; the menu puts the bar
+// below the pager and back and minimizes and expands the pager, each item checked as things
+// stand. The button opened nothing: the sample gave it no menu.
+TEST_F(PagerFormTest, TheSampleBarsCustomizeButtonDropsDownWhereTheBarStandsAndTheMinimizedPager) {
+  LoadPages(3);
+  TKsqQuickAccessToolBar* bar =
+      AddSampleQuickAccessToolBar(form.get(), pager, MakeSampleImages(form.get(), TSampleShapes::Discs), false);
+  TKsqVistaButton* customize = bar->CustomizeButton();
+  ASSERT_NE(customize, nullptr);
+  struct Shown {
+    POINT At;
+    bool DroppedDown, Below, Minimized;
+  };
+  std::vector<Shown> shown;
+  int choose = 0;
+  TPopupMenu::TrackHandler = [&](TPopupMenu* menu, int x, int y) {
+    EXPECT_EQ(menu, bar->DropDownPopupMenu());
+    shown.push_back({POINT{x, y}, customize->DroppedDown(), menu->Items()->Items(0)->Checked(),
+                     menu->Items()->Items(1)->Checked()});
+    return menu->Items()->Items(choose)->Command();
+  };
+  TScopeGuard restore([] { TPopupMenu::TrackHandler = nullptr; });
+  const struct {
+    int Choose;
+    bool Below, Expanded;
+  } steps[] = {{0, true, true}, {0, false, true}, {1, false, false}, {1, false, true}};
+  for (const auto& step : steps) {
+    const bool wasBelow = pager->ShowQATBelow(), wasExpanded = pager->Expanded();
+    ASSERT_TRUE(customize->Visible() && customize->Parent() == bar);
+    const int x = customize->Left() + customize->Width() / 2, y = customize->Top() + customize->Height() / 2;
+    const POINT corner = bar->ClientToScreen(POINT{customize->Left(), customize->Top() + customize->Height()});
+    choose = step.Choose;
+    shown.clear();
+    bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    bar->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    ASSERT_EQ(shown.size(), 1u) << "the menu dropped down";
+    EXPECT_EQ(shown[0].At.x, corner.x);
+    EXPECT_EQ(shown[0].At.y, corner.y);
+    EXPECT_TRUE(shown[0].DroppedDown);
+    EXPECT_EQ(shown[0].Below, wasBelow) << "checked as the bar stands";
+    EXPECT_EQ(shown[0].Minimized, !wasExpanded);
+    EXPECT_FALSE(customize->DroppedDown());
+    EXPECT_EQ(pager->ShowQATBelow(), step.Below);
+    EXPECT_EQ(pager->Expanded(), step.Expanded);
+  }
 }
 
 TEST_F(QuickAccessTest, BelowThePagerTheBarIsAFullWidthStripTakenFromThePages) {

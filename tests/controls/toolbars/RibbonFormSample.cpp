@@ -1,7 +1,8 @@
 // The custom-caption form: a pager serving as its title bar (tab groups, pages of toolbars,
 // a group of containers), a status bar at the bottom, its outline (classic mode) or glass
 // (where the desktop composes), a quick-access toolbar in the caption band ("--qat-below":
-// under the pager). "--mdi" makes it an MDI frame whose maximized child puts its buttons on
+// under the pager) whose customize button drops down where the bar stands and the pager
+// minimized. "--mdi" makes it an MDI frame whose maximized child puts its buttons on
 // the pager; "--minimized" shows the pager minimized to its tabs. "--bmp FILE" paints the
 // form into a bitmap and exits; bare, it stays up for screenshots.
 #include <cstring>
@@ -13,7 +14,6 @@
 #include "KsqToolBarContainer.h"
 #include "KsqToolBarForm.h"
 #include "KsqToolBarPager.h"
-#include "KsqToolBarQuickAccess.h"
 #include "OfficeSampleSupport.h"
 #include "RenderLibrary.h"
 #include "ToolBarSampleSupport.h"
@@ -85,25 +85,6 @@ TKsqToolBarPager* BuildPager(TForm* form, TImageList* images) {
   return pager;
 }
 
-// The quick-access toolbar: three image glow buttons with the key tips 1 to 3 and the
-// customize button, in the caption band or, below, as a strip under the pager.
-void BuildQuickAccessToolBar(TForm* form, TKsqToolBarPager* pager, TImageList* images, bool below) {
-  auto* bar = new TKsqQuickAccessToolBar(form);
-  bar->SetParent(pager);
-  bar->SetImages(images);
-  for (int i = 0; i < 3; ++i) {
-    auto* b = new TKsqGlowButton(form);
-    b->SetBounds(1000 + i, 0, 22, 22);
-    b->SetImages(images);
-    b->SetImageIndex(i);
-    b->SetShortCutHint(std::to_string(i + 1));
-    b->SetParent(bar);
-  }
-  bar->SetCustomizeHint("Customize Quick Access Toolbar");
-  bar->SetShowCustomizeOption(true);
-  pager->SetShowQATBelow(below);
-}
-
 void BuildStatusBar(TForm* form) {
   auto* bar = new TKsqOfficeStatusBar(form);
   bar->SetParent(form);
@@ -150,7 +131,7 @@ int main(int argc, char** argv) {
   if (mdi) form->SetFormStyle(fsMDIForm);
   TImageList* images = MakeSampleImages(form, TSampleShapes::Discs);
   TKsqToolBarPager* pager = BuildPager(form, images);
-  BuildQuickAccessToolBar(form, pager, images, qatBelow);
+  AddSampleQuickAccessToolBar(form, pager, images, qatBelow);
   BuildStatusBar(form);
   form->Show();
   if (mdi) BuildMDIChildren(form, pager);

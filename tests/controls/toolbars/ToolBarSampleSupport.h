@@ -1,15 +1,19 @@
-// What the toolbar samples share: the office looks by name, their sixteen-pixel images, and
-// the pages and groups of a ribbon pager.
+// What the toolbar samples share: the office looks by name, their sixteen-pixel images, the
+// pages and groups of a ribbon pager, and its quick-access toolbar.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
 #include "Forms.h"
 #include "ImgList.h"
+#include "KsqGlowButton.h"
 #include "KsqToolBar.h"
 #include "KsqToolBarPager.h"
+#include "KsqToolBarQuickAccess.h"
+#include "Menus.h"
 
 constexpr std::pair<const char*, TToolBarStyle> kSampleStyles[] = {
     {"bsOffice2003Blue", bsOffice2003Blue},
@@ -119,4 +123,50 @@ inline TKsqCustomToolBar* WithKeyTips(TKsqCustomToolBar* group, std::initializer
   for (int i = 0; i < group->ControlCount() && tip != keyTips.end(); ++i)
     if (auto* b = dynamic_cast<TKsqGlowButton*>(group->Controls(i))) b->SetShortCutHint(*tip++);
   return group;
+}
+
+// The quick-access toolbar's customize drop-down: where the bar stands (above or below the
+// pager) and the pager minimized to its tabs or expanded, each checked as it is.
+inline TPopupMenu* MakeQuickAccessCustomizeMenu(TForm* form, TKsqToolBarPager* pager) {
+  auto* menu = new TPopupMenu(form);
+  auto add = [&](const char* caption, std::function<void()> act) {
+    auto* item = new TMenuItem(form);
+    item->SetCaption(caption);
+    item->OnClick = [act](TObject*) { act(); };
+    menu->Items()->Add(item);
+    return item;
+  };
+  TMenuItem* below = add("&Show Below the Ribbon", [pager] { pager->SetShowQATBelow(!pager->ShowQATBelow()); });
+  TMenuItem* minimized = add("Mi&nimize the Ribbon", [pager] {
+    if (pager->Expanded()) pager->Collapse();
+    else pager->Expand();
+  });
+  menu->OnPopup = [pager, below, minimized](TObject*) {
+    below->SetChecked(pager->ShowQATBelow());
+    minimized->SetChecked(!pager->Expanded());
+  };
+  return menu;
+}
+
+// The quick-access toolbar: three image glow buttons with the key tips 1 to 3 and the
+// customize button with its drop-down, in the caption band or, below, as a strip under the
+// pager.
+inline TKsqQuickAccessToolBar* AddSampleQuickAccessToolBar(TForm* form, TKsqToolBarPager* pager, TImageList* images,
+                                                           bool below) {
+  auto* bar = new TKsqQuickAccessToolBar(form);
+  bar->SetParent(pager);
+  bar->SetImages(images);
+  for (int i = 0; i < 3; ++i) {
+    auto* b = new TKsqGlowButton(form);
+    b->SetBounds(1000 + i, 0, 22, 22);
+    b->SetImages(images);
+    b->SetImageIndex(i);
+    b->SetShortCutHint(std::to_string(i + 1));
+    b->SetParent(bar);
+  }
+  bar->SetCustomizeHint("Customize Quick Access Toolbar");
+  bar->SetDropDownPopupMenu(MakeQuickAccessCustomizeMenu(form, pager));
+  bar->SetShowCustomizeOption(true);
+  pager->SetShowQATBelow(below);
+  return bar;
 }

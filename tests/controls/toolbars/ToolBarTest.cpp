@@ -1,11 +1,14 @@
 // Free toolbars on a form: the stored description (order by position, published defaults),
 // the control list as controls come, go and move, the sizes of bars, buttons and separators
 // (and their swap on vertical bars), the styler in force and what it gives glow buttons,
-// the bar's painting, and the references a bar drops when controls or the bar go.
+// the bar's painting, the references a bar drops when controls or the bar go, and the option
+// pop-up behind each handle of toolbar_sample.
 #include <string>
 
 #include "KsqGlowButton.h"
+#include "KsqToolBarPopups.h"
 #include "Streaming.h"
+#include "ToolBarSampleForm.h"
 #include "ToolBarTestSupport.h"
 
 namespace {
@@ -445,6 +448,43 @@ TEST_F(ToolBarTest, SetKsqToolBarMovesTheControlOnAndOff) {
   a->SetKsqToolBar(nullptr);
   EXPECT_EQ(a->KsqToolBar(), nullptr);
   EXPECT_EQ(bar->ControlList()->Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// toolbar_sample's bars (ToolBarSampleForm.h): a press on each bar's handle, which draws the
+// option mark, opens its option pop-up below the handle, with "Options" and, on a bar with
+// buttons, "Add or Remove Buttons". The handles drew the mark and opened nothing: every
+// control fitted, and the sample offered no options.
+TEST_F(ToolBarTest, EveryHandleOfTheToolbarSampleOpensItsOptionPopup) {
+  form->SetBounds(20, 20, 560, 380);
+  toolbar_sample::Build(form.get(), bsOffice2003Blue);
+  Application->ProcessMessages();
+  int handles = 0;
+  for (int i = 0; i < form->ControlCount(); ++i) {
+    auto* bar = dynamic_cast<TKsqCustomToolBar*>(form->Controls(i));
+    if (!bar || !bar->ShowRightHandle() || !bar->ShowOptionIndicator()) continue;
+    SCOPED_TRACE(bar->Caption());
+    ++handles;
+    const TRect handle = bar->Horizontal()
+                             ? TRect(bar->Width() - bar->RightHandleWidth(), 0, bar->Width(), bar->Height())
+                             : TRect(0, bar->Height() - bar->RightHandleWidth(), bar->Width(), bar->Height());
+    const POINT at{(handle.left + handle.right) / 2, (handle.top + handle.bottom) / 2};
+    ASSERT_TRUE(bar->PtInRightHandle(TPoint(at.x, at.y)));
+    bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    bar->Perform(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    TOptionSelectorWindow* window = bar->OptionWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->Visible()) << "the pop-up opened";
+    TControlSelectorPanel* panel = bar->OptionPanel();
+    EXPECT_TRUE(panel->HasOptions());
+    const bool hasButtons = bar->ControlList()->Count() > 1;
+    EXPECT_EQ(panel->ShowAddRemove(), hasButtons);
+    bar->HideOptionWindow();
+  }
+  EXPECT_EQ(handles, 10) << "every bar of the sample shows its handle";
 }
 
 }  // namespace
