@@ -296,9 +296,70 @@ TEST_F(PagerTitleTest, ATitleTooLongForItsBandIsOneLineEndingInAnEllipsis) {
   }
 }
 
-// Caption-only: the title alone in the band, 5 pixels in, left-aligned and up to the band's
-// end (no room kept on the right, no tab group to start after); the group's caption box is
-// not painted in the band.
+// A title of two colours too long for its room shows its start, as much as fits, in the
+// document's colour and then the application's, and ends in dots at the room's end. The
+// document's part was cut with "..." at its start ("...B" where "Blink.asm -" did not fit) and
+// the rest went on past the room, cut off under the caption buttons or gone.
+TEST_F(PagerTitleTest, ATwoColourTitleTooLongForItsRoomShowsItsStartAndEndsInDots) {
+  const std::string title = "Report.asm - Quillon";
+  TBitmap measure;
+  measure.Canvas()->Font()->Assign(styler->PagerCaption()->Font());
+  const int whole = measure.Canvas()->TextWidth(title), dots = measure.Canvas()->TextWidth("..."),
+            least = measure.Canvas()->TextWidth("R...");
+  for (TAntiAlias route : {aaNone, aaAntiAlias})
+    for (int width : {300, 200, 180, 160, 140, 125, 115}) {  // the title's room starts at the indent, 100
+      SCOPED_TRACE(std::to_string(int(route)) + ", a pager " + std::to_string(width) + " wide");
+      pager->SetAntiAlias(route);
+      pager->SetWidth(width);
+      SetTitle(title);
+      int alignment = 0;
+      TRect room;
+      pager->GetCaptionTextRect(alignment, room);
+      const std::unique_ptr<TBitmap> with = std::move(bitmap);
+      SetTitle("");
+      const TShownTitle shown = ShownTitle(with.get(), bitmap.get(), band, dots);
+      if (room.Width() < least) {
+        EXPECT_TRUE(shown.Box == NoPixels || shown.Box.right <= room.right) << "nothing past the room";
+        continue;
+      }
+      ASSERT_NE(shown.Box, NoPixels) << "room for a letter and the dots shows them";
+      EXPECT_LE(shown.Box.right, room.right);
+      EXPECT_TRUE(shown.StartsWithALetter);
+      if (room.Width() >= whole) {
+        EXPECT_GE(shown.Box.Width(), whole - 4) << "whole";
+        continue;
+      }
+      EXPECT_LE(shown.Box.left, room.left + 2) << "from the room's start";
+      EXPECT_TRUE(shown.EndsInDots);
+    }
+}
+
+// Fitted pieces, each character 6 pixels wide.
+TEST(TitlePieces, AreWholeWhereTheyFitElseTheLongestStartWithDots) {
+  const auto measure = [](const std::string& text) { return int(text.size()) * 6; };
+  const std::vector<std::string> title = {"Blink.asm -", " Quillon"};
+  const struct {
+    int Width;
+    std::vector<std::string> Shown;
+  } rows[] = {
+      {200, {"Blink.asm -", " Quillon"}},
+      {19 * 6, {"Blink.asm -", " Quillon"}},
+      {18 * 6, {"Blink.asm -", " Qui..."}},
+      {16 * 6, {"Blink.asm -", " Q..."}},
+      {15 * 6, {"Blink.asm -", "..."}},  // the blank before the dots dropped
+      {14 * 6, {"Blink.asm -", "..."}},
+      {13 * 6, {"Blink.asm...", ""}},
+      {6 * 6, {"Bli...", ""}},
+      {3 * 6, {"...", ""}},
+      {3 * 6 - 1, {"", ""}},
+      {0, {"", ""}},
+  };
+  for (const auto& row : rows) EXPECT_EQ(FitPieces(title, row.Width, measure), row.Shown) << row.Width;
+}
+
+// Caption-only: the title alone in the band, 5 pixels in, left-aligned and up to the room kept
+// on the right (the caption buttons stay there; no tab group to start after); the group's
+// caption box is not painted in the band.
 TEST_F(PagerTitleTest, CaptionOnlyLeavesTheTitleAloneInTheBandFromTheLeft) {
   TTabGroupItem* group = pager->TabGroups()->Add();
   group->Set<&TTabGroupItemValues::TabIndexStart>(1);
@@ -322,7 +383,7 @@ TEST_F(PagerTitleTest, CaptionOnlyLeavesTheTitleAloneInTheBandFromTheLeft) {
     int Alignment;
     bool GroupBox;
   } rows[] = {{false, TRect(g.right, caption.top, caption.right - 40, caption.bottom), 2, true},
-              {true, TRect(caption.left + 5, caption.top, caption.right, caption.bottom), 0, false}};
+              {true, TRect(caption.left + 5, caption.top, caption.right - 40, caption.bottom), 0, false}};
   for (const auto& row : rows) {
     pager->SetCaptionOnly(row.CaptionOnly);
     int alignment = -1;
