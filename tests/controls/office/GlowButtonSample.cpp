@@ -1,6 +1,7 @@
 // The glow buttons' sample: a default button, the eight layouts with a picture glyph,
 // joined rows, the states (hot, pressed, latched, disabled, focused), split and menu
-// buttons, a group, notes, a caption broken by "\n", and a button in every look.
+// buttons, a group, notes, a caption broken by "\n", and a button in every look. Every
+// button is a tab stop, so Tab and Shift+Tab walk them from the focused one as on a dialog.
 // "glow_button_sample --bmp FILE" paints the client area into a bitmap and exits; bare, it
 // stays up for screenshots.
 #include <cstring>
@@ -48,6 +49,8 @@ class TGlowSampleForm : public TForm {
 
   // Once shown: one button takes the focus, hot buttons show the end of their fade.
   void SetStates() {
+    for (int i = 0; i < ControlCount(); ++i)
+      if (auto* button = dynamic_cast<TKsqCustomGlowButton*>(Controls(i))) button->SetTabStop(true);
     focused_->SetFocus();
     arrowHot_->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(95, 20));
     for (TKsqCustomGlowButton* b : hot_)
@@ -106,7 +109,6 @@ class TGlowSampleForm : public TForm {
     check->SetDown(true);
     Add(440, 116, 100, 41, "Disabled")->SetEnabled(false);
     focused_ = Add(548, 116, 100, 41, "Focused");
-    focused_->SetTabStop(true);
     auto* transparent = Add(656, 116, 100, 41, "Transparent");
     transparent->SetTransparent(true);
     auto* lined = Add(764, 116, 128, 41, "Two\\nlines");
