@@ -181,11 +181,20 @@ void TKsqToolBarPager::GetCaptionTextRect(int& alignment, TRect& rect) {
     return;
   }
   alignment = 0;
+  rect.left = std::max<LONG>(rect.left, (band.Width() - TitleWidth()) / 2);
+}
+
+// The title's width on one line, as it is drawn (measured by its widest word, a title of
+// several words was centred right of the middle).
+int TKsqToolBarPager::TitleWidth() {
+  const auto& cap = caption_->Values();
+  TFont* font = currentStyler_->PagerCaption()->Font();
   auto scratch = MakeBitmap(1, 1);
+  if (!cap.Caption.empty()) return MeasuredWidth(scratch->Canvas(), cap.Caption, font, antiAlias_);
   TRect measured;
-  DrawSmoothTextW(scratch->Canvas(), 0, band, cap.Caption, cap.UnicodeCaption, currentStyler_->PagerCaption()->Font(),
-                  true, false, antiAlias_, false, measured);
-  rect.left = std::max<LONG>(rect.left, (band.Width() - measured.Width()) / 2);
+  DrawSmoothTextW(scratch->Canvas(), 0, GetCaptionRect(), "", cap.UnicodeCaption, font, true, false, antiAlias_, false,
+                  measured);
+  return measured.Width();
 }
 
 void TKsqToolBarPager::DrawCaption() {
@@ -204,7 +213,7 @@ void TKsqToolBarPager::DrawCaption() {
 
 // A title "document - application" shows the document and the first "-" in the extended
 // colour, the rest in the text colour; too long for its room, it shows as much as fits and
-// ends in "..." there.
+// ends in "..." there (a room narrower than "..." shows nothing).
 void TKsqToolBarPager::DrawTitle(TCanvas* c, const TRect& band) {
   int alignment = 0;
   TRect t;
@@ -214,21 +223,25 @@ void TKsqToolBarPager::DrawTitle(TCanvas* c, const TRect& band) {
   const auto* pc = currentStyler_->PagerCaption();
   TFont font;
   font.Assign(pc->Font());
-  font.SetColor(pc->GetText<&TVistaTextBackgroundValues::TextColor>());
-  TRect drawn;
-  const size_t dash = cap.Caption.find('-');
-  if (cap.Caption.find(" - ") == std::string::npos) {
-    // One line, as a title is: a band too narrow for it shows its start and "...".
-    DrawSmoothTextW(c, alignment, t, cap.Caption, cap.UnicodeCaption, &font, Enabled(), true, antiAlias_, true, drawn);
+  const TColor text = pc->GetText<&TVistaTextBackgroundValues::TextColor>();
+  font.SetColor(text);
+  if (cap.Caption.empty()) {
+    // The Unicode title, one line: a band too narrow for it shows its start and "...".
+    TRect drawn;
+    DrawSmoothTextW(c, alignment, t, "", cap.UnicodeCaption, &font, Enabled(), true, antiAlias_, true, drawn);
     return;
   }
-  const auto measure = [&](const std::string& text) { return MeasuredWidth(c, text, &font, antiAlias_); };
+  const auto measure = [&](const std::string& piece) { return MeasuredWidth(c, piece, &font, antiAlias_); };
   const int whole = measure(cap.Caption);
   if (whole < t.Width() && alignment == 2) t.left += (t.Width() - whole) / 2;
-  const std::vector<std::string> pieces =
-      FitPieces({cap.Caption.substr(0, dash + 1), cap.Caption.substr(dash + 1)}, t.Width(), measure);
-  const TColor colours[] = {pc->GetText<&TVistaTextBackgroundValues::TextColorExtended>(),
-                            pc->GetText<&TVistaTextBackgroundValues::TextColor>()};
+  std::vector<std::string> parts = {cap.Caption};
+  std::vector<TColor> colours = {text};
+  if (cap.Caption.find(" - ") != std::string::npos) {
+    const size_t dash = cap.Caption.find('-');
+    parts = {cap.Caption.substr(0, dash + 1), cap.Caption.substr(dash + 1)};
+    colours = {pc->GetText<&TVistaTextBackgroundValues::TextColorExtended>(), text};
+  }
+  const std::vector<std::string> pieces = FitPieces(parts, t.Width(), measure);
   for (size_t i = 0; i < pieces.size() && t.left < t.right; ++i) {
     font.SetColor(colours[i]);
     t.left += DrawLine(c, 0, t, pieces[i], &font, Enabled(), true, antiAlias_, false, kPieceFlags).Width();

@@ -259,10 +259,17 @@ TEST_F(PagerTitleTest, DocumentAndDashInTheExtendedColourTheRestInTheTextColour)
   EXPECT_NE(BoxIn(clRed), NoPixels);
 }
 
+// Centred as one line: a title of several words was centred by its widest word, so it stood
+// right of the middle and ran short of room on the right.
 TEST_F(PagerTitleTest, WithoutGroupsTheTitleIsCentredButNeverLeftOfTheIndent) {
-  SetTitle("Quillon");
-  const TRect shortTitle = BoxIn(clRed);
-  EXPECT_NEAR((shortTitle.left + shortTitle.right) / 2, pager->Width() / 2, 4);
+  for (const char* title : {"Quillon", "Scrolled tabs of the pager"})
+    for (TAntiAlias route : {aaNone, aaAntiAlias}) {
+      SCOPED_TRACE(std::string(title) + ", " + std::to_string(int(route)));
+      pager->SetAntiAlias(route);
+      SetTitle(title);
+      const TRect shown = BoxIn(clRed);
+      EXPECT_NEAR((shown.left + shown.right) / 2, pager->Width() / 2, 4);
+    }
   SetTitle(std::string(60, 'W'));
   EXPECT_GE(BoxIn(clRed).left, 100) << "the indent";
 }
@@ -296,42 +303,44 @@ TEST_F(PagerTitleTest, ATitleTooLongForItsBandIsOneLineEndingInAnEllipsis) {
   }
 }
 
-// A title of two colours too long for its room shows its start, as much as fits, in the
-// document's colour and then the application's, and ends in dots at the room's end. The
-// document's part was cut with "..." at its start ("...B" where "Blink.asm -" did not fit) and
-// the rest went on past the room, cut off under the caption buttons or gone.
-TEST_F(PagerTitleTest, ATwoColourTitleTooLongForItsRoomShowsItsStartAndEndsInDots) {
-  const std::string title = "Report.asm - Quillon";
+// A title too long for its room shows its start, as much as fits (a title of two colours in the
+// document's colour and then the application's), on one line, and ends in dots at the room's
+// end. The document's part was cut with "..." at its start ("...B" where "Blink.asm -" did not
+// fit) and the rest went on past the room, cut off under the caption buttons or gone; a room
+// narrower than the dots showed two of them and the third a line lower.
+TEST_F(PagerTitleTest, ATitleTooLongForItsRoomShowsItsStartAndEndsInDots) {
   TBitmap measure;
   measure.Canvas()->Font()->Assign(styler->PagerCaption()->Font());
-  const int whole = measure.Canvas()->TextWidth(title), dots = measure.Canvas()->TextWidth("..."),
-            least = measure.Canvas()->TextWidth("R...");
-  for (TAntiAlias route : {aaNone, aaAntiAlias})
-    for (int width : {300, 200, 180, 160, 140, 125, 115}) {  // the title's room starts at the indent, 100
-      SCOPED_TRACE(std::to_string(int(route)) + ", a pager " + std::to_string(width) + " wide");
-      pager->SetAntiAlias(route);
-      pager->SetWidth(width);
-      SetTitle(title);
-      int alignment = 0;
-      TRect room;
-      pager->GetCaptionTextRect(alignment, room);
-      const std::unique_ptr<TBitmap> with = std::move(bitmap);
-      SetTitle("");
-      const TShownTitle shown = ShownTitle(with.get(), bitmap.get(), band, dots);
-      if (room.Width() < least) {
-        EXPECT_TRUE(shown.Box == NoPixels || shown.Box.right <= room.right) << "nothing past the room";
-        continue;
+  const int dots = measure.Canvas()->TextWidth("..."), line = measure.Canvas()->TextHeight("Wg");
+  for (const std::string title : {"Report.asm - Quillon", "Groups fitting the width"})
+    for (TAntiAlias route : {aaNone, aaAntiAlias})
+      for (int width : {300, 200, 180, 160, 140, 125, 115, 112, 109, 105}) {  // the room starts at the indent, 100
+        SCOPED_TRACE(title + ", " + std::to_string(int(route)) + ", a pager " + std::to_string(width) + " wide");
+        const int whole = measure.Canvas()->TextWidth(title),
+                  least = measure.Canvas()->TextWidth(title.substr(0, 1) + "...");
+        pager->SetAntiAlias(route);
+        pager->SetWidth(width);
+        SetTitle(title);
+        int alignment = 0;
+        TRect room;
+        pager->GetCaptionTextRect(alignment, room);
+        const std::unique_ptr<TBitmap> with = std::move(bitmap);
+        SetTitle("");
+        const TShownTitle shown = ShownTitle(with.get(), bitmap.get(), band, dots);
+        if (shown.Box != NoPixels) {
+          EXPECT_LE(shown.Box.right, room.right) << "nothing past the room";
+          EXPECT_LE(shown.Box.Height(), line) << "one line";
+        }
+        if (room.Width() < least) continue;
+        ASSERT_NE(shown.Box, NoPixels) << "room for a letter and the dots shows them";
+        EXPECT_TRUE(shown.StartsWithALetter);
+        if (room.Width() >= whole) {
+          EXPECT_GE(shown.Box.Width(), whole - 4) << "whole";
+          continue;
+        }
+        EXPECT_LE(shown.Box.left, room.left + 2) << "from the room's start";
+        EXPECT_TRUE(shown.EndsInDots);
       }
-      ASSERT_NE(shown.Box, NoPixels) << "room for a letter and the dots shows them";
-      EXPECT_LE(shown.Box.right, room.right);
-      EXPECT_TRUE(shown.StartsWithALetter);
-      if (room.Width() >= whole) {
-        EXPECT_GE(shown.Box.Width(), whole - 4) << "whole";
-        continue;
-      }
-      EXPECT_LE(shown.Box.left, room.left + 2) << "from the room's start";
-      EXPECT_TRUE(shown.EndsInDots);
-    }
 }
 
 // Fitted pieces, each character 6 pixels wide.
