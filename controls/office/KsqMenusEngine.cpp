@@ -409,6 +409,7 @@ void PaintSeparator(const TItemPaint& p, TRect r) {
   DrawGradientLine(p.Canvas, band, separator->Margin(), separator->GradientWidth(), separator->GradientType(),
                    separator->GradientDirection(), separator->ColorTo(), separator->Color());
 }
+
 // Set while the siblings of an item are measured for its side-bar share: their own measures
 // come through the share too.
 bool measuringColumn = false;

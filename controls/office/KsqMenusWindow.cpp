@@ -108,6 +108,7 @@ void PaintBackgroundPicture(TCustomKsqMenuStyler* styler, TCanvas* canvas, const
   OffsetRect(&from, -m.left, -m.top);
   canvas->CopyRect(p, cache->Canvas(), from);
 }
+
 // The side bar's caption starts from the bar's far end (its bottom, less a picture placed
 // there) for these alignments, from its near end for the others but the centred one.
 bool CaptionFromTheEnd(TSideBar* bar) {

@@ -162,7 +162,8 @@ std::vector<TColor> FaceIn(TCanvas* canvas, TRect r, const TRect& panel) {
   if (!IntersectRect(&r, &r, &panel)) return face;
   const int dx = std::max(1, r.Width() / 24), dy = std::max(1, r.Height() / 6);
   for (int y = r.top + dy / 2; y < r.bottom; y += dy)
-    for (int x = r.left + dx / 2; x < r.right; x += dx) face.push_back(canvas->Pixel(x, y));
+    for (int x = r.left + dx / 2; x < r.right; x += dx)
+      if (const TColor c = canvas->Pixel(x, y); c != TColor(CLR_INVALID)) face.push_back(c);
   return face;
 }
 
