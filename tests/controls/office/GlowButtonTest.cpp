@@ -805,47 +805,33 @@ TEST_F(GlowButtonTest, PublishedDefaultsAndTheVersion) {
 TEST(GlowButtonSampleKeys, TabAndShiftTabWalkTheButtonsAndBack) {
   test_support::ChildProcess sample("glow_button_sample.exe");
   ASSERT_TRUE(sample.Started());
-  const DWORD process = GetProcessId(sample.Handle());
-  struct Search {
-    DWORD Process;
-    HWND Found;
-  } search{process, nullptr};
-  auto visit = [](HWND wnd, LPARAM data) -> BOOL {
-    auto* s = reinterpret_cast<Search*>(data);
-    DWORD owner = 0;
-    char caption[64] = {};
-    GetWindowThreadProcessId(wnd, &owner);
-    GetWindowTextA(wnd, caption, sizeof caption);
-    if (owner != s->Process || !IsWindowVisible(wnd) || std::string(caption) != "Glow buttons") return TRUE;
-    s->Found = wnd;
-    return FALSE;
-  };
+  HWND form = nullptr;
   // The caption of the sample's window that has the focus ("" while none has it).
   auto focused = [&] {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     char caption[64] = {};
-    if (search.Found && GetGUIThreadInfo(GetWindowThreadProcessId(search.Found, nullptr), &info) && info.hwndFocus)
+    if (form && GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info) && info.hwndFocus)
       GetWindowTextA(info.hwndFocus, caption, sizeof caption);
     return std::string(caption);
   };
-  // The focus once it has moved off `from` (or `from` when it never does).
+  // The button that has the focus once it has moved off `from` (or `from` when it never does).
   auto focusAfter = [&](const std::string& from) {
     const ULONGLONG deadline = GetTickCount64() + test_support::kHangMs;
     std::string now = focused();
-    while (now == from && GetTickCount64() < deadline) {
+    while ((now == from || now.empty()) && GetTickCount64() < deadline) {
       Sleep(20);
       now = focused();
     }
     return now;
   };
   const ULONGLONG deadline = GetTickCount64() + test_support::kHangMs;
-  while ((!search.Found || focused() != "Focused") && GetTickCount64() < deadline) {
-    if (!search.Found) EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
+  while ((!form || focused() != "Focused") && GetTickCount64() < deadline) {
+    if (!form) form = test_support::VisibleWindowOf(GetProcessId(sample.Handle()), "Glow buttons");
     Sleep(20);
   }
   ASSERT_EQ(focused(), "Focused") << "the sample starts with its \"Focused\" button focused";
-  ASSERT_EQ(GetForegroundWindow(), search.Found) << "the keys go to the sample, as it started";
+  ASSERT_EQ(GetForegroundWindow(), form) << "the keys go to the sample, as it started";
   test_support::TapKey(VK_TAB);
   const std::string next = focusAfter("Focused");
   EXPECT_NE(next, "Focused") << "Tab passes the focus on";
@@ -856,7 +842,7 @@ TEST(GlowButtonSampleKeys, TabAndShiftTabWalkTheButtonsAndBack) {
   EXPECT_EQ(focusAfter(nextButOne), next) << "Shift+Tab passes it back";
   test_support::TapKey(VK_TAB, {VK_SHIFT});
   EXPECT_EQ(focusAfter(next), "Focused");
-  PostMessageA(search.Found, WM_CLOSE, 0, 0);
+  PostMessageA(form, WM_CLOSE, 0, 0);
   EXPECT_EQ(sample.Wait(), 0u) << "the sample ended by itself";
 }
 

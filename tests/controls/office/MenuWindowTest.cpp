@@ -999,21 +999,7 @@ TEST(MenuSampleExit, FileExitEndsTheMdiSampleByTheMenusKeysAndByAltF4) {
     SCOPED_TRACE(c.Name);
     test_support::ChildProcess sample("menu_sample.exe --mdi");
     ASSERT_TRUE(sample.Started());
-    struct Search {
-      DWORD Process;
-      HWND Found;
-    } search{GetProcessId(sample.Handle()), nullptr};
-    auto visit = [](HWND wnd, LPARAM data) -> BOOL {
-      auto* s = reinterpret_cast<Search*>(data);
-      DWORD process = 0;
-      char caption[64] = {};
-      GetWindowThreadProcessId(wnd, &process);
-      GetWindowTextA(wnd, caption, sizeof caption);
-      if (process != s->Process || !IsWindowVisible(wnd) || !std::string(caption).starts_with("Styled menus - MDI"))
-        return TRUE;
-      s->Found = wnd;
-      return FALSE;
-    };
+    HWND frame = nullptr;
     // Found once it shows its last child maximized, as it does first.
     auto maximized = [](HWND child, LPARAM found) -> BOOL {
       if (IsZoomed(child)) *reinterpret_cast<bool*>(found) = true;
@@ -1022,12 +1008,12 @@ TEST(MenuSampleExit, FileExitEndsTheMdiSampleByTheMenusKeysAndByAltF4) {
     bool settled = false;
     const ULONGLONG deadline = GetTickCount64() + test_support::kHangMs;
     while (!settled && GetTickCount64() < deadline) {
-      if (!search.Found) EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
-      if (search.Found) EnumChildWindows(search.Found, maximized, reinterpret_cast<LPARAM>(&settled));
+      if (!frame) frame = test_support::VisibleWindowOf(GetProcessId(sample.Handle()), "Styled menus - MDI");
+      if (frame) EnumChildWindows(frame, maximized, reinterpret_cast<LPARAM>(&settled));
       if (!settled) Sleep(20);
     }
     ASSERT_TRUE(settled) << "the sample's frame did not show its child maximized";
-    ASSERT_EQ(GetForegroundWindow(), search.Found) << "the keys go to the sample, as it started";
+    ASSERT_EQ(GetForegroundWindow(), frame) << "the keys go to the sample, as it started";
     c.Keys();
     EXPECT_EQ(sample.Wait(), 0u) << "the sample ended by itself";
   }
