@@ -269,26 +269,6 @@ std::string PanelGaugeText(int64_t percent, const TPanelGaugeSettings& s) {
   return s.Prefix + std::to_string(s.Position) + s.Suffix;
 }
 
-// The contrast ratio of two colours by their relative luminance: 1 for one colour, 21 for
-// black on white.
-double ContrastRatio(TColor a, TColor b) {
-  const auto luminance = [](TColor color) {
-    const int32_t rgb = ColorToRGB(color);
-    const auto linear = [](int v) {
-      const double s = v / 255.0;
-      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(rgb & 0xFF) + 0.7152 * linear(rgb >> 8 & 0xFF) + 0.0722 * linear(rgb >> 16 & 0xFF);
-  };
-  const double x = luminance(a), y = luminance(b);
-  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
-
-// How far a text colour stands out from a level's fill: from the weaker of its two ends.
-double ContrastOnLevel(TColor text, const TLevel& level) {
-  return std::min(ContrastRatio(text, level.Color), ContrastRatio(text, level.ColorTo));
-}
-
 // The panel's text colour is the look's, meant for the panel's face (white on Obsidian's
 // dark bar stood at 1.4:1 on the lime fill): where it would not stand out from a filled
 // piece, the text is drawn again over the piece's blocks in the ink that stands out more. The
@@ -298,12 +278,12 @@ void PaintTextOverFill(TCanvas* canvas, const TRect& r, const std::string& text,
                        const std::vector<TFilledPiece>& pieces) {
   constexpr double kReadable = 3;
   for (const TFilledPiece& piece : pieces) {
-    if (!font || ContrastOnLevel(font->Color(), piece.Level) >= kReadable) continue;
+    if (!font) continue;
+    const TColor readable = ReadableInk(font->Color(), {piece.Level.Color, piece.Level.ColorTo}, kReadable);
+    if (readable == font->Color()) continue;
     TFont ink;
     ink.Assign(font);
-    ink.SetColor(*std::max_element(std::begin(kPanelGaugeInks), std::end(kPanelGaugeInks), [&](TColor a, TColor b) {
-      return ContrastOnLevel(a, piece.Level) < ContrastOnLevel(b, piece.Level);
-    }));
+    ink.SetColor(readable);
     const int saved = canvas->SaveDC();
     canvas->IntersectClipRect(piece.Rect);
     for (const TRect& gap : piece.Gaps) ExcludeClipRect(canvas->Handle(), gap.left, gap.top, gap.right, gap.bottom);

@@ -201,7 +201,9 @@ void TKsqStyledMenu<TBaseMenu>::InstallItemHooks(TMenuItem* item) {
 template <class TBaseMenu>
 void TKsqStyledMenu<TBaseMenu>::MeasureItem(TObject* sender, TCanvas* canvas, int& width, int& height) {
   auto* item = static_cast<TMenuItem*>(sender);
-  MeasureMenuItem(item, canvas, width, SideBarShownFor(item), height);
+  const bool sideBar = SideBarShownFor(item);
+  MeasureMenuItem(item, canvas, width, sideBar, height);
+  if (sideBar) height += SideBarShare(item, canvas);
 }
 
 template class TKsqStyledMenu<TMainMenu>;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "Forms.h"
 #include "KsqMenuKeys.h"
 #include "KsqMenuUtil.h"
 #include "KsqMenusInternal.h"
@@ -408,6 +409,34 @@ void PaintSeparator(const TItemPaint& p, TRect r) {
   DrawGradientLine(p.Canvas, band, separator->Margin(), separator->GradientWidth(), separator->GradientType(),
                    separator->GradientDirection(), separator->ColorTo(), separator->Color());
 }
+
+// Set while the siblings of an item are measured for its side-bar share: their own measures
+// come through the share too.
+bool measuringColumn = false;
+
+struct TColumnHeight {
+  int Total = 0, Sharing = 0;  // the items' heights added up; how many are not lines
+};
+
+// The visible items before the first column break, measured as the platform asks for each.
+TColumnHeight SideBarColumnHeight(TMenuItem* parent, TCanvas* canvas) {
+  struct TMeasuring {
+    TMeasuring() { measuringColumn = true; }
+    ~TMeasuring() { measuringColumn = false; }
+  } measuring;
+  TColumnHeight column;
+  for (int i = 0; i < parent->Count(); ++i) {
+    TMenuItem* sibling = parent->Items(i);
+    if (!sibling->Visible()) continue;
+    if (InAfterBreakColumn(sibling)) break;
+    if (Screen) canvas->Font()->Assign(Screen->MenuFont());
+    int width = 0, height = 0;
+    sibling->MeasureItem(canvas, width, height);
+    column.Total += height;
+    column.Sharing += !sibling->IsLine();
+  }
+  return column;
+}
 }  // namespace
 
 bool SideBarShownFor(TMenuItem* item) {
@@ -490,6 +519,19 @@ void MeasureMenuItem(TMenuItem* item, TCanvas* canvas, int& width, bool sideBar,
   height += height % 2;
   width += kPopupFrame;
   if (notes) MeasureNotes(styler, item, canvas, sideBarWidth, width, height);
+}
+
+// A short popup (a sub-menu of three items) cut its side bar's caption at the top ("Quillo"):
+// the items of the bar's column grow evenly, lines excepted, by what the caption lacks.
+int ksq_menus_internal::SideBarShare(TMenuItem* item, TCanvas* canvas) {
+  IStyledMenu* menu = StyledMenuOfItem(item);
+  TMenuItem* parent = item->Parent();
+  if (measuringColumn || !menu || !parent || item->IsLine() || InAfterBreakColumn(item)) return 0;
+  const TColumnHeight column = SideBarColumnHeight(parent, canvas);
+  const int lacking = SideBarCaptionLength(menu, canvas) - column.Total;
+  if (lacking <= 0 || column.Sharing == 0) return 0;
+  const int share = (lacking + column.Sharing - 1) / column.Sharing;
+  return share + share % 2;  // item heights stay even
 }
 
 void DrawMenuItem(TMenuItem* item, TCanvas* canvas, RECT rect, bool sideBar, TOwnerDrawState state) {

@@ -25,6 +25,12 @@ bool IsFirstVisibleItem(TMenuItem* item);
 // item rectangles, else (a canvas of no menu window) the whole drawing surface; the right
 // edge 17 pixels in.
 TRect PopupRect(TMenuItem* item, TCanvas* canvas);
+// How long a side bar must be for its caption to show whole: the caption's length with its
+// margins at both ends (and a picture placed at the end it starts from).
+int SideBarCaptionLength(IStyledMenu* menu, TCanvas* canvas);
+// The height an item of a popup with a side bar gets beyond its own, so that the items of the
+// side bar's column, each given its share, are together as long as the bar's caption.
+int SideBarShare(TMenuItem* item, TCanvas* canvas);
 // The width the engine keeps free at the right of every popup item for the frame.
 inline constexpr int kPopupFrame = 17;
 // The images a styled menu draws its disabled items with (null when none or no such menu).

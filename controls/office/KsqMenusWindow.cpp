@@ -108,6 +108,31 @@ void PaintBackgroundPicture(TCustomKsqMenuStyler* styler, TCanvas* canvas, const
   OffsetRect(&from, -m.left, -m.top);
   canvas->CopyRect(p, cache->Canvas(), from);
 }
+
+// The side bar's caption starts from the bar's far end (its bottom, less a picture placed
+// there) for these alignments, from its near end for the others but the centred one.
+bool CaptionFromTheEnd(TSideBar* bar) {
+  return bar->Alignment() != taCenter && (bar->Alignment() == taRightJustify) != (bar->Direction() == dDownToUp);
+}
+
+int BottomPictureHeight(TSideBar* bar) {
+  const TBackgroundPosition place = bar->Image()->Position();
+  const bool bottom = place == ksq_menus::bpBottomLeft || place == ksq_menus::bpBottomRight;
+  return bottom ? bar->Image()->Image()->Height() : 0;
+}
+
+// The caption's extent in its rotated font: cx along the bar, cy across it.
+SIZE CaptionExtent(TSideBar* bar, HDC dc, HFONT font) {
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, bar->Caption().c_str(), int(bar->Caption().size()), &extent);
+  SelectObject(dc, old);
+  return extent;
+}
+
+HFONT RotatedCaptionFont(TSideBar* bar) {
+  return CreateRotatedFont(bar->Font(), bar->Direction() == dDownToUp ? 90 : -90);
+}
 }  // namespace
 
 namespace ksq_menus_internal {
@@ -236,9 +261,8 @@ void DecoratePopupWindow(TMenuItem* item, TCanvas* canvas) {
   IStyledMenu* styled = StyledMenuOfItem(item);
   if (IsMenuBarItem(item) || !IsWindow(wnd) || !menu || !styled || wnd == menu->WindowHandle()) return;
   const int level = MenuLevel(item);
-  const bool opensRight = level >= 2 && OpensToTheRight(item);
   if (GetWindowLongPtrA(wnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&DecorationProc))
-    InstallDecoration(wnd, level, opensRight);
+    InstallDecoration(wnd, level, level >= 2 && OpensToTheRight(item));
 
   TCustomKsqMenuStyler* styler = StylerOf(styled);
   HDC dc = GetWindowDC(wnd);
@@ -246,9 +270,10 @@ void DecoratePopupWindow(TMenuItem* item, TCanvas* canvas) {
   frame.SetHandle(dc);
   RECT w;
   GetWindowRect(wnd, &w);
-  TRect f(1, 1, w.right - w.left - 1, w.bottom - w.top - 1);
-  if (level < 2) f.right -= kPopupFrame;
-  else if (opensRight) f.right -= 2 * kPopupFrame;
+  // At every level the frame closes the region at the items' right edge: a sub-menu's frame
+  // 17 pixels further in left its items' highlight standing past it, and one opening to the
+  // left had its right edge outside the region.
+  TRect f(1, 1, w.right - w.left - 1 - kPopupFrame, w.bottom - w.top - 1);
   Frame(&frame, f, styler->MenuBorderColor());
   if (level == 1) OpenTowardsBarItem(item, &frame, wnd, styler->Background()->Color());
   InflateRect(&f, -1, -1);
@@ -261,23 +286,16 @@ void DrawSideBarCaption(IStyledMenu* menu, TCanvas* canvas, const RECT& s) {
   TSideBar* bar = StylerOf(menu)->SideBar();
   if (bar->Caption().empty()) return;
   HDC dc = canvas->Handle();
-  HFONT font = CreateRotatedFont(bar->Font(), bar->Direction() == dDownToUp ? 90 : -90);
+  HFONT font = RotatedCaptionFont(bar);
+  const SIZE extent = CaptionExtent(bar, dc, font);
   HGDIOBJ old = SelectObject(dc, font);
-  SIZE extent{};
-  GetTextExtentPoint32A(dc, bar->Caption().c_str(), int(bar->Caption().size()), &extent);
   const int height = s.bottom - s.top;
   int x = RoundHalfEven((bar->Size() - extent.cy) / 2.0 - 0.5);
   const bool downToUp = bar->Direction() == dDownToUp;
   int y;
-  if (bar->Alignment() == taCenter) {
-    y = RoundHalfEven((height + extent.cx) / 2.0 - 0.5);
-  } else if ((bar->Alignment() == taRightJustify) == downToUp) {
-    y = kCaptionMargin + extent.cx;
-  } else {
-    const TBackgroundPosition place = bar->Image()->Position();
-    const bool bottomPicture = place == ksq_menus::bpBottomLeft || place == ksq_menus::bpBottomRight;
-    y = height - kCaptionMargin - (bottomPicture ? bar->Image()->Image()->Height() : 0);
-  }
+  if (bar->Alignment() == taCenter) y = RoundHalfEven((height + extent.cx) / 2.0 - 0.5);
+  else if (!CaptionFromTheEnd(bar)) y = kCaptionMargin + extent.cx;
+  else y = height - kCaptionMargin - BottomPictureHeight(bar);
   if (!downToUp) {
     y -= extent.cx;
     x += extent.cy + 1;
@@ -294,6 +312,15 @@ void DrawSideBarCaption(IStyledMenu* menu, TCanvas* canvas, const RECT& s) {
   SelectObject(dc, old);
   DeleteObject(font);
   SetBkMode(dc, OPAQUE);
+}
+
+int ksq_menus_internal::SideBarCaptionLength(IStyledMenu* menu, TCanvas* canvas) {
+  TSideBar* bar = StylerOf(menu)->SideBar();
+  if (bar->Caption().empty()) return 0;
+  HFONT font = RotatedCaptionFont(bar);
+  const SIZE extent = CaptionExtent(bar, canvas->Handle(), font);
+  DeleteObject(font);
+  return extent.cx + 2 * kCaptionMargin + (CaptionFromTheEnd(bar) ? BottomPictureHeight(bar) : 0);
 }
 
 void DrawSideBarBorder(IStyledMenu* menu, TCanvas* canvas, const RECT& s) {

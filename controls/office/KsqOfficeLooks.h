@@ -86,12 +86,12 @@ struct TKsqProgressBarColors {
 };
 inline constexpr TKsqProgressBarColors kProgressBarColors{TColor(0x808080), clWhite, TColor(0xFF00FF)};
 
-// A status panel's progress gauge: no background of its own, a black border; over its fill,
-// where the look's text colour would not stand out, the text takes the one of these two inks
-// that stands out more.
+// A status panel's progress gauge: no background of its own, a black border.
 inline constexpr TColor kPanelGaugeBackground = clNone;
 inline constexpr TColor kPanelGaugeBorder = clBlack;
-inline constexpr TColor kPanelGaugeInks[] = {clBlack, clWhite};
+// Where a text's own colour would not stand out from what it lies on (a gauge's fill, a
+// panel's caption), it takes the one of these inks that stands out more.
+inline constexpr TColor kReadableInks[] = {clBlack, clWhite};
 
 // A panel appearance as it starts: normal, hot and down colours, "mirror" for the lower half.
 struct TKsqVistaLook {

@@ -1,6 +1,11 @@
 #include "KsqOfficePaint.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <vector>
+
+#include "KsqOfficeLooks.h"
 
 CLASSLIB_IMPLEMENT(TBorderlessHintWindow)
 
@@ -85,6 +90,33 @@ void DrawDottedFrame(TCanvas* canvas, const TRect& r, TColor color) {
 }
 
 const char* OfficeSystemFace(bool vistaOrLater) { return vistaOrLater ? "Segoe UI" : "Tahoma"; }
+
+double ContrastRatio(TColor a, TColor b) {
+  const auto luminance = [](TColor color) {
+    const int32_t rgb = ColorToRGB(color);
+    const auto linear = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(rgb & 0xFF) + 0.7152 * linear(rgb >> 8 & 0xFF) + 0.0722 * linear(rgb >> 16 & 0xFF);
+  };
+  const double x = luminance(a), y = luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+TColor ReadableInk(TColor ink, const std::vector<TColor>& face, double least) {
+  // A tenth of the face may be weaker: the corner of a rounded face outside it, a stray line.
+  const auto weakest = [&face](TColor colour) {
+    if (face.empty()) return 21.0;
+    std::vector<double> contrasts;
+    for (TColor under : face) contrasts.push_back(ContrastRatio(colour, under));
+    std::nth_element(contrasts.begin(), contrasts.begin() + contrasts.size() / 10, contrasts.end());
+    return contrasts[contrasts.size() / 10];
+  };
+  if (weakest(ink) >= least) return ink;
+  return *std::max_element(std::begin(kReadableInks), std::end(kReadableInks),
+                           [&](TColor a, TColor b) { return weakest(a) < weakest(b); });
+}
 
 TColor MixColors(TColor c1, TColor c2, int percent) {
   return TColor(MixRgb(static_cast<uint32_t>(ColorToRGB(c1)), static_cast<uint32_t>(ColorToRGB(c2)), percent));

@@ -3,6 +3,8 @@
 // no window is at hand.
 #pragma once
 
+#include <vector>
+
 #include "Controls.h"
 #include "Graphics.h"
 #include "KsqOfficeBasics.h"
@@ -54,6 +56,13 @@ void DrawDottedFrame(TCanvas* canvas, const TRect& r, TColor color);
 // The face the office controls' system-font switches choose: "Segoe UI" on Vista or
 // later, else "Tahoma".
 const char* OfficeSystemFace(bool vistaOrLater);
+
+// The contrast ratio of two colours by their relative luminance: 1 for one colour, 21 for
+// black on white.
+double ContrastRatio(TColor a, TColor b);
+// The ink where it stands out by at least `least` from the colours of the face it lies on (all
+// but their weakest tenth); else the readable ink (black or white) that stands out more.
+TColor ReadableInk(TColor ink, const std::vector<TColor>& face, double least);
 
 // c1 when percent >= 100, c2 when percent <= 0, else each channel mixed by the percent
 // (system colours resolved first). Shared by the status bar and the glow buttons.

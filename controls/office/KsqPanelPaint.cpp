@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "KsqOfficeBasics.h"
 #include "KsqOfficeLooks.h"
@@ -143,6 +144,34 @@ const TButtonPlace& ButtonPlaceOf(const TPanelCaption* caption) {
 // The reference point of the buttons in r.
 TPoint ButtonOrigin(const TButtonPlace& place, const TRect& r) {
   return TPoint(place.FromRight ? r.right : r.left, place.FromBottom ? r.bottom : r.top);
+}
+
+// A caption's text and drawn buttons keep their colours where these stand out from the face
+// under them at least this much; else they take the readable ink. The system's own pair, white
+// on the highlight, stands at 2.9 on some systems and reads well; the faces that hid captions
+// (a collapsed caption's button face under white, a radial shade's dark end under black) stood
+// near 1.
+constexpr double kCaptionReadable = 2.5;
+
+// The colours of the face in r as painted so far, on a grid of at most 25 x 7 points: within
+// the panel and 2 pixels in from r's sides, where a caption's raised edge and the glyphs'
+// bearings lie.
+std::vector<TColor> FaceIn(TCanvas* canvas, TRect r, const TRect& panel) {
+  std::vector<TColor> face;
+  InflateRect(&r, -2, -2);
+  if (!IntersectRect(&r, &r, &panel)) return face;
+  const int dx = std::max(1, r.Width() / 24), dy = std::max(1, r.Height() / 6);
+  for (int y = r.top + dy / 2; y < r.bottom; y += dy)
+    for (int x = r.left + dx / 2; x < r.right; x += dx)
+      if (const TColor c = canvas->Pixel(x, y); c != TColor(CLR_INVALID)) face.push_back(c);
+  return face;
+}
+
+// A drawn button's colour against the face of its cell.
+TColor ButtonInk(TCanvas* canvas, const TRect& panel, const TButtonPlace& place, const TPoint& o, TColor colour) {
+  const TRect cell(o.x + place.Themed.left, o.y + place.Themed.top, o.x + place.Themed.right,
+                   o.y + place.Themed.bottom);
+  return ReadableInk(colour, FaceIn(canvas, cell, panel), kCaptionReadable);
 }
 
 uint32_t DibPixel(uint32_t rgb) { return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF); }
@@ -505,7 +534,8 @@ void TCustomKsqPanel::DrawCaptionButtons(TCanvas* canvas, TRect& r) {
       if (min->Empty() || max->Empty()) {
         const bool hot = hover_.Close && c.CloseButtonHoverColor != clNone;
         canvas->Pen()->SetWidth(2);
-        canvas->Pen()->SetColor(hot ? c.CloseButtonHoverColor : c.CloseButtonColor);
+        canvas->Pen()->SetColor(
+            ButtonInk(canvas, ClientRect(), place, o, hot ? c.CloseButtonHoverColor : c.CloseButtonColor));
         for (int i = 0; i < 4; i += 2)
           Line(canvas, TPoint(o.x + place.Cross[i].x, o.y + place.Cross[i].y),
                TPoint(o.x + place.Cross[i + 1].x, o.y + place.Cross[i + 1].y));
@@ -529,7 +559,8 @@ void TCustomKsqPanel::DrawCaptionButtons(TCanvas* canvas, TRect& r) {
     return;
   }
   const TColor color =
-      hover_.MinMax && c.MinMaxButtonHoverColor != clNone ? c.MinMaxButtonHoverColor : c.MinMaxButtonColor;
+      ButtonInk(canvas, ClientRect(), place, o,
+                hover_.MinMax && c.MinMaxButtonHoverColor != clNone ? c.MinMaxButtonHoverColor : c.MinMaxButtonColor);
   canvas->Pen()->SetWidth(1);
   canvas->Pen()->SetColor(color);
   canvas->Brush()->SetColor(color);
@@ -539,17 +570,48 @@ void TCustomKsqPanel::DrawCaptionButtons(TCanvas* canvas, TRect& r) {
   canvas->Polygon(triangle);
 }
 
+// The text, its links and a hovered link each in their colours where these stand out from the
+// face under the text, else in the readable ink (a hovered link against its own background
+// where it has one).
 void TCustomKsqPanel::DrawCaptionText(TCanvas* canvas) {
   const TRect r = CaptionTextRect();
+  TFont font;
+  font.Assign(caption_->Font());
   if (CaptionOnLeft()) {
+    const std::string text = StripPanelTags(caption_->Text());
+    canvas->Font()->Assign(&font);
+    int length = 0, lines = 0;
+    for (const std::string& line : Lines(text)) {
+      length = std::max(length, canvas->TextWidth(line));
+      ++lines;
+    }
+    const TRect under(r.left, std::max<int>(r.top, r.bottom - length), r.left + lines * canvas->TextHeight("Wg"),
+                      r.bottom);
+    font.SetColor(ReadableInk(font.Color(), FaceIn(canvas, under, ClientRect()), kCaptionReadable));
     canvas->Brush()->SetStyle(bsClear);
-    DrawRotatedText(canvas, caption_->Font(), r.left, r.bottom, StripPanelTags(caption_->Text()));
+    DrawRotatedText(canvas, &font, r.left, r.bottom, text);
     canvas->Brush()->SetStyle(bsSolid);
     return;
   }
-  canvas->Font()->Assign(caption_->Font());
+  canvas->Font()->Assign(&font);
+  TMiniHtmlParams params = HtmlParams(canvas, caption_->Text(), r, hover_.CaptionIndex, false);
+  params.CheckHeight = true;
+  TMiniHtmlResults measured;
+  DrawMiniHtml(params, measured);
+  const std::vector<TColor> face = FaceIn(canvas,
+                                          TRect(r.left, r.top, std::min<int>(r.right, r.left + measured.XSize),
+                                                std::min<int>(r.bottom, r.top + measured.YSize)),
+                                          ClientRect());
+  font.SetColor(ReadableInk(font.Color(), face, kCaptionReadable));
+  canvas->Font()->Assign(&font);
+  params.CheckHeight = false;
+  params.URLColor = ReadableInk(params.URLColor, face, kCaptionReadable);
+  if (params.HoverFontColor != clNone)
+    params.HoverFontColor =
+        ReadableInk(params.HoverFontColor, params.HoverColor != clNone ? std::vector<TColor>{params.HoverColor} : face,
+                    kCaptionReadable);
   TMiniHtmlResults drawn;
-  DrawMiniHtml(HtmlParams(canvas, caption_->Text(), r, hover_.CaptionIndex, false), drawn);
+  DrawMiniHtml(params, drawn);
 }
 
 // Each line of the text upwards from (x, y), the next line to the right of it.

@@ -363,6 +363,7 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   void PaintTabText(int index, const TRect& q, TCanvas* canvas, TColor textColor);
   TTabColors TabColorsOf(int index);
   void DrawTitle(TCanvas* canvas, const TRect& band);
+  int TitleWidth();
   void FillStripBackground(TCanvas* canvas, const TRect& r);
   bool DrawGroupImage(int group, const TRect& band, TRect& textRect, TCanvas* canvas);
 

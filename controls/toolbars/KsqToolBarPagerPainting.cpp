@@ -16,8 +16,9 @@
 #include "KsqXPVS.h"
 
 namespace {
-constexpr UINT kMeasureFlags = 0x4024;  // path ellipsis, single line, vertical centre
-constexpr DWORD kGlowFlags = 0x8044;    // end ellipsis, expand tabs, vertical centre
+constexpr UINT kMeasureFlags = 0x4024;                    // path ellipsis, single line, vertical centre
+constexpr DWORD kGlowFlags = 0x8044;                      // end ellipsis, expand tabs, vertical centre
+constexpr UINT kPieceFlags = DT_SINGLELINE | DT_VCENTER;  // a piece of the title, already fitted
 
 int AlignmentOf(TAlignment a) { return a == taLeftJustify ? 0 : a == taRightJustify ? 1 : 2; }
 
@@ -31,11 +32,11 @@ std::unique_ptr<TBitmap> MakeBitmap(int w, int h) {
 // One line of text on a clear background; the canvas takes the font first, as the platform's
 // drawing (no antialiasing) reads it there.
 TRect DrawLine(TCanvas* canvas, int alignment, const TRect& r, const std::string& text, TFont* font, bool enabled,
-               bool draw, int antiAlias, bool ellipsis) {
+               bool draw, int antiAlias, bool ellipsis, UINT flags = kMeasureFlags) {
   canvas->Font()->Assign(font);
   canvas->Brush()->SetStyle(bsClear);
   TRect measured;
-  DrawSmoothText(canvas, alignment, kMeasureFlags, r, text, font, enabled, draw, antiAlias, ellipsis, false, measured);
+  DrawSmoothText(canvas, alignment, flags, r, text, font, enabled, draw, antiAlias, ellipsis, false, measured);
   return measured;
 }
 
@@ -154,16 +155,17 @@ void TKsqToolBarPager::GetCaptionTextRect(int& alignment, TRect& rect) {
   rect = band;
   alignment = 2;
   if (!Exists(band)) return;
+  const auto& cap = caption_->Values();
+  // The caption buttons' room is kept in every mode: a narrow form's title ran under them.
+  rect.right = std::max(rect.left, rect.right - cap.RightSpace);
   // Caption-only: the title alone in the band, from the left.
   if (captionOnly_) {
-    rect.left += kCaptionOnlyIndent;
+    rect.left = std::min(rect.right, rect.left + kCaptionOnlyIndent);
     alignment = 0;
     return;
   }
-  const auto& cap = caption_->Values();
   rect.left += cap.Indent;
   if (quickAccessToolBar_ && !ShowQATBelow()) rect.left = GetQATRect().left + quickAccessToolBar_->Width();
-  rect.right -= cap.RightSpace;
   TRect groups = kNoRect;
   for (int g = 0; g < tabGroups_->Count(); ++g) {
     bool left = false, right = false;
@@ -179,11 +181,20 @@ void TKsqToolBarPager::GetCaptionTextRect(int& alignment, TRect& rect) {
     return;
   }
   alignment = 0;
+  rect.left = std::max<LONG>(rect.left, (band.Width() - TitleWidth()) / 2);
+}
+
+// The title's width on one line, as it is drawn (measured by its widest word, a title of
+// several words was centred right of the middle).
+int TKsqToolBarPager::TitleWidth() {
+  const auto& cap = caption_->Values();
+  TFont* font = currentStyler_->PagerCaption()->Font();
   auto scratch = MakeBitmap(1, 1);
+  if (!cap.Caption.empty()) return MeasuredWidth(scratch->Canvas(), cap.Caption, font, antiAlias_);
   TRect measured;
-  DrawSmoothTextW(scratch->Canvas(), 0, band, cap.Caption, cap.UnicodeCaption, currentStyler_->PagerCaption()->Font(),
-                  true, false, antiAlias_, false, measured);
-  rect.left = std::max<LONG>(rect.left, (band.Width() - measured.Width()) / 2);
+  DrawSmoothTextW(scratch->Canvas(), 0, GetCaptionRect(), "", cap.UnicodeCaption, font, true, false, antiAlias_, false,
+                  measured);
+  return measured.Width();
 }
 
 void TKsqToolBarPager::DrawCaption() {
@@ -201,7 +212,8 @@ void TKsqToolBarPager::DrawCaption() {
 }
 
 // A title "document - application" shows the document and the first "-" in the extended
-// colour, the rest in the text colour.
+// colour, the rest in the text colour; too long for its room, it shows as much as fits and
+// ends in "..." there (a room narrower than "..." shows nothing).
 void TKsqToolBarPager::DrawTitle(TCanvas* c, const TRect& band) {
   int alignment = 0;
   TRect t;
@@ -211,22 +223,29 @@ void TKsqToolBarPager::DrawTitle(TCanvas* c, const TRect& band) {
   const auto* pc = currentStyler_->PagerCaption();
   TFont font;
   font.Assign(pc->Font());
-  font.SetColor(pc->GetText<&TVistaTextBackgroundValues::TextColor>());
-  TRect drawn;
-  const size_t dash = cap.Caption.find('-');
-  if (cap.Caption.find(" - ") == std::string::npos) {
-    // One line, as a title is: a band too narrow for it shows its start and "...".
-    DrawSmoothTextW(c, alignment, t, cap.Caption, cap.UnicodeCaption, &font, Enabled(), true, antiAlias_, true, drawn);
+  const TColor text = pc->GetText<&TVistaTextBackgroundValues::TextColor>();
+  font.SetColor(text);
+  if (cap.Caption.empty()) {
+    // The Unicode title, one line: a band too narrow for it shows its start and "...".
+    TRect drawn;
+    DrawSmoothTextW(c, alignment, t, "", cap.UnicodeCaption, &font, Enabled(), true, antiAlias_, true, drawn);
     return;
   }
-  const int whole = MeasuredWidth(c, cap.Caption, &font, antiAlias_);
+  const auto measure = [&](const std::string& piece) { return MeasuredWidth(c, piece, &font, antiAlias_); };
+  const int whole = measure(cap.Caption);
   if (whole < t.Width() && alignment == 2) t.left += (t.Width() - whole) / 2;
-  font.SetColor(pc->GetText<&TVistaTextBackgroundValues::TextColorExtended>());
-  TRect first = t;
-  first.right -= MeasuredWidth(c, "W...", &font, antiAlias_) + 1;
-  t.left += DrawLine(c, 0, first, cap.Caption.substr(0, dash + 1), &font, Enabled(), true, antiAlias_, true).Width();
-  font.SetColor(pc->GetText<&TVistaTextBackgroundValues::TextColor>());
-  DrawLine(c, 0, t, cap.Caption.substr(dash + 1), &font, Enabled(), true, antiAlias_, false);
+  std::vector<std::string> parts = {cap.Caption};
+  std::vector<TColor> colours = {text};
+  if (cap.Caption.find(" - ") != std::string::npos) {
+    const size_t dash = cap.Caption.find('-');
+    parts = {cap.Caption.substr(0, dash + 1), cap.Caption.substr(dash + 1)};
+    colours = {pc->GetText<&TVistaTextBackgroundValues::TextColorExtended>(), text};
+  }
+  const std::vector<std::string> pieces = FitPieces(parts, t.Width(), measure);
+  for (size_t i = 0; i < pieces.size() && t.left < t.right; ++i) {
+    font.SetColor(colours[i]);
+    t.left += DrawLine(c, 0, t, pieces[i], &font, Enabled(), true, antiAlias_, false, kPieceFlags).Width();
+  }
 }
 
 // ---- Tab strip ------------------------------------------------------------------------------
@@ -555,8 +574,9 @@ void TKsqToolBarPager::PaintGlassCaption() {
   TRect title;
   GetCaptionTextRect(alignment, title);
   title.left += 8 - shift;
-  // A band narrower than the caption buttons' room leaves the title an empty rectangle.
-  const int rightSpace = captionOnly_ ? 0 : caption_->Get<&TKsqPageCaptionValues::RightSpace>();
+  // On glass the frame's buttons take 105 pixels in place of the caption buttons' room; a
+  // band narrower than that leaves the title an empty rectangle.
+  const int rightSpace = caption_->Get<&TKsqPageCaptionValues::RightSpace>();
   title.right = std::max(title.left, title.right - shift - 105 + rightSpace);
   title.top += 6;
   const std::string& caption = caption_->Get<&TKsqPageCaptionValues::Caption>();

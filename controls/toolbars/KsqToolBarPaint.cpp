@@ -448,6 +448,34 @@ void DrawSmoothTextW(TCanvas* canvas, int alignment, const TRect& r, const std::
   DrawTextW(canvas->Handle(), shown.c_str(), int(shown.size()), &target, flags);
 }
 
+std::vector<std::string> FitPieces(const std::vector<std::string>& pieces, int width,
+                                   const std::function<int(const std::string&)>& measure) {
+  const auto widthOf = [&](const std::vector<std::string>& line) {
+    int sum = 0;
+    for (const std::string& piece : line) sum += measure(piece);
+    return sum;
+  };
+  if (widthOf(pieces) <= width) return pieces;
+  size_t length = 0;
+  for (const std::string& piece : pieces) length += piece.size();
+  // The start of `keep` characters, the dots after its last character.
+  const auto cut = [&](size_t keep) {
+    std::vector<std::string> line(pieces.size());
+    size_t last = 0;
+    for (size_t i = 0; i < pieces.size() && keep > 0; ++i) {
+      line[i] = pieces[i].substr(0, keep);
+      keep -= line[i].size();
+      last = i;
+    }
+    while (!line[last].empty() && line[last].back() == ' ') line[last].pop_back();
+    line[last] += "...";
+    return line;
+  };
+  for (size_t keep = length; keep-- > 0;)
+    if (const std::vector<std::string> line = cut(keep); widthOf(line) <= width) return line;
+  return std::vector<std::string>(pieces.size());
+}
+
 // ---- Glass ----------------------------------------------------------------------------------
 void DrawGlassOutline(HDC dc, const TRect& r) {
   auto graphics = AntialiasedGraphics(dc);

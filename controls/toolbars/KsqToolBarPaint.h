@@ -7,7 +7,9 @@
 // shadowed arrow, the glow-button painter) are called, not repeated.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "GDIPicture.h"
 #include "Graphics.h"
@@ -90,6 +92,13 @@ void DrawSmoothText(TCanvas* canvas, int alignment, UINT drawTextFlags, const TR
 void DrawSmoothTextW(TCanvas* canvas, int alignment, const TRect& r, const std::string& text,
                      const std::wstring& wideText, TFont* font, bool enabled, bool draw, int antiAlias, bool ellipsis,
                      TRect& textRect);
+
+// A line drawn in pieces side by side (a title's parts in two colours), fitted to width as
+// measure gives it: whole where it fits, else its longest start that fits with "..." after
+// it (blanks before the dots dropped), the pieces past the cut left empty; nothing where
+// not even "..." fits.
+std::vector<std::string> FitPieces(const std::vector<std::string>& pieces, int width,
+                                   const std::function<int(const std::string&)>& measure);
 
 // ---- Glass ----------------------------------------------------------------------------------
 void DrawGlassOutline(HDC dc, const TRect& r);

@@ -114,4 +114,26 @@ inline std::string RunForOutput(const std::string& commandLine, DWORD* exitCode 
   return out;
 }
 
+// The process's visible top-level window whose caption starts with `caption`; none while it
+// shows no such window.
+inline HWND VisibleWindowOf(DWORD process, const std::string& caption) {
+  struct Search {
+    DWORD Process;
+    const std::string& Caption;
+    HWND Found;
+  } search{process, caption, nullptr};
+  auto visit = [](HWND wnd, LPARAM data) -> BOOL {
+    auto* s = reinterpret_cast<Search*>(data);
+    DWORD owner = 0;
+    char text[256] = {};
+    GetWindowThreadProcessId(wnd, &owner);
+    GetWindowTextA(wnd, text, sizeof text);
+    if (owner != s->Process || !IsWindowVisible(wnd) || !std::string(text).starts_with(s->Caption)) return TRUE;
+    s->Found = wnd;
+    return FALSE;
+  };
+  EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
 }  // namespace test_support

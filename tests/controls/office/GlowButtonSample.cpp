@@ -1,7 +1,8 @@
 // The glow buttons' sample (GlowButtonSampleForm.h): a default button, the eight layouts with
 // a picture glyph, joined rows, the states (hot, pressed, latched, disabled, focused), split
 // and menu buttons opening the sample's menu, a group, notes, a caption broken by "\n", and a
-// button in every look. "glow_button_sample --bmp FILE" paints the client area into a bitmap
+// button in every look. Every button is a tab stop, so Tab and Shift+Tab walk them from the
+// focused one as on a dialog. "glow_button_sample --bmp FILE" paints the client area into a bitmap
 // and exits; bare, it stays up for screenshots.
 #include <cstring>
 

@@ -48,6 +48,8 @@ class TGlowSampleForm : public TForm {
 
   // Once shown: one button takes the focus, hot buttons show the end of their fade.
   void SetStates() {
+    for (int i = 0; i < ControlCount(); ++i)
+      if (auto* button = dynamic_cast<TKsqCustomGlowButton*>(Controls(i))) button->SetTabStop(true);
     focused_->SetFocus();
     arrowHot_->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(95, 20));
     for (TKsqCustomGlowButton* b : hot_)
@@ -124,7 +126,6 @@ class TGlowSampleForm : public TForm {
     check->SetDown(true);
     Add(440, 116, 100, 41, "Disabled")->SetEnabled(false);
     focused_ = Add(548, 116, 100, 41, "Focused");
-    focused_->SetTabStop(true);
     auto* transparent = Add(656, 116, 100, 41, "Transparent");
     transparent->SetTransparent(true);
     auto* lined = Add(764, 116, 128, 41, "Two\\nlines");

@@ -9,6 +9,8 @@
 #include "OfficeSampleSupport.h"
 #include "OfficeTestSupport.h"
 #include "StdCtrls.h"
+#include "child_process.h"
+#include "user_input.h"
 
 namespace {
 
@@ -841,6 +843,53 @@ TEST_F(GlowButtonTest, EveryDropMarkOfTheSampleOpensItsMenuAndEveryClickIsNamed)
     EXPECT_EQ(sample.Caption(),
               "Glow buttons - clicked " + (b->Caption().empty() ? std::string("the bare button") : b->Caption()));
   }
+}
+
+// Tab and Shift+Tab in the glow buttons' sample walk its buttons in their tab order and back,
+// as on any form: the sample's buttons were no tab stops but the "Focused" one, so Tab never
+// left it.
+TEST(GlowButtonSampleKeys, TabAndShiftTabWalkTheButtonsAndBack) {
+  test_support::ChildProcess sample("glow_button_sample.exe");
+  ASSERT_TRUE(sample.Started());
+  HWND form = nullptr;
+  // The caption of the sample's window that has the focus ("" while none has it).
+  auto focused = [&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    char caption[64] = {};
+    if (form && GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info) && info.hwndFocus)
+      GetWindowTextA(info.hwndFocus, caption, sizeof caption);
+    return std::string(caption);
+  };
+  // The button that has the focus once it has moved off `from` (or `from` when it never does).
+  auto focusAfter = [&](const std::string& from) {
+    const ULONGLONG deadline = GetTickCount64() + test_support::kHangMs;
+    std::string now = focused();
+    while ((now == from || now.empty()) && GetTickCount64() < deadline) {
+      Sleep(20);
+      now = focused();
+    }
+    return now;
+  };
+  const ULONGLONG deadline = GetTickCount64() + test_support::kHangMs;
+  while ((!form || focused() != "Focused") && GetTickCount64() < deadline) {
+    if (!form) form = test_support::VisibleWindowOf(GetProcessId(sample.Handle()), "Glow buttons");
+    Sleep(20);
+  }
+  ASSERT_EQ(focused(), "Focused") << "the sample starts with its \"Focused\" button focused";
+  ASSERT_EQ(GetForegroundWindow(), form) << "the keys go to the sample, as it started";
+  test_support::TapKey(VK_TAB);
+  const std::string next = focusAfter("Focused");
+  EXPECT_NE(next, "Focused") << "Tab passes the focus on";
+  test_support::TapKey(VK_TAB);
+  const std::string nextButOne = focusAfter(next);
+  EXPECT_NE(nextButOne, next);
+  test_support::TapKey(VK_TAB, {VK_SHIFT});
+  EXPECT_EQ(focusAfter(nextButOne), next) << "Shift+Tab passes it back";
+  test_support::TapKey(VK_TAB, {VK_SHIFT});
+  EXPECT_EQ(focusAfter(next), "Focused");
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  EXPECT_EQ(sample.Wait(), 0u) << "the sample ended by itself";
 }
 
 }  // namespace

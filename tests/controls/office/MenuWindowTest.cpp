@@ -514,6 +514,83 @@ TEST_F(MenuWindowTest, ThePopupsColumnsCoverEveryItemWhereItIsDrawn) {
   EXPECT_EQ(watch.ByCommand.begin()->second.Columns.top, first.top) << "the columns start with the items";
 }
 
+// A sub-menu is framed as the first level is, at its items' right edge, where the region
+// ends, whichever side it opens to: its frame stood 17 pixels further in when it opened to the
+// right (the highlighted "4 MHz" went on past it) and outside the region when it opened to the
+// left. And a sub-menu too short for its side bar's caption grows its items until the caption
+// shows whole ("Quillo", the top of the word cut, over three items).
+TEST_F(MenuWindowTest, EverySubMenuIsFramedAtItsItemsEdgeAndLongEnoughForItsSideBarCaption) {
+  auto* popup = new TKsqPopupMenu(form.get());
+  TCustomKsqMenuStyler* styler = popup->ActiveStyler();
+  styler->SetMenuBorderColor(clRed);
+  TSideBar* bar = styler->SideBar();
+  bar->SetVisible(true);
+  bar->SetVisibleIn(viAnyLevel);
+  bar->SetCaption("Quillon");
+  bar->Font()->SetColor(clWhite);
+  DrawnItemWatch drawn;
+  TMenuItem* clock = Item(popup->Items(), "&Clock");
+  std::vector<TMenuItem*> speeds;
+  for (const char* caption : {"4 MHz", "8 MHz", "12 MHz"}) {
+    speeds.push_back(Item(clock, caption));
+    drawn.Items[speeds.back()->Command()] = speeds.back();
+  }
+  Item(popup->Items(), "&Read device");
+  Item(popup->Items(), "&Write device");
+  TBitmap measure;
+  measure.Canvas()->Font()->Assign(bar->Font());
+  const int caption = measure.Canvas()->TextWidth(bar->Caption());
+  for (const bool toTheLeft : {false, true}) {
+    SCOPED_TRACE(toTheLeft ? "opening to the left" : "opening to the right");
+    drawn.ByCommand.clear();
+    PopupWindowWatch watch;
+    HWND first = nullptr, sub = nullptr;
+    OpenPopup shape{};
+    std::vector<TColor> frameColumn;
+    TrackedSteps steps({
+        [&] {
+          std::vector<HWND> shown = watch.Shown();
+          ASSERT_EQ(shown.size(), 1u);
+          first = shown[0];
+          PostMessageA(first, WM_KEYDOWN, VK_DOWN, 0);  // the sub-menu's first item selected
+          PostMessageA(first, WM_KEYDOWN, VK_RIGHT, 0);
+        },
+        [] {},  // its items drawn
+        [&] {
+          std::vector<HWND> shown = watch.Shown();
+          ASSERT_EQ(shown.size(), 2u);
+          sub = shown[1];
+          shape = Inspect(watch, sub);
+          HDC dc = GetWindowDC(sub);
+          for (int y = shape.Region.top + 1; y < shape.Region.bottom - 1; ++y)
+            frameColumn.push_back(TColor(GetPixel(dc, shape.Region.right - 1, y)));
+          ReleaseDC(sub, dc);
+          EndMenu();
+        },
+    });
+    popup->Popup(toTheLeft ? GetSystemMetrics(SM_CXSCREEN) - 120 : 200, 150);
+    ASSERT_EQ(steps.Done(), 3u) << "the popup was open while the steps ran";
+    ASSERT_EQ(shape.Region.right, shape.Width() - 1 - 17) << "the region as at the first level";
+    ASSERT_FALSE(frameColumn.empty());
+    for (size_t i = 0; i < frameColumn.size(); ++i)
+      EXPECT_TRUE(ColorNear(frameColumn[i], clRed, 0)) << "the frame closes the region's right edge, row " << i;
+    ASSERT_EQ(drawn.ByCommand.size(), speeds.size()) << "every item was drawn";
+    TRect column = drawn.ByCommand[speeds[0]->Command()].Item;
+    for (const auto& [command, item] : drawn.ByCommand) UnionRect(&column, &column, &item.Item);
+    EXPECT_GE(column.Height(), caption + 2 * 6) << "the caption and its margins";
+    TBitmap painted;
+    painted.SetPixelFormat(pf24bit);
+    painted.SetSize(bar->Size(), column.Height());
+    painted.Canvas()->Brush()->SetColor(clBlack);
+    painted.Canvas()->FillRect(TRect(0, 0, bar->Size(), column.Height()));
+    DrawSideBarCaption(popup, painted.Canvas(), TRect(0, 0, bar->Size(), column.Height()));
+    const TRect ink = BoxOf(&painted, clWhite);
+    ASSERT_NE(ink, NoPixels);
+    EXPECT_GT(ink.top, 0) << "the caption's top is not cut";
+    EXPECT_GE(ink.Height(), caption - 6) << "the whole word (less its letters' bearings)";
+  }
+}
+
 // A separator of a styled popup is the engine's to draw, as every other item: beside the side
 // bar, which runs the popup's whole height under its caption, and in the separator's own
 // height. The system drew it itself, across the side bar and the icon bar, and its row cut the
@@ -922,21 +999,7 @@ TEST(MenuSampleExit, FileExitEndsTheMdiSampleByTheMenusKeysAndByAltF4) {
     SCOPED_TRACE(c.Name);
     test_support::ChildProcess sample("menu_sample.exe --mdi");
     ASSERT_TRUE(sample.Started());
-    struct Search {
-      DWORD Process;
-      HWND Found;
-    } search{GetProcessId(sample.Handle()), nullptr};
-    auto visit = [](HWND wnd, LPARAM data) -> BOOL {
-      auto* s = reinterpret_cast<Search*>(data);
-      DWORD process = 0;
-      char caption[64] = {};
-      GetWindowThreadProcessId(wnd, &process);
-      GetWindowTextA(wnd, caption, sizeof caption);
-      if (process != s->Process || !IsWindowVisible(wnd) || !std::string(caption).starts_with("Styled menus - MDI"))
-        return TRUE;
-      s->Found = wnd;
-      return FALSE;
-    };
+    HWND frame = nullptr;
     // Found once it shows its last child maximized, as it does first.
     auto maximized = [](HWND child, LPARAM found) -> BOOL {
       if (IsZoomed(child)) *reinterpret_cast<bool*>(found) = true;
@@ -945,12 +1008,12 @@ TEST(MenuSampleExit, FileExitEndsTheMdiSampleByTheMenusKeysAndByAltF4) {
     bool settled = false;
     const ULONGLONG deadline = GetTickCount64() + test_support::kHangMs;
     while (!settled && GetTickCount64() < deadline) {
-      if (!search.Found) EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
-      if (search.Found) EnumChildWindows(search.Found, maximized, reinterpret_cast<LPARAM>(&settled));
+      if (!frame) frame = test_support::VisibleWindowOf(GetProcessId(sample.Handle()), "Styled menus - MDI");
+      if (frame) EnumChildWindows(frame, maximized, reinterpret_cast<LPARAM>(&settled));
       if (!settled) Sleep(20);
     }
     ASSERT_TRUE(settled) << "the sample's frame did not show its child maximized";
-    ASSERT_EQ(GetForegroundWindow(), search.Found) << "the keys go to the sample, as it started";
+    ASSERT_EQ(GetForegroundWindow(), frame) << "the keys go to the sample, as it started";
     c.Keys();
     EXPECT_EQ(sample.Wait(), 0u) << "the sample ended by itself";
   }

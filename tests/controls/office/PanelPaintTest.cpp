@@ -3,6 +3,9 @@
 // caption buttons at their four places in both states, the status bar, the size grip,
 // rotated caption text and background pictures.
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "KsqPanel.h"
 #include "PanelTestSupport.h"
@@ -15,6 +18,9 @@ using S = TPanelSharedValues;
 using B = TPanelStatusBarValues;
 
 constexpr TColor kRed = TColor(0x0000FF), kLime = TColor(0x00FF00), kNavy = TColor(0x800000);
+// How far a caption's text stands out, at least: the system's own pair, white on Windows 7's
+// highlight, stands at 2.9.
+constexpr double kCaptionReadable = 2.5;
 
 // A channel of c mixed with face by the percent of c, rounded as the panel rounds.
 int Mixed(int c, int face, int percent) {
@@ -178,6 +184,7 @@ TEST_F(PanelPaintTest, CaptionButtonsSitAtTheirPlacesInBothStates) {
     c->SetPosition(k.Caption);
     c->Set<&C::ButtonPosition>(k.Buttons);
     c->Set<&C::Color>(kNavy);
+    c->Set<&C::CloseColor>(kNavy);  // collapsed too, the buttons' colours stand out and stay
     c->Set<&C::CloseButton>(true);
     c->Set<&C::CloseButtonColor>(kRed);
     c->Set<&C::MinMaxButton>(true);
@@ -318,6 +325,137 @@ TEST_F(PanelPaintTest, BackgroundPicturesGoWhereTheirPositionSays) {
     auto shot = Painted(panel);
     EXPECT_EQ(BoxOf(shot.get(), kRed), p.Box) << int(p.Position);
   }
+}
+
+// ---- Readable captions ----------------------------------------------------------------------
+// A caption of each kind the panel sample shows, in each state: its text, and its drawn buttons,
+// stand out from the face under them. A collapsed panel's caption took the button face under
+// its white text and buttons; a radial shade's dark end hid a black caption ("Radial" for
+// "IRadial", "ORadial" dark on dark).
+struct CaptionCase {
+  std::string Name;
+  std::function<void(TKsqPanel*)> Setup;
+  bool Grouped = false, Collapsed = false, Buttons = false;
+};
+
+std::vector<CaptionCase> SampleCaptions() {
+  std::vector<CaptionCase> cases;
+  for (int shade = 0; shade <= stBitmapRStretch; ++shade)
+    cases.push_back({"shade " + std::to_string(shade), [shade](TKsqPanel* p) {
+                       p->Caption()->Set<&C::Color>(TColor(0xC08040));
+                       p->Caption()->Set<&C::ShadeType>(TShadeType(shade));
+                       p->Caption()->SetShadeLight(240);
+                       p->Caption()->Font()->SetColor(clBlack);
+                       if (shade >= stBitmap) {
+                         TBitmap* b = p->Caption()->Background();
+                         b->SetSize(12, 12);
+                         b->Canvas()->Brush()->SetColor(clFuchsia);
+                         b->Canvas()->FillRect(TRect(0, 0, 12, 12));
+                       }
+                     }});
+  for (TCaptionShape shape : {csRectangle, csRounded, csSemiRounded})
+    cases.push_back({"shape " + std::to_string(int(shape)), [shape](TKsqPanel* p) {
+                       p->Caption()->Set<&C::Color>(TColor(0x40A040));
+                       p->Caption()->Set<&C::ShadeType>(stVBump);
+                       p->Caption()->Set<&C::Shape>(shape);
+                       p->Caption()->Font()->SetColor(clWhite);
+                     }});
+  for (bool collapsed : {false, true}) {
+    cases.push_back({"grouped", [](TKsqPanel*) {}, true, collapsed, true});
+    for (TCaptionButtonPosition buttons : {cbpRight, cbpLeft})
+      for (TPanelCaptionPosition place : {ps::cpTop, ps::cpLeft})
+        cases.push_back(
+            {"gradient, buttons " + std::to_string(int(buttons)) + ", caption " + std::to_string(int(place)),
+             [=](TKsqPanel* p) {
+               TPanelCaption* c = p->Caption();
+               c->SetPosition(place);
+               c->Set<&C::ButtonPosition>(buttons);
+               c->Set<&C::Color>(TColor(0x996633));
+               c->Set<&C::ColorTo>(TColor(0xE0C0A0));
+               c->Set<&C::GradientDirection>(place == ps::cpLeft ? gdVertical : gdHorizontal);
+             },
+             false, collapsed, true});
+    for (int look = 0; look <= ps::psOffice2007Silver; ++look)
+      if (look != ps::psCustom)
+        cases.push_back({"look " + std::to_string(look),
+                         [look](TKsqPanel* p) {
+                           auto* styler = new TKsqPanelStyler(p->Owner());
+                           styler->SetStyle(TKsqPanelStyle(look));
+                           p->SetStyler(styler);
+                         },
+                         false, collapsed});
+  }
+  return cases;
+}
+
+TEST_F(PanelPaintTest, EveryCaptionOfTheSampleStandsOutInEveryState) {
+  for (const CaptionCase& k : SampleCaptions()) {
+    SCOPED_TRACE(k.Name + (k.Collapsed ? ", collapsed" : ""));
+    TKsqPanelGroup* group = nullptr;
+    TKsqPanel* panel = nullptr;
+    if (k.Grouped) {
+      group = AddPanel<TKsqPanelGroup>(8, 8, 300, 232);
+      panel = new TKsqPanel(form.get());
+      panel->SetParent(group);
+      panel->SetBounds(0, 0, 100, 60);
+    } else {
+      panel = AddPanel(8, 8, 130, 80);
+    }
+    panel->SetColor(clWhite);
+    TPanelCaption* c = panel->Caption();
+    c->SetVisible(true);
+    c->Set<&C::MinMaxButton>(k.Buttons);
+    c->Set<&C::CloseButton>(k.Buttons && !k.Grouped);
+    k.Setup(panel);
+    if (group) group->Arrange();
+    panel->SetCollaps(k.Collapsed);
+    const bool left = c->Position() == ps::cpLeft;
+    const TRect bar = left ? TRect(0, 0, c->Height(), panel->Height()) : TRect(0, 0, panel->Width(), c->Height());
+    c->SetText("Caption");
+    auto withText = Painted(panel);
+    c->SetText("");
+    auto without = Painted(panel);
+    c->Set<&C::MinMaxButton>(false);
+    c->Set<&C::CloseButton>(false);
+    auto bare = Painted(panel);
+    // All but a few strokes stand out (a metal shade's streaks cross some).
+    const TStrokes text = StrokesOf(withText.get(), without.get(), bar, kCaptionReadable);
+    ASSERT_GT(text.Changed, 40) << "the caption was drawn";
+    EXPECT_GE(text.StandingOut * 10, text.Changed * 9) << text.StandingOut << " of " << text.Changed;
+    const TStrokes buttons = StrokesOf(without.get(), bare.get(), bar, kCaptionReadable);
+    EXPECT_EQ(buttons.Changed > 0, k.Buttons);
+    EXPECT_GE(buttons.StandingOut * 10, buttons.Changed * 9) << buttons.StandingOut << " of " << buttons.Changed;
+    if (group) delete group;
+    else delete panel;
+  }
+}
+
+// A link in the caption stands out in its colour, and hot, in its hover colour, from the
+// caption's face (the hover colour red on the highlight blue stood at 1.4).
+TEST_F(PanelPaintTest, ALinkInTheCaptionStandsOutAlsoWhileHot) {
+  TKsqPanel* panel = AddPanel(8, 8, 300, 120);
+  panel->SetColor(clWhite);
+  panel->SetField<&S::Hover>(true);
+  panel->SetField<&S::HoverFontColor>(clRed);
+  TPanelCaption* c = panel->Caption();
+  c->SetVisible(true);
+  const TRect bar(0, 0, panel->Width(), c->Height());
+  c->SetText("Caption");
+  auto caption = Painted(panel);
+  c->SetText("Caption link");
+  const TRect link = DifferingBox(caption.get(), Painted(panel).get());
+  ASSERT_NE(link, NoPixels);
+  c->SetText("Caption <A href=\"x\">link</A>");
+  for (const bool hot : {false, true}) {
+    SCOPED_TRACE(hot ? "hot" : "at rest");
+    const POINT at = hot ? POINT{(link.left + link.right) / 2, (link.top + link.bottom) / 2} : POINT{150, 80};
+    panel->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    auto withLink = Painted(panel);
+    const TStrokes strokes = StrokesOf(withLink.get(), caption.get(), link, kCaptionReadable);
+    ASSERT_GT(strokes.Changed, 10);
+    EXPECT_GE(strokes.StandingOut * 10, strokes.Changed * 9) << strokes.StandingOut << " of " << strokes.Changed;
+  }
+  panel->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(150, 80));
 }
 
 TEST_F(PanelPaintTest, ATiledPictureWithoutExtentDrawsNothingAndEnds) {

@@ -259,10 +259,17 @@ TEST_F(PagerTitleTest, DocumentAndDashInTheExtendedColourTheRestInTheTextColour)
   EXPECT_NE(BoxIn(clRed), NoPixels);
 }
 
+// Centred as one line: a title of several words was centred by its widest word, so it stood
+// right of the middle and ran short of room on the right.
 TEST_F(PagerTitleTest, WithoutGroupsTheTitleIsCentredButNeverLeftOfTheIndent) {
-  SetTitle("Quillon");
-  const TRect shortTitle = BoxIn(clRed);
-  EXPECT_NEAR((shortTitle.left + shortTitle.right) / 2, pager->Width() / 2, 4);
+  for (const char* title : {"Quillon", "Scrolled tabs of the pager"})
+    for (TAntiAlias route : {aaNone, aaAntiAlias}) {
+      SCOPED_TRACE(std::string(title) + ", " + std::to_string(int(route)));
+      pager->SetAntiAlias(route);
+      SetTitle(title);
+      const TRect shown = BoxIn(clRed);
+      EXPECT_NEAR((shown.left + shown.right) / 2, pager->Width() / 2, 4);
+    }
   SetTitle(std::string(60, 'W'));
   EXPECT_GE(BoxIn(clRed).left, 100) << "the indent";
 }
@@ -296,9 +303,72 @@ TEST_F(PagerTitleTest, ATitleTooLongForItsBandIsOneLineEndingInAnEllipsis) {
   }
 }
 
-// Caption-only: the title alone in the band, 5 pixels in, left-aligned and up to the band's
-// end (no room kept on the right, no tab group to start after); the group's caption box is
-// not painted in the band.
+// A title too long for its room shows its start, as much as fits (a title of two colours in the
+// document's colour and then the application's), on one line, and ends in dots at the room's
+// end. The document's part was cut with "..." at its start ("...B" where "Blink.asm -" did not
+// fit) and the rest went on past the room, cut off under the caption buttons or gone; a room
+// narrower than the dots showed two of them and the third a line lower.
+TEST_F(PagerTitleTest, ATitleTooLongForItsRoomShowsItsStartAndEndsInDots) {
+  TBitmap measure;
+  measure.Canvas()->Font()->Assign(styler->PagerCaption()->Font());
+  const int dots = measure.Canvas()->TextWidth("..."), line = measure.Canvas()->TextHeight("Wg");
+  for (const std::string title : {"Report.asm - Quillon", "Groups fitting the width"})
+    for (TAntiAlias route : {aaNone, aaAntiAlias})
+      for (int width : {300, 200, 180, 160, 140, 125, 115, 112, 109, 105}) {  // the room starts at the indent, 100
+        SCOPED_TRACE(title + ", " + std::to_string(int(route)) + ", a pager " + std::to_string(width) + " wide");
+        const int whole = measure.Canvas()->TextWidth(title),
+                  least = measure.Canvas()->TextWidth(title.substr(0, 1) + "...");
+        pager->SetAntiAlias(route);
+        pager->SetWidth(width);
+        SetTitle(title);
+        int alignment = 0;
+        TRect room;
+        pager->GetCaptionTextRect(alignment, room);
+        const std::unique_ptr<TBitmap> with = std::move(bitmap);
+        SetTitle("");
+        const TShownTitle shown = ShownTitle(with.get(), bitmap.get(), band, dots);
+        if (shown.Box != NoPixels) {
+          EXPECT_LE(shown.Box.right, room.right) << "nothing past the room";
+          EXPECT_LE(shown.Box.Height(), line) << "one line";
+        }
+        if (room.Width() < least) continue;
+        ASSERT_NE(shown.Box, NoPixels) << "room for a letter and the dots shows them";
+        EXPECT_TRUE(shown.StartsWithALetter);
+        if (room.Width() >= whole) {
+          EXPECT_GE(shown.Box.Width(), whole - 4) << "whole";
+          continue;
+        }
+        EXPECT_LE(shown.Box.left, room.left + 2) << "from the room's start";
+        EXPECT_TRUE(shown.EndsInDots);
+      }
+}
+
+// Fitted pieces, each character 6 pixels wide.
+TEST(TitlePieces, AreWholeWhereTheyFitElseTheLongestStartWithDots) {
+  const auto measure = [](const std::string& text) { return int(text.size()) * 6; };
+  const std::vector<std::string> title = {"Blink.asm -", " Quillon"};
+  const struct {
+    int Width;
+    std::vector<std::string> Shown;
+  } rows[] = {
+      {200, {"Blink.asm -", " Quillon"}},
+      {19 * 6, {"Blink.asm -", " Quillon"}},
+      {18 * 6, {"Blink.asm -", " Qui..."}},
+      {16 * 6, {"Blink.asm -", " Q..."}},
+      {15 * 6, {"Blink.asm -", "..."}},  // the blank before the dots dropped
+      {14 * 6, {"Blink.asm -", "..."}},
+      {13 * 6, {"Blink.asm...", ""}},
+      {6 * 6, {"Bli...", ""}},
+      {3 * 6, {"...", ""}},
+      {3 * 6 - 1, {"", ""}},
+      {0, {"", ""}},
+  };
+  for (const auto& row : rows) EXPECT_EQ(FitPieces(title, row.Width, measure), row.Shown) << row.Width;
+}
+
+// Caption-only: the title alone in the band, 5 pixels in, left-aligned and up to the room kept
+// on the right (the caption buttons stay there; no tab group to start after); the group's
+// caption box is not painted in the band.
 TEST_F(PagerTitleTest, CaptionOnlyLeavesTheTitleAloneInTheBandFromTheLeft) {
   TTabGroupItem* group = pager->TabGroups()->Add();
   group->Set<&TTabGroupItemValues::TabIndexStart>(1);
@@ -322,7 +392,7 @@ TEST_F(PagerTitleTest, CaptionOnlyLeavesTheTitleAloneInTheBandFromTheLeft) {
     int Alignment;
     bool GroupBox;
   } rows[] = {{false, TRect(g.right, caption.top, caption.right - 40, caption.bottom), 2, true},
-              {true, TRect(caption.left + 5, caption.top, caption.right, caption.bottom), 0, false}};
+              {true, TRect(caption.left + 5, caption.top, caption.right - 40, caption.bottom), 0, false}};
   for (const auto& row : rows) {
     pager->SetCaptionOnly(row.CaptionOnly);
     int alignment = -1;

@@ -23,6 +23,25 @@ class TOpenPage : public TKsqPage {
   using TKsqPage::TKsqPage;
 };
 
+// How a title is shown in the caption band: its strokes (the band painted with the title
+// against it painted without), whether they start with a letter (a stroke in the upper half
+// of their first columns: dots stay on the baseline) and whether they end in dots (the last
+// `dots` columns hold strokes only in the lower half).
+struct TShownTitle {
+  TRect Box = NoPixels;
+  bool StartsWithALetter = false, EndsInDots = false;
+};
+inline TShownTitle ShownTitle(TBitmap* with, TBitmap* without, const TRect& band, int dots) {
+  TShownTitle shown;
+  shown.Box = StrokesOf(with, without, band, 1.01).Box;
+  if (shown.Box == NoPixels) return shown;
+  const TRect& b = shown.Box;
+  const int middle = (b.top + b.bottom) / 2;
+  shown.StartsWithALetter = StrokesOf(with, without, TRect(b.left, b.top, b.left + 2, middle), 1.01).Changed > 0;
+  shown.EndsInDots = StrokesOf(with, without, TRect(b.right - dots + 2, b.top, b.right, middle), 1.01).Changed == 0;
+  return shown;
+}
+
 class PagerFormTest : public VclTest {
  protected:
   void SetUp() override {

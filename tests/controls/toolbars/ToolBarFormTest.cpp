@@ -141,6 +141,52 @@ TEST_F(ToolBarFormTest, OnlyTheFirstPagerGoesCaptionOnly) {
   EXPECT_FALSE(second->CaptionOnly());
 }
 
+// A narrow form's title is drawn between what stands left of it and the caption buttons, as
+// much of it as fits, ending in dots there. Under 300 pixels (caption-only) it ran under the
+// buttons ("...Blink.asm" under them at 80 pixels, a "Q" right of the close button; the
+// minimize glyph over it at 155); at 420 its document part showed as "...B" and the rest was
+// cut off.
+TEST_F(ToolBarFormTest, ANarrowFormsTitleEndsInDotsBeforeTheCaptionButtons) {
+  TAppPager* pager = AddPager();
+  for (const char* caption : {"Home", "Assemble", "View", "Fuses", "Lock bits"}) {
+    auto* page = new TOpenPage(form.get());
+    page->SetCaption(caption);
+    page->SetPager(pager);
+  }
+  TTabGroupItem* group = pager->TabGroups()->Add();
+  group->Set<&TTabGroupItemValues::Caption>("Chip");
+  group->Set<&TTabGroupItemValues::TabIndexStart>(3);
+  group->Set<&TTabGroupItemValues::TabIndexEnd>(4);
+  pager->Loaded();
+  form->Show();
+  const std::string title = "Blink.asm - Quillon";
+  TBitmap measure;
+  measure.Canvas()->Font()->Assign(pager->CurrentStyler()->PagerCaption()->Font());
+  const int whole = measure.Canvas()->TextWidth(title), dots = measure.Canvas()->TextWidth("..."),
+            least = measure.Canvas()->TextWidth("B...");
+  const auto painted = [&](const std::string& caption) {
+    pager->PagerCaption()->Set<&TKsqPageCaptionValues::Caption>(caption);
+    return Painted(pager);
+  };
+  for (int width : {80, 155, 250, 420, 800}) {
+    SCOPED_TRACE(width);
+    form->SetWidth(width);
+    ASSERT_NE(pager->MinimizeButton(), nullptr);
+    const int buttons = pager->MinimizeButton()->Left();
+    int alignment = 0;
+    TRect room;
+    pager->GetCaptionTextRect(alignment, room);
+    EXPECT_LE(room.right, buttons) << "the title's room ends before the caption buttons";
+    const std::unique_ptr<TBitmap> with = painted(title), without = painted("");
+    const TShownTitle shown = ShownTitle(with.get(), without.get(), pager->GetCaptionRect(), dots);
+    ASSERT_GE(room.Width(), least) << "room for a letter and the dots";
+    ASSERT_NE(shown.Box, NoPixels) << "the title shows";
+    EXPECT_LE(shown.Box.right, room.right) << "nothing under or past the buttons";
+    EXPECT_TRUE(shown.StartsWithALetter);
+    EXPECT_EQ(shown.EndsInDots, room.Width() < whole);
+  }
+}
+
 TEST_F(ToolBarFormTest, AClassicWindowIsAPopUpWithoutCaptionAndKeepsAStraightClientFromVistaOn) {
   form->SetBorderStyle(bsSizeable);
   TAppPager* pager = AddPager();
