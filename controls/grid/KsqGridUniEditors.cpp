@@ -116,7 +116,8 @@ void TGridUniCombo::KeyDown(WORD& key, TShiftState shift) {
   } else {
     grid->EditorKeyToGrid(key, shift);
   }
-  if (key == VK_TAB || key == VK_RETURN || key == VK_UP || key == VK_DOWN) return;
+  // The key is the grid's now: left standing, the edit part would pass Up and Down on to the
+  // combo itself, which handed them over once more (two rows for one key).
   key = 0;
 }
 

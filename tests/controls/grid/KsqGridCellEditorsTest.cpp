@@ -944,6 +944,44 @@ TEST_F(CellEditorsTest, UnicodeComboCompletesInWideText) {
   EXPECT_EQ(editors->UniCombo->Text(), L"\x0416\x4E2D\xD83D\xDE00 item");
 }
 
+// One key handed from a Unicode combo to the grid moves one cell, as from the other editors:
+// its edit part passes Up and Down on to the combo, which must not hand them over again.
+// Down on the last row above a floating footer adds one row.
+TEST_F(CellEditorsTest, OneKeyFromAUnicodeComboMovesTheGridOneCell) {
+  struct Case {
+    const char* what;
+    TEditorType kind;
+    WORD key;
+    bool tabs;
+    TGridCoord to;
+  };
+  const Case cases[] = {
+      {"combo, Down", edUniComboEdit, VK_DOWN, false, {2, 4}},
+      {"combo, Up", edUniComboEdit, VK_UP, false, {2, 2}},
+      {"combo, Tab with goTabs", edUniComboEdit, VK_TAB, true, {3, 3}},
+      {"pick list, Tab with goTabs", edUniComboList, VK_TAB, true, {3, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->SetOptions(c.tabs ? grid->Options() + TGridOptions{goTabs} : grid->Options() - TGridOptions{goTabs});
+    Open(c.kind, "apple");
+    ASSERT_TRUE(grid->EditorShown());
+    Key(c.key);
+    EXPECT_EQ(Current(), c.to);
+    for (int i = 0; i < 3 && grid->EditorShown(); ++i) Key(VK_ESCAPE);
+  }
+  grid->FloatingFooter()->SetVisible(true);
+  grid->Navigation()->AppendOnArrowDown = true;
+  const int lastRow = grid->RowCount() - 2;
+  grid->DefaultEditor = edUniComboEdit;
+  grid->MoveToCell(2, lastRow);
+  Key(VK_F2);
+  ASSERT_TRUE(grid->EditorShown());
+  Key(VK_DOWN);
+  EXPECT_EQ(grid->RowCount(), 11);
+  EXPECT_EQ(Current(), (TGridCoord{2, lastRow + 1}));
+}
+
 // The list fits the widest item measured as wide text: "Ж中😀" repeated is far wider than its
 // bytes would be, and past the drop-down count the scroll bar's room is added.
 TEST_F(CellEditorsTest, TheUnicodeComboListFitsItsWidestWideItem) {
