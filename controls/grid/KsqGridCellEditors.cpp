@@ -859,8 +859,14 @@ void TKsqStringGrid::RecordSpinPress(int col, int row, int x, int y) {
 // ---- Combo notifications ------------------------------------------------------------------
 namespace {
 // Other controls send the combo's edit-change code too (a list box losing the focus, a
-// button's double click).
-bool IsComboBox(HWND wnd) { return dynamic_cast<TCustomComboBox*>(TWinControl::FindControl(wnd)) != nullptr; }
+// button's double click): the combo boxes are the class library's and the system's own, which
+// a program may place over a cell without the class library.
+bool IsComboBox(HWND wnd) {
+  if (dynamic_cast<TCustomComboBox*>(TWinControl::FindControl(wnd))) return true;
+  char name[16] = {};
+  GetClassNameA(wnd, name, sizeof(name));
+  return SameText(name, "ComboBox") || SameText(name, "ComboBoxEx32");
+}
 }  // namespace
 
 // A selection or text change of the combo editor, or of a custom link's combo control, reports

@@ -2024,7 +2024,7 @@ class TComboLink : public TEditLink {
   TComboBox* combo = nullptr;
 };
 
-// Typing in another combo of the grid (here one an application placed over a cell) reports no
+// Typing in another combo of the grid (here ones an application placed over a cell) reports no
 // item, the current cell as displayed and the combo editor's text; a list box's notification
 // of the same code reports nothing.
 TEST_F(CellEditorsTest, TypingInAnyComboOfTheGridReportsTheComboEditorsText) {
@@ -2052,6 +2052,15 @@ TEST_F(CellEditorsTest, TypingInAnyComboOfTheGridReportsTheComboEditorsText) {
   reported.clear();
   SendMessageA(grid->Handle(), WM_COMMAND, MAKEWPARAM(0, LBN_KILLFOCUS), reinterpret_cast<LPARAM>(list->Handle()));
   EXPECT_TRUE(reported.empty());
+  // A system combo box a program made without the class library reports as well.
+  const TRect cell = grid->CellRect(4, 7);
+  HWND system = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, cell.left, cell.top, 80, 100,
+                                grid->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(system, nullptr);
+  SetFocus(GetWindow(system, GW_CHILD));
+  Type("k");
+  DestroyWindow(system);
+  EXPECT_EQ(reported, std::vector<std::string>{"2,3:-1:" + editors->Combo->GetText()});
 }
 
 TEST_F(CellEditorsTest, ALinksComboReportsItsSelectionWithTheWholeItem) {
