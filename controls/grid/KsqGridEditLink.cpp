@@ -169,7 +169,8 @@ void TEditLink::HandleEditorKey(WORD& key, TShiftState shift) {
     grid->AdvanceToNextCell(grid->Col(), grid->Row(), false, true, !shift.Contains(ssShift), true);
   } else if (key != VK_ESCAPE) {
     grid->Perform(WM_KEYDOWN, key, 0);
-    if (grid->CanFocus()) grid->SetFocus();
+    // A Tab that opened the next cell's editor (AdvanceAutoEdit) leaves the focus with it.
+    if (!grid->EditorShown() && grid->CanFocus()) grid->SetFocus();
   }
   key = 0;
 }
@@ -193,6 +194,15 @@ void TEditLink::HookedWindowProc(TMessage& m) {
     }
   }
   previous(m);
+  if (m.Msg == CM_EXIT) ControlExited();
+}
+
+// The focus went elsewhere by itself (the form's Tab and Shift+Tab without goTabs, a click on
+// another control): the text goes into the cell and the edit ends, as a grid editor's exit
+// does, where the control stayed over the cell with a text the next edit replaced.
+void TEditLink::ControlExited() {
+  if (forcedExit_ || !grid_ || grid_->IsGoing() || !grid_->EditorShown()) return;
+  grid_->EndControlEdit();
 }
 
 void TEditLink::Hook() {

@@ -381,6 +381,7 @@ class TEditLink : public TComponent {
   void Hook();
   void Unhook();
   void HookedWindowProc(TMessage& m);
+  void ControlExited();
   TKsqStringGrid* grid_ = nullptr;
   int editCol_ = 0, editRow_ = 0;
   TForm* popup_ = nullptr;

@@ -1349,6 +1349,53 @@ TEST_F(CellEditorsTest, TabInALinksControlMovesTheGridWithGoTabs) {
   }
 }
 
+// Without goTabs the form takes Tab and Shift+Tab from a link's control as from the other
+// editors: the focus goes to the form's next control or back to the grid, and the text goes
+// into the cell as the edit ends (it stayed over the cell, and the next edit opened on the old
+// text). With goTabs and AdvanceAutoEdit, Tab opens the next cell's link, which keeps the focus.
+TEST_F(CellEditorsTest, TabAndShiftTabLeaveALinksControlWithItsText) {
+  auto* next = new TEdit(form.get());
+  next->SetParent(form.get());
+  next->SetBounds(0, 210, 100, 20);
+  auto* link = new TEditBoxLink(form.get());
+  grid->SetCustomEditLink(link);
+  enum TFocus { kNext, kGrid, kLink };
+  const struct {
+    const char* what;
+    bool tabs;
+    TShiftState shift;
+    TGridCoord to;
+    TFocus focus;
+  } cases[] = {
+      {"Tab without goTabs", false, {}, {2, 3}, kNext},
+      {"Shift+Tab without goTabs", false, {ssShift}, {2, 3}, kGrid},
+      {"Tab with goTabs", true, {}, {3, 3}, kLink},
+      {"Shift+Tab with goTabs", true, {ssShift}, {1, 3}, kLink},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->SetOptions(c.tabs ? grid->Options() + TGridOptions{goTabs} : grid->Options() - TGridOptions{goTabs});
+    grid->SetFocus();
+    Open(edCustom, "2,3");
+    ASSERT_EQ(GetFocus(), link->edit->Handle());
+    SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+    Type("tabbed");
+    Key(VK_TAB, c.shift);
+    EXPECT_EQ(grid->GetCellText(2, 3), "tabbed");
+    EXPECT_EQ(Current(), c.to);
+    const HWND focus[] = {next->Handle(), grid->Handle(), link->edit->Handle()};
+    EXPECT_EQ(GetFocus(), focus[c.focus]);
+    EXPECT_EQ(grid->EditorShown(), c.focus == kLink);
+    EXPECT_EQ(link->edit->Visible(), c.focus == kLink);
+    for (int i = 0; i < 3 && grid->EditorShown(); ++i) Key(VK_ESCAPE);
+  }
+  grid->SetOptions(grid->Options() - TGridOptions{goTabs});
+  grid->MoveToCell(2, 3);
+  Key(VK_F2);
+  ASSERT_EQ(GetFocus(), link->edit->Handle());
+  EXPECT_EQ(link->edit->GetText(), "tabbed");
+}
+
 TEST_F(CellEditorsTest, APopupLinkUsesTheApplicationsGridFormAgain) {
   auto* link = new TEditBoxLink(form.get());
   link->EditStyle = esPopup;
