@@ -543,15 +543,16 @@ void TKsqStringGrid::ReportCellControlRelease(TGridCoord hit) {
 
 // ---- Keys on cell controls ----------------------------------------------------------------
 // Space toggles, steps or sets the current cell's control; Enter and Space click a button.
-void TKsqStringGrid::ClickControlKey(WORD key) {
+// True when Space toggled a row check box (the row's disjunct mark).
+bool TKsqStringGrid::ClickControlKey(WORD key) {
   const int realCol = RealCurrentColumn(), row = Row();
-  if (!IsClickControlCell(realCol, row) && !HasButton(realCol, row)) return;
+  if (!IsClickControlCell(realCol, row) && !HasButton(realCol, row)) return false;
   bool active = Options().Contains(goEditing) || mouseActions_->RangeSelectAndEdit;
   DoCanEdit(realCol, row, active);
   const TCellType type = GetCellType(realCol, row);
   const bool space = key == VK_SPACE;
   if (IsCheckKind(type)) {
-    if (!space || !(active || controlLook_->CheckAlwaysActive)) return;
+    if (!space || !(active || controlLook_->CheckAlwaysActive)) return false;
     ToggleCheckBox(realCol, row, false);
     if (showModified_->Enabled) {
       MarkRowModified(row, true);
@@ -560,16 +561,19 @@ void TKsqStringGrid::ClickControlKey(WORD key) {
     bool state = false;
     GetCheckBoxState(realCol, RealRowIndex(row), state);
     OnCheckBoxClick(this, realCol, row, state);
-  } else if (type == ctRadio) {
-    if (!space || !(active || controlLook_->RadioAlwaysActive)) return;
+    return type == ctRowCheckBox;
+  }
+  if (type == ctRadio) {
+    if (!space || !(active || controlLook_->RadioAlwaysActive)) return false;
     NextRadioItem(realCol, row, false);
     RedrawCell(Col(), row);
     OnRadioClick(this, realCol, row, GetCellGraphic(realCol, row)->VariantValue);
   } else if (type == ctRadioButton) {
-    if (!space || !(active || controlLook_->RadioAlwaysActive)) return;
+    if (!space || !(active || controlLook_->RadioAlwaysActive)) return false;
     SelectRadioButton(realCol, row, false);
     OnRadioButtonClick(this, realCol, row);
   } else if (active) {
     OnButtonClick(this, realCol, row);
   }
+  return false;
 }

@@ -125,7 +125,7 @@ bool TKsqStringGrid::KeyHandledBeforePlatform(TMessage& m, WORD key, TShiftState
   if (HomeEndKey(m, key, shift, leftCol)) return true;
   if (PageKeyAboveFooter(m, key, shift)) return true;
   if (CtrlKeyAboveFooterRows(m, key, shift)) return true;
-  if (key == VK_SPACE || key == VK_RETURN) ClickControlKey(key);
+  rowMarkKeyed_ = (key == VK_SPACE || key == VK_RETURN) && ClickControlKey(key);
   NodeKey(key);
   if (RowSelectScrollKey(m, key, shift)) return true;
   SkipFixedCellsKey(m, key, shift);
@@ -318,7 +318,7 @@ bool TKsqStringGrid::ShortcutKey(WORD key, TShiftState shift) {
     if (mouseActions_->DisjunctRowSelect()) DisjunctRowsFromKey(ctrl, shifted);
     if (mouseActions_->DisjunctColSelect()) DisjunctColsFromKey(ctrl, shifted);
   }
-  if (key == VK_SPACE && mouseActions_->DisjunctRowSelect()) {
+  if (key == VK_SPACE && mouseActions_->DisjunctRowSelect() && !rowMarkKeyed_) {
     const int row = DisjunctRowOfCurrent();
     SetDisjunctRow(row, !IsRowSelected(row));
   }

@@ -1371,6 +1371,9 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   // A press beside a combo cell's drop-down button shown always opens its editor with the list
   // closed, so that a click on the button then drops it, where it closed the list again.
   bool pressBesideDropDown_ = false;
+  // Space toggled the current row check box of HotmailRowSelect: the key's disjunct row
+  // toggle leaves the mark as that left it.
+  bool rowMarkKeyed_ = false;
   bool DropsComboList() const;
   std::string startText_;
   int maxEditLength_ = 0;
@@ -1635,7 +1638,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void ReleaseCellButton(TGridCoord hit);
   bool InCellButton(TGridCoord hit, POINT p);
   void ReportCellControlRelease(TGridCoord hit);
-  void ClickControlKey(WORD key);
+  bool ClickControlKey(WORD key);
 
   // Appearance.
   void ApplySelectionLook(int col, int row, int realCol, int selectionRow, TGridDrawState& state, TBrush* brush,

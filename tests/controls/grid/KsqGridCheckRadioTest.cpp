@@ -193,6 +193,40 @@ TEST_F(CheckRadioTest, TheRowCheckBoxSelectsItsRowAndUnmarkingTheCurrentRowHides
   }
 }
 
+// Space on a row check box (column 0 navigable) flips the row's mark once, whether the box is
+// active (goEditing, CheckAlwaysActive) or only the disjunct rows take the key: an active box
+// was toggled as a check box and then again as the current disjunct row, so nothing changed.
+TEST_F(CheckRadioTest, SpaceOnARowCheckBoxFlipsTheRowsMarkOnce) {
+  grid->SetFixedCols(0);
+  grid->MouseActions()->SetHotmailRowSelect(true);
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  std::vector<bool> clicked;
+  grid->OnCheckBoxClick = [&](TObject*, int, int, bool state) { clicked.push_back(state); };
+  const struct {
+    const char* what;
+    bool editing, alwaysActive;
+    std::vector<bool> clicks;  // what OnCheckBoxClick reports for the two presses
+  } cases[] = {
+      {"goEditing", true, false, {true, false}},
+      {"CheckAlwaysActive", false, true, {true, false}},
+      {"a disjunct row only", false, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->SetOptions(c.editing ? grid->Options() + TGridOptions{goEditing} : grid->Options() - TGridOptions{goEditing});
+    grid->ControlLook()->CheckAlwaysActive = c.alwaysActive;
+    grid->MoveToCell(0, 3);
+    grid->ClearDisjunctRows();
+    clicked.clear();
+    Key(VK_SPACE);
+    EXPECT_TRUE(Checked(0, 3));
+    EXPECT_TRUE(grid->IsRowSelected(3));
+    Key(VK_SPACE);
+    EXPECT_FALSE(Checked(0, 3));
+    EXPECT_EQ(clicked, c.clicks);
+  }
+}
+
 // The row check boxes take the flat look with the grid's other controls.
 TEST_F(CheckRadioTest, TheRowCheckBoxIsFlatWithTheFlatControlStyle) {
   grid->MouseActions()->SetHotmailRowSelect(true);
