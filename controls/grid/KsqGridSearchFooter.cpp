@@ -264,6 +264,12 @@ void TKsqStringGrid::ApplySearchFooterSettings(TObject*) {
   if (!searchPanel_) return;
   const TSearchFooter& f = *searchFooter_;
   TSearchPanel& panel = *searchPanel_;
+  // A footer switched off while it highlights takes its highlights out of the cells, where
+  // the cells kept them (their texts holding the tags) with no button left to undo them.
+  if (!f.Visible() && panel.Visible() && panel.HighlightButton()->Down()) {
+    panel.HighlightButton()->SetDown(false);
+    RemoveSearchHighlight();
+  }
   panel.SetColor(f.Color());
   panel.SetColorTo(f.ColorTo());
   panel.LineColor = GridLineColor();
@@ -286,6 +292,8 @@ void TKsqStringGrid::ApplySearchFooterSettings(TObject*) {
     part.Button->SetHeight(part.Shown ? kButtonHeight : 0);
     part.Button->SetAutoThemeAdapt(autoThemeAdapt_);
   }
+  for (TKsqGridButton* button : {panel.ForwardButton(), panel.BackwardButton(), panel.HighlightButton()})
+    ApplySearchButtonLook(button);
   panel.MatchCase()->SetCaption(f.MatchCaseCaption());
   panel.MatchCase()->SetVisible(f.ShowMatchCase());
   panel.MatchCase()->SetHeight(f.ShowMatchCase() ? kCheckHeight : 0);
@@ -293,6 +301,26 @@ void TKsqStringGrid::ApplySearchFooterSettings(TObject*) {
   panel.SetVisible(f.Visible());
   panel.SetHeight(f.Visible() ? kPanelHeight : 0);
   if (f.Visible()) ScrollAboveSearchFooter();
+}
+
+// The find and highlight buttons take the grid's control style: flat, in the XP style or
+// raised; following the system's theme they are flat.
+void TKsqStringGrid::ApplySearchButtonLook(TKsqGridButton* button) {
+  switch (controlLook_->ControlStyle()) {
+    case csFlat: button->SetFlat(true); break;
+    case csWinXP:
+    case csTheme:
+      if (autoThemeAdapt_) break;
+      button->SetAutoXPStyle(true);
+      button->SetFlat(false);
+      break;
+    case csClassic:
+      button->SetAutoXPStyle(false);
+      button->SetFlat(false);
+      break;
+    default: break;
+  }
+  if (autoThemeAdapt_) button->SetFlat(true);
 }
 
 TGridFindOptions TKsqStringGrid::FooterOptions(bool autoSearch) {

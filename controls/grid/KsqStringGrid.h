@@ -67,6 +67,7 @@ class TDropList;
 class TGridItem;
 class TKsqInplaceEdit;
 class TGridEditors;
+class TKsqGridButton;
 class TCustomRichEdit;
 // The clipboard's decoded cell block (KsqGridExchange.h).
 struct TCellBlock;
@@ -1988,6 +1989,7 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void GoToFound(TPoint cell);
   void ExpandNodeOver(int realRow);
   void CreateSearchPanel();
+  void ApplySearchButtonLook(TKsqGridButton* button);
   TGridFindOptions FooterOptions(bool autoSearch);
   void BringFoundIntoView(TPoint cell);
   void KeepCurrentAboveFooter();

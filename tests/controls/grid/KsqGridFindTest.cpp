@@ -243,6 +243,55 @@ TEST_F(SearchFooterTest, HighlightComesOffByteForByte) {
   EXPECT_EQ(grid->ReadRawCell(2, 4), "2,4");
 }
 
+// Closing the footer, by its close button or by the setting, while the highlight button is
+// down takes the highlights out of the cells with it: the cells kept their "hi" tags, and no
+// button was left to take them off.
+TEST_F(SearchFooterTest, AFooterSwitchedOffTakesItsHighlightsOut) {
+  const struct {
+    const char* what;
+    bool byButton;
+  } cases[] = {{"the close button", true}, {"the setting", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->SearchFooter()->SetVisible(true);
+    Application->ProcessMessages();
+    Edit()->SetText("");
+    TypeInFooter("2,");
+    ClickControl(Panel()->HighlightButton());
+    ASSERT_NE(grid->ReadRawCell(2, 4).find("<hi>"), std::string::npos);
+    if (c.byButton) ClickControl(Panel()->CloseButton());
+    else grid->SearchFooter()->SetVisible(false);
+    EXPECT_EQ(grid->ReadRawCell(2, 4), "2,4");
+    EXPECT_FALSE(Panel()->HighlightButton()->Down());
+  }
+}
+
+// The find and highlight buttons take the grid's control style as the footer is laid out:
+// flat, or raised in the XP look or the classic one; following the theme, flat.
+TEST_F(SearchFooterTest, TheFooterButtonsTakeTheControlStyle) {
+  const struct {
+    TGridControlStyle style;
+    bool autoThemeAdapt, flat, xp;
+  } cases[] = {
+      {csFlat, false, true, false},  {csClassic, false, false, false}, {csWinXP, false, false, true},
+      {csTheme, false, false, true}, {csWinXP, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << c.style << (c.autoThemeAdapt ? ", following the theme" : ""));
+    for (TKsqGridButton* button : {Panel()->ForwardButton(), Panel()->BackwardButton(), Panel()->HighlightButton()})
+      button->SetAutoXPStyle(false);
+    grid->ControlLook()->SetControlStyle(c.style);
+    grid->SetAutoThemeAdapt(c.autoThemeAdapt);
+    grid->SearchFooter()->SetVisible(false);
+    grid->SearchFooter()->SetVisible(true);
+    for (TKsqGridButton* button : {Panel()->ForwardButton(), Panel()->BackwardButton(), Panel()->HighlightButton()}) {
+      EXPECT_EQ(button->Flat(), c.flat);
+      EXPECT_EQ(button->AutoXPStyle(), c.xp);
+      EXPECT_EQ(button->AutoThemeAdapt(), c.autoThemeAdapt);
+    }
+  }
+}
+
 TEST_F(SearchFooterTest, CtrlFAndTheAcceleratorsReachTheFooter) {
   grid->SetFocus();
   Application->ProcessMessages();
