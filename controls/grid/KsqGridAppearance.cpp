@@ -35,8 +35,7 @@ void TKsqStringGrid::GetCellAppearance(int col, int row, TGridDrawState& state, 
   font->Assign(fixedLine ? (printFonts ? printSettings_->FixedFont() : fixedFont_.get())
                          : (printFonts ? printSettings_->Font() : Font()));
   const int c = displayIndex ? MapDisplayToRealColumn(col) : col;
-  const int selectionRow =
-      mouseActions_->DisjunctRowSelect() && mouseActions_->RowSelectPersistent ? RealRowIndex(row) : row;
+  const int selectionRow = DisjunctFlagRow(row);
   brush->SetColor(clNone);
   visuals.ColorTo = visuals.MirrorColor = visuals.MirrorColorTo = clNone;
   bool coloured = false;

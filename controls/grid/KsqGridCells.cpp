@@ -104,12 +104,14 @@ void TKsqStringGrid::SetDateCell(int col, int row, TDateTime value) {
 }
 
 // ---- Graphics -----------------------------------------------------------------------------
-// With HotmailRowSelect column 0 shows the row's selection as a check box the grid owns.
+// With HotmailRowSelect column 0 shows the row's selection as a check box the grid owns (the
+// mark of its real row with RowSelectPersistent, as the row's highlight).
 TCellGraphic* TKsqStringGrid::GetCellGraphic(int col, int row) {
   if (col == 0 && mouseActions_->HotmailRowSelect()) {
     rowCheckGraphic_->CellType = ctRowCheckBox;
     rowCheckGraphic_->CellTransparent = controlLook_->ControlStyle() == csFlat;
-    rowCheckGraphic_->CellBoolean = row >= 0 && row < RowCount() + HiddenRowTotal() && IsRowSelected(row);
+    const int marked = row >= 0 && row < RowCount() ? DisjunctFlagRow(row) : row;
+    rowCheckGraphic_->CellBoolean = marked >= 0 && marked < RowCount() + HiddenRowTotal() && IsRowSelected(marked);
     return rowCheckGraphic_.get();
   }
   return dynamic_cast<TCellGraphic*>(TBaseGrid::GetCellGraphic(col, row));

@@ -88,7 +88,7 @@ bool TKsqStringGrid::SetCheckBoxState(int col, int row, bool state) {
     case ctVirtCheckBox: SetCellText(col, row, state ? CheckTrueText(col, row) : CheckFalseText(col, row)); return true;
     case ctRowCheckBox:
       if (col != 0) return false;
-      SetDisjunctRow(row, state);
+      SetDisjunctRow(DisjunctFlagRow(row), state);
       return true;
     default: return false;
   }
@@ -104,7 +104,7 @@ bool TKsqStringGrid::ToggleCheckBox(int col, int row, bool user) {
   }
   const std::string checked = CheckTrueText(col, row), unchecked = CheckFalseText(col, row);
   if (g->CellType == ctCheckBox) g->CellBoolean = !g->CellBoolean;
-  else if (g->CellType == ctRowCheckBox) SetDisjunctRow(row, !IsRowSelected(row));
+  else if (g->CellType == ctRowCheckBox) SetDisjunctRow(DisjunctFlagRow(row), !IsRowSelected(DisjunctFlagRow(row)));
   else SetCellText(col, row, GetCellText(col, row) != checked ? checked : unchecked);
   RedrawCell(MapRealToDisplayColumn(col), row);
   // The change as the box now stands: a data check box keeps its state in its text, not in
@@ -496,8 +496,9 @@ bool TKsqStringGrid::PressOnCheckGlyph(int c, int r, const POINT& p) {
 // mark; the current row left unmarked shows no selection.
 void TKsqStringGrid::PressOnRowCheckBox(int row) {
   SetSelection({FixedCols(), row, ColCount() - VisibleFixedRightCols() - 1, row});
-  SetDisjunctRow(row, !DisjunctRowFlag(row));
-  if (row != Row() || DisjunctRowFlag(row)) return;
+  const int marked = DisjunctFlagRow(row);
+  SetDisjunctRow(marked, !DisjunctRowFlag(marked));
+  if (row != Row() || DisjunctRowFlag(marked)) return;
   HideSelection();
   selectionHidden_ = false;
 }

@@ -319,7 +319,7 @@ bool TKsqStringGrid::ShortcutKey(WORD key, TShiftState shift) {
     if (mouseActions_->DisjunctColSelect()) DisjunctColsFromKey(ctrl, shifted);
   }
   if (key == VK_SPACE && mouseActions_->DisjunctRowSelect() && !rowMarkKeyed_) {
-    const int row = DisjunctRowOfCurrent();
+    const int row = DisjunctFlagRow(Row());
     SetDisjunctRow(row, !IsRowSelected(row));
   }
   if (key == VK_SPACE && mouseActions_->DisjunctColSelect()) SetDisjunctCol(Col(), !IsColSelected(Col()));
@@ -363,14 +363,10 @@ bool TKsqStringGrid::ClipboardShortcutKey(WORD key, TShiftState shift) {
   return false;
 }
 
-int TKsqStringGrid::DisjunctRowOfCurrent() {
-  return mouseActions_->DisjunctRowSelect() && mouseActions_->RowSelectPersistent ? RealRowIndex(Row()) : Row();
-}
-
 void TKsqStringGrid::DisjunctRowsFromKey(bool ctrl, bool shifted) {
   if (!shifted && !ctrl) ClearDisjunctRows();
   if (shifted) SelectionToDisjunctRows();
-  else SetDisjunctRow(DisjunctRowOfCurrent(), true);
+  else SetDisjunctRow(DisjunctFlagRow(Row()), true);
 }
 
 void TKsqStringGrid::DisjunctColsFromKey(bool ctrl, bool shifted) {

@@ -207,7 +207,7 @@ bool TKsqStringGrid::DisjunctRowsOnPress(TMessage& m, int c, int r, TPressModifi
     SetSelection({c, r, old.Left, old.Top});
     return true;
   }
-  const int flagged = mouseActions_->RowSelectPersistent ? RealRowIndex(r) : r;
+  const int flagged = DisjunctFlagRow(r);
   if (modifier == TPressModifier::Ctrl) disjunctToggled_ = disjunctToggled_ || IsRowSelected(flagged);
   else if (modifier != TPressModifier::Alt) ClearDisjunctRows();
   return false;
@@ -550,14 +550,13 @@ void TKsqStringGrid::WMLButtonUp(TMessage& m) {
 
 void TKsqStringGrid::DisjunctRowsOnRelease(TGridCoord hit) {
   if (!mouseActions_->DisjunctRowSelect() || (IsNodeRow(hit.Y) && hit.X == 0)) return;
-  const bool persistent = mouseActions_->RowSelectPersistent;
   if (hit.Y >= FixedRows() && !(hit.X == 0 && mouseActions_->HotmailRowSelect())) {
     const TGridRect s = Selection();
     for (int row = std::max(s.Top, FixedRows()); row <= s.Bottom && row < RowCount(); ++row)
-      SetDisjunctRow(persistent ? RealRowIndex(row) : row, true);
+      SetDisjunctRow(DisjunctFlagRow(row), true);
   }
   if (disjunctToggled_ && hit.Y >= FixedRows() && hit.Y < RowCount() - fixedFooters_)
-    SetDisjunctRow(persistent ? RealRowIndex(hit.Y) : hit.Y, false);
+    SetDisjunctRow(DisjunctFlagRow(hit.Y), false);
   disjunctToggled_ = false;
 }
 
@@ -691,7 +690,7 @@ void TKsqStringGrid::RightPressSelects(TGridCoord hit, POINT p) {
     if (navigation_->KeepHorizScroll) SetLeftCol(leftCol);
   }
   if (!mouseActions_->DisjunctRowSelect()) return;
-  const int row = mouseActions_->RowSelectPersistent ? RealRowIndex(hit.Y) : hit.Y;
+  const int row = DisjunctFlagRow(hit.Y);
   if (GetKeyState(VK_CONTROL) < 0) {
     SetDisjunctRow(row, !IsRowSelected(row));
   } else if (CountSelectedRows() < 2 || !PopupMenu() || !IsRowSelected(row)) {

@@ -24,6 +24,10 @@ void TKsqStringGrid::SetFlag(std::vector<bool>& flags, int index, bool value) {
 
 bool TKsqStringGrid::DisjunctRowFlag(int row) { return FlagOf(disjunctRows_, row); }
 
+int TKsqStringGrid::DisjunctFlagRow(int row) {
+  return mouseActions_->DisjunctRowSelect() && mouseActions_->RowSelectPersistent ? RealRowIndex(row) : row;
+}
+
 // ---- Queries ------------------------------------------------------------------------------
 bool TKsqStringGrid::IsRowSelected(int row) {
   CheckRow(row);
@@ -86,7 +90,7 @@ void TKsqStringGrid::SelectionToDisjunctRows(bool all) {
   for (int row = FixedRows(); row < RowCount(); ++row) {
     const bool inside = row >= s.Top && row <= s.Bottom;
     if (!inside && !all) continue;
-    SetDisjunctRow(mouseActions_->RowSelectPersistent ? RealRowIndex(row) : row, inside);
+    SetDisjunctRow(DisjunctFlagRow(row), inside);
   }
 }
 

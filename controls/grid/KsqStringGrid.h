@@ -1655,6 +1655,8 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   void SetFlag(std::vector<bool>& flags, int index, bool value);
   // The row's own disjunct flag, whether or not disjunct rows are on.
   bool DisjunctRowFlag(int row);
+  // The row whose disjunct mark a displayed row shows: its real row with RowSelectPersistent.
+  int DisjunctFlagRow(int row);
   void RehighlightBlock(const TGridRect& block, const std::function<std::string(const std::string&)>& change);
   // Structure.
   void ColumnHeadersChanged(TObject*);
@@ -1708,7 +1710,6 @@ class TKsqStringGrid : public TBaseGrid, public IStyledComponent {
   bool RowSelectScrollKey(TMessage& m, WORD key, TShiftState shift);
   void SkipFixedCellsKey(TMessage& m, WORD key, TShiftState shift);
   bool ShortcutKey(WORD key, TShiftState shift);
-  int DisjunctRowOfCurrent();
   void DisjunctRowsFromKey(bool ctrl, bool shifted);
   void DisjunctColsFromKey(bool ctrl, bool shifted);
   void SelectAllNormalCells();

@@ -227,6 +227,40 @@ TEST_F(CheckRadioTest, SpaceOnARowCheckBoxFlipsTheRowsMarkOnce) {
   }
 }
 
+// With RowSelectPersistent the marks belong to the real rows (a filter hides and shows them):
+// a row check box below a hidden row shows and flips the mark of its own real row, by a press
+// and by Space, so the row the user ticked is the one marked and highlighted, also once the
+// rows show again (the box flipped the mark of the real row of its displayed index).
+TEST_F(CheckRadioTest, ARowCheckBoxBelowHiddenRowsMarksItsOwnRow) {
+  grid->SetFixedCols(0);
+  Editable();
+  grid->MouseActions()->SetHotmailRowSelect(true);
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  grid->MouseActions()->RowSelectPersistent = true;
+  for (bool bySpace : {false, true}) {
+    SCOPED_TRACE(bySpace ? "Space" : "a press");
+    grid->ShowRowRange(0, 9);
+    grid->ClearDisjunctRows();
+    grid->HideRowRange(2, 2);
+    Application->ProcessMessages();
+    ASSERT_EQ(grid->GetCellText(1, 4), "1,5");
+    if (bySpace) {
+      grid->MoveToCell(0, 4);
+      Key(VK_SPACE);
+    } else {
+      Click(0, 4);
+    }
+    EXPECT_TRUE(grid->GetCellGraphic(0, 4)->CellBoolean);
+    EXPECT_FALSE(grid->GetCellGraphic(0, 3)->CellBoolean);
+    EXPECT_TRUE(Checked(0, 5));
+    grid->ShowRowRange(0, 9);
+    std::vector<int> marked;
+    for (int row = 1; row < grid->RowCount(); ++row)
+      if (grid->IsRowSelected(row)) marked.push_back(row);
+    EXPECT_EQ(marked, std::vector<int>{5});
+  }
+}
+
 // The row check boxes take the flat look with the grid's other controls.
 TEST_F(CheckRadioTest, TheRowCheckBoxIsFlatWithTheFlatControlStyle) {
   grid->MouseActions()->SetHotmailRowSelect(true);
