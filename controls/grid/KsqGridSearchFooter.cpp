@@ -8,6 +8,7 @@
 #include "KsqGridFooter.h"
 #include "KsqGridInternal.h"
 #include "KsqGridSearchFooter.h"
+#include "KsqGridSettings.h"
 #include "KsqObj.h"
 #include "KsqStringGrid.h"
 #include "KsqUtilDraw.h"
