@@ -185,6 +185,17 @@ void TEditLink::HookedWindowProc(TMessage& m) {
     m.Result |= DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
     return;
   }
+  // A key typed in a part of the control (a drop-down combo's edit) reaches the control only
+  // as the loop's CN_KEYDOWN, never as its key-down: once no shortcut or dialog key took it,
+  // it is the control's key-down.
+  if (m.Msg == CN_KEYDOWN && FocusInPartOfControl()) {
+    previous(m);
+    if (m.Result != 0) return;
+    WORD key = static_cast<WORD>(m.WParam);
+    HandleEditorKey(key, KeyboardStateToShiftState());
+    if (key == 0) m.Result = 1;
+    return;
+  }
   if (m.Msg == WM_KEYDOWN) {
     WORD key = static_cast<WORD>(m.WParam);
     HandleEditorKey(key, KeyboardStateToShiftState());
@@ -203,6 +214,12 @@ void TEditLink::HookedWindowProc(TMessage& m) {
 void TEditLink::ControlExited() {
   if (forcedExit_ || !grid_ || grid_->IsGoing() || !grid_->EditorShown()) return;
   grid_->EndControlEdit();
+}
+
+bool TEditLink::FocusInPartOfControl() const {
+  const HWND focus = GetFocus();
+  return hooked_ && hooked_->HandleAllocated() && focus && focus != hooked_->Handle() &&
+         IsChild(hooked_->Handle(), focus);
 }
 
 void TEditLink::Hook() {

@@ -382,6 +382,7 @@ class TEditLink : public TComponent {
   void Unhook();
   void HookedWindowProc(TMessage& m);
   void ControlExited();
+  bool FocusInPartOfControl() const;
   TKsqStringGrid* grid_ = nullptr;
   int editCol_ = 0, editRow_ = 0;
   TForm* popup_ = nullptr;

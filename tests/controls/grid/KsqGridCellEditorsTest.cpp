@@ -2064,12 +2064,50 @@ class TComboLink : public TEditLink {
     if (combo) return;
     combo = new TComboBox(parent);
     combo->SetParent(parent);
-    combo->SetStyle(csDropDownList);
+    combo->SetStyle(Style);
     combo->Items()->SetText("short\n" + std::string(300, 'L'));
   }
   void ReadEditorText(std::string& text) override { text = combo->GetText(); }
+  void LoadEditorText(const std::string& text) override {
+    if (Style == csDropDown) combo->SetText(text);
+  }
   TComboBox* combo = nullptr;
+  TComboBoxStyle Style = csDropDownList;
 };
+
+// A link's drop-down combo takes the keys in its edit part, whose key-downs never pass the
+// combo's own procedure: Enter, Escape, the arrows and (with goTabs) Tab there reach the grid
+// as from any link's control, where they stayed in the combo and the edit went on.
+TEST_F(CellEditorsTest, TheKeysInALinksDropDownComboReachTheGrid) {
+  auto* link = new TComboLink(form.get());
+  link->Style = csDropDown;
+  grid->SetCustomEditLink(link);
+  grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+  grid->Navigation()->AdvanceAutoEdit = false;
+  const struct {
+    const char* what;
+    WORD key;
+    std::string stored;
+    TGridCoord to;
+  } cases[] = {
+      {"Enter", VK_RETURN, "typed", {2, 3}},
+      {"Escape", VK_ESCAPE, "2,3", {2, 3}},
+      {"Down", VK_DOWN, "typed", {2, 4}},
+      {"Tab", VK_TAB, "typed", {3, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(edCustom, "2,3");
+    ASSERT_TRUE(IsChild(link->combo->Handle(), GetFocus()));
+    SendMessageA(link->combo->Handle(), CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    Type("typed");
+    Key(c.key);
+    EXPECT_EQ(grid->GetCellText(2, 3), c.stored);
+    EXPECT_EQ(Current(), c.to);
+    EXPECT_FALSE(grid->EditorShown());
+    EXPECT_EQ(GetFocus(), grid->Handle());
+  }
+}
 
 // Typing in another combo of the grid (here ones an application placed over a cell) reports no
 // item, the current cell as displayed and the combo editor's text; a list box's notification
