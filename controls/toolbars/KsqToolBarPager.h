@@ -364,6 +364,8 @@ class TKsqToolBarPager : public TCustomControl, public IToolBarStylerReceiver {
   TTabColors TabColorsOf(int index);
   void DrawTitle(TCanvas* canvas, const TRect& band);
   int TitleWidth();
+  // Group boxes stand in the caption band only while the tab strip is not scrolled.
+  bool GroupsInCaptionBand() const { return tabScroller_.Highest() < 1; }
   void FillStripBackground(TCanvas* canvas, const TRect& r);
   bool DrawGroupImage(int group, const TRect& band, TRect& textRect, TCanvas* canvas);
 

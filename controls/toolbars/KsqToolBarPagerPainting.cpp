@@ -166,8 +166,9 @@ void TKsqToolBarPager::GetCaptionTextRect(int& alignment, TRect& rect) {
   }
   rect.left += cap.Indent;
   if (quickAccessToolBar_ && !ShowQATBelow()) rect.left = GetQATRect().left + quickAccessToolBar_->Width();
+  // A scrolled strip shows no group in the band: the title takes the room.
   TRect groups = kNoRect;
-  for (int g = 0; g < tabGroups_->Count(); ++g) {
+  for (int g = 0; GroupsInCaptionBand() && g < tabGroups_->Count(); ++g) {
     bool left = false, right = false;
     TRect r;
     GetTabGroupRect(g, left, r, right);
@@ -307,7 +308,7 @@ bool TKsqToolBarPager::DrawGroupImage(int group, const TRect& band, TRect& textR
 
 void TKsqToolBarPager::DrawTabGroups() {
   if (captionOnly_) return;
-  const bool unscrolled = tabScroller_.Highest() < 1;
+  const bool unscrolled = GroupsInCaptionBand();
   const TRect strip = GetTabStripRect();
   const TColor captionColor = currentStyler_->PagerCaption()->Get<&ksq_toolbar::TVistaBackgroundValues::Color>();
   const TColor stripColor = currentStyler_->TabAppearance()->BackGround()->Get<&TGradientBackgroundValues::Color>();
@@ -548,7 +549,7 @@ void TKsqToolBarPager::PaintGlassCaption() {
   if (sysFont && sysFont(theme, kCaptionFontId, &lf) >= 0 && (font = CreateFontIndirectW(&lf)))
     oldFont = SelectObject(memory, font);
   const int shift = captionLayer_->Left();
-  const bool unscrolled = tabScroller_.Highest() < 1;
+  const bool unscrolled = GroupsInCaptionBand();
   const TRect strip = GetTabStripRect();
   for (int g = 0; g < (captionOnly_ ? 0 : tabGroups_->Count()); ++g) {
     bool leftEdge = false, rightEdge = false;

@@ -462,6 +462,33 @@ TEST_F(GlowButtonTest, EnterPressesTheFocusedGlowButtonElseTheDefaultOne) {
   EXPECT_TRUE(ok->IsDefaultNow());
 }
 
+// A focused glow button passes Tab on to the next tab stop and Shift+Tab back to the one
+// before, round the form's end, as any control does; so does one that wants the arrows (a
+// toolbar's), which keeps Tab none the less.
+TEST_F(GlowButtonTest, TabAndShiftTabPassTheFocusOnFromAGlowButton) {
+  auto* edit = Add<TEdit>(10, 200, 100, 21);
+  auto* first = AddButton("First", 10, 10);
+  auto* second = AddButton("Second", 120, 10);
+  first->SetTabStop(true);
+  second->SetTabStop(true);
+  for (const bool wantsArrows : {false, true}) {
+    SCOPED_TRACE(wantsArrows ? "wanting the arrows" : "plain");
+    for (TKsqGlowButton* b : {first, second})
+      b->OnInternalKeyDown = wantsArrows ? TKeyEvent([](TObject*, WORD&, TShiftState) {}) : TKeyEvent();
+    const struct {
+      TWinControl* From;
+      TShiftState Shift;
+      TWinControl* To;
+    } steps[] = {{first, {}, second}, {second, {}, edit}, {edit, {ssShift}, second}, {second, {ssShift}, first}};
+    for (const auto& step : steps) {
+      step.From->SetFocus();
+      ASSERT_TRUE(step.From->Focused());
+      PressKey(VK_TAB, step.Shift);
+      EXPECT_TRUE(step.To->Focused()) << step.From->Caption() << (step.Shift.Empty() ? " Tab" : " Shift+Tab");
+    }
+  }
+}
+
 TEST_F(GlowButtonTest, SpaceClicksTheFocusedButtonOnceAndKeysShowThePress) {
   auto* b = AddButton();
   b->SetTabStop(true);

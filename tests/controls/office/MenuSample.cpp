@@ -1,9 +1,11 @@
 // The styled menus' sample: a main menu linked to an office styler (icons, checks, radio
 // items, notes, short-cuts, sub-menus, a disabled and a default item, a menu of the nine
 // looks) and a popup menu of its own styler with a side bar. Bare, it opens the popup for
-// screenshots; "--mdi" makes the window an MDI frame with three children (two of one
-// caption) listed in its Window menu, the last one maximised; "--bmp FILE" draws the popup item by item through the
-// engine into a bitmap (default office styler) and exits.
+// screenshots, and a right-click opens it again where the pointer is (near the screen's right
+// edge its sub-menu opens to the left); "--mdi" makes the window an MDI frame with three
+// children (two of one caption) listed in its Window menu, the last one maximised; "--bmp FILE"
+// draws the popup item by item through the engine into a bitmap (default office styler) and
+// exits.
 #include <cstring>
 #include <string>
 
@@ -177,6 +179,7 @@ class TMenuSampleForm : public TForm {
     }
     clock->Items(1)->SetChecked(true);
     Item(root, "&Erase", ShortCut(VK_DELETE, {ssCtrl}))->SetEnabled(false);
+    SetPopupMenu(popup_);
   }
 
   void OpenMenus() {

@@ -431,7 +431,8 @@ TEST_F(PanelPaintTest, EveryCaptionOfTheSampleStandsOutInEveryState) {
 }
 
 // A link in the caption stands out in its colour, and hot, in its hover colour, from the
-// caption's face (the hover colour red on the highlight blue stood at 1.4).
+// caption's face (the hover colour red on the highlight blue stood at 1.4; the link's blue on
+// a navy face at 1.9).
 TEST_F(PanelPaintTest, ALinkInTheCaptionStandsOutAlsoWhileHot) {
   TKsqPanel* panel = AddPanel(8, 8, 300, 120);
   panel->SetColor(clWhite);
@@ -439,23 +440,26 @@ TEST_F(PanelPaintTest, ALinkInTheCaptionStandsOutAlsoWhileHot) {
   panel->SetField<&S::HoverFontColor>(clRed);
   TPanelCaption* c = panel->Caption();
   c->SetVisible(true);
-  const TRect bar(0, 0, panel->Width(), c->Height());
-  c->SetText("Caption");
-  auto caption = Painted(panel);
-  c->SetText("Caption link");
-  const TRect link = DifferingBox(caption.get(), Painted(panel).get());
-  ASSERT_NE(link, NoPixels);
-  c->SetText("Caption <A href=\"x\">link</A>");
-  for (const bool hot : {false, true}) {
-    SCOPED_TRACE(hot ? "hot" : "at rest");
-    const POINT at = hot ? POINT{(link.left + link.right) / 2, (link.top + link.bottom) / 2} : POINT{150, 80};
-    panel->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-    auto withLink = Painted(panel);
-    const TStrokes strokes = StrokesOf(withLink.get(), caption.get(), link, kCaptionReadable);
-    ASSERT_GT(strokes.Changed, 10);
-    EXPECT_GE(strokes.StandingOut * 10, strokes.Changed * 9) << strokes.StandingOut << " of " << strokes.Changed;
+  for (const TColor face : {TColor(clHighlight), kNavy}) {
+    SCOPED_TRACE(face == kNavy ? "navy face" : "highlight face");
+    c->Set<&C::Color>(face);
+    c->SetText("Caption");
+    auto caption = Painted(panel);
+    c->SetText("Caption link");
+    const TRect link = DifferingBox(caption.get(), Painted(panel).get());
+    ASSERT_NE(link, NoPixels);
+    c->SetText("Caption <A href=\"x\">link</A>");
+    for (const bool hot : {false, true}) {
+      SCOPED_TRACE(hot ? "hot" : "at rest");
+      const POINT at = hot ? POINT{(link.left + link.right) / 2, (link.top + link.bottom) / 2} : POINT{150, 80};
+      panel->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+      auto withLink = Painted(panel);
+      const TStrokes strokes = StrokesOf(withLink.get(), caption.get(), link, kCaptionReadable);
+      ASSERT_GT(strokes.Changed, 10);
+      EXPECT_GE(strokes.StandingOut * 10, strokes.Changed * 9) << strokes.StandingOut << " of " << strokes.Changed;
+    }
+    panel->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(150, 80));
   }
-  panel->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(150, 80));
 }
 
 TEST_F(PanelPaintTest, ATiledPictureWithoutExtentDrawsNothingAndEnds) {

@@ -1,7 +1,8 @@
-// The panel family's sample: a panel in every styler look, a caption of every shade type,
-// the three caption shapes, the caption buttons at their four places (expanded and
-// collapsed, drawn and as glyphs), rotated left captions, anchors in caption and body, a
-// tiled background and a group of panels in two columns.
+// The panel family's sample: a panel in every styler look (a click on its caption collapses
+// and expands it), a caption of every shade type, the three caption shapes, the caption
+// buttons at their four places (expanded and collapsed, drawn and as glyphs), rotated left
+// captions, anchors in caption and body, a tiled background and a group of panels in two
+// columns.
 // "panel_sample --bmp FILE" paints the client area into a bitmap and exits; bare, it stays
 // up for screenshots.
 #include <cstring>
@@ -105,6 +106,7 @@ class TPanelSampleForm : public TForm {
       panel->SetText("Look body");
       panel->StatusBar()->Set<&TPanelStatusBarValues::Visible>(true);
       panel->StatusBar()->Set<&TPanelStatusBarValues::Text>("status");
+      panel->Caption()->Set<&C::MinMaxCaption>(true);
     }
   }
 

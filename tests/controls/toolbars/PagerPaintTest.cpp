@@ -366,6 +366,28 @@ TEST(TitlePieces, AreWholeWhereTheyFitElseTheLongestStartWithDots) {
   for (const auto& row : rows) EXPECT_EQ(FitPieces(title, row.Width, measure), row.Shown) << row.Width;
 }
 
+// A scrolled tab strip paints no group's box in the caption band, so the title takes the band's
+// room, centred: it was kept right of the unpainted group, and where the group ran to the
+// caption buttons (an MDI frame's narrow form, its child's buttons on the strip) the title
+// vanished with the band empty.
+TEST_F(PagerTitleTest, WithTheTabsScrolledTheTitleIsNotKeptRightOfAGroup) {
+  for (int i = 0; i < 8; ++i) AddPage("More " + std::to_string(i));
+  pager->SetShowNonSelectedTabs(true);
+  TTabGroupItem* group = pager->TabGroups()->Add();
+  group->Set<&TTabGroupItemValues::TabIndexStart>(1);
+  group->Set<&TTabGroupItemValues::TabIndexEnd>(pager->PageCount() - 1);
+  pager->ResetTabScroll();
+  ASSERT_TRUE(pager->TabScroller()->CanScrollForward()) << "the tabs scroll";
+  bool leftEdge = false, rightEdge = false;
+  TRect g;
+  pager->GetTabGroupRect(0, leftEdge, g, rightEdge);
+  ASSERT_LT(g.left, g.right) << "the group lies in view";
+  SetTitle("Quillon");
+  const TRect shown = BoxIn(clRed);
+  ASSERT_NE(shown, NoPixels) << "the title shows";
+  EXPECT_NEAR((shown.left + shown.right) / 2, pager->Width() / 2, 4) << "centred in the band";
+}
+
 // Caption-only: the title alone in the band, 5 pixels in, left-aligned and up to the room kept
 // on the right (the caption buttons stay there; no tab group to start after); the group's
 // caption box is not painted in the band.
